@@ -1,0 +1,145 @@
+#include "DataSet.h"
+
+#include "Formats.h"
+
+#include <QJsonArray>
+
+int DataSet::fieldIndex(const QString &name) const
+{
+    for (int i = 0; i < m_fields.size(); ++i) {
+        if (m_fields.at(i).name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+void DataSet::appendRow(QVariantList values)
+{
+    values.resize(m_fields.size());
+    m_rows.append(std::move(values));
+}
+
+QVariant DataSet::value(int row, const QString &fieldName) const
+{
+    const int index = fieldIndex(fieldName);
+    return index < 0 ? QVariant() : value(row, index);
+}
+
+QString DataSet::typeName(FieldType type)
+{
+    switch (type) {
+    case FieldType::Int: return QStringLiteral("int");
+    case FieldType::Float: return QStringLiteral("float");
+    case FieldType::Text: return QStringLiteral("text");
+    case FieldType::DateTime: return QStringLiteral("datetime");
+    case FieldType::Blob: return QStringLiteral("blob");
+    }
+    return QStringLiteral("text");
+}
+
+bool DataSet::typeFromName(const QString &name, FieldType *type)
+{
+    static const FieldType all[] = {FieldType::Int, FieldType::Float, FieldType::Text, FieldType::DateTime,
+                                    FieldType::Blob};
+    for (FieldType candidate : all) {
+        if (typeName(candidate) == name) {
+            *type = candidate;
+            return true;
+        }
+    }
+    return false;
+}
+
+namespace {
+QJsonValue toJsonValue(const QVariant &value, DataSet::FieldType type)
+{
+    if (value.isNull() || !value.isValid())
+        return QJsonValue::Null;
+    switch (type) {
+    case DataSet::FieldType::Int: return QJsonValue(value.toLongLong());
+    case DataSet::FieldType::Float: return QJsonValue(value.toDouble());
+    case DataSet::FieldType::Blob: return QString::fromLatin1(value.toByteArray().toBase64());
+    case DataSet::FieldType::DateTime:
+        if (value.metaType().id() == QMetaType::QDateTime)
+            return Formats::dateTime(value.toDateTime());
+        return value.toString();
+    case DataSet::FieldType::Text: return value.toString();
+    }
+    return value.toString();
+}
+
+QVariant fromJsonValue(const QJsonValue &value, DataSet::FieldType type, bool *ok)
+{
+    *ok = true;
+    if (value.isNull())
+        return QVariant();
+    switch (type) {
+    case DataSet::FieldType::Int:
+        *ok = value.isDouble();
+        return QVariant(qint64(value.toDouble()));
+    case DataSet::FieldType::Float:
+        *ok = value.isDouble();
+        return QVariant(value.toDouble());
+    case DataSet::FieldType::Blob:
+        *ok = value.isString();
+        return QVariant(QByteArray::fromBase64(value.toString().toLatin1()));
+    case DataSet::FieldType::DateTime:
+    case DataSet::FieldType::Text:
+        *ok = value.isString();
+        return QVariant(value.toString());
+    }
+    return QVariant();
+}
+}
+
+QJsonObject DataSet::toJson() const
+{
+    QJsonArray fields;
+    for (const Field &field : m_fields)
+        fields.append(QJsonObject{{QStringLiteral("name"), field.name}, {QStringLiteral("type"), typeName(field.type)}});
+    QJsonArray rows;
+    for (const QVariantList &row : m_rows) {
+        QJsonArray values;
+        for (int i = 0; i < m_fields.size(); ++i)
+            values.append(toJsonValue(row.value(i), m_fields.at(i).type));
+        rows.append(values);
+    }
+    return QJsonObject{{QStringLiteral("fields"), fields}, {QStringLiteral("rows"), rows}};
+}
+
+DataSet DataSet::fromJson(const QJsonObject &object, QString *error)
+{
+    auto fail = [error](const QString &message) {
+        if (error)
+            *error = message;
+        return DataSet();
+    };
+    if (!object.value(QLatin1String("fields")).isArray() || !object.value(QLatin1String("rows")).isArray())
+        return fail(QStringLiteral("数据集格式错误：缺少字段或行"));
+    DataSet result;
+    for (const QJsonValue &fieldValue : object.value(QLatin1String("fields")).toArray()) {
+        const QJsonObject field = fieldValue.toObject();
+        FieldType type;
+        if (!field.value(QLatin1String("name")).isString()
+            || !typeFromName(field.value(QLatin1String("type")).toString(), &type))
+            return fail(QStringLiteral("数据集格式错误：字段定义无效"));
+        result.addField(field.value(QLatin1String("name")).toString(), type);
+    }
+    for (const QJsonValue &rowValue : object.value(QLatin1String("rows")).toArray()) {
+        const QJsonArray row = rowValue.toArray();
+        if (!rowValue.isArray() || row.size() != result.m_fields.size())
+            return fail(QStringLiteral("数据集格式错误：行的列数不符"));
+        QVariantList values;
+        values.reserve(row.size());
+        for (int i = 0; i < row.size(); ++i) {
+            bool ok = false;
+            values.append(fromJsonValue(row.at(i), result.m_fields.at(i).type, &ok));
+            if (!ok)
+                return fail(QStringLiteral("数据集格式错误：第%1列的值类型不符").arg(i + 1));
+        }
+        result.m_rows.append(std::move(values));
+    }
+    if (error)
+        error->clear();
+    return result;
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+// A typed table of rows as it travels between server and client:
+// {"fields": [{"name": "goodsid", "type": "int"}, ...], "rows": [[1, "abc", null], ...]}.
+// Date-times travel as text "yyyy-mm-dd hh:mm:ss", blobs as base64.
+class DataSet
+{
+public:
+    enum class FieldType { Int, Float, Text, DateTime, Blob };
+    struct Field
+    {
+        QString name;
+        FieldType type = FieldType::Text;
+    };
+
+    DataSet() = default;
+    explicit DataSet(QList<Field> fields) : m_fields(std::move(fields)) {}
+
+    const QList<Field> &fields() const { return m_fields; }
+    void addField(const QString &name, FieldType type) { m_fields.append({name, type}); }
+    int fieldIndex(const QString &name) const;   // case-insensitive, -1 when absent
+
+    int rowCount() const { return int(m_rows.size()); }
+    const QVariantList &row(int index) const { return m_rows.at(index); }
+    void appendRow(QVariantList values);
+    QVariant value(int row, int field) const { return m_rows.at(row).value(field); }
+    QVariant value(int row, const QString &fieldName) const;
+    bool isEmpty() const { return m_rows.isEmpty(); }
+
+    QJsonObject toJson() const;
+    // Refuses a malformed object (unknown type, row of the wrong width) with a message.
+    static DataSet fromJson(const QJsonObject &object, QString *error = nullptr);
+
+    static QString typeName(FieldType type);
+    static bool typeFromName(const QString &name, FieldType *type);
+
+private:
+    QList<Field> m_fields;
+    QList<QVariantList> m_rows;
+};

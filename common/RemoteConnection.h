@@ -1,0 +1,58 @@
+#pragma once
+
+#include "DataSet.h"
+#include "WireProtocol.h"
+
+#include <QJsonArray>
+#include <QStringList>
+#include <QTcpSocket>
+
+#include <exception>
+
+// An error the server answered (the framework's error text) or a broken connection.
+class RemoteError : public std::exception
+{
+public:
+    explicit RemoteError(QString message, bool connectionLost = false)
+        : m_message(std::move(message)), m_utf8(m_message.toUtf8()), m_connectionLost(connectionLost) {}
+    const QString &message() const { return m_message; }
+    bool connectionLost() const { return m_connectionLost; }
+    const char *what() const noexcept override { return m_utf8.constData(); }
+
+private:
+    QString m_message;
+    QByteArray m_utf8;
+    bool m_connectionLost;
+};
+
+// The client side of the transport: one TCP connection to the server, blocking calls in order.
+// A method name without a dot is sent as "TServerMethods1.<name>".
+class RemoteConnection
+{
+public:
+    RemoteConnection() = default;
+    RemoteConnection(const RemoteConnection &) = delete;
+    RemoteConnection &operator=(const RemoteConnection &) = delete;
+
+    bool connectToServer(const QString &host, quint16 port, int timeoutMs = 10000, QString *error = nullptr);
+    void disconnectFromServer();
+    bool isConnected() const { return m_socket.state() == QAbstractSocket::ConnectedState; }
+
+    QJsonValue call(const QString &method, const QJsonArray &params = {});
+    QStringList callArray(const QString &method, const QJsonArray &params = {});
+    DataSet callDataSet(const QString &method, const QJsonArray &params = {});
+    // Rows of the session's primed query, through the provider "MyDSP".
+    DataSet fetchProvider();
+
+    void setTimeout(int milliseconds) { m_timeoutMs = milliseconds; }
+    // Sends raw bytes; for tests of the server's handling of broken input.
+    void sendRaw(const QByteArray &bytes);
+    // Waits for one reply frame; for tests that sent raw bytes.
+    QJsonObject readReply();
+
+private:
+    QTcpSocket m_socket;
+    Wire::FrameReader m_reader;
+    qint64 m_nextId = 1;
+    int m_timeoutMs = 600000;
+};

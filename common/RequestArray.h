@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QString>
+#include <QStringList>
+
+#include <exception>
+
+// The framework's error for a request that cannot be read (an element missing, a non-integer
+// where an integer is read, a parameter of the wrong kind). It ends the call before any database
+// work; the caller's proxy raises the text. Nothing is logged.
+class RequestError : public std::exception
+{
+public:
+    explicit RequestError(QString message) : m_message(std::move(message)), m_utf8(m_message.toUtf8()) {}
+    const QString &message() const { return m_message; }
+    const char *what() const noexcept override { return m_utf8.constData(); }
+
+private:
+    QString m_message;
+    QByteArray m_utf8;
+};
+
+// Reads the elements of a request array: every element is a JSON string; numbers travel as
+// decimal text and are converted strictly (no spaces, no fraction, 32-bit range).
+class RequestReader
+{
+public:
+    explicit RequestReader(QJsonArray array) : m_array(std::move(array)) {}
+
+    int size() const { return int(m_array.size()); }
+    QString text(int index) const;
+    int integer(int index) const;
+
+    static bool parseInteger(const QString &text, int *value);
+
+private:
+    QJsonArray m_array;
+};
+
+// A reply array: JSON strings, element 0 the message (empty for success) unless a method says otherwise.
+inline QJsonArray replyArray(const QStringList &elements)
+{
+    return QJsonArray::fromStringList(elements);
+}

@@ -1,0 +1,296 @@
+#include "Database.h"
+
+#include "SqliteExtensions.h"
+
+#include <QAtomicInteger>
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlRecord>
+
+namespace {
+QString nextConnectionName()
+{
+    static QAtomicInteger<quint64> counter;
+    return QStringLiteral("veltra-%1").arg(++counter);
+}
+
+DatabaseError::Kind classify(const QSqlError &error, bool opening)
+{
+    const QString code = error.nativeErrorCode();
+    const QString text = error.text();
+    if (code == QLatin1String("28P01") || code == QLatin1String("28000")
+        || text.contains(QLatin1String("password authentication failed"))
+        || text.contains(QLatin1String("no password supplied")))
+        return DatabaseError::Kind::Login;
+    if (opening || code.startsWith(QLatin1String("08")) || error.type() == QSqlError::ConnectionError
+        || text.contains(QLatin1String("server closed the connection"))
+        || text.contains(QLatin1String("could not connect")))
+        return DatabaseError::Kind::Connection;
+    return DatabaseError::Kind::Statement;
+}
+
+QString errorText(const QSqlError &error)
+{
+    const QString db = error.databaseText().trimmed();
+    const QString driver = error.driverText().trimmed();
+    if (db.isEmpty())
+        return driver;
+    return db;
+}
+
+std::pair<QString, int> hostAndPort(const QString &server)
+{
+    QString host = server.trimmed();
+    int port = -1;
+    const qsizetype colon = host.lastIndexOf(u':');
+    if (colon > 0 && !host.contains(u']')) {
+        bool ok = false;
+        const int parsed = host.mid(colon + 1).toInt(&ok);
+        if (ok) {
+            port = parsed;
+            host = host.left(colon);
+        }
+    }
+    if (host.isEmpty() || host == QLatin1String(".") || host.compare(QLatin1String("(local)"), Qt::CaseInsensitive) == 0)
+        host = QStringLiteral("localhost");
+    return {host, port};
+}
+}
+
+QString ConnectionSettings::sqliteFilePath() const
+{
+    return QDir(server).filePath(database + QStringLiteral(".db"));
+}
+
+QString ConnectionSettings::describe() const
+{
+    if (dialect == SqlDialect::SQLite)
+        return sqliteFilePath();
+    return QStringLiteral("%1/%2").arg(server, database);
+}
+
+Database::Database() : m_connectionName(nextConnectionName()) {}
+
+Database::~Database()
+{
+    close();
+}
+
+void Database::applySettings(QSqlDatabase &db, const ConnectionSettings &settings)
+{
+    if (settings.dialect == SqlDialect::SQLite) {
+        db.setDatabaseName(settings.sqliteFilePath());
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=600000"));
+        return;
+    }
+    const auto [host, port] = hostAndPort(settings.server);
+    db.setHostName(host);
+    if (port > 0)
+        db.setPort(port);
+    db.setUserName(settings.user);
+    db.setPassword(settings.password);
+    db.setDatabaseName(settings.database);
+    if (settings.connectTimeoutSeconds > 0)
+        db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(settings.connectTimeoutSeconds));
+}
+
+void Database::open(const ConnectionSettings &settings)
+{
+    close();
+    m_settings = settings;
+    if (settings.dialect == SqlDialect::SQLite && !QDir().mkpath(settings.server))
+        throw DatabaseError(QStringLiteral("无法创建数据文件夹：%1").arg(settings.server), DatabaseError::Kind::Connection);
+    QSqlDatabase db = QSqlDatabase::addDatabase(
+        settings.dialect == SqlDialect::SQLite ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL"), m_connectionName);
+    applySettings(db, settings);
+    if (!db.open()) {
+        const QSqlError error = db.lastError();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_connectionName);
+        throw DatabaseError(QStringLiteral("连接失败：%1").arg(errorText(error)), classify(error, true));
+    }
+    if (settings.dialect == SqlDialect::SQLite) {
+        SqliteExtensions::install(db);
+        exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+        exec(QStringLiteral("PRAGMA foreign_keys=ON"));
+        exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    } else {
+        exec(QStringLiteral("SET client_min_messages TO warning"));
+    }
+}
+
+void Database::close()
+{
+    if (!QSqlDatabase::contains(m_connectionName))
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+        if (db.isOpen()) {
+            if (m_inTransaction) {
+                QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+                m_inTransaction = false;
+            }
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+bool Database::isOpen() const
+{
+    return QSqlDatabase::contains(m_connectionName) && QSqlDatabase::database(m_connectionName, false).isOpen();
+}
+
+QSqlDatabase Database::handle() const
+{
+    return QSqlDatabase::database(m_connectionName, false);
+}
+
+QSqlQuery Database::exec(const QString &sql, const QVariantList &bindings)
+{
+    QSqlDatabase db = handle();
+    if (!db.isOpen())
+        throw DatabaseError(QStringLiteral("数据库未连接"), DatabaseError::Kind::Connection);
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    query.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+    bool ok;
+    if (bindings.isEmpty()) {
+        ok = query.exec(sql);
+    } else {
+        ok = query.prepare(sql);
+        if (ok) {
+            for (const QVariant &value : bindings)
+                query.addBindValue(value);
+            ok = query.exec();
+        }
+    }
+    if (!ok) {
+        const QSqlError error = query.lastError();
+        throw DatabaseError(errorText(error), classify(error, false));
+    }
+    return query;
+}
+
+DataSet Database::select(const QString &sql, const QVariantList &bindings)
+{
+    QSqlQuery query = exec(sql, bindings);
+    return toDataSet(query);
+}
+
+QVariant Database::scalar(const QString &sql, const QVariantList &bindings)
+{
+    QSqlQuery query = exec(sql, bindings);
+    return query.next() ? query.value(0) : QVariant();
+}
+
+void Database::execScript(const QString &script)
+{
+    if (dialect() == SqlDialect::PostgreSQL) {
+        // Without bindings the driver sends the text as one simple query, which may hold several statements.
+        exec(script);
+        return;
+    }
+    SqliteExtensions::execScript(handle(), script);
+}
+
+void Database::begin()
+{
+    if (m_inTransaction)
+        throw DatabaseError(QStringLiteral("事务已开始"));
+    exec(dialect() == SqlDialect::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+    m_inTransaction = true;
+}
+
+void Database::commit()
+{
+    if (!m_inTransaction)
+        return;
+    try {
+        exec(QStringLiteral("COMMIT"));
+    } catch (...) {
+        rollback();
+        throw;
+    }
+    m_inTransaction = false;
+}
+
+void Database::rollback()
+{
+    if (!m_inTransaction)
+        return;
+    m_inTransaction = false;
+    QSqlDatabase db = handle();
+    if (db.isOpen())
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+}
+
+DataSet Database::toDataSet(QSqlQuery &query)
+{
+    DataSet result;
+    const QSqlRecord record = query.record();
+    for (int i = 0; i < record.count(); ++i) {
+        const QSqlField field = record.field(i);
+        DataSet::FieldType type = DataSet::FieldType::Text;
+        switch (field.metaType().id()) {
+        case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+        case QMetaType::Short: case QMetaType::UShort: case QMetaType::Bool:
+            type = DataSet::FieldType::Int;
+            break;
+        case QMetaType::Double: case QMetaType::Float:
+            type = DataSet::FieldType::Float;
+            break;
+        case QMetaType::QByteArray:
+            type = DataSet::FieldType::Blob;
+            break;
+        case QMetaType::QDateTime: case QMetaType::QDate:
+            type = DataSet::FieldType::DateTime;
+            break;
+        default:
+            break;
+        }
+        result.addField(field.name(), type);
+    }
+    const int columns = record.count();
+    while (query.next()) {
+        QVariantList row;
+        row.reserve(columns);
+        for (int i = 0; i < columns; ++i)
+            row.append(query.value(i));
+        result.appendRow(std::move(row));
+    }
+    return result;
+}
+
+bool Database::exists(const ConnectionSettings &settings)
+{
+    if (settings.dialect == SqlDialect::SQLite)
+        return QFileInfo::exists(settings.sqliteFilePath());
+    ConnectionSettings maintenance = settings;
+    maintenance.database = QStringLiteral("postgres");
+    Database db;
+    db.open(maintenance);
+    return db.scalar(QStringLiteral("select count(*) from pg_database where datname = ?"), {settings.database}).toInt() > 0;
+}
+
+void Database::createIfMissing(const ConnectionSettings &settings)
+{
+    if (settings.dialect == SqlDialect::SQLite) {
+        Database db;
+        db.open(settings);
+        return;
+    }
+    ConnectionSettings maintenance = settings;
+    maintenance.database = QStringLiteral("postgres");
+    Database db;
+    db.open(maintenance);
+    if (db.scalar(QStringLiteral("select count(*) from pg_database where datname = ?"), {settings.database}).toInt() > 0)
+        return;
+    // A database name cannot be bound; it is quoted as an identifier with inner quotes doubled.
+    QString quoted = settings.database;
+    quoted.replace(u'"', QStringLiteral("\"\""));
+    db.exec(QStringLiteral("CREATE DATABASE \"%1\" ENCODING 'UTF8' TEMPLATE template0").arg(quoted));
+}

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "DataSet.h"
+#include "SqlDialect.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariantList>
+
+#include <exception>
+
+// Where a database lives. SQLite: `server` is the folder of the data files and the database is
+// the file <server>/<database>.db. PostgreSQL: `server` is host[:port] ("." or "(local)" mean this
+// machine), with a role and password.
+struct ConnectionSettings
+{
+    SqlDialect dialect = SqlDialect::SQLite;
+    QString server;
+    QString user;
+    QString password;
+    QString database;
+    int connectTimeoutSeconds = 0;   // 0 = the driver's default
+
+    QString sqliteFilePath() const;
+    QString describe() const;   // for messages; never holds the password
+};
+
+// A failure of the database itself (connect, statement, constraint). Kinds are told apart by
+// error class, not by message text.
+class DatabaseError : public std::exception
+{
+public:
+    enum class Kind { Statement, Connection, Login };
+    explicit DatabaseError(QString message, Kind kind = Kind::Statement)
+        : m_message(std::move(message)), m_utf8(m_message.toUtf8()), m_kind(kind) {}
+    const QString &message() const { return m_message; }
+    Kind kind() const { return m_kind; }
+    const char *what() const noexcept override { return m_utf8.constData(); }
+
+private:
+    QString m_message;
+    QByteArray m_utf8;
+    Kind m_kind;
+};
+
+// One connection, used only by the thread that opened it (Qt SQL connections are per thread).
+// Write transactions on SQLite begin IMMEDIATE so that two writers never deadlock on upgrade.
+class Database
+{
+public:
+    Database();
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    // Throws DatabaseError (Connection or Login) when the database cannot be opened.
+    void open(const ConnectionSettings &settings);
+    void close();
+    bool isOpen() const;
+    const ConnectionSettings &settings() const { return m_settings; }
+    SqlDialect dialect() const { return m_settings.dialect; }
+    QSqlDatabase handle() const;
+
+    // Runs one statement with positional bindings ("?"); throws DatabaseError.
+    QSqlQuery exec(const QString &sql, const QVariantList &bindings = {});
+    // Runs a query and materialises its rows.
+    DataSet select(const QString &sql, const QVariantList &bindings = {});
+    QVariant scalar(const QString &sql, const QVariantList &bindings = {});
+    // Runs a script of several statements separated by ";" (schema scripts; no bindings).
+    void execScript(const QString &script);
+
+    void begin();
+    void commit();
+    void rollback();
+    bool inTransaction() const { return m_inTransaction; }
+
+    // Creates the database when it does not exist yet (a PostgreSQL database through the server's
+    // maintenance database; a SQLite file is created by opening it). Throws DatabaseError.
+    static void createIfMissing(const ConnectionSettings &settings);
+    static bool exists(const ConnectionSettings &settings);
+
+    static DataSet toDataSet(QSqlQuery &query);
+
+private:
+    static void applySettings(QSqlDatabase &db, const ConnectionSettings &settings);
+
+    QString m_connectionName;
+    ConnectionSettings m_settings;
+    bool m_inTransaction = false;
+};
+
+// Rolls back unless committed.
+class Transaction
+{
+public:
+    explicit Transaction(Database &db) : m_db(db) { m_db.begin(); }
+    ~Transaction()
+    {
+        if (!m_done && m_db.inTransaction()) {
+            try {
+                m_db.rollback();
+            } catch (...) {
+            }
+        }
+    }
+    void commit()
+    {
+        m_db.commit();
+        m_done = true;
+    }
+
+private:
+    Database &m_db;
+    bool m_done = false;
+};

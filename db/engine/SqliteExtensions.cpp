@@ -1,0 +1,45 @@
+#include "SqliteExtensions.h"
+
+#include "Database.h"
+#include "Pinyin.h"
+
+#include <QSqlDriver>
+
+#include <sqlite3.h>
+
+namespace {
+sqlite3 *nativeHandle(const QSqlDatabase &db)
+{
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.data());
+}
+
+int comparePinyin(void *, int lengthA, const void *a, int lengthB, const void *b)
+{
+    const QString textA = QString::fromUtf8(static_cast<const char *>(a), lengthA);
+    const QString textB = QString::fromUtf8(static_cast<const char *>(b), lengthB);
+    return Pinyin::compare(textA, textB);
+}
+}
+
+void SqliteExtensions::install(QSqlDatabase &db)
+{
+    if (sqlite3 *handle = nativeHandle(db))
+        sqlite3_create_collation(handle, "PINYIN", SQLITE_UTF8, nullptr, comparePinyin);
+}
+
+void SqliteExtensions::execScript(const QSqlDatabase &db, const QString &script)
+{
+    sqlite3 *handle = nativeHandle(db);
+    if (!handle)
+        throw DatabaseError(QStringLiteral("数据库未连接"), DatabaseError::Kind::Connection);
+    char *error = nullptr;
+    const QByteArray utf8 = script.toUtf8();
+    if (sqlite3_exec(handle, utf8.constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+        const QString message = QString::fromUtf8(error ? error : "SQLite error");
+        sqlite3_free(error);
+        throw DatabaseError(message);
+    }
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "Database.h"
+#include "LocalSettings.h"
+
+#include <QString>
+
+// The system database (list of account sets, company data). Every thread that needs it opens a
+// connection of its own with these settings; start-up decides them once.
+namespace SystemDatabase {
+void setSettings(const ConnectionSettings &settings);
+ConnectionSettings settings();
+
+// Reads DBConfig and tests the connection with a 4-second time-out. On a first run the embedded
+// SQLite system database (or the configured PostgreSQL database) is created with its tables.
+// False, with a message naming what failed, when the settings are missing or the test fails.
+bool connect(LocalSettings &local, QString *error);
+
+// Opens a connection of the calling thread to the system database; throws DatabaseError.
+void open(Database &db);
+}

@@ -1,0 +1,162 @@
+#include "ServerMethods.h"
+
+#include "ErrorLog.h"
+#include "RequestArray.h"
+#include "SystemDatabase.h"
+
+#include <QHash>
+#include <QMutex>
+
+namespace {
+QHash<QString, TServerMethods1::MethodInfo> &methodTable()
+{
+    static QHash<QString, TServerMethods1::MethodInfo> table;
+    return table;
+}
+
+QMutex &methodTableMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+QJsonValue echoString(TServerMethods1 &, const QJsonArray &params)
+{
+    return params.at(0).toString();
+}
+
+QJsonValue reverseString(TServerMethods1 &, const QJsonArray &params)
+{
+    // Reversed by UTF-16 code units, as the original did: a surrogate pair ends up swapped.
+    const QString value = params.at(0).toString();
+    QString reversed(value.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < value.size(); ++i)
+        reversed[value.size() - 1 - i] = value.at(i);
+    return reversed;
+}
+
+const bool builtinsRegistered = [] {
+    using Kind = TServerMethods1::ParamKind;
+    TServerMethods1::addMethod({QStringLiteral("EchoString"), {Kind::Text}, echoString});
+    TServerMethods1::addMethod({QStringLiteral("ReverseString"), {Kind::Text}, reverseString});
+    return true;
+}();
+}
+
+TServerMethods1::TServerMethods1() : m_myProc(m_myConn)
+{
+    Q_UNUSED(builtinsRegistered);
+}
+
+TServerMethods1::~TServerMethods1() = default;
+
+void TServerMethods1::addMethod(MethodInfo info)
+{
+    QMutexLocker locker(&methodTableMutex());
+    methodTable().insert(info.name, std::move(info));
+}
+
+const QStringList &TServerMethods1::publishedMethods()
+{
+    static const QStringList names = {
+        QStringLiteral("EchoString"), QStringLiteral("ReverseString"), QStringLiteral("AA_GetPackData"),
+        QStringLiteral("AA_GetDataSet"), QStringLiteral("AA_GetRowsPages"), QStringLiteral("AA_Insert1"),
+        QStringLiteral("AA_Insert2"), QStringLiteral("AA_Update1"), QStringLiteral("AA_Delete1"),
+        QStringLiteral("AA_Tree1"), QStringLiteral("AA_MutliTB"), QStringLiteral("XT_CreateBill"),
+        QStringLiteral("TT_Tmp"), QStringLiteral("AA_EditBill"), QStringLiteral("AA_NoPassDelBill"),
+        QStringLiteral("XT_RemeberQuery"), QStringLiteral("XT_ColCopy"), QStringLiteral("XT_ColCfg"),
+        QStringLiteral("IR_EditBill"), QStringLiteral("IR_Charge"), QStringLiteral("OA_OPnotice"),
+        QStringLiteral("AA_BigFld"), QStringLiteral("AA_RecFile"), QStringLiteral("AA_SndFile"),
+        QStringLiteral("OA_ShareDoc"), QStringLiteral("XT_GetAccout"), QStringLiteral("XT_LoginAccout"),
+        QStringLiteral("XT_LoginUser"), QStringLiteral("XT_CheckSrvState"), QStringLiteral("CO_EditBill"),
+        QStringLiteral("OA_Mysms"), QStringLiteral("XT_Toolbarcfg"), QStringLiteral("XT_Refresh"),
+        QStringLiteral("XT_LoginPWD"), QStringLiteral("AA_InsertStore"), QStringLiteral("PR_Print"),
+        QStringLiteral("RE_AllReport"), QStringLiteral("AA_InputData"), QStringLiteral("XT_Authority1"),
+        QStringLiteral("XT_Authority2"), QStringLiteral("XT_GetUserInfo"), QStringLiteral("AA_Insert3"),
+    };
+    return names;
+}
+
+QJsonValue TServerMethods1::invoke(const QString &method, const QJsonArray &params)
+{
+    MethodInfo info;
+    {
+        QMutexLocker locker(&methodTableMutex());
+        const auto it = methodTable().constFind(method);
+        if (it == methodTable().constEnd()) {
+            if (publishedMethods().contains(method))
+                throw RequestError(QStringLiteral("未实现的方法"));
+            throw RequestError(QStringLiteral("方法 %1 不存在").arg(method.left(100)));
+        }
+        info = it.value();
+    }
+    if (params.size() != info.params.size())
+        throw RequestError(QStringLiteral("方法 %1 需要 %2 个参数").arg(method).arg(info.params.size()));
+    for (qsizetype i = 0; i < params.size(); ++i) {
+        const QJsonValue &value = params.at(i);
+        bool ok = false;
+        switch (info.params.at(i)) {
+        case ParamKind::Array: ok = value.isArray(); break;
+        case ParamKind::Text: ok = value.isString(); break;
+        case ParamKind::Integer:
+            ok = value.isDouble() && value.toDouble() == double(int(value.toDouble()));
+            break;
+        }
+        if (!ok)
+            throw RequestError(QStringLiteral("方法 %1 的第 %2 个参数类型不符").arg(method).arg(i + 1));
+    }
+    return info.handler(*this, params);
+}
+
+QJsonValue TServerMethods1::providerRows() const
+{
+    return m_myQuery.toJson();
+}
+
+Database &TServerMethods1::shareConn()
+{
+    if (!m_shareConn || !m_shareConn->isOpen()) {
+        m_shareConn = std::make_unique<Database>();
+        SystemDatabase::open(*m_shareConn);
+    }
+    return *m_shareConn;
+}
+
+bool MethodCall::run(const std::function<void()> &body, bool transaction)
+{
+    Database &db = m_session.myConn();
+    try {
+        if (transaction)
+            db.begin();
+        body();
+        if (transaction)
+            db.commit();
+        return true;
+    } catch (const ProcedureFailure &) {
+        db.rollback();
+    } catch (const std::exception &e) {
+        db.rollback();
+        QString text;
+        if (const auto *dbError = dynamic_cast<const DatabaseError *>(&e))
+            text = dbError->message();
+        else if (const auto *requestError = dynamic_cast<const RequestError *>(&e))
+            text = requestError->message();
+        else
+            text = QString::fromUtf8(e.what());
+        WriteErrorLog(m_hasContext ? ErrorLogLine::withContext(m_logCode, m_logContext, text)
+                                   : ErrorLogLine::plain(m_logCode, text, m_logExtra));
+    }
+    m_failed = true;
+    if (db.inTransaction())
+        db.rollback();
+    return false;
+}
+
+void MethodCall::execute(StoredProc &proc)
+{
+    proc.execute();
+    if (proc.hasParameter(QStringLiteral("@strMsg")))
+        message = proc.outputText(QStringLiteral("@strMsg"));
+    if (proc.returnValue() != 0)
+        throw ProcedureFailure();
+}

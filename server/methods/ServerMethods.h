@@ -1,0 +1,104 @@
+#pragma once
+
+#include "DataSet.h"
+#include "Database.h"
+#include "StoredProc.h"
+
+#include <QJsonArray>
+#include <QJsonValue>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+// The marker a method raises when a procedure refuses (non-zero @Return): rolled back, never
+// logged, answered with the procedure's own message.
+class ProcedureFailure : public std::exception
+{
+public:
+    static QString marker() { return QStringLiteral("自定义异常处理"); }
+    const char *what() const noexcept override { return "自定义异常处理"; }
+};
+
+// The session object of one client connection: created with the connection's first request,
+// freed when it closes. It holds the session's own database connection (MyConn, bound to an
+// account set by XT_LoginAccout), its procedure component (MyProc) and the rows of its primed
+// query (MyQuery), which the provider "MyDSP" hands out.
+class TServerMethods1
+{
+public:
+    enum class ParamKind { Array, Text, Integer };
+    using Handler = std::function<QJsonValue(TServerMethods1 &, const QJsonArray &)>;
+    struct MethodInfo
+    {
+        QString name;
+        QList<ParamKind> params;
+        Handler handler;
+    };
+
+    TServerMethods1();
+    ~TServerMethods1();
+    TServerMethods1(const TServerMethods1 &) = delete;
+    TServerMethods1 &operator=(const TServerMethods1 &) = delete;
+
+    // Runs the method named without its "TServerMethods1." prefix. Throws RequestError with the
+    // framework's error for an unknown or unbuilt method and for parameters of the wrong shape.
+    QJsonValue invoke(const QString &method, const QJsonArray &params);
+    // The rows of the primed query, for the provider "MyDSP".
+    QJsonValue providerRows() const;
+
+    // Methods are registered once per process, before the listener starts.
+    static void addMethod(MethodInfo info);
+    static const QStringList &publishedMethods();
+
+    Database &myConn() { return m_myConn; }
+    StoredProc &myProc() { return m_myProc; }
+    void primeQuery(DataSet rows) { m_myQuery = std::move(rows); m_myQueryOpen = true; }
+    void closeQuery() { m_myQuery = DataSet(); m_myQueryOpen = false; }
+    // This thread's connection to the system database, opened at first use.
+    Database &shareConn();
+
+private:
+    Database m_myConn;
+    StoredProc m_myProc;
+    DataSet m_myQuery;
+    bool m_myQueryOpen = false;
+    std::unique_ptr<Database> m_shareConn;
+};
+
+// The common frame of a remote method that calls procedures: a transaction on MyConn around the
+// steps; a procedure's refusal rolls back and answers its message unlogged; any other error rolls
+// back, writes the method's error-log line and answers the default failure text.
+class MethodCall
+{
+public:
+    MethodCall(TServerMethods1 &session, int logCode, QString defaultFailure)
+        : m_session(session), m_logCode(logCode), m_defaultFailure(std::move(defaultFailure)) {}
+
+    // Request texts for the log layout with request context ("错误类型：...").
+    void setLogContext(QStringList texts) { m_logContext = std::move(texts); m_hasContext = true; }
+    // Further labelled fields of the plain layout (e.g. "\t标准信息：...").
+    void setLogExtra(QString extra) { m_logExtra = std::move(extra); }
+
+    // Runs the protected block; false when it failed. Exceptions are caught; nothing is re-raised.
+    bool run(const std::function<void()> &body, bool transaction = true);
+
+    // Executes MyProc: takes @strMsg (when created) as the message and raises the refusal marker
+    // when @Return is not 0.
+    void execute(StoredProc &proc);
+
+    bool failed() const { return m_failed; }
+    QString message;
+    // The message of the reply: on failure an empty message becomes the default failure text.
+    QString replyMessage() const { return m_failed && message.isEmpty() ? m_defaultFailure : message; }
+
+private:
+    TServerMethods1 &m_session;
+    int m_logCode;
+    QString m_defaultFailure;
+    QStringList m_logContext;
+    bool m_hasContext = false;
+    QString m_logExtra;
+    bool m_failed = false;
+};

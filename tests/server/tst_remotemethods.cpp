@@ -1,0 +1,215 @@
+// The transport and the common method frame, through a real veltrahub process.
+
+#include "ServerFixture.h"
+#include "TestRegistry.h"
+#include "WireProtocol.h"
+
+#include <QJsonDocument>
+#include <QTest>
+#include <QtEndian>
+
+class RemoteMethodsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void textMethods_data();
+    void textMethods();
+
+    void brokenRequests_data();
+    void brokenRequests();
+
+    void methodFrame_data();
+    void methodFrame();
+
+    void sessionsAreSeparate();
+    void secondServerOnSameHomeEndsSilently();
+
+private:
+    std::unique_ptr<ServerProcess> m_server;
+    std::unique_ptr<RemoteConnection> m_bystander;
+};
+
+void RemoteMethodsTest::initTestCase()
+{
+    QString reason;
+    if (!TestBackend::available(&reason))
+        QSKIP(qPrintable(reason));
+    m_server = std::make_unique<ServerProcess>();
+    QString error;
+    QVERIFY2(m_server->start(QStringLiteral(VELTRA_TEST_BINARY_DIR "/server/veltrahub-testhooks"), &error),
+             qPrintable(error));
+    // A session that stays open through every test: broken requests elsewhere must not touch it.
+    m_bystander = m_server->connect();
+    QVERIFY(m_bystander);
+}
+
+void RemoteMethodsTest::cleanupTestCase()
+{
+    if (m_bystander)
+        QCOMPARE(m_bystander->call(QStringLiteral("EchoString"), {QStringLiteral("still here")}).toString(),
+                 QStringLiteral("still here"));
+    m_bystander.reset();
+    m_server.reset();
+}
+
+void RemoteMethodsTest::textMethods_data()
+{
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("echo of the empty text") << "EchoString" << "" << "";
+    QTest::newRow("echo keeps quotes and Chinese") << "EchoString" << "名称='a'\t" << "名称='a'\t";
+    QTest::newRow("reverse abc") << "ReverseString" << "abc" << "cba";
+    QTest::newRow("reverse Chinese") << "ReverseString" << "维修单" << "单修维";
+    // U+20BB7 is the surrogate pair D842 DFB7: reversed code units leave it swapped.
+    const QString outside = QString::fromUcs4(U"a\U00020BB7b");
+    QString reversed;
+    reversed.append(u'b').append(QChar(0xDFB7)).append(QChar(0xD842)).append(u'a');
+    QTest::newRow("reverse by UTF-16 code units") << "ReverseString" << outside << reversed;
+}
+
+void RemoteMethodsTest::textMethods()
+{
+    QFETCH(QString, method);
+    QFETCH(QString, input);
+    QFETCH(QString, expected);
+    auto connection = m_server->connect();
+    QVERIFY(connection);
+    QCOMPARE(connection->call(method, {input}).toString(), expected);
+}
+
+static QByteArray frameOf(const QByteArray &payload)
+{
+    QByteArray frame(4, Qt::Uninitialized);
+    qToBigEndian<quint32>(quint32(payload.size()), frame.data());
+    return frame + payload;
+}
+
+void RemoteMethodsTest::brokenRequests_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("errorContains");
+    QTest::addColumn<bool>("closes");
+
+    QByteArray oversized(4, Qt::Uninitialized);
+    qToBigEndian<quint32>(quint32(Wire::defaultMaxFrameSize + 1), oversized.data());
+    QTest::newRow("frame over the size limit") << oversized << "上限" << true;
+    QTest::newRow("invalid JSON") << frameOf("{\"id\": 1, \"method\": ") << "JSON" << true;
+    QTest::newRow("request that is not an object") << frameOf("[1, 2, 3]") << "对象" << true;
+    QTest::newRow("request without a method") << frameOf(R"({"id": 3, "params": []})") << "method" << true;
+    QTest::newRow("unknown method")
+        << frameOf(R"({"id": 4, "method": "TServerMethods1.NoSuchMethod", "params": []})") << "不存在" << false;
+    QTest::newRow("published method not built")
+        << frameOf(R"({"id": 5, "method": "TServerMethods1.AA_InputData", "params": [[], [], []]})") << "未实现的方法"
+        << false;
+    QTest::newRow("text parameter given as a number")
+        << frameOf(R"({"id": 6, "method": "TServerMethods1.EchoString", "params": [12]})") << "类型不符" << false;
+    QTest::newRow("parameter missing")
+        << frameOf(R"({"id": 7, "method": "TServerMethods1.EchoString", "params": []})") << "参数" << false;
+}
+
+void RemoteMethodsTest::brokenRequests()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, errorContains);
+    QFETCH(bool, closes);
+
+    auto connection = m_server->connect();
+    QVERIFY(connection);
+    connection->sendRaw(bytes);
+    const QJsonObject reply = connection->readReply();
+    QVERIFY2(reply.value(QLatin1String("error")).toString().contains(errorContains),
+             qPrintable(QJsonDocument(reply).toJson(QJsonDocument::Compact)));
+    if (closes) {
+        QVERIFY_THROWS_EXCEPTION(RemoteError, connection->call(QStringLiteral("EchoString"), {QStringLiteral("x")}));
+    } else {
+        QCOMPARE(connection->call(QStringLiteral("EchoString"), {QStringLiteral("x")}).toString(), QStringLiteral("x"));
+    }
+    QCOMPARE(m_bystander->call(QStringLiteral("ReverseString"), {QStringLiteral("ok")}).toString(), QStringLiteral("ko"));
+}
+
+void RemoteMethodsTest::methodFrame_data()
+{
+    QTest::addColumn<QStringList>("request");
+    QTest::addColumn<QString>("expectedMessage");
+    QTest::addColumn<int>("rowsAdded");
+    QTest::addColumn<int>("logLinesAdded");
+    QTest::addColumn<bool>("frameworkError");
+
+    QTest::newRow("success commits") << QStringList{"0", "kept", "0"} << "" << 1 << 0 << false;
+    QTest::newRow("refusal with a message") << QStringList{"5", "编号重复！", "0"} << "编号重复！" << 0 << 0 << false;
+    QTest::newRow("refusal without a message") << QStringList{"5", "", "0"} << "保存失败！" << 0 << 0 << false;
+    QTest::newRow("database error rolls back and logs") << QStringList{"0", "x", "1"} << "保存失败！" << 0 << 1 << false;
+    QTest::newRow("request one element short") << QStringList{"0", "x"} << "" << 0 << 0 << true;
+    QTest::newRow("non-integer where an integer is read") << QStringList{"0", "x", "1a"} << "" << 0 << 0 << true;
+    QTest::newRow("integer with spaces") << QStringList{" 5", "x", "0"} << "" << 0 << 0 << true;
+}
+
+void RemoteMethodsTest::methodFrame()
+{
+    QFETCH(QStringList, request);
+    QFETCH(QString, expectedMessage);
+    QFETCH(int, rowsAdded);
+    QFETCH(int, logLinesAdded);
+    QFETCH(bool, frameworkError);
+
+    auto connection = m_server->connect();
+    QVERIFY(connection);
+    const int rowsBefore = connection->callArray(QStringLiteral("TT_FrameRows")).value(0).toInt();
+    const qsizetype logBefore = m_server->errorLogLines().size();
+
+    if (frameworkError) {
+        QVERIFY_THROWS_EXCEPTION(RemoteError,
+                                 connection->call(QStringLiteral("TT_FrameCheck"), QJsonArray{QJsonValue(QJsonArray::fromStringList(request))}));
+    } else {
+        const QStringList reply =
+            connection->callArray(QStringLiteral("TT_FrameCheck"), QJsonArray{QJsonValue(QJsonArray::fromStringList(request))});
+        QCOMPARE(reply, QStringList{expectedMessage});
+    }
+
+    QCOMPARE(connection->callArray(QStringLiteral("TT_FrameRows")).value(0).toInt(), rowsBefore + rowsAdded);
+    const QStringList lines = m_server->errorLogLines();
+    QCOMPARE(lines.size(), logBefore + logLinesAdded);
+    if (logLinesAdded > 0) {
+        const QString line = lines.last();
+        QVERIFY2(line.startsWith(QStringLiteral("错误代码：19001\t错误信息：")), qPrintable(line));
+        QVERIFY(line.contains(QStringLiteral("tt_no_such_table")));
+        QVERIFY(line.endsWith(QStringLiteral("\r\n")));
+    }
+}
+
+void RemoteMethodsTest::sessionsAreSeparate()
+{
+    // Two connections at once: each is served by its own session, and a call of one does not wait
+    // for a slow frame of the other to finish arriving.
+    auto first = m_server->connect();
+    auto second = m_server->connect();
+    QVERIFY(first && second);
+    const QByteArray frame = Wire::encodeFrame(Wire::request(1, QStringLiteral("TServerMethods1.EchoString"),
+                                                             {QStringLiteral("first")}));
+    first->sendRaw(frame.left(frame.size() / 2));
+    QCOMPARE(second->call(QStringLiteral("EchoString"), {QStringLiteral("second")}).toString(), QStringLiteral("second"));
+    first->sendRaw(frame.mid(frame.size() / 2));
+    QCOMPARE(first->readReply().value(QLatin1String("result")).toString(), QStringLiteral("first"));
+}
+
+void RemoteMethodsTest::secondServerOnSameHomeEndsSilently()
+{
+    QProcess second;
+    second.start(QStringLiteral(VELTRA_SERVER_BINARY_DIR "/veltrahub"),
+                 {QStringLiteral("--headless"), QStringLiteral("--home"), m_server->home(), QStringLiteral("--port"),
+                  QString::number(m_server->port() + 1)});
+    QVERIFY(second.waitForFinished(15000));
+    QCOMPARE(second.exitCode(), 0);
+    QVERIFY(second.readAllStandardOutput().isEmpty());
+    QVERIFY(second.readAllStandardError().isEmpty());
+    QCOMPARE(m_bystander->call(QStringLiteral("EchoString"), {QStringLiteral("first")}).toString(), QStringLiteral("first"));
+}
+
+VELTRA_TEST_CLASS(RemoteMethodsTest)
+#include "tst_remotemethods.moc"

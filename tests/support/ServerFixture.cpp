@@ -1,0 +1,165 @@
+#include "ServerFixture.h"
+
+#include "Formats.h"
+#include "LocalSettings.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTcpServer>
+#include <QThread>
+
+SqlDialect TestBackend::dialect()
+{
+    return qgetenv("VELTRA_TEST_BACKEND") == "pgsql" ? SqlDialect::PostgreSQL : SqlDialect::SQLite;
+}
+
+bool TestBackend::available(QString *reason)
+{
+    if (dialect() == SqlDialect::SQLite)
+        return true;
+    if (qEnvironmentVariableIsEmpty("VELTRA_TEST_PG_SERVER")) {
+        if (reason)
+            *reason = QStringLiteral("VELTRA_TEST_PG_SERVER is not set: run the tests through scripts/test");
+        return false;
+    }
+    return true;
+}
+
+ConnectionSettings TestBackend::settings(const QString &databaseName, const QString &sqliteFolder)
+{
+    ConnectionSettings settings;
+    settings.dialect = dialect();
+    settings.database = databaseName;
+    if (settings.dialect == SqlDialect::SQLite) {
+        settings.server = sqliteFolder;
+    } else {
+        settings.server = qEnvironmentVariable("VELTRA_TEST_PG_SERVER");
+        settings.user = qEnvironmentVariable("VELTRA_TEST_PG_USER", QStringLiteral("postgres"));
+        settings.password = qEnvironmentVariable("VELTRA_TEST_PG_PASSWORD");
+    }
+    return settings;
+}
+
+ServerProcess::ServerProcess()
+    : m_prefix(QStringLiteral("vt%1").arg(QRandomGenerator::global()->generate64() & 0xffffffffffULL, 10, 16, QLatin1Char('0')))
+{
+    m_process.setProcessChannelMode(QProcess::SeparateChannels);
+}
+
+ServerProcess::~ServerProcess()
+{
+    stop();
+    dropDatabases();
+}
+
+QString ServerProcess::defaultProgram()
+{
+    return QStringLiteral(VELTRA_SERVER_BINARY_DIR "/veltrahub");
+}
+
+ConnectionSettings ServerProcess::systemDatabase() const
+{
+    return TestBackend::settings(systemDatabaseName(), QDir(home()).filePath(QStringLiteral("Data")));
+}
+
+bool ServerProcess::start(const QString &program, QString *error)
+{
+    auto fail = [error](const QString &message) {
+        if (error)
+            *error = message;
+        return false;
+    };
+    if (!m_home.isValid())
+        return fail(QStringLiteral("no temporary home folder"));
+
+    LocalSettings local(home());
+    local.ensure();
+    LocalSettings::DbConfig config;
+    const ConnectionSettings system = systemDatabase();
+    config.db = system.database;
+    if (system.dialect == SqlDialect::PostgreSQL) {
+        config.driver = QStringLiteral("QPSQL");
+        config.srv = system.server;
+        config.user = system.user;
+        config.pwd = system.password;
+    }
+    local.setDbConfig(config);
+
+    {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        m_port = probe.serverPort();
+    }
+    m_process.start(program, {QStringLiteral("--headless"), QStringLiteral("--home"), home(), QStringLiteral("--port"),
+                              QString::number(m_port)});
+    if (!m_process.waitForStarted(10000))
+        return fail(m_process.errorString());
+    QDeadlineTimer deadline(60000);
+    QByteArray output;
+    while (!deadline.hasExpired()) {
+        if (m_process.waitForReadyRead(200))
+            output += m_process.readAllStandardOutput();
+        if (output.contains("已启动"))
+            return true;
+        if (m_process.state() == QProcess::NotRunning)
+            return fail(QStringLiteral("server ended: %1").arg(QString::fromUtf8(m_process.readAllStandardError())));
+    }
+    return fail(QStringLiteral("server did not start in time"));
+}
+
+void ServerProcess::stop()
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    m_process.terminate();
+    if (!m_process.waitForFinished(10000)) {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+}
+
+std::unique_ptr<RemoteConnection> ServerProcess::connect() const
+{
+    auto connection = std::make_unique<RemoteConnection>();
+    QString error;
+    if (!connection->connectToServer(QStringLiteral("127.0.0.1"), m_port, 10000, &error))
+        return nullptr;
+    connection->setTimeout(120000);
+    return connection;
+}
+
+QString ServerProcess::errorLogFile() const
+{
+    return QDir(home()).filePath(QStringLiteral("ErrorLog/") + Formats::today() + QStringLiteral(".txt"));
+}
+
+QStringList ServerProcess::errorLogLines() const
+{
+    QFile file(errorLogFile());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    QString text;
+    for (qsizetype i = 0; i + 1 < bytes.size(); i += 2)
+        text.append(QChar(char16_t(quint8(bytes[i]) | (quint8(bytes[i + 1]) << 8))));
+    QStringList lines = text.split(QChar(0xFEFF), Qt::SkipEmptyParts);
+    return lines;
+}
+
+void ServerProcess::dropDatabases()
+{
+    if (TestBackend::dialect() != SqlDialect::PostgreSQL || !TestBackend::available(nullptr))
+        return;
+    try {
+        Database db;
+        db.open(TestBackend::settings(QStringLiteral("postgres"), QString()));
+        const DataSet names = db.select(QStringLiteral("select datname from pg_database where datname like ?"),
+                                        {m_prefix + QStringLiteral("%")});
+        for (int i = 0; i < names.rowCount(); ++i)
+            db.exec(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(names.value(i, 0).toString()));
+    } catch (const DatabaseError &e) {
+        qWarning("could not drop the test databases: %s", qPrintable(e.message()));
+    }
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "Database.h"
+#include "RemoteConnection.h"
+
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+
+// The database backend a test runs on: VELTRA_TEST_BACKEND=sqlite|pgsql (CTest sets it).
+// PostgreSQL is reached through VELTRA_TEST_PG_SERVER (host:port), VELTRA_TEST_PG_USER and
+// VELTRA_TEST_PG_PASSWORD, which scripts/test sets after starting its own server.
+namespace TestBackend {
+SqlDialect dialect();
+bool available(QString *reason);
+// Settings of a database with this name on the test backend (SQLite: in the given folder).
+ConnectionSettings settings(const QString &databaseName, const QString &sqliteFolder);
+}
+
+// A real veltrahub process in a temporary home folder on a free port. Each fixture names its
+// PostgreSQL databases with a prefix of its own and drops them when it ends.
+class ServerProcess
+{
+public:
+    ServerProcess();
+    ~ServerProcess();
+
+    static QString defaultProgram();
+    // Writes srvlocal.db for the test backend, then starts the program and waits until it listens.
+    bool start(const QString &program = defaultProgram(), QString *error = nullptr);
+    void stop();
+
+    QString home() const { return m_home.path(); }
+    quint16 port() const { return m_port; }
+    QString systemDatabaseName() const { return m_prefix + QStringLiteral("_System"); }
+    ConnectionSettings systemDatabase() const;
+    std::unique_ptr<RemoteConnection> connect() const;
+
+    // Today's error log of this server, its lines without the FF FE marks.
+    QString errorLogFile() const;
+    QStringList errorLogLines() const;
+
+    QProcess &process() { return m_process; }
+
+private:
+    void dropDatabases();
+
+    QTemporaryDir m_home;
+    QString m_prefix;
+    quint16 m_port = 0;
+    QProcess m_process;
+};
