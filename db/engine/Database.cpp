@@ -25,7 +25,8 @@ DatabaseError::Kind classify(const QSqlError &error, bool opening)
         || text.contains(QLatin1String("password authentication failed"))
         || text.contains(QLatin1String("no password supplied")))
         return DatabaseError::Kind::Login;
-    if (opening || code.startsWith(QLatin1String("08")) || error.type() == QSqlError::ConnectionError
+    // QSQLITE reports failed statements as connection errors, so the error type is not used here.
+    if (opening || code.startsWith(QLatin1String("08"))
         || text.contains(QLatin1String("server closed the connection"))
         || text.contains(QLatin1String("could not connect")))
         return DatabaseError::Kind::Connection;

@@ -1,0 +1,137 @@
+// The pieces of the wire protocol that both ends share: frames, request elements, data sets.
+
+#include "DataSet.h"
+#include "RequestArray.h"
+#include "TestRegistry.h"
+#include "WireProtocol.h"
+
+#include <QJsonDocument>
+#include <QTest>
+
+class TransportTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void framesSplitAndJoined();
+    void oversizedFrameStopsTheStream();
+    void integerElements_data();
+    void integerElements();
+    void missingElement();
+    void dataSetRoundTrip();
+    void malformedDataSets_data();
+    void malformedDataSets();
+};
+
+void TransportTest::framesSplitAndJoined()
+{
+    const QByteArray first = Wire::encodeFrame(Wire::request(1, QStringLiteral("TServerMethods1.EchoString"), {"维修"}));
+    const QByteArray second = Wire::encodeFrame(Wire::resultReply(2, QStringLiteral("x")));
+    const QByteArray stream = first + second;
+    // Byte by byte: no frame comes out before it is whole, both come out in order.
+    Wire::FrameReader reader;
+    QList<QByteArray> frames;
+    for (char byte : stream) {
+        reader.append(QByteArray(1, byte));
+        while (auto frame = reader.next())
+            frames.append(*frame);
+    }
+    QCOMPARE(frames.size(), 2);
+    QCOMPARE(QJsonDocument::fromJson(frames.at(0)).object().value("params").toArray().at(0).toString(), QStringLiteral("维修"));
+    QCOMPARE(QJsonDocument::fromJson(frames.at(1)).object().value("id").toInt(), 2);
+}
+
+void TransportTest::oversizedFrameStopsTheStream()
+{
+    Wire::FrameReader reader(16);
+    reader.append(Wire::encodeFrame(Wire::resultReply(1, QStringLiteral("a text longer than sixteen bytes"))));
+    QVERIFY(!reader.next());
+    QVERIFY(reader.tooLarge());
+    reader.append(Wire::encodeFrame(Wire::resultReply(1, 1)));
+    QVERIFY(!reader.next());
+}
+
+void TransportTest::integerElements_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<int>("value");
+
+    QTest::newRow("plain") << "12" << true << 12;
+    QTest::newRow("leading zero") << "01" << true << 1;
+    QTest::newRow("negative") << "-1" << true << -1;
+    QTest::newRow("explicit plus") << "+7" << true << 7;
+    QTest::newRow("empty") << "" << false << 0;
+    QTest::newRow("space before") << " 1" << false << 0;
+    QTest::newRow("fraction") << "1.0" << false << 0;
+    QTest::newRow("hexadecimal") << "0x10" << false << 0;
+    QTest::newRow("beyond 32 bits") << "2147483648" << false << 0;
+    QTest::newRow("lowest 32-bit value") << "-2147483648" << true << int(-2147483648LL);
+    QTest::newRow("full-width digits") << "１２" << false << 0;
+}
+
+void TransportTest::integerElements()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, valid);
+    QFETCH(int, value);
+    const RequestReader reader(QJsonArray{text});
+    if (valid)
+        QCOMPARE(reader.integer(0), value);
+    else
+        QVERIFY_THROWS_EXCEPTION(RequestError, reader.integer(0));
+}
+
+void TransportTest::missingElement()
+{
+    const RequestReader reader(QJsonArray{"0", "aa_goods"});
+    QCOMPARE(reader.text(1), QStringLiteral("aa_goods"));
+    QVERIFY_THROWS_EXCEPTION(RequestError, reader.text(2));
+    QVERIFY_THROWS_EXCEPTION(RequestError, RequestReader(QJsonArray{QJsonObject{}}).text(0));
+}
+
+void TransportTest::dataSetRoundTrip()
+{
+    DataSet rows;
+    rows.addField(QStringLiteral("goodsid"), DataSet::FieldType::Int);
+    rows.addField(QStringLiteral("price"), DataSet::FieldType::Float);
+    rows.addField(QStringLiteral("name"), DataSet::FieldType::Text);
+    rows.addField(QStringLiteral("createdate"), DataSet::FieldType::DateTime);
+    rows.addField(QStringLiteral("picture"), DataSet::FieldType::Blob);
+    rows.appendRow({qint64(1), 12.5, QStringLiteral("冰箱 'A'"), QStringLiteral("2012-08-29 10:00:00"), QByteArray("\0\xff", 2)});
+    rows.appendRow({qint64(2), QVariant(), QVariant(), QVariant(), QVariant()});
+
+    const QByteArray json = QJsonDocument(rows.toJson()).toJson();
+    QString error;
+    const DataSet back = DataSet::fromJson(QJsonDocument::fromJson(json).object(), &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(back.rowCount(), 2);
+    QCOMPARE(back.fields().size(), 5);
+    QCOMPARE(back.fields().at(4).type, DataSet::FieldType::Blob);
+    QCOMPARE(back.value(0, QStringLiteral("NAME")).toString(), QStringLiteral("冰箱 'A'"));
+    QCOMPARE(back.value(0, 4).toByteArray(), QByteArray("\0\xff", 2));
+    QCOMPARE(back.value(0, 1).toDouble(), 12.5);
+    QVERIFY(back.value(1, 1).isNull());
+    QVERIFY(back.value(1, 2).isNull());
+}
+
+void TransportTest::malformedDataSets_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::newRow("no rows") << QByteArray(R"({"fields": []})");
+    QTest::newRow("unknown type") << QByteArray(R"({"fields": [{"name": "a", "type": "money"}], "rows": []})");
+    QTest::newRow("row too short") << QByteArray(R"({"fields": [{"name": "a", "type": "int"}], "rows": [[]]})");
+    QTest::newRow("text in an int column") << QByteArray(R"({"fields": [{"name": "a", "type": "int"}], "rows": [["x"]]})");
+}
+
+void TransportTest::malformedDataSets()
+{
+    QFETCH(QByteArray, json);
+    QString error;
+    const DataSet result = DataSet::fromJson(QJsonDocument::fromJson(json).object(), &error);
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(result.rowCount(), 0);
+}
+
+VELTRA_TEST_CLASS(TransportTest)
+#include "tst_transport.moc"
