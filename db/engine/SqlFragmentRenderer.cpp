@@ -1,0 +1,1327 @@
+#include "SqlFragmentRenderer.h"
+
+#include <QSet>
+
+#include <algorithm>
+#include <optional>
+
+namespace SqlFragment {
+
+namespace {
+constexpr int kMaxRenderDepth = 400;
+
+bool isNumber(ValueType type)
+{
+    return type == ValueType::Integer || type == ValueType::Numeric || type == ValueType::Float;
+}
+
+bool isDate(ValueType type)
+{
+    return type == ValueType::Date || type == ValueType::DateTime;
+}
+
+// Dates and times are stored as text, so they compare and concatenate as text.
+bool isTextual(ValueType type)
+{
+    return type == ValueType::Text || isDate(type);
+}
+
+ValueType valueType(ColumnType type)
+{
+    switch (type) {
+    case ColumnType::Integer:
+        return ValueType::Integer;
+    case ColumnType::Numeric:
+        return ValueType::Numeric;
+    case ColumnType::Float:
+        return ValueType::Float;
+    case ColumnType::Text:
+        return ValueType::Text;
+    case ColumnType::Date:
+        return ValueType::Date;
+    case ColumnType::DateTime:
+        return ValueType::DateTime;
+    case ColumnType::Blob:
+        return ValueType::Blob;
+    }
+    return ValueType::Text;
+}
+
+ValueType widerNumber(ValueType a, ValueType b)
+{
+    if (a == ValueType::Float || b == ValueType::Float)
+        return ValueType::Float;
+    if (a == ValueType::Numeric || b == ValueType::Numeric)
+        return ValueType::Numeric;
+    if (a == ValueType::Null)
+        return b;
+    return a;
+}
+
+QString typeLabel(ValueType type)
+{
+    switch (type) {
+    case ValueType::Integer:
+    case ValueType::Numeric:
+    case ValueType::Float:
+        return QStringLiteral("a number");
+    case ValueType::Text:
+        return QStringLiteral("a text");
+    case ValueType::Date:
+        return QStringLiteral("a date");
+    case ValueType::DateTime:
+        return QStringLiteral("a date and time");
+    case ValueType::Blob:
+        return QStringLiteral("binary data");
+    case ValueType::Null:
+        return QStringLiteral("null");
+    case ValueType::Boolean:
+        return QStringLiteral("a condition");
+    }
+    return QString();
+}
+
+bool isSecretColumn(const QString &name)
+{
+    return name == u"loginpwd" || name == u"srvpwd";
+}
+
+// Words that SQLite or PostgreSQL reserve: such names are written in double quotes.
+const QSet<QString> &outputReservedWords()
+{
+    static const QSet<QString> words = [] {
+        QSet<QString> set;
+        const char *const list[] = { "abort", "action", "add", "after", "all", "alter", "analyse", "analyze", "and",
+            "any", "array", "as", "asc", "asymmetric", "attach", "autoincrement", "before", "begin", "between", "both",
+            "by", "cascade", "case", "cast", "check", "collate", "column", "commit", "conflict", "constraint", "create",
+            "cross", "current_date", "current_role", "current_time", "current_timestamp", "current_user", "database",
+            "default", "deferrable", "deferred", "delete", "desc", "detach", "distinct", "do", "drop", "each", "else",
+            "end", "escape", "except", "exclusive", "exists", "explain", "fail", "false", "fetch", "for", "foreign",
+            "from", "full", "glob", "grant", "group", "having", "if", "ignore", "ilike", "immediate", "in", "index",
+            "indexed", "initially", "inner", "insert", "instead", "intersect", "into", "is", "isnull", "join", "key",
+            "lateral", "leading", "left", "like", "limit", "localtime", "localtimestamp", "match", "natural", "no",
+            "not", "notnull", "null", "of", "offset", "on", "only", "or", "order", "outer", "placing", "plan", "pragma",
+            "primary", "query", "raise", "recursive", "references", "regexp", "reindex", "release", "rename", "replace",
+            "restrict", "returning", "right", "rollback", "row", "savepoint", "select", "session_user", "set",
+            "similar", "some", "symmetric", "table", "temp", "temporary", "then", "to", "trailing", "transaction",
+            "trigger", "true", "union", "unique", "update", "user", "using", "vacuum", "values", "variadic", "verbose",
+            "view", "virtual", "when", "where", "window", "with" };
+        for (const char *word : list)
+            set.insert(QString::fromLatin1(word));
+        return set;
+    }();
+    return words;
+}
+
+// Joins pieces into a pattern: "{0}".."{9}" stand for the parts, whose text and bindings are
+// taken in the order they appear, so a part used twice binds its values twice.
+Piece compose(const QString &pattern, std::initializer_list<const Piece *> parts, ValueType type, bool compound = false)
+{
+    Piece result;
+    result.type = type;
+    result.compound = compound;
+    const std::vector<const Piece *> list(parts);
+    const qsizetype n = pattern.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = pattern.at(i);
+        if (c == u'{' && i + 2 < n && pattern.at(i + 1).isDigit() && pattern.at(i + 2) == u'}') {
+            const size_t index = size_t(pattern.at(i + 1).digitValue());
+            Q_ASSERT(index < list.size());
+            result.sql += list[index]->sql;
+            result.bindings += list[index]->bindings;
+            i += 2;
+            continue;
+        }
+        result.sql += c;
+    }
+    return result;
+}
+
+// The text of a piece as an operand of an operator.
+Piece operand(const Piece &piece)
+{
+    if (!piece.compound)
+        return piece;
+    Piece wrapped = piece;
+    wrapped.sql = QLatin1Char('(') + piece.sql + QLatin1Char(')');
+    wrapped.compound = false;
+    return wrapped;
+}
+
+Piece join(const std::vector<Piece> &pieces, const QString &separator)
+{
+    Piece result;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        if (i > 0)
+            result.sql += separator;
+        result.sql += pieces[i].sql;
+        result.bindings += pieces[i].bindings;
+    }
+    return result;
+}
+
+class DepthCounter
+{
+public:
+    explicit DepthCounter(int &depth) : m_depth(depth) { ++m_depth; }
+    ~DepthCounter() { --m_depth; }
+    DepthCounter(const DepthCounter &) = delete;
+    DepthCounter &operator=(const DepthCounter &) = delete;
+    int value() const { return m_depth; }
+
+private:
+    int &m_depth;
+};
+
+enum class DateUnit { Day, Month, Year };
+
+bool dateUnit(const QString &name, DateUnit *unit)
+{
+    if (name == u"day" || name == u"dd" || name == u"d")
+        *unit = DateUnit::Day;
+    else if (name == u"month" || name == u"mm" || name == u"m")
+        *unit = DateUnit::Month;
+    else if (name == u"year" || name == u"yy" || name == u"yyyy")
+        *unit = DateUnit::Year;
+    else
+        return false;
+    return true;
+}
+} // namespace
+
+Renderer::Renderer(const SchemaCatalog &catalog, SqlDialect dialect, QString postgresCollation)
+    : m_catalog(catalog), m_dialect(dialect), m_postgresCollation(std::move(postgresCollation))
+{
+}
+
+void Renderer::refuse(const QString &what) const
+{
+    throw FragmentRefused(QStringLiteral("%1: %2").arg(m_slot, what));
+}
+
+QString Renderer::identifier(const QString &name) const
+{
+    // Catalog names are plain lower-case words; reserved ones are quoted for the backend.
+    if (outputReservedWords().contains(name))
+        return QLatin1Char('"') + name + QLatin1Char('"');
+    return name;
+}
+
+QString Renderer::collationSuffix() const
+{
+    if (m_dialect == SqlDialect::SQLite)
+        return QStringLiteral(" COLLATE PINYIN");
+    if (m_postgresCollation.isEmpty() || m_postgresCollation.contains(QLatin1Char('"')))
+        return QString();
+    return QStringLiteral(" COLLATE \"%1\"").arg(m_postgresCollation);
+}
+
+QString Renderer::sqlType(const char *sqlite, const char *postgres) const
+{
+    return QString::fromLatin1(m_dialect == SqlDialect::SQLite ? sqlite : postgres);
+}
+
+RenderedSql Renderer::finish(const Piece &piece) const
+{
+    // Every word of the text comes from the renderer; this only guards against a renderer fault.
+    if (piece.sql.contains(QLatin1String("--")) || piece.sql.contains(QLatin1String("/*"))
+        || piece.sql.contains(QLatin1Char(';'))) {
+        throw FragmentRefused(QStringLiteral("%1: the rendered statement failed its final check").arg(m_slot));
+    }
+    return { piece.sql, piece.bindings };
+}
+
+// ---- statements ----
+
+RenderedSql Renderer::select(const FromClause &from, const SelectList &list, const Node *where,
+    const std::vector<OrderItem> &order, int limit, int offset)
+{
+    Scope scope;
+    m_slot = QStringLiteral("table expression");
+    const Piece fromPiece = fromClause(from, scope);
+
+    m_slot = QStringLiteral("field list");
+    int columnCount = 0;
+    std::vector<SelectedItem> items = selectItems(list, scope, { &scope, false, true }, &columnCount);
+
+    Piece wherePiece;
+    if (where) {
+        m_slot = QStringLiteral("condition");
+        wherePiece = predicate(*where, { &scope, true, false });
+    }
+
+    m_slot = QStringLiteral("order by");
+    std::vector<Piece> orderPieces;
+    const ExpressionRules orderRules { &scope, false, false };
+    for (const OrderItem &item : order) {
+        Piece piece;
+        if (item.ordinal > 0) {
+            if (item.ordinal > columnCount)
+                refuse(QStringLiteral("position %1 is beyond the %2 columns of the field list")
+                           .arg(item.ordinal)
+                           .arg(columnCount));
+            piece.sql = QString::number(item.ordinal);
+        } else {
+            const Node &name = *item.column;
+            SelectedItem *aliased = nullptr;
+            if (name.qualifier.isEmpty()) {
+                for (SelectedItem &selected : items) {
+                    if (!selected.alias.isEmpty() && selected.alias == name.text) {
+                        aliased = &selected;
+                        break;
+                    }
+                }
+            }
+            if (aliased) {
+                if (aliased->piece.type == ValueType::Text && !collationSuffix().isEmpty()) {
+                    // An alias cannot carry a collation on PostgreSQL: order by its expression.
+                    piece = operand(aliased->piece);
+                    piece.sql += collationSuffix();
+                    aliased->collate = true;
+                } else {
+                    piece.sql = identifier(aliased->alias);
+                }
+            } else {
+                piece = column(name, orderRules);
+                if (piece.type == ValueType::Text) {
+                    if (list.distinct && m_dialect == SqlDialect::PostgreSQL) {
+                        // With DISTINCT, PostgreSQL orders only by expressions of the field list,
+                        // so the collation goes on the matching field as well.
+                        auto match = std::find_if(items.begin(), items.end(), [&](const SelectedItem &selected) {
+                            return !selected.star && selected.piece.sql == piece.sql;
+                        });
+                        if (match != items.end()) {
+                            match->collate = true;
+                            piece.sql += collationSuffix();
+                        }
+                    } else {
+                        piece.sql += collationSuffix();
+                    }
+                }
+            }
+        }
+        if (item.explicitDirection)
+            piece.sql += item.descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
+        // SQL Server and SQLite put nulls first in ascending order; PostgreSQL puts them last.
+        if (m_dialect == SqlDialect::PostgreSQL)
+            piece.sql += item.descending ? QStringLiteral(" NULLS LAST") : QStringLiteral(" NULLS FIRST");
+        orderPieces.push_back(piece);
+    }
+
+    std::vector<Piece> itemPieces;
+    for (const SelectedItem &selected : items) {
+        Piece piece = selected.piece;
+        if (selected.collate && list.distinct && m_dialect == SqlDialect::PostgreSQL) {
+            piece = operand(piece);
+            piece.sql += collationSuffix();
+            const QString name = selected.alias.isEmpty() ? selected.outputName : selected.alias;
+            if (!name.isEmpty())
+                piece.sql += QStringLiteral(" AS ") + identifier(name);
+        } else if (!selected.alias.isEmpty()) {
+            piece.sql += QStringLiteral(" AS ") + identifier(selected.alias);
+        }
+        itemPieces.push_back(piece);
+    }
+
+    Piece statement = join(itemPieces, QStringLiteral(", "));
+    statement.sql.prepend(list.distinct ? QStringLiteral("SELECT DISTINCT ") : QStringLiteral("SELECT "));
+    statement = compose(QStringLiteral("{0} FROM {1}"), { &statement, &fromPiece }, ValueType::Null);
+    if (where)
+        statement = compose(QStringLiteral("{0} WHERE {1}"), { &statement, &wherePiece }, ValueType::Null);
+    if (!orderPieces.empty()) {
+        const Piece orderPiece = join(orderPieces, QStringLiteral(", "));
+        statement = compose(QStringLiteral("{0} ORDER BY {1}"), { &statement, &orderPiece }, ValueType::Null);
+    }
+
+    long long effectiveLimit = limit < 0 ? -1 : limit;
+    const long long effectiveOffset = std::max(0, offset);
+    if (list.top >= 0) {
+        // "top N" bounds the whole result; a page of it starts at the offset.
+        const long long remaining = std::max(0LL, list.top - effectiveOffset);
+        effectiveLimit = effectiveLimit < 0 ? remaining : std::min(effectiveLimit, remaining);
+    }
+    statement.sql += limitClause(effectiveLimit, effectiveOffset);
+    return finish(statement);
+}
+
+RenderedSql Renderer::count(const FromClause &from, const Node *where)
+{
+    Scope scope;
+    m_slot = QStringLiteral("table expression");
+    const Piece fromPiece = fromClause(from, scope);
+    Piece statement = compose(QStringLiteral("SELECT count(*) FROM {0}"), { &fromPiece }, ValueType::Null);
+    if (where) {
+        m_slot = QStringLiteral("condition");
+        const Piece wherePiece = predicate(*where, { &scope, true, false });
+        statement = compose(QStringLiteral("{0} WHERE {1}"), { &statement, &wherePiece }, ValueType::Null);
+    }
+    return finish(statement);
+}
+
+RenderedSql Renderer::exists(const FromClause &from, const Node *where)
+{
+    Scope scope;
+    m_slot = QStringLiteral("table");
+    const Piece fromPiece = fromClause(from, scope);
+    Piece statement = compose(QStringLiteral("SELECT 1 FROM {0}"), { &fromPiece }, ValueType::Null);
+    if (where) {
+        m_slot = QStringLiteral("condition");
+        const Piece wherePiece = predicate(*where, { &scope, true, false });
+        statement = compose(QStringLiteral("{0} WHERE {1}"), { &statement, &wherePiece }, ValueType::Null);
+    }
+    statement.sql += QStringLiteral(" LIMIT 1");
+    return finish(statement);
+}
+
+RenderedSql Renderer::condition(const FromClause &from, const Node &where)
+{
+    Scope scope;
+    m_slot = QStringLiteral("table expression");
+    fromClause(from, scope);
+    m_slot = QStringLiteral("condition");
+    return finish(predicate(where, { &scope, true, false }));
+}
+
+const RelationInfo *Renderer::writableTable(const TableRef &table)
+{
+    m_slot = QStringLiteral("table");
+    const RelationInfo *relation = m_catalog.relation(table.name);
+    if (!relation)
+        refuse(QStringLiteral("unknown table \"%1\"").arg(table.name));
+    if (relation->isView)
+        refuse(QStringLiteral("\"%1\" is a view; only tables are written").arg(table.name));
+    return relation;
+}
+
+RenderedSql Renderer::insert(
+    const TableRef &table, const std::vector<ColumnName> &columns, const std::vector<NodePtr> &values)
+{
+    const RelationInfo *relation = writableTable(table);
+    m_slot = QStringLiteral("field list");
+    QStringList names;
+    QSet<QString> seen;
+    for (const ColumnName &column : columns) {
+        if (!relation->column(column.name))
+            refuse(QStringLiteral("unknown column \"%1\" in table \"%2\"").arg(column.name, relation->name));
+        if (seen.contains(column.name))
+            refuse(QStringLiteral("column \"%1\" is listed twice").arg(column.name));
+        seen.insert(column.name);
+        names << identifier(column.name);
+    }
+    m_slot = QStringLiteral("value list");
+    if (values.size() != columns.size())
+        refuse(QStringLiteral("%1 values for %2 fields").arg(values.size()).arg(columns.size()));
+    std::vector<Piece> valuePieces;
+    for (const NodePtr &node : values)
+        valuePieces.push_back(value(*node, { nullptr, false, false }));
+    const Piece valuePiece = join(valuePieces, QStringLiteral(", "));
+    Piece statement = compose(QStringLiteral("INSERT INTO %1 (%2) VALUES ({0})")
+                                  .arg(identifier(relation->name), names.join(QStringLiteral(", "))),
+        { &valuePiece }, ValueType::Null);
+    return finish(statement);
+}
+
+RenderedSql Renderer::update(const TableRef &table, const std::vector<Assignment> &assignments, const Node &where)
+{
+    const RelationInfo *relation = writableTable(table);
+    Scope scope;
+    scope.entries.push_back({ relation->name, relation });
+    m_slot = QStringLiteral("set list");
+    std::vector<Piece> setPieces;
+    QSet<QString> seen;
+    for (const Assignment &assignment : assignments) {
+        if (!relation->column(assignment.column))
+            refuse(QStringLiteral("unknown column \"%1\" in table \"%2\"").arg(assignment.column, relation->name));
+        if (seen.contains(assignment.column))
+            refuse(QStringLiteral("column \"%1\" is set twice").arg(assignment.column));
+        seen.insert(assignment.column);
+        const Piece valuePiece = value(*assignment.value, { &scope, false, false });
+        setPieces.push_back(
+            compose(identifier(assignment.column) + QStringLiteral(" = {0}"), { &valuePiece }, ValueType::Null));
+    }
+    const Piece setPiece = join(setPieces, QStringLiteral(", "));
+    m_slot = QStringLiteral("condition");
+    const Piece wherePiece = predicate(where, { &scope, true, false });
+    return finish(compose(QStringLiteral("UPDATE %1 SET {0} WHERE {1}").arg(identifier(relation->name)),
+        { &setPiece, &wherePiece }, ValueType::Null));
+}
+
+RenderedSql Renderer::remove(const TableRef &table, const Node &where)
+{
+    const RelationInfo *relation = writableTable(table);
+    Scope scope;
+    scope.entries.push_back({ relation->name, relation });
+    m_slot = QStringLiteral("condition");
+    const Piece wherePiece = predicate(where, { &scope, true, false });
+    return finish(compose(
+        QStringLiteral("DELETE FROM %1 WHERE {0}").arg(identifier(relation->name)), { &wherePiece }, ValueType::Null));
+}
+
+QString Renderer::limitClause(long long limit, long long offset) const
+{
+    if (limit >= 0) {
+        QString clause = QStringLiteral(" LIMIT %1").arg(limit);
+        if (offset > 0)
+            clause += QStringLiteral(" OFFSET %1").arg(offset);
+        return clause;
+    }
+    if (offset > 0) {
+        // SQLite takes an offset only after a limit; -1 means none.
+        return m_dialect == SqlDialect::SQLite ? QStringLiteral(" LIMIT -1 OFFSET %1").arg(offset)
+                                               : QStringLiteral(" OFFSET %1").arg(offset);
+    }
+    return QString();
+}
+
+// ---- tables and field lists ----
+
+void Renderer::addRelation(const TableRef &table, Scope &scope, bool allowView)
+{
+    const RelationInfo *relation = m_catalog.relation(table.name);
+    if (!relation)
+        refuse(QStringLiteral("unknown table or view \"%1\"").arg(table.name));
+    if (!allowView && relation->isView)
+        refuse(QStringLiteral("\"%1\" is a view").arg(table.name));
+    const QString qualifier = table.alias.isEmpty() ? relation->name : table.alias;
+    for (const Scope::Entry &entry : scope.entries) {
+        if (entry.qualifier == qualifier)
+            refuse(QStringLiteral("the name \"%1\" is used twice in the table expression").arg(qualifier));
+    }
+    scope.entries.push_back({ qualifier, relation });
+}
+
+Piece Renderer::fromClause(const FromClause &from, Scope &scope)
+{
+    auto tableText = [this](const TableRef &table) {
+        QString text = identifier(table.name);
+        if (!table.alias.isEmpty())
+            text += QLatin1Char(' ') + identifier(table.alias);
+        return text;
+    };
+    addRelation(from.first, scope, true);
+    Piece result;
+    result.sql = tableText(from.first);
+    for (const Join &joined : from.joins) {
+        addRelation(joined.table, scope, true);
+        const Piece on = predicate(*joined.condition, { &scope, true, false });
+        result = compose(
+            QStringLiteral("{0} %1 %2 ON {1}")
+                .arg(joined.left ? QStringLiteral("LEFT JOIN") : QStringLiteral("INNER JOIN"), tableText(joined.table)),
+            { &result, &on }, ValueType::Null);
+    }
+    return result;
+}
+
+Piece Renderer::starItem(const Node &star, const Scope &scope, int *columnCount)
+{
+    std::vector<const Scope::Entry *> entries;
+    for (const Scope::Entry &entry : scope.entries) {
+        if (star.qualifier.isEmpty() || entry.qualifier == star.qualifier)
+            entries.push_back(&entry);
+    }
+    if (entries.empty())
+        refuse(QStringLiteral("unknown table or alias \"%1\"").arg(star.qualifier));
+    bool hasSecret = false;
+    QStringList expanded;
+    for (const Scope::Entry *entry : entries) {
+        for (const ColumnInfo &info : entry->relation->columns) {
+            if (isSecretColumn(info.name)) {
+                hasSecret = true;
+                continue;
+            }
+            expanded << identifier(entry->qualifier) + QLatin1Char('.') + identifier(info.name);
+        }
+    }
+    *columnCount += int(expanded.size());
+    Piece piece;
+    piece.type = ValueType::Null;
+    if (hasSecret) {
+        // "*" never returns a password column: list the others instead.
+        piece.sql = expanded.join(QStringLiteral(", "));
+    } else {
+        piece.sql = star.qualifier.isEmpty() ? QStringLiteral("*") : identifier(star.qualifier) + QStringLiteral(".*");
+    }
+    return piece;
+}
+
+std::vector<Renderer::SelectedItem> Renderer::selectItems(
+    const SelectList &list, const Scope &scope, const ExpressionRules &rules, int *columnCount)
+{
+    std::vector<SelectedItem> items;
+    for (const SelectItem &item : list.items) {
+        SelectedItem selected;
+        if (item.expression->kind == NodeKind::Star) {
+            selected.star = true;
+            selected.piece = starItem(*item.expression, scope, columnCount);
+        } else {
+            selected.piece = value(*item.expression, rules);
+            if (selected.piece.stringLiteral || selected.piece.type == ValueType::Null)
+                selected.piece = textArgument(selected.piece);
+            selected.alias = item.alias;
+            if (item.expression->kind == NodeKind::Column)
+                selected.outputName = item.expression->text;
+            *columnCount += 1;
+        }
+        items.push_back(std::move(selected));
+    }
+    return items;
+}
+
+Piece Renderer::subSelect(const Select &select, const ExpressionRules &outerRules, bool singleColumn)
+{
+    if (!outerRules.subqueries)
+        refuse(QStringLiteral("sub-selects are allowed only in conditions"));
+    Scope scope;
+    scope.outer = outerRules.scope;
+    const Piece fromPiece = fromClause(select.from, scope);
+    int columnCount = 0;
+    const std::vector<SelectedItem> items = selectItems(select.list, scope, { &scope, false, true }, &columnCount);
+    if (singleColumn && (items.size() != 1 || items.front().star))
+        refuse(QStringLiteral("this sub-select must return exactly one column"));
+    std::vector<Piece> itemPieces;
+    for (const SelectedItem &selected : items)
+        itemPieces.push_back(selected.piece);
+    Piece statement = join(itemPieces, QStringLiteral(", "));
+    statement.sql.prepend(select.list.distinct ? QStringLiteral("SELECT DISTINCT ") : QStringLiteral("SELECT "));
+    statement = compose(QStringLiteral("{0} FROM {1}"), { &statement, &fromPiece }, ValueType::Null);
+    if (select.where) {
+        const Piece wherePiece = predicate(*select.where, { &scope, true, false });
+        statement = compose(QStringLiteral("{0} WHERE {1}"), { &statement, &wherePiece }, ValueType::Null);
+    }
+    statement.type = items.front().star ? ValueType::Null : items.front().piece.type;
+    return statement;
+}
+
+// ---- expressions ----
+
+Piece Renderer::value(const Node &node, const ExpressionRules &rules)
+{
+    Piece piece = expression(node, rules);
+    if (piece.type == ValueType::Boolean)
+        refuse(QStringLiteral("a condition stands where a value is expected (position %1)").arg(node.position + 1));
+    return piece;
+}
+
+Piece Renderer::predicate(const Node &node, const ExpressionRules &rules)
+{
+    Piece piece = expression(node, rules);
+    if (piece.type != ValueType::Boolean)
+        refuse(QStringLiteral("%1 stands where a condition is expected (position %2)")
+                   .arg(typeLabel(piece.type))
+                   .arg(node.position + 1));
+    return piece;
+}
+
+Piece Renderer::stringLiteral(const QString &text) const
+{
+    Piece piece;
+    piece.sql = QStringLiteral("?");
+    piece.bindings << text;
+    piece.type = ValueType::Text;
+    piece.stringLiteral = true;
+    return piece;
+}
+
+Piece Renderer::expression(const Node &node, const ExpressionRules &rules)
+{
+    const DepthCounter depth(m_depth);
+    if (depth.value() > kMaxRenderDepth)
+        refuse(QStringLiteral("expression nested too deeply"));
+    switch (node.kind) {
+    case NodeKind::Column:
+        return column(node, rules);
+    case NodeKind::Star:
+        refuse(QStringLiteral("\"*\" stands only in a field list or count(*)"));
+    case NodeKind::String:
+        return stringLiteral(node.text);
+    case NodeKind::Number: {
+        Piece piece;
+        piece.sql = node.text;
+        piece.type = node.text.contains(QLatin1Char('.')) ? ValueType::Numeric : ValueType::Integer;
+        piece.numberLiteral = true;
+        return piece;
+    }
+    case NodeKind::Null: {
+        Piece piece;
+        piece.sql = QStringLiteral("NULL");
+        piece.type = ValueType::Null;
+        return piece;
+    }
+    case NodeKind::Negate: {
+        const Piece inner = value(*node.children[0], rules);
+        requireNumber(inner, QStringLiteral("\"-\""));
+        return compose(QStringLiteral("-({0})"), { &inner }, inner.type);
+    }
+    case NodeKind::Arithmetic:
+        return arithmetic(node, rules);
+    case NodeKind::Comparison:
+        return comparison(node, rules);
+    case NodeKind::And:
+    case NodeKind::Or:
+        return logical(node, rules);
+    case NodeKind::Not: {
+        const Piece inner = predicate(*node.children[0], rules);
+        return compose(QStringLiteral("NOT ({0})"), { &inner }, ValueType::Boolean);
+    }
+    case NodeKind::Like:
+        return like(node, rules);
+    case NodeKind::InList:
+    case NodeKind::InSelect:
+        return inPredicate(node, rules);
+    case NodeKind::Between: {
+        Piece subject = operand(value(*node.children[0], rules));
+        Piece low = operand(value(*node.children[1], rules));
+        Piece high = operand(value(*node.children[2], rules));
+        unify({ &subject, &low, &high });
+        return compose(
+            node.negated ? QStringLiteral("{0} NOT BETWEEN {1} AND {2}") : QStringLiteral("{0} BETWEEN {1} AND {2}"),
+            { &subject, &low, &high }, ValueType::Boolean, true);
+    }
+    case NodeKind::IsNull: {
+        Piece subject = value(*node.children[0], rules);
+        if (subject.stringLiteral)
+            subject = textArgument(subject);
+        subject = operand(subject);
+        return compose(node.negated ? QStringLiteral("{0} IS NOT NULL") : QStringLiteral("{0} IS NULL"), { &subject },
+            ValueType::Boolean, true);
+    }
+    case NodeKind::Exists: {
+        const Piece inner = subSelect(*node.select, rules, false);
+        return compose(QStringLiteral("EXISTS ({0})"), { &inner }, ValueType::Boolean);
+    }
+    case NodeKind::ScalarSelect: {
+        const Piece inner = subSelect(*node.select, rules, true);
+        return compose(QStringLiteral("({0})"), { &inner }, inner.type);
+    }
+    case NodeKind::Case:
+        return caseExpression(node, rules);
+    case NodeKind::Function:
+        return function(node, rules);
+    case NodeKind::Convert:
+        return convert(node, rules);
+    case NodeKind::DateFunction:
+        return dateFunction(node, rules);
+    }
+    refuse(QStringLiteral("unsupported expression"));
+}
+
+Piece Renderer::column(const Node &node, const ExpressionRules &rules)
+{
+    const QString shown = node.qualifier.isEmpty() ? node.text : node.qualifier + QLatin1Char('.') + node.text;
+    if (!rules.scope)
+        refuse(QStringLiteral("no column may stand here (\"%1\")").arg(shown));
+    const ColumnInfo *found = nullptr;
+    if (!node.qualifier.isEmpty()) {
+        const Scope::Entry *entry = nullptr;
+        for (const Scope *scope = rules.scope; scope && !entry; scope = scope->outer) {
+            for (const Scope::Entry &candidate : scope->entries) {
+                if (candidate.qualifier == node.qualifier) {
+                    entry = &candidate;
+                    break;
+                }
+            }
+        }
+        if (!entry)
+            refuse(QStringLiteral("unknown table or alias \"%1\" in \"%2\"").arg(node.qualifier, shown));
+        found = entry->relation->column(node.text);
+        if (!found)
+            refuse(
+                QStringLiteral("unknown column \"%1\" (\"%2\" has no such column)").arg(shown, entry->relation->name));
+    } else {
+        for (const Scope *scope = rules.scope; scope && !found; scope = scope->outer) {
+            int matches = 0;
+            for (const Scope::Entry &candidate : scope->entries) {
+                if (const ColumnInfo *info = candidate.relation->column(node.text)) {
+                    found = info;
+                    ++matches;
+                }
+            }
+            if (matches > 1)
+                refuse(QStringLiteral("ambiguous column \"%1\": qualify it with its alias").arg(shown));
+        }
+        if (!found)
+            refuse(QStringLiteral("unknown column \"%1\"").arg(shown));
+    }
+    Piece piece;
+    piece.sql = node.qualifier.isEmpty() ? identifier(node.text)
+                                         : identifier(node.qualifier) + QLatin1Char('.') + identifier(node.text);
+    piece.type = valueType(found->type);
+    return piece;
+}
+
+Piece Renderer::arithmetic(const Node &node, const ExpressionRules &rules)
+{
+    const Piece left = operand(value(*node.children[0], rules));
+    const Piece right = operand(value(*node.children[1], rules));
+    const QString &op = node.text;
+    const auto refuseTypes = [&] {
+        refuse(QStringLiteral("\"%1\" cannot join %2 and %3 (position %4)")
+                   .arg(op, typeLabel(left.type), typeLabel(right.type))
+                   .arg(node.position + 1));
+    };
+    const bool leftNumber = isNumber(left.type) || left.type == ValueType::Null;
+    const bool rightNumber = isNumber(right.type) || right.type == ValueType::Null;
+    if (op == u"+" || op == u"-") {
+        if (leftNumber && rightNumber)
+            return compose(
+                QStringLiteral("{0} %1 {1}").arg(op), { &left, &right }, widerNumber(left.type, right.type), true);
+        // A date plus or minus a number moves it by that many days, as SQL Server's datetime does.
+        if (isDate(left.type) && isNumber(right.type)) {
+            if (op == u"+")
+                return addInterval(left, right, QStringLiteral("day"), left.type);
+            const Piece negated = compose(QStringLiteral("-({0})"), { &right }, right.type);
+            return addInterval(left, negated, QStringLiteral("day"), left.type);
+        }
+        if (op == u"+" && isNumber(left.type) && isDate(right.type))
+            return addInterval(right, left, QStringLiteral("day"), right.type);
+        // "+" between texts joins them.
+        const bool leftText = left.type == ValueType::Text || left.type == ValueType::Null;
+        const bool rightText = right.type == ValueType::Text || right.type == ValueType::Null;
+        if (op == u"+" && leftText && rightText) {
+            const Piece a = textArgument(left);
+            const Piece b = textArgument(right);
+            return compose(QStringLiteral("{0} || {1}"), { &a, &b }, ValueType::Text, true);
+        }
+        refuseTypes();
+    }
+    if (!leftNumber || !rightNumber)
+        refuseTypes();
+    return compose(QStringLiteral("{0} %1 {1}").arg(op), { &left, &right }, widerNumber(left.type, right.type), true);
+}
+
+Piece Renderer::logical(const Node &node, const ExpressionRules &rules)
+{
+    const bool isAnd = node.kind == NodeKind::And;
+    std::vector<Piece> parts;
+    for (const NodePtr &child : node.children) {
+        Piece part = predicate(*child, rules);
+        // Parentheses where the fragment had them between "and" and "or", for the reader's sake.
+        if (child->kind == (isAnd ? NodeKind::Or : NodeKind::And))
+            part.sql = QLatin1Char('(') + part.sql + QLatin1Char(')');
+        parts.push_back(part);
+    }
+    Piece result = join(parts, isAnd ? QStringLiteral(" AND ") : QStringLiteral(" OR "));
+    result.type = ValueType::Boolean;
+    result.compound = true;
+    return result;
+}
+
+Piece Renderer::comparison(const Node &node, const ExpressionRules &rules)
+{
+    Piece left = operand(value(*node.children[0], rules));
+    Piece right = operand(value(*node.children[1], rules));
+    unify({ &left, &right });
+    return compose(QStringLiteral("{0} %1 {1}").arg(node.text), { &left, &right }, ValueType::Boolean, true);
+}
+
+Piece Renderer::like(const Node &node, const ExpressionRules &rules)
+{
+    // SQL Server's Chinese collation ignored case and width, so both backends fold them: SQLite
+    // through the ilike() function of SqlFragmentFunctions, PostgreSQL with NFKC and ILIKE.
+    const Piece subject = textArgument(value(*node.children[0], rules));
+    const Piece pattern = textArgument(value(*node.children[1], rules));
+    if (subject.type == ValueType::Blob || pattern.type == ValueType::Blob)
+        refuse(QStringLiteral("\"like\" does not apply to binary data"));
+    if (m_dialect == SqlDialect::SQLite)
+        return compose(node.negated ? QStringLiteral("NOT ilike({0}, {1})") : QStringLiteral("ilike({0}, {1})"),
+            { &subject, &pattern }, ValueType::Boolean, node.negated);
+    return compose(node.negated ? QStringLiteral("normalize({0}, NFKC) NOT ILIKE normalize({1}, NFKC) ESCAPE ''")
+                                : QStringLiteral("normalize({0}, NFKC) ILIKE normalize({1}, NFKC) ESCAPE ''"),
+        { &subject, &pattern }, ValueType::Boolean, true);
+}
+
+Piece Renderer::inPredicate(const Node &node, const ExpressionRules &rules)
+{
+    Piece subject = operand(value(*node.children[0], rules));
+    const QString keyword = node.negated ? QStringLiteral("NOT IN") : QStringLiteral("IN");
+    if (node.kind == NodeKind::InSelect) {
+        Piece inner = subSelect(*node.select, rules, true);
+        Piece typed = inner;
+        unify({ &subject, &typed });
+        return compose(QStringLiteral("{0} %1 ({1})").arg(keyword), { &subject, &inner }, ValueType::Boolean, true);
+    }
+    std::vector<Piece> items;
+    for (size_t i = 1; i < node.children.size(); ++i)
+        items.push_back(operand(value(*node.children[i], rules)));
+    std::vector<Piece *> all { &subject };
+    for (Piece &item : items)
+        all.push_back(&item);
+    unify(all);
+    const Piece list = join(items, QStringLiteral(", "));
+    return compose(QStringLiteral("{0} %1 ({1})").arg(keyword), { &subject, &list }, ValueType::Boolean, true);
+}
+
+Piece Renderer::caseExpression(const Node &node, const ExpressionRules &rules)
+{
+    size_t index = 0;
+    Piece subject;
+    if (node.hasOperand)
+        subject = operand(value(*node.children[index++], rules));
+    const size_t pairsEnd = node.children.size() - (node.hasElse ? 1 : 0);
+    std::vector<Piece> whens;
+    std::vector<Piece> results;
+    for (; index + 1 < pairsEnd; index += 2) {
+        whens.push_back(
+            node.hasOperand ? operand(value(*node.children[index], rules)) : predicate(*node.children[index], rules));
+        results.push_back(operand(value(*node.children[index + 1], rules)));
+    }
+    if (node.hasElse)
+        results.push_back(operand(value(*node.children.back(), rules)));
+    if (node.hasOperand) {
+        std::vector<Piece *> compared { &subject };
+        for (Piece &when : whens)
+            compared.push_back(&when);
+        unify(compared);
+    }
+    std::vector<Piece *> resultPointers;
+    for (Piece &result : results)
+        resultPointers.push_back(&result);
+    unify(resultPointers);
+    ValueType type = ValueType::Null;
+    for (const Piece &result : results) {
+        if (result.type != ValueType::Null) {
+            type = result.type;
+            if (!result.stringLiteral && !result.numberLiteral)
+                break;
+        }
+    }
+    Piece text;
+    text.sql = QStringLiteral("CASE");
+    if (node.hasOperand)
+        text = compose(QStringLiteral("{0} {1}"), { &text, &subject }, ValueType::Null);
+    for (size_t i = 0; i < whens.size(); ++i)
+        text = compose(QStringLiteral("{0} WHEN {1} THEN {2}"), { &text, &whens[i], &results[i] }, ValueType::Null);
+    if (node.hasElse)
+        text = compose(QStringLiteral("{0} ELSE {1}"), { &text, &results.back() }, ValueType::Null);
+    text.sql += QStringLiteral(" END");
+    text.type = type;
+    return text;
+}
+
+Piece Renderer::function(const Node &node, const ExpressionRules &rules)
+{
+    const QString &name = node.text;
+    const auto args = [&](size_t expected) {
+        if (node.children.size() != expected)
+            refuse(
+                QStringLiteral("%1() takes %2 argument(s), not %3").arg(name).arg(expected).arg(node.children.size()));
+        std::vector<Piece> pieces;
+        for (const NodePtr &child : node.children)
+            pieces.push_back(value(*child, rules));
+        return pieces;
+    };
+    if (!node.qualifier.isEmpty()) {
+        const std::optional<ColumnType> resultType = m_catalog.functionType(name);
+        if (!resultType)
+            refuse(QStringLiteral("unknown function \"dbo.%1\"").arg(name));
+        if (node.distinct)
+            refuse(QStringLiteral("\"distinct\" belongs to aggregates only"));
+        std::vector<Piece> pieces;
+        for (const NodePtr &child : node.children)
+            pieces.push_back(value(*child, rules));
+        Piece call = join(pieces, QStringLiteral(", "));
+        call.sql = identifier(name) + QLatin1Char('(') + call.sql + QLatin1Char(')');
+        call.type = valueType(*resultType);
+        return call;
+    }
+    if (name == u"count" || name == u"sum" || name == u"avg" || name == u"min" || name == u"max")
+        return aggregate(node, rules);
+    if (node.distinct)
+        refuse(QStringLiteral("\"distinct\" belongs to aggregates only"));
+    if (!node.children.empty() && node.children.front()->kind == NodeKind::Star)
+        refuse(QStringLiteral("\"*\" stands only in count(*)"));
+
+    if (name == u"getdate") {
+        args(0);
+        return now();
+    }
+    if (name == u"isnull") {
+        std::vector<Piece> pieces = args(2);
+        unify({ &pieces[0], &pieces[1] });
+        ValueType type = pieces[0].type == ValueType::Null ? pieces[1].type : pieces[0].type;
+        if (type == ValueType::Null && m_dialect == SqlDialect::PostgreSQL) {
+            pieces[0] = textArgument(pieces[0]);
+            pieces[1] = textArgument(pieces[1]);
+        }
+        return compose(QStringLiteral("coalesce({0}, {1})"), { &pieces[0], &pieces[1] }, type);
+    }
+    if (name == u"charindex") {
+        std::vector<Piece> pieces = args(2);
+        requireText(pieces[0], name);
+        requireText(pieces[1], name);
+        const Piece needle = textArgument(pieces[0]);
+        const Piece haystack = textArgument(pieces[1]);
+        return compose(
+            m_dialect == SqlDialect::SQLite ? QStringLiteral("instr({0}, {1})") : QStringLiteral("strpos({0}, {1})"),
+            { &haystack, &needle }, ValueType::Integer);
+    }
+    if (name == u"year" || name == u"month" || name == u"day") {
+        std::vector<Piece> pieces = args(1);
+        requireDateLike(pieces[0], name);
+        if (name == u"year")
+            return datePart(pieces[0], 1, 4);
+        return datePart(pieces[0], name == u"month" ? 6 : 9, 2);
+    }
+    if (name == u"len") {
+        std::vector<Piece> pieces = args(1);
+        // SQL Server's len() does not count trailing spaces.
+        const Piece text = textArgument(pieces[0]);
+        return compose(QStringLiteral("length(rtrim({0}))"), { &text }, ValueType::Integer);
+    }
+    if (name == u"substring") {
+        std::vector<Piece> pieces = args(3);
+        requireText(pieces[0], name);
+        requireNumber(pieces[1], name);
+        requireNumber(pieces[2], name);
+        const Piece text = textArgument(pieces[0]);
+        return compose(QStringLiteral("substr({0}, {1}, {2})"), { &text, &pieces[1], &pieces[2] }, ValueType::Text);
+    }
+    if (name == u"left" || name == u"right") {
+        std::vector<Piece> pieces = args(2);
+        requireText(pieces[0], name);
+        requireNumber(pieces[1], name);
+        const Piece text = textArgument(pieces[0]);
+        const Piece count = operand(pieces[1]);
+        if (name == u"left")
+            return compose(QStringLiteral("substr({0}, 1, {1})"), { &text, &count }, ValueType::Text);
+        if (m_dialect == SqlDialect::PostgreSQL)
+            return compose(QStringLiteral("right({0}, {1})"), { &text, &count }, ValueType::Text);
+        return compose(
+            QStringLiteral("CASE WHEN {1} > 0 THEN substr({0}, -{1}) ELSE '' END"), { &text, &count }, ValueType::Text);
+    }
+    if (name == u"ltrim" || name == u"rtrim" || name == u"upper" || name == u"lower") {
+        std::vector<Piece> pieces = args(1);
+        requireText(pieces[0], name);
+        const Piece text = textArgument(pieces[0]);
+        return compose(name + QStringLiteral("({0})"), { &text }, ValueType::Text);
+    }
+    if (name == u"abs") {
+        std::vector<Piece> pieces = args(1);
+        requireNumber(pieces[0], name);
+        return compose(QStringLiteral("abs({0})"), { &pieces[0] }, pieces[0].type);
+    }
+    if (name == u"round") {
+        std::vector<Piece> pieces = args(2);
+        requireNumber(pieces[0], name);
+        requireNumber(pieces[1], name);
+        // PostgreSQL rounds to a number of places only on numeric.
+        return compose(m_dialect == SqlDialect::SQLite ? QStringLiteral("round({0}, {1})")
+                                                       : QStringLiteral("round(CAST({0} AS numeric), {1})"),
+            { &pieces[0], &pieces[1] }, pieces[0].type == ValueType::Integer ? ValueType::Integer : ValueType::Numeric);
+    }
+    refuse(QStringLiteral("unknown function \"%1\"").arg(name));
+}
+
+Piece Renderer::aggregate(const Node &node, const ExpressionRules &rules)
+{
+    const QString &name = node.text;
+    if (!rules.aggregates)
+        refuse(QStringLiteral("%1() belongs in a field list").arg(name));
+    if (node.children.size() != 1)
+        refuse(QStringLiteral("%1() takes one argument").arg(name));
+    const Node &argument = *node.children.front();
+    if (argument.kind == NodeKind::Star) {
+        if (name != u"count" || node.distinct)
+            refuse(QStringLiteral("\"*\" stands only in count(*)"));
+        Piece piece;
+        piece.sql = QStringLiteral("count(*)");
+        piece.type = ValueType::Integer;
+        return piece;
+    }
+    // Aggregates do not nest.
+    const ExpressionRules inner { rules.scope, false, false };
+    Piece piece = value(argument, inner);
+    if ((name == u"sum" || name == u"avg") && !isNumber(piece.type) && piece.type != ValueType::Null)
+        refuse(QStringLiteral("%1() needs a number, not %2").arg(name, typeLabel(piece.type)));
+    if (piece.stringLiteral)
+        piece = textArgument(piece);
+    ValueType type = piece.type;
+    if (name == u"count")
+        type = ValueType::Integer;
+    else if (name == u"avg")
+        type = ValueType::Numeric;
+    return compose(QStringLiteral("%1(%2{0})").arg(name, node.distinct ? QStringLiteral("DISTINCT ") : QString()),
+        { &piece }, type);
+}
+
+Piece Renderer::convert(const Node &node, const ExpressionRules &rules)
+{
+    Piece source = value(*node.children[0], rules);
+    int style = -1;
+    if (node.children.size() > 1) {
+        const Node &styleNode = *node.children[1];
+        bool ok = false;
+        style = styleNode.text.toInt(&ok);
+        if (styleNode.kind != NodeKind::Number || !ok)
+            refuse(QStringLiteral("the style of convert() is a number"));
+        if (style != 20 && style != 23 && style != 108 && style != 120)
+            refuse(QStringLiteral("convert() style %1 is not supported (20, 23, 108, 120 are)").arg(style));
+    }
+    const TypeSpec &target = node.type;
+    switch (target.base) {
+    case TypeSpec::Base::Text: {
+        Piece text;
+        int resultLength = -1;
+        // A date style on a text column is taken as meant for the date the text holds.
+        if (isDate(source.type) || (source.type == ValueType::Text && !source.stringLiteral && style >= 0)) {
+            // Stored as "yyyy-mm-dd" or "yyyy-mm-dd hh:mm:ss": the styles are slices of that text.
+            const bool hasTime = source.type != ValueType::Date;
+            const Piece date = operand(source);
+            switch (style) {
+            case 23:
+                text = compose(QStringLiteral("substr({0}, 1, 10)"), { &date }, ValueType::Text);
+                resultLength = 10;
+                break;
+            case 108:
+                text = compose(hasTime ? QStringLiteral("substr({0}, 12, 8)")
+                                       : QStringLiteral("substr({0} || ' 00:00:00', 12, 8)"),
+                    { &date }, ValueType::Text);
+                resultLength = 8;
+                break;
+            default:
+                text = compose(hasTime ? QStringLiteral("substr({0}, 1, 19)") : QStringLiteral("{0} || ' 00:00:00'"),
+                    { &date }, ValueType::Text, !hasTime);
+                resultLength = 19;
+                break;
+            }
+        } else {
+            // As in SQL Server, a style means nothing to a text or a number.
+            if (source.type == ValueType::Blob)
+                refuse(QStringLiteral("binary data cannot be converted to text"));
+            text = textArgument(source);
+            text.type = ValueType::Text;
+            text.stringLiteral = false;
+        }
+        // SQL Server cuts to the declared length, 30 when none is given.
+        const int length = target.length < 0 ? 30 : target.length;
+        if (length > 0 && (resultLength < 0 || length < resultLength)) {
+            const Piece whole = text;
+            text = compose(QStringLiteral("substr({0}, 1, %1)").arg(length), { &whole }, ValueType::Text);
+        }
+        text.type = ValueType::Text;
+        return text;
+    }
+    case TypeSpec::Base::Date:
+    case TypeSpec::Base::DateTime: {
+        requireDateLike(source, node.text);
+        const bool dateOnly = target.base == TypeSpec::Base::Date;
+        const Piece text = textArgument(source);
+        if (m_dialect == SqlDialect::SQLite)
+            return compose(dateOnly ? QStringLiteral("date({0})") : QStringLiteral("datetime({0})"), { &text },
+                dateOnly ? ValueType::Date : ValueType::DateTime);
+        return compose(dateOnly
+                ? QStringLiteral("to_char(CAST(NULLIF({0}, '') AS timestamp), 'YYYY-MM-DD')")
+                : QStringLiteral("to_char(CAST(NULLIF({0}, '') AS timestamp), 'YYYY-MM-DD HH24:MI:SS')"),
+            { &text }, dateOnly ? ValueType::Date : ValueType::DateTime);
+    }
+    case TypeSpec::Base::Integer: {
+        if (isDate(source.type))
+            refuse(QStringLiteral("a date cannot be converted to a number"));
+        if (m_dialect == SqlDialect::SQLite)
+            return compose(QStringLiteral("CAST({0} AS INTEGER)"), { &source }, ValueType::Integer);
+        // SQL Server truncates a fraction when converting to int; PostgreSQL would round.
+        if (source.type == ValueType::Numeric || source.type == ValueType::Float)
+            return compose(QStringLiteral("CAST(trunc({0}) AS integer)"), { &source }, ValueType::Integer);
+        const Piece text = source.stringLiteral ? textArgument(source) : source;
+        return compose(QStringLiteral("CAST({0} AS integer)"), { &text }, ValueType::Integer);
+    }
+    case TypeSpec::Base::Decimal: {
+        if (isDate(source.type))
+            refuse(QStringLiteral("a date cannot be converted to a number"));
+        if (m_dialect == SqlDialect::SQLite)
+            return compose(
+                QStringLiteral("round(CAST({0} AS REAL), %1)").arg(target.scale), { &source }, ValueType::Numeric);
+        const Piece text = source.stringLiteral ? textArgument(source) : source;
+        return compose(QStringLiteral("CAST({0} AS numeric(%1, %2))").arg(target.precision).arg(target.scale),
+            { &text }, ValueType::Numeric);
+    }
+    case TypeSpec::Base::Float: {
+        if (isDate(source.type))
+            refuse(QStringLiteral("a date cannot be converted to a number"));
+        const Piece text = source.stringLiteral ? textArgument(source) : source;
+        return compose(
+            QStringLiteral("CAST({0} AS %1)").arg(sqlType("REAL", "double precision")), { &text }, ValueType::Float);
+    }
+    }
+    refuse(QStringLiteral("unsupported conversion"));
+}
+
+Piece Renderer::dateFunction(const Node &node, const ExpressionRules &rules)
+{
+    DateUnit unit;
+    if (!dateUnit(node.unit, &unit))
+        refuse(
+            QStringLiteral("%1() date part \"%2\" is not supported (day, month, year are)").arg(node.text, node.unit));
+    if (node.text == u"datediff") {
+        const Piece start = value(*node.children[0], rules);
+        const Piece end = value(*node.children[1], rules);
+        requireDateLike(start, node.text);
+        requireDateLike(end, node.text);
+        // SQL Server counts the boundaries crossed: days, or month or year numbers apart.
+        if (unit == DateUnit::Day) {
+            const Piece a = textArgument(start);
+            const Piece b = textArgument(end);
+            if (m_dialect == SqlDialect::SQLite)
+                return compose(QStringLiteral("CAST(julianday(date({1})) - julianday(date({0})) AS INTEGER)"),
+                    { &a, &b }, ValueType::Integer);
+            return compose(QStringLiteral("(CAST(NULLIF({1}, '') AS date) - CAST(NULLIF({0}, '') AS date))"),
+                { &a, &b }, ValueType::Integer);
+        }
+        const Piece startYear = datePart(start, 1, 4);
+        const Piece endYear = datePart(end, 1, 4);
+        if (unit == DateUnit::Year)
+            return compose(QStringLiteral("({1} - {0})"), { &startYear, &endYear }, ValueType::Integer);
+        const Piece startMonth = datePart(start, 6, 2);
+        const Piece endMonth = datePart(end, 6, 2);
+        return compose(QStringLiteral("(({2} * 12 + {3}) - ({0} * 12 + {1}))"),
+            { &startYear, &startMonth, &endYear, &endMonth }, ValueType::Integer);
+    }
+    const Piece amount = value(*node.children[0], rules);
+    const Piece date = value(*node.children[1], rules);
+    requireNumber(amount, node.text);
+    requireDateLike(date, node.text);
+    const ValueType resultType = isDate(date.type) ? date.type : ValueType::DateTime;
+    const QString unitName = unit == DateUnit::Day
+        ? QStringLiteral("day")
+        : (unit == DateUnit::Month ? QStringLiteral("month") : QStringLiteral("year"));
+    return addInterval(date, amount, unitName, resultType);
+}
+
+// ---- dialect pieces ----
+
+Piece Renderer::now() const
+{
+    // The server's local time as stored text, as getdate() gave it.
+    Piece piece;
+    piece.sql = m_dialect == SqlDialect::SQLite ? QStringLiteral("strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime')")
+                                                : QStringLiteral("to_char(localtimestamp, 'YYYY-MM-DD HH24:MI:SS')");
+    piece.type = ValueType::DateTime;
+    return piece;
+}
+
+Piece Renderer::addInterval(const Piece &dateIn, const Piece &amountIn, const QString &unit, ValueType resultType) const
+{
+    const Piece date = textArgument(dateIn);
+    const Piece amount = operand(amountIn);
+    const bool withTime = resultType != ValueType::Date;
+    if (m_dialect == SqlDialect::PostgreSQL) {
+        // PostgreSQL's interval arithmetic already clamps 31 January + 1 month and 29 February + 1 year
+        // to the end of the month, as SQL Server's dateadd does.
+        const QString format = withTime ? QStringLiteral("YYYY-MM-DD HH24:MI:SS") : QStringLiteral("YYYY-MM-DD");
+        return compose(QStringLiteral("to_char(CAST(NULLIF({0}, '') AS timestamp) + ({1}) * interval '1 %1', '%2')")
+                           .arg(unit, format),
+            { &date, &amount }, resultType);
+    }
+    if (unit == u"day") {
+        return compose(withTime ? QStringLiteral("datetime({0}, ({1}) || ' days')")
+                                : QStringLiteral("date({0}, ({1}) || ' days')"),
+            { &date, &amount }, resultType);
+    }
+    // SQLite rolls 31 January + 1 month over into March; go to the first of the target month and add
+    // the original day, capped at that month's last day.
+    // SQLite's "||" binds tighter than arithmetic: the month count is always parenthesised.
+    const Piece months
+        = unit == u"year" ? compose(QStringLiteral("{0} * 12"), { &amount }, ValueType::Integer) : amount;
+    Piece result = compose(
+        QStringLiteral("date({0}, 'start of month', ({1}) || ' months', (min(CAST(strftime('%d', {0}) AS INTEGER), "
+                       "CAST(strftime('%d', {0}, 'start of month', ({1} + 1) || ' months', '-1 day') AS INTEGER)) - 1) "
+                       "|| ' days')"),
+        { &date, &months }, resultType);
+    if (withTime)
+        result = compose(QStringLiteral("{0} || ' ' || time({1})"), { &result, &date }, resultType, true);
+    return result;
+}
+
+Piece Renderer::datePart(const Piece &dateIn, int start, int length) const
+{
+    const Piece date = textArgument(dateIn);
+    return compose(QStringLiteral("CAST(NULLIF(substr({0}, %1, %2), '') AS %3)")
+                       .arg(start)
+                       .arg(length)
+                       .arg(sqlType("INTEGER", "integer")),
+        { &date }, ValueType::Integer);
+}
+
+Piece Renderer::textArgument(Piece piece) const
+{
+    // PostgreSQL cannot infer the type of a bare "?" inside a function, and does not turn numbers
+    // into text by itself; SQLite converts as needed.
+    if (m_dialect == SqlDialect::SQLite)
+        return piece;
+    if (piece.stringLiteral || piece.type == ValueType::Null || isNumber(piece.type)) {
+        const bool wasString = piece.stringLiteral;
+        piece.sql = QStringLiteral("CAST(%1 AS text)").arg(piece.sql);
+        piece.stringLiteral = false;
+        piece.numberLiteral = false;
+        piece.compound = false;
+        if (!wasString)
+            piece.type = ValueType::Text;
+    }
+    return piece;
+}
+
+void Renderer::unify(const std::vector<Piece *> &pieces) const
+{
+    // Values compared with each other take the type of the first one that is not a literal, as
+    // SQL Server converted literals to the column's type. Numbers compared with texts become text
+    // constants (digits only, never a client's string); strings compared with numbers become numbers.
+    const Piece *typed = nullptr;
+    for (const Piece *piece : pieces) {
+        if (!piece->stringLiteral && !piece->numberLiteral && piece->type != ValueType::Null) {
+            typed = piece;
+            break;
+        }
+    }
+    ValueType dominant = typed ? typed->type : ValueType::Null;
+    bool literalNumberDominant = false;
+    if (!typed) {
+        for (const Piece *piece : pieces) {
+            if (piece->numberLiteral) {
+                dominant = piece->type;
+                literalNumberDominant = true;
+                break;
+            }
+        }
+    }
+    for (Piece *piece : pieces) {
+        if (piece->numberLiteral && typed && isTextual(dominant)) {
+            piece->sql = QLatin1Char('\'') + piece->sql + QLatin1Char('\'');
+            piece->type = ValueType::Text;
+            piece->numberLiteral = false;
+        } else if (piece->stringLiteral) {
+            if (isNumber(dominant)) {
+                if (m_dialect == SqlDialect::SQLite)
+                    piece->sql = QStringLiteral("CAST(? AS NUMERIC)");
+                else if (literalNumberDominant)
+                    piece->sql = QStringLiteral("?");
+                piece->type = dominant;
+                piece->stringLiteral = false;
+            } else if (!typed && m_dialect == SqlDialect::PostgreSQL) {
+                *piece = textArgument(*piece);
+            }
+        } else if (piece->type == ValueType::Null && !typed && m_dialect == SqlDialect::PostgreSQL
+            && !literalNumberDominant && pieces.size() > 1) {
+            *piece = textArgument(*piece);
+        }
+    }
+}
+
+void Renderer::requireNumber(const Piece &piece, const QString &where) const
+{
+    if (!isNumber(piece.type) && piece.type != ValueType::Null)
+        refuse(QStringLiteral("%1 needs a number, not %2").arg(where, typeLabel(piece.type)));
+}
+
+void Renderer::requireDateLike(const Piece &piece, const QString &where) const
+{
+    if (!isTextual(piece.type) && piece.type != ValueType::Null)
+        refuse(QStringLiteral("%1 needs a date, not %2").arg(where, typeLabel(piece.type)));
+}
+
+void Renderer::requireText(const Piece &piece, const QString &where) const
+{
+    if (piece.type == ValueType::Boolean || piece.type == ValueType::Blob)
+        refuse(QStringLiteral("%1 needs a text, not %2").arg(where, typeLabel(piece.type)));
+}
+
+} // namespace SqlFragment

@@ -1,0 +1,122 @@
+#pragma once
+
+// Checks parsed fragments against the catalog and renders them for one backend.
+
+#include "SchemaCatalog.h"
+#include "SqlDialect.h"
+#include "SqlFragmentSyntax.h"
+#include "SqlFragmentTranslator.h"
+
+#include <QString>
+#include <QVariantList>
+
+#include <vector>
+
+namespace SqlFragment {
+
+enum class ValueType { Integer, Numeric, Float, Text, Date, DateTime, Blob, Null, Boolean };
+
+// A rendered piece of SQL with the bindings of its "?" in order, and what the piece is.
+struct Piece
+{
+    QString sql;
+    QVariantList bindings;
+    ValueType type = ValueType::Null;
+    bool stringLiteral = false; // a bare "?" for a client's string
+    bool numberLiteral = false;
+    bool compound = false; // an operator expression: parenthesised as an operand
+};
+
+struct Scope
+{
+    struct Entry
+    {
+        QString qualifier; // alias, or the name when there is none
+        const RelationInfo *relation = nullptr;
+    };
+    std::vector<Entry> entries;
+    const Scope *outer = nullptr;
+};
+
+// What an expression may contain where it stands.
+struct ExpressionRules
+{
+    const Scope *scope = nullptr; // nullptr: no column references
+    bool subqueries = false;
+    bool aggregates = false;
+};
+
+class Renderer
+{
+public:
+    Renderer(const SchemaCatalog &catalog, SqlDialect dialect, QString postgresCollation);
+
+    RenderedSql select(const FromClause &from, const SelectList &list, const Node *where,
+        const std::vector<OrderItem> &order, int limit, int offset);
+    RenderedSql count(const FromClause &from, const Node *where);
+    RenderedSql exists(const FromClause &from, const Node *where);
+    RenderedSql insert(
+        const TableRef &table, const std::vector<ColumnName> &columns, const std::vector<NodePtr> &values);
+    RenderedSql update(const TableRef &table, const std::vector<Assignment> &assignments, const Node &where);
+    RenderedSql remove(const TableRef &table, const Node &where);
+    RenderedSql condition(const FromClause &from, const Node &where);
+
+private:
+    struct SelectedItem
+    {
+        Piece piece;
+        QString alias;
+        QString outputName;
+        bool star = false;
+        bool collate = false;
+    };
+
+    [[noreturn]] void refuse(const QString &what) const;
+
+    QString identifier(const QString &name) const;
+    QString collationSuffix() const;
+    QString sqlType(const char *sqlite, const char *postgres) const;
+
+    Piece fromClause(const FromClause &from, Scope &scope);
+    void addRelation(const TableRef &table, Scope &scope, bool allowView);
+    const RelationInfo *writableTable(const TableRef &table);
+    std::vector<SelectedItem> selectItems(
+        const SelectList &list, const Scope &scope, const ExpressionRules &rules, int *columnCount);
+    Piece starItem(const Node &star, const Scope &scope, int *columnCount);
+    Piece subSelect(const Select &select, const ExpressionRules &outerRules, bool singleColumn);
+
+    Piece expression(const Node &node, const ExpressionRules &rules);
+    Piece value(const Node &node, const ExpressionRules &rules);
+    Piece predicate(const Node &node, const ExpressionRules &rules);
+    Piece column(const Node &node, const ExpressionRules &rules);
+    Piece arithmetic(const Node &node, const ExpressionRules &rules);
+    Piece logical(const Node &node, const ExpressionRules &rules);
+    Piece comparison(const Node &node, const ExpressionRules &rules);
+    Piece like(const Node &node, const ExpressionRules &rules);
+    Piece inPredicate(const Node &node, const ExpressionRules &rules);
+    Piece caseExpression(const Node &node, const ExpressionRules &rules);
+    Piece function(const Node &node, const ExpressionRules &rules);
+    Piece aggregate(const Node &node, const ExpressionRules &rules);
+    Piece convert(const Node &node, const ExpressionRules &rules);
+    Piece dateFunction(const Node &node, const ExpressionRules &rules);
+
+    Piece stringLiteral(const QString &text) const;
+    Piece now() const;
+    Piece addInterval(const Piece &date, const Piece &amount, const QString &unit, ValueType resultType) const;
+    Piece datePart(const Piece &date, int start, int length) const;
+    Piece textArgument(Piece piece) const;
+    void unify(const std::vector<Piece *> &pieces) const;
+    void requireNumber(const Piece &piece, const QString &where) const;
+    void requireDateLike(const Piece &piece, const QString &where) const;
+    void requireText(const Piece &piece, const QString &where) const;
+    QString limitClause(long long limit, long long offset) const;
+    RenderedSql finish(const Piece &piece) const;
+
+    const SchemaCatalog &m_catalog;
+    SqlDialect m_dialect;
+    QString m_postgresCollation;
+    QString m_slot;
+    int m_depth = 0;
+};
+
+} // namespace SqlFragment

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "SchemaCatalog.h"
+#include "SqlDialect.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QVariantList>
+
+#include <exception>
+
+// A statement ready to run: "?" placeholders in `text`, their values in order in `bindings`.
+struct RenderedSql
+{
+    QString text;
+    QVariantList bindings;
+};
+
+// A client's SQL fragment that the translator will not run: it fails the grammar, names something
+// unknown or forbidden, or is longer than its slot. The message says which and why.
+class FragmentRefused : public std::exception
+{
+public:
+    explicit FragmentRefused(QString message);
+    const QString &message() const { return m_message; }
+    const char *what() const noexcept override { return m_utf8.constData(); }
+
+private:
+    QString m_message;
+    QByteArray m_utf8;
+};
+
+// The longest text each slot accepts, from the parameter sizes of the generic query and row
+// procedures of the original. Longer text is refused, never cut.
+namespace FragmentLimits {
+// The original's 50 characters would cut the joined table expression of the repair-category list.
+constexpr int tableExpression = 128;
+constexpr int tableName = 50;
+constexpr int fieldList = 2000;
+constexpr int orderBy = 50;
+constexpr int queryCondition = 2000;
+constexpr int insertFieldList = 500;
+constexpr int valueList = 4000;
+constexpr int insertCheck = 500; // duplicate check before an insert
+constexpr int setList = 4000;
+constexpr int updateCheck = 100; // the update's own-row and duplicate-check conditions
+constexpr int updateCondition = 1000;
+constexpr int deleteCondition = 1000;
+}
+
+// Translates the SQL Server dialect fragments that clients send (table expressions, field lists,
+// order-by, where, set and value lists) into statements for SQLite or PostgreSQL. Every name is
+// checked against the catalog, string literals become bindings, and anything outside the small
+// grammar the clients use is refused. Stateless apart from its settings; safe to share between
+// threads for const use.
+class SqlFragmentTranslator
+{
+public:
+    SqlFragmentTranslator(const SchemaCatalog &catalog, SqlDialect dialect);
+
+    // Collation appended on PostgreSQL when ordering by a text column; empty disables it.
+    void setPostgresCollation(const QString &collation) { m_postgresCollation = collation; }
+
+    // select <fields> from <table> [where <condition>] [order by <orderBy>] with limit/offset
+    // (limit < 0: all rows); "top N" in the field list limits the rows as well.
+    RenderedSql select(const QString &tableExpression, const QString &fieldList, const QString &condition,
+        const QString &orderBy, int limit = -1, int offset = 0) const;
+    // select count(*) from <table> [where <condition>]
+    RenderedSql count(const QString &tableExpression, const QString &condition) const;
+    // select 1 from <table> [where <condition>] limit 1, for duplicate checks.
+    RenderedSql exists(
+        const QString &table, const QString &condition, int maxConditionLength = FragmentLimits::insertCheck) const;
+    // Writes name one table of the catalog (not a view, no alias).
+    RenderedSql insert(const QString &table, const QString &fieldList, const QString &valueList) const;
+    RenderedSql update(const QString &table, const QString &setList, const QString &condition) const;
+    RenderedSql remove(const QString &table, const QString &condition) const;
+
+    // Only the condition, rendered against a table expression written by the server (reports that
+    // embed a client's filter in a statement of their own). The text has no leading "where".
+    RenderedSql condition(const QString &serverTableExpression, const QString &condition,
+        int maxConditionLength = FragmentLimits::queryCondition) const;
+
+private:
+    const SchemaCatalog &m_catalog;
+    SqlDialect m_dialect;
+    QString m_postgresCollation = QStringLiteral("zh-x-icu");
+};
