@@ -1,0 +1,427 @@
+// The account-set schema on the backend CTest chose: the database holds exactly what the catalog says, a new
+// account set starts with the settings, numbering rules and administrator group the programs read, the views
+// answer the queries the client sends, and owned rows go with their owner.
+
+#include "AccountSchema.h"
+#include "Database.h"
+#include "Procedures.h"
+#include "ServerFixture.h"
+#include "StoredProc.h"
+#include "TestRegistry.h"
+
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// The backends' own catalogues: the one place in these tests with SQL that differs per backend.
+QStringList databaseRelations(Database &db)
+{
+    const DataSet rows = db.select(db.dialect() == SqlDialect::SQLite
+            ? QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table', 'view') "
+                             "AND name NOT LIKE 'sqlite_%'")
+            : QStringLiteral("SELECT table_name FROM information_schema.tables "
+                             "WHERE table_schema = current_schema()"));
+    QStringList names;
+    for (int row = 0; row < rows.rowCount(); ++row)
+        names.append(rows.value(row, 0).toString().toLower());
+    names.sort();
+    return names;
+}
+
+struct DatabaseColumn
+{
+    QString name;
+    QString type; // lower case; empty where SQLite declares none (expressions in views)
+};
+
+QList<DatabaseColumn> databaseColumns(Database &db, const QString &relation)
+{
+    const DataSet rows = db.select(db.dialect() == SqlDialect::SQLite
+            ? QStringLiteral("SELECT name, type FROM pragma_table_info(?) ORDER BY cid")
+            : QStringLiteral("SELECT column_name, data_type FROM information_schema.columns "
+                             "WHERE table_schema = current_schema() AND table_name = ? "
+                             "ORDER BY ordinal_position"),
+        { relation });
+    QList<DatabaseColumn> columns;
+    for (int row = 0; row < rows.rowCount(); ++row)
+        columns.append({ rows.value(row, 0).toString().toLower(), rows.value(row, 1).toString().toLower() });
+    return columns;
+}
+
+// Whether a declared column type of the database stores what the catalog's type says.
+bool storesAs(const QString &databaseType, ColumnType type)
+{
+    switch (type) {
+    case ColumnType::Integer:
+        return databaseType == QLatin1String("integer") || databaseType == QLatin1String("smallint")
+            || databaseType == QLatin1String("bigint");
+    case ColumnType::Numeric:
+        return databaseType.startsWith(QLatin1String("numeric"));
+    case ColumnType::Float:
+        return databaseType == QLatin1String("double precision");
+    case ColumnType::Text:
+    case ColumnType::Date:
+    case ColumnType::DateTime:
+        return databaseType == QLatin1String("text");
+    case ColumnType::Blob:
+        return databaseType == QLatin1String("bytea") || databaseType == QLatin1String("blob");
+    }
+    return false;
+}
+
+QString rowText(const DataSet &rows, int row)
+{
+    QStringList values;
+    for (int field = 0; field < rows.fields().size(); ++field) {
+        const QVariant value = rows.value(row, field);
+        values.append(value.isNull() ? QStringLiteral("NULL") : value.toString());
+    }
+    return values.join(u'|');
+}
+
+// The check the settings form applies to a value before it stores it, chosen by the row's remark.
+bool acceptedByForm(const QString &remark, const QString &value)
+{
+    bool isNumber = false;
+    const double number = value.toDouble(&isNumber);
+    if (remark == QStringLiteral("1---是   0---否"))
+        return value == QLatin1String("0") || value == QLatin1String("1");
+    if (remark == QStringLiteral("0---保外   1---保内   2---免费"))
+        return QStringList { "0", "1", "2" }.contains(value);
+    if (remark == QStringLiteral("0---保外   1---保内   2---售前   3---免费"))
+        return QStringList { "0", "1", "2", "3" }.contains(value);
+    if (remark == QStringLiteral("默认安装天数") || remark == QStringLiteral("默认维修天数")
+        || remark == QStringLiteral("提前提醒天数"))
+        return isNumber && number >= 0;
+    if (remark == QStringLiteral("服务器电脑上路径"))
+        return value.isEmpty() || value.endsWith(u'\\');
+    return true;
+}
+
+} // namespace
+
+class AccountSchemaTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void createRunsInTheCallersTransaction();
+    void catalogMatchesDatabase();
+    void settings_data();
+    void settings();
+    void pageSizeAndVersionRows();
+    void numberingRules_data();
+    void numberingRules();
+    void administratorGroupWithoutStaff();
+    void views_data();
+    void views();
+    void ownedRowsGoWithTheirOwner_data();
+    void ownedRowsGoWithTheirOwner();
+    void flagsHoldZeroOrOne_data();
+    void flagsHoldZeroOrOne();
+
+private:
+    QTemporaryDir m_dir;
+    ConnectionSettings m_settings;
+    Database m_db;
+    QStringList m_relationsAfterRollback;
+};
+
+void AccountSchemaTest::initTestCase()
+{
+    QString reason;
+    if (!TestBackend::available(&reason))
+        QSKIP(qPrintable(reason));
+    registerAllProcedures();
+    m_settings = TestBackend::settings(
+        QStringLiteral("vtschema%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')),
+        m_dir.path());
+    Database::createIfMissing(m_settings);
+    m_db.open(m_settings);
+    {
+        Transaction abandoned(m_db);
+        AccountSchema::create(m_db);
+    }
+    m_relationsAfterRollback = databaseRelations(m_db);
+
+    Transaction transaction(m_db);
+    AccountSchema::create(m_db);
+    AccountSchema::seed(m_db, QStringLiteral("测试帐套"));
+    transaction.commit();
+
+    // A small fixture for the views: a department, a working and a former member of staff, a partner, three log
+    // entries (one by an operator who no longer exists).
+    Transaction fixture(m_db);
+    m_db.exec(QStringLiteral("INSERT INTO aa_department (departmentid, name, namecode) VALUES (1, '售后部', 'shb')"));
+    m_db.exec(QStringLiteral(
+        "INSERT INTO aa_staff (staffid, tablecode, name, departmentid) VALUES (1, 'YG0001', '张三', 1)"));
+    m_db.exec(QStringLiteral("INSERT INTO aa_staff (staffid, tablecode, name, departmentid, useflag) "
+                             "VALUES (2, 'YG0002', '李四', 1, 1)"));
+    m_db.exec(QStringLiteral("INSERT INTO aa_company (companyid, tablecode, name, salesmanid, customer) "
+                             "VALUES (1, 'C001', '客户甲', 1, 1)"));
+    m_db.exec(QStringLiteral("INSERT INTO xt_log (logid, logflag, billid, billcode, opid, opdate, opcontent) VALUES "
+                             "(1, 11, 5, 'WX-20240501-0001', 1, '2024-05-01 10:00:00', '【新增】维修单'), "
+                             "(2, 11, 6, 'WX-20240502-0001', 1, '2024-05-02 09:30:00', '【新增】维修单'), "
+                             "(3, 10, 5, 'AZ-20240501-0001', 99, '2024-05-01 11:15:00', '【修改】安装单')"));
+    fixture.commit();
+}
+
+void AccountSchemaTest::cleanupTestCase()
+{
+    m_db.close();
+    if (m_settings.dialect == SqlDialect::PostgreSQL && !m_settings.database.isEmpty()) {
+        Database admin;
+        admin.open(TestBackend::settings(QStringLiteral("postgres"), QString()));
+        admin.exec(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(m_settings.database));
+    }
+}
+
+void AccountSchemaTest::createRunsInTheCallersTransaction()
+{
+    QVERIFY2(m_relationsAfterRollback.isEmpty(), qPrintable(m_relationsAfterRollback.join(u',')));
+}
+
+void AccountSchemaTest::catalogMatchesDatabase()
+{
+    const SchemaCatalog &catalog = AccountSchema::catalog();
+    QCOMPARE(databaseRelations(m_db), catalog.relationNames());
+    for (const QString &name : catalog.relationNames()) {
+        const RelationInfo *relation = catalog.relation(name);
+        const QList<DatabaseColumn> columns = databaseColumns(m_db, name);
+        QStringList expectedNames;
+        for (const ColumnInfo &column : relation->columns)
+            expectedNames.append(column.name);
+        QStringList actualNames;
+        for (const DatabaseColumn &column : columns)
+            actualNames.append(column.name);
+        QCOMPARE(actualNames, expectedNames);
+        for (qsizetype i = 0; i < columns.size(); ++i) {
+            if (columns.at(i).type.isEmpty())
+                continue;
+            QVERIFY2(storesAs(columns.at(i).type, relation->columns.at(i).type),
+                qPrintable(QStringLiteral("%1.%2 is %3").arg(name, columns.at(i).name, columns.at(i).type)));
+        }
+        // Every column can be named in a query as the catalog spells it.
+        m_db.select(
+            QStringLiteral("SELECT %1 FROM %2 WHERE 1 = 0").arg(expectedNames.join(QStringLiteral(", ")), name));
+    }
+}
+
+void AccountSchemaTest::settings_data()
+{
+    QTest::addColumn<QString>("key");
+    // Keys that the client's settings loader, the reminders, the file methods and the login read.
+    for (const char *key : { "pagesize", "printpreview", "defaultprint", "saleshop", "installrefersale", "i_timelimite",
+             "r_timelimite", "i_defaultbilltype", "r_defaultbilltype", "hidezerostock", "showbarcode",
+             "defaultchargedate", "defaultsalesman", "i_goodstypelimite", "auto_p", "auto_i", "softname", "run_pt_date",
+             "birthdayahead", "chargeahead", "expressorderahead", "installorderahead", "ppahead", "repairorderahead",
+             "ssahead", "versionno", "repairpic", "installpic", "goodspic", "staffpic", "sharedoc" })
+        QTest::newRow(key) << QString::fromLatin1(key);
+}
+
+void AccountSchemaTest::settings()
+{
+    QFETCH(QString, key);
+    const DataSet rows = m_db.select(
+        QStringLiteral("SELECT cfgvalues, remark, typeflag, name FROM xt_accountset WHERE cfgkey = ?"), { key });
+    QCOMPARE(rows.rowCount(), 1);
+    QVERIFY2(!rows.value(0, 0).isNull(), "an unset value is an empty text, not null");
+    if (rows.value(0, 2).toInt() == 0) {
+        // A setting shown in the settings form starts with a value the form itself would let through unchanged.
+        QVERIFY(!rows.value(0, 3).toString().isEmpty());
+        QVERIFY2(acceptedByForm(rows.value(0, 1).toString(), rows.value(0, 0).toString()),
+            qPrintable(rows.value(0, 0).toString()));
+    }
+}
+
+void AccountSchemaTest::pageSizeAndVersionRows()
+{
+    QCOMPARE(m_db.scalar(QStringLiteral("SELECT cfgkey FROM xt_accountset WHERE accountsetid = 1")).toString(),
+        QStringLiteral("pagesize"));
+    QCOMPARE(m_db.scalar(QStringLiteral("SELECT cfgvalues FROM xt_accountset WHERE accountsetid = 1")).toString(),
+        QStringLiteral("30"));
+    QCOMPARE(m_db.scalar(QStringLiteral("SELECT cfgvalues FROM xt_accountset WHERE cfgkey = 'versionno'")).toInt(),
+        AccountSchema::version);
+}
+
+void AccountSchemaTest::numberingRules_data()
+{
+    QTest::addColumn<int>("kind");
+    // Customers, other partners, staff, goods, faults, service items, and the bills the entry forms number.
+    for (int kind : { 1, 2, 4, 8, 13, 14, 6, 7, 9, 10, 11, 12, 15, 16, 17, 18, 19, 20, 22, 23, 26, 27, 28, 29, 30, 31,
+             32, 33, 34, 35, 36 })
+        QTest::addRow("kind %d", kind) << kind;
+}
+
+void AccountSchemaTest::numberingRules()
+{
+    QFETCH(int, kind);
+    const DataSet rows = m_db.select(QStringLiteral("SELECT billtype, billmark, codetype, separator, startno, example, "
+                                                    "tablename FROM xt_billconfig WHERE billconfigid = ?"),
+        { kind });
+    QCOMPARE(rows.rowCount(), 1);
+    QVERIFY(!rows.value(0, 0).toString().isEmpty());
+    const QString mark = rows.value(0, 1).toString();
+    QVERIFY(!mark.isEmpty() && mark.size() <= 8);
+    // Values within what the settings form offers, so that saving the form changes nothing.
+    QVERIFY(QStringList({ "年", "年月", "月年", "年月日", "月日年", "自定义" }).contains(rows.value(0, 2).toString()));
+    QVERIFY(QStringList({ "", "-", "." }).contains(rows.value(0, 3).toString()));
+    QVERIFY(QRegularExpression(QStringLiteral("^0{1,7}1$")).match(rows.value(0, 4).toString()).hasMatch());
+
+    // Two kinds that number the same table must not be able to produce the same code.
+    const QString table = rows.value(0, 6).toString();
+    if (!table.isEmpty()) {
+        QCOMPARE(m_db.scalar(QStringLiteral("SELECT count(*) FROM xt_billconfig WHERE tablename = ? AND billmark = ? "
+                                            "AND billconfigid <> ?"),
+                         { table, mark, kind })
+                     .toInt(),
+            0);
+    }
+
+    // The example the settings form shows is the number a new counter hands out first.
+    Transaction transaction(m_db);
+    StoredProc proc(m_db);
+    proc.setProcedureName(QStringLiteral("xt_createbillid"));
+    proc.addReturn();
+    proc.addInteger(QStringLiteral("@iBillid"), kind);
+    proc.addInteger(QStringLiteral("@iPost"), 0);
+    proc.addInteger(QStringLiteral("@iOperatorid"), 1);
+    proc.addText(QStringLiteral("@strBillid"), QString(), 50, ParamDirection::InputOutput);
+    proc.execute();
+    QCOMPARE(proc.returnValue(), 0);
+    QCOMPARE(proc.outputText(QStringLiteral("@strBillid")), rows.value(0, 5).toString());
+}
+
+void AccountSchemaTest::administratorGroupWithoutStaff()
+{
+    const DataSet groups
+        = m_db.select(QStringLiteral("SELECT authorityid, name, useflag FROM xt_authority WHERE sysflag = 1"));
+    QCOMPARE(groups.rowCount(), 1);
+    QCOMPARE(rowText(groups, 0), QStringLiteral("1|系统管理员|0"));
+    // The staff of the view fixture were added by this test; a new account set has none.
+    QCOMPARE(m_db.scalar(QStringLiteral("SELECT count(*) FROM aa_staff WHERE staffid NOT IN (1, 2)")).toInt(), 0);
+    QCOMPARE(m_db.scalar(QStringLiteral("SELECT count(*) FROM aa_staffauthority")).toInt(), 0);
+}
+
+void AccountSchemaTest::views_data()
+{
+    QTest::addColumn<QString>("view");
+    QTest::addColumn<QString>("columns");
+    QTest::addColumn<QString>("condition");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("log of one bill with its operator's name")
+        << "v_aa_oplog"
+        << "by_op, opdate, opcontent"
+        << "billid = 5 AND logflag = 11" << QStringList { "张三|2024-05-01 10:00:00|【新增】维修单" };
+    QTest::newRow("log entry of an operator who no longer exists")
+        << "v_xt_log"
+        << "logid, by_op, by_opcode, billcode"
+        << "logid = 3" << QStringList { "3|NULL|NULL|AZ-20240501-0001" };
+    QTest::newRow("log searched by the text of its time") << "v_xt_log"
+                                                          << "logid"
+                                                          << "opdate LIKE '%2024-05-01%'" << QStringList { "1", "3" };
+    QTest::newRow("log searched by operator code") << "v_xt_log"
+                                                   << "logid"
+                                                   << "by_opcode LIKE '%YG0001%'" << QStringList { "1", "2" };
+    QTest::newRow("former staff left out of the pickers") << "v_aa_staff_select1"
+                                                          << "name, by_department, by_departmentcode"
+                                                          << "1 = 1" << QStringList { "张三|售后部|shb" };
+    QTest::newRow("partner with its salesman and the salesman's department")
+        << "v_aa_company"
+        << "name, by_salesman, departmentid, by_department, balance, customer"
+        << "companyid = 1" << QStringList { "客户甲|张三|1|售后部|0|1" };
+}
+
+void AccountSchemaTest::views()
+{
+    QFETCH(QString, view);
+    QFETCH(QString, columns);
+    QFETCH(QString, condition);
+    QFETCH(QStringList, expected);
+
+    const DataSet rows
+        = m_db.select(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY 1").arg(columns, view, condition));
+    QStringList actual;
+    for (int row = 0; row < rows.rowCount(); ++row)
+        actual.append(rowText(rows, row));
+    QCOMPARE(actual, expected);
+}
+
+void AccountSchemaTest::ownedRowsGoWithTheirOwner_data()
+{
+    QTest::addColumn<QString>("deletion");
+    QTest::addColumn<int>("groupCodesLeft");
+    QTest::addColumn<QStringList>("membershipsLeft");
+    QTest::addColumn<int>("storesLeft");
+
+    QTest::newRow("a rights group takes its codes and memberships")
+        << "DELETE FROM xt_authority WHERE authorityid = 2" << 0 << QStringList { "3|1" } << 1;
+    QTest::newRow("a staff member takes his memberships and permitted lists")
+        << "DELETE FROM aa_staff WHERE staffid = 3" << 2 << QStringList {} << 0;
+}
+
+void AccountSchemaTest::ownedRowsGoWithTheirOwner()
+{
+    QFETCH(QString, deletion);
+    QFETCH(int, groupCodesLeft);
+    QFETCH(QStringList, membershipsLeft);
+    QFETCH(int, storesLeft);
+
+    Transaction transaction(m_db); // rolled back at the end: the fixture stays as it was
+    m_db.exec(QStringLiteral("INSERT INTO xt_authority (authorityid, name) VALUES (2, '仓管')"));
+    m_db.exec(QStringLiteral("INSERT INTO xt_authoritydetail (authoritydetailid, authorityid, tablecode) VALUES "
+                             "(1, 2, '1900102'), (2, 2, '1900103')"));
+    m_db.exec(QStringLiteral("INSERT INTO aa_staff (staffid, name) VALUES (3, '王五')"));
+    m_db.exec(QStringLiteral("INSERT INTO aa_staffauthority (staffauthorityid, staffid, authorityid) VALUES "
+                             "(1, 3, 1), (2, 3, 2)"));
+    m_db.exec(QStringLiteral("INSERT INTO aa_staffstore (staffstoreid, staffid, storeid) VALUES (1, 3, 4)"));
+
+    m_db.exec(deletion);
+
+    QCOMPARE(m_db.scalar(QStringLiteral("SELECT count(*) FROM xt_authoritydetail")).toInt(), groupCodesLeft);
+    const DataSet memberships
+        = m_db.select(QStringLiteral("SELECT staffid, authorityid FROM aa_staffauthority ORDER BY authorityid"));
+    QStringList actual;
+    for (int row = 0; row < memberships.rowCount(); ++row)
+        actual.append(rowText(memberships, row));
+    QCOMPARE(actual, membershipsLeft);
+    QCOMPARE(m_db.scalar(QStringLiteral("SELECT count(*) FROM aa_staffstore")).toInt(), storesLeft);
+}
+
+void AccountSchemaTest::flagsHoldZeroOrOne_data()
+{
+    QTest::addColumn<int>("value");
+    QTest::addColumn<bool>("stored");
+
+    QTest::newRow("0") << 0 << true;
+    QTest::newRow("1") << 1 << true;
+    QTest::newRow("-1 as a ticked box sends it") << -1 << false;
+    QTest::newRow("2") << 2 << false;
+}
+
+void AccountSchemaTest::flagsHoldZeroOrOne()
+{
+    QFETCH(int, value);
+    QFETCH(bool, stored);
+
+    // A writer that forgets to store a ticked box as 1 fails loudly instead of hiding the row from "=1" filters.
+    Transaction transaction(m_db);
+    bool accepted = true;
+    try {
+        // Written as a literal: a prepared statement would leave PostgreSQL warning about the aborted transaction.
+        m_db.exec(QStringLiteral("INSERT INTO aa_department (departmentid, name, useflag) VALUES (9, '测试部', %1)")
+                      .arg(value));
+    } catch (const DatabaseError &) {
+        accepted = false;
+    }
+    QCOMPARE(accepted, stored);
+}
+
+VELTRA_TEST_CLASS(AccountSchemaTest)
+#include "tst_accountschema.moc"

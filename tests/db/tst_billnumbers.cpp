@@ -1,0 +1,489 @@
+// Bill numbers and table keys on the backend CTest chose: the numbering rules of xt_billconfig, periods,
+// departments, previews, refusals, codes already in use, and many sessions asking at the same moment.
+
+#include "AccountSchema.h"
+#include "Database.h"
+#include "NumberProcedures.h"
+#include "Procedures.h"
+#include "ServerFixture.h"
+#include "StoredProc.h"
+#include "TestRegistry.h"
+
+#include <QMutex>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <latch>
+#include <memory>
+
+namespace {
+
+QDate &fixedDate()
+{
+    static QDate date;
+    return date;
+}
+
+QDate fixedDateSource()
+{
+    return fixedDate();
+}
+
+// Integers go in as integers, texts as the 4-character texts the row savers send.
+void addNumber(StoredProc &proc, const QString &name, const QVariant &value)
+{
+    if (value.metaType().id() == QMetaType::QString)
+        proc.addText(name, value.toString(), 4);
+    else
+        proc.addInteger(name, value.toInt());
+}
+
+struct BillNumber
+{
+    int returnValue = 0;
+    QString number;
+};
+
+BillNumber createBillId(Database &db, const QVariant &kind, const QVariant &post, int operatorId)
+{
+    StoredProc proc(db);
+    proc.setProcedureName(QStringLiteral("xt_createbillid"));
+    proc.addReturn();
+    addNumber(proc, QStringLiteral("@iBillid"), kind);
+    addNumber(proc, QStringLiteral("@iPost"), post);
+    proc.addInteger(QStringLiteral("@iOperatorid"), operatorId);
+    proc.addText(QStringLiteral("@strBillid"), QString(), 50, ParamDirection::InputOutput);
+    proc.execute();
+    return { proc.returnValue(), proc.outputText(QStringLiteral("@strBillid")) };
+}
+
+int newKey(Database &db, const QString &table, int handedIn, bool withReturn = true)
+{
+    StoredProc proc(db);
+    proc.setProcedureName(QStringLiteral("xt_getnewkey"));
+    if (withReturn)
+        proc.addReturn();
+    proc.addText(QStringLiteral("@strTbName"), table, 50);
+    proc.addInteger(QStringLiteral("@iNewkey"), handedIn, ParamDirection::InputOutput);
+    proc.execute();
+    if (withReturn && proc.returnValue() != 0)
+        return -proc.returnValue();
+    return proc.outputInteger(QStringLiteral("@iNewkey"));
+}
+
+const int salesBill = 10; // numbering kind of sales bills, mark XS; its rule is rewritten by each case
+
+} // namespace
+
+class BillNumbersTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void numbers_data();
+    void numbers();
+    void previewDoesNotConsume();
+    void codesInUseAreSkipped();
+    void refusals_data();
+    void refusals();
+    void newKeys_data();
+    void newKeys();
+    void chainedKeys();
+    void concurrentCallers_data();
+    void concurrentCallers();
+    void goodsLineTemplate_data();
+    void goodsLineTemplate();
+
+private:
+    void setRule(const QString &codeType, const QString &separator, bool dateSeparator, const QString &startNo,
+        bool perDepartment);
+
+    QTemporaryDir m_dir;
+    ConnectionSettings m_settings;
+    Database m_db;
+};
+
+void BillNumbersTest::initTestCase()
+{
+    QString reason;
+    if (!TestBackend::available(&reason))
+        QSKIP(qPrintable(reason));
+    registerAllProcedures();
+    NumberProcedures::setDateSource(fixedDateSource);
+    fixedDate() = QDate(2012, 8, 30);
+    m_settings = TestBackend::settings(
+        QStringLiteral("vtnumbers%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')),
+        m_dir.path());
+    Database::createIfMissing(m_settings);
+    m_db.open(m_settings);
+    Transaction transaction(m_db);
+    AccountSchema::create(m_db);
+    AccountSchema::seed(m_db, QStringLiteral("编号测试"));
+    // Operator 1 works in a department with a bill mark, operator 2 in one without, operator 3 in none.
+    m_db.exec(QStringLiteral(
+        "INSERT INTO aa_department (departmentid, name, billmark) VALUES (1, '一部', 'A1'), (2, '二部', '')"));
+    m_db.exec(
+        QStringLiteral("INSERT INTO aa_staff (staffid, name, departmentid) VALUES (1, '张三', 1), (2, '李四', 2), "
+                       "(3, '王五', NULL)"));
+    transaction.commit();
+}
+
+void BillNumbersTest::cleanupTestCase()
+{
+    NumberProcedures::setDateSource(nullptr);
+    m_db.close();
+    if (m_settings.dialect == SqlDialect::PostgreSQL && !m_settings.database.isEmpty()) {
+        Database admin;
+        admin.open(TestBackend::settings(QStringLiteral("postgres"), QString()));
+        admin.exec(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(m_settings.database));
+    }
+}
+
+void BillNumbersTest::setRule(
+    const QString &codeType, const QString &separator, bool dateSeparator, const QString &startNo, bool perDepartment)
+{
+    Transaction transaction(m_db);
+    m_db.exec(QStringLiteral("UPDATE xt_billconfig SET codetype = ?, separator = ?, dateseparator = ?, startno = ?, "
+                             "departmentlimit = ? WHERE billconfigid = ?"),
+        { codeType, separator, dateSeparator ? 1 : 0, startNo, perDepartment ? 1 : 0, salesBill });
+    m_db.exec(QStringLiteral("DELETE FROM xt_billcounter WHERE billconfigid = ?"), { salesBill });
+    transaction.commit();
+}
+
+void BillNumbersTest::numbers_data()
+{
+    QTest::addColumn<QString>("codeType");
+    QTest::addColumn<QString>("separator");
+    QTest::addColumn<bool>("dateSeparator");
+    QTest::addColumn<QString>("startNo");
+    QTest::addColumn<bool>("perDepartment");
+    QTest::addColumn<int>("drawnBefore"); // numbers drawn on the first date before the listed calls
+    QTest::addColumn<QStringList>("dates");
+    QTest::addColumn<QList<int>>("operators");
+    QTest::addColumn<QStringList>("expected");
+
+    const QStringList once { "2012-08-30" };
+    const QList<int> first { 1 };
+    QTest::newRow("year, month and day with the separator inside the date")
+        << "年月日"
+        << "-" << true << "0001" << false << 0 << once << first << QStringList { "XS-2012-08-30-0001" };
+    QTest::newRow("year, month and day") << "年月日"
+                                         << "-" << false << "0001" << false << 0 << once << first
+                                         << QStringList { "XS-20120830-0001" };
+    QTest::newRow("month, day and year") << "月日年"
+                                         << "." << true << "001" << false << 0 << once << first
+                                         << QStringList { "XS.08.30.2012.001" };
+    QTest::newRow("year and month without separator")
+        << "年月"
+        << "" << true << "00001" << false << 0 << once << first << QStringList { "XS20120800001" };
+    QTest::newRow("month and year") << "月年"
+                                    << "-" << false << "01" << false << 0 << once << first
+                                    << QStringList { "XS-082012-01" };
+    QTest::newRow("year") << "年"
+                          << "-" << true << "00000001" << false << 0 << once << first
+                          << QStringList { "XS-2012-00000001" };
+    QTest::newRow("custom rule has no date part")
+        << "自定义"
+        << "-" << true << "0001" << false << 0 << once << first << QStringList { "XS-0001" };
+    QTest::newRow("unknown code type counts as custom")
+        << "ABC"
+        << "-" << false << "0001" << false << 0 << once << first << QStringList { "XS-0001" };
+    QTest::newRow("start number outside the list counts as 0001")
+        << "年月日"
+        << "-" << false << "5" << false << 0 << once << first << QStringList { "XS-20120830-0001" };
+    QTest::newRow("serial outgrows the start number's width")
+        << "自定义"
+        << "" << false << "01" << false << 99 << once << first << QStringList { "XS100" };
+    QTest::newRow("day rule restarts every day and keeps each day's count")
+        << "年月日"
+        << "-" << false << "0001" << false << 0
+        << QStringList { "2012-08-30", "2012-08-30", "2012-08-31", "2012-08-30" } << QList<int> { 1, 1, 1, 1 }
+        << QStringList { "XS-20120830-0001", "XS-20120830-0002", "XS-20120831-0001", "XS-20120830-0003" };
+    QTest::newRow("month rule runs on within the month")
+        << "年月"
+        << "-" << false << "0001" << false << 0 << QStringList { "2012-08-30", "2012-08-31", "2012-09-01" }
+        << QList<int> { 1, 1, 1 } << QStringList { "XS-201208-0001", "XS-201208-0002", "XS-201209-0001" };
+    QTest::newRow("month and year rule counts by month too")
+        << "月年"
+        << "" << false << "01" << false << 0 << QStringList { "2012-08-01", "2013-08-01" } << QList<int> { 1, 1 }
+        << QStringList { "XS08201201", "XS08201301" };
+    QTest::newRow("year rule restarts with the year")
+        << "年"
+        << "-" << false << "0001" << false << 0 << QStringList { "2012-12-31", "2013-01-01" } << QList<int> { 1, 1 }
+        << QStringList { "XS-2012-0001", "XS-2013-0001" };
+    QTest::newRow("custom rule never restarts")
+        << "自定义"
+        << "-" << false << "0001" << false << 0 << QStringList { "2012-08-30", "2013-01-01" } << QList<int> { 1, 1 }
+        << QStringList { "XS-0001", "XS-0002" };
+    QTest::newRow("departments count apart and carry their mark")
+        << "年月日"
+        << "-" << false << "0001" << true << 0 << QStringList { "2012-08-30", "2012-08-30", "2012-08-30", "2012-08-30" }
+        << QList<int> { 1, 2, 1, 3 }
+        << QStringList { "XSA1-20120830-0001", "XS2-20120830-0001", "XSA1-20120830-0002", "XS-20120830-0001" };
+    QTest::newRow("without counting per department every operator shares one series")
+        << "年月日"
+        << "-" << false << "0001" << false << 0 << QStringList { "2012-08-30", "2012-08-30" } << QList<int> { 1, 2 }
+        << QStringList { "XS-20120830-0001", "XS-20120830-0002" };
+}
+
+void BillNumbersTest::numbers()
+{
+    QFETCH(QString, codeType);
+    QFETCH(QString, separator);
+    QFETCH(bool, dateSeparator);
+    QFETCH(QString, startNo);
+    QFETCH(bool, perDepartment);
+    QFETCH(int, drawnBefore);
+    QFETCH(QStringList, dates);
+    QFETCH(QList<int>, operators);
+    QFETCH(QStringList, expected);
+
+    setRule(codeType, separator, dateSeparator, startNo, perDepartment);
+    fixedDate() = QDate::fromString(dates.first(), Qt::ISODate);
+    for (int i = 0; i < drawnBefore; ++i) {
+        Transaction transaction(m_db);
+        QCOMPARE(createBillId(m_db, salesBill, 1, operators.first()).returnValue, 0);
+        transaction.commit();
+    }
+    QStringList actual;
+    for (qsizetype i = 0; i < dates.size(); ++i) {
+        fixedDate() = QDate::fromString(dates.at(i), Qt::ISODate);
+        Transaction transaction(m_db);
+        const BillNumber drawn = createBillId(m_db, salesBill, 1, operators.at(i));
+        transaction.commit();
+        QCOMPARE(drawn.returnValue, 0);
+        actual.append(drawn.number);
+    }
+    QCOMPARE(actual, expected);
+}
+
+void BillNumbersTest::previewDoesNotConsume()
+{
+    setRule(QStringLiteral("年月日"), QStringLiteral("-"), false, QStringLiteral("0001"), false);
+    fixedDate() = QDate(2012, 8, 30);
+    const auto draw = [this](int post, bool keep) {
+        Transaction transaction(m_db);
+        const QString number = createBillId(m_db, salesBill, post, 1).number;
+        if (keep)
+            transaction.commit();
+        return number;
+    };
+    QCOMPARE(draw(0, true), QStringLiteral("XS-20120830-0001"));
+    QCOMPARE(draw(0, true), QStringLiteral("XS-20120830-0001"));
+    // A number drawn by a save that is then rolled back was never handed out.
+    QCOMPARE(draw(1, false), QStringLiteral("XS-20120830-0001"));
+    QCOMPARE(draw(1, true), QStringLiteral("XS-20120830-0001"));
+    QCOMPARE(draw(0, true), QStringLiteral("XS-20120830-0002"));
+    QCOMPARE(draw(1, true), QStringLiteral("XS-20120830-0002"));
+}
+
+void BillNumbersTest::codesInUseAreSkipped()
+{
+    // Customer codes typed by hand take numbers of the series; the series steps over them.
+    Transaction transaction(m_db); // rolled back at the end
+    m_db.exec(QStringLiteral("INSERT INTO aa_company (companyid, tablecode, name) VALUES (1, 'KH00001', '甲'), "
+                             "(2, 'KH00002', '乙'), (3, 'KH00004', '丁')"));
+    QCOMPARE(createBillId(m_db, 1, 0, 1).number, QStringLiteral("KH00003"));
+    QCOMPARE(createBillId(m_db, 1, 1, 1).number, QStringLiteral("KH00003"));
+    QCOMPARE(createBillId(m_db, 1, 0, 1).number, QStringLiteral("KH00005"));
+    QCOMPARE(createBillId(m_db, 1, 1, 1).number, QStringLiteral("KH00005"));
+    // The other partners' series fills the same table with its own mark.
+    QCOMPARE(createBillId(m_db, 2, 1, 1).number, QStringLiteral("DW00001"));
+}
+
+void BillNumbersTest::refusals_data()
+{
+    QTest::addColumn<QVariant>("kind");
+    QTest::addColumn<QVariant>("post");
+    QTest::addColumn<bool>("throws");
+    QTest::addColumn<bool>("refused");
+
+    QTest::newRow("unknown kind") << QVariant(99) << QVariant(1) << false << true;
+    QTest::newRow("unknown kind, preview") << QVariant(99) << QVariant(0) << false << true;
+    QTest::newRow("kind and post flag as decimal texts")
+        << QVariant(QStringLiteral("10")) << QVariant(QStringLiteral("1")) << false << false;
+    QTest::newRow("kind as a text that is no number")
+        << QVariant(QStringLiteral("1a")) << QVariant(QStringLiteral("1")) << true << false;
+}
+
+void BillNumbersTest::refusals()
+{
+    QFETCH(QVariant, kind);
+    QFETCH(QVariant, post);
+    QFETCH(bool, throws);
+    QFETCH(bool, refused);
+
+    setRule(QStringLiteral("自定义"), QStringLiteral("-"), false, QStringLiteral("0001"), false);
+    Transaction transaction(m_db);
+    if (throws) {
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, createBillId(m_db, kind, post, 1));
+        return;
+    }
+    const BillNumber drawn = createBillId(m_db, kind, post, 1);
+    if (refused) {
+        QVERIFY(drawn.returnValue != 0);
+        QCOMPARE(drawn.number, QString());
+        QCOMPARE(
+            m_db.scalar(QStringLiteral("SELECT count(*) FROM xt_billcounter WHERE billconfigid = ?"), { kind }).toInt(),
+            0);
+    } else {
+        QCOMPARE(drawn.returnValue, 0);
+        QCOMPARE(drawn.number, QStringLiteral("XS-0001"));
+    }
+}
+
+void BillNumbersTest::newKeys_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<int>("presentKey"); // a row with this key exists; 0 = the table is empty
+    QTest::addColumn<int>("handedIn");
+    QTest::addColumn<bool>("withReturn");
+    QTest::addColumn<int>("expected"); // -1: refused with an error
+
+    QTest::newRow("first key of an empty table") << "aa_invoice" << 0 << 0 << true << 1;
+    QTest::newRow("above the highest key present") << "aa_invoice" << 41 << 0 << true << 42;
+    QTest::newRow("above the key handed in") << "aa_invoice" << 3 << 7 << true << 8;
+    QTest::newRow("called without @Return") << "aa_invoice" << 41 << 0 << false << 42;
+    QTest::newRow("table name in capitals") << "AA_INVOICE" << 0 << 0 << true << 1;
+    QTest::newRow("unknown table") << "no_such_table" << 0 << 0 << true << -1;
+    QTest::newRow("view") << "v_xt_log" << 0 << 0 << true << -1;
+    QTest::newRow("table keyed by several columns") << "xt_billcounter" << 0 << 0 << true << -1;
+    QTest::newRow("statement in the table name") << "aa_invoice; DELETE FROM aa_staff" << 0 << 0 << false << -1;
+}
+
+void BillNumbersTest::newKeys()
+{
+    QFETCH(QString, table);
+    QFETCH(int, presentKey);
+    QFETCH(int, handedIn);
+    QFETCH(bool, withReturn);
+    QFETCH(int, expected);
+
+    Transaction transaction(m_db); // rolled back at the end, counters included
+    if (presentKey > 0)
+        m_db.exec(QStringLiteral("INSERT INTO aa_invoice (invoiceid, name) VALUES (?, '普通发票')"), { presentKey });
+    if (expected < 0) {
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, newKey(m_db, table, handedIn, withReturn));
+        return;
+    }
+    QCOMPARE(newKey(m_db, table, handedIn, withReturn), expected);
+}
+
+void BillNumbersTest::chainedKeys()
+{
+    // The column-layout save draws one key per row before inserting any: each call hands in the previous key.
+    Transaction transaction(m_db);
+    const int first = newKey(m_db, QStringLiteral("aa_stafflvcfg"), 0);
+    const int second = newKey(m_db, QStringLiteral("aa_stafflvcfg"), first);
+    QCOMPARE(second, first + 1);
+    // A later call that starts again from 0 still gets a key not handed out before.
+    QCOMPARE(newKey(m_db, QStringLiteral("aa_stafflvcfg"), 0, false), second + 1);
+}
+
+void BillNumbersTest::concurrentCallers_data()
+{
+    QTest::addColumn<bool>("billNumbers");
+    QTest::newRow("bill numbers") << true;
+    QTest::newRow("table keys") << false;
+}
+
+void BillNumbersTest::concurrentCallers()
+{
+    QFETCH(bool, billNumbers);
+    const int callers = 50;
+
+    setRule(QStringLiteral("自定义"), QStringLiteral("-"), false, QStringLiteral("0001"), false);
+    m_db.exec(QStringLiteral("DELETE FROM xt_tablekey"));
+    fixedDate() = QDate(2012, 8, 30);
+
+    QMutex mutex;
+    QStringList results;
+    QStringList errors;
+    std::latch ready(callers);
+    std::vector<std::unique_ptr<QThread>> threads;
+    for (int i = 0; i < callers; ++i) {
+        threads.emplace_back(QThread::create([&] {
+            // Each caller is a session of its own: its own connection and its own transaction.
+            bool arrived = false;
+            try {
+                Database db;
+                db.open(m_settings);
+                arrived = true;
+                ready.arrive_and_wait();
+                Transaction transaction(db);
+                const QString value = billNumbers ? createBillId(db, salesBill, 1, 1).number
+                                                  : QString::number(newKey(db, QStringLiteral("aa_customquery"), 0));
+                transaction.commit();
+                QMutexLocker lock(&mutex);
+                results.append(value);
+            } catch (const DatabaseError &error) {
+                if (!arrived)
+                    ready.count_down(); // the others must not wait for a caller that never got its connection
+                QMutexLocker lock(&mutex);
+                errors.append(error.message());
+            }
+        }));
+        threads.back()->start();
+    }
+    for (const std::unique_ptr<QThread> &thread : threads)
+        thread->wait();
+
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join(u'\n')));
+    QStringList expected;
+    for (int i = 1; i <= callers; ++i)
+        expected.append(billNumbers ? QStringLiteral("XS-%1").arg(i, 4, 10, QLatin1Char('0')) : QString::number(i));
+    std::sort(results.begin(), results.end(),
+        [&](const QString &a, const QString &b) { return billNumbers ? a < b : a.toInt() < b.toInt(); });
+    QCOMPARE(results, expected);
+}
+
+void BillNumbersTest::goodsLineTemplate_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("type");
+
+    // The fields the goods pickers and their openers bind; quantities and prices carry fractions.
+    const QList<std::pair<const char *, DataSet::FieldType>> fields {
+        { "goodsid", DataSet::FieldType::Int },
+        { "storeid", DataSet::FieldType::Int },
+        { "store", DataSet::FieldType::Text },
+        { "tablecode", DataSet::FieldType::Text },
+        { "name", DataSet::FieldType::Text },
+        { "goodsmodal", DataSet::FieldType::Text },
+        { "goodsunit", DataSet::FieldType::Text },
+        { "goodsbrand", DataSet::FieldType::Text },
+        { "goodscolor", DataSet::FieldType::Text },
+        { "qty", DataSet::FieldType::Float },
+        { "price", DataSet::FieldType::Float },
+        { "stock", DataSet::FieldType::Float },
+        { "pull", DataSet::FieldType::Int },
+        { "deliver", DataSet::FieldType::Int },
+        { "install", DataSet::FieldType::Int },
+        { "qift", DataSet::FieldType::Int },
+        { "remark", DataSet::FieldType::Text },
+    };
+    for (const auto &[name, type] : fields)
+        QTest::newRow(name) << QString::fromLatin1(name) << int(type);
+}
+
+void BillNumbersTest::goodsLineTemplate()
+{
+    QFETCH(QString, field);
+    QFETCH(int, type);
+
+    StoredProc proc(m_db);
+    proc.setProcedureName(QStringLiteral("tt_setgoodsdetail"));
+    proc.execute();
+    const DataSet &lines = proc.resultSet();
+    QCOMPARE(lines.rowCount(), 0);
+    const int index = lines.fieldIndex(field);
+    QVERIFY(index >= 0);
+    QCOMPARE(int(lines.fields().at(index).type), type);
+}
+
+VELTRA_TEST_CLASS(BillNumbersTest)
+#include "tst_billnumbers.moc"
