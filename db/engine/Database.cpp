@@ -4,6 +4,7 @@
 
 #include <QAtomicInteger>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -71,6 +72,33 @@ QString ConnectionSettings::describe() const
     if (dialect == SqlDialect::SQLite)
         return sqliteFilePath();
     return QStringLiteral("%1/%2").arg(server, database);
+}
+
+ConnectionSettings ConnectionSettings::forAccountSet(const ConnectionSettings &system, const QString &srvname,
+                                                     const QString &srvuser, const QString &srvpwd,
+                                                     const QString &databasename)
+{
+    ConnectionSettings settings;
+    settings.dialect = system.dialect;
+    settings.database = databasename;
+    if (system.dialect == SqlDialect::SQLite) {
+        const QString folder = srvname.trimmed();
+        settings.server = folder.isEmpty() || folder == QLatin1String(".") ? system.server : folder;
+    } else {
+        settings.server = srvname.trimmed().isEmpty() ? system.server : srvname;
+        settings.user = srvuser;
+        settings.password = srvpwd;
+    }
+    return settings;
+}
+
+QString ConnectionSettings::accountSetDatabaseName(const QString &systemDatabase, const QString &setName)
+{
+    static const QLatin1String ending("System");
+    const QString prefix = systemDatabase.endsWith(ending, Qt::CaseInsensitive)
+                               ? systemDatabase.left(systemDatabase.size() - ending.size())
+                               : systemDatabase + u'_';
+    return prefix + setName;
 }
 
 Database::Database() : m_connectionName(nextConnectionName()) {}
@@ -164,8 +192,13 @@ QSqlQuery Database::exec(const QString &sql, const QVariantList &bindings)
     } else {
         ok = query.prepare(sql);
         if (ok) {
-            for (const QVariant &value : bindings)
-                query.addBindValue(value);
+            // A text is bound as text even when empty; only an invalid QVariant stands for NULL.
+            for (const QVariant &value : bindings) {
+                if (value.metaType().id() == QMetaType::QString && value.toString().isNull())
+                    query.addBindValue(QStringLiteral(""));
+                else
+                    query.addBindValue(value);
+            }
             ok = query.exec();
         }
     }
@@ -294,4 +327,21 @@ void Database::createIfMissing(const ConnectionSettings &settings)
     QString quoted = settings.database;
     quoted.replace(u'"', QStringLiteral("\"\""));
     db.exec(QStringLiteral("CREATE DATABASE \"%1\" ENCODING 'UTF8' TEMPLATE template0").arg(quoted));
+}
+
+void Database::drop(const ConnectionSettings &settings)
+{
+    if (settings.dialect == SqlDialect::SQLite) {
+        const QString path = settings.sqliteFilePath();
+        for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+            QFile::remove(path + suffix);
+        return;
+    }
+    ConnectionSettings maintenance = settings;
+    maintenance.database = QStringLiteral("postgres");
+    Database db;
+    db.open(maintenance);
+    QString quoted = settings.database;
+    quoted.replace(u'"', QStringLiteral("\"\""));
+    db.exec(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(quoted));
 }

@@ -24,6 +24,14 @@ struct ConnectionSettings
 
     QString sqliteFilePath() const;
     QString describe() const;   // for messages; never holds the password
+
+    // An account set's database as its xt_sysinfo row names it, on the system database's backend.
+    // On SQLite an empty or "." server is the system database's data folder.
+    static ConnectionSettings forAccountSet(const ConnectionSettings &system, const QString &srvname,
+                                            const QString &srvuser, const QString &srvpwd, const QString &databasename);
+    // The database name of a new account set: the system database's name with its "System" ending
+    // replaced by the set's name ("Veltra30_System" + "Sample" -> "Veltra30_Sample").
+    static QString accountSetDatabaseName(const QString &systemDatabase, const QString &setName);
 };
 
 // A failure of the database itself (connect, statement, constraint). Kinds are told apart by
@@ -79,6 +87,8 @@ public:
     // maintenance database; a SQLite file is created by opening it). Throws DatabaseError.
     static void createIfMissing(const ConnectionSettings &settings);
     static bool exists(const ConnectionSettings &settings);
+    // Removes a database (a SQLite file with its journal files); throws DatabaseError.
+    static void drop(const ConnectionSettings &settings);
 
     static DataSet toDataSet(QSqlQuery &query);
 

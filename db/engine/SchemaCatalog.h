@@ -15,6 +15,7 @@ struct ColumnInfo
 {
     QString name;   // lower case
     ColumnType type = ColumnType::Text;
+    bool flag = false;   // a 0/1 flag: any non-zero value written to it is stored as 1
 };
 
 struct RelationInfo

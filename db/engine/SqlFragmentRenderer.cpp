@@ -216,6 +216,16 @@ QString Renderer::collationSuffix() const
     return QStringLiteral(" COLLATE \"%1\"").arg(m_postgresCollation);
 }
 
+// Texts order as SQL Server's Chinese collation ordered them: by pinyin for the common characters
+// (their GB2312 order), ignoring letter case. SQLite has the PINYIN collation for it; PostgreSQL
+// compares the GB18030 bytes, which follow that order and cover every character.
+QString Renderer::chineseOrderKey(const QString &expression) const
+{
+    if (m_dialect == SqlDialect::SQLite)
+        return expression + QStringLiteral(" COLLATE PINYIN");
+    return QStringLiteral("convert_to(lower(%1), 'GB18030')").arg(expression);
+}
+
 QString Renderer::sqlType(const char *sqlite, const char *postgres) const
 {
     return QString::fromLatin1(m_dialect == SqlDialect::SQLite ? sqlite : postgres);
@@ -273,8 +283,11 @@ RenderedSql Renderer::select(const FromClause &from, const SelectList &list, con
                 }
             }
             if (aliased) {
-                if (aliased->piece.type == ValueType::Text && !collationSuffix().isEmpty()) {
+                if (aliased->piece.type == ValueType::Text && !list.distinct) {
                     // An alias cannot carry a collation on PostgreSQL: order by its expression.
+                    piece = operand(aliased->piece);
+                    piece.sql = chineseOrderKey(piece.sql);
+                } else if (aliased->piece.type == ValueType::Text && !collationSuffix().isEmpty()) {
                     piece = operand(aliased->piece);
                     piece.sql += collationSuffix();
                     aliased->collate = true;
@@ -295,7 +308,7 @@ RenderedSql Renderer::select(const FromClause &from, const SelectList &list, con
                             piece.sql += collationSuffix();
                         }
                     } else {
-                        piece.sql += collationSuffix();
+                        piece.sql = chineseOrderKey(piece.sql);
                     }
                 }
             }
@@ -393,6 +406,14 @@ const RelationInfo *Renderer::writableTable(const TableRef &table)
     return relation;
 }
 
+// A ticked box arrives as -1 or 1 (or as text); a flag column stores every non-zero value as 1.
+static Piece storedValue(const ColumnInfo &column, const Piece &value)
+{
+    if (!column.flag)
+        return value;
+    return compose(QStringLiteral("CAST(CAST({0} AS INTEGER) <> 0 AS INTEGER)"), { &value }, ValueType::Integer);
+}
+
 RenderedSql Renderer::insert(
     const TableRef &table, const std::vector<ColumnName> &columns, const std::vector<NodePtr> &values)
 {
@@ -412,8 +433,8 @@ RenderedSql Renderer::insert(
     if (values.size() != columns.size())
         refuse(QStringLiteral("%1 values for %2 fields").arg(values.size()).arg(columns.size()));
     std::vector<Piece> valuePieces;
-    for (const NodePtr &node : values)
-        valuePieces.push_back(value(*node, { nullptr, false, false }));
+    for (std::size_t i = 0; i < values.size(); ++i)
+        valuePieces.push_back(storedValue(*relation->column(columns[i].name), value(*values[i], { nullptr, false, false })));
     const Piece valuePiece = join(valuePieces, QStringLiteral(", "));
     Piece statement = compose(QStringLiteral("INSERT INTO %1 (%2) VALUES ({0})")
                                   .arg(identifier(relation->name), names.join(QStringLiteral(", "))),
@@ -435,7 +456,8 @@ RenderedSql Renderer::update(const TableRef &table, const std::vector<Assignment
         if (seen.contains(assignment.column))
             refuse(QStringLiteral("column \"%1\" is set twice").arg(assignment.column));
         seen.insert(assignment.column);
-        const Piece valuePiece = value(*assignment.value, { &scope, false, false });
+        const Piece valuePiece =
+            storedValue(*relation->column(assignment.column), value(*assignment.value, { &scope, false, false }));
         setPieces.push_back(
             compose(identifier(assignment.column) + QStringLiteral(" = {0}"), { &valuePiece }, ValueType::Null));
     }

@@ -75,6 +75,7 @@ private:
 
     QString identifier(const QString &name) const;
     QString collationSuffix() const;
+    QString chineseOrderKey(const QString &expression) const;
     QString sqlType(const char *sqlite, const char *postgres) const;
 
     Piece fromClause(const FromClause &from, Scope &scope);

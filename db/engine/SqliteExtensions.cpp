@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "Pinyin.h"
+#include "SqlFragmentFunctions.h"
 
 #include <QSqlDriver>
 
@@ -18,9 +19,8 @@ sqlite3 *nativeHandle(const QSqlDatabase &db)
 
 int comparePinyin(void *, int lengthA, const void *a, int lengthB, const void *b)
 {
-    const QString textA = QString::fromUtf8(static_cast<const char *>(a), lengthA);
-    const QString textB = QString::fromUtf8(static_cast<const char *>(b), lengthB);
-    return Pinyin::compare(textA, textB);
+    return Pinyin::compareUtf8(QByteArrayView(static_cast<const char *>(a), lengthA),
+                               QByteArrayView(static_cast<const char *>(b), lengthB));
 }
 }
 
@@ -28,6 +28,7 @@ void SqliteExtensions::install(QSqlDatabase &db)
 {
     if (sqlite3 *handle = nativeHandle(db))
         sqlite3_create_collation(handle, "PINYIN", SQLITE_UTF8, nullptr, comparePinyin);
+    SqlFragmentFunctions::installSqlite(db);
 }
 
 void SqliteExtensions::execScript(const QSqlDatabase &db, const QString &script)

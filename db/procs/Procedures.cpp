@@ -1,6 +1,9 @@
 #include "Procedures.h"
 
 #include "NumberProcedures.h"
+#include "QueryProcedures.h"
+#include "RowProcedures.h"
+#include "SystemProcedures.h"
 #include "StoredProc.h"
 
 void registerAllProcedures()
@@ -8,6 +11,9 @@ void registerAllProcedures()
     static const bool registered = [] {
         ProcedureRegistry &registry = ProcedureRegistry::global();
         registerNumberProcedures(registry);
+        registerQueryProcedures(registry);
+        registerRowProcedures(registry);
+        registerSystemProcedures(registry);
         return true;
     }();
     Q_UNUSED(registered);

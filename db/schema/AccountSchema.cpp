@@ -575,7 +575,7 @@ RelationInfo relationOf(const char *name, const std::vector<Column> &columns, bo
     relation.name = QLatin1String(name);
     relation.isView = isView;
     for (const Column &column : columns)
-        relation.columns.append({ QLatin1String(column.name), catalogType(column.kind) });
+        relation.columns.append({ QLatin1String(column.name), catalogType(column.kind), column.kind == Flag });
     return relation;
 }
 
@@ -747,6 +747,14 @@ void AccountSchema::create(Database &db)
         statements.append(statementOf(view));
     for (const QString &statement : std::as_const(statements))
         db.exec(SchemaDialect::adapt(statement, db.dialect()));
+}
+
+void AccountSchema::refreshViews(Database &db)
+{
+    for (const View &view : schema().views) {
+        db.exec(QStringLiteral("DROP VIEW IF EXISTS %1").arg(QLatin1String(view.name)));
+        db.exec(SchemaDialect::adapt(statementOf(view), db.dialect()));
+    }
 }
 
 void AccountSchema::seed(Database &db, const QString &accountName)

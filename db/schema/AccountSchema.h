@@ -17,6 +17,10 @@ inline constexpr int version = 14;
 // transactional on both backends) and never begins or commits. Throws DatabaseError.
 void create(Database &db);
 
+// Drops and creates again every view, so that views see what upgrade scripts changed in their tables. Runs
+// inside the caller's transaction.
+void refreshViews(Database &db);
+
 // Writes the rows a new account set starts with: settings, bill-numbering rules and the administrator rights
 // group. Staff are not seeded: the first-run code adds the administrator with a hashed password.
 void seed(Database &db, const QString &accountName);

@@ -1,11 +1,14 @@
 #include "ServerStartup.h"
 
+#include "AccountSetStartup.h"
 #include "ErrorLog.h"
+#include "Procedures.h"
 #include "LocalSettings.h"
 #include "RemoteServer.h"
 #include "ServerState.h"
 #include "SystemDatabase.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 ServerStartup::Result ServerStartup::run(const Options &options, RemoteServer &server, QString *error)
@@ -26,6 +29,21 @@ ServerStartup::Result ServerStartup::run(const Options &options, RemoteServer &s
         *error = QStringLiteral("无法连接系统数据库（%1）。请检查数据库配置文件 %2 中的 DBConfig 设置。")
                      .arg(reason, local.filePath());
         return Result::DatabaseUnavailable;
+    }
+
+    registerAllProcedures();
+    try {
+        Database system;
+        SystemDatabase::open(system);
+        if (system.scalar(QStringLiteral("select count(1) from xt_sysinfo")).toInt() == 0)
+            AccountSetStartup::CreateFirstAccountSet(system);
+        AccountSetStartup::UpgradeAccountSets(
+            system, AccountSetStartup::findUpdateDatabase(options.homeDir, QCoreApplication::applicationDirPath()));
+        AccountSetStartup::InitUserStates(system);
+        AccountSetStartup::LoadCompanyInfo(system);
+    } catch (const DatabaseError &e) {
+        *error = QStringLiteral("启动失败：%1").arg(e.message());
+        return Result::StartupFailed;
     }
 
     const LocalSettings::ConnConfig conn = local.connConfig();

@@ -13,7 +13,7 @@ struct Options
     int port = 0;   // 0 = the configured port
 };
 
-enum class Result { Started, DatabaseUnavailable, ListenFailed };
+enum class Result { Started, DatabaseUnavailable, StartupFailed, ListenFailed };
 
 Result run(const Options &options, RemoteServer &server, QString *error);
 }

@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QMutex>
 
+#include <mutex>
+
 namespace {
 QHash<QString, TServerMethods1::MethodInfo> &methodTable()
 {
@@ -35,17 +37,30 @@ QJsonValue reverseString(TServerMethods1 &, const QJsonArray &params)
     return reversed;
 }
 
-const bool builtinsRegistered = [] {
+void registerBuiltinMethods()
+{
     using Kind = TServerMethods1::ParamKind;
-    TServerMethods1::addMethod({QStringLiteral("EchoString"), {Kind::Text}, echoString});
-    TServerMethods1::addMethod({QStringLiteral("ReverseString"), {Kind::Text}, reverseString});
-    return true;
-}();
+    using Access = TServerMethods1::Access;
+    TServerMethods1::addMethod({QStringLiteral("EchoString"), {Kind::Text}, echoString, Access::Open});
+    TServerMethods1::addMethod({QStringLiteral("ReverseString"), {Kind::Text}, reverseString, Access::Open});
+}
 }
 
 TServerMethods1::TServerMethods1() : m_myProc(m_myConn)
 {
-    Q_UNUSED(builtinsRegistered);
+    registerAll();
+}
+
+void TServerMethods1::registerAll()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        registerBuiltinMethods();
+        registerLoginMethods();
+        registerNumberMethods();
+        registerQueryMethods();
+        registerRowMethods();
+    });
 }
 
 TServerMethods1::~TServerMethods1() = default;
@@ -90,6 +105,11 @@ QJsonValue TServerMethods1::invoke(const QString &method, const QJsonArray &para
         }
         info = it.value();
     }
+    const bool admitted = info.access == Access::Open || (info.access == Access::Connected && m_passwordAccepted)
+                          || (info.access == Access::AccountSet && m_passwordAccepted && m_accountSetBound)
+                          || (info.access == Access::Operator && m_passwordAccepted && m_accountSetBound && hasOperator());
+    if (!admitted)
+        throw RequestError(sessionRefusal());
     if (params.size() != info.params.size())
         throw RequestError(QStringLiteral("方法 %1 需要 %2 个参数").arg(method).arg(info.params.size()));
     for (qsizetype i = 0; i < params.size(); ++i) {
@@ -120,6 +140,40 @@ Database &TServerMethods1::shareConn()
         SystemDatabase::open(*m_shareConn);
     }
     return *m_shareConn;
+}
+
+void TServerMethods1::probeSystemConnection()
+{
+    try {
+        shareConn().exec(QStringLiteral("select 1"));
+    } catch (const DatabaseError &) {
+        m_shareConn.reset();
+        shareConn();
+    }
+}
+
+void TServerMethods1::setAccountSetBound(bool bound)
+{
+    m_accountSetBound = bound;
+    clearOperator();
+}
+
+void TServerMethods1::setOperator(int staffId, bool administrator)
+{
+    m_operatorId = staffId;
+    m_administrator = administrator;
+}
+
+void TServerMethods1::clearOperator()
+{
+    m_operatorId = 0;
+    m_administrator = false;
+}
+
+void TServerMethods1::requireOperator(int staffId) const
+{
+    if (staffId != m_operatorId)
+        throw RequestError(QStringLiteral("操作员与本会话登录的用户不符"));
 }
 
 bool MethodCall::run(const std::function<void()> &body, bool transaction)

@@ -29,12 +29,16 @@ class TServerMethods1
 {
 public:
     enum class ParamKind { Array, Text, Integer };
+    // What a session must have done before it may call a method: nothing, presented the client
+    // password (XT_CheckSrvState), bound an account set (XT_LoginAccout) or logged an operator in.
+    enum class Access { Open, Connected, AccountSet, Operator };
     using Handler = std::function<QJsonValue(TServerMethods1 &, const QJsonArray &)>;
     struct MethodInfo
     {
         QString name;
         QList<ParamKind> params;
         Handler handler;
+        Access access = Access::Operator;
     };
 
     TServerMethods1();
@@ -48,7 +52,8 @@ public:
     // The rows of the primed query, for the provider "MyDSP".
     QJsonValue providerRows() const;
 
-    // Methods are registered once per process, before the listener starts.
+    // Registers every method family once per process (the first session does it).
+    static void registerAll();
     static void addMethod(MethodInfo info);
     static const QStringList &publishedMethods();
 
@@ -58,6 +63,22 @@ public:
     void closeQuery() { m_myQuery = DataSet(); m_myQueryOpen = false; }
     // This thread's connection to the system database, opened at first use.
     Database &shareConn();
+    // Runs "select 1" on the system connection and reconnects it when that fails.
+    void probeSystemConnection();
+
+    // The session's gate: what it has presented so far.
+    void setPasswordAccepted(bool accepted) { m_passwordAccepted = accepted; }
+    void setAccountSetBound(bool bound);
+    bool accountSetBound() const { return m_accountSetBound; }
+    void setOperator(int staffId, bool administrator);
+    void clearOperator();
+    bool hasOperator() const { return m_operatorId != 0; }
+    int operatorId() const { return m_operatorId; }
+    bool isAdministrator() const { return m_administrator; }
+    // A request that names an actor must name the session's operator; refuses before any database work.
+    void requireOperator(int staffId) const;
+
+    static QString sessionRefusal() { return QStringLiteral("未登录或会话无效"); }
 
 private:
     Database m_myConn;
@@ -65,7 +86,17 @@ private:
     DataSet m_myQuery;
     bool m_myQueryOpen = false;
     std::unique_ptr<Database> m_shareConn;
+    bool m_passwordAccepted = false;
+    bool m_accountSetBound = false;
+    int m_operatorId = 0;
+    bool m_administrator = false;
 };
+
+// Each family of remote methods registers itself from its own file.
+void registerLoginMethods();
+void registerNumberMethods();
+void registerQueryMethods();
+void registerRowMethods();
 
 // The common frame of a remote method that calls procedures: a transaction on MyConn around the
 // steps; a procedure's refusal rolls back and answers its message unlogged; any other error rolls

@@ -278,7 +278,7 @@ QString clientTextIn(const QString &sql)
 {
     static const QRegularExpression own(QStringLiteral(
         "^'(%Y-%m-%d %H:%M:%S|now|localtime|YYYY-MM-DD HH24:MI:SS|YYYY-MM-DD| days| months|start of month|-1 day|%d|"
-        " 00:00:00| |1 day|1 month|1 year|-?[0-9]*\\.?[0-9]*)'$"));
+        " 00:00:00| |1 day|1 month|1 year|GB18030|-?[0-9]*\\.?[0-9]*)'$"));
     static const QRegularExpression quoted(QStringLiteral("'[^']*'"));
     for (auto it = quoted.globalMatch(sql); it.hasNext();) {
         const QString constant = it.next().captured();

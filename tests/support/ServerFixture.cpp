@@ -130,6 +130,35 @@ std::unique_ptr<RemoteConnection> ServerProcess::connect() const
     return connection;
 }
 
+std::unique_ptr<RemoteConnection> ServerProcess::login(int staffId, const QString &password, QStringList *loginReply) const
+{
+    auto connection = connect();
+    if (!connection)
+        return nullptr;
+    const QStringList state = connection->callArray(QStringLiteral("XT_CheckSrvState"), {QString()});
+    if (state.value(1) != QLatin1String("1"))
+        return nullptr;
+    const DataSet sets = connection->callDataSet(QStringLiteral("XT_GetAccout"));
+    if (sets.isEmpty())
+        return nullptr;
+    if (!connection->callArray(QStringLiteral("XT_LoginAccout"), {sets.value(0, 0).toInt()}).value(0).isEmpty())
+        return nullptr;
+    const QStringList reply = connection->callArray(
+        QStringLiteral("XT_LoginUser"),
+        QJsonArray{QJsonValue(QJsonArray{QStringLiteral("1"), QStringLiteral("0"), QString::number(staffId), password})});
+    if (loginReply)
+        *loginReply = reply;
+    if (reply.value(0) != QLatin1String("0") && reply.value(0) != QLatin1String("1"))
+        return nullptr;
+    return connection;
+}
+
+ConnectionSettings ServerProcess::sampleAccountSet() const
+{
+    return TestBackend::settings(ConnectionSettings::accountSetDatabaseName(systemDatabaseName(), QStringLiteral("Sample")),
+                                 QDir(home()).filePath(QStringLiteral("Data")));
+}
+
 QString ServerProcess::errorLogFile() const
 {
     return QDir(home()).filePath(QStringLiteral("ErrorLog/") + Formats::today() + QStringLiteral(".txt"));

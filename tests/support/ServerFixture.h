@@ -37,6 +37,12 @@ public:
     QString systemDatabaseName() const { return m_prefix + QStringLiteral("_System"); }
     ConnectionSettings systemDatabase() const;
     std::unique_ptr<RemoteConnection> connect() const;
+    // A connection that presented the client password, bound the first account set and logged the
+    // staff member in (mode 1); nothing when any step was refused.
+    std::unique_ptr<RemoteConnection> login(int staffId = 1, const QString &password = QStringLiteral("admin"),
+                                            QStringList *loginReply = nullptr) const;
+    // The sample account set that a fresh home gets on its first start.
+    ConnectionSettings sampleAccountSet() const;
 
     // Today's error log of this server, its lines without the FF FE marks.
     QString errorLogFile() const;

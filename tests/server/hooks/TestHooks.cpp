@@ -61,8 +61,9 @@ void frameCheckProcedure(ProcContext &context)
 
 const bool registered = [] {
     using Kind = TServerMethods1::ParamKind;
-    TServerMethods1::addMethod({QStringLiteral("TT_FrameCheck"), {Kind::Array}, frameCheck});
-    TServerMethods1::addMethod({QStringLiteral("TT_FrameRows"), {}, frameRows});
+    using Access = TServerMethods1::Access;
+    TServerMethods1::addMethod({QStringLiteral("TT_FrameCheck"), {Kind::Array}, frameCheck, Access::Open});
+    TServerMethods1::addMethod({QStringLiteral("TT_FrameRows"), {}, frameRows, Access::Open});
     ProcedureRegistry::global().add({QStringLiteral("tt_framecheck"),
                                      {QStringLiteral("@Return"), QStringLiteral("@iMode"), QStringLiteral("@iCode"),
                                       QStringLiteral("@strText"), QStringLiteral("@strMsg")},

@@ -1,0 +1,108 @@
+// The generic paged query: every list, picker and lookup of the client reads through these.
+
+#include "ErrorLog.h"
+#include "RequestArray.h"
+#include "ServerMethods.h"
+#include "SqlFragmentTranslator.h"
+
+namespace {
+using Kind = TServerMethods1::ParamKind;
+
+struct QueryArray
+{
+    int paging = 0;
+    QString table;
+    QString fields;
+    QString order;
+    int page = 0;
+    QString condition;
+
+    explicit QueryArray(const QJsonArray &params)
+    {
+        const RequestReader request(params.at(0).toArray());
+        paging = request.integer(0);
+        table = request.text(1);
+        fields = request.text(2);
+        order = request.text(3);
+        page = request.integer(4);
+        condition = request.text(5);
+    }
+
+    // The condition as it stood quoted inside the original's exec statement, for the log line.
+    QString quotedCondition() const { return QString(condition).replace(u'\'', QStringLiteral("''")); }
+};
+
+void prepareQuery(StoredProc &proc, const QueryArray &query)
+{
+    proc.close();
+    proc.setProcedureName(QStringLiteral("aa_querytable"));
+    proc.addInteger(QStringLiteral("@iPaging"), query.paging);
+    // Wider than the 50 characters of old: a joined table expression of the repair lists needs 68.
+    proc.addText(QStringLiteral("@tblName"), query.table, FragmentLimits::tableExpression);
+    proc.addText(QStringLiteral("@fldName"), query.fields, 2000);
+    proc.addText(QStringLiteral("@fldSort"), query.order, 50);
+    proc.addInteger(QStringLiteral("@page"), query.page);
+    proc.addText(QStringLiteral("@strCondition"), query.condition, 2000);
+    proc.addInteger(QStringLiteral("@pageCount"), 0, ParamDirection::Output);
+    proc.addInteger(QStringLiteral("@Counts"), 0, ParamDirection::Output);
+}
+
+// Runs the query into the session's MyQuery; false (logged) when it failed and MyQuery is closed.
+bool runQuery(TServerMethods1 &session, const QueryArray &query, int logCode)
+{
+    session.closeQuery();
+    MethodCall call(session, logCode, QString());
+    call.setLogContext({query.table, query.quotedCondition()});
+    return call.run(
+        [&] {
+            StoredProc &proc = session.myProc();
+            prepareQuery(proc, query);
+            proc.execute();
+            session.primeQuery(proc.resultSet());
+        },
+        false);
+}
+
+QJsonValue getPackData(TServerMethods1 &session, const QJsonArray &params)
+{
+    const QueryArray query(params);
+    runQuery(session, query, 10001);
+    return QJsonArray();
+}
+
+QJsonValue getDataSet(TServerMethods1 &session, const QJsonArray &params)
+{
+    const QueryArray query(params);
+    runQuery(session, query, 10002);
+    // Streamed: the rows leave with the reply; after a failure the caller receives no rows.
+    const QJsonValue rows = session.providerRows();
+    session.closeQuery();
+    return rows;
+}
+
+QJsonValue getRowsPages(TServerMethods1 &session, const QJsonArray &params)
+{
+    const QueryArray query(params);
+    int pages = 0;
+    int counts = 0;
+    MethodCall call(session, 10003, QString());
+    call.setLogContext({query.table, query.condition});
+    call.run(
+        [&] {
+            StoredProc &proc = session.myProc();
+            prepareQuery(proc, query);
+            proc.execute();
+            pages = proc.outputInteger(QStringLiteral("@pageCount"));
+            counts = proc.outputInteger(QStringLiteral("@Counts"));
+        },
+        false);
+    return replyArray({QString::number(pages), QString::number(counts)});
+}
+}
+
+void registerQueryMethods()
+{
+    TServerMethods1::addMethod({QStringLiteral("AA_GetPackData"), {Kind::Array}, getPackData});
+    TServerMethods1::addMethod({QStringLiteral("AA_GetDataSet"), {Kind::Array}, getDataSet});
+    TServerMethods1::addMethod({QStringLiteral("AA_GetRowsPages"), {Kind::Array}, getRowsPages});
+}

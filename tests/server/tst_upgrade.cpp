@@ -1,0 +1,151 @@
+// Schema upgrade of the account sets at start-up, through real veltrahub processes.
+
+#include "ServerFixture.h"
+#include "TestRegistry.h"
+
+#include <QDir>
+#include <QTest>
+
+class UpgradeTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void upgradeAtStartup_data();
+    void upgradeAtStartup();
+
+private:
+    void writeScripts(const QList<QVariantList> &rows);
+    int setVersion();
+    void setVersionTo(int version);
+
+    std::unique_ptr<ServerProcess> m_server;
+};
+
+void UpgradeTest::initTestCase()
+{
+    QString reason;
+    if (!TestBackend::available(&reason))
+        QSKIP(qPrintable(reason));
+    m_server = std::make_unique<ServerProcess>();
+    QString error;
+    QVERIFY2(m_server->start(ServerProcess::defaultProgram(), &error), qPrintable(error));
+    m_server->stop();
+}
+
+void UpgradeTest::cleanupTestCase()
+{
+    m_server.reset();
+}
+
+void UpgradeTest::writeScripts(const QList<QVariantList> &rows)
+{
+    ConnectionSettings local;
+    local.dialect = SqlDialect::SQLite;
+    local.server = m_server->home();
+    local.database = QStringLiteral("updatedb");
+    Database db;
+    db.open(local);
+    db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS pro (recid INTEGER PRIMARY KEY, content TEXT, flag INTEGER, "
+                           "versionno INTEGER, dialect TEXT)"));
+    db.exec(QStringLiteral("DELETE FROM pro"));
+    for (const QVariantList &row : rows)
+        db.exec(QStringLiteral("INSERT INTO pro (recid, content, flag, versionno) VALUES (?, ?, ?, ?)"), row);
+}
+
+int UpgradeTest::setVersion()
+{
+    Database set;
+    set.open(m_server->sampleAccountSet());
+    return set.scalar(QStringLiteral("select cfgvalues from xt_accountset where cfgkey='versionno'")).toInt();
+}
+
+void UpgradeTest::setVersionTo(int version)
+{
+    Database set;
+    set.open(m_server->sampleAccountSet());
+    set.exec(QStringLiteral("update xt_accountset set cfgvalues=? where cfgkey='versionno'"), {QString::number(version)});
+    Database system;
+    system.open(m_server->systemDatabase());
+    system.exec(QStringLiteral("update xt_sysinfo set versionno=?"), {version});
+}
+
+void UpgradeTest::upgradeAtStartup_data()
+{
+    QTest::addColumn<int>("startVersion");
+    QTest::addColumn<QString>("structureScript");
+    QTest::addColumn<QString>("dataScript");
+    QTest::addColumn<int>("endVersion");
+    QTest::addColumn<int>("logCode");
+    QTest::addColumn<QString>("loginMessage");
+
+    const QString createTable = QStringLiteral("CREATE TABLE tt_upgraded (id INTEGER, note TEXT); "
+                                               "CREATE INDEX tt_upgraded_id ON tt_upgraded (id)");
+    const QString fillTable = QStringLiteral("INSERT INTO tt_upgraded (id, note) VALUES (1, 'a:b'); "
+                                             "INSERT INTO tt_upgraded (id, note) VALUES (2, 'c')");
+    QTest::newRow("version 13 is brought to 14") << 13 << createTable << fillTable << 14 << 0 << "";
+    QTest::newRow("failing structure script keeps 13")
+        << 13 << createTable + QStringLiteral("; CREATE TABLE broken (") << fillTable << 13 << 30001
+        << "帐套数据库版本过低，请升级后再使用！";
+    QTest::newRow("failing data script keeps 13 with nothing half applied")
+        << 13 << createTable << QStringLiteral("INSERT INTO tt_no_such_table VALUES (1)") << 13 << 30002
+        << "帐套数据库版本过低，请升级后再使用！";
+    QTest::newRow("version 15 is newer and accepted") << 15 << createTable << fillTable << 15 << 0 << "";
+}
+
+void UpgradeTest::upgradeAtStartup()
+{
+    QFETCH(int, startVersion);
+    QFETCH(QString, structureScript);
+    QFETCH(QString, dataScript);
+    QFETCH(int, endVersion);
+    QFETCH(int, logCode);
+    QFETCH(QString, loginMessage);
+
+    {
+        Database set;
+        set.open(m_server->sampleAccountSet());
+        set.exec(QStringLiteral("DROP TABLE IF EXISTS tt_upgraded"));
+    }
+    setVersionTo(startVersion);
+    writeScripts({{1, structureScript, 1, 14}, {2, QString(), 1, 14}, {3, dataScript, 0, 14}});
+    const qsizetype logBefore = m_server->errorLogLines().size();
+
+    QString error;
+    QVERIFY2(m_server->start(ServerProcess::defaultProgram(), &error), qPrintable(error));
+    auto connection = m_server->connect();
+    QVERIFY(connection);
+    connection->call(QStringLiteral("XT_CheckSrvState"), {QString()});
+    const int setId = connection->callDataSet(QStringLiteral("XT_GetAccout")).value(0, 0).toInt();
+    QCOMPARE(connection->callArray(QStringLiteral("XT_LoginAccout"), {setId}), QStringList{loginMessage});
+    m_server->stop();
+
+    QCOMPARE(setVersion(), endVersion);
+    Database system;
+    system.open(m_server->systemDatabase());
+    QCOMPARE(system.scalar(QStringLiteral("select versionno from xt_sysinfo")).toInt(), endVersion);
+    Database set;
+    set.open(m_server->sampleAccountSet());
+    const bool upgraded = startVersion < 14 && endVersion == 14;
+    bool tableExists = true;
+    try {
+        QCOMPARE(set.scalar(QStringLiteral("select count(*) from tt_upgraded")).toInt(), upgraded ? 2 : 0);
+    } catch (const DatabaseError &) {
+        tableExists = false;
+    }
+    QCOMPARE(tableExists, upgraded);
+
+    const QStringList lines = m_server->errorLogLines();
+    if (logCode == 0) {
+        QCOMPARE(lines.size(), logBefore);
+    } else {
+        QCOMPARE(lines.size(), logBefore + 1);
+        QVERIFY2(lines.last().startsWith(QStringLiteral("错误代码：%1\t错误信息：").arg(logCode)), qPrintable(lines.last()));
+        QVERIFY(lines.last().contains(QStringLiteral("\t帐套名称：试用帐套")));
+    }
+}
+
+VELTRA_TEST_CLASS(UpgradeTest)
+#include "tst_upgrade.moc"
