@@ -6,7 +6,7 @@
 #include <QStringView>
 
 // Chinese texts ordered as users expect them: by the Mandarin reading of each character, as the
-// original's Chinese collation did. Texts compare character by character: punctuation and other
+// Chinese database collations they are used to do. Texts compare character by character: punctuation and other
 // symbols first, then digits, then letters ignoring case (full-width forms like their ASCII
 // twins), then Han characters by reading, then Han characters without a known reading.
 namespace Pinyin {

@@ -31,9 +31,9 @@ private:
 };
 
 // The longest text each slot accepts, from the parameter sizes of the generic query and row
-// procedures of the original. Longer text is refused, never cut.
+// procedures. Longer text is refused, never cut.
 namespace FragmentLimits {
-// The original's 50 characters would cut the joined table expression of the repair-category list.
+// 50 characters would cut the joined table expression of the repair-category list.
 constexpr int tableExpression = 128;
 constexpr int tableName = 50;
 constexpr int fieldList = 2000;

@@ -28,7 +28,7 @@ struct QueryArray
         condition = request.text(5);
     }
 
-    // The condition as it stood quoted inside the original's exec statement, for the log line.
+    // The condition as it stands quoted inside a statement text (quotes doubled), for the log line.
     QString quotedCondition() const { return QString(condition).replace(u'\'', QStringLiteral("''")); }
 };
 

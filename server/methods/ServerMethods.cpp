@@ -29,7 +29,7 @@ QJsonValue echoString(TServerMethods1 &, const QJsonArray &params)
 
 QJsonValue reverseString(TServerMethods1 &, const QJsonArray &params)
 {
-    // Reversed by UTF-16 code units, as the original did: a surrogate pair ends up swapped.
+    // Reversed by UTF-16 code units, as clients have always received it: a surrogate pair ends up swapped.
     const QString value = params.at(0).toString();
     QString reversed(value.size(), Qt::Uninitialized);
     for (qsizetype i = 0; i < value.size(); ++i)
