@@ -51,12 +51,7 @@ private:
 
 void GenericMethodsTest::initTestCase()
 {
-    QString reason;
-    if (!TestBackend::available(&reason))
-        QSKIP(qPrintable(reason));
-    m_server = std::make_unique<ServerProcess>();
-    QString error;
-    QVERIFY2(m_server->start(ServerProcess::defaultProgram(), &error), qPrintable(error));
+    VELTRA_START_SERVER(m_server, ServerProcess::defaultProgram());
     m_session = m_server->login();
     QVERIFY(m_session);
     m_set = std::make_unique<Database>();

@@ -35,12 +35,7 @@ private:
 
 void LoginTest::initTestCase()
 {
-    QString reason;
-    if (!TestBackend::available(&reason))
-        QSKIP(qPrintable(reason));
-    m_server = std::make_unique<ServerProcess>();
-    QString error;
-    QVERIFY2(m_server->start(ServerProcess::defaultProgram(), &error), qPrintable(error));
+    VELTRA_START_SERVER(m_server, ServerProcess::defaultProgram());
 
     // Staff of the fixture: 10 in groups A and B, 11 in no group, 12 without a password,
     // 13 with a quote in the password.

@@ -35,13 +35,7 @@ private:
 
 void RemoteMethodsTest::initTestCase()
 {
-    QString reason;
-    if (!TestBackend::available(&reason))
-        QSKIP(qPrintable(reason));
-    m_server = std::make_unique<ServerProcess>();
-    QString error;
-    QVERIFY2(m_server->start(QStringLiteral(VELTRA_TEST_BINARY_DIR "/server/veltrahub-testhooks"), &error),
-             qPrintable(error));
+    VELTRA_START_SERVER(m_server, QStringLiteral(VELTRA_TEST_BINARY_DIR "/server/veltrahub-testhooks"));
     // A session that stays open through every test: broken requests elsewhere must not touch it.
     m_bystander = m_server->connect();
     QVERIFY(m_bystander);

@@ -26,12 +26,7 @@ private:
 
 void UpgradeTest::initTestCase()
 {
-    QString reason;
-    if (!TestBackend::available(&reason))
-        QSKIP(qPrintable(reason));
-    m_server = std::make_unique<ServerProcess>();
-    QString error;
-    QVERIFY2(m_server->start(ServerProcess::defaultProgram(), &error), qPrintable(error));
+    VELTRA_START_SERVER(m_server, ServerProcess::defaultProgram());
     m_server->stop();
 }
 

@@ -10,6 +10,9 @@
 #include <QTcpServer>
 #include <QThread>
 
+#include <csignal>
+#include <sys/prctl.h>
+
 SqlDialect TestBackend::dialect()
 {
     return qgetenv("VELTRA_TEST_BACKEND") == "pgsql" ? SqlDialect::PostgreSQL : SqlDialect::SQLite;
@@ -46,6 +49,8 @@ ServerProcess::ServerProcess()
     : m_prefix(QStringLiteral("vt%1").arg(QRandomGenerator::global()->generate64() & 0xffffffffffULL, 10, 16, QLatin1Char('0')))
 {
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
+    // A test that is killed takes its server with it.
+    m_process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
 }
 
 ServerProcess::~ServerProcess()

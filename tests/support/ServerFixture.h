@@ -58,3 +58,15 @@ private:
     quint16 m_port = 0;
     QProcess m_process;
 };
+
+// Starts a ServerProcess into `server` (a std::unique_ptr<ServerProcess>) inside a test function:
+// skips the test when its backend is not set up, fails it when the server does not start.
+#define VELTRA_START_SERVER(server, program)                                                                        \
+    do {                                                                                                             \
+        QString reason_;                                                                                             \
+        if (!TestBackend::available(&reason_))                                                                       \
+            QSKIP(qPrintable(reason_));                                                                              \
+        server = std::make_unique<ServerProcess>();                                                                  \
+        QString error_;                                                                                              \
+        QVERIFY2(server->start(program, &error_), qPrintable(error_));                                               \
+    } while (false)
