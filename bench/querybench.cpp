@@ -17,12 +17,12 @@
 
 namespace {
 const QString table = QStringLiteral("aa_company a");
-const QString fields = QStringLiteral("a.companyid,a.tablecode,a.name,a.namecode,a.linkman,a.phone,a.adr,a.creditamt,a.startdate");
+const QString fields
+    = QStringLiteral("a.companyid,a.tablecode,a.name,a.namecode,a.linkman,a.phone,a.adr,a.creditamt,a.startdate");
 const QString order = QStringLiteral("a.companyid");
 const QString condition = QStringLiteral("a.customer=1 and a.name like '%客户1%'");
 
-template<typename Step>
-double medianMs(int repeats, Step step)
+template<typename Step> double medianMs(int repeats, Step step)
 {
     QList<double> times;
     for (int i = 0; i < repeats; ++i) {
@@ -38,12 +38,14 @@ double medianMs(int repeats, Step step)
 void fill(Database &db, int rows)
 {
     Transaction transaction(db);
-    db.exec(QStringLiteral(
-                "INSERT INTO aa_company (companyid, tablecode, name, namecode, linkman, phone, adr, creditamt, startdate, "
-                "customer, useflag) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-                "SELECT i, 'KH' || i, '客户' || i, 'KH' || i, '联系人' || (i % 1000), '0731-' || (i % 100000), '长沙市' || i || '号', "
-                "(i % 500) * 1.5, '2012-08-29', i % 2, 0 FROM n"),
-            {rows});
+    db.exec(
+        QStringLiteral(
+            "INSERT INTO aa_company (companyid, tablecode, name, namecode, linkman, phone, adr, creditamt, startdate, "
+            "customer, useflag) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+            "SELECT i, 'KH' || i, '客户' || i, 'KH' || i, '联系人' || (i % 1000), '0731-' || (i % 100000), '长沙市' || "
+            "i || '号', "
+            "(i % 500) * 1.5, '2012-08-29', i % 2, 0 FROM n"),
+        { rows });
     transaction.commit();
 }
 }
@@ -72,29 +74,32 @@ int main(int argc, char **argv)
     if (direct.dialect() == SqlDialect::PostgreSQL)
         direct.exec(QStringLiteral("ANALYZE aa_company"));
     std::printf("backend %s, %d rows filled in %.1f s\n", qPrintable(dialectName(direct.dialect())), rows,
-                filling.elapsed() / 1000.0);
+        filling.elapsed() / 1000.0);
 
     auto session = server.login();
     if (!session) {
         std::fprintf(stderr, "login failed\n");
         return 1;
     }
-    const int pageSize =
-        direct.scalar(QStringLiteral("select cfgvalues from xt_accountset where cfgkey='pagesize'")).toInt();
-    const QJsonArray pageRequest{QJsonValue(QJsonArray{"1", table, fields, order, "100", condition})};
-    const QJsonArray countRequest{QJsonValue(QJsonArray{"2", table, fields, order, "1", condition})};
+    const int pageSize
+        = direct.scalar(QStringLiteral("select cfgvalues from xt_accountset where cfgkey='pagesize'")).toInt();
+    const QJsonArray pageRequest { QJsonValue(QJsonArray { "1", table, fields, order, "100", condition }) };
+    const QJsonArray countRequest { QJsonValue(QJsonArray { "2", table, fields, order, "1", condition }) };
 
     const SqlFragmentTranslator translator(AccountSchema::catalog(), direct.dialect());
     const RenderedSql page = translator.select(table, fields, condition, order, pageSize, 99 * pageSize);
     const RenderedSql count = translator.count(table, condition);
 
-    const double serverPage = medianMs(repeats, [&] { session->callDataSet(QStringLiteral("AA_GetDataSet"), pageRequest); });
+    const double serverPage
+        = medianMs(repeats, [&] { session->callDataSet(QStringLiteral("AA_GetDataSet"), pageRequest); });
     const double directPage = medianMs(repeats, [&] { direct.select(page.text, page.bindings); });
-    const double serverCount = medianMs(repeats, [&] { session->callArray(QStringLiteral("AA_GetRowsPages"), countRequest); });
+    const double serverCount
+        = medianMs(repeats, [&] { session->callArray(QStringLiteral("AA_GetRowsPages"), countRequest); });
     const double directCount = medianMs(repeats, [&] { direct.scalar(count.text, count.bindings); });
 
-    std::printf("page fetch:  server %8.2f ms   direct %8.2f ms   ratio %.2f\n", serverPage, directPage, serverPage / directPage);
+    std::printf("page fetch:  server %8.2f ms   direct %8.2f ms   ratio %.2f\n", serverPage, directPage,
+        serverPage / directPage);
     std::printf("count:       server %8.2f ms   direct %8.2f ms   ratio %.2f\n", serverCount, directCount,
-                serverCount / directCount);
+        serverCount / directCount);
     return 0;
 }

@@ -28,19 +28,24 @@ QVariant DataSet::value(int row, const QString &fieldName) const
 QString DataSet::typeName(FieldType type)
 {
     switch (type) {
-    case FieldType::Int: return QStringLiteral("int");
-    case FieldType::Float: return QStringLiteral("float");
-    case FieldType::Text: return QStringLiteral("text");
-    case FieldType::DateTime: return QStringLiteral("datetime");
-    case FieldType::Blob: return QStringLiteral("blob");
+    case FieldType::Int:
+        return QStringLiteral("int");
+    case FieldType::Float:
+        return QStringLiteral("float");
+    case FieldType::Text:
+        return QStringLiteral("text");
+    case FieldType::DateTime:
+        return QStringLiteral("datetime");
+    case FieldType::Blob:
+        return QStringLiteral("blob");
     }
     return QStringLiteral("text");
 }
 
 bool DataSet::typeFromName(const QString &name, FieldType *type)
 {
-    static const FieldType all[] = {FieldType::Int, FieldType::Float, FieldType::Text, FieldType::DateTime,
-                                    FieldType::Blob};
+    static const FieldType all[]
+        = { FieldType::Int, FieldType::Float, FieldType::Text, FieldType::DateTime, FieldType::Blob };
     for (FieldType candidate : all) {
         if (typeName(candidate) == name) {
             *type = candidate;
@@ -56,14 +61,18 @@ QJsonValue toJsonValue(const QVariant &value, DataSet::FieldType type)
     if (value.isNull() || !value.isValid())
         return QJsonValue::Null;
     switch (type) {
-    case DataSet::FieldType::Int: return QJsonValue(value.toLongLong());
-    case DataSet::FieldType::Float: return QJsonValue(value.toDouble());
-    case DataSet::FieldType::Blob: return QString::fromLatin1(value.toByteArray().toBase64());
+    case DataSet::FieldType::Int:
+        return QJsonValue(value.toLongLong());
+    case DataSet::FieldType::Float:
+        return QJsonValue(value.toDouble());
+    case DataSet::FieldType::Blob:
+        return QString::fromLatin1(value.toByteArray().toBase64());
     case DataSet::FieldType::DateTime:
         if (value.metaType().id() == QMetaType::QDateTime)
             return Formats::dateTime(value.toDateTime());
         return value.toString();
-    case DataSet::FieldType::Text: return value.toString();
+    case DataSet::FieldType::Text:
+        return value.toString();
     }
     return value.toString();
 }
@@ -96,7 +105,8 @@ QJsonObject DataSet::toJson() const
 {
     QJsonArray fields;
     for (const Field &field : m_fields)
-        fields.append(QJsonObject{{QStringLiteral("name"), field.name}, {QStringLiteral("type"), typeName(field.type)}});
+        fields.append(
+            QJsonObject { { QStringLiteral("name"), field.name }, { QStringLiteral("type"), typeName(field.type) } });
     QJsonArray rows;
     for (const QVariantList &row : m_rows) {
         QJsonArray values;
@@ -104,7 +114,7 @@ QJsonObject DataSet::toJson() const
             values.append(toJsonValue(row.value(i), m_fields.at(i).type));
         rows.append(values);
     }
-    return QJsonObject{{QStringLiteral("fields"), fields}, {QStringLiteral("rows"), rows}};
+    return QJsonObject { { QStringLiteral("fields"), fields }, { QStringLiteral("rows"), rows } };
 }
 
 DataSet DataSet::fromJson(const QJsonObject &object, QString *error)

@@ -19,11 +19,11 @@ public:
     };
 
     DataSet() = default;
-    explicit DataSet(QList<Field> fields) : m_fields(std::move(fields)) {}
+    explicit DataSet(QList<Field> fields) : m_fields(std::move(fields)) { }
 
     const QList<Field> &fields() const { return m_fields; }
-    void addField(const QString &name, FieldType type) { m_fields.append({name, type}); }
-    int fieldIndex(const QString &name) const;   // case-insensitive, -1 when absent
+    void addField(const QString &name, FieldType type) { m_fields.append({ name, type }); }
+    int fieldIndex(const QString &name) const; // case-insensitive, -1 when absent
 
     int rowCount() const { return int(m_rows.size()); }
     const QVariantList &row(int index) const { return m_rows.at(index); }

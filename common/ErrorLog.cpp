@@ -28,8 +28,16 @@ constexpr qsizetype maxLineUnits = 65279;
 bool hasTwoTabs(int code)
 {
     switch (code) {
-    case 10008: case 10009: case 10010: case 10011: case 10014: case 10015: case 10016:
-    case 10022: case 10024: case 10025:
+    case 10008:
+    case 10009:
+    case 10010:
+    case 10011:
+    case 10014:
+    case 10015:
+    case 10016:
+    case 10022:
+    case 10024:
+    case 10025:
         return true;
     default:
         return false;
@@ -93,14 +101,15 @@ QString ErrorLogLine::withContext(int code, const QStringList &requestTexts, con
             line += u'\t';
         line += ErrorLog::maskSecrets(requestTexts.at(i));
     }
-    line += QStringLiteral("\t错误信息：") + ErrorLog::maskSecrets(message) + QStringLiteral("\t时间：") + Formats::now()
-            + QStringLiteral("\r\n");
+    line += QStringLiteral("\t错误信息：") + ErrorLog::maskSecrets(message) + QStringLiteral("\t时间：")
+        + Formats::now() + QStringLiteral("\r\n");
     return line;
 }
 
 QString ErrorLogLine::plain(int code, const QString &message, const QString &extraFields)
 {
-    return QStringLiteral("错误代码：") + QString::number(code) + (hasTwoTabs(code) ? QStringLiteral("\t\t") : QStringLiteral("\t"))
-           + QStringLiteral("错误信息：") + ErrorLog::maskSecrets(message) + ErrorLog::maskSecrets(extraFields)
-           + QStringLiteral("\t时间：") + Formats::now() + QStringLiteral("\r\n");
+    return QStringLiteral("错误代码：") + QString::number(code)
+        + (hasTwoTabs(code) ? QStringLiteral("\t\t") : QStringLiteral("\t")) + QStringLiteral("错误信息：")
+        + ErrorLog::maskSecrets(message) + ErrorLog::maskSecrets(extraFields) + QStringLiteral("\t时间：")
+        + Formats::now() + QStringLiteral("\r\n");
 }

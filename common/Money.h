@@ -16,7 +16,12 @@ public:
     static constexpr std::int64_t scale = 10000;
 
     constexpr Money() = default;
-    static constexpr Money fromUnits(std::int64_t units) { Money m; m.m_units = units; return m; }
+    static constexpr Money fromUnits(std::int64_t units)
+    {
+        Money m;
+        m.m_units = units;
+        return m;
+    }
     static constexpr Money fromInt(std::int64_t whole) { return fromUnits(whole * scale); }
     // Parses "12", "-3.5", "0.12345" (rounded to four decimals), "1e3" is refused. Empty text is nothing.
     static std::optional<Money> parse(QStringView text);
@@ -34,8 +39,16 @@ public:
     Money operator-() const { return fromUnits(-m_units); }
     Money operator+(Money other) const { return fromUnits(m_units + other.m_units); }
     Money operator-(Money other) const { return fromUnits(m_units - other.m_units); }
-    Money &operator+=(Money other) { m_units += other.m_units; return *this; }
-    Money &operator-=(Money other) { m_units -= other.m_units; return *this; }
+    Money &operator+=(Money other)
+    {
+        m_units += other.m_units;
+        return *this;
+    }
+    Money &operator-=(Money other)
+    {
+        m_units -= other.m_units;
+        return *this;
+    }
     // Product of two amounts (price x quantity), rounded to four decimals.
     Money operator*(Money other) const;
     // Quotient rounded to four decimals; division by zero gives nothing.

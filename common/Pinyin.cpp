@@ -38,9 +38,8 @@ std::uint16_t readingRank(char32_t cp)
 // Qt's own script data may predate the newest ideograph blocks, so the ranges are checked too.
 bool isHan(char32_t cp)
 {
-    return (cp >= 0x3400 && cp <= 0x4DBF) || (cp >= 0x4E00 && cp <= 0x9FFF)
-        || (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0x20000 && cp <= 0x3FFFF)
-        || QChar::script(cp) == QChar::Script_Han;
+    return (cp >= 0x3400 && cp <= 0x4DBF) || (cp >= 0x4E00 && cp <= 0x9FFF) || (cp >= 0xF900 && cp <= 0xFAFF)
+        || (cp >= 0x20000 && cp <= 0x3FFFF) || QChar::script(cp) == QChar::Script_Han;
 }
 
 std::uint32_t weight(char32_t cp)
@@ -127,8 +126,7 @@ private:
     const unsigned char *m_end;
 };
 
-template <typename Cursor>
-int compareTexts(Cursor a, Cursor b)
+template<typename Cursor> int compareTexts(Cursor a, Cursor b)
 {
     while (!a.atEnd() && !b.atEnd()) {
         const char32_t cpA = a.next();

@@ -49,10 +49,11 @@ QJsonObject RemoteConnection::readReply()
         }
         if (m_reader.tooLarge())
             throw RemoteError(QStringLiteral("服务器的应答过大"), true);
-        if (m_socket.bytesAvailable() == 0 && !m_socket.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())))) {
+        if (m_socket.bytesAvailable() == 0
+            && !m_socket.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())))) {
             const bool timedOut = m_socket.state() == QAbstractSocket::ConnectedState;
-            throw RemoteError(timedOut ? QStringLiteral("等待服务器应答超时") : QStringLiteral("与服务器的连接已断开"),
-                              true);
+            throw RemoteError(
+                timedOut ? QStringLiteral("等待服务器应答超时") : QStringLiteral("与服务器的连接已断开"), true);
         }
         m_reader.append(m_socket.readAll());
     }
@@ -61,8 +62,8 @@ QJsonObject RemoteConnection::readReply()
 QJsonValue RemoteConnection::call(const QString &method, const QJsonArray &params)
 {
     const QString fullName = method.contains(u'.') || method == QLatin1String(Wire::providerName)
-                                 ? method
-                                 : QLatin1String(Wire::methodPrefix) + method;
+        ? method
+        : QLatin1String(Wire::methodPrefix) + method;
     const qint64 id = m_nextId++;
     sendRaw(Wire::encodeFrame(Wire::request(id, fullName, params)));
     const QJsonObject reply = readReply();

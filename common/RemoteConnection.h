@@ -14,7 +14,9 @@ class RemoteError : public std::exception
 {
 public:
     explicit RemoteError(QString message, bool connectionLost = false)
-        : m_message(std::move(message)), m_utf8(m_message.toUtf8()), m_connectionLost(connectionLost) {}
+        : m_message(std::move(message)), m_utf8(m_message.toUtf8()), m_connectionLost(connectionLost)
+    {
+    }
     const QString &message() const { return m_message; }
     bool connectionLost() const { return m_connectionLost; }
     const char *what() const noexcept override { return m_utf8.constData(); }

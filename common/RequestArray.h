@@ -12,7 +12,7 @@
 class RequestError : public std::exception
 {
 public:
-    explicit RequestError(QString message) : m_message(std::move(message)), m_utf8(m_message.toUtf8()) {}
+    explicit RequestError(QString message) : m_message(std::move(message)), m_utf8(m_message.toUtf8()) { }
     const QString &message() const { return m_message; }
     const char *what() const noexcept override { return m_utf8.constData(); }
 
@@ -26,7 +26,7 @@ private:
 class RequestReader
 {
 public:
-    explicit RequestReader(QJsonArray array) : m_array(std::move(array)) {}
+    explicit RequestReader(QJsonArray array) : m_array(std::move(array)) { }
 
     int size() const { return int(m_array.size()); }
     QString text(int index) const;

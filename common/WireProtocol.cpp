@@ -16,17 +16,18 @@ QByteArray encodeFrame(const QJsonObject &message)
 
 QJsonObject request(qint64 id, const QString &method, const QJsonArray &params)
 {
-    return QJsonObject{{QStringLiteral("id"), id}, {QStringLiteral("method"), method}, {QStringLiteral("params"), params}};
+    return QJsonObject { { QStringLiteral("id"), id }, { QStringLiteral("method"), method },
+        { QStringLiteral("params"), params } };
 }
 
 QJsonObject resultReply(qint64 id, const QJsonValue &result)
 {
-    return QJsonObject{{QStringLiteral("id"), id}, {QStringLiteral("result"), result}};
+    return QJsonObject { { QStringLiteral("id"), id }, { QStringLiteral("result"), result } };
 }
 
 QJsonObject errorReply(qint64 id, const QString &message)
 {
-    return QJsonObject{{QStringLiteral("id"), id}, {QStringLiteral("error"), message}};
+    return QJsonObject { { QStringLiteral("id"), id }, { QStringLiteral("error"), message } };
 }
 
 std::optional<QByteArray> FrameReader::next()

@@ -29,7 +29,7 @@ QJsonObject errorReply(qint64 id, const QString &message);
 class FrameReader
 {
 public:
-    explicit FrameReader(qint64 maxFrameSize = defaultMaxFrameSize) : m_maxFrameSize(maxFrameSize) {}
+    explicit FrameReader(qint64 maxFrameSize = defaultMaxFrameSize) : m_maxFrameSize(maxFrameSize) { }
 
     void append(const QByteArray &bytes) { m_buffer.append(bytes); }
     // The next whole frame's payload, or nothing while it is incomplete. A frame announced larger

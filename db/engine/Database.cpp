@@ -27,8 +27,7 @@ DatabaseError::Kind classify(const QSqlError &error, bool opening)
         || text.contains(QLatin1String("no password supplied")))
         return DatabaseError::Kind::Login;
     // QSQLITE reports failed statements as connection errors, so the error type is not used here.
-    if (opening || code.startsWith(QLatin1String("08"))
-        || text.contains(QLatin1String("server closed the connection"))
+    if (opening || code.startsWith(QLatin1String("08")) || text.contains(QLatin1String("server closed the connection"))
         || text.contains(QLatin1String("could not connect")))
         return DatabaseError::Kind::Connection;
     return DatabaseError::Kind::Statement;
@@ -56,9 +55,10 @@ std::pair<QString, int> hostAndPort(const QString &server)
             host = host.left(colon);
         }
     }
-    if (host.isEmpty() || host == QLatin1String(".") || host.compare(QLatin1String("(local)"), Qt::CaseInsensitive) == 0)
+    if (host.isEmpty() || host == QLatin1String(".")
+        || host.compare(QLatin1String("(local)"), Qt::CaseInsensitive) == 0)
         host = QStringLiteral("localhost");
-    return {host, port};
+    return { host, port };
 }
 }
 
@@ -75,8 +75,7 @@ QString ConnectionSettings::describe() const
 }
 
 ConnectionSettings ConnectionSettings::forAccountSet(const ConnectionSettings &system, const QString &srvname,
-                                                     const QString &srvuser, const QString &srvpwd,
-                                                     const QString &databasename)
+    const QString &srvuser, const QString &srvpwd, const QString &databasename)
 {
     ConnectionSettings settings;
     settings.dialect = system.dialect;
@@ -96,12 +95,12 @@ QString ConnectionSettings::accountSetDatabaseName(const QString &systemDatabase
 {
     static const QLatin1String ending("System");
     const QString prefix = systemDatabase.endsWith(ending, Qt::CaseInsensitive)
-                               ? systemDatabase.left(systemDatabase.size() - ending.size())
-                               : systemDatabase + u'_';
+        ? systemDatabase.left(systemDatabase.size() - ending.size())
+        : systemDatabase + u'_';
     return prefix + setName;
 }
 
-Database::Database() : m_connectionName(nextConnectionName()) {}
+Database::Database() : m_connectionName(nextConnectionName()) { }
 
 Database::~Database()
 {
@@ -131,7 +130,8 @@ void Database::open(const ConnectionSettings &settings)
     close();
     m_settings = settings;
     if (settings.dialect == SqlDialect::SQLite && !QDir().mkpath(settings.server))
-        throw DatabaseError(QStringLiteral("无法创建数据文件夹：%1").arg(settings.server), DatabaseError::Kind::Connection);
+        throw DatabaseError(
+            QStringLiteral("无法创建数据文件夹：%1").arg(settings.server), DatabaseError::Kind::Connection);
     QSqlDatabase db = QSqlDatabase::addDatabase(
         settings.dialect == SqlDialect::SQLite ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL"), m_connectionName);
     applySettings(db, settings);
@@ -270,17 +270,24 @@ DataSet Database::toDataSet(QSqlQuery &query)
         const QSqlField field = record.field(i);
         DataSet::FieldType type = DataSet::FieldType::Text;
         switch (field.metaType().id()) {
-        case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-        case QMetaType::Short: case QMetaType::UShort: case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Bool:
             type = DataSet::FieldType::Int;
             break;
-        case QMetaType::Double: case QMetaType::Float:
+        case QMetaType::Double:
+        case QMetaType::Float:
             type = DataSet::FieldType::Float;
             break;
         case QMetaType::QByteArray:
             type = DataSet::FieldType::Blob;
             break;
-        case QMetaType::QDateTime: case QMetaType::QDate:
+        case QMetaType::QDateTime:
+        case QMetaType::QDate:
             type = DataSet::FieldType::DateTime;
             break;
         default:
@@ -307,7 +314,9 @@ bool Database::exists(const ConnectionSettings &settings)
     maintenance.database = QStringLiteral("postgres");
     Database db;
     db.open(maintenance);
-    return db.scalar(QStringLiteral("select count(*) from pg_database where datname = ?"), {settings.database}).toInt() > 0;
+    return db.scalar(QStringLiteral("select count(*) from pg_database where datname = ?"), { settings.database })
+               .toInt()
+        > 0;
 }
 
 void Database::createIfMissing(const ConnectionSettings &settings)
@@ -321,7 +330,8 @@ void Database::createIfMissing(const ConnectionSettings &settings)
     maintenance.database = QStringLiteral("postgres");
     Database db;
     db.open(maintenance);
-    if (db.scalar(QStringLiteral("select count(*) from pg_database where datname = ?"), {settings.database}).toInt() > 0)
+    if (db.scalar(QStringLiteral("select count(*) from pg_database where datname = ?"), { settings.database }).toInt()
+        > 0)
         return;
     // A database name cannot be bound; it is quoted as an identifier with inner quotes doubled.
     QString quoted = settings.database;
@@ -333,7 +343,7 @@ void Database::drop(const ConnectionSettings &settings)
 {
     if (settings.dialect == SqlDialect::SQLite) {
         const QString path = settings.sqliteFilePath();
-        for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        for (const QString &suffix : { QString(), QStringLiteral("-wal"), QStringLiteral("-shm") })
             QFile::remove(path + suffix);
         return;
     }

@@ -20,15 +20,15 @@ struct ConnectionSettings
     QString user;
     QString password;
     QString database;
-    int connectTimeoutSeconds = 0;   // 0 = the driver's default
+    int connectTimeoutSeconds = 0; // 0 = the driver's default
 
     QString sqliteFilePath() const;
-    QString describe() const;   // for messages; never holds the password
+    QString describe() const; // for messages; never holds the password
 
     // An account set's database as its xt_sysinfo row names it, on the system database's backend.
     // On SQLite an empty or "." server is the system database's data folder.
     static ConnectionSettings forAccountSet(const ConnectionSettings &system, const QString &srvname,
-                                            const QString &srvuser, const QString &srvpwd, const QString &databasename);
+        const QString &srvuser, const QString &srvpwd, const QString &databasename);
     // The database name of a new account set: the system database's name with its "System" ending
     // replaced by the set's name ("Veltra30_System" + "Sample" -> "Veltra30_Sample").
     static QString accountSetDatabaseName(const QString &systemDatabase, const QString &setName);
@@ -41,7 +41,9 @@ class DatabaseError : public std::exception
 public:
     enum class Kind { Statement, Connection, Login };
     explicit DatabaseError(QString message, Kind kind = Kind::Statement)
-        : m_message(std::move(message)), m_utf8(m_message.toUtf8()), m_kind(kind) {}
+        : m_message(std::move(message)), m_utf8(m_message.toUtf8()), m_kind(kind)
+    {
+    }
     const QString &message() const { return m_message; }
     Kind kind() const { return m_kind; }
     const char *what() const noexcept override { return m_utf8.constData(); }

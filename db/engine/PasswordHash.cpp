@@ -26,8 +26,8 @@ QString PasswordHash::hash(const QString &password)
 {
     QByteArray salt(saltLength, Qt::Uninitialized);
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(salt.data()), saltLength / 4);
-    const QByteArray key =
-        QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(), salt, iterations, keyLength);
+    const QByteArray key = QPasswordDigestor::deriveKeyPbkdf2(
+        QCryptographicHash::Sha256, password.toUtf8(), salt, iterations, keyLength);
     return QStringLiteral("%1$%2$%3$%4")
         .arg(scheme)
         .arg(iterations)
@@ -52,7 +52,7 @@ bool PasswordHash::verify(const QString &password, const QString &stored)
     const QByteArray expected = QByteArray::fromBase64(parts.at(3).toLatin1());
     if (salt.isEmpty() || expected.isEmpty())
         return false;
-    const QByteArray key =
-        QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(), salt, rounds, expected.size());
+    const QByteArray key = QPasswordDigestor::deriveKeyPbkdf2(
+        QCryptographicHash::Sha256, password.toUtf8(), salt, rounds, expected.size());
     return constantTimeEqual(key, expected);
 }

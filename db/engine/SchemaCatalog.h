@@ -13,14 +13,14 @@ enum class ColumnType { Integer, Numeric, Float, Text, Date, DateTime, Blob };
 
 struct ColumnInfo
 {
-    QString name;   // lower case
+    QString name; // lower case
     ColumnType type = ColumnType::Text;
-    bool flag = false;   // a 0/1 flag: any non-zero value written to it is stored as 1
+    bool flag = false; // a 0/1 flag: any non-zero value written to it is stored as 1
 };
 
 struct RelationInfo
 {
-    QString name;   // lower case
+    QString name; // lower case
     bool isView = false;
     QList<ColumnInfo> columns;
 

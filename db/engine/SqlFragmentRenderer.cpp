@@ -434,7 +434,8 @@ RenderedSql Renderer::insert(
         refuse(QStringLiteral("%1 values for %2 fields").arg(values.size()).arg(columns.size()));
     std::vector<Piece> valuePieces;
     for (std::size_t i = 0; i < values.size(); ++i)
-        valuePieces.push_back(storedValue(*relation->column(columns[i].name), value(*values[i], { nullptr, false, false })));
+        valuePieces.push_back(
+            storedValue(*relation->column(columns[i].name), value(*values[i], { nullptr, false, false })));
     const Piece valuePiece = join(valuePieces, QStringLiteral(", "));
     Piece statement = compose(QStringLiteral("INSERT INTO %1 (%2) VALUES ({0})")
                                   .arg(identifier(relation->name), names.join(QStringLiteral(", "))),
@@ -456,8 +457,8 @@ RenderedSql Renderer::update(const TableRef &table, const std::vector<Assignment
         if (seen.contains(assignment.column))
             refuse(QStringLiteral("column \"%1\" is set twice").arg(assignment.column));
         seen.insert(assignment.column);
-        const Piece valuePiece =
-            storedValue(*relation->column(assignment.column), value(*assignment.value, { &scope, false, false }));
+        const Piece valuePiece
+            = storedValue(*relation->column(assignment.column), value(*assignment.value, { &scope, false, false }));
         setPieces.push_back(
             compose(identifier(assignment.column) + QStringLiteral(" = {0}"), { &valuePiece }, ValueType::Null));
     }

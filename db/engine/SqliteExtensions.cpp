@@ -19,8 +19,8 @@ sqlite3 *nativeHandle(const QSqlDatabase &db)
 
 int comparePinyin(void *, int lengthA, const void *a, int lengthB, const void *b)
 {
-    return Pinyin::compareUtf8(QByteArrayView(static_cast<const char *>(a), lengthA),
-                               QByteArrayView(static_cast<const char *>(b), lengthB));
+    return Pinyin::compareUtf8(
+        QByteArrayView(static_cast<const char *>(a), lengthA), QByteArrayView(static_cast<const char *>(b), lengthB));
 }
 }
 

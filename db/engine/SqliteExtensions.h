@@ -4,7 +4,8 @@
 #include <QString>
 
 // What the SQLite backend adds to every connection: the PINYIN collation for ordering Chinese
-// names, the functions translated fragments call, and running a script of several statements (QSqlQuery runs only the first).
+// names, the functions translated fragments call, and running a script of several statements (QSqlQuery runs only the
+// first).
 namespace SqliteExtensions {
 void install(QSqlDatabase &db);
 // Throws DatabaseError with SQLite's message when a statement fails.

@@ -92,8 +92,8 @@ void ProcedureRegistry::add(ProcedureDefinition definition)
 
 const ProcedureDefinition *ProcedureRegistry::find(const QString &name, const QStringList &parameters) const
 {
-    for (auto it = m_definitions.constFind(name.toLower()); it != m_definitions.constEnd() && it.key() == name.toLower();
-         ++it) {
+    for (auto it = m_definitions.constFind(name.toLower());
+         it != m_definitions.constEnd() && it.key() == name.toLower(); ++it) {
         const QStringList &expected = it.value().parameters;
         if (expected.size() != parameters.size())
             continue;
@@ -124,22 +124,22 @@ void StoredProc::setProcedureName(const QString &name)
 
 void StoredProc::addReturn()
 {
-    m_params.append({QStringLiteral("@Return"), ParamType::Integer, ParamDirection::ReturnValue, 4, 0});
+    m_params.append({ QStringLiteral("@Return"), ParamType::Integer, ParamDirection::ReturnValue, 4, 0 });
 }
 
 void StoredProc::addInteger(const QString &name, int value, ParamDirection direction)
 {
-    m_params.append({name, ParamType::Integer, direction, 4, value});
+    m_params.append({ name, ParamType::Integer, direction, 4, value });
 }
 
 void StoredProc::addText(const QString &name, const QString &value, int size, ParamDirection direction)
 {
-    m_params.append({name, ParamType::Text, direction, size, value});
+    m_params.append({ name, ParamType::Text, direction, size, value });
 }
 
 void StoredProc::addFloat(const QString &name, double value, ParamDirection direction)
 {
-    m_params.append({name, ParamType::Float, direction, 8, value});
+    m_params.append({ name, ParamType::Float, direction, 8, value });
 }
 
 void StoredProc::execute()
@@ -149,13 +149,14 @@ void StoredProc::execute()
         names.append(param.name);
         if (param.type == ParamType::Text && param.size > 0 && param.direction != ParamDirection::Output
             && param.value.toString().size() > param.size)
-            throw DatabaseError(QStringLiteral("过程 %1 的参数 %2 超过 %3 个字符").arg(m_name, param.name).arg(param.size));
+            throw DatabaseError(
+                QStringLiteral("过程 %1 的参数 %2 超过 %3 个字符").arg(m_name, param.name).arg(param.size));
     }
     const ProcedureDefinition *definition = m_registry.find(m_name, names);
     if (!definition) {
         throw DatabaseError(m_registry.contains(m_name)
-                                ? QStringLiteral("过程 %1 的参数（%2）与定义不符").arg(m_name, names.join(u','))
-                                : QStringLiteral("找不到存储过程 %1").arg(m_name));
+                ? QStringLiteral("过程 %1 的参数（%2）与定义不符").arg(m_name, names.join(u','))
+                : QStringLiteral("找不到存储过程 %1").arg(m_name));
     }
     m_result = DataSet();
     ProcContext context(m_db, m_params, m_result);

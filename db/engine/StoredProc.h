@@ -22,7 +22,7 @@ struct ProcParam
     QString name;
     ParamType type = ParamType::Text;
     ParamDirection direction = ParamDirection::Input;
-    int size = 0;   // texts: the longest value accepted, in characters; 0 = unlimited
+    int size = 0; // texts: the longest value accepted, in characters; 0 = unlimited
     QVariant value;
 };
 
@@ -30,13 +30,15 @@ struct ProcParam
 class ProcContext
 {
 public:
-    ProcContext(Database &db, QList<ProcParam> &params, DataSet &result) : m_db(db), m_params(params), m_result(result) {}
+    ProcContext(Database &db, QList<ProcParam> &params, DataSet &result) : m_db(db), m_params(params), m_result(result)
+    {
+    }
 
     Database &db() { return m_db; }
     bool has(const QString &name) const;
     QVariant value(const QString &name) const;
     QString text(const QString &name) const;
-    int integer(const QString &name) const;   // integer parameters and integer texts ("1") alike
+    int integer(const QString &name) const; // integer parameters and integer texts ("1") alike
     double number(const QString &name) const;
 
     void setOutput(const QString &name, const QVariant &value);
@@ -59,7 +61,7 @@ using ProcedureFunction = std::function<void(ProcContext &)>;
 struct ProcedureDefinition
 {
     QString name;
-    QStringList parameters;   // names in the order callers create them
+    QStringList parameters; // names in the order callers create them
     ProcedureFunction function;
 };
 
@@ -85,7 +87,9 @@ class StoredProc
 {
 public:
     explicit StoredProc(Database &db, const ProcedureRegistry &registry = ProcedureRegistry::global())
-        : m_db(db), m_registry(registry) {}
+        : m_db(db), m_registry(registry)
+    {
+    }
 
     void close();
     void setProcedureName(const QString &name);
@@ -100,7 +104,7 @@ public:
 
     bool hasParameter(const QString &name) const;
     int returnValue() const;
-    QString outputText(const QString &name) const;   // a null reads as the empty text
+    QString outputText(const QString &name) const; // a null reads as the empty text
     int outputInteger(const QString &name) const;
     double outputFloat(const QString &name) const;
     const DataSet &resultSet() const { return m_result; }

@@ -3,8 +3,8 @@
 #include "NumberProcedures.h"
 #include "QueryProcedures.h"
 #include "RowProcedures.h"
-#include "SystemProcedures.h"
 #include "StoredProc.h"
+#include "SystemProcedures.h"
 
 void registerAllProcedures()
 {

@@ -11,8 +11,8 @@ constexpr int largestPageSize = 1000;
 
 int pageSize(Database &db)
 {
-    const QVariant value =
-        db.scalar(QStringLiteral("select cfgvalues from xt_accountset where cfgkey='pagesize' order by accountsetid"));
+    const QVariant value = db.scalar(
+        QStringLiteral("select cfgvalues from xt_accountset where cfgkey='pagesize' order by accountsetid"));
     bool ok = false;
     const int size = value.toString().trimmed().toInt(&ok);
     return ok && size >= 1 ? qMin(size, largestPageSize) : defaultPageSize;
@@ -40,17 +40,18 @@ void queryTable(ProcContext &context)
         context.setOutput(QStringLiteral("@pageCount"), (counts + size - 1) / size);
         return;
     }
-    const RenderedSql rows = mode == 1 ? translator.select(table, fields, condition, order, size, (qMax(page, 1) - 1) * size)
-                                       : translator.select(table, fields, condition, order);
+    const RenderedSql rows = mode == 1
+        ? translator.select(table, fields, condition, order, size, (qMax(page, 1) - 1) * size)
+        : translator.select(table, fields, condition, order);
     context.setResult(db.select(rows.text, rows.bindings));
 }
 }
 
 void registerQueryProcedures(ProcedureRegistry &registry)
 {
-    registry.add({QStringLiteral("aa_querytable"),
-                  {QStringLiteral("@iPaging"), QStringLiteral("@tblName"), QStringLiteral("@fldName"),
-                   QStringLiteral("@fldSort"), QStringLiteral("@page"), QStringLiteral("@strCondition"),
-                   QStringLiteral("@pageCount"), QStringLiteral("@Counts")},
-                  queryTable});
+    registry.add({ QStringLiteral("aa_querytable"),
+        { QStringLiteral("@iPaging"), QStringLiteral("@tblName"), QStringLiteral("@fldName"),
+            QStringLiteral("@fldSort"), QStringLiteral("@page"), QStringLiteral("@strCondition"),
+            QStringLiteral("@pageCount"), QStringLiteral("@Counts") },
+        queryTable });
 }

@@ -39,7 +39,7 @@ void insertRow(ProcContext &context)
     const QString keyField = context.text(QStringLiteral("@strTbid")).trimmed();
     const int key = nextKey(db, table);
     const RenderedSql insert = translator.insert(table, context.text(QStringLiteral("@strFldName")) + u',' + keyField,
-                                                 context.text(QStringLiteral("@strFldContent")) + u',' + QString::number(key));
+        context.text(QStringLiteral("@strFldContent")) + u',' + QString::number(key));
     db.exec(insert.text, insert.bindings);
     context.setOutput(QStringLiteral("@iTbid"), key);
     context.setOutput(QStringLiteral("@strMsg"), QString());
@@ -54,7 +54,7 @@ void updateRows(ProcContext &context)
     const QString duplicate = context.text(QStringLiteral("@strCheckFld"));
     if (!duplicate.trimmed().isEmpty()) {
         const QString others = ownRow.trimmed().isEmpty() ? QStringLiteral("(%1)").arg(duplicate)
-                                                           : QStringLiteral("(%1) and not (%2)").arg(duplicate, ownRow);
+                                                          : QStringLiteral("(%1) and not (%2)").arg(duplicate, ownRow);
         if (anyRow(db, translator.exists(table, others, FragmentLimits::updateCheck * 2 + 16))) {
             context.refuse(QStringLiteral("数据重复，请重新输入！"));
             return;
@@ -79,7 +79,8 @@ void deleteRows(ProcContext &context)
         context.refuse(QStringLiteral("删除条件不能为空，未删除任何数据！"));
         return;
     }
-    const RenderedSql remove = translatorFor(db).remove(context.text(QStringLiteral("@strTbName")).trimmed(), condition);
+    const RenderedSql remove
+        = translatorFor(db).remove(context.text(QStringLiteral("@strTbName")).trimmed(), condition);
     try {
         db.exec(remove.text, remove.bindings);
     } catch (const DatabaseError &e) {
@@ -97,18 +98,18 @@ void deleteRows(ProcContext &context)
 
 void registerRowProcedures(ProcedureRegistry &registry)
 {
-    registry.add({QStringLiteral("aa_insert1"),
-                  {QStringLiteral("@Return"), QStringLiteral("@strTbName"), QStringLiteral("@strFldName"),
-                   QStringLiteral("@strFldContent"), QStringLiteral("@strCondition"), QStringLiteral("@strRepeat"),
-                   QStringLiteral("@strTbid"), QStringLiteral("@strMsg"), QStringLiteral("@iTbid")},
-                  insertRow});
-    registry.add({QStringLiteral("aa_update1"),
-                  {QStringLiteral("@Return"), QStringLiteral("@strTbName"), QStringLiteral("@strFldContent"),
-                   QStringLiteral("@strCheckid"), QStringLiteral("@strCheckFld"), QStringLiteral("@strCondition"),
-                   QStringLiteral("@strMsg")},
-                  updateRows});
-    registry.add({QStringLiteral("aa_delete1"),
-                  {QStringLiteral("@Return"), QStringLiteral("@strTbName"), QStringLiteral("@strCondition"),
-                   QStringLiteral("@strMsg")},
-                  deleteRows});
+    registry.add({ QStringLiteral("aa_insert1"),
+        { QStringLiteral("@Return"), QStringLiteral("@strTbName"), QStringLiteral("@strFldName"),
+            QStringLiteral("@strFldContent"), QStringLiteral("@strCondition"), QStringLiteral("@strRepeat"),
+            QStringLiteral("@strTbid"), QStringLiteral("@strMsg"), QStringLiteral("@iTbid") },
+        insertRow });
+    registry.add({ QStringLiteral("aa_update1"),
+        { QStringLiteral("@Return"), QStringLiteral("@strTbName"), QStringLiteral("@strFldContent"),
+            QStringLiteral("@strCheckid"), QStringLiteral("@strCheckFld"), QStringLiteral("@strCondition"),
+            QStringLiteral("@strMsg") },
+        updateRows });
+    registry.add({ QStringLiteral("aa_delete1"),
+        { QStringLiteral("@Return"), QStringLiteral("@strTbName"), QStringLiteral("@strCondition"),
+            QStringLiteral("@strMsg") },
+        deleteRows });
 }

@@ -18,11 +18,11 @@ void addAdministrator(Database &set)
 {
     set.exec(QStringLiteral("INSERT INTO aa_staff (staffid, tablecode, name, namecode, useflag, loginpwd, loginstate) "
                             "VALUES (?, ?, ?, ?, 0, ?, 0)"),
-             {administratorStaffId, QStringLiteral("0001"), QStringLiteral("系统管理员"), QStringLiteral("XTGLY"),
-              PasswordHash::hash(administratorPassword)});
+        { administratorStaffId, QStringLiteral("0001"), QStringLiteral("系统管理员"), QStringLiteral("XTGLY"),
+            PasswordHash::hash(administratorPassword) });
     const QVariant groupId = set.scalar(QStringLiteral("SELECT authorityid FROM xt_authority WHERE sysflag = 1"));
     set.exec(QStringLiteral("INSERT INTO aa_staffauthority (staffauthorityid, staffid, authorityid) VALUES (1, ?, ?)"),
-             {administratorStaffId, groupId});
+        { administratorStaffId, groupId });
 }
 
 // xt_createdb: a new account-set database at the current schema version, with its seed rows and
@@ -45,8 +45,12 @@ void createDatabase(ProcContext &context)
     }
     const QString databaseName = ConnectionSettings::accountSetDatabaseName(system.settings().database, setName);
     if (system.scalar(QStringLiteral("SELECT count(*) FROM xt_sysinfo WHERE lower(databasename) = lower(?)"),
-                      {databaseName}).toInt() > 0
-        || system.scalar(QStringLiteral("SELECT count(*) FROM xt_sysinfo WHERE accountname = ?"), {accountName}).toInt() > 0) {
+                  { databaseName })
+                .toInt()
+            > 0
+        || system.scalar(QStringLiteral("SELECT count(*) FROM xt_sysinfo WHERE accountname = ?"), { accountName })
+                .toInt()
+            > 0) {
         context.setReturn(1);
         context.setOutput(QStringLiteral("@strResult"), QStringLiteral("帐套已存在！"));
         return;
@@ -54,9 +58,12 @@ void createDatabase(ProcContext &context)
     const ConnectionSettings systemSettings = system.settings();
     const QString srvname = systemSettings.dialect == SqlDialect::SQLite ? QStringLiteral(".")
                                                                          : context.text(QStringLiteral("@strSrvName"));
-    const QString srvuser = systemSettings.dialect == SqlDialect::SQLite ? QStringLiteral("") : context.text(QStringLiteral("@strUser"));
-    const QString srvpwd = systemSettings.dialect == SqlDialect::SQLite ? QStringLiteral("") : context.text(QStringLiteral("@strPWD"));
-    const ConnectionSettings target = ConnectionSettings::forAccountSet(systemSettings, srvname, srvuser, srvpwd, databaseName);
+    const QString srvuser
+        = systemSettings.dialect == SqlDialect::SQLite ? QStringLiteral("") : context.text(QStringLiteral("@strUser"));
+    const QString srvpwd
+        = systemSettings.dialect == SqlDialect::SQLite ? QStringLiteral("") : context.text(QStringLiteral("@strPWD"));
+    const ConnectionSettings target
+        = ConnectionSettings::forAccountSet(systemSettings, srvname, srvuser, srvpwd, databaseName);
     if (Database::exists(target)) {
         context.setReturn(1);
         context.setOutput(QStringLiteral("@strResult"), QStringLiteral("数据库%1已存在！").arg(databaseName));
@@ -76,11 +83,12 @@ void createDatabase(ProcContext &context)
             transaction.commit();
         }
         const bool sqlite = target.dialect == SqlDialect::SQLite;
-        system.exec(QStringLiteral("INSERT INTO xt_sysinfo (accountname, databasename, srvname, srvuser, srvpwd, versionno, "
-                                   "useflag, createdate, datafile, logfile) VALUES (?, ?, ?, ?, ?, ?, 0, ?, ?, ?)"),
-                    {accountName, databaseName, srvname, srvuser, srvpwd, AccountSchema::version, Formats::now(),
-                     sqlite ? target.sqliteFilePath() : QStringLiteral(""),
-                     sqlite ? target.sqliteFilePath() + QStringLiteral("-wal") : QStringLiteral("")});
+        system.exec(
+            QStringLiteral("INSERT INTO xt_sysinfo (accountname, databasename, srvname, srvuser, srvpwd, versionno, "
+                           "useflag, createdate, datafile, logfile) VALUES (?, ?, ?, ?, ?, ?, 0, ?, ?, ?)"),
+            { accountName, databaseName, srvname, srvuser, srvpwd, AccountSchema::version, Formats::now(),
+                sqlite ? target.sqliteFilePath() : QStringLiteral(""),
+                sqlite ? target.sqliteFilePath() + QStringLiteral("-wal") : QStringLiteral("") });
     } catch (const DatabaseError &) {
         Database::drop(target);
         throw;
@@ -88,15 +96,14 @@ void createDatabase(ProcContext &context)
     context.setOutput(QStringLiteral("@strResult"), QString());
 }
 
-template<typename Step>
-void forEachEnabledSet(Database &system, Step step)
+template<typename Step> void forEachEnabledSet(Database &system, Step step)
 {
     const DataSet sets = system.select(QStringLiteral(
         "SELECT srvname, srvuser, srvpwd, databasename FROM xt_sysinfo WHERE useflag = 0 ORDER BY sysinfoid"));
     for (int i = 0; i < sets.rowCount(); ++i) {
         Database set;
-        set.open(ConnectionSettings::forAccountSet(system.settings(), sets.value(i, 0).toString(), sets.value(i, 1).toString(),
-                                                   sets.value(i, 2).toString(), sets.value(i, 3).toString()));
+        set.open(ConnectionSettings::forAccountSet(system.settings(), sets.value(i, 0).toString(),
+            sets.value(i, 1).toString(), sets.value(i, 2).toString(), sets.value(i, 3).toString()));
         step(set);
     }
 }
@@ -104,9 +111,8 @@ void forEachEnabledSet(Database &system, Step step)
 // xt_inituser: nobody is logged in when the server starts.
 void initUsers(ProcContext &context)
 {
-    forEachEnabledSet(context.db(), [](Database &set) {
-        set.exec(QStringLiteral("UPDATE aa_staff SET loginstate = 0 WHERE loginstate <> 0"));
-    });
+    forEachEnabledSet(context.db(),
+        [](Database &set) { set.exec(QStringLiteral("UPDATE aa_staff SET loginstate = 0 WHERE loginstate <> 0")); });
 }
 
 // xt_refreshallview: views are rebuilt from the schema so that they see columns that upgrade
@@ -123,11 +129,11 @@ void refreshAllViews(ProcContext &context)
 
 void registerSystemProcedures(ProcedureRegistry &registry)
 {
-    registry.add({QStringLiteral("xt_createdb"),
-                  {QStringLiteral("@Return"), QStringLiteral("@strFilePath"), QStringLiteral("@strDBName"),
-                   QStringLiteral("@strZTName"), QStringLiteral("@strSrvName"), QStringLiteral("@strUser"),
-                   QStringLiteral("@strPWD"), QStringLiteral("@strResult")},
-                  createDatabase});
-    registry.add({QStringLiteral("xt_inituser"), {}, initUsers});
-    registry.add({QStringLiteral("xt_refreshallview"), {}, refreshAllViews});
+    registry.add({ QStringLiteral("xt_createdb"),
+        { QStringLiteral("@Return"), QStringLiteral("@strFilePath"), QStringLiteral("@strDBName"),
+            QStringLiteral("@strZTName"), QStringLiteral("@strSrvName"), QStringLiteral("@strUser"),
+            QStringLiteral("@strPWD"), QStringLiteral("@strResult") },
+        createDatabase });
+    registry.add({ QStringLiteral("xt_inituser"), {}, initUsers });
+    registry.add({ QStringLiteral("xt_refreshallview"), {}, refreshAllViews });
 }

@@ -60,7 +60,7 @@ void AccountSetStartup::CreateFirstAccountSet(Database &system)
 
 QString AccountSetStartup::findUpdateDatabase(const QString &homeDir, const QString &programDir)
 {
-    for (const QString &folder : {homeDir, programDir}) {
+    for (const QString &folder : { homeDir, programDir }) {
         const QString path = QDir(folder).filePath(QStringLiteral("updatedb.db"));
         if (QFileInfo::exists(path))
             return path;
@@ -88,7 +88,7 @@ void AccountSetStartup::UpgradeAccountSets(Database &system, const QString &upda
             return DataSet();
         return scripts.select(QStringLiteral("select recid,content from pro where flag=? and versionno=? and "
                                              "(dialect is null or dialect='' or dialect=?) order by recid"),
-                              {structure ? 1 : 0, version, dialectName(system.dialect())});
+            { structure ? 1 : 0, version, dialectName(system.dialect()) });
     };
 
     bool upgradedAny = false;
@@ -97,16 +97,17 @@ void AccountSetStartup::UpgradeAccountSets(Database &system, const QString &upda
         Database set;
         int from = 0;
         try {
-            set.open(ConnectionSettings::forAccountSet(system.settings(), sets.value(row, QStringLiteral("srvname")).toString(),
-                                                       sets.value(row, QStringLiteral("srvuser")).toString(),
-                                                       sets.value(row, QStringLiteral("srvpwd")).toString(),
-                                                       sets.value(row, QStringLiteral("databasename")).toString()));
-            const DataSet version =
-                set.select(QStringLiteral("select accountsetid,cfgvalues from xt_accountset where cfgkey='versionno'"));
+            set.open(ConnectionSettings::forAccountSet(system.settings(),
+                sets.value(row, QStringLiteral("srvname")).toString(),
+                sets.value(row, QStringLiteral("srvuser")).toString(),
+                sets.value(row, QStringLiteral("srvpwd")).toString(),
+                sets.value(row, QStringLiteral("databasename")).toString()));
+            const DataSet version = set.select(
+                QStringLiteral("select accountsetid,cfgvalues from xt_accountset where cfgkey='versionno'"));
             if (version.isEmpty() || !RequestReader::parseInteger(version.value(0, 1).toString().trimmed(), &from))
                 continue;
         } catch (const DatabaseError &) {
-            continue;   // an unreachable set is skipped without a log line
+            continue; // an unreachable set is skipped without a log line
         }
         if (from >= target)
             continue;
@@ -118,7 +119,7 @@ void AccountSetStartup::UpgradeAccountSets(Database &system, const QString &upda
         try {
             Transaction setTransaction(set);
             Transaction systemTransaction(system);
-            for (const bool structure : {true, false}) {
+            for (const bool structure : { true, false }) {
                 structurePhase = structure;
                 for (int version = from + 1; version <= target; ++version) {
                     const DataSet rows = scriptsOf(structure, version);
@@ -130,17 +131,18 @@ void AccountSetStartup::UpgradeAccountSets(Database &system, const QString &upda
                     }
                 }
             }
-            set.exec(QStringLiteral("update xt_accountset set cfgvalues=? where cfgkey='versionno'"), {QString::number(target)});
+            set.exec(QStringLiteral("update xt_accountset set cfgvalues=? where cfgkey='versionno'"),
+                { QString::number(target) });
             system.exec(QStringLiteral("update xt_sysinfo set versionno=? where sysinfoid=?"),
-                        {target, sets.value(row, QStringLiteral("sysinfoid"))});
+                { target, sets.value(row, QStringLiteral("sysinfoid")) });
             setTransaction.commit();
             systemTransaction.commit();
             upgradedAny = true;
         } catch (const std::exception &e) {
             const QString extra = structurePhase
-                                      ? QStringLiteral("\t定位：%1\t帐套名称：%2\t版本号：%3").arg(recid, accountName).arg(from)
-                                      : QStringLiteral("\t定位：%1\t帐套名称：%2\t数据库版本：%3")
-                                            .arg(recid, accountName, sets.value(row, QStringLiteral("versionno")).toString());
+                ? QStringLiteral("\t定位：%1\t帐套名称：%2\t版本号：%3").arg(recid, accountName).arg(from)
+                : QStringLiteral("\t定位：%1\t帐套名称：%2\t数据库版本：%3")
+                      .arg(recid, accountName, sets.value(row, QStringLiteral("versionno")).toString());
             WriteErrorLog(ErrorLogLine::plain(structurePhase ? 30001 : 30002, errorText(e), extra));
         }
     }
@@ -160,7 +162,8 @@ void AccountSetStartup::InitUserStates(Database &system)
 
 void AccountSetStartup::LoadCompanyInfo(Database &system)
 {
-    const DataSet rows = system.select(QStringLiteral("select username,adr,zip,phone,fax from xt_userinfo order by userinfoid desc"));
+    const DataSet rows
+        = system.select(QStringLiteral("select username,adr,zip,phone,fax from xt_userinfo order by userinfoid desc"));
     ServerState::Company company;
     if (!rows.isEmpty()) {
         company.name = rows.value(0, 0).toString();

@@ -79,7 +79,8 @@ void ClientConnection::onReadyRead()
     while (!m_closing) {
         std::optional<QByteArray> payload = m_reader.next();
         if (m_reader.tooLarge()) {
-            sendAndClose(Wire::errorReply(0, QStringLiteral("请求数据超过 %1 字节的上限").arg(m_reader.maxFrameSize())));
+            sendAndClose(
+                Wire::errorReply(0, QStringLiteral("请求数据超过 %1 字节的上限").arg(m_reader.maxFrameSize())));
             return;
         }
         if (!payload)

@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-LocalSettings::LocalSettings(QString homeDir) : m_homeDir(std::move(homeDir)) {}
+LocalSettings::LocalSettings(QString homeDir) : m_homeDir(std::move(homeDir)) { }
 
 QString LocalSettings::filePath() const
 {
@@ -37,12 +37,13 @@ void LocalSettings::ensure()
     QFile::setPermissions(filePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     Database db;
     open(db);
-    db.execScript(QStringLiteral(
-        "CREATE TABLE IF NOT EXISTS DBConfig (Srv TEXT, User TEXT, PWD TEXT, DB TEXT, Driver TEXT NOT NULL DEFAULT 'QSQLITE');"
-        "CREATE TABLE IF NOT EXISTS ConnConfig (ConnPort INTEGER, ConnPWD TEXT);"));
+    db.execScript(QStringLiteral("CREATE TABLE IF NOT EXISTS DBConfig (Srv TEXT, User TEXT, PWD TEXT, DB TEXT, Driver "
+                                 "TEXT NOT NULL DEFAULT 'QSQLITE');"
+                                 "CREATE TABLE IF NOT EXISTS ConnConfig (ConnPort INTEGER, ConnPWD TEXT);"));
     if (isNew) {
         db.exec(QStringLiteral("INSERT INTO DBConfig (Srv, User, PWD, DB, Driver) VALUES (?, ?, ?, ?, ?)"),
-                {QStringLiteral("."), QString(""), QString(""), QStringLiteral("Veltra30_System"), QStringLiteral("QSQLITE")});
+            { QStringLiteral("."), QString(""), QString(""), QStringLiteral("Veltra30_System"),
+                QStringLiteral("QSQLITE") });
         db.exec(QStringLiteral("INSERT INTO ConnConfig (ConnPort, ConnPWD) VALUES (8003, '')"));
     }
 }
@@ -71,7 +72,7 @@ void LocalSettings::setDbConfig(const DbConfig &config)
     Transaction transaction(db);
     db.exec(QStringLiteral("DELETE FROM DBConfig"));
     db.exec(QStringLiteral("INSERT INTO DBConfig (Srv, User, PWD, DB, Driver) VALUES (?, ?, ?, ?, ?)"),
-            {config.srv, config.user, config.pwd, config.db, config.driver});
+        { config.srv, config.user, config.pwd, config.db, config.driver });
     transaction.commit();
 }
 
@@ -95,7 +96,8 @@ void LocalSettings::setConnConfig(const ConnConfig &config)
     open(db);
     Transaction transaction(db);
     db.exec(QStringLiteral("DELETE FROM ConnConfig"));
-    db.exec(QStringLiteral("INSERT INTO ConnConfig (ConnPort, ConnPWD) VALUES (?, ?)"), {config.port, config.password});
+    db.exec(
+        QStringLiteral("INSERT INTO ConnConfig (ConnPort, ConnPWD) VALUES (?, ?)"), { config.port, config.password });
     transaction.commit();
 }
 
@@ -111,7 +113,8 @@ ConnectionSettings LocalSettings::systemDatabase(const DbConfig &config) const
     } else {
         settings.dialect = SqlDialect::SQLite;
         const QString srv = config.srv.trimmed();
-        settings.server = srv.isEmpty() || srv == QLatin1String(".") ? dataFolder() : QDir(m_homeDir).absoluteFilePath(srv);
+        settings.server
+            = srv.isEmpty() || srv == QLatin1String(".") ? dataFolder() : QDir(m_homeDir).absoluteFilePath(srv);
     }
     return settings;
 }

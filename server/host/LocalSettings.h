@@ -14,8 +14,8 @@ class LocalSettings
 public:
     struct DbConfig
     {
-        QString driver = QStringLiteral("QSQLITE");   // QSQLITE (embedded) or QPSQL
-        QString srv = QStringLiteral(".");            // SQLite: data folder ("." = <home>/Data); PostgreSQL: host[:port]
+        QString driver = QStringLiteral("QSQLITE"); // QSQLITE (embedded) or QPSQL
+        QString srv = QStringLiteral("."); // SQLite: data folder ("." = <home>/Data); PostgreSQL: host[:port]
         QString user;
         QString pwd;
         QString db = QStringLiteral("Veltra30_System");

@@ -3,7 +3,7 @@
 #include "ClientConnection.h"
 #include "ServerState.h"
 
-RemoteServer::RemoteServer(QObject *parent) : QTcpServer(parent), m_maxFrameSize(Wire::defaultMaxFrameSize) {}
+RemoteServer::RemoteServer(QObject *parent) : QTcpServer(parent), m_maxFrameSize(Wire::defaultMaxFrameSize) { }
 
 RemoteServer::~RemoteServer()
 {
@@ -49,10 +49,13 @@ void RemoteServer::incomingConnection(qintptr socketDescriptor)
     connect(connection, &ClientConnection::finished, this, [this] { emit clientCountChanged(clientCount()); });
     connect(connection, &ClientConnection::finished, thread, &QThread::quit);
     // A thread stopped by the server's shutdown still closes its connection on its own thread.
-    connect(thread, &QThread::finished, connection, [connection] {
-        connection->shutdown();
-        delete connection;
-    }, Qt::DirectConnection);
+    connect(
+        thread, &QThread::finished, connection,
+        [connection] {
+            connection->shutdown();
+            delete connection;
+        },
+        Qt::DirectConnection);
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     m_threads.removeIf([](const QPointer<QThread> &t) { return t.isNull(); });
     m_threads.append(thread);

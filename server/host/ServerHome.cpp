@@ -21,8 +21,8 @@ QString ServerHome::lockFilePath(const QString &homeDir)
     QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (runtime.isEmpty() || !QFileInfo(runtime).isDir())
         runtime = QDir::tempPath();
-    const QByteArray key =
-        QCryptographicHash::hash(QDir(homeDir).canonicalPath().toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
+    const QByteArray key
+        = QCryptographicHash::hash(QDir(homeDir).canonicalPath().toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
     return QDir(runtime).filePath(QStringLiteral("veltrahub-%1.lock").arg(QString::fromLatin1(key)));
 }
 

@@ -2,8 +2,8 @@
 
 #include "AccountSetStartup.h"
 #include "ErrorLog.h"
-#include "Procedures.h"
 #include "LocalSettings.h"
+#include "Procedures.h"
 #include "RemoteServer.h"
 #include "ServerState.h"
 #include "SystemDatabase.h"

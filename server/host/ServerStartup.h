@@ -10,7 +10,7 @@ namespace ServerStartup {
 struct Options
 {
     QString homeDir;
-    int port = 0;   // 0 = the configured port
+    int port = 0; // 0 = the configured port
 };
 
 enum class Result { Started, DatabaseUnavailable, StartupFailed, ListenFailed };

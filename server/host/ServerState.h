@@ -11,7 +11,7 @@ class ServerState
 public:
     static ServerState &instance();
 
-    QString homeDir;              // where srvlocal.db, config.ini, ErrorLog/, MyFile/ and Data/ live
+    QString homeDir; // where srvlocal.db, config.ini, ErrorLog/, MyFile/ and Data/ live
     int buildStamp = VELTRA_BUILD_STAMP;
     int dbSchemaVersion = VELTRA_SCHEMA_VERSION;
     QString machineHostName;

@@ -22,10 +22,11 @@ int main(int argc, char **argv)
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption headless(QStringLiteral("headless"), QStringLiteral("Run without windows."));
-    const QCommandLineOption home(QStringLiteral("home"), QStringLiteral("The server's home folder."), QStringLiteral("dir"));
-    const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Listen on this port for this run."),
-                                  QStringLiteral("port"));
-    parser.addOptions({headless, home, port});
+    const QCommandLineOption home(
+        QStringLiteral("home"), QStringLiteral("The server's home folder."), QStringLiteral("dir"));
+    const QCommandLineOption port(
+        QStringLiteral("port"), QStringLiteral("Listen on this port for this run."), QStringLiteral("port"));
+    parser.addOptions({ headless, home, port });
     parser.process(app);
 
     ServerStartup::Options options;

@@ -32,7 +32,7 @@ QJsonValue createBill(TServerMethods1 &session, const QJsonArray &params)
         if (proc.returnValue() != 0)
             throw ProcedureFailure();
     });
-    return replyArray({number});
+    return replyArray({ number });
 }
 
 QJsonValue primeGoodsDetail(TServerMethods1 &session, const QJsonArray &)
@@ -54,6 +54,6 @@ QJsonValue primeGoodsDetail(TServerMethods1 &session, const QJsonArray &)
 
 void registerNumberMethods()
 {
-    TServerMethods1::addMethod({QStringLiteral("XT_CreateBill"), {Kind::Array}, createBill});
-    TServerMethods1::addMethod({QStringLiteral("TT_Tmp"), {Kind::Array}, primeGoodsDetail});
+    TServerMethods1::addMethod({ QStringLiteral("XT_CreateBill"), { Kind::Array }, createBill });
+    TServerMethods1::addMethod({ QStringLiteral("TT_Tmp"), { Kind::Array }, primeGoodsDetail });
 }

@@ -52,7 +52,7 @@ bool runQuery(TServerMethods1 &session, const QueryArray &query, int logCode)
 {
     session.closeQuery();
     MethodCall call(session, logCode, QString());
-    call.setLogContext({query.table, query.quotedCondition()});
+    call.setLogContext({ query.table, query.quotedCondition() });
     return call.run(
         [&] {
             StoredProc &proc = session.myProc();
@@ -86,7 +86,7 @@ QJsonValue getRowsPages(TServerMethods1 &session, const QJsonArray &params)
     int pages = 0;
     int counts = 0;
     MethodCall call(session, 10003, QString());
-    call.setLogContext({query.table, query.condition});
+    call.setLogContext({ query.table, query.condition });
     call.run(
         [&] {
             StoredProc &proc = session.myProc();
@@ -96,13 +96,13 @@ QJsonValue getRowsPages(TServerMethods1 &session, const QJsonArray &params)
             counts = proc.outputInteger(QStringLiteral("@Counts"));
         },
         false);
-    return replyArray({QString::number(pages), QString::number(counts)});
+    return replyArray({ QString::number(pages), QString::number(counts) });
 }
 }
 
 void registerQueryMethods()
 {
-    TServerMethods1::addMethod({QStringLiteral("AA_GetPackData"), {Kind::Array}, getPackData});
-    TServerMethods1::addMethod({QStringLiteral("AA_GetDataSet"), {Kind::Array}, getDataSet});
-    TServerMethods1::addMethod({QStringLiteral("AA_GetRowsPages"), {Kind::Array}, getRowsPages});
+    TServerMethods1::addMethod({ QStringLiteral("AA_GetPackData"), { Kind::Array }, getPackData });
+    TServerMethods1::addMethod({ QStringLiteral("AA_GetDataSet"), { Kind::Array }, getDataSet });
+    TServerMethods1::addMethod({ QStringLiteral("AA_GetRowsPages"), { Kind::Array }, getRowsPages });
 }

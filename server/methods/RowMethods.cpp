@@ -35,7 +35,7 @@ QJsonValue insertRow(TServerMethods1 &session, const QJsonArray &params, bool wi
 
     int newKey = 0;
     MethodCall call(session, withCode ? 10005 : 10004, QStringLiteral("保存失败！"));
-    call.setLogContext({table, fields, loggedValues(fields, values), condition});
+    call.setLogContext({ table, fields, loggedValues(fields, values), condition });
     call.run([&] {
         StoredProc &proc = session.myProc();
         if (codeFlag != 0) {
@@ -52,7 +52,7 @@ QJsonValue insertRow(TServerMethods1 &session, const QJsonArray &params, bool wi
                 throw ProcedureFailure();
             }
             values += QStringLiteral(",'") + proc.outputText(QStringLiteral("@strBillid")) + u'\'';
-            call.setLogContext({table, fields, loggedValues(fields, values), condition});
+            call.setLogContext({ table, fields, loggedValues(fields, values), condition });
         }
         proc.close();
         proc.setProcedureName(QStringLiteral("aa_insert1"));
@@ -68,7 +68,7 @@ QJsonValue insertRow(TServerMethods1 &session, const QJsonArray &params, bool wi
         call.execute(proc);
         newKey = proc.outputInteger(QStringLiteral("@iTbid"));
     });
-    return replyArray({call.replyMessage(), QString::number(call.failed() ? 0 : newKey)});
+    return replyArray({ call.replyMessage(), QString::number(call.failed() ? 0 : newKey) });
 }
 
 QJsonValue insert1(TServerMethods1 &session, const QJsonArray &params)
@@ -91,7 +91,7 @@ QJsonValue update1(TServerMethods1 &session, const QJsonArray &params)
     const QString condition = request.text(4);
 
     MethodCall call(session, 10006, QStringLiteral("保存失败！"));
-    call.setLogContext({table, loggedValues(setList, setList), duplicate, condition});
+    call.setLogContext({ table, loggedValues(setList, setList), duplicate, condition });
     call.run([&] {
         StoredProc &proc = session.myProc();
         proc.close();
@@ -105,7 +105,7 @@ QJsonValue update1(TServerMethods1 &session, const QJsonArray &params)
         proc.addText(QStringLiteral("@strMsg"), QString(), 200, ParamDirection::InputOutput);
         call.execute(proc);
     });
-    return replyArray({call.replyMessage()});
+    return replyArray({ call.replyMessage() });
 }
 
 QJsonValue delete1(TServerMethods1 &session, const QJsonArray &params)
@@ -115,7 +115,7 @@ QJsonValue delete1(TServerMethods1 &session, const QJsonArray &params)
     const QString condition = request.text(1);
 
     MethodCall call(session, 10007, QStringLiteral("删除失败！"));
-    call.setLogContext({table, condition});
+    call.setLogContext({ table, condition });
     call.run([&] {
         StoredProc &proc = session.myProc();
         proc.close();
@@ -126,14 +126,14 @@ QJsonValue delete1(TServerMethods1 &session, const QJsonArray &params)
         proc.addText(QStringLiteral("@strMsg"), QString(), 200, ParamDirection::InputOutput);
         call.execute(proc);
     });
-    return replyArray({call.replyMessage()});
+    return replyArray({ call.replyMessage() });
 }
 }
 
 void registerRowMethods()
 {
-    TServerMethods1::addMethod({QStringLiteral("AA_Insert1"), {Kind::Array}, insert1});
-    TServerMethods1::addMethod({QStringLiteral("AA_Insert2"), {Kind::Array}, insert2});
-    TServerMethods1::addMethod({QStringLiteral("AA_Update1"), {Kind::Array}, update1});
-    TServerMethods1::addMethod({QStringLiteral("AA_Delete1"), {Kind::Array}, delete1});
+    TServerMethods1::addMethod({ QStringLiteral("AA_Insert1"), { Kind::Array }, insert1 });
+    TServerMethods1::addMethod({ QStringLiteral("AA_Insert2"), { Kind::Array }, insert2 });
+    TServerMethods1::addMethod({ QStringLiteral("AA_Update1"), { Kind::Array }, update1 });
+    TServerMethods1::addMethod({ QStringLiteral("AA_Delete1"), { Kind::Array }, delete1 });
 }

@@ -41,8 +41,8 @@ void registerBuiltinMethods()
 {
     using Kind = TServerMethods1::ParamKind;
     using Access = TServerMethods1::Access;
-    TServerMethods1::addMethod({QStringLiteral("EchoString"), {Kind::Text}, echoString, Access::Open});
-    TServerMethods1::addMethod({QStringLiteral("ReverseString"), {Kind::Text}, reverseString, Access::Open});
+    TServerMethods1::addMethod({ QStringLiteral("EchoString"), { Kind::Text }, echoString, Access::Open });
+    TServerMethods1::addMethod({ QStringLiteral("ReverseString"), { Kind::Text }, reverseString, Access::Open });
 }
 }
 
@@ -74,20 +74,48 @@ void TServerMethods1::addMethod(MethodInfo info)
 const QStringList &TServerMethods1::publishedMethods()
 {
     static const QStringList names = {
-        QStringLiteral("EchoString"), QStringLiteral("ReverseString"), QStringLiteral("AA_GetPackData"),
-        QStringLiteral("AA_GetDataSet"), QStringLiteral("AA_GetRowsPages"), QStringLiteral("AA_Insert1"),
-        QStringLiteral("AA_Insert2"), QStringLiteral("AA_Update1"), QStringLiteral("AA_Delete1"),
-        QStringLiteral("AA_Tree1"), QStringLiteral("AA_MutliTB"), QStringLiteral("XT_CreateBill"),
-        QStringLiteral("TT_Tmp"), QStringLiteral("AA_EditBill"), QStringLiteral("AA_NoPassDelBill"),
-        QStringLiteral("XT_RemeberQuery"), QStringLiteral("XT_ColCopy"), QStringLiteral("XT_ColCfg"),
-        QStringLiteral("IR_EditBill"), QStringLiteral("IR_Charge"), QStringLiteral("OA_OPnotice"),
-        QStringLiteral("AA_BigFld"), QStringLiteral("AA_RecFile"), QStringLiteral("AA_SndFile"),
-        QStringLiteral("OA_ShareDoc"), QStringLiteral("XT_GetAccout"), QStringLiteral("XT_LoginAccout"),
-        QStringLiteral("XT_LoginUser"), QStringLiteral("XT_CheckSrvState"), QStringLiteral("CO_EditBill"),
-        QStringLiteral("OA_Mysms"), QStringLiteral("XT_Toolbarcfg"), QStringLiteral("XT_Refresh"),
-        QStringLiteral("XT_LoginPWD"), QStringLiteral("AA_InsertStore"), QStringLiteral("PR_Print"),
-        QStringLiteral("RE_AllReport"), QStringLiteral("AA_InputData"), QStringLiteral("XT_Authority1"),
-        QStringLiteral("XT_Authority2"), QStringLiteral("XT_GetUserInfo"), QStringLiteral("AA_Insert3"),
+        QStringLiteral("EchoString"),
+        QStringLiteral("ReverseString"),
+        QStringLiteral("AA_GetPackData"),
+        QStringLiteral("AA_GetDataSet"),
+        QStringLiteral("AA_GetRowsPages"),
+        QStringLiteral("AA_Insert1"),
+        QStringLiteral("AA_Insert2"),
+        QStringLiteral("AA_Update1"),
+        QStringLiteral("AA_Delete1"),
+        QStringLiteral("AA_Tree1"),
+        QStringLiteral("AA_MutliTB"),
+        QStringLiteral("XT_CreateBill"),
+        QStringLiteral("TT_Tmp"),
+        QStringLiteral("AA_EditBill"),
+        QStringLiteral("AA_NoPassDelBill"),
+        QStringLiteral("XT_RemeberQuery"),
+        QStringLiteral("XT_ColCopy"),
+        QStringLiteral("XT_ColCfg"),
+        QStringLiteral("IR_EditBill"),
+        QStringLiteral("IR_Charge"),
+        QStringLiteral("OA_OPnotice"),
+        QStringLiteral("AA_BigFld"),
+        QStringLiteral("AA_RecFile"),
+        QStringLiteral("AA_SndFile"),
+        QStringLiteral("OA_ShareDoc"),
+        QStringLiteral("XT_GetAccout"),
+        QStringLiteral("XT_LoginAccout"),
+        QStringLiteral("XT_LoginUser"),
+        QStringLiteral("XT_CheckSrvState"),
+        QStringLiteral("CO_EditBill"),
+        QStringLiteral("OA_Mysms"),
+        QStringLiteral("XT_Toolbarcfg"),
+        QStringLiteral("XT_Refresh"),
+        QStringLiteral("XT_LoginPWD"),
+        QStringLiteral("AA_InsertStore"),
+        QStringLiteral("PR_Print"),
+        QStringLiteral("RE_AllReport"),
+        QStringLiteral("AA_InputData"),
+        QStringLiteral("XT_Authority1"),
+        QStringLiteral("XT_Authority2"),
+        QStringLiteral("XT_GetUserInfo"),
+        QStringLiteral("AA_Insert3"),
     };
     return names;
 }
@@ -106,8 +134,8 @@ QJsonValue TServerMethods1::invoke(const QString &method, const QJsonArray &para
         info = it.value();
     }
     const bool admitted = info.access == Access::Open || (info.access == Access::Connected && m_passwordAccepted)
-                          || (info.access == Access::AccountSet && m_passwordAccepted && m_accountSetBound)
-                          || (info.access == Access::Operator && m_passwordAccepted && m_accountSetBound && hasOperator());
+        || (info.access == Access::AccountSet && m_passwordAccepted && m_accountSetBound)
+        || (info.access == Access::Operator && m_passwordAccepted && m_accountSetBound && hasOperator());
     if (!admitted)
         throw RequestError(sessionRefusal());
     if (params.size() != info.params.size())
@@ -116,8 +144,12 @@ QJsonValue TServerMethods1::invoke(const QString &method, const QJsonArray &para
         const QJsonValue &value = params.at(i);
         bool ok = false;
         switch (info.params.at(i)) {
-        case ParamKind::Array: ok = value.isArray(); break;
-        case ParamKind::Text: ok = value.isString(); break;
+        case ParamKind::Array:
+            ok = value.isArray();
+            break;
+        case ParamKind::Text:
+            ok = value.isString();
+            break;
         case ParamKind::Integer:
             ok = value.isDouble() && value.toDouble() == double(int(value.toDouble()));
             break;

@@ -59,8 +59,16 @@ public:
 
     Database &myConn() { return m_myConn; }
     StoredProc &myProc() { return m_myProc; }
-    void primeQuery(DataSet rows) { m_myQuery = std::move(rows); m_myQueryOpen = true; }
-    void closeQuery() { m_myQuery = DataSet(); m_myQueryOpen = false; }
+    void primeQuery(DataSet rows)
+    {
+        m_myQuery = std::move(rows);
+        m_myQueryOpen = true;
+    }
+    void closeQuery()
+    {
+        m_myQuery = DataSet();
+        m_myQueryOpen = false;
+    }
     // This thread's connection to the system database, opened at first use.
     Database &shareConn();
     // Runs "select 1" on the system connection and reconnects it when that fails.
@@ -105,10 +113,16 @@ class MethodCall
 {
 public:
     MethodCall(TServerMethods1 &session, int logCode, QString defaultFailure)
-        : m_session(session), m_logCode(logCode), m_defaultFailure(std::move(defaultFailure)) {}
+        : m_session(session), m_logCode(logCode), m_defaultFailure(std::move(defaultFailure))
+    {
+    }
 
     // Request texts for the log layout with request context ("错误类型：...").
-    void setLogContext(QStringList texts) { m_logContext = std::move(texts); m_hasContext = true; }
+    void setLogContext(QStringList texts)
+    {
+        m_logContext = std::move(texts);
+        m_hasContext = true;
+    }
     // Further labelled fields of the plain layout (e.g. "\t标准信息：...").
     void setLogExtra(QString extra) { m_logExtra = std::move(extra); }
 

@@ -48,7 +48,8 @@ QByteArray ErrorLogTest::fileBytes() const
 
 void ErrorLogTest::bytesOfTwoLines()
 {
-    const QString first = QStringLiteral("错误代码：10001\t\t错误类型：aa_goods\tname=''a''\t错误信息：x\t时间：2012-08-29 10:00:00\r\n");
+    const QString first = QStringLiteral(
+        "错误代码：10001\t\t错误类型：aa_goods\tname=''a''\t错误信息：x\t时间：2012-08-29 10:00:00\r\n");
     const QString second = QStringLiteral("second 'line'\r\n");
     WriteErrorLog(first);
     WriteErrorLog(second);
@@ -101,7 +102,7 @@ void ErrorLogTest::layouts_data()
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("expectedStart");
 
-    QTest::newRow("request context") << ErrorLogLine::withContext(10001, {"aa_goods", "name=''a''"}, "bad")
+    QTest::newRow("request context") << ErrorLogLine::withContext(10001, { "aa_goods", "name=''a''" }, "bad")
                                      << "错误代码：10001\t\t错误类型：aa_goods\tname=''a''\t错误信息：bad\t时间：";
     QTest::newRow("two tabs") << ErrorLogLine::plain(10024, "down") << "错误代码：10024\t\t错误信息：down\t时间：";
     QTest::newRow("one tab") << ErrorLogLine::plain(10026, "down") << "错误代码：10026\t错误信息：down\t时间：";
@@ -125,17 +126,21 @@ void ErrorLogTest::secretsAreMasked_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("secret");
 
-    QTest::newRow("quoted password in a condition") << "staffid=1 and loginpwd='s3cr''et'" << "s3cr";
-    QTest::newRow("password in a set list") << "name='a',LoginPwd = 'hunter2',x=1" << "hunter2";
-    QTest::newRow("connection text") << "Provider=x;Password=topsecret;User ID=sa" << "topsecret";
-    QTest::newRow("account-set password column") << "srvpwd='pgpass'" << "pgpass";
+    QTest::newRow("quoted password in a condition") << "staffid=1 and loginpwd='s3cr''et'"
+                                                    << "s3cr";
+    QTest::newRow("password in a set list") << "name='a',LoginPwd = 'hunter2',x=1"
+                                            << "hunter2";
+    QTest::newRow("connection text") << "Provider=x;Password=topsecret;User ID=sa"
+                                     << "topsecret";
+    QTest::newRow("account-set password column") << "srvpwd='pgpass'"
+                                                 << "pgpass";
 }
 
 void ErrorLogTest::secretsAreMasked()
 {
     QFETCH(QString, text);
     QFETCH(QString, secret);
-    const QString line = ErrorLogLine::withContext(10006, {"aa_staff", text}, text);
+    const QString line = ErrorLogLine::withContext(10006, { "aa_staff", text }, text);
     QVERIFY2(!line.contains(secret), qPrintable(line));
     QVERIFY(line.contains(QStringLiteral("***")));
 }

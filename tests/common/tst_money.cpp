@@ -54,11 +54,30 @@ void MoneyTest::arithmetic_data()
     QTest::addColumn<QString>("sumTwoDecimals");
 
     // Doubles would give 0.30000000000000004 and 1.1499999 here.
-    QTest::newRow("tenths add exactly") << "0.1" << "0.2" << "0.02" << "0.5" << "0.30";
-    QTest::newRow("price times quantity rounds half away") << "1.15" << "0.5" << "0.575" << "2.3" << "1.65";
-    QTest::newRow("negative product rounds away from zero") << "-0.0003" << "0.5" << "-0.0002" << "-0.0006" << "0.50";
-    QTest::newRow("third of one") << "1" << "3" << "3" << "0.3333" << "4.00";
-    QTest::newRow("large amounts stay exact") << "987654321.1234" << "1000" << "987654321123.4" << "987654.3211"
+    QTest::newRow("tenths add exactly") << "0.1"
+                                        << "0.2"
+                                        << "0.02"
+                                        << "0.5"
+                                        << "0.30";
+    QTest::newRow("price times quantity rounds half away") << "1.15"
+                                                           << "0.5"
+                                                           << "0.575"
+                                                           << "2.3"
+                                                           << "1.65";
+    QTest::newRow("negative product rounds away from zero") << "-0.0003"
+                                                            << "0.5"
+                                                            << "-0.0002"
+                                                            << "-0.0006"
+                                                            << "0.50";
+    QTest::newRow("third of one") << "1"
+                                  << "3"
+                                  << "3"
+                                  << "0.3333"
+                                  << "4.00";
+    QTest::newRow("large amounts stay exact") << "987654321.1234"
+                                              << "1000"
+                                              << "987654321123.4"
+                                              << "987654.3211"
                                               << "987655321.12";
 }
 

@@ -25,15 +25,15 @@ int keySign(const QString &a, const QString &b)
 }
 
 const QStringList applianceCompanies = {
-    QStringLiteral("安徽美菱电器"),     // ān
+    QStringLiteral("安徽美菱电器"), // ān
     QStringLiteral("北京海尔服务中心"), // běi
-    QStringLiteral("长虹电器"),         // cháng, as GB 2312 places it, not zhǎng
-    QStringLiteral("大连华凌"),         // dà
-    QStringLiteral("格力电器"),         // gé
-    QStringLiteral("海信科龙"),         // hǎi
-    QStringLiteral("美的集团"),         // měi
-    QStringLiteral("小天鹅"),           // xiǎo
-    QStringLiteral("张家港维修站"),     // zhāng
+    QStringLiteral("长虹电器"), // cháng, as GB 2312 places it, not zhǎng
+    QStringLiteral("大连华凌"), // dà
+    QStringLiteral("格力电器"), // gé
+    QStringLiteral("海信科龙"), // hǎi
+    QStringLiteral("美的集团"), // měi
+    QStringLiteral("小天鹅"), // xiǎo
+    QStringLiteral("张家港维修站"), // zhāng
 };
 }
 
@@ -56,31 +56,26 @@ void PinyinTest::ordering_data()
     QTest::addColumn<QStringList>("sorted");
 
     QTest::newRow("appliance companies") << applianceCompanies;
-    QTest::newRow("person names") << QStringList{
-        QStringLiteral("李四"), QStringLiteral("刘洋"),
+    QTest::newRow("person names") << QStringList { QStringLiteral("李四"), QStringLiteral("刘洋"),
         // lù, lǚ, luó: ü ranks right after u, not after every other syllable of l
-        QStringLiteral("陆明"), QStringLiteral("吕强"), QStringLiteral("罗刚"),
-        QStringLiteral("王芳"), QStringLiteral("王刚"), QStringLiteral("王伟"),
-        QStringLiteral("杨洋"),
+        QStringLiteral("陆明"), QStringLiteral("吕强"), QStringLiteral("罗刚"), QStringLiteral("王芳"),
+        QStringLiteral("王刚"), QStringLiteral("王伟"), QStringLiteral("杨洋"),
         QStringLiteral("曾志伟"), // zēng, not céng
-        QStringLiteral("张三"), QStringLiteral("张三丰"), QStringLiteral("张伟"),
-        QStringLiteral("赵六")};
-    QTest::newRow("tones of one syllable") << QStringList{
-        QStringLiteral("妈"), QStringLiteral("麻"), QStringLiteral("马"), QStringLiteral("骂")};
-    QTest::newRow("mixed latin, digits and chinese") << QStringList{
-        QString(), QStringLiteral(" 海尔"), QStringLiteral("(北京)"),
-        // character by character: 0 before 号
-        QStringLiteral("10号店"), QStringLiteral("1号店"), QStringLiteral("2号店"),
-        QStringLiteral("a座"), QStringLiteral("B座"),
-        QStringLiteral("TCL电器"), QStringLiteral("tcl王牌"), QStringLiteral("Zanussi"),
-        QStringLiteral("海尔"), QStringLiteral("海尔-北京"), QStringLiteral("海尔1店"),
-        QStringLiteral("海尔A店"), QStringLiteral("海尔北京")};
-    QTest::newRow("outside the BMP") << QStringList{
-        QStringLiteral("海尔"),
+        QStringLiteral("张三"), QStringLiteral("张三丰"), QStringLiteral("张伟"), QStringLiteral("赵六") };
+    QTest::newRow("tones of one syllable")
+        << QStringList { QStringLiteral("妈"), QStringLiteral("麻"), QStringLiteral("马"), QStringLiteral("骂") };
+    QTest::newRow("mixed latin, digits and chinese")
+        << QStringList { QString(), QStringLiteral(" 海尔"), QStringLiteral("(北京)"),
+               // character by character: 0 before 号
+               QStringLiteral("10号店"), QStringLiteral("1号店"), QStringLiteral("2号店"), QStringLiteral("a座"),
+               QStringLiteral("B座"), QStringLiteral("TCL电器"), QStringLiteral("tcl王牌"), QStringLiteral("Zanussi"),
+               QStringLiteral("海尔"), QStringLiteral("海尔-北京"), QStringLiteral("海尔1店"),
+               QStringLiteral("海尔A店"), QStringLiteral("海尔北京") };
+    QTest::newRow("outside the BMP") << QStringList { QStringLiteral("海尔"),
         QStringLiteral("\U00020000"), // 𠀀 hē
         QStringLiteral("黄河"), QStringLiteral("张"),
-        QStringLiteral("\u3402"),     // no reading: after every read character, by code point
-        QStringLiteral("\U00020BB7野家")};
+        QStringLiteral("\u3402"), // no reading: after every read character, by code point
+        QStringLiteral("\U00020BB7野家") };
 }
 
 void PinyinTest::ordering()
@@ -137,8 +132,7 @@ void PinyinTest::initials_data()
     QTest::newRow("company with punctuation") << QStringLiteral("海尔（北京）有限公司") << QStringLiteral("HEBJYXGS");
     QTest::newRow("latin and digits kept") << QStringLiteral("tcl王牌 2号店") << QStringLiteral("TCLWP2HD");
     QTest::newRow("full-width letters") << QStringLiteral("ａ座") << QStringLiteral("AZ");
-    QTest::newRow("outside the BMP") << QStringLiteral("\U00020000\U00020BB7野家")
-                                     << QStringLiteral("H\U00020BB7YJ");
+    QTest::newRow("outside the BMP") << QStringLiteral("\U00020000\U00020BB7野家") << QStringLiteral("H\U00020BB7YJ");
     QTest::newRow("empty") << QString() << QString();
 }
 
@@ -168,7 +162,7 @@ void PinyinTest::sqliteCollation()
             QVERIFY2(query.exec(), qPrintable(query.lastError().text()));
         }
         QVERIFY2(query.exec(QStringLiteral("SELECT name FROM customer ORDER BY name COLLATE PINYIN")),
-                 qPrintable(query.lastError().text()));
+            qPrintable(query.lastError().text()));
         QStringList ordered;
         while (query.next())
             ordered << query.value(0).toString();

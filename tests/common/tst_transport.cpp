@@ -25,7 +25,8 @@ private slots:
 
 void TransportTest::framesSplitAndJoined()
 {
-    const QByteArray first = Wire::encodeFrame(Wire::request(1, QStringLiteral("TServerMethods1.EchoString"), {"维修"}));
+    const QByteArray first
+        = Wire::encodeFrame(Wire::request(1, QStringLiteral("TServerMethods1.EchoString"), { "维修" }));
     const QByteArray second = Wire::encodeFrame(Wire::resultReply(2, QStringLiteral("x")));
     const QByteArray stream = first + second;
     // Byte by byte: no frame comes out before it is whole, both come out in order.
@@ -37,7 +38,8 @@ void TransportTest::framesSplitAndJoined()
             frames.append(*frame);
     }
     QCOMPARE(frames.size(), 2);
-    QCOMPARE(QJsonDocument::fromJson(frames.at(0)).object().value("params").toArray().at(0).toString(), QStringLiteral("维修"));
+    QCOMPARE(QJsonDocument::fromJson(frames.at(0)).object().value("params").toArray().at(0).toString(),
+        QStringLiteral("维修"));
     QCOMPARE(QJsonDocument::fromJson(frames.at(1)).object().value("id").toInt(), 2);
 }
 
@@ -75,7 +77,7 @@ void TransportTest::integerElements()
     QFETCH(QString, text);
     QFETCH(bool, valid);
     QFETCH(int, value);
-    const RequestReader reader(QJsonArray{text});
+    const RequestReader reader(QJsonArray { text });
     if (valid)
         QCOMPARE(reader.integer(0), value);
     else
@@ -84,10 +86,10 @@ void TransportTest::integerElements()
 
 void TransportTest::missingElement()
 {
-    const RequestReader reader(QJsonArray{"0", "aa_goods"});
+    const RequestReader reader(QJsonArray { "0", "aa_goods" });
     QCOMPARE(reader.text(1), QStringLiteral("aa_goods"));
     QVERIFY_THROWS_EXCEPTION(RequestError, reader.text(2));
-    QVERIFY_THROWS_EXCEPTION(RequestError, RequestReader(QJsonArray{QJsonObject{}}).text(0));
+    QVERIFY_THROWS_EXCEPTION(RequestError, RequestReader(QJsonArray { QJsonObject {} }).text(0));
 }
 
 void TransportTest::dataSetRoundTrip()
@@ -98,8 +100,9 @@ void TransportTest::dataSetRoundTrip()
     rows.addField(QStringLiteral("name"), DataSet::FieldType::Text);
     rows.addField(QStringLiteral("createdate"), DataSet::FieldType::DateTime);
     rows.addField(QStringLiteral("picture"), DataSet::FieldType::Blob);
-    rows.appendRow({qint64(1), 12.5, QStringLiteral("冰箱 'A'"), QStringLiteral("2012-08-29 10:00:00"), QByteArray("\0\xff", 2)});
-    rows.appendRow({qint64(2), QVariant(), QVariant(), QVariant(), QVariant()});
+    rows.appendRow({ qint64(1), 12.5, QStringLiteral("冰箱 'A'"), QStringLiteral("2012-08-29 10:00:00"),
+        QByteArray("\0\xff", 2) });
+    rows.appendRow({ qint64(2), QVariant(), QVariant(), QVariant(), QVariant() });
 
     const QByteArray json = QJsonDocument(rows.toJson()).toJson();
     QString error;
@@ -121,7 +124,8 @@ void TransportTest::malformedDataSets_data()
     QTest::newRow("no rows") << QByteArray(R"({"fields": []})");
     QTest::newRow("unknown type") << QByteArray(R"({"fields": [{"name": "a", "type": "money"}], "rows": []})");
     QTest::newRow("row too short") << QByteArray(R"({"fields": [{"name": "a", "type": "int"}], "rows": [[]]})");
-    QTest::newRow("text in an int column") << QByteArray(R"({"fields": [{"name": "a", "type": "int"}], "rows": [["x"]]})");
+    QTest::newRow("text in an int column")
+        << QByteArray(R"({"fields": [{"name": "a", "type": "int"}], "rows": [["x"]]})");
 }
 
 void TransportTest::malformedDataSets()

@@ -31,30 +31,32 @@ void DatabaseTest::initTestCase()
     QString reason;
     if (!TestBackend::available(&reason))
         QSKIP(qPrintable(reason));
-    m_settings = TestBackend::settings(QStringLiteral("vtdb%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')),
-                                       m_dir.path());
+    m_settings = TestBackend::settings(
+        QStringLiteral("vtdb%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')), m_dir.path());
     Database::createIfMissing(m_settings);
     m_db.open(m_settings);
     m_db.exec(QStringLiteral("CREATE TABLE tt_note (noteid INTEGER PRIMARY KEY, title TEXT NOT NULL)"));
 
-    ProcedureRegistry::global().add({QStringLiteral("tt_addnote"),
-                                     {QStringLiteral("@Return"), QStringLiteral("@strTitle"), QStringLiteral("@strMsg"),
-                                      QStringLiteral("@iNoteid")},
-                                     [](ProcContext &context) {
-                                         const QString title = context.text(QStringLiteral("@strTitle"));
-                                         if (title.isEmpty()) {
-                                             context.refuse(QStringLiteral("标题不能为空！"));
-                                             return;
-                                         }
-                                         const int id = context.db().scalar(QStringLiteral("SELECT coalesce(max(noteid), 0) + 1 FROM tt_note")).toInt();
-                                         context.db().exec(QStringLiteral("INSERT INTO tt_note (noteid, title) VALUES (?, ?)"), {id, title});
-                                         context.setOutput(QStringLiteral("@iNoteid"), id);
-                                     }});
+    ProcedureRegistry::global().add({ QStringLiteral("tt_addnote"),
+        { QStringLiteral("@Return"), QStringLiteral("@strTitle"), QStringLiteral("@strMsg"),
+            QStringLiteral("@iNoteid") },
+        [](ProcContext &context) {
+            const QString title = context.text(QStringLiteral("@strTitle"));
+            if (title.isEmpty()) {
+                context.refuse(QStringLiteral("标题不能为空！"));
+                return;
+            }
+            const int id
+                = context.db().scalar(QStringLiteral("SELECT coalesce(max(noteid), 0) + 1 FROM tt_note")).toInt();
+            context.db().exec(QStringLiteral("INSERT INTO tt_note (noteid, title) VALUES (?, ?)"), { id, title });
+            context.setOutput(QStringLiteral("@iNoteid"), id);
+        } });
     // The same name called without @Return, as some callers do.
-    ProcedureRegistry::global().add({QStringLiteral("tt_addnote"), {QStringLiteral("@strTitle")}, [](ProcContext &context) {
-                                         context.db().exec(QStringLiteral("INSERT INTO tt_note (noteid, title) VALUES (1000, ?)"),
-                                                           {context.text(QStringLiteral("@strTitle"))});
-                                     }});
+    ProcedureRegistry::global().add(
+        { QStringLiteral("tt_addnote"), { QStringLiteral("@strTitle") }, [](ProcContext &context) {
+             context.db().exec(QStringLiteral("INSERT INTO tt_note (noteid, title) VALUES (1000, ?)"),
+                 { context.text(QStringLiteral("@strTitle")) });
+         } });
 }
 
 void DatabaseTest::cleanupTestCase()
@@ -82,9 +84,10 @@ void DatabaseTest::failedWriteLeavesNothing()
     QVERIFY(!m_db.inTransaction());
     QCOMPARE(m_db.scalar(QStringLiteral("SELECT count(*) FROM tt_note")).toInt(), before);
     // Bound values are data: a quote in a value changes nothing of the statement.
-    m_db.exec(QStringLiteral("INSERT INTO tt_note (noteid, title) VALUES (?, ?)"), {501, QStringLiteral("x'); DELETE FROM tt_note; --")});
+    m_db.exec(QStringLiteral("INSERT INTO tt_note (noteid, title) VALUES (?, ?)"),
+        { 501, QStringLiteral("x'); DELETE FROM tt_note; --") });
     QCOMPARE(m_db.scalar(QStringLiteral("SELECT title FROM tt_note WHERE noteid = 501")).toString(),
-             QStringLiteral("x'); DELETE FROM tt_note; --"));
+        QStringLiteral("x'); DELETE FROM tt_note; --"));
 }
 
 void DatabaseTest::procedureCalls_data()

@@ -25,10 +25,13 @@ void ClientCountTest::countFollowsConnections()
     connect(&serverThread, &QThread::finished, server, &QObject::deleteLater);
     serverThread.start();
     quint16 port = 0;
-    QMetaObject::invokeMethod(server, [server, &port] {
-        server->start(0);
-        port = server->serverPort();
-    }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        server,
+        [server, &port] {
+            server->start(0);
+            port = server->serverPort();
+        },
+        Qt::BlockingQueuedConnection);
     QVERIFY(port != 0);
     const int before = ServerState::instance().clientCount();
 
@@ -37,8 +40,8 @@ void ClientCountTest::countFollowsConnections()
         RemoteConnection second;
         QVERIFY(first.connectToServer(QStringLiteral("127.0.0.1"), port));
         QVERIFY(second.connectToServer(QStringLiteral("127.0.0.1"), port));
-        QCOMPARE(first.call(QStringLiteral("EchoString"), {QStringLiteral("a")}).toString(), QStringLiteral("a"));
-        QCOMPARE(second.call(QStringLiteral("EchoString"), {QStringLiteral("b")}).toString(), QStringLiteral("b"));
+        QCOMPARE(first.call(QStringLiteral("EchoString"), { QStringLiteral("a") }).toString(), QStringLiteral("a"));
+        QCOMPARE(second.call(QStringLiteral("EchoString"), { QStringLiteral("b") }).toString(), QStringLiteral("b"));
         QCOMPARE(ServerState::instance().clientCount(), before + 2);
         first.disconnectFromServer();
         QTRY_COMPARE(ServerState::instance().clientCount(), before + 1);
@@ -48,7 +51,8 @@ void ClientCountTest::countFollowsConnections()
     ServerState::instance().updateClientCount(-1 - ServerState::instance().clientCount());
     QCOMPARE(ServerState::instance().clientCount(), 0);
 
-    QMetaObject::invokeMethod(server, [server] { server->stop(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        server, [server] { server->stop(); }, Qt::BlockingQueuedConnection);
     serverThread.quit();
     serverThread.wait();
 }

@@ -8,7 +8,7 @@
 namespace {
 QJsonArray args(const QStringList &elements)
 {
-    return QJsonArray{QJsonValue(QJsonArray::fromStringList(elements))};
+    return QJsonArray { QJsonValue(QJsonArray::fromStringList(elements)) };
 }
 
 QStringList column(const DataSet &rows, const QString &name)
@@ -57,13 +57,14 @@ void GenericMethodsTest::initTestCase()
     m_set = std::make_unique<Database>();
     m_set->open(m_server->sampleAccountSet());
     m_set->exec(QStringLiteral("update xt_accountset set cfgvalues='3' where cfgkey='pagesize'"));
-    const QStringList names = {"张家港服务部", "安装部", "北京分部", "长沙服务站", "O'Brien 维修组", "大连仓库", "ABC售后"};
+    const QStringList names
+        = { "张家港服务部", "安装部", "北京分部", "长沙服务站", "O'Brien 维修组", "大连仓库", "ABC售后" };
     for (qsizetype i = 0; i < names.size(); ++i) {
         const QString quoted = QString(names.at(i)).replace(u'\'', QStringLiteral("''"));
-        const QStringList reply = m_session->callArray(
-            QStringLiteral("AA_Insert1"),
-            args({"aa_department", "name,namecode,useflag", QStringLiteral("'%1','D%2',%3").arg(quoted).arg(i).arg(i == 6 ? -1 : 0),
-                  QStringLiteral("name='%1'").arg(quoted), "部门名称", "departmentid"}));
+        const QStringList reply = m_session->callArray(QStringLiteral("AA_Insert1"),
+            args({ "aa_department", "name,namecode,useflag",
+                QStringLiteral("'%1','D%2',%3").arg(quoted).arg(i).arg(i == 6 ? -1 : 0),
+                QStringLiteral("name='%1'").arg(quoted), "部门名称", "departmentid" }));
         QCOMPARE(reply.value(0), QString());
         QVERIFY(reply.value(1).toInt() > 0);
     }
@@ -79,8 +80,8 @@ void GenericMethodsTest::cleanupTestCase()
 QStringList GenericMethodsTest::departments(const QString &condition, const QString &order)
 {
     return column(m_session->callDataSet(QStringLiteral("AA_GetDataSet"),
-                                         args({"0", "aa_department a", "a.departmentid,a.name", order, "1", condition})),
-                  QStringLiteral("name"));
+                      args({ "0", "aa_department a", "a.departmentid,a.name", order, "1", condition })),
+        QStringLiteral("name"));
 }
 
 int GenericMethodsTest::departmentCount()
@@ -95,16 +96,20 @@ void GenericMethodsTest::query_data()
     QTest::addColumn<QStringList>("expected");
 
     QTest::newRow("empty condition gives every row")
-        << "" << "departmentid"
-        << QStringList{"张家港服务部", "安装部", "北京分部", "长沙服务站", "O'Brien 维修组", "大连仓库", "ABC售后"};
-    QTest::newRow("quote in the condition") << "a.name='O''Brien 维修组'" << "departmentid" << QStringList{"O'Brien 维修组"};
-    QTest::newRow("like ignores letter case") << "a.name like '%abc%'" << "departmentid" << QStringList{"ABC售后"};
-    QTest::newRow("ticked flag stored as 1") << "a.useflag=1" << "departmentid" << QStringList{"ABC售后"};
-    QTest::newRow("in list and concatenation")
-        << "a.namecode+'x' in ('D1x','D2x')" << "departmentid" << QStringList{"安装部", "北京分部"};
+        << ""
+        << "departmentid"
+        << QStringList { "张家港服务部", "安装部", "北京分部", "长沙服务站", "O'Brien 维修组", "大连仓库", "ABC售后" };
+    QTest::newRow("quote in the condition") << "a.name='O''Brien 维修组'"
+                                            << "departmentid" << QStringList { "O'Brien 维修组" };
+    QTest::newRow("like ignores letter case") << "a.name like '%abc%'"
+                                              << "departmentid" << QStringList { "ABC售后" };
+    QTest::newRow("ticked flag stored as 1") << "a.useflag=1"
+                                             << "departmentid" << QStringList { "ABC售后" };
+    QTest::newRow("in list and concatenation") << "a.namecode+'x' in ('D1x','D2x')"
+                                               << "departmentid" << QStringList { "安装部", "北京分部" };
     QTest::newRow("Chinese names in pinyin order")
-        << "a.namecode<>'D4' and a.namecode<>'D6'" << "a.name"
-        << QStringList{"安装部", "北京分部", "长沙服务站", "大连仓库", "张家港服务部"};
+        << "a.namecode<>'D4' and a.namecode<>'D6'"
+        << "a.name" << QStringList { "安装部", "北京分部", "长沙服务站", "大连仓库", "张家港服务部" };
 }
 
 void GenericMethodsTest::query()
@@ -113,18 +118,18 @@ void GenericMethodsTest::query()
     QFETCH(QString, order);
     QFETCH(QStringList, expected);
     QCOMPARE(departments(condition, order), expected);
-    const QStringList counts =
-        m_session->callArray(QStringLiteral("AA_GetRowsPages"), args({"2", "aa_department a", "a.name", order, "1", condition}));
-    QCOMPARE(counts, (QStringList{QString::number((expected.size() + 2) / 3), QString::number(expected.size())}));
+    const QStringList counts = m_session->callArray(
+        QStringLiteral("AA_GetRowsPages"), args({ "2", "aa_department a", "a.name", order, "1", condition }));
+    QCOMPARE(counts, (QStringList { QString::number((expected.size() + 2) / 3), QString::number(expected.size()) }));
 }
 
 void GenericMethodsTest::primedPageThenProvider()
 {
     QCOMPARE(m_session->callArray(QStringLiteral("AA_GetPackData"),
-                                  args({"1", "aa_department a", "a.departmentid,a.name", "a.departmentid", "2", ""})),
-             QStringList());
+                 args({ "1", "aa_department a", "a.departmentid,a.name", "a.departmentid", "2", "" })),
+        QStringList());
     QCOMPARE(column(m_session->fetchProvider(), QStringLiteral("name")),
-             (QStringList{"长沙服务站", "O'Brien 维修组", "大连仓库"}));
+        (QStringList { "长沙服务站", "O'Brien 维修组", "大连仓库" }));
     // A later query of the same session replaces the primed rows.
     m_session->callArray(QStringLiteral("TT_Tmp"), args({}));
     const DataSet template_ = m_session->fetchProvider();
@@ -136,11 +141,11 @@ void GenericMethodsTest::pageNumberText()
 {
     auto page = [this](const QString &number) {
         return column(m_session->callDataSet(QStringLiteral("AA_GetDataSet"),
-                                             args({"1", "aa_department", "name", "departmentid", number, ""})),
-                      QStringLiteral("name"));
+                          args({ "1", "aa_department", "name", "departmentid", number, "" })),
+            QStringLiteral("name"));
     };
     QCOMPARE(page(QStringLiteral("01")), page(QStringLiteral("1")));
-    QCOMPARE(page(QStringLiteral("3")), QStringList{"ABC售后"});
+    QCOMPARE(page(QStringLiteral("3")), QStringList { "ABC售后" });
     QVERIFY_THROWS_EXCEPTION(RemoteError, page(QStringLiteral("1.0")));
 }
 
@@ -158,19 +163,21 @@ void GenericMethodsTest::failingQueryIsLogged()
     QFETCH(QString, method);
     QFETCH(int, code);
     const qsizetype before = m_server->errorLogLines().size();
-    const QJsonValue result =
-        m_session->call(method, args({"1", "aa_department", "name", "name", "1", "no_such_column='a'"}));
+    const QJsonValue result
+        = m_session->call(method, args({ "1", "aa_department", "name", "name", "1", "no_such_column='a'" }));
     if (method == QLatin1String("AA_GetDataSet"))
         QCOMPARE(DataSet::fromJson(result.toObject()).rowCount(), 0);
     else if (method == QLatin1String("AA_GetRowsPages"))
-        QCOMPARE(result.toArray(), QJsonArray({"0", "0"}));
+        QCOMPARE(result.toArray(), QJsonArray({ "0", "0" }));
     else
         QCOMPARE(m_session->fetchProvider().rowCount(), 0);
     const QStringList lines = m_server->errorLogLines();
     QCOMPARE(lines.size(), before + 1);
-    const QString condition = code == 10003 ? QStringLiteral("no_such_column='a'") : QStringLiteral("no_such_column=''a''");
-    QVERIFY2(lines.last().startsWith(QStringLiteral("错误代码：%1\t\t错误类型：aa_department\t%2\t错误信息：").arg(code).arg(condition)),
-             qPrintable(lines.last()));
+    const QString condition
+        = code == 10003 ? QStringLiteral("no_such_column='a'") : QStringLiteral("no_such_column=''a''");
+    QVERIFY2(lines.last().startsWith(
+                 QStringLiteral("错误代码：%1\t\t错误类型：aa_department\t%2\t错误信息：").arg(code).arg(condition)),
+        qPrintable(lines.last()));
 }
 
 void GenericMethodsTest::hostileFragmentsChangeNothing_data()
@@ -179,24 +186,29 @@ void GenericMethodsTest::hostileFragmentsChangeNothing_data()
     QTest::addColumn<QStringList>("request");
 
     QTest::newRow("stacked statement in a condition")
-        << "AA_GetDataSet" << QStringList{"0", "aa_department", "name", "name", "1", "1=1; delete from aa_department"};
+        << "AA_GetDataSet"
+        << QStringList { "0", "aa_department", "name", "name", "1", "1=1; delete from aa_department" };
     QTest::newRow("comment cuts the statement")
-        << "AA_GetDataSet" << QStringList{"0", "aa_department", "name", "name", "1", "1=1 --"};
+        << "AA_GetDataSet" << QStringList { "0", "aa_department", "name", "name", "1", "1=1 --" };
     QTest::newRow("union select of passwords")
-        << "AA_GetDataSet" << QStringList{"0", "aa_department", "name", "name", "1", "1=0 union select loginpwd from aa_staff"};
+        << "AA_GetDataSet"
+        << QStringList { "0", "aa_department", "name", "name", "1", "1=0 union select loginpwd from aa_staff" };
     QTest::newRow("password column in the field list")
-        << "AA_GetDataSet" << QStringList{"0", "aa_staff", "loginpwd", "staffid", "1", ""};
-    QTest::newRow("system catalogue") << "AA_GetDataSet" << QStringList{"0", "sqlite_master", "name", "name", "1", ""};
-    QTest::newRow("unknown table") << "AA_GetRowsPages" << QStringList{"2", "aa_nothing", "name", "name", "1", ""};
-    QTest::newRow("quote breaking out of a value")
-        << "AA_Update1" << QStringList{"aa_department", "name='x' where 1=1 --'", "departmentid=0", "departmentid<0", "departmentid=1"};
-    QTest::newRow("update of every row") << "AA_Update1" << QStringList{"aa_department", "name='x'", "", "", ""};
+        << "AA_GetDataSet" << QStringList { "0", "aa_staff", "loginpwd", "staffid", "1", "" };
+    QTest::newRow("system catalogue") << "AA_GetDataSet"
+                                      << QStringList { "0", "sqlite_master", "name", "name", "1", "" };
+    QTest::newRow("unknown table") << "AA_GetRowsPages" << QStringList { "2", "aa_nothing", "name", "name", "1", "" };
+    QTest::newRow("quote breaking out of a value") << "AA_Update1"
+                                                   << QStringList { "aa_department", "name='x' where 1=1 --'",
+                                                          "departmentid=0", "departmentid<0", "departmentid=1" };
+    QTest::newRow("update of every row") << "AA_Update1" << QStringList { "aa_department", "name='x'", "", "", "" };
     QTest::newRow("delete with an always-true condition smuggled in a value")
-        << "AA_Delete1" << QStringList{"aa_department", "name='a' or '1'='1'; drop table aa_staff"};
+        << "AA_Delete1" << QStringList { "aa_department", "name='a' or '1'='1'; drop table aa_staff" };
     QTest::newRow("insert into a table that does not exist")
-        << "AA_Insert1" << QStringList{"xt_sysinfo", "accountname", "'x'", "1=0", "", "sysinfoid"};
-    QTest::newRow("very long condition")
-        << "AA_GetDataSet" << QStringList{"0", "aa_department", "name", "name", "1", QString(5000, u'(')};
+        << "AA_Insert1" << QStringList { "xt_sysinfo", "accountname", "'x'", "1=0", "", "sysinfoid" };
+    QTest::newRow("very long condition") << "AA_GetDataSet"
+                                         << QStringList { "0", "aa_department", "name", "name", "1",
+                                                QString(5000, u'(') };
 }
 
 void GenericMethodsTest::hostileFragmentsChangeNothing()
@@ -222,39 +234,43 @@ void GenericMethodsTest::rowMethods()
     const qsizetype logBefore = m_server->errorLogLines().size();
     const int count = departmentCount();
     QCOMPARE(m_session->callArray(QStringLiteral("AA_Insert1"),
-                                  args({"aa_department", "name", "'安装部'", "name='安装部'", "部门名称", "departmentid"})),
-             (QStringList{"部门名称重复，请重新输入！", "0"}));
+                 args({ "aa_department", "name", "'安装部'", "name='安装部'", "部门名称", "departmentid" })),
+        (QStringList { "部门名称重复，请重新输入！", "0" }));
     QCOMPARE(departmentCount(), count);
 
-    const QStringList inserted = m_session->callArray(
-        QStringLiteral("AA_Insert1"), args({"aa_department", "name,remark", "'售前部','it''s'", "departmentid<0", "", "departmentid"}));
+    const QStringList inserted = m_session->callArray(QStringLiteral("AA_Insert1"),
+        args({ "aa_department", "name,remark", "'售前部','it''s'", "departmentid<0", "", "departmentid" }));
     QCOMPARE(inserted.value(0), QString());
     const QString id = inserted.value(1);
-    QCOMPARE(m_set->scalar(QStringLiteral("select remark from aa_department where departmentid=?"), {id.toInt()}).toString(),
-             QStringLiteral("it's"));
+    QCOMPARE(m_set->scalar(QStringLiteral("select remark from aa_department where departmentid=?"), { id.toInt() })
+                 .toString(),
+        QStringLiteral("it's"));
 
     // Renaming onto another department's name is a duplicate; its own name is not.
+    QCOMPARE(
+        m_session->callArray(QStringLiteral("AA_Update1"),
+            args({ "aa_department", "name='安装部'", "departmentid=" + id, "name='安装部'", "departmentid=" + id })),
+        QStringList { "数据重复，请重新输入！" });
     QCOMPARE(m_session->callArray(QStringLiteral("AA_Update1"),
-                                  args({"aa_department", "name='安装部'", "departmentid=" + id, "name='安装部'", "departmentid=" + id})),
-             QStringList{"数据重复，请重新输入！"});
-    QCOMPARE(m_session->callArray(QStringLiteral("AA_Update1"),
-                                  args({"aa_department", "name='售前部',useflag=-1", "departmentid=" + id, "name='售前部'",
-                                        "departmentid=" + id})),
-             QStringList{QString()});
-    QCOMPARE(m_set->scalar(QStringLiteral("select useflag from aa_department where departmentid=?"), {id.toInt()}).toInt(), 1);
+                 args({ "aa_department", "name='售前部',useflag=-1", "departmentid=" + id, "name='售前部'",
+                     "departmentid=" + id })),
+        QStringList { QString() });
+    QCOMPARE(
+        m_set->scalar(QStringLiteral("select useflag from aa_department where departmentid=?"), { id.toInt() }).toInt(),
+        1);
 
-    QCOMPARE(m_session->callArray(QStringLiteral("AA_Delete1"), args({"aa_department", "departmentid=" + id})),
-             QStringList{QString()});
+    QCOMPARE(m_session->callArray(QStringLiteral("AA_Delete1"), args({ "aa_department", "departmentid=" + id })),
+        QStringList { QString() });
     QCOMPARE(departmentCount(), count);
     QCOMPARE(m_server->errorLogLines().size(), logBefore);
     // One element short: the framework's error, no database work.
-    QVERIFY_THROWS_EXCEPTION(RemoteError, m_session->call(QStringLiteral("AA_Delete1"), args({"aa_department"})));
+    QVERIFY_THROWS_EXCEPTION(RemoteError, m_session->call(QStringLiteral("AA_Delete1"), args({ "aa_department" })));
 }
 
 void GenericMethodsTest::deleteWithoutCondition()
 {
     const int count = departmentCount();
-    const QStringList reply = m_session->callArray(QStringLiteral("AA_Delete1"), args({"aa_department", "  "}));
+    const QStringList reply = m_session->callArray(QStringLiteral("AA_Delete1"), args({ "aa_department", "  " }));
     QVERIFY(reply.value(0).contains(QStringLiteral("删除条件不能为空")));
     QCOMPARE(departmentCount(), count);
 }
@@ -262,28 +278,28 @@ void GenericMethodsTest::deleteWithoutCondition()
 void GenericMethodsTest::insertWithDrawnCode()
 {
     // The code column comes last in the field list; the server appends the drawn code to the values.
-    const QStringList reply = m_session->callArray(
-        QStringLiteral("AA_Insert2"),
-        args({"aa_staff", "name,tablecode", "'新员工'", "name='新员工'", "姓名", "staffid", "1", "4", "1"}));
+    const QStringList reply = m_session->callArray(QStringLiteral("AA_Insert2"),
+        args({ "aa_staff", "name,tablecode", "'新员工'", "name='新员工'", "姓名", "staffid", "1", "4", "1" }));
     QCOMPARE(reply.value(0), QString());
-    const QString code =
-        m_set->scalar(QStringLiteral("select tablecode from aa_staff where staffid=?"), {reply.value(1).toInt()}).toString();
+    const QString code
+        = m_set->scalar(QStringLiteral("select tablecode from aa_staff where staffid=?"), { reply.value(1).toInt() })
+              .toString();
     QVERIFY2(code.startsWith(QStringLiteral("YG")), qPrintable(code));
 
     // A failed insert takes its drawn number back with it.
-    const QStringList failed = m_session->callArray(
-        QStringLiteral("AA_Insert2"),
-        args({"aa_staff", "name,tablecode", "'新员工'", "name='新员工'", "姓名", "staffid", "1", "4", "1"}));
-    QCOMPARE(failed, (QStringList{"姓名重复，请重新输入！", "0"}));
-    const QStringList next = m_session->callArray(
-        QStringLiteral("AA_Insert2"),
-        args({"aa_staff", "name,tablecode", "'另一员工'", "name='另一员工'", "姓名", "staffid", "1", "4", "1"}));
-    const QString nextCode =
-        m_set->scalar(QStringLiteral("select tablecode from aa_staff where staffid=?"), {next.value(1).toInt()}).toString();
+    const QStringList failed = m_session->callArray(QStringLiteral("AA_Insert2"),
+        args({ "aa_staff", "name,tablecode", "'新员工'", "name='新员工'", "姓名", "staffid", "1", "4", "1" }));
+    QCOMPARE(failed, (QStringList { "姓名重复，请重新输入！", "0" }));
+    const QStringList next = m_session->callArray(QStringLiteral("AA_Insert2"),
+        args({ "aa_staff", "name,tablecode", "'另一员工'", "name='另一员工'", "姓名", "staffid", "1", "4", "1" }));
+    const QString nextCode
+        = m_set->scalar(QStringLiteral("select tablecode from aa_staff where staffid=?"), { next.value(1).toInt() })
+              .toString();
     QCOMPARE(nextCode.right(4).toInt(), code.right(4).toInt() + 1);
     // Drawing in the name of another operator is refused.
-    QVERIFY_THROWS_EXCEPTION(RemoteError, m_session->call(QStringLiteral("AA_Insert2"),
-        args({"aa_staff", "name,tablecode", "'x'", "name='x'", "姓名", "staffid", "1", "4", "99"})));
+    QVERIFY_THROWS_EXCEPTION(RemoteError,
+        m_session->call(QStringLiteral("AA_Insert2"),
+            args({ "aa_staff", "name,tablecode", "'x'", "name='x'", "姓名", "staffid", "1", "4", "99" })));
 }
 
 VELTRA_TEST_CLASS(GenericMethodsTest)

@@ -5,8 +5,8 @@
 #include "TestRegistry.h"
 
 #include <QDir>
-#include <QTest>
 #include <QSemaphore>
+#include <QTest>
 #include <QThread>
 
 class LoginTest : public QObject
@@ -47,17 +47,19 @@ void LoginTest::initTestCase()
                            "(200, 20, '0101102'), (201, 21, '0101103'), (202, 21, '0101102')"));
     db.exec(QStringLiteral("INSERT INTO aa_department (departmentid, name) VALUES (3, '售后部')"));
     const QList<QVariantList> staff = {
-        {10, QStringLiteral("0010"), QStringLiteral("张三"), PasswordHash::hash(QStringLiteral("pw10")), 3},
-        {11, QStringLiteral("0011"), QStringLiteral("李四"), PasswordHash::hash(QStringLiteral("pw11")), QVariant()},
-        {12, QStringLiteral("0012"), QStringLiteral("王五"), QVariant(), QVariant()},
-        {13, QStringLiteral("0013"), QStringLiteral("赵六"), PasswordHash::hash(QStringLiteral("it's")), QVariant()},
+        { 10, QStringLiteral("0010"), QStringLiteral("张三"), PasswordHash::hash(QStringLiteral("pw10")), 3 },
+        { 11, QStringLiteral("0011"), QStringLiteral("李四"), PasswordHash::hash(QStringLiteral("pw11")), QVariant() },
+        { 12, QStringLiteral("0012"), QStringLiteral("王五"), QVariant(), QVariant() },
+        { 13, QStringLiteral("0013"), QStringLiteral("赵六"), PasswordHash::hash(QStringLiteral("it's")), QVariant() },
     };
     for (const QVariantList &row : staff)
-        db.exec(QStringLiteral("INSERT INTO aa_staff (staffid, tablecode, name, loginpwd, departmentid, useflag, loginstate, "
-                               "idlemin) VALUES (?, ?, ?, ?, ?, 0, 0, 15)"),
-                row);
-    db.exec(QStringLiteral("INSERT INTO aa_staffauthority (staffauthorityid, staffid, authorityid) VALUES (100, 10, 20), "
-                           "(101, 10, 21)"));
+        db.exec(QStringLiteral(
+                    "INSERT INTO aa_staff (staffid, tablecode, name, loginpwd, departmentid, useflag, loginstate, "
+                    "idlemin) VALUES (?, ?, ?, ?, ?, 0, 0, 15)"),
+            row);
+    db.exec(
+        QStringLiteral("INSERT INTO aa_staffauthority (staffauthorityid, staffid, authorityid) VALUES (100, 10, 20), "
+                       "(101, 10, 21)"));
 }
 
 void LoginTest::cleanupTestCase()
@@ -77,18 +79,18 @@ void LoginTest::firstStartCreatesSampleSet()
 {
     auto connection = m_server->connect();
     QVERIFY(connection);
-    const QStringList state = connection->callArray(QStringLiteral("XT_CheckSrvState"), {QString()});
-    QCOMPARE(state, (QStringList{"1", "1", "2012082901", "1", "1"}));
+    const QStringList state = connection->callArray(QStringLiteral("XT_CheckSrvState"), { QString() });
+    QCOMPARE(state, (QStringList { "1", "1", "2012082901", "1", "1" }));
     const DataSet sets = connection->callDataSet(QStringLiteral("XT_GetAccout"));
     QCOMPARE(sets.rowCount(), 1);
     QCOMPARE(sets.value(0, QStringLiteral("accountname")).toString(), QStringLiteral("试用帐套"));
     QCOMPARE(m_set->scalar(QStringLiteral("select cfgvalues from xt_accountset where cfgkey='versionno'")).toString(),
-             QStringLiteral("14"));
+        QStringLiteral("14"));
 
     QStringList reply;
     QVERIFY(m_server->login(1, QStringLiteral("admin"), &reply));
     QCOMPARE(reply.size(), 16);
-    QCOMPARE(reply.mid(0, 4), (QStringList{"0", "", "系统管理员", ""}));
+    QCOMPARE(reply.mid(0, 4), (QStringList { "0", "", "系统管理员", "" }));
     // The stored password is a salted hash, never the password itself.
     const QString stored = m_set->scalar(QStringLiteral("select loginpwd from aa_staff where staffid=1")).toString();
     QVERIFY(PasswordHash::looksHashed(stored));
@@ -104,14 +106,41 @@ void LoginTest::login_data()
     QTest::addColumn<QString>("groups");
     QTest::addColumn<QString>("rights");
 
-    QTest::newRow("two groups and their rights") << 10 << "pw10" << "0" << "" << "A/B" << "0101102-0101103";
-    QTest::newRow("wrong password") << 10 << "PW10" << "2" << "该用户姓名或密码错误，请重新输入！" << "" << "";
-    QTest::newRow("unknown staff member") << 99 << "pw10" << "2" << "该用户姓名或密码错误，请重新输入！" << "" << "";
-    QTest::newRow("member of no group gets no rights") << 11 << "pw11" << "0" << "" << "" << "";
-    QTest::newRow("no password set admits any password") << 12 << "anything" << "0" << "" << "" << "";
-    QTest::newRow("quote in the password") << 13 << "it's" << "0" << "" << "" << "";
-    QTest::newRow("quote that tries to widen the check") << 13 << "x' or '1'='1" << "2" << "该用户姓名或密码错误，请重新输入！"
-                                                         << "" << "";
+    QTest::newRow("two groups and their rights") << 10 << "pw10"
+                                                 << "0"
+                                                 << ""
+                                                 << "A/B"
+                                                 << "0101102-0101103";
+    QTest::newRow("wrong password") << 10 << "PW10"
+                                    << "2"
+                                    << "该用户姓名或密码错误，请重新输入！"
+                                    << ""
+                                    << "";
+    QTest::newRow("unknown staff member") << 99 << "pw10"
+                                          << "2"
+                                          << "该用户姓名或密码错误，请重新输入！"
+                                          << ""
+                                          << "";
+    QTest::newRow("member of no group gets no rights") << 11 << "pw11"
+                                                       << "0"
+                                                       << ""
+                                                       << ""
+                                                       << "";
+    QTest::newRow("no password set admits any password") << 12 << "anything"
+                                                         << "0"
+                                                         << ""
+                                                         << ""
+                                                         << "";
+    QTest::newRow("quote in the password") << 13 << "it's"
+                                           << "0"
+                                           << ""
+                                           << ""
+                                           << "";
+    QTest::newRow("quote that tries to widen the check") << 13 << "x' or '1'='1"
+                                                         << "2"
+                                                         << "该用户姓名或密码错误，请重新输入！"
+                                                         << ""
+                                                         << "";
 }
 
 void LoginTest::login()
@@ -142,28 +171,28 @@ void LoginTest::logoutResetsLoginState()
     QVERIFY(connection);
     QCOMPARE(m_set->scalar(QStringLiteral("select loginstate from aa_staff where staffid=12")).toInt(), 1);
     const QStringList reply = connection->callArray(
-        QStringLiteral("XT_LoginUser"), QJsonArray{QJsonValue(QJsonArray{"-1", "12", "0", ""})});
-    QCOMPARE(reply.mid(0, 2), (QStringList{"0", ""}));
+        QStringLiteral("XT_LoginUser"), QJsonArray { QJsonValue(QJsonArray { "-1", "12", "0", "" }) });
+    QCOMPARE(reply.mid(0, 2), (QStringList { "0", "" }));
     QCOMPARE(m_set->scalar(QStringLiteral("select loginstate from aa_staff where staffid=12")).toInt(), 0);
     // Logged out: data methods are refused again.
-    QVERIFY_THROWS_EXCEPTION(RemoteError, connection->call(QStringLiteral("TT_Tmp"), {QJsonArray()}));
+    QVERIFY_THROWS_EXCEPTION(RemoteError, connection->call(QStringLiteral("TT_Tmp"), { QJsonArray() }));
 }
 
 void LoginTest::gateRefusesEarlyCalls_data()
 {
-    QTest::addColumn<int>("stepsDone");   // 0 nothing, 1 client password, 2 account set bound, 3 wrong client password
+    QTest::addColumn<int>("stepsDone"); // 0 nothing, 1 client password, 2 account set bound, 3 wrong client password
     QTest::addColumn<QString>("method");
     QTest::addColumn<QJsonArray>("params");
 
-    const QJsonArray bill{QJsonValue(QJsonArray{"1", "0", "1"})};
+    const QJsonArray bill { QJsonValue(QJsonArray { "1", "0", "1" }) };
     QTest::newRow("account sets before the client password") << 0 << "XT_GetAccout" << QJsonArray();
     QTest::newRow("account sets with a wrong client password") << 3 << "XT_GetAccout" << QJsonArray();
     QTest::newRow("login before an account set is bound")
-        << 1 << "XT_LoginUser" << QJsonArray{QJsonValue(QJsonArray{"1", "0", "1", "admin"})};
+        << 1 << "XT_LoginUser" << QJsonArray { QJsonValue(QJsonArray { "1", "0", "1", "admin" }) };
     QTest::newRow("bill number before the client password") << 0 << "XT_CreateBill" << bill;
     QTest::newRow("bill number before an account set is bound") << 1 << "XT_CreateBill" << bill;
     QTest::newRow("bill number before a login") << 2 << "XT_CreateBill" << bill;
-    QTest::newRow("goods template before a login") << 2 << "TT_Tmp" << QJsonArray{QJsonArray()};
+    QTest::newRow("goods template before a login") << 2 << "TT_Tmp" << QJsonArray { QJsonArray() };
 }
 
 void LoginTest::gateRefusesEarlyCalls()
@@ -175,11 +204,12 @@ void LoginTest::gateRefusesEarlyCalls()
     auto connection = m_server->connect();
     QVERIFY(connection);
     if (stepsDone >= 1)
-        connection->call(QStringLiteral("XT_CheckSrvState"), {QString()});
+        connection->call(QStringLiteral("XT_CheckSrvState"), { QString() });
     if (stepsDone == 3)
-        QCOMPARE(connection->callArray(QStringLiteral("XT_CheckSrvState"), {QStringLiteral("x")}).value(1), QStringLiteral("0"));
+        QCOMPARE(connection->callArray(QStringLiteral("XT_CheckSrvState"), { QStringLiteral("x") }).value(1),
+            QStringLiteral("0"));
     if (stepsDone == 2)
-        QCOMPARE(connection->callArray(QStringLiteral("XT_LoginAccout"), {1}), QStringList{QString()});
+        QCOMPARE(connection->callArray(QStringLiteral("XT_LoginAccout"), { 1 }), QStringList { QString() });
     try {
         connection->call(method, params);
         QFAIL("the call was admitted");
@@ -193,12 +223,13 @@ void LoginTest::operatorMustBeTheSessions()
     auto connection = m_server->login(10, QStringLiteral("pw10"));
     QVERIFY(connection);
     // Staff 10 asking for a number in the name of staff 1.
-    QVERIFY_THROWS_EXCEPTION(RemoteError, connection->call(QStringLiteral("XT_CreateBill"),
-                                                           QJsonArray{QJsonValue(QJsonArray{"1", "0", "1"})}));
+    QVERIFY_THROWS_EXCEPTION(RemoteError,
+        connection->call(QStringLiteral("XT_CreateBill"), QJsonArray { QJsonValue(QJsonArray { "1", "0", "1" }) }));
     // Logging out someone else is refused too, and their state stays.
     m_set->exec(QStringLiteral("update aa_staff set loginstate=1 where staffid=11"));
-    QVERIFY_THROWS_EXCEPTION(RemoteError, connection->call(QStringLiteral("XT_LoginUser"),
-                                                           QJsonArray{QJsonValue(QJsonArray{"-1", "11", "0", ""})}));
+    QVERIFY_THROWS_EXCEPTION(RemoteError,
+        connection->call(
+            QStringLiteral("XT_LoginUser"), QJsonArray { QJsonValue(QJsonArray { "-1", "11", "0", "" }) }));
     QCOMPARE(m_set->scalar(QStringLiteral("select loginstate from aa_staff where staffid=11")).toInt(), 1);
 }
 
@@ -218,8 +249,10 @@ void LoginTest::concurrentBillNumbersAreDistinct()
             go.acquire();
             try {
                 if (connection)
-                    numbers[i] = connection->callArray(QStringLiteral("XT_CreateBill"),
-                                                       QJsonArray{QJsonValue(QJsonArray{"15", "1", "12"})}).value(0);
+                    numbers[i] = connection
+                                     ->callArray(QStringLiteral("XT_CreateBill"),
+                                         QJsonArray { QJsonValue(QJsonArray { "15", "1", "12" }) })
+                                     .value(0);
             } catch (const RemoteError &) {
                 numbers[i].clear();
             }

@@ -44,8 +44,8 @@ void RemoteMethodsTest::initTestCase()
 void RemoteMethodsTest::cleanupTestCase()
 {
     if (m_bystander)
-        QCOMPARE(m_bystander->call(QStringLiteral("EchoString"), {QStringLiteral("still here")}).toString(),
-                 QStringLiteral("still here"));
+        QCOMPARE(m_bystander->call(QStringLiteral("EchoString"), { QStringLiteral("still here") }).toString(),
+            QStringLiteral("still here"));
     m_bystander.reset();
     m_server.reset();
 }
@@ -56,10 +56,18 @@ void RemoteMethodsTest::textMethods_data()
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("echo of the empty text") << "EchoString" << "" << "";
-    QTest::newRow("echo keeps quotes and Chinese") << "EchoString" << "名称='a'\t" << "名称='a'\t";
-    QTest::newRow("reverse abc") << "ReverseString" << "abc" << "cba";
-    QTest::newRow("reverse Chinese") << "ReverseString" << "维修单" << "单修维";
+    QTest::newRow("echo of the empty text") << "EchoString"
+                                            << ""
+                                            << "";
+    QTest::newRow("echo keeps quotes and Chinese") << "EchoString"
+                                                   << "名称='a'\t"
+                                                   << "名称='a'\t";
+    QTest::newRow("reverse abc") << "ReverseString"
+                                 << "abc"
+                                 << "cba";
+    QTest::newRow("reverse Chinese") << "ReverseString"
+                                     << "维修单"
+                                     << "单修维";
     // U+20BB7 is the surrogate pair D842 DFB7: reversed code units leave it swapped.
     const QString outside = QString::fromUcs4(U"a\U00020BB7b");
     QString reversed;
@@ -74,7 +82,7 @@ void RemoteMethodsTest::textMethods()
     QFETCH(QString, expected);
     auto connection = m_server->connect();
     QVERIFY(connection);
-    QCOMPARE(connection->call(method, {input}).toString(), expected);
+    QCOMPARE(connection->call(method, { input }).toString(), expected);
 }
 
 static QByteArray frameOf(const QByteArray &payload)
@@ -96,15 +104,15 @@ void RemoteMethodsTest::brokenRequests_data()
     QTest::newRow("invalid JSON") << frameOf("{\"id\": 1, \"method\": ") << "JSON" << true;
     QTest::newRow("request that is not an object") << frameOf("[1, 2, 3]") << "对象" << true;
     QTest::newRow("request without a method") << frameOf(R"({"id": 3, "params": []})") << "method" << true;
-    QTest::newRow("unknown method")
-        << frameOf(R"({"id": 4, "method": "TServerMethods1.NoSuchMethod", "params": []})") << "不存在" << false;
+    QTest::newRow("unknown method") << frameOf(R"({"id": 4, "method": "TServerMethods1.NoSuchMethod", "params": []})")
+                                    << "不存在" << false;
     QTest::newRow("published method not built")
         << frameOf(R"({"id": 5, "method": "TServerMethods1.AA_InputData", "params": [[], [], []]})") << "未实现的方法"
         << false;
     QTest::newRow("text parameter given as a number")
         << frameOf(R"({"id": 6, "method": "TServerMethods1.EchoString", "params": [12]})") << "类型不符" << false;
-    QTest::newRow("parameter missing")
-        << frameOf(R"({"id": 7, "method": "TServerMethods1.EchoString", "params": []})") << "参数" << false;
+    QTest::newRow("parameter missing") << frameOf(R"({"id": 7, "method": "TServerMethods1.EchoString", "params": []})")
+                                       << "参数" << false;
 }
 
 void RemoteMethodsTest::brokenRequests()
@@ -118,13 +126,15 @@ void RemoteMethodsTest::brokenRequests()
     connection->sendRaw(bytes);
     const QJsonObject reply = connection->readReply();
     QVERIFY2(reply.value(QLatin1String("error")).toString().contains(errorContains),
-             qPrintable(QJsonDocument(reply).toJson(QJsonDocument::Compact)));
+        qPrintable(QJsonDocument(reply).toJson(QJsonDocument::Compact)));
     if (closes) {
-        QVERIFY_THROWS_EXCEPTION(RemoteError, connection->call(QStringLiteral("EchoString"), {QStringLiteral("x")}));
+        QVERIFY_THROWS_EXCEPTION(RemoteError, connection->call(QStringLiteral("EchoString"), { QStringLiteral("x") }));
     } else {
-        QCOMPARE(connection->call(QStringLiteral("EchoString"), {QStringLiteral("x")}).toString(), QStringLiteral("x"));
+        QCOMPARE(
+            connection->call(QStringLiteral("EchoString"), { QStringLiteral("x") }).toString(), QStringLiteral("x"));
     }
-    QCOMPARE(m_bystander->call(QStringLiteral("ReverseString"), {QStringLiteral("ok")}).toString(), QStringLiteral("ko"));
+    QCOMPARE(
+        m_bystander->call(QStringLiteral("ReverseString"), { QStringLiteral("ok") }).toString(), QStringLiteral("ko"));
 }
 
 void RemoteMethodsTest::methodFrame_data()
@@ -135,13 +145,15 @@ void RemoteMethodsTest::methodFrame_data()
     QTest::addColumn<int>("logLinesAdded");
     QTest::addColumn<bool>("frameworkError");
 
-    QTest::newRow("success commits") << QStringList{"0", "kept", "0"} << "" << 1 << 0 << false;
-    QTest::newRow("refusal with a message") << QStringList{"5", "编号重复！", "0"} << "编号重复！" << 0 << 0 << false;
-    QTest::newRow("refusal without a message") << QStringList{"5", "", "0"} << "保存失败！" << 0 << 0 << false;
-    QTest::newRow("database error rolls back and logs") << QStringList{"0", "x", "1"} << "保存失败！" << 0 << 1 << false;
-    QTest::newRow("request one element short") << QStringList{"0", "x"} << "" << 0 << 0 << true;
-    QTest::newRow("non-integer where an integer is read") << QStringList{"0", "x", "1a"} << "" << 0 << 0 << true;
-    QTest::newRow("integer with spaces") << QStringList{" 5", "x", "0"} << "" << 0 << 0 << true;
+    QTest::newRow("success commits") << QStringList { "0", "kept", "0" } << "" << 1 << 0 << false;
+    QTest::newRow("refusal with a message")
+        << QStringList { "5", "编号重复！", "0" } << "编号重复！" << 0 << 0 << false;
+    QTest::newRow("refusal without a message") << QStringList { "5", "", "0" } << "保存失败！" << 0 << 0 << false;
+    QTest::newRow("database error rolls back and logs")
+        << QStringList { "0", "x", "1" } << "保存失败！" << 0 << 1 << false;
+    QTest::newRow("request one element short") << QStringList { "0", "x" } << "" << 0 << 0 << true;
+    QTest::newRow("non-integer where an integer is read") << QStringList { "0", "x", "1a" } << "" << 0 << 0 << true;
+    QTest::newRow("integer with spaces") << QStringList { " 5", "x", "0" } << "" << 0 << 0 << true;
 }
 
 void RemoteMethodsTest::methodFrame()
@@ -159,11 +171,12 @@ void RemoteMethodsTest::methodFrame()
 
     if (frameworkError) {
         QVERIFY_THROWS_EXCEPTION(RemoteError,
-                                 connection->call(QStringLiteral("TT_FrameCheck"), QJsonArray{QJsonValue(QJsonArray::fromStringList(request))}));
+            connection->call(
+                QStringLiteral("TT_FrameCheck"), QJsonArray { QJsonValue(QJsonArray::fromStringList(request)) }));
     } else {
-        const QStringList reply =
-            connection->callArray(QStringLiteral("TT_FrameCheck"), QJsonArray{QJsonValue(QJsonArray::fromStringList(request))});
-        QCOMPARE(reply, QStringList{expectedMessage});
+        const QStringList reply = connection->callArray(
+            QStringLiteral("TT_FrameCheck"), QJsonArray { QJsonValue(QJsonArray::fromStringList(request)) });
+        QCOMPARE(reply, QStringList { expectedMessage });
     }
 
     QCOMPARE(connection->callArray(QStringLiteral("TT_FrameRows")).value(0).toInt(), rowsBefore + rowsAdded);
@@ -184,10 +197,11 @@ void RemoteMethodsTest::sessionsAreSeparate()
     auto first = m_server->connect();
     auto second = m_server->connect();
     QVERIFY(first && second);
-    const QByteArray frame = Wire::encodeFrame(Wire::request(1, QStringLiteral("TServerMethods1.EchoString"),
-                                                             {QStringLiteral("first")}));
+    const QByteArray frame = Wire::encodeFrame(
+        Wire::request(1, QStringLiteral("TServerMethods1.EchoString"), { QStringLiteral("first") }));
     first->sendRaw(frame.left(frame.size() / 2));
-    QCOMPARE(second->call(QStringLiteral("EchoString"), {QStringLiteral("second")}).toString(), QStringLiteral("second"));
+    QCOMPARE(
+        second->call(QStringLiteral("EchoString"), { QStringLiteral("second") }).toString(), QStringLiteral("second"));
     first->sendRaw(frame.mid(frame.size() / 2));
     QCOMPARE(first->readReply().value(QLatin1String("result")).toString(), QStringLiteral("first"));
 }
@@ -196,13 +210,14 @@ void RemoteMethodsTest::secondServerOnSameHomeEndsSilently()
 {
     QProcess second;
     second.start(QStringLiteral(VELTRA_SERVER_BINARY_DIR "/veltrahub"),
-                 {QStringLiteral("--headless"), QStringLiteral("--home"), m_server->home(), QStringLiteral("--port"),
-                  QString::number(m_server->port() + 1)});
+        { QStringLiteral("--headless"), QStringLiteral("--home"), m_server->home(), QStringLiteral("--port"),
+            QString::number(m_server->port() + 1) });
     QVERIFY(second.waitForFinished(15000));
     QCOMPARE(second.exitCode(), 0);
     QVERIFY(second.readAllStandardOutput().isEmpty());
     QVERIFY(second.readAllStandardError().isEmpty());
-    QCOMPARE(m_bystander->call(QStringLiteral("EchoString"), {QStringLiteral("first")}).toString(), QStringLiteral("first"));
+    QCOMPARE(m_bystander->call(QStringLiteral("EchoString"), { QStringLiteral("first") }).toString(),
+        QStringLiteral("first"));
 }
 
 VELTRA_TEST_CLASS(RemoteMethodsTest)

@@ -22,9 +22,12 @@ void StartupTest::unreachableSystemDatabase_data()
     QTest::addColumn<QString>("srv");
     QTest::addColumn<bool>("emptyConfig");
 
-    QTest::newRow("PostgreSQL server that does not answer") << "QPSQL" << "127.0.0.1:1" << false;
-    QTest::newRow("SQLite folder that cannot be made") << "QSQLITE" << "/proc/veltra-none/Data" << false;
-    QTest::newRow("no database settings at all") << "QSQLITE" << "." << true;
+    QTest::newRow("PostgreSQL server that does not answer") << "QPSQL"
+                                                            << "127.0.0.1:1" << false;
+    QTest::newRow("SQLite folder that cannot be made") << "QSQLITE"
+                                                       << "/proc/veltra-none/Data" << false;
+    QTest::newRow("no database settings at all") << "QSQLITE"
+                                                 << "." << true;
 }
 
 void StartupTest::unreachableSystemDatabase()
@@ -50,8 +53,9 @@ void StartupTest::unreachableSystemDatabase()
     }
 
     QProcess server;
-    server.start(ServerProcess::defaultProgram(), {QStringLiteral("--headless"), QStringLiteral("--home"), home.path(),
-                                                   QStringLiteral("--port"), QStringLiteral("1")});
+    server.start(ServerProcess::defaultProgram(),
+        { QStringLiteral("--headless"), QStringLiteral("--home"), home.path(), QStringLiteral("--port"),
+            QStringLiteral("1") });
     QVERIFY(server.waitForFinished(30000));
     QCOMPARE(server.exitCode(), 2);
     const QString error = QString::fromUtf8(server.readAllStandardError());

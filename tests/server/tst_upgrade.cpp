@@ -61,10 +61,11 @@ void UpgradeTest::setVersionTo(int version)
 {
     Database set;
     set.open(m_server->sampleAccountSet());
-    set.exec(QStringLiteral("update xt_accountset set cfgvalues=? where cfgkey='versionno'"), {QString::number(version)});
+    set.exec(
+        QStringLiteral("update xt_accountset set cfgvalues=? where cfgkey='versionno'"), { QString::number(version) });
     Database system;
     system.open(m_server->systemDatabase());
-    system.exec(QStringLiteral("update xt_sysinfo set versionno=?"), {version});
+    system.exec(QStringLiteral("update xt_sysinfo set versionno=?"), { version });
 }
 
 void UpgradeTest::upgradeAtStartup_data()
@@ -105,16 +106,16 @@ void UpgradeTest::upgradeAtStartup()
         set.exec(QStringLiteral("DROP TABLE IF EXISTS tt_upgraded"));
     }
     setVersionTo(startVersion);
-    writeScripts({{1, structureScript, 1, 14}, {2, QString(), 1, 14}, {3, dataScript, 0, 14}});
+    writeScripts({ { 1, structureScript, 1, 14 }, { 2, QString(), 1, 14 }, { 3, dataScript, 0, 14 } });
     const qsizetype logBefore = m_server->errorLogLines().size();
 
     QString error;
     QVERIFY2(m_server->start(ServerProcess::defaultProgram(), &error), qPrintable(error));
     auto connection = m_server->connect();
     QVERIFY(connection);
-    connection->call(QStringLiteral("XT_CheckSrvState"), {QString()});
+    connection->call(QStringLiteral("XT_CheckSrvState"), { QString() });
     const int setId = connection->callDataSet(QStringLiteral("XT_GetAccout")).value(0, 0).toInt();
-    QCOMPARE(connection->callArray(QStringLiteral("XT_LoginAccout"), {setId}), QStringList{loginMessage});
+    QCOMPARE(connection->callArray(QStringLiteral("XT_LoginAccout"), { setId }), QStringList { loginMessage });
     m_server->stop();
 
     QCOMPARE(setVersion(), endVersion);
@@ -137,7 +138,8 @@ void UpgradeTest::upgradeAtStartup()
         QCOMPARE(lines.size(), logBefore);
     } else {
         QCOMPARE(lines.size(), logBefore + 1);
-        QVERIFY2(lines.last().startsWith(QStringLiteral("错误代码：%1\t错误信息：").arg(logCode)), qPrintable(lines.last()));
+        QVERIFY2(
+            lines.last().startsWith(QStringLiteral("错误代码：%1\t错误信息：").arg(logCode)), qPrintable(lines.last()));
         QVERIFY(lines.last().contains(QStringLiteral("\t帐套名称：试用帐套")));
     }
 }

@@ -46,7 +46,8 @@ ConnectionSettings TestBackend::settings(const QString &databaseName, const QStr
 }
 
 ServerProcess::ServerProcess()
-    : m_prefix(QStringLiteral("vt%1").arg(QRandomGenerator::global()->generate64() & 0xffffffffffULL, 10, 16, QLatin1Char('0')))
+    : m_prefix(QStringLiteral("vt%1").arg(
+        QRandomGenerator::global()->generate64() & 0xffffffffffULL, 10, 16, QLatin1Char('0')))
 {
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
     // A test that is killed takes its server with it.
@@ -97,8 +98,9 @@ bool ServerProcess::start(const QString &program, QString *error)
         probe.listen(QHostAddress::LocalHost, 0);
         m_port = probe.serverPort();
     }
-    m_process.start(program, {QStringLiteral("--headless"), QStringLiteral("--home"), home(), QStringLiteral("--port"),
-                              QString::number(m_port)});
+    m_process.start(program,
+        { QStringLiteral("--headless"), QStringLiteral("--home"), home(), QStringLiteral("--port"),
+            QString::number(m_port) });
     if (!m_process.waitForStarted(10000))
         return fail(m_process.errorString());
     QDeadlineTimer deadline(60000);
@@ -135,22 +137,23 @@ std::unique_ptr<RemoteConnection> ServerProcess::connect() const
     return connection;
 }
 
-std::unique_ptr<RemoteConnection> ServerProcess::login(int staffId, const QString &password, QStringList *loginReply) const
+std::unique_ptr<RemoteConnection> ServerProcess::login(
+    int staffId, const QString &password, QStringList *loginReply) const
 {
     auto connection = connect();
     if (!connection)
         return nullptr;
-    const QStringList state = connection->callArray(QStringLiteral("XT_CheckSrvState"), {QString()});
+    const QStringList state = connection->callArray(QStringLiteral("XT_CheckSrvState"), { QString() });
     if (state.value(1) != QLatin1String("1"))
         return nullptr;
     const DataSet sets = connection->callDataSet(QStringLiteral("XT_GetAccout"));
     if (sets.isEmpty())
         return nullptr;
-    if (!connection->callArray(QStringLiteral("XT_LoginAccout"), {sets.value(0, 0).toInt()}).value(0).isEmpty())
+    if (!connection->callArray(QStringLiteral("XT_LoginAccout"), { sets.value(0, 0).toInt() }).value(0).isEmpty())
         return nullptr;
-    const QStringList reply = connection->callArray(
-        QStringLiteral("XT_LoginUser"),
-        QJsonArray{QJsonValue(QJsonArray{QStringLiteral("1"), QStringLiteral("0"), QString::number(staffId), password})});
+    const QStringList reply = connection->callArray(QStringLiteral("XT_LoginUser"),
+        QJsonArray {
+            QJsonValue(QJsonArray { QStringLiteral("1"), QStringLiteral("0"), QString::number(staffId), password }) });
     if (loginReply)
         *loginReply = reply;
     if (reply.value(0) != QLatin1String("0") && reply.value(0) != QLatin1String("1"))
@@ -160,8 +163,9 @@ std::unique_ptr<RemoteConnection> ServerProcess::login(int staffId, const QStrin
 
 ConnectionSettings ServerProcess::sampleAccountSet() const
 {
-    return TestBackend::settings(ConnectionSettings::accountSetDatabaseName(systemDatabaseName(), QStringLiteral("Sample")),
-                                 QDir(home()).filePath(QStringLiteral("Data")));
+    return TestBackend::settings(
+        ConnectionSettings::accountSetDatabaseName(systemDatabaseName(), QStringLiteral("Sample")),
+        QDir(home()).filePath(QStringLiteral("Data")));
 }
 
 QString ServerProcess::errorLogFile() const
@@ -189,8 +193,8 @@ void ServerProcess::dropDatabases()
     try {
         Database db;
         db.open(TestBackend::settings(QStringLiteral("postgres"), QString()));
-        const DataSet names = db.select(QStringLiteral("select datname from pg_database where datname like ?"),
-                                        {m_prefix + QStringLiteral("%")});
+        const DataSet names = db.select(
+            QStringLiteral("select datname from pg_database where datname like ?"), { m_prefix + QStringLiteral("%") });
         for (int i = 0; i < names.rowCount(); ++i)
             db.exec(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(names.value(i, 0).toString()));
     } catch (const DatabaseError &e) {

@@ -39,8 +39,8 @@ public:
     std::unique_ptr<RemoteConnection> connect() const;
     // A connection that presented the client password, bound the first account set and logged the
     // staff member in (mode 1); nothing when any step was refused.
-    std::unique_ptr<RemoteConnection> login(int staffId = 1, const QString &password = QStringLiteral("admin"),
-                                            QStringList *loginReply = nullptr) const;
+    std::unique_ptr<RemoteConnection> login(
+        int staffId = 1, const QString &password = QStringLiteral("admin"), QStringList *loginReply = nullptr) const;
     // The sample account set that a fresh home gets on its first start.
     ConnectionSettings sampleAccountSet() const;
 
@@ -61,12 +61,12 @@ private:
 
 // Starts a ServerProcess into `server` (a std::unique_ptr<ServerProcess>) inside a test function:
 // skips the test when its backend is not set up, fails it when the server does not start.
-#define VELTRA_START_SERVER(server, program)                                                                        \
-    do {                                                                                                             \
-        QString reason_;                                                                                             \
-        if (!TestBackend::available(&reason_))                                                                       \
-            QSKIP(qPrintable(reason_));                                                                              \
-        server = std::make_unique<ServerProcess>();                                                                  \
-        QString error_;                                                                                              \
-        QVERIFY2(server->start(program, &error_), qPrintable(error_));                                               \
+#define VELTRA_START_SERVER(server, program)                                                                           \
+    do {                                                                                                               \
+        QString reason_;                                                                                               \
+        if (!TestBackend::available(&reason_))                                                                         \
+            QSKIP(qPrintable(reason_));                                                                                \
+        server = std::make_unique<ServerProcess>();                                                                    \
+        QString error_;                                                                                                \
+        QVERIFY2(server->start(program, &error_), qPrintable(error_));                                                 \
     } while (false)

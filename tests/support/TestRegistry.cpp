@@ -22,7 +22,7 @@ QList<Entry> &entries()
 
 bool TestRegistry::add(const char *className, Factory factory)
 {
-    entries().append({className, std::move(factory)});
+    entries().append({ className, std::move(factory) });
     return true;
 }
 

@@ -14,5 +14,5 @@ bool add(const char *className, Factory factory);
 int runAll(int argc, char **argv);
 }
 
-#define VELTRA_TEST_CLASS(ClassName) \
+#define VELTRA_TEST_CLASS(ClassName)                                                                                   \
     static const bool ClassName##Registered = TestRegistry::add(#ClassName, [] { return new ClassName; });

@@ -29,7 +29,7 @@ QJsonValue frameCheck(TServerMethods1 &session, const QJsonArray &params)
     bindToScratchDatabase(session);
     MethodCall call(session, frameCheckLogCode, QStringLiteral("保存失败！"));
     call.run([&] {
-        session.myConn().exec(QStringLiteral("INSERT INTO tt_framecheck (note) VALUES (?)"), {text});
+        session.myConn().exec(QStringLiteral("INSERT INTO tt_framecheck (note) VALUES (?)"), { text });
         StoredProc &proc = session.myProc();
         proc.close();
         proc.setProcedureName(QStringLiteral("tt_framecheck"));
@@ -40,13 +40,13 @@ QJsonValue frameCheck(TServerMethods1 &session, const QJsonArray &params)
         proc.addText(QStringLiteral("@strMsg"), QString(), 200, ParamDirection::InputOutput);
         call.execute(proc);
     });
-    return replyArray({call.replyMessage()});
+    return replyArray({ call.replyMessage() });
 }
 
 QJsonValue frameRows(TServerMethods1 &session, const QJsonArray &)
 {
     bindToScratchDatabase(session);
-    return replyArray({session.myConn().scalar(QStringLiteral("SELECT count(*) FROM tt_framecheck")).toString()});
+    return replyArray({ session.myConn().scalar(QStringLiteral("SELECT count(*) FROM tt_framecheck")).toString() });
 }
 
 void frameCheckProcedure(ProcContext &context)
@@ -62,12 +62,12 @@ void frameCheckProcedure(ProcContext &context)
 const bool registered = [] {
     using Kind = TServerMethods1::ParamKind;
     using Access = TServerMethods1::Access;
-    TServerMethods1::addMethod({QStringLiteral("TT_FrameCheck"), {Kind::Array}, frameCheck, Access::Open});
-    TServerMethods1::addMethod({QStringLiteral("TT_FrameRows"), {}, frameRows, Access::Open});
-    ProcedureRegistry::global().add({QStringLiteral("tt_framecheck"),
-                                     {QStringLiteral("@Return"), QStringLiteral("@iMode"), QStringLiteral("@iCode"),
-                                      QStringLiteral("@strText"), QStringLiteral("@strMsg")},
-                                     frameCheckProcedure});
+    TServerMethods1::addMethod({ QStringLiteral("TT_FrameCheck"), { Kind::Array }, frameCheck, Access::Open });
+    TServerMethods1::addMethod({ QStringLiteral("TT_FrameRows"), {}, frameRows, Access::Open });
+    ProcedureRegistry::global().add({ QStringLiteral("tt_framecheck"),
+        { QStringLiteral("@Return"), QStringLiteral("@iMode"), QStringLiteral("@iCode"), QStringLiteral("@strText"),
+            QStringLiteral("@strMsg") },
+        frameCheckProcedure });
     return true;
 }();
 }
