@@ -3,6 +3,7 @@
 #include "AccountSetStartup.h"
 #include "ErrorLog.h"
 #include "LocalSettings.h"
+#include "MaintenanceReminders.h"
 #include "Procedures.h"
 #include "RemoteServer.h"
 #include "ServerState.h"
@@ -10,6 +11,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QSettings>
+
+#include <cstdio>
 
 ServerStartup::Result ServerStartup::run(const Options &options, RemoteServer &server, QString *error)
 {
@@ -41,6 +45,12 @@ ServerStartup::Result ServerStartup::run(const Options &options, RemoteServer &s
             system, AccountSetStartup::findUpdateDatabase(options.homeDir, QCoreApplication::applicationDirPath()));
         AccountSetStartup::InitUserStates(system);
         AccountSetStartup::LoadCompanyInfo(system);
+        // Without a window the reminders go to standard output.
+        const QSettings config(QDir(options.homeDir).filePath(QStringLiteral("config.ini")), QSettings::IniFormat);
+        const QString reminders = MaintenanceReminders::BuildReminderText(
+            system, state.dbSchemaVersion, config.value(QStringLiteral("Other/WebSite")).toString());
+        if (!reminders.isEmpty())
+            std::printf("%s\n", qPrintable(QString(reminders).replace(QLatin1String("\r\n"), QLatin1String("\n"))));
     } catch (const DatabaseError &e) {
         *error = QStringLiteral("启动失败：%1").arg(e.message());
         return Result::StartupFailed;

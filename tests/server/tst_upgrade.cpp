@@ -117,6 +117,10 @@ void UpgradeTest::upgradeAtStartup()
     const int setId = connection->callDataSet(QStringLiteral("XT_GetAccout")).value(0, 0).toInt();
     QCOMPARE(connection->callArray(QStringLiteral("XT_LoginAccout"), { setId }), QStringList { loginMessage });
     m_server->stop();
+    // A set left behind is named in the reminders after every start.
+    const QString reminder
+        = QStringLiteral("﹡您当前使用的帐套【试用帐套】数据库版本<%1>升级到数据库版本<14>失败！").arg(startVersion);
+    QCOMPARE(m_server->startOutput().contains(reminder), endVersion < 14);
 
     QCOMPARE(setVersion(), endVersion);
     Database system;

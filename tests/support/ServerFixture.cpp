@@ -108,8 +108,10 @@ bool ServerProcess::start(const QString &program, QString *error)
     while (!deadline.hasExpired()) {
         if (m_process.waitForReadyRead(200))
             output += m_process.readAllStandardOutput();
-        if (output.contains("已启动"))
+        if (output.contains("已启动")) {
+            m_startOutput = QString::fromUtf8(output);
             return true;
+        }
         if (m_process.state() == QProcess::NotRunning)
             return fail(QStringLiteral("server ended: %1").arg(QString::fromUtf8(m_process.readAllStandardError())));
     }

@@ -49,6 +49,8 @@ public:
     QStringList errorLogLines() const;
 
     QProcess &process() { return m_process; }
+    // What the server printed up to its start.
+    QString startOutput() const { return m_startOutput; }
 
 private:
     void dropDatabases();
@@ -57,6 +59,7 @@ private:
     QString m_prefix;
     quint16 m_port = 0;
     QProcess m_process;
+    QString m_startOutput;
 };
 
 // Starts a ServerProcess into `server` (a std::unique_ptr<ServerProcess>) inside a test function:
