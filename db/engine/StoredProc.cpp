@@ -122,6 +122,14 @@ void StoredProc::setProcedureName(const QString &name)
     m_name = name;
 }
 
+void StoredProc::prepare(const QString &name, bool withReturn)
+{
+    close();
+    setProcedureName(name);
+    if (withReturn)
+        addReturn();
+}
+
 void StoredProc::addReturn()
 {
     m_params.append({ QStringLiteral("@Return"), ParamType::Integer, ParamDirection::ReturnValue, 4, 0 });

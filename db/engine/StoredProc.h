@@ -93,6 +93,8 @@ public:
 
     void close();
     void setProcedureName(const QString &name);
+    // Closes, clears the parameters and names the procedure; with @Return created first unless told otherwise.
+    void prepare(const QString &name, bool withReturn = true);
     const QString &procedureName() const { return m_name; }
 
     void addReturn();

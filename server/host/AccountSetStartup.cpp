@@ -23,7 +23,7 @@ bool runSystemProcedure(Database &system, const QString &name, int logCode)
     try {
         Transaction transaction(system);
         StoredProc proc(system);
-        proc.setProcedureName(name);
+        proc.prepare(name, false);
         proc.execute();
         transaction.commit();
         return true;
@@ -40,8 +40,7 @@ void AccountSetStartup::CreateFirstAccountSet(Database &system)
     try {
         Transaction transaction(system);
         StoredProc proc(system);
-        proc.setProcedureName(QStringLiteral("xt_createdb"));
-        proc.addReturn();
+        proc.prepare(QStringLiteral("xt_createdb"));
         proc.addText(QStringLiteral("@strFilePath"), ServerState::instance().homeDir + u'/', 200);
         proc.addText(QStringLiteral("@strDBName"), QStringLiteral("Sample"), 200);
         proc.addText(QStringLiteral("@strZTName"), QStringLiteral("试用帐套"), 50);

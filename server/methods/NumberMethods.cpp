@@ -19,9 +19,7 @@ QJsonValue createBill(TServerMethods1 &session, const QJsonArray &params)
     MethodCall call(session, 10010, QString());
     call.run([&] {
         StoredProc &proc = session.myProc();
-        proc.close();
-        proc.setProcedureName(QStringLiteral("xt_createbillid"));
-        proc.addReturn();
+        proc.prepare(QStringLiteral("xt_createbillid"));
         proc.addInteger(QStringLiteral("@iBillid"), kind);
         proc.addInteger(QStringLiteral("@iPost"), post);
         proc.addInteger(QStringLiteral("@iOperatorid"), operatorId);
@@ -42,8 +40,7 @@ QJsonValue primeGoodsDetail(TServerMethods1 &session, const QJsonArray &)
     call.run(
         [&] {
             StoredProc &proc = session.myProc();
-            proc.close();
-            proc.setProcedureName(QStringLiteral("tt_setgoodsdetail"));
+            proc.prepare(QStringLiteral("tt_setgoodsdetail"), false);
             proc.execute();
             session.primeQuery(proc.resultSet());
         },

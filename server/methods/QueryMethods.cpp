@@ -34,8 +34,7 @@ struct QueryArray
 
 void prepareQuery(StoredProc &proc, const QueryArray &query)
 {
-    proc.close();
-    proc.setProcedureName(QStringLiteral("aa_querytable"));
+    proc.prepare(QStringLiteral("aa_querytable"), false);
     proc.addInteger(QStringLiteral("@iPaging"), query.paging);
     // Wider than the 50 characters of old: a joined table expression of the repair lists needs 68.
     proc.addText(QStringLiteral("@tblName"), query.table, FragmentLimits::tableExpression);

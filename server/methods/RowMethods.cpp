@@ -39,9 +39,7 @@ QJsonValue insertRow(TServerMethods1 &session, const QJsonArray &params, bool wi
     call.run([&] {
         StoredProc &proc = session.myProc();
         if (codeFlag != 0) {
-            proc.close();
-            proc.setProcedureName(QStringLiteral("xt_createbillid"));
-            proc.addReturn();
+            proc.prepare(QStringLiteral("xt_createbillid"));
             proc.addText(QStringLiteral("@iBillid"), QString::number(kind), 4);
             proc.addText(QStringLiteral("@iPost"), QStringLiteral("1"), 4);
             proc.addInteger(QStringLiteral("@iOperatorid"), operatorId);
@@ -54,9 +52,7 @@ QJsonValue insertRow(TServerMethods1 &session, const QJsonArray &params, bool wi
             values += QStringLiteral(",'") + proc.outputText(QStringLiteral("@strBillid")) + u'\'';
             call.setLogContext({ table, fields, loggedValues(fields, values), condition });
         }
-        proc.close();
-        proc.setProcedureName(QStringLiteral("aa_insert1"));
-        proc.addReturn();
+        proc.prepare(QStringLiteral("aa_insert1"));
         proc.addText(QStringLiteral("@strTbName"), table, 50);
         proc.addText(QStringLiteral("@strFldName"), fields, 500);
         proc.addText(QStringLiteral("@strFldContent"), values, 4000);
@@ -94,9 +90,7 @@ QJsonValue update1(TServerMethods1 &session, const QJsonArray &params)
     call.setLogContext({ table, loggedValues(setList, setList), duplicate, condition });
     call.run([&] {
         StoredProc &proc = session.myProc();
-        proc.close();
-        proc.setProcedureName(QStringLiteral("aa_update1"));
-        proc.addReturn();
+        proc.prepare(QStringLiteral("aa_update1"));
         proc.addText(QStringLiteral("@strTbName"), table, 50);
         proc.addText(QStringLiteral("@strFldContent"), setList, 4000);
         proc.addText(QStringLiteral("@strCheckid"), ownRow, 100);
@@ -118,9 +112,7 @@ QJsonValue delete1(TServerMethods1 &session, const QJsonArray &params)
     call.setLogContext({ table, condition });
     call.run([&] {
         StoredProc &proc = session.myProc();
-        proc.close();
-        proc.setProcedureName(QStringLiteral("aa_delete1"));
-        proc.addReturn();
+        proc.prepare(QStringLiteral("aa_delete1"));
         proc.addText(QStringLiteral("@strTbName"), table, 50);
         proc.addText(QStringLiteral("@strCondition"), condition, 1000);
         proc.addText(QStringLiteral("@strMsg"), QString(), 200, ParamDirection::InputOutput);

@@ -31,9 +31,7 @@ QJsonValue frameCheck(TServerMethods1 &session, const QJsonArray &params)
     call.run([&] {
         session.myConn().exec(QStringLiteral("INSERT INTO tt_framecheck (note) VALUES (?)"), { text });
         StoredProc &proc = session.myProc();
-        proc.close();
-        proc.setProcedureName(QStringLiteral("tt_framecheck"));
-        proc.addReturn();
+        proc.prepare(QStringLiteral("tt_framecheck"));
         proc.addInteger(QStringLiteral("@iMode"), mode);
         proc.addInteger(QStringLiteral("@iCode"), code);
         proc.addText(QStringLiteral("@strText"), text, 200);
