@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QMutex>
 
+#include <cmath>
+#include <limits>
 #include <mutex>
 
 namespace {
@@ -150,9 +152,12 @@ QJsonValue TServerMethods1::invoke(const QString &method, const QJsonArray &para
         case ParamKind::Text:
             ok = value.isString();
             break;
-        case ParamKind::Integer:
-            ok = value.isDouble() && value.toDouble() == double(int(value.toDouble()));
+        case ParamKind::Integer: {
+            const double number = value.toDouble();
+            ok = value.isDouble() && number >= std::numeric_limits<int>::min()
+                && number <= std::numeric_limits<int>::max() && number == std::floor(number);
             break;
+        }
         }
         if (!ok)
             throw RequestError(QStringLiteral("方法 %1 的第 %2 个参数类型不符").arg(method).arg(i + 1));
