@@ -130,6 +130,14 @@ void GenericMethodsTest::primedPageThenProvider()
         QStringList());
     QCOMPARE(column(m_session->fetchProvider(), QStringLiteral("name")),
         (QStringList { "长沙服务站", "O'Brien 维修组", "大连仓库" }));
+    // Another session's priming leaves this session's rows alone.
+    auto other = m_server->login();
+    QVERIFY(other);
+    other->call(
+        QStringLiteral("AA_GetPackData"), args({ "0", "aa_department", "name", "departmentid", "1", "namecode='D0'" }));
+    QCOMPARE(column(other->fetchProvider(), QStringLiteral("name")), QStringList { "张家港服务部" });
+    QCOMPARE(column(m_session->fetchProvider(), QStringLiteral("name")),
+        (QStringList { "长沙服务站", "O'Brien 维修组", "大连仓库" }));
     // A later query of the same session replaces the primed rows.
     m_session->callArray(QStringLiteral("TT_Tmp"), args({}));
     const DataSet template_ = m_session->fetchProvider();
