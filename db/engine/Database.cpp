@@ -151,6 +151,14 @@ void Database::open(const ConnectionSettings &settings)
     }
 }
 
+void Database::openExisting(const ConnectionSettings &settings)
+{
+    if (settings.dialect == SqlDialect::SQLite && !QFileInfo::exists(settings.sqliteFilePath()))
+        throw DatabaseError(
+            QStringLiteral("数据库文件不存在：%1").arg(settings.sqliteFilePath()), DatabaseError::Kind::Connection);
+    open(settings);
+}
+
 void Database::close()
 {
     if (!QSqlDatabase::contains(m_connectionName))

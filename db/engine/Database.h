@@ -66,6 +66,8 @@ public:
 
     // Throws DatabaseError (Connection or Login) when the database cannot be opened.
     void open(const ConnectionSettings &settings);
+    // As open(), but a SQLite file that does not exist is a connection error instead of a new empty database.
+    void openExisting(const ConnectionSettings &settings);
     void close();
     bool isOpen() const;
     const ConnectionSettings &settings() const { return m_settings; }

@@ -102,8 +102,15 @@ template<typename Step> void forEachEnabledSet(Database &system, Step step)
         "SELECT srvname, srvuser, srvpwd, databasename FROM xt_sysinfo WHERE useflag = 0 ORDER BY sysinfoid"));
     for (int i = 0; i < sets.rowCount(); ++i) {
         Database set;
-        set.open(ConnectionSettings::forAccountSet(system.settings(), sets.value(i, 0).toString(),
-            sets.value(i, 1).toString(), sets.value(i, 2).toString(), sets.value(i, 3).toString()));
+        try {
+            set.openExisting(ConnectionSettings::forAccountSet(system.settings(), sets.value(i, 0).toString(),
+                sets.value(i, 1).toString(), sets.value(i, 2).toString(), sets.value(i, 3).toString()));
+        } catch (const DatabaseError &e) {
+            // A set that cannot be reached has nothing to reset or refresh; the others still are.
+            if (e.kind() == DatabaseError::Kind::Statement)
+                throw;
+            continue;
+        }
         step(set);
     }
 }

@@ -96,7 +96,7 @@ void AccountSetStartup::UpgradeAccountSets(Database &system, const QString &upda
         Database set;
         int from = 0;
         try {
-            set.open(ConnectionSettings::forAccountSet(system.settings(),
+            set.openExisting(ConnectionSettings::forAccountSet(system.settings(),
                 sets.value(row, QStringLiteral("srvname")).toString(),
                 sets.value(row, QStringLiteral("srvuser")).toString(),
                 sets.value(row, QStringLiteral("srvpwd")).toString(),

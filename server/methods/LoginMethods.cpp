@@ -59,11 +59,7 @@ QJsonValue loginAccountSet(TServerMethods1 &session, const QJsonArray &params)
         try {
             session.closeQuery();
             session.myConn().close();
-            // A missing SQLite file must not be created empty by opening it.
-            if (settings.dialect == SqlDialect::SQLite && !Database::exists(settings))
-                throw DatabaseError(QStringLiteral("数据库文件不存在：%1").arg(settings.sqliteFilePath()),
-                    DatabaseError::Kind::Connection);
-            session.myConn().open(settings);
+            session.myConn().openExisting(settings);
         } catch (const DatabaseError &e) {
             if (e.kind() == DatabaseError::Kind::Login)
                 message = QStringLiteral(

@@ -15,6 +15,7 @@ private slots:
     void cleanupTestCase();
     void upgradeAtStartup_data();
     void upgradeAtStartup();
+    void missingAccountSetIsSkipped();
 
 private:
     void writeScripts(const QList<QVariantList> &rows);
@@ -146,6 +147,42 @@ void UpgradeTest::upgradeAtStartup()
             lines.last().startsWith(QStringLiteral("错误代码：%1\t错误信息：").arg(logCode)), qPrintable(lines.last()));
         QVERIFY(lines.last().contains(QStringLiteral("\t帐套名称：试用帐套")));
     }
+}
+
+void UpgradeTest::missingAccountSetIsSkipped()
+{
+    // A listed set whose database is gone: start-up goes on, the other sets are still reset, and
+    // nothing is created in its place.
+    const QString gone
+        = ConnectionSettings::accountSetDatabaseName(m_server->systemDatabaseName(), QStringLiteral("Gone"));
+    {
+        Database system;
+        system.open(m_server->systemDatabase());
+        system.exec(QStringLiteral("insert into xt_sysinfo (accountname, databasename, srvname, srvuser, srvpwd, "
+                                   "versionno, useflag) select '丢失帐套', ?, srvname, srvuser, srvpwd, 12, 0 "
+                                   "from xt_sysinfo where sysinfoid = (select min(sysinfoid) from xt_sysinfo)"),
+            { gone });
+        Database set;
+        set.open(m_server->sampleAccountSet());
+        set.exec(QStringLiteral("update aa_staff set loginstate=1"));
+    }
+    writeScripts({});
+    QString error;
+    QVERIFY2(m_server->start(ServerProcess::defaultProgram(), &error), qPrintable(error));
+    auto connection = m_server->connect();
+    QVERIFY(connection);
+    connection->call(QStringLiteral("XT_CheckSrvState"), { QString() });
+    const DataSet sets = connection->callDataSet(QStringLiteral("XT_GetAccout"));
+    QCOMPARE(sets.rowCount(), 2);
+    const QString message
+        = connection->callArray(QStringLiteral("XT_LoginAccout"), { sets.value(1, 0).toInt() }).value(0);
+    QVERIFY2(message.startsWith(QStringLiteral("加载帐套失败！")), qPrintable(message));
+    m_server->stop();
+
+    QVERIFY(!Database::exists(TestBackend::settings(gone, QDir(m_server->home()).filePath(QStringLiteral("Data")))));
+    Database set;
+    set.open(m_server->sampleAccountSet());
+    QCOMPARE(set.scalar(QStringLiteral("select count(*) from aa_staff where loginstate<>0")).toInt(), 0);
 }
 
 VELTRA_TEST_CLASS(UpgradeTest)
