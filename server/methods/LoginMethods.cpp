@@ -101,11 +101,6 @@ struct LoginOutcome
     DataSet staff;
 };
 
-QString joinedText(const DataSet &rows, int column)
-{
-    return rows.isEmpty() ? QString() : rows.value(0, column).toString();
-}
-
 QJsonValue loginUser(TServerMethods1 &session, const QJsonArray &params)
 {
     const RequestReader request(params.at(0).toArray());
@@ -114,7 +109,7 @@ QJsonValue loginUser(TServerMethods1 &session, const QJsonArray &params)
     const int staffId = request.integer(2);
     const QString password = request.text(3);
     // The previous operator of a change, and the operator who logs out, must be this session's.
-    if (mode == 2 || (mode != 1 && mode != 3))
+    if (mode != 1 && mode != 3)
         session.requireOperator(previousStaffId);
     if (mode == 3)
         session.requireOperator(staffId);
@@ -208,7 +203,8 @@ QJsonValue loginUser(TServerMethods1 &session, const QJsonArray &params)
     auto number = [&](int column) {
         return QString::number(outcome.staff.isEmpty() ? 0 : outcome.staff.value(0, column).toLongLong());
     };
-    auto text = [&](int column) { return joinedText(outcome.staff, column); };
+    auto text
+        = [&](int column) { return outcome.staff.isEmpty() ? QString() : outcome.staff.value(0, column).toString(); };
     const QString discount
         = outcome.staff.isEmpty() ? QStringLiteral("0") : QString::number(outcome.staff.value(0, 2).toDouble());
     reply << number(0) << text(1) << discount << number(3) << text(4) << number(5) << text(6) << number(7) << text(8)
