@@ -1,29 +1,24 @@
 #pragma once
 
 #include "DataSet.h"
+#include "MessageError.h"
 #include "WireProtocol.h"
 
 #include <QJsonArray>
 #include <QStringList>
 #include <QTcpSocket>
 
-#include <exception>
-
 // An error the server answered (the framework's error text) or a broken connection.
-class RemoteError : public std::exception
+class RemoteError : public MessageError
 {
 public:
     explicit RemoteError(QString message, bool connectionLost = false)
-        : m_message(std::move(message)), m_utf8(m_message.toUtf8()), m_connectionLost(connectionLost)
+        : MessageError(std::move(message)), m_connectionLost(connectionLost)
     {
     }
-    const QString &message() const { return m_message; }
     bool connectionLost() const { return m_connectionLost; }
-    const char *what() const noexcept override { return m_utf8.constData(); }
 
 private:
-    QString m_message;
-    QByteArray m_utf8;
     bool m_connectionLost;
 };
 

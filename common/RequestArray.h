@@ -1,24 +1,18 @@
 #pragma once
 
+#include "MessageError.h"
+
 #include <QJsonArray>
 #include <QString>
 #include <QStringList>
 
-#include <exception>
-
 // The framework's error for a request that cannot be read (an element missing, a non-integer
 // where an integer is read, a parameter of the wrong kind). It ends the call before any database
 // work; the caller's proxy raises the text. Nothing is logged.
-class RequestError : public std::exception
+class RequestError : public MessageError
 {
 public:
-    explicit RequestError(QString message) : m_message(std::move(message)), m_utf8(m_message.toUtf8()) { }
-    const QString &message() const { return m_message; }
-    const char *what() const noexcept override { return m_utf8.constData(); }
-
-private:
-    QString m_message;
-    QByteArray m_utf8;
+    using MessageError::MessageError;
 };
 
 // Reads the elements of a request array: every element is a JSON string; numbers travel as

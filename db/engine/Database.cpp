@@ -314,37 +314,48 @@ DataSet Database::toDataSet(QSqlQuery &query)
     return result;
 }
 
+namespace {
+// PostgreSQL databases are created, listed and dropped through the server's maintenance database.
+void openMaintenance(Database &db, const ConnectionSettings &settings)
+{
+    ConnectionSettings maintenance = settings;
+    maintenance.database = QStringLiteral("postgres");
+    db.open(maintenance);
+}
+
+bool listed(Database &maintenance, const QString &name)
+{
+    return maintenance.scalar(QStringLiteral("select count(*) from pg_database where datname = ?"), { name }).toInt()
+        > 0;
+}
+
+// A database name cannot be bound; it is quoted as an identifier with inner quotes doubled.
+QString quotedName(QString name)
+{
+    return u'"' + name.replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+}
+
 bool Database::exists(const ConnectionSettings &settings)
 {
     if (settings.dialect == SqlDialect::SQLite)
         return QFileInfo::exists(settings.sqliteFilePath());
-    ConnectionSettings maintenance = settings;
-    maintenance.database = QStringLiteral("postgres");
     Database db;
-    db.open(maintenance);
-    return db.scalar(QStringLiteral("select count(*) from pg_database where datname = ?"), { settings.database })
-               .toInt()
-        > 0;
+    openMaintenance(db, settings);
+    return listed(db, settings.database);
 }
 
 void Database::createIfMissing(const ConnectionSettings &settings)
 {
+    Database db;
     if (settings.dialect == SqlDialect::SQLite) {
-        Database db;
         db.open(settings);
         return;
     }
-    ConnectionSettings maintenance = settings;
-    maintenance.database = QStringLiteral("postgres");
-    Database db;
-    db.open(maintenance);
-    if (db.scalar(QStringLiteral("select count(*) from pg_database where datname = ?"), { settings.database }).toInt()
-        > 0)
-        return;
-    // A database name cannot be bound; it is quoted as an identifier with inner quotes doubled.
-    QString quoted = settings.database;
-    quoted.replace(u'"', QStringLiteral("\"\""));
-    db.exec(QStringLiteral("CREATE DATABASE \"%1\" ENCODING 'UTF8' TEMPLATE template0").arg(quoted));
+    openMaintenance(db, settings);
+    if (!listed(db, settings.database))
+        db.exec(
+            QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(quotedName(settings.database)));
 }
 
 void Database::drop(const ConnectionSettings &settings)
@@ -355,11 +366,7 @@ void Database::drop(const ConnectionSettings &settings)
             QFile::remove(path + suffix);
         return;
     }
-    ConnectionSettings maintenance = settings;
-    maintenance.database = QStringLiteral("postgres");
     Database db;
-    db.open(maintenance);
-    QString quoted = settings.database;
-    quoted.replace(u'"', QStringLiteral("\"\""));
-    db.exec(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(quoted));
+    openMaintenance(db, settings);
+    db.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(quotedName(settings.database)));
 }

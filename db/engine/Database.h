@@ -1,14 +1,13 @@
 #pragma once
 
 #include "DataSet.h"
+#include "MessageError.h"
 #include "SqlDialect.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
-
-#include <exception>
 
 // Where a database lives. SQLite: `server` is the folder of the data files and the database is
 // the file <server>/<database>.db. PostgreSQL: `server` is host[:port] ("." or "(local)" mean this
@@ -36,21 +35,17 @@ struct ConnectionSettings
 
 // A failure of the database itself (connect, statement, constraint). Kinds are told apart by
 // error class, not by message text.
-class DatabaseError : public std::exception
+class DatabaseError : public MessageError
 {
 public:
     enum class Kind { Statement, Connection, Login };
     explicit DatabaseError(QString message, Kind kind = Kind::Statement)
-        : m_message(std::move(message)), m_utf8(m_message.toUtf8()), m_kind(kind)
+        : MessageError(std::move(message)), m_kind(kind)
     {
     }
-    const QString &message() const { return m_message; }
     Kind kind() const { return m_kind; }
-    const char *what() const noexcept override { return m_utf8.constData(); }
 
 private:
-    QString m_message;
-    QByteArray m_utf8;
     Kind m_kind;
 };
 

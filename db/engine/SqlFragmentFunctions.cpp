@@ -1,5 +1,7 @@
 #include "SqlFragmentFunctions.h"
 
+#include "SqliteExtensions.h"
+
 #include <QList>
 #include <QSqlDriver>
 
@@ -80,12 +82,7 @@ bool SqlFragmentFunctions::likeMatches(const QString &value, const QString &patt
 
 bool SqlFragmentFunctions::installSqlite(const QSqlDatabase &db)
 {
-    if (!db.isOpen() || !db.driver())
-        return false;
-    const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return false;
-    sqlite3 *connection = *static_cast<sqlite3 *const *>(handle.data());
+    sqlite3 *connection = SqliteExtensions::nativeHandle(db);
     if (!connection)
         return false;
     return sqlite3_create_function_v2(

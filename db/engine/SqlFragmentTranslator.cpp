@@ -5,8 +5,6 @@
 
 using namespace SqlFragment;
 
-FragmentRefused::FragmentRefused(QString message) : m_message(std::move(message)), m_utf8(m_message.toUtf8()) { }
-
 namespace {
 void checkLength(const QString &fragment, int limit, const char *slot)
 {

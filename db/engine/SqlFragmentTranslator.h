@@ -1,13 +1,12 @@
 #pragma once
 
+#include "MessageError.h"
 #include "SchemaCatalog.h"
 #include "SqlDialect.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QVariantList>
-
-#include <exception>
 
 // A statement ready to run: "?" placeholders in `text`, their values in order in `bindings`.
 struct RenderedSql
@@ -18,16 +17,10 @@ struct RenderedSql
 
 // A client's SQL fragment that the translator will not run: it fails the grammar, names something
 // unknown or forbidden, or is longer than its slot. The message says which and why.
-class FragmentRefused : public std::exception
+class FragmentRefused : public MessageError
 {
 public:
-    explicit FragmentRefused(QString message);
-    const QString &message() const { return m_message; }
-    const char *what() const noexcept override { return m_utf8.constData(); }
-
-private:
-    QString m_message;
-    QByteArray m_utf8;
+    using MessageError::MessageError;
 };
 
 // The longest text each slot accepts, from the parameter sizes of the generic query and row

@@ -2,22 +2,26 @@
 
 #include "Database.h"
 
-ProcParam *ProcContext::find(const QString &name)
+namespace {
+// Parameters are matched by name without regard to case, as the database did.
+template<typename List> auto findParam(List &params, const QString &name) -> decltype(&params.first())
 {
-    for (ProcParam &param : m_params) {
+    for (auto &param : params) {
         if (param.name.compare(name, Qt::CaseInsensitive) == 0)
             return &param;
     }
     return nullptr;
 }
+}
+
+ProcParam *ProcContext::find(const QString &name)
+{
+    return findParam(m_params, name);
+}
 
 const ProcParam *ProcContext::find(const QString &name) const
 {
-    for (const ProcParam &param : m_params) {
-        if (param.name.compare(name, Qt::CaseInsensitive) == 0)
-            return &param;
-    }
-    return nullptr;
+    return findParam(std::as_const(m_params), name);
 }
 
 bool ProcContext::has(const QString &name) const
@@ -173,11 +177,7 @@ void StoredProc::execute()
 
 const ProcParam *StoredProc::find(const QString &name) const
 {
-    for (const ProcParam &param : m_params) {
-        if (param.name.compare(name, Qt::CaseInsensitive) == 0)
-            return &param;
-    }
-    return nullptr;
+    return findParam(m_params, name);
 }
 
 bool StoredProc::hasParameter(const QString &name) const

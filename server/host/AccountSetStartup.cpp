@@ -10,13 +10,6 @@
 #include <QFileInfo>
 
 namespace {
-QString errorText(const std::exception &e)
-{
-    if (const auto *dbError = dynamic_cast<const DatabaseError *>(&e))
-        return dbError->message();
-    return QString::fromUtf8(e.what());
-}
-
 // Runs one procedure of the system database in a transaction of its own; logs a failure.
 bool runSystemProcedure(Database &system, const QString &name, int logCode)
 {
@@ -28,7 +21,7 @@ bool runSystemProcedure(Database &system, const QString &name, int logCode)
         transaction.commit();
         return true;
     } catch (const std::exception &e) {
-        WriteErrorLog(ErrorLogLine::plain(logCode, errorText(e)));
+        WriteErrorLog(ErrorLogLine::plain(logCode, QString::fromUtf8(e.what())));
         return false;
     }
 }
@@ -53,7 +46,7 @@ void AccountSetStartup::CreateFirstAccountSet(Database &system)
         if (proc.returnValue() == 0)
             transaction.commit();
     } catch (const std::exception &e) {
-        WriteErrorLog(ErrorLogLine::plain(20003, errorText(e)));
+        WriteErrorLog(ErrorLogLine::plain(20003, QString::fromUtf8(e.what())));
     }
 }
 
@@ -142,7 +135,7 @@ void AccountSetStartup::UpgradeAccountSets(Database &system, const QString &upda
                 ? QStringLiteral("\t定位：%1\t帐套名称：%2\t版本号：%3").arg(recid, accountName).arg(from)
                 : QStringLiteral("\t定位：%1\t帐套名称：%2\t数据库版本：%3")
                       .arg(recid, accountName, sets.value(row, QStringLiteral("versionno")).toString());
-            WriteErrorLog(ErrorLogLine::plain(structurePhase ? 30001 : 30002, errorText(e), extra));
+            WriteErrorLog(ErrorLogLine::plain(structurePhase ? 30001 : 30002, QString::fromUtf8(e.what()), extra));
         }
     }
     if (upgradedAny)

@@ -122,10 +122,9 @@ void ClientConnection::handleFrame(const QByteArray &payload)
         if (!method.startsWith(prefix))
             throw RequestError(QStringLiteral("方法 %1 不存在").arg(method.left(100)));
         send(Wire::resultReply(id, m_session->invoke(method.mid(prefix.size()), paramsValue.toArray())));
-    } catch (const RequestError &e) {
-        send(Wire::errorReply(id, e.message()));
     } catch (const std::exception &e) {
-        // Anything that escapes a method's own handling ends this call with the framework's error.
+        // A request that cannot be read, and anything else that escapes a method's own handling,
+        // ends this call with the framework's error.
         send(Wire::errorReply(id, QString::fromUtf8(e.what())));
     }
 }

@@ -227,13 +227,7 @@ bool MethodCall::run(const std::function<void()> &body, bool transaction)
         db.rollback();
     } catch (const std::exception &e) {
         db.rollback();
-        QString text;
-        if (const auto *dbError = dynamic_cast<const DatabaseError *>(&e))
-            text = dbError->message();
-        else if (const auto *requestError = dynamic_cast<const RequestError *>(&e))
-            text = requestError->message();
-        else
-            text = QString::fromUtf8(e.what());
+        const QString text = QString::fromUtf8(e.what());
         WriteErrorLog(m_hasContext ? ErrorLogLine::withContext(m_logCode, m_logContext, text)
                                    : ErrorLogLine::plain(m_logCode, text, m_logExtra));
     }

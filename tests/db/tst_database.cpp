@@ -62,11 +62,8 @@ void DatabaseTest::initTestCase()
 void DatabaseTest::cleanupTestCase()
 {
     m_db.close();
-    if (m_settings.dialect == SqlDialect::PostgreSQL) {
-        Database admin;
-        admin.open(TestBackend::settings(QStringLiteral("postgres"), QString()));
-        admin.exec(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(m_settings.database));
-    }
+    if (!m_settings.database.isEmpty())
+        Database::drop(m_settings);
 }
 
 void DatabaseTest::failedWriteLeavesNothing()

@@ -198,7 +198,7 @@ void ServerProcess::dropDatabases()
         const DataSet names = db.select(
             QStringLiteral("select datname from pg_database where datname like ?"), { m_prefix + QStringLiteral("%") });
         for (int i = 0; i < names.rowCount(); ++i)
-            db.exec(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(names.value(i, 0).toString()));
+            Database::drop(TestBackend::settings(names.value(i, 0).toString(), QString()));
     } catch (const DatabaseError &e) {
         qWarning("could not drop the test databases: %s", qPrintable(e.message()));
     }
