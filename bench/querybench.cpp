@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <cstdio>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 const QString table = QStringLiteral("aa_company a");
 const QString fields
@@ -83,8 +85,8 @@ int main(int argc, char **argv)
     }
     const int pageSize
         = direct.scalar(QStringLiteral("select cfgvalues from xt_accountset where cfgkey='pagesize'")).toInt();
-    const QJsonArray pageRequest { QJsonValue(QJsonArray { "1", table, fields, order, "100", condition }) };
-    const QJsonArray countRequest { QJsonValue(QJsonArray { "2", table, fields, order, "1", condition }) };
+    const QJsonArray pageRequest { QJsonValue(QJsonArray { u"1"_s, table, fields, order, u"100"_s, condition }) };
+    const QJsonArray countRequest { QJsonValue(QJsonArray { u"2"_s, table, fields, order, u"1"_s, condition }) };
 
     const SqlFragmentTranslator translator(AccountSchema::catalog(), direct.dialect());
     const RenderedSql page = translator.select(table, fields, condition, order, pageSize, 99 * pageSize);

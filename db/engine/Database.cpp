@@ -26,6 +26,11 @@ DatabaseError::Kind classify(const QSqlError &error, bool opening)
         || text.contains(QLatin1String("password authentication failed"))
         || text.contains(QLatin1String("no password supplied")))
         return DatabaseError::Kind::Login;
+    // PostgreSQL's SQLSTATE; SQLite's extended result codes SQLITE_CONSTRAINT_FOREIGNKEY, _UNIQUE, _PRIMARYKEY.
+    if (code == QLatin1String("23503") || code == QLatin1String("787"))
+        return DatabaseError::Kind::ForeignKey;
+    if (code == QLatin1String("23505") || code == QLatin1String("2067") || code == QLatin1String("1555"))
+        return DatabaseError::Kind::Unique;
     // QSQLITE reports failed statements as connection errors, so the error type is not used here.
     if (opening || code.startsWith(QLatin1String("08")) || text.contains(QLatin1String("server closed the connection"))
         || text.contains(QLatin1String("could not connect")))

@@ -34,11 +34,12 @@ struct ConnectionSettings
 };
 
 // A failure of the database itself (connect, statement, constraint). Kinds are told apart by
-// error class, not by message text.
+// error class (SQLSTATE, SQLite's extended result code), not by message text.
 class DatabaseError : public MessageError
 {
 public:
-    enum class Kind { Statement, Connection, Login };
+    // ForeignKey: a row still referred to, or a reference to a missing row; Unique: a duplicate key.
+    enum class Kind { Statement, Connection, Login, ForeignKey, Unique };
     explicit DatabaseError(QString message, Kind kind = Kind::Statement)
         : MessageError(std::move(message)), m_kind(kind)
     {

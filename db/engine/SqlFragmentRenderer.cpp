@@ -414,8 +414,8 @@ static Piece storedValue(const ColumnInfo &column, const Piece &value)
     return compose(QStringLiteral("CAST(CAST({0} AS INTEGER) <> 0 AS INTEGER)"), { &value }, ValueType::Integer);
 }
 
-RenderedSql Renderer::insert(
-    const TableRef &table, const std::vector<ColumnName> &columns, const std::vector<NodePtr> &values)
+RenderedSql Renderer::insert(const TableRef &table, const std::vector<ColumnName> &columns,
+    const std::vector<NodePtr> &values, const QVariantList &trailingValues)
 {
     const RelationInfo *relation = writableTable(table);
     m_slot = QStringLiteral("field list");
@@ -430,12 +430,19 @@ RenderedSql Renderer::insert(
         names << identifier(column.name);
     }
     m_slot = QStringLiteral("value list");
-    if (values.size() != columns.size())
-        refuse(QStringLiteral("%1 values for %2 fields").arg(values.size()).arg(columns.size()));
+    if (values.size() + std::size_t(trailingValues.size()) != columns.size())
+        refuse(
+            QStringLiteral("%1 values for %2 fields").arg(values.size()).arg(columns.size() - trailingValues.size()));
     std::vector<Piece> valuePieces;
     for (std::size_t i = 0; i < values.size(); ++i)
         valuePieces.push_back(
             storedValue(*relation->column(columns[i].name), value(*values[i], { nullptr, false, false })));
+    for (const QVariant &bound : trailingValues) {
+        Piece piece;
+        piece.sql = QStringLiteral("?");
+        piece.bindings << bound;
+        valuePieces.push_back(piece);
+    }
     const Piece valuePiece = join(valuePieces, QStringLiteral(", "));
     Piece statement = compose(QStringLiteral("INSERT INTO %1 (%2) VALUES ({0})")
                                   .arg(identifier(relation->name), names.join(QStringLiteral(", "))),

@@ -55,8 +55,8 @@ public:
         const std::vector<OrderItem> &order, int limit, int offset);
     RenderedSql count(const FromClause &from, const Node *where);
     RenderedSql exists(const FromClause &from, const Node *where);
-    RenderedSql insert(
-        const TableRef &table, const std::vector<ColumnName> &columns, const std::vector<NodePtr> &values);
+    RenderedSql insert(const TableRef &table, const std::vector<ColumnName> &columns,
+        const std::vector<NodePtr> &values, const QVariantList &trailingValues);
     RenderedSql update(const TableRef &table, const std::vector<Assignment> &assignments, const Node &where);
     RenderedSql remove(const TableRef &table, const Node &where);
     RenderedSql condition(const FromClause &from, const Node &where);

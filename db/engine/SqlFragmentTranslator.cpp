@@ -76,7 +76,7 @@ RenderedSql SqlFragmentTranslator::exists(const QString &table, const QString &c
 }
 
 RenderedSql SqlFragmentTranslator::insert(
-    const QString &table, const QString &fieldList, const QString &valueList) const
+    const QString &table, const QString &fieldList, const QString &valueList, const QVariantList &trailingValues) const
 {
     checkLength(table, FragmentLimits::tableName, "table");
     checkLength(fieldList, FragmentLimits::insertFieldList, "field list");
@@ -84,7 +84,7 @@ RenderedSql SqlFragmentTranslator::insert(
     const TableRef target = Parser(table, QStringLiteral("table")).tableName();
     const std::vector<ColumnName> columns = Parser(fieldList, QStringLiteral("field list")).columnList();
     const std::vector<NodePtr> values = Parser(valueList, QStringLiteral("value list")).valueList();
-    return Renderer(m_catalog, m_dialect, m_postgresCollation).insert(target, columns, values);
+    return Renderer(m_catalog, m_dialect, m_postgresCollation).insert(target, columns, values, trailingValues);
 }
 
 RenderedSql SqlFragmentTranslator::update(const QString &table, const QString &setList, const QString &condition) const

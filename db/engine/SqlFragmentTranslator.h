@@ -63,8 +63,10 @@ public:
     // select 1 from <table> [where <condition>] limit 1, for duplicate checks.
     RenderedSql exists(
         const QString &table, const QString &condition, int maxConditionLength = FragmentLimits::insertCheck) const;
-    // Writes name one table of the catalog (not a view, no alias).
-    RenderedSql insert(const QString &table, const QString &fieldList, const QString &valueList) const;
+    // Writes name one table of the catalog (not a view, no alias). The values of the last fields of the
+    // field list may come from the server, bound: `trailingValues` covers the fields after the value list's.
+    RenderedSql insert(const QString &table, const QString &fieldList, const QString &valueList,
+        const QVariantList &trailingValues = {}) const;
     RenderedSql update(const QString &table, const QString &setList, const QString &condition) const;
     RenderedSql remove(const QString &table, const QString &condition) const;
 

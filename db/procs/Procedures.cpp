@@ -1,20 +1,22 @@
 #include "Procedures.h"
 
-#include "NumberProcedures.h"
-#include "QueryProcedures.h"
-#include "RowProcedures.h"
-#include "StoredProc.h"
-#include "SystemProcedures.h"
+#include "login/LoginProcedures.h"
+#include "numbers/NumberProcedures.h"
+#include "query/QueryProcedures.h"
+#include "rows/RowProcedures.h"
+#include "system/SystemProcedures.h"
+
+#include <mutex>
 
 void registerAllProcedures()
 {
-    static const bool registered = [] {
-        ProcedureRegistry &registry = ProcedureRegistry::global();
-        registerNumberProcedures(registry);
-        registerQueryProcedures(registry);
-        registerRowProcedures(registry);
-        registerSystemProcedures(registry);
-        return true;
-    }();
-    Q_UNUSED(registered);
+    static std::once_flag once;
+    std::call_once(once, [] {
+        Proc::Registry &registry = Proc::Registry::global();
+        Procedures::LoginProcedures::registerIn(registry);
+        Procedures::NumberProcedures::registerIn(registry);
+        Procedures::QueryProcedures::registerIn(registry);
+        Procedures::RowProcedures::registerIn(registry);
+        Procedures::SystemProcedures::registerIn(registry);
+    });
 }

@@ -1,7 +1,7 @@
 #include "AccountSchema.h"
 
+#include "BillNumberRule.h"
 #include "Database.h"
-#include "NumberProcedures.h"
 #include "SchemaDialect.h"
 
 #include <QDate>

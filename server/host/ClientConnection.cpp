@@ -38,13 +38,13 @@ void ClientConnection::start()
     m_socket = new QTcpSocket(this);
     if (!m_socket->setSocketDescriptor(m_descriptor)) {
         m_closing = true;
-        emit finished();
+        Q_EMIT finished();
         return;
     }
     enableKeepAlive(m_socket);
     m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     ServerState::instance().updateClientCount(+1);
-    emit opened();
+    Q_EMIT opened();
     connect(m_socket, &QTcpSocket::readyRead, this, &ClientConnection::onReadyRead);
     connect(m_socket, &QTcpSocket::disconnected, this, &ClientConnection::closeConnection);
     if (m_socket->bytesAvailable() > 0)
@@ -68,7 +68,7 @@ void ClientConnection::closeConnection()
     if (m_socket && m_socket->socketDescriptor() != -1 && m_socket->state() == QAbstractSocket::ConnectedState)
         m_socket->disconnectFromHost();
     ServerState::instance().updateClientCount(-1);
-    emit finished();
+    Q_EMIT finished();
 }
 
 void ClientConnection::onReadyRead()
@@ -111,7 +111,7 @@ void ClientConnection::handleFrame(const QByteArray &payload)
         return;
     }
     if (!m_session)
-        m_session = std::make_unique<TServerMethods1>();
+        m_session = std::make_unique<TServerMethods1>(ServerState::instance());
     const QString method = methodValue.toString();
     try {
         if (method == QLatin1String(Wire::providerName)) {

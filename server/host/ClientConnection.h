@@ -19,11 +19,11 @@ public:
     ClientConnection(qintptr socketDescriptor, qint64 maxFrameSize);
     ~ClientConnection() override;
 
-public slots:
+public Q_SLOTS:
     void start();
     void shutdown();
 
-signals:
+Q_SIGNALS:
     void opened();
     void finished();
 

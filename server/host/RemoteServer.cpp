@@ -45,8 +45,8 @@ void RemoteServer::incomingConnection(qintptr socketDescriptor)
     auto *connection = new ClientConnection(socketDescriptor, m_maxFrameSize);
     connection->moveToThread(thread);
     connect(thread, &QThread::started, connection, &ClientConnection::start);
-    connect(connection, &ClientConnection::opened, this, [this] { emit clientCountChanged(clientCount()); });
-    connect(connection, &ClientConnection::finished, this, [this] { emit clientCountChanged(clientCount()); });
+    connect(connection, &ClientConnection::opened, this, [this] { Q_EMIT clientCountChanged(clientCount()); });
+    connect(connection, &ClientConnection::finished, this, [this] { Q_EMIT clientCountChanged(clientCount()); });
     connect(connection, &ClientConnection::finished, thread, &QThread::quit);
     // A thread stopped by the server's shutdown still closes its connection on its own thread.
     connect(

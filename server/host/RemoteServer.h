@@ -20,7 +20,7 @@ public:
     void setMaxFrameSize(qint64 bytes) { m_maxFrameSize = bytes; }
     int clientCount() const;
 
-signals:
+Q_SIGNALS:
     void clientCountChanged(int count);
 
 protected:

@@ -3,17 +3,19 @@
 #include "AccountSetStartup.h"
 #include "ErrorLog.h"
 #include "LocalSettings.h"
+#include "Logging.h"
 #include "MaintenanceReminders.h"
 #include "Procedures.h"
 #include "RemoteServer.h"
 #include "ServerState.h"
 #include "SystemDatabase.h"
+#include "system/SystemStore.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QSettings>
 
-#include <cstdio>
+using namespace Qt::Literals::StringLiterals;
 
 ServerStartup::Result ServerStartup::run(const Options &options, RemoteServer &server, QString *error)
 {
@@ -39,7 +41,7 @@ ServerStartup::Result ServerStartup::run(const Options &options, RemoteServer &s
     try {
         Database system;
         SystemDatabase::open(system);
-        if (system.scalar(QStringLiteral("select count(1) from xt_sysinfo")).toInt() == 0)
+        if (SystemStore::accountSetCount(system) == 0)
             AccountSetStartup::CreateFirstAccountSet(system);
         AccountSetStartup::UpgradeAccountSets(
             system, AccountSetStartup::findUpdateDatabase(options.homeDir, QCoreApplication::applicationDirPath()));
@@ -50,7 +52,7 @@ ServerStartup::Result ServerStartup::run(const Options &options, RemoteServer &s
         const QString reminders = MaintenanceReminders::BuildReminderText(
             system, state.dbSchemaVersion, config.value(QStringLiteral("Other/WebSite")).toString());
         if (!reminders.isEmpty())
-            std::printf("%s\n", qPrintable(QString(reminders).replace(QLatin1String("\r\n"), QLatin1String("\n"))));
+            qCInfo(lcServer).noquote() << QString(reminders).replace(u"\r\n"_s, u"\n"_s);
     } catch (const DatabaseError &e) {
         *error = QStringLiteral("启动失败：%1").arg(e.message());
         return Result::StartupFailed;

@@ -8,26 +8,38 @@ ServerState &ServerState::instance()
 
 QString ServerState::clientPassword() const
 {
-    QMutexLocker locker(&m_mutex);
+    const QMutexLocker locker(&m_mutex);
     return m_clientPassword;
 }
 
 void ServerState::setClientPassword(const QString &password)
 {
-    QMutexLocker locker(&m_mutex);
+    const QMutexLocker locker(&m_mutex);
     m_clientPassword = password;
 }
 
-ServerState::Company ServerState::company() const
+CompanyInfo ServerState::company() const
 {
-    QMutexLocker locker(&m_mutex);
+    const QMutexLocker locker(&m_mutex);
     return m_company;
 }
 
-void ServerState::setCompany(const Company &company)
+void ServerState::setCompany(const CompanyInfo &company)
 {
-    QMutexLocker locker(&m_mutex);
+    const QMutexLocker locker(&m_mutex);
     m_company = company;
+}
+
+ConnectionSettings ServerState::systemDatabase() const
+{
+    const QMutexLocker locker(&m_mutex);
+    return m_systemDatabase;
+}
+
+void ServerState::setSystemDatabase(const ConnectionSettings &settings)
+{
+    const QMutexLocker locker(&m_mutex);
+    m_systemDatabase = settings;
 }
 
 int ServerState::updateClientCount(int change)

@@ -1,34 +1,34 @@
 #pragma once
 
+#include "SessionHost.h"
+#include "system/SystemStore.h"
+
 #include <QAtomicInt>
 #include <QMutex>
 #include <QString>
 
-// The server's process-wide values. Start-up writes them on the main thread before the
-// listener starts; sessions only read them. The client count changes from connection threads.
-class ServerState
+// The server's process-wide values. Start-up writes them on the main thread before the listener
+// starts; sessions read them through SessionHost. The client count changes from connection threads.
+class ServerState : public SessionHost
 {
 public:
     static ServerState &instance();
 
     QString homeDir; // where srvlocal.db, config.ini, ErrorLog/, MyFile/ and Data/ live
-    int buildStamp = VELTRA_BUILD_STAMP;
     int dbSchemaVersion = VELTRA_SCHEMA_VERSION;
     QString machineHostName;
     QString machineAddress;
 
-    // Read by sessions while the main thread may change them (port dialog, service start/stop).
-    QString clientPassword() const;
+    QString clientPassword() const override;
     void setClientPassword(const QString &password);
-    bool serviceRunning() const { return m_serviceRunning.loadAcquire() != 0; }
+    bool serviceRunning() const override { return m_serviceRunning.loadAcquire() != 0; }
     void setServiceRunning(bool running) { m_serviceRunning.storeRelease(running ? 1 : 0); }
-
-    struct Company
-    {
-        QString name, address, zip, phone, fax;
-    };
-    Company company() const;
-    void setCompany(const Company &company);
+    int buildStamp() const override { return VELTRA_BUILD_STAMP; }
+    int schemaVersion() const override { return dbSchemaVersion; }
+    CompanyInfo company() const override;
+    void setCompany(const CompanyInfo &company);
+    ConnectionSettings systemDatabase() const override;
+    void setSystemDatabase(const ConnectionSettings &settings);
 
     int clientCount() const { return m_clientCount.loadAcquire(); }
     // Adds +1 or -1; the count never goes below 0.
@@ -37,7 +37,8 @@ public:
 private:
     mutable QMutex m_mutex;
     QString m_clientPassword;
-    Company m_company;
+    CompanyInfo m_company;
+    ConnectionSettings m_systemDatabase;
     QAtomicInt m_serviceRunning = 0;
     QAtomicInt m_clientCount = 0;
 };

@@ -1,32 +1,16 @@
 #include "SystemDatabase.h"
 
+#include "ServerState.h"
 #include "SystemSchema.h"
 
-#include <QMutex>
-
-namespace {
-QMutex settingsMutex;
-ConnectionSettings currentSettings;
-}
-
-void SystemDatabase::setSettings(const ConnectionSettings &settings)
-{
-    QMutexLocker locker(&settingsMutex);
-    currentSettings = settings;
-}
-
-ConnectionSettings SystemDatabase::settings()
-{
-    QMutexLocker locker(&settingsMutex);
-    return currentSettings;
-}
+using namespace Qt::Literals::StringLiterals;
 
 bool SystemDatabase::connect(LocalSettings &local, QString *error)
 {
     const std::optional<LocalSettings::DbConfig> config = local.dbConfig();
     if (!config) {
         if (error)
-            *error = QStringLiteral("数据库配置为空");
+            *error = u"数据库配置为空"_s;
         return false;
     }
     ConnectionSettings settings = local.systemDatabase(*config);
@@ -42,11 +26,11 @@ bool SystemDatabase::connect(LocalSettings &local, QString *error)
         return false;
     }
     settings.connectTimeoutSeconds = 0;
-    setSettings(settings);
+    ServerState::instance().setSystemDatabase(settings);
     return true;
 }
 
 void SystemDatabase::open(Database &db)
 {
-    db.open(settings());
+    db.open(ServerState::instance().systemDatabase());
 }

@@ -6,11 +6,8 @@
 #include <QString>
 
 // The system database (list of account sets, company data). Every thread that needs it opens a
-// connection of its own with these settings; start-up decides them once.
+// connection of its own with the settings start-up decided (ServerState::systemDatabase()).
 namespace SystemDatabase {
-void setSettings(const ConnectionSettings &settings);
-ConnectionSettings settings();
-
 // Reads DBConfig and tests the connection with a 4-second time-out. On a first run the embedded
 // SQLite system database (or the configured PostgreSQL database) is created with its tables.
 // False, with a message naming what failed, when the settings are missing or the test fails.

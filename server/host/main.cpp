@@ -1,5 +1,5 @@
 #include "ErrorLog.h"
-#include "LocalSettings.h"
+#include "Logging.h"
 #include "RemoteServer.h"
 #include "ServerHome.h"
 #include "ServerStartup.h"
@@ -9,23 +9,22 @@
 #include <QCoreApplication>
 #include <QDir>
 
-#include <cstdio>
+using namespace Qt::Literals::StringLiterals;
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("veltrahub"));
+    QCoreApplication::setApplicationName(u"veltrahub"_s);
     QCoreApplication::setApplicationVersion(QStringLiteral(VELTRA_VERSION_TEXT));
+    Logging::installConsoleHandler();
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Veltra服务器"));
+    parser.setApplicationDescription(u"Veltra服务器"_s);
     parser.addHelpOption();
     parser.addVersionOption();
-    const QCommandLineOption headless(QStringLiteral("headless"), QStringLiteral("Run without windows."));
-    const QCommandLineOption home(
-        QStringLiteral("home"), QStringLiteral("The server's home folder."), QStringLiteral("dir"));
-    const QCommandLineOption port(
-        QStringLiteral("port"), QStringLiteral("Listen on this port for this run."), QStringLiteral("port"));
+    const QCommandLineOption headless(u"headless"_s, u"Run without windows."_s);
+    const QCommandLineOption home(u"home"_s, u"The server's home folder."_s, u"dir"_s);
+    const QCommandLineOption port(u"port"_s, u"Listen on this port for this run."_s, u"port"_s);
     parser.addOptions({ headless, home, port });
     parser.process(app);
 
@@ -35,13 +34,13 @@ int main(int argc, char **argv)
         bool ok = false;
         const int value = parser.value(port).toInt(&ok);
         if (!ok || value <= 0 || value > 65535) {
-            std::fprintf(stderr, "veltrahub: invalid port %s\n", qPrintable(parser.value(port)));
+            qCCritical(lcServer, "veltrahub: invalid port %s", qPrintable(parser.value(port)));
             return 2;
         }
         options.port = value;
     }
 
-    // A second server on the same home ends at once and silently.
+    // A second server on the same home ends at once.
     const auto instanceLock = ServerHome::lock(options.homeDir);
     if (!instanceLock)
         return 0;
@@ -50,10 +49,10 @@ int main(int argc, char **argv)
     QString error;
     const ServerStartup::Result result = ServerStartup::run(options, server, &error);
     if (result != ServerStartup::Result::Started) {
-        std::fprintf(stderr, "veltrahub: %s\n", qPrintable(error));
+        qCCritical(lcServer).noquote() << u"veltrahub: "_s + error;
         return result == ServerStartup::Result::DatabaseUnavailable ? 2 : 1;
     }
-    std::printf("Veltra服务器已启动：端口 %d，主目录 %s\n", int(server.serverPort()), qPrintable(options.homeDir));
-    std::fflush(stdout);
+    qCInfo(lcServer).noquote()
+        << u"Veltra服务器已启动：端口 %1，主目录 %2"_s.arg(server.serverPort()).arg(options.homeDir);
     return app.exec();
 }

@@ -3,6 +3,9 @@
 #include "ErrorLog.h"
 #include "RequestArray.h"
 #include "ServerMethods.h"
+#include "numbers/NumberProcedures.h"
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 using Kind = TServerMethods1::ParamKind;
@@ -18,16 +21,11 @@ QJsonValue createBill(TServerMethods1 &session, const QJsonArray &params)
     QString number;
     MethodCall call(session, 10010, QString());
     call.run([&] {
-        StoredProc &proc = session.myProc();
-        proc.prepare(QStringLiteral("xt_createbillid"));
-        proc.addInteger(QStringLiteral("@iBillid"), kind);
-        proc.addInteger(QStringLiteral("@iPost"), post);
-        proc.addInteger(QStringLiteral("@iOperatorid"), operatorId);
-        proc.addText(QStringLiteral("@strBillid"), QString(), 50, ParamDirection::InputOutput);
-        proc.execute();
+        const auto outcome = Proc::run<Procedures::xt_createbillid>(
+            session.myConn(), session.caller(), { kind, post, operatorId, QString() });
         // Read before the refusal test: a refusal still carries what the procedure put there.
-        number = proc.outputText(QStringLiteral("@strBillid"));
-        if (proc.returnValue() != 0)
+        number = outcome.get<"@strBillid">();
+        if (outcome.refused())
             throw ProcedureFailure();
     });
     return replyArray({ number });
@@ -37,20 +35,13 @@ QJsonValue primeGoodsDetail(TServerMethods1 &session, const QJsonArray &)
 {
     session.closeQuery();
     MethodCall call(session, 10011, QString());
-    call.run(
-        [&] {
-            StoredProc &proc = session.myProc();
-            proc.prepare(QStringLiteral("tt_setgoodsdetail"), false);
-            proc.execute();
-            session.primeQuery(proc.resultSet());
-        },
-        false);
+    call.run([&] { session.primeQuery(call.execute<Procedures::tt_setgoodsdetail>({}).takeRows()); }, false);
     return QJsonArray();
 }
 }
 
 void registerNumberMethods()
 {
-    TServerMethods1::addMethod({ QStringLiteral("XT_CreateBill"), { Kind::Array }, createBill });
-    TServerMethods1::addMethod({ QStringLiteral("TT_Tmp"), { Kind::Array }, primeGoodsDetail });
+    TServerMethods1::addMethod({ u"XT_CreateBill"_s, { Kind::Array }, createBill });
+    TServerMethods1::addMethod({ u"TT_Tmp"_s, { Kind::Array }, primeGoodsDetail });
 }

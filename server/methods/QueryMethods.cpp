@@ -3,7 +3,7 @@
 #include "ErrorLog.h"
 #include "RequestArray.h"
 #include "ServerMethods.h"
-#include "SqlFragmentTranslator.h"
+#include "query/QueryProcedures.h"
 
 namespace {
 using Kind = TServerMethods1::ParamKind;
@@ -32,18 +32,9 @@ struct QueryArray
     QString quotedCondition() const { return QString(condition).replace(u'\'', QStringLiteral("''")); }
 };
 
-void prepareQuery(StoredProc &proc, const QueryArray &query)
+Procedures::aa_querytable::Inputs queryInputs(const QueryArray &query)
 {
-    proc.prepare(QStringLiteral("aa_querytable"), false);
-    proc.addInteger(QStringLiteral("@iPaging"), query.paging);
-    // Wider than the 50 characters of old: a joined table expression of the repair lists needs 68.
-    proc.addText(QStringLiteral("@tblName"), query.table, FragmentLimits::tableExpression);
-    proc.addText(QStringLiteral("@fldName"), query.fields, 2000);
-    proc.addText(QStringLiteral("@fldSort"), query.order, 50);
-    proc.addInteger(QStringLiteral("@page"), query.page);
-    proc.addText(QStringLiteral("@strCondition"), query.condition, 2000);
-    proc.addInteger(QStringLiteral("@pageCount"), 0, ParamDirection::Output);
-    proc.addInteger(QStringLiteral("@Counts"), 0, ParamDirection::Output);
+    return { query.paging, query.table, query.fields, query.order, query.page, query.condition };
 }
 
 // Runs the query into the session's MyQuery; false (logged) when it failed and MyQuery is closed.
@@ -53,13 +44,7 @@ bool runQuery(TServerMethods1 &session, const QueryArray &query, int logCode)
     MethodCall call(session, logCode, QString());
     call.setLogContext({ query.table, query.quotedCondition() });
     return call.run(
-        [&] {
-            StoredProc &proc = session.myProc();
-            prepareQuery(proc, query);
-            proc.execute();
-            session.primeQuery(proc.resultSet());
-        },
-        false);
+        [&] { session.primeQuery(call.execute<Procedures::aa_querytable>(queryInputs(query)).takeRows()); }, false);
 }
 
 QJsonValue getPackData(TServerMethods1 &session, const QJsonArray &params)
@@ -88,11 +73,9 @@ QJsonValue getRowsPages(TServerMethods1 &session, const QJsonArray &params)
     call.setLogContext({ query.table, query.condition });
     call.run(
         [&] {
-            StoredProc &proc = session.myProc();
-            prepareQuery(proc, query);
-            proc.execute();
-            pages = proc.outputInteger(QStringLiteral("@pageCount"));
-            counts = proc.outputInteger(QStringLiteral("@Counts"));
+            const auto outcome = call.execute<Procedures::aa_querytable>(queryInputs(query));
+            pages = outcome.get<"@pageCount">();
+            counts = outcome.get<"@Counts">();
         },
         false);
     return replyArray({ QString::number(pages), QString::number(counts) });

@@ -3,6 +3,10 @@
 #include "ErrorLog.h"
 #include "RequestArray.h"
 #include "ServerMethods.h"
+#include "numbers/NumberProcedures.h"
+#include "rows/RowProcedures.h"
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 using Kind = TServerMethods1::ParamKind;
@@ -10,7 +14,7 @@ using Kind = TServerMethods1::ParamKind;
 // A value list that sets a password column never reaches the log.
 QString loggedValues(const QString &fields, const QString &values)
 {
-    return fields.contains(QLatin1String("pwd"), Qt::CaseInsensitive) ? QStringLiteral("***") : values;
+    return fields.contains(QLatin1String("pwd"), Qt::CaseInsensitive) ? u"***"_s : values;
 }
 
 QJsonValue insertRow(TServerMethods1 &session, const QJsonArray &params, bool withCode)
@@ -18,7 +22,7 @@ QJsonValue insertRow(TServerMethods1 &session, const QJsonArray &params, bool wi
     const RequestReader request(params.at(0).toArray());
     const QString table = request.text(0);
     const QString fields = request.text(1);
-    QString values = request.text(2);
+    const QString values = request.text(2);
     const QString condition = request.text(3);
     const QString repeat = request.text(4);
     const QString keyField = request.text(5);
@@ -34,35 +38,23 @@ QJsonValue insertRow(TServerMethods1 &session, const QJsonArray &params, bool wi
     }
 
     int newKey = 0;
-    MethodCall call(session, withCode ? 10005 : 10004, QStringLiteral("保存失败！"));
+    MethodCall call(session, withCode ? 10005 : 10004, u"保存失败！"_s);
     call.setLogContext({ table, fields, loggedValues(fields, values), condition });
     call.run([&] {
-        StoredProc &proc = session.myProc();
+        // The drawn code is the value of the field list's last field; it travels bound, never as SQL text.
+        QString code;
         if (codeFlag != 0) {
-            proc.prepare(QStringLiteral("xt_createbillid"));
-            proc.addText(QStringLiteral("@iBillid"), QString::number(kind), 4);
-            proc.addText(QStringLiteral("@iPost"), QStringLiteral("1"), 4);
-            proc.addInteger(QStringLiteral("@iOperatorid"), operatorId);
-            proc.addText(QStringLiteral("@strBillid"), QString(), 50, ParamDirection::Output);
-            proc.execute();
-            if (proc.returnValue() != 0) {
-                call.message = QStringLiteral("自动创建编号失败，请手动输入编号！");
+            const auto drawn = Proc::run<Procedures::xt_createbillid>(
+                session.myConn(), session.caller(), { kind, 1, operatorId, QString() });
+            if (drawn.refused()) {
+                call.message = u"自动创建编号失败，请手动输入编号！"_s;
                 throw ProcedureFailure();
             }
-            values += QStringLiteral(",'") + proc.outputText(QStringLiteral("@strBillid")) + u'\'';
-            call.setLogContext({ table, fields, loggedValues(fields, values), condition });
+            code = drawn.get<"@strBillid">();
         }
-        proc.prepare(QStringLiteral("aa_insert1"));
-        proc.addText(QStringLiteral("@strTbName"), table, 50);
-        proc.addText(QStringLiteral("@strFldName"), fields, 500);
-        proc.addText(QStringLiteral("@strFldContent"), values, 4000);
-        proc.addText(QStringLiteral("@strCondition"), condition, 500);
-        proc.addText(QStringLiteral("@strRepeat"), repeat, 50);
-        proc.addText(QStringLiteral("@strTbid"), keyField, 50);
-        proc.addText(QStringLiteral("@strMsg"), QString(), 200, ParamDirection::InputOutput);
-        proc.addInteger(QStringLiteral("@iTbid"), 0, ParamDirection::Output);
-        call.execute(proc);
-        newKey = proc.outputInteger(QStringLiteral("@iTbid"));
+        newKey = call.execute<Procedures::aa_insert1>(
+                         { table, fields, values, condition, repeat, keyField, QString(), code })
+                     .get<"@iTbid">();
     });
     return replyArray({ call.replyMessage(), QString::number(call.failed() ? 0 : newKey) });
 }
@@ -86,18 +78,10 @@ QJsonValue update1(TServerMethods1 &session, const QJsonArray &params)
     const QString duplicate = request.text(3);
     const QString condition = request.text(4);
 
-    MethodCall call(session, 10006, QStringLiteral("保存失败！"));
+    MethodCall call(session, 10006, u"保存失败！"_s);
     call.setLogContext({ table, loggedValues(setList, setList), duplicate, condition });
     call.run([&] {
-        StoredProc &proc = session.myProc();
-        proc.prepare(QStringLiteral("aa_update1"));
-        proc.addText(QStringLiteral("@strTbName"), table, 50);
-        proc.addText(QStringLiteral("@strFldContent"), setList, 4000);
-        proc.addText(QStringLiteral("@strCheckid"), ownRow, 100);
-        proc.addText(QStringLiteral("@strCheckFld"), duplicate, 100);
-        proc.addText(QStringLiteral("@strCondition"), condition, 1000);
-        proc.addText(QStringLiteral("@strMsg"), QString(), 200, ParamDirection::InputOutput);
-        call.execute(proc);
+        call.execute<Procedures::aa_update1>({ table, setList, ownRow, duplicate, condition, QString() });
     });
     return replyArray({ call.replyMessage() });
 }
@@ -108,24 +92,17 @@ QJsonValue delete1(TServerMethods1 &session, const QJsonArray &params)
     const QString table = request.text(0);
     const QString condition = request.text(1);
 
-    MethodCall call(session, 10007, QStringLiteral("删除失败！"));
+    MethodCall call(session, 10007, u"删除失败！"_s);
     call.setLogContext({ table, condition });
-    call.run([&] {
-        StoredProc &proc = session.myProc();
-        proc.prepare(QStringLiteral("aa_delete1"));
-        proc.addText(QStringLiteral("@strTbName"), table, 50);
-        proc.addText(QStringLiteral("@strCondition"), condition, 1000);
-        proc.addText(QStringLiteral("@strMsg"), QString(), 200, ParamDirection::InputOutput);
-        call.execute(proc);
-    });
+    call.run([&] { call.execute<Procedures::aa_delete1>({ table, condition, QString() }); });
     return replyArray({ call.replyMessage() });
 }
 }
 
 void registerRowMethods()
 {
-    TServerMethods1::addMethod({ QStringLiteral("AA_Insert1"), { Kind::Array }, insert1 });
-    TServerMethods1::addMethod({ QStringLiteral("AA_Insert2"), { Kind::Array }, insert2 });
-    TServerMethods1::addMethod({ QStringLiteral("AA_Update1"), { Kind::Array }, update1 });
-    TServerMethods1::addMethod({ QStringLiteral("AA_Delete1"), { Kind::Array }, delete1 });
+    TServerMethods1::addMethod({ u"AA_Insert1"_s, { Kind::Array }, insert1 });
+    TServerMethods1::addMethod({ u"AA_Insert2"_s, { Kind::Array }, insert2 });
+    TServerMethods1::addMethod({ u"AA_Update1"_s, { Kind::Array }, update1 });
+    TServerMethods1::addMethod({ u"AA_Delete1"_s, { Kind::Array }, delete1 });
 }

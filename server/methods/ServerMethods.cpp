@@ -2,7 +2,6 @@
 
 #include "ErrorLog.h"
 #include "RequestArray.h"
-#include "SystemDatabase.h"
 
 #include <QHash>
 #include <QMutex>
@@ -48,7 +47,7 @@ void registerBuiltinMethods()
 }
 }
 
-TServerMethods1::TServerMethods1() : m_myProc(m_myConn)
+TServerMethods1::TServerMethods1(const SessionHost &host) : m_host(host)
 {
     registerAll();
 }
@@ -174,7 +173,7 @@ Database &TServerMethods1::shareConn()
 {
     if (!m_shareConn || !m_shareConn->isOpen()) {
         m_shareConn = std::make_unique<Database>();
-        SystemDatabase::open(*m_shareConn);
+        m_shareConn->open(m_host.systemDatabase());
     }
     return *m_shareConn;
 }
@@ -207,6 +206,11 @@ void TServerMethods1::clearOperator()
     m_administrator = false;
 }
 
+Caller TServerMethods1::caller() const
+{
+    return Caller::operatorOf(m_operatorId, m_administrator);
+}
+
 void TServerMethods1::requireOperator(int staffId) const
 {
     if (staffId != m_operatorId)
@@ -235,13 +239,4 @@ bool MethodCall::run(const std::function<void()> &body, bool transaction)
     if (db.inTransaction())
         db.rollback();
     return false;
-}
-
-void MethodCall::execute(StoredProc &proc)
-{
-    proc.execute();
-    if (proc.hasParameter(QStringLiteral("@strMsg")))
-        message = proc.outputText(QStringLiteral("@strMsg"));
-    if (proc.returnValue() != 0)
-        throw ProcedureFailure();
 }

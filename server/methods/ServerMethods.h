@@ -1,8 +1,10 @@
 #pragma once
 
+#include "Caller.h"
 #include "DataSet.h"
 #include "Database.h"
-#include "StoredProc.h"
+#include "Procedure.h"
+#include "SessionHost.h"
 
 #include <QJsonArray>
 #include <QJsonValue>
@@ -23,8 +25,8 @@ public:
 
 // The session object of one client connection: created with the connection's first request,
 // freed when it closes. It holds the session's own database connection (MyConn, bound to an
-// account set by XT_LoginAccout), its procedure component (MyProc) and the rows of its primed
-// query (MyQuery), which the provider "MyDSP" hands out.
+// account set by XT_LoginAccout) and the rows of its primed query (MyQuery), which the provider
+// "MyDSP" hands out.
 class TServerMethods1
 {
 public:
@@ -41,7 +43,7 @@ public:
         Access access = Access::Operator;
     };
 
-    TServerMethods1();
+    explicit TServerMethods1(const SessionHost &host);
     ~TServerMethods1();
     TServerMethods1(const TServerMethods1 &) = delete;
     TServerMethods1 &operator=(const TServerMethods1 &) = delete;
@@ -57,8 +59,8 @@ public:
     static void addMethod(MethodInfo info);
     static const QStringList &publishedMethods();
 
+    const SessionHost &host() const { return m_host; }
     Database &myConn() { return m_myConn; }
-    StoredProc &myProc() { return m_myProc; }
     void primeQuery(DataSet rows)
     {
         m_myQuery = std::move(rows);
@@ -69,7 +71,7 @@ public:
         m_myQuery = DataSet();
         m_myQueryOpen = false;
     }
-    // This thread's connection to the system database, opened at first use.
+    // This session's connection to the system database, opened at first use.
     Database &shareConn();
     // Runs "select 1" on the system connection and reconnects it when that fails.
     void probeSystemConnection();
@@ -83,14 +85,16 @@ public:
     bool hasOperator() const { return m_operatorId != 0; }
     int operatorId() const { return m_operatorId; }
     bool isAdministrator() const { return m_administrator; }
+    // On whose behalf this session's procedures run.
+    Caller caller() const;
     // A request that names an actor must name the session's operator; refuses before any database work.
     void requireOperator(int staffId) const;
 
     static QString sessionRefusal() { return QStringLiteral("未登录或会话无效"); }
 
 private:
+    const SessionHost &m_host;
     Database m_myConn;
-    StoredProc m_myProc;
     DataSet m_myQuery;
     bool m_myQueryOpen = false;
     std::unique_ptr<Database> m_shareConn;
@@ -129,9 +133,17 @@ public:
     // Runs the protected block; false when it failed. Exceptions are caught; nothing is re-raised.
     bool run(const std::function<void()> &body, bool transaction = true);
 
-    // Executes MyProc: takes @strMsg (when created) as the message and raises the refusal marker
-    // when @Return is not 0.
-    void execute(StoredProc &proc);
+    // Runs a procedure on MyConn for the session's caller: takes @strMsg (when declared) as the
+    // message and raises the refusal marker when the declared return is not 0.
+    template<typename Decl> Proc::Outcome<typename Decl::ShapeType> execute(typename Decl::Inputs inputs)
+    {
+        auto outcome = Proc::run<Decl>(m_session.myConn(), m_session.caller(), std::move(inputs));
+        if constexpr (Decl::template declares<"@strMsg">)
+            message = outcome.message();
+        if (outcome.refused())
+            throw ProcedureFailure();
+        return outcome;
+    }
 
     bool failed() const { return m_failed; }
     QString message;

@@ -7,11 +7,13 @@
 #include <QTest>
 #include <QThread>
 
+using namespace Qt::Literals::StringLiterals;
+
 class ErrorLogTest : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void init();
     void bytesOfTwoLines();
     void linesFromManyThreadsStayWhole();
@@ -102,12 +104,12 @@ void ErrorLogTest::layouts_data()
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("expectedStart");
 
-    QTest::newRow("request context") << ErrorLogLine::withContext(10001, { "aa_goods", "name=''a''" }, "bad")
+    QTest::newRow("request context") << ErrorLogLine::withContext(10001, { u"aa_goods"_s, u"name=''a''"_s }, u"bad"_s)
                                      << "错误代码：10001\t\t错误类型：aa_goods\tname=''a''\t错误信息：bad\t时间：";
-    QTest::newRow("two tabs") << ErrorLogLine::plain(10024, "down") << "错误代码：10024\t\t错误信息：down\t时间：";
-    QTest::newRow("one tab") << ErrorLogLine::plain(10026, "down") << "错误代码：10026\t错误信息：down\t时间：";
+    QTest::newRow("two tabs") << ErrorLogLine::plain(10024, u"down"_s) << "错误代码：10024\t\t错误信息：down\t时间：";
+    QTest::newRow("one tab") << ErrorLogLine::plain(10026, u"down"_s) << "错误代码：10026\t错误信息：down\t时间：";
     QTest::newRow("extra fields before the time")
-        << ErrorLogLine::plain(30001, "bad", "\t定位：3\t帐套名称：试用帐套\t版本号：13")
+        << ErrorLogLine::plain(30001, u"bad"_s, u"\t定位：3\t帐套名称：试用帐套\t版本号：13"_s)
         << "错误代码：30001\t错误信息：bad\t定位：3\t帐套名称：试用帐套\t版本号：13\t时间：";
 }
 
@@ -140,7 +142,7 @@ void ErrorLogTest::secretsAreMasked()
 {
     QFETCH(QString, text);
     QFETCH(QString, secret);
-    const QString line = ErrorLogLine::withContext(10006, { "aa_staff", text }, text);
+    const QString line = ErrorLogLine::withContext(10006, { u"aa_staff"_s, text }, text);
     QVERIFY2(!line.contains(secret), qPrintable(line));
     QVERIFY(line.contains(QStringLiteral("***")));
 }

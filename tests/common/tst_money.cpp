@@ -7,7 +7,7 @@ class MoneyTest : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void parse_data();
     void parse();
     void arithmetic_data();

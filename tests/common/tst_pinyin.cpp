@@ -41,7 +41,7 @@ class PinyinTest : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void ordering_data();
     void ordering();
     void pairs_data();

@@ -8,11 +8,13 @@
 #include <QJsonDocument>
 #include <QTest>
 
+using namespace Qt::Literals::StringLiterals;
+
 class TransportTest : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void framesSplitAndJoined();
     void oversizedFrameStopsTheStream();
     void integerElements_data();
@@ -26,7 +28,7 @@ private slots:
 void TransportTest::framesSplitAndJoined()
 {
     const QByteArray first
-        = Wire::encodeFrame(Wire::request(1, QStringLiteral("TServerMethods1.EchoString"), { "维修" }));
+        = Wire::encodeFrame(Wire::request(1, QStringLiteral("TServerMethods1.EchoString"), { u"维修"_s }));
     const QByteArray second = Wire::encodeFrame(Wire::resultReply(2, QStringLiteral("x")));
     const QByteArray stream = first + second;
     // Byte by byte: no frame comes out before it is whole, both come out in order.
@@ -38,9 +40,9 @@ void TransportTest::framesSplitAndJoined()
             frames.append(*frame);
     }
     QCOMPARE(frames.size(), 2);
-    QCOMPARE(QJsonDocument::fromJson(frames.at(0)).object().value("params").toArray().at(0).toString(),
+    QCOMPARE(QJsonDocument::fromJson(frames.at(0)).object().value(u"params"_s).toArray().at(0).toString(),
         QStringLiteral("维修"));
-    QCOMPARE(QJsonDocument::fromJson(frames.at(1)).object().value("id").toInt(), 2);
+    QCOMPARE(QJsonDocument::fromJson(frames.at(1)).object().value(u"id"_s).toInt(), 2);
 }
 
 void TransportTest::oversizedFrameStopsTheStream()
@@ -86,7 +88,7 @@ void TransportTest::integerElements()
 
 void TransportTest::missingElement()
 {
-    const RequestReader reader(QJsonArray { "0", "aa_goods" });
+    const RequestReader reader(QJsonArray { u"0"_s, u"aa_goods"_s });
     QCOMPARE(reader.text(1), QStringLiteral("aa_goods"));
     QVERIFY_THROWS_EXCEPTION(RequestError, reader.text(2));
     QVERIFY_THROWS_EXCEPTION(RequestError, RequestReader(QJsonArray { QJsonObject {} }).text(0));

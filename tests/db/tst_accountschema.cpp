@@ -6,13 +6,15 @@
 #include "Database.h"
 #include "Procedures.h"
 #include "ServerFixture.h"
-#include "StoredProc.h"
 #include "TestRegistry.h"
+#include "numbers/NumberProcedures.h"
 
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -90,9 +92,9 @@ bool acceptedByForm(const QString &remark, const QString &value)
     if (remark == QStringLiteral("1---是   0---否"))
         return value == QLatin1String("0") || value == QLatin1String("1");
     if (remark == QStringLiteral("0---保外   1---保内   2---免费"))
-        return QStringList { "0", "1", "2" }.contains(value);
+        return QStringList { u"0"_s, u"1"_s, u"2"_s }.contains(value);
     if (remark == QStringLiteral("0---保外   1---保内   2---售前   3---免费"))
-        return QStringList { "0", "1", "2", "3" }.contains(value);
+        return QStringList { u"0"_s, u"1"_s, u"2"_s, u"3"_s }.contains(value);
     if (remark == QStringLiteral("默认安装天数") || remark == QStringLiteral("默认维修天数")
         || remark == QStringLiteral("提前提醒天数"))
         return isNumber && number >= 0;
@@ -107,7 +109,7 @@ class AccountSchemaTest : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
     void createRunsInTheCallersTransaction();
@@ -266,8 +268,9 @@ void AccountSchemaTest::numberingRules()
     const QString mark = rows.value(0, 1).toString();
     QVERIFY(!mark.isEmpty() && mark.size() <= 8);
     // Values within what the settings form offers, so that saving the form changes nothing.
-    QVERIFY(QStringList({ "年", "年月", "月年", "年月日", "月日年", "自定义" }).contains(rows.value(0, 2).toString()));
-    QVERIFY(QStringList({ "", "-", "." }).contains(rows.value(0, 3).toString()));
+    QVERIFY(QStringList({ u"年"_s, u"年月"_s, u"月年"_s, u"年月日"_s, u"月日年"_s, u"自定义"_s })
+                .contains(rows.value(0, 2).toString()));
+    QVERIFY(QStringList({ u""_s, u"-"_s, u"."_s }).contains(rows.value(0, 3).toString()));
     QVERIFY(QRegularExpression(QStringLiteral("^0{1,7}1$")).match(rows.value(0, 4).toString()).hasMatch());
 
     // Two kinds that number the same table must not be able to produce the same code.
@@ -282,16 +285,9 @@ void AccountSchemaTest::numberingRules()
 
     // The example the settings form shows is the number a new counter hands out first.
     Transaction transaction(m_db);
-    StoredProc proc(m_db);
-    proc.setProcedureName(QStringLiteral("xt_createbillid"));
-    proc.addReturn();
-    proc.addInteger(QStringLiteral("@iBillid"), kind);
-    proc.addInteger(QStringLiteral("@iPost"), 0);
-    proc.addInteger(QStringLiteral("@iOperatorid"), 1);
-    proc.addText(QStringLiteral("@strBillid"), QString(), 50, ParamDirection::InputOutput);
-    proc.execute();
-    QCOMPARE(proc.returnValue(), 0);
-    QCOMPARE(proc.outputText(QStringLiteral("@strBillid")), rows.value(0, 5).toString());
+    const auto outcome = Proc::run<Procedures::xt_createbillid>(m_db, Caller::server(), { kind, 0, 1, QString() });
+    QCOMPARE(outcome.returnValue(), 0);
+    QCOMPARE(outcome.get<"@strBillid">(), rows.value(0, 5).toString());
 }
 
 void AccountSchemaTest::administratorGroupWithoutStaff()
@@ -315,24 +311,25 @@ void AccountSchemaTest::views_data()
     QTest::newRow("log of one bill with its operator's name")
         << "v_aa_oplog"
         << "by_op, opdate, opcontent"
-        << "billid = 5 AND logflag = 11" << QStringList { "张三|2024-05-01 10:00:00|【新增】维修单" };
+        << "billid = 5 AND logflag = 11" << QStringList { u"张三|2024-05-01 10:00:00|【新增】维修单"_s };
     QTest::newRow("log entry of an operator who no longer exists")
         << "v_xt_log"
         << "logid, by_op, by_opcode, billcode"
-        << "logid = 3" << QStringList { "3|NULL|NULL|AZ-20240501-0001" };
-    QTest::newRow("log searched by the text of its time") << "v_xt_log"
-                                                          << "logid"
-                                                          << "opdate LIKE '%2024-05-01%'" << QStringList { "1", "3" };
+        << "logid = 3" << QStringList { u"3|NULL|NULL|AZ-20240501-0001"_s };
+    QTest::newRow("log searched by the text of its time")
+        << "v_xt_log"
+        << "logid"
+        << "opdate LIKE '%2024-05-01%'" << QStringList { u"1"_s, u"3"_s };
     QTest::newRow("log searched by operator code") << "v_xt_log"
                                                    << "logid"
-                                                   << "by_opcode LIKE '%YG0001%'" << QStringList { "1", "2" };
+                                                   << "by_opcode LIKE '%YG0001%'" << QStringList { u"1"_s, u"2"_s };
     QTest::newRow("former staff left out of the pickers") << "v_aa_staff_select1"
                                                           << "name, by_department, by_departmentcode"
-                                                          << "1 = 1" << QStringList { "张三|售后部|shb" };
+                                                          << "1 = 1" << QStringList { u"张三|售后部|shb"_s };
     QTest::newRow("partner with its salesman and the salesman's department")
         << "v_aa_company"
         << "name, by_salesman, departmentid, by_department, balance, customer"
-        << "companyid = 1" << QStringList { "客户甲|张三|1|售后部|0|1" };
+        << "companyid = 1" << QStringList { u"客户甲|张三|1|售后部|0|1"_s };
 }
 
 void AccountSchemaTest::views()
@@ -358,7 +355,7 @@ void AccountSchemaTest::ownedRowsGoWithTheirOwner_data()
     QTest::addColumn<int>("storesLeft");
 
     QTest::newRow("a rights group takes its codes and memberships")
-        << "DELETE FROM xt_authority WHERE authorityid = 2" << 0 << QStringList { "3|1" } << 1;
+        << "DELETE FROM xt_authority WHERE authorityid = 2" << 0 << QStringList { u"3|1"_s } << 1;
     QTest::newRow("a staff member takes his memberships and permitted lists")
         << "DELETE FROM aa_staff WHERE staffid = 3" << 2 << QStringList {} << 0;
 }

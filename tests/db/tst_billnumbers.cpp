@@ -3,11 +3,10 @@
 
 #include "AccountSchema.h"
 #include "Database.h"
-#include "NumberProcedures.h"
 #include "Procedures.h"
 #include "ServerFixture.h"
-#include "StoredProc.h"
 #include "TestRegistry.h"
+#include "numbers/NumberProcedures.h"
 
 #include <QMutex>
 #include <QRandomGenerator>
@@ -17,6 +16,8 @@
 
 #include <latch>
 #include <memory>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -31,46 +32,25 @@ QDate fixedDateSource()
     return fixedDate();
 }
 
-// Integers go in as integers, texts as the 4-character texts the row savers send.
-void addNumber(StoredProc &proc, const QString &name, const QVariant &value)
-{
-    if (value.metaType().id() == QMetaType::QString)
-        proc.addText(name, value.toString(), 4);
-    else
-        proc.addInteger(name, value.toInt());
-}
-
 struct BillNumber
 {
     int returnValue = 0;
     QString number;
 };
 
-BillNumber createBillId(Database &db, const QVariant &kind, const QVariant &post, int operatorId)
+BillNumber createBillId(Database &db, int kind, int post, int operatorId)
 {
-    StoredProc proc(db);
-    proc.setProcedureName(QStringLiteral("xt_createbillid"));
-    proc.addReturn();
-    addNumber(proc, QStringLiteral("@iBillid"), kind);
-    addNumber(proc, QStringLiteral("@iPost"), post);
-    proc.addInteger(QStringLiteral("@iOperatorid"), operatorId);
-    proc.addText(QStringLiteral("@strBillid"), QString(), 50, ParamDirection::InputOutput);
-    proc.execute();
-    return { proc.returnValue(), proc.outputText(QStringLiteral("@strBillid")) };
+    const auto outcome
+        = Proc::run<Procedures::xt_createbillid>(db, Caller::server(), { kind, post, operatorId, QString() });
+    return { outcome.returnValue(), outcome.get<"@strBillid">() };
 }
 
-int newKey(Database &db, const QString &table, int handedIn, bool withReturn = true)
+int newKey(Database &db, const QString &table, int handedIn)
 {
-    StoredProc proc(db);
-    proc.setProcedureName(QStringLiteral("xt_getnewkey"));
-    if (withReturn)
-        proc.addReturn();
-    proc.addText(QStringLiteral("@strTbName"), table, 50);
-    proc.addInteger(QStringLiteral("@iNewkey"), handedIn, ParamDirection::InputOutput);
-    proc.execute();
-    if (withReturn && proc.returnValue() != 0)
-        return -proc.returnValue();
-    return proc.outputInteger(QStringLiteral("@iNewkey"));
+    const auto outcome = Proc::run<Procedures::xt_getnewkey>(db, Caller::server(), { table, handedIn });
+    if (outcome.returnValue() != 0)
+        return -outcome.returnValue();
+    return outcome.get<"@iNewkey">();
 }
 
 const int salesBill = 10; // numbering kind of sales bills, mark XS; its rule is rewritten by each case
@@ -81,7 +61,7 @@ class BillNumbersTest : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
     void numbers_data();
@@ -113,7 +93,7 @@ void BillNumbersTest::initTestCase()
     if (!TestBackend::available(&reason))
         QSKIP(qPrintable(reason));
     registerAllProcedures();
-    NumberProcedures::setDateSource(fixedDateSource);
+    Procedures::setBillDateSource(fixedDateSource);
     fixedDate() = QDate(2012, 8, 30);
     m_settings = TestBackend::settings(
         QStringLiteral("vtnumbers%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')),
@@ -134,7 +114,7 @@ void BillNumbersTest::initTestCase()
 
 void BillNumbersTest::cleanupTestCase()
 {
-    NumberProcedures::setDateSource(nullptr);
+    Procedures::setBillDateSource(nullptr);
     m_db.close();
     if (!m_settings.database.isEmpty())
         Database::drop(m_settings);
@@ -163,68 +143,71 @@ void BillNumbersTest::numbers_data()
     QTest::addColumn<QList<int>>("operators");
     QTest::addColumn<QStringList>("expected");
 
-    const QStringList once { "2012-08-30" };
+    const QStringList once { u"2012-08-30"_s };
     const QList<int> first { 1 };
     QTest::newRow("year, month and day with the separator inside the date")
         << "年月日"
-        << "-" << true << "0001" << false << 0 << once << first << QStringList { "XS-2012-08-30-0001" };
+        << "-" << true << "0001" << false << 0 << once << first << QStringList { u"XS-2012-08-30-0001"_s };
     QTest::newRow("year, month and day") << "年月日"
                                          << "-" << false << "0001" << false << 0 << once << first
-                                         << QStringList { "XS-20120830-0001" };
+                                         << QStringList { u"XS-20120830-0001"_s };
     QTest::newRow("month, day and year") << "月日年"
                                          << "." << true << "001" << false << 0 << once << first
-                                         << QStringList { "XS.08.30.2012.001" };
+                                         << QStringList { u"XS.08.30.2012.001"_s };
     QTest::newRow("year and month without separator")
         << "年月"
-        << "" << true << "00001" << false << 0 << once << first << QStringList { "XS20120800001" };
+        << "" << true << "00001" << false << 0 << once << first << QStringList { u"XS20120800001"_s };
     QTest::newRow("month and year") << "月年"
                                     << "-" << false << "01" << false << 0 << once << first
-                                    << QStringList { "XS-082012-01" };
+                                    << QStringList { u"XS-082012-01"_s };
     QTest::newRow("year") << "年"
                           << "-" << true << "00000001" << false << 0 << once << first
-                          << QStringList { "XS-2012-00000001" };
+                          << QStringList { u"XS-2012-00000001"_s };
     QTest::newRow("custom rule has no date part")
         << "自定义"
-        << "-" << true << "0001" << false << 0 << once << first << QStringList { "XS-0001" };
+        << "-" << true << "0001" << false << 0 << once << first << QStringList { u"XS-0001"_s };
     QTest::newRow("unknown code type counts as custom")
         << "ABC"
-        << "-" << false << "0001" << false << 0 << once << first << QStringList { "XS-0001" };
+        << "-" << false << "0001" << false << 0 << once << first << QStringList { u"XS-0001"_s };
     QTest::newRow("start number outside the list counts as 0001")
         << "年月日"
-        << "-" << false << "5" << false << 0 << once << first << QStringList { "XS-20120830-0001" };
+        << "-" << false << "5" << false << 0 << once << first << QStringList { u"XS-20120830-0001"_s };
     QTest::newRow("serial outgrows the start number's width")
         << "自定义"
-        << "" << false << "01" << false << 99 << once << first << QStringList { "XS100" };
+        << "" << false << "01" << false << 99 << once << first << QStringList { u"XS100"_s };
     QTest::newRow("day rule restarts every day and keeps each day's count")
         << "年月日"
         << "-" << false << "0001" << false << 0
-        << QStringList { "2012-08-30", "2012-08-30", "2012-08-31", "2012-08-30" } << QList<int> { 1, 1, 1, 1 }
-        << QStringList { "XS-20120830-0001", "XS-20120830-0002", "XS-20120831-0001", "XS-20120830-0003" };
+        << QStringList { u"2012-08-30"_s, u"2012-08-30"_s, u"2012-08-31"_s, u"2012-08-30"_s }
+        << QList<int> { 1, 1, 1, 1 }
+        << QStringList { u"XS-20120830-0001"_s, u"XS-20120830-0002"_s, u"XS-20120831-0001"_s, u"XS-20120830-0003"_s };
     QTest::newRow("month rule runs on within the month")
         << "年月"
-        << "-" << false << "0001" << false << 0 << QStringList { "2012-08-30", "2012-08-31", "2012-09-01" }
-        << QList<int> { 1, 1, 1 } << QStringList { "XS-201208-0001", "XS-201208-0002", "XS-201209-0001" };
+        << "-" << false << "0001" << false << 0 << QStringList { u"2012-08-30"_s, u"2012-08-31"_s, u"2012-09-01"_s }
+        << QList<int> { 1, 1, 1 } << QStringList { u"XS-201208-0001"_s, u"XS-201208-0002"_s, u"XS-201209-0001"_s };
     QTest::newRow("month and year rule counts by month too")
         << "月年"
-        << "" << false << "01" << false << 0 << QStringList { "2012-08-01", "2013-08-01" } << QList<int> { 1, 1 }
-        << QStringList { "XS08201201", "XS08201301" };
+        << "" << false << "01" << false << 0 << QStringList { u"2012-08-01"_s, u"2013-08-01"_s } << QList<int> { 1, 1 }
+        << QStringList { u"XS08201201"_s, u"XS08201301"_s };
     QTest::newRow("year rule restarts with the year")
         << "年"
-        << "-" << false << "0001" << false << 0 << QStringList { "2012-12-31", "2013-01-01" } << QList<int> { 1, 1 }
-        << QStringList { "XS-2012-0001", "XS-2013-0001" };
+        << "-" << false << "0001" << false << 0 << QStringList { u"2012-12-31"_s, u"2013-01-01"_s }
+        << QList<int> { 1, 1 } << QStringList { u"XS-2012-0001"_s, u"XS-2013-0001"_s };
     QTest::newRow("custom rule never restarts")
         << "自定义"
-        << "-" << false << "0001" << false << 0 << QStringList { "2012-08-30", "2013-01-01" } << QList<int> { 1, 1 }
-        << QStringList { "XS-0001", "XS-0002" };
+        << "-" << false << "0001" << false << 0 << QStringList { u"2012-08-30"_s, u"2013-01-01"_s }
+        << QList<int> { 1, 1 } << QStringList { u"XS-0001"_s, u"XS-0002"_s };
     QTest::newRow("departments count apart and carry their mark")
         << "年月日"
-        << "-" << false << "0001" << true << 0 << QStringList { "2012-08-30", "2012-08-30", "2012-08-30", "2012-08-30" }
+        << "-" << false << "0001" << true << 0
+        << QStringList { u"2012-08-30"_s, u"2012-08-30"_s, u"2012-08-30"_s, u"2012-08-30"_s }
         << QList<int> { 1, 2, 1, 3 }
-        << QStringList { "XSA1-20120830-0001", "XS2-20120830-0001", "XSA1-20120830-0002", "XS-20120830-0001" };
+        << QStringList { u"XSA1-20120830-0001"_s, u"XS2-20120830-0001"_s, u"XSA1-20120830-0002"_s,
+               u"XS-20120830-0001"_s };
     QTest::newRow("without counting per department every operator shares one series")
         << "年月日"
-        << "-" << false << "0001" << false << 0 << QStringList { "2012-08-30", "2012-08-30" } << QList<int> { 1, 2 }
-        << QStringList { "XS-20120830-0001", "XS-20120830-0002" };
+        << "-" << false << "0001" << false << 0 << QStringList { u"2012-08-30"_s, u"2012-08-30"_s }
+        << QList<int> { 1, 2 } << QStringList { u"XS-20120830-0001"_s, u"XS-20120830-0002"_s };
 }
 
 void BillNumbersTest::numbers()
@@ -294,43 +277,25 @@ void BillNumbersTest::codesInUseAreSkipped()
 
 void BillNumbersTest::refusals_data()
 {
-    QTest::addColumn<QVariant>("kind");
-    QTest::addColumn<QVariant>("post");
-    QTest::addColumn<bool>("throws");
-    QTest::addColumn<bool>("refused");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("post");
 
-    QTest::newRow("unknown kind") << QVariant(99) << QVariant(1) << false << true;
-    QTest::newRow("unknown kind, preview") << QVariant(99) << QVariant(0) << false << true;
-    QTest::newRow("kind and post flag as decimal texts")
-        << QVariant(QStringLiteral("10")) << QVariant(QStringLiteral("1")) << false << false;
-    QTest::newRow("kind as a text that is no number")
-        << QVariant(QStringLiteral("1a")) << QVariant(QStringLiteral("1")) << true << false;
+    QTest::newRow("unknown kind") << 99 << 1;
+    QTest::newRow("unknown kind, preview") << 99 << 0;
 }
 
 void BillNumbersTest::refusals()
 {
-    QFETCH(QVariant, kind);
-    QFETCH(QVariant, post);
-    QFETCH(bool, throws);
-    QFETCH(bool, refused);
+    QFETCH(int, kind);
+    QFETCH(int, post);
 
     setRule(QStringLiteral("自定义"), QStringLiteral("-"), false, QStringLiteral("0001"), false);
     Transaction transaction(m_db);
-    if (throws) {
-        QVERIFY_THROWS_EXCEPTION(DatabaseError, createBillId(m_db, kind, post, 1));
-        return;
-    }
     const BillNumber drawn = createBillId(m_db, kind, post, 1);
-    if (refused) {
-        QVERIFY(drawn.returnValue != 0);
-        QCOMPARE(drawn.number, QString());
-        QCOMPARE(
-            m_db.scalar(QStringLiteral("SELECT count(*) FROM xt_billcounter WHERE billconfigid = ?"), { kind }).toInt(),
-            0);
-    } else {
-        QCOMPARE(drawn.returnValue, 0);
-        QCOMPARE(drawn.number, QStringLiteral("XS-0001"));
-    }
+    QVERIFY(drawn.returnValue != 0);
+    QCOMPARE(drawn.number, QString());
+    QCOMPARE(
+        m_db.scalar(QStringLiteral("SELECT count(*) FROM xt_billcounter WHERE billconfigid = ?"), { kind }).toInt(), 0);
 }
 
 void BillNumbersTest::newKeys_data()
@@ -338,18 +303,16 @@ void BillNumbersTest::newKeys_data()
     QTest::addColumn<QString>("table");
     QTest::addColumn<int>("presentKey"); // a row with this key exists; 0 = the table is empty
     QTest::addColumn<int>("handedIn");
-    QTest::addColumn<bool>("withReturn");
     QTest::addColumn<int>("expected"); // -1: refused with an error
 
-    QTest::newRow("first key of an empty table") << "aa_invoice" << 0 << 0 << true << 1;
-    QTest::newRow("above the highest key present") << "aa_invoice" << 41 << 0 << true << 42;
-    QTest::newRow("above the key handed in") << "aa_invoice" << 3 << 7 << true << 8;
-    QTest::newRow("called without @Return") << "aa_invoice" << 41 << 0 << false << 42;
-    QTest::newRow("table name in capitals") << "AA_INVOICE" << 0 << 0 << true << 1;
-    QTest::newRow("unknown table") << "no_such_table" << 0 << 0 << true << -1;
-    QTest::newRow("view") << "v_xt_log" << 0 << 0 << true << -1;
-    QTest::newRow("table keyed by several columns") << "xt_billcounter" << 0 << 0 << true << -1;
-    QTest::newRow("statement in the table name") << "aa_invoice; DELETE FROM aa_staff" << 0 << 0 << false << -1;
+    QTest::newRow("first key of an empty table") << "aa_invoice" << 0 << 0 << 1;
+    QTest::newRow("above the highest key present") << "aa_invoice" << 41 << 0 << 42;
+    QTest::newRow("above the key handed in") << "aa_invoice" << 3 << 7 << 8;
+    QTest::newRow("table name in capitals") << "AA_INVOICE" << 0 << 0 << 1;
+    QTest::newRow("unknown table") << "no_such_table" << 0 << 0 << -1;
+    QTest::newRow("view") << "v_xt_log" << 0 << 0 << -1;
+    QTest::newRow("table keyed by several columns") << "xt_billcounter" << 0 << 0 << -1;
+    QTest::newRow("statement in the table name") << "aa_invoice; DELETE FROM aa_staff" << 0 << 0 << -1;
 }
 
 void BillNumbersTest::newKeys()
@@ -357,17 +320,16 @@ void BillNumbersTest::newKeys()
     QFETCH(QString, table);
     QFETCH(int, presentKey);
     QFETCH(int, handedIn);
-    QFETCH(bool, withReturn);
     QFETCH(int, expected);
 
     Transaction transaction(m_db); // rolled back at the end, counters included
     if (presentKey > 0)
         m_db.exec(QStringLiteral("INSERT INTO aa_invoice (invoiceid, name) VALUES (?, '普通发票')"), { presentKey });
     if (expected < 0) {
-        QVERIFY_THROWS_EXCEPTION(DatabaseError, newKey(m_db, table, handedIn, withReturn));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, newKey(m_db, table, handedIn));
         return;
     }
-    QCOMPARE(newKey(m_db, table, handedIn, withReturn), expected);
+    QCOMPARE(newKey(m_db, table, handedIn), expected);
 }
 
 void BillNumbersTest::chainedKeys()
@@ -378,7 +340,7 @@ void BillNumbersTest::chainedKeys()
     const int second = newKey(m_db, QStringLiteral("aa_stafflvcfg"), first);
     QCOMPARE(second, first + 1);
     // A later call that starts again from 0 still gets a key not handed out before.
-    QCOMPARE(newKey(m_db, QStringLiteral("aa_stafflvcfg"), 0, false), second + 1);
+    QCOMPARE(newKey(m_db, QStringLiteral("aa_stafflvcfg"), 0), second + 1);
 }
 
 void BillNumbersTest::concurrentCallers_data()
@@ -472,10 +434,7 @@ void BillNumbersTest::goodsLineTemplate()
     QFETCH(QString, field);
     QFETCH(int, type);
 
-    StoredProc proc(m_db);
-    proc.setProcedureName(QStringLiteral("tt_setgoodsdetail"));
-    proc.execute();
-    const DataSet &lines = proc.resultSet();
+    const DataSet lines = Proc::run<Procedures::tt_setgoodsdetail>(m_db, Caller::server(), {}).rows();
     QCOMPARE(lines.rowCount(), 0);
     const int index = lines.fieldIndex(field);
     QVERIFY(index >= 0);

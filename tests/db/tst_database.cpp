@@ -1,24 +1,55 @@
 // The database engine on the backend CTest chose: transactions and the procedure component.
 
 #include "Database.h"
+#include "Procedure.h"
+#include "Procedures.h"
 #include "ServerFixture.h"
-#include "StoredProc.h"
 #include "TestRegistry.h"
 
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace {
+// A procedure of the test: adds a note, refuses an empty title.
+struct tt_addnote : Proc::Declaration<"tt_addnote",
+                        Proc::Shape<Proc::Returns, Proc::In<"@strTitle", Proc::Text<10>>,
+                            Proc::InOut<"@strMsg", Proc::Text<200>>, Proc::Out<"@iNoteid", Proc::Int>>>
+{
+    static void body(Context &call)
+    {
+        const QString &title = call.in<"@strTitle">();
+        if (title.isEmpty()) {
+            call.refuse(QStringLiteral("标题不能为空！"));
+            return;
+        }
+        const int id = call.db().scalar(QStringLiteral("SELECT coalesce(max(noteid), 0) + 1 FROM tt_note")).toInt();
+        call.db().exec(QStringLiteral("INSERT INTO tt_note (noteid, title) VALUES (?, ?)"), { id, title });
+        call.set<"@iNoteid">(id);
+    }
+};
+
+// Another procedure with a different shape, to call by the wrong shape.
+struct tt_countnotes : Proc::Declaration<"tt_countnotes", Proc::Shape<Proc::NoReturn, Proc::Out<"@iCount", Proc::Int>>>
+{
+    static void body(Context &call)
+    {
+        call.set<"@iCount">(call.db().scalar(QStringLiteral("SELECT count(*) FROM tt_note")).toInt());
+    }
+};
+}
+
 class DatabaseTest : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
     void failedWriteLeavesNothing();
     void procedureCalls_data();
     void procedureCalls();
+    void everyDeclarationPasses();
 
 private:
     QTemporaryDir m_dir;
@@ -37,26 +68,8 @@ void DatabaseTest::initTestCase()
     m_db.open(m_settings);
     m_db.exec(QStringLiteral("CREATE TABLE tt_note (noteid INTEGER PRIMARY KEY, title TEXT NOT NULL)"));
 
-    ProcedureRegistry::global().add({ QStringLiteral("tt_addnote"),
-        { QStringLiteral("@Return"), QStringLiteral("@strTitle"), QStringLiteral("@strMsg"),
-            QStringLiteral("@iNoteid") },
-        [](ProcContext &context) {
-            const QString title = context.text(QStringLiteral("@strTitle"));
-            if (title.isEmpty()) {
-                context.refuse(QStringLiteral("标题不能为空！"));
-                return;
-            }
-            const int id
-                = context.db().scalar(QStringLiteral("SELECT coalesce(max(noteid), 0) + 1 FROM tt_note")).toInt();
-            context.db().exec(QStringLiteral("INSERT INTO tt_note (noteid, title) VALUES (?, ?)"), { id, title });
-            context.setOutput(QStringLiteral("@iNoteid"), id);
-        } });
-    // The same name called without @Return, as some callers do.
-    ProcedureRegistry::global().add(
-        { QStringLiteral("tt_addnote"), { QStringLiteral("@strTitle") }, [](ProcContext &context) {
-             context.db().exec(QStringLiteral("INSERT INTO tt_note (noteid, title) VALUES (1000, ?)"),
-                 { context.text(QStringLiteral("@strTitle")) });
-         } });
+    Proc::Registry::global().add<tt_addnote>();
+    Proc::Registry::global().add<tt_countnotes>();
 }
 
 void DatabaseTest::cleanupTestCase()
@@ -76,7 +89,7 @@ void DatabaseTest::failedWriteLeavesNothing()
         transaction.commit();
         QFAIL("a duplicate key was accepted");
     } catch (const DatabaseError &e) {
-        QCOMPARE(e.kind(), DatabaseError::Kind::Statement);
+        QCOMPARE(e.kind(), DatabaseError::Kind::Unique);
     }
     QVERIFY(!m_db.inTransaction());
     QCOMPARE(m_db.scalar(QStringLiteral("SELECT count(*) FROM tt_note")).toInt(), before);
@@ -90,53 +103,53 @@ void DatabaseTest::failedWriteLeavesNothing()
 void DatabaseTest::procedureCalls_data()
 {
     QTest::addColumn<QString>("title");
-    QTest::addColumn<int>("size");
-    QTest::addColumn<bool>("withReturn");
     QTest::addColumn<int>("expectedReturn");
     QTest::addColumn<QString>("expectedMessage");
     QTest::addColumn<bool>("throws");
 
-    QTest::newRow("success returns a key and no message") << "a note" << 200 << true << 0 << "" << false;
-    QTest::newRow("refusal returns its message") << "" << 200 << true << 1 << "标题不能为空！" << false;
-    QTest::newRow("text longer than its parameter") << QString(201, u'x') << 200 << true << 0 << "" << true;
-    QTest::newRow("call without @Return matches its own registration") << "plain" << 200 << false << 0 << "" << false;
+    QTest::newRow("success returns a key and no message") << "a note" << 0 << "" << false;
+    QTest::newRow("refusal returns its message") << "" << 1 << "标题不能为空！" << false;
+    QTest::newRow("text longer than its parameter") << QString(11, u'x') << 0 << "" << true;
 }
 
 void DatabaseTest::procedureCalls()
 {
     QFETCH(QString, title);
-    QFETCH(int, size);
-    QFETCH(bool, withReturn);
     QFETCH(int, expectedReturn);
     QFETCH(QString, expectedMessage);
     QFETCH(bool, throws);
 
     m_db.exec(QStringLiteral("DELETE FROM tt_note"));
-    StoredProc proc(m_db);
-    proc.close();
-    proc.setProcedureName(QStringLiteral("tt_addnote"));
-    if (withReturn)
-        proc.addReturn();
-    proc.addText(QStringLiteral("@strTitle"), title, size);
-    if (withReturn) {
-        proc.addText(QStringLiteral("@strMsg"), QString(), 200, ParamDirection::InputOutput);
-        proc.addInteger(QStringLiteral("@iNoteid"), 0, ParamDirection::Output);
-    }
     if (throws) {
-        QVERIFY_THROWS_EXCEPTION(DatabaseError, proc.execute());
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, Proc::run<tt_addnote>(m_db, Caller::server(), { title, QString() }));
+        QCOMPARE(m_db.scalar(QStringLiteral("SELECT count(*) FROM tt_note")).toInt(), 0);
         return;
     }
-    proc.execute();
-    QCOMPARE(proc.returnValue(), expectedReturn);
-    QCOMPARE(proc.outputText(QStringLiteral("@strMsg")), expectedMessage);
-    const int rows = m_db.scalar(QStringLiteral("SELECT count(*) FROM tt_note")).toInt();
-    QCOMPARE(rows, expectedReturn == 0 ? 1 : 0);
-    if (withReturn && expectedReturn == 0)
-        QCOMPARE(proc.outputInteger(QStringLiteral("@iNoteid")), 1);
+    const auto outcome = Proc::run<tt_addnote>(m_db, Caller::server(), { title, QString() });
+    QCOMPARE(outcome.returnValue(), expectedReturn);
+    QCOMPARE(outcome.message(), expectedMessage);
+    QCOMPARE(m_db.scalar(QStringLiteral("SELECT count(*) FROM tt_note")).toInt(), expectedReturn == 0 ? 1 : 0);
+    if (expectedReturn == 0)
+        QCOMPARE(outcome.get<"@iNoteid">(), 1);
 
-    StoredProc unknown(m_db);
-    unknown.setProcedureName(QStringLiteral("tt_no_such_procedure"));
-    QVERIFY_THROWS_EXCEPTION(DatabaseError, unknown.execute());
+    // The same procedure by name, as a family's caller runs it; a name that is not registered, or one
+    // registered with another shape, fails before anything runs.
+    QCOMPARE(Proc::runNamed<tt_addnote>(QStringLiteral("TT_AddNote"), m_db, Caller::server(), { title, QString() })
+                 .returnValue(),
+        expectedReturn);
+    QVERIFY_THROWS_EXCEPTION(DatabaseError,
+        Proc::runNamed<tt_addnote>(
+            QStringLiteral("tt_no_such_procedure"), m_db, Caller::server(), { title, QString() }));
+    QVERIFY_THROWS_EXCEPTION(DatabaseError,
+        Proc::runNamed<tt_addnote>(QStringLiteral("tt_countnotes"), m_db, Caller::server(), { title, QString() }));
+}
+
+void DatabaseTest::everyDeclarationPasses()
+{
+    registerAllProcedures();
+    const QStringList problems = Proc::Registry::global().problems();
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+    QVERIFY(Proc::Registry::global().find(QStringLiteral("aa_querytable")));
 }
 
 VELTRA_TEST_CLASS(DatabaseTest)

@@ -100,7 +100,7 @@ class SqlFragmentInjectionTest : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
     void payloads_data();

@@ -13,6 +13,8 @@
 
 #include <memory>
 
+using namespace Qt::Literals::StringLiterals;
+
 using FragmentFixture::Databases;
 
 namespace {
@@ -57,7 +59,7 @@ class SqlFragmentTranslatorTest : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
     void clientFragments_data();
@@ -201,191 +203,193 @@ void SqlFragmentTranslatorTest::results_data()
     QTest::newRow("today's bills by their date text") << "v_rp_repair a"
                                                       << "repairid"
                                                       << "convert(varchar,a.billdate,23)=convert(varchar,getdate(),23)"
-                                                      << "" << -1 << 0 << QStringList { "1" };
+                                                      << "" << -1 << 0 << QStringList { u"1"_s };
     QTest::newRow("yesterday through getdate()-1")
         << "oa_notice"
         << "title"
         << "(flag=1 and recerid=5 and convert(nvarchar,senddate,23)=convert(nvarchar,getdate()-1,23))"
-        << "" << -1 << 0 << QStringList { "昨天" };
+        << "" << -1 << 0 << QStringList { u"昨天"_s };
     QTest::newRow("month number of getdate()") << "v_ss_sale a"
                                                << "saleid"
                                                << " 1=1 and Month(a.billdate)=Month(getdate())"
-                                               << "" << -1 << 0 << QStringList { "9" };
+                                               << "" << -1 << 0 << QStringList { u"9"_s };
     QTest::newRow("bulletins current now")
         << "v_oa_callboard"
         << "callboardid"
         << "convert(nvarchar(20),startdate,20)<=convert(nvarchar(20),getdate(),20) and "
            "convert(nvarchar(20),enddate,20)>=convert(nvarchar(20),getdate(),20)"
-        << "" << -1 << 0 << QStringList { "1" };
+        << "" << -1 << 0 << QStringList { u"1"_s };
     QTest::newRow("appointments within three days")
         << "v_rp_repair a"
         << "repairid"
         << " a.billstate=0 and (datediff(d,convert(nvarchar,getdate(),23),a.startordertime) between 0 and 3)"
-        << "" << -1 << 0 << QStringList { "1" };
+        << "" << -1 << 0 << QStringList { u"1"_s };
     QTest::newRow("time limit passed")
         << "v_rp_repair a"
         << "repairid"
         << " a.billstate=0 and a.timelimit>0 and datediff(d,a.startdate,convert(nvarchar,getdate(),23))>timelimit"
-        << "" << -1 << 0 << QStringList { "2" };
+        << "" << -1 << 0 << QStringList { u"2"_s };
     QTest::newRow("receivables due within a week or overdue")
         << "v_ac_charge a"
-        << "chargeid" << receivables << "chargeid" << -1 << 0 << QStringList { "1", "2" };
+        << "chargeid" << receivables << "chargeid" << -1 << 0 << QStringList { u"1"_s, u"2"_s };
     QTest::newRow("visits overdue before today") << "v_pt_promotion a"
                                                  << "promotionid"
                                                  << " 1=1 and a.billstate=0 and billdate<convert(nvarchar,getdate(),23)"
-                                                 << "" << -1 << 0 << QStringList { "1" };
+                                                 << "" << -1 << 0 << QStringList { u"1"_s };
     QTest::newRow("birthdays within a week") << "v_aa_birthday a"
-                                             << "name" << birthdays << "" << -1 << 0 << QStringList { "近" };
+                                             << "name" << birthdays << "" << -1 << 0 << QStringList { u"近"_s };
     QTest::newRow("plus joins texts") << "aa_company"
                                       << "name+'/'+phone"
                                       << "name+phone like '%三138%'"
-                                      << "" << -1 << 0 << QStringList { "张三/13800000001" };
+                                      << "" << -1 << 0 << QStringList { u"张三/13800000001"_s };
     QTest::newRow("like ignores letter case") << "aa_goods"
                                               << "goodsid"
                                               << "namecode like '%HEBX%'"
-                                              << "" << -1 << 0 << QStringList { "1" };
+                                              << "" << -1 << 0 << QStringList { u"1"_s };
     QTest::newRow("like ignores full and half width") << "aa_goods"
                                                       << "goodsid"
                                                       << "name like '%tcl%'"
-                                                      << "goodsid" << -1 << 0 << QStringList { "2", "4" };
+                                                      << "goodsid" << -1 << 0 << QStringList { u"2"_s, u"4"_s };
     QTest::newRow("like folds letters beyond ASCII") << "aa_goods"
                                                      << "goodsid"
                                                      << "name like 'ärger%'"
-                                                     << "" << -1 << 0 << QStringList { "3" };
+                                                     << "" << -1 << 0 << QStringList { u"3"_s };
     QTest::newRow("like never matches null") << "aa_goods"
                                              << "goodsid"
                                              << "remark like '%'"
-                                             << "goodsid" << -1 << 0 << QStringList { "2", "3", "4" };
+                                             << "goodsid" << -1 << 0 << QStringList { u"2"_s, u"3"_s, u"4"_s };
     QTest::newRow("not like and not in") << "aa_goods"
                                          << "goodsid"
                                          << "goodsid not in (1,2) and name not like '%套装%'"
-                                         << "" << -1 << 0 << QStringList { "3" };
+                                         << "" << -1 << 0 << QStringList { u"3"_s };
     QTest::newRow("in, between and is null") << "aa_goods"
                                              << "goodsid"
                                              << "goodsid in (1,3) and price between 100 and 3000 and remark is null"
-                                             << "" << -1 << 0 << QStringList { "1" };
+                                             << "" << -1 << 0 << QStringList { u"1"_s };
     QTest::newRow("number column matched as text") << "v_oa_study"
                                                    << "studyid"
                                                    << "typeflag like '%1%'"
-                                                   << "studyid" << -1 << 0 << QStringList { "1", "3" };
+                                                   << "studyid" << -1 << 0 << QStringList { u"1"_s, u"3"_s };
     QTest::newRow("quoted number against a number column") << "v_rp_repair a"
                                                            << "repairid"
                                                            << "a.billstate='3'"
-                                                           << "" << -1 << 0 << QStringList { "3" };
+                                                           << "" << -1 << 0 << QStringList { u"3"_s };
     QTest::newRow("dateadd by a year from 29 February") << "aa_staff"
                                                         << "convert(varchar(10),dateadd(year,1,birthday),23)"
                                                         << "staffid=1"
-                                                        << "" << -1 << 0 << QStringList { "2013-02-28" };
+                                                        << "" << -1 << 0 << QStringList { u"2013-02-28"_s };
     QTest::newRow("dateadd clamps to the end of the month")
         << "aa_staff"
         << "dateadd(month,1,'2012-01-31'), dateadd(month,-1,'2012-03-31'), dateadd(day,1,'2012-02-28'), "
            "dateadd(year,-1,'2012-02-29'), dateadd(month,13,birthday)"
         << "staffid=1"
         << "" << -1 << 0
-        << QStringList { "2012-02-29 00:00:00|2012-02-29 00:00:00|2012-02-29 00:00:00|2011-02-28 00:00:00|2013-03-29" };
+        << QStringList {
+               u"2012-02-29 00:00:00|2012-02-29 00:00:00|2012-02-29 00:00:00|2011-02-28 00:00:00|2013-03-29"_s
+           };
     QTest::newRow("convert styles of a date and time")
         << "aa_goods"
         << "convert(varchar(19),createdate,120), convert(varchar,createdate,108), convert(varchar,createdate,23), "
            "convert(varchar(7),createdate,23), convert(nvarchar(20),createdate,20)"
         << "goodsid=1"
-        << "" << -1 << 0 << QStringList { "2012-08-29 10:11:12|10:11:12|2012-08-29|2012-08|2012-08-29 10:11:12" };
+        << "" << -1 << 0 << QStringList { u"2012-08-29 10:11:12|10:11:12|2012-08-29|2012-08|2012-08-29 10:11:12"_s };
     QTest::newRow("convert styles of a date")
         << "aa_staff"
         << "convert(varchar,birthday,120), convert(varchar,birthday,108), convert(varchar,birthday,23)"
         << "staffid=1"
-        << "" << -1 << 0 << QStringList { "2012-02-29 00:00:00|00:00:00|2012-02-29" };
+        << "" << -1 << 0 << QStringList { u"2012-02-29 00:00:00|00:00:00|2012-02-29"_s };
     QTest::newRow("datediff counts boundaries")
         << "aa_staff"
         << "datediff(d,'2012-02-28','2012-03-01'), datediff(month,'2012-01-31','2012-02-01'), "
            "datediff(yy,'2011-12-31 23:59:59','2012-01-01'), datediff(day,'2012-03-01 23:00:00','2012-03-02 01:00:00')"
         << "staffid=1"
-        << "" << -1 << 0 << QStringList { "2|1|1|1" };
+        << "" << -1 << 0 << QStringList { u"2|1|1|1"_s };
     QTest::newRow("text functions")
         << "aa_goods"
         << "len('abc  '), charindex('冰',name), substring(name,2,2), left(name,2), right(name,2), upper(namecode), "
            "ltrim('  x'), rtrim('x  '), isnull(remark,'无')"
         << "goodsid=1"
-        << "" << -1 << 0 << QStringList { "3|3|尔冰|海尔|冰箱|HEBX|x|x|无" };
+        << "" << -1 << 0 << QStringList { u"3|3|尔冰|海尔|冰箱|HEBX|x|x|无"_s };
     QTest::newRow("conversions to numbers") << "aa_goods"
                                             << "convert(int, 12.7), cast('42' as int), convert(decimal(10,1), 2.25)"
                                             << "goodsid=1"
-                                            << "" << -1 << 0 << QStringList { "12|42|2.3" };
+                                            << "" << -1 << 0 << QStringList { u"12|42|2.3"_s };
     QTest::newRow("case expressions")
         << "aa_goods"
         << "goodsid, case when price>1000 then '贵' else '平' end, case useflag when 0 then '在用' else '停用' end"
         << ""
-        << "goodsid" << -1 << 0 << QStringList { "1|贵|在用", "2|贵|在用", "3|平|停用", "4|平|在用" };
+        << "goodsid" << -1 << 0 << QStringList { u"1|贵|在用"_s, u"2|贵|在用"_s, u"3|平|停用"_s, u"4|平|在用"_s };
     QTest::newRow("charindex tells sales from service") << "v_re_business a"
                                                         << "by_billid"
                                                         << "charindex('销售',a.by_billtype)>0"
-                                                        << "" << -1 << 0 << QStringList { "1" };
+                                                        << "" << -1 << 0 << QStringList { u"1"_s };
     QTest::newRow("exists over a left join")
         << "v_ss_sale a"
         << "saleid"
         << " exists (select 1 from ss_saledetail x left join aa_goods y on x.goodsid=y.goodsid where a.saleid=x.saleid "
            "and (y.name like '%冰箱%' or y.namecode like '%冰箱%'))"
-        << "" << -1 << 0 << QStringList { "9" };
+        << "" << -1 << 0 << QStringList { u"9"_s };
     QTest::newRow("scalar count sub-select")
         << "v_ss_sale_select1 a"
         << "saledetailid"
         << "billtype=0 and install=1 and by_goodsflag=1 and qty>(select count(1) from is_install aa where "
            "aa.referbilltype=1 and aa.referbillid=a.saledetailid)"
-        << "" << -1 << 0 << QStringList { "1" };
+        << "" << -1 << 0 << QStringList { u"1"_s };
     QTest::newRow("in and not exists over sub-selects") << "aa_staff a"
                                                         << "staffid"
                                                         << "staffid in (select technicianid from ir_techniciandetail) "
                                                            "and not exists(select 1 from aa_staffdepartment b "
                                                            "where b.staffid=a.staffid and b.departmentid=2)"
-                                                        << "" << -1 << 0 << QStringList { "7" };
+                                                        << "" << -1 << 0 << QStringList { u"7"_s };
     QTest::newRow("aggregates") << "aa_goods"
                                 << "count(*), count(distinct goodstypeid), sum(useflag), max(goodsid)"
                                 << ""
-                                << "" << -1 << 0 << QStringList { "4|2|1|4" };
+                                << "" << -1 << 0 << QStringList { u"4|2|1|4"_s };
     QTest::newRow("convert cuts text to its length") << "aa_goods"
                                                      << "convert(nvarchar(2),name), cast(goodsid as varchar)"
                                                      << "goodsid=1"
-                                                     << "" << -1 << 0 << QStringList { "海尔|1" };
+                                                     << "" << -1 << 0 << QStringList { u"海尔|1"_s };
     QTest::newRow("star leaves out the password column")
         << "aa_staff a"
         << "*"
         << "staffid=1"
-        << "" << -1 << 0 << QStringList { "1|S001|张三|zs|139|1|0|0|1|1|2012-02-29|NULL|NULL" };
+        << "" << -1 << 0 << QStringList { u"1|S001|张三|zs|139|1|0|0|1|1|2012-02-29|NULL|NULL"_s };
     QTest::newRow("names in pinyin order")
         << "aa_department"
         << "name"
         << ""
-        << "name asc" << -1 << 0 << QStringList { "阿明服务部", "李庄网点", "张家港维修站" };
+        << "name asc" << -1 << 0 << QStringList { u"阿明服务部"_s, u"李庄网点"_s, u"张家港维修站"_s };
     QTest::newRow("distinct join in descending pinyin order")
         << "rp_repair a left join aa_goodstype b on a.goodstypeid=b.goodstypeid"
         << "distinct a.goodstypeid,b.name"
         << ""
-        << "b.name desc" << -1 << 0 << QStringList { "2|冰箱", "NULL|NULL" };
+        << "b.name desc" << -1 << 0 << QStringList { u"2|冰箱"_s, u"NULL|NULL"_s };
     QTest::newRow("ascending order puts nulls first")
         << "aa_goods"
         << "goodstypeid"
         << ""
-        << "goodstypeid asc" << -1 << 0 << QStringList { "NULL", "2", "2", "3" };
+        << "goodstypeid asc" << -1 << 0 << QStringList { u"NULL"_s, u"2"_s, u"2"_s, u"3"_s };
     QTest::newRow("order by alias and position")
         << "aa_goods"
         << "goodsid as id, namecode"
         << "useflag=0"
-        << "2 desc, id" << -1 << 0 << QStringList { "2|tclkt", "4|mdtcltz", "1|hebx" };
+        << "2 desc, id" << -1 << 0 << QStringList { u"2|tclkt"_s, u"4|mdtcltz"_s, u"1|hebx"_s };
     QTest::newRow("top limits the rows") << "aa_goods"
                                          << "top 2 goodsid"
                                          << ""
-                                         << "goodsid" << -1 << 0 << QStringList { "1", "2" };
+                                         << "goodsid" << -1 << 0 << QStringList { u"1"_s, u"2"_s };
     QTest::newRow("a page within top") << "aa_goods"
                                        << "top 3 goodsid"
                                        << ""
-                                       << "goodsid" << 2 << 2 << QStringList { "3" };
+                                       << "goodsid" << 2 << 2 << QStringList { u"3"_s };
     QTest::newRow("page by limit and offset") << "aa_goods"
                                               << "goodsid"
                                               << ""
-                                              << "goodsid desc" << 2 << 1 << QStringList { "3", "2" };
+                                              << "goodsid desc" << 2 << 1 << QStringList { u"3"_s, u"2"_s };
     QTest::newRow("offset without limit") << "aa_goods"
                                           << "goodsid"
                                           << ""
-                                          << "goodsid" << -1 << 3 << QStringList { "4" };
+                                          << "goodsid" << -1 << 3 << QStringList { u"4"_s };
 }
 
 void SqlFragmentTranslatorTest::results()
@@ -442,25 +446,25 @@ void SqlFragmentTranslatorTest::writes_data()
                                                  << "viewcnt=viewcnt+1"
                                                  << "oa_callboard"
                                                  << "viewcnt"
-                                                 << "callboardid=3" << QStringList { "6" };
+                                                 << "callboardid=3" << QStringList { u"6"_s };
     QTest::newRow("update clears a date and quotes a name") << "update"
                                                             << "aa_company | companyid=1"
                                                             << "birthday=NULL,linkman='O''Neil'"
                                                             << "aa_company"
                                                             << "isnull(birthday,'none'), linkman"
-                                                            << "companyid=1" << QStringList { "none|O'Neil" };
+                                                            << "companyid=1" << QStringList { u"none|O'Neil"_s };
     QTest::newRow("update joins texts with plus") << "update"
                                                   << "aa_brand | brandid=1"
                                                   << "remark=name+'-'+namecode"
                                                   << "aa_brand"
                                                   << "remark"
-                                                  << "brandid=1" << QStringList { "海尔-he" };
+                                                  << "brandid=1" << QStringList { u"海尔-he"_s };
     QTest::newRow("delete removes only the named rows") << "delete"
                                                         << "aa_department"
                                                         << "departmentid=2 or name like '%李%'"
                                                         << "aa_department"
                                                         << "departmentid"
-                                                        << "" << QStringList { "1" };
+                                                        << "" << QStringList { u"1"_s };
 }
 
 void SqlFragmentTranslatorTest::writes()
@@ -498,7 +502,7 @@ void SqlFragmentTranslatorTest::serverStatements_data()
     QTest::newRow("filter on a joined report statement")
         << "v_ss_sale a left join ss_saledetail b on a.saleid=b.saleid"
         << " a.billstate=0 and b.goodsid=1 and convert(nvarchar,a.billdate,23)<=convert(nvarchar,getdate(),23)"
-        << QStringList { "9" };
+        << QStringList { u"9"_s };
     QTest::newRow("filter naming a column of no joined relation")
         << "v_ss_sale a left join ss_saledetail b on a.saleid=b.saleid"
         << "b.billcode like '%X%'" << QStringList();
@@ -772,15 +776,14 @@ void SqlFragmentTranslatorTest::hostileFragments_data()
                                            << "date part";
     QTest::newRow("parentheses nested deeply")
         << "where"
-        << "aa_goods" << QString(300, QLatin1Char('(')) + "1=1" + QString(300, QLatin1Char(')')) << "nested too deeply";
-    QTest::newRow("operator chain nested deeply") << "where"
-                                                  << "aa_goods"
-                                                  << "1" + QString("+1").repeated(300) + "=0"
-                                                  << "nested too deeply";
+        << "aa_goods" << QString(300, QLatin1Char('(')) + u"1=1"_s + QString(300, QLatin1Char(')'))
+        << "nested too deeply";
+    QTest::newRow("operator chain nested deeply")
+        << "where"
+        << "aa_goods" << u"1"_s + u"+1"_s.repeated(300) + u"=0"_s << "nested too deeply";
     QTest::newRow("condition longer than its slot")
         << "where"
-        << "aa_goods" << QString("goodsid=1 or ").repeated(200) + "goodsid=2"
-        << "more than";
+        << "aa_goods" << u"goodsid=1 or "_s.repeated(200) + u"goodsid=2"_s << "more than";
 }
 
 void SqlFragmentTranslatorTest::hostileFragments()
@@ -927,8 +930,8 @@ void SqlFragmentTranslatorTest::likeFolding_data()
                                                       << "" << true;
     QTest::newRow("empty pattern matches nothing else") << "a"
                                                         << "" << false;
-    QTest::newRow("percent runs that cannot match") << QString(40, QLatin1Char('a')) + "b"
-                                                    << "%a%a%a%a%a%a%c" << false;
+    QTest::newRow("percent runs that cannot match")
+        << QString(40, QLatin1Char('a')) + u"b"_s << "%a%a%a%a%a%a%c" << false;
 }
 
 void SqlFragmentTranslatorTest::likeFolding()

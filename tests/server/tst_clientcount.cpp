@@ -12,7 +12,7 @@ class ClientCountTest : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void countFollowsConnections();
 };
 

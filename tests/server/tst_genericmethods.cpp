@@ -5,6 +5,8 @@
 
 #include <QTest>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 QJsonArray args(const QStringList &elements)
 {
@@ -24,7 +26,7 @@ class GenericMethodsTest : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
 
@@ -57,14 +59,14 @@ void GenericMethodsTest::initTestCase()
     m_set = std::make_unique<Database>();
     m_set->open(m_server->sampleAccountSet());
     m_set->exec(QStringLiteral("update xt_accountset set cfgvalues='3' where cfgkey='pagesize'"));
-    const QStringList names
-        = { "张家港服务部", "安装部", "北京分部", "长沙服务站", "O'Brien 维修组", "大连仓库", "ABC售后" };
+    const QStringList names = { u"张家港服务部"_s, u"安装部"_s, u"北京分部"_s, u"长沙服务站"_s, u"O'Brien 维修组"_s,
+        u"大连仓库"_s, u"ABC售后"_s };
     for (qsizetype i = 0; i < names.size(); ++i) {
         const QString quoted = QString(names.at(i)).replace(u'\'', QStringLiteral("''"));
         const QStringList reply = m_session->callArray(QStringLiteral("AA_Insert1"),
-            args({ "aa_department", "name,namecode,useflag",
+            args({ u"aa_department"_s, u"name,namecode,useflag"_s,
                 QStringLiteral("'%1','D%2',%3").arg(quoted).arg(i).arg(i == 6 ? -1 : 0),
-                QStringLiteral("name='%1'").arg(quoted), "部门名称", "departmentid" }));
+                QStringLiteral("name='%1'").arg(quoted), u"部门名称"_s, u"departmentid"_s }));
         QCOMPARE(reply.value(0), QString());
         QVERIFY(reply.value(1).toInt() > 0);
     }
@@ -80,7 +82,7 @@ void GenericMethodsTest::cleanupTestCase()
 QStringList GenericMethodsTest::departments(const QString &condition, const QString &order)
 {
     return column(m_session->callDataSet(QStringLiteral("AA_GetDataSet"),
-                      args({ "0", "aa_department a", "a.departmentid,a.name", order, "1", condition })),
+                      args({ u"0"_s, u"aa_department a"_s, u"a.departmentid,a.name"_s, order, u"1"_s, condition })),
         QStringLiteral("name"));
 }
 
@@ -98,18 +100,19 @@ void GenericMethodsTest::query_data()
     QTest::newRow("empty condition gives every row")
         << ""
         << "departmentid"
-        << QStringList { "张家港服务部", "安装部", "北京分部", "长沙服务站", "O'Brien 维修组", "大连仓库", "ABC售后" };
+        << QStringList { u"张家港服务部"_s, u"安装部"_s, u"北京分部"_s, u"长沙服务站"_s, u"O'Brien 维修组"_s,
+               u"大连仓库"_s, u"ABC售后"_s };
     QTest::newRow("quote in the condition") << "a.name='O''Brien 维修组'"
-                                            << "departmentid" << QStringList { "O'Brien 维修组" };
+                                            << "departmentid" << QStringList { u"O'Brien 维修组"_s };
     QTest::newRow("like ignores letter case") << "a.name like '%abc%'"
-                                              << "departmentid" << QStringList { "ABC售后" };
+                                              << "departmentid" << QStringList { u"ABC售后"_s };
     QTest::newRow("ticked flag stored as 1") << "a.useflag=1"
-                                             << "departmentid" << QStringList { "ABC售后" };
+                                             << "departmentid" << QStringList { u"ABC售后"_s };
     QTest::newRow("in list and concatenation") << "a.namecode+'x' in ('D1x','D2x')"
-                                               << "departmentid" << QStringList { "安装部", "北京分部" };
+                                               << "departmentid" << QStringList { u"安装部"_s, u"北京分部"_s };
     QTest::newRow("Chinese names in pinyin order")
         << "a.namecode<>'D4' and a.namecode<>'D6'"
-        << "a.name" << QStringList { "安装部", "北京分部", "长沙服务站", "大连仓库", "张家港服务部" };
+        << "a.name" << QStringList { u"安装部"_s, u"北京分部"_s, u"长沙服务站"_s, u"大连仓库"_s, u"张家港服务部"_s };
 }
 
 void GenericMethodsTest::query()
@@ -118,26 +121,27 @@ void GenericMethodsTest::query()
     QFETCH(QString, order);
     QFETCH(QStringList, expected);
     QCOMPARE(departments(condition, order), expected);
-    const QStringList counts = m_session->callArray(
-        QStringLiteral("AA_GetRowsPages"), args({ "2", "aa_department a", "a.name", order, "1", condition }));
+    const QStringList counts = m_session->callArray(QStringLiteral("AA_GetRowsPages"),
+        args({ u"2"_s, u"aa_department a"_s, u"a.name"_s, order, u"1"_s, condition }));
     QCOMPARE(counts, (QStringList { QString::number((expected.size() + 2) / 3), QString::number(expected.size()) }));
 }
 
 void GenericMethodsTest::primedPageThenProvider()
 {
-    QCOMPARE(m_session->callArray(QStringLiteral("AA_GetPackData"),
-                 args({ "1", "aa_department a", "a.departmentid,a.name", "a.departmentid", "2", "" })),
+    QCOMPARE(
+        m_session->callArray(QStringLiteral("AA_GetPackData"),
+            args({ u"1"_s, u"aa_department a"_s, u"a.departmentid,a.name"_s, u"a.departmentid"_s, u"2"_s, u""_s })),
         QStringList());
     QCOMPARE(column(m_session->fetchProvider(), QStringLiteral("name")),
-        (QStringList { "长沙服务站", "O'Brien 维修组", "大连仓库" }));
+        (QStringList { u"长沙服务站"_s, u"O'Brien 维修组"_s, u"大连仓库"_s }));
     // Another session's priming leaves this session's rows alone.
     auto other = m_server->login();
     QVERIFY(other);
-    other->call(
-        QStringLiteral("AA_GetPackData"), args({ "0", "aa_department", "name", "departmentid", "1", "namecode='D0'" }));
-    QCOMPARE(column(other->fetchProvider(), QStringLiteral("name")), QStringList { "张家港服务部" });
+    other->call(QStringLiteral("AA_GetPackData"),
+        args({ u"0"_s, u"aa_department"_s, u"name"_s, u"departmentid"_s, u"1"_s, u"namecode='D0'"_s }));
+    QCOMPARE(column(other->fetchProvider(), QStringLiteral("name")), QStringList { u"张家港服务部"_s });
     QCOMPARE(column(m_session->fetchProvider(), QStringLiteral("name")),
-        (QStringList { "长沙服务站", "O'Brien 维修组", "大连仓库" }));
+        (QStringList { u"长沙服务站"_s, u"O'Brien 维修组"_s, u"大连仓库"_s }));
     // A later query of the same session replaces the primed rows.
     m_session->callArray(QStringLiteral("TT_Tmp"), args({}));
     const DataSet template_ = m_session->fetchProvider();
@@ -149,11 +153,11 @@ void GenericMethodsTest::pageNumberText()
 {
     auto page = [this](const QString &number) {
         return column(m_session->callDataSet(QStringLiteral("AA_GetDataSet"),
-                          args({ "1", "aa_department", "name", "departmentid", number, "" })),
+                          args({ u"1"_s, u"aa_department"_s, u"name"_s, u"departmentid"_s, number, u""_s })),
             QStringLiteral("name"));
     };
     QCOMPARE(page(QStringLiteral("01")), page(QStringLiteral("1")));
-    QCOMPARE(page(QStringLiteral("3")), QStringList { "ABC售后" });
+    QCOMPARE(page(QStringLiteral("3")), QStringList { u"ABC售后"_s });
     QVERIFY_THROWS_EXCEPTION(RemoteError, page(QStringLiteral("1.0")));
 }
 
@@ -171,12 +175,12 @@ void GenericMethodsTest::failingQueryIsLogged()
     QFETCH(QString, method);
     QFETCH(int, code);
     const qsizetype before = m_server->errorLogLines().size();
-    const QJsonValue result
-        = m_session->call(method, args({ "1", "aa_department", "name", "name", "1", "no_such_column='a'" }));
+    const QJsonValue result = m_session->call(
+        method, args({ u"1"_s, u"aa_department"_s, u"name"_s, u"name"_s, u"1"_s, u"no_such_column='a'"_s }));
     if (method == QLatin1String("AA_GetDataSet"))
         QCOMPARE(DataSet::fromJson(result.toObject()).rowCount(), 0);
     else if (method == QLatin1String("AA_GetRowsPages"))
-        QCOMPARE(result.toArray(), QJsonArray({ "0", "0" }));
+        QCOMPARE(result.toArray(), QJsonArray({ u"0"_s, u"0"_s }));
     else
         QCOMPARE(m_session->fetchProvider().rowCount(), 0);
     const QStringList lines = m_server->errorLogLines();
@@ -193,29 +197,33 @@ void GenericMethodsTest::hostileFragmentsChangeNothing_data()
     QTest::addColumn<QString>("method");
     QTest::addColumn<QStringList>("request");
 
-    QTest::newRow("stacked statement in a condition")
-        << "AA_GetDataSet"
-        << QStringList { "0", "aa_department", "name", "name", "1", "1=1; delete from aa_department" };
+    QTest::newRow("stacked statement in a condition") << "AA_GetDataSet"
+                                                      << QStringList { u"0"_s, u"aa_department"_s, u"name"_s, u"name"_s,
+                                                             u"1"_s, u"1=1; delete from aa_department"_s };
     QTest::newRow("comment cuts the statement")
-        << "AA_GetDataSet" << QStringList { "0", "aa_department", "name", "name", "1", "1=1 --" };
-    QTest::newRow("union select of passwords")
-        << "AA_GetDataSet"
-        << QStringList { "0", "aa_department", "name", "name", "1", "1=0 union select loginpwd from aa_staff" };
+        << "AA_GetDataSet" << QStringList { u"0"_s, u"aa_department"_s, u"name"_s, u"name"_s, u"1"_s, u"1=1 --"_s };
+    QTest::newRow("union select of passwords") << "AA_GetDataSet"
+                                               << QStringList { u"0"_s, u"aa_department"_s, u"name"_s, u"name"_s,
+                                                      u"1"_s, u"1=0 union select loginpwd from aa_staff"_s };
     QTest::newRow("password column in the field list")
-        << "AA_GetDataSet" << QStringList { "0", "aa_staff", "loginpwd", "staffid", "1", "" };
+        << "AA_GetDataSet" << QStringList { u"0"_s, u"aa_staff"_s, u"loginpwd"_s, u"staffid"_s, u"1"_s, u""_s };
     QTest::newRow("system catalogue") << "AA_GetDataSet"
-                                      << QStringList { "0", "sqlite_master", "name", "name", "1", "" };
-    QTest::newRow("unknown table") << "AA_GetRowsPages" << QStringList { "2", "aa_nothing", "name", "name", "1", "" };
-    QTest::newRow("quote breaking out of a value") << "AA_Update1"
-                                                   << QStringList { "aa_department", "name='x' where 1=1 --'",
-                                                          "departmentid=0", "departmentid<0", "departmentid=1" };
-    QTest::newRow("update of every row") << "AA_Update1" << QStringList { "aa_department", "name='x'", "", "", "" };
+                                      << QStringList { u"0"_s, u"sqlite_master"_s, u"name"_s, u"name"_s, u"1"_s,
+                                             u""_s };
+    QTest::newRow("unknown table") << "AA_GetRowsPages"
+                                   << QStringList { u"2"_s, u"aa_nothing"_s, u"name"_s, u"name"_s, u"1"_s, u""_s };
+    QTest::newRow("quote breaking out of a value")
+        << "AA_Update1"
+        << QStringList { u"aa_department"_s, u"name='x' where 1=1 --'"_s, u"departmentid=0"_s, u"departmentid<0"_s,
+               u"departmentid=1"_s };
+    QTest::newRow("update of every row") << "AA_Update1"
+                                         << QStringList { u"aa_department"_s, u"name='x'"_s, u""_s, u""_s, u""_s };
     QTest::newRow("delete with an always-true condition smuggled in a value")
-        << "AA_Delete1" << QStringList { "aa_department", "name='a' or '1'='1'; drop table aa_staff" };
+        << "AA_Delete1" << QStringList { u"aa_department"_s, u"name='a' or '1'='1'; drop table aa_staff"_s };
     QTest::newRow("insert into a table that does not exist")
-        << "AA_Insert1" << QStringList { "xt_sysinfo", "accountname", "'x'", "1=0", "", "sysinfoid" };
+        << "AA_Insert1" << QStringList { u"xt_sysinfo"_s, u"accountname"_s, u"'x'"_s, u"1=0"_s, u""_s, u"sysinfoid"_s };
     QTest::newRow("very long condition") << "AA_GetDataSet"
-                                         << QStringList { "0", "aa_department", "name", "name", "1",
+                                         << QStringList { u"0"_s, u"aa_department"_s, u"name"_s, u"name"_s, u"1"_s,
                                                 QString(5000, u'(') };
 }
 
@@ -242,12 +250,14 @@ void GenericMethodsTest::rowMethods()
     const qsizetype logBefore = m_server->errorLogLines().size();
     const int count = departmentCount();
     QCOMPARE(m_session->callArray(QStringLiteral("AA_Insert1"),
-                 args({ "aa_department", "name", "'安装部'", "name='安装部'", "部门名称", "departmentid" })),
-        (QStringList { "部门名称重复，请重新输入！", "0" }));
+                 args({ u"aa_department"_s, u"name"_s, u"'安装部'"_s, u"name='安装部'"_s, u"部门名称"_s,
+                     u"departmentid"_s })),
+        (QStringList { u"部门名称重复，请重新输入！"_s, u"0"_s }));
     QCOMPARE(departmentCount(), count);
 
     const QStringList inserted = m_session->callArray(QStringLiteral("AA_Insert1"),
-        args({ "aa_department", "name,remark", "'售前部','it''s'", "departmentid<0", "", "departmentid" }));
+        args({ u"aa_department"_s, u"name,remark"_s, u"'售前部','it''s'"_s, u"departmentid<0"_s, u""_s,
+            u"departmentid"_s }));
     QCOMPARE(inserted.value(0), QString());
     const QString id = inserted.value(1);
     QCOMPARE(m_set->scalar(QStringLiteral("select remark from aa_department where departmentid=?"), { id.toInt() })
@@ -255,30 +265,30 @@ void GenericMethodsTest::rowMethods()
         QStringLiteral("it's"));
 
     // Renaming onto another department's name is a duplicate; its own name is not.
-    QCOMPARE(
-        m_session->callArray(QStringLiteral("AA_Update1"),
-            args({ "aa_department", "name='安装部'", "departmentid=" + id, "name='安装部'", "departmentid=" + id })),
-        QStringList { "数据重复，请重新输入！" });
     QCOMPARE(m_session->callArray(QStringLiteral("AA_Update1"),
-                 args({ "aa_department", "name='售前部',useflag=-1", "departmentid=" + id, "name='售前部'",
-                     "departmentid=" + id })),
+                 args({ u"aa_department"_s, u"name='安装部'"_s, u"departmentid="_s + id, u"name='安装部'"_s,
+                     u"departmentid="_s + id })),
+        QStringList { u"数据重复，请重新输入！"_s });
+    QCOMPARE(m_session->callArray(QStringLiteral("AA_Update1"),
+                 args({ u"aa_department"_s, u"name='售前部',useflag=-1"_s, u"departmentid="_s + id, u"name='售前部'"_s,
+                     u"departmentid="_s + id })),
         QStringList { QString() });
     QCOMPARE(
         m_set->scalar(QStringLiteral("select useflag from aa_department where departmentid=?"), { id.toInt() }).toInt(),
         1);
 
-    QCOMPARE(m_session->callArray(QStringLiteral("AA_Delete1"), args({ "aa_department", "departmentid=" + id })),
+    QCOMPARE(m_session->callArray(QStringLiteral("AA_Delete1"), args({ u"aa_department"_s, u"departmentid="_s + id })),
         QStringList { QString() });
     QCOMPARE(departmentCount(), count);
     QCOMPARE(m_server->errorLogLines().size(), logBefore);
     // One element short: the framework's error, no database work.
-    QVERIFY_THROWS_EXCEPTION(RemoteError, m_session->call(QStringLiteral("AA_Delete1"), args({ "aa_department" })));
+    QVERIFY_THROWS_EXCEPTION(RemoteError, m_session->call(QStringLiteral("AA_Delete1"), args({ u"aa_department"_s })));
 }
 
 void GenericMethodsTest::deleteWithoutCondition()
 {
     const int count = departmentCount();
-    const QStringList reply = m_session->callArray(QStringLiteral("AA_Delete1"), args({ "aa_department", "  " }));
+    const QStringList reply = m_session->callArray(QStringLiteral("AA_Delete1"), args({ u"aa_department"_s, u"  "_s }));
     QVERIFY(reply.value(0).contains(QStringLiteral("删除条件不能为空")));
     QCOMPARE(departmentCount(), count);
 }
@@ -287,7 +297,8 @@ void GenericMethodsTest::insertWithDrawnCode()
 {
     // The code column comes last in the field list; the server appends the drawn code to the values.
     const QStringList reply = m_session->callArray(QStringLiteral("AA_Insert2"),
-        args({ "aa_staff", "name,tablecode", "'新员工'", "name='新员工'", "姓名", "staffid", "1", "4", "1" }));
+        args({ u"aa_staff"_s, u"name,tablecode"_s, u"'新员工'"_s, u"name='新员工'"_s, u"姓名"_s, u"staffid"_s, u"1"_s,
+            u"4"_s, u"1"_s }));
     QCOMPARE(reply.value(0), QString());
     const QString code
         = m_set->scalar(QStringLiteral("select tablecode from aa_staff where staffid=?"), { reply.value(1).toInt() })
@@ -296,10 +307,12 @@ void GenericMethodsTest::insertWithDrawnCode()
 
     // A failed insert takes its drawn number back with it.
     const QStringList failed = m_session->callArray(QStringLiteral("AA_Insert2"),
-        args({ "aa_staff", "name,tablecode", "'新员工'", "name='新员工'", "姓名", "staffid", "1", "4", "1" }));
-    QCOMPARE(failed, (QStringList { "姓名重复，请重新输入！", "0" }));
+        args({ u"aa_staff"_s, u"name,tablecode"_s, u"'新员工'"_s, u"name='新员工'"_s, u"姓名"_s, u"staffid"_s, u"1"_s,
+            u"4"_s, u"1"_s }));
+    QCOMPARE(failed, (QStringList { u"姓名重复，请重新输入！"_s, u"0"_s }));
     const QStringList next = m_session->callArray(QStringLiteral("AA_Insert2"),
-        args({ "aa_staff", "name,tablecode", "'另一员工'", "name='另一员工'", "姓名", "staffid", "1", "4", "1" }));
+        args({ u"aa_staff"_s, u"name,tablecode"_s, u"'另一员工'"_s, u"name='另一员工'"_s, u"姓名"_s, u"staffid"_s,
+            u"1"_s, u"4"_s, u"1"_s }));
     const QString nextCode
         = m_set->scalar(QStringLiteral("select tablecode from aa_staff where staffid=?"), { next.value(1).toInt() })
               .toString();
@@ -307,7 +320,8 @@ void GenericMethodsTest::insertWithDrawnCode()
     // Drawing in the name of another operator is refused.
     QVERIFY_THROWS_EXCEPTION(RemoteError,
         m_session->call(QStringLiteral("AA_Insert2"),
-            args({ "aa_staff", "name,tablecode", "'x'", "name='x'", "姓名", "staffid", "1", "4", "99" })));
+            args({ u"aa_staff"_s, u"name,tablecode"_s, u"'x'"_s, u"name='x'"_s, u"姓名"_s, u"staffid"_s, u"1"_s, u"4"_s,
+                u"99"_s })));
 }
 
 VELTRA_TEST_CLASS(GenericMethodsTest)

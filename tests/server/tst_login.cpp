@@ -9,11 +9,13 @@
 #include <QTest>
 #include <QThread>
 
+using namespace Qt::Literals::StringLiterals;
+
 class LoginTest : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
 
@@ -80,7 +82,7 @@ void LoginTest::firstStartCreatesSampleSet()
     auto connection = m_server->connect();
     QVERIFY(connection);
     const QStringList state = connection->callArray(QStringLiteral("XT_CheckSrvState"), { QString() });
-    QCOMPARE(state, (QStringList { "1", "1", "2012082901", "1", "1" }));
+    QCOMPARE(state, (QStringList { u"1"_s, u"1"_s, u"2012082901"_s, u"1"_s, u"1"_s }));
     const DataSet sets = connection->callDataSet(QStringLiteral("XT_GetAccout"));
     QCOMPARE(sets.rowCount(), 1);
     QCOMPARE(sets.value(0, QStringLiteral("accountname")).toString(), QStringLiteral("试用帐套"));
@@ -90,7 +92,7 @@ void LoginTest::firstStartCreatesSampleSet()
     QStringList reply;
     QVERIFY(m_server->login(1, QStringLiteral("admin"), &reply));
     QCOMPARE(reply.size(), 16);
-    QCOMPARE(reply.mid(0, 4), (QStringList { "0", "", "系统管理员", "" }));
+    QCOMPARE(reply.mid(0, 4), (QStringList { u"0"_s, u""_s, u"系统管理员"_s, u""_s }));
     // The stored password is a salted hash, never the password itself.
     const QString stored = m_set->scalar(QStringLiteral("select loginpwd from aa_staff where staffid=1")).toString();
     QVERIFY(PasswordHash::looksHashed(stored));
@@ -171,8 +173,8 @@ void LoginTest::logoutResetsLoginState()
     QVERIFY(connection);
     QCOMPARE(m_set->scalar(QStringLiteral("select loginstate from aa_staff where staffid=12")).toInt(), 1);
     const QStringList reply = connection->callArray(
-        QStringLiteral("XT_LoginUser"), QJsonArray { QJsonValue(QJsonArray { "-1", "12", "0", "" }) });
-    QCOMPARE(reply.mid(0, 2), (QStringList { "0", "" }));
+        QStringLiteral("XT_LoginUser"), QJsonArray { QJsonValue(QJsonArray { u"-1"_s, u"12"_s, u"0"_s, u""_s }) });
+    QCOMPARE(reply.mid(0, 2), (QStringList { u"0"_s, u""_s }));
     QCOMPARE(m_set->scalar(QStringLiteral("select loginstate from aa_staff where staffid=12")).toInt(), 0);
     // Logged out: data methods are refused again.
     QVERIFY_THROWS_EXCEPTION(RemoteError, connection->call(QStringLiteral("TT_Tmp"), { QJsonArray() }));
@@ -184,11 +186,11 @@ void LoginTest::gateRefusesEarlyCalls_data()
     QTest::addColumn<QString>("method");
     QTest::addColumn<QJsonArray>("params");
 
-    const QJsonArray bill { QJsonValue(QJsonArray { "1", "0", "1" }) };
+    const QJsonArray bill { QJsonValue(QJsonArray { u"1"_s, u"0"_s, u"1"_s }) };
     QTest::newRow("account sets before the client password") << 0 << "XT_GetAccout" << QJsonArray();
     QTest::newRow("account sets with a wrong client password") << 3 << "XT_GetAccout" << QJsonArray();
     QTest::newRow("login before an account set is bound")
-        << 1 << "XT_LoginUser" << QJsonArray { QJsonValue(QJsonArray { "1", "0", "1", "admin" }) };
+        << 1 << "XT_LoginUser" << QJsonArray { QJsonValue(QJsonArray { u"1"_s, u"0"_s, u"1"_s, u"admin"_s }) };
     QTest::newRow("bill number before the client password") << 0 << "XT_CreateBill" << bill;
     QTest::newRow("bill number before an account set is bound") << 1 << "XT_CreateBill" << bill;
     QTest::newRow("bill number before a login") << 2 << "XT_CreateBill" << bill;
@@ -224,12 +226,13 @@ void LoginTest::operatorMustBeTheSessions()
     QVERIFY(connection);
     // Staff 10 asking for a number in the name of staff 1.
     QVERIFY_THROWS_EXCEPTION(RemoteError,
-        connection->call(QStringLiteral("XT_CreateBill"), QJsonArray { QJsonValue(QJsonArray { "1", "0", "1" }) }));
+        connection->call(
+            QStringLiteral("XT_CreateBill"), QJsonArray { QJsonValue(QJsonArray { u"1"_s, u"0"_s, u"1"_s }) }));
     // Logging out someone else is refused too, and their state stays.
     m_set->exec(QStringLiteral("update aa_staff set loginstate=1 where staffid=11"));
     QVERIFY_THROWS_EXCEPTION(RemoteError,
         connection->call(
-            QStringLiteral("XT_LoginUser"), QJsonArray { QJsonValue(QJsonArray { "-1", "11", "0", "" }) }));
+            QStringLiteral("XT_LoginUser"), QJsonArray { QJsonValue(QJsonArray { u"-1"_s, u"11"_s, u"0"_s, u""_s }) }));
     QCOMPARE(m_set->scalar(QStringLiteral("select loginstate from aa_staff where staffid=11")).toInt(), 1);
 }
 
@@ -251,7 +254,7 @@ void LoginTest::concurrentBillNumbersAreDistinct()
                 if (connection)
                     numbers[i] = connection
                                      ->callArray(QStringLiteral("XT_CreateBill"),
-                                         QJsonArray { QJsonValue(QJsonArray { "15", "1", "12" }) })
+                                         QJsonArray { QJsonValue(QJsonArray { u"15"_s, u"1"_s, u"12"_s }) })
                                      .value(0);
             } catch (const RemoteError &) {
                 numbers[i].clear();

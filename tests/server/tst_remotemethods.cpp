@@ -8,11 +8,13 @@
 #include <QTest>
 #include <QtEndian>
 
+using namespace Qt::Literals::StringLiterals;
+
 class RemoteMethodsTest : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
 
@@ -126,7 +128,7 @@ void RemoteMethodsTest::brokenRequests()
     connection->sendRaw(bytes);
     const QJsonObject reply = connection->readReply();
     QVERIFY2(reply.value(QLatin1String("error")).toString().contains(errorContains),
-        qPrintable(QJsonDocument(reply).toJson(QJsonDocument::Compact)));
+        QJsonDocument(reply).toJson(QJsonDocument::Compact).constData());
     if (closes) {
         QVERIFY_THROWS_EXCEPTION(RemoteError, connection->call(QStringLiteral("EchoString"), { QStringLiteral("x") }));
     } else {
@@ -145,15 +147,17 @@ void RemoteMethodsTest::methodFrame_data()
     QTest::addColumn<int>("logLinesAdded");
     QTest::addColumn<bool>("frameworkError");
 
-    QTest::newRow("success commits") << QStringList { "0", "kept", "0" } << "" << 1 << 0 << false;
+    QTest::newRow("success commits") << QStringList { u"0"_s, u"kept"_s, u"0"_s } << "" << 1 << 0 << false;
     QTest::newRow("refusal with a message")
-        << QStringList { "5", "编号重复！", "0" } << "编号重复！" << 0 << 0 << false;
-    QTest::newRow("refusal without a message") << QStringList { "5", "", "0" } << "保存失败！" << 0 << 0 << false;
+        << QStringList { u"5"_s, u"编号重复！"_s, u"0"_s } << "编号重复！" << 0 << 0 << false;
+    QTest::newRow("refusal without a message")
+        << QStringList { u"5"_s, u""_s, u"0"_s } << "保存失败！" << 0 << 0 << false;
     QTest::newRow("database error rolls back and logs")
-        << QStringList { "0", "x", "1" } << "保存失败！" << 0 << 1 << false;
-    QTest::newRow("request one element short") << QStringList { "0", "x" } << "" << 0 << 0 << true;
-    QTest::newRow("non-integer where an integer is read") << QStringList { "0", "x", "1a" } << "" << 0 << 0 << true;
-    QTest::newRow("integer with spaces") << QStringList { " 5", "x", "0" } << "" << 0 << 0 << true;
+        << QStringList { u"0"_s, u"x"_s, u"1"_s } << "保存失败！" << 0 << 1 << false;
+    QTest::newRow("request one element short") << QStringList { u"0"_s, u"x"_s } << "" << 0 << 0 << true;
+    QTest::newRow("non-integer where an integer is read")
+        << QStringList { u"0"_s, u"x"_s, u"1a"_s } << "" << 0 << 0 << true;
+    QTest::newRow("integer with spaces") << QStringList { u" 5"_s, u"x"_s, u"0"_s } << "" << 0 << 0 << true;
 }
 
 void RemoteMethodsTest::methodFrame()

@@ -11,7 +11,7 @@ class StartupTest : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void unreachableSystemDatabase_data();
     void unreachableSystemDatabase();
 };

@@ -10,7 +10,7 @@ class UpgradeTest : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
     void upgradeAtStartup_data();

@@ -5,7 +5,6 @@
 #include "ErrorLog.h"
 #include "RequestArray.h"
 #include "ServerMethods.h"
-#include "SystemDatabase.h"
 
 namespace {
 constexpr int frameCheckLogCode = 19001;
@@ -14,9 +13,25 @@ void bindToScratchDatabase(TServerMethods1 &session)
 {
     if (session.myConn().isOpen())
         return;
-    session.myConn().open(SystemDatabase::settings());
+    session.myConn().open(session.host().systemDatabase());
     session.myConn().exec(QStringLiteral("CREATE TABLE IF NOT EXISTS tt_framecheck (note TEXT)"));
 }
+
+// @iMode 1 fails with a database error; otherwise a non-zero @iCode is a refusal with @strText.
+struct tt_framecheck : Proc::Declaration<"tt_framecheck",
+                           Proc::Shape<Proc::Returns, Proc::In<"@iMode", Proc::Int>, Proc::In<"@iCode", Proc::Int>,
+                               Proc::In<"@strText", Proc::Text<200>>, Proc::InOut<"@strMsg", Proc::Text<200>>>>
+{
+    static void body(Context &call)
+    {
+        if (call.in<"@iMode">() == 1) {
+            call.db().exec(QStringLiteral("SELECT * FROM tt_no_such_table"));
+            return;
+        }
+        if (const int code = call.in<"@iCode">(); code != 0)
+            call.refuse(call.in<"@strText">(), code);
+    }
+};
 
 // [0] return code, [1] message, [2] mode: 0 = the procedure answers the code, 1 = a database error.
 QJsonValue frameCheck(TServerMethods1 &session, const QJsonArray &params)
@@ -30,13 +45,7 @@ QJsonValue frameCheck(TServerMethods1 &session, const QJsonArray &params)
     MethodCall call(session, frameCheckLogCode, QStringLiteral("保存失败！"));
     call.run([&] {
         session.myConn().exec(QStringLiteral("INSERT INTO tt_framecheck (note) VALUES (?)"), { text });
-        StoredProc &proc = session.myProc();
-        proc.prepare(QStringLiteral("tt_framecheck"));
-        proc.addInteger(QStringLiteral("@iMode"), mode);
-        proc.addInteger(QStringLiteral("@iCode"), code);
-        proc.addText(QStringLiteral("@strText"), text, 200);
-        proc.addText(QStringLiteral("@strMsg"), QString(), 200, ParamDirection::InputOutput);
-        call.execute(proc);
+        call.execute<tt_framecheck>({ mode, code, text, QString() });
     });
     return replyArray({ call.replyMessage() });
 }
@@ -47,25 +56,12 @@ QJsonValue frameRows(TServerMethods1 &session, const QJsonArray &)
     return replyArray({ session.myConn().scalar(QStringLiteral("SELECT count(*) FROM tt_framecheck")).toString() });
 }
 
-void frameCheckProcedure(ProcContext &context)
-{
-    if (context.integer(QStringLiteral("@iMode")) == 1) {
-        context.db().exec(QStringLiteral("SELECT * FROM tt_no_such_table"));
-        return;
-    }
-    if (const int code = context.integer(QStringLiteral("@iCode")); code != 0)
-        context.refuse(context.text(QStringLiteral("@strText")), code);
-}
-
 const bool registered = [] {
     using Kind = TServerMethods1::ParamKind;
     using Access = TServerMethods1::Access;
     TServerMethods1::addMethod({ QStringLiteral("TT_FrameCheck"), { Kind::Array }, frameCheck, Access::Open });
     TServerMethods1::addMethod({ QStringLiteral("TT_FrameRows"), {}, frameRows, Access::Open });
-    ProcedureRegistry::global().add({ QStringLiteral("tt_framecheck"),
-        { QStringLiteral("@Return"), QStringLiteral("@iMode"), QStringLiteral("@iCode"), QStringLiteral("@strText"),
-            QStringLiteral("@strMsg") },
-        frameCheckProcedure });
+    Proc::Registry::global().add<tt_framecheck>();
     return true;
 }();
 }

@@ -3,11 +3,6 @@
 #include <QDate>
 #include <QString>
 
-class ProcedureRegistry;
-
-// Bill numbers, table keys and the empty goods-line set: xt_createbillid, xt_getnewkey, tt_setgoodsdetail.
-void registerNumberProcedures(ProcedureRegistry &registry);
-
 // One numbering rule of xt_billconfig, read the way the settings form stores it.
 struct BillNumberRule
 {
@@ -30,9 +25,3 @@ struct BillNumberRule
     // without a date part: mark, department mark, separator and serial. A serial never gets cut to the width.
     QString number(QDate date, int serial, const QString &departmentMark = QString()) const;
 };
-
-namespace NumberProcedures {
-// Where the date of a new bill number comes from; nullptr means the system's date. Lets tests cross periods.
-using DateSource = QDate (*)();
-void setDateSource(DateSource source);
-}

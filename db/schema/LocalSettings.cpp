@@ -42,7 +42,7 @@ void LocalSettings::ensure()
                                  "CREATE TABLE IF NOT EXISTS ConnConfig (ConnPort INTEGER, ConnPWD TEXT);"));
     if (isNew) {
         db.exec(QStringLiteral("INSERT INTO DBConfig (Srv, User, PWD, DB, Driver) VALUES (?, ?, ?, ?, ?)"),
-            { QStringLiteral("."), QString(""), QString(""), QStringLiteral("Veltra30_System"),
+            { QStringLiteral("."), QStringLiteral(""), QStringLiteral(""), QStringLiteral("Veltra30_System"),
                 QStringLiteral("QSQLITE") });
         db.exec(QStringLiteral("INSERT INTO ConnConfig (ConnPort, ConnPWD) VALUES (8003, '')"));
     }

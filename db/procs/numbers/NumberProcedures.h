@@ -1,0 +1,40 @@
+#pragma once
+
+// Bill numbers, table keys and the empty goods-line set.
+
+#include "Procedure.h"
+
+#include <QDate>
+
+namespace Procedures {
+using namespace Proc;
+
+// The next number of a numbering kind (billconfigid = kind) by its rule in xt_billconfig. @iPost 0 only
+// previews the number; 1 takes it. Return 1 for an unknown kind.
+struct xt_createbillid : Declaration<"xt_createbillid",
+                             Shape<Returns, In<"@iBillid", Int>, In<"@iPost", Int>, In<"@iOperatorid", Int>,
+                                 InOut<"@strBillid", Text<50>>>>
+{
+    static void body(Context &call);
+};
+
+// The next key of a table, above @iNewkey (the key handed out before in the same call, 0 at first) and
+// above every key present.
+struct xt_getnewkey : Declaration<"xt_getnewkey", Shape<Returns, In<"@strTbName", Text<50>>, InOut<"@iNewkey", Int>>>
+{
+    static void body(Context &call);
+};
+
+// The empty set of goods lines that the goods pickers fill.
+struct tt_setgoodsdetail : Declaration<"tt_setgoodsdetail", Shape<NoReturn>>
+{
+    static void body(Context &call);
+};
+
+using NumberProcedures = Family<xt_createbillid, xt_getnewkey, tt_setgoodsdetail>;
+
+// Where the date of a new bill number comes from; nullptr means the system's date. Lets tests cross periods.
+using DateSource = QDate (*)();
+void setBillDateSource(DateSource source);
+QDate billDate();
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+// Single-row edits of any table with the client's fragments.
+
+#include "Procedure.h"
+#include "SqlFragmentTranslator.h"
+
+namespace Procedures {
+using namespace Proc;
+
+// Inserts one row unless a row matches @strCondition ("<@strRepeat>重复，请重新输入！"). The key column
+// @strTbid gets a new key, answered in @iTbid. A non-empty @strCode is the value of the field list's last
+// field (a number the server drew), bound like the key.
+struct aa_insert1
+    : Declaration<"aa_insert1",
+          Shape<Returns, In<"@strTbName", Text<FragmentLimits::tableName>>,
+              In<"@strFldName", Text<FragmentLimits::insertFieldList>>,
+              In<"@strFldContent", Text<FragmentLimits::valueList>>,
+              In<"@strCondition", Text<FragmentLimits::insertCheck>>, In<"@strRepeat", Text<50>>,
+              In<"@strTbid", Text<50>>, InOut<"@strMsg", Text<200>>, Out<"@iTbid", Int>, In<"@strCode", Text<50>>>>
+{
+    static void body(Context &call);
+};
+
+// Updates the rows of @strCondition with the set list, unless a row other than the own row (@strCheckid)
+// matches the duplicate condition @strCheckFld.
+struct aa_update1
+    : Declaration<"aa_update1",
+          Shape<Returns, In<"@strTbName", Text<FragmentLimits::tableName>>,
+              In<"@strFldContent", Text<FragmentLimits::setList>>, In<"@strCheckid", Text<FragmentLimits::updateCheck>>,
+              In<"@strCheckFld", Text<FragmentLimits::updateCheck>>,
+              In<"@strCondition", Text<FragmentLimits::updateCondition>>, InOut<"@strMsg", Text<200>>>>
+{
+    static void body(Context &call);
+};
+
+// Deletes the rows of @strCondition; an empty condition deletes nothing, a row still referred to stays.
+struct aa_delete1 : Declaration<"aa_delete1",
+                        Shape<Returns, In<"@strTbName", Text<FragmentLimits::tableName>>,
+                            In<"@strCondition", Text<FragmentLimits::deleteCondition>>, InOut<"@strMsg", Text<200>>>>
+{
+    static void body(Context &call);
+};
+
+using RowProcedures = Family<aa_insert1, aa_update1, aa_delete1>;
+}

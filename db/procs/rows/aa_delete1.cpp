@@ -1,0 +1,30 @@
+#include "RowProcedures.h"
+
+#include "AccountSchema.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+void Procedures::aa_delete1::body(Context &call)
+{
+    Database &db = call.db();
+    const QString &condition = call.in<"@strCondition">();
+    // An empty condition would delete the whole table: it is refused and nothing is deleted.
+    if (condition.trimmed().isEmpty()) {
+        call.refuse(u"删除条件不能为空，未删除任何数据！"_s);
+        return;
+    }
+    const RenderedSql remove = SqlFragmentTranslator(AccountSchema::catalog(), db.dialect())
+                                   .remove(call.in<"@strTbName">().trimmed(), condition);
+    try {
+        db.exec(remove.text, remove.bindings);
+    } catch (const DatabaseError &e) {
+        // A row that other rows still refer to cannot go.
+        if (e.kind() == DatabaseError::Kind::ForeignKey) {
+            call.refuse(u"该数据已被使用，不能删除！"_s);
+            return;
+        }
+        throw;
+    }
+    call.set<"@strMsg">(QString());
+    call.setReturn(0);
+}

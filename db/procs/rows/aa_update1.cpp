@@ -1,0 +1,32 @@
+#include "RowProcedures.h"
+
+#include "AccountSchema.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+void Procedures::aa_update1::body(Context &call)
+{
+    Database &db = call.db();
+    const SqlFragmentTranslator translator(AccountSchema::catalog(), db.dialect());
+    const QString table = call.in<"@strTbName">().trimmed();
+    const QString &ownRow = call.in<"@strCheckid">();
+    const QString &duplicate = call.in<"@strCheckFld">();
+    if (!duplicate.trimmed().isEmpty()) {
+        const QString others
+            = ownRow.trimmed().isEmpty() ? u"(%1)"_s.arg(duplicate) : u"(%1) and not (%2)"_s.arg(duplicate, ownRow);
+        const RenderedSql check = translator.exists(table, others, FragmentLimits::updateCheck * 2 + 16);
+        if (db.select(check.text, check.bindings).rowCount() > 0) {
+            call.refuse(u"数据重复，请重新输入！"_s);
+            return;
+        }
+    }
+    const QString &condition = call.in<"@strCondition">();
+    if (condition.trimmed().isEmpty()) {
+        call.refuse(u"修改条件不能为空！"_s);
+        return;
+    }
+    const RenderedSql update = translator.update(table, call.in<"@strFldContent">(), condition);
+    db.exec(update.text, update.bindings);
+    call.set<"@strMsg">(QString());
+    call.setReturn(0);
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "Database.h"
+
+#include <QString>
+
+struct CompanyInfo;
+
+// What the remote methods need of the server program around them. The program implements it; the method
+// layer knows nothing else of the program.
+class SessionHost
+{
+public:
+    virtual ~SessionHost() = default;
+
+    // The code a client presents to XT_CheckSrvState.
+    virtual QString clientPassword() const = 0;
+    virtual bool serviceRunning() const = 0;
+    virtual int buildStamp() const = 0;
+    // The account-set schema version this build requires.
+    virtual int schemaVersion() const = 0;
+    virtual CompanyInfo company() const = 0;
+    virtual ConnectionSettings systemDatabase() const = 0;
+};
