@@ -114,6 +114,10 @@ private:
 
 void SqlFragmentInjectionTest::initTestCase()
 {
+    // The corpus is part of the project's test data; without it the test fails at once.
+    const QDir folder(QStringLiteral(VELTRA_TEST_DATA_DIR "/sqli"));
+    if (folder.entryList({ QStringLiteral("p*") }, QDir::Files).isEmpty())
+        QFAIL(qPrintable(QStringLiteral("the payload corpus is missing: %1").arg(folder.path())));
     m_databases = std::make_unique<Databases>();
     QSqlDatabase sqlite = m_databases->sqlite();
     SqliteExtensions::install(sqlite);
@@ -151,9 +155,8 @@ void SqlFragmentInjectionTest::payloads_data()
 {
     QTest::addColumn<QStringList>("payloads");
 
-    const QDir folder(QStringLiteral(VELTRA_SHARED_DATA_DIR "/sqli"));
+    const QDir folder(QStringLiteral(VELTRA_TEST_DATA_DIR "/sqli"));
     const QStringList files = folder.entryList(QDir::Files, QDir::Name);
-    QVERIFY2(!files.isEmpty(), qPrintable(folder.path()));
     for (const QString &name : files) {
         if (name.endsWith(QLatin1String(".md")))
             continue;
