@@ -7,13 +7,14 @@
 #include "MaintenanceReminders.h"
 #include "Procedures.h"
 #include "RemoteServer.h"
+#include "ServerSettings.h"
 #include "ServerState.h"
 #include "SystemDatabase.h"
+#include "system/SystemProcedures.h"
 #include "system/SystemStore.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QSettings>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -37,6 +38,9 @@ ServerStartup::Result ServerStartup::run(const Options &options, RemoteServer &s
         return Result::DatabaseUnavailable;
     }
 
+    const ServerSettings settings = ServerSettings::load(options.homeDir);
+    state.settings = settings;
+    Procedures::setInitialAdministratorPassword(settings.initialAdministratorPassword);
     registerAllProcedures();
     try {
         Database system;
@@ -48,9 +52,8 @@ ServerStartup::Result ServerStartup::run(const Options &options, RemoteServer &s
         AccountSetStartup::InitUserStates(system);
         AccountSetStartup::LoadCompanyInfo(system);
         // Without a window the reminders go to standard output.
-        const QSettings config(QDir(options.homeDir).filePath(QStringLiteral("config.ini")), QSettings::IniFormat);
-        const QString reminders = MaintenanceReminders::BuildReminderText(
-            system, state.dbSchemaVersion, config.value(QStringLiteral("Other/WebSite")).toString());
+        const QString reminders
+            = MaintenanceReminders::BuildReminderText(system, state.dbSchemaVersion, settings.webSite);
         if (!reminders.isEmpty())
             qCInfo(lcServer).noquote() << QString(reminders).replace(u"\r\n"_s, u"\n"_s);
     } catch (const DatabaseError &e) {

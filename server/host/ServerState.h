@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ServerSettings.h"
 #include "SessionHost.h"
 #include "system/SystemStore.h"
 
@@ -15,6 +16,7 @@ public:
     static ServerState &instance();
 
     QString homeDir; // where srvlocal.db, config.ini, ErrorLog/, MyFile/ and Data/ live
+    ServerSettings settings; // config.ini, read at start-up
     int dbSchemaVersion = VELTRA_SCHEMA_VERSION;
     QString machineHostName;
     QString machineAddress;

@@ -1,0 +1,445 @@
+#include "SchemaDeclaration.h"
+
+namespace SchemaDeclaration {
+
+namespace {
+using enum Kind;
+
+// Lookup lists whose rows are a name with a spell code and a use flag.
+Table dictionary(const char *name, const char *key, std::vector<Column> more = {})
+{
+    Table table { name,
+        {
+            { key, Key },
+            { "name", Text, "NOT NULL" },
+            { "namecode", Text },
+            { "useflag", Flag },
+        },
+        { { "name", true } } };
+    table.columns.insert(table.columns.end(), more.begin(), more.end());
+    return table;
+}
+
+// Category trees kept flat: a node's subtree is the rows whose levelcode begins with the node's.
+Table category(const char *name, const char *key, std::vector<Column> more = {})
+{
+    Table table { name,
+        {
+            { key, Key },
+            { "name", Text, "NOT NULL" },
+            { "namecode", Text },
+            { "tablecode", Text },
+            { "levelcode", Text, "NOT NULL DEFAULT ''" },
+            { "parentid", Integer, "NOT NULL DEFAULT -1" },
+            { "useflag", Flag },
+        },
+        { { "levelcode" } } };
+    table.columns.insert(table.columns.end(), more.begin(), more.end());
+    return table;
+}
+
+// The five lists of what a staff member may use; an empty list means no restriction. They belong to the staff
+// record and go with it.
+Table staffList(const char *name, const char *key, std::vector<Column> more)
+{
+    Table table { name,
+        {
+            { key, Key },
+            { "staffid", Integer, "NOT NULL REFERENCES aa_staff (staffid) ON DELETE CASCADE" },
+        },
+        { { "staffid" } } };
+    table.columns.insert(table.columns.end(), more.begin(), more.end());
+    return table;
+}
+
+} // namespace
+
+std::vector<Table> accountTables()
+{
+    return {
+        // Settings of the account set, one row per key; the row with accountsetid 1 holds the page size.
+        { "xt_accountset",
+            {
+                { "accountsetid", Key },
+                { "cfgkey", Text, "NOT NULL" },
+                { "name", Text, "NOT NULL DEFAULT ''" },
+                { "cfgvalues", Text },
+                { "remark", Text, "DEFAULT ''" },
+                { "typeflag", Integer, "NOT NULL DEFAULT 0" },
+            },
+            { { "cfgkey", true } } },
+
+        // One numbering rule per numbering kind (billconfigid = the kind).
+        { "xt_billconfig",
+            {
+                { "billconfigid", Key },
+                { "billtype", Text, "NOT NULL DEFAULT ''" },
+                { "billmark", Text },
+                { "codetype", Text },
+                { "separator", Text },
+                { "startno", Text },
+                { "example", Text },
+                { "departmentlimit", Flag },
+                { "dateseparator", Flag },
+                { "tablename", Text },
+                { "supplycode", Flag },
+            } },
+
+        // Last serial issued per kind, date period ('' when the rule has no date part) and department (0 when
+        // not counted per department).
+        { "xt_billcounter",
+            {
+                { "billconfigid", Integer, "NOT NULL" },
+                { "period", Text, "NOT NULL" },
+                { "departmentid", Integer, "NOT NULL" },
+                { "lastno", Integer, "NOT NULL" },
+            },
+            {}, "billconfigid, period, departmentid" },
+
+        // Last key issued per table by xt_getnewkey.
+        { "xt_tablekey",
+            {
+                { "tbname", Text, "NOT NULL" },
+                { "lastkey", Integer, "NOT NULL DEFAULT 0" },
+            },
+            {}, "tbname" },
+
+        // The operation log: one row per logged operation, read per bill (v_aa_oplog) and as a whole (v_xt_log).
+        { "xt_log",
+            {
+                { "logid", Key },
+                { "logflag", Integer, "NOT NULL DEFAULT 0" },
+                { "billid", Integer, "NOT NULL DEFAULT 0" },
+                { "billcode", Text },
+                { "opid", Integer, "NOT NULL DEFAULT 0" },
+                { "opdate", DateTime, "NOT NULL" },
+                { "opcontent", Text, "NOT NULL DEFAULT ''" },
+            },
+            { { "billid, logflag" } } },
+
+        { "aa_department",
+            {
+                { "departmentid", Key },
+                { "name", Text, "NOT NULL" },
+                { "namecode", Text },
+                { "controller", Text },
+                { "billmark", Text }, // the department's part of numbers counted per department
+                { "remark", Text },
+                { "useflag", Flag },
+            },
+            { { "name", true } } },
+
+        { "aa_staff",
+            {
+                { "staffid", Key },
+                { "tablecode", Text },
+                { "name", Text, "NOT NULL" },
+                { "namecode", Text },
+                { "birthday", Date },
+                { "sex", Integer, "DEFAULT 0" },
+                { "place", Text },
+                { "education", Text },
+                { "professional", Text },
+                { "school", Text },
+                { "job", Text },
+                { "idcard", Text },
+                { "phone", Text },
+                { "adr", Text },
+                { "zip", Text },
+                { "e_mail", Text },
+                { "remark", Text },
+                { "dispatchgradeid", Integer },
+                { "departmentid", Integer },
+                { "entrydate", Date },
+                { "leavedate", Date },
+                { "salaryaccount", Text },
+                { "absepay", Amount, "DEFAULT 0" },
+                { "subsidy", Amount, "DEFAULT 0" },
+                { "lowdisc1", Float, "DEFAULT 1" },
+                { "lowdisc2", Float, "DEFAULT 1" },
+                { "shopid", Integer },
+                { "chargetypeid", Integer },
+                { "invoiceid", Integer },
+                { "idlemin", Integer, "DEFAULT 0" },
+                { "workproid", Integer },
+                { "workcityid", Integer },
+                { "technician", Flag },
+                { "salesman", Flag },
+                { "qc", Flag },
+                { "visit", Flag },
+                { "express", Flag },
+                { "useflag", Flag },
+                { "loginflag", Flag },
+                { "loginpwd", Text }, // salted hash; null = no password
+                { "loginstate", Flag },
+                { "rpformula", Text },
+                { "isformula", Text },
+                { "ssformula", Text },
+                { "exformula", Text },
+            },
+            { { "tablecode", true }, { "departmentid" } } },
+
+        // Customers, manufacturers, shops, logistics companies and members: one partner table with role flags.
+        { "aa_company",
+            {
+                { "companyid", Key },
+                { "tablecode", Text },
+                { "name", Text, "NOT NULL" },
+                { "namecode", Text },
+                { "customertypeid", Integer },
+                { "providertypeid", Integer },
+                { "salesmanid", Integer },
+                { "areaid", Integer },
+                { "linkman", Text },
+                { "birthday", Date },
+                { "phone", Text },
+                { "adr", Text },
+                { "zip", Text },
+                { "url", Text },
+                { "e_mail", Text },
+                { "qq", Text },
+                { "creditamt", Amount, "DEFAULT 0" },
+                { "creditdays", Integer, "DEFAULT 0" },
+                { "remark", Text },
+                { "userdef1", Text },
+                { "userdef2", Text },
+                { "userdef3", Text },
+                { "userdef4", Text },
+                { "userdef5", Text },
+                { "startdate", Date },
+                { "updatetime", DateTime },
+                { "updateopid", Integer },
+                { "customer", Flag },
+                { "provider", Flag },
+                { "shop", Flag },
+                { "express", Flag },
+                { "memberflag", Flag },
+                { "visit", Flag },
+                { "useflag", Flag },
+                { "ichargeflag1", Flag },
+                { "ichargeflag2", Flag },
+                { "rchargeflag1", Flag },
+                { "rchargeflag2", Flag },
+                { "echargeflag1", Flag },
+                { "countryside", Flag },
+                { "oldchangenew", Flag },
+                { "pt_flag", Flag },
+                { "pt_type", Integer, "DEFAULT 0" },
+                { "pt_start1", Date },
+                { "pt_start2", Date },
+                { "pt_start3", Date },
+                { "pt_days", Integer, "DEFAULT 30" },
+                { "pt_date", Integer, "DEFAULT 15" },
+                { "pt_saledays", Integer, "DEFAULT 90" },
+                { "pt_remark", Text },
+            },
+            { { "tablecode", true }, { "salesmanid" } } },
+
+        dictionary("aa_chargetype", "chargetypeid",
+            {
+                { "chargeaccountid", Integer },
+                { "autoflag", Flag },
+            }),
+        dictionary("aa_invoice", "invoiceid"),
+        dictionary("aa_brand", "brandid", { { "chargetimes", Integer, "DEFAULT 0" } }),
+        dictionary("aa_store", "storeid",
+            {
+                { "typeflag1", Integer, "NOT NULL DEFAULT 0" }, // 0 良品, 1 废品
+                { "typeflag2", Integer, "NOT NULL DEFAULT 0" }, // 0 公司库, 1 员工库
+                { "remark", Text },
+            }),
+
+        // Rights groups; sysflag 1 marks the administrator group, which is group 1.
+        { "xt_authority",
+            {
+                { "authorityid", Key },
+                { "name", Text, "NOT NULL" },
+                { "namecode", Text },
+                { "useflag", Flag },
+                { "sysflag", Flag },
+            },
+            { { "name", true } } },
+        // Deleting a group takes its codes and memberships with it, so no former member keeps its rights.
+        { "xt_authoritydetail",
+            {
+                { "authoritydetailid", Key },
+                { "authorityid", Integer, "NOT NULL REFERENCES xt_authority (authorityid) ON DELETE CASCADE" },
+                { "tablecode", Text, "NOT NULL" },
+            },
+            { { "authorityid, tablecode", true } } },
+        { "aa_staffauthority",
+            {
+                { "staffauthorityid", Key },
+                { "staffid", Integer, "NOT NULL REFERENCES aa_staff (staffid) ON DELETE CASCADE" },
+                { "authorityid", Integer, "NOT NULL REFERENCES xt_authority (authorityid) ON DELETE CASCADE" },
+            },
+            { { "staffid, authorityid", true }, { "authorityid" } } },
+
+        staffList("aa_staffstore", "staffstoreid",
+            {
+                { "storeid", Integer, "NOT NULL" },
+                { "defaultflag", Flag },
+            }),
+        staffList("aa_staffprice", "staffpriceid",
+            {
+                { "pricename", Text, "NOT NULL" },
+                { "defaultflag", Flag },
+            }),
+        staffList("aa_staffdepartment", "staffdepartmentid", { { "departmentid", Integer, "NOT NULL" } }),
+        staffList("aa_staffbrand", "staffbrandid", { { "brandid", Integer, "NOT NULL" } }),
+
+        // Per-user screen settings: grid column layouts, toolbar buttons, the search field last used per form.
+        { "aa_stafflvcfg",
+            {
+                { "stafflvcfgid", Key },
+                { "staffid", Integer, "NOT NULL" },
+                { "gridname", Text, "NOT NULL" },
+                { "defaultcaption", Text },
+                { "colcaption", Text },
+                { "colwidth", Integer, "NOT NULL DEFAULT 0" },
+                { "colname", Text, "NOT NULL" },
+                { "alignment", Integer, "NOT NULL DEFAULT 0" },
+                { "colno", Integer, "NOT NULL DEFAULT 0" },
+            },
+            { { "staffid, gridname, colname", true } } },
+        { "aa_stafftoolsbarbtn",
+            {
+                { "stafftoolsbarbtnid", Key },
+                { "opid", Integer, "NOT NULL" },
+                { "menuitem", Text, "NOT NULL" },
+                { "btnno", Integer, "NOT NULL DEFAULT 0" },
+                { "imageno", Integer, "NOT NULL DEFAULT -1" },
+                { "btnflag", Flag },
+            },
+            { { "opid" } } },
+        { "aa_customquery",
+            {
+                { "customqueryid", Key },
+                { "staffid", Integer, "NOT NULL" },
+                { "formname", Text, "NOT NULL" },
+                { "queryindex", Integer, "NOT NULL DEFAULT 0" },
+            },
+            { { "staffid, formname", true } } },
+
+        // Stored pictures; one owner column is set per row.
+        { "pi_pic",
+            {
+                { "picid", Key },
+                { "filename", Text, "NOT NULL" },
+                { "repairid", Integer },
+                { "installid", Integer },
+                { "goodsid", Integer },
+                { "staffid", Integer },
+            },
+            { { "repairid" }, { "installid" }, { "goodsid" }, { "staffid" } } },
+
+        category("aa_goodstype", "goodstypeid",
+            {
+                { "i_timelimite", Amount, "NOT NULL DEFAULT 0" },
+                { "i_performancepoint", Amount, "NOT NULL DEFAULT 0" },
+                { "i_dispatchamt", Amount, "NOT NULL DEFAULT 0" },
+                { "r_timelimite", Amount, "NOT NULL DEFAULT 0" },
+                { "r_performancepoint", Amount, "NOT NULL DEFAULT 0" },
+                { "r_dispatchamt", Amount, "NOT NULL DEFAULT 0" },
+            }),
+        category("aa_providertype", "providertypeid"),
+        category("aa_customertype", "customertypeid"),
+        category("aa_servicetype", "servicetypeid"),
+        category("oa_studytype", "studytypeid"),
+    };
+}
+
+std::vector<View> accountViews()
+{
+    using enum Kind;
+    return {
+        // The log of one bill, opened from the bill lists.
+        { "v_aa_oplog",
+            {
+                { "logid", Integer },
+                { "billid", Integer },
+                { "logflag", Integer },
+                { "by_op", Text },
+                { "opdate", DateTime },
+                { "opcontent", Text },
+                { "billcode", Text },
+                { "opid", Integer },
+            },
+            "SELECT a.logid, a.billid, a.logflag, b.name, a.opdate, a.opcontent, a.billcode, a.opid "
+            "FROM xt_log a LEFT JOIN aa_staff b ON a.opid = b.staffid" },
+        // The whole operation log of the account set.
+        { "v_xt_log",
+            {
+                { "logid", Integer },
+                { "opdate", DateTime },
+                { "opcontent", Text },
+                { "billcode", Text },
+                { "by_op", Text },
+                { "by_opcode", Text },
+                { "logflag", Integer },
+                { "billid", Integer },
+                { "opid", Integer },
+            },
+            "SELECT a.logid, a.opdate, a.opcontent, a.billcode, b.name, b.tablecode, a.logflag, a.billid, a.opid "
+            "FROM xt_log a LEFT JOIN aa_staff b ON a.opid = b.staffid" },
+        // Staff pickers: staff in service only.
+        { "v_aa_staff_select1",
+            {
+                { "staffid", Integer },
+                { "tablecode", Text },
+                { "name", Text },
+                { "namecode", Text },
+                { "departmentid", Integer },
+                { "by_department", Text },
+                { "by_departmentcode", Text },
+                { "salesman", Flag },
+                { "express", Flag },
+                { "technician", Flag },
+                { "loginflag", Flag },
+            },
+            "SELECT a.staffid, a.tablecode, a.name, a.namecode, a.departmentid, b.name, b.namecode, a.salesman, "
+            "a.express, a.technician, a.loginflag "
+            "FROM aa_staff a LEFT JOIN aa_department b ON a.departmentid = b.departmentid WHERE a.useflag = 0" },
+        // Every trading partner with its salesman's department. The balance is 0 until the receivable and payable
+        // ledger exists.
+        { "v_aa_company",
+            {
+                { "companyid", Integer },
+                { "tablecode", Text },
+                { "name", Text },
+                { "namecode", Text },
+                { "linkman", Text },
+                { "phone", Text },
+                { "adr", Text },
+                { "salesmanid", Integer },
+                { "by_salesman", Text },
+                { "departmentid", Integer },
+                { "by_department", Text },
+                { "balance", Amount },
+                { "customer", Flag },
+                { "provider", Flag },
+                { "shop", Flag },
+                { "express", Flag },
+                { "memberflag", Flag },
+                { "echargeflag1", Flag },
+                { "ichargeflag1", Flag },
+                { "ichargeflag2", Flag },
+                { "rchargeflag1", Flag },
+                { "rchargeflag2", Flag },
+                { "visit", Flag },
+                { "pt_flag", Flag },
+                { "countryside", Flag },
+                { "oldchangenew", Flag },
+                { "useflag", Flag },
+            },
+            "SELECT a.companyid, a.tablecode, a.name, a.namecode, a.linkman, a.phone, a.adr, a.salesmanid, b.name, "
+            "b.departmentid, c.name, CAST(0 AS NUMERIC(18,4)), a.customer, a.provider, a.shop, a.express, "
+            "a.memberflag, "
+            "a.echargeflag1, a.ichargeflag1, a.ichargeflag2, a.rchargeflag1, a.rchargeflag2, a.visit, a.pt_flag, "
+            "a.countryside, a.oldchangenew, a.useflag "
+            "FROM aa_company a LEFT JOIN aa_staff b ON a.salesmanid = b.staffid "
+            "LEFT JOIN aa_department c ON b.departmentid = c.departmentid" },
+    };
+}
+
+} // namespace SchemaDeclaration

@@ -1,0 +1,35 @@
+#include "ServerSettings.h"
+
+#include <QDir>
+#include <QSettings>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+template<typename T> T positive(const QSettings &config, const QString &key, T fallback, bool zeroAllowed = false)
+{
+    bool ok = false;
+    const qlonglong value = config.value(key).toLongLong(&ok);
+    if (!ok || value < (zeroAllowed ? 0 : 1))
+        return fallback;
+    return T(value);
+}
+}
+
+ServerSettings ServerSettings::load(const QString &homeDir)
+{
+    const QSettings config(QDir(homeDir).filePath(u"config.ini"_s), QSettings::IniFormat);
+    ServerSettings settings;
+    settings.maxConnections = positive(config, u"Server/MaxConnections"_s, settings.maxConnections);
+    settings.maxAnonymousConnections
+        = positive(config, u"Server/MaxAnonymousConnections"_s, settings.maxAnonymousConnections);
+    settings.maxFrameBytes = positive(config, u"Server/MaxRequestBytes"_s, settings.maxFrameBytes);
+    settings.statementTimeoutSeconds
+        = positive(config, u"Server/StatementTimeout"_s, settings.statementTimeoutSeconds, true);
+    settings.workerThreads = positive(config, u"Server/WorkerThreads"_s, settings.workerThreads, true);
+    settings.errorLogDayBytes = positive(config, u"Server/ErrorLogDayBytes"_s, settings.errorLogDayBytes);
+    if (config.contains(u"Server/InitialAdminPassword"_s))
+        settings.initialAdministratorPassword = config.value(u"Server/InitialAdminPassword"_s).toString();
+    settings.webSite = config.value(u"Other/WebSite"_s).toString();
+    return settings;
+}

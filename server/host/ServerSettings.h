@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+// The server's settings of config.ini, section [Server], with their defaults. Read once at start-up.
+struct ServerSettings
+{
+    // Connections the server serves at once; a further one is refused.
+    int maxConnections = 1000;
+    // Connections that have not yet presented the client password; the oldest is closed for a new one.
+    int maxAnonymousConnections = 100;
+    // Largest request after the client password was presented; before it, 64 KiB.
+    qint64 maxFrameBytes = 64LL * 1024 * 1024;
+    // Longest a statement may run before it is cancelled; 0 = no limit.
+    int statementTimeoutSeconds = 30;
+    // Threads that run requests; 0 = twice the processors, at least 8.
+    int workerThreads = 0;
+    // Size at which a day's error log stops growing.
+    qint64 errorLogDayBytes = 100LL * 1024 * 1024;
+    // The password of the administrator every new account set starts with.
+    QString initialAdministratorPassword = QStringLiteral("admin");
+    // The web site named by the maintenance reminders; empty = none.
+    QString webSite;
+
+    // Reads <homeDir>/config.ini; a missing or unreadable value keeps its default.
+    static ServerSettings load(const QString &homeDir);
+};
