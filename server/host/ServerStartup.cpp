@@ -24,6 +24,8 @@ ServerStartup::Result ServerStartup::run(const Options &options, RemoteServer &s
     state.homeDir = options.homeDir;
     QDir().mkpath(options.homeDir);
     ErrorLog::setFolder(QDir(options.homeDir).filePath(QStringLiteral("ErrorLog")));
+    const ServerSettings settings = ServerSettings::load(options.homeDir);
+    ErrorLog::setDayLimit(settings.errorLogDayBytes);
 
     LocalSettings local(options.homeDir);
     QString reason;
@@ -38,7 +40,6 @@ ServerStartup::Result ServerStartup::run(const Options &options, RemoteServer &s
         return Result::DatabaseUnavailable;
     }
 
-    const ServerSettings settings = ServerSettings::load(options.homeDir);
     state.settings = settings;
     Procedures::setInitialAdministratorPassword(settings.initialAdministratorPassword);
     registerAllProcedures();
