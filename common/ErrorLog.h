@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -11,19 +12,42 @@ namespace ErrorLog {
 void setFolder(const QString &folder);
 QString folder();
 QString filePath(const QDate &day);
-// Texts that look like a password value ("loginpwd='x'", "Password=x;") are replaced by ***,
-// so that no secret reaches the log through a request text or a database message.
+
+// A day's file stops growing at this size: the line that reaches it is cut to fit, one last line
+// says that the log is full, and nothing more is written that day. Decided from the file's size,
+// so a restarted server keeps to it as well.
+inline constexpr qint64 defaultDayBytes = 100LL * 1024 * 1024;
+void setDayLimit(qint64 bytes);
+
+// Longest text of a line (each request text, the message, each field value); the rest is cut.
+inline constexpr qsizetype maxTextLength = 2000;
+// A text as a line holds it: cut at maxTextLength, a backslash doubled, CR, LF and tab written as
+// \r, \n, \t, the other control characters and the line separators (U+0085, U+2028, U+2029 and
+// U+FEFF, this file's line mark) as \xNN or \uNNNN. So no text can end a line or forge one.
+QString loggedText(const QString &text);
+
+// For texts that are not SQL fragments (database messages, connection texts): a value after a
+// password name ("password=x;", "loginpwd='x'", also with its quotes doubled) is replaced by ***.
 QString maskSecrets(const QString &text);
 }
 
 // Writes one complete line (with its "\r\n") to today's file.
 void WriteErrorLog(const QString &line);
 
-// Composes the log lines of the remote methods and the administration.
+// Composes the log lines of the remote methods and the administration. Every text is masked with
+// ErrorLog::maskSecrets where it is not a request text, and written through ErrorLog::loggedText.
 namespace ErrorLogLine {
-// "错误代码：" code "\t\t错误类型：" t1 ["\t" t2 ...] "\t错误信息：" message "\t时间：" time "\r\n"
+// A labelled field of the plain layout: "\t" label "：" value.
+struct Field
+{
+    QString label;
+    QString value;
+};
+
+// "错误代码：" code "\t\t错误类型：" t1 ["\t" t2 ...] "\t错误信息：" message "\t时间：" time "\r\n".
+// The request texts come masked by the caller, which knows which of them are SQL fragments.
 QString withContext(int code, const QStringList &requestTexts, const QString &message);
-// "错误代码：" code ("\t" | "\t\t") "错误信息：" message extraFields "\t时间：" time "\r\n";
-// the number of tabs is fixed per code. extraFields is written as given (e.g. "\t标准信息：...").
-QString plain(int code, const QString &message, const QString &extraFields = QString());
+// "错误代码：" code ("\t" | "\t\t") "错误信息：" message fields "\t时间：" time "\r\n";
+// the number of tabs is fixed per code.
+QString plain(int code, const QString &message, const QList<Field> &fields = {});
 }

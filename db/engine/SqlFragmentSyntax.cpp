@@ -30,12 +30,6 @@ bool isWordChar(QChar c)
     return isAsciiLetter(c) || isAsciiDigit(c) || c == u'_';
 }
 
-// Columns that hold password hashes: no fragment may name them, in any position.
-bool isSecretName(const QString &lowerName)
-{
-    return lowerName == u"loginpwd" || lowerName == u"srvpwd";
-}
-
 // Statement words: a fragment is never more than an expression, so these have no place in one.
 const QSet<QString> &statementWords()
 {
@@ -150,7 +144,7 @@ QString characterName(QChar c)
 void checkWord(const QString &slot, const QString &word, bool bracketed)
 {
     const QString lower = word.toLower();
-    if (isSecretName(lower))
+    if (isPasswordColumn(lower))
         refuse(slot, QStringLiteral("the password column \"%1\" is never part of a fragment").arg(lower));
     if (bracketed)
         return;
@@ -160,11 +154,33 @@ void checkWord(const QString &slot, const QString &word, bool bracketed)
         refuse(slot, QStringLiteral("system procedure \"%1\" is not allowed").arg(lower));
 }
 
-std::vector<Token> tokenize(const QString &text, const QString &slot)
+// Strict lexing refuses what the grammar cannot hold. Lenient lexing never refuses: an unterminated
+// literal or bracketed name runs to the end of the text, a malformed number takes the word characters
+// that follow it, a double-quoted text counts as a literal, and any other character is a symbol.
+enum class Lexing { Strict, Lenient };
+
+std::vector<Token> tokenize(const QString &text, const QString &slot, Lexing lexing)
 {
+    const bool strict = lexing == Lexing::Strict;
     std::vector<Token> tokens;
     const qsizetype n = text.size();
     qsizetype i = 0;
+    // Reads a quoted text from i (at its opening quote) whose closing quote is doubled inside it.
+    auto readQuoted = [&](QChar closing, QString *value) {
+        while (i < n) {
+            if (text.at(i) == closing) {
+                if (i + 1 < n && text.at(i + 1) == closing) {
+                    *value += closing;
+                    i += 2;
+                    continue;
+                }
+                ++i;
+                return true;
+            }
+            *value += text.at(i++);
+        }
+        return false;
+    };
     while (i < n) {
         const QChar c = text.at(i);
         if (c == u' ' || c == u'\t' || c == u'\r' || c == u'\n') {
@@ -173,35 +189,26 @@ std::vector<Token> tokenize(const QString &text, const QString &slot)
         }
         const int start = int(i);
         const QChar following = i + 1 < n ? text.at(i + 1) : QChar();
-        if (c == u'\'' || ((c == u'N' || c == u'n') && following == u'\'')) {
+        auto push = [&](TokenType type, QString tokenText) {
+            tokens.push_back({ type, std::move(tokenText), start, int(i) - start });
+        };
+        if (c == u'\'' || ((c == u'N' || c == u'n') && following == u'\'') || (!strict && c == u'"')) {
             // String literal, quotes doubled inside; N'...' is the same text.
-            i += c == u'\'' ? 1 : 2;
+            const QChar quote = c == u'"' ? c : QChar(u'\'');
+            i += c == u'N' || c == u'n' ? 2 : 1;
             QString value;
-            bool closed = false;
-            while (i < n) {
-                if (text.at(i) == u'\'') {
-                    if (i + 1 < n && text.at(i + 1) == u'\'') {
-                        value += u'\'';
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    closed = true;
-                    break;
-                }
-                value += text.at(i++);
-            }
-            if (!closed)
+            if (!readQuoted(quote, &value) && strict)
                 refuse(slot, QStringLiteral("unterminated string literal"));
-            tokens.push_back({ TokenType::String, value, start });
+            push(TokenType::String, value);
             continue;
         }
         if (isAsciiLetter(c) || c == u'_') {
             while (i < n && isWordChar(text.at(i)))
                 ++i;
             const QString word = text.mid(start, i - start);
-            checkWord(slot, word, false);
-            tokens.push_back({ TokenType::Word, word, start });
+            if (strict)
+                checkWord(slot, word, false);
+            push(TokenType::Word, word);
             continue;
         }
         if (isAsciiDigit(c) || (c == u'.' && isAsciiDigit(following))) {
@@ -212,63 +219,53 @@ std::vector<Token> tokenize(const QString &text, const QString &slot)
                 while (i < n && isAsciiDigit(text.at(i)))
                     ++i;
             }
-            if (i < n && (isWordChar(text.at(i)) || text.at(i) == u'.'))
-                refuse(slot, QStringLiteral("malformed number at position %1").arg(start + 1));
+            if (i < n && (isWordChar(text.at(i)) || text.at(i) == u'.')) {
+                if (strict)
+                    refuse(slot, QStringLiteral("malformed number at position %1").arg(start + 1));
+                while (i < n && (isWordChar(text.at(i)) || text.at(i) == u'.'))
+                    ++i;
+            }
             const QString number = text.mid(start, i - start);
-            if (number.size() > kMaxNumberLength)
+            if (number.size() > kMaxNumberLength && strict)
                 refuse(slot, QStringLiteral("number too long at position %1").arg(start + 1));
-            tokens.push_back({ TokenType::Number, number, start });
+            push(TokenType::Number, number);
             continue;
         }
         if (c == u'[') {
             ++i;
             QString name;
-            bool closed = false;
-            while (i < n) {
-                if (text.at(i) == u']') {
-                    if (i + 1 < n && text.at(i + 1) == u']') {
-                        name += u']';
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    closed = true;
-                    break;
-                }
-                name += text.at(i++);
-            }
-            if (!closed)
+            if (!readQuoted(u']', &name) && strict)
                 refuse(slot, QStringLiteral("unterminated bracketed name"));
-            if (name.isEmpty() || !std::all_of(name.cbegin(), name.cend(), isWordChar))
-                refuse(slot, QStringLiteral("bracketed name \"%1\" is not a plain name").arg(name.left(40)));
-            checkWord(slot, name, true);
-            tokens.push_back({ TokenType::QuotedName, name, start });
+            if (strict) {
+                if (name.isEmpty() || !std::all_of(name.cbegin(), name.cend(), isWordChar))
+                    refuse(slot, QStringLiteral("bracketed name \"%1\" is not a plain name").arg(name.left(40)));
+                checkWord(slot, name, true);
+            }
+            push(TokenType::QuotedName, name);
             continue;
         }
-        if ((c == u'-' && following == u'-') || (c == u'/' && following == u'*'))
+        if (strict && ((c == u'-' && following == u'-') || (c == u'/' && following == u'*')))
             refuse(slot, QStringLiteral("comments are not allowed"));
-        if (c == u';')
+        if (strict && c == u';')
             refuse(slot, QStringLiteral("a fragment is one expression; \";\" starts a second statement"));
         static const char *const twoCharSymbols[] = { "<=", ">=", "<>", "!=" };
         bool matched = false;
         for (const char *symbol : twoCharSymbols) {
             if (c == QLatin1Char(symbol[0]) && following == QLatin1Char(symbol[1])) {
-                tokens.push_back({ TokenType::Symbol, QString::fromLatin1(symbol), start });
                 i += 2;
+                push(TokenType::Symbol, QString::fromLatin1(symbol));
                 matched = true;
                 break;
             }
         }
         if (matched)
             continue;
-        if (QStringLiteral("(),.*/+-%=<>").contains(c)) {
-            tokens.push_back({ TokenType::Symbol, QString(c), start });
-            ++i;
-            continue;
-        }
-        refuse(slot, QStringLiteral("unexpected character %1 at position %2").arg(characterName(c)).arg(start + 1));
+        if (strict && !QStringLiteral("(),.*/+-%=<>").contains(c))
+            refuse(slot, QStringLiteral("unexpected character %1 at position %2").arg(characterName(c)).arg(start + 1));
+        ++i;
+        push(TokenType::Symbol, QString(c));
     }
-    tokens.push_back({ TokenType::End, QString(), int(n) });
+    tokens.push_back({ TokenType::End, QString(), int(n), 0 });
     return tokens;
 }
 
@@ -293,6 +290,16 @@ int selectDepth(const Select &select)
 bool isReservedWord(const QString &lowerWord)
 {
     return grammarWords().contains(lowerWord) || statementWords().contains(lowerWord);
+}
+
+bool isPasswordColumn(const QString &lowerName)
+{
+    return lowerName == u"loginpwd" || lowerName == u"srvpwd";
+}
+
+std::vector<Token> lenientTokens(const QString &text)
+{
+    return tokenize(text, QString(), Lexing::Lenient);
 }
 
 bool Token::isWord(const char *word) const
@@ -323,7 +330,7 @@ private:
 
 Parser::Parser(const QString &fragment, QString slot) : m_slot(std::move(slot))
 {
-    m_tokens = tokenize(fragment, m_slot);
+    m_tokens = tokenize(fragment, m_slot, Lexing::Strict);
 }
 
 bool Parser::atEnd() const

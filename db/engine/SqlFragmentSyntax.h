@@ -17,6 +17,7 @@ struct Token
     TokenType type = TokenType::End;
     QString text; // word as written, bracketed name, string value (quotes undone), number, symbol
     int position = 0;
+    int length = 0; // of the token as written, quotes and brackets included
 
     bool isWord(const char *word) const;
     bool isSymbol(const char *symbol) const;
@@ -202,5 +203,14 @@ private:
 
 // Words of the grammar that can never be a bare column, table or alias name.
 bool isReservedWord(const QString &lowerWord);
+
+// Columns that hold password hashes (lower case): no fragment may name them, in any position.
+bool isPasswordColumn(const QString &lowerName);
+
+// The tokens of any text, for reading what a refused fragment held: never refuses. An unterminated
+// literal or bracketed name runs to the end of the text, a malformed number takes the word
+// characters after it, a double-quoted text counts as a string literal, any other character is a
+// symbol, and names are not checked.
+std::vector<Token> lenientTokens(const QString &text);
 
 } // namespace SqlFragment

@@ -95,10 +95,10 @@ void AccountSetStartup::UpgradeAccountSets(Database &system, const QString &upda
             systemTransaction.commit();
             upgradedAny = true;
         } catch (const std::exception &e) {
-            const QString extra = structurePhase
-                ? u"\t定位：%1\t帐套名称：%2\t版本号：%3"_s.arg(recid, entry.accountName).arg(*from)
-                : u"\t定位：%1\t帐套名称：%2\t数据库版本：%3"_s.arg(recid, entry.accountName).arg(entry.versionNo);
-            WriteErrorLog(ErrorLogLine::plain(structurePhase ? 30001 : 30002, QString::fromUtf8(e.what()), extra));
+            const QList<ErrorLogLine::Field> fields = { { u"定位"_s, recid }, { u"帐套名称"_s, entry.accountName },
+                structurePhase ? ErrorLogLine::Field { u"版本号"_s, QString::number(*from) }
+                               : ErrorLogLine::Field { u"数据库版本"_s, QString::number(entry.versionNo) } };
+            WriteErrorLog(ErrorLogLine::plain(structurePhase ? 30001 : 30002, QString::fromUtf8(e.what()), fields));
         }
     }
     if (upgradedAny)

@@ -11,7 +11,15 @@ namespace ServerHome {
 // --home when given; else the program's folder when writable; else the user's data folder.
 QString resolve(const QString &requested, const QString &programDir);
 
-// Takes the single-instance lock of a home folder; nothing when another server holds it.
-std::unique_ptr<QLockFile> lock(const QString &homeDir);
+// Creates the home folder when missing and makes it 0700: it holds password hashes and business
+// data. False, with the reason, when it cannot be made.
+bool create(const QString &homeDir, QString *error);
+// Makes the files the server keeps in its home 0600 and their folders 0700, for files left from
+// a server that ran without the umask (new files get these modes from it).
+void restrictFileModes(const QString &homeDir);
+
+// Takes the single-instance lock of an existing home folder, keyed by its canonical path; nothing,
+// with the reason (the other server's process id when the lock tells it), when it is not free.
+std::unique_ptr<QLockFile> lock(const QString &homeDir, QString *error);
 QString lockFilePath(const QString &homeDir);
 }

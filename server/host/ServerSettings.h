@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ErrorLog.h"
+
 #include <QString>
 
 // The server's settings of config.ini, section [Server], with their defaults. Read once at start-up.
@@ -16,7 +18,7 @@ struct ServerSettings
     // Threads that run requests; 0 = twice the processors, at least 8.
     int workerThreads = 0;
     // Size at which a day's error log stops growing.
-    qint64 errorLogDayBytes = 100LL * 1024 * 1024;
+    qint64 errorLogDayBytes = ErrorLog::defaultDayBytes;
     // The password of the administrator every new account set starts with.
     QString initialAdministratorPassword = QStringLiteral("admin");
     // The web site named by the maintenance reminders; empty = none.

@@ -7,6 +7,7 @@
 #include "MaintenanceReminders.h"
 #include "Procedures.h"
 #include "RemoteServer.h"
+#include "ServerHome.h"
 #include "ServerSettings.h"
 #include "ServerState.h"
 #include "SystemDatabase.h"
@@ -22,8 +23,10 @@ ServerStartup::Result ServerStartup::run(const Options &options, RemoteServer &s
 {
     ServerState &state = ServerState::instance();
     state.homeDir = options.homeDir;
-    QDir().mkpath(options.homeDir);
+    ServerHome::restrictFileModes(options.homeDir);
     ErrorLog::setFolder(QDir(options.homeDir).filePath(QStringLiteral("ErrorLog")));
+    const ServerSettings settings = ServerSettings::load(options.homeDir);
+    ErrorLog::setDayLimit(settings.errorLogDayBytes);
 
     LocalSettings local(options.homeDir);
     QString reason;
@@ -38,7 +41,6 @@ ServerStartup::Result ServerStartup::run(const Options &options, RemoteServer &s
         return Result::DatabaseUnavailable;
     }
 
-    const ServerSettings settings = ServerSettings::load(options.homeDir);
     state.settings = settings;
     Procedures::setInitialAdministratorPassword(settings.initialAdministratorPassword);
     registerAllProcedures();

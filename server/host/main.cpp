@@ -9,10 +9,14 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include <sys/stat.h>
+
 using namespace Qt::Literals::StringLiterals;
 
 int main(int argc, char **argv)
 {
+    // Everything the server makes (databases, log, settings, uploads) is its user's alone.
+    umask(077);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(u"veltrahub"_s);
     QCoreApplication::setApplicationVersion(QStringLiteral(VELTRA_VERSION_TEXT));
@@ -40,10 +44,18 @@ int main(int argc, char **argv)
         options.port = value;
     }
 
-    // A second server on the same home ends at once.
-    const auto instanceLock = ServerHome::lock(options.homeDir);
-    if (!instanceLock)
-        return 0;
+    // The lock is keyed by the home's canonical path, so the home must exist first. A second server
+    // on the same home ends at once and says why.
+    QString homeError;
+    if (!ServerHome::create(options.homeDir, &homeError)) {
+        qCCritical(lcServer).noquote() << u"veltrahub: "_s + homeError;
+        return 1;
+    }
+    const auto instanceLock = ServerHome::lock(options.homeDir, &homeError);
+    if (!instanceLock) {
+        qCCritical(lcServer).noquote() << u"veltrahub: "_s + homeError;
+        return 1;
+    }
 
     RemoteServer server;
     QString error;

@@ -1,6 +1,5 @@
 // The generic paged query: every list, picker and lookup of the client reads through these.
 
-#include "ErrorLog.h"
 #include "RequestArray.h"
 #include "ServerMethods.h"
 #include "query/QueryProcedures.h"
@@ -27,9 +26,6 @@ struct QueryArray
         page = request.integer(4);
         condition = request.text(5);
     }
-
-    // The condition as it stands quoted inside a statement text (quotes doubled), for the log line.
-    QString quotedCondition() const { return QString(condition).replace(u'\'', QStringLiteral("''")); }
 };
 
 Procedures::aa_querytable::Inputs queryInputs(const QueryArray &query)
@@ -42,7 +38,8 @@ bool runQuery(TServerMethods1 &session, const QueryArray &query, int logCode)
 {
     session.closeQuery();
     MethodCall call(session, logCode, QString());
-    call.setLogContext({ query.table, query.quotedCondition() });
+    // The condition is logged as it stands quoted inside the statement text.
+    call.setLogContext({ query.table, { query.condition, true } }, { query.fields, query.order });
     return call.run(
         [&] { session.primeQuery(call.execute<Procedures::aa_querytable>(queryInputs(query)).takeRows()); }, false);
 }
@@ -70,7 +67,7 @@ QJsonValue getRowsPages(TServerMethods1 &session, const QJsonArray &params)
     int pages = 0;
     int counts = 0;
     MethodCall call(session, 10003, QString());
-    call.setLogContext({ query.table, query.condition });
+    call.setLogContext({ query.table, query.condition }, { query.fields, query.order });
     call.run(
         [&] {
             const auto outcome = call.execute<Procedures::aa_querytable>(queryInputs(query));

@@ -1,6 +1,5 @@
 // Generic row edits: insert, update and delete a row of any table with the client's fragments.
 
-#include "ErrorLog.h"
 #include "RequestArray.h"
 #include "ServerMethods.h"
 #include "numbers/NumberProcedures.h"
@@ -10,12 +9,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 using Kind = TServerMethods1::ParamKind;
-
-// A value list that sets a password column never reaches the log.
-QString loggedValues(const QString &fields, const QString &values)
-{
-    return fields.contains(QLatin1String("pwd"), Qt::CaseInsensitive) ? u"***"_s : values;
-}
 
 QJsonValue insertRow(TServerMethods1 &session, const QJsonArray &params, bool withCode)
 {
@@ -39,7 +32,7 @@ QJsonValue insertRow(TServerMethods1 &session, const QJsonArray &params, bool wi
 
     int newKey = 0;
     MethodCall call(session, withCode ? 10005 : 10004, u"保存失败！"_s);
-    call.setLogContext({ table, fields, loggedValues(fields, values), condition });
+    call.setLogContext({ table, fields, values, condition }, { keyField });
     call.run([&] {
         // The drawn code is the value of the field list's last field; it travels bound, never as SQL text.
         QString code;
@@ -79,7 +72,7 @@ QJsonValue update1(TServerMethods1 &session, const QJsonArray &params)
     const QString condition = request.text(4);
 
     MethodCall call(session, 10006, u"保存失败！"_s);
-    call.setLogContext({ table, loggedValues(setList, setList), duplicate, condition });
+    call.setLogContext({ table, setList, duplicate, condition }, { ownRow });
     call.run([&] {
         call.execute<Procedures::aa_update1>({ table, setList, ownRow, duplicate, condition, QString() });
     });

@@ -1,6 +1,6 @@
 #include "ServerMethods.h"
 
-#include "ErrorLog.h"
+#include "FragmentLogMasking.h"
 #include "RequestArray.h"
 
 #include <QHash>
@@ -231,12 +231,26 @@ bool MethodCall::run(const std::function<void()> &body, bool transaction)
         db.rollback();
     } catch (const std::exception &e) {
         db.rollback();
-        const QString text = QString::fromUtf8(e.what());
-        WriteErrorLog(m_hasContext ? ErrorLogLine::withContext(m_logCode, m_logContext, text)
-                                   : ErrorLogLine::plain(m_logCode, text, m_logExtra));
+        WriteErrorLog(logLine(QString::fromUtf8(e.what())));
     }
     m_failed = true;
     if (db.inTransaction())
         db.rollback();
     return false;
+}
+
+QString MethodCall::logLine(const QString &error) const
+{
+    if (!m_hasContext)
+        return ErrorLogLine::plain(m_logCode, error, m_logExtra);
+    QStringList fragments;
+    for (const LogText &text : m_logContext)
+        fragments << text.text;
+    const FragmentLogMasking::Masked masked = FragmentLogMasking::mask(fragments + m_unloggedFragments, error);
+    QStringList texts;
+    for (qsizetype i = 0; i < m_logContext.size(); ++i) {
+        QString text = masked.fragments.at(i);
+        texts << (m_logContext.at(i).quoted ? text.replace(u'\'', QStringLiteral("''")) : text);
+    }
+    return ErrorLogLine::withContext(m_logCode, texts, masked.message);
 }

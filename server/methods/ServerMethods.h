@@ -3,6 +3,7 @@
 #include "Caller.h"
 #include "DataSet.h"
 #include "Database.h"
+#include "ErrorLog.h"
 #include "Procedure.h"
 #include "SessionHost.h"
 
@@ -121,14 +122,23 @@ public:
     {
     }
 
-    // Request texts for the log layout with request context ("错误类型：...").
-    void setLogContext(QStringList texts)
+    // A request text of the log layout with request context ("错误类型：..."), as the method received it.
+    struct LogText
+    {
+        LogText(QString text, bool quoted = false) : text(std::move(text)), quoted(quoted) { }
+        QString text;
+        bool quoted; // written as it stands inside a statement text: quotes doubled
+    };
+    // The logged request texts, and the request's fragments that are not logged: all of them decide
+    // which literals the log masks.
+    void setLogContext(QList<LogText> texts, QStringList unloggedFragments = {})
     {
         m_logContext = std::move(texts);
+        m_unloggedFragments = std::move(unloggedFragments);
         m_hasContext = true;
     }
-    // Further labelled fields of the plain layout (e.g. "\t标准信息：...").
-    void setLogExtra(QString extra) { m_logExtra = std::move(extra); }
+    // Further labelled fields of the plain layout (e.g. 标准信息).
+    void setLogExtra(QList<ErrorLogLine::Field> fields) { m_logExtra = std::move(fields); }
 
     // Runs the protected block; false when it failed. Exceptions are caught; nothing is re-raised.
     bool run(const std::function<void()> &body, bool transaction = true);
@@ -151,11 +161,14 @@ public:
     QString replyMessage() const { return m_failed && message.isEmpty() ? m_defaultFailure : message; }
 
 private:
+    QString logLine(const QString &error) const;
+
     TServerMethods1 &m_session;
     int m_logCode;
     QString m_defaultFailure;
-    QStringList m_logContext;
+    QList<LogText> m_logContext;
+    QStringList m_unloggedFragments;
     bool m_hasContext = false;
-    QString m_logExtra;
+    QList<ErrorLogLine::Field> m_logExtra;
     bool m_failed = false;
 };

@@ -28,7 +28,6 @@ private Q_SLOTS:
     void methodFrame();
 
     void sessionsAreSeparate();
-    void secondServerOnSameHomeEndsSilently();
 
 private:
     std::unique_ptr<ServerProcess> m_server;
@@ -208,20 +207,6 @@ void RemoteMethodsTest::sessionsAreSeparate()
         second->call(QStringLiteral("EchoString"), { QStringLiteral("second") }).toString(), QStringLiteral("second"));
     first->sendRaw(frame.mid(frame.size() / 2));
     QCOMPARE(first->readReply().value(QLatin1String("result")).toString(), QStringLiteral("first"));
-}
-
-void RemoteMethodsTest::secondServerOnSameHomeEndsSilently()
-{
-    QProcess second;
-    second.start(QStringLiteral(VELTRA_SERVER_BINARY_DIR "/veltrahub"),
-        { QStringLiteral("--headless"), QStringLiteral("--home"), m_server->home(), QStringLiteral("--port"),
-            QString::number(m_server->port() + 1) });
-    QVERIFY(second.waitForFinished(15000));
-    QCOMPARE(second.exitCode(), 0);
-    QVERIFY(second.readAllStandardOutput().isEmpty());
-    QVERIFY(second.readAllStandardError().isEmpty());
-    QCOMPARE(m_bystander->call(QStringLiteral("EchoString"), { QStringLiteral("first") }).toString(),
-        QStringLiteral("first"));
 }
 
 VELTRA_TEST_CLASS(RemoteMethodsTest)

@@ -1,11 +1,86 @@
-// Start-up of a server without windows when its system database cannot be reached.
+// Start-up of a server without windows: an unreachable system database, one server per home, and
+// the modes of the home and of the files the server keeps in it.
 
+#include "Formats.h"
 #include "LocalSettings.h"
 #include "ServerFixture.h"
 #include "TestRegistry.h"
 
+#include <QDeadlineTimer>
+#include <QDirIterator>
+#include <QFile>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
+#include <sys/prctl.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+// A server on a home of the test's choice, with the settings a new home gets (SQLite).
+class HomeServer
+{
+public:
+    explicit HomeServer(const QString &home)
+    {
+        m_process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        m_port = probe.serverPort();
+        probe.close();
+        m_process.start(ServerProcess::defaultProgram(),
+            { u"--headless"_s, u"--home"_s, home, u"--port"_s, QString::number(m_port) });
+    }
+    ~HomeServer()
+    {
+        m_process.terminate();
+        if (!m_process.waitForFinished(10000))
+            m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+
+    // True once the server listens; false when it ended first.
+    bool waitUntilStarted()
+    {
+        QDeadlineTimer deadline(60000);
+        QByteArray output;
+        while (!deadline.hasExpired() && m_process.state() != QProcess::NotRunning) {
+            if (m_process.waitForReadyRead(200))
+                output += m_process.readAllStandardOutput();
+            if (output.contains("已启动"))
+                return true;
+        }
+        return false;
+    }
+    QProcess &process() { return m_process; }
+    quint16 port() const { return m_port; }
+
+private:
+    QProcess m_process;
+    quint16 m_port = 0;
+};
+
+// Paths under the home whose mode is not 0700 (folders) or 0600 (files).
+QStringList looseModes(const QString &home)
+{
+    constexpr auto folderMode = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+        | QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
+    constexpr auto fileMode
+        = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser;
+    QStringList loose;
+    if (QFileInfo(home).permissions() != folderMode)
+        loose << home;
+    QDirIterator it(home, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        if (it.fileInfo().permissions() != (it.fileInfo().isDir() ? folderMode : fileMode))
+            loose << it.filePath();
+    }
+    return loose;
+}
+}
 
 class StartupTest : public QObject
 {
@@ -14,6 +89,9 @@ class StartupTest : public QObject
 private Q_SLOTS:
     void unreachableSystemDatabase_data();
     void unreachableSystemDatabase();
+    void oneServerPerHome_data();
+    void oneServerPerHome();
+    void homeAndFilesAreOwnerOnly();
 };
 
 void StartupTest::unreachableSystemDatabase_data()
@@ -61,6 +139,83 @@ void StartupTest::unreachableSystemDatabase()
     const QString error = QString::fromUtf8(server.readAllStandardError());
     QVERIFY2(error.contains(local.filePath()), qPrintable(error));
     QVERIFY2(error.contains(QStringLiteral("DBConfig")), qPrintable(error));
+}
+
+void StartupTest::oneServerPerHome_data()
+{
+    QTest::addColumn<bool>("firstHomeExists");
+    QTest::addColumn<bool>("sameHome");
+
+    QTest::newRow("same home, made by the first server") << false << true;
+    QTest::newRow("same home that existed before") << true << true;
+    QTest::newRow("another new home") << false << false;
+    QTest::newRow("another home beside an existing one") << true << false;
+}
+
+void StartupTest::oneServerPerHome()
+{
+    QFETCH(bool, firstHomeExists);
+    QFETCH(bool, sameHome);
+    QTemporaryDir root;
+    const QString firstHome = root.filePath(u"first/home"_s);
+    if (firstHomeExists)
+        QVERIFY(QDir().mkpath(firstHome));
+    const QString secondHome = sameHome ? firstHome : root.filePath(u"second/home"_s);
+
+    HomeServer first(firstHome);
+    QVERIFY(first.waitUntilStarted());
+    HomeServer second(secondHome);
+    if (!sameHome) {
+        QVERIFY(second.waitUntilStarted());
+        return;
+    }
+    QVERIFY(second.process().waitForFinished(30000));
+    QCOMPARE(second.process().exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.process().exitCode(), 1);
+    const QString error = QString::fromUtf8(second.process().readAllStandardError());
+    QVERIFY2(error.contains(firstHome), qPrintable(error));
+    QVERIFY2(error.contains(QString::number(first.process().processId())), qPrintable(error));
+    // The first server goes on serving.
+    RemoteConnection client;
+    QVERIFY(client.connectToServer(u"127.0.0.1"_s, first.port()));
+    QCOMPARE(client.call(u"EchoString"_s, { u"still here"_s }).toString(), u"still here"_s);
+}
+
+void StartupTest::homeAndFilesAreOwnerOnly()
+{
+    std::unique_ptr<ServerProcess> server;
+    VELTRA_START_SERVER(server, ServerProcess::defaultProgram());
+    const QString home = server->home();
+    // A failure, so that the day's error log exists.
+    auto session = server->login();
+    QVERIFY(session);
+    session->call(u"AA_GetDataSet"_s,
+        QJsonArray { QJsonArray { u"0"_s, u"aa_department"_s, u"name"_s, u"name"_s, u"1"_s, u"no_such=1"_s } });
+    QVERIFY(QFile::exists(server->errorLogFile()));
+    QCOMPARE(looseModes(home), QStringList());
+
+    // What an earlier server left open is closed at the next start.
+    session.reset();
+    server->stop();
+    {
+        QFile config(home + u"/config.ini"_s);
+        QVERIFY(config.open(QIODevice::WriteOnly));
+        config.write("[Other]\nWebSite=\n");
+    }
+    constexpr auto openFolder = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+        | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+    constexpr auto openFile
+        = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    QVERIFY(QFile::setPermissions(home, openFolder));
+    QDirIterator it(home, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        QVERIFY(QFile::setPermissions(it.filePath(), it.fileInfo().isDir() ? openFolder : openFile));
+    }
+    QVERIFY(looseModes(home).contains(home + u"/srvlocal.db"_s));
+    QString error;
+    QVERIFY2(server->start(ServerProcess::defaultProgram(), &error), qPrintable(error));
+    QCOMPARE(looseModes(home), QStringList());
 }
 
 VELTRA_TEST_CLASS(StartupTest)
