@@ -176,7 +176,8 @@ std::vector<Token> tokenize(const QString &text, const QString &slot)
         if (c == u'\'' || ((c == u'N' || c == u'n') && following == u'\'')) {
             // String literal, quotes doubled inside; N'...' is the same text.
             i += c == u'\'' ? 1 : 2;
-            QString value;
+            // Not a null QString: '' is an empty text, and a null QString would be bound as SQL NULL.
+            QString value = QStringLiteral("");
             bool closed = false;
             while (i < n) {
                 if (text.at(i) == u'\'') {
