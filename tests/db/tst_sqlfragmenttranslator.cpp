@@ -478,6 +478,12 @@ void SqlFragmentTranslatorTest::writes_data()
         << "oa_notice"
         << "title, flag, convert(varchar,senddate,23)"
         << "noticeid=9" << QStringList { QStringLiteral("新'通知|-1|") + FragmentFixture::today() };
+    QTest::newRow("insert keeps an empty text apart from null") << "insert"
+                                                                << "aa_brand | brandid,name,remark"
+                                                                << "9,'空',''"
+                                                                << "aa_brand"
+                                                                << "brandid"
+                                                                << "remark=''" << QStringList { u"9"_s };
     QTest::newRow("update increments a counter") << "update"
                                                  << "oa_callboard | callboardid=3"
                                                  << "viewcnt=viewcnt+1"
