@@ -196,7 +196,8 @@ std::vector<Token> tokenize(const QString &text, const QString &slot, Lexing lex
             // String literal, quotes doubled inside; N'...' is the same text.
             const QChar quote = c == u'"' ? c : QChar(u'\'');
             i += c == u'N' || c == u'n' ? 2 : 1;
-            QString value;
+            // Not a null QString: '' is an empty text, and a null QString would be bound as SQL NULL.
+            QString value = QStringLiteral("");
             if (!readQuoted(quote, &value) && strict)
                 refuse(slot, QStringLiteral("unterminated string literal"));
             push(TokenType::String, value);

@@ -57,46 +57,83 @@ view v_oa_study: studyid int, title text, typeflag int, author text
 const char *const kRows = R"(
 insert into aa_goods values (1, 'G001', '海尔冰箱', 'hebx', 'BCD-216', 'P-1', '0102', 2999.5, 3100, 2500, 0, 2, '2012-08-29 10:11:12', null);
 insert into aa_goods values (2, 'G002', 'TCL空调', 'tclkt', 'KFR-35GW', 'P-2', '0103', 1999, 2100, null, 0, 3, '2012-02-29 08:00:00', 'O''Brien');
-insert into aa_goods values (3, 'g003', 'Ärger Kühler', 'argerkuhler', 'ÄK-1', 'P-3', '0201', 100, 120, 90, 1, null, '2011-12-31 23:59:59', '');
+insert into aa_goods values (3, 'g003', 'Ärger Kühler', 'argerkuhler', 'ÄK-1', 'BX-3', '0201', 100, 120, 90, 1, null, '2011-12-31 23:59:59', '');
 insert into aa_goods values (4, 'G004', '美的ＴＣＬ套装', 'mdtcltz', 'MD-1', 'P-4', '0102', 500, 520, 450, 0, 2, '2012-01-31 00:00:00', 'a_b%c');
 insert into aa_goodstype values (2, '冰箱', '0102');
 insert into aa_goodstype values (3, '空调', '0103');
+insert into aa_goodstype values (4, '洗衣机', '0104');
 insert into aa_brand values (1, '海尔', 'he', 0, null);
+insert into aa_brand values (2, '美的', 'md', -1, null);
 insert into aa_department values (1, '张家港维修站', 'zjgwxz', 0);
 insert into aa_department values (2, '阿明服务部', 'amfwb', 0);
 insert into aa_department values (3, '李庄网点', 'lzwd', 0);
 insert into aa_company values (1, 'C001', '张三', 'zs', '张三', '13800000001', '长江路1号', 1, 0, 0, 0, '1980-05-01', 0, null, null);
 insert into aa_company values (2, 'C002', '李四电器', 'lsdq', '李四', '025-8888', '中山路', 0, 1, 0, 0, null, 100, null, null);
-insert into aa_company values (3, 'C003', 'O''Brien', 'obrien', 'Pat', '555', 'Main St', 1, 0, 0, 0, null, 0, null, null);
+insert into aa_company values (3, 'C003', 'O''Brien', 'obrien', 'Pat', '555', 'Main St', 1, 0, 0, 0, '1975-03-15', 0, null, null);
+insert into aa_company values (4, 'C004', '王五', 'ww', '王五', '13900000004', '张家港路', 1, 0, 0, 0, null, null, null, null);
+insert into aa_company values (5, '1', '张记', 'zj', '张记', '13900000005', '东大街', 0, 1, 0, 0, null, null, null, null);
+insert into v_aa_company values (1, 'C001', '张三', 'zs', '13800000001', '长江路1号', 7, '阿明', 1, '张家港维修站', null, 1, 0, 0, 0);
+insert into v_aa_company values (2, 'C002', '李四电器', 'lsdq', '025-8888', '中山路', null, null, null, null, null, 0, 1, 0, 0);
+insert into v_aa_customerlist values (2, 'C002', '李四电器', 'lsdq', '李四', '025-8888', '中山路', null, 0, 7, '阿明', 1, '张家港维修站');
 insert into aa_staff values (1, 'S001', '张三', 'zs', '139', 'pbkdf2$secret', 1, 0, 0, 1, 1, '2012-02-29', null, null);
 insert into aa_staff values (2, 'S002', '李四', 'ls', '138', null, 1, 0, 0, 0, 2, '1980-01-31', null, null);
 insert into aa_staff values (7, 'S007', '阿明', 'am', '137', null, 1, 0, 0, 1, 1, null, null, null);
 insert into aa_staffdepartment values (1, 7, 1);
 insert into aa_stafflvcfg values (1, 7, '维修调度主项', 1, 'billcode', '单据编号', 80, 0);
+insert into aa_stafflvcfg values (2, 7, '销售主项', 1, 'billcode', '单据编号', 80, 0);
+insert into aa_stafflvcfg values (3, 2, '维修调度主项', 1, 'billcode', '单据编号', 80, 0);
 insert into aa_installmode values (1, '上门安装', 1, 1, 0);
 insert into aa_installmode values (2, '自行安装', 0, 1, 0);
+insert into aa_installmode values (3, '送货安装', 1, 1, 1);
 insert into aa_visitcontent values (1, '满意', 1, 0);
+insert into aa_visitcontent values (2, '不满意', 2, 0);
+insert into aa_visitcontent values (3, '一般', 1, 1);
 insert into v_aa_visittitlelist values (1, '服务态度', 2, 0);
+insert into v_aa_visittitlelist values (2, '安装质量', 1, 0);
 insert into xt_authority values (1, '系统管理员', 1);
 insert into xt_authority values (2, '维修员', null);
+insert into xt_authority values (3, '销售员', 0);
 insert into xt_accountset values (1, 'goodspic', 'pics', 'b');
+insert into xt_accountset values (2, 'lastbackup', '2012-08-29 10:11:12', 'a');
+insert into xt_accountset values (3, 'billprint', '1', 'b');
 insert into xt_sysinfo values (1, '演示帐套', 'localhost', 'sa', 'secret', 'demo', '2012-08-29 22:30:05', 0);
 insert into rp_repair values (1, 'R001', 2, '2012-08-29', 0);
 insert into rp_repair values (2, 'R002', 2, '2012-08-30', 0);
 insert into rp_repair values (3, 'R003', null, '2012-08-30', 0);
+insert into rp_repair values (4, 'R004', 4, '2012-08-31', 0);
+insert into rp_repair values (5, 'R005', 3, '2012-08-31', 0);
+insert into v_rp_repair (repairid, billcode, billdate, billstate, empdate, startordertime, endordertime, startdate, timelimit, departmentid, namecode, goodsmodal, trouble) values (4, 'W4', '2012-08-31', 0, '2012-08-31 17:00:00', '2012-08-31 09:00:00', '2012-09-01 12:00:00', null, 0, 2, 'tclkt', 'KFR-35GW', '');
+insert into v_rp_repair (repairid, billcode, billdate, billstate, empdate, startordertime, endordertime, startdate, timelimit, departmentid, namecode, goodsmodal, trouble) values (5, 'W5', '2012-08-20', 3, '2012-09-01 08:00:00', null, '2012-08-21 12:00:00', null, 0, 1, 'argerkuhler', 'ÄK-1', null);
+insert into v_rp_repair (repairid, billcode, billdate, billstate, empdate, startordertime, endordertime, startdate, timelimit, departmentid, namecode, goodsmodal, trouble) values (6, 'W6', '2012-09-01', 0, null, '2099-12-30 08:00:00', '2099-12-31 12:00:00', '2099-12-30 08:00:00', 1, 3, 'mdtcltz', 'MD-1', '不制热');
+insert into v_rp_repair (repairid, billcode, billdate, billstate, timelimit, departmentid, trouble) values (7, 'W7', '2012-08-21', 3, 0, 2, '');
 insert into ir_techniciandetail values (1, null, 1, 7);
 insert into ir_techniciandetail values (2, 12, null, 7);
+insert into ir_techniciandetail values (3, null, 5, 7);
+insert into ir_techniciandetail values (4, null, 6, 8);
+insert into v_oa_dispatchdetail values (12, 0, '2012-08-10 09:00:00', '张三');
+insert into v_oa_dispatchdetail values (1, 1, '2012-08-29 14:00:00', '李四');
+insert into v_oa_dispatchdetail values (12, 1, '2012-08-11 09:00:00', '王五');
+insert into v_oa_dispatchdetail values (6, 1, '2012-08-20 09:00:00', '赵六');
+insert into v_oa_dispatchdetail values (5, 1, '2012-09-01 10:00:00', '钱七');
 insert into is_install values (1, 'I001', 1, 1);
 insert into is_install values (2, 'I002', 1, 2);
+insert into v_is_install values (1, 'I001', '2012-08-29', 0, 1, 1);
+insert into v_is_install values (2, 'I002', '2012-08-30', 0, 1, 15);
+insert into v_is_install values (3, 'I003', '2012-08-30', 0, 2, 1);
 insert into ss_sale values (9, 'XS001', '2012-08-29', 0);
+insert into ss_sale values (10, 'TH001', '2012-08-30', 0);
 insert into ss_saledetail values (1, 9, 1, 2, 7);
+insert into ss_saledetail values (15, 10, 2, 1, 7);
 insert into v_ss_sale_select1 values (1, 'XS001', 0, 1, 1, 2, 2);
 insert into v_ss_sale_select1 values (2, 'XS002', 0, 1, 1, 1, 1);
 insert into v_st_totalstock values (1, '海尔冰箱', 1, 5, 0);
 insert into v_st_totalstock values (2, 'TCL空调', 10, 5, 0);
+insert into v_st_totalstock values (3, 'Ärger Kühler', 0, 0, 0);
 insert into v_re_business values (1, '销售出库', '2012-08-29', '2012-08-30 09:00:00', 10);
 insert into v_re_business values (2, '维修', '2012-08-29', null, 20);
+insert into v_re_business values (3, '维修', '2012-08-30', null, 30);
 insert into oa_callboard values (3, '通知', 5);
+insert into oa_callboard values (4, '其他', 2);
 insert into v_oa_study values (1, '保养', 1, '张三');
 insert into v_oa_study values (2, '安装', 0, '李四');
 insert into v_oa_study values (3, '维修', 10, '王五');
@@ -391,7 +428,8 @@ QSqlDatabase Databases::postgres() const
     return m_postgres->handle();
 }
 
-bool Databases::run(QSqlDatabase db, const RenderedSql &sql, QStringList *rows, QString *error)
+bool Databases::run(
+    QSqlDatabase db, const RenderedSql &sql, QStringList *rows, QString *error, const QStringList &columns)
 {
     QSqlQuery query(db);
     if (!query.prepare(sql.text)) {
@@ -405,10 +443,23 @@ bool Databases::run(QSqlDatabase db, const RenderedSql &sql, QStringList *rows, 
         return false;
     }
     if (rows) {
+        QList<int> indexes;
+        const QSqlRecord record = query.record();
+        for (const QString &column : columns) {
+            indexes << record.indexOf(column);
+            if (indexes.last() < 0) {
+                *error = QStringLiteral("the statement has no output column \"%1\"").arg(column);
+                return false;
+            }
+        }
+        if (columns.isEmpty()) {
+            for (int i = 0; i < record.count(); ++i)
+                indexes << i;
+        }
         rows->clear();
         while (query.next()) {
             QStringList values;
-            for (int i = 0; i < query.record().count(); ++i) {
+            for (const int i : std::as_const(indexes)) {
                 const QVariant value = query.value(i);
                 values << (value.isNull() ? QStringLiteral("NULL") : value.toString());
             }

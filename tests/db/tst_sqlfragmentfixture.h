@@ -44,8 +44,10 @@ public:
     QSqlDatabase postgres() const;
     QString postgresProblem() const { return m_postgresProblem; }
 
-    // Runs a statement; rows as "col1|col2" texts (null as "NULL"); false and the error on failure.
-    static bool run(QSqlDatabase db, const RenderedSql &sql, QStringList *rows, QString *error);
+    // Runs a statement; rows as "col1|col2" texts (null as "NULL") of the named output columns, or of
+    // all when none are named; false and the error on failure.
+    static bool run(
+        QSqlDatabase db, const RenderedSql &sql, QStringList *rows, QString *error, const QStringList &columns = {});
     // Runs a statement inside a transaction that is rolled back, leaving the database as it was.
     static bool runAndRollBack(QSqlDatabase db, const RenderedSql &sql, QString *error);
 

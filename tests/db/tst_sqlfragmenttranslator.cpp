@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QTest>
 
 #include <memory>
@@ -52,6 +53,20 @@ QStringList bindingTexts(const QVariantList &bindings)
     for (const QVariant &binding : bindings)
         texts << binding.toString();
     return texts;
+}
+
+// Runs a write, then a select that shows what it did, in a transaction that is rolled back so that every
+// case starts from the same rows.
+bool rowsAfterWrite(
+    QSqlDatabase db, const RenderedSql &write, const RenderedSql &check, QStringList *rows, QString *error)
+{
+    if (!db.transaction()) {
+        *error = db.lastError().text();
+        return false;
+    }
+    const bool ran = Databases::run(db, write, nullptr, error) && Databases::run(db, check, rows, error);
+    db.rollback();
+    return ran;
 }
 } // namespace
 
@@ -111,6 +126,8 @@ void SqlFragmentTranslatorTest::clientFragments_data()
     QTest::addColumn<QString>("slot");
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("fragment");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<QStringList>("rows");
     QTest::addColumn<QString>("sqlite");
     QTest::addColumn<QString>("postgres");
     QTest::addColumn<QString>("bindings");
@@ -122,9 +139,11 @@ void SqlFragmentTranslatorTest::clientFragments_data()
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
             continue;
         const QStringList fields = line.split(QLatin1Char('\t'));
-        QVERIFY2(fields.size() == 7, qPrintable(QStringLiteral("7 columns expected: ") + line));
+        QVERIFY2(fields.size() == 9, qPrintable(QStringLiteral("9 columns expected: ") + line));
+        const QStringList rows
+            = fields[5] == u"(no rows)" ? QStringList() : fields[5].split(QLatin1Char(';'), Qt::KeepEmptyParts);
         QTest::newRow(qPrintable(fields[0]))
-            << fields[1] << fields[2] << fields[3] << fields[4] << fields[5] << fields[6];
+            << fields[1] << fields[2] << fields[3] << fields[4] << rows << fields[6] << fields[7] << fields[8];
     }
 }
 
@@ -133,30 +152,33 @@ void SqlFragmentTranslatorTest::clientFragments()
     QFETCH(QString, slot);
     QFETCH(QString, table);
     QFETCH(QString, fragment);
+    QFETCH(QString, result);
+    QFETCH(QStringList, rows);
     QFETCH(QString, sqlite);
     QFETCH(QString, postgres);
     QFETCH(QString, bindings);
 
+    const bool refused = result == u"REFUSED";
     for (const SqlDialect dialect : { SqlDialect::SQLite, SqlDialect::PostgreSQL }) {
-        const QString expected = dialect == SqlDialect::SQLite ? sqlite : postgres;
         const SqlFragmentTranslator translator(FragmentFixture::catalog(), dialect);
         RenderedSql rendered;
         QString refusal;
         try {
             rendered = renderCase(translator, slot, table, fragment);
-        } catch (const FragmentRefused &refused) {
-            refusal = refused.message();
+        } catch (const FragmentRefused &refusedFragment) {
+            refusal = refusedFragment.message();
         }
         const QByteArray context = (dialectName(dialect) + QStringLiteral(": ")).toUtf8();
-        if (expected == u"REFUSED") {
+        if (refused) {
             QVERIFY2(!refusal.isEmpty(), (context + rendered.text.toUtf8()).constData());
             continue;
         }
         QVERIFY2(refusal.isEmpty(), (context + refusal.toUtf8()).constData());
-        if (expected.startsWith(QLatin1Char('~')))
-            QVERIFY2(rendered.text.contains(expected.mid(1)), (context + rendered.text.toUtf8()).constData());
-        else if (!expected.isEmpty())
-            QCOMPARE(rendered.text, expected);
+        const QString pieces = dialect == SqlDialect::SQLite ? sqlite : postgres;
+        for (const QString &piece : pieces.split(QLatin1Char('~'), Qt::SkipEmptyParts)) {
+            QVERIFY2(rendered.text.contains(piece),
+                (context + piece.toUtf8() + "\nis not part of\n" + rendered.text.toUtf8()).constData());
+        }
         QVERIFY2(
             FragmentFixture::clientTextIn(rendered.text).isEmpty(), (context + rendered.text.toUtf8()).constData());
         if (bindings != u"-") {
@@ -164,18 +186,33 @@ void SqlFragmentTranslatorTest::clientFragments()
             QCOMPARE(bindingTexts(rendered.bindings), bindingTexts(expectedBindings));
         }
     }
+    if (refused)
+        return;
 
-    // What renders must also run, on every backend at hand.
+    // What the fragment finds, or what its write leaves, on every backend at hand.
+    const bool write = slot == u"insert" || slot == u"update" || slot == u"delete";
+    const bool ordered = slot == u"order" || (slot == u"select" && !fragment.section(u" | "_s, 2).trimmed().isEmpty());
+    if (!ordered)
+        rows.sort();
     for (const auto &[dialect, db] : backends()) {
-        RenderedSql rendered;
-        try {
-            rendered = renderCase(SqlFragmentTranslator(FragmentFixture::catalog(), dialect), slot, table, fragment);
-        } catch (const FragmentRefused &) {
-            continue;
-        }
+        const SqlFragmentTranslator translator(FragmentFixture::catalog(), dialect);
+        const RenderedSql rendered = renderCase(translator, slot, table, fragment);
+        QStringList actual;
         QString error;
-        QVERIFY2(Databases::runAndRollBack(db, rendered, &error),
-            qPrintable(dialectName(dialect) + QStringLiteral(": ") + error + QStringLiteral("\n") + rendered.text));
+        bool ran = false;
+        if (write) {
+            const RenderedSql check = translator.select(
+                table.section(u" | "_s, 0, 0), result.section(u" | "_s, 0, 0), result.section(u" | "_s, 1), QString());
+            ran = rowsAfterWrite(db, rendered, check, &actual, &error);
+        } else {
+            const QStringList columns = result == u"*" ? QStringList() : result.split(QLatin1Char(','));
+            ran = Databases::run(db, rendered, &actual, &error, columns);
+        }
+        const QString context = dialectName(dialect) + QStringLiteral(": ");
+        QVERIFY2(ran, qPrintable(context + error + QStringLiteral("\n") + rendered.text));
+        if (!ordered)
+            actual.sort();
+        QVERIFY2(actual == rows, qPrintable(context + actual.join(u"; "_s) + QStringLiteral("\n") + rendered.text));
     }
 }
 
@@ -273,7 +310,7 @@ void SqlFragmentTranslatorTest::results_data()
     QTest::newRow("quoted number against a number column") << "v_rp_repair a"
                                                            << "repairid"
                                                            << "a.billstate='3'"
-                                                           << "" << -1 << 0 << QStringList { u"3"_s };
+                                                           << "" << -1 << 0 << QStringList { u"3"_s, u"5"_s, u"7"_s };
     QTest::newRow("dateadd by a year from 29 February") << "aa_staff"
                                                         << "convert(varchar(10),dateadd(year,1,birthday),23)"
                                                         << "staffid=1"
@@ -363,7 +400,7 @@ void SqlFragmentTranslatorTest::results_data()
         << "rp_repair a left join aa_goodstype b on a.goodstypeid=b.goodstypeid"
         << "distinct a.goodstypeid,b.name"
         << ""
-        << "b.name desc" << -1 << 0 << QStringList { u"2|冰箱"_s, u"NULL|NULL"_s };
+        << "b.name desc" << -1 << 0 << QStringList { u"4|洗衣机"_s, u"3|空调"_s, u"2|冰箱"_s, u"NULL|NULL"_s };
     QTest::newRow("ascending order puts nulls first")
         << "aa_goods"
         << "goodstypeid"
@@ -441,6 +478,12 @@ void SqlFragmentTranslatorTest::writes_data()
         << "oa_notice"
         << "title, flag, convert(varchar,senddate,23)"
         << "noticeid=9" << QStringList { QStringLiteral("新'通知|-1|") + FragmentFixture::today() };
+    QTest::newRow("insert keeps an empty text apart from null") << "insert"
+                                                                << "aa_brand | brandid,name,remark"
+                                                                << "9,'空',''"
+                                                                << "aa_brand"
+                                                                << "brandid"
+                                                                << "remark=''" << QStringList { u"9"_s };
     QTest::newRow("update increments a counter") << "update"
                                                  << "oa_callboard | callboardid=3"
                                                  << "viewcnt=viewcnt+1"
@@ -479,15 +522,11 @@ void SqlFragmentTranslatorTest::writes()
 
     for (const auto &[dialect, db] : backends()) {
         const SqlFragmentTranslator translator(FragmentFixture::catalog(), dialect);
-        QSqlDatabase connection = db;
-        QVERIFY(connection.transaction());
         QString error;
         QStringList actual;
-        const bool ran = Databases::run(connection, renderCase(translator, slot, table, fragment), nullptr, &error)
-            && Databases::run(
-                connection, translator.select(checkTable, checkFields, checkCondition, QString()), &actual, &error);
-        connection.rollback();
-        QVERIFY2(ran, qPrintable(dialectName(dialect) + QStringLiteral(": ") + error));
+        QVERIFY2(rowsAfterWrite(db, renderCase(translator, slot, table, fragment),
+                     translator.select(checkTable, checkFields, checkCondition, QString()), &actual, &error),
+            qPrintable(dialectName(dialect) + QStringLiteral(": ") + error));
         QCOMPARE(actual, rows);
     }
 }
