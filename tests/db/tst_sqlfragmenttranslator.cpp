@@ -139,7 +139,7 @@ void SqlFragmentTranslatorTest::clientFragments()
 
     for (const SqlDialect dialect : { SqlDialect::SQLite, SqlDialect::PostgreSQL }) {
         const QString expected = dialect == SqlDialect::SQLite ? sqlite : postgres;
-        const SqlFragmentTranslator translator(FragmentFixture::catalog(), dialect);
+        const SqlFragmentTranslator translator(FragmentFixture::catalog(), dialect, Caller::server());
         RenderedSql rendered;
         QString refusal;
         try {
@@ -169,7 +169,8 @@ void SqlFragmentTranslatorTest::clientFragments()
     for (const auto &[dialect, db] : backends()) {
         RenderedSql rendered;
         try {
-            rendered = renderCase(SqlFragmentTranslator(FragmentFixture::catalog(), dialect), slot, table, fragment);
+            rendered = renderCase(
+                SqlFragmentTranslator(FragmentFixture::catalog(), dialect, Caller::server()), slot, table, fragment);
         } catch (const FragmentRefused &) {
             continue;
         }
@@ -403,7 +404,7 @@ void SqlFragmentTranslatorTest::results()
     QFETCH(QStringList, rows);
 
     for (const auto &[dialect, db] : backends()) {
-        const SqlFragmentTranslator translator(FragmentFixture::catalog(), dialect);
+        const SqlFragmentTranslator translator(FragmentFixture::catalog(), dialect, Caller::server());
         RenderedSql rendered;
         try {
             rendered = translator.select(table, fields, condition, order, limit, offset);
@@ -478,7 +479,7 @@ void SqlFragmentTranslatorTest::writes()
     QFETCH(QStringList, rows);
 
     for (const auto &[dialect, db] : backends()) {
-        const SqlFragmentTranslator translator(FragmentFixture::catalog(), dialect);
+        const SqlFragmentTranslator translator(FragmentFixture::catalog(), dialect, Caller::server());
         QSqlDatabase connection = db;
         QVERIFY(connection.transaction());
         QString error;
@@ -515,7 +516,7 @@ void SqlFragmentTranslatorTest::serverStatements()
     QFETCH(QStringList, rows);
 
     for (const auto &[dialect, db] : backends()) {
-        const SqlFragmentTranslator translator(FragmentFixture::catalog(), dialect);
+        const SqlFragmentTranslator translator(FragmentFixture::catalog(), dialect, Caller::server());
         RenderedSql where;
         try {
             where = translator.condition(from, condition);
@@ -794,7 +795,7 @@ void SqlFragmentTranslatorTest::hostileFragments()
     QFETCH(QString, reason);
 
     for (const SqlDialect dialect : { SqlDialect::SQLite, SqlDialect::PostgreSQL }) {
-        const SqlFragmentTranslator translator(FragmentFixture::catalog(), dialect);
+        const SqlFragmentTranslator translator(FragmentFixture::catalog(), dialect, Caller::server());
         try {
             const RenderedSql rendered = renderCase(translator, slot, table, fragment);
             QFAIL(qPrintable(QStringLiteral("rendered: ") + rendered.text));
@@ -858,7 +859,7 @@ void SqlFragmentTranslatorTest::slotLimits()
     QFETCH(QString, fragment);
     QFETCH(int, limit);
 
-    const SqlFragmentTranslator translator(FragmentFixture::catalog(), SqlDialect::SQLite);
+    const SqlFragmentTranslator translator(FragmentFixture::catalog(), SqlDialect::SQLite, Caller::server());
     const auto render = [&](const QString &text) {
         if (slot == u"table")
             return translator.select(text, QStringLiteral("*"), QString(), QString());
