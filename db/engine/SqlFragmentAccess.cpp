@@ -25,6 +25,19 @@ QString verb(Write write)
     return QString();
 }
 
+const Grant &grantOf(const RelationAccess &access, Write write)
+{
+    switch (write) {
+    case Write::Insert:
+        return access.insert;
+    case Write::Update:
+        return access.update;
+    case Write::Delete:
+        break;
+    }
+    return access.remove;
+}
+
 // The refusal for a caller the grant leaves out; `closed` words it when nobody may.
 QString refusalOf(const Grant &grant, const QString &closed)
 {
@@ -93,9 +106,7 @@ void AccessCheck::write(const RelationInfo &table, Write write, const QStringLis
     if (m_caller.isServer())
         return;
     const RelationAccess &access = table.access;
-    const Grant &grant = write == Write::Insert ? access.insert
-        : write == Write::Update                ? access.update
-                                                : access.remove;
+    const Grant &grant = grantOf(access, write);
     if (!grants(grant)) {
         const OwnRows &own = access.ownRows;
         const bool ownRows = !own.ownerColumn.isEmpty()

@@ -82,9 +82,6 @@ public:
     bool accountSetBound() const { return m_accountSetBound; }
     void setOperator(int staffId, bool administrator);
     void clearOperator();
-    // Reads the operator's state for a call: his administrator flag and rights as they stand now. A staff
-    // member deleted or disabled since his login loses it, and the call gets the session refusal.
-    void loadOperator();
     bool hasOperator() const { return m_operatorId != 0; }
     int operatorId() const { return m_operatorId; }
     bool isAdministrator() const { return m_administrator; }
@@ -96,6 +93,10 @@ public:
     static QString sessionRefusal() { return QStringLiteral("未登录或会话无效"); }
 
 private:
+    // Reads the operator's state for a call: his administrator flag and rights as they stand now. A staff
+    // member deleted or disabled since his login loses it, and the call gets the session refusal.
+    void loadOperator();
+
     const SessionHost &m_host;
     Database m_myConn;
     DataSet m_myQuery;
