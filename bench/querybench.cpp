@@ -88,7 +88,7 @@ int main(int argc, char **argv)
     const QJsonArray pageRequest { QJsonValue(QJsonArray { u"1"_s, table, fields, order, u"100"_s, condition }) };
     const QJsonArray countRequest { QJsonValue(QJsonArray { u"2"_s, table, fields, order, u"1"_s, condition }) };
 
-    const SqlFragmentTranslator translator(AccountSchema::catalog(), direct.dialect());
+    const SqlFragmentTranslator translator(AccountSchema::catalog(), direct.dialect(), Caller::server());
     const RenderedSql page = translator.select(table, fields, condition, order, pageSize, 99 * pageSize);
     const RenderedSql count = translator.count(table, condition);
 

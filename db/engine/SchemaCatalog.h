@@ -18,11 +18,50 @@ struct ColumnInfo
     bool flag = false; // a 0/1 flag: any non-zero value written to it is stored as 1
 };
 
+// Who may do one kind of access to a table or view through the generic query and row methods.
+struct Grant
+{
+    enum class Who { Anyone, Rights, Administrator, Nobody };
+    Who who = Who::Nobody;
+    // For Rights: any one of these codes grants it; the first names the right in a refusal.
+    QStringList rights;
+
+    static Grant anyone() { return { Who::Anyone, {} }; }
+    static Grant right(QStringList codes) { return { Who::Rights, std::move(codes) }; }
+    static Grant administrator() { return { Who::Administrator, {} }; }
+    static Grant nobody() { return { Who::Nobody, {} }; }
+};
+
+// Rows that belong to one operator (the owner column holds his staff id): he may write them even without
+// the table's grant, within what the rule allows.
+struct OwnRows
+{
+    QString ownerColumn = {}; // empty: the table has no such rule
+    bool update = false;
+    bool remove = false;
+    QStringList updatableColumns = {}; // what an update of his own rows may set
+};
+
+// What the generic methods may do with a relation. Views are only ever read.
+struct RelationAccess
+{
+    Grant read = Grant::anyone();
+    Grant insert = Grant::nobody();
+    Grant update = Grant::nobody();
+    Grant remove = Grant::nobody();
+    QStringList serverColumns = {}; // written by the server only: no generic insert or update sets them
+    OwnRows ownRows = {};
+    // A write may cost the account set its administrator group or its last administrator: the row procedures
+    // check both after the write, in its transaction.
+    bool keepsAdministrators = false;
+};
+
 struct RelationInfo
 {
     QString name; // lower case
     bool isView = false;
     QList<ColumnInfo> columns;
+    RelationAccess access;
 
     const ColumnInfo *column(const QString &columnName) const;
 };

@@ -189,8 +189,11 @@ bool dateUnit(const QString &name, DateUnit *unit)
 }
 } // namespace
 
-Renderer::Renderer(const SchemaCatalog &catalog, SqlDialect dialect, QString postgresCollation)
-    : m_catalog(catalog), m_dialect(dialect), m_postgresCollation(std::move(postgresCollation))
+Renderer::Renderer(const SchemaCatalog &catalog, SqlDialect dialect, QString postgresCollation, Caller caller)
+    : m_catalog(catalog),
+      m_dialect(dialect),
+      m_postgresCollation(std::move(postgresCollation)),
+      m_access(std::move(caller))
 {
 }
 
@@ -395,7 +398,8 @@ RenderedSql Renderer::condition(const FromClause &from, const Node &where)
     return finish(predicate(where, { &scope, true, false }));
 }
 
-const RelationInfo *Renderer::writableTable(const TableRef &table)
+const RelationInfo *Renderer::writableTable(
+    const TableRef &table, Write write, const QStringList &columns, const Node *where)
 {
     m_slot = QStringLiteral("table");
     const RelationInfo *relation = m_catalog.relation(table.name);
@@ -403,6 +407,7 @@ const RelationInfo *Renderer::writableTable(const TableRef &table)
         refuse(QStringLiteral("unknown table \"%1\"").arg(table.name));
     if (relation->isView)
         refuse(QStringLiteral("\"%1\" is a view; only tables are written").arg(table.name));
+    m_access.write(*relation, write, columns, where);
     return relation;
 }
 
@@ -417,7 +422,10 @@ static Piece storedValue(const ColumnInfo &column, const Piece &value)
 RenderedSql Renderer::insert(const TableRef &table, const std::vector<ColumnName> &columns,
     const std::vector<NodePtr> &values, const QVariantList &trailingValues)
 {
-    const RelationInfo *relation = writableTable(table);
+    QStringList written;
+    for (const ColumnName &column : columns)
+        written.append(column.name);
+    const RelationInfo *relation = writableTable(table, Write::Insert, written, nullptr);
     m_slot = QStringLiteral("field list");
     QStringList names;
     QSet<QString> seen;
@@ -452,7 +460,10 @@ RenderedSql Renderer::insert(const TableRef &table, const std::vector<ColumnName
 
 RenderedSql Renderer::update(const TableRef &table, const std::vector<Assignment> &assignments, const Node &where)
 {
-    const RelationInfo *relation = writableTable(table);
+    QStringList written;
+    for (const Assignment &assignment : assignments)
+        written.append(assignment.column);
+    const RelationInfo *relation = writableTable(table, Write::Update, written, &where);
     Scope scope;
     scope.entries.push_back({ relation->name, relation });
     m_slot = QStringLiteral("set list");
@@ -478,7 +489,7 @@ RenderedSql Renderer::update(const TableRef &table, const std::vector<Assignment
 
 RenderedSql Renderer::remove(const TableRef &table, const Node &where)
 {
-    const RelationInfo *relation = writableTable(table);
+    const RelationInfo *relation = writableTable(table, Write::Delete, {}, &where);
     Scope scope;
     scope.entries.push_back({ relation->name, relation });
     m_slot = QStringLiteral("condition");
@@ -512,6 +523,7 @@ void Renderer::addRelation(const TableRef &table, Scope &scope, bool allowView)
         refuse(QStringLiteral("unknown table or view \"%1\"").arg(table.name));
     if (!allowView && relation->isView)
         refuse(QStringLiteral("\"%1\" is a view").arg(table.name));
+    m_access.read(*relation);
     const QString qualifier = table.alias.isEmpty() ? relation->name : table.alias;
     for (const Scope::Entry &entry : scope.entries) {
         if (entry.qualifier == qualifier)

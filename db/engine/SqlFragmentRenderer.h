@@ -4,6 +4,7 @@
 
 #include "SchemaCatalog.h"
 #include "SqlDialect.h"
+#include "SqlFragmentAccess.h"
 #include "SqlFragmentSyntax.h"
 #include "SqlFragmentTranslator.h"
 
@@ -49,7 +50,7 @@ struct ExpressionRules
 class Renderer
 {
 public:
-    Renderer(const SchemaCatalog &catalog, SqlDialect dialect, QString postgresCollation);
+    Renderer(const SchemaCatalog &catalog, SqlDialect dialect, QString postgresCollation, Caller caller);
 
     RenderedSql select(const FromClause &from, const SelectList &list, const Node *where,
         const std::vector<OrderItem> &order, int limit, int offset);
@@ -80,7 +81,9 @@ private:
 
     Piece fromClause(const FromClause &from, Scope &scope);
     void addRelation(const TableRef &table, Scope &scope, bool allowView);
-    const RelationInfo *writableTable(const TableRef &table);
+    // The table a write names, once the caller may write it this way (AccessCheck::write).
+    const RelationInfo *writableTable(
+        const TableRef &table, Write write, const QStringList &columns, const Node *where);
     std::vector<SelectedItem> selectItems(
         const SelectList &list, const Scope &scope, const ExpressionRules &rules, int *columnCount);
     Piece starItem(const Node &star, const Scope &scope, int *columnCount);
@@ -116,6 +119,7 @@ private:
     const SchemaCatalog &m_catalog;
     SqlDialect m_dialect;
     QString m_postgresCollation;
+    AccessCheck m_access;
     QString m_slot;
     int m_depth = 0;
 };

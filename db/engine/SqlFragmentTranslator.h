@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Caller.h"
 #include "MessageError.h"
 #include "SchemaCatalog.h"
 #include "SqlDialect.h"
@@ -23,6 +24,15 @@ public:
     using MessageError::MessageError;
 };
 
+// A fragment the caller may not run: it reads a relation or writes a table, columns or rows that the access
+// declared with them keeps from the caller. The message is for the operator ("操作被阻止！…"); the method
+// answers it as its refusal.
+class AccessRefused : public FragmentRefused
+{
+public:
+    using FragmentRefused::FragmentRefused;
+};
+
 // The longest text each slot accepts, from the parameter sizes of the generic query and row
 // procedures. Longer text is refused, never cut.
 namespace FragmentLimits {
@@ -43,13 +53,13 @@ constexpr int deleteCondition = 1000;
 
 // Translates the SQL Server dialect fragments that clients send (table expressions, field lists,
 // order-by, where, set and value lists) into statements for SQLite or PostgreSQL. Every name is
-// checked against the catalog, string literals become bindings, and anything outside the small
-// grammar the clients use is refused. Stateless apart from its settings; safe to share between
-// threads for const use.
+// checked against the catalog, every relation against what the caller may do with it, string
+// literals become bindings, and anything outside the small grammar the clients use is refused.
+// Stateless apart from its settings; safe to share between threads for const use.
 class SqlFragmentTranslator
 {
 public:
-    SqlFragmentTranslator(const SchemaCatalog &catalog, SqlDialect dialect);
+    SqlFragmentTranslator(const SchemaCatalog &catalog, SqlDialect dialect, Caller caller);
 
     // Collation appended on PostgreSQL when ordering by a text column; empty disables it.
     void setPostgresCollation(const QString &collation) { m_postgresCollation = collation; }
@@ -78,5 +88,6 @@ public:
 private:
     const SchemaCatalog &m_catalog;
     SqlDialect m_dialect;
+    Caller m_caller;
     QString m_postgresCollation = QStringLiteral("zh-x-icu");
 };

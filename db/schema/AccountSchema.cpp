@@ -101,11 +101,12 @@ QString statementOf(const View &view)
         .arg(QLatin1String(view.name), columns.join(QStringLiteral(", ")), QLatin1String(view.select));
 }
 
-RelationInfo relationOf(const char *name, const std::vector<Column> &columns, bool isView)
+RelationInfo relationOf(const char *name, const std::vector<Column> &columns, bool isView, RelationAccess access)
 {
     RelationInfo relation;
     relation.name = QLatin1String(name);
     relation.isView = isView;
+    relation.access = std::move(access);
     for (const Column &column : columns)
         relation.columns.append({ QLatin1String(column.name), catalogType(column.kind), column.kind == Flag });
     return relation;
@@ -122,11 +123,11 @@ struct Schema
     Schema()
     {
         for (const Table &table : tables) {
-            catalog.addRelation(relationOf(table.name, table.columns, false));
+            catalog.addRelation(relationOf(table.name, table.columns, false, table.access));
             columnsByName.insert(QLatin1String(table.name), &table.columns);
         }
         for (const View &view : views) {
-            catalog.addRelation(relationOf(view.name, view.columns, true));
+            catalog.addRelation(relationOf(view.name, view.columns, true, { .read = view.read }));
             columnsByName.insert(QLatin1String(view.name), &view.columns);
         }
     }

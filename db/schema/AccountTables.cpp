@@ -1,12 +1,30 @@
 #include "SchemaDeclaration.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace SchemaDeclaration {
 
 namespace {
 using enum Kind;
 
+// A list kept under rows of the rights vocabulary (module and row, "01002" for 基础数据->部门目录): everyone
+// logged in reads it; adding, changing and deleting take the row's codes of columns 03 新增, 04 修改 and 05 删除.
+// With several rows, the codes of any one of them grant it.
+RelationAccess keptUnder(const QStringList &rows)
+{
+    const auto codes = [&rows](const QString &column) {
+        QStringList list;
+        for (const QString &row : rows)
+            list.append(row + column);
+        return list;
+    };
+    return { .insert = Grant::right(codes(u"03"_s)),
+        .update = Grant::right(codes(u"04"_s)),
+        .remove = Grant::right(codes(u"05"_s)) };
+}
+
 // Lookup lists whose rows are a name with a spell code and a use flag.
-Table dictionary(const char *name, const char *key, std::vector<Column> more = {})
+Table dictionary(const char *name, const char *key, RelationAccess access, std::vector<Column> more = {})
 {
     Table table { name,
         {
@@ -15,13 +33,13 @@ Table dictionary(const char *name, const char *key, std::vector<Column> more = {
             { "namecode", Text },
             { "useflag", Flag },
         },
-        { { "name", true } } };
+        { { "name", true } }, nullptr, std::move(access) };
     table.columns.insert(table.columns.end(), more.begin(), more.end());
     return table;
 }
 
 // Category trees kept flat: a node's subtree is the rows whose levelcode begins with the node's.
-Table category(const char *name, const char *key, std::vector<Column> more = {})
+Table category(const char *name, const char *key, RelationAccess access, std::vector<Column> more = {})
 {
     Table table { name,
         {
@@ -33,13 +51,13 @@ Table category(const char *name, const char *key, std::vector<Column> more = {})
             { "parentid", Integer, "NOT NULL DEFAULT -1" },
             { "useflag", Flag },
         },
-        { { "levelcode" } } };
+        { { "levelcode" } }, nullptr, std::move(access) };
     table.columns.insert(table.columns.end(), more.begin(), more.end());
     return table;
 }
 
 // The five lists of what a staff member may use; an empty list means no restriction. They belong to the staff
-// record and go with it.
+// record and go with it: the staff editor saves them with a new member (员工目录 新增) or a changed one (修改).
 Table staffList(const char *name, const char *key, std::vector<Column> more)
 {
     Table table { name,
@@ -47,7 +65,10 @@ Table staffList(const char *name, const char *key, std::vector<Column> more)
             { key, Key },
             { "staffid", Integer, "NOT NULL REFERENCES aa_staff (staffid) ON DELETE CASCADE" },
         },
-        { { "staffid" } } };
+        { { "staffid" } }, nullptr,
+        { .insert = Grant::right({ u"0100403"_s, u"0100404"_s }),
+            .update = Grant::right({ u"0100404"_s }),
+            .remove = Grant::right({ u"0100404"_s }) } };
     table.columns.insert(table.columns.end(), more.begin(), more.end());
     return table;
 }
@@ -67,7 +88,8 @@ std::vector<Table> accountTables()
                 { "remark", Text, "DEFAULT ''" },
                 { "typeflag", Integer, "NOT NULL DEFAULT 0" },
             },
-            { { "cfgkey", true } } },
+            // Read by every client at login; changed only through the settings method of administrators.
+            { { "cfgkey", true } }, nullptr, { .read = Grant::anyone() } },
 
         // One numbering rule per numbering kind (billconfigid = the kind).
         { "xt_billconfig",
@@ -83,7 +105,9 @@ std::vector<Table> accountTables()
                 { "dateseparator", Flag },
                 { "tablename", Text },
                 { "supplycode", Flag },
-            } },
+            },
+            // Changed only through the settings method, like the settings.
+            {}, nullptr, { .read = Grant::anyone() } },
 
         // Last serial issued per kind, date period ('' when the rule has no date part) and department (0 when
         // not counted per department).
@@ -115,7 +139,9 @@ std::vector<Table> accountTables()
                 { "opdate", DateTime, "NOT NULL" },
                 { "opcontent", Text, "NOT NULL DEFAULT ''" },
             },
-            { { "billid, logflag" } } },
+            { { "billid, logflag" } }, nullptr,
+            // Written by the server only; administrators read it as a whole and delete from it.
+            { .read = Grant::administrator(), .remove = Grant::administrator() } },
 
         { "aa_department",
             {
@@ -127,7 +153,7 @@ std::vector<Table> accountTables()
                 { "remark", Text },
                 { "useflag", Flag },
             },
-            { { "name", true } } },
+            { { "name", true } }, nullptr, keptUnder({ u"01002"_s }) },
 
         { "aa_staff",
             {
@@ -177,7 +203,15 @@ std::vector<Table> accountTables()
                 { "ssformula", Text },
                 { "exformula", Text },
             },
-            { { "tablecode", true }, { "departmentid" } } },
+            { { "tablecode", true }, { "departmentid" } }, nullptr,
+            { .insert = Grant::right({ u"0100403"_s }),
+                .update = Grant::right({ u"0100404"_s }),
+                .remove = Grant::right({ u"0100405"_s }),
+                // Passwords change through the password method only; the login keeps the login state.
+                .serverColumns = { u"loginpwd"_s, u"loginstate"_s },
+                // Everyone keeps his own personal settings.
+                .ownRows = { u"staffid"_s, true, false, { u"idlemin"_s, u"workproid"_s, u"workcityid"_s } },
+                .keepsAdministrators = true } },
 
         // Customers, manufacturers, shops, logistics companies and members: one partner table with role flags.
         { "aa_company",
@@ -233,23 +267,29 @@ std::vector<Table> accountTables()
                 { "pt_saledays", Integer, "DEFAULT 90" },
                 { "pt_remark", Text },
             },
-            { { "tablecode", true }, { "salesmanid" } } },
+            { { "tablecode", true }, { "salesmanid" } }, nullptr,
+            // Kept under 客户目录 and 厂商目录; bill entry adds a missing partner on the spot (quick add), which
+            // takes neither right.
+            { .insert = Grant::anyone(),
+                .update = Grant::right({ u"0101304"_s, u"0101004"_s }),
+                .remove = Grant::right({ u"0101305"_s, u"0101005"_s }) } },
 
-        dictionary("aa_chargetype", "chargetypeid",
+        dictionary("aa_chargetype", "chargetypeid", keptUnder({ u"01016"_s }),
             {
                 { "chargeaccountid", Integer },
                 { "autoflag", Flag },
             }),
-        dictionary("aa_invoice", "invoiceid"),
-        dictionary("aa_brand", "brandid", { { "chargetimes", Integer, "DEFAULT 0" } }),
-        dictionary("aa_store", "storeid",
+        dictionary("aa_invoice", "invoiceid", keptUnder({ u"01001"_s })), // a list of the system dictionary
+        dictionary("aa_brand", "brandid", keptUnder({ u"01006"_s }), { { "chargetimes", Integer, "DEFAULT 0" } }),
+        dictionary("aa_store", "storeid", keptUnder({ u"01005"_s }),
             {
                 { "typeflag1", Integer, "NOT NULL DEFAULT 0" }, // 0 良品, 1 废品
                 { "typeflag2", Integer, "NOT NULL DEFAULT 0" }, // 0 公司库, 1 员工库
                 { "remark", Text },
             }),
 
-        // Rights groups; sysflag 1 marks the administrator group, which is group 1.
+        // Rights groups; sysflag 1 marks the administrator group, which is group 1. Groups, their codes and
+        // their members are kept by administrators only; which group administers is fixed.
         { "xt_authority",
             {
                 { "authorityid", Key },
@@ -258,7 +298,12 @@ std::vector<Table> accountTables()
                 { "useflag", Flag },
                 { "sysflag", Flag },
             },
-            { { "name", true } } },
+            { { "name", true } }, nullptr,
+            { .insert = Grant::administrator(),
+                .update = Grant::administrator(),
+                .remove = Grant::administrator(),
+                .serverColumns = { u"sysflag"_s },
+                .keepsAdministrators = true } },
         // Deleting a group takes its codes and memberships with it, so no former member keeps its rights.
         { "xt_authoritydetail",
             {
@@ -266,14 +311,19 @@ std::vector<Table> accountTables()
                 { "authorityid", Integer, "NOT NULL REFERENCES xt_authority (authorityid) ON DELETE CASCADE" },
                 { "tablecode", Text, "NOT NULL" },
             },
-            { { "authorityid, tablecode", true } } },
+            { { "authorityid, tablecode", true } }, nullptr,
+            { .insert = Grant::administrator(), .update = Grant::administrator(), .remove = Grant::administrator() } },
         { "aa_staffauthority",
             {
                 { "staffauthorityid", Key },
                 { "staffid", Integer, "NOT NULL REFERENCES aa_staff (staffid) ON DELETE CASCADE" },
                 { "authorityid", Integer, "NOT NULL REFERENCES xt_authority (authorityid) ON DELETE CASCADE" },
             },
-            { { "staffid, authorityid", true }, { "authorityid" } } },
+            { { "staffid, authorityid", true }, { "authorityid" } }, nullptr,
+            { .insert = Grant::administrator(),
+                .update = Grant::administrator(),
+                .remove = Grant::administrator(),
+                .keepsAdministrators = true } },
 
         staffList("aa_staffstore", "staffstoreid",
             {
@@ -301,7 +351,9 @@ std::vector<Table> accountTables()
                 { "alignment", Integer, "NOT NULL DEFAULT 0" },
                 { "colno", Integer, "NOT NULL DEFAULT 0" },
             },
-            { { "staffid, gridname, colname", true } } },
+            { { "staffid, gridname, colname", true } }, nullptr,
+            // Saved through the layout methods; an operator goes back to the default layout by deleting his rows.
+            { .ownRows = { .ownerColumn = u"staffid"_s, .remove = true } } },
         { "aa_stafftoolsbarbtn",
             {
                 { "stafftoolsbarbtnid", Key },
@@ -333,7 +385,7 @@ std::vector<Table> accountTables()
             },
             { { "repairid" }, { "installid" }, { "goodsid" }, { "staffid" } } },
 
-        category("aa_goodstype", "goodstypeid",
+        category("aa_goodstype", "goodstypeid", keptUnder({ u"01007"_s }),
             {
                 { "i_timelimite", Amount, "NOT NULL DEFAULT 0" },
                 { "i_performancepoint", Amount, "NOT NULL DEFAULT 0" },
@@ -342,10 +394,10 @@ std::vector<Table> accountTables()
                 { "r_performancepoint", Amount, "NOT NULL DEFAULT 0" },
                 { "r_dispatchamt", Amount, "NOT NULL DEFAULT 0" },
             }),
-        category("aa_providertype", "providertypeid"),
-        category("aa_customertype", "customertypeid"),
-        category("aa_servicetype", "servicetypeid"),
-        category("oa_studytype", "studytypeid"),
+        category("aa_providertype", "providertypeid", keptUnder({ u"01009"_s })),
+        category("aa_customertype", "customertypeid", keptUnder({ u"01012"_s })),
+        category("aa_servicetype", "servicetypeid", keptUnder({ u"01021"_s })),
+        category("oa_studytype", "studytypeid", keptUnder({ u"21009"_s })), // 办公OA->知识库分类
     };
 }
 
@@ -381,7 +433,8 @@ std::vector<View> accountViews()
                 { "opid", Integer },
             },
             "SELECT a.logid, a.opdate, a.opcontent, a.billcode, b.name, b.tablecode, a.logflag, a.billid, a.opid "
-            "FROM xt_log a LEFT JOIN aa_staff b ON a.opid = b.staffid" },
+            "FROM xt_log a LEFT JOIN aa_staff b ON a.opid = b.staffid",
+            Grant::administrator() },
         // Staff pickers: staff in service only.
         { "v_aa_staff_select1",
             {

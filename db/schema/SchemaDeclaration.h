@@ -1,8 +1,10 @@
 #pragma once
 
 // The declarations the account-set schema is made of: tables with their typed columns and indexes,
-// and views with their columns. AccountSchema derives the DDL for both backends and the catalog of
-// the fragment translator from them.
+// and views with their columns, each with what the generic query and row methods may do with it.
+// AccountSchema derives the DDL for both backends and the catalog of the fragment translator from them.
+
+#include "SchemaCatalog.h"
 
 #include <vector>
 
@@ -31,6 +33,7 @@ struct Table
     std::vector<Column> columns; // a Key column, when there is one, comes first
     std::vector<Index> indexes = {};
     const char *primaryKey = nullptr; // for tables keyed by other columns than a Key column
+    RelationAccess access = {}; // undeclared: read by anyone logged in, never written by the generic methods
 };
 
 // A view lists its columns so that the catalog and the database agree: they become the view's column list.
@@ -39,6 +42,7 @@ struct View
     const char *name;
     std::vector<Column> columns;
     const char *select;
+    Grant read = Grant::anyone();
 };
 
 // Every table and view of an account set at the current version (AccountTables.cpp).

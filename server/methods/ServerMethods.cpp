@@ -2,6 +2,8 @@
 
 #include "FragmentLogMasking.h"
 #include "RequestArray.h"
+#include "SqlFragmentTranslator.h"
+#include "rights/RightsProcedures.h"
 
 #include <QHash>
 #include <QMutex>
@@ -139,6 +141,8 @@ QJsonValue TServerMethods1::invoke(const QString &method, const QJsonArray &para
         || (info.access == Access::Operator && m_passwordAccepted && m_accountSetBound && hasOperator());
     if (!admitted)
         throw RequestError(sessionRefusal());
+    if (info.access == Access::Operator)
+        loadOperator();
     if (params.size() != info.params.size())
         throw RequestError(QStringLiteral("方法 %1 需要 %2 个参数").arg(method).arg(info.params.size()));
     for (qsizetype i = 0; i < params.size(); ++i) {
@@ -204,11 +208,24 @@ void TServerMethods1::clearOperator()
 {
     m_operatorId = 0;
     m_administrator = false;
+    m_rights.clear();
+}
+
+void TServerMethods1::loadOperator()
+{
+    const auto state = Proc::run<Procedures::xt_loadoperator>(myConn(), Caller::server(), { m_operatorId });
+    if (state.refused()) {
+        clearOperator();
+        throw RequestError(sessionRefusal());
+    }
+    m_administrator = state.get<"@iAdmin">() != 0;
+    const QStringList codes = state.get<"@strRights">().split(u'-', Qt::SkipEmptyParts);
+    m_rights = QSet<QString>(codes.begin(), codes.end());
 }
 
 Caller TServerMethods1::caller() const
 {
-    return Caller::operatorOf(m_operatorId, m_administrator);
+    return Caller::operatorOf(m_operatorId, m_administrator, m_rights);
 }
 
 void TServerMethods1::requireOperator(int staffId) const
@@ -229,6 +246,9 @@ bool MethodCall::run(const std::function<void()> &body, bool transaction)
         return true;
     } catch (const ProcedureFailure &) {
         db.rollback();
+    } catch (const AccessRefused &e) {
+        db.rollback();
+        message = e.message();
     } catch (const std::exception &e) {
         db.rollback();
         WriteErrorLog(logLine(QString::fromUtf8(e.what())));

@@ -86,7 +86,7 @@ public:
     bool hasOperator() const { return m_operatorId != 0; }
     int operatorId() const { return m_operatorId; }
     bool isAdministrator() const { return m_administrator; }
-    // On whose behalf this session's procedures run.
+    // On whose behalf this session's procedures run: the operator with what loadOperator() read.
     Caller caller() const;
     // A request that names an actor must name the session's operator; refuses before any database work.
     void requireOperator(int staffId) const;
@@ -94,6 +94,10 @@ public:
     static QString sessionRefusal() { return QStringLiteral("未登录或会话无效"); }
 
 private:
+    // Reads the operator's state for a call: his administrator flag and rights as they stand now. A staff
+    // member deleted or disabled since his login loses it, and the call gets the session refusal.
+    void loadOperator();
+
     const SessionHost &m_host;
     Database m_myConn;
     DataSet m_myQuery;
@@ -103,6 +107,7 @@ private:
     bool m_accountSetBound = false;
     int m_operatorId = 0;
     bool m_administrator = false;
+    QSet<QString> m_rights;
 };
 
 // Each family of remote methods registers itself from its own file.
@@ -112,8 +117,9 @@ void registerQueryMethods();
 void registerRowMethods();
 
 // The common frame of a remote method that calls procedures: a transaction on MyConn around the
-// steps; a procedure's refusal rolls back and answers its message unlogged; any other error rolls
-// back, writes the method's error-log line and answers the default failure text.
+// steps; a procedure's refusal, and a fragment the operator may not run, roll back and answer their
+// message unlogged; any other error rolls back, writes the method's error-log line and answers the
+// default failure text.
 class MethodCall
 {
 public:

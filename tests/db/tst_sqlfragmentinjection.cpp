@@ -183,7 +183,7 @@ void SqlFragmentInjectionTest::payloads()
         backends.append({ SqlDialect::PostgreSQL, m_databases->postgres() });
 
     for (const auto &[dialect, db] : backends) {
-        const SqlFragmentTranslator translator(FragmentFixture::catalog(), dialect);
+        const SqlFragmentTranslator translator(FragmentFixture::catalog(), dialect, Caller::server());
         const Snapshot before = snapshot(dialect, db);
         QVERIFY(!before.canary.isEmpty());
         for (const QString &payload : payloads) {

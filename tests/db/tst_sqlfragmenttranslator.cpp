@@ -160,7 +160,7 @@ void SqlFragmentTranslatorTest::clientFragments()
 
     const bool refused = result == u"REFUSED";
     for (const SqlDialect dialect : { SqlDialect::SQLite, SqlDialect::PostgreSQL }) {
-        const SqlFragmentTranslator translator(FragmentFixture::catalog(), dialect);
+        const SqlFragmentTranslator translator(FragmentFixture::catalog(), dialect, Caller::server());
         RenderedSql rendered;
         QString refusal;
         try {
@@ -195,7 +195,7 @@ void SqlFragmentTranslatorTest::clientFragments()
     if (!ordered)
         rows.sort();
     for (const auto &[dialect, db] : backends()) {
-        const SqlFragmentTranslator translator(FragmentFixture::catalog(), dialect);
+        const SqlFragmentTranslator translator(FragmentFixture::catalog(), dialect, Caller::server());
         const RenderedSql rendered = renderCase(translator, slot, table, fragment);
         QStringList actual;
         QString error;
@@ -440,7 +440,7 @@ void SqlFragmentTranslatorTest::results()
     QFETCH(QStringList, rows);
 
     for (const auto &[dialect, db] : backends()) {
-        const SqlFragmentTranslator translator(FragmentFixture::catalog(), dialect);
+        const SqlFragmentTranslator translator(FragmentFixture::catalog(), dialect, Caller::server());
         RenderedSql rendered;
         try {
             rendered = translator.select(table, fields, condition, order, limit, offset);
@@ -521,7 +521,7 @@ void SqlFragmentTranslatorTest::writes()
     QFETCH(QStringList, rows);
 
     for (const auto &[dialect, db] : backends()) {
-        const SqlFragmentTranslator translator(FragmentFixture::catalog(), dialect);
+        const SqlFragmentTranslator translator(FragmentFixture::catalog(), dialect, Caller::server());
         QString error;
         QStringList actual;
         QVERIFY2(rowsAfterWrite(db, renderCase(translator, slot, table, fragment),
@@ -554,7 +554,7 @@ void SqlFragmentTranslatorTest::serverStatements()
     QFETCH(QStringList, rows);
 
     for (const auto &[dialect, db] : backends()) {
-        const SqlFragmentTranslator translator(FragmentFixture::catalog(), dialect);
+        const SqlFragmentTranslator translator(FragmentFixture::catalog(), dialect, Caller::server());
         RenderedSql where;
         try {
             where = translator.condition(from, condition);
@@ -833,7 +833,7 @@ void SqlFragmentTranslatorTest::hostileFragments()
     QFETCH(QString, reason);
 
     for (const SqlDialect dialect : { SqlDialect::SQLite, SqlDialect::PostgreSQL }) {
-        const SqlFragmentTranslator translator(FragmentFixture::catalog(), dialect);
+        const SqlFragmentTranslator translator(FragmentFixture::catalog(), dialect, Caller::server());
         try {
             const RenderedSql rendered = renderCase(translator, slot, table, fragment);
             QFAIL(qPrintable(QStringLiteral("rendered: ") + rendered.text));
@@ -897,7 +897,7 @@ void SqlFragmentTranslatorTest::slotLimits()
     QFETCH(QString, fragment);
     QFETCH(int, limit);
 
-    const SqlFragmentTranslator translator(FragmentFixture::catalog(), SqlDialect::SQLite);
+    const SqlFragmentTranslator translator(FragmentFixture::catalog(), SqlDialect::SQLite, Caller::server());
     const auto render = [&](const QString &text) {
         if (slot == u"table")
             return translator.select(text, QStringLiteral("*"), QString(), QString());

@@ -1,6 +1,7 @@
 #include "LoginProcedures.h"
 
 #include "PasswordHash.h"
+#include "rights/OperatorRights.h"
 
 #include <QStringList>
 
@@ -8,31 +9,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 const QString administratorGroup = u"系统管理员"_s;
-
-int administratorCount(Database &db)
-{
-    return db
-        .scalar(u"SELECT count(1) FROM aa_staff a JOIN aa_staffauthority b ON a.staffid = b.staffid "
-                "JOIN xt_authority c ON b.authorityid = c.authorityid WHERE c.sysflag = 1"_s)
-        .toInt();
-}
-
-bool isAdministrator(Database &db, int staffId)
-{
-    return db.scalar(u"SELECT count(1) FROM xt_authority a JOIN aa_staffauthority b ON a.authorityid = b.authorityid "
-                     "WHERE a.sysflag = 1 AND b.staffid = ?"_s,
-                 { staffId })
-               .toInt()
-        > 0;
-}
-
-QStringList column(const DataSet &rows)
-{
-    QStringList values;
-    for (int i = 0; i < rows.rowCount(); ++i)
-        values.append(rows.value(i, 0).toString());
-    return values;
-}
 }
 
 void Procedures::xt_loginuser::body(Context &call)
@@ -57,28 +33,20 @@ void Procedures::xt_loginuser::body(Context &call)
         call.refuse(u"该用户姓名或密码错误，请重新输入！"_s, 2);
         return;
     }
-    if (administratorCount(db) == 0) {
+    if (OperatorRights::administratorCount(db) == 0) {
         // Nobody administers this set yet: the operator may log in to appoint one.
         call.setReturn(1);
         call.set<"@strMsg">(u"系统当前还未设置“系统管理员”，请登陆系统后马上设置！"_s);
         call.set<"@iAdmin">(1);
         call.set<"@strGroups">(administratorGroup);
-    } else if (isAdministrator(db, staffId)) {
+    } else if (OperatorRights::isAdministrator(db, staffId)) {
         call.set<"@iAdmin">(1);
         call.set<"@strGroups">(administratorGroup);
     } else {
         // A staff member in no group gets no groups and no rights.
         call.set<"@iAdmin">(0);
-        call.set<"@strGroups">(column(db.select(u"SELECT a.name FROM xt_authority a JOIN aa_staffauthority b ON "
-                                                "a.authorityid = b.authorityid WHERE a.sysflag = 0 AND b.staffid = ? "
-                                                "ORDER BY a.authorityid"_s,
-                                          { staffId }))
-                                   .join(u'/'));
-        call.set<"@strRights">(column(db.select(u"SELECT DISTINCT a.tablecode FROM xt_authoritydetail a JOIN "
-                                                "aa_staffauthority b ON a.authorityid = b.authorityid WHERE "
-                                                "b.staffid = ? ORDER BY a.tablecode"_s,
-                                          { staffId }))
-                                   .join(u'-'));
+        call.set<"@strGroups">(OperatorRights::groupsOf(db, staffId).join(u'/'));
+        call.set<"@strRights">(OperatorRights::codesOf(db, staffId).join(u'-'));
     }
     call.setRows(db.select(u"SELECT a.departmentid, b.name AS by_department, a.lowdisc1, a.shopid, c.name AS by_shop, "
                            "a.chargetypeid, d.name AS by_chargetype, a.invoiceid, e.name AS by_invoice, a.idlemin, "

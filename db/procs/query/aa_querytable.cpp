@@ -25,7 +25,7 @@ void Procedures::aa_querytable::body(Context &call)
     const QString &table = call.in<"@tblName">();
     const QString &condition = call.in<"@strCondition">();
 
-    const SqlFragmentTranslator translator(AccountSchema::catalog(), db.dialect());
+    const SqlFragmentTranslator translator(AccountSchema::catalog(), db.dialect(), call.caller());
     const int size = pageSize(db);
     // Only the counting mode's callers read the two counts, so the row modes do not pay for them.
     if (mode == 2) {

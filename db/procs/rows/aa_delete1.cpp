@@ -1,6 +1,7 @@
 #include "RowProcedures.h"
 
 #include "AccountSchema.h"
+#include "rights/OperatorRights.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -13,8 +14,10 @@ void Procedures::aa_delete1::body(Context &call)
         call.refuse(u"删除条件不能为空，未删除任何数据！"_s);
         return;
     }
-    const RenderedSql remove = SqlFragmentTranslator(AccountSchema::catalog(), db.dialect())
-                                   .remove(call.in<"@strTbName">().trimmed(), condition);
+    const QString table = call.in<"@strTbName">().trimmed();
+    const RenderedSql remove
+        = SqlFragmentTranslator(AccountSchema::catalog(), db.dialect(), call.caller()).remove(table, condition);
+    const OperatorRights::AdministratorGuard administrators(db, table);
     try {
         db.exec(remove.text, remove.bindings);
     } catch (const DatabaseError &e) {
@@ -24,6 +27,10 @@ void Procedures::aa_delete1::body(Context &call)
             return;
         }
         throw;
+    }
+    if (const QString violation = administrators.violation(); !violation.isEmpty()) {
+        call.refuse(violation);
+        return;
     }
     call.set<"@strMsg">(QString());
     call.setReturn(0);

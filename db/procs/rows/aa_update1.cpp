@@ -1,14 +1,22 @@
 #include "RowProcedures.h"
 
 #include "AccountSchema.h"
+#include "rights/OperatorRights.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 void Procedures::aa_update1::body(Context &call)
 {
     Database &db = call.db();
-    const SqlFragmentTranslator translator(AccountSchema::catalog(), db.dialect());
+    const SqlFragmentTranslator translator(AccountSchema::catalog(), db.dialect(), call.caller());
     const QString table = call.in<"@strTbName">().trimmed();
+    const QString &condition = call.in<"@strCondition">();
+    if (condition.trimmed().isEmpty()) {
+        call.refuse(u"修改条件不能为空！"_s);
+        return;
+    }
+    // Translated before the duplicate check, so that a write the caller may not make is refused as such.
+    const RenderedSql update = translator.update(table, call.in<"@strFldContent">(), condition);
     const QString &ownRow = call.in<"@strCheckid">();
     const QString &duplicate = call.in<"@strCheckFld">();
     if (!duplicate.trimmed().isEmpty()) {
@@ -20,13 +28,12 @@ void Procedures::aa_update1::body(Context &call)
             return;
         }
     }
-    const QString &condition = call.in<"@strCondition">();
-    if (condition.trimmed().isEmpty()) {
-        call.refuse(u"修改条件不能为空！"_s);
+    const OperatorRights::AdministratorGuard administrators(db, table);
+    db.exec(update.text, update.bindings);
+    if (const QString violation = administrators.violation(); !violation.isEmpty()) {
+        call.refuse(violation);
         return;
     }
-    const RenderedSql update = translator.update(table, call.in<"@strFldContent">(), condition);
-    db.exec(update.text, update.bindings);
     call.set<"@strMsg">(QString());
     call.setReturn(0);
 }

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+// The rights vocabulary: every right is a seven-digit code MMIIICC, module MM (01-24), row III of the module and
+// column CC of the module's operations, counted from 02. The table of modules, rows and operations names the
+// right in the refusals that both the client and the server show.
+namespace RightsVocabulary {
+
+// Whether the code names a cell of the table: a known module, one of its rows and one of its columns.
+bool contains(const QString &code);
+
+// The refusal shown to an operator who lacks `code`, in the table's words ("操作被阻止！…请联系管理员在权限组->
+// 基础数据->部门目录中添加【新增】权限！"). A code outside the table is held by administrators only.
+QString refusal(const QString &code);
+
+// The refusal of an action open to administrators only.
+QString administratorRefusal();
+
+} // namespace RightsVocabulary

@@ -1,0 +1,130 @@
+#include "SqlFragmentAccess.h"
+
+#include "RightsVocabulary.h"
+#include "SqlFragmentTranslator.h"
+
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace SqlFragment {
+
+namespace {
+const QString blocked = u"操作被阻止！\r\n原因："_s;
+
+QString verb(Write write)
+{
+    switch (write) {
+    case Write::Insert:
+        return u"新增"_s;
+    case Write::Update:
+        return u"修改"_s;
+    case Write::Delete:
+        return u"删除"_s;
+    }
+    return QString();
+}
+
+const Grant &grantOf(const RelationAccess &access, Write write)
+{
+    switch (write) {
+    case Write::Insert:
+        return access.insert;
+    case Write::Update:
+        return access.update;
+    case Write::Delete:
+        break;
+    }
+    return access.remove;
+}
+
+// The refusal for a caller the grant leaves out; `closed` words it when nobody may.
+QString refusalOf(const Grant &grant, const QString &closed)
+{
+    switch (grant.who) {
+    case Grant::Who::Rights:
+        return RightsVocabulary::refusal(grant.rights.value(0));
+    case Grant::Who::Administrator:
+        return RightsVocabulary::administratorRefusal();
+    case Grant::Who::Anyone:
+    case Grant::Who::Nobody:
+        break;
+    }
+    return blocked + closed;
+}
+
+// Whether the condition holds only for rows whose owner column is the operator's staff id: one of its top-level
+// conjuncts compares that column with the operator's id written as a number.
+bool pinsOwner(const Node &where, const QString &table, const QString &ownerColumn, int operatorId)
+{
+    if (where.kind == NodeKind::And) {
+        return std::any_of(where.children.begin(), where.children.end(),
+            [&](const NodePtr &child) { return pinsOwner(*child, table, ownerColumn, operatorId); });
+    }
+    if (where.kind != NodeKind::Comparison || where.text != u"=")
+        return false;
+    const auto isOwner = [&](const Node &node) {
+        return node.kind == NodeKind::Column && node.text == ownerColumn
+            && (node.qualifier.isEmpty() || node.qualifier == table);
+    };
+    const auto isOperator = [&](const Node &node) {
+        bool ok = false;
+        return node.kind == NodeKind::Number && node.text.toLongLong(&ok) == operatorId && ok;
+    };
+    const Node &left = *where.children[0];
+    const Node &right = *where.children[1];
+    return (isOwner(left) && isOperator(right)) || (isOwner(right) && isOperator(left));
+}
+} // namespace
+
+bool AccessCheck::grants(const Grant &grant) const
+{
+    if (m_caller.isServer())
+        return true;
+    switch (grant.who) {
+    case Grant::Who::Anyone:
+        return true;
+    case Grant::Who::Rights:
+        return std::any_of(
+            grant.rights.begin(), grant.rights.end(), [this](const QString &code) { return m_caller.holds(code); });
+    case Grant::Who::Administrator:
+        return m_caller.administrator;
+    case Grant::Who::Nobody:
+        break;
+    }
+    return false;
+}
+
+void AccessCheck::read(const RelationInfo &relation) const
+{
+    if (!grants(relation.access.read))
+        throw AccessRefused(refusalOf(relation.access.read, u"不允许读取 %1！"_s.arg(relation.name)));
+}
+
+void AccessCheck::write(const RelationInfo &table, Write write, const QStringList &columns, const Node *where) const
+{
+    if (m_caller.isServer())
+        return;
+    const RelationAccess &access = table.access;
+    const Grant &grant = grantOf(access, write);
+    if (!grants(grant)) {
+        const OwnRows &own = access.ownRows;
+        const bool ownRows = !own.ownerColumn.isEmpty()
+            && ((write == Write::Update && own.update) || (write == Write::Delete && own.remove));
+        const QString refusal = refusalOf(grant, u"不允许%1 %2 的数据！"_s.arg(verb(write), table.name));
+        if (!ownRows)
+            throw AccessRefused(refusal);
+        for (const QString &column : columns) {
+            if (!own.updatableColumns.contains(column))
+                throw AccessRefused(refusal);
+        }
+        if (!where || m_caller.operatorId <= 0 || !pinsOwner(*where, table.name, own.ownerColumn, m_caller.operatorId))
+            throw AccessRefused(blocked + u"只能%1本人的数据！"_s.arg(verb(write)));
+    }
+    for (const QString &column : columns) {
+        if (access.serverColumns.contains(column))
+            throw AccessRefused(blocked + u"%1.%2 只能由系统写入！"_s.arg(table.name, column));
+    }
+}
+
+} // namespace SqlFragment

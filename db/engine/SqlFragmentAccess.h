@@ -1,0 +1,34 @@
+#pragma once
+
+// What a caller may do with the relations a fragment names, decided on the parsed fragment against the access
+// declared with each table and view (RelationAccess of SchemaCatalog.h). The renderer asks it wherever it takes
+// a relation in: every relation read (table expression, joins, sub-selects) and every table written.
+
+#include "Caller.h"
+#include "SchemaCatalog.h"
+#include "SqlFragmentSyntax.h"
+
+#include <QStringList>
+
+namespace SqlFragment {
+
+enum class Write { Insert, Update, Delete };
+
+class AccessCheck
+{
+public:
+    explicit AccessCheck(Caller caller) : m_caller(std::move(caller)) { }
+
+    // Throws AccessRefused unless the caller may read the relation.
+    void read(const RelationInfo &relation) const;
+    // Throws AccessRefused unless the caller may write this table this way: set `columns` (insert and update)
+    // of the rows of `where` (update and delete).
+    void write(const RelationInfo &table, Write write, const QStringList &columns, const Node *where) const;
+
+private:
+    bool grants(const Grant &grant) const;
+
+    Caller m_caller;
+};
+
+} // namespace SqlFragment

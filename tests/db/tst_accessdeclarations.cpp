@@ -1,0 +1,38 @@
+// The access declared with the account-set tables names what exists: a right code that is not in the rights
+// vocabulary can never be granted, and a misspelt column protects nothing.
+
+#include "AccountSchema.h"
+#include "RightsVocabulary.h"
+#include "TestRegistry.h"
+
+#include <QTest>
+
+class AccessDeclarationsTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void declarationsNameWhatExists();
+};
+
+void AccessDeclarationsTest::declarationsNameWhatExists()
+{
+    const SchemaCatalog &catalog = AccountSchema::catalog();
+    for (const QString &name : catalog.relationNames()) {
+        const RelationInfo &relation = *catalog.relation(name);
+        const RelationAccess &access = relation.access;
+        for (const Grant *grant : { &access.read, &access.insert, &access.update, &access.remove }) {
+            QCOMPARE(grant->who == Grant::Who::Rights, !grant->rights.isEmpty());
+            for (const QString &code : grant->rights)
+                QVERIFY2(RightsVocabulary::contains(code), qPrintable(name + u' ' + code));
+        }
+        QStringList columns = access.serverColumns + access.ownRows.updatableColumns;
+        if (!access.ownRows.ownerColumn.isEmpty())
+            columns.append(access.ownRows.ownerColumn);
+        for (const QString &column : std::as_const(columns))
+            QVERIFY2(relation.column(column), qPrintable(name + u'.' + column));
+    }
+}
+
+VELTRA_TEST_CLASS(AccessDeclarationsTest)
+#include "tst_accessdeclarations.moc"

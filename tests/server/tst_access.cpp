@@ -1,0 +1,606 @@
+// Rights on the generic query and row methods, through a real veltrahub process: what each operator may read and
+// write, the administrator group and the last administrator, and sessions whose rights or staff row change.
+
+#include "PasswordHash.h"
+#include "ServerFixture.h"
+#include "TestRegistry.h"
+
+#include <QTest>
+
+#include <map>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+// Staff of the fixture. The plain operator is in no rights group; the clerk's group grants 0100203 (基础数据->
+// 部门目录 新增) only; the others come and go in the tests that need them.
+constexpr int administrator = 1;
+constexpr int plain = 20;
+constexpr int clerk = 21;
+constexpr int leaving = 22;
+constexpr int pausing = 23;
+constexpr int deputy = 24;
+constexpr int revoked = 25;
+
+QJsonArray args(const QStringList &elements)
+{
+    return QJsonArray { QJsonValue(QJsonArray::fromStringList(elements)) };
+}
+
+QString noRight(const QString &advice)
+{
+    return u"操作被阻止！\r\n原因：您没有此项权限！\r\n建议："_s + advice;
+}
+
+QString administratorsOnly()
+{
+    return noRight(u"增加系统管理员权限！"_s);
+}
+
+QString blocked(const QString &reason)
+{
+    return u"操作被阻止！\r\n原因："_s + reason;
+}
+
+const QString lastAdministrator = u"最后一个系统管理员不能删除、停用或移出系统管理员组！"_s;
+}
+
+class AccessTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void refusedWritesChangeNothing_data();
+    void refusedWritesChangeNothing();
+    void grantedWrites_data();
+    void grantedWrites();
+    void reads_data();
+    void reads();
+    void administratorKeepsRightsGroups();
+    void revokedRightCountsAtOnce_data();
+    void revokedRightCountsAtOnce();
+    void sessionEndsWithItsStaffRow_data();
+    void sessionEndsWithItsStaffRow();
+    void joiningTheAdministratorGroup();
+
+private:
+    RemoteConnection &as(int staffId);
+    QString state();
+    QStringList loginGroupsAndRights(int staffId);
+
+    std::unique_ptr<ServerProcess> m_server;
+    std::unique_ptr<Database> m_set;
+    std::map<int, std::unique_ptr<RemoteConnection>> m_sessions;
+    int m_administratorMembership = 0;
+};
+
+void AccessTest::initTestCase()
+{
+    VELTRA_START_SERVER(m_server, ServerProcess::defaultProgram());
+    m_set = std::make_unique<Database>();
+    m_set->open(m_server->sampleAccountSet());
+    Database &db = *m_set;
+    const QList<QVariantList> staff = {
+        { plain, u"普通员工"_s },
+        { clerk, u"部门文员"_s },
+        { leaving, u"待删员工"_s },
+        { pausing, u"待停员工"_s },
+        { deputy, u"副管理员"_s },
+        { revoked, u"收回员工"_s },
+    };
+    for (const QVariantList &row : staff) {
+        db.exec(
+            u"INSERT INTO aa_staff (staffid, tablecode, name, loginpwd, useflag, idlemin) VALUES (?, ?, ?, ?, 0, 0)"_s,
+            { row.at(0), u"T%1"_s.arg(row.at(0).toInt()), row.at(1),
+                PasswordHash::hash(u"pw%1"_s.arg(row.at(0).toInt())) });
+    }
+    db.exec(u"INSERT INTO xt_authority (authorityid, name, sysflag) VALUES (30, '部门文员组', 0)"_s);
+    db.exec(
+        u"INSERT INTO xt_authoritydetail (authoritydetailid, authorityid, tablecode) VALUES (300, 30, '0100203')"_s);
+    db.exec(u"INSERT INTO aa_staffauthority (staffauthorityid, staffid, authorityid) VALUES (300, ?, 30)"_s, { clerk });
+    db.exec(u"INSERT INTO aa_department (departmentid, name) VALUES (5, '售后部')"_s);
+    db.exec(u"INSERT INTO xt_log (logid, logflag, billid, billcode, opid, opdate, opcontent) VALUES "
+            "(1, 10, 7, 'XS-0001', 1, '2024-01-01 08:00:00', '【新增】销售单'), "
+            "(2, 10, 7, 'XS-0001', 20, '2024-01-02 09:00:00', '【修改】销售单')"_s);
+    for (int owner : { plain, administrator }) {
+        db.exec(u"INSERT INTO aa_stafflvcfg (stafflvcfgid, staffid, gridname, defaultcaption, colcaption, colwidth, "
+                "colname, alignment, colno) VALUES (?, ?, '客户目录', '客户名称', '名称', 120, 'name', 0, 0)"_s,
+            { owner, owner });
+    }
+    m_administratorMembership
+        = db.scalar(u"SELECT staffauthorityid FROM aa_staffauthority WHERE staffid = 1 AND authorityid = 1"_s).toInt();
+    QVERIFY(m_administratorMembership > 0);
+}
+
+void AccessTest::cleanupTestCase()
+{
+    m_sessions.clear();
+    m_set.reset();
+    m_server.reset();
+}
+
+RemoteConnection &AccessTest::as(int staffId)
+{
+    std::unique_ptr<RemoteConnection> &session = m_sessions[staffId];
+    if (!session) {
+        session = m_server->login(staffId, staffId == administrator ? u"admin"_s : u"pw%1"_s.arg(staffId));
+        if (!session)
+            qFatal("staff %d cannot log in", staffId);
+    }
+    return *session;
+}
+
+// Everything the refused writes aim at, as text: equal texts mean nothing changed.
+QString AccessTest::state()
+{
+    const char *const queries[] = {
+        "SELECT authorityid, name, sysflag FROM xt_authority ORDER BY 1",
+        "SELECT authorityid, tablecode FROM xt_authoritydetail ORDER BY 1, 2",
+        "SELECT staffid, authorityid FROM aa_staffauthority ORDER BY 1, 2",
+        "SELECT staffid, name, useflag, loginstate, idlemin FROM aa_staff ORDER BY 1",
+        "SELECT cfgkey, cfgvalues FROM xt_accountset ORDER BY 1",
+        "SELECT logid, opid, opcontent FROM xt_log ORDER BY 1",
+        "SELECT stafflvcfgid, staffid FROM aa_stafflvcfg ORDER BY 1",
+        "SELECT departmentid, name FROM aa_department ORDER BY 1",
+        "SELECT brandid, name FROM aa_brand ORDER BY 1",
+    };
+    QStringList lines;
+    for (const char *query : queries) {
+        const DataSet rows = m_set->select(QString::fromLatin1(query));
+        for (int i = 0; i < rows.rowCount(); ++i) {
+            QStringList values;
+            for (const QVariant &value : rows.row(i))
+                values.append(value.toString());
+            lines.append(values.join(u'|'));
+        }
+        lines.append(QString());
+    }
+    return lines.join(u'\n');
+}
+
+QStringList AccessTest::loginGroupsAndRights(int staffId)
+{
+    QStringList reply;
+    m_server->login(staffId, u"pw%1"_s.arg(staffId), &reply);
+    return reply.mid(2, 2);
+}
+
+void AccessTest::refusedWritesChangeNothing_data()
+{
+    QTest::addColumn<int>("staffId");
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QStringList>("request");
+    QTest::addColumn<QString>("reply");
+
+    // An operator in no rights group.
+    QTest::newRow("joining the administrator group")
+        << plain << "AA_Insert1"
+        << QStringList { u"aa_staffauthority"_s, u"staffid,authorityid"_s, u"20,1"_s, u"staffid=20 and authorityid=1"_s,
+               u"权限组"_s, u"staffauthorityid"_s }
+        << administratorsOnly();
+    QTest::newRow("deleting the administrator group")
+        << plain << "AA_Delete1" << QStringList { u"xt_authority"_s, u"authorityid=1"_s } << administratorsOnly();
+    QTest::newRow("granting a code to a group") << plain << "AA_Insert1"
+                                                << QStringList { u"xt_authoritydetail"_s, u"authorityid,tablecode"_s,
+                                                       u"30,'0100205'"_s, u""_s, u""_s, u"authoritydetailid"_s }
+                                                << administratorsOnly();
+    QTest::newRow("deleting the first staff member")
+        << plain << "AA_Delete1" << QStringList { u"aa_staff"_s, u"staffid=1"_s }
+        << noRight(u"请联系管理员在权限组->基础数据->员工目录中添加【删除】权限！"_s);
+    QTest::newRow("changing a setting") << plain << "AA_Update1"
+                                        << QStringList { u"xt_accountset"_s, u"cfgvalues='5'"_s, u"accountsetid=1"_s,
+                                               u"accountsetid<0"_s, u"cfgkey='pagesize'"_s }
+                                        << blocked(u"不允许修改 xt_accountset 的数据！"_s);
+    QTest::newRow("deleting the operation log")
+        << plain << "AA_Delete1" << QStringList { u"xt_log"_s, u"logid>0"_s } << administratorsOnly();
+    QTest::newRow("forging a log entry of another actor")
+        << plain << "AA_Insert1"
+        << QStringList { u"xt_log"_s, u"logflag,billid,opid,opdate,opcontent"_s,
+               u"10,7,1,'2024-01-03 10:00:00','【删除】销售单'"_s, u""_s, u""_s, u"logid"_s }
+        << blocked(u"不允许新增 xt_log 的数据！"_s);
+    QTest::newRow("rewriting the actor of a log entry")
+        << plain << "AA_Update1" << QStringList { u"xt_log"_s, u"opid=1"_s, u"logid=2"_s, u"logid<0"_s, u"logid=2"_s }
+        << blocked(u"不允许修改 xt_log 的数据！"_s);
+    QTest::newRow("another operator's personal settings")
+        << plain << "AA_Update1"
+        << QStringList { u"aa_staff"_s, u"idlemin=5"_s, u"staffid=1"_s, u"staffid=0"_s, u"staffid=1"_s }
+        << blocked(u"只能修改本人的数据！"_s);
+    QTest::newRow("own settings widened by or")
+        << plain << "AA_Update1"
+        << QStringList { u"aa_staff"_s, u"idlemin=5"_s, u"staffid=20"_s, u"staffid=0"_s, u"staffid=20 or staffid=1"_s }
+        << blocked(u"只能修改本人的数据！"_s);
+    QTest::newRow("own settings through a list of rows")
+        << plain << "AA_Update1"
+        << QStringList { u"aa_staff"_s, u"idlemin=5"_s, u"staffid=20"_s, u"staffid=0"_s, u"staffid in (20,1)"_s }
+        << blocked(u"只能修改本人的数据！"_s);
+    QTest::newRow("own row beyond the personal settings")
+        << plain << "AA_Update1"
+        << QStringList { u"aa_staff"_s, u"idlemin=5,useflag=1"_s, u"staffid=20"_s, u"staffid=0"_s, u"staffid=20"_s }
+        << noRight(u"请联系管理员在权限组->基础数据->员工目录中添加【修改】权限！"_s);
+    QTest::newRow("own settings with a sub-select of the operation log")
+        << plain << "AA_Update1"
+        << QStringList { u"aa_staff"_s, u"idlemin=5"_s, u"staffid=20"_s, u"staffid=0"_s,
+               u"staffid=20 and idlemin in (select opid from v_xt_log)"_s }
+        << administratorsOnly();
+    QTest::newRow("another operator's grid layout")
+        << plain << "AA_Delete1" << QStringList { u"aa_stafflvcfg"_s, u"staffid=1 and gridname='客户目录'"_s }
+        << blocked(u"只能删除本人的数据！"_s);
+    QTest::newRow("own grid layout widened by or")
+        << plain << "AA_Delete1" << QStringList { u"aa_stafflvcfg"_s, u"staffid=20 or gridname='客户目录'"_s }
+        << blocked(u"只能删除本人的数据！"_s);
+    QTest::newRow("own grid layout with a sub-select of the operation log")
+        << plain << "AA_Delete1"
+        << QStringList { u"aa_stafflvcfg"_s, u"staffid=20 and exists (select 1 from xt_log where opid=1)"_s }
+        << administratorsOnly();
+
+    // An operator whose group grants adding departments and nothing else.
+    QTest::newRow("changing a department without 修改")
+        << clerk << "AA_Update1"
+        << QStringList { u"aa_department"_s, u"name='维修部'"_s, u"departmentid=5"_s, u"name='维修部'"_s,
+               u"departmentid=5"_s }
+        << noRight(u"请联系管理员在权限组->基础数据->部门目录中添加【修改】权限！"_s);
+    QTest::newRow("deleting a department without 删除")
+        << clerk << "AA_Delete1" << QStringList { u"aa_department"_s, u"departmentid=5"_s }
+        << noRight(u"请联系管理员在权限组->基础数据->部门目录中添加【删除】权限！"_s);
+    QTest::newRow("adding a brand with a department right")
+        << clerk << "AA_Insert1"
+        << QStringList { u"aa_brand"_s, u"name"_s, u"'海尔'"_s, u"name='海尔'"_s, u"品牌"_s, u"brandid"_s }
+        << noRight(u"请联系管理员在权限组->基础数据->品牌目录中添加【新增】权限！"_s);
+    QTest::newRow("duplicate check reading the operation log")
+        << clerk << "AA_Insert1"
+        << QStringList { u"aa_department"_s, u"name"_s, u"'维修部'"_s, u"exists (select 1 from xt_log)"_s,
+               u"部门名称"_s, u"departmentid"_s }
+        << administratorsOnly();
+
+    // The administrator.
+    QTest::newRow("administrator deleting the administrator group")
+        << administrator << "AA_Delete1" << QStringList { u"xt_authority"_s, u"authorityid=1"_s }
+        << u"系统管理员权限组不能删除！"_s;
+    QTest::newRow("administrator deleting every group")
+        << administrator << "AA_Delete1" << QStringList { u"xt_authority"_s, u"authorityid>0"_s }
+        << u"系统管理员权限组不能删除！"_s;
+    QTest::newRow("deleting the last administrator")
+        << administrator << "AA_Delete1" << QStringList { u"aa_staff"_s, u"staffid=1"_s } << lastAdministrator;
+    QTest::newRow("disabling the last administrator")
+        << administrator << "AA_Update1"
+        << QStringList { u"aa_staff"_s, u"useflag=-1"_s, u"staffid=1"_s, u"staffid<0"_s, u"staffid=1"_s }
+        << lastAdministrator;
+    QTest::newRow("ending the last administrator's membership")
+        << administrator << "AA_Delete1" << QStringList { u"aa_staffauthority"_s, u"staffid=1"_s } << lastAdministrator;
+    QTest::newRow("moving the last administrator to another group")
+        << administrator << "AA_Update1"
+        << QStringList { u"aa_staffauthority"_s, u"authorityid=30"_s, u"staffid=1"_s, u"staffid<0"_s, u"staffid=1"_s }
+        << lastAdministrator;
+    QTest::newRow("making a group administer") << administrator << "AA_Update1"
+                                               << QStringList { u"xt_authority"_s, u"sysflag=1"_s, u"authorityid=30"_s,
+                                                      u"authorityid<0"_s, u"authorityid=30"_s }
+                                               << blocked(u"xt_authority.sysflag 只能由系统写入！"_s);
+    QTest::newRow("setting a login state")
+        << administrator << "AA_Update1"
+        << QStringList { u"aa_staff"_s, u"loginstate=1"_s, u"staffid=20"_s, u"staffid<0"_s, u"staffid=20"_s }
+        << blocked(u"aa_staff.loginstate 只能由系统写入！"_s);
+    QTest::newRow("administrator changing a setting outside the settings form")
+        << administrator << "AA_Update1"
+        << QStringList { u"xt_accountset"_s, u"cfgvalues='5'"_s, u"accountsetid=1"_s, u"accountsetid<0"_s,
+               u"cfgkey='pagesize'"_s }
+        << blocked(u"不允许修改 xt_accountset 的数据！"_s);
+    QTest::newRow("administrator forging a log entry")
+        << administrator << "AA_Insert1"
+        << QStringList { u"xt_log"_s, u"logflag,billid,opid,opdate,opcontent"_s,
+               u"10,7,20,'2024-01-03 10:00:00','【删除】销售单'"_s, u""_s, u""_s, u"logid"_s }
+        << blocked(u"不允许新增 xt_log 的数据！"_s);
+}
+
+void AccessTest::refusedWritesChangeNothing()
+{
+    QFETCH(int, staffId);
+    QFETCH(QString, method);
+    QFETCH(QStringList, request);
+    QFETCH(QString, reply);
+
+    RemoteConnection &session = as(staffId);
+    const QString before = state();
+    const qsizetype logLines = m_server->errorLogLines().size();
+    QCOMPARE(session.callArray(method, args(request)).value(0), reply);
+    QCOMPARE(state(), before);
+    // A refusal is an answer, not an error.
+    QCOMPARE(m_server->errorLogLines().size(), logLines);
+    // The session goes on.
+    QCOMPARE(session
+                 .callDataSet(u"AA_GetDataSet"_s,
+                     args({ u"0"_s, u"aa_department"_s, u"name"_s, u"name"_s, u"1"_s, u"departmentid=5"_s }))
+                 .rowCount(),
+        1);
+}
+
+void AccessTest::grantedWrites_data()
+{
+    QTest::addColumn<int>("staffId");
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QStringList>("request");
+    QTest::addColumn<QString>("check"); // a query of one value that shows the write
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("adding a department with 新增")
+        << clerk << "AA_Insert1"
+        << QStringList { u"aa_department"_s, u"name,namecode"_s, u"'安装部','AZB'"_s, u"name='安装部'"_s, u"部门名称"_s,
+               u"departmentid"_s }
+        << "SELECT namecode FROM aa_department WHERE name='安装部'"
+        << "AZB";
+    QTest::newRow("own personal settings")
+        << plain << "AA_Update1"
+        << QStringList { u"aa_staff"_s, u"idlemin=15,workproid=3,workcityid=37"_s, u"staffid=20"_s, u"staffid=0"_s,
+               u"staffid=20"_s }
+        << "SELECT CAST(idlemin AS TEXT) || '/' || CAST(workproid AS TEXT) || '/' || CAST(workcityid AS TEXT) "
+           "FROM aa_staff WHERE staffid=20"
+        << "15/3/37";
+    QTest::newRow("own settings with the key on the right")
+        << plain << "AA_Update1"
+        << QStringList { u"aa_staff"_s, u"idlemin=0,workproid=0,workcityid=0"_s, u"staffid=20"_s, u"staffid=0"_s,
+               u"20=aa_staff.staffid and idlemin>=0"_s }
+        << "SELECT CAST(idlemin AS TEXT) || '/' || CAST(workproid AS TEXT) || '/' || CAST(workcityid AS TEXT) "
+           "FROM aa_staff WHERE staffid=20"
+        << "0/0/0";
+    QTest::newRow("back to the default grid layout")
+        << plain << "AA_Delete1" << QStringList { u"aa_stafflvcfg"_s, u"staffid=20 and gridname='客户目录'"_s }
+        << "SELECT count(*) FROM aa_stafflvcfg WHERE staffid=20"
+        << "0";
+    QTest::newRow("quick add of a customer")
+        << plain << "AA_Insert1"
+        << QStringList { u"aa_company"_s, u"name,customer,tablecode"_s, u"'王先生',-1,'KH-T1'"_s, u"companyid<0"_s,
+               u"编号"_s, u"companyid"_s }
+        << "SELECT customer FROM aa_company WHERE tablecode='KH-T1'"
+        << "1";
+}
+
+void AccessTest::grantedWrites()
+{
+    QFETCH(int, staffId);
+    QFETCH(QString, method);
+    QFETCH(QStringList, request);
+    QFETCH(QString, check);
+    QFETCH(QString, expected);
+
+    QCOMPARE(as(staffId).callArray(method, args(request)).value(0), QString());
+    QCOMPARE(m_set->scalar(check).toString(), expected);
+}
+
+void AccessTest::reads_data()
+{
+    QTest::addColumn<int>("staffId");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("fields");
+    QTest::addColumn<QString>("condition");
+    QTest::addColumn<bool>("allowed");
+
+    QTest::newRow("basic data") << plain << "aa_department a"
+                                << "a.name"
+                                << "" << true;
+    QTest::newRow("staff list") << plain << "aa_staff"
+                                << "staffid,name,idlemin"
+                                << "useflag=0" << true;
+    QTest::newRow("settings at login") << plain << "xt_accountset a"
+                                       << "cfgkey,cfgvalues"
+                                       << "" << true;
+    QTest::newRow("rights groups for the staff editor") << clerk << "xt_authority"
+                                                        << "*"
+                                                        << "" << true;
+    QTest::newRow("log of one bill") << plain << "v_aa_oplog"
+                                     << "by_op,opcontent"
+                                     << "billid=7 and logflag=10" << true;
+    QTest::newRow("operation log table") << plain << "xt_log"
+                                         << "*"
+                                         << "" << false;
+    QTest::newRow("operation log view") << clerk << "v_xt_log"
+                                        << "opcontent"
+                                        << "" << false;
+    QTest::newRow("operation log joined") << plain << "aa_staff a left join xt_log b on a.staffid=b.opid"
+                                          << "a.name"
+                                          << "" << false;
+    QTest::newRow("operation log in an exists")
+        << plain << "aa_department"
+        << "name"
+        << "exists (select 1 from xt_log where opcontent like '%销售%')" << false;
+    QTest::newRow("operation log in an in list") << plain << "aa_staff"
+                                                 << "name"
+                                                 << "staffid in (select opid from v_xt_log)" << false;
+    QTest::newRow("operation log in a value") << plain << "aa_department"
+                                              << "name"
+                                              << "(select count(*) from xt_log) > 0" << false;
+    QTest::newRow("operation log nested two deep")
+        << plain << "aa_department"
+        << "name"
+        << "exists (select 1 from aa_staff s where exists (select 1 from xt_log l where l.opid=s.staffid))" << false;
+    QTest::newRow("administrator reads the log") << administrator << "v_xt_log"
+                                                 << "by_op,opcontent"
+                                                 << "" << true;
+}
+
+void AccessTest::reads()
+{
+    QFETCH(int, staffId);
+    QFETCH(QString, table);
+    QFETCH(QString, fields);
+    QFETCH(QString, condition);
+    QFETCH(bool, allowed);
+
+    RemoteConnection &session = as(staffId);
+    const qsizetype logLines = m_server->errorLogLines().size();
+    const DataSet rows
+        = session.callDataSet(u"AA_GetDataSet"_s, args({ u"0"_s, table, fields, u""_s, u"1"_s, condition }));
+    QCOMPARE(rows.rowCount() > 0, allowed);
+    const QStringList counts
+        = session.callArray(u"AA_GetRowsPages"_s, args({ u"2"_s, table, fields, u""_s, u"1"_s, condition }));
+    QCOMPARE(counts.value(1) != u"0", allowed);
+    QCOMPARE(session.callArray(u"AA_GetPackData"_s, args({ u"0"_s, table, fields, u""_s, u"1"_s, condition })),
+        QStringList());
+    QCOMPARE(session.fetchProvider().rowCount() > 0, allowed);
+    QCOMPARE(m_server->errorLogLines().size(), logLines);
+}
+
+void AccessTest::administratorKeepsRightsGroups()
+{
+    RemoteConnection &session = as(administrator);
+    const QStringList added = session.callArray(u"AA_Insert1"_s,
+        args({ u"xt_authority"_s, u"name,namecode"_s, u"'售后组','SHZ'"_s, u"name='售后组'"_s, u"名称"_s,
+            u"authorityid"_s }));
+    QCOMPARE(added.value(0), QString());
+    const QString group = added.value(1);
+    QCOMPARE(session.callArray(u"AA_Update1"_s,
+                 args({ u"xt_authority"_s, u"name='售后二组',namecode='SHEZ'"_s, u"authorityid="_s + group,
+                     u"name='售后二组'"_s, u"authorityid="_s + group })),
+        QStringList { QString() });
+    QCOMPARE(session
+                 .callArray(u"AA_Insert1"_s,
+                     args({ u"aa_staffauthority"_s, u"staffid,authorityid"_s, u"20,"_s + group, u""_s, u""_s,
+                         u"staffauthorityid"_s }))
+                 .value(0),
+        QString());
+    m_set->exec(u"INSERT INTO xt_authoritydetail (authoritydetailid, authorityid, tablecode) VALUES (900, ?, "
+                "'0100602')"_s,
+        { group.toInt() });
+
+    // With a second administrator, one of them may be disabled and lose the membership.
+    QCOMPARE(session
+                 .callArray(u"AA_Insert1"_s,
+                     args({ u"aa_staffauthority"_s, u"staffid,authorityid"_s, u"24,1"_s,
+                         u"staffid=24 and authorityid=1"_s, u"权限组"_s, u"staffauthorityid"_s }))
+                 .value(0),
+        QString());
+    QCOMPARE(session.callArray(u"AA_Update1"_s,
+                 args({ u"aa_staff"_s, u"useflag=-1"_s, u"staffid=24"_s, u"staffid<0"_s, u"staffid=24"_s })),
+        QStringList { QString() });
+    QCOMPARE(session.callArray(u"AA_Delete1"_s, args({ u"aa_staffauthority"_s, u"staffid=24"_s })),
+        QStringList { QString() });
+    m_set->exec(u"UPDATE aa_staff SET useflag = 0 WHERE staffid = 24"_s);
+
+    // Deleting a group takes its codes and memberships with it.
+    QCOMPARE(session.callArray(u"AA_Delete1"_s, args({ u"xt_authority"_s, u"authorityid="_s + group })),
+        QStringList { QString() });
+    QCOMPARE(m_set
+                 ->scalar(u"SELECT (SELECT count(*) FROM xt_authoritydetail WHERE authorityid = ?) + "
+                          "(SELECT count(*) FROM aa_staffauthority WHERE authorityid = ?)"_s,
+                     { group.toInt(), group.toInt() })
+                 .toInt(),
+        0);
+    QCOMPARE(loginGroupsAndRights(plain), (QStringList { QString(), QString() }));
+}
+
+void AccessTest::revokedRightCountsAtOnce_data()
+{
+    QTest::addColumn<QString>("revocation");
+    QTest::newRow("code taken from the group") << "code";
+    QTest::newRow("membership ended") << "membership";
+    QTest::newRow("group deleted by an administrator") << "group";
+}
+
+void AccessTest::revokedRightCountsAtOnce()
+{
+    QFETCH(QString, revocation);
+    // Whatever an earlier case left goes first: the group's codes and members go with it.
+    m_set->exec(u"DELETE FROM xt_authority WHERE authorityid = 31"_s);
+    m_set->exec(u"DELETE FROM aa_department WHERE name IN ('收回前部门', '收回后部门')"_s);
+    m_set->exec(u"INSERT INTO xt_authority (authorityid, name, sysflag) VALUES (31, '临时组', 0)"_s);
+    m_set->exec(u"INSERT INTO xt_authoritydetail (authoritydetailid, authorityid, tablecode) VALUES (310, 31, "
+                "'0100203')"_s);
+    m_set->exec(
+        u"INSERT INTO aa_staffauthority (staffauthorityid, staffid, authorityid) VALUES (310, ?, 31)"_s, { revoked });
+    auto session = m_server->login(revoked, u"pw%1"_s.arg(revoked));
+    QVERIFY(session);
+    const auto addDepartment = [&](const QString &name) {
+        return session
+            ->callArray(u"AA_Insert1"_s,
+                args({ u"aa_department"_s, u"name"_s, u"'%1'"_s.arg(name), u"name='%1'"_s.arg(name), u"部门名称"_s,
+                    u"departmentid"_s }))
+            .value(0);
+    };
+    QCOMPARE(addDepartment(u"收回前部门"_s), QString());
+
+    if (revocation == u"code")
+        m_set->exec(u"DELETE FROM xt_authoritydetail WHERE authorityid = 31"_s);
+    else if (revocation == u"membership")
+        m_set->exec(u"DELETE FROM aa_staffauthority WHERE authorityid = 31"_s);
+    else
+        QCOMPARE(as(administrator).callArray(u"AA_Delete1"_s, args({ u"xt_authority"_s, u"authorityid=31"_s })),
+            QStringList { QString() });
+
+    QCOMPARE(
+        addDepartment(u"收回后部门"_s), noRight(u"请联系管理员在权限组->基础数据->部门目录中添加【新增】权限！"_s));
+    QCOMPARE(m_set->scalar(u"SELECT count(*) FROM aa_department WHERE name = '收回后部门'"_s).toInt(), 0);
+}
+
+void AccessTest::sessionEndsWithItsStaffRow_data()
+{
+    QTest::addColumn<int>("staffId");
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QStringList>("request");
+
+    QTest::newRow("staff row deleted") << leaving << "AA_Delete1" << QStringList { u"aa_staff"_s, u"staffid=22"_s };
+    QTest::newRow("staff member disabled")
+        << pausing << "AA_Update1"
+        << QStringList { u"aa_staff"_s, u"useflag=-1"_s, u"staffid=23"_s, u"staffid<0"_s, u"staffid=23"_s };
+}
+
+void AccessTest::sessionEndsWithItsStaffRow()
+{
+    QFETCH(int, staffId);
+    QFETCH(QString, method);
+    QFETCH(QStringList, request);
+
+    auto session = m_server->login(staffId, u"pw%1"_s.arg(staffId));
+    QVERIFY(session);
+    const QJsonArray query = args({ u"0"_s, u"aa_department"_s, u"name"_s, u"name"_s, u"1"_s, u""_s });
+    QVERIFY(session->callDataSet(u"AA_GetDataSet"_s, query).rowCount() > 0);
+    QCOMPARE(as(administrator).callArray(method, args(request)).value(0), QString());
+
+    const auto refused = [&] {
+        try {
+            session->call(u"AA_GetDataSet"_s, query);
+        } catch (const RemoteError &e) {
+            return e.message() == u"未登录或会话无效";
+        }
+        return false;
+    };
+    QVERIFY(refused());
+    // The session lost its operator: a staff row that comes back does not bring the login back.
+    m_set->exec(u"DELETE FROM aa_staff WHERE staffid = ?"_s, { staffId });
+    m_set->exec(u"INSERT INTO aa_staff (staffid, tablecode, name, loginpwd, useflag) VALUES (?, ?, '回来员工', ?, 0)"_s,
+        { staffId, u"T%1"_s.arg(staffId), PasswordHash::hash(u"pw%1"_s.arg(staffId)) });
+    QVERIFY(refused());
+    QVERIFY(m_server->login(staffId, u"pw%1"_s.arg(staffId)));
+}
+
+void AccessTest::joiningTheAdministratorGroup()
+{
+    // Refused to an operator, who logs in again as he was.
+    QCOMPARE(as(plain)
+                 .callArray(u"AA_Insert1"_s,
+                     args({ u"aa_staffauthority"_s, u"staffid,authorityid"_s, u"20,1"_s, u""_s, u""_s,
+                         u"staffauthorityid"_s }))
+                 .value(0),
+        administratorsOnly());
+    QCOMPARE(loginGroupsAndRights(plain), (QStringList { QString(), QString() }));
+
+    // While nobody administers the account set, whoever logs in appoints the first administrator.
+    m_set->exec(u"DELETE FROM aa_staffauthority WHERE authorityid = 1"_s);
+    QCOMPARE(as(plain)
+                 .callArray(u"AA_Insert1"_s,
+                     args({ u"aa_staffauthority"_s, u"staffid,authorityid"_s, u"20,1"_s, u""_s, u""_s,
+                         u"staffauthorityid"_s }))
+                 .value(0),
+        QString());
+    // From then on the former administrator is an operator like any other.
+    QCOMPARE(as(administrator).callArray(u"AA_Delete1"_s, args({ u"xt_log"_s, u"logid=1"_s })).value(0),
+        administratorsOnly());
+    QCOMPARE(as(plain).callArray(u"AA_Delete1"_s, args({ u"xt_log"_s, u"logid=1"_s })), QStringList { QString() });
+
+    m_set->exec(u"DELETE FROM aa_staffauthority WHERE authorityid = 1"_s);
+    m_set->exec(u"INSERT INTO aa_staffauthority (staffauthorityid, staffid, authorityid) VALUES (?, 1, 1)"_s,
+        { m_administratorMembership });
+}
+
+VELTRA_TEST_CLASS(AccessTest)
+#include "tst_access.moc"
