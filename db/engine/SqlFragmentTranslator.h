@@ -51,9 +51,6 @@ class SqlFragmentTranslator
 public:
     SqlFragmentTranslator(const SchemaCatalog &catalog, SqlDialect dialect);
 
-    // Collation appended on PostgreSQL when ordering by a text column; empty disables it.
-    void setPostgresCollation(const QString &collation) { m_postgresCollation = collation; }
-
     // select <fields> from <table> [where <condition>] [order by <orderBy>] with limit/offset
     // (limit < 0: all rows); "top N" in the field list limits the rows as well.
     RenderedSql select(const QString &tableExpression, const QString &fieldList, const QString &condition,
@@ -78,5 +75,4 @@ public:
 private:
     const SchemaCatalog &m_catalog;
     SqlDialect m_dialect;
-    QString m_postgresCollation = QStringLiteral("zh-x-icu");
 };

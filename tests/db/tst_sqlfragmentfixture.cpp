@@ -1,5 +1,6 @@
 #include "tst_sqlfragmentfixture.h"
 
+#include "AccountSchema.h"
 #include "ServerFixture.h"
 
 #include <QCoreApplication>
@@ -368,6 +369,7 @@ void Databases::openPostgres()
             QStringLiteral("create function aa_getnewprice(integer) returns numeric as 'select 0::numeric' "
                            "language sql"),
         };
+        AccountSchema::installSortKeyFunction(*database);
         QString error;
         if (!execAll(database->handle(), functions + fixtureStatements(SqlDialect::PostgreSQL), &error)) {
             m_postgresProblem = error;
