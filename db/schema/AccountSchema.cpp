@@ -126,9 +126,3 @@ bool AccountSchema::isFlag(const QString &relation, const QString &column)
     }
     return false;
 }
-
-void AccountSchema::installSortKeyFunction(Database &db)
-{
-    if (db.dialect() == SqlDialect::PostgreSQL)
-        db.exec(SchemaDdl::postgresSortKeyFunction());
-}

@@ -27,8 +27,9 @@ public:
 // The declarations of this build.
 const SchemaDeclaration::Schema &declaration();
 
-// Creates every table, index, view and the objects that keep the sort keys on an empty database. Runs inside the
-// caller's transaction (DDL is transactional on both backends) and never begins or commits. Throws DatabaseError.
+// Creates every table, index, view and the objects that keep the sort keys on an empty database: evolve() from
+// nothing. Runs inside the caller's transaction (DDL is transactional on both backends) and never begins or
+// commits. Throws DatabaseError.
 void create(Database &db, const SchemaDeclaration::Schema &schema = declaration());
 
 // Brings a set up to the declarations without touching its rows: adds missing tables, columns (with their
@@ -54,9 +55,5 @@ QString keyColumn(const QString &table);
 
 // A 0/1 flag column: any non-zero value a client sends must be stored as 1.
 bool isFlag(const QString &relation, const QString &column);
-
-// Makes the sort-key function available on a database that holds other tables than an account set's (on SQLite
-// every connection has it already).
-void installSortKeyFunction(Database &db);
 
 } // namespace AccountSchema

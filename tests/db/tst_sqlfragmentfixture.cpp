@@ -1,6 +1,6 @@
 #include "tst_sqlfragmentfixture.h"
 
-#include "AccountSchema.h"
+#include "SchemaDdl.h"
 #include "ServerFixture.h"
 
 #include <QCoreApplication>
@@ -369,7 +369,7 @@ void Databases::openPostgres()
             QStringLiteral("create function aa_getnewprice(integer) returns numeric as 'select 0::numeric' "
                            "language sql"),
         };
-        AccountSchema::installSortKeyFunction(*database);
+        database->exec(SchemaDdl::postgresSortKeyFunction());
         QString error;
         if (!execAll(database->handle(), functions + fixtureStatements(SqlDialect::PostgreSQL), &error)) {
             m_postgresProblem = error;

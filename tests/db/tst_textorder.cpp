@@ -58,7 +58,8 @@ private Q_SLOTS:
 
 private:
     QByteArray storedKey(const QString &table, const QString &keyColumn, int id);
-    QString plan(const RenderedSql &sql);
+    // The rendered statement and the steps of its plan, one per line.
+    QString plan(const QString &table, const QString &fields, const QString &condition, const QString &order);
 
     QTemporaryDir m_dir;
     ConnectionSettings m_settings;
@@ -230,10 +231,12 @@ void TextOrderTest::pagesInPinyinOrder()
     QVERIFY2(actual == rows, qPrintable(actual.join(u", "_s) + u"\n"_s + sql.text));
 }
 
-QString TextOrderTest::plan(const RenderedSql &sql)
+QString TextOrderTest::plan(const QString &table, const QString &fields, const QString &condition, const QString &order)
 {
+    const RenderedSql sql = SqlFragmentTranslator(AccountSchema::catalog(), m_db.dialect())
+                                .select(table, fields, condition, order, 30, 30);
     if (m_db.dialect() == SqlDialect::SQLite)
-        return texts(m_db.select(u"EXPLAIN QUERY PLAN "_s + sql.text, sql.bindings)).join(u'\n');
+        return sql.text + u'\n' + texts(m_db.select(u"EXPLAIN QUERY PLAN "_s + sql.text, sql.bindings)).join(u'\n');
     // PostgreSQL explains no prepared statement: the driver writes each value as the literal it would send.
     QString text = sql.text;
     for (const QVariant &value : sql.bindings) {
@@ -242,9 +245,10 @@ QString TextOrderTest::plan(const RenderedSql &sql)
         text.replace(text.indexOf(u'?'), 1, m_db.handle().driver()->formatValue(field));
     }
     // On a few rows a sequential scan and a sort are cheapest; forbidding both shows whether an index serves.
+    Transaction transaction(m_db);
     m_db.exec(u"SET LOCAL enable_seqscan = off"_s);
     m_db.exec(u"SET LOCAL enable_sort = off"_s);
-    return texts(m_db.select(u"EXPLAIN "_s + text)).join(u'\n');
+    return text + u'\n' + texts(m_db.select(u"EXPLAIN "_s + text)).join(u'\n');
 }
 
 void TextOrderTest::orderedPagesReadAnIndex_data()
@@ -303,13 +307,10 @@ void TextOrderTest::orderedPagesReadAnIndex()
     QFETCH(QString, condition);
     QFETCH(QString, order);
 
-    const SqlFragmentTranslator translator(AccountSchema::catalog(), m_db.dialect());
-    const RenderedSql sql = translator.select(table, fields, condition, order, 30, 30);
-    Transaction transaction(m_db);
-    const QString steps = plan(sql);
+    const QString steps = plan(table, fields, condition, order);
     // No step of the plan sorts the rows: the page is read in order from an index.
     static const QRegularExpression sorting(u"TEMP B-TREE FOR ORDER BY|\\bSort\\b"_s);
-    QVERIFY2(!sorting.match(steps).hasMatch(), qPrintable(sql.text + u"\n"_s + steps));
+    QVERIFY2(!sorting.match(steps).hasMatch(), qPrintable(steps));
 }
 
 void TextOrderTest::searchesReadTrigramIndexes_data()
@@ -346,11 +347,8 @@ void TextOrderTest::searchesReadTrigramIndexes()
 
     if (m_db.dialect() != SqlDialect::PostgreSQL)
         QSKIP("trigram indexes are PostgreSQL's");
-    const SqlFragmentTranslator translator(AccountSchema::catalog(), m_db.dialect());
-    const RenderedSql sql = translator.select(table, u"*"_s, condition, QString(), 30, 0);
-    Transaction transaction(m_db);
-    const QString steps = plan(sql);
-    QVERIFY2(steps.contains(index), qPrintable(sql.text + u"\n"_s + steps));
+    const QString steps = plan(table, u"*"_s, condition, QString());
+    QVERIFY2(steps.contains(index), qPrintable(steps));
 }
 
 void TextOrderTest::sortKeysStayHidden_data()
