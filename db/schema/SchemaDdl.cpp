@@ -18,6 +18,15 @@ QString nameOf(const char *name)
     return QLatin1String(name);
 }
 
+// "a, b" of a declaration as its names.
+QStringList columnList(const char *columns)
+{
+    QStringList names = QString::fromLatin1(columns).split(u',');
+    for (QString &name : names)
+        name = name.trimmed();
+    return names;
+}
+
 bool constraintSays(const Column &column, const QRegularExpression &words)
 {
     return column.constraint && words.match(QLatin1String(column.constraint)).hasMatch();
@@ -102,12 +111,8 @@ QString SchemaDdl::sortKeyColumn(const Column &column)
 
 QStringList SchemaDdl::primaryKey(const Table &table)
 {
-    if (table.primaryKey) {
-        QStringList columns = QString::fromLatin1(table.primaryKey).split(u',');
-        for (QString &column : columns)
-            column = column.trimmed();
-        return columns;
-    }
+    if (table.primaryKey)
+        return columnList(table.primaryKey);
     if (!table.columns.empty() && table.columns.front().kind == Kind::Key)
         return { nameOf(table.columns.front().name) };
     return {};
@@ -215,12 +220,10 @@ QList<SchemaDdl::Statement> SchemaDdl::indexes(const Table &table, SqlDialect di
     };
     QList<Statement> statements;
     for (const Index &declared : table.indexes) {
-        QStringList columns = QString::fromLatin1(declared.columns).split(u',');
+        const QStringList columns = columnList(declared.columns);
         QList<bool> nullable;
-        for (QString &column : columns) {
-            column = column.trimmed();
+        for (const QString &column : columns)
             nullable.append(mayBeNull(column));
-        }
         statements.append(index(columns, nullable, declared.unique));
     }
     // A sort key admits nulls exactly where its text does.
