@@ -141,6 +141,29 @@ template<typename Cursor> int compareTexts(Cursor a, Cursor b)
     return int(!a.atEnd()) - int(!b.atEnd());
 }
 
+// Every weight fits three bytes, so fixed-width big-endian weights compare like the texts.
+static_assert((UnreadHan + 1) << GroupShift <= 1u << 24);
+
+void writeWeight(char *out, std::uint32_t w)
+{
+    out[0] = char(w >> 16);
+    out[1] = char(w >> 8);
+    out[2] = char(w);
+}
+
+// A UTF-8 text has at most as many characters as bytes, a UTF-16 text as many as code units.
+template<typename Cursor> QByteArray keyOf(Cursor cursor, qsizetype maxCharacters)
+{
+    QByteArray key(maxCharacters * 3, Qt::Uninitialized);
+    char *out = key.data();
+    while (!cursor.atEnd()) {
+        writeWeight(out, weight(cursor.next()));
+        out += 3;
+    }
+    key.truncate(out - key.constData());
+    return key;
+}
+
 void appendCodePoint(QString &text, char32_t cp)
 {
     if (QChar::requiresSurrogates(cp)) {
@@ -154,19 +177,34 @@ void appendCodePoint(QString &text, char32_t cp)
 
 QByteArray Pinyin::sortKey(QStringView text)
 {
-    // Every weight fits three bytes, so fixed-width big-endian weights compare like the texts.
-    static_assert((UnreadHan + 1) << GroupShift <= 1u << 24);
-    QByteArray key(text.size() * 3, Qt::Uninitialized);
-    char *out = key.data();
-    Utf16Cursor cursor(text);
-    while (!cursor.atEnd()) {
-        const std::uint32_t w = weight(cursor.next());
-        *out++ = char(w >> 16);
-        *out++ = char(w >> 8);
-        *out++ = char(w);
-    }
-    key.truncate(out - key.constData());
-    return key;
+    return keyOf(Utf16Cursor(text), text.size());
+}
+
+QByteArray Pinyin::sortKeyUtf8(QByteArrayView text)
+{
+    return keyOf(Utf8Cursor(text), text.size());
+}
+
+const QList<Pinyin::WeightBlock> &Pinyin::weightBlocks()
+{
+    static const QList<WeightBlock> blocks = [] {
+        QList<WeightBlock> list;
+        constexpr int blockSize = 256;
+        for (int block = 0; block <= 0x10FFFF / blockSize; ++block) {
+            QByteArray weights(blockSize * 3, Qt::Uninitialized);
+            bool plain = true;
+            for (int offset = 0; offset < blockSize; ++offset) {
+                const char32_t cp = char32_t(block * blockSize + offset);
+                const std::uint32_t w = weight(cp);
+                plain = plain && w == cp;
+                writeWeight(weights.data() + offset * 3, w);
+            }
+            if (!plain)
+                list.append({ block, weights });
+        }
+        return list;
+    }();
+    return blocks;
 }
 
 int Pinyin::compare(QStringView a, QStringView b)

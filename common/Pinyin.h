@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
 #include <QString>
 #include <QStringView>
 
@@ -10,13 +11,25 @@
 // symbols first, then digits, then letters ignoring case (full-width forms like their ASCII
 // twins), then Han characters by reading, then Han characters without a known reading.
 namespace Pinyin {
-// Sort key of a text: compares byte-wise in reading order.
+// Sort key of a text: compares byte-wise in reading order. Three bytes per character, so the key of joined
+// texts is the joined keys.
 QByteArray sortKey(QStringView text);
+// sortKey() of a UTF-8 text, as SQLite hands it to a function. Malformed bytes weigh as U+FFFD.
+QByteArray sortKeyUtf8(QByteArrayView text);
 // <0, 0, >0 like strcmp, by reading order.
 int compare(QStringView a, QStringView b);
 // compare() for UTF-8 texts, as SQLite hands them to a collation, without converting them.
 // Malformed bytes order as U+FFFD.
 int compareUtf8(QByteArrayView a, QByteArrayView b);
+// The order as data, for a database that computes sort keys itself: every block of 256 code points holding a
+// character whose three key bytes are not simply its code point, with the key bytes of each of its code points.
+struct WeightBlock
+{
+    int block; // code point >> 8
+    QByteArray weights; // 3 * 256 bytes
+};
+const QList<WeightBlock> &weightBlocks();
+
 // Spell code: the first letter of each Han character's reading, upper case ("张三" → "ZS");
 // other letters upper-cased and digits kept, spaces and punctuation dropped.
 QString initials(QStringView text);

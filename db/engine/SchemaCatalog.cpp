@@ -1,5 +1,7 @@
 #include "SchemaCatalog.h"
 
+#include <algorithm>
+
 const ColumnInfo *RelationInfo::column(const QString &columnName) const
 {
     const QString key = columnName.toLower();
@@ -10,11 +12,18 @@ const ColumnInfo *RelationInfo::column(const QString &columnName) const
     return nullptr;
 }
 
+bool RelationInfo::hasSortKeys() const
+{
+    return std::any_of(columns.begin(), columns.end(), [](const ColumnInfo &info) { return !info.sortKey.isEmpty(); });
+}
+
 void SchemaCatalog::addRelation(RelationInfo relation)
 {
     relation.name = relation.name.toLower();
-    for (ColumnInfo &column : relation.columns)
+    for (ColumnInfo &column : relation.columns) {
         column.name = column.name.toLower();
+        column.sortKey = column.sortKey.toLower();
+    }
     const QString key = relation.name;
     m_relations.insert(key, std::move(relation));
 }

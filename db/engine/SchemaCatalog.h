@@ -16,6 +16,10 @@ struct ColumnInfo
     QString name; // lower case
     ColumnType type = ColumnType::Text;
     bool flag = false; // a 0/1 flag: any non-zero value written to it is stored as 1
+    bool notNull = false; // never holds null (of a table on the outer side of a join it still may)
+    // The stored pinyin sort key of a text column, a column of the same relation that only the renderer names (to
+    // order by it through its index); empty when the column has none.
+    QString sortKey = QString();
 };
 
 // Who may do one kind of access to a table or view through the generic query and row methods.
@@ -60,10 +64,11 @@ struct RelationInfo
 {
     QString name; // lower case
     bool isView = false;
-    QList<ColumnInfo> columns;
+    QList<ColumnInfo> columns; // the columns fragments may name; stored sort keys are not among them
     RelationAccess access;
 
     const ColumnInfo *column(const QString &columnName) const;
+    bool hasSortKeys() const;
 };
 
 // The tables and views of an account set (or of the system database) with their column types.

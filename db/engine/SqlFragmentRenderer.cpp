@@ -1,5 +1,7 @@
 #include "SqlFragmentRenderer.h"
 
+#include "TextOrder.h"
+
 #include <QSet>
 
 #include <algorithm>
@@ -189,11 +191,8 @@ bool dateUnit(const QString &name, DateUnit *unit)
 }
 } // namespace
 
-Renderer::Renderer(const SchemaCatalog &catalog, SqlDialect dialect, QString postgresCollation, Caller caller)
-    : m_catalog(catalog),
-      m_dialect(dialect),
-      m_postgresCollation(std::move(postgresCollation)),
-      m_access(std::move(caller))
+Renderer::Renderer(const SchemaCatalog &catalog, SqlDialect dialect, Caller caller)
+    : m_catalog(catalog), m_dialect(dialect), m_access(std::move(caller))
 {
 }
 
@@ -210,23 +209,60 @@ QString Renderer::identifier(const QString &name) const
     return name;
 }
 
-QString Renderer::collationSuffix() const
+// Texts order by the pinyin readings of common/Pinyin on both backends: through the column's stored sort key where
+// it has one (its index serves a page), else through the PINYIN collation (SQLite) or the sort-key function
+// (PostgreSQL). Nulls come first in ascending order, as on SQL Server and SQLite; PostgreSQL is told so only where a
+// null can occur, because a NULLS clause keeps it from reading an index in order.
+Piece Renderer::orderTerm(const Piece &value, const OrderItem &item) const
 {
-    if (m_dialect == SqlDialect::SQLite)
-        return QStringLiteral(" COLLATE PINYIN");
-    if (m_postgresCollation.isEmpty() || m_postgresCollation.contains(QLatin1Char('"')))
-        return QString();
-    return QStringLiteral(" COLLATE \"%1\"").arg(m_postgresCollation);
+    Piece term = operand(value);
+    if (value.type == ValueType::Text) {
+        if (!value.sortKey.isEmpty())
+            term.sql = value.sortKey;
+        else if (m_dialect == SqlDialect::SQLite)
+            term.sql += QStringLiteral(" COLLATE PINYIN");
+        else
+            term.sql = TextOrder::sortKeyFunction() + u'(' + value.sql + u')';
+    }
+    if (item.explicitDirection)
+        term.sql += item.descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
+    if (m_dialect == SqlDialect::PostgreSQL && !value.notNull)
+        term.sql += item.descending ? QStringLiteral(" NULLS LAST") : QStringLiteral(" NULLS FIRST");
+    return term;
 }
 
-// Texts order as SQL Server's Chinese collation ordered them: by pinyin for the common characters
-// (their GB2312 order), ignoring letter case. SQLite has the PINYIN collation for it; PostgreSQL
-// compares the GB18030 bytes, which follow that order and cover every character.
-QString Renderer::chineseOrderKey(const QString &expression) const
+// A distinct result is ordered by what it selects: the name under which the field list returns the ordered column.
+QString Renderer::distinctOutputName(const Node &column, const std::vector<SelectedItem> &items, const Scope &scope)
 {
-    if (m_dialect == SqlDialect::SQLite)
-        return expression + QStringLiteral(" COLLATE PINYIN");
-    return QStringLiteral("convert_to(lower(%1), 'GB18030')").arg(expression);
+    const ResolvedColumn ordered = resolveColumn(column, { &scope, false, false });
+    const auto outputName
+        = [](const SelectedItem &selected) { return selected.alias.isEmpty() ? selected.outputName : selected.alias; };
+    const auto covers = [](const SelectedItem &selected, const Scope::Entry &entry) {
+        return selected.star && (selected.starQualifier.isEmpty() || selected.starQualifier == entry.qualifier);
+    };
+    QString name;
+    for (const SelectedItem &selected : items) {
+        if (selected.source.info == ordered.info && selected.source.entry == ordered.entry) {
+            name = outputName(selected);
+            break;
+        }
+        if (covers(selected, *ordered.entry)) {
+            name = ordered.info->name;
+            break;
+        }
+    }
+    if (name.isEmpty())
+        refuse(QStringLiteral("with \"distinct\", order by a column of the field list (\"%1\" is not one)")
+                   .arg(column.text));
+    qsizetype uses = 0;
+    for (const SelectedItem &selected : items) {
+        for (const Scope::Entry &entry : scope.entries)
+            uses += covers(selected, entry) && entry.relation->column(name) ? 1 : 0;
+        uses += !selected.star && outputName(selected) == name ? 1 : 0;
+    }
+    if (uses > 1)
+        refuse(QStringLiteral("with \"distinct\", \"%1\" names more than one column of the field list").arg(name));
+    return name;
 }
 
 QString Renderer::sqlType(const char *sqlite, const char *postgres) const
@@ -264,78 +300,71 @@ RenderedSql Renderer::select(const FromClause &from, const SelectList &list, con
     }
 
     m_slot = QStringLiteral("order by");
-    std::vector<Piece> orderPieces;
+    struct Ordered
+    {
+        const OrderItem *item;
+        Piece value;
+        QString outputName; // of a distinct result
+        bool byAlias = false;
+    };
+    std::vector<Ordered> ordered;
     const ExpressionRules orderRules { &scope, false, false };
     for (const OrderItem &item : order) {
-        Piece piece;
         if (item.ordinal > 0) {
             if (item.ordinal > columnCount)
                 refuse(QStringLiteral("position %1 is beyond the %2 columns of the field list")
                            .arg(item.ordinal)
                            .arg(columnCount));
-            piece.sql = QString::number(item.ordinal);
-        } else {
-            const Node &name = *item.column;
-            SelectedItem *aliased = nullptr;
-            if (name.qualifier.isEmpty()) {
-                for (SelectedItem &selected : items) {
-                    if (!selected.alias.isEmpty() && selected.alias == name.text) {
-                        aliased = &selected;
-                        break;
-                    }
-                }
-            }
-            if (aliased) {
-                if (aliased->piece.type == ValueType::Text && !list.distinct) {
-                    // An alias cannot carry a collation on PostgreSQL: order by its expression.
-                    piece = operand(aliased->piece);
-                    piece.sql = chineseOrderKey(piece.sql);
-                } else if (aliased->piece.type == ValueType::Text && !collationSuffix().isEmpty()) {
-                    piece = operand(aliased->piece);
-                    piece.sql += collationSuffix();
-                    aliased->collate = true;
-                } else {
-                    piece.sql = identifier(aliased->alias);
-                }
-            } else {
-                piece = column(name, orderRules);
-                if (piece.type == ValueType::Text) {
-                    if (list.distinct && m_dialect == SqlDialect::PostgreSQL) {
-                        // With DISTINCT, PostgreSQL orders only by expressions of the field list,
-                        // so the collation goes on the matching field as well.
-                        auto match = std::find_if(items.begin(), items.end(), [&](const SelectedItem &selected) {
-                            return !selected.star && selected.piece.sql == piece.sql;
-                        });
-                        if (match != items.end()) {
-                            match->collate = true;
-                            piece.sql += collationSuffix();
-                        }
-                    } else {
-                        piece.sql = chineseOrderKey(piece.sql);
-                    }
+            Piece position;
+            position.sql = QString::number(item.ordinal);
+            position.type = ValueType::Null;
+            ordered.push_back({ &item, position, {}, false });
+            continue;
+        }
+        const Node &name = *item.column;
+        const SelectedItem *aliased = nullptr;
+        if (name.qualifier.isEmpty()) {
+            for (const SelectedItem &selected : items) {
+                if (!selected.alias.isEmpty() && selected.alias == name.text) {
+                    aliased = &selected;
+                    break;
                 }
             }
         }
-        if (item.explicitDirection)
-            piece.sql += item.descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
-        // SQL Server and SQLite put nulls first in ascending order; PostgreSQL puts them last.
-        if (m_dialect == SqlDialect::PostgreSQL)
-            piece.sql += item.descending ? QStringLiteral(" NULLS LAST") : QStringLiteral(" NULLS FIRST");
-        orderPieces.push_back(piece);
+        if (aliased) {
+            ordered.push_back({ &item, aliased->piece, aliased->alias, true });
+            continue;
+        }
+        const QString output = list.distinct ? distinctOutputName(name, items, scope) : QString();
+        ordered.push_back({ &item, column(name, orderRules), output, false });
+    }
+
+    // PostgreSQL orders a distinct result only by expressions it selects, and a pinyin order is by a text's sort
+    // key: the distinct rows are selected first and ordered outside, by their output names.
+    const bool orderOutside = list.distinct && m_dialect == SqlDialect::PostgreSQL
+        && std::any_of(
+            ordered.begin(), ordered.end(), [](const Ordered &entry) { return entry.value.type == ValueType::Text; });
+    const QString outside = QStringLiteral("distinct_rows");
+    std::vector<Piece> orderPieces;
+    for (const Ordered &entry : ordered) {
+        Piece value = entry.value;
+        // Outside a distinct result, and for an alias of anything but a text, the term names the output column.
+        const bool byName = orderOutside ? entry.item->ordinal == 0 : entry.byAlias && value.type != ValueType::Text;
+        if (byName) {
+            Piece named;
+            named.sql = (orderOutside ? outside + u'.' : QString()) + identifier(entry.outputName);
+            named.type = value.type;
+            named.notNull = value.notNull;
+            value = named;
+        }
+        orderPieces.push_back(orderTerm(value, *entry.item));
     }
 
     std::vector<Piece> itemPieces;
     for (const SelectedItem &selected : items) {
         Piece piece = selected.piece;
-        if (selected.collate && list.distinct && m_dialect == SqlDialect::PostgreSQL) {
-            piece = operand(piece);
-            piece.sql += collationSuffix();
-            const QString name = selected.alias.isEmpty() ? selected.outputName : selected.alias;
-            if (!name.isEmpty())
-                piece.sql += QStringLiteral(" AS ") + identifier(name);
-        } else if (!selected.alias.isEmpty()) {
+        if (!selected.alias.isEmpty())
             piece.sql += QStringLiteral(" AS ") + identifier(selected.alias);
-        }
         itemPieces.push_back(piece);
     }
 
@@ -344,6 +373,8 @@ RenderedSql Renderer::select(const FromClause &from, const SelectList &list, con
     statement = compose(QStringLiteral("{0} FROM {1}"), { &statement, &fromPiece }, ValueType::Null);
     if (where)
         statement = compose(QStringLiteral("{0} WHERE {1}"), { &statement, &wherePiece }, ValueType::Null);
+    if (orderOutside)
+        statement.sql = QStringLiteral("SELECT * FROM (%1) %2").arg(statement.sql, outside);
     if (!orderPieces.empty()) {
         const Piece orderPiece = join(orderPieces, QStringLiteral(", "));
         statement = compose(QStringLiteral("{0} ORDER BY {1}"), { &statement, &orderPiece }, ValueType::Null);
@@ -545,6 +576,7 @@ Piece Renderer::fromClause(const FromClause &from, Scope &scope)
     result.sql = tableText(from.first);
     for (const Join &joined : from.joins) {
         addRelation(joined.table, scope, true);
+        scope.entries.back().nullable = joined.left;
         const Piece on = predicate(*joined.condition, { &scope, true, false });
         result = compose(
             QStringLiteral("{0} %1 %2 ON {1}")
@@ -563,12 +595,13 @@ Piece Renderer::starItem(const Node &star, const Scope &scope, int *columnCount)
     }
     if (entries.empty())
         refuse(QStringLiteral("unknown table or alias \"%1\"").arg(star.qualifier));
-    bool hasSecret = false;
+    bool listed = false;
     QStringList expanded;
     for (const Scope::Entry *entry : entries) {
+        listed = listed || entry->relation->hasSortKeys();
         for (const ColumnInfo &info : entry->relation->columns) {
             if (isSecretColumn(info.name)) {
-                hasSecret = true;
+                listed = true;
                 continue;
             }
             expanded << identifier(entry->qualifier) + QLatin1Char('.') + identifier(info.name);
@@ -577,8 +610,8 @@ Piece Renderer::starItem(const Node &star, const Scope &scope, int *columnCount)
     *columnCount += int(expanded.size());
     Piece piece;
     piece.type = ValueType::Null;
-    if (hasSecret) {
-        // "*" never returns a password column: list the others instead.
+    if (listed) {
+        // "*" never returns a password column nor a stored sort key: list the others instead.
         piece.sql = expanded.join(QStringLiteral(", "));
     } else {
         piece.sql = star.qualifier.isEmpty() ? QStringLiteral("*") : identifier(star.qualifier) + QStringLiteral(".*");
@@ -594,14 +627,17 @@ std::vector<Renderer::SelectedItem> Renderer::selectItems(
         SelectedItem selected;
         if (item.expression->kind == NodeKind::Star) {
             selected.star = true;
+            selected.starQualifier = item.expression->qualifier;
             selected.piece = starItem(*item.expression, scope, columnCount);
         } else {
             selected.piece = value(*item.expression, rules);
             if (selected.piece.stringLiteral || selected.piece.type == ValueType::Null)
                 selected.piece = textArgument(selected.piece);
             selected.alias = item.alias;
-            if (item.expression->kind == NodeKind::Column)
+            if (item.expression->kind == NodeKind::Column) {
                 selected.outputName = item.expression->text;
+                selected.source = resolveColumn(*item.expression, rules);
+            }
             *columnCount += 1;
         }
         items.push_back(std::move(selected));
@@ -747,47 +783,55 @@ Piece Renderer::expression(const Node &node, const ExpressionRules &rules)
     refuse(QStringLiteral("unsupported expression"));
 }
 
-Piece Renderer::column(const Node &node, const ExpressionRules &rules)
+Renderer::ResolvedColumn Renderer::resolveColumn(const Node &node, const ExpressionRules &rules)
 {
     const QString shown = node.qualifier.isEmpty() ? node.text : node.qualifier + QLatin1Char('.') + node.text;
     if (!rules.scope)
         refuse(QStringLiteral("no column may stand here (\"%1\")").arg(shown));
-    const ColumnInfo *found = nullptr;
+    ResolvedColumn resolved;
     if (!node.qualifier.isEmpty()) {
-        const Scope::Entry *entry = nullptr;
-        for (const Scope *scope = rules.scope; scope && !entry; scope = scope->outer) {
+        for (const Scope *scope = rules.scope; scope && !resolved.entry; scope = scope->outer) {
             for (const Scope::Entry &candidate : scope->entries) {
                 if (candidate.qualifier == node.qualifier) {
-                    entry = &candidate;
+                    resolved.entry = &candidate;
                     break;
                 }
             }
         }
-        if (!entry)
+        if (!resolved.entry)
             refuse(QStringLiteral("unknown table or alias \"%1\" in \"%2\"").arg(node.qualifier, shown));
-        found = entry->relation->column(node.text);
-        if (!found)
-            refuse(
-                QStringLiteral("unknown column \"%1\" (\"%2\" has no such column)").arg(shown, entry->relation->name));
+        resolved.info = resolved.entry->relation->column(node.text);
+        if (!resolved.info)
+            refuse(QStringLiteral("unknown column \"%1\" (\"%2\" has no such column)")
+                       .arg(shown, resolved.entry->relation->name));
     } else {
-        for (const Scope *scope = rules.scope; scope && !found; scope = scope->outer) {
+        for (const Scope *scope = rules.scope; scope && !resolved.info; scope = scope->outer) {
             int matches = 0;
             for (const Scope::Entry &candidate : scope->entries) {
                 if (const ColumnInfo *info = candidate.relation->column(node.text)) {
-                    found = info;
+                    resolved = { &candidate, info };
                     ++matches;
                 }
             }
             if (matches > 1)
                 refuse(QStringLiteral("ambiguous column \"%1\": qualify it with its alias").arg(shown));
         }
-        if (!found)
+        if (!resolved.info)
             refuse(QStringLiteral("unknown column \"%1\"").arg(shown));
     }
+    return resolved;
+}
+
+Piece Renderer::column(const Node &node, const ExpressionRules &rules)
+{
+    const ResolvedColumn resolved = resolveColumn(node, rules);
     Piece piece;
     piece.sql = node.qualifier.isEmpty() ? identifier(node.text)
                                          : identifier(node.qualifier) + QLatin1Char('.') + identifier(node.text);
-    piece.type = valueType(found->type);
+    piece.type = valueType(resolved.info->type);
+    piece.notNull = resolved.info->notNull && !resolved.entry->nullable;
+    if (!resolved.info->sortKey.isEmpty())
+        piece.sortKey = identifier(resolved.entry->qualifier) + QLatin1Char('.') + identifier(resolved.info->sortKey);
     return piece;
 }
 
@@ -859,17 +903,19 @@ Piece Renderer::comparison(const Node &node, const ExpressionRules &rules)
 Piece Renderer::like(const Node &node, const ExpressionRules &rules)
 {
     // SQL Server's Chinese collation ignored case and width, so both backends fold them: SQLite
-    // through the ilike() function of SqlFragmentFunctions, PostgreSQL with NFKC and ILIKE.
+    // through the ilike() function of SqlFragmentFunctions, PostgreSQL by NFKC and lower case on both sides, the
+    // expression its trigram indexes hold.
     const Piece subject = textArgument(value(*node.children[0], rules));
-    const Piece pattern = textArgument(value(*node.children[1], rules));
-    if (subject.type == ValueType::Blob || pattern.type == ValueType::Blob)
+    const Piece likePattern = textArgument(value(*node.children[1], rules));
+    if (subject.type == ValueType::Blob || likePattern.type == ValueType::Blob)
         refuse(QStringLiteral("\"like\" does not apply to binary data"));
     if (m_dialect == SqlDialect::SQLite)
         return compose(node.negated ? QStringLiteral("NOT ilike({0}, {1})") : QStringLiteral("ilike({0}, {1})"),
-            { &subject, &pattern }, ValueType::Boolean, node.negated);
-    return compose(node.negated ? QStringLiteral("normalize({0}, NFKC) NOT ILIKE normalize({1}, NFKC) ESCAPE ''")
-                                : QStringLiteral("normalize({0}, NFKC) ILIKE normalize({1}, NFKC) ESCAPE ''"),
-        { &subject, &pattern }, ValueType::Boolean, true);
+            { &subject, &likePattern }, ValueType::Boolean, node.negated);
+    const QString folded = TextOrder::postgresLikeText(QStringLiteral("{0}"))
+        + (node.negated ? QStringLiteral(" NOT LIKE ") : QStringLiteral(" LIKE "))
+        + TextOrder::postgresLikeText(QStringLiteral("{1}")) + QStringLiteral(" ESCAPE ''");
+    return compose(folded, { &subject, &likePattern }, ValueType::Boolean, true);
 }
 
 Piece Renderer::inPredicate(const Node &node, const ExpressionRules &rules)

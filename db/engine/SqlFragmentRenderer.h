@@ -26,6 +26,8 @@ struct Piece
     bool stringLiteral = false; // a bare "?" for a client's string
     bool numberLiteral = false;
     bool compound = false; // an operator expression: parenthesised as an operand
+    bool notNull = false; // a column that holds no null where it stands
+    QString sortKey; // a text column's stored sort key, qualified as the column is
 };
 
 struct Scope
@@ -34,6 +36,7 @@ struct Scope
     {
         QString qualifier; // alias, or the name when there is none
         const RelationInfo *relation = nullptr;
+        bool nullable = false; // the outer side of a left join: every column may be null
     };
     std::vector<Entry> entries;
     const Scope *outer = nullptr;
@@ -50,7 +53,7 @@ struct ExpressionRules
 class Renderer
 {
 public:
-    Renderer(const SchemaCatalog &catalog, SqlDialect dialect, QString postgresCollation, Caller caller);
+    Renderer(const SchemaCatalog &catalog, SqlDialect dialect, Caller caller);
 
     RenderedSql select(const FromClause &from, const SelectList &list, const Node *where,
         const std::vector<OrderItem> &order, int limit, int offset);
@@ -63,20 +66,27 @@ public:
     RenderedSql condition(const FromClause &from, const Node &where);
 
 private:
+    struct ResolvedColumn
+    {
+        const Scope::Entry *entry = nullptr;
+        const ColumnInfo *info = nullptr;
+    };
+
     struct SelectedItem
     {
         Piece piece;
         QString alias;
         QString outputName;
+        ResolvedColumn source; // of a plain column
         bool star = false;
-        bool collate = false;
+        QString starQualifier; // "a" of "a.*"; empty for "*"
     };
 
     [[noreturn]] void refuse(const QString &what) const;
 
     QString identifier(const QString &name) const;
-    QString collationSuffix() const;
-    QString chineseOrderKey(const QString &expression) const;
+    Piece orderTerm(const Piece &value, const OrderItem &item) const;
+    QString distinctOutputName(const Node &column, const std::vector<SelectedItem> &items, const Scope &scope);
     QString sqlType(const char *sqlite, const char *postgres) const;
 
     Piece fromClause(const FromClause &from, Scope &scope);
@@ -92,6 +102,7 @@ private:
     Piece expression(const Node &node, const ExpressionRules &rules);
     Piece value(const Node &node, const ExpressionRules &rules);
     Piece predicate(const Node &node, const ExpressionRules &rules);
+    ResolvedColumn resolveColumn(const Node &node, const ExpressionRules &rules);
     Piece column(const Node &node, const ExpressionRules &rules);
     Piece arithmetic(const Node &node, const ExpressionRules &rules);
     Piece logical(const Node &node, const ExpressionRules &rules);
@@ -118,7 +129,6 @@ private:
 
     const SchemaCatalog &m_catalog;
     SqlDialect m_dialect;
-    QString m_postgresCollation;
     AccessCheck m_access;
     QString m_slot;
     int m_depth = 0;

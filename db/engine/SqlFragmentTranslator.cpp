@@ -53,8 +53,7 @@ RenderedSql SqlFragmentTranslator::select(const QString &tableExpression, const 
     const SelectList list = Parser(fieldList, QStringLiteral("field list")).fieldList();
     const NodePtr where = parseCondition(condition);
     const std::vector<OrderItem> order = Parser(orderBy, QStringLiteral("order by")).orderBy();
-    return Renderer(m_catalog, m_dialect, m_postgresCollation, m_caller)
-        .select(from, list, where.get(), order, limit, offset);
+    return Renderer(m_catalog, m_dialect, m_caller).select(from, list, where.get(), order, limit, offset);
 }
 
 RenderedSql SqlFragmentTranslator::count(const QString &tableExpression, const QString &condition) const
@@ -63,7 +62,7 @@ RenderedSql SqlFragmentTranslator::count(const QString &tableExpression, const Q
     checkLength(condition, FragmentLimits::queryCondition, "condition");
     const FromClause from = Parser(tableExpression, QStringLiteral("table expression")).tableExpression();
     const NodePtr where = parseCondition(condition);
-    return Renderer(m_catalog, m_dialect, m_postgresCollation, m_caller).count(from, where.get());
+    return Renderer(m_catalog, m_dialect, m_caller).count(from, where.get());
 }
 
 RenderedSql SqlFragmentTranslator::exists(const QString &table, const QString &condition, int maxConditionLength) const
@@ -73,7 +72,7 @@ RenderedSql SqlFragmentTranslator::exists(const QString &table, const QString &c
     FromClause from;
     from.first = Parser(table, QStringLiteral("table")).tableName();
     const NodePtr where = parseCondition(condition);
-    return Renderer(m_catalog, m_dialect, m_postgresCollation, m_caller).exists(from, where.get());
+    return Renderer(m_catalog, m_dialect, m_caller).exists(from, where.get());
 }
 
 RenderedSql SqlFragmentTranslator::insert(
@@ -85,8 +84,7 @@ RenderedSql SqlFragmentTranslator::insert(
     const TableRef target = Parser(table, QStringLiteral("table")).tableName();
     const std::vector<ColumnName> columns = Parser(fieldList, QStringLiteral("field list")).columnList();
     const std::vector<NodePtr> values = Parser(valueList, QStringLiteral("value list")).valueList();
-    return Renderer(m_catalog, m_dialect, m_postgresCollation, m_caller)
-        .insert(target, columns, values, trailingValues);
+    return Renderer(m_catalog, m_dialect, m_caller).insert(target, columns, values, trailingValues);
 }
 
 RenderedSql SqlFragmentTranslator::update(const QString &table, const QString &setList, const QString &condition) const
@@ -97,7 +95,7 @@ RenderedSql SqlFragmentTranslator::update(const QString &table, const QString &s
     const TableRef target = Parser(table, QStringLiteral("table")).tableName();
     const std::vector<Assignment> assignments = Parser(setList, QStringLiteral("set list")).setList();
     const NodePtr where = parseRequiredCondition(condition);
-    return Renderer(m_catalog, m_dialect, m_postgresCollation, m_caller).update(target, assignments, *where);
+    return Renderer(m_catalog, m_dialect, m_caller).update(target, assignments, *where);
 }
 
 RenderedSql SqlFragmentTranslator::remove(const QString &table, const QString &condition) const
@@ -106,7 +104,7 @@ RenderedSql SqlFragmentTranslator::remove(const QString &table, const QString &c
     checkLength(condition, FragmentLimits::deleteCondition, "condition");
     const TableRef target = Parser(table, QStringLiteral("table")).tableName();
     const NodePtr where = parseRequiredCondition(condition);
-    return Renderer(m_catalog, m_dialect, m_postgresCollation, m_caller).remove(target, *where);
+    return Renderer(m_catalog, m_dialect, m_caller).remove(target, *where);
 }
 
 RenderedSql SqlFragmentTranslator::condition(
@@ -117,5 +115,5 @@ RenderedSql SqlFragmentTranslator::condition(
     const NodePtr where = parseCondition(condition);
     if (!where)
         return {};
-    return Renderer(m_catalog, m_dialect, m_postgresCollation, m_caller).condition(from, *where);
+    return Renderer(m_catalog, m_dialect, m_caller).condition(from, *where);
 }

@@ -61,9 +61,6 @@ class SqlFragmentTranslator
 public:
     SqlFragmentTranslator(const SchemaCatalog &catalog, SqlDialect dialect, Caller caller);
 
-    // Collation appended on PostgreSQL when ordering by a text column; empty disables it.
-    void setPostgresCollation(const QString &collation) { m_postgresCollation = collation; }
-
     // select <fields> from <table> [where <condition>] [order by <orderBy>] with limit/offset
     // (limit < 0: all rows); "top N" in the field list limits the rows as well.
     RenderedSql select(const QString &tableExpression, const QString &fieldList, const QString &condition,
@@ -89,5 +86,4 @@ private:
     const SchemaCatalog &m_catalog;
     SqlDialect m_dialect;
     Caller m_caller;
-    QString m_postgresCollation = QStringLiteral("zh-x-icu");
 };

@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "Pinyin.h"
 #include "SqlFragmentFunctions.h"
+#include "TextOrder.h"
 
 #include <QSqlDriver>
 
@@ -13,6 +14,17 @@ int comparePinyin(void *, int lengthA, const void *a, int lengthB, const void *b
 {
     return Pinyin::compareUtf8(
         QByteArrayView(static_cast<const char *>(a), lengthA), QByteArrayView(static_cast<const char *>(b), lengthB));
+}
+
+void pinyinSortKey(sqlite3_context *context, int, sqlite3_value **arguments)
+{
+    if (sqlite3_value_type(arguments[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(arguments[0]));
+    const QByteArray key = Pinyin::sortKeyUtf8(QByteArrayView(text, sqlite3_value_bytes(arguments[0])));
+    sqlite3_result_blob(context, key.constData(), int(key.size()), SQLITE_TRANSIENT);
 }
 }
 
@@ -28,8 +40,11 @@ sqlite3 *SqliteExtensions::nativeHandle(const QSqlDatabase &db)
 
 void SqliteExtensions::install(QSqlDatabase &db)
 {
-    if (sqlite3 *handle = nativeHandle(db))
+    if (sqlite3 *handle = nativeHandle(db)) {
         sqlite3_create_collation(handle, "PINYIN", SQLITE_UTF8, nullptr, comparePinyin);
+        sqlite3_create_function_v2(handle, TextOrder::sortKeyFunction().toLatin1().constData(), 1,
+            SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, pinyinSortKey, nullptr, nullptr, nullptr);
+    }
     SqlFragmentFunctions::installSqlite(db);
 }
 

@@ -4,8 +4,9 @@
 #include <QString>
 
 // What the SQLite backend adds to every connection: the PINYIN collation for ordering Chinese
-// names, the functions translated fragments call, and running a script of several statements (QSqlQuery runs only the
-// first).
+// names, the function that computes their stored sort keys (the schema's triggers call it, so every connection that
+// writes needs it), the functions translated fragments call, and running a script of several statements (QSqlQuery runs
+// only the first).
 struct sqlite3;
 
 namespace SqliteExtensions {

@@ -1,11 +1,11 @@
 #include "AccountSchema.h"
 
 #include "Database.h"
-#include "SchemaDeclaration.h"
-#include "SchemaDialect.h"
+#include "SchemaDdl.h"
 
 #include <QHash>
 
+#include <functional>
 #include <vector>
 
 static_assert(AccountSchema::version == VELTRA_SCHEMA_VERSION);
@@ -37,138 +37,80 @@ ColumnType catalogType(Kind kind)
     return ColumnType::Text;
 }
 
-QString columnDefinition(const Column &column)
-{
-    const QString name = QLatin1String(column.name);
-    QString definition;
-    switch (column.kind) {
-    case Key:
-        definition = QStringLiteral("INTEGER PRIMARY KEY");
-        break;
-    case Integer:
-        definition = QStringLiteral("INTEGER");
-        break;
-    case Flag:
-        definition = QStringLiteral("SMALLINT NOT NULL DEFAULT 0 CHECK (%1 IN (0, 1))").arg(name);
-        break;
-    case Amount:
-        definition = QStringLiteral("NUMERIC(18,4)");
-        break;
-    case Float:
-        definition = QStringLiteral("DOUBLE PRECISION");
-        break;
-    case Text:
-    case Date:
-    case DateTime:
-        definition = QStringLiteral("TEXT");
-        break;
-    case Blob:
-        definition = QStringLiteral("BLOB_TYPE");
-        break;
-    }
-    if (column.constraint)
-        definition += u' ' + QLatin1String(column.constraint);
-    return name + u' ' + definition;
-}
-
-QStringList statementsOf(const Table &table)
-{
-    QStringList lines;
-    for (const Column &column : table.columns)
-        lines.append(columnDefinition(column));
-    if (table.primaryKey)
-        lines.append(QStringLiteral("PRIMARY KEY (%1)").arg(QLatin1String(table.primaryKey)));
-    const QString name = QLatin1String(table.name);
-    QStringList statements {
-        QStringLiteral("CREATE TABLE %1 (\n    %2\n)").arg(name, lines.join(QStringLiteral(",\n    ")))
-    };
-    for (const Index &index : table.indexes) {
-        const QString columns = QLatin1String(index.columns);
-        QString indexName = name + u'_' + columns;
-        indexName.remove(u' ').replace(u',', u'_');
-        statements.append(QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
-                              .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), indexName, name, columns));
-    }
-    return statements;
-}
-
-QString statementOf(const View &view)
-{
-    QStringList columns;
-    for (const Column &column : view.columns)
-        columns.append(QLatin1String(column.name));
-    return QStringLiteral("CREATE VIEW %1 (%2) AS %3")
-        .arg(QLatin1String(view.name), columns.join(QStringLiteral(", ")), QLatin1String(view.select));
-}
-
-RelationInfo relationOf(const char *name, const std::vector<Column> &columns, bool isView, RelationAccess access)
+RelationInfo relationOf(const char *name, const std::vector<Column> &columns, bool isView, RelationAccess access,
+    const std::function<bool(const Column &)> &notNull)
 {
     RelationInfo relation;
     relation.name = QLatin1String(name);
     relation.isView = isView;
     relation.access = std::move(access);
-    for (const Column &column : columns)
-        relation.columns.append({ QLatin1String(column.name), catalogType(column.kind), column.kind == Flag });
+    for (const Column &column : columns) {
+        ColumnInfo info { QLatin1String(column.name), catalogType(column.kind), column.kind == Flag };
+        info.notNull = notNull(column);
+        if (column.use & Ordered)
+            info.sortKey = SchemaDdl::sortKeyColumn(column);
+        relation.columns.append(info);
+    }
     return relation;
 }
 
 // Everything derived from the declarations, built once.
-struct Schema
+struct Derived
 {
-    std::vector<Table> tables = accountTables();
-    std::vector<View> views = accountViews();
+    Schema declaration { accountTables(), accountViews() };
     SchemaCatalog catalog;
     QHash<QString, const std::vector<Column> *> columnsByName;
 
-    Schema()
+    Derived()
     {
-        for (const Table &table : tables) {
-            catalog.addRelation(relationOf(table.name, table.columns, false, table.access));
+        for (const Table &table : declaration.tables) {
+            catalog.addRelation(relationOf(table.name, table.columns, false, table.access,
+                [&table](const Column &column) { return SchemaDdl::isNotNull(table, column); }));
             columnsByName.insert(QLatin1String(table.name), &table.columns);
         }
-        for (const View &view : views) {
-            catalog.addRelation(relationOf(view.name, view.columns, true, { .read = view.read }));
+        for (const View &view : declaration.views) {
+            catalog.addRelation(
+                relationOf(view.name, view.columns, true, { .read = view.read }, SchemaDdl::statesNotNull));
             columnsByName.insert(QLatin1String(view.name), &view.columns);
         }
     }
 };
 
-const Schema &schema()
+const Derived &derived()
 {
-    static const Schema instance;
+    static const Derived instance;
     return instance;
 }
 
 } // namespace
 
-void AccountSchema::create(Database &db)
+const Schema &AccountSchema::declaration()
 {
-    QStringList statements;
-    for (const Table &table : schema().tables)
-        statements += statementsOf(table);
-    for (const View &view : schema().views)
-        statements.append(statementOf(view));
-    for (const QString &statement : std::as_const(statements))
-        db.exec(SchemaDialect::adapt(statement, db.dialect()));
+    return derived().declaration;
+}
+
+void AccountSchema::create(Database &db, const Schema &schema)
+{
+    evolve(db, schema);
 }
 
 void AccountSchema::refreshViews(Database &db)
 {
-    for (const View &view : schema().views) {
-        db.exec(QStringLiteral("DROP VIEW IF EXISTS %1").arg(QLatin1String(view.name)));
-        db.exec(SchemaDialect::adapt(statementOf(view), db.dialect()));
+    for (const View &view : derived().declaration.views) {
+        db.exec(SchemaDdl::dropView(view));
+        db.exec(SchemaDdl::createView(view));
     }
 }
 
 const SchemaCatalog &AccountSchema::catalog()
 {
-    return schema().catalog;
+    return derived().catalog;
 }
 
 QString AccountSchema::keyColumn(const QString &table)
 {
-    const auto it = schema().columnsByName.constFind(table.toLower());
-    if (it == schema().columnsByName.constEnd() || schema().catalog.relation(table)->isView)
+    const auto it = derived().columnsByName.constFind(table.toLower());
+    if (it == derived().columnsByName.constEnd() || derived().catalog.relation(table)->isView)
         return {};
     const std::vector<Column> &columns = *it.value();
     return !columns.empty() && columns.front().kind == Key ? QLatin1String(columns.front().name) : QString();
@@ -176,8 +118,8 @@ QString AccountSchema::keyColumn(const QString &table)
 
 bool AccountSchema::isFlag(const QString &relation, const QString &column)
 {
-    const auto it = schema().columnsByName.constFind(relation.toLower());
-    if (it == schema().columnsByName.constEnd())
+    const auto it = derived().columnsByName.constFind(relation.toLower());
+    if (it == derived().columnsByName.constEnd())
         return false;
     const QString name = column.toLower();
     for (const Column &candidate : *it.value()) {

@@ -1,21 +1,42 @@
 #pragma once
 
+#include "MessageError.h"
 #include "SchemaCatalog.h"
+#include "SchemaDeclaration.h"
 
 #include <QString>
+#include <QStringList>
 
 class Database;
 
 // The schema of an account set at its current version, one source for SQLite and PostgreSQL. Tables and views
-// are declared once (AccountSchema.cpp); the DDL and the catalog the fragment translator checks against are both
-// derived from those declarations.
+// are declared once (AccountTables.cpp); the DDL, the catalog the fragment translator checks against and the
+// evolution of sets made by earlier builds are all derived from those declarations.
 namespace AccountSchema {
 
 inline constexpr int version = 14;
 
-// Creates every table, index and view on an empty database. Runs inside the caller's transaction (DDL is
-// transactional on both backends) and never begins or commits. Throws DatabaseError.
-void create(Database &db);
+// A set whose database differs from the declarations in a way that adding objects cannot mend (a column's type,
+// its nulls, a table's key): the message names each difference.
+class SchemaConflict : public MessageError
+{
+public:
+    using MessageError::MessageError;
+};
+
+// The declarations of this build.
+const SchemaDeclaration::Schema &declaration();
+
+// Creates every table, index, view and the objects that keep the sort keys on an empty database: evolve() from
+// nothing. Runs inside the caller's transaction (DDL is transactional on both backends) and never begins or
+// commits. Throws DatabaseError.
+void create(Database &db, const SchemaDeclaration::Schema &schema = declaration());
+
+// Brings a set up to the declarations without touching its rows: adds missing tables, columns (with their
+// defaults) and indexes, computes sort keys that are missing or were made under another order, replaces the
+// objects that keep them and the views. Runs inside the caller's transaction; returns what it added or computed.
+// Throws SchemaConflict before changing anything, or DatabaseError.
+QStringList evolve(Database &db, const SchemaDeclaration::Schema &schema = declaration());
 
 // Drops and creates again every view, so that views see what upgrade scripts changed in their tables. Runs
 // inside the caller's transaction.

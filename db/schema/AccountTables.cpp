@@ -29,7 +29,7 @@ Table dictionary(const char *name, const char *key, RelationAccess access, std::
     Table table { name,
         {
             { key, Key },
-            { "name", Text, "NOT NULL" },
+            { "name", Text, "NOT NULL", Ordered },
             { "namecode", Text },
             { "useflag", Flag },
         },
@@ -44,9 +44,9 @@ Table category(const char *name, const char *key, RelationAccess access, std::ve
     Table table { name,
         {
             { key, Key },
-            { "name", Text, "NOT NULL" },
+            { "name", Text, "NOT NULL", Ordered },
             { "namecode", Text },
-            { "tablecode", Text },
+            { "tablecode", Text, nullptr, Ordered },
             { "levelcode", Text, "NOT NULL DEFAULT ''" },
             { "parentid", Integer, "NOT NULL DEFAULT -1" },
             { "useflag", Flag },
@@ -146,7 +146,7 @@ std::vector<Table> accountTables()
         { "aa_department",
             {
                 { "departmentid", Key },
-                { "name", Text, "NOT NULL" },
+                { "name", Text, "NOT NULL", Ordered },
                 { "namecode", Text },
                 { "controller", Text },
                 { "billmark", Text }, // the department's part of numbers counted per department
@@ -158,8 +158,8 @@ std::vector<Table> accountTables()
         { "aa_staff",
             {
                 { "staffid", Key },
-                { "tablecode", Text },
-                { "name", Text, "NOT NULL" },
+                { "tablecode", Text, nullptr, Ordered },
+                { "name", Text, "NOT NULL", Ordered },
                 { "namecode", Text },
                 { "birthday", Date },
                 { "sex", Integer, "DEFAULT 0" },
@@ -217,16 +217,16 @@ std::vector<Table> accountTables()
         { "aa_company",
             {
                 { "companyid", Key },
-                { "tablecode", Text },
-                { "name", Text, "NOT NULL" },
-                { "namecode", Text },
+                { "tablecode", Text, nullptr, Ordered | Searched },
+                { "name", Text, "NOT NULL", Ordered | Searched },
+                { "namecode", Text, nullptr, Searched },
                 { "customertypeid", Integer },
                 { "providertypeid", Integer },
                 { "salesmanid", Integer },
                 { "areaid", Integer },
                 { "linkman", Text },
                 { "birthday", Date },
-                { "phone", Text },
+                { "phone", Text, nullptr, Searched },
                 { "adr", Text },
                 { "zip", Text },
                 { "url", Text },
@@ -293,7 +293,7 @@ std::vector<Table> accountTables()
         { "xt_authority",
             {
                 { "authorityid", Key },
-                { "name", Text, "NOT NULL" },
+                { "name", Text, "NOT NULL", Ordered },
                 { "namecode", Text },
                 { "useflag", Flag },
                 { "sysflag", Flag },
@@ -408,7 +408,7 @@ std::vector<View> accountViews()
         // The log of one bill, opened from the bill lists.
         { "v_aa_oplog",
             {
-                { "logid", Integer },
+                { "logid", Integer, "NOT NULL" },
                 { "billid", Integer },
                 { "logflag", Integer },
                 { "by_op", Text },
@@ -422,7 +422,7 @@ std::vector<View> accountViews()
         // The whole operation log of the account set.
         { "v_xt_log",
             {
-                { "logid", Integer },
+                { "logid", Integer, "NOT NULL" },
                 { "opdate", DateTime },
                 { "opcontent", Text },
                 { "billcode", Text },
@@ -438,9 +438,9 @@ std::vector<View> accountViews()
         // Staff pickers: staff in service only.
         { "v_aa_staff_select1",
             {
-                { "staffid", Integer },
-                { "tablecode", Text },
-                { "name", Text },
+                { "staffid", Integer, "NOT NULL" },
+                { "tablecode", Text, nullptr, Ordered },
+                { "name", Text, "NOT NULL", Ordered },
                 { "namecode", Text },
                 { "departmentid", Integer },
                 { "by_department", Text },
@@ -451,15 +451,15 @@ std::vector<View> accountViews()
                 { "loginflag", Flag },
             },
             "SELECT a.staffid, a.tablecode, a.name, a.namecode, a.departmentid, b.name, b.namecode, a.salesman, "
-            "a.express, a.technician, a.loginflag "
+            "a.express, a.technician, a.loginflag, a.tablecode_sortkey, a.name_sortkey "
             "FROM aa_staff a LEFT JOIN aa_department b ON a.departmentid = b.departmentid WHERE a.useflag = 0" },
         // Every trading partner with its salesman's department. The balance is 0 until the receivable and payable
         // ledger exists.
         { "v_aa_company",
             {
-                { "companyid", Integer },
-                { "tablecode", Text },
-                { "name", Text },
+                { "companyid", Integer, "NOT NULL" },
+                { "tablecode", Text, nullptr, Ordered },
+                { "name", Text, "NOT NULL", Ordered },
                 { "namecode", Text },
                 { "linkman", Text },
                 { "phone", Text },
@@ -489,7 +489,7 @@ std::vector<View> accountViews()
             "b.departmentid, c.name, CAST(0 AS NUMERIC(18,4)), a.customer, a.provider, a.shop, a.express, "
             "a.memberflag, "
             "a.echargeflag1, a.ichargeflag1, a.ichargeflag2, a.rchargeflag1, a.rchargeflag2, a.visit, a.pt_flag, "
-            "a.countryside, a.oldchangenew, a.useflag "
+            "a.countryside, a.oldchangenew, a.useflag, a.tablecode_sortkey, a.name_sortkey "
             "FROM aa_company a LEFT JOIN aa_staff b ON a.salesmanid = b.staffid "
             "LEFT JOIN aa_department c ON b.departmentid = c.departmentid" },
     };

@@ -2,7 +2,8 @@
 
 // The declarations the account-set schema is made of: tables with their typed columns and indexes,
 // and views with their columns, each with what the generic query and row methods may do with it.
-// AccountSchema derives the DDL for both backends and the catalog of the fragment translator from them.
+// AccountSchema derives the DDL for both backends, the catalog of the fragment translator and the
+// evolution of existing sets from them.
 
 #include "SchemaCatalog.h"
 
@@ -14,11 +15,24 @@ namespace SchemaDeclaration {
 // between account sets keep their keys); flags are 0/1 small integers; dates and times are text that sorts.
 enum class Kind { Key, Integer, Flag, Amount, Float, Text, Date, DateTime, Blob };
 
+// What a text column is used for besides holding its text.
+enum Use : unsigned {
+    Stored = 0,
+    // Lists are ordered by it: a stored pinyin sort key "<column>_sortkey" beside it, kept by the database on every
+    // write, with an index that serves a page in that order. Clients never see the key.
+    Ordered = 1,
+    // Searched with "like": on PostgreSQL a trigram index on the folded text the renderer compares.
+    Searched = 2,
+};
+
 struct Column
 {
     const char *name;
     Kind kind;
-    const char *constraint = nullptr; // written after the type: NOT NULL, DEFAULT, REFERENCES
+    // Written after the type: NOT NULL, DEFAULT, REFERENCES. Of a view column only "NOT NULL" counts, as a fact
+    // the catalog keeps (it orders such a column without a NULLS clause); nothing is written.
+    const char *constraint = nullptr;
+    unsigned use = Stored;
 };
 
 struct Index
@@ -36,13 +50,22 @@ struct Table
     RelationAccess access = {}; // undeclared: read by anyone logged in, never written by the generic methods
 };
 
-// A view lists its columns so that the catalog and the database agree: they become the view's column list.
+// A view lists its columns so that the catalog and the database agree: they become the view's column list,
+// followed by the sort key of each Ordered column, which the select must return last, in that order, from the
+// base table's sort keys.
 struct View
 {
     const char *name;
     std::vector<Column> columns;
     const char *select;
     Grant read = Grant::anyone();
+};
+
+// A whole schema: what AccountSchema creates on an empty database and brings an existing one up to.
+struct Schema
+{
+    std::vector<Table> tables;
+    std::vector<View> views;
 };
 
 // Every table and view of an account set at the current version (AccountTables.cpp).

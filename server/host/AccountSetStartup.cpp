@@ -1,7 +1,9 @@
 #include "AccountSetStartup.h"
 
+#include "AccountSchema.h"
 #include "Database.h"
 #include "ErrorLog.h"
+#include "Logging.h"
 #include "ServerState.h"
 #include "UpgradeScripts.h"
 #include "system/SystemProcedures.h"
@@ -101,8 +103,38 @@ void AccountSetStartup::UpgradeAccountSets(Database &system, const QString &upda
             WriteErrorLog(ErrorLogLine::plain(structurePhase ? 30001 : 30002, QString::fromUtf8(e.what()), fields));
         }
     }
+    // Before the views are refreshed, so that they find the tables and columns this build declares.
+    EvolveAccountSets(system);
     if (upgradedAny)
         RefreshAllViews(system);
+}
+
+void AccountSetStartup::EvolveAccountSets(Database &system)
+{
+    const int target = ServerState::instance().dbSchemaVersion;
+    for (const AccountSetEntry &entry : SystemStore::enabledAccountSets(system)) {
+        Database set;
+        try {
+            set.openExisting(entry.connection(system.settings()));
+            // An older set failed its upgrade and must meet its scripts as they expect it; a newer one belongs to a
+            // later build's declarations.
+            if (SystemStore::versionNo(set) != target)
+                continue;
+        } catch (const DatabaseError &) {
+            continue; // unreachable: skipped as by the upgrade
+        }
+        try {
+            Transaction transaction(set);
+            const QStringList changes = AccountSchema::evolve(set);
+            transaction.commit();
+            for (const QString &change : changes)
+                qCInfo(lcServer).noquote() << u"帐套【%1】结构更新：%2"_s.arg(entry.accountName, change);
+        } catch (const std::exception &e) {
+            const QString message = QString::fromUtf8(e.what());
+            WriteErrorLog(ErrorLogLine::plain(30003, message, { { u"帐套名称"_s, entry.accountName } }));
+            qCWarning(lcServer).noquote() << u"帐套【%1】结构未更新：%2"_s.arg(entry.accountName, message);
+        }
+    }
 }
 
 bool AccountSetStartup::RefreshAllViews(Database &system)

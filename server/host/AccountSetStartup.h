@@ -11,7 +11,12 @@ namespace AccountSetStartup {
 void CreateFirstAccountSet(Database &system);
 // Brings every enabled set below the current schema version up to it with the scripts of
 // updatedb.db; a set whose scripts fail stays exactly at its old version. Empty path: no scripts.
+// Then evolves the sets (EvolveAccountSets).
 void UpgradeAccountSets(Database &system, const QString &updateDbPath);
+// Brings every enabled set at the current schema version up to this build's declarations (tables, columns,
+// indexes, sort keys, views), one transaction per set. A set that differs in a way adding cannot mend is left as
+// it was and named in the error log.
+void EvolveAccountSets(Database &system);
 bool RefreshAllViews(Database &system);
 void InitUserStates(Database &system);
 void LoadCompanyInfo(Database &system);

@@ -192,14 +192,19 @@ void AccountSchemaTest::catalogMatchesDatabase()
     for (const QString &name : catalog.relationNames()) {
         const RelationInfo *relation = catalog.relation(name);
         const QList<DatabaseColumn> columns = databaseColumns(m_db, name);
+        // The stored sort keys follow the declared columns; fragments never name them.
         QStringList expectedNames;
-        for (const ColumnInfo &column : relation->columns)
+        QStringList sortKeys;
+        for (const ColumnInfo &column : relation->columns) {
             expectedNames.append(column.name);
+            if (!column.sortKey.isEmpty())
+                sortKeys.append(column.sortKey);
+        }
         QStringList actualNames;
         for (const DatabaseColumn &column : columns)
             actualNames.append(column.name);
-        QCOMPARE(actualNames, expectedNames);
-        for (qsizetype i = 0; i < columns.size(); ++i) {
+        QCOMPARE(actualNames, expectedNames + sortKeys);
+        for (qsizetype i = 0; i < expectedNames.size(); ++i) {
             if (columns.at(i).type.isEmpty())
                 continue;
             QVERIFY2(storesAs(columns.at(i).type, relation->columns.at(i).type),

@@ -1,5 +1,6 @@
 #include "tst_sqlfragmentfixture.h"
 
+#include "SchemaDdl.h"
 #include "ServerFixture.h"
 
 #include <QCoreApplication>
@@ -405,6 +406,7 @@ void Databases::openPostgres()
             QStringLiteral("create function aa_getnewprice(integer) returns numeric as 'select 0::numeric' "
                            "language sql"),
         };
+        database->exec(SchemaDdl::postgresSortKeyFunction());
         QString error;
         if (!execAll(database->handle(), functions + fixtureStatements(SqlDialect::PostgreSQL), &error)) {
             m_postgresProblem = error;

@@ -1,0 +1,353 @@
+#include "SchemaDdl.h"
+
+#include "Pinyin.h"
+#include "SchemaDialect.h"
+#include "TextOrder.h"
+
+#include <QCryptographicHash>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace SchemaDeclaration;
+
+namespace {
+QString nameOf(const char *name)
+{
+    return QLatin1String(name);
+}
+
+// "a, b" of a declaration as its names.
+QStringList columnList(const char *columns)
+{
+    QStringList names = QString::fromLatin1(columns).split(u',');
+    for (QString &name : names)
+        name = name.trimmed();
+    return names;
+}
+
+bool constraintSays(const Column &column, const QRegularExpression &words)
+{
+    return column.constraint && words.match(QLatin1String(column.constraint)).hasMatch();
+}
+
+QList<const Column *> orderedColumns(const Table &table)
+{
+    QList<const Column *> columns;
+    for (const Column &column : table.columns) {
+        if (column.use & Ordered)
+            columns.append(&column);
+    }
+    return columns;
+}
+
+QString columnDefinition(const Column &column, SqlDialect dialect)
+{
+    const QString name = nameOf(column.name);
+    QString definition = name + u' ' + SchemaDdl::storageType(column, dialect);
+    switch (column.kind) {
+    case Kind::Key:
+        definition += u" PRIMARY KEY"_s;
+        break;
+    case Kind::Flag:
+        definition += u" NOT NULL DEFAULT 0 CHECK (%1 IN (0, 1))"_s.arg(name);
+        break;
+    default:
+        break;
+    }
+    if (column.constraint)
+        definition += u' ' + QLatin1String(column.constraint);
+    return definition;
+}
+
+// "k1 = f(c1)" for each ordered column; `row` qualifies both sides ("NEW." in a trigger).
+QStringList sortKeyAssignments(const Table &table, const QString &row, const QString &assign)
+{
+    QStringList assignments;
+    for (const Column *column : orderedColumns(table))
+        assignments.append(u"%1%2 %3 %4(%1%5)"_s.arg(
+            row, SchemaDdl::sortKeyColumn(*column), assign, TextOrder::sortKeyFunction(), nameOf(column->name)));
+    return assignments;
+}
+
+QStringList sortKeyTriggerColumns(const Table &table)
+{
+    QStringList columns;
+    for (const Column *column : orderedColumns(table))
+        columns << nameOf(column->name) << SchemaDdl::sortKeyColumn(*column);
+    return columns;
+}
+
+// The weights as PostgreSQL's function reads them: which of the blocks of 256 code points have weights of their own
+// (two bytes per block: 0, or the number of its weights from 1), and those weights, three bytes per code point.
+struct PostgresWeights
+{
+    QByteArray blockNumbers;
+    QByteArray weights;
+};
+
+PostgresWeights postgresWeights()
+{
+    constexpr int blockCount = (0x10FFFF >> 8) + 1;
+    PostgresWeights tables;
+    tables.blockNumbers = QByteArray(blockCount * 2, '\0');
+    int number = 0;
+    for (const Pinyin::WeightBlock &block : Pinyin::weightBlocks()) {
+        ++number;
+        tables.blockNumbers[block.block * 2] = char(number >> 8);
+        tables.blockNumbers[block.block * 2 + 1] = char(number);
+        tables.weights += block.weights;
+    }
+    Q_ASSERT(number < 1 << 16);
+    return tables;
+}
+} // namespace
+
+QString SchemaDdl::sortKeyColumn(const Column &column)
+{
+    return nameOf(column.name) + u"_sortkey"_s;
+}
+
+QStringList SchemaDdl::primaryKey(const Table &table)
+{
+    if (table.primaryKey)
+        return columnList(table.primaryKey);
+    if (!table.columns.empty() && table.columns.front().kind == Kind::Key)
+        return { nameOf(table.columns.front().name) };
+    return {};
+}
+
+bool SchemaDdl::statesNotNull(const Column &column)
+{
+    static const QRegularExpression notNull(u"\\bNOT\\s+NULL\\b"_s, QRegularExpression::CaseInsensitiveOption);
+    return constraintSays(column, notNull);
+}
+
+bool SchemaDdl::isNotNull(const Table &table, const Column &column)
+{
+    return column.kind == Kind::Key || column.kind == Kind::Flag || statesNotNull(column)
+        || primaryKey(table).contains(nameOf(column.name));
+}
+
+bool SchemaDdl::hasDefault(const Column &column)
+{
+    static const QRegularExpression defaultValue(u"\\bDEFAULT\\b"_s, QRegularExpression::CaseInsensitiveOption);
+    return column.kind == Kind::Flag || constraintSays(column, defaultValue);
+}
+
+bool SchemaDdl::hasSortKeys(const Table &table)
+{
+    return !orderedColumns(table).isEmpty();
+}
+
+bool SchemaDdl::hasSearchedColumns(const Schema &schema)
+{
+    return std::any_of(schema.tables.begin(), schema.tables.end(), [](const Table &table) {
+        return std::any_of(table.columns.begin(), table.columns.end(),
+            [](const Column &column) { return (column.use & Searched) != 0; });
+    });
+}
+
+QString SchemaDdl::storageType(const Column &column, SqlDialect dialect)
+{
+    switch (column.kind) {
+    case Kind::Key:
+    case Kind::Integer:
+        return u"INTEGER"_s;
+    case Kind::Flag:
+        return u"SMALLINT"_s;
+    case Kind::Amount:
+        return u"NUMERIC(18,4)"_s;
+    case Kind::Float:
+        return u"DOUBLE PRECISION"_s;
+    case Kind::Text:
+    case Kind::Date:
+    case Kind::DateTime:
+        return u"TEXT"_s;
+    case Kind::Blob:
+        return blobType(dialect);
+    }
+    return u"TEXT"_s;
+}
+
+QString SchemaDdl::blobType(SqlDialect dialect)
+{
+    return SchemaDialect::adapt(u"BLOB_TYPE"_s, dialect);
+}
+
+QString SchemaDdl::createTable(const Table &table, SqlDialect dialect)
+{
+    QStringList lines;
+    for (const Column &column : table.columns)
+        lines.append(columnDefinition(column, dialect));
+    for (const Column *column : orderedColumns(table))
+        lines.append(sortKeyColumn(*column) + u' ' + blobType(dialect));
+    if (table.primaryKey)
+        lines.append(u"PRIMARY KEY (%1)"_s.arg(QLatin1String(table.primaryKey)));
+    return u"CREATE TABLE %1 (\n    %2\n)"_s.arg(nameOf(table.name), lines.join(u",\n    "_s));
+}
+
+QString SchemaDdl::addColumn(const Table &table, const Column &column, SqlDialect dialect)
+{
+    return u"ALTER TABLE %1 ADD COLUMN %2"_s.arg(nameOf(table.name), columnDefinition(column, dialect));
+}
+
+QString SchemaDdl::addSortKey(const Table &table, const Column &column, SqlDialect dialect)
+{
+    return u"ALTER TABLE %1 ADD COLUMN %2 %3"_s.arg(nameOf(table.name), sortKeyColumn(column), blobType(dialect));
+}
+
+QList<SchemaDdl::Statement> SchemaDdl::indexes(const Table &table, SqlDialect dialect, bool trigram)
+{
+    const QString tableName = nameOf(table.name);
+    const auto mayBeNull = [&table](const QString &column) {
+        const auto declared = std::find_if(table.columns.begin(), table.columns.end(),
+            [&](const Column &candidate) { return column == QLatin1String(candidate.name); });
+        return declared == table.columns.end() || !isNotNull(table, *declared);
+    };
+    // PostgreSQL reads an index in order only for the null placement it was built with; the renderer puts nulls
+    // first in ascending order wherever a column may hold them.
+    const auto index = [&](const QStringList &columns, const QList<bool> &nullable, bool unique) {
+        QStringList terms;
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            terms.append(
+                columns[i] + (dialect == SqlDialect::PostgreSQL && nullable[i] ? u" NULLS FIRST"_s : QString()));
+        const QString name = tableName + u'_' + columns.join(u'_');
+        return Statement { name,
+            u"CREATE %1INDEX %2 ON %3 (%4)"_s.arg(
+                unique ? u"UNIQUE "_s : QString(), name, tableName, terms.join(u", "_s)) };
+    };
+    QList<Statement> statements;
+    for (const Index &declared : table.indexes) {
+        const QStringList columns = columnList(declared.columns);
+        QList<bool> nullable;
+        for (const QString &column : columns)
+            nullable.append(mayBeNull(column));
+        statements.append(index(columns, nullable, declared.unique));
+    }
+    // A sort key admits nulls exactly where its text does.
+    for (const Column *column : orderedColumns(table))
+        statements.append(index({ sortKeyColumn(*column) }, { !isNotNull(table, *column) }, false));
+    if (dialect == SqlDialect::PostgreSQL && trigram) {
+        for (const Column &column : table.columns) {
+            if (!(column.use & Searched))
+                continue;
+            const QString name = tableName + u'_' + nameOf(column.name) + u"_trgm"_s;
+            statements.append({ name,
+                u"CREATE INDEX %1 ON %2 USING gin (%3 gin_trgm_ops)"_s.arg(
+                    name, tableName, TextOrder::postgresLikeText(nameOf(column.name))) });
+        }
+    }
+    return statements;
+}
+
+QString SchemaDdl::fillSortKeys(const Table &table)
+{
+    return u"UPDATE %1 SET %2"_s.arg(nameOf(table.name), sortKeyAssignments(table, QString(), u"="_s).join(u", "_s));
+}
+
+QStringList SchemaDdl::sortKeyTriggers(const Table &table, SqlDialect dialect)
+{
+    if (!hasSortKeys(table))
+        return {};
+    const QString name = nameOf(table.name);
+    const QString watched = sortKeyTriggerColumns(table).join(u", "_s);
+    if (dialect == SqlDialect::PostgreSQL) {
+        return {
+            u"CREATE OR REPLACE FUNCTION %1_sortkeys() RETURNS trigger LANGUAGE plpgsql AS $body$\n"
+            "BEGIN\n    %2;\n    RETURN NEW;\nEND\n$body$"_s.arg(
+                name, sortKeyAssignments(table, u"NEW."_s, u":="_s).join(u";\n    "_s)),
+            u"CREATE OR REPLACE TRIGGER %1_sortkeys BEFORE INSERT OR UPDATE OF %2 ON %1 "
+            "FOR EACH ROW EXECUTE FUNCTION %1_sortkeys()"_s.arg(name, watched),
+        };
+    }
+    // SQLite cannot change the row a BEFORE trigger sees: the row is written and its keys set after, when wrong.
+    const QString body = u"WHEN %1 BEGIN UPDATE %2 SET %3 WHERE rowid = NEW.rowid; END"_s.arg(
+        sortKeyAssignments(table, u"NEW."_s, u"IS NOT"_s).join(u" OR "_s), name,
+        sortKeyAssignments(table, QString(), u"="_s).join(u", "_s));
+    return {
+        u"DROP TRIGGER IF EXISTS %1_sortkeys_insert"_s.arg(name),
+        u"CREATE TRIGGER %1_sortkeys_insert AFTER INSERT ON %1 %2"_s.arg(name, body),
+        u"DROP TRIGGER IF EXISTS %1_sortkeys_update"_s.arg(name),
+        u"CREATE TRIGGER %1_sortkeys_update AFTER UPDATE OF %2 ON %1 %3"_s.arg(name, watched, body),
+    };
+}
+
+QString SchemaDdl::dropView(const View &view)
+{
+    return u"DROP VIEW IF EXISTS %1"_s.arg(nameOf(view.name));
+}
+
+QString SchemaDdl::createView(const View &view)
+{
+    QStringList columns;
+    for (const Column &column : view.columns)
+        columns.append(nameOf(column.name));
+    for (const Column &column : view.columns) {
+        if (column.use & Ordered)
+            columns.append(sortKeyColumn(column));
+    }
+    return u"CREATE VIEW %1 (%2) AS %3"_s.arg(nameOf(view.name), columns.join(u", "_s), QLatin1String(view.select));
+}
+
+namespace {
+// The body of PostgreSQL's sort-key function. A table of the weights would cost a query per call; constants in the
+// body are parsed once per session.
+const QString &postgresSortKeyBody()
+{
+    static const QString body = [] {
+        const PostgresWeights tables = postgresWeights();
+        const QString blockNumbers = u"'\\x%1'::bytea"_s.arg(QString::fromLatin1(tables.blockNumbers.toHex()));
+        const QString weights = u"'\\x%1'::bytea"_s.arg(QString::fromLatin1(tables.weights.toHex()));
+        return uR"(
+DECLARE
+    result bytea := '';
+    ch text;
+    cp integer;
+    block integer;
+BEGIN
+    FOREACH ch IN ARRAY string_to_array(t, NULL) LOOP
+        cp := ascii(ch);
+        block := (get_byte(%1, (cp >> 8) * 2) << 8) | get_byte(%1, (cp >> 8) * 2 + 1);
+        IF block = 0 THEN
+            result := result || substring(int4send(cp) FROM 2 FOR 3);
+        ELSE
+            result := result || substring(%2 FROM ((block - 1) * 256 + (cp & 255)) * 3 + 1 FOR 3);
+        END IF;
+    END LOOP;
+    RETURN result;
+END
+)"_s.arg(blockNumbers, weights);
+    }();
+    return body;
+}
+}
+
+QString SchemaDdl::postgresSortKeyFunction()
+{
+    return u"CREATE OR REPLACE FUNCTION %1(t text) RETURNS bytea LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE "
+           "AS $body$%2$body$"_s.arg(TextOrder::sortKeyFunction(), postgresSortKeyBody());
+}
+
+QString SchemaDdl::postgresSortKeyDigest()
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash(postgresSortKeyBody().toUtf8(), QCryptographicHash::Md5).toHex());
+}
+
+int SchemaDdl::orderFingerprint()
+{
+    static const int fingerprint = [] {
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        for (const Pinyin::WeightBlock &block : Pinyin::weightBlocks()) {
+            hash.addData(QByteArray::number(block.block));
+            hash.addData(block.weights);
+        }
+        const QByteArray digest = hash.result();
+        // Positive, so that it never equals the 0 of a database that has none.
+        return int(
+            ((uchar(digest[0]) & 0x7F) << 24 | uchar(digest[1]) << 16 | uchar(digest[2]) << 8 | uchar(digest[3])) | 1);
+    }();
+    return fingerprint;
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+// The DDL of the schema declarations for one backend: what AccountSchema runs to create an account set and to
+// bring an existing one up to the declarations. Statements only; nothing here touches a database.
+
+#include "SchemaDeclaration.h"
+#include "SqlDialect.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace SchemaDdl {
+
+struct Statement
+{
+    QString name; // the object it creates: an index or a column, to tell whether the database has it
+    QString sql;
+};
+
+QString sortKeyColumn(const SchemaDeclaration::Column &column);
+QStringList primaryKey(const SchemaDeclaration::Table &table);
+// Whether the declaration keeps nulls out of a table's column.
+bool isNotNull(const SchemaDeclaration::Table &table, const SchemaDeclaration::Column &column);
+// Whether a column's constraint says NOT NULL: of a view column, that none occur.
+bool statesNotNull(const SchemaDeclaration::Column &column);
+bool hasDefault(const SchemaDeclaration::Column &column);
+bool hasSortKeys(const SchemaDeclaration::Table &table);
+bool hasSearchedColumns(const SchemaDeclaration::Schema &schema);
+
+// The storage type a column is created with, as the backend names it.
+QString storageType(const SchemaDeclaration::Column &column, SqlDialect dialect);
+// Binary data, as sort keys are stored.
+QString blobType(SqlDialect dialect);
+
+QString createTable(const SchemaDeclaration::Table &table, SqlDialect dialect);
+QString addColumn(const SchemaDeclaration::Table &table, const SchemaDeclaration::Column &column, SqlDialect dialect);
+QString addSortKey(const SchemaDeclaration::Table &table, const SchemaDeclaration::Column &column, SqlDialect dialect);
+// The declared indexes, one per sort key and, where `trigram` says PostgreSQL's pg_trgm is installed, one per
+// searched column.
+QList<Statement> indexes(const SchemaDeclaration::Table &table, SqlDialect dialect, bool trigram);
+// Computes every sort key of a table's rows again.
+QString fillSortKeys(const SchemaDeclaration::Table &table);
+// Replaces the objects that keep a table's sort keys on every write; empty for a table without sort keys.
+QStringList sortKeyTriggers(const SchemaDeclaration::Table &table, SqlDialect dialect);
+
+QString dropView(const SchemaDeclaration::View &view);
+QString createView(const SchemaDeclaration::View &view);
+
+// PostgreSQL's sort-key function: the weights of common/Pinyin written into its body, so that it computes the same
+// keys as the SQLite function and the server (SQLite's is registered on each connection by the engine).
+QString postgresSortKeyFunction();
+// The md5 of that function's body, as PostgreSQL's md5(prosrc) gives it.
+QString postgresSortKeyDigest();
+// A number that changes whenever the order of the texts does: keys stored under another order are computed again.
+int orderFingerprint();
+
+} // namespace SchemaDdl

@@ -1,0 +1,282 @@
+// Bringing an account set up to the declarations: what the database holds is read from its own catalogues, compared
+// with the declarations, and only what is missing is added. A difference that adding cannot mend refuses the whole
+// step before anything is changed.
+
+#include "AccountSchema.h"
+
+#include "Database.h"
+#include "Logging.h"
+#include "SchemaDdl.h"
+#include "TextOrder.h"
+
+#include <QHash>
+#include <QSet>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace SchemaDeclaration;
+
+namespace {
+
+struct LiveColumn
+{
+    QString type;
+    bool notNull = false;
+    bool primaryKey = false;
+};
+
+// What the database holds, names in lower case.
+struct LiveSchema
+{
+    QHash<QString, QHash<QString, LiveColumn>> tables;
+    QSet<QString> indexes;
+    bool trigramInstalled = false;
+    bool trigramAvailable = false;
+    QString sortKeyFunctionDigest; // md5 of the function's body; empty when there is none
+    int orderFingerprint = 0;
+};
+
+QString lower(const QVariant &value)
+{
+    return value.toString().toLower();
+}
+
+LiveSchema readSqlite(Database &db)
+{
+    LiveSchema live;
+    const DataSet objects = db.select(u"SELECT type, name FROM sqlite_master WHERE type IN ('table', 'index')"_s);
+    for (int row = 0; row < objects.rowCount(); ++row) {
+        const QString name = lower(objects.value(row, 1));
+        if (objects.value(row, 0).toString() == u"index")
+            live.indexes.insert(name);
+        else if (!name.startsWith(u"sqlite_"))
+            live.tables.insert(name, {});
+    }
+    for (auto it = live.tables.begin(); it != live.tables.end(); ++it) {
+        const DataSet columns
+            = db.select(u"SELECT name, type, \"notnull\", pk FROM pragma_table_info(?)"_s, { it.key() });
+        for (int row = 0; row < columns.rowCount(); ++row)
+            it.value().insert(lower(columns.value(row, 0)),
+                { columns.value(row, 1).toString(), columns.value(row, 2).toInt() != 0,
+                    columns.value(row, 3).toInt() != 0 });
+    }
+    live.orderFingerprint = db.scalar(u"PRAGMA user_version"_s).toInt();
+    return live;
+}
+
+LiveSchema readPostgres(Database &db)
+{
+    LiveSchema live;
+    const DataSet columns = db.select(u"SELECT c.table_name, c.column_name, c.data_type, c.is_nullable "
+                                      "FROM information_schema.columns c JOIN information_schema.tables t "
+                                      "ON t.table_schema = c.table_schema AND t.table_name = c.table_name "
+                                      "WHERE c.table_schema = current_schema() AND t.table_type = 'BASE TABLE'"_s);
+    for (int row = 0; row < columns.rowCount(); ++row)
+        live.tables[lower(columns.value(row, 0))].insert(lower(columns.value(row, 1)),
+            { columns.value(row, 2).toString(), columns.value(row, 3).toString() == u"NO", false });
+    const DataSet keys = db.select(u"SELECT k.table_name, k.column_name FROM information_schema.table_constraints c "
+                                   "JOIN information_schema.key_column_usage k ON k.constraint_schema = "
+                                   "c.constraint_schema AND k.constraint_name = c.constraint_name "
+                                   "WHERE c.table_schema = current_schema() AND c.constraint_type = 'PRIMARY KEY'"_s);
+    for (int row = 0; row < keys.rowCount(); ++row)
+        live.tables[lower(keys.value(row, 0))][lower(keys.value(row, 1))].primaryKey = true;
+    const DataSet indexes = db.select(u"SELECT indexname FROM pg_indexes WHERE schemaname = current_schema()"_s);
+    for (int row = 0; row < indexes.rowCount(); ++row)
+        live.indexes.insert(lower(indexes.value(row, 0)));
+    live.trigramInstalled = db.scalar(u"SELECT count(*) FROM pg_extension WHERE extname = 'pg_trgm'"_s).toInt() > 0;
+    live.trigramAvailable = live.trigramInstalled
+        || db.scalar(u"SELECT count(*) FROM pg_available_extensions WHERE name = 'pg_trgm'"_s).toInt() > 0;
+    live.sortKeyFunctionDigest = db.scalar(u"SELECT md5(prosrc) FROM pg_proc "
+                                           "WHERE proname = ? AND pronamespace = current_schema()::regnamespace"_s,
+                                       { TextOrder::sortKeyFunction() })
+                                     .toString();
+    return live;
+}
+
+// What a type stores, whatever a backend calls it: differences in size or spelling are no conflict.
+QString storageClass(QString type)
+{
+    type = type.toUpper();
+    const qsizetype parenthesis = type.indexOf(u'(');
+    if (parenthesis >= 0)
+        type.truncate(parenthesis);
+    type = type.simplified();
+    static const QHash<QString, QString> classes {
+        { u"INTEGER"_s, u"integer"_s },
+        { u"INT"_s, u"integer"_s },
+        { u"SMALLINT"_s, u"integer"_s },
+        { u"BIGINT"_s, u"integer"_s },
+        { u"NUMERIC"_s, u"numeric"_s },
+        { u"DECIMAL"_s, u"numeric"_s },
+        { u"DOUBLE PRECISION"_s, u"float"_s },
+        { u"DOUBLE"_s, u"float"_s },
+        { u"REAL"_s, u"float"_s },
+        { u"FLOAT"_s, u"float"_s },
+        { u"TEXT"_s, u"text"_s },
+        { u"VARCHAR"_s, u"text"_s },
+        { u"CHARACTER VARYING"_s, u"text"_s },
+        { u"BLOB"_s, u"binary"_s },
+        { u"BYTEA"_s, u"binary"_s },
+    };
+    return classes.value(type, type.toLower());
+}
+
+class Evolution
+{
+public:
+    Evolution(Database &db, const Schema &schema) : m_db(db), m_schema(schema), m_dialect(db.dialect())
+    {
+        m_live = m_dialect == SqlDialect::SQLite ? readSqlite(db) : readPostgres(db);
+    }
+
+    QStringList run()
+    {
+        for (const Table &table : m_schema.tables)
+            planTable(table);
+        if (!m_conflicts.isEmpty())
+            throw AccountSchema::SchemaConflict(m_conflicts.join(u"; "_s));
+
+        planOrder();
+        const bool trigram = planTrigram();
+        for (const Table &table : m_schema.tables) {
+            if (m_filled.contains(QLatin1String(table.name)))
+                addStep(
+                    SchemaDdl::fillSortKeys(table), u"computed the sort keys of %1"_s.arg(QLatin1String(table.name)));
+            for (const SchemaDdl::Statement &index : SchemaDdl::indexes(table, m_dialect, trigram)) {
+                if (!m_live.indexes.contains(index.name))
+                    addStep(index.sql, u"added index %1"_s.arg(index.name));
+            }
+            for (const QString &statement : SchemaDdl::sortKeyTriggers(table, m_dialect))
+                addStep(statement);
+        }
+        for (auto view = m_schema.views.rbegin(); view != m_schema.views.rend(); ++view)
+            addStep(SchemaDdl::dropView(*view));
+        for (const View &view : m_schema.views)
+            addStep(SchemaDdl::createView(view));
+        if (m_dialect == SqlDialect::SQLite && m_live.orderFingerprint != SchemaDdl::orderFingerprint())
+            addStep(u"PRAGMA user_version = %1"_s.arg(SchemaDdl::orderFingerprint()));
+
+        for (const QString &statement : std::as_const(m_statements))
+            m_db.exec(statement);
+        return m_changes;
+    }
+
+private:
+    void addStep(const QString &statement, const QString &change = QString())
+    {
+        m_statements.append(statement);
+        if (!change.isEmpty())
+            m_changes.append(change);
+    }
+
+    void conflict(const QString &what) { m_conflicts.append(what); }
+
+    void planTable(const Table &table)
+    {
+        const QString name = QLatin1String(table.name);
+        const auto live = m_live.tables.constFind(name);
+        if (live == m_live.tables.constEnd()) {
+            addStep(SchemaDdl::createTable(table, m_dialect), u"added table %1"_s.arg(name));
+            return;
+        }
+        QStringList liveKey;
+        for (auto column = live->constBegin(); column != live->constEnd(); ++column) {
+            if (column->primaryKey)
+                liveKey.append(column.key());
+        }
+        QStringList declaredKey = SchemaDdl::primaryKey(table);
+        liveKey.sort();
+        declaredKey.sort();
+        if (liveKey != declaredKey)
+            conflict(u"table %1 is keyed by (%2), declared by (%3)"_s.arg(
+                name, liveKey.join(u", "_s), declaredKey.join(u", "_s)));
+
+        for (const Column &column : table.columns) {
+            const QString columnName = QLatin1String(column.name);
+            const auto found = live->constFind(columnName);
+            if (found == live->constEnd()) {
+                planMissingColumn(table, column);
+            } else {
+                checkColumn(name + u'.' + columnName, *found, SchemaDdl::storageType(column, m_dialect),
+                    SchemaDdl::isNotNull(table, column));
+            }
+            if (!(column.use & Ordered))
+                continue;
+            const QString key = SchemaDdl::sortKeyColumn(column);
+            const auto liveKeyColumn = live->constFind(key);
+            if (liveKeyColumn == live->constEnd()) {
+                addStep(SchemaDdl::addSortKey(table, column, m_dialect), u"added column %1.%2"_s.arg(name, key));
+                m_filled.insert(name);
+            } else {
+                checkColumn(name + u'.' + key, *liveKeyColumn, SchemaDdl::blobType(m_dialect), false);
+            }
+        }
+        if (SchemaDdl::hasSortKeys(table))
+            m_keyedTables.insert(name);
+    }
+
+    void planMissingColumn(const Table &table, const Column &column)
+    {
+        const QString qualified = QLatin1String(table.name) + u'.' + QLatin1String(column.name);
+        if (SchemaDdl::primaryKey(table).contains(QLatin1String(column.name)))
+            conflict(u"key column %1 cannot be added to a table that exists"_s.arg(qualified));
+        else if (SchemaDdl::isNotNull(table, column) && !SchemaDdl::hasDefault(column))
+            conflict(u"column %1 admits no null and has no default for the rows already there"_s.arg(qualified));
+        else
+            addStep(SchemaDdl::addColumn(table, column, m_dialect), u"added column %1"_s.arg(qualified));
+    }
+
+    void checkColumn(const QString &qualified, const LiveColumn &live, const QString &declaredType, bool notNull)
+    {
+        if (storageClass(live.type) != storageClass(declaredType))
+            conflict(u"column %1 stores %2, declared %3"_s.arg(qualified, live.type.toLower(), declaredType.toLower()));
+        // SQLite reports an integer key as admitting nulls; keys are compared as keys.
+        else if (!live.primaryKey && live.notNull != notNull)
+            conflict(u"column %1 %2 nulls, declared %3"_s.arg(
+                qualified, live.notNull ? u"refuses"_s : u"admits"_s, notNull ? u"NOT NULL"_s : u"to admit them"_s));
+    }
+
+    // Sort keys computed under another order, or by no function yet, are computed again.
+    void planOrder()
+    {
+        bool orderChanged = false;
+        if (m_dialect == SqlDialect::PostgreSQL) {
+            orderChanged = m_live.sortKeyFunctionDigest != SchemaDdl::postgresSortKeyDigest();
+            if (orderChanged)
+                addStep(SchemaDdl::postgresSortKeyFunction());
+        } else {
+            orderChanged = m_live.orderFingerprint != SchemaDdl::orderFingerprint();
+        }
+        if (orderChanged)
+            m_filled += m_keyedTables;
+    }
+
+    bool planTrigram()
+    {
+        if (m_dialect != SqlDialect::PostgreSQL || !SchemaDdl::hasSearchedColumns(m_schema))
+            return false;
+        if (!m_live.trigramAvailable) {
+            qCWarning(lcDb) << "pg_trgm is not installed on the PostgreSQL server: searches by name read every row";
+            return false;
+        }
+        if (!m_live.trigramInstalled)
+            addStep(u"CREATE EXTENSION IF NOT EXISTS pg_trgm"_s);
+        return true;
+    }
+
+    Database &m_db;
+    const Schema &m_schema;
+    SqlDialect m_dialect;
+    LiveSchema m_live;
+    QStringList m_statements;
+    QStringList m_changes;
+    QStringList m_conflicts;
+    QSet<QString> m_keyedTables; // tables that exist and have sort keys
+    QSet<QString> m_filled; // tables whose sort keys are computed
+};
+
+} // namespace
+
+QStringList AccountSchema::evolve(Database &db, const Schema &schema)
+{
+    return Evolution(db, schema).run();
+}

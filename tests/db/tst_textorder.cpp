@@ -1,0 +1,421 @@
+// One pinyin order for texts on the backend CTest chose: the database computes the same sort keys as the server,
+// keeps them through every write, pages ordered by a name come in that order and read an index, and no fragment
+// reaches a stored key.
+
+#include "AccountSchema.h"
+#include "Database.h"
+#include "Pinyin.h"
+#include "ServerFixture.h"
+#include "SqlFragmentTranslator.h"
+#include "TestRegistry.h"
+
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlField>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+QStringList texts(const DataSet &rows)
+{
+    QStringList values;
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        QStringList fields;
+        for (int field = 0; field < rows.fields().size(); ++field) {
+            const QVariant value = rows.value(row, field);
+            fields.append(value.isNull() ? u"NULL"_s : value.toString());
+        }
+        values.append(fields.join(u'|'));
+    }
+    return values;
+}
+}
+
+class TextOrderTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void sortKeysMatchTheServer_data();
+    void sortKeysMatchTheServer();
+    void keysFollowEveryWrite_data();
+    void keysFollowEveryWrite();
+    void pagesInPinyinOrder_data();
+    void pagesInPinyinOrder();
+    void orderedPagesReadAnIndex_data();
+    void orderedPagesReadAnIndex();
+    void searchesReadTrigramIndexes_data();
+    void searchesReadTrigramIndexes();
+    void sortKeysStayHidden_data();
+    void sortKeysStayHidden();
+    void starLeavesOutSortKeys();
+
+private:
+    QByteArray storedKey(const QString &table, const QString &keyColumn, int id);
+    // The rendered statement and the steps of its plan, one per line.
+    QString plan(const QString &table, const QString &fields, const QString &condition, const QString &order);
+
+    QTemporaryDir m_dir;
+    ConnectionSettings m_settings;
+    Database m_db;
+};
+
+void TextOrderTest::initTestCase()
+{
+    QString reason;
+    if (!TestBackend::available(&reason))
+        QSKIP(qPrintable(reason));
+    m_settings = TestBackend::settings(
+        u"vtorder%1"_s.arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')), m_dir.path());
+    Database::createIfMissing(m_settings);
+    m_db.open(m_settings);
+    Transaction transaction(m_db);
+    AccountSchema::create(m_db);
+    AccountSchema::seed(m_db, u"排序帐套"_s);
+    // Names whose order differs between GB18030 bytes, ICU's Chinese collation and the Unihan readings.
+    m_db.exec(u"INSERT INTO aa_staff (staffid, tablecode, name) VALUES (1, 'S1', '王五'), (2, 'S2', '李四')"_s);
+    m_db.exec(u"INSERT INTO aa_company (companyid, tablecode, name, linkman, salesmanid, customer) VALUES "
+              "(1, 'K7', '彧', NULL, 1, 1), (2, NULL, '啊', '张', 2, 0), (3, 'k2', '于', 'a', NULL, 1), "
+              "(4, 'Ｋ1', '张', '亍', 1, 1), (5, NULL, '做', NULL, NULL, 0), (6, 'K10', '亍', 'B', 2, 1), "
+              "(7, '#1', '邝', '1', 1, 1)"_s);
+    transaction.commit();
+}
+
+void TextOrderTest::cleanupTestCase()
+{
+    m_db.close();
+    if (!m_settings.database.isEmpty())
+        Database::drop(m_settings);
+}
+
+QByteArray TextOrderTest::storedKey(const QString &table, const QString &keyColumn, int id)
+{
+    // Names of the schema, not data: the key column of the table's first column.
+    const QString idColumn = AccountSchema::keyColumn(table);
+    return m_db.scalar(u"SELECT %1 FROM %2 WHERE %3 = ?"_s.arg(keyColumn, table, idColumn), { id }).toByteArray();
+}
+
+void TextOrderTest::sortKeysMatchTheServer_data()
+{
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("empty") << QString();
+    QTest::newRow("ASCII letters of both cases, digits, punctuation") << u"Haier-BCD 216 (No.3)"_s;
+    QTest::newRow("full-width letters, digits and space") << u"ＴＣＬ　２１６"_s;
+    QTest::newRow("Han characters with readings") << u"彧啊于张做亍邝长虹"_s;
+    QTest::newRow("Han character without a reading") << u"\u3402"_s;
+    QTest::newRow("Han characters beyond the BMP") << u"\U00020000\U00020BB7野家"_s;
+    QTest::newRow("Latin letters beyond ASCII") << u"Ärger Kühler ß Ǆ"_s;
+    QTest::newRow("other scripts") << u"Москва 서울 Αθήνα ١٢٣"_s;
+    QTest::newRow("symbols, private use and the last code points") << u"→€\uE000\uFFFD\U0001F600\U0010FFFD"_s;
+}
+
+void TextOrderTest::sortKeysMatchTheServer()
+{
+    QFETCH(QString, text);
+    // The database's key (PostgreSQL's function, SQLite's from UTF-8) equals the server's from UTF-16.
+    const QByteArray key = m_db.scalar(u"SELECT pinyin_sortkey(?)"_s, { text }).toByteArray();
+    QCOMPARE(key.toHex(' '), Pinyin::sortKey(text).toHex(' '));
+}
+
+void TextOrderTest::keysFollowEveryWrite_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("expectedName");
+
+    QTest::newRow("insert") << "INSERT INTO aa_department (departmentid, name) VALUES (9, '长虹售后')" << 9
+                            << "长虹售后";
+    QTest::newRow("insert with a wrong key")
+        << "INSERT INTO aa_department (departmentid, name, name_sortkey) VALUES (9, '长虹售后', NULL)" << 9
+        << "长虹售后";
+    QTest::newRow("update of the name") << "UPDATE aa_department SET name = '海信售后' WHERE departmentid = 8" << 8
+                                        << "海信售后";
+    QTest::newRow("update of the key alone")
+        << "UPDATE aa_department SET name_sortkey = NULL WHERE departmentid = 8" << 8 << "美的售后";
+    QTest::newRow("update of another column")
+        << "UPDATE aa_department SET remark = 'x' WHERE departmentid = 8" << 8 << "美的售后";
+}
+
+void TextOrderTest::keysFollowEveryWrite()
+{
+    QFETCH(QString, statement);
+    QFETCH(int, id);
+    QFETCH(QString, expectedName);
+
+    // Writes by procedures that know nothing of sort keys keep them right: the database computes them.
+    Transaction transaction(m_db); // rolled back: the rows stay as they were
+    m_db.exec(u"INSERT INTO aa_department (departmentid, name) VALUES (8, '美的售后')"_s);
+    m_db.exec(statement);
+    QCOMPARE(m_db.scalar(u"SELECT name FROM aa_department WHERE departmentid = ?"_s, { id }).toString(), expectedName);
+    QCOMPARE(storedKey(u"aa_department"_s, u"name_sortkey"_s, id).toHex(' '), Pinyin::sortKey(expectedName).toHex(' '));
+}
+
+void TextOrderTest::pagesInPinyinOrder_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("fields");
+    QTest::addColumn<QString>("order");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<QStringList>("rows");
+
+    const QStringList names { u"啊"_s, u"亍"_s, u"邝"_s, u"于"_s, u"彧"_s, u"张"_s, u"做"_s };
+    QStringList reversed = names;
+    std::reverse(reversed.begin(), reversed.end());
+    QTest::newRow("names by their readings") << "aa_company"
+                                             << "name"
+                                             << "name" << -1 << 0 << names;
+    QTest::newRow("names descending") << "aa_company a"
+                                      << "a.name"
+                                      << "a.name desc" << -1 << 0 << reversed;
+    QTest::newRow("a page of names") << "aa_company"
+                                     << "name"
+                                     << "name asc" << 3 << 2 << names.mid(2, 3);
+    QTest::newRow("codes: nulls first, then case and width folded")
+        << "aa_company"
+        << "tablecode"
+        << "tablecode" << -1 << 0
+        << QStringList { u"NULL"_s, u"NULL"_s, u"#1"_s, u"Ｋ1"_s, u"K10"_s, u"k2"_s, u"K7"_s };
+    QTest::newRow("codes descending: nulls last")
+        << "aa_company"
+        << "tablecode"
+        << "tablecode desc" << -1 << 0
+        << QStringList { u"K7"_s, u"k2"_s, u"K10"_s, u"Ｋ1"_s, u"#1"_s, u"NULL"_s, u"NULL"_s };
+    QTest::newRow("a text without a sort key")
+        << "aa_company"
+        << "linkman"
+        << "linkman" << -1 << 0 << QStringList { u"NULL"_s, u"NULL"_s, u"1"_s, u"a"_s, u"B"_s, u"亍"_s, u"张"_s };
+    QTest::newRow("names through a view") << "v_aa_company"
+                                          << "name"
+                                          << "name" << -1 << 0 << names;
+    QTest::newRow("a joined name through a view")
+        << "v_aa_company"
+        << "by_salesman"
+        << "by_salesman" << -1 << 0
+        << QStringList { u"NULL"_s, u"NULL"_s, u"李四"_s, u"李四"_s, u"王五"_s, u"王五"_s, u"王五"_s };
+    QTest::newRow("distinct names of the outer side of a join")
+        << "aa_company a left join aa_staff b on a.salesmanid=b.staffid"
+        << "distinct b.name"
+        << "b.name desc" << -1 << 0 << QStringList { u"王五"_s, u"李四"_s, u"NULL"_s };
+    QTest::newRow("distinct rows ordered by a column of a star")
+        << "aa_staff"
+        << "distinct *"
+        << "name" << -1 << 0 << QStringList { u"2|S2|李四"_s, u"1|S1|王五"_s };
+    QTest::newRow("an alias of a name") << "aa_company"
+                                        << "name as n"
+                                        << "n desc" << -1 << 0 << reversed;
+}
+
+void TextOrderTest::pagesInPinyinOrder()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, fields);
+    QFETCH(QString, order);
+    QFETCH(int, limit);
+    QFETCH(int, offset);
+    QFETCH(QStringList, rows);
+
+    const SqlFragmentTranslator translator(AccountSchema::catalog(), m_db.dialect(), Caller::server());
+    const RenderedSql sql = translator.select(table, fields, QString(), order, limit, offset);
+    QStringList actual = texts(m_db.select(sql.text, sql.bindings));
+    // The star of aa_staff holds every column: the test compares the first three.
+    for (QString &row : actual)
+        row = row.section(u'|', 0, 2);
+    QVERIFY2(actual == rows, qPrintable(actual.join(u", "_s) + u"\n"_s + sql.text));
+}
+
+QString TextOrderTest::plan(const QString &table, const QString &fields, const QString &condition, const QString &order)
+{
+    const RenderedSql sql = SqlFragmentTranslator(AccountSchema::catalog(), m_db.dialect(), Caller::server())
+                                .select(table, fields, condition, order, 30, 30);
+    if (m_db.dialect() == SqlDialect::SQLite)
+        return sql.text + u'\n' + texts(m_db.select(u"EXPLAIN QUERY PLAN "_s + sql.text, sql.bindings)).join(u'\n');
+    // PostgreSQL explains no prepared statement: the driver writes each value as the literal it would send.
+    QString text = sql.text;
+    for (const QVariant &value : sql.bindings) {
+        QSqlField field(QString(), value.metaType());
+        field.setValue(value);
+        text.replace(text.indexOf(u'?'), 1, m_db.handle().driver()->formatValue(field));
+    }
+    // On a few rows a sequential scan and a sort are cheapest; forbidding both shows whether an index serves.
+    Transaction transaction(m_db);
+    m_db.exec(u"SET LOCAL enable_seqscan = off"_s);
+    m_db.exec(u"SET LOCAL enable_sort = off"_s);
+    return text + u'\n' + texts(m_db.select(u"EXPLAIN "_s + text)).join(u'\n');
+}
+
+void TextOrderTest::orderedPagesReadAnIndex_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("fields");
+    QTest::addColumn<QString>("condition");
+    QTest::addColumn<QString>("order");
+
+    QTest::newRow("by the key") << "aa_company a"
+                                << "a.companyid, a.name"
+                                << ""
+                                << "a.companyid";
+    QTest::newRow("by the key descending") << "aa_company a"
+                                           << "a.companyid, a.name"
+                                           << ""
+                                           << "a.companyid desc";
+    QTest::newRow("by name") << "aa_company a"
+                             << "a.companyid, a.name"
+                             << ""
+                             << "a.name";
+    QTest::newRow("by name descending") << "aa_company a"
+                                        << "a.companyid, a.name"
+                                        << ""
+                                        << "a.name desc";
+    QTest::newRow("by a code that may be null") << "aa_company a"
+                                                << "a.companyid, a.tablecode"
+                                                << ""
+                                                << "a.tablecode";
+    QTest::newRow("by a code that may be null, descending") << "aa_company a"
+                                                            << "a.companyid, a.tablecode"
+                                                            << ""
+                                                            << "a.tablecode desc";
+    QTest::newRow("customers by name") << "aa_company a"
+                                       << "a.companyid, a.name"
+                                       << "a.customer=1"
+                                       << "a.name";
+    QTest::newRow("by name through a view") << "v_aa_company"
+                                            << "companyid, name, by_salesman"
+                                            << ""
+                                            << "name";
+    QTest::newRow("staff in service by name through a view") << "v_aa_staff_select1"
+                                                             << "staffid, name"
+                                                             << ""
+                                                             << "name";
+    QTest::newRow("by the key through the log view") << "v_xt_log"
+                                                     << "logid, by_op"
+                                                     << ""
+                                                     << "logid desc";
+}
+
+void TextOrderTest::orderedPagesReadAnIndex()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, fields);
+    QFETCH(QString, condition);
+    QFETCH(QString, order);
+
+    const QString steps = plan(table, fields, condition, order);
+    // No step of the plan sorts the rows: the page is read in order from an index.
+    static const QRegularExpression sorting(u"TEMP B-TREE FOR ORDER BY|\\bSort\\b"_s);
+    QVERIFY2(!sorting.match(steps).hasMatch(), qPrintable(steps));
+}
+
+void TextOrderTest::searchesReadTrigramIndexes_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("condition");
+    QTest::addColumn<QString>("index");
+
+    QTest::newRow("name") << "aa_company a"
+                          << "a.name like '%客户甲%'"
+                          << "aa_company_name_trgm";
+    QTest::newRow("name in full-width letters") << "aa_company a"
+                                                << "a.name like '%ＴＣＬ电器%'"
+                                                << "aa_company_name_trgm";
+    QTest::newRow("spell code") << "aa_company"
+                                << "namecode like 'KHJ%'"
+                                << "aa_company_namecode_trgm";
+    QTest::newRow("code") << "aa_company"
+                          << "tablecode like '%K10%'"
+                          << "aa_company_tablecode_trgm";
+    QTest::newRow("phone among other conditions") << "aa_company"
+                                                  << "customer=1 and phone like '%13800%'"
+                                                  << "aa_company_phone_trgm";
+    QTest::newRow("name through a view") << "v_aa_company"
+                                         << "name like '%客户甲%'"
+                                         << "aa_company_name_trgm";
+}
+
+void TextOrderTest::searchesReadTrigramIndexes()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, condition);
+    QFETCH(QString, index);
+
+    if (m_db.dialect() != SqlDialect::PostgreSQL)
+        QSKIP("trigram indexes are PostgreSQL's");
+    const QString steps = plan(table, u"*"_s, condition, QString());
+    QVERIFY2(steps.contains(index), qPrintable(steps));
+}
+
+void TextOrderTest::sortKeysStayHidden_data()
+{
+    QTest::addColumn<QString>("slot");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("fragment");
+
+    QTest::newRow("field list") << "fields"
+                                << "aa_company"
+                                << "companyid, name_sortkey";
+    QTest::newRow("field list of a view") << "fields"
+                                          << "v_aa_company"
+                                          << "name_sortkey";
+    QTest::newRow("condition") << "condition"
+                               << "aa_company a"
+                               << "a.name_sortkey is not null";
+    QTest::newRow("condition in a sub-select")
+        << "condition"
+        << "aa_staff a"
+        << "exists(select 1 from aa_company b where b.salesmanid=a.staffid and b.tablecode_sortkey>'')";
+    QTest::newRow("order by") << "order"
+                              << "aa_company"
+                              << "name_sortkey";
+    QTest::newRow("insert") << "insert"
+                            << "aa_department"
+                            << "departmentid,name,name_sortkey";
+    QTest::newRow("update") << "update"
+                            << "aa_department"
+                            << "name_sortkey=null";
+}
+
+void TextOrderTest::sortKeysStayHidden()
+{
+    QFETCH(QString, slot);
+    QFETCH(QString, table);
+    QFETCH(QString, fragment);
+
+    const SqlFragmentTranslator translator(AccountSchema::catalog(), m_db.dialect(), Caller::server());
+    const auto render = [&] {
+        if (slot == u"fields")
+            return translator.select(table, fragment, QString(), QString());
+        if (slot == u"condition")
+            return translator.select(table, u"*"_s, fragment, QString());
+        if (slot == u"order")
+            return translator.select(table, u"*"_s, QString(), fragment);
+        if (slot == u"insert")
+            return translator.insert(table, fragment, u"9,'x',null"_s);
+        return translator.update(table, fragment, u"departmentid=1"_s);
+    };
+    QVERIFY_THROWS_EXCEPTION(FragmentRefused, render());
+}
+
+void TextOrderTest::starLeavesOutSortKeys()
+{
+    const SqlFragmentTranslator translator(AccountSchema::catalog(), m_db.dialect(), Caller::server());
+    for (const auto &[table, fields] : { std::pair { u"aa_company"_s, u"*"_s }, { u"v_aa_company"_s, u"*"_s },
+             { u"aa_company a left join aa_staff b on a.salesmanid=b.staffid"_s, u"a.*, b.name"_s } }) {
+        const RenderedSql sql = translator.select(table, fields, QString(), QString());
+        const DataSet rows = m_db.select(sql.text, sql.bindings);
+        QStringList names;
+        for (const DataSet::Field &field : rows.fields())
+            names.append(field.name);
+        QVERIFY2(!names.join(u',').contains(u"sortkey"_s), qPrintable(names.join(u',')));
+        QVERIFY(names.contains(u"name"_s));
+    }
+}
+
+VELTRA_TEST_CLASS(TextOrderTest)
+#include "tst_textorder.moc"
