@@ -46,8 +46,8 @@ void fill(Database &db, int rows)
             "customer, useflag) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
             "SELECT i, 'KH' || i, '客户' || i, 'KH' || i, '联系人' || (i % 1000), '0731-' || (i % 100000), '长沙市' || "
             "i || '号', "
-            "(i % 500) * 1.5, '2012-08-29', i % 2, 0 FROM n"),
-        { rows });
+            "(i % 500) * CAST(? AS NUMERIC), '2012-08-29', i % 2, 0 FROM n"),
+        { rows, QVariant::fromValue(*Money::parse(u"1.5")) });
     transaction.commit();
 }
 }

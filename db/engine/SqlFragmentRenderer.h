@@ -2,6 +2,7 @@
 
 // Checks parsed fragments against the catalog and renders them for one backend.
 
+#include "Money.h"
 #include "SchemaCatalog.h"
 #include "SqlDialect.h"
 #include "SqlFragmentSyntax.h"
@@ -16,7 +17,9 @@ namespace SqlFragment {
 
 enum class ValueType { Integer, Numeric, Float, Text, Date, DateTime, Blob, Null, Boolean };
 
-// A rendered piece of SQL with the bindings of its "?" in order, and what the piece is.
+// A rendered piece of SQL with the bindings of its "?" in order, and what the piece is. A Numeric piece is exact:
+// PostgreSQL's numeric, and on SQLite integer units of 10^-4 (as amounts are stored there), so that every
+// operation on it is rendered for those units.
 struct Piece
 {
     QString sql;
@@ -25,6 +28,8 @@ struct Piece
     bool stringLiteral = false; // a bare "?" for a client's string
     bool numberLiteral = false;
     bool compound = false; // an operator expression: parenthesised as an operand
+    int scale = Money::decimals; // decimals of a Numeric value
+    QString literal; // a number literal as the fragment wrote it
 };
 
 struct Scope
@@ -81,16 +86,19 @@ private:
     Piece fromClause(const FromClause &from, Scope &scope);
     void addRelation(const TableRef &table, Scope &scope, bool allowView);
     const RelationInfo *writableTable(const TableRef &table);
-    std::vector<SelectedItem> selectItems(
-        const SelectList &list, const Scope &scope, const ExpressionRules &rules, int *columnCount);
-    Piece starItem(const Node &star, const Scope &scope, int *columnCount);
-    Piece subSelect(const Select &select, const ExpressionRules &outerRules, bool singleColumn);
+    std::vector<SelectedItem> selectItems(const SelectList &list, const Scope &scope, const ExpressionRules &rules,
+        int *columnCount, QList<ResultColumn> *columns = nullptr);
+    Piece starItem(const Node &star, const Scope &scope, int *columnCount, QList<ResultColumn> *columns);
+    // `itemType`: the type the single column is converted to (Null: as it is).
+    Piece subSelect(const Select &select, const ExpressionRules &outerRules, bool singleColumn,
+        ValueType itemType = ValueType::Null);
 
     Piece expression(const Node &node, const ExpressionRules &rules);
     Piece value(const Node &node, const ExpressionRules &rules);
     Piece predicate(const Node &node, const ExpressionRules &rules);
     Piece column(const Node &node, const ExpressionRules &rules);
     Piece arithmetic(const Node &node, const ExpressionRules &rules);
+    Piece numberOperation(const QString &op, Piece left, Piece right) const;
     Piece logical(const Node &node, const ExpressionRules &rules);
     Piece comparison(const Node &node, const ExpressionRules &rules);
     Piece like(const Node &node, const ExpressionRules &rules);
@@ -102,16 +110,21 @@ private:
     Piece dateFunction(const Node &node, const ExpressionRules &rules);
 
     Piece stringLiteral(const QString &text) const;
+    Piece numberLiteral(const Node &node) const;
+    Piece converted(Piece piece, ValueType target) const;
+    Piece boundAmount(const Piece &stringPiece) const;
+    Piece storedValue(const ColumnInfo &column, Piece value) const;
     Piece now() const;
     Piece addInterval(const Piece &date, const Piece &amount, const QString &unit, ValueType resultType) const;
     Piece datePart(const Piece &date, int start, int length) const;
     Piece textArgument(Piece piece) const;
-    void unify(const std::vector<Piece *> &pieces) const;
+    // Brings values compared with each other (or joined by isnull, case, in) to one type; returns it.
+    ValueType unify(const std::vector<Piece *> &pieces) const;
     void requireNumber(const Piece &piece, const QString &where) const;
     void requireDateLike(const Piece &piece, const QString &where) const;
     void requireText(const Piece &piece, const QString &where) const;
     QString limitClause(long long limit, long long offset) const;
-    RenderedSql finish(const Piece &piece) const;
+    RenderedSql finish(const Piece &piece, const QList<ResultColumn> &columns = {}) const;
 
     const SchemaCatalog &m_catalog;
     SqlDialect m_dialect;

@@ -37,7 +37,7 @@ ColumnType catalogType(Kind kind)
     return ColumnType::Text;
 }
 
-QString columnDefinition(const Column &column)
+QString columnDefinition(const Column &column, SqlDialect dialect)
 {
     const QString name = QLatin1String(column.name);
     QString definition;
@@ -52,7 +52,7 @@ QString columnDefinition(const Column &column)
         definition = QStringLiteral("SMALLINT NOT NULL DEFAULT 0 CHECK (%1 IN (0, 1))").arg(name);
         break;
     case Amount:
-        definition = QStringLiteral("NUMERIC(18,4)");
+        definition = SchemaDialect::amountColumn(name, dialect);
         break;
     case Float:
         definition = QStringLiteral("DOUBLE PRECISION");
@@ -71,11 +71,11 @@ QString columnDefinition(const Column &column)
     return name + u' ' + definition;
 }
 
-QStringList statementsOf(const Table &table)
+QStringList statementsOf(const Table &table, SqlDialect dialect)
 {
     QStringList lines;
     for (const Column &column : table.columns)
-        lines.append(columnDefinition(column));
+        lines.append(columnDefinition(column, dialect));
     if (table.primaryKey)
         lines.append(QStringLiteral("PRIMARY KEY (%1)").arg(QLatin1String(table.primaryKey)));
     const QString name = QLatin1String(table.name);
@@ -144,7 +144,7 @@ void AccountSchema::create(Database &db)
 {
     QStringList statements;
     for (const Table &table : schema().tables)
-        statements += statementsOf(table);
+        statements += statementsOf(table, db.dialect());
     for (const View &view : schema().views)
         statements.append(statementOf(view));
     for (const QString &statement : std::as_const(statements))

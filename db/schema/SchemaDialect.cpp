@@ -1,5 +1,7 @@
 #include "SchemaDialect.h"
 
+#include "Database.h"
+
 QString SchemaDialect::adapt(QString ddl, SqlDialect dialect)
 {
     if (dialect == SqlDialect::SQLite) {
@@ -11,4 +13,14 @@ QString SchemaDialect::adapt(QString ddl, SqlDialect dialect)
         ddl.replace(QLatin1String("BLOB_TYPE"), QLatin1String("BYTEA"));
     }
     return ddl;
+}
+
+QString SchemaDialect::amountColumn(const QString &name, SqlDialect dialect)
+{
+    if (dialect == SqlDialect::PostgreSQL)
+        return QStringLiteral("NUMERIC(18,4)");
+    // A REAL, or a text that is no number, would be taken for units; 18 digits of units are NUMERIC(18,4)'s range.
+    return QStringLiteral("%1 CHECK (%2 IS NULL OR (typeof(%2) = 'integer' AND %2 BETWEEN -999999999999999999 AND "
+                          "999999999999999999))")
+        .arg(QLatin1String(Database::sqliteAmountType), name);
 }
