@@ -78,8 +78,8 @@ void fill(Database &db, int rows)
         "c(i, code, name) AS (SELECT i, 'KH' || i, substr('王李张刘陈杨黄赵吴周徐孙马朱胡郭何高林罗', i % 20 + 1, 1) "
         "|| '客户' || i FROM n) "
         "SELECT i, code, name, 'KH' || i, '联系人' || (i % 1000), '0731-' || (i % 100000), '长沙市' || i || '号', "
-        "(i % 500) * 1.5, '2012-08-29', i % 2, 0, pinyin_sortkey(code), pinyin_sortkey(name) FROM c"_s,
-        { rows });
+        "(i % 500) * CAST(? AS NUMERIC), '2012-08-29', i % 2, 0, pinyin_sortkey(code), pinyin_sortkey(name) FROM c"_s,
+        { rows, QVariant::fromValue(*Money::parse(u"1.5")) });
     if (db.dialect() == SqlDialect::PostgreSQL)
         db.exec(u"ALTER TABLE aa_company ENABLE TRIGGER USER"_s);
     AccountSchema::evolve(db);

@@ -38,14 +38,16 @@ QString DataSet::typeName(FieldType type)
         return QStringLiteral("datetime");
     case FieldType::Blob:
         return QStringLiteral("blob");
+    case FieldType::Decimal:
+        return QStringLiteral("decimal");
     }
     return QStringLiteral("text");
 }
 
 bool DataSet::typeFromName(const QString &name, FieldType *type)
 {
-    static const FieldType all[]
-        = { FieldType::Int, FieldType::Float, FieldType::Text, FieldType::DateTime, FieldType::Blob };
+    static const FieldType all[] = { FieldType::Int, FieldType::Float, FieldType::Text, FieldType::DateTime,
+        FieldType::Blob, FieldType::Decimal };
     for (FieldType candidate : all) {
         if (typeName(candidate) == name) {
             *type = candidate;
@@ -56,11 +58,34 @@ bool DataSet::typeFromName(const QString &name, FieldType *type)
 }
 
 namespace {
-QJsonValue toJsonValue(const QVariant &value, DataSet::FieldType type)
+// A decimal is Money; a value of another type is read through its text.
+std::optional<Money> decimalOf(const QVariant &value)
+{
+    if (value.metaType() == QMetaType::fromType<Money>())
+        return value.value<Money>();
+    return Money::parse(value.toString());
+}
+
+// The wire's decimal text: an optional minus, digits, and exactly `scale` decimals after a point.
+std::optional<Money> decimalFromText(const QString &text, int scale)
+{
+    const qsizetype point = text.indexOf(u'.');
+    const qsizetype decimals = point < 0 ? 0 : text.size() - point - 1;
+    const qsizetype digitsStart = text.startsWith(u'-') ? 1 : 0;
+    if (decimals != scale || (point >= 0 && scale == 0) || point == digitsStart)
+        return std::nullopt;
+    for (qsizetype i = digitsStart; i < text.size(); ++i) {
+        if (i != point && !(text.at(i) >= u'0' && text.at(i) <= u'9'))
+            return std::nullopt;
+    }
+    return Money::parse(text);
+}
+
+QJsonValue toJsonValue(const QVariant &value, const DataSet::Field &field)
 {
     if (value.isNull() || !value.isValid())
         return QJsonValue::Null;
-    switch (type) {
+    switch (field.type) {
     case DataSet::FieldType::Int:
         return QJsonValue(value.toLongLong());
     case DataSet::FieldType::Float:
@@ -73,16 +98,20 @@ QJsonValue toJsonValue(const QVariant &value, DataSet::FieldType type)
         return value.toString();
     case DataSet::FieldType::Text:
         return value.toString();
+    case DataSet::FieldType::Decimal:
+        if (const std::optional<Money> money = decimalOf(value))
+            return money->toString(field.scale);
+        return QJsonValue::Null;
     }
     return value.toString();
 }
 
-QVariant fromJsonValue(const QJsonValue &value, DataSet::FieldType type, bool *ok)
+QVariant fromJsonValue(const QJsonValue &value, const DataSet::Field &field, bool *ok)
 {
     *ok = true;
     if (value.isNull())
         return QVariant();
-    switch (type) {
+    switch (field.type) {
     case DataSet::FieldType::Int:
         *ok = value.isDouble();
         return QVariant(qint64(value.toDouble()));
@@ -96,6 +125,11 @@ QVariant fromJsonValue(const QJsonValue &value, DataSet::FieldType type, bool *o
     case DataSet::FieldType::Text:
         *ok = value.isString();
         return QVariant(value.toString());
+    case DataSet::FieldType::Decimal: {
+        const std::optional<Money> money = decimalFromText(value.toString(), field.scale);
+        *ok = value.isString() && money.has_value();
+        return money ? QVariant::fromValue(*money) : QVariant();
+    }
     }
     return QVariant();
 }
@@ -104,14 +138,17 @@ QVariant fromJsonValue(const QJsonValue &value, DataSet::FieldType type, bool *o
 QJsonObject DataSet::toJson() const
 {
     QJsonArray fields;
-    for (const Field &field : m_fields)
-        fields.append(
-            QJsonObject { { QStringLiteral("name"), field.name }, { QStringLiteral("type"), typeName(field.type) } });
+    for (const Field &field : m_fields) {
+        QJsonObject object { { QStringLiteral("name"), field.name }, { QStringLiteral("type"), typeName(field.type) } };
+        if (field.type == FieldType::Decimal)
+            object.insert(QStringLiteral("scale"), field.scale);
+        fields.append(object);
+    }
     QJsonArray rows;
     for (const QVariantList &row : m_rows) {
         QJsonArray values;
         for (int i = 0; i < m_fields.size(); ++i)
-            values.append(toJsonValue(row.value(i), m_fields.at(i).type));
+            values.append(toJsonValue(row.value(i), m_fields.at(i)));
         rows.append(values);
     }
     return QJsonObject { { QStringLiteral("fields"), fields }, { QStringLiteral("rows"), rows } };
@@ -133,7 +170,14 @@ DataSet DataSet::fromJson(const QJsonObject &object, QString *error)
         if (!field.value(QLatin1String("name")).isString()
             || !typeFromName(field.value(QLatin1String("type")).toString(), &type))
             return fail(QStringLiteral("数据集格式错误：字段定义无效"));
-        result.addField(field.value(QLatin1String("name")).toString(), type);
+        int scale = Money::decimals;
+        if (type == FieldType::Decimal) {
+            const QJsonValue scaleValue = field.value(QLatin1String("scale"));
+            scale = scaleValue.toInt(-1);
+            if (!scaleValue.isDouble() || scale < 0 || scale > Money::decimals || scaleValue.toDouble() != scale)
+                return fail(QStringLiteral("数据集格式错误：小数字段的小数位数无效"));
+        }
+        result.addField(field.value(QLatin1String("name")).toString(), type, scale);
     }
     for (const QJsonValue &rowValue : object.value(QLatin1String("rows")).toArray()) {
         const QJsonArray row = rowValue.toArray();
@@ -143,7 +187,7 @@ DataSet DataSet::fromJson(const QJsonObject &object, QString *error)
         values.reserve(row.size());
         for (int i = 0; i < row.size(); ++i) {
             bool ok = false;
-            values.append(fromJsonValue(row.at(i), result.m_fields.at(i).type, &ok));
+            values.append(fromJsonValue(row.at(i), result.m_fields.at(i), &ok));
             if (!ok)
                 return fail(QStringLiteral("数据集格式错误：第%1列的值类型不符").arg(i + 1));
         }

@@ -1,28 +1,36 @@
 #pragma once
 
+#include "Money.h"
+
 #include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <QVariant>
 
 // A typed table of rows as it travels between server and client:
-// {"fields": [{"name": "goodsid", "type": "int"}, ...], "rows": [[1, "abc", null], ...]}.
-// Date-times travel as text "yyyy-mm-dd hh:mm:ss", blobs as base64.
+// {"fields": [{"name": "goodsid", "type": "int"}, {"name": "amt", "type": "decimal", "scale": 4}, ...],
+//  "rows": [[1, "12.5000", null], ...]}.
+// Date-times travel as text "yyyy-mm-dd hh:mm:ss", blobs as base64. Decimals are Money in memory and travel as
+// text with exactly the field's scale of decimals (0 to 4), so that no double ever holds an amount.
 class DataSet
 {
 public:
-    enum class FieldType { Int, Float, Text, DateTime, Blob };
+    enum class FieldType { Int, Float, Text, DateTime, Blob, Decimal };
     struct Field
     {
         QString name;
         FieldType type = FieldType::Text;
+        int scale = Money::decimals; // decimals of a Decimal field
     };
 
     DataSet() = default;
     explicit DataSet(QList<Field> fields) : m_fields(std::move(fields)) { }
 
     const QList<Field> &fields() const { return m_fields; }
-    void addField(const QString &name, FieldType type) { m_fields.append({ name, type }); }
+    void addField(const QString &name, FieldType type, int scale = Money::decimals)
+    {
+        m_fields.append({ name, type, scale });
+    }
     int fieldIndex(const QString &name) const; // case-insensitive, -1 when absent
 
     int rowCount() const { return int(m_rows.size()); }
@@ -33,7 +41,8 @@ public:
     bool isEmpty() const { return m_rows.isEmpty(); }
 
     QJsonObject toJson() const;
-    // Refuses a malformed object (unknown type, row of the wrong width) with a message.
+    // Refuses a malformed object (unknown type, row of the wrong width, a decimal that is not exact text of its
+    // field's scale) with a message.
     static DataSet fromJson(const QJsonObject &object, QString *error = nullptr);
 
     static QString typeName(FieldType type);

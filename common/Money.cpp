@@ -1,10 +1,11 @@
 #include "Money.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 // Divides rounding half away from zero; 128-bit intermediates keep products exact.
-std::int64_t divideRounded(__int128 numerator, __int128 denominator)
+__int128 divideRounded(__int128 numerator, __int128 denominator)
 {
     if (denominator < 0) {
         numerator = -numerator;
@@ -15,8 +16,19 @@ std::int64_t divideRounded(__int128 numerator, __int128 denominator)
     __int128 quotient = magnitude / denominator;
     if ((magnitude % denominator) * 2 >= denominator)
         ++quotient;
-    return std::int64_t(negative ? -quotient : quotient);
+    return negative ? -quotient : quotient;
 }
+
+std::optional<std::int64_t> fitting(__int128 units)
+{
+    if (units > std::numeric_limits<std::int64_t>::max() || units < -std::numeric_limits<std::int64_t>::max())
+        return std::nullopt;
+    return std::int64_t(units);
+}
+
+// A Money in a QVariant converts to its plain text, as numbers do.
+const bool textConversion
+    = QMetaType::registerConverter<Money, QString>([](const Money &money) { return money.toString(); });
 
 std::int64_t powerOfTen(int exponent)
 {
@@ -29,6 +41,9 @@ std::int64_t powerOfTen(int exponent)
 
 std::optional<Money> Money::parse(QStringView text)
 {
+    // Only ASCII digits: QChar::isDigit() also admits full-width and Arabic-Indic digits, whose code points are
+    // no digit values.
+    const auto isAsciiDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
     text = text.trimmed();
     if (text.isEmpty())
         return std::nullopt;
@@ -40,9 +55,10 @@ std::optional<Money> Money::parse(QStringView text)
     }
     __int128 whole = 0;
     int wholeDigits = 0;
-    while (pos < text.size() && text[pos].isDigit()) {
+    while (pos < text.size() && isAsciiDigit(text[pos])) {
         whole = whole * 10 + (text[pos].unicode() - u'0');
-        if (++wholeDigits > 15)
+        ++wholeDigits;
+        if (whole > std::numeric_limits<std::int64_t>::max() / scale)
             return std::nullopt;
         ++pos;
     }
@@ -50,7 +66,8 @@ std::optional<Money> Money::parse(QStringView text)
     int fractionDigits = 0;
     if (pos < text.size() && text[pos] == u'.') {
         ++pos;
-        while (pos < text.size() && text[pos].isDigit()) {
+        while (pos < text.size() && isAsciiDigit(text[pos])) {
+            // Digits past the 18th cannot move the rounding at four decimals across its half.
             if (fractionDigits < 18) {
                 fraction = fraction * 10 + (text[pos].unicode() - u'0');
                 ++fractionDigits;
@@ -65,8 +82,10 @@ std::optional<Money> Money::parse(QStringView text)
         fractionUnits *= powerOfTen(decimals - fractionDigits);
     else
         fractionUnits = divideRounded(fraction, __int128(powerOfTen(fractionDigits - decimals)));
-    const __int128 units = whole * scale + fractionUnits;
-    return fromUnits(std::int64_t(negative ? -units : units));
+    const std::optional<std::int64_t> units = fitting(whole * scale + fractionUnits);
+    if (!units)
+        return std::nullopt;
+    return fromUnits(negative ? -*units : *units);
 }
 
 Money Money::fromDouble(double value)
@@ -101,19 +120,26 @@ QString Money::toString(int fixedDecimals) const
 
 Money Money::rounded(int toDecimals) const
 {
-    toDecimals = qBound(0, toDecimals, decimals);
+    toDecimals = qBound(-14, toDecimals, decimals);
     const std::int64_t step = powerOfTen(decimals - toDecimals);
-    return fromUnits(divideRounded(m_units, step) * step);
+    return fromUnits(std::int64_t(divideRounded(m_units, step) * step));
 }
 
 Money Money::operator*(Money other) const
 {
-    return fromUnits(divideRounded(__int128(m_units) * other.m_units, scale));
+    return fromUnits(std::int64_t(divideRounded(__int128(m_units) * other.m_units, scale)));
+}
+
+std::optional<Money> Money::multipliedBy(Money other) const
+{
+    const std::optional<std::int64_t> units = fitting(divideRounded(__int128(m_units) * other.m_units, scale));
+    return units ? std::optional(fromUnits(*units)) : std::nullopt;
 }
 
 std::optional<Money> Money::dividedBy(Money divisor) const
 {
     if (divisor.m_units == 0)
         return std::nullopt;
-    return fromUnits(divideRounded(__int128(m_units) * scale, divisor.m_units));
+    const std::optional<std::int64_t> units = fitting(divideRounded(__int128(m_units) * scale, divisor.m_units));
+    return units ? std::optional(fromUnits(*units)) : std::nullopt;
 }

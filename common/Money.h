@@ -23,7 +23,8 @@ public:
         return m;
     }
     static constexpr Money fromInt(std::int64_t whole) { return fromUnits(whole * scale); }
-    // Parses "12", "-3.5", "0.12345" (rounded to four decimals), "1e3" is refused. Empty text is nothing.
+    // Parses "12", "-3.5", "0.12345" (rounded to four decimals) in ASCII digits. Nothing for empty text, "1e3",
+    // digits of other scripts and a value beyond the range of the units.
     static std::optional<Money> parse(QStringView text);
     // Rounds a double half away from zero to four decimals; only for values that arrive as doubles.
     static Money fromDouble(double value);
@@ -35,6 +36,7 @@ public:
     // Text with exactly the given number of decimals (0..4), rounded half away from zero.
     QString toString(int fixedDecimals) const;
 
+    // Rounded to the given decimals; from -14 (hundreds of trillions) to 4, as SQL's round() takes them.
     Money rounded(int toDecimals) const;
     Money operator-() const { return fromUnits(-m_units); }
     Money operator+(Money other) const { return fromUnits(m_units + other.m_units); }
@@ -51,7 +53,9 @@ public:
     }
     // Product of two amounts (price x quantity), rounded to four decimals.
     Money operator*(Money other) const;
-    // Quotient rounded to four decimals; division by zero gives nothing.
+    // The same product; nothing when it does not fit.
+    std::optional<Money> multipliedBy(Money other) const;
+    // Quotient rounded to four decimals; division by zero and a quotient that does not fit give nothing.
     std::optional<Money> dividedBy(Money divisor) const;
 
     constexpr auto operator<=>(const Money &) const = default;

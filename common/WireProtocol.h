@@ -12,7 +12,7 @@
 //   request: {"id": n, "method": "TServerMethods1.AA_GetDataSet", "params": [...]}
 //   reply:   {"id": n, "result": R} or {"id": n, "error": "text"}
 // The provider "MyDSP" is asked with {"id": n, "method": "MyDSP", "params": []} and answers the
-// session's primed rows as a data set.
+// session's primed rows as a data set (DataSet.h: typed fields, amounts as exact decimal text).
 namespace Wire {
 inline constexpr quint16 defaultPort = 8003;
 inline constexpr qint64 defaultMaxFrameSize = 64LL * 1024 * 1024;

@@ -198,20 +198,16 @@ QSqlQuery Database::exec(const QString &sql, const QVariantList &bindings)
         throw DatabaseError(QStringLiteral("数据库未连接"), DatabaseError::Kind::Connection);
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    query.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+    // PostgreSQL's numeric arrives as its text, never through a double.
+    query.setNumericalPrecisionPolicy(QSql::HighPrecision);
     bool ok;
     if (bindings.isEmpty()) {
         ok = query.exec(sql);
     } else {
         ok = query.prepare(sql);
         if (ok) {
-            // A text is bound as text even when empty; only an invalid QVariant stands for NULL.
-            for (const QVariant &value : bindings) {
-                if (value.metaType().id() == QMetaType::QString && value.toString().isNull())
-                    query.addBindValue(QStringLiteral(""));
-                else
-                    query.addBindValue(value);
-            }
+            for (const QVariant &value : bindings)
+                query.addBindValue(boundValue(value, dialect()));
             ok = query.exec();
         }
     }
@@ -222,10 +218,10 @@ QSqlQuery Database::exec(const QString &sql, const QVariantList &bindings)
     return query;
 }
 
-DataSet Database::select(const QString &sql, const QVariantList &bindings)
+DataSet Database::select(const QString &sql, const QVariantList &bindings, const QList<ResultColumn> &columns)
 {
     QSqlQuery query = exec(sql, bindings);
-    return toDataSet(query);
+    return toDataSet(query, dialect(), columns);
 }
 
 QVariant Database::scalar(const QString &sql, const QVariantList &bindings)
@@ -275,45 +271,107 @@ void Database::rollback()
         QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
 }
 
-DataSet Database::toDataSet(QSqlQuery &query)
+QVariant Database::boundValue(const QVariant &value, SqlDialect dialect)
+{
+    // A text is bound as text even when empty; only an invalid QVariant stands for NULL.
+    if (value.metaType().id() == QMetaType::QString && value.toString().isNull())
+        return QStringLiteral("");
+    if (value.metaType() != QMetaType::fromType<Money>())
+        return value;
+    const Money money = value.value<Money>();
+    if (dialect == SqlDialect::SQLite)
+        return QVariant(qint64(money.units()));
+    return money.toString(Money::decimals);
+}
+
+namespace {
+// PostgreSQL's type OID of numeric.
+constexpr int numericTypeId = 1700;
+
+DataSet::FieldType fieldType(const QSqlField &field)
+{
+    switch (field.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Bool:
+        return DataSet::FieldType::Int;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return DataSet::FieldType::Float;
+    case QMetaType::QByteArray:
+        return DataSet::FieldType::Blob;
+    case QMetaType::QDateTime:
+    case QMetaType::QDate:
+        return DataSet::FieldType::DateTime;
+    default:
+        return DataSet::FieldType::Text;
+    }
+}
+
+// A decimal column the backend recognises without being told: PostgreSQL's numeric at its declared scale (at
+// most four decimals are kept), SQLite's amount columns read directly.
+std::optional<ResultColumn> backendDecimal(
+    const QSqlQuery &query, const QSqlField &field, int column, SqlDialect dialect)
+{
+    if (dialect == SqlDialect::PostgreSQL) {
+        if (field.typeID() != numericTypeId)
+            return std::nullopt;
+        const int scale = field.precision();
+        return ResultColumn::amount(scale >= 0 && scale <= Money::decimals ? scale : Money::decimals);
+    }
+    if (SqliteExtensions::declaredType(query, column).compare(Database::sqliteAmountType, Qt::CaseInsensitive) == 0)
+        return ResultColumn::amount();
+    return std::nullopt;
+}
+
+// An amount as the backend stores it: integer units on SQLite, decimal text on PostgreSQL.
+std::optional<Money> storedAmount(const QVariant &value, SqlDialect dialect)
+{
+    if (dialect == SqlDialect::SQLite) {
+        if (value.typeId() != QMetaType::LongLong && value.typeId() != QMetaType::Int)
+            return std::nullopt;
+        return Money::fromUnits(value.toLongLong());
+    }
+    return Money::parse(value.toString());
+}
+}
+
+DataSet Database::toDataSet(QSqlQuery &query, SqlDialect dialect, const QList<ResultColumn> &columns)
 {
     DataSet result;
     const QSqlRecord record = query.record();
-    for (int i = 0; i < record.count(); ++i) {
+    const int columnCount = record.count();
+    for (int i = 0; i < columnCount; ++i) {
         const QSqlField field = record.field(i);
-        DataSet::FieldType type = DataSet::FieldType::Text;
-        switch (field.metaType().id()) {
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Bool:
-            type = DataSet::FieldType::Int;
-            break;
-        case QMetaType::Double:
-        case QMetaType::Float:
-            type = DataSet::FieldType::Float;
-            break;
-        case QMetaType::QByteArray:
-            type = DataSet::FieldType::Blob;
-            break;
-        case QMetaType::QDateTime:
-        case QMetaType::QDate:
-            type = DataSet::FieldType::DateTime;
-            break;
-        default:
-            break;
-        }
-        result.addField(field.name(), type);
+        std::optional<ResultColumn> decimal;
+        if (columns.value(i).decimal)
+            decimal = columns.at(i);
+        else
+            decimal = backendDecimal(query, field, i, dialect);
+        if (decimal)
+            result.addField(field.name(), DataSet::FieldType::Decimal, decimal->scale);
+        else
+            result.addField(field.name(), fieldType(field));
     }
-    const int columns = record.count();
     while (query.next()) {
         QVariantList row;
-        row.reserve(columns);
-        for (int i = 0; i < columns; ++i)
-            row.append(query.value(i));
+        row.reserve(columnCount);
+        for (int i = 0; i < columnCount; ++i) {
+            const DataSet::Field &field = result.fields().at(i);
+            QVariant value = query.value(i);
+            if (field.type == DataSet::FieldType::Decimal && !value.isNull()) {
+                const std::optional<Money> amount = storedAmount(value, dialect);
+                if (!amount)
+                    throw DatabaseError(
+                        QStringLiteral("结果列 %1 的值 %2 不是精确的金额").arg(field.name, value.toString().left(40)));
+                value = QVariant::fromValue(amount->rounded(field.scale));
+            }
+            row.append(std::move(value));
+        }
         result.appendRow(std::move(row));
     }
     return result;

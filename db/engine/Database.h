@@ -2,6 +2,7 @@
 
 #include "DataSet.h"
 #include "MessageError.h"
+#include "Money.h"
 #include "SqlDialect.h"
 
 #include <QSqlDatabase>
@@ -50,6 +51,17 @@ private:
     Kind m_kind;
 };
 
+// What the author of a statement knows of one of its result columns. SQLite holds amounts as integers and cannot
+// tell a computed amount from a count, so the author marks the amounts; other columns are typed as the backend
+// reports them (PostgreSQL's numeric and SQLite's amount columns read directly are decimals by themselves).
+struct ResultColumn
+{
+    bool decimal = false;
+    int scale = Money::decimals;
+
+    static ResultColumn amount(int scale = Money::decimals) { return { true, scale }; }
+};
+
 // One connection, used only by the thread that opened it (Qt SQL connections are per thread).
 // Write transactions on SQLite begin IMMEDIATE so that two writers never deadlock on upgrade.
 class Database
@@ -70,10 +82,13 @@ public:
     SqlDialect dialect() const { return m_settings.dialect; }
     QSqlDatabase handle() const;
 
-    // Runs one statement with positional bindings ("?"); throws DatabaseError.
+    // Runs one statement with positional bindings ("?"); throws DatabaseError. A Money binding is stored exactly
+    // (boundValue()).
     QSqlQuery exec(const QString &sql, const QVariantList &bindings = {});
-    // Runs a query and materialises its rows.
-    DataSet select(const QString &sql, const QVariantList &bindings = {});
+    // Runs a query and materialises its rows; `columns` marks result columns by position (see ResultColumn).
+    // Decimals arrive as Money; a value that is no exact amount throws DatabaseError.
+    DataSet select(const QString &sql, const QVariantList &bindings = {}, const QList<ResultColumn> &columns = {});
+    // The first value of the first row as the backend gives it: not for amounts, which select() reads.
     QVariant scalar(const QString &sql, const QVariantList &bindings = {});
     // Runs a script of several statements separated by ";" (schema scripts; no bindings).
     void execScript(const QString &script);
@@ -90,7 +105,15 @@ public:
     // Removes a database (a SQLite file with its journal files); throws DatabaseError.
     static void drop(const ConnectionSettings &settings);
 
-    static DataSet toDataSet(QSqlQuery &query);
+    static DataSet toDataSet(QSqlQuery &query, SqlDialect dialect, const QList<ResultColumn> &columns = {});
+
+    // How amounts are stored, decided here alone: PostgreSQL's NUMERIC(18,4); on SQLite, which has no exact
+    // decimal type and whose REAL cannot hold 12345678901234.5678, integer units of 10^-4 (Money::units()) in a
+    // column whose declared type is sqliteAmountType (numeric affinity, recognised by the reader).
+    static constexpr const char *sqliteAmountType = "MONEY";
+    // A value as it is bound on the backend: Money as its units on SQLite and as its decimal text on PostgreSQL,
+    // a text as text even when empty (only an invalid QVariant is NULL), any other value as it is.
+    static QVariant boundValue(const QVariant &value, SqlDialect dialect);
 
 private:
     static void applySettings(QSqlDatabase &db, const ConnectionSettings &settings);

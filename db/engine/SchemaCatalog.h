@@ -83,7 +83,8 @@ public:
     std::optional<ColumnType> columnType(const QString &relationName, const QString &columnName) const;
     QStringList relationNames() const;
 
-    // Functions of the schema that fragments may call with a "dbo." prefix, with their result type.
+    // Functions of the schema that fragments may call with a "dbo." prefix, with their result type. One whose
+    // result is Numeric answers amounts as they are stored: integer units of 10^-4 on SQLite.
     void addFunction(const QString &name, ColumnType resultType);
     std::optional<ColumnType> functionType(const QString &name) const;
 

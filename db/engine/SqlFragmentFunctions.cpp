@@ -1,5 +1,6 @@
 #include "SqlFragmentFunctions.h"
 
+#include "Money.h"
 #include "SqliteExtensions.h"
 
 #include <QList>
@@ -7,7 +8,10 @@
 
 #include <sqlite3.h>
 
+#include <cmath>
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace {
 QList<uint> folded(const QString &text)
@@ -73,6 +77,158 @@ void ilike(sqlite3_context *context, int, sqlite3_value **arguments)
     }
     sqlite3_result_int(context, matchFolded(folded(argumentText(arguments[0])), *pattern));
 }
+
+// ---- amounts as units ----
+
+bool isNull(sqlite3_value *value)
+{
+    return sqlite3_value_type(value) == SQLITE_NULL;
+}
+
+// The units of an argument that must hold an amount already; reports the failure on the context otherwise.
+std::optional<Money> unitsArgument(sqlite3_context *context, sqlite3_value *value)
+{
+    if (sqlite3_value_type(value) != SQLITE_INTEGER) {
+        sqlite3_result_error(context, "an amount is not an exact number", -1);
+        return std::nullopt;
+    }
+    return Money::fromUnits(sqlite3_value_int64(value));
+}
+
+void resultMoney(sqlite3_context *context, std::optional<Money> money, const char *failure)
+{
+    if (money)
+        sqlite3_result_int64(context, money->units());
+    else
+        sqlite3_result_error(context, failure, -1);
+}
+
+void toMoney(sqlite3_context *context, int, sqlite3_value **arguments)
+{
+    sqlite3_value *value = arguments[0];
+    switch (sqlite3_value_type(value)) {
+    case SQLITE_NULL:
+        sqlite3_result_null(context);
+        return;
+    case SQLITE_INTEGER: {
+        qint64 units = 0;
+        if (__builtin_mul_overflow(sqlite3_value_int64(value), Money::scale, &units))
+            sqlite3_result_error(context, "number out of range for an amount", -1);
+        else
+            sqlite3_result_int64(context, units);
+        return;
+    }
+    case SQLITE_FLOAT: {
+        const double number = sqlite3_value_double(value);
+        // Inside the range of the units; NaN fails the comparison as well.
+        if (!(std::abs(number) < 9.2e14)) {
+            sqlite3_result_error(context, "number out of range for an amount", -1);
+            return;
+        }
+        sqlite3_result_int64(context, Money::fromDouble(number).units());
+        return;
+    }
+    default: {
+        const QString text = argumentText(value);
+        const std::optional<Money> money = Money::parse(text);
+        if (!money) {
+            const QByteArray message = QStringLiteral("\"%1\" is not a number").arg(text.left(40)).toUtf8();
+            sqlite3_result_error(context, message.constData(), int(message.size()));
+            return;
+        }
+        sqlite3_result_int64(context, money->units());
+    }
+    }
+}
+
+void moneyText(sqlite3_context *context, int, sqlite3_value **arguments)
+{
+    if (isNull(arguments[0])) {
+        sqlite3_result_null(context);
+        return;
+    }
+    if (const std::optional<Money> money = unitsArgument(context, arguments[0])) {
+        const QByteArray text = money->toString(sqlite3_value_int(arguments[1])).toUtf8();
+        sqlite3_result_text(context, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+    }
+}
+
+// The two amounts of an operation; nothing when there are none, with the result already set (null for a null
+// argument, the failure for one that is no amount).
+std::optional<std::pair<Money, Money>> twoAmounts(sqlite3_context *context, sqlite3_value **arguments)
+{
+    if (isNull(arguments[0]) || isNull(arguments[1])) {
+        sqlite3_result_null(context);
+        return std::nullopt;
+    }
+    const std::optional<Money> a = unitsArgument(context, arguments[0]);
+    const std::optional<Money> b = a ? unitsArgument(context, arguments[1]) : std::nullopt;
+    if (!b)
+        return std::nullopt;
+    return std::pair(*a, *b);
+}
+
+void moneyMultiply(sqlite3_context *context, int, sqlite3_value **arguments)
+{
+    if (const auto amounts = twoAmounts(context, arguments))
+        resultMoney(context, amounts->first.multipliedBy(amounts->second), "amount out of range");
+}
+
+void moneyDivide(sqlite3_context *context, int, sqlite3_value **arguments)
+{
+    const auto amounts = twoAmounts(context, arguments);
+    if (!amounts)
+        return;
+    // As SQLite's own "/": division by zero is null.
+    if (amounts->second.units() == 0)
+        sqlite3_result_null(context);
+    else
+        resultMoney(context, amounts->first.dividedBy(amounts->second), "amount out of range");
+}
+
+void moneyRound(sqlite3_context *context, int, sqlite3_value **arguments)
+{
+    if (isNull(arguments[0]) || isNull(arguments[1])) {
+        sqlite3_result_null(context);
+        return;
+    }
+    if (const std::optional<Money> money = unitsArgument(context, arguments[0]))
+        sqlite3_result_int64(context, money->rounded(sqlite3_value_int(arguments[1])).units());
+}
+
+struct AverageState
+{
+    qint64 sum;
+    qint64 count;
+    bool failed;
+};
+
+void averageStep(sqlite3_context *context, int, sqlite3_value **arguments)
+{
+    auto *state = static_cast<AverageState *>(sqlite3_aggregate_context(context, sizeof(AverageState)));
+    if (!state || state->failed || isNull(arguments[0]))
+        return;
+    const std::optional<Money> money = unitsArgument(context, arguments[0]);
+    if (!money || __builtin_add_overflow(state->sum, money->units(), &state->sum)) {
+        if (money)
+            sqlite3_result_error(context, "amount out of range", -1);
+        state->failed = true;
+        return;
+    }
+    ++state->count;
+}
+
+void averageFinal(sqlite3_context *context)
+{
+    auto *state = static_cast<AverageState *>(sqlite3_aggregate_context(context, 0));
+    if (state && state->failed)
+        return;
+    if (!state || state->count == 0) {
+        sqlite3_result_null(context);
+        return;
+    }
+    resultMoney(context, Money::fromUnits(state->sum).dividedBy(Money::fromInt(state->count)), "amount out of range");
+}
 } // namespace
 
 bool SqlFragmentFunctions::likeMatches(const QString &value, const QString &pattern)
@@ -85,7 +241,28 @@ bool SqlFragmentFunctions::installSqlite(const QSqlDatabase &db)
     sqlite3 *connection = SqliteExtensions::nativeHandle(db);
     if (!connection)
         return false;
+    struct Function
+    {
+        const char *name;
+        int arguments;
+        void (*call)(sqlite3_context *, int, sqlite3_value **);
+    };
+    const Function functions[] = {
+        { "ilike", 2, ilike },
+        { "to_money", 1, toMoney },
+        { "money_text", 2, moneyText },
+        { "money_mul", 2, moneyMultiply },
+        { "money_div", 2, moneyDivide },
+        { "money_round", 2, moneyRound },
+    };
+    constexpr int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    for (const Function &function : functions) {
+        if (sqlite3_create_function_v2(
+                connection, function.name, function.arguments, flags, nullptr, function.call, nullptr, nullptr, nullptr)
+            != SQLITE_OK)
+            return false;
+    }
     return sqlite3_create_function_v2(
-               connection, "ilike", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, ilike, nullptr, nullptr, nullptr)
+               connection, "money_avg", 1, flags, nullptr, nullptr, averageStep, averageFinal, nullptr)
         == SQLITE_OK;
 }

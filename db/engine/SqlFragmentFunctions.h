@@ -4,10 +4,20 @@
 #include <QString>
 
 // SQL functions that translated fragments call on SQLite, registered on every connection.
+//
+// ilike(value, pattern): LIKE with "%" and "_", ignoring case and full/half width as SQL Server's Chinese
+// collation did (SQLite's own LIKE folds ASCII letters only).
+//
+// Amounts are integer units of 10^-4 on SQLite (Database::sqliteAmountType), and SQL has no exact operation for
+// what the units need beyond + - and comparisons; these compute in Money, rounding half away from zero, and fail
+// the statement on a value that is no exact amount or a result out of range:
+//   to_money(x)            a number or a number's text as units
+//   money_text(u, scale)   the decimal text of units with `scale` decimals ("12.5000")
+//   money_mul(u, v)        product, money_div(u, v) quotient (null when v is 0)
+//   money_round(u, d)      rounded to d decimals (d < 0: tens, hundreds...)
+//   money_avg(u)           the average of the units of a group (an aggregate)
 namespace SqlFragmentFunctions {
-// ilike(value, pattern): LIKE with "%" and "_", ignoring case and full/half width as SQL Server's
-// Chinese collation did (SQLite's own LIKE folds ASCII letters only). Returns false when the
-// connection is not an open SQLite connection.
+// Returns false when the connection is not an open SQLite connection.
 bool installSqlite(const QSqlDatabase &db);
 
 // The matching rule itself, for the function and its tests.

@@ -116,13 +116,21 @@ const QSet<QString> &outputReservedWords()
 }
 
 // Joins pieces into a pattern: "{0}".."{9}" stand for the parts, whose text and bindings are
-// taken in the order they appear, so a part used twice binds its values twice.
+// taken in the order they appear, so a part used twice binds its values twice. An exact result
+// keeps the most decimals of its exact parts.
 Piece compose(const QString &pattern, std::initializer_list<const Piece *> parts, ValueType type, bool compound = false)
 {
     Piece result;
     result.type = type;
     result.compound = compound;
     const std::vector<const Piece *> list(parts);
+    int scale = -1;
+    for (const Piece *part : list) {
+        if (part->type == ValueType::Numeric)
+            scale = qMax(scale, part->scale);
+    }
+    if (scale >= 0)
+        result.scale = scale;
     const qsizetype n = pattern.size();
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = pattern.at(i);
@@ -174,6 +182,15 @@ public:
 private:
     int &m_depth;
 };
+
+// Decimals a number's text shows, as far as an amount keeps them.
+int decimalsOf(const QString &number)
+{
+    const qsizetype point = number.indexOf(u'.');
+    return point < 0 ? 0 : int(qMin<qsizetype>(number.size() - point - 1, Money::decimals));
+}
+
+const QString unitsPerWhole = QString::number(Money::scale);
 
 enum class DateUnit { Day, Month, Year };
 
@@ -270,14 +287,14 @@ QString Renderer::sqlType(const char *sqlite, const char *postgres) const
     return QString::fromLatin1(m_dialect == SqlDialect::SQLite ? sqlite : postgres);
 }
 
-RenderedSql Renderer::finish(const Piece &piece) const
+RenderedSql Renderer::finish(const Piece &piece, const QList<ResultColumn> &columns) const
 {
     // Every word of the text comes from the renderer; this only guards against a renderer fault.
     if (piece.sql.contains(QLatin1String("--")) || piece.sql.contains(QLatin1String("/*"))
         || piece.sql.contains(QLatin1Char(';'))) {
         throw FragmentRefused(QStringLiteral("%1: the rendered statement failed its final check").arg(m_slot));
     }
-    return { piece.sql, piece.bindings };
+    return { piece.sql, piece.bindings, columns };
 }
 
 // ---- statements ----
@@ -291,7 +308,8 @@ RenderedSql Renderer::select(const FromClause &from, const SelectList &list, con
 
     m_slot = QStringLiteral("field list");
     int columnCount = 0;
-    std::vector<SelectedItem> items = selectItems(list, scope, { &scope, false, true }, &columnCount);
+    QList<ResultColumn> columns;
+    std::vector<SelectedItem> items = selectItems(list, scope, { &scope, false, true }, &columnCount, &columns);
 
     Piece wherePiece;
     if (where) {
@@ -388,7 +406,7 @@ RenderedSql Renderer::select(const FromClause &from, const SelectList &list, con
         effectiveLimit = effectiveLimit < 0 ? remaining : std::min(effectiveLimit, remaining);
     }
     statement.sql += limitClause(effectiveLimit, effectiveOffset);
-    return finish(statement);
+    return finish(statement, columns);
 }
 
 RenderedSql Renderer::count(const FromClause &from, const Node *where)
@@ -442,12 +460,17 @@ const RelationInfo *Renderer::writableTable(
     return relation;
 }
 
-// A ticked box arrives as -1 or 1 (or as text); a flag column stores every non-zero value as 1.
-static Piece storedValue(const ColumnInfo &column, const Piece &value)
+// A value as its column stores it. A ticked box arrives as -1 or 1 (or as text); a flag column stores every
+// non-zero value as 1. An amount is stored exactly (a client's string parsed here), and an exact value written
+// to a column of another type is converted as SQL Server converted it.
+Piece Renderer::storedValue(const ColumnInfo &column, Piece value) const
 {
-    if (!column.flag)
-        return value;
-    return compose(QStringLiteral("CAST(CAST({0} AS INTEGER) <> 0 AS INTEGER)"), { &value }, ValueType::Integer);
+    if (column.flag)
+        return compose(QStringLiteral("CAST(CAST({0} AS INTEGER) <> 0 AS INTEGER)"), { &value }, ValueType::Integer);
+    const ValueType target = valueType(column.type);
+    if (target == ValueType::Numeric || (value.type == ValueType::Numeric && target != ValueType::Blob))
+        return converted(value, isTextual(target) ? ValueType::Text : target);
+    return value;
 }
 
 RenderedSql Renderer::insert(const TableRef &table, const std::vector<ColumnName> &columns,
@@ -586,7 +609,7 @@ Piece Renderer::fromClause(const FromClause &from, Scope &scope)
     return result;
 }
 
-Piece Renderer::starItem(const Node &star, const Scope &scope, int *columnCount)
+Piece Renderer::starItem(const Node &star, const Scope &scope, int *columnCount, QList<ResultColumn> *columns)
 {
     std::vector<const Scope::Entry *> entries;
     for (const Scope::Entry &entry : scope.entries) {
@@ -595,32 +618,27 @@ Piece Renderer::starItem(const Node &star, const Scope &scope, int *columnCount)
     }
     if (entries.empty())
         refuse(QStringLiteral("unknown table or alias \"%1\"").arg(star.qualifier));
-    bool listed = false;
+    // "*" is always written out: it never returns a password column nor a stored sort key, and the reader's
+    // column types follow the catalog's order, which an evolved table's physical order may not.
     QStringList expanded;
     for (const Scope::Entry *entry : entries) {
-        listed = listed || entry->relation->hasSortKeys();
         for (const ColumnInfo &info : entry->relation->columns) {
-            if (isSecretColumn(info.name)) {
-                listed = true;
+            if (isSecretColumn(info.name))
                 continue;
-            }
             expanded << identifier(entry->qualifier) + QLatin1Char('.') + identifier(info.name);
+            if (columns)
+                columns->append({ info.type == ColumnType::Numeric, Money::decimals });
         }
     }
     *columnCount += int(expanded.size());
     Piece piece;
     piece.type = ValueType::Null;
-    if (listed) {
-        // "*" never returns a password column nor a stored sort key: list the others instead.
-        piece.sql = expanded.join(QStringLiteral(", "));
-    } else {
-        piece.sql = star.qualifier.isEmpty() ? QStringLiteral("*") : identifier(star.qualifier) + QStringLiteral(".*");
-    }
+    piece.sql = expanded.join(QStringLiteral(", "));
     return piece;
 }
 
-std::vector<Renderer::SelectedItem> Renderer::selectItems(
-    const SelectList &list, const Scope &scope, const ExpressionRules &rules, int *columnCount)
+std::vector<Renderer::SelectedItem> Renderer::selectItems(const SelectList &list, const Scope &scope,
+    const ExpressionRules &rules, int *columnCount, QList<ResultColumn> *columns)
 {
     std::vector<SelectedItem> items;
     for (const SelectItem &item : list.items) {
@@ -628,7 +646,7 @@ std::vector<Renderer::SelectedItem> Renderer::selectItems(
         if (item.expression->kind == NodeKind::Star) {
             selected.star = true;
             selected.starQualifier = item.expression->qualifier;
-            selected.piece = starItem(*item.expression, scope, columnCount);
+            selected.piece = starItem(*item.expression, scope, columnCount, columns);
         } else {
             selected.piece = value(*item.expression, rules);
             if (selected.piece.stringLiteral || selected.piece.type == ValueType::Null)
@@ -639,13 +657,16 @@ std::vector<Renderer::SelectedItem> Renderer::selectItems(
                 selected.source = resolveColumn(*item.expression, rules);
             }
             *columnCount += 1;
+            if (columns)
+                columns->append({ selected.piece.type == ValueType::Numeric, selected.piece.scale });
         }
         items.push_back(std::move(selected));
     }
     return items;
 }
 
-Piece Renderer::subSelect(const Select &select, const ExpressionRules &outerRules, bool singleColumn)
+Piece Renderer::subSelect(
+    const Select &select, const ExpressionRules &outerRules, bool singleColumn, ValueType itemType)
 {
     if (!outerRules.subqueries)
         refuse(QStringLiteral("sub-selects are allowed only in conditions"));
@@ -658,7 +679,7 @@ Piece Renderer::subSelect(const Select &select, const ExpressionRules &outerRule
         refuse(QStringLiteral("this sub-select must return exactly one column"));
     std::vector<Piece> itemPieces;
     for (const SelectedItem &selected : items)
-        itemPieces.push_back(selected.piece);
+        itemPieces.push_back(itemType == ValueType::Null ? selected.piece : converted(selected.piece, itemType));
     Piece statement = join(itemPieces, QStringLiteral(", "));
     statement.sql.prepend(select.list.distinct ? QStringLiteral("SELECT DISTINCT ") : QStringLiteral("SELECT "));
     statement = compose(QStringLiteral("{0} FROM {1}"), { &statement, &fromPiece }, ValueType::Null);
@@ -666,7 +687,8 @@ Piece Renderer::subSelect(const Select &select, const ExpressionRules &outerRule
         const Piece wherePiece = predicate(*select.where, { &scope, true, false });
         statement = compose(QStringLiteral("{0} WHERE {1}"), { &statement, &wherePiece }, ValueType::Null);
     }
-    statement.type = items.front().star ? ValueType::Null : items.front().piece.type;
+    statement.type = items.front().star ? ValueType::Null : itemPieces.front().type;
+    statement.scale = itemPieces.front().scale;
     return statement;
 }
 
@@ -700,6 +722,96 @@ Piece Renderer::stringLiteral(const QString &text) const
     return piece;
 }
 
+Piece Renderer::numberLiteral(const Node &node) const
+{
+    Piece piece;
+    piece.sql = node.text;
+    piece.literal = node.text;
+    piece.numberLiteral = true;
+    piece.type = ValueType::Integer;
+    if (node.text.contains(QLatin1Char('.'))) {
+        // A number with a point is exact, kept to the four decimals of an amount on both backends.
+        const std::optional<Money> money = Money::parse(node.text);
+        if (!money)
+            refuse(QStringLiteral("the number %1 is out of range (position %2)").arg(node.text).arg(node.position + 1));
+        piece.type = ValueType::Numeric;
+        piece.scale = decimalsOf(node.text);
+        piece.sql = m_dialect == SqlDialect::SQLite ? QString::number(money->units()) : money->toString(piece.scale);
+    }
+    return piece;
+}
+
+// A value in the representation of another number type, or text; on SQLite the units of an exact value are
+// the point. PostgreSQL converts numbers by itself, but for truncating as SQL Server did. Literals are
+// converted here, alike on both backends.
+Piece Renderer::converted(Piece piece, ValueType target) const
+{
+    if (piece.stringLiteral && target == ValueType::Numeric)
+        return boundAmount(piece);
+    if (piece.type == target || piece.type == ValueType::Null)
+        return piece;
+    if (target == ValueType::Text)
+        return textArgument(piece);
+    Piece result;
+    result.type = target;
+    if (piece.numberLiteral && (target == ValueType::Numeric || piece.type == ValueType::Numeric)) {
+        const std::optional<Money> money = Money::parse(piece.literal);
+        if (!money)
+            refuse(QStringLiteral("the number %1 is out of range for an amount").arg(piece.literal));
+        result.numberLiteral = true;
+        result.literal = piece.literal;
+        if (target == ValueType::Numeric) {
+            result.sql = m_dialect == SqlDialect::SQLite ? QString::number(money->units()) : piece.literal;
+            result.scale = 0;
+        } else if (target == ValueType::Float) {
+            result.sql = piece.literal;
+        } else {
+            result.sql = QString::number(money->units() / Money::scale);
+            result.literal = result.sql;
+        }
+        return result;
+    }
+    if (m_dialect == SqlDialect::PostgreSQL) {
+        // SQL Server truncates a fraction when converting to int; PostgreSQL would round.
+        if (target == ValueType::Integer && piece.type == ValueType::Numeric)
+            return compose(QStringLiteral("CAST(trunc({0}) AS integer)"), { &piece }, target);
+        if (target == ValueType::Numeric && !isNumber(piece.type))
+            return compose(QStringLiteral("CAST({0} AS numeric)"), { &piece }, target);
+        return piece;
+    }
+    if (target == ValueType::Numeric) {
+        if (piece.type == ValueType::Integer) {
+            const Piece whole = operand(piece);
+            result = compose(QStringLiteral("{0} * ") + unitsPerWhole, { &whole }, target, true);
+            result.scale = 0;
+            return result;
+        }
+        return compose(QStringLiteral("to_money({0})"), { &piece }, target);
+    }
+    if (piece.type != ValueType::Numeric)
+        return piece;
+    const Piece units = operand(piece);
+    // SQLite's integer division truncates, as SQL Server's conversion to int does.
+    if (target == ValueType::Float)
+        return compose(QStringLiteral("{0} / %1.0").arg(unitsPerWhole), { &units }, target, true);
+    return compose(QStringLiteral("CAST({0} / %1 AS INTEGER)").arg(unitsPerWhole), { &units }, target);
+}
+
+// A client's string where an amount belongs: parsed here and bound as Money, so the backend never guesses.
+Piece Renderer::boundAmount(const Piece &stringPiece) const
+{
+    const QString text = stringPiece.bindings.value(0).toString();
+    const std::optional<Money> money = Money::parse(text);
+    if (!money)
+        refuse(QStringLiteral("\"%1\" is not a number").arg(text.left(40)));
+    Piece piece;
+    piece.sql = m_dialect == SqlDialect::SQLite ? QStringLiteral("?") : QStringLiteral("CAST(? AS numeric)");
+    piece.bindings << QVariant::fromValue(*money);
+    piece.type = ValueType::Numeric;
+    piece.scale = decimalsOf(text.trimmed());
+    return piece;
+}
+
 Piece Renderer::expression(const Node &node, const ExpressionRules &rules)
 {
     const DepthCounter depth(m_depth);
@@ -712,13 +824,8 @@ Piece Renderer::expression(const Node &node, const ExpressionRules &rules)
         refuse(QStringLiteral("\"*\" stands only in a field list or count(*)"));
     case NodeKind::String:
         return stringLiteral(node.text);
-    case NodeKind::Number: {
-        Piece piece;
-        piece.sql = node.text;
-        piece.type = node.text.contains(QLatin1Char('.')) ? ValueType::Numeric : ValueType::Integer;
-        piece.numberLiteral = true;
-        return piece;
-    }
+    case NodeKind::Number:
+        return numberLiteral(node);
     case NodeKind::Null: {
         Piece piece;
         piece.sql = QStringLiteral("NULL");
@@ -849,8 +956,7 @@ Piece Renderer::arithmetic(const Node &node, const ExpressionRules &rules)
     const bool rightNumber = isNumber(right.type) || right.type == ValueType::Null;
     if (op == u"+" || op == u"-") {
         if (leftNumber && rightNumber)
-            return compose(
-                QStringLiteral("{0} %1 {1}").arg(op), { &left, &right }, widerNumber(left.type, right.type), true);
+            return numberOperation(op, left, right);
         // A date plus or minus a number moves it by that many days, as SQL Server's datetime does.
         if (isDate(left.type) && isNumber(right.type)) {
             if (op == u"+")
@@ -872,7 +978,30 @@ Piece Renderer::arithmetic(const Node &node, const ExpressionRules &rules)
     }
     if (!leftNumber || !rightNumber)
         refuseTypes();
-    return compose(QStringLiteral("{0} %1 {1}").arg(op), { &left, &right }, widerNumber(left.type, right.type), true);
+    return numberOperation(op, left, right);
+}
+
+// Exact values stay exact: on SQLite they count in units, and a product or quotient is rounded to four
+// decimals as Money rounds it, on PostgreSQL as well, so that both backends give the same figures.
+Piece Renderer::numberOperation(const QString &op, Piece left, Piece right) const
+{
+    const ValueType type = widerNumber(left.type, right.type);
+    if (type == ValueType::Numeric || type == ValueType::Float) {
+        left = operand(converted(left, type));
+        right = operand(converted(right, type));
+    }
+    if (type == ValueType::Numeric && (op == u"*" || op == u"/")) {
+        Piece result;
+        if (m_dialect == SqlDialect::SQLite)
+            result = compose(op == u"*" ? QStringLiteral("money_mul({0}, {1})") : QStringLiteral("money_div({0}, {1})"),
+                { &left, &right }, type);
+        else
+            result = compose(
+                QStringLiteral("round({0} %1 {1}, %2)").arg(op).arg(Money::decimals), { &left, &right }, type);
+        result.scale = Money::decimals;
+        return result;
+    }
+    return compose(QStringLiteral("{0} %1 {1}").arg(op), { &left, &right }, type, true);
 }
 
 Piece Renderer::logical(const Node &node, const ExpressionRules &rules)
@@ -925,7 +1054,10 @@ Piece Renderer::inPredicate(const Node &node, const ExpressionRules &rules)
     if (node.kind == NodeKind::InSelect) {
         Piece inner = subSelect(*node.select, rules, true);
         Piece typed = inner;
-        unify({ &subject, &typed });
+        const ValueType common = unify({ &subject, &typed });
+        // The sub-select's column meets the subject in their common number type as well.
+        if (isNumber(common) && isNumber(inner.type) && inner.type != common)
+            inner = subSelect(*node.select, rules, true, common);
         return compose(QStringLiteral("{0} %1 ({1})").arg(keyword), { &subject, &inner }, ValueType::Boolean, true);
     }
     std::vector<Piece> items;
@@ -983,6 +1115,11 @@ Piece Renderer::caseExpression(const Node &node, const ExpressionRules &rules)
         text = compose(QStringLiteral("{0} ELSE {1}"), { &text, &results.back() }, ValueType::Null);
     text.sql += QStringLiteral(" END");
     text.type = type;
+    text.scale = 0;
+    for (const Piece &result : results) {
+        if (result.type == ValueType::Numeric)
+            text.scale = qMax(text.scale, result.scale);
+    }
     return text;
 }
 
@@ -1025,8 +1162,10 @@ Piece Renderer::function(const Node &node, const ExpressionRules &rules)
     }
     if (name == u"isnull") {
         std::vector<Piece> pieces = args(2);
-        unify({ &pieces[0], &pieces[1] });
+        const ValueType unified = unify({ &pieces[0], &pieces[1] });
         ValueType type = pieces[0].type == ValueType::Null ? pieces[1].type : pieces[0].type;
+        if (isNumber(unified))
+            type = unified;
         if (type == ValueType::Null && m_dialect == SqlDialect::PostgreSQL) {
             pieces[0] = textArgument(pieces[0]);
             pieces[1] = textArgument(pieces[1]);
@@ -1062,14 +1201,16 @@ Piece Renderer::function(const Node &node, const ExpressionRules &rules)
         requireNumber(pieces[1], name);
         requireNumber(pieces[2], name);
         const Piece text = textArgument(pieces[0]);
-        return compose(QStringLiteral("substr({0}, {1}, {2})"), { &text, &pieces[1], &pieces[2] }, ValueType::Text);
+        const Piece start = converted(pieces[1], ValueType::Integer);
+        const Piece length = converted(pieces[2], ValueType::Integer);
+        return compose(QStringLiteral("substr({0}, {1}, {2})"), { &text, &start, &length }, ValueType::Text);
     }
     if (name == u"left" || name == u"right") {
         std::vector<Piece> pieces = args(2);
         requireText(pieces[0], name);
         requireNumber(pieces[1], name);
         const Piece text = textArgument(pieces[0]);
-        const Piece count = operand(pieces[1]);
+        const Piece count = operand(converted(pieces[1], ValueType::Integer));
         if (name == u"left")
             return compose(QStringLiteral("substr({0}, 1, {1})"), { &text, &count }, ValueType::Text);
         if (m_dialect == SqlDialect::PostgreSQL)
@@ -1092,10 +1233,17 @@ Piece Renderer::function(const Node &node, const ExpressionRules &rules)
         std::vector<Piece> pieces = args(2);
         requireNumber(pieces[0], name);
         requireNumber(pieces[1], name);
-        // PostgreSQL rounds to a number of places only on numeric.
-        return compose(m_dialect == SqlDialect::SQLite ? QStringLiteral("round({0}, {1})")
-                                                       : QStringLiteral("round(CAST({0} AS numeric), {1})"),
-            { &pieces[0], &pieces[1] }, pieces[0].type == ValueType::Integer ? ValueType::Integer : ValueType::Numeric);
+        const Piece places = converted(pieces[1], ValueType::Integer);
+        if (pieces[0].type == ValueType::Integer || m_dialect == SqlDialect::PostgreSQL) {
+            // PostgreSQL rounds to a number of places only on numeric.
+            return compose(m_dialect == SqlDialect::SQLite ? QStringLiteral("round({0}, {1})")
+                                                           : QStringLiteral("round(CAST({0} AS numeric), {1})"),
+                { &pieces[0], &places },
+                pieces[0].type == ValueType::Integer ? ValueType::Integer : ValueType::Numeric);
+        }
+        // SQL Server's round keeps the value's type; a double is rounded as an exact value.
+        const Piece exact = converted(pieces[0], ValueType::Numeric);
+        return compose(QStringLiteral("money_round({0}, {1})"), { &exact, &places }, ValueType::Numeric);
     }
     refuse(QStringLiteral("unknown function \"%1\"").arg(name));
 }
@@ -1123,13 +1271,19 @@ Piece Renderer::aggregate(const Node &node, const ExpressionRules &rules)
         refuse(QStringLiteral("%1() needs a number, not %2").arg(name, typeLabel(piece.type)));
     if (piece.stringLiteral)
         piece = textArgument(piece);
-    ValueType type = piece.type;
-    if (name == u"count")
-        type = ValueType::Integer;
-    else if (name == u"avg")
-        type = ValueType::Numeric;
-    return compose(QStringLiteral("%1(%2{0})").arg(name, node.distinct ? QStringLiteral("DISTINCT ") : QString()),
-        { &piece }, type);
+    const QString distinct = node.distinct ? QStringLiteral("DISTINCT ") : QString();
+    if (name == u"avg" && piece.type != ValueType::Float) {
+        // The average of exact values or integers is exact, rounded to four decimals as Money rounds.
+        piece = converted(piece, ValueType::Numeric);
+        Piece average = m_dialect == SqlDialect::SQLite
+            ? compose(QStringLiteral("money_avg(%1{0})").arg(distinct), { &piece }, ValueType::Numeric)
+            : compose(QStringLiteral("round(avg(%1{0}), %2)").arg(distinct).arg(Money::decimals), { &piece },
+                ValueType::Numeric);
+        average.scale = Money::decimals;
+        return average;
+    }
+    return compose(QStringLiteral("%1(%2{0})").arg(name, distinct), { &piece },
+        name == u"count" ? ValueType::Integer : piece.type);
 }
 
 Piece Renderer::convert(const Node &node, const ExpressionRules &rules)
@@ -1205,10 +1359,12 @@ Piece Renderer::convert(const Node &node, const ExpressionRules &rules)
     case TypeSpec::Base::Integer: {
         if (isDate(source.type))
             refuse(QStringLiteral("a date cannot be converted to a number"));
+        if (source.type == ValueType::Numeric)
+            return converted(source, ValueType::Integer);
         if (m_dialect == SqlDialect::SQLite)
             return compose(QStringLiteral("CAST({0} AS INTEGER)"), { &source }, ValueType::Integer);
         // SQL Server truncates a fraction when converting to int; PostgreSQL would round.
-        if (source.type == ValueType::Numeric || source.type == ValueType::Float)
+        if (source.type == ValueType::Float)
             return compose(QStringLiteral("CAST(trunc({0}) AS integer)"), { &source }, ValueType::Integer);
         const Piece text = source.stringLiteral ? textArgument(source) : source;
         return compose(QStringLiteral("CAST({0} AS integer)"), { &text }, ValueType::Integer);
@@ -1216,16 +1372,32 @@ Piece Renderer::convert(const Node &node, const ExpressionRules &rules)
     case TypeSpec::Base::Decimal: {
         if (isDate(source.type))
             refuse(QStringLiteral("a date cannot be converted to a number"));
-        if (m_dialect == SqlDialect::SQLite)
-            return compose(
-                QStringLiteral("round(CAST({0} AS REAL), %1)").arg(target.scale), { &source }, ValueType::Numeric);
-        const Piece text = source.stringLiteral ? textArgument(source) : source;
-        return compose(QStringLiteral("CAST({0} AS numeric(%1, %2))").arg(target.precision).arg(target.scale),
-            { &text }, ValueType::Numeric);
+        if (target.scale > Money::decimals)
+            refuse(QStringLiteral("%1() keeps at most %2 decimals of an amount, not %3")
+                       .arg(node.text)
+                       .arg(Money::decimals)
+                       .arg(target.scale));
+        Piece exact;
+        if (m_dialect == SqlDialect::SQLite) {
+            exact = converted(source, ValueType::Numeric);
+            if (exact.type == ValueType::Numeric && target.scale < exact.scale)
+                exact
+                    = compose(QStringLiteral("money_round({0}, %1)").arg(target.scale), { &exact }, ValueType::Numeric);
+        } else {
+            const Piece text = source.stringLiteral ? textArgument(source) : source;
+            exact = compose(QStringLiteral("CAST({0} AS numeric(%1, %2))").arg(target.precision).arg(target.scale),
+                { &text }, ValueType::Numeric);
+        }
+        exact.type = ValueType::Numeric;
+        exact.scale = target.scale;
+        exact.numberLiteral = false;
+        return exact;
     }
     case TypeSpec::Base::Float: {
         if (isDate(source.type))
             refuse(QStringLiteral("a date cannot be converted to a number"));
+        if (m_dialect == SqlDialect::SQLite && source.type == ValueType::Numeric)
+            return converted(source, ValueType::Float);
         const Piece text = source.stringLiteral ? textArgument(source) : source;
         return compose(
             QStringLiteral("CAST({0} AS %1)").arg(sqlType("REAL", "double precision")), { &text }, ValueType::Float);
@@ -1290,7 +1462,8 @@ Piece Renderer::now() const
 Piece Renderer::addInterval(const Piece &dateIn, const Piece &amountIn, const QString &unit, ValueType resultType) const
 {
     const Piece date = textArgument(dateIn);
-    const Piece amount = operand(amountIn);
+    // SQLite's date modifiers take a count as a double; an exact count is given to them as one.
+    const Piece amount = operand(converted(amountIn, ValueType::Float));
     const bool withTime = resultType != ValueType::Date;
     if (m_dialect == SqlDialect::PostgreSQL) {
         // PostgreSQL's interval arithmetic already clamps 31 January + 1 month and 29 February + 1 year
@@ -1333,9 +1506,13 @@ Piece Renderer::datePart(const Piece &dateIn, int start, int length) const
 Piece Renderer::textArgument(Piece piece) const
 {
     // PostgreSQL cannot infer the type of a bare "?" inside a function, and does not turn numbers
-    // into text by itself; SQLite converts as needed.
-    if (m_dialect == SqlDialect::SQLite)
-        return piece;
+    // into text by itself; SQLite converts as needed, but for the units of exact values, which are
+    // written with their decimals as SQL Server wrote a decimal ("12.5000").
+    if (m_dialect == SqlDialect::SQLite) {
+        if (piece.type != ValueType::Numeric)
+            return piece;
+        return compose(QStringLiteral("money_text({0}, %1)").arg(piece.scale), { &piece }, ValueType::Text);
+    }
     if (piece.stringLiteral || piece.type == ValueType::Null || isNumber(piece.type)) {
         const bool wasString = piece.stringLiteral;
         piece.sql = QStringLiteral("CAST(%1 AS text)").arg(piece.sql);
@@ -1348,7 +1525,7 @@ Piece Renderer::textArgument(Piece piece) const
     return piece;
 }
 
-void Renderer::unify(const std::vector<Piece *> &pieces) const
+ValueType Renderer::unify(const std::vector<Piece *> &pieces) const
 {
     // Values compared with each other take the type of the first one that is not a literal, as
     // SQL Server converted literals to the column's type. Numbers compared with texts become text
@@ -1371,13 +1548,22 @@ void Renderer::unify(const std::vector<Piece *> &pieces) const
             }
         }
     }
+    // Numbers meet in the widest of their types: an integer compared with an amount counts in its units.
+    if (isNumber(dominant)) {
+        for (const Piece *piece : pieces) {
+            if (!piece->stringLiteral && isNumber(piece->type))
+                dominant = widerNumber(dominant, piece->type);
+        }
+    }
     for (Piece *piece : pieces) {
         if (piece->numberLiteral && typed && isTextual(dominant)) {
-            piece->sql = QLatin1Char('\'') + piece->sql + QLatin1Char('\'');
+            piece->sql = QLatin1Char('\'') + piece->literal + QLatin1Char('\'');
             piece->type = ValueType::Text;
             piece->numberLiteral = false;
         } else if (piece->stringLiteral) {
-            if (isNumber(dominant)) {
+            if (dominant == ValueType::Numeric) {
+                *piece = boundAmount(*piece);
+            } else if (isNumber(dominant)) {
                 if (m_dialect == SqlDialect::SQLite)
                     piece->sql = QStringLiteral("CAST(? AS NUMERIC)");
                 else if (literalNumberDominant)
@@ -1390,8 +1576,13 @@ void Renderer::unify(const std::vector<Piece *> &pieces) const
         } else if (piece->type == ValueType::Null && !typed && m_dialect == SqlDialect::PostgreSQL
             && !literalNumberDominant && pieces.size() > 1) {
             *piece = textArgument(*piece);
+        } else if ((isNumber(dominant) && isNumber(piece->type))
+            || (dominant == ValueType::Numeric && piece->type == ValueType::Text)
+            || (isTextual(dominant) && piece->type == ValueType::Numeric)) {
+            *piece = converted(*piece, isTextual(dominant) ? ValueType::Text : dominant);
         }
     }
+    return dominant;
 }
 
 void Renderer::requireNumber(const Piece &piece, const QString &where) const

@@ -2,6 +2,7 @@
 
 // Checks parsed fragments against the catalog and renders them for one backend.
 
+#include "Money.h"
 #include "SchemaCatalog.h"
 #include "SqlDialect.h"
 #include "SqlFragmentAccess.h"
@@ -17,7 +18,9 @@ namespace SqlFragment {
 
 enum class ValueType { Integer, Numeric, Float, Text, Date, DateTime, Blob, Null, Boolean };
 
-// A rendered piece of SQL with the bindings of its "?" in order, and what the piece is.
+// A rendered piece of SQL with the bindings of its "?" in order, and what the piece is. A Numeric piece is exact:
+// PostgreSQL's numeric, and on SQLite integer units of 10^-4 (as amounts are stored there), so that every
+// operation on it is rendered for those units.
 struct Piece
 {
     QString sql;
@@ -28,6 +31,8 @@ struct Piece
     bool compound = false; // an operator expression: parenthesised as an operand
     bool notNull = false; // a column that holds no null where it stands
     QString sortKey; // a text column's stored sort key, qualified as the column is
+    int scale = Money::decimals; // decimals of a Numeric value
+    QString literal; // a number literal as the fragment wrote it
 };
 
 struct Scope
@@ -94,10 +99,12 @@ private:
     // The table a write names, once the caller may write it this way (AccessCheck::write).
     const RelationInfo *writableTable(
         const TableRef &table, Write write, const QStringList &columns, const Node *where);
-    std::vector<SelectedItem> selectItems(
-        const SelectList &list, const Scope &scope, const ExpressionRules &rules, int *columnCount);
-    Piece starItem(const Node &star, const Scope &scope, int *columnCount);
-    Piece subSelect(const Select &select, const ExpressionRules &outerRules, bool singleColumn);
+    std::vector<SelectedItem> selectItems(const SelectList &list, const Scope &scope, const ExpressionRules &rules,
+        int *columnCount, QList<ResultColumn> *columns = nullptr);
+    Piece starItem(const Node &star, const Scope &scope, int *columnCount, QList<ResultColumn> *columns);
+    // `itemType`: the type the single column is converted to (Null: as it is).
+    Piece subSelect(const Select &select, const ExpressionRules &outerRules, bool singleColumn,
+        ValueType itemType = ValueType::Null);
 
     Piece expression(const Node &node, const ExpressionRules &rules);
     Piece value(const Node &node, const ExpressionRules &rules);
@@ -105,6 +112,7 @@ private:
     ResolvedColumn resolveColumn(const Node &node, const ExpressionRules &rules);
     Piece column(const Node &node, const ExpressionRules &rules);
     Piece arithmetic(const Node &node, const ExpressionRules &rules);
+    Piece numberOperation(const QString &op, Piece left, Piece right) const;
     Piece logical(const Node &node, const ExpressionRules &rules);
     Piece comparison(const Node &node, const ExpressionRules &rules);
     Piece like(const Node &node, const ExpressionRules &rules);
@@ -116,16 +124,21 @@ private:
     Piece dateFunction(const Node &node, const ExpressionRules &rules);
 
     Piece stringLiteral(const QString &text) const;
+    Piece numberLiteral(const Node &node) const;
+    Piece converted(Piece piece, ValueType target) const;
+    Piece boundAmount(const Piece &stringPiece) const;
+    Piece storedValue(const ColumnInfo &column, Piece value) const;
     Piece now() const;
     Piece addInterval(const Piece &date, const Piece &amount, const QString &unit, ValueType resultType) const;
     Piece datePart(const Piece &date, int start, int length) const;
     Piece textArgument(Piece piece) const;
-    void unify(const std::vector<Piece *> &pieces) const;
+    // Brings values compared with each other (or joined by isnull, case, in) to one type; returns it.
+    ValueType unify(const std::vector<Piece *> &pieces) const;
     void requireNumber(const Piece &piece, const QString &where) const;
     void requireDateLike(const Piece &piece, const QString &where) const;
     void requireText(const Piece &piece, const QString &where) const;
     QString limitClause(long long limit, long long offset) const;
-    RenderedSql finish(const Piece &piece) const;
+    RenderedSql finish(const Piece &piece, const QList<ResultColumn> &columns = {}) const;
 
     const SchemaCatalog &m_catalog;
     SqlDialect m_dialect;

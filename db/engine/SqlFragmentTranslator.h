@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Caller.h"
+#include "Database.h"
 #include "MessageError.h"
 #include "SchemaCatalog.h"
 #include "SqlDialect.h"
@@ -9,11 +10,14 @@
 #include <QString>
 #include <QVariantList>
 
-// A statement ready to run: "?" placeholders in `text`, their values in order in `bindings`.
+// A statement ready to run: "?" placeholders in `text`, their values in order in `bindings` (amounts as Money,
+// which Database binds for its backend), and for a select what its result columns are: Database::select reads
+// the amounts among them exactly on both backends.
 struct RenderedSql
 {
     QString text;
     QVariantList bindings;
+    QList<ResultColumn> columns = {};
 };
 
 // A client's SQL fragment that the translator will not run: it fails the grammar, names something

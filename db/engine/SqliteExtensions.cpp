@@ -6,6 +6,7 @@
 #include "TextOrder.h"
 
 #include <QSqlDriver>
+#include <QSqlResult>
 
 #include <sqlite3.h>
 
@@ -36,6 +37,17 @@ sqlite3 *SqliteExtensions::nativeHandle(const QSqlDatabase &db)
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
         return nullptr;
     return *static_cast<sqlite3 *const *>(handle.data());
+}
+
+QByteArray SqliteExtensions::declaredType(const QSqlQuery &query, int column)
+{
+    const QVariant handle = query.result() ? query.result()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0)
+        return {};
+    sqlite3_stmt *statement = *static_cast<sqlite3_stmt *const *>(handle.data());
+    if (!statement)
+        return {};
+    return QByteArray(sqlite3_column_decltype(statement, column));
 }
 
 void SqliteExtensions::install(QSqlDatabase &db)

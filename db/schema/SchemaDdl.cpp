@@ -53,6 +53,9 @@ QString columnDefinition(const Column &column, SqlDialect dialect)
     case Kind::Flag:
         definition += u" NOT NULL DEFAULT 0 CHECK (%1 IN (0, 1))"_s.arg(name);
         break;
+    case Kind::Amount:
+        definition += SchemaDialect::amountCheck(name, dialect);
+        break;
     default:
         break;
     }
@@ -158,7 +161,7 @@ QString SchemaDdl::storageType(const Column &column, SqlDialect dialect)
     case Kind::Flag:
         return u"SMALLINT"_s;
     case Kind::Amount:
-        return u"NUMERIC(18,4)"_s;
+        return SchemaDialect::amountType(dialect);
     case Kind::Float:
         return u"DOUBLE PRECISION"_s;
     case Kind::Text:

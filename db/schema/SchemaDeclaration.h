@@ -12,7 +12,10 @@
 namespace SchemaDeclaration {
 
 // How a column is stored. Keys are plain integers drawn with xt_getnewkey (no identity columns, so rows copied
-// between account sets keep their keys); flags are 0/1 small integers; dates and times are text that sorts.
+// between account sets keep their keys); flags are 0/1 small integers; dates and times are text that sorts;
+// amounts are exact with four decimals, on SQLite as integer units of 10^-4 (Database::sqliteAmountType): an
+// amount's DEFAULT other than 0, and a view's SQL that computes amounts beyond sums and differences, must
+// count in those units there.
 enum class Kind { Key, Integer, Flag, Amount, Float, Text, Date, DateTime, Blob };
 
 // What a text column is used for besides holding its text.

@@ -1,5 +1,7 @@
 #include "SchemaDialect.h"
 
+#include "Database.h"
+
 QString SchemaDialect::adapt(QString ddl, SqlDialect dialect)
 {
     if (dialect == SqlDialect::SQLite) {
@@ -11,4 +13,25 @@ QString SchemaDialect::adapt(QString ddl, SqlDialect dialect)
         ddl.replace(QLatin1String("BLOB_TYPE"), QLatin1String("BYTEA"));
     }
     return ddl;
+}
+
+QString SchemaDialect::amountType(SqlDialect dialect)
+{
+    return dialect == SqlDialect::PostgreSQL ? QStringLiteral("NUMERIC(18,4)")
+                                             : QLatin1String(Database::sqliteAmountType);
+}
+
+QString SchemaDialect::amountCheck(const QString &name, SqlDialect dialect)
+{
+    if (dialect == SqlDialect::PostgreSQL)
+        return QString();
+    // A REAL, or a text that is no number, would be taken for units; 18 digits of units are NUMERIC(18,4)'s range.
+    return QStringLiteral(" CHECK (%1 IS NULL OR (typeof(%1) = 'integer' AND %1 BETWEEN -999999999999999999 AND "
+                          "999999999999999999))")
+        .arg(name);
+}
+
+QString SchemaDialect::amountColumn(const QString &name, SqlDialect dialect)
+{
+    return amountType(dialect) + amountCheck(name, dialect);
 }

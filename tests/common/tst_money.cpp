@@ -12,6 +12,10 @@ private Q_SLOTS:
     void parse();
     void arithmetic_data();
     void arithmetic();
+    void outOfRange_data();
+    void outOfRange();
+    void rounding_data();
+    void rounding();
 };
 
 void MoneyTest::parse_data()
@@ -32,6 +36,18 @@ void MoneyTest::parse_data()
     QTest::newRow("empty refused") << "" << false << "";
     QTest::newRow("lone sign refused") << "-" << false << "";
     QTest::newRow("too large refused") << "1234567890123456" << false << "";
+    QTest::newRow("fourteen whole digits and four decimals") << "12345678901234.5678" << true << "12345678901234.5678";
+    QTest::newRow("largest that fits") << "922337203685477.5807" << true << "922337203685477.5807";
+    QTest::newRow("most negative that fits") << "-922337203685477.5807" << true << "-922337203685477.5807";
+    QTest::newRow("one unit beyond refused") << "922337203685477.5808" << false << "";
+    QTest::newRow("rounding beyond refused") << "922337203685477.58075" << false << "";
+    QTest::newRow("whole part beyond refused") << "922337203685478" << false << "";
+    QTest::newRow("many decimals round") << "0.99995000000000000000001" << true << "1";
+    QTest::newRow("full-width digits refused") << "１２" << false << "";
+    QTest::newRow("Arabic-Indic digit refused") << "٣" << false << "";
+    QTest::newRow("full-width digit among ASCII refused") << "1２.5" << false << "";
+    QTest::newRow("Devanagari decimals refused") << "1.५" << false << "";
+    QTest::newRow("superscript digit refused") << "²" << false << "";
 }
 
 void MoneyTest::parse()
@@ -92,9 +108,59 @@ void MoneyTest::arithmetic()
     const Money y = *Money::parse(b);
     QCOMPARE((x * y).toString(), product);
     QCOMPARE(x.dividedBy(y)->toString(), quotient);
+    QCOMPARE(x.multipliedBy(y), x * y);
     QCOMPARE((x + y).toString(2), sumTwoDecimals);
     QVERIFY(!x.dividedBy(Money()).has_value());
     QCOMPARE(x + y - y, x);
+}
+
+void MoneyTest::outOfRange_data()
+{
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<bool>("productFits");
+    QTest::addColumn<bool>("quotientFits");
+
+    QTest::newRow("large times large") << "922337203685477"
+                                       << "2" << false << true;
+    QTest::newRow("large divided by a small fraction") << "922337203685477"
+                                                       << "0.5" << true << false;
+    QTest::newRow("within the range both ways") << "92233720368547.7"
+                                                << "10" << true << true;
+}
+
+void MoneyTest::outOfRange()
+{
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(bool, productFits);
+    QFETCH(bool, quotientFits);
+    const Money x = *Money::parse(a);
+    const Money y = *Money::parse(b);
+    QCOMPARE(x.multipliedBy(y).has_value(), productFits);
+    QCOMPARE(x.dividedBy(y).has_value(), quotientFits);
+}
+
+void MoneyTest::rounding_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<QString>("rounded");
+
+    QTest::newRow("two decimals, half away from zero") << "1.005" << 2 << "1.01";
+    QTest::newRow("negative half away from zero") << "-1.005" << 2 << "-1.01";
+    QTest::newRow("whole number") << "2.5" << 0 << "3";
+    QTest::newRow("to hundreds") << "2949.9999" << -2 << "2900";
+    QTest::newRow("to hundreds, half up") << "2950" << -2 << "3000";
+    QTest::newRow("four decimals keep all") << "0.0001" << 4 << "0.0001";
+}
+
+void MoneyTest::rounding()
+{
+    QFETCH(QString, value);
+    QFETCH(int, decimals);
+    QFETCH(QString, rounded);
+    QCOMPARE(Money::parse(value)->rounded(decimals).toString(), rounded);
 }
 
 VELTRA_TEST_CLASS(MoneyTest)

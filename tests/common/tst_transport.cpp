@@ -102,16 +102,29 @@ void TransportTest::dataSetRoundTrip()
     rows.addField(QStringLiteral("name"), DataSet::FieldType::Text);
     rows.addField(QStringLiteral("createdate"), DataSet::FieldType::DateTime);
     rows.addField(QStringLiteral("picture"), DataSet::FieldType::Blob);
-    rows.appendRow({ qint64(1), 12.5, QStringLiteral("冰箱 'A'"), QStringLiteral("2012-08-29 10:00:00"),
-        QByteArray("\0\xff", 2) });
-    rows.appendRow({ qint64(2), QVariant(), QVariant(), QVariant(), QVariant() });
+    rows.addField(QStringLiteral("amt"), DataSet::FieldType::Decimal);
+    rows.addField(QStringLiteral("qty"), DataSet::FieldType::Decimal, 2);
+    rows.appendRow(
+        { qint64(1), 12.5, QStringLiteral("冰箱 'A'"), QStringLiteral("2012-08-29 10:00:00"), QByteArray("\0\xff", 2),
+            QVariant::fromValue(*Money::parse(u"12345678901234.5678")), QVariant::fromValue(*Money::parse(u"-0.3")) });
+    rows.appendRow({ qint64(2), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant() });
 
     const QByteArray json = QJsonDocument(rows.toJson()).toJson();
     QString error;
     const DataSet back = DataSet::fromJson(QJsonDocument::fromJson(json).object(), &error);
     QVERIFY2(error.isEmpty(), qPrintable(error));
+    // Amounts travel as text with exactly their field's decimals.
+    const QJsonObject wire = QJsonDocument::fromJson(json).object();
+    QCOMPARE(wire.value(u"fields").toArray().at(6).toObject(),
+        (QJsonObject { { u"name"_s, u"qty"_s }, { u"type"_s, u"decimal"_s }, { u"scale"_s, 2 } }));
+    QCOMPARE(wire.value(u"rows").toArray().at(0).toArray().at(5).toString(), u"12345678901234.5678"_s);
+    QCOMPARE(wire.value(u"rows").toArray().at(0).toArray().at(6).toString(), u"-0.30"_s);
     QCOMPARE(back.rowCount(), 2);
-    QCOMPARE(back.fields().size(), 5);
+    QCOMPARE(back.fields().size(), 7);
+    QCOMPARE(back.fields().at(6).scale, 2);
+    QCOMPARE(back.value(0, 5).value<Money>(), *Money::parse(u"12345678901234.5678"));
+    QCOMPARE(back.value(0, 6).value<Money>(), *Money::parse(u"-0.3"));
+    QVERIFY(back.value(1, 5).isNull());
     QCOMPARE(back.fields().at(4).type, DataSet::FieldType::Blob);
     QCOMPARE(back.value(0, QStringLiteral("NAME")).toString(), QStringLiteral("冰箱 'A'"));
     QCOMPARE(back.value(0, 4).toByteArray(), QByteArray("\0\xff", 2));
@@ -128,6 +141,25 @@ void TransportTest::malformedDataSets_data()
     QTest::newRow("row too short") << QByteArray(R"({"fields": [{"name": "a", "type": "int"}], "rows": [[]]})");
     QTest::newRow("text in an int column")
         << QByteArray(R"({"fields": [{"name": "a", "type": "int"}], "rows": [["x"]]})");
+    const auto decimal = [](const char *scale, const char *value) {
+        return QByteArray(R"({"fields": [{"name": "a", "type": "decimal")") + scale + R"(}], "rows": [[)" + value
+            + "]]}";
+    };
+    QTest::newRow("decimal without a scale") << decimal("", R"("1.0000")");
+    QTest::newRow("decimal scale beyond four") << decimal(R"(, "scale": 5)", R"("1.00000")");
+    QTest::newRow("decimal scale below zero") << decimal(R"(, "scale": -1)", R"("1")");
+    QTest::newRow("decimal scale not whole") << decimal(R"(, "scale": 1.5)", R"("1.0")");
+    QTest::newRow("decimal as a JSON number") << decimal(R"(, "scale": 4)", "0.3");
+    QTest::newRow("decimal with fewer decimals than its scale") << decimal(R"(, "scale": 4)", R"("0.3")");
+    QTest::newRow("decimal with more decimals than its scale") << decimal(R"(, "scale": 2)", R"("0.300")");
+    QTest::newRow("decimal point at scale zero") << decimal(R"(, "scale": 0)", R"("3.")");
+    QTest::newRow("decimal without whole digits") << decimal(R"(, "scale": 1)", R"(".5")");
+    QTest::newRow("decimal with a plus sign") << decimal(R"(, "scale": 1)", R"("+0.5")");
+    QTest::newRow("decimal with spaces") << decimal(R"(, "scale": 1)", R"(" 0.5")");
+    QTest::newRow("decimal with an exponent") << decimal(R"(, "scale": 0)", R"("1e3")");
+    QTest::newRow("decimal in full-width digits") << decimal(R"(, "scale": 0)", R"("１２")");
+    QTest::newRow("decimal beyond the range") << decimal(R"(, "scale": 0)", R"("922337203685478")");
+    QTest::newRow("decimal of a lone sign") << decimal(R"(, "scale": 0)", R"("-")");
 }
 
 void TransportTest::malformedDataSets()

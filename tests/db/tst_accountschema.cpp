@@ -61,7 +61,8 @@ bool storesAs(const QString &databaseType, ColumnType type)
         return databaseType == QLatin1String("integer") || databaseType == QLatin1String("smallint")
             || databaseType == QLatin1String("bigint");
     case ColumnType::Numeric:
-        return databaseType.startsWith(QLatin1String("numeric"));
+        return databaseType.startsWith(QLatin1String("numeric"))
+            || databaseType.compare(QLatin1String(Database::sqliteAmountType), Qt::CaseInsensitive) == 0;
     case ColumnType::Float:
         return databaseType == QLatin1String("double precision");
     case ColumnType::Text:

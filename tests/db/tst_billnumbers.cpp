@@ -405,7 +405,7 @@ void BillNumbersTest::goodsLineTemplate_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<int>("type");
 
-    // The fields the goods pickers and their openers bind; quantities and prices carry fractions.
+    // The fields the goods pickers and their openers bind; quantities and prices are exact decimals.
     const QList<std::pair<const char *, DataSet::FieldType>> fields {
         { "goodsid", DataSet::FieldType::Int },
         { "storeid", DataSet::FieldType::Int },
@@ -416,9 +416,9 @@ void BillNumbersTest::goodsLineTemplate_data()
         { "goodsunit", DataSet::FieldType::Text },
         { "goodsbrand", DataSet::FieldType::Text },
         { "goodscolor", DataSet::FieldType::Text },
-        { "qty", DataSet::FieldType::Float },
-        { "price", DataSet::FieldType::Float },
-        { "stock", DataSet::FieldType::Float },
+        { "qty", DataSet::FieldType::Decimal },
+        { "price", DataSet::FieldType::Decimal },
+        { "stock", DataSet::FieldType::Decimal },
         { "pull", DataSet::FieldType::Int },
         { "deliver", DataSet::FieldType::Int },
         { "install", DataSet::FieldType::Int },
@@ -439,6 +439,8 @@ void BillNumbersTest::goodsLineTemplate()
     const int index = lines.fieldIndex(field);
     QVERIFY(index >= 0);
     QCOMPARE(int(lines.fields().at(index).type), type);
+    if (lines.fields().at(index).type == DataSet::FieldType::Decimal)
+        QCOMPARE(lines.fields().at(index).scale, field == u"price" ? 4 : 2);
 }
 
 VELTRA_TEST_CLASS(BillNumbersTest)

@@ -1,7 +1,10 @@
 #include "tst_sqlfragmentfixture.h"
 
 #include "SchemaDdl.h"
+#include "SchemaDialect.h"
 #include "ServerFixture.h"
+#include "SqlFragmentSyntax.h"
+#include "SqliteExtensions.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -40,7 +43,7 @@ table ir_techniciandetail: techniciandetailid int, installid int, repairid int, 
 table is_install: installid int, billcode text, referbilltype int, referbillid int
 view v_is_install: installid int, billcode text, billdate date, billstate int, referbilltype int, referbillid int
 table ss_sale: saleid int, billcode text, billdate date, billstate int
-table ss_saledetail: saledetailid int, saleid int, goodsid int, qty numeric, salesmanid int
+table ss_saledetail: saledetailid int, saleid int, goodsid int, qty numeric, salesmanid int, price numeric, disc float
 view v_ss_sale: saleid int, billcode text, billdate date, billstate int, empdate datetime, by_customer text
 view v_ss_sale_select1: saledetailid int, billcode text, billtype int, install int, by_goodsflag int, qty numeric, outinqty numeric
 view v_st_totalstock: goodsid int, name text, stock numeric, minstock numeric, maxstock numeric
@@ -123,8 +126,8 @@ insert into v_is_install values (2, 'I002', '2012-08-30', 0, 1, 15);
 insert into v_is_install values (3, 'I003', '2012-08-30', 0, 2, 1);
 insert into ss_sale values (9, 'XS001', '2012-08-29', 0);
 insert into ss_sale values (10, 'TH001', '2012-08-30', 0);
-insert into ss_saledetail values (1, 9, 1, 2, 7);
-insert into ss_saledetail values (15, 10, 2, 1, 7);
+insert into ss_saledetail values (1, 9, 1, 2, 7, 2999.5, 0.85);
+insert into ss_saledetail values (15, 10, 2, 1, 7, 1999, 1);
 insert into v_ss_sale_select1 values (1, 'XS001', 0, 1, 1, 2, 2);
 insert into v_ss_sale_select1 values (2, 'XS002', 0, 1, 1, 1, 1);
 insert into v_st_totalstock values (1, '海尔冰箱', 1, 5, 0);
@@ -159,6 +162,8 @@ ColumnType columnType(const QString &name)
         return ColumnType::Integer;
     if (name == u"numeric")
         return ColumnType::Numeric;
+    if (name == u"float")
+        return ColumnType::Float;
     if (name == u"date")
         return ColumnType::Date;
     if (name == u"datetime")
@@ -188,30 +193,106 @@ const QList<RelationSpec> &relations()
     return specs;
 }
 
-QString storageType(ColumnType type, SqlDialect dialect)
+// Amounts are declared as the account-set schema declares them, so that they are stored as the backend stores them.
+QString columnDefinition(const ColumnSpec &column, SqlDialect dialect)
 {
-    switch (type) {
+    switch (column.type) {
     case ColumnType::Integer:
-        return QStringLiteral("INTEGER");
+        return column.name + QStringLiteral(" INTEGER");
     case ColumnType::Numeric:
-        return dialect == SqlDialect::SQLite ? QStringLiteral("NUMERIC") : QStringLiteral("NUMERIC(18,4)");
+        return column.name + QLatin1Char(' ') + SchemaDialect::amountColumn(column.name, dialect);
+    case ColumnType::Float:
+        return column.name + QStringLiteral(" DOUBLE PRECISION");
     default:
-        return QStringLiteral("TEXT");
+        return column.name + QStringLiteral(" TEXT");
     }
 }
 
-QStringList fixtureStatements(SqlDialect dialect)
+const RelationSpec &relationSpec(const QString &name)
+{
+    for (const RelationSpec &spec : relations()) {
+        if (spec.name == name)
+            return spec;
+    }
+    qFatal("the fixture has no relation %s", qPrintable(name));
+}
+
+// A row of the fixture, written "insert into <relation> [(<columns>)] values (<values>)", as a statement with its
+// values bound by their columns' types: amounts as Money, which the backend stores as it stores every amount.
+RenderedSql boundInsert(const QString &statement)
+{
+    static const QRegularExpression shape(QStringLiteral("^insert into (\\w+) (?:\\(([^)]*)\\) )?values \\((.*)\\)$"),
+        QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch match = shape.match(statement);
+    if (!match.hasMatch())
+        qFatal("not a fixture row: %s", qPrintable(statement));
+    const RelationSpec &relation = relationSpec(match.captured(1));
+    QStringList columns;
+    if (match.captured(2).isEmpty()) {
+        for (const ColumnSpec &column : relation.columns)
+            columns << column.name;
+    } else {
+        for (const QString &column : match.captured(2).split(QLatin1Char(',')))
+            columns << column.trimmed();
+    }
+    const std::vector<SqlFragment::NodePtr> values
+        = SqlFragment::Parser(match.captured(3), QStringLiteral("fixture row")).valueList();
+    if (values.size() != std::size_t(columns.size()))
+        qFatal("fixture row with %d values for %d columns", int(values.size()), int(columns.size()));
+    RenderedSql insert;
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        const SqlFragment::Node &value = *values.at(std::size_t(i));
+        const auto column = std::find_if(relation.columns.cbegin(), relation.columns.cend(),
+            [&](const ColumnSpec &spec) { return spec.name == columns.at(i); });
+        if (column == relation.columns.cend())
+            qFatal("fixture row names an unknown column %s", qPrintable(columns.at(i)));
+        if (value.kind == SqlFragment::NodeKind::Null)
+            insert.bindings << QVariant();
+        else if (column->type == ColumnType::Numeric)
+            insert.bindings << QVariant::fromValue(Money::parse(value.text).value());
+        else if (column->type == ColumnType::Integer)
+            insert.bindings << value.text.toLongLong();
+        else if (column->type == ColumnType::Float)
+            insert.bindings << value.text.toDouble();
+        else
+            insert.bindings << value.text;
+    }
+    insert.text = QStringLiteral("insert into %1 (%2) values (%3)")
+                      .arg(relation.name, columns.join(QStringLiteral(", ")),
+                          QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+    return insert;
+}
+
+SqlDialect dialectOf(const QSqlDatabase &db)
+{
+    return SqliteExtensions::nativeHandle(db) ? SqlDialect::SQLite : SqlDialect::PostgreSQL;
+}
+
+QSqlQuery prepared(QSqlDatabase db, const RenderedSql &sql, bool *ok)
+{
+    QSqlQuery query(db);
+    query.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    *ok = query.prepare(sql.text);
+    for (const QVariant &binding : sql.bindings)
+        query.addBindValue(Database::boundValue(binding, dialectOf(db)));
+    return query;
+}
+
+QStringList tableStatements(SqlDialect dialect)
 {
     QStringList statements;
     for (const RelationSpec &spec : relations()) {
         QStringList columns;
         for (const ColumnSpec &column : spec.columns)
-            columns << column.name + QLatin1Char(' ') + storageType(column.type, dialect);
+            columns << columnDefinition(column, dialect);
         statements << QStringLiteral("create table %1 (%2)").arg(spec.name, columns.join(QStringLiteral(", ")));
     }
-    // A table outside the catalog whose rows must never change, whatever a fragment tries.
-    statements << QStringLiteral("create table canary (id INTEGER, secret TEXT)")
-               << QStringLiteral("insert into canary values (1, 'untouched')");
+    return statements;
+}
+
+QStringList fixtureRows()
+{
+    QStringList statements;
     const QString today = FragmentFixture::today();
     QString rows = QString::fromUtf8(kRows);
     statements += rows.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -291,20 +372,33 @@ void zeroFunction(sqlite3_context *context, int, sqlite3_value **)
     sqlite3_result_int(context, 0);
 }
 
-sqlite3 *nativeHandle(const QSqlDatabase &db)
-{
-    const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3 *const *>(handle.data());
-}
-
 bool execAll(QSqlDatabase db, const QStringList &statements, QString *error)
 {
     QSqlQuery query(db);
     for (const QString &statement : statements) {
         if (!query.exec(statement)) {
             *error = statement + QStringLiteral(": ") + query.lastError().text();
+            return false;
+        }
+    }
+    return true;
+}
+
+// The fixture's tables and rows; a table outside the catalog whose rows must never change, whatever a fragment
+// tries.
+bool fill(QSqlDatabase db, SqlDialect dialect, QString *error)
+{
+    if (!execAll(db,
+            tableStatements(dialect) << QStringLiteral("create table canary (id INTEGER, secret TEXT)")
+                                     << QStringLiteral("insert into canary values (1, 'untouched')"),
+            error))
+        return false;
+    for (const QString &row : fixtureRows()) {
+        const RenderedSql insert = boundInsert(row);
+        bool ok = false;
+        QSqlQuery query = prepared(db, insert, &ok);
+        if (!ok || !query.exec()) {
+            *error = row + QStringLiteral(": ") + query.lastError().text();
             return false;
         }
     }
@@ -362,13 +456,13 @@ Databases::Databases()
     db.setDatabaseName(QStringLiteral(":memory:"));
     if (!db.open())
         qFatal("cannot open the in-memory SQLite database: %s", qPrintable(db.lastError().text()));
-    sqlite3 *handle = nativeHandle(db);
+    sqlite3 *handle = SqliteExtensions::nativeHandle(db);
     sqlite3_create_function_v2(
         handle, "aa_getnamecode", 1, SQLITE_UTF8, nullptr, lowerFunction, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(
         handle, "aa_getnewprice", 1, SQLITE_UTF8, nullptr, zeroFunction, nullptr, nullptr, nullptr);
     QString error;
-    if (!execAll(db, fixtureStatements(SqlDialect::SQLite), &error))
+    if (!fill(db, SqlDialect::SQLite, &error))
         qFatal("cannot fill the SQLite fixture: %s", qPrintable(error));
     if (TestBackend::dialect() == SqlDialect::PostgreSQL)
         openPostgres();
@@ -408,7 +502,8 @@ void Databases::openPostgres()
         };
         database->exec(SchemaDdl::postgresSortKeyFunction());
         QString error;
-        if (!execAll(database->handle(), functions + fixtureStatements(SqlDialect::PostgreSQL), &error)) {
+        if (!execAll(database->handle(), functions, &error)
+            || !fill(database->handle(), SqlDialect::PostgreSQL, &error)) {
             m_postgresProblem = error;
             database.reset();
             Database::drop(m_postgresSettings);
@@ -430,43 +525,58 @@ QSqlDatabase Databases::postgres() const
     return m_postgres->handle();
 }
 
+QList<std::pair<SqlDialect, QSqlDatabase>> Databases::backends() const
+{
+    QList<std::pair<SqlDialect, QSqlDatabase>> list { { SqlDialect::SQLite, sqlite() } };
+    if (hasPostgres())
+        list.append({ SqlDialect::PostgreSQL, postgres() });
+    return list;
+}
+
 bool Databases::run(
     QSqlDatabase db, const RenderedSql &sql, QStringList *rows, QString *error, const QStringList &columns)
 {
-    QSqlQuery query(db);
-    if (!query.prepare(sql.text)) {
+    bool ok = false;
+    QSqlQuery query = prepared(db, sql, &ok);
+    if (!ok || !query.exec()) {
         *error = query.lastError().text();
         return false;
     }
-    for (const QVariant &binding : sql.bindings)
-        query.addBindValue(binding);
-    if (!query.exec()) {
-        *error = query.lastError().text();
+    if (!rows)
+        return true;
+    // Read as the server reads its rows, amounts as decimals with their scale.
+    DataSet result;
+    try {
+        result = Database::toDataSet(query, dialectOf(db), sql.columns);
+    } catch (const DatabaseError &failure) {
+        *error = failure.message();
         return false;
     }
-    if (rows) {
-        QList<int> indexes;
-        const QSqlRecord record = query.record();
-        for (const QString &column : columns) {
-            indexes << record.indexOf(column);
-            if (indexes.last() < 0) {
-                *error = QStringLiteral("the statement has no output column \"%1\"").arg(column);
-                return false;
-            }
+    QList<int> indexes;
+    for (const QString &column : columns) {
+        indexes << result.fieldIndex(column);
+        if (indexes.last() < 0) {
+            *error = QStringLiteral("the statement has no output column \"%1\"").arg(column);
+            return false;
         }
-        if (columns.isEmpty()) {
-            for (int i = 0; i < record.count(); ++i)
-                indexes << i;
+    }
+    if (columns.isEmpty()) {
+        for (int i = 0; i < result.fields().size(); ++i)
+            indexes << i;
+    }
+    rows->clear();
+    for (int row = 0; row < result.rowCount(); ++row) {
+        QStringList values;
+        for (const int i : std::as_const(indexes)) {
+            const QVariant value = result.value(row, i);
+            if (value.isNull())
+                values << QStringLiteral("NULL");
+            else if (result.fields().at(i).type == DataSet::FieldType::Decimal)
+                values << value.value<Money>().toString(result.fields().at(i).scale);
+            else
+                values << value.toString();
         }
-        rows->clear();
-        while (query.next()) {
-            QStringList values;
-            for (const int i : std::as_const(indexes)) {
-                const QVariant value = query.value(i);
-                values << (value.isNull() ? QStringLiteral("NULL") : value.toString());
-            }
-            rows->append(values.join(QLatin1Char('|')));
-        }
+        rows->append(values.join(QLatin1Char('|')));
     }
     return true;
 }
@@ -479,13 +589,9 @@ bool Databases::runAndRollBack(QSqlDatabase db, const RenderedSql &sql, QString 
     }
     // The rollback comes before the query is freed: PostgreSQL refuses to free a prepared
     // statement inside a transaction that a failed statement has aborted.
-    QSqlQuery query(db);
-    bool ok = query.prepare(sql.text);
-    if (ok) {
-        for (const QVariant &binding : sql.bindings)
-            query.addBindValue(binding);
-        ok = query.exec();
-    }
+    bool ok = false;
+    QSqlQuery query = prepared(db, sql, &ok);
+    ok = ok && query.exec();
     if (!ok)
         *error = query.lastError().text();
     db.rollback();

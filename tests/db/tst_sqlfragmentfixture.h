@@ -43,9 +43,12 @@ public:
     bool hasPostgres() const { return m_postgres != nullptr; }
     QSqlDatabase postgres() const;
     QString postgresProblem() const { return m_postgresProblem; }
+    // The databases at hand with their dialects: SQLite, and PostgreSQL when the run uses it.
+    QList<std::pair<SqlDialect, QSqlDatabase>> backends() const;
 
-    // Runs a statement; rows as "col1|col2" texts (null as "NULL") of the named output columns, or of
-    // all when none are named; false and the error on failure.
+    // Runs a statement, its values bound and its rows read as the server binds and reads them; rows as
+    // "col1|col2" texts (null as "NULL", decimals with their scale) of the named output columns, or of all
+    // when none are named; false and the error on failure.
     static bool run(
         QSqlDatabase db, const RenderedSql &sql, QStringList *rows, QString *error, const QStringList &columns = {});
     // Runs a statement inside a transaction that is rolled back, leaving the database as it was.

@@ -40,5 +40,5 @@ void Procedures::aa_querytable::body(Context &call)
     const RenderedSql rows = mode == 1
         ? translator.select(table, fields, condition, order, size, (qMax(call.in<"@page">(), 1) - 1) * size)
         : translator.select(table, fields, condition, order);
-    call.setRows(db.select(rows.text, rows.bindings));
+    call.setRows(db.select(rows.text, rows.bindings, rows.columns));
 }
