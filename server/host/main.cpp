@@ -9,10 +9,26 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include <sys/resource.h>
+
 using namespace Qt::Literals::StringLiterals;
+
+namespace {
+// Every client connection takes a descriptor: allow as many as the system lets this process have.
+void raiseOpenFileLimit()
+{
+    rlimit limit {};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= limit.rlim_max)
+        return;
+    limit.rlim_cur = limit.rlim_max;
+    if (setrlimit(RLIMIT_NOFILE, &limit) != 0)
+        qCWarning(lcServer, "could not raise the open-file limit");
+}
+}
 
 int main(int argc, char **argv)
 {
+    raiseOpenFileLimit();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(u"veltrahub"_s);
     QCoreApplication::setApplicationVersion(QStringLiteral(VELTRA_VERSION_TEXT));
