@@ -41,8 +41,6 @@ public:
     // How many more bytes end the frame being read (its header first); reading no more than this
     // stops at a frame's end. 0 when a whole frame is waiting or the stream was refused.
     qint64 bytesWanted() const;
-    // Bytes of a frame that has not arrived whole.
-    bool hasPartialFrame() const { return !m_buffer.isEmpty() && bytesWanted() > 0; }
     bool tooLarge() const { return m_tooLarge; }
     qint64 maxFrameSize() const { return m_maxFrameSize; }
     // Holds for frames whose header has not arrived yet.

@@ -43,12 +43,12 @@ ConnectionCache::Lease::Lease(std::shared_ptr<StatementCanceller> canceller)
 
 ConnectionCache::Lease::~Lease()
 {
-    const bool cancelled = m_canceller && m_canceller->cancelled();
     for (Database *db : std::as_const(m_taken)) {
         if (db->inTransaction())
             db->rollback();
+        // Once detached no cancel reaches it; one that came before has set the flag read below.
         db->detachCanceller();
-        if (cancelled || !db->isUsable()) {
+        if ((m_canceller && m_canceller->cancelled()) || !db->isUsable()) {
             m_cache.remove(db);
             continue;
         }

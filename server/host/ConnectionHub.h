@@ -32,7 +32,6 @@ public:
     QString errorString() const { return m_listener.errorString(); }
     // Closes every connection, cancelling the requests that run.
     void closeAll();
-    int connectionCount() const { return int(m_connections.size()); }
     qint64 maxFrameBytes() const { return m_settings.maxFrameBytes; }
 
     // Called by the connections.
