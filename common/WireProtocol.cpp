@@ -30,20 +30,39 @@ QJsonObject errorReply(qint64 id, const QString &message)
     return QJsonObject { { QStringLiteral("id"), id }, { QStringLiteral("error"), message } };
 }
 
+std::optional<quint32> FrameReader::announcedLength() const
+{
+    if (m_buffer.size() < 4)
+        return std::nullopt;
+    return qFromBigEndian<quint32>(m_buffer.constData());
+}
+
 std::optional<QByteArray> FrameReader::next()
 {
-    if (m_tooLarge || m_buffer.size() < 4)
+    const std::optional<quint32> length = announcedLength();
+    if (m_tooLarge || !length)
         return std::nullopt;
-    const quint32 length = qFromBigEndian<quint32>(m_buffer.constData());
-    if (qint64(length) > m_maxFrameSize) {
+    if (qint64(*length) > m_maxFrameSize) {
         m_tooLarge = true;
         m_buffer.clear();
         return std::nullopt;
     }
-    if (m_buffer.size() < 4 + qint64(length))
+    if (m_buffer.size() < 4 + qint64(*length))
         return std::nullopt;
-    QByteArray payload = m_buffer.mid(4, length);
-    m_buffer.remove(0, 4 + length);
+    QByteArray payload = m_buffer.mid(4, *length);
+    m_buffer.remove(0, 4 + *length);
     return payload;
+}
+
+qint64 FrameReader::bytesWanted() const
+{
+    const std::optional<quint32> length = announcedLength();
+    if (m_tooLarge)
+        return 0;
+    if (!length)
+        return 4 - m_buffer.size();
+    if (qint64(*length) > m_maxFrameSize)
+        return 0;
+    return qMax<qint64>(0, 4 + qint64(*length) - m_buffer.size());
 }
 }

@@ -16,6 +16,8 @@
 namespace Wire {
 inline constexpr quint16 defaultPort = 8003;
 inline constexpr qint64 defaultMaxFrameSize = 64LL * 1024 * 1024;
+// The largest request of a connection that has not yet presented the client password.
+inline constexpr qint64 anonymousMaxFrameSize = 64 * 1024;
 inline constexpr auto methodPrefix = "TServerMethods1.";
 inline constexpr auto providerName = "MyDSP";
 
@@ -25,7 +27,8 @@ QJsonObject request(qint64 id, const QString &method, const QJsonArray &params);
 QJsonObject resultReply(qint64 id, const QJsonValue &result);
 QJsonObject errorReply(qint64 id, const QString &message);
 
-// Collects bytes from a socket and hands out whole frames.
+// Collects bytes from a socket and hands out whole frames. It holds only the bytes that arrived,
+// never space reserved for the length a header announces.
 class FrameReader
 {
 public:
@@ -35,10 +38,18 @@ public:
     // The next whole frame's payload, or nothing while it is incomplete. A frame announced larger
     // than the limit sets tooLarge(); the stream cannot be read on after that.
     std::optional<QByteArray> next();
+    // How many more bytes end the frame being read (its header first); reading no more than this
+    // stops at a frame's end. 0 when a whole frame is waiting or the stream was refused.
+    qint64 bytesWanted() const;
     bool tooLarge() const { return m_tooLarge; }
     qint64 maxFrameSize() const { return m_maxFrameSize; }
+    // Holds for frames whose header has not arrived yet.
+    void setMaxFrameSize(qint64 bytes) { m_maxFrameSize = bytes; }
 
 private:
+    // The length of the frame being read, once its header is in.
+    std::optional<quint32> announcedLength() const;
+
     QByteArray m_buffer;
     qint64 m_maxFrameSize;
     bool m_tooLarge = false;

@@ -1,6 +1,8 @@
 #include "Database.h"
 
+#include "Logging.h"
 #include "SqliteExtensions.h"
+#include "StatementCanceller.h"
 
 #include <QAtomicInteger>
 #include <QDir>
@@ -10,6 +12,14 @@
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlRecord>
+
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+#include <mutex>
+
+// The type of the PostgreSQL driver's native handle, as the driver declares it.
+Q_DECLARE_OPAQUE_POINTER(PGconn *)
 
 namespace {
 QString nextConnectionName()
@@ -31,6 +41,9 @@ DatabaseError::Kind classify(const QSqlError &error, bool opening)
         return DatabaseError::Kind::ForeignKey;
     if (code == QLatin1String("23505") || code == QLatin1String("2067") || code == QLatin1String("1555"))
         return DatabaseError::Kind::Unique;
+    // PostgreSQL's query_canceled (statement_timeout or PQcancel); SQLITE_INTERRUPT.
+    if (code == QLatin1String("57014") || code == QLatin1String("9"))
+        return DatabaseError::Kind::Cancelled;
     // QSQLITE reports failed statements as connection errors, so the error type is not used here.
     if (opening || code.startsWith(QLatin1String("08")) || text.contains(QLatin1String("server closed the connection"))
         || text.contains(QLatin1String("could not connect")))
@@ -45,6 +58,39 @@ QString errorText(const QSqlError &error)
     if (db.isEmpty())
         return driver;
     return db;
+}
+
+// SQLite keeps allocation statistics by default, under one process-wide lock that every
+// connection's allocations take; nothing here reads them. Must run before SQLite initialises.
+void configureSqliteOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) != SQLITE_OK)
+            qCWarning(lcDb, "SQLite was initialised before its memory statistics could be turned off");
+    });
+}
+
+DatabaseError cancelledByClient()
+{
+    return DatabaseError(QStringLiteral("客户端已断开，语句已取消"), DatabaseError::Kind::Cancelled);
+}
+
+// How many instructions of a SQLite statement run between two checks of its deadline.
+constexpr int sqliteProgressInterval = 1000;
+
+// About the memory a value of a result row holds.
+qint64 heldBytes(const QVariant &value)
+{
+    constexpr qint64 perValue = 16;
+    switch (value.metaType().id()) {
+    case QMetaType::QString:
+        return perValue + 2 * qint64(value.toString().size());
+    case QMetaType::QByteArray:
+        return perValue + value.toByteArray().size();
+    default:
+        return perValue;
+    }
 }
 
 std::pair<QString, int> hostAndPort(const QString &server)
@@ -116,7 +162,10 @@ void Database::applySettings(QSqlDatabase &db, const ConnectionSettings &setting
 {
     if (settings.dialect == SqlDialect::SQLite) {
         db.setDatabaseName(settings.sqliteFilePath());
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=600000"));
+        // Waiting for another writer's lock is part of a statement's time.
+        const qint64 busyTimeoutMs
+            = settings.limits.timeoutSeconds > 0 ? qint64(settings.limits.timeoutSeconds) * 1000 : 600000;
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs));
         return;
     }
     const auto [host, port] = hostAndPort(settings.server);
@@ -137,6 +186,8 @@ void Database::open(const ConnectionSettings &settings)
     if (settings.dialect == SqlDialect::SQLite && !QDir().mkpath(settings.server))
         throw DatabaseError(
             QStringLiteral("无法创建数据文件夹：%1").arg(settings.server), DatabaseError::Kind::Connection);
+    if (settings.dialect == SqlDialect::SQLite)
+        configureSqliteOnce();
     QSqlDatabase db = QSqlDatabase::addDatabase(
         settings.dialect == SqlDialect::SQLite ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL"), m_connectionName);
     applySettings(db, settings);
@@ -148,11 +199,21 @@ void Database::open(const ConnectionSettings &settings)
     }
     if (settings.dialect == SqlDialect::SQLite) {
         SqliteExtensions::install(db);
+        m_sqlite = SqliteExtensions::nativeHandle(db);
+        if (m_sqlite)
+            sqlite3_progress_handler(m_sqlite, sqliteProgressInterval, &Database::progressCheck, this);
         exec(QStringLiteral("PRAGMA journal_mode=WAL"));
         exec(QStringLiteral("PRAGMA foreign_keys=ON"));
         exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
     } else {
+        if (const QVariant native = db.driver()->handle(); native.metaType() == QMetaType::fromType<PGconn *>()) {
+            m_pgConn = *static_cast<PGconn *const *>(native.data());
+            m_pgCancel = PQgetCancel(m_pgConn);
+        }
         exec(QStringLiteral("SET client_min_messages TO warning"));
+        if (settings.limits.timeoutSeconds > 0)
+            exec(QStringLiteral("SELECT set_config('statement_timeout', ?, false)"),
+                { QString::number(qint64(settings.limits.timeoutSeconds) * 1000) });
     }
 }
 
@@ -166,6 +227,13 @@ void Database::openExisting(const ConnectionSettings &settings)
 
 void Database::close()
 {
+    detachCanceller();
+    if (m_pgCancel) {
+        PQfreeCancel(m_pgCancel);
+        m_pgCancel = nullptr;
+    }
+    m_pgConn = nullptr;
+    m_sqlite = nullptr;
     if (!QSqlDatabase::contains(m_connectionName))
         return;
     {
@@ -186,9 +254,67 @@ bool Database::isOpen() const
     return QSqlDatabase::contains(m_connectionName) && QSqlDatabase::database(m_connectionName, false).isOpen();
 }
 
+bool Database::isUsable() const
+{
+    return isOpen() && (!m_pgConn || PQstatus(m_pgConn) == CONNECTION_OK);
+}
+
 QSqlDatabase Database::handle() const
 {
     return QSqlDatabase::database(m_connectionName, false);
+}
+
+void Database::attachCanceller(std::shared_ptr<StatementCanceller> canceller)
+{
+    if (m_canceller == canceller)
+        return;
+    detachCanceller();
+    m_canceller = std::move(canceller);
+    if (m_canceller)
+        m_canceller->attach(this);
+}
+
+void Database::detachCanceller()
+{
+    if (m_canceller)
+        m_canceller->detach(this);
+    m_canceller.reset();
+}
+
+void Database::interrupt()
+{
+    if (m_sqlite)
+        sqlite3_interrupt(m_sqlite);
+    if (m_pgCancel) {
+        char error[256];
+        if (!PQcancel(m_pgCancel, error, int(sizeof error)))
+            qCWarning(lcDb, "could not cancel a statement: %s", error);
+    }
+}
+
+int Database::progressCheck(void *self)
+{
+    const auto *db = static_cast<const Database *>(self);
+    return db->m_deadline.hasExpired() || (db->m_canceller && db->m_canceller->cancelled()) ? 1 : 0;
+}
+
+void Database::beginStatement()
+{
+    if (m_canceller && m_canceller->cancelled())
+        throw cancelledByClient();
+    m_deadline = m_settings.limits.timeoutSeconds > 0 ? QDeadlineTimer(qint64(m_settings.limits.timeoutSeconds) * 1000)
+                                                      : QDeadlineTimer(QDeadlineTimer::Forever);
+}
+
+DatabaseError Database::failure(const QSqlError &error) const
+{
+    const DatabaseError::Kind kind = classify(error, false);
+    if (kind != DatabaseError::Kind::Cancelled)
+        return DatabaseError(errorText(error), kind);
+    if (m_canceller && m_canceller->cancelled())
+        return cancelledByClient();
+    return DatabaseError(
+        QStringLiteral("语句执行超过 %1 秒的时限，已取消").arg(m_settings.limits.timeoutSeconds), kind);
 }
 
 QSqlQuery Database::exec(const QString &sql, const QVariantList &bindings)
@@ -196,6 +322,7 @@ QSqlQuery Database::exec(const QString &sql, const QVariantList &bindings)
     QSqlDatabase db = handle();
     if (!db.isOpen())
         throw DatabaseError(QStringLiteral("数据库未连接"), DatabaseError::Kind::Connection);
+    beginStatement();
     QSqlQuery query(db);
     query.setForwardOnly(true);
     // PostgreSQL's numeric arrives as its text, never through a double.
@@ -211,23 +338,29 @@ QSqlQuery Database::exec(const QString &sql, const QVariantList &bindings)
             ok = query.exec();
         }
     }
-    if (!ok) {
-        const QSqlError error = query.lastError();
-        throw DatabaseError(errorText(error), classify(error, false));
-    }
+    if (!ok)
+        throw failure(query.lastError());
     return query;
 }
 
 DataSet Database::select(const QString &sql, const QVariantList &bindings, const QList<ResultColumn> &columns)
 {
     QSqlQuery query = exec(sql, bindings);
-    return toDataSet(query, dialect(), columns);
+    DataSet rows = toDataSet(query, dialect(), columns, m_settings.limits.maxResultBytes);
+    // A statement stopped while its rows were read ends the loop like the last row does.
+    if (query.lastError().isValid())
+        throw failure(query.lastError());
+    return rows;
 }
 
 QVariant Database::scalar(const QString &sql, const QVariantList &bindings)
 {
     QSqlQuery query = exec(sql, bindings);
-    return query.next() ? query.value(0) : QVariant();
+    if (query.next())
+        return query.value(0);
+    if (query.lastError().isValid())
+        throw failure(query.lastError());
+    return QVariant();
 }
 
 void Database::execScript(const QString &script)
@@ -237,6 +370,7 @@ void Database::execScript(const QString &script)
         exec(script);
         return;
     }
+    beginStatement();
     SqliteExtensions::execScript(handle(), script);
 }
 
@@ -266,6 +400,8 @@ void Database::rollback()
     if (!m_inTransaction)
         return;
     m_inTransaction = false;
+    // A rollback is never stopped by the deadline of the statement before it.
+    m_deadline = QDeadlineTimer(QDeadlineTimer::Forever);
     QSqlDatabase db = handle();
     if (db.isOpen())
         QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
@@ -340,7 +476,7 @@ std::optional<Money> storedAmount(const QVariant &value, SqlDialect dialect)
 }
 }
 
-DataSet Database::toDataSet(QSqlQuery &query, SqlDialect dialect, const QList<ResultColumn> &columns)
+DataSet Database::toDataSet(QSqlQuery &query, SqlDialect dialect, const QList<ResultColumn> &columns, qint64 maxBytes)
 {
     DataSet result;
     const QSqlRecord record = query.record();
@@ -357,12 +493,14 @@ DataSet Database::toDataSet(QSqlQuery &query, SqlDialect dialect, const QList<Re
         else
             result.addField(field.name(), fieldType(field));
     }
+    qint64 held = 0;
     while (query.next()) {
         QVariantList row;
         row.reserve(columnCount);
         for (int i = 0; i < columnCount; ++i) {
             const DataSet::Field &field = result.fields().at(i);
             QVariant value = query.value(i);
+            held += heldBytes(value);
             if (field.type == DataSet::FieldType::Decimal && !value.isNull()) {
                 const std::optional<Money> amount = storedAmount(value, dialect);
                 if (!amount)
@@ -372,6 +510,8 @@ DataSet Database::toDataSet(QSqlQuery &query, SqlDialect dialect, const QList<Re
             }
             row.append(std::move(value));
         }
+        if (maxBytes > 0 && held > maxBytes)
+            throw DatabaseError(QStringLiteral("查询结果超过 %1 字节的上限，请缩小查询范围").arg(maxBytes));
         result.appendRow(std::move(row));
     }
     return result;

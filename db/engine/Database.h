@@ -5,10 +5,28 @@
 #include "Money.h"
 #include "SqlDialect.h"
 
+#include <QDeadlineTimer>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
+
+#include <memory>
+
+class StatementCanceller;
+struct pg_conn;
+struct pg_cancel;
+struct sqlite3;
+
+// What a connection that serves clients allows one statement; 0 = no limit.
+struct StatementLimits
+{
+    int timeoutSeconds = 0; // longest a statement may run before it is stopped
+    qint64 maxResultBytes = 0; // largest result a query may materialise
+
+    bool operator==(const StatementLimits &) const = default;
+};
 
 // Where a database lives. SQLite: `server` is the folder of the data files and the database is
 // the file <server>/<database>.db. PostgreSQL: `server` is host[:port] ("." or "(local)" mean this
@@ -21,6 +39,9 @@ struct ConnectionSettings
     QString password;
     QString database;
     int connectTimeoutSeconds = 0; // 0 = the driver's default
+    StatementLimits limits;
+
+    bool operator==(const ConnectionSettings &) const = default;
 
     QString sqliteFilePath() const;
     QString describe() const; // for messages; never holds the password
@@ -39,8 +60,9 @@ struct ConnectionSettings
 class DatabaseError : public MessageError
 {
 public:
-    // ForeignKey: a row still referred to, or a reference to a missing row; Unique: a duplicate key.
-    enum class Kind { Statement, Connection, Login, ForeignKey, Unique };
+    // ForeignKey: a row still referred to, or a reference to a missing row; Unique: a duplicate key;
+    // Cancelled: stopped by its time limit or because its client went away.
+    enum class Kind { Statement, Connection, Login, ForeignKey, Unique, Cancelled };
     explicit DatabaseError(QString message, Kind kind = Kind::Statement)
         : MessageError(std::move(message)), m_kind(kind)
     {
@@ -64,6 +86,9 @@ struct ResultColumn
 
 // One connection, used only by the thread that opened it (Qt SQL connections are per thread).
 // Write transactions on SQLite begin IMMEDIATE so that two writers never deadlock on upgrade.
+// The settings' limits hold for every statement: one that runs too long is stopped (PostgreSQL's
+// statement_timeout, a SQLite progress handler with a deadline) and a query whose rows outgrow the
+// result limit fails instead of holding more memory.
 class Database
 {
 public:
@@ -78,6 +103,8 @@ public:
     void openExisting(const ConnectionSettings &settings);
     void close();
     bool isOpen() const;
+    // Open and, on PostgreSQL, still connected to its server as far as the client library knows.
+    bool isUsable() const;
     const ConnectionSettings &settings() const { return m_settings; }
     SqlDialect dialect() const { return m_settings.dialect; }
     QSqlDatabase handle() const;
@@ -98,6 +125,10 @@ public:
     void rollback();
     bool inTransaction() const { return m_inTransaction; }
 
+    // While attached, cancel() of the canceller stops this connection's statements from any thread.
+    void attachCanceller(std::shared_ptr<StatementCanceller> canceller);
+    void detachCanceller();
+
     // Creates the database when it does not exist yet (a PostgreSQL database through the server's
     // maintenance database; a SQLite file is created by opening it). Throws DatabaseError.
     static void createIfMissing(const ConnectionSettings &settings);
@@ -105,7 +136,9 @@ public:
     // Removes a database (a SQLite file with its journal files); throws DatabaseError.
     static void drop(const ConnectionSettings &settings);
 
-    static DataSet toDataSet(QSqlQuery &query, SqlDialect dialect, const QList<ResultColumn> &columns = {});
+    // Reads the rows; beyond maxBytes (0 = no limit) of values it fails with a DatabaseError.
+    static DataSet toDataSet(
+        QSqlQuery &query, SqlDialect dialect, const QList<ResultColumn> &columns = {}, qint64 maxBytes = 0);
 
     // How amounts are stored, decided here alone: PostgreSQL's NUMERIC(18,4); on SQLite, which has no exact
     // decimal type and whose REAL cannot hold 12345678901234.5678, integer units of 10^-4 (Money::units()) in a
@@ -116,11 +149,25 @@ public:
     static QVariant boundValue(const QVariant &value, SqlDialect dialect);
 
 private:
+    friend class StatementCanceller;
     static void applySettings(QSqlDatabase &db, const ConnectionSettings &settings);
+    static int progressCheck(void *self);
+    // Before each statement: refuses when cancelled and starts the statement's deadline.
+    void beginStatement();
+    // The error of a failed statement; a stopped one says why it was stopped.
+    DatabaseError failure(const QSqlError &error) const;
+    // Called by the attached canceller from another thread, with the canceller's lock held.
+    void interrupt();
 
     QString m_connectionName;
     ConnectionSettings m_settings;
     bool m_inTransaction = false;
+    QDeadlineTimer m_deadline = QDeadlineTimer::Forever;
+    std::shared_ptr<StatementCanceller> m_canceller;
+    // Native handles, taken on the owning thread when the connection opens, for interrupt().
+    sqlite3 *m_sqlite = nullptr;
+    pg_conn *m_pgConn = nullptr;
+    pg_cancel *m_pgCancel = nullptr;
 };
 
 // Rolls back unless committed.

@@ -1,10 +1,11 @@
 #include "ClientConnection.h"
 
-#include "RequestArray.h"
+#include "ConnectionHub.h"
+#include "RequestRunner.h"
 #include "ServerMethods.h"
 #include "ServerState.h"
 
-#include <QJsonDocument>
+#include <QTimer>
 
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -14,6 +15,8 @@ namespace {
 // Idle time before the first keep-alive probe and the time between probes, in seconds.
 constexpr int keepAliveIdle = 5;
 constexpr int keepAliveInterval = 3;
+// What the socket reads ahead of the frames; beyond it the client's sending waits for TCP.
+constexpr qint64 socketReadBuffer = 64 * 1024;
 
 void enableKeepAlive(QTcpSocket *socket)
 {
@@ -26,119 +29,140 @@ void enableKeepAlive(QTcpSocket *socket)
 }
 }
 
-ClientConnection::ClientConnection(qintptr socketDescriptor, qint64 maxFrameSize)
-    : m_descriptor(socketDescriptor), m_reader(maxFrameSize)
+ClientConnection::ClientConnection(QTcpSocket *socket, quint64 id, ConnectionHub &hub)
+    : m_socket(socket), m_id(id), m_hub(hub), m_reader(Wire::anonymousMaxFrameSize), m_anonymousSince(Clock::now())
 {
+    m_socket->setParent(this);
+    m_socket->setReadBufferSize(socketReadBuffer);
+    enableKeepAlive(m_socket);
+    m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    connect(m_socket, &QTcpSocket::readyRead, this, &ClientConnection::readFrames);
+    connect(m_socket, &QTcpSocket::disconnected, this, &ClientConnection::close);
+    connect(m_socket, &QTcpSocket::errorOccurred, this, &ClientConnection::close);
+    // A reply goes out whole before the next request runs, so a client that does not read its
+    // replies holds one reply at most.
+    connect(m_socket, &QTcpSocket::bytesWritten, this, [this] {
+        if (m_socket->bytesToWrite() == 0) {
+            dispatchNext();
+            readFrames();
+        }
+    });
 }
 
 ClientConnection::~ClientConnection() = default;
 
-void ClientConnection::start()
+void ClientConnection::readFrames()
 {
-    m_socket = new QTcpSocket(this);
-    if (!m_socket->setSocketDescriptor(m_descriptor)) {
-        m_closing = true;
-        Q_EMIT finished();
-        return;
-    }
-    enableKeepAlive(m_socket);
-    m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-    ServerState::instance().updateClientCount(+1);
-    Q_EMIT opened();
-    connect(m_socket, &QTcpSocket::readyRead, this, &ClientConnection::onReadyRead);
-    connect(m_socket, &QTcpSocket::disconnected, this, &ClientConnection::closeConnection);
-    if (m_socket->bytesAvailable() > 0)
-        onReadyRead();
-}
-
-void ClientConnection::shutdown()
-{
-    if (m_socket && m_socket->state() != QAbstractSocket::UnconnectedState)
-        m_socket->abort();
-    closeConnection();
-}
-
-void ClientConnection::closeConnection()
-{
-    if (m_closing)
-        return;
-    m_closing = true;
-    // The session and its database connections belong to this thread: free them here.
-    m_session.reset();
-    if (m_socket && m_socket->socketDescriptor() != -1 && m_socket->state() == QAbstractSocket::ConnectedState)
-        m_socket->disconnectFromHost();
-    ServerState::instance().updateClientCount(-1);
-    Q_EMIT finished();
-}
-
-void ClientConnection::onReadyRead()
-{
-    if (m_closing)
-        return;
-    m_reader.append(m_socket->readAll());
-    while (!m_closing) {
-        std::optional<QByteArray> payload = m_reader.next();
+    while (!m_closed && !m_next) {
+        if (std::optional<QByteArray> frame = m_reader.next()) {
+            m_partialSince.reset();
+            m_next = std::move(*frame);
+            dispatchNext();
+            continue;
+        }
         if (m_reader.tooLarge()) {
-            sendAndClose(
-                Wire::errorReply(0, QStringLiteral("请求数据超过 %1 字节的上限").arg(m_reader.maxFrameSize())));
+            closeWithError(QStringLiteral("请求数据超过 %1 字节的上限").arg(m_reader.maxFrameSize()));
             return;
         }
-        if (!payload)
-            break;
-        handleFrame(*payload);
+        const QByteArray bytes = m_socket->read(m_reader.bytesWanted());
+        if (bytes.isEmpty())
+            return;
+        if (!m_partialSince)
+            m_partialSince = Clock::now();
+        m_reader.append(bytes);
     }
 }
 
-void ClientConnection::handleFrame(const QByteArray &payload)
+void ClientConnection::dispatchNext()
 {
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(payload, &parseError);
-    if (parseError.error != QJsonParseError::NoError) {
-        sendAndClose(Wire::errorReply(0, QStringLiteral("请求不是有效的 JSON：%1").arg(parseError.errorString())));
+    if (m_closed || m_running || !m_next || m_socket->bytesToWrite() > 0)
         return;
-    }
-    if (!document.isObject()) {
-        sendAndClose(Wire::errorReply(0, QStringLiteral("请求格式错误：应为对象")));
-        return;
-    }
-    const QJsonObject request = document.object();
-    const QJsonValue idValue = request.value(QLatin1String("id"));
-    const QJsonValue methodValue = request.value(QLatin1String("method"));
-    const QJsonValue paramsValue = request.value(QLatin1String("params"));
-    const qint64 id = idValue.isDouble() ? idValue.toInteger() : 0;
-    if (!idValue.isDouble() || !methodValue.isString() || !(paramsValue.isArray() || paramsValue.isUndefined())) {
-        sendAndClose(Wire::errorReply(id, QStringLiteral("请求格式错误：缺少 id、method 或 params")));
-        return;
-    }
+    m_running = std::move(*m_next);
+    m_next.reset();
     if (!m_session)
-        m_session = std::make_unique<TServerMethods1>(ServerState::instance());
-    const QString method = methodValue.toString();
-    try {
-        if (method == QLatin1String(Wire::providerName)) {
-            send(Wire::resultReply(id, m_session->providerRows()));
-            return;
+        m_session = std::make_shared<TServerMethods1>(ServerState::instance());
+    m_hub.post(m_id, m_session, *m_running, m_anonymous);
+}
+
+void ClientConnection::finishRequest(RequestOutcome outcome)
+{
+    if (m_closed || !m_running)
+        return;
+    if (outcome.retryAt) {
+        // The request waits for its time on this thread's timer, not on a worker.
+        if (!m_retry) {
+            m_retry = new QTimer(this);
+            m_retry->setSingleShot(true);
+            connect(m_retry, &QTimer::timeout, this, [this] {
+                if (!m_closed && m_running)
+                    m_hub.post(m_id, m_session, *m_running, m_anonymous);
+            });
         }
-        const QString prefix = QLatin1String(Wire::methodPrefix);
-        if (!method.startsWith(prefix))
-            throw RequestError(QStringLiteral("方法 %1 不存在").arg(method.left(100)));
-        send(Wire::resultReply(id, m_session->invoke(method.mid(prefix.size()), paramsValue.toArray())));
-    } catch (const std::exception &e) {
-        // A request that cannot be read, and anything else that escapes a method's own handling,
-        // ends this call with the framework's error.
-        send(Wire::errorReply(id, QString::fromUtf8(e.what())));
+        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*outcome.retryAt - Clock::now());
+        m_retry->start(std::max(wait, std::chrono::milliseconds(0)));
+        return;
     }
+    m_running.reset();
+    if (outcome.closeConnection) {
+        sendLast(outcome.replyFrame);
+        return;
+    }
+    setAnonymous(!outcome.passwordAccepted);
+    m_socket->write(outcome.replyFrame);
+    m_socket->flush();
+    // The frame read ahead runs now; the one after it may be read.
+    dispatchNext();
+    readFrames();
 }
 
-void ClientConnection::send(const QJsonObject &reply)
+void ClientConnection::setAnonymous(bool anonymous)
 {
-    if (m_socket && m_socket->state() == QAbstractSocket::ConnectedState)
-        m_socket->write(Wire::encodeFrame(reply));
+    if (anonymous == m_anonymous)
+        return;
+    m_anonymous = anonymous;
+    m_anonymousSince = Clock::now();
+    m_reader.setMaxFrameSize(anonymous ? Wire::anonymousMaxFrameSize : m_hub.maxFrameBytes());
+    m_hub.anonymityChanged(*this);
 }
 
-void ClientConnection::sendAndClose(const QJsonObject &reply)
+void ClientConnection::closeWithError(const QString &message)
 {
-    send(reply);
-    if (m_socket)
+    sendLast(Wire::encodeFrame(Wire::errorReply(0, message)));
+}
+
+void ClientConnection::sendLast(const QByteArray &frame)
+{
+    if (m_closed)
+        return;
+    // Closed from here on: writing the reply must not start anything else.
+    m_closed = true;
+    if (m_socket->state() == QAbstractSocket::ConnectedState) {
+        m_socket->write(frame);
         m_socket->flush();
-    closeConnection();
+        // Unread input would make closing reset the connection, and the reply could be lost.
+        m_socket->readAll();
+        const int fd = int(m_socket->socketDescriptor());
+        char discard[16384];
+        for (int i = 0; fd >= 0 && i < 64 && ::recv(fd, discard, sizeof discard, MSG_DONTWAIT) > 0; ++i) { }
+    }
+    release();
+}
+
+void ClientConnection::close()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    release();
+}
+
+void ClientConnection::release()
+{
+    // The client has gone: whatever its request still runs is of no use to anyone.
+    if (m_running && m_session)
+        m_hub.cancel(m_session);
+    if (m_retry)
+        m_retry->stop();
+    m_socket->abort();
+    m_hub.forget(*this);
 }

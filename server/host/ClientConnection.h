@@ -5,38 +5,62 @@
 #include <QObject>
 #include <QTcpSocket>
 
+#include <chrono>
 #include <memory>
+#include <optional>
 
+class ConnectionHub;
+class QTimer;
 class TServerMethods1;
+struct RequestOutcome;
 
-// One client connection, living on its own thread: reads frames, runs each request on the
-// session object in order and writes the reply. A frame over the size limit, bad JSON or a
-// message of the wrong shape gets an error reply and closes this connection only.
+// One client connection on the network thread: reads its frames and hands each request to a
+// worker, one at a time in arrival order; while one runs it reads at most one frame more. A frame
+// over the size limit, bad JSON or a message of the wrong shape gets an error reply and closes this
+// connection only. When the client goes while a request runs, the request's statements are
+// cancelled.
 class ClientConnection : public QObject
 {
     Q_OBJECT
 public:
-    ClientConnection(qintptr socketDescriptor, qint64 maxFrameSize);
+    using Clock = std::chrono::steady_clock;
+
+    ClientConnection(QTcpSocket *socket, quint64 id, ConnectionHub &hub);
     ~ClientConnection() override;
 
-public Q_SLOTS:
-    void start();
-    void shutdown();
+    quint64 id() const { return m_id; }
+    // Not yet past XT_CheckSrvState; since when.
+    bool isAnonymous() const { return m_anonymous; }
+    Clock::time_point anonymousSince() const { return m_anonymousSince; }
+    // Since when part of a frame has waited for the rest.
+    std::optional<Clock::time_point> partialFrameSince() const { return m_partialSince; }
 
-Q_SIGNALS:
-    void opened();
-    void finished();
+    // The worker's answer to this connection's request.
+    void finishRequest(RequestOutcome outcome);
+    // Sends a last error reply and closes.
+    void closeWithError(const QString &message);
+    // Closes at once; a running request is cancelled.
+    void close();
 
 private:
-    void onReadyRead();
-    void handleFrame(const QByteArray &payload);
-    void sendAndClose(const QJsonObject &reply);
-    void send(const QJsonObject &reply);
-    void closeConnection();
+    void readFrames();
+    void dispatchNext();
+    void setAnonymous(bool anonymous);
+    void sendLast(const QByteArray &frame);
+    // Cancels a running request, closes the socket and leaves the hub.
+    void release();
 
-    qintptr m_descriptor;
-    QTcpSocket *m_socket = nullptr;
+    QTcpSocket *m_socket;
+    quint64 m_id;
+    ConnectionHub &m_hub;
+    std::shared_ptr<TServerMethods1> m_session;
     Wire::FrameReader m_reader;
-    std::unique_ptr<TServerMethods1> m_session;
-    bool m_closing = false;
+    // The request a worker runs or that waits for its retry, and the one frame read ahead.
+    std::optional<QByteArray> m_running;
+    std::optional<QByteArray> m_next;
+    QTimer *m_retry = nullptr;
+    bool m_anonymous = true;
+    Clock::time_point m_anonymousSince;
+    std::optional<Clock::time_point> m_partialSince;
+    bool m_closed = false;
 };

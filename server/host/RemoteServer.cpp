@@ -1,9 +1,13 @@
 #include "RemoteServer.h"
 
-#include "ClientConnection.h"
+#include "ConnectionHub.h"
 #include "ServerState.h"
+#include "WorkerPool.h"
 
-RemoteServer::RemoteServer(QObject *parent) : QTcpServer(parent), m_maxFrameSize(Wire::defaultMaxFrameSize) { }
+RemoteServer::RemoteServer(QObject *parent) : QObject(parent)
+{
+    m_networkThread.setObjectName(QStringLiteral("veltra-network"));
+}
 
 RemoteServer::~RemoteServer()
 {
@@ -12,9 +16,24 @@ RemoteServer::~RemoteServer()
 
 bool RemoteServer::start(quint16 port, QString *error)
 {
-    if (!listen(QHostAddress::Any, port)) {
-        if (error)
-            *error = errorString();
+    stop();
+    m_workers = std::make_unique<WorkerPool>(m_settings.workerThreads);
+    m_hub = new ConnectionHub(m_settings, *m_workers);
+    connect(m_hub, &ConnectionHub::clientCountChanged, this, &RemoteServer::clientCountChanged);
+    m_hub->moveToThread(&m_networkThread);
+    m_networkThread.start();
+    bool listening = false;
+    QMetaObject::invokeMethod(
+        m_hub,
+        [this, port, &listening, error] {
+            listening = m_hub->start(port);
+            m_port = m_hub->serverPort();
+            if (!listening && error)
+                *error = m_hub->errorString();
+        },
+        Qt::BlockingQueuedConnection);
+    if (!listening) {
+        stop();
         return false;
     }
     ServerState::instance().setServiceRunning(true);
@@ -23,41 +42,23 @@ bool RemoteServer::start(quint16 port, QString *error)
 
 void RemoteServer::stop()
 {
-    close();
+    if (!m_hub)
+        return;
     ServerState::instance().setServiceRunning(false);
-    for (const QPointer<QThread> &thread : std::as_const(m_threads)) {
-        if (thread) {
-            thread->quit();
-            thread->wait();
-        }
-    }
-    m_threads.clear();
+    QMetaObject::invokeMethod(
+        m_hub, [this] { m_hub->closeAll(); }, Qt::BlockingQueuedConnection);
+    // The workers end before the hub goes: none of them posts a reply to it afterwards.
+    m_workers->stop();
+    QMetaObject::invokeMethod(
+        m_hub, [this] { delete m_hub; }, Qt::BlockingQueuedConnection);
+    m_hub = nullptr;
+    m_workers.reset();
+    m_networkThread.quit();
+    m_networkThread.wait();
+    m_port = 0;
 }
 
 int RemoteServer::clientCount() const
 {
     return ServerState::instance().clientCount();
-}
-
-void RemoteServer::incomingConnection(qintptr socketDescriptor)
-{
-    auto *thread = new QThread;
-    auto *connection = new ClientConnection(socketDescriptor, m_maxFrameSize);
-    connection->moveToThread(thread);
-    connect(thread, &QThread::started, connection, &ClientConnection::start);
-    connect(connection, &ClientConnection::opened, this, [this] { Q_EMIT clientCountChanged(clientCount()); });
-    connect(connection, &ClientConnection::finished, this, [this] { Q_EMIT clientCountChanged(clientCount()); });
-    connect(connection, &ClientConnection::finished, thread, &QThread::quit);
-    // A thread stopped by the server's shutdown still closes its connection on its own thread.
-    connect(
-        thread, &QThread::finished, connection,
-        [connection] {
-            connection->shutdown();
-            delete connection;
-        },
-        Qt::DirectConnection);
-    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    m_threads.removeIf([](const QPointer<QThread> &t) { return t.isNull(); });
-    m_threads.append(thread);
-    thread->start();
 }

@@ -1,32 +1,40 @@
 #pragma once
 
-#include <QList>
-#include <QPointer>
-#include <QTcpServer>
+#include "ServerSettings.h"
+
+#include <QObject>
 #include <QThread>
 
-// The listener of the remote methods. Every accepted connection gets a thread of its own, on
-// which all its calls run in order against its own session object.
-class RemoteServer : public QTcpServer
+#include <memory>
+
+class ConnectionHub;
+class WorkerPool;
+
+// The remote-method service: a network thread that owns the listener and every client socket and
+// does the framing only, and a fixed pool of worker threads that run the requests. A session's
+// requests run one at a time in arrival order, not necessarily on the same worker.
+class RemoteServer : public QObject
 {
     Q_OBJECT
 public:
     explicit RemoteServer(QObject *parent = nullptr);
     ~RemoteServer() override;
 
+    // Limits, time-outs and worker threads; taken by the next start().
+    void setSettings(const ServerSettings &settings) { m_settings = settings; }
     bool start(quint16 port, QString *error = nullptr);
-    // Stops listening and closes every connection; waits for their threads.
+    // Stops listening and closes every connection, cancelling running requests; waits for the workers.
     void stop();
-    void setMaxFrameSize(qint64 bytes) { m_maxFrameSize = bytes; }
+    quint16 serverPort() const { return m_port; }
     int clientCount() const;
 
 Q_SIGNALS:
     void clientCountChanged(int count);
 
-protected:
-    void incomingConnection(qintptr socketDescriptor) override;
-
 private:
-    qint64 m_maxFrameSize;
-    QList<QPointer<QThread>> m_threads;
+    ServerSettings m_settings;
+    QThread m_networkThread;
+    std::unique_ptr<WorkerPool> m_workers;
+    ConnectionHub *m_hub = nullptr; // lives on the network thread
+    quint16 m_port = 0;
 };

@@ -24,6 +24,9 @@ ServerSettings ServerSettings::load(const QString &homeDir)
     settings.maxAnonymousConnections
         = positive(config, u"Server/MaxAnonymousConnections"_s, settings.maxAnonymousConnections);
     settings.maxFrameBytes = positive(config, u"Server/MaxRequestBytes"_s, settings.maxFrameBytes);
+    settings.anonymousTimeoutSeconds = positive(config, u"Server/AnonymousTimeout"_s, settings.anonymousTimeoutSeconds);
+    settings.partialFrameTimeoutSeconds
+        = positive(config, u"Server/PartialRequestTimeout"_s, settings.partialFrameTimeoutSeconds);
     settings.statementTimeoutSeconds
         = positive(config, u"Server/StatementTimeout"_s, settings.statementTimeoutSeconds, true);
     settings.workerThreads = positive(config, u"Server/WorkerThreads"_s, settings.workerThreads, true);

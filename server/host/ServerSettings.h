@@ -11,8 +11,13 @@ struct ServerSettings
     int maxConnections = 1000;
     // Connections that have not yet presented the client password; the oldest is closed for a new one.
     int maxAnonymousConnections = 100;
-    // Largest request after the client password was presented; before it, 64 KiB.
+    // Largest request after the client password was presented (before it, 64 KiB), and the
+    // largest result set a request may read.
     qint64 maxFrameBytes = 64LL * 1024 * 1024;
+    // A connection that has not presented the client password within this time is closed.
+    int anonymousTimeoutSeconds = 10;
+    // A connection that has sent part of a request and not the rest within this time is closed.
+    int partialFrameTimeoutSeconds = 30;
     // Longest a statement may run before it is cancelled; 0 = no limit.
     int statementTimeoutSeconds = 30;
     // Threads that run requests; 0 = twice the processors, at least 8.

@@ -66,6 +66,7 @@ ServerStartup::Result ServerStartup::run(const Options &options, RemoteServer &s
     const LocalSettings::ConnConfig conn = local.connConfig();
     state.setClientPassword(conn.password);
     const int port = options.port > 0 ? options.port : conn.port;
+    server.setSettings(settings);
     if (!server.start(quint16(port), &reason)) {
         *error = QStringLiteral("无法在端口 %1 上监听：%2").arg(port).arg(reason);
         return Result::ListenFailed;

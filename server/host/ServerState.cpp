@@ -42,6 +42,12 @@ void ServerState::setSystemDatabase(const ConnectionSettings &settings)
     m_systemDatabase = settings;
 }
 
+StatementLimits ServerState::statementLimits() const
+{
+    // A result larger than a frame could not be sent anyway.
+    return { settings.statementTimeoutSeconds, settings.maxFrameBytes };
+}
+
 int ServerState::updateClientCount(int change)
 {
     for (;;) {

@@ -31,6 +31,7 @@ public:
     void setCompany(const CompanyInfo &company);
     ConnectionSettings systemDatabase() const override;
     void setSystemDatabase(const ConnectionSettings &settings);
+    StatementLimits statementLimits() const override;
 
     int clientCount() const { return m_clientCount.loadAcquire(); }
     // Adds +1 or -1; the count never goes below 0.

@@ -9,14 +9,29 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace {
+// Every client connection takes a descriptor: allow as many as the system lets this process have.
+void raiseOpenFileLimit()
+{
+    rlimit limit {};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= limit.rlim_max)
+        return;
+    limit.rlim_cur = limit.rlim_max;
+    if (setrlimit(RLIMIT_NOFILE, &limit) != 0)
+        qCWarning(lcServer, "could not raise the open-file limit");
+}
+}
 
 int main(int argc, char **argv)
 {
     // Everything the server makes (databases, log, settings, uploads) is its user's alone.
     umask(077);
+    raiseOpenFileLimit();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(u"veltrahub"_s);
     QCoreApplication::setApplicationVersion(QStringLiteral(VELTRA_VERSION_TEXT));

@@ -1,6 +1,7 @@
 // Account sets and login: from a bare connection to a session with an operator.
 
 #include "ErrorLog.h"
+#include "LoginThrottle.h"
 #include "RequestArray.h"
 #include "ServerMethods.h"
 #include "login/LoginProcedures.h"
@@ -12,6 +13,35 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 using Kind = TServerMethods1::ParamKind;
 using Access = TServerMethods1::Access;
+
+// The turn of one login attempt: raises RetryLater when the staff id must wait, and gives the turn
+// back undecided when the attempt ends without an answer.
+class ThrottledAttempt
+{
+public:
+    explicit ThrottledAttempt(QString key) : m_key(std::move(key))
+    {
+        if (const auto notBefore = LoginThrottle::global().tryBegin(m_key))
+            throw RetryLater(*notBefore);
+    }
+    ~ThrottledAttempt()
+    {
+        if (!m_finished)
+            LoginThrottle::global().finish(m_key, LoginThrottle::Outcome::Undecided);
+    }
+    ThrottledAttempt(const ThrottledAttempt &) = delete;
+    ThrottledAttempt &operator=(const ThrottledAttempt &) = delete;
+
+    void finish(LoginThrottle::Outcome outcome)
+    {
+        m_finished = true;
+        LoginThrottle::global().finish(m_key, outcome);
+    }
+
+private:
+    QString m_key;
+    bool m_finished = false;
+};
 
 QJsonValue checkServerState(TServerMethods1 &session, const QJsonArray &params)
 {
@@ -40,6 +70,7 @@ QJsonValue loginAccountSet(TServerMethods1 &session, const QJsonArray &params)
 {
     const int accountId = params.at(0).toInt();
     QString message;
+    bool connected = false;
     session.setAccountSetBound(false);
     try {
         session.probeSystemConnection();
@@ -49,17 +80,17 @@ QJsonValue loginAccountSet(TServerMethods1 &session, const QJsonArray &params)
 
         const ConnectionSettings settings = ConnectionSettings::forAccountSet(session.host().systemDatabase(),
             set.get<"@strSrvName">(), set.get<"@strSrvUser">(), set.get<"@strSrvPwd">(), set.get<"@strDatabaseName">());
+        session.bindConnection(settings);
         try {
-            session.closeQuery();
-            session.myConn().close();
-            session.myConn().openExisting(settings);
+            session.myConn();
+            connected = true;
         } catch (const DatabaseError &e) {
             if (e.kind() == DatabaseError::Kind::Login)
                 message = u"加载帐套失败！请在服务器【系统】菜单下的【数据库配置】中修改【数据库登陆密码】！"_s;
             else
                 message = u"加载帐套失败！详细信息："_s + e.message();
         }
-        if (session.myConn().isOpen()) {
+        if (connected) {
             try {
                 const int version
                     = Proc::run<Procedures::xt_getversionno>(session.myConn(), Caller::server(), {}).get<"@iVersion">();
@@ -76,8 +107,8 @@ QJsonValue loginAccountSet(TServerMethods1 &session, const QJsonArray &params)
         if (message.isEmpty())
             message = u"加载帐套失败！"_s;
     }
-    // Only a set at the current schema admits a login; the connection stays open either way.
-    session.setAccountSetBound(message.isEmpty() && session.myConn().isOpen());
+    // Only a set at the current schema admits a login; the session stays bound to the set either way.
+    session.setAccountSetBound(message.isEmpty() && connected);
     return replyArray({ message });
 }
 
@@ -102,9 +133,18 @@ QJsonValue loginUser(TServerMethods1 &session, const QJsonArray &params)
     bool administrator = false;
     DataSet staff;
     try {
+        Database &db = session.myConn();
+        // Password checks for one staff id of a set wait their turn (see LoginThrottle).
+        std::optional<ThrottledAttempt> attempt;
+        if (logsIn)
+            attempt.emplace(db.settings().describe() + u'#' + QString::number(staffId));
         auto outcome = Proc::run<Procedures::xt_loginuser>(
-            session.myConn(), Caller::server(), { mode, previousStaffId, staffId, password, QString() });
+            db, Caller::server(), { mode, previousStaffId, staffId, password, QString() });
         status = outcome.returnValue();
+        if (attempt)
+            attempt->finish(status == 2          ? LoginThrottle::Outcome::Refused
+                    : status == 0 || status == 1 ? LoginThrottle::Outcome::Accepted
+                                                 : LoginThrottle::Outcome::Undecided);
         message = outcome.message();
         if (status == 0 || status == 1) {
             administrator = outcome.get<"@iAdmin">() != 0;

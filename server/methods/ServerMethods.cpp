@@ -3,6 +3,8 @@
 #include "FragmentLogMasking.h"
 #include "RequestArray.h"
 #include "SqlFragmentTranslator.h"
+#include "StatementCanceller.h"
+#include "WireProtocol.h"
 #include "rights/RightsProcedures.h"
 
 #include <QHash>
@@ -49,9 +51,20 @@ void registerBuiltinMethods()
 }
 }
 
-TServerMethods1::TServerMethods1(const SessionHost &host) : m_host(host)
+TServerMethods1::TServerMethods1(const SessionHost &host)
+    : m_host(host), m_canceller(std::make_shared<StatementCanceller>())
 {
     registerAll();
+}
+
+TServerMethods1::Request::Request(TServerMethods1 &session) : m_session(session), m_lease(session.m_canceller)
+{
+    m_session.m_lease = &m_lease;
+}
+
+TServerMethods1::Request::~Request()
+{
+    m_session.m_lease = nullptr;
 }
 
 void TServerMethods1::registerAll()
@@ -130,16 +143,16 @@ QJsonValue TServerMethods1::invoke(const QString &method, const QJsonArray &para
         QMutexLocker locker(&methodTableMutex());
         const auto it = methodTable().constFind(method);
         if (it == methodTable().constEnd()) {
+            // Before the gate, the name of a method says nothing about whether it exists.
+            if (!m_passwordAccepted)
+                throw RequestError(sessionRefusal());
             if (publishedMethods().contains(method))
                 throw RequestError(QStringLiteral("未实现的方法"));
             throw RequestError(QStringLiteral("方法 %1 不存在").arg(method.left(100)));
         }
         info = it.value();
     }
-    const bool admitted = info.access == Access::Open || (info.access == Access::Connected && m_passwordAccepted)
-        || (info.access == Access::AccountSet && m_passwordAccepted && m_accountSetBound)
-        || (info.access == Access::Operator && m_passwordAccepted && m_accountSetBound && hasOperator());
-    if (!admitted)
+    if (!admits(info.access))
         throw RequestError(sessionRefusal());
     if (info.access == Access::Operator)
         loadOperator();
@@ -168,18 +181,73 @@ QJsonValue TServerMethods1::invoke(const QString &method, const QJsonArray &para
     return info.handler(*this, params);
 }
 
+bool TServerMethods1::admits(Access access) const
+{
+    switch (access) {
+    case Access::Open:
+        return true;
+    case Access::Connected:
+        return m_passwordAccepted;
+    case Access::AccountSet:
+        return m_passwordAccepted && m_accountSetBound;
+    case Access::Operator:
+        return m_passwordAccepted && m_accountSetBound && hasOperator();
+    }
+    return false;
+}
+
+QJsonValue TServerMethods1::dispatch(const QString &method, const QJsonArray &params)
+{
+    if (method == QLatin1String(Wire::providerName)) {
+        if (!admits(Access::Operator))
+            throw RequestError(sessionRefusal());
+        return providerRows();
+    }
+    const QLatin1String prefix(Wire::methodPrefix);
+    if (!method.startsWith(prefix)) {
+        if (!m_passwordAccepted)
+            throw RequestError(sessionRefusal());
+        throw RequestError(QStringLiteral("方法 %1 不存在").arg(method.left(100)));
+    }
+    return invoke(method.mid(prefix.size()), params);
+}
+
 QJsonValue TServerMethods1::providerRows() const
 {
     return m_myQuery.toJson();
 }
 
+ConnectionCache::Lease &TServerMethods1::lease()
+{
+    // Connections exist only on the worker thread that runs a request.
+    if (!m_lease)
+        throw DatabaseError(QStringLiteral("数据库未连接"), DatabaseError::Kind::Connection);
+    return *m_lease;
+}
+
+ConnectionSettings TServerMethods1::withLimits(ConnectionSettings settings) const
+{
+    settings.limits = m_host.statementLimits();
+    return settings;
+}
+
+Database &TServerMethods1::myConn()
+{
+    if (!m_connection)
+        throw DatabaseError(QStringLiteral("数据库未连接"), DatabaseError::Kind::Connection);
+    return lease().connection(*m_connection);
+}
+
+void TServerMethods1::bindConnection(const ConnectionSettings &settings)
+{
+    closeQuery();
+    clearOperator();
+    m_connection = withLimits(settings);
+}
+
 Database &TServerMethods1::shareConn()
 {
-    if (!m_shareConn || !m_shareConn->isOpen()) {
-        m_shareConn = std::make_unique<Database>();
-        m_shareConn->open(m_host.systemDatabase());
-    }
-    return *m_shareConn;
+    return lease().connection(withLimits(m_host.systemDatabase()));
 }
 
 void TServerMethods1::probeSystemConnection()
@@ -187,9 +255,29 @@ void TServerMethods1::probeSystemConnection()
     try {
         shareConn().exec(QStringLiteral("select 1"));
     } catch (const DatabaseError &) {
-        m_shareConn.reset();
+        lease().discard(withLimits(m_host.systemDatabase()));
         shareConn();
     }
+}
+
+void TServerMethods1::setPasswordAccepted(bool accepted)
+{
+    m_passwordAccepted = accepted;
+    if (accepted)
+        return;
+    m_connection.reset();
+    setAccountSetBound(false);
+    closeQuery();
+}
+
+void TServerMethods1::cancel()
+{
+    m_canceller->cancel();
+}
+
+bool TServerMethods1::cancelled() const
+{
+    return m_canceller->cancelled();
 }
 
 void TServerMethods1::setAccountSetBound(bool bound)
@@ -236,26 +324,30 @@ void TServerMethods1::requireOperator(int staffId) const
 
 bool MethodCall::run(const std::function<void()> &body, bool transaction)
 {
-    Database &db = m_session.myConn();
+    // Reaching the session's database is the block's first step: when it fails, it fails like any other.
+    Database *db = nullptr;
     try {
+        db = &m_session.myConn();
         if (transaction)
-            db.begin();
+            db->begin();
         body();
         if (transaction)
-            db.commit();
+            db->commit();
         return true;
     } catch (const ProcedureFailure &) {
-        db.rollback();
+        db->rollback();
     } catch (const AccessRefused &e) {
-        db.rollback();
+        if (db)
+            db->rollback();
         message = e.message();
     } catch (const std::exception &e) {
-        db.rollback();
+        if (db)
+            db->rollback();
         WriteErrorLog(logLine(QString::fromUtf8(e.what())));
     }
     m_failed = true;
-    if (db.inTransaction())
-        db.rollback();
+    if (db && db->inTransaction())
+        db->rollback();
     return false;
 }
 

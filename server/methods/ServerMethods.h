@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Caller.h"
+#include "ConnectionCache.h"
 #include "DataSet.h"
 #include "Database.h"
 #include "ErrorLog.h"
@@ -12,8 +13,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
+
+class StatementCanceller;
 
 // The marker a method raises when a procedure refuses (non-zero @Return): rolled back, never
 // logged, answered with the procedure's own message.
@@ -24,10 +29,24 @@ public:
     const char *what() const noexcept override { return "自定义异常处理"; }
 };
 
-// The session object of one client connection: created with the connection's first request,
-// freed when it closes. It holds the session's own database connection (MyConn, bound to an
-// account set by XT_LoginAccout) and the rows of its primed query (MyQuery), which the provider
-// "MyDSP" hands out.
+// Raised by a method that may not run yet (a login while its staff id is slowed down): the
+// transport runs the same request again once the time has come, holding no worker meanwhile.
+class RetryLater : public std::exception
+{
+public:
+    explicit RetryLater(std::chrono::steady_clock::time_point notBefore) : m_notBefore(notBefore) { }
+    std::chrono::steady_clock::time_point notBefore() const { return m_notBefore; }
+    const char *what() const noexcept override { return "retry later"; }
+
+private:
+    std::chrono::steady_clock::time_point m_notBefore;
+};
+
+// The session object of one client connection: created with the connection, freed when it closes.
+// Its requests run one at a time, each on whichever worker thread is free, so it holds no database
+// connection itself: it remembers the database MyConn is bound to (XT_LoginAccout), and during a
+// request myConn() and shareConn() are the running worker's connections. It keeps the rows of its
+// primed query (MyQuery), which the provider "MyDSP" hands out.
 class TServerMethods1
 {
 public:
@@ -49,10 +68,30 @@ public:
     TServerMethods1(const TServerMethods1 &) = delete;
     TServerMethods1 &operator=(const TServerMethods1 &) = delete;
 
-    // Runs the method named without its "TServerMethods1." prefix. Throws RequestError with the
-    // framework's error for an unknown or unbuilt method and for parameters of the wrong shape.
+    // One request of the session on the calling worker thread: while it lives, myConn() and
+    // shareConn() are that thread's connections; when it ends they go back rolled back.
+    class Request
+    {
+    public:
+        explicit Request(TServerMethods1 &session);
+        ~Request();
+        Request(const Request &) = delete;
+        Request &operator=(const Request &) = delete;
+
+    private:
+        TServerMethods1 &m_session;
+        ConnectionCache::Lease m_lease;
+    };
+
+    // Runs a method as a client names it: "TServerMethods1.<name>", or the provider "MyDSP" (the
+    // rows of the primed query, for a session with an operator). Throws RequestError with the
+    // framework's error for an unknown or unbuilt method and for parameters of the wrong shape;
+    // before the client password was presented, the session gate's error for every method but the
+    // open ones, known or not.
+    QJsonValue dispatch(const QString &method, const QJsonArray &params);
+    // Runs the method named without its "TServerMethods1." prefix; errors as dispatch().
     QJsonValue invoke(const QString &method, const QJsonArray &params);
-    // The rows of the primed query, for the provider "MyDSP".
+    // The rows of the primed query.
     QJsonValue providerRows() const;
 
     // Registers every method family once per process (the first session does it).
@@ -61,7 +100,12 @@ public:
     static const QStringList &publishedMethods();
 
     const SessionHost &host() const { return m_host; }
-    Database &myConn() { return m_myConn; }
+    // The running request's connection to the database the session is bound to; throws
+    // DatabaseError when it is bound to none or the database cannot be opened.
+    Database &myConn();
+    // Points MyConn at a database (XT_LoginAccout); the session's operator and primed rows go.
+    void bindConnection(const ConnectionSettings &settings);
+    bool hasConnection() const { return m_connection.has_value(); }
     void primeQuery(DataSet rows)
     {
         m_myQuery = std::move(rows);
@@ -72,13 +116,15 @@ public:
         m_myQuery = DataSet();
         m_myQueryOpen = false;
     }
-    // This session's connection to the system database, opened at first use.
+    // The running request's connection to the system database.
     Database &shareConn();
     // Runs "select 1" on the system connection and reconnects it when that fails.
     void probeSystemConnection();
 
-    // The session's gate: what it has presented so far.
-    void setPasswordAccepted(bool accepted) { m_passwordAccepted = accepted; }
+    // The session's gate: what it has presented so far. A refused client password loses
+    // everything the session had: its database, its operator and its primed rows.
+    void setPasswordAccepted(bool accepted);
+    bool passwordAccepted() const { return m_passwordAccepted; }
     void setAccountSetBound(bool bound);
     bool accountSetBound() const { return m_accountSetBound; }
     void setOperator(int staffId, bool administrator);
@@ -93,16 +139,25 @@ public:
 
     static QString sessionRefusal() { return QStringLiteral("未登录或会话无效"); }
 
+    // Any thread: stops the session's statements for good, the running one included (its client
+    // has gone).
+    void cancel();
+    bool cancelled() const;
+
 private:
     // Reads the operator's state for a call: his administrator flag and rights as they stand now. A staff
     // member deleted or disabled since his login loses it, and the call gets the session refusal.
     void loadOperator();
+    bool admits(Access access) const;
+    ConnectionCache::Lease &lease();
+    ConnectionSettings withLimits(ConnectionSettings settings) const;
 
     const SessionHost &m_host;
-    Database m_myConn;
+    std::optional<ConnectionSettings> m_connection;
+    std::shared_ptr<StatementCanceller> m_canceller;
+    ConnectionCache::Lease *m_lease = nullptr;
     DataSet m_myQuery;
     bool m_myQueryOpen = false;
-    std::unique_ptr<Database> m_shareConn;
     bool m_passwordAccepted = false;
     bool m_accountSetBound = false;
     int m_operatorId = 0;

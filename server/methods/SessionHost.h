@@ -21,4 +21,6 @@ public:
     virtual int schemaVersion() const = 0;
     virtual CompanyInfo company() const = 0;
     virtual ConnectionSettings systemDatabase() const = 0;
+    // What a session's statements may take: their time limit and the size of their results.
+    virtual StatementLimits statementLimits() const = 0;
 };

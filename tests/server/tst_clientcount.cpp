@@ -6,7 +6,7 @@
 #include "TestRegistry.h"
 
 #include <QTest>
-#include <QThread>
+#include <QtEndian>
 
 class ClientCountTest : public QObject
 {
@@ -18,32 +18,32 @@ private Q_SLOTS:
 
 void ClientCountTest::countFollowsConnections()
 {
-    // The listener needs an event loop of its own while this thread blocks in its calls.
-    QThread serverThread;
-    auto *server = new RemoteServer;
-    server->moveToThread(&serverThread);
-    connect(&serverThread, &QThread::finished, server, &QObject::deleteLater);
-    serverThread.start();
-    quint16 port = 0;
-    QMetaObject::invokeMethod(
-        server,
-        [server, &port] {
-            server->start(0);
-            port = server->serverPort();
-        },
-        Qt::BlockingQueuedConnection);
+    // The listener runs on a network thread of its own while this thread blocks in its calls.
+    RemoteServer server;
+    QVERIFY(server.start(0));
+    const quint16 port = server.serverPort();
     QVERIFY(port != 0);
     const int before = ServerState::instance().clientCount();
 
     {
         RemoteConnection first;
         RemoteConnection second;
+        RemoteConnection silent;
         QVERIFY(first.connectToServer(QStringLiteral("127.0.0.1"), port));
         QVERIFY(second.connectToServer(QStringLiteral("127.0.0.1"), port));
         QCOMPARE(first.call(QStringLiteral("EchoString"), { QStringLiteral("a") }).toString(), QStringLiteral("a"));
         QCOMPARE(second.call(QStringLiteral("EchoString"), { QStringLiteral("b") }).toString(), QStringLiteral("b"));
         QCOMPARE(ServerState::instance().clientCount(), before + 2);
+        // A connection counts from its opening, before its first request.
+        QVERIFY(silent.connectToServer(QStringLiteral("127.0.0.1"), port));
+        QTRY_COMPARE(ServerState::instance().clientCount(), before + 3);
         first.disconnectFromServer();
+        QTRY_COMPARE(ServerState::instance().clientCount(), before + 2);
+        // A connection the server closes (a frame over the limit) stops counting too.
+        QByteArray oversized(4, Qt::Uninitialized);
+        qToBigEndian<quint32>(quint32(Wire::defaultMaxFrameSize + 1), oversized.data());
+        second.sendRaw(oversized);
+        QVERIFY(second.readReply().contains(QLatin1String("error")));
         QTRY_COMPARE(ServerState::instance().clientCount(), before + 1);
     }
     QTRY_COMPARE(ServerState::instance().clientCount(), before);
@@ -51,10 +51,12 @@ void ClientCountTest::countFollowsConnections()
     ServerState::instance().updateClientCount(-1 - ServerState::instance().clientCount());
     QCOMPARE(ServerState::instance().clientCount(), 0);
 
-    QMetaObject::invokeMethod(
-        server, [server] { server->stop(); }, Qt::BlockingQueuedConnection);
-    serverThread.quit();
-    serverThread.wait();
+    // Stopping the server closes what is still open.
+    RemoteConnection open;
+    QVERIFY(open.connectToServer(QStringLiteral("127.0.0.1"), port));
+    QTRY_COMPARE(ServerState::instance().clientCount(), 1);
+    server.stop();
+    QCOMPARE(ServerState::instance().clientCount(), 0);
 }
 
 VELTRA_TEST_CLASS(ClientCountTest)

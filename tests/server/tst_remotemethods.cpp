@@ -28,6 +28,7 @@ private Q_SLOTS:
     void methodFrame();
 
     void sessionsAreSeparate();
+    void pipelinedRequestsAnswerInOrder();
 
 private:
     std::unique_ptr<ServerProcess> m_server;
@@ -95,35 +96,44 @@ static QByteArray frameOf(const QByteArray &payload)
 
 void RemoteMethodsTest::brokenRequests_data()
 {
+    QTest::addColumn<bool>("passGate");
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("errorContains");
     QTest::addColumn<bool>("closes");
 
     QByteArray oversized(4, Qt::Uninitialized);
     qToBigEndian<quint32>(quint32(Wire::defaultMaxFrameSize + 1), oversized.data());
-    QTest::newRow("frame over the size limit") << oversized << "上限" << true;
-    QTest::newRow("invalid JSON") << frameOf("{\"id\": 1, \"method\": ") << "JSON" << true;
-    QTest::newRow("request that is not an object") << frameOf("[1, 2, 3]") << "对象" << true;
-    QTest::newRow("request without a method") << frameOf(R"({"id": 3, "params": []})") << "method" << true;
-    QTest::newRow("unknown method") << frameOf(R"({"id": 4, "method": "TServerMethods1.NoSuchMethod", "params": []})")
+    QTest::newRow("frame over the size limit") << true << oversized << "上限" << true;
+    QTest::newRow("invalid JSON") << false << frameOf("{\"id\": 1, \"method\": ") << "JSON" << true;
+    QTest::newRow("request that is not an object") << false << frameOf("[1, 2, 3]") << "对象" << true;
+    QTest::newRow("request without a method") << false << frameOf(R"({"id": 3, "params": []})") << "method" << true;
+    QTest::newRow("unknown method") << true
+                                    << frameOf(R"({"id": 4, "method": "TServerMethods1.NoSuchMethod", "params": []})")
                                     << "不存在" << false;
+    QTest::newRow("method of another class")
+        << true << frameOf(R"({"id": 4, "method": "TAdminMethods.Shutdown", "params": []})") << "不存在" << false;
     QTest::newRow("published method not built")
-        << frameOf(R"({"id": 5, "method": "TServerMethods1.AA_InputData", "params": [[], [], []]})") << "未实现的方法"
-        << false;
+        << true << frameOf(R"({"id": 5, "method": "TServerMethods1.AA_InputData", "params": [[], [], []]})")
+        << "未实现的方法" << false;
     QTest::newRow("text parameter given as a number")
-        << frameOf(R"({"id": 6, "method": "TServerMethods1.EchoString", "params": [12]})") << "类型不符" << false;
-    QTest::newRow("parameter missing") << frameOf(R"({"id": 7, "method": "TServerMethods1.EchoString", "params": []})")
+        << false << frameOf(R"({"id": 6, "method": "TServerMethods1.EchoString", "params": [12]})") << "类型不符"
+        << false;
+    QTest::newRow("parameter missing") << false
+                                       << frameOf(R"({"id": 7, "method": "TServerMethods1.EchoString", "params": []})")
                                        << "参数" << false;
 }
 
 void RemoteMethodsTest::brokenRequests()
 {
+    QFETCH(bool, passGate);
     QFETCH(QByteArray, bytes);
     QFETCH(QString, errorContains);
     QFETCH(bool, closes);
 
     auto connection = m_server->connect();
     QVERIFY(connection);
+    if (passGate)
+        QCOMPARE(connection->callArray(QStringLiteral("XT_CheckSrvState"), { QString() }).value(1), u"1"_s);
     connection->sendRaw(bytes);
     const QJsonObject reply = connection->readReply();
     QVERIFY2(reply.value(QLatin1String("error")).toString().contains(errorContains),
@@ -207,6 +217,26 @@ void RemoteMethodsTest::sessionsAreSeparate()
         second->call(QStringLiteral("EchoString"), { QStringLiteral("second") }).toString(), QStringLiteral("second"));
     first->sendRaw(frame.mid(frame.size() / 2));
     QCOMPARE(first->readReply().value(QLatin1String("result")).toString(), QStringLiteral("first"));
+}
+
+void RemoteMethodsTest::pipelinedRequestsAnswerInOrder()
+{
+    // Requests sent at once run one after the other, whichever workers run them, and their
+    // replies come back in the order they were sent.
+    auto connection = m_server->connect();
+    QVERIFY(connection);
+    QByteArray frames;
+    for (int id = 1; id <= 20; ++id)
+        frames += Wire::encodeFrame(Wire::request(id, QStringLiteral("TServerMethods1.TT_FrameRows"), {}))
+            + Wire::encodeFrame(
+                Wire::request(100 + id, QStringLiteral("TServerMethods1.EchoString"), { QString::number(id) }));
+    connection->sendRaw(frames);
+    for (int id = 1; id <= 20; ++id) {
+        QCOMPARE(connection->readReply().value(QLatin1String("id")).toInteger(), id);
+        const QJsonObject echo = connection->readReply();
+        QCOMPARE(echo.value(QLatin1String("id")).toInteger(), 100 + id);
+        QCOMPARE(echo.value(QLatin1String("result")).toString(), QString::number(id));
+    }
 }
 
 VELTRA_TEST_CLASS(RemoteMethodsTest)

@@ -7,19 +7,27 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QSettings>
 #include <QTcpServer>
 #include <QThread>
 
 #include <csignal>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 
 ServerProcess::ServerProcess()
     : m_prefix(QStringLiteral("vt%1").arg(
         QRandomGenerator::global()->generate64() & 0xffffffffffULL, 10, 16, QLatin1Char('0')))
 {
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
-    // A test that is killed takes its server with it.
-    m_process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    m_process.setChildProcessModifier([this] {
+        // A test that is killed takes its server with it.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (m_openFileLimit > 0) {
+            const rlimit limit { rlim_t(m_openFileLimit), rlim_t(m_openFileLimit) };
+            setrlimit(RLIMIT_NOFILE, &limit);
+        }
+    });
 }
 
 ServerProcess::~ServerProcess()
@@ -60,6 +68,11 @@ bool ServerProcess::start(const QString &program, QString *error)
         config.pwd = system.password;
     }
     local.setDbConfig(config);
+    if (!m_serverSettings.isEmpty()) {
+        QSettings ini(QDir(home()).filePath(QStringLiteral("config.ini")), QSettings::IniFormat);
+        for (auto it = m_serverSettings.cbegin(); it != m_serverSettings.cend(); ++it)
+            ini.setValue(QStringLiteral("Server/") + it.key(), it.value());
+    }
 
     {
         QTcpServer probe;

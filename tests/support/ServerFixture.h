@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
+#include <QVariantMap>
 
 #include <memory>
 
@@ -19,6 +20,10 @@ public:
     ~ServerProcess();
 
     static QString defaultProgram();
+    // Settings of the section [Server] of config.ini (key -> value) the next start() writes.
+    void setServerSettings(const QVariantMap &settings) { m_serverSettings = settings; }
+    // The open-file limit (soft and hard) the next start() gives the program; 0 = inherited.
+    void setOpenFileLimit(int descriptors) { m_openFileLimit = descriptors; }
     // Writes srvlocal.db for the test backend, then starts the program and waits until it listens.
     bool start(const QString &program = defaultProgram(), QString *error = nullptr);
     void stop();
@@ -48,6 +53,8 @@ private:
 
     QTemporaryDir m_home;
     QString m_prefix;
+    QVariantMap m_serverSettings;
+    int m_openFileLimit = 0;
     quint16 m_port = 0;
     QProcess m_process;
     QString m_startOutput;
@@ -55,12 +62,15 @@ private:
 
 // Starts a ServerProcess into `server` (a std::unique_ptr<ServerProcess>) inside a test function:
 // skips the test when its backend is not set up, fails it when the server does not start.
-#define VELTRA_START_SERVER(server, program)                                                                           \
+#define VELTRA_START_SERVER(server, program) VELTRA_START_SERVER_WITH(server, program, QVariantMap())
+// The same with settings of the section [Server] of its config.ini.
+#define VELTRA_START_SERVER_WITH(server, program, serverSettings)                                                      \
     do {                                                                                                               \
         QString reason_;                                                                                               \
         if (!TestBackend::available(&reason_))                                                                         \
             QSKIP(qPrintable(reason_));                                                                                \
         server = std::make_unique<ServerProcess>();                                                                    \
+        server->setServerSettings(serverSettings);                                                                     \
         QString error_;                                                                                                \
         QVERIFY2(server->start(program, &error_), qPrintable(error_));                                                 \
     } while (false)

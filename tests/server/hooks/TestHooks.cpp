@@ -11,9 +11,9 @@ constexpr int frameCheckLogCode = 19001;
 
 void bindToScratchDatabase(TServerMethods1 &session)
 {
-    if (session.myConn().isOpen())
+    if (session.hasConnection())
         return;
-    session.myConn().open(session.host().systemDatabase());
+    session.bindConnection(session.host().systemDatabase());
     session.myConn().exec(QStringLiteral("CREATE TABLE IF NOT EXISTS tt_framecheck (note TEXT)"));
 }
 

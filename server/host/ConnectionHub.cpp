@@ -1,0 +1,196 @@
+#include "ConnectionHub.h"
+
+#include "ClientConnection.h"
+#include "Logging.h"
+#include "RequestRunner.h"
+#include "ServerMethods.h"
+#include "ServerState.h"
+#include "WireProtocol.h"
+#include "WorkerPool.h"
+
+#include <QThreadPool>
+#include <QTimer>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+QString tooManyAnonymous()
+{
+    return u"未验证的连接过多，本连接已关闭"_s;
+}
+
+// How long accepting pauses when the process is out of descriptors, unless a connection closes first.
+constexpr int acceptPauseMs = 100;
+}
+
+ConnectionHub::ConnectionHub(const ServerSettings &settings, WorkerPool &workers)
+    : m_settings(settings), m_workers(workers), m_listener(this)
+{
+}
+
+ConnectionHub::~ConnectionHub() = default;
+
+bool ConnectionHub::start(quint16 port)
+{
+    if (!m_listener.listen(QHostAddress::Any, port))
+        return false;
+    // QTcpServer keeps the first error its socket ever had (usually "try again" at the end of a
+    // burst) and reports every later failure as that one, so it goes on trying to accept when the
+    // process is out of descriptors. Accepting is done here, with the system's error at hand.
+    m_listener.pauseAccepting();
+    m_acceptNotifier = new QSocketNotifier(m_listener.socketDescriptor(), QSocketNotifier::Read, this);
+    connect(m_acceptNotifier, &QSocketNotifier::activated, this, &ConnectionHub::acceptPending);
+    m_resumeAccepting = new QTimer(this);
+    m_resumeAccepting->setSingleShot(true);
+    connect(m_resumeAccepting, &QTimer::timeout, m_acceptNotifier, [this] { m_acceptNotifier->setEnabled(true); });
+    // Time-outs are checked a few times within the shortest of them.
+    const int shortestMs = 1000 * std::min(m_settings.anonymousTimeoutSeconds, m_settings.partialFrameTimeoutSeconds);
+    m_sweep = new QTimer(this);
+    connect(m_sweep, &QTimer::timeout, this, &ConnectionHub::closeExpired);
+    m_sweep->start(std::clamp(shortestMs / 10, 50, 1000));
+    return true;
+}
+
+void ConnectionHub::closeAll()
+{
+    if (m_resumeAccepting)
+        m_resumeAccepting->stop();
+    delete m_acceptNotifier;
+    m_acceptNotifier = nullptr;
+    m_listener.close();
+    const QList<ClientConnection *> connections = m_connections.values();
+    for (ClientConnection *connection : connections)
+        connection->close();
+}
+
+void ConnectionHub::acceptPending()
+{
+    // A few at a time, so that a flood of new connections does not starve the open ones.
+    for (int i = 0; i < 64; ++i) {
+        const int fd = ::accept4(int(m_listener.socketDescriptor()), nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd >= 0) {
+            m_acceptFailing = false;
+            admit(fd);
+            continue;
+        }
+        if (errno == EINTR || errno == ECONNABORTED)
+            continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK)
+            return;
+        // Out of descriptors or memory: wait for a connection to close, or a short while, instead of
+        // trying again at once.
+        if (!m_acceptFailing)
+            qCWarning(lcServer).noquote() << u"暂停接受新连接：%1"_s.arg(QString::fromLocal8Bit(strerror(errno)));
+        m_acceptFailing = true;
+        m_acceptNotifier->setEnabled(false);
+        m_resumeAccepting->start(acceptPauseMs);
+        return;
+    }
+}
+
+void ConnectionHub::admit(int socketDescriptor)
+{
+    // An idle flood must not keep real users out: when every place is taken, the oldest anonymous
+    // connection makes way.
+    if (m_connections.size() >= m_settings.maxConnections && !m_anonymous.isEmpty())
+        m_anonymous.first()->closeWithError(tooManyAnonymous());
+    if (m_connections.size() >= m_settings.maxConnections) {
+        refuse(socketDescriptor, u"服务器连接数已达上限（%1），请稍后再试"_s.arg(m_settings.maxConnections));
+        return;
+    }
+    auto *socket = new QTcpSocket;
+    if (!socket->setSocketDescriptor(socketDescriptor)) {
+        delete socket;
+        ::close(socketDescriptor);
+        return;
+    }
+    auto *connection = new ClientConnection(socket, ++m_lastId, *this);
+    connection->setParent(this);
+    m_connections.insert(connection->id(), connection);
+    m_anonymous.append(connection);
+    Q_EMIT clientCountChanged(ServerState::instance().updateClientCount(+1));
+}
+
+void ConnectionHub::refuse(int fd, const QString &message)
+{
+    const QByteArray frame = Wire::encodeFrame(Wire::errorReply(0, message));
+    // A new socket has room for a short reply; a client that cannot take it loses only the reply.
+    if (::send(fd, frame.constData(), size_t(frame.size()), MSG_NOSIGNAL | MSG_DONTWAIT) < 0)
+        qCDebug(lcServer, "could not send the refusal of a connection");
+    ::close(fd);
+}
+
+void ConnectionHub::closeExpired()
+{
+    const auto now = ClientConnection::Clock::now();
+    const std::chrono::seconds anonymousLimit(m_settings.anonymousTimeoutSeconds);
+    while (!m_anonymous.isEmpty() && now - m_anonymous.first()->anonymousSince() >= anonymousLimit)
+        m_anonymous.first()->closeWithError(u"连接超时：%1 秒内未完成验证"_s.arg(m_settings.anonymousTimeoutSeconds));
+    // Beyond their number the oldest anonymous connections go. Checked here rather than when a
+    // connection arrives, so that a burst of new clients has a moment to pass the gate.
+    while (m_anonymous.size() > m_settings.maxAnonymousConnections)
+        m_anonymous.first()->closeWithError(tooManyAnonymous());
+
+    const std::chrono::seconds partialLimit(m_settings.partialFrameTimeoutSeconds);
+    QList<ClientConnection *> stalled;
+    for (ClientConnection *connection : std::as_const(m_connections)) {
+        const auto since = connection->partialFrameSince();
+        if (since && now - *since >= partialLimit)
+            stalled.append(connection);
+    }
+    for (ClientConnection *connection : std::as_const(stalled))
+        connection->closeWithError(u"请求数据 %1 秒内未收全"_s.arg(m_settings.partialFrameTimeoutSeconds));
+}
+
+void ConnectionHub::post(
+    quint64 connectionId, std::shared_ptr<TServerMethods1> session, const QByteArray &payload, bool anonymous)
+{
+    m_workers.post(
+        [this, connectionId, session = std::move(session), payload] {
+            // A client that left before its request's turn gets nothing run.
+            if (session->cancelled())
+                return;
+            RequestOutcome outcome = runRequest(*session, payload);
+            QMetaObject::invokeMethod(
+                this,
+                [this, connectionId, outcome = std::move(outcome)]() mutable {
+                    if (ClientConnection *connection = m_connections.value(connectionId))
+                        connection->finishRequest(std::move(outcome));
+                },
+                Qt::QueuedConnection);
+        },
+        anonymous ? WorkerPool::Priority::Urgent : WorkerPool::Priority::Normal);
+}
+
+void ConnectionHub::cancel(std::shared_ptr<TServerMethods1> session)
+{
+    // PQcancel waits for the database server: never on the network thread.
+    QThreadPool::globalInstance()->start([session = std::move(session)] { session->cancel(); });
+}
+
+void ConnectionHub::anonymityChanged(ClientConnection &connection)
+{
+    m_anonymous.removeOne(&connection);
+    if (connection.isAnonymous())
+        m_anonymous.append(&connection);
+}
+
+void ConnectionHub::forget(ClientConnection &connection)
+{
+    m_connections.remove(connection.id());
+    m_anonymous.removeOne(&connection);
+    connection.deleteLater();
+    Q_EMIT clientCountChanged(ServerState::instance().updateClientCount(-1));
+    // A descriptor is free again.
+    if (m_resumeAccepting && m_resumeAccepting->isActive()) {
+        m_resumeAccepting->stop();
+        m_acceptNotifier->setEnabled(true);
+    }
+}

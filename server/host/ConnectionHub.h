@@ -1,0 +1,67 @@
+#pragma once
+
+#include "ServerSettings.h"
+
+#include <QHash>
+#include <QList>
+#include <QSocketNotifier>
+#include <QTcpServer>
+
+#include <memory>
+
+class ClientConnection;
+class QTimer;
+class TServerMethods1;
+class WorkerPool;
+
+// The listener and every client connection, on the network thread, which does the framing only:
+// requests run on the worker pool and their replies come back here to be written. It holds the
+// limits a client can reach before and after the session gate: connections at once, anonymous
+// connections (the oldest gives way to a new one), the time an anonymous connection and a partial
+// frame may wait, and it pauses accepting while the process is out of descriptors.
+class ConnectionHub : public QObject
+{
+    Q_OBJECT
+public:
+    ConnectionHub(const ServerSettings &settings, WorkerPool &workers);
+    ~ConnectionHub() override;
+
+    // On the network thread: starts listening and watching the time-outs.
+    bool start(quint16 port);
+    quint16 serverPort() const { return m_listener.serverPort(); }
+    QString errorString() const { return m_listener.errorString(); }
+    // Closes every connection, cancelling the requests that run.
+    void closeAll();
+    qint64 maxFrameBytes() const { return m_settings.maxFrameBytes; }
+
+    // Called by the connections.
+    // A request of a connection not yet past the gate goes first: it is cheap, and the sooner it
+    // passes, the less a burst of new clients pushes each other out as anonymous connections.
+    void post(
+        quint64 connectionId, std::shared_ptr<TServerMethods1> session, const QByteArray &payload, bool anonymous);
+    void cancel(std::shared_ptr<TServerMethods1> session);
+    void anonymityChanged(ClientConnection &connection);
+    void forget(ClientConnection &connection);
+
+Q_SIGNALS:
+    void clientCountChanged(int count);
+
+private:
+    void acceptPending();
+    void admit(int socketDescriptor);
+    void closeExpired();
+    static void refuse(int fd, const QString &message);
+
+    const ServerSettings m_settings;
+    WorkerPool &m_workers;
+    // Listens only; the connections are accepted by acceptPending() (see there).
+    QTcpServer m_listener;
+    QSocketNotifier *m_acceptNotifier = nullptr;
+    QHash<quint64, ClientConnection *> m_connections;
+    // Oldest first.
+    QList<ClientConnection *> m_anonymous;
+    quint64 m_lastId = 0;
+    QTimer *m_sweep = nullptr;
+    QTimer *m_resumeAccepting = nullptr;
+    bool m_acceptFailing = false;
+};

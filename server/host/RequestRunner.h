@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <chrono>
+#include <optional>
+
+class TServerMethods1;
+
+// What a worker made of one request frame, for the network thread to carry out.
+struct RequestOutcome
+{
+    QByteArray replyFrame; // empty when the request is to run again later
+    bool closeConnection = false; // the request could not be read: close after the reply
+    bool passwordAccepted = false; // the session's gate after the request
+    std::optional<std::chrono::steady_clock::time_point> retryAt;
+};
+
+// Runs one request frame on a worker thread: reads the JSON, runs the method on the session and
+// encodes the reply. Bad JSON or a message of the wrong shape gets an error reply and closes the
+// connection; anything a method throws becomes the framework's error reply.
+RequestOutcome runRequest(TServerMethods1 &session, const QByteArray &payload);

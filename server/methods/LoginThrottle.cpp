@@ -1,0 +1,98 @@
+#include "LoginThrottle.h"
+
+#include <algorithm>
+
+using namespace std::chrono_literals;
+
+namespace {
+constexpr auto firstDelay = 250ms;
+constexpr auto longestDelay = 10s;
+// Failures this long ago are forgotten.
+constexpr auto quietPeriod = 15min;
+// How soon an attempt asks again while another attempt for its slowed staff id runs.
+constexpr auto turnPoll = 50ms;
+// Staff ids remembered at once; a flood of made-up ids cannot grow the table further.
+constexpr qsizetype maxEntries = 10000;
+}
+
+LoginThrottle &LoginThrottle::global()
+{
+    static LoginThrottle throttle;
+    return throttle;
+}
+
+LoginThrottle::Clock::duration LoginThrottle::delayAfter(int failures)
+{
+    if (failures <= 0)
+        return Clock::duration::zero();
+    const int doublings = std::min(failures - 1, 16);
+    return std::min<Clock::duration>(firstDelay * (1LL << doublings), longestDelay);
+}
+
+std::optional<LoginThrottle::Clock::time_point> LoginThrottle::tryBegin(const QString &key)
+{
+    const QMutexLocker locker(&m_mutex);
+    const Clock::time_point now = Clock::now();
+    auto it = m_entries.find(key);
+    if (it != m_entries.end() && it->running == 0 && now - it->lastFailure > quietPeriod) {
+        m_entries.erase(it);
+        it = m_entries.end();
+    }
+    if (it == m_entries.end()) {
+        if (m_entries.size() >= maxEntries)
+            makeRoom(now);
+        it = m_entries.insert(key, Entry());
+    }
+    if (it->failures > 0) {
+        if (it->running > 0)
+            return now + turnPoll;
+        if (now < it->notBefore)
+            return it->notBefore;
+    }
+    ++it->running;
+    return std::nullopt;
+}
+
+void LoginThrottle::finish(const QString &key, Outcome outcome)
+{
+    const QMutexLocker locker(&m_mutex);
+    const auto it = m_entries.find(key);
+    if (it == m_entries.end())
+        return;
+    --it->running;
+    switch (outcome) {
+    case Outcome::Accepted:
+        it->failures = 0;
+        it->notBefore = Clock::time_point();
+        break;
+    case Outcome::Refused: {
+        const Clock::time_point now = Clock::now();
+        ++it->failures;
+        it->lastFailure = now;
+        it->notBefore = now + delayAfter(it->failures);
+        break;
+    }
+    case Outcome::Undecided:
+        break;
+    }
+    if (it->running == 0 && it->failures == 0)
+        m_entries.erase(it);
+}
+
+void LoginThrottle::makeRoom(Clock::time_point now)
+{
+    m_entries.removeIf([now](const auto &entry) {
+        return entry.value().running == 0 && now - entry.value().lastFailure > quietPeriod;
+    });
+    while (m_entries.size() >= maxEntries) {
+        // The staff id whose last failure lies furthest back goes first.
+        auto oldest = m_entries.end();
+        for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
+            if (it->running == 0 && (oldest == m_entries.end() || it->lastFailure < oldest->lastFailure))
+                oldest = it;
+        }
+        if (oldest == m_entries.end())
+            return;
+        m_entries.erase(oldest);
+    }
+}

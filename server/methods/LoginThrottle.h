@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QHash>
+#include <QMutex>
+#include <QString>
+
+#include <chrono>
+#include <optional>
+
+// Slows down password guessing without locking anyone out. After a wrong password for a staff id
+// of an account set, the next attempt for that staff id must wait, twice as long after every
+// further failure up to a cap; a right password, or a quiet period, forgets the failures. While a
+// staff id has failures its attempts are tried one at a time, so parallel connections gain
+// nothing; without failures (a shared account on many desks) they run side by side.
+class LoginThrottle
+{
+public:
+    using Clock = std::chrono::steady_clock;
+    enum class Outcome { Accepted, Refused, Undecided };
+
+    static LoginThrottle &global();
+
+    // Nothing when the attempt may run now (it then counts as running until finish()); otherwise
+    // the time to ask again.
+    std::optional<Clock::time_point> tryBegin(const QString &key);
+    void finish(const QString &key, Outcome outcome);
+
+    // The wait before the next attempt after this many failures in a row.
+    static Clock::duration delayAfter(int failures);
+
+private:
+    struct Entry
+    {
+        int failures = 0;
+        Clock::time_point lastFailure;
+        Clock::time_point notBefore;
+        int running = 0;
+    };
+    void makeRoom(Clock::time_point now);
+
+    QMutex m_mutex;
+    QHash<QString, Entry> m_entries;
+};

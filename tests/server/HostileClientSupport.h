@@ -1,0 +1,27 @@
+#pragma once
+
+#include "ServerFixture.h"
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QString>
+
+#include <memory>
+
+// What the tests of hostile and careless clients share: connections that the server admits, the
+// check that the server still serves a new login and query, and reading the last words of a
+// connection the server closes.
+namespace HostileClientSupport {
+// One request array of strings as the single parameter of a method.
+QJsonArray args(const QStringList &elements);
+// The header of a frame that announces this many bytes.
+QByteArray frameHeader(quint32 length);
+// A connection the server admitted, past the session gate when asked; tries again for a few
+// seconds while the server still refuses it for connections that are closing.
+std::unique_ptr<RemoteConnection> openAdmitted(const ServerProcess &server, bool passGate);
+// A new login and a query of the staff list work.
+bool loginAndQueryWork(const ServerProcess &server, QString *failure);
+// The error text of the last reply of a connection the server closes, once it is closed;
+// nothing when it stays open or closes without a reply.
+QString closingError(RemoteConnection &connection, int timeoutMs);
+}

@@ -1,0 +1,255 @@
+// The limits a client reaches on the transport, before and after the session gate, through a real
+// veltrahub process: connections at once, anonymous connections, frame sizes, idle and stalled
+// connections and a process out of descriptors. After every hostile case a new login and query work.
+
+#include "HostileClientSupport.h"
+#include "TestRegistry.h"
+#include "WireProtocol.h"
+
+#include <QFile>
+#include <QTcpSocket>
+#include <QTest>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <vector>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace HostileClientSupport;
+
+namespace {
+constexpr int maxConnections = 6;
+constexpr int maxAnonymous = 3;
+constexpr qint64 maxFrameBytes = 256 * 1024;
+
+// CPU time the process has used so far, in milliseconds.
+qint64 cpuTimeMs(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    // The fields after the command name, which ends with the last ')': utime and stime are the
+    // 12th and 13th of them.
+    const QByteArray text = stat.readAll();
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return -1;
+    return (fields.at(11).toLongLong() + fields.at(12).toLongLong()) * 1000 / sysconf(_SC_CLK_TCK);
+}
+
+bool raiseOwnOpenFileLimit(rlim_t wanted)
+{
+    rlimit limit {};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_max < wanted)
+        return false;
+    limit.rlim_cur = limit.rlim_max;
+    return setrlimit(RLIMIT_NOFILE, &limit) == 0;
+}
+}
+
+class ConnectionLimitsTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void cleanup();
+
+    void idleFloodLeavesRoomForALogin();
+    void connectionsOverTheLimit_data();
+    void connectionsOverTheLimit();
+    void frameSizes_data();
+    void frameSizes();
+    void stalledConnections_data();
+    void stalledConnections();
+    void outOfDescriptors();
+
+private:
+    std::unique_ptr<ServerProcess> m_server;
+};
+
+void ConnectionLimitsTest::initTestCase()
+{
+    VELTRA_START_SERVER_WITH(m_server, ServerProcess::defaultProgram(),
+        (QVariantMap { { u"MaxConnections"_s, maxConnections }, { u"MaxAnonymousConnections"_s, maxAnonymous },
+            { u"AnonymousTimeout"_s, 1 }, { u"PartialRequestTimeout"_s, 2 },
+            { u"MaxRequestBytes"_s, maxFrameBytes } }));
+}
+
+void ConnectionLimitsTest::cleanupTestCase()
+{
+    m_server.reset();
+}
+
+void ConnectionLimitsTest::cleanup()
+{
+    if (!m_server)
+        return;
+    QString failure;
+    QVERIFY2(loginAndQueryWork(*m_server, &failure), qPrintable(failure));
+}
+
+void ConnectionLimitsTest::idleFloodLeavesRoomForALogin()
+{
+    constexpr int flood = 2000;
+    if (!raiseOwnOpenFileLimit(flood + 200))
+        QSKIP("this process may not open enough descriptors");
+    std::vector<std::unique_ptr<QTcpSocket>> idle;
+    for (int i = 0; i < flood; ++i) {
+        auto socket = std::make_unique<QTcpSocket>();
+        socket->connectToHost(u"127.0.0.1"_s, m_server->port());
+        QVERIFY2(socket->waitForConnected(10000), qPrintable(socket->errorString()));
+        idle.push_back(std::move(socket));
+    }
+    QString failure;
+    QVERIFY2(loginAndQueryWork(*m_server, &failure), qPrintable(failure));
+    // The first idle connections made way for the later ones.
+    QTRY_COMPARE(idle.front()->state(), QAbstractSocket::UnconnectedState);
+}
+
+void ConnectionLimitsTest::connectionsOverTheLimit_data()
+{
+    QTest::addColumn<int>("gated");
+    QTest::addColumn<int>("anonymous");
+    QTest::addColumn<bool>("refused");
+
+    QTest::newRow("every place taken past the gate") << maxConnections << 0 << true;
+    QTest::newRow("an anonymous connection makes way when all are taken") << maxConnections - 1 << 1 << false;
+    QTest::newRow("anonymous connections beyond their share") << 0 << maxAnonymous << false;
+}
+
+void ConnectionLimitsTest::connectionsOverTheLimit()
+{
+    QFETCH(int, gated);
+    QFETCH(int, anonymous);
+    QFETCH(bool, refused);
+
+    std::vector<std::unique_ptr<RemoteConnection>> open;
+    for (int i = 0; i < gated + anonymous; ++i) {
+        open.push_back(openAdmitted(*m_server, i < gated));
+        QVERIFY(open.back());
+    }
+    auto extra = m_server->connect();
+    QVERIFY(extra);
+    if (refused) {
+        QVERIFY(closingError(*extra, 10000).contains(u"上限"_s));
+    } else {
+        QCOMPARE(extra->call(u"EchoString"_s, { u"in"_s }).toString(), u"in"_s);
+        // The oldest anonymous connection was closed for it.
+        QVERIFY(closingError(*open.at(gated), 10000).contains(u"未验证"_s));
+    }
+    for (int i = 0; i < gated; ++i)
+        QCOMPARE(open.at(i)->call(u"EchoString"_s, { u"still"_s }).toString(), u"still"_s);
+}
+
+void ConnectionLimitsTest::frameSizes_data()
+{
+    QTest::addColumn<bool>("passGate");
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("served");
+
+    QTest::newRow("64 MiB announced before the gate") << false << 64LL * 1024 * 1024 << false;
+    QTest::newRow("just over 64 KiB before the gate") << false << qint64(Wire::anonymousMaxFrameSize + 1) << false;
+    QTest::newRow("60 KiB before the gate") << false << 60LL * 1024 << true;
+    QTest::newRow("200 KiB after the gate") << true << 200LL * 1024 << true;
+    QTest::newRow("over the configured limit after the gate") << true << maxFrameBytes + 1 << false;
+    QTest::newRow("64 MiB announced after the gate") << true << 64LL * 1024 * 1024 << false;
+}
+
+void ConnectionLimitsTest::frameSizes()
+{
+    QFETCH(bool, passGate);
+    QFETCH(qint64, size);
+    QFETCH(bool, served);
+
+    auto connection = openAdmitted(*m_server, passGate);
+    QVERIFY(connection);
+    if (served) {
+        // An echo whose request frame is about this size.
+        const QString text(size - 100, u'x');
+        QCOMPARE(connection->call(u"EchoString"_s, { text }).toString(), text);
+        return;
+    }
+    // The refusal comes with the header, before the body it announces has arrived.
+    connection->sendRaw(frameHeader(quint32(size)) + QByteArray(4096, '{'));
+    QVERIFY(closingError(*connection, 10000).contains(u"上限"_s));
+}
+
+void ConnectionLimitsTest::stalledConnections_data()
+{
+    QTest::addColumn<bool>("passGate");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("closedWith");
+
+    const QByteArray echo = Wire::encodeFrame(Wire::request(1, u"TServerMethods1.EchoString"_s, { u"slow"_s }));
+    QTest::newRow("idle before the gate") << false << QByteArray() << "验证";
+    QTest::newRow("request sent slowly before the gate") << false << echo.left(echo.size() / 2) << "验证";
+    QTest::newRow("partial request after the gate") << true << echo.left(echo.size() / 2) << "未收全";
+    QTest::newRow("partial header after the gate") << true << echo.left(2) << "未收全";
+    QTest::newRow("idle after the gate stays open") << true << QByteArray() << "";
+}
+
+void ConnectionLimitsTest::stalledConnections()
+{
+    QFETCH(bool, passGate);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, closedWith);
+
+    auto connection = openAdmitted(*m_server, passGate);
+    QVERIFY(connection);
+    if (!bytes.isEmpty())
+        connection->sendRaw(bytes);
+    if (closedWith.isEmpty()) {
+        // Longer than both time-outs.
+        QTest::qWait(3000);
+        QCOMPARE(connection->call(u"EchoString"_s, { u"awake"_s }).toString(), u"awake"_s);
+        return;
+    }
+    const QString error = closingError(*connection, 15000);
+    QVERIFY2(error.contains(closedWith), qPrintable(error));
+}
+
+void ConnectionLimitsTest::outOfDescriptors()
+{
+    // A server that runs out of descriptors neither dies nor spins; it accepts again once some
+    // are free.
+    QString reason;
+    if (!TestBackend::available(&reason))
+        QSKIP(qPrintable(reason));
+    ServerProcess starved;
+    starved.setServerSettings(
+        { { u"WorkerThreads"_s, 1 }, { u"MaxAnonymousConnections"_s, 1000 }, { u"AnonymousTimeout"_s, 600 } });
+    starved.setOpenFileLimit(64);
+    QString error;
+    QVERIFY2(starved.start(ServerProcess::defaultProgram(), &error), qPrintable(error));
+
+    std::vector<std::unique_ptr<QTcpSocket>> idle;
+    for (int i = 0; i < 100; ++i) {
+        auto socket = std::make_unique<QTcpSocket>();
+        socket->connectToHost(u"127.0.0.1"_s, starved.port());
+        // Once the server stops accepting and its listen queue is full, the system lets no more in.
+        if (!socket->waitForConnected(3000))
+            break;
+        idle.push_back(std::move(socket));
+    }
+    // The server says once that it stopped accepting.
+    QByteArray said;
+    QTRY_VERIFY_WITH_TIMEOUT((said += starved.process().readAllStandardError()).contains("暂停接受新连接"), 10000);
+    const qint64 pid = starved.process().processId();
+    const qint64 cpuBefore = cpuTimeMs(pid);
+    QTest::qWait(2000);
+    const qint64 cpuUsed = cpuTimeMs(pid) - cpuBefore;
+    QVERIFY(cpuBefore >= 0);
+    QVERIFY2(
+        cpuUsed < 1000, qPrintable(QStringLiteral("%1 ms of CPU time while waiting for descriptors").arg(cpuUsed)));
+    QCOMPARE(starved.process().state(), QProcess::Running);
+
+    idle.clear();
+    QString failure;
+    QVERIFY2(loginAndQueryWork(starved, &failure), qPrintable(failure));
+}
+
+VELTRA_TEST_CLASS(ConnectionLimitsTest)
+#include "tst_connectionlimits.moc"

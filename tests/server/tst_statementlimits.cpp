@@ -1,0 +1,170 @@
+// Limits of what one request may take of the database, through a real veltrahub process: the time
+// a statement may run, the size of the result it may read, and statements of a client that has
+// gone. After each case a new login and query work.
+
+#include "HostileClientSupport.h"
+#include "TestRegistry.h"
+#include "WireProtocol.h"
+
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace HostileClientSupport;
+
+namespace {
+constexpr int companies = 300;
+constexpr qint64 maxResultBytes = 1024 * 1024;
+
+// Five copies of a filled table and a condition on all of them together: nothing lets the database
+// skip any of the 300^5 combinations, so it runs for far longer than any test waits.
+const QString endlessJoin = u"aa_company a join aa_company b on 1=1 join aa_company c on 1=1 "
+                            "join aa_company d on 1=1 join aa_company e on 1=1"_s;
+const QString neverTrue = u"a.companyid+b.companyid+c.companyid+d.companyid+e.companyid<0"_s;
+
+void fillCompanies(const ServerProcess &server)
+{
+    Database db;
+    db.open(server.sampleAccountSet());
+    db.exec(u"INSERT INTO aa_company (companyid, tablecode, name, namecode, adr, customer, useflag) "
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+            "SELECT 1000 + i, 'KH' || i, '客户' || i, 'KH' || i, '长沙市芙蓉区五一大道' || i || '号', 1, 0 FROM n"_s,
+        { companies });
+}
+
+QJsonArray query(const QString &table, const QString &fields, const QString &condition, const QString &mode = u"0"_s)
+{
+    return args({ mode, table, fields, u"a.companyid"_s, u"1"_s, condition });
+}
+}
+
+class StatementLimitsTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void cleanup();
+
+    void slowStatementIsStopped_data();
+    void slowStatementIsStopped();
+    void largeResultIsRefused();
+    void statementOfAClientThatLeftIsCancelled();
+
+private:
+    std::unique_ptr<ServerProcess> m_server;
+};
+
+void StatementLimitsTest::initTestCase()
+{
+    VELTRA_START_SERVER_WITH(m_server, ServerProcess::defaultProgram(),
+        (QVariantMap { { u"StatementTimeout"_s, 1 }, { u"MaxRequestBytes"_s, maxResultBytes } }));
+    fillCompanies(*m_server);
+}
+
+void StatementLimitsTest::cleanupTestCase()
+{
+    m_server.reset();
+}
+
+void StatementLimitsTest::cleanup()
+{
+    QString failure;
+    if (m_server)
+        QVERIFY2(loginAndQueryWork(*m_server, &failure), qPrintable(failure));
+}
+
+void StatementLimitsTest::slowStatementIsStopped_data()
+{
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<int>("logCode");
+
+    QTest::newRow("counting pages") << "AA_GetRowsPages"
+                                    << "2" << 10003;
+    QTest::newRow("streamed rows") << "AA_GetDataSet"
+                                   << "0" << 10002;
+    QTest::newRow("primed page") << "AA_GetPackData"
+                                 << "1" << 10001;
+}
+
+void StatementLimitsTest::slowStatementIsStopped()
+{
+    QFETCH(QString, method);
+    QFETCH(QString, mode);
+    QFETCH(int, logCode);
+
+    auto session = m_server->login();
+    QVERIFY(session);
+    const qsizetype logBefore = m_server->errorLogLines().size();
+    const QJsonValue reply = session->call(method, query(endlessJoin, u"a.companyid"_s, neverTrue, mode));
+    // The method's failure: no counts, no rows.
+    if (reply.isArray())
+        QVERIFY(reply.toArray().isEmpty() || reply.toArray().at(0).toString() == u"0"_s);
+    else
+        QVERIFY(reply.toObject().value(QLatin1String("rows")).toArray().isEmpty());
+    if (method == u"AA_GetPackData"_s)
+        QCOMPARE(session->fetchProvider().rowCount(), 0);
+
+    const QStringList lines = m_server->errorLogLines();
+    QCOMPARE(lines.size(), logBefore + 1);
+    QVERIFY2(lines.last().contains(QString::number(logCode)), qPrintable(lines.last()));
+    QVERIFY2(lines.last().contains(u"时限"_s), qPrintable(lines.last()));
+
+    // The same session goes on.
+    const DataSet rows = session->callDataSet(u"AA_GetDataSet"_s, query(u"aa_company a"_s, u"a.companyid"_s, u""_s));
+    QCOMPARE(rows.rowCount(), companies);
+}
+
+void StatementLimitsTest::largeResultIsRefused()
+{
+    auto session = m_server->login();
+    QVERIFY(session);
+    const qsizetype logBefore = m_server->errorLogLines().size();
+    // About 90,000 rows of four texts: far more than the limit.
+    const DataSet rows = session->callDataSet(u"AA_GetDataSet"_s,
+        query(u"aa_company a join aa_company b on a.companyid<>b.companyid"_s, u"a.name,b.name,a.adr,b.adr"_s, u""_s));
+    QCOMPARE(rows.rowCount(), 0);
+    const QStringList lines = m_server->errorLogLines();
+    QCOMPARE(lines.size(), logBefore + 1);
+    QVERIFY2(lines.last().contains(u"上限"_s), qPrintable(lines.last()));
+}
+
+void StatementLimitsTest::statementOfAClientThatLeftIsCancelled()
+{
+    // One worker and no time limit to speak of: only the cancel frees the worker for others.
+    std::unique_ptr<ServerProcess> server;
+    VELTRA_START_SERVER_WITH(server, ServerProcess::defaultProgram(),
+        (QVariantMap { { u"StatementTimeout"_s, 3600 }, { u"WorkerThreads"_s, 1 } }));
+    fillCompanies(*server);
+    const bool postgres = TestBackend::dialect() == SqlDialect::PostgreSQL;
+    Database monitor;
+    if (postgres)
+        monitor.open(TestBackend::settings(u"postgres"_s, QString()));
+    const QString databaseName = server->sampleAccountSet().database;
+    auto runningJoins = [&] {
+        return monitor
+            .scalar(u"SELECT count(*) FROM pg_stat_activity WHERE datname = ? AND state = 'active' "
+                    "AND query LIKE '%aa_company e%'"_s,
+                { databaseName })
+            .toInt();
+    };
+
+    auto leaving = server->login();
+    QVERIFY(leaving);
+    leaving->sendRaw(Wire::encodeFrame(Wire::request(
+        1, u"TServerMethods1.AA_GetRowsPages"_s, query(endlessJoin, u"a.companyid"_s, neverTrue, u"2"_s))));
+    if (postgres)
+        QTRY_COMPARE(runningJoins(), 1);
+    else
+        QTest::qWait(500);
+    leaving->disconnectFromServer();
+
+    QString failure;
+    QVERIFY2(loginAndQueryWork(*server, &failure), qPrintable(failure));
+    if (postgres)
+        QTRY_COMPARE(runningJoins(), 0);
+}
+
+VELTRA_TEST_CLASS(StatementLimitsTest)
+#include "tst_statementlimits.moc"
