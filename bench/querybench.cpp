@@ -3,12 +3,16 @@
 //   - a page ordered by name against the same page ordered by the key (goal: within 1.3x), at the first page
 //     and deep in the list;
 //   - a filtered page through the server against the same statement run directly on the database with the
-//     indexes it needs (goal: within 1.3x), and the count of that filter likewise.
+//     indexes it needs (goal: within 1.3x), and the count of that filter likewise;
+//   - 200 logins at the same moment (goal: under 2 s), and the page throughput of 32 clients against 8 (goal:
+//     not below).
 //
 //   querybench [rows] [repeats]      (default 1000000 rows, 20 repeats)
 // VELTRA_TEST_BACKEND=pgsql with VELTRA_TEST_PG_SERVER runs it on PostgreSQL (as scripts/test sets up).
 
 #include "AccountSchema.h"
+#include "ConcurrencyBench.h"
+#include "Logging.h"
 #include "ServerFixture.h"
 #include "SqlFragmentTranslator.h"
 
@@ -16,12 +20,18 @@
 #include <QElapsedTimer>
 
 #include <algorithm>
-#include <cstdio>
 #include <functional>
 
 using namespace Qt::Literals::StringLiterals;
 
+Q_LOGGING_CATEGORY(lcBench, "veltra.bench")
+
 namespace {
+void report(const QString &line)
+{
+    qCInfo(lcBench).noquote() << line;
+}
+
 const QString table = u"aa_company a"_s;
 const QString fields = u"a.companyid,a.tablecode,a.name,a.namecode,a.linkman,a.phone,a.adr,a.creditamt,a.startdate"_s;
 const QString byKey = u"a.companyid"_s;
@@ -94,25 +104,26 @@ void printRatio(
     const auto [measuredMs, referenceMs] = medianMs(repeats, measured, reference);
     const double ratio = measuredMs / referenceMs;
     const char *verdict = goal == 0 ? "" : ratio <= goal ? "within goal" : "ABOVE GOAL";
-    std::printf(
-        "%-34s %9.2f ms   %-8s %9.2f ms   ratio %5.2f   %s\n", what, measuredMs, against, referenceMs, ratio, verdict);
+    report(QString::asprintf(
+        "%-34s %9.2f ms   %-8s %9.2f ms   ratio %5.2f   %s", what, measuredMs, against, referenceMs, ratio, verdict));
 }
 }
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    Logging::installConsoleHandler();
     const int rows = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1000000;
     const int repeats = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 20;
     QString reason;
     if (!TestBackend::available(&reason)) {
-        std::fprintf(stderr, "%s\n", qPrintable(reason));
+        qCCritical(lcBench).noquote() << reason;
         return 1;
     }
     ServerProcess server;
     QString error;
     if (!server.start(ServerProcess::defaultProgram(), &error)) {
-        std::fprintf(stderr, "server: %s\n", qPrintable(error));
+        qCCritical(lcBench).noquote() << u"server: "_s + error;
         return 1;
     }
     Database direct;
@@ -120,12 +131,12 @@ int main(int argc, char **argv)
     QElapsedTimer filling;
     filling.start();
     fill(direct, rows);
-    std::printf("backend %s, %d rows filled in %.1f s\n", qPrintable(dialectName(direct.dialect())), rows,
-        filling.elapsed() / 1000.0);
+    report(QString::asprintf("backend %s, %d rows filled in %.1f s", qPrintable(dialectName(direct.dialect())), rows,
+        filling.elapsed() / 1000.0));
 
     auto session = server.login();
     if (!session) {
-        std::fprintf(stderr, "login failed\n");
+        qCCritical(lcBench) << "login failed";
         return 1;
     }
     const auto serverCall
@@ -147,7 +158,7 @@ int main(int argc, char **argv)
     const double echoMs = medianMs(
         repeats, [&] { session->call(u"EchoString"_s, { u"x"_s }); },
         [] {}).first;
-    std::printf("a call that reads nothing          %9.2f ms\n", echoMs);
+    report(QString::asprintf("a call that reads nothing          %9.2f ms", echoMs));
     printRatio("first page by name / by key", "by key", repeats, page(byName, 1), page(byKey, 1));
     printRatio("page 100 by name / by key", "by key", repeats, page(byName, 100), page(byKey, 100));
     printRatio("filtered page: server / direct", "direct", repeats, page(byKey, 1, condition),
@@ -157,7 +168,21 @@ int main(int argc, char **argv)
         serverCall("AA_GetRowsPages", u"2"_s, byKey, 1, condition), [&] { direct.scalar(count.text, count.bindings); },
         0);
 
-    // Concurrency (200 concurrent logins under 2 s; page throughput at 32 clients not below that at 8) is measured
-    // by bench/ConcurrencyBench.h on this same server and filled set: call it here.
+    // Many desks at once, on the same server and filled set: 200 logins (goal under 2 s), and the page
+    // throughput of 32 clients against 8 (goal: not below).
+    const ConcurrencyBench::LoginRun logins = ConcurrencyBench::concurrentLogins(server, 200);
+    report(u"%1 concurrent logins                %2 s   (%3 failed)   %4"_s.arg(logins.clients)
+               .arg(logins.seconds, 0, 'f', 2)
+               .arg(logins.failed)
+               .arg(logins.seconds < 2 && logins.failed == 0 ? u"within goal"_s : u"ABOVE GOAL"_s));
+    const QJsonArray throughputPage { QJsonValue(QJsonArray { u"1"_s, table, fields, byName, u"100"_s, condition }) };
+    const ConcurrencyBench::PageRun at8 = ConcurrencyBench::pageThroughput(server, 8, 5, throughputPage);
+    const ConcurrencyBench::PageRun at32 = ConcurrencyBench::pageThroughput(server, 32, 5, throughputPage);
+    const double scaling = at8.pagesPerSecond() > 0 ? at32.pagesPerSecond() / at8.pagesPerSecond() : 0;
+    report(u"pages at  8 clients       %1 /s   (%2 failed)"_s.arg(at8.pagesPerSecond(), 0, 'f', 0).arg(at8.failed));
+    report(u"pages at 32 clients       %1 /s   (%2 failed)   ratio 32/8 %3   %4"_s.arg(at32.pagesPerSecond(), 0, 'f', 0)
+               .arg(at32.failed)
+               .arg(scaling, 0, 'f', 2)
+               .arg(scaling >= 1 && at8.failed + at32.failed == 0 ? u"within goal"_s : u"BELOW GOAL"_s));
     return 0;
 }

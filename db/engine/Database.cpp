@@ -234,6 +234,9 @@ void Database::close()
     }
     m_pgConn = nullptr;
     m_sqlite = nullptr;
+    m_prepared.clear();
+    m_preparedOrder.clear();
+    m_unprepared = QSqlQuery();
     if (!QSqlDatabase::contains(m_connectionName))
         return;
     {
@@ -317,35 +320,71 @@ DatabaseError Database::failure(const QSqlError &error) const
         QStringLiteral("语句执行超过 %1 秒的时限，已取消").arg(m_settings.limits.timeoutSeconds), kind);
 }
 
-QSqlQuery Database::exec(const QString &sql, const QVariantList &bindings)
+QSqlQuery &Database::run(const QString &sql, const QVariantList &bindings)
 {
     QSqlDatabase db = handle();
     if (!db.isOpen())
         throw DatabaseError(QStringLiteral("数据库未连接"), DatabaseError::Kind::Connection);
     beginStatement();
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    // PostgreSQL's numeric arrives as its text, never through a double.
-    query.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    bool ok;
     if (bindings.isEmpty()) {
-        ok = query.exec(sql);
-    } else {
-        ok = query.prepare(sql);
-        if (ok) {
-            for (const QVariant &value : bindings)
-                query.addBindValue(boundValue(value, dialect()));
-            ok = query.exec();
-        }
+        m_unprepared = QSqlQuery(db);
+        m_unprepared.setForwardOnly(true);
+        // PostgreSQL's numeric arrives as its text, never through a double.
+        m_unprepared.setNumericalPrecisionPolicy(QSql::HighPrecision);
+        if (!m_unprepared.exec(sql))
+            throw failure(m_unprepared.lastError());
+        return m_unprepared;
     }
-    if (!ok)
-        throw failure(query.lastError());
+    auto found = m_prepared.find(sql);
+    if (found == m_prepared.end()) {
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        query.setNumericalPrecisionPolicy(QSql::HighPrecision);
+        if (!query.prepare(sql))
+            throw failure(query.lastError());
+        if (m_prepared.size() >= preparedStatementLimit)
+            m_prepared.remove(m_preparedOrder.takeFirst());
+        found = m_prepared.insert(sql, query);
+    } else {
+        m_preparedOrder.removeOne(sql);
+    }
+    m_preparedOrder.append(sql);
+    QSqlQuery &query = found.value();
+    for (qsizetype i = 0; i < bindings.size(); ++i)
+        query.bindValue(int(i), boundValue(bindings.at(i), dialect()));
+    if (!query.exec()) {
+        const QSqlError error = query.lastError();
+        query.finish();
+        throw failure(error);
+    }
     return query;
+}
+
+namespace {
+// Gives a statement's rows back to the database however the reading ends (SQLite keeps a read lock for a
+// statement that is not reset).
+class Finished
+{
+public:
+    explicit Finished(QSqlQuery &query) : m_query(query) { }
+    ~Finished() { m_query.finish(); }
+    Finished(const Finished &) = delete;
+    Finished &operator=(const Finished &) = delete;
+
+private:
+    QSqlQuery &m_query;
+};
+}
+
+void Database::exec(const QString &sql, const QVariantList &bindings)
+{
+    run(sql, bindings).finish();
 }
 
 DataSet Database::select(const QString &sql, const QVariantList &bindings, const QList<ResultColumn> &columns)
 {
-    QSqlQuery query = exec(sql, bindings);
+    QSqlQuery &query = run(sql, bindings);
+    const Finished finished(query);
     DataSet rows = toDataSet(query, dialect(), columns, m_settings.limits.maxResultBytes);
     // A statement stopped while its rows were read ends the loop like the last row does.
     if (query.lastError().isValid())
@@ -355,7 +394,8 @@ DataSet Database::select(const QString &sql, const QVariantList &bindings, const
 
 QVariant Database::scalar(const QString &sql, const QVariantList &bindings)
 {
-    QSqlQuery query = exec(sql, bindings);
+    QSqlQuery &query = run(sql, bindings);
+    const Finished finished(query);
     if (query.next())
         return query.value(0);
     if (query.lastError().isValid())

@@ -6,6 +6,7 @@
 #include "SqlDialect.h"
 
 #include <QDeadlineTimer>
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -111,7 +112,7 @@ public:
 
     // Runs one statement with positional bindings ("?"); throws DatabaseError. A Money binding is stored exactly
     // (boundValue()).
-    QSqlQuery exec(const QString &sql, const QVariantList &bindings = {});
+    void exec(const QString &sql, const QVariantList &bindings = {});
     // Runs a query and materialises its rows; `columns` marks result columns by position (see ResultColumn).
     // Decimals arrive as Money; a value that is no exact amount throws DatabaseError.
     DataSet select(const QString &sql, const QVariantList &bindings = {}, const QList<ResultColumn> &columns = {});
@@ -154,13 +155,23 @@ private:
     static int progressCheck(void *self);
     // Before each statement: refuses when cancelled and starts the statement's deadline.
     void beginStatement();
+    // Runs a statement and leaves its rows to be read; the caller finishes the query when done with them. A
+    // statement with bindings is prepared once per connection and kept (preparedStatementLimit of them, the least
+    // recently used given up first), so the lists and checks a server runs again and again are parsed once
+    // and, on PostgreSQL, cost one round trip instead of three.
+    QSqlQuery &run(const QString &sql, const QVariantList &bindings);
     // The error of a failed statement; a stopped one says why it was stopped.
     DatabaseError failure(const QSqlError &error) const;
     // Called by the attached canceller from another thread, with the canceller's lock held.
     void interrupt();
 
+    static constexpr int preparedStatementLimit = 64;
+
     QString m_connectionName;
     ConnectionSettings m_settings;
+    QHash<QString, QSqlQuery> m_prepared;
+    QStringList m_preparedOrder; // least recently used first
+    QSqlQuery m_unprepared; // the last statement without bindings
     bool m_inTransaction = false;
     QDeadlineTimer m_deadline = QDeadlineTimer::Forever;
     std::shared_ptr<StatementCanceller> m_canceller;

@@ -2,19 +2,44 @@
 
 #include "AccountSchema.h"
 
+#include <QDeadlineTimer>
+#include <QHash>
+#include <QMutex>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 constexpr int defaultPageSize = 30;
 constexpr int largestPageSize = 1000;
 
-int pageSize(Database &db)
+int readPageSize(Database &db)
 {
     const QVariant value
         = db.scalar(u"select cfgvalues from xt_accountset where cfgkey='pagesize' order by accountsetid"_s);
     bool ok = false;
     const int size = value.toString().trimmed().toInt(&ok);
     return ok && size >= 1 ? qMin(size, largestPageSize) : defaultPageSize;
+}
+
+// Every page of every list needs the account set's page size, which changes only in the settings form: it is
+// read again once it is a few seconds old, so that a change reaches every session promptly without a statement
+// per page.
+int pageSize(Database &db)
+{
+    constexpr qint64 freshForMs = 5000;
+    static QMutex mutex;
+    static QHash<QString, std::pair<int, QDeadlineTimer>> sizes;
+    const QString set = db.settings().describe();
+    {
+        const QMutexLocker locker(&mutex);
+        const auto it = sizes.constFind(set);
+        if (it != sizes.constEnd() && !it->second.hasExpired())
+            return it->first;
+    }
+    const int size = readPageSize(db);
+    const QMutexLocker locker(&mutex);
+    sizes.insert(set, { size, QDeadlineTimer(freshForMs) });
+    return size;
 }
 }
 
@@ -26,9 +51,9 @@ void Procedures::aa_querytable::body(Context &call)
     const QString &condition = call.in<"@strCondition">();
 
     const SqlFragmentTranslator translator(AccountSchema::catalog(), db.dialect(), call.caller());
-    const int size = pageSize(db);
     // Only the counting mode's callers read the two counts, so the row modes do not pay for them.
     if (mode == 2) {
+        const int size = pageSize(db);
         const RenderedSql counting = translator.count(table, condition);
         const int counts = db.scalar(counting.text, counting.bindings).toInt();
         call.set<"@Counts">(counts);
@@ -37,8 +62,12 @@ void Procedures::aa_querytable::body(Context &call)
     }
     const QString &fields = call.in<"@fldName">();
     const QString &order = call.in<"@fldSort">();
-    const RenderedSql rows = mode == 1
-        ? translator.select(table, fields, condition, order, size, (qMax(call.in<"@page">(), 1) - 1) * size)
-        : translator.select(table, fields, condition, order);
+    RenderedSql rows;
+    if (mode == 1) {
+        const int size = pageSize(db);
+        rows = translator.select(table, fields, condition, order, size, (qMax(call.in<"@page">(), 1) - 1) * size);
+    } else {
+        rows = translator.select(table, fields, condition, order);
+    }
     call.setRows(db.select(rows.text, rows.bindings, rows.columns));
 }
