@@ -12,11 +12,6 @@ const ColumnInfo *RelationInfo::column(const QString &columnName) const
     return nullptr;
 }
 
-bool RelationInfo::hasSortKeys() const
-{
-    return std::any_of(columns.begin(), columns.end(), [](const ColumnInfo &info) { return !info.sortKey.isEmpty(); });
-}
-
 void SchemaCatalog::addRelation(RelationInfo relation)
 {
     relation.name = relation.name.toLower();
@@ -24,6 +19,7 @@ void SchemaCatalog::addRelation(RelationInfo relation)
         column.name = column.name.toLower();
         column.sortKey = column.sortKey.toLower();
     }
+    relation.keyColumn = relation.keyColumn.toLower();
     const QString key = relation.name;
     m_relations.insert(key, std::move(relation));
 }

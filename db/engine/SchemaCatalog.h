@@ -66,9 +66,11 @@ struct RelationInfo
     bool isView = false;
     QList<ColumnInfo> columns; // the columns fragments may name; stored sort keys are not among them
     RelationAccess access;
+    // A table's integer key column, when it has one: the last term of every order, so that pages of rows with
+    // equal values neither repeat nor skip rows.
+    QString keyColumn = QString();
 
     const ColumnInfo *column(const QString &columnName) const;
-    bool hasSortKeys() const;
 };
 
 // The tables and views of an account set (or of the system database) with their column types.

@@ -206,6 +206,22 @@ bool dateUnit(const QString &name, DateUnit *unit)
         return false;
     return true;
 }
+// Whether an expression calls an aggregate: such a select is one row, which no page of keys can stand for.
+bool callsAggregate(const Node &node)
+{
+    if (node.kind == NodeKind::Function && node.qualifier.isEmpty()
+        && (node.text == u"count" || node.text == u"sum" || node.text == u"avg" || node.text == u"min"
+            || node.text == u"max"))
+        return true;
+    return std::any_of(
+        node.children.begin(), node.children.end(), [](const NodePtr &child) { return callsAggregate(*child); });
+}
+
+bool selectsAggregate(const SelectList &list)
+{
+    return std::any_of(
+        list.items.begin(), list.items.end(), [](const SelectItem &item) { return callsAggregate(*item.expression); });
+}
 } // namespace
 
 Renderer::Renderer(const SchemaCatalog &catalog, SqlDialect dialect, Caller caller)
@@ -364,6 +380,7 @@ RenderedSql Renderer::select(const FromClause &from, const SelectList &list, con
             ordered.begin(), ordered.end(), [](const Ordered &entry) { return entry.value.type == ValueType::Text; });
     const QString outside = QStringLiteral("distinct_rows");
     std::vector<Piece> orderPieces;
+    bool byOutput = false; // a term names an output column or position, which only the full select has
     for (const Ordered &entry : ordered) {
         Piece value = entry.value;
         // Outside a distinct result, and for an alias of anything but a text, the term names the output column.
@@ -375,7 +392,26 @@ RenderedSql Renderer::select(const FromClause &from, const SelectList &list, con
             named.notNull = value.notNull;
             value = named;
         }
+        byOutput = byOutput || byName || entry.item->ordinal > 0;
         orderPieces.push_back(orderTerm(value, *entry.item));
+    }
+
+    // Rows of one table that order alike are ordered by the table's key, so that their pages neither repeat nor
+    // skip rows; the sort-key indexes hold the key after the sort key for it.
+    const Scope::Entry *onlyTable
+        = from.joins.empty() && !scope.entries.front().relation->keyColumn.isEmpty() ? &scope.entries.front() : nullptr;
+    QString key;
+    if (onlyTable && !list.distinct && !orderPieces.empty()) {
+        key = identifier(onlyTable->qualifier) + u'.' + identifier(onlyTable->relation->keyColumn);
+        const bool ordersByKey = std::any_of(ordered.begin(), ordered.end(), [&](const Ordered &entry) {
+            return entry.item->ordinal == 0
+                && (entry.value.sql == key || entry.value.sql == identifier(onlyTable->relation->keyColumn));
+        });
+        if (!ordersByKey) {
+            Piece last;
+            last.sql = key + (ordered.front().item->descending ? QStringLiteral(" DESC") : QString());
+            orderPieces.push_back(last);
+        }
     }
 
     std::vector<Piece> itemPieces;
@@ -386,18 +422,6 @@ RenderedSql Renderer::select(const FromClause &from, const SelectList &list, con
         itemPieces.push_back(piece);
     }
 
-    Piece statement = join(itemPieces, QStringLiteral(", "));
-    statement.sql.prepend(list.distinct ? QStringLiteral("SELECT DISTINCT ") : QStringLiteral("SELECT "));
-    statement = compose(QStringLiteral("{0} FROM {1}"), { &statement, &fromPiece }, ValueType::Null);
-    if (where)
-        statement = compose(QStringLiteral("{0} WHERE {1}"), { &statement, &wherePiece }, ValueType::Null);
-    if (orderOutside)
-        statement.sql = QStringLiteral("SELECT * FROM (%1) %2").arg(statement.sql, outside);
-    if (!orderPieces.empty()) {
-        const Piece orderPiece = join(orderPieces, QStringLiteral(", "));
-        statement = compose(QStringLiteral("{0} ORDER BY {1}"), { &statement, &orderPiece }, ValueType::Null);
-    }
-
     long long effectiveLimit = limit < 0 ? -1 : limit;
     const long long effectiveOffset = std::max(0, offset);
     if (list.top >= 0) {
@@ -405,6 +429,29 @@ RenderedSql Renderer::select(const FromClause &from, const SelectList &list, con
         const long long remaining = std::max(0LL, list.top - effectiveOffset);
         effectiveLimit = effectiveLimit < 0 ? remaining : std::min(effectiveLimit, remaining);
     }
+
+    Piece statement = join(itemPieces, QStringLiteral(", "));
+    statement.sql.prepend(list.distinct ? QStringLiteral("SELECT DISTINCT ") : QStringLiteral("SELECT "));
+    statement = compose(QStringLiteral("{0} FROM {1}"), { &statement, &fromPiece }, ValueType::Null);
+    const Piece orderPiece = join(orderPieces, QStringLiteral(", "));
+    // A page deep in a list of one table: its keys are found first, in the order's index where one serves it,
+    // and only the page's rows are read, instead of every row before it.
+    if (!key.isEmpty() && effectiveOffset > 0 && list.top < 0 && !byOutput && !selectsAggregate(list)) {
+        Piece keys = compose(QStringLiteral("SELECT %1 FROM {0}").arg(key), { &fromPiece }, ValueType::Null);
+        if (where)
+            keys = compose(QStringLiteral("{0} WHERE {1}"), { &keys, &wherePiece }, ValueType::Null);
+        keys = compose(QStringLiteral("{0} ORDER BY {1}"), { &keys, &orderPiece }, ValueType::Null);
+        keys.sql += limitClause(effectiveLimit, effectiveOffset);
+        statement = compose(QStringLiteral("{0} WHERE %1 IN ({1}) ORDER BY {2}").arg(key),
+            { &statement, &keys, &orderPiece }, ValueType::Null);
+        return finish(statement, columns);
+    }
+    if (where)
+        statement = compose(QStringLiteral("{0} WHERE {1}"), { &statement, &wherePiece }, ValueType::Null);
+    if (orderOutside)
+        statement.sql = QStringLiteral("SELECT * FROM (%1) %2").arg(statement.sql, outside);
+    if (!orderPieces.empty())
+        statement = compose(QStringLiteral("{0} ORDER BY {1}"), { &statement, &orderPiece }, ValueType::Null);
     statement.sql += limitClause(effectiveLimit, effectiveOffset);
     return finish(statement, columns);
 }

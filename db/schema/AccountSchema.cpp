@@ -51,6 +51,8 @@ RelationInfo relationOf(const char *name, const std::vector<Column> &columns, bo
             info.sortKey = SchemaDdl::sortKeyColumn(column);
         relation.columns.append(info);
     }
+    if (!isView && !columns.empty() && columns.front().kind == Key)
+        relation.keyColumn = QLatin1String(columns.front().name);
     return relation;
 }
 

@@ -229,9 +229,17 @@ QList<SchemaDdl::Statement> SchemaDdl::indexes(const Table &table, SqlDialect di
             nullable.append(mayBeNull(column));
         statements.append(index(columns, nullable, declared.unique));
     }
-    // A sort key admits nulls exactly where its text does.
-    for (const Column *column : orderedColumns(table))
-        statements.append(index({ sortKeyColumn(*column) }, { !isNotNull(table, *column) }, false));
+    // A sort key admits nulls exactly where its text does. The table's key follows it, as the renderer orders
+    // rows of equal texts by their key, and a deep page finds its keys in the index alone.
+    const QString key = !table.columns.empty() && table.columns.front().kind == Kind::Key
+        ? nameOf(table.columns.front().name)
+        : QString();
+    for (const Column *column : orderedColumns(table)) {
+        if (key.isEmpty())
+            statements.append(index({ sortKeyColumn(*column) }, { !isNotNull(table, *column) }, false));
+        else
+            statements.append(index({ sortKeyColumn(*column), key }, { !isNotNull(table, *column), false }, false));
+    }
     if (dialect == SqlDialect::PostgreSQL && trigram) {
         for (const Column &column : table.columns) {
             if (!(column.use & Searched))

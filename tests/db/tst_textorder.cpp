@@ -50,6 +50,10 @@ private Q_SLOTS:
     void pagesInPinyinOrder();
     void orderedPagesReadAnIndex_data();
     void orderedPagesReadAnIndex();
+    void pagesOfEqualNamesHoldEveryRowOnce_data();
+    void pagesOfEqualNamesHoldEveryRowOnce();
+    void deepPagesFindTheirKeysInAnIndex_data();
+    void deepPagesFindTheirKeysInAnIndex();
     void searchesReadTrigramIndexes_data();
     void searchesReadTrigramIndexes();
     void sortKeysStayHidden_data();
@@ -59,7 +63,8 @@ private Q_SLOTS:
 private:
     QByteArray storedKey(const QString &table, const QString &keyColumn, int id);
     // The rendered statement and the steps of its plan, one per line.
-    QString plan(const QString &table, const QString &fields, const QString &condition, const QString &order);
+    QString plan(
+        const QString &table, const QString &fields, const QString &condition, const QString &order, int offset = 0);
 
     QTemporaryDir m_dir;
     ConnectionSettings m_settings;
@@ -231,10 +236,54 @@ void TextOrderTest::pagesInPinyinOrder()
     QVERIFY2(actual == rows, qPrintable(actual.join(u", "_s) + u"\n"_s + sql.text));
 }
 
-QString TextOrderTest::plan(const QString &table, const QString &fields, const QString &condition, const QString &order)
+void TextOrderTest::pagesOfEqualNamesHoldEveryRowOnce_data()
+{
+    QTest::addColumn<QString>("order");
+    QTest::addColumn<QString>("condition");
+
+    QTest::newRow("by name") << "a.name"
+                             << "";
+    QTest::newRow("by name descending") << "a.name desc"
+                                        << "";
+    QTest::newRow("by name within a filter") << "a.name"
+                                             << "a.linkman='同名'";
+}
+
+void TextOrderTest::pagesOfEqualNamesHoldEveryRowOnce()
+{
+    QFETCH(QString, order);
+    QFETCH(QString, condition);
+
+    // Many partners of one name: page after page, each comes exactly once, whether the rows are read through an
+    // index or sorted (PostgreSQL sorts the first rows of a limit by a partial sort, whose order of equal rows
+    // depends on how many it keeps).
+    Transaction transaction(m_db); // rolled back at the end
+    if (m_db.dialect() == SqlDialect::PostgreSQL) {
+        m_db.exec(u"SET LOCAL enable_indexscan = off"_s);
+        m_db.exec(u"SET LOCAL enable_bitmapscan = off"_s);
+        m_db.exec(u"SET LOCAL enable_indexonlyscan = off"_s);
+    }
+    for (int id = 100; id < 117; ++id)
+        m_db.exec(u"INSERT INTO aa_company (companyid, name, linkman) VALUES (?, '同名客户', '同名')"_s, { id });
+    const SqlFragmentTranslator translator(AccountSchema::catalog(), m_db.dialect(), Caller::server());
+    const QString among = u"a.name='同名客户'"_s + (condition.isEmpty() ? QString() : u" and "_s + condition);
+    QStringList seen;
+    for (int page = 0; page < 6; ++page) {
+        const RenderedSql sql = translator.select(u"aa_company a"_s, u"a.companyid"_s, among, order, 3, page * 3);
+        seen += texts(m_db.select(sql.text, sql.bindings));
+    }
+    QStringList expected;
+    for (int id = 100; id < 117; ++id)
+        expected << QString::number(id);
+    std::sort(seen.begin(), seen.end());
+    QCOMPARE(seen, expected);
+}
+
+QString TextOrderTest::plan(
+    const QString &table, const QString &fields, const QString &condition, const QString &order, int offset)
 {
     const RenderedSql sql = SqlFragmentTranslator(AccountSchema::catalog(), m_db.dialect(), Caller::server())
-                                .select(table, fields, condition, order, 30, 30);
+                                .select(table, fields, condition, order, 30, offset);
     if (m_db.dialect() == SqlDialect::SQLite)
         return sql.text + u'\n' + texts(m_db.select(u"EXPLAIN QUERY PLAN "_s + sql.text, sql.bindings)).join(u'\n');
     // PostgreSQL explains no prepared statement: the driver writes each value as the literal it would send.
@@ -311,6 +360,38 @@ void TextOrderTest::orderedPagesReadAnIndex()
     // No step of the plan sorts the rows: the page is read in order from an index.
     static const QRegularExpression sorting(u"TEMP B-TREE FOR ORDER BY|\\bSort\\b"_s);
     QVERIFY2(!sorting.match(steps).hasMatch(), qPrintable(steps));
+}
+
+void TextOrderTest::deepPagesFindTheirKeysInAnIndex_data()
+{
+    QTest::addColumn<QString>("condition");
+    QTest::addColumn<QString>("order");
+    QTest::addColumn<QString>("index");
+
+    QTest::newRow("by name") << ""
+                             << "a.name"
+                             << "aa_company_name_sortkey_companyid";
+    QTest::newRow("by name descending") << ""
+                                        << "a.name desc"
+                                        << "aa_company_name_sortkey_companyid";
+    QTest::newRow("by a code that may be null") << ""
+                                                << "a.tablecode"
+                                                << "aa_company_tablecode_sortkey_companyid";
+    QTest::newRow("customers by name") << "a.customer=1"
+                                       << "a.name"
+                                       << "aa_company_name_sortkey_companyid";
+}
+
+void TextOrderTest::deepPagesFindTheirKeysInAnIndex()
+{
+    QFETCH(QString, condition);
+    QFETCH(QString, order);
+    QFETCH(QString, index);
+
+    // A page far down the list is found through the order's index (holding the key after the sort key), not by
+    // sorting every row before it.
+    const QString steps = plan(u"aa_company a"_s, u"a.companyid, a.name"_s, condition, order, 3000);
+    QVERIFY2(steps.contains(index), qPrintable(steps));
 }
 
 void TextOrderTest::searchesReadTrigramIndexes_data()
