@@ -35,6 +35,34 @@ NodePtr parseRequiredCondition(const QString &condition)
         throw FragmentRefused(QStringLiteral("condition: a write needs a condition that names its rows"));
     return Parser(condition, QStringLiteral("condition")).condition();
 }
+// The parsed condition and "<column> = <value>" as one more top-level conjunct: no text of the condition can
+// escape it.
+NodePtr scoped(NodePtr where, const std::optional<SqlFragmentTranslator::RowScope> &scope)
+{
+    if (!scope)
+        return where;
+    auto column = std::make_unique<Node>(NodeKind::Column);
+    column->text = scope->column.toLower();
+    auto value = std::make_unique<Node>(NodeKind::Number);
+    value->text = QString::number(scope->value);
+    auto equals = std::make_unique<Node>(NodeKind::Comparison);
+    equals->text = QStringLiteral("=");
+    equals->depth = 2;
+    equals->children.push_back(std::move(column));
+    equals->children.push_back(std::move(value));
+    NodePtr both;
+    if (where->kind == NodeKind::And) {
+        both = std::move(where);
+    } else {
+        both = std::make_unique<Node>(NodeKind::And);
+        both->children.push_back(std::move(where));
+    }
+    both->children.push_back(std::move(equals));
+    both->depth = 0;
+    for (const NodePtr &child : both->children)
+        both->depth = std::max(both->depth, child->depth + 1);
+    return both;
+}
 } // namespace
 
 SqlFragmentTranslator::SqlFragmentTranslator(const SchemaCatalog &catalog, SqlDialect dialect, Caller caller)
@@ -87,23 +115,25 @@ RenderedSql SqlFragmentTranslator::insert(
     return Renderer(m_catalog, m_dialect, m_caller).insert(target, columns, values, trailingValues);
 }
 
-RenderedSql SqlFragmentTranslator::update(const QString &table, const QString &setList, const QString &condition) const
+RenderedSql SqlFragmentTranslator::update(
+    const QString &table, const QString &setList, const QString &condition, const std::optional<RowScope> &scope) const
 {
     checkLength(table, FragmentLimits::tableName, "table");
     checkLength(setList, FragmentLimits::setList, "set list");
     checkLength(condition, FragmentLimits::updateCondition, "condition");
     const TableRef target = Parser(table, QStringLiteral("table")).tableName();
     const std::vector<Assignment> assignments = Parser(setList, QStringLiteral("set list")).setList();
-    const NodePtr where = parseRequiredCondition(condition);
+    const NodePtr where = scoped(parseRequiredCondition(condition), scope);
     return Renderer(m_catalog, m_dialect, m_caller).update(target, assignments, *where);
 }
 
-RenderedSql SqlFragmentTranslator::remove(const QString &table, const QString &condition) const
+RenderedSql SqlFragmentTranslator::remove(
+    const QString &table, const QString &condition, const std::optional<RowScope> &scope) const
 {
     checkLength(table, FragmentLimits::tableName, "table");
     checkLength(condition, FragmentLimits::deleteCondition, "condition");
     const TableRef target = Parser(table, QStringLiteral("table")).tableName();
-    const NodePtr where = parseRequiredCondition(condition);
+    const NodePtr where = scoped(parseRequiredCondition(condition), scope);
     return Renderer(m_catalog, m_dialect, m_caller).remove(target, *where);
 }
 

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QVariantList>
 
+#include <optional>
+
 // A statement ready to run: "?" placeholders in `text`, their values in order in `bindings` (amounts as Money,
 // which Database binds for its backend), and for a select what its result columns are: Database::select reads
 // the amounts among them exactly on both backends.
@@ -78,8 +80,17 @@ public:
     // field list may come from the server, bound: `trailingValues` covers the fields after the value list's.
     RenderedSql insert(const QString &table, const QString &fieldList, const QString &valueList,
         const QVariantList &trailingValues = {}) const;
-    RenderedSql update(const QString &table, const QString &setList, const QString &condition) const;
-    RenderedSql remove(const QString &table, const QString &condition) const;
+    // An update or delete may be confined to the rows whose integer column equals a value the server knows (the
+    // lines of one bill): the rows the condition names are only those among them.
+    struct RowScope
+    {
+        QString column;
+        qint64 value = 0;
+    };
+    RenderedSql update(const QString &table, const QString &setList, const QString &condition,
+        const std::optional<RowScope> &scope = std::nullopt) const;
+    RenderedSql remove(
+        const QString &table, const QString &condition, const std::optional<RowScope> &scope = std::nullopt) const;
 
     // Only the condition, rendered against a table expression written by the server (reports that
     // embed a client's filter in a statement of their own). The text has no leading "where".

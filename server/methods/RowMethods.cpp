@@ -74,7 +74,7 @@ QJsonValue update1(TServerMethods1 &session, const QJsonArray &params)
     MethodCall call(session, 10006, u"保存失败！"_s);
     call.setLogContext({ table, setList, duplicate, condition }, { ownRow });
     call.run([&] {
-        call.execute<Procedures::aa_update1>({ table, setList, ownRow, duplicate, condition, QString() });
+        call.execute<Procedures::aa_update1>({ table, setList, ownRow, duplicate, condition, QString(), QString(), 0 });
     });
     return replyArray({ call.replyMessage() });
 }
@@ -87,7 +87,7 @@ QJsonValue delete1(TServerMethods1 &session, const QJsonArray &params)
 
     MethodCall call(session, 10007, u"删除失败！"_s);
     call.setLogContext({ table, condition });
-    call.run([&] { call.execute<Procedures::aa_delete1>({ table, condition, QString() }); });
+    call.run([&] { call.execute<Procedures::aa_delete1>({ table, condition, QString(), QString(), 0 }); });
     return replyArray({ call.replyMessage() });
 }
 }

@@ -76,6 +76,7 @@ void TServerMethods1::registerAll()
         registerNumberMethods();
         registerQueryMethods();
         registerRowMethods();
+        registerMasterDetailMethods();
     });
 }
 
@@ -353,8 +354,11 @@ bool MethodCall::run(const std::function<void()> &body, bool transaction)
 
 QString MethodCall::logLine(const QString &error) const
 {
-    if (!m_hasContext)
-        return ErrorLogLine::plain(m_logCode, error, m_logExtra);
+    if (!m_hasContext) {
+        const QString message
+            = m_unloggedFragments.isEmpty() ? error : FragmentLogMasking::mask(m_unloggedFragments, error).message;
+        return ErrorLogLine::plain(m_logCode, message, m_logExtra);
+    }
     QStringList fragments;
     for (const LogText &text : m_logContext)
         fragments << text.text;

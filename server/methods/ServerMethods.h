@@ -170,6 +170,7 @@ void registerLoginMethods();
 void registerNumberMethods();
 void registerQueryMethods();
 void registerRowMethods();
+void registerMasterDetailMethods();
 
 // The common frame of a remote method that calls procedures: a transaction on MyConn around the
 // steps; a procedure's refusal, and a fragment the operator may not run, roll back and answer their
@@ -200,6 +201,9 @@ public:
     }
     // Further labelled fields of the plain layout (e.g. 标准信息).
     void setLogExtra(QList<ErrorLogLine::Field> fields) { m_logExtra = std::move(fields); }
+    // The request's fragments, for a method whose log line carries none of them: a failure's text is masked
+    // by them all the same.
+    void setMaskingFragments(QStringList fragments) { m_unloggedFragments = std::move(fragments); }
 
     // Runs the protected block; false when it failed. Exceptions are caught; nothing is re-raised.
     bool run(const std::function<void()> &body, bool transaction = true);

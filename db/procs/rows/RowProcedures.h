@@ -23,24 +23,37 @@ struct aa_insert1
 };
 
 // Updates the rows of @strCondition with the set list, unless a row other than the own row (@strCheckid)
-// matches the duplicate condition @strCheckFld.
+// matches the duplicate condition @strCheckFld. A non-empty @strScopeFld confines the update to the rows whose
+// column of that name equals @iScopeid (the lines of one master row).
 struct aa_update1
     : Declaration<"aa_update1",
           Shape<Returns, In<"@strTbName", Text<FragmentLimits::tableName>>,
               In<"@strFldContent", Text<FragmentLimits::setList>>, In<"@strCheckid", Text<FragmentLimits::updateCheck>>,
               In<"@strCheckFld", Text<FragmentLimits::updateCheck>>,
-              In<"@strCondition", Text<FragmentLimits::updateCondition>>, InOut<"@strMsg", Text<200>>>>
+              In<"@strCondition", Text<FragmentLimits::updateCondition>>, InOut<"@strMsg", Text<200>>,
+              In<"@strScopeFld", Text<50>>, In<"@iScopeid", Int>>>
 {
     static void body(Context &call);
 };
 
 // Deletes the rows of @strCondition; an empty condition deletes nothing, a row still referred to stays.
+// @strScopeFld and @iScopeid confine it as they do an update.
 struct aa_delete1 : Declaration<"aa_delete1",
                         Shape<Returns, In<"@strTbName", Text<FragmentLimits::tableName>>,
-                            In<"@strCondition", Text<FragmentLimits::deleteCondition>>, InOut<"@strMsg", Text<200>>>>
+                            In<"@strCondition", Text<FragmentLimits::deleteCondition>>, InOut<"@strMsg", Text<200>>,
+                            In<"@strScopeFld", Text<50>>, In<"@iScopeid", Int>>>
 {
     static void body(Context &call);
 };
+
+// The scope of @strScopeFld and @iScopeid, when one is given.
+template<typename Call> std::optional<SqlFragmentTranslator::RowScope> rowScope(const Call &call)
+{
+    const QString column = call.template in<"@strScopeFld">().trimmed();
+    if (column.isEmpty())
+        return std::nullopt;
+    return SqlFragmentTranslator::RowScope { column, call.template in<"@iScopeid">() };
+}
 
 using RowProcedures = Family<aa_insert1, aa_update1, aa_delete1>;
 }

@@ -15,8 +15,8 @@ void Procedures::aa_delete1::body(Context &call)
         return;
     }
     const QString table = call.in<"@strTbName">().trimmed();
-    const RenderedSql remove
-        = SqlFragmentTranslator(AccountSchema::catalog(), db.dialect(), call.caller()).remove(table, condition);
+    const RenderedSql remove = SqlFragmentTranslator(AccountSchema::catalog(), db.dialect(), call.caller())
+                                   .remove(table, condition, rowScope(call));
     const OperatorRights::AdministratorGuard administrators(db, table);
     try {
         db.exec(remove.text, remove.bindings);

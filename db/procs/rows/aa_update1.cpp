@@ -16,7 +16,7 @@ void Procedures::aa_update1::body(Context &call)
         return;
     }
     // Translated before the duplicate check, so that a write the caller may not make is refused as such.
-    const RenderedSql update = translator.update(table, call.in<"@strFldContent">(), condition);
+    const RenderedSql update = translator.update(table, call.in<"@strFldContent">(), condition, rowScope(call));
     const QString &ownRow = call.in<"@strCheckid">();
     const QString &duplicate = call.in<"@strCheckFld">();
     if (!duplicate.trimmed().isEmpty()) {
