@@ -109,8 +109,11 @@ public:
     int updateMaster(bool updateRow, int detailTables)
     {
         const RequestReader master(array(MasterUpdate));
-        const QString keyField = master.text(5);
+        const QString keyField = master.text(5).trimmed();
         const int masterId = master.integer(6);
+        // The key confines every change to the master's own rows: without it nothing runs.
+        if (keyField.isEmpty())
+            throw RequestError(u"请求数据无效：缺少主表的主键字段"_s);
         if (updateRow) {
             // The update names the master row the reply names, whatever its condition says.
             m_call.execute<Procedures::aa_update1>({ master.text(0), master.text(1), master.text(2), master.text(3),

@@ -264,20 +264,26 @@ void MasterDetailTest::linesOfOtherMastersStayUntouched_data()
 {
     QTest::addColumn<QStringList>("deletes");
     QTest::addColumn<QStringList>("updates");
+    QTest::addColumn<QString>("keyField");
     QTest::addColumn<bool>("saved");
     QTest::newRow("conditions naming every line")
         << QStringList({ u"storeid>0"_s })
-        << QStringList({ u"maxstock=9"_s, u"partstoreid=0"_s, QString(), u"partstoreid>0"_s }) << true;
-    QTest::newRow("condition escaping its parentheses") << QStringList({ u"1=1) or (1=1"_s }) << QStringList() << false;
+        << QStringList({ u"maxstock=9"_s, u"partstoreid=0"_s, QString(), u"partstoreid>0"_s }) << u"goodsid"_s << true;
+    QTest::newRow("condition escaping its parentheses")
+        << QStringList({ u"1=1) or (1=1"_s }) << QStringList() << u"goodsid"_s << false;
     QTest::newRow("condition naming the other master")
         << QStringList({ u"goodsid=OTHER"_s })
-        << QStringList({ u"maxstock=9"_s, u"partstoreid=0"_s, QString(), u"goodsid=OTHER or 1=1"_s }) << true;
+        << QStringList({ u"maxstock=9"_s, u"partstoreid=0"_s, QString(), u"goodsid=OTHER or 1=1"_s }) << u"goodsid"_s
+        << true;
+    QTest::newRow("no master key to confine them")
+        << QStringList({ u"storeid>0"_s }) << QStringList() << QString() << false;
 }
 
 void MasterDetailTest::linesOfOtherMastersStayUntouched()
 {
     QFETCH(QStringList, deletes);
     QFETCH(QStringList, updates);
+    QFETCH(QString, keyField);
     QFETCH(bool, saved);
     const QString tag = QString::fromLatin1(QTest::currentDataTag()).left(12);
     const int mine = createGoods(u"电视"_s, u"G-MINE-"_s + tag, { m_stores[0], m_stores[1] });
@@ -291,6 +297,7 @@ void MasterDetailTest::linesOfOtherMastersStayUntouched()
     Save request;
     request.master = { u"1"_s, u"0"_s, u"1"_s };
     request.masterUpdate = existingGoods(mine);
+    request.masterUpdate[5] = keyField;
     request.tables = { u"aa_partstore"_s };
     request.deleteCounts = { QString::number(deletes.size()) };
     request.deletes = deletes;
