@@ -169,6 +169,7 @@ private:
 void registerLoginMethods();
 void registerNumberMethods();
 void registerQueryMethods();
+void registerRefreshMethods();
 void registerRowMethods();
 
 // The common frame of a remote method that calls procedures: a transaction on MyConn around the
