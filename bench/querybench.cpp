@@ -11,6 +11,7 @@
 // VELTRA_TEST_BACKEND=pgsql with VELTRA_TEST_PG_SERVER runs it on PostgreSQL (as scripts/test sets up).
 
 #include "AccountSchema.h"
+#include "BenchSupport.h"
 #include "ConcurrencyBench.h"
 #include "Logging.h"
 #include "ServerFixture.h"
@@ -24,14 +25,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-Q_LOGGING_CATEGORY(lcBench, "veltra.bench")
-
 namespace {
-void report(const QString &line)
-{
-    qCInfo(lcBench).noquote() << line;
-}
-
 const QString table = u"aa_company a"_s;
 const QString fields = u"a.companyid,a.tablecode,a.name,a.namecode,a.linkman,a.phone,a.adr,a.creditamt,a.startdate"_s;
 const QString byKey = u"a.companyid"_s;
@@ -117,17 +111,9 @@ int main(int argc, char **argv)
     Logging::installConsoleHandler();
     const int rows = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1000000;
     const int repeats = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 20;
-    QString reason;
-    if (!TestBackend::available(&reason)) {
-        qCCritical(lcBench).noquote() << reason;
-        return 1;
-    }
     ServerProcess server;
-    QString error;
-    if (!server.start(ServerProcess::defaultProgram(), &error)) {
-        qCCritical(lcBench).noquote() << u"server: "_s + error;
+    if (!startServer(server))
         return 1;
-    }
     Database direct;
     direct.open(server.sampleAccountSet());
     QElapsedTimer filling;

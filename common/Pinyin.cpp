@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string_view>
 
 namespace {
 // Each character weighs group << GroupShift | value; the groups order whole classes of characters.
@@ -70,6 +71,8 @@ class Utf16Cursor
 public:
     explicit Utf16Cursor(QStringView text) : m_pos(text.utf16()), m_end(m_pos + text.size()) { }
     bool atEnd() const { return m_pos == m_end; }
+    std::u16string_view rest() const { return std::u16string_view(m_pos, std::size_t(m_end - m_pos)); }
+    void skip(std::size_t units) { m_pos += units; }
     // A lone surrogate stands for itself.
     char32_t next()
     {
@@ -164,14 +167,26 @@ template<typename Cursor> QByteArray keyOf(Cursor cursor, qsizetype maxCharacter
     return key;
 }
 
-void appendCodePoint(QString &text, char32_t cp)
+// The longest listed word that the text starts with.
+const PinyinTable::SpellingException *spellingExceptionAt(std::u16string_view text)
 {
-    if (QChar::requiresSurrogates(cp)) {
-        text.append(QChar(QChar::highSurrogate(cp)));
-        text.append(QChar(QChar::lowSurrogate(cp)));
-    } else {
-        text.append(QChar(char16_t(cp)));
+    const auto byFirstUnit
+        = [](const PinyinTable::SpellingException &entry, char16_t unit) { return entry.word.front() < unit; };
+    const PinyinTable::SpellingException *found = nullptr;
+    for (auto it = std::lower_bound(std::begin(PinyinTable::spellingExceptions),
+             std::end(PinyinTable::spellingExceptions), text.front(), byFirstUnit);
+         it != std::end(PinyinTable::spellingExceptions) && it->word.front() == text.front(); ++it) {
+        if (text.starts_with(it->word) && (!found || it->word.size() > found->word.size()))
+            found = it;
     }
+    return found;
+}
+
+char16_t initialOf(std::uint16_t rank)
+{
+    // Ranks follow the readings alphabetically, so the letter is the last one starting at or before it.
+    const std::uint16_t *starts = std::begin(PinyinTable::initialStarts);
+    return char16_t(u'a' + (std::upper_bound(starts, std::end(PinyinTable::initialStarts), rank) - starts - 1));
 }
 }
 
@@ -217,23 +232,24 @@ int Pinyin::compareUtf8(QByteArrayView a, QByteArrayView b)
     return compareTexts(Utf8Cursor(a), Utf8Cursor(b));
 }
 
-QString Pinyin::initials(QStringView text)
+QString GetSpellCode(QStringView text)
 {
-    QString result;
-    result.reserve(text.size());
+    QString code;
+    code.reserve(text.size());
     Utf16Cursor cursor(text);
     while (!cursor.atEnd()) {
-        const char32_t cp = foldWidth(cursor.next());
-        if (const std::uint16_t rank = readingRank(cp)) {
-            // Ranks follow the readings alphabetically, so the letter is the last one starting at or before it.
-            const std::uint16_t *starts = std::begin(PinyinTable::initialStarts);
-            const auto letter = std::upper_bound(starts, std::end(PinyinTable::initialStarts), rank) - starts - 1;
-            result.append(QChar(char16_t(u'A' + letter)));
-        } else if (QChar::isLetter(cp)) {
-            appendCodePoint(result, QChar::toUpper(cp));
-        } else if (QChar::isNumber(cp)) {
-            appendCodePoint(result, cp);
+        if (const PinyinTable::SpellingException *word = spellingExceptionAt(cursor.rest())) {
+            code.append(QLatin1StringView(word->initials.data(), qsizetype(word->initials.size())));
+            cursor.skip(word->word.size());
+            continue;
         }
+        const char32_t cp = foldWidth(cursor.next());
+        if (const std::uint16_t rank = readingRank(cp))
+            code.append(QChar(initialOf(rank)));
+        else if ((cp >= 'a' && cp <= 'z') || (cp >= '0' && cp <= '9'))
+            code.append(QChar(char16_t(cp)));
+        else if (cp >= 'A' && cp <= 'Z')
+            code.append(QChar(char16_t(cp + ('a' - 'A'))));
     }
-    return result;
+    return code;
 }

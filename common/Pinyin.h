@@ -29,8 +29,11 @@ struct WeightBlock
     QByteArray weights; // 3 * 256 bytes
 };
 const QList<WeightBlock> &weightBlocks();
-
-// Spell code: the first letter of each Han character's reading, upper case ("张三" → "ZS");
-// other letters upper-cased and digits kept, spaces and punctuation dropped.
-QString initials(QStringView text);
 }
+
+// The spell code (助记码) of a name: the first letter of each Chinese character's reading, in lower case, from the
+// same readings that order the names ("张三" → "zs"); words that users read otherwise than character by character
+// are spelled as they read them ("重庆" → "cq", "空调" → "kt"). Latin letters are kept in lower case and digits as
+// they are (full-width ones as their ASCII twins); everything else (spaces, punctuation, characters without a
+// reading) is left out. The code is plain ASCII and never longer than the text.
+QString GetSpellCode(QStringView text);

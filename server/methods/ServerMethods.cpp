@@ -75,6 +75,7 @@ void TServerMethods1::registerAll()
         registerLoginMethods();
         registerNumberMethods();
         registerQueryMethods();
+        registerRefreshMethods();
         registerRowMethods();
         registerMasterDetailMethods();
     });

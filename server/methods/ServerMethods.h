@@ -169,6 +169,7 @@ private:
 void registerLoginMethods();
 void registerNumberMethods();
 void registerQueryMethods();
+void registerRefreshMethods();
 void registerRowMethods();
 void registerMasterDetailMethods();
 

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 int sign(int value)
 {
@@ -46,8 +48,8 @@ private Q_SLOTS:
     void ordering();
     void pairs_data();
     void pairs();
-    void initials_data();
-    void initials();
+    void spellCode_data();
+    void spellCode();
     void sqliteCollation();
 };
 
@@ -122,25 +124,81 @@ void PinyinTest::pairs()
         QCOMPARE(sign(Pinyin::compareUtf8(a.toUtf8(), b.toUtf8())), expected);
 }
 
-void PinyinTest::initials_data()
+void PinyinTest::spellCode_data()
 {
-    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("person") << QStringLiteral("张三") << QStringLiteral("ZS");
-    QTest::newRow("ü reading") << QStringLiteral("吕布") << QStringLiteral("LB");
-    QTest::newRow("company with punctuation") << QStringLiteral("海尔（北京）有限公司") << QStringLiteral("HEBJYXGS");
-    QTest::newRow("latin and digits kept") << QStringLiteral("tcl王牌 2号店") << QStringLiteral("TCLWP2HD");
-    QTest::newRow("full-width letters") << QStringLiteral("ａ座") << QStringLiteral("AZ");
-    QTest::newRow("outside the BMP") << QStringLiteral("\U00020000\U00020BB7野家") << QStringLiteral("H\U00020BB7YJ");
-    QTest::newRow("empty") << QString() << QString();
+    const auto row = [](const char *label, const QString &name, const char *expected) {
+        QTest::newRow(label) << name << QString::fromLatin1(expected);
+    };
+    // Services and goods
+    row("repair", u"维修"_s, "wx");
+    row("sent in for repair", u"送修"_s, "sx");
+    row("installation on site", u"上门安装"_s, "smaz");
+    row("air conditioner: tiáo", u"空调"_s, "kt");
+    row("central air conditioning", u"中央空调"_s, "zykt");
+    row("commissioning: tiáo", u"空调调试"_s, "ktts");
+    row("stock transfer keeps diào", u"调拨单"_s, "dbd");
+    row("dispatch keeps diào", u"调度"_s, "dd");
+    row("longest word at each place", u"空调整机"_s, "ktzj");
+    row("reinstall: chóng", u"重新安装"_s, "cxaz");
+    row("weight keeps zhòng", u"重量"_s, "zl");
+    row("genuine goods: háng", u"行货"_s, "hh");
+    row("bicycle keeps xíng", u"自行车"_s, "zxc");
+    row("calibration: jiào", u"校准"_s, "jz");
+    row("spring: tán", u"弹簧"_s, "th");
+    row("key: yào", u"钥匙"_s, "ys");
+    row("accountant: kuài", u"会计"_s, "kj");
+    row("members keep huì", u"会员卡"_s, "hyk");
+    row("returned machine", u"还机"_s, "hj");
+    row("music: yuè", u"音乐"_s, "yy");
+    row("joy keeps lè", u"快乐"_s, "kl");
+    row("length keeps cháng", u"长度"_s, "cd");
+    row("parent: zhǎng", u"家长"_s, "jz");
+    // Partners and places
+    row("bank: háng", u"中国银行"_s, "zgyh");
+    row("Changhong", u"长虹电器"_s, "chdq");
+    row("Chongqing Changan", u"重庆长安汽车"_s, "cqcaqc");
+    row("Changsha", u"长沙"_s, "cs");
+    row("Xiamen", u"厦门"_s, "xm");
+    row("tower block: shà", u"国贸大厦"_s, "gmds");
+    row("Bengbu", u"蚌埠"_s, "bb");
+    row("Lu'an", u"六安"_s, "la");
+    row("Yueqing", u"乐清电器城"_s, "yqdqc");
+    row("Tibet", u"西藏"_s, "xz");
+    row("Panyu", u"番禺"_s, "py");
+    row("Shan county", u"单县"_s, "sx");
+    row("appliance shop: háng", u"乐华电器行"_s, "lhdqh");
+    row("Macro", u"万家乐"_s, "wjl");
+    row("Supor", u"苏泊尔"_s, "sbe");
+    // People
+    row("person", u"张三"_s, "zs");
+    row("ü reading", u"吕布"_s, "lb");
+    row("surname Zēng", u"曾志伟"_s, "zzw");
+    row("surname Zhái", u"翟建国"_s, "zjg");
+    row("surname Qiú", u"仇明"_s, "qm");
+    // Letters, digits and what is left out
+    row("latin and digits kept, lower case", u"TCL王牌 2号店"_s, "tclwp2hd");
+    row("model number", u"格力KFR-35GW/(35556)FNDe"_s, "glkfr35gw35556fnde");
+    row("full-width letters and digits", u"ＴＣＬ１２"_s, "tcl12");
+    row("brackets", u"海尔（北京）有限公司"_s, "hebjyxgs");
+    row("spaces", u"  美 的  "_s, "md");
+    row("punctuation only", u"（）—-、。"_s, "");
+    row("other scripts left out", u"α型"_s, "x");
+    row("outside the BMP", u"\U00020000\U00020BB7野家"_s, "hyj"); // 𠀀 hē; 𠮷 has no reading
+    row("character without a reading", u"\u3402"_s, "");
+    row("lone surrogate", QString(QChar(0xD840)) + u"美"_s, "m");
+    row("empty", QString(), "");
 }
 
-void PinyinTest::initials()
+void PinyinTest::spellCode()
 {
-    QFETCH(QString, text);
+    QFETCH(QString, name);
     QFETCH(QString, expected);
-    QCOMPARE(Pinyin::initials(text), expected);
+    const QString code = GetSpellCode(name);
+    QCOMPARE(code, expected);
+    QVERIFY(code.size() <= name.size());
 }
 
 void PinyinTest::sqliteCollation()

@@ -1,0 +1,27 @@
+#include "BenchSupport.h"
+
+#include "ServerFixture.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+Q_LOGGING_CATEGORY(lcBench, "veltra.bench")
+
+void report(const QString &line)
+{
+    qCInfo(lcBench).noquote() << line;
+}
+
+bool startServer(ServerProcess &server)
+{
+    QString reason;
+    if (!TestBackend::available(&reason)) {
+        qCCritical(lcBench).noquote() << reason;
+        return false;
+    }
+    QString error;
+    if (!server.start(ServerProcess::defaultProgram(), &error)) {
+        qCCritical(lcBench).noquote() << u"server: "_s + error;
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QLoggingCategory>
+#include <QString>
+
+class ServerProcess;
+
+// What every benchmark does around its measurements.
+Q_DECLARE_LOGGING_CATEGORY(lcBench)
+
+// One line of results on the console.
+void report(const QString &line);
+
+// Starts the server to measure on the backend the environment chooses (VELTRA_TEST_BACKEND); false, said on the
+// console, when that backend is not set up or the server does not start.
+bool startServer(ServerProcess &server);

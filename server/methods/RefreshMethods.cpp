@@ -1,0 +1,60 @@
+// Maintenance of the account set on request: its views, its key counters, the spell codes of its names and the
+// promotion visits.
+
+#include "RequestArray.h"
+#include "ServerMethods.h"
+#include "refresh/RefreshProcedures.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+using Kind = TServerMethods1::ParamKind;
+
+// Holding it hides the whole 工具 menu, with the refresh commands, from an operator who does not administer.
+const QString toolsMenuHidden = u"2301202"_s;
+
+class UnknownRefresh : public MessageError
+{
+public:
+    explicit UnknownRefresh(int flag) : MessageError(u"没有刷新类型 %1"_s.arg(flag)) { }
+};
+
+QJsonValue refresh(TServerMethods1 &session, const QJsonArray &params)
+{
+    const int flag = params.at(0).toInt();
+    const int operatorId = params.at(1).toInt();
+    session.requireOperator(operatorId);
+
+    MethodCall call(session, 10030, u"刷新失败！"_s);
+    call.run([&] {
+        // Every client asks for the promotion visits after its login; the other refreshes are menu commands only.
+        const Caller caller = session.caller();
+        const bool menuCommand = flag >= 0 && flag <= 2;
+        if (menuCommand && !caller.administrator && caller.rights.contains(toolsMenuHidden))
+            throw ProcedureFailure();
+        switch (flag) {
+        case 0:
+            call.execute<Procedures::xt_refreshview>({});
+            break;
+        case 1:
+            call.execute<Procedures::xt_refreshtablekey>({});
+            break;
+        case 2:
+            call.execute<Procedures::xt_refreshspllcode>({});
+            break;
+        case 3:
+            call.execute<Procedures::xt_refreshpromotion>({ operatorId });
+            break;
+        default:
+            throw UnknownRefresh(flag);
+        }
+    });
+    // The reply never carries a procedure's text.
+    return replyArray({ call.failed() ? u"刷新失败！"_s : QString() });
+}
+}
+
+void registerRefreshMethods()
+{
+    TServerMethods1::addMethod({ u"XT_Refresh"_s, { Kind::Integer, Kind::Integer }, refresh });
+}
