@@ -76,6 +76,8 @@ void TServerMethods1::registerAll()
         registerNumberMethods();
         registerQueryMethods();
         registerRowMethods();
+        registerTreeMethods();
+        registerPointsAndStoreMethods();
     });
 }
 

@@ -34,7 +34,8 @@ struct aa_update1
     static void body(Context &call);
 };
 
-// Deletes the rows of @strCondition; an empty condition deletes nothing, a row still referred to stays.
+// Deletes the rows of @strCondition; an empty condition deletes nothing, a row still referred to stays (a category
+// also while it has sub-categories).
 struct aa_delete1 : Declaration<"aa_delete1",
                         Shape<Returns, In<"@strTbName", Text<FragmentLimits::tableName>>,
                             In<"@strCondition", Text<FragmentLimits::deleteCondition>>, InOut<"@strMsg", Text<200>>>>
