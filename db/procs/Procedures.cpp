@@ -1,12 +1,15 @@
 #include "Procedures.h"
 
+#include "goods/GoodsProcedures.h"
 #include "login/LoginProcedures.h"
 #include "numbers/NumberProcedures.h"
+#include "points/PointsProcedures.h"
 #include "query/QueryProcedures.h"
 #include "refresh/RefreshProcedures.h"
 #include "rights/RightsProcedures.h"
 #include "rows/RowProcedures.h"
 #include "system/SystemProcedures.h"
+#include "trees/TreeProcedures.h"
 
 #include <mutex>
 
@@ -15,12 +18,15 @@ void registerAllProcedures()
     static std::once_flag once;
     std::call_once(once, [] {
         Proc::Registry &registry = Proc::Registry::global();
+        Procedures::GoodsProcedures::registerIn(registry);
         Procedures::LoginProcedures::registerIn(registry);
         Procedures::NumberProcedures::registerIn(registry);
+        Procedures::PointsProcedures::registerIn(registry);
         Procedures::QueryProcedures::registerIn(registry);
         Procedures::RefreshProcedures::registerIn(registry);
         Procedures::RightsProcedures::registerIn(registry);
         Procedures::RowProcedures::registerIn(registry);
         Procedures::SystemProcedures::registerIn(registry);
+        Procedures::TreeProcedures::registerIn(registry);
     });
 }

@@ -274,6 +274,21 @@ std::vector<Table> accountTables()
                 .update = Grant::right({ u"0101304"_s, u"0101004"_s }),
                 .remove = Grant::right({ u"0101305"_s, u"0101005"_s }) } },
 
+        // Customers' points: one signed entry per manual adjustment (referbilltype 0 手工增加, 1 手工减少) or per sale
+        // (2 消费积分, 3 积分抵扣; referbillid the sale), two decimals. Written by the points procedures only.
+        { "ss_integraldetail",
+            {
+                { "integraldetailid", Key },
+                { "customerid", Integer, "NOT NULL REFERENCES aa_company (companyid)" },
+                { "referbilltype", Integer, "NOT NULL DEFAULT 0" },
+                { "referbillid", Integer, "NOT NULL DEFAULT 0" },
+                { "billcode", Text },
+                { "billdate", Date, "NOT NULL" },
+                { "qty", Amount, "NOT NULL DEFAULT 0" },
+                { "opid", Integer, "NOT NULL DEFAULT 0" },
+            },
+            { { "customerid" }, { "referbilltype, referbillid" } } },
+
         dictionary("aa_chargetype", "chargetypeid", keptUnder({ u"01016"_s }),
             {
                 { "chargeaccountid", Integer },
@@ -551,6 +566,28 @@ std::vector<View> accountViews()
             "SELECT a.staffid, a.tablecode, a.name, a.namecode, a.departmentid, b.name, b.namecode, a.salesman, "
             "a.express, a.technician, a.loginflag, a.tablecode_sortkey, a.name_sortkey "
             "FROM aa_staff a LEFT JOIN aa_department b ON a.departmentid = b.departmentid WHERE a.useflag = 0" },
+        // The points ledger of a customer (积分明细), newest entry first by key.
+        { "v_ss_integraldetail",
+            {
+                { "integraldetailid", Integer, "NOT NULL" },
+                { "customerid", Integer, "NOT NULL" },
+                { "by_customercode", Text },
+                { "by_customer", Text },
+                { "by_linkman", Text },
+                { "referbilltype", Integer },
+                { "by_billtype", Text },
+                { "referbillid", Integer },
+                { "billcode", Text },
+                { "billdate", Date },
+                { "qty", Amount },
+                { "opid", Integer },
+                { "by_op", Text },
+            },
+            "SELECT a.integraldetailid, a.customerid, b.tablecode, b.name, b.linkman, a.referbilltype, "
+            "CASE a.referbilltype WHEN 0 THEN '手工增加' WHEN 1 THEN '手工减少' WHEN 2 THEN '消费积分' "
+            "WHEN 3 THEN '积分抵扣' END, a.referbillid, a.billcode, a.billdate, a.qty, a.opid, c.name "
+            "FROM ss_integraldetail a LEFT JOIN aa_company b ON a.customerid = b.companyid "
+            "LEFT JOIN aa_staff c ON a.opid = c.staffid" },
         // Every trading partner with its salesman's department. The balance is 0 until the receivable and payable
         // ledger exists.
         { "v_aa_company",

@@ -299,7 +299,7 @@ QString SchemaDdl::createView(const View &view)
         if (column.use & Ordered)
             columns.append(sortKeyColumn(column));
     }
-    return u"CREATE VIEW %1 (%2) AS %3"_s.arg(nameOf(view.name), columns.join(u", "_s), QLatin1String(view.select));
+    return u"CREATE VIEW %1 (%2) AS %3"_s.arg(nameOf(view.name), columns.join(u", "_s), QString::fromUtf8(view.select));
 }
 
 namespace {

@@ -78,6 +78,8 @@ void TServerMethods1::registerAll()
         registerRefreshMethods();
         registerRowMethods();
         registerMasterDetailMethods();
+        registerTreeMethods();
+        registerPointsAndStoreMethods();
     });
 }
 

@@ -172,6 +172,8 @@ void registerQueryMethods();
 void registerRefreshMethods();
 void registerRowMethods();
 void registerMasterDetailMethods();
+void registerTreeMethods();
+void registerPointsAndStoreMethods();
 
 // The common frame of a remote method that calls procedures: a transaction on MyConn around the
 // steps; a procedure's refusal, and a fragment the operator may not run, roll back and answer their

@@ -36,8 +36,8 @@ struct aa_update1
     static void body(Context &call);
 };
 
-// Deletes the rows of @strCondition; an empty condition deletes nothing, a row still referred to stays.
-// @strScopeFld and @iScopeid confine it as they do an update.
+// Deletes the rows of @strCondition; an empty condition deletes nothing, a row still referred to stays (a category
+// also while it has sub-categories). @strScopeFld and @iScopeid confine it as they do an update.
 struct aa_delete1 : Declaration<"aa_delete1",
                         Shape<Returns, In<"@strTbName", Text<FragmentLimits::tableName>>,
                             In<"@strCondition", Text<FragmentLimits::deleteCondition>>, InOut<"@strMsg", Text<200>>,

@@ -2,6 +2,7 @@
 
 #include "AccountSchema.h"
 #include "rights/OperatorRights.h"
+#include "trees/CategoryTrees.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -18,6 +19,7 @@ void Procedures::aa_delete1::body(Context &call)
     const RenderedSql remove = SqlFragmentTranslator(AccountSchema::catalog(), db.dialect(), call.caller())
                                    .remove(table, condition, rowScope(call));
     const OperatorRights::AdministratorGuard administrators(db, table);
+    const CategoryTrees::RemovalGuard categories(db, table);
     try {
         db.exec(remove.text, remove.bindings);
     } catch (const DatabaseError &e) {
@@ -29,6 +31,10 @@ void Procedures::aa_delete1::body(Context &call)
         throw;
     }
     if (const QString violation = administrators.violation(); !violation.isEmpty()) {
+        call.refuse(violation);
+        return;
+    }
+    if (const QString violation = categories.violation(); !violation.isEmpty()) {
         call.refuse(violation);
         return;
     }
