@@ -3,6 +3,7 @@
 #include "login/LoginProcedures.h"
 #include "numbers/NumberProcedures.h"
 #include "query/QueryProcedures.h"
+#include "reports/ReportProcedures.h"
 #include "rights/RightsProcedures.h"
 #include "rows/RowProcedures.h"
 #include "system/SystemProcedures.h"
@@ -17,6 +18,7 @@ void registerAllProcedures()
         Procedures::LoginProcedures::registerIn(registry);
         Procedures::NumberProcedures::registerIn(registry);
         Procedures::QueryProcedures::registerIn(registry);
+        Procedures::ReportProcedures::registerIn(registry);
         Procedures::RightsProcedures::registerIn(registry);
         Procedures::RowProcedures::registerIn(registry);
         Procedures::SystemProcedures::registerIn(registry);
