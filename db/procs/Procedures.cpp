@@ -6,6 +6,7 @@
 #include "points/PointsProcedures.h"
 #include "query/QueryProcedures.h"
 #include "refresh/RefreshProcedures.h"
+#include "reports/ReportProcedures.h"
 #include "rights/RightsProcedures.h"
 #include "rows/RowProcedures.h"
 #include "system/SystemProcedures.h"
@@ -24,6 +25,7 @@ void registerAllProcedures()
         Procedures::PointsProcedures::registerIn(registry);
         Procedures::QueryProcedures::registerIn(registry);
         Procedures::RefreshProcedures::registerIn(registry);
+        Procedures::ReportProcedures::registerIn(registry);
         Procedures::RightsProcedures::registerIn(registry);
         Procedures::RowProcedures::registerIn(registry);
         Procedures::SystemProcedures::registerIn(registry);

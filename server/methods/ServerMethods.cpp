@@ -80,6 +80,7 @@ void TServerMethods1::registerAll()
         registerMasterDetailMethods();
         registerTreeMethods();
         registerPointsAndStoreMethods();
+        registerPrintAndReportMethods();
     });
 }
 

@@ -174,6 +174,7 @@ void registerRowMethods();
 void registerMasterDetailMethods();
 void registerTreeMethods();
 void registerPointsAndStoreMethods();
+void registerPrintAndReportMethods();
 
 // The common frame of a remote method that calls procedures: a transaction on MyConn around the
 // steps; a procedure's refusal, and a fragment the operator may not run, roll back and answer their

@@ -1,10 +1,14 @@
 // Methods and procedures that exist only in the test build of the server, to drive the common
 // method frame through every outcome: success, a refusal with and without a message, a database
-// error in the middle of a transaction, and requests that cannot be read.
+// error in the middle of a transaction, and requests that cannot be read. Print and report queries
+// that answer what reached them, and a fixed day for the reminders.
 
 #include "ErrorLog.h"
 #include "RequestArray.h"
 #include "ServerMethods.h"
+#include "reports/ReportProcedures.h"
+
+#include <atomic>
 
 namespace {
 constexpr int frameCheckLogCode = 19001;
@@ -56,12 +60,85 @@ QJsonValue frameRows(TServerMethods1 &session, const QJsonArray &)
     return replyArray({ session.myConn().scalar(QStringLiteral("SELECT count(*) FROM tt_framecheck")).toString() });
 }
 
+// The print and report numbers of the echo queries, which no layout or report uses.
+constexpr int echoNumber = 990;
+
+// One row of what reached the query, and how many departments bear the request's text as their name (the
+// text bound as a value).
+template<Reports::PrintModule Module>
+DataSet echoPrint(Database &db, const Caller &, const Reports::PrintRequest &request)
+{
+    using Type = DataSet::FieldType;
+    DataSet rows({ { QStringLiteral("module"), Type::Int }, { QStringLiteral("kind"), Type::Int },
+        { QStringLiteral("dataset"), Type::Int }, { QStringLiteral("billid"), Type::Int },
+        { QStringLiteral("text"), Type::Text }, { QStringLiteral("operatorid"), Type::Int },
+        { QStringLiteral("matches"), Type::Int } });
+    const int matches
+        = db.scalar(QStringLiteral("SELECT count(*) FROM aa_department WHERE name = ?"), { request.text }).toInt();
+    rows.appendRow(
+        { int(Module), request.kind, request.dataSet, request.billId, request.text, request.operatorId, matches });
+    return rows;
+}
+
+template<Reports::ReportGroup Group>
+DataSet echoReport(Database &, const Caller &, const Reports::ReportRequest &request)
+{
+    using Type = DataSet::FieldType;
+    DataSet rows({ { QStringLiteral("grp"), Type::Int }, { QStringLiteral("report"), Type::Int },
+        { QStringLiteral("option1"), Type::Int }, { QStringLiteral("option2"), Type::Int },
+        { QStringLiteral("period1"), Type::Text }, { QStringLiteral("period2"), Type::Text },
+        { QStringLiteral("condition1"), Type::Text }, { QStringLiteral("condition2"), Type::Text },
+        { QStringLiteral("numbers"), Type::Text } });
+    QStringList numbers;
+    for (const int number : request.numbers)
+        numbers.append(QString::number(number));
+    rows.appendRow({ int(Group), request.report, request.option1, request.option2, request.period1, request.period2,
+        request.condition1, request.condition2, numbers.join(u',') });
+    return rows;
+}
+
+template<std::size_t... Module> void putEchoPrints(std::index_sequence<Module...>)
+{
+    using Reports::PrintModule;
+    (Reports::printQueries().put({ PrintModule(Module), echoNumber, &echoPrint<PrintModule(Module)> }), ...);
+}
+
+template<std::size_t... Group> void putEchoReports(std::index_sequence<Group...>)
+{
+    using Reports::ReportGroup;
+    (Reports::reportQueries().put({ ReportGroup(Group), echoNumber, &echoReport<ReportGroup(Group)> }), ...);
+    // The two reports of procedures of their own.
+    Reports::reportQueries().put({ ReportGroup::Purchasing, 0, &echoReport<ReportGroup::Purchasing> });
+    Reports::reportQueries().put({ ReportGroup::Sales, 23, &echoReport<ReportGroup::Sales> });
+}
+
+// The day the reminders count from, as a Julian day; 0 = the system's date.
+std::atomic<qint64> warningDay { 0 };
+
+QDate fixedWarningDate()
+{
+    const qint64 day = warningDay.load();
+    return day != 0 ? QDate::fromJulianDay(day) : QDate::currentDate();
+}
+
+// [0] "yyyy-mm-dd", or empty for the system's date.
+QJsonValue setWarningDate(TServerMethods1 &, const QJsonArray &params)
+{
+    const QDate day = QDate::fromString(RequestReader(params.at(0).toArray()).text(0), Qt::ISODate);
+    warningDay = day.isValid() ? day.toJulianDay() : 0;
+    return replyArray({ QString() });
+}
+
 const bool registered = [] {
     using Kind = TServerMethods1::ParamKind;
     using Access = TServerMethods1::Access;
     TServerMethods1::addMethod({ QStringLiteral("TT_FrameCheck"), { Kind::Array }, frameCheck, Access::Open });
     TServerMethods1::addMethod({ QStringLiteral("TT_FrameRows"), {}, frameRows, Access::Open });
+    TServerMethods1::addMethod({ QStringLiteral("TT_WarningDate"), { Kind::Array }, setWarningDate, Access::Open });
     Proc::Registry::global().add<tt_framecheck>();
+    putEchoPrints(std::make_index_sequence<8>());
+    putEchoReports(std::make_index_sequence<10>());
+    Procedures::setWarningDateSource(&fixedWarningDate);
     return true;
 }();
 }

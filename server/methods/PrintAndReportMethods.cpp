@@ -1,0 +1,154 @@
+// The data sets of printed layouts and the reports: the request chooses the print procedure of a module or the
+// report procedure of a group, which answers its rows into the session's MyQuery. The values of the request
+// reach the procedure as typed values, texts exactly as sent.
+
+#include "RequestArray.h"
+#include "ServerMethods.h"
+#include "reports/ReportProcedures.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+using Kind = TServerMethods1::ParamKind;
+
+struct PrintArray
+{
+    int module = 0;
+    int kind = 0;
+    int dataSet = 0;
+    int billId = 0;
+    QString text;
+    int operatorId = 0;
+
+    explicit PrintArray(const QJsonArray &params)
+    {
+        const RequestReader request(params.at(0).toArray());
+        module = request.integer(0);
+        kind = request.integer(1);
+        dataSet = request.integer(2);
+        billId = request.integer(3);
+        text = request.text(4);
+        operatorId = request.integer(5);
+    }
+};
+
+DataSet printRows(MethodCall &call, const PrintArray &print)
+{
+    using namespace Procedures;
+    const PrintShape::Inputs plain { print.kind, print.dataSet, print.billId, print.operatorId };
+    const PrintTextShape::Inputs withText { print.kind, print.dataSet, print.billId, print.text, print.operatorId };
+    switch (Reports::PrintModule(print.module)) {
+    case Reports::PrintModule::Purchasing:
+        return call.execute<pr_pp_print>(plain).takeRows();
+    case Reports::PrintModule::Sales:
+        return call.execute<pr_ss_print>(plain).takeRows();
+    case Reports::PrintModule::Stock:
+        return call.execute<pr_st_print>(plain).takeRows();
+    case Reports::PrintModule::Accounts:
+        return call.execute<pr_ac_print>(plain).takeRows();
+    case Reports::PrintModule::Repair:
+        return call.execute<pr_rp_print>(withText).takeRows();
+    case Reports::PrintModule::Installation:
+        return call.execute<pr_is_print>(withText).takeRows();
+    case Reports::PrintModule::Delivery:
+        return call.execute<pr_ex_print>(plain).takeRows();
+    case Reports::PrintModule::BasicData:
+        return call.execute<pr_aa_print>({ print.kind, print.text, print.operatorId }).takeRows();
+    }
+    throw DatabaseError(u"没有打印模块 %1"_s.arg(print.module));
+}
+
+// Primes MyQuery with one data set of a layout; the client reads it through the provider. The reply is one
+// empty text, whatever happened: a failure leaves MyQuery closed and is logged.
+QJsonValue print(TServerMethods1 &session, const QJsonArray &params)
+{
+    const PrintArray print(params);
+    session.requireOperator(print.operatorId);
+
+    session.closeQuery();
+    MethodCall call(session, 10033, QString());
+    call.setMaskingFragments({ print.text });
+    call.run([&] { session.primeQuery(printRows(call, print)); }, false);
+    return replyArray({ QString() });
+}
+
+struct ReportArray
+{
+    int group = 0;
+    int report = 0;
+    QStringList texts; // elements 2 to 5
+    QList<int> numbers; // elements 2 to 5 of sales report 23
+    int option1 = 0;
+    int option2 = 0;
+
+    static constexpr int salesGroup = int(Reports::ReportGroup::Sales);
+    static constexpr int remindersGroup = 100;
+
+    explicit ReportArray(const QJsonArray &params)
+    {
+        const RequestReader request(params.at(0).toArray());
+        group = request.integer(0);
+        report = request.integer(1);
+        for (int element = 2; element <= 5; ++element) {
+            if (takesNumbers())
+                numbers.append(request.integer(element));
+            else
+                texts.append(request.text(element));
+        }
+        option1 = request.integer(6);
+        option2 = request.integer(7);
+    }
+
+    bool takesNumbers() const { return group == salesGroup && report == Procedures::re_ss_report2::report; }
+};
+
+// The report procedure of each group from 0; purchasing report 0 has one of its own.
+QString reportProcedure(const ReportArray &report)
+{
+    static const QStringList procedures
+        = { u"re_pp_report1"_s, u"re_ss_report1"_s, u"re_st_report1"_s, u"re_ac_report1"_s, u"re_to_report1"_s,
+              u"re_rp_report1"_s, u"re_is_report1"_s, u"re_ex_report1"_s, u"re_vi_report1"_s, u"re_aa_report1"_s };
+    if (report.group == int(Reports::ReportGroup::Purchasing) && report.report == 0)
+        return Procedures::re_pp_report2::procedureName();
+    return procedures.value(report.group);
+}
+
+DataSet reportRows(TServerMethods1 &session, MethodCall &call, const ReportArray &report)
+{
+    using namespace Procedures;
+    if (report.group == ReportArray::remindersGroup)
+        return call.execute<tx_warndata>({}).takeRows();
+    if (report.takesNumbers()) {
+        return call
+            .execute<re_ss_report2>({ report.numbers[0], report.numbers[1], report.numbers[2], report.numbers[3] })
+            .takeRows();
+    }
+    const QString procedure = reportProcedure(report);
+    if (procedure.isEmpty())
+        throw DatabaseError(u"没有报表组 %1"_s.arg(report.group));
+    return Proc::runNamed<ReportShape>(procedure, session.myConn(), session.caller(),
+        { report.report, report.option1, report.option2, report.texts[0], report.texts[1], report.texts[2],
+            report.texts[3] })
+        .takeRows();
+}
+
+// Streams the rows of one report; they stay in MyQuery until the session's next query. After a failure,
+// logged, the data set is empty.
+QJsonValue allReport(TServerMethods1 &session, const QJsonArray &params)
+{
+    const ReportArray report(params);
+
+    session.closeQuery();
+    MethodCall call(session, 10034, QString());
+    call.setMaskingFragments(report.texts);
+    call.setLogExtra({ { u"标准信息"_s, u"%1-%2"_s.arg(report.group).arg(report.report) } });
+    call.run([&] { session.primeQuery(reportRows(session, call, report)); }, false);
+    return session.providerRows();
+}
+}
+
+void registerPrintAndReportMethods()
+{
+    TServerMethods1::addMethod({ u"PR_Print"_s, { Kind::Array }, print });
+    TServerMethods1::addMethod({ u"RE_AllReport"_s, { Kind::Array }, allReport });
+}
