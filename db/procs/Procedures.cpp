@@ -2,6 +2,7 @@
 
 #include "login/LoginProcedures.h"
 #include "numbers/NumberProcedures.h"
+#include "office/OfficeProcedures.h"
 #include "query/QueryProcedures.h"
 #include "rights/RightsProcedures.h"
 #include "rows/RowProcedures.h"
@@ -16,6 +17,7 @@ void registerAllProcedures()
         Proc::Registry &registry = Proc::Registry::global();
         Procedures::LoginProcedures::registerIn(registry);
         Procedures::NumberProcedures::registerIn(registry);
+        Procedures::OfficeProcedures::registerIn(registry);
         Procedures::QueryProcedures::registerIn(registry);
         Procedures::RightsProcedures::registerIn(registry);
         Procedures::RowProcedures::registerIn(registry);

@@ -77,6 +77,7 @@ void TServerMethods1::registerAll()
         registerQueryMethods();
         registerRowMethods();
         registerMasterDetailMethods();
+        registerOfficeMessageMethods();
     });
 }
 
@@ -258,6 +259,18 @@ void TServerMethods1::probeSystemConnection()
     } catch (const DatabaseError &) {
         lease().discard(withLimits(m_host.systemDatabase()));
         shareConn();
+    }
+}
+
+void TServerMethods1::probeSessionConnection()
+{
+    if (!m_connection)
+        return;
+    try {
+        myConn().exec(QStringLiteral("select 1"));
+    } catch (const DatabaseError &) {
+        lease().discard(*m_connection);
+        myConn();
     }
 }
 
