@@ -4,6 +4,7 @@
 #include "login/LoginProcedures.h"
 #include "numbers/NumberProcedures.h"
 #include "points/PointsProcedures.h"
+#include "office/OfficeProcedures.h"
 #include "query/QueryProcedures.h"
 #include "refresh/RefreshProcedures.h"
 #include "reports/ReportProcedures.h"
@@ -23,6 +24,7 @@ void registerAllProcedures()
         Procedures::LoginProcedures::registerIn(registry);
         Procedures::NumberProcedures::registerIn(registry);
         Procedures::PointsProcedures::registerIn(registry);
+        Procedures::OfficeProcedures::registerIn(registry);
         Procedures::QueryProcedures::registerIn(registry);
         Procedures::RefreshProcedures::registerIn(registry);
         Procedures::ReportProcedures::registerIn(registry);

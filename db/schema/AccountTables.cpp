@@ -511,6 +511,46 @@ std::vector<Table> accountTables()
         category("aa_customertype", "customertypeid", keptUnder({ u"01012"_s })),
         category("aa_servicetype", "servicetypeid", keptUnder({ u"01021"_s })),
         category("oa_studytype", "studytypeid", keptUnder({ u"21009"_s })), // 办公OA->知识库分类
+
+        // Internal notices, one row per receiver and copy: the receiver's copy (flag 1), unread (state 0) until he
+        // marks it, and the sender's copy (flag 0); referid names the other copy. prompted: the receiver's copy
+        // has been handed to his client once. Written by the notice method only; read through v_oa_notice.
+        { "oa_notice",
+            {
+                { "noticeid", Key },
+                { "senderid", Integer, "NOT NULL" },
+                { "senddate", DateTime, "NOT NULL" },
+                { "recerid", Integer, "NOT NULL" },
+                { "recdate", DateTime },
+                { "state", Flag },
+                { "content", Text, "NOT NULL DEFAULT ''" },
+                { "title", Text, "NOT NULL DEFAULT ''" },
+                { "flag", Integer, "NOT NULL" },
+                { "referid", Integer },
+                { "prompted", Flag },
+            },
+            { { "recerid, flag, state" }, { "senderid, flag" } }, nullptr, { .read = Grant::nobody() } },
+        // The queue of outgoing short messages, one row per part and number (remark "k/n"), written by the
+        // short-message method only. What delivers them sets billstate (0 queued) and adds received messages
+        // with billstate 3.
+        { "oa_sms",
+            {
+                { "smsid", Key },
+                { "mobile", Text, "NOT NULL", Searched },
+                { "content", Text, "NOT NULL DEFAULT ''", Searched },
+                { "linkman", Text, nullptr, Searched },
+                { "billstate", Integer, "NOT NULL DEFAULT 0" },
+                { "createdate", DateTime },
+                { "senddate", DateTime },
+                { "recdate", DateTime },
+                { "device", Text },
+                { "opid", Integer },
+                { "remark", Text },
+                { "billtype", Integer, "DEFAULT 0" },
+                { "tbid", Integer, "DEFAULT 0" },
+                { "flag", Integer, "DEFAULT 0" },
+            },
+            { { "opid, createdate" }, { "billstate" } }, nullptr, { .read = Grant::right({ u"2100802"_s }) } },
     };
 }
 
@@ -627,6 +667,50 @@ std::vector<View> accountViews()
             "a.countryside, a.oldchangenew, a.useflag, a.tablecode_sortkey, a.name_sortkey "
             "FROM aa_company a LEFT JOIN aa_staff b ON a.salesmanid = b.staffid "
             "LEFT JOIN aa_department c ON b.departmentid = c.departmentid" },
+        // The notice box: both copies of every notice with the names of sender and receiver.
+        { "v_oa_notice",
+            {
+                { "noticeid", Integer, "NOT NULL" },
+                { "senderid", Integer },
+                { "senddate", DateTime },
+                { "recerid", Integer },
+                { "recdate", DateTime },
+                { "state", Flag },
+                { "content", Text },
+                { "title", Text },
+                { "flag", Integer },
+                { "referid", Integer },
+                { "by_sender", Text },
+                { "by_recer", Text },
+                { "by_recercode", Text },
+            },
+            "SELECT a.noticeid, a.senderid, a.senddate, a.recerid, a.recdate, a.state, a.content, a.title, a.flag, "
+            "a.referid, b.name, c.name, c.tablecode FROM oa_notice a LEFT JOIN aa_staff b ON a.senderid = b.staffid "
+            "LEFT JOIN aa_staff c ON a.recerid = c.staffid",
+            Grant::right({ u"2101202"_s }) },
+        // The short-message list: queued and received messages with the operator who queued them.
+        { "v_oa_sms",
+            {
+                { "smsid", Integer, "NOT NULL" },
+                { "mobile", Text },
+                { "content", Text },
+                { "linkman", Text },
+                { "billstate", Integer },
+                { "createdate", DateTime },
+                { "senddate", DateTime },
+                { "recdate", DateTime },
+                { "device", Text },
+                { "opid", Integer },
+                { "by_op", Text },
+                { "remark", Text },
+                { "billtype", Integer },
+                { "tbid", Integer },
+                { "flag", Integer },
+            },
+            "SELECT a.smsid, a.mobile, a.content, a.linkman, a.billstate, a.createdate, a.senddate, a.recdate, "
+            "a.device, a.opid, b.name, a.remark, a.billtype, a.tbid, a.flag "
+            "FROM oa_sms a LEFT JOIN aa_staff b ON a.opid = b.staffid",
+            Grant::right({ u"2100802"_s }) },
     };
 }
 

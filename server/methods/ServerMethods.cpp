@@ -81,6 +81,7 @@ void TServerMethods1::registerAll()
         registerTreeMethods();
         registerPointsAndStoreMethods();
         registerPrintAndReportMethods();
+        registerOfficeMessageMethods();
     });
 }
 
@@ -262,6 +263,18 @@ void TServerMethods1::probeSystemConnection()
     } catch (const DatabaseError &) {
         lease().discard(withLimits(m_host.systemDatabase()));
         shareConn();
+    }
+}
+
+void TServerMethods1::probeSessionConnection()
+{
+    if (!m_connection)
+        return;
+    try {
+        myConn().exec(QStringLiteral("select 1"));
+    } catch (const DatabaseError &) {
+        lease().discard(*m_connection);
+        myConn();
     }
 }
 

@@ -120,6 +120,8 @@ public:
     Database &shareConn();
     // Runs "select 1" on the system connection and reconnects it when that fails.
     void probeSystemConnection();
+    // The same for MyConn, which stays bound to the session's account set.
+    void probeSessionConnection();
 
     // The session's gate: what it has presented so far. A refused client password loses
     // everything the session had: its database, its operator and its primed rows.
@@ -175,6 +177,7 @@ void registerMasterDetailMethods();
 void registerTreeMethods();
 void registerPointsAndStoreMethods();
 void registerPrintAndReportMethods();
+void registerOfficeMessageMethods();
 
 // The common frame of a remote method that calls procedures: a transaction on MyConn around the
 // steps; a procedure's refusal, and a fragment the operator may not run, roll back and answer their

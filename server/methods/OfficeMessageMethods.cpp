@@ -1,0 +1,143 @@
+// Internal notices between the staff, and the queue of outgoing short messages.
+
+#include "RequestArray.h"
+#include "ServerMethods.h"
+#include "office/OfficeProcedures.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+using Kind = TServerMethods1::ParamKind;
+
+// The longest part of a short message, in UTF-16 code units.
+constexpr int smsPartLength = 70;
+
+// A short message cut at fixed positions into parts of smsPartLength, the last one shorter; none for an empty text.
+// A part that would end between the two halves of a character outside the basic plane ends before it instead:
+// a lone half is no text and could not be stored.
+QStringList smsParts(const QString &text)
+{
+    QStringList parts;
+    for (qsizetype start = 0; start < text.size();) {
+        qsizetype length = std::min<qsizetype>(smsPartLength, text.size() - start);
+        if (start + length < text.size() && text.at(start + length - 1).isHighSurrogate()
+            && text.at(start + length).isLowSurrogate())
+            --length;
+        parts.append(text.mid(start, length));
+        start += length;
+    }
+    return parts;
+}
+
+// A failure whose cause may be a lost connection.
+bool connectionFailure(const DatabaseError &error)
+{
+    return error.kind() == DatabaseError::Kind::Connection || error.message().startsWith(u"连接失败"_s);
+}
+
+// [flag (0 send, 1 mark read, 2 fetch), sender, title, content, count, notice id] and the count's receivers ->
+// [title, content, sender id, sender, send date, notice id, message]; the first six are filled by a fetch only.
+QJsonValue opNotice(TServerMethods1 &session, const QJsonArray &params)
+{
+    const RequestReader master(params.at(0).toArray());
+    const int flag = master.integer(0);
+    int senderId = master.integer(1);
+    QString title = master.text(2);
+    QString content = master.text(3);
+    const int count = master.integer(4);
+    int noticeId = master.integer(5);
+    const RequestReader detail(params.at(1).toArray());
+    session.requireOperator(senderId);
+    // Marking read and fetching concern the operator's own notices only. An element that is no number fails in
+    // the transaction, as for a send.
+    if (flag != 0) {
+        for (int i = 0; i < std::min(count, detail.size()); ++i) {
+            int receiver = 0;
+            if (RequestReader::parseInteger(detail.text(i), &receiver))
+                session.requireOperator(receiver);
+        }
+    }
+
+    QString sender;
+    QString sendDate;
+    bool connectionLost = false;
+    MethodCall call(session, 10019,
+        flag == 0       ? u"发送消息失败！"_s
+            : flag == 2 ? u"接收消息失败！"_s
+                        : u"保存失败！"_s);
+    call.run([&] {
+        try {
+            for (int i = 0; i < count; ++i) {
+                const int receiver = detail.integer(i);
+                const auto outcome = call.execute<Procedures::oa_opnotice>(
+                    { flag, senderId, sender, sendDate, receiver, title, content, noticeId });
+                if (flag != 2)
+                    continue;
+                title = outcome.get<"@title">();
+                content = outcome.get<"@content">();
+                senderId = outcome.get<"@senderid">();
+                sender = outcome.get<"@sender">();
+                sendDate = outcome.get<"@senddate">();
+                noticeId = outcome.get<"@iTbid">();
+                if (noticeId == 0)
+                    call.message = u"暂无消息！"_s;
+            }
+        } catch (const DatabaseError &e) {
+            connectionLost = connectionFailure(e);
+            throw;
+        }
+    });
+    // The session goes on with both connections answering, or the call ends with the error of reopening them.
+    if (connectionLost) {
+        session.probeSystemConnection();
+        session.probeSessionConnection();
+    }
+    if (flag != 2)
+        return replyArray({ {}, {}, {}, {}, {}, {}, call.replyMessage() });
+    return replyArray({ title, content, QString::number(senderId), sender, sendDate, QString::number(noticeId),
+        call.replyMessage() });
+}
+
+// [flag, related id, recipient count, text, operator, bill kind] and a number and a name per recipient ->
+// [message]. Every part of the text goes to every recipient, recipient by recipient, in one transaction.
+QJsonValue queueSms(TServerMethods1 &session, const QJsonArray &params)
+{
+    const RequestReader master(params.at(0).toArray());
+    const int flag = master.integer(0);
+    const int relatedId = master.integer(1);
+    const int count = master.integer(2);
+    const QString text = master.text(3);
+    const int operatorId = master.integer(4);
+    const int billType = master.integer(5);
+    const RequestReader detail(params.at(1).toArray());
+    session.requireOperator(operatorId);
+
+    const QStringList parts = smsParts(text);
+    MethodCall call(session, 10028, u"发送短信失败！"_s);
+    call.run([&] {
+        for (int j = 0; j < count; ++j) {
+            const QString number = detail.text(2 * j);
+            const QString name = detail.text(2 * j + 1);
+            if (parts.isEmpty())
+                continue;
+            // The queue holds numbers of 20 and names of 50 characters: a longer one is refused, not cut.
+            if (number.size() > 20 || name.size() > 50) {
+                call.message = number.size() > 20 ? u"目标号码太长，请重新输入！"_s : u"接收人太长，请重新输入！"_s;
+                throw ProcedureFailure();
+            }
+            for (qsizetype k = 0; k < parts.size(); ++k) {
+                const QString remark = u"%1/%2"_s.arg(k + 1).arg(parts.size());
+                call.execute<Procedures::oa_mysms>(
+                    { flag, relatedId, number, parts.at(k), name, billType, operatorId, remark, call.message });
+            }
+        }
+    });
+    return replyArray({ call.replyMessage() });
+}
+}
+
+void registerOfficeMessageMethods()
+{
+    TServerMethods1::addMethod({ u"OA_OPnotice"_s, { Kind::Array, Kind::Array }, opNotice });
+    TServerMethods1::addMethod({ u"OA_Mysms"_s, { Kind::Array, Kind::Array }, queueSms });
+}
