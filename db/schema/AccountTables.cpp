@@ -304,7 +304,8 @@ std::vector<Table> accountTables()
             }),
 
         // Rights groups; sysflag 1 marks the administrator group, which is group 1. Groups, their codes and
-        // their members are kept by administrators only; which group administers is fixed.
+        // their members change only through the rights methods, for administrators: no generic write reaches
+        // them. Those writes keep the administrator group and the last enabled administrator.
         { "xt_authority",
             {
                 { "authorityid", Key },
@@ -314,10 +315,9 @@ std::vector<Table> accountTables()
                 { "sysflag", Flag },
             },
             { { "name", true } }, nullptr,
-            { .insert = Grant::administrator(),
-                .update = Grant::administrator(),
-                .remove = Grant::administrator(),
-                .serverColumns = { u"sysflag"_s },
+            { .insert = Grant::nobody(),
+                .update = Grant::nobody(),
+                .remove = Grant::nobody(),
                 .keepsAdministrators = true } },
         // Deleting a group takes its codes and memberships with it, so no former member keeps its rights.
         { "xt_authoritydetail",
@@ -327,7 +327,7 @@ std::vector<Table> accountTables()
                 { "tablecode", Text, "NOT NULL" },
             },
             { { "authorityid, tablecode", true } }, nullptr,
-            { .insert = Grant::administrator(), .update = Grant::administrator(), .remove = Grant::administrator() } },
+            { .insert = Grant::nobody(), .update = Grant::nobody(), .remove = Grant::nobody() } },
         { "aa_staffauthority",
             {
                 { "staffauthorityid", Key },
@@ -335,9 +335,9 @@ std::vector<Table> accountTables()
                 { "authorityid", Integer, "NOT NULL REFERENCES xt_authority (authorityid) ON DELETE CASCADE" },
             },
             { { "staffid, authorityid", true }, { "authorityid" } }, nullptr,
-            { .insert = Grant::administrator(),
-                .update = Grant::administrator(),
-                .remove = Grant::administrator(),
+            { .insert = Grant::nobody(),
+                .update = Grant::nobody(),
+                .remove = Grant::nobody(),
                 .keepsAdministrators = true } },
 
         staffList("aa_staffstore", "staffstoreid",

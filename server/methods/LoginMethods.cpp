@@ -14,35 +14,6 @@ namespace {
 using Kind = TServerMethods1::ParamKind;
 using Access = TServerMethods1::Access;
 
-// The turn of one login attempt: raises RetryLater when the staff id must wait, and gives the turn
-// back undecided when the attempt ends without an answer.
-class ThrottledAttempt
-{
-public:
-    explicit ThrottledAttempt(QString key) : m_key(std::move(key))
-    {
-        if (const auto notBefore = LoginThrottle::global().tryBegin(m_key))
-            throw RetryLater(*notBefore);
-    }
-    ~ThrottledAttempt()
-    {
-        if (!m_finished)
-            LoginThrottle::global().finish(m_key, LoginThrottle::Outcome::Undecided);
-    }
-    ThrottledAttempt(const ThrottledAttempt &) = delete;
-    ThrottledAttempt &operator=(const ThrottledAttempt &) = delete;
-
-    void finish(LoginThrottle::Outcome outcome)
-    {
-        m_finished = true;
-        LoginThrottle::global().finish(m_key, outcome);
-    }
-
-private:
-    QString m_key;
-    bool m_finished = false;
-};
-
 QJsonValue checkServerState(TServerMethods1 &session, const QJsonArray &params)
 {
     const SessionHost &host = session.host();
@@ -137,7 +108,7 @@ QJsonValue loginUser(TServerMethods1 &session, const QJsonArray &params)
         // Password checks for one staff id of a set wait their turn (see LoginThrottle).
         std::optional<ThrottledAttempt> attempt;
         if (logsIn)
-            attempt.emplace(db.settings().describe() + u'#' + QString::number(staffId));
+            attempt.emplace(db, staffId);
         auto outcome = Proc::run<Procedures::xt_loginuser>(
             db, Caller::server(), { mode, previousStaffId, staffId, password, QString() });
         status = outcome.returnValue();

@@ -1,5 +1,8 @@
 #include "LoginThrottle.h"
 
+#include "Database.h"
+#include "ServerMethods.h"
+
 #include <algorithm>
 
 using namespace std::chrono_literals;
@@ -95,4 +98,23 @@ void LoginThrottle::makeRoom(Clock::time_point now)
             return;
         m_entries.erase(oldest);
     }
+}
+
+ThrottledAttempt::ThrottledAttempt(const Database &db, int staffId)
+    : m_key(db.settings().describe() + u'#' + QString::number(staffId))
+{
+    if (const auto notBefore = LoginThrottle::global().tryBegin(m_key))
+        throw RetryLater(*notBefore);
+}
+
+ThrottledAttempt::~ThrottledAttempt()
+{
+    if (!m_finished)
+        LoginThrottle::global().finish(m_key, LoginThrottle::Outcome::Undecided);
+}
+
+void ThrottledAttempt::finish(LoginThrottle::Outcome outcome)
+{
+    m_finished = true;
+    LoginThrottle::global().finish(m_key, outcome);
 }

@@ -7,6 +7,8 @@
 #include <chrono>
 #include <optional>
 
+class Database;
+
 // Slows down password guessing without locking anyone out. After a wrong password for a staff id
 // of an account set, the next attempt for that staff id must wait, twice as long after every
 // further failure up to a cap; a right password, or a quiet period, forgets the failures. While a
@@ -40,4 +42,22 @@ private:
 
     QMutex m_mutex;
     QHash<QString, Entry> m_entries;
+};
+
+// The turn of one password check of a staff id of an account set (the login, a password change, a password
+// check for another purpose): all of them count against one another. Raises RetryLater when the staff id must
+// wait, and gives the turn back undecided when the attempt ends without an answer.
+class ThrottledAttempt
+{
+public:
+    ThrottledAttempt(const Database &db, int staffId);
+    ~ThrottledAttempt();
+    ThrottledAttempt(const ThrottledAttempt &) = delete;
+    ThrottledAttempt &operator=(const ThrottledAttempt &) = delete;
+
+    void finish(LoginThrottle::Outcome outcome);
+
+private:
+    QString m_key;
+    bool m_finished = false;
 };

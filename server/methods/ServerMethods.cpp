@@ -82,6 +82,7 @@ void TServerMethods1::registerAll()
         registerPointsAndStoreMethods();
         registerPrintAndReportMethods();
         registerOfficeMessageMethods();
+        registerRightsMethods();
     });
 }
 

@@ -178,6 +178,7 @@ void registerTreeMethods();
 void registerPointsAndStoreMethods();
 void registerPrintAndReportMethods();
 void registerOfficeMessageMethods();
+void registerRightsMethods();
 
 // The common frame of a remote method that calls procedures: a transaction on MyConn around the
 // steps; a procedure's refusal, and a fragment the operator may not run, roll back and answer their

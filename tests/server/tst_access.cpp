@@ -1,13 +1,12 @@
-// Rights on the generic query and row methods, through a real veltrahub process: what each operator may read and
-// write, the administrator group and the last administrator, and sessions whose rights or staff row change.
+// Rights on the generic query and row methods and on the rights methods, through a real veltrahub process: what
+// each operator may read and write, rights groups closed to the generic methods, the administrator group and the
+// last administrator, and sessions whose rights or staff row change.
 
 #include "PasswordHash.h"
 #include "ServerFixture.h"
 #include "TestRegistry.h"
 
 #include <QTest>
-
-#include <map>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -43,6 +42,47 @@ QString blocked(const QString &reason)
 }
 
 const QString lastAdministrator = u"最后一个系统管理员不能删除、停用或移出系统管理员组！"_s;
+
+// The three arrays of XT_Authority2 for the codes of a group, by the operator.
+QJsonArray codesOf(int group, const QStringList &grants, const QStringList &withdrawals, int operatorId = 1)
+{
+    return { QJsonArray::fromStringList({ QString::number(group), QString::number(grants.size()),
+                 QString::number(withdrawals.size()), QString::number(operatorId) }),
+        QJsonArray::fromStringList(grants), QJsonArray::fromStringList(withdrawals) };
+}
+
+// The same for the groups a staff member joins and leaves.
+QJsonArray groupsOf(int staffId, const QStringList &joins, const QStringList &leaves, int operatorId = 1)
+{
+    QJsonArray request = codesOf(staffId, joins, leaves, operatorId);
+    QJsonArray head = request.at(0).toArray();
+    head.append(u"1"_s);
+    request[0] = head;
+    return request;
+}
+
+// The staff editor's save of an existing member that renames him and adds him to a group, as one AA_MutliTB.
+QJsonArray staffSaveWithGroup(int staffId, int group)
+{
+    const QString row = u"staffid=%1"_s.arg(staffId);
+    const QList<QStringList> arrays = {
+        { u"1"_s, u"1"_s, u"1"_s },
+        { u"0"_s, u"4"_s, u"1"_s },
+        {},
+        { u"aa_staff"_s, u"name='改名员工'"_s, row, u"staffid=0"_s, row, u"staffid"_s, QString::number(staffId) },
+        { u"aa_staffauthority"_s },
+        { u"1"_s },
+        { u"authorityid"_s, QString::number(group), u"staffauthorityid=0"_s, QString(), u"staffauthorityid"_s },
+        { u"0"_s },
+        {},
+        { u"0"_s },
+        {},
+    };
+    QJsonArray request;
+    for (const QStringList &array : arrays)
+        request.append(QJsonArray::fromStringList(array));
+    return request;
+}
 }
 
 class AccessTest : public QObject
@@ -67,19 +107,20 @@ private Q_SLOTS:
     void joiningTheAdministratorGroup();
 
 private:
-    RemoteConnection &as(int staffId);
+    RemoteConnection &as(int staffId) { return m_sessions->of(staffId); }
     QString state();
     QStringList loginGroupsAndRights(int staffId);
 
     std::unique_ptr<ServerProcess> m_server;
     std::unique_ptr<Database> m_set;
-    std::map<int, std::unique_ptr<RemoteConnection>> m_sessions;
+    std::unique_ptr<StaffSessions> m_sessions;
     int m_administratorMembership = 0;
 };
 
 void AccessTest::initTestCase()
 {
     VELTRA_START_SERVER(m_server, ServerProcess::defaultProgram());
+    m_sessions = std::make_unique<StaffSessions>(*m_server);
     m_set = std::make_unique<Database>();
     m_set->open(m_server->sampleAccountSet());
     Database &db = *m_set;
@@ -117,20 +158,9 @@ void AccessTest::initTestCase()
 
 void AccessTest::cleanupTestCase()
 {
-    m_sessions.clear();
+    m_sessions.reset();
     m_set.reset();
     m_server.reset();
-}
-
-RemoteConnection &AccessTest::as(int staffId)
-{
-    std::unique_ptr<RemoteConnection> &session = m_sessions[staffId];
-    if (!session) {
-        session = m_server->login(staffId, staffId == administrator ? u"admin"_s : u"pw%1"_s.arg(staffId));
-        if (!session)
-            qFatal("staff %d cannot log in", staffId);
-    }
-    return *session;
 }
 
 // Everything the refused writes aim at, as text: equal texts mean nothing changed.
@@ -140,7 +170,7 @@ QString AccessTest::state()
         "SELECT authorityid, name, sysflag FROM xt_authority ORDER BY 1",
         "SELECT authorityid, tablecode FROM xt_authoritydetail ORDER BY 1, 2",
         "SELECT staffid, authorityid FROM aa_staffauthority ORDER BY 1, 2",
-        "SELECT staffid, name, useflag, loginstate, idlemin FROM aa_staff ORDER BY 1",
+        "SELECT staffid, name, useflag, loginstate, idlemin, loginpwd FROM aa_staff ORDER BY 1",
         "SELECT cfgkey, cfgvalues FROM xt_accountset ORDER BY 1",
         "SELECT logid, opid, opcontent FROM xt_log ORDER BY 1",
         "SELECT stafflvcfgid, staffid FROM aa_stafflvcfg ORDER BY 1",
@@ -172,125 +202,170 @@ void AccessTest::refusedWritesChangeNothing_data()
 {
     QTest::addColumn<int>("staffId");
     QTest::addColumn<QString>("method");
-    QTest::addColumn<QStringList>("request");
+    QTest::addColumn<QJsonArray>("params");
     QTest::addColumn<QString>("reply");
 
     // An operator in no rights group.
     QTest::newRow("joining the administrator group")
-        << plain << "AA_Insert1"
-        << QStringList { u"aa_staffauthority"_s, u"staffid,authorityid"_s, u"20,1"_s, u"staffid=20 and authorityid=1"_s,
-               u"权限组"_s, u"staffauthorityid"_s }
-        << administratorsOnly();
+        << plain << "XT_Authority2" << groupsOf(plain, { u"1"_s }, {}, plain) << administratorsOnly();
     QTest::newRow("deleting the administrator group")
-        << plain << "AA_Delete1" << QStringList { u"xt_authority"_s, u"authorityid=1"_s } << administratorsOnly();
-    QTest::newRow("granting a code to a group") << plain << "AA_Insert1"
-                                                << QStringList { u"xt_authoritydetail"_s, u"authorityid,tablecode"_s,
-                                                       u"30,'0100205'"_s, u""_s, u""_s, u"authoritydetailid"_s }
-                                                << administratorsOnly();
+        << plain << "XT_Authority1" << args({ u"1"_s, u"0"_s, u"20"_s, u"3"_s }) << administratorsOnly();
+    QTest::newRow("deleting a group") << plain << "XT_Authority1" << args({ u"30"_s, u"0"_s, u"20"_s, u"3"_s })
+                                      << administratorsOnly();
+    QTest::newRow("adding a group") << plain << "XT_Authority1"
+                                    << args({ u"0"_s, u"0"_s, u"20"_s, u"1"_s, u"自建组"_s, u"ZJZ"_s })
+                                    << administratorsOnly();
+    QTest::newRow("renaming a group") << plain << "XT_Authority1"
+                                      << args({ u"30"_s, u"0"_s, u"20"_s, u"2"_s, u"改名组"_s, u"GMZ"_s })
+                                      << administratorsOnly();
+    QTest::newRow("granting a code to a group")
+        << plain << "XT_Authority2" << codesOf(30, { u"0100205"_s }, {}, plain) << administratorsOnly();
+    QTest::newRow("resetting another's password")
+        << plain << "XT_LoginPWD" << args({ u"1"_s, u""_s, u""_s, u"20"_s, u"1"_s, u"系统管理员"_s })
+        << administratorsOnly();
+    QTest::newRow("emptying another's password as one's own")
+        << plain << "XT_LoginPWD" << args({ u"0"_s, u""_s, u""_s, u"20"_s, u"1"_s, u"普通员工"_s })
+        << administratorsOnly();
+    QTest::newRow("changing another's password with the old one")
+        << plain << "XT_LoginPWD" << args({ u"2"_s, u"admin"_s, u"mine"_s, u"20"_s, u"1"_s, u"普通员工"_s })
+        << administratorsOnly();
     QTest::newRow("deleting the first staff member")
-        << plain << "AA_Delete1" << QStringList { u"aa_staff"_s, u"staffid=1"_s }
+        << plain << "AA_Delete1" << args({ u"aa_staff"_s, u"staffid=1"_s })
         << noRight(u"请联系管理员在权限组->基础数据->员工目录中添加【删除】权限！"_s);
     QTest::newRow("changing a setting") << plain << "AA_Update1"
-                                        << QStringList { u"xt_accountset"_s, u"cfgvalues='5'"_s, u"accountsetid=1"_s,
-                                               u"accountsetid<0"_s, u"cfgkey='pagesize'"_s }
+                                        << args({ u"xt_accountset"_s, u"cfgvalues='5'"_s, u"accountsetid=1"_s,
+                                               u"accountsetid<0"_s, u"cfgkey='pagesize'"_s })
                                         << blocked(u"不允许修改 xt_accountset 的数据！"_s);
     QTest::newRow("deleting the operation log")
-        << plain << "AA_Delete1" << QStringList { u"xt_log"_s, u"logid>0"_s } << administratorsOnly();
+        << plain << "AA_Delete1" << args({ u"xt_log"_s, u"logid>0"_s }) << administratorsOnly();
     QTest::newRow("forging a log entry of another actor")
         << plain << "AA_Insert1"
-        << QStringList { u"xt_log"_s, u"logflag,billid,opid,opdate,opcontent"_s,
-               u"10,7,1,'2024-01-03 10:00:00','【删除】销售单'"_s, u""_s, u""_s, u"logid"_s }
+        << args({ u"xt_log"_s, u"logflag,billid,opid,opdate,opcontent"_s,
+               u"10,7,1,'2024-01-03 10:00:00','【删除】销售单'"_s, u""_s, u""_s, u"logid"_s })
         << blocked(u"不允许新增 xt_log 的数据！"_s);
     QTest::newRow("rewriting the actor of a log entry")
-        << plain << "AA_Update1" << QStringList { u"xt_log"_s, u"opid=1"_s, u"logid=2"_s, u"logid<0"_s, u"logid=2"_s }
+        << plain << "AA_Update1" << args({ u"xt_log"_s, u"opid=1"_s, u"logid=2"_s, u"logid<0"_s, u"logid=2"_s })
         << blocked(u"不允许修改 xt_log 的数据！"_s);
     QTest::newRow("another operator's personal settings")
         << plain << "AA_Update1"
-        << QStringList { u"aa_staff"_s, u"idlemin=5"_s, u"staffid=1"_s, u"staffid=0"_s, u"staffid=1"_s }
+        << args({ u"aa_staff"_s, u"idlemin=5"_s, u"staffid=1"_s, u"staffid=0"_s, u"staffid=1"_s })
         << blocked(u"只能修改本人的数据！"_s);
     QTest::newRow("own settings widened by or")
         << plain << "AA_Update1"
-        << QStringList { u"aa_staff"_s, u"idlemin=5"_s, u"staffid=20"_s, u"staffid=0"_s, u"staffid=20 or staffid=1"_s }
+        << args({ u"aa_staff"_s, u"idlemin=5"_s, u"staffid=20"_s, u"staffid=0"_s, u"staffid=20 or staffid=1"_s })
         << blocked(u"只能修改本人的数据！"_s);
     QTest::newRow("own settings through a list of rows")
         << plain << "AA_Update1"
-        << QStringList { u"aa_staff"_s, u"idlemin=5"_s, u"staffid=20"_s, u"staffid=0"_s, u"staffid in (20,1)"_s }
+        << args({ u"aa_staff"_s, u"idlemin=5"_s, u"staffid=20"_s, u"staffid=0"_s, u"staffid in (20,1)"_s })
         << blocked(u"只能修改本人的数据！"_s);
     QTest::newRow("own row beyond the personal settings")
         << plain << "AA_Update1"
-        << QStringList { u"aa_staff"_s, u"idlemin=5,useflag=1"_s, u"staffid=20"_s, u"staffid=0"_s, u"staffid=20"_s }
+        << args({ u"aa_staff"_s, u"idlemin=5,useflag=1"_s, u"staffid=20"_s, u"staffid=0"_s, u"staffid=20"_s })
         << noRight(u"请联系管理员在权限组->基础数据->员工目录中添加【修改】权限！"_s);
     QTest::newRow("own settings with a sub-select of the operation log")
         << plain << "AA_Update1"
-        << QStringList { u"aa_staff"_s, u"idlemin=5"_s, u"staffid=20"_s, u"staffid=0"_s,
-               u"staffid=20 and idlemin in (select opid from v_xt_log)"_s }
+        << args({ u"aa_staff"_s, u"idlemin=5"_s, u"staffid=20"_s, u"staffid=0"_s,
+               u"staffid=20 and idlemin in (select opid from v_xt_log)"_s })
         << administratorsOnly();
     QTest::newRow("another operator's grid layout")
-        << plain << "AA_Delete1" << QStringList { u"aa_stafflvcfg"_s, u"staffid=1 and gridname='客户目录'"_s }
+        << plain << "AA_Delete1" << args({ u"aa_stafflvcfg"_s, u"staffid=1 and gridname='客户目录'"_s })
         << blocked(u"只能删除本人的数据！"_s);
     QTest::newRow("own grid layout widened by or")
-        << plain << "AA_Delete1" << QStringList { u"aa_stafflvcfg"_s, u"staffid=20 or gridname='客户目录'"_s }
+        << plain << "AA_Delete1" << args({ u"aa_stafflvcfg"_s, u"staffid=20 or gridname='客户目录'"_s })
         << blocked(u"只能删除本人的数据！"_s);
     QTest::newRow("own grid layout with a sub-select of the operation log")
         << plain << "AA_Delete1"
-        << QStringList { u"aa_stafflvcfg"_s, u"staffid=20 and exists (select 1 from xt_log where opid=1)"_s }
+        << args({ u"aa_stafflvcfg"_s, u"staffid=20 and exists (select 1 from xt_log where opid=1)"_s })
         << administratorsOnly();
 
     // An operator whose group grants adding departments and nothing else.
     QTest::newRow("changing a department without 修改")
         << clerk << "AA_Update1"
-        << QStringList { u"aa_department"_s, u"name='维修部'"_s, u"departmentid=5"_s, u"name='维修部'"_s,
-               u"departmentid=5"_s }
+        << args(
+               { u"aa_department"_s, u"name='维修部'"_s, u"departmentid=5"_s, u"name='维修部'"_s, u"departmentid=5"_s })
         << noRight(u"请联系管理员在权限组->基础数据->部门目录中添加【修改】权限！"_s);
     QTest::newRow("deleting a department without 删除")
-        << clerk << "AA_Delete1" << QStringList { u"aa_department"_s, u"departmentid=5"_s }
+        << clerk << "AA_Delete1" << args({ u"aa_department"_s, u"departmentid=5"_s })
         << noRight(u"请联系管理员在权限组->基础数据->部门目录中添加【删除】权限！"_s);
     QTest::newRow("adding a brand with a department right")
         << clerk << "AA_Insert1"
-        << QStringList { u"aa_brand"_s, u"name"_s, u"'海尔'"_s, u"name='海尔'"_s, u"品牌"_s, u"brandid"_s }
+        << args({ u"aa_brand"_s, u"name"_s, u"'海尔'"_s, u"name='海尔'"_s, u"品牌"_s, u"brandid"_s })
         << noRight(u"请联系管理员在权限组->基础数据->品牌目录中添加【新增】权限！"_s);
+    QTest::newRow("copying rights onto one's own group")
+        << clerk << "XT_Authority1" << args({ u"1"_s, u"30"_s, u"21"_s }) << administratorsOnly();
     QTest::newRow("duplicate check reading the operation log")
         << clerk << "AA_Insert1"
-        << QStringList { u"aa_department"_s, u"name"_s, u"'维修部'"_s, u"exists (select 1 from xt_log)"_s,
-               u"部门名称"_s, u"departmentid"_s }
+        << args({ u"aa_department"_s, u"name"_s, u"'维修部'"_s, u"exists (select 1 from xt_log)"_s, u"部门名称"_s,
+               u"departmentid"_s })
         << administratorsOnly();
 
     // The administrator.
     QTest::newRow("administrator deleting the administrator group")
-        << administrator << "AA_Delete1" << QStringList { u"xt_authority"_s, u"authorityid=1"_s }
-        << u"系统管理员权限组不能删除！"_s;
-    QTest::newRow("administrator deleting every group")
-        << administrator << "AA_Delete1" << QStringList { u"xt_authority"_s, u"authorityid>0"_s }
+        << administrator << "XT_Authority1" << args({ u"1"_s, u"0"_s, u"1"_s, u"3"_s })
         << u"系统管理员权限组不能删除！"_s;
     QTest::newRow("deleting the last administrator")
-        << administrator << "AA_Delete1" << QStringList { u"aa_staff"_s, u"staffid=1"_s } << lastAdministrator;
+        << administrator << "AA_Delete1" << args({ u"aa_staff"_s, u"staffid=1"_s }) << lastAdministrator;
     QTest::newRow("disabling the last administrator")
         << administrator << "AA_Update1"
-        << QStringList { u"aa_staff"_s, u"useflag=-1"_s, u"staffid=1"_s, u"staffid<0"_s, u"staffid=1"_s }
+        << args({ u"aa_staff"_s, u"useflag=-1"_s, u"staffid=1"_s, u"staffid<0"_s, u"staffid=1"_s })
         << lastAdministrator;
     QTest::newRow("ending the last administrator's membership")
-        << administrator << "AA_Delete1" << QStringList { u"aa_staffauthority"_s, u"staffid=1"_s } << lastAdministrator;
+        << administrator << "XT_Authority2" << groupsOf(administrator, {}, { u"1"_s }) << lastAdministrator;
     QTest::newRow("moving the last administrator to another group")
+        << administrator << "XT_Authority2" << groupsOf(administrator, { u"30"_s }, { u"1"_s }) << lastAdministrator;
+    QTest::newRow("adding a group of a name taken")
+        << administrator << "XT_Authority1" << args({ u"0"_s, u"0"_s, u"1"_s, u"1"_s, u"部门文员组"_s, u"BMWYZ"_s })
+        << u"名称重复，请重新输入！"_s;
+    QTest::newRow("renaming a group to a name taken")
+        << administrator << "XT_Authority1" << args({ u"30"_s, u"0"_s, u"1"_s, u"2"_s, u"系统管理员"_s, u"XTGLY"_s })
+        << u"名称重复，请重新输入！"_s;
+    QTest::newRow("a group without a name")
+        << administrator << "XT_Authority1" << args({ u"0"_s, u"0"_s, u"1"_s, u"1"_s, u"  "_s, u""_s })
+        << u"权限名称不能为空！"_s;
+
+    // Rights groups, their codes and their members are closed to the generic methods, even for an
+    // administrator: the staff editor and the rights-group editor go through the rights methods.
+    QTest::newRow("deleting every group through the row methods")
+        << administrator << "AA_Delete1" << args({ u"xt_authority"_s, u"authorityid>0"_s })
+        << blocked(u"不允许删除 xt_authority 的数据！"_s);
+    QTest::newRow("making a group administer")
         << administrator << "AA_Update1"
-        << QStringList { u"aa_staffauthority"_s, u"authorityid=30"_s, u"staffid=1"_s, u"staffid<0"_s, u"staffid=1"_s }
-        << lastAdministrator;
-    QTest::newRow("making a group administer") << administrator << "AA_Update1"
-                                               << QStringList { u"xt_authority"_s, u"sysflag=1"_s, u"authorityid=30"_s,
-                                                      u"authorityid<0"_s, u"authorityid=30"_s }
-                                               << blocked(u"xt_authority.sysflag 只能由系统写入！"_s);
+        << args({ u"xt_authority"_s, u"sysflag=1"_s, u"authorityid=30"_s, u"authorityid<0"_s, u"authorityid=30"_s })
+        << blocked(u"不允许修改 xt_authority 的数据！"_s);
+    QTest::newRow("adding a group through the row methods")
+        << administrator << "AA_Insert1"
+        << args({ u"xt_authority"_s, u"name,namecode"_s, u"'售后组','SHZ'"_s, u"name='售后组'"_s, u"名称"_s,
+               u"authorityid"_s })
+        << blocked(u"不允许新增 xt_authority 的数据！"_s);
+    QTest::newRow("granting a code through the row methods")
+        << administrator << "AA_Insert1"
+        << args({ u"xt_authoritydetail"_s, u"authorityid,tablecode"_s, u"30,'0100205'"_s, u""_s, u""_s,
+               u"authoritydetailid"_s })
+        << blocked(u"不允许新增 xt_authoritydetail 的数据！"_s);
+    QTest::newRow("joining a group through the row methods")
+        << administrator << "AA_Insert1"
+        << args({ u"aa_staffauthority"_s, u"staffid,authorityid"_s, u"20,1"_s, u"staffid=20 and authorityid=1"_s,
+               u"权限组"_s, u"staffauthorityid"_s })
+        << blocked(u"不允许新增 aa_staffauthority 的数据！"_s);
+    QTest::newRow("ending a membership through the row methods")
+        << administrator << "AA_Delete1" << args({ u"aa_staffauthority"_s, u"staffid=21"_s })
+        << blocked(u"不允许删除 aa_staffauthority 的数据！"_s);
+    QTest::newRow("staff editor saving a membership with the member")
+        << administrator << "AA_MutliTB" << staffSaveWithGroup(plain, 30)
+        << blocked(u"不允许新增 aa_staffauthority 的数据！"_s);
     QTest::newRow("setting a login state")
         << administrator << "AA_Update1"
-        << QStringList { u"aa_staff"_s, u"loginstate=1"_s, u"staffid=20"_s, u"staffid<0"_s, u"staffid=20"_s }
+        << args({ u"aa_staff"_s, u"loginstate=1"_s, u"staffid=20"_s, u"staffid<0"_s, u"staffid=20"_s })
         << blocked(u"aa_staff.loginstate 只能由系统写入！"_s);
     QTest::newRow("administrator changing a setting outside the settings form")
         << administrator << "AA_Update1"
-        << QStringList { u"xt_accountset"_s, u"cfgvalues='5'"_s, u"accountsetid=1"_s, u"accountsetid<0"_s,
-               u"cfgkey='pagesize'"_s }
+        << args({ u"xt_accountset"_s, u"cfgvalues='5'"_s, u"accountsetid=1"_s, u"accountsetid<0"_s,
+               u"cfgkey='pagesize'"_s })
         << blocked(u"不允许修改 xt_accountset 的数据！"_s);
     QTest::newRow("administrator forging a log entry")
         << administrator << "AA_Insert1"
-        << QStringList { u"xt_log"_s, u"logflag,billid,opid,opdate,opcontent"_s,
-               u"10,7,20,'2024-01-03 10:00:00','【删除】销售单'"_s, u""_s, u""_s, u"logid"_s }
+        << args({ u"xt_log"_s, u"logflag,billid,opid,opdate,opcontent"_s,
+               u"10,7,20,'2024-01-03 10:00:00','【删除】销售单'"_s, u""_s, u""_s, u"logid"_s })
         << blocked(u"不允许新增 xt_log 的数据！"_s);
 }
 
@@ -298,13 +373,13 @@ void AccessTest::refusedWritesChangeNothing()
 {
     QFETCH(int, staffId);
     QFETCH(QString, method);
-    QFETCH(QStringList, request);
+    QFETCH(QJsonArray, params);
     QFETCH(QString, reply);
 
     RemoteConnection &session = as(staffId);
     const QString before = state();
     const qsizetype logLines = m_server->errorLogLines().size();
-    QCOMPARE(session.callArray(method, args(request)).value(0), reply);
+    QCOMPARE(session.callArray(method, params).value(0), reply);
     QCOMPARE(state(), before);
     // A refusal is an answer, not an error.
     QCOMPARE(m_server->errorLogLines().size(), logLines);
@@ -444,46 +519,39 @@ void AccessTest::reads()
 void AccessTest::administratorKeepsRightsGroups()
 {
     RemoteConnection &session = as(administrator);
-    const QStringList added = session.callArray(u"AA_Insert1"_s,
-        args({ u"xt_authority"_s, u"name,namecode"_s, u"'售后组','SHZ'"_s, u"name='售后组'"_s, u"名称"_s,
-            u"authorityid"_s }));
+    const QStringList added
+        = session.callArray(u"XT_Authority1"_s, args({ u"0"_s, u"0"_s, u"1"_s, u"1"_s, u"售后组"_s, u"SHZ"_s }));
     QCOMPARE(added.value(0), QString());
     const QString group = added.value(1);
-    QCOMPARE(session.callArray(u"AA_Update1"_s,
-                 args({ u"xt_authority"_s, u"name='售后二组',namecode='SHEZ'"_s, u"authorityid="_s + group,
-                     u"name='售后二组'"_s, u"authorityid="_s + group })),
+    QVERIFY(group.toInt() > 1);
+    QCOMPARE(session.callArray(u"XT_Authority1"_s, args({ group, u"0"_s, u"1"_s, u"2"_s, u"售后二组"_s, u"SHEZ"_s })),
         QStringList { QString() });
-    QCOMPARE(session
-                 .callArray(u"AA_Insert1"_s,
-                     args({ u"aa_staffauthority"_s, u"staffid,authorityid"_s, u"20,"_s + group, u""_s, u""_s,
-                         u"staffauthorityid"_s }))
-                 .value(0),
-        QString());
-    m_set->exec(u"INSERT INTO xt_authoritydetail (authoritydetailid, authorityid, tablecode) VALUES (900, ?, "
-                "'0100602')"_s,
-        { group.toInt() });
+    QCOMPARE(m_set
+                 ->scalar(u"SELECT name || '/' || namecode || '/' || CAST(sysflag AS TEXT) FROM xt_authority "
+                          "WHERE authorityid = ?"_s,
+                     { group.toInt() })
+                 .toString(),
+        u"售后二组/SHEZ/0"_s);
+    QCOMPARE(session.callArray(u"XT_Authority2"_s, groupsOf(plain, { group }, {})), QStringList { QString() });
+    QCOMPARE(
+        session.callArray(u"XT_Authority2"_s, codesOf(group.toInt(), { u"0100602"_s }, {})), QStringList { QString() });
+    QCOMPARE(loginGroupsAndRights(plain), (QStringList { u"售后二组"_s, u"0100602"_s }));
 
     // With a second administrator, one of them may be disabled and lose the membership.
-    QCOMPARE(session
-                 .callArray(u"AA_Insert1"_s,
-                     args({ u"aa_staffauthority"_s, u"staffid,authorityid"_s, u"24,1"_s,
-                         u"staffid=24 and authorityid=1"_s, u"权限组"_s, u"staffauthorityid"_s }))
-                 .value(0),
-        QString());
+    QCOMPARE(session.callArray(u"XT_Authority2"_s, groupsOf(deputy, { u"1"_s }, {})), QStringList { QString() });
     QCOMPARE(session.callArray(u"AA_Update1"_s,
                  args({ u"aa_staff"_s, u"useflag=-1"_s, u"staffid=24"_s, u"staffid<0"_s, u"staffid=24"_s })),
         QStringList { QString() });
-    QCOMPARE(session.callArray(u"AA_Delete1"_s, args({ u"aa_staffauthority"_s, u"staffid=24"_s })),
-        QStringList { QString() });
+    QCOMPARE(session.callArray(u"XT_Authority2"_s, groupsOf(deputy, {}, { u"1"_s })), QStringList { QString() });
     m_set->exec(u"UPDATE aa_staff SET useflag = 0 WHERE staffid = 24"_s);
 
     // Deleting a group takes its codes and memberships with it.
-    QCOMPARE(session.callArray(u"AA_Delete1"_s, args({ u"xt_authority"_s, u"authorityid="_s + group })),
-        QStringList { QString() });
+    QCOMPARE(session.callArray(u"XT_Authority1"_s, args({ group, u"0"_s, u"1"_s, u"3"_s })), QStringList { QString() });
     QCOMPARE(m_set
-                 ->scalar(u"SELECT (SELECT count(*) FROM xt_authoritydetail WHERE authorityid = ?) + "
+                 ->scalar(u"SELECT (SELECT count(*) FROM xt_authority WHERE authorityid = ?) + "
+                          "(SELECT count(*) FROM xt_authoritydetail WHERE authorityid = ?) + "
                           "(SELECT count(*) FROM aa_staffauthority WHERE authorityid = ?)"_s,
-                     { group.toInt(), group.toInt() })
+                     { group.toInt(), group.toInt(), group.toInt() })
                  .toInt(),
         0);
     QCOMPARE(loginGroupsAndRights(plain), (QStringList { QString(), QString() }));
@@ -519,13 +587,14 @@ void AccessTest::revokedRightCountsAtOnce()
     };
     QCOMPARE(addDepartment(u"收回前部门"_s), QString());
 
-    if (revocation == u"code")
-        m_set->exec(u"DELETE FROM xt_authoritydetail WHERE authorityid = 31"_s);
-    else if (revocation == u"membership")
-        m_set->exec(u"DELETE FROM aa_staffauthority WHERE authorityid = 31"_s);
-    else
-        QCOMPARE(as(administrator).callArray(u"AA_Delete1"_s, args({ u"xt_authority"_s, u"authorityid=31"_s })),
+    const QJsonArray revoke = revocation == u"code" ? codesOf(31, {}, { u"0100203"_s })
+        : revocation == u"membership"               ? groupsOf(revoked, {}, { u"31"_s })
+                                                    : QJsonArray();
+    if (revoke.isEmpty())
+        QCOMPARE(as(administrator).callArray(u"XT_Authority1"_s, args({ u"31"_s, u"0"_s, u"1"_s, u"3"_s })),
             QStringList { QString() });
+    else
+        QCOMPARE(as(administrator).callArray(u"XT_Authority2"_s, revoke), QStringList { QString() });
 
     QCOMPARE(
         addDepartment(u"收回后部门"_s), noRight(u"请联系管理员在权限组->基础数据->部门目录中添加【新增】权限！"_s));
@@ -576,22 +645,14 @@ void AccessTest::sessionEndsWithItsStaffRow()
 void AccessTest::joiningTheAdministratorGroup()
 {
     // Refused to an operator, who logs in again as he was.
-    QCOMPARE(as(plain)
-                 .callArray(u"AA_Insert1"_s,
-                     args({ u"aa_staffauthority"_s, u"staffid,authorityid"_s, u"20,1"_s, u""_s, u""_s,
-                         u"staffauthorityid"_s }))
-                 .value(0),
-        administratorsOnly());
+    QCOMPARE(as(plain).callArray(u"XT_Authority2"_s, groupsOf(plain, { u"1"_s }, {}, plain)),
+        QStringList { administratorsOnly() });
     QCOMPARE(loginGroupsAndRights(plain), (QStringList { QString(), QString() }));
 
     // While nobody administers the account set, whoever logs in appoints the first administrator.
     m_set->exec(u"DELETE FROM aa_staffauthority WHERE authorityid = 1"_s);
-    QCOMPARE(as(plain)
-                 .callArray(u"AA_Insert1"_s,
-                     args({ u"aa_staffauthority"_s, u"staffid,authorityid"_s, u"20,1"_s, u""_s, u""_s,
-                         u"staffauthorityid"_s }))
-                 .value(0),
-        QString());
+    QCOMPARE(
+        as(plain).callArray(u"XT_Authority2"_s, groupsOf(plain, { u"1"_s }, {}, plain)), QStringList { QString() });
     // From then on the former administrator is an operator like any other.
     QCOMPARE(as(administrator).callArray(u"AA_Delete1"_s, args({ u"xt_log"_s, u"logid=1"_s })).value(0),
         administratorsOnly());

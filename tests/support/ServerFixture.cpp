@@ -184,3 +184,14 @@ void ServerProcess::dropDatabases()
         qWarning("could not drop the test databases: %s", qPrintable(e.message()));
     }
 }
+
+RemoteConnection &StaffSessions::of(int staffId)
+{
+    std::unique_ptr<RemoteConnection> &session = m_sessions[staffId];
+    if (!session) {
+        session = m_server.login(staffId, staffId == 1 ? QStringLiteral("admin") : QStringLiteral("pw%1").arg(staffId));
+        if (!session)
+            qFatal("staff %d cannot log in", staffId);
+    }
+    return *session;
+}

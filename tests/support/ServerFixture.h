@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QVariantMap>
 
+#include <map>
 #include <memory>
 
 // A real veltrahub process in a temporary home folder on a free port. Each fixture names its
@@ -58,6 +59,20 @@ private:
     quint16 m_port = 0;
     QProcess m_process;
     QString m_startOutput;
+};
+
+// One logged-in session per staff member of a server, made at its first use: staff 1 logs in with the initial
+// administrator password "admin", any other staff member with "pw" and his id.
+class StaffSessions
+{
+public:
+    explicit StaffSessions(const ServerProcess &server) : m_server(server) { }
+    // Ends the test (qFatal) when the staff member cannot log in.
+    RemoteConnection &of(int staffId);
+
+private:
+    const ServerProcess &m_server;
+    std::map<int, std::unique_ptr<RemoteConnection>> m_sessions;
 };
 
 // Starts a ServerProcess into `server` (a std::unique_ptr<ServerProcess>) inside a test function:
