@@ -1,5 +1,6 @@
 #include "Procedures.h"
 
+#include "files/FileProcedures.h"
 #include "login/LoginProcedures.h"
 #include "numbers/NumberProcedures.h"
 #include "query/QueryProcedures.h"
@@ -14,6 +15,7 @@ void registerAllProcedures()
     static std::once_flag once;
     std::call_once(once, [] {
         Proc::Registry &registry = Proc::Registry::global();
+        Procedures::FileProcedures::registerIn(registry);
         Procedures::LoginProcedures::registerIn(registry);
         Procedures::NumberProcedures::registerIn(registry);
         Procedures::QueryProcedures::registerIn(registry);

@@ -77,6 +77,7 @@ void TServerMethods1::registerAll()
         registerQueryMethods();
         registerRowMethods();
         registerMasterDetailMethods();
+        registerFileMethods();
     });
 }
 

@@ -171,6 +171,7 @@ void registerNumberMethods();
 void registerQueryMethods();
 void registerRowMethods();
 void registerMasterDetailMethods();
+void registerFileMethods();
 
 // The common frame of a remote method that calls procedures: a transaction on MyConn around the
 // steps; a procedure's refusal, and a fragment the operator may not run, roll back and answer their

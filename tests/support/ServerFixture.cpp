@@ -2,6 +2,7 @@
 
 #include "Formats.h"
 #include "LocalSettings.h"
+#include "PasswordHash.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -183,4 +184,27 @@ void ServerProcess::dropDatabases()
     } catch (const DatabaseError &e) {
         qWarning("could not drop the test databases: %s", qPrintable(e.message()));
     }
+}
+
+void StaffSessions::addStaff(Database &set, int staffId, const QString &name)
+{
+    set.exec(QStringLiteral("INSERT INTO aa_staff (staffid, tablecode, name, loginpwd, useflag, idlemin) "
+                            "VALUES (?, ?, ?, ?, 0, 0)"),
+        { staffId, QStringLiteral("T%1").arg(staffId), name, PasswordHash::hash(passwordOf(staffId)) });
+}
+
+QString StaffSessions::passwordOf(int staffId)
+{
+    return staffId == 1 ? QStringLiteral("admin") : QStringLiteral("pw%1").arg(staffId);
+}
+
+RemoteConnection &StaffSessions::as(int staffId)
+{
+    std::unique_ptr<RemoteConnection> &session = m_sessions[staffId];
+    if (!session) {
+        session = m_server.login(staffId, passwordOf(staffId));
+        if (!session)
+            qFatal("staff %d cannot log in", staffId);
+    }
+    return *session;
 }

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QVariantMap>
 
+#include <map>
 #include <memory>
 
 // A real veltrahub process in a temporary home folder on a free port. Each fixture names its
@@ -74,3 +75,22 @@ private:
         QString error_;                                                                                                \
         QVERIFY2(server->start(program, &error_), qPrintable(error_));                                                 \
     } while (false)
+
+// Sessions of several staff members on one server, each logged in at its first use: the administrator (staff 1)
+// with "admin", any other staff member with the password addStaff() gave him.
+class StaffSessions
+{
+public:
+    explicit StaffSessions(const ServerProcess &server) : m_server(server) { }
+
+    // Adds an enabled staff member with the password "pw<staff id>" to an account set.
+    static void addStaff(Database &set, int staffId, const QString &name);
+    static QString passwordOf(int staffId);
+
+    RemoteConnection &as(int staffId);
+    void clear() { m_sessions.clear(); }
+
+private:
+    const ServerProcess &m_server;
+    std::map<int, std::unique_ptr<RemoteConnection>> m_sessions;
+};
