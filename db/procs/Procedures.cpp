@@ -1,6 +1,7 @@
 #include "Procedures.h"
 
 #include "goods/GoodsProcedures.h"
+#include "files/FileProcedures.h"
 #include "login/LoginProcedures.h"
 #include "numbers/NumberProcedures.h"
 #include "points/PointsProcedures.h"
@@ -21,6 +22,7 @@ void registerAllProcedures()
     std::call_once(once, [] {
         Proc::Registry &registry = Proc::Registry::global();
         Procedures::GoodsProcedures::registerIn(registry);
+        Procedures::FileProcedures::registerIn(registry);
         Procedures::LoginProcedures::registerIn(registry);
         Procedures::NumberProcedures::registerIn(registry);
         Procedures::PointsProcedures::registerIn(registry);

@@ -388,7 +388,8 @@ std::vector<Table> accountTables()
             },
             { { "staffid, formname", true } } },
 
-        // Stored pictures; one owner column is set per row.
+        // Stored pictures; one owner column is set per row. Written through AA_SndFile only, whose procedure
+        // checks the rights of the owner's picture manager.
         { "pi_pic",
             {
                 { "picid", Key },
@@ -399,6 +400,31 @@ std::vector<Table> accountTables()
                 { "staffid", Integer },
             },
             { { "repairid" }, { "installid" }, { "goodsid" }, { "staffid" } } },
+        // Shared documents: the texts of one shared file. filename is the uploader's name of the file, shown to
+        // users; the file is stored under storedname, which the server makes. Written through OA_ShareDoc
+        // only: uploading takes 2101103 (办公OA->共享文档 新增), changing and deleting 2101104 and 2101105, and
+        // only the uploader changes or deletes a document; the procedure checks the rights, these rules confine
+        // the fragments to his own rows and to the texts he may change.
+        { "oa_sharedoc",
+            {
+                { "sharedocid", Key },
+                { "sharename", Text },
+                { "shareuser", Text },
+                { "remark", Text },
+                { "filename", Text },
+                { "filetype", Text },
+                { "filesize", Text },
+                { "opid", Integer, "NOT NULL DEFAULT 0" },
+                { "opdate", DateTime },
+                { "storedname", Text },
+            },
+            {}, nullptr,
+            { .insert = Grant::right({ u"2101103"_s }),
+                .serverColumns = { u"storedname"_s },
+                .ownRows = { .ownerColumn = u"opid"_s,
+                    .update = true,
+                    .remove = true,
+                    .updatableColumns = { u"sharename"_s, u"shareuser"_s, u"remark"_s } } } },
 
         category("aa_goodstype", "goodstypeid", keptUnder({ u"01007"_s }),
             {
@@ -588,6 +614,23 @@ std::vector<View> accountViews()
             "SELECT a.logid, a.opdate, a.opcontent, a.billcode, b.name, b.tablecode, a.logflag, a.billid, a.opid "
             "FROM xt_log a LEFT JOIN aa_staff b ON a.opid = b.staffid",
             Grant::administrator() },
+        // The shared-document list, with the uploader's name and code.
+        { "v_oa_sharedoc",
+            {
+                { "sharedocid", Integer, "NOT NULL" },
+                { "sharename", Text },
+                { "shareuser", Text },
+                { "remark", Text },
+                { "filename", Text },
+                { "filetype", Text },
+                { "filesize", Text },
+                { "opid", Integer },
+                { "opdate", DateTime },
+                { "by_op", Text },
+                { "by_opcode", Text },
+            },
+            "SELECT a.sharedocid, a.sharename, a.shareuser, a.remark, a.filename, a.filetype, a.filesize, a.opid, "
+            "a.opdate, b.name, b.tablecode FROM oa_sharedoc a LEFT JOIN aa_staff b ON a.opid = b.staffid" },
         // Staff pickers: staff in service only.
         { "v_aa_staff_select1",
             {

@@ -30,6 +30,7 @@ ServerSettings ServerSettings::load(const QString &homeDir)
     settings.statementTimeoutSeconds
         = positive(config, u"Server/StatementTimeout"_s, settings.statementTimeoutSeconds, true);
     settings.workerThreads = positive(config, u"Server/WorkerThreads"_s, settings.workerThreads, true);
+    settings.maxFileBytes = positive(config, u"Server/MaxFileBytes"_s, settings.maxFileBytes);
     settings.errorLogDayBytes = positive(config, u"Server/ErrorLogDayBytes"_s, settings.errorLogDayBytes);
     if (config.contains(u"Server/InitialAdminPassword"_s))
         settings.initialAdministratorPassword = config.value(u"Server/InitialAdminPassword"_s).toString();

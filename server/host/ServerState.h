@@ -32,6 +32,8 @@ public:
     ConnectionSettings systemDatabase() const override;
     void setSystemDatabase(const ConnectionSettings &settings);
     StatementLimits statementLimits() const override;
+    QString homeFolder() const override { return homeDir; }
+    qint64 maxFileBytes() const override { return settings.maxFileBytes; }
 
     int clientCount() const { return m_clientCount.loadAcquire(); }
     // Adds +1 or -1; the count never goes below 0.

@@ -83,6 +83,7 @@ void TServerMethods1::registerAll()
         registerPrintAndReportMethods();
         registerOfficeMessageMethods();
         registerRightsMethods();
+        registerFileMethods();
     });
 }
 

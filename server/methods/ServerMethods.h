@@ -179,6 +179,7 @@ void registerPointsAndStoreMethods();
 void registerPrintAndReportMethods();
 void registerOfficeMessageMethods();
 void registerRightsMethods();
+void registerFileMethods();
 
 // The common frame of a remote method that calls procedures: a transaction on MyConn around the
 // steps; a procedure's refusal, and a fragment the operator may not run, roll back and answer their

@@ -23,4 +23,8 @@ public:
     virtual ConnectionSettings systemDatabase() const = 0;
     // What a session's statements may take: their time limit and the size of their results.
     virtual StatementLimits statementLimits() const = 0;
+    // The server's home folder: stored files whose kind has no folder setting are kept in its MyFile/.
+    virtual QString homeFolder() const = 0;
+    // The largest file a client may store.
+    virtual qint64 maxFileBytes() const = 0;
 };

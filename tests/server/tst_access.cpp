@@ -107,7 +107,7 @@ private Q_SLOTS:
     void joiningTheAdministratorGroup();
 
 private:
-    RemoteConnection &as(int staffId) { return m_sessions->of(staffId); }
+    RemoteConnection &as(int staffId) { return m_sessions->as(staffId); }
     QString state();
     QStringList loginGroupsAndRights(int staffId);
 
@@ -132,12 +132,8 @@ void AccessTest::initTestCase()
         { deputy, u"副管理员"_s },
         { revoked, u"收回员工"_s },
     };
-    for (const QVariantList &row : staff) {
-        db.exec(
-            u"INSERT INTO aa_staff (staffid, tablecode, name, loginpwd, useflag, idlemin) VALUES (?, ?, ?, ?, 0, 0)"_s,
-            { row.at(0), u"T%1"_s.arg(row.at(0).toInt()), row.at(1),
-                PasswordHash::hash(u"pw%1"_s.arg(row.at(0).toInt())) });
-    }
+    for (const QVariantList &row : staff)
+        StaffSessions::addStaff(db, row.at(0).toInt(), row.at(1).toString());
     db.exec(u"INSERT INTO xt_authority (authorityid, name, sysflag) VALUES (30, '部门文员组', 0)"_s);
     db.exec(
         u"INSERT INTO xt_authoritydetail (authoritydetailid, authorityid, tablecode) VALUES (300, 30, '0100203')"_s);

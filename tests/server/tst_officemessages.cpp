@@ -1,7 +1,6 @@
 // Internal notices and the short-message queue, through a real veltrahub process: each receiver's session gets
 // its notices once, a send or a queueing is whole or nothing, and every actor is the session's operator.
 
-#include "PasswordHash.h"
 #include "ServerFixture.h"
 #include "TestRegistry.h"
 
@@ -113,7 +112,7 @@ private:
 
     std::unique_ptr<ServerProcess> m_server;
     std::unique_ptr<Database> m_set;
-    std::map<int, std::unique_ptr<RemoteConnection>> m_sessions;
+    std::unique_ptr<StaffSessions> m_sessions;
 };
 
 void OfficeMessagesTest::initTestCase()
@@ -128,12 +127,8 @@ void OfficeMessagesTest::initTestCase()
         { third, u"赵三"_s },
         { clerk, u"办公文员"_s },
     };
-    for (const QVariantList &row : staff) {
-        m_set->exec(
-            u"INSERT INTO aa_staff (staffid, tablecode, name, loginpwd, useflag, idlemin) VALUES (?, ?, ?, ?, 0, 0)"_s,
-            { row.at(0), u"T%1"_s.arg(row.at(0).toInt()), row.at(1),
-                PasswordHash::hash(u"pw%1"_s.arg(row.at(0).toInt())) });
-    }
+    for (const QVariantList &row : staff)
+        StaffSessions::addStaff(*m_set, row.at(0).toInt(), row.at(1).toString());
     // 办公OA->内部消息 and 办公OA->短信查询, 浏览.
     m_set->exec(u"INSERT INTO xt_authority (authorityid, name, sysflag) VALUES (50, '办公组', 0)"_s);
     m_set->exec(u"INSERT INTO xt_authoritydetail (authoritydetailid, authorityid, tablecode) VALUES "
@@ -150,20 +145,16 @@ void OfficeMessagesTest::init()
 
 void OfficeMessagesTest::cleanupTestCase()
 {
-    m_sessions.clear();
+    m_sessions.reset();
     m_set.reset();
     m_server.reset();
 }
 
 RemoteConnection &OfficeMessagesTest::as(int staffId)
 {
-    std::unique_ptr<RemoteConnection> &session = m_sessions[staffId];
-    if (!session) {
-        session = m_server->login(staffId, staffId == administrator ? u"admin"_s : u"pw%1"_s.arg(staffId));
-        if (!session)
-            qFatal("staff %d cannot log in", staffId);
-    }
-    return *session;
+    if (!m_sessions)
+        m_sessions = std::make_unique<StaffSessions>(*m_server);
+    return m_sessions->as(staffId);
 }
 
 QStringList OfficeMessagesTest::notice(int staffId, const QStringList &master, const QStringList &detail)

@@ -1,7 +1,6 @@
 // Manual points adjustments and the store places of goods through a real veltrahub process: what is booked, what
 // is refused, who may, and requests that cannot be read.
 
-#include "PasswordHash.h"
 #include "ServerFixture.h"
 #include "TestRegistry.h"
 
@@ -69,7 +68,7 @@ private:
 
     std::unique_ptr<ServerProcess> m_server;
     std::unique_ptr<Database> m_set;
-    std::map<int, std::unique_ptr<RemoteConnection>> m_sessions;
+    std::unique_ptr<StaffSessions> m_sessions;
 };
 
 void PointsAndStorePlacesTest::initTestCase()
@@ -78,12 +77,8 @@ void PointsAndStorePlacesTest::initTestCase()
     m_set = std::make_unique<Database>();
     m_set->open(m_server->sampleAccountSet());
     Database &db = *m_set;
-    for (const auto &[staffId, name] :
-        { std::pair { goodsClerk, u"产品文员"_s }, std::pair { plain, u"普通员工"_s } }) {
-        db.exec(
-            u"INSERT INTO aa_staff (staffid, tablecode, name, loginpwd, useflag, idlemin) VALUES (?, ?, ?, ?, 0, 0)"_s,
-            { staffId, u"T%1"_s.arg(staffId), name, PasswordHash::hash(u"pw%1"_s.arg(staffId)) });
-    }
+    for (const auto &[staffId, name] : { std::pair { goodsClerk, u"产品文员"_s }, std::pair { plain, u"普通员工"_s } })
+        StaffSessions::addStaff(db, staffId, name);
     db.exec(u"INSERT INTO xt_authority (authorityid, name, sysflag) VALUES (41, '产品文员组', 0)"_s);
     db.exec(
         u"INSERT INTO xt_authoritydetail (authoritydetailid, authorityid, tablecode) VALUES (410, 41, '0100803')"_s);
@@ -100,20 +95,16 @@ void PointsAndStorePlacesTest::initTestCase()
 
 void PointsAndStorePlacesTest::cleanupTestCase()
 {
-    m_sessions.clear();
+    m_sessions.reset();
     m_set.reset();
     m_server.reset();
 }
 
 RemoteConnection &PointsAndStorePlacesTest::as(int staffId)
 {
-    std::unique_ptr<RemoteConnection> &session = m_sessions[staffId];
-    if (!session) {
-        session = m_server->login(staffId, staffId == administrator ? u"admin"_s : u"pw%1"_s.arg(staffId));
-        if (!session)
-            qFatal("staff %d cannot log in", staffId);
-    }
-    return *session;
+    if (!m_sessions)
+        m_sessions = std::make_unique<StaffSessions>(*m_server);
+    return m_sessions->as(staffId);
 }
 
 QString PointsAndStorePlacesTest::state()

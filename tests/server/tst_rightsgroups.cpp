@@ -64,7 +64,7 @@ private Q_SLOTS:
     void wrongPasswordChecksSlowDown();
 
 private:
-    RemoteConnection &as(int staffId) { return m_sessions->of(staffId); }
+    RemoteConnection &as(int staffId) { return m_sessions->as(staffId); }
     QStringList codesOf(int group);
     QList<LogEntry> newLogEntries();
     QString storedPassword(int staffId);

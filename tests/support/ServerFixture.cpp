@@ -2,6 +2,7 @@
 
 #include "Formats.h"
 #include "LocalSettings.h"
+#include "PasswordHash.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -185,11 +186,23 @@ void ServerProcess::dropDatabases()
     }
 }
 
-RemoteConnection &StaffSessions::of(int staffId)
+void StaffSessions::addStaff(Database &set, int staffId, const QString &name)
+{
+    set.exec(QStringLiteral("INSERT INTO aa_staff (staffid, tablecode, name, loginpwd, useflag, idlemin) "
+                            "VALUES (?, ?, ?, ?, 0, 0)"),
+        { staffId, QStringLiteral("T%1").arg(staffId), name, PasswordHash::hash(passwordOf(staffId)) });
+}
+
+QString StaffSessions::passwordOf(int staffId)
+{
+    return staffId == 1 ? QStringLiteral("admin") : QStringLiteral("pw%1").arg(staffId);
+}
+
+RemoteConnection &StaffSessions::as(int staffId)
 {
     std::unique_ptr<RemoteConnection> &session = m_sessions[staffId];
     if (!session) {
-        session = m_server.login(staffId, staffId == 1 ? QStringLiteral("admin") : QStringLiteral("pw%1").arg(staffId));
+        session = m_server.login(staffId, passwordOf(staffId));
         if (!session)
             qFatal("staff %d cannot log in", staffId);
     }

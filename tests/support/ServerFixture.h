@@ -61,20 +61,6 @@ private:
     QString m_startOutput;
 };
 
-// One logged-in session per staff member of a server, made at its first use: staff 1 logs in with the initial
-// administrator password "admin", any other staff member with "pw" and his id.
-class StaffSessions
-{
-public:
-    explicit StaffSessions(const ServerProcess &server) : m_server(server) { }
-    // Ends the test (qFatal) when the staff member cannot log in.
-    RemoteConnection &of(int staffId);
-
-private:
-    const ServerProcess &m_server;
-    std::map<int, std::unique_ptr<RemoteConnection>> m_sessions;
-};
-
 // Starts a ServerProcess into `server` (a std::unique_ptr<ServerProcess>) inside a test function:
 // skips the test when its backend is not set up, fails it when the server does not start.
 #define VELTRA_START_SERVER(server, program) VELTRA_START_SERVER_WITH(server, program, QVariantMap())
@@ -89,3 +75,22 @@ private:
         QString error_;                                                                                                \
         QVERIFY2(server->start(program, &error_), qPrintable(error_));                                                 \
     } while (false)
+
+// Sessions of several staff members on one server, each logged in at its first use: the administrator (staff 1)
+// with "admin", any other staff member with the password addStaff() gave him.
+class StaffSessions
+{
+public:
+    explicit StaffSessions(const ServerProcess &server) : m_server(server) { }
+
+    // Adds an enabled staff member with the password "pw<staff id>" to an account set.
+    static void addStaff(Database &set, int staffId, const QString &name);
+    static QString passwordOf(int staffId);
+
+    RemoteConnection &as(int staffId);
+    void clear() { m_sessions.clear(); }
+
+private:
+    const ServerProcess &m_server;
+    std::map<int, std::unique_ptr<RemoteConnection>> m_sessions;
+};

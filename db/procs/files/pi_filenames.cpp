@@ -1,0 +1,46 @@
+#include "FileProcedures.h"
+
+#include "RightsVocabulary.h"
+#include "StoredFiles.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+void Procedures::pi_filenames::body(Context &call)
+{
+    Database &db = call.db();
+    const StoredFileKind kind = StoredFiles::kindOf(call.in<"@iFlag1">());
+    const int id = call.in<"@iTbid">();
+    const bool ofOwner = call.in<"@iFlag2">() != 0;
+    call.set<"@strMsg">(QString());
+    call.setReturn(0);
+
+    if (ofOwner) {
+        call.setRows(db.select(
+            u"SELECT filename FROM pi_pic WHERE %1 = ? ORDER BY picid"_s.arg(StoredFiles::ownerColumn(kind)), { id }));
+        return;
+    }
+    if (kind != StoredFileKind::SharedDocument) {
+        call.setRows(db.select(u"SELECT filename FROM pi_pic WHERE picid = ?"_s, { id }));
+        return;
+    }
+
+    const Caller &caller = call.caller();
+    const QString download = u"2101109"_s;
+    if (!caller.holds(download)) {
+        call.refuse(RightsVocabulary::refusal(download));
+        return;
+    }
+    DataSet rows = db.select(u"SELECT a.storedname AS filename, a.shareuser, b.name FROM oa_sharedoc a "
+                             "LEFT JOIN aa_staff b ON b.staffid = ? WHERE a.sharedocid = ?"_s,
+        { caller.operatorId, id });
+    if (!rows.isEmpty() && !caller.isServer() && !caller.administrator) {
+        // The share targets name the staff a document is for; none means everybody.
+        const QString targets = rows.value(0, u"shareuser"_s).toString();
+        const QString name = rows.value(0, u"name"_s).toString();
+        if (!targets.isEmpty() && (name.isEmpty() || !targets.contains(name))) {
+            call.refuse(u"该文档您没有查看权限！"_s);
+            return;
+        }
+    }
+    call.setRows(std::move(rows));
+}

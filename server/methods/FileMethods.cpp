@@ -1,0 +1,157 @@
+// Stored pictures of work orders, goods and staff and the files of shared documents: download, upload,
+// replace and delete. The procedures keep the rows and name the files; FileStore keeps the files.
+
+#include "FileData.h"
+#include "FileStore.h"
+#include "RequestArray.h"
+#include "ServerMethods.h"
+#include "files/FileProcedures.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+using Kind = TServerMethods1::ParamKind;
+using Procedures::StoredFileKind;
+
+FileStore fileStore(const TServerMethods1 &session)
+{
+    return FileStore(session.host().homeFolder(), session.host().maxFileBytes());
+}
+
+QString folderOf(MethodCall &call, const FileStore &store, int kind)
+{
+    return store.folder(call.execute<Procedures::pi_filefolder>({ kind }).get<"@strFolder">());
+}
+
+// The bytes of the request's upload; an upload the store does not take is refused with its message.
+QByteArray takeUpload(MethodCall &call, const FileStore &store, const QJsonArray &fileData, bool picture)
+{
+    try {
+        return store.upload(fileData, picture);
+    } catch (const FileRefused &e) {
+        call.message = e.message();
+        throw ProcedureFailure();
+    }
+}
+
+// After the commit: the files take their places. A new file that could not is a failure of the call, logged;
+// an old file that could not be removed is only logged.
+bool finishFiles(FileStore::Changes &changes, int logCode)
+{
+    const FileStore::Changes::Outcome outcome = changes.finish();
+    for (const QString &name : outcome.notReplaced)
+        WriteErrorLog(ErrorLogLine::plain(logCode, u"已提交，但文件 %1 未能替换为新内容"_s.arg(name)));
+    for (const QString &name : outcome.notRemoved)
+        WriteErrorLog(ErrorLogLine::plain(logCode, u"已提交，但旧文件 %1 未能删除"_s.arg(name)));
+    return outcome.notReplaced.isEmpty();
+}
+
+QJsonValue recFile(TServerMethods1 &session, const QJsonArray &params)
+{
+    const RequestReader request(params.at(0).toArray());
+    const int kind = request.integer(0);
+    const int id = request.integer(1);
+
+    const FileStore store = fileStore(session);
+    QByteArray bytes;
+    MethodCall call(session, 10021, QString());
+    call.run(
+        [&] {
+            const QString folder = folderOf(call, store, kind);
+            const DataSet names = call.execute<Procedures::pi_filenames>({ kind, 0, id, QString() }).rows();
+            for (int i = 0; i < names.rowCount(); ++i) {
+                if (auto found = store.read(folder, names.value(i, 0).toString())) {
+                    bytes = std::move(*found);
+                    return;
+                }
+            }
+        },
+        false);
+    return call.failed() ? QJsonArray() : FileData::toJson(bytes);
+}
+
+QJsonValue sndFile(TServerMethods1 &session, const QJsonArray &params)
+{
+    const RequestReader request(params.at(0).toArray());
+    const int kind = request.integer(0);
+    const int operation = request.integer(1);
+    const int owner = request.integer(2);
+    int pictureId = request.integer(3);
+    const QString name = request.text(4);
+    const int operatorId = request.integer(5);
+    session.requireOperator(operatorId);
+    const bool writes = operation == 0 || operation == 1;
+
+    const FileStore store = fileStore(session);
+    FileStore::Changes changes(store);
+    MethodCall call(session, 10022, u"更新图片失败！"_s);
+    const bool committed = call.run([&] {
+        const QByteArray bytes = writes ? takeUpload(call, store, params.at(1).toArray(), true) : QByteArray();
+        const QString folder = folderOf(call, store, kind);
+        // The names of the files the operation leaves without a row, read before the rows go.
+        QStringList leaving;
+        if (operation == 1 || operation > 2 || operation < 0) {
+            const DataSet rows
+                = call.execute<Procedures::pi_filenames>(
+                          { kind, operation == 1 ? 0 : 1, operation == 1 ? pictureId : owner, QString() })
+                      .rows();
+            for (int i = 0; i < rows.rowCount(); ++i)
+                leaving.append(rows.value(i, 0).toString());
+        }
+        const auto outcome = call.execute<Procedures::pi_picconfig>(
+            { kind, operation, name, owner, pictureId, operatorId, QString() });
+        if (operation == 0)
+            pictureId = outcome.get<"@iTbid2">();
+        const QString stored = outcome.get<"@strPicName">();
+        if (writes) {
+            changes.write(folder, stored, bytes);
+            leaving.removeAll(stored);
+        } else if (operation == 2) {
+            leaving.append(stored);
+        }
+        for (const QString &file : std::as_const(leaving))
+            changes.remove(folder, file);
+    });
+    if (committed && !finishFiles(changes, 10022))
+        return replyArray({ u"更新图片失败！"_s, u"0"_s });
+    return replyArray({ call.replyMessage(), QString::number(call.failed() ? 0 : pictureId) });
+}
+
+QJsonValue shareDoc(TServerMethods1 &session, const QJsonArray &params)
+{
+    const RequestReader request(params.at(0).toArray());
+    const int operation = request.integer(0);
+    const QString fields = request.text(1);
+    const QString content = request.text(2);
+    // Element 3, the client's name of the file, is not used: the file is stored under the name its row keeps.
+    request.text(3);
+    int id = request.integer(4);
+
+    const FileStore store = fileStore(session);
+    FileStore::Changes changes(store);
+    const QString failure = operation == 0 || operation == 1 ? u"保存失败！"_s : u"删除失败！"_s;
+    MethodCall call(session, 10023, failure);
+    call.setMaskingFragments({ fields, content });
+    const bool committed = call.run([&] {
+        const QByteArray bytes = operation == 0 ? takeUpload(call, store, params.at(1).toArray(), false) : QByteArray();
+        const auto outcome = call.execute<Procedures::oa_sharedoc_edit>({ operation, fields, content, id, QString() });
+        id = outcome.get<"@iTbid">();
+        const QString stored = outcome.get<"@strFileName">();
+        if (operation == 0) {
+            changes.write(folderOf(call, store, int(StoredFileKind::SharedDocument)), stored, bytes);
+        } else if (operation == 2 && !stored.isEmpty()) {
+            changes.remove(folderOf(call, store, int(StoredFileKind::SharedDocument)), stored);
+        }
+    });
+    if (committed && !finishFiles(changes, 10023))
+        return replyArray({ failure, u"0"_s });
+    return replyArray({ call.replyMessage(), QString::number(call.failed() ? 0 : id) });
+}
+}
+
+void registerFileMethods()
+{
+    TServerMethods1::addMethod({ u"AA_RecFile"_s, { Kind::Array }, recFile });
+    TServerMethods1::addMethod({ u"AA_SndFile"_s, { Kind::Array, Kind::Array }, sndFile });
+    TServerMethods1::addMethod({ u"OA_ShareDoc"_s, { Kind::Array, Kind::Array }, shareDoc });
+}
