@@ -32,9 +32,12 @@ DatabaseError::Kind classify(const QSqlError &error, bool opening)
 {
     const QString code = error.nativeErrorCode();
     const QString text = error.text();
+    // A refused connection carries no SQLSTATE through the driver: its text tells a refused login
+    // (wrong password, or a role the server does not know: SQLSTATE 28000) from an unreachable server.
     if (code == QLatin1String("28P01") || code == QLatin1String("28000")
         || text.contains(QLatin1String("password authentication failed"))
-        || text.contains(QLatin1String("no password supplied")))
+        || text.contains(QLatin1String("no password supplied"))
+        || (text.contains(QLatin1String("role \"")) && text.contains(QLatin1String("\" does not exist"))))
         return DatabaseError::Kind::Login;
     // PostgreSQL's SQLSTATE; SQLite's extended result codes SQLITE_CONSTRAINT_FOREIGNKEY, _UNIQUE, _PRIMARYKEY.
     if (code == QLatin1String("23503") || code == QLatin1String("787"))

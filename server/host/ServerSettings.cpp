@@ -35,5 +35,8 @@ ServerSettings ServerSettings::load(const QString &homeDir)
     if (config.contains(u"Server/InitialAdminPassword"_s))
         settings.initialAdministratorPassword = config.value(u"Server/InitialAdminPassword"_s).toString();
     settings.webSite = config.value(u"Other/WebSite"_s).toString();
+    settings.updateHost = config.value(u"Other/UpdateHost"_s).toString().trimmed();
+    if (const QString timeServer = config.value(u"Other/TimeServer"_s).toString().trimmed(); !timeServer.isEmpty())
+        settings.timeServer = timeServer;
     return settings;
 }

@@ -28,8 +28,13 @@ struct ServerSettings
     qint64 errorLogDayBytes = ErrorLog::defaultDayBytes;
     // The password of the administrator every new account set starts with.
     QString initialAdministratorPassword = QStringLiteral("admin");
-    // The web site named by the maintenance reminders; empty = none.
+    // The web site named by the maintenance reminders and the main window; empty = none.
     QString webSite;
+    // Where the online upgrade looks for a newer release (a URL or a host name, for https); empty =
+    // the upgrade never fetches anything.
+    QString updateHost;
+    // The SNTP server of the time synchronisation, host[:port].
+    QString timeServer = QStringLiteral("pool.ntp.org");
 
     // Reads <homeDir>/config.ini; a missing or unreadable value keeps its default.
     static ServerSettings load(const QString &homeDir);

@@ -19,43 +19,82 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-ServerStartup::Result ServerStartup::run(const Options &options, RemoteServer &server, QString *error)
+ServerSettings ServerStartup::prepareHome(const QString &homeDir)
 {
-    ServerState &state = ServerState::instance();
-    state.homeDir = options.homeDir;
-    ServerHome::restrictFileModes(options.homeDir);
-    ErrorLog::setFolder(QDir(options.homeDir).filePath(QStringLiteral("ErrorLog")));
-    const ServerSettings settings = ServerSettings::load(options.homeDir);
+    ServerState::instance().homeDir = homeDir;
+    ServerHome::restrictFileModes(homeDir);
+    ErrorLog::setFolder(QDir(homeDir).filePath(QStringLiteral("ErrorLog")));
+    const ServerSettings settings = ServerSettings::load(homeDir);
     ErrorLog::setDayLimit(settings.errorLogDayBytes);
+    return settings;
+}
 
-    LocalSettings local(options.homeDir);
-    QString reason;
+bool ServerStartup::connectSystemDatabase(const QString &homeDir, QString *reason)
+{
+    LocalSettings local(homeDir);
     try {
         local.ensure();
     } catch (const DatabaseError &e) {
-        reason = e.message();
+        *reason = e.message();
+        return false;
     }
-    if (!reason.isEmpty() || !SystemDatabase::connect(local, &reason)) {
-        *error = QStringLiteral("无法连接系统数据库（%1）。请检查数据库配置文件 %2 中的 DBConfig 设置。")
-                     .arg(reason, local.filePath());
+    return SystemDatabase::connect(local, reason);
+}
+
+QString ServerStartup::systemDatabaseError(const QString &homeDir, const QString &reason)
+{
+    return QStringLiteral("无法连接系统数据库（%1）。请检查数据库配置文件 %2 中的 DBConfig 设置。")
+        .arg(reason, LocalSettings(homeDir).filePath());
+}
+
+void ServerStartup::useSettings(const ServerSettings &settings)
+{
+    ServerState::instance().settings = settings;
+    Procedures::setInitialAdministratorPassword(settings.initialAdministratorPassword);
+    registerAllProcedures();
+}
+
+void ServerStartup::prepareAccountSets(const QString &homeDir)
+{
+    Database system;
+    SystemDatabase::open(system);
+    if (SystemStore::accountSetCount(system) == 0)
+        AccountSetStartup::CreateFirstAccountSet(system);
+    AccountSetStartup::UpgradeAccountSets(
+        system, AccountSetStartup::findUpdateDatabase(homeDir, QCoreApplication::applicationDirPath()));
+    AccountSetStartup::InitUserStates(system);
+    AccountSetStartup::LoadCompanyInfo(system);
+}
+
+QString ServerStartup::reminderText()
+{
+    const ServerState &state = ServerState::instance();
+    Database system;
+    SystemDatabase::open(system);
+    return MaintenanceReminders::BuildReminderText(system, state.dbSchemaVersion, state.settings.webSite);
+}
+
+int ServerStartup::loadConnConfig(const QString &homeDir)
+{
+    const LocalSettings::ConnConfig conn = LocalSettings(homeDir).connConfig();
+    ServerState::instance().setClientPassword(conn.password);
+    return conn.port;
+}
+
+ServerStartup::Result ServerStartup::run(const Options &options, RemoteServer &server, QString *error)
+{
+    const ServerSettings settings = prepareHome(options.homeDir);
+    QString reason;
+    if (!connectSystemDatabase(options.homeDir, &reason)) {
+        *error = systemDatabaseError(options.homeDir, reason);
         return Result::DatabaseUnavailable;
     }
 
-    state.settings = settings;
-    Procedures::setInitialAdministratorPassword(settings.initialAdministratorPassword);
-    registerAllProcedures();
+    useSettings(settings);
     try {
-        Database system;
-        SystemDatabase::open(system);
-        if (SystemStore::accountSetCount(system) == 0)
-            AccountSetStartup::CreateFirstAccountSet(system);
-        AccountSetStartup::UpgradeAccountSets(
-            system, AccountSetStartup::findUpdateDatabase(options.homeDir, QCoreApplication::applicationDirPath()));
-        AccountSetStartup::InitUserStates(system);
-        AccountSetStartup::LoadCompanyInfo(system);
+        prepareAccountSets(options.homeDir);
         // Without a window the reminders go to standard output.
-        const QString reminders
-            = MaintenanceReminders::BuildReminderText(system, state.dbSchemaVersion, settings.webSite);
+        const QString reminders = reminderText();
         if (!reminders.isEmpty())
             qCInfo(lcServer).noquote() << QString(reminders).replace(u"\r\n"_s, u"\n"_s);
     } catch (const DatabaseError &e) {
@@ -63,9 +102,8 @@ ServerStartup::Result ServerStartup::run(const Options &options, RemoteServer &s
         return Result::StartupFailed;
     }
 
-    const LocalSettings::ConnConfig conn = local.connConfig();
-    state.setClientPassword(conn.password);
-    const int port = options.port > 0 ? options.port : conn.port;
+    const int configuredPort = loadConnConfig(options.homeDir);
+    const int port = options.port > 0 ? options.port : configuredPort;
     server.setSettings(settings);
     if (!server.start(quint16(port), &reason)) {
         *error = QStringLiteral("无法在端口 %1 上监听：%2").arg(port).arg(reason);

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "ServerSettings.h"
+
 #include <QString>
 
 class RemoteServer;
 
-// The start-up of a server without windows: home folder, local settings, system database with
-// its 4-second test, port and client password, then the listener.
+// The start-up of the server. run() is the whole of it for a server without windows: home folder,
+// local settings, system database with its 4-second test, account sets, port and client password,
+// then the listener. The main window runs the same steps one by one, with its dialogs in between.
 namespace ServerStartup {
 struct Options
 {
@@ -16,4 +19,21 @@ struct Options
 enum class Result { Started, DatabaseUnavailable, StartupFailed, ListenFailed };
 
 Result run(const Options &options, RemoteServer &server, QString *error);
+
+// The home's file modes, the error-log folder and the settings of config.ini.
+ServerSettings prepareHome(const QString &homeDir);
+// srvlocal.db (made when missing) and the system database it names; false, with the reason, when
+// either cannot be opened.
+bool connectSystemDatabase(const QString &homeDir, QString *reason);
+// The message that tells why the system database could not be reached and where its settings are.
+QString systemDatabaseError(const QString &homeDir, const QString &reason);
+// Settings and procedures the sessions rely on; once the system database is connected.
+void useSettings(const ServerSettings &settings);
+// The first account set on a new installation, the schema upgrade of every set, the users' login
+// states and the company data. Throws DatabaseError when the system database fails.
+void prepareAccountSets(const QString &homeDir);
+// The maintenance reminders of the system database as it is now. Throws DatabaseError.
+QString reminderText();
+// The client password of srvlocal.db goes to the sessions; the result is the configured port.
+int loadConnConfig(const QString &homeDir);
 }

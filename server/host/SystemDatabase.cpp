@@ -5,6 +5,23 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+ConnectionSettings SystemDatabase::test(const LocalSettings &local, const LocalSettings::DbConfig &config)
+{
+    ConnectionSettings settings = local.systemDatabase(config);
+    settings.connectTimeoutSeconds = 4;
+    Database::createIfMissing(settings);
+    Database db;
+    db.open(settings);
+    SystemSchema::ensure(db);
+    settings.connectTimeoutSeconds = 0;
+    return settings;
+}
+
+void SystemDatabase::use(const ConnectionSettings &settings)
+{
+    ServerState::instance().setSystemDatabase(settings);
+}
+
 bool SystemDatabase::connect(LocalSettings &local, QString *error)
 {
     const std::optional<LocalSettings::DbConfig> config = local.dbConfig();
@@ -13,24 +30,28 @@ bool SystemDatabase::connect(LocalSettings &local, QString *error)
             *error = u"数据库配置为空"_s;
         return false;
     }
-    ConnectionSettings settings = local.systemDatabase(*config);
-    settings.connectTimeoutSeconds = 4;
     try {
-        Database::createIfMissing(settings);
-        Database db;
-        db.open(settings);
-        SystemSchema::ensure(db);
+        use(test(local, *config));
     } catch (const DatabaseError &e) {
         if (error)
             *error = e.message();
         return false;
     }
-    settings.connectTimeoutSeconds = 0;
-    ServerState::instance().setSystemDatabase(settings);
     return true;
 }
 
 void SystemDatabase::open(Database &db)
 {
     db.open(ServerState::instance().systemDatabase());
+}
+
+void SystemDatabase::copyLoginToAccountSets(Database &system)
+{
+    const ConnectionSettings settings = system.settings();
+    if (settings.dialect != SqlDialect::PostgreSQL)
+        return;
+    Transaction transaction(system);
+    system.exec(u"update xt_sysinfo set srvname=?, srvuser=?, srvpwd=?"_s,
+        { settings.server, settings.user, settings.password });
+    transaction.commit();
 }

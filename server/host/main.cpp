@@ -4,6 +4,7 @@
 #include "ServerHome.h"
 #include "ServerStartup.h"
 #include "ServerState.h"
+#include "WinMain.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -32,7 +33,10 @@ int main(int argc, char **argv)
     // Everything the server makes (databases, log, settings, uploads) is its user's alone.
     umask(077);
     raiseOpenFileLimit();
-    QCoreApplication app(argc, argv);
+    // With a display (and without --headless) the server shows its main window and tray icon.
+    const bool windowed = WinMain::wantsWindows(argc, argv);
+    const std::unique_ptr<QCoreApplication> app
+        = windowed ? WinMain::createApplication(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationName(u"veltrahub"_s);
     QCoreApplication::setApplicationVersion(QStringLiteral(VELTRA_VERSION_TEXT));
     Logging::installConsoleHandler();
@@ -45,7 +49,7 @@ int main(int argc, char **argv)
     const QCommandLineOption home(u"home"_s, u"The server's home folder."_s, u"dir"_s);
     const QCommandLineOption port(u"port"_s, u"Listen on this port for this run."_s, u"port"_s);
     parser.addOptions({ headless, home, port });
-    parser.process(app);
+    parser.process(*app);
 
     ServerStartup::Options options;
     options.homeDir = ServerHome::resolve(parser.value(home), QCoreApplication::applicationDirPath());
@@ -72,6 +76,9 @@ int main(int argc, char **argv)
         return 1;
     }
 
+    if (windowed)
+        return WinMain::run(options);
+
     RemoteServer server;
     QString error;
     const ServerStartup::Result result = ServerStartup::run(options, server, &error);
@@ -81,5 +88,5 @@ int main(int argc, char **argv)
     }
     qCInfo(lcServer).noquote()
         << u"Veltra服务器已启动：端口 %1，主目录 %2"_s.arg(server.serverPort()).arg(options.homeDir);
-    return app.exec();
+    return QCoreApplication::exec();
 }

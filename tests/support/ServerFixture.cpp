@@ -47,16 +47,13 @@ ConnectionSettings ServerProcess::systemDatabase() const
     return TestBackend::settings(systemDatabaseName(), QDir(home()).filePath(QStringLiteral("Data")));
 }
 
-bool ServerProcess::start(const QString &program, QString *error)
+bool ServerProcess::prepareHome(QString *error)
 {
-    auto fail = [error](const QString &message) {
+    if (!m_home.isValid()) {
         if (error)
-            *error = message;
+            *error = QStringLiteral("no temporary home folder");
         return false;
-    };
-    if (!m_home.isValid())
-        return fail(QStringLiteral("no temporary home folder"));
-
+    }
     LocalSettings local(home());
     local.ensure();
     LocalSettings::DbConfig config;
@@ -74,15 +71,28 @@ bool ServerProcess::start(const QString &program, QString *error)
         for (auto it = m_serverSettings.cbegin(); it != m_serverSettings.cend(); ++it)
             ini.setValue(QStringLiteral("Server/") + it.key(), it.value());
     }
+    return true;
+}
+
+bool ServerProcess::start(const QString &program, QString *error)
+{
+    auto fail = [error](const QString &message) {
+        if (error)
+            *error = message;
+        return false;
+    };
+    if (!prepareHome(error))
+        return false;
 
     {
         QTcpServer probe;
         probe.listen(QHostAddress::LocalHost, 0);
         m_port = probe.serverPort();
     }
-    m_process.start(program,
-        { QStringLiteral("--headless"), QStringLiteral("--home"), home(), QStringLiteral("--port"),
-            QString::number(m_port) });
+    QStringList arguments { QStringLiteral("--home"), home(), QStringLiteral("--port"), QString::number(m_port) };
+    if (!m_windowed)
+        arguments.prepend(QStringLiteral("--headless"));
+    m_process.start(program, arguments);
     if (!m_process.waitForStarted(10000))
         return fail(m_process.errorString());
     QDeadlineTimer deadline(60000);

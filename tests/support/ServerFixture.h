@@ -25,7 +25,11 @@ public:
     void setServerSettings(const QVariantMap &settings) { m_serverSettings = settings; }
     // The open-file limit (soft and hard) the next start() gives the program; 0 = inherited.
     void setOpenFileLimit(int descriptors) { m_openFileLimit = descriptors; }
-    // Writes srvlocal.db for the test backend, then starts the program and waits until it listens.
+    // Without --headless: the program shows its window (on the platform QT_QPA_PLATFORM names).
+    void setWindowed(bool windowed) { m_windowed = windowed; }
+    // Writes srvlocal.db for the test backend and config.ini, for a server in this process or the next start().
+    bool prepareHome(QString *error = nullptr);
+    // Prepares the home, then starts the program and waits until it listens.
     bool start(const QString &program = defaultProgram(), QString *error = nullptr);
     void stop();
 
@@ -56,6 +60,7 @@ private:
     QString m_prefix;
     QVariantMap m_serverSettings;
     int m_openFileLimit = 0;
+    bool m_windowed = false;
     quint16 m_port = 0;
     QProcess m_process;
     QString m_startOutput;

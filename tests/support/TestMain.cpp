@@ -1,7 +1,13 @@
 #include "TestBackend.h"
 #include "TestRegistry.h"
 
+#ifdef VELTRA_TEST_WIDGETS
+#include <QApplication>
+using TestApplication = QApplication;
+#else
 #include <QCoreApplication>
+using TestApplication = QCoreApplication;
+#endif
 
 #include <cstdio>
 
@@ -10,7 +16,7 @@ constexpr int skippedExitCode = 77;
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    TestApplication app(argc, argv);
     QString reason;
     if (!TestBackend::available(&reason)) {
         std::fprintf(stderr, "skipped: %s\n", qPrintable(reason));
