@@ -3,7 +3,6 @@
 
 #include "RequestArray.h"
 #include "ServerMethods.h"
-#include "numbers/NumberProcedures.h"
 #include "rows/RowProcedures.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -77,16 +76,7 @@ public:
         const int codeFlag = numbering.integer(0);
         const int kind = numbering.integer(1);
         const int operatorId = numbering.integer(2);
-        QString code;
-        if (codeFlag != 0) {
-            const auto drawn = Proc::run<Procedures::xt_createbillid>(
-                m_session.myConn(), m_session.caller(), { kind, 1, operatorId, QString() });
-            if (drawn.refused()) {
-                m_call.message = u"自动创建编号失败，请手动输入编号！"_s;
-                throw ProcedureFailure();
-            }
-            code = drawn.get<"@strBillid">();
-        }
+        const QString code = codeFlag != 0 ? drawRowCode(m_session, m_call, kind, operatorId) : QString();
         const RequestReader master(array(MasterInsert));
         const QString keyField = master.text(5);
         // The drawn code is the value of the field list's last field; it travels bound.

@@ -7,6 +7,17 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+QString drawRowCode(TServerMethods1 &session, MethodCall &call, int kind, int operatorId)
+{
+    const auto drawn = Proc::run<Procedures::xt_createbillid>(
+        session.myConn(), session.caller(), { kind, 1, operatorId, QString() });
+    if (drawn.refused()) {
+        call.message = u"自动创建编号失败，请手动输入编号！"_s;
+        throw ProcedureFailure();
+    }
+    return drawn.get<"@strBillid">();
+}
+
 namespace {
 using Kind = TServerMethods1::ParamKind;
 
@@ -35,16 +46,7 @@ QJsonValue insertRow(TServerMethods1 &session, const QJsonArray &params, bool wi
     call.setLogContext({ table, fields, values, condition }, { keyField });
     call.run([&] {
         // The drawn code is the value of the field list's last field; it travels bound, never as SQL text.
-        QString code;
-        if (codeFlag != 0) {
-            const auto drawn = Proc::run<Procedures::xt_createbillid>(
-                session.myConn(), session.caller(), { kind, 1, operatorId, QString() });
-            if (drawn.refused()) {
-                call.message = u"自动创建编号失败，请手动输入编号！"_s;
-                throw ProcedureFailure();
-            }
-            code = drawn.get<"@strBillid">();
-        }
+        const QString code = codeFlag != 0 ? drawRowCode(session, call, kind, operatorId) : QString();
         newKey = call.execute<Procedures::aa_insert1>(
                          { table, fields, values, condition, repeat, keyField, QString(), code })
                      .get<"@iTbid">();

@@ -246,3 +246,7 @@ private:
     QList<ErrorLogLine::Field> m_logExtra;
     bool m_failed = false;
 };
+
+// A code of numbering kind `kind` drawn for a new row; when none can be drawn the call fails with
+// "自动创建编号失败，请手动输入编号！".
+QString drawRowCode(TServerMethods1 &session, MethodCall &call, int kind, int operatorId);
