@@ -36,14 +36,16 @@ struct Grant
     static Grant nobody() { return { Who::Nobody, {} }; }
 };
 
-// Rows that belong to one operator (the owner column holds his staff id): he may write them even without
-// the table's grant, within what the rule allows.
+// Rows that belong to one operator (the owner column holds his staff id): he may update and delete them even
+// without the table's grant, within what the rule allows.
 struct OwnRows
 {
     QString ownerColumn = {}; // empty: the table has no such rule
     bool update = false;
     bool remove = false;
     QStringList updatableColumns = {}; // what an update of his own rows may set
+    // Every row an operator inserts names him as its owner. Whether he may insert at all is the insert grant's.
+    bool insertOnlyOwn = false;
 };
 
 // What the generic methods may do with a relation. Views are only ever read.

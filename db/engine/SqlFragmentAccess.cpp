@@ -127,4 +127,13 @@ void AccessCheck::write(const RelationInfo &table, Write write, const QStringLis
     }
 }
 
+void AccessCheck::insertedOwner(const RelationInfo &table, std::optional<qint64> owner) const
+{
+    const OwnRows &own = table.access.ownRows;
+    if (m_caller.isServer() || !own.insertOnlyOwn || own.ownerColumn.isEmpty())
+        return;
+    if (!owner || m_caller.operatorId <= 0 || *owner != m_caller.operatorId)
+        throw AccessRefused(blocked + u"只能%1本人的数据！"_s.arg(verb(Write::Insert)));
+}
+
 } // namespace SqlFragment

@@ -10,6 +10,8 @@
 
 #include <QStringList>
 
+#include <optional>
+
 namespace SqlFragment {
 
 enum class Write { Insert, Update, Delete };
@@ -24,6 +26,10 @@ public:
     // Throws AccessRefused unless the caller may write this table this way: set `columns` (insert and update)
     // of the rows of `where` (update and delete).
     void write(const RelationInfo &table, Write write, const QStringList &columns, const Node *where) const;
+    // Throws AccessRefused unless a row inserted into the table may have this owner: the caller's own staff id,
+    // where the table lets operators insert only their own rows. `owner` is empty when the statement does not
+    // fix it as a number.
+    void insertedOwner(const RelationInfo &table, std::optional<qint64> owner) const;
 
 private:
     bool grants(const Grant &grant) const;

@@ -542,6 +542,25 @@ RenderedSql Renderer::insert(const TableRef &table, const std::vector<ColumnName
     if (values.size() + std::size_t(trailingValues.size()) != columns.size())
         refuse(
             QStringLiteral("%1 values for %2 fields").arg(values.size()).arg(columns.size() - trailingValues.size()));
+    // The owner a row gets: a number in the value list, or one of the values the server binds after it.
+    std::optional<qint64> owner;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (columns[i].name != relation->access.ownRows.ownerColumn)
+            continue;
+        bool ok = false;
+        qint64 number = 0;
+        if (i < values.size()) {
+            if (values[i]->kind == NodeKind::Number)
+                number = values[i]->text.toLongLong(&ok);
+        } else {
+            const QVariant &bound = trailingValues.at(qsizetype(i - values.size()));
+            if (bound.typeId() == QMetaType::Int || bound.typeId() == QMetaType::LongLong)
+                number = bound.toLongLong(&ok);
+        }
+        if (ok)
+            owner = number;
+    }
+    m_access.insertedOwner(*relation, owner);
     std::vector<Piece> valuePieces;
     for (std::size_t i = 0; i < values.size(); ++i)
         valuePieces.push_back(

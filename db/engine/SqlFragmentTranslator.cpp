@@ -103,23 +103,23 @@ RenderedSql SqlFragmentTranslator::exists(const QString &table, const QString &c
     return Renderer(m_catalog, m_dialect, m_caller).exists(from, where.get());
 }
 
-RenderedSql SqlFragmentTranslator::insert(
-    const QString &table, const QString &fieldList, const QString &valueList, const QVariantList &trailingValues) const
+RenderedSql SqlFragmentTranslator::insert(const QString &table, const QString &fieldList, const QString &valueList,
+    const QVariantList &trailingValues, int maxValueListLength) const
 {
     checkLength(table, FragmentLimits::tableName, "table");
     checkLength(fieldList, FragmentLimits::insertFieldList, "field list");
-    checkLength(valueList, FragmentLimits::valueList, "value list");
+    checkLength(valueList, maxValueListLength, "value list");
     const TableRef target = Parser(table, QStringLiteral("table")).tableName();
     const std::vector<ColumnName> columns = Parser(fieldList, QStringLiteral("field list")).columnList();
     const std::vector<NodePtr> values = Parser(valueList, QStringLiteral("value list")).valueList();
     return Renderer(m_catalog, m_dialect, m_caller).insert(target, columns, values, trailingValues);
 }
 
-RenderedSql SqlFragmentTranslator::update(
-    const QString &table, const QString &setList, const QString &condition, const std::optional<RowScope> &scope) const
+RenderedSql SqlFragmentTranslator::update(const QString &table, const QString &setList, const QString &condition,
+    const std::optional<RowScope> &scope, int maxSetListLength) const
 {
     checkLength(table, FragmentLimits::tableName, "table");
-    checkLength(setList, FragmentLimits::setList, "set list");
+    checkLength(setList, maxSetListLength, "set list");
     checkLength(condition, FragmentLimits::updateCondition, "condition");
     const TableRef target = Parser(table, QStringLiteral("table")).tableName();
     const std::vector<Assignment> assignments = Parser(setList, QStringLiteral("set list")).setList();

@@ -55,6 +55,9 @@ constexpr int setList = 4000;
 constexpr int updateCheck = 100; // the update's own-row and duplicate-check conditions
 constexpr int updateCondition = 1000;
 constexpr int deleteCondition = 1000;
+// The value or set list of a long-text record (notes, knowledge items, bulletins): the texts themselves have no
+// limit of their own.
+constexpr int longTextList = 1000000;
 }
 
 // Translates the SQL Server dialect fragments that clients send (table expressions, field lists,
@@ -79,7 +82,7 @@ public:
     // Writes name one table of the catalog (not a view, no alias). The values of the last fields of the
     // field list may come from the server, bound: `trailingValues` covers the fields after the value list's.
     RenderedSql insert(const QString &table, const QString &fieldList, const QString &valueList,
-        const QVariantList &trailingValues = {}) const;
+        const QVariantList &trailingValues = {}, int maxValueListLength = FragmentLimits::valueList) const;
     // An update or delete may be confined to the rows whose integer column equals a value the server knows (the
     // lines of one bill): the rows the condition names are only those among them.
     struct RowScope
@@ -88,7 +91,7 @@ public:
         qint64 value = 0;
     };
     RenderedSql update(const QString &table, const QString &setList, const QString &condition,
-        const std::optional<RowScope> &scope = std::nullopt) const;
+        const std::optional<RowScope> &scope = std::nullopt, int maxSetListLength = FragmentLimits::setList) const;
     RenderedSql remove(
         const QString &table, const QString &condition, const std::optional<RowScope> &scope = std::nullopt) const;
 

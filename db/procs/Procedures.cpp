@@ -11,6 +11,7 @@
 #include "reports/ReportProcedures.h"
 #include "rights/RightsProcedures.h"
 #include "rows/RowProcedures.h"
+#include "settings/SettingsProcedures.h"
 #include "system/SystemProcedures.h"
 #include "trees/TreeProcedures.h"
 
@@ -32,6 +33,7 @@ void registerAllProcedures()
         Procedures::ReportProcedures::registerIn(registry);
         Procedures::RightsProcedures::registerIn(registry);
         Procedures::RowProcedures::registerIn(registry);
+        Procedures::SettingsProcedures::registerIn(registry);
         Procedures::SystemProcedures::registerIn(registry);
         Procedures::TreeProcedures::registerIn(registry);
     });

@@ -367,8 +367,10 @@ std::vector<Table> accountTables()
                 { "colno", Integer, "NOT NULL DEFAULT 0" },
             },
             { { "staffid, gridname, colname", true } }, nullptr,
-            // Saved through the layout methods; an operator goes back to the default layout by deleting his rows.
-            { .ownRows = { .ownerColumn = u"staffid"_s, .remove = true } } },
+            // Saved through the layout methods, each operator his own layouts; he goes back to the default layout
+            // by deleting his rows.
+            { .insert = Grant::anyone(),
+                .ownRows = { .ownerColumn = u"staffid"_s, .remove = true, .insertOnlyOwn = true } } },
         { "aa_stafftoolsbarbtn",
             {
                 { "stafftoolsbarbtnid", Key },
@@ -378,7 +380,9 @@ std::vector<Table> accountTables()
                 { "imageno", Integer, "NOT NULL DEFAULT -1" },
                 { "btnflag", Flag },
             },
-            { { "opid" } } },
+            // Saved through the toolbar method, each operator his own buttons.
+            { { "opid" } }, nullptr,
+            { .insert = Grant::anyone(), .ownRows = { .ownerColumn = u"opid"_s, .insertOnlyOwn = true } } },
         { "aa_customquery",
             {
                 { "customqueryid", Key },
@@ -577,6 +581,63 @@ std::vector<Table> accountTables()
                 { "flag", Integer, "DEFAULT 0" },
             },
             { { "opid, createdate" }, { "billstate" } }, nullptr, { .read = Grant::right({ u"2100802"_s }) } },
+        // Long-text records of the office. A note and a knowledge item belong to their author (opid): only he
+        // changes or deletes it, and nobody adds one in another's name.
+        { "oa_note",
+            {
+                { "noteid", Key },
+                { "opid", Integer, "NOT NULL" },
+                { "opdate", DateTime },
+                { "title", Text },
+                { "content", Text },
+                { "flag", Flag }, // 0 私有, 1 共享
+                                  // The text pane's style; 0 and an empty font stand for the default style.
+                { "background", Integer, "NOT NULL DEFAULT 14215660" },
+                { "font", Text, "DEFAULT 'Tahoma'" },
+                { "color", Integer, "NOT NULL DEFAULT 0" },
+                { "fontsize", Integer, "NOT NULL DEFAULT 9" },
+                { "bold", Flag },
+                { "italic", Flag },
+                { "underline", Flag },
+                { "strickout", Flag },
+            },
+            { { "opid" } }, nullptr,
+            // 办公OA->记事本
+            { .insert = Grant::right({ u"2101303"_s }),
+                .ownRows = { .ownerColumn = u"opid"_s,
+                    .update = true,
+                    .remove = true,
+                    .updatableColumns = { u"title"_s, u"content"_s, u"flag"_s, u"background"_s, u"font"_s, u"color"_s,
+                        u"fontsize"_s, u"bold"_s, u"italic"_s, u"underline"_s, u"strickout"_s },
+                    .insertOnlyOwn = true } } },
+        { "oa_study",
+            {
+                { "studyid", Key }, { "studytypeid", Integer }, { "title", Text }, { "content", Text },
+                { "opid", Integer, "NOT NULL" }, { "optime", DateTime }, { "typeflag", Flag }, // 0 私有, 1 共享
+            },
+            { { "opid" }, { "studytypeid" } }, nullptr,
+            // 办公OA->知识库目录
+            { .insert = Grant::right({ u"2101003"_s }),
+                .ownRows = { .ownerColumn = u"opid"_s,
+                    .update = true,
+                    .remove = true,
+                    .updatableColumns = { u"studytypeid"_s, u"title"_s, u"content"_s, u"typeflag"_s },
+                    .insertOnlyOwn = true } } },
+        // Bulletins, kept under 办公OA->内部公告; current while startdate <= now <= enddate.
+        { "oa_callboard",
+            {
+                { "callboardid", Key },
+                { "title", Text },
+                { "content", Text },
+                { "startdate", DateTime },
+                { "enddate", DateTime },
+                { "opdate", DateTime },
+                { "opid", Integer },
+                { "updatetime", DateTime },
+                { "updateopid", Integer },
+                { "viewcnt", Integer, "NOT NULL DEFAULT 0" },
+            },
+            { { "startdate, enddate" } }, nullptr, keptUnder({ u"21019"_s }) },
     };
 }
 

@@ -84,6 +84,8 @@ void TServerMethods1::registerAll()
         registerOfficeMessageMethods();
         registerRightsMethods();
         registerFileMethods();
+        registerSettingsMethods();
+        registerOfficeTextMethods();
     });
 }
 

@@ -180,6 +180,8 @@ void registerPrintAndReportMethods();
 void registerOfficeMessageMethods();
 void registerRightsMethods();
 void registerFileMethods();
+void registerSettingsMethods();
+void registerOfficeTextMethods();
 
 // The common frame of a remote method that calls procedures: a transaction on MyConn around the
 // steps; a procedure's refusal, and a fragment the operator may not run, roll back and answer their

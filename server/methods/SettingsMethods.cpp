@@ -1,0 +1,115 @@
+// Per-user screen settings: the search field last chosen per list form, grid column layouts (saved, and copied
+// to other users) and toolbar buttons.
+
+#include "AccountSchema.h"
+#include "RequestArray.h"
+#include "ServerMethods.h"
+#include "SqlFragmentTranslator.h"
+#include "numbers/NumberProcedures.h"
+#include "settings/SettingsProcedures.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+using Kind = TServerMethods1::ParamKind;
+
+const QString saveFailed = u"保存失败！"_s;
+
+QJsonValue rememberQuery(TServerMethods1 &session, const QJsonArray &params)
+{
+    const RequestReader request(params.at(0).toArray());
+    const int mode = request.integer(0);
+    const int staffId = request.integer(1);
+    const QString form = request.text(2);
+    const int index = request.integer(3);
+    session.requireOperator(staffId);
+
+    int result = 0;
+    MethodCall call(session, 10014, QString());
+    call.run([&] {
+        result = call.execute<Procedures::aa_opcustomquery>({ mode, staffId, form, index }).get<"@iIndex">();
+    });
+    return replyArray({ QString::number(call.failed() ? 0 : result) });
+}
+
+QJsonValue copyColumns(TServerMethods1 &session, const QJsonArray &params)
+{
+    const RequestReader request(params.at(0).toArray());
+    const int source = request.integer(0);
+    const int target = request.integer(1);
+    const QString grid = request.text(2);
+    session.requireOperator(source);
+
+    MethodCall call(session, 10015, u"复制失败！"_s);
+    call.run([&] { call.execute<Procedures::aa_lvcolcopy>({ source, target, grid, QString() }); });
+    return replyArray({ call.replyMessage() });
+}
+
+// Replaces the operator's layout of one grid: each row text is the value list of one column's six settings; the
+// key, the staff id and the grid name are bound. Every row is translated before any is written.
+QJsonValue saveColumns(TServerMethods1 &session, const QJsonArray &params)
+{
+    const RequestReader request(params.at(0).toArray());
+    const int staffId = request.integer(0);
+    const QString grid = request.text(1);
+    const int count = request.integer(2);
+    QStringList rows;
+    for (int i = 0; i < count; ++i)
+        rows.append(request.text(3 + i));
+    session.requireOperator(staffId);
+    // A layout without columns is no layout: the client never sends one, and the saved layout stays.
+    if (count <= 0)
+        return replyArray({ saveFailed });
+
+    MethodCall call(session, 10016, saveFailed);
+    call.run([&] {
+        Database &db = session.myConn();
+        db.exec(u"DELETE FROM aa_stafflvcfg WHERE staffid = ? AND gridname = ?"_s, { staffId, grid });
+        const SqlFragmentTranslator translator(AccountSchema::catalog(), db.dialect(), session.caller());
+        QList<RenderedSql> inserts;
+        int key = 0;
+        for (const QString &row : rows) {
+            key = Proc::run<Procedures::xt_getnewkey>(session.myConn(), session.caller(), { u"aa_stafflvcfg"_s, key })
+                      .get<"@iNewkey">();
+            inserts.append(translator.insert(u"aa_stafflvcfg"_s,
+                u"defaultcaption,colcaption,colwidth,colname,alignment,colno,stafflvcfgid,staffid,gridname"_s, row,
+                { key, staffId, grid }));
+        }
+        for (const RenderedSql &insert : inserts)
+            db.exec(insert.text, insert.bindings);
+    });
+    return replyArray({ call.failed() ? saveFailed : QString() });
+}
+
+// Replaces the operator's toolbar: the old buttons go, then one button per value list of the detail array.
+QJsonValue saveToolbar(TServerMethods1 &session, const QJsonArray &params)
+{
+    const RequestReader master(params.at(0).toArray());
+    const RequestReader detail(params.at(1).toArray());
+    const int count = master.integer(0);
+    const QString fields = master.text(1);
+    const int staffId = master.integer(2);
+    QStringList values;
+    for (int i = 0; i < count; ++i)
+        values.append(detail.text(i));
+    session.requireOperator(staffId);
+    if (count < 0)
+        return replyArray({ saveFailed });
+
+    MethodCall call(session, 10029, saveFailed);
+    call.run([&] {
+        call.execute<Procedures::xt_toolsbarconfig>({ 0, staffId, QString(), QString() });
+        for (const QString &value : values)
+            call.execute<Procedures::xt_toolsbarconfig>({ 1, staffId, fields, value });
+    });
+    return replyArray({ call.failed() ? saveFailed : QString() });
+}
+}
+
+void registerSettingsMethods()
+{
+    TServerMethods1::addMethod({ u"XT_RemeberQuery"_s, { Kind::Array }, rememberQuery });
+    TServerMethods1::addMethod({ u"XT_ColCopy"_s, { Kind::Array }, copyColumns });
+    TServerMethods1::addMethod({ u"XT_ColCfg"_s, { Kind::Array }, saveColumns });
+    TServerMethods1::addMethod({ u"XT_Toolbarcfg"_s, { Kind::Array, Kind::Array }, saveToolbar });
+}
