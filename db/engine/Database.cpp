@@ -236,6 +236,7 @@ void Database::close()
         m_pgCancel = nullptr;
     }
     m_pgConn = nullptr;
+    m_abandoned = false;
     m_sqlite = nullptr;
     m_prepared.clear();
     m_preparedOrder.clear();
@@ -262,7 +263,7 @@ bool Database::isOpen() const
 
 bool Database::isUsable() const
 {
-    return isOpen() && (!m_pgConn || PQstatus(m_pgConn) == CONNECTION_OK);
+    return isOpen() && !m_abandoned && (!m_pgConn || PQstatus(m_pgConn) == CONNECTION_OK);
 }
 
 QSqlDatabase Database::handle() const
@@ -388,7 +389,18 @@ DataSet Database::select(const QString &sql, const QVariantList &bindings, const
 {
     QSqlQuery &query = run(sql, bindings);
     const Finished finished(query);
-    DataSet rows = toDataSet(query, dialect(), columns, m_settings.limits.maxResultBytes);
+    DataSet rows;
+    try {
+        rows = toDataSet(query, dialect(), columns, m_settings.limits.maxResultBytes);
+    } catch (...) {
+        // The rest of the rows stays unread: a PostgreSQL server would go on sending them and block, holding
+        // its locks. It is told to stop, and the connection serves nobody after this request.
+        if (m_pgConn) {
+            interrupt();
+            m_abandoned = true;
+        }
+        throw;
+    }
     // A statement stopped while its rows were read ends the loop like the last row does.
     if (query.lastError().isValid())
         throw failure(query.lastError());

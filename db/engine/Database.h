@@ -179,6 +179,7 @@ private:
     sqlite3 *m_sqlite = nullptr;
     pg_conn *m_pgConn = nullptr;
     pg_cancel *m_pgCancel = nullptr;
+    bool m_abandoned = false; // a result was left half read: closed when its request ends
 };
 
 // Rolls back unless committed.

@@ -128,6 +128,18 @@ void StatementLimitsTest::largeResultIsRefused()
     const QStringList lines = m_server->errorLogLines();
     QCOMPARE(lines.size(), logBefore + 1);
     QVERIFY2(lines.last().contains(u"上限"_s), qPrintable(lines.last()));
+    // The database does not go on producing the rows nobody reads (it would hold its locks and its connection).
+    Database db;
+    db.open(m_server->sampleAccountSet());
+    if (db.dialect() == SqlDialect::PostgreSQL) {
+        const auto running = [&db] {
+            return db
+                .scalar(u"SELECT count(*) FROM pg_stat_activity WHERE state = 'active' AND query LIKE "
+                        "'%aa_company b%' AND pid <> pg_backend_pid()"_s)
+                .toInt();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(running(), 0, 20000);
+    }
 }
 
 void StatementLimitsTest::statementOfAClientThatLeftIsCancelled()
