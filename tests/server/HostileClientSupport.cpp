@@ -8,11 +8,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace HostileClientSupport {
 
-QJsonArray args(const QStringList &elements)
-{
-    return QJsonArray { QJsonValue(QJsonArray::fromStringList(elements)) };
-}
-
 QByteArray frameHeader(quint32 length)
 {
     QByteArray header(4, Qt::Uninitialized);

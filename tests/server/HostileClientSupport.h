@@ -12,8 +12,6 @@
 // check that the server still serves a new login and query, and reading the last words of a
 // connection the server closes.
 namespace HostileClientSupport {
-// One request array of strings as the single parameter of a method.
-QJsonArray args(const QStringList &elements);
 // The header of a frame that announces this many bytes.
 QByteArray frameHeader(quint32 length);
 // A connection the server admitted, past the session gate when asked; tries again for a few

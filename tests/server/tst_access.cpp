@@ -21,11 +21,6 @@ constexpr int pausing = 23;
 constexpr int deputy = 24;
 constexpr int revoked = 25;
 
-QJsonArray args(const QStringList &elements)
-{
-    return QJsonArray { QJsonValue(QJsonArray::fromStringList(elements)) };
-}
-
 QString noRight(const QString &advice)
 {
     return u"操作被阻止！\r\n原因：您没有此项权限！\r\n建议："_s + advice;

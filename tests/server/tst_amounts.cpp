@@ -9,10 +9,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-QJsonArray args(const QStringList &elements)
-{
-    return QJsonArray { QJsonValue(QJsonArray::fromStringList(elements)) };
-}
 }
 
 class AmountsTest : public QObject

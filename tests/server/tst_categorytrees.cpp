@@ -35,11 +35,6 @@ QJsonArray treeArgs(int flag, const QStringList &elements)
     return QJsonArray { flag, QJsonValue(QJsonArray::fromStringList(elements)) };
 }
 
-QJsonArray args(const QStringList &elements)
-{
-    return QJsonArray { QJsonValue(QJsonArray::fromStringList(elements)) };
-}
-
 QString noRight(const QString &path, const QString &word)
 {
     return u"操作被阻止！\r\n原因：您没有此项权限！\r\n建议：请联系管理员在权限组->%1中添加【%2】权限！"_s.arg(

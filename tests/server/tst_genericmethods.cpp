@@ -8,10 +8,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-QJsonArray args(const QStringList &elements)
-{
-    return QJsonArray { QJsonValue(QJsonArray::fromStringList(elements)) };
-}
 
 QStringList column(const DataSet &rows, const QString &name)
 {

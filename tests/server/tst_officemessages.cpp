@@ -28,11 +28,6 @@ QJsonArray twoArrays(const QStringList &master, const QStringList &detail)
     return { QJsonValue(QJsonArray::fromStringList(master)), QJsonValue(QJsonArray::fromStringList(detail)) };
 }
 
-QJsonArray args(const QStringList &elements)
-{
-    return QJsonArray { QJsonValue(QJsonArray::fromStringList(elements)) };
-}
-
 QString id(int staffId)
 {
     return QString::number(staffId);

@@ -16,11 +16,6 @@ constexpr int author = 20;
 // In no rights group.
 constexpr int plain = 21;
 
-QJsonArray args(const QStringList &elements)
-{
-    return QJsonArray { QJsonValue(QJsonArray::fromStringList(elements)) };
-}
-
 QString blocked(const QString &reason)
 {
     return u"操作被阻止！\r\n原因："_s + reason;

@@ -21,11 +21,6 @@ constexpr int supplier = 51;
 constexpr int goods = 60;
 constexpr int store = 70;
 
-QJsonArray args(const QStringList &elements)
-{
-    return QJsonArray { QJsonValue(QJsonArray::fromStringList(elements)) };
-}
-
 QString noRight(const QString &path, const QString &word)
 {
     return u"操作被阻止！\r\n原因：您没有此项权限！\r\n建议：请联系管理员在权限组->%1中添加【%2】权限！"_s.arg(

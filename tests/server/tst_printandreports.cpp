@@ -11,10 +11,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-QJsonArray args(const QStringList &elements)
-{
-    return QJsonArray { QJsonValue(QJsonArray::fromStringList(elements)) };
-}
 
 QStringList rowTexts(const DataSet &rows, int row = 0)
 {

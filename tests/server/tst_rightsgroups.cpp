@@ -9,7 +9,6 @@
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
-using HostileClientSupport::args;
 
 namespace {
 // Staff of the fixture: the administrator (1), an operator in no group, one without a password, a disabled

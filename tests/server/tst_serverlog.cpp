@@ -11,10 +11,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-QJsonArray args(const QStringList &elements)
-{
-    return QJsonArray { QJsonValue(QJsonArray::fromStringList(elements)) };
-}
 
 QStringList query(const QString &condition, const QString &fields = u"name"_s, const QString &order = u"name"_s)
 {

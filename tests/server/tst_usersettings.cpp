@@ -13,11 +13,6 @@ namespace {
 constexpr int administrator = 1;
 constexpr int clerk = 20;
 
-QJsonArray args(const QStringList &elements)
-{
-    return QJsonArray { QJsonValue(QJsonArray::fromStringList(elements)) };
-}
-
 QJsonArray toolbarArgs(const QStringList &master, const QStringList &detail)
 {
     return QJsonArray { QJsonValue(QJsonArray::fromStringList(master)),

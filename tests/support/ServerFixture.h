@@ -4,6 +4,7 @@
 #include "RemoteConnection.h"
 #include "TestBackend.h"
 
+#include <QJsonArray>
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
@@ -65,6 +66,12 @@ private:
     QProcess m_process;
     QString m_startOutput;
 };
+
+// The parameters of a remote method that takes one array of texts, as most of them do.
+inline QJsonArray args(const QStringList &elements)
+{
+    return QJsonArray { QJsonValue(QJsonArray::fromStringList(elements)) };
+}
 
 // Starts a ServerProcess into `server` (a std::unique_ptr<ServerProcess>) inside a test function:
 // skips the test when its backend is not set up, fails it when the server does not start.
