@@ -1,11 +1,11 @@
 #include "Procedures.h"
 
-#include "goods/GoodsProcedures.h"
 #include "files/FileProcedures.h"
+#include "goods/GoodsProcedures.h"
 #include "login/LoginProcedures.h"
 #include "numbers/NumberProcedures.h"
-#include "points/PointsProcedures.h"
 #include "office/OfficeProcedures.h"
+#include "points/PointsProcedures.h"
 #include "query/QueryProcedures.h"
 #include "refresh/RefreshProcedures.h"
 #include "reports/ReportProcedures.h"
