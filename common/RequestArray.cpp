@@ -22,6 +22,15 @@ int RequestReader::integer(int index) const
     return result;
 }
 
+Money RequestReader::decimal(int index) const
+{
+    const QString value = text(index);
+    const std::optional<Money> number = Money::parse(value);
+    if (!number)
+        throw RequestError(QStringLiteral("“%1”不是有效的数字").arg(value.left(50)));
+    return *number;
+}
+
 bool RequestReader::parseInteger(const QString &text, int *value)
 {
     if (text.isEmpty() || text.size() > 12)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MessageError.h"
+#include "Money.h"
 
 #include <QJsonArray>
 #include <QString>
@@ -25,6 +26,8 @@ public:
     int size() const { return int(m_array.size()); }
     QString text(int index) const;
     int integer(int index) const;
+    // An exact decimal number (ASCII digits, an optional sign and point), never read through a double.
+    Money decimal(int index) const;
 
     static bool parseInteger(const QString &text, int *value);
 

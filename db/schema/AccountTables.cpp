@@ -23,6 +23,14 @@ RelationAccess keptUnder(const QStringList &rows)
         .remove = Grant::right(codes(u"05"_s)) };
 }
 
+// Detail rows of a goods item, saved with it by the goods editor (产品目录 新增 or 修改).
+RelationAccess editedWithGoods()
+{
+    return { .insert = Grant::right({ u"0100803"_s, u"0100804"_s }),
+        .update = Grant::right({ u"0100804"_s }),
+        .remove = Grant::right({ u"0100804"_s }) };
+}
+
 // Lookup lists whose rows are a name with a spell code and a use flag.
 Table dictionary(const char *name, const char *key, RelationAccess access, std::vector<Column> more = {})
 {
@@ -515,11 +523,11 @@ std::vector<Table> accountTables()
                 { "minstock", Amount, "NOT NULL DEFAULT 0" },
             },
             { { "goodsid, storeid", true }, { "storeid" } }, nullptr,
-            // Edited with the goods (产品目录 新增 or 修改).
-            { .insert = Grant::right({ u"0100803"_s, u"0100804"_s }),
-                .update = Grant::right({ u"0100804"_s }),
-                .remove = Grant::right({ u"0100804"_s }),
-                .serverColumns = { u"stock"_s } } },
+            [] {
+                RelationAccess access = editedWithGoods();
+                access.serverColumns = { u"stock"_s };
+                return access;
+            }() },
         // Commission bands of a goods item: typeflag 0 a fixed amount, otherwise a rate.
         { "aa_goodsdispatchcfg",
             {
@@ -532,10 +540,7 @@ std::vector<Table> accountTables()
                 { "dispatchrate", Amount, "DEFAULT 0" },
                 { "remark", Text },
             },
-            { { "goodsid" } }, nullptr,
-            { .insert = Grant::right({ u"0100803"_s, u"0100804"_s }),
-                .update = Grant::right({ u"0100804"_s }),
-                .remove = Grant::right({ u"0100804"_s }) } },
+            { { "goodsid" } }, nullptr, editedWithGoods() },
 
         category("aa_providertype", "providertypeid", keptUnder({ u"01009"_s })),
         category("aa_customertype", "customertypeid", keptUnder({ u"01012"_s })),

@@ -10,16 +10,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 using Kind = TServerMethods1::ParamKind;
 
-// A number of points as the adjustment dialog types it ("12.5", "-5"), read exactly.
-Money readPoints(const RequestReader &request, int index)
-{
-    const QString text = request.text(index);
-    const std::optional<Money> points = Money::parse(text);
-    if (!points)
-        throw RequestError(u"“%1”不是有效的数字"_s.arg(text.left(50)));
-    return *points;
-}
-
 QJsonValue insert3(TServerMethods1 &session, const QJsonArray &params)
 {
     const RequestReader request(params.at(0).toArray());
@@ -27,7 +17,7 @@ QJsonValue insert3(TServerMethods1 &session, const QJsonArray &params)
     const int customerId = request.integer(1);
     const int referBillType = request.integer(2);
     const int referBillId = request.integer(3);
-    const Money points = readPoints(request, 4);
+    const Money points = request.decimal(4);
     const QString billCode = request.text(5);
     const QString billDate = request.text(6);
     const int operatorId = request.integer(7);

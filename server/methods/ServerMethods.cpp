@@ -260,26 +260,25 @@ Database &TServerMethods1::shareConn()
     return lease().connection(withLimits(m_host.systemDatabase()));
 }
 
-void TServerMethods1::probeSystemConnection()
+void TServerMethods1::probe(const ConnectionSettings &settings)
 {
     try {
-        shareConn().exec(QStringLiteral("select 1"));
+        lease().connection(settings).exec(QStringLiteral("select 1"));
     } catch (const DatabaseError &) {
-        lease().discard(withLimits(m_host.systemDatabase()));
-        shareConn();
+        lease().discard(settings);
+        lease().connection(settings);
     }
+}
+
+void TServerMethods1::probeSystemConnection()
+{
+    probe(withLimits(m_host.systemDatabase()));
 }
 
 void TServerMethods1::probeSessionConnection()
 {
-    if (!m_connection)
-        return;
-    try {
-        myConn().exec(QStringLiteral("select 1"));
-    } catch (const DatabaseError &) {
-        lease().discard(*m_connection);
-        myConn();
-    }
+    if (m_connection)
+        probe(*m_connection);
 }
 
 void TServerMethods1::setPasswordAccepted(bool accepted)

@@ -152,6 +152,9 @@ private:
     void loadOperator();
     bool admits(Access access) const;
     ConnectionCache::Lease &lease();
+    // Runs "select 1" on the request's connection to a database; a connection that fails it is closed and
+    // opened again, whose error leaves this call.
+    void probe(const ConnectionSettings &settings);
     ConnectionSettings withLimits(ConnectionSettings settings) const;
 
     const SessionHost &m_host;
