@@ -23,6 +23,13 @@ RelationAccess keptUnder(const QStringList &rows)
         .remove = Grant::right(codes(u"05"_s)) };
 }
 
+// `access`, with columns that only the server writes (the postings' figures).
+RelationAccess withServerColumns(RelationAccess access, QStringList columns)
+{
+    access.serverColumns = std::move(columns);
+    return access;
+}
+
 // Detail rows of a goods item, saved with it by the goods editor (产品目录 新增 or 修改).
 RelationAccess editedWithGoods()
 {
@@ -507,11 +514,7 @@ std::vector<Table> accountTables()
                 { "updateopid", Integer },
             },
             { { "tablecode", true }, { "goodstypeid" } }, nullptr,
-            [] {
-                RelationAccess access = keptUnder({ u"01008"_s });
-                access.serverColumns = { u"costprice"_s };
-                return access;
-            }() },
+            withServerColumns(keptUnder({ u"01008"_s }), { u"costprice"_s }) },
         // The stores that keep a goods item, with its stock there (kept by the postings) and its stock limits.
         { "aa_partstore",
             {
@@ -523,11 +526,7 @@ std::vector<Table> accountTables()
                 { "minstock", Amount, "NOT NULL DEFAULT 0" },
             },
             { { "goodsid, storeid", true }, { "storeid" } }, nullptr,
-            [] {
-                RelationAccess access = editedWithGoods();
-                access.serverColumns = { u"stock"_s };
-                return access;
-            }() },
+            withServerColumns(editedWithGoods(), { u"stock"_s }) },
         // Commission bands of a goods item: typeflag 0 a fixed amount, otherwise a rate.
         { "aa_goodsdispatchcfg",
             {
