@@ -92,7 +92,7 @@ Table staffList(const char *name, const char *key, std::vector<Column> more)
 
 std::vector<Table> accountTables()
 {
-    return {
+    std::vector<Table> tables {
         // Settings of the account set, one row per key; the row with accountsetid 1 holds the page size.
         { "xt_accountset",
             {
@@ -643,6 +643,9 @@ std::vector<Table> accountTables()
             },
             { { "startdate, enddate" } }, nullptr, keptUnder({ u"21019"_s }) },
     };
+    for (Table &table : billTables())
+        tables.push_back(std::move(table));
+    return tables;
 }
 
 std::vector<View> accountViews()

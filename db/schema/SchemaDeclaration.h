@@ -73,6 +73,8 @@ struct Schema
 
 // Every table and view of an account set at the current version (AccountTables.cpp).
 std::vector<Table> accountTables();
+// The bills and their lines (BillTables.cpp), part of accountTables().
+std::vector<Table> billTables();
 std::vector<View> accountViews();
 
 } // namespace SchemaDeclaration

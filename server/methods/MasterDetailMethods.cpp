@@ -1,6 +1,7 @@
 // A master row saved with the changes of its detail tables in one transaction: the goods, partner and staff
 // editors save this way.
 
+#include "DetailRows.h"
 #include "RequestArray.h"
 #include "ServerMethods.h"
 #include "rows/RowProcedures.h"
@@ -30,35 +31,6 @@ enum Param {
 QString masterColumnOf(const QString &detailTable, const QString &masterKey)
 {
     return detailTable.trimmed().compare(u"aa_devicedetail"_s, Qt::CaseInsensitive) == 0 ? u"customerid"_s : masterKey;
-}
-
-// Walks one flat array of detail rows, a row of `width` strings after the other, across all detail tables.
-class RowCursor
-{
-public:
-    RowCursor(const QJsonArray &rows, int width) : m_rows(rows), m_width(width) { }
-
-    QStringList next()
-    {
-        QStringList row;
-        for (int i = 0; i < m_width; ++i)
-            row.append(m_rows.text(m_position + i));
-        m_position += m_width;
-        return row;
-    }
-
-private:
-    RequestReader m_rows;
-    int m_width;
-    int m_position = 0;
-};
-
-int countOf(const RequestReader &counts, int table)
-{
-    const int count = counts.integer(table);
-    if (count < 0)
-        throw RequestError(u"请求数据无效：第%1项不是行数"_s.arg(table + 1));
-    return count;
 }
 
 class MasterDetailSave

@@ -86,6 +86,7 @@ void TServerMethods1::registerAll()
         registerFileMethods();
         registerSettingsMethods();
         registerOfficeTextMethods();
+        registerBillMethods();
     });
 }
 
@@ -174,6 +175,9 @@ QJsonValue TServerMethods1::invoke(const QString &method, const QJsonArray &para
         switch (info.params.at(i)) {
         case ParamKind::Array:
             ok = value.isArray();
+            break;
+        case ParamKind::OptionalArray:
+            ok = value.isArray() || value.isNull();
             break;
         case ParamKind::Text:
             ok = value.isString();

@@ -50,7 +50,8 @@ private:
 class TServerMethods1
 {
 public:
-    enum class ParamKind { Array, Text, Integer };
+    // OptionalArray: an array, or null where the client has nothing to send in it.
+    enum class ParamKind { Array, Text, Integer, OptionalArray };
     // What a session must have done before it may call a method: nothing, presented the client
     // password (XT_CheckSrvState), bound an account set (XT_LoginAccout) or logged an operator in.
     enum class Access { Open, Connected, AccountSet, Operator };
@@ -185,6 +186,7 @@ void registerRightsMethods();
 void registerFileMethods();
 void registerSettingsMethods();
 void registerOfficeTextMethods();
+void registerBillMethods();
 
 // The common frame of a remote method that calls procedures: a transaction on MyConn around the
 // steps; a procedure's refusal, and a fragment the operator may not run, roll back and answer their
@@ -228,6 +230,18 @@ public:
     {
         auto outcome = Proc::run<Decl>(m_session.myConn(), m_session.caller(), std::move(inputs));
         if constexpr (Decl::template declares<"@strMsg">)
+            message = outcome.message();
+        if (outcome.refused())
+            throw ProcedureFailure();
+        return outcome;
+    }
+
+    // The same for a procedure chosen at run time by its name among those of one shape.
+    template<typename ShapeT>
+    Proc::Outcome<typename ShapeT::ShapeType> executeNamed(const QString &name, typename ShapeT::Inputs inputs)
+    {
+        auto outcome = Proc::runNamed<ShapeT>(name, m_session.myConn(), m_session.caller(), std::move(inputs));
+        if constexpr (ShapeT::template declares<"@strMsg">)
             message = outcome.message();
         if (outcome.refused())
             throw ProcedureFailure();

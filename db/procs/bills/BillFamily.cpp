@@ -1,0 +1,245 @@
+#include "BillFamily.h"
+
+#include "AccountSchema.h"
+#include "SqlFragmentTranslator.h"
+#include "numbers/NumberProcedures.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace BillFamily {
+
+namespace {
+// Line sums of goods bills.
+const std::vector<Total> qtyAndAmount = { { "totalqty", 0, "qty" }, { "totalamt", 0, "amt" } };
+
+const std::vector<Bill> &bills()
+{
+    static const std::vector<Bill> all = {
+        { Purchasing, 0, "pp_order", "orderid", { { "pp_orderdetail", "orderdetailid" } }, 6, qtyAndAmount },
+        { Purchasing, 1, "pp_purchase", "purchaseid", { { "pp_purchasedetail", "purchasedetailid" } }, 7,
+            qtyAndAmount },
+        { Sales, 0, "ss_order", "orderid", { { "ss_orderdetail", "orderdetailid" } }, 9, qtyAndAmount },
+        { Sales, 1, "ss_sale", "saleid", { { "ss_saledetail", "saledetailid" }, { "ss_discdetail", "discdetailid" } },
+            10,
+            { { "totalqty", 0, "qty" }, { "totalamt", 0, "amt" }, { "subsidyamt", 0, "subsidy" },
+                { "discamt", 1, "amt" } } },
+        { Sales, 2, "ss_checkaccount", "checkaccountid", { { "ss_checkaccountdetail", "checkaccountdetailid" } }, 17,
+            { { "totalamt", 0, "amt" } } },
+        { Stock, 0, "st_inout", "inoutid", { { "st_inoutdetail", "inoutdetailid" } }, 19, qtyAndAmount,
+            "referbilltype" },
+        { Stock, 1, "st_allot", "allotid", { { "st_allotdetail", "allotdetailid" } }, 20, qtyAndAmount },
+        { Stock, 2, "st_bal", "balid", { { "st_baldetail", "baldetailid" } }, 23 },
+        { Stock, 5, "st_adjust", "adjustid", { { "st_adjustdetail", "adjustdetailid" } }, 26 },
+        { Stock, 6, "st_wastemanage", "wastemanageid", { { "st_wastemanagedetail", "wastemanagedetailid" } }, 27,
+            { { "totalamt", 0, "amt" } } },
+        { Stock, 7, "st_shortstock", "shortstockid", { { "st_shortstockdetail", "shortstockdetailid" } }, 28 },
+        { Stock, 8, "st_draw", "drawid", { { "st_drawdetail", "drawdetailid" } }, 30, qtyAndAmount },
+        { Stock, 9, "st_sn", "snid", { { "st_sndetail", "sndetailid" } }, 36 },
+        { Accounts, 0, "ac_charge", "chargeid", { { "ac_chargedetail", "chargedetailid" } }, 11, {}, "srcbilltype" },
+        { Accounts, 1, "ac_charge", "chargeid", { { "ac_chargedetail", "chargedetailid" } }, 12, {}, "srcbilltype" },
+        { Accounts, 2, "ac_cash", "cashid", { { "ac_cashdetail", "cashdetailid" } }, 34 },
+        { Accounts, 3, "ac_cash", "cashid", { { "ac_cashdetail", "cashdetailid" } }, 35 },
+        { Accounts, 4, "ac_bankmove", "bankmoveid", {}, 32 },
+        { Accounts, 5, "ac_rebate", "rebateid", {}, 31 },
+        { Accounts, 7, "ac_income", "incomeid", { { "ac_incomedetail", "incomedetailid" } }, 33 },
+        { Delivery, -1, "ex_express", "expressid",
+            { { "ex_expressdetail", "expressdetailid" }, { "ex_expressmans", "expressmansid" } }, 15,
+            { { "totalqty", 0, "qty" } } },
+        { ReturnVisit, -1, "vi_visit", "visitid", { { "vi_visitdetail", "visitdetailid" } }, 16 },
+        { Task, -1, "oa_jobdetail", "jobdetailid", {}, 29 },
+        { Promotion, -1, "pt_promotion", "promotionid", {}, 0 },
+    };
+    return all;
+}
+
+QString forUpdate(const Database &db)
+{
+    return db.dialect() == SqlDialect::PostgreSQL ? u" FOR UPDATE"_s : QString();
+}
+
+// The head columns that only the bill procedures set: state, code, maker and auditor, the generated mark.
+QStringList headServerColumns(const Bill &bill, bool update)
+{
+    QStringList columns { u"billcode"_s, u"billstate"_s, u"empid"_s, u"empdate"_s, u"printqty"_s };
+    if (update)
+        columns << QString::fromLatin1(bill.key) << u"opid"_s;
+    if (bill.generatedBy)
+        columns << QString::fromLatin1(bill.generatedBy);
+    return columns;
+}
+
+const Lines &linesOf(const Bill &bill, int table)
+{
+    if (table < 0 || table >= int(bill.lines.size()))
+        throw MessageError(u"单据没有第%1个明细表"_s.arg(table + 1));
+    return bill.lines[std::size_t(table)];
+}
+
+QString rowCondition(const char *key, qint64 id)
+{
+    return u"%1=%2"_s.arg(QLatin1String(key)).arg(id);
+}
+} // namespace
+
+SchemaCatalog writableCatalog(const QString &table, const QStringList &serverColumns)
+{
+    SchemaCatalog catalog = AccountSchema::catalog();
+    RelationInfo relation = *catalog.relation(table);
+    relation.access.insert = Grant::anyone();
+    relation.access.update = Grant::anyone();
+    relation.access.remove = Grant::anyone();
+    relation.access.ownRows = {};
+    relation.access.serverColumns = serverColumns;
+    catalog.addRelation(relation);
+    return catalog;
+}
+
+qint64 rowIdOf(const char *key, const QString &condition)
+{
+    static const QRegularExpression pattern(u"^\\s*([A-Za-z_][A-Za-z0-9_]*)\\s*=\\s*(-?[0-9]{1,18})\\s*$"_s);
+    const QRegularExpressionMatch match = pattern.match(condition);
+    if (!match.hasMatch() || match.captured(1).compare(QLatin1String(key), Qt::CaseInsensitive) != 0)
+        throw AccessRefused(u"操作被阻止！明细条件只能是“%1=编号”。"_s.arg(QLatin1String(key)));
+    return match.captured(2).toLongLong();
+}
+
+const Bill *find(int module, int kind)
+{
+    const auto &all = bills();
+    const auto bill = std::find_if(
+        all.begin(), all.end(), [&](const Bill &b) { return b.module == module && (b.kind == -1 || b.kind == kind); });
+    return bill == all.end() ? nullptr : &*bill;
+}
+
+std::optional<Head> lockHead(Database &db, const Bill &bill, int billId)
+{
+    const QString generated = bill.generatedBy ? QString::fromLatin1(bill.generatedBy) : u"0"_s;
+    const DataSet row = db.select(u"SELECT billstate, %1 FROM %2 WHERE %3 = ?%4"_s.arg(
+                                      generated, QLatin1String(bill.head), QLatin1String(bill.key), forUpdate(db)),
+        { billId });
+    if (row.rowCount() == 0)
+        return std::nullopt;
+    return Head { row.value(0, 0).toInt(), row.value(0, 1).toInt() != 0 };
+}
+
+void recomputeTotals(Database &db, const Bill &bill, int billId)
+{
+    if (bill.totals.empty())
+        return;
+    QStringList sets;
+    QVariantList bindings;
+    for (const Total &total : bill.totals) {
+        const Lines &lines = linesOf(bill, total.lines);
+        sets << u"%1 = (SELECT coalesce(sum(%2), 0) FROM %3 WHERE %4 = ?)"_s.arg(QLatin1String(total.column),
+            QLatin1String(total.expression), QLatin1String(lines.table), QLatin1String(bill.key));
+        bindings << billId;
+    }
+    bindings << billId;
+    db.exec(
+        u"UPDATE %1 SET %2 WHERE %3 = ?"_s.arg(QLatin1String(bill.head), sets.join(u", "_s), QLatin1String(bill.key)),
+        bindings);
+    if (QLatin1String(bill.head) == "ss_sale"_L1) {
+        // A sale's payable amount follows from its sums, read once they are set.
+        db.exec(u"UPDATE ss_sale SET factamt = totalamt - subsidyamt - discamt WHERE saleid = ?"_s, { billId });
+    }
+}
+
+void Writer::insertHead(const Bill &bill, const QString &fields, const QString &values, int billId)
+{
+    const QString head = QString::fromLatin1(bill.head);
+    const SchemaCatalog catalog = writableCatalog(head, headServerColumns(bill, false));
+    const SqlFragmentTranslator translator(catalog, m_db.dialect(), m_caller);
+    const QString columns
+        = fields.trimmed().isEmpty() ? QString::fromLatin1(bill.key) : fields + u',' + QString::fromLatin1(bill.key);
+    const RenderedSql insert = translator.insert(head, columns, values, { billId });
+    m_db.exec(insert.text, insert.bindings);
+}
+
+void Writer::updateHead(const Bill &bill, const QString &setList, int billId, const QStringList &settable)
+{
+    const QString head = QString::fromLatin1(bill.head);
+    QStringList serverColumns = headServerColumns(bill, true);
+    if (!settable.isEmpty()) {
+        // Every other column of the head is the server's for this change.
+        for (const ColumnInfo &column : AccountSchema::catalog().relation(head)->columns) {
+            if (!settable.contains(column.name))
+                serverColumns << column.name;
+        }
+    }
+    const SchemaCatalog catalog = writableCatalog(head, serverColumns);
+    const SqlFragmentTranslator translator(catalog, m_db.dialect(), m_caller);
+    const RenderedSql update = translator.update(head, setList, rowCondition(bill.key, billId));
+    m_db.exec(update.text, update.bindings);
+}
+
+void Writer::insertLine(const Bill &bill, int table, const QString &fields, const QString &values, int billId)
+{
+    const Lines &lines = linesOf(bill, table);
+    const QString name = QString::fromLatin1(lines.table);
+    const int key = Proc::run<Procedures::xt_getnewkey>(m_db, m_caller, { name, 0 }).get<"@iNewkey">();
+    // The line's key and its bill's key are the server's, bound: a client that names either lists it twice.
+    const SchemaCatalog catalog = writableCatalog(name, {});
+    const SqlFragmentTranslator translator(catalog, m_db.dialect(), m_caller);
+    const RenderedSql insert = translator.insert(name,
+        fields + u',' + QString::fromLatin1(bill.key) + u',' + QString::fromLatin1(lines.key), values, { billId, key });
+    m_db.exec(insert.text, insert.bindings);
+}
+
+namespace {
+// The line of the bill that a client's condition names: its table's name and key. A line of another bill, or none,
+// is refused.
+std::pair<QString, qint64> lineOfBill(Database &db, const Bill &bill, int table, const QString &condition, int billId)
+{
+    const Lines &lines = linesOf(bill, table);
+    const qint64 line = rowIdOf(lines.key, condition);
+    const QString name = QString::fromLatin1(lines.table);
+    const QString owned = u"SELECT count(*) FROM %1 WHERE %2 = ? AND %3 = ?"_s.arg(
+        name, QLatin1String(lines.key), QLatin1String(bill.key));
+    if (db.scalar(owned, { line, billId }).toInt() == 0)
+        throw AccessRefused(u"操作被阻止！明细行 %1 不属于本单据。"_s.arg(line));
+    return { name, line };
+}
+}
+
+void Writer::updateLine(const Bill &bill, int table, const QString &setList, const QString &condition, int billId)
+{
+    const auto [name, line] = lineOfBill(m_db, bill, table, condition, billId);
+    const char *lineKey = linesOf(bill, table).key;
+    const SchemaCatalog catalog
+        = writableCatalog(name, { QString::fromLatin1(lineKey), QString::fromLatin1(bill.key) });
+    const SqlFragmentTranslator translator(catalog, m_db.dialect(), m_caller);
+    const RenderedSql update = translator.update(name, setList, rowCondition(lineKey, line),
+        SqlFragmentTranslator::RowScope { QString::fromLatin1(bill.key), billId });
+    m_db.exec(update.text, update.bindings);
+}
+
+void Writer::deleteLine(const Bill &bill, int table, const QString &condition, int billId)
+{
+    const auto [name, line] = lineOfBill(m_db, bill, table, condition, billId);
+    const SchemaCatalog catalog = writableCatalog(name, {});
+    const SqlFragmentTranslator translator(catalog, m_db.dialect(), m_caller);
+    const RenderedSql remove = translator.remove(name, rowCondition(linesOf(bill, table).key, line),
+        SqlFragmentTranslator::RowScope { QString::fromLatin1(bill.key), billId });
+    m_db.exec(remove.text, remove.bindings);
+}
+
+std::optional<QString> withoutLast(const QString &list, const QString &last)
+{
+    const qsizetype comma = list.lastIndexOf(u',');
+    if (comma < 0 || list.mid(comma + 1).trimmed().compare(last, Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    return list.left(comma);
+}
+
+void deleteBill(Database &db, const Bill &bill, int billId)
+{
+    for (const Lines &lines : bill.lines)
+        db.exec(u"DELETE FROM %1 WHERE %2 = ?"_s.arg(QLatin1String(lines.table), QLatin1String(bill.key)), { billId });
+    db.exec(u"DELETE FROM %1 WHERE %2 = ?"_s.arg(QLatin1String(bill.head), QLatin1String(bill.key)), { billId });
+}
+
+} // namespace BillFamily

@@ -1,0 +1,306 @@
+#include "BillOperations.h"
+
+#include "BillPostings.h"
+#include "Formats.h"
+#include "SqlFragmentTranslator.h"
+#include "numbers/NumberProcedures.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace BillOperations {
+
+namespace {
+const QString editAudited = u"单据已审核，不能修改！"_s;
+const QString deleteAudited = u"单据已审核，不能删除！"_s;
+const QString generatedBill = u"该单据由其它业务生成，不能单独修改、审核或删除！"_s;
+const QString unknownKind = u"单据类型不存在！"_s;
+
+enum EditKind { HeadEdit = 0, LineInsert = 1, LineUpdate = 2, LineDelete = 3 };
+
+// The head columns a delivery's settlement change (operations 13 and 14) may set, and the flag of its side.
+struct SettlementChange
+{
+    int operation;
+    QStringList columns;
+    const char *settledFlag;
+};
+const SettlementChange settlementChanges[] = {
+    { 13, { u"chargeshopid"_s, u"shopamt"_s }, "shopchargeflag" },
+    { 14, { u"deliveryid"_s, u"deliveryamt"_s }, "deliverychargeflag" },
+};
+
+const SettlementChange *settlementChange(int operation)
+{
+    for (const SettlementChange &change : settlementChanges) {
+        if (change.operation == operation)
+            return &change;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QString notFound()
+{
+    return u"单据不存在！"_s;
+}
+
+QString stateMismatch()
+{
+    return u"单据状态不符，不能执行此操作！"_s;
+}
+
+int create(CreateCall &call, int module)
+{
+    Database &db = call.db();
+    const BillFamily::Bill *bill = BillFamily::find(module, call.in<"@iFlag">());
+    if (!bill) {
+        call.set<"@strBillid">(unknownKind);
+        call.setReturn(1);
+        return 0;
+    }
+    const int operatorId = call.in<"@iOperatorid">();
+    QString code;
+    if (bill->numbering != 0) {
+        const auto number = call.run<Procedures::xt_createbillid>({ bill->numbering, 1, operatorId, QString() });
+        if (number.refused()) {
+            call.set<"@strBillid">(u"自动创建编号失败！"_s);
+            call.setReturn(1);
+            return 0;
+        }
+        code = number.get<"@strBillid">();
+    }
+    const QString head = QString::fromLatin1(bill->head);
+    const int billId = call.run<Procedures::xt_getnewkey>({ head, 0 }).get<"@iNewkey">();
+    BillFamily::Writer(db, call.caller())
+        .insertHead(*bill, call.in<"@strFldName">(), call.in<"@strFldContent">(), billId);
+    // Whatever the client sent, a new bill is pending, has the drawn code and was made by the operator.
+    QString sets = u"billcode = ?, billstate = 0, opid = ?, empid = NULL, empdate = NULL"_s;
+    if (bill->generatedBy)
+        sets += u", %1 = 0"_s.arg(QLatin1String(bill->generatedBy));
+    db.exec(u"UPDATE %1 SET %2 WHERE %3 = ?"_s.arg(head, sets, QLatin1String(bill->key)),
+        { code.isEmpty() ? QVariant() : QVariant(code), operatorId, billId });
+    BillFamily::recomputeTotals(db, *bill, billId);
+    call.set<"@strBillid">(code);
+    call.set<"@iTbid">(billId);
+    call.setReturn(0);
+    return billId;
+}
+
+void edit(EditCall &call, int module)
+{
+    Database &db = call.db();
+    const int kind = call.in<"@iFlag1">();
+    const int table = call.in<"@iFlag2">();
+    const int editKind = call.in<"@iFlag3">();
+    const int billId = call.in<"@iTbid">();
+    const BillFamily::Bill *bill = BillFamily::find(module, kind);
+    if (!bill) {
+        call.refuse(unknownKind);
+        return;
+    }
+    const std::optional<BillFamily::Head> head = BillFamily::lockHead(db, *bill, billId);
+    if (!head) {
+        call.refuse(notFound());
+        return;
+    }
+    if (head->generated) {
+        call.refuse(generatedBill);
+        return;
+    }
+    if ((table == 0) != (editKind == HeadEdit) || editKind < HeadEdit || editKind > LineDelete) {
+        call.refuse(u"单据修改的种类无效！"_s);
+        return;
+    }
+    // A delivery in settlement changes only the unsettled side's party and amount.
+    const SettlementChange *settlement
+        = module == BillFamily::Delivery && editKind == HeadEdit && head->state == 1 ? settlementChange(kind) : nullptr;
+    if (settlement) {
+        const QString flag = QString::fromLatin1(settlement->settledFlag);
+        if (db.scalar(u"SELECT %1 FROM ex_express WHERE expressid = ?"_s.arg(flag), { billId }).toInt() != 0) {
+            call.refuse(stateMismatch());
+            return;
+        }
+    } else if (module != BillFamily::ReturnVisit && head->state != 0) {
+        call.refuse(editAudited);
+        return;
+    }
+
+    BillFamily::Writer writer(db, call.caller());
+    const QString &fields = call.in<"@strFldName">();
+    const QString &values = call.in<"@strFldContent">();
+    const QString &condition = call.in<"@strCondition">();
+    switch (editKind) {
+    case HeadEdit:
+        writer.updateHead(*bill, values, billId, settlement ? settlement->columns : QStringList());
+        break;
+    case LineInsert: {
+        // The bill's key column and key end the lists; the server binds them itself.
+        const auto ownFields = BillFamily::withoutLast(fields, QString::fromLatin1(bill->key));
+        const auto ownValues = BillFamily::withoutLast(values, QString::number(billId));
+        if (!ownFields || !ownValues) {
+            call.refuse(u"明细不属于本单据！"_s);
+            return;
+        }
+        writer.insertLine(*bill, table - 1, *ownFields, *ownValues, billId);
+        break;
+    }
+    case LineUpdate:
+        writer.updateLine(*bill, table - 1, values, condition, billId);
+        break;
+    case LineDelete:
+        writer.deleteLine(*bill, table - 1, condition, billId);
+        break;
+    }
+    BillFamily::recomputeTotals(db, *bill, billId);
+    call.set<"@strMsg">(QString());
+    call.setReturn(0);
+}
+
+const BillFamily::Bill *lockedBill(StateCall &call, int module, int kind, BillFamily::Head *head)
+{
+    const BillFamily::Bill *bill = BillFamily::find(module, kind);
+    if (!bill) {
+        call.refuse(unknownKind);
+        return nullptr;
+    }
+    const std::optional<BillFamily::Head> found = BillFamily::lockHead(call.db(), *bill, call.in<"@iTbid">());
+    if (!found) {
+        call.refuse(notFound());
+        return nullptr;
+    }
+    if (found->generated) {
+        call.refuse(generatedBill);
+        return nullptr;
+    }
+    *head = *found;
+    return bill;
+}
+
+bool move(
+    StateCall &call, const BillFamily::Bill &bill, const BillFamily::Head &head, int from, int to, Auditor auditor)
+{
+    if (head.state != from) {
+        call.refuse(stateMismatch());
+        return false;
+    }
+    QString sets = u"billstate = ?"_s;
+    QVariantList bindings { to };
+    if (auditor == Auditor::Set) {
+        sets += u", empid = ?, empdate = ?"_s;
+        bindings << call.in<"@iOperatorid">() << Formats::now();
+    } else if (auditor == Auditor::Clear) {
+        sets += u", empid = NULL, empdate = NULL"_s;
+    }
+    bindings << call.in<"@iTbid">();
+    call.db().exec(
+        u"UPDATE %1 SET %2 WHERE %3 = ?"_s.arg(QLatin1String(bill.head), sets, QLatin1String(bill.key)), bindings);
+    return true;
+}
+
+namespace {
+// Pending to audited, or back: the totals as the lines make them, the family's postings, the auditor.
+void audit(StateCall &call, int module, bool reverse)
+{
+    BillFamily::Head head;
+    const BillFamily::Bill *bill = lockedBill(call, module, call.in<"@iFlag">(), &head);
+    if (!bill)
+        return;
+    const int from = reverse ? 1 : 0;
+    if (head.state != from) {
+        call.refuse(stateMismatch());
+        return;
+    }
+    const int billId = call.in<"@iTbid">();
+    if (!reverse)
+        BillFamily::recomputeTotals(call.db(), *bill, billId);
+    BillPostings::post({ call.db(), call.caller(), *bill, billId, call.in<"@iOperatorid">() }, reverse);
+    if (!move(call, *bill, head, from, 1 - from, reverse ? Auditor::Clear : Auditor::Set))
+        return;
+    call.set<"@strMsg">(QString());
+    call.setReturn(0);
+}
+}
+
+void pass(StateCall &call, int module)
+{
+    audit(call, module, false);
+}
+
+void unpass(StateCall &call, int module)
+{
+    audit(call, module, true);
+}
+
+void remove(StateCall &call, int module)
+{
+    BillFamily::Head head;
+    const BillFamily::Bill *bill = lockedBill(call, module, call.in<"@iFlag">(), &head);
+    if (!bill)
+        return;
+    if (head.state != 0) {
+        call.refuse(deleteAudited);
+        return;
+    }
+    BillFamily::deleteBill(call.db(), *bill, call.in<"@iTbid">());
+    call.set<"@strMsg">(QString());
+    call.setReturn(0);
+}
+
+bool orderOperation(StateCall &call, int module)
+{
+    const int flag = call.in<"@iFlag">();
+    const int id = call.in<"@iTbid">();
+    Database &db = call.db();
+    const auto done = [&call] {
+        call.set<"@strMsg">(QString());
+        call.setReturn(0);
+    };
+    if (module == BillFamily::Purchasing && (flag == 2 || flag == 3)) {
+        const QString lines = flag == 2 ? u"ss_orderdetail"_s : u"st_shortstockdetail"_s;
+        const QString key = flag == 2 ? u"orderdetailid"_s : u"shortstockdetailid"_s;
+        if (db.scalar(u"SELECT count(*) FROM %1 WHERE %2 = ?"_s.arg(lines, key), { id }).toInt() == 0) {
+            call.refuse(notFound());
+            return true;
+        }
+        db.exec(u"UPDATE %1 SET awoke = 1 WHERE %2 = ?"_s.arg(lines, key), { id });
+        done();
+        return true;
+    }
+    if (flag < 4 || flag > 7)
+        return false;
+    const BillFamily::Bill &order = *BillFamily::find(module, 0);
+    const BillFamily::Lines &lines = order.lines.front();
+    int orderId = id;
+    if (flag >= 6) {
+        const QVariant owner = db.scalar(u"SELECT %1 FROM %2 WHERE %3 = ?"_s.arg(QLatin1String(order.key),
+                                             QLatin1String(lines.table), QLatin1String(lines.key)),
+            { id });
+        if (owner.isNull()) {
+            call.refuse(notFound());
+            return true;
+        }
+        orderId = owner.toInt();
+    }
+    const std::optional<BillFamily::Head> head = BillFamily::lockHead(db, order, orderId);
+    if (!head) {
+        call.refuse(notFound());
+        return true;
+    }
+    if (head->state != 1) {
+        call.refuse(stateMismatch());
+        return true;
+    }
+    const int value = flag == 4 || flag == 6 ? 1 : 0;
+    if (flag <= 5) {
+        db.exec(u"UPDATE %1 SET endflag = ? WHERE %2 = ?"_s.arg(QLatin1String(order.head), QLatin1String(order.key)),
+            { value, orderId });
+    } else {
+        db.exec(u"UPDATE %1 SET useflag = ? WHERE %2 = ?"_s.arg(QLatin1String(lines.table), QLatin1String(lines.key)),
+            { value, id });
+    }
+    done();
+    return true;
+}
+
+} // namespace BillOperations

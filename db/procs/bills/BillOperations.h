@@ -1,0 +1,43 @@
+#pragma once
+
+// The work of the bill procedures, shared by every family: each family's procedure names its module.
+
+#include "BillFamily.h"
+#include "BillProcedures.h"
+
+namespace BillOperations {
+
+using CreateCall = Procedures::BillCreateShape::Context;
+using EditCall = Procedures::BillEditShape::Context;
+using StateCall = Procedures::BillStateShape::Context;
+
+// The new bill's key; 0 when refused.
+int create(CreateCall &call, int module);
+void edit(EditCall &call, int module);
+// Pending (0) to audited (1) for trade and money bills, with the family's postings.
+void pass(StateCall &call, int module);
+// Audited to pending, the postings removed.
+void unpass(StateCall &call, int module);
+// A pending bill with its lines.
+void remove(StateCall &call, int module);
+
+// The order operations that purchasing and sales run through the un-audit: flags 4/5 end and resume an audited
+// order, 6/7 suspend and resume one line of it (@iTbid the line); for purchasing 2 and 3 confirm the arrival
+// reminder of a sales-order line and of a shortage-request line. False when the flag is none of them.
+bool orderOperation(StateCall &call, int module);
+
+// Refusals of the state checks.
+QString notFound();
+QString stateMismatch();
+
+// The bill of a state operation, locked; refuses (and answers nullptr) when there is no such bill or kind, or when
+// another bill generated it.
+const BillFamily::Bill *lockedBill(StateCall &call, int module, int kind, BillFamily::Head *head);
+
+// Moves a bill that is in state `from` to state `to`; refuses otherwise. With `audit` the operator and time of the
+// move are kept as the bill's auditor; moving back out of the audited state clears them.
+enum class Auditor { Keep, Set, Clear };
+bool move(StateCall &call, const BillFamily::Bill &bill, const BillFamily::Head &head, int from, int to,
+    Auditor auditor = Auditor::Keep);
+
+} // namespace BillOperations

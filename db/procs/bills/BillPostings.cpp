@@ -1,0 +1,37 @@
+#include "BillPostings.h"
+
+namespace BillPostings {
+
+// The families post nothing yet: their pass and un-audit move the state only.
+
+void purchasing(const Posting &, bool) { }
+
+void sales(const Posting &, bool) { }
+
+void stock(const Posting &, bool) { }
+
+void money(const Posting &, bool) { }
+
+void delivery(const Posting &, int) { }
+
+void post(const Posting &posting, bool reverse)
+{
+    switch (posting.bill.module) {
+    case BillFamily::Purchasing:
+        purchasing(posting, reverse);
+        break;
+    case BillFamily::Sales:
+        sales(posting, reverse);
+        break;
+    case BillFamily::Stock:
+        stock(posting, reverse);
+        break;
+    case BillFamily::Accounts:
+        money(posting, reverse);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace BillPostings

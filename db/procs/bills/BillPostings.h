@@ -1,0 +1,30 @@
+#pragma once
+
+// What a bill's pass and its reversal post besides its own state (stock, money, open items, counters, points,
+// commission lines), one function per family, called inside the request's transaction after the state check and
+// before the state changes. `reverse` removes exactly what the pass of the same bill wrote.
+
+#include "BillFamily.h"
+
+namespace BillPostings {
+
+struct Posting
+{
+    Database &db;
+    const Caller &caller;
+    const BillFamily::Bill &bill;
+    int billId;
+    int operatorId;
+};
+
+void purchasing(const Posting &posting, bool reverse);
+void sales(const Posting &posting, bool reverse);
+void stock(const Posting &posting, bool reverse);
+void money(const Posting &posting, bool reverse);
+// A delivery operation that moves goods or settles a side (1 and 8, 4 to 7).
+void delivery(const Posting &posting, int operation);
+
+// The family's posting of a pass (reverse false) or un-audit (true) of trade and money bills.
+void post(const Posting &posting, bool reverse);
+
+} // namespace BillPostings

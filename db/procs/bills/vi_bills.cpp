@@ -1,0 +1,44 @@
+// Return visits of deliveries (billtype 0), installations (1) and repairs (2): a new visit marks its source
+// visited.
+
+#include "AccountSchema.h"
+#include "BillOperations.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+struct Source
+{
+    int billType;
+    const char *table;
+    const char *key;
+};
+constexpr Source sources[] = {
+    { 0, "ex_express", "expressid" },
+    { 1, "is_install", "installid" },
+    { 2, "rp_repair", "repairid" },
+};
+}
+
+void Procedures::vi_createbill::body(Context &call)
+{
+    const int visitId = BillOperations::create(call, BillFamily::ReturnVisit);
+    if (visitId == 0)
+        return;
+    Database &db = call.db();
+    const DataSet visit = db.select(u"SELECT billtype, referbillid FROM vi_visit WHERE visitid = ?"_s, { visitId });
+    const int billType = visit.value(0, 0).toInt();
+    for (const Source &source : sources) {
+        const RelationInfo *table = AccountSchema::catalog().relation(QLatin1String(source.table));
+        if (source.billType == billType && table && table->column(u"visited"_s)) {
+            db.exec(
+                u"UPDATE %1 SET visited = 1 WHERE %2 = ?"_s.arg(QLatin1String(source.table), QLatin1String(source.key)),
+                { visit.value(0, 1) });
+        }
+    }
+}
+
+void Procedures::vi_editbill::body(Context &call)
+{
+    BillOperations::edit(call, BillFamily::ReturnVisit);
+}

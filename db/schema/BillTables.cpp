@@ -1,0 +1,247 @@
+#include "SchemaDeclaration.h"
+
+// The bills of purchasing, sales, stock, money, deliveries, return visits, tasks and promotion visits, with their
+// lines, and the commission and reward lines of bills. Every bill table is written only by its family's procedures
+// (save, pass, un-audit, delete, state moves): the generic row methods only read them.
+
+namespace SchemaDeclaration {
+
+namespace {
+using enum Kind;
+
+// A bill head: its key, the code the server draws, the state the family's procedures move (0 pending, 1 audited
+// for trade and money bills), who made and who audited it.
+Table billHead(const char *name, const char *key, std::vector<Column> more)
+{
+    Table table { name,
+        {
+            { key, Key },
+            { "billcode", Text },
+            { "billdate", Date },
+            { "billstate", Integer, "NOT NULL DEFAULT 0" },
+            { "opid", Integer, "NOT NULL DEFAULT 0" },
+            { "empid", Integer },
+            { "empdate", DateTime },
+            { "departmentid", Integer },
+            { "salesmanid", Integer },
+            { "printqty", Integer, "NOT NULL DEFAULT 0" },
+            { "remark", Text },
+        },
+        { { "billcode" }, { "billdate" } } };
+    table.columns.insert(table.columns.end(), more.begin(), more.end());
+    return table;
+}
+
+// Lines of a bill: their own key and the column that holds their bill's key.
+Table billLines(const char *name, const char *key, const char *billKey, std::vector<Column> more)
+{
+    Table table { name,
+        {
+            { key, Key },
+            { billKey, Integer, "NOT NULL" },
+        },
+        { { billKey } } };
+    table.columns.insert(table.columns.end(), more.begin(), more.end());
+    table.columns.push_back({ "remark", Text });
+    return table;
+}
+
+// Goods lines priced and quoted from another bill's lines.
+std::vector<Column> goodsLine(std::vector<Column> more)
+{
+    std::vector<Column> columns {
+        { "goodsid", Integer },
+        { "qty", Amount, "NOT NULL DEFAULT 0" },
+        { "oldprice", Amount, "NOT NULL DEFAULT 0" },
+        { "disc", Amount, "NOT NULL DEFAULT 0" },
+        { "newprice", Amount, "NOT NULL DEFAULT 0" },
+        { "amt", Amount, "NOT NULL DEFAULT 0" },
+        { "referbilltype", Integer, "NOT NULL DEFAULT 0" },
+        { "referbillid", Integer, "NOT NULL DEFAULT 0" },
+        { "referqty", Amount, "NOT NULL DEFAULT 0" },
+    };
+    columns.insert(columns.end(), more.begin(), more.end());
+    return columns;
+}
+
+// Goods lines of the stock bills: quantity at a price.
+std::vector<Column> stockLine(std::vector<Column> more = {})
+{
+    std::vector<Column> columns {
+        { "goodsid", Integer },
+        { "qty", Amount, "NOT NULL DEFAULT 0" },
+        { "price", Amount, "NOT NULL DEFAULT 0" },
+        { "amt", Amount, "NOT NULL DEFAULT 0" },
+    };
+    columns.insert(columns.end(), more.begin(), more.end());
+    return columns;
+}
+
+const Column totalQty { "totalqty", Amount, "NOT NULL DEFAULT 0" };
+const Column totalAmt { "totalamt", Amount, "NOT NULL DEFAULT 0" };
+} // namespace
+
+std::vector<Table> billTables()
+{
+    return {
+        // Purchasing.
+        billHead("pp_order", "orderid",
+            { { "providerid", Integer }, { "revdate", Date }, totalQty, totalAmt, { "endflag", Flag } }),
+        billLines("pp_orderdetail", "orderdetailid", "orderid",
+            goodsLine({ { "notqty", Amount, "NOT NULL DEFAULT 0" }, { "useflag", Flag }, { "awoke", Flag } })),
+        billHead("pp_purchase", "purchaseid",
+            { { "billtype", Integer, "NOT NULL DEFAULT 0" }, { "providerid", Integer }, { "invoiceid", Integer },
+                { "invoiceno", Text }, { "payamt", Amount, "NOT NULL DEFAULT 0" }, { "chargetypeid", Integer },
+                { "chargedate", Date }, totalQty, totalAmt }),
+        billLines("pp_purchasedetail", "purchasedetailid", "purchaseid",
+            goodsLine({ { "storeid", Integer }, { "pull", Flag }, { "outinqty", Amount, "NOT NULL DEFAULT 0" },
+                { "expressqty", Amount, "NOT NULL DEFAULT 0" }, { "awoke", Flag } })),
+
+        // Sales.
+        billHead("ss_order", "orderid",
+            { { "customerid", Integer }, { "shopid", Integer }, { "revdate", Date },
+                { "payamt", Amount, "NOT NULL DEFAULT 0" }, { "chargetypeid", Integer }, totalQty, totalAmt,
+                { "endflag", Flag } }),
+        billLines("ss_orderdetail", "orderdetailid", "orderid",
+            goodsLine({ { "storeid", Integer }, { "notqty", Amount, "NOT NULL DEFAULT 0" },
+                { "purchaseqty", Amount, "NOT NULL DEFAULT 0" }, { "useflag", Flag }, { "awoke", Flag } })),
+        billHead("ss_sale", "saleid",
+            { { "billtype", Integer, "NOT NULL DEFAULT 0" }, { "saletype", Integer, "NOT NULL DEFAULT 0" },
+                { "customerid", Integer }, { "shopid", Integer }, { "invoiceid", Integer }, { "invoiceno", Text },
+                { "payamt", Amount, "NOT NULL DEFAULT 0" }, { "chargetypeid", Integer }, { "chargedate", Date },
+                { "disc", Amount, "NOT NULL DEFAULT 0" }, { "pricename", Text }, { "authorid", Integer }, totalQty,
+                totalAmt, { "subsidyamt", Amount, "NOT NULL DEFAULT 0" }, { "discamt", Amount, "NOT NULL DEFAULT 0" },
+                { "factamt", Amount, "NOT NULL DEFAULT 0" }, { "checkamt", Amount, "NOT NULL DEFAULT 0" } }),
+        billLines("ss_saledetail", "saledetailid", "saleid",
+            goodsLine({ { "storeid", Integer }, { "subsidy", Amount, "NOT NULL DEFAULT 0" },
+                { "discamt", Amount, "NOT NULL DEFAULT 0" }, { "costprice", Amount, "NOT NULL DEFAULT 0" },
+                { "deliver", Flag }, { "outinqty", Amount, "NOT NULL DEFAULT 0" },
+                { "expressqty", Amount, "NOT NULL DEFAULT 0" } })),
+        // The promotions granted on a sale.
+        billLines(
+            "ss_discdetail", "discdetailid", "saleid", { { "name", Text }, { "amt", Amount, "NOT NULL DEFAULT 0" } }),
+        billHead("ss_checkaccount", "checkaccountid",
+            { { "billtype", Integer, "NOT NULL DEFAULT 0" }, { "companyid", Integer }, { "invoiceid", Integer },
+                { "invoiceno", Text }, { "payamt", Amount, "NOT NULL DEFAULT 0" }, { "chargetypeid", Integer },
+                { "chargedate", Date }, { "myno", Text }, totalAmt }),
+        billLines("ss_checkaccountdetail", "checkaccountdetailid", "checkaccountid",
+            { { "saleid", Integer }, { "amt", Amount, "NOT NULL DEFAULT 0" }, { "idcard", Text },
+                { "changedocno", Text } }),
+
+        // Stock. An in/out bill that another bill generated names it (referbilltype not 0).
+        billHead("st_inout", "inoutid",
+            { { "billtype", Integer, "NOT NULL DEFAULT 0" }, { "inouttypeid", Integer },
+                { "referbilltype", Integer, "NOT NULL DEFAULT 0" }, { "referbillid", Integer, "NOT NULL DEFAULT 0" },
+                totalQty, totalAmt }),
+        billLines("st_inoutdetail", "inoutdetailid", "inoutid", stockLine({ { "storeid", Integer } })),
+        billHead("st_allot", "allotid",
+            { { "billtype", Integer, "NOT NULL DEFAULT 0" }, { "outstoreid", Integer }, { "instoreid", Integer },
+                totalQty, totalAmt }),
+        billLines("st_allotdetail", "allotdetailid", "allotid", stockLine()),
+        billHead("st_bal", "balid", { { "billtype", Integer, "NOT NULL DEFAULT 0" }, { "storeid", Integer } }),
+        billLines("st_baldetail", "baldetailid", "balid",
+            { { "goodsid", Integer }, { "accqty", Amount, "NOT NULL DEFAULT 0" },
+                { "qty", Amount, "NOT NULL DEFAULT 0" }, { "plqty", Amount, "NOT NULL DEFAULT 0" },
+                { "price", Amount, "NOT NULL DEFAULT 0" }, { "plamt", Amount, "NOT NULL DEFAULT 0" } }),
+        billHead("st_adjust", "adjustid", { { "disc", Amount, "NOT NULL DEFAULT 0" } }),
+        billLines("st_adjustdetail", "adjustdetailid", "adjustid",
+            { { "goodsid", Integer }, { "accqty", Amount, "NOT NULL DEFAULT 0" },
+                { "oldprice", Amount, "NOT NULL DEFAULT 0" }, { "disc", Amount, "NOT NULL DEFAULT 0" },
+                { "newprice", Amount, "NOT NULL DEFAULT 0" }, { "plamt", Amount, "NOT NULL DEFAULT 0" } }),
+        billHead("st_wastemanage", "wastemanageid", { { "providerid", Integer }, { "storeid", Integer }, totalAmt }),
+        billLines("st_wastemanagedetail", "wastemanagedetailid", "wastemanageid", stockLine()),
+        billHead("st_shortstock", "shortstockid", { { "billtype", Integer, "NOT NULL DEFAULT 0" } }),
+        billLines("st_shortstockdetail", "shortstockdetailid", "shortstockid",
+            { { "goodsid", Integer }, { "qty", Amount, "NOT NULL DEFAULT 0" },
+                { "referqty", Amount, "NOT NULL DEFAULT 0" }, { "awoke", Flag } }),
+        billHead("st_draw", "drawid",
+            { { "billtype", Integer, "NOT NULL DEFAULT 0" }, { "outstoreid", Integer }, { "instoreid", Integer },
+                totalQty, totalAmt }),
+        billLines("st_drawdetail", "drawdetailid", "drawid", stockLine()),
+        billHead("st_sn", "snid",
+            { { "billtype", Integer, "NOT NULL DEFAULT 0" }, { "qty", Amount, "NOT NULL DEFAULT 0" },
+                { "goodsid", Integer }, { "referbilltype", Integer, "NOT NULL DEFAULT 0" },
+                { "referbillid", Integer, "NOT NULL DEFAULT 0" }, { "referbillcode", Text } }),
+        billLines("st_sndetail", "sndetailid", "snid",
+            { { "sn", Text }, { "typeflag", Integer, "NOT NULL DEFAULT 0" },
+                { "referbilltype", Integer, "NOT NULL DEFAULT 0" }, { "referbillid", Integer, "NOT NULL DEFAULT 0" } }),
+
+        // Money. A receipt or payment that another bill generated names it (srcbilltype not 0).
+        billHead("ac_charge", "chargeid",
+            { { "billtype", Integer, "NOT NULL DEFAULT 0" }, { "chargetype", Integer, "NOT NULL DEFAULT 0" },
+                { "companyid", Integer }, { "aramt", Amount, "NOT NULL DEFAULT 0" },
+                { "apamt", Amount, "NOT NULL DEFAULT 0" }, { "discamt", Amount, "NOT NULL DEFAULT 0" },
+                { "factaramt", Amount, "NOT NULL DEFAULT 0" }, { "factapamt", Amount, "NOT NULL DEFAULT 0" },
+                { "chargetypeid", Integer }, { "chargeaccountid", Integer }, { "invoiceid", Integer },
+                { "invoiceno", Text }, { "docno", Text }, { "chargeitemid", Integer },
+                { "srcbilltype", Integer, "NOT NULL DEFAULT 0" }, { "srcbillid", Integer, "NOT NULL DEFAULT 0" },
+                { "autoflag", Flag } }),
+        billLines("ac_chargedetail", "chargedetailid", "chargeid",
+            { { "counteractid", Integer }, { "amt", Amount, "NOT NULL DEFAULT 0" } }),
+        billHead("ac_cash", "cashid",
+            { { "billtype", Integer, "NOT NULL DEFAULT 0" }, { "amt", Amount, "NOT NULL DEFAULT 0" },
+                { "companyid", Integer }, { "chargetypeid", Integer }, { "chargeaccountid", Integer },
+                { "docno", Text } }),
+        billLines("ac_cashdetail", "cashdetailid", "cashid",
+            { { "chargeitemid", Integer }, { "amt", Amount, "NOT NULL DEFAULT 0" } }),
+        billHead("ac_bankmove", "bankmoveid",
+            { { "outchargeaccountid", Integer }, { "inchargeaccountid", Integer },
+                { "amt", Amount, "NOT NULL DEFAULT 0" }, { "docno", Text } }),
+        billHead("ac_rebate", "rebateid",
+            { { "billtype", Integer, "NOT NULL DEFAULT 0" }, { "chargetype", Integer, "NOT NULL DEFAULT 0" },
+                { "amt", Amount, "NOT NULL DEFAULT 0" }, { "companyid", Integer } }),
+        billHead("ac_income", "incomeid",
+            { { "amt", Amount, "NOT NULL DEFAULT 0" }, { "companyid", Integer }, { "docno", Text } }),
+        billLines("ac_incomedetail", "incomedetailid", "incomeid",
+            { { "counteractid", Integer }, { "amt", Amount, "NOT NULL DEFAULT 0" },
+                { "typeflag", Integer, "NOT NULL DEFAULT 0" } }),
+
+        // Deliveries: the goods delivered or fetched and the staff who go.
+        billHead("ex_express", "expressid",
+            { { "billtype", Integer, "NOT NULL DEFAULT 0" }, { "customerid", Integer }, { "shopid", Integer },
+                { "deliveryid", Integer }, { "replaceamt", Amount, "NOT NULL DEFAULT 0" }, { "chargeshopid", Integer },
+                { "shopamt", Amount, "NOT NULL DEFAULT 0" }, { "deliveryamt", Amount, "NOT NULL DEFAULT 0" },
+                { "shopchargeflag", Flag }, { "deliverychargeflag", Flag }, { "visited", Flag }, totalQty }),
+        billLines("ex_expressdetail", "expressdetailid", "expressid",
+            { { "storeid", Integer }, { "goodsid", Integer }, { "qty", Amount, "NOT NULL DEFAULT 0" },
+                { "referbilltype", Integer, "NOT NULL DEFAULT 0" }, { "referbillid", Integer, "NOT NULL DEFAULT 0" },
+                { "outinflag", Flag } }),
+        billLines("ex_expressmans", "expressmansid", "expressid", { { "staffid", Integer } }),
+
+        // Return visits of deliveries (billtype 0), installations (1) and repairs (2), with their contents.
+        billHead("vi_visit", "visitid",
+            { { "billtype", Integer, "NOT NULL DEFAULT 0" }, { "referbillid", Integer, "NOT NULL DEFAULT 0" },
+                { "visitmanid", Integer }, { "content", Text } }),
+        billLines("vi_visitdetail", "visitdetailid", "visitid",
+            { { "visitcontentid", Integer }, { "name", Text }, { "amt", Amount, "NOT NULL DEFAULT 0" } }),
+
+        // Tasks: 0 in hand, 1 to audit, 2 audited.
+        billHead("oa_jobdetail", "jobdetailid",
+            { { "title", Text }, { "content", Text }, { "handlerid", Integer }, { "enddate", Date } }),
+
+        // Promotion visits: 0 open, 1 ended.
+        billHead("pt_promotion", "promotionid",
+            { { "customerid", Integer }, { "startdate", Date }, { "enddate", Date }, { "content", Text } }),
+
+        // Commission (billtype 0) and reward or penalty (1) lines of a sale (referbilltype 0), installation (1),
+        // repair (2) or delivery (3), or of no bill (20); written by their own save.
+        { "ac_dispatchdetail",
+            {
+                { "dispatchdetailid", Key },
+                { "billtype", Integer, "NOT NULL DEFAULT 0" },
+                { "referbilltype", Integer, "NOT NULL DEFAULT 0" },
+                { "referbillid", Integer, "NOT NULL DEFAULT 0" },
+                { "staffid", Integer },
+                { "billdate", Date },
+                { "roletypeid", Integer },
+                { "amt", Amount, "NOT NULL DEFAULT 0" },
+                { "remark", Text },
+                { "opid", Integer, "NOT NULL DEFAULT 0" },
+                { "billstate", Integer, "NOT NULL DEFAULT 0" },
+                { "genflag", Flag },
+            },
+            { { "referbilltype, referbillid" } } },
+    };
+}
+
+} // namespace SchemaDeclaration
