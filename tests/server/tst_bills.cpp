@@ -112,6 +112,9 @@ private Q_SLOTS:
     void settingsAreChangedByAdministrators();
     void deliveryOperationsMoveTheState_data();
     void deliveryOperationsMoveTheState();
+    void settlementChangeSetsOnlyItsSide_data();
+    void settlementChangeSetsOnlyItsSide();
+    void serialNumberBillTellsWhyItWasNotCreated();
     void commissionLinesOfOneSource();
     void operatorIsTheSessions_data();
     void operatorIsTheSessions();
@@ -563,6 +566,66 @@ void BillsTest::deliveryOperationsMoveTheState()
         QCOMPARE(save(step).value(0), replies[i]);
     }
     QCOMPARE(count(u"SELECT billstate FROM ex_express WHERE expressid = ?"_s, { bill }), state);
+}
+
+void BillsTest::settlementChangeSetsOnlyItsSide_data()
+{
+    QTest::addColumn<int>("operation");
+    QTest::addColumn<QString>("set");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("shop's party and amount") << 13 << u"chargeshopid=8,shopamt=12.5"_s << true;
+    QTest::newRow("carrier's amount") << 14 << u"deliveryamt=3"_s << true;
+    QTest::newRow("shop change naming the carrier") << 13 << u"deliveryamt=3"_s << false;
+    QTest::newRow("other head columns") << 14 << u"customerid=9"_s << false;
+    QTest::newRow("plain save after dispatch") << 0 << u"remark='x'"_s << false;
+}
+
+void BillsTest::settlementChangeSetsOnlyItsSide()
+{
+    QFETCH(int, operation);
+    QFETCH(QString, set);
+    QFETCH(bool, saved);
+    Save create(4, 0, 1, 0, u"expressid"_s, 0);
+    create.head(u"billdate,customerid"_s, u"'2024-03-05',8"_s);
+    create.master[8] = u"1"_s;
+    create.master[1] = u"1"_s; // created and sent to settlement at once
+    const QStringList created = save(create);
+    QCOMPARE(created.value(0), QString());
+    const int bill = created.value(1).toInt();
+    const auto headOf = [&] {
+        const DataSet head = m_set->select(
+            u"SELECT chargeshopid, shopamt, deliveryamt, customerid, remark FROM ex_express WHERE expressid = ?"_s,
+            { bill });
+        return u"%1|%2|%3|%4|%5"_s.arg(head.value(0, 0).toString(), head.value(0, 1).value<Money>().toString(),
+            head.value(0, 2).value<Money>().toString(), head.value(0, 3).toString(), head.value(0, 4).toString());
+    };
+    const auto before = headOf();
+
+    Save change(4, operation, 2, bill, u"expressid"_s, 0);
+    change.head(QString(), set);
+    change.master[8] = u"1"_s;
+    const QStringList reply = save(change);
+    QCOMPARE(reply.value(0).isEmpty(), saved);
+    QCOMPARE(headOf() != before, saved);
+    QCOMPARE(count(u"SELECT billstate FROM ex_express WHERE expressid = ?"_s, { bill }), 1);
+}
+
+void BillsTest::serialNumberBillTellsWhyItWasNotCreated()
+{
+    // Without a numbering rule no bill can be numbered: the serial-number bill says why, the others do not.
+    m_set->exec(u"UPDATE xt_billconfig SET billconfigid = 936 WHERE billconfigid = 36"_s);
+    m_set->exec(u"UPDATE xt_billconfig SET billconfigid = 919 WHERE billconfigid = 19"_s);
+    Save serials(2, 9, 1, 0, u"snid"_s, 0);
+    serials.head(u"billdate,goodsid"_s, u"'2024-03-08',11"_s);
+    const QStringList serialReply = save(serials);
+    Save inout(2, 0, 1, 0, u"inoutid"_s, 0);
+    inout.head(u"billdate"_s, u"'2024-03-08'"_s);
+    const QStringList inoutReply = save(inout);
+    m_set->exec(u"UPDATE xt_billconfig SET billconfigid = 36 WHERE billconfigid = 936"_s);
+    m_set->exec(u"UPDATE xt_billconfig SET billconfigid = 19 WHERE billconfigid = 919"_s);
+    QCOMPARE(serialReply, QStringList({ u"自动创建编号失败！"_s, u"0"_s }));
+    QCOMPARE(inoutReply, QStringList({ u"保存失败！"_s, u"0"_s }));
+    QCOMPARE(count(u"SELECT count(*) FROM st_sn"_s), 0);
 }
 
 void BillsTest::commissionLinesOfOneSource()
