@@ -9,6 +9,9 @@ namespace SchemaDeclaration {
 namespace {
 using enum Kind;
 
+// Every operator reads bills and lines (lists, reports, pickers); only the bill procedures write them.
+const RelationAccess readOnly { .read = Grant::anyone() };
+
 // A bill head: its key, the code the server draws, the state the family's procedures move (0 pending, 1 audited
 // for trade and money bills), who made and who audited it.
 Table billHead(const char *name, const char *key, std::vector<Column> more)
@@ -27,7 +30,7 @@ Table billHead(const char *name, const char *key, std::vector<Column> more)
             { "printqty", Integer, "NOT NULL DEFAULT 0" },
             { "remark", Text },
         },
-        { { "billcode" }, { "billdate" } } };
+        { { "billcode" }, { "billdate" } }, nullptr, readOnly };
     table.columns.insert(table.columns.end(), more.begin(), more.end());
     return table;
 }
@@ -40,7 +43,7 @@ Table billLines(const char *name, const char *key, const char *billKey, std::vec
             { key, Key },
             { billKey, Integer, "NOT NULL" },
         },
-        { { billKey } } };
+        { { billKey } }, nullptr, readOnly };
     table.columns.insert(table.columns.end(), more.begin(), more.end());
     table.columns.push_back({ "remark", Text });
     return table;
@@ -240,7 +243,7 @@ std::vector<Table> billTables()
                 { "billstate", Integer, "NOT NULL DEFAULT 0" },
                 { "genflag", Flag },
             },
-            { { "referbilltype, referbillid" } } },
+            { { "referbilltype, referbillid" } }, nullptr, readOnly },
     };
 }
 
