@@ -1,5 +1,6 @@
 #include "Procedures.h"
 
+#include "bills/BillProcedures.h"
 #include "files/FileProcedures.h"
 #include "goods/GoodsProcedures.h"
 #include "login/LoginProcedures.h"
@@ -23,6 +24,7 @@ void registerAllProcedures()
     static std::once_flag once;
     std::call_once(once, [] {
         Proc::Registry &registry = Proc::Registry::global();
+        Procedures::BillProcedures::registerIn(registry);
         Procedures::GoodsProcedures::registerIn(registry);
         Procedures::FileProcedures::registerIn(registry);
         Procedures::LoginProcedures::registerIn(registry);
