@@ -3,7 +3,7 @@
 
 #include "RequestArray.h"
 #include "ServerMethods.h"
-#include "rights/RightsProcedures.h"
+#include "bills/BillProcedures.h"
 #include "workorders/WorkOrderProcedures.h"
 #include "workorders/WorkOrders.h"
 

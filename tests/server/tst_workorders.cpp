@@ -115,6 +115,8 @@ private Q_SLOTS:
     void operationInWrongStateChangesNothing();
     void unsafeChangesAreRefused_data();
     void unsafeChangesAreRefused();
+    void editorSaveLogsItsChanges_data();
+    void editorSaveLogsItsChanges();
     void failureInLaterEntryUndoesEarlierOnes();
     void malformedRequestFailsBeforeAnyWork_data();
     void malformedRequestFailsBeforeAnyWork();
@@ -330,6 +332,103 @@ void WorkOrdersTest::unsafeChangesAreRefused()
     request.updates = update;
     QCOMPARE(edit(request), QStringList({ message, u"0"_s, QString() }));
     QCOMPARE(snapshot(repair, billId), unchanged);
+    QCOMPARE(snapshot(repair, otherId), other);
+}
+
+void WorkOrdersTest::editorSaveLogsItsChanges_data()
+{
+    QTest::addColumn<QString>("setList"); // empty: the head is not saved
+    QTest::addColumn<QStringList>("deleteCounts");
+    QTest::addColumn<QStringList>("deletes");
+    QTest::addColumn<QStringList>("insertCounts");
+    QTest::addColumn<QStringList>("inserts");
+    QTest::addColumn<QStringList>("updateCounts");
+    QTest::addColumn<QStringList>("updates");
+    QTest::addColumn<QString>("log");
+    QTest::addColumn<QString>("customerTotal");
+    QTest::addColumn<QList<int>>("staff");
+    const QStringList none = { u"0"_s, u"0"_s, u"0"_s, u"0"_s };
+    QTest::newRow("head only") << u"remark='已改'"_s << none << QStringList() << none << QStringList() << none
+                               << QStringList() << u"【修改】主信息"_s << u"0"_s << QList<int> { 5 };
+    QTest::newRow("technician added and part changed")
+        << u"remark='已改'"_s << none << QStringList() << QStringList({ u"1"_s, u"0"_s, u"0"_s, u"0"_s })
+        << technicians({ 6 }) << QStringList({ u"0"_s, u"0"_s, u"1"_s, u"0"_s })
+        << QStringList({ u"qty=3"_s, QString(), QString(), u"goodsdetailid=%part"_s })
+        << u"【修改】主信息、【新增】技术员、【修改】使用配件"_s << u"190"_s << QList<int> { 5, 6 };
+    QTest::newRow("service item deleted")
+        << QString() << QStringList({ u"0"_s, u"1"_s, u"0"_s, u"0"_s })
+        << QStringList({ u"servicedetailid=%service"_s }) << none << QStringList() << none << QStringList()
+        << u"【删除】服务项目"_s << u"60"_s << QList<int> { 5 };
+    QTest::newRow("work log only") << QString() << none << QStringList()
+                                   << QStringList({ u"0"_s, u"0"_s, u"0"_s, u"1"_s })
+                                   << insertRow(u"billdate,staffid,content"_s, u"'2026-03-01',5,'上门'"_s) << none
+                                   << QStringList() << u"【新增】工作日志"_s << u"0"_s << QList<int> { 5 };
+    QTest::newRow("line of another bill named")
+        << QString() << none << QStringList() << none << QStringList()
+        << QStringList({ u"1"_s, u"0"_s, u"0"_s, u"0"_s })
+        << QStringList({ u"technicianid=9"_s, QString(), QString(), u"techniciandetailid=%otherTechnician"_s })
+        << u"【修改】技术员"_s << u"0"_s << QList<int> { 5 };
+}
+
+void WorkOrdersTest::editorSaveLogsItsChanges()
+{
+    QFETCH(QString, setList);
+    QFETCH(QStringList, deleteCounts);
+    QFETCH(QStringList, deletes);
+    QFETCH(QStringList, insertCounts);
+    QFETCH(QStringList, inserts);
+    QFETCH(QStringList, updateCounts);
+    QFETCH(QStringList, updates);
+    QFETCH(QString, log);
+    QFETCH(QString, customerTotal);
+    QFETCH(QList<int>, staff);
+    // One technician, a service item of 100 and two parts at 30, all paid by the customer.
+    const QStringList lines = technicians({ 5 })
+        + insertRow(u"serviceid,oldamt,disc,newamt,chargeflag"_s, u"1,100,1,100,0"_s)
+        + insertRow(u"qty,oldprice,disc,newprice,amt,chargeflag"_s, u"2,30,1,30,60,0"_s);
+    const QStringList counts = { u"1"_s, u"1"_s, u"1"_s };
+    const int billId = newBill(repair, 1, counts, lines);
+    const int otherId = newBill(repair, 1, counts, lines);
+    QVERIFY(billId > 0 && otherId > 0);
+    const QList<QVariantList> other = snapshot(repair, otherId);
+    const auto lineOf = [&](const QString &table, const QString &key, int bill) {
+        return QString::number(count(u"SELECT %1 FROM %2 WHERE repairid = ?"_s.arg(key, table), { bill }));
+    };
+    const auto placed = [&](QStringList texts) {
+        for (QString &text : texts) {
+            text.replace(u"%otherTechnician"_s, lineOf(u"ir_techniciandetail"_s, u"techniciandetailid"_s, otherId));
+            text.replace(u"%service"_s, lineOf(u"ir_servicedetail"_s, u"servicedetailid"_s, billId));
+            text.replace(u"%part"_s, lineOf(u"ir_goodsdetail"_s, u"goodsdetailid"_s, billId));
+        }
+        return texts;
+    };
+
+    EditRequest request;
+    request.master = { u"1"_s, setList.isEmpty() ? u"0"_s : u"2"_s, u"0"_s, QString::number(billId), u"1"_s, u"4"_s,
+        u"1"_s, QString(), setList };
+    request.deleteCounts = deleteCounts;
+    request.deletes = placed(deletes);
+    request.insertCounts = insertCounts;
+    request.inserts = inserts;
+    request.updateCounts = updateCounts;
+    request.updates = placed(updates);
+    QCOMPARE(edit(request), QStringList({ QString(), QString::number(billId), QString() }));
+
+    const DataSet logged
+        = m_set->select(u"SELECT opcontent FROM xt_log WHERE logflag = 11 AND billid = ? ORDER BY logid"_s, { billId });
+    QCOMPARE(logged.rowCount(), 1);
+    QCOMPARE(logged.value(0, 0).toString(), log);
+    const QVariant total
+        = m_set->select(
+                   u"SELECT c_totalamt FROM rp_repair WHERE repairid = ?"_s, { billId }, { ResultColumn::amount() })
+              .value(0, 0);
+    QCOMPARE(total.value<Money>(), *Money::parse(customerTotal));
+    QList<int> technicianIds;
+    const DataSet rows = m_set->select(
+        u"SELECT technicianid FROM ir_techniciandetail WHERE repairid = ? ORDER BY technicianid"_s, { billId });
+    for (int r = 0; r < rows.rowCount(); ++r)
+        technicianIds.append(rows.value(r, 0).toInt());
+    QCOMPARE(technicianIds, staff);
     QCOMPARE(snapshot(repair, otherId), other);
 }
 
