@@ -121,6 +121,7 @@ Table workOrder(const char *name, const char *key, std::vector<Column> own)
             { "shopid", Integer },
             { "shopno", Text },
             { "buydate", Date },
+            { "buyinvoiceno", Text },
             { "producedate", Date },
             { "installdate", Date },
             { "referbilltype", Integer, "NOT NULL DEFAULT 0" },
@@ -748,7 +749,6 @@ std::vector<Table> accountTables()
             {
                 { "installmodeid", Integer },
                 { "installcontent", Text },
-                { "buyinvoiceno", Text },
             }),
         workOrder("rp_repair", "repairid",
             {

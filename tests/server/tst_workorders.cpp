@@ -69,8 +69,18 @@ EditRequest registration(int kind, int products, int customer, const QStringList
     request.master = { QString::number(kind), u"1"_s, u"0"_s, u"0"_s, QString::number(products),
         QString::number(insertCounts.size()), QString::number(operatorId) };
     for (int p = 0; p < products; ++p) {
-        request.master << u"customerid,linkman,phone,remark"_s
-                       << u"%1,'张三','0512-1234','产品 %2'"_s.arg(customer).arg(p + 1);
+        // As the registrations send them: the repair's with its operator, flags set as -1.
+        if (kind == repair) {
+            request.master << u"billdate,customerid,opid,linkman,phone,billtype,remark,goodsmodal,needvisit,needqc"_s
+                           << u"'2026-03-01 09:30:00',%1,%2,'张三','0512-1234',0,'产品 %3','KFR-35',-1,-1"_s
+                                  .arg(customer)
+                                  .arg(operatorId)
+                                  .arg(p + 1);
+        } else {
+            request.master << u"billdate,customerid,linkman,phone,billtype,remark,goodsmodal,needvisit"_s
+                           << u"'2026-03-01 09:30:00',%1,'张三','0512-1234',0,'产品 %2','XQB60',-1"_s.arg(customer).arg(
+                                  p + 1);
+        }
     }
     request.insertCounts = insertCounts;
     request.inserts = inserts;
@@ -122,6 +132,7 @@ private Q_SLOTS:
     void malformedRequestFailsBeforeAnyWork();
     void batchSettlesAllOrNothing_data();
     void batchSettlesAllOrNothing();
+    void batchFailureIsLogged();
 
 private:
     QStringList edit(const EditRequest &request) { return m_session->callArray(u"IR_EditBill"_s, request.request()); }
@@ -203,7 +214,8 @@ void WorkOrdersTest::registrationGivesEveryBillItsOwnRows()
     QCOMPARE(reply.at(0), QString());
 
     const DataSet bills = m_set->select(
-        u"SELECT %1, billcode, billstate, opid FROM %2 WHERE %1 > ? ORDER BY %1"_s.arg(key, table), { before });
+        u"SELECT %1, billcode, billstate, opid, needvisit FROM %2 WHERE %1 > ? ORDER BY %1"_s.arg(key, table),
+        { before });
     QCOMPARE(bills.rowCount(), 3);
     QSet<QString> codes;
     for (int r = 0; r < bills.rowCount(); ++r) {
@@ -211,6 +223,7 @@ void WorkOrdersTest::registrationGivesEveryBillItsOwnRows()
         codes.insert(bills.value(r, 1).toString());
         QCOMPARE(bills.value(r, 2).toInt(), 0);
         QCOMPARE(bills.value(r, 3).toInt(), 1);
+        QCOMPARE(bills.value(r, 4).toInt(), 1);
         const DataSet rows = m_set->select(
             u"SELECT technicianid FROM ir_techniciandetail WHERE %1 = ? ORDER BY technicianid"_s.arg(key), { billId });
         QCOMPARE(rows.rowCount(), 2);
@@ -270,6 +283,10 @@ void WorkOrdersTest::operationInWrongStateChangesNothing_data()
     QTest::newRow("closed bill edited") << QList<int> { 1, 9, 11 } << 0 << u"remark='改'"_s
                                         << u"单据状态已改变，不能修改！"_s;
     QTest::newRow("cancel") << QList<int>() << 100 << QString() << u"取消失败！"_s;
+    QTest::newRow("settlement-side save in dispatch")
+        << QList<int>() << 200 << u"remark='改'"_s << u"单据状态已改变，不能修改！"_s;
+    QTest::newRow("settlement-side save of a locked column")
+        << QList<int> { 1 } << 200 << u"customerid=2"_s << u"不允许修改字段【customerid】！"_s;
 }
 
 void WorkOrdersTest::operationInWrongStateChangesNothing()
@@ -348,8 +365,9 @@ void WorkOrdersTest::editorSaveLogsItsChanges_data()
     QTest::addColumn<QString>("customerTotal");
     QTest::addColumn<QList<int>>("staff");
     const QStringList none = { u"0"_s, u"0"_s, u"0"_s, u"0"_s };
-    QTest::newRow("head only") << u"remark='已改'"_s << none << QStringList() << none << QStringList() << none
-                               << QStringList() << u"【修改】主信息"_s << u"0"_s << QList<int> { 5 };
+    QTest::newRow("head only") << u"remark='已改',timelimit='3',needqc=0,providerid=null,startdate=NULL"_s << none
+                               << QStringList() << none << QStringList() << none << QStringList() << u"【修改】主信息"_s
+                               << u"0"_s << QList<int> { 5 };
     QTest::newRow("technician added and part changed")
         << u"remark='已改'"_s << none << QStringList() << QStringList({ u"1"_s, u"0"_s, u"0"_s, u"0"_s })
         << technicians({ 6 }) << QStringList({ u"0"_s, u"0"_s, u"1"_s, u"0"_s })
@@ -556,6 +574,27 @@ void WorkOrdersTest::batchSettlesAllOrNothing()
     // Reversed, the bill leaves its batch.
     QCOMPARE(edit(stateOperation(repair, 5, first)).value(0), QString());
     QCOMPARE(count(u"SELECT batchchargeid FROM rp_repair WHERE repairid = ?"_s, { first }), 0);
+}
+
+void WorkOrdersTest::batchFailureIsLogged()
+{
+    const int billId = newBill(repair);
+    QVERIFY(billId > 0);
+    QCOMPARE(edit(stateOperation(repair, 1, billId)).value(0), QString());
+    const QList<QVariantList> before = snapshot(repair, billId);
+    const int batches = count(u"SELECT count(*) FROM ir_batchcharge"_s);
+    const qsizetype logLines = m_server->errorLogLines().size();
+    // The second pair's bill id is no number: the first bill's edit and the batch go back with the call.
+    const QStringList reply = m_session->callArray(u"IR_Charge"_s,
+        { strings({ u"1"_s, u"2"_s, u"1"_s, u"2"_s }),
+            strings({ u"c_otheramt=1"_s, QString::number(billId), u"c_otheramt=1"_s, u"x"_s }) });
+    QCOMPARE(reply, QStringList({ u"结算失败！"_s, u"0"_s }));
+    QCOMPARE(snapshot(repair, billId), before);
+    QCOMPARE(count(u"SELECT count(*) FROM ir_batchcharge"_s), batches);
+    const QStringList log = m_server->errorLogLines().mid(logLines);
+    QCOMPARE(log.size(), 1);
+    QVERIFY2(log.at(0).startsWith(u"错误代码：10018\t错误信息："_s), qPrintable(log.at(0)));
+    QVERIFY2(log.at(0).contains(u"\t标准信息：1---2\t时间："_s), qPrintable(log.at(0)));
 }
 
 VELTRA_TEST_CLASS(WorkOrdersTest)

@@ -472,17 +472,26 @@ void create(Procedures::WorkOrderCreateShape::Context &call, Kind kind)
     const std::vector<SqlFragment::NodePtr> literals = SqlFragment::Parser(values, u"value list"_s).valueList();
     if (columns.size() != literals.size())
         throw FragmentRefused(u"单据的字段与值的个数不符"_s);
+    const int operatorId = operatorOf(call.caller(), call.in<"@iOperatorid">());
     bool dated = false;
+    bool withOperator = false;
     for (std::size_t i = 0; i < columns.size(); ++i) {
         const QString column = columns[i].name.toLower();
-        // A create names neither the code nor any figure the system keeps; its own operator goes in below.
+        const SqlFragment::Node &value = *literals[i];
+        // The registering operator is the one logged in.
+        if (column == u"opid"_s) {
+            if (value.kind != SqlFragment::NodeKind::Number || value.text.toLongLong() != operatorId)
+                throw AccessRefused(u"操作员与本会话登录的用户不符"_s);
+            withOperator = true;
+            continue;
+        }
+        // A create names neither the code nor any figure the system keeps.
         if (!editorColumn(column, info.key))
             throw AccessRefused(refusedColumn(column));
-        if (!constantValue(*literals[i]))
+        if (!constantValue(value))
             throw AccessRefused(notConstant(column));
         dated = dated || column == u"billdate"_s;
     }
-    const int operatorId = operatorOf(call.caller(), call.in<"@iOperatorid">());
     const auto drawn = call.run<Procedures::xt_createbillid>({ info.numbering, 1, operatorId, QString() });
     if (drawn.refused()) {
         call.setReturn(1);
@@ -493,8 +502,12 @@ void create(Procedures::WorkOrderCreateShape::Context &call, Kind kind)
     QString allFields = fields.trimmed().isEmpty() ? QString() : fields + u',';
     QString allValues = values;
     QVariantList trailing;
-    allFields += u"billcode,billstate,opid"_s;
-    trailing << code << 0 << operatorId;
+    allFields += u"billcode,billstate"_s;
+    trailing << code << 0;
+    if (!withOperator) {
+        allFields += u",opid"_s;
+        trailing << operatorId;
+    }
     if (!dated) {
         allFields += u",billdate"_s;
         trailing << Formats::now();
