@@ -121,6 +121,8 @@ private Q_SLOTS:
     void registrationGivesEveryBillItsOwnRows();
     void statesMoveForwardAndBack_data();
     void statesMoveForwardAndBack();
+    void sideSettlementAndItsReversal_data();
+    void sideSettlementAndItsReversal();
     void operationInWrongStateChangesNothing_data();
     void operationInWrongStateChangesNothing();
     void unsafeChangesAreRefused_data();
@@ -263,6 +265,55 @@ void WorkOrdersTest::statesMoveForwardAndBack()
     QCOMPARE(snapshot(kind, billId), QList<QVariantList>());
 }
 
+void WorkOrdersTest::sideSettlementAndItsReversal_data()
+{
+    QTest::addColumn<int>("operation");
+    QTest::addColumn<QString>("setList");
+    QTest::addColumn<QString>("flag");
+    QTest::addColumn<QString>("total");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("reversal");
+    QTest::addColumn<QString>("editorSetList"); // a column of the settled side, saved from the settlement side
+    QTest::newRow("in warranty") << 3 << u"p_otheramt=10,p_carfareamt=5.5,p_discamt=1"_s << u"p_chargeflag"_s
+                                 << u"p_totalamt"_s << u"54.5"_s << 6 << u"p_otheramt=1"_s;
+    QTest::newRow("information fee") << 4 << u"i_totalamt=-3"_s << u"i_chargeflag"_s << u"i_totalamt"_s << u"0"_s << 7
+                                     << u"i_chargedate='2026-03-05'"_s;
+}
+
+void WorkOrdersTest::sideSettlementAndItsReversal()
+{
+    QFETCH(int, operation);
+    QFETCH(QString, setList);
+    QFETCH(QString, flag);
+    QFETCH(QString, total);
+    QFETCH(QString, expected);
+    QFETCH(int, reversal);
+    QFETCH(QString, editorSetList);
+    // An in-warranty service item of 40, the maker and the information-fee party named in the editor.
+    const int billId = newBill(
+        repair, 1, { u"0"_s, u"1"_s }, insertRow(u"serviceid,oldamt,disc,newamt,chargeflag"_s, u"2,40,1,40,1"_s));
+    QVERIFY(billId > 0);
+    EditRequest save = stateOperation(repair, 0, billId, u"providerid=3,infoid=4"_s);
+    QCOMPARE(edit(save).value(0), QString());
+    QCOMPARE(edit(stateOperation(repair, 1, billId)).value(0), QString());
+
+    const QString select = u"SELECT %1, %2 FROM rp_repair WHERE repairid = ?"_s.arg(flag, total);
+    QCOMPARE(edit(stateOperation(repair, operation, billId, setList)).value(0), QString());
+    DataSet bill = m_set->select(select, { billId }, { {}, ResultColumn::amount() });
+    QCOMPARE(bill.value(0, 0).toInt(), 1);
+    QCOMPARE(bill.value(0, 1).value<Money>(), *Money::parse(expected));
+    // A settled side keeps the bill in settlement, and keeps its figures from the editor.
+    QCOMPARE(edit(stateOperation(repair, 8, billId)).value(0), u"返回调度失败！"_s);
+    QCOMPARE(edit(stateOperation(repair, 200, billId, editorSetList)).value(0), u"单据状态不符，不能执行此操作！"_s);
+    QCOMPARE(edit(stateOperation(repair, operation, billId, setList)).value(0), u"结算失败！"_s);
+
+    QCOMPARE(edit(stateOperation(repair, reversal, billId)).value(0), QString());
+    bill = m_set->select(select, { billId }, { {}, ResultColumn::amount() });
+    QCOMPARE(bill.value(0, 0).toInt(), 0);
+    QCOMPARE(edit(stateOperation(repair, 8, billId)).value(0), QString());
+    QCOMPARE(stateOf(repair, billId), 0);
+}
+
 void WorkOrdersTest::operationInWrongStateChangesNothing_data()
 {
     QTest::addColumn<QList<int>>("before"); // operations that bring the bill to its state
@@ -283,6 +334,10 @@ void WorkOrdersTest::operationInWrongStateChangesNothing_data()
     QTest::newRow("closed bill edited") << QList<int> { 1, 9, 11 } << 0 << u"remark='改'"_s
                                         << u"单据状态已改变，不能修改！"_s;
     QTest::newRow("cancel") << QList<int>() << 100 << QString() << u"取消失败！"_s;
+    QTest::newRow("in-warranty settlement without a maker")
+        << QList<int> { 1 } << 3 << u"p_otheramt=10"_s << u"保内厂商不符，请检查！"_s;
+    QTest::newRow("information fee without a party")
+        << QList<int> { 1 } << 4 << u"i_totalamt=5"_s << u"信息费结算对象不符，请检查！"_s;
     QTest::newRow("settlement-side save in dispatch")
         << QList<int>() << 200 << u"remark='改'"_s << u"单据状态已改变，不能修改！"_s;
     QTest::newRow("settlement-side save of a locked column")

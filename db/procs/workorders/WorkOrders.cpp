@@ -625,7 +625,21 @@ void process(Procedures::WorkOrderProcessShape::Context &call, Kind kind)
         const bool maker = operation == 3;
         if (!allowedIn(head->state == 1 && !(maker ? head->makerSettled : head->feeSettled)))
             return;
+        // A negative fee is settled as none.
+        if (!maker)
+            db.exec(
+                u"UPDATE %1 SET i_totalamt = 0 WHERE %2 = ? AND i_totalamt < 0"_s.arg(info.table, info.key), { id });
         recalculate(db, kind, id);
+        // An amount to settle needs the party it is settled with.
+        const DataSet side
+            = db.select(u"SELECT %1, %2 FROM %3 WHERE %4 = ?"_s.arg(maker ? u"providerid"_s : u"infoid"_s,
+                            maker ? u"p_totalamt"_s : u"i_totalamt"_s, info.table, info.key),
+                { id }, { {}, ResultColumn::amount() });
+        const QVariant party = side.value(0, 0);
+        if ((party.isNull() || party.toInt() == 0) && amountAt(side, 0, 1) > Money()) {
+            call.refuse(maker ? u"保内厂商不符，请检查！"_s : u"信息费结算对象不符，请检查！"_s);
+            return;
+        }
         db.exec(flagUpdate.arg(maker ? u"p_chargeflag"_s : u"i_chargeflag"_s), { 1, id });
         move(-1, maker ? WorkOrderPostings::settleInWarranty : WorkOrderPostings::settleInformationFee);
         return;
