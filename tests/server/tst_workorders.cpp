@@ -422,7 +422,7 @@ void WorkOrdersTest::editorSaveLogsItsChanges_data()
     const QStringList none = { u"0"_s, u"0"_s, u"0"_s, u"0"_s };
     QTest::newRow("head only") << u"remark='已改',timelimit='3',needqc=0,providerid=null,startdate=NULL"_s << none
                                << QStringList() << none << QStringList() << none << QStringList() << u"【修改】主信息"_s
-                               << u"0"_s << QList<int> { 5 };
+                               << u"160"_s << QList<int> { 5 };
     QTest::newRow("technician added and part changed")
         << u"remark='已改'"_s << none << QStringList() << QStringList({ u"1"_s, u"0"_s, u"0"_s, u"0"_s })
         << technicians({ 6 }) << QStringList({ u"0"_s, u"0"_s, u"1"_s, u"0"_s })
@@ -435,12 +435,12 @@ void WorkOrdersTest::editorSaveLogsItsChanges_data()
     QTest::newRow("work log only") << QString() << none << QStringList()
                                    << QStringList({ u"0"_s, u"0"_s, u"0"_s, u"1"_s })
                                    << insertRow(u"billdate,staffid,content"_s, u"'2026-03-01',5,'上门'"_s) << none
-                                   << QStringList() << u"【新增】工作日志"_s << u"0"_s << QList<int> { 5 };
+                                   << QStringList() << u"【新增】工作日志"_s << u"160"_s << QList<int> { 5 };
     QTest::newRow("line of another bill named")
         << QString() << none << QStringList() << none << QStringList()
         << QStringList({ u"1"_s, u"0"_s, u"0"_s, u"0"_s })
         << QStringList({ u"technicianid=9"_s, QString(), QString(), u"techniciandetailid=%otherTechnician"_s })
-        << u"【修改】技术员"_s << u"0"_s << QList<int> { 5 };
+        << u"【修改】技术员"_s << u"160"_s << QList<int> { 5 };
 }
 
 void WorkOrdersTest::editorSaveLogsItsChanges()

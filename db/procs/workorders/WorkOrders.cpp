@@ -598,13 +598,16 @@ void process(Procedures::WorkOrderProcessShape::Context &call, Kind kind)
     const QString flagUpdate = u"UPDATE %1 SET %3 = ? WHERE %2 = ?"_s.arg(info.table, info.key);
     switch (operation) {
     case 0:
+    case 200:
+        // A save keeps the totals those of the stored lines.
+        if (allowedIn(operation == 0 ? head->state == 0 : head->state >= 1 && head->state <= 3)) {
+            recalculate(db, kind, id);
+            succeed(call);
+        }
+        return;
     case 16:
         if (allowedIn(head->state == 0))
-            move(-1, nullptr);
-        return;
-    case 200:
-        if (allowedIn(head->state >= 1 && head->state <= 3))
-            move(-1, nullptr);
+            succeed(call);
         return;
     case 15:
         recalculate(db, kind, id);
@@ -693,7 +696,7 @@ void process(Procedures::WorkOrderProcessShape::Context &call, Kind kind)
         return;
     case 17:
         if (allowedIn(head->state == 1))
-            move(-1, nullptr);
+            succeed(call);
         return;
     case 18:
         if (!allowedIn(head->state == 1 && head->visited))
