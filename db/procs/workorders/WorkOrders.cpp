@@ -589,7 +589,7 @@ void process(Procedures::WorkOrderProcessShape::Context &call, Kind kind)
     const auto move = [&](int state, QString (*post)(Database &, const Caller &, WorkOrderPostings::Bill)) {
         if (state >= 0)
             setState(db, info, id, state);
-        if (const QString refusal = post ? post(db, caller, bill) : QString(); !refusal.isEmpty()) {
+        if (const QString refusal = post(db, caller, bill); !refusal.isEmpty()) {
             call.refuse(refusal);
             return;
         }
