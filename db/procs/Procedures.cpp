@@ -15,6 +15,7 @@
 #include "settings/SettingsProcedures.h"
 #include "system/SystemProcedures.h"
 #include "trees/TreeProcedures.h"
+#include "workorders/WorkOrderProcedures.h"
 
 #include <mutex>
 
@@ -38,5 +39,6 @@ void registerAllProcedures()
         Procedures::SettingsProcedures::registerIn(registry);
         Procedures::SystemProcedures::registerIn(registry);
         Procedures::TreeProcedures::registerIn(registry);
+        Procedures::WorkOrderProcedures::registerIn(registry);
     });
 }
