@@ -72,6 +72,18 @@ private:
     QString m_path;
 };
 
+// Runs `work` on a connection to the set; a database failure is a BackupError.
+template<typename Work> void onSet(const ConnectionSettings &set, Work work)
+{
+    try {
+        Database db;
+        db.openExisting(set);
+        work(db);
+    } catch (const DatabaseError &e) {
+        throw BackupError(e.message());
+    }
+}
+
 // ---- SQLite ----
 
 ConnectionSettings fileSettings(const ConnectionSettings &like, const QString &path)
@@ -144,27 +156,14 @@ void restoreSqlite(const ConnectionSettings &set, const QString &path)
     FileGuard guard(temporary);
     if (!QFile::copy(path, temporary))
         throw BackupError(u"无法读取文件：%1"_s.arg(path));
-    try {
-        // What the set's log still holds goes into its file first: a log left beside the new file would be
-        // replayed into it.
-        Database db;
-        db.openExisting(set);
-        db.exec(u"PRAGMA wal_checkpoint(TRUNCATE)"_s);
-        db.close();
-    } catch (const DatabaseError &e) {
-        throw BackupError(e.message());
-    }
+    // What the set's log still holds goes into its file first: a log left beside the new file would be replayed
+    // into it.
+    onSet(set, [](Database &db) { db.exec(u"PRAGMA wal_checkpoint(TRUNCATE)"_s); });
     replaceFile(temporary, target);
     guard.release();
     for (const QString &suffix : { u"-wal"_s, u"-shm"_s })
         QFile::remove(target + suffix);
-    try {
-        Database db;
-        db.openExisting(set);
-        db.exec(u"DELETE FROM xt_accountset WHERE cfgkey = ?"_s, { identityKey });
-    } catch (const DatabaseError &e) {
-        throw BackupError(e.message());
-    }
+    onSet(set, [](Database &db) { db.exec(u"DELETE FROM xt_accountset WHERE cfgkey = ?"_s, { identityKey }); });
 }
 
 // ---- PostgreSQL ----
@@ -262,18 +261,14 @@ void SetBackups::restore(const ConnectionSettings &set, const QString &path)
 void SetBackups::compact(const ConnectionSettings &set)
 {
     requireDatabaseName(set);
-    try {
-        Database db;
-        db.openExisting(set);
+    onSet(set, [&set](Database &db) {
         if (set.dialect == SqlDialect::SQLite) {
             db.exec(u"PRAGMA wal_checkpoint(TRUNCATE)"_s);
             db.exec(u"VACUUM"_s);
         } else {
             db.exec(u"VACUUM (ANALYZE)"_s);
         }
-    } catch (const DatabaseError &e) {
-        throw BackupError(e.message());
-    }
+    });
 }
 
 void SetBackups::attach(const ConnectionSettings &set, const QString &dataFile)

@@ -9,14 +9,10 @@ void Procedures::xt_cleardata::body(Context &call)
     Database &system = call.db();
     const int flag = call.in<"@iFlag">();
     const std::optional<AccountSetEntry> entry = AdminProcedureSupport::accountSet(system, call.in<"@iDB">());
-    const auto refuse = [&](const QString &reason) {
-        call.setReturn(1);
-        call.set<"@strMsg">(reason);
-    };
     if (!entry)
-        return refuse(u"帐套不存在！"_s);
+        return AdminProcedureSupport::refuse<"@strMsg">(call, u"帐套不存在！"_s);
     if (flag != int(AccountSetData::Clearing::AllData) && flag != int(AccountSetData::Clearing::BusinessData))
-        return refuse(u"清空方式无效！"_s);
+        return AdminProcedureSupport::refuse<"@strMsg">(call, u"清空方式无效！"_s);
     Database set;
     set.openExisting(AdminProcedureSupport::setDatabase(system, *entry));
     Transaction transaction(set);

@@ -23,8 +23,6 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include <memory>
-
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -55,14 +53,6 @@ QPushButton *toolButton(QWidget *parent, const QString &name, const QString &cap
     auto *button = named(new QPushButton(caption, parent), name);
     button->setFlat(true);
     return button;
-}
-
-// Shown while the window's thread does long work; gone before any result box.
-std::unique_ptr<TForm_XT_MyHint> waitWindow(const QString &text)
-{
-    auto hint = std::make_unique<TForm_XT_MyHint>(text);
-    hint->showNow();
-    return hint;
 }
 
 QFileDialog *backupFileDialog(QWidget *parent, const QString &name, QFileDialog::AcceptMode mode)
@@ -138,9 +128,7 @@ TForm_AccountConfig::TForm_AccountConfig(QWidget *parent) : QDialog(parent, fixe
     layout->setSpacing(0);
     layout->addWidget(Panel1);
     layout->addWidget(DBGridEh1, 1);
-    setFixedSize(574, 368);
-    if (const QScreen *screen = QApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    fixAndCentre(this, 574, 368);
 
     connect(SpBtAdd, &QPushButton::clicked, this, &TForm_AccountConfig::SpBtAddClick);
     connect(SpBtDelete, &QPushButton::clicked, this, &TForm_AccountConfig::SpBtDeleteClick);
@@ -288,11 +276,8 @@ void TForm_AccountConfig::ClearAccountData(int iFlag)
     const AccountSetAdmin::Row *row = currentRow();
     if (!row)
         return;
-    AccountSetAdmin::Outcome outcome;
-    {
-        const auto hint = waitWindow(u"正在清理数据，请稍候......"_s);
-        outcome = AccountSetAdmin::clearData(row->sysinfoid, iFlag);
-    }
+    const AccountSetAdmin::Outcome outcome = whileWaiting(
+        u"正在清理数据，请稍候......"_s, [&] { return AccountSetAdmin::clearData(row->sysinfoid, iFlag); });
     MessageBoxes::information(this, outcome.succeeded ? u"清空数据成功！"_s : outcome.message);
 }
 
@@ -338,11 +323,8 @@ void TForm_AccountConfig::SpeedButton2Click()
     const QString path = SaveDialog1->selectedFiles().constFirst();
     if (path.size() > AccountSetAdmin::maxPathLength)
         return MessageBoxes::information(this, u"备份路径太长，请重新选择！"_s);
-    AccountSetAdmin::Outcome outcome;
-    {
-        const auto hint = waitWindow(u"正在备份数据，请稍候......"_s);
-        outcome = AccountSetAdmin::backup(row->sysinfoid, path);
-    }
+    const AccountSetAdmin::Outcome outcome
+        = whileWaiting(u"正在备份数据，请稍候......"_s, [&] { return AccountSetAdmin::backup(row->sysinfoid, path); });
     MessageBoxes::information(this, outcome.succeeded ? u"备份成功！"_s : outcome.message);
 }
 
@@ -356,11 +338,8 @@ void TForm_AccountConfig::SpeedButton3Click()
     const QString path = OpenDialog1->selectedFiles().constFirst();
     if (path.size() > AccountSetAdmin::maxPathLength)
         return MessageBoxes::information(this, u"恢复路径太长，请重新选择！"_s);
-    AccountSetAdmin::Outcome outcome;
-    {
-        const auto hint = waitWindow(u"正在恢复数据，请稍候......"_s);
-        outcome = AccountSetAdmin::restore(*row, path);
-    }
+    const AccountSetAdmin::Outcome outcome
+        = whileWaiting(u"正在恢复数据，请稍候......"_s, [&] { return AccountSetAdmin::restore(*row, path); });
     MessageBoxes::information(this, outcome.succeeded ? u"数据恢复成功！"_s : outcome.message);
 }
 
@@ -369,11 +348,8 @@ void TForm_AccountConfig::N14Click()
     const AccountSetAdmin::Row *row = currentRow();
     if (!row || !MessageBoxes::question(this, u"是否确定压缩该帐套日志？"_s))
         return;
-    AccountSetAdmin::Outcome outcome;
-    {
-        const auto hint = waitWindow(u"正在压缩帐套，请稍候......"_s);
-        outcome = AccountSetAdmin::compress(row->databaseName);
-    }
+    const AccountSetAdmin::Outcome outcome
+        = whileWaiting(u"正在压缩帐套，请稍候......"_s, [&] { return AccountSetAdmin::compress(row->databaseName); });
     MessageBoxes::information(this, outcome.succeeded ? u"压缩成功！"_s : outcome.message);
 }
 

@@ -58,16 +58,10 @@ TForm_AccountConfig_Edit1::TForm_AccountConfig_Edit1(QWidget *parent) : QDialog(
 
     BitBtn1 = named(new QPushButton(u"确定(&O)"_s, this), u"BitBtn1"_s);
     BitBtn2 = named(new QPushButton(u"取消(&C)"_s, this), u"BitBtn2"_s);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    layout->addLayout(buttons);
-    setFixedSize(444, 238);
-    if (const QScreen *screen = QApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    layout->addLayout(buttonRow(BitBtn1, BitBtn2));
+    fixAndCentre(this, 444, 238);
 
     moveFocusOnEnter(Edit1, Edit2);
     moveFocusOnEnter(Edit2, Edit3);
@@ -121,12 +115,8 @@ void TForm_AccountConfig_Edit1::BitBtn1Click()
     if (!AccountSetAdmin::loginWorks(Edit3->text(), MaskEdit1->text()))
         return refuse(u"帐号或密码错误，请重新输入！"_s, Edit3);
 
-    AccountSetAdmin::Outcome outcome;
-    {
-        TForm_XT_MyHint hint(u"正在新增帐套，请稍候......"_s);
-        hint.showNow();
-        outcome = AccountSetAdmin::createAccountSet(databaseName, accountName, Edit3->text(), MaskEdit1->text());
-    }
+    const AccountSetAdmin::Outcome outcome = whileWaiting(u"正在新增帐套，请稍候......"_s,
+        [&] { return AccountSetAdmin::createAccountSet(databaseName, accountName, Edit3->text(), MaskEdit1->text()); });
     if (!outcome.message.isEmpty())
         return MessageBoxes::information(this, outcome.message);
     MessageBoxes::information(this, u"新增帐套成功！"_s);

@@ -31,16 +31,10 @@ TForm_AccountConfig_Edit3::TForm_AccountConfig_Edit3(QWidget *parent) : QDialog(
     fields->addRow(u"复制到目标帐套："_s, ComboBox1);
     BitBtn1 = named(new QPushButton(u"确定(&O)"_s, this), u"BitBtn1"_s);
     BitBtn2 = named(new QPushButton(u"退出(&C)"_s, this), u"BitBtn2"_s);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(fields);
-    layout->addLayout(buttons);
-    setFixedSize(347, 165);
-    if (const QScreen *screen = QApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    layout->addLayout(buttonRow(BitBtn1, BitBtn2));
+    fixAndCentre(this, 347, 165);
     connect(BitBtn1, &QPushButton::clicked, this, &TForm_AccountConfig_Edit3::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     FormShow();
@@ -85,12 +79,8 @@ void TForm_AccountConfig_Edit3::BitBtn1Click()
     if (!MessageBoxes::question(
             this, u"是否确定复制帐套基础数据？复制前，系统将自动【清空目标帐套】的【所有数据】！"_s))
         return;
-    AccountSetAdmin::Outcome outcome;
-    {
-        TForm_XT_MyHint hint(u"正在复制数据，请稍候......"_s);
-        hint.showNow();
-        outcome = AccountSetAdmin::copyBaseData(source, target);
-    }
+    const AccountSetAdmin::Outcome outcome
+        = whileWaiting(u"正在复制数据，请稍候......"_s, [&] { return AccountSetAdmin::copyBaseData(source, target); });
     if (!outcome.succeeded)
         return MessageBoxes::information(this, outcome.message);
     MessageBoxes::information(this, u"复制帐套基础数据成功！"_s);

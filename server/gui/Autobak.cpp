@@ -58,19 +58,13 @@ TForm_Autobak::TForm_Autobak(const AccountSetAdmin::Row &row, QWidget *parent)
 
     BitBtn4 = named(new QPushButton(u"确定(&O)"_s, this), u"BitBtn4"_s);
     BitBtn1 = named(new QPushButton(u"取消(&C)"_s, this), u"BitBtn1"_s);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn4);
-    buttons->addWidget(BitBtn1);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(timeLine);
     layout->addLayout(pathLine);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow(BitBtn4, BitBtn1));
     layout->addWidget(Label3);
     layout->addWidget(Label4);
-    setFixedSize(414, 230);
-    if (const QScreen *screen = QApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    fixAndCentre(this, 414, 230);
 
     moveFocusOnEnter(DateTimePicker1, Edit7);
     moveFocusOnEnter(Edit7, BitBtn4);

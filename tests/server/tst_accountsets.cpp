@@ -83,6 +83,8 @@ private Q_SLOTS:
 private:
     // A new set of this database name; its id.
     int createSet(const QString &databaseName, const QString &accountName);
+    // Two new sets with base and business rows of their own (offsets `offset` and `offset` + 1): source and target.
+    std::pair<int, int> sourceAndTarget(const QString &suffix, int offset);
     ConnectionSettings setDatabase(int sysinfoid);
     AccountSetAdmin::Row row(int sysinfoid);
 
@@ -136,6 +138,18 @@ int AccountSetsTest::createSet(const QString &databaseName, const QString &accou
             return row.sysinfoid;
     }
     qFatal("no row for %s", qPrintable(accountName));
+}
+
+std::pair<int, int> AccountSetsTest::sourceAndTarget(const QString &suffix, int offset)
+{
+    const int source = createSet(u"Source"_s + suffix, u"源"_s + suffix);
+    const int target = createSet(u"Target"_s + suffix, u"目标"_s + suffix);
+    for (const auto &[id, rows] : { std::pair { source, offset }, std::pair { target, offset + 1 } }) {
+        Database set;
+        set.openExisting(setDatabase(id));
+        addBaseAndBusinessRows(set, rows);
+    }
+    return { source, target };
 }
 
 ConnectionSettings AccountSetsTest::setDatabase(int sysinfoid)
@@ -300,15 +314,10 @@ void AccountSetsTest::clearFailureIsLogged()
 
 void AccountSetsTest::copyBaseData()
 {
-    const int source = createSet(u"Source"_s, u"源"_s);
-    const int target = createSet(u"Target"_s, u"目标"_s);
+    const auto [source, target] = sourceAndTarget(QString(), 3);
     {
-        Database from;
-        from.openExisting(setDatabase(source));
-        addBaseAndBusinessRows(from, 3);
         Database to;
         to.openExisting(setDatabase(target));
-        addBaseAndBusinessRows(to, 4);
         to.exec(u"UPDATE xt_accountset SET cfgvalues = '77' WHERE cfgkey = 'pagesize'"_s);
     }
     const AccountSetAdmin::Outcome outcome = AccountSetAdmin::copyBaseData(source, target);
@@ -343,15 +352,10 @@ void AccountSetsTest::copyBaseData()
 
 void AccountSetsTest::copyIsOneTransaction()
 {
-    const int source = createSet(u"Source2"_s, u"源2"_s);
-    const int target = createSet(u"Target2"_s, u"目标2"_s);
+    const auto [source, target] = sourceAndTarget(u"2"_s, 5);
     {
-        Database from;
-        from.openExisting(setDatabase(source));
-        addBaseAndBusinessRows(from, 5);
         Database to;
         to.openExisting(setDatabase(target));
-        addBaseAndBusinessRows(to, 6);
         // The target refuses goods, which are copied after departments and staff.
         if (to.dialect() == SqlDialect::SQLite) {
             to.exec(u"CREATE TRIGGER no_goods BEFORE INSERT ON aa_goods BEGIN SELECT RAISE(ABORT, 'no goods'); END"_s);
