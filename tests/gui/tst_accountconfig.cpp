@@ -63,6 +63,7 @@ private Q_SLOTS:
     void cleanupTestCase();
     void disableEnableRename();
     void refusedWhileServiceRuns();
+    void deleteAndClear();
     void backupAndRestore();
     void newAccountSet_data();
     void newAccountSet();
@@ -163,6 +164,39 @@ void AccountConfigTest::refusedWhileServiceRuns()
     QCOMPARE(answers.messages(), QStringList(actions.size(), u"当前服务已开启，请先停止服务！"_s));
     QCOMPARE(answers.unexpected(), QStringList());
     QCOMPARE(useflag(manager.rows().constFirst().sysinfoid), 0);
+}
+
+void AccountConfigTest::deleteAndClear()
+{
+    const ConnectionSettings system = ServerState::instance().systemDatabase();
+    QVERIFY(AccountSetAdmin::createAccountSet(u"Doomed"_s, u"待删除"_s, system.user, system.password).succeeded);
+    TForm_AccountConfig manager;
+    manager.show();
+    QCOMPARE(manager.DBGridEh1->rowCount(), 2);
+    manager.DBGridEh1->setCurrentCell(1, 0);
+
+    ModalAnswers answers;
+    answers.answerMessage(QMessageBox::Yes);
+    answers.answerMessage();
+    manager.N4->trigger();
+    QCOMPARE(answers.messages(),
+        (QStringList { u"是否确定清空该帐套业务数据？清空后将不能恢复，请谨慎操作！"_s, u"清空数据成功！"_s }));
+
+    // No keeps the set; Yes deletes it and its row.
+    answers.answerMessage(QMessageBox::No);
+    manager.SpBtDelete->click();
+    QCOMPARE(AccountSetAdmin::list().size(), 2);
+    answers.answerMessage(QMessageBox::Yes);
+    answers.answerMessage();
+    manager.SpBtDelete->click();
+    QCOMPARE(answers.messages().constLast(), u"删除帐套成功！"_s);
+    QCOMPARE(manager.DBGridEh1->rowCount(), 1);
+    QCOMPARE(manager.DBGridEh1->item(0, 0)->text(), u"试用帐套"_s);
+    QCOMPARE(AccountSetAdmin::list().size(), 1);
+    // With one set there is nothing to copy between.
+    manager.N1->trigger();
+    QCOMPARE(answers.unexpected(), QStringList());
+    QVERIFY(answers.allAnswered());
 }
 
 void AccountConfigTest::backupAndRestore()
