@@ -121,6 +121,11 @@ QString ConnectionSettings::sqliteFilePath() const
     return QDir(server).filePath(database + QStringLiteral(".db"));
 }
 
+std::pair<QString, int> ConnectionSettings::hostAndPort() const
+{
+    return ::hostAndPort(server);
+}
+
 QString ConnectionSettings::describe() const
 {
     if (dialect == SqlDialect::SQLite)

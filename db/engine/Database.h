@@ -14,6 +14,7 @@
 #include <QVariantList>
 
 #include <memory>
+#include <utility>
 
 class StatementCanceller;
 struct pg_conn;
@@ -46,6 +47,8 @@ struct ConnectionSettings
 
     QString sqliteFilePath() const;
     QString describe() const; // for messages; never holds the password
+    // PostgreSQL: the host of `server` ("." and "(local)" as localhost) and its port, -1 when none is given.
+    std::pair<QString, int> hostAndPort() const;
 
     // An account set's database as its xt_sysinfo row names it, on the system database's backend.
     // On SQLite an empty or "." server is the system database's data folder.

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QApplication>
+#include <QHBoxLayout>
 #include <QObject>
+#include <QPushButton>
+#include <QScreen>
 #include <QString>
 
 // What the server's windows share in how they are made.
@@ -14,4 +18,22 @@ template<typename T> T *named(T *object, const QString &name)
 {
     object->setObjectName(name);
     return object;
+}
+
+// The OK and cancel buttons of a dialog, to the right of a row.
+inline QHBoxLayout *buttonRow(QPushButton *ok, QPushButton *cancel)
+{
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(ok);
+    row->addWidget(cancel);
+    return row;
+}
+
+// A dialog of fixed size, centred on the desktop.
+inline void fixAndCentre(QWidget *window, int width, int height)
+{
+    window->setFixedSize(width, height);
+    if (const QScreen *screen = QApplication::primaryScreen())
+        window->move(screen->availableGeometry().center() - window->rect().center());
 }

@@ -2,6 +2,7 @@
 
 #include "About.h"
 #include "AccountSetStartup.h"
+#include "Accountconfig.h"
 #include "AutoUpgrader.h"
 #include "Autostart.h"
 #include "Autoupdateconfig.h"
@@ -189,8 +190,6 @@ void TForm_Main::buildMenus()
     menuBar()->setObjectName(u"MainMenu1"_s);
     QMenu *system = menuBar()->addMenu(u"系统(&S)"_s);
     N5 = addItem(system, u"N5"_s, u"帐套管理"_s);
-    // The account-set manager is not part of this window: the item waits for it.
-    N5->setEnabled(false);
     N8 = addItem(system, u"N8"_s, u"数据库配置"_s);
     N25 = addItem(system, u"N25"_s, u"同步标准时间"_s);
     N25->setStatusTip(u"此功能需连接上互联网"_s);
@@ -238,7 +237,7 @@ void TForm_Main::buildMenus()
     connect(RichEdit2, &QWidget::customContextMenuRequested, this,
         [this](const QPoint &at) { PopupMenu2->exec(RichEdit2->viewport()->mapToGlobal(at)); });
 
-    connect(N5, &QAction::triggered, this, [this] { refusedWhileRunning(); });
+    connect(N5, &QAction::triggered, this, &TForm_Main::N5Click);
     connect(N8, &QAction::triggered, this, &TForm_Main::N8Click);
     connect(N25, &QAction::triggered, this, &TForm_Main::N25Click);
     connect(N6, &QAction::triggered, this, &TForm_Main::N6Click);
@@ -482,6 +481,14 @@ void TForm_Main::N6Click()
         }
     }
     MessageBoxes::information(this, refreshed ? u"刷新成功！"_s : u"刷新失败！"_s);
+}
+
+void TForm_Main::N5Click()
+{
+    if (refusedWhileRunning())
+        return;
+    TForm_AccountConfig dialog(this);
+    dialog.exec();
 }
 
 void TForm_Main::N8Click()

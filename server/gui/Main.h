@@ -86,6 +86,7 @@ private:
     void SpeedButton2Click();
     void SpeedButton3Click();
     void TrayIcon1Click();
+    void N5Click();
     void N6Click();
     void N8Click();
     void N9Click();

@@ -1,5 +1,6 @@
 #include "WinMain.h"
 
+#include "BackupScheduler.h"
 #include "Databaseconfig.h"
 #include "Logging.h"
 #include "Main.h"
@@ -17,6 +18,7 @@ WindowedServer::WindowedServer() = default;
 
 WindowedServer::~WindowedServer()
 {
+    m_backups.reset();
     // The window goes before the service it shows.
     m_window.reset();
     m_service.reset();
@@ -45,6 +47,8 @@ bool WindowedServer::start(const ServerStartup::Options &options)
     m_service = std::make_unique<ServiceControl>(settings);
     m_window = std::make_unique<TForm_Main>(*m_service, options.homeDir, options.port);
     m_window->FormCreate();
+    m_backups = std::make_unique<BackupScheduler>();
+    m_backups->start();
     return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class BackupScheduler;
 class ServiceControl;
 class TForm_Main;
 
@@ -28,6 +29,7 @@ public:
 private:
     std::unique_ptr<ServiceControl> m_service;
     std::unique_ptr<TForm_Main> m_window;
+    std::unique_ptr<BackupScheduler> m_backups;
 };
 
 namespace WinMain {

@@ -16,3 +16,12 @@ public:
 
     QLabel *StaticText1;
 };
+
+// Runs long work with the wait window up and returns its result; the window is gone before the caller shows any
+// result box.
+template<typename Work> auto whileWaiting(const QString &text, Work work)
+{
+    TForm_XT_MyHint hint(text);
+    hint.showNow();
+    return work();
+}

@@ -1,3 +1,4 @@
+#include "BackupScheduler.h"
 #include "ErrorLog.h"
 #include "Logging.h"
 #include "RemoteServer.h"
@@ -86,6 +87,8 @@ int main(int argc, char **argv)
         qCCritical(lcServer).noquote() << u"veltrahub: "_s + error;
         return result == ServerStartup::Result::DatabaseUnavailable ? 2 : 1;
     }
+    BackupScheduler backups;
+    backups.start();
     qCInfo(lcServer).noquote()
         << u"Veltra服务器已启动：端口 %1，主目录 %2"_s.arg(server.serverPort()).arg(options.homeDir);
     return QCoreApplication::exec();

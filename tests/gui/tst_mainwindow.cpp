@@ -160,6 +160,7 @@ void MainWindowTest::newerReleaseAtStartKeepsTheServiceUp()
 void MainWindowTest::refusalsWhileRunning_data()
 {
     QTest::addColumn<QString>("control");
+    QTest::newRow("帐套管理") << u"N5"_s;
     QTest::newRow("数据库配置") << u"N8"_s;
     QTest::newRow("同步数据库配置") << u"N9"_s;
     QTest::newRow("在线升级设置") << u"N11"_s;

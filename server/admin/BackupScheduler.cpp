@@ -1,0 +1,117 @@
+#include "BackupScheduler.h"
+
+#include "AccountSetNames.h"
+#include "Logging.h"
+#include "SetBackups.h"
+#include "SystemDatabase.h"
+#include "system/SystemStore.h"
+
+#include <QDir>
+#include <QThread>
+#include <QTimer>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+struct Due
+{
+    QString accountName;
+    QString databaseName;
+    ConnectionSettings set;
+    QString folder;
+    QDate day;
+};
+
+// The sets with an automatic backup whose time of day fell in (after, until].
+QList<Due> dueBackups(Database &system, const QDateTime &after, const QDateTime &until)
+{
+    const DataSet rows
+        = system.select(u"SELECT sysinfoid, bakpath, bakdate FROM xt_sysinfo WHERE useflag = 0 AND jobname IS NOT NULL "
+                        "AND jobname <> '' AND bakpath IS NOT NULL AND bakpath <> '' ORDER BY sysinfoid"_s);
+    QList<Due> due;
+    for (int i = 0; i < rows.rowCount(); ++i) {
+        const QDateTime set = QDateTime::fromString(rows.value(i, 2).toString(), u"yyyy-MM-dd HH:mm:ss"_s);
+        if (!set.isValid())
+            continue;
+        AccountSetEntry entry;
+        if (!SystemStore::accountSet(system, rows.value(i, 0).toInt(), &entry))
+            continue;
+        for (QDate day = after.date(); day <= until.date(); day = day.addDays(1)) {
+            const QDateTime at(day, set.time());
+            if (at > after && at <= until)
+                due.append({ entry.accountName, entry.databaseName, entry.connection(system.settings()),
+                    rows.value(i, 1).toString(), day });
+        }
+    }
+    return due;
+}
+}
+
+BackupScheduler::BackupScheduler(Clock clock) : m_clock(std::move(clock)), m_lastLook(m_clock()) { }
+
+BackupScheduler::~BackupScheduler()
+{
+    stop();
+}
+
+void BackupScheduler::start()
+{
+    if (m_thread)
+        return;
+    m_lastLook = m_clock();
+    m_thread = std::make_unique<QThread>();
+    m_thread->setObjectName(u"BackupScheduler"_s);
+    m_timer = new QTimer;
+    m_timer->setInterval(60 * 1000);
+    m_timer->moveToThread(m_thread.get());
+    connect(
+        m_timer, &QTimer::timeout, m_timer, [this] { runDue(); }, Qt::DirectConnection);
+    connect(m_thread.get(), &QThread::started, m_timer, qOverload<>(&QTimer::start));
+    connect(m_thread.get(), &QThread::finished, m_timer, &QObject::deleteLater);
+    m_thread->start();
+}
+
+void BackupScheduler::stop()
+{
+    if (!m_thread)
+        return;
+    m_thread->quit();
+    m_thread->wait();
+    m_thread.reset();
+    m_timer = nullptr;
+}
+
+QStringList BackupScheduler::runDue()
+{
+    const QDateTime now = m_clock();
+    const QDateTime after = m_lastLook;
+    m_lastLook = now;
+    if (now <= after)
+        return {};
+    QList<Due> due;
+    try {
+        Database system;
+        SystemDatabase::open(system);
+        due = dueBackups(system, after, now);
+    } catch (const DatabaseError &e) {
+        qCWarning(lcServer).noquote() << u"自动备份：无法读取帐套列表：%1"_s.arg(e.message());
+        return {};
+    }
+    QStringList written;
+    for (const Due &backup : due) {
+        const QString path
+            = QDir(backup.folder)
+                  .filePath(AccountSetNames::backupFileName(backup.accountName, backup.databaseName, backup.day));
+        try {
+            SetBackups::write(backup.set, path);
+        } catch (const SetBackups::BackupError &e) {
+            qCWarning(lcServer).noquote() << u"帐套【%1】自动备份失败：%2"_s.arg(backup.accountName, e.message());
+            Q_EMIT backupFailed(backup.accountName, e.message());
+            continue;
+        }
+        qCInfo(lcServer).noquote() << u"帐套【%1】已自动备份到 %2"_s.arg(backup.accountName, path);
+        written.append(path);
+        Q_EMIT backupWritten(path);
+    }
+    return written;
+}
