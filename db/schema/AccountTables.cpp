@@ -213,7 +213,7 @@ std::vector<Table> accountTables()
                 { "loginflag", Flag },
                 { "loginpwd", Text }, // salted hash; null = no password
                 { "loginstate", Flag },
-                { "initialpwd", Flag, "DEFAULT 0" }, // 1 while the password is the one the account set was made with
+                { "initialpwd", Flag }, // 1 while the password is the one the account set was made with
                 { "rpformula", Text },
                 { "isformula", Text },
                 { "ssformula", Text },
