@@ -34,6 +34,8 @@ public:
     bool connectToServer(const QString &host, quint16 port, int timeoutMs = 10000, QString *error = nullptr);
     void disconnectFromServer();
     bool isConnected() const { return m_socket.state() == QAbstractSocket::ConnectedState; }
+    // What the socket last failed with (a refused connection, a closed or reset one, ...).
+    QAbstractSocket::SocketError socketError() const { return m_socket.error(); }
 
     QJsonValue call(const QString &method, const QJsonArray &params = {});
     QStringList callArray(const QString &method, const QJsonArray &params = {});

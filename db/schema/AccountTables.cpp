@@ -316,6 +316,7 @@ std::vector<Table> accountTables()
                 { "loginflag", Flag },
                 { "loginpwd", Text }, // salted hash; null = no password
                 { "loginstate", Flag },
+                { "initialpwd", Flag }, // 1 while the password is the one the account set was made with
                 { "rpformula", Text },
                 { "isformula", Text },
                 { "ssformula", Text },
@@ -326,7 +327,7 @@ std::vector<Table> accountTables()
                 .update = Grant::right({ u"0100404"_s }),
                 .remove = Grant::right({ u"0100405"_s }),
                 // Passwords change through the password method only; the login keeps the login state.
-                .serverColumns = { u"loginpwd"_s, u"loginstate"_s },
+                .serverColumns = { u"loginpwd"_s, u"loginstate"_s, u"initialpwd"_s },
                 // Everyone keeps his own personal settings.
                 .ownRows = { u"staffid"_s, true, false, { u"idlemin"_s, u"workproid"_s, u"workcityid"_s } },
                 .keepsAdministrators = true } },

@@ -61,6 +61,16 @@ QJsonValue getDataSet(TServerMethods1 &session, const QJsonArray &params)
     return rows;
 }
 
+// The one query a session answers before an operator logged in: the login operators of its account set,
+// exactly as the login form asks for them.
+bool isLoginOperatorList(const QJsonArray &params)
+{
+    static const QJsonArray loginOperators { QStringLiteral("0"), QStringLiteral("aa_staff"),
+        QStringLiteral("staffid,name"), QStringLiteral("tablecode asc"), QStringLiteral("1"),
+        QStringLiteral("loginflag=1 and useflag=0") };
+    return params.size() == 1 && params.at(0).toArray() == loginOperators;
+}
+
 QJsonValue getRowsPages(TServerMethods1 &session, const QJsonArray &params)
 {
     const QueryArray query(params);
@@ -82,6 +92,7 @@ QJsonValue getRowsPages(TServerMethods1 &session, const QJsonArray &params)
 void registerQueryMethods()
 {
     TServerMethods1::addMethod({ QStringLiteral("AA_GetPackData"), { Kind::Array }, getPackData });
-    TServerMethods1::addMethod({ QStringLiteral("AA_GetDataSet"), { Kind::Array }, getDataSet });
+    TServerMethods1::addMethod({ QStringLiteral("AA_GetDataSet"), { Kind::Array }, getDataSet,
+        TServerMethods1::Access::Operator, isLoginOperatorList });
     TServerMethods1::addMethod({ QStringLiteral("AA_GetRowsPages"), { Kind::Array }, getRowsPages });
 }

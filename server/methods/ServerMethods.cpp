@@ -164,9 +164,11 @@ QJsonValue TServerMethods1::invoke(const QString &method, const QJsonArray &para
         }
         info = it.value();
     }
-    if (!admits(info.access))
+    const bool beforeLogin = info.access == Access::Operator && !hasOperator() && admits(Access::AccountSet)
+        && info.beforeLogin && info.beforeLogin(params);
+    if (!beforeLogin && !admits(info.access))
         throw RequestError(sessionRefusal());
-    if (info.access == Access::Operator)
+    if (info.access == Access::Operator && !beforeLogin)
         loadOperator();
     if (params.size() != info.params.size())
         throw RequestError(QStringLiteral("方法 %1 需要 %2 个参数").arg(method).arg(info.params.size()));

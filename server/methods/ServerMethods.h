@@ -62,6 +62,9 @@ public:
         QList<ParamKind> params;
         Handler handler;
         Access access = Access::Operator;
+        // The requests of an operator's method that a session with a bound account set makes before
+        // anyone logged in on it (the login form's list of login operators); none when unset.
+        std::function<bool(const QJsonArray &)> beforeLogin = {};
     };
 
     explicit TServerMethods1(const SessionHost &host);

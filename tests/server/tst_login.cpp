@@ -92,7 +92,10 @@ void LoginTest::firstStartCreatesSampleSet()
     QStringList reply;
     QVERIFY(m_server->login(1, QStringLiteral("admin"), &reply));
     QCOMPARE(reply.size(), 16);
-    QCOMPARE(reply.mid(0, 4), (QStringList { u"0"_s, u""_s, u"系统管理员"_s, u""_s }));
+    // Admitted with a warning while the password is the one the set was made with.
+    QCOMPARE(reply.mid(0, 4),
+        (QStringList {
+            u"1"_s, u"您的登陆密码还是系统初始密码，为了安全，请马上修改登陆密码！"_s, u"系统管理员"_s, u""_s }));
     // The stored password is a salted hash, never the password itself.
     const QString stored = m_set->scalar(QStringLiteral("select loginpwd from aa_staff where staffid=1")).toString();
     QVERIFY(PasswordHash::looksHashed(stored));

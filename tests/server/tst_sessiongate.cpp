@@ -36,6 +36,8 @@ private Q_SLOTS:
     void refusedBeforeTheGate_data();
     void refusedBeforeTheGate();
     void failedCheckDropsTheSession();
+    void loginOperatorsBeforeLogin_data();
+    void loginOperatorsBeforeLogin();
     void wrongPasswordsSlowDown();
 
 private:
@@ -118,9 +120,53 @@ void SessionGateTest::failedCheckDropsTheSession()
     }
     // From the start again, everything works.
     QCOMPARE(session->callArray(u"XT_LoginAccout"_s, { 1 }), QStringList { QString() });
-    QCOMPARE(session->callArray(u"XT_LoginUser"_s, loginArgs(1, u"admin"_s)).value(0), u"0"_s);
+    // Admitted (with the initial password's warning).
+    QCOMPARE(session->callArray(u"XT_LoginUser"_s, loginArgs(1, u"admin"_s)).value(0), u"1"_s);
     QVERIFY(session->callArray(u"AA_GetPackData"_s, pageArgs()).isEmpty());
     QVERIFY(session->fetchProvider().rowCount() > 0);
+}
+
+void SessionGateTest::loginOperatorsBeforeLogin_data()
+{
+    QTest::addColumn<QStringList>("query");
+    QTest::addColumn<bool>("admitted");
+
+    const QStringList list
+        = { u"0"_s, u"aa_staff"_s, u"staffid,name"_s, u"tablecode asc"_s, u"1"_s, u"loginflag=1 and useflag=0"_s };
+    QTest::newRow("the login form's operator list") << list << true;
+    QStringList widened = list;
+    widened[5] = u"loginflag=1 and useflag=0 or 1=1"_s;
+    QTest::newRow("a wider condition") << widened << false;
+    QStringList otherFields = list;
+    otherFields[2] = u"staffid,name,idlemin"_s;
+    QTest::newRow("other fields") << otherFields << false;
+    QStringList otherTable = list;
+    otherTable[1] = u"aa_department"_s;
+    QTest::newRow("another table") << otherTable << false;
+}
+
+void SessionGateTest::loginOperatorsBeforeLogin()
+{
+    QFETCH(QStringList, query);
+    QFETCH(bool, admitted);
+
+    auto connection = m_server->connect();
+    QVERIFY(connection);
+    QCOMPARE(connection->callArray(u"XT_CheckSrvState"_s, { QString() }).value(1), u"1"_s);
+    // Not even the operator list before an account set is bound.
+    QVERIFY_THROWS_EXCEPTION(RemoteError, connection->callDataSet(u"AA_GetDataSet"_s, args(query)));
+    QCOMPARE(connection->callArray(u"XT_LoginAccout"_s, { 1 }), QStringList { QString() });
+    try {
+        const DataSet rows = connection->callDataSet(u"AA_GetDataSet"_s, args(query));
+        QVERIFY(admitted);
+        QCOMPARE(rows.fields().size(), 2);
+        QVERIFY(rows.rowCount() >= 1);
+    } catch (const RemoteError &e) {
+        QVERIFY(!admitted);
+        QCOMPARE(e.message(), gateRefusal);
+    }
+    // The provider stays closed to a session without an operator.
+    QVERIFY_THROWS_EXCEPTION(RemoteError, connection->fetchProvider());
 }
 
 void SessionGateTest::wrongPasswordsSlowDown()

@@ -27,7 +27,7 @@ void Procedures::xt_loginuser::body(Context &call)
 
     // A disabled staff member is refused like an unknown one; one without a password set is admitted with any.
     const DataSet account
-        = db.select(u"SELECT loginpwd FROM aa_staff WHERE staffid = ? AND useflag = 0"_s, { staffId });
+        = db.select(u"SELECT loginpwd, initialpwd FROM aa_staff WHERE staffid = ? AND useflag = 0"_s, { staffId });
     const QVariant stored = account.isEmpty() ? QVariant() : account.value(0, 0);
     if (account.isEmpty() || !(stored.isNull() || PasswordHash::verify(call.in<"@strPwd">(), stored.toString()))) {
         call.refuse(u"该用户姓名或密码错误，请重新输入！"_s, 2);
@@ -39,14 +39,21 @@ void Procedures::xt_loginuser::body(Context &call)
         call.set<"@strMsg">(u"系统当前还未设置“系统管理员”，请登陆系统后马上设置！"_s);
         call.set<"@iAdmin">(1);
         call.set<"@strGroups">(administratorGroup);
-    } else if (OperatorRights::isAdministrator(db, staffId)) {
-        call.set<"@iAdmin">(1);
-        call.set<"@strGroups">(administratorGroup);
     } else {
-        // A staff member in no group gets no groups and no rights.
-        call.set<"@iAdmin">(0);
-        call.set<"@strGroups">(OperatorRights::groupsOf(db, staffId).join(u'/'));
-        call.set<"@strRights">(OperatorRights::codesOf(db, staffId).join(u'-'));
+        if (OperatorRights::isAdministrator(db, staffId)) {
+            call.set<"@iAdmin">(1);
+            call.set<"@strGroups">(administratorGroup);
+        } else {
+            // A staff member in no group gets no groups and no rights.
+            call.set<"@iAdmin">(0);
+            call.set<"@strGroups">(OperatorRights::groupsOf(db, staffId).join(u'/'));
+            call.set<"@strRights">(OperatorRights::codesOf(db, staffId).join(u'-'));
+        }
+        if (account.value(0, 1).toInt() != 0) {
+            // Admitted, with the warning that makes the client open the password change at once.
+            call.setReturn(1);
+            call.set<"@strMsg">(u"您的登陆密码还是系统初始密码，为了安全，请马上修改登陆密码！"_s);
+        }
     }
     call.setRows(db.select(u"SELECT a.departmentid, b.name AS by_department, a.lowdisc1, a.shopid, c.name AS by_shop, "
                            "a.chargetypeid, d.name AS by_chargetype, a.invoiceid, e.name AS by_invoice, a.idlemin, "

@@ -23,5 +23,7 @@ void Procedures::xt_loginpwd::body(Context &call)
     }
     // An empty password is a password like any other: it opens with the empty text only. Null stays for a
     // member whose password was never set.
-    db.exec(u"UPDATE aa_staff SET loginpwd = ? WHERE staffid = ?"_s, { PasswordHash::hash(password), staff });
+    // Any change ends the initial password's warning.
+    db.exec(u"UPDATE aa_staff SET loginpwd = ?, initialpwd = 0 WHERE staffid = ?"_s,
+        { PasswordHash::hash(password), staff });
 }

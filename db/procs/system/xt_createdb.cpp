@@ -22,8 +22,8 @@ void addAdministrator(Database &set)
         const QMutexLocker locker(&passwordMutex);
         password = initialPassword;
     }
-    set.exec(u"INSERT INTO aa_staff (staffid, tablecode, name, namecode, useflag, loginflag, loginpwd, loginstate) "
-             "VALUES (?, ?, ?, ?, 0, 1, ?, 0)"_s,
+    set.exec(u"INSERT INTO aa_staff (staffid, tablecode, name, namecode, useflag, loginflag, loginpwd, loginstate, "
+             "initialpwd) VALUES (?, ?, ?, ?, 0, 1, ?, 0, 1)"_s,
         { administratorStaffId, u"0001"_s, u"系统管理员"_s, u"XTGLY"_s, PasswordHash::hash(password) });
     const QVariant groupId = set.scalar(u"SELECT authorityid FROM xt_authority WHERE sysflag = 1"_s);
     set.exec(u"INSERT INTO aa_staffauthority (staffauthorityid, staffid, authorityid) VALUES (1, ?, ?)"_s,

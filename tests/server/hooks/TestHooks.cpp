@@ -1,11 +1,12 @@
 // Methods and procedures that exist only in the test build of the server, to drive the common
 // method frame through every outcome: success, a refusal with and without a message, a database
 // error in the middle of a transaction, and requests that cannot be read. Print and report queries
-// that answer what reached them, and a fixed day for the reminders.
+// that answer what reached them, a fixed day for the reminders and a service marked stopped.
 
 #include "ErrorLog.h"
 #include "RequestArray.h"
 #include "ServerMethods.h"
+#include "ServerState.h"
 #include "reports/ReportProcedures.h"
 
 #include <atomic>
@@ -129,12 +130,21 @@ QJsonValue setWarningDate(TServerMethods1 &, const QJsonArray &params)
     return replyArray({ QString() });
 }
 
+// [0] "0" marks the service stopped, anything else started; the listener keeps serving either way.
+QJsonValue setServiceRunning(TServerMethods1 &, const QJsonArray &params)
+{
+    ServerState::instance().setServiceRunning(RequestReader(params.at(0).toArray()).text(0) != QStringLiteral("0"));
+    return replyArray({ QString() });
+}
+
 const bool registered = [] {
     using Kind = TServerMethods1::ParamKind;
     using Access = TServerMethods1::Access;
     TServerMethods1::addMethod({ QStringLiteral("TT_FrameCheck"), { Kind::Array }, frameCheck, Access::Open });
     TServerMethods1::addMethod({ QStringLiteral("TT_FrameRows"), {}, frameRows, Access::Open });
     TServerMethods1::addMethod({ QStringLiteral("TT_WarningDate"), { Kind::Array }, setWarningDate, Access::Open });
+    TServerMethods1::addMethod(
+        { QStringLiteral("TT_ServiceRunning"), { Kind::Array }, setServiceRunning, Access::Open });
     Proc::Registry::global().add<tt_framecheck>();
     putEchoPrints(std::make_index_sequence<8>());
     putEchoReports(std::make_index_sequence<10>());

@@ -1,0 +1,149 @@
+#pragma once
+
+#include "DataSet.h"
+
+#include <QJsonArray>
+#include <QJsonValue>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+class QWidget;
+class TServerMethods1Client;
+
+// The client's one process-wide state: where the server is, who is logged in to which account set,
+// what he may do, the account-set settings, the hand-over fields between forms and the shared request
+// slots. Plain values, used on the user-interface thread only; the writers are the forms that own them.
+struct ClientSession
+{
+    // Local machine and server connection.
+    QString ExeDir; // the client's folder of local files (local.db, config.db, config.ini, ...)
+    QString ServerHost = QStringLiteral("127.0.0.1");
+    int ServerPort = 8003;
+    int ServerAddressKind = 0; // 0 IP address, 1 domain name
+    QString ClientPassword;
+    QString RememberedPassword;
+    int ClientVersion = VELTRA_BUILD_STAMP;
+    int ServerServiceStarted = 0;
+    int ClientPasswordAccepted = 0;
+    int ServerBuild = 0;
+    bool ServerConnected = false;
+    TServerMethods1Client *ServerProxy = nullptr;
+
+    // Logged-in user and account set.
+    int CurrentStaffId = 0;
+    QString OperatorName;
+    QString AccountSetName;
+    int AccountSetId = 0;
+    int SessionAccountSetId = 0;
+    QString RightsGroupName;
+    QString RightsCodes;
+    int OperatorDepartmentId = 0;
+    QString OperatorDepartmentName;
+    double OperatorLowestDiscount = 0;
+    int OperatorShopId = 0;
+    QString OperatorShopName;
+    int OperatorPaymentMethodId = 0;
+    QString OperatorPaymentMethodName;
+    int OperatorInvoiceTypeId = 0;
+    QString OperatorInvoiceTypeName;
+    int IdleLockMinutes = 0;
+    int WorkProvinceId = 0;
+    int WorkCityId = 0;
+    bool RestrictDepartments = false;
+    bool RestrictStores = false;
+    bool RestrictPrices = false;
+    bool RestrictBrands = false;
+    bool LoginSucceeded = false;
+    // The password of the last successful login, in memory only: a reconnected server session must
+    // log the operator in again before it serves him.
+    QString LoginPassword;
+
+    // Account-set settings and company data (loaded after every login by the main window).
+    int PageSize = 0;
+    int InstallDefaultBillType = 0;
+    int RepairDefaultBillType = 0;
+    double InstallTimeLimit = 0;
+    double RepairTimeLimit = 0;
+    int SettingAutoP = 0;
+    int SettingAutoI = 0;
+    bool DefaultPrint = false;
+    bool ShowBarcode = false;
+    bool SaleShop = false;
+    bool PrintPreview = false;
+    bool InstallReferSale = false;
+    bool HideZeroStock = false;
+    bool DefaultChargeDate = false;
+    bool DefaultSalesman = false;
+    bool InstallGoodsTypeLimit = false;
+    QString CompanyName;
+    QString CompanyPhone;
+    QString CompanyFax;
+    QString CompanyAddress;
+    QString CompanyZip;
+
+    // Modes a menu command sets just before it creates the two-mode form that reads them.
+    int ReceiptPaymentMode = 0;
+    int IncomeExpenseMode = 0;
+    int PurchaseTotalMode = 0;
+    int PurchaseDetailMode = 0;
+    int SaleTotalMode = 0;
+    int SaleDetailMode = 0;
+    int StockTotalMode = 0;
+    int StockDetailMode = 0;
+
+    // Hand-over fields: one form fills them, then opens the form that reads them.
+    int CallerCustomerId = 0;
+    QString CallerCustomerName;
+    QString CallerContact;
+    QString CallerPhone;
+    QString CallerAddress;
+    double CallerCustomerBalance = 0;
+    int TransferSourceBillId = 0;
+    int TransferSourceKind = 0;
+    int NoticeReplyMode = 0;
+    QString NoticeReplyTitle;
+    QString NoticeReplyContent;
+    QString NoticeReplySender;
+    QString NoticeReplySendTime;
+    int NoticeReplySenderId = 0;
+
+    // Window and device state of the main window.
+    bool MainShownForLogin = false;
+    bool MainShownForServerConfig = false;
+    int NoticePopupLeft = 0;
+    int NoticePopupTop = 0;
+    QPointer<QWidget> NoticePromptWindow;
+    QPointer<QWidget> NavigationBrowserWindow;
+    bool PhoneDeviceEnabled = false;
+    int PhoneDeviceType = 0;
+    int PhoneLineCount = 0;
+    int PhoneChannelCount = 0;
+    QString RecordingRootDir;
+    int CallerNumberStripDigits = 0;
+
+    // Shared request slots.
+    QJsonArray RequestArray;
+    std::array<QJsonArray, 10> RequestArrays;
+    QString RequestElement;
+    QJsonValue ReplyValue;
+    DataSet LastDataSet;
+    QStringList InsertSqlList;
+    QStringList UpdateSqlList;
+    QStringList DeleteSqlList;
+    int InsertRowCount = 0;
+    int UpdateRowCount = 0;
+    int DeleteRowCount = 0;
+    int InsertByCode = 0;
+    double EditValueScratch = 0;
+
+    bool isAdministrator() const { return RightsGroupName.contains(QStringLiteral("系统管理员")); }
+};
+
+// The process's session.
+ClientSession &Session();
+
+// The price kinds in the order the price pickers and sales forms list them.
+extern const QStringList PriceNames;

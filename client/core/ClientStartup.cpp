@@ -1,0 +1,145 @@
+#include "ClientStartup.h"
+
+#include "ClientSession.h"
+#include "LocalFiles.h"
+#include "MessageBoxes.h"
+#include "MessageError.h"
+#include "ProgramEnd.h"
+#include "Sharedm1.h"
+#include "Xt_exit.h"
+#include "Xt_srvconfig.h"
+#include "Xt_userlogin.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLockFile>
+#include <QMessageBox>
+#include <QStandardPaths>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+std::function<std::unique_ptr<QWidget>()> &mainWindowFactory()
+{
+    static std::function<std::unique_ptr<QWidget>()> factory;
+    return factory;
+}
+
+const QString applicationTitle = u"Veltra客户端"_s;
+}
+
+ClientStartup::Options ClientStartup::parseOptions(const QStringList &arguments)
+{
+    Options options;
+    const qsizetype at = arguments.indexOf(u"--home"_s);
+    if (at >= 0 && at + 1 < arguments.size())
+        options.home = QDir(arguments.at(at + 1)).absolutePath();
+    return options;
+}
+
+bool ClientStartup::lockInstance()
+{
+    static std::unique_ptr<QLockFile> lock;
+    if (lock)
+        return true;
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty())
+        folder = QDir::tempPath();
+    auto candidate = std::make_unique<QLockFile>(QDir(folder).filePath(applicationTitle + u".lock"_s));
+    candidate->setStaleLockTime(0);
+    if (!candidate->tryLock(0))
+        return false;
+    lock = std::move(candidate);
+    return true;
+}
+
+void ClientStartup::setMainWindowFactory(std::function<std::unique_ptr<QWidget>()> factory)
+{
+    mainWindowFactory() = std::move(factory);
+}
+
+ClientStartup::Outcome ClientStartup::start(const Options &options, std::unique_ptr<QWidget> *window)
+{
+    ClientSession &session = Session();
+    session.EditValueScratch = 0;
+    session.ServerConnected = false;
+    session.LoginSucceeded = false;
+    session.MainShownForLogin = false;
+    session.MainShownForServerConfig = false;
+    session.ClientVersion = options.clientVersion;
+    session.InsertSqlList.clear();
+    session.UpdateSqlList.clear();
+    session.DeleteSqlList.clear();
+    session.ExeDir
+        = options.home.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) : options.home;
+
+    LocalFiles::ensure();
+    if (const auto row = LocalFiles::readServer()) {
+        session.ServerAddressKind = row->ConType;
+        session.ServerHost = ResolveHost(row->ServerIP);
+        session.ServerPort = row->Port;
+        session.ClientPassword = row->PWD;
+    } else {
+        session.ServerPort = 8003;
+        session.ServerAddressKind = 0;
+        session.ServerHost = u"127.0.0.1"_s;
+        session.ClientPassword.clear();
+    }
+    session.RememberedPassword = LocalFiles::readRememberedPassword();
+
+    if (!ConnectServer()) {
+        TForm_XT_SrvConfig settings;
+        settings.Mode = 1;
+        settings.exec();
+    }
+    if (ProgramEnd::requested())
+        return Outcome::Ended;
+    if (!session.ServerConnected)
+        return Outcome::NotConnected;
+
+    if (session.ClientVersion < session.ServerBuild) {
+        MessageBoxes::information(nullptr, u"您当前使用的客户端版本过低，请使用在线升级或下载安装最新版本！"_s);
+        *window = std::make_unique<TForm_XT_Exit>();
+        return Outcome::ClientOlder;
+    }
+    if (session.ClientVersion > session.ServerBuild) {
+        MessageBoxes::information(
+            nullptr, u"您当前使用的客户端版本高于服务器版本，请使用在线升级或下载安装最新的服务器版本！"_s);
+        return Outcome::ClientNewer;
+    }
+    {
+        TForm_XT_UserLogin login;
+        login.Mode = 1;
+        login.exec();
+    }
+    if (ProgramEnd::requested())
+        return Outcome::Ended;
+    if (!session.LoginSucceeded)
+        return Outcome::LoginCancelled;
+    if (mainWindowFactory())
+        *window = mainWindowFactory()();
+    return Outcome::LoggedIn;
+}
+
+int ClientStartup::WinMain(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(u"veltradesk"_s);
+    QApplication::setApplicationDisplayName(applicationTitle);
+    if (!lockInstance())
+        return 0;
+    std::unique_ptr<QWidget> window;
+    try {
+        start(parseOptions(QApplication::arguments()), &window);
+    } catch (const MessageError &error) {
+        QMessageBox::critical(nullptr, applicationTitle, error.message());
+        return 0;
+    }
+    if (!window)
+        return 0;
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    window->show();
+    QApplication::setQuitOnLastWindowClosed(true);
+    QApplication::exec();
+    return 0;
+}

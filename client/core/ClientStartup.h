@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+// The client program's start: one client per user session, the local settings files, the server
+// connection, the build-stamp comparison, the login and the main window.
+namespace ClientStartup {
+struct Options
+{
+    QString home; // folder of the local files; empty: the user's settings folder for the client
+    int clientVersion = VELTRA_BUILD_STAMP; // the build stamp compared with the server's
+};
+
+enum class Outcome {
+    AlreadyRunning, // another client runs in this user session: nothing shown
+    NotConnected, // the connection failed and the server settings were cancelled
+    LoginCancelled,
+    LoggedIn, // the main window was created
+    ClientOlder, // the upgrade window is the only window
+    ClientNewer,
+    Ended, // a form ended the program
+};
+
+// Reads --home DIR from the command line.
+Options parseOptions(const QStringList &arguments);
+// Holds the single-instance lock of this user session for the life of the process; false when
+// another client holds it.
+bool lockInstance();
+// Start-up up to the first window: the outcome, and in `window` the window that keeps the program
+// running (the main window, or the upgrade window of an older client).
+Outcome start(const Options &options, std::unique_ptr<QWidget> *window);
+// Makes the main window after a successful login (the shell gives it).
+void setMainWindowFactory(std::function<std::unique_ptr<QWidget>()> factory);
+// The whole program; its exit code.
+int WinMain(int argc, char **argv);
+}

@@ -1,0 +1,317 @@
+#include "ServerMethodsClient.h"
+
+#include "MessageError.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+// The transport's texts for a connection that is gone, by what the socket reported.
+QString connectionLossText(QAbstractSocket::SocketError error)
+{
+    switch (error) {
+    case QAbstractSocket::RemoteHostClosedError:
+        return u"Connection Closed Gracefully."_s;
+    case QAbstractSocket::ConnectionRefusedError:
+        return u"Socket Error # 10061\r\nConnection refused."_s;
+    case QAbstractSocket::NetworkError:
+        return u"Socket Error # 10054\r\nConnection reset by peer."_s;
+    case QAbstractSocket::HostNotFoundError:
+    case QAbstractSocket::SocketAddressNotAvailableError:
+        return u"Socket Error # 10049\r\nCannot assign requested address."_s;
+    default:
+        return u"Socket Error # 10053\r\nSoftware caused connection abort."_s;
+    }
+}
+
+const QStringList connectionLossMarks = { u"Connection Closed Gracefully."_s, u"Socket Error # 10053"_s,
+    u"Socket Error # 10054"_s, u"Socket Error # 10049"_s, u"Socket Error # 10061"_s };
+}
+
+TServerMethods1Client::TServerMethods1Client(RemoteConnection *connection) : m_connection(connection)
+{
+    if (!connection)
+        throw MessageError(u"Connection cannot be nil.  Make sure the connection has been opened."_s);
+}
+
+bool TServerMethods1Client::isConnectionLoss(const QString &message)
+{
+    for (const QString &mark : connectionLossMarks) {
+        if (message.contains(mark))
+            return true;
+    }
+    return false;
+}
+
+void TServerMethods1Client::raise(const RemoteError &error) const
+{
+    // A reply that timed out or could not be read leaves the socket connected: its own text stands.
+    if (error.connectionLost() && !m_connection->isConnected())
+        throw RemoteError(connectionLossText(m_connection->socketError()), true);
+    throw error;
+}
+
+QJsonValue TServerMethods1Client::call(const char *method, const QJsonArray &params)
+{
+    try {
+        return m_connection->call(QLatin1String(method), params);
+    } catch (const RemoteError &error) {
+        raise(error);
+    }
+}
+
+QJsonArray TServerMethods1Client::callArray(const char *method, const QJsonArray &params)
+{
+    const QJsonValue result = call(method, params);
+    if (!result.isArray())
+        throw RemoteError(u"服务器的应答不是数组"_s);
+    return result.toArray();
+}
+
+DataSet TServerMethods1Client::callDataSet(const char *method, const QJsonArray &params)
+{
+    const QJsonValue result = call(method, params);
+    QString error;
+    DataSet rows = DataSet::fromJson(result.toObject(), &error);
+    if (!error.isEmpty())
+        throw RemoteError(error);
+    return rows;
+}
+
+DataSet TServerMethods1Client::fetchProvider()
+{
+    return callDataSet(Wire::providerName, QJsonArray());
+}
+
+QString TServerMethods1Client::EchoString(const QString &value)
+{
+    return call("EchoString", QJsonArray { QJsonValue(value) }).toString();
+}
+
+QString TServerMethods1Client::ReverseString(const QString &value)
+{
+    return call("ReverseString", QJsonArray { QJsonValue(value) }).toString();
+}
+
+QJsonArray TServerMethods1Client::AA_GetPackData(const QJsonArray &InData)
+{
+    return callArray("AA_GetPackData", QJsonArray { QJsonValue(InData) });
+}
+
+DataSet TServerMethods1Client::AA_GetDataSet(const QJsonArray &InData)
+{
+    return callDataSet("AA_GetDataSet", QJsonArray { QJsonValue(InData) });
+}
+
+QJsonArray TServerMethods1Client::AA_GetRowsPages(const QJsonArray &InData)
+{
+    return callArray("AA_GetRowsPages", QJsonArray { QJsonValue(InData) });
+}
+
+QJsonArray TServerMethods1Client::AA_Insert1(const QJsonArray &InData)
+{
+    return callArray("AA_Insert1", QJsonArray { QJsonValue(InData) });
+}
+
+QJsonArray TServerMethods1Client::AA_Insert2(const QJsonArray &InData)
+{
+    return callArray("AA_Insert2", QJsonArray { QJsonValue(InData) });
+}
+
+QJsonArray TServerMethods1Client::AA_Update1(const QJsonArray &InData)
+{
+    return callArray("AA_Update1", QJsonArray { QJsonValue(InData) });
+}
+
+QJsonArray TServerMethods1Client::AA_Delete1(const QJsonArray &InData)
+{
+    return callArray("AA_Delete1", QJsonArray { QJsonValue(InData) });
+}
+
+QJsonArray TServerMethods1Client::AA_Tree1(int iFlag, const QJsonArray &InData)
+{
+    return callArray("AA_Tree1", QJsonArray { QJsonValue(iFlag), QJsonValue(InData) });
+}
+
+QJsonArray TServerMethods1Client::AA_MutliTB(const QJsonArray &vMaster, const QJsonArray &vCreateBiilid,
+    const QJsonArray &vMasterInsert, const QJsonArray &vMasertUpdate, const QJsonArray &vDetailTbName,
+    const QJsonArray &vDetailInsertCount, const QJsonArray &vDetailInsert, const QJsonArray &vDetailUpdateCount,
+    const QJsonArray &vDetailUpdate, const QJsonArray &vDetailDeleteCount, const QJsonArray &vDetailDelete)
+{
+    return callArray("AA_MutliTB",
+        QJsonArray { QJsonValue(vMaster), QJsonValue(vCreateBiilid), QJsonValue(vMasterInsert),
+            QJsonValue(vMasertUpdate), QJsonValue(vDetailTbName), QJsonValue(vDetailInsertCount),
+            QJsonValue(vDetailInsert), QJsonValue(vDetailUpdateCount), QJsonValue(vDetailUpdate),
+            QJsonValue(vDetailDeleteCount), QJsonValue(vDetailDelete) });
+}
+
+QJsonArray TServerMethods1Client::XT_CreateBill(const QJsonArray &InData)
+{
+    return callArray("XT_CreateBill", QJsonArray { QJsonValue(InData) });
+}
+
+QJsonArray TServerMethods1Client::TT_Tmp(const QJsonArray &InData)
+{
+    return callArray("TT_Tmp", QJsonArray { QJsonValue(InData) });
+}
+
+QJsonArray TServerMethods1Client::AA_EditBill(const QJsonArray &vMaster, const QJsonArray &vDetailInsertCount,
+    const QJsonArray &vDetailInsert, const QJsonArray &vDetailUpdateCount, const QJsonArray &vDetailUpdate,
+    const QJsonArray &vDetailDeleteCount, const QJsonArray &vDetailDelete)
+{
+    return callArray("AA_EditBill",
+        QJsonArray { QJsonValue(vMaster), QJsonValue(vDetailInsertCount), QJsonValue(vDetailInsert),
+            QJsonValue(vDetailUpdateCount), QJsonValue(vDetailUpdate), QJsonValue(vDetailDeleteCount),
+            QJsonValue(vDetailDelete) });
+}
+
+QJsonArray TServerMethods1Client::AA_NoPassDelBill(const QJsonArray &InData)
+{
+    return callArray("AA_NoPassDelBill", QJsonArray { QJsonValue(InData) });
+}
+
+QJsonArray TServerMethods1Client::XT_RemeberQuery(const QJsonArray &InData)
+{
+    return callArray("XT_RemeberQuery", QJsonArray { QJsonValue(InData) });
+}
+
+QJsonArray TServerMethods1Client::XT_ColCopy(const QJsonArray &InData)
+{
+    return callArray("XT_ColCopy", QJsonArray { QJsonValue(InData) });
+}
+
+QJsonArray TServerMethods1Client::XT_ColCfg(const QJsonArray &InData)
+{
+    return callArray("XT_ColCfg", QJsonArray { QJsonValue(InData) });
+}
+
+QJsonArray TServerMethods1Client::IR_EditBill(const QJsonArray &vMaster, const QJsonArray &vDetailInsertCount,
+    const QJsonArray &vDetailInsert, const QJsonArray &vDetailUpdateCount, const QJsonArray &vDetailUpdate,
+    const QJsonArray &vDetailDeleteCount, const QJsonArray &vDetailDelete)
+{
+    return callArray("IR_EditBill",
+        QJsonArray { QJsonValue(vMaster), QJsonValue(vDetailInsertCount), QJsonValue(vDetailInsert),
+            QJsonValue(vDetailUpdateCount), QJsonValue(vDetailUpdate), QJsonValue(vDetailDeleteCount),
+            QJsonValue(vDetailDelete) });
+}
+
+QJsonArray TServerMethods1Client::IR_Charge(const QJsonArray &vMaster1, const QJsonArray &vMaster2)
+{
+    return callArray("IR_Charge", QJsonArray { QJsonValue(vMaster1), QJsonValue(vMaster2) });
+}
+
+QJsonArray TServerMethods1Client::OA_OPnotice(const QJsonArray &vMaster, const QJsonArray &vDetail)
+{
+    return callArray("OA_OPnotice", QJsonArray { QJsonValue(vMaster), QJsonValue(vDetail) });
+}
+
+QJsonArray TServerMethods1Client::AA_BigFld(const QJsonArray &InData)
+{
+    return callArray("AA_BigFld", QJsonArray { QJsonValue(InData) });
+}
+
+QJsonArray TServerMethods1Client::AA_RecFile(const QJsonArray &InData)
+{
+    return callArray("AA_RecFile", QJsonArray { QJsonValue(InData) });
+}
+
+QJsonArray TServerMethods1Client::AA_SndFile(const QJsonArray &InData, const QJsonArray &FileData)
+{
+    return callArray("AA_SndFile", QJsonArray { QJsonValue(InData), QJsonValue(FileData) });
+}
+
+QJsonArray TServerMethods1Client::OA_ShareDoc(const QJsonArray &InData, const QJsonArray &FileData)
+{
+    return callArray("OA_ShareDoc", QJsonArray { QJsonValue(InData), QJsonValue(FileData) });
+}
+
+DataSet TServerMethods1Client::XT_GetAccout()
+{
+    return callDataSet("XT_GetAccout", QJsonArray());
+}
+
+QJsonArray TServerMethods1Client::XT_LoginAccout(int iAccountid)
+{
+    return callArray("XT_LoginAccout", QJsonArray { QJsonValue(iAccountid) });
+}
+
+QJsonArray TServerMethods1Client::XT_LoginUser(const QJsonArray &InData)
+{
+    return callArray("XT_LoginUser", QJsonArray { QJsonValue(InData) });
+}
+
+QJsonArray TServerMethods1Client::XT_CheckSrvState(const QString &sCltPWD)
+{
+    return callArray("XT_CheckSrvState", QJsonArray { QJsonValue(sCltPWD) });
+}
+
+QJsonArray TServerMethods1Client::CO_EditBill(const QJsonArray &vMaster, const QJsonArray &vDetailInsertCount,
+    const QJsonArray &vDetailInsert, const QJsonArray &vDetailUpdateCount, const QJsonArray &vDetailUpdate,
+    const QJsonArray &vDetailDeleteCount, const QJsonArray &vDetailDelete)
+{
+    return callArray("CO_EditBill",
+        QJsonArray { QJsonValue(vMaster), QJsonValue(vDetailInsertCount), QJsonValue(vDetailInsert),
+            QJsonValue(vDetailUpdateCount), QJsonValue(vDetailUpdate), QJsonValue(vDetailDeleteCount),
+            QJsonValue(vDetailDelete) });
+}
+
+QJsonArray TServerMethods1Client::OA_Mysms(const QJsonArray &vMaster, const QJsonArray &vDetail)
+{
+    return callArray("OA_Mysms", QJsonArray { QJsonValue(vMaster), QJsonValue(vDetail) });
+}
+
+QJsonArray TServerMethods1Client::XT_Toolbarcfg(const QJsonArray &vMaster, const QJsonArray &vDetail)
+{
+    return callArray("XT_Toolbarcfg", QJsonArray { QJsonValue(vMaster), QJsonValue(vDetail) });
+}
+
+QJsonArray TServerMethods1Client::XT_Refresh(int iFlag, int opid)
+{
+    return callArray("XT_Refresh", QJsonArray { QJsonValue(iFlag), QJsonValue(opid) });
+}
+
+QJsonArray TServerMethods1Client::XT_LoginPWD(const QJsonArray &vInData)
+{
+    return callArray("XT_LoginPWD", QJsonArray { QJsonValue(vInData) });
+}
+
+QJsonArray TServerMethods1Client::AA_InsertStore(const QJsonArray &vInData)
+{
+    return callArray("AA_InsertStore", QJsonArray { QJsonValue(vInData) });
+}
+
+QJsonArray TServerMethods1Client::PR_Print(const QJsonArray &vInData)
+{
+    return callArray("PR_Print", QJsonArray { QJsonValue(vInData) });
+}
+
+DataSet TServerMethods1Client::RE_AllReport(const QJsonArray &vInData)
+{
+    return callDataSet("RE_AllReport", QJsonArray { QJsonValue(vInData) });
+}
+
+QJsonArray TServerMethods1Client::AA_InputData(
+    const QJsonArray &vInData1, const QJsonArray &vInData2, const QJsonArray &vInData3)
+{
+    return callArray("AA_InputData", QJsonArray { QJsonValue(vInData1), QJsonValue(vInData2), QJsonValue(vInData3) });
+}
+
+QJsonArray TServerMethods1Client::XT_Authority1(const QJsonArray &vInData)
+{
+    return callArray("XT_Authority1", QJsonArray { QJsonValue(vInData) });
+}
+
+QJsonArray TServerMethods1Client::XT_Authority2(
+    const QJsonArray &vInData, const QJsonArray &vInsert, const QJsonArray &vDelete)
+{
+    return callArray("XT_Authority2", QJsonArray { QJsonValue(vInData), QJsonValue(vInsert), QJsonValue(vDelete) });
+}
+
+QJsonArray TServerMethods1Client::XT_GetUserInfo()
+{
+    return callArray("XT_GetUserInfo", QJsonArray());
+}
+
+QJsonArray TServerMethods1Client::AA_Insert3(const QJsonArray &InData)
+{
+    return callArray("AA_Insert3", QJsonArray { QJsonValue(InData) });
+}

@@ -1,0 +1,8 @@
+#include "Main.h"
+#include "ClientStartup.h"
+
+int main(int argc, char **argv)
+{
+    ClientStartup::setMainWindowFactory([] { return std::make_unique<TForm_main>(); });
+    return ClientStartup::WinMain(argc, argv);
+}

@@ -1,0 +1,69 @@
+#include "ClientFixture.h"
+
+#include "Database.h"
+#include "LocalFiles.h"
+#include "PasswordHash.h"
+#include "ProgramEnd.h"
+#include "Sharedm1.h"
+#include "Xt_userlogin.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+ClientFixture::ClientFixture() = default;
+
+void ClientFixture::reset(const ServerProcess *server, const QString &clientPassword)
+{
+    TShareDM1::instance().closeConnection();
+    Session() = ClientSession();
+    Session().ExeDir = home();
+    ProgramEnd::reset();
+    ProgramEnd::setHandler([] {});
+    QFile::remove(LocalFiles::localDbPath());
+    QFile::remove(LocalFiles::configIniPath());
+    LocalFiles::ensure();
+    if (server) {
+        LocalFiles::writeServer({ 0, u"127.0.0.1"_s, server->port(), clientPassword });
+        Session().ServerPort = server->port();
+        Session().ClientPassword = clientPassword;
+    }
+}
+
+void ClientFixture::addOperator(const ServerProcess &server, int staffId, const QString &name)
+{
+    Database set;
+    set.open(server.sampleAccountSet());
+    set.exec(u"INSERT INTO aa_staff (staffid, tablecode, name, loginpwd, useflag, loginflag, idlemin) "
+             "VALUES (?, ?, ?, ?, 0, 1, 0)"_s,
+        { staffId, u"T%1"_s.arg(staffId), name, PasswordHash::hash(u"pw%1"_s.arg(staffId)) });
+}
+
+void ClientFixture::logIn(TForm_XT_UserLogin &login, int staffId, const QString &password)
+{
+    login.BoxOp->setCurrentIndex(login.BoxOp->findData(staffId));
+    login.MaskEdit1->setText(password);
+    login.OKClick();
+}
+
+bool ClientFixture::connectAndLogIn(int staffId, const QString &password, QStringList *messages)
+{
+    ModalAnswers answers;
+    // The initial administrator password's warning, and the password change it opens, are answered.
+    answers.answerMessage();
+    answers.add([](QWidget *window) {
+        if (auto *dialog = qobject_cast<QDialog *>(window))
+            dialog->reject();
+    });
+    if (!ConnectServer())
+        return false;
+    TForm_XT_UserLogin login;
+    login.Mode = 1;
+    login.show();
+    logIn(login, staffId, password);
+    if (messages)
+        *messages = answers.messages();
+    return Session().LoginSucceeded;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "ClientSession.h"
+#include "ModalAnswers.h"
+#include "ServerFixture.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+class TForm_XT_UserLogin;
+
+// A client's local folder pointed at a running server, with a fresh session; forms driven headless.
+class ClientFixture
+{
+public:
+    ClientFixture();
+
+    QString home() const { return m_home.path(); }
+    // A fresh session whose local files live in this folder; with a server, its Server row names it.
+    void reset(const ServerProcess *server, const QString &clientPassword = QString());
+    // Adds a login operator with the password "pw<staff id>" to the sample account set.
+    static void addOperator(const ServerProcess &server, int staffId, const QString &name);
+
+    // Fills a shown login form with an operator and password and presses OK.
+    static void logIn(TForm_XT_UserLogin &login, int staffId, const QString &password);
+    // Connects and logs an operator in through the login form; false when anything was refused.
+    static bool connectAndLogIn(int staffId, const QString &password, QStringList *messages = nullptr);
+
+private:
+    QTemporaryDir m_home;
+};

@@ -1,0 +1,313 @@
+// The client's start against a real server: the local settings, the connection and its refusals,
+// the build stamps, the login into the sample account set and the session it leaves.
+
+#include "ClientFixture.h"
+#include "ClientStartup.h"
+#include "LocalFiles.h"
+#include "ProgramEnd.h"
+#include "Sharedm1.h"
+#include "TestRegistry.h"
+#include "Xt_srvconfig.h"
+#include "Xt_userchangepwd.h"
+#include "Xt_userlogin.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+class ClientStartupTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void startsAndLogsIn_data();
+    void startsAndLogsIn();
+    void connectionRefused_data();
+    void connectionRefused();
+    void firstStartTriesLocalDefault();
+    void buildStamps_data();
+    void buildStamps();
+    void serverSettingsChecks_data();
+    void serverSettingsChecks();
+    void serverSettingsStoreTypedName();
+    void secondClientEndsSilently();
+
+private:
+    std::unique_ptr<ServerProcess> m_server;
+    ClientFixture m_client;
+};
+
+void ClientStartupTest::initTestCase()
+{
+    VELTRA_START_SERVER(m_server, QStringLiteral(VELTRA_TEST_BINARY_DIR "/server/veltrahub-testhooks"));
+    ClientFixture::addOperator(*m_server, 20, u"受限员工"_s);
+    Database set;
+    set.open(m_server->sampleAccountSet());
+    set.exec(u"UPDATE aa_staff SET idlemin = 7, workproid = 11, workcityid = 12, lowdisc1 = 0.85 WHERE staffid = 20"_s);
+    // Restriction rows for both: only the operator outside the administrators is restricted by them.
+    for (int staff : { 1, 20 }) {
+        set.exec(u"INSERT INTO aa_staffbrand (staffbrandid, staffid, brandid) VALUES (?, ?, 1)"_s, { staff, staff });
+        set.exec(u"INSERT INTO aa_staffstore (staffstoreid, staffid, storeid) VALUES (?, ?, 1)"_s, { staff, staff });
+    }
+}
+
+void ClientStartupTest::init()
+{
+    m_client.reset(m_server.get());
+}
+
+void ClientStartupTest::startsAndLogsIn_data()
+{
+    QTest::addColumn<int>("staffId");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("groups");
+    QTest::addColumn<int>("idleMinutes");
+    QTest::addColumn<bool>("restricted");
+
+    QTest::newRow("administrator") << 1 << u"admin"_s << u"系统管理员"_s << 0 << false;
+    QTest::newRow("restricted operator") << 20 << u"pw20"_s << QString() << 7 << true;
+}
+
+void ClientStartupTest::startsAndLogsIn()
+{
+    QFETCH(int, staffId);
+    QFETCH(QString, password);
+    QFETCH(QString, groups);
+    QFETCH(int, idleMinutes);
+    QFETCH(bool, restricted);
+
+    ModalAnswers answers;
+    answers.add([&](QWidget *window) {
+        auto *login = qobject_cast<TForm_XT_UserLogin *>(window);
+        QVERIFY(login);
+        ClientFixture::logIn(*login, staffId, password);
+    });
+    if (staffId == 1) {
+        // The administrator still has the password his account set was made with.
+        answers.answerMessage();
+        answers.add([](QWidget *window) {
+            QVERIFY(qobject_cast<TForm_XT_UserChangePWD *>(window));
+            qobject_cast<QDialog *>(window)->reject();
+        });
+    }
+    std::unique_ptr<QWidget> window;
+    ClientStartup::setMainWindowFactory([] { return std::make_unique<QWidget>(); });
+    QCOMPARE(ClientStartup::start({ m_client.home() }, &window), ClientStartup::Outcome::LoggedIn);
+    QVERIFY(window);
+    QVERIFY2(answers.unexpected().isEmpty(), qPrintable(answers.unexpected().join(u'|')));
+    QVERIFY(answers.allAnswered());
+
+    const ClientSession &session = Session();
+    QCOMPARE(session.ServerBuild, VELTRA_BUILD_STAMP);
+    QVERIFY(session.ServerConnected);
+    QVERIFY(session.LoginSucceeded);
+    QCOMPARE(session.CurrentStaffId, staffId);
+    QCOMPARE(session.RightsGroupName, groups);
+    QCOMPARE(session.IdleLockMinutes, idleMinutes);
+    QCOMPARE(session.WorkProvinceId, restricted ? 11 : 0);
+    QCOMPARE(session.WorkCityId, restricted ? 12 : 0);
+    if (restricted)
+        QCOMPARE(session.OperatorLowestDiscount, 0.85);
+    QCOMPARE(session.RestrictBrands, restricted);
+    QCOMPARE(session.RestrictStores, restricted);
+    QVERIFY(!session.RestrictPrices);
+    QVERIFY(!session.RestrictDepartments);
+    QCOMPARE(session.AccountSetId, session.SessionAccountSetId);
+    QVERIFY(!session.AccountSetName.isEmpty());
+}
+
+void ClientStartupTest::connectionRefused_data()
+{
+    QTest::addColumn<QString>("situation");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("wrong client password") << u"password"_s << u"您填写的验证码不正确，请重新输入！"_s;
+    QTest::newRow("server down") << u"down"_s << connectionFailureText();
+    QTest::newRow("service stopped") << u"stopped"_s << u"服务器还未开启服务，请先开启！"_s;
+}
+
+void ClientStartupTest::connectionRefused()
+{
+    QFETCH(QString, situation);
+    QFETCH(QString, message);
+
+    std::unique_ptr<RemoteConnection> control = m_server->connect();
+    QVERIFY(control);
+    if (situation == u"password") {
+        m_client.reset(m_server.get(), u"wrong"_s);
+    } else if (situation == u"down") {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        const quint16 nobody = probe.serverPort();
+        probe.close();
+        m_client.reset(nullptr);
+        LocalFiles::writeServer({ 0, u"127.0.0.1"_s, nobody, QString() });
+    } else {
+        control->callArray(u"TT_ServiceRunning"_s, args({ u"0"_s }));
+    }
+    auto restart = qScopeGuard([&] { control->callArray(u"TT_ServiceRunning"_s, args({ u"1"_s })); });
+
+    // The refusal, then the server settings form, which is cancelled: the program ends unconnected.
+    ModalAnswers answers;
+    answers.answerMessage();
+    QString settingsForm;
+    answers.add([&](QWidget *window) {
+        settingsForm = window->objectName();
+        if (auto *settings = qobject_cast<TForm_XT_SrvConfig *>(window))
+            settings->CancelClick();
+    });
+    std::unique_ptr<QWidget> window;
+    QCOMPARE(ClientStartup::start({ m_client.home() }, &window), ClientStartup::Outcome::NotConnected);
+    QVERIFY(!window);
+    QCOMPARE(answers.messages(), QStringList { message });
+    QCOMPARE(settingsForm, u"Form_XT_SrvConfig"_s);
+    QVERIFY(answers.unexpected().isEmpty());
+    QVERIFY(!Session().ServerConnected);
+    QVERIFY(!Session().LoginSucceeded);
+}
+
+void ClientStartupTest::firstStartTriesLocalDefault()
+{
+    m_client.reset(nullptr);
+    Session().ServerHost = u"10.9.9.9"_s;
+    Session().ServerPort = 1;
+    Session().ClientPassword = u"old"_s;
+    // Whatever answers on the default address: every window this start opens is closed.
+    ModalAnswers answers;
+    std::unique_ptr<QWidget> window;
+    ClientStartup::start({ m_client.home() }, &window);
+    QCOMPARE(Session().ServerHost, u"127.0.0.1"_s);
+    QCOMPARE(Session().ServerPort, 8003);
+    QCOMPARE(Session().ServerAddressKind, 0);
+    QCOMPARE(Session().ClientPassword, QString());
+    QVERIFY(QFile::exists(LocalFiles::localDbPath()));
+    QVERIFY(QFile::exists(LocalFiles::configDbPath()));
+    QCOMPARE(
+        QFile::permissions(LocalFiles::localDbPath()) & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
+}
+
+void ClientStartupTest::buildStamps_data()
+{
+    QTest::addColumn<int>("clientVersion");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("outcome");
+
+    QTest::newRow("client older than the server")
+        << VELTRA_BUILD_STAMP - 1 << u"您当前使用的客户端版本过低，请使用在线升级或下载安装最新版本！"_s
+        << int(ClientStartup::Outcome::ClientOlder);
+    QTest::newRow("client newer than the server")
+        << VELTRA_BUILD_STAMP + 1
+        << u"您当前使用的客户端版本高于服务器版本，请使用在线升级或下载安装最新的服务器版本！"_s
+        << int(ClientStartup::Outcome::ClientNewer);
+}
+
+void ClientStartupTest::buildStamps()
+{
+    QFETCH(int, clientVersion);
+    QFETCH(QString, message);
+    QFETCH(int, outcome);
+
+    ModalAnswers answers;
+    answers.answerMessage();
+    std::unique_ptr<QWidget> window;
+    ClientStartup::Options options { m_client.home(), clientVersion };
+    QCOMPARE(int(ClientStartup::start(options, &window)), outcome);
+    QCOMPARE(answers.messages(), QStringList { message });
+    QVERIFY(answers.unexpected().isEmpty());
+    // No login: the older client's only window is the upgrade window, the newer one gets none.
+    QVERIFY(!Session().LoginSucceeded);
+    QCOMPARE(window ? window->objectName() : QString(),
+        outcome == int(ClientStartup::Outcome::ClientOlder) ? u"Form_XT_Exit"_s : QString());
+}
+
+void ClientStartupTest::serverSettingsChecks_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("focus");
+
+    QTest::newRow("no address") << u"  "_s << u"8003"_s << u"请重新输入服务器IP/域名/解析号！"_s << u"Edit1"_s;
+    QTest::newRow("port with a letter") << u"127.0.0.1"_s << u"80a"_s << u"端口号应为整数！"_s << u"Edit2"_s;
+    QTest::newRow("name that does not resolve")
+        << u"no-such-host.invalid"_s << u"8003"_s << connectionFailureText() << QString();
+}
+
+void ClientStartupTest::serverSettingsChecks()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, port);
+    QFETCH(QString, message);
+    QFETCH(QString, focus);
+
+    m_client.reset(nullptr);
+    TForm_XT_SrvConfig form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.Edit1->setText(address);
+    form.Edit2->setText(port);
+    ModalAnswers answers;
+    answers.answerMessage();
+    form.OKClick();
+    QCOMPARE(answers.messages(), QStringList { message });
+    QVERIFY(form.isVisible());
+    if (!focus.isEmpty())
+        QCOMPARE(form.focusWidget() ? form.focusWidget()->objectName() : QString(), focus);
+    // Nothing is stored from a form that did not connect.
+    QVERIFY(!LocalFiles::readServer());
+    QVERIFY(!Session().ServerConnected);
+}
+
+void ClientStartupTest::serverSettingsStoreTypedName()
+{
+    m_client.reset(nullptr);
+    TForm_XT_SrvConfig form;
+    form.show();
+    form.ComboBox1->setCurrentIndex(1);
+    form.Edit1->setText(u"localhost"_s);
+    form.Edit2->setText(QString::number(m_server->port()));
+    ModalAnswers answers;
+    form.OKClick();
+    QVERIFY(answers.messages().isEmpty());
+    QVERIFY(!form.isVisible());
+    QVERIFY(Session().ServerConnected);
+    QCOMPARE(Session().ServerHost, u"127.0.0.1"_s);
+    // The name as typed, so that the next start resolves it again.
+    const auto row = LocalFiles::readServer();
+    QVERIFY(row);
+    QCOMPARE(row->ServerIP, u"localhost"_s);
+    QCOMPARE(row->ConType, 1);
+    QCOMPARE(row->Port, int(m_server->port()));
+}
+
+void ClientStartupTest::secondClientEndsSilently()
+{
+    // Kept until the lock, which lives as long as the process, has gone.
+    static QTemporaryDir runtime;
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    QVERIFY(ClientStartup::lockInstance());
+    // Without the lock the client would open its connection failure message and wait there.
+    QProcess client;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"XDG_RUNTIME_DIR"_s, runtime.path());
+    environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    client.setProcessEnvironment(environment);
+    client.start(QStringLiteral(VELTRA_CLIENT_BINARY_DIR "/veltradesk"), { u"--home"_s, m_client.home() });
+    QVERIFY(client.waitForFinished(20000));
+    QCOMPARE(client.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(client.exitCode(), 0);
+    QCOMPARE(client.readAllStandardOutput() + client.readAllStandardError(), QByteArray());
+}
+
+VELTRA_TEST_CLASS(ClientStartupTest)
+#include "tst_clientstartup.moc"
