@@ -2,6 +2,7 @@
 
 #include "files/FileProcedures.h"
 #include "goods/GoodsProcedures.h"
+#include "import/ImportProcedures.h"
 #include "login/LoginProcedures.h"
 #include "numbers/NumberProcedures.h"
 #include "office/OfficeProcedures.h"
@@ -24,6 +25,7 @@ void registerAllProcedures()
         Proc::Registry &registry = Proc::Registry::global();
         Procedures::GoodsProcedures::registerIn(registry);
         Procedures::FileProcedures::registerIn(registry);
+        Procedures::ImportProcedures::registerIn(registry);
         Procedures::LoginProcedures::registerIn(registry);
         Procedures::NumberProcedures::registerIn(registry);
         Procedures::PointsProcedures::registerIn(registry);

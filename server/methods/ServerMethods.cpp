@@ -86,6 +86,7 @@ void TServerMethods1::registerAll()
         registerFileMethods();
         registerSettingsMethods();
         registerOfficeTextMethods();
+        registerImportMethods();
     });
 }
 

@@ -1,0 +1,90 @@
+#include "ImportProcedures.h"
+
+#include "Formats.h"
+#include "ImportedRecords.h"
+#include "Pinyin.h"
+
+using namespace Qt::Literals::StringLiterals;
+using namespace ImportedRecords;
+
+namespace {
+// The goods editor's attributes 配件, 整机, 材料, 工具 (0-3), by name or number; a missing one is 整机. -1 for any
+// other text.
+int goodsFlagOf(const QString &text)
+{
+    if (text.isEmpty())
+        return 1;
+    const QStringList names = { u"配件"_s, u"整机"_s, u"材料"_s, u"工具"_s };
+    if (const qsizetype index = names.indexOf(text); index >= 0)
+        return int(index);
+    bool ok = false;
+    const int number = text.toInt(&ok);
+    return ok && number >= 0 && number < names.size() ? number : -1;
+}
+
+QVariant amount(const Money &value)
+{
+    return QVariant::fromValue(value);
+}
+}
+
+void Procedures::aa_inputgoods::body(Context &call)
+{
+    constexpr int goodsCodes = 8;
+    Database &db = call.db();
+    const Caller &caller = call.caller();
+    const int operatorId = call.in<"@iOperatorid">();
+    const QString name = call.in<"@strname">().trimmed();
+    if (name.isEmpty()) {
+        call.refuse(u"名称不能为空"_s);
+        return;
+    }
+    const int goodsFlag = goodsFlagOf(call.in<"@strGoodsFlag">().trimmed());
+    if (goodsFlag < 0) {
+        call.refuse(u"属性只能是配件、整机、材料或工具"_s);
+        return;
+    }
+    const QString &model = call.in<"@strModal">();
+    // Without a code, goods of the same name and model are the same goods.
+    QString refusal;
+    const QString code = codeFor(db, caller,
+        { u"aa_goods"_s, goodsCodes, u"name = ? AND COALESCE(goodsmodal, '') = ?"_s, { name, model } },
+        call.in<"@strno">(), operatorId, &refusal);
+    if (!refusal.isEmpty()) {
+        call.refuse(refusal);
+        return;
+    }
+    const QVariant category
+        = ImportedRecords::category(db, caller, u"aa_goodstype"_s, call.in<"@goodstype">().trimmed(), &refusal);
+    if (!refusal.isEmpty()) {
+        call.refuse(refusal);
+        return;
+    }
+    const QVariant unit = listEntry(db, caller, u"aa_unit"_s, call.in<"@strUnit">().trimmed());
+    const QVariant brand = listEntry(db, caller, u"aa_brand"_s, call.in<"@strBrand">().trimmed());
+    const QVariant color = listEntry(db, caller, u"aa_color"_s, call.in<"@strColor">().trimmed());
+    const int key = newKey(db, caller, u"aa_goods"_s);
+    db.exec(u"INSERT INTO aa_goods (goodsid, tablecode, name, namecode, providerno, goodstypeid, goodsflag, "
+            "producingarea, goodsmodal, unitid, brandid, colorid, usedevice, barcode, remark, pprice, sprice, "
+            "highprice, lowprice, lprice1, lprice2, lprice3, lprice4, lprice5, providerprice, expressprice1, "
+            "expressprice2, costprice, highsubsidy, highchange, infoamount, truckageprice, userdef1, userdef2, "
+            "userdef3, userdef4, userdef5, losestock, pull, deliver, install, qift, checksn, useflag, updatetime, "
+            "updateopid) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+            "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?)"_s,
+        { key, textOrNull(code), name, GetSpellCode(name), call.in<"@strProviderno">(), category, goodsFlag,
+            call.in<"@strProduct">(), model, unit.isValid() ? unit : 0, brand.isValid() ? brand : 0,
+            color.isValid() ? color : 0, call.in<"@strusedevice">(), call.in<"@strBarcode">(), call.in<"@strRemark">(),
+            amount(call.in<"@dPPrice">()), amount(call.in<"@dSPrice">()), amount(call.in<"@dHighPrice">()),
+            amount(call.in<"@dLowPirce">()), amount(call.in<"@dSPrice1">()), amount(call.in<"@dSPrice2">()),
+            amount(call.in<"@dSPrice3">()), amount(call.in<"@dSPrice4">()), amount(call.in<"@dSPrice5">()),
+            amount(call.in<"@dSBPrice">()), amount(call.in<"@dProviderPirce">()), amount(call.in<"@dWLPirce">()),
+            amount(call.in<"@dcostprice">()), amount(call.in<"@dXXprice">()), amount(call.in<"@dHXprice">()),
+            amount(call.in<"@dInfoamt">()), amount(call.in<"@dBYprice">()), call.in<"@strUserdef1">(),
+            call.in<"@strUserdef2">(), call.in<"@strUserdef3">(), call.in<"@strUserdef4">(), call.in<"@strUserdef5">(),
+            flag(call.in<"@losestock">()), flag(call.in<"@pull">()), flag(call.in<"@deliver">()),
+            flag(call.in<"@install">()), flag(call.in<"@qift">()), flag(call.in<"@checksn">()), Formats::now(),
+            operatorId });
+    call.set<"@strMsg">(QString());
+    call.setReturn(0);
+}
