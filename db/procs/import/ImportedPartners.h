@@ -38,4 +38,25 @@ struct Row
 // Stores the row as a new partner; the refusal when it cannot be, empty when it is stored.
 QString store(Database &db, const Caller &caller, const Row &row);
 
+// The body of a partner import procedure: its parameters as a row, stored.
+template<typename Context> void import(Context &call, Role role)
+{
+    Row row { role, call.template in<"@goodstype">(), call.template in<"@strno">(), call.template in<"@strname">(),
+        call.template in<"@strArea">(), call.template in<"@strSaleman">(), call.template in<"@strCustomerLinkman">(),
+        QString(), call.template in<"@strPhone">(), call.template in<"@strZip">(),
+        call.template in<"@strCustomerAdr">(), call.template in<"@strEmail">(), call.template in<"@strqq">(),
+        call.template in<"@strURL">(), call.template in<"@dCreditAmount">(), call.template in<"@dCreditDays">(),
+        { call.template in<"@strUserdef1">(), call.template in<"@strUserdef2">(), call.template in<"@strUserdef3">(),
+            call.template in<"@strUserdef4">(), call.template in<"@strUserdef5">() },
+        call.template in<"@strRemark">(), call.template in<"@iOperatorid">() };
+    if constexpr (Context::ShapeType::template declares<"@strBirthday">)
+        row.birthday = call.template in<"@strBirthday">();
+    if (const QString refusal = store(call.db(), call.caller(), row); !refusal.isEmpty()) {
+        call.refuse(refusal);
+        return;
+    }
+    call.template set<"@strMsg">(QString());
+    call.setReturn(0);
+}
+
 } // namespace ImportedPartners

@@ -33,21 +33,32 @@ QString drawnCode(Database &db, const Caller &caller, int kind, int operatorId)
     return drawn.refused() ? QString() : drawn.get<"@strBillid">();
 }
 
-QString codeFor(Database &db, const Caller &caller, const NewRecord &record, const QString &rowCode, int operatorId,
-    QString *refusal)
+Admitted admit(Database &db, const Caller &caller, const NewRecord &record, const QString &rowName,
+    const QString &rowCode, const QString &categoryName, int operatorId)
 {
+    Admitted admitted { rowName.trimmed(), rowCode.trimmed(), QVariant(), QString() };
+    if (admitted.name.isEmpty()) {
+        admitted.refusal = record.nameMissing;
+        return admitted;
+    }
     lockForWrite(db, record.table);
-    const QString code = rowCode.trimmed();
-    if (!code.isEmpty()) {
-        if (found(db, u"SELECT 1 FROM %1 WHERE tablecode = ?"_s.arg(record.table), { code }))
-            *refusal = record.codeTaken;
-        return code;
+    if (!admitted.code.isEmpty()) {
+        if (found(db, u"SELECT 1 FROM %1 WHERE tablecode = ?"_s.arg(record.table), { admitted.code })) {
+            admitted.refusal = record.codeTaken;
+            return admitted;
+        }
+    } else {
+        const QString same = record.sameRecord.isEmpty() ? QString() : u" AND "_s + record.sameRecord;
+        if (found(db, u"SELECT 1 FROM %1 WHERE name = ?%2"_s.arg(record.table, same),
+                QVariantList { admitted.name } + record.sameRecordValues)) {
+            admitted.refusal = record.recordTaken;
+            return admitted;
+        }
+        admitted.code = drawnCode(db, caller, record.codeKind, operatorId);
     }
-    if (found(db, u"SELECT 1 FROM %1 WHERE %2"_s.arg(record.table, record.sameRecord), record.sameRecordValues)) {
-        *refusal = record.recordTaken;
-        return QString();
-    }
-    return drawnCode(db, caller, record.codeKind, operatorId);
+    if (!record.categoryTable.isEmpty())
+        admitted.category = category(db, caller, record.categoryTable, categoryName.trimmed(), &admitted.refusal);
+    return admitted;
 }
 
 QVariant listEntry(Database &db, const Caller &caller, const QString &table, const QString &name)

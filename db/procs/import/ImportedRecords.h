@@ -24,21 +24,33 @@ int newKey(Database &db, const Caller &caller, const QString &table);
 // The next code of a numbering kind; empty when none can be drawn.
 QString drawnCode(Database &db, const Caller &caller, int kind, int operatorId);
 
-// A record a row is about to add: its table and numbering kind, and the condition (the server's own, with its
-// values) that finds a record which a row without a code would repeat.
+// A record a row is about to add: its table and numbering kind; what besides its name makes a record the same
+// one, for a row without a code (a condition of the server's own with its values); the category tree it is kept
+// under, if any; and its refusals.
 struct NewRecord
 {
     QString table;
     int codeKind;
-    QString sameRecord;
-    QVariantList sameRecordValues;
+    QString sameRecord = {};
+    QVariantList sameRecordValues = {};
+    QString categoryTable = {};
+    QString nameMissing = QStringLiteral("名称不能为空");
     QString codeTaken = QStringLiteral("编号重复");
     QString recordTaken = QStringLiteral("名称重复");
 };
-// The code the record gets: the row's own when no other record has it, the next of its numbering kind when the row
-// has none and no record is the same. Locks the table first (lockForWrite). Empty, with the refusal, otherwise.
-QString codeFor(Database &db, const Caller &caller, const NewRecord &record, const QString &rowCode, int operatorId,
-    QString *refusal);
+// What the record is admitted with: its name, its code and its category's key.
+struct Admitted
+{
+    QString name;
+    QString code;
+    QVariant category;
+    QString refusal; // not empty when the row is refused
+};
+// Admits a row's record: its name must not be empty; it takes the row's code when no other record has it, or, when
+// the row has none and no record of the same name is there, the next code of its numbering kind; its category is
+// found or added. Locks the table first (lockForWrite).
+Admitted admit(Database &db, const Caller &caller, const NewRecord &record, const QString &rowName,
+    const QString &rowCode, const QString &categoryName, int operatorId);
 
 // The key of the row of a list of names (units, colours, areas, grades, departments, brands) that bears the
 // name, created in use when missing; null for an empty name.

@@ -34,11 +34,6 @@ void Procedures::aa_inputgoods::body(Context &call)
     Database &db = call.db();
     const Caller &caller = call.caller();
     const int operatorId = call.in<"@iOperatorid">();
-    const QString name = call.in<"@strname">().trimmed();
-    if (name.isEmpty()) {
-        call.refuse(u"名称不能为空"_s);
-        return;
-    }
     const int goodsFlag = goodsFlagOf(call.in<"@strGoodsFlag">().trimmed());
     if (goodsFlag < 0) {
         call.refuse(u"属性只能是配件、整机、材料或工具"_s);
@@ -46,18 +41,15 @@ void Procedures::aa_inputgoods::body(Context &call)
     }
     const QString &model = call.in<"@strModal">();
     // Without a code, goods of the same name and model are the same goods.
-    QString refusal;
-    const QString code = codeFor(db, caller,
-        { u"aa_goods"_s, goodsCodes, u"name = ? AND COALESCE(goodsmodal, '') = ?"_s, { name, model } },
-        call.in<"@strno">(), operatorId, &refusal);
-    if (!refusal.isEmpty()) {
-        call.refuse(refusal);
-        return;
-    }
-    const QVariant category
-        = ImportedRecords::category(db, caller, u"aa_goodstype"_s, call.in<"@goodstype">().trimmed(), &refusal);
-    if (!refusal.isEmpty()) {
-        call.refuse(refusal);
+    const Admitted goods = admit(db, caller,
+        { .table = u"aa_goods"_s,
+            .codeKind = goodsCodes,
+            .sameRecord = u"COALESCE(goodsmodal, '') = ?"_s,
+            .sameRecordValues = { model },
+            .categoryTable = u"aa_goodstype"_s },
+        call.in<"@strname">(), call.in<"@strno">(), call.in<"@goodstype">(), operatorId);
+    if (!goods.refusal.isEmpty()) {
+        call.refuse(goods.refusal);
         return;
     }
     const QVariant unit = listEntry(db, caller, u"aa_unit"_s, call.in<"@strUnit">().trimmed());
@@ -72,16 +64,17 @@ void Procedures::aa_inputgoods::body(Context &call)
             "updateopid) "
             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
             "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?)"_s,
-        { key, textOrNull(code), name, GetSpellCode(name), call.in<"@strProviderno">(), category, goodsFlag,
-            call.in<"@strProduct">(), model, unit.isValid() ? unit : 0, brand.isValid() ? brand : 0,
-            color.isValid() ? color : 0, call.in<"@strusedevice">(), call.in<"@strBarcode">(), call.in<"@strRemark">(),
-            amount(call.in<"@dPPrice">()), amount(call.in<"@dSPrice">()), amount(call.in<"@dHighPrice">()),
-            amount(call.in<"@dLowPirce">()), amount(call.in<"@dSPrice1">()), amount(call.in<"@dSPrice2">()),
-            amount(call.in<"@dSPrice3">()), amount(call.in<"@dSPrice4">()), amount(call.in<"@dSPrice5">()),
-            amount(call.in<"@dSBPrice">()), amount(call.in<"@dProviderPirce">()), amount(call.in<"@dWLPirce">()),
-            amount(call.in<"@dcostprice">()), amount(call.in<"@dXXprice">()), amount(call.in<"@dHXprice">()),
-            amount(call.in<"@dInfoamt">()), amount(call.in<"@dBYprice">()), call.in<"@strUserdef1">(),
-            call.in<"@strUserdef2">(), call.in<"@strUserdef3">(), call.in<"@strUserdef4">(), call.in<"@strUserdef5">(),
+        { key, textOrNull(goods.code), goods.name, GetSpellCode(goods.name), call.in<"@strProviderno">(),
+            goods.category, goodsFlag, call.in<"@strProduct">(), model, unit.isValid() ? unit : 0,
+            brand.isValid() ? brand : 0, color.isValid() ? color : 0, call.in<"@strusedevice">(),
+            call.in<"@strBarcode">(), call.in<"@strRemark">(), amount(call.in<"@dPPrice">()),
+            amount(call.in<"@dSPrice">()), amount(call.in<"@dHighPrice">()), amount(call.in<"@dLowPirce">()),
+            amount(call.in<"@dSPrice1">()), amount(call.in<"@dSPrice2">()), amount(call.in<"@dSPrice3">()),
+            amount(call.in<"@dSPrice4">()), amount(call.in<"@dSPrice5">()), amount(call.in<"@dSBPrice">()),
+            amount(call.in<"@dProviderPirce">()), amount(call.in<"@dWLPirce">()), amount(call.in<"@dcostprice">()),
+            amount(call.in<"@dXXprice">()), amount(call.in<"@dHXprice">()), amount(call.in<"@dInfoamt">()),
+            amount(call.in<"@dBYprice">()), call.in<"@strUserdef1">(), call.in<"@strUserdef2">(),
+            call.in<"@strUserdef3">(), call.in<"@strUserdef4">(), call.in<"@strUserdef5">(),
             flag(call.in<"@losestock">()), flag(call.in<"@pull">()), flag(call.in<"@deliver">()),
             flag(call.in<"@install">()), flag(call.in<"@qift">()), flag(call.in<"@checksn">()), Formats::now(),
             operatorId });

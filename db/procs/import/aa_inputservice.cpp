@@ -10,30 +10,19 @@ void Procedures::aa_inputservice::body(Context &call)
 {
     constexpr int serviceCodes = 14;
     Database &db = call.db();
-    const Caller &caller = call.caller();
-    const QString name = call.in<"@strname">().trimmed();
-    if (name.isEmpty()) {
-        call.refuse(u"名称不能为空"_s);
-        return;
-    }
-    QString refusal;
-    const QString code = codeFor(db, caller, { u"aa_service"_s, serviceCodes, u"name = ?"_s, { name } },
-        call.in<"@strno">(), call.in<"@iOperatorid">(), &refusal);
-    if (!refusal.isEmpty()) {
-        call.refuse(refusal);
-        return;
-    }
-    const QVariant category
-        = ImportedRecords::category(db, caller, u"aa_servicetype"_s, call.in<"@typename">().trimmed(), &refusal);
-    if (!refusal.isEmpty()) {
-        call.refuse(refusal);
+    const Admitted item = admit(db, call.caller(),
+        { .table = u"aa_service"_s, .codeKind = serviceCodes, .categoryTable = u"aa_servicetype"_s },
+        call.in<"@strname">(), call.in<"@strno">(), call.in<"@typename">(), call.in<"@iOperatorid">());
+    if (!item.refusal.isEmpty()) {
+        call.refuse(item.refusal);
         return;
     }
     db.exec(u"INSERT INTO aa_service (serviceid, tablecode, name, namecode, servicetypeid, customeramt, provideramt, "
             "dispatchamt, days, remark, useflag) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"_s,
-        { newKey(db, caller, u"aa_service"_s), textOrNull(code), name, GetSpellCode(name), category,
-            QVariant::fromValue(call.in<"@customeramount">()), QVariant::fromValue(call.in<"@provideramount">()),
-            QVariant::fromValue(call.in<"@dispatchamount">()), call.in<"@days">(), call.in<"@strRemark">() });
+        { newKey(db, call.caller(), u"aa_service"_s), textOrNull(item.code), item.name, GetSpellCode(item.name),
+            item.category, QVariant::fromValue(call.in<"@customeramount">()),
+            QVariant::fromValue(call.in<"@provideramount">()), QVariant::fromValue(call.in<"@dispatchamount">()),
+            call.in<"@days">(), call.in<"@strRemark">() });
     call.set<"@strMsg">(QString());
     call.setReturn(0);
 }

@@ -22,17 +22,15 @@ void Procedures::aa_inputstaff::body(Context &call)
     Database &db = call.db();
     const Caller &caller = call.caller();
     const int operatorId = call.in<"@iOperatorid">();
-    const QString name = call.in<"@strname">().trimmed();
-    if (name.isEmpty()) {
-        call.refuse(u"姓名不能为空"_s);
-        return;
-    }
-    QString refusal;
-    const QString code
-        = codeFor(db, caller, { u"aa_staff"_s, staffCodes, u"name = ?"_s, { name }, u"工号重复"_s, u"姓名重复"_s },
-            call.in<"@strno">(), operatorId, &refusal);
-    if (!refusal.isEmpty()) {
-        call.refuse(refusal);
+    const Admitted staff = admit(db, caller,
+        { .table = u"aa_staff"_s,
+            .codeKind = staffCodes,
+            .nameMissing = u"姓名不能为空"_s,
+            .codeTaken = u"工号重复"_s,
+            .recordTaken = u"姓名重复"_s },
+        call.in<"@strname">(), call.in<"@strno">(), QString(), operatorId);
+    if (!staff.refusal.isEmpty()) {
+        call.refuse(staff.refusal);
         return;
     }
     const QVariant grade = listEntry(db, caller, u"aa_dispatchgrade"_s, call.in<"@dispatchgrade">().trimmed());
@@ -42,7 +40,7 @@ void Procedures::aa_inputstaff::body(Context &call)
             "dispatchgradeid, job, departmentid, salaryaccount, idcard, phone, adr, e_mail, zip, remark, "
             "technician, salesman, visit, qc, express, useflag, loginflag) "
             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0)"_s,
-        { key, textOrNull(code), name, GetSpellCode(name), day(call.in<"@birthday">()),
+        { key, textOrNull(staff.code), staff.name, GetSpellCode(staff.name), day(call.in<"@birthday">()),
             sexOf(call.in<"@sex">().trimmed()), call.in<"@place">(), call.in<"@education">(), grade, call.in<"@job">(),
             department, call.in<"@salaryaccount">(), call.in<"@idcard">(), call.in<"@phone">(), call.in<"@adr">(),
             call.in<"@email">(), call.in<"@zip">(), call.in<"@remark">(), flag(call.in<"@technician">()),
