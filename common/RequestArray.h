@@ -35,6 +35,28 @@ private:
     QJsonArray m_array;
 };
 
+// Walks one flat array of detail rows, a row of `width` strings after the other; a row the array lacks fails as a
+// missing element does.
+class RowCursor
+{
+public:
+    RowCursor(const QJsonArray &rows, int width) : m_rows(rows), m_width(width) { }
+
+    QStringList next()
+    {
+        QStringList row;
+        for (int i = 0; i < m_width; ++i)
+            row.append(m_rows.text(m_position + i));
+        m_position += m_width;
+        return row;
+    }
+
+private:
+    RequestReader m_rows;
+    int m_width;
+    int m_position = 0;
+};
+
 // A reply array: JSON strings, element 0 the message (empty for success) unless a method says otherwise.
 inline QJsonArray replyArray(const QStringList &elements)
 {

@@ -1,5 +1,6 @@
 #include "Procedures.h"
 
+#include "bills/BillProcedures.h"
 #include "files/FileProcedures.h"
 #include "goods/GoodsProcedures.h"
 #include "import/ImportProcedures.h"
@@ -15,6 +16,7 @@
 #include "settings/SettingsProcedures.h"
 #include "system/SystemProcedures.h"
 #include "trees/TreeProcedures.h"
+#include "workorders/WorkOrderProcedures.h"
 
 #include <mutex>
 
@@ -23,6 +25,7 @@ void registerAllProcedures()
     static std::once_flag once;
     std::call_once(once, [] {
         Proc::Registry &registry = Proc::Registry::global();
+        Procedures::BillProcedures::registerIn(registry);
         Procedures::GoodsProcedures::registerIn(registry);
         Procedures::FileProcedures::registerIn(registry);
         Procedures::ImportProcedures::registerIn(registry);
@@ -38,5 +41,6 @@ void registerAllProcedures()
         Procedures::SettingsProcedures::registerIn(registry);
         Procedures::SystemProcedures::registerIn(registry);
         Procedures::TreeProcedures::registerIn(registry);
+        Procedures::WorkOrderProcedures::registerIn(registry);
     });
 }

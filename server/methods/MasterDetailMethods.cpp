@@ -32,27 +32,6 @@ QString masterColumnOf(const QString &detailTable, const QString &masterKey)
     return detailTable.trimmed().compare(u"aa_devicedetail"_s, Qt::CaseInsensitive) == 0 ? u"customerid"_s : masterKey;
 }
 
-// Walks one flat array of detail rows, a row of `width` strings after the other, across all detail tables.
-class RowCursor
-{
-public:
-    RowCursor(const QJsonArray &rows, int width) : m_rows(rows), m_width(width) { }
-
-    QStringList next()
-    {
-        QStringList row;
-        for (int i = 0; i < m_width; ++i)
-            row.append(m_rows.text(m_position + i));
-        m_position += m_width;
-        return row;
-    }
-
-private:
-    RequestReader m_rows;
-    int m_width;
-    int m_position = 0;
-};
-
 int countOf(const RequestReader &counts, int table)
 {
     const int count = counts.integer(table);

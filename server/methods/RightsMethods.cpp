@@ -6,6 +6,7 @@
 #include "RightsVocabulary.h"
 #include "ServerMethods.h"
 #include "SqlFragmentTranslator.h"
+#include "bills/BillProcedures.h"
 #include "rights/RightsProcedures.h"
 
 using namespace Qt::Literals::StringLiterals;

@@ -186,6 +186,7 @@ void registerFileMethods();
 void registerSettingsMethods();
 void registerOfficeTextMethods();
 void registerImportMethods();
+void registerWorkOrderMethods();
 
 // The common frame of a remote method that calls procedures: a transaction on MyConn around the
 // steps; a procedure's refusal, and a fragment the operator may not run, roll back and answer their

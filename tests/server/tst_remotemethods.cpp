@@ -113,8 +113,8 @@ void RemoteMethodsTest::brokenRequests_data()
     QTest::newRow("method of another class")
         << true << frameOf(R"({"id": 4, "method": "TAdminMethods.Shutdown", "params": []})") << "不存在" << false;
     QTest::newRow("published method not built")
-        << true << frameOf(R"({"id": 5, "method": "TServerMethods1.IR_Charge", "params": [[]]})") << "未实现的方法"
-        << false;
+        << true << frameOf(R"({"id": 5, "method": "TServerMethods1.AA_NoPassDelBill", "params": [[]]})")
+        << "未实现的方法" << false;
     QTest::newRow("text parameter given as a number")
         << false << frameOf(R"({"id": 6, "method": "TServerMethods1.EchoString", "params": [12]})") << "类型不符"
         << false;

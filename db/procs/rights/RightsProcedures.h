@@ -1,7 +1,7 @@
 #pragma once
 
 // The rights of the operator of a session; rights groups, their codes and members; login passwords; the
-// operation-log entries of these changes.
+// operation-log entries of password events.
 
 #include "Procedure.h"
 
@@ -72,15 +72,6 @@ struct xt_checkpwd
     static void body(Context &call);
 };
 
-// One operation-log entry of a change to a record: the kind follows from the pair @iFlag1, @iFlag2 (23, 23
-// a rights group, whose name becomes the entry's code), @iTbid is the record's key.
-struct xt_updatelog : Declaration<"xt_updatelog",
-                          Shape<Returns, In<"@iFlag1", Int>, In<"@iFlag2", Int>, In<"@iTbid", Int>,
-                              In<"@iOperatorid", Int>, In<"@strContent", Text<200>>>>
-{
-    static void body(Context &call);
-};
-
 // One operation-log entry of kind @iFlag (25 password events).
 struct xt_insertlog
     : Declaration<"xt_insertlog",
@@ -90,5 +81,5 @@ struct xt_insertlog
 };
 
 using RightsProcedures = Family<xt_loadoperator, xt_authoritycopy, xt_authorityedit, xt_authoritygroup,
-    xt_staffauthority, xt_loginpwd, xt_checkpwd, xt_updatelog, xt_insertlog>;
+    xt_staffauthority, xt_loginpwd, xt_checkpwd, xt_insertlog>;
 }

@@ -1,6 +1,7 @@
 #include "RightsProcedures.h"
 
 #include "RightsGroups.h"
+#include "bills/BillProcedures.h"
 
 using namespace Qt::Literals::StringLiterals;
 

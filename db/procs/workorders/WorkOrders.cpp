@@ -1,0 +1,697 @@
+#include "WorkOrders.h"
+
+#include "AccountSchema.h"
+#include "Formats.h"
+#include "SqlFragmentSyntax.h"
+#include "SqlFragmentTranslator.h"
+#include "WorkOrderPostings.h"
+#include "numbers/NumberProcedures.h"
+
+#include <QSet>
+
+#include <array>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace WorkOrders {
+
+namespace {
+
+struct KindInfo
+{
+    QString table;
+    QString key;
+    int numbering; // the numbering kind of the bill codes
+};
+
+const KindInfo &infoOf(Kind kind)
+{
+    static const KindInfo installation { u"is_install"_s, u"installid"_s, 18 };
+    static const KindInfo repair { u"rp_repair"_s, u"repairid"_s, 22 };
+    return kind == Kind::Installation ? installation : repair;
+}
+
+struct DetailSet
+{
+    QString table;
+    QString key;
+};
+
+// The detail sets by number: 1 technicians, 2 service items, 3 parts used, 4 work log.
+const std::array<DetailSet, 4> &detailSets()
+{
+    static const std::array<DetailSet, 4> sets { {
+        { u"ir_techniciandetail"_s, u"techniciandetailid"_s },
+        { u"ir_servicedetail"_s, u"servicedetailid"_s },
+        { u"ir_goodsdetail"_s, u"goodsdetailid"_s },
+        { u"ir_worklogdetail"_s, u"worklogdetailid"_s },
+    } };
+    return sets;
+}
+
+const QString notFound = u"单据不存在，可能已被删除！"_s;
+const QString stateChanged = u"单据状态已改变，不能修改！"_s;
+const QString wrongState = u"单据状态不符，不能执行此操作！"_s;
+
+// Head columns that only the system writes: code, state, operator, audit, batch, settlement flags and the totals
+// it computes from the lines.
+const QSet<QString> &systemColumns()
+{
+    static const QSet<QString> columns { u"billcode"_s, u"billstate"_s, u"opid"_s, u"empid"_s, u"empdate"_s,
+        u"batchchargeid"_s, u"c_chargeflag"_s, u"p_chargeflag"_s, u"i_chargeflag"_s, u"c_totalamt"_s, u"c_serviceamt"_s,
+        u"c_goodsamt"_s, u"p_totalamt"_s, u"p_serviceamt"_s, u"p_goodsamt"_s, u"goodscostamt"_s, u"profitamt"_s,
+        u"visited"_s };
+    return columns;
+}
+
+// Columns that their own operations set: quality check (16) and pick-up (17).
+const QSet<QString> &operationColumns()
+{
+    static const QSet<QString> columns { u"qced"_s, u"qcremark"_s, u"deliveryed"_s, u"deliveryremark"_s,
+        u"deliveryno"_s };
+    return columns;
+}
+
+// The settlement columns of each side: out-of-warranty (customer), in-warranty (maker), information fee.
+const QSet<QString> customerSide { u"c_invoiceid"_s, u"c_invoiceno"_s, u"c_chargetypeid"_s, u"c_chargedate"_s,
+    u"c_otheramt"_s, u"c_payamt"_s, u"c_discamt"_s };
+const QSet<QString> makerSide { u"p_otheramt"_s, u"p_roadsubsidyamt"_s, u"p_carfareamt"_s, u"p_discamt"_s,
+    u"p_chargedate"_s, u"strongcharge"_s };
+const QSet<QString> feeSide { u"i_totalamt"_s, u"i_chargedate"_s };
+
+// What the settlement-side editor may not change: the parties, the fee and the times of the work.
+const QSet<QString> settlementLocked { u"customerid"_s, u"shopid"_s, u"providerid"_s, u"infoid"_s, u"i_totalamt"_s,
+    u"othercostamt"_s, u"backamt"_s, u"startdate"_s, u"enddate"_s };
+
+bool editorColumn(const QString &column, const QString &key)
+{
+    return column != key && !systemColumns().contains(column) && !operationColumns().contains(column);
+}
+
+// The head columns an operation's SET list may name; empty for operations that change no head column.
+QSet<QString> headColumnsOf(int operation)
+{
+    switch (operation) {
+    case 1:
+        return { u"enddate"_s };
+    case 2:
+        return customerSide + QSet<QString> { u"batchchargeid"_s };
+    case 3:
+        return makerSide;
+    case 4:
+        return feeSide;
+    case 16:
+        return { u"qced"_s, u"qcremark"_s };
+    case 17:
+        return { u"deliveryed"_s, u"deliveryremark"_s, u"deliveryno"_s };
+    default:
+        return {};
+    }
+}
+
+// A value the client writes is a constant: no column, no sub-select, so nothing is read from anywhere.
+bool constantValue(const SqlFragment::Node &node)
+{
+    using SqlFragment::NodeKind;
+    if (node.select || node.kind == NodeKind::Column || node.kind == NodeKind::Star)
+        return false;
+    for (const SqlFragment::NodePtr &child : node.children) {
+        if (!constantValue(*child))
+            return false;
+    }
+    return true;
+}
+
+// A condition on the rows of one bill: columns of the row, no sub-select.
+bool rowCondition(const SqlFragment::Node &node)
+{
+    if (node.select)
+        return false;
+    for (const SqlFragment::NodePtr &child : node.children) {
+        if (!rowCondition(*child))
+            return false;
+    }
+    return true;
+}
+
+QString refusedColumn(const QString &column)
+{
+    return u"不允许修改字段【%1】！"_s.arg(column);
+}
+
+QString notConstant(const QString &column)
+{
+    return u"字段【%1】的值只能是常量！"_s.arg(column);
+}
+
+SqlFragmentTranslator translatorFor(Database &db)
+{
+    // The procedures decide which columns and rows a request may write; the translator checks names and binds
+    // the values.
+    return SqlFragmentTranslator(AccountSchema::catalog(), db.dialect(), Caller::server());
+}
+
+QString lockClause(Database &db)
+{
+    return db.dialect() == SqlDialect::PostgreSQL ? u" FOR UPDATE"_s : QString();
+}
+
+struct Head
+{
+    int state = 0;
+    int customer = 0;
+    bool customerSettled = false;
+    bool makerSettled = false;
+    bool feeSettled = false;
+    bool visited = false;
+};
+
+std::optional<Head> lockHead(Database &db, const KindInfo &info, int billId)
+{
+    const DataSet row = db.select(u"SELECT billstate, customerid, c_chargeflag, p_chargeflag, i_chargeflag, visited "
+                                  u"FROM %1 WHERE %2 = ?%3"_s.arg(info.table, info.key, lockClause(db)),
+        { billId });
+    if (row.isEmpty())
+        return std::nullopt;
+    return Head { row.value(0, 0).toInt(), row.value(0, 1).toInt(), row.value(0, 2).toInt() != 0,
+        row.value(0, 3).toInt() != 0, row.value(0, 4).toInt() != 0, row.value(0, 5).toInt() != 0 };
+}
+
+int operatorOf(const Caller &caller, int requested)
+{
+    return caller.isServer() ? requested : caller.operatorId;
+}
+
+Money amountAt(const DataSet &rows, int row, int field)
+{
+    const QVariant value = rows.value(row, field);
+    return value.isNull() ? Money() : value.value<Money>();
+}
+
+// The bill's totals from its stored lines and head amounts; totals a client sent are never kept. Part lines'
+// amounts are price times quantity.
+void recalculate(Database &db, Kind kind, int billId)
+{
+    const KindInfo &info = infoOf(kind);
+    const DataSet services
+        = db.select(u"SELECT newamt, chargeflag FROM ir_servicedetail WHERE %1 = ?"_s.arg(info.key), { billId });
+    Money customerServices;
+    Money makerServices;
+    for (int r = 0; r < services.rowCount(); ++r) {
+        const int charge = services.value(r, 1).toInt();
+        if (charge == 0)
+            customerServices += amountAt(services, r, 0);
+        else if (charge == 1)
+            makerServices += amountAt(services, r, 0);
+    }
+    const DataSet parts = db.select(u"SELECT d.goodsdetailid, d.qty, d.newprice, d.amt, d.chargeflag, d.outbuy, "
+                                    u"d.costprice, g.costprice FROM ir_goodsdetail d "
+                                    u"LEFT JOIN aa_goods g ON g.goodsid = d.goodsid WHERE d.%1 = ?"_s.arg(info.key),
+        { billId },
+        { {}, ResultColumn::amount(), ResultColumn::amount(), ResultColumn::amount(), {}, {}, ResultColumn::amount(),
+            ResultColumn::amount() });
+    Money customerGoods;
+    Money makerGoods;
+    Money goodsCost;
+    for (int r = 0; r < parts.rowCount(); ++r) {
+        const Money qty = amountAt(parts, r, 1);
+        const Money amount = qty * amountAt(parts, r, 2);
+        if (amount != amountAt(parts, r, 3)) {
+            db.exec(u"UPDATE ir_goodsdetail SET amt = ? WHERE goodsdetailid = ?"_s,
+                { QVariant::fromValue(amount), parts.value(r, 0) });
+        }
+        const int charge = parts.value(r, 4).toInt();
+        if (charge == 0)
+            customerGoods += amount;
+        else if (charge == 1)
+            makerGoods += amount;
+        const bool boughtOutside = parts.value(r, 5).toInt() != 0;
+        goodsCost += qty * amountAt(parts, r, boughtOutside ? 6 : 7);
+    }
+    const QString back = kind == Kind::Repair ? u"backamt"_s : u"0"_s;
+    const DataSet head
+        = db.select(u"SELECT c_otheramt, c_discamt, p_otheramt, p_roadsubsidyamt, p_carfareamt, "
+                    u"p_discamt, othercostamt, i_totalamt, %1 FROM %2 WHERE %3 = ?"_s.arg(back, info.table, info.key),
+            { billId },
+            { ResultColumn::amount(), ResultColumn::amount(), ResultColumn::amount(), ResultColumn::amount(),
+                ResultColumn::amount(), ResultColumn::amount(), ResultColumn::amount(), ResultColumn::amount(),
+                ResultColumn::amount() });
+    if (head.isEmpty())
+        return;
+    const Money customerTotal = customerServices + customerGoods + amountAt(head, 0, 0) - amountAt(head, 0, 1);
+    const Money makerTotal = makerServices + makerGoods + amountAt(head, 0, 2) + amountAt(head, 0, 3)
+        + amountAt(head, 0, 4) - amountAt(head, 0, 5);
+    const Money profit
+        = customerTotal + makerTotal - goodsCost - amountAt(head, 0, 6) - amountAt(head, 0, 7) - amountAt(head, 0, 8);
+    db.exec(u"UPDATE %1 SET c_serviceamt = ?, c_goodsamt = ?, c_totalamt = ?, p_serviceamt = ?, p_goodsamt = ?, "
+            u"p_totalamt = ?, goodscostamt = ?, profitamt = ? WHERE %2 = ?"_s.arg(info.table, info.key),
+        { QVariant::fromValue(customerServices), QVariant::fromValue(customerGoods), QVariant::fromValue(customerTotal),
+            QVariant::fromValue(makerServices), QVariant::fromValue(makerGoods), QVariant::fromValue(makerTotal),
+            QVariant::fromValue(goodsCost), QVariant::fromValue(profit), billId });
+}
+
+void setState(Database &db, const KindInfo &info, int billId, int state)
+{
+    db.exec(u"UPDATE %1 SET billstate = ? WHERE %2 = ?"_s.arg(info.table, info.key), { state, billId });
+}
+
+template<typename Call> void succeed(Call &call)
+{
+    call.template set<"@strMsg">(QString());
+    call.setReturn(0);
+}
+
+// The head's SET list as the operation may write it; a refusal text otherwise.
+QString checkHeadSet(
+    Database &db, Kind kind, const Head &head, int operation, const std::vector<SqlFragment::Assignment> &assignments)
+{
+    const KindInfo &info = infoOf(kind);
+    const bool editor = operation == 0 || operation == 200;
+    if (operation == 0 && head.state != 0)
+        return stateChanged;
+    if (operation == 200 && (head.state < 1 || head.state > 3))
+        return stateChanged;
+    const QSet<QString> allowed = headColumnsOf(operation);
+    const RelationInfo *relation = AccountSchema::catalog().relation(info.table);
+    for (const SqlFragment::Assignment &assignment : assignments) {
+        const QString column = assignment.column.toLower();
+        const bool permitted = editor ? editorColumn(column, info.key) : allowed.contains(column);
+        if (!permitted || (operation == 200 && settlementLocked.contains(column)))
+            return refusedColumn(column);
+        if (!constantValue(*assignment.value))
+            return notConstant(column);
+        if (editor) {
+            // A settled side keeps its figures; an audited or closed bill keeps every amount.
+            const bool settledSide = (head.customerSettled && customerSide.contains(column))
+                || (head.makerSettled && makerSide.contains(column)) || (head.feeSettled && feeSide.contains(column));
+            const ColumnInfo *columnInfo = relation ? relation->column(column) : nullptr;
+            const bool amount = columnInfo && columnInfo->type == ColumnType::Numeric;
+            if (settledSide || (head.state >= 2 && amount))
+                return wrongState;
+        }
+        if (column == u"batchchargeid"_s) {
+            // A bill joins only a batch still being settled in this request.
+            const SqlFragment::Node &value = *assignment.value;
+            bool ok = value.kind == SqlFragment::NodeKind::Number;
+            const int batch = ok ? value.text.toInt(&ok) : 0;
+            const QVariant open = ok
+                ? db.scalar(u"SELECT settled FROM ir_batchcharge WHERE batchchargeid = ?"_s, { batch })
+                : QVariant();
+            if (!open.isValid() || open.isNull() || open.toInt() != 0)
+                return u"结算批次无效！"_s;
+        }
+    }
+    return {};
+}
+
+// One detail row of set `set` of the bill: a refusal text, or empty when written.
+QString editDetail(Procedures::WorkOrderEditShape::Context &call, Kind kind, int billId)
+{
+    Database &db = call.db();
+    const KindInfo &info = infoOf(kind);
+    const int set = call.in<"@iFlag2">();
+    if (set < 1 || set > int(detailSets().size()))
+        return u"明细类别无效！"_s;
+    const DetailSet &detail = detailSets().at(set - 1);
+    const auto detailColumn = [&](const QString &column) {
+        return column != detail.key && column != u"installid"_s && column != u"repairid"_s;
+    };
+    const SqlFragmentTranslator translator = translatorFor(db);
+    const SqlFragmentTranslator::RowScope ownRows { info.key, billId };
+    const int action = call.in<"@iFlag3">();
+    if (action == 0) {
+        const QString &fields = call.in<"@strFldName">();
+        const QString &values = call.in<"@strFldContent">();
+        const std::vector<SqlFragment::ColumnName> columns = SqlFragment::Parser(fields, u"field list"_s).columnList();
+        const std::vector<SqlFragment::NodePtr> literals = SqlFragment::Parser(values, u"value list"_s).valueList();
+        if (columns.empty() || columns.size() != literals.size())
+            return u"明细数据的字段与值的个数不符！"_s;
+        // The last field is the bill's key with the bill's id: a row belongs to the bill it is saved with.
+        const SqlFragment::Node &owner = *literals.back();
+        if (columns.back().name.toLower() != info.key || owner.kind != SqlFragment::NodeKind::Number
+            || owner.text.toLongLong() != billId)
+            return u"明细行不属于本单据！"_s;
+        for (std::size_t i = 0; i + 1 < columns.size(); ++i) {
+            const QString column = columns[i].name.toLower();
+            if (!detailColumn(column))
+                return refusedColumn(column);
+            if (!constantValue(*literals[i]))
+                return notConstant(column);
+        }
+        const int key = call.run<Procedures::xt_getnewkey>({ detail.table, 0 }).get<"@iNewkey">();
+        const RenderedSql insert = translator.insert(detail.table, fields + u',' + detail.key, values, { key });
+        db.exec(insert.text, insert.bindings);
+        return {};
+    }
+    const QString &condition = call.in<"@strCondition">();
+    if (condition.trimmed().isEmpty())
+        return u"明细行的条件不能为空！"_s;
+    const SqlFragment::NodePtr where = SqlFragment::Parser(condition, u"condition"_s).condition();
+    if (!where || !rowCondition(*where))
+        return u"明细行的条件无效！"_s;
+    if (action == 1) {
+        const QString &setList = call.in<"@strFldContent">();
+        for (const SqlFragment::Assignment &assignment : SqlFragment::Parser(setList, u"set list"_s).setList()) {
+            const QString column = assignment.column.toLower();
+            if (!detailColumn(column))
+                return refusedColumn(column);
+            if (!constantValue(*assignment.value))
+                return notConstant(column);
+        }
+        const RenderedSql update = translator.update(detail.table, setList, condition, ownRows);
+        db.exec(update.text, update.bindings);
+        return {};
+    }
+    if (action == 2) {
+        const RenderedSql remove = translator.remove(detail.table, condition, ownRows);
+        db.exec(remove.text, remove.bindings);
+        return {};
+    }
+    return u"明细操作无效！"_s;
+}
+
+// Settles every bill of an out-of-warranty batch: all of them or none.
+void settleBatch(Procedures::WorkOrderProcessShape::Context &call, Kind kind, int batchId)
+{
+    Database &db = call.db();
+    const KindInfo &info = infoOf(kind);
+    const QString failed = u"结算失败！"_s;
+    const QVariant settled
+        = db.scalar(u"SELECT settled FROM ir_batchcharge WHERE batchchargeid = ?%1"_s.arg(lockClause(db)), { batchId });
+    if (!settled.isValid() || settled.isNull() || settled.toInt() != 0) {
+        call.refuse(failed);
+        return;
+    }
+    const DataSet bills
+        = db.select(u"SELECT %1 FROM %2 WHERE batchchargeid = ? ORDER BY %1"_s.arg(info.key, info.table), { batchId });
+    int customer = 0;
+    for (int r = 0; r < bills.rowCount(); ++r) {
+        const int billId = bills.value(r, 0).toInt();
+        const std::optional<Head> head = lockHead(db, info, billId);
+        if (!head || head->state != 1 || head->customerSettled) {
+            call.refuse(failed);
+            return;
+        }
+        if (r > 0 && head->customer != customer) {
+            call.refuse(u"只能结算同一客户的单据！"_s);
+            return;
+        }
+        customer = head->customer;
+        recalculate(db, kind, billId);
+        const QVariant total = db.select(u"SELECT c_totalamt FROM %1 WHERE %2 = ?"_s.arg(info.table, info.key),
+                                     { billId }, { ResultColumn::amount() })
+                                   .value(0, 0);
+        if (total.value<Money>() < Money()) {
+            call.refuse(u"应收金额不能小于零！"_s);
+            return;
+        }
+        db.exec(u"UPDATE %1 SET c_chargeflag = 1 WHERE %2 = ?"_s.arg(info.table, info.key), { billId });
+        const QString refusal
+            = WorkOrderPostings::settleOutOfWarranty(db, call.caller(), { int(kind), billId }, batchId);
+        if (!refusal.isEmpty()) {
+            call.refuse(refusal);
+            return;
+        }
+    }
+    db.exec(u"UPDATE ir_batchcharge SET settled = 1 WHERE batchchargeid = ?"_s, { batchId });
+    succeed(call);
+}
+
+} // namespace
+
+QString failureText(int operation)
+{
+    switch (operation) {
+    case 0:
+    case 15:
+    case 200:
+        return u"保存失败！"_s;
+    case 1:
+        return u"转入结算失败！"_s;
+    case 2:
+    case 3:
+    case 4:
+        return u"结算失败！"_s;
+    case 5:
+    case 6:
+    case 7:
+        return u"反结算失败！"_s;
+    case 8:
+        return u"返回调度失败！"_s;
+    case 9:
+        return u"转入审核失败！"_s;
+    case 10:
+        return u"返回结算失败！"_s;
+    case 11:
+        return u"审核失败！"_s;
+    case 12:
+        return u"反审核失败！"_s;
+    case 13:
+    case 14:
+        return u"删除失败！"_s;
+    case 16:
+        return u"质检处理失败！"_s;
+    case 17:
+        return u"确认取机失败！"_s;
+    case 18:
+        return u"取消回访标志失败！"_s;
+    case 100:
+        return u"取消失败！"_s;
+    default:
+        return wrongState;
+    }
+}
+
+void create(Procedures::WorkOrderCreateShape::Context &call, Kind kind)
+{
+    Database &db = call.db();
+    const KindInfo &info = infoOf(kind);
+    const QString &fields = call.in<"@strFldName">();
+    const QString &values = call.in<"@strFldContent">();
+    const std::vector<SqlFragment::ColumnName> columns = SqlFragment::Parser(fields, u"field list"_s).columnList();
+    const std::vector<SqlFragment::NodePtr> literals = SqlFragment::Parser(values, u"value list"_s).valueList();
+    if (columns.size() != literals.size())
+        throw FragmentRefused(u"单据的字段与值的个数不符"_s);
+    const int operatorId = operatorOf(call.caller(), call.in<"@iOperatorid">());
+    bool dated = false;
+    bool withOperator = false;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const QString column = columns[i].name.toLower();
+        const SqlFragment::Node &value = *literals[i];
+        // The registering operator is the one logged in.
+        if (column == u"opid"_s) {
+            if (value.kind != SqlFragment::NodeKind::Number || value.text.toLongLong() != operatorId)
+                throw AccessRefused(u"操作员与本会话登录的用户不符"_s);
+            withOperator = true;
+            continue;
+        }
+        // A create names neither the code nor any figure the system keeps.
+        if (!editorColumn(column, info.key))
+            throw AccessRefused(refusedColumn(column));
+        if (!constantValue(value))
+            throw AccessRefused(notConstant(column));
+        dated = dated || column == u"billdate"_s;
+    }
+    const auto drawn = call.run<Procedures::xt_createbillid>({ info.numbering, 1, operatorId, QString() });
+    if (drawn.refused()) {
+        call.setReturn(1);
+        return;
+    }
+    const QString code = drawn.get<"@strBillid">();
+    const int key = call.run<Procedures::xt_getnewkey>({ info.table, 0 }).get<"@iNewkey">();
+    QString allFields = fields.trimmed().isEmpty() ? QString() : fields + u',';
+    QString allValues = values;
+    QVariantList trailing;
+    allFields += u"billcode,billstate"_s;
+    trailing << code << 0;
+    if (!withOperator) {
+        allFields += u",opid"_s;
+        trailing << operatorId;
+    }
+    if (!dated) {
+        allFields += u",billdate"_s;
+        trailing << Formats::now();
+    }
+    allFields += u',' + info.key;
+    trailing << key;
+    const RenderedSql insert = translatorFor(db).insert(info.table, allFields, allValues, trailing);
+    db.exec(insert.text, insert.bindings);
+    call.set<"@strBillid">(code);
+    call.set<"@iTbid">(key);
+    call.setReturn(0);
+}
+
+void edit(Procedures::WorkOrderEditShape::Context &call, Kind kind)
+{
+    Database &db = call.db();
+    const KindInfo &info = infoOf(kind);
+    const int billId = call.in<"@iTbid">();
+    const std::optional<Head> head = lockHead(db, info, billId);
+    if (!head) {
+        call.refuse(notFound);
+        return;
+    }
+    if (call.in<"@iFlag1">() != 0) {
+        if (head->state != 0) {
+            call.refuse(stateChanged);
+            return;
+        }
+        if (const QString refusal = editDetail(call, kind, billId); !refusal.isEmpty()) {
+            call.refuse(refusal);
+            return;
+        }
+        succeed(call);
+        return;
+    }
+    // The settlement's batch key is appended to the dialog's columns, which may be none.
+    QString setList = call.in<"@strFldContent">().trimmed();
+    if (setList.startsWith(u','))
+        setList.remove(0, 1);
+    if (setList.trimmed().isEmpty()) {
+        succeed(call);
+        return;
+    }
+    const std::vector<SqlFragment::Assignment> assignments = SqlFragment::Parser(setList, u"set list"_s).setList();
+    if (const QString refusal = checkHeadSet(db, kind, *head, call.in<"@iFlag4">(), assignments); !refusal.isEmpty()) {
+        call.refuse(refusal);
+        return;
+    }
+    const RenderedSql update = translatorFor(db).update(info.table, setList, u"%1=%2"_s.arg(info.key).arg(billId));
+    db.exec(update.text, update.bindings);
+    succeed(call);
+}
+
+void process(Procedures::WorkOrderProcessShape::Context &call, Kind kind)
+{
+    Database &db = call.db();
+    const KindInfo &info = infoOf(kind);
+    const int operation = call.in<"@iFlag">();
+    const int id = call.in<"@iTbid">();
+    if (operation == 2) {
+        settleBatch(call, kind, id);
+        return;
+    }
+    const std::optional<Head> head = lockHead(db, info, id);
+    if (!head) {
+        call.refuse(notFound);
+        return;
+    }
+    const QString failure = failureText(operation);
+    const WorkOrderPostings::Bill bill { int(kind), id };
+    const Caller &caller = call.caller();
+    // Whether the bill's state allows the operation; refused with the operation's text otherwise.
+    const auto allowedIn = [&](bool allowed) {
+        if (!allowed)
+            call.refuse(failure);
+        return allowed;
+    };
+    // The state move and its postings; a posting's refusal undoes the request.
+    const auto move = [&](int state, QString (*post)(Database &, const Caller &, WorkOrderPostings::Bill)) {
+        if (state >= 0)
+            setState(db, info, id, state);
+        if (const QString refusal = post ? post(db, caller, bill) : QString(); !refusal.isEmpty()) {
+            call.refuse(refusal);
+            return;
+        }
+        succeed(call);
+    };
+    const QString flagUpdate = u"UPDATE %1 SET %3 = ? WHERE %2 = ?"_s.arg(info.table, info.key);
+    switch (operation) {
+    case 0:
+    case 16:
+        if (allowedIn(head->state == 0))
+            move(-1, nullptr);
+        return;
+    case 200:
+        if (allowedIn(head->state >= 1 && head->state <= 3))
+            move(-1, nullptr);
+        return;
+    case 15:
+        recalculate(db, kind, id);
+        succeed(call);
+        return;
+    case 1:
+        if (allowedIn(head->state == 0)) {
+            recalculate(db, kind, id);
+            move(1, WorkOrderPostings::toSettlement);
+        }
+        return;
+    case 8:
+        if (allowedIn(head->state == 1 && !head->customerSettled && !head->makerSettled && !head->feeSettled))
+            move(0, WorkOrderPostings::backToDispatch);
+        return;
+    case 3:
+    case 4: {
+        const bool maker = operation == 3;
+        if (!allowedIn(head->state == 1 && !(maker ? head->makerSettled : head->feeSettled)))
+            return;
+        recalculate(db, kind, id);
+        db.exec(flagUpdate.arg(maker ? u"p_chargeflag"_s : u"i_chargeflag"_s), { 1, id });
+        move(-1, maker ? WorkOrderPostings::settleInWarranty : WorkOrderPostings::settleInformationFee);
+        return;
+    }
+    case 5:
+        if (!allowedIn(head->state == 1 && head->customerSettled))
+            return;
+        db.exec(u"UPDATE %1 SET c_chargeflag = 0, batchchargeid = 0 WHERE %2 = ?"_s.arg(info.table, info.key), { id });
+        move(-1, WorkOrderPostings::reverseOutOfWarranty);
+        return;
+    case 6:
+        if (!allowedIn(head->state == 1 && head->makerSettled))
+            return;
+        db.exec(flagUpdate.arg(u"p_chargeflag"_s), { 0, id });
+        move(-1, WorkOrderPostings::reverseInWarranty);
+        return;
+    case 7:
+        if (!allowedIn(head->state == 1 && head->feeSettled))
+            return;
+        db.exec(flagUpdate.arg(u"i_chargeflag"_s), { 0, id });
+        move(-1, WorkOrderPostings::reverseInformationFee);
+        return;
+    case 9:
+        if (allowedIn(head->state == 1))
+            move(2, WorkOrderPostings::toAudit);
+        return;
+    case 10:
+        if (allowedIn(head->state == 2))
+            move(1, WorkOrderPostings::backToSettlement);
+        return;
+    case 11:
+        if (!allowedIn(head->state == 2))
+            return;
+        db.exec(u"UPDATE %1 SET empid = ?, empdate = ? WHERE %2 = ?"_s.arg(info.table, info.key),
+            { operatorOf(caller, call.in<"@iOperatorid">()), Formats::now(), id });
+        move(3, WorkOrderPostings::auditPass);
+        return;
+    case 12:
+        if (!allowedIn(head->state == 3))
+            return;
+        db.exec(u"UPDATE %1 SET empid = NULL, empdate = NULL WHERE %2 = ?"_s.arg(info.table, info.key), { id });
+        move(2, WorkOrderPostings::reverseAudit);
+        return;
+    case 13:
+        if (!allowedIn(head->state == 0))
+            return;
+        for (const DetailSet &detail : detailSets())
+            db.exec(u"DELETE FROM %1 WHERE %2 = ?"_s.arg(detail.table, info.key), { id });
+        db.exec(u"DELETE FROM %1 WHERE %2 = ?"_s.arg(info.table, info.key), { id });
+        succeed(call);
+        return;
+    case 17:
+        if (allowedIn(head->state == 1))
+            move(-1, nullptr);
+        return;
+    case 18:
+        if (!allowedIn(head->state == 1 && head->visited))
+            return;
+        db.exec(flagUpdate.arg(u"visited"_s), { 0, id });
+        succeed(call);
+        return;
+    default:
+        // 14 names a return visit, which this account set does not keep; 100 is always refused.
+        call.refuse(failure);
+        return;
+    }
+}
+
+}

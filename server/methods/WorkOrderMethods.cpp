@@ -1,0 +1,207 @@
+// Installation and repair work orders: registration, the editors' saves with their four detail sets, the state
+// operations of the lists, and the out-of-warranty settlement of several bills as one batch.
+
+#include "RequestArray.h"
+#include "ServerMethods.h"
+#include "bills/BillProcedures.h"
+#include "workorders/WorkOrderProcedures.h"
+#include "workorders/WorkOrders.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+using Kind = TServerMethods1::ParamKind;
+
+template<typename Create, typename Edit, typename Process> struct Family
+{
+    using CreateBill = Create;
+    using EditBill = Edit;
+    using ProcessBill = Process;
+};
+using Installation = Family<Procedures::is_createbill, Procedures::is_editbill, Procedures::is_processbill>;
+using Repair = Family<Procedures::rp_createbill, Procedures::rp_editbill, Procedures::rp_processbill>;
+
+// The arrays of IR_EditBill, in the order the client sends them.
+enum EditParam { Master, InsertCounts, Inserts, UpdateCounts, Updates, DeleteCounts, Deletes, EditParamCount };
+
+// The change-log words of a detail set: 技术员, 服务项目, 使用配件, 工作日志.
+QString setName(int set)
+{
+    static const QString names[] = { u"技术员"_s, u"服务项目"_s, u"使用配件"_s, u"工作日志"_s };
+    return names[set - 1];
+}
+
+int kindOf(const RequestReader &head)
+{
+    const int kind = head.integer(0);
+    if (kind != 0 && kind != 1)
+        throw RequestError(u"请求数据无效：单据种类只能是 0（安装）或 1（维修）"_s);
+    return kind;
+}
+
+QStringList allTexts(const QJsonArray &params)
+{
+    QStringList texts;
+    for (const QJsonValue &param : params) {
+        for (const QJsonValue &value : param.toArray())
+            texts.append(value.toString());
+    }
+    return texts;
+}
+
+struct EditRequest
+{
+    int kind = 0;
+    int headAction = 0;
+    int operation = 0;
+    int entries = 0;
+    int sets = 0;
+    int operatorId = 0;
+};
+
+// The entries of one IR_EditBill call, each with its head step, the same detail rows, its change log and its state
+// operation. The reply's bill id and code are those of the last entry.
+template<typename F>
+void saveEntries(MethodCall &call, TServerMethods1 &session, const QJsonArray &params, const EditRequest &request,
+    int &billId, QString &code)
+{
+    const RequestReader master(params.at(Master).toArray());
+    const RequestReader deleteCounts(params.at(DeleteCounts).toArray());
+    const RequestReader insertCounts(params.at(InsertCounts).toArray());
+    const RequestReader updateCounts(params.at(UpdateCounts).toArray());
+    const QString keyColumn = request.kind == 0 ? u"installid"_s : u"repairid"_s;
+    for (int e = 0; e < request.entries; ++e) {
+        const QString fields = master.text(7 + 2 * e);
+        const QString second = master.text(8 + 2 * e);
+        // Every entry receives the same detail rows and starts its own change log.
+        RowCursor deletes(params.at(Deletes).toArray(), 1);
+        RowCursor inserts(params.at(Inserts).toArray(), 5);
+        RowCursor updates(params.at(Updates).toArray(), 4);
+        QString log;
+        bool linesChanged = false;
+        if (request.headAction == 1) {
+            const auto created
+                = call.execute<typename F::CreateBill>({ request.operatorId, fields, second, code, billId });
+            code = created.template get<"@strBillid">();
+            billId = created.template get<"@iTbid">();
+        } else if (request.headAction != 0) {
+            call.execute<typename F::EditBill>(
+                { 0, 0, 0, request.operation, billId, QString(), second, QString(), call.message });
+            if (request.operation == 0 || request.operation == 200)
+                log = u"【修改】主信息、"_s;
+        }
+        for (int set = 1; set <= request.sets; ++set) {
+            const auto logged = [&](int count, const QString &verb) {
+                if (count > 0 && request.headAction != 1) {
+                    log += verb + setName(set) + u'、';
+                    linesChanged = linesChanged || set == 2 || set == 3;
+                }
+            };
+            const int deleted = deleteCounts.integer(set - 1);
+            for (int n = 0; n < deleted; ++n) {
+                call.execute<typename F::EditBill>(
+                    { 1, set, 2, 0, billId, QString(), QString(), deletes.next().at(0), call.message });
+            }
+            logged(deleted, u"【删除】"_s);
+            const int inserted = insertCounts.integer(set - 1);
+            for (int n = 0; n < inserted; ++n) {
+                const QStringList row = inserts.next();
+                call.execute<typename F::EditBill>({ 1, set, 0, 0, billId, row.at(0) + u',' + keyColumn,
+                    row.at(1) + u',' + QString::number(billId), QString(), call.message });
+            }
+            logged(inserted, u"【新增】"_s);
+            const int updated = updateCounts.integer(set - 1);
+            for (int n = 0; n < updated; ++n) {
+                const QStringList row = updates.next();
+                call.execute<typename F::EditBill>(
+                    { 1, set, 1, 0, billId, QString(), row.at(0), row.at(3), call.message });
+            }
+            logged(updated, u"【修改】"_s);
+        }
+        if (!log.isEmpty()) {
+            log.chop(1);
+            // The log's answer is not examined.
+            Proc::run<Procedures::xt_updatelog>(
+                session.myConn(), session.caller(), { request.kind + 10, 0, billId, request.operatorId, log });
+        }
+        call.execute<typename F::ProcessBill>({ request.operation, billId, request.operatorId, call.message });
+        if (linesChanged)
+            call.execute<typename F::ProcessBill>({ 15, billId, request.operatorId, call.message });
+    }
+}
+
+QJsonValue editBill(TServerMethods1 &session, const QJsonArray &params)
+{
+    const RequestReader master(params.at(Master).toArray());
+    EditRequest request;
+    request.kind = kindOf(master);
+    request.headAction = master.integer(1);
+    request.operation = master.integer(2);
+    int billId = master.integer(3);
+    request.entries = master.integer(4);
+    request.sets = master.integer(5);
+    request.operatorId = master.integer(6);
+    session.requireOperator(request.operatorId);
+
+    QString code;
+    MethodCall call(session, 10017, WorkOrders::failureText(request.operation));
+    call.setLogExtra({ { u"标准信息"_s, QString::number(request.kind) } });
+    call.setMaskingFragments(allTexts(params));
+    call.run([&] {
+        if (request.kind == 0)
+            saveEntries<Installation>(call, session, params, request, billId, code);
+        else
+            saveEntries<Repair>(call, session, params, request, billId, code);
+    });
+    return replyArray(
+        { call.failed() ? call.replyMessage() : call.message, call.failed() ? u"0"_s : QString::number(billId), code });
+}
+
+template<typename F>
+int chargeBatch(
+    MethodCall &call, TServerMethods1 &session, const RequestReader &bills, int count, int operation, int operatorId)
+{
+    // The batch call's answer is not examined: only its key is read.
+    const int batchId
+        = Proc::run<Procedures::aa_createbatchcharge>(session.myConn(), session.caller(), { 0 }).get<"@iTbid">();
+    for (int i = 0; i < count; ++i) {
+        const QString setList = bills.text(2 * i) + u",batchchargeid="_s + QString::number(batchId);
+        const int billId = bills.integer(2 * i + 1);
+        call.execute<typename F::EditBill>({ 0, 0, 0, 2, billId, QString(), setList, QString(), call.message });
+    }
+    call.execute<typename F::ProcessBill>({ operation, batchId, operatorId, call.message });
+    return batchId;
+}
+
+QJsonValue charge(TServerMethods1 &session, const QJsonArray &params)
+{
+    const RequestReader head(params.at(0).toArray());
+    const int kind = kindOf(head);
+    const int count = head.integer(1);
+    const int operatorId = head.integer(2);
+    const int operation = head.integer(3);
+    session.requireOperator(operatorId);
+    // A batch is settled out of warranty only: any other operation would act on the batch key as on a bill's.
+    if (operation != 2)
+        throw RequestError(u"请求数据无效：批量结算只能是保外结算（2）"_s);
+
+    int batchId = 0;
+    MethodCall call(session, 10018, u"结算失败！"_s);
+    call.setLogExtra({ { u"标准信息"_s, u"%1---%2"_s.arg(kind).arg(operation) } });
+    call.setMaskingFragments(allTexts(params));
+    const RequestReader bills(params.at(1).toArray());
+    call.run([&] {
+        batchId = kind == 0 ? chargeBatch<Installation>(call, session, bills, count, operation, operatorId)
+                            : chargeBatch<Repair>(call, session, bills, count, operation, operatorId);
+    });
+    return replyArray(
+        { call.failed() ? call.replyMessage() : call.message, call.failed() ? u"0"_s : QString::number(batchId) });
+}
+}
+
+void registerWorkOrderMethods()
+{
+    TServerMethods1::addMethod({ u"IR_EditBill"_s,
+        { Kind::Array, Kind::Array, Kind::Array, Kind::Array, Kind::Array, Kind::Array, Kind::Array }, editBill });
+    TServerMethods1::addMethod({ u"IR_Charge"_s, { Kind::Array, Kind::Array }, charge });
+}

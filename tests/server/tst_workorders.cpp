@@ -1,0 +1,601 @@
+// Installation and repair work orders through a real veltrahub process: registration of several products, the
+// state operations of the lists, the editor's head and detail changes, and the batch settlement.
+
+#include "Money.h"
+#include "ServerFixture.h"
+#include "TestRegistry.h"
+
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+const int installation = 0;
+const int repair = 1;
+
+QString tableOf(int kind)
+{
+    return kind == installation ? u"is_install"_s : u"rp_repair"_s;
+}
+
+QString keyOf(int kind)
+{
+    return kind == installation ? u"installid"_s : u"repairid"_s;
+}
+
+// The cases "repair" and "installation" of a test that holds for both kinds alike.
+void bothKinds()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("repair") << repair;
+    QTest::newRow("installation") << installation;
+}
+
+QJsonArray strings(const QStringList &elements)
+{
+    return QJsonArray::fromStringList(elements);
+}
+
+// The seven arrays of IR_EditBill; the detail arrays stay empty unless a case fills them.
+struct EditRequest
+{
+    QStringList master;
+    QStringList insertCounts;
+    QStringList inserts;
+    QStringList updateCounts;
+    QStringList updates;
+    QStringList deleteCounts;
+    QStringList deletes;
+
+    QJsonArray request() const
+    {
+        return { strings(master), strings(insertCounts), strings(inserts), strings(updateCounts), strings(updates),
+            strings(deleteCounts), strings(deletes) };
+    }
+};
+
+// An inserted detail row: its fields and values, then the three strings the server does not use.
+QStringList insertRow(const QString &fields, const QString &values)
+{
+    return { fields, values, u"x=0"_s, QString(), u"unused"_s };
+}
+
+// A registration of `products` bills of one customer with the same detail inserts for each, of the sets the
+// counts name.
+EditRequest registration(int kind, int products, int customer, const QStringList &insertCounts,
+    const QStringList &inserts, int operatorId = 1)
+{
+    EditRequest request;
+    request.master = { QString::number(kind), u"1"_s, u"0"_s, u"0"_s, QString::number(products),
+        QString::number(insertCounts.size()), QString::number(operatorId) };
+    for (int p = 0; p < products; ++p) {
+        // As the registrations send them: the repair's with its operator, flags set as -1.
+        if (kind == repair) {
+            request.master << u"billdate,customerid,opid,linkman,phone,billtype,remark,goodsmodal,needvisit,needqc"_s
+                           << u"'2026-03-01 09:30:00',%1,%2,'张三','0512-1234',0,'产品 %3','KFR-35',-1,-1"_s
+                                  .arg(customer)
+                                  .arg(operatorId)
+                                  .arg(p + 1);
+        } else {
+            request.master << u"billdate,customerid,linkman,phone,billtype,remark,goodsmodal,needvisit"_s
+                           << u"'2026-03-01 09:30:00',%1,'张三','0512-1234',0,'产品 %2','XQB60',-1"_s.arg(customer).arg(
+                                  p + 1);
+        }
+    }
+    request.insertCounts = insertCounts;
+    request.inserts = inserts;
+    for (qsizetype i = 0; i < insertCounts.size(); ++i) {
+        request.updateCounts << u"0"_s;
+        request.deleteCounts << u"0"_s;
+    }
+    return request;
+}
+
+// A list's state operation on one bill: the head untouched, or edited with `setList`.
+EditRequest stateOperation(int kind, int operation, int billId, const QString &setList = QString())
+{
+    EditRequest request;
+    request.master = { QString::number(kind), setList.isEmpty() ? u"0"_s : u"2"_s, QString::number(operation),
+        QString::number(billId), u"1"_s, u"0"_s, u"1"_s, QString(), setList };
+    return request;
+}
+
+QStringList technicians(const QList<int> &staff)
+{
+    QStringList rows;
+    for (int id : staff)
+        rows += insertRow(u"technicianid"_s, QString::number(id));
+    return rows;
+}
+}
+
+class WorkOrdersTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void registrationGivesEveryBillItsOwnRows_data();
+    void registrationGivesEveryBillItsOwnRows();
+    void statesMoveForwardAndBack_data();
+    void statesMoveForwardAndBack();
+    void operationInWrongStateChangesNothing_data();
+    void operationInWrongStateChangesNothing();
+    void unsafeChangesAreRefused_data();
+    void unsafeChangesAreRefused();
+    void editorSaveLogsItsChanges_data();
+    void editorSaveLogsItsChanges();
+    void failureInLaterEntryUndoesEarlierOnes();
+    void malformedRequestFailsBeforeAnyWork_data();
+    void malformedRequestFailsBeforeAnyWork();
+    void batchSettlesAllOrNothing_data();
+    void batchSettlesAllOrNothing();
+    void batchFailureIsLogged();
+
+private:
+    QStringList edit(const EditRequest &request) { return m_session->callArray(u"IR_EditBill"_s, request.request()); }
+    // A new bill of the kind, in dispatch, with the given detail inserts; its id.
+    int newBill(int kind, int customer = 1, const QStringList &insertCounts = {}, const QStringList &inserts = {});
+    int stateOf(int kind, int billId);
+    // The bill's head row and its detail rows, to compare before and after a refused call.
+    QList<QVariantList> snapshot(int kind, int billId);
+    int count(const QString &sql, const QVariantList &bindings = {});
+
+    std::unique_ptr<ServerProcess> m_server;
+    std::unique_ptr<RemoteConnection> m_session;
+    std::unique_ptr<Database> m_set;
+};
+
+void WorkOrdersTest::initTestCase()
+{
+    VELTRA_START_SERVER(m_server, ServerProcess::defaultProgram());
+    m_session = m_server->login();
+    QVERIFY(m_session);
+    m_set = std::make_unique<Database>();
+    m_set->open(m_server->sampleAccountSet());
+}
+
+void WorkOrdersTest::cleanupTestCase()
+{
+    m_set.reset();
+    m_session.reset();
+    m_server.reset();
+}
+
+int WorkOrdersTest::newBill(int kind, int customer, const QStringList &insertCounts, const QStringList &inserts)
+{
+    const QStringList reply = edit(registration(kind, 1, customer, insertCounts, inserts));
+    if (!reply.value(0).isEmpty())
+        qWarning() << reply;
+    return reply.value(0).isEmpty() ? reply.value(1).toInt() : 0;
+}
+
+int WorkOrdersTest::stateOf(int kind, int billId)
+{
+    return m_set->scalar(u"SELECT billstate FROM %1 WHERE %2 = ?"_s.arg(tableOf(kind), keyOf(kind)), { billId })
+        .toInt();
+}
+
+QList<QVariantList> WorkOrdersTest::snapshot(int kind, int billId)
+{
+    QList<QVariantList> rows;
+    const auto add = [&](const QString &sql) {
+        const DataSet set = m_set->select(sql, { billId });
+        for (int r = 0; r < set.rowCount(); ++r)
+            rows.append(set.row(r));
+    };
+    add(u"SELECT * FROM %1 WHERE %2 = ?"_s.arg(tableOf(kind), keyOf(kind)));
+    for (const QString &table :
+        { u"ir_techniciandetail"_s, u"ir_servicedetail"_s, u"ir_goodsdetail"_s, u"ir_worklogdetail"_s })
+        add(u"SELECT * FROM %1 WHERE %2 = ? ORDER BY 1"_s.arg(table, keyOf(kind)));
+    return rows;
+}
+
+int WorkOrdersTest::count(const QString &sql, const QVariantList &bindings)
+{
+    return m_set->scalar(sql, bindings).toInt();
+}
+
+void WorkOrdersTest::registrationGivesEveryBillItsOwnRows_data()
+{
+    bothKinds();
+}
+
+void WorkOrdersTest::registrationGivesEveryBillItsOwnRows()
+{
+    QFETCH(int, kind);
+    const QString table = tableOf(kind);
+    const QString key = keyOf(kind);
+    const int before = count(u"SELECT coalesce(max(%1), 0) FROM %2"_s.arg(key, table));
+    const QStringList reply = edit(registration(kind, 3, 1, { u"2"_s }, technicians({ 7, 8 })));
+    QCOMPARE(reply.size(), 3);
+    QCOMPARE(reply.at(0), QString());
+
+    const DataSet bills = m_set->select(
+        u"SELECT %1, billcode, billstate, opid, needvisit FROM %2 WHERE %1 > ? ORDER BY %1"_s.arg(key, table),
+        { before });
+    QCOMPARE(bills.rowCount(), 3);
+    QSet<QString> codes;
+    for (int r = 0; r < bills.rowCount(); ++r) {
+        const int billId = bills.value(r, 0).toInt();
+        codes.insert(bills.value(r, 1).toString());
+        QCOMPARE(bills.value(r, 2).toInt(), 0);
+        QCOMPARE(bills.value(r, 3).toInt(), 1);
+        QCOMPARE(bills.value(r, 4).toInt(), 1);
+        const DataSet rows = m_set->select(
+            u"SELECT technicianid FROM ir_techniciandetail WHERE %1 = ? ORDER BY technicianid"_s.arg(key), { billId });
+        QCOMPARE(rows.rowCount(), 2);
+        QCOMPARE(rows.value(0, 0).toInt(), 7);
+        QCOMPARE(rows.value(1, 0).toInt(), 8);
+    }
+    QCOMPARE(codes.size(), 3);
+    QVERIFY(!codes.contains(QString()));
+    QCOMPARE(reply.at(1), bills.value(2, 0).toString());
+    QCOMPARE(reply.at(2), bills.value(2, 1).toString());
+    // A registration is no change of an existing bill: nothing in the log.
+    QCOMPARE(count(u"SELECT count(*) FROM xt_log WHERE billid > ? AND logflag = ?"_s, { before, kind + 10 }), 0);
+}
+
+void WorkOrdersTest::statesMoveForwardAndBack_data()
+{
+    bothKinds();
+}
+
+void WorkOrdersTest::statesMoveForwardAndBack()
+{
+    QFETCH(int, kind);
+    const int billId = newBill(kind);
+    QVERIFY(billId > 0);
+    // to settlement, to audit, audit pass, reverse audit, back to settlement, back to dispatch
+    const QList<std::pair<int, int>> steps = { { 1, 1 }, { 9, 2 }, { 11, 3 }, { 12, 2 }, { 10, 1 }, { 8, 0 } };
+    for (const auto &[operation, state] : steps) {
+        const QStringList reply = edit(stateOperation(kind, operation, billId));
+        QCOMPARE(reply, QStringList({ QString(), QString::number(billId), QString() }));
+        QCOMPARE(stateOf(kind, billId), state);
+        const QVariant auditor
+            = m_set->scalar(u"SELECT empid FROM %1 WHERE %2 = ?"_s.arg(tableOf(kind), keyOf(kind)), { billId });
+        QCOMPARE(auditor.isNull() ? 0 : auditor.toInt(), state == 3 ? 1 : 0);
+    }
+    // A bill in dispatch can go; its lines go with it.
+    QCOMPARE(edit(stateOperation(kind, 13, billId)).value(0), QString());
+    QCOMPARE(snapshot(kind, billId), QList<QVariantList>());
+}
+
+void WorkOrdersTest::operationInWrongStateChangesNothing_data()
+{
+    QTest::addColumn<QList<int>>("before"); // operations that bring the bill to its state
+    QTest::addColumn<int>("operation");
+    QTest::addColumn<QString>("setList");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("to audit from dispatch") << QList<int>() << 9 << QString() << u"转入审核失败！"_s;
+    QTest::newRow("back to dispatch from dispatch") << QList<int>() << 8 << QString() << u"返回调度失败！"_s;
+    QTest::newRow("audit pass in settlement") << QList<int> { 1 } << 11 << QString() << u"审核失败！"_s;
+    QTest::newRow("back to settlement in settlement") << QList<int> { 1 } << 10 << QString() << u"返回结算失败！"_s;
+    QTest::newRow("reverse audit while in audit") << QList<int> { 1, 9 } << 12 << QString() << u"反审核失败！"_s;
+    QTest::newRow("to settlement twice, with a completion time")
+        << QList<int> { 1 } << 1 << u"enddate='2026-03-01 10:00:00'"_s << u"转入结算失败！"_s;
+    QTest::newRow("quality check after dispatch")
+        << QList<int> { 1 } << 16 << u"qced=1,qcremark='合格'"_s << u"质检处理失败！"_s;
+    QTest::newRow("delete after dispatch") << QList<int> { 1 } << 13 << QString() << u"删除失败！"_s;
+    QTest::newRow("reverse an unsettled settlement") << QList<int> { 1 } << 5 << QString() << u"反结算失败！"_s;
+    QTest::newRow("closed bill edited") << QList<int> { 1, 9, 11 } << 0 << u"remark='改'"_s
+                                        << u"单据状态已改变，不能修改！"_s;
+    QTest::newRow("cancel") << QList<int>() << 100 << QString() << u"取消失败！"_s;
+    QTest::newRow("settlement-side save in dispatch")
+        << QList<int>() << 200 << u"remark='改'"_s << u"单据状态已改变，不能修改！"_s;
+    QTest::newRow("settlement-side save of a locked column")
+        << QList<int> { 1 } << 200 << u"customerid=2"_s << u"不允许修改字段【customerid】！"_s;
+}
+
+void WorkOrdersTest::operationInWrongStateChangesNothing()
+{
+    QFETCH(QList<int>, before);
+    QFETCH(int, operation);
+    QFETCH(QString, setList);
+    QFETCH(QString, message);
+    const int billId = newBill(repair, 1, { u"1"_s }, technicians({ 5 }));
+    QVERIFY(billId > 0);
+    for (int step : before)
+        QCOMPARE(edit(stateOperation(repair, step, billId)).value(0), QString());
+    const QList<QVariantList> unchanged = snapshot(repair, billId);
+    const qsizetype logLines = m_server->errorLogLines().size();
+
+    const QStringList reply = edit(stateOperation(repair, operation, billId, setList));
+    QCOMPARE(reply, QStringList({ message, u"0"_s, QString() }));
+    QCOMPARE(snapshot(repair, billId), unchanged);
+    // A refusal is no error of the server.
+    QCOMPARE(m_server->errorLogLines().size(), logLines);
+}
+
+void WorkOrdersTest::unsafeChangesAreRefused_data()
+{
+    QTest::addColumn<QString>("setList");
+    QTest::addColumn<QStringList>("update"); // one update row of the technicians
+    QTest::addColumn<QString>("message");
+    QTest::newRow("state written by the head")
+        << u"remark='x',billstate=3"_s << QStringList() << u"不允许修改字段【billstate】！"_s;
+    QTest::newRow("settlement flag written by the head")
+        << u"c_chargeflag=1"_s << QStringList() << u"不允许修改字段【c_chargeflag】！"_s;
+    QTest::newRow("head value read from another table") << u"remark=(select name from aa_staff where staffid=1)"_s
+                                                        << QStringList() << u"字段【remark】的值只能是常量！"_s;
+    QTest::newRow("line moved to another bill")
+        << QString() << QStringList({ u"repairid=1"_s, QString(), QString(), u"technicianid=5"_s })
+        << u"不允许修改字段【repairid】！"_s;
+    QTest::newRow("line condition with a sub-select") << QString()
+                                                      << QStringList({ u"technicianid=6"_s, QString(), QString(),
+                                                             u"technicianid in (select staffid from aa_staff)"_s })
+                                                      << u"明细行的条件无效！"_s;
+}
+
+void WorkOrdersTest::unsafeChangesAreRefused()
+{
+    QFETCH(QString, setList);
+    QFETCH(QStringList, update);
+    QFETCH(QString, message);
+    const int billId = newBill(repair, 1, { u"1"_s }, technicians({ 5 }));
+    const int otherId = newBill(repair, 1, { u"1"_s }, technicians({ 5 }));
+    QVERIFY(billId > 0 && otherId > 0);
+    const QList<QVariantList> unchanged = snapshot(repair, billId);
+    const QList<QVariantList> other = snapshot(repair, otherId);
+
+    EditRequest request;
+    request.master = { u"1"_s, setList.isEmpty() ? u"0"_s : u"2"_s, u"0"_s, QString::number(billId), u"1"_s, u"1"_s,
+        u"1"_s, QString(), setList };
+    request.insertCounts = { u"0"_s };
+    request.deleteCounts = { u"0"_s };
+    request.updateCounts = { update.isEmpty() ? u"0"_s : u"1"_s };
+    request.updates = update;
+    QCOMPARE(edit(request), QStringList({ message, u"0"_s, QString() }));
+    QCOMPARE(snapshot(repair, billId), unchanged);
+    QCOMPARE(snapshot(repair, otherId), other);
+}
+
+void WorkOrdersTest::editorSaveLogsItsChanges_data()
+{
+    QTest::addColumn<QString>("setList"); // empty: the head is not saved
+    QTest::addColumn<QStringList>("deleteCounts");
+    QTest::addColumn<QStringList>("deletes");
+    QTest::addColumn<QStringList>("insertCounts");
+    QTest::addColumn<QStringList>("inserts");
+    QTest::addColumn<QStringList>("updateCounts");
+    QTest::addColumn<QStringList>("updates");
+    QTest::addColumn<QString>("log");
+    QTest::addColumn<QString>("customerTotal");
+    QTest::addColumn<QList<int>>("staff");
+    const QStringList none = { u"0"_s, u"0"_s, u"0"_s, u"0"_s };
+    QTest::newRow("head only") << u"remark='已改',timelimit='3',needqc=0,providerid=null,startdate=NULL"_s << none
+                               << QStringList() << none << QStringList() << none << QStringList() << u"【修改】主信息"_s
+                               << u"0"_s << QList<int> { 5 };
+    QTest::newRow("technician added and part changed")
+        << u"remark='已改'"_s << none << QStringList() << QStringList({ u"1"_s, u"0"_s, u"0"_s, u"0"_s })
+        << technicians({ 6 }) << QStringList({ u"0"_s, u"0"_s, u"1"_s, u"0"_s })
+        << QStringList({ u"qty=3"_s, QString(), QString(), u"goodsdetailid=%part"_s })
+        << u"【修改】主信息、【新增】技术员、【修改】使用配件"_s << u"190"_s << QList<int> { 5, 6 };
+    QTest::newRow("service item deleted")
+        << QString() << QStringList({ u"0"_s, u"1"_s, u"0"_s, u"0"_s })
+        << QStringList({ u"servicedetailid=%service"_s }) << none << QStringList() << none << QStringList()
+        << u"【删除】服务项目"_s << u"60"_s << QList<int> { 5 };
+    QTest::newRow("work log only") << QString() << none << QStringList()
+                                   << QStringList({ u"0"_s, u"0"_s, u"0"_s, u"1"_s })
+                                   << insertRow(u"billdate,staffid,content"_s, u"'2026-03-01',5,'上门'"_s) << none
+                                   << QStringList() << u"【新增】工作日志"_s << u"0"_s << QList<int> { 5 };
+    QTest::newRow("line of another bill named")
+        << QString() << none << QStringList() << none << QStringList()
+        << QStringList({ u"1"_s, u"0"_s, u"0"_s, u"0"_s })
+        << QStringList({ u"technicianid=9"_s, QString(), QString(), u"techniciandetailid=%otherTechnician"_s })
+        << u"【修改】技术员"_s << u"0"_s << QList<int> { 5 };
+}
+
+void WorkOrdersTest::editorSaveLogsItsChanges()
+{
+    QFETCH(QString, setList);
+    QFETCH(QStringList, deleteCounts);
+    QFETCH(QStringList, deletes);
+    QFETCH(QStringList, insertCounts);
+    QFETCH(QStringList, inserts);
+    QFETCH(QStringList, updateCounts);
+    QFETCH(QStringList, updates);
+    QFETCH(QString, log);
+    QFETCH(QString, customerTotal);
+    QFETCH(QList<int>, staff);
+    // One technician, a service item of 100 and two parts at 30, all paid by the customer.
+    const QStringList lines = technicians({ 5 })
+        + insertRow(u"serviceid,oldamt,disc,newamt,chargeflag"_s, u"1,100,1,100,0"_s)
+        + insertRow(u"qty,oldprice,disc,newprice,amt,chargeflag"_s, u"2,30,1,30,60,0"_s);
+    const QStringList counts = { u"1"_s, u"1"_s, u"1"_s };
+    const int billId = newBill(repair, 1, counts, lines);
+    const int otherId = newBill(repair, 1, counts, lines);
+    QVERIFY(billId > 0 && otherId > 0);
+    const QList<QVariantList> other = snapshot(repair, otherId);
+    const auto lineOf = [&](const QString &table, const QString &key, int bill) {
+        return QString::number(count(u"SELECT %1 FROM %2 WHERE repairid = ?"_s.arg(key, table), { bill }));
+    };
+    const auto placed = [&](QStringList texts) {
+        for (QString &text : texts) {
+            text.replace(u"%otherTechnician"_s, lineOf(u"ir_techniciandetail"_s, u"techniciandetailid"_s, otherId));
+            text.replace(u"%service"_s, lineOf(u"ir_servicedetail"_s, u"servicedetailid"_s, billId));
+            text.replace(u"%part"_s, lineOf(u"ir_goodsdetail"_s, u"goodsdetailid"_s, billId));
+        }
+        return texts;
+    };
+
+    EditRequest request;
+    request.master = { u"1"_s, setList.isEmpty() ? u"0"_s : u"2"_s, u"0"_s, QString::number(billId), u"1"_s, u"4"_s,
+        u"1"_s, QString(), setList };
+    request.deleteCounts = deleteCounts;
+    request.deletes = placed(deletes);
+    request.insertCounts = insertCounts;
+    request.inserts = inserts;
+    request.updateCounts = updateCounts;
+    request.updates = placed(updates);
+    QCOMPARE(edit(request), QStringList({ QString(), QString::number(billId), QString() }));
+
+    const DataSet logged
+        = m_set->select(u"SELECT opcontent FROM xt_log WHERE logflag = 11 AND billid = ? ORDER BY logid"_s, { billId });
+    QCOMPARE(logged.rowCount(), 1);
+    QCOMPARE(logged.value(0, 0).toString(), log);
+    const QVariant total
+        = m_set->select(
+                   u"SELECT c_totalamt FROM rp_repair WHERE repairid = ?"_s, { billId }, { ResultColumn::amount() })
+              .value(0, 0);
+    QCOMPARE(total.value<Money>(), *Money::parse(customerTotal));
+    QList<int> technicianIds;
+    const DataSet rows = m_set->select(
+        u"SELECT technicianid FROM ir_techniciandetail WHERE repairid = ? ORDER BY technicianid"_s, { billId });
+    for (int r = 0; r < rows.rowCount(); ++r)
+        technicianIds.append(rows.value(r, 0).toInt());
+    QCOMPARE(technicianIds, staff);
+    QCOMPARE(snapshot(repair, otherId), other);
+}
+
+void WorkOrdersTest::failureInLaterEntryUndoesEarlierOnes()
+{
+    const int bills = count(u"SELECT count(*) FROM rp_repair"_s);
+    const int lines = count(u"SELECT count(*) FROM ir_techniciandetail"_s);
+    const qsizetype logLines = m_server->errorLogLines().size();
+    EditRequest request = registration(repair, 3, 1, { u"1"_s }, technicians({ 9 }));
+    request.master.removeLast(); // the third entry's value list is missing
+    const QStringList reply = edit(request);
+    QCOMPARE(reply.value(0), u"保存失败！"_s);
+    QCOMPARE(reply.value(1), u"0"_s);
+    // The code of the second bill, drawn before the failure and rolled back with it.
+    QVERIFY(!reply.value(2).isEmpty());
+    QCOMPARE(count(u"SELECT count(*) FROM rp_repair"_s), bills);
+    QCOMPARE(count(u"SELECT count(*) FROM ir_techniciandetail"_s), lines);
+    const QStringList log = m_server->errorLogLines().mid(logLines);
+    QCOMPARE(log.size(), 1);
+    QVERIFY2(log.at(0).startsWith(u"错误代码：10017\t错误信息："_s), qPrintable(log.at(0)));
+    QVERIFY2(log.at(0).contains(u"\t标准信息：1\t时间："_s), qPrintable(log.at(0)));
+}
+
+void WorkOrdersTest::malformedRequestFailsBeforeAnyWork_data()
+{
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QStringList>("head");
+    QTest::newRow("short head") << u"IR_EditBill"_s << QStringList({ u"1"_s, u"1"_s, u"0"_s });
+    QTest::newRow("text in the head") << u"IR_EditBill"_s
+                                      << QStringList({ u"1"_s, u"1"_s, u"x"_s, u"0"_s, u"1"_s, u"0"_s, u"1"_s,
+                                             u"customerid"_s, u"1"_s });
+    QTest::newRow("another operator") << u"IR_EditBill"_s
+                                      << QStringList({ u"1"_s, u"1"_s, u"0"_s, u"0"_s, u"1"_s, u"0"_s, u"2"_s,
+                                             u"customerid"_s, u"1"_s });
+    QTest::newRow("unknown kind") << u"IR_EditBill"_s
+                                  << QStringList({ u"2"_s, u"1"_s, u"0"_s, u"0"_s, u"1"_s, u"0"_s, u"1"_s,
+                                         u"customerid"_s, u"1"_s });
+    QTest::newRow("batch for another operator") << u"IR_Charge"_s << QStringList({ u"1"_s, u"0"_s, u"2"_s, u"2"_s });
+    QTest::newRow("batch of another operation") << u"IR_Charge"_s << QStringList({ u"1"_s, u"0"_s, u"1"_s, u"9"_s });
+}
+
+void WorkOrdersTest::malformedRequestFailsBeforeAnyWork()
+{
+    QFETCH(QString, method);
+    QFETCH(QStringList, head);
+    const int bills = count(u"SELECT count(*) FROM rp_repair"_s);
+    const int batches = count(u"SELECT count(*) FROM ir_batchcharge"_s);
+    const qsizetype logLines = m_server->errorLogLines().size();
+    QJsonArray params = { strings(head) };
+    const int arrays = method == u"IR_Charge"_s ? 2 : 7;
+    while (params.size() < arrays)
+        params.append(QJsonArray());
+    QVERIFY_THROWS_EXCEPTION(RemoteError, m_session->callArray(method, params));
+    QCOMPARE(count(u"SELECT count(*) FROM rp_repair"_s), bills);
+    QCOMPARE(count(u"SELECT count(*) FROM ir_batchcharge"_s), batches);
+    QCOMPARE(m_server->errorLogLines().size(), logLines);
+}
+
+void WorkOrdersTest::batchSettlesAllOrNothing_data()
+{
+    QTest::addColumn<int>("secondCustomer");
+    QTest::addColumn<bool>("secondInSettlement");
+    QTest::addColumn<QString>("secondSetList");
+    QTest::addColumn<QString>("message");
+    const QString settlement = u" c_invoiceid=null, c_invoiceno='', c_chargedate='2026-03-02',c_otheramt=10,"
+                               u"c_payamt=0,c_discamt=2.5"_s;
+    QTest::newRow("two bills of one customer") << 1 << true << settlement << QString();
+    QTest::newRow("second bill still in dispatch") << 1 << false << settlement << u"结算失败！"_s;
+    QTest::newRow("bills of two customers") << 2 << true << settlement << u"只能结算同一客户的单据！"_s;
+    QTest::newRow("settlement flag in the text")
+        << 1 << true << u"c_otheramt=1,c_chargeflag=1"_s << u"不允许修改字段【c_chargeflag】！"_s;
+    QTest::newRow("a bill of another batch") << 1 << true << u"batchchargeid=1"_s << u"结算批次无效！"_s;
+}
+
+void WorkOrdersTest::batchSettlesAllOrNothing()
+{
+    QFETCH(int, secondCustomer);
+    QFETCH(bool, secondInSettlement);
+    QFETCH(QString, secondSetList);
+    QFETCH(QString, message);
+    // Each bill has one out-of-warranty service item of 100 and one in-warranty one of 40.
+    const QStringList services = insertRow(u"serviceid,oldamt,disc,newamt,chargeflag"_s, u"1,100,1,100,0"_s)
+        + insertRow(u"serviceid,oldamt,disc,newamt,chargeflag"_s, u"2,40,1,40,1"_s);
+    const int first = newBill(repair, 1, { u"0"_s, u"2"_s }, services);
+    const int second = newBill(repair, secondCustomer, { u"0"_s, u"2"_s }, services);
+    QVERIFY(first > 0 && second > 0);
+    QCOMPARE(edit(stateOperation(repair, 1, first)).value(0), QString());
+    if (secondInSettlement)
+        QCOMPARE(edit(stateOperation(repair, 1, second)).value(0), QString());
+    const QList<QVariantList> firstBefore = snapshot(repair, first);
+    const QList<QVariantList> secondBefore = snapshot(repair, second);
+    const int batches = count(u"SELECT count(*) FROM ir_batchcharge"_s);
+
+    const QString settlement = u"c_otheramt=10,c_payamt=0,c_discamt=2.5"_s;
+    const QStringList reply = m_session->callArray(u"IR_Charge"_s,
+        { strings({ u"1"_s, u"2"_s, u"1"_s, u"2"_s }),
+            strings({ settlement, QString::number(first), secondSetList, QString::number(second) }) });
+    QCOMPARE(reply.size(), 2);
+    QCOMPARE(reply.at(0), message);
+    if (!message.isEmpty()) {
+        QCOMPARE(reply.at(1), u"0"_s);
+        QCOMPARE(snapshot(repair, first), firstBefore);
+        QCOMPARE(snapshot(repair, second), secondBefore);
+        QCOMPARE(count(u"SELECT count(*) FROM ir_batchcharge"_s), batches);
+        return;
+    }
+    const int batchId = reply.at(1).toInt();
+    QVERIFY(batchId > 0);
+    for (int billId : { first, second }) {
+        const DataSet bill
+            = m_set->select(u"SELECT c_chargeflag, batchchargeid, c_serviceamt, c_totalamt, p_totalamt FROM rp_repair "
+                            u"WHERE repairid = ?"_s,
+                { billId });
+        QCOMPARE(bill.value(0, 0).toInt(), 1);
+        QCOMPARE(bill.value(0, 1).toInt(), batchId);
+        QCOMPARE(bill.value(0, 2).value<Money>(), Money::fromInt(100));
+        // The server's total, from the lines and the dialog's amounts: 100 + 10 - 2.5.
+        QCOMPARE(bill.value(0, 3).value<Money>(), *Money::parse(u"107.5"));
+        QCOMPARE(bill.value(0, 4).value<Money>(), Money::fromInt(40));
+    }
+    // Settled once: the same bills cannot join another batch.
+    const QStringList again = m_session->callArray(u"IR_Charge"_s,
+        { strings({ u"1"_s, u"1"_s, u"1"_s, u"2"_s }), strings({ settlement, QString::number(first) }) });
+    QCOMPARE(again, QStringList({ u"结算失败！"_s, u"0"_s }));
+    // Reversed, the bill leaves its batch.
+    QCOMPARE(edit(stateOperation(repair, 5, first)).value(0), QString());
+    QCOMPARE(count(u"SELECT batchchargeid FROM rp_repair WHERE repairid = ?"_s, { first }), 0);
+}
+
+void WorkOrdersTest::batchFailureIsLogged()
+{
+    const int billId = newBill(repair);
+    QVERIFY(billId > 0);
+    QCOMPARE(edit(stateOperation(repair, 1, billId)).value(0), QString());
+    const QList<QVariantList> before = snapshot(repair, billId);
+    const int batches = count(u"SELECT count(*) FROM ir_batchcharge"_s);
+    const qsizetype logLines = m_server->errorLogLines().size();
+    // The second pair's bill id is no number: the first bill's edit and the batch go back with the call.
+    const QStringList reply = m_session->callArray(u"IR_Charge"_s,
+        { strings({ u"1"_s, u"2"_s, u"1"_s, u"2"_s }),
+            strings({ u"c_otheramt=1"_s, QString::number(billId), u"c_otheramt=1"_s, u"x"_s }) });
+    QCOMPARE(reply, QStringList({ u"结算失败！"_s, u"0"_s }));
+    QCOMPARE(snapshot(repair, billId), before);
+    QCOMPARE(count(u"SELECT count(*) FROM ir_batchcharge"_s), batches);
+    const QStringList log = m_server->errorLogLines().mid(logLines);
+    QCOMPARE(log.size(), 1);
+    QVERIFY2(log.at(0).startsWith(u"错误代码：10018\t错误信息："_s), qPrintable(log.at(0)));
+    QVERIFY2(log.at(0).contains(u"\t标准信息：1---2\t时间："_s), qPrintable(log.at(0)));
+}
+
+VELTRA_TEST_CLASS(WorkOrdersTest)
+#include "tst_workorders.moc"
