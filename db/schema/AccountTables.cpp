@@ -427,6 +427,13 @@ std::vector<Table> accountTables()
         // Technician grades with the commission ratio of the grade.
         dictionary("aa_dispatchgrade", "dispatchgradeid", keptUnder({ u"01003"_s }),
             { { "dispatchrate", Float, "DEFAULT 1" } }),
+        // Lists the work orders refer to: how an installation or repair is done, where a request came from, its
+        // priority and how far its service has come.
+        dictionary("aa_installmode", "installmodeid", keptUnder({ u"01017"_s })),
+        dictionary("aa_repairmode", "repairmodeid", keptUnder({ u"01019"_s })),
+        dictionary("aa_source", "sourceid", keptUnder({ u"01025"_s })),
+        dictionary("aa_priority", "priorityid", keptUnder({ u"01001"_s })),
+        dictionary("aa_serviceplan", "serviceplanid", keptUnder({ u"01001"_s })),
 
         // Rights groups; sysflag 1 marks the administrator group, which is group 1. Groups, their codes and
         // their members change only through the rights methods, for administrators: no generic write reaches

@@ -22,8 +22,9 @@ using ImportValues::Kind;
 
 namespace {
 
-// Where a field's value comes from: a captioned cell, or the row's header.
-enum class Source { Cell, Operator };
+// Where a field's value comes from: a captioned cell, or the row's header (the operator, the import kind, new or
+// history business).
+enum class Source { Cell, Operator, ImportKind, NewBusiness };
 
 // One field of an import kind, in the place of its procedure parameter: the captions of its cell (one, or two
 // alternatives), how the cell converts and, for a text, how many characters of it the procedure receives.
@@ -43,6 +44,14 @@ Entry looseDate(const QString &caption)
 {
     return { { caption }, Kind::LooseDate, 50 };
 }
+Entry date(const QString &caption, Kind kind)
+{
+    return { { caption }, kind, 50 };
+}
+Entry eitherText(const QString &caption, const QString &alternative, int kept)
+{
+    return { { caption, alternative }, Kind::Text, kept };
+}
 Entry flag(const QString &caption)
 {
     return { { caption }, Kind::Flag };
@@ -55,9 +64,9 @@ Entry number(const QString &caption)
 {
     return { { caption }, Kind::Number };
 }
-Entry operatorId()
+Entry fromHeader(Source source)
 {
-    return { {}, Kind::Integer, 0, Source::Operator };
+    return { {}, Kind::Integer, 0, source };
 }
 
 // A field's value: texts (dates included) before they are cut, integers and flags, numbers.
@@ -141,7 +150,7 @@ std::vector<Entry> partnerEntries(const QString &categoryCaption, const QString 
     for (const Entry &entry : userFields())
         entries.push_back(entry);
     entries.push_back(text(u"备注"_s, 500));
-    entries.push_back(operatorId());
+    entries.push_back(fromHeader(Source::Operator));
     return entries;
 }
 
@@ -160,8 +169,23 @@ std::vector<Entry> goodsEntries()
     for (const QString &caption :
         { u"允许负库存标志"_s, u"需拉货标志"_s, u"需送货标志"_s, u"需安装标志"_s, u"赠品标志"_s, u"序列号管理标志"_s })
         entries.push_back(flag(caption));
-    entries.push_back(operatorId());
+    entries.push_back(fromHeader(Source::Operator));
     return entries;
+}
+
+// Installation and repair work orders share their fields; where the two name one differently, either caption fills it.
+std::vector<Entry> workOrderEntries()
+{
+    return { fromHeader(Source::ImportKind), eitherText(u"*安装类别"_s, u"*维修类别"_s, 10), text(u"单据编号"_s, 50),
+        eitherText(u"安装方式"_s, u"维修方式"_s, 50), date(u"登记时间"_s, Kind::TimeStamp), text(u"单据来源"_s, 50),
+        text(u"优先级"_s, 10), date(u"预约起始"_s, Kind::TimeStamp), date(u"预约截至"_s, Kind::TimeStamp),
+        text(u"备注"_s, 500), text(u"业务部门"_s, 50), text(u"*产品品牌"_s, 50), text(u"产品类别"_s, 50),
+        text(u"产品型号"_s, 500), text(u"购买商场"_s, 50), text(u"*客户名称"_s, 100), text(u"联系电话"_s, 50),
+        text(u"联系人"_s, 50), text(u"地址"_s, 100), text(u"序列号1"_s, 100), text(u"序列号2"_s, 100),
+        looseDate(u"购买日期"_s), text(u"购机发票"_s, 50), date(u"生产日期"_s, Kind::Day),
+        date(u"安装日期"_s, Kind::DayOfTime), number(u"时限"_s), number(u"业绩点"_s), text(u"业务员"_s, 50),
+        eitherText(u"安装内容"_s, u"报称故障"_s, 500), text(u"商场单号"_s, 50), text(u"服务进度"_s, 50),
+        fromHeader(Source::Operator), fromHeader(Source::NewBusiness) };
 }
 
 // The import kinds by their number in the row's header.
@@ -175,17 +199,19 @@ const QHash<int, ImportKind> &importKinds()
                 text(u"职务"_s, 50), text(u"部门"_s, 50), text(u"工资账号"_s, 50), text(u"身份证号"_s, 50),
                 text(u"联系电话"_s, 100), text(u"地址"_s, 100), text(u"Email"_s, 50), text(u"邮编"_s, 10),
                 text(u"备注"_s, 500), flag(u"技术员标志"_s), flag(u"业务员标志"_s), flag(u"回访员标志"_s),
-                flag(u"质检员标志"_s), flag(u"配送员标志"_s), operatorId() }) },
+                flag(u"质检员标志"_s), flag(u"配送员标志"_s), fromHeader(Source::Operator) }) },
         { 1, kindOf<aa_inputgoods>(goodsEntries()) },
         { 2, kindOf<aa_inputcustomer>(partnerEntries(u"客户类别"_s, u"客户区域"_s, true)) },
         { 3,
             kindOf<aa_inputservice>({ text(u"项目类别"_s, 50), text(u"编号"_s, 50), text(u"*名称"_s, 200),
                 number(u"保外收费"_s), number(u"保内收费"_s), number(u"技术员提成"_s), integer(u"保养周期"_s),
-                text(u"备注"_s, 500), operatorId() }) },
+                text(u"备注"_s, 500), fromHeader(Source::Operator) }) },
         { 4,
             kindOf<aa_inputtrouble>({ text(u"产品类别"_s, 50), text(u"编号"_s, 50), text(u"*名称"_s, 50),
-                text(u"维修措施"_s, 100), text(u"备注"_s, 100), operatorId() }) },
+                text(u"维修措施"_s, 100), text(u"备注"_s, 100), fromHeader(Source::Operator) }) },
         { 5, kindOf<aa_inputprovider>(partnerEntries(u"厂商类别"_s, u"厂商区域"_s, false)) },
+        { 6, kindOf<aa_inputbusiness>(workOrderEntries()) },
+        { 7, kindOf<aa_inputbusiness>(workOrderEntries()) },
     };
     return kinds;
 }
@@ -238,7 +264,7 @@ QJsonValue inputData(TServerMethods1 &session, const QJsonArray &params)
     const int count = header.integer(1);
     const int operatorIdValue = header.integer(2);
     const int sheetRow = header.integer(3);
-    header.integer(4); // new or history business: read by the work-order kinds only
+    const int newBusiness = header.integer(4);
     session.requireOperator(operatorIdValue);
 
     const auto kind = importKinds().constFind(kindNumber);
@@ -246,9 +272,11 @@ QJsonValue inputData(TServerMethods1 &session, const QJsonArray &params)
     Record record;
     if (known) {
         record = readRow(*kind, RequestReader(params.at(1).toArray()), RequestReader(params.at(2).toArray()), count);
+        const QHash<Source, int> headerValues = { { Source::Operator, operatorIdValue },
+            { Source::ImportKind, kindNumber }, { Source::NewBusiness, newBusiness } };
         for (std::size_t i = 0; i < kind->entries.size(); ++i) {
-            if (kind->entries[i].source == Source::Operator)
-                record[i].integer = operatorIdValue;
+            if (kind->entries[i].source != Source::Cell)
+                record[i].integer = headerValues.value(kind->entries[i].source);
         }
     }
 

@@ -18,15 +18,24 @@ constexpr int clerk = 30;
 // In a group barred from importing (其它->数据导入 限制).
 constexpr int barred = 31;
 
-enum ImportKind { Staff = 0, Goods = 1, Customers = 2, Services = 3, Faults = 4, Makers = 5 };
+enum ImportKind {
+    Staff = 0,
+    Goods = 1,
+    Customers = 2,
+    Services = 3,
+    Faults = 4,
+    Makers = 5,
+    Installations = 6,
+    Repairs = 7
+};
 
 // The three arrays of one row: header (kind, pair count, operator, sheet row, new business), captions, cells.
 QJsonArray row(int kind, const QStringList &captions, const QStringList &cells, int operatorId = administrator,
-    int sheetRow = 2, int count = -1)
+    int sheetRow = 2, int count = -1, int newBusiness = 1)
 {
     const int pairs = count < 0 ? int(captions.size()) : count;
     return { QJsonArray::fromStringList({ QString::number(kind), QString::number(pairs), QString::number(operatorId),
-                 QString::number(sheetRow), u"1"_s }),
+                 QString::number(sheetRow), QString::number(newBusiness) }),
         QJsonArray::fromStringList(captions), QJsonArray::fromStringList(cells) };
 }
 
@@ -73,6 +82,7 @@ private Q_SLOTS:
 
     void oneRowOfEachKind_data();
     void oneRowOfEachKind();
+    void workOrders();
     void refusedRowLeavesNothing();
     void sameRowsTwiceAddNothing();
     void failureInsideTheRowIsLogged();
@@ -123,7 +133,8 @@ QString ImportTest::counts()
 {
     QStringList tables = { u"aa_staff"_s, u"aa_company"_s, u"aa_goods"_s, u"aa_service"_s, u"aa_trouble"_s,
         u"aa_department"_s, u"aa_dispatchgrade"_s, u"aa_area"_s, u"aa_unit"_s, u"aa_brand"_s, u"aa_color"_s,
-        u"aa_goodstype"_s, u"aa_customertype"_s, u"aa_providertype"_s, u"aa_servicetype"_s };
+        u"aa_goodstype"_s, u"aa_customertype"_s, u"aa_providertype"_s, u"aa_servicetype"_s, u"is_install"_s,
+        u"rp_repair"_s, u"aa_installmode"_s, u"aa_repairmode"_s, u"aa_source"_s, u"aa_priority"_s };
     QStringList queries;
     for (const QString &table : tables)
         queries << u"SELECT '%1', count(*) FROM %1"_s.arg(table);
@@ -290,6 +301,45 @@ void ImportTest::oneRowOfEachKind()
     QCOMPARE(rowLines(*m_set, query), expected);
 }
 
+void ImportTest::workOrders()
+{
+    const QString order = u"SELECT o.billcode, o.billdate, o.billstate, o.billtype, c.name, c.phone, b.name, m.name, "
+                          "o.%1, o.startordertime, o.producedate, o.installdate, o.timelimit, o.performancepoint, "
+                          "p.name FROM %2 o JOIN aa_company c ON c.companyid = o.customerid "
+                          "LEFT JOIN aa_brand b ON b.brandid = o.brandid LEFT JOIN %3 m ON m.%4 = o.%4 "
+                          "LEFT JOIN aa_priority p ON p.priorityid = o.priorityid WHERE o.billcode = ?"_s;
+    const QStringList captions
+        = { u"单据编号"_s, u"*安装类别"_s, u"*客户名称"_s, u"联系电话"_s, u"*产品品牌"_s, u"安装方式"_s, u"安装内容"_s,
+              u"登记时间"_s, u"预约起始"_s, u"生产日期"_s, u"安装日期"_s, u"时限"_s, u"业绩点"_s, u"优先级"_s };
+    QCOMPARE(import(row(Installations, captions,
+                 { u"AZ-IMP-1"_s, u"保内"_s, u"周工单"_s, u"13900000001"_s, u"海尔"_s, u"上门安装"_s, u"挂机安装"_s,
+                     u"2012-8-29 9:05"_s, u"2012-08-30"_s, u"2012/08/29"_s, u"2012-08-29 10:00"_s, u"24"_s, u"1.5"_s,
+                     u"特急特急特急特急特急特急"_s })),
+        QStringList { QString() });
+    QCOMPARE(rowLines(*m_set, order.arg(u"installcontent"_s, u"is_install"_s, u"aa_installmode"_s, u"installmodeid"_s),
+                 { u"AZ-IMP-1"_s }),
+        QStringList { u"AZ-IMP-1|2012-08-29 09:05:00|0|1|周工单|13900000001|海尔|上门安装|挂机安装|2012-08-30 "
+                      "00:00:00||2012-08-29|24|1.5|特急特急特急特急特急"_s });
+
+    // A repair of history business with the installation's captions beside its own: the later caption of a pair
+    // wins; the customer of the same name and telephone is the one already there.
+    QCOMPARE(import(row(Repairs,
+                 { u"单据编号"_s, u"*安装类别"_s, u"*维修类别"_s, u"*客户名称"_s, u"联系电话"_s, u"维修方式"_s,
+                     u"报称故障"_s, u"生产日期"_s },
+                 { u"WX-IMP-1"_s, u"免费"_s, u"保外"_s, u"周工单"_s, u"13900000001"_s, u"送修"_s, u"不制冷"_s,
+                     u"2012-8-29"_s },
+                 administrator, 3, -1, 0)),
+        QStringList { QString() });
+    QCOMPARE(rowLines(*m_set, order.arg(u"trouble"_s, u"rp_repair"_s, u"aa_repairmode"_s, u"repairmodeid"_s),
+                 { u"WX-IMP-1"_s })
+                 .value(0)
+                 .section(u'|', 2),
+        u"3|0|周工单|13900000001||送修|不制冷||2012-08-29||0|0|"_s);
+    QCOMPARE(rowLines(*m_set, u"SELECT count(*) FROM aa_company WHERE name = '周工单'"_s), QStringList { u"1"_s });
+    QCOMPARE(import(row(Repairs, { u"单据编号"_s, u"*客户名称"_s }, { u"WX-IMP-1"_s, u"周工单"_s })),
+        QStringList { u"单据编号重复"_s });
+}
+
 void ImportTest::refusedRowLeavesNothing()
 {
     QCOMPARE(
@@ -321,6 +371,9 @@ void ImportTest::sameRowsTwiceAddNothing()
         row(Services, { u"编号"_s, u"*名称"_s }, { u"XM-77"_s, u"重复导入项目"_s }),
         row(Faults, { u"*名称"_s }, { u"重复导入故障"_s }),
         row(Makers, { u"*名称"_s }, { u"重复导入厂商"_s }),
+        row(Installations, { u"*客户名称"_s, u"登记时间"_s, u"安装内容"_s },
+            { u"重复导入客户"_s, u"2012-09-01 10:00"_s, u"挂机"_s }),
+        row(Repairs, { u"单据编号"_s, u"*客户名称"_s }, { u"WX-77"_s, u"重复导入客户"_s }),
     };
     for (const QJsonArray &request : sheet)
         QCOMPARE(import(request), QStringList { QString() });

@@ -93,6 +93,28 @@ struct aa_inputtrouble : Declaration<"aa_inputtrouble",
     static void body(Context &call);
 };
 
-using ImportProcedures
-    = Family<aa_inputstaff, aa_inputgoods, aa_inputcustomer, aa_inputservice, aa_inputtrouble, aa_inputprovider>;
+// One installation (@iFlag 6) or repair (@iFlag 7) work order. @strBillflag is the warranty class (保外, 保内, 售前,
+// 免费); the customer is found by name and telephone or added; @iOldFlag 0 (history business) stores the order
+// closed, 1 (new business) waiting for dispatch. A row without a bill number gets the next one; without one, an
+// order of the same customer, registration time, model, serial number and request is the same order.
+struct aa_inputbusiness
+    : Declaration<"aa_inputbusiness",
+          Shape<Returns, In<"@iFlag", Int>, In<"@strBillflag", Text<10>>, In<"@strBillcode", Text<50>>,
+              In<"@strServiceFlag", Text<50>>, In<"@strBilldate", Text<50>>, In<"@strSource", Text<50>>,
+              In<"@strBilllevel", Text<10>>, In<"@strRecDate1", Text<50>>, In<"@strRecDate2", Text<50>>,
+              In<"@strRemark", Text<500>>, In<"@strDepartment", Text<50>>, In<"@strGoodsBand", Text<50>>,
+              In<"@strGoodsType", Text<50>>, In<"@strGoodsModal", Text<500>>, In<"@strShop", Text<50>>,
+              In<"@strCustomer", Text<100>>, In<"@strPhone", Text<50>>, In<"@strCustomerLinkman", Text<50>>,
+              In<"@strCustomerAdr", Text<100>>, In<"@strGoodsSN1", Text<100>>, In<"@strGoodsSN2", Text<100>>,
+              In<"@strSaleDate", Text<50>>, In<"@strInoviceno", Text<50>>, In<"@strProductDate", Text<50>>,
+              In<"@strInstallDate", Text<50>>, In<"@dTimeLimit", Decimal>, In<"@dPoint", Decimal>,
+              In<"@strSaleman", Text<50>>, In<"@strConnect", Text<500>>, In<"@strShopno", Text<50>>,
+              In<"@strSeverPlan", Text<50>>, In<"@iOperatorid", Int>, In<"@iOldFlag", Int>,
+              InOut<"@strMsg", Text<200>>>>
+{
+    static void body(Context &call);
+};
+
+using ImportProcedures = Family<aa_inputstaff, aa_inputgoods, aa_inputcustomer, aa_inputservice, aa_inputtrouble,
+    aa_inputprovider, aa_inputbusiness>;
 }

@@ -40,3 +40,30 @@ QString ImportedPartners::store(Database &db, const Caller &caller, const Row &r
             customer ? 1 : 0, customer ? 0 : 1 });
     return QString();
 }
+
+QVariant ImportedPartners::named(Database &db, const Caller &caller, Named role, const QString &name,
+    const QString &phone, const QString &linkman, const QString &address, int operatorId)
+{
+    const QString partner = name.trimmed();
+    if (partner.isEmpty())
+        return QVariant();
+    const bool customer = role == Named::Customer;
+    const QString lookup = customer
+        ? u"SELECT companyid FROM aa_company WHERE customer = 1 AND name = ? AND COALESCE(phone, '') = ? "
+          "ORDER BY companyid LIMIT 1"_s
+        : u"SELECT companyid FROM aa_company WHERE shop = 1 AND name = ? ORDER BY companyid LIMIT 1"_s;
+    const QVariantList bindings = customer ? QVariantList { partner, phone } : QVariantList { partner };
+    lockForWrite(db, u"aa_company"_s);
+    if (const QVariant key = db.scalar(lookup, bindings); key.isValid())
+        return key.toInt();
+    constexpr int customerCodes = 1;
+    constexpr int partnerCodes = 2;
+    const int key = newKey(db, caller, u"aa_company"_s);
+    db.exec(u"INSERT INTO aa_company (companyid, tablecode, name, namecode, linkman, phone, adr, startdate, "
+            "updatetime, updateopid, customer, shop, useflag) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"_s,
+        { key, textOrNull(drawnCode(db, caller, customer ? customerCodes : partnerCodes, operatorId)), partner,
+            GetSpellCode(partner), customer ? linkman : QString(), customer ? phone : QString(),
+            customer ? address : QString(), Formats::today(), Formats::now(), operatorId, customer ? 1 : 0,
+            customer ? 0 : 1 });
+    return key;
+}

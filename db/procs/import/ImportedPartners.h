@@ -7,6 +7,7 @@
 #include "Money.h"
 
 #include <QString>
+#include <QVariant>
 
 namespace ImportedPartners {
 
@@ -34,6 +35,12 @@ struct Row
     QString remark;
     int operatorId = 0;
 };
+
+// A partner a work order names: the customer of this name and telephone, or the shop of this name, added with
+// the contact's data when missing; null for an empty name.
+enum class Named { Customer, Shop };
+QVariant named(Database &db, const Caller &caller, Named role, const QString &name, const QString &phone,
+    const QString &linkman, const QString &address, int operatorId);
 
 // Stores the row as a new partner; the refusal when it cannot be, empty when it is stored.
 QString store(Database &db, const Caller &caller, const Row &row);
