@@ -117,6 +117,17 @@ QVariant salesman(Database &db, const Caller &caller, const QString &name, int o
     return key;
 }
 
+int choiceOf(const QString &text, const QStringList &names, int missing)
+{
+    if (text.isEmpty())
+        return missing;
+    if (const qsizetype index = names.indexOf(text); index >= 0)
+        return int(index);
+    bool ok = false;
+    const int number = text.toInt(&ok);
+    return ok && number >= 0 && number < names.size() ? number : -1;
+}
+
 QVariant day(const QString &text)
 {
     const QDate date = QDate::fromString(text.left(10), Qt::ISODate);

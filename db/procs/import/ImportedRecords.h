@@ -7,6 +7,7 @@
 #include "Database.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 
@@ -60,6 +61,10 @@ QVariant listEntry(Database &db, const Caller &caller, const QString &table, con
 QVariant category(Database &db, const Caller &caller, const QString &table, const QString &name, QString *refusal);
 // The staff member of this name (the first one added); a missing one is added as a salesman.
 QVariant salesman(Database &db, const Caller &caller, const QString &name, int operatorId);
+
+// The number of a choice written as its name or its number (0 to names' count - 1); `missing` for an empty text,
+// -1 for any other.
+int choiceOf(const QString &text, const QStringList &names, int missing);
 
 // The day of a date text ("yyyy-mm-dd" or "yyyy-mm-dd hh:mm:ss"); null for anything else.
 QVariant day(const QString &text);

@@ -18,19 +18,6 @@ struct OrderKind
     QString request; // the column of the installation content or the reported fault
 };
 
-// The warranty classes 保外, 保内, 售前, 免费 (0-3), by name or number; a missing one is 保外. -1 for any other text.
-int warrantyClassOf(const QString &text)
-{
-    if (text.isEmpty())
-        return 0;
-    const QStringList names = { u"保外"_s, u"保内"_s, u"售前"_s, u"免费"_s };
-    if (const qsizetype index = names.indexOf(text); index >= 0)
-        return int(index);
-    bool ok = false;
-    const int number = text.toInt(&ok);
-    return ok && number >= 0 && number < names.size() ? number : -1;
-}
-
 QVariant stamp(const QString &text)
 {
     return textOrNull(text.size() == 19 ? text : QString());
@@ -56,7 +43,9 @@ void Procedures::aa_inputbusiness::body(Context &call)
         call.refuse(u"客户名称不能为空"_s);
         return;
     }
-    const int warrantyClass = warrantyClassOf(call.in<"@strBillflag">().trimmed());
+    // The warranty classes; a missing one is 保外.
+    const int warrantyClass
+        = choiceOf(call.in<"@strBillflag">().trimmed(), { u"保外"_s, u"保内"_s, u"售前"_s, u"免费"_s }, 0);
     if (warrantyClass < 0) {
         call.refuse(flag == 6 ? u"安装类别只能是保外、保内、售前或免费"_s : u"维修类别只能是保外、保内、售前或免费"_s);
         return;

@@ -8,20 +8,6 @@ using namespace Qt::Literals::StringLiterals;
 using namespace ImportedRecords;
 
 namespace {
-// The goods editor's attributes 配件, 整机, 材料, 工具 (0-3), by name or number; a missing one is 整机. -1 for any
-// other text.
-int goodsFlagOf(const QString &text)
-{
-    if (text.isEmpty())
-        return 1;
-    const QStringList names = { u"配件"_s, u"整机"_s, u"材料"_s, u"工具"_s };
-    if (const qsizetype index = names.indexOf(text); index >= 0)
-        return int(index);
-    bool ok = false;
-    const int number = text.toInt(&ok);
-    return ok && number >= 0 && number < names.size() ? number : -1;
-}
-
 QVariant amount(const Money &value)
 {
     return QVariant::fromValue(value);
@@ -34,7 +20,9 @@ void Procedures::aa_inputgoods::body(Context &call)
     Database &db = call.db();
     const Caller &caller = call.caller();
     const int operatorId = call.in<"@iOperatorid">();
-    const int goodsFlag = goodsFlagOf(call.in<"@strGoodsFlag">().trimmed());
+    // The goods editor's attributes; a missing one is 整机.
+    const int goodsFlag
+        = choiceOf(call.in<"@strGoodsFlag">().trimmed(), { u"配件"_s, u"整机"_s, u"材料"_s, u"工具"_s }, 1);
     if (goodsFlag < 0) {
         call.refuse(u"属性只能是配件、整机、材料或工具"_s);
         return;
