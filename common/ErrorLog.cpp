@@ -230,7 +230,9 @@ QString ErrorLogLine::plain(int code, const QString &message, const QList<Field>
 {
     QString line = u"错误代码："_s + QString::number(code) + (hasTwoTabs(code) ? u"\t\t"_s : u"\t"_s) + u"错误信息："_s
         + ErrorLog::loggedText(ErrorLog::maskSecrets(message));
-    for (const Field &field : fields)
-        line += u"\t"_s + field.label + u"："_s + ErrorLog::loggedText(ErrorLog::maskSecrets(field.value));
+    for (const Field &field : fields) {
+        const QString value = ErrorLog::loggedText(ErrorLog::maskSecrets(field.value));
+        line += u"\t"_s + field.label + (field.enclosed ? u"("_s + value + u")"_s : u"："_s + value);
+    }
     return line + u"\t时间："_s + Formats::now() + u"\r\n"_s;
 }

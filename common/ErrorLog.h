@@ -37,11 +37,12 @@ void WriteErrorLog(const QString &line);
 // Composes the log lines of the remote methods and the administration. Every text is masked with
 // ErrorLog::maskSecrets where it is not a request text, and written through ErrorLog::loggedText.
 namespace ErrorLogLine {
-// A labelled field of the plain layout: "\t" label "：" value.
+// A labelled field of the plain layout: "\t" label "：" value, or "\t" label "(" value ")" when enclosed.
 struct Field
 {
     QString label;
     QString value;
+    bool enclosed = false;
 };
 
 // "错误代码：" code "\t\t错误类型：" t1 ["\t" t2 ...] "\t错误信息：" message "\t时间：" time "\r\n".

@@ -3,6 +3,7 @@
 #include "bills/BillProcedures.h"
 #include "files/FileProcedures.h"
 #include "goods/GoodsProcedures.h"
+#include "import/ImportProcedures.h"
 #include "login/LoginProcedures.h"
 #include "numbers/NumberProcedures.h"
 #include "office/OfficeProcedures.h"
@@ -27,6 +28,7 @@ void registerAllProcedures()
         Procedures::BillProcedures::registerIn(registry);
         Procedures::GoodsProcedures::registerIn(registry);
         Procedures::FileProcedures::registerIn(registry);
+        Procedures::ImportProcedures::registerIn(registry);
         Procedures::LoginProcedures::registerIn(registry);
         Procedures::NumberProcedures::registerIn(registry);
         Procedures::PointsProcedures::registerIn(registry);

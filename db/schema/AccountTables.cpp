@@ -421,6 +421,20 @@ std::vector<Table> accountTables()
                 { "typeflag2", Integer, "NOT NULL DEFAULT 0" }, // 0 公司库, 1 员工库
                 { "remark", Text },
             }),
+        // Lists of the system dictionary that goods and partners refer to.
+        dictionary("aa_unit", "unitid", keptUnder({ u"01001"_s })),
+        dictionary("aa_color", "colorid", keptUnder({ u"01001"_s })),
+        dictionary("aa_area", "areaid", keptUnder({ u"01001"_s })),
+        // Technician grades with the commission ratio of the grade.
+        dictionary("aa_dispatchgrade", "dispatchgradeid", keptUnder({ u"01003"_s }),
+            { { "dispatchrate", Float, "DEFAULT 1" } }),
+        // Lists the work orders refer to: how an installation or repair is done, where a request came from, its
+        // priority and how far its service has come.
+        dictionary("aa_installmode", "installmodeid", keptUnder({ u"01017"_s })),
+        dictionary("aa_repairmode", "repairmodeid", keptUnder({ u"01019"_s })),
+        dictionary("aa_source", "sourceid", keptUnder({ u"01025"_s })),
+        dictionary("aa_priority", "priorityid", keptUnder({ u"01001"_s })),
+        dictionary("aa_serviceplan", "serviceplanid", keptUnder({ u"01001"_s })),
 
         // Rights groups; sysflag 1 marks the administrator group, which is group 1. Groups, their codes and
         // their members change only through the rights methods, for administrators: no generic write reaches
@@ -649,6 +663,35 @@ std::vector<Table> accountTables()
         category("aa_customertype", "customertypeid", keptUnder({ u"01012"_s })),
         category("aa_servicetype", "servicetypeid", keptUnder({ u"01021"_s })),
         category("oa_studytype", "studytypeid", keptUnder({ u"21009"_s })), // 办公OA->知识库分类
+        // Service items: what a technician's work is charged at, out of and in warranty, and his commission.
+        { "aa_service",
+            {
+                { "serviceid", Key },
+                { "tablecode", Text, nullptr, Ordered | Searched },
+                { "name", Text, "NOT NULL", Ordered | Searched },
+                { "namecode", Text, nullptr, Searched },
+                { "servicetypeid", Integer },
+                { "customeramt", Amount, "DEFAULT 0" },
+                { "provideramt", Amount, "DEFAULT 0" },
+                { "dispatchamt", Amount, "DEFAULT 0" },
+                { "days", Integer, "DEFAULT 0" },
+                { "remark", Text },
+                { "useflag", Flag },
+            },
+            { { "tablecode", true }, { "servicetypeid" } }, nullptr, keptUnder({ u"01022"_s }) },
+        // Common faults of a goods category with their remedy.
+        { "aa_trouble",
+            {
+                { "troubleid", Key },
+                { "tablecode", Text, nullptr, Ordered | Searched },
+                { "name", Text, "NOT NULL", Ordered | Searched },
+                { "namecode", Text, nullptr, Searched },
+                { "repairmeasure", Text },
+                { "goodstypeid", Integer },
+                { "remark", Text },
+                { "useflag", Flag },
+            },
+            { { "tablecode", true }, { "goodstypeid" } }, nullptr, keptUnder({ u"01020"_s }) },
 
         // Internal notices, one row per receiver and copy: the receiver's copy (flag 1), unread (state 0) until he
         // marks it, and the sender's copy (flag 0); referid names the other copy. prompted: the receiver's copy

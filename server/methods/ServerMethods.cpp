@@ -87,6 +87,7 @@ void TServerMethods1::registerAll()
         registerSettingsMethods();
         registerOfficeTextMethods();
         registerBillMethods();
+        registerImportMethods();
         registerWorkOrderMethods();
     });
 }

@@ -190,6 +190,7 @@ void registerFileMethods();
 void registerSettingsMethods();
 void registerOfficeTextMethods();
 void registerBillMethods();
+void registerImportMethods();
 void registerWorkOrderMethods();
 
 // The common frame of a remote method that calls procedures: a transaction on MyConn around the

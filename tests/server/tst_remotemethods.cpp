@@ -112,9 +112,6 @@ void RemoteMethodsTest::brokenRequests_data()
                                     << "不存在" << false;
     QTest::newRow("method of another class")
         << true << frameOf(R"({"id": 4, "method": "TAdminMethods.Shutdown", "params": []})") << "不存在" << false;
-    QTest::newRow("published method not built")
-        << true << frameOf(R"({"id": 5, "method": "TServerMethods1.AA_InputData", "params": [[], [], []]})")
-        << "未实现的方法" << false;
     QTest::newRow("text parameter given as a number")
         << false << frameOf(R"({"id": 6, "method": "TServerMethods1.EchoString", "params": [12]})") << "类型不符"
         << false;
