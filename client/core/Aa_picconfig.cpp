@@ -318,42 +318,37 @@ void TForm_AA_Picconfig::ReplaceFile(const QString &path)
 
 void TForm_AA_Picconfig::DeleteClick()
 {
+    removePictures(false);
+}
+
+void TForm_AA_Picconfig::DeleteAllClick()
+{
+    removePictures(true);
+}
+
+void TForm_AA_Picconfig::removePictures(bool all)
+{
     if (Current < 0)
         return;
-    if (!MessageBoxes::question(this, u"是否确定删除图片？"_s))
+    if (!MessageBoxes::question(this, all ? u"是否确定全部删除图片？"_s : u"是否确定删除图片？"_s))
         return;
-    if (const QString message = send(2, ClientDataSet1.at(Current).picid, QString(), QByteArray(), u"删除图片失败！"_s);
+    if (const QString message
+        = send(all ? 3 : 2, ClientDataSet1.at(Current).picid, QString(), QByteArray(), u"删除图片失败！"_s);
         !message.isEmpty()) {
         TreeInfoBox(this, message);
         return;
     }
     clearImage();
-    ClientDataSet1.removeAt(Current);
-    if (Current >= ClientDataSet1.size())
-        Current = int(ClientDataSet1.size()) - 1;
+    if (all)
+        ClientDataSet1.clear();
+    else
+        ClientDataSet1.removeAt(Current);
+    Current = std::min(Current, int(ClientDataSet1.size()) - 1);
     updateCounters();
     if (Current < 0)
         Panels[2]->setText(u"图片名称："_s);
     else
         ShowCurrent();
-}
-
-void TForm_AA_Picconfig::DeleteAllClick()
-{
-    if (Current < 0)
-        return;
-    if (!MessageBoxes::question(this, u"是否确定全部删除图片？"_s))
-        return;
-    if (const QString message = send(3, ClientDataSet1.at(Current).picid, QString(), QByteArray(), u"删除图片失败！"_s);
-        !message.isEmpty()) {
-        TreeInfoBox(this, message);
-        return;
-    }
-    clearImage();
-    ClientDataSet1.clear();
-    Current = -1;
-    updateCounters();
-    Panels[2]->setText(u"图片名称："_s);
 }
 
 void TForm_AA_Picconfig::ExportClick()

@@ -73,6 +73,8 @@ private:
     void ShowCurrent();
     void setImage(const QImage &image, const QByteArray &bytes);
     void clearImage();
+    // Deletes the shown picture, or all pictures of the owner, after asking.
+    void removePictures(bool all);
     void updateCounters();
     QString storedName(int picid, const QString &filename) const;
     // Sends one picture request; the reply's message, or `failure` (or the server's own error text) when the call

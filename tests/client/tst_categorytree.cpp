@@ -62,6 +62,16 @@ QTreeWidgetItem *findNode(QTreeWidget *tree, const QString &name)
     return found.isEmpty() ? nullptr : found.first();
 }
 
+// Shows a node editor on a top-level category of a table (goods or customer categories).
+void prepareEditor(TForm_AA_Tree_Edit1 &editor, int mode, const QString &table)
+{
+    editor.EditMode = mode;
+    editor.ParentId = -1;
+    editor.TableName = table;
+    editor.KeyField = table == u"aa_goodstype"_s ? u"goodstypeid"_s : u"customertypeid"_s;
+    editor.show();
+}
+
 void selectNode(QTreeWidget *tree, QTreeWidgetItem *node)
 {
     tree->clearSelection();
@@ -279,11 +289,7 @@ void CategoryTreeTest::editorRefusals()
     QFETCH(QString, message);
     QFETCH(QString, focused);
     TForm_AA_Tree_Edit1 editor;
-    editor.EditMode = 1;
-    editor.ParentId = -1;
-    editor.TableName = u"aa_customertype"_s;
-    editor.KeyField = u"customertypeid"_s;
-    editor.show();
+    prepareEditor(editor, 1, u"aa_customertype"_s);
     QVERIFY(QTest::qWaitForWindowActive(&editor));
     editor.EdtName->setText(name);
     editor.EdtCode->setText(code);
@@ -311,10 +317,7 @@ void CategoryTreeTest::editorCloseQuestion()
 {
     // A changed entry asks before closing; Cancel keeps the dialog, No closes it unsaved.
     TForm_AA_Tree_Edit1 editor;
-    editor.EditMode = 0;
-    editor.TableName = u"aa_customertype"_s;
-    editor.KeyField = u"customertypeid"_s;
-    editor.show();
+    prepareEditor(editor, 0, u"aa_customertype"_s);
     editor.EdtName->setText(u"电视"_s);
     editor.EdtCode->setText(u"C1"_s);
     ModalAnswers answers;
@@ -331,10 +334,7 @@ void CategoryTreeTest::editorCloseQuestion()
 
     // Cancelled by its button: closes without asking or saving.
     TForm_AA_Tree_Edit1 cancelled;
-    cancelled.EditMode = 1;
-    cancelled.TableName = u"aa_customertype"_s;
-    cancelled.KeyField = u"customertypeid"_s;
-    cancelled.show();
+    prepareEditor(cancelled, 1, u"aa_customertype"_s);
     cancelled.EdtName->setText(u"音响"_s);
     cancelled.EdtCode->setText(u"C2"_s);
     cancelled.BtnCancel->click();
@@ -348,10 +348,7 @@ void CategoryTreeTest::goodsFigures()
     Database set;
     set.open(m_server->sampleAccountSet());
     TForm_AA_Tree_Edit2 adder;
-    adder.EditMode = 0;
-    adder.TableName = u"aa_goodstype"_s;
-    adder.KeyField = u"goodstypeid"_s;
-    adder.show();
+    prepareEditor(adder, 0, u"aa_goodstype"_s);
     QVERIFY(QTest::qWaitForWindowActive(&adder));
     // Leaving a box with a negative number or letters puts "0" back.
     adder.EdtFigures[1]->setFocus();
@@ -369,13 +366,9 @@ void CategoryTreeTest::goodsFigures()
     adder.close();
 
     TForm_AA_Tree_Edit2 editor;
-    editor.EditMode = 2;
     editor.NodeId = key;
-    editor.ParentId = -1;
-    editor.TableName = u"aa_goodstype"_s;
-    editor.KeyField = u"goodstypeid"_s;
     editor.setTexts(u"热水器"_s, u"D1"_s);
-    editor.show();
+    prepareEditor(editor, 2, u"aa_goodstype"_s);
     QCOMPARE(editor.EdtFigures[5]->text(), u"12.75"_s);
     // The same value written otherwise is no change: nothing to save, nothing asked on closing.
     editor.EdtFigures[5]->setText(u"12.750"_s);
@@ -400,10 +393,7 @@ void CategoryTreeTest::pickMode()
     set.open(m_server->sampleAccountSet());
     {
         TForm_AA_Tree_Edit2 adder;
-        adder.EditMode = 0;
-        adder.TableName = u"aa_goodstype"_s;
-        adder.KeyField = u"goodstypeid"_s;
-        adder.show();
+        prepareEditor(adder, 0, u"aa_goodstype"_s);
         adder.EdtName->setText(u"空调"_s);
         adder.EdtCode->setText(u"E1"_s);
         QVERIFY(adder.SaveNode());
