@@ -112,6 +112,7 @@ private Q_SLOTS:
     void editorCloseQuestion();
     void goodsFigures();
     void pickMode();
+    void rightsRefused();
 
 private:
     void openGoodsTree(TForm_AA_Tree &form, int pickMode = 0);
@@ -125,6 +126,14 @@ void CategoryTreeTest::initTestCase()
     VELTRA_START_SERVER(m_server, ServerProcess::defaultProgram());
     ClientFixture::addOperator(*m_server, 20, u"张三"_s);
     ClientFixture::makeAdministrator(*m_server, 20);
+    // A clerk who may add goods categories, nothing more.
+    ClientFixture::addOperator(*m_server, 40, u"分类录入员"_s);
+    Database set;
+    set.open(m_server->sampleAccountSet());
+    set.exec(u"INSERT INTO xt_authority (authorityid, name, sysflag) VALUES (40, '分类录入组', 0)"_s);
+    set.exec(
+        u"INSERT INTO xt_authoritydetail (authoritydetailid, authorityid, tablecode) VALUES (400, 40, '0100703')"_s);
+    set.exec(u"INSERT INTO aa_staffauthority (staffauthorityid, staffid, authorityid) VALUES (400, 40, 40)"_s);
 }
 
 void CategoryTreeTest::init()
@@ -419,6 +428,45 @@ void CategoryTreeTest::pickMode()
     QVERIFY(form.Chosen);
     QCOMPARE(form.selectedKey(), categories(*m_server).first().key);
     QVERIFY(answers.unexpected().isEmpty());
+}
+
+void CategoryTreeTest::rightsRefused()
+{
+    m_client.reset(m_server.get());
+    QVERIFY(ClientFixture::connectAndLogIn(40, u"pw40"_s));
+    TForm_AA_Tree form;
+    openGoodsTree(form);
+    ModalAnswers answers;
+    // The add right is held: the editor opens, with "保存退出" disabled for want of the edit right, and closes
+    // without asking although text was typed.
+    answers.add([](QWidget *window) {
+        auto *editor = qobject_cast<TForm_AA_Tree_Edit1 *>(window);
+        QVERIFY(editor);
+        QVERIFY(editor->BtnSaveNew->isEnabled());
+        QVERIFY(!editor->BtnSaveExit->isEnabled());
+        editor->EdtName->setText(u"未保存"_s);
+        editor->EdtCode->setText(u"Z1"_s);
+        editor->reject();
+    });
+    form.AddChildClick();
+    QCOMPARE(answers.messages(), QStringList());
+    QVERIFY(categories(*m_server).isEmpty());
+    answers.answerMessage();
+    form.DeleteAllClick();
+    QCOMPARE(answers.messages(),
+        QStringList {
+            u"操作被阻止！\r\n原因：您没有此项权限！\r\n建议：请联系管理员在权限组->基础数据->产品分类中添加【删除】权限！"_s });
+    QVERIFY(answers.unexpected().isEmpty());
+
+    TForm_AA_Tree partners;
+    partners.TableName = u"aa_providertype"_s;
+    partners.KeyField = u"providertypeid"_s;
+    partners.show();
+    answers.answerMessage();
+    partners.AddSameClick();
+    QCOMPARE(answers.messages().last(),
+        u"操作被阻止！\r\n原因：您没有此项权限！\r\n建议：请联系管理员在权限组->基础数据->厂商分类中添加【新增】权限！"_s);
+    QVERIFY(answers.allAnswered());
 }
 
 VELTRA_TEST_CLASS(CategoryTreeTest)
