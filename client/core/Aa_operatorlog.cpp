@@ -2,7 +2,10 @@
 
 #include "CategoryTrees.h"
 #include "ClientSession.h"
+#include "GlyphAux.h"
+#include "MessageBoxes.h"
 
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QToolButton>
@@ -50,6 +53,17 @@ TForm_AA_OperatorLog::TForm_AA_OperatorLog(QWidget *owner) : QDialog(owner)
     layout->addWidget(ListView1);
     connect(ListView1->header(), &QHeaderView::sectionClicked, this, &TForm_AA_OperatorLog::ColumnClick);
     connect(ToolButton2, &QToolButton::clicked, this, &QDialog::reject);
+    connect(ToolButton1, &QToolButton::clicked, this, [this] {
+        const QString path = QFileDialog::getSaveFileName(this, QString(), u"操作日志.csv"_s, u"CSV(*.csv)"_s);
+        if (!path.isEmpty())
+            ExportTo(path);
+    });
+}
+
+void TForm_AA_OperatorLog::ExportTo(const QString &path)
+{
+    if (!ListView2Data1(ListView1, path))
+        MessageBoxes::information(this, u"导出失败！"_s);
 }
 
 void TForm_AA_OperatorLog::showEvent(QShowEvent *event)

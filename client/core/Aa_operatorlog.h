@@ -24,6 +24,8 @@ public:
 
     // Sorts by a column's text, ignoring case; every call flips the direction.
     void ColumnClick(int column);
+    // "导出" after its file dialog: the list as a spreadsheet file.
+    void ExportTo(const QString &path);
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -1,5 +1,7 @@
 #include "GlyphAux.h"
 
+#include <QFile>
+#include <QHeaderView>
 #include <QTreeWidget>
 
 using namespace Qt::Literals::StringLiterals;
@@ -63,4 +65,41 @@ void GetTreeCode(const DataSet &rows, int mode, QTreeWidget *tree, const QString
         if (!levelCode.isEmpty())
             chain.append(node);
     }
+}
+
+namespace {
+QString csvField(const QString &text)
+{
+    if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n') && !text.contains(u'\r'))
+        return text;
+    QString quoted = text;
+    return u'"' + quoted.replace(u"\""_s, u"\"\""_s) + u'"';
+}
+}
+
+bool ListView2Data1(const QTreeWidget *list, const QString &path)
+{
+    if (!list)
+        return false;
+    QList<int> columns;
+    for (int column = 0; column < list->columnCount(); ++column) {
+        if (!list->isColumnHidden(column))
+            columns.append(column);
+    }
+    QStringList lines;
+    QStringList header;
+    for (int column : columns)
+        header << csvField(list->headerItem()->text(column));
+    lines << header.join(u',');
+    for (int row = 0; row < list->topLevelItemCount(); ++row) {
+        QStringList fields;
+        for (int column : columns)
+            fields << csvField(list->topLevelItem(row)->text(column));
+        lines << fields.join(u',');
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const QByteArray bytes = QByteArray("\xEF\xBB\xBF") + lines.join(u"\r\n"_s).toUtf8() + QByteArray("\r\n");
+    return file.write(bytes) == bytes.size();
 }

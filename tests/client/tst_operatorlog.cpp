@@ -6,6 +6,8 @@
 #include "Database.h"
 #include "TestRegistry.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -80,6 +82,18 @@ void OperatorLogTest::rowsAndSorting()
     log.ColumnClick(0);
     QCOMPARE(column(log.ListView1, 0), (QStringList { u"张三"_s, u"Bob"_s, u"alice"_s }));
     QCOMPARE(log.ListView1->topLevelItem(1)->background(0).color(), QColor(231, 242, 245));
+
+    // Exported as shown, with the captions first.
+    QTemporaryDir folder;
+    const QString exported = folder.filePath(u"log.csv"_s);
+    log.ExportTo(exported);
+    QFile file(exported);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).remove(QChar(0xFEFF)).split(u"\r\n"_s);
+    QCOMPARE(lines.size(), 5);
+    QCOMPARE(lines.at(0), u"操作员,操作时间,操作事件"_s);
+    QVERIFY2(lines.at(3).startsWith(u"alice,2026-03-01 10:00"_s), qPrintable(lines.at(3)));
+    QVERIFY(lines.at(3).endsWith(u",【审核】销售单"_s));
 
     // A bill without log rows: an empty list, nothing selected.
     TForm_AA_OperatorLog empty;
