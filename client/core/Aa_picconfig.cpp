@@ -263,22 +263,29 @@ void TForm_AA_Picconfig::AddClick()
         AddFile(path);
 }
 
-void TForm_AA_Picconfig::AddFile(const QString &path)
+bool TForm_AA_Picconfig::upload(const QString &path, int operation, int picid, const QString &failure, int *newPicid)
 {
-    const QString failure = u"新增的图片有误，请重新导入！"_s;
     QByteArray bytes;
     const std::optional<QImage> image = readFile(path, &bytes) ? DecodeJpeg(bytes) : std::nullopt;
     if (!image) {
         TreeInfoBox(this, failure);
-        return;
+        return false;
     }
-    const QString name = QFileInfo(path).fileName();
-    int picid = 0;
-    if (const QString message = send(0, 0, name, bytes, failure, &picid); !message.isEmpty()) {
+    if (const QString message = send(operation, picid, QFileInfo(path).fileName(), bytes, failure, newPicid);
+        !message.isEmpty()) {
         TreeInfoBox(this, message);
-        return;
+        return false;
     }
     setImage(*image, bytes);
+    return true;
+}
+
+void TForm_AA_Picconfig::AddFile(const QString &path)
+{
+    int picid = 0;
+    if (!upload(path, 0, 0, u"新增的图片有误，请重新导入！"_s, &picid))
+        return;
+    const QString name = QFileInfo(path).fileName();
     ClientDataSet1.append({ picid, name });
     Current = int(ClientDataSet1.size()) - 1;
     updateCounters();
@@ -298,22 +305,11 @@ void TForm_AA_Picconfig::ReplaceFile(const QString &path)
 {
     if (Current < 0)
         return;
-    const QString failure = u"修改的图片有误，请重新导入！"_s;
-    QByteArray bytes;
-    const std::optional<QImage> image = readFile(path, &bytes) ? DecodeJpeg(bytes) : std::nullopt;
-    if (!image) {
-        TreeInfoBox(this, failure);
-        return;
-    }
-    const QString name = QFileInfo(path).fileName();
     Picture &picture = ClientDataSet1[Current];
-    if (const QString message = send(1, picture.picid, name, bytes, failure); !message.isEmpty()) {
-        TreeInfoBox(this, message);
+    if (!upload(path, 1, picture.picid, u"修改的图片有误，请重新导入！"_s))
         return;
-    }
-    setImage(*image, bytes);
-    picture.filename = name;
-    Panels[2]->setText(storedName(picture.picid, name));
+    picture.filename = QFileInfo(path).fileName();
+    Panels[2]->setText(storedName(picture.picid, picture.filename));
 }
 
 void TForm_AA_Picconfig::DeleteClick()

@@ -73,6 +73,8 @@ private:
     void ShowCurrent();
     void setImage(const QImage &image, const QByteArray &bytes);
     void clearImage();
+    // Reads a file, refuses it with `failure` unless it decodes as JPEG, sends it and shows it; true when stored.
+    bool upload(const QString &path, int operation, int picid, const QString &failure, int *newPicid = nullptr);
     // Deletes the shown picture, or all pictures of the owner, after asking.
     void removePictures(bool all);
     void updateCounters();
