@@ -41,6 +41,14 @@ void ClientFixture::addOperator(const ServerProcess &server, int staffId, const 
         { staffId, u"T%1"_s.arg(staffId), name, PasswordHash::hash(u"pw%1"_s.arg(staffId)) });
 }
 
+void ClientFixture::makeAdministrator(const ServerProcess &server, int staffId)
+{
+    Database set;
+    set.open(server.sampleAccountSet());
+    set.exec(u"INSERT INTO aa_staffauthority (staffauthorityid, staffid, authorityid) VALUES (?, ?, 1)"_s,
+        { 9000 + staffId, staffId });
+}
+
 void ClientFixture::logIn(TForm_XT_UserLogin &login, int staffId, const QString &password)
 {
     login.BoxOp->setCurrentIndex(login.BoxOp->findData(staffId));

@@ -21,6 +21,8 @@ public:
     void reset(const ServerProcess *server, const QString &clientPassword = QString());
     // Adds a login operator with the password "pw<staff id>" to the sample account set.
     static void addOperator(const ServerProcess &server, int staffId, const QString &name);
+    // Puts a staff member of the sample account set into the administrator group.
+    static void makeAdministrator(const ServerProcess &server, int staffId);
 
     // Fills a shown login form with an operator and password and presses OK.
     static void logIn(TForm_XT_UserLogin &login, int staffId, const QString &password);

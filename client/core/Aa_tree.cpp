@@ -1,0 +1,254 @@
+#include "Aa_tree.h"
+
+#include "Aa_tree_edit1.h"
+#include "Aa_tree_edit2.h"
+#include "CategoryTrees.h"
+#include "ClientSession.h"
+#include "GlyphAux.h"
+#include "MessageBoxes.h"
+#include "MessageError.h"
+#include "ServerMethodsClient.h"
+
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+QToolButton *toolButton(QWidget *parent, const QString &name, const QString &text)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setText(text);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    return button;
+}
+
+QAction *menuItem(QMenu *menu, const QString &name, const QString &text)
+{
+    QAction *action = menu->addAction(text);
+    action->setObjectName(name);
+    return action;
+}
+}
+
+TForm_AA_Tree::TForm_AA_Tree(QWidget *owner) : QDialog(owner)
+{
+    setObjectName(u"Form_AA_Tree"_s);
+    setMinimumSize(470, 500);
+    TBAddSame = toolButton(this, u"TBAddSame"_s, u"新增同级"_s);
+    TBAddChild = toolButton(this, u"TBAddChild"_s, u"新增下级"_s);
+    TBEdit = toolButton(this, u"TBEdit"_s, u"修改"_s);
+    TBDelete = toolButton(this, u"TBDelete"_s, u"删除"_s);
+    TBUpdate = toolButton(this, u"TBUpdate"_s, u"开始更新"_s);
+    TBUpdate->setVisible(false);
+    TBExit = toolButton(this, u"TBExit"_s, u"退出"_s);
+
+    TreeView1 = new QTreeWidget(this);
+    TreeView1->setObjectName(u"TreeView1"_s);
+    TreeView1->setHeaderHidden(true);
+    TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TreeView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    TreeView1->setToolTip(u"单击右键操作"_s);
+    QPalette palette = TreeView1->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::ToolTipBase));
+    palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Active, QPalette::Highlight));
+    TreeView1->setPalette(palette);
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(u"PopupMenu1"_s);
+    NRefresh = menuItem(PopupMenu1, u"NRefresh"_s, u"刷新"_s);
+    NRefresh->setShortcut(Qt::Key_F5);
+    NRefresh->setShortcutContext(Qt::WindowShortcut);
+    addAction(NRefresh);
+    NDeleteAll = menuItem(PopupMenu1, u"NDeleteAll"_s, u"全部删除"_s);
+    PopupMenu1->addSeparator();
+    NExpandAll = menuItem(PopupMenu1, u"NExpandAll"_s, u"展开全部"_s);
+    NFirstLevel = menuItem(PopupMenu1, u"NFirstLevel"_s, u"只显示第一级"_s);
+    TreeView1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(TreeView1, &QWidget::customContextMenuRequested, this,
+        [this](const QPoint &at) { PopupMenu1->popup(TreeView1->viewport()->mapToGlobal(at)); });
+
+    auto *tools = new QHBoxLayout;
+    for (QToolButton *button : { TBAddSame, TBAddChild, TBEdit, TBDelete })
+        tools->addWidget(button);
+    tools->addStretch();
+    tools->addWidget(TBUpdate);
+    tools->addWidget(TBExit);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(tools);
+    layout->addWidget(TreeView1);
+
+    connect(TBAddSame, &QToolButton::clicked, this, &TForm_AA_Tree::AddSameClick);
+    connect(TBAddChild, &QToolButton::clicked, this, &TForm_AA_Tree::AddChildClick);
+    connect(TBEdit, &QToolButton::clicked, this, &TForm_AA_Tree::EditClick);
+    connect(TBDelete, &QToolButton::clicked, this, &TForm_AA_Tree::DeleteClick);
+    connect(TBUpdate, &QToolButton::clicked, this, &TForm_AA_Tree::ChooseClick);
+    connect(TBExit, &QToolButton::clicked, this, &QDialog::reject);
+    connect(NRefresh, &QAction::triggered, this, &TForm_AA_Tree::RefreshClick);
+    connect(NDeleteAll, &QAction::triggered, this, &TForm_AA_Tree::DeleteAllClick);
+    connect(NExpandAll, &QAction::triggered, this, &TForm_AA_Tree::ExpandAllClick);
+    connect(NFirstLevel, &QAction::triggered, this, &TForm_AA_Tree::FirstLevelClick);
+    connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, [this] {
+        if (PickMode == 1)
+            ChooseClick();
+    });
+}
+
+void TForm_AA_Tree::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    TreeLoadView(PickMode, TreeView1, TableName, KeyField);
+}
+
+QTreeWidgetItem *TForm_AA_Tree::current() const
+{
+    QTreeWidgetItem *node = TreeView1->currentItem();
+    return node && node->isSelected() ? node : nullptr;
+}
+
+int TForm_AA_Tree::selectedKey() const
+{
+    return GlyphAux::nodeKey(current());
+}
+
+bool TForm_AA_Tree::allowed(const QString &right, const QString &word)
+{
+    if (TreeHasRight(right))
+        return true;
+    TreeInfoBox(this, CategoryTreeTables::refusalText(CategoryTreeTables::find(TableName), word));
+    return false;
+}
+
+void TForm_AA_Tree::reload()
+{
+    TreeLoadView(0, TreeView1, TableName, KeyField);
+}
+
+void TForm_AA_Tree::openEditor(int editMode, int parentId, QTreeWidgetItem *node)
+{
+    std::unique_ptr<TForm_AA_Tree_Edit1> editor;
+    if (TableName.compare(u"aa_goodstype"_s, Qt::CaseInsensitive) == 0)
+        editor = std::make_unique<TForm_AA_Tree_Edit2>(this);
+    else
+        editor = std::make_unique<TForm_AA_Tree_Edit1>(this);
+    editor->EditMode = editMode;
+    editor->ParentId = parentId;
+    editor->TableName = TableName;
+    editor->KeyField = KeyField;
+    if (node) {
+        editor->NodeId = GlyphAux::nodeKey(node);
+        editor->setTexts(GlyphAux::nodeName(node), GlyphAux::nodeCode(node));
+    }
+    editor->exec();
+    if (editor->Saved)
+        reload();
+}
+
+void TForm_AA_Tree::AddSameClick()
+{
+    if (!allowed(CategoryTreeTables::find(TableName).addRight, u"新增"_s))
+        return;
+    QTreeWidgetItem *node = current();
+    const int parentId = node && node->parent() ? GlyphAux::nodeKey(node->parent()) : -1;
+    openEditor(0, parentId, nullptr);
+}
+
+void TForm_AA_Tree::AddChildClick()
+{
+    if (!allowed(CategoryTreeTables::find(TableName).addRight, u"新增"_s))
+        return;
+    QTreeWidgetItem *node = current();
+    openEditor(1, node ? GlyphAux::nodeKey(node) : -1, nullptr);
+}
+
+void TForm_AA_Tree::EditClick()
+{
+    QTreeWidgetItem *node = current();
+    if (!node || !allowed(CategoryTreeTables::find(TableName).editRight, u"修改"_s))
+        return;
+    openEditor(2, node->parent() ? GlyphAux::nodeKey(node->parent()) : -1, node);
+}
+
+void TForm_AA_Tree::DeleteClick()
+{
+    QTreeWidgetItem *node = current();
+    if (!node || !allowed(CategoryTreeTables::find(TableName).deleteRight, u"删除"_s))
+        return;
+    if (!MessageBoxes::question(this, u"是否确定删除数据？"_s))
+        return;
+    if (node->childCount() > 0) {
+        TreeInfoBox(this, u"该类别包含下级分类，请先删除下级分类！"_s);
+        return;
+    }
+    ClientSession &session = Session();
+    QString message;
+    try {
+        const QJsonArray reply = session.ServerProxy->AA_Delete1(
+            QJsonArray { TableName, KeyField + u"="_s + QString::number(GlyphAux::nodeKey(node)) });
+        session.ReplyValue = reply;
+        message = reply.at(0).toString();
+    } catch (const MessageError &) {
+        message = u"删除失败！"_s;
+    }
+    if (!message.isEmpty()) {
+        TreeInfoBox(this, message);
+        return;
+    }
+    delete node;
+}
+
+void TForm_AA_Tree::DeleteAllClick()
+{
+    if (!allowed(CategoryTreeTables::find(TableName).deleteRight, u"删除"_s))
+        return;
+    if (!MessageBoxes::question(this, u"是否确定删除所有数据？"_s))
+        return;
+    ClientSession &session = Session();
+    try {
+        const QJsonArray reply = session.ServerProxy->AA_Tree1(2, QJsonArray { TableName });
+        session.ReplyValue = reply;
+        if (const QString message = reply.at(0).toString(); !message.isEmpty()) {
+            TreeInfoBox(this, message);
+            return;
+        }
+    } catch (const MessageError &) {
+        TreeInfoBox(this, u"删除失败！"_s);
+        reload();
+        return;
+    }
+    TreeView1->clear();
+}
+
+void TForm_AA_Tree::RefreshClick()
+{
+    reload();
+}
+
+void TForm_AA_Tree::ExpandAllClick()
+{
+    TreeView1->expandAll();
+}
+
+void TForm_AA_Tree::FirstLevelClick()
+{
+    TreeView1->collapseAll();
+}
+
+void TForm_AA_Tree::ChooseClick()
+{
+    if (PickMode != 1)
+        return;
+    if (!current()) {
+        TreeInfoBox(this, u"请先选择类别！"_s);
+        return;
+    }
+    Chosen = true;
+    accept();
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "DataSet.h"
+
+#include <QString>
+
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// Category trees in a tree view, filled from the rows of a category table ordered by their level codes.
+namespace GlyphAux {
+// The values every node carries, as item data of column 0.
+enum NodeRole {
+    KeyRole = Qt::UserRole, // the row's key (int)
+    NameRole, // its name
+    CodeRole, // its tablecode
+    LevelRole, // its levelcode
+};
+
+// The label of the node that stands for no category at all in a picker's tree (key 0).
+QString noCategoryLabel();
+
+int nodeKey(const QTreeWidgetItem *node);
+QString nodeName(const QTreeWidgetItem *node);
+QString nodeCode(const QTreeWidgetItem *node);
+}
+
+// Replaces the tree's nodes by the category rows (`keyField`, name, tablecode, levelcode; ordered by levelcode):
+// a row goes under the nearest earlier row whose level code starts its own, else at the top. Mode 1 (pickers)
+// starts with a top node "全部" of key 0 that stands for no category. Nodes are labelled with their names.
+void GetTreeCode(const DataSet &rows, int mode, QTreeWidget *tree, const QString &keyField);
+
+// Writes a list view's visible columns and rows to a spreadsheet file as comma-separated values (UTF-8 with a byte
+// order mark, so that spreadsheet programs read the Chinese texts); false when the file cannot be written.
+bool ListView2Data1(const QTreeWidget *list, const QString &path);
