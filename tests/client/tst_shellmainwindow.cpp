@@ -98,6 +98,7 @@ private Q_SLOTS:
     void refusals();
     void tabsAndRegistry();
     void navigationPage();
+    void closing();
     void noticePoll();
     void lostConnection();
     void screenshot();
@@ -386,6 +387,25 @@ void ShellMainWindowTest::navigationPage()
     QCOMPARE(window->MdiArea->subWindowList().size(), 2);
     QCOMPARE(window->PageControlEx->tabText(1), u"对帐开单      "_s);
     QVERIFY(answers.unexpected().isEmpty());
+}
+
+void ShellMainWindowTest::closing()
+{
+    auto window = openMainWindow(20);
+    QVERIFY(window);
+    QVERIFY(QDir(m_client.home()).mkpath(u"Tmp/print/old"_s));
+    ModalAnswers answers;
+    answers.answerMessage(QMessageBox::No);
+    QVERIFY(!window->close());
+    QVERIFY(window->isVisible());
+    QVERIFY(window->MailTM.isActive() && window->LockTM.isActive() && !window->TelTM.isActive());
+    answers.answerMessage(QMessageBox::Yes);
+    QVERIFY(window->close());
+    QCOMPARE(answers.messages(), (QStringList { u"是否确定退出？"_s, u"是否确定退出？"_s }));
+    QVERIFY(!window->MailTM.isActive() && !window->LockTM.isActive());
+    QVERIFY(!QDir(m_client.home()).exists(u"Tmp"_s));
+    // The operator was logged out and the connection closed.
+    QVERIFY_THROWS_EXCEPTION(RemoteError, Session().ServerProxy->EchoString(QString()));
 }
 
 void ShellMainWindowTest::noticePoll()
