@@ -138,8 +138,6 @@ TForm_main::~TForm_main()
 {
     m_destroying = true;
     qApp->removeEventFilter(this);
-    if (Session().mainWindow == this)
-        Session().mainWindow = nullptr;
 }
 
 void TForm_main::buildMenu()
@@ -806,7 +804,6 @@ void TForm_main::showEvent(QShowEvent *event)
         runCommand(u"N70"_s);
     session.MainShownForLogin = true;
     session.MainShownForServerConfig = true;
-    session.mainWindow = this;
 }
 
 void TForm_main::closeEvent(QCloseEvent *event)
