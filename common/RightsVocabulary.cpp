@@ -156,3 +156,33 @@ QString RightsVocabulary::administratorRefusal()
 {
     return refusalHead + u"增加系统管理员权限！"_s;
 }
+
+int RightsVocabulary::moduleCount()
+{
+    return int(modules().size());
+}
+
+namespace {
+const Module *moduleAt(int module)
+{
+    return module >= 1 && module <= int(modules().size()) ? &modules()[std::size_t(module - 1)] : nullptr;
+}
+}
+
+QString RightsVocabulary::moduleName(int module)
+{
+    const Module *found = moduleAt(module);
+    return found ? found->name : QString();
+}
+
+QStringList RightsVocabulary::rows(int module)
+{
+    const Module *found = moduleAt(module);
+    return found ? found->rows : QStringList();
+}
+
+QStringList RightsVocabulary::columns(int module)
+{
+    const Module *found = moduleAt(module);
+    return found ? found->columns : QStringList();
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The rights vocabulary: every right is a seven-digit code MMIIICC, module MM (01-24), row III of the module and
 // column CC of the module's operations, counted from 02. The table of modules, rows and operations names the
@@ -16,5 +17,12 @@ QString refusal(const QString &code);
 
 // The refusal of an action open to administrators only.
 QString administratorRefusal();
+
+// The table itself, as the rights-group editor lists it: modules numbered from 1, their rows numbered from 1 and
+// their operations numbered from 2 (the first entry of columns() is column 02).
+int moduleCount();
+QString moduleName(int module);
+QStringList rows(int module);
+QStringList columns(int module);
 
 } // namespace RightsVocabulary

@@ -1,19 +1,863 @@
 #include "Main.h"
 
 #include "ClientSession.h"
+#include "FormRegistry.h"
+#include "LocalFiles.h"
+#include "LunarCalendar.h"
+#include "MainMenu.h"
+#include "MessageBoxes.h"
+#include "Oa_notice_prompt.h"
+#include "ServerMethodsClient.h"
+#include "Sharedm1.h"
+#include "Welcome.h"
+#include "Xt_repeatlinksrv.h"
+#include "Xt_srvconfig.h"
+#include "Xt_userchangepwd.h"
+#include "Xt_userlogin.h"
 
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QDir>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QScreen>
+#include <QSettings>
 #include <QStatusBar>
+#include <QTabBar>
+#include <QTextBrowser>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace {
+const QString navigationCaption = u"业务导航"_s;
+const QString tabPadding = u"      "_s;
+
+int *modeField(const QString &name)
+{
+    ClientSession &session = Session();
+    static const QHash<QString, int ClientSession::*> fields = { { u"ReceiptPaymentMode"_s,
+                                                                     &ClientSession::ReceiptPaymentMode },
+        { u"IncomeExpenseMode"_s, &ClientSession::IncomeExpenseMode },
+        { u"PurchaseTotalMode"_s, &ClientSession::PurchaseTotalMode },
+        { u"PurchaseDetailMode"_s, &ClientSession::PurchaseDetailMode },
+        { u"SaleTotalMode"_s, &ClientSession::SaleTotalMode }, { u"SaleDetailMode"_s, &ClientSession::SaleDetailMode },
+        { u"StockTotalMode"_s, &ClientSession::StockTotalMode },
+        { u"StockDetailMode"_s, &ClientSession::StockDetailMode } };
+    const auto found = fields.constFind(name);
+    return found == fields.constEnd() ? nullptr : &(session.*(*found));
+}
+
+QString text(const char16_t *value)
+{
+    return value ? QString::fromUtf16(value) : QString();
+}
+
+// Commands of the main window itself: they need no form that joins later.
+bool ownCommand(const QString &name)
+{
+    static const QStringList names = { u"N182"_s, u"N14"_s, u"N227"_s, u"N15"_s, u"N5"_s, u"N64"_s, u"N300"_s, u"N69"_s,
+        u"N126"_s, u"N171"_s, u"N97"_s, u"N98"_s, u"N99"_s, u"N101"_s, u"N100"_s, u"N103"_s, u"N134"_s, u"N136"_s };
+    return names.contains(name);
+}
+
+void showModal(QWidget *form)
+{
+    if (auto *dialog = qobject_cast<QDialog *>(form))
+        dialog->exec();
+    delete form;
+}
+}
 
 TForm_main::TForm_main(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(u"Form_main"_s);
     setWindowTitle(u"Veltra客户端"_s);
-    const ClientSession &session = Session();
-    StatusOperator = new QLabel(u"帐套：%1    操作员：%2"_s.arg(session.AccountSetName, session.OperatorName), this);
-    StatusOperator->setObjectName(u"StatusOperator"_s);
-    statusBar()->addWidget(StatusOperator);
-    resize(1024, 700);
+    setMinimumSize(835, 500);
+
+    auto *centre = new QWidget(this);
+    auto *layout = new QVBoxLayout(centre);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    PageControlEx = new QTabBar(centre);
+    PageControlEx->setObjectName(u"PageControlEx"_s);
+    PageControlEx->setFixedHeight(23);
+    PageControlEx->setMovable(true);
+    PageControlEx->setExpanding(false);
+    PageControlEx->setElideMode(Qt::ElideNone);
+    SpdClose = new QToolButton(PageControlEx);
+    SpdClose->setObjectName(u"SpdClose"_s);
+    SpdClose->setText(u"X"_s);
+    SpdClose->setToolTip(u"关闭当前窗体"_s);
+    SpdClose->setAutoRaise(true);
+    SpdClose->setFixedSize(16, 16);
+    SpdClose->setStyleSheet(u"QToolButton { color: grey; font-weight: bold; border: none; }"
+                            "QToolButton:hover { color: red; }"_s);
+    SpdClose->hide();
+    MdiArea = new QMdiArea(centre);
+    MdiArea->setObjectName(u"MdiArea"_s);
+    layout->addWidget(PageControlEx);
+    layout->addWidget(MdiArea, 1);
+    setCentralWidget(centre);
+    connect(SpdClose, &QToolButton::clicked, this, &TForm_main::CloseActiveChild);
+    connect(PageControlEx, &QTabBar::currentChanged, this, &TForm_main::tabChanged);
+    connect(PageControlEx, &QTabBar::tabMoved, this, [this] { placeCloseMark(); });
+    connect(MdiArea, &QMdiArea::subWindowActivated, this, &TForm_main::childActivated);
+
+    for (std::size_t i = 0; i < StatusPanels.size(); ++i) {
+        StatusPanels[i] = new QLabel(this);
+        StatusPanels[i]->setObjectName(u"StatusPanel%1"_s.arg(i));
+        if (i > 0)
+            StatusPanels[i]->setAlignment(Qt::AlignCenter);
+        statusBar()->addWidget(StatusPanels[i]);
+    }
+    StatusPanels[0]->setText(u"就绪"_s);
+
+    MailTM.setInterval(30000);
+    LockTM.setInterval(10000);
+    TelTM.setInterval(1000);
+    connect(&MailTM, &QTimer::timeout, this, &TForm_main::MailTMTimer);
+    connect(&LockTM, &QTimer::timeout, this, &TForm_main::LockTMTimer);
+
+    if (!FormRegistry::hasForm(u"TForm_XT_UserChangePWD"_s))
+        FormRegistry::addForm(
+            u"TForm_XT_UserChangePWD"_s, [](QWidget *owner) { return new TForm_XT_UserChangePWD(owner); });
+    buildMenu();
+    updateCommandStates();
+    m_lastInput.start();
+    qApp->installEventFilter(this);
+}
+
+TForm_main::~TForm_main()
+{
+    m_destroying = true;
+    qApp->removeEventFilter(this);
+}
+
+void TForm_main::buildMenu()
+{
+    MainMenu1 = menuBar();
+    MainMenu1->setObjectName(u"MainMenu1"_s);
+    for (const MainMenu::Entry &entry : MainMenu::entries()) {
+        const QString name = text(entry.name);
+        QMenu *parentMenu = entry.parent ? m_menus.value(text(entry.parent)) : nullptr;
+        switch (entry.kind) {
+        case MainMenu::Kind::Menu:
+        case MainMenu::Kind::Submenu: {
+            QMenu *menu
+                = parentMenu ? parentMenu->addMenu(text(entry.caption)) : MainMenu1->addMenu(text(entry.caption));
+            menu->setObjectName(name);
+            menu->menuAction()->setObjectName(name);
+            m_menus.insert(name, menu);
+            m_items.insert(name, menu->menuAction());
+            break;
+        }
+        case MainMenu::Kind::Separator:
+            parentMenu->addSeparator();
+            break;
+        case MainMenu::Kind::Command: {
+            QAction *item = parentMenu->addAction(text(entry.caption));
+            item->setObjectName(name);
+            if (name == u"N124")
+                item->setStatusTip(u"此功能需连接上互联网"_s);
+            connect(item, &QAction::triggered, this, [this, name] { runCommand(name); });
+            m_items.insert(name, item);
+            break;
+        }
+        }
+    }
+}
+
+void TForm_main::updateCommandStates()
+{
+    for (const MainMenu::Entry &entry : MainMenu::entries()) {
+        if (entry.kind != MainMenu::Kind::Command)
+            continue;
+        const QString name = text(entry.name);
+        const QString form = entry.action == MainMenu::Action::Tree ? u"TForm_AA_Tree"_s : text(entry.formClass);
+        const bool ready
+            = ownCommand(name) || FormRegistry::hasForm(form) || (!form.isEmpty() && FormRegistry::hasCommand(form));
+        m_items.value(name)->setEnabled(ready);
+    }
+}
+
+QAction *TForm_main::menuItem(const QString &name) const
+{
+    return m_items.value(name);
+}
+
+bool TForm_main::commandVisible(const QString &name) const
+{
+    const MainMenu::Entry *entry = MainMenu::find(name);
+    while (entry) {
+        const QAction *item = m_items.value(text(entry->name));
+        if (!item || !item->isVisible())
+            return false;
+        entry = entry->parent ? MainMenu::find(text(entry->parent)) : nullptr;
+    }
+    return true;
+}
+
+void TForm_main::runCommand(const QString &name)
+{
+    const MainMenu::Entry *entry = MainMenu::find(name);
+    if (!entry || entry->kind != MainMenu::Kind::Command)
+        return;
+    const bool administrator = Session().isAdministrator();
+    const QString open = text(entry->openRight);
+    if (open == u"admin") {
+        if (!administrator) {
+            MessageBoxes::information(this, MainMenu::refusalText(*entry));
+            return;
+        }
+    } else if (open.startsWith(u'r')) {
+        if (!administrator && MainMenu::HasRight(open.mid(1))) {
+            MessageBoxes::information(this, MainMenu::refusalText(*entry));
+            return;
+        }
+    } else if (!open.isEmpty() && !MainMenu::HasRight(open)) {
+        MessageBoxes::information(this, MainMenu::refusalText(*entry));
+        return;
+    }
+    runEntry(name);
+}
+
+void TForm_main::openForm(const QString &name)
+{
+    const MainMenu::Entry &entry = *MainMenu::find(name);
+    const QString caption = name == u"N125" ? u"应收应付对冲单"_s : text(entry.caption);
+    const QString formClass = text(entry.formClass);
+    switch (entry.action) {
+    case MainMenu::Action::Mdi: {
+        if (SelectOrActivate(caption) || !FormRegistry::hasForm(formClass))
+            return;
+        if (int *field = modeField(text(entry.modeField)))
+            *field = entry.modeValue;
+        QWidget *form = FormRegistry::makeForm(formClass, this);
+        if (form->windowTitle().isEmpty())
+            form->setWindowTitle(caption);
+        QMdiSubWindow *window = MdiArea->addSubWindow(form);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        form->show();
+        MdiArea->setActiveSubWindow(window);
+        AddTab();
+        break;
+    }
+    case MainMenu::Action::Modal:
+        if (QWidget *form = FormRegistry::makeForm(formClass, this))
+            showModal(form);
+        break;
+    case MainMenu::Action::Tree:
+        if (QWidget *form = FormRegistry::makeForm(u"TForm_AA_Tree"_s, this)) {
+            const QStringList tree = text(entry.tree).split(u',');
+            form->setProperty("PickMode", 0);
+            form->setProperty("TableName", tree.value(0));
+            form->setProperty("KeyField", tree.value(1));
+            form->setWindowTitle(caption);
+            showModal(form);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void TForm_main::runEntry(const QString &name)
+{
+    const MainMenu::Entry &entry = *MainMenu::find(name);
+    if (entry.action != MainMenu::Action::Special) {
+        openForm(name);
+        return;
+    }
+    const QString formClass = text(entry.formClass);
+    ClientSession &session = Session();
+    if (name == u"N3") {
+        if (QWidget *form = FormRegistry::makeForm(formClass, this)) {
+            if (auto *dialog = qobject_cast<QDialog *>(form))
+                dialog->exec();
+            if (form->property("Saved").toBool())
+                FormRegistry::runCommand(u"LoadAccountSettings"_s, this);
+            delete form;
+        }
+    } else if (name == u"N8") {
+        if (!SelectOrActivate(u"系统日志"_s) && FormRegistry::hasForm(formClass)) {
+            QWidget *form = FormRegistry::makeForm(formClass, this);
+            QMdiSubWindow *window = MdiArea->addSubWindow(form);
+            window->setAttribute(Qt::WA_DeleteOnClose);
+            form->show();
+            MdiArea->setActiveSubWindow(window);
+            AddTab();
+        }
+    } else if (name == u"N11" || name == u"N160") {
+        if (QWidget *form = FormRegistry::makeForm(formClass, this))
+            showModal(form);
+    } else if (name == u"N128") {
+        if (!FormRegistry::hasForm(formClass))
+            return;
+        stopTimers();
+        showModal(FormRegistry::makeForm(formClass, this));
+        LockTM.start();
+        MailTM.start();
+        if (session.PhoneDeviceEnabled)
+            TelTM.start();
+    } else if (name == u"N50") {
+        if (QWidget *form = FormRegistry::makeForm(formClass, this)) {
+            form->setProperty("SourceMenu", QVariant::fromValue<QObject *>(MainMenu1));
+            if (auto *dialog = qobject_cast<QDialog *>(form))
+                dialog->exec();
+            if (form->property("Saved").toBool())
+                FormRegistry::runCommand(u"BuildToolbar"_s, this);
+            delete form;
+        }
+    } else if (name == u"N70") {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (window->inherits("TForm_XT_Knows") && window->isVisible())
+                return;
+        }
+        if (QWidget *form = FormRegistry::makeForm(formClass, this)) {
+            form->setAttribute(Qt::WA_DeleteOnClose);
+            form->show();
+        }
+    } else if (name == u"N245" || name == u"N124" || name == u"N181" || name == u"N172") {
+        FormRegistry::runCommand(formClass, this);
+    } else if (name == u"N182") {
+        N182Click();
+    } else if (name == u"N14") {
+        N14Click();
+    } else if (name == u"N227") {
+        N227Click();
+    } else if (name == u"N15") {
+        N15Click();
+    } else if (name == u"N5") {
+        close();
+    } else if (name == u"N64" || name == u"N300" || name == u"N69" || name == u"N126") {
+        RunRefresh(QStringList { u"N64"_s, u"N300"_s, u"N69"_s, u"N126"_s }.indexOf(name));
+    } else if (name == u"N171") {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(session.ExeDir));
+    } else if (name == u"N134") {
+        QDesktopServices::openUrl(QUrl(u"https://www.veltra.example/"_s));
+    } else if (name == u"N136") {
+        QDesktopServices::openUrl(QUrl(u"https://www.veltra.example/changes.html"_s));
+    } else if (name == u"N97") {
+        MdiArea->cascadeSubWindows();
+    } else if (name == u"N98") {
+        MdiArea->tileSubWindows();
+    } else if (name == u"N99") {
+        // The minimised children in a row along the bottom of the MDI area.
+        int left = 0;
+        for (QMdiSubWindow *window : MdiArea->subWindowList()) {
+            if (!window->isMinimized())
+                continue;
+            window->move(left, MdiArea->viewport()->height() - window->height());
+            left += window->width();
+        }
+    } else if (name == u"N101") {
+        if (!MessageBoxes::question(this, u"是否确定全部关闭当前子窗口？"_s))
+            return;
+        const QList<QMdiSubWindow *> windows = MdiArea->subWindowList();
+        for (qsizetype i = windows.size() - 1; i >= 0; --i) {
+            if (windows.at(i)->widget() && windows.at(i)->widget()->windowTitle() != navigationCaption)
+                windows.at(i)->close();
+        }
+    } else if (name == u"N100") {
+        const QList<QMdiSubWindow *> windows = MdiArea->subWindowList();
+        for (qsizetype i = windows.size() - 1; i >= 0; --i) {
+            QMdiSubWindow *window = windows.at(i);
+            if (!window->isMinimized() && window->widget() && window->widget()->windowTitle() != navigationCaption)
+                window->showMinimized();
+        }
+        for (int i = 0; i < PageControlEx->count(); ++i) {
+            if (PageControlEx->tabText(i) == navigationCaption)
+                PageControlEx->setCurrentIndex(i);
+        }
+    } else if (name == u"N103") {
+        if (SelectOrActivate(navigationCaption))
+            return;
+        auto *page = new TForm_Welcome(this);
+        page->MainWindowRef = this;
+        QMdiSubWindow *window = MdiArea->addSubWindow(page);
+        page->FormCreate();
+        page->show();
+        MdiArea->setActiveSubWindow(window);
+        WelcomePage = page;
+        AddTab();
+    }
+}
+
+QString TForm_main::tabText(const QString &caption)
+{
+    return caption == navigationCaption ? caption : caption + tabPadding;
+}
+
+QList<QWidget *> TForm_main::children() const
+{
+    QList<QWidget *> list;
+    for (QMdiSubWindow *window : MdiArea->subWindowList(QMdiArea::CreationOrder)) {
+        if (window->widget())
+            list.append(window->widget());
+    }
+    return list;
+}
+
+bool TForm_main::SelectOrActivate(const QString &caption)
+{
+    const QString tab = tabText(caption);
+    for (int i = 0; i < PageControlEx->count(); ++i) {
+        if (PageControlEx->tabText(i) == tab) {
+            const QSignalBlocker blocker(PageControlEx);
+            PageControlEx->setCurrentIndex(i);
+            placeCloseMark();
+            break;
+        }
+    }
+    for (QMdiSubWindow *window : MdiArea->subWindowList(QMdiArea::CreationOrder)) {
+        if (!window->widget() || window->widget()->windowTitle() != caption)
+            continue;
+        MdiArea->setUpdatesEnabled(false);
+        if (window->isMinimized())
+            window->showMaximized();
+        else
+            window->show();
+        MdiArea->setActiveSubWindow(window);
+        MdiArea->setUpdatesEnabled(true);
+        return true;
+    }
+    return false;
+}
+
+void TForm_main::AddTab()
+{
+    QMdiSubWindow *window = MdiArea->currentSubWindow();
+    if (!window || !window->widget())
+        return;
+    const QString caption = window->widget()->windowTitle();
+    const int index = PageControlEx->addTab(tabText(caption));
+    connect(window, &QObject::destroyed, this, [this, caption] { removeTabOf(caption); });
+    PageControlEx->setCurrentIndex(index);
+    placeCloseMark();
+}
+
+void TForm_main::removeTabOf(const QString &caption)
+{
+    if (m_destroying)
+        return;
+    for (int i = 0; i < PageControlEx->count(); ++i) {
+        if (PageControlEx->tabText(i) == tabText(caption)) {
+            PageControlEx->removeTab(i);
+            break;
+        }
+    }
+    placeCloseMark();
+}
+
+void TForm_main::childActivated(QMdiSubWindow *window)
+{
+    if (m_destroying || !window || !window->widget())
+        return;
+    const QString tab = tabText(window->widget()->windowTitle());
+    for (int i = 0; i < PageControlEx->count(); ++i) {
+        if (PageControlEx->tabText(i) == tab) {
+            const QSignalBlocker blocker(PageControlEx);
+            PageControlEx->setCurrentIndex(i);
+            break;
+        }
+    }
+    placeCloseMark();
+}
+
+void TForm_main::tabChanged(int index)
+{
+    placeCloseMark();
+    if (index < 0)
+        return;
+    QString caption = PageControlEx->tabText(index);
+    if (caption != navigationCaption)
+        caption.chop(tabPadding.size());
+    for (QMdiSubWindow *window : MdiArea->subWindowList(QMdiArea::CreationOrder)) {
+        if (!window->widget() || window->widget()->windowTitle() != caption)
+            continue;
+        if (window->isMinimized())
+            window->showMaximized();
+        else
+            window->show();
+        MdiArea->setActiveSubWindow(window);
+        return;
+    }
+}
+
+void TForm_main::placeCloseMark()
+{
+    const int index = PageControlEx->currentIndex();
+    if (index < 0 || PageControlEx->tabText(index) == navigationCaption) {
+        SpdClose->hide();
+        return;
+    }
+    const QRect rect = PageControlEx->tabRect(index);
+    SpdClose->move(rect.right() + 1 - 19, rect.top() + 2);
+    SpdClose->show();
+    SpdClose->raise();
+}
+
+void TForm_main::CloseActiveChild()
+{
+    QMdiSubWindow *window = MdiArea->currentSubWindow();
+    if (!window || !window->widget() || window->widget()->windowTitle() == navigationCaption)
+        return;
+    window->close();
+}
+
+void TForm_main::stopTimers()
+{
+    LockTM.stop();
+    MailTM.stop();
+    TelTM.stop();
+}
+
+void TForm_main::startTimers()
+{
+    LockTM.start();
+    MailTM.start();
+    if (Session().PhoneDeviceEnabled)
+        TelTM.start();
+    else
+        TelTM.stop();
+}
+
+void TForm_main::closeNoticePrompt()
+{
+    ClientSession &session = Session();
+    if (session.NoticePromptWindow)
+        session.NoticePromptWindow->close();
+    session.NoticePromptWindow = nullptr;
+}
+
+bool TForm_main::refuseWhileChildrenOpen()
+{
+    if (MdiArea->subWindowList().size() < 2)
+        return false;
+    MessageBoxes::information(this, u"请先关闭除【业务导航】外的所有子窗口！"_s);
+    return true;
+}
+
+void TForm_main::logOut()
+{
+    ClientSession &session = Session();
+    try {
+        const QString id = QString::number(session.CurrentStaffId);
+        if (session.ServerProxy)
+            session.ReplyValue = session.ServerProxy->XT_LoginUser(QJsonArray { u"-1"_s, id, id, QString() });
+    } catch (const MessageError &) {
+        // Leaving goes on without the server.
+    }
+}
+
+void TForm_main::RefreshMainWindow()
+{
+    ClientSession &session = Session();
+    if (WelcomePage) {
+        for (QMdiSubWindow *window : MdiArea->subWindowList()) {
+            if (window->widget() == WelcomePage.data())
+                delete window;
+        }
+        delete WelcomePage.data();
+    }
+    WelcomePage = nullptr;
+    while (PageControlEx->count() > 0)
+        PageControlEx->removeTab(0);
+    if (!SelectOrActivate(navigationCaption)) {
+        auto *page = new TForm_Welcome(this);
+        page->MainWindowRef = this;
+        QMdiSubWindow *window = MdiArea->addSubWindow(page);
+        window->setWindowFlags(Qt::FramelessWindowHint);
+        page->FormCreate();
+        window->showMaximized();
+        MdiArea->setActiveSubWindow(window);
+        WelcomePage = page;
+        session.NavigationBrowserWindow = page->CppWebBrowser1;
+        AddTab();
+    }
+    startTimers();
+    MailTMTimer();
+    ApplyMenuRights();
+    updateCommandStates();
+    StatusPanels[2]->setText(LunarCalendar::todayText(QDate::currentDate()));
+    StatusPanels[3]->setText(session.AccountSetName);
+    StatusPanels[4]->setText(session.OperatorName + u'(' + session.RightsGroupName + u')');
+}
+
+void TForm_main::ApplyMenuRights()
+{
+    for (QAction *item : std::as_const(m_items))
+        item->setVisible(true);
+    if (Session().isAdministrator())
+        return;
+    QString hiddenTop;
+    QHash<QString, QPair<int, int>> submenus; // items, hidden items
+    for (const MainMenu::Entry &entry : MainMenu::entries()) {
+        const QString name = text(entry.name);
+        const QString hide = text(entry.hideRight);
+        if (entry.kind == MainMenu::Kind::Menu) {
+            hiddenTop.clear();
+            if (!hide.isEmpty() && MainMenu::HasRight(hide)) {
+                hiddenTop = name;
+                m_items.value(name)->setVisible(false);
+            }
+            continue;
+        }
+        if (entry.kind != MainMenu::Kind::Command)
+            continue;
+        const MainMenu::Entry *holder = MainMenu::find(text(entry.parent));
+        const bool inSubmenu = holder->kind == MainMenu::Kind::Submenu;
+        if (!hiddenTop.isEmpty())
+            continue;
+        const bool hidden = hide == u"admin" || (!hide.isEmpty() && MainMenu::HasRight(hide));
+        if (hidden)
+            m_items.value(name)->setVisible(false);
+        if (inSubmenu) {
+            auto &counts = submenus[text(holder->name)];
+            ++counts.first;
+            counts.second += hidden ? 1 : 0;
+        }
+    }
+    for (auto it = submenus.cbegin(); it != submenus.cend(); ++it) {
+        if (it->first > 0 && it->first == it->second)
+            m_items.value(it.key())->setVisible(false);
+    }
+}
+
+void TForm_main::RunRefresh(int mode)
+{
+    ClientSession &session = Session();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        const QJsonArray reply = session.ServerProxy->XT_Refresh(mode, session.CurrentStaffId);
+        session.ReplyValue = reply;
+        QApplication::restoreOverrideCursor();
+        const QString message = reply.at(0).toString();
+        MessageBoxes::information(this, message.isEmpty() ? u"刷新成功！"_s : message);
+    } catch (const MessageError &) {
+        QApplication::restoreOverrideCursor();
+        MessageBoxes::information(this, u"刷新失败！"_s);
+    }
+}
+
+void TForm_main::MailTMTimer()
+{
+    ClientSession &session = Session();
+    if (!session.ServerProxy)
+        return;
+    const QString id = QString::number(session.CurrentStaffId);
+    QJsonArray reply;
+    try {
+        reply = session.ServerProxy->OA_OPnotice(
+            QJsonArray { u"2"_s, id, QString(), QString(), u"1"_s, u"0"_s }, QJsonArray { id });
+        session.ReplyValue = reply;
+    } catch (const RemoteError &error) {
+        if (error.connectionLost() || TServerMethods1Client::isConnectionLoss(error.message())) {
+            stopTimers();
+            TForm_XT_RepeatLinkSrv recovery(this);
+            recovery.exec();
+            if (recovery.ReconnectResult == 1)
+                startTimers();
+        }
+        return;
+    } catch (const MessageError &) {
+        return;
+    }
+    // Only a fetched notice is shown: a reply that is short, carries a message or names no notice is nothing.
+    if (reply.size() < 7 || !reply.at(6).toString().isEmpty() || reply.at(5).toString().toInt() == 0)
+        return;
+    QWidget *focus = QApplication::activeWindow() ? QApplication::focusWidget() : nullptr;
+    auto *prompt = new TForm_OA_Notice_Prompt();
+    prompt->NoticeTitle = reply.at(0).toString();
+    prompt->NoticeContent = reply.at(1).toString();
+    prompt->SenderId = reply.at(2).toString().toInt();
+    prompt->SenderName = reply.at(3).toString();
+    prompt->SendDate = reply.at(4).toString();
+    prompt->NoticeId = reply.at(5).toString().toInt();
+    prompt->move(session.NoticePopupLeft, session.NoticePopupTop);
+    prompt->show();
+    session.NoticePromptWindow = prompt;
+    if (focus)
+        focus->setFocus();
+    else if (isVisible())
+        QApplication::alert(this);
+}
+
+void TForm_main::LockTMTimer()
+{
+    const int minutes = Session().IdleLockMinutes;
+    if (minutes <= 0)
+        return;
+    if (m_lastInput.elapsed() / 1000 >= qint64(minutes) * 60)
+        N15Click();
+}
+
+void TForm_main::N15Click()
+{
+    closeNoticePrompt();
+    stopTimers();
+    {
+        TForm_XT_UserLogin login(this);
+        login.Mode = 3;
+        login.exec();
+    }
+    m_lastInput.restart();
+    if (Session().LoginSucceeded)
+        startTimers();
+}
+
+void TForm_main::N14Click()
+{
+    if (refuseWhileChildrenOpen())
+        return;
+    closeNoticePrompt();
+    stopTimers();
+    {
+        TForm_XT_UserLogin login(this);
+        login.Mode = 2;
+        login.exec();
+    }
+    if (Session().LoginSucceeded) {
+        FormRegistry::runCommand(u"BuildToolbar"_s, this);
+        FormRegistry::runCommand(u"ShowRestrictionStatus"_s, this);
+        RefreshMainWindow();
+    }
+}
+
+void TForm_main::N227Click()
+{
+    if (refuseWhileChildrenOpen())
+        return;
+    if (!MessageBoxes::question(this, u"是否确定更换帐套？更换前将自动关闭当前帐套！"_s))
+        return;
+    closeNoticePrompt();
+    stopTimers();
+    logOut();
+    {
+        TForm_XT_UserLogin login(this);
+        login.Mode = 4;
+        login.exec();
+    }
+    if (Session().LoginSucceeded) {
+        FormRegistry::runCommand(u"LoadAccountSettings"_s, this);
+        FormRegistry::runCommand(u"BuildToolbar"_s, this);
+        FormRegistry::runCommand(u"ShowRestrictionStatus"_s, this);
+        RefreshMainWindow();
+    }
+}
+
+void TForm_main::N182Click()
+{
+    if (refuseWhileChildrenOpen())
+        return;
+    if (!MessageBoxes::question(this, u"是否确定更改服务器配置？更换前将自动关闭当前帐套！"_s))
+        return;
+    closeNoticePrompt();
+    stopTimers();
+    logOut();
+    {
+        TForm_XT_SrvConfig settings(this);
+        settings.Mode = 2;
+        settings.exec();
+    }
+    if (!Session().ServerConnected)
+        return;
+    {
+        TForm_XT_UserLogin login(this);
+        login.Mode = 4;
+        login.exec();
+    }
+    if (Session().LoginSucceeded) {
+        FormRegistry::runCommand(u"LoadAccountSettings"_s, this);
+        FormRegistry::runCommand(u"BuildToolbar"_s, this);
+        FormRegistry::runCommand(u"ShowRestrictionStatus"_s, this);
+        RefreshMainWindow();
+    }
+}
+
+void TForm_main::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    ClientSession &session = Session();
+    if (const QScreen *screen = this->screen()) {
+        const QRect desktop = screen->geometry();
+        const QRect available = screen->availableGeometry();
+        session.NoticePopupLeft = desktop.width() - 302;
+        session.NoticePopupTop = desktop.height() - (desktop.height() - available.height()) - 218;
+    }
+    FormRegistry::runCommand(u"LoadAccountSettings"_s, this);
+    FormRegistry::runCommand(u"BuildToolbar"_s, this);
+    FormRegistry::runCommand(u"ShowRestrictionStatus"_s, this);
+    RefreshMainWindow();
+    const QSettings config(LocalFiles::configIniPath(), QSettings::IniFormat);
+    if (config.value(u"Cfg/KnowsFlag"_s, 1).toInt() != 0 && m_items.value(u"N70"_s)->isEnabled())
+        runCommand(u"N70"_s);
+    session.MainShownForLogin = true;
+    session.MainShownForServerConfig = true;
+}
+
+void TForm_main::closeEvent(QCloseEvent *event)
+{
+    if (m_closing) {
+        event->accept();
+        return;
+    }
+    stopTimers();
+    if (!MessageBoxes::question(this, u"是否确定退出？"_s)) {
+        startTimers();
+        event->ignore();
+        return;
+    }
+    m_closing = true;
+    closeNoticePrompt();
+    const QList<QMdiSubWindow *> windows = MdiArea->subWindowList(QMdiArea::CreationOrder);
+    for (qsizetype i = windows.size() - 1; i >= 0; --i) {
+        if (windows.at(i)->widget() != WelcomePage.data())
+            windows.at(i)->close();
+    }
+    logOut();
+    TShareDM1::instance().closeConnection();
+    const QString tmp = QDir(Session().ExeDir).filePath(u"Tmp"_s);
+    if (!Session().ExeDir.isEmpty() && QDir(tmp).exists())
+        QDir(tmp).removeRecursively();
+    event->accept();
+}
+
+void TForm_main::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    static constexpr std::array<int, 5> shares = { 10, 30, 30, 15, 15 };
+    for (std::size_t i = 0; i < StatusPanels.size(); ++i)
+        StatusPanels[i]->setFixedWidth(width() * shares[i] / 100);
+    placeCloseMark();
+}
+
+bool TForm_main::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+        m_lastInput.restart();
+        break;
+    case QEvent::MouseButtonDblClick:
+        m_lastInput.restart();
+        if (watched == PageControlEx)
+            CloseActiveChild();
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }

@@ -1,17 +1,96 @@
 #pragma once
 
+#include <QElapsedTimer>
+#include <QHash>
 #include <QMainWindow>
+#include <QPointer>
+#include <QTimer>
 
+class QAction;
 class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QTabBar;
+class QToolButton;
+class TForm_Welcome;
 
-// The client's main window. For now it shows who is logged in to which account set; the menu, the
-// tabs and the timers join it later.
+// The client's MDI main window: the main menu, the tab strip over the MDI area (one tab per open child), the
+// status bar, the notice poll, the idle lock and the session commands (lock, change of operator, of account
+// set, of server settings) and the orderly end of the program.
 class TForm_main : public QMainWindow
 {
     Q_OBJECT
 
 public:
     explicit TForm_main(QWidget *parent = nullptr);
+    ~TForm_main() override;
 
-    QLabel *StatusOperator;
+    QMdiArea *MdiArea;
+    QTabBar *PageControlEx;
+    QToolButton *SpdClose;
+    QMenuBar *MainMenu1;
+    std::array<QLabel *, 5> StatusPanels;
+    QTimer MailTM; // the notice poll
+    QTimer LockTM; // the idle lock
+    QTimer TelTM; // the telephone-device poll
+    QPointer<TForm_Welcome> WelcomePage;
+
+    // The menu item of a component name (a command, a submenu's or a top-level menu's action).
+    QAction *menuItem(const QString &name) const;
+    // Whether the command's item and every menu holding it are visible.
+    bool commandVisible(const QString &name) const;
+    // Runs the command of a menu item, as its click would.
+    void runCommand(const QString &name);
+
+    // Brings the MDI child with this caption to the front and selects its tab; false when none is open.
+    bool SelectOrActivate(const QString &caption);
+    // Gives the active MDI child its tab and selects it.
+    void AddTab();
+    void CloseActiveChild();
+    // Rebuilds the navigation page, starts the timers and fills the status bar; after every successful login.
+    void RefreshMainWindow();
+    void ApplyMenuRights();
+    void RunRefresh(int mode);
+    // One notice poll.
+    void MailTMTimer();
+    void LockTMTimer();
+    // Session commands: lock, change of operator, of account set, of server settings.
+    void N15Click();
+    void N14Click();
+    void N227Click();
+    void N182Click();
+
+    // The open MDI children, navigation page included, in creation order.
+    QList<QWidget *> children() const;
+    // The tab text of a caption.
+    static QString tabText(const QString &caption);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildMenu();
+    void runEntry(const QString &name);
+    void openForm(const QString &name);
+    void stopTimers();
+    void startTimers();
+    void closeNoticePrompt();
+    bool refuseWhileChildrenOpen();
+    void logOut();
+    void placeCloseMark();
+    void tabChanged(int index);
+    void childActivated(QMdiSubWindow *window);
+    void removeTabOf(const QString &caption);
+    void updateCommandStates();
+
+    QHash<QString, QAction *> m_items;
+    QHash<QString, QMenu *> m_menus;
+    QElapsedTimer m_lastInput;
+    bool m_shown = false;
+    bool m_closing = false;
+    bool m_destroying = false;
 };

@@ -1,0 +1,58 @@
+#include "FormRegistry.h"
+
+#include <QHash>
+
+namespace {
+QHash<QString, FormRegistry::Maker> &makers()
+{
+    static QHash<QString, FormRegistry::Maker> table;
+    return table;
+}
+
+QHash<QString, FormRegistry::Command> &commands()
+{
+    static QHash<QString, FormRegistry::Command> table;
+    return table;
+}
+}
+
+void FormRegistry::addForm(const QString &className, Maker maker)
+{
+    makers().insert(className, std::move(maker));
+}
+
+void FormRegistry::addCommand(const QString &name, Command command)
+{
+    commands().insert(name, std::move(command));
+}
+
+bool FormRegistry::hasForm(const QString &className)
+{
+    return makers().contains(className);
+}
+
+bool FormRegistry::hasCommand(const QString &name)
+{
+    return commands().contains(name);
+}
+
+QWidget *FormRegistry::makeForm(const QString &className, QWidget *owner)
+{
+    const auto found = makers().constFind(className);
+    return found == makers().constEnd() ? nullptr : (*found)(owner);
+}
+
+bool FormRegistry::runCommand(const QString &name, QWidget *mainWindow)
+{
+    const auto found = commands().constFind(name);
+    if (found == commands().constEnd())
+        return false;
+    (*found)(mainWindow);
+    return true;
+}
+
+void FormRegistry::clear()
+{
+    makers().clear();
+    commands().clear();
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+// The forms and commands the main menu can reach. Every business form joins under its class name with a maker
+// (owner in, a new form out); a few commands that are no forms join under their own name. A menu command whose
+// form or command has not joined stays visible but disabled, so nothing opens an empty window.
+namespace FormRegistry {
+using Maker = std::function<QWidget *(QWidget *owner)>;
+using Command = std::function<void(QWidget *mainWindow)>;
+
+void addForm(const QString &className, Maker maker);
+void addCommand(const QString &name, Command command);
+bool hasForm(const QString &className);
+bool hasCommand(const QString &name);
+// A new form, or nullptr when none joined under the name.
+QWidget *makeForm(const QString &className, QWidget *owner);
+// Runs the command; false when none joined under the name.
+bool runCommand(const QString &name, QWidget *mainWindow);
+// Forgets every form and command that joined (tests).
+void clear();
+}
