@@ -30,8 +30,14 @@ QVariant DataSetModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= m_rows.rowCount() || index.column() >= m_columns.size())
         return {};
-    if (role == Qt::DisplayRole)
-        return m_rows.value(index.row(), m_columns.at(index.column())).toString();
+    if (role == Qt::DisplayRole) {
+        const QVariant value = m_rows.value(index.row(), m_columns.at(index.column()));
+        if (value.metaType() == QMetaType::fromType<Money>())
+            return value.value<Money>().toString();
+        if (value.metaType().id() == QMetaType::QDateTime)
+            return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        return value.toString();
+    }
     if (role == Qt::BackgroundRole && (index.row() + 1) % 2 == 0)
         return QColor(255, 240, 244);
     return {};
