@@ -7,12 +7,14 @@
 #include "ServerMethodsClient.h"
 #include "Sharedm1.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
-#include <QHash>
+#include <QFileDialog>
 #include <QJsonArray>
 #include <QLibrary>
 #include <QMenu>
 #include <QMessageBox>
+#include <QSaveFile>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -156,6 +158,55 @@ void RunPrint(int designFlag, int billId, const QString &text, int printCode)
 QString SpellCode(const QString &text)
 {
     return text.isEmpty() ? QString() : GetSpellCode(text);
+}
+
+namespace {
+QString csvField(const QString &text)
+{
+    if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n') && !text.contains(u'\r'))
+        return text;
+    QString quoted = text;
+    return u'"' + quoted.replace(u"\""_s, u"\"\""_s) + u'"';
+}
+
+// The rows below a parent, depth first, as the list shows them.
+void appendCsvRows(const QAbstractItemModel *model, const QModelIndex &parent, QString &csv)
+{
+    for (int row = 0; row < model->rowCount(parent); ++row) {
+        QStringList cells;
+        for (int column = 0; column < model->columnCount(parent); ++column)
+            cells.append(csvField(model->index(row, column, parent).data().toString()));
+        csv += cells.join(u',') + u"\r\n"_s;
+        appendCsvRows(model, model->index(row, 0, parent), csv);
+    }
+}
+}
+
+bool WriteListCsv(const QAbstractItemView *list, const QString &path)
+{
+    const QAbstractItemModel *model = list ? list->model() : nullptr;
+    if (!model || path.isEmpty())
+        return false;
+    QStringList titles;
+    for (int column = 0; column < model->columnCount(); ++column)
+        titles.append(csvField(model->headerData(column, Qt::Horizontal).toString()));
+    QString csv = titles.join(u',') + u"\r\n"_s;
+    appendCsvRows(model, QModelIndex(), csv);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write("\xEF\xBB\xBF"); // a byte-order mark, so that spreadsheet programs read the text as UTF-8
+    file.write(csv.toUtf8());
+    return file.commit();
+}
+
+void ExportListView(QAbstractItemView *list)
+{
+    if (!list || !list->model())
+        return;
+    const QString path = QFileDialog::getSaveFileName(list->window(), u"导出"_s, QString(), u"CSV (*.csv)"_s);
+    if (!path.isEmpty() && !WriteListCsv(list, path))
+        InfoBox(u"导出失败！"_s);
 }
 
 void LoadTreeView(int mode, QTreeWidget *tree, const QString &table, const QString &keyField)

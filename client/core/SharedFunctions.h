@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QAbstractItemView;
 class QMenu;
 class QTreeWidget;
 class QWidget;
@@ -44,6 +45,11 @@ void SetPrintLibraryName(const QString &name);
 
 // The spell code (initials of the readings) of a text; the empty text for an empty text.
 QString SpellCode(const QString &text);
+
+// Hands a list's columns and rows to the operator as a spreadsheet file (comma-separated, UTF-8) of his choosing.
+void ExportListView(QAbstractItemView *list);
+// Writes the list's column titles and rows to the file; false when it cannot be written.
+bool WriteListCsv(const QAbstractItemView *list, const QString &path);
 
 // Fills the tree from a level-coded table ordered by levelcode: each node carries the row's key (Qt::UserRole)
 // and its name (Qt::DisplayRole). Mode 1 puts all nodes under a root "全部" of key 0, as the pickers need it;

@@ -126,6 +126,7 @@ private Q_SLOTS:
     void collectWithoutKeyField();
     void rightsAndQuoting();
     void mainTabs();
+    void listExport();
     void queryAndPaging();
     void rememberAndBillNumbers();
     void lookupFrameTyping();
@@ -315,6 +316,22 @@ void ClientFunctionsTest::mainTabs()
     SyncMainTab(0, u"盘点开单"_s);
     QCOMPARE(tabs->count(), 3);
     Session().mainWindow = nullptr;
+}
+
+void ClientFunctionsTest::listExport()
+{
+    QTreeWidget list;
+    list.setHeaderLabels({ u"编号"_s, u"名称"_s });
+    new QTreeWidgetItem(&list, { u"001"_s, u"海尔, \"青岛\""_s });
+    new QTreeWidgetItem(&list, { u"002"_s, u"格力"_s });
+    const QString path = QDir(m_client.home()).filePath(u"list.csv"_s);
+    QVERIFY(WriteListCsv(&list, path));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    QVERIFY(written.startsWith("\xEF\xBB\xBF"));
+    QCOMPARE(QString::fromUtf8(written.mid(3)), u"编号,名称\r\n001,\"海尔, \"\"青岛\"\"\"\r\n002,格力\r\n"_s);
+    QVERIFY(!WriteListCsv(&list, QDir(m_client.home()).filePath(u"missing/list.csv"_s)));
 }
 
 void ClientFunctionsTest::queryAndPaging()
