@@ -140,8 +140,6 @@ struct ClientSession
     double EditValueScratch = 0;
 
     bool isAdministrator() const { return RightsGroupName.contains(QStringLiteral("系统管理员")); }
-    // The window that owns the login and server settings forms: the main window once it was shown.
-    QWidget *mainWindow = nullptr;
 };
 
 // The process's session.

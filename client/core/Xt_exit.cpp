@@ -1,5 +1,7 @@
 #include "Xt_exit.h"
 
+#include "FormParts.h"
+
 #include <QHBoxLayout>
 #include <QPushButton>
 
@@ -9,13 +11,11 @@ TForm_XT_Exit::TForm_XT_Exit(QWidget *owner) : QDialog(owner)
 {
     setObjectName(u"Form_XT_Exit"_s);
     setWindowTitle(u"在线升级"_s);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    BtnUpgrade = new QPushButton(u"在线升级"_s, this);
-    BtnUpgrade->setObjectName(u"BtnUpgrade"_s);
+    setWindowFlags(noBorderIconsFlags);
+    BtnUpgrade = named(new QPushButton(u"在线升级"_s, this), u"BtnUpgrade"_s);
     // The client's upgrade check is not built yet: the button stays off until it is.
     BtnUpgrade->setEnabled(false);
-    BtnExit = new QPushButton(u"取消退出"_s, this);
-    BtnExit->setObjectName(u"BtnExit"_s);
+    BtnExit = named(new QPushButton(u"取消退出"_s, this), u"BtnExit"_s);
     auto *buttons = new QHBoxLayout(this);
     buttons->addWidget(BtnUpgrade);
     buttons->addWidget(BtnExit);

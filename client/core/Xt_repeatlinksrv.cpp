@@ -1,6 +1,7 @@
 #include "Xt_repeatlinksrv.h"
 
 #include "ClientSession.h"
+#include "FormParts.h"
 #include "MessageBoxes.h"
 #include "ProgramEnd.h"
 #include "Sharedm1.h"
@@ -21,7 +22,7 @@ TForm_XT_RepeatLinkSrv::TForm_XT_RepeatLinkSrv(QWidget *owner) : QDialog(owner)
 {
     setObjectName(u"Form_XT_RepeatLinkSrv"_s);
     setWindowTitle(u"重新连接服务器"_s);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowFlags(noBorderIconsFlags);
     auto *layout = new QVBoxLayout(this);
     for (const QString &line :
         { u"客户端由于某些意外（如网络中断、服务器意外"_s, u"停止服务、服务器强制退出）而中断了与服务器的连"_s,
@@ -30,13 +31,9 @@ TForm_XT_RepeatLinkSrv::TForm_XT_RepeatLinkSrv(QWidget *owner) : QDialog(owner)
     LabelCountdown = new QLabel(QString::number(Countdown) + countdownText, this);
     LabelCountdown->setObjectName(u"LabelCountdown"_s);
     layout->addWidget(LabelCountdown);
-    BtnManual = new QPushButton(u"手动连接"_s, this);
-    BtnManual->setObjectName(u"BtnManual"_s);
+    BtnManual = plainButton(u"手动连接"_s, this, u"BtnManual"_s);
     BtnManual->setEnabled(false);
-    BtnManual->setAutoDefault(false);
-    BtnExit = new QPushButton(u"退出系统"_s, this);
-    BtnExit->setObjectName(u"BtnExit"_s);
-    BtnExit->setAutoDefault(false);
+    BtnExit = plainButton(u"退出系统"_s, this, u"BtnExit"_s);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(BtnManual);

@@ -2,6 +2,7 @@
 
 #include "ClientSession.h"
 #include "EnterKeyFocus.h"
+#include "FormParts.h"
 #include "LocalFiles.h"
 #include "MessageBoxes.h"
 #include "ProgramEnd.h"
@@ -20,22 +21,14 @@ TForm_XT_SrvConfig::TForm_XT_SrvConfig(QWidget *owner) : QDialog(owner)
 {
     setObjectName(u"Form_XT_SrvConfig"_s);
     setWindowTitle(u"服务器配置"_s);
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setObjectName(u"ComboBox1"_s);
+    ComboBox1 = named(new QComboBox(this), u"ComboBox1"_s);
     ComboBox1->addItems({ u"IP"_s, u"域名"_s });
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(u"Edit1"_s);
-    Edit2 = new QLineEdit(this);
-    Edit2->setObjectName(u"Edit2"_s);
-    MaskEdit1 = new QLineEdit(this);
-    MaskEdit1->setObjectName(u"MaskEdit1"_s);
+    Edit1 = named(new QLineEdit(this), u"Edit1"_s);
+    Edit2 = named(new QLineEdit(this), u"Edit2"_s);
+    MaskEdit1 = named(new QLineEdit(this), u"MaskEdit1"_s);
     MaskEdit1->setEchoMode(QLineEdit::Password);
-    BtnOK = new QPushButton(u"确定(&O)"_s, this);
-    BtnOK->setObjectName(u"BtnOK"_s);
-    BtnOK->setAutoDefault(false);
-    BtnCancel = new QPushButton(u"取消(&C)"_s, this);
-    BtnCancel->setObjectName(u"BtnCancel"_s);
-    BtnCancel->setAutoDefault(false);
+    BtnOK = plainButton(u"确定(&O)"_s, this, u"BtnOK"_s);
+    BtnCancel = plainButton(u"取消(&C)"_s, this, u"BtnCancel"_s);
 
     auto *grid = new QGridLayout(this);
     const struct

@@ -1,6 +1,7 @@
 #include "Xt_userchangepwd.h"
 
 #include "ClientSession.h"
+#include "FormParts.h"
 #include "MessageBoxes.h"
 #include "ServerMethodsClient.h"
 
@@ -38,22 +39,15 @@ TForm_XT_UserChangePWD::TForm_XT_UserChangePWD(QWidget *owner) : QDialog(owner)
 {
     setObjectName(u"Form_XT_UserChangePWD"_s);
     setWindowTitle(u"更改登陆密码"_s);
-    EdtName = new QLineEdit(this);
-    EdtName->setObjectName(u"EdtName"_s);
+    EdtName = named(new QLineEdit(this), u"EdtName"_s);
     EdtName->setReadOnly(true);
     EdtOldPwd = passwordBox(this, u"EdtOldPwd"_s);
     EdtNewPwd = passwordBox(this, u"EdtNewPwd"_s);
     EdtNewPwd2 = passwordBox(this, u"EdtNewPwd2"_s);
-    BtnReset = new QPushButton(u"重置密码为空"_s, this);
-    BtnReset->setObjectName(u"BtnReset"_s);
+    BtnReset = plainButton(u"重置密码为空"_s, this, u"BtnReset"_s);
     BtnReset->setFlat(true);
-    BtnReset->setAutoDefault(false);
-    BtnSave = new QPushButton(u"保存(&S)"_s, this);
-    BtnSave->setObjectName(u"BtnSave"_s);
-    BtnSave->setAutoDefault(false);
-    BtnExit = new QPushButton(u"退出(&C)"_s, this);
-    BtnExit->setObjectName(u"BtnExit"_s);
-    BtnExit->setAutoDefault(false);
+    BtnSave = plainButton(u"保存(&S)"_s, this, u"BtnSave"_s);
+    BtnExit = plainButton(u"退出(&C)"_s, this, u"BtnExit"_s);
 
     auto *form = new QFormLayout(this);
     form->addRow(u"姓名："_s, EdtName);

@@ -2,6 +2,7 @@
 
 #include "ClientSession.h"
 #include "EnterKeyFocus.h"
+#include "FormParts.h"
 #include "LocalFiles.h"
 #include "MessageBoxes.h"
 #include "ProgramEnd.h"
@@ -41,36 +42,23 @@ TForm_XT_UserLogin::TForm_XT_UserLogin(QWidget *owner) : QDialog(owner)
 {
     setObjectName(u"Form_XT_UserLogin"_s);
     setWindowTitle(u"系统登陆"_s);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowFlags(noBorderIconsFlags);
     setAttribute(Qt::WA_DeleteOnClose, false);
 
-    BoxAccount = new QComboBox(this);
-    BoxAccount->setObjectName(u"BoxAccount"_s);
-    BoxOp = new QComboBox(this);
-    BoxOp->setObjectName(u"BoxOp"_s);
-    MaskEdit1 = new QLineEdit(this);
-    MaskEdit1->setObjectName(u"MaskEdit1"_s);
+    BoxAccount = named(new QComboBox(this), u"BoxAccount"_s);
+    BoxOp = named(new QComboBox(this), u"BoxOp"_s);
+    MaskEdit1 = named(new QLineEdit(this), u"MaskEdit1"_s);
     MaskEdit1->setEchoMode(QLineEdit::Password);
-    CheckBox1 = new QCheckBox(this);
-    CheckBox1->setObjectName(u"CheckBox1"_s);
-    LabelRemember = new QLabel(u"<<记住"_s, this);
-    LabelRemember->setObjectName(u"LabelRemember"_s);
+    CheckBox1 = named(new QCheckBox(this), u"CheckBox1"_s);
+    LabelRemember = named(new QLabel(u"<<记住"_s, this), u"LabelRemember"_s);
     LabelRemember->setToolTip(u"记住登陆密码"_s);
     LabelRemember->installEventFilter(this);
-    BtnDefault = new QPushButton(u"  <<默认"_s, this);
-    BtnDefault->setObjectName(u"BtnDefault"_s);
+    BtnDefault = plainButton(u"  <<默认"_s, this, u"BtnDefault"_s);
     BtnDefault->setToolTip(u"设置为默认帐套"_s);
-    BtnDefault->setAutoDefault(false);
-    BtnRefresh = new QPushButton(u"  <<刷新"_s, this);
-    BtnRefresh->setObjectName(u"BtnRefresh"_s);
+    BtnRefresh = plainButton(u"  <<刷新"_s, this, u"BtnRefresh"_s);
     BtnRefresh->setToolTip(u"刷新操作员"_s);
-    BtnRefresh->setAutoDefault(false);
-    BtnOK = new QPushButton(u"确定(&O)"_s, this);
-    BtnOK->setObjectName(u"BtnOK"_s);
-    BtnOK->setAutoDefault(false);
-    BtnCancel = new QPushButton(u"取消(&C)"_s, this);
-    BtnCancel->setObjectName(u"BtnCancel"_s);
-    BtnCancel->setAutoDefault(false);
+    BtnOK = plainButton(u"确定(&O)"_s, this, u"BtnOK"_s);
+    BtnCancel = plainButton(u"取消(&C)"_s, this, u"BtnCancel"_s);
 
     auto *grid = new QGridLayout(this);
     grid->addWidget(new QLabel(u"帐   套："_s, this), 0, 0);
@@ -177,10 +165,15 @@ bool TForm_XT_UserLogin::LoadLoginOperators()
     ClientSession &session = Session();
     const int accountId = selectedId(BoxAccount);
     QString message;
+    // An operator change stays in the set the server session serves: pointing the session at it again would
+    // log out the operator whom the change must name as the one leaving.
+    const bool bound = Mode == 2 && accountId == session.SessionAccountSetId;
     try {
-        const QJsonArray reply = session.ServerProxy->XT_LoginAccout(accountId);
-        session.ReplyValue = reply;
-        message = reply.at(0).toString();
+        if (!bound) {
+            const QJsonArray reply = session.ServerProxy->XT_LoginAccout(accountId);
+            session.ReplyValue = reply;
+            message = reply.at(0).toString();
+        }
     } catch (const MessageError &) {
         message = u"加载帐套失败！"_s;
     }

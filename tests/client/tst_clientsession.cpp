@@ -2,6 +2,7 @@
 // recovery after the server went away, and the password change.
 
 #include "ClientFixture.h"
+#include "LocalFiles.h"
 #include "ProgramEnd.h"
 #include "ServerMethodsClient.h"
 #include "Sharedm1.h"
@@ -10,6 +11,9 @@
 #include "Xt_userchangepwd.h"
 #include "Xt_userlogin.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -40,6 +44,8 @@ private Q_SLOTS:
     void proxyCalls();
     void recoveryAfterServerRestart();
     void recoveryRefusedAccountSet();
+    void loginRemembersOperator();
+    void loginModes();
     void passwordChecks_data();
     void passwordChecks();
     void passwordChangeRoundTrip();
@@ -143,6 +149,93 @@ void ClientSessionTest::recoveryRefusedAccountSet()
     QCOMPARE(answers.messages(), (QStringList { u"加载帐套失败！"_s, u"自动连接服务器失败！是否手动连接服务器？"_s }));
     QCOMPARE(recovery.ReconnectResult, 2);
     QVERIFY(ProgramEnd::requested());
+}
+
+void ClientSessionTest::loginRemembersOperator()
+{
+    ModalAnswers answers;
+    QVERIFY(ConnectServer());
+    {
+        TForm_XT_UserLogin login;
+        login.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&login));
+        // Nothing remembered yet: the operator box waits for a choice.
+        QCOMPARE(login.BoxOp->currentText(), QString());
+        QCOMPARE(login.focusWidget(), login.BoxOp);
+        login.BtnDefault->click();
+        QCOMPARE(LocalFiles::readOther(u"dbid"_s), login.BoxAccount->currentData().toInt());
+        QTest::mouseClick(login.LabelRemember, Qt::LeftButton);
+        QVERIFY(login.CheckBox1->isChecked());
+        ClientFixture::logIn(login, 20, u"pw20"_s);
+        QVERIFY(Session().LoginSucceeded);
+    }
+    QCOMPARE(LocalFiles::readOther(u"myid"_s), 20);
+    QCOMPARE(LocalFiles::readRememberedPassword(), u"pw20"_s);
+
+    // The next start fills in the operator and the password and waits on OK.
+    Session().RememberedPassword = LocalFiles::readRememberedPassword();
+    TForm_XT_UserLogin login;
+    login.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&login));
+    QCOMPARE(login.BoxOp->currentData().toInt(), 20);
+    QCOMPARE(login.MaskEdit1->text(), u"pw20"_s);
+    QVERIFY(login.CheckBox1->isChecked());
+    QCOMPARE(login.focusWidget(), login.BtnOK);
+    // Unticked, the login forgets both.
+    login.CheckBox1->setChecked(false);
+    login.OKClick();
+    QVERIFY(Session().LoginSucceeded);
+    QCOMPARE(LocalFiles::readOther(u"myid"_s), 0);
+    QCOMPARE(LocalFiles::readRememberedPassword(), QString());
+    QVERIFY(answers.unexpected().isEmpty());
+}
+
+void ClientSessionTest::loginModes()
+{
+    QVERIFY(ClientFixture::connectAndLogIn(20, u"pw20"_s));
+    LocalFiles::writeOther(u"myid"_s, 20);
+    LocalFiles::writeRememberedPassword(u"kept"_s);
+
+    // The re-login after the idle lock offers only the current operator and leaves the local files alone.
+    {
+        TForm_XT_UserLogin login;
+        login.Mode = 3;
+        login.show();
+        QCOMPARE(login.windowTitle(), u"离开锁定"_s);
+        QCOMPARE(login.BoxOp->count(), 1);
+        QVERIFY(!login.BoxOp->isEnabled());
+        QVERIFY(!login.CheckBox1->isVisible());
+        ModalAnswers answers;
+        answers.answerMessage();
+        login.MaskEdit1->setText(u"wrong"_s);
+        login.OKClick();
+        QCOMPARE(answers.messages(), QStringList { u"该用户姓名或密码错误，请重新输入！"_s });
+        QCOMPARE(login.focusWidget(), login.MaskEdit1);
+        login.MaskEdit1->setText(u"pw20"_s);
+        login.OKClick();
+        QVERIFY(Session().LoginSucceeded);
+    }
+    QCOMPARE(LocalFiles::readOther(u"myid"_s), 20);
+    QCOMPARE(LocalFiles::readRememberedPassword(), u"kept"_s);
+
+    // The operator change logs the current operator out on the server and the chosen one in.
+    {
+        TForm_XT_UserLogin login;
+        ModalAnswers answers;
+        login.Mode = 2;
+        login.show();
+        QVERIFY(!login.BoxAccount->isEnabled());
+        ClientFixture::logIn(login, 21, u"pw21"_s);
+        QVERIFY(Session().LoginSucceeded);
+        QVERIFY(answers.unexpected().isEmpty());
+    }
+    QCOMPARE(Session().CurrentStaffId, 21);
+    QCOMPARE(Session().OperatorName, u"李四"_s);
+    Database set;
+    set.open(m_server->sampleAccountSet());
+    QCOMPARE(set.scalar(u"SELECT loginstate FROM aa_staff WHERE staffid = 20"_s).toInt(), 0);
+    QCOMPARE(set.scalar(u"SELECT loginstate FROM aa_staff WHERE staffid = 21"_s).toInt(), 1);
+    QVERIFY(operatorNames().contains(u"张三"_s));
 }
 
 void ClientSessionTest::passwordChecks_data()

@@ -292,7 +292,8 @@ void ClientStartupTest::serverSettingsStoreTypedName()
 
 void ClientStartupTest::secondClientEndsSilently()
 {
-    QTemporaryDir runtime;
+    // Kept until the lock, which lives as long as the process, has gone.
+    static QTemporaryDir runtime;
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
     QVERIFY(ClientStartup::lockInstance());
     // Without the lock the client would open its connection failure message and wait there.
