@@ -80,14 +80,18 @@ QString QuoteSql(const QString &text)
 
 void SyncMainTab(int activate, const QString &formCaption)
 {
-    QWidget *main = Session().mainWindow;
-    if (!main)
-        return;
     const QString tabCaption = formCaption == u"业务导航"_s ? formCaption : formCaption + QString(6, u' ');
-    QTabBar *bar = main->findChild<QTabBar *>(u"PageControlEx"_s);
-    QTabWidget *pages = bar ? nullptr : main->findChild<QTabWidget *>(u"PageControlEx"_s);
-    if (pages)
-        bar = pages->tabBar();
+    // The main window's tab strip, one tab per open child window.
+    QTabBar *bar = nullptr;
+    QTabWidget *pages = nullptr;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if ((bar = window->findChild<QTabBar *>(u"PageControlEx"_s)))
+            break;
+        if ((pages = window->findChild<QTabWidget *>(u"PageControlEx"_s))) {
+            bar = pages->tabBar();
+            break;
+        }
+    }
     if (!bar)
         return;
     for (int i = 0; i < bar->count(); ++i) {

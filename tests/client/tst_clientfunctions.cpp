@@ -306,7 +306,6 @@ void ClientFunctionsTest::mainTabs()
     tabs->setObjectName(u"PageControlEx"_s);
     for (const QString &caption : { u"业务导航"_s, u"销售开单      "_s, u"销售开单"_s, u"采购开单      "_s })
         tabs->addTab(caption);
-    Session().mainWindow = &main;
     SyncMainTab(1, u"销售开单"_s);
     QCOMPARE(tabs->currentIndex(), 1);
     SyncMainTab(1, u"业务导航"_s);
@@ -315,7 +314,6 @@ void ClientFunctionsTest::mainTabs()
     QCOMPARE(tabs->count(), 3);
     SyncMainTab(0, u"盘点开单"_s);
     QCOMPARE(tabs->count(), 3);
-    Session().mainWindow = nullptr;
 }
 
 void ClientFunctionsTest::listExport()
