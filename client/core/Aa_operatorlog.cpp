@@ -1,9 +1,11 @@
 #include "Aa_operatorlog.h"
 
 #include "CategoryTrees.h"
+#include "ClientRequests.h"
 #include "ClientSession.h"
 #include "GlyphAux.h"
 #include "MessageBoxes.h"
+#include "SharedFunctions.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -78,8 +80,8 @@ void TForm_AA_OperatorLog::showEvent(QShowEvent *event)
 void TForm_AA_OperatorLog::load()
 {
     ListView1->setUpdatesEnabled(false);
-    if (TreeQueryTable(
-            u"v_aa_oplog"_s, u"*"_s, u"logid asc"_s, u"billid=%1 and logflag=%2"_s.arg(BillId).arg(LogKind))) {
+    if (QueryTable(
+            0, u"v_aa_oplog"_s, u"*"_s, u"logid asc"_s, 1, u"billid=%1 and logflag=%2"_s.arg(BillId).arg(LogKind))) {
         ListView1->clear();
         const DataSet &rows = Session().LastDataSet;
         for (int row = 0; row < rows.rowCount(); ++row) {

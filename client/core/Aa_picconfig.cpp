@@ -1,12 +1,14 @@
 #include "Aa_picconfig.h"
 
 #include "CategoryTrees.h"
+#include "ClientRequests.h"
 #include "ClientSession.h"
 #include "FileData.h"
 #include "JpegPicture.h"
 #include "MessageBoxes.h"
 #include "MessageError.h"
 #include "ServerMethodsClient.h"
+#include "SharedFunctions.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -268,12 +270,12 @@ bool TForm_AA_Picconfig::upload(const QString &path, int operation, int picid, c
     QByteArray bytes;
     const std::optional<QImage> image = readFile(path, &bytes) ? DecodeJpeg(bytes) : std::nullopt;
     if (!image) {
-        TreeInfoBox(this, failure);
+        MessageBoxes::information(this, failure);
         return false;
     }
     if (const QString message = send(operation, picid, QFileInfo(path).fileName(), bytes, failure, newPicid);
         !message.isEmpty()) {
-        TreeInfoBox(this, message);
+        MessageBoxes::information(this, message);
         return false;
     }
     setImage(*image, bytes);
@@ -331,7 +333,7 @@ void TForm_AA_Picconfig::removePictures(bool all)
     if (const QString message
         = send(all ? 3 : 2, ClientDataSet1.at(Current).picid, QString(), QByteArray(), u"删除图片失败！"_s);
         !message.isEmpty()) {
-        TreeInfoBox(this, message);
+        MessageBoxes::information(this, message);
         return;
     }
     clearImage();
@@ -365,7 +367,7 @@ void TForm_AA_Picconfig::ExportTo(const QString &path)
         target += u".jpg"_s;
     QFile file(target);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(m_shownBytes) != m_shownBytes.size()) {
-        TreeInfoBox(this, u"导出的图片有误，请重新导出！"_s);
+        MessageBoxes::information(this, u"导出的图片有误，请重新导出！"_s);
         return;
     }
 }

@@ -3,11 +3,13 @@
 #include "Aa_tree_edit1.h"
 #include "Aa_tree_edit2.h"
 #include "CategoryTrees.h"
+#include "ClientRequests.h"
 #include "ClientSession.h"
 #include "GlyphAux.h"
 #include "MessageBoxes.h"
 #include "MessageError.h"
 #include "ServerMethodsClient.h"
+#include "SharedFunctions.h"
 
 #include <QHBoxLayout>
 #include <QMenu>
@@ -104,7 +106,7 @@ void TForm_AA_Tree::showEvent(QShowEvent *event)
     if (m_loaded)
         return;
     m_loaded = true;
-    TreeLoadView(PickMode, TreeView1, TableName, KeyField);
+    LoadTreeView(PickMode, TreeView1, TableName, KeyField);
 }
 
 QTreeWidgetItem *TForm_AA_Tree::current() const
@@ -120,15 +122,15 @@ int TForm_AA_Tree::selectedKey() const
 
 bool TForm_AA_Tree::allowed(const QString &right, const QString &word)
 {
-    if (TreeHasRight(right))
+    if (HasRight(right))
         return true;
-    TreeInfoBox(this, CategoryTreeTables::refusalText(CategoryTreeTables::find(TableName), word));
+    MessageBoxes::information(this, CategoryTreeTables::refusalText(CategoryTreeTables::find(TableName), word));
     return false;
 }
 
 void TForm_AA_Tree::reload()
 {
-    TreeLoadView(0, TreeView1, TableName, KeyField);
+    LoadTreeView(0, TreeView1, TableName, KeyField);
 }
 
 void TForm_AA_Tree::openEditor(int editMode, int parentId, QTreeWidgetItem *node)
@@ -184,7 +186,7 @@ void TForm_AA_Tree::DeleteClick()
     if (!MessageBoxes::question(this, u"是否确定删除数据？"_s))
         return;
     if (node->childCount() > 0) {
-        TreeInfoBox(this, u"该类别包含下级分类，请先删除下级分类！"_s);
+        MessageBoxes::information(this, u"该类别包含下级分类，请先删除下级分类！"_s);
         return;
     }
     ClientSession &session = Session();
@@ -198,7 +200,7 @@ void TForm_AA_Tree::DeleteClick()
         message = u"删除失败！"_s;
     }
     if (!message.isEmpty()) {
-        TreeInfoBox(this, message);
+        MessageBoxes::information(this, message);
         return;
     }
     delete node;
@@ -215,11 +217,11 @@ void TForm_AA_Tree::DeleteAllClick()
         const QJsonArray reply = session.ServerProxy->AA_Tree1(2, QJsonArray { TableName });
         session.ReplyValue = reply;
         if (const QString message = reply.at(0).toString(); !message.isEmpty()) {
-            TreeInfoBox(this, message);
+            MessageBoxes::information(this, message);
             return;
         }
     } catch (const MessageError &) {
-        TreeInfoBox(this, u"删除失败！"_s);
+        MessageBoxes::information(this, u"删除失败！"_s);
         reload();
         return;
     }
@@ -246,7 +248,7 @@ void TForm_AA_Tree::ChooseClick()
     if (PickMode != 1)
         return;
     if (!current()) {
-        TreeInfoBox(this, u"请先选择类别！"_s);
+        MessageBoxes::information(this, u"请先选择类别！"_s);
         return;
     }
     Chosen = true;

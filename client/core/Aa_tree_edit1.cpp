@@ -1,10 +1,13 @@
 #include "Aa_tree_edit1.h"
 
 #include "CategoryTrees.h"
+#include "ClientRequests.h"
 #include "ClientSession.h"
+#include "MessageBoxes.h"
 #include "MessageError.h"
 #include "Pinyin.h"
 #include "ServerMethodsClient.h"
+#include "SharedFunctions.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -80,8 +83,8 @@ void TForm_AA_Tree_Edit1::showEvent(QShowEvent *event)
     for (QLineEdit *box : extraBoxes())
         box->installEventFilter(this);
     const CategoryTreeTables::Table table = CategoryTreeTables::find(TableName);
-    BtnSaveNew->setEnabled(TreeHasRight(table.addRight));
-    BtnSaveExit->setEnabled(TreeHasRight(table.editRight));
+    BtnSaveNew->setEnabled(HasRight(table.addRight));
+    BtnSaveExit->setEnabled(HasRight(table.editRight));
     if (EditMode == 2) {
         m_oldName = EdtName->text();
         m_oldCode = EdtCode->text();
@@ -136,12 +139,12 @@ QPushButton *TForm_AA_Tree_Edit1::closeButton() const
 
 QString TForm_AA_Tree_Edit1::sendInsert(const QString &name, const QString &spell, const QString &code)
 {
-    QStringList values { u"'"_s + TreeQuoteSql(name) + u"'"_s, u"'"_s + TreeQuoteSql(spell) + u"'"_s,
-        u"'"_s + TreeQuoteSql(code) + u"'"_s, QString::number(ParentId) };
+    QStringList values { u"'"_s + QuoteSql(name) + u"'"_s, u"'"_s + QuoteSql(spell) + u"'"_s,
+        u"'"_s + QuoteSql(code) + u"'"_s, QString::number(ParentId) };
     values += extraValues();
     ClientSession &session = Session();
     const QJsonArray reply = session.ServerProxy->AA_Tree1(0,
-        QJsonArray { TableName, values.join(u','), u"tablecode='"_s + TreeQuoteSql(code) + u"'"_s, KeyField,
+        QJsonArray { TableName, values.join(u','), u"tablecode='"_s + QuoteSql(code) + u"'"_s, KeyField,
             QString::number(ParentId) });
     session.ReplyValue = reply;
     return reply.at(0).toString();
@@ -151,12 +154,12 @@ QString TForm_AA_Tree_Edit1::sendUpdate(const QString &name, const QString &spel
 {
     QStringList assignments;
     if (name != m_oldName) {
-        assignments << u"name='"_s + TreeQuoteSql(name) + u"'"_s;
-        assignments << u"namecode='"_s + TreeQuoteSql(spell) + u"'"_s;
+        assignments << u"name='"_s + QuoteSql(name) + u"'"_s;
+        assignments << u"namecode='"_s + QuoteSql(spell) + u"'"_s;
     }
-    assignments << u"tablecode='"_s + TreeQuoteSql(code) + u"'"_s;
+    assignments << u"tablecode='"_s + QuoteSql(code) + u"'"_s;
     assignments += extraAssignments();
-    const QString check = code != m_oldCode ? u"'"_s + TreeQuoteSql(code) + u"'"_s : unchangedCode;
+    const QString check = code != m_oldCode ? u"'"_s + QuoteSql(code) + u"'"_s : unchangedCode;
     ClientSession &session = Session();
     const QJsonArray reply = session.ServerProxy->AA_Tree1(1,
         QJsonArray { u"0"_s, TableName, assignments.join(u','), check, KeyField, QString::number(NodeId),
@@ -170,7 +173,7 @@ bool TForm_AA_Tree_Edit1::SaveNode()
     const QString name = EdtName->text();
     const QString code = EdtCode->text();
     const auto refuse = [this](QLineEdit *box, const QString &text) {
-        TreeInfoBox(this, text);
+        MessageBoxes::information(this, text);
         box->setFocus();
         return false;
     };

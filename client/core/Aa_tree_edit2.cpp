@@ -1,7 +1,10 @@
 #include "Aa_tree_edit2.h"
 
 #include "CategoryTrees.h"
+#include "ClientRequests.h"
 #include "ClientSession.h"
+#include "MessageBoxes.h"
+#include "SharedFunctions.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -72,8 +75,8 @@ void TForm_AA_Tree_Edit2::loadExtra()
     QStringList fields;
     for (const QString &column : figureColumns())
         fields << column;
-    if (!TreeQueryTable(
-            u"aa_goodstype"_s, fields.join(u','), u"name asc"_s, u"goodstypeid="_s + QString::number(NodeId)))
+    if (!QueryTable(
+            0, u"aa_goodstype"_s, fields.join(u','), u"name asc"_s, 1, u"goodstypeid="_s + QString::number(NodeId)))
         return;
     const DataSet &rows = Session().LastDataSet;
     if (rows.rowCount() == 0)

@@ -1,6 +1,9 @@
 #include "Aa_updateflag1.h"
 
 #include "CategoryTrees.h"
+#include "ClientRequests.h"
+#include "MessageBoxes.h"
+#include "SharedFunctions.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -113,11 +116,11 @@ void TForm_AA_UpdateFlag1::OKClick()
             items << row->data(0, columnRole).toString() + (row->text(1) == setMark ? u"=1"_s : u"=0"_s);
     }
     if (items.isEmpty()) {
-        TreeInfoBox(this, u"请勾选需更新的标志名称，请选择！"_s);
+        MessageBoxes::information(this, u"请勾选需更新的标志名称，请选择！"_s);
         return;
     }
     if (items.contains(u"provider=0"_s) && items.contains(u"shop=0"_s) && items.contains(u"express=0"_s)) {
-        TreeInfoBox(this, u"厂商/供应商、商场标志、物流标志不能同时取消！"_s);
+        MessageBoxes::information(this, u"厂商/供应商、商场标志、物流标志不能同时取消！"_s);
         return;
     }
     SetText = items.join(u',');

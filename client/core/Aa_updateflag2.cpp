@@ -1,7 +1,10 @@
 #include "Aa_updateflag2.h"
 
 #include "CategoryTrees.h"
+#include "ClientRequests.h"
 #include "ClientSession.h"
+#include "MessageBoxes.h"
+#include "SharedFunctions.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -82,7 +85,7 @@ void TForm_AA_UpdateFlag2::showEvent(QShowEvent *event)
             BoxGoodsFlag->addItem(classes[i], i);
     } else {
         BoxGoodsFlag->addItem(QString(), 0);
-        if (TreeQueryTable(shown.table, shown.fields, u"name asc"_s, shown.where)) {
+        if (QueryTable(0, shown.table, shown.fields, u"name asc"_s, 1, shown.where)) {
             const DataSet &rows = Session().LastDataSet;
             for (int i = 0; i < rows.rowCount(); ++i)
                 BoxGoodsFlag->addItem(rows.value(i, 0).toString(), rows.value(i, 1).toInt());
@@ -112,7 +115,7 @@ int TForm_AA_UpdateFlag2::chosenValue() const
 void TForm_AA_UpdateFlag2::OKClick()
 {
     if (AttributeKind == 2 && chosenValue() == 0) {
-        TreeInfoBox(this, u"产品仓库不能为空！"_s);
+        MessageBoxes::information(this, u"产品仓库不能为空！"_s);
         return;
     }
     Confirmed = true;

@@ -28,15 +28,3 @@ Table find(const QString &tableName);
 // 修改, 删除).
 QString refusalText(const Table &table, const QString &word);
 }
-
-// The operator holds the right (an administrator holds every right).
-bool TreeHasRight(const QString &rightsCode);
-// An information box captioned "提示" over `parent`.
-void TreeInfoBox(QWidget *parent, const QString &text);
-// The text with its single quotes doubled, for a literal of an SQL fragment.
-QString TreeQuoteSql(const QString &text);
-// Rows of a table through the server (page mode 0); false when the request failed. The rows go to
-// Session().LastDataSet.
-bool TreeQueryTable(const QString &table, const QString &fields, const QString &order, const QString &where);
-// Reloads a category tree from the server; a failed load leaves the tree as it was.
-void TreeLoadView(int mode, QTreeWidget *tree, const QString &table, const QString &keyField);

@@ -1,5 +1,10 @@
 #include "SharedFunctions.h"
 
+#include "Aa_adr_select1.h"
+#include "Aa_operatorlog.h"
+
+#include "GlyphAux.h"
+
 #include "ClientRequests.h"
 #include "ClientSession.h"
 #include "MessageBoxes.h"
@@ -12,6 +17,7 @@
 #include <QFileDialog>
 #include <QJsonArray>
 #include <QLibrary>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QSaveFile>
@@ -44,7 +50,9 @@ const char16_t *utf16(const QString &text)
 
 bool HasRight(const QString &rightsCode)
 {
-    return Session().isAdministrator() || Session().RightsCodes.contains(rightsCode);
+    // Whole codes of the "-"-separated list: a code that is only part of another grants nothing.
+    return Session().isAdministrator()
+        || (!rightsCode.isEmpty() && Session().RightsCodes.split(u'-', Qt::SkipEmptyParts).contains(rightsCode));
 }
 
 bool IsRestricted(const QString &restrictionCode)
@@ -164,52 +172,12 @@ QString SpellCode(const QString &text)
     return text.isEmpty() ? QString() : GetSpellCode(text);
 }
 
-namespace {
-QString csvField(const QString &text)
-{
-    if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n') && !text.contains(u'\r'))
-        return text;
-    QString quoted = text;
-    return u'"' + quoted.replace(u"\""_s, u"\"\""_s) + u'"';
-}
-
-// The rows below a parent, depth first, as the list shows them.
-void appendCsvRows(const QAbstractItemModel *model, const QModelIndex &parent, QString &csv)
-{
-    for (int row = 0; row < model->rowCount(parent); ++row) {
-        QStringList cells;
-        for (int column = 0; column < model->columnCount(parent); ++column)
-            cells.append(csvField(model->index(row, column, parent).data().toString()));
-        csv += cells.join(u',') + u"\r\n"_s;
-        appendCsvRows(model, model->index(row, 0, parent), csv);
-    }
-}
-}
-
-bool WriteListCsv(const QAbstractItemView *list, const QString &path)
-{
-    const QAbstractItemModel *model = list ? list->model() : nullptr;
-    if (!model || path.isEmpty())
-        return false;
-    QStringList titles;
-    for (int column = 0; column < model->columnCount(); ++column)
-        titles.append(csvField(model->headerData(column, Qt::Horizontal).toString()));
-    QString csv = titles.join(u',') + u"\r\n"_s;
-    appendCsvRows(model, QModelIndex(), csv);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write("\xEF\xBB\xBF"); // a byte-order mark, so that spreadsheet programs read the text as UTF-8
-    file.write(csv.toUtf8());
-    return file.commit();
-}
-
 void ExportListView(QAbstractItemView *list)
 {
     if (!list || !list->model())
         return;
     const QString path = QFileDialog::getSaveFileName(list->window(), u"导出"_s, QString(), u"CSV (*.csv)"_s);
-    if (!path.isEmpty() && !WriteListCsv(list, path))
+    if (!path.isEmpty() && !ListView2Data1(list, path))
         InfoBox(u"导出失败！"_s);
 }
 
@@ -217,33 +185,27 @@ void LoadTreeView(int mode, QTreeWidget *tree, const QString &table, const QStri
 {
     if (!tree || !QueryTable(0, table, u"*"_s, u"levelcode asc"_s, 1, QString()))
         return;
-    const DataSet &rows = Session().LastDataSet;
-    const int key = rows.fieldIndex(keyField);
-    const int name = rows.fieldIndex(u"name"_s);
-    const int level = rows.fieldIndex(u"levelcode"_s);
-    const int code = rows.fieldIndex(u"tablecode"_s);
-    if (key < 0 || name < 0 || level < 0)
-        return;
-    tree->clear();
-    QTreeWidgetItem *root = nullptr;
-    if (mode == 1) {
-        root = new QTreeWidgetItem(tree, { u"全部"_s });
-        root->setData(0, Qt::UserRole, 0);
-    }
-    // A node's parent is the nearest earlier node whose level code begins its own.
-    QList<std::pair<QString, QTreeWidgetItem *>> path;
-    for (int row = 0; row < rows.rowCount(); ++row) {
-        const QString levelCode = rows.value(row, level).toString();
-        while (!path.isEmpty() && !(levelCode.startsWith(path.last().first) && levelCode != path.last().first))
-            path.removeLast();
-        QTreeWidgetItem *parent = path.isEmpty() ? root : path.last().second;
-        const QStringList texts { rows.value(row, name).toString() };
-        auto *item = parent ? new QTreeWidgetItem(parent, texts) : new QTreeWidgetItem(tree, texts);
-        item->setData(0, Qt::UserRole, rows.value(row, key).toInt());
-        item->setData(0, Qt::UserRole + 1, levelCode);
-        if (code >= 0)
-            item->setData(0, Qt::UserRole + 2, rows.value(row, code).toString());
-        path.append({ levelCode, item });
-    }
+    GetTreeCode(Session().LastDataSet, mode, tree, keyField);
     tree->expandToDepth(0);
+}
+
+void SelectAddress(QLineEdit *edit)
+{
+    if (!edit)
+        return;
+    TForm_AA_Adr_Select1 picker(QApplication::activeWindow());
+    picker.exec();
+    if (!picker.Chosen)
+        return;
+    edit->setText(picker.AddressText);
+    edit->setFocus();
+    edit->setCursorPosition(int(edit->text().size()));
+}
+
+void ShowOperatorLog(int billId, int logKind)
+{
+    TForm_AA_OperatorLog log(QApplication::activeWindow());
+    log.BillId = billId;
+    log.LogKind = logKind;
+    log.exec();
 }

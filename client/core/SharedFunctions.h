@@ -3,6 +3,7 @@
 #include <QString>
 
 class QAbstractItemView;
+class QLineEdit;
 class QMenu;
 class QTreeWidget;
 class QWidget;
@@ -48,10 +49,15 @@ QString SpellCode(const QString &text);
 
 // Hands a list's columns and rows to the operator as a spreadsheet file (comma-separated, UTF-8) of his choosing.
 void ExportListView(QAbstractItemView *list);
-// Writes the list's column titles and rows to the file; false when it cannot be written.
-bool WriteListCsv(const QAbstractItemView *list, const QString &path);
 
 // Fills the tree from a level-coded table ordered by levelcode: each node carries the row's key (Qt::UserRole)
 // and its name (Qt::DisplayRole). Mode 1 puts all nodes under a root "全部" of key 0, as the pickers need it;
 // mode 0 shows the categories alone. A query that fails leaves the tree as it was.
 void LoadTreeView(int mode, QTreeWidget *tree, const QString &table, const QString &keyField);
+
+// Lets the operator pick an address from the address areas; a chosen one replaces the edit's text, and the caret
+// goes after its last character.
+void SelectAddress(QLineEdit *edit);
+
+// Shows the change log of a bill (log kind of its bill type) in a modal window.
+void ShowOperatorLog(int billId, int logKind);

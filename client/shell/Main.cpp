@@ -8,6 +8,7 @@
 #include "MessageBoxes.h"
 #include "Oa_notice_prompt.h"
 #include "ServerMethodsClient.h"
+#include "SharedFunctions.h"
 #include "Sharedm1.h"
 #include "Welcome.h"
 #include "Xt_repeatlinksrv.h"
@@ -217,11 +218,11 @@ void TForm_main::runCommand(const QString &name)
             return;
         }
     } else if (open.startsWith(u'r')) {
-        if (!administrator && MainMenu::HasRight(open.mid(1))) {
+        if (!administrator && HasRight(open.mid(1))) {
             MessageBoxes::information(this, MainMenu::refusalText(*entry));
             return;
         }
-    } else if (!open.isEmpty() && !MainMenu::HasRight(open)) {
+    } else if (!open.isEmpty() && !HasRight(open)) {
         MessageBoxes::information(this, MainMenu::refusalText(*entry));
         return;
     }
@@ -604,7 +605,7 @@ void TForm_main::ApplyMenuRights()
         const QString hide = text(entry.hideRight);
         if (entry.kind == MainMenu::Kind::Menu) {
             hiddenTop.clear();
-            if (!hide.isEmpty() && MainMenu::HasRight(hide)) {
+            if (!hide.isEmpty() && HasRight(hide)) {
                 hiddenTop = name;
                 m_items.value(name)->setVisible(false);
             }
@@ -616,7 +617,7 @@ void TForm_main::ApplyMenuRights()
         const bool inSubmenu = holder->kind == MainMenu::Kind::Submenu;
         if (!hiddenTop.isEmpty())
             continue;
-        const bool hidden = hide == u"admin" || (!hide.isEmpty() && MainMenu::HasRight(hide));
+        const bool hidden = hide == u"admin" || (!hide.isEmpty() && HasRight(hide));
         if (hidden)
             m_items.value(name)->setVisible(false);
         if (inSubmenu) {

@@ -525,14 +525,6 @@ const MainMenu::Entry *MainMenu::findCaption(const QString &caption)
     return nullptr;
 }
 
-bool MainMenu::HasRight(const QString &code)
-{
-    const ClientSession &session = Session();
-    if (session.isAdministrator())
-        return true;
-    return !code.isEmpty() && session.RightsCodes.split(u'-', Qt::SkipEmptyParts).contains(code);
-}
-
 QString MainMenu::refusalText(const Entry &entry)
 {
     const QString open = entry.openRight ? QString::fromUtf16(entry.openRight) : QString();

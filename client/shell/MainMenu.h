@@ -42,8 +42,6 @@ const Entry *find(const QString &name);
 // The entry of a command caption; nullptr when none.
 const Entry *findCaption(const QString &caption);
 
-// The rights test of the client: administrators pass every code; anyone else holds the codes of his groups.
-bool HasRight(const QString &code);
 // The text shown when the command's open right is missing.
 QString refusalText(const Entry &entry);
 }

@@ -6,6 +6,7 @@
 #include "MainMenu.h"
 #include "MessageBoxes.h"
 #include "ServerMethodsClient.h"
+#include "SharedFunctions.h"
 
 #include <QDateTime>
 #include <QDialog>
@@ -333,7 +334,7 @@ void TForm_Welcome::FormCreate()
     QList<int> hidden;
     if (!Session().isAdministrator()) {
         for (int i = 0; i < leftHideRights.size(); ++i) {
-            if (MainMenu::HasRight(leftHideRights.at(i))) {
+            if (HasRight(leftHideRights.at(i))) {
                 left.replace(u"$menu%1$"_s.arg(i + 2), u"style=\"display:none;\""_s);
                 hidden.append(i + 2);
             }
@@ -427,8 +428,7 @@ void TForm_Welcome::runAnchor(const QString &anchor)
     for (const Reminder &reminder : reminders()) {
         if (reminder.anchor != anchor || reminder.form.isEmpty())
             continue;
-        if (!reminder.restriction.isEmpty() && MainMenu::HasRight(reminder.restriction)
-            && !Session().isAdministrator()) {
+        if (!reminder.restriction.isEmpty() && HasRight(reminder.restriction) && !Session().isAdministrator()) {
             MessageBoxes::information(this,
                 u"操作被阻止！\r\n原因：您没有此项权限！\r\n建议：请联系管理员在权限组->其它->查看"_s + reminder.subject
                     + u"提醒中取消【限制】权限！"_s);

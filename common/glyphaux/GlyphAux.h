@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class QAbstractItemView;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -27,9 +28,10 @@ QString nodeCode(const QTreeWidgetItem *node);
 
 // Replaces the tree's nodes by the category rows (`keyField`, name, tablecode, levelcode; ordered by levelcode):
 // a row goes under the nearest earlier row whose level code starts its own, else at the top. Mode 1 (pickers)
-// starts with a top node "全部" of key 0 that stands for no category. Nodes are labelled with their names.
+// puts them all under one top node "全部" of key 0, which stands for no category. Nodes are labelled with their
+// names.
 void GetTreeCode(const DataSet &rows, int mode, QTreeWidget *tree, const QString &keyField);
 
 // Writes a list view's visible columns and rows to a spreadsheet file as comma-separated values (UTF-8 with a byte
 // order mark, so that spreadsheet programs read the Chinese texts); false when the file cannot be written.
-bool ListView2Data1(const QTreeWidget *list, const QString &path);
+bool ListView2Data1(const QAbstractItemView *list, const QString &path);

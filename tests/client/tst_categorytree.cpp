@@ -410,9 +410,10 @@ void CategoryTreeTest::pickMode()
     TForm_AA_Tree form;
     openGoodsTree(form, 1);
     form.TBUpdate->setVisible(true);
-    // The picker's tree offers "no category" first.
-    QCOMPARE(form.TreeView1->topLevelItemCount(), 2);
+    // The picker's tree holds the categories under "no category".
+    QCOMPARE(form.TreeView1->topLevelItemCount(), 1);
     QCOMPARE(GlyphAux::nodeKey(form.TreeView1->topLevelItem(0)), 0);
+    QCOMPARE(form.TreeView1->topLevelItem(0)->childCount(), 1);
     ModalAnswers answers;
     answers.answerMessage();
     selectNode(form.TreeView1, nullptr);

@@ -12,6 +12,7 @@
 #include "CollectDelta.h"
 #include "Database.h"
 #include "DateBox.h"
+#include "GlyphAux.h"
 #include "LocalFiles.h"
 #include "LookupHost.h"
 #include "MessageError.h"
@@ -276,9 +277,12 @@ void ClientFunctionsTest::collectWithoutKeyField()
 void ClientFunctionsTest::rightsAndQuoting()
 {
     Session().RightsGroupName = u"仓库"_s;
-    Session().RightsCodes = u"0100102,0200305,2400402"_s;
+    Session().RightsCodes = u"0100102-0200305-2400402"_s;
     QVERIFY(HasRight(u"0200305"_s));
     QVERIFY(!HasRight(u"0200306"_s));
+    // Whole codes only: a part of a held code, or no code at all, grants nothing.
+    QVERIFY(!HasRight(u"02003"_s));
+    QVERIFY(!HasRight(QString()));
     QVERIFY(IsRestricted(u"2400402"_s));
     Session().RightsGroupName = u"仓库,系统管理员"_s;
     QVERIFY(HasRight(u"0200306"_s));
@@ -323,13 +327,13 @@ void ClientFunctionsTest::listExport()
     new QTreeWidgetItem(&list, { u"001"_s, u"海尔, \"青岛\""_s });
     new QTreeWidgetItem(&list, { u"002"_s, u"格力"_s });
     const QString path = QDir(m_client.home()).filePath(u"list.csv"_s);
-    QVERIFY(WriteListCsv(&list, path));
+    QVERIFY(ListView2Data1(&list, path));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray written = file.readAll();
     QVERIFY(written.startsWith("\xEF\xBB\xBF"));
     QCOMPARE(QString::fromUtf8(written.mid(3)), u"编号,名称\r\n001,\"海尔, \"\"青岛\"\"\"\r\n002,格力\r\n"_s);
-    QVERIFY(!WriteListCsv(&list, QDir(m_client.home()).filePath(u"missing/list.csv"_s)));
+    QVERIFY(!ListView2Data1(&list, QDir(m_client.home()).filePath(u"missing/list.csv"_s)));
 }
 
 void ClientFunctionsTest::queryAndPaging()

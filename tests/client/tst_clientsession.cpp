@@ -81,12 +81,12 @@ void ClientSessionTest::proxyCalls()
     const DataSet primed = proxy.fetchProvider();
     QCOMPARE(primed.rowCount(), 1);
     QCOMPARE(primed.value(0, u"name"_s).toString(), u"李四"_s);
-    // A method the server refuses raises the framework's text, which is no connection loss.
+    // A request the server refuses raises the framework's text, which is no connection loss.
     try {
         proxy.AA_InputData(QJsonArray(), QJsonArray(), QJsonArray());
-        QFAIL("a method the server has not got returned");
+        QFAIL("an incomplete request returned");
     } catch (const RemoteError &error) {
-        QCOMPARE(error.message(), u"未实现的方法"_s);
+        QVERIFY2(error.message().startsWith(u"请求数据不完整"_s), qPrintable(error.message()));
         QVERIFY(!TServerMethods1Client::isConnectionLoss(error.message()));
     }
     // A connection that is gone: every call raises one of the connection-loss texts.
