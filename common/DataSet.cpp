@@ -19,6 +19,77 @@ void DataSet::appendRow(QVariantList values)
     m_rows.append(std::move(values));
 }
 
+void DataSet::ensureRowIds()
+{
+    while (m_rowIds.size() < m_rows.size())
+        m_rowIds.append(m_nextRowId++);
+}
+
+int DataSet::logIndex(quint64 rowId) const
+{
+    for (int i = 0; i < m_log.size(); ++i) {
+        if (m_log.at(i).rowId == rowId)
+            return i;
+    }
+    return -1;
+}
+
+int DataSet::rowIndex(quint64 rowId) const
+{
+    return int(m_rowIds.indexOf(rowId));
+}
+
+int DataSet::insertRow(QVariantList values)
+{
+    ensureRowIds();
+    values.resize(m_fields.size());
+    m_rows.append(std::move(values));
+    m_rowIds.append(m_nextRowId);
+    m_log.append({ m_nextRowId++, RowStatus::Inserted, {} });
+    return int(m_rows.size()) - 1;
+}
+
+void DataSet::setValue(int row, int field, const QVariant &value)
+{
+    ensureRowIds();
+    QVariantList &values = m_rows[row];
+    if (field < 0 || field >= values.size())
+        return;
+    if (logIndex(m_rowIds.at(row)) < 0)
+        m_log.append({ m_rowIds.at(row), RowStatus::Modified, values });
+    values[field] = value;
+}
+
+void DataSet::deleteRow(int row)
+{
+    ensureRowIds();
+    const quint64 id = m_rowIds.at(row);
+    const int entry = logIndex(id);
+    if (entry < 0)
+        m_log.append({ id, RowStatus::Deleted, m_rows.at(row) });
+    else if (m_log.at(entry).status == RowStatus::Inserted)
+        m_log.removeAt(entry); // a row that never reached the server leaves no trace
+    else
+        m_log[entry].status = RowStatus::Deleted;
+    m_rows.removeAt(row);
+    m_rowIds.removeAt(row);
+}
+
+QList<DataSet::Change> DataSet::changes() const
+{
+    QList<Change> result;
+    result.reserve(m_log.size());
+    for (const LogEntry &entry : m_log) {
+        if (entry.status == RowStatus::Deleted) {
+            result.append({ entry.status, entry.original, entry.original });
+            continue;
+        }
+        const int row = rowIndex(entry.rowId);
+        result.append({ entry.status, entry.original, row < 0 ? QVariantList() : m_rows.at(row) });
+    }
+    return result;
+}
+
 QVariant DataSet::value(int row, const QString &fieldName) const
 {
     const int index = fieldIndex(fieldName);

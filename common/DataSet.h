@@ -40,6 +40,23 @@ public:
     QVariant value(int row, const QString &fieldName) const;
     bool isEmpty() const { return m_rows.isEmpty(); }
 
+    // Editing that keeps a change log, for data sets the client edits and then saves as changes: rows loaded
+    // with appendRow() are the unchanged state; insertRow(), setValue() and deleteRow() are logged, in order of
+    // each row's first change, until mergeChanges().
+    enum class RowStatus { Inserted, Modified, Deleted };
+    struct Change
+    {
+        RowStatus status = RowStatus::Inserted;
+        QVariantList original; // the values before the first change (empty for an inserted row)
+        QVariantList current; // the values now (the deleted values for a deleted row)
+    };
+    int insertRow(QVariantList values); // returns the new row's index
+    void setValue(int row, int field, const QVariant &value);
+    void deleteRow(int row);
+    bool hasChanges() const { return !m_log.isEmpty(); }
+    QList<Change> changes() const;
+    void mergeChanges() { m_log.clear(); }
+
     QJsonObject toJson() const;
     // Refuses a malformed object (unknown type, row of the wrong width, a decimal that is not exact text of its
     // field's scale) with a message.
@@ -51,4 +68,17 @@ public:
 private:
     QList<Field> m_fields;
     QList<QVariantList> m_rows;
+
+    struct LogEntry
+    {
+        quint64 rowId = 0;
+        RowStatus status = RowStatus::Inserted;
+        QVariantList original;
+    };
+    void ensureRowIds();
+    int logIndex(quint64 rowId) const;
+    int rowIndex(quint64 rowId) const;
+    QList<quint64> m_rowIds; // one per row once a logged edit happened; rows appended later get theirs then
+    quint64 m_nextRowId = 1;
+    QList<LogEntry> m_log;
 };

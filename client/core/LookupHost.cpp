@@ -1,0 +1,279 @@
+#include "LookupHost.h"
+
+#include "Aa_tree_select1.h"
+#include "LookupFrame.h"
+#include "SharedFunctions.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTreeWidget>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+// A mouse button message for a widget (the window system's window sees it first, and is no widget).
+bool isMouseButton(const QObject *receiver, QEvent::Type type)
+{
+    if (!receiver->isWidgetType())
+        return false;
+    return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick
+        || type == QEvent::NonClientAreaMouseButtonPress || type == QEvent::NonClientAreaMouseButtonDblClick;
+}
+
+bool within(QObject *object, const QWidget *area)
+{
+    auto *widget = qobject_cast<QWidget *>(object);
+    return widget && area && (widget == area || area->isAncestorOf(widget));
+}
+
+bool isEnter(const QKeyEvent *key)
+{
+    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+}
+
+// Places a frame under (or above) a combo box, in the frame's parent's coordinates.
+void placeUnder(QWidget *frame, const QComboBox *combo, int width, bool above)
+{
+    const QWidget *parent = frame->parentWidget();
+    const QPoint global = combo->mapToGlobal(QPoint(0, 0));
+    const QPoint origin = parent ? parent->mapFromGlobal(global) : global;
+    const int top = above ? origin.y() - frame->height() + 1 : origin.y() + combo->height() - 1;
+    frame->setGeometry(origin.x(), top, width, frame->height());
+    frame->raise();
+}
+
+// Moves the focus to the next box of the window after `from` (and its own parts) in tab order.
+void focusNext(QWidget *from)
+{
+    if (!from)
+        return;
+    for (QWidget *next = from->nextInFocusChain(); next && next != from; next = next->nextInFocusChain()) {
+        if (from->isAncestorOf(next) || next->window() != from->window() || next->focusProxy())
+            continue;
+        if ((next->focusPolicy() & Qt::TabFocus) && next->isVisible() && next->isEnabled()) {
+            next->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+}
+
+LookupComboBox::LookupComboBox(QWidget *parent) : QComboBox(parent)
+{
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+}
+
+QString DictionaryFilter(const QString &quoted)
+{
+    return u"useflag=0 and (name like '%"_s + quoted + u"%' or namecode like '%"_s + quoted + u"%')"_s;
+}
+
+QString CustomerFilter(const QString &quoted)
+{
+    const QString like = u" like '%"_s + quoted + u"%'"_s;
+    return u"(name"_s + like + u" or namecode"_s + like + u" or tablecode"_s + like + u" or adr"_s + like
+        + u" or phone"_s + like + u" or name+phone"_s + like + u" or namecode+phone"_s + like + u") and customer=1"_s;
+}
+
+LookupHost::LookupHost(LookupListFrame *frame, QObject *parent) : QObject(parent), m_frame(frame)
+{
+    qApp->installEventFilter(this);
+    connect(frame->DBGridEh1, &QTableView::clicked, this, [this] { choose(); });
+}
+
+LookupHost::~LookupHost()
+{
+    qApp->removeEventFilter(this);
+}
+
+int LookupHost::addTarget(LookupTarget target)
+{
+    LookupComboBox *combo = target.combo;
+    const int index = int(m_targets.size());
+    m_targets.append(std::move(target));
+    connect(combo, &LookupComboBox::dropDown, this, [this, index] { dropDown(index); });
+    if (QLineEdit *edit = combo->lineEdit())
+        connect(edit, &QLineEdit::textEdited, this, [this, index](const QString &text) { textTyped(index, text); });
+    return index;
+}
+
+void LookupHost::place(const LookupTarget &target)
+{
+    placeUnder(m_frame, target.combo, target.combo->width() * target.widthFactor + 1, target.openAbove);
+}
+
+void LookupHost::dropDown(int index)
+{
+    LookupTarget &target = m_targets[index];
+    if (m_frame->isVisible() && m_active == index) {
+        m_frame->hide();
+        return;
+    }
+    m_active = index;
+    QString where = target.baseCondition;
+    if (target.chosenId != 0)
+        where += (where.isEmpty() ? QString() : u" and "_s) + target.keyField + u'=' + QString::number(target.chosenId);
+    place(target);
+    m_frame->LoadData(target.table, target.keyField, target.fields, target.orderBy, where);
+    m_frame->show();
+    target.combo->setFocus();
+    if (QLineEdit *edit = target.combo->lineEdit())
+        edit->end(false);
+}
+
+void LookupHost::textTyped(int index, const QString &text)
+{
+    LookupTarget &target = m_targets[index];
+    m_active = index;
+    const QString quoted = QuoteSql(text);
+    place(target);
+    m_frame->show();
+    const QString where = text.isEmpty() || !target.filter ? target.baseCondition : target.filter(quoted);
+    m_frame->LoadData(target.table, target.keyField, target.fields, target.orderBy, where);
+    target.chosenId = 0;
+}
+
+void LookupHost::moveFocusOn(QWidget *from)
+{
+    focusNext(from);
+}
+
+void LookupHost::choose()
+{
+    if (m_active < 0)
+        return;
+    LookupTarget &target = m_targets[m_active];
+    if (m_frame->ClientDataSet1().isEmpty() || m_frame->currentRow() < 0) {
+        m_frame->hide();
+        moveFocusOn(target.combo);
+        return;
+    }
+    target.chosenId = m_frame->currentValue(target.keyField).toInt();
+    if (target.chosen) {
+        target.chosen(m_frame);
+    } else {
+        const QString name = m_frame->currentValue(u"name"_s).toString();
+        if (QLineEdit *edit = target.combo->lineEdit())
+            edit->setText(name);
+        else
+            target.combo->setCurrentText(name);
+    }
+    m_frame->hide();
+    moveFocusOn(target.combo);
+}
+
+int LookupHost::targetOf(QObject *object) const
+{
+    for (int i = 0; i < m_targets.size(); ++i) {
+        if (within(object, m_targets.at(i).combo))
+            return i;
+    }
+    return -1;
+}
+
+bool LookupHost::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!m_frame)
+        return false;
+    if (isMouseButton(watched, event->type())) {
+        if (m_frame->isVisible() && !within(watched, m_frame->DBGridEh1)) {
+            const int target = targetOf(watched);
+            if (target < 0 || !m_targets.at(target).combo->hasFocus())
+                m_frame->hide();
+        }
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto *key = static_cast<QKeyEvent *>(event);
+    if (watched == m_frame->DBGridEh1) {
+        if (isEnter(key)) {
+            choose();
+            return true;
+        }
+        return false;
+    }
+    const int index = targetOf(watched);
+    if (index < 0)
+        return false;
+    // Keys reach the combo box's line edit first and the combo box after it: take them once.
+    const LookupComboBox *combo = m_targets.at(index).combo;
+    const QObject *receiver = combo->lineEdit() ? static_cast<const QObject *>(combo->lineEdit()) : combo;
+    if (watched != receiver)
+        return false;
+    if (isEnter(key)) {
+        if (m_frame->isVisible() && m_active == index)
+            choose();
+        else
+            moveFocusOn(m_targets.at(index).combo);
+        return true;
+    }
+    if (m_frame->isVisible() && m_active == index && (key->key() == Qt::Key_Down || key->key() == Qt::Key_Up)) {
+        m_frame->moveCurrent(key->key() == Qt::Key_Down ? 1 : -1);
+        return true;
+    }
+    return false;
+}
+
+TreeLookupHost::TreeLookupHost(TForm_AA_Tree_Select1 *frame, LookupComboBox *combo, QObject *parent)
+    : QObject(parent), m_frame(frame), m_combo(combo)
+{
+    qApp->installEventFilter(this);
+    connect(combo, &LookupComboBox::dropDown, this, [this] {
+        if (m_frame->isVisible()) {
+            m_frame->hide();
+            return;
+        }
+        place();
+        m_frame->show();
+    });
+    if (QLineEdit *edit = combo->lineEdit()) {
+        connect(edit, &QLineEdit::textEdited, this, [this] {
+            m_chosenId = 0;
+            place();
+            m_frame->show();
+        });
+    }
+    connect(frame->TreeView1, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) { choose(item); });
+}
+
+TreeLookupHost::~TreeLookupHost()
+{
+    qApp->removeEventFilter(this);
+}
+
+void TreeLookupHost::place()
+{
+    m_frame->resize(m_frame->width(), 100);
+    placeUnder(m_frame, m_combo, m_combo->width() + 1, false);
+}
+
+void TreeLookupHost::choose(QTreeWidgetItem *item)
+{
+    if (!item)
+        return;
+    const int key = qMax(0, item->data(0, Qt::UserRole).toInt());
+    m_chosenId = key;
+    m_combo->setEditText(key == 0 ? QString() : item->text(0));
+    m_frame->hide();
+    focusNext(m_combo);
+}
+
+bool TreeLookupHost::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!m_frame || !m_combo)
+        return false;
+    if (isMouseButton(watched, event->type())) {
+        if (m_frame->isVisible() && !within(watched, m_frame) && !(within(watched, m_combo) && m_combo->hasFocus()))
+            m_frame->hide();
+    } else if (event->type() == QEvent::KeyPress && watched == m_combo->lineEdit()
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Tab) {
+        m_frame->hide();
+    } else if (event->type() == QEvent::FocusOut && watched == m_combo && m_chosenId == 0 && !m_frame->isVisible()) {
+        m_combo->setEditText(QString());
+    }
+    return false;
+}

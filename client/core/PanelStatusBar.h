@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QLabel>
+#include <QList>
+#include <QStatusBar>
+
+// A status bar made of a fixed row of text panels, as the list forms show their record and page counts.
+class PanelStatusBar : public QStatusBar
+{
+    Q_OBJECT
+
+public:
+    explicit PanelStatusBar(QWidget *parent = nullptr, int panels = 4) : QStatusBar(parent)
+    {
+        for (int i = 0; i < panels; ++i) {
+            auto *label = new QLabel(this);
+            label->setObjectName(QStringLiteral("Panel%1").arg(i));
+            label->setMinimumWidth(110);
+            addWidget(label);
+            m_panels.append(label);
+        }
+    }
+
+    int panelCount() const { return int(m_panels.size()); }
+    QString panelText(int index) const { return index < m_panels.size() ? m_panels.at(index)->text() : QString(); }
+    void setPanelText(int index, const QString &text)
+    {
+        if (index < m_panels.size())
+            m_panels.at(index)->setText(text);
+    }
+
+private:
+    QList<QLabel *> m_panels;
+};
