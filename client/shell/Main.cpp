@@ -2,6 +2,7 @@
 
 #include "ClientSession.h"
 #include "FormRegistry.h"
+#include "Xt_accountsettings.h"
 #include "LocalFiles.h"
 #include "LunarCalendar.h"
 #include "MainMenu.h"
@@ -128,6 +129,7 @@ TForm_main::TForm_main(QWidget *parent) : QMainWindow(parent)
     if (!FormRegistry::hasForm(u"TForm_XT_UserChangePWD"_s))
         FormRegistry::addForm(
             u"TForm_XT_UserChangePWD"_s, [](QWidget *owner) { return new TForm_XT_UserChangePWD(owner); });
+    registerAdministrationForms();
     buildMenu();
     updateCommandStates();
     m_lastInput.start();
