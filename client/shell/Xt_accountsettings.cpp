@@ -7,6 +7,7 @@
 #include "ServerMethodsClient.h"
 #include "Xt_authority.h"
 #include "Xt_config.h"
+#include "Xt_myconfig.h"
 
 #include <QDate>
 #include <QLabel>
@@ -108,6 +109,8 @@ void registerAdministrationForms()
         FormRegistry::addForm(u"TForm_XT_Config"_s, [](QWidget *owner) { return new TForm_XT_Config(owner); });
     if (!FormRegistry::hasForm(u"TForm_XT_Authority"_s))
         FormRegistry::addForm(u"TForm_XT_Authority"_s, [](QWidget *owner) { return new TForm_XT_Authority(owner); });
+    if (!FormRegistry::hasForm(u"TForm_XT_MyConfig"_s))
+        FormRegistry::addForm(u"TForm_XT_MyConfig"_s, [](QWidget *owner) { return new TForm_XT_MyConfig(owner); });
     if (!FormRegistry::hasCommand(u"LoadAccountSettings"_s))
         FormRegistry::addCommand(u"LoadAccountSettings"_s, &LoadAccountSettings);
     if (!FormRegistry::hasCommand(u"ShowRestrictionStatus"_s))

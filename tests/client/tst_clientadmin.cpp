@@ -7,7 +7,10 @@
 #include "TestRegistry.h"
 #include "Xt_authority.h"
 #include "Xt_config.h"
+#include "Xt_myconfig.h"
 
+#include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -54,6 +57,7 @@ private Q_SLOTS:
     void refusedSaveKeepsChanges();
     void foreignCodesSkipped();
     void groupCreatedRenamedCopiedDeleted();
+    void personalSettingsSaved();
 
 private:
     QString stored(const QString &sql, const QVariantList &bindings = {}) const;
@@ -426,6 +430,48 @@ void ClientAdminTest::groupCreatedRenamedCopiedDeleted()
     QVERIFY(!groupNode(form, u"维修二组"_s));
     QCOMPARE(stored(u"SELECT count(*) FROM xt_authority WHERE authorityid = ?"_s, { key }).toInt(), 0);
     QCOMPARE(stored(u"SELECT count(*) FROM xt_authoritydetail WHERE authorityid = ?"_s, { key }).toInt(), 0);
+    QVERIFY(answers.unexpected().isEmpty());
+}
+
+void ClientAdminTest::personalSettingsSaved()
+{
+    const QString cities = m_client.home() + u"/city.db"_s;
+    if (!QFile::exists(cities))
+        QVERIFY(QFile::copy(QStringLiteral(VELTRA_CLIENT_BINARY_DIR "/city.db"), cities));
+    ModalAnswers answers;
+    {
+        TForm_XT_MyConfig dialog;
+        dialog.show();
+        dialog.Edit1->setText(u"-3"_s);
+        dialog.CheckMinutes();
+        QCOMPARE(dialog.Edit1->text(), u"0"_s);
+        dialog.Edit1->setText(u"15"_s);
+        dialog.ComboBox1->setCurrentIndex(dialog.ComboBox1->findData(11));
+        QCOMPARE(dialog.ComboBox2->currentIndex(), -1);
+        dialog.ComboBox2->setCurrentIndex(dialog.ComboBox2->findData(1101));
+        QVERIFY(dialog.SaveClick());
+    }
+    QCOMPARE(Session().IdleLockMinutes, 15);
+    QCOMPARE(Session().WorkProvinceId, 11);
+    QCOMPARE(Session().WorkCityId, 1101);
+    QCOMPARE(stored(u"SELECT idlemin || '/' || workproid || '/' || workcityid FROM aa_staff WHERE staffid = ?"_s,
+                 { admin }),
+        u"15/11/1101"_s);
+    {
+        // Reopened without a new login it shows the new values; the empty province saves no city either.
+        TForm_XT_MyConfig dialog;
+        dialog.show();
+        QCOMPARE(dialog.Edit1->text(), u"15"_s);
+        QCOMPARE(dialog.ComboBox2->currentData().toInt(), 1101);
+        dialog.Edit1->setText(u"abc"_s);
+        dialog.ComboBox1->setCurrentIndex(0);
+        QCOMPARE(dialog.ComboBox2->count(), 1);
+        QVERIFY(dialog.SaveClick());
+    }
+    QCOMPARE(stored(u"SELECT idlemin || '/' || workproid || '/' || workcityid FROM aa_staff WHERE staffid = ?"_s,
+                 { admin }),
+        u"0/0/0"_s);
+    QCOMPARE(Session().WorkCityId, 0);
     QVERIFY(answers.unexpected().isEmpty());
 }
 
