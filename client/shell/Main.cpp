@@ -2,7 +2,6 @@
 
 #include "ClientSession.h"
 #include "FormRegistry.h"
-#include "Xt_accountsettings.h"
 #include "LocalFiles.h"
 #include "LunarCalendar.h"
 #include "MainMenu.h"
@@ -11,6 +10,7 @@
 #include "ServerMethodsClient.h"
 #include "Sharedm1.h"
 #include "Welcome.h"
+#include "Xt_accountsettings.h"
 #include "Xt_repeatlinksrv.h"
 #include "Xt_srvconfig.h"
 #include "Xt_userchangepwd.h"

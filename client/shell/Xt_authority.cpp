@@ -29,14 +29,34 @@ namespace {
 const QString tick = u"√"_s;
 const QString chooseGroupFirst = u"请先选择权限组！"_s;
 
+// Rows and operation columns of each module, counted once.
+struct ModuleSizes
+{
+    std::array<int, RightsMarks::moduleCount + 1> rows {};
+    std::array<int, RightsMarks::moduleCount + 1> columns {};
+};
+
+const ModuleSizes &sizes()
+{
+    static const ModuleSizes table = [] {
+        ModuleSizes counted;
+        for (int module = 1; module <= RightsMarks::moduleCount; ++module) {
+            counted.rows[size_t(module)] = int(RightsVocabulary::rows(module).size());
+            counted.columns[size_t(module)] = int(RightsVocabulary::columns(module).size());
+        }
+        return counted;
+    }();
+    return table;
+}
+
 int rowCount(int module)
 {
-    return int(RightsVocabulary::rows(module).size());
+    return module >= 1 && module <= RightsMarks::moduleCount ? sizes().rows[size_t(module)] : 0;
 }
 
 int columnCount(int module)
 {
-    return int(RightsVocabulary::columns(module).size());
+    return module >= 1 && module <= RightsMarks::moduleCount ? sizes().columns[size_t(module)] : 0;
 }
 
 QJsonArray toJson(const QStringList &texts)
@@ -76,8 +96,8 @@ void RightsMarks::clear()
 
 bool RightsMarks::isCell(int module, int column, int row) const
 {
-    return module >= 1 && module <= moduleCount && column >= 2 && column < columnLimit && row >= 1 && row < rowLimit
-        && row <= rowCount(module) && column <= columnCount(module) + 1;
+    return column >= 2 && column < columnLimit && row >= 1 && row < rowLimit && row <= rowCount(module)
+        && column <= columnCount(module) + 1;
 }
 
 void RightsMarks::load(const QStringList &codes)
@@ -392,8 +412,7 @@ bool TForm_XT_Authority::SaveRights()
     const QJsonArray inData { QString::number(CurrentGroupId), QString::number(inserts.size()),
         QString::number(deletes.size()), staffId() };
     const QString message = replyMessage(
-        [&] { return session.ServerProxy->XT_Authority2(inData, toJson(inserts), toJson(deletes)); },
-        u"保存失败！"_s);
+        [&] { return session.ServerProxy->XT_Authority2(inData, toJson(inserts), toJson(deletes)); }, u"保存失败！"_s);
     ClearRequest();
     if (!message.isEmpty()) {
         // Nothing was stored: the changes stay pending.
@@ -486,8 +505,7 @@ void TForm_XT_Authority::DeleteClick()
     const int key = groupId(item);
     const QString message = replyMessage(
         [&] {
-            return Session().ServerProxy->XT_Authority1(
-                QJsonArray { QString::number(key), u"0"_s, staffId(), u"3"_s });
+            return Session().ServerProxy->XT_Authority1(QJsonArray { QString::number(key), u"0"_s, staffId(), u"3"_s });
         },
         u"删除失败！"_s);
     ClearRequest();
@@ -573,8 +591,8 @@ bool TForm_XT_Authority_Edit1::SaveGroupName()
     const QJsonArray request = EditMode == 1
         ? QJsonArray { QString::number(GroupId), u"0"_s, staffId(), u"2"_s, name, spell }
         : QJsonArray { u"0"_s, u"0"_s, staffId(), u"1"_s, name, spell };
-    const QString message = replyMessage(
-        [&] { return Session().ServerProxy->XT_Authority1(request); }, u"保存失败！"_s, &reply);
+    const QString message
+        = replyMessage([&] { return Session().ServerProxy->XT_Authority1(request); }, u"保存失败！"_s, &reply);
     ClearRequest();
     if (!message.isEmpty())
         return refuse(message);

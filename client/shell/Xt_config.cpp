@@ -34,8 +34,7 @@ constexpr int pageSizeRow = 1;
 
 const QStringList codeTypes { u"年"_s, u"年月"_s, u"月年"_s, u"年月日"_s, u"月日年"_s, u"自定义"_s };
 const QStringList separators { QString(), u"-"_s, u"."_s };
-const QStringList startNumbers { u"01"_s, u"001"_s, u"0001"_s, u"00001"_s, u"000001"_s, u"0000001"_s,
-    u"00000001"_s };
+const QStringList startNumbers { u"01"_s, u"001"_s, u"0001"_s, u"00001"_s, u"000001"_s, u"0000001"_s, u"00000001"_s };
 
 // Settings grid columns and numbering grid columns, by field.
 const QStringList settingFields { u"name"_s, u"cfgvalues"_s, u"remark"_s };
@@ -212,8 +211,8 @@ QString TForm_XT_Config::CheckedValue(int accountSetId, const QString &remark, c
     return checked;
 }
 
-QString TForm_XT_Config::NumberingExample(const QString &billMark, const QString &codeType,
-    const QString &separator, const QString &startNo, bool dateSeparator, QDate today)
+QString TForm_XT_Config::NumberingExample(const QString &billMark, const QString &codeType, const QString &separator,
+    const QString &startNo, bool dateSeparator, QDate today)
 {
     const BillNumberRule rule = BillNumberRule::normalised(billMark, codeType, separator, startNo, dateSeparator);
     return rule.number(today, rule.firstSerial());
@@ -271,8 +270,8 @@ void TForm_XT_Config::showNumbering()
                 text = flagOn(ClientDataSet6.value(row, field.mid(3))) ? u"√"_s : QString();
             else
                 text = ClientDataSet6.value(row, field).toString();
-            const bool editable = field == u"billmark" || field == u"codetype" || field == u"separator"
-                || field == u"startno";
+            const bool editable
+                = field == u"billmark" || field == u"codetype" || field == u"separator" || field == u"startno";
             setCell(DBGridEh6, row, column, text, editable);
         }
     }
@@ -380,8 +379,8 @@ bool TForm_XT_Config::SaveClick()
     QJsonArray updateCounts;
     QJsonArray deleteCounts;
     try {
-        const std::pair<const DataSet *, QString> tables[] = { { &ClientDataSet2, u"accountsetid"_s },
-            { &ClientDataSet6, u"billconfigid"_s } };
+        const std::pair<const DataSet *, QString> tables[]
+            = { { &ClientDataSet2, u"accountsetid"_s }, { &ClientDataSet6, u"billconfigid"_s } };
         for (const auto &[rows, key] : tables) {
             // Appends this table's rows to the session's lists and counts them.
             CollectDeltaSql(*rows, key);
@@ -408,9 +407,8 @@ bool TForm_XT_Config::SaveClick()
         QString::number(session.CurrentStaffId), u"0"_s, u"0"_s, u"2"_s };
     QString message;
     try {
-        const QJsonArray reply = session.ServerProxy->AA_EditBill(master, insertCounts,
-            toJson(session.InsertSqlList), updateCounts, toJson(session.UpdateSqlList), deleteCounts,
-            toJson(session.DeleteSqlList));
+        const QJsonArray reply = session.ServerProxy->AA_EditBill(master, insertCounts, toJson(session.InsertSqlList),
+            updateCounts, toJson(session.UpdateSqlList), deleteCounts, toJson(session.DeleteSqlList));
         message = reply.at(0).toString();
     } catch (const std::exception &) {
         message = u"保存失败！"_s;

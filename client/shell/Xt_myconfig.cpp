@@ -135,8 +135,7 @@ bool TForm_XT_MyConfig::SaveClick()
     const int city = ComboBox2->currentIndex() > 0 ? ComboBox2->currentData().toInt() : 0;
     const QString staff = u"staffid="_s + QString::number(session.CurrentStaffId);
     const QJsonArray request { u"aa_staff"_s,
-        u"idlemin=%1,workproid=%2,workcityid=%3"_s.arg(minutes).arg(province).arg(city), staff, u"staffid=0"_s,
-        staff };
+        u"idlemin=%1,workproid=%2,workcityid=%3"_s.arg(minutes).arg(province).arg(city), staff, u"staffid=0"_s, staff };
     QString message;
     try {
         message = session.ServerProxy->AA_Update1(request).at(0).toString();

@@ -207,8 +207,8 @@ void ClientAdminTest::numberingExample()
     QFETCH(QString, startNo);
     QFETCH(bool, dateSeparator);
     QFETCH(QString, example);
-    QCOMPARE(TForm_XT_Config::NumberingExample(u"XS"_s, codeType, separator, startNo, dateSeparator,
-                 QDate(2012, 8, 30)),
+    QCOMPARE(
+        TForm_XT_Config::NumberingExample(u"XS"_s, codeType, separator, startNo, dateSeparator, QDate(2012, 8, 30)),
         example);
 }
 
@@ -236,8 +236,7 @@ void ClientAdminTest::numberingRuleSaved()
     ModalAnswers answers;
     QVERIFY(form.SaveClick());
     QVERIFY(form.Saved);
-    QCOMPARE(stored(u"SELECT example FROM xt_billconfig WHERE billconfigid = ?"_s, { sales }),
-        u"XS-2012-08-30-0001"_s);
+    QCOMPARE(stored(u"SELECT example FROM xt_billconfig WHERE billconfigid = ?"_s, { sales }), u"XS-2012-08-30-0001"_s);
     QCOMPARE(stored(u"SELECT dateseparator FROM xt_billconfig WHERE billconfigid = ?"_s, { sales }).toInt(), 1);
 
     // "ABC" is stored as a rule without date part.
@@ -417,11 +416,11 @@ void ClientAdminTest::groupCreatedRenamedCopiedDeleted()
     answers.answerMessage();
     answers.answerMessage();
     form.CopyClick();
-    QCOMPARE(answers.messages().mid(1),
-        (QStringList { u"源权限组和目标权限组不能相同，请重新选择！"_s, u"复制成功！"_s }));
-    QCOMPARE(stored(u"SELECT count(*) FROM xt_authoritydetail WHERE authorityid = ? AND tablecode = '0100102'"_s,
-                 { key })
-                 .toInt(),
+    QCOMPARE(
+        answers.messages().mid(1), (QStringList { u"源权限组和目标权限组不能相同，请重新选择！"_s, u"复制成功！"_s }));
+    QCOMPARE(
+        stored(u"SELECT count(*) FROM xt_authoritydetail WHERE authorityid = ? AND tablecode = '0100102'"_s, { key })
+            .toInt(),
         1);
 
     form.TreeView1->setCurrentItem(node);
@@ -454,8 +453,8 @@ void ClientAdminTest::personalSettingsSaved()
     QCOMPARE(Session().IdleLockMinutes, 15);
     QCOMPARE(Session().WorkProvinceId, 11);
     QCOMPARE(Session().WorkCityId, 1101);
-    QCOMPARE(stored(u"SELECT idlemin || '/' || workproid || '/' || workcityid FROM aa_staff WHERE staffid = ?"_s,
-                 { admin }),
+    QCOMPARE(
+        stored(u"SELECT idlemin || '/' || workproid || '/' || workcityid FROM aa_staff WHERE staffid = ?"_s, { admin }),
         u"15/11/1101"_s);
     {
         // Reopened without a new login it shows the new values; the empty province saves no city either.
@@ -468,8 +467,8 @@ void ClientAdminTest::personalSettingsSaved()
         QCOMPARE(dialog.ComboBox2->count(), 1);
         QVERIFY(dialog.SaveClick());
     }
-    QCOMPARE(stored(u"SELECT idlemin || '/' || workproid || '/' || workcityid FROM aa_staff WHERE staffid = ?"_s,
-                 { admin }),
+    QCOMPARE(
+        stored(u"SELECT idlemin || '/' || workproid || '/' || workcityid FROM aa_staff WHERE staffid = ?"_s, { admin }),
         u"0/0/0"_s);
     QCOMPARE(Session().WorkCityId, 0);
     QVERIFY(answers.unexpected().isEmpty());
