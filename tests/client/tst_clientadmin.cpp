@@ -3,14 +3,17 @@
 
 #include "ClientFixture.h"
 #include "Database.h"
+#include "Main.h"
 #include "RightsVocabulary.h"
 #include "TestRegistry.h"
+#include "Xt_accountsettings.h"
 #include "Xt_authority.h"
 #include "Xt_config.h"
 #include "Xt_myconfig.h"
 
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -58,6 +61,7 @@ private Q_SLOTS:
     void foreignCodesSkipped();
     void groupCreatedRenamedCopiedDeleted();
     void personalSettingsSaved();
+    void mainWindowReachesTheForms();
 
 private:
     QString stored(const QString &sql, const QVariantList &bindings = {}) const;
@@ -472,6 +476,31 @@ void ClientAdminTest::personalSettingsSaved()
         u"0/0/0"_s);
     QCOMPARE(Session().WorkCityId, 0);
     QVERIFY(answers.unexpected().isEmpty());
+}
+
+void ClientAdminTest::mainWindowReachesTheForms()
+{
+    TForm_main window;
+    for (const QString &item : { u"N3"_s, u"N11"_s, u"N120"_s })
+        QVERIFY2(window.menuItem(item)->isEnabled(), qPrintable(item));
+
+    // The loader reads the settings into the session and names the window; blanks give the default name.
+    const QString before = stored(u"SELECT cfgvalues FROM xt_accountset WHERE cfgkey = 'softname'"_s);
+    exec(u"UPDATE xt_accountset SET cfgvalues = '47' WHERE cfgkey = 'pagesize'"_s);
+    exec(u"UPDATE xt_accountset SET cfgvalues = '  ' WHERE cfgkey = 'softname'"_s);
+    Session().PageSize = 0;
+    LoadAccountSettings(&window);
+    QCOMPARE(Session().PageSize, 47);
+    QCOMPARE(window.windowTitle(), u"Veltra客户端"_s);
+    exec(u"UPDATE xt_accountset SET cfgvalues = '家电服务' WHERE cfgkey = 'softname'"_s);
+    LoadAccountSettings(&window);
+    QCOMPARE(window.windowTitle(), u"家电服务"_s);
+    exec(u"UPDATE xt_accountset SET cfgvalues = ? WHERE cfgkey = 'softname'"_s, { before });
+
+    Session().RestrictStores = true;
+    Session().RestrictBrands = true;
+    ShowRestrictionStatus(&window);
+    QCOMPARE(window.StatusPanels[1]->text(), u"仓库受限，品牌受限"_s);
 }
 
 VELTRA_TEST_CLASS(ClientAdminTest)
