@@ -93,12 +93,11 @@ public:
     void DeleteClick();
     void CopyClick();
 
-    // Key of the group of a node of TreeView1.
-    static int groupId(const QTreeWidgetItem *item);
-
-protected:
     // Esc, "退出" and the close box: pending changes are offered for saving first.
     void reject() override;
+
+    // Key of the group of a node of TreeView1.
+    static int groupId(const QTreeWidgetItem *item);
 
 private:
     bool groupSelected();

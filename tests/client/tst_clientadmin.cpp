@@ -385,9 +385,10 @@ void ClientAdminTest::groupCreatedRenamedCopiedDeleted()
         QVERIFY(dialog);
         dialog->Edit1->setText(QString(51, u'名'));
         dialog->BitBtn1->click();
+        QVERIFY(dialog->isVisible());
+        dialog->BitBtn2->click();
     });
     answers.answerMessage();
-    answers.add([](QWidget *window) { static_cast<TForm_XT_Authority_Edit1 *>(window)->BitBtn2->click(); });
     form.NewGroupClick();
     QCOMPARE(answers.messages(), QStringList { u"权限名称太长，请重新输入！"_s });
 
