@@ -131,6 +131,8 @@ void ClientAdminTest::settingChecked()
     QFETCH(QString, key);
     QFETCH(QString, typed);
     QFETCH(QString, expected);
+    // Another value first, so that storing the checked one is a change.
+    exec(u"UPDATE xt_accountset SET cfgvalues = ? WHERE cfgkey = ?"_s, { expected == u"5" ? u"6"_s : u"5"_s, key });
     TForm_XT_Config form;
     form.show();
     const int id = stored(u"SELECT accountsetid FROM xt_accountset WHERE cfgkey = ?"_s, { key }).toInt();
