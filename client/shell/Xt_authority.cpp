@@ -23,6 +23,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <functional>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -681,4 +684,97 @@ bool TForm_XT_Authority_Edit2::CopyClick()
     }
     InfoBox(u"复制成功！"_s);
     return true;
+}
+
+// --- TForm_XT_Authority_Select1 ---
+
+TForm_XT_Authority_Select1::TForm_XT_Authority_Select1(QWidget *owner) : QDialog(owner)
+{
+    setObjectName(u"Form_XT_Authority_Select1"_s);
+    setWindowTitle(u"选择权限组"_s);
+    setMinimumSize(353, 500);
+    ListView1 = new QTreeWidget(this);
+    ListView1->setObjectName(u"ListView1"_s);
+    ListView1->setRootIsDecorated(false);
+    ListView1->setColumnCount(3);
+    ListView1->setHeaderLabels({ u"权限组"_s, u"说明"_s, QString() });
+    ListView1->setColumnWidth(0, 200);
+    ListView1->setColumnWidth(1, 120);
+    ListView1->hideColumn(2);
+    ListView1->setAlternatingRowColors(true);
+    ListView1->setToolTip(u"请勾选您要选择的权限组"_s);
+    ListView1->header()->setSectionsClickable(true);
+    SpBtAdd = new QPushButton(u"确定"_s, this);
+    SpBtAdd->setObjectName(u"SpBtAdd"_s);
+    SpBtEdit = new QPushButton(u"刷新"_s, this);
+    SpBtEdit->setObjectName(u"SpBtEdit"_s);
+    SpBtClose = new QPushButton(u"退出"_s, this);
+    SpBtClose->setObjectName(u"SpBtClose"_s);
+    auto *buttons = new QHBoxLayout;
+    for (QPushButton *button : { SpBtAdd, SpBtEdit, SpBtClose }) {
+        button->setAutoDefault(false);
+        buttons->addWidget(button);
+    }
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(buttons);
+    layout->addWidget(ListView1);
+    connect(ListView1->header(), &QHeaderView::sectionClicked, this, &TForm_XT_Authority_Select1::SortBy);
+    connect(SpBtAdd, &QPushButton::clicked, this, [this] {
+        Confirmed = ListView1->topLevelItemCount() > 0;
+        accept();
+    });
+    connect(SpBtEdit, &QPushButton::clicked, this, &TForm_XT_Authority_Select1::LoadGroupList);
+    connect(SpBtClose, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TForm_XT_Authority_Select1::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    LoadGroupList();
+}
+
+void TForm_XT_Authority_Select1::LoadGroupList()
+{
+    if (!QueryTable(0, u"xt_authority"_s, u"*"_s, u"authorityid asc"_s, 1, QString()))
+        return;
+    const DataSet rows = Session().LastDataSet;
+    ListView1->clear();
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        const int key = rows.value(row, u"authorityid"_s).toInt();
+        auto *item = new QTreeWidgetItem(QStringList { rows.value(row, u"name"_s).toString(),
+            key == 1 ? u"拥有所有权限"_s : u"自定义权限"_s, QString::number(key) });
+        item->setCheckState(0, Qt::Unchecked);
+        if (key == 1) {
+            for (int column = 0; column < 2; ++column)
+                item->setForeground(column, Qt::red);
+        }
+        ListView1->addTopLevelItem(item);
+    }
+    if (ListView1->topLevelItemCount() > 0)
+        ListView1->setCurrentItem(ListView1->topLevelItem(0));
+}
+
+void TForm_XT_Authority_Select1::SortBy(int column)
+{
+    m_sortDirection = 1 - m_sortDirection;
+    QList<QTreeWidgetItem *> items;
+    while (ListView1->topLevelItemCount() > 0)
+        items.append(ListView1->takeTopLevelItem(0));
+    const bool ascending = m_sortDirection == 1;
+    std::stable_sort(items.begin(), items.end(), [column, ascending](QTreeWidgetItem *a, QTreeWidgetItem *b) {
+        const int order = a->text(column).compare(b->text(column), Qt::CaseInsensitive);
+        return ascending ? order < 0 : order > 0;
+    });
+    ListView1->addTopLevelItems(items);
+}
+
+QList<QPair<int, QString>> TForm_XT_Authority_Select1::Ticked() const
+{
+    QList<QPair<int, QString>> groups;
+    for (int index = 0; index < ListView1->topLevelItemCount(); ++index) {
+        const QTreeWidgetItem *item = ListView1->topLevelItem(index);
+        if (item->checkState(0) == Qt::Checked)
+            groups.append({ item->text(2).toInt(), item->text(0) });
+    }
+    return groups;
 }

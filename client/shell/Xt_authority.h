@@ -147,3 +147,32 @@ public:
 
     bool CopyClick();
 };
+
+// "选择权限组": every group with a check box, for the staff editor to give a staff member his groups. After a
+// confirmed showing the caller takes the ticked items: caption = group name, last column = group key.
+class TForm_XT_Authority_Select1 : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TForm_XT_Authority_Select1(QWidget *owner = nullptr);
+
+    QTreeWidget *ListView1;
+    QPushButton *SpBtAdd;
+    QPushButton *SpBtEdit;
+    QPushButton *SpBtClose;
+    bool Confirmed = false;
+
+    // Refills the list from the server; a failed query keeps the old items.
+    void LoadGroupList();
+    // A click on a column header: the first click sorts descending, every further click flips.
+    void SortBy(int column);
+    // The ticked groups: key and name.
+    QList<QPair<int, QString>> Ticked() const;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    int m_sortDirection = 1;
+};

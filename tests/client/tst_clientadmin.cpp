@@ -61,6 +61,7 @@ private Q_SLOTS:
     void foreignCodesSkipped();
     void groupCreatedRenamedCopiedDeleted();
     void personalSettingsSaved();
+    void pickerListsGroups();
     void mainWindowReachesTheForms();
 
 private:
@@ -504,6 +505,36 @@ void ClientAdminTest::mainWindowReachesTheForms()
     Session().RestrictBrands = true;
     ShowRestrictionStatus(&window);
     QCOMPARE(window.StatusPanels[1]->text(), u"仓库受限，品牌受限"_s);
+}
+
+void ClientAdminTest::pickerListsGroups()
+{
+    makeGroup(u"aaa组"_s);
+    makeGroup(u"ZZZ组"_s);
+    TForm_XT_Authority_Select1 picker;
+    picker.show();
+    QVERIFY(picker.ListView1->topLevelItemCount() >= 3);
+    QCOMPARE(picker.ListView1->currentItem(), picker.ListView1->topLevelItem(0));
+    QCOMPARE(picker.ListView1->topLevelItem(0)->text(1), u"拥有所有权限"_s);
+    QCOMPARE(picker.ListView1->topLevelItem(1)->text(1), u"自定义权限"_s);
+    // The first click on a header sorts descending, ignoring case; the next one ascending.
+    picker.SortBy(0);
+    const int count = picker.ListView1->topLevelItemCount();
+    for (int index = 1; index < count; ++index)
+        QVERIFY(picker.ListView1->topLevelItem(index - 1)->text(0).compare(
+                    picker.ListView1->topLevelItem(index)->text(0), Qt::CaseInsensitive)
+            >= 0);
+    picker.SortBy(0);
+    QCOMPARE(picker.ListView1->topLevelItem(0)->text(0), u"aaa组"_s);
+    const QList<QTreeWidgetItem *> found = picker.ListView1->findItems(u"ZZZ组"_s, Qt::MatchExactly);
+    QCOMPARE(found.size(), 1);
+    found.first()->setCheckState(0, Qt::Checked);
+    picker.SpBtAdd->click();
+    QVERIFY(picker.Confirmed);
+    QCOMPARE(picker.Ticked().size(), 1);
+    QCOMPARE(picker.Ticked().first().second, u"ZZZ组"_s);
+    QCOMPARE(
+        picker.Ticked().first().first, stored(u"SELECT authorityid FROM xt_authority WHERE name = 'ZZZ组'"_s).toInt());
 }
 
 VELTRA_TEST_CLASS(ClientAdminTest)
