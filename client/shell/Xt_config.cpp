@@ -13,7 +13,9 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QJsonArray>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
@@ -171,7 +173,7 @@ TForm_XT_Config::TForm_XT_Config(QWidget *owner) : QDialog(owner)
         else if (remark == folderRemark)
             ellipsis(row);
         else
-            DBGridEh2->editItem(DBGridEh2->item(row, column));
+            inputValue(row);
     });
     connect(DBGridEh6, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) {
         const QString field = numberingFields.value(column);
@@ -309,6 +311,15 @@ void TForm_XT_Config::ellipsis(int row)
         return;
     }
     SetSettingValue(row, folder + u"\\"_s);
+}
+
+void TForm_XT_Config::inputValue(int row)
+{
+    bool ok = false;
+    const QString text
+        = QInputDialog::getText(this, u"输入值"_s, u"值："_s, QLineEdit::Normal, QString(), &ok).trimmed();
+    if (ok && !text.isEmpty())
+        SetSettingValue(row, text);
 }
 
 void TForm_XT_Config::settingEdited(int row, int column)

@@ -60,7 +60,9 @@ private:
     void storeNumbering(int row);
     void settingEdited(int row, int column);
     void numberingEdited(int row, int column);
+    // The value cell's button: a folder dialog for folder rows, an input box for the others.
     void ellipsis(int row);
+    void inputValue(int row);
 
     bool m_loaded = false;
     bool m_filling = false;
