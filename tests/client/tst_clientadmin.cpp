@@ -13,6 +13,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -53,6 +54,7 @@ private Q_SLOTS:
     void settingChecked();
     void settingsSaveRefusedForClerk();
     void unchangedSettingsSendNothing();
+    void valueFromInputBox();
     void numberingExample_data();
     void numberingExample();
     void numberingRuleSaved();
@@ -189,6 +191,36 @@ void ClientAdminTest::unchangedSettingsSendNothing()
     QVERIFY(form.SaveClick());
     QVERIFY(!form.Saved);
     QCOMPARE(stored(u"SELECT count(*) FROM xt_log"_s), logs);
+}
+
+void ClientAdminTest::valueFromInputBox()
+{
+    TForm_XT_Config form;
+    form.show();
+    const int id = stored(u"SELECT accountsetid FROM xt_accountset WHERE cfgkey = 'softname'"_s).toInt();
+    const int row = rowOf(form.ClientDataSet2, u"accountsetid"_s, id);
+    QVERIFY(row >= 0);
+    const QString before = form.ClientDataSet2.value(row, u"cfgvalues"_s).toString();
+    ModalAnswers answers;
+    const auto answer = [&answers](const QString &text, bool accepted) {
+        answers.add([text, accepted](QWidget *window) {
+            auto *box = qobject_cast<QInputDialog *>(window);
+            QVERIFY(box);
+            QCOMPARE(box->windowTitle(), u"输入值"_s);
+            box->setTextValue(text);
+            accepted ? box->accept() : box->reject();
+        });
+    };
+    // Blanks only and a cancelled box leave the value alone; the text is stored without surrounding blanks.
+    answer(u"   "_s, true);
+    Q_EMIT form.DBGridEh2->cellDoubleClicked(row, 1);
+    answer(u"其它"_s, false);
+    Q_EMIT form.DBGridEh2->cellDoubleClicked(row, 1);
+    QCOMPARE(form.ClientDataSet2.value(row, u"cfgvalues"_s).toString(), before);
+    answer(u"  家电管家  "_s, true);
+    Q_EMIT form.DBGridEh2->cellDoubleClicked(row, 1);
+    QCOMPARE(form.DBGridEh2->item(row, 1)->text(), u"家电管家"_s);
+    QVERIFY(answers.unexpected().isEmpty());
 }
 
 void ClientAdminTest::numberingExample_data()
