@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTableWidget>
@@ -607,12 +608,17 @@ bool TForm_XT_Authority_Edit1::SaveGroupName()
 
 void TForm_XT_Authority_Edit1::done(int result)
 {
-    // Closing with an unsaved name asks whether to keep it.
-    if (result == QDialog::Rejected && !m_cancelled && Edit1->text() != SavedName
-        && MessageBoxes::question(this, u"当前数据已更改，是否保存？"_s)) {
-        if (!SaveGroupName())
+    // Closing with an unsaved name asks whether to keep it; Cancel keeps the dialog open.
+    if (result == QDialog::Rejected && !m_cancelled && Edit1->text() != SavedName) {
+        const auto answer = QMessageBox::question(
+            this, u"询问"_s, u"当前数据已更改，是否保存？"_s, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        if (answer == QMessageBox::Cancel)
             return;
-        Confirmed = true;
+        if (answer == QMessageBox::Yes) {
+            if (!SaveGroupName())
+                return;
+            Confirmed = true;
+        }
     }
     QDialog::done(result);
 }

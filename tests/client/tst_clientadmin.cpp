@@ -64,6 +64,7 @@ private Q_SLOTS:
     void groupCreatedRenamedCopiedDeleted();
     void personalSettingsSaved();
     void pickerListsGroups();
+    void nameDialogAsksBeforeClosing();
     void mainWindowReachesTheForms();
 
 private:
@@ -567,6 +568,36 @@ void ClientAdminTest::pickerListsGroups()
     QCOMPARE(picker.Ticked().first().second, u"ZZZ组"_s);
     QCOMPARE(
         picker.Ticked().first().first, stored(u"SELECT authorityid FROM xt_authority WHERE name = 'ZZZ组'"_s).toInt());
+}
+
+void ClientAdminTest::nameDialogAsksBeforeClosing()
+{
+    const int key = makeGroup(u"待改组"_s);
+    TForm_XT_Authority_Edit1 dialog;
+    dialog.SavedName = u"待改组"_s;
+    dialog.GroupId = key;
+    dialog.EditMode = 1;
+    dialog.show();
+    dialog.Edit1->setText(u"已改组"_s);
+    ModalAnswers answers;
+    answers.answerMessage(QMessageBox::Cancel);
+    dialog.reject();
+    QVERIFY(dialog.isVisible());
+    answers.answerMessage(QMessageBox::No);
+    dialog.reject();
+    QVERIFY(!dialog.isVisible());
+    QVERIFY(!dialog.Confirmed);
+    QCOMPARE(stored(u"SELECT name FROM xt_authority WHERE authorityid = ?"_s, { key }), u"待改组"_s);
+
+    // Yes saves the new name before the dialog closes.
+    dialog.show();
+    dialog.Edit1->setText(u"已改组"_s);
+    answers.answerMessage(QMessageBox::Yes);
+    dialog.reject();
+    QVERIFY(!dialog.isVisible());
+    QVERIFY(dialog.Confirmed);
+    QCOMPARE(stored(u"SELECT name FROM xt_authority WHERE authorityid = ?"_s, { key }), u"已改组"_s);
+    QCOMPARE(answers.messages(), QStringList(3, u"当前数据已更改，是否保存？"_s));
 }
 
 VELTRA_TEST_CLASS(ClientAdminTest)
