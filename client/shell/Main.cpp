@@ -11,6 +11,7 @@
 #include "SharedFunctions.h"
 #include "Sharedm1.h"
 #include "Welcome.h"
+#include "Xt_accountsettings.h"
 #include "Xt_repeatlinksrv.h"
 #include "Xt_srvconfig.h"
 #include "Xt_userchangepwd.h"
@@ -129,6 +130,7 @@ TForm_main::TForm_main(QWidget *parent) : QMainWindow(parent)
     if (!FormRegistry::hasForm(u"TForm_XT_UserChangePWD"_s))
         FormRegistry::addForm(
             u"TForm_XT_UserChangePWD"_s, [](QWidget *owner) { return new TForm_XT_UserChangePWD(owner); });
+    registerAdministrationForms();
     buildMenu();
     updateCommandStates();
     m_lastInput.start();

@@ -1,0 +1,118 @@
+#include "Xt_accountsettings.h"
+
+#include "ClientRequests.h"
+#include "ClientSession.h"
+#include "FormRegistry.h"
+#include "Main.h"
+#include "ServerMethodsClient.h"
+#include "Xt_authority.h"
+#include "Xt_config.h"
+#include "Xt_myconfig.h"
+
+#include <QDate>
+#include <QLabel>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+bool flag(const QString &value)
+{
+    return value.trimmed().toInt() != 0;
+}
+}
+
+void LoadAccountSettings(QWidget *mainWindow)
+{
+    ClientSession &session = Session();
+    QString softName;
+    if (QueryTable(0, u"xt_accountset a"_s, u"cfgkey,cfgvalues"_s, u"accountsetid desc"_s, 1, QString())) {
+        const DataSet rows = session.LastDataSet;
+        session.LastDataSet = DataSet();
+        for (int row = 0; row < rows.rowCount(); ++row) {
+            const QString key = rows.value(row, u"cfgkey"_s).toString();
+            const QString value = rows.value(row, u"cfgvalues"_s).toString();
+            if (key == u"pagesize")
+                session.PageSize = value.trimmed().toInt();
+            else if (key == u"printpreview")
+                session.PrintPreview = flag(value);
+            else if (key == u"defaultprint")
+                session.DefaultPrint = flag(value);
+            else if (key == u"saleshop")
+                session.SaleShop = flag(value);
+            else if (key == u"installrefersale")
+                session.InstallReferSale = flag(value);
+            else if (key == u"i_timelimite")
+                session.InstallTimeLimit = value.trimmed().toDouble();
+            else if (key == u"r_timelimite")
+                session.RepairTimeLimit = value.trimmed().toDouble();
+            else if (key == u"i_defaultbilltype")
+                session.InstallDefaultBillType = value.trimmed().toInt();
+            else if (key == u"r_defaultbilltype")
+                session.RepairDefaultBillType = value.trimmed().toInt();
+            else if (key == u"hidezerostock")
+                session.HideZeroStock = flag(value);
+            else if (key == u"showbarcode")
+                session.ShowBarcode = flag(value);
+            else if (key == u"defaultchargedate")
+                session.DefaultChargeDate = flag(value);
+            else if (key == u"defaultsalesman")
+                session.DefaultSalesman = flag(value);
+            else if (key == u"i_goodstypelimite")
+                session.InstallGoodsTypeLimit = flag(value);
+            else if (key == u"auto_p")
+                session.SettingAutoP = value.trimmed().toInt();
+            else if (key == u"auto_i")
+                session.SettingAutoI = value.trimmed().toInt();
+            else if (key == u"softname")
+                softName = value;
+        }
+    }
+    try {
+        if (session.ServerProxy) {
+            const QJsonArray company = session.ServerProxy->XT_GetUserInfo();
+            if (company.size() >= 5) {
+                session.CompanyName = company.at(0).toString();
+                session.CompanyPhone = company.at(1).toString();
+                session.CompanyFax = company.at(2).toString();
+                session.CompanyAddress = company.at(3).toString();
+                session.CompanyZip = company.at(4).toString();
+            }
+        }
+    } catch (const std::exception &) {
+        // The company fields keep their values.
+    }
+    if (mainWindow)
+        mainWindow->setWindowTitle(softName.trimmed().isEmpty() ? u"Veltra客户端"_s : softName);
+}
+
+void ShowRestrictionStatus(QWidget *mainWindow)
+{
+    auto *main = qobject_cast<TForm_main *>(mainWindow);
+    if (!main)
+        return;
+    const ClientSession &session = Session();
+    QStringList notes;
+    if (session.RestrictStores)
+        notes << u"仓库受限"_s;
+    if (session.RestrictPrices)
+        notes << u"价格受限"_s;
+    if (session.RestrictDepartments)
+        notes << u"部门受限"_s;
+    if (session.RestrictBrands)
+        notes << u"品牌受限"_s;
+    main->StatusPanels[1]->setText(notes.join(u"，"_s));
+}
+
+void registerAdministrationForms()
+{
+    if (!FormRegistry::hasForm(u"TForm_XT_Config"_s))
+        FormRegistry::addForm(u"TForm_XT_Config"_s, [](QWidget *owner) { return new TForm_XT_Config(owner); });
+    if (!FormRegistry::hasForm(u"TForm_XT_Authority"_s))
+        FormRegistry::addForm(u"TForm_XT_Authority"_s, [](QWidget *owner) { return new TForm_XT_Authority(owner); });
+    if (!FormRegistry::hasForm(u"TForm_XT_MyConfig"_s))
+        FormRegistry::addForm(u"TForm_XT_MyConfig"_s, [](QWidget *owner) { return new TForm_XT_MyConfig(owner); });
+    if (!FormRegistry::hasCommand(u"LoadAccountSettings"_s))
+        FormRegistry::addCommand(u"LoadAccountSettings"_s, &LoadAccountSettings);
+    if (!FormRegistry::hasCommand(u"ShowRestrictionStatus"_s))
+        FormRegistry::addCommand(u"ShowRestrictionStatus"_s, &ShowRestrictionStatus);
+}

@@ -1,0 +1,174 @@
+#include "Xt_myconfig.h"
+
+#include "ClientRequests.h"
+#include "ClientSession.h"
+#include "MessageBoxes.h"
+#include "ServerMethodsClient.h"
+#include "SharedFunctions.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QJsonArray>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+
+using namespace Qt::Literals::StringLiterals;
+
+TForm_XT_MyConfig::TForm_XT_MyConfig(QWidget *owner)
+    : QDialog(owner), m_connection(u"myconfig-"_s + QUuid::createUuid().toString(QUuid::WithoutBraces))
+{
+    setObjectName(u"Form_XT_MyConfig"_s);
+    setWindowTitle(u"我的设置"_s);
+    resize(347, 243);
+    Edit1 = new QLineEdit(this);
+    Edit1->setObjectName(u"Edit1"_s);
+    ComboBox1 = new QComboBox(this);
+    ComboBox1->setObjectName(u"ComboBox1"_s);
+    ComboBox2 = new QComboBox(this);
+    ComboBox2->setObjectName(u"ComboBox2"_s);
+    for (QComboBox *list : { ComboBox1, ComboBox2 }) {
+        list->setMaxVisibleItems(20);
+        list->installEventFilter(this);
+    }
+    Edit1->installEventFilter(this);
+    BitBtn1 = new QPushButton(u"保存(&S)"_s, this);
+    BitBtn1->setObjectName(u"BitBtn1"_s);
+    BitBtn2 = new QPushButton(u"退出(&C)"_s, this);
+    BitBtn2->setObjectName(u"BitBtn2"_s);
+    BitBtn1->setAutoDefault(false);
+    BitBtn2->setAutoDefault(false);
+    auto *layout = new QFormLayout(this);
+    layout->addRow(u"离开锁定时间："_s, Edit1);
+    layout->addRow(u"默认工作省："_s, ComboBox1);
+    layout->addRow(u"默认工作市："_s, ComboBox2);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(BitBtn2);
+    layout->addRow(buttons);
+    connect(Edit1, &QLineEdit::editingFinished, this, &TForm_XT_MyConfig::CheckMinutes);
+    connect(ComboBox1, &QComboBox::currentIndexChanged, this, &TForm_XT_MyConfig::ProvinceChanged);
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { SaveClick(); });
+    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+TForm_XT_MyConfig::~TForm_XT_MyConfig()
+{
+    if (QSqlDatabase::contains(m_connection)) {
+        QSqlDatabase::database(m_connection, false).close();
+        QSqlDatabase::removeDatabase(m_connection);
+    }
+}
+
+void TForm_XT_MyConfig::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    const ClientSession &session = Session();
+    Edit1->setText(QString::number(session.IdleLockMinutes));
+    if (!QSqlDatabase::contains(m_connection)) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, m_connection);
+        db.setDatabaseName(QDir(session.ExeDir).filePath(u"city.db"_s));
+        db.setConnectOptions(u"QSQLITE_OPEN_READONLY"_s);
+        if (!db.open())
+            InfoBox(db.lastError().text());
+    }
+    m_filling = true;
+    fill(ComboBox1, 1, 0);
+    ComboBox1->setCurrentIndex(std::max(0, ComboBox1->findData(session.WorkProvinceId)));
+    fill(ComboBox2, 2, session.WorkProvinceId);
+    ComboBox2->setCurrentIndex(std::max(0, ComboBox2->findData(session.WorkCityId)));
+    m_filling = false;
+}
+
+void TForm_XT_MyConfig::fill(QComboBox *list, int level, int upid)
+{
+    list->clear();
+    list->addItem(QString(), 0);
+    if (level != 1 && upid <= 0)
+        return;
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    query.prepare(level == 1 ? u"select name,id from District where level=1 order by name"_s
+                             : u"select name,id from District where level=2 and upid=? order by name"_s);
+    if (level != 1)
+        query.addBindValue(upid);
+    if (!query.exec())
+        return;
+    while (query.next())
+        list->addItem(query.value(0).toString(), query.value(1).toInt());
+}
+
+void TForm_XT_MyConfig::ProvinceChanged()
+{
+    if (m_filling)
+        return;
+    const int province = ComboBox1->currentIndex() > 0 ? ComboBox1->currentData().toInt() : 0;
+    fill(ComboBox2, 2, province);
+    if (province == 0) {
+        ComboBox2->setCurrentIndex(0);
+        return;
+    }
+    ComboBox2->setCurrentIndex(-1);
+    ComboBox2->setFocus();
+}
+
+void TForm_XT_MyConfig::CheckMinutes()
+{
+    bool ok = false;
+    const int minutes = Edit1->text().trimmed().toInt(&ok);
+    if (!ok || minutes < 0)
+        Edit1->setText(u"0"_s);
+}
+
+bool TForm_XT_MyConfig::SaveClick()
+{
+    CheckMinutes();
+    ClientSession &session = Session();
+    const int minutes = Edit1->text().trimmed().toInt();
+    // No city chosen (after a change of province) counts as none.
+    const int province = ComboBox1->currentIndex() > 0 ? ComboBox1->currentData().toInt() : 0;
+    const int city = ComboBox2->currentIndex() > 0 ? ComboBox2->currentData().toInt() : 0;
+    const QString staff = u"staffid="_s + QString::number(session.CurrentStaffId);
+    const QJsonArray request { u"aa_staff"_s,
+        u"idlemin=%1,workproid=%2,workcityid=%3"_s.arg(minutes).arg(province).arg(city), staff, u"staffid=0"_s, staff };
+    QString message;
+    try {
+        message = session.ServerProxy->AA_Update1(request).at(0).toString();
+    } catch (const std::exception &) {
+        message = u"保存失败！"_s;
+    }
+    ClearRequest();
+    if (!message.isEmpty()) {
+        InfoBox(message);
+        return false;
+    }
+    session.IdleLockMinutes = minutes;
+    session.WorkProvinceId = province;
+    session.WorkCityId = city;
+    accept();
+    return true;
+}
+
+bool TForm_XT_MyConfig::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (watched == Edit1)
+                ComboBox1->setFocus();
+            else if (watched == ComboBox1)
+                ComboBox2->setFocus();
+            else if (watched == ComboBox2)
+                SaveClick();
+            else
+                return QDialog::eventFilter(watched, event);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
