@@ -93,7 +93,7 @@ QStringList BackupScheduler::runDue()
         Database system;
         SystemDatabase::open(system);
         due = dueBackups(system, after, now);
-    } catch (const DatabaseError &e) {
+    } catch (const MessageError &e) {
         qCWarning(lcServer).noquote() << u"自动备份：无法读取帐套列表：%1"_s.arg(e.message());
         return {};
     }
@@ -104,7 +104,7 @@ QStringList BackupScheduler::runDue()
                   .filePath(AccountSetNames::backupFileName(backup.accountName, backup.databaseName, backup.day));
         try {
             SetBackups::write(backup.set, path);
-        } catch (const SetBackups::BackupError &e) {
+        } catch (const MessageError &e) {
             qCWarning(lcServer).noquote() << u"帐套【%1】自动备份失败：%2"_s.arg(backup.accountName, e.message());
             Q_EMIT backupFailed(backup.accountName, e.message());
             continue;

@@ -44,11 +44,12 @@ bool WindowedServer::start(const ServerStartup::Options &options)
     }
 
     ServerStartup::useSettings(settings);
+    // Before the service listens, as in the program without windows.
+    m_backups = std::make_unique<BackupScheduler>();
+    m_backups->start();
     m_service = std::make_unique<ServiceControl>(settings);
     m_window = std::make_unique<TForm_Main>(*m_service, options.homeDir, options.port);
     m_window->FormCreate();
-    m_backups = std::make_unique<BackupScheduler>();
-    m_backups->start();
     return true;
 }
 

@@ -80,6 +80,10 @@ int main(int argc, char **argv)
     if (windowed)
         return WinMain::run(options);
 
+    // The scheduler's thread is made before the server listens: once clients hold every descriptor the process
+    // may have, a new thread cannot get the wake-up handle its event loop needs.
+    BackupScheduler backups;
+    backups.start();
     RemoteServer server;
     QString error;
     const ServerStartup::Result result = ServerStartup::run(options, server, &error);
@@ -87,8 +91,6 @@ int main(int argc, char **argv)
         qCCritical(lcServer).noquote() << u"veltrahub: "_s + error;
         return result == ServerStartup::Result::DatabaseUnavailable ? 2 : 1;
     }
-    BackupScheduler backups;
-    backups.start();
     qCInfo(lcServer).noquote()
         << u"Veltra服务器已启动：端口 %1，主目录 %2"_s.arg(server.serverPort()).arg(options.homeDir);
     return QCoreApplication::exec();
