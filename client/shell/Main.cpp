@@ -702,15 +702,28 @@ void TForm_main::LockTMTimer()
         N15Click();
 }
 
+bool TForm_main::runLogin(int mode)
+{
+    TForm_XT_UserLogin login(this);
+    login.Mode = mode;
+    login.exec();
+    return Session().LoginSucceeded;
+}
+
+void TForm_main::afterLogin(bool accountSetChanged)
+{
+    if (accountSetChanged)
+        FormRegistry::runCommand(u"LoadAccountSettings"_s, this);
+    FormRegistry::runCommand(u"BuildToolbar"_s, this);
+    FormRegistry::runCommand(u"ShowRestrictionStatus"_s, this);
+    RefreshMainWindow();
+}
+
 void TForm_main::N15Click()
 {
     closeNoticePrompt();
     stopTimers();
-    {
-        TForm_XT_UserLogin login(this);
-        login.Mode = 3;
-        login.exec();
-    }
+    runLogin(3);
     m_lastInput.restart();
     if (Session().LoginSucceeded)
         startTimers();
@@ -722,16 +735,8 @@ void TForm_main::N14Click()
         return;
     closeNoticePrompt();
     stopTimers();
-    {
-        TForm_XT_UserLogin login(this);
-        login.Mode = 2;
-        login.exec();
-    }
-    if (Session().LoginSucceeded) {
-        FormRegistry::runCommand(u"BuildToolbar"_s, this);
-        FormRegistry::runCommand(u"ShowRestrictionStatus"_s, this);
-        RefreshMainWindow();
-    }
+    if (runLogin(2))
+        afterLogin(false);
 }
 
 void TForm_main::N227Click()
@@ -743,17 +748,8 @@ void TForm_main::N227Click()
     closeNoticePrompt();
     stopTimers();
     logOut();
-    {
-        TForm_XT_UserLogin login(this);
-        login.Mode = 4;
-        login.exec();
-    }
-    if (Session().LoginSucceeded) {
-        FormRegistry::runCommand(u"LoadAccountSettings"_s, this);
-        FormRegistry::runCommand(u"BuildToolbar"_s, this);
-        FormRegistry::runCommand(u"ShowRestrictionStatus"_s, this);
-        RefreshMainWindow();
-    }
+    if (runLogin(4))
+        afterLogin(true);
 }
 
 void TForm_main::N182Click()
@@ -772,17 +768,8 @@ void TForm_main::N182Click()
     }
     if (!Session().ServerConnected)
         return;
-    {
-        TForm_XT_UserLogin login(this);
-        login.Mode = 4;
-        login.exec();
-    }
-    if (Session().LoginSucceeded) {
-        FormRegistry::runCommand(u"LoadAccountSettings"_s, this);
-        FormRegistry::runCommand(u"BuildToolbar"_s, this);
-        FormRegistry::runCommand(u"ShowRestrictionStatus"_s, this);
-        RefreshMainWindow();
-    }
+    if (runLogin(4))
+        afterLogin(true);
 }
 
 void TForm_main::showEvent(QShowEvent *event)

@@ -80,6 +80,10 @@ private:
     void startTimers();
     void closeNoticePrompt();
     bool refuseWhileChildrenOpen();
+    // The login form in that mode; true when the operator logged in.
+    bool runLogin(int mode);
+    // What a new login brings into the window: the set's settings (a set changed), the toolbar, the restrictions.
+    void afterLogin(bool accountSetChanged);
     void logOut();
     void placeCloseMark();
     void tabChanged(int index);
