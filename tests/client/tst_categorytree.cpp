@@ -192,7 +192,7 @@ void CategoryTreeTest::goodsTreeThroughServer()
     QVERIFY(answers.allAnswered());
     QVERIFY2(answers.unexpected().isEmpty(), qPrintable(answers.unexpected().join(u'|')));
 
-    QList<Row> rows = categories(*m_server);
+    const QList<Row> rows = categories(*m_server);
     QCOMPARE(rows.size(), 4);
     const Row *aircon = byName(rows, u"空调"_s);
     const Row *wallUnit = byName(rows, u"挂机"_s);
@@ -215,8 +215,9 @@ void CategoryTreeTest::goodsTreeThroughServer()
     selectNode(form.TreeView1, wallNode);
     answers.add(fillEditor(u"柜机"_s, u"A0101"_s, u"BtnSaveExit"_s));
     form.EditClick();
-    rows = categories(*m_server);
-    const Row *cabinet = byName(rows, u"柜机"_s);
+    // A list of its own: the rows read before stay where `aircon` and `wallUnit` point.
+    const QList<Row> renamed = categories(*m_server);
+    const Row *cabinet = byName(renamed, u"柜机"_s);
     QVERIFY(cabinet);
     QCOMPARE(cabinet->key, wallUnit->key);
     QCOMPARE(cabinet->nameCode, u"gj"_s);
