@@ -1,17 +1,10 @@
 #include "WorkOrderPostings.h"
 
-// The postings are not written yet: every operation moves the bill's state and its own columns only.
+// The settlements of a work order: open items on the settled party and receipts of the cash taken.
+// Not posted yet: the operations move the bill's state and its own columns only.
 
 namespace WorkOrderPostings {
 
-QString toSettlement(Database &, const Caller &, Bill)
-{
-    return {};
-}
-QString backToDispatch(Database &, const Caller &, Bill)
-{
-    return {};
-}
 QString settleOutOfWarranty(Database &, const Caller &, Bill, int)
 {
     return {};
@@ -33,22 +26,6 @@ QString reverseInWarranty(Database &, const Caller &, Bill)
     return {};
 }
 QString reverseInformationFee(Database &, const Caller &, Bill)
-{
-    return {};
-}
-QString toAudit(Database &, const Caller &, Bill)
-{
-    return {};
-}
-QString backToSettlement(Database &, const Caller &, Bill)
-{
-    return {};
-}
-QString auditPass(Database &, const Caller &, Bill)
-{
-    return {};
-}
-QString reverseAudit(Database &, const Caller &, Bill)
 {
     return {};
 }
