@@ -851,15 +851,16 @@ std::vector<Table> accountTables()
             },
             {}, nullptr, {} },
     };
-    for (Table &table : billTables())
-        tables.push_back(std::move(table));
+    for (auto part : { billTables, stockLedgerTables, moneyLedgerTables })
+        for (Table &table : part())
+            tables.push_back(std::move(table));
     return tables;
 }
 
 std::vector<View> accountViews()
 {
     using enum Kind;
-    return {
+    std::vector<View> views {
         // The log of one bill, opened from the bill lists.
         { "v_aa_oplog",
             {
@@ -1031,6 +1032,10 @@ std::vector<View> accountViews()
             "FROM oa_sms a LEFT JOIN aa_staff b ON a.opid = b.staffid",
             Grant::right({ u"2100802"_s }) },
     };
+    for (auto part : { stockLedgerViews, moneyLedgerViews })
+        for (View &view : part())
+            views.push_back(std::move(view));
+    return views;
 }
 
 } // namespace SchemaDeclaration

@@ -75,6 +75,12 @@ struct Schema
 std::vector<Table> accountTables();
 // The bills and their lines (BillTables.cpp), part of accountTables().
 std::vector<Table> billTables();
+// The stock ledger and what it keeps (StockLedgerTables.cpp), part of accountTables() and accountViews().
+std::vector<Table> stockLedgerTables();
+std::vector<View> stockLedgerViews();
+// Open items, partner totals and money accounts (MoneyLedgerTables.cpp), part of accountTables() and accountViews().
+std::vector<Table> moneyLedgerTables();
+std::vector<View> moneyLedgerViews();
 std::vector<View> accountViews();
 
 } // namespace SchemaDeclaration
