@@ -14,6 +14,8 @@
 #include "Xt_accountsettings.h"
 #include "Xt_repeatlinksrv.h"
 #include "Xt_srvconfig.h"
+#include "Xt_syslog.h"
+#include "Xt_toolsbarconfig.h"
 #include "Xt_userchangepwd.h"
 #include "Xt_userlogin.h"
 
@@ -22,6 +24,7 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
+#include <QFrame>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -31,6 +34,7 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTextBrowser>
+#include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -104,6 +108,27 @@ TForm_main::TForm_main(QWidget *parent) : QMainWindow(parent)
     SpdClose->hide();
     MdiArea = new QMdiArea(centre);
     MdiArea->setObjectName(u"MdiArea"_s);
+    Bevel1 = new QFrame(centre);
+    Bevel1->setObjectName(u"Bevel1"_s);
+    Bevel1->setFrameShape(QFrame::HLine);
+    Bevel1->setFrameShadow(QFrame::Sunken);
+    Bevel1->setFixedHeight(2);
+    Bevel1->hide();
+    CoolBar1 = new QWidget(centre);
+    CoolBar1->setObjectName(u"CoolBar1"_s);
+    CoolBar1->setMinimumHeight(39);
+    ToolBar1 = new QToolBar(CoolBar1);
+    ToolBar1->setObjectName(u"ToolBar1"_s);
+    ToolBar1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    ToolBar1->setIconSize(QSize(16, 16));
+    ToolBar1->setMovable(false);
+    ToolBar1->setFloatable(false);
+    auto *band = new QVBoxLayout(CoolBar1);
+    band->setContentsMargins(0, 0, 0, 0);
+    band->addWidget(ToolBar1);
+    ImageList1 = ToolbarPictures();
+    layout->addWidget(Bevel1);
+    layout->addWidget(CoolBar1);
     layout->addWidget(PageControlEx);
     layout->addWidget(MdiArea, 1);
     setCentralWidget(centre);
@@ -131,6 +156,8 @@ TForm_main::TForm_main(QWidget *parent) : QMainWindow(parent)
         FormRegistry::addForm(
             u"TForm_XT_UserChangePWD"_s, [](QWidget *owner) { return new TForm_XT_UserChangePWD(owner); });
     registerAdministrationForms();
+    registerToolbarForms();
+    registerSysLogForm();
     buildMenu();
     updateCommandStates();
     m_lastInput.start();
@@ -312,6 +339,7 @@ void TForm_main::runEntry(const QString &name)
     } else if (name == u"N50") {
         if (QWidget *form = FormRegistry::makeForm(formClass, this)) {
             form->setProperty("SourceMenu", QVariant::fromValue<QObject *>(MainMenu1));
+            form->setProperty("SourceImages", QVariant::fromValue(ImageList1));
             if (auto *dialog = qobject_cast<QDialog *>(form))
                 dialog->exec();
             if (form->property("Saved").toBool())
@@ -714,9 +742,10 @@ void TForm_main::afterLogin(bool accountSetChanged)
 {
     if (accountSetChanged)
         FormRegistry::runCommand(u"LoadAccountSettings"_s, this);
-    FormRegistry::runCommand(u"BuildToolbar"_s, this);
     FormRegistry::runCommand(u"ShowRestrictionStatus"_s, this);
     RefreshMainWindow();
+    // Built once the menu shows this operator's rights, so that it offers only what his menu offers.
+    FormRegistry::runCommand(u"BuildToolbar"_s, this);
 }
 
 void TForm_main::N15Click()
@@ -786,9 +815,9 @@ void TForm_main::showEvent(QShowEvent *event)
         session.NoticePopupTop = desktop.height() - (desktop.height() - available.height()) - 218;
     }
     FormRegistry::runCommand(u"LoadAccountSettings"_s, this);
-    FormRegistry::runCommand(u"BuildToolbar"_s, this);
     FormRegistry::runCommand(u"ShowRestrictionStatus"_s, this);
     RefreshMainWindow();
+    FormRegistry::runCommand(u"BuildToolbar"_s, this);
     const QSettings config(LocalFiles::configIniPath(), QSettings::IniFormat);
     if (config.value(u"Cfg/KnowsFlag"_s, 1).toInt() != 0 && m_items.value(u"N70"_s)->isEnabled())
         runCommand(u"N70"_s);

@@ -2,16 +2,19 @@
 
 #include <QElapsedTimer>
 #include <QHash>
+#include <QIcon>
 #include <QMainWindow>
 #include <QPointer>
 #include <QTimer>
 
 class QAction;
+class QFrame;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class QTabBar;
+class QToolBar;
 class QToolButton;
 class TForm_Welcome;
 
@@ -30,6 +33,14 @@ public:
     QTabBar *PageControlEx;
     QToolButton *SpdClose;
     QMenuBar *MainMenu1;
+    // The operator's toolbar under the menu: the band CoolBar1 holds ToolBar1; the thin line Bevel1 stands in its
+    // place when the operator has no toolbar. ImageList1 holds the buttons' pictures (16 by 16).
+    QWidget *CoolBar1;
+    QToolBar *ToolBar1;
+    QFrame *Bevel1;
+    QList<QIcon> ImageList1;
+    // The buttons of the last toolbar build, by position.
+    std::array<QPointer<QAction>, 32> ToolButtons;
     std::array<QLabel *, 5> StatusPanels;
     QTimer MailTM; // the notice poll
     QTimer LockTM; // the idle lock

@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "LocalFiles.h"
+#include "Main.h"
 #include "PasswordHash.h"
 #include "ProgramEnd.h"
 #include "Sharedm1.h"
@@ -49,6 +50,13 @@ void ClientFixture::makeAdministrator(const ServerProcess &server, int staffId)
         { 9000 + staffId, staffId });
 }
 
+void ClientFixture::addAdministratorAndClerk(const ServerProcess &server, int administratorId, int clerkId)
+{
+    addOperator(server, administratorId, u"张三"_s);
+    makeAdministrator(server, administratorId);
+    addOperator(server, clerkId, u"李四"_s);
+}
+
 void ClientFixture::logIn(TForm_XT_UserLogin &login, int staffId, const QString &password)
 {
     login.BoxOp->setCurrentIndex(login.BoxOp->findData(staffId));
@@ -74,4 +82,13 @@ bool ClientFixture::connectAndLogIn(int staffId, const QString &password, QStrin
     if (messages)
         *messages = answers.messages();
     return Session().LoginSucceeded;
+}
+
+std::unique_ptr<TForm_main> ClientFixture::openMainWindow(int staffId)
+{
+    if (!connectAndLogIn(staffId, u"pw%1"_s.arg(staffId)))
+        return nullptr;
+    auto window = std::make_unique<TForm_main>();
+    window->show();
+    return window;
 }

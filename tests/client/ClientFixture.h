@@ -9,6 +9,7 @@
 #include <memory>
 
 class TForm_XT_UserLogin;
+class TForm_main;
 
 // A client's local folder pointed at a running server, with a fresh session; forms driven headless.
 class ClientFixture
@@ -23,11 +24,15 @@ public:
     static void addOperator(const ServerProcess &server, int staffId, const QString &name);
     // Puts a staff member of the sample account set into the administrator group.
     static void makeAdministrator(const ServerProcess &server, int staffId);
+    // Adds the login operators 张三 (administrator) and 李四 (in no rights group) under these ids.
+    static void addAdministratorAndClerk(const ServerProcess &server, int administratorId, int clerkId);
 
     // Fills a shown login form with an operator and password and presses OK.
     static void logIn(TForm_XT_UserLogin &login, int staffId, const QString &password);
     // Connects and logs an operator in through the login form; false when anything was refused.
     static bool connectAndLogIn(int staffId, const QString &password, QStringList *messages = nullptr);
+    // Logs the operator (password "pw<staff id>") in and shows a new main window; nullptr when the login failed.
+    static std::unique_ptr<TForm_main> openMainWindow(int staffId);
 
 private:
     QTemporaryDir m_home;

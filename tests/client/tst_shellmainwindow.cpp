@@ -139,11 +139,7 @@ void ShellMainWindowTest::cleanup()
 
 std::unique_ptr<TForm_main> ShellMainWindowTest::openMainWindow(int staffId)
 {
-    if (!ClientFixture::connectAndLogIn(staffId, u"pw%1"_s.arg(staffId)))
-        return nullptr;
-    auto window = std::make_unique<TForm_main>();
-    window->show();
-    return window;
+    return ClientFixture::openMainWindow(staffId);
 }
 
 void ShellMainWindowTest::lunarDates_data()
