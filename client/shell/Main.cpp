@@ -7,6 +7,7 @@
 #include "MainMenu.h"
 #include "MessageBoxes.h"
 #include "Oa_notice_prompt.h"
+#include "Pr_printconfig.h"
 #include "ServerMethodsClient.h"
 #include "SharedFunctions.h"
 #include "Sharedm1.h"
@@ -131,6 +132,7 @@ TForm_main::TForm_main(QWidget *parent) : QMainWindow(parent)
         FormRegistry::addForm(
             u"TForm_XT_UserChangePWD"_s, [](QWidget *owner) { return new TForm_XT_UserChangePWD(owner); });
     registerAdministrationForms();
+    registerLayoutSettingsForms();
     buildMenu();
     updateCommandStates();
     m_lastInput.start();
