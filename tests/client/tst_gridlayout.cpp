@@ -11,6 +11,7 @@
 #include "FormRegistry.h"
 #include "LocalFiles.h"
 #include "Main.h"
+#include "SharedFunctions.h"
 #include "TestRegistry.h"
 #include "Xt_gridconfig.h"
 
@@ -19,6 +20,7 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
@@ -119,6 +121,7 @@ private Q_SLOTS:
     void hostileNamesStoredAsText_data();
     void hostileNamesStoredAsText();
     void listSortsAndTotalsNumberColumns();
+    void editorOpenedFromAList();
     void mainWindowReachesTheForms();
 
 private:
@@ -479,6 +482,45 @@ void GridLayoutTest::listSortsAndTotalsNumberColumns()
     QCOMPARE(column(&list, 0), (QStringList { QString(), u"10"_s, u"100"_s, u"9"_s }));
     Q_EMIT list.header()->sectionClicked(2);
     QCOMPARE(column(&list, 2), (QStringList { u"0.2999"_s, u"0.2"_s, u"0.1"_s, u"-0.0001"_s }));
+}
+
+void GridLayoutTest::editorOpenedFromAList()
+{
+    // A rights group that holds the restriction on column layouts, for a clerk and for an administrator.
+    Database set;
+    set.open(m_server->sampleAccountSet());
+    if (set.scalar(u"SELECT count(*) FROM xt_authority WHERE authorityid = 50"_s).toInt() == 0) {
+        set.exec(u"INSERT INTO xt_authority (authorityid, name, namecode, useflag, sysflag) "
+                 "VALUES (50, '受限组', '', 0, 0)"_s);
+        set.exec(u"INSERT INTO xt_authoritydetail (authoritydetailid, authorityid, tablecode) "
+                 "VALUES (50, 50, '2400402')"_s);
+        for (const int staffId : { other, admin })
+            set.exec(u"INSERT INTO aa_staffauthority (staffauthorityid, staffid, authorityid) VALUES (?, ?, 50)"_s,
+                { 5000 + staffId, staffId });
+    }
+
+    ModalAnswers answers;
+    m_client.reset(m_server.get());
+    QVERIFY(ClientFixture::connectAndLogIn(other, u"pw32"_s));
+    answers.answerMessage();
+    QVERIFY(!ConfigGridColumns(stockGrid));
+    QCOMPARE(answers.messages(), QStringList { RestrictionText(u"表格列配置"_s) });
+
+    // The administrator is never restricted. Saving the default unchanged makes it his own layout.
+    m_client.reset(m_server.get());
+    QVERIFY(ClientFixture::connectAndLogIn(admin, u"pw30"_s));
+    answers.add([](QWidget *window) {
+        auto *editor = qobject_cast<TForm_XT_GridConfig *>(window);
+        QVERIFY(editor);
+        QCOMPARE(editor->GridName, stockGrid);
+        editor->BitBtn1->click();
+    });
+    QVERIFY(ConfigGridColumns(stockGrid));
+    QCOMPARE(ColumnLayouts::load(stockGrid), ColumnLayouts::readLocal(u"g_default"_s, stockGrid));
+    QCOMPARE(stored(admin, stockGrid).size(), ColumnLayouts::readLocal(u"g_default"_s, stockGrid).size());
+    answers.add([](QWidget *window) { qobject_cast<QDialog *>(window)->reject(); });
+    QVERIFY(!ConfigGridColumns(stockGrid));
+    QVERIFY(answers.unexpected().isEmpty());
 }
 
 void GridLayoutTest::mainWindowReachesTheForms()
