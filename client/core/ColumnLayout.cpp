@@ -4,6 +4,7 @@
 #include "ClientSession.h"
 #include "DataSet.h"
 #include "LocalFiles.h"
+#include "MessageError.h"
 #include "Money.h"
 #include "SharedFunctions.h"
 
@@ -49,7 +50,11 @@ QString ColumnLayouts::ownRowsCondition(int staffId, const QString &gridName)
 
 ColumnLayout ColumnLayouts::readLocal(const QString &table, const QString &gridName)
 {
-    return LocalFiles::readGridColumns(table, gridName);
+    try {
+        return LocalFiles::readGridColumns(table, gridName);
+    } catch (const MessageError &) {
+        return {};
+    }
 }
 
 std::optional<ColumnLayout> ColumnLayouts::readOwn(const QString &gridName)
