@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -23,6 +25,9 @@ const QString configDbSchema
       "colcaption TEXT, colwidth INTEGER, alignment INTEGER);"
       "CREATE TABLE IF NOT EXISTS g_default (gridname TEXT, colno INTEGER, colname TEXT, defaultcaption TEXT, "
       "colcaption TEXT, colwidth INTEGER, alignment INTEGER)"_s;
+const QString printDbSchema
+    = u"CREATE TABLE IF NOT EXISTS PrintConfig (RecID INTEGER PRIMARY KEY, DefaultName TEXT, MydefineName TEXT, "
+      "PrintFile TEXT, flag1 INTEGER, flag2 INTEGER, qty INTEGER, useflag INTEGER)"_s;
 
 QString inFolder(const QString &name)
 {
@@ -43,6 +48,10 @@ public:
     ~LocalDb() { QSqlDatabase::removeDatabase(m_name); }
     LocalDb(const LocalDb &) = delete;
     LocalDb &operator=(const LocalDb &) = delete;
+
+    bool transaction() { return QSqlDatabase::database(m_name, false).transaction(); }
+    bool commit() { return QSqlDatabase::database(m_name, false).commit(); }
+    void rollback() { QSqlDatabase::database(m_name, false).rollback(); }
 
     QSqlQuery run(const QString &sql, const QVariantList &bindings = {})
     {
@@ -77,6 +86,47 @@ void create(const QString &path, const QString &schema, bool secret)
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     LocalDb(path).script(schema);
 }
+
+// Adds the shipped layout of every grid that has no available columns yet, all grids in one transaction.
+void addShippedLayouts()
+{
+    LocalDb db(LocalFiles::configDbPath());
+    QSet<QString> known;
+    for (QSqlQuery query = db.run(u"SELECT DISTINCT gridname FROM g_config"_s); query.next();)
+        known.insert(query.value(0).toString());
+    QHash<QString, std::pair<int, int>> next; // per grid: the next colno of g_config and of g_default
+    QList<std::pair<QString, QVariantList>> inserts;
+    for (const ShippedGridColumn &column : shippedGridColumns()) {
+        const QString grid = QString::fromUtf16(column.gridname);
+        if (known.contains(grid))
+            continue;
+        auto &[available, shown] = next[grid];
+        const QString caption = QString::fromUtf16(column.caption);
+        const QVariantList values { grid, 0, QString::fromUtf16(column.colname), caption, caption, column.colwidth,
+            column.alignment };
+        const QString columns
+            = u" (gridname, colno, colname, defaultcaption, colcaption, colwidth, alignment) VALUES (?, ?, ?, ?, ?, ?, ?)"_s;
+        QVariantList row = values;
+        row[1] = available++;
+        inserts.append({ u"INSERT INTO g_config"_s + columns, row });
+        if (column.shownByDefault) {
+            row[1] = shown++;
+            inserts.append({ u"INSERT INTO g_default"_s + columns, row });
+        }
+    }
+    if (inserts.isEmpty())
+        return;
+    db.transaction();
+    try {
+        for (const auto &[sql, row] : inserts)
+            db.run(sql, row);
+    } catch (...) {
+        db.rollback();
+        throw;
+    }
+    if (!db.commit())
+        throw MessageError(u"无法写入%1"_s.arg(LocalFiles::configDbPath()));
+}
 }
 
 QString LocalFiles::localDbPath()
@@ -89,6 +139,11 @@ QString LocalFiles::configDbPath()
     return inFolder(u"config.db"_s);
 }
 
+QString LocalFiles::printDbPath()
+{
+    return inFolder(u"print.db"_s);
+}
+
 QString LocalFiles::configIniPath()
 {
     return inFolder(u"config.ini"_s);
@@ -98,6 +153,42 @@ void LocalFiles::ensure()
 {
     create(localDbPath(), localDbSchema, true);
     create(configDbPath(), configDbSchema, false);
+    create(printDbPath(), printDbSchema, false);
+    addShippedLayouts();
+}
+
+ColumnLayout LocalFiles::readGridColumns(const QString &table, const QString &gridName)
+{
+    if (table != u"g_config" && table != u"g_default")
+        throw MessageError(u"没有表%1"_s.arg(table));
+    LocalDb db(configDbPath());
+    QSqlQuery query = db.run(u"SELECT colno, colname, defaultcaption, colcaption, colwidth, alignment FROM "_s + table
+            + u" WHERE gridname = ? ORDER BY colno"_s,
+        { gridName });
+    ColumnLayout layout;
+    while (query.next()) {
+        layout.append({ query.value(0).toInt(), query.value(1).toString(), query.value(2).toString(),
+            query.value(3).toString(), query.value(4).toInt(), query.value(5).toInt() });
+    }
+    return layout;
+}
+
+QList<LocalFiles::PrintConfigRow> LocalFiles::readPrintConfig()
+{
+    LocalDb db(printDbPath());
+    QSqlQuery query = db.run(
+        u"SELECT RecID, DefaultName, MydefineName, PrintFile, useflag FROM PrintConfig WHERE useflag = 0 ORDER BY RecID"_s);
+    QList<PrintConfigRow> rows;
+    while (query.next()) {
+        rows.append({ query.value(0).toInt(), query.value(1).toString(), query.value(2).toString(),
+            query.value(3).toString(), query.value(4).toInt() });
+    }
+    return rows;
+}
+
+void LocalFiles::writePrintTitle(int recId, const QString &title)
+{
+    LocalDb(printDbPath()).run(u"UPDATE PrintConfig SET MydefineName = ? WHERE RecID = ?"_s, { title, recId });
 }
 
 std::optional<LocalFiles::ServerRow> LocalFiles::readServer()

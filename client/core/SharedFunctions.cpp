@@ -2,6 +2,7 @@
 
 #include "Aa_adr_select1.h"
 #include "Aa_operatorlog.h"
+#include "Xt_gridconfig.h"
 
 #include "GlyphAux.h"
 
@@ -208,4 +209,16 @@ void ShowOperatorLog(int billId, int logKind)
     log.BillId = billId;
     log.LogKind = logKind;
     log.exec();
+}
+
+bool ConfigGridColumns(const QString &gridName)
+{
+    if (IsRestricted(u"2400402"_s)) {
+        InfoBox(RestrictionText(u"表格列配置"_s));
+        return false;
+    }
+    TForm_XT_GridConfig editor(QApplication::activeWindow());
+    editor.GridName = gridName;
+    editor.exec();
+    return editor.Saved;
 }

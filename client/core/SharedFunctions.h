@@ -59,5 +59,9 @@ void LoadTreeView(int mode, QTreeWidget *tree, const QString &table, const QStri
 // goes after its last character.
 void SelectAddress(QLineEdit *edit);
 
+// Opens the column editor of a grid, unless the operator is restricted from column layouts; true when a new
+// layout was saved (the list then reloads its columns and data).
+bool ConfigGridColumns(const QString &gridName);
+
 // Shows the change log of a bill (log kind of its bill type) in a modal window.
 void ShowOperatorLog(int billId, int logKind);

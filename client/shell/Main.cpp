@@ -7,6 +7,7 @@
 #include "MainMenu.h"
 #include "MessageBoxes.h"
 #include "Oa_notice_prompt.h"
+#include "Pr_printconfig.h"
 #include "ServerMethodsClient.h"
 #include "SharedFunctions.h"
 #include "Sharedm1.h"
@@ -158,6 +159,7 @@ TForm_main::TForm_main(QWidget *parent) : QMainWindow(parent)
     registerAdministrationForms();
     registerToolbarForms();
     registerSysLogForm();
+    registerLayoutSettingsForms();
     buildMenu();
     updateCommandStates();
     m_lastInput.start();

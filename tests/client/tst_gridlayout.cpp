@@ -1,0 +1,534 @@
+// Column layouts against a real server: the column editor saves an operator's layout, which the lists read back
+// after the client starts again; restores the default; copies the saved layout to another operator; keeps
+// quotes and SQL text in grid names and captions as plain text. Lists sort right-aligned columns as numbers and
+// total them exactly.
+
+#include "Aa_staff_select2.h"
+#include "ClientFixture.h"
+#include "ColumnLayout.h"
+#include "DataSet.h"
+#include "Database.h"
+#include "FormRegistry.h"
+#include "LocalFiles.h"
+#include "Main.h"
+#include "SharedFunctions.h"
+#include "TestRegistry.h"
+#include "Xt_gridconfig.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+constexpr int admin = 30;
+constexpr int clerk = 31;
+constexpr int other = 32;
+const QString stockGrid = u"总库存"_s;
+
+QStringList lines(const QTreeWidget *list)
+{
+    QStringList texts;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *line = list->topLevelItem(i);
+        QStringList cells;
+        for (int c = 0; c < list->columnCount(); ++c)
+            cells.append(line->text(c));
+        texts.append(cells.join(u'|'));
+    }
+    return texts;
+}
+
+QStringList column(const QTreeWidget *list, int index)
+{
+    QStringList texts;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        texts.append(list->topLevelItem(i)->text(index));
+    return texts;
+}
+
+// Replaces a line edit's text as the operator would: the text arrives from the input method over the selected old
+// one (an empty text is a press of Delete), so the edit's signals fire.
+void retype(QLineEdit *edit, const QString &text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    if (text.isEmpty()) {
+        QTest::keyClick(edit, Qt::Key_Delete);
+        return;
+    }
+    QInputMethodEvent typed;
+    typed.setCommitString(text);
+    QApplication::sendEvent(edit, &typed);
+}
+
+QTreeWidgetItem *lineOfField(const QTreeWidget *list, const QString &field)
+{
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        if (list->topLevelItem(i)->data(0, Qt::UserRole).toString() == field)
+            return list->topLevelItem(i);
+    }
+    return nullptr;
+}
+
+// Adds available columns of a grid to the local config.db, as a later release of the client would ship them.
+void shipColumns(const QString &grid, const QList<ColumnLayoutRow> &rows, bool shownByDefault)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"shipcolumns"_s);
+    db.setDatabaseName(LocalFiles::configDbPath());
+    QVERIFY(db.open());
+    {
+        QSqlQuery query(db);
+        for (const QString &table : { u"g_config"_s, u"g_default"_s }) {
+            if (table == u"g_default" && !shownByDefault)
+                continue;
+            for (const ColumnLayoutRow &row : rows) {
+                QVERIFY(query.prepare(u"INSERT INTO "_s + table
+                    + u" (gridname, colno, colname, defaultcaption, colcaption, colwidth, alignment) "
+                      "VALUES (?, ?, ?, ?, ?, ?, ?)"_s));
+                for (const QVariant &value : QVariantList { grid, row.colno, row.colname, row.defaultcaption,
+                         row.colcaption, row.colwidth, row.alignment })
+                    query.addBindValue(value);
+                QVERIFY(query.exec());
+            }
+        }
+    }
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(u"shipcolumns"_s);
+}
+}
+
+class GridLayoutTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void layoutSavedKeptAfterRestartAndRestored();
+    void editsOfTheChosenColumns();
+    void layoutCopiedToAnotherOperator();
+    void hostileNamesStoredAsText_data();
+    void hostileNamesStoredAsText();
+    void listSortsAndTotalsNumberColumns();
+    void editorOpenedFromAList();
+    void mainWindowReachesTheForms();
+
+private:
+    // The operator's rows of a grid on the server as "colno|colname|defaultcaption|colcaption|colwidth|alignment".
+    QStringList stored(int staffId, const QString &grid) const;
+    // Every layout row on the server, as text: equal texts mean nothing changed.
+    QString allRows() const;
+    QStringList rowTexts(const QString &sql, const QVariantList &bindings = {}) const;
+    void saveAs(int staffId, const QString &grid, const ColumnLayout &layout);
+
+    std::unique_ptr<ServerProcess> m_server;
+    ClientFixture m_client;
+};
+
+void GridLayoutTest::initTestCase()
+{
+    VELTRA_START_SERVER(m_server, ServerProcess::defaultProgram());
+    ClientFixture::addOperator(*m_server, admin, u"管理员甲"_s);
+    ClientFixture::addOperator(*m_server, clerk, u"文员乙"_s);
+    ClientFixture::addOperator(*m_server, other, u"文员丙"_s);
+    ClientFixture::makeAdministrator(*m_server, admin);
+}
+
+void GridLayoutTest::init()
+{
+    Database set;
+    set.open(m_server->sampleAccountSet());
+    set.exec(u"DELETE FROM aa_stafflvcfg"_s);
+    m_client.reset(m_server.get());
+    QVERIFY(ClientFixture::connectAndLogIn(clerk, u"pw31"_s));
+}
+
+QStringList GridLayoutTest::stored(int staffId, const QString &grid) const
+{
+    return rowTexts(u"SELECT colno, colname, defaultcaption, colcaption, colwidth, alignment "
+                    "FROM aa_stafflvcfg WHERE staffid = ? AND gridname = ? ORDER BY colno"_s,
+        { staffId, grid });
+}
+
+QString GridLayoutTest::allRows() const
+{
+    return rowTexts(u"SELECT stafflvcfgid, staffid, gridname, colname, colcaption, colno "
+                    "FROM aa_stafflvcfg ORDER BY stafflvcfgid"_s)
+        .join(u'\n');
+}
+
+QStringList GridLayoutTest::rowTexts(const QString &sql, const QVariantList &bindings) const
+{
+    Database set;
+    set.open(m_server->sampleAccountSet());
+    const DataSet rows = set.select(sql, bindings);
+    QStringList texts;
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < rows.fields().size(); ++c)
+            cells.append(rows.value(r, c).toString());
+        texts.append(cells.join(u'|'));
+    }
+    return texts;
+}
+
+void GridLayoutTest::saveAs(int staffId, const QString &grid, const ColumnLayout &layout)
+{
+    Database set;
+    set.open(m_server->sampleAccountSet());
+    for (const ColumnLayoutRow &row : layout) {
+        set.exec(
+            u"INSERT INTO aa_stafflvcfg (stafflvcfgid, staffid, gridname, defaultcaption, colcaption, colwidth, "
+            "colname, alignment, colno) VALUES ((SELECT CASE WHEN coalesce(max(stafflvcfgid), 0) < 900000 THEN 900001 "
+            "ELSE max(stafflvcfgid) + 1 END FROM aa_stafflvcfg), "
+            "?, ?, ?, ?, ?, ?, ?, ?)"_s,
+            { staffId, grid, row.defaultcaption, row.colcaption, row.colwidth, row.colname, row.alignment, row.colno });
+    }
+}
+
+void GridLayoutTest::layoutSavedKeptAfterRestartAndRestored()
+{
+    // The shipped default of the grid: what the list shows while the operator has no layout of his own.
+    const ColumnLayout shipped = ColumnLayouts::readLocal(u"g_default"_s, stockGrid);
+    QVERIFY(!shipped.isEmpty());
+    QCOMPARE(ColumnLayouts::load(stockGrid), shipped);
+    QVERIFY(ColumnLayouts::readLocal(u"g_config"_s, stockGrid).size() > shipped.size());
+
+    ColumnLayout saved;
+    {
+        TForm_XT_GridConfig editor;
+        editor.GridName = stockGrid;
+        editor.show();
+        QCOMPARE(editor.Label1->text(), TForm_XT_GridConfig::DefaultState);
+        QCOMPARE(editor.ListView2->topLevelItemCount(), int(shipped.size()));
+        QCOMPARE(editor.Label7->text(), u"已选列(%1)："_s.arg(shipped.size()));
+        // Drop the first chosen column, add the remark column, move it to the top.
+        editor.ListView2->setCurrentItem(editor.ListView2->topLevelItem(0));
+        editor.RemoveClick();
+        editor.ListView1->setCurrentItem(lineOfField(editor.ListView1, u"remark"_s));
+        editor.AddClick();
+        for (int i = 0; i < shipped.size(); ++i)
+            editor.MoveClick(-1);
+        QCOMPARE(editor.ListView2->indexOfTopLevelItem(editor.ListView2->currentItem()), 0);
+        retype(editor.Edit2, u"说明"_s);
+        retype(editor.Edit1, u"210"_s);
+        saved = editor.ChosenColumns();
+        QCOMPARE(saved.first(), (ColumnLayoutRow { 0, u"remark"_s, u"备注"_s, u"说明"_s, 210, 0 }));
+        QVERIFY(editor.SaveClick());
+        QVERIFY(editor.Saved);
+    }
+    QCOMPARE(stored(clerk, stockGrid).size(), saved.size());
+    QCOMPARE(stored(clerk, stockGrid).first(), u"0|remark|备注|说明|210|0"_s);
+
+    // A new start of the client: the list and the editor read the operator's layout from the server.
+    m_client.reset(m_server.get());
+    QVERIFY(ClientFixture::connectAndLogIn(clerk, u"pw31"_s));
+    QCOMPARE(ColumnLayouts::load(stockGrid), saved);
+    ModalAnswers answers;
+    {
+        TForm_XT_GridConfig editor;
+        editor.GridName = stockGrid;
+        editor.show();
+        QCOMPARE(editor.Label1->text(), TForm_XT_GridConfig::CustomState);
+        QCOMPARE(editor.ChosenColumns(), saved);
+
+        // Restoring the default removes the server rows; the editor shows the default and has saved nothing.
+        answers.answerMessage(QMessageBox::No);
+        editor.RestoreClick();
+        QCOMPARE(stored(clerk, stockGrid).size(), saved.size());
+        answers.answerMessage(QMessageBox::Yes);
+        editor.RestoreClick();
+        QCOMPARE(stored(clerk, stockGrid), QStringList());
+        QCOMPARE(editor.Label1->text(), TForm_XT_GridConfig::DefaultState);
+        QCOMPARE(editor.ChosenColumns(), shipped);
+        QVERIFY(!editor.Saved);
+    }
+    QCOMPARE(
+        answers.messages(), (QStringList { u"是否确定恢复系统默认列配置？"_s, u"是否确定恢复系统默认列配置？"_s }));
+    QCOMPARE(ColumnLayouts::load(stockGrid), shipped);
+    QVERIFY(answers.unexpected().isEmpty());
+}
+
+void GridLayoutTest::editsOfTheChosenColumns()
+{
+    ModalAnswers answers;
+    TForm_XT_GridConfig editor;
+    editor.GridName = stockGrid;
+    editor.show();
+    QTreeWidgetItem *name = lineOfField(editor.ListView2, u"name"_s);
+    editor.ListView2->setCurrentItem(name);
+    QCOMPARE(editor.Edit2->text(), u"名称"_s);
+
+    // An empty caption keeps the old one; a width that is no whole number, negative or empty becomes 80.
+    retype(editor.Edit2, QString());
+    QCOMPARE(name->text(1), u"名称"_s);
+    for (const QString &typed : { u"abc"_s, u"-5"_s, QString() }) {
+        retype(editor.Edit1, typed);
+        QCOMPARE(editor.Edit1->text(), u"80"_s);
+        QCOMPARE(name->text(2), u"80"_s);
+    }
+
+    // A column already chosen is not added twice, by button or by dragging.
+    const int chosen = editor.ListView2->topLevelItemCount();
+    editor.ListView1->setCurrentItem(lineOfField(editor.ListView1, u"name"_s));
+    editor.AddClick();
+    editor.DropLine(editor.ListView1, editor.ListView1->currentItem(), editor.ListView2, 0);
+    QCOMPARE(editor.ListView2->topLevelItemCount(), chosen);
+    // Dragging: from the available columns into place, within the chosen ones, and back out.
+    editor.DropLine(editor.ListView1, lineOfField(editor.ListView1, u"barcode"_s), editor.ListView2, 1);
+    QCOMPARE(editor.ListView2->topLevelItem(1)->data(0, Qt::UserRole).toString(), u"barcode"_s);
+    editor.DropLine(editor.ListView2, editor.ListView2->topLevelItem(1), editor.ListView2, chosen + 1);
+    QCOMPARE(editor.ListView2->topLevelItem(chosen)->data(0, Qt::UserRole).toString(), u"barcode"_s);
+    editor.DropLine(editor.ListView2, editor.ListView2->topLevelItem(chosen), editor.ListView1, 0);
+    QCOMPARE(editor.ListView2->topLevelItemCount(), chosen);
+    QCOMPARE(editor.ListView1->topLevelItemCount(), int(ColumnLayouts::readLocal(u"g_config"_s, stockGrid).size()));
+    // Moving the first line up or the last one down does nothing.
+    const QStringList before = lines(editor.ListView2);
+    editor.ListView2->setCurrentItem(editor.ListView2->topLevelItem(0));
+    editor.MoveClick(-1);
+    editor.ListView2->setCurrentItem(editor.ListView2->topLevelItem(chosen - 1));
+    editor.MoveClick(1);
+    QCOMPARE(lines(editor.ListView2), before);
+
+    // Copying needs a saved layout; saving needs a chosen column. Neither sends anything.
+    answers.answerMessage();
+    editor.CopyClick();
+    while (editor.ListView2->topLevelItemCount() > 0) {
+        editor.ListView2->setCurrentItem(editor.ListView2->topLevelItem(0));
+        editor.RemoveClick();
+    }
+    answers.answerMessage();
+    QVERIFY(!editor.SaveClick());
+    QCOMPARE(
+        answers.messages(), (QStringList { u"当前为系统默认列配置，不能复制！"_s, u"已选列不能为空，请添加！"_s }));
+    QCOMPARE(allRows(), QString());
+}
+
+void GridLayoutTest::layoutCopiedToAnotherOperator()
+{
+    const ColumnLayout mine { { 0, u"goodstock"_s, u"良品库存"_s, u"库存"_s, 90, 1 },
+        { 1, u"name"_s, u"名称"_s, u"品名"_s, 150, 0 } };
+    saveAs(clerk, stockGrid, mine);
+    saveAs(other, stockGrid, { { 0, u"remark"_s, u"备注"_s, u"备注"_s, 100, 0 } });
+    saveAs(other, u"分仓库存"_s, { { 0, u"remark"_s, u"备注"_s, u"备注"_s, 100, 0 } });
+    const QStringList otherGrid = stored(other, u"分仓库存"_s);
+
+    ModalAnswers answers;
+    QStringList listed;
+    TForm_XT_GridConfig editor;
+    editor.GridName = stockGrid;
+    editor.show();
+    QCOMPARE(editor.Label1->text(), TForm_XT_GridConfig::CustomState);
+    // The copy takes the saved layout, not the editor's unsaved changes.
+    editor.ListView2->setCurrentItem(editor.ListView2->topLevelItem(0));
+    editor.RemoveClick();
+
+    answers.answerMessage(QMessageBox::Yes);
+    answers.add([&listed](QWidget *window) {
+        auto *picker = qobject_cast<TForm_AA_Staff_Select2 *>(window);
+        QVERIFY(picker);
+        QCOMPARE(picker->windowTitle(), u"选择操作员"_s);
+        listed = column(picker->ListView1, TForm_AA_Staff_Select2::StaffIdColumn);
+        for (int i = 0; i < picker->ListView1->topLevelItemCount(); ++i) {
+            QTreeWidgetItem *line = picker->ListView1->topLevelItem(i);
+            if (line->text(TForm_AA_Staff_Select2::StaffIdColumn) == QString::number(other))
+                line->setCheckState(0, Qt::Checked);
+        }
+        picker->ToolButton1->click();
+    });
+    answers.answerMessage();
+    editor.CopyClick();
+    QVERIFY(answers.allAnswered());
+    QCOMPARE(answers.messages().last(), u"复制成功！"_s);
+    // Operators with a login other than the one logged in.
+    QVERIFY(listed.contains(QString::number(other)));
+    QVERIFY(listed.contains(QString::number(admin)));
+    QVERIFY(!listed.contains(QString::number(clerk)));
+
+    QCOMPARE(stored(other, stockGrid), stored(clerk, stockGrid));
+    QCOMPARE(
+        stored(other, stockGrid), (QStringList { u"0|goodstock|良品库存|库存|90|1"_s, u"1|name|名称|品名|150|0"_s }));
+    QCOMPARE(stored(other, u"分仓库存"_s), otherGrid);
+    QCOMPARE(stored(admin, stockGrid), QStringList());
+
+    // Answering no, or closing the picker without choosing anyone, copies nothing.
+    const QString before = allRows();
+    answers.answerMessage(QMessageBox::No);
+    editor.CopyClick();
+    answers.answerMessage(QMessageBox::Yes);
+    answers.add([](QWidget *window) { qobject_cast<QDialog *>(window)->reject(); });
+    answers.answerMessage();
+    editor.CopyClick();
+    QCOMPARE(answers.messages().last(), u"复制成功！"_s);
+    QCOMPARE(allRows(), before);
+    QVERIFY(answers.unexpected().isEmpty());
+}
+
+void GridLayoutTest::hostileNamesStoredAsText_data()
+{
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("quotes") << u"O'Brien的'表格"_s << u"it's '名称'"_s;
+    QTest::newRow("stacked statement") << u"x'); DELETE FROM aa_stafflvcfg; --"_s
+                                       << u"a','b',1,'c',0,0); DELETE FROM aa_staff; --"_s;
+    QTest::newRow("always true") << u"' or '1'='1"_s << u"' or 1=1 --"_s;
+    QTest::newRow("backslash") << u"表\\'格"_s << u"名\\称\\"_s;
+}
+
+void GridLayoutTest::hostileNamesStoredAsText()
+{
+    QFETCH(QString, grid);
+    QFETCH(QString, caption);
+    shipColumns(
+        grid, { { 0, u"name"_s, u"名称"_s, u"名称"_s, 120, 0 }, { 1, u"qty"_s, u"数量"_s, u"数量"_s, 60, 1 } }, false);
+    saveAs(clerk, stockGrid, { { 0, u"name"_s, u"名称"_s, u"名称"_s, 120, 0 } });
+    saveAs(other, grid, { { 0, u"qty"_s, u"数量"_s, u"数量"_s, 60, 1 } });
+    const QStringList mineElsewhere = stored(clerk, stockGrid);
+    const QStringList others = stored(other, grid);
+    Database set;
+    set.open(m_server->sampleAccountSet());
+    const QString staff = set.scalar(u"SELECT count(*) FROM aa_staff"_s).toString();
+
+    ModalAnswers answers;
+    {
+        TForm_XT_GridConfig editor;
+        editor.GridName = grid;
+        editor.show();
+        QCOMPARE(editor.ListView1->topLevelItemCount(), 2);
+        QCOMPARE(editor.ListView2->topLevelItemCount(), 0);
+        editor.ListView1->setCurrentItem(editor.ListView1->topLevelItem(1));
+        editor.AddClick();
+        editor.ListView1->setCurrentItem(editor.ListView1->topLevelItem(0));
+        editor.AddClick();
+        retype(editor.Edit2, caption);
+        QVERIFY(editor.SaveClick());
+    }
+    QCOMPARE(
+        stored(clerk, grid), (QStringList { u"0|qty|数量|数量|60|1"_s, u"1|name|名称|"_s + caption + u"|120|0"_s }));
+    QCOMPARE(ColumnLayouts::load(grid).last().colcaption, caption);
+    QCOMPARE(stored(clerk, stockGrid), mineElsewhere);
+    QCOMPARE(stored(other, grid), others);
+    QCOMPARE(set.scalar(u"SELECT count(*) FROM aa_staff"_s).toString(), staff);
+
+    // Restoring the default of that grid removes the operator's rows of that grid alone.
+    {
+        TForm_XT_GridConfig editor;
+        editor.GridName = grid;
+        editor.show();
+        QCOMPARE(editor.Label1->text(), TForm_XT_GridConfig::CustomState);
+        answers.answerMessage(QMessageBox::Yes);
+        editor.RestoreClick();
+        QCOMPARE(editor.Label1->text(), TForm_XT_GridConfig::DefaultState);
+    }
+    QCOMPARE(stored(clerk, grid), QStringList());
+    QCOMPARE(stored(clerk, stockGrid), mineElsewhere);
+    QCOMPARE(stored(other, grid), others);
+    QVERIFY(answers.unexpected().isEmpty());
+}
+
+void GridLayoutTest::listSortsAndTotalsNumberColumns()
+{
+    // A code column of digits that is text, and two number columns: only the numbers are totalled, exactly.
+    const QString grid = u"合计测试"_s;
+    shipColumns(grid,
+        { { 0, u"code"_s, u"编号"_s, u"编号"_s, 80, 0 }, { 1, u"qty"_s, u"数量"_s, u"数量"_s, 60, 1 },
+            { 2, u"amount"_s, u"金额"_s, u"金额"_s, 90, 1 } },
+        true);
+    const ColumnLayout layout = ColumnLayouts::load(grid);
+    QCOMPARE(ColumnLayouts::fieldList(u"goodsid"_s, layout), u"goodsid,code,qty,amount"_s);
+
+    DataSet records;
+    records.addField(u"goodsid"_s, DataSet::FieldType::Int);
+    records.addField(u"code"_s, DataSet::FieldType::Text);
+    records.addField(u"qty"_s, DataSet::FieldType::Float);
+    records.addField(u"amount"_s, DataSet::FieldType::Text);
+    records.appendRow({ 1, u"10"_s, 9, u"0.1"_s });
+    records.appendRow({ 2, u"9"_s, 10, u"0.2"_s });
+    records.appendRow({ 3, u"100"_s, 2.5, u"-0.0001"_s });
+
+    QTreeWidget list;
+    ColumnLayouts::applyColumns(&list, layout);
+    QCOMPARE(list.headerItem()->text(1), u"数量"_s);
+    QCOMPARE(list.header()->sectionSize(2), 90);
+    QVERIFY(list.headerItem()->textAlignment(1) & Qt::AlignRight);
+    QVERIFY(list.headerItem()->textAlignment(0) & Qt::AlignLeft);
+    ColumnLayouts::appendRows(&list, layout, records);
+    QTreeWidgetItem *totals = ColumnLayouts::appendTotalsRow(&list);
+    QVERIFY(ColumnLayouts::isTotalsRow(totals));
+    QCOMPARE(totals->text(0), QString());
+    QCOMPARE(totals->text(1), u"21.5"_s);
+    QCOMPARE(totals->text(2), u"0.2999"_s);
+    // A second totals row replaces the first rather than adding it in.
+    ColumnLayouts::appendTotalsRow(&list);
+    QCOMPARE(list.topLevelItemCount(), 4);
+    QCOMPARE(list.topLevelItem(3)->text(1), u"21.5"_s);
+
+    // A click on a title sorts by it, the first descending, each further click reversing: numbers as numbers,
+    // texts as texts.
+    Q_EMIT list.header()->sectionClicked(1);
+    QCOMPARE(column(&list, 1), (QStringList { u"21.5"_s, u"10"_s, u"9"_s, u"2.5"_s }));
+    Q_EMIT list.header()->sectionClicked(0);
+    QCOMPARE(column(&list, 0), (QStringList { QString(), u"10"_s, u"100"_s, u"9"_s }));
+    Q_EMIT list.header()->sectionClicked(2);
+    QCOMPARE(column(&list, 2), (QStringList { u"0.2999"_s, u"0.2"_s, u"0.1"_s, u"-0.0001"_s }));
+}
+
+void GridLayoutTest::editorOpenedFromAList()
+{
+    // A rights group that holds the restriction on column layouts, for a clerk and for an administrator.
+    Database set;
+    set.open(m_server->sampleAccountSet());
+    if (set.scalar(u"SELECT count(*) FROM xt_authority WHERE authorityid = 50"_s).toInt() == 0) {
+        set.exec(u"INSERT INTO xt_authority (authorityid, name, namecode, useflag, sysflag) "
+                 "VALUES (50, '受限组', '', 0, 0)"_s);
+        set.exec(u"INSERT INTO xt_authoritydetail (authoritydetailid, authorityid, tablecode) "
+                 "VALUES (50, 50, '2400402')"_s);
+        for (const int staffId : { other, admin })
+            set.exec(u"INSERT INTO aa_staffauthority (staffauthorityid, staffid, authorityid) VALUES (?, ?, 50)"_s,
+                { 5000 + staffId, staffId });
+    }
+
+    ModalAnswers answers;
+    m_client.reset(m_server.get());
+    QVERIFY(ClientFixture::connectAndLogIn(other, u"pw32"_s));
+    answers.answerMessage();
+    QVERIFY(!ConfigGridColumns(stockGrid));
+    QCOMPARE(answers.messages(), QStringList { RestrictionText(u"表格列配置"_s) });
+
+    // The administrator is never restricted. Saving the default unchanged makes it his own layout.
+    m_client.reset(m_server.get());
+    QVERIFY(ClientFixture::connectAndLogIn(admin, u"pw30"_s));
+    answers.add([](QWidget *window) {
+        auto *editor = qobject_cast<TForm_XT_GridConfig *>(window);
+        QVERIFY(editor);
+        QCOMPARE(editor->GridName, stockGrid);
+        editor->BitBtn1->click();
+    });
+    QVERIFY(ConfigGridColumns(stockGrid));
+    QCOMPARE(ColumnLayouts::load(stockGrid), ColumnLayouts::readLocal(u"g_default"_s, stockGrid));
+    QCOMPARE(stored(admin, stockGrid).size(), ColumnLayouts::readLocal(u"g_default"_s, stockGrid).size());
+    answers.add([](QWidget *window) { qobject_cast<QDialog *>(window)->reject(); });
+    QVERIFY(!ConfigGridColumns(stockGrid));
+    QVERIFY(answers.unexpected().isEmpty());
+}
+
+void GridLayoutTest::mainWindowReachesTheForms()
+{
+    TForm_main window;
+    QVERIFY(window.menuItem(u"N160"_s)->isEnabled());
+    QVERIFY(FormRegistry::hasForm(u"TForm_XT_GridConfig"_s));
+}
+
+VELTRA_TEST_CLASS(GridLayoutTest)
+#include "tst_gridlayout.moc"
