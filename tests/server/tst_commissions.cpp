@@ -13,6 +13,7 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+const int installation = 0;
 const int repair = 1;
 const int administrator = 1;
 
@@ -76,6 +77,8 @@ private Q_SLOTS:
     void itemsOfARepairOrder_data();
     void itemsOfARepairOrder();
     void repairOrderGetsItsLines();
+    void eachKindPaysByItsOwnFormula_data();
+    void eachKindPaysByItsOwnFormula();
     void handCorrectedLinesSurviveRegeneration();
     void hostileFormulaChangesNothing_data();
     void hostileFormulaChangesNothing();
@@ -83,13 +86,15 @@ private Q_SLOTS:
     void genericRowMethodsLeaveLinesAlone();
 
 private:
-    QStringList edit(int operation, int billId, const QString &setList = QString());
+    QStringList edit(int operation, int billId, const QString &setList = QString(), int kind = repair);
     // A repair order of the two technicians in settlement, with services of 100 out of and 40 in warranty and a
     // return visit by the visitor with a reward of 10.0001; its id.
+    // The same of either kind.
+    int inSettlement(int kind, const QString &fields, const QString &values, const QStringList &parts);
     int repairInSettlement(
         const QString &fields = QString(), const QString &values = QString(), const QStringList &parts = {});
-    QStringList linesOf(int billId);
-    void setFormula(int staffId, const QString &formula);
+    QStringList linesOf(int billId, int kind = repair);
+    void setFormula(int staffId, const QString &formula, const QString &column = u"rpformula"_s);
     int count(const QString &sql, const QVariantList &bindings = {});
 
     std::unique_ptr<ServerProcess> m_server;
@@ -137,16 +142,20 @@ void CommissionsTest::cleanupTestCase()
     m_server.reset();
 }
 
-QStringList CommissionsTest::edit(int operation, int billId, const QString &setList)
+QStringList CommissionsTest::edit(int operation, int billId, const QString &setList, int kind)
 {
-    const QStringList master
-        = { QString::number(repair), setList.isEmpty() ? u"0"_s : u"2"_s, QString::number(operation),
-              QString::number(billId), u"1"_s, u"0"_s, QString::number(administrator), QString(), setList };
+    const QStringList master = { QString::number(kind), setList.isEmpty() ? u"0"_s : u"2"_s, QString::number(operation),
+        QString::number(billId), u"1"_s, u"0"_s, QString::number(administrator), QString(), setList };
     return m_session->callArray(u"IR_EditBill"_s,
         { strings(master), strings({}), strings({}), strings({}), strings({}), strings({}), strings({}) });
 }
 
 int CommissionsTest::repairInSettlement(const QString &fields, const QString &values, const QStringList &parts)
+{
+    return inSettlement(repair, fields, values, parts);
+}
+
+int CommissionsTest::inSettlement(int kind, const QString &fields, const QString &values, const QStringList &parts)
 {
     QStringList rows = insertRow(u"technicianid"_s, QString::number(firstTechnician))
         + insertRow(u"technicianid"_s, QString::number(secondTechnician))
@@ -154,7 +163,7 @@ int CommissionsTest::repairInSettlement(const QString &fields, const QString &va
         + insertRow(u"serviceid,oldamt,disc,newamt,chargeflag"_s, u"9102,40,1,40,1"_s);
     for (const QString &part : parts)
         rows += insertRow(u"goodsid,qty,oldprice,disc,newprice,amt,costprice,chargeflag,outbuy"_s, part);
-    const QStringList master = { QString::number(repair), u"1"_s, u"0"_s, u"0"_s, u"1"_s, u"3"_s,
+    const QStringList master = { QString::number(kind), u"1"_s, u"0"_s, u"0"_s, u"1"_s, u"3"_s,
         QString::number(administrator), u"billdate,customerid,startdate,timelimit"_s + fields,
         u"'2026-03-01 09:30:00',1,'2026-03-01 09:30:00',3"_s + values };
     const QStringList reply = m_session->callArray(u"IR_EditBill"_s,
@@ -164,31 +173,31 @@ int CommissionsTest::repairInSettlement(const QString &fields, const QString &va
         return 0;
     const int billId = reply.value(1).toInt();
     // Finished two days late: five calendar days for three allowed.
-    if (!edit(1, billId, u"enddate='2026-03-06 08:00:00'"_s).value(0).isEmpty())
+    if (!edit(1, billId, u"enddate='2026-03-06 08:00:00'"_s, kind).value(0).isEmpty())
         return 0;
     const int visitId = count(u"SELECT coalesce(max(visitid), 0) + 1 FROM vi_visit"_s);
     m_set->exec(
         u"INSERT INTO vi_visit (visitid, billcode, billdate, billstate, opid, billtype, referbillid, visitmanid) "
-        u"VALUES (?, ?, '2026-03-07', 0, 1, 2, ?, ?)"_s,
-        { visitId, u"VI%1"_s.arg(visitId), billId, visitor });
+        u"VALUES (?, ?, '2026-03-07', 0, 1, ?, ?, ?)"_s,
+        { visitId, u"VI%1"_s.arg(visitId), kind == repair ? 2 : 1, billId, visitor });
     const QString content = u"INSERT INTO vi_visitdetail (visitdetailid, visitid, name, amt) VALUES (?, ?, ?, ?)"_s;
     m_set->exec(content, { visitId * 10, visitId, u"服务态度好"_s, amount(u"10.0001") });
     m_set->exec(content, { visitId * 10 + 1, visitId, u"无评价"_s, amount(u"0") });
     return billId;
 }
 
-QStringList CommissionsTest::linesOf(int billId)
+QStringList CommissionsTest::linesOf(int billId, int kind)
 {
     return describe(m_set->select(u"SELECT billtype, staffid, roletypeid, amt, billstate, genflag, "
                                   u"coalesce(remark, '') FROM ac_dispatchdetail "
-                                  u"WHERE referbilltype = 2 AND referbillid = ? "
+                                  u"WHERE referbilltype = ? AND referbillid = ? "
                                   u"ORDER BY billtype, staffid, roletypeid, dispatchdetailid"_s,
-        { billId }, { {}, {}, {}, ResultColumn::amount() }));
+        { kind == repair ? 2 : 1, billId }, { {}, {}, {}, ResultColumn::amount() }));
 }
 
-void CommissionsTest::setFormula(int staffId, const QString &formula)
+void CommissionsTest::setFormula(int staffId, const QString &formula, const QString &column)
 {
-    m_set->exec(u"UPDATE aa_staff SET rpformula = ? WHERE staffid = ?"_s, { formula, staffId });
+    m_set->exec(u"UPDATE aa_staff SET %1 = ? WHERE staffid = ?"_s.arg(column), { formula, staffId });
 }
 
 int CommissionsTest::count(const QString &sql, const QVariantList &bindings)
@@ -365,6 +374,38 @@ void CommissionsTest::repairOrderGetsItsLines()
     QCOMPARE(linesOf(billId), effective);
     QCOMPARE(edit(12, billId).value(0), QString());
     QCOMPARE(linesOf(billId), generated);
+}
+
+void CommissionsTest::eachKindPaysByItsOwnFormula_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("commission");
+    // The goods category pays 6 a repair and 9 an installation.
+    QTest::newRow("repair") << repair << u"0 9102 2 7 0 1 "_s;
+    QTest::newRow("installation") << installation << u"0 9102 2 11 0 1 "_s;
+}
+
+void CommissionsTest::eachKindPaysByItsOwnFormula()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, commission);
+    for (int staffId : { firstTechnician, administrator, visitor }) {
+        setFormula(staffId, QString(), u"rpformula"_s);
+        setFormula(staffId, QString(), u"isformula"_s);
+    }
+    setFormula(secondTechnician, u"<技术员>*<产品类别>+1"_s, u"rpformula"_s);
+    setFormula(secondTechnician, u"<技术员>*<产品类别>+2"_s, u"isformula"_s);
+    const int billId = inSettlement(kind, u",goodstypeid"_s, u",9101"_s, {});
+    QVERIFY(billId > 0);
+    QCOMPARE(edit(9, billId, QString(), kind).value(0), QString());
+    // The visit of the bill's own kind gives the rewards.
+    QCOMPARE(linesOf(billId, kind),
+        QStringList({ commission, u"1 9101 2 5.0001 0 1 服务态度好"_s, u"1 9102 2 5 0 1 服务态度好"_s }));
+    QCOMPARE(edit(11, billId, QString(), kind).value(0), QString());
+    QCOMPARE(count(u"SELECT count(*) FROM ac_dispatchdetail WHERE referbilltype = ? AND referbillid = ? "
+                   u"AND billstate = 1"_s,
+                 { kind == repair ? 2 : 1, billId }),
+        3);
 }
 
 void CommissionsTest::handCorrectedLinesSurviveRegeneration()
