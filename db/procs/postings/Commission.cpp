@@ -66,6 +66,19 @@ Money amountAt(const DataSet &rows, int row, int field)
     return value.isNull() ? Money() : value.value<Money>();
 }
 
+// A product of the bill's figures beyond the range of amounts; the generation refuses.
+struct OutOfRange
+{
+};
+
+Money times(Money a, Money b)
+{
+    const std::optional<Money> product = a.multipliedBy(b);
+    if (!product)
+        throw OutOfRange();
+    return *product;
+}
+
 Money flagItem(bool set)
 {
     return Money::fromInt(set ? 1 : 0);
@@ -108,14 +121,14 @@ Money goodsCommission(Database &db, const GoodsLine &line)
     if (goods.isEmpty())
         return {};
     const int mode = idAt(goods, 0, 0);
-    const Money gross = line.amount - line.qty * line.cost;
+    const Money gross = line.amount - times(line.qty, line.cost);
     switch (mode) {
     case 1:
-        return amountAt(goods, 0, 1) * line.qty;
+        return times(amountAt(goods, 0, 1), line.qty);
     case 2:
-        return line.amount * amountAt(goods, 0, 2);
+        return times(line.amount, amountAt(goods, 0, 2));
     case 3:
-        return gross * amountAt(goods, 0, 2);
+        return times(gross, amountAt(goods, 0, 2));
     case 4:
     case 5:
     case 6:
@@ -133,8 +146,8 @@ Money goodsCommission(Database &db, const GoodsLine &line)
         if (measure < amountAt(bands, r, 1) || measure > amountAt(bands, r, 2))
             continue;
         if (idAt(bands, r, 0) == 0)
-            return amountAt(bands, r, 3) * line.qty;
-        return (mode == 5 ? gross : line.amount) * amountAt(bands, r, 4);
+            return times(amountAt(bands, r, 3), line.qty);
+        return times(mode == 5 ? gross : line.amount, amountAt(bands, r, 4));
     }
     return {};
 }
@@ -315,7 +328,7 @@ bool readSale(Database &db, const Source &source, int billId, BillFacts &facts)
     for (int r = 0; r < rows.rowCount(); ++r) {
         const GoodsLine line { idAt(rows, r, 0), amountAt(rows, r, 1), amountAt(rows, r, 2),
             amountAt(rows, r, 3) - amountAt(rows, r, 4), amountAt(rows, r, 5) };
-        gross += line.amount - line.qty * line.cost;
+        gross += line.amount - times(line.qty, line.cost);
         lines.push_back(line);
     }
     facts.items.insert(u"业务毛利"_s, gross);
@@ -339,7 +352,7 @@ bool readDelivery(Database &db, const Source &source, int billId, BillFacts &fac
         { billId }, { ResultColumn::amount(), ResultColumn::amount() });
     Money truckage;
     for (int r = 0; r < rows.rowCount(); ++r)
-        truckage += amountAt(rows, r, 0) * amountAt(rows, r, 1);
+        truckage += times(amountAt(rows, r, 0), amountAt(rows, r, 1));
     facts.items.insert(u"搬运费"_s, truckage);
     addStaff(facts, Maker, idAt(head, 0, 1));
     addStaff(facts, Salesman, idAt(head, 0, 2));
@@ -405,7 +418,12 @@ QString Generate(Database &db, const Caller &caller, const Bill &bill)
     const Source &source = sourceOf(bill.kind);
     db.exec(u"DELETE FROM ac_dispatchdetail WHERE referbilltype = ? AND referbillid = ? AND genflag = 1"_s,
         { int(bill.kind), bill.id });
-    const std::optional<BillFacts> facts = factsOf(db, bill);
+    std::optional<BillFacts> facts;
+    try {
+        facts = factsOf(db, bill);
+    } catch (const OutOfRange &) {
+        return u"提成计算的数值超出范围！"_s;
+    }
     if (!facts)
         return u"单据不存在，可能已被删除！"_s;
 
