@@ -463,12 +463,13 @@ QString Generate(Database &db, const Caller &caller, const Bill &bill)
             lines.write(0, staffId, role, *amount, QString());
     }
 
-    // Each reward or penalty of the visits is shared evenly, the rounding's remainder to the last one.
+    // Each reward or penalty of the visits is shared evenly, the rounding's remainder to the last one; a member
+    // with a reward or penalty line made by hand keeps that instead of his share.
     const Role sharerRole = bill.kind == BillKind::Delivery ? DeliveryMan : Technician;
-    std::vector<int> sharers;
+    std::vector<int> generatedFor;
     for (int staffId : facts->sharers) {
         if (!manual.contains({ 1, staffId, int(sharerRole) }))
-            sharers.push_back(staffId);
+            generatedFor.push_back(staffId);
     }
     const auto count = qint64(facts->sharers.size());
     for (const auto &[name, amount] : facts->visits.contents) {
@@ -477,7 +478,7 @@ QString Generate(Database &db, const Caller &caller, const Bill &bill)
         const Money share = amount.dividedBy(Money::fromInt(count)).value_or(Money());
         for (qsizetype i = 0; i < qsizetype(facts->sharers.size()); ++i) {
             const int staffId = facts->sharers[std::size_t(i)];
-            if (std::find(sharers.begin(), sharers.end(), staffId) == sharers.end())
+            if (std::find(generatedFor.begin(), generatedFor.end(), staffId) == generatedFor.end())
                 continue;
             const bool last = i + 1 == qsizetype(facts->sharers.size());
             lines.write(1, staffId, sharerRole, last ? amount - share * Money::fromInt(count - 1) : share, name);
