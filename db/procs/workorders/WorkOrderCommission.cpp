@@ -1,24 +1,38 @@
 #include "WorkOrderPostings.h"
+#include "postings/Commission.h"
 
-// The commission lines of a work order: written at 转入审核, made effective at 审核通过.
-// Not posted yet: the operations move the bill's state and its own columns only.
+// The commission lines of a work order: written at 转入审核 and kept when the bill goes back to settlement (the
+// next 转入审核 writes them anew beside the lines corrected by hand), effective while the bill is closed.
 
 namespace WorkOrderPostings {
 
-QString toAudit(Database &, const Caller &, Bill)
+namespace {
+Commission::Bill linesOf(Bill bill)
 {
-    return {};
+    return { bill.kind == 0 ? Commission::BillKind::Installation : Commission::BillKind::Repair, bill.id };
+}
+}
+
+QString toAudit(Database &db, const Caller &caller, Bill bill)
+{
+    // Lines of a bill in audit are not effective yet, those kept from before included.
+    const QString refusal = Commission::Generate(db, caller, linesOf(bill));
+    if (refusal.isEmpty())
+        Commission::SetLineState(db, linesOf(bill), 0);
+    return refusal;
 }
 QString backToSettlement(Database &, const Caller &, Bill)
 {
     return {};
 }
-QString auditPass(Database &, const Caller &, Bill)
+QString auditPass(Database &db, const Caller &, Bill bill)
 {
+    Commission::SetLineState(db, linesOf(bill), 1);
     return {};
 }
-QString reverseAudit(Database &, const Caller &, Bill)
+QString reverseAudit(Database &db, const Caller &, Bill bill)
 {
+    Commission::SetLineState(db, linesOf(bill), 0);
     return {};
 }
 
