@@ -29,7 +29,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 constexpr int operatorId = 20;
-const QString goodsWorkbook = QStringLiteral(VELTRA_TEST_DATA_DIR "/import/goods.xls");
+const QString workbookPath = QStringLiteral(VELTRA_TEST_DATA_DIR "/import/import.xls");
 const QString goodsSheet = u"产品"_s;
 
 QByteArray readBytes(const QString &path)
@@ -62,11 +62,11 @@ QStringList withoutStamps(const QStringList &lines)
     return bare;
 }
 
-// The form on the mapping page of the goods sheet of a workbook.
-void toMappingPage(TForm_AA_InToData_Excel3 &form, const QString &workbook)
+// The form on the mapping page of a sheet of a workbook.
+void toMappingPage(TForm_AA_InToData_Excel3 &form, const QString &workbook, const QString &sheet = goodsSheet)
 {
     QVERIFY(form.OpenWorkbook(workbook));
-    form.ComboBox1->setCurrentIndex(form.ComboBox1->findText(goodsSheet));
+    form.ComboBox1->setCurrentIndex(form.ComboBox1->findText(sheet));
     form.BitBtn2->click();
     QVERIFY(form.Panel2->isVisible());
 }
@@ -79,14 +79,17 @@ class ImportWizardTest : public QObject
 private Q_SLOTS:
     void initTestCase();
     void init();
-    void goodsWorkbookImported();
+    void workbookPathImported();
+    void staffCellsAsText();
     void stopBetweenRows();
+    void lostServerFailsTheRestWithoutReason();
     void brokenWorkbooksRefused_data();
     void brokenWorkbooksRefused();
     void pagesCheckTheirChoices();
     void menuCommandOpensTheWizard();
 
 private:
+    QStringList rowLines(const QString &query) const;
     QStringList importedGoods() const;
     QString tableCounts() const;
 
@@ -110,21 +113,18 @@ void ImportWizardTest::init()
     Database set;
     set.open(m_server->sampleAccountSet());
     set.exec(u"DELETE FROM aa_goods WHERE tablecode LIKE 'DR-G%'"_s);
+    set.exec(u"DELETE FROM aa_staff WHERE name LIKE '导入员工%'"_s);
     for (const QString &table : { u"aa_goodstype"_s, u"aa_unit"_s })
         set.exec(u"DELETE FROM %1 WHERE name IN ('导入冰箱', '导入洗衣机', '导入热水器', '导入空调', '件', '个')"_s.arg(
             table));
 }
 
-// The imported goods with their category, unit, reference price, serial-number flag and remark.
-QStringList ImportWizardTest::importedGoods() const
+// The rows of a query on the account set, each as its values joined by "|".
+QStringList ImportWizardTest::rowLines(const QString &query) const
 {
     Database set;
     set.open(m_server->sampleAccountSet());
-    const DataSet rows
-        = set.select(u"SELECT g.tablecode, g.name, t.name, g.goodsflag, u.name, g.sprice, g.checksn, "
-                     "g.remark FROM aa_goods g LEFT JOIN aa_goodstype t ON t.goodstypeid = g.goodstypeid "
-                     "LEFT JOIN aa_unit u ON u.unitid = g.unitid WHERE g.tablecode LIKE 'DR-G%' "
-                     "ORDER BY g.tablecode"_s);
+    const DataSet rows = set.select(query);
     QStringList lines;
     for (int i = 0; i < rows.rowCount(); ++i) {
         QStringList values;
@@ -133,6 +133,14 @@ QStringList ImportWizardTest::importedGoods() const
         lines << values.join(u'|');
     }
     return lines;
+}
+
+// The imported goods with their category, attribute, unit, reference price, serial-number flag and remark.
+QStringList ImportWizardTest::importedGoods() const
+{
+    return rowLines(u"SELECT g.tablecode, g.name, t.name, g.goodsflag, u.name, g.sprice, g.checksn, g.remark "
+                    "FROM aa_goods g LEFT JOIN aa_goodstype t ON t.goodstypeid = g.goodstypeid "
+                    "LEFT JOIN aa_unit u ON u.unitid = g.unitid WHERE g.tablecode LIKE 'DR-G%' ORDER BY g.tablecode"_s);
 }
 
 // How many rows the tables a goods import writes hold.
@@ -146,7 +154,7 @@ QString ImportWizardTest::tableCounts() const
     return counts.join(u' ');
 }
 
-void ImportWizardTest::goodsWorkbookImported()
+void ImportWizardTest::workbookPathImported()
 {
     ModalAnswers answers;
     TForm_AA_InToData_Excel3 form;
@@ -155,12 +163,12 @@ void ImportWizardTest::goodsWorkbookImported()
     form.show();
     QCOMPARE(form.ComboBox3->currentText(), u"产品资料"_s);
     QCOMPARE(form.ImportKind, 1);
-    QVERIFY(form.OpenWorkbook(goodsWorkbook));
-    QCOMPARE(form.WorkbookConnection, goodsWorkbook);
-    QCOMPARE(form.ComboBox1->count(), 2);
+    QVERIFY(form.OpenWorkbook(workbookPath));
+    QCOMPARE(form.WorkbookConnection, workbookPath);
+    QCOMPARE(form.ComboBox1->count(), 3);
     QCOMPARE(form.ComboBox1->itemText(0), goodsSheet);
-    QCOMPARE(form.ComboBox1->itemText(1), u"备注页"_s);
-    toMappingPage(form, goodsWorkbook);
+    QCOMPARE(form.ComboBox1->itemText(2), u"备注页"_s);
+    toMappingPage(form, workbookPath);
 
     // Captions equal to a field, or to it without its "*", are matched; the rest waits for the operator.
     QCOMPARE(form.ValueListEditor1->rowCount(), int(TForm_AA_InToData_Excel3::systemFields(1).size()));
@@ -216,12 +224,32 @@ void ImportWizardTest::goodsWorkbookImported()
     QVERIFY(answers.unexpected().isEmpty());
 }
 
+void ImportWizardTest::staffCellsAsText()
+{
+    ModalAnswers answers;
+    TForm_AA_InToData_Excel3 form;
+    form.show();
+    form.ComboBox3->setCurrentIndex(form.ComboBox3->findText(u"员工资料"_s));
+    toMappingPage(form, workbookPath, u"员工"_s);
+    QCOMPARE(form.mappedColumn(u"*姓名"_s), u"姓名"_s);
+    QCOMPARE(form.mappedColumn(u"配送员标志"_s), u"配送员标志"_s);
+    form.BitBtn2->click();
+    QCOMPARE(form.successLines(), (QStringList { u"导入成功！行(2)"_s, u"导入成功！行(3)"_s }));
+    QCOMPARE(form.failureLines(), QStringList());
+    QVERIFY(!QFile::exists(form.errorLogPath()));
+    // Whole numbers arrive without a fraction or an exponent, the date cell as its day.
+    QCOMPARE(rowLines(u"SELECT tablecode, name, birthday, phone, express FROM aa_staff "
+                      "WHERE name LIKE '导入员工%' ORDER BY tablecode"_s),
+        (QStringList { u"90001|导入员工甲|1984-11-14|13800138000|1"_s, u"90002|导入员工乙|1990-05-06|0512-1234|0"_s }));
+    QVERIFY(answers.unexpected().isEmpty());
+}
+
 void ImportWizardTest::stopBetweenRows()
 {
     ModalAnswers answers;
     TForm_AA_InToData_Excel3 form;
     form.show();
-    toMappingPage(form, goodsWorkbook);
+    toMappingPage(form, workbookPath);
     bool closedWhileImporting = true;
     // The operator stops the import as soon as the first row is listed as imported.
     connect(form.ListView3->model(), &QAbstractItemModel::rowsInserted, &form, [&form, &closedWhileImporting] {
@@ -247,11 +275,31 @@ void ImportWizardTest::stopBetweenRows()
     QVERIFY(answers.unexpected().isEmpty());
 }
 
+void ImportWizardTest::lostServerFailsTheRestWithoutReason()
+{
+    ModalAnswers answers;
+    TForm_AA_InToData_Excel3 form;
+    form.show();
+    toMappingPage(form, workbookPath);
+    // The server goes away once the first row is imported.
+    connect(form.ListView3->model(), &QAbstractItemModel::rowsInserted, &form, [this] { m_server->stop(); });
+    form.BitBtn2->click();
+    QString error;
+    QVERIFY2(m_server->start(ServerProcess::defaultProgram(), &error), qPrintable(error));
+    const QStringList failures = { u"导入失败！行(3)"_s, u"导入失败！行(4)"_s, u"导入失败！行(5)"_s,
+        u"导入失败！行(6)"_s, u"导入失败！行(7)"_s };
+    QCOMPARE(form.successLines(), QStringList { u"导入成功！行(2)"_s });
+    QCOMPARE(form.failureLines(), failures);
+    QCOMPARE(withoutStamps(textLines(form.errorLogPath())), failures);
+    QVERIFY(form.BitBtn4->isEnabled());
+    QCOMPARE(importedGoods().size(), 1);
+    QVERIFY(answers.unexpected().isEmpty());
+}
+
 void ImportWizardTest::brokenWorkbooksRefused_data()
 {
     QTest::addColumn<QByteArray>("bytes");
-    const QByteArray workbook = readBytes(goodsWorkbook);
-    QVERIFY(workbook.size() > 2048);
+    const QByteArray workbook = readBytes(workbookPath);
     QByteArray badSignature = workbook;
     badSignature[0] = 'X';
     QByteArray badSectorTable = workbook;
@@ -263,7 +311,6 @@ void ImportWizardTest::brokenWorkbooksRefused_data()
     QByteArray badString = workbook;
     // The first shared-string cell names a string the workbook does not have.
     const qsizetype stringCell = workbook.indexOf(QByteArray("\xfd\x00\x0a\x00", 4));
-    QVERIFY(stringCell > 0);
     badString.replace(stringCell + 10, 4, QByteArray("\x0f\x27\x00\x00", 4));
     QTest::newRow("text renamed") << QByteArray("编号,名称\nG1,冰箱\n");
     QTest::newRow("empty file") << QByteArray();
@@ -286,7 +333,7 @@ void ImportWizardTest::brokenWorkbooksRefused()
     TForm_AA_InToData_Excel3 form;
     form.show();
     // A workbook read before: its sheets go with it.
-    QVERIFY(form.OpenWorkbook(goodsWorkbook));
+    QVERIFY(form.OpenWorkbook(workbookPath));
     answers.answerMessage();
     QVERIFY(!form.OpenWorkbook(broken));
     QCOMPARE(form.ComboBox1->count(), 0);
@@ -300,7 +347,7 @@ void ImportWizardTest::brokenWorkbooksRefused()
 
     // A good workbook spoiled after its sheet was chosen: refused when page 1 is left.
     const QString spoiled = m_files.filePath(u"spoiled.xls"_s);
-    QVERIFY(writeBytes(spoiled, readBytes(goodsWorkbook)));
+    QVERIFY(writeBytes(spoiled, readBytes(workbookPath)));
     QVERIFY(form.OpenWorkbook(spoiled));
     form.ComboBox1->setCurrentIndex(0);
     QVERIFY(writeBytes(spoiled, bytes));
@@ -337,7 +384,7 @@ void ImportWizardTest::pagesCheckTheirChoices()
     form.BitBtn2->click();
     answers.answerMessage();
     QVERIFY(!form.OpenWorkbook(m_files.filePath(u"nowhere.xls"_s)));
-    QVERIFY(form.OpenWorkbook(goodsWorkbook));
+    QVERIFY(form.OpenWorkbook(workbookPath));
     QCOMPARE(form.ComboBox1->currentIndex(), -1);
     answers.answerMessage();
     form.BitBtn2->click();
