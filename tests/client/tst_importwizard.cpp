@@ -81,6 +81,8 @@ private Q_SLOTS:
     void init();
     void workbookPathImported();
     void staffCellsAsText();
+    void repairOrdersAsNewOrHistoryBusiness_data();
+    void repairOrdersAsNewOrHistoryBusiness();
     void stopBetweenRows();
     void lostServerFailsTheRestWithoutReason();
     void brokenWorkbooksRefused_data();
@@ -114,6 +116,7 @@ void ImportWizardTest::init()
     set.open(m_server->sampleAccountSet());
     set.exec(u"DELETE FROM aa_goods WHERE tablecode LIKE 'DR-G%'"_s);
     set.exec(u"DELETE FROM aa_staff WHERE name LIKE '导入员工%'"_s);
+    set.exec(u"DELETE FROM rp_repair WHERE billcode LIKE 'DR-R%'"_s);
     for (const QString &table : { u"aa_goodstype"_s, u"aa_unit"_s })
         set.exec(u"DELETE FROM %1 WHERE name IN ('导入冰箱', '导入洗衣机', '导入热水器', '导入空调', '件', '个')"_s.arg(
             table));
@@ -165,9 +168,9 @@ void ImportWizardTest::workbookPathImported()
     QCOMPARE(form.ImportKind, 1);
     QVERIFY(form.OpenWorkbook(workbookPath));
     QCOMPARE(form.WorkbookConnection, workbookPath);
-    QCOMPARE(form.ComboBox1->count(), 3);
+    QCOMPARE(form.ComboBox1->count(), 4);
     QCOMPARE(form.ComboBox1->itemText(0), goodsSheet);
-    QCOMPARE(form.ComboBox1->itemText(2), u"备注页"_s);
+    QCOMPARE(form.ComboBox1->itemText(3), u"备注页"_s);
     toMappingPage(form, workbookPath);
 
     // Captions equal to a field, or to it without its "*", are matched; the rest waits for the operator.
@@ -241,6 +244,38 @@ void ImportWizardTest::staffCellsAsText()
     QCOMPARE(rowLines(u"SELECT tablecode, name, birthday, phone, express FROM aa_staff "
                       "WHERE name LIKE '导入员工%' ORDER BY tablecode"_s),
         (QStringList { u"90001|导入员工甲|1984-11-14|13800138000|1"_s, u"90002|导入员工乙|1990-05-06|0512-1234|0"_s }));
+    QVERIFY(answers.unexpected().isEmpty());
+}
+
+void ImportWizardTest::repairOrdersAsNewOrHistoryBusiness_data()
+{
+    QTest::addColumn<bool>("history");
+    QTest::addColumn<int>("state");
+    QTest::newRow("new business waits for dispatch") << false << 0;
+    QTest::newRow("history business is finished work") << true << 3;
+}
+
+void ImportWizardTest::repairOrdersAsNewOrHistoryBusiness()
+{
+    QFETCH(bool, history);
+    QFETCH(int, state);
+    ModalAnswers answers;
+    TForm_AA_InToData_Excel3 form;
+    form.show();
+    form.ComboBox3->setCurrentIndex(form.ComboBox3->findText(u"维修业务"_s));
+    (history ? form.RadioButton2 : form.RadioButton1)->setChecked(true);
+    toMappingPage(form, workbookPath, u"维修"_s);
+    QCOMPARE(form.mappedColumn(u"*维修类别"_s), u"维修类别"_s);
+    QCOMPARE(form.mappedColumn(u"*客户名称"_s), u"客户名称"_s);
+    QCOMPARE(form.mappedColumn(u"报称故障"_s), u"报称故障"_s);
+    form.BitBtn2->click();
+    QCOMPARE(form.successLines(), QStringList { u"导入成功！行(2)"_s });
+    QCOMPARE(form.failureLines(), QStringList { u"导入失败！行(3)维修类别只能是保外、保内、售前或免费"_s });
+    QCOMPARE(QFileInfo(form.errorLogPath()).fileName(), QDate::currentDate().toString(u"yyyy-MM-dd"_s) + u"-7.txt"_s);
+    QCOMPARE(withoutStamps(textLines(form.errorLogPath())), form.failureLines());
+    QCOMPARE(rowLines(u"SELECT r.billcode, r.billstate, r.billtype, r.trouble, r.phone, c.name FROM rp_repair r "
+                      "JOIN aa_company c ON c.companyid = r.customerid WHERE r.billcode LIKE 'DR-R%'"_s),
+        QStringList { u"DR-R001|%1|1|不制冷|13900000001|导入客户甲"_s.arg(state) });
     QVERIFY(answers.unexpected().isEmpty());
 }
 
