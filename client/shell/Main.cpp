@@ -1,5 +1,6 @@
 #include "Main.h"
 
+#include "Aa_intodata_excel3.h"
 #include "ClientSession.h"
 #include "FormRegistry.h"
 #include "LocalFiles.h"
@@ -156,6 +157,9 @@ TForm_main::TForm_main(QWidget *parent) : QMainWindow(parent)
     if (!FormRegistry::hasForm(u"TForm_XT_UserChangePWD"_s))
         FormRegistry::addForm(
             u"TForm_XT_UserChangePWD"_s, [](QWidget *owner) { return new TForm_XT_UserChangePWD(owner); });
+    if (!FormRegistry::hasForm(u"TForm_AA_InToData_Excel3"_s))
+        FormRegistry::addForm(
+            u"TForm_AA_InToData_Excel3"_s, [](QWidget *owner) { return new TForm_AA_InToData_Excel3(owner); });
     registerAdministrationForms();
     registerToolbarForms();
     registerSysLogForm();
