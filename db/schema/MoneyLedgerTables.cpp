@@ -40,47 +40,52 @@ std::vector<Table> moneyLedgerTables()
 std::vector<View> moneyLedgerViews()
 {
     using enum Kind;
+    // Items not settled in full, with what is still open and the names of their kind, department and maker.
+    const View openItems { "v_ac_counteract",
+        {
+            { "counteractid", Integer, "NOT NULL" },
+            { "companyid", Integer, "NOT NULL" },
+            { "billtype", Integer, "NOT NULL" },
+            { "chargetype", Integer, "NOT NULL" },
+            { "referbillid", Integer, "NOT NULL" },
+            { "by_billtype", Text },
+            { "billcode", Text },
+            { "billdate", Date },
+            { "departmentid", Integer },
+            { "by_department", Text },
+            { "opid", Integer },
+            { "by_op", Text },
+            { "by_opcode", Text },
+            { "by_company", Text },
+            { "totalamt", Amount, "NOT NULL" },
+            { "referamt", Amount, "NOT NULL" },
+            { "by_shouldamt", Amount, "NOT NULL" },
+            { "warndate", Date },
+            { "remark", Text },
+        },
+        "SELECT a.counteractid, a.companyid, a.billtype, a.chargetype, a.referbillid, "
+        "CASE WHEN a.chargetype = 0 THEN '预付款' WHEN a.chargetype = 100 THEN '预收款' "
+        "WHEN a.chargetype = 1 THEN '采购退货' WHEN a.chargetype = 101 THEN '采购入库' "
+        "WHEN a.chargetype = 2 THEN '销售出库' WHEN a.chargetype = 102 THEN '销售退货' "
+        "WHEN a.chargetype = 3 THEN '家电下乡' WHEN a.chargetype = 4 THEN '以旧换新' "
+        "WHEN a.chargetype = 22 THEN '节能补贴' WHEN a.chargetype = 5 THEN '商场结算' "
+        "WHEN a.chargetype = 6 THEN '物流代收' WHEN a.chargetype = 105 THEN '物流费用' "
+        "WHEN a.chargetype = 7 THEN '安装保外' WHEN a.chargetype = 8 THEN '安装保内' "
+        "WHEN a.chargetype = 109 THEN '安装信息费' WHEN a.chargetype = 10 THEN '维修保外' "
+        "WHEN a.chargetype = 11 THEN '维修保内' WHEN a.chargetype = 112 THEN '维修信息费' "
+        "WHEN a.chargetype BETWEEN 13 AND 20 THEN '其它应收' WHEN a.chargetype BETWEEN 113 AND 120 THEN '其它应付' "
+        "WHEN a.chargetype = 21 THEN '废品核销' END, "
+        "a.billcode, a.billdate, a.departmentid, b.name, a.opid, c.name, c.tablecode, d.name, "
+        "a.totalamt, a.referamt, a.totalamt - a.referamt, a.warndate, a.remark "
+        "FROM ac_counteract a LEFT JOIN aa_department b ON a.departmentid = b.departmentid "
+        "LEFT JOIN aa_staff c ON a.opid = c.staffid LEFT JOIN aa_company d ON a.companyid = d.companyid "
+        "WHERE a.totalamt <> a.referamt" };
+    // The due reminders read the same open items.
+    View dueReminders = openItems;
+    dueReminders.name = "v_tx_counteract";
     return {
-        // Items not settled in full, with what is still open and the names of their kind, department and maker.
-        { "v_ac_counteract",
-            {
-                { "counteractid", Integer, "NOT NULL" },
-                { "companyid", Integer, "NOT NULL" },
-                { "billtype", Integer, "NOT NULL" },
-                { "chargetype", Integer, "NOT NULL" },
-                { "referbillid", Integer, "NOT NULL" },
-                { "by_billtype", Text },
-                { "billcode", Text },
-                { "billdate", Date },
-                { "departmentid", Integer },
-                { "by_department", Text },
-                { "opid", Integer },
-                { "by_op", Text },
-                { "by_opcode", Text },
-                { "by_company", Text },
-                { "totalamt", Amount, "NOT NULL" },
-                { "referamt", Amount, "NOT NULL" },
-                { "by_shouldamt", Amount, "NOT NULL" },
-                { "warndate", Date },
-                { "remark", Text },
-            },
-            "SELECT a.counteractid, a.companyid, a.billtype, a.chargetype, a.referbillid, "
-            "CASE WHEN a.chargetype = 0 THEN '预付款' WHEN a.chargetype = 100 THEN '预收款' "
-            "WHEN a.chargetype = 1 THEN '采购退货' WHEN a.chargetype = 101 THEN '采购入库' "
-            "WHEN a.chargetype = 2 THEN '销售出库' WHEN a.chargetype = 102 THEN '销售退货' "
-            "WHEN a.chargetype = 3 THEN '家电下乡' WHEN a.chargetype = 4 THEN '以旧换新' "
-            "WHEN a.chargetype = 22 THEN '节能补贴' WHEN a.chargetype = 5 THEN '商场结算' "
-            "WHEN a.chargetype = 6 THEN '物流代收' WHEN a.chargetype = 105 THEN '物流费用' "
-            "WHEN a.chargetype = 7 THEN '安装保外' WHEN a.chargetype = 8 THEN '安装保内' "
-            "WHEN a.chargetype = 109 THEN '安装信息费' WHEN a.chargetype = 10 THEN '维修保外' "
-            "WHEN a.chargetype = 11 THEN '维修保内' WHEN a.chargetype = 112 THEN '维修信息费' "
-            "WHEN a.chargetype BETWEEN 13 AND 20 THEN '其它应收' WHEN a.chargetype BETWEEN 113 AND 120 THEN '其它应付' "
-            "WHEN a.chargetype = 21 THEN '废品核销' END, "
-            "a.billcode, a.billdate, a.departmentid, b.name, a.opid, c.name, c.tablecode, d.name, "
-            "a.totalamt, a.referamt, a.totalamt - a.referamt, a.warndate, a.remark "
-            "FROM ac_counteract a LEFT JOIN aa_department b ON a.departmentid = b.departmentid "
-            "LEFT JOIN aa_staff c ON a.opid = c.staffid LEFT JOIN aa_company d ON a.companyid = d.companyid "
-            "WHERE a.totalamt <> a.referamt" },
+        openItems,
+        dueReminders,
         // The money accounts' journal: one signed row per movement of an audited receipt or payment (by_billtyp
         // '0'), income or expense ('1') and transfer ('2': out of one account and into the other). An account's
         // balance is the sum of its rows.

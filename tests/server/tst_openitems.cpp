@@ -287,12 +287,15 @@ void OpenItemsTest::paymentsSettleInOrderAndComeBack()
                  .value<Money>(),
         Money::fromInt(70));
     QCOMPARE(totalsMismatch(customer), QString());
+    // The due reminders list it until it is settled in full.
+    QCOMPARE(count(u"SELECT count(*) FROM v_tx_counteract WHERE counteractid = ?"_s, { item }), 1);
 
     // The rest, with a discount that settles without money.
     const QStringList second = save({ 0, 0, customer, u"70"_s, { { item, u"70"_s } }, u"5"_s });
     QCOMPARE(second.value(0), QString());
     QCOMPARE(itemOf(item), u"100/100"_s);
     QCOMPARE(count(u"SELECT count(*) FROM v_ac_counteract WHERE counteractid = ?"_s, { item }), 0);
+    QCOMPARE(count(u"SELECT count(*) FROM v_tx_counteract WHERE counteractid = ?"_s, { item }), 0);
     QCOMPARE(totalsMismatch(customer), QString());
     // Nothing is left to settle.
     QCOMPARE(save({ 0, 0, customer, u"0.0001"_s, { { item, u"0.0001"_s } } }).value(0), beyondAvailable);
