@@ -353,6 +353,9 @@ std::vector<Table> accountTables()
                 { "qq", Text },
                 { "creditamt", Amount, "DEFAULT 0" },
                 { "creditdays", Integer, "DEFAULT 0" },
+                { "ar", Amount, "NOT NULL DEFAULT 0" },
+                { "ap", Amount, "NOT NULL DEFAULT 0" },
+                { "balance", Amount, "NOT NULL DEFAULT 0" },
                 { "remark", Text },
                 { "userdef1", Text },
                 { "userdef2", Text },
@@ -389,9 +392,11 @@ std::vector<Table> accountTables()
             { { "tablecode", true }, { "salesmanid" } }, nullptr,
             // Kept under 客户目录 and 厂商目录; bill entry adds a missing partner on the spot (quick add), which
             // takes neither right.
+            // ar, ap and balance are the sums of the partner's open items, kept by the postings.
             { .insert = Grant::anyone(),
                 .update = Grant::right({ u"0101304"_s, u"0101004"_s }),
-                .remove = Grant::right({ u"0101305"_s, u"0101005"_s }) } },
+                .remove = Grant::right({ u"0101305"_s, u"0101005"_s }),
+                .serverColumns = { u"ar"_s, u"ap"_s, u"balance"_s } } },
 
         // Customers' points: one signed entry per manual adjustment (referbilltype 0 手工增加, 1 手工减少) or per sale
         // (2 消费积分, 3 积分抵扣; referbillid the sale), two decimals. Written by the points procedures only.
@@ -948,8 +953,7 @@ std::vector<View> accountViews()
             "WHEN 3 THEN '积分抵扣' END, a.referbillid, a.billcode, a.billdate, a.qty, a.opid, c.name "
             "FROM ss_integraldetail a LEFT JOIN aa_company b ON a.customerid = b.companyid "
             "LEFT JOIN aa_staff c ON a.opid = c.staffid" },
-        // Every trading partner with its salesman's department. The balance is 0 until the receivable and payable
-        // ledger exists.
+        // Every trading partner with its salesman's department and its balance (receivable less payable).
         { "v_aa_company",
             {
                 { "companyid", Integer, "NOT NULL" },
@@ -981,7 +985,7 @@ std::vector<View> accountViews()
                 { "useflag", Flag },
             },
             "SELECT a.companyid, a.tablecode, a.name, a.namecode, a.linkman, a.phone, a.adr, a.salesmanid, b.name, "
-            "b.departmentid, c.name, CAST(0 AS NUMERIC(18,4)), a.customer, a.provider, a.shop, a.express, "
+            "b.departmentid, c.name, a.balance, a.customer, a.provider, a.shop, a.express, "
             "a.memberflag, "
             "a.echargeflag1, a.ichargeflag1, a.ichargeflag2, a.rchargeflag1, a.rchargeflag2, a.visit, a.pt_flag, "
             "a.countryside, a.oldchangenew, a.useflag, a.tablecode_sortkey, a.name_sortkey "

@@ -169,14 +169,16 @@ std::vector<Table> billTables()
             { { "sn", Text }, { "typeflag", Integer, "NOT NULL DEFAULT 0" },
                 { "referbilltype", Integer, "NOT NULL DEFAULT 0" }, { "referbillid", Integer, "NOT NULL DEFAULT 0" } }),
 
-        // Money. A receipt or payment that another bill generated names it (srcbilltype not 0).
+        // Money. A receipt or payment that another bill generated names it (srcbilltype not 0). Its partner and
+        // payment method stay while it names them.
         billHead("ac_charge", "chargeid",
             { { "billtype", Integer, "NOT NULL DEFAULT 0" }, { "chargetype", Integer, "NOT NULL DEFAULT 0" },
-                { "companyid", Integer }, { "aramt", Amount, "NOT NULL DEFAULT 0" },
-                { "apamt", Amount, "NOT NULL DEFAULT 0" }, { "discamt", Amount, "NOT NULL DEFAULT 0" },
-                { "factaramt", Amount, "NOT NULL DEFAULT 0" }, { "factapamt", Amount, "NOT NULL DEFAULT 0" },
-                { "chargetypeid", Integer }, { "chargeaccountid", Integer }, { "invoiceid", Integer },
-                { "invoiceno", Text }, { "docno", Text }, { "chargeitemid", Integer },
+                { "companyid", Integer, "REFERENCES aa_company (companyid)" },
+                { "aramt", Amount, "NOT NULL DEFAULT 0" }, { "apamt", Amount, "NOT NULL DEFAULT 0" },
+                { "discamt", Amount, "NOT NULL DEFAULT 0" }, { "factaramt", Amount, "NOT NULL DEFAULT 0" },
+                { "factapamt", Amount, "NOT NULL DEFAULT 0" },
+                { "chargetypeid", Integer, "REFERENCES aa_chargetype (chargetypeid)" }, { "chargeaccountid", Integer },
+                { "invoiceid", Integer }, { "invoiceno", Text }, { "docno", Text }, { "chargeitemid", Integer },
                 { "srcbilltype", Integer, "NOT NULL DEFAULT 0" }, { "srcbillid", Integer, "NOT NULL DEFAULT 0" },
                 { "autoflag", Flag } }),
         billLines("ac_chargedetail", "chargedetailid", "chargeid",

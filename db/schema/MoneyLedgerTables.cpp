@@ -3,16 +3,121 @@
 // The open items of partners, the partner totals they keep and the money accounts' movements. Written only by the
 // posting procedures; the generic row methods read them.
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace SchemaDeclaration {
 
 std::vector<Table> moneyLedgerTables()
 {
-    return {};
+    using enum Kind;
+    return {
+        // Open items: what a partner owes us (billtype 0) or we owe him (1), one per source bill and kind
+        // (chargetype, the kind +100 on the payable side), with the part settled so far (referamt). The
+        // postings write them; an operator may only move the reminder date or change the remark of one.
+        { "ac_counteract",
+            {
+                { "counteractid", Key },
+                { "companyid", Integer, "NOT NULL REFERENCES aa_company (companyid)" },
+                { "billtype", Integer, "NOT NULL DEFAULT 0" },
+                { "chargetype", Integer, "NOT NULL DEFAULT 0" },
+                { "referbillid", Integer, "NOT NULL DEFAULT 0" },
+                { "billcode", Text },
+                { "billdate", Date },
+                { "departmentid", Integer },
+                { "opid", Integer, "NOT NULL DEFAULT 0" },
+                { "totalamt", Amount, "NOT NULL DEFAULT 0" },
+                { "referamt", Amount, "NOT NULL DEFAULT 0" },
+                { "warndate", Date },
+                { "remark", Text },
+            },
+            { { "chargetype, referbillid", true }, { "companyid" } }, nullptr,
+            { .update = Grant::right({ u"2001304"_s }),
+                .serverColumns = { u"counteractid"_s, u"companyid"_s, u"billtype"_s, u"chargetype"_s, u"referbillid"_s,
+                    u"billcode"_s, u"billdate"_s, u"departmentid"_s, u"opid"_s, u"totalamt"_s, u"referamt"_s } } },
+    };
 }
 
 std::vector<View> moneyLedgerViews()
 {
-    return {};
+    using enum Kind;
+    // Items not settled in full, with what is still open and the names of their kind, department and maker.
+    const View openItems { "v_ac_counteract",
+        {
+            { "counteractid", Integer, "NOT NULL" },
+            { "companyid", Integer, "NOT NULL" },
+            { "billtype", Integer, "NOT NULL" },
+            { "chargetype", Integer, "NOT NULL" },
+            { "referbillid", Integer, "NOT NULL" },
+            { "by_billtype", Text },
+            { "billcode", Text },
+            { "billdate", Date },
+            { "departmentid", Integer },
+            { "by_department", Text },
+            { "opid", Integer },
+            { "by_op", Text },
+            { "by_opcode", Text },
+            { "by_company", Text },
+            { "totalamt", Amount, "NOT NULL" },
+            { "referamt", Amount, "NOT NULL" },
+            { "by_shouldamt", Amount, "NOT NULL" },
+            { "warndate", Date },
+            { "remark", Text },
+        },
+        "SELECT a.counteractid, a.companyid, a.billtype, a.chargetype, a.referbillid, "
+        "CASE WHEN a.chargetype = 0 THEN '预付款' WHEN a.chargetype = 100 THEN '预收款' "
+        "WHEN a.chargetype = 1 THEN '采购退货' WHEN a.chargetype = 101 THEN '采购入库' "
+        "WHEN a.chargetype = 2 THEN '销售出库' WHEN a.chargetype = 102 THEN '销售退货' "
+        "WHEN a.chargetype = 3 THEN '家电下乡' WHEN a.chargetype = 4 THEN '以旧换新' "
+        "WHEN a.chargetype = 22 THEN '节能补贴' WHEN a.chargetype = 5 THEN '商场结算' "
+        "WHEN a.chargetype = 6 THEN '物流代收' WHEN a.chargetype = 105 THEN '物流费用' "
+        "WHEN a.chargetype = 7 THEN '安装保外' WHEN a.chargetype = 8 THEN '安装保内' "
+        "WHEN a.chargetype = 109 THEN '安装信息费' WHEN a.chargetype = 10 THEN '维修保外' "
+        "WHEN a.chargetype = 11 THEN '维修保内' WHEN a.chargetype = 112 THEN '维修信息费' "
+        "WHEN a.chargetype BETWEEN 13 AND 20 THEN '其它应收' WHEN a.chargetype BETWEEN 113 AND 120 THEN '其它应付' "
+        "WHEN a.chargetype = 21 THEN '废品核销' END, "
+        "a.billcode, a.billdate, a.departmentid, b.name, a.opid, c.name, c.tablecode, d.name, "
+        "a.totalamt, a.referamt, a.totalamt - a.referamt, a.warndate, a.remark "
+        "FROM ac_counteract a LEFT JOIN aa_department b ON a.departmentid = b.departmentid "
+        "LEFT JOIN aa_staff c ON a.opid = c.staffid LEFT JOIN aa_company d ON a.companyid = d.companyid "
+        "WHERE a.totalamt <> a.referamt" };
+    // The due reminders read the same open items.
+    View dueReminders = openItems;
+    dueReminders.name = "v_tx_counteract";
+    return {
+        openItems,
+        dueReminders,
+        // The money accounts' journal: one signed row per movement of an audited receipt or payment (by_billtyp
+        // '0'), income or expense ('1') and transfer ('2': out of one account and into the other). An account's
+        // balance is the sum of its rows.
+        { "v_ac_accountflow",
+            {
+                { "chargeaccountid", Integer },
+                { "amount", Amount },
+                { "by_billtyp", Text, "NOT NULL" },
+                { "billtype", Integer },
+                { "billid", Integer, "NOT NULL" },
+                { "billcode", Text },
+                { "billdate", Date },
+                { "empdate", DateTime },
+                { "chargetypeid", Integer },
+                { "departmentid", Integer },
+                { "salesmanid", Integer },
+                { "opid", Integer },
+                { "empid", Integer },
+                { "docno", Text },
+            },
+            "SELECT a.chargeaccountid, CASE WHEN a.billtype = 0 THEN a.factaramt ELSE 0 - a.factapamt END, '0', "
+            "a.billtype, a.chargeid, a.billcode, a.billdate, a.empdate, a.chargetypeid, a.departmentid, "
+            "a.salesmanid, a.opid, a.empid, a.docno FROM ac_charge a WHERE a.billstate = 1 "
+            "UNION ALL SELECT a.chargeaccountid, CASE WHEN a.billtype = 0 THEN a.amt ELSE 0 - a.amt END, '1', "
+            "a.billtype, a.cashid, a.billcode, a.billdate, a.empdate, a.chargetypeid, a.departmentid, a.salesmanid, "
+            "a.opid, a.empid, a.docno FROM ac_cash a WHERE a.billstate = 1 "
+            "UNION ALL SELECT a.outchargeaccountid, 0 - a.amt, '2', 0, a.bankmoveid, a.billcode, a.billdate, "
+            "a.empdate, NULL, a.departmentid, a.salesmanid, a.opid, a.empid, a.docno "
+            "FROM ac_bankmove a WHERE a.billstate = 1 "
+            "UNION ALL SELECT a.inchargeaccountid, a.amt, '2', 1, a.bankmoveid, a.billcode, a.billdate, a.empdate, "
+            "NULL, a.departmentid, a.salesmanid, a.opid, a.empid, a.docno FROM ac_bankmove a WHERE a.billstate = 1" },
+    };
 }
 
 } // namespace SchemaDeclaration

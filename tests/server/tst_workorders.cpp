@@ -157,6 +157,11 @@ void WorkOrdersTest::initTestCase()
     QVERIFY(m_session);
     m_set = std::make_unique<Database>();
     m_set->open(m_server->sampleAccountSet());
+    // The customers, the maker and the information-fee party the bills name: settled sides book items on them.
+    for (int partner = 1; partner <= 4; ++partner) {
+        m_set->exec(u"INSERT INTO aa_company (companyid, tablecode, name, customer, provider) VALUES (?, ?, ?, 1, 1)"_s,
+            { partner, u"W%1"_s.arg(partner), u"单位%1"_s.arg(partner) });
+    }
 }
 
 void WorkOrdersTest::cleanupTestCase()

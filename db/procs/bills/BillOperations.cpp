@@ -157,7 +157,7 @@ void edit(EditCall &call, int module)
     call.setReturn(0);
 }
 
-const BillFamily::Bill *lockedBill(StateCall &call, int module, int kind, BillFamily::Head *head)
+const BillFamily::Bill *lockedBill(StateCall &call, int module, int kind, BillFamily::Head *head, bool generatedAllowed)
 {
     const BillFamily::Bill *bill = BillFamily::find(module, kind);
     if (!bill) {
@@ -169,7 +169,7 @@ const BillFamily::Bill *lockedBill(StateCall &call, int module, int kind, BillFa
         call.refuse(notFound());
         return nullptr;
     }
-    if (found->generated) {
+    if (found->generated && !generatedAllowed) {
         call.refuse(generatedBill);
         return nullptr;
     }
@@ -203,7 +203,8 @@ namespace {
 void audit(StateCall &call, int module, bool reverse)
 {
     BillFamily::Head head;
-    const BillFamily::Bill *bill = lockedBill(call, module, call.in<"@iFlag">(), &head);
+    // Cash that another bill recorded is confirmed or taken back by the cashier like any receipt or payment.
+    const BillFamily::Bill *bill = lockedBill(call, module, call.in<"@iFlag">(), &head, module == BillFamily::Accounts);
     if (!bill)
         return;
     const int from = reverse ? 1 : 0;
@@ -214,7 +215,12 @@ void audit(StateCall &call, int module, bool reverse)
     const int billId = call.in<"@iTbid">();
     if (!reverse)
         BillFamily::recomputeTotals(call.db(), *bill, billId);
-    BillPostings::post({ call.db(), call.caller(), *bill, billId, call.in<"@iOperatorid">() }, reverse);
+    try {
+        BillPostings::post({ call.db(), call.caller(), *bill, billId, call.in<"@iOperatorid">() }, reverse);
+    } catch (const BillPostings::Refusal &refusal) {
+        call.refuse(refusal.message());
+        return;
+    }
     if (!move(call, *bill, head, from, 1 - from, reverse ? Auditor::Clear : Auditor::Set))
         return;
     call.set<"@strMsg">(QString());

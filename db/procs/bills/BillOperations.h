@@ -31,8 +31,9 @@ QString notFound();
 QString stateMismatch();
 
 // The bill of a state operation, locked; refuses (and answers nullptr) when there is no such bill or kind, or when
-// another bill generated it.
-const BillFamily::Bill *lockedBill(StateCall &call, int module, int kind, BillFamily::Head *head);
+// another bill generated it (unless `generatedAllowed`).
+const BillFamily::Bill *lockedBill(
+    StateCall &call, int module, int kind, BillFamily::Head *head, bool generatedAllowed = false);
 
 // Moves a bill that is in state `from` to state `to`; refuses otherwise. With `audit` the operator and time of the
 // move are kept as the bill's auditor; moving back out of the audited state clears them.

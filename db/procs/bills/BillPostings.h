@@ -5,8 +5,16 @@
 // before the state changes. `reverse` removes exactly what the pass of the same bill wrote.
 
 #include "BillFamily.h"
+#include "MessageError.h"
 
 namespace BillPostings {
+
+// A posting that cannot be made: the pass or un-audit is refused with its text and the request rolls back.
+class Refusal : public MessageError
+{
+public:
+    using MessageError::MessageError;
+};
 
 struct Posting
 {
