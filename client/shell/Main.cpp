@@ -1,6 +1,7 @@
 #include "Main.h"
 
 #include "Aa_intodata_excel3.h"
+#include "Aa_tree.h"
 #include "ClientSession.h"
 #include "FormRegistry.h"
 #include "LocalFiles.h"
@@ -160,6 +161,8 @@ TForm_main::TForm_main(QWidget *parent) : QMainWindow(parent)
     if (!FormRegistry::hasForm(u"TForm_AA_InToData_Excel3"_s))
         FormRegistry::addForm(
             u"TForm_AA_InToData_Excel3"_s, [](QWidget *owner) { return new TForm_AA_InToData_Excel3(owner); });
+    if (!FormRegistry::hasForm(u"TForm_AA_Tree"_s))
+        FormRegistry::addForm(u"TForm_AA_Tree"_s, [](QWidget *owner) { return new TForm_AA_Tree(owner); });
     registerAdministrationForms();
     registerToolbarForms();
     registerSysLogForm();
@@ -290,11 +293,11 @@ void TForm_main::openForm(const QString &name)
             showModal(form);
         break;
     case MainMenu::Action::Tree:
-        if (QWidget *form = FormRegistry::makeForm(u"TForm_AA_Tree"_s, this)) {
+        if (auto *form = qobject_cast<TForm_AA_Tree *>(FormRegistry::makeForm(u"TForm_AA_Tree"_s, this))) {
             const QStringList tree = text(entry.tree).split(u',');
-            form->setProperty("PickMode", 0);
-            form->setProperty("TableName", tree.value(0));
-            form->setProperty("KeyField", tree.value(1));
+            form->PickMode = 0;
+            form->TableName = tree.value(0);
+            form->KeyField = tree.value(1);
             form->setWindowTitle(caption);
             showModal(form);
         }

@@ -7,6 +7,7 @@
 #include "ClientFixture.h"
 #include "Database.h"
 #include "GlyphAux.h"
+#include "Main.h"
 #include "TestRegistry.h"
 
 #include <QLineEdit>
@@ -113,6 +114,8 @@ private Q_SLOTS:
     void goodsFigures();
     void pickMode();
     void rightsRefused();
+    void menuCommands_data();
+    void menuCommands();
 
 private:
     void openGoodsTree(TForm_AA_Tree &form, int pickMode = 0);
@@ -469,6 +472,50 @@ void CategoryTreeTest::rightsRefused()
     QCOMPARE(answers.messages().last(),
         u"操作被阻止！\r\n原因：您没有此项权限！\r\n建议：请联系管理员在权限组->基础数据->厂商分类中添加【新增】权限！"_s);
     QVERIFY(answers.allAnswered());
+}
+
+void CategoryTreeTest::menuCommands_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("goods") << u"N19"_s << u"aa_goodstype"_s << u"goodstypeid"_s << u"产品分类"_s;
+    QTest::newRow("partners") << u"N312"_s << u"aa_providertype"_s << u"providertypeid"_s << u"厂商/商场/物流分类"_s;
+    QTest::newRow("customers") << u"N308"_s << u"aa_customertype"_s << u"customertypeid"_s << u"客户分类"_s;
+}
+
+// Each category command of the main menu opens the tree editor on its own table, filled from the server.
+void CategoryTreeTest::menuCommands()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, table);
+    QFETCH(QString, key);
+    QFETCH(QString, caption);
+    Database set;
+    set.open(m_server->sampleAccountSet());
+    set.exec(u"DELETE FROM %1"_s.arg(table));
+    set.exec(u"INSERT INTO %1 (%2, name, tablecode, levelcode) VALUES (7, '第一类', '01', '001')"_s.arg(table, key));
+
+    auto window = ClientFixture::openMainWindow(20);
+    QVERIFY(window);
+    QVERIFY(window->menuItem(command)->isEnabled());
+    ModalAnswers answers;
+    bool opened = false;
+    answers.add([&](QWidget *shown) {
+        auto *tree = qobject_cast<TForm_AA_Tree *>(shown);
+        QVERIFY(tree);
+        opened = true;
+        QCOMPARE(tree->TableName, table);
+        QCOMPARE(tree->KeyField, key);
+        QCOMPARE(tree->PickMode, 0);
+        QCOMPARE(tree->windowTitle(), caption);
+        QVERIFY(findNode(tree->TreeView1, u"第一类"_s));
+        tree->reject();
+    });
+    window->runCommand(command);
+    QVERIFY(opened);
+    QVERIFY2(answers.unexpected().isEmpty(), qPrintable(answers.unexpected().join(u'|')));
 }
 
 VELTRA_TEST_CLASS(CategoryTreeTest)
