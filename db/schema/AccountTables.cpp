@@ -829,6 +829,7 @@ std::vector<Table> accountTables()
                 { "chargeflag", Integer, "NOT NULL DEFAULT 0" },
                 { "outbuy", Flag },
                 { "wastestoreid", Integer },
+                { "postcost", Amount }, // the cost the line left its store at; null while not posted
             }),
         workOrderDetail("ir_worklogdetail", "worklogdetailid",
             {
