@@ -77,10 +77,18 @@ Store storeOf(Database &db, int storeId)
     return { row.value(0, 0).toString(), row.value(0, 1).toInt() };
 }
 
-// The place's stock, the place locked; created with stock 0 when the goods has none there.
-Money lockedPlace(Database &db, const Caller &caller, int goodsId, int storeId)
+struct PlaceRow
 {
-    const QString select = u"SELECT stock FROM aa_partstore WHERE goodsid = ? AND storeid = ?%1"_s.arg(forUpdate(db));
+    Money stock;
+    Store store;
+};
+
+// The place's stock and store, the place locked; created with stock 0 when the goods has none there.
+PlaceRow lockedPlace(Database &db, const Caller &caller, int goodsId, int storeId)
+{
+    const QString select = u"SELECT p.stock, s.name, s.typeflag1 FROM aa_partstore p JOIN aa_store s ON s.storeid = "
+                           "p.storeid WHERE p.goodsid = ? AND p.storeid = ?%1"_s.arg(
+                               db.dialect() == SqlDialect::PostgreSQL ? u" FOR UPDATE OF p"_s : QString());
     DataSet row = db.select(select, { goodsId, storeId }, { ResultColumn::amount() });
     if (row.isEmpty()) {
         storeOf(db, storeId);
@@ -90,7 +98,7 @@ Money lockedPlace(Database &db, const Caller &caller, int goodsId, int storeId)
             { key, goodsId, storeId });
         row = db.select(select, { goodsId, storeId }, { ResultColumn::amount() });
     }
-    return moneyAt(row, 0, 0);
+    return { moneyAt(row, 0, 0), { row.value(0, 1).toString(), row.value(0, 2).toInt() } };
 }
 
 // The goods' stock over all its good stores.
@@ -171,6 +179,9 @@ Money averaged(Money stock, Money cost, Money qty, Money price)
 
 void lock(Database &db, const Caller &caller, QList<Place> places)
 {
+    // SQLite runs each request's writes alone (BEGIN IMMEDIATE): nothing to wait for, nothing to order.
+    if (db.dialect() == SqlDialect::SQLite)
+        return;
     std::sort(places.begin(), places.end());
     places.erase(std::unique(places.begin(), places.end()), places.end());
     int previous = 0;
@@ -187,8 +198,7 @@ Money stockIn(Database &db, const Caller &caller, const Movement &movement, cons
 {
     const Goods goods = lockedGoods(db, movement.goodsId);
     const Money qty = checkedQuantity(goods, movement.qty);
-    const Store store = storeOf(db, movement.storeId);
-    const Money before = lockedPlace(db, caller, movement.goodsId, movement.storeId);
+    const auto [before, store] = lockedPlace(db, caller, movement.goodsId, movement.storeId);
     Row row { 0, name, store.kind, movement.storeId, movement.goodsId, qty, Money(), Money(), goods.cost, goods.cost,
         movement.chargeFlag, movement.detailId };
     if (store.kind == 0) {
@@ -207,8 +217,7 @@ Money stockOut(Database &db, const Caller &caller, const Movement &movement, con
 {
     const Goods goods = lockedGoods(db, movement.goodsId);
     const Money qty = checkedQuantity(goods, movement.qty);
-    const Store store = storeOf(db, movement.storeId);
-    const Money before = lockedPlace(db, caller, movement.goodsId, movement.storeId);
+    const auto [before, store] = lockedPlace(db, caller, movement.goodsId, movement.storeId);
     if (before - qty < Money() && !goods.negativeAllowed)
         throw Refused(shortOf(goods, store.name));
     Row row { 1, name, store.kind, movement.storeId, movement.goodsId, qty, Money(), Money(), goods.cost, goods.cost,
@@ -269,10 +278,10 @@ void unpost(Database &db, const Caller &caller, int ledgerKind, int billId)
             setCost(db, goodsId, costBefore);
         } else {
             const int storeId = rows.value(r, 3).toInt();
-            const Money before = lockedPlace(db, caller, goodsId, storeId);
+            const auto [before, store] = lockedPlace(db, caller, goodsId, storeId);
             if (in) {
                 if (before - qty < Money() && !goods.negativeAllowed)
-                    throw Refused(shortOf(goods, storeOf(db, storeId).name));
+                    throw Refused(shortOf(goods, store.name));
                 if (good && latest) {
                     if (costBefore != goods.cost)
                         setCost(db, goodsId, costBefore);
@@ -356,9 +365,6 @@ void genInout(Database &db, const Caller &caller, std::vector<GeneratedBill *> b
         for (const Movement &line : bill->lines) {
             lineKey
                 = Proc::run<Procedures::xt_getnewkey>(db, caller, { u"st_inoutdetail"_s, lineKey }).get<"@iNewkey">();
-            db.exec(u"INSERT INTO st_inoutdetail (inoutdetailid, inoutid, storeid, goodsid, qty) "
-                    "VALUES (?, ?, ?, ?, ?)"_s,
-                { lineKey, bill->billId, line.storeId, line.goodsId, money(line.qty.rounded(2)) });
             entry.lineKeys.push_back(lineKey);
             places.append({ line.goodsId, line.storeId });
         }
@@ -377,8 +383,10 @@ void genInout(Database &db, const Caller &caller, std::vector<GeneratedBill *> b
                                                     : stockOut(db, caller, posted, bill.movement, entry.source);
             const Money qty = line.qty.rounded(2);
             const Money amount = qty * price;
-            db.exec(u"UPDATE st_inoutdetail SET price = ?, amt = ? WHERE inoutdetailid = ?"_s,
-                { money(price), money(amount), entry.lineKeys[i] });
+            db.exec(u"INSERT INTO st_inoutdetail (inoutdetailid, inoutid, storeid, goodsid, qty, price, amt) "
+                    "VALUES (?, ?, ?, ?, ?, ?, ?)"_s,
+                { entry.lineKeys[i], bill.billId, line.storeId, line.goodsId, money(qty), money(price),
+                    money(amount) });
             line.price = price;
             line.detailId = entry.lineKeys[i];
             totalQty += qty;
@@ -411,7 +419,7 @@ void dropInout(Database &db, const Caller &caller, const QList<int> &sourceKinds
         bindings);
     // Every place first, in lock order, so that no key is drawn before all stock rows are held.
     QList<Place> places;
-    for (int b = 0; b < bills.rowCount(); ++b) {
+    for (int b = 0; db.dialect() == SqlDialect::PostgreSQL && b < bills.rowCount(); ++b) {
         const DataSet rows = db.select(u"SELECT goodsid, storeid FROM st_stockflow WHERE referbilltype = ? AND "
                                        "referbillid = ? AND storeid IS NOT NULL"_s,
             { ledgerKindOf(bills.value(b, 1).toInt()), bills.value(b, 0) });

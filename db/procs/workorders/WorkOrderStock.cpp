@@ -3,6 +3,8 @@
 #include "Formats.h"
 #include "postings/StockPostings.h"
 
+#include <QHash>
+
 // The parts of a work order leave their stores at 转入结算 and come back at 返回调度. Parts taken from stock
 // (not bought outside) leave their good store on one generated in/out bill (安装使用出库 / 维修使用出库); the
 // replaced parts of in-warranty repair lines enter the line's waste store on another (维修保内废品入库). Each
@@ -43,15 +45,20 @@ std::optional<Head> headOf(Database &db, Bill bill)
     return head;
 }
 
-// The kind of a store: typeflag1 (0 good, 1 waste); nullopt when there is no such store.
-std::optional<int> storeKind(Database &db, const QVariant &storeId)
+// The kind of every store: typeflag1 (0 good, 1 waste).
+QHash<int, int> storeKinds(Database &db)
 {
-    if (storeId.isNull() || storeId.toInt() == 0)
-        return std::nullopt;
-    const QVariant kind = db.scalar(u"SELECT typeflag1 FROM aa_store WHERE storeid = ?"_s, { storeId.toInt() });
-    if (!kind.isValid() || kind.isNull())
-        return std::nullopt;
-    return kind.toInt();
+    QHash<int, int> kinds;
+    const DataSet stores = db.select(u"SELECT storeid, typeflag1 FROM aa_store"_s);
+    for (int r = 0; r < stores.rowCount(); ++r)
+        kinds.insert(stores.value(r, 0).toInt(), stores.value(r, 1).toInt());
+    return kinds;
+}
+
+// The kind of the store a line names; -1 when it names none.
+int kindOf(const QHash<int, int> &kinds, const QVariant &storeId)
+{
+    return storeId.isNull() ? -1 : kinds.value(storeId.toInt(), -1);
 }
 
 QString post(Database &db, const Caller &caller, Bill bill)
@@ -69,6 +76,7 @@ QString post(Database &db, const Caller &caller, Bill bill)
         operatorId, {}, 0 };
     StockPostings::GeneratedBill waste { repairWaste, bill.id, head->code, 0, u"维修保内废品入库"_s, Formats::today(),
         head->departmentId, head->salesmanId, operatorId, {}, 0 };
+    const QHash<int, int> kinds = storeKinds(db);
     for (int r = 0; r < parts.rowCount(); ++r) {
         const Money qty = parts.value(r, 3).value<Money>();
         if (qty == Money())
@@ -81,13 +89,13 @@ QString post(Database &db, const Caller &caller, Bill bill)
         movement.chargeFlag = parts.value(r, 4).toInt();
         movement.detailId = parts.value(r, 0).toInt();
         if (parts.value(r, 5).toInt() == 0) {
-            if (storeKind(db, parts.value(r, 2)) != 0)
+            if (kindOf(kinds, parts.value(r, 2)) != 0)
                 return u"良品仓库不符，请检查！"_s;
             movement.storeId = parts.value(r, 2).toInt();
             out.lines.push_back(movement);
         }
         if (bill.kind == 1 && movement.chargeFlag == 1) {
-            if (storeKind(db, parts.value(r, 6)) != 1)
+            if (kindOf(kinds, parts.value(r, 6)) != 1)
                 return u"废品仓库不符，请检查！"_s;
             movement.storeId = parts.value(r, 6).toInt();
             movement.price = Money();
