@@ -1,6 +1,7 @@
 #include "BillPostings.h"
 
 #include "Formats.h"
+#include "numbers/NumberProcedures.h"
 #include "postings/StockPostings.h"
 
 // In/out, transfer, stock-taking, draw, write-off and cost-adjustment bills. A hand-made in/out bill (其它入库 /
@@ -61,11 +62,12 @@ void stock(const Posting &posting, bool reverse)
     const StockPostings::Source source { handMade, posting.billId, head.value(0, 1).toString(), QString(),
         head.value(0, 2).toString(), Formats::now(), head.value(0, 3).toInt(), head.value(0, 4).toInt(),
         head.value(0, 5).toInt(), posting.operatorId };
+    int key = movements.empty() ? 0 : Procedures::reserveKeys(db, u"st_stockflow"_s, int(movements.size()));
     for (const StockPostings::Movement &movement : movements) {
         if (direction == 0)
-            StockPostings::stockIn(db, posting.caller, movement, u"其它入库"_s, source);
+            StockPostings::stockIn(db, posting.caller, movement, u"其它入库"_s, source, key++);
         else
-            StockPostings::stockOut(db, posting.caller, movement, u"其它出库"_s, source);
+            StockPostings::stockOut(db, posting.caller, movement, u"其它出库"_s, source, key++);
     }
 }
 

@@ -137,9 +137,11 @@ struct Row
     int detailId = 0;
 };
 
-void writeRow(Database &db, const Caller &caller, const Row &row, const Source &source)
+// Writes a ledger row under `key`, or under a key drawn now when it is 0.
+void writeRow(Database &db, const Row &row, const Source &source, int key)
 {
-    const int key = Proc::run<Procedures::xt_getnewkey>(db, caller, { u"st_stockflow"_s, 0 }).get<"@iNewkey">();
+    if (key == 0)
+        key = Procedures::reserveKeys(db, u"st_stockflow"_s, 1);
     db.exec(u"INSERT INTO st_stockflow (stockflowid, inoutflag, billtype, typeflag1, storeid, goodsid, qty, price, "
             "amt, costbefore, costafter, chargeflag, billdate, empdate, departmentid, salesmanid, opid, empid, "
             "referbilltype, referbillid, referdetailid, billcode, referbillcode) "
@@ -194,7 +196,8 @@ void lock(Database &db, const Caller &caller, QList<Place> places)
         lockedPlace(db, caller, place.first, place.second);
 }
 
-Money stockIn(Database &db, const Caller &caller, const Movement &movement, const QString &name, const Source &source)
+Money stockIn(
+    Database &db, const Caller &caller, const Movement &movement, const QString &name, const Source &source, int key)
 {
     const Goods goods = lockedGoods(db, movement.goodsId);
     const Money qty = checkedQuantity(goods, movement.qty);
@@ -209,11 +212,12 @@ Money stockIn(Database &db, const Caller &caller, const Movement &movement, cons
             setCost(db, movement.goodsId, row.costAfter);
     }
     setStock(db, movement.goodsId, movement.storeId, before + qty);
-    writeRow(db, caller, row, source);
+    writeRow(db, row, source, key);
     return row.price;
 }
 
-Money stockOut(Database &db, const Caller &caller, const Movement &movement, const QString &name, const Source &source)
+Money stockOut(
+    Database &db, const Caller &caller, const Movement &movement, const QString &name, const Source &source, int key)
 {
     const Goods goods = lockedGoods(db, movement.goodsId);
     const Money qty = checkedQuantity(goods, movement.qty);
@@ -227,11 +231,11 @@ Money stockOut(Database &db, const Caller &caller, const Movement &movement, con
         row.amount = qty * goods.cost;
     }
     setStock(db, movement.goodsId, movement.storeId, before - qty);
-    writeRow(db, caller, row, source);
+    writeRow(db, row, source, key);
     return row.price;
 }
 
-void revalue(Database &db, const Caller &caller, int goodsId, Money newCost, const Source &source, int detailId)
+void revalue(Database &db, const Caller &, int goodsId, Money newCost, const Source &source, int detailId)
 {
     const Goods goods = lockedGoods(db, goodsId);
     const Money difference = (newCost - goods.cost) * goodStock(db, goodsId);
@@ -239,7 +243,7 @@ void revalue(Database &db, const Caller &caller, int goodsId, Money newCost, con
     Row row { up ? 0 : 1, up ? u"调价入库"_s : u"调价出库"_s, 0, 0, goodsId, Money(), newCost,
         up ? difference : -difference, goods.cost, newCost, std::nullopt, detailId };
     setCost(db, goodsId, newCost);
-    writeRow(db, caller, row, source);
+    writeRow(db, row, source, 0);
 }
 
 void unpost(Database &db, const Caller &caller, int ledgerKind, int billId)
@@ -343,17 +347,36 @@ void genInout(Database &db, const Caller &caller, std::vector<GeneratedBill *> b
     std::vector<Written> written;
     QList<Place> places;
     const QString now = Formats::now();
+    int count = 0;
+    int lines = 0;
     for (GeneratedBill *bill : bills) {
         bill->billId = 0;
+        if (!bill->lines.empty()) {
+            ++count;
+            lines += int(bill->lines.size());
+        }
+    }
+    if (count == 0)
+        return;
+    std::vector<QString> codes;
+    for (GeneratedBill *bill : bills) {
         if (bill->lines.empty())
             continue;
         const auto code = Proc::run<Procedures::xt_createbillid>(db, caller, { 19, 1, bill->operatorId, QString() });
         if (code.refused())
             throw Refused(u"自动创建编号失败！"_s);
-        bill->billId = Proc::run<Procedures::xt_getnewkey>(db, caller, { u"st_inout"_s, 0 }).get<"@iNewkey">();
+        codes.push_back(code.get<"@strBillid">());
+    }
+    int billKey = Procedures::reserveKeys(db, u"st_inout"_s, count);
+    int lineKey = Procedures::reserveKeys(db, u"st_inoutdetail"_s, lines);
+    std::size_t coded = 0;
+    for (GeneratedBill *bill : bills) {
+        if (bill->lines.empty())
+            continue;
+        bill->billId = billKey++;
         Written entry { bill,
-            { ledgerKindOf(bill->sourceKind), bill->billId, code.get<"@strBillid">(), bill->sourceCode, bill->billDate,
-                now, bill->departmentId, bill->salesmanId, bill->operatorId, bill->operatorId },
+            { ledgerKindOf(bill->sourceKind), bill->billId, codes[coded++], bill->sourceCode, bill->billDate, now,
+                bill->departmentId, bill->salesmanId, bill->operatorId, bill->operatorId },
             {} };
         db.exec(u"INSERT INTO st_inout (inoutid, billcode, billdate, billstate, opid, empid, empdate, departmentid, "
                 "salesmanid, billtype, referbilltype, referbillid, referbillcode) "
@@ -361,16 +384,14 @@ void genInout(Database &db, const Caller &caller, std::vector<GeneratedBill *> b
             { bill->billId, entry.source.billCode, bill->billDate, bill->operatorId, bill->operatorId, now,
                 nullable(bill->departmentId), nullable(bill->salesmanId), bill->direction, bill->sourceKind,
                 bill->sourceId, bill->sourceCode });
-        int lineKey = 0;
         for (const Movement &line : bill->lines) {
-            lineKey
-                = Proc::run<Procedures::xt_getnewkey>(db, caller, { u"st_inoutdetail"_s, lineKey }).get<"@iNewkey">();
-            entry.lineKeys.push_back(lineKey);
+            entry.lineKeys.push_back(lineKey++);
             places.append({ line.goodsId, line.storeId });
         }
         written.push_back(std::move(entry));
     }
     lock(db, caller, places);
+    int flowKey = Procedures::reserveKeys(db, u"st_stockflow"_s, lines);
     for (Written &entry : written) {
         GeneratedBill &bill = *entry.bill;
         Money totalQty;
@@ -379,8 +400,9 @@ void genInout(Database &db, const Caller &caller, std::vector<GeneratedBill *> b
             Movement &line = bill.lines[i];
             Movement posted = line;
             posted.detailId = entry.lineKeys[i];
-            const Money price = bill.direction == 0 ? stockIn(db, caller, posted, bill.movement, entry.source)
-                                                    : stockOut(db, caller, posted, bill.movement, entry.source);
+            const Money price = bill.direction == 0
+                ? stockIn(db, caller, posted, bill.movement, entry.source, flowKey++)
+                : stockOut(db, caller, posted, bill.movement, entry.source, flowKey++);
             const Money qty = line.qty.rounded(2);
             const Money amount = qty * price;
             db.exec(u"INSERT INTO st_inoutdetail (inoutdetailid, inoutid, storeid, goodsid, qty, price, amt) "

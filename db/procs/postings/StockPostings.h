@@ -64,10 +64,13 @@ using Place = QPair<int, int>;
 void lock(Database &db, const Caller &caller, QList<Place> places);
 
 // Posts one movement under `name` (the movement's name in the ledger) and answers the price it was valued at.
-// Into a waste store at 0; into a good store at the movement's price (or the cost), averaging the cost.
-Money stockIn(Database &db, const Caller &caller, const Movement &movement, const QString &name, const Source &source);
+// Into a waste store at 0; into a good store at the movement's price (or the cost), averaging the cost. The ledger
+// row gets `key` (reserved after the lock, Procedures::reserveKeys), or a key drawn now when it is 0.
+Money stockIn(Database &db, const Caller &caller, const Movement &movement, const QString &name, const Source &source,
+    int key = 0);
 // Out at the current cost (0 from a waste store); refuses stock below zero unless the goods allows it.
-Money stockOut(Database &db, const Caller &caller, const Movement &movement, const QString &name, const Source &source);
+Money stockOut(Database &db, const Caller &caller, const Movement &movement, const QString &name, const Source &source,
+    int key = 0);
 // Sets the goods' cost: the difference over its good stock becomes a value row without store and quantity.
 void revalue(Database &db, const Caller &caller, int goodsId, Money newCost, const Source &source, int detailId = 0);
 // Removes the rows of one stock bill, newest first, undoing their stock and cost; refuses stock below zero.
