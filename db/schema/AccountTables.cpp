@@ -829,7 +829,8 @@ std::vector<Table> accountTables()
                 { "chargeflag", Integer, "NOT NULL DEFAULT 0" },
                 { "outbuy", Flag },
                 { "wastestoreid", Integer },
-                { "postcost", Amount }, // the cost the line left its store at; null while not posted
+                // The cost the line left its store at; null while it is not posted.
+                { "postcost", Amount },
             }),
         workOrderDetail("ir_worklogdetail", "worklogdetailid",
             {

@@ -433,6 +433,10 @@ void StockPostingsTest::genericMethodsCannotMoveStock_data()
     QTest::newRow("stock of a place") << "AA_Update1"
                                       << QStringList { u"aa_partstore"_s, u"stock=100"_s, u"goodsid="_s + goods,
                                              u"partstoreid<0"_s, u"goodsid="_s + goods };
+    QTest::newRow("store of a place with stock")
+        << "AA_Update1"
+        << QStringList { u"aa_partstore"_s, u"storeid=%1"_s.arg(goodStore), u"goodsid="_s + goods, u"partstoreid<0"_s,
+               u"goodsid=%1 and storeid=%2"_s.arg(goods).arg(secondStore) };
     QTest::newRow("cost of a goods item") << "AA_Update1"
                                           << QStringList { u"aa_goods"_s, u"costprice=1"_s, u"goodsid="_s + goods,
                                                  u"goodsid<0"_s, u"goodsid="_s + goods };
@@ -474,6 +478,8 @@ void StockPostingsTest::genericMethodsCannotMoveStock()
     const QStringList reply = m_session->callArray(method, args(request));
     QVERIFY2(!reply.value(0).isEmpty(), qPrintable(reply.join(u'|')));
     QCOMPARE(figures(), before);
+    if (qstrcmp(QTest::currentDataTag(), "store of a place with stock") == 0)
+        QCOMPARE(reply.value(0), u"只有当库存为零时才能修改仓库！"_s);
     if (qstrcmp(QTest::currentDataTag(), "place with stock deleted") == 0) {
         QCOMPARE(reply.value(0), u"只有当库存为零时才能删除！"_s);
         // The goods editor's save that drops the place is refused the same way.
