@@ -457,14 +457,4 @@ void dropInout(Database &db, const Caller &caller, const QList<int> &sourceKinds
     }
 }
 
-QString shortText(Database &db, int goodsId, int storeId)
-{
-    const DataSet goods = db.select(u"SELECT tablecode, name FROM aa_goods WHERE goodsid = ?"_s, { goodsId });
-    Goods named;
-    if (!goods.isEmpty())
-        named = { goods.value(0, 0).toString(), goods.value(0, 1).toString(), Money(), false };
-    const DataSet store = db.select(u"SELECT name FROM aa_store WHERE storeid = ?"_s, { storeId });
-    return shortOf(named, store.isEmpty() ? QString() : store.value(0, 0).toString());
-}
-
 } // namespace StockPostings

@@ -103,7 +103,4 @@ int genInout(Database &db, const Caller &caller, GeneratedBill &bill);
 // Unposts and deletes the in/out bills that source `sourceId` of the kinds `sourceKinds` generated, newest first.
 void dropInout(Database &db, const Caller &caller, const QList<int> &sourceKinds, int sourceId);
 
-// "【编号 名称】在【仓库】的库存不足！"
-QString shortText(Database &db, int goodsId, int storeId);
-
 } // namespace StockPostings
