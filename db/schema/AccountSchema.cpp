@@ -100,7 +100,7 @@ void AccountSchema::refreshViews(Database &db)
 {
     for (const View &view : derived().declaration.views) {
         db.exec(SchemaDdl::dropView(view));
-        db.exec(SchemaDdl::createView(view));
+        db.exec(SchemaDdl::createView(view, db.dialect()));
     }
 }
 

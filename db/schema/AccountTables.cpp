@@ -834,6 +834,8 @@ std::vector<Table> accountTables()
                 { "chargeflag", Integer, "NOT NULL DEFAULT 0" },
                 { "outbuy", Flag },
                 { "wastestoreid", Integer },
+                // The cost the line left its store at; null while it is not posted.
+                { "postcost", Amount },
             }),
         workOrderDetail("ir_worklogdetail", "worklogdetailid",
             {

@@ -135,7 +135,7 @@ std::vector<Table> billTables()
         billHead("st_inout", "inoutid",
             { { "billtype", Integer, "NOT NULL DEFAULT 0" }, { "inouttypeid", Integer },
                 { "referbilltype", Integer, "NOT NULL DEFAULT 0" }, { "referbillid", Integer, "NOT NULL DEFAULT 0" },
-                totalQty, totalAmt }),
+                { "referbillcode", Text }, totalQty, totalAmt }),
         billLines("st_inoutdetail", "inoutdetailid", "inoutid", stockLine({ { "storeid", Integer } })),
         billHead("st_allot", "allotid",
             { { "billtype", Integer, "NOT NULL DEFAULT 0" }, { "outstoreid", Integer }, { "instoreid", Integer },

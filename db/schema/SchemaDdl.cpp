@@ -290,7 +290,7 @@ QString SchemaDdl::dropView(const View &view)
     return u"DROP VIEW IF EXISTS %1"_s.arg(nameOf(view.name));
 }
 
-QString SchemaDdl::createView(const View &view)
+QString SchemaDdl::createView(const View &view, SqlDialect dialect)
 {
     QStringList columns;
     for (const Column &column : view.columns)
@@ -299,7 +299,8 @@ QString SchemaDdl::createView(const View &view)
         if (column.use & Ordered)
             columns.append(sortKeyColumn(column));
     }
-    return u"CREATE VIEW %1 (%2) AS %3"_s.arg(nameOf(view.name), columns.join(u", "_s), QString::fromUtf8(view.select));
+    const char *select = dialect == SqlDialect::SQLite && view.sqliteSelect ? view.sqliteSelect : view.select;
+    return u"CREATE VIEW %1 (%2) AS %3"_s.arg(nameOf(view.name), columns.join(u", "_s), QString::fromUtf8(select));
 }
 
 namespace {

@@ -45,7 +45,7 @@ QString fillSortKeys(const SchemaDeclaration::Table &table);
 QStringList sortKeyTriggers(const SchemaDeclaration::Table &table, SqlDialect dialect);
 
 QString dropView(const SchemaDeclaration::View &view);
-QString createView(const SchemaDeclaration::View &view);
+QString createView(const SchemaDeclaration::View &view, SqlDialect dialect);
 
 // PostgreSQL's sort-key function: the weights of common/Pinyin written into its body, so that it computes the same
 // keys as the SQLite function and the server (SQLite's is registered on each connection by the engine).

@@ -62,6 +62,8 @@ struct View
     std::vector<Column> columns;
     const char *select;
     Grant read = Grant::anyone();
+    // The select on SQLite, where it differs: a view that multiplies amounts counts in units of 10^-4 there.
+    const char *sqliteSelect = nullptr;
 };
 
 // A whole schema: what AccountSchema creates on an empty database and brings an existing one up to.

@@ -151,7 +151,7 @@ public:
         for (auto view = m_schema.views.rbegin(); view != m_schema.views.rend(); ++view)
             addStep(SchemaDdl::dropView(*view));
         for (const View &view : m_schema.views)
-            addStep(SchemaDdl::createView(view));
+            addStep(SchemaDdl::createView(view, m_dialect));
         if (m_dialect == SqlDialect::SQLite && m_live.orderFingerprint != SchemaDdl::orderFingerprint())
             addStep(u"PRAGMA user_version = %1"_s.arg(SchemaDdl::orderFingerprint()));
 

@@ -1,9 +1,74 @@
 #include "BillPostings.h"
 
-// In/out, transfer, stock-taking, draw, write-off and cost-adjustment bills. Not posted yet.
+#include "Formats.h"
+#include "numbers/NumberProcedures.h"
+#include "postings/StockPostings.h"
+
+// In/out, transfer, stock-taking, draw, write-off and cost-adjustment bills. A hand-made in/out bill (其它入库 /
+// 其它出库) moves each line in its store at its pass and takes the moves back at its un-audit; the other kinds of stock
+// bill post nothing yet.
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace BillPostings {
 
-void stock(const Posting &, bool) { }
-
+namespace {
+constexpr int handMade = 1; // the ledger kind of hand-made in/out bills
 }
+
+void stock(const Posting &posting, bool reverse)
+{
+    if (posting.bill.kind != 0)
+        return;
+    Database &db = posting.db;
+    if (reverse) {
+        // Serial numbers taken in or out on an audited serial bill hang on the lines.
+        const DataSet serials = db.select(u"SELECT 1 FROM st_sn s JOIN st_inoutdetail d ON d.inoutdetailid = "
+                                          "s.referbillid WHERE d.inoutid = ? AND s.billstate = 1 LIMIT 1"_s,
+            { posting.billId });
+        if (!serials.isEmpty())
+            throw StockPostings::Refused(u"单据已被后续业务引用，不能反审核！"_s);
+        StockPostings::unpost(db, posting.caller, handMade, posting.billId);
+        return;
+    }
+    const DataSet head = db.select(u"SELECT billtype, billcode, billdate, departmentid, salesmanid, opid "
+                                   "FROM st_inout WHERE inoutid = ?"_s,
+        { posting.billId });
+    if (head.isEmpty())
+        return;
+    const int direction = head.value(0, 0).toInt();
+    if (direction != 0 && direction != 1)
+        throw StockPostings::Refused(u"单据类型不存在！"_s);
+    const DataSet lines = db.select(u"SELECT inoutdetailid, goodsid, storeid, qty, price FROM st_inoutdetail "
+                                    "WHERE inoutid = ? ORDER BY inoutdetailid"_s,
+        { posting.billId }, { {}, {}, {}, ResultColumn::amount(), ResultColumn::amount() });
+    std::vector<StockPostings::Movement> movements;
+    QList<StockPostings::Place> places;
+    for (int r = 0; r < lines.rowCount(); ++r) {
+        if (lines.value(r, 2).isNull() || lines.value(r, 2).toInt() == 0)
+            throw StockPostings::Refused(u"仓库不符，请检查！"_s);
+        if (lines.value(r, 1).isNull())
+            throw StockPostings::Refused(u"产品不存在！"_s);
+        StockPostings::Movement movement;
+        movement.detailId = lines.value(r, 0).toInt();
+        movement.goodsId = lines.value(r, 1).toInt();
+        movement.storeId = lines.value(r, 2).toInt();
+        movement.qty = lines.value(r, 3).value<Money>();
+        movement.price = lines.value(r, 4).value<Money>();
+        movements.push_back(movement);
+        places.append({ movement.goodsId, movement.storeId });
+    }
+    StockPostings::lock(db, posting.caller, places);
+    const StockPostings::Source source { handMade, posting.billId, head.value(0, 1).toString(), QString(),
+        head.value(0, 2).toString(), Formats::now(), head.value(0, 3).toInt(), head.value(0, 4).toInt(),
+        head.value(0, 5).toInt(), posting.operatorId };
+    int key = movements.empty() ? 0 : Procedures::reserveKeys(db, u"st_stockflow"_s, int(movements.size()));
+    for (const StockPostings::Movement &movement : movements) {
+        if (direction == 0)
+            StockPostings::stockIn(db, posting.caller, movement, u"其它入库"_s, source, key++);
+        else
+            StockPostings::stockOut(db, posting.caller, movement, u"其它出库"_s, source, key++);
+    }
+}
+
+} // namespace BillPostings

@@ -25,6 +25,10 @@ struct xt_getnewkey : Declaration<"xt_getnewkey", Shape<Returns, In<"@strTbName"
     static void body(Context &call);
 };
 
+// `count` consecutive keys of a table at once, drawn as xt_getnewkey draws one (above `previous` and above every
+// key present); answers the first.
+int reserveKeys(Database &db, const QString &table, int count, int previous = 0);
+
 // The empty set of goods lines that the goods pickers fill.
 struct tt_setgoodsdetail : Declaration<"tt_setgoodsdetail", Shape<NoReturn>>
 {

@@ -20,6 +20,11 @@ void Procedures::aa_delete1::body(Context &call)
                                    .remove(table, condition, rowScope(call));
     const OperatorRights::AdministratorGuard administrators(db, table);
     const CategoryTrees::RemovalGuard categories(db, table);
+    // A store place that holds stock stays: only the stock postings move stock, and they need the place.
+    const bool places = table.compare(u"aa_partstore"_s, Qt::CaseInsensitive) == 0;
+    const auto stockedPlaces
+        = [&db] { return db.scalar(u"SELECT count(*) FROM aa_partstore WHERE stock <> 0"_s).toLongLong(); };
+    const qint64 stockedBefore = places ? stockedPlaces() : 0;
     try {
         db.exec(remove.text, remove.bindings);
     } catch (const DatabaseError &e) {
@@ -29,6 +34,10 @@ void Procedures::aa_delete1::body(Context &call)
             return;
         }
         throw;
+    }
+    if (places && stockedPlaces() != stockedBefore) {
+        call.refuse(u"只有当库存为零时才能删除！"_s);
+        return;
     }
     if (const QString violation = administrators.violation(); !violation.isEmpty()) {
         call.refuse(violation);

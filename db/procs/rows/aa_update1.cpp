@@ -29,7 +29,26 @@ void Procedures::aa_update1::body(Context &call)
         }
     }
     const OperatorRights::AdministratorGuard administrators(db, table);
+    // Stock stays with its goods and store: a place that holds some keeps both (only the postings move stock).
+    const QString &setList = call.in<"@strFldContent">();
+    const bool movesPlaces = table.compare(u"aa_partstore"_s, Qt::CaseInsensitive) == 0
+        && (setList.contains(u"goodsid"_s, Qt::CaseInsensitive) || setList.contains(u"storeid"_s, Qt::CaseInsensitive));
+    const auto stockedPlaces = [&db] {
+        return db.select(u"SELECT partstoreid, goodsid, storeid FROM aa_partstore WHERE stock <> 0 "
+                         "ORDER BY partstoreid"_s);
+    };
+    const DataSet placesBefore = movesPlaces ? stockedPlaces() : DataSet();
     db.exec(update.text, update.bindings);
+    if (movesPlaces) {
+        const DataSet placesAfter = stockedPlaces();
+        bool same = placesAfter.rowCount() == placesBefore.rowCount();
+        for (int r = 0; same && r < placesAfter.rowCount(); ++r)
+            same = placesAfter.row(r) == placesBefore.row(r);
+        if (!same) {
+            call.refuse(u"只有当库存为零时才能修改仓库！"_s);
+            return;
+        }
+    }
     if (const QString violation = administrators.violation(); !violation.isEmpty()) {
         call.refuse(violation);
         return;

@@ -205,7 +205,7 @@ void recalculate(Database &db, Kind kind, int billId)
             makerServices += amountAt(services, r, 0);
     }
     const DataSet parts = db.select(u"SELECT d.goodsdetailid, d.qty, d.newprice, d.amt, d.chargeflag, d.outbuy, "
-                                    u"d.costprice, g.costprice FROM ir_goodsdetail d "
+                                    u"d.costprice, coalesce(d.postcost, g.costprice) FROM ir_goodsdetail d "
                                     u"LEFT JOIN aa_goods g ON g.goodsid = d.goodsid WHERE d.%1 = ?"_s.arg(info.key),
         { billId },
         { {}, ResultColumn::amount(), ResultColumn::amount(), ResultColumn::amount(), {}, {}, ResultColumn::amount(),
@@ -314,7 +314,7 @@ QString editDetail(Procedures::WorkOrderEditShape::Context &call, Kind kind, int
         return u"明细类别无效！"_s;
     const DetailSet &detail = detailSets().at(set - 1);
     const auto detailColumn = [&](const QString &column) {
-        return column != detail.key && column != u"installid"_s && column != u"repairid"_s;
+        return column != detail.key && column != u"installid"_s && column != u"repairid"_s && column != u"postcost"_s;
     };
     const SqlFragmentTranslator translator = translatorFor(db);
     const SqlFragmentTranslator::RowScope ownRows { info.key, billId };

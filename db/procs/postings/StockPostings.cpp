@@ -1,0 +1,460 @@
+#include "StockPostings.h"
+
+#include "Formats.h"
+#include "numbers/NumberProcedures.h"
+
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace StockPostings {
+
+namespace {
+
+QString forUpdate(const Database &db)
+{
+    return db.dialect() == SqlDialect::PostgreSQL ? u" FOR UPDATE"_s : QString();
+}
+
+QVariant money(Money value)
+{
+    return QVariant::fromValue(value);
+}
+
+QVariant nullable(int id)
+{
+    return id == 0 ? QVariant() : QVariant(id);
+}
+
+Money moneyAt(const DataSet &rows, int row, int column)
+{
+    const QVariant value = rows.value(row, column);
+    return value.isNull() ? Money() : value.value<Money>();
+}
+
+// n / d in units, rounded half away from zero; d is not 0.
+std::int64_t divideRounded(__int128 n, __int128 d)
+{
+    const bool negative = (n < 0) != (d < 0);
+    const __int128 an = n < 0 ? -n : n;
+    const __int128 ad = d < 0 ? -d : d;
+    __int128 q = an / ad;
+    if ((an % ad) * 2 >= ad)
+        ++q;
+    return std::int64_t(negative ? -q : q);
+}
+
+struct Goods
+{
+    QString code;
+    QString name;
+    Money cost;
+    bool negativeAllowed = false;
+};
+
+// The goods row, locked.
+Goods lockedGoods(Database &db, int goodsId)
+{
+    const DataSet row = db.select(
+        u"SELECT tablecode, name, costprice, losestock FROM aa_goods WHERE goodsid = ?%1"_s.arg(forUpdate(db)),
+        { goodsId }, { {}, {}, ResultColumn::amount(), {} });
+    if (row.isEmpty())
+        throw Refused(u"产品不存在！"_s);
+    return { row.value(0, 0).toString(), row.value(0, 1).toString(), moneyAt(row, 0, 2), row.value(0, 3).toInt() != 0 };
+}
+
+struct Store
+{
+    QString name;
+    int kind = 0; // typeflag1: 0 good, 1 waste
+};
+
+Store storeOf(Database &db, int storeId)
+{
+    const DataSet row = db.select(u"SELECT name, typeflag1 FROM aa_store WHERE storeid = ?"_s, { storeId });
+    if (row.isEmpty())
+        throw Refused(u"仓库不存在！"_s);
+    return { row.value(0, 0).toString(), row.value(0, 1).toInt() };
+}
+
+struct PlaceRow
+{
+    Money stock;
+    Store store;
+};
+
+// The place's stock and store, the place locked; created with stock 0 when the goods has none there.
+PlaceRow lockedPlace(Database &db, const Caller &caller, int goodsId, int storeId)
+{
+    const QString select = u"SELECT p.stock, s.name, s.typeflag1 FROM aa_partstore p JOIN aa_store s ON s.storeid = "
+                           "p.storeid WHERE p.goodsid = ? AND p.storeid = ?%1"_s.arg(
+                               db.dialect() == SqlDialect::PostgreSQL ? u" FOR UPDATE OF p"_s : QString());
+    DataSet row = db.select(select, { goodsId, storeId }, { ResultColumn::amount() });
+    if (row.isEmpty()) {
+        storeOf(db, storeId);
+        const int key = Proc::run<Procedures::xt_getnewkey>(db, caller, { u"aa_partstore"_s, 0 }).get<"@iNewkey">();
+        db.exec(u"INSERT INTO aa_partstore (partstoreid, goodsid, storeid) VALUES (?, ?, ?) "
+                "ON CONFLICT (goodsid, storeid) DO NOTHING"_s,
+            { key, goodsId, storeId });
+        row = db.select(select, { goodsId, storeId }, { ResultColumn::amount() });
+    }
+    return { moneyAt(row, 0, 0), { row.value(0, 1).toString(), row.value(0, 2).toInt() } };
+}
+
+// The goods' stock over all its good stores.
+Money goodStock(Database &db, int goodsId)
+{
+    const DataSet row = db.select(u"SELECT coalesce(sum(p.stock), 0) FROM aa_partstore p JOIN aa_store s "
+                                  "ON s.storeid = p.storeid WHERE p.goodsid = ? AND s.typeflag1 = 0"_s,
+        { goodsId }, { ResultColumn::amount() });
+    return moneyAt(row, 0, 0);
+}
+
+void setStock(Database &db, int goodsId, int storeId, Money stock)
+{
+    db.exec(
+        u"UPDATE aa_partstore SET stock = ? WHERE goodsid = ? AND storeid = ?"_s, { money(stock), goodsId, storeId });
+}
+
+void setCost(Database &db, int goodsId, Money cost)
+{
+    db.exec(u"UPDATE aa_goods SET costprice = ? WHERE goodsid = ?"_s, { money(cost), goodsId });
+}
+
+struct Row
+{
+    int inOut = 0;
+    QString name;
+    int storeKind = 0;
+    int storeId = 0;
+    int goodsId = 0;
+    Money qty;
+    Money price;
+    Money amount;
+    Money costBefore;
+    Money costAfter;
+    std::optional<int> chargeFlag;
+    int detailId = 0;
+};
+
+// Writes a ledger row under `key`, or under a key drawn now when it is 0.
+void writeRow(Database &db, const Row &row, const Source &source, int key)
+{
+    if (key == 0)
+        key = Procedures::reserveKeys(db, u"st_stockflow"_s, 1);
+    db.exec(u"INSERT INTO st_stockflow (stockflowid, inoutflag, billtype, typeflag1, storeid, goodsid, qty, price, "
+            "amt, costbefore, costafter, chargeflag, billdate, empdate, departmentid, salesmanid, opid, empid, "
+            "referbilltype, referbillid, referdetailid, billcode, referbillcode) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+        { key, row.inOut, row.name, row.storeKind, nullable(row.storeId), row.goodsId, money(row.qty), money(row.price),
+            money(row.amount), money(row.costBefore), money(row.costAfter),
+            row.chargeFlag ? QVariant(*row.chargeFlag) : QVariant(),
+            source.billDate.isEmpty() ? QVariant() : QVariant(source.billDate),
+            source.empDate.isEmpty() ? QVariant(Formats::now()) : QVariant(source.empDate),
+            nullable(source.departmentId), nullable(source.salesmanId), nullable(source.opId), nullable(source.empId),
+            source.ledgerKind, source.billId, nullable(row.detailId), source.billCode, source.referBillCode });
+}
+
+Money checkedQuantity(const Goods &goods, Money qty)
+{
+    const Money rounded = qty.rounded(2);
+    if (rounded <= Money())
+        throw Refused(u"【%1 %2】的数量必须大于零！"_s.arg(goods.code, goods.name));
+    return rounded;
+}
+
+QString shortOf(const Goods &goods, const QString &store)
+{
+    return u"【%1 %2】在【%3】的库存不足！"_s.arg(goods.code, goods.name, store);
+}
+
+// The cost after q more at price p joined Q at cost C: (Q·C + q·p) / (Q + q), or p when there was no stock.
+Money averaged(Money stock, Money cost, Money qty, Money price)
+{
+    if (stock <= Money())
+        return price;
+    const __int128 value = __int128(stock.units()) * cost.units() + __int128(qty.units()) * price.units();
+    return Money::fromUnits(divideRounded(value, __int128(stock.units()) + qty.units()));
+}
+
+} // namespace
+
+void lock(Database &db, const Caller &caller, QList<Place> places)
+{
+    // SQLite runs each request's writes alone (BEGIN IMMEDIATE): nothing to wait for, nothing to order.
+    if (db.dialect() == SqlDialect::SQLite)
+        return;
+    std::sort(places.begin(), places.end());
+    places.erase(std::unique(places.begin(), places.end()), places.end());
+    int previous = 0;
+    for (const Place &place : std::as_const(places)) {
+        if (place.first != previous)
+            lockedGoods(db, place.first);
+        previous = place.first;
+    }
+    for (const Place &place : std::as_const(places))
+        lockedPlace(db, caller, place.first, place.second);
+}
+
+Money stockIn(
+    Database &db, const Caller &caller, const Movement &movement, const QString &name, const Source &source, int key)
+{
+    const Goods goods = lockedGoods(db, movement.goodsId);
+    const Money qty = checkedQuantity(goods, movement.qty);
+    const auto [before, store] = lockedPlace(db, caller, movement.goodsId, movement.storeId);
+    Row row { 0, name, store.kind, movement.storeId, movement.goodsId, qty, Money(), Money(), goods.cost, goods.cost,
+        movement.chargeFlag, movement.detailId };
+    if (store.kind == 0) {
+        row.price = movement.price.value_or(goods.cost);
+        row.amount = qty * row.price;
+        row.costAfter = averaged(goodStock(db, movement.goodsId), goods.cost, qty, row.price);
+        if (row.costAfter != goods.cost)
+            setCost(db, movement.goodsId, row.costAfter);
+    }
+    setStock(db, movement.goodsId, movement.storeId, before + qty);
+    writeRow(db, row, source, key);
+    return row.price;
+}
+
+Money stockOut(
+    Database &db, const Caller &caller, const Movement &movement, const QString &name, const Source &source, int key)
+{
+    const Goods goods = lockedGoods(db, movement.goodsId);
+    const Money qty = checkedQuantity(goods, movement.qty);
+    const auto [before, store] = lockedPlace(db, caller, movement.goodsId, movement.storeId);
+    if (before - qty < Money() && !goods.negativeAllowed)
+        throw Refused(shortOf(goods, store.name));
+    Row row { 1, name, store.kind, movement.storeId, movement.goodsId, qty, Money(), Money(), goods.cost, goods.cost,
+        movement.chargeFlag, movement.detailId };
+    if (store.kind == 0) {
+        row.price = goods.cost;
+        row.amount = qty * goods.cost;
+    }
+    setStock(db, movement.goodsId, movement.storeId, before - qty);
+    writeRow(db, row, source, key);
+    return row.price;
+}
+
+void revalue(Database &db, const Caller &, int goodsId, Money newCost, const Source &source, int detailId)
+{
+    const Goods goods = lockedGoods(db, goodsId);
+    const Money difference = (newCost - goods.cost) * goodStock(db, goodsId);
+    const bool up = difference >= Money();
+    Row row { up ? 0 : 1, up ? u"调价入库"_s : u"调价出库"_s, 0, 0, goodsId, Money(), newCost,
+        up ? difference : -difference, goods.cost, newCost, std::nullopt, detailId };
+    setCost(db, goodsId, newCost);
+    writeRow(db, row, source, 0);
+}
+
+void unpost(Database &db, const Caller &caller, int ledgerKind, int billId)
+{
+    const DataSet rows = db.select(u"SELECT stockflowid, inoutflag, typeflag1, storeid, goodsid, qty, amt, "
+                                   "costbefore, costafter FROM st_stockflow WHERE referbilltype = ? AND "
+                                   "referbillid = ? ORDER BY stockflowid DESC"_s,
+        { ledgerKind, billId },
+        { {}, {}, {}, {}, {}, ResultColumn::amount(), ResultColumn::amount(), ResultColumn::amount(),
+            ResultColumn::amount() });
+    QList<Place> places;
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        if (!rows.value(r, 3).isNull())
+            places.append({ rows.value(r, 4).toInt(), rows.value(r, 3).toInt() });
+    }
+    lock(db, caller, places);
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        const qint64 rowId = rows.value(r, 0).toLongLong();
+        const bool in = rows.value(r, 1).toInt() == 0;
+        const bool good = rows.value(r, 2).toInt() == 0;
+        const int goodsId = rows.value(r, 4).toInt();
+        const Money qty = moneyAt(rows, r, 5);
+        const Money amount = moneyAt(rows, r, 6);
+        const Money costBefore = moneyAt(rows, r, 7);
+        const Money costAfter = moneyAt(rows, r, 8);
+        const Goods goods = lockedGoods(db, goodsId);
+        // Nothing of the goods posted since: the cost goes back exactly to what the row found.
+        const bool latest = goods.cost == costAfter
+            && db.select(
+                     u"SELECT 1 FROM st_stockflow WHERE goodsid = ? AND stockflowid > ? LIMIT 1"_s, { goodsId, rowId })
+                   .isEmpty();
+        if (rows.value(r, 3).isNull()) {
+            // A revaluation: the cost it set must still hold.
+            if (goods.cost != costAfter)
+                throw Refused(u"产品成本已变动，不能反审核！"_s);
+            setCost(db, goodsId, costBefore);
+        } else {
+            const int storeId = rows.value(r, 3).toInt();
+            const auto [before, store] = lockedPlace(db, caller, goodsId, storeId);
+            if (in) {
+                if (before - qty < Money() && !goods.negativeAllowed)
+                    throw Refused(shortOf(goods, store.name));
+                if (good && latest) {
+                    if (costBefore != goods.cost)
+                        setCost(db, goodsId, costBefore);
+                } else if (good) {
+                    // Later postings averaged this row in: take it out again, (Q·C − amt) / (Q − q).
+                    const Money stock = goodStock(db, goodsId);
+                    const Money rest = stock - qty;
+                    if (rest > Money()) {
+                        const __int128 value
+                            = __int128(stock.units()) * goods.cost.units() - __int128(amount.units()) * Money::scale;
+                        const Money cost = Money::fromUnits(divideRounded(value, rest.units()));
+                        if (cost >= Money() && cost != goods.cost)
+                            setCost(db, goodsId, cost);
+                    }
+                }
+                setStock(db, goodsId, storeId, before - qty);
+            } else {
+                setStock(db, goodsId, storeId, before + qty);
+            }
+        }
+        db.exec(u"DELETE FROM st_stockflow WHERE stockflowid = ?"_s, { rowId });
+    }
+}
+
+int ledgerKindOf(int sourceKind)
+{
+    switch (sourceKind) {
+    case 0:
+        return 1;
+    case 1:
+    case 21:
+        return 2;
+    case 2:
+    case 3:
+        return 3;
+    case 4:
+    case 5:
+        return 4;
+    case 26:
+        return 5;
+    case 27:
+    case 8:
+        return 6;
+    default:
+        return 7;
+    }
+}
+
+void genInout(Database &db, const Caller &caller, std::vector<GeneratedBill *> bills)
+{
+    // Codes and keys first, then the stock rows in lock order: every posting takes them in that order, so that no
+    // two requests wait for each other.
+    struct Written
+    {
+        GeneratedBill *bill;
+        Source source;
+        std::vector<int> lineKeys;
+    };
+    std::vector<Written> written;
+    QList<Place> places;
+    const QString now = Formats::now();
+    int count = 0;
+    int lines = 0;
+    for (GeneratedBill *bill : bills) {
+        bill->billId = 0;
+        if (!bill->lines.empty()) {
+            ++count;
+            lines += int(bill->lines.size());
+        }
+    }
+    if (count == 0)
+        return;
+    std::vector<QString> codes;
+    for (GeneratedBill *bill : bills) {
+        if (bill->lines.empty())
+            continue;
+        const auto code = Proc::run<Procedures::xt_createbillid>(db, caller, { 19, 1, bill->operatorId, QString() });
+        if (code.refused())
+            throw Refused(u"自动创建编号失败！"_s);
+        codes.push_back(code.get<"@strBillid">());
+    }
+    int billKey = Procedures::reserveKeys(db, u"st_inout"_s, count);
+    int lineKey = Procedures::reserveKeys(db, u"st_inoutdetail"_s, lines);
+    std::size_t coded = 0;
+    for (GeneratedBill *bill : bills) {
+        if (bill->lines.empty())
+            continue;
+        bill->billId = billKey++;
+        Written entry { bill,
+            { ledgerKindOf(bill->sourceKind), bill->billId, codes[coded++], bill->sourceCode, bill->billDate, now,
+                bill->departmentId, bill->salesmanId, bill->operatorId, bill->operatorId },
+            {} };
+        db.exec(u"INSERT INTO st_inout (inoutid, billcode, billdate, billstate, opid, empid, empdate, departmentid, "
+                "salesmanid, billtype, referbilltype, referbillid, referbillcode) "
+                "VALUES (?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+            { bill->billId, entry.source.billCode, bill->billDate, bill->operatorId, bill->operatorId, now,
+                nullable(bill->departmentId), nullable(bill->salesmanId), bill->direction, bill->sourceKind,
+                bill->sourceId, bill->sourceCode });
+        for (const Movement &line : bill->lines) {
+            entry.lineKeys.push_back(lineKey++);
+            places.append({ line.goodsId, line.storeId });
+        }
+        written.push_back(std::move(entry));
+    }
+    lock(db, caller, places);
+    int flowKey = Procedures::reserveKeys(db, u"st_stockflow"_s, lines);
+    for (Written &entry : written) {
+        GeneratedBill &bill = *entry.bill;
+        Money totalQty;
+        Money totalAmount;
+        for (std::size_t i = 0; i < bill.lines.size(); ++i) {
+            Movement &line = bill.lines[i];
+            Movement posted = line;
+            posted.detailId = entry.lineKeys[i];
+            const Money price = bill.direction == 0
+                ? stockIn(db, caller, posted, bill.movement, entry.source, flowKey++)
+                : stockOut(db, caller, posted, bill.movement, entry.source, flowKey++);
+            const Money qty = line.qty.rounded(2);
+            const Money amount = qty * price;
+            db.exec(u"INSERT INTO st_inoutdetail (inoutdetailid, inoutid, storeid, goodsid, qty, price, amt) "
+                    "VALUES (?, ?, ?, ?, ?, ?, ?)"_s,
+                { entry.lineKeys[i], bill.billId, line.storeId, line.goodsId, money(qty), money(price),
+                    money(amount) });
+            line.price = price;
+            line.detailId = entry.lineKeys[i];
+            totalQty += qty;
+            totalAmount += amount;
+        }
+        db.exec(u"UPDATE st_inout SET totalqty = ?, totalamt = ? WHERE inoutid = ?"_s,
+            { money(totalQty), money(totalAmount), bill.billId });
+    }
+}
+
+int genInout(Database &db, const Caller &caller, GeneratedBill &bill)
+{
+    genInout(db, caller, std::vector<GeneratedBill *> { &bill });
+    return bill.billId;
+}
+
+void dropInout(Database &db, const Caller &caller, const QList<int> &sourceKinds, int sourceId)
+{
+    if (sourceKinds.isEmpty())
+        return;
+    QStringList marks;
+    QVariantList bindings;
+    for (int kind : sourceKinds) {
+        marks << u"?"_s;
+        bindings << kind;
+    }
+    bindings << sourceId;
+    const DataSet bills = db.select(u"SELECT inoutid, referbilltype FROM st_inout WHERE referbilltype IN (%1) AND "
+                                    "referbillid = ? ORDER BY inoutid DESC%2"_s.arg(marks.join(u", "_s), forUpdate(db)),
+        bindings);
+    // Every place first, in lock order, so that no key is drawn before all stock rows are held.
+    QList<Place> places;
+    for (int b = 0; db.dialect() == SqlDialect::PostgreSQL && b < bills.rowCount(); ++b) {
+        const DataSet rows = db.select(u"SELECT goodsid, storeid FROM st_stockflow WHERE referbilltype = ? AND "
+                                       "referbillid = ? AND storeid IS NOT NULL"_s,
+            { ledgerKindOf(bills.value(b, 1).toInt()), bills.value(b, 0) });
+        for (int r = 0; r < rows.rowCount(); ++r)
+            places.append({ rows.value(r, 0).toInt(), rows.value(r, 1).toInt() });
+    }
+    lock(db, caller, places);
+    for (int b = 0; b < bills.rowCount(); ++b) {
+        const int billId = bills.value(b, 0).toInt();
+        unpost(db, caller, ledgerKindOf(bills.value(b, 1).toInt()), billId);
+        db.exec(u"DELETE FROM st_inoutdetail WHERE inoutid = ?"_s, { billId });
+        db.exec(u"DELETE FROM st_inout WHERE inoutid = ?"_s, { billId });
+    }
+}
+
+} // namespace StockPostings

@@ -1,0 +1,630 @@
+// Stock moved through a real veltrahub process: hand-made in/out bills passed and un-audited, the bills other
+// modules generate, the parts a repair takes from its stores, what the generic methods may not touch, and many
+// sessions posting to the same goods at once, up to a server killed in the middle.
+
+#include "Money.h"
+#include "ServerFixture.h"
+#include "TestRegistry.h"
+
+#include <QRandomGenerator>
+#include <QTest>
+
+#include <atomic>
+#include <csignal>
+#include <map>
+#include <mutex>
+#include <thread>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+constexpr int administrator = 1;
+constexpr int goodStore = 801;
+constexpr int secondStore = 802;
+constexpr int technicianStore = 803;
+constexpr int wasteStore = 804;
+constexpr int firstGoods = 8001;
+const QString shortOfStock = u"的库存不足！"_s;
+const QString generatedBill = u"该单据由其它业务生成，不能单独修改、审核或删除！"_s;
+
+QJsonArray strings(const QStringList &elements)
+{
+    return QJsonArray::fromStringList(elements);
+}
+
+// A stock bill save (module 2): head, one line table, pass flag.
+struct StockSave
+{
+    QStringList master;
+    QStringList inserts;
+    int lines = 0;
+
+    StockSave(int action, int billId, bool pass)
+    {
+        master = { u"2"_s, u"0"_s, QString::number(action), QString::number(billId), u"inoutid"_s, QString(), QString(),
+            QString::number(administrator), pass ? u"1"_s : u"0"_s, u"0"_s, u"1"_s };
+    }
+    StockSave &head(int direction)
+    {
+        master[5] = u"billdate,billtype,remark"_s;
+        master[6] = u"'2026-12-01',%1,'测试'"_s.arg(direction);
+        return *this;
+    }
+    StockSave &line(int store, int goods, const QString &qty, const QString &price)
+    {
+        inserts += QStringList { u"storeid,goodsid,qty,price,amt"_s,
+            u"%1,%2,%3,%4,0"_s.arg(store).arg(goods).arg(qty, price), QString(), u"明细"_s, QString() };
+        ++lines;
+        return *this;
+    }
+    QJsonArray request() const
+    {
+        return { strings(master), strings({ QString::number(lines) }), strings(inserts), strings({ u"0"_s }),
+            strings({}), strings({ u"0"_s }), strings({}) };
+    }
+};
+
+// The IR_EditBill arrays of a new repair with part lines, and of a state operation.
+QJsonArray newRepair(const QStringList &partRows)
+{
+    QStringList inserts;
+    for (const QString &values : partRows) {
+        inserts += QStringList { u"goodstoreid,goodsid,qty,newprice,amt,chargeflag,outbuy,wastestoreid,costprice"_s,
+            values, u"x=0"_s, QString(), u"unused"_s };
+    }
+    return { strings({ u"1"_s, u"1"_s, u"0"_s, u"0"_s, u"1"_s, u"3"_s, QString::number(administrator),
+                 u"billdate,customerid,opid,billtype,remark"_s,
+                 u"'2026-03-01 09:30:00',1,%1,1,'换件'"_s.arg(administrator) }),
+        strings({ u"0"_s, u"0"_s, QString::number(partRows.size()) }), strings(inserts),
+        strings({ u"0"_s, u"0"_s, u"0"_s }), strings({}), strings({ u"0"_s, u"0"_s, u"0"_s }), strings({}) };
+}
+
+QJsonArray repairOperation(int operation, int billId)
+{
+    return { strings({ u"1"_s, u"0"_s, QString::number(operation), QString::number(billId), u"1"_s, u"0"_s,
+                 QString::number(administrator), QString(), QString() }),
+        strings({}), strings({}), strings({}), strings({}), strings({}), strings({}) };
+}
+
+// How many of the postings' invariants fail: stock per place against its ledger rows, and audited in/out bills
+// against their rows (every line posted once, pending bills none).
+QString ledgerFaults(Database &set)
+{
+    const DataSet stock = set.select(
+        u"SELECT p.goodsid, p.storeid, p.stock, coalesce(f.qty, 0) FROM aa_partstore p LEFT JOIN "
+        "(SELECT goodsid, storeid, sum(CASE WHEN inoutflag = 0 THEN qty ELSE -qty END) AS qty FROM st_stockflow "
+        "WHERE storeid IS NOT NULL GROUP BY goodsid, storeid) f ON f.goodsid = p.goodsid AND f.storeid = p.storeid "
+        "WHERE p.stock <> coalesce(f.qty, 0) OR p.stock < 0"_s,
+        {}, { {}, {}, ResultColumn::amount(), ResultColumn::amount() });
+    if (!stock.isEmpty())
+        return u"goods %1 in store %2: stock %3, ledger %4"_s.arg(stock.value(0, 0).toString(),
+            stock.value(0, 1).toString(), stock.value(0, 2).value<Money>().toString(),
+            stock.value(0, 3).value<Money>().toString());
+    const DataSet bills = set.select(
+        u"SELECT h.inoutid, h.billstate, (SELECT count(*) FROM st_inoutdetail d WHERE d.inoutid = h.inoutid), "
+        "(SELECT count(*) FROM st_stockflow f WHERE f.referbilltype = 1 AND f.referbillid = h.inoutid) "
+        "FROM st_inout h WHERE h.referbilltype = 0"_s);
+    for (int r = 0; r < bills.rowCount(); ++r) {
+        const int expected = bills.value(r, 1).toInt() == 1 ? bills.value(r, 2).toInt() : 0;
+        if (bills.value(r, 3).toInt() != expected)
+            return u"bill %1 in state %2 has %3 ledger rows for %4 lines"_s.arg(bills.value(r, 0).toString(),
+                bills.value(r, 1).toString(), bills.value(r, 3).toString(), bills.value(r, 2).toString());
+    }
+    return {};
+}
+} // namespace
+
+class StockPostingsTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void inOutBillPassAndUnaudit();
+    void generatedBillsChangeOnlyWithTheirSource_data();
+    void generatedBillsChangeOnlyWithTheirSource();
+    void repairPartsMoveAtSettlement();
+    void repairRefusalsPostNothing_data();
+    void repairRefusalsPostNothing();
+    void genericMethodsCannotMoveStock_data();
+    void genericMethodsCannotMoveStock();
+    void concurrentSessionsLoseNothing();
+    void killedServerRestartsIntact();
+
+private:
+    QStringList save(const StockSave &request) { return m_session->callArray(u"AA_EditBill"_s, request.request()); }
+    QStringList noPassDelete(int action, int billId)
+    {
+        return m_session->callArray(u"AA_NoPassDelBill"_s,
+            args({ u"2"_s, QString::number(action), u"0"_s, QString::number(billId), QString::number(administrator) }));
+    }
+    Money stockOf(int goods, int store)
+    {
+        const DataSet row = m_set->select(u"SELECT stock FROM aa_partstore WHERE goodsid = ? AND storeid = ?"_s,
+            { goods, store }, { ResultColumn::amount() });
+        return row.isEmpty() ? Money() : row.value(0, 0).value<Money>();
+    }
+    int count(const QString &sql, const QVariantList &bindings = {}) { return m_set->scalar(sql, bindings).toInt(); }
+    // A stock-in of `qty` at `price` into a store, passed at once; the bill's key.
+    int stockIn(int goods, int store, const QString &qty, const QString &price);
+    // A repair after op 1 whose generated bills are 27 (parts out) and 8 (waste in); its key.
+    int settledRepair();
+    // Sessions posting in and out bills of few goods, and un-auditing some, until `seconds` have passed or the
+    // server went away; what each place gained by the calls that answered success (`passed` counts them).
+    std::map<std::pair<int, int>, qint64> postConcurrently(
+        int sessions, int seconds, std::atomic<bool> *stop, QStringList *faults, int *passed = nullptr);
+
+    std::unique_ptr<ServerProcess> m_server;
+    std::unique_ptr<RemoteConnection> m_session;
+    std::unique_ptr<Database> m_set;
+};
+
+void StockPostingsTest::initTestCase()
+{
+    VELTRA_START_SERVER(m_server, ServerProcess::defaultProgram());
+    m_session = m_server->login();
+    QVERIFY(m_session);
+    m_set = std::make_unique<Database>();
+    m_set->open(m_server->sampleAccountSet());
+    m_set->exec(u"INSERT INTO aa_store (storeid, name, typeflag1, typeflag2) VALUES (801, '总仓', 0, 0), "
+                "(802, '分仓', 0, 0), (803, '技师库', 0, 1), (804, '废品仓', 1, 0)"_s);
+    for (int g = 0; g < 8; ++g) {
+        m_set->exec(u"INSERT INTO aa_goods (goodsid, tablecode, name) VALUES (?, ?, ?)"_s,
+            { firstGoods + g, u"S%1"_s.arg(g), u"零件%1"_s.arg(g) });
+    }
+}
+
+void StockPostingsTest::cleanupTestCase()
+{
+    m_set.reset();
+    m_session.reset();
+    m_server.reset();
+}
+
+int StockPostingsTest::stockIn(int goods, int store, const QString &qty, const QString &price)
+{
+    const QStringList reply = save(StockSave(1, 0, true).head(0).line(store, goods, qty, price));
+    if (!reply.value(0).isEmpty())
+        qWarning() << reply;
+    return reply.value(0).isEmpty() ? reply.value(1).toInt() : 0;
+}
+
+void StockPostingsTest::inOutBillPassAndUnaudit()
+{
+    const int goods = firstGoods;
+    const int in = stockIn(goods, goodStore, u"10"_s, u"3.5"_s);
+    QVERIFY(in > 0);
+    QCOMPARE(stockOf(goods, goodStore), Money::fromInt(10));
+    QCOMPARE(m_set->select(u"SELECT costprice FROM aa_goods WHERE goodsid = ?"_s, { goods }, { ResultColumn::amount() })
+                 .value(0, 0)
+                 .value<Money>(),
+        Money::fromUnits(35000));
+    const DataSet row = m_set->select(u"SELECT billtype, inoutflag, qty, amt, billcode, empid FROM st_stockflow "
+                                      "WHERE referbilltype = 1 AND referbillid = ?"_s,
+        { in }, { {}, {}, ResultColumn::amount(), ResultColumn::amount() });
+    QCOMPARE(row.rowCount(), 1);
+    QCOMPARE(row.value(0, 0).toString(), u"其它入库"_s);
+    QCOMPARE(row.value(0, 1).toInt(), 0);
+    QCOMPARE(row.value(0, 3).value<Money>(), Money::fromInt(35));
+    QCOMPARE(row.value(0, 4).toString(),
+        m_set->scalar(u"SELECT billcode FROM st_inout WHERE inoutid = ?"_s, { in }).toString());
+    QCOMPARE(row.value(0, 5).toInt(), administrator);
+
+    // An out bill beyond the stock is refused with the goods and the store, and the request leaves no bill.
+    const int bills = count(u"SELECT count(*) FROM st_inout"_s);
+    QCOMPARE(
+        save(
+            StockSave(1, 0, true).head(1).line(goodStore, goods, u"4"_s, u"0"_s).line(goodStore, goods, u"7"_s, u"0"_s))
+            .value(0),
+        u"【S0 零件0】在【总仓】的库存不足！"_s);
+    QCOMPARE(count(u"SELECT count(*) FROM st_inout"_s), bills);
+    QCOMPARE(stockOf(goods, goodStore), Money::fromInt(10));
+
+    const QStringList out = save(StockSave(1, 0, true).head(1).line(goodStore, goods, u"4"_s, u"0"_s));
+    QCOMPARE(out.value(0), QString());
+    QCOMPARE(stockOf(goods, goodStore), Money::fromInt(6));
+    QCOMPARE(m_set
+                 ->select(u"SELECT amt FROM st_stockflow WHERE referbilltype = 1 AND referbillid = ?"_s,
+                     { out.value(1).toInt() }, { ResultColumn::amount() })
+                 .value(0, 0)
+                 .value<Money>(),
+        Money::fromInt(14));
+
+    // The in bill cannot go back while its goods are out; the out bill can, and then the in bill.
+    QCOMPARE(noPassDelete(0, in), QStringList({ u"【S0 零件0】在【总仓】的库存不足！"_s }));
+    QCOMPARE(noPassDelete(0, out.value(1).toInt()), QStringList({ QString() }));
+    QCOMPARE(noPassDelete(0, in), QStringList({ QString() }));
+    QCOMPARE(stockOf(goods, goodStore), Money());
+    QCOMPARE(count(u"SELECT count(*) FROM st_stockflow WHERE goodsid = ?"_s, { goods }), 0);
+    QCOMPARE(noPassDelete(1, in), QStringList({ QString() }));
+    QCOMPARE(ledgerFaults(*m_set), QString());
+}
+
+void StockPostingsTest::generatedBillsChangeOnlyWithTheirSource_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::newRow("head edit") << "edit";
+    QTest::newRow("pass") << "pass";
+    QTest::newRow("un-audit") << "unaudit";
+    QTest::newRow("delete") << "delete";
+}
+
+void StockPostingsTest::generatedBillsChangeOnlyWithTheirSource()
+{
+    QFETCH(QString, action);
+    const int repair = settledRepair();
+    QVERIFY(repair > 0);
+    const int generated
+        = count(u"SELECT inoutid FROM st_inout WHERE referbilltype = 27 AND referbillid = ?"_s, { repair });
+    QVERIFY(generated > 0);
+    const int rows = count(u"SELECT count(*) FROM st_stockflow"_s);
+    QStringList reply;
+    if (action == u"edit") {
+        StockSave edit(2, generated, false);
+        edit.master[6] = u"remark='改'"_s;
+        reply = save(edit);
+    } else if (action == u"pass") {
+        reply = save(StockSave(0, generated, true));
+    } else {
+        reply = noPassDelete(action == u"delete" ? 1 : 0, generated);
+    }
+    QCOMPARE(reply.value(0), generatedBill);
+    QCOMPARE(count(u"SELECT count(*) FROM st_stockflow"_s), rows);
+    QCOMPARE(count(u"SELECT billstate FROM st_inout WHERE inoutid = ?"_s, { generated }), 1);
+    QVERIFY(m_set->scalar(u"SELECT remark FROM st_inout WHERE inoutid = ?"_s, { generated }).isNull());
+    QCOMPARE(m_session->callArray(u"IR_EditBill"_s, repairOperation(8, repair)).value(0), QString());
+}
+
+int StockPostingsTest::settledRepair()
+{
+    // Stock for two parts in the good store; a third part bought outside; the warranty part's old one goes to waste.
+    if (!stockIn(firstGoods + 1, goodStore, u"5"_s, u"10"_s)
+        || !stockIn(firstGoods + 2, technicianStore, u"3"_s, u"20"_s))
+        return 0;
+    const QStringList created = m_session->callArray(u"IR_EditBill"_s,
+        newRepair({ u"%1,%2,2,30,60,0,0,NULL,0"_s.arg(goodStore).arg(firstGoods + 1),
+            u"%1,%2,1,0,0,1,0,%3,0"_s.arg(technicianStore).arg(firstGoods + 2).arg(wasteStore),
+            u"NULL,%1,1,50,50,0,1,NULL,35"_s.arg(firstGoods + 3) }));
+    if (!created.value(0).isEmpty()) {
+        qWarning() << created;
+        return 0;
+    }
+    const int repair = created.value(1).toInt();
+    const QStringList settled = m_session->callArray(u"IR_EditBill"_s, repairOperation(1, repair));
+    if (!settled.value(0).isEmpty()) {
+        qWarning() << settled;
+        return 0;
+    }
+    return repair;
+}
+
+void StockPostingsTest::repairPartsMoveAtSettlement()
+{
+    const Money goodBefore = stockOf(firstGoods + 1, goodStore);
+    const int rowsBefore = count(u"SELECT count(*) FROM st_stockflow"_s);
+    const int repair = settledRepair();
+    QVERIFY(repair > 0);
+    const int rowsAfterStockIn = rowsBefore + 2;
+    // Parts out: one bill 27 with the two stocked lines; waste in: one bill 8 with the warranty line.
+    const DataSet bills = m_set->select(u"SELECT inoutid, referbilltype, billtype, billstate, referbillcode, totalqty "
+                                        "FROM st_inout WHERE referbillid = ? AND referbilltype IN (27, 8) "
+                                        "ORDER BY inoutid"_s,
+        { repair }, { {}, {}, {}, {}, {}, ResultColumn::amount() });
+    QCOMPARE(bills.rowCount(), 2);
+    const QString code = m_set->scalar(u"SELECT billcode FROM rp_repair WHERE repairid = ?"_s, { repair }).toString();
+    QCOMPARE(bills.value(0, 1).toInt(), 27);
+    QCOMPARE(bills.value(0, 2).toInt(), 1);
+    QCOMPARE(bills.value(0, 3).toInt(), 1);
+    QCOMPARE(bills.value(0, 4).toString(), code);
+    QCOMPARE(bills.value(0, 5).value<Money>(), Money::fromInt(3));
+    QCOMPARE(bills.value(1, 1).toInt(), 8);
+    QCOMPARE(bills.value(1, 2).toInt(), 0);
+    const DataSet rows = m_set->select(u"SELECT billtype, goodsid, storeid, qty, price, chargeflag, referbilltype "
+                                       "FROM st_stockflow WHERE stockflowid > (SELECT max(stockflowid) - 3 FROM "
+                                       "st_stockflow) ORDER BY stockflowid"_s,
+        {}, { {}, {}, {}, ResultColumn::amount(), ResultColumn::amount() });
+    QCOMPARE(count(u"SELECT count(*) FROM st_stockflow"_s), rowsAfterStockIn + 3);
+    QCOMPARE(rows.value(0, 0).toString(), u"维修使用出库"_s);
+    QCOMPARE(rows.value(0, 1).toInt(), firstGoods + 1);
+    QCOMPARE(rows.value(0, 3).value<Money>(), Money::fromInt(2));
+    QCOMPARE(rows.value(0, 4).value<Money>(), Money::fromInt(10));
+    QCOMPARE(rows.value(0, 5).toInt(), 0);
+    QCOMPARE(rows.value(0, 6).toInt(), 6);
+    QCOMPARE(rows.value(1, 0).toString(), u"维修使用出库"_s);
+    QCOMPARE(rows.value(1, 2).toInt(), technicianStore);
+    QCOMPARE(rows.value(2, 0).toString(), u"维修保内废品入库"_s);
+    QCOMPARE(rows.value(2, 1).toInt(), firstGoods + 2);
+    QCOMPARE(rows.value(2, 2).toInt(), wasteStore);
+    QCOMPARE(rows.value(2, 4).value<Money>(), Money());
+    QCOMPARE(rows.value(2, 5).toInt(), 1);
+    QCOMPARE(stockOf(firstGoods + 1, goodStore), goodBefore + Money::fromInt(3));
+    QCOMPARE(stockOf(firstGoods + 3, goodStore), Money());
+    // The lines keep what they left at; the bought-outside part its own cost.
+    const DataSet parts
+        = m_set->select(u"SELECT postcost FROM ir_goodsdetail WHERE repairid = ? ORDER BY goodsdetailid"_s, { repair },
+            { ResultColumn::amount() });
+    QCOMPARE(parts.value(0, 0).value<Money>(), Money::fromInt(10));
+    QCOMPARE(parts.value(1, 0).value<Money>(), Money::fromInt(20));
+    QVERIFY(parts.value(2, 0).isNull());
+    QCOMPARE(
+        m_set->select(
+                 u"SELECT goodscostamt FROM rp_repair WHERE repairid = ?"_s, { repair }, { ResultColumn::amount() })
+            .value(0, 0)
+            .value<Money>(),
+        Money::fromInt(2 * 10 + 20 + 35));
+
+    // Back to dispatch: the bills and their rows go, the stock comes back.
+    const Money wasteStock = stockOf(firstGoods + 2, wasteStore);
+    QCOMPARE(m_session->callArray(u"IR_EditBill"_s, repairOperation(8, repair)).value(0), QString());
+    QCOMPARE(
+        count(u"SELECT count(*) FROM st_inout WHERE referbillid = ? AND referbilltype IN (27, 8)"_s, { repair }), 0);
+    QCOMPARE(count(u"SELECT count(*) FROM st_stockflow"_s), rowsAfterStockIn);
+    QCOMPARE(stockOf(firstGoods + 1, goodStore), goodBefore + Money::fromInt(5));
+    QCOMPARE(stockOf(firstGoods + 2, wasteStore), wasteStock - Money::fromInt(1));
+    QCOMPARE(
+        count(u"SELECT count(*) FROM ir_goodsdetail WHERE repairid = ? AND postcost IS NOT NULL"_s, { repair }), 0);
+    QCOMPARE(ledgerFaults(*m_set), QString());
+}
+
+void StockPostingsTest::repairRefusalsPostNothing_data()
+{
+    QTest::addColumn<QStringList>("parts");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("part beyond the stock")
+        << QStringList { u"%1,%2,99,1,99,0,0,NULL,0"_s.arg(goodStore).arg(firstGoods + 4) }
+        << u"【S4 零件4】在【总仓】的库存不足！"_s;
+    QTest::newRow("part from the waste store")
+        << QStringList { u"%1,%2,1,1,1,0,0,NULL,0"_s.arg(wasteStore).arg(firstGoods + 4) }
+        << u"良品仓库不符，请检查！"_s;
+    QTest::newRow("part without store") << QStringList { u"NULL,%1,1,1,1,0,0,NULL,0"_s.arg(firstGoods + 4) }
+                                        << u"良品仓库不符，请检查！"_s;
+    QTest::newRow("warranty part into a good store")
+        << QStringList { u"%1,%2,1,1,1,1,0,%3"_s.arg(goodStore).arg(firstGoods + 4).arg(secondStore) + u",0"_s }
+        << u"废品仓库不符，请检查！"_s;
+    QTest::newRow("second line short after the first")
+        << QStringList { u"%1,%2,1,1,1,0,0,NULL,0"_s.arg(goodStore).arg(firstGoods + 4),
+               u"%1,%2,1,1,1,0,0,NULL,0"_s.arg(goodStore).arg(firstGoods + 5) }
+        << u"【S5 零件5】在【总仓】的库存不足！"_s;
+}
+
+void StockPostingsTest::repairRefusalsPostNothing()
+{
+    QFETCH(QStringList, parts);
+    QFETCH(QString, refusal);
+    if (stockOf(firstGoods + 4, goodStore) == Money())
+        QVERIFY(stockIn(firstGoods + 4, goodStore, u"2"_s, u"1"_s) > 0);
+    const QStringList created = m_session->callArray(u"IR_EditBill"_s, newRepair(parts));
+    QCOMPARE(created.value(0), QString());
+    const int repair = created.value(1).toInt();
+    const int rows = count(u"SELECT count(*) FROM st_stockflow"_s);
+    const int bills = count(u"SELECT count(*) FROM st_inout"_s);
+    const Money stock = stockOf(firstGoods + 4, goodStore);
+    QCOMPARE(m_session->callArray(u"IR_EditBill"_s, repairOperation(1, repair)).value(0), refusal);
+    QCOMPARE(count(u"SELECT billstate FROM rp_repair WHERE repairid = ?"_s, { repair }), 0);
+    QCOMPARE(count(u"SELECT count(*) FROM st_stockflow"_s), rows);
+    QCOMPARE(count(u"SELECT count(*) FROM st_inout"_s), bills);
+    QCOMPARE(stockOf(firstGoods + 4, goodStore), stock);
+
+    if (qstrcmp(QTest::currentDataTag(), "part beyond the stock") == 0) {
+        // Waste taken away after the settlement: the return to dispatch cannot take it back.
+        const int settled = settledRepair();
+        QVERIFY(settled > 0);
+        const QStringList out
+            = save(StockSave(1, 0, true)
+                       .head(1)
+                       .line(wasteStore, firstGoods + 2,
+                           QString::number(stockOf(firstGoods + 2, wasteStore).units() / 10000), u"0"_s));
+        QCOMPARE(out.value(0), QString());
+        QCOMPARE(m_session->callArray(u"IR_EditBill"_s, repairOperation(8, settled)).value(0),
+            u"【S2 零件2】在【废品仓】的库存不足！"_s);
+        QCOMPARE(count(u"SELECT billstate FROM rp_repair WHERE repairid = ?"_s, { settled }), 1);
+        QCOMPARE(noPassDelete(0, out.value(1).toInt()).value(0), QString());
+        QCOMPARE(m_session->callArray(u"IR_EditBill"_s, repairOperation(8, settled)).value(0), QString());
+    }
+}
+
+void StockPostingsTest::genericMethodsCannotMoveStock_data()
+{
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QStringList>("request");
+    const QString goods = QString::number(firstGoods + 6);
+    QTest::newRow("stock of a place") << "AA_Update1"
+                                      << QStringList { u"aa_partstore"_s, u"stock=100"_s, u"goodsid="_s + goods,
+                                             u"partstoreid<0"_s, u"goodsid="_s + goods };
+    QTest::newRow("store of a place with stock")
+        << "AA_Update1"
+        << QStringList { u"aa_partstore"_s, u"storeid=%1"_s.arg(goodStore), u"goodsid="_s + goods, u"partstoreid<0"_s,
+               u"goodsid=%1 and storeid=%2"_s.arg(goods).arg(secondStore) };
+    QTest::newRow("cost of a goods item") << "AA_Update1"
+                                          << QStringList { u"aa_goods"_s, u"costprice=1"_s, u"goodsid="_s + goods,
+                                                 u"goodsid<0"_s, u"goodsid="_s + goods };
+    QTest::newRow("ledger row written") << "AA_Insert1"
+                                        << QStringList { u"st_stockflow"_s,
+                                               u"billtype,goodsid,referbilltype,referbillid"_s,
+                                               u"'其它入库',%1,1,1"_s.arg(goods), QString(), u"x"_s, u"stockflowid"_s };
+    QTest::newRow("ledger row changed") << "AA_Update1"
+                                        << QStringList { u"st_stockflow"_s, u"qty=0"_s, u"goodsid="_s + goods,
+                                               u"stockflowid<0"_s, u"goodsid="_s + goods };
+    QTest::newRow("ledger rows deleted") << "AA_Delete1" << QStringList { u"st_stockflow"_s, u"goodsid="_s + goods };
+    QTest::newRow("goods with postings deleted")
+        << "AA_Delete1" << QStringList { u"aa_goods"_s, u"goodsid="_s + goods };
+    QTest::newRow("store with postings deleted")
+        << "AA_Delete1" << QStringList { u"aa_store"_s, u"storeid=%1"_s.arg(secondStore) };
+    QTest::newRow("place with stock deleted")
+        << "AA_Delete1"
+        << QStringList { u"aa_partstore"_s, u"goodsid=%1 and storeid=%2"_s.arg(goods).arg(secondStore) };
+}
+
+void StockPostingsTest::genericMethodsCannotMoveStock()
+{
+    QFETCH(QString, method);
+    QFETCH(QStringList, request);
+    const int goods = firstGoods + 6;
+    if (stockOf(goods, secondStore) == Money())
+        QVERIFY(stockIn(goods, secondStore, u"4"_s, u"2.5"_s) > 0);
+    const auto figures = [&] {
+        return m_set
+            ->select(u"SELECT (SELECT costprice FROM aa_goods WHERE goodsid = ?), (SELECT sum(stock) FROM "
+                     "aa_partstore WHERE goodsid = ?), (SELECT count(*) FROM st_stockflow WHERE goodsid = ?), "
+                     "(SELECT sum(qty) FROM st_stockflow WHERE goodsid = ?), (SELECT count(*) FROM aa_store "
+                     "WHERE storeid = ?)"_s,
+                { goods, goods, goods, goods, secondStore },
+                { ResultColumn::amount(), ResultColumn::amount(), {}, ResultColumn::amount() })
+            .row(0);
+    };
+    const QVariantList before = figures();
+    const QStringList reply = m_session->callArray(method, args(request));
+    QVERIFY2(!reply.value(0).isEmpty(), qPrintable(reply.join(u'|')));
+    QCOMPARE(figures(), before);
+    if (qstrcmp(QTest::currentDataTag(), "store of a place with stock") == 0)
+        QCOMPARE(reply.value(0), u"只有当库存为零时才能修改仓库！"_s);
+    if (qstrcmp(QTest::currentDataTag(), "place with stock deleted") == 0) {
+        QCOMPARE(reply.value(0), u"只有当库存为零时才能删除！"_s);
+        // The goods editor's save that drops the place is refused the same way.
+        const QString row = u"goodsid=%1"_s.arg(goods);
+        const QJsonArray save { strings({ u"1"_s, u"1"_s, u"1"_s }), strings({ u"0"_s, u"8"_s, u"1"_s }), strings({}),
+            strings({ u"aa_goods"_s, u"remark='x'"_s, row, u"goodsid=0"_s, row, u"goodsid"_s, QString::number(goods) }),
+            strings({ u"aa_partstore"_s }), strings({ u"0"_s }), strings({}), strings({ u"0"_s }), strings({}),
+            strings({ u"1"_s }), strings({ u"storeid=%1"_s.arg(secondStore) }) };
+        QCOMPARE(m_session->callArray(u"AA_MutliTB"_s, save).value(0), u"只有当库存为零时才能删除！"_s);
+        QCOMPARE(figures(), before);
+        QVERIFY(m_set->scalar(u"SELECT remark FROM aa_goods WHERE goodsid = ?"_s, { goods }).isNull());
+    }
+}
+
+std::map<std::pair<int, int>, qint64> StockPostingsTest::postConcurrently(
+    int sessions, int seconds, std::atomic<bool> *stop, QStringList *faults, int *passed)
+{
+    std::atomic<int> answered = 0;
+    std::mutex lock;
+    std::map<std::pair<int, int>, qint64> gained; // units of 0.01
+    std::vector<std::thread> workers;
+    const quint32 seed = QRandomGenerator::global()->generate();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    for (int s = 0; s < sessions; ++s) {
+        workers.emplace_back([&, s] {
+            std::map<std::pair<int, int>, qint64> mine;
+            QStringList myFaults;
+            QRandomGenerator random(seed + quint32(s));
+            std::unique_ptr<RemoteConnection> session = m_server->login();
+            if (!session) {
+                std::lock_guard guard(lock);
+                faults->append(u"session %1 did not log in"_s.arg(s));
+                return;
+            }
+            struct Posted
+            {
+                int billId;
+                int direction;
+                QList<std::tuple<int, int, qint64>> lines;
+            };
+            QList<Posted> posted;
+            try {
+                while (std::chrono::steady_clock::now() < deadline && !stop->load()) {
+                    if (!posted.isEmpty() && random.bounded(100) < 30) {
+                        const Posted bill = posted.takeAt(int(random.bounded(qsizetype(posted.size()))));
+                        const QStringList reply = session->callArray(u"AA_NoPassDelBill"_s,
+                            args({ u"2"_s, u"0"_s, u"0"_s, QString::number(bill.billId), u"1"_s }));
+                        if (reply.value(0).isEmpty()) {
+                            ++answered;
+                            for (const auto &[goods, store, qty] : bill.lines)
+                                mine[{ goods, store }] -= bill.direction == 0 ? qty : -qty;
+                        } else if (!reply.value(0).endsWith(shortOfStock)) {
+                            myFaults << reply.value(0);
+                        } else {
+                            posted.append(bill);
+                        }
+                        continue;
+                    }
+                    Posted bill { 0, int(random.bounded(2)), {} };
+                    StockSave request(1, 0, true);
+                    request.head(bill.direction);
+                    const int lines = 1 + int(random.bounded(3));
+                    for (int l = 0; l < lines; ++l) {
+                        const int goods = firstGoods + 7 - int(random.bounded(2));
+                        const int store = random.bounded(2) == 0 ? goodStore : secondStore;
+                        const qint64 qty = 100 * (1 + qint64(random.bounded(5)));
+                        request.line(store, goods, QString::number(qty / 100), u"%1"_s.arg(1 + random.bounded(9)));
+                        bill.lines.append({ goods, store, qty });
+                    }
+                    const QStringList reply = session->callArray(u"AA_EditBill"_s, request.request());
+                    if (reply.value(0).isEmpty()) {
+                        ++answered;
+                        bill.billId = reply.value(1).toInt();
+                        for (const auto &[goods, store, qty] : bill.lines)
+                            mine[{ goods, store }] += bill.direction == 0 ? qty : -qty;
+                        posted.append(bill);
+                    } else if (!reply.value(0).endsWith(shortOfStock)) {
+                        myFaults << reply.value(0);
+                    }
+                }
+            } catch (const RemoteError &error) {
+                if (!stop->load())
+                    myFaults << error.message();
+            }
+            std::lock_guard guard(lock);
+            for (const auto &[place, qty] : mine)
+                gained[place] += qty;
+            faults->append(myFaults);
+        });
+    }
+    for (std::thread &worker : workers)
+        worker.join();
+    if (passed)
+        *passed = answered;
+    return gained;
+}
+
+void StockPostingsTest::concurrentSessionsLoseNothing()
+{
+    const int seconds = std::max(1, qEnvironmentVariableIntValue("VELTRA_STOCK_CONCURRENCY_SECONDS"));
+    const auto stockUnits = [&](int goods, int store) { return stockOf(goods, store).units() / 100; };
+    std::map<std::pair<int, int>, qint64> before;
+    for (int goods : { firstGoods + 6, firstGoods + 7 })
+        for (int store : { goodStore, secondStore })
+            before[{ goods, store }] = stockUnits(goods, store);
+    std::atomic<bool> stop = false;
+    QStringList faults;
+    int passed = 0;
+    const auto gained = postConcurrently(8, seconds, &stop, &faults, &passed);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    QVERIFY(passed > 0);
+    qInfo("%d passes and un-audits in %d s", passed, seconds);
+    for (const auto &[place, start] : before) {
+        const auto found = gained.find(place);
+        QCOMPARE(stockUnits(place.first, place.second), start + (found == gained.end() ? 0 : found->second));
+    }
+    QCOMPARE(ledgerFaults(*m_set), QString());
+}
+
+void StockPostingsTest::killedServerRestartsIntact()
+{
+    std::atomic<bool> stop = false;
+    QStringList faults;
+    std::thread killer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        stop = true;
+        ::kill(pid_t(m_server->process().processId()), SIGKILL);
+    });
+    postConcurrently(8, 30, &stop, &faults);
+    killer.join();
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    m_server->process().waitForFinished(10000);
+    m_session.reset();
+    m_set.reset();
+    QString error;
+    QVERIFY2(m_server->start(ServerProcess::defaultProgram(), &error), qPrintable(error));
+    m_session = m_server->login();
+    QVERIFY(m_session);
+    m_set = std::make_unique<Database>();
+    m_set->open(m_server->sampleAccountSet());
+    QCOMPARE(ledgerFaults(*m_set), QString());
+    // The restarted server posts again.
+    QVERIFY(stockIn(firstGoods + 7, goodStore, u"1"_s, u"1"_s) > 0);
+    QCOMPARE(ledgerFaults(*m_set), QString());
+}
+
+VELTRA_TEST_CLASS(StockPostingsTest)
+#include "tst_stockpostings.moc"
