@@ -128,6 +128,7 @@ private Q_SLOTS:
     void repairPartsMoveAtSettlement();
     void repairRefusalsPostNothing_data();
     void repairRefusalsPostNothing();
+    void repairSettlementAndAuditComeBackInOrder();
     void genericMethodsCannotMoveStock_data();
     void genericMethodsCannotMoveStock();
     void concurrentSessionsLoseNothing();
@@ -366,6 +367,85 @@ void StockPostingsTest::repairPartsMoveAtSettlement()
     QCOMPARE(
         count(u"SELECT count(*) FROM ir_goodsdetail WHERE repairid = ? AND postcost IS NOT NULL"_s, { repair }), 0);
     QCOMPARE(ledgerFaults(*m_set), QString());
+}
+
+// Everything a repair posts on its way to audit, and back: parts (op 1), the customer's item and receipt (op 2),
+// commission lines (op 9) made effective (op 11) and not (op 12); a return that skips a step is refused and
+// changes nothing, and stepping back in order leaves every posted table as before.
+void StockPostingsTest::repairSettlementAndAuditComeBackInOrder()
+{
+    m_set->exec(u"INSERT INTO aa_company (companyid, tablecode, name, customer) SELECT 1, 'K0001', '散客', 1 "
+                "WHERE NOT EXISTS (SELECT 1 FROM aa_company WHERE companyid = 1)"_s);
+    m_set->exec(
+        u"INSERT INTO aa_chargetype (chargetypeid, name, chargeaccountid, autoflag) VALUES (901, '现金', 1, 1)"_s);
+    m_set->exec(u"UPDATE aa_staff SET rpformula = '<制单人>*10+<业务总额>/100' WHERE staffid = ?"_s, { administrator });
+    auto posted = [this] {
+        QList<QVariantList> rows;
+        for (const QString &sql : { u"SELECT goodsid, storeid, stock FROM aa_partstore ORDER BY goodsid, storeid"_s,
+                 u"SELECT stockflowid, qty, amt FROM st_stockflow ORDER BY stockflowid"_s,
+                 u"SELECT goodsid, costprice FROM aa_goods ORDER BY goodsid"_s,
+                 u"SELECT counteractid, totalamt, referamt FROM ac_counteract ORDER BY counteractid"_s,
+                 u"SELECT companyid, ar, ap, balance FROM aa_company ORDER BY companyid"_s,
+                 u"SELECT chargeid, billstate, factaramt FROM ac_charge ORDER BY chargeid"_s,
+                 u"SELECT dispatchdetailid, staffid, roletypeid, amt, billstate FROM ac_dispatchdetail "
+                 "ORDER BY dispatchdetailid"_s }) {
+            const DataSet set = m_set->select(sql);
+            for (int r = 0; r < set.rowCount(); ++r)
+                rows.append(set.row(r));
+        }
+        return rows;
+    };
+    auto operation = [this](int op, int repair) {
+        return m_session->callArray(u"IR_EditBill"_s, repairOperation(op, repair)).value(0);
+    };
+
+    const int repair = settledRepair();
+    QVERIFY(repair > 0);
+    const QList<QVariantList> afterParts = posted();
+    const QStringList charged = m_session->callArray(u"IR_Charge"_s,
+        { strings({ u"1"_s, u"1"_s, QString::number(administrator), u"2"_s }),
+            strings({ u"c_payamt=30,c_chargetypeid=901,c_chargedate='2026-03-02'"_s, QString::number(repair) }) });
+    QCOMPARE(charged.value(0), QString());
+    QCOMPARE(m_set
+                 ->select(u"SELECT totalamt, referamt FROM ac_counteract WHERE chargetype = 10 AND referbillid = ?"_s,
+                     { repair }, { ResultColumn::amount(), ResultColumn::amount() })
+                 .row(0),
+        (QVariantList { QVariant::fromValue(Money::fromInt(110)), QVariant::fromValue(Money::fromInt(30)) }));
+    QCOMPARE(count(u"SELECT count(*) FROM ac_charge WHERE srcbilltype = 10 AND srcbillid = ? AND billstate = 1"_s,
+                 { repair }),
+        1);
+    // Parts cannot go back while a side is settled.
+    const QList<QVariantList> afterCharge = posted();
+    QCOMPARE(operation(8, repair), u"单据状态不符，不能执行此操作！"_s);
+    QCOMPARE(posted(), afterCharge);
+
+    QCOMPARE(operation(9, repair), QString());
+    const DataSet lines = m_set->select(u"SELECT staffid, roletypeid, amt, billstate, genflag FROM ac_dispatchdetail "
+                                        "WHERE referbilltype = 2 AND referbillid = ?"_s,
+        { repair }, { {}, {}, ResultColumn::amount() });
+    QCOMPARE(lines.rowCount(), 1);
+    QCOMPARE(lines.value(0, 0).toInt(), administrator);
+    QCOMPARE(lines.value(0, 1).toInt(), 3);
+    QCOMPARE(lines.value(0, 2).value<Money>(), Money::fromUnits(111000));
+    QCOMPARE(lines.value(0, 3).toInt(), 0);
+    QCOMPARE(lines.value(0, 4).toInt(), 1);
+    QCOMPARE(operation(11, repair), QString());
+    QCOMPARE(
+        count(u"SELECT billstate FROM ac_dispatchdetail WHERE referbilltype = 2 AND referbillid = ?"_s, { repair }), 1);
+    QCOMPARE(operation(12, repair), QString());
+    QCOMPARE(
+        count(u"SELECT billstate FROM ac_dispatchdetail WHERE referbilltype = 2 AND referbillid = ?"_s, { repair }), 0);
+    QCOMPARE(operation(10, repair), QString());
+    QCOMPARE(
+        count(u"SELECT count(*) FROM ac_dispatchdetail WHERE referbilltype = 2 AND referbillid = ?"_s, { repair }), 1);
+    m_set->exec(u"DELETE FROM ac_dispatchdetail WHERE referbilltype = 2 AND referbillid = ?"_s, { repair });
+    QCOMPARE(posted(), afterCharge);
+
+    QCOMPARE(operation(5, repair), QString());
+    QCOMPARE(posted(), afterParts);
+    QCOMPARE(operation(8, repair), QString());
+    QCOMPARE(ledgerFaults(*m_set), QString());
+    m_set->exec(u"UPDATE aa_staff SET rpformula = NULL WHERE staffid = ?"_s, { administrator });
 }
 
 void StockPostingsTest::repairRefusalsPostNothing_data()

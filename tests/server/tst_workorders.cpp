@@ -308,7 +308,7 @@ void WorkOrdersTest::sideSettlementAndItsReversal()
     QCOMPARE(bill.value(0, 0).toInt(), 1);
     QCOMPARE(bill.value(0, 1).value<Money>(), *Money::parse(expected));
     // A settled side keeps the bill in settlement, and keeps its figures from the editor.
-    QCOMPARE(edit(stateOperation(repair, 8, billId)).value(0), u"返回调度失败！"_s);
+    QCOMPARE(edit(stateOperation(repair, 8, billId)).value(0), u"单据状态不符，不能执行此操作！"_s);
     QCOMPARE(edit(stateOperation(repair, 200, billId, editorSetList)).value(0), u"单据状态不符，不能执行此操作！"_s);
     QCOMPARE(edit(stateOperation(repair, operation, billId, setList)).value(0), u"结算失败！"_s);
 

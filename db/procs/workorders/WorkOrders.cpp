@@ -620,8 +620,14 @@ void process(Procedures::WorkOrderProcessShape::Context &call, Kind kind)
         }
         return;
     case 8:
-        if (allowedIn(head->state == 1 && !head->customerSettled && !head->makerSettled && !head->feeSettled))
-            move(0, WorkOrderPostings::backToDispatch);
+        if (!allowedIn(head->state == 1))
+            return;
+        // The parts stay out while any side is settled: the settlement is taken back first.
+        if (head->customerSettled || head->makerSettled || head->feeSettled) {
+            call.refuse(wrongState);
+            return;
+        }
+        move(0, WorkOrderPostings::backToDispatch);
         return;
     case 3:
     case 4: {
