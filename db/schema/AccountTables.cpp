@@ -480,8 +480,9 @@ std::vector<Table> accountTables()
                 .remove = Grant::nobody(),
                 .keepsAdministrators = true },
             everyWrite },
-        // How many writes to the tables above this set has seen: the triggers of their rights notices count them
-        // here, and the server compares the count on every call (on PostgreSQL the database also tells it at once).
+        // On SQLite, how many writes to the tables above this set has seen: the triggers of their rights notices
+        // count them here and every call compares the count. On PostgreSQL those triggers send notices instead and
+        // the table stays empty.
         { "xt_rightsstamp",
             {
                 { "stampid", Key },
