@@ -1,6 +1,8 @@
 #include "Database.h"
 
+#include "DatabaseNotices.h"
 #include "Logging.h"
+#include "SqliteCheckpoints.h"
 #include "SqliteExtensions.h"
 #include "StatementCanceller.h"
 
@@ -208,8 +210,10 @@ void Database::open(const ConnectionSettings &settings)
     if (settings.dialect == SqlDialect::SQLite) {
         SqliteExtensions::install(db);
         m_sqlite = SqliteExtensions::nativeHandle(db);
-        if (m_sqlite)
+        if (m_sqlite) {
             sqlite3_progress_handler(m_sqlite, sqliteProgressInterval, &Database::progressCheck, this);
+            SqliteCheckpoints::install(m_sqlite);
+        }
         exec(QStringLiteral("PRAGMA journal_mode=WAL"));
         exec(QStringLiteral("PRAGMA foreign_keys=ON"));
         exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
@@ -240,6 +244,7 @@ void Database::close()
         PQfreeCancel(m_pgCancel);
         m_pgCancel = nullptr;
     }
+    DatabaseNotices::forget(m_pgConn);
     m_pgConn = nullptr;
     m_abandoned = false;
     m_sqlite = nullptr;
@@ -453,6 +458,8 @@ void Database::commit()
         throw;
     }
     m_inTransaction = false;
+    // The notices of the transaction reach this connection with its commit: counted before anyone is answered.
+    DatabaseNotices::take(m_pgConn, m_settings);
 }
 
 void Database::rollback()

@@ -1,7 +1,17 @@
 #include "SqlFragmentTranslator.h"
 
+#include "SqlFragmentCache.h"
 #include "SqlFragmentRenderer.h"
 #include "SqlFragmentSyntax.h"
+
+#include <QCryptographicHash>
+#include <QHash>
+#include <QMutex>
+
+#include <functional>
+#include <initializer_list>
+#include <list>
+#include <numeric>
 
 using namespace SqlFragment;
 
@@ -63,7 +73,127 @@ NodePtr scoped(NodePtr where, const std::optional<SqlFragmentTranslator::RowScop
         both->depth = std::max(both->depth, child->depth + 1);
     return both;
 }
+
+// What a kept translation holds in memory, roughly: its key, its text, its bindings and its result columns.
+qint64 heldBytes(const QByteArray &key, const RenderedSql &sql)
+{
+    constexpr qint64 perEntry = 160;
+    constexpr qint64 perValue = 32;
+    qint64 bytes = perEntry + key.size() + 2 * sql.text.size() + perValue * sql.columns.size();
+    for (const QVariant &value : sql.bindings) {
+        bytes += perValue;
+        if (value.metaType().id() == QMetaType::QString)
+            bytes += 2 * value.toString().size();
+        else if (value.metaType().id() == QMetaType::QByteArray)
+            bytes += value.toByteArray().size();
+    }
+    return bytes;
+}
+
+class KeptTranslations
+{
+public:
+    std::optional<RenderedSql> find(const QByteArray &key)
+    {
+        const QMutexLocker locker(&m_mutex);
+        const auto found = m_entries.find(key);
+        if (found == m_entries.end())
+            return std::nullopt;
+        m_order.splice(m_order.end(), m_order, found->order);
+        return found->sql;
+    }
+
+    void keep(const QByteArray &key, const RenderedSql &sql)
+    {
+        const qint64 bytes = heldBytes(key, sql);
+        if (bytes > SqlFragmentCache::maxBytes / 16)
+            return; // one statement never takes a large share
+        const QMutexLocker locker(&m_mutex);
+        if (m_entries.contains(key))
+            return;
+        while (!m_order.empty()
+            && (m_entries.size() >= SqlFragmentCache::maxEntries || m_bytes + bytes > SqlFragmentCache::maxBytes)) {
+            const auto oldest = m_entries.find(m_order.front());
+            m_bytes -= oldest->bytes;
+            m_entries.erase(oldest);
+            m_order.pop_front();
+        }
+        m_order.push_back(key);
+        m_entries.insert(key, { sql, bytes, std::prev(m_order.end()) });
+        m_bytes += bytes;
+    }
+
+    SqlFragmentCache::Usage usage()
+    {
+        const QMutexLocker locker(&m_mutex);
+        return { int(m_entries.size()), m_bytes };
+    }
+
+private:
+    struct Entry
+    {
+        RenderedSql sql;
+        qint64 bytes = 0;
+        std::list<QByteArray>::iterator order;
+    };
+    QMutex m_mutex;
+    QHash<QByteArray, Entry> m_entries;
+    std::list<QByteArray> m_order; // least recently used first
+    qint64 m_bytes = 0;
+};
+
+KeptTranslations &keptTranslations()
+{
+    static KeptTranslations instance;
+    return instance;
+}
+
+// Translates with `translate` unless the same key was translated before; refusals are never kept.
+RenderedSql kept(const QByteArray &key, const std::function<RenderedSql()> &translate)
+{
+    if (std::optional<RenderedSql> found = keptTranslations().find(key))
+        return *std::move(found);
+    RenderedSql sql = translate();
+    keptTranslations().keep(key, sql);
+    return sql;
+}
+
+// The key of a kept translation: the kind of statement, the catalog, the backend, the caller and the texts.
+QByteArray cacheKey(const SchemaCatalog &catalog, SqlDialect dialect, const Caller &caller, char kind,
+    std::initializer_list<QStringView> texts, int limit = 0, int offset = 0)
+{
+    QByteArray key;
+    key.reserve(
+        64 + 2 * std::accumulate(texts.begin(), texts.end(), qsizetype(0), [](qsizetype total, QStringView text) {
+            return total + text.size() + 2;
+        }));
+    const auto append = [&key](const auto &value) { key.append(reinterpret_cast<const char *>(&value), sizeof value); };
+    key.append(kind);
+    append(&catalog);
+    append(dialect);
+    append(limit);
+    append(offset);
+    // The caller as far as the access rules tell callers apart: who he is, whether he administers, his rights.
+    append(caller.kind);
+    append(caller.operatorId);
+    append(caller.administrator);
+    if (!caller.administrator && !caller.rights.isEmpty()) {
+        QStringList rights(caller.rights.begin(), caller.rights.end());
+        rights.sort();
+        key.append(QCryptographicHash::hash(rights.join(u',').toUtf8(), QCryptographicHash::Sha256));
+    }
+    for (const QStringView text : texts) {
+        append(qint32(text.size()));
+        key.append(reinterpret_cast<const char *>(text.utf16()), text.size() * qsizetype(sizeof(char16_t)));
+    }
+    return key;
+}
 } // namespace
+
+SqlFragmentCache::Usage SqlFragmentCache::usage()
+{
+    return keptTranslations().usage();
+}
 
 SqlFragmentTranslator::SqlFragmentTranslator(const SchemaCatalog &catalog, SqlDialect dialect, Caller caller)
     : m_catalog(catalog), m_dialect(dialect), m_caller(std::move(caller))
@@ -77,20 +207,26 @@ RenderedSql SqlFragmentTranslator::select(const QString &tableExpression, const 
     checkLength(fieldList, FragmentLimits::fieldList, "field list");
     checkLength(condition, FragmentLimits::queryCondition, "condition");
     checkLength(orderBy, FragmentLimits::orderBy, "order by");
-    const FromClause from = Parser(tableExpression, QStringLiteral("table expression")).tableExpression();
-    const SelectList list = Parser(fieldList, QStringLiteral("field list")).fieldList();
-    const NodePtr where = parseCondition(condition);
-    const std::vector<OrderItem> order = Parser(orderBy, QStringLiteral("order by")).orderBy();
-    return Renderer(m_catalog, m_dialect, m_caller).select(from, list, where.get(), order, limit, offset);
+    return kept(cacheKey(m_catalog, m_dialect, m_caller, 's', { tableExpression, fieldList, condition, orderBy }, limit,
+                    offset),
+        [&] {
+            const FromClause from = Parser(tableExpression, QStringLiteral("table expression")).tableExpression();
+            const SelectList list = Parser(fieldList, QStringLiteral("field list")).fieldList();
+            const NodePtr where = parseCondition(condition);
+            const std::vector<OrderItem> order = Parser(orderBy, QStringLiteral("order by")).orderBy();
+            return Renderer(m_catalog, m_dialect, m_caller).select(from, list, where.get(), order, limit, offset);
+        });
 }
 
 RenderedSql SqlFragmentTranslator::count(const QString &tableExpression, const QString &condition) const
 {
     checkLength(tableExpression, FragmentLimits::tableExpression, "table expression");
     checkLength(condition, FragmentLimits::queryCondition, "condition");
-    const FromClause from = Parser(tableExpression, QStringLiteral("table expression")).tableExpression();
-    const NodePtr where = parseCondition(condition);
-    return Renderer(m_catalog, m_dialect, m_caller).count(from, where.get());
+    return kept(cacheKey(m_catalog, m_dialect, m_caller, 'c', { tableExpression, condition }), [&] {
+        const FromClause from = Parser(tableExpression, QStringLiteral("table expression")).tableExpression();
+        const NodePtr where = parseCondition(condition);
+        return Renderer(m_catalog, m_dialect, m_caller).count(from, where.get());
+    });
 }
 
 RenderedSql SqlFragmentTranslator::exists(const QString &table, const QString &condition, int maxConditionLength) const

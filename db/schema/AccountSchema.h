@@ -16,6 +16,10 @@ namespace AccountSchema {
 
 inline constexpr int version = 14;
 
+// The PostgreSQL notice channel on which a set's database announces each write that may change an operator's
+// rights (SchemaDeclaration::RightsNotice).
+inline constexpr const char *rightsChannel = "veltra_rights";
+
 // A set whose database differs from the declarations in a way that adding objects cannot mend (a column's type,
 // its nulls, a table's key): the message names each difference.
 class SchemaConflict : public MessageError

@@ -7,9 +7,13 @@ namespace SchemaDeclaration {
 namespace {
 using enum Kind;
 
+// Every insert, update and delete of the table may change an operator's rights.
+const RightsNotice everyWrite { .inserts = true, .updatedColumns = "*", .deletes = true };
+
 // A list kept under rows of the rights vocabulary (module and row, "01002" for 基础数据->部门目录): everyone
 // logged in reads it; adding, changing and deleting take the row's codes of columns 03 新增, 04 修改 and 05 删除.
 // With several rows, the codes of any one of them grant it.
+
 RelationAccess keptUnder(const QStringList &rows)
 {
     const auto codes = [&rows](const QString &column) {
@@ -330,7 +334,9 @@ std::vector<Table> accountTables()
                 .serverColumns = { u"loginpwd"_s, u"loginstate"_s, u"initialpwd"_s },
                 // Everyone keeps his own personal settings.
                 .ownRows = { u"staffid"_s, true, false, { u"idlemin"_s, u"workproid"_s, u"workcityid"_s } },
-                .keepsAdministrators = true } },
+                .keepsAdministrators = true },
+            // A member disabled or deleted loses his session; a new member changes nobody's rights.
+            { .updatedColumns = "staffid, useflag", .deletes = true } },
 
         // Customers, manufacturers, shops, logistics companies and members: one partner table with role flags.
         { "aa_company",
@@ -456,7 +462,8 @@ std::vector<Table> accountTables()
             { .insert = Grant::nobody(),
                 .update = Grant::nobody(),
                 .remove = Grant::nobody(),
-                .keepsAdministrators = true } },
+                .keepsAdministrators = true },
+            everyWrite },
         // Deleting a group takes its codes and memberships with it, so no former member keeps its rights.
         { "xt_authoritydetail",
             {
@@ -465,7 +472,7 @@ std::vector<Table> accountTables()
                 { "tablecode", Text, "NOT NULL" },
             },
             { { "authorityid, tablecode", true } }, nullptr,
-            { .insert = Grant::nobody(), .update = Grant::nobody(), .remove = Grant::nobody() } },
+            { .insert = Grant::nobody(), .update = Grant::nobody(), .remove = Grant::nobody() }, everyWrite },
         { "aa_staffauthority",
             {
                 { "staffauthorityid", Key },
@@ -476,7 +483,17 @@ std::vector<Table> accountTables()
             { .insert = Grant::nobody(),
                 .update = Grant::nobody(),
                 .remove = Grant::nobody(),
-                .keepsAdministrators = true } },
+                .keepsAdministrators = true },
+            everyWrite },
+        // On SQLite, how many writes to the tables above this set has seen: the triggers of their rights notices
+        // count them here and every call compares the count. On PostgreSQL those triggers send notices instead and
+        // the table stays empty.
+        { "xt_rightsstamp",
+            {
+                { "stampid", Key },
+                { "stamp", Integer, "NOT NULL DEFAULT 0" },
+            },
+            {}, nullptr, { .read = Grant::nobody() } },
 
         staffList("aa_staffstore", "staffstoreid",
             {

@@ -1,5 +1,7 @@
 #include "SchemaDdl.h"
 
+#include "AccountSchema.h"
+
 #include "Pinyin.h"
 #include "SchemaDialect.h"
 #include "TextOrder.h"
@@ -283,6 +285,49 @@ QStringList SchemaDdl::sortKeyTriggers(const Table &table, SqlDialect dialect)
         u"DROP TRIGGER IF EXISTS %1_sortkeys_update"_s.arg(name),
         u"CREATE TRIGGER %1_sortkeys_update AFTER UPDATE OF %2 ON %1 %3"_s.arg(name, watched, body),
     };
+}
+
+QStringList SchemaDdl::rightsNoticeTriggers(const Table &table, SqlDialect dialect)
+{
+    const RightsNotice &notice = table.rightsNotice;
+    if (!notice.any())
+        return {};
+    const QString name = nameOf(table.name);
+    const QString updated = !notice.updatedColumns || qstrcmp(notice.updatedColumns, "*") == 0
+        ? QString()
+        : u" OF "_s + QLatin1String(notice.updatedColumns);
+    if (dialect == SqlDialect::PostgreSQL) {
+        // Listening connections hear of it when the write commits, the writing one before its commit returns.
+        QStringList events;
+        if (notice.inserts)
+            events.append(u"INSERT"_s);
+        if (notice.updatedColumns)
+            events.append(u"UPDATE"_s + updated);
+        if (notice.deletes)
+            events.append(u"DELETE"_s);
+        return {
+            u"CREATE OR REPLACE FUNCTION xt_rights_notice() RETURNS trigger LANGUAGE plpgsql AS $body$\n"
+            "BEGIN\n    PERFORM pg_notify('%1', '');\n    RETURN NULL;\nEND\n$body$"_s.arg(
+                QLatin1String(AccountSchema::rightsChannel)),
+            u"CREATE OR REPLACE TRIGGER %1_rights AFTER %2 ON %1 FOR EACH STATEMENT EXECUTE FUNCTION "
+            "xt_rights_notice()"_s.arg(name, events.join(u" OR "_s)),
+        };
+    }
+    // SQLite has no notices: the count in xt_rightsstamp moves with the write and is compared on every call.
+    const QString body = u"BEGIN INSERT INTO xt_rightsstamp (stampid, stamp) VALUES (1, 1) "
+                         "ON CONFLICT (stampid) DO UPDATE SET stamp = stamp + 1; END"_s;
+    QStringList statements;
+    const auto trigger = [&](const QString &suffix, const QString &event) {
+        statements.append(u"DROP TRIGGER IF EXISTS %1_rights_%2"_s.arg(name, suffix));
+        statements.append(u"CREATE TRIGGER %1_rights_%2 AFTER %3 ON %1 %4"_s.arg(name, suffix, event, body));
+    };
+    if (notice.inserts)
+        trigger(u"insert"_s, u"INSERT"_s);
+    if (notice.updatedColumns)
+        trigger(u"update"_s, u"UPDATE"_s + updated);
+    if (notice.deletes)
+        trigger(u"delete"_s, u"DELETE"_s);
+    return statements;
 }
 
 QString SchemaDdl::dropView(const View &view)

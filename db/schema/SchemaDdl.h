@@ -44,6 +44,10 @@ QString fillSortKeys(const SchemaDeclaration::Table &table);
 // Replaces the objects that keep a table's sort keys on every write; empty for a table without sort keys.
 QStringList sortKeyTriggers(const SchemaDeclaration::Table &table, SqlDialect dialect);
 
+// Replaces the objects that tell the server of a write that may change an operator's rights, as the table's
+// RightsNotice declares it (AccountSchema::rightsChannel); empty for a table without one.
+QStringList rightsNoticeTriggers(const SchemaDeclaration::Table &table, SqlDialect dialect);
+
 QString dropView(const SchemaDeclaration::View &view);
 QString createView(const SchemaDeclaration::View &view, SqlDialect dialect);
 

@@ -44,6 +44,18 @@ struct Index
     bool unique = false;
 };
 
+// The writes to a table that may change what a logged-in operator may do (his staff row, rights groups, their
+// codes and members). Sessions keep their operator's rights between calls; the database tells the server of each
+// such write (SchemaDdl::rightsNoticeTriggers), and the sessions read them again on their next call.
+struct RightsNotice
+{
+    bool inserts = false;
+    const char *updatedColumns = nullptr; // comma-separated; "*": any update; nullptr: none
+    bool deletes = false;
+
+    bool any() const { return inserts || updatedColumns || deletes; }
+};
+
 struct Table
 {
     const char *name;
@@ -51,6 +63,7 @@ struct Table
     std::vector<Index> indexes = {};
     const char *primaryKey = nullptr; // for tables keyed by other columns than a Key column
     RelationAccess access = {}; // undeclared: read by anyone logged in, never written by the generic methods
+    RightsNotice rightsNotice = {};
 };
 
 // A view lists its columns so that the catalog and the database agree: they become the view's column list,

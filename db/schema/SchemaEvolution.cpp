@@ -147,6 +147,8 @@ public:
             }
             for (const QString &statement : SchemaDdl::sortKeyTriggers(table, m_dialect))
                 addStep(statement);
+            for (const QString &statement : SchemaDdl::rightsNoticeTriggers(table, m_dialect))
+                addStep(statement);
         }
         for (auto view = m_schema.views.rbegin(); view != m_schema.views.rend(); ++view)
             addStep(SchemaDdl::dropView(*view));

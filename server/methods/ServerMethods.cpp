@@ -5,6 +5,7 @@
 #include "SqlFragmentTranslator.h"
 #include "StatementCanceller.h"
 #include "WireProtocol.h"
+#include "rights/OperatorRights.h"
 #include "rights/RightsProcedures.h"
 
 #include <QHash>
@@ -319,6 +320,7 @@ void TServerMethods1::setOperator(int staffId, bool administrator)
 {
     m_operatorId = staffId;
     m_administrator = administrator;
+    m_rightsVersion.reset();
 }
 
 void TServerMethods1::clearOperator()
@@ -326,11 +328,17 @@ void TServerMethods1::clearOperator()
     m_operatorId = 0;
     m_administrator = false;
     m_rights.clear();
+    m_rightsVersion.reset();
 }
 
 void TServerMethods1::loadOperator()
 {
-    const auto state = Proc::run<Procedures::xt_loadoperator>(myConn(), Caller::server(), { m_operatorId });
+    Database &db = myConn();
+    // Taken before the rights are read: a write between the two makes the next call read them again.
+    const quint64 version = OperatorRights::version(db);
+    if (m_rightsVersion == version)
+        return;
+    const auto state = Proc::run<Procedures::xt_loadoperator>(db, Caller::server(), { m_operatorId });
     if (state.refused()) {
         clearOperator();
         throw RequestError(sessionRefusal());
@@ -338,6 +346,7 @@ void TServerMethods1::loadOperator()
     m_administrator = state.get<"@iAdmin">() != 0;
     const QStringList codes = state.get<"@strRights">().split(u'-', Qt::SkipEmptyParts);
     m_rights = QSet<QString>(codes.begin(), codes.end());
+    m_rightsVersion = version;
 }
 
 Caller TServerMethods1::caller() const

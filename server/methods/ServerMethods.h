@@ -151,8 +151,9 @@ public:
     bool cancelled() const;
 
 private:
-    // Reads the operator's state for a call: his administrator flag and rights as they stand now. A staff
-    // member deleted or disabled since his login loses it, and the call gets the session refusal.
+    // The operator's state for a call: his administrator flag and rights as they stand now, read again whenever a
+    // write that may change them happened since the last read (OperatorRights::version). A staff member deleted
+    // or disabled since his login loses it, and the call gets the session refusal.
     void loadOperator();
     bool admits(Access access) const;
     ConnectionCache::Lease &lease();
@@ -172,6 +173,7 @@ private:
     int m_operatorId = 0;
     bool m_administrator = false;
     QSet<QString> m_rights;
+    std::optional<quint64> m_rightsVersion; // where the rights stood when they were read; none: not read yet
 };
 
 // Each family of remote methods registers itself from its own file.

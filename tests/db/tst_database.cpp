@@ -4,8 +4,10 @@
 #include "Procedure.h"
 #include "Procedures.h"
 #include "ServerFixture.h"
+#include "SqliteCheckpoints.h"
 #include "TestRegistry.h"
 
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -50,6 +52,7 @@ private Q_SLOTS:
     void procedureCalls_data();
     void procedureCalls();
     void everyDeclarationPasses();
+    void writeAheadLogStaysBounded();
 
 private:
     QTemporaryDir m_dir;
@@ -150,6 +153,34 @@ void DatabaseTest::everyDeclarationPasses()
     const QStringList problems = Proc::Registry::global().problems();
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
     QVERIFY(Proc::Registry::global().find(QStringLiteral("aa_querytable")));
+}
+
+void DatabaseTest::writeAheadLogStaysBounded()
+{
+    if (m_settings.dialect != SqlDialect::SQLite)
+        QSKIP("SQLite's write-ahead log");
+    // A stream of short write transactions, well beyond the log's size limits: the log is copied back into the
+    // database file along the way, so it never holds much more than the largest size the writer allows it.
+    m_db.exec(QStringLiteral("CREATE TABLE tt_page (pageid INTEGER PRIMARY KEY, body BLOB NOT NULL)"));
+    const int pageSize = m_db.scalar(QStringLiteral("PRAGMA page_size")).toInt();
+    const QByteArray body(pageSize - 200, 'x');
+    constexpr int rowsPerWrite = 4;
+    const int writes = (SqliteCheckpoints::hardLimitPages + SqliteCheckpoints::hardLimitPages / 2) / rowsPerWrite;
+    const QString log = m_settings.sqliteFilePath() + QStringLiteral("-wal");
+    qint64 largestLog = 0;
+    for (int write = 0; write < writes; ++write) {
+        Transaction transaction(m_db);
+        for (int row = 0; row < rowsPerWrite; ++row)
+            m_db.exec(QStringLiteral("INSERT INTO tt_page (pageid, body) VALUES (?, ?)"),
+                { write * rowsPerWrite + row, body });
+        transaction.commit();
+        largestLog = std::max(largestLog, QFileInfo(log).size());
+    }
+    QCOMPARE(m_db.scalar(QStringLiteral("SELECT count(*) FROM tt_page")).toInt(), writes * rowsPerWrite);
+    // A page of the log is its frame: the page and a 24-byte header.
+    const qint64 allowed = qint64(SqliteCheckpoints::hardLimitPages + 4 * rowsPerWrite) * (pageSize + 24);
+    QVERIFY2(largestLog <= allowed, qPrintable(QStringLiteral("%1 > %2").arg(largestLog).arg(allowed)));
+    m_db.exec(QStringLiteral("DROP TABLE tt_page"));
 }
 
 VELTRA_TEST_CLASS(DatabaseTest)

@@ -1,5 +1,7 @@
 #include "TestRegistry.h"
 
+#include "AccountSchema.h"
+#include "SqlFragmentCache.h"
 #include "SqlFragmentFunctions.h"
 #include "SqlFragmentTranslator.h"
 #include "SqliteExtensions.h"
@@ -91,6 +93,8 @@ private Q_SLOTS:
     void slotLimits();
     void likeFolding_data();
     void likeFolding();
+    void keptTranslationsFollowTheCaller();
+    void keptTranslationsStayBounded();
 
 private:
     QList<std::pair<SqlDialect, QSqlDatabase>> backends() const;
@@ -986,6 +990,43 @@ void SqlFragmentTranslatorTest::likeFolding()
     QString error;
     QVERIFY2(Databases::run(m_databases->sqlite(), sql, &rows, &error), qPrintable(error));
     QCOMPARE(rows, QStringList { matches ? QStringLiteral("1") : QStringLiteral("0") });
+}
+
+void SqlFragmentTranslatorTest::keptTranslationsFollowTheCaller()
+{
+    // One text, two operators: whoever asked first, each gets his own verdict, every time.
+    const SchemaCatalog &catalog = AccountSchema::catalog();
+    const SqlFragmentTranslator granted(catalog, SqlDialect::SQLite, Caller::operatorOf(7, false, { u"2100802"_s }));
+    const SqlFragmentTranslator refused(catalog, SqlDialect::SQLite, Caller::operatorOf(7, false, { u"2100803"_s }));
+    const SqlFragmentTranslator otherBackend(
+        catalog, SqlDialect::PostgreSQL, Caller::operatorOf(7, false, { u"2100802"_s }));
+    for (int round = 0; round < 2; ++round) {
+        const RenderedSql sql = granted.select(u"oa_sms"_s, u"mobile"_s, u"content like '%上门%'"_s, QString());
+        QVERIFY(sql.text.contains(u"oa_sms"_s));
+        QCOMPARE(sql.bindings.size(), 1);
+        QVERIFY_THROWS_EXCEPTION(
+            AccessRefused, refused.select(u"oa_sms"_s, u"mobile"_s, u"content like '%上门%'"_s, QString()));
+        QVERIFY_THROWS_EXCEPTION(AccessRefused, refused.count(u"oa_sms"_s, u"content like '%上门%'"_s));
+        // The other backend renders its own text.
+        QVERIFY(otherBackend.select(u"oa_sms"_s, u"mobile"_s, u"content like '%上门%'"_s, QString()).text != sql.text);
+    }
+}
+
+void SqlFragmentTranslatorTest::keptTranslationsStayBounded()
+{
+    // Distinct conditions, half of them near the longest a condition may be, well beyond what is kept.
+    const SqlFragmentTranslator translator(FragmentFixture::catalog(), SqlDialect::SQLite, Caller::server());
+    const QString padding(FragmentLimits::queryCondition - 100, u'长');
+    for (int i = 0; i < 2 * SqlFragmentCache::maxEntries; ++i) {
+        const QString literal = i % 2 ? QString::number(i) : padding + QString::number(i);
+        const RenderedSql sql = translator.select(u"aa_brand"_s, u"name"_s, u"name='%1'"_s.arg(literal), QString());
+        QCOMPARE(sql.bindings.value(0).toString(), literal);
+        const SqlFragmentCache::Usage usage = SqlFragmentCache::usage();
+        QVERIFY(usage.entries <= SqlFragmentCache::maxEntries);
+        QVERIFY2(usage.bytes <= SqlFragmentCache::maxBytes, qPrintable(QString::number(usage.bytes)));
+    }
+    // The statements asked again are the same as when they were first translated.
+    QCOMPARE(translator.select(u"aa_brand"_s, u"name"_s, u"name='1'"_s, QString()).bindings, QVariantList { u"1"_s });
 }
 
 VELTRA_TEST_CLASS(SqlFragmentTranslatorTest)

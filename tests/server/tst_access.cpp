@@ -20,6 +20,7 @@ constexpr int leaving = 22;
 constexpr int pausing = 23;
 constexpr int deputy = 24;
 constexpr int revoked = 25;
+constexpr int reader = 26;
 
 QString noRight(const QString &advice)
 {
@@ -99,6 +100,8 @@ private Q_SLOTS:
     void revokedRightCountsAtOnce();
     void sessionEndsWithItsStaffRow_data();
     void sessionEndsWithItsStaffRow();
+    void readsFollowRightsAtOnce_data();
+    void readsFollowRightsAtOnce();
     void joiningTheAdministratorGroup();
 
 private:
@@ -126,6 +129,7 @@ void AccessTest::initTestCase()
         { pausing, u"待停员工"_s },
         { deputy, u"副管理员"_s },
         { revoked, u"收回员工"_s },
+        { reader, u"读者员工"_s },
     };
     for (const QVariantList &row : staff)
         StaffSessions::addStaff(db, row.at(0).toInt(), row.at(1).toString());
@@ -134,6 +138,10 @@ void AccessTest::initTestCase()
         u"INSERT INTO xt_authoritydetail (authoritydetailid, authorityid, tablecode) VALUES (300, 30, '0100203')"_s);
     db.exec(u"INSERT INTO aa_staffauthority (staffauthorityid, staffid, authorityid) VALUES (300, ?, 30)"_s, { clerk });
     db.exec(u"INSERT INTO aa_department (departmentid, name) VALUES (5, '售后部')"_s);
+    db.exec(u"INSERT INTO xt_authority (authorityid, name, sysflag) VALUES (32, '短信组', 0)"_s);
+    db.exec(
+        u"INSERT INTO aa_staffauthority (staffauthorityid, staffid, authorityid) VALUES (320, ?, 32)"_s, { reader });
+    db.exec(u"INSERT INTO oa_sms (smsid, mobile, content, billstate) VALUES (1, '13900000000', '明天上门', 0)"_s);
     db.exec(u"INSERT INTO xt_log (logid, logflag, billid, billcode, opid, opdate, opcontent) VALUES "
             "(1, 10, 7, 'XS-0001', 1, '2024-01-01 08:00:00', '【新增】销售单'), "
             "(2, 10, 7, 'XS-0001', 20, '2024-01-02 09:00:00', '【修改】销售单')"_s);
@@ -631,6 +639,41 @@ void AccessTest::sessionEndsWithItsStaffRow()
         { staffId, u"T%1"_s.arg(staffId), PasswordHash::hash(u"pw%1"_s.arg(staffId)) });
     QVERIFY(refused());
     QVERIFY(m_server->login(staffId, u"pw%1"_s.arg(staffId)));
+}
+
+void AccessTest::readsFollowRightsAtOnce_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("fields");
+    QTest::addColumn<QJsonArray>("grant");
+    QTest::addColumn<QJsonArray>("revoke");
+
+    QTest::newRow("read right given to his group, then taken")
+        << "oa_sms"
+        << "mobile,content" << codesOf(32, { u"2100802"_s }, {}) << codesOf(32, {}, { u"2100802"_s });
+    QTest::newRow("administrator group joined, then left")
+        << "v_xt_log"
+        << "opcontent" << groupsOf(reader, { u"1"_s }, {}) << groupsOf(reader, {}, { u"1"_s });
+}
+
+void AccessTest::readsFollowRightsAtOnce()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, fields);
+    QFETCH(QJsonArray, grant);
+    QFETCH(QJsonArray, revoke);
+
+    // The same list asked by one live session, word for word, while an administrator changes what it may read.
+    RemoteConnection &session = as(reader);
+    const QJsonArray query = args({ u"0"_s, table, fields, u""_s, u"1"_s, u""_s });
+    const auto rows = [&] { return session.callDataSet(u"AA_GetDataSet"_s, query).rowCount(); };
+    QCOMPARE(rows(), 0);
+    QCOMPARE(rows(), 0);
+    QCOMPARE(as(administrator).callArray(u"XT_Authority2"_s, grant), QStringList { QString() });
+    QVERIFY(rows() > 0);
+    QVERIFY(rows() > 0);
+    QCOMPARE(as(administrator).callArray(u"XT_Authority2"_s, revoke), QStringList { QString() });
+    QCOMPARE(rows(), 0);
 }
 
 void AccessTest::joiningTheAdministratorGroup()

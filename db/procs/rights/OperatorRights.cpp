@@ -1,6 +1,7 @@
 #include "OperatorRights.h"
 
 #include "AccountSchema.h"
+#include "DatabaseNotices.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -56,6 +57,16 @@ QStringList OperatorRights::codesOf(Database &db, int staffId)
     return firstColumn(db.select(u"SELECT DISTINCT a.tablecode FROM xt_authoritydetail a JOIN aa_staffauthority b ON "
                                  "a.authorityid = b.authorityid WHERE b.staffid = ? ORDER BY a.tablecode"_s,
         { staffId }));
+}
+
+quint64 OperatorRights::version(Database &db)
+{
+    if (db.dialect() == SqlDialect::PostgreSQL) {
+        const QString channel = QLatin1String(AccountSchema::rightsChannel);
+        DatabaseNotices::listen(db, channel);
+        return DatabaseNotices::count(db, channel);
+    }
+    return db.scalar(u"SELECT stamp FROM xt_rightsstamp WHERE stampid = ?"_s, { 1 }).toULongLong();
 }
 
 OperatorRights::AdministratorGuard::AdministratorGuard(Database &db, const QString &table) : m_db(db)

@@ -20,6 +20,12 @@ QStringList groupsOf(Database &db, int staffId);
 // The distinct rights codes of the staff member's groups, in code order.
 QStringList codesOf(Database &db, int staffId);
 
+// Where the rights of the set's operators stand: a number that moves with every write that may change them
+// (SchemaDeclaration::RightsNotice), so that a session keeps what it read while the number stays. On SQLite the
+// count the set's triggers keep; on PostgreSQL the notices this process has heard from the set, which costs no
+// statement: the connection listens from its first use on.
+quint64 version(Database &db);
+
 // Keeps an account set administrable across one write of the generic row methods: the administrator group
 // stays, and when an enabled administrator existed before the write, one still exists after it. Taken before
 // the write on a table whose access declares it, asked after the write in the same transaction.
