@@ -379,6 +379,7 @@ void StockPostingsTest::repairSettlementAndAuditComeBackInOrder()
     m_set->exec(
         u"INSERT INTO aa_chargetype (chargetypeid, name, chargeaccountid, autoflag) VALUES (901, '现金', 1, 1)"_s);
     m_set->exec(u"UPDATE aa_staff SET rpformula = '<制单人>*10+<业务总额>/100' WHERE staffid = ?"_s, { administrator });
+    // Stock, cost, items, partner totals and receipts; commission lines are checked on their own.
     auto posted = [this] {
         QList<QVariantList> rows;
         for (const QString &sql : { u"SELECT goodsid, storeid, stock FROM aa_partstore ORDER BY goodsid, storeid"_s,
@@ -386,9 +387,7 @@ void StockPostingsTest::repairSettlementAndAuditComeBackInOrder()
                  u"SELECT goodsid, costprice FROM aa_goods ORDER BY goodsid"_s,
                  u"SELECT counteractid, totalamt, referamt FROM ac_counteract ORDER BY counteractid"_s,
                  u"SELECT companyid, ar, ap, balance FROM aa_company ORDER BY companyid"_s,
-                 u"SELECT chargeid, billstate, factaramt FROM ac_charge ORDER BY chargeid"_s,
-                 u"SELECT dispatchdetailid, staffid, roletypeid, amt, billstate FROM ac_dispatchdetail "
-                 "ORDER BY dispatchdetailid"_s }) {
+                 u"SELECT chargeid, billstate, factaramt FROM ac_charge ORDER BY chargeid"_s }) {
             const DataSet set = m_set->select(sql);
             for (int r = 0; r < set.rowCount(); ++r)
                 rows.append(set.row(r));
@@ -438,13 +437,16 @@ void StockPostingsTest::repairSettlementAndAuditComeBackInOrder()
     QCOMPARE(operation(10, repair), QString());
     QCOMPARE(
         count(u"SELECT count(*) FROM ac_dispatchdetail WHERE referbilltype = 2 AND referbillid = ?"_s, { repair }), 1);
-    m_set->exec(u"DELETE FROM ac_dispatchdetail WHERE referbilltype = 2 AND referbillid = ?"_s, { repair });
     QCOMPARE(posted(), afterCharge);
 
     QCOMPARE(operation(5, repair), QString());
     QCOMPARE(posted(), afterParts);
     QCOMPARE(operation(8, repair), QString());
     QCOMPARE(ledgerFaults(*m_set), QString());
+    // Deleting the bill takes the lines kept from its audit with it.
+    QCOMPARE(operation(13, repair), QString());
+    QCOMPARE(
+        count(u"SELECT count(*) FROM ac_dispatchdetail WHERE referbilltype = 2 AND referbillid = ?"_s, { repair }), 0);
     m_set->exec(u"UPDATE aa_staff SET rpformula = NULL WHERE staffid = ?"_s, { administrator });
 }
 

@@ -5,6 +5,7 @@
 #include "BillProcedures.h"
 #include "SqlFragmentTranslator.h"
 #include "numbers/NumberProcedures.h"
+#include "postings/OpenItems.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -34,18 +35,18 @@ const Source *sourceOf(int kind)
     return nullptr;
 }
 
-// Whether the document exists (lines of no document have source 0).
+// Whether the document exists (lines of no document have source 0). Its head stays locked to the end of the
+// request, so the document's own operations (which regenerate its lines) wait for this change of its lines.
 bool sourceExists(Database &db, const Source &source, int id)
 {
     if (!source.table)
         return id == 0;
     if (!AccountSchema::catalog().hasRelation(QLatin1String(source.table)))
         return false;
-    return db.scalar(
-                 u"SELECT count(*) FROM %1 WHERE %2 = ?"_s.arg(QLatin1String(source.table), QLatin1String(source.key)),
-                 { id })
-               .toInt()
-        > 0;
+    return !db.select(u"SELECT 1 FROM %1 WHERE %2 = ?%3"_s.arg(
+                          QLatin1String(source.table), QLatin1String(source.key), OpenItems::lockClause(db)),
+                  { id })
+                .isEmpty();
 }
 
 }

@@ -493,4 +493,10 @@ void SetLineState(Database &db, const Bill &bill, int state)
         { state, int(bill.kind), bill.id });
 }
 
+void Remove(Database &db, const Bill &bill)
+{
+    db.exec(
+        u"DELETE FROM ac_dispatchdetail WHERE referbilltype = ? AND referbillid = ?"_s, { int(bill.kind), bill.id });
+}
+
 } // namespace Commission

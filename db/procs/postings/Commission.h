@@ -33,5 +33,7 @@ QString Generate(Database &db, const Caller &caller, const Bill &bill);
 
 // Makes all lines of the bill effective (1) or not (0).
 void SetLineState(Database &db, const Bill &bill, int state);
+// Removes all lines of a bill that is deleted, generated and corrected ones alike.
+void Remove(Database &db, const Bill &bill);
 
 } // namespace Commission

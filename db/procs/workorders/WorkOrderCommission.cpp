@@ -35,5 +35,10 @@ QString reverseAudit(Database &db, const Caller &, Bill bill)
     Commission::SetLineState(db, linesOf(bill), 0);
     return {};
 }
+QString deleted(Database &db, const Caller &, Bill bill)
+{
+    Commission::Remove(db, linesOf(bill));
+    return {};
+}
 
 }

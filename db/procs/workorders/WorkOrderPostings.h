@@ -31,5 +31,6 @@ QString toAudit(Database &db, const Caller &caller, Bill bill); // 转入审核:
 QString backToSettlement(Database &db, const Caller &caller, Bill bill);
 QString auditPass(Database &db, const Caller &caller, Bill bill); // 审核通过
 QString reverseAudit(Database &db, const Caller &caller, Bill bill);
+QString deleted(Database &db, const Caller &caller, Bill bill); // 删除: lines kept from an earlier audit go with it
 
 }

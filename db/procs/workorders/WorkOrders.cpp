@@ -698,7 +698,7 @@ void process(Procedures::WorkOrderProcessShape::Context &call, Kind kind)
         for (const DetailSet &detail : detailSets())
             db.exec(u"DELETE FROM %1 WHERE %2 = ?"_s.arg(detail.table, info.key), { id });
         db.exec(u"DELETE FROM %1 WHERE %2 = ?"_s.arg(info.table, info.key), { id });
-        succeed(call);
+        move(-1, WorkOrderPostings::deleted);
         return;
     case 17:
         if (allowedIn(head->state == 1))
