@@ -245,7 +245,10 @@ int main(int argc, char **argv)
                    .arg(percentile99(timings.back), 0, 'f', 2));
     }
 
-    // The stock of one goods over all its stores, as the goods editor and the stock inquiry read it.
+    // The stock of one goods over all its stores, as the goods editor and the stock inquiry read it, planned with
+    // the statistics of the tables as the runs left them.
+    if (set.dialect() == SqlDialect::PostgreSQL)
+        set.exec(u"ANALYZE"_s);
     auto session = server.login();
     if (!session)
         return 1;
@@ -265,8 +268,8 @@ int main(int argc, char **argv)
                .arg(percentile99(reads), 0, 'f', 2));
     for (const QString &view : { u"v_aa_partstorelist"_s, u"v_st_usestockdetail2"_s }) {
         const QString query = u"SELECT * FROM %1 WHERE goodsid = 100500"_s.arg(view);
-        const DataSet steps
-            = set.select((set.dialect() == SqlDialect::PostgreSQL ? u"EXPLAIN "_s : u"EXPLAIN QUERY PLAN "_s) + query);
+        const DataSet steps = set.select(
+            (set.dialect() == SqlDialect::PostgreSQL ? u"EXPLAIN ANALYZE "_s : u"EXPLAIN QUERY PLAN "_s) + query);
         report(u"  plan of "_s + query);
         for (int r = 0; r < steps.rowCount(); ++r)
             report(u"  plan: "_s + steps.value(r, int(steps.fields().size()) - 1).toString());

@@ -124,23 +124,23 @@ int OccupiedStockTest::writeBill(const Line &line, int goods)
     };
     switch (line.kind) {
     case 1:
-        head(u"pp_purchase"_s, u"purchaseid"_s);
-        m_set->exec(u"INSERT INTO pp_purchasedetail (purchasedetailid, purchaseid, goodsid, qty, storeid, pull, "
-                    "expressqty) VALUES (?, ?, ?, ?, ?, ?, ?)"_s,
+    case 3: {
+        // Purchase returns are fetched (pull) and sales issues delivered (deliver) on deliveries.
+        const bool purchase = line.kind == 1;
+        const QString table = purchase ? u"pp_purchase"_s : u"ss_sale"_s;
+        const QString stem = purchase ? u"purchase"_s : u"sale"_s;
+        head(table, stem + u"id"_s);
+        m_set->exec(u"INSERT INTO %1detail (%2detailid, %2id, goodsid, qty, storeid, %3, expressqty) "
+                    "VALUES (?, ?, ?, ?, ?, ?, ?)"_s.arg(table, stem, purchase ? u"pull"_s : u"deliver"_s),
             { detail, bill, goods, qty, mainStore, line.flag, other });
         break;
+    }
     case 2:
         m_set->exec(u"INSERT INTO ss_order (orderid, billcode, billdate, billstate, endflag) VALUES (?, ?, ?, ?, ?)"_s,
             { bill, code, date, line.state, line.type });
         m_set->exec(u"INSERT INTO ss_orderdetail (orderdetailid, orderid, goodsid, qty, notqty, useflag) "
                     "VALUES (?, ?, ?, ?, ?, ?)"_s,
             { detail, bill, goods, qty, other, line.flag });
-        break;
-    case 3:
-        head(u"ss_sale"_s, u"saleid"_s);
-        m_set->exec(u"INSERT INTO ss_saledetail (saledetailid, saleid, goodsid, qty, storeid, deliver, expressqty) "
-                    "VALUES (?, ?, ?, ?, ?, ?, ?)"_s,
-            { detail, bill, goods, qty, mainStore, line.flag, other });
         break;
     case 4:
         head(u"st_inout"_s, u"inoutid"_s);
