@@ -1,6 +1,7 @@
 // Measures the stock postings of a repair through the running server, on an account set that already holds
-// 100,000 goods and 1,000,000 ledger rows: 转入结算 (operation 1) of a repair with 20 part lines and its return to
-// dispatch (operation 8), by 1 and by 8 clients, and the stock of one goods over all stores (v_aa_partstorelist).
+// 100,000 goods, 1,000,000 ledger rows and 300,000 lines of open bills that hold stock back: 转入结算 (operation 1) of
+// a repair with 20 part lines and its return to dispatch (operation 8), by 1 and by 8 clients, and the stock of one
+// goods over all stores with what the open bills hold of it (v_aa_partstorelist).
 //
 //   stockbench [seconds per run]     (default 10)
 // VELTRA_TEST_BACKEND=pgsql with VELTRA_TEST_PG_SERVER runs it on PostgreSQL (as scripts/test sets up).
@@ -26,6 +27,8 @@ constexpr int goodsCount = 100000;
 constexpr int ledgerRows = 1000000;
 constexpr int firstStore = 7001; // three good stores and a waste store
 constexpr int partLines = 20;
+constexpr int openBills = 1000; // of each kind below, 100 lines each
+constexpr int linesPerBill = 100;
 
 QJsonArray strings(const QStringList &elements)
 {
@@ -80,6 +83,34 @@ void fill(Database &set)
             }
         }
         set.exec(u"INSERT INTO aa_partstore (partstoreid, goodsid, storeid, stock) VALUES "_s + rows.join(u", "_s));
+    }
+    // Pending out bills, audited sales orders and audited sales issues left to deliver, each line of a scattered goods.
+    for (int b = 0; b < openBills; ++b) {
+        const int bill = 2000000 + b;
+        set.exec(
+            u"INSERT INTO st_inout (inoutid, billcode, billdate, billtype) VALUES (%1, 'BO%1', '2026-02-01', 1)"_s.arg(
+                bill));
+        set.exec(
+            u"INSERT INTO ss_order (orderid, billcode, billdate, billstate) VALUES (%1, 'BD%1', '2026-02-01', 1)"_s.arg(
+                bill));
+        set.exec(
+            u"INSERT INTO ss_sale (saleid, billcode, billdate, billstate) VALUES (%1, 'BS%1', '2026-02-01', 1)"_s.arg(
+                bill));
+        QStringList out, ordered, sold;
+        for (int l = 0; l < linesPerBill; ++l) {
+            const int line = 2000000 + b * linesPerBill + l;
+            const int goods = 100000 + int(qint64(line) * 7919 % goodsCount);
+            const int store = firstStore + line % 3;
+            out << u"(%1, %2, %3, %4, %5)"_s.arg(line).arg(bill).arg(goods).arg(store).arg(one);
+            ordered << u"(%1, %2, %3, %4, %4)"_s.arg(line).arg(bill).arg(goods).arg(one);
+            sold << u"(%1, %2, %3, %4, %5, 1)"_s.arg(line).arg(bill).arg(goods).arg(store).arg(one);
+        }
+        set.exec(u"INSERT INTO st_inoutdetail (inoutdetailid, inoutid, goodsid, storeid, qty) VALUES "_s
+            + out.join(u", "_s));
+        set.exec(u"INSERT INTO ss_orderdetail (orderdetailid, orderid, goodsid, qty, notqty) VALUES "_s
+            + ordered.join(u", "_s));
+        set.exec(u"INSERT INTO ss_saledetail (saledetailid, saleid, goodsid, storeid, qty, deliver) VALUES "_s
+            + sold.join(u", "_s));
     }
     transaction.commit();
 }
@@ -191,9 +222,10 @@ int main(int argc, char **argv)
     QElapsedTimer filling;
     filling.start();
     fill(set);
-    report(u"backend %1: %2 goods, %3 ledger rows written in %4 s"_s.arg(dialectName(set.dialect()))
+    report(u"backend %1: %2 goods, %3 ledger rows, %4 open bill lines written in %5 s"_s.arg(dialectName(set.dialect()))
                .arg(goodsCount)
                .arg(ledgerRows)
+               .arg(3 * openBills * linesPerBill)
                .arg(filling.nsecsElapsed() / 1e9, 0, 'f', 1));
     if (set.dialect() == SqlDialect::PostgreSQL)
         set.exec(u"ANALYZE"_s);
@@ -213,7 +245,10 @@ int main(int argc, char **argv)
                    .arg(percentile99(timings.back), 0, 'f', 2));
     }
 
-    // The stock of one goods over all its stores, as the goods editor and the stock inquiry read it.
+    // The stock of one goods over all its stores, as the goods editor and the stock inquiry read it, planned with
+    // the statistics of the tables as the runs left them.
+    if (set.dialect() == SqlDialect::PostgreSQL)
+        set.exec(u"ANALYZE"_s);
     auto session = server.login();
     if (!session)
         return 1;
@@ -231,11 +266,13 @@ int main(int argc, char **argv)
     report(u"stock of one goods over all stores (v_aa_partstorelist): median %1 ms, 99% %2 ms"_s
                .arg(median(reads), 0, 'f', 2)
                .arg(percentile99(reads), 0, 'f', 2));
-    const QString plan = set.dialect() == SqlDialect::PostgreSQL
-        ? u"EXPLAIN SELECT * FROM v_aa_partstorelist WHERE goodsid = 100500"_s
-        : u"EXPLAIN QUERY PLAN SELECT * FROM v_aa_partstorelist WHERE goodsid = 100500"_s;
-    const DataSet steps = set.select(plan);
-    for (int r = 0; r < steps.rowCount(); ++r)
-        report(u"  plan: "_s + steps.value(r, int(steps.fields().size()) - 1).toString());
+    for (const QString &view : { u"v_aa_partstorelist"_s, u"v_st_usestockdetail2"_s }) {
+        const QString query = u"SELECT * FROM %1 WHERE goodsid = 100500"_s.arg(view);
+        const DataSet steps = set.select(
+            (set.dialect() == SqlDialect::PostgreSQL ? u"EXPLAIN ANALYZE "_s : u"EXPLAIN QUERY PLAN "_s) + query);
+        report(u"  plan of "_s + query);
+        for (int r = 0; r < steps.rowCount(); ++r)
+            report(u"  plan: "_s + steps.value(r, int(steps.fields().size()) - 1).toString());
+    }
     return 0;
 }

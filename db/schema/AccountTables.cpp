@@ -182,7 +182,7 @@ Table workOrder(const char *name, const char *key, std::vector<Column> own)
 }
 
 // A detail table of the work orders: each row belongs to one installation or one repair order.
-Table workOrderDetail(const char *name, const char *key, std::vector<Column> more)
+Table workOrderDetail(const char *name, const char *key, std::vector<Column> more, std::vector<Index> indexes = {})
 {
     Table table { name,
         {
@@ -192,6 +192,7 @@ Table workOrderDetail(const char *name, const char *key, std::vector<Column> mor
         },
         { { "installid" }, { "repairid" } }, nullptr, {} };
     table.columns.insert(table.columns.end(), more.begin(), more.end());
+    table.indexes.insert(table.indexes.end(), indexes.begin(), indexes.end());
     return table;
 }
 
@@ -853,7 +854,9 @@ std::vector<Table> accountTables()
                 { "wastestoreid", Integer },
                 // The cost the line left its store at; null while it is not posted.
                 { "postcost", Amount },
-            }),
+            },
+            // The parts that open work orders hold back are looked up by goods.
+            { { "goodsid" } }),
         workOrderDetail("ir_worklogdetail", "worklogdetailid",
             {
                 { "billdate", Date },

@@ -49,6 +49,15 @@ Table billLines(const char *name, const char *key, const char *billKey, std::vec
     return table;
 }
 
+// Lines that the stock views look up by goods (stock held back, quantities in transit), with an index that leads with
+// the goods.
+Table goodsLines(const char *name, const char *key, const char *billKey, std::vector<Column> more)
+{
+    Table table = billLines(name, key, billKey, std::move(more));
+    table.indexes.push_back({ "goodsid" });
+    return table;
+}
+
 // Goods lines priced and quoted from another bill's lines.
 std::vector<Column> goodsLine(std::vector<Column> more)
 {
@@ -90,13 +99,13 @@ std::vector<Table> billTables()
         // Purchasing.
         billHead("pp_order", "orderid",
             { { "providerid", Integer }, { "revdate", Date }, totalQty, totalAmt, { "endflag", Flag } }),
-        billLines("pp_orderdetail", "orderdetailid", "orderid",
+        goodsLines("pp_orderdetail", "orderdetailid", "orderid",
             goodsLine({ { "notqty", Amount, "NOT NULL DEFAULT 0" }, { "useflag", Flag }, { "awoke", Flag } })),
         billHead("pp_purchase", "purchaseid",
             { { "billtype", Integer, "NOT NULL DEFAULT 0" }, { "providerid", Integer }, { "invoiceid", Integer },
                 { "invoiceno", Text }, { "payamt", Amount, "NOT NULL DEFAULT 0" }, { "chargetypeid", Integer },
                 { "chargedate", Date }, totalQty, totalAmt }),
-        billLines("pp_purchasedetail", "purchasedetailid", "purchaseid",
+        goodsLines("pp_purchasedetail", "purchasedetailid", "purchaseid",
             goodsLine({ { "storeid", Integer }, { "pull", Flag }, { "outinqty", Amount, "NOT NULL DEFAULT 0" },
                 { "expressqty", Amount, "NOT NULL DEFAULT 0" }, { "awoke", Flag } })),
 
@@ -105,7 +114,7 @@ std::vector<Table> billTables()
             { { "customerid", Integer }, { "shopid", Integer }, { "revdate", Date },
                 { "payamt", Amount, "NOT NULL DEFAULT 0" }, { "chargetypeid", Integer }, totalQty, totalAmt,
                 { "endflag", Flag } }),
-        billLines("ss_orderdetail", "orderdetailid", "orderid",
+        goodsLines("ss_orderdetail", "orderdetailid", "orderid",
             goodsLine({ { "storeid", Integer }, { "notqty", Amount, "NOT NULL DEFAULT 0" },
                 { "purchaseqty", Amount, "NOT NULL DEFAULT 0" }, { "useflag", Flag }, { "awoke", Flag } })),
         billHead("ss_sale", "saleid",
@@ -115,7 +124,7 @@ std::vector<Table> billTables()
                 { "disc", Amount, "NOT NULL DEFAULT 0" }, { "pricename", Text }, { "authorid", Integer }, totalQty,
                 totalAmt, { "subsidyamt", Amount, "NOT NULL DEFAULT 0" }, { "discamt", Amount, "NOT NULL DEFAULT 0" },
                 { "factamt", Amount, "NOT NULL DEFAULT 0" }, { "checkamt", Amount, "NOT NULL DEFAULT 0" } }),
-        billLines("ss_saledetail", "saledetailid", "saleid",
+        goodsLines("ss_saledetail", "saledetailid", "saleid",
             goodsLine({ { "storeid", Integer }, { "subsidy", Amount, "NOT NULL DEFAULT 0" },
                 { "discamt", Amount, "NOT NULL DEFAULT 0" }, { "costprice", Amount, "NOT NULL DEFAULT 0" },
                 { "deliver", Flag }, { "outinqty", Amount, "NOT NULL DEFAULT 0" },
@@ -136,13 +145,13 @@ std::vector<Table> billTables()
             { { "billtype", Integer, "NOT NULL DEFAULT 0" }, { "inouttypeid", Integer },
                 { "referbilltype", Integer, "NOT NULL DEFAULT 0" }, { "referbillid", Integer, "NOT NULL DEFAULT 0" },
                 { "referbillcode", Text }, totalQty, totalAmt }),
-        billLines("st_inoutdetail", "inoutdetailid", "inoutid", stockLine({ { "storeid", Integer } })),
+        goodsLines("st_inoutdetail", "inoutdetailid", "inoutid", stockLine({ { "storeid", Integer } })),
         billHead("st_allot", "allotid",
             { { "billtype", Integer, "NOT NULL DEFAULT 0" }, { "outstoreid", Integer }, { "instoreid", Integer },
                 totalQty, totalAmt }),
-        billLines("st_allotdetail", "allotdetailid", "allotid", stockLine()),
+        goodsLines("st_allotdetail", "allotdetailid", "allotid", stockLine()),
         billHead("st_bal", "balid", { { "billtype", Integer, "NOT NULL DEFAULT 0" }, { "storeid", Integer } }),
-        billLines("st_baldetail", "baldetailid", "balid",
+        goodsLines("st_baldetail", "baldetailid", "balid",
             { { "goodsid", Integer }, { "accqty", Amount, "NOT NULL DEFAULT 0" },
                 { "qty", Amount, "NOT NULL DEFAULT 0" }, { "plqty", Amount, "NOT NULL DEFAULT 0" },
                 { "price", Amount, "NOT NULL DEFAULT 0" }, { "plamt", Amount, "NOT NULL DEFAULT 0" } }),
@@ -152,7 +161,7 @@ std::vector<Table> billTables()
                 { "oldprice", Amount, "NOT NULL DEFAULT 0" }, { "disc", Amount, "NOT NULL DEFAULT 0" },
                 { "newprice", Amount, "NOT NULL DEFAULT 0" }, { "plamt", Amount, "NOT NULL DEFAULT 0" } }),
         billHead("st_wastemanage", "wastemanageid", { { "providerid", Integer }, { "storeid", Integer }, totalAmt }),
-        billLines("st_wastemanagedetail", "wastemanagedetailid", "wastemanageid", stockLine()),
+        goodsLines("st_wastemanagedetail", "wastemanagedetailid", "wastemanageid", stockLine()),
         billHead("st_shortstock", "shortstockid", { { "billtype", Integer, "NOT NULL DEFAULT 0" } }),
         billLines("st_shortstockdetail", "shortstockdetailid", "shortstockid",
             { { "goodsid", Integer }, { "qty", Amount, "NOT NULL DEFAULT 0" },
@@ -160,7 +169,7 @@ std::vector<Table> billTables()
         billHead("st_draw", "drawid",
             { { "billtype", Integer, "NOT NULL DEFAULT 0" }, { "outstoreid", Integer }, { "instoreid", Integer },
                 totalQty, totalAmt }),
-        billLines("st_drawdetail", "drawdetailid", "drawid", stockLine()),
+        goodsLines("st_drawdetail", "drawdetailid", "drawid", stockLine()),
         billHead("st_sn", "snid",
             { { "billtype", Integer, "NOT NULL DEFAULT 0" }, { "qty", Amount, "NOT NULL DEFAULT 0" },
                 { "goodsid", Integer }, { "referbilltype", Integer, "NOT NULL DEFAULT 0" },
@@ -207,7 +216,7 @@ std::vector<Table> billTables()
                 { "deliveryid", Integer }, { "replaceamt", Amount, "NOT NULL DEFAULT 0" }, { "chargeshopid", Integer },
                 { "shopamt", Amount, "NOT NULL DEFAULT 0" }, { "deliveryamt", Amount, "NOT NULL DEFAULT 0" },
                 { "shopchargeflag", Flag }, { "deliverychargeflag", Flag }, { "visited", Flag }, totalQty }),
-        billLines("ex_expressdetail", "expressdetailid", "expressid",
+        goodsLines("ex_expressdetail", "expressdetailid", "expressid",
             { { "storeid", Integer }, { "goodsid", Integer }, { "qty", Amount, "NOT NULL DEFAULT 0" },
                 { "referbilltype", Integer, "NOT NULL DEFAULT 0" }, { "referbillid", Integer, "NOT NULL DEFAULT 0" },
                 { "outinflag", Flag } }),

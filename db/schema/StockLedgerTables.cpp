@@ -47,6 +47,91 @@ std::vector<Table> stockLedgerTables()
 }
 
 namespace {
+// One kind of open bill that holds stock back until it is passed: its lines (d) with their bill (h), the lines that
+// count, how much each holds and in which store. The detail view lists them and the stock views sum them, so both
+// read the same definitions.
+struct Occupier
+{
+    int kind;
+    const char *name;
+    const char *bill; // the bill's key
+    const char *sources;
+    const char *condition;
+    const char *quantity;
+    const char *store;
+    const char *billDate = "h.billdate";
+};
+
+// Returns (purchase) and issues (sales) hold their whole quantity while pending; once audited, a line that leaves on
+// a delivery holds what no delivery carries yet, since a pending delivery holds its own lines. Sales orders have no
+// store on their lines: they hold stock in the goods' occupying store, none when the goods names none.
+const Occupier occupiers[] = {
+    { 1, "采购退货", "h.purchaseid", "pp_purchasedetail d JOIN pp_purchase h ON h.purchaseid = d.purchaseid",
+        "h.billtype = 1 AND (h.billstate = 0 OR (h.billstate = 1 AND d.pull = 1 AND d.qty <> d.expressqty))",
+        "CASE WHEN h.billstate = 0 THEN d.qty ELSE d.qty - d.expressqty END", "d.storeid" },
+    { 2, "销售订单", "h.orderid",
+        "ss_orderdetail d JOIN ss_order h ON h.orderid = d.orderid JOIN aa_goods g ON g.goodsid = d.goodsid",
+        "h.billstate = 1 AND h.endflag = 0 AND d.useflag = 0 AND d.notqty <> 0", "d.notqty", "nullif(g.storeid, 0)" },
+    { 3, "销售出库", "h.saleid", "ss_saledetail d JOIN ss_sale h ON h.saleid = d.saleid",
+        "h.billtype = 0 AND (h.billstate = 0 OR (h.billstate = 1 AND d.deliver = 1 AND d.qty <> d.expressqty))",
+        "CASE WHEN h.billstate = 0 THEN d.qty ELSE d.qty - d.expressqty END", "d.storeid" },
+    { 4, "其它出库", "h.inoutid", "st_inoutdetail d JOIN st_inout h ON h.inoutid = d.inoutid",
+        "h.billstate = 0 AND h.billtype = 1", "d.qty", "d.storeid" },
+    { 5, "调拨", "h.allotid", "st_allotdetail d JOIN st_allot h ON h.allotid = d.allotid", "h.billstate = 0", "d.qty",
+        "h.outstoreid" },
+    { 6, "盘点", "h.balid", "st_baldetail d JOIN st_bal h ON h.balid = d.balid", "h.billstate = 0 AND d.plqty < 0",
+        "-d.plqty", "h.storeid" },
+    { 7, "废品处理", "h.wastemanageid",
+        "st_wastemanagedetail d JOIN st_wastemanage h ON h.wastemanageid = d.wastemanageid", "h.billstate = 0", "d.qty",
+        "h.storeid" },
+    { 8, "领用", "h.drawid", "st_drawdetail d JOIN st_draw h ON h.drawid = d.drawid", "h.billstate = 0", "d.qty",
+        "h.outstoreid" },
+    // Work orders are dated with their registration time.
+    { 9, "安装", "h.installid", "ir_goodsdetail d JOIN is_install h ON h.installid = d.installid",
+        "h.billstate = 0 AND d.outbuy = 0", "d.qty", "d.goodstoreid", "substr(h.billdate, 1, 10)" },
+    { 10, "维修", "h.repairid", "ir_goodsdetail d JOIN rp_repair h ON h.repairid = d.repairid",
+        "h.billstate = 0 AND d.outbuy = 0", "d.qty", "d.goodstoreid", "substr(h.billdate, 1, 10)" },
+    { 11, "配送送货", "h.expressid", "ex_expressdetail d JOIN ex_express h ON h.expressid = d.expressid",
+        "h.billstate = 0 AND h.billtype = 0 AND d.outinflag = 1", "d.qty", "d.storeid" },
+};
+
+// Every occupying line: kind, bill, kind name, bill code, goods, store, quantity, bill date.
+std::string occupiedLines()
+{
+    std::string select;
+    for (const Occupier &o : occupiers) {
+        if (!select.empty())
+            select += " UNION ALL ";
+        select += "SELECT " + std::to_string(o.kind) + " AS kind, " + o.bill + " AS billid, '" + o.name
+            + "' AS kindname, h.billcode AS billcode, d.goodsid AS goodsid, " + o.store + " AS storeid, " + o.quantity
+            + " AS qty, " + o.billDate + " AS billdate FROM " + o.sources + " WHERE " + o.condition;
+    }
+    return select;
+}
+
+// What the open bills hold of the goods `goods` (in the store `store`, unless null): one sum per kind, each served by
+// the goods index of its lines.
+std::string usedStock(const char *goods, const char *store = nullptr)
+{
+    std::string sum = "(";
+    for (const Occupier &o : occupiers) {
+        if (sum.size() > 1)
+            sum += " + ";
+        sum += std::string("coalesce((SELECT sum(") + o.quantity + ") FROM " + o.sources + " WHERE d.goodsid = " + goods
+            + " AND " + o.condition;
+        if (store)
+            sum += std::string(" AND ") + o.store + " = " + store;
+        sum += "), 0)";
+    }
+    return sum + ")";
+}
+
+const std::string occupiedDetail = "SELECT o.kind, o.billid, o.kindname, o.billcode, o.goodsid, o.storeid, st.name, "
+                                   "g.tablecode, g.name, g.goodsmodal, u.name, o.qty, o.billdate FROM ("
+    + occupiedLines()
+    + ") o LEFT JOIN aa_goods g ON g.goodsid = o.goodsid LEFT JOIN aa_unit u ON u.unitid = g.unitid "
+      "LEFT JOIN aa_store st ON st.storeid = o.storeid";
+
 // The stock of a goods item (alias a) over its good (0) or waste (1) stores.
 #define VELTRA_STOCK_OF_KIND(kind)                                                                                     \
     "coalesce((SELECT sum(p.stock) FROM aa_partstore p JOIN aa_store st ON st.storeid = p.storeid "                    \
@@ -56,7 +141,7 @@ constexpr const char *totalStockColumns
     = "SELECT a.goodsid, a.tablecode, a.providerno, a.name, a.namecode, a.producingarea, a.goodsmodal, a.goodstypeid, "
       "t.levelcode, a.unitid, u.name, u.namecode, a.brandid, b.name, b.namecode, a.barcode, a.remark, a.useflag, "
       "a.goodsflag, a.losestock, a.costprice, " VELTRA_STOCK_OF_KIND(0) ", " VELTRA_STOCK_OF_KIND(1) ", ";
-constexpr const char *totalStockSources
+const std::string totalStockSources
     = ", (SELECT d.newprice FROM pp_purchasedetail d JOIN pp_purchase h ON h.purchaseid = d.purchaseid "
       "WHERE d.goodsid = a.goodsid AND h.billstate = 1 AND h.billtype = 0 "
       "ORDER BY h.empdate DESC, d.purchasedetailid DESC LIMIT 1), "
@@ -65,13 +150,14 @@ constexpr const char *totalStockSources
       "+ coalesce((SELECT sum(d.qty - d.outinqty) FROM pp_purchasedetail d JOIN pp_purchase h "
       "ON h.purchaseid = d.purchaseid WHERE d.goodsid = a.goodsid AND h.billstate = 1 AND h.billtype = 0 "
       "AND d.pull = 1), 0), "
-      "a.tablecode_sortkey, a.name_sortkey "
+    + usedStock("a.goodsid")
+    + ", a.tablecode_sortkey, a.name_sortkey "
       "FROM aa_goods a LEFT JOIN aa_goodstype t ON t.goodstypeid = a.goodstypeid "
       "LEFT JOIN aa_unit u ON u.unitid = a.unitid LEFT JOIN aa_brand b ON b.brandid = a.brandid";
 
 // The value of the good stock: good stock times cost, rounded to four decimals.
 const std::string totalStockPostgres
-    = std::string(totalStockColumns) + "round(" VELTRA_STOCK_OF_KIND(0) " * a.costprice, 4)" + totalStockSources;
+    = totalStockColumns + std::string("round(" VELTRA_STOCK_OF_KIND(0) " * a.costprice, 4)") + totalStockSources;
 // Units of 10^-4 on SQLite: the product counts 10^-8 and is rounded half away from zero.
 const std::string totalStockSqlite = std::string(totalStockColumns)
     + "(" VELTRA_STOCK_OF_KIND(0) " * a.costprice + CASE WHEN a.costprice < 0 THEN -5000 ELSE 5000 END * CASE "
@@ -83,8 +169,8 @@ constexpr const char *partStockColumns
     = "SELECT p.partstoreid, p.goodsid, p.storeid, st.name, st.typeflag1, st.typeflag2, p.stock, p.maxstock, "
       "p.minstock, t.levelcode, a.tablecode, a.providerno, a.name, a.namecode, a.producingarea, a.goodsmodal, "
       "u.name, u.namecode, b.name, b.namecode, a.barcode, a.remark, a.costprice, ";
-constexpr const char *partStockSources
-    = " FROM aa_partstore p JOIN aa_goods a ON a.goodsid = p.goodsid JOIN aa_store st ON st.storeid = p.storeid "
+const std::string partStockSources = ", " + usedStock("p.goodsid", "p.storeid")
+    + " FROM aa_partstore p JOIN aa_goods a ON a.goodsid = p.goodsid JOIN aa_store st ON st.storeid = p.storeid "
       "LEFT JOIN aa_goodstype t ON t.goodstypeid = a.goodstypeid LEFT JOIN aa_unit u ON u.unitid = a.unitid "
       "LEFT JOIN aa_brand b ON b.brandid = a.brandid";
 const std::string partStockPostgres = std::string(partStockColumns)
@@ -93,14 +179,19 @@ const std::string partStockSqlite = std::string(partStockColumns)
     + "CASE WHEN st.typeflag1 = 0 THEN (p.stock * a.costprice + CASE WHEN p.stock * a.costprice < 0 THEN -5000 "
       "ELSE 5000 END) / 10000 ELSE 0 END"
     + partStockSources;
+const std::string partStoreList = "SELECT p.partstoreid, p.goodsid, p.storeid, st.name, "
+                                  "CASE st.typeflag1 WHEN 1 THEN '废品' ELSE '良品' END, "
+                                  "CASE st.typeflag2 WHEN 1 THEN '员工库' ELSE '公司库' END, p.stock, p.maxstock, "
+                                  "p.minstock, "
+    + usedStock("p.goodsid", "p.storeid") + " FROM aa_partstore p JOIN aa_store st ON st.storeid = p.storeid";
 } // namespace
 
 std::vector<View> stockLedgerViews()
 {
     return {
         // Stock of every goods item: good and waste stock over all stores, the value of the good stock, the newest
-        // purchase price and the quantity in transit (open purchase-order lines and received lines still to be
-        // pulled in).
+        // purchase price, the quantity in transit (open purchase-order lines and received lines still to be
+        // pulled in) and the stock open bills hold back.
         { "v_st_totalstock",
             {
                 { "goodsid", Integer, "NOT NULL" },
@@ -129,9 +220,11 @@ std::vector<View> stockLedgerViews()
                 { "by_stockamt", Amount },
                 { "by_newprice", Amount },
                 { "by_orderstock", Amount },
+                { "by_usedstock", Amount },
             },
             totalStockPostgres.c_str(), Grant::anyone(), totalStockSqlite.c_str() },
-        // Stock of a goods item in one store, with its limits and the value of good stock.
+        // Stock of a goods item in one store, with its limits, the value of good stock and what open bills hold
+        // back there.
         { "v_st_partstock",
             {
                 { "partstoreid", Integer, "NOT NULL" },
@@ -158,9 +251,11 @@ std::vector<View> stockLedgerViews()
                 { "remark", Text },
                 { "by_costprice", Amount },
                 { "by_stockamt", Amount },
+                { "by_usedstock", Amount },
             },
             partStockPostgres.c_str(), Grant::anyone(), partStockSqlite.c_str() },
-        // The stores that keep a goods item (the goods editor's places), with the stock there.
+        // The stores that keep a goods item (the goods editor's places), with the stock there and what open bills
+        // hold back of it.
         { "v_aa_partstorelist",
             {
                 { "partstoreid", Integer, "NOT NULL" },
@@ -172,11 +267,29 @@ std::vector<View> stockLedgerViews()
                 { "stock", Amount },
                 { "maxstock", Amount },
                 { "minstock", Amount },
+                { "by_usedstock", Amount },
             },
-            "SELECT p.partstoreid, p.goodsid, p.storeid, st.name, "
-            "CASE st.typeflag1 WHEN 1 THEN '废品' ELSE '良品' END, "
-            "CASE st.typeflag2 WHEN 1 THEN '员工库' ELSE '公司库' END, p.stock, p.maxstock, p.minstock "
-            "FROM aa_partstore p JOIN aa_store st ON st.storeid = p.storeid" },
+            partStoreList.c_str() },
+        // The open bills and work orders that hold stock back, one row per line: the kind of bill (1 purchase
+        // return, 2 sales order, 3 sales issue, 4 out bill, 5 transfer, 6 stock-taking, 7 waste write-off, 8 draw,
+        // 9 installation, 10 repair, 11 delivery), the bill, the goods, the store and the quantity held.
+        { "v_st_usestockdetail2",
+            {
+                { "by_referbilltype", Integer, "NOT NULL" },
+                { "by_referbillid", Integer, "NOT NULL" },
+                { "by_billtype", Text },
+                { "billcode", Text },
+                { "goodsid", Integer },
+                { "storeid", Integer },
+                { "by_store", Text },
+                { "by_goodsno", Text },
+                { "by_goodsname", Text },
+                { "by_goodsmodal", Text },
+                { "by_goodsunit", Text },
+                { "qty", Amount },
+                { "by_billdate", Date },
+            },
+            occupiedDetail.c_str() },
         // The ledger with the names its reports show.
         { "v_re_stockflow",
             {
