@@ -4,7 +4,7 @@
 // server killed in the middle of such a run.
 //
 // Every stock-in is at one price, so the cost cannot drift by rounding and the ledger's value must equal stock times
-// cost exactly. VELTRA_POSTING_LOAD_SECONDS sets how long the sessions post (a few seconds by default).
+// cost exactly. VELTRA_POSTING_LOAD_SECONDS sets how long the sessions post (3 s by default).
 
 #include "Money.h"
 #include "ServerFixture.h"
@@ -17,6 +17,7 @@
 #include <array>
 #include <atomic>
 #include <csignal>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -33,6 +34,14 @@ constexpr int cash = 911;
 const Money stockPrice = Money::fromUnits(125000);
 const QString shortOfStock = u"的库存不足！"_s;
 const QString beyondAvailable = u"引用数量（金额）超过可用数量（金额）！"_s;
+
+// How long a run lasts.
+int loadSeconds()
+{
+    return qEnvironmentVariableIsSet("VELTRA_POSTING_LOAD_SECONDS")
+        ? std::max(1, qEnvironmentVariableIntValue("VELTRA_POSTING_LOAD_SECONDS"))
+        : 3;
+}
 
 QJsonArray strings(const QStringList &elements)
 {
@@ -156,25 +165,21 @@ public:
     {
     }
 
+    // One call, picked by its share of the mix (in percent).
     void step()
     {
-        const quint32 pick = m_random.bounded(100);
-        if (pick < 16)
-            postStock(0);
-        else if (pick < 32)
-            postStock(1);
-        else if (pick < 42)
-            takeBackStock();
-        else if (pick < 54)
-            settle(0);
-        else if (pick < 64)
-            settle(1);
-        else if (pick < 70)
-            advance();
-        else if (pick < 80)
-            takeBackMoney();
-        else
-            moveRepair();
+        const std::pair<quint32, std::function<void()>> mix[]
+            = { { 16, [this] { postStock(0); } }, { 16, [this] { postStock(1); } }, { 10, [this] { takeBackStock(); } },
+                  { 12, [this] { settle(0); } }, { 10, [this] { settle(1); } }, { 6, [this] { advance(); } },
+                  { 10, [this] { takeBackMoney(); } }, { 20, [this] { moveRepair(); } } };
+        quint32 pick = m_random.bounded(100);
+        for (const auto &[share, action] : mix) {
+            if (pick < share) {
+                action();
+                return;
+            }
+            pick -= share;
+        }
     }
 
     RunResult result;
@@ -545,7 +550,7 @@ QString PostingLoadTest::disagreement()
 
 void PostingLoadTest::sessionsOnOneGoodsAndPartnerLoseNothing()
 {
-    const int seconds = std::max(1, qEnvironmentVariableIntValue("VELTRA_POSTING_LOAD_SECONDS"));
+    const int seconds = loadSeconds();
     std::map<int, Money> stockBefore { { mainStore, stockOf(mainStore) }, { sideStore, stockOf(sideStore) } };
     std::map<int, Money> referredBefore;
     for (int item : m_receivables + m_payables)
@@ -573,7 +578,7 @@ void PostingLoadTest::sessionsOnOneGoodsAndPartnerLoseNothing()
 void PostingLoadTest::killedServerRestartsIntact()
 {
     // The server dies half way through a run of the configured length.
-    const int seconds = std::max(1, qEnvironmentVariableIntValue("VELTRA_POSTING_LOAD_SECONDS"));
+    const int seconds = loadSeconds();
     std::atomic<bool> stop = false;
     std::thread killer([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(seconds * 500));
