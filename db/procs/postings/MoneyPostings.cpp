@@ -99,6 +99,19 @@ QString unpassCharge(Database &db, int chargeId)
     return {};
 }
 
+QString reserveCharge(Database &db, const Caller &caller, int side, bool withLine, int operatorId, ChargeKeys *keys)
+{
+    const auto number
+        = Proc::run<Procedures::xt_createbillid>(db, caller, { side == 0 ? 11 : 12, 1, operatorId, QString() });
+    if (number.refused())
+        return u"自动创建编号失败！"_s;
+    keys->billCode = number.get<"@strBillid">();
+    keys->chargeId = Proc::run<Procedures::xt_getnewkey>(db, caller, { u"ac_charge"_s, 0 }).get<"@iNewkey">();
+    keys->lineId
+        = withLine ? Proc::run<Procedures::xt_getnewkey>(db, caller, { u"ac_chargedetail"_s, 0 }).get<"@iNewkey">() : 0;
+    return {};
+}
+
 QString genCharge(Database &db, const Caller &caller, const GeneratedCharge &charge)
 {
     if (charge.amount < Money())
@@ -115,11 +128,14 @@ QString genCharge(Database &db, const Caller &caller, const GeneratedCharge &cha
     if (isEmptyKey(type.value(0, 1)))
         return u"结算方式【%1】未设置默认结算账户，不能现结！"_s.arg(type.value(0, 0).toString());
     const bool receipt = charge.side == 0;
-    const auto number
-        = Proc::run<Procedures::xt_createbillid>(db, caller, { receipt ? 11 : 12, 1, charge.operatorId, QString() });
-    if (number.refused())
-        return u"自动创建编号失败！"_s;
-    const int chargeId = Proc::run<Procedures::xt_getnewkey>(db, caller, { u"ac_charge"_s, 0 }).get<"@iNewkey">();
+    ChargeKeys keys = charge.keys;
+    if (keys.chargeId == 0) {
+        if (const QString refusal
+            = reserveCharge(db, caller, charge.side, charge.itemId != 0, charge.operatorId, &keys);
+            !refusal.isEmpty())
+            return refusal;
+    }
+    const int chargeId = keys.chargeId;
     const int chargeType = charge.itemId != 0 ? (receipt ? 0 : 2) : (receipt ? 1 : 3);
     const QVariant amount = QVariant::fromValue(charge.amount);
     const QVariant none = QVariant::fromValue(Money());
@@ -128,14 +144,15 @@ QString genCharge(Database &db, const Caller &caller, const GeneratedCharge &cha
             "billtype, chargetype, companyid, aramt, apamt, discamt, factaramt, factapamt, chargetypeid, "
             "chargeaccountid, invoiceid, invoiceno, srcbilltype, srcbillid, autoflag) "
             "VALUES (?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
-        { chargeId, number.get<"@strBillid">(), charge.billDate.left(10), charge.operatorId, charge.departmentId,
-            charge.salesmanId, charge.side, chargeType, charge.partnerId, receipt ? amount : none,
-            receipt ? none : amount, none, receipt ? amount : none, receipt ? none : amount, charge.chargeTypeId,
-            type.value(0, 1), charge.invoiceId, charge.invoiceNo.isEmpty() ? QVariant() : QVariant(charge.invoiceNo),
-            charge.sourceKind, charge.sourceId, autoAudit ? 1 : 0 });
+        { chargeId, keys.billCode, charge.billDate.left(10), charge.operatorId, charge.departmentId, charge.salesmanId,
+            charge.side, chargeType, charge.partnerId, receipt ? amount : none, receipt ? none : amount, none,
+            receipt ? amount : none, receipt ? none : amount, charge.chargeTypeId, type.value(0, 1), charge.invoiceId,
+            charge.invoiceNo.isEmpty() ? QVariant() : QVariant(charge.invoiceNo), charge.sourceKind, charge.sourceId,
+            autoAudit ? 1 : 0 });
     if (charge.itemId != 0) {
-        const int lineId
-            = Proc::run<Procedures::xt_getnewkey>(db, caller, { u"ac_chargedetail"_s, 0 }).get<"@iNewkey">();
+        const int lineId = keys.lineId != 0
+            ? keys.lineId
+            : Proc::run<Procedures::xt_getnewkey>(db, caller, { u"ac_chargedetail"_s, 0 }).get<"@iNewkey">();
         db.exec(u"INSERT INTO ac_chargedetail (chargedetailid, chargeid, counteractid, amt) VALUES (?, ?, ?, ?)"_s,
             { lineId, chargeId, charge.itemId, amount });
     }

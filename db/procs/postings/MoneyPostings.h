@@ -24,6 +24,20 @@ QString unpassCharge(Database &db, int chargeId);
 // The cash a source bill takes now, as one receipt (side 0) or payment (1) whose single line settles the
 // source's item `itemId` (0: a 预收/预付 bill without lines). The source kind is the chargetype of the item the
 // source books (7 installation, 10 repair, ...).
+// The code and keys of a generated bill. A request draws them before it locks any item or partner, as every
+// other request does: the counters stay locked until it ends, and drawing one while holding a partner would wait
+// for a request that holds the counter and waits for the partner.
+struct ChargeKeys
+{
+    QString billCode;
+    int chargeId = 0;
+    int lineId = 0; // 0 for a bill without a line
+};
+
+// Draws the code and keys of a receipt (side 0) or payment (1) with one line or none; refused when no code can be
+// made.
+QString reserveCharge(Database &db, const Caller &caller, int side, bool withLine, int operatorId, ChargeKeys *keys);
+
 struct GeneratedCharge
 {
     int sourceKind = 0;
@@ -39,6 +53,7 @@ struct GeneratedCharge
     QVariant salesmanId;
     QString billDate;
     int operatorId = 0;
+    ChargeKeys keys; // drawn by genCharge when empty
 };
 
 // Creates the bill (nothing for a zero amount); refused without a payment method or when the method has no

@@ -157,9 +157,11 @@ void refreshPartners(Database &db, QList<int> partnerIds)
     if (partnerIds.isEmpty())
         return;
     // The partners are locked before their items are summed, so that a concurrent change to another item of
-    // theirs is either in the sums or waits for this transaction.
+    // theirs is either in the sums or waits for this transaction. The lock leaves the key alone (as the update
+    // does): a transaction that inserted a row naming the partner holds a key-share lock on him until it ends, and
+    // two of them taking the full row lock next would wait for each other.
     db.select(u"SELECT companyid FROM aa_company WHERE companyid IN (%1) ORDER BY companyid%2"_s.arg(
-        keyList(partnerIds), lockClause(db)));
+        keyList(partnerIds), db.dialect() == SqlDialect::PostgreSQL ? u" FOR NO KEY UPDATE"_s : QString()));
     for (int partnerId : partnerIds) {
         const DataSet sums = db.select(u"SELECT COALESCE(SUM(CASE WHEN billtype = 0 THEN totalamt - referamt "
                                        "ELSE 0 END), 0), COALESCE(SUM(CASE WHEN billtype = 1 THEN totalamt - "

@@ -69,11 +69,18 @@ QString settle(Database &db, const Caller &caller, Bill bill, Side side)
     const int kind = itemKind(side, bill);
     if (total > Money() && partner == 0)
         return OpenItems::partyText(u"结算对象"_s);
+    // The receipt's code and keys come before the item and the partner are locked.
+    const Money paid = side == Customer ? amountOf(head.value(0, 7)) : Money();
+    MoneyPostings::ChargeKeys keys;
+    if (paid > Money()) {
+        if (const QString refusal = MoneyPostings::reserveCharge(db, caller, 0, true, caller.operatorId, &keys);
+            !refusal.isEmpty())
+            return refusal;
+    }
     const QString opened = OpenItems::open(db, caller,
         { partner, kind, bill.id, head.value(0, 4).toString(), date, head.value(0, 5), caller.operatorId, total });
     if (!opened.isEmpty() || side != Customer)
         return opened;
-    const Money paid = amountOf(head.value(0, 7));
     if (paid == Money())
         return {};
     if (paid < Money())
@@ -84,7 +91,7 @@ QString settle(Database &db, const Caller &caller, Bill bill, Side side)
         return OpenItems::beyondAvailableText();
     return MoneyPostings::genCharge(db, caller,
         { kind, bill.id, 0, partner, item.toInt(), paid, head.value(0, 8), head.value(0, 9),
-            head.value(0, 10).toString(), head.value(0, 5), head.value(0, 6), date, caller.operatorId });
+            head.value(0, 10).toString(), head.value(0, 5), head.value(0, 6), date, caller.operatorId, keys });
 }
 
 // A repair is settled with its maker from the completion date plus the brand's settlement period on, unless the
