@@ -3,8 +3,6 @@
 #include <cmath>
 #include <limits>
 
-namespace {
-// Divides rounding half away from zero; 128-bit intermediates keep products exact.
 __int128 divideRounded(__int128 numerator, __int128 denominator)
 {
     if (denominator < 0) {
@@ -19,6 +17,7 @@ __int128 divideRounded(__int128 numerator, __int128 denominator)
     return negative ? -quotient : quotient;
 }
 
+namespace {
 std::optional<std::int64_t> fitting(__int128 units)
 {
     if (units > std::numeric_limits<std::int64_t>::max() || units < -std::numeric_limits<std::int64_t>::max())

@@ -64,4 +64,7 @@ private:
     std::int64_t m_units = 0;
 };
 
+// Divides rounding half away from zero, the one rounding of amounts; 128-bit operands keep products exact.
+__int128 divideRounded(__int128 numerator, __int128 denominator);
+
 Q_DECLARE_METATYPE(Money)

@@ -13,20 +13,6 @@ constexpr Wide toMoney = scale / Money::scale;
 // Every value on the way stays below 10^15 in magnitude, the range of amounts.
 constexpr Wide limit = Wide(1'000'000'000'000'000) * scale;
 
-Wide divideRounded(Wide numerator, Wide denominator)
-{
-    if (denominator < 0) {
-        numerator = -numerator;
-        denominator = -denominator;
-    }
-    const bool negative = numerator < 0;
-    const Wide magnitude = negative ? -numerator : numerator;
-    Wide quotient = magnitude / denominator;
-    if ((magnitude % denominator) * 2 >= denominator)
-        ++quotient;
-    return negative ? -quotient : quotient;
-}
-
 Wide magnitudeOf(Wide value)
 {
     return value < 0 ? -value : value;

@@ -32,18 +32,6 @@ Money moneyAt(const DataSet &rows, int row, int column)
     return value.isNull() ? Money() : value.value<Money>();
 }
 
-// n / d in units, rounded half away from zero; d is not 0.
-std::int64_t divideRounded(__int128 n, __int128 d)
-{
-    const bool negative = (n < 0) != (d < 0);
-    const __int128 an = n < 0 ? -n : n;
-    const __int128 ad = d < 0 ? -d : d;
-    __int128 q = an / ad;
-    if ((an % ad) * 2 >= ad)
-        ++q;
-    return std::int64_t(negative ? -q : q);
-}
-
 struct Goods
 {
     QString code;
@@ -174,7 +162,7 @@ Money averaged(Money stock, Money cost, Money qty, Money price)
     if (stock <= Money())
         return price;
     const __int128 value = __int128(stock.units()) * cost.units() + __int128(qty.units()) * price.units();
-    return Money::fromUnits(divideRounded(value, __int128(stock.units()) + qty.units()));
+    return Money::fromUnits(std::int64_t(divideRounded(value, __int128(stock.units()) + qty.units())));
 }
 
 } // namespace
@@ -296,7 +284,7 @@ void unpost(Database &db, const Caller &caller, int ledgerKind, int billId)
                     if (rest > Money()) {
                         const __int128 value
                             = __int128(stock.units()) * goods.cost.units() - __int128(amount.units()) * Money::scale;
-                        const Money cost = Money::fromUnits(divideRounded(value, rest.units()));
+                        const Money cost = Money::fromUnits(std::int64_t(divideRounded(value, rest.units())));
                         if (cost >= Money() && cost != goods.cost)
                             setCost(db, goodsId, cost);
                     }
