@@ -217,7 +217,7 @@ void audit(StateCall &call, int module, bool reverse)
         BillFamily::recomputeTotals(call.db(), *bill, billId);
     try {
         BillPostings::post({ call.db(), call.caller(), *bill, billId, call.in<"@iOperatorid">() }, reverse);
-    } catch (const BillPostings::Refusal &refusal) {
+    } catch (const PostingRefused &refusal) {
         call.refuse(refusal.message());
         return;
     }

@@ -5,16 +5,9 @@
 // before the state changes. `reverse` removes exactly what the pass of the same bill wrote.
 
 #include "BillFamily.h"
-#include "MessageError.h"
+#include "postings/PostingRefused.h"
 
 namespace BillPostings {
-
-// A posting that cannot be made: the pass or un-audit is refused with its text and the request rolls back.
-class Refusal : public MessageError
-{
-public:
-    using MessageError::MessageError;
-};
 
 struct Posting
 {
@@ -32,7 +25,8 @@ void money(const Posting &posting, bool reverse);
 // A delivery operation that moves goods or settles a side (1 and 8, 4 to 7).
 void delivery(const Posting &posting, int operation);
 
-// The family's posting of a pass (reverse false) or un-audit (true) of trade and money bills.
+// The family's posting of a pass (reverse false) or un-audit (true) of trade and money bills; a posting that
+// cannot be made throws PostingRefused.
 void post(const Posting &posting, bool reverse);
 
 } // namespace BillPostings

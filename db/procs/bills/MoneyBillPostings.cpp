@@ -15,11 +15,11 @@ void money(const Posting &posting, bool reverse)
     const QVariant side
         = posting.db.scalar(QStringLiteral("SELECT billtype FROM ac_charge WHERE chargeid = ?"), { posting.billId });
     if (side.toInt() != posting.bill.kind)
-        throw Refusal(QStringLiteral("单据类型不存在！"));
+        throw PostingRefused(QStringLiteral("单据类型不存在！"));
     const QString refusal = reverse ? MoneyPostings::unpassCharge(posting.db, posting.billId)
                                     : MoneyPostings::passCharge(posting.db, posting.caller, posting.billId);
     if (!refusal.isEmpty())
-        throw Refusal(refusal);
+        throw PostingRefused(refusal);
 }
 
 } // namespace BillPostings

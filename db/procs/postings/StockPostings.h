@@ -11,7 +11,7 @@
 #include "Caller.h"
 #include "Database.h"
 #include "Money.h"
-#include "SqlFragmentTranslator.h"
+#include "PostingRefused.h"
 
 #include <QList>
 #include <QPair>
@@ -22,11 +22,7 @@
 
 namespace StockPostings {
 
-class Refused : public AccessRefused
-{
-public:
-    using AccessRefused::AccessRefused;
-};
+using Refused = PostingRefused;
 
 // The stock bill a movement belongs to, as its ledger rows record it.
 struct Source
