@@ -25,6 +25,7 @@ public:
             m_stopping = true;
         }
         m_wake.notify_one();
+        m_stop.notify_one();
         if (m_thread.joinable())
             m_thread.join();
     }
@@ -35,12 +36,18 @@ public:
             const std::lock_guard lock(m_mutex);
             if (m_stopping)
                 return;
-            m_pending.insert(file);
+            // A file already waiting needs no second call: a commit of a busy writer asks on every commit.
+            if (!m_pending.insert(file).second)
+                return;
             if (!m_thread.joinable())
                 m_thread = std::thread([this] { run(); });
         }
         m_wake.notify_one();
     }
+
+    // Held while the background thread copies: a writer that must copy the log itself waits for it, since its
+    // own copy would find the checkpoint taken and leave the log to grow.
+    std::mutex &copying() { return m_copying; }
 
 private:
     void run()
@@ -53,10 +60,14 @@ private:
             const std::string file = *m_pending.begin();
             m_pending.erase(m_pending.begin());
             lock.unlock();
-            checkpoint(file);
+            {
+                const std::lock_guard copying(m_copying);
+                checkpoint(file);
+            }
             lock.lock();
             // A log that readers keep from starting over asks again on every commit: not more often than this.
-            m_wake.wait_for(lock, pause, [this] { return m_stopping; });
+            // Requests do not cut the pause short: only stopping does.
+            m_stop.wait_for(lock, pause, [this] { return m_stopping; });
         }
     }
 
@@ -65,6 +76,9 @@ private:
     {
         sqlite3 *db = nullptr;
         if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK) {
+            // A new connection learns that the file keeps a write-ahead log only when it first reads: until then
+            // a checkpoint has no log to copy and does nothing.
+            sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr);
             const int result = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
             if (result != SQLITE_OK && result != SQLITE_BUSY)
                 qCWarning(lcDb, "checkpoint of %s failed: %s", file.c_str(), sqlite3_errmsg(db));
@@ -73,7 +87,9 @@ private:
     }
 
     std::mutex m_mutex;
+    std::mutex m_copying;
     std::condition_variable m_wake;
+    std::condition_variable m_stop;
     std::set<std::string> m_pending;
     bool m_stopping = false;
     std::thread m_thread;
@@ -89,6 +105,7 @@ Checkpointer &checkpointer()
 int committed(void *, sqlite3 *connection, const char *schema, int pages)
 {
     if (pages >= SqliteCheckpoints::hardLimitPages) {
+        const std::lock_guard copying(checkpointer().copying());
         sqlite3_wal_checkpoint_v2(connection, schema, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
         return SQLITE_OK;
     }

@@ -53,6 +53,7 @@ private Q_SLOTS:
     void procedureCalls();
     void everyDeclarationPasses();
     void writeAheadLogStaysBounded();
+    void logIsCopiedInTheBackground();
 
 private:
     QTemporaryDir m_dir;
@@ -181,6 +182,30 @@ void DatabaseTest::writeAheadLogStaysBounded()
     const qint64 allowed = qint64(SqliteCheckpoints::hardLimitPages + 4 * rowsPerWrite) * (pageSize + 24);
     QVERIFY2(largestLog <= allowed, qPrintable(QStringLiteral("%1 > %2").arg(largestLog).arg(allowed)));
     m_db.exec(QStringLiteral("DROP TABLE tt_page"));
+}
+
+void DatabaseTest::logIsCopiedInTheBackground()
+{
+    if (m_settings.dialect != SqlDialect::SQLite)
+        QSKIP("SQLite's write-ahead log");
+    // Past the soft limit but short of the hard one, the writer never copies the log itself: the rows reach the
+    // database file (a new one, so that no earlier test has grown it) only through the background checkpoint.
+    const ConnectionSettings settings = TestBackend::settings(
+        QStringLiteral("vtlog%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')), m_dir.path());
+    Database::createIfMissing(settings);
+    Database db;
+    db.open(settings);
+    db.exec(QStringLiteral("CREATE TABLE tt_page (pageid INTEGER PRIMARY KEY, body BLOB NOT NULL)"));
+    const int pageSize = db.scalar(QStringLiteral("PRAGMA page_size")).toInt();
+    const QByteArray body(pageSize - 200, 'x');
+    const int rows = SqliteCheckpoints::softLimitPages + SqliteCheckpoints::softLimitPages / 2;
+    for (int row = 0; row < rows; ++row)
+        db.exec(QStringLiteral("INSERT INTO tt_page (pageid, body) VALUES (?, ?)"), { row, body });
+    const qint64 copied = qint64(rows) * pageSize;
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(settings.sqliteFilePath()).size() >= copied, 10000);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM tt_page")).toInt(), rows);
+    db.close();
+    Database::drop(settings);
 }
 
 VELTRA_TEST_CLASS(DatabaseTest)
