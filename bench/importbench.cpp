@@ -53,6 +53,7 @@ int main(int argc, char **argv)
     for (int first = 0; first < rows; first += block) {
         const int last = std::min(rows, first + block);
         QList<double> callMs;
+        const double cpuBefore = serverCpuMs(server);
         QElapsedTimer timer;
         timer.start();
         for (int i = first; i < last; ++i) {
@@ -63,13 +64,16 @@ int main(int argc, char **argv)
             callMs.append(call.nsecsElapsed() / 1e6);
         }
         const double seconds = timer.nsecsElapsed() / 1e9;
+        const double serverMsPerRow = (serverCpuMs(server) - cpuBefore) / (last - first);
         std::sort(callMs.begin(), callMs.end());
-        report(u"rows %1-%2   %3 rows/s   call median %4 ms   99% %5 ms   longest %6 ms"_s.arg(first + 1, 6)
+        report(u"rows %1-%2   %3 rows/s   call median %4 ms   99% %5 ms   longest %6 ms   server CPU %7 ms/row"_s
+                   .arg(first + 1, 6)
                    .arg(last, 6)
                    .arg((last - first) / seconds, 0, 'f', 0)
                    .arg(callMs.at(callMs.size() / 2), 0, 'f', 2)
                    .arg(callMs.at(callMs.size() * 99 / 100), 0, 'f', 2)
-                   .arg(callMs.last(), 0, 'f', 1));
+                   .arg(callMs.last(), 0, 'f', 1)
+                   .arg(serverMsPerRow, 0, 'f', 3));
     }
     const double seconds = total.nsecsElapsed() / 1e9;
     report(u"all %1 rows in %2 s   %3 rows/s"_s.arg(rows).arg(seconds, 0, 'f', 1).arg(rows / seconds, 0, 'f', 0));

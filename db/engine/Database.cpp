@@ -340,7 +340,7 @@ QSqlQuery &Database::run(const QString &sql, const QVariantList &bindings)
     if (!db.isOpen())
         throw DatabaseError(QStringLiteral("数据库未连接"), DatabaseError::Kind::Connection);
     beginStatement();
-    if (bindings.isEmpty()) {
+    if (bindings.isEmpty() && dialect() != SqlDialect::SQLite) {
         m_unprepared = QSqlQuery(db);
         m_unprepared.setForwardOnly(true);
         // PostgreSQL's numeric arrives as its text, never through a double.

@@ -159,9 +159,10 @@ private:
     // Before each statement: refuses when cancelled and starts the statement's deadline.
     void beginStatement();
     // Runs a statement and leaves its rows to be read; the caller finishes the query when done with them. A
-    // statement with bindings is prepared once per connection and kept (preparedStatementLimit of them, the least
-    // recently used given up first), so the lists and checks a server runs again and again are parsed once
-    // and, on PostgreSQL, cost one round trip instead of three.
+    // statement with bindings, and on SQLite every statement, is prepared once per connection and kept
+    // (preparedStatementLimit of them, the least recently used given up first), so the lists and checks a server
+    // runs again and again are parsed once and, on PostgreSQL, cost one round trip instead of three. PostgreSQL
+    // runs a statement without bindings as it stands: transaction commands cannot be prepared there.
     QSqlQuery &run(const QString &sql, const QVariantList &bindings);
     // The error of a failed statement; a stopped one says why it was stopped.
     DatabaseError failure(const QSqlError &error) const;

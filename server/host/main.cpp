@@ -10,6 +10,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -27,6 +28,15 @@ void raiseOpenFileLimit()
     if (setrlimit(RLIMIT_NOFILE, &limit) != 0)
         qCWarning(lcServer, "could not raise the open-file limit");
 }
+
+// Without TZ the C library looks at /etc/localtime again on every local-time conversion, and every stored row
+// takes its date and time: name that file once, so the zone is read at start-up (a change of the system's zone
+// applies from the next start).
+void fixTimeZoneFile()
+{
+    if (qEnvironmentVariableIsEmpty("TZ") && QFileInfo::exists(u"/etc/localtime"_s))
+        qputenv("TZ", ":/etc/localtime");
+}
 }
 
 int main(int argc, char **argv)
@@ -34,6 +44,7 @@ int main(int argc, char **argv)
     // Everything the server makes (databases, log, settings, uploads) is its user's alone.
     umask(077);
     raiseOpenFileLimit();
+    fixTimeZoneFile();
     // With a display (and without --headless) the server shows its main window and tray icon.
     const bool windowed = WinMain::wantsWindows(argc, argv);
     const std::unique_ptr<QCoreApplication> app

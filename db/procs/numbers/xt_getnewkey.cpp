@@ -14,13 +14,20 @@ int Procedures::reserveKeys(Database &db, const QString &tableName, int count, i
         throw DatabaseError(u"xt_getnewkey：表“%1”没有可分配的主键"_s.arg(table));
     const int present = db.scalar(u"SELECT max(%1) FROM %2"_s.arg(keyColumn, table)).toInt();
     const int floor = std::max(previous, present);
-    db.exec(u"INSERT INTO xt_tablekey (tbname, lastkey) VALUES (?, 0) ON CONFLICT (tbname) DO NOTHING"_s, { table });
     // The floor only raises the counter; a key handed out by a concurrent caller is already counted in lastkey.
-    const int last = db.scalar(u"UPDATE xt_tablekey SET lastkey = CASE WHEN lastkey < ? THEN ? ELSE lastkey "
-                               "END + ? WHERE tbname = ? RETURNING lastkey"_s,
-                           { floor, floor, count, table })
-                         .toInt();
-    return last - count + 1;
+    const auto draw = [&] {
+        return db.scalar(u"UPDATE xt_tablekey SET lastkey = CASE WHEN lastkey < ? THEN ? ELSE lastkey "
+                         "END + ? WHERE tbname = ? RETURNING lastkey"_s,
+            { floor, floor, count, table });
+    };
+    QVariant last = draw();
+    if (!last.isValid()) {
+        // The table's first key: its counter row is made (by whichever caller comes first) and drawn from.
+        db.exec(u"INSERT INTO xt_tablekey (tbname, lastkey) VALUES (?, 0) ON CONFLICT (tbname) DO NOTHING"_s,
+            { table });
+        last = draw();
+    }
+    return last.toInt() - count + 1;
 }
 
 void Procedures::xt_getnewkey::body(Context &call)
