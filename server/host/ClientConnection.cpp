@@ -1,6 +1,7 @@
 #include "ClientConnection.h"
 
 #include "ConnectionHub.h"
+#include "DirectReply.h"
 #include "RequestRunner.h"
 #include "ServerMethods.h"
 #include "ServerState.h"
@@ -30,7 +31,7 @@ void enableKeepAlive(QTcpSocket *socket)
 }
 
 ClientConnection::ClientConnection(QTcpSocket *socket, quint64 id, ConnectionHub &hub)
-    : m_socket(socket), m_id(id), m_hub(hub), m_reader(Wire::anonymousMaxFrameSize), m_anonymousSince(Clock::now())
+    : m_socket(socket), m_direct(std::make_shared<DirectReply>(int(socket->socketDescriptor()))), m_id(id), m_hub(hub), m_reader(Wire::anonymousMaxFrameSize), m_anonymousSince(Clock::now())
 {
     m_socket->setParent(this);
     m_socket->setReadBufferSize(socketReadBuffer);
@@ -49,7 +50,10 @@ ClientConnection::ClientConnection(QTcpSocket *socket, quint64 id, ConnectionHub
     });
 }
 
-ClientConnection::~ClientConnection() = default;
+ClientConnection::~ClientConnection()
+{
+    m_direct->close();
+}
 
 void ClientConnection::readFrames()
 {
@@ -81,7 +85,7 @@ void ClientConnection::dispatchNext()
     m_next.reset();
     if (!m_session)
         m_session = std::make_shared<TServerMethods1>(ServerState::instance());
-    m_hub.post(m_id, m_session, *m_running, m_anonymous);
+    m_hub.post(m_id, m_session, m_direct, *m_running, m_anonymous);
 }
 
 void ClientConnection::finishRequest(RequestOutcome outcome)
@@ -95,7 +99,7 @@ void ClientConnection::finishRequest(RequestOutcome outcome)
             m_retry->setSingleShot(true);
             connect(m_retry, &QTimer::timeout, this, [this] {
                 if (!m_closed && m_running)
-                    m_hub.post(m_id, m_session, *m_running, m_anonymous);
+                    m_hub.post(m_id, m_session, m_direct, *m_running, m_anonymous);
             });
         }
         const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*outcome.retryAt - Clock::now());
@@ -108,8 +112,11 @@ void ClientConnection::finishRequest(RequestOutcome outcome)
         return;
     }
     setAnonymous(!outcome.passwordAccepted);
-    m_socket->write(outcome.replyFrame);
-    m_socket->flush();
+    // What the worker could not send itself (all of it, when the reply changes how this connection reads).
+    if (!outcome.replyFrame.isEmpty()) {
+        m_socket->write(outcome.replyFrame);
+        m_socket->flush();
+    }
     // The frame read ahead runs now; the one after it may be read.
     dispatchNext();
     readFrames();
@@ -134,8 +141,9 @@ void ClientConnection::sendLast(const QByteArray &frame)
 {
     if (m_closed)
         return;
-    // Closed from here on: writing the reply must not start anything else.
+    // Closed from here on: writing the reply must not start anything else, and no worker writes after it.
     m_closed = true;
+    m_direct->close();
     if (m_socket->state() == QAbstractSocket::ConnectedState) {
         m_socket->write(frame);
         m_socket->flush();
@@ -163,6 +171,7 @@ void ClientConnection::release()
         m_hub.cancel(m_session);
     if (m_retry)
         m_retry->stop();
+    m_direct->close();
     m_socket->abort();
     m_hub.forget(*this);
 }

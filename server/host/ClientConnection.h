@@ -10,6 +10,7 @@
 #include <optional>
 
 class ConnectionHub;
+class DirectReply;
 class QTimer;
 class TServerMethods1;
 struct RequestOutcome;
@@ -51,6 +52,8 @@ private:
     void release();
 
     QTcpSocket *m_socket;
+    // Where a worker writes the reply to this connection's request itself.
+    std::shared_ptr<DirectReply> m_direct;
     quint64 m_id;
     ConnectionHub &m_hub;
     std::shared_ptr<TServerMethods1> m_session;

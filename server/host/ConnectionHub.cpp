@@ -1,6 +1,7 @@
 #include "ConnectionHub.h"
 
 #include "ClientConnection.h"
+#include "DirectReply.h"
 #include "Logging.h"
 #include "RequestRunner.h"
 #include "ServerMethods.h"
@@ -149,15 +150,20 @@ void ConnectionHub::closeExpired()
         connection->closeWithError(u"请求数据 %1 秒内未收全"_s.arg(m_settings.partialFrameTimeoutSeconds));
 }
 
-void ConnectionHub::post(
-    quint64 connectionId, std::shared_ptr<TServerMethods1> session, const QByteArray &payload, bool anonymous)
+void ConnectionHub::post(quint64 connectionId, std::shared_ptr<TServerMethods1> session,
+    std::shared_ptr<DirectReply> direct, const QByteArray &payload, bool anonymous)
 {
     m_workers.post(
-        [this, connectionId, session = std::move(session), payload] {
+        [this, connectionId, session = std::move(session), direct = std::move(direct), payload, anonymous] {
             // A client that left before its request's turn gets nothing run.
             if (session->cancelled())
                 return;
             RequestOutcome outcome = runRequest(*session, payload);
+            // A reply after which the connection reads as before goes out from here; one that closes the
+            // connection, waits for a retry or passes the gate is written by the network thread, after it
+            // has changed what the connection accepts next.
+            if (!outcome.closeConnection && !outcome.retryAt && outcome.passwordAccepted == !anonymous)
+                outcome.replyFrame.remove(0, direct->send(outcome.replyFrame));
             QMetaObject::invokeMethod(
                 this,
                 [this, connectionId, outcome = std::move(outcome)]() mutable {

@@ -10,6 +10,7 @@
 #include <memory>
 
 class ClientConnection;
+class DirectReply;
 class QTimer;
 class TServerMethods1;
 class WorkerPool;
@@ -37,8 +38,9 @@ public:
     // Called by the connections.
     // A request of a connection not yet past the gate goes first: it is cheap, and the sooner it
     // passes, the less a burst of new clients pushes each other out as anonymous connections.
-    void post(
-        quint64 connectionId, std::shared_ptr<TServerMethods1> session, const QByteArray &payload, bool anonymous);
+    // The worker sends the reply itself through `direct` when it leaves the connection's state as it was.
+    void post(quint64 connectionId, std::shared_ptr<TServerMethods1> session, std::shared_ptr<DirectReply> direct,
+        const QByteArray &payload, bool anonymous);
     void cancel(std::shared_ptr<TServerMethods1> session);
     void anonymityChanged(ClientConnection &connection);
     void forget(ClientConnection &connection);

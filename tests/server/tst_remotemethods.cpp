@@ -29,6 +29,7 @@ private Q_SLOTS:
 
     void sessionsAreSeparate();
     void pipelinedRequestsAnswerInOrder();
+    void largeRepliesWholeAndInOrder();
 
 private:
     std::unique_ptr<ServerProcess> m_server;
@@ -234,6 +235,24 @@ void RemoteMethodsTest::pipelinedRequestsAnswerInOrder()
         QCOMPARE(echo.value(QLatin1String("id")).toInteger(), 100 + id);
         QCOMPARE(echo.value(QLatin1String("result")).toString(), QString::number(id));
     }
+}
+
+void RemoteMethodsTest::largeRepliesWholeAndInOrder()
+{
+    // Two replies far larger than the socket takes at once, asked for back to back while the client reads
+    // nothing: each arrives whole and in the order asked, and the connection serves on.
+    auto connection = m_server->login();
+    QVERIFY(connection);
+    const QStringList texts = { QString(8 * 1024 * 1024, u'a'), QString(8 * 1024 * 1024, u'b') };
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        connection->sendRaw(Wire::encodeFrame(Wire::request(i + 1, u"TServerMethods1.EchoString"_s, { texts.at(i) })));
+    QTest::qWait(500);
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const QJsonObject reply = connection->readReply();
+        QCOMPARE(reply.value(u"id"_s).toInteger(), i + 1);
+        QVERIFY(reply.value(u"result"_s).toString() == texts.at(i));
+    }
+    QCOMPARE(connection->call(u"EchoString"_s, { u"after"_s }).toString(), u"after"_s);
 }
 
 VELTRA_TEST_CLASS(RemoteMethodsTest)
