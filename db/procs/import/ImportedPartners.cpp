@@ -27,12 +27,15 @@ QString ImportedPartners::store(Database &db, const Caller &caller, const Row &r
     const QVariant area = listEntry(db, caller, u"aa_area"_s, row.area.trimmed());
     const QVariant salesman = ImportedRecords::salesman(db, caller, row.salesman.trimmed(), row.operatorId);
     const int key = newKey(db, caller, u"aa_company"_s);
-    db.exec(u"INSERT INTO aa_company (companyid, tablecode, name, namecode, customertypeid, providertypeid, "
-            "salesmanid, areaid, linkman, birthday, phone, adr, zip, url, e_mail, qq, creditamt, creditdays, remark, "
-            "userdef1, userdef2, userdef3, userdef4, userdef5, startdate, updatetime, updateopid, customer, "
-            "provider, useflag) "
-            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"_s,
-        { key, textOrNull(partner.code), partner.name, GetSpellCode(partner.name),
+    // The sort keys go in with the row (the database would otherwise write the row a second time to set them).
+    db.exec(u"INSERT INTO aa_company (companyid, tablecode, name, tablecode_sortkey, name_sortkey, namecode, "
+            "customertypeid, providertypeid, salesmanid, areaid, linkman, birthday, phone, adr, zip, url, e_mail, qq, "
+            "creditamt, creditdays, remark, userdef1, userdef2, userdef3, userdef4, userdef5, startdate, updatetime, "
+            "updateopid, customer, provider, useflag) "
+            "VALUES (?, ?, ?, pinyin_sortkey(?), pinyin_sortkey(?), ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+            "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"_s,
+        { key, textOrNull(partner.code), partner.name, textOrNull(partner.code), partner.name,
+            GetSpellCode(partner.name),
             customer ? partner.category : QVariant(), customer ? QVariant() : partner.category, salesman, area,
             row.linkman, day(row.birthday), row.phone, row.address, row.zip, row.url, row.email, row.qq,
             QVariant::fromValue(row.creditAmount), row.creditDays, row.remark, row.userdef[0], row.userdef[1],
