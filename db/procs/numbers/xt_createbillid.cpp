@@ -74,9 +74,14 @@ public:
         m_db.exec(u"INSERT INTO xt_billcounter (billconfigid, period, departmentid, lastno) "
                   "VALUES (?, ?, ?, ?) ON CONFLICT (billconfigid, period, departmentid) DO NOTHING"_s,
             m_key + QVariantList { firstSerial - 1 });
+        const QString update = u"UPDATE xt_billcounter SET lastno = lastno + 1 "
+                               "WHERE billconfigid = ? AND period = ? AND departmentid = ?"_s;
+        if (m_db.dialect() == SqlDialect::PostgreSQL)
+            return m_db.scalar(update + u" RETURNING lastno"_s, m_key).toInt();
+        // As for table keys: SQLite's RETURNING costs a temporary table per call, a read-back does not.
+        m_db.exec(update, m_key);
         return m_db
-            .scalar(u"UPDATE xt_billcounter SET lastno = lastno + 1 "
-                    "WHERE billconfigid = ? AND period = ? AND departmentid = ? RETURNING lastno"_s,
+            .scalar(u"SELECT lastno FROM xt_billcounter WHERE billconfigid = ? AND period = ? AND departmentid = ?"_s,
                 m_key)
             .toInt();
     }
