@@ -40,6 +40,9 @@ ConnectionHub::~ConnectionHub() = default;
 
 bool ConnectionHub::start(quint16 port)
 {
+    // Desks that connect at the same moment (the morning's logins, a restart) wait in the system's queue until
+    // accepted; Qt's default queue of 50 drops the rest, and each dropped client tries again only a second later.
+    m_listener.setListenBacklogSize(std::max(m_settings.maxConnections, 128));
     if (!m_listener.listen(QHostAddress::Any, port))
         return false;
     // QTcpServer keeps the first error its socket ever had (usually "try again" at the end of a
