@@ -31,7 +31,12 @@ void enableKeepAlive(QTcpSocket *socket)
 }
 
 ClientConnection::ClientConnection(QTcpSocket *socket, quint64 id, ConnectionHub &hub)
-    : m_socket(socket), m_direct(std::make_shared<DirectReply>(int(socket->socketDescriptor()))), m_id(id), m_hub(hub), m_reader(Wire::anonymousMaxFrameSize), m_anonymousSince(Clock::now())
+    : m_socket(socket),
+      m_direct(std::make_shared<DirectReply>(int(socket->socketDescriptor()))),
+      m_id(id),
+      m_hub(hub),
+      m_reader(Wire::anonymousMaxFrameSize),
+      m_anonymousSince(Clock::now())
 {
     m_socket->setParent(this);
     m_socket->setReadBufferSize(socketReadBuffer);

@@ -23,8 +23,8 @@ qsizetype DirectReply::send(const QByteArray &frame)
     const std::lock_guard lock(m_mutex);
     qsizetype sent = 0;
     while (m_fd >= 0 && sent < frame.size()) {
-        const ssize_t written = ::send(m_fd, frame.constData() + sent, size_t(frame.size() - sent),
-            MSG_NOSIGNAL | MSG_DONTWAIT);
+        const ssize_t written
+            = ::send(m_fd, frame.constData() + sent, size_t(frame.size() - sent), MSG_NOSIGNAL | MSG_DONTWAIT);
         if (written > 0)
             sent += written;
         else if (written < 0 && errno == EINTR)

@@ -35,12 +35,11 @@ QString ImportedPartners::store(Database &db, const Caller &caller, const Row &r
             "VALUES (?, ?, ?, pinyin_sortkey(?), pinyin_sortkey(?), ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
             "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"_s,
         { key, textOrNull(partner.code), partner.name, textOrNull(partner.code), partner.name,
-            GetSpellCode(partner.name),
-            customer ? partner.category : QVariant(), customer ? QVariant() : partner.category, salesman, area,
-            row.linkman, day(row.birthday), row.phone, row.address, row.zip, row.url, row.email, row.qq,
-            QVariant::fromValue(row.creditAmount), row.creditDays, row.remark, row.userdef[0], row.userdef[1],
-            row.userdef[2], row.userdef[3], row.userdef[4], Formats::today(), Formats::now(), row.operatorId,
-            customer ? 1 : 0, customer ? 0 : 1 });
+            GetSpellCode(partner.name), customer ? partner.category : QVariant(),
+            customer ? QVariant() : partner.category, salesman, area, row.linkman, day(row.birthday), row.phone,
+            row.address, row.zip, row.url, row.email, row.qq, QVariant::fromValue(row.creditAmount), row.creditDays,
+            row.remark, row.userdef[0], row.userdef[1], row.userdef[2], row.userdef[3], row.userdef[4],
+            Formats::today(), Formats::now(), row.operatorId, customer ? 1 : 0, customer ? 0 : 1 });
     return QString();
 }
 

@@ -29,8 +29,8 @@ int Procedures::reserveKeys(Database &db, const QString &tableName, int count, i
     QVariant last = draw();
     if (!last.isValid()) {
         // The table's first key: its counter row is made (by whichever caller comes first) and drawn from.
-        db.exec(u"INSERT INTO xt_tablekey (tbname, lastkey) VALUES (?, 0) ON CONFLICT (tbname) DO NOTHING"_s,
-            { table });
+        db.exec(
+            u"INSERT INTO xt_tablekey (tbname, lastkey) VALUES (?, 0) ON CONFLICT (tbname) DO NOTHING"_s, { table });
         last = draw();
     }
     return last.toInt() - count + 1;
