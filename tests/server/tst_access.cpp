@@ -683,10 +683,13 @@ void AccessTest::joiningTheAdministratorGroup()
         QStringList { administratorsOnly() });
     QCOMPARE(loginGroupsAndRights(plain), (QStringList { QString(), QString() }));
 
-    // While nobody administers the account set, whoever logs in appoints the first administrator.
+    // While nobody administers the account set, whoever logs in appoints the first administrator. The change is
+    // made beside the server: on PostgreSQL the server hears of it through the database's notice, which may arrive
+    // a moment after the write returned here (a change made through the server counts before its reply), and a
+    // refused call changes nothing, so it is asked until the notice is in.
     m_set->exec(u"DELETE FROM aa_staffauthority WHERE authorityid = 1"_s);
-    QCOMPARE(
-        as(plain).callArray(u"XT_Authority2"_s, groupsOf(plain, { u"1"_s }, {}, plain)), QStringList { QString() });
+    QTRY_COMPARE_WITH_TIMEOUT(as(plain).callArray(u"XT_Authority2"_s, groupsOf(plain, { u"1"_s }, {}, plain)),
+        QStringList { QString() }, 10000);
     // From then on the former administrator is an operator like any other.
     QCOMPARE(as(administrator).callArray(u"AA_Delete1"_s, args({ u"xt_log"_s, u"logid=1"_s })).value(0),
         administratorsOnly());
