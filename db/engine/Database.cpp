@@ -428,6 +428,16 @@ QVariant Database::scalar(const QString &sql, const QVariantList &bindings)
     return QVariant();
 }
 
+QVariant Database::updateOne(const QString &table, const QString &assignments, const QVariantList &assignmentBindings,
+    const QString &where, const QVariantList &whereBindings, const QString &column)
+{
+    const QString update = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, assignments, where);
+    if (dialect() == SqlDialect::PostgreSQL)
+        return scalar(update + QStringLiteral(" RETURNING ") + column, assignmentBindings + whereBindings);
+    exec(update, assignmentBindings + whereBindings);
+    return scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(column, table, where), whereBindings);
+}
+
 void Database::execScript(const QString &script)
 {
     if (dialect() == SqlDialect::PostgreSQL) {

@@ -121,6 +121,11 @@ public:
     DataSet select(const QString &sql, const QVariantList &bindings = {}, const QList<ResultColumn> &columns = {});
     // The first value of the first row as the backend gives it: not for amounts, which select() reads.
     QVariant scalar(const QString &sql, const QVariantList &bindings = {});
+    // Updates the row of `table` that `where` picks (a counter row) and gives its `column` as the update left it;
+    // nothing when no row matched. PostgreSQL answers in the update itself (RETURNING); SQLite, whose RETURNING
+    // makes and drops a temporary table on every call, reads the row back in the same write transaction.
+    QVariant updateOne(const QString &table, const QString &assignments, const QVariantList &assignmentBindings,
+        const QString &where, const QVariantList &whereBindings, const QString &column);
     // Runs a script of several statements separated by ";" (schema scripts; no bindings).
     void execScript(const QString &script);
 

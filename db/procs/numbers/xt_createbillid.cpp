@@ -67,23 +67,23 @@ public:
         return last.isNull() ? firstSerial : last.toInt() + 1;
     }
 
-    // One atomic statement per number: concurrent callers queue on the counter row (PostgreSQL row lock, SQLite
-    // write lock) and each gets the value its own update produced.
+    // One update per number: concurrent callers queue on the counter row (PostgreSQL row lock, SQLite write lock)
+    // and each gets the value its own update produced.
     int take(int firstSerial)
     {
-        m_db.exec(u"INSERT INTO xt_billcounter (billconfigid, period, departmentid, lastno) "
-                  "VALUES (?, ?, ?, ?) ON CONFLICT (billconfigid, period, departmentid) DO NOTHING"_s,
-            m_key + QVariantList { firstSerial - 1 });
-        const QString update = u"UPDATE xt_billcounter SET lastno = lastno + 1 "
-                               "WHERE billconfigid = ? AND period = ? AND departmentid = ?"_s;
-        if (m_db.dialect() == SqlDialect::PostgreSQL)
-            return m_db.scalar(update + u" RETURNING lastno"_s, m_key).toInt();
-        // As for table keys: SQLite's RETURNING costs a temporary table per call, a read-back does not.
-        m_db.exec(update, m_key);
-        return m_db
-            .scalar(u"SELECT lastno FROM xt_billcounter WHERE billconfigid = ? AND period = ? AND departmentid = ?"_s,
-                m_key)
-            .toInt();
+        const auto draw = [&] {
+            return m_db.updateOne(u"xt_billcounter"_s, u"lastno = lastno + 1"_s, {},
+                u"billconfigid = ? AND period = ? AND departmentid = ?"_s, m_key, u"lastno"_s);
+        };
+        QVariant last = draw();
+        if (!last.isValid()) {
+            // The period's first number: its counter row is made (by whichever caller comes first) and drawn from.
+            m_db.exec(u"INSERT INTO xt_billcounter (billconfigid, period, departmentid, lastno) "
+                      "VALUES (?, ?, ?, ?) ON CONFLICT (billconfigid, period, departmentid) DO NOTHING"_s,
+                m_key + QVariantList { firstSerial - 1 });
+            last = draw();
+        }
+        return last.toInt();
     }
 
 private:

@@ -16,15 +16,8 @@ int Procedures::reserveKeys(Database &db, const QString &tableName, int count, i
     const int floor = std::max(previous, present);
     // The floor only raises the counter; a key handed out by a concurrent caller is already counted in lastkey.
     const auto draw = [&] {
-        const QString update = u"UPDATE xt_tablekey SET lastkey = CASE WHEN lastkey < ? THEN ? ELSE lastkey END + ? "
-                               "WHERE tbname = ?"_s;
-        const QVariantList values { floor, floor, count, table };
-        if (db.dialect() == SqlDialect::PostgreSQL)
-            return db.scalar(update + u" RETURNING lastkey"_s, values);
-        // SQLite answers RETURNING through a temporary table it makes and drops on every call; the counter
-        // row read back after the update, in the same write transaction, is the same value.
-        db.exec(update, values);
-        return db.scalar(u"SELECT lastkey FROM xt_tablekey WHERE tbname = ?"_s, { table });
+        return db.updateOne(u"xt_tablekey"_s, u"lastkey = CASE WHEN lastkey < ? THEN ? ELSE lastkey END + ?"_s,
+            { floor, floor, count }, u"tbname = ?"_s, { table }, u"lastkey"_s);
     };
     QVariant last = draw();
     if (!last.isValid()) {
