@@ -8,6 +8,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <tuple>
 #include <utility>
@@ -386,29 +387,46 @@ std::optional<BillFacts> factsOf(Database &db, const Bill &bill)
     return facts;
 }
 
-// Writes the lines of the bill one after the other, each with its own new key.
+// Gathers the lines of the bill and writes them in the order given, under keys drawn at once.
 class LineWriter
 {
 public:
     LineWriter(Database &db, const Caller &caller, const Bill &bill) : m_db(db), m_caller(caller), m_bill(bill) { }
 
-    void write(int billType, int staffId, Role role, Money amount, const QString &remark)
+    void add(int billType, int staffId, Role role, Money amount, const QString &remark)
     {
-        const QString table = u"ac_dispatchdetail"_s;
-        m_key = Proc::run<Procedures::xt_getnewkey>(m_db, m_caller, { table, m_key }).get<"@iNewkey">();
-        m_db.exec(u"INSERT INTO ac_dispatchdetail (dispatchdetailid, billtype, referbilltype, referbillid, staffid, "
-                  u"billdate, roletypeid, amt, remark, opid, billstate, genflag) "
-                  u"VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 1)"_s,
-            { m_key, billType, int(m_bill.kind), m_bill.id, staffId, Formats::today(), int(role),
-                QVariant::fromValue(amount), remark.isNull() ? QVariant(QMetaType::fromType<QString>()) : remark,
-                m_caller.operatorId });
+        m_lines.push_back({ billType, staffId, role, amount, remark });
+    }
+
+    void write()
+    {
+        if (m_lines.empty())
+            return;
+        int key = Procedures::reserveKeys(m_db, u"ac_dispatchdetail"_s, int(m_lines.size()));
+        for (const Line &line : m_lines) {
+            m_db.exec(u"INSERT INTO ac_dispatchdetail (dispatchdetailid, billtype, referbilltype, referbillid, "
+                      u"staffid, billdate, roletypeid, amt, remark, opid, billstate, genflag) "
+                      u"VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 1)"_s,
+                { key++, line.billType, int(m_bill.kind), m_bill.id, line.staffId, Formats::today(), int(line.role),
+                    QVariant::fromValue(line.amount),
+                    line.remark.isNull() ? QVariant(QMetaType::fromType<QString>()) : line.remark,
+                    m_caller.operatorId });
+        }
     }
 
 private:
+    struct Line
+    {
+        int billType;
+        int staffId;
+        Role role;
+        Money amount;
+        QString remark;
+    };
     Database &m_db;
     const Caller &m_caller;
     const Bill &m_bill;
-    int m_key = 0;
+    std::vector<Line> m_lines;
 };
 
 } // namespace
@@ -436,13 +454,21 @@ QString Generate(Database &db, const Caller &caller, const Bill &bill)
         manual.insert({ idAt(kept, r, 0), idAt(kept, r, 1), idAt(kept, r, 2) });
 
     LineWriter lines(db, caller, bill);
+    std::map<int, DataSet> staffRows; // a member on the bill in several roles is read once
     for (const auto &[role, staffId] : facts->staff) {
         if (manual.contains({ 0, staffId, int(role) }))
             continue;
-        const DataSet staff = db.select(u"SELECT s.tablecode, s.name, s.%1, g.dispatchrate FROM aa_staff s "
-                                        u"LEFT JOIN aa_dispatchgrade g ON g.dispatchgradeid = s.dispatchgradeid "
-                                        u"WHERE s.staffid = ?"_s.arg(source.formulaColumn),
-            { staffId });
+        auto found = staffRows.find(staffId);
+        if (found == staffRows.end()) {
+            found = staffRows
+                        .emplace(staffId,
+                            db.select(u"SELECT s.tablecode, s.name, s.%1, g.dispatchrate FROM aa_staff s "
+                                      u"LEFT JOIN aa_dispatchgrade g ON g.dispatchgradeid = s.dispatchgradeid "
+                                      u"WHERE s.staffid = ?"_s.arg(source.formulaColumn),
+                                { staffId }))
+                        .first;
+        }
+        const DataSet &staff = found->second;
         const QString text = staff.isEmpty() ? QString() : staff.value(0, 2).toString();
         if (text.trimmed().isEmpty())
             continue;
@@ -460,7 +486,7 @@ QString Generate(Database &db, const Caller &caller, const Bill &bill)
                 staff.value(0, 0).toString(), staff.value(0, 1).toString(), source.formulaName, error);
         }
         if (*amount != Money())
-            lines.write(0, staffId, role, *amount, QString());
+            lines.add(0, staffId, role, *amount, QString());
     }
 
     // Each reward or penalty of the visits is shared evenly, the rounding's remainder to the last one; a member
@@ -481,9 +507,10 @@ QString Generate(Database &db, const Caller &caller, const Bill &bill)
             if (std::find(generatedFor.begin(), generatedFor.end(), staffId) == generatedFor.end())
                 continue;
             const bool last = i + 1 == qsizetype(facts->sharers.size());
-            lines.write(1, staffId, sharerRole, last ? amount - share * Money::fromInt(count - 1) : share, name);
+            lines.add(1, staffId, sharerRole, last ? amount - share * Money::fromInt(count - 1) : share, name);
         }
     }
+    lines.write();
     return {};
 }
 

@@ -53,7 +53,7 @@ QString lockClause(const Database &db)
     return db.dialect() == SqlDialect::PostgreSQL ? u" FOR UPDATE"_s : QString();
 }
 
-QString open(Database &db, const Caller &caller, const Source &source)
+QString open(Database &db, const Caller &caller, const Source &source, int *itemId)
 {
     if (source.total < Money())
         return negativeText();
@@ -80,6 +80,8 @@ QString open(Database &db, const Caller &caller, const Source &source)
             date.isValid() ? QVariant(billDate) : QVariant(), source.departmentId, source.operatorId,
             QVariant::fromValue(source.total), QVariant::fromValue(Money()), warnDate });
     refreshPartners(db, { source.partnerId });
+    if (itemId)
+        *itemId = key;
     return {};
 }
 

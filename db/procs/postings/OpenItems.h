@@ -37,8 +37,9 @@ struct Source
 };
 
 // Books the item of a posted source: none for a zero amount; a negative amount or a missing partner is refused.
-// The reminder date is the bill date plus the partner's credit days.
-QString open(Database &db, const Caller &caller, const Source &source);
+// The reminder date is the bill date plus the partner's credit days. `itemId`, when given, receives the item's key
+// (left alone when none is booked).
+QString open(Database &db, const Caller &caller, const Source &source, int *itemId = nullptr);
 
 // Removes the item of a source, refused while any of it is settled. A source without an item has nothing to drop.
 QString drop(Database &db, int chargeType, int referBillId);

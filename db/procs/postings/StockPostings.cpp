@@ -165,6 +165,33 @@ Money averaged(Money stock, Money cost, Money qty, Money price)
     return Money::fromUnits(std::int64_t(divideRounded(value, __int128(stock.units()) + qty.units())));
 }
 
+// A movement's goods and place, locked, and its ledger row valued at nothing yet.
+struct Opened
+{
+    Goods goods;
+    Money before; // the place's stock
+    Store store;
+    Row row;
+};
+
+Opened opened(Database &db, const Caller &caller, const Movement &movement, int inOut, const QString &name)
+{
+    const Goods goods = lockedGoods(db, movement.goodsId);
+    const Money qty = checkedQuantity(goods, movement.qty);
+    const auto [before, store] = lockedPlace(db, caller, movement.goodsId, movement.storeId);
+    return { goods, before, store,
+        { inOut, name, store.kind, movement.storeId, movement.goodsId, qty, Money(), Money(), goods.cost, goods.cost,
+            movement.chargeFlag, movement.detailId } };
+}
+
+// Sets the place's stock, writes the row and answers its price.
+Money moved(Database &db, const Row &row, Money stock, const Source &source, int key)
+{
+    setStock(db, row.goodsId, row.storeId, stock);
+    writeRow(db, row, source, key);
+    return row.price;
+}
+
 } // namespace
 
 void lock(Database &db, const Caller &caller, QList<Place> places)
@@ -187,40 +214,28 @@ void lock(Database &db, const Caller &caller, QList<Place> places)
 Money stockIn(
     Database &db, const Caller &caller, const Movement &movement, const QString &name, const Source &source, int key)
 {
-    const Goods goods = lockedGoods(db, movement.goodsId);
-    const Money qty = checkedQuantity(goods, movement.qty);
-    const auto [before, store] = lockedPlace(db, caller, movement.goodsId, movement.storeId);
-    Row row { 0, name, store.kind, movement.storeId, movement.goodsId, qty, Money(), Money(), goods.cost, goods.cost,
-        movement.chargeFlag, movement.detailId };
+    auto [goods, before, store, row] = opened(db, caller, movement, 0, name);
     if (store.kind == 0) {
         row.price = movement.price.value_or(goods.cost);
-        row.amount = qty * row.price;
-        row.costAfter = averaged(goodStock(db, movement.goodsId), goods.cost, qty, row.price);
+        row.amount = row.qty * row.price;
+        row.costAfter = averaged(goodStock(db, movement.goodsId), goods.cost, row.qty, row.price);
         if (row.costAfter != goods.cost)
             setCost(db, movement.goodsId, row.costAfter);
     }
-    setStock(db, movement.goodsId, movement.storeId, before + qty);
-    writeRow(db, row, source, key);
-    return row.price;
+    return moved(db, row, before + row.qty, source, key);
 }
 
 Money stockOut(
     Database &db, const Caller &caller, const Movement &movement, const QString &name, const Source &source, int key)
 {
-    const Goods goods = lockedGoods(db, movement.goodsId);
-    const Money qty = checkedQuantity(goods, movement.qty);
-    const auto [before, store] = lockedPlace(db, caller, movement.goodsId, movement.storeId);
-    if (before - qty < Money() && !goods.negativeAllowed)
+    auto [goods, before, store, row] = opened(db, caller, movement, 1, name);
+    if (before - row.qty < Money() && !goods.negativeAllowed)
         throw Refused(shortOf(goods, store.name));
-    Row row { 1, name, store.kind, movement.storeId, movement.goodsId, qty, Money(), Money(), goods.cost, goods.cost,
-        movement.chargeFlag, movement.detailId };
     if (store.kind == 0) {
         row.price = goods.cost;
-        row.amount = qty * goods.cost;
+        row.amount = row.qty * goods.cost;
     }
-    setStock(db, movement.goodsId, movement.storeId, before - qty);
-    writeRow(db, row, source, key);
-    return row.price;
+    return moved(db, row, before - row.qty, source, key);
 }
 
 void revalue(Database &db, const Caller &, int goodsId, Money newCost, const Source &source, int detailId)
@@ -234,20 +249,30 @@ void revalue(Database &db, const Caller &, int goodsId, Money newCost, const Sou
     writeRow(db, row, source, 0);
 }
 
-void unpost(Database &db, const Caller &caller, int ledgerKind, int billId)
+namespace {
+
+// The ledger rows of one stock bill, newest first.
+DataSet postedRows(Database &db, int ledgerKind, int billId)
 {
-    const DataSet rows = db.select(u"SELECT stockflowid, inoutflag, typeflag1, storeid, goodsid, qty, amt, "
-                                   "costbefore, costafter FROM st_stockflow WHERE referbilltype = ? AND "
-                                   "referbillid = ? ORDER BY stockflowid DESC"_s,
+    return db.select(u"SELECT stockflowid, inoutflag, typeflag1, storeid, goodsid, qty, amt, costbefore, costafter "
+                     "FROM st_stockflow WHERE referbilltype = ? AND referbillid = ? ORDER BY stockflowid DESC"_s,
         { ledgerKind, billId },
         { {}, {}, {}, {}, {}, ResultColumn::amount(), ResultColumn::amount(), ResultColumn::amount(),
             ResultColumn::amount() });
-    QList<Place> places;
+}
+
+// The places the rows moved stock in (a revaluation has none).
+void addPlaces(const DataSet &rows, QList<Place> &places)
+{
     for (int r = 0; r < rows.rowCount(); ++r) {
         if (!rows.value(r, 3).isNull())
             places.append({ rows.value(r, 4).toInt(), rows.value(r, 3).toInt() });
     }
-    lock(db, caller, places);
+}
+
+// Removes the rows, their places locked already.
+void unpostRows(Database &db, const Caller &caller, const DataSet &rows)
+{
     for (int r = 0; r < rows.rowCount(); ++r) {
         const qint64 rowId = rows.value(r, 0).toLongLong();
         const bool in = rows.value(r, 1).toInt() == 0;
@@ -258,11 +283,6 @@ void unpost(Database &db, const Caller &caller, int ledgerKind, int billId)
         const Money costBefore = moneyAt(rows, r, 7);
         const Money costAfter = moneyAt(rows, r, 8);
         const Goods goods = lockedGoods(db, goodsId);
-        // Nothing of the goods posted since: the cost goes back exactly to what the row found.
-        const bool latest = goods.cost == costAfter
-            && db.select(
-                     u"SELECT 1 FROM st_stockflow WHERE goodsid = ? AND stockflowid > ? LIMIT 1"_s, { goodsId, rowId })
-                   .isEmpty();
         if (rows.value(r, 3).isNull()) {
             // A revaluation: the cost it set must still hold.
             if (goods.cost != costAfter)
@@ -274,7 +294,12 @@ void unpost(Database &db, const Caller &caller, int ledgerKind, int billId)
             if (in) {
                 if (before - qty < Money() && !goods.negativeAllowed)
                     throw Refused(shortOf(goods, store.name));
-                if (good && latest) {
+                // Nothing of the goods posted since: the cost goes back exactly to what the row found.
+                const bool latest = good && goods.cost == costAfter
+                    && db.select(u"SELECT 1 FROM st_stockflow WHERE goodsid = ? AND stockflowid > ? LIMIT 1"_s,
+                             { goodsId, rowId })
+                           .isEmpty();
+                if (latest) {
                     if (costBefore != goods.cost)
                         setCost(db, goodsId, costBefore);
                 } else if (good) {
@@ -296,6 +321,17 @@ void unpost(Database &db, const Caller &caller, int ledgerKind, int billId)
         }
         db.exec(u"DELETE FROM st_stockflow WHERE stockflowid = ?"_s, { rowId });
     }
+}
+
+} // namespace
+
+void unpost(Database &db, const Caller &caller, int ledgerKind, int billId)
+{
+    const DataSet rows = postedRows(db, ledgerKind, billId);
+    QList<Place> places;
+    addPlaces(rows, places);
+    lock(db, caller, places);
+    unpostRows(db, caller, rows);
 }
 
 int ledgerKindOf(int sourceKind)
@@ -428,18 +464,16 @@ void dropInout(Database &db, const Caller &caller, const QList<int> &sourceKinds
                                     "referbillid = ? ORDER BY inoutid DESC%2"_s.arg(marks.join(u", "_s), forUpdate(db)),
         bindings);
     // Every place first, in lock order, so that no key is drawn before all stock rows are held.
+    std::vector<DataSet> rows;
     QList<Place> places;
-    for (int b = 0; db.dialect() == SqlDialect::PostgreSQL && b < bills.rowCount(); ++b) {
-        const DataSet rows = db.select(u"SELECT goodsid, storeid FROM st_stockflow WHERE referbilltype = ? AND "
-                                       "referbillid = ? AND storeid IS NOT NULL"_s,
-            { ledgerKindOf(bills.value(b, 1).toInt()), bills.value(b, 0) });
-        for (int r = 0; r < rows.rowCount(); ++r)
-            places.append({ rows.value(r, 0).toInt(), rows.value(r, 1).toInt() });
+    for (int b = 0; b < bills.rowCount(); ++b) {
+        rows.push_back(postedRows(db, ledgerKindOf(bills.value(b, 1).toInt()), bills.value(b, 0).toInt()));
+        addPlaces(rows.back(), places);
     }
     lock(db, caller, places);
     for (int b = 0; b < bills.rowCount(); ++b) {
         const int billId = bills.value(b, 0).toInt();
-        unpost(db, caller, ledgerKindOf(bills.value(b, 1).toInt()), billId);
+        unpostRows(db, caller, rows[std::size_t(b)]);
         db.exec(u"DELETE FROM st_inoutdetail WHERE inoutid = ?"_s, { billId });
         db.exec(u"DELETE FROM st_inout WHERE inoutid = ?"_s, { billId });
     }

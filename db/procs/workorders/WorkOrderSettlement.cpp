@@ -77,21 +77,21 @@ QString settle(Database &db, const Caller &caller, Bill bill, Side side)
             !refusal.isEmpty())
             return refusal;
     }
+    int item = 0;
     const QString opened = OpenItems::open(db, caller,
-        { partner, kind, bill.id, head.value(0, 4).toString(), date, head.value(0, 5), caller.operatorId, total });
+        { partner, kind, bill.id, head.value(0, 4).toString(), date, head.value(0, 5), caller.operatorId, total },
+        &item);
     if (!opened.isEmpty() || side != Customer)
         return opened;
     if (paid == Money())
         return {};
     if (paid < Money())
         return OpenItems::negativeText();
-    const QVariant item = db.scalar(
-        u"SELECT counteractid FROM ac_counteract WHERE chargetype = ? AND referbillid = ?"_s, { kind, bill.id });
-    if (!item.isValid())
+    if (item == 0)
         return OpenItems::beyondAvailableText();
     return MoneyPostings::genCharge(db, caller,
-        { kind, bill.id, 0, partner, item.toInt(), paid, head.value(0, 8), head.value(0, 9),
-            head.value(0, 10).toString(), head.value(0, 5), head.value(0, 6), date, caller.operatorId, keys });
+        { kind, bill.id, 0, partner, item, paid, head.value(0, 8), head.value(0, 9), head.value(0, 10).toString(),
+            head.value(0, 5), head.value(0, 6), date, caller.operatorId, keys });
 }
 
 // A repair is settled with its maker from the completion date plus the brand's settlement period on, unless the
