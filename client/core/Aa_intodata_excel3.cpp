@@ -2,6 +2,7 @@
 
 #include "ClientRequests.h"
 #include "ClientSession.h"
+#include "FormParts.h"
 #include "MessageBoxes.h"
 #include "ServerMethodsClient.h"
 
@@ -43,14 +44,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-// A widget of the form under its designer name.
-template<typename Widget, typename... Args> Widget *named(const QString &name, Args &&...args)
-{
-    auto *widget = new Widget(std::forward<Args>(args)...);
-    widget->setObjectName(name);
-    return widget;
-}
-
 // A number cell as the text a spreadsheet shows for it in the general format: whole numbers without a fraction.
 QString numberText(double value)
 {
@@ -79,12 +72,9 @@ QString cellText(const FreeXL_CellValue &cell)
 
 QTreeWidget *resultList(QWidget *parent, const QString &name, const QString &title, int width)
 {
-    auto *list = named<QTreeWidget>(name, parent);
-    list->setRootIsDecorated(false);
+    auto *list = flatList(parent, name);
     list->setHeaderLabels({ title });
     list->header()->resizeSection(0, width);
-    list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->setToolTip(u"单击右键导出"_s);
     list->setContextMenuPolicy(Qt::CustomContextMenu);
     return list;
@@ -245,25 +235,26 @@ TForm_AA_InToData_Excel3::TForm_AA_InToData_Excel3(QWidget *owner) : QDialog(own
     setFixedSize(511, 350);
     OpenFile = [](const QString &path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
 
-    Panel4 = named<QFrame>(u"Panel4"_s, this);
+    Panel4 = named(new QFrame(this), u"Panel4"_s);
     Panel4->setFrameShape(QFrame::StyledPanel);
     Panel4->setFixedWidth(120);
 
-    Panel1 = named<QFrame>(u"Panel1"_s, this);
-    ComboBox3 = named<QComboBox>(u"ComboBox3"_s, Panel1);
+    Panel1 = named(new QFrame(this), u"Panel1"_s);
+    ComboBox3 = named(new QComboBox(Panel1), u"ComboBox3"_s);
     ComboBox3->setMaxVisibleItems(20);
-    Edit1 = named<QLineEdit>(u"Edit1"_s, Panel1);
+    Edit1 = named(new QLineEdit(Panel1), u"Edit1"_s);
     Edit1->setReadOnly(true);
-    SpeedButton1 = named<QToolButton>(u"SpeedButton1"_s, Panel1);
-    SpeedButton1->setText(u"..."_s);
-    ComboBox1 = named<QComboBox>(u"ComboBox1"_s, Panel1);
+    SpeedButton1 = toolButton(u"..."_s, Panel1, u"SpeedButton1"_s);
+    ComboBox1 = named(new QComboBox(Panel1), u"ComboBox1"_s);
     ComboBox1->setMaxVisibleItems(20);
-    RadioButton1 = named<QRadioButton>(u"RadioButton1"_s, u"新业务"_s, Panel1);
+    RadioButton1 = named(new QRadioButton(u"新业务"_s, Panel1), u"RadioButton1"_s);
     RadioButton1->setChecked(true);
-    RadioButton2 = named<QRadioButton>(u"RadioButton2"_s, u"历史业务"_s, Panel1);
-    Label4 = named<QLabel>(u"Label4"_s,
-        u"*如客户名称相同，系统将根据客户名称\r\n和联系电话进行匹配是否为同一客户，否\r\n则系统将自动新增客户资料！"_s,
-        Panel1);
+    RadioButton2 = named(new QRadioButton(u"历史业务"_s, Panel1), u"RadioButton2"_s);
+    Label4 = named(
+        new QLabel(
+            u"*如客户名称相同，系统将根据客户名称\r\n和联系电话进行匹配是否为同一客户，否\r\n则系统将自动新增客户资料！"_s,
+            Panel1),
+        u"Label4"_s);
     auto *fileRow = new QHBoxLayout;
     fileRow->addWidget(Edit1);
     fileRow->addWidget(SpeedButton1);
@@ -282,8 +273,8 @@ TForm_AA_InToData_Excel3::TForm_AA_InToData_Excel3(QWidget *owner) : QDialog(own
     choose->addWidget(Label4);
     choose->addStretch();
 
-    Panel2 = named<QFrame>(u"Panel2"_s, this);
-    ValueListEditor1 = named<QTableWidget>(u"ValueListEditor1"_s, 0, 2, Panel2);
+    Panel2 = named(new QFrame(this), u"Panel2"_s);
+    ValueListEditor1 = named(new QTableWidget(0, 2, Panel2), u"ValueListEditor1"_s);
     ValueListEditor1->setHorizontalHeaderLabels({ u"系统字段"_s, u"文件字段"_s });
     ValueListEditor1->horizontalHeader()->resizeSection(0, 120);
     ValueListEditor1->horizontalHeader()->resizeSection(1, 350);
@@ -299,10 +290,10 @@ TForm_AA_InToData_Excel3::TForm_AA_InToData_Excel3(QWidget *owner) : QDialog(own
     map->addLayout(mapTitle);
     map->addWidget(ValueListEditor1);
 
-    Panel3 = named<QFrame>(u"Panel3"_s, this);
+    Panel3 = named(new QFrame(this), u"Panel3"_s);
     ListView3 = resultList(Panel3, u"ListView3"_s, u"成功信息"_s, 215);
     ListView2 = resultList(Panel3, u"ListView2"_s, u"错误信息"_s, 175);
-    PopupMenu1 = named<QMenu>(u"PopupMenu1"_s, this);
+    PopupMenu1 = named(new QMenu(this), u"PopupMenu1"_s);
     N1 = PopupMenu1->addAction(u"导出成功信息(Txt)"_s);
     N1->setObjectName(u"N1"_s);
     N2 = PopupMenu1->addAction(u"导出错误信息(Txt)"_s);
@@ -313,13 +304,11 @@ TForm_AA_InToData_Excel3::TForm_AA_InToData_Excel3(QWidget *owner) : QDialog(own
     results->addWidget(ListView3, 1, 0);
     results->addWidget(ListView2, 1, 1);
 
-    BitBtn1 = named<QPushButton>(u"BitBtn1"_s, u"上一步"_s, this);
-    BitBtn2 = named<QPushButton>(u"BitBtn2"_s, u"下一步"_s, this);
-    BitBtn3 = named<QPushButton>(u"BitBtn3"_s, u"停止导入"_s, this);
-    BitBtn4 = named<QPushButton>(u"BitBtn4"_s, u"退出"_s, this);
-    for (QPushButton *button : { BitBtn1, BitBtn2, BitBtn3, BitBtn4 })
-        button->setAutoDefault(false);
-    ProgressBar1 = named<QProgressBar>(u"ProgressBar1"_s, this);
+    BitBtn1 = plainButton(u"上一步"_s, this, u"BitBtn1"_s);
+    BitBtn2 = plainButton(u"下一步"_s, this, u"BitBtn2"_s);
+    BitBtn3 = plainButton(u"停止导入"_s, this, u"BitBtn3"_s);
+    BitBtn4 = plainButton(u"退出"_s, this, u"BitBtn4"_s);
+    ProgressBar1 = named(new QProgressBar(this), u"ProgressBar1"_s);
 
     auto *pages = new QHBoxLayout;
     pages->addWidget(Panel4);

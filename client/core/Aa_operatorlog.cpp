@@ -3,6 +3,7 @@
 #include "CategoryTrees.h"
 #include "ClientRequests.h"
 #include "ClientSession.h"
+#include "FormParts.h"
 #include "GlyphAux.h"
 #include "MessageBoxes.h"
 #include "SharedFunctions.h"
@@ -23,17 +24,9 @@ TForm_AA_OperatorLog::TForm_AA_OperatorLog(QWidget *owner) : QDialog(owner)
     setObjectName(u"Form_AA_OperatorLog"_s);
     setWindowTitle(u"操作日志"_s);
     setMinimumSize(430, 500);
-    ToolButton1 = new QToolButton(this);
-    ToolButton1->setObjectName(u"ToolButton1"_s);
-    ToolButton1->setText(u"导出"_s);
-    ToolButton2 = new QToolButton(this);
-    ToolButton2->setObjectName(u"ToolButton2"_s);
-    ToolButton2->setText(u"退出"_s);
-    ListView1 = new QTreeWidget(this);
-    ListView1->setObjectName(u"ListView1"_s);
-    ListView1->setRootIsDecorated(false);
-    ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ToolButton1 = toolButton(u"导出"_s, this, u"ToolButton1"_s);
+    ToolButton2 = toolButton(u"退出"_s, this, u"ToolButton2"_s);
+    ListView1 = flatList(this, u"ListView1"_s);
     ListView1->setHeaderLabels({ u"操作员"_s, u"操作时间"_s, u"操作事件"_s });
     ListView1->header()->resizeSection(0, 110);
     ListView1->header()->resizeSection(1, 135);

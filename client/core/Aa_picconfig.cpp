@@ -4,6 +4,7 @@
 #include "ClientRequests.h"
 #include "ClientSession.h"
 #include "FileData.h"
+#include "FormParts.h"
 #include "JpegPicture.h"
 #include "MessageBoxes.h"
 #include "MessageError.h"
@@ -25,14 +26,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 const QString jpegFilter = u"图片(*.jpg *.JPG)"_s;
-
-QToolButton *toolButton(QWidget *parent, const QString &name, const QString &text)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setText(text);
-    return button;
-}
 
 QPushButton *navigationButton(QWidget *parent, const QString &name, const QString &text)
 {
@@ -72,11 +65,11 @@ TForm_AA_Picconfig::TForm_AA_Picconfig(QWidget *owner) : QDialog(owner)
     setObjectName(u"Form_AA_Picconfig"_s);
     setWindowTitle(u"图片管理"_s);
     setMinimumSize(620, 400);
-    ToolButton1 = toolButton(this, u"ToolButton1"_s, u"新增"_s);
-    ToolButton2 = toolButton(this, u"ToolButton2"_s, u"修改"_s);
-    ToolButton3 = toolButton(this, u"ToolButton3"_s, u"删除"_s);
-    ToolButton5 = toolButton(this, u"ToolButton5"_s, u"导出"_s);
-    ToolButton4 = toolButton(this, u"ToolButton4"_s, u"    退出    "_s);
+    ToolButton1 = toolButton(u"新增"_s, this, u"ToolButton1"_s);
+    ToolButton2 = toolButton(u"修改"_s, this, u"ToolButton2"_s);
+    ToolButton3 = toolButton(u"删除"_s, this, u"ToolButton3"_s);
+    ToolButton5 = toolButton(u"导出"_s, this, u"ToolButton5"_s);
+    ToolButton4 = toolButton(u"    退出    "_s, this, u"ToolButton4"_s);
 
     Image1 = new QLabel(this);
     Image1->setObjectName(u"Image1"_s);

@@ -3,6 +3,7 @@
 #include "ClientRequests.h"
 #include "ClientSession.h"
 #include "DataSet.h"
+#include "FormParts.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -17,17 +18,9 @@ TForm_AA_Staff_Select2::TForm_AA_Staff_Select2(QWidget *owner) : QDialog(owner)
     setObjectName(u"Form_AA_Staff_Select2"_s);
     setWindowTitle(u"选择员工"_s);
     resize(472, 466);
-    ToolButton1 = new QToolButton(this);
-    ToolButton1->setObjectName(u"ToolButton1"_s);
-    ToolButton1->setText(u"确定"_s);
-    ToolButton4 = new QToolButton(this);
-    ToolButton4->setObjectName(u"ToolButton4"_s);
-    ToolButton4->setText(u"    退出    "_s);
-    ListView1 = new QTreeWidget(this);
-    ListView1->setObjectName(u"ListView1"_s);
-    ListView1->setRootIsDecorated(false);
-    ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ToolButton1 = toolButton(u"确定"_s, this, u"ToolButton1"_s);
+    ToolButton4 = toolButton(u"    退出    "_s, this, u"ToolButton4"_s);
+    ListView1 = flatList(this, u"ListView1"_s);
     ListView1->setToolTip(u"请勾选您要选择的员工"_s);
     ListView1->setHeaderLabels({ u"工号"_s, u"姓名"_s, u"部门"_s, u"助记码"_s, QString() });
     for (int i = 0; i < StaffIdColumn; ++i)

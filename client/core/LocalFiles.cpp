@@ -95,6 +95,8 @@ void addShippedLayouts()
     for (QSqlQuery query = db.run(u"SELECT DISTINCT gridname FROM g_config"_s); query.next();)
         known.insert(query.value(0).toString());
     QHash<QString, std::pair<int, int>> next; // per grid: the next colno of g_config and of g_default
+    const QString columns
+        = u" (gridname, colno, colname, defaultcaption, colcaption, colwidth, alignment) VALUES (?, ?, ?, ?, ?, ?, ?)"_s;
     QList<std::pair<QString, QVariantList>> inserts;
     for (const ShippedGridColumn &column : shippedGridColumns()) {
         const QString grid = QString::fromUtf16(column.gridname);
@@ -102,12 +104,8 @@ void addShippedLayouts()
             continue;
         auto &[available, shown] = next[grid];
         const QString caption = QString::fromUtf16(column.caption);
-        const QVariantList values { grid, 0, QString::fromUtf16(column.colname), caption, caption, column.colwidth,
+        QVariantList row { grid, available++, QString::fromUtf16(column.colname), caption, caption, column.colwidth,
             column.alignment };
-        const QString columns
-            = u" (gridname, colno, colname, defaultcaption, colcaption, colwidth, alignment) VALUES (?, ?, ?, ?, ?, ?, ?)"_s;
-        QVariantList row = values;
-        row[1] = available++;
         inserts.append({ u"INSERT INTO g_config"_s + columns, row });
         if (column.shownByDefault) {
             row[1] = shown++;

@@ -4,6 +4,7 @@
 #include "Aa_staff_select2.h"
 #include "ClientRequests.h"
 #include "ClientSession.h"
+#include "FormParts.h"
 #include "MessageBoxes.h"
 #include "ServerMethodsClient.h"
 #include "SharedFunctions.h"
@@ -47,11 +48,7 @@ QTreeWidgetItem *makeLine(const ColumnLayoutRow &row)
 
 QTreeWidget *makeList(QWidget *owner, const QString &name, const QString &secondCaption)
 {
-    auto *list = new QTreeWidget(owner);
-    list->setObjectName(name);
-    list->setRootIsDecorated(false);
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    auto *list = flatList(owner, name);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setHeaderLabels({ u"系统列名"_s, secondCaption, u"列宽"_s });
     list->headerItem()->setData(2, Qt::TextAlignmentRole, int(Qt::AlignCenter));
@@ -71,9 +68,7 @@ QTreeWidget *makeList(QWidget *owner, const QString &name, const QString &second
 
 QToolButton *makeButton(QWidget *owner, const QString &name, const QString &caption)
 {
-    auto *button = new QToolButton(owner);
-    button->setObjectName(name);
-    button->setText(caption);
+    auto *button = toolButton(caption, owner, name);
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     return button;
 }
@@ -122,12 +117,8 @@ TForm_XT_GridConfig::TForm_XT_GridConfig(QWidget *owner) : QDialog(owner)
     Edit1 = new QLineEdit(u"0"_s, this);
     Edit1->setObjectName(u"Edit1"_s);
     Edit1->setToolTip(u"输入已选列宽度"_s);
-    BitBtn1 = new QPushButton(u"保存(&S)"_s, this);
-    BitBtn1->setObjectName(u"BitBtn1"_s);
-    BitBtn3 = new QPushButton(u"退出(&C)"_s, this);
-    BitBtn3->setObjectName(u"BitBtn3"_s);
-    for (QPushButton *button : { BitBtn1, BitBtn3 })
-        button->setAutoDefault(false);
+    BitBtn1 = plainButton(u"保存(&S)"_s, this, u"BitBtn1"_s);
+    BitBtn3 = plainButton(u"退出(&C)"_s, this, u"BitBtn3"_s);
 
     auto *middle = new QVBoxLayout;
     middle->addStretch();

@@ -3,6 +3,7 @@
 #include "Aa_intodata_excel3.h"
 #include "Aa_tree.h"
 #include "ClientSession.h"
+#include "FormParts.h"
 #include "FormRegistry.h"
 #include "LocalFiles.h"
 #include "LunarCalendar.h"
@@ -100,9 +101,7 @@ TForm_main::TForm_main(QWidget *parent) : QMainWindow(parent)
     PageControlEx->setMovable(true);
     PageControlEx->setExpanding(false);
     PageControlEx->setElideMode(Qt::ElideNone);
-    SpdClose = new QToolButton(PageControlEx);
-    SpdClose->setObjectName(u"SpdClose"_s);
-    SpdClose->setText(u"X"_s);
+    SpdClose = toolButton(u"X"_s, PageControlEx, u"SpdClose"_s);
     SpdClose->setToolTip(u"关闭当前窗体"_s);
     SpdClose->setAutoRaise(true);
     SpdClose->setFixedSize(16, 16);

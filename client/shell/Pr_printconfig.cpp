@@ -1,6 +1,7 @@
 #include "Pr_printconfig.h"
 
 #include "ClientSession.h"
+#include "FormParts.h"
 #include "FormRegistry.h"
 #include "LocalFiles.h"
 #include "MessageBoxes.h"
@@ -55,19 +56,13 @@ TForm_PR_PrintConfig::TForm_PR_PrintConfig(QWidget *owner) : QDialog(owner)
         palette.setColor(group, QPalette::HighlightedText, Qt::white);
     }
     DBGridEh6->setPalette(palette);
-    BitBtn1 = new QPushButton(u"编辑报表"_s, this);
-    BitBtn1->setObjectName(u"BitBtn1"_s);
-    BitBtn2 = new QPushButton(u"恢复默认"_s, this);
-    BitBtn2->setObjectName(u"BitBtn2"_s);
-    BitBtn4 = new QPushButton(u"编辑自定义标题"_s, this);
-    BitBtn4->setObjectName(u"BitBtn4"_s);
-    BitBtn3 = new QPushButton(u"退出(&C)"_s, this);
-    BitBtn3->setObjectName(u"BitBtn3"_s);
+    BitBtn1 = plainButton(u"编辑报表"_s, this, u"BitBtn1"_s);
+    BitBtn2 = plainButton(u"恢复默认"_s, this, u"BitBtn2"_s);
+    BitBtn4 = plainButton(u"编辑自定义标题"_s, this, u"BitBtn4"_s);
+    BitBtn3 = plainButton(u"退出(&C)"_s, this, u"BitBtn3"_s);
     auto *panel = new QVBoxLayout;
-    for (QPushButton *button : { BitBtn1, BitBtn2, BitBtn4, BitBtn3 }) {
-        button->setAutoDefault(false);
+    for (QPushButton *button : { BitBtn1, BitBtn2, BitBtn4, BitBtn3 })
         panel->addWidget(button);
-    }
     panel->addStretch();
     auto *layout = new QHBoxLayout(this);
     layout->addWidget(DBGridEh6);

@@ -3,6 +3,7 @@
 #include "Aa_showbillinfo.h"
 #include "ClientRequests.h"
 #include "ClientSession.h"
+#include "FormParts.h"
 #include "FormRegistry.h"
 #include "MessageBoxes.h"
 #include "MessageError.h"
@@ -43,9 +44,7 @@ QString cellText(const QVariant &value)
 
 QToolButton *makeButton(const char *name, const QString &text, QWidget *parent)
 {
-    auto *button = new QToolButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setText(text);
+    auto *button = toolButton(text, parent, QString::fromLatin1(name));
     button->setAutoRaise(true);
     return button;
 }
@@ -66,7 +65,7 @@ TForm_XT_SysLog::TForm_XT_SysLog(QWidget *owner)
       Edit1(new QLineEdit(this)),
       SpeedButton3(makeButton("SpeedButton3", u"查询"_s, this)),
       SpBtClose(makeButton("SpBtClose", u"退出"_s, this)),
-      ListView1(new QTreeWidget(this)),
+      ListView1(flatList(this, u"ListView1"_s)),
       StatusBar1(new PanelStatusBar(this, 5)),
       SpBtFirst(makeButton("SpBtFirst", u"首页"_s, this)),
       SpBtPrior(makeButton("SpBtPrior", u"上一页"_s, this)),
@@ -84,8 +83,6 @@ TForm_XT_SysLog::TForm_XT_SysLog(QWidget *owner)
     for (int i = 0; i < 5; ++i)
         StatusBar1->findChild<QWidget *>(u"Panel%1"_s.arg(i))->setFixedWidth(105);
 
-    ListView1->setObjectName(u"ListView1"_s);
-    ListView1->setRootIsDecorated(false);
     ListView1->setHeaderLabels({ u"操作员"_s, u"操作时间"_s, u"单据编号"_s, u"事件"_s });
     ListView1->header()->resizeSection(0, 120);
     ListView1->header()->resizeSection(1, 130);
@@ -93,8 +90,6 @@ TForm_XT_SysLog::TForm_XT_SysLog(QWidget *owner)
     ListView1->header()->resizeSection(3, 300);
     ListView1->header()->setSectionsClickable(true);
     ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
-    ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ListView1->setToolTip(u"单击右键操作"_s);
     ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
     ListView1->setStyleSheet(u"QTreeWidget { gridline-color: silver; }"

@@ -2,6 +2,7 @@
 
 #include "ClientRequests.h"
 #include "ClientSession.h"
+#include "FormParts.h"
 #include "FormRegistry.h"
 #include "Main.h"
 #include "MessageBoxes.h"
@@ -240,29 +241,22 @@ void ToolbarEntryList::dropEvent(QDropEvent *event)
 
 TForm_XT_Toolsbarconfig_Edit1::TForm_XT_Toolsbarconfig_Edit1(QWidget *owner)
     : QDialog(owner),
-      ComboBoxEx1(new QComboBox(this)),
-      BitBtn1(new QPushButton(u"确定(&O)"_s, this)),
-      BitBtn2(new QPushButton(u"取消(&C)"_s, this))
+      ComboBoxEx1(named(new QComboBox(this), u"ComboBoxEx1"_s)),
+      BitBtn1(named(new QPushButton(u"确定(&O)"_s, this), u"BitBtn1"_s)),
+      BitBtn2(named(new QPushButton(u"取消(&C)"_s, this), u"BitBtn2"_s))
 {
     setObjectName(u"Form_XT_Toolsbarconfig_Edit1"_s);
     setWindowTitle(u"修改图片"_s);
-    ComboBoxEx1->setObjectName(u"ComboBoxEx1"_s);
     ComboBoxEx1->setEditable(false);
     ComboBoxEx1->setIconSize(QSize(16, 16));
-    BitBtn1->setObjectName(u"BitBtn1"_s);
-    BitBtn2->setObjectName(u"BitBtn2"_s);
     auto *label = new QLabel(u"图片样式："_s, this);
     label->setBuddy(ComboBoxEx1);
     auto *row = new QHBoxLayout;
     row->addWidget(label);
     row->addWidget(ComboBoxEx1, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(row);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow(BitBtn1, BitBtn2));
     setFixedSize(280, 110);
     connect(BitBtn1, &QPushButton::clicked, this, &TForm_XT_Toolsbarconfig_Edit1::OKClick);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
@@ -298,13 +292,13 @@ TForm_XT_Toolsbarconfig::TForm_XT_Toolsbarconfig(QWidget *owner)
       ListView1(new ToolbarEntryList(this)),
       ListView2(new ToolbarEntryList(this)),
       Label1(new QLabel(u"(不能超过15个)"_s, this)),
-      SpeedButton1(new QToolButton(this)),
-      SpeedButton2(new QToolButton(this)),
-      SpeedButton3(new QToolButton(this)),
-      SpeedButton4(new QToolButton(this)),
-      SpeedButton5(new QToolButton(this)),
-      BitBtn1(new QPushButton(u"保存(&S)"_s, this)),
-      BitBtn3(new QPushButton(u"退出(&C)"_s, this))
+      SpeedButton1(toolButton(u"添加(&A)"_s, this, u"SpeedButton1"_s)),
+      SpeedButton2(toolButton(u" 删除(&R)"_s, this, u"SpeedButton2"_s)),
+      SpeedButton3(toolButton(u"上移(&U)"_s, this, u"SpeedButton3"_s)),
+      SpeedButton4(toolButton(u"下移(&D)"_s, this, u"SpeedButton4"_s)),
+      SpeedButton5(toolButton(u"修改图片"_s, this, u"SpeedButton5"_s)),
+      BitBtn1(plainButton(u"保存(&S)"_s, this, u"BitBtn1"_s)),
+      BitBtn3(plainButton(u"退出(&C)"_s, this, u"BitBtn3"_s))
 {
     setObjectName(u"Form_XT_Toolsbarconfig"_s);
     setWindowTitle(u"工具栏配置"_s);
@@ -315,25 +309,15 @@ TForm_XT_Toolsbarconfig::TForm_XT_Toolsbarconfig(QWidget *owner)
     ListView2->setHeaderLabels({ u"工具栏按钮"_s, QString() });
     ListView2->setIconSize(QSize(16, 16));
     Label1->setObjectName(u"Label1"_s);
-    const std::array<std::pair<QToolButton *, QString>, 5> commands
-        = { { { SpeedButton1, u"添加(&A)"_s }, { SpeedButton2, u" 删除(&R)"_s }, { SpeedButton3, u"上移(&U)"_s },
-            { SpeedButton4, u"下移(&D)"_s }, { SpeedButton5, u"修改图片"_s } } };
     auto *middle = new QVBoxLayout;
     middle->addStretch();
-    for (std::size_t i = 0; i < commands.size(); ++i) {
-        QToolButton *button = commands.at(i).first;
-        button->setObjectName(u"SpeedButton%1"_s.arg(i + 1));
-        button->setText(commands.at(i).second);
+    for (QToolButton *button : { SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4, SpeedButton5 }) {
         button->setMinimumWidth(80);
         button->setEnabled(false);
         middle->addWidget(button);
     }
     middle->addWidget(Label1);
     middle->addStretch();
-    BitBtn1->setObjectName(u"BitBtn1"_s);
-    BitBtn3->setObjectName(u"BitBtn3"_s);
-    BitBtn1->setAutoDefault(false);
-    BitBtn3->setAutoDefault(false);
 
     auto *left = new QVBoxLayout;
     left->addWidget(new QLabel(u"可用工具栏按钮："_s, this));
@@ -345,13 +329,9 @@ TForm_XT_Toolsbarconfig::TForm_XT_Toolsbarconfig(QWidget *owner)
     lists->addLayout(left, 1);
     lists->addLayout(middle);
     lists->addLayout(right, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn3);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(lists);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow(BitBtn1, BitBtn3));
     setFixedSize(560, 420);
 
     for (ToolbarEntryList *list : { ListView1, ListView2 }) {

@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QString>
+#include <QToolButton>
+#include <QTreeWidget>
 
 // What the windows of the server and the client share in how they are made.
 
@@ -28,6 +30,24 @@ inline QPushButton *plainButton(const QString &text, QWidget *parent, const QStr
     auto *button = named(new QPushButton(text, parent), name);
     button->setAutoDefault(false);
     return button;
+}
+
+// A named tool button showing its text.
+inline QToolButton *toolButton(const QString &text, QWidget *parent, const QString &name)
+{
+    auto *button = named(new QToolButton(parent), name);
+    button->setText(text);
+    return button;
+}
+
+// A named list of plain rows: no tree decoration, no editing in place, whole rows selected.
+inline QTreeWidget *flatList(QWidget *parent, const QString &name)
+{
+    auto *list = named(new QTreeWidget(parent), name);
+    list->setRootIsDecorated(false);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    return list;
 }
 
 // The OK and cancel buttons of a dialog, to the right of a row.
