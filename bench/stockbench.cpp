@@ -30,11 +30,6 @@ constexpr int partLines = 20;
 constexpr int openBills = 1000; // of each kind below, 100 lines each
 constexpr int linesPerBill = 100;
 
-QJsonArray strings(const QStringList &elements)
-{
-    return QJsonArray::fromStringList(elements);
-}
-
 // An amount as a literal of the backend: units of 10^-4 on SQLite.
 QString amount(const Database &set, int whole)
 {

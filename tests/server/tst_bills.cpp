@@ -15,11 +15,6 @@ constexpr int clerk = 60;
 
 const QString orderLineFields = u"goodsid,qty,newprice,amt"_s;
 
-QJsonArray strings(const QStringList &elements)
-{
-    return QJsonArray::fromStringList(elements);
-}
-
 // One line to insert: field list, value list and the three texts the save skips.
 QStringList insertRow(const QString &fields, const QString &values)
 {

@@ -23,11 +23,6 @@ const int secondTechnician = 9102;
 const int visitor = 9103;
 const int grade = 9101;
 
-QJsonArray strings(const QStringList &elements)
-{
-    return QJsonArray::fromStringList(elements);
-}
-
 QStringList insertRow(const QString &fields, const QString &values)
 {
     return { fields, values, u"x=0"_s, QString(), u"unused"_s };

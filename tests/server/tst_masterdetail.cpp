@@ -13,11 +13,6 @@ const QString goodsFields = u"name,namecode,tablecode"_s;
 const QString storeRowFields = u"storeid,maxstock,minstock"_s;
 const QString bandRowFields = u"typeflag,startamt,endamt,dispatchamt"_s;
 
-QJsonArray strings(const QStringList &elements)
-{
-    return QJsonArray::fromStringList(elements);
-}
-
 // The eleven arrays of a save, by name; what a case leaves out stays empty.
 struct Save
 {

@@ -34,11 +34,6 @@ const QString beyondAvailable = u"引用数量（金额）超过可用数量（�
 const QString settled = u"往来账款已结算，不能反审核！"_s;
 const QString generated = u"该单据由其它业务生成，不能单独修改、审核或删除！"_s;
 
-QJsonArray strings(const QStringList &elements)
-{
-    return QJsonArray::fromStringList(elements);
-}
-
 // A line to insert as the bill saves send it: fields, values and three texts the save skips.
 QStringList insertRow(const QString &fields, const QString &values)
 {

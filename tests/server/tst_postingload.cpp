@@ -43,11 +43,6 @@ int loadSeconds()
         : 3;
 }
 
-QJsonArray strings(const QStringList &elements)
-{
-    return QJsonArray::fromStringList(elements);
-}
-
 Money amountOf(const QVariant &value)
 {
     return value.isNull() ? Money() : value.value<Money>();

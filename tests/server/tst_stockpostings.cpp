@@ -27,11 +27,6 @@ constexpr int firstGoods = 8001;
 const QString shortOfStock = u"的库存不足！"_s;
 const QString generatedBill = u"该单据由其它业务生成，不能单独修改、审核或删除！"_s;
 
-QJsonArray strings(const QStringList &elements)
-{
-    return QJsonArray::fromStringList(elements);
-}
-
 // A stock bill save (module 2): head, one line table, pass flag.
 struct StockSave
 {

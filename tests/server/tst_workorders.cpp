@@ -31,11 +31,6 @@ void bothKinds()
     QTest::newRow("installation") << installation;
 }
 
-QJsonArray strings(const QStringList &elements)
-{
-    return QJsonArray::fromStringList(elements);
-}
-
 // The seven arrays of IR_EditBill; the detail arrays stay empty unless a case fills them.
 struct EditRequest
 {

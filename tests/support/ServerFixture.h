@@ -67,6 +67,12 @@ private:
     QString m_startOutput;
 };
 
+// One array of texts, as the elements of a request's arrays are sent.
+inline QJsonArray strings(const QStringList &elements)
+{
+    return QJsonArray::fromStringList(elements);
+}
+
 // The parameters of a remote method that takes one array of texts, as most of them do.
 inline QJsonArray args(const QStringList &elements)
 {
