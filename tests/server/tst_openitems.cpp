@@ -23,6 +23,7 @@ const int otherCustomer = 502;
 const int maker = 503;
 const QList<int> randomPartners = { 511, 512, 513, 514 };
 const int concurrentPartner = 521;
+const int batchPartner = 522;
 // A brand whose makers settle repairs 30 days after their completion.
 const int brand = 1;
 // Payment methods: cash audited at once, a transfer left to the cashier, credit without an account.
@@ -118,6 +119,7 @@ private Q_SLOTS:
     void genericMethodsCannotChangePostings_data();
     void genericMethodsCannotChangePostings();
     void concurrentReceiptsLoseNoUpdate();
+    void batchDrawsReceiptsBeforeLockingTheCustomer();
 
 private:
     QStringList save(const Charge &charge, bool pass = true)
@@ -142,7 +144,8 @@ private:
     QList<QVariantList> ledgerOf(int partner);
     // A work order of the kind brought to settlement; its id.
     int workOrderInSettlement(int kind, int partner, const QString &amount);
-    QStringList settleBatch(int kind, const QList<std::pair<int, QString>> &bills);
+    // Through `session`, or the test's own when none is given.
+    QStringList settleBatch(int kind, const QList<std::pair<int, QString>> &bills, RemoteConnection *session = nullptr);
     int count(const QString &sql, const QVariantList &bindings = {}) { return m_set->scalar(sql, bindings).toInt(); }
 
     std::unique_ptr<ServerProcess> m_server;
@@ -157,7 +160,7 @@ void OpenItemsTest::initTestCase()
     QVERIFY(m_session);
     m_set = std::make_unique<Database>();
     m_set->open(m_server->sampleAccountSet());
-    QList<int> partners = { customer, otherCustomer, maker, concurrentPartner };
+    QList<int> partners = { customer, otherCustomer, maker, concurrentPartner, batchPartner };
     partners += randomPartners;
     for (int partner : partners) {
         m_set->exec(u"INSERT INTO aa_company (companyid, tablecode, name, customer, provider, creditdays) "
@@ -252,14 +255,15 @@ int OpenItemsTest::workOrderInSettlement(int kind, int partner, const QString &a
     return billId;
 }
 
-QStringList OpenItemsTest::settleBatch(int kind, const QList<std::pair<int, QString>> &bills)
+QStringList OpenItemsTest::settleBatch(int kind, const QList<std::pair<int, QString>> &bills, RemoteConnection *session)
 {
     QStringList pairs;
     for (const auto &[billId, setList] : bills)
         pairs << setList << QString::number(billId);
-    return m_session->callArray(u"IR_Charge"_s,
-        { strings({ QString::number(kind), QString::number(bills.size()), QString::number(administrator), u"2"_s }),
-            strings(pairs) });
+    return (session ? session : m_session.get())
+        ->callArray(u"IR_Charge"_s,
+            { strings({ QString::number(kind), QString::number(bills.size()), QString::number(administrator), u"2"_s }),
+                strings(pairs) });
 }
 
 void OpenItemsTest::paymentsSettleInOrderAndComeBack()
@@ -752,6 +756,52 @@ void OpenItemsTest::concurrentReceiptsLoseNoUpdate()
         = m_set->select(u"SELECT COALESCE(SUM(referamt), 0) FROM ac_counteract WHERE companyid = ?"_s,
             { concurrentPartner }, { ResultColumn::amount() });
     QCOMPARE(referred.value(0, 0).value<Money>(), sums.value(0, 0).value<Money>());
+}
+
+void OpenItemsTest::batchDrawsReceiptsBeforeLockingTheCustomer()
+{
+    if (m_set->dialect() != SqlDialect::PostgreSQL)
+        QSKIP("SQLite runs one writer at a time: two writers never wait for each other's rows");
+    // A hand-made receipt draws its keys, then locks its customer. A batch whose first bill takes no cash and whose
+    // second does is settled while such a receipt holds the receipts' key counter: the batch must wait for the
+    // counter before it has locked the customer, or the two wait for each other.
+    QVERIFY(receivable(batchPartner, u"1"_s) > 0); // the receipts' key counter exists
+    const int first = workOrderInSettlement(1, batchPartner, u"100"_s);
+    const int second = workOrderInSettlement(1, batchPartner, u"100"_s);
+    QVERIFY(first > 0 && second > 0);
+
+    Database receipt;
+    receipt.open(m_server->sampleAccountSet());
+    receipt.begin();
+    receipt.exec(u"SET LOCAL lock_timeout = '20s'"_s);
+    receipt.exec(u"UPDATE xt_tablekey SET lastkey = lastkey WHERE tbname = 'ac_charge'"_s);
+    QStringList reply;
+    QThread *batch = QThread::create([&] {
+        const std::unique_ptr<RemoteConnection> session = m_server->login();
+        if (session)
+            reply = settleBatch(1,
+                { { first, u"c_discamt=0"_s }, { second, u"c_payamt=30,c_chargetypeid=%1"_s.arg(cash) } },
+                session.get());
+    });
+    batch->start();
+    const QString waiting = u"SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() "
+                            "AND wait_event_type = 'Lock'"_s;
+    QTRY_VERIFY_WITH_TIMEOUT(receipt.scalar(waiting).toInt() > 0, 20000);
+    QString error;
+    try {
+        receipt.exec(u"SELECT companyid FROM aa_company WHERE companyid = ? FOR NO KEY UPDATE"_s, { batchPartner });
+        receipt.commit();
+    } catch (const DatabaseError &e) {
+        error = e.message();
+        receipt.rollback();
+    }
+    batch->wait();
+    delete batch;
+    QCOMPARE(error, QString());
+    QCOMPARE(reply.value(0), QString());
+    QVERIFY(itemId(10, first) > 0);
+    QCOMPARE(itemOf(itemId(10, second)), u"100/30"_s);
+    QCOMPARE(totalsMismatch(batchPartner), QString());
 }
 
 VELTRA_TEST_CLASS(OpenItemsTest)

@@ -7,6 +7,7 @@
 
 #include "Caller.h"
 #include "Database.h"
+#include "postings/MoneyPostings.h"
 
 #include <QString>
 
@@ -21,7 +22,11 @@ struct Bill
 
 QString toSettlement(Database &db, const Caller &caller, Bill bill); // 转入结算: parts leave their stores
 QString backToDispatch(Database &db, const Caller &caller, Bill bill); // 返回调度: what toSettlement posted goes
-QString settleOutOfWarranty(Database &db, const Caller &caller, Bill bill, int batchId); // 保外结算
+// The code and keys of the receipt for the cash the bill's customer paid at once (none when nothing was paid),
+// drawn before any partner is locked, as a hand-made receipt draws them.
+QString reserveReceipt(Database &db, const Caller &caller, Bill bill, MoneyPostings::ChargeKeys *keys);
+QString settleOutOfWarranty(Database &db, const Caller &caller, Bill bill, int batchId,
+    const MoneyPostings::ChargeKeys &receipt); // 保外结算
 QString settleInWarranty(Database &db, const Caller &caller, Bill bill); // 保内结算
 QString settleInformationFee(Database &db, const Caller &caller, Bill bill); // 信息费结算
 QString reverseOutOfWarranty(Database &db, const Caller &caller, Bill bill);

@@ -1,6 +1,5 @@
 #include "WorkOrderPostings.h"
 
-#include "postings/MoneyPostings.h"
 #include "postings/OpenItems.h"
 
 #include <QDate>
@@ -51,9 +50,16 @@ Money amountOf(const QVariant &value)
     return value.isNull() ? Money() : value.value<Money>();
 }
 
+Money paidAtOnce(Database &db, Bill bill)
+{
+    return amountOf(db.select(u"SELECT c_payamt FROM %1 WHERE %2 = ?"_s.arg(tableOf(bill), keyOf(bill)), { bill.id },
+                          { ResultColumn::amount() })
+                        .value(0, 0));
+}
+
 // The item of one side, dated the side's settlement date or else the bill's date; for the customer's side the
-// cash taken becomes a receipt that settles it.
-QString settle(Database &db, const Caller &caller, Bill bill, Side side)
+// cash taken becomes a receipt that settles it, under the code and keys drawn for it beforehand.
+QString settle(Database &db, const Caller &caller, Bill bill, Side side, const MoneyPostings::ChargeKeys &receipt = {})
 {
     const SideInfo &info = sides[side];
     const DataSet head
@@ -69,20 +75,13 @@ QString settle(Database &db, const Caller &caller, Bill bill, Side side)
     const int kind = itemKind(side, bill);
     if (total > Money() && partner == 0)
         return OpenItems::partyText(u"结算对象"_s);
-    // The receipt's code and keys come before the item and the partner are locked.
-    const Money paid = side == Customer ? amountOf(head.value(0, 7)) : Money();
-    MoneyPostings::ChargeKeys keys;
-    if (paid > Money()) {
-        if (const QString refusal = MoneyPostings::reserveCharge(db, caller, 0, true, caller.operatorId, &keys);
-            !refusal.isEmpty())
-            return refusal;
-    }
     int item = 0;
     const QString opened = OpenItems::open(db, caller,
         { partner, kind, bill.id, head.value(0, 4).toString(), date, head.value(0, 5), caller.operatorId, total },
         &item);
     if (!opened.isEmpty() || side != Customer)
         return opened;
+    const Money paid = amountOf(head.value(0, 7));
     if (paid == Money())
         return {};
     if (paid < Money())
@@ -91,7 +90,7 @@ QString settle(Database &db, const Caller &caller, Bill bill, Side side)
         return OpenItems::beyondAvailableText();
     return MoneyPostings::genCharge(db, caller,
         { kind, bill.id, 0, partner, item, paid, head.value(0, 8), head.value(0, 9), head.value(0, 10).toString(),
-            head.value(0, 5), head.value(0, 6), date, caller.operatorId, keys });
+            head.value(0, 5), head.value(0, 6), date, caller.operatorId, receipt });
 }
 
 // A repair is settled with its maker from the completion date plus the brand's settlement period on, unless the
@@ -124,9 +123,17 @@ QString reverse(Database &db, Bill bill, Side side)
 
 } // namespace
 
-QString settleOutOfWarranty(Database &db, const Caller &caller, Bill bill, int)
+QString reserveReceipt(Database &db, const Caller &caller, Bill bill, MoneyPostings::ChargeKeys *keys)
 {
-    return settle(db, caller, bill, Customer);
+    if (paidAtOnce(db, bill) <= Money())
+        return {};
+    return MoneyPostings::reserveCharge(db, caller, 0, true, caller.operatorId, keys);
+}
+
+QString settleOutOfWarranty(
+    Database &db, const Caller &caller, Bill bill, int, const MoneyPostings::ChargeKeys &receipt)
+{
+    return settle(db, caller, bill, Customer, receipt);
 }
 QString settleInWarranty(Database &db, const Caller &caller, Bill bill)
 {

@@ -370,7 +370,9 @@ QString editDetail(Procedures::WorkOrderEditShape::Context &call, Kind kind, int
     return u"明细操作无效！"_s;
 }
 
-// Settles every bill of an out-of-warranty batch: all of them or none.
+// Settles every bill of an out-of-warranty batch: all of them or none. Every receipt's code and keys are drawn
+// before the first item locks the customer: a hand-made receipt draws its own before it locks him, so drawing
+// them in between could wait for such a receipt while it waits for this batch.
 void settleBatch(Procedures::WorkOrderProcessShape::Context &call, Kind kind, int batchId)
 {
     Database &db = call.db();
@@ -406,8 +408,19 @@ void settleBatch(Procedures::WorkOrderProcessShape::Context &call, Kind kind, in
             return;
         }
         db.exec(u"UPDATE %1 SET c_chargeflag = 1 WHERE %2 = ?"_s.arg(info.table, info.key), { billId });
-        const QString refusal
-            = WorkOrderPostings::settleOutOfWarranty(db, call.caller(), { int(kind), billId }, batchId);
+    }
+    QList<MoneyPostings::ChargeKeys> receipts(bills.rowCount());
+    for (int r = 0; r < bills.rowCount(); ++r) {
+        const QString refusal = WorkOrderPostings::reserveReceipt(
+            db, call.caller(), { int(kind), bills.value(r, 0).toInt() }, &receipts[r]);
+        if (!refusal.isEmpty()) {
+            call.refuse(refusal);
+            return;
+        }
+    }
+    for (int r = 0; r < bills.rowCount(); ++r) {
+        const QString refusal = WorkOrderPostings::settleOutOfWarranty(
+            db, call.caller(), { int(kind), bills.value(r, 0).toInt() }, batchId, receipts.at(r));
         if (!refusal.isEmpty()) {
             call.refuse(refusal);
             return;
