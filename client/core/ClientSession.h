@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DataSet.h"
+#include "PageSize.h"
 
 #include <QJsonArray>
 #include <QJsonValue>
@@ -62,7 +63,7 @@ struct ClientSession
     QString LoginPassword;
 
     // Account-set settings and company data (loaded after every login by the main window).
-    int PageSize = 0;
+    int PageSize = PageSize::standard;
     int InstallDefaultBillType = 0;
     int RepairDefaultBillType = 0;
     double InstallTimeLimit = 0;

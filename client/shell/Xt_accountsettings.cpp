@@ -4,6 +4,7 @@
 #include "ClientSession.h"
 #include "FormRegistry.h"
 #include "Main.h"
+#include "PageSize.h"
 #include "ServerMethodsClient.h"
 #include "Xt_authority.h"
 #include "Xt_config.h"
@@ -28,11 +29,12 @@ void LoadAccountSettings(QWidget *mainWindow)
     if (QueryTable(0, u"xt_accountset a"_s, u"cfgkey,cfgvalues"_s, u"accountsetid desc"_s, 1, QString())) {
         const DataSet rows = session.LastDataSet;
         session.LastDataSet = DataSet();
+        session.PageSize = PageSize::standard; // as the server pages without the setting
         for (int row = 0; row < rows.rowCount(); ++row) {
             const QString key = rows.value(row, u"cfgkey"_s).toString();
             const QString value = rows.value(row, u"cfgvalues"_s).toString();
             if (key == u"pagesize")
-                session.PageSize = value.trimmed().toInt();
+                session.PageSize = PageSize::fromSetting(value);
             else if (key == u"printpreview")
                 session.PrintPreview = flag(value);
             else if (key == u"defaultprint")

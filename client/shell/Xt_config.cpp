@@ -6,6 +6,7 @@
 #include "CollectDelta.h"
 #include "MessageBoxes.h"
 #include "MessageError.h"
+#include "PageSize.h"
 #include "ServerMethodsClient.h"
 #include "SharedFunctions.h"
 
@@ -192,9 +193,7 @@ QString TForm_XT_Config::CheckedValue(int accountSetId, const QString &remark, c
     if (remark == yesNoRemark && checked != u"1" && checked != u"0")
         checked = u"1"_s;
     if (accountSetId == pageSizeRow) {
-        bool ok = false;
-        const int pageSize = checked.trimmed().toInt(&ok);
-        checked = ok && pageSize >= 1 && pageSize <= 1000 ? QString::number(pageSize) : u"30"_s;
+        checked = QString::number(PageSize::fromSetting(checked));
     }
     if (remark == installClassRemark && !QStringList { u"0"_s, u"1"_s, u"2"_s }.contains(checked))
         checked = u"1"_s;

@@ -529,6 +529,15 @@ void ClientAdminTest::mainWindowReachesTheForms()
     LoadAccountSettings(&window);
     QCOMPARE(Session().PageSize, 47);
     QCOMPARE(window.windowTitle(), u"Veltra客户端"_s);
+    // A page size that is none, or none at all, counts pages as the server makes them.
+    exec(u"UPDATE xt_accountset SET cfgvalues = 'abc' WHERE cfgkey = 'pagesize'"_s);
+    LoadAccountSettings(&window);
+    QCOMPARE(Session().PageSize, 30);
+    exec(u"UPDATE xt_accountset SET cfgkey = 'pagesize-', cfgvalues = '47' WHERE cfgkey = 'pagesize'"_s);
+    Session().PageSize = 0;
+    LoadAccountSettings(&window);
+    QCOMPARE(Session().PageSize, 30);
+    exec(u"UPDATE xt_accountset SET cfgkey = 'pagesize' WHERE cfgkey = 'pagesize-'"_s);
     exec(u"UPDATE xt_accountset SET cfgvalues = '家电服务' WHERE cfgkey = 'softname'"_s);
     LoadAccountSettings(&window);
     QCOMPARE(window.windowTitle(), u"家电服务"_s);

@@ -1,6 +1,7 @@
 #include "QueryProcedures.h"
 
 #include "AccountSchema.h"
+#include "PageSize.h"
 
 #include <QDeadlineTimer>
 #include <QHash>
@@ -9,16 +10,10 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-constexpr int defaultPageSize = 30;
-constexpr int largestPageSize = 1000;
-
 int readPageSize(Database &db)
 {
-    const QVariant value
-        = db.scalar(u"select cfgvalues from xt_accountset where cfgkey='pagesize' order by accountsetid"_s);
-    bool ok = false;
-    const int size = value.toString().trimmed().toInt(&ok);
-    return ok && size >= 1 ? qMin(size, largestPageSize) : defaultPageSize;
+    return PageSize::fromSetting(
+        db.scalar(u"select cfgvalues from xt_accountset where cfgkey='pagesize' order by accountsetid"_s).toString());
 }
 
 // Every page of every list needs the account set's page size, which changes only in the settings form: it is
