@@ -82,6 +82,11 @@ void ClientConnection::readFrames()
     }
 }
 
+bool ClientConnection::awaitsServer() const
+{
+    return m_running && !(m_retry && m_retry->isActive());
+}
+
 void ClientConnection::dispatchNext()
 {
     if (m_closed || m_running || !m_next || m_socket->bytesToWrite() > 0)

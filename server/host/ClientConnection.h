@@ -33,6 +33,8 @@ public:
     // Not yet past XT_CheckSrvState; since when.
     bool isAnonymous() const { return m_anonymous; }
     Clock::time_point anonymousSince() const { return m_anonymousSince; }
+    // Whether a request of this connection is queued for a worker or running: the server owes it a reply.
+    bool awaitsServer() const;
     // Since when part of a frame has waited for the rest.
     std::optional<Clock::time_point> partialFrameSince() const { return m_partialSince; }
 

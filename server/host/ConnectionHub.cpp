@@ -137,10 +137,21 @@ void ConnectionHub::closeExpired()
     const std::chrono::seconds anonymousLimit(m_settings.anonymousTimeoutSeconds);
     while (!m_anonymous.isEmpty() && now - m_anonymous.first()->anonymousSince() >= anonymousLimit)
         m_anonymous.first()->closeWithError(u"连接超时：%1 秒内未完成验证"_s.arg(m_settings.anonymousTimeoutSeconds));
-    // Beyond their number the oldest anonymous connections go. Checked here rather than when a
-    // connection arrives, so that a burst of new clients has a moment to pass the gate.
-    while (m_anonymous.size() > m_settings.maxAnonymousConnections)
-        m_anonymous.first()->closeWithError(tooManyAnonymous());
+    // Beyond their number the oldest anonymous connections go, of those that wait for their client: one whose
+    // request waits for a worker belongs to a client of a busy server (the morning's logins), not an idle one,
+    // and passes the gate once it is answered.
+    qsizetype excess = m_anonymous.size() - m_settings.maxAnonymousConnections;
+    QList<ClientConnection *> idleExcess;
+    for (ClientConnection *connection : std::as_const(m_anonymous)) {
+        if (excess <= 0)
+            break;
+        if (connection->awaitsServer())
+            continue;
+        idleExcess.append(connection);
+        --excess;
+    }
+    for (ClientConnection *connection : std::as_const(idleExcess))
+        connection->closeWithError(tooManyAnonymous());
 
     const std::chrono::seconds partialLimit(m_settings.partialFrameTimeoutSeconds);
     QList<ClientConnection *> stalled;

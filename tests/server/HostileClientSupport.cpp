@@ -76,4 +76,18 @@ QString closingError(RemoteConnection &connection, int timeoutMs)
     }
     return QString();
 }
+const QString endlessJoin = u"aa_company a join aa_company b on 1=1 join aa_company c on 1=1 "
+                            "join aa_company d on 1=1 join aa_company e on 1=1"_s;
+const QString neverTrue = u"a.companyid+b.companyid+c.companyid+d.companyid+e.companyid<0"_s;
+
+void fillCompanies(const ServerProcess &server)
+{
+    Database db;
+    db.open(server.sampleAccountSet());
+    db.exec(u"INSERT INTO aa_company (companyid, tablecode, name, namecode, adr, customer, useflag) "
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+            "SELECT 1000 + i, 'KH' || i, '客户' || i, 'KH' || i, '长沙市芙蓉区五一大道' || i || '号', 1, 0 FROM n"_s,
+        { companies });
+}
+
 }

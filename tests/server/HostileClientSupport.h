@@ -22,4 +22,12 @@ bool loginAndQueryWork(const ServerProcess &server, QString *failure);
 // The error text of the last reply of a connection the server closes, once it is closed;
 // nothing when it stays open or closes without a reply.
 QString closingError(RemoteConnection &connection, int timeoutMs);
+
+// A statement that keeps a worker busy until its time limit: five copies of the partner table, filled with
+// `companies` rows by fillCompanies(), and a condition on all of them together, so that nothing lets the
+// database skip any of the 300^5 combinations.
+inline constexpr int companies = 300;
+void fillCompanies(const ServerProcess &server);
+extern const QString endlessJoin;
+extern const QString neverTrue;
 }

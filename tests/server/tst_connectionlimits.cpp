@@ -6,6 +6,7 @@
 #include "TestRegistry.h"
 #include "WireProtocol.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTcpSocket>
 #include <QTest>
@@ -60,6 +61,7 @@ private Q_SLOTS:
     void idleFloodLeavesRoomForALogin();
     void connectionsOverTheLimit_data();
     void connectionsOverTheLimit();
+    void burstWaitingForABusyServerIsKept();
     void frameSizes_data();
     void frameSizes();
     void stalledConnections_data();
@@ -142,6 +144,46 @@ void ConnectionLimitsTest::connectionsOverTheLimit()
     }
     for (int i = 0; i < gated; ++i)
         QCOMPARE(open.at(i)->call(u"EchoString"_s, { u"still"_s }).toString(), u"still"_s);
+}
+
+void ConnectionLimitsTest::burstWaitingForABusyServerIsKept()
+{
+    // Clients that arrive while every worker is busy wait for the answer to their first request; the server must
+    // not take them for idle anonymous connections beyond their share (it checks that every second), however
+    // many they are, and each passes the gate once it is answered.
+    constexpr int arriving = 4;
+    constexpr int busyForSeconds = 3;
+    std::unique_ptr<ServerProcess> busy;
+    VELTRA_START_SERVER_WITH(busy, ServerProcess::defaultProgram(),
+        (QVariantMap { { u"WorkerThreads"_s, 1 }, { u"MaxAnonymousConnections"_s, 1 }, { u"AnonymousTimeout"_s, 10 },
+            { u"StatementTimeout"_s, busyForSeconds } }));
+    fillCompanies(*busy);
+    auto worker = busy->login();
+    QVERIFY(worker);
+    worker->sendRaw(Wire::encodeFrame(Wire::request(1, u"TServerMethods1.AA_GetRowsPages"_s,
+        args({ u"2"_s, endlessJoin, u"a.companyid"_s, u"a.companyid"_s, u"1"_s, neverTrue }))));
+    // The client waits for the count's answer, which its time limit ends: a sign the worker took it.
+    QTest::qWait(300);
+
+    std::vector<std::unique_ptr<RemoteConnection>> burst;
+    QElapsedTimer waited;
+    waited.start();
+    for (int i = 0; i < arriving; ++i) {
+        burst.push_back(busy->connect());
+        QVERIFY(burst.back());
+        burst.back()->setTimeout((busyForSeconds + 10) * 1000);
+        burst.back()->sendRaw(
+            Wire::encodeFrame(Wire::request(i + 1, u"TServerMethods1.XT_CheckSrvState"_s, { QString() })));
+    }
+    for (const auto &client : burst) {
+        const QJsonObject reply = client->readReply();
+        QVERIFY2(!reply.contains(u"error"_s), qPrintable(reply.value(u"error"_s).toString()));
+        QCOMPARE(reply.value(u"result"_s).toArray().at(1).toString(), u"1"_s);
+    }
+    // They waited through sweeps for the busy worker.
+    QVERIFY(waited.elapsed() >= 1500);
+    for (const auto &client : burst)
+        QCOMPARE(client->call(u"EchoString"_s, { u"past the gate"_s }).toString(), u"past the gate"_s);
 }
 
 void ConnectionLimitsTest::frameSizes_data()

@@ -12,24 +12,7 @@ using namespace Qt::Literals::StringLiterals;
 using namespace HostileClientSupport;
 
 namespace {
-constexpr int companies = 300;
 constexpr qint64 maxResultBytes = 1024 * 1024;
-
-// Five copies of a filled table and a condition on all of them together: nothing lets the database
-// skip any of the 300^5 combinations, so it runs for far longer than any test waits.
-const QString endlessJoin = u"aa_company a join aa_company b on 1=1 join aa_company c on 1=1 "
-                            "join aa_company d on 1=1 join aa_company e on 1=1"_s;
-const QString neverTrue = u"a.companyid+b.companyid+c.companyid+d.companyid+e.companyid<0"_s;
-
-void fillCompanies(const ServerProcess &server)
-{
-    Database db;
-    db.open(server.sampleAccountSet());
-    db.exec(u"INSERT INTO aa_company (companyid, tablecode, name, namecode, adr, customer, useflag) "
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-            "SELECT 1000 + i, 'KH' || i, '客户' || i, 'KH' || i, '长沙市芙蓉区五一大道' || i || '号', 1, 0 FROM n"_s,
-        { companies });
-}
 
 QJsonArray query(const QString &table, const QString &fields, const QString &condition, const QString &mode = u"0"_s)
 {
