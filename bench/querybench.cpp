@@ -3,7 +3,8 @@
 //   - a page ordered by name against the same page ordered by the key (goal: within 1.3x), at the first page
 //     and deep in the list;
 //   - a filtered page through the server against the same statement run directly on the database with the
-//     indexes it needs (goal: within 1.3x), and the count of that filter likewise;
+//     indexes it needs (goal: within 1.3x), the same against the statement followed by a call that reads nothing
+//     (what any call through a server costs at least), and the count of that filter against its statement;
 //   - 200 logins at the same moment (goal: under 2 s), and the page throughput of 32 clients against 8 (goal:
 //     not below).
 //
@@ -143,14 +144,23 @@ int main(int argc, char **argv)
     const RenderedSql count = translator.count(table, condition);
 
     // What every call costs before the database is asked anything: the floor under the server's side of a ratio.
-    const double echoMs = medianMs(
-        repeats, [&] { session->call(u"EchoString"_s, { u"x"_s }); },
-        [] {}).first;
+    const Step echo = [&] { session->call(u"EchoString"_s, { u"x"_s }); };
+    const double echoMs = medianMs(repeats, echo, [] {}).first;
     report(QString::asprintf("a call that reads nothing          %9.2f ms", echoMs));
     printRatio("first page by name / by key", "by key", repeats, page(byName, 1), page(byKey, 1));
     printRatio("page 100 by name / by key", "by key", repeats, page(byName, 100), page(byKey, 100));
-    printRatio("filtered page: server / direct", "direct", repeats, page(byKey, 1, condition),
-        [&] { direct.select(filtered.text, filtered.bindings); });
+    const Step directPage = [&] { direct.select(filtered.text, filtered.bindings); };
+    printRatio("filtered page: server / direct", "direct", repeats, page(byKey, 1, condition), directPage);
+    // The least any call through a server can cost: the statement and a call that reads nothing. That call finds
+    // the server's threads idle since its last one, as the page does, and waking them costs more than when they were
+    // busy a moment before.
+    printRatio(
+        "  against direct + a bare call", "floor", repeats, page(byKey, 1, condition),
+        [&] {
+            directPage();
+            echo();
+        },
+        0);
     printRatio(
         "filtered count: server / direct", "direct", repeats,
         serverCall("AA_GetRowsPages", u"2"_s, byKey, 1, condition), [&] { direct.scalar(count.text, count.bindings); },
