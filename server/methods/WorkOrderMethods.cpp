@@ -12,15 +12,14 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 using Kind = TServerMethods1::ParamKind;
 
-template<int Number, typename Create, typename Edit, typename Process> struct Family
+template<typename Create, typename Edit, typename Process> struct Family
 {
-    static constexpr int kind = Number;
     using CreateBill = Create;
     using EditBill = Edit;
     using ProcessBill = Process;
 };
-using Installation = Family<0, Procedures::is_createbill, Procedures::is_editbill, Procedures::is_processbill>;
-using Repair = Family<1, Procedures::rp_createbill, Procedures::rp_editbill, Procedures::rp_processbill>;
+using Installation = Family<Procedures::is_createbill, Procedures::is_editbill, Procedures::is_processbill>;
+using Repair = Family<Procedures::rp_createbill, Procedures::rp_editbill, Procedures::rp_processbill>;
 
 // The arrays of IR_EditBill, in the order the client sends them.
 enum EditParam { Master, InsertCounts, Inserts, UpdateCounts, Updates, DeleteCounts, Deletes, EditParamCount };
@@ -59,17 +58,6 @@ struct EditRequest
     int sets = 0;
     int operatorId = 0;
 };
-
-// A state operation goes into the bill's log under its name, before it runs so that a deleted bill is still named
-// by its code; a refused operation takes the line back with the rest of the request.
-void logOperation(TServerMethods1 &session, int kind, int billId, int operatorId, int operation)
-{
-    const QString name = WorkOrders::operationName(operation);
-    if (!name.isEmpty()) {
-        Proc::run<Procedures::xt_updatelog>(
-            session.myConn(), session.caller(), { kind + 10, 0, billId, operatorId, u"【"_s + name + u"】"_s });
-    }
-}
 
 // The entries of one IR_EditBill call, each with its head step, the same detail rows, its change log and its state
 // operation. The reply's bill id and code are those of the last entry.
@@ -136,7 +124,6 @@ void saveEntries(MethodCall &call, TServerMethods1 &session, const QJsonArray &p
             Proc::run<Procedures::xt_updatelog>(
                 session.myConn(), session.caller(), { request.kind + 10, 0, billId, request.operatorId, log });
         }
-        logOperation(session, request.kind, billId, request.operatorId, request.operation);
         call.execute<typename F::ProcessBill>({ request.operation, billId, request.operatorId, call.message });
         if (linesChanged)
             call.execute<typename F::ProcessBill>({ 15, billId, request.operatorId, call.message });
@@ -181,7 +168,6 @@ int chargeBatch(
         const QString setList = bills.text(2 * i) + u",batchchargeid="_s + QString::number(batchId);
         const int billId = bills.integer(2 * i + 1);
         call.execute<typename F::EditBill>({ 0, 0, 0, 2, billId, QString(), setList, QString(), call.message });
-        logOperation(session, F::kind, billId, operatorId, operation);
     }
     call.execute<typename F::ProcessBill>({ operation, batchId, operatorId, call.message });
     return batchId;

@@ -437,8 +437,6 @@ void BillsTest::passUnauditAndDelete()
     QCOMPARE(count(u"SELECT billstate FROM pp_order WHERE orderid = ?"_s, { order }), 1);
     QCOMPARE(count(u"SELECT empid FROM pp_order WHERE orderid = ?"_s, { order }), administrator);
     QCOMPARE(save(audit), QStringList({ u"单据状态不符，不能执行此操作！"_s, id }));
-    // The audit is in the bill's log; the refused second one is not.
-    QCOMPARE(logTexts(order, 1), QStringList({ u"【审核】"_s }));
 
     // An audited bill keeps its lines.
     Save edit(0, 0, 0, order, u"orderid"_s);
@@ -456,8 +454,6 @@ void BillsTest::passUnauditAndDelete()
     QCOMPARE(noPassDelete({ u"0"_s, u"0"_s, u"0"_s, id, u"1"_s }), QStringList({ QString() }));
     QCOMPARE(count(u"SELECT billstate FROM pp_order WHERE orderid = ?"_s, { order }), 0);
     QVERIFY(m_set->scalar(u"SELECT empid FROM pp_order WHERE orderid = ?"_s, { order }).isNull());
-    // Ending and resuming are no audits; the reversal is.
-    QCOMPARE(logTexts(order, 1), QStringList({ u"【审核】"_s, u"【反审核】"_s }));
     QCOMPARE(
         noPassDelete({ u"0"_s, u"0"_s, u"0"_s, id, u"1"_s }), QStringList({ u"单据状态不符，不能执行此操作！"_s }));
     QCOMPARE(noPassDelete({ u"0"_s, u"1"_s, u"0"_s, id, u"1"_s }), QStringList({ QString() }));

@@ -432,51 +432,47 @@ void settleBatch(Procedures::WorkOrderProcessShape::Context &call, Kind kind, in
 
 } // namespace
 
-QString operationName(int operation)
+QString failureText(int operation)
 {
     switch (operation) {
+    case 0:
+    case 15:
+    case 200:
+        return u"保存失败！"_s;
     case 1:
-        return u"转入结算"_s;
+        return u"转入结算失败！"_s;
     case 2:
     case 3:
     case 4:
-        return u"结算"_s;
+        return u"结算失败！"_s;
     case 5:
     case 6:
     case 7:
-        return u"反结算"_s;
+        return u"反结算失败！"_s;
     case 8:
-        return u"返回调度"_s;
+        return u"返回调度失败！"_s;
     case 9:
-        return u"转入审核"_s;
+        return u"转入审核失败！"_s;
     case 10:
-        return u"返回结算"_s;
+        return u"返回结算失败！"_s;
     case 11:
-        return u"审核"_s;
+        return u"审核失败！"_s;
     case 12:
-        return u"反审核"_s;
+        return u"反审核失败！"_s;
     case 13:
     case 14:
-        return u"删除"_s;
+        return u"删除失败！"_s;
     case 16:
-        return u"质检处理"_s;
+        return u"质检处理失败！"_s;
     case 17:
-        return u"确认取机"_s;
+        return u"确认取机失败！"_s;
     case 18:
-        return u"取消回访标志"_s;
+        return u"取消回访标志失败！"_s;
     case 100:
-        return u"取消"_s;
+        return u"取消失败！"_s;
     default:
-        return {};
+        return wrongState;
     }
-}
-
-QString failureText(int operation)
-{
-    if (operation == 0 || operation == 15 || operation == 200)
-        return u"保存失败！"_s;
-    const QString name = operationName(operation);
-    return name.isEmpty() ? wrongState : name + u"失败！"_s;
 }
 
 void create(Procedures::WorkOrderCreateShape::Context &call, Kind kind)
