@@ -82,9 +82,9 @@ void ClientConnection::readFrames()
     }
 }
 
-bool ClientConnection::awaitsServer() const
+bool ClientConnection::awaitsFirstAnswer() const
 {
-    return m_running && !(m_retry && m_retry->isActive());
+    return m_running && !m_answered && !(m_retry && m_retry->isActive());
 }
 
 void ClientConnection::dispatchNext()
@@ -117,6 +117,7 @@ void ClientConnection::finishRequest(RequestOutcome outcome)
         return;
     }
     m_running.reset();
+    m_answered = true;
     if (outcome.closeConnection) {
         sendLast(outcome.replyFrame);
         return;

@@ -33,8 +33,9 @@ public:
     // Not yet past XT_CheckSrvState; since when.
     bool isAnonymous() const { return m_anonymous; }
     Clock::time_point anonymousSince() const { return m_anonymousSince; }
-    // Whether a request of this connection is queued for a worker or running: the server owes it a reply.
-    bool awaitsServer() const;
+    // Whether the connection's first request is queued for a worker or running: the server owes it its first
+    // answer. A client answered once and still anonymous was refused the gate and is owed nothing more.
+    bool awaitsFirstAnswer() const;
     // Since when part of a frame has waited for the rest.
     std::optional<Clock::time_point> partialFrameSince() const { return m_partialSince; }
 
@@ -67,5 +68,6 @@ private:
     bool m_anonymous = true;
     Clock::time_point m_anonymousSince;
     std::optional<Clock::time_point> m_partialSince;
+    bool m_answered = false;
     bool m_closed = false;
 };

@@ -137,20 +137,20 @@ void ConnectionHub::closeExpired()
     const std::chrono::seconds anonymousLimit(m_settings.anonymousTimeoutSeconds);
     while (!m_anonymous.isEmpty() && now - m_anonymous.first()->anonymousSince() >= anonymousLimit)
         m_anonymous.first()->closeWithError(u"连接超时：%1 秒内未完成验证"_s.arg(m_settings.anonymousTimeoutSeconds));
-    // Beyond their number the oldest anonymous connections go, of those that wait for their client: one whose
-    // request waits for a worker belongs to a client of a busy server (the morning's logins), not an idle one,
-    // and passes the gate once it is answered.
+    // Beyond their number the oldest anonymous connections go, but not those whose first request still waits for
+    // a worker: they belong to clients of a busy server (the morning's logins), not idle ones, and pass the gate
+    // once they are answered.
     qsizetype excess = m_anonymous.size() - m_settings.maxAnonymousConnections;
-    QList<ClientConnection *> idleExcess;
+    QList<ClientConnection *> closing;
     for (ClientConnection *connection : std::as_const(m_anonymous)) {
         if (excess <= 0)
             break;
-        if (connection->awaitsServer())
+        if (connection->awaitsFirstAnswer())
             continue;
-        idleExcess.append(connection);
+        closing.append(connection);
         --excess;
     }
-    for (ClientConnection *connection : std::as_const(idleExcess))
+    for (ClientConnection *connection : std::as_const(closing))
         connection->closeWithError(tooManyAnonymous());
 
     const std::chrono::seconds partialLimit(m_settings.partialFrameTimeoutSeconds);

@@ -150,7 +150,8 @@ void ConnectionLimitsTest::burstWaitingForABusyServerIsKept()
 {
     // Clients that arrive while every worker is busy wait for the answer to their first request; the server must
     // not take them for idle anonymous connections beyond their share (it checks that every second), however
-    // many they are, and each passes the gate once it is answered.
+    // many they are, and each passes the gate once it is answered. A client the gate refused is owed nothing
+    // more: asking again does not keep it.
     constexpr int arriving = 4;
     constexpr int busyForSeconds = 3;
     std::unique_ptr<ServerProcess> busy;
@@ -158,6 +159,9 @@ void ConnectionLimitsTest::burstWaitingForABusyServerIsKept()
         (QVariantMap { { u"WorkerThreads"_s, 1 }, { u"MaxAnonymousConnections"_s, 1 }, { u"AnonymousTimeout"_s, 10 },
             { u"StatementTimeout"_s, busyForSeconds } }));
     fillCompanies(*busy);
+    auto refused = busy->connect();
+    QVERIFY(refused);
+    QCOMPARE(refused->callArray(u"XT_CheckSrvState"_s, { u"wrong"_s }).value(1), u"0"_s);
     auto worker = busy->login();
     QVERIFY(worker);
     worker->sendRaw(Wire::encodeFrame(Wire::request(1, u"TServerMethods1.AA_GetRowsPages"_s,
@@ -165,6 +169,7 @@ void ConnectionLimitsTest::burstWaitingForABusyServerIsKept()
     // The client waits for the count's answer, which its time limit ends: a sign the worker took it.
     QTest::qWait(300);
 
+    refused->sendRaw(Wire::encodeFrame(Wire::request(9, u"TServerMethods1.XT_CheckSrvState"_s, { u"wrong"_s })));
     std::vector<std::unique_ptr<RemoteConnection>> burst;
     QElapsedTimer waited;
     waited.start();
@@ -180,8 +185,9 @@ void ConnectionLimitsTest::burstWaitingForABusyServerIsKept()
         QVERIFY2(!reply.contains(u"error"_s), qPrintable(reply.value(u"error"_s).toString()));
         QCOMPARE(reply.value(u"result"_s).toArray().at(1).toString(), u"1"_s);
     }
-    // They waited through sweeps for the busy worker.
+    // They waited through sweeps for the busy worker, which closed the refused client.
     QVERIFY(waited.elapsed() >= 1500);
+    QVERIFY(closingError(*refused, 5000).contains(u"未验证"_s));
     for (const auto &client : burst)
         QCOMPARE(client->call(u"EchoString"_s, { u"past the gate"_s }).toString(), u"past the gate"_s);
 }
