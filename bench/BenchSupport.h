@@ -14,7 +14,3 @@ void report(const QString &line);
 // Starts the server to measure on the backend the environment chooses (VELTRA_TEST_BACKEND); false, said on the
 // console, when that backend is not set up or the server does not start.
 bool startServer(ServerProcess &server);
-
-// The processor time (user and system) the server's process has used so far, in milliseconds; -1 where the system
-// does not tell. Shows what a request costs the server on a machine other programs keep busy.
-double serverCpuMs(ServerProcess &server);

@@ -53,7 +53,7 @@ int main(int argc, char **argv)
     for (int first = 0; first < rows; first += block) {
         const int last = std::min(rows, first + block);
         QList<double> callMs;
-        const double cpuBefore = serverCpuMs(server);
+        const double cpuBefore = server.cpuTimeMs();
         QElapsedTimer timer;
         timer.start();
         for (int i = first; i < last; ++i) {
@@ -64,7 +64,7 @@ int main(int argc, char **argv)
             callMs.append(call.nsecsElapsed() / 1e6);
         }
         const double seconds = timer.nsecsElapsed() / 1e9;
-        const double serverMsPerRow = (serverCpuMs(server) - cpuBefore) / (last - first);
+        const double serverMsPerRow = (server.cpuTimeMs() - cpuBefore) / (last - first);
         std::sort(callMs.begin(), callMs.end());
         report(u"rows %1-%2   %3 rows/s   call median %4 ms   99% %5 ms   longest %6 ms   server CPU %7 ms/row"_s
                    .arg(first + 1, 6)

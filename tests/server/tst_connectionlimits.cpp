@@ -7,12 +7,10 @@
 #include "WireProtocol.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTcpSocket>
 #include <QTest>
 
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <vector>
 
@@ -23,21 +21,6 @@ namespace {
 constexpr int maxConnections = 6;
 constexpr int maxAnonymous = 3;
 constexpr qint64 maxFrameBytes = 256 * 1024;
-
-// CPU time the process has used so far, in milliseconds.
-qint64 cpuTimeMs(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return -1;
-    // The fields after the command name, which ends with the last ')': utime and stime are the
-    // 12th and 13th of them.
-    const QByteArray text = stat.readAll();
-    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-    if (fields.size() < 13)
-        return -1;
-    return (fields.at(11).toLongLong() + fields.at(12).toLongLong()) * 1000 / sysconf(_SC_CLK_TCK);
-}
 
 bool raiseOwnOpenFileLimit(rlim_t wanted)
 {
@@ -285,10 +268,9 @@ void ConnectionLimitsTest::outOfDescriptors()
     // The server says once that it stopped accepting.
     QByteArray said;
     QTRY_VERIFY_WITH_TIMEOUT((said += starved.process().readAllStandardError()).contains("暂停接受新连接"), 10000);
-    const qint64 pid = starved.process().processId();
-    const qint64 cpuBefore = cpuTimeMs(pid);
+    const double cpuBefore = starved.cpuTimeMs();
     QTest::qWait(2000);
-    const qint64 cpuUsed = cpuTimeMs(pid) - cpuBefore;
+    const double cpuUsed = starved.cpuTimeMs() - cpuBefore;
     QVERIFY(cpuBefore >= 0);
     QVERIFY2(
         cpuUsed < 1000, qPrintable(QStringLiteral("%1 ms of CPU time while waiting for descriptors").arg(cpuUsed)));

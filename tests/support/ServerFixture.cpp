@@ -15,6 +15,7 @@
 #include <csignal>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 ServerProcess::ServerProcess()
     : m_prefix(QStringLiteral("vt%1").arg(
@@ -40,6 +41,22 @@ ServerProcess::~ServerProcess()
 QString ServerProcess::defaultProgram()
 {
     return QStringLiteral(VELTRA_SERVER_BINARY_DIR "/veltrahub");
+}
+
+double ServerProcess::cpuTimeMs() const
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(m_process.processId()));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    // The command name in parentheses may hold spaces: the fields are counted after its closing parenthesis,
+    // where utime and stime are the 12th and 13th.
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    constexpr int userField = 11;
+    if (fields.size() <= userField + 1)
+        return -1;
+    const double ticks = fields.at(userField).toDouble() + fields.at(userField + 1).toDouble();
+    return ticks * 1000.0 / double(sysconf(_SC_CLK_TCK));
 }
 
 ConnectionSettings ServerProcess::systemDatabase() const

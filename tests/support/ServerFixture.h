@@ -51,6 +51,9 @@ public:
     QStringList errorLogLines() const;
 
     QProcess &process() { return m_process; }
+    // The processor time (user and system) the running program has used so far, in milliseconds; -1 where the
+    // system does not tell.
+    double cpuTimeMs() const;
     // What the server printed up to its start.
     QString startOutput() const { return m_startOutput; }
 
