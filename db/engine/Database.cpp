@@ -259,6 +259,7 @@ void Database::close()
             if (m_inTransaction) {
                 QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
                 m_inTransaction = false;
+                m_atCommit.clear();
             }
             db.close();
         }
@@ -457,11 +458,25 @@ void Database::begin()
     m_inTransaction = true;
 }
 
+void Database::atCommit(std::function<void()> step)
+{
+    if (m_inTransaction)
+        m_atCommit.push_back(std::move(step));
+    else
+        step();
+}
+
 void Database::commit()
 {
     if (!m_inTransaction)
         return;
     try {
+        // A step may add steps of its own: they run too, in order.
+        for (std::size_t i = 0; i < m_atCommit.size(); ++i) {
+            const std::function<void()> step = m_atCommit[i];
+            step();
+        }
+        m_atCommit.clear();
         exec(QStringLiteral("COMMIT"));
     } catch (...) {
         rollback();
@@ -474,6 +489,7 @@ void Database::commit()
 
 void Database::rollback()
 {
+    m_atCommit.clear();
     if (!m_inTransaction)
         return;
     m_inTransaction = false;

@@ -13,8 +13,10 @@
 #include <QString>
 #include <QVariantList>
 
+#include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
 
 class StatementCanceller;
 struct pg_conn;
@@ -133,6 +135,11 @@ public:
     void commit();
     void rollback();
     bool inTransaction() const { return m_inTransaction; }
+    // Runs `step` as the transaction's last work, just before it commits (at once outside a transaction); a
+    // rollback drops it. A write that takes a lock every writer of the set waits for (a shared key counter) goes
+    // here: it is then the last lock the transaction takes, never held while waiting for another, and held only
+    // while the transaction commits. A step that throws rolls the transaction back.
+    void atCommit(std::function<void()> step);
 
     // While attached, cancel() of the canceller stops this connection's statements from any thread.
     void attachCanceller(std::shared_ptr<StatementCanceller> canceller);
@@ -182,6 +189,7 @@ private:
     QStringList m_preparedOrder; // least recently used first
     QSqlQuery m_unprepared; // the last statement without bindings
     bool m_inTransaction = false;
+    std::vector<std::function<void()>> m_atCommit;
     QDeadlineTimer m_deadline = QDeadlineTimer::Forever;
     std::shared_ptr<StatementCanceller> m_canceller;
     // Native handles, taken on the owning thread when the connection opens, for interrupt().

@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 // A procedure of the test: adds a note, refuses an empty title.
 struct tt_addnote : Proc::Declaration<"tt_addnote",
@@ -49,6 +51,8 @@ private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
     void failedWriteLeavesNothing();
+    void stepsAtCommit_data();
+    void stepsAtCommit();
     void procedureCalls_data();
     void procedureCalls();
     void everyDeclarationPasses();
@@ -71,6 +75,7 @@ void DatabaseTest::initTestCase()
     Database::createIfMissing(m_settings);
     m_db.open(m_settings);
     m_db.exec(QStringLiteral("CREATE TABLE tt_note (noteid INTEGER PRIMARY KEY, title TEXT NOT NULL)"));
+    m_db.exec(QStringLiteral("CREATE TABLE tt_step (stepid INTEGER PRIMARY KEY, title TEXT NOT NULL)"));
 
     Proc::Registry::global().add<tt_addnote>();
     Proc::Registry::global().add<tt_countnotes>();
@@ -102,6 +107,69 @@ void DatabaseTest::failedWriteLeavesNothing()
         { 501, QStringLiteral("x'); DELETE FROM tt_note; --") });
     QCOMPARE(m_db.scalar(QStringLiteral("SELECT title FROM tt_note WHERE noteid = 501")).toString(),
         QStringLiteral("x'); DELETE FROM tt_note; --"));
+}
+
+void DatabaseTest::stepsAtCommit_data()
+{
+    QTest::addColumn<bool>("inTransaction");
+    QTest::addColumn<bool>("commit");
+    QTest::addColumn<bool>("lastStepFails");
+    QTest::addColumn<QStringList>("written");
+
+    QTest::newRow("committed: after the rest, in order")
+        << true << true << false << QStringList { u"body"_s, u"first"_s, u"second"_s, u"added"_s };
+    QTest::newRow("rolled back: dropped") << true << false << false << QStringList();
+    QTest::newRow("a failing step takes the transaction back") << true << true << true << QStringList();
+    QTest::newRow("outside a transaction: at once")
+        << false << false << false << QStringList { u"first"_s, u"added"_s, u"body"_s, u"second"_s };
+}
+
+void DatabaseTest::stepsAtCommit()
+{
+    QFETCH(bool, inTransaction);
+    QFETCH(bool, commit);
+    QFETCH(bool, lastStepFails);
+    QFETCH(QStringList, written);
+
+    m_db.exec(u"DELETE FROM tt_step"_s);
+    const auto write = [this](const QString &title) {
+        m_db.exec(
+            u"INSERT INTO tt_step (stepid, title) SELECT coalesce(max(stepid), 0) + 1, ? FROM tt_step"_s, { title });
+    };
+    if (inTransaction)
+        m_db.begin();
+    m_db.atCommit([&] {
+        write(u"first"_s);
+        // A step may add another: it runs after those already waiting.
+        m_db.atCommit([&] {
+            write(u"added"_s);
+            if (lastStepFails)
+                throw DatabaseError(u"the last step fails"_s);
+        });
+    });
+    write(u"body"_s);
+    m_db.atCommit([&] { write(u"second"_s); });
+    if (inTransaction && commit) {
+        if (lastStepFails)
+            QVERIFY_THROWS_EXCEPTION(DatabaseError, m_db.commit());
+        else
+            m_db.commit();
+    } else if (inTransaction) {
+        m_db.rollback();
+    }
+    QVERIFY(!m_db.inTransaction());
+
+    const DataSet rows = m_db.select(u"SELECT title FROM tt_step ORDER BY stepid"_s);
+    QStringList titles;
+    for (int row = 0; row < rows.rowCount(); ++row)
+        titles << rows.value(row, 0).toString();
+    QCOMPARE(titles, written);
+
+    // Nothing of a finished transaction is left to run with the next one.
+    m_db.exec(u"DELETE FROM tt_step"_s);
+    m_db.begin();
+    m_db.commit();
+    QCOMPARE(m_db.scalar(u"SELECT count(*) FROM tt_step"_s).toInt(), 0);
 }
 
 void DatabaseTest::procedureCalls_data()

@@ -107,6 +107,8 @@ private Q_SLOTS:
     void settingsAreChangedByAdministrators();
     void deliveryOperationsMoveTheState_data();
     void deliveryOperationsMoveTheState();
+    void taskAndPromotionOperationsAreLogged_data();
+    void taskAndPromotionOperationsAreLogged();
     void settlementChangeSetsOnlyItsSide_data();
     void settlementChangeSetsOnlyItsSide();
     void serialNumberBillTellsWhyItWasNotCreated();
@@ -437,6 +439,8 @@ void BillsTest::passUnauditAndDelete()
     QCOMPARE(count(u"SELECT billstate FROM pp_order WHERE orderid = ?"_s, { order }), 1);
     QCOMPARE(count(u"SELECT empid FROM pp_order WHERE orderid = ?"_s, { order }), administrator);
     QCOMPARE(save(audit), QStringList({ u"单据状态不符，不能执行此操作！"_s, id }));
+    // The audit is in the bill's log; the refused second one is not.
+    QCOMPARE(logTexts(order, 1), QStringList({ u"【审核】"_s }));
 
     // An audited bill keeps its lines.
     Save edit(0, 0, 0, order, u"orderid"_s);
@@ -454,6 +458,8 @@ void BillsTest::passUnauditAndDelete()
     QCOMPARE(noPassDelete({ u"0"_s, u"0"_s, u"0"_s, id, u"1"_s }), QStringList({ QString() }));
     QCOMPARE(count(u"SELECT billstate FROM pp_order WHERE orderid = ?"_s, { order }), 0);
     QVERIFY(m_set->scalar(u"SELECT empid FROM pp_order WHERE orderid = ?"_s, { order }).isNull());
+    // Ending and resuming are no audits; the reversal is.
+    QCOMPARE(logTexts(order, 1), QStringList({ u"【审核】"_s, u"【反审核】"_s }));
     QCOMPARE(
         noPassDelete({ u"0"_s, u"0"_s, u"0"_s, id, u"1"_s }), QStringList({ u"单据状态不符，不能执行此操作！"_s }));
     QCOMPARE(noPassDelete({ u"0"_s, u"1"_s, u"0"_s, id, u"1"_s }), QStringList({ QString() }));
@@ -532,15 +538,19 @@ void BillsTest::deliveryOperationsMoveTheState_data()
     QTest::addColumn<QList<int>>("operations");
     QTest::addColumn<QStringList>("replies");
     QTest::addColumn<int>("state");
+    QTest::addColumn<QStringList>("logged");
     QTest::newRow("through to closed and back")
         << QList<int>({ 1, 9, 10, 12, 11 }) << QStringList({ QString(), QString(), QString(), QString(), QString() })
-        << 1;
+        << 1
+        << QStringList({ u"【转入结算】"_s, u"【转入审核】"_s, u"【审核通过】"_s, u"【反审核】"_s, u"【返回结算】"_s });
     QTest::newRow("no audit from dispatch")
-        << QList<int>({ 10 }) << QStringList({ u"单据状态不符，不能执行此操作！"_s }) << 0;
+        << QList<int>({ 10 }) << QStringList({ u"单据状态不符，不能执行此操作！"_s }) << 0 << QStringList();
     QTest::newRow("settled side keeps the goods out")
         << QList<int>({ 1, 4, 8, 5, 8 })
-        << QStringList({ QString(), QString(), u"单据状态不符，不能执行此操作！"_s, QString(), QString() }) << 0;
-    QTest::newRow("unknown operation") << QList<int>({ 77 }) << QStringList({ u"配送单操作无效！"_s }) << 0;
+        << QStringList({ QString(), QString(), u"单据状态不符，不能执行此操作！"_s, QString(), QString() }) << 0
+        << QStringList({ u"【转入结算】"_s, u"【商场结算】"_s, u"【商场反结算】"_s, u"【返回调度】"_s });
+    QTest::newRow("unknown operation") << QList<int>({ 77 }) << QStringList({ u"配送单操作无效！"_s }) << 0
+                                       << QStringList();
 }
 
 void BillsTest::deliveryOperationsMoveTheState()
@@ -548,6 +558,7 @@ void BillsTest::deliveryOperationsMoveTheState()
     QFETCH(QList<int>, operations);
     QFETCH(QStringList, replies);
     QFETCH(int, state);
+    QFETCH(QStringList, logged);
     Save create(4, 0, 1, 0, u"expressid"_s, 2);
     create.head(u"billdate,customerid"_s, u"'2024-03-05',8"_s);
     create.insert(0, insertRow(u"goodsid,qty"_s, u"11,2"_s));
@@ -561,6 +572,54 @@ void BillsTest::deliveryOperationsMoveTheState()
         QCOMPARE(save(step).value(0), replies[i]);
     }
     QCOMPARE(count(u"SELECT billstate FROM ex_express WHERE expressid = ?"_s, { bill }), state);
+    // Every operation that went through is in the bill's log under its name; a refused one is not.
+    QCOMPARE(logTexts(bill, 6), logged);
+}
+
+void BillsTest::taskAndPromotionOperationsAreLogged_data()
+{
+    QTest::addColumn<int>("module");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("values");
+    QTest::addColumn<QList<int>>("operations");
+    QTest::addColumn<QStringList>("replies");
+    QTest::addColumn<int>("logFlag");
+    QTest::addColumn<QStringList>("logged");
+    const QString mismatch = u"单据状态不符，不能执行此操作！"_s;
+    QTest::newRow("task through its audit and back")
+        << 6 << u"jobdetailid"_s << u"'2024-03-05',8,'2024-03-09'"_s << QList<int>({ 3, 1, 3, 5, 4, 2 })
+        << QStringList({ mismatch, QString(), QString(), QString(), QString(), QString() }) << 19
+        << QStringList({ u"【转入审核】"_s, u"【审核通过】"_s, u"【反审核】"_s, u"【返回处理】"_s, u"【删除】"_s });
+    QTest::newRow("promotion visit ended, reopened and deleted")
+        << 7 << u"promotionid"_s << u"'2024-03-05',8,'2024-03-09'"_s << QList<int>({ 1, 2, 3, 2 })
+        << QStringList({ QString(), u"促销拜访已结束，不能删除！"_s, QString(), QString() }) << 32
+        << QStringList({ u"【结束】"_s, u"【反结束】"_s, u"【删除】"_s });
+}
+
+void BillsTest::taskAndPromotionOperationsAreLogged()
+{
+    QFETCH(int, module);
+    QFETCH(QString, key);
+    QFETCH(QString, values);
+    QFETCH(QList<int>, operations);
+    QFETCH(QStringList, replies);
+    QFETCH(int, logFlag);
+    QFETCH(QStringList, logged);
+    Save create(module, 0, 1, 0, key, 0);
+    create.head(module == 6 ? u"billdate,handlerid,enddate"_s : u"billdate,customerid,enddate"_s, values);
+    const QStringList created = save(create);
+    QCOMPARE(created.value(0), QString());
+    const int bill = created.value(1).toInt();
+    for (qsizetype i = 0; i < operations.size(); ++i) {
+        Save step(module, operations[i], 0, bill, key, 0);
+        step.master[8] = u"1"_s;
+        QCOMPARE(save(step).value(0), replies[i]);
+    }
+    // The last operation deleted the bill: its log keeps it by its code.
+    QCOMPARE(logTexts(bill, logFlag), logged);
+    QCOMPARE(count(u"SELECT count(*) FROM xt_log WHERE billid = ? AND logflag = ? AND billcode IS NULL"_s,
+                 { bill, logFlag }),
+        0);
 }
 
 void BillsTest::settlementChangeSetsOnlyItsSide_data()

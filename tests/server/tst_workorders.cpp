@@ -138,6 +138,8 @@ private:
     int stateOf(int kind, int billId);
     // The bill's head row and its detail rows, to compare before and after a refused call.
     QList<QVariantList> snapshot(int kind, int billId);
+    // The texts of the bill's log, oldest first.
+    QStringList logOf(int kind, int billId);
     int count(const QString &sql, const QVariantList &bindings = {});
 
     std::unique_ptr<ServerProcess> m_server;
@@ -178,6 +180,16 @@ int WorkOrdersTest::stateOf(int kind, int billId)
 {
     return m_set->scalar(u"SELECT billstate FROM %1 WHERE %2 = ?"_s.arg(tableOf(kind), keyOf(kind)), { billId })
         .toInt();
+}
+
+QStringList WorkOrdersTest::logOf(int kind, int billId)
+{
+    const DataSet rows = m_set->select(
+        u"SELECT opcontent FROM xt_log WHERE logflag = ? AND billid = ? ORDER BY logid"_s, { kind + 10, billId });
+    QStringList texts;
+    for (int row = 0; row < rows.rowCount(); ++row)
+        texts << rows.value(row, 0).toString();
+    return texts;
 }
 
 QList<QVariantList> WorkOrdersTest::snapshot(int kind, int billId)
@@ -263,6 +275,13 @@ void WorkOrdersTest::statesMoveForwardAndBack()
     // A bill in dispatch can go; its lines go with it.
     QCOMPARE(edit(stateOperation(kind, 13, billId)).value(0), QString());
     QCOMPARE(snapshot(kind, billId), QList<QVariantList>());
+    // Every move is in the bill's log under its name, the delete too, with the bill's code.
+    QCOMPARE(logOf(kind, billId),
+        QStringList({ u"【转入结算】"_s, u"【转入审核】"_s, u"【审核通过】"_s, u"【反审核】"_s, u"【返回结算】"_s,
+            u"【返回调度】"_s, u"【删除】"_s }));
+    QCOMPARE(count(u"SELECT count(*) FROM xt_log WHERE logflag = ? AND billid = ? AND billcode IS NULL"_s,
+                 { kind + 10, billId }),
+        0);
 }
 
 void WorkOrdersTest::sideSettlementAndItsReversal_data()
@@ -357,9 +376,11 @@ void WorkOrdersTest::operationInWrongStateChangesNothing()
     const QList<QVariantList> unchanged = snapshot(repair, billId);
     const qsizetype logLines = m_server->errorLogLines().size();
 
+    const QStringList logged = logOf(repair, billId);
     const QStringList reply = edit(stateOperation(repair, operation, billId, setList));
     QCOMPARE(reply, QStringList({ message, u"0"_s, QString() }));
     QCOMPARE(snapshot(repair, billId), unchanged);
+    QCOMPARE(logOf(repair, billId), logged);
     // A refusal is no error of the server.
     QCOMPARE(m_server->errorLogLines().size(), logLines);
 }
@@ -593,6 +614,8 @@ void WorkOrdersTest::batchSettlesAllOrNothing()
         QCOMPARE(edit(stateOperation(repair, 1, second)).value(0), QString());
     const QList<QVariantList> firstBefore = snapshot(repair, first);
     const QList<QVariantList> secondBefore = snapshot(repair, second);
+    const QStringList firstLog = logOf(repair, first);
+    const QStringList secondLog = logOf(repair, second);
     const int batches = count(u"SELECT count(*) FROM ir_batchcharge"_s);
 
     const QString settlement = u"c_otheramt=10,c_payamt=0,c_discamt=2.5"_s;
@@ -605,9 +628,13 @@ void WorkOrdersTest::batchSettlesAllOrNothing()
         QCOMPARE(reply.at(1), u"0"_s);
         QCOMPARE(snapshot(repair, first), firstBefore);
         QCOMPARE(snapshot(repair, second), secondBefore);
+        QCOMPARE(logOf(repair, first), firstLog);
+        QCOMPARE(logOf(repair, second), secondLog);
         QCOMPARE(count(u"SELECT count(*) FROM ir_batchcharge"_s), batches);
         return;
     }
+    QCOMPARE(logOf(repair, first), firstLog + QStringList { u"【保外结算】"_s });
+    QCOMPARE(logOf(repair, second), secondLog + QStringList { u"【保外结算】"_s });
     const int batchId = reply.at(1).toInt();
     QVERIFY(batchId > 0);
     for (int billId : { first, second }) {

@@ -223,6 +223,9 @@ void audit(StateCall &call, int module, bool reverse)
     }
     if (!move(call, *bill, head, from, 1 - from, reverse ? Auditor::Clear : Auditor::Set))
         return;
+    // The bill's log is its audit trail: an audit and its reversal are in it beside the edits.
+    Procedures::logOperation(call.db(), call.caller(), module, call.in<"@iFlag">(), billId, call.in<"@iOperatorid">(),
+        reverse ? u"反审核"_s : u"审核"_s);
     call.set<"@strMsg">(QString());
     call.setReturn(0);
 }

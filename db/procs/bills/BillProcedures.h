@@ -115,6 +115,11 @@ struct xt_updatelog : Declaration<"xt_updatelog",
     static void body(Context &call);
 };
 
+// The log entry of an operation on a bill (an audit, a move between states, a settlement): its name in 【】, as
+// xt_updatelog writes it for the bill that @iFlag1, @iFlag2 and @iTbid name.
+void logOperation(
+    Database &db, const Caller &caller, int flag1, int flag2, int billId, int operatorId, const QString &operation);
+
 using BillProcedures = Family<pp_createbill, pp_editbill, pp_passbill, pp_nopassbill, pp_deletebill, ss_createbill,
     ss_editbill, ss_passbill, ss_nopassbill, ss_deletebill, st_createbill, st_editbill, st_passbill, st_nopassbill,
     st_deletebill, ac_createbill, ac_editbill, ac_passbill, ac_nopassbill, ac_deletebill, ex_createbill, ex_editbill,

@@ -25,6 +25,11 @@ enum Operation {
     ChangeCarrier = 14,
 };
 
+// The name each operation is logged under; a save logs its changes instead.
+constexpr const char16_t *operationNames[]
+    = { nullptr, u"转入结算", u"删除", u"删除回访单", u"商场结算", u"商场反结算", u"物流结算", u"物流反结算",
+          u"返回调度", u"转入审核", u"审核通过", u"返回结算", u"反审核", u"修改商场结算信息", u"修改物流结算信息" };
+
 bool flagSet(Database &db, const char *flag, int billId)
 {
     return db.scalar(u"SELECT %1 FROM ex_express WHERE expressid = ?"_s.arg(QLatin1String(flag)), { billId }).toInt()
@@ -66,6 +71,7 @@ void deleteVisit(BillOperations::StateCall &call)
         call.refuse(BillOperations::stateMismatch());
         return;
     }
+    BillOperations::logOperation(call, BillFamily::Delivery, billId, DeleteVisit, operationNames);
     BillFamily::deleteBill(db, *BillFamily::find(BillFamily::ReturnVisit, 0), visitId);
     db.exec(u"UPDATE ex_express SET visited = CASE WHEN EXISTS (SELECT 1 FROM vi_visit WHERE billtype = 0 AND "
             "referbillid = ?) THEN 1 ELSE 0 END WHERE expressid = ?"_s,
@@ -100,6 +106,7 @@ void Procedures::ex_processbill::body(Context &call)
     Database &db = call.db();
     const int billId = call.in<"@iTbid">();
     const BillPostings::Posting posting { db, call.caller(), *bill, billId, call.in<"@iOperatorid">() };
+    BillOperations::logOperation(call, BillFamily::Delivery, billId, operation, operationNames);
     bool moved = false;
     switch (operation) {
     case Save:

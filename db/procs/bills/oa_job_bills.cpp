@@ -4,6 +4,11 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+namespace {
+// The name each operation is logged under; a save logs its changes instead.
+constexpr const char16_t *operationNames[] = { nullptr, u"转入审核", u"删除", u"审核通过", u"返回处理", u"反审核" };
+}
+
 void Procedures::oa_job_createbill::body(Context &call)
 {
     BillOperations::create(call, BillFamily::Task);
@@ -22,6 +27,7 @@ void Procedures::oa_job_processbill::body(Context &call)
     const BillFamily::Bill *bill = BillOperations::lockedBill(call, BillFamily::Task, flag, &head);
     if (!bill)
         return;
+    BillOperations::logOperation(call, BillFamily::Task, call.in<"@iTbid">(), flag, operationNames);
     bool moved = false;
     switch (flag) {
     case 0: // saved: still in hand

@@ -51,6 +51,12 @@ constexpr LogKind logKinds[] = {
 };
 }
 
+void Procedures::logOperation(
+    Database &db, const Caller &caller, int flag1, int flag2, int billId, int operatorId, const QString &operation)
+{
+    Proc::run<xt_updatelog>(db, caller, { flag1, flag2, billId, operatorId, u"【"_s + operation + u"】"_s });
+}
+
 void Procedures::xt_updatelog::body(Context &call)
 {
     const int flag1 = call.in<"@iFlag1">();

@@ -1,7 +1,7 @@
 #pragma once
 
 // The operation log (table xt_log): one row per logged operation, written by the log procedures inside the
-// transaction of the change they record.
+// transaction of the change they record, as its last write (Database::atCommit).
 
 #include "Caller.h"
 #include "Database.h"
