@@ -118,6 +118,8 @@ private Q_SLOTS:
     void statesMoveForwardAndBack();
     void sideSettlementAndItsReversal_data();
     void sideSettlementAndItsReversal();
+    void returnVisitsAreDeletedInSettlement_data();
+    void returnVisitsAreDeletedInSettlement();
     void operationInWrongStateChangesNothing_data();
     void operationInWrongStateChangesNothing();
     void unsafeChangesAreRefused_data();
@@ -331,6 +333,50 @@ void WorkOrdersTest::sideSettlementAndItsReversal()
     QCOMPARE(bill.value(0, 0).toInt(), 0);
     QCOMPARE(edit(stateOperation(repair, 8, billId)).value(0), QString());
     QCOMPARE(stateOf(repair, billId), 0);
+}
+
+void WorkOrdersTest::returnVisitsAreDeletedInSettlement_data()
+{
+    bothKinds();
+}
+
+void WorkOrdersTest::returnVisitsAreDeletedInSettlement()
+{
+    QFETCH(int, kind);
+    const int billId = newBill(kind, 1, { u"1"_s }, technicians({ 5 }));
+    QVERIFY(billId > 0);
+    QCOMPARE(edit(stateOperation(kind, 1, billId)).value(0), QString());
+    // Return visits as the visit form saves them: billtype 1 for an installation, 2 for a repair.
+    const auto newVisit = [&](int billType) {
+        const QStringList master { u"5"_s, u"0"_s, u"1"_s, u"0"_s, u"visitid"_s, u"billdate,billtype,referbillid"_s,
+            u"'2026-03-02',%1,%2"_s.arg(billType).arg(billId), u"1"_s, u"0"_s, u"0"_s, u"0"_s };
+        const QStringList reply = m_session->callArray(u"AA_EditBill"_s,
+            { strings(master), QJsonArray(), QJsonArray(), QJsonArray(), QJsonArray(), QJsonArray(), QJsonArray() });
+        return reply.value(0).isEmpty() ? reply.value(1).toInt() : 0;
+    };
+    const int first = newVisit(kind + 1);
+    const int second = newVisit(kind + 1);
+    const int otherKinds = newVisit(kind == repair ? 1 : 2);
+    QVERIFY(first > 0 && second > 0 && otherKinds > 0);
+    const QString visited = u"SELECT visited FROM %1 WHERE %2 = ?"_s.arg(tableOf(kind), keyOf(kind));
+    QCOMPARE(count(visited, { billId }), 1);
+
+    // The operation names the visit; a visit of the other kind of bill is not this bill's.
+    QCOMPARE(edit(stateOperation(kind, 14, otherKinds)).value(0), u"删除失败！"_s);
+    QCOMPARE(edit(stateOperation(kind, 14, first)).value(0), QString());
+    QCOMPARE(count(visited, { billId }), 1);
+    QCOMPARE(edit(stateOperation(kind, 14, second)).value(0), QString());
+    QCOMPARE(count(visited, { billId }), 0);
+    QCOMPARE(count(u"SELECT count(*) FROM vi_visit WHERE visitid IN (?, ?)"_s, { first, second }), 0);
+    QCOMPARE(count(u"SELECT count(*) FROM vi_visit WHERE visitid = ?"_s, { otherKinds }), 1);
+    QCOMPARE(edit(stateOperation(kind, 14, first)).value(0), u"删除失败！"_s);
+    QCOMPARE(logOf(kind, billId), QStringList({ u"【转入结算】"_s, u"【删除回访单】"_s, u"【删除回访单】"_s }));
+
+    // Back in dispatch the bill's visits stay.
+    const int third = newVisit(kind + 1);
+    QCOMPARE(edit(stateOperation(kind, 8, billId)).value(0), QString());
+    QCOMPARE(edit(stateOperation(kind, 14, third)).value(0), u"删除失败！"_s);
+    QCOMPARE(count(u"SELECT count(*) FROM vi_visit WHERE visitid = ?"_s, { third }), 1);
 }
 
 void WorkOrdersTest::operationInWrongStateChangesNothing_data()

@@ -5,6 +5,7 @@
 #include "SqlFragmentSyntax.h"
 #include "SqlFragmentTranslator.h"
 #include "WorkOrderPostings.h"
+#include "bills/BillFamily.h"
 #include "bills/BillProcedures.h"
 #include "numbers/NumberProcedures.h"
 
@@ -17,6 +18,8 @@ using namespace Qt::Literals::StringLiterals;
 namespace WorkOrders {
 
 namespace {
+// The operation that deletes a return visit: its @iTbid names the visit, not the bill.
+constexpr int deleteVisitOperation = 14;
 
 struct KindInfo
 {
@@ -451,6 +454,33 @@ void settleBatch(Procedures::WorkOrderProcessShape::Context &call, Kind kind, in
     succeed(call);
 }
 
+// Deletes a return visit (`visitId`) of a bill in settlement; the bill stays visited while it has another.
+void deleteVisit(Procedures::WorkOrderProcessShape::Context &call, Kind kind, int visitId)
+{
+    Database &db = call.db();
+    const KindInfo &info = infoOf(kind);
+    const QString failure = failureText(deleteVisitOperation);
+    // Return visits name their bill's kind: 1 an installation, 2 a repair.
+    const DataSet visit = db.select(
+        u"SELECT referbillid FROM vi_visit WHERE visitid = ? AND billtype = ?"_s, { visitId, int(kind) + 1 });
+    if (visit.rowCount() == 0) {
+        call.refuse(failure);
+        return;
+    }
+    const int billId = visit.value(0, 0).toInt();
+    const std::optional<Head> head = lockHead(db, info, billId);
+    if (!head || head->state != 1) {
+        call.refuse(failure);
+        return;
+    }
+    logOperation(call, kind, billId, deleteVisitOperation);
+    BillFamily::deleteBill(db, *BillFamily::find(BillFamily::ReturnVisit, 0), visitId);
+    db.exec(u"UPDATE %1 SET visited = CASE WHEN EXISTS (SELECT 1 FROM vi_visit WHERE billtype = ? AND referbillid = ?) "
+            "THEN 1 ELSE 0 END WHERE %2 = ?"_s.arg(info.table, info.key),
+        { int(kind) + 1, billId, billId });
+    succeed(call);
+}
+
 } // namespace
 
 QString failureText(int operation)
@@ -605,6 +635,10 @@ void process(Procedures::WorkOrderProcessShape::Context &call, Kind kind)
         settleBatch(call, kind, id);
         return;
     }
+    if (operation == deleteVisitOperation) {
+        deleteVisit(call, kind, id);
+        return;
+    }
     const std::optional<Head> head = lockHead(db, info, id);
     if (!head) {
         call.refuse(notFound);
@@ -746,7 +780,7 @@ void process(Procedures::WorkOrderProcessShape::Context &call, Kind kind)
         succeed(call);
         return;
     default:
-        // 14 names a return visit, which this account set does not keep; 100 is always refused.
+        // 100 is always refused.
         call.refuse(failure);
         return;
     }
