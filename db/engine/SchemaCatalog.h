@@ -57,6 +57,8 @@ struct RelationAccess
     Grant remove = Grant::nobody();
     QStringList serverColumns = {}; // written by the server only: no generic insert or update sets them
     OwnRows ownRows = {};
+    // A generic update changes one row: its condition names the row by its key ("key = number").
+    bool updatesOneRow = false;
     // A write may cost the account set its administrator group or its last administrator: the row procedures
     // check both after the write, in its transaction.
     bool keepsAdministrators = false;

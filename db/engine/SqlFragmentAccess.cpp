@@ -55,25 +55,28 @@ QString refusalOf(const Grant &grant, const QString &closed)
 
 // Whether the condition holds only for rows whose owner column is the operator's staff id: one of its top-level
 // conjuncts compares that column with the operator's id written as a number.
-bool pinsOwner(const Node &where, const QString &table, const QString &ownerColumn, int operatorId)
+// Whether the condition holds only where `column` equals a whole number (`value`, or any when none is given): it
+// is "column = number", or an AND of which one term is.
+bool pinsColumn(const Node &where, const QString &table, const QString &column, std::optional<qint64> value)
 {
     if (where.kind == NodeKind::And) {
         return std::any_of(where.children.begin(), where.children.end(),
-            [&](const NodePtr &child) { return pinsOwner(*child, table, ownerColumn, operatorId); });
+            [&](const NodePtr &child) { return pinsColumn(*child, table, column, value); });
     }
     if (where.kind != NodeKind::Comparison || where.text != u"=")
         return false;
-    const auto isOwner = [&](const Node &node) {
-        return node.kind == NodeKind::Column && node.text == ownerColumn
+    const auto isColumn = [&](const Node &node) {
+        return node.kind == NodeKind::Column && node.text == column
             && (node.qualifier.isEmpty() || node.qualifier == table);
     };
-    const auto isOperator = [&](const Node &node) {
+    const auto isValue = [&](const Node &node) {
         bool ok = false;
-        return node.kind == NodeKind::Number && node.text.toLongLong(&ok) == operatorId && ok;
+        const qint64 number = node.kind == NodeKind::Number ? node.text.toLongLong(&ok) : 0;
+        return ok && (!value || number == *value);
     };
     const Node &left = *where.children[0];
     const Node &right = *where.children[1];
-    return (isOwner(left) && isOperator(right)) || (isOwner(right) && isOperator(left));
+    return (isColumn(left) && isValue(right)) || (isColumn(right) && isValue(left));
 }
 } // namespace
 
@@ -118,13 +121,16 @@ void AccessCheck::write(const RelationInfo &table, Write write, const QStringLis
             if (!own.updatableColumns.contains(column))
                 throw AccessRefused(refusal);
         }
-        if (!where || m_caller.operatorId <= 0 || !pinsOwner(*where, table.name, own.ownerColumn, m_caller.operatorId))
+        if (!where || m_caller.operatorId <= 0 || !pinsColumn(*where, table.name, own.ownerColumn, m_caller.operatorId))
             throw AccessRefused(blocked + u"只能%1本人的数据！"_s.arg(verb(write)));
     }
     for (const QString &column : columns) {
         if (access.serverColumns.contains(column))
             throw AccessRefused(blocked + u"%1.%2 只能由系统写入！"_s.arg(table.name, column));
     }
+    if (write == Write::Update && access.updatesOneRow
+        && (!where || table.keyColumn.isEmpty() || !pinsColumn(*where, table.name, table.keyColumn, std::nullopt)))
+        throw AccessRefused(blocked + u"%1 只能按 %2 逐行修改！"_s.arg(table.name, table.keyColumn));
 }
 
 void AccessCheck::insertedOwner(const RelationInfo &table, std::optional<qint64> owner) const

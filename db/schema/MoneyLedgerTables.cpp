@@ -33,7 +33,8 @@ std::vector<Table> moneyLedgerTables()
             { { "chargetype, referbillid", true }, { "companyid" } }, nullptr,
             { .update = Grant::right({ u"2001304"_s }),
                 .serverColumns = { u"counteractid"_s, u"companyid"_s, u"billtype"_s, u"chargetype"_s, u"referbillid"_s,
-                    u"billcode"_s, u"billdate"_s, u"departmentid"_s, u"opid"_s, u"totalamt"_s, u"referamt"_s } } },
+                    u"billcode"_s, u"billdate"_s, u"departmentid"_s, u"opid"_s, u"totalamt"_s, u"referamt"_s },
+                .updatesOneRow = true } },
     };
 }
 

@@ -150,6 +150,10 @@ void AccessTest::initTestCase()
                 "colname, alignment, colno) VALUES (?, ?, '客户目录', '客户名称', '名称', 120, 'name', 0, 0)"_s,
             { owner, owner });
     }
+    // Two open items: their reminder date and remark are changed from the open-items list, one item at a time.
+    db.exec(u"INSERT INTO aa_company (companyid, tablecode, name, customer) VALUES (1, 'KH-0001', '李先生', 1)"_s);
+    db.exec(u"INSERT INTO ac_counteract (counteractid, companyid, billtype, chargetype, referbillid, billcode, "
+            "warndate) VALUES (1, 1, 0, 1, 11, 'XS-0011', '2024-02-01'), (2, 1, 0, 1, 12, 'XS-0012', '2024-02-01')"_s);
     m_administratorMembership
         = db.scalar(u"SELECT staffauthorityid FROM aa_staffauthority WHERE staffid = 1 AND authorityid = 1"_s).toInt();
     QVERIFY(m_administratorMembership > 0);
@@ -175,6 +179,7 @@ QString AccessTest::state()
         "SELECT stafflvcfgid, staffid FROM aa_stafflvcfg ORDER BY 1",
         "SELECT departmentid, name FROM aa_department ORDER BY 1",
         "SELECT brandid, name FROM aa_brand ORDER BY 1",
+        "SELECT counteractid, warndate, remark, totalamt FROM ac_counteract ORDER BY 1",
     };
     QStringList lines;
     for (const char *query : queries) {
@@ -361,6 +366,20 @@ void AccessTest::refusedWritesChangeNothing_data()
         << args({ u"xt_accountset"_s, u"cfgvalues='5'"_s, u"accountsetid=1"_s, u"accountsetid<0"_s,
                u"cfgkey='pagesize'"_s })
         << blocked(u"不允许修改 xt_accountset 的数据！"_s);
+    QTest::newRow("open items' remarks changed together")
+        << administrator << "AA_Update1"
+        << args({ u"ac_counteract"_s, u"remark='已催'"_s, u"counteractid=1"_s, u"counteractid=0"_s,
+               u"counteractid=1 or counteractid=2"_s })
+        << blocked(u"ac_counteract 只能按 counteractid 逐行修改！"_s);
+    QTest::newRow("open items' reminder dates by partner")
+        << administrator << "AA_Update1"
+        << args({ u"ac_counteract"_s, u"warndate='2024-03-01'"_s, u"counteractid=1"_s, u"counteractid=0"_s,
+               u"companyid=1"_s })
+        << blocked(u"ac_counteract 只能按 counteractid 逐行修改！"_s);
+    QTest::newRow("open item's amount") << administrator << "AA_Update1"
+                                        << args({ u"ac_counteract"_s, u"totalamt=1"_s, u"counteractid=1"_s,
+                                               u"counteractid=0"_s, u"counteractid=1"_s })
+                                        << blocked(u"ac_counteract.totalamt 只能由系统写入！"_s);
     QTest::newRow("administrator forging a log entry")
         << administrator << "AA_Insert1"
         << args({ u"xt_log"_s, u"logflag,billid,opid,opdate,opcontent"_s,
@@ -422,6 +441,12 @@ void AccessTest::grantedWrites_data()
         << plain << "AA_Delete1" << QStringList { u"aa_stafflvcfg"_s, u"staffid=20 and gridname='客户目录'"_s }
         << "SELECT count(*) FROM aa_stafflvcfg WHERE staffid=20"
         << "0";
+    QTest::newRow("one open item's reminder date and remark")
+        << administrator << "AA_Update1"
+        << QStringList { u"ac_counteract"_s, u"warndate='2024-03-01',remark='已催'"_s, u"counteractid=2"_s,
+               u"counteractid=0"_s, u"counteractid=2"_s }
+        << "SELECT warndate || '/' || remark FROM ac_counteract WHERE counteractid=2"
+        << "2024-03-01/已催";
     QTest::newRow("quick add of a customer")
         << plain << "AA_Insert1"
         << QStringList { u"aa_company"_s, u"name,customer,tablecode"_s, u"'王先生',-1,'KH-T1'"_s, u"companyid<0"_s,
