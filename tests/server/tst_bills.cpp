@@ -458,8 +458,8 @@ void BillsTest::passUnauditAndDelete()
     QCOMPARE(noPassDelete({ u"0"_s, u"0"_s, u"0"_s, id, u"1"_s }), QStringList({ QString() }));
     QCOMPARE(count(u"SELECT billstate FROM pp_order WHERE orderid = ?"_s, { order }), 0);
     QVERIFY(m_set->scalar(u"SELECT empid FROM pp_order WHERE orderid = ?"_s, { order }).isNull());
-    // Ending and resuming are no audits; the reversal is.
-    QCOMPARE(logTexts(order, 1), QStringList({ u"【审核】"_s, u"【反审核】"_s }));
+    // Ending the order and suspending its line are in its log, between the audit and its reversal.
+    QCOMPARE(logTexts(order, 1), QStringList({ u"【审核】"_s, u"【终止整单】"_s, u"【中止明细】"_s, u"【反审核】"_s }));
     QCOMPARE(
         noPassDelete({ u"0"_s, u"0"_s, u"0"_s, id, u"1"_s }), QStringList({ u"单据状态不符，不能执行此操作！"_s }));
     QCOMPARE(noPassDelete({ u"0"_s, u"1"_s, u"0"_s, id, u"1"_s }), QStringList({ QString() }));

@@ -300,6 +300,10 @@ bool orderOperation(StateCall &call, int module)
         call.refuse(stateMismatch());
         return true;
     }
+    // Ending and suspending go into the order's log like its audits.
+    static constexpr const char16_t *names[]
+        = { nullptr, nullptr, nullptr, nullptr, u"终止整单", u"反终止整单", u"中止明细", u"反中止明细" };
+    logOperation(call, module, 0, orderId, flag, names);
     const int value = flag == 4 || flag == 6 ? 1 : 0;
     if (flag <= 5) {
         db.exec(u"UPDATE %1 SET endflag = ? WHERE %2 = ?"_s.arg(QLatin1String(order.head), QLatin1String(order.key)),

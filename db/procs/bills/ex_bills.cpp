@@ -71,7 +71,7 @@ void deleteVisit(BillOperations::StateCall &call)
         call.refuse(BillOperations::stateMismatch());
         return;
     }
-    BillOperations::logOperation(call, BillFamily::Delivery, billId, DeleteVisit, operationNames);
+    BillOperations::logOperation(call, BillFamily::Delivery, 0, billId, DeleteVisit, operationNames);
     BillFamily::deleteBill(db, *BillFamily::find(BillFamily::ReturnVisit, 0), visitId);
     db.exec(u"UPDATE ex_express SET visited = CASE WHEN EXISTS (SELECT 1 FROM vi_visit WHERE billtype = 0 AND "
             "referbillid = ?) THEN 1 ELSE 0 END WHERE expressid = ?"_s,
@@ -106,7 +106,7 @@ void Procedures::ex_processbill::body(Context &call)
     Database &db = call.db();
     const int billId = call.in<"@iTbid">();
     const BillPostings::Posting posting { db, call.caller(), *bill, billId, call.in<"@iOperatorid">() };
-    BillOperations::logOperation(call, BillFamily::Delivery, billId, operation, operationNames);
+    BillOperations::logOperation(call, BillFamily::Delivery, 0, billId, operation, operationNames);
     bool moved = false;
     switch (operation) {
     case Save:

@@ -27,7 +27,7 @@ void Procedures::oa_job_processbill::body(Context &call)
     const BillFamily::Bill *bill = BillOperations::lockedBill(call, BillFamily::Task, flag, &head);
     if (!bill)
         return;
-    BillOperations::logOperation(call, BillFamily::Task, call.in<"@iTbid">(), flag, operationNames);
+    BillOperations::logOperation(call, BillFamily::Task, 0, call.in<"@iTbid">(), flag, operationNames);
     bool moved = false;
     switch (flag) {
     case 0: // saved: still in hand

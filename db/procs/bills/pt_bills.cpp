@@ -28,7 +28,7 @@ void Procedures::pt_processbill::body(Context &call)
         return;
     Database &db = call.db();
     const int billId = call.in<"@iTbid">();
-    BillOperations::logOperation(call, BillFamily::Promotion, billId, flag, operationNames);
+    BillOperations::logOperation(call, BillFamily::Promotion, 0, billId, flag, operationNames);
     bool moved = false;
     switch (flag) {
     case 1:
