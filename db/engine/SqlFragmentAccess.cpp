@@ -53,10 +53,8 @@ QString refusalOf(const Grant &grant, const QString &closed)
     return blocked + closed;
 }
 
-// Whether the condition holds only for rows whose owner column is the operator's staff id: one of its top-level
-// conjuncts compares that column with the operator's id written as a number.
-// Whether the condition holds only where `column` equals a whole number (`value`, or any when none is given): it
-// is "column = number", or an AND of which one term is.
+// Whether the condition holds only for rows whose `column` is one whole number (`value`, or any number when none
+// is given): one of its top-level conjuncts compares that column with the number written as such.
 bool pinsColumn(const Node &where, const QString &table, const QString &column, std::optional<qint64> value)
 {
     if (where.kind == NodeKind::And) {

@@ -6,6 +6,7 @@
 #include "TestRegistry.h"
 
 #include <QTest>
+#include <QThread>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -120,6 +121,7 @@ private Q_SLOTS:
     void sideSettlementAndItsReversal();
     void returnVisitsAreDeletedInSettlement_data();
     void returnVisitsAreDeletedInSettlement();
+    void visitDeletedTwiceAtOnceGoesOnce();
     void operationInWrongStateChangesNothing_data();
     void operationInWrongStateChangesNothing();
     void unsafeChangesAreRefused_data();
@@ -377,6 +379,49 @@ void WorkOrdersTest::returnVisitsAreDeletedInSettlement()
     QCOMPARE(edit(stateOperation(kind, 8, billId)).value(0), QString());
     QCOMPARE(edit(stateOperation(kind, 14, third)).value(0), u"删除失败！"_s);
     QCOMPARE(count(u"SELECT count(*) FROM vi_visit WHERE visitid = ?"_s, { third }), 1);
+}
+
+void WorkOrdersTest::visitDeletedTwiceAtOnceGoesOnce()
+{
+    if (m_set->dialect() != SqlDialect::PostgreSQL)
+        QSKIP("SQLite runs one writer at a time: two deletions never wait for the same bill");
+    const int billId = newBill(repair, 1, { u"1"_s }, technicians({ 5 }));
+    QVERIFY(billId > 0);
+    QCOMPARE(edit(stateOperation(repair, 1, billId)).value(0), QString());
+    const QStringList master { u"5"_s, u"0"_s, u"1"_s, u"0"_s, u"visitid"_s, u"billdate,billtype,referbillid"_s,
+        u"'2026-03-02',2,%1"_s.arg(billId), u"1"_s, u"0"_s, u"0"_s, u"0"_s };
+    const QStringList created = m_session->callArray(u"AA_EditBill"_s,
+        { strings(master), QJsonArray(), QJsonArray(), QJsonArray(), QJsonArray(), QJsonArray(), QJsonArray() });
+    const int visitId = created.value(1).toInt();
+    QVERIFY(created.value(0).isEmpty() && visitId > 0);
+
+    // Both requests read the visit, then wait for the bill that this connection holds.
+    Database holder;
+    holder.open(m_server->sampleAccountSet());
+    holder.begin();
+    holder.exec(u"SELECT repairid FROM rp_repair WHERE repairid = ? FOR UPDATE"_s, { billId });
+    QStringList replies[2];
+    QList<QThread *> deletions;
+    for (QStringList &reply : replies) {
+        deletions << QThread::create([&] {
+            const std::unique_ptr<RemoteConnection> session = m_server->login();
+            if (session)
+                reply = session->callArray(u"IR_EditBill"_s, stateOperation(repair, 14, visitId).request());
+        });
+        deletions.last()->start();
+    }
+    const QString waiting = u"SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() "
+                            "AND wait_event_type = 'Lock'"_s;
+    QTRY_COMPARE_WITH_TIMEOUT(m_set->scalar(waiting).toInt(), 2, 20000);
+    holder.commit();
+    for (QThread *deletion : std::as_const(deletions)) {
+        deletion->wait();
+        delete deletion;
+    }
+    QStringList messages { replies[0].value(0), replies[1].value(0) };
+    messages.sort();
+    QCOMPARE(messages, QStringList({ QString(), u"删除失败！"_s }));
+    QCOMPARE(logOf(repair, billId), QStringList({ u"【转入结算】"_s, u"【删除回访单】"_s }));
 }
 
 void WorkOrdersTest::operationInWrongStateChangesNothing_data()

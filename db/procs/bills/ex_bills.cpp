@@ -71,6 +71,11 @@ void deleteVisit(BillOperations::StateCall &call)
         call.refuse(BillOperations::stateMismatch());
         return;
     }
+    // Under the delivery's lock the visit is still there unless a request that held the lock before deleted it.
+    if (db.scalar(u"SELECT count(*) FROM vi_visit WHERE visitid = ?"_s, { visitId }).toInt() == 0) {
+        call.refuse(BillOperations::notFound());
+        return;
+    }
     BillOperations::logOperation(call, BillFamily::Delivery, 0, billId, DeleteVisit, operationNames);
     BillFamily::deleteBill(db, *BillFamily::find(BillFamily::ReturnVisit, 0), visitId);
     db.exec(u"UPDATE ex_express SET visited = CASE WHEN EXISTS (SELECT 1 FROM vi_visit WHERE billtype = 0 AND "

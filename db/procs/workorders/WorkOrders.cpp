@@ -469,7 +469,9 @@ void deleteVisit(Procedures::WorkOrderProcessShape::Context &call, Kind kind, in
     }
     const int billId = visit.value(0, 0).toInt();
     const std::optional<Head> head = lockHead(db, info, billId);
-    if (!head || head->state != 1) {
+    // Under the bill's lock the visit is still there unless a request that held the lock before deleted it.
+    if (!head || head->state != 1
+        || db.scalar(u"SELECT count(*) FROM vi_visit WHERE visitid = ?"_s, { visitId }).toInt() == 0) {
         call.refuse(failure);
         return;
     }
