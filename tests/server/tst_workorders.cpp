@@ -144,6 +144,8 @@ private:
     QList<QVariantList> snapshot(int kind, int billId);
     // The texts of the bill's log, oldest first.
     QStringList logOf(int kind, int billId);
+    // A return visit naming bill `billId` of `kind`, as the visit form saves it; 0 when refused.
+    int newVisit(int kind, int billId);
     int count(const QString &sql, const QVariantList &bindings = {});
 
     std::unique_ptr<ServerProcess> m_server;
@@ -194,6 +196,16 @@ QStringList WorkOrdersTest::logOf(int kind, int billId)
     for (int row = 0; row < rows.rowCount(); ++row)
         texts << rows.value(row, 0).toString();
     return texts;
+}
+
+int WorkOrdersTest::newVisit(int kind, int billId)
+{
+    // A visit's billtype names its bill's kind: 1 an installation, 2 a repair.
+    const QStringList master { u"5"_s, u"0"_s, u"1"_s, u"0"_s, u"visitid"_s, u"billdate,billtype,referbillid"_s,
+        u"'2026-03-02',%1,%2"_s.arg(kind + 1).arg(billId), u"1"_s, u"0"_s, u"0"_s, u"0"_s };
+    const QStringList reply = m_session->callArray(u"AA_EditBill"_s,
+        { strings(master), QJsonArray(), QJsonArray(), QJsonArray(), QJsonArray(), QJsonArray(), QJsonArray() });
+    return reply.value(0).isEmpty() ? reply.value(1).toInt() : 0;
 }
 
 QList<QVariantList> WorkOrdersTest::snapshot(int kind, int billId)
@@ -348,17 +360,9 @@ void WorkOrdersTest::returnVisitsAreDeletedInSettlement()
     const int billId = newBill(kind, 1, { u"1"_s }, technicians({ 5 }));
     QVERIFY(billId > 0);
     QCOMPARE(edit(stateOperation(kind, 1, billId)).value(0), QString());
-    // Return visits as the visit form saves them: billtype 1 for an installation, 2 for a repair.
-    const auto newVisit = [&](int billType) {
-        const QStringList master { u"5"_s, u"0"_s, u"1"_s, u"0"_s, u"visitid"_s, u"billdate,billtype,referbillid"_s,
-            u"'2026-03-02',%1,%2"_s.arg(billType).arg(billId), u"1"_s, u"0"_s, u"0"_s, u"0"_s };
-        const QStringList reply = m_session->callArray(u"AA_EditBill"_s,
-            { strings(master), QJsonArray(), QJsonArray(), QJsonArray(), QJsonArray(), QJsonArray(), QJsonArray() });
-        return reply.value(0).isEmpty() ? reply.value(1).toInt() : 0;
-    };
-    const int first = newVisit(kind + 1);
-    const int second = newVisit(kind + 1);
-    const int otherKinds = newVisit(kind == repair ? 1 : 2);
+    const int first = newVisit(kind, billId);
+    const int second = newVisit(kind, billId);
+    const int otherKinds = newVisit(kind == repair ? installation : repair, billId);
     QVERIFY(first > 0 && second > 0 && otherKinds > 0);
     const QString visited = u"SELECT visited FROM %1 WHERE %2 = ?"_s.arg(tableOf(kind), keyOf(kind));
     QCOMPARE(count(visited, { billId }), 1);
@@ -375,7 +379,7 @@ void WorkOrdersTest::returnVisitsAreDeletedInSettlement()
     QCOMPARE(logOf(kind, billId), QStringList({ u"【转入结算】"_s, u"【删除回访单】"_s, u"【删除回访单】"_s }));
 
     // Back in dispatch the bill's visits stay.
-    const int third = newVisit(kind + 1);
+    const int third = newVisit(kind, billId);
     QCOMPARE(edit(stateOperation(kind, 8, billId)).value(0), QString());
     QCOMPARE(edit(stateOperation(kind, 14, third)).value(0), u"删除失败！"_s);
     QCOMPARE(count(u"SELECT count(*) FROM vi_visit WHERE visitid = ?"_s, { third }), 1);
@@ -388,12 +392,8 @@ void WorkOrdersTest::visitDeletedTwiceAtOnceGoesOnce()
     const int billId = newBill(repair, 1, { u"1"_s }, technicians({ 5 }));
     QVERIFY(billId > 0);
     QCOMPARE(edit(stateOperation(repair, 1, billId)).value(0), QString());
-    const QStringList master { u"5"_s, u"0"_s, u"1"_s, u"0"_s, u"visitid"_s, u"billdate,billtype,referbillid"_s,
-        u"'2026-03-02',2,%1"_s.arg(billId), u"1"_s, u"0"_s, u"0"_s, u"0"_s };
-    const QStringList created = m_session->callArray(u"AA_EditBill"_s,
-        { strings(master), QJsonArray(), QJsonArray(), QJsonArray(), QJsonArray(), QJsonArray(), QJsonArray() });
-    const int visitId = created.value(1).toInt();
-    QVERIFY(created.value(0).isEmpty() && visitId > 0);
+    const int visitId = newVisit(repair, billId);
+    QVERIFY(visitId > 0);
 
     // Both requests read the visit, then wait for the bill that this connection holds.
     Database holder;
