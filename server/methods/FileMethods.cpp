@@ -5,6 +5,7 @@
 #include "FileStore.h"
 #include "RequestArray.h"
 #include "ServerMethods.h"
+#include "StoredFiles.h"
 #include "files/FileProcedures.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -12,11 +13,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 using Kind = TServerMethods1::ParamKind;
 using Procedures::StoredFileKind;
-
-FileStore fileStore(const TServerMethods1 &session)
-{
-    return FileStore(session.host().homeFolder(), session.host().maxFileBytes());
-}
 
 QString folderOf(MethodCall &call, const FileStore &store, int kind)
 {
@@ -34,25 +30,13 @@ QByteArray takeUpload(MethodCall &call, const FileStore &store, const QJsonArray
     }
 }
 
-// After the commit: the files take their places. A new file that could not is a failure of the call, logged;
-// an old file that could not be removed is only logged.
-bool finishFiles(FileStore::Changes &changes, int logCode)
-{
-    const FileStore::Changes::Outcome outcome = changes.finish();
-    for (const QString &name : outcome.notReplaced)
-        WriteErrorLog(ErrorLogLine::plain(logCode, u"已提交，但文件 %1 未能替换为新内容"_s.arg(name)));
-    for (const QString &name : outcome.notRemoved)
-        WriteErrorLog(ErrorLogLine::plain(logCode, u"已提交，但旧文件 %1 未能删除"_s.arg(name)));
-    return outcome.notReplaced.isEmpty();
-}
-
 QJsonValue recFile(TServerMethods1 &session, const QJsonArray &params)
 {
     const RequestReader request(params.at(0).toArray());
     const int kind = request.integer(0);
     const int id = request.integer(1);
 
-    const FileStore store = fileStore(session);
+    const FileStore store = StoredFiles::storeOf(session);
     QByteArray bytes;
     MethodCall call(session, 10021, QString());
     call.run(
@@ -82,7 +66,7 @@ QJsonValue sndFile(TServerMethods1 &session, const QJsonArray &params)
     session.requireOperator(operatorId);
     const bool writes = operation == 0 || operation == 1;
 
-    const FileStore store = fileStore(session);
+    const FileStore store = StoredFiles::storeOf(session);
     FileStore::Changes changes(store);
     MethodCall call(session, 10022, u"更新图片失败！"_s);
     const bool committed = call.run([&] {
@@ -112,7 +96,7 @@ QJsonValue sndFile(TServerMethods1 &session, const QJsonArray &params)
         for (const QString &file : std::as_const(leaving))
             changes.remove(folder, file);
     });
-    if (committed && !finishFiles(changes, 10022))
+    if (committed && !StoredFiles::finish(changes, 10022))
         return replyArray({ u"更新图片失败！"_s, u"0"_s });
     return replyArray({ call.replyMessage(), QString::number(call.failed() ? 0 : pictureId) });
 }
@@ -127,7 +111,7 @@ QJsonValue shareDoc(TServerMethods1 &session, const QJsonArray &params)
     request.text(3);
     int id = request.integer(4);
 
-    const FileStore store = fileStore(session);
+    const FileStore store = StoredFiles::storeOf(session);
     FileStore::Changes changes(store);
     const QString failure = operation == 0 || operation == 1 ? u"保存失败！"_s : u"删除失败！"_s;
     MethodCall call(session, 10023, failure);
@@ -143,7 +127,7 @@ QJsonValue shareDoc(TServerMethods1 &session, const QJsonArray &params)
             changes.remove(folderOf(call, store, int(StoredFileKind::SharedDocument)), stored);
         }
     });
-    if (committed && !finishFiles(changes, 10023))
+    if (committed && !StoredFiles::finish(changes, 10023))
         return replyArray({ failure, u"0"_s });
     return replyArray({ call.replyMessage(), QString::number(call.failed() ? 0 : id) });
 }

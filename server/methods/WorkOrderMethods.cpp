@@ -3,7 +3,9 @@
 
 #include "DetailRows.h"
 #include "ServerMethods.h"
+#include "StoredFiles.h"
 #include "bills/BillProcedures.h"
+#include "files/FileProcedures.h"
 #include "workorders/WorkOrderProcedures.h"
 #include "workorders/WorkOrders.h"
 
@@ -59,11 +61,28 @@ struct EditRequest
     int operatorId = 0;
 };
 
+// The operation that deletes a bill in dispatch, with its lines and pictures.
+constexpr int deleteOperation = 13;
+
+// A deleted bill's pictures: their rows go with the bill, their files once the deletion is committed.
+void removePictures(TServerMethods1 &session, const FileStore &store, FileStore::Changes &files, int kind, int billId)
+{
+    using Procedures::StoredFileKind;
+    const int pictures = int(kind == 0 ? StoredFileKind::InstallPicture : StoredFileKind::RepairPicture);
+    Database &db = session.myConn();
+    const QString folder
+        = store.folder(Proc::run<Procedures::pi_filefolder>(db, Caller::server(), { pictures }).get<"@strFolder">());
+    const DataSet names
+        = Proc::run<Procedures::pi_filenames>(db, Caller::server(), { pictures, 1, billId, QString() }).rows();
+    for (int row = 0; row < names.rowCount(); ++row)
+        files.remove(folder, names.value(row, 0).toString());
+}
+
 // The entries of one IR_EditBill call, each with its head step, the same detail rows, its change log and its state
 // operation. The reply's bill id and code are those of the last entry.
 template<typename F>
 void saveEntries(MethodCall &call, TServerMethods1 &session, const QJsonArray &params, const EditRequest &request,
-    int &billId, QString &code)
+    int &billId, QString &code, const FileStore &store, FileStore::Changes &files)
 {
     const RequestReader master(params.at(Master).toArray());
     const RequestReader deleteCounts(params.at(DeleteCounts).toArray());
@@ -124,6 +143,8 @@ void saveEntries(MethodCall &call, TServerMethods1 &session, const QJsonArray &p
             Proc::run<Procedures::xt_updatelog>(
                 session.myConn(), session.caller(), { request.kind + 10, 0, billId, request.operatorId, log });
         }
+        if (request.operation == deleteOperation)
+            removePictures(session, store, files, request.kind, billId);
         call.execute<typename F::ProcessBill>({ request.operation, billId, request.operatorId, call.message });
         if (linesChanged)
             call.execute<typename F::ProcessBill>({ 15, billId, request.operatorId, call.message });
@@ -144,15 +165,20 @@ QJsonValue editBill(TServerMethods1 &session, const QJsonArray &params)
     session.requireOperator(request.operatorId);
 
     QString code;
+    const FileStore store = StoredFiles::storeOf(session);
+    FileStore::Changes files(store);
     MethodCall call(session, 10017, WorkOrders::failureText(request.operation));
     call.setLogExtra({ { u"标准信息"_s, QString::number(request.kind) } });
     call.setMaskingFragments(allTexts(params));
-    call.run([&] {
+    const bool committed = call.run([&] {
         if (request.kind == 0)
-            saveEntries<Installation>(call, session, params, request, billId, code);
+            saveEntries<Installation>(call, session, params, request, billId, code, store, files);
         else
-            saveEntries<Repair>(call, session, params, request, billId, code);
+            saveEntries<Repair>(call, session, params, request, billId, code, store, files);
     });
+    // Only removals are asked for, so the files cannot fail the committed call.
+    if (committed)
+        StoredFiles::finish(files, 10017);
     return replyArray(
         { call.failed() ? call.replyMessage() : call.message, call.failed() ? u"0"_s : QString::number(billId), code });
 }

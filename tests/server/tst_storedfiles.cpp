@@ -70,6 +70,8 @@ private Q_SLOTS:
     void namesWithFoldersAreRefused();
     void failedCommitLeavesTheFormerFiles();
     void deleteAllOfOneOwner();
+    void deletedWorkOrderTakesItsPictures_data();
+    void deletedWorkOrderTakesItsPictures();
     void pictureRights_data();
     void pictureRights();
     void operatorIsTheSessions();
@@ -463,6 +465,61 @@ void StoredFilesTest::deleteAllOfOneOwner()
         (QStringList { pictureFailure, u"0"_s }));
     QCOMPARE(logLines(10022), logs + 1);
     sndFile(administrator, { u"3"_s, u"3"_s, u"51"_s, other.value(1), QString(), u"1"_s }, QJsonArray());
+}
+
+void StoredFilesTest::deletedWorkOrderTakesItsPictures_data()
+{
+    QTest::addColumn<int>("kind"); // of the work order: 0 installation, 1 repair
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QString>("reply");
+    QTest::newRow("repair in dispatch") << 1 << 0 << QString();
+    QTest::newRow("installation in dispatch") << 0 << 0 << QString();
+    QTest::newRow("repair in settlement, refused") << 1 << 1 << u"删除失败！"_s;
+}
+
+void StoredFilesTest::deletedWorkOrderTakesItsPictures()
+{
+    QFETCH(int, kind);
+    QFETCH(int, state);
+    QFETCH(QString, reply);
+    const QString table = kind == 0 ? u"is_install"_s : u"rp_repair"_s;
+    const QString key = kind == 0 ? u"installid"_s : u"repairid"_s;
+    const int billId = 70 + state;
+    m_set->exec(u"INSERT INTO %1 (%2, billcode, billstate) VALUES (?, ?, ?)"_s.arg(table, key),
+        { billId, u"GD-%1"_s.arg(billId), state });
+    const int pictureKind = kind == 0 ? 1 : 0;
+    const QStringList before = homeFiles();
+    const QByteArray red = testPicture(u"red.jpg"_s);
+    for (const QString &name : { u"front.jpg"_s, u"back.jpg"_s })
+        QCOMPARE(addPicture(administrator, pictureKind, billId, name, red).value(0), QString());
+    // A picture of another bill stays.
+    QCOMPARE(addPicture(administrator, pictureKind, billId + 10, u"other.jpg"_s, red).value(0), QString());
+    const QStringList others = homeFiles();
+    QCOMPARE(others.size(), before.size() + 3);
+    const QString withOther = pictures();
+
+    const QStringList master { QString::number(kind), u"0"_s, u"13"_s, QString::number(billId), u"1"_s, u"0"_s,
+        QString::number(administrator), QString(), QString() };
+    const QJsonArray none;
+    QCOMPARE(
+        as(administrator).callArray(u"IR_EditBill"_s, { strings(master), none, none, none, none, none, none }).value(0),
+        reply);
+    const int rows = m_set->scalar(u"SELECT count(*) FROM pi_pic WHERE %1 = ?"_s.arg(key), { billId }).toInt();
+    if (reply.isEmpty()) {
+        QCOMPARE(rows, 0);
+        QCOMPARE(homeFiles().size(), before.size() + 1);
+    } else {
+        QCOMPARE(pictures(), withOther);
+        QCOMPARE(homeFiles(), others);
+    }
+    // The other bill's picture is untouched either way.
+    QCOMPARE(m_set->scalar(u"SELECT count(*) FROM pi_pic WHERE %1 = ?"_s.arg(key), { billId + 10 }).toInt(), 1);
+    sndFile(administrator,
+        { QString::number(pictureKind), u"3"_s, QString::number(billId + 10), u"0"_s, QString(), u"1"_s },
+        QJsonArray());
+    sndFile(administrator, { QString::number(pictureKind), u"3"_s, QString::number(billId), u"0"_s, QString(), u"1"_s },
+        QJsonArray());
+    m_set->exec(u"DELETE FROM %1 WHERE %2 = ?"_s.arg(table, key), { billId });
 }
 
 void StoredFilesTest::pictureRights_data()

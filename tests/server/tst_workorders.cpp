@@ -368,14 +368,14 @@ void WorkOrdersTest::returnVisitsAreDeletedInSettlement()
     QCOMPARE(count(visited, { billId }), 1);
 
     // The operation names the visit; a visit of the other kind of bill is not this bill's.
-    QCOMPARE(edit(stateOperation(kind, 14, otherKinds)).value(0), u"删除失败！"_s);
+    QCOMPARE(edit(stateOperation(kind, 14, otherKinds)).value(0), u"回访单不符，请检查！"_s);
     QCOMPARE(edit(stateOperation(kind, 14, first)).value(0), QString());
     QCOMPARE(count(visited, { billId }), 1);
     QCOMPARE(edit(stateOperation(kind, 14, second)).value(0), QString());
     QCOMPARE(count(visited, { billId }), 0);
     QCOMPARE(count(u"SELECT count(*) FROM vi_visit WHERE visitid IN (?, ?)"_s, { first, second }), 0);
     QCOMPARE(count(u"SELECT count(*) FROM vi_visit WHERE visitid = ?"_s, { otherKinds }), 1);
-    QCOMPARE(edit(stateOperation(kind, 14, first)).value(0), u"删除失败！"_s);
+    QCOMPARE(edit(stateOperation(kind, 14, first)).value(0), u"回访单不符，请检查！"_s);
     QCOMPARE(logOf(kind, billId), QStringList({ u"【转入结算】"_s, u"【删除回访单】"_s, u"【删除回访单】"_s }));
 
     // Back in dispatch the bill's visits stay.
@@ -420,7 +420,7 @@ void WorkOrdersTest::visitDeletedTwiceAtOnceGoesOnce()
     }
     QStringList messages { replies[0].value(0), replies[1].value(0) };
     messages.sort();
-    QCOMPARE(messages, QStringList({ QString(), u"删除失败！"_s }));
+    QCOMPARE(messages, QStringList({ QString(), u"回访单不符，请检查！"_s }));
     QCOMPARE(logOf(repair, billId), QStringList({ u"【转入结算】"_s, u"【删除回访单】"_s }));
 }
 

@@ -459,20 +459,23 @@ void deleteVisit(Procedures::WorkOrderProcessShape::Context &call, Kind kind, in
 {
     Database &db = call.db();
     const KindInfo &info = infoOf(kind);
-    const QString failure = failureText(deleteVisitOperation);
+    const QString notThisKinds = u"回访单不符，请检查！"_s;
     // Return visits name their bill's kind: 1 an installation, 2 a repair.
     const DataSet visit = db.select(
         u"SELECT referbillid FROM vi_visit WHERE visitid = ? AND billtype = ?"_s, { visitId, int(kind) + 1 });
     if (visit.rowCount() == 0) {
-        call.refuse(failure);
+        call.refuse(notThisKinds);
         return;
     }
     const int billId = visit.value(0, 0).toInt();
     const std::optional<Head> head = lockHead(db, info, billId);
+    if (!head || head->state != 1) {
+        call.refuse(failureText(deleteVisitOperation));
+        return;
+    }
     // Under the bill's lock the visit is still there unless a request that held the lock before deleted it.
-    if (!head || head->state != 1
-        || db.scalar(u"SELECT count(*) FROM vi_visit WHERE visitid = ?"_s, { visitId }).toInt() == 0) {
-        call.refuse(failure);
+    if (db.scalar(u"SELECT count(*) FROM vi_visit WHERE visitid = ?"_s, { visitId }).toInt() == 0) {
+        call.refuse(notThisKinds);
         return;
     }
     logOperation(call, kind, billId, deleteVisitOperation);
@@ -768,6 +771,8 @@ void process(Procedures::WorkOrderProcessShape::Context &call, Kind kind)
             return;
         for (const DetailSet &detail : detailSets())
             db.exec(u"DELETE FROM %1 WHERE %2 = ?"_s.arg(detail.table, info.key), { id });
+        // The pictures go with the bill; their files are the caller's to remove once this is committed.
+        db.exec(u"DELETE FROM pi_pic WHERE %1 = ?"_s.arg(info.key), { id });
         db.exec(u"DELETE FROM %1 WHERE %2 = ?"_s.arg(info.table, info.key), { id });
         move(-1, WorkOrderPostings::deleted);
         return;
