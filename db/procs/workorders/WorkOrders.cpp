@@ -459,12 +459,12 @@ void deleteVisit(Procedures::WorkOrderProcessShape::Context &call, Kind kind, in
 {
     Database &db = call.db();
     const KindInfo &info = infoOf(kind);
-    const QString notThisKinds = u"回访单不符，请检查！"_s;
+    const QString wrongVisit = u"回访单不符，请检查！"_s;
     // Return visits name their bill's kind: 1 an installation, 2 a repair.
     const DataSet visit = db.select(
         u"SELECT referbillid FROM vi_visit WHERE visitid = ? AND billtype = ?"_s, { visitId, int(kind) + 1 });
     if (visit.rowCount() == 0) {
-        call.refuse(notThisKinds);
+        call.refuse(wrongVisit);
         return;
     }
     const int billId = visit.value(0, 0).toInt();
@@ -475,7 +475,7 @@ void deleteVisit(Procedures::WorkOrderProcessShape::Context &call, Kind kind, in
     }
     // Under the bill's lock the visit is still there unless a request that held the lock before deleted it.
     if (db.scalar(u"SELECT count(*) FROM vi_visit WHERE visitid = ?"_s, { visitId }).toInt() == 0) {
-        call.refuse(notThisKinds);
+        call.refuse(wrongVisit);
         return;
     }
     logOperation(call, kind, billId, deleteVisitOperation);
