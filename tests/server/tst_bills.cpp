@@ -107,6 +107,7 @@ private Q_SLOTS:
     void settingsAreChangedByAdministrators();
     void deliveryOperationsMoveTheState_data();
     void deliveryOperationsMoveTheState();
+    void deliveryReturnVisitIsDeleted();
     void taskAndPromotionOperationsAreLogged_data();
     void taskAndPromotionOperationsAreLogged();
     void settlementChangeSetsOnlyItsSide_data();
@@ -574,6 +575,31 @@ void BillsTest::deliveryOperationsMoveTheState()
     QCOMPARE(count(u"SELECT billstate FROM ex_express WHERE expressid = ?"_s, { bill }), state);
     // Every operation that went through is in the bill's log under its name; a refused one is not.
     QCOMPARE(logTexts(bill, 6), logged);
+}
+
+void BillsTest::deliveryReturnVisitIsDeleted()
+{
+    Save create(4, 1, 1, 0, u"expressid"_s, 0);
+    create.head(u"billdate,customerid"_s, u"'2024-03-05',8"_s);
+    create.master[8] = u"1"_s; // created and sent to settlement at once
+    const QStringList created = save(create);
+    QCOMPARE(created.value(0), QString());
+    const int bill = created.value(1).toInt();
+    Save visit(5, 0, 1, 0, u"visitid"_s, 0);
+    visit.head(u"billdate,billtype,referbillid"_s, u"'2024-03-06',0,%1"_s.arg(bill));
+    const QStringList visited = save(visit);
+    QCOMPARE(visited.value(0), QString());
+    const QString visitId = visited.value(1);
+    QCOMPARE(count(u"SELECT visited FROM ex_express WHERE expressid = ?"_s, { bill }), 1);
+
+    // The operation names the visit, not the delivery.
+    Save remove(4, 3, 0, visitId.toInt(), u"expressid"_s, 0);
+    remove.master[8] = u"1"_s;
+    QCOMPARE(save(remove).value(0), QString());
+    QCOMPARE(count(u"SELECT count(*) FROM vi_visit WHERE visitid = ?"_s, { visitId }), 0);
+    QCOMPARE(count(u"SELECT visited FROM ex_express WHERE expressid = ?"_s, { bill }), 0);
+    QCOMPARE(logTexts(bill, 6), QStringList({ u"【转入结算】"_s, u"【删除回访单】"_s }));
+    QCOMPARE(save(remove).value(0), u"回访单不属于配送单！"_s);
 }
 
 void BillsTest::taskAndPromotionOperationsAreLogged_data()

@@ -41,6 +41,12 @@ enum class Auditor { Keep, Set, Clear };
 bool move(StateCall &call, const BillFamily::Bill &bill, const BillFamily::Head &head, int from, int to,
     Auditor auditor = Auditor::Keep);
 
+// Return visits of deliveries (billtype 0), installations (1) and repairs (2): the bill that visit `visitId` of
+// `billType` names (none when there is no such visit), and the deletion of such a visit, after which its bill stays
+// visited while it has another.
+std::optional<int> visitedBill(Database &db, int visitId, int billType);
+void deleteReturnVisit(Database &db, int visitId, int billType, int billId);
+
 // Puts the state operation into the log of bill `billId` (of `module` and `kind`) under its name, `names[operation]`
 // (none when that is null or the operation is beyond the list). Called before the operation changes the bill, so
 // that a deleted bill is still named by its code; an operation that is refused takes the line back with the rest

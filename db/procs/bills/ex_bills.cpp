@@ -30,6 +30,9 @@ constexpr const char16_t *operationNames[]
     = { nullptr, u"转入结算", u"删除", u"删除回访单", u"商场结算", u"商场反结算", u"物流结算", u"物流反结算",
           u"返回调度", u"转入审核", u"审核通过", u"返回结算", u"反审核", u"修改商场结算信息", u"修改物流结算信息" };
 
+// The billtype of a delivery's return visits.
+constexpr int deliveryVisits = 0;
+
 bool flagSet(Database &db, const char *flag, int billId)
 {
     return db.scalar(u"SELECT %1 FROM ex_express WHERE expressid = ?"_s.arg(QLatin1String(flag)), { billId }).toInt()
@@ -55,12 +58,12 @@ void deleteVisit(BillOperations::StateCall &call)
 {
     Database &db = call.db();
     const int visitId = call.in<"@iTbid">();
-    const DataSet visit = db.select(u"SELECT billtype, referbillid FROM vi_visit WHERE visitid = ?"_s, { visitId });
-    if (visit.rowCount() == 0 || visit.value(0, 0).toInt() != 0) {
+    const std::optional<int> visited = BillOperations::visitedBill(db, visitId, deliveryVisits);
+    if (!visited) {
         call.refuse(u"回访单不属于配送单！"_s);
         return;
     }
-    const int billId = visit.value(0, 1).toInt();
+    const int billId = *visited;
     const BillFamily::Bill &delivery = *BillFamily::find(BillFamily::Delivery, DeleteVisit);
     const std::optional<BillFamily::Head> head = BillFamily::lockHead(db, delivery, billId);
     if (!head) {
@@ -72,15 +75,12 @@ void deleteVisit(BillOperations::StateCall &call)
         return;
     }
     // Under the delivery's lock the visit is still there unless a request that held the lock before deleted it.
-    if (db.scalar(u"SELECT count(*) FROM vi_visit WHERE visitid = ?"_s, { visitId }).toInt() == 0) {
+    if (!BillOperations::visitedBill(db, visitId, deliveryVisits)) {
         call.refuse(BillOperations::notFound());
         return;
     }
     BillOperations::logOperation(call, BillFamily::Delivery, 0, billId, DeleteVisit, operationNames);
-    BillFamily::deleteBill(db, *BillFamily::find(BillFamily::ReturnVisit, 0), visitId);
-    db.exec(u"UPDATE ex_express SET visited = CASE WHEN EXISTS (SELECT 1 FROM vi_visit WHERE billtype = 0 AND "
-            "referbillid = ?) THEN 1 ELSE 0 END WHERE expressid = ?"_s,
-        { billId, billId });
+    BillOperations::deleteReturnVisit(db, visitId, deliveryVisits, billId);
     call.set<"@strMsg">(QString());
     call.setReturn(0);
 }

@@ -20,6 +20,26 @@ constexpr Source sources[] = {
 };
 }
 
+std::optional<int> BillOperations::visitedBill(Database &db, int visitId, int billType)
+{
+    const QVariant bill
+        = db.scalar(u"SELECT referbillid FROM vi_visit WHERE visitid = ? AND billtype = ?"_s, { visitId, billType });
+    return bill.isValid() ? std::optional<int>(bill.toInt()) : std::nullopt;
+}
+
+void BillOperations::deleteReturnVisit(Database &db, int visitId, int billType, int billId)
+{
+    BillFamily::deleteBill(db, *BillFamily::find(BillFamily::ReturnVisit, 0), visitId);
+    for (const Source &source : sources) {
+        if (source.billType == billType) {
+            db.exec(u"UPDATE %1 SET visited = CASE WHEN EXISTS (SELECT 1 FROM vi_visit WHERE billtype = ? AND "
+                    "referbillid = ?) THEN 1 ELSE 0 END WHERE %2 = ?"_s.arg(
+                        QLatin1String(source.table), QLatin1String(source.key)),
+                { billType, billId, billId });
+        }
+    }
+}
+
 void Procedures::vi_createbill::body(Context &call)
 {
     const int visitId = BillOperations::create(call, BillFamily::ReturnVisit);

@@ -5,8 +5,7 @@
 #include "SqlFragmentSyntax.h"
 #include "SqlFragmentTranslator.h"
 #include "WorkOrderPostings.h"
-#include "bills/BillFamily.h"
-#include "bills/BillProcedures.h"
+#include "bills/BillOperations.h"
 #include "numbers/NumberProcedures.h"
 
 #include <QSet>
@@ -461,28 +460,25 @@ void deleteVisit(Procedures::WorkOrderProcessShape::Context &call, Kind kind, in
     const KindInfo &info = infoOf(kind);
     const QString wrongVisit = u"回访单不符，请检查！"_s;
     // Return visits name their bill's kind: 1 an installation, 2 a repair.
-    const DataSet visit = db.select(
-        u"SELECT referbillid FROM vi_visit WHERE visitid = ? AND billtype = ?"_s, { visitId, int(kind) + 1 });
-    if (visit.rowCount() == 0) {
+    const int visits = int(kind) + 1;
+    const std::optional<int> visited = BillOperations::visitedBill(db, visitId, visits);
+    if (!visited) {
         call.refuse(wrongVisit);
         return;
     }
-    const int billId = visit.value(0, 0).toInt();
+    const int billId = *visited;
     const std::optional<Head> head = lockHead(db, info, billId);
     if (!head || head->state != 1) {
         call.refuse(failureText(deleteVisitOperation));
         return;
     }
     // Under the bill's lock the visit is still there unless a request that held the lock before deleted it.
-    if (db.scalar(u"SELECT count(*) FROM vi_visit WHERE visitid = ?"_s, { visitId }).toInt() == 0) {
+    if (!BillOperations::visitedBill(db, visitId, visits)) {
         call.refuse(wrongVisit);
         return;
     }
     logOperation(call, kind, billId, deleteVisitOperation);
-    BillFamily::deleteBill(db, *BillFamily::find(BillFamily::ReturnVisit, 0), visitId);
-    db.exec(u"UPDATE %1 SET visited = CASE WHEN EXISTS (SELECT 1 FROM vi_visit WHERE billtype = ? AND referbillid = ?) "
-            "THEN 1 ELSE 0 END WHERE %2 = ?"_s.arg(info.table, info.key),
-        { int(kind) + 1, billId, billId });
+    BillOperations::deleteReturnVisit(db, visitId, visits, billId);
     succeed(call);
 }
 
