@@ -50,13 +50,13 @@ void deleteReturnVisit(Database &db, int visitId, int billType, int billId);
 // Puts the state operation into the log of bill `billId` (of `module` and `kind`) under its name, `names[operation]`
 // (none when that is null or the operation is beyond the list). Called before the operation changes the bill, so
 // that a deleted bill is still named by its code; an operation that is refused takes the line back with the rest
-// of its request.
-template<std::size_t N>
-void logOperation(StateCall &call, int module, int kind, int billId, int operation, const char16_t *const (&names)[N])
+// of its request. `call` is a state procedure's call, with @iOperatorid.
+template<typename Call, std::size_t N>
+void logOperation(Call &call, int module, int kind, int billId, int operation, const char16_t *const (&names)[N])
 {
     if (operation < 0 || std::size_t(operation) >= N || !names[operation])
         return;
-    Procedures::logOperation(call.db(), call.caller(), module, kind, billId, call.in<"@iOperatorid">(),
+    Procedures::logOperation(call.db(), call.caller(), module, kind, billId, call.template in<"@iOperatorid">(),
         QString::fromUtf16(names[operation]));
 }
 

@@ -258,23 +258,16 @@ void setState(Database &db, const KindInfo &info, int billId, int state)
     db.exec(u"UPDATE %1 SET billstate = ? WHERE %2 = ?"_s.arg(info.table, info.key), { state, billId });
 }
 
-// The name a state operation is logged under, in the bill's log; empty for the saves and the recalculation.
-QString operationName(int operation)
-{
-    static const QHash<int, QString> names { { 1, u"转入结算"_s }, { 2, u"保外结算"_s }, { 3, u"保内结算"_s },
-        { 4, u"信息费结算"_s }, { 5, u"保外反结算"_s }, { 6, u"保内反结算"_s }, { 7, u"信息费反结算"_s },
-        { 8, u"返回调度"_s }, { 9, u"转入审核"_s }, { 10, u"返回结算"_s }, { 11, u"审核通过"_s }, { 12, u"反审核"_s },
-        { 13, u"删除"_s }, { 14, u"删除回访单"_s }, { 16, u"质检处理"_s }, { 17, u"确认取机"_s },
-        { 18, u"取消回访标志"_s }, { 100, u"取消"_s } };
-    return names.value(operation);
-}
+// The name each state operation is logged under in the bill's log; the saves (0, 200) and the recalculation (15)
+// log none, and 100 is always refused.
+constexpr const char16_t *operationNames[] = { nullptr, u"转入结算", u"保外结算", u"保内结算", u"信息费结算",
+    u"保外反结算", u"保内反结算", u"信息费反结算", u"返回调度", u"转入审核", u"返回结算", u"审核通过", u"反审核",
+    u"删除", u"删除回访单", nullptr, u"质检处理", u"确认取机", u"取消回访标志" };
 
-// Puts a state operation into the bill's log before it runs, so that a deleted bill is still named by its code; an
-// operation that is refused takes the line back with the rest of its request.
+// Puts a state operation into the bill's log (module 10 installations, 11 repairs) before it runs.
 void logOperation(Procedures::WorkOrderProcessShape::Context &call, Kind kind, int billId, int operation)
 {
-    if (const QString name = operationName(operation); !name.isEmpty())
-        Procedures::logOperation(call.db(), call.caller(), int(kind) + 10, 0, billId, call.in<"@iOperatorid">(), name);
+    BillOperations::logOperation(call, int(kind) + 10, 0, billId, operation, operationNames);
 }
 
 template<typename Call> void succeed(Call &call)
