@@ -784,9 +784,7 @@ void OpenItemsTest::batchDrawsReceiptsBeforeLockingTheCustomer()
                 session.get());
     });
     batch->start();
-    const QString waiting = u"SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() "
-                            "AND wait_event_type = 'Lock'"_s;
-    QTRY_VERIFY_WITH_TIMEOUT(receipt.scalar(waiting).toInt() > 0, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(lockWaiters(*m_set) > 0, 20000);
     QString error;
     try {
         receipt.exec(u"SELECT companyid FROM aa_company WHERE companyid = ? FOR NO KEY UPDATE"_s, { batchPartner });

@@ -410,9 +410,7 @@ void WorkOrdersTest::visitDeletedTwiceAtOnceGoesOnce()
         });
         deletions.last()->start();
     }
-    const QString waiting = u"SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() "
-                            "AND wait_event_type = 'Lock'"_s;
-    QTRY_COMPARE_WITH_TIMEOUT(m_set->scalar(waiting).toInt(), 2, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(lockWaiters(*m_set), 2, 20000);
     holder.commit();
     for (QThread *deletion : std::as_const(deletions)) {
         deletion->wait();

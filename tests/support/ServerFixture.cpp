@@ -235,3 +235,11 @@ RemoteConnection &StaffSessions::as(int staffId)
     }
     return *session;
 }
+
+int lockWaiters(Database &db)
+{
+    return db
+        .scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() "
+                               "AND wait_event_type = 'Lock'"))
+        .toInt();
+}

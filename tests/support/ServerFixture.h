@@ -76,6 +76,10 @@ inline QJsonArray strings(const QStringList &elements)
     return QJsonArray::fromStringList(elements);
 }
 
+// How many connections to the PostgreSQL database of `db` wait for a lock. Asked outside a transaction: within
+// one, PostgreSQL answers with the activity it saw at the first look.
+int lockWaiters(Database &db);
+
 // The parameters of a remote method that takes one array of texts, as most of them do.
 inline QJsonArray args(const QStringList &elements)
 {
