@@ -1,10 +1,10 @@
 #include "Aa_adr_select1.h"
 
 #include "ClientSession.h"
+#include "LocalFiles.h"
 #include "MessageBoxes.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -89,10 +89,10 @@ void TForm_AA_Adr_Select1::showEvent(QShowEvent *event)
     QSqlDatabase db = QSqlDatabase::contains(m_connection) ? QSqlDatabase::database(m_connection, false)
                                                            : QSqlDatabase::addDatabase(u"QSQLITE"_s, m_connection);
     if (!db.isOpen()) {
-        db.setDatabaseName(QDir(Session().ExeDir).filePath(u"city.db"_s));
+        db.setDatabaseName(LocalFiles::shippedFilePath(u"city.db"_s));
         db.setConnectOptions(u"QSQLITE_OPEN_READONLY"_s);
         if (!db.open()) {
-            MessageBoxes::error(this, db.lastError().text());
+            MessageBoxes::error(this, u"无法打开地址数据文件 %1！"_s.arg(db.databaseName()));
             return;
         }
     }

@@ -12,9 +12,12 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QLockFile>
 #include <QMessageBox>
 #include <QStandardPaths>
+#include <QTranslator>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -26,6 +29,20 @@ std::function<std::unique_ptr<QWidget>()> &mainWindowFactory()
 }
 
 const QString applicationTitle = u"Veltra客户端"_s;
+
+// --server names the server of this run; the stored client password belongs to the stored server only.
+void useServerOption(const ClientStartup::Options &options, ClientSession &session)
+{
+    if (options.serverPort == 0)
+        return;
+    const QString host = ResolveHost(options.serverHost);
+    if (host == session.ServerHost && options.serverPort == session.ServerPort)
+        return;
+    session.ServerAddressKind = 0;
+    session.ServerHost = host;
+    session.ServerPort = options.serverPort;
+    session.ClientPassword.clear();
+}
 }
 
 ClientStartup::Options ClientStartup::parseOptions(const QStringList &arguments)
@@ -34,7 +51,26 @@ ClientStartup::Options ClientStartup::parseOptions(const QStringList &arguments)
     const qsizetype at = arguments.indexOf(u"--home"_s);
     if (at >= 0 && at + 1 < arguments.size())
         options.home = QDir(arguments.at(at + 1)).absolutePath();
+    const qsizetype server = arguments.indexOf(u"--server"_s);
+    const QString value = server >= 0 ? arguments.value(server + 1) : QString();
+    const qsizetype colon = value.lastIndexOf(u':');
+    bool ok = false;
+    const int port = value.mid(colon + 1).toInt(&ok);
+    if (colon > 0 && ok && port >= 1 && port <= 65535) {
+        options.serverHost = value.left(colon);
+        options.serverPort = port;
+    }
     return options;
+}
+
+bool ClientStartup::loadQtTranslations()
+{
+    auto *translator = new QTranslator(qApp);
+    if (translator->load(QLocale(QLocale::Chinese, QLocale::China), u"qtbase"_s, u"_"_s,
+            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return QCoreApplication::installTranslator(translator);
+    delete translator;
+    return false;
 }
 
 bool ClientStartup::lockInstance()
@@ -85,6 +121,7 @@ ClientStartup::Outcome ClientStartup::start(const Options &options, std::unique_
         session.ServerHost = u"127.0.0.1"_s;
         session.ClientPassword.clear();
     }
+    useServerOption(options, session);
     session.RememberedPassword = LocalFiles::readRememberedPassword();
 
     if (!ConnectServer()) {
@@ -126,6 +163,7 @@ int ClientStartup::WinMain(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"veltradesk"_s);
     QApplication::setApplicationDisplayName(applicationTitle);
+    loadQtTranslations();
     if (!lockInstance())
         return 0;
     std::unique_ptr<QWidget> window;

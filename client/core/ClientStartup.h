@@ -13,6 +13,9 @@ struct Options
 {
     QString home; // folder of the local files; empty: the user's settings folder for the client
     int clientVersion = VELTRA_BUILD_STAMP; // the build stamp compared with the server's
+    // --server HOST:PORT: the server of this run instead of the stored one (port 0: none given)
+    QString serverHost;
+    int serverPort = 0;
 };
 
 enum class Outcome {
@@ -25,8 +28,12 @@ enum class Outcome {
     Ended, // a form ended the program
 };
 
-// Reads --home DIR from the command line.
+// Reads --home DIR and --server HOST:PORT from the command line; a --server without a port from 1 to 65535
+// is not used.
 Options parseOptions(const QStringList &arguments);
+// Loads Qt's own Chinese texts (the buttons and labels of message boxes and file dialogs); false when the
+// distribution's translation is not installed.
+bool loadQtTranslations();
 // Holds the single-instance lock of this user session for the life of the process; false when
 // another client holds it.
 bool lockInstance();

@@ -3,6 +3,7 @@
 #include "ClientSession.h"
 #include "MessageError.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +13,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QUuid>
 
 using namespace Qt::Literals::StringLiterals;
@@ -125,6 +127,15 @@ void addShippedLayouts()
     if (!db.commit())
         throw MessageError(u"无法写入%1"_s.arg(LocalFiles::configDbPath()));
 }
+}
+
+QString LocalFiles::shippedFilePath(const QString &name)
+{
+    const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(name);
+    if (QFileInfo::exists(beside))
+        return beside;
+    const QString installed = QStandardPaths::locate(QStandardPaths::GenericDataLocation, u"veltradesk/"_s + name);
+    return installed.isEmpty() ? inFolder(name) : installed;
 }
 
 QString LocalFiles::localDbPath()

@@ -21,6 +21,9 @@ struct ServerRow
     QString PWD;
 };
 
+// A data file that ships with the program (city.db): beside the program, else in an installed data folder
+// (share/veltradesk/), else in the local folder.
+QString shippedFilePath(const QString &name);
 QString localDbPath();
 QString configDbPath();
 QString configIniPath();

@@ -143,7 +143,11 @@ void TForm_XT_UserLogin::prepare()
     selectAccount(Mode == 2 ? session.SessionAccountSetId : defaultSet < 1 ? 0 : defaultSet);
 
     if (LoadLoginOperators()) {
-        if (rememberedOperator < 1) {
+        if (rememberedOperator < 1 && BoxOp->count() == 2) {
+            // The only operator (after the empty entry) needs no choosing: the password is what is left.
+            BoxOp->setCurrentIndex(1);
+            MaskEdit1->setFocus();
+        } else if (rememberedOperator < 1) {
             BoxOp->setFocus();
         } else {
             BoxOp->setCurrentIndex(BoxOp->findData(rememberedOperator));

@@ -2,12 +2,12 @@
 
 #include "ClientRequests.h"
 #include "ClientSession.h"
+#include "LocalFiles.h"
 #include "MessageBoxes.h"
 #include "ServerMethodsClient.h"
 #include "SharedFunctions.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QJsonArray>
@@ -15,7 +15,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlDatabase>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
 
@@ -73,10 +72,10 @@ void TForm_XT_MyConfig::showEvent(QShowEvent *event)
     Edit1->setText(QString::number(session.IdleLockMinutes));
     if (!QSqlDatabase::contains(m_connection)) {
         QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, m_connection);
-        db.setDatabaseName(QDir(session.ExeDir).filePath(u"city.db"_s));
+        db.setDatabaseName(LocalFiles::shippedFilePath(u"city.db"_s));
         db.setConnectOptions(u"QSQLITE_OPEN_READONLY"_s);
         if (!db.open())
-            InfoBox(db.lastError().text());
+            InfoBox(u"无法打开地址数据文件 %1！"_s.arg(db.databaseName()));
     }
     m_filling = true;
     fill(ComboBox1, 1, 0);

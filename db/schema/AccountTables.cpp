@@ -935,6 +935,27 @@ std::vector<View> accountViews()
             },
             "SELECT a.sharedocid, a.sharename, a.shareuser, a.remark, a.filename, a.filetype, a.filesize, a.opid, "
             "a.opdate, b.name, b.tablecode FROM oa_sharedoc a LEFT JOIN aa_staff b ON a.opid = b.staffid" },
+        // Bulletins with the names of their publisher and last changer. The navigation page shows the current ones
+        // to every operator, as the table itself is read by anyone.
+        { "v_oa_callboard",
+            {
+                { "callboardid", Integer, "NOT NULL" },
+                { "title", Text },
+                { "content", Text },
+                { "startdate", DateTime },
+                { "enddate", DateTime },
+                { "opdate", DateTime },
+                { "opid", Integer },
+                { "updatetime", DateTime },
+                { "updateopid", Integer },
+                { "viewcnt", Integer },
+                { "by_op", Text },
+                { "by_updateop", Text },
+            },
+            "SELECT a.callboardid, a.title, a.content, a.startdate, a.enddate, a.opdate, a.opid, a.updatetime, "
+            "a.updateopid, a.viewcnt, b.name, c.name FROM oa_callboard a LEFT JOIN aa_staff b ON a.opid = b.staffid "
+            "LEFT JOIN aa_staff c ON a.updateopid = c.staffid",
+            Grant::anyone() },
         // Staff pickers: staff in service only.
         { "v_aa_staff_select1",
             {

@@ -9,11 +9,11 @@ QString MaintenanceReminders::BuildReminderText(Database &system, int schemaVers
     QString text;
     if (SystemStore::company(system).name.isEmpty())
         text
-            += u"   ﹡您还未填写公司信息！请在系统数据库的 xt_userinfo 表中填写并保存公司名称、地址、电话等信息。\r\n"_s;
+            += u"   ﹡您还未填写公司信息！打印的单据上将没有公司名称、地址和电话，本版本尚不能在窗口中填写公司信息。\r\n"_s;
 
     for (const AccountSetEntry &entry : SystemStore::enabledAccountSets(system)) {
         if (entry.jobName.isEmpty() && entry.backupDate.isEmpty())
-            text += u"   ﹡为了您的数据安全，请在维护->帐套管理中选中帐套【%1】单击右键添加数据【自动备份】功能！\r\n"_s
+            text += u"   ﹡为了您的数据安全，请在系统->帐套管理中选中帐套【%1】单击右键添加数据【自动备份】功能！\r\n"_s
                         .arg(entry.accountName);
         if (entry.versionNo < schemaVersion)
             text += u"   ﹡您当前使用的帐套【%1】数据库版本<%2>升级到数据库版本<%3>失败！请在帮助->"

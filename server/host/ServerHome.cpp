@@ -1,6 +1,5 @@
 #include "ServerHome.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -35,6 +34,16 @@ bool ServerHome::create(const QString &homeDir, QString *error)
     return true;
 }
 
+void ServerHome::createLayout(const QString &homeDir)
+{
+    const QDir home(homeDir);
+    for (const QString &folder : { u"ErrorLog"_s, u"MyFile"_s })
+        home.mkpath(folder);
+    QFile config(home.filePath(u"config.ini"_s));
+    if (!config.exists())
+        config.open(QIODevice::WriteOnly);
+}
+
 void ServerHome::restrictFileModes(const QString &homeDir)
 {
     const QDir home(homeDir);
@@ -42,7 +51,7 @@ void ServerHome::restrictFileModes(const QString &homeDir)
         if (QFileInfo(home.filePath(name)).isFile())
             QFile::setPermissions(home.filePath(name), ownerOnlyFile);
     }
-    for (const QString &name : { u"Data"_s, u"ErrorLog"_s }) {
+    for (const QString &name : { u"Data"_s, u"ErrorLog"_s, u"MyFile"_s }) {
         const QString folder = home.filePath(name);
         if (!QFileInfo(folder).isDir())
             continue;
@@ -58,14 +67,9 @@ void ServerHome::restrictFileModes(const QString &homeDir)
 
 QString ServerHome::lockFilePath(const QString &homeDir)
 {
-    // The lock lives in the runtime folder, named after the home folder, so that one machine can
-    // run one server per home.
-    QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (runtime.isEmpty() || !QFileInfo(runtime).isDir())
-        runtime = QDir::tempPath();
-    const QByteArray key
-        = QCryptographicHash::hash(QDir(homeDir).canonicalPath().toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
-    return QDir(runtime).filePath(QStringLiteral("veltrahub-%1.lock").arg(QString::fromLatin1(key)));
+    // In the home it guards, so that servers started with other runtime folders (another login, sudo, a service
+    // manager) still see it.
+    return QDir(homeDir).filePath(u"veltrahub.lock"_s);
 }
 
 std::unique_ptr<QLockFile> ServerHome::lock(const QString &homeDir, QString *error)

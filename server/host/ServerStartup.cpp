@@ -22,6 +22,7 @@ using namespace Qt::Literals::StringLiterals;
 ServerSettings ServerStartup::prepareHome(const QString &homeDir)
 {
     ServerState::instance().homeDir = homeDir;
+    ServerHome::createLayout(homeDir);
     ServerHome::restrictFileModes(homeDir);
     ErrorLog::setFolder(QDir(homeDir).filePath(QStringLiteral("ErrorLog")));
     const ServerSettings settings = ServerSettings::load(homeDir);

@@ -75,7 +75,7 @@ int main(int argc, char **argv)
         options.port = value;
     }
 
-    // The lock is keyed by the home's canonical path, so the home must exist first. A second server
+    // The lock file lives in the home, so the home must exist first. A second server
     // on the same home ends at once and says why.
     QString homeError;
     if (!ServerHome::create(options.homeDir, &homeError)) {

@@ -12,12 +12,15 @@
 #include "Xt_myconfig.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -63,6 +66,7 @@ private Q_SLOTS:
     void foreignCodesSkipped();
     void groupCreatedRenamedCopiedDeleted();
     void personalSettingsSaved();
+    void addressListsFromTheInstalledData();
     void pickerListsGroups();
     void nameDialogAsksBeforeClosing();
     void mainWindowReachesTheForms();
@@ -513,6 +517,27 @@ void ClientAdminTest::personalSettingsSaved()
         u"0/0/0"_s);
     QCOMPARE(Session().WorkCityId, 0);
     QVERIFY(answers.unexpected().isEmpty());
+}
+
+void ClientAdminTest::addressListsFromTheInstalledData()
+{
+    // A fresh settings folder holds no city.db; the program's data folder does.
+    QFile::remove(m_client.home() + u"/city.db"_s);
+    QTemporaryDir data;
+    QVERIFY(QDir().mkpath(data.filePath(u"veltradesk"_s)));
+    QVERIFY(QFile::copy(QStringLiteral(VELTRA_CLIENT_BINARY_DIR "/city.db"), data.filePath(u"veltradesk/city.db"_s)));
+    const QByteArray dataDirs = qgetenv("XDG_DATA_DIRS");
+    qputenv("XDG_DATA_DIRS", QFile::encodeName(data.path()));
+    const auto restore = qScopeGuard([&dataDirs] { qputenv("XDG_DATA_DIRS", dataDirs); });
+
+    ModalAnswers answers;
+    TForm_XT_MyConfig dialog;
+    dialog.show();
+    QVERIFY(dialog.ComboBox1->findText(u"浙江省"_s) > 0);
+    dialog.ComboBox1->setCurrentIndex(dialog.ComboBox1->findData(11));
+    QVERIFY(dialog.ComboBox2->findData(1101) > 0);
+    QVERIFY(answers.messages().isEmpty());
+    QVERIFY(!QFile::exists(m_client.home() + u"/city.db"_s));
 }
 
 void ClientAdminTest::mainWindowReachesTheForms()

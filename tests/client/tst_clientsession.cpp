@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -45,6 +46,7 @@ private Q_SLOTS:
     void recoveryAfterServerRestart();
     void recoveryRefusedAccountSet();
     void loginRemembersOperator();
+    void loginChoosesTheOnlyOperator();
     void loginModes();
     void passwordChecks_data();
     void passwordChecks();
@@ -187,6 +189,33 @@ void ClientSessionTest::loginRemembersOperator()
     QVERIFY(Session().LoginSucceeded);
     QCOMPARE(LocalFiles::readOther(u"myid"_s), 0);
     QCOMPARE(LocalFiles::readRememberedPassword(), QString());
+    QVERIFY(answers.unexpected().isEmpty());
+}
+
+void ClientSessionTest::loginChoosesTheOnlyOperator()
+{
+    Database set;
+    set.open(m_server->sampleAccountSet());
+    const DataSet others = set.select(u"SELECT staffid FROM aa_staff WHERE loginflag = 1 AND staffid <> 20"_s);
+    set.exec(u"UPDATE aa_staff SET loginflag = 0 WHERE staffid <> 20"_s);
+    const auto restore = qScopeGuard([&set, &others] {
+        for (int row = 0; row < others.rowCount(); ++row)
+            set.exec(u"UPDATE aa_staff SET loginflag = 1 WHERE staffid = ?"_s, { others.value(row, 0) });
+    });
+    LocalFiles::writeOther(u"myid"_s, 0);
+    ModalAnswers answers;
+    QVERIFY(ConnectServer());
+
+    // Nothing remembered and one operator to log in: he is chosen and the password is typed with Enter.
+    TForm_XT_UserLogin login;
+    login.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&login));
+    QCOMPARE(login.BoxOp->currentText(), u"张三"_s);
+    QCOMPARE(login.focusWidget(), login.MaskEdit1);
+    QTest::keyClicks(login.MaskEdit1, u"pw20"_s);
+    QTest::keyClick(login.MaskEdit1, Qt::Key_Return);
+    QVERIFY(Session().LoginSucceeded);
+    QCOMPARE(Session().CurrentStaffId, 20);
     QVERIFY(answers.unexpected().isEmpty());
 }
 

@@ -15,7 +15,9 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -35,6 +37,10 @@ private Q_SLOTS:
     void connectionRefused_data();
     void connectionRefused();
     void firstStartTriesLocalDefault();
+    void serverOption_data();
+    void serverOption();
+    void startGoesToTheNamedServer();
+    void qtTextsInChinese();
     void buildStamps_data();
     void buildStamps();
     void serverSettingsChecks_data();
@@ -194,6 +200,61 @@ void ClientStartupTest::firstStartTriesLocalDefault()
     QVERIFY(QFile::exists(LocalFiles::configDbPath()));
     QCOMPARE(
         QFile::permissions(LocalFiles::localDbPath()) & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
+}
+
+void ClientStartupTest::serverOption_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<int>("port");
+
+    QTest::newRow("address and port") << QStringList { u"--server"_s, u"127.0.0.1:8123"_s } << u"127.0.0.1"_s << 8123;
+    QTest::newRow("host name, after --home")
+        << QStringList { u"--home"_s, u"/tmp/x"_s, u"--server"_s, u"localhost:65535"_s } << u"localhost"_s << 65535;
+    QTest::newRow("no port") << QStringList { u"--server"_s, u"127.0.0.1"_s } << QString() << 0;
+    QTest::newRow("port out of range") << QStringList { u"--server"_s, u"127.0.0.1:65536"_s } << QString() << 0;
+    QTest::newRow("port zero") << QStringList { u"--server"_s, u"127.0.0.1:0"_s } << QString() << 0;
+    QTest::newRow("no host") << QStringList { u"--server"_s, u":8003"_s } << QString() << 0;
+    QTest::newRow("no value") << QStringList { u"--server"_s } << QString() << 0;
+}
+
+void ClientStartupTest::serverOption()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, host);
+    QFETCH(int, port);
+    const ClientStartup::Options options = ClientStartup::parseOptions(QStringList { u"veltradesk"_s } + arguments);
+    QCOMPARE(options.serverHost, host);
+    QCOMPARE(options.serverPort, port);
+}
+
+void ClientStartupTest::startGoesToTheNamedServer()
+{
+    // The stored settings name another server, with a client password of its own.
+    LocalFiles::writeServer({ 0, u"127.0.0.1"_s, 1, u"old"_s });
+    ModalAnswers answers;
+    std::unique_ptr<QWidget> window;
+    ClientStartup::Options options
+        = ClientStartup::parseOptions({ u"veltradesk"_s, u"--server"_s, u"localhost:%1"_s.arg(m_server->port()) });
+    options.home = m_client.home();
+    ClientStartup::start(options, &window);
+    QVERIFY(Session().ServerConnected);
+    QCOMPARE(Session().ServerHost, u"127.0.0.1"_s);
+    QCOMPARE(Session().ServerPort, int(m_server->port()));
+    QCOMPARE(Session().ClientPassword, QString());
+    // For this run only: the stored settings stay.
+    const auto row = LocalFiles::readServer();
+    QVERIFY(row);
+    QCOMPARE(row->Port, 1);
+    QCOMPARE(row->PWD, u"old"_s);
+}
+
+void ClientStartupTest::qtTextsInChinese()
+{
+    QVERIFY2(ClientStartup::loadQtTranslations(), "qtbase_zh_CN.qm of qt6-translations-l10n is not installed");
+    QMessageBox box(QMessageBox::Question, u"询问"_s, u"是否确定退出？"_s, QMessageBox::Ok | QMessageBox::Cancel);
+    QCOMPARE(box.button(QMessageBox::Ok)->text(), u"确定"_s);
+    QCOMPARE(box.button(QMessageBox::Cancel)->text(), u"取消"_s);
 }
 
 void ClientStartupTest::buildStamps_data()

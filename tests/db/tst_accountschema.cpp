@@ -158,7 +158,7 @@ void AccountSchemaTest::initTestCase()
     transaction.commit();
 
     // A small fixture for the views: a department, a working and a former member of staff, a partner, three log
-    // entries (one by an operator who no longer exists).
+    // entries (one by an operator who no longer exists), a bulletin last changed by him.
     Transaction fixture(m_db);
     m_db.exec(QStringLiteral("INSERT INTO aa_department (departmentid, name, namecode) VALUES (1, '售后部', 'shb')"));
     m_db.exec(QStringLiteral(
@@ -171,6 +171,9 @@ void AccountSchemaTest::initTestCase()
                              "(1, 11, 5, 'WX-20240501-0001', 1, '2024-05-01 10:00:00', '【新增】维修单'), "
                              "(2, 11, 6, 'WX-20240502-0001', 1, '2024-05-02 09:30:00', '【新增】维修单'), "
                              "(3, 10, 5, 'AZ-20240501-0001', 99, '2024-05-01 11:15:00', '【修改】安装单')"));
+    m_db.exec(QStringLiteral("INSERT INTO oa_callboard (callboardid, title, content, startdate, enddate, opdate, opid, "
+                             "updatetime, updateopid) VALUES (1, '放假通知', '五一放假三天', '2024-04-25 00:00:00', "
+                             "'2024-05-05 23:59:59', '2024-04-25 10:00:00', 1, '2024-04-26 09:00:00', 99)"));
     fixture.commit();
 }
 
@@ -336,6 +339,10 @@ void AccountSchemaTest::views_data()
         << "v_aa_company"
         << "name, by_salesman, departmentid, by_department, balance, customer"
         << "companyid = 1" << QStringList { u"客户甲|张三|1|售后部|0|1"_s };
+    QTest::newRow("bulletin with its publisher, last changed by an operator who no longer exists")
+        << "v_oa_callboard"
+        << "callboardid, title, by_op, by_updateop, viewcnt, enddate"
+        << "callboardid = 1" << QStringList { u"1|放假通知|张三|NULL|0|2024-05-05 23:59:59"_s };
 }
 
 void AccountSchemaTest::views()

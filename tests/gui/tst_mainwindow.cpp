@@ -272,7 +272,7 @@ void MainWindowTest::remindersForAnOlderSet()
     const QString versionLine
         = u"   ﹡您当前使用的帐套【试用帐套】数据库版本<13>升级到数据库版本<14>失败！请在帮助->错误日志中查看详细信息！"_s;
     const QString backupLine
-        = u"   ﹡为了您的数据安全，请在维护->帐套管理中选中帐套【试用帐套】单击右键添加数据【自动备份】功能！"_s;
+        = u"   ﹡为了您的数据安全，请在系统->帐套管理中选中帐套【试用帐套】单击右键添加数据【自动备份】功能！"_s;
     const QStringList siteLines
         = { u"﹡官方网站：https://www.example.com"_s, u"﹡更新日志：https://www.example.com/Update.aspx"_s };
 

@@ -5,7 +5,10 @@
 #include "ServerFixture.h"
 #include "TestRegistry.h"
 
+#include <QDateTime>
 #include <QTest>
+
+#include <tuple>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -44,6 +47,7 @@ private Q_SLOTS:
     void failedInsertTakesItsKeyBack();
     void refusedWritesChangeNothing_data();
     void refusedWritesChangeNothing();
+    void currentBulletinsReadByEveryone();
 
 private:
     QStringList bigField(int staffId, const QStringList &request);
@@ -279,6 +283,30 @@ void OfficeTextTest::refusedWritesChangeNothing()
     QCOMPARE(bigField(staffId, request), reply);
     QCOMPARE(state(), before);
     QCOMPARE(m_server->errorLogLines().size(), logBefore + (reply == saveFailed ? 1 : 0));
+}
+
+void OfficeTextTest::currentBulletinsReadByEveryone()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const auto at = [&now](int days) { return now.addDays(days).toString(u"yyyy-MM-dd hh:mm:ss"_s); };
+    const QString fields = u"title,content,opdate,opid,startdate,enddate"_s;
+    for (const auto &[title, start, end] : { std::tuple { u"已过期"_s, -9, -2 }, std::tuple { u"当前一"_s, -1, 1 },
+             std::tuple { u"未开始"_s, 2, 9 }, std::tuple { u"当前二"_s, 0, 3 } }) {
+        const QString values = u"'%1','内容','%2',1,'%3','%4'"_s.arg(title, at(0), at(start), at(end));
+        QCOMPARE(bigField(administrator, { u"0"_s, u"2"_s, fields, values, u"0"_s }).value(0), QString());
+    }
+    const qsizetype logBefore = m_server->errorLogLines().size();
+
+    // The navigation page's query, by an operator in no rights group.
+    const DataSet rows = m_sessions->as(plain).callDataSet(u"AA_GetDataSet"_s,
+        args({ u"0"_s, u"v_oa_callboard"_s, u"title,by_op,opdate,callboardid"_s, u"callboardid desc"_s, u"1"_s,
+            u"convert(nvarchar(20),startdate,20)<=convert(nvarchar(20),getdate(),20) and "
+            "convert(nvarchar(20),enddate,20)>=convert(nvarchar(20),getdate(),20)"_s }));
+    QStringList shown;
+    for (int row = 0; row < rows.rowCount(); ++row)
+        shown.append(rows.value(row, 0).toString() + u'|' + rows.value(row, 1).toString());
+    QCOMPARE(shown, (QStringList { u"当前二|系统管理员"_s, u"当前一|系统管理员"_s }));
+    QCOMPARE(m_server->errorLogLines().size(), logBefore);
 }
 
 VELTRA_TEST_CLASS(OfficeTextTest)

@@ -36,6 +36,12 @@ void dropTable(Schema &schema, const char *name)
         [name](const Table &table) { return qstrcmp(table.name, name) == 0; }));
 }
 
+void dropView(Schema &schema, const char *name)
+{
+    schema.views.erase(std::find_if(
+        schema.views.begin(), schema.views.end(), [name](const View &view) { return qstrcmp(view.name, name) == 0; }));
+}
+
 void dropColumn(Table &table, const char *name)
 {
     table.columns.erase(std::find_if(table.columns.begin(), table.columns.end(),
@@ -127,6 +133,7 @@ void SchemaEvolutionTest::earlierSetGainsWhatItLacks()
     dropColumn(tableOf(earlier, "aa_company"), "pt_days"); // DEFAULT 30
     tableOf(earlier, "aa_staff").indexes.pop_back(); // departmentid
     columnOf(tableOf(earlier, "aa_department"), "name").use = Stored; // no sort key yet
+    dropView(earlier, "v_oa_callboard");
     remakeSet(earlier);
     const qsizetype logBefore = m_server->errorLogLines().size();
 
@@ -143,6 +150,7 @@ void SchemaEvolutionTest::earlierSetGainsWhatItLacks()
     set.open(m_server->sampleAccountSet());
     QCOMPARE(set.scalar(u"SELECT count(*) FROM aa_customquery"_s).toInt(), 0);
     QVERIFY(hasRelation(set, u"aa_staff_departmentid"_s));
+    QVERIFY(hasRelation(set, u"v_oa_callboard"_s));
     // The rows are the earlier set's; what they gain is the new column's default and the keys of their names.
     QCOMPARE(column(set, u"SELECT name FROM aa_company ORDER BY companyid"_s),
         QStringList({ u"客户甲"_s, u"张家港维修站"_s }));

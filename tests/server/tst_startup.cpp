@@ -23,9 +23,15 @@ namespace {
 class HomeServer
 {
 public:
-    explicit HomeServer(const QString &home)
+    // runtimeDir: the server's XDG_RUNTIME_DIR; empty: the test's own.
+    explicit HomeServer(const QString &home, const QString &runtimeDir = QString())
     {
         m_process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
+        if (!runtimeDir.isEmpty()) {
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(u"XDG_RUNTIME_DIR"_s, runtimeDir);
+            m_process.setProcessEnvironment(environment);
+        }
         QTcpServer probe;
         probe.listen(QHostAddress::LocalHost, 0);
         m_port = probe.serverPort();
@@ -92,6 +98,7 @@ private Q_SLOTS:
     void oneServerPerHome_data();
     void oneServerPerHome();
     void homeAndFilesAreOwnerOnly();
+    void firstStartMakesTheHomeLayout();
 };
 
 void StartupTest::unreachableSystemDatabase_data()
@@ -145,26 +152,32 @@ void StartupTest::oneServerPerHome_data()
 {
     QTest::addColumn<bool>("firstHomeExists");
     QTest::addColumn<bool>("sameHome");
+    QTest::addColumn<bool>("otherRuntimeFolder"); // the second server's XDG_RUNTIME_DIR differs
 
-    QTest::newRow("same home, made by the first server") << false << true;
-    QTest::newRow("same home that existed before") << true << true;
-    QTest::newRow("another new home") << false << false;
-    QTest::newRow("another home beside an existing one") << true << false;
+    QTest::newRow("same home, made by the first server") << false << true << false;
+    QTest::newRow("same home that existed before") << true << true << false;
+    QTest::newRow("same home, another runtime folder") << false << true << true;
+    QTest::newRow("another new home") << false << false << false;
+    QTest::newRow("another home beside an existing one") << true << false << false;
 }
 
 void StartupTest::oneServerPerHome()
 {
     QFETCH(bool, firstHomeExists);
     QFETCH(bool, sameHome);
+    QFETCH(bool, otherRuntimeFolder);
     QTemporaryDir root;
     const QString firstHome = root.filePath(u"first/home"_s);
     if (firstHomeExists)
         QVERIFY(QDir().mkpath(firstHome));
     const QString secondHome = sameHome ? firstHome : root.filePath(u"second/home"_s);
+    const QString secondRuntime = otherRuntimeFolder ? root.filePath(u"runtime"_s) : QString();
+    if (otherRuntimeFolder)
+        QVERIFY(QDir().mkpath(secondRuntime));
 
     HomeServer first(firstHome);
     QVERIFY(first.waitUntilStarted());
-    HomeServer second(secondHome);
+    HomeServer second(secondHome, secondRuntime);
     if (!sameHome) {
         QVERIFY(second.waitUntilStarted());
         return;
@@ -216,6 +229,31 @@ void StartupTest::homeAndFilesAreOwnerOnly()
     QString error;
     QVERIFY2(server->start(ServerProcess::defaultProgram(), &error), qPrintable(error));
     QCOMPARE(looseModes(home), QStringList());
+}
+
+void StartupTest::firstStartMakesTheHomeLayout()
+{
+    QTemporaryDir root;
+    const QString home = root.filePath(u"home"_s);
+    {
+        HomeServer server(home);
+        QVERIFY(server.waitUntilStarted());
+        // Before any client asked for anything: the settings file and the folders of logs and stored files.
+        QVERIFY(QFileInfo(home + u"/config.ini"_s).isFile());
+        QVERIFY(QFileInfo(home + u"/ErrorLog"_s).isDir());
+        QVERIFY(QFileInfo(home + u"/MyFile"_s).isDir());
+        QVERIFY(QFileInfo::exists(home + u"/veltrahub.lock"_s));
+        QCOMPARE(looseModes(home), QStringList());
+    }
+    // A settings file that exists is kept as it is.
+    QFile config(home + u"/config.ini"_s);
+    QVERIFY(config.open(QIODevice::WriteOnly));
+    config.write("[Other]\nWebSite=https://example.com\n");
+    config.close();
+    HomeServer again(home);
+    QVERIFY(again.waitUntilStarted());
+    QVERIFY(config.open(QIODevice::ReadOnly));
+    QCOMPARE(config.readAll(), QByteArray("[Other]\nWebSite=https://example.com\n"));
 }
 
 VELTRA_TEST_CLASS(StartupTest)
