@@ -14,7 +14,7 @@ struct Options
     QString home; // folder of the local files; empty: the user's settings folder for the client
     int clientVersion = VELTRA_BUILD_STAMP; // the build stamp compared with the server's
     // --server HOST:PORT: the server of this run instead of the stored one (port 0: none given)
-    QString serverHost;
+    QString serverHost = {};
     int serverPort = 0;
 };
 
