@@ -56,7 +56,7 @@ void fill(Database &set, int later)
             const Money price = in ? Money::fromInt(1 + random.bounded(30)) : cost;
             const Money before = cost;
             if (in)
-                cost = *((stock * cost + qty * price) / (stock + qty));
+                cost = *(stock * cost + qty * price).dividedBy(stock + qty);
             stock += in ? qty : -qty;
             rows << u"(%1, %2, '%3', 0, %4, %5, %6, %7, %8, %9, %10, '2026-12-02', 1, %11)"_s.arg(1000 + i)
                         .arg(in ? 0 : 1)

@@ -315,13 +315,12 @@ std::vector<LedgerRow> rowsAfter(Database &db, int goodsId, qint64 fromId)
     return result;
 }
 
-// The stock of the goods per store (and the store's kind) that its ledger rows before `fromId` leave.
-std::map<int, std::pair<Money, int>> stockBefore(Database &db, int goodsId, qint64 fromId)
+// The goods' stock per store with the store's kind, as it stands.
+std::map<int, std::pair<Money, int>> stockNow(Database &db, int goodsId)
 {
-    const DataSet rows = db.select(u"SELECT storeid, typeflag1, sum(CASE WHEN inoutflag = 0 THEN qty ELSE -qty END) "
-                                   "FROM st_stockflow WHERE goodsid = ? AND stockflowid < ? AND storeid IS NOT NULL "
-                                   "GROUP BY storeid, typeflag1"_s,
-        { goodsId, fromId }, { {}, {}, ResultColumn::amount() });
+    const DataSet rows = db.select(u"SELECT p.storeid, s.typeflag1, p.stock FROM aa_partstore p JOIN aa_store s "
+                                   "ON s.storeid = p.storeid WHERE p.goodsid = ?"_s,
+        { goodsId }, { {}, {}, ResultColumn::amount() });
     std::map<int, std::pair<Money, int>> stock;
     for (int r = 0; r < rows.rowCount(); ++r)
         stock[rows.value(r, 0).toInt()] = { moneyAt(rows, r, 2), rows.value(r, 1).toInt() };
@@ -361,8 +360,7 @@ bool replayed(Replay &state, LedgerRow &row)
     if (row.storeId == 0)
         return true;
     const Money moved = row.inOut == 0 ? row.qty : -row.qty;
-    auto &[stock, kind] = state.stock[row.storeId];
-    kind = row.storeKind;
+    Money &stock = state.stock[row.storeId].first;
     stock += moved;
     if (row.storeKind == 0)
         state.goodStock += moved;
@@ -398,13 +396,22 @@ void writeReplayed(Database &db, const std::vector<LedgerRow> &rows)
 void replayFrom(Database &db, int goodsId, qint64 fromId, Money costBefore)
 {
     const Goods goods = lockedGoods(db, goodsId);
-    Replay state { stockBefore(db, goodsId, fromId), Money(), costBefore, goods.negativeAllowed };
+    std::vector<LedgerRow> rows = rowsAfter(db, goodsId, fromId);
+    // The stock each store had before the later rows: what they leave, without what they moved.
+    Replay state { stockNow(db, goodsId), Money(), costBefore, goods.negativeAllowed };
+    for (const LedgerRow &row : rows) {
+        if (row.storeId == 0)
+            continue;
+        auto &[stock, kind] = state.stock[row.storeId];
+        stock -= row.inOut == 0 ? row.qty : -row.qty;
+        kind = row.storeKind;
+    }
     for (const auto &[store, stock] : state.stock) {
         if (stock.second == 0)
             state.goodStock += stock.first;
     }
     std::vector<LedgerRow> changed;
-    for (LedgerRow row : rowsAfter(db, goodsId, fromId)) {
+    for (LedgerRow &row : rows) {
         const LedgerRow before = row;
         if (!replayed(state, row))
             throw Refused(shortOf(goods, storeOf(db, row.storeId).name));
