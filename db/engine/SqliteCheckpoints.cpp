@@ -15,11 +15,9 @@ namespace {
 enum class Mode { Passive, Truncate };
 
 // A connection only for one checkpoint, closed right after: it never outlives a file that is replaced or removed.
-// Answers whether the log was emptied (a passive checkpoint never empties it).
-bool checkpoint(const std::string &file, Mode mode, std::chrono::milliseconds wait)
+void checkpoint(const std::string &file, Mode mode, std::chrono::milliseconds wait)
 {
     sqlite3 *db = nullptr;
-    bool emptied = false;
     if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK) {
         // A new connection learns that the file keeps a write-ahead log only when it first reads: until then
         // a checkpoint has no log to copy and does nothing.
@@ -30,13 +28,11 @@ bool checkpoint(const std::string &file, Mode mode, std::chrono::milliseconds wa
         if (mode == Mode::Truncate && result == SQLITE_OK) {
             sqlite3_busy_timeout(db, int(wait.count()));
             result = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
-            emptied = result == SQLITE_OK;
         }
         if (result != SQLITE_OK && result != SQLITE_BUSY)
             qCWarning(lcDb, "checkpoint of %s failed: %s", file.c_str(), sqlite3_errmsg(db));
     }
     sqlite3_close_v2(db);
-    return emptied;
 }
 
 // The background thread and the files waiting for it: one entry per database file, however many commits asked,
@@ -167,11 +163,6 @@ void SqliteCheckpoints::install(sqlite3 *connection)
     // A log left by an earlier run (or one that ended without stopping) is emptied before this one writes to it.
     if (const char *file = sqlite3_db_filename(connection, "main"); file && *file && checkpointer().opened(file))
         checkpoint(file, Mode::Truncate, readerWait);
-}
-
-bool SqliteCheckpoints::truncate(const QString &file, std::chrono::milliseconds wait)
-{
-    return checkpoint(file.toStdString(), Mode::Truncate, wait);
 }
 
 void SqliteCheckpoints::stopAll()

@@ -14,8 +14,6 @@
 // that starts over is cut back to the hard limit (journal_size_limit). Every file is truncated when this process
 // first opens it and when it ends (stopAll()).
 
-#include <QString>
-
 #include <chrono>
 
 struct sqlite3;
@@ -30,9 +28,6 @@ constexpr std::chrono::milliseconds readerWait { 50 };
 // Replaces the connection's automatic checkpoints by the policy above; the first connection of the process to a
 // file truncates its log.
 void install(sqlite3 *connection);
-// Copies the whole log of a database file into it and empties the log, waiting at most `wait` for readers and
-// writers; false when they kept it from finishing (or the file could not be opened).
-bool truncate(const QString &file, std::chrono::milliseconds wait);
 // Truncates the log of every file this process opened; the server calls it when it stops.
 void stopAll();
 }

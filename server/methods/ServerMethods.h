@@ -275,13 +275,8 @@ private:
     bool m_failed = false;
 };
 
-// What a client is told when its call failed because the server's disk is full: the same for every save.
-QString diskFullText();
 // What a client is told when the database cannot be reached (or its disk is full) before anything could be read.
 QString databaseUnreachableText(const DatabaseError &error);
-// Writes the error-log line of a full disk and says so on standard error, at most once a minute for the whole
-// server: every write fails alike meanwhile, and a log on the same disk could not take a line per request anyway.
-void reportDiskFull(const QString &logLine);
 
 // A code of numbering kind `kind` drawn for a new row; when none can be drawn the call fails with
 // "自动创建编号失败，请手动输入编号！".
