@@ -20,6 +20,8 @@
 
 #include <mutex>
 
+#include <poll.h>
+
 // The type of the PostgreSQL driver's native handle, as the driver declares it.
 Q_DECLARE_OPAQUE_POINTER(PGconn *)
 
@@ -30,7 +32,17 @@ QString nextConnectionName()
     return QStringLiteral("veltra-%1").arg(++counter);
 }
 
-DatabaseError::Kind classify(const QSqlError &error, bool opening)
+// PostgreSQL's disk_full and io_error; SQLITE_FULL and the SQLITE_IOERR family (10 in the low byte).
+bool isDiskFailure(const QString &code, SqlDialect dialect)
+{
+    if (dialect == SqlDialect::PostgreSQL)
+        return code == QLatin1String("53100") || code == QLatin1String("58030");
+    bool ok = false;
+    const int sqliteCode = code.toInt(&ok);
+    return ok && ((sqliteCode & 0xff) == SQLITE_FULL || (sqliteCode & 0xff) == SQLITE_IOERR);
+}
+
+DatabaseError::Kind classify(const QSqlError &error, SqlDialect dialect, bool opening)
 {
     const QString code = error.nativeErrorCode();
     const QString text = error.text();
@@ -41,6 +53,8 @@ DatabaseError::Kind classify(const QSqlError &error, bool opening)
         || text.contains(QLatin1String("no password supplied"))
         || (text.contains(QLatin1String("role \"")) && text.contains(QLatin1String("\" does not exist"))))
         return DatabaseError::Kind::Login;
+    if (isDiskFailure(code, dialect))
+        return DatabaseError::Kind::DiskFull;
     // PostgreSQL's SQLSTATE; SQLite's extended result codes SQLITE_CONSTRAINT_FOREIGNKEY, _UNIQUE, _PRIMARYKEY.
     if (code == QLatin1String("23503") || code == QLatin1String("787"))
         return DatabaseError::Kind::ForeignKey;
@@ -205,7 +219,8 @@ void Database::open(const ConnectionSettings &settings)
         const QSqlError error = db.lastError();
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_connectionName);
-        throw DatabaseError(QStringLiteral("连接失败：%1").arg(errorText(error)), classify(error, true));
+        throw DatabaseError(
+            QStringLiteral("连接失败：%1").arg(errorText(error)), classify(error, settings.dialect, true));
     }
     if (settings.dialect == SqlDialect::SQLite) {
         SqliteExtensions::install(db);
@@ -272,9 +287,26 @@ bool Database::isOpen() const
     return QSqlDatabase::contains(m_connectionName) && QSqlDatabase::database(m_connectionName, false).isOpen();
 }
 
+namespace {
+// Reads what the server sent on an idle connection: a server that ended it (restarted, or stopped it) has sent its
+// last words and closed the socket, and the client library learns of it only by reading. Notices stay queued.
+bool pgConnected(pg_conn *conn)
+{
+    for (int reads = 0; reads < 4 && PQstatus(conn) == CONNECTION_OK; ++reads) {
+        pollfd socket { PQsocket(conn), POLLIN, 0 };
+        if (poll(&socket, 1, 0) <= 0)
+            break;
+        if (!PQconsumeInput(conn))
+            return false;
+    }
+    return PQstatus(conn) == CONNECTION_OK;
+}
+}
+
 bool Database::isUsable() const
 {
-    return isOpen() && !m_abandoned && (!m_pgConn || PQstatus(m_pgConn) == CONNECTION_OK);
+    return isOpen() && !m_abandoned
+        && (!m_pgConn || (m_inTransaction ? PQstatus(m_pgConn) == CONNECTION_OK : pgConnected(m_pgConn)));
 }
 
 QSqlDatabase Database::handle() const
@@ -326,7 +358,7 @@ void Database::beginStatement()
 
 DatabaseError Database::failure(const QSqlError &error) const
 {
-    const DatabaseError::Kind kind = classify(error, false);
+    const DatabaseError::Kind kind = classify(error, dialect(), false);
     if (kind != DatabaseError::Kind::Cancelled)
         return DatabaseError(errorText(error), kind);
     if (m_canceller && m_canceller->cancelled())

@@ -67,8 +67,9 @@ class DatabaseError : public MessageError
 {
 public:
     // ForeignKey: a row still referred to, or a reference to a missing row; Unique: a duplicate key;
-    // Cancelled: stopped by its time limit or because its client went away.
-    enum class Kind { Statement, Connection, Login, ForeignKey, Unique, Cancelled };
+    // Cancelled: stopped by its time limit or because its client went away; DiskFull: the database's disk is full
+    // or failed a read or write (SQLite reports a full disk as an I/O error in places).
+    enum class Kind { Statement, Connection, Login, ForeignKey, Unique, Cancelled, DiskFull };
     explicit DatabaseError(QString message, Kind kind = Kind::Statement)
         : MessageError(std::move(message)), m_kind(kind)
     {
@@ -109,7 +110,8 @@ public:
     void openExisting(const ConnectionSettings &settings);
     void close();
     bool isOpen() const;
-    // Open and, on PostgreSQL, still connected to its server as far as the client library knows.
+    // Open and, on PostgreSQL, still connected to its server: what the server sent since the last statement is read
+    // first, so that a connection the server ended (a restart) is found before a statement is sent into it.
     bool isUsable() const;
     const ConnectionSettings &settings() const { return m_settings; }
     SqlDialect dialect() const { return m_settings.dialect; }

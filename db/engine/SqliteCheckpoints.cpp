@@ -4,41 +4,66 @@
 
 #include <sqlite3.h>
 
-#include <chrono>
 #include <condition_variable>
+#include <map>
 #include <mutex>
 #include <set>
 #include <string>
 #include <thread>
 
 namespace {
-// The background thread and the files waiting for it: one entry per database file, however many commits asked.
+enum class Mode { Passive, Truncate };
+
+// A connection only for one checkpoint, closed right after: it never outlives a file that is replaced or removed.
+void checkpoint(const std::string &file, Mode mode, std::chrono::milliseconds wait)
+{
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK) {
+        // A new connection learns that the file keeps a write-ahead log only when it first reads: until then
+        // a checkpoint has no log to copy and does nothing.
+        sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr);
+        // The bulk is copied without holding anyone back; a truncating checkpoint then has only the rest to copy
+        // while it keeps writers waiting.
+        int result = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        if (mode == Mode::Truncate && result == SQLITE_OK) {
+            sqlite3_busy_timeout(db, int(wait.count()));
+            result = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        }
+        if (result != SQLITE_OK && result != SQLITE_BUSY)
+            qCWarning(lcDb, "checkpoint of %s failed: %s", file.c_str(), sqlite3_errmsg(db));
+    }
+    sqlite3_close_v2(db);
+}
+
+// The background thread and the files waiting for it: one entry per database file, however many commits asked,
+// with the strongest checkpoint any of them asked for. It also knows every file the process opened.
 class Checkpointer
 {
 public:
     static constexpr std::chrono::milliseconds pause { 20 };
 
-    ~Checkpointer()
+    ~Checkpointer() { stop(); }
+
+    // True the first time the process opens this file.
+    bool opened(const char *file)
     {
-        {
-            const std::lock_guard lock(m_mutex);
-            m_stopping = true;
-        }
-        m_wake.notify_one();
-        m_stop.notify_one();
-        if (m_thread.joinable())
-            m_thread.join();
+        const std::lock_guard lock(m_mutex);
+        return m_files.insert(file).second;
     }
 
-    void request(const char *file)
+    void request(const char *file, Mode mode)
     {
         {
             const std::lock_guard lock(m_mutex);
             if (m_stopping)
                 return;
             // A file already waiting needs no second call: a commit of a busy writer asks on every commit.
-            if (!m_pending.insert(file).second)
+            const auto [entry, added] = m_pending.try_emplace(file, mode);
+            if (!added) {
+                if (mode == Mode::Truncate)
+                    entry->second = mode;
                 return;
+            }
             if (!m_thread.joinable())
                 m_thread = std::thread([this] { run(); });
         }
@@ -49,7 +74,29 @@ public:
     // own copy would find the checkpoint taken and leave the log to grow.
     std::mutex &copying() { return m_copying; }
 
+    // Ends the background thread and empties the log of every file opened, once.
+    void stop()
+    {
+        std::set<std::string> files;
+        {
+            const std::lock_guard lock(m_mutex);
+            if (m_stopping)
+                return;
+            m_stopping = true;
+            files.swap(m_files);
+        }
+        m_wake.notify_one();
+        m_stop.notify_one();
+        if (m_thread.joinable())
+            m_thread.join();
+        for (const std::string &file : files)
+            checkpoint(file, Mode::Truncate, stopWait);
+    }
+
 private:
+    // At the end of the process no request waits for the checkpoint: readers that are still running get longer.
+    static constexpr std::chrono::milliseconds stopWait { 2000 };
+
     void run()
     {
         std::unique_lock lock(m_mutex);
@@ -57,12 +104,12 @@ private:
             m_wake.wait(lock, [this] { return m_stopping || !m_pending.empty(); });
             if (m_stopping)
                 return;
-            const std::string file = *m_pending.begin();
+            const auto [file, mode] = *m_pending.begin();
             m_pending.erase(m_pending.begin());
             lock.unlock();
             {
                 const std::lock_guard copying(m_copying);
-                checkpoint(file);
+                checkpoint(file, mode, SqliteCheckpoints::readerWait);
             }
             lock.lock();
             // A log that readers keep from starting over asks again on every commit: not more often than this.
@@ -71,26 +118,12 @@ private:
         }
     }
 
-    // A connection only for the copy, closed right after: it never outlives a file that is replaced or removed.
-    static void checkpoint(const std::string &file)
-    {
-        sqlite3 *db = nullptr;
-        if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK) {
-            // A new connection learns that the file keeps a write-ahead log only when it first reads: until then
-            // a checkpoint has no log to copy and does nothing.
-            sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr);
-            const int result = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-            if (result != SQLITE_OK && result != SQLITE_BUSY)
-                qCWarning(lcDb, "checkpoint of %s failed: %s", file.c_str(), sqlite3_errmsg(db));
-        }
-        sqlite3_close_v2(db);
-    }
-
     std::mutex m_mutex;
     std::mutex m_copying;
     std::condition_variable m_wake;
     std::condition_variable m_stop;
-    std::set<std::string> m_pending;
+    std::map<std::string, Mode> m_pending;
+    std::set<std::string> m_files;
     bool m_stopping = false;
     std::thread m_thread;
 };
@@ -104,14 +137,15 @@ Checkpointer &checkpointer()
 // Called by SQLite after each commit, with the pages the log now holds.
 int committed(void *, sqlite3 *connection, const char *schema, int pages)
 {
+    if (pages < SqliteCheckpoints::softLimitPages)
+        return SQLITE_OK;
+    const char *file = sqlite3_db_filename(connection, schema);
+    if (file && *file)
+        checkpointer().request(file, pages >= SqliteCheckpoints::hardLimitPages ? Mode::Truncate : Mode::Passive);
     if (pages >= SqliteCheckpoints::hardLimitPages) {
+        // The background thread fell behind: the writer copies what it can, so that the log can start over.
         const std::lock_guard copying(checkpointer().copying());
         sqlite3_wal_checkpoint_v2(connection, schema, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-        return SQLITE_OK;
-    }
-    if (pages >= SqliteCheckpoints::softLimitPages) {
-        if (const char *file = sqlite3_db_filename(connection, schema); file && *file)
-            checkpointer().request(file);
     }
     return SQLITE_OK;
 }
@@ -119,6 +153,19 @@ int committed(void *, sqlite3 *connection, const char *schema, int pages)
 
 void SqliteCheckpoints::install(sqlite3 *connection)
 {
-    if (connection)
-        sqlite3_wal_hook(connection, &committed, nullptr);
+    if (!connection)
+        return;
+    sqlite3_wal_hook(connection, &committed, nullptr);
+    // A log that starts over is cut back to the hard limit's size (SQLite's default page size).
+    constexpr long long pageBytes = 4096;
+    sqlite3_exec(connection, ("PRAGMA journal_size_limit=" + std::to_string(hardLimitPages * pageBytes)).c_str(),
+        nullptr, nullptr, nullptr);
+    // A log left by an earlier run (or one that ended without stopping) is emptied before this one writes to it.
+    if (const char *file = sqlite3_db_filename(connection, "main"); file && *file && checkpointer().opened(file))
+        checkpoint(file, Mode::Truncate, readerWait);
+}
+
+void SqliteCheckpoints::stopAll()
+{
+    checkpointer().stop();
 }

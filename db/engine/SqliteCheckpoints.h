@@ -4,8 +4,17 @@
 // the committing writer do it once the log holds 1000 pages: that commit then waits for the copy and its disk
 // syncs, a stall of many milliseconds in the middle of a stream of short writes. Here the writer only hands the
 // file to one background thread, which copies what it can without blocking anyone (a passive checkpoint) on a
-// connection of its own. A log that still grows to hardLimitPages (the background thread falls behind, or
-// readers keep it from finishing) is checkpointed by the writer as before, so the log stays bounded.
+// connection of its own.
+//
+// A copy alone never makes the log file smaller: the log starts over only once all of it is copied and no reader
+// still reads from it, which steady writers and readers rarely allow. So a log past hardLimitPages gets a truncating
+// checkpoint from the background thread: it holds new writers back for a moment, copies the rest, and empties the
+// file when the readers still reading from the log finish within readerWait; else it tries again at a later commit.
+// Past the hard limit the writer also copies what it can itself (the background thread may be behind), and a log
+// that starts over is cut back to the hard limit (journal_size_limit). Every file is truncated when this process
+// first opens it and when it ends (stopAll()).
+
+#include <chrono>
 
 struct sqlite3;
 
@@ -13,7 +22,12 @@ namespace SqliteCheckpoints {
 // SQLite's own threshold: the background checkpoint is asked for from this size of the log on.
 constexpr int softLimitPages = 1000;
 constexpr int hardLimitPages = 8 * softLimitPages;
+// How long a truncating checkpoint waits for readers (and writers) before it gives up for now.
+constexpr std::chrono::milliseconds readerWait { 50 };
 
-// Replaces the connection's automatic checkpoints by the policy above.
+// Replaces the connection's automatic checkpoints by the policy above; the first connection of the process to a
+// file truncates its log.
 void install(sqlite3 *connection);
+// Truncates the log of every file this process opened; the server calls it when it stops.
+void stopAll();
 }

@@ -15,7 +15,8 @@ std::vector<Table> stockLedgerTables()
         // One row per posted movement of one goods item in one store, in posting order. A revaluation has no store
         // and no quantity. The stock bill that posted it is referbilltype (1-7 in/out bills by their source, 8
         // transfer, 9 stock-taking, 10 draw, 11 waste write-off, 12 cost adjustment), referbillid and
-        // referdetailid; the goods' cost before and after the row let a reversal restore it.
+        // referdetailid; the goods' cost before and after the row: a reversal values the goods' later rows again from
+        // the cost its first row found, in posting order (goodsid, stockflowid).
         { "st_stockflow",
             {
                 { "stockflowid", Key },
@@ -42,7 +43,8 @@ std::vector<Table> stockLedgerTables()
                 { "billcode", Text },
                 { "referbillcode", Text },
             },
-            { { "goodsid, storeid" }, { "referbilltype, referbillid" }, { "storeid" }, { "billdate" } } },
+            { { "goodsid, storeid" }, { "goodsid, stockflowid" }, { "referbilltype, referbillid" }, { "storeid" },
+                { "billdate" } } },
     };
 }
 

@@ -32,9 +32,10 @@ bool WindowedServer::start(const ServerStartup::Options &options)
         TForm_XT_MyHint hint(u"正在连接数据库，请稍候......"_s);
         hint.showNow();
         QString reason;
-        connected = ServerStartup::connectSystemDatabase(options.homeDir, &reason);
+        DatabaseError::Kind kind = DatabaseError::Kind::Connection;
+        connected = ServerStartup::connectSystemDatabase(options.homeDir, &reason, &kind);
         if (!connected)
-            qCWarning(lcServer).noquote() << ServerStartup::systemDatabaseError(options.homeDir, reason);
+            qCWarning(lcServer).noquote() << ServerStartup::systemDatabaseError(options.homeDir, reason, kind);
     }
     if (!connected) {
         TForm_DataBaseConfig dialog(options.homeDir);

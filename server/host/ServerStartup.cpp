@@ -30,20 +30,33 @@ ServerSettings ServerStartup::prepareHome(const QString &homeDir)
     return settings;
 }
 
-bool ServerStartup::connectSystemDatabase(const QString &homeDir, QString *reason)
+namespace {
+// A full or failing disk named as the cause, not the database settings.
+QString diskFailure(const QString &homeDir, const QString &reason)
+{
+    return u"磁盘已满或读写出错（%1）。请先清理服务器主目录 %2 和数据库所在的磁盘，再启动服务器。"_s.arg(
+        reason, homeDir);
+}
+}
+
+bool ServerStartup::connectSystemDatabase(const QString &homeDir, QString *reason, DatabaseError::Kind *kind)
 {
     LocalSettings local(homeDir);
     try {
         local.ensure();
     } catch (const DatabaseError &e) {
         *reason = e.message();
+        if (kind)
+            *kind = e.kind();
         return false;
     }
-    return SystemDatabase::connect(local, reason);
+    return SystemDatabase::connect(local, reason, kind);
 }
 
-QString ServerStartup::systemDatabaseError(const QString &homeDir, const QString &reason)
+QString ServerStartup::systemDatabaseError(const QString &homeDir, const QString &reason, DatabaseError::Kind kind)
 {
+    if (kind == DatabaseError::Kind::DiskFull)
+        return u"无法打开系统数据库："_s + diskFailure(homeDir, reason);
     return QStringLiteral("无法连接系统数据库（%1）。请检查数据库配置文件 %2 中的 DBConfig 设置。")
         .arg(reason, LocalSettings(homeDir).filePath());
 }
@@ -86,8 +99,9 @@ ServerStartup::Result ServerStartup::run(const Options &options, RemoteServer &s
 {
     const ServerSettings settings = prepareHome(options.homeDir);
     QString reason;
-    if (!connectSystemDatabase(options.homeDir, &reason)) {
-        *error = systemDatabaseError(options.homeDir, reason);
+    DatabaseError::Kind kind = DatabaseError::Kind::Connection;
+    if (!connectSystemDatabase(options.homeDir, &reason, &kind)) {
+        *error = systemDatabaseError(options.homeDir, reason, kind);
         return Result::DatabaseUnavailable;
     }
 
@@ -99,7 +113,8 @@ ServerStartup::Result ServerStartup::run(const Options &options, RemoteServer &s
         if (!reminders.isEmpty())
             qCInfo(lcServer).noquote() << QString(reminders).replace(u"\r\n"_s, u"\n"_s);
     } catch (const DatabaseError &e) {
-        *error = QStringLiteral("启动失败：%1").arg(e.message());
+        *error = e.kind() == DatabaseError::Kind::DiskFull ? u"启动失败："_s + diskFailure(options.homeDir, e.message())
+                                                           : QStringLiteral("启动失败：%1").arg(e.message());
         return Result::StartupFailed;
     }
 

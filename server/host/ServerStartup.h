@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Database.h"
 #include "ServerSettings.h"
 
 #include <QString>
@@ -24,9 +25,11 @@ Result run(const Options &options, RemoteServer &server, QString *error);
 ServerSettings prepareHome(const QString &homeDir);
 // srvlocal.db (made when missing) and the system database it names; false, with the reason, when
 // either cannot be opened.
-bool connectSystemDatabase(const QString &homeDir, QString *reason);
-// The message that tells why the system database could not be reached and where its settings are.
-QString systemDatabaseError(const QString &homeDir, const QString &reason);
+bool connectSystemDatabase(const QString &homeDir, QString *reason, DatabaseError::Kind *kind = nullptr);
+// The message that tells why the system database could not be reached: a full or failing disk by name, else where
+// its settings are.
+QString systemDatabaseError(
+    const QString &homeDir, const QString &reason, DatabaseError::Kind kind = DatabaseError::Kind::Connection);
 // Settings and procedures the sessions rely on; once the system database is connected.
 void useSettings(const ServerSettings &settings);
 // The first account set on a new installation, the schema upgrade of every set, the users' login

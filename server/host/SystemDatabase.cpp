@@ -22,7 +22,7 @@ void SystemDatabase::use(const ConnectionSettings &settings)
     ServerState::instance().setSystemDatabase(settings);
 }
 
-bool SystemDatabase::connect(LocalSettings &local, QString *error)
+bool SystemDatabase::connect(LocalSettings &local, QString *error, DatabaseError::Kind *kind)
 {
     const std::optional<LocalSettings::DbConfig> config = local.dbConfig();
     if (!config) {
@@ -35,6 +35,8 @@ bool SystemDatabase::connect(LocalSettings &local, QString *error)
     } catch (const DatabaseError &e) {
         if (error)
             *error = e.message();
+        if (kind)
+            *kind = e.kind();
         return false;
     }
     return true;

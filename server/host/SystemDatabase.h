@@ -11,7 +11,7 @@ namespace SystemDatabase {
 // Reads DBConfig and tests the connection with a 4-second time-out. On a first run the embedded
 // SQLite system database (or the configured PostgreSQL database) is created with its tables.
 // False, with a message naming what failed, when the settings are missing or the test fails.
-bool connect(LocalSettings &local, QString *error);
+bool connect(LocalSettings &local, QString *error, DatabaseError::Kind *kind = nullptr);
 // The same test for settings not stored yet: the connection settings they give, or DatabaseError.
 ConnectionSettings test(const LocalSettings &local, const LocalSettings::DbConfig &config);
 // From now on the connections of every thread go to this system database.

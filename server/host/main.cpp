@@ -5,12 +5,18 @@
 #include "ServerHome.h"
 #include "ServerStartup.h"
 #include "ServerState.h"
+#include "SqliteCheckpoints.h"
 #include "WinMain.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -37,6 +43,31 @@ void fixTimeZoneFile()
     if (qEnvironmentVariableIsEmpty("TZ") && QFileInfo::exists(u"/etc/localtime"_s))
         qputenv("TZ", ":/etc/localtime");
 }
+
+int stopPipe[2] = { -1, -1 };
+
+void stopSignalled(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = write(stopPipe[1], &byte, 1);
+}
+
+// SIGTERM and SIGINT (a service manager's stop, Ctrl+C) end the event loop, so that the server stops the way its
+// window stops it, and its SQLite logs are emptied on the way out.
+void quitOnStopSignals(QCoreApplication &app)
+{
+    if (pipe2(stopPipe, O_CLOEXEC) != 0)
+        return;
+    auto *notifier = new QSocketNotifier(stopPipe[0], QSocketNotifier::Read, &app);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
+    struct sigaction action
+    {
+    };
+    action.sa_handler = stopSignalled;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
 }
 
 int main(int argc, char **argv)
@@ -50,6 +81,7 @@ int main(int argc, char **argv)
     const std::unique_ptr<QCoreApplication> app
         = windowed ? WinMain::createApplication(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationName(u"veltrahub"_s);
+    quitOnStopSignals(*app);
     QCoreApplication::setApplicationVersion(QStringLiteral(VELTRA_VERSION_TEXT));
     Logging::installConsoleHandler();
 
@@ -104,5 +136,7 @@ int main(int argc, char **argv)
     }
     qCInfo(lcServer).noquote()
         << u"Veltra服务器已启动：端口 %1，主目录 %2"_s.arg(server.serverPort()).arg(options.homeDir);
-    return QCoreApplication::exec();
+    const int status = QCoreApplication::exec();
+    SqliteCheckpoints::stopAll();
+    return status;
 }

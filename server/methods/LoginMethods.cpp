@@ -23,18 +23,22 @@ QJsonValue checkServerState(TServerMethods1 &session, const QJsonArray &params)
         QString::number(host.buildStamp()), u"1"_s, u"1"_s });
 }
 
+// The database's server is down or its disk is full: nothing wrong with the request or the account set.
+bool unreachable(const DatabaseError &error)
+{
+    return error.kind() == DatabaseError::Kind::Connection || error.kind() == DatabaseError::Kind::DiskFull;
+}
+
 QJsonValue getAccountSets(TServerMethods1 &session, const QJsonArray &)
 {
+    // A database that cannot be reached is a failure, not an empty list: the client would offer no account set.
     try {
         session.probeSystemConnection();
         return Proc::run<Procedures::xt_getaccountsets>(session.shareConn(), Caller::server(), {}).rows().toJson();
     } catch (const DatabaseError &e) {
         WriteErrorLog(ErrorLogLine::plain(10024, e.message()));
+        throw RequestError(unreachable(e) ? databaseUnreachableText(e) : u"读取帐套列表失败！"_s);
     }
-    DataSet empty;
-    empty.addField(u"sysinfoid"_s, DataSet::FieldType::Int);
-    empty.addField(u"accountname"_s, DataSet::FieldType::Text);
-    return empty.toJson();
 }
 
 QJsonValue loginAccountSet(TServerMethods1 &session, const QJsonArray &params)
@@ -58,6 +62,8 @@ QJsonValue loginAccountSet(TServerMethods1 &session, const QJsonArray &params)
         } catch (const DatabaseError &e) {
             if (e.kind() == DatabaseError::Kind::Login)
                 message = u"加载帐套失败！请在服务器【系统】菜单下的【数据库配置】中修改【数据库登陆密码】！"_s;
+            else if (unreachable(e))
+                message = u"加载帐套失败！"_s + databaseUnreachableText(e);
             else
                 message = u"加载帐套失败！详细信息："_s + e.message();
         }
@@ -76,7 +82,7 @@ QJsonValue loginAccountSet(TServerMethods1 &session, const QJsonArray &params)
     } catch (const DatabaseError &e) {
         WriteErrorLog(ErrorLogLine::plain(10025, e.message()));
         if (message.isEmpty())
-            message = u"加载帐套失败！"_s;
+            message = unreachable(e) ? u"加载帐套失败！"_s + databaseUnreachableText(e) : u"加载帐套失败！"_s;
     }
     // Only a set at the current schema admits a login; the session stays bound to the set either way.
     session.setAccountSetBound(message.isEmpty() && connected);

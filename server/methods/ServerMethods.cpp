@@ -1,6 +1,7 @@
 #include "ServerMethods.h"
 
 #include "FragmentLogMasking.h"
+#include "Logging.h"
 #include "RequestArray.h"
 #include "SqlFragmentTranslator.h"
 #include "StatementCanceller.h"
@@ -381,12 +382,56 @@ bool MethodCall::run(const std::function<void()> &body, bool transaction)
     } catch (const std::exception &e) {
         if (db)
             db->rollback();
-        WriteErrorLog(logLine(QString::fromUtf8(e.what())));
+        failedWith(e);
     }
     m_failed = true;
     if (db && db->inTransaction())
         db->rollback();
     return false;
+}
+
+namespace {
+// What a client is told when a save failed because the server's disk is full: the same for every save.
+QString diskFullText()
+{
+    return QStringLiteral("服务器磁盘已满，保存失败！请联系系统管理员清理服务器磁盘。");
+}
+
+// Writes the error-log line of a full disk and says so on standard error, at most once a minute for the whole
+// server: every write fails alike meanwhile, and a log on the same disk could not take a line per request anyway.
+void reportDiskFull(const QString &logLine)
+{
+    static std::mutex mutex;
+    static std::optional<std::chrono::steady_clock::time_point> last;
+    const auto now = std::chrono::steady_clock::now();
+    {
+        const std::lock_guard lock(mutex);
+        if (last && now - *last < std::chrono::minutes(1))
+            return;
+        last = now;
+    }
+    qCCritical(lcServer).noquote() << QStringLiteral("服务器磁盘已满或读写出错：") + logLine;
+    WriteErrorLog(logLine);
+}
+}
+
+void MethodCall::failedWith(const std::exception &error)
+{
+    const QString line = logLine(QString::fromUtf8(error.what()));
+    const auto *database = dynamic_cast<const DatabaseError *>(&error);
+    if (database && database->kind() == DatabaseError::Kind::DiskFull) {
+        message = diskFullText();
+        reportDiskFull(line);
+        return;
+    }
+    WriteErrorLog(line);
+}
+
+QString databaseUnreachableText(const DatabaseError &error)
+{
+    if (error.kind() == DatabaseError::Kind::DiskFull)
+        return QStringLiteral("服务器磁盘已满，无法访问数据库！请联系系统管理员清理服务器磁盘。");
+    return QStringLiteral("无法连接数据库，请检查数据库服务器是否正常运行！");
 }
 
 QString MethodCall::logLine(const QString &error) const

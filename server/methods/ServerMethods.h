@@ -262,6 +262,8 @@ public:
 
 private:
     QString logLine(const QString &error) const;
+    // A failure other than a refusal: logged with the method's code, or, for a full disk, told to the client.
+    void failedWith(const std::exception &error);
 
     TServerMethods1 &m_session;
     int m_logCode;
@@ -272,6 +274,9 @@ private:
     QList<ErrorLogLine::Field> m_logExtra;
     bool m_failed = false;
 };
+
+// What a client is told when the database cannot be reached (or its disk is full) before anything could be read.
+QString databaseUnreachableText(const DatabaseError &error);
 
 // A code of numbering kind `kind` drawn for a new row; when none can be drawn the call fails with
 // "自动创建编号失败，请手动输入编号！".

@@ -7,10 +7,14 @@
 #include "SqliteCheckpoints.h"
 #include "TestRegistry.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <atomic>
+#include <thread>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -58,8 +62,13 @@ private Q_SLOTS:
     void everyDeclarationPasses();
     void writeAheadLogStaysBounded();
     void logIsCopiedInTheBackground();
+    void logIsEmptiedPastTheLimitUnderReaders();
+    void logLeftByAnEarlierRunIsEmptiedAtOpen();
 
 private:
+    // A new SQLite database of its own in the test's folder, with a table of page-sized rows.
+    ConnectionSettings newPageDatabase(Database &db);
+
     QTemporaryDir m_dir;
     ConnectionSettings m_settings;
     Database m_db;
@@ -274,6 +283,87 @@ void DatabaseTest::logIsCopiedInTheBackground()
     QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM tt_page")).toInt(), rows);
     db.close();
     Database::drop(settings);
+}
+
+ConnectionSettings DatabaseTest::newPageDatabase(Database &db)
+{
+    const ConnectionSettings settings = TestBackend::settings(
+        QStringLiteral("vtlog%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')), m_dir.path());
+    Database::createIfMissing(settings);
+    db.open(settings);
+    db.exec(QStringLiteral("CREATE TABLE tt_page (pageid INTEGER PRIMARY KEY, body BLOB NOT NULL)"));
+    return settings;
+}
+
+void DatabaseTest::logIsEmptiedPastTheLimitUnderReaders()
+{
+    if (m_settings.dialect != SqlDialect::SQLite)
+        QSKIP("SQLite's write-ahead log");
+    // A reader that always has a short read going keeps the log from starting over after a plain copy: past the
+    // hard limit the log is emptied all the same, so it stays near the limit however long the writer goes on.
+    Database db;
+    const ConnectionSettings settings = newPageDatabase(db);
+    const int pageSize = db.scalar(QStringLiteral("PRAGMA page_size")).toInt();
+    const QByteArray body(pageSize - 200, 'x');
+    std::atomic<bool> stop = false;
+    std::atomic<int> reads = 0;
+    std::thread reader([&] {
+        Database readerDb;
+        readerDb.open(settings);
+        while (!stop) {
+            readerDb.scalar(QStringLiteral("SELECT count(length(body)) FROM tt_page WHERE pageid < 200"));
+            ++reads;
+        }
+    });
+    constexpr int rowsPerWrite = 4;
+    const int writes = 3 * SqliteCheckpoints::hardLimitPages / rowsPerWrite;
+    const QString log = settings.sqliteFilePath() + QStringLiteral("-wal");
+    qint64 largestLog = 0;
+    for (int write = 0; write < writes; ++write) {
+        Transaction transaction(db);
+        for (int row = 0; row < rowsPerWrite; ++row)
+            db.exec(QStringLiteral("INSERT INTO tt_page (pageid, body) VALUES (?, ?)"),
+                { write * rowsPerWrite + row, body });
+        transaction.commit();
+        largestLog = std::max(largestLog, QFileInfo(log).size());
+    }
+    stop = true;
+    reader.join();
+    QVERIFY(reads > 0);
+    // What the writer adds while the background thread is on its way, at most a quarter of the limit.
+    const qint64 allowed = qint64(SqliteCheckpoints::hardLimitPages * 5 / 4) * (pageSize + 24);
+    QVERIFY2(largestLog <= allowed, qPrintable(QStringLiteral("%1 > %2").arg(largestLog).arg(allowed)));
+    QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM tt_page")).toInt(), writes * rowsPerWrite);
+    db.close();
+    Database::drop(settings);
+}
+
+void DatabaseTest::logLeftByAnEarlierRunIsEmptiedAtOpen()
+{
+    if (m_settings.dialect != SqlDialect::SQLite)
+        QSKIP("SQLite's write-ahead log");
+    // A copy of a database and its log as a process that was killed leaves them: the first open copies the log in
+    // and empties it.
+    Database db;
+    const ConnectionSettings settings = newPageDatabase(db);
+    const QByteArray body(3000, 'x');
+    const int rows = SqliteCheckpoints::softLimitPages / 2;
+    for (int row = 0; row < rows; ++row)
+        db.exec(QStringLiteral("INSERT INTO tt_page (pageid, body) VALUES (?, ?)"), { row, body });
+    ConnectionSettings left = settings;
+    left.database += QStringLiteral("left");
+    for (const QString &suffix : { QString(), QStringLiteral("-wal") })
+        QVERIFY(QFile::copy(settings.sqliteFilePath() + suffix, left.sqliteFilePath() + suffix));
+    QVERIFY(QFileInfo(left.sqliteFilePath() + QStringLiteral("-wal")).size() > qint64(rows) * 3000);
+    db.close();
+    Database::drop(settings);
+
+    Database reopened;
+    reopened.open(left);
+    QCOMPARE(QFileInfo(left.sqliteFilePath() + QStringLiteral("-wal")).size(), 0);
+    QCOMPARE(reopened.scalar(QStringLiteral("SELECT count(*) FROM tt_page")).toInt(), rows);
+    reopened.close();
+    Database::drop(left);
 }
 
 VELTRA_TEST_CLASS(DatabaseTest)

@@ -1,6 +1,8 @@
 // The stock ledger on the backend CTest chose, through the stock bill procedures: a seeded random run of in and
-// out bills and their un-audits over goods and stores of every kind, checked after every step; refusals that leave
-// nothing; the cost a reversal restores when later postings averaged the bill in.
+// out bills and their un-audits over goods and stores of every kind, checked after every step; a seeded run of
+// audits, reversals out of order, audits again and deletes, after each of which the costs and values are those the
+// remaining rows alone give; refusals that leave nothing; the cost a reversal leaves when later postings averaged
+// the bill in.
 
 #include "AccountSchema.h"
 #include "Database.h"
@@ -15,6 +17,7 @@
 #include <QTest>
 
 #include <map>
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -76,6 +79,7 @@ private Q_SLOTS:
     void init();
 
     void randomPostingsKeepTheLedger();
+    void reversalsOutOfOrderReplayTheAverage();
     void reversalAfterLaterPostings_data();
     void reversalAfterLaterPostings();
     void refusalsLeaveNothing_data();
@@ -91,6 +95,11 @@ private:
     // Where the ledger disagrees with the stock and cost: empty when stock per place is the sum of its rows and
     // the value of each goods' good stock is its stock times its cost within `tolerance`.
     QString ledgerDisagreement(const std::map<int, Money> &tolerance);
+    // Where the ledger differs from a moving average computed afresh over its rows, in their order, from a cost of 0:
+    // a row's value or cost, a goods' cost, its cost outside the prices of its remaining ins, or its stock value off
+    // stock times cost by more than the roundings of its rows.
+    QString replayDisagreement();
+    QString deleteBill(int billId);
     void resetStock();
 
     QTemporaryDir m_dir;
@@ -337,6 +346,161 @@ void StockLedgerTest::randomPostingsKeepTheLedger()
     QCOMPARE(m_db.scalar(u"SELECT count(*) FROM st_stockflow"_s).toInt(), 0);
 }
 
+QString StockLedgerTest::deleteBill(int billId)
+{
+    Transaction transaction(m_db);
+    const auto outcome
+        = Proc::run<Procedures::st_deletebill>(m_db, Caller::server(), { 0, billId, operatorId, QString() });
+    if (outcome.refused())
+        return outcome.message();
+    transaction.commit();
+    return {};
+}
+
+QString StockLedgerTest::replayDisagreement()
+{
+    const DataSet rows = m_db.select(u"SELECT stockflowid, goodsid, inoutflag, typeflag1, qty, price, amt, costbefore, "
+                                     "costafter FROM st_stockflow ORDER BY goodsid, stockflowid"_s,
+        {},
+        { {}, {}, {}, {}, ResultColumn::amount(), ResultColumn::amount(), ResultColumn::amount(),
+            ResultColumn::amount(), ResultColumn::amount() });
+    struct Average
+    {
+        Money stock;
+        Money cost;
+        Money value;
+        Money rounding;
+        std::optional<Money> lowest;
+        std::optional<Money> highest;
+    };
+    std::map<int, Average> goods;
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        Average &average = goods[rows.value(r, 1).toInt()];
+        const QString row = u"row %1 of goods %2"_s.arg(rows.value(r, 0).toString(), rows.value(r, 1).toString());
+        const bool in = rows.value(r, 2).toInt() == 0;
+        const Money qty = money(rows.value(r, 4));
+        const Money price = money(rows.value(r, 5));
+        const Money amount = money(rows.value(r, 6));
+        if (money(rows.value(r, 7)) != average.cost)
+            return u"%1 found cost %2, the rows before it leave %3"_s.arg(
+                row, money(rows.value(r, 7)).toString(), average.cost.toString());
+        if (rows.value(r, 3).toInt() != 0) {
+            if (price != Money() || amount != Money())
+                return row + u" moves waste at a value"_s;
+        } else if (in) {
+            if (amount != qty * price)
+                return row + u" is not valued at its price"_s;
+            const __int128 total
+                = __int128(average.stock.units()) * average.cost.units() + __int128(qty.units()) * price.units();
+            average.cost = average.stock <= Money()
+                ? price
+                : Money::fromUnits(std::int64_t(divideRounded(total, __int128(average.stock.units()) + qty.units())));
+            average.stock += qty;
+            average.value += amount;
+            average.rounding += Money::fromUnits(1) + average.stock * Money::fromUnits(1);
+            average.lowest = std::min(average.lowest.value_or(price), price);
+            average.highest = std::max(average.highest.value_or(price), price);
+        } else {
+            if (price != average.cost || amount != qty * average.cost)
+                return u"%1 goes out at %2 (%3), the cost is %4"_s.arg(
+                    row, price.toString(), amount.toString(), average.cost.toString());
+            average.stock -= qty;
+            average.value -= amount;
+            average.rounding += Money::fromUnits(1);
+        }
+        if (money(rows.value(r, 8)) != average.cost)
+            return u"%1 left cost %2, its rows give %3"_s.arg(
+                row, money(rows.value(r, 8)).toString(), average.cost.toString());
+    }
+    const DataSet costs = m_db.select(u"SELECT goodsid, costprice FROM aa_goods WHERE goodsid BETWEEN ? AND ?"_s,
+        { firstGoods, firstGoods + goodsCount - 1 }, { {}, ResultColumn::amount() });
+    for (int r = 0; r < costs.rowCount(); ++r) {
+        const Average &average = goods[costs.value(r, 0).toInt()];
+        const Money cost = money(costs.value(r, 1));
+        const QString name = u"goods %1"_s.arg(costs.value(r, 0).toInt());
+        if (cost != average.cost)
+            return u"%1 costs %2, its rows give %3"_s.arg(name, cost.toString(), average.cost.toString());
+        if (average.lowest && (cost < *average.lowest || cost > *average.highest))
+            return u"%1 costs %2 outside its prices %3 to %4"_s.arg(
+                name, cost.toString(), average.lowest->toString(), average.highest->toString());
+        const Money off = average.stock * cost - average.value;
+        if ((off < Money() ? -off : off) > average.rounding)
+            return u"%1: stock %2 at %3, ledger value %4"_s.arg(
+                name, average.stock.toString(), cost.toString(), average.value.toString());
+    }
+    return {};
+}
+
+void StockLedgerTest::reversalsOutOfOrderReplayTheAverage()
+{
+    const quint32 seed = qEnvironmentVariableIsSet("VELTRA_STOCK_SEED")
+        ? quint32(qEnvironmentVariableIntValue("VELTRA_STOCK_SEED"))
+        : QRandomGenerator::global()->generate();
+    const int steps = std::max(600, qEnvironmentVariableIntValue("VELTRA_STOCK_STEPS"));
+    QRandomGenerator random(seed);
+    const auto failure = [seed](int step, const QString &what) {
+        return qPrintable(u"seed %1 (VELTRA_STOCK_SEED), step %2: %3"_s.arg(seed).arg(step).arg(what));
+    };
+    // Three goods over two good stores and the waste store, prices up to 30.99: many bills meet in one average.
+    const auto randomLines = [&random]() {
+        QList<Line> lines;
+        const int count = 1 + int(random.bounded(2));
+        for (int i = 0; i < count; ++i) {
+            const int store = random.bounded(10);
+            lines << Line { firstGoods + int(random.bounded(3)),
+                store < 6       ? 901
+                    : store < 9 ? 902
+                                : wasteStore,
+                Money::fromUnits(Money::scale * (1 + qint64(random.bounded(50)))),
+                Money::fromUnits(100 * (1 + qint64(random.bounded(3099)))) };
+        }
+        return lines;
+    };
+    QList<int> audited;
+    QList<int> pending;
+    int outOfOrder = 0;
+    for (int step = 0; step < steps; ++step) {
+        const int action = int(random.bounded(100));
+        const State before = state();
+        QString refusal;
+        if (action < 45 || (audited.isEmpty() && pending.isEmpty())) {
+            const int direction = int(random.bounded(100) < 60 ? 0 : 1);
+            int billId = 0;
+            refusal = postBill(direction, randomLines(), &billId);
+            (refusal.isEmpty() ? audited : pending) << billId;
+        } else if (action < 80 && !audited.isEmpty()) {
+            // Any audited bill, mostly one with later postings of its goods.
+            const qsizetype index = random.bounded(int(audited.size()));
+            outOfOrder += index + 1 < audited.size() ? 1 : 0;
+            refusal = audit(audited.at(index), true);
+            if (refusal.isEmpty())
+                pending << audited.takeAt(index);
+        } else if (!pending.isEmpty()) {
+            const qsizetype index = random.bounded(int(pending.size()));
+            if (random.bounded(2) == 0) {
+                refusal = audit(pending.at(index), false);
+                if (refusal.isEmpty())
+                    audited << pending.takeAt(index);
+            } else {
+                refusal = deleteBill(pending.at(index));
+                QVERIFY2(refusal.isEmpty(), failure(step, u"delete refused: "_s + refusal));
+                pending.removeAt(index);
+            }
+        }
+        if (!refusal.isEmpty()) {
+            // Only a shortage refuses, and it leaves everything as it was.
+            QVERIFY2(refusal.endsWith(u"的库存不足！"_s), failure(step, refusal));
+            QVERIFY2(state() == before, failure(step, u"a refusal left postings"_s));
+        }
+        const QString disagreement = replayDisagreement();
+        QVERIFY2(disagreement.isEmpty(), failure(step, disagreement));
+        const QString ledger = ledgerDisagreement({ { firstGoods, Money::fromInt(1) },
+            { firstGoods + 1, Money::fromInt(1) }, { firstGoods + 2, Money::fromInt(1) } });
+        QVERIFY2(ledger.isEmpty(), failure(step, ledger));
+    }
+    QVERIFY2(outOfOrder > steps / 20, failure(steps, u"too few reversals out of order"_s));
+}
+
 void StockLedgerTest::reversalAfterLaterPostings_data()
 {
     QTest::addColumn<QList<Line>>("first");
@@ -348,11 +512,11 @@ void StockLedgerTest::reversalAfterLaterPostings_data()
     QTest::newRow("the average without the reversed row")
         << QList<Line> { { goods, 901, Money::fromInt(10), Money::fromInt(5) } }
         << QList<Line> { { goods, 902, Money::fromInt(10), Money::fromInt(15) } } << u"15"_s;
-    // 3 at 1, then 3 at 2 into the technician's store (cost 1.5), then the first store empties: the reversal leaves
-    // no stock beside the other store's, so the cost stays.
-    QTest::newRow("no stock left keeps the cost")
+    // 3 at 1, then 3 at 2 into the technician's store (cost 1.5), then the first store empties: without the first 3
+    // the only in is the 3 at 2, and the 3 that left went at that cost.
+    QTest::newRow("the out that took the reversed stock")
         << QList<Line> { { goods, 901, Money::fromInt(3), Money::fromInt(1) } }
-        << QList<Line> { { goods, 903, Money::fromInt(3), Money::fromInt(2) } } << u"1.5"_s;
+        << QList<Line> { { goods, 903, Money::fromInt(3), Money::fromInt(2) } } << u"2"_s;
     // 1 at 100 then 1 at 1: cost 50.5; without the first: (2 × 50.5 − 100) / 1 = 1.
     QTest::newRow("a costly row taken out")
         << QList<Line> { { goods, 901, Money::fromInt(1), Money::fromInt(100) } }
@@ -370,7 +534,7 @@ void StockLedgerTest::reversalAfterLaterPostings()
     QFETCH(QString, costAfterReversal);
     int firstBill = 0;
     QCOMPARE(postBill(0, first, &firstBill), QString());
-    if (qstrcmp(QTest::currentDataTag(), "no stock left keeps the cost") == 0) {
+    if (qstrcmp(QTest::currentDataTag(), "the out that took the reversed stock") == 0) {
         // The first 3 leave, so reversing their stock-in would go below zero: it is refused, and allowed only when
         // the goods may go negative.
         QCOMPARE(postBill(0, later), QString());

@@ -4,6 +4,7 @@
 #include "numbers/NumberProcedures.h"
 
 #include <algorithm>
+#include <map>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -270,57 +271,181 @@ void addPlaces(const DataSet &rows, QList<Place> &places)
     }
 }
 
-// Removes the rows, their places locked already.
+// A ledger row of one goods as a replay reads and rewrites it.
+struct LedgerRow
+{
+    qint64 id = 0;
+    int inOut = 0;
+    QString name;
+    int storeKind = 0;
+    int storeId = 0; // 0: a revaluation
+    Money qty;
+    Money price;
+    Money amount;
+    Money costBefore;
+    Money costAfter;
+
+    bool operator==(const LedgerRow &) const = default;
+};
+
+// Ins valued at the cost they found (the in half of a transfer or draw, a stock-taking gain): they follow the cost
+// a replay gives them, as their out half does.
+bool valuedAtCost(const QString &name)
+{
+    static const QStringList names = { u"调拨入库"_s, u"领良品入库"_s, u"退良品入库"_s, u"盘点入库"_s };
+    return names.contains(name);
+}
+
+// The goods' ledger rows after `fromId`, in posting order.
+std::vector<LedgerRow> rowsAfter(Database &db, int goodsId, qint64 fromId)
+{
+    const DataSet rows = db.select(u"SELECT stockflowid, inoutflag, billtype, typeflag1, storeid, qty, price, amt, "
+                                   "costbefore, costafter FROM st_stockflow WHERE goodsid = ? AND stockflowid > ? "
+                                   "ORDER BY stockflowid"_s,
+        { goodsId, fromId },
+        { {}, {}, {}, {}, {}, ResultColumn::amount(), ResultColumn::amount(), ResultColumn::amount(),
+            ResultColumn::amount(), ResultColumn::amount() });
+    std::vector<LedgerRow> result;
+    result.reserve(std::size_t(rows.rowCount()));
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        result.push_back({ rows.value(r, 0).toLongLong(), rows.value(r, 1).toInt(), rows.value(r, 2).toString(),
+            rows.value(r, 3).toInt(), rows.value(r, 4).toInt(), moneyAt(rows, r, 5), moneyAt(rows, r, 6),
+            moneyAt(rows, r, 7), moneyAt(rows, r, 8), moneyAt(rows, r, 9) });
+    }
+    return result;
+}
+
+// The goods' stock per store with the store's kind, as it stands.
+std::map<int, std::pair<Money, int>> stockNow(Database &db, int goodsId)
+{
+    const DataSet rows = db.select(u"SELECT p.storeid, s.typeflag1, p.stock FROM aa_partstore p JOIN aa_store s "
+                                   "ON s.storeid = p.storeid WHERE p.goodsid = ?"_s,
+        { goodsId }, { {}, {}, ResultColumn::amount() });
+    std::map<int, std::pair<Money, int>> stock;
+    for (int r = 0; r < rows.rowCount(); ++r)
+        stock[rows.value(r, 0).toInt()] = { moneyAt(rows, r, 2), rows.value(r, 1).toInt() };
+    return stock;
+}
+
+// The running figures of a replay: the stock per store, the good stock and the cost.
+struct Replay
+{
+    std::map<int, std::pair<Money, int>> stock;
+    Money goodStock;
+    Money cost;
+    bool negativeAllowed = false;
+};
+
+// Values one row as its posting would have with the figures the rows before it leave, and moves them on. False when
+// the row takes a store below zero that may not go there.
+bool replayed(Replay &state, LedgerRow &row)
+{
+    row.costBefore = state.cost;
+    if (row.storeId == 0) {
+        const Money difference = (row.price - state.cost) * state.goodStock;
+        row.inOut = difference >= Money() ? 0 : 1;
+        row.name = row.inOut == 0 ? u"调价入库"_s : u"调价出库"_s;
+        row.amount = row.inOut == 0 ? difference : -difference;
+        state.cost = row.price;
+    } else if (row.storeKind == 0 && row.inOut == 0) {
+        if (valuedAtCost(row.name))
+            row.price = state.cost;
+        row.amount = row.qty * row.price;
+        state.cost = averaged(state.goodStock, state.cost, row.qty, row.price);
+    } else if (row.storeKind == 0) {
+        row.price = state.cost;
+        row.amount = row.qty * state.cost;
+    }
+    row.costAfter = state.cost;
+    if (row.storeId == 0)
+        return true;
+    const Money moved = row.inOut == 0 ? row.qty : -row.qty;
+    Money &stock = state.stock[row.storeId].first;
+    stock += moved;
+    if (row.storeKind == 0)
+        state.goodStock += moved;
+    return row.inOut == 0 || stock >= Money() || state.negativeAllowed;
+}
+
+// Rows rewritten by a replay, several to a statement.
+void writeReplayed(Database &db, const std::vector<LedgerRow> &rows)
+{
+    constexpr std::size_t perStatement = 400;
+    for (std::size_t first = 0; first < rows.size(); first += perStatement) {
+        const std::size_t last = std::min(rows.size(), first + perStatement);
+        QStringList values;
+        QVariantList bindings;
+        for (std::size_t i = first; i < last; ++i) {
+            const LedgerRow &row = rows[i];
+            values << u"(?, ?, ?, ?, ?, ?, ?)"_s;
+            bindings << row.id << row.inOut << row.name << money(row.price) << money(row.amount)
+                     << money(row.costBefore) << money(row.costAfter);
+        }
+        db.exec(u"WITH v (id, inoutflag, billtype, price, amt, costbefore, costafter) AS (VALUES %1) "
+                "UPDATE st_stockflow SET inoutflag = CAST(v.inoutflag AS INTEGER), billtype = v.billtype, "
+                "price = CAST(v.price AS NUMERIC), amt = CAST(v.amt AS NUMERIC), "
+                "costbefore = CAST(v.costbefore AS NUMERIC), costafter = CAST(v.costafter AS NUMERIC) "
+                "FROM v WHERE st_stockflow.stockflowid = CAST(v.id AS INTEGER)"_s.arg(values.join(u", "_s)),
+            bindings);
+    }
+}
+
+// Recomputes the moving average of a goods from a removed row on: the rows after it are valued again in their order
+// from the cost that row found, the rows that change are rewritten and the goods gets the cost the last one leaves.
+// Refuses when without the removed rows a later out would have taken a store below zero.
+void replayFrom(Database &db, int goodsId, qint64 fromId, Money costBefore)
+{
+    const Goods goods = lockedGoods(db, goodsId);
+    std::vector<LedgerRow> rows = rowsAfter(db, goodsId, fromId);
+    // The stock each store had before the later rows: what they leave, without what they moved.
+    Replay state { stockNow(db, goodsId), Money(), costBefore, goods.negativeAllowed };
+    for (const LedgerRow &row : rows) {
+        if (row.storeId == 0)
+            continue;
+        auto &[stock, kind] = state.stock[row.storeId];
+        stock -= row.inOut == 0 ? row.qty : -row.qty;
+        kind = row.storeKind;
+    }
+    for (const auto &[store, stock] : state.stock) {
+        if (stock.second == 0)
+            state.goodStock += stock.first;
+    }
+    std::vector<LedgerRow> changed;
+    for (LedgerRow &row : rows) {
+        const LedgerRow before = row;
+        if (!replayed(state, row))
+            throw Refused(shortOf(goods, storeOf(db, row.storeId).name));
+        if (!(row == before))
+            changed.push_back(row);
+    }
+    writeReplayed(db, changed);
+    if (state.cost != goods.cost)
+        setCost(db, goodsId, state.cost);
+}
+
+// Removes the rows (newest first), their places locked already, and replays each goods' later rows from the
+// earliest row removed.
 void unpostRows(Database &db, const Caller &caller, const DataSet &rows)
 {
+    std::map<int, std::pair<qint64, Money>> earliest; // goods: the earliest row removed and the cost it found
     for (int r = 0; r < rows.rowCount(); ++r) {
         const qint64 rowId = rows.value(r, 0).toLongLong();
         const bool in = rows.value(r, 1).toInt() == 0;
-        const bool good = rows.value(r, 2).toInt() == 0;
         const int goodsId = rows.value(r, 4).toInt();
         const Money qty = moneyAt(rows, r, 5);
-        const Money amount = moneyAt(rows, r, 6);
-        const Money costBefore = moneyAt(rows, r, 7);
-        const Money costAfter = moneyAt(rows, r, 8);
-        const Goods goods = lockedGoods(db, goodsId);
-        if (rows.value(r, 3).isNull()) {
-            // A revaluation: the cost it set must still hold.
-            if (goods.cost != costAfter)
-                throw Refused(u"产品成本已变动，不能反审核！"_s);
-            setCost(db, goodsId, costBefore);
-        } else {
+        if (!rows.value(r, 3).isNull()) {
+            const Goods goods = lockedGoods(db, goodsId);
             const int storeId = rows.value(r, 3).toInt();
             const auto [before, store] = lockedPlace(db, caller, goodsId, storeId);
-            if (in) {
-                if (before - qty < Money() && !goods.negativeAllowed)
-                    throw Refused(shortOf(goods, store.name));
-                // Nothing of the goods posted since: the cost goes back exactly to what the row found.
-                const bool latest = good && goods.cost == costAfter
-                    && db.select(u"SELECT 1 FROM st_stockflow WHERE goodsid = ? AND stockflowid > ? LIMIT 1"_s,
-                             { goodsId, rowId })
-                           .isEmpty();
-                if (latest) {
-                    if (costBefore != goods.cost)
-                        setCost(db, goodsId, costBefore);
-                } else if (good) {
-                    // Later postings averaged this row in: take it out again, (Q·C − amt) / (Q − q).
-                    const Money stock = goodStock(db, goodsId);
-                    const Money rest = stock - qty;
-                    if (rest > Money()) {
-                        const __int128 value
-                            = __int128(stock.units()) * goods.cost.units() - __int128(amount.units()) * Money::scale;
-                        const Money cost = Money::fromUnits(std::int64_t(divideRounded(value, rest.units())));
-                        if (cost >= Money() && cost != goods.cost)
-                            setCost(db, goodsId, cost);
-                    }
-                }
-                setStock(db, goodsId, storeId, before - qty);
-            } else {
-                setStock(db, goodsId, storeId, before + qty);
-            }
+            if (in && before - qty < Money() && !goods.negativeAllowed)
+                throw Refused(shortOf(goods, store.name));
+            setStock(db, goodsId, storeId, in ? before - qty : before + qty);
         }
         db.exec(u"DELETE FROM st_stockflow WHERE stockflowid = ?"_s, { rowId });
+        earliest[goodsId] = { rowId, moneyAt(rows, r, 7) };
     }
+    for (const auto &[goodsId, from] : earliest)
+        replayFrom(db, goodsId, from.first, from.second);
 }
 
 } // namespace

@@ -69,7 +69,11 @@ Money stockOut(Database &db, const Caller &caller, const Movement &movement, con
     int key = 0);
 // Sets the goods' cost: the difference over its good stock becomes a value row without store and quantity.
 void revalue(Database &db, const Caller &caller, int goodsId, Money newCost, const Source &source, int detailId = 0);
-// Removes the rows of one stock bill, newest first, undoing their stock and cost; refuses stock below zero.
+// Removes the rows of one stock bill, newest first, undoing their stock. The moving average of each goods is then
+// computed again from the first removed row on: the goods' later rows are valued in their order as if the removed
+// rows had never been posted (outs at the cost they now find, ins at their price, a revaluation's difference anew)
+// and the goods keeps the cost the last one leaves. Refuses stock below zero, now or at a later out that took the
+// removed stock, unless the goods allows negative stock.
 void unpost(Database &db, const Caller &caller, int ledgerKind, int billId);
 
 // Stock moved by another module, written as an audited in/out bill that names its source.

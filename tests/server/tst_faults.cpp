@@ -1,0 +1,292 @@
+// The server under faults of what lies beneath it: the SQLite log at stop, a full disk (a small file system mounted
+// for the test), and a PostgreSQL server of the test's own that restarts and stops under a running server.
+
+#include "Database.h"
+#include "ServerFixture.h"
+#include "TestRegistry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <unistd.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+const QString diskFull = u"服务器磁盘已满，保存失败！请联系系统管理员清理服务器磁盘。"_s;
+const QString unreachable = u"无法连接数据库，请检查数据库服务器是否正常运行！"_s;
+
+QString logFileOf(const QString &home, const QString &name)
+{
+    return QDir(home).filePath(u"Data/"_s + name);
+}
+
+// A department saved through the common method frame: the reply's message, empty when it was saved.
+QString saveDepartment(RemoteConnection &session, const QString &name)
+{
+    return session
+        .callArray(u"AA_Insert1"_s,
+            args({ u"aa_department"_s, u"name"_s, u"'%1'"_s.arg(name), u"name='%1'"_s.arg(name), u"部门名称"_s,
+                u"departmentid"_s }))
+        .value(0);
+}
+
+bool run(const QString &program, const QStringList &arguments, QString *output = nullptr)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    const bool ok
+        = process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    if (output)
+        *output = QString::fromUtf8(process.readAll());
+    return ok;
+}
+
+// A tmpfs of `megabytes` on `folder`, unmounted when it goes; not mounted where the test may not mount.
+class SmallDisk
+{
+public:
+    SmallDisk(const QString &folder, int megabytes) : m_folder(folder)
+    {
+        QDir().mkpath(folder);
+        m_mounted = geteuid() == 0
+            && run(u"mount"_s,
+                { u"-t"_s, u"tmpfs"_s, u"-o"_s, u"size=%1m,mode=0700"_s.arg(megabytes), u"tmpfs"_s, folder });
+    }
+    ~SmallDisk()
+    {
+        if (m_mounted)
+            run(u"umount"_s, { u"-l"_s, m_folder });
+    }
+    bool mounted() const { return m_mounted; }
+    // Fills the disk with a file of its own; empty() gives the room back.
+    void fill()
+    {
+        QFile filler(QDir(m_folder).filePath(u"filler"_s));
+        filler.open(QIODevice::Append);
+        const QByteArray block(64 * 1024, 'f');
+        while (filler.write(block) == block.size() && filler.flush()) { }
+        // The last bytes too: what is left is smaller than a block.
+        while (filler.write("f", 1) == 1 && filler.flush()) { }
+    }
+    void empty() { QFile::remove(QDir(m_folder).filePath(u"filler"_s)); }
+
+private:
+    QString m_folder;
+    bool m_mounted = false;
+};
+
+// A PostgreSQL server of the test's own in a temporary folder, on a free port: one the test may restart and stop.
+class OwnPostgres
+{
+public:
+    OwnPostgres()
+    {
+        const QStringList versions = QDir(u"/usr/lib/postgresql"_s).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        if (versions.isEmpty() || !m_dir.isValid())
+            return;
+        m_bin = u"/usr/lib/postgresql/%1/bin/"_s.arg(versions.last());
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        m_port = probe.serverPort();
+        probe.close();
+        if (geteuid() == 0) {
+            // initdb refuses to run as root.
+            m_asUser = { u"runuser"_s, u"-u"_s, u"postgres"_s, u"--"_s };
+            run(u"chown"_s, { u"postgres:postgres"_s, m_dir.path() });
+        }
+        m_ready = pg(u"initdb"_s,
+                      { u"-D"_s, data(), u"-A"_s, u"trust"_s, u"-U"_s, u"postgres"_s, u"-E"_s, u"UTF8"_s,
+                          u"--locale=C.UTF-8"_s })
+            && start();
+    }
+    ~OwnPostgres()
+    {
+        if (m_ready)
+            pg(u"pg_ctl"_s, { u"-D"_s, data(), u"-m"_s, u"immediate"_s, u"stop"_s });
+    }
+    bool ready() const { return m_ready; }
+    QString server() const { return u"127.0.0.1:%1"_s.arg(m_port); }
+    bool start()
+    {
+        return pg(u"pg_ctl"_s,
+            { u"-D"_s, data(), u"-l"_s, m_dir.filePath(u"server.log"_s), u"-w"_s, u"-o"_s,
+                u"-p %1 -k %2 -c listen_addresses=127.0.0.1 -c fsync=off"_s.arg(m_port).arg(m_dir.path()),
+                u"start"_s });
+    }
+    bool stop(const QString &mode) { return pg(u"pg_ctl"_s, { u"-D"_s, data(), u"-m"_s, mode, u"-w"_s, u"stop"_s }); }
+
+private:
+    QString data() const { return m_dir.filePath(u"data"_s); }
+    bool pg(const QString &tool, const QStringList &arguments)
+    {
+        const QStringList command = m_asUser + QStringList { m_bin + tool } + arguments;
+        return run(command.first(), command.mid(1));
+    }
+
+    QTemporaryDir m_dir;
+    QString m_bin;
+    QStringList m_asUser;
+    quint16 m_port = 0;
+    bool m_ready = false;
+};
+
+// Points the test backend at another PostgreSQL server while it lives.
+class BackendServer
+{
+public:
+    explicit BackendServer(const QString &server) : m_old(qgetenv("VELTRA_TEST_PG_SERVER"))
+    {
+        qputenv("VELTRA_TEST_PG_SERVER", server.toUtf8());
+        m_oldUser = qgetenv("VELTRA_TEST_PG_USER");
+        qputenv("VELTRA_TEST_PG_USER", "postgres");
+    }
+    ~BackendServer()
+    {
+        qputenv("VELTRA_TEST_PG_SERVER", m_old);
+        qputenv("VELTRA_TEST_PG_USER", m_oldUser);
+    }
+
+private:
+    QByteArray m_old;
+    QByteArray m_oldUser;
+};
+} // namespace
+
+class FaultsTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void logsAreEmptiedAtStop();
+    void fullDisk();
+    void postgresRestartsAndStops_data();
+    void postgresRestartsAndStops();
+};
+
+void FaultsTest::initTestCase()
+{
+    QString reason;
+    if (!TestBackend::available(&reason))
+        QSKIP(qPrintable(reason));
+}
+
+void FaultsTest::logsAreEmptiedAtStop()
+{
+    if (TestBackend::dialect() != SqlDialect::SQLite)
+        QSKIP("SQLite's write-ahead log");
+    std::unique_ptr<ServerProcess> server;
+    VELTRA_START_SERVER(server, ServerProcess::defaultProgram());
+    auto session = server->login();
+    QVERIFY(session);
+    for (int i = 0; i < 20; ++i)
+        QCOMPARE(saveDepartment(*session, u"停止前%1"_s.arg(i)), QString());
+    const QString log = logFileOf(server->home(), server->sampleAccountSet().database + u".db-wal"_s);
+    QVERIFY(QFileInfo(log).size() > 0);
+    session.reset();
+    server->stop();
+    QCOMPARE(server->process().exitStatus(), QProcess::NormalExit);
+    QCOMPARE(QFileInfo(log).size(), 0);
+}
+
+void FaultsTest::fullDisk()
+{
+    if (TestBackend::dialect() != SqlDialect::SQLite)
+        QSKIP("the data folder of the embedded databases");
+    auto server = std::make_unique<ServerProcess>();
+    QVERIFY(server->prepareHome());
+    SmallDisk disk(QDir(server->home()).filePath(u"Data"_s), 48);
+    if (!disk.mounted())
+        QSKIP("no file system can be mounted here");
+    QString error;
+    QVERIFY2(server->start(ServerProcess::defaultProgram(), &error), qPrintable(error));
+    auto session = server->login();
+    QVERIFY(session);
+    QCOMPARE(saveDepartment(*session, u"满盘前"_s), QString());
+
+    // Every save while the disk is full tells the client why; the log and standard error say it once.
+    const qsizetype logLines = server->errorLogLines().size();
+    server->process().readAllStandardError();
+    disk.fill();
+    for (int i = 0; i < 6; ++i)
+        QCOMPARE(saveDepartment(*session, u"满盘%1"_s.arg(i)), diskFull);
+    QCOMPARE(server->errorLogLines().size(), logLines + 1);
+    QString said;
+    QTRY_VERIFY((said += QString::fromUtf8(server->process().readAllStandardError())).contains(u"服务器磁盘已满"_s));
+    QTest::qWait(300);
+    said += QString::fromUtf8(server->process().readAllStandardError());
+    QCOMPARE(said.count(u"服务器磁盘已满"_s), 1);
+
+    // Room again: saves work without a restart.
+    disk.empty();
+    QCOMPARE(saveDepartment(*session, u"腾出空间后"_s), QString());
+
+    // A start on the full disk names the disk, not the settings.
+    session.reset();
+    server->stop();
+    disk.fill();
+    QVERIFY(!server->start(ServerProcess::defaultProgram(), &error));
+    QCOMPARE(server->process().exitCode(), 2);
+    QVERIFY2(error.contains(u"磁盘已满或读写出错"_s), qPrintable(error));
+    QVERIFY2(!error.contains(u"DBConfig"_s), qPrintable(error));
+    disk.empty();
+}
+
+void FaultsTest::postgresRestartsAndStops_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::newRow("fast restart") << u"fast"_s;
+    QTest::newRow("immediate restart") << u"immediate"_s;
+}
+
+void FaultsTest::postgresRestartsAndStops()
+{
+    QFETCH(QString, mode);
+    if (TestBackend::dialect() != SqlDialect::PostgreSQL)
+        QSKIP("a PostgreSQL server of the test's own");
+    OwnPostgres postgres;
+    if (!postgres.ready())
+        QSKIP("no PostgreSQL server could be started here");
+    const BackendServer backend(postgres.server());
+    std::unique_ptr<ServerProcess> server;
+    VELTRA_START_SERVER(server, ServerProcess::defaultProgram());
+    auto session = server->login();
+    QVERIFY(session);
+    QCOMPARE(saveDepartment(*session, u"重启前"_s), QString());
+
+    // The first call after the restart gets a connection that works, on the account set and the system database.
+    QVERIFY(postgres.stop(mode));
+    QVERIFY(postgres.start());
+    QCOMPARE(saveDepartment(*session, u"重启后"_s), QString());
+    auto fresh = server->connect();
+    QVERIFY(fresh);
+    fresh->callArray(u"XT_CheckSrvState"_s, { QString() });
+    QVERIFY(fresh->callDataSet(u"XT_GetAccout"_s).rowCount() > 0);
+
+    // While the database is down, the list of account sets fails with the reason, and so does choosing one.
+    QVERIFY(postgres.stop(u"fast"_s));
+    try {
+        fresh->callDataSet(u"XT_GetAccout"_s);
+        QFAIL("the list of account sets answered while the database was down");
+    } catch (const RemoteError &error) {
+        QCOMPARE(error.message(), unreachable);
+    }
+    QCOMPARE(
+        fresh->callArray(u"XT_LoginAccout"_s, QJsonArray { 1 }), QStringList { u"加载帐套失败！"_s + unreachable });
+    QVERIFY(postgres.start());
+    QVERIFY(fresh->callDataSet(u"XT_GetAccout"_s).rowCount() > 0);
+    QCOMPARE(fresh->callArray(u"XT_LoginAccout"_s, QJsonArray { 1 }), QStringList { QString() });
+    session.reset();
+    fresh.reset();
+    server.reset();
+}
+
+VELTRA_TEST_CLASS(FaultsTest)
+#include "tst_faults.moc"
