@@ -1,7 +1,7 @@
-#include "Aa_adr_select1.h"
+#include "core/Aa_adr_select1.h"
 
-#include "ClientSession.h"
 #include "MessageBoxes.h"
+#include "core/ClientSession.h"
 
 #include <QComboBox>
 #include <QDir>
