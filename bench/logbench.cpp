@@ -5,6 +5,7 @@
 #include "BenchSupport.h"
 #include "ClientFixture.h"
 #include "Database.h"
+#include "core/ClientRequests.h"
 #include "core/Xt_syslog.h"
 
 #include <QAction>
@@ -71,7 +72,14 @@ int main(int argc, char **argv)
     form.resize(1000, 700);
     form.show();
     QApplication::processEvents();
-    measure(u"全部"_s, form, [&] { form.SpBtAll->click(); });
+    measure(u"全部 (first, the server's caches cold)"_s, form, [&] { form.SpBtAll->click(); });
+    measure(u"全部"_s, form, [&] { form.SpBtAllClick(); });
+    // The same in its two parts: the server's reply, and the list taking the rows.
+    std::optional<DataSet> rows;
+    measure(u"  of which the reply"_s, form, [&] {
+        rows = queryRows({ 0, u"v_xt_log"_s, u"opdate,opcontent,billcode,by_op,logid"_s, u"logid desc"_s, 1, {} });
+    });
+    measure(u"  of which the list"_s, form, [&] { form.ListView1->setRows(std::move(*rows)); });
     measure(u"sort by 操作时间"_s, form, [&] { form.ListView1ColumnClick(1); });
     measure(u"sort by 操作员"_s, form, [&] { form.ListView1ColumnClick(0); });
     measure(u"全选"_s, form, [&] { form.N2->trigger(); });

@@ -22,8 +22,7 @@ struct RequestScope
 
 void addElement(const QString &text)
 {
-    Session().RequestElement = text;
-    Session().RequestArray.append(Session().RequestElement);
+    Session().RequestArray.append(text);
 }
 
 TServerMethods1Client &proxy()
@@ -55,19 +54,12 @@ void ClearRequest()
     session.RequestArray = QJsonArray();
     for (QJsonArray &array : session.RequestArrays)
         array = QJsonArray();
-    session.RequestElement.clear();
 }
 
 void BuildQueryArray(
     int pageMode, const QString &table, const QString &fields, const QString &orderBy, int page, const QString &where)
 {
-    Session().RequestArray = QJsonArray();
-    addElement(QString::number(pageMode));
-    addElement(table);
-    addElement(fields);
-    addElement(orderBy);
-    addElement(QString::number(page));
-    addElement(where);
+    Session().RequestArray = QueryRequest { pageMode, table, fields, orderBy, page, where }.toWire();
 }
 
 std::optional<DataSet> queryRows(const QueryRequest &query)
