@@ -256,21 +256,12 @@ void TForm_main::openForm(const QString &name)
     const QString caption = name == u"N125" ? u"应收应付对冲单"_s : text(entry.caption);
     const QString formClass = text(entry.formClass);
     switch (entry.action) {
-    case MainMenu::Action::Mdi: {
-        if (SelectOrActivate(caption) || !FormRegistry::hasForm(formClass))
-            return;
-        if (int *field = modeField(text(entry.modeField)))
-            *field = entry.modeValue;
-        QWidget *form = FormRegistry::makeForm(formClass, this);
-        if (form->windowTitle().isEmpty())
-            form->setWindowTitle(caption);
-        QMdiSubWindow *window = MdiArea->addSubWindow(form);
-        window->setAttribute(Qt::WA_DeleteOnClose);
-        form->show();
-        MdiArea->setActiveSubWindow(window);
-        AddTab();
+    case MainMenu::Action::Mdi:
+        openMdiForm(caption, formClass, [&entry] {
+            if (int *field = modeField(text(entry.modeField)))
+                *field = entry.modeValue;
+        });
         break;
-    }
     case MainMenu::Action::Modal:
         if (QWidget *form = FormRegistry::makeForm(formClass, this))
             showModal(form);
@@ -367,11 +358,15 @@ bool TForm_main::ownCommand(const QString &name)
     return false;
 }
 
-void TForm_main::openMdiForm(const QString &caption, const QString &formClass)
+void TForm_main::openMdiForm(const QString &caption, const QString &formClass, const std::function<void()> &before)
 {
     if (SelectOrActivate(caption) || !FormRegistry::hasForm(formClass))
         return;
+    if (before)
+        before();
     QWidget *form = FormRegistry::makeForm(formClass, this);
+    if (form->windowTitle().isEmpty())
+        form->setWindowTitle(caption);
     QMdiSubWindow *window = MdiArea->addSubWindow(form);
     window->setAttribute(Qt::WA_DeleteOnClose);
     form->show();

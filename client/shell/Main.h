@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <functional>
+
 class QAction;
 class QFrame;
 class QLabel;
@@ -99,7 +101,9 @@ private:
     static void registerSpecialCommands();
     // Whether the command is the main window's own.
     static bool ownCommand(const QString &name);
-    void openMdiForm(const QString &caption, const QString &formClass);
+    // Opens a form as an MDI child with its tab, unless one with the caption is open; `before` runs just before
+    // the form is made.
+    void openMdiForm(const QString &caption, const QString &formClass, const std::function<void()> &before = {});
     void runSettingsForm(const QString &formClass);
     void runWithoutTimers(const QString &formClass);
     void runToolbarForm(const QString &formClass);
