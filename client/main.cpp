@@ -1,5 +1,5 @@
-#include "Main.h"
-#include "ClientStartup.h"
+#include "shell/Main.h"
+#include "core/ClientStartup.h"
 
 int main(int argc, char **argv)
 {

@@ -1,8 +1,8 @@
-#include "Aa_adr_select1.h"
+#include "core/Aa_adr_select1.h"
 
-#include "ClientSession.h"
-#include "LocalFiles.h"
 #include "MessageBoxes.h"
+#include "core/ClientSession.h"
+#include "core/LocalFiles.h"
 
 #include <QComboBox>
 #include <QFormLayout>

@@ -1,6 +1,6 @@
-#include "Aa_barcode_input.h"
+#include "core/Aa_barcode_input.h"
 
-#include "ClientSession.h"
+#include "core/ClientSession.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

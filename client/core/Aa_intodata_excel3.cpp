@@ -1,10 +1,10 @@
-#include "Aa_intodata_excel3.h"
+#include "core/Aa_intodata_excel3.h"
 
-#include "ClientRequests.h"
-#include "ClientSession.h"
 #include "FormParts.h"
 #include "MessageBoxes.h"
-#include "ServerMethodsClient.h"
+#include "core/ClientRequests.h"
+#include "core/ClientSession.h"
+#include "core/ServerMethodsClient.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -1,4 +1,4 @@
-#include "Aa_one_select1.h"
+#include "core/Aa_one_select1.h"
 
 #include <QTableView>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LookupFrame.h"
+#include "core/LookupFrame.h"
 
 // The one-column drop-down list (names) under a combo box.
 class TForm_AA_One_Select1 : public LookupListFrame

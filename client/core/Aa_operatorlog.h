@@ -2,8 +2,8 @@
 
 #include <QDialog>
 
+class ListView;
 class QToolButton;
-class QTreeWidget;
 
 // "操作日志": who did what to one bill and when, read from the server's operation log; read-only.
 class TForm_AA_OperatorLog : public QDialog
@@ -18,7 +18,7 @@ public:
     int SortColumn = 0;
     int SortState = 1;
 
-    QTreeWidget *ListView1;
+    ListView *ListView1;
     QToolButton *ToolButton1; // 导出
     QToolButton *ToolButton2; // 退出
 
@@ -32,7 +32,6 @@ protected:
 
 private:
     void load();
-    void paintRows();
 
     bool m_loaded = false;
 };

@@ -1,15 +1,15 @@
-#include "Aa_picconfig.h"
+#include "core/Aa_picconfig.h"
 
-#include "CategoryTrees.h"
-#include "ClientRequests.h"
-#include "ClientSession.h"
 #include "FileData.h"
 #include "FormParts.h"
-#include "JpegPicture.h"
 #include "MessageBoxes.h"
 #include "MessageError.h"
-#include "ServerMethodsClient.h"
-#include "SharedFunctions.h"
+#include "core/CategoryTrees.h"
+#include "core/ClientRequests.h"
+#include "core/ClientSession.h"
+#include "core/JpegPicture.h"
+#include "core/ServerMethodsClient.h"
+#include "core/SharedFunctions.h"
 
 #include <QFile>
 #include <QFileDialog>

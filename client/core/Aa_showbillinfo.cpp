@@ -1,4 +1,4 @@
-#include "Aa_showbillinfo.h"
+#include "core/Aa_showbillinfo.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,14 +1,14 @@
-#include "Aa_staff_select2.h"
+#include "core/Aa_staff_select2.h"
 
-#include "ClientRequests.h"
-#include "ClientSession.h"
 #include "DataSet.h"
 #include "FormParts.h"
+#include "core/ClientRequests.h"
+#include "core/ClientSession.h"
+#include "kit/ListView.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QToolButton>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -20,11 +20,13 @@ TForm_AA_Staff_Select2::TForm_AA_Staff_Select2(QWidget *owner) : QDialog(owner)
     resize(472, 466);
     ToolButton1 = toolButton(u"确定"_s, this, u"ToolButton1"_s);
     ToolButton4 = toolButton(u"    退出    "_s, this, u"ToolButton4"_s);
-    ListView1 = flatList(this, u"ListView1"_s);
+    ListView1 = new ListView(this);
+    ListView1->setObjectName(u"ListView1"_s);
+    ListView1->setAccessibleName(u"员工"_s);
     ListView1->setToolTip(u"请勾选您要选择的员工"_s);
-    ListView1->setHeaderLabels({ u"工号"_s, u"姓名"_s, u"部门"_s, u"助记码"_s, QString() });
-    for (int i = 0; i < StaffIdColumn; ++i)
-        ListView1->header()->resizeSection(i, 80);
+    ListView1->setTickable(true);
+    ListView1->setColumns({ { u"工号"_s, u"tablecode"_s, 80 }, { u"姓名"_s, u"name"_s, 80 },
+        { u"部门"_s, u"by_department"_s, 80 }, { u"助记码"_s, u"namecode"_s, 80 }, { QString(), u"staffid"_s, 0 } });
     ListView1->setColumnHidden(StaffIdColumn, true);
 
     auto *tools = new QHBoxLayout;
@@ -35,7 +37,7 @@ TForm_AA_Staff_Select2::TForm_AA_Staff_Select2(QWidget *owner) : QDialog(owner)
     layout->addLayout(tools);
     layout->addWidget(ListView1);
     connect(ToolButton1, &QToolButton::clicked, this, [this] {
-        Chosen = ListView1->topLevelItemCount() > 0 ? 1 : 0;
+        Chosen = ListView1->count() > 0 ? 1 : 0;
         accept();
     });
     connect(ToolButton4, &QToolButton::clicked, this, &QDialog::reject);
@@ -54,19 +56,20 @@ void TForm_AA_Staff_Select2::showEvent(QShowEvent *event)
 
 void TForm_AA_Staff_Select2::LoadList(const QString &condition)
 {
-    if (!QueryTable(0, u"v_aa_staff_select1"_s, u"*"_s, u"tablecode asc"_s, 1, condition))
+    std::optional<DataSet> rows = queryRows({ 0, u"v_aa_staff_select1"_s, u"*"_s, u"tablecode asc"_s, 1, condition });
+    if (!rows)
         return;
-    const DataSet rows = Session().LastDataSet;
-    ListView1->clear();
-    for (int r = 0; r < rows.rowCount(); ++r) {
-        auto *item = new QTreeWidgetItem(ListView1);
-        item->setText(0, rows.value(r, u"tablecode"_s).toString());
-        item->setText(1, rows.value(r, u"name"_s).toString());
-        item->setText(2, rows.value(r, u"by_department"_s).toString());
-        item->setText(3, rows.value(r, u"namecode"_s).toString());
-        item->setText(StaffIdColumn, QString::number(rows.value(r, u"staffid"_s).toInt()));
-        item->setCheckState(0, Qt::Unchecked);
+    ListView1->setRows(std::move(*rows));
+    if (ListView1->count() > 0)
+        ListView1->setCurrentRow(0);
+}
+
+QList<TForm_AA_Staff_Select2::Staff> TForm_AA_Staff_Select2::ticked() const
+{
+    QList<Staff> staff;
+    for (int i = 0; i < ListView1->count(); ++i) {
+        if (ListView1->ticked(i))
+            staff.append({ ListView1->text(i, StaffIdColumn), ListView1->text(i, 1) });
     }
-    if (ListView1->topLevelItemCount() > 0)
-        ListView1->setCurrentItem(ListView1->topLevelItem(0));
+    return staff;
 }

@@ -2,12 +2,12 @@
 
 #include <QDialog>
 
+class ListView;
 class QToolButton;
-class QTreeWidget;
 
 // "选择员工": ticks any number of staff members of one role from view v_aa_staff_select1. Each line shows code,
-// name, department and spell code, and carries the staff id as a hidden fifth text. Chosen is 1 when 确定 was
-// pressed on a list with lines; the caller then walks the ticked lines.
+// name, department and spell code, and carries the staff id in a hidden fifth column. Chosen is 1 when 确定 was
+// pressed on a list with lines; the caller then takes the ticked staff members (ticked()).
 class TForm_AA_Staff_Select2 : public QDialog
 {
     Q_OBJECT
@@ -21,10 +21,18 @@ public:
 
     QToolButton *ToolButton1;
     QToolButton *ToolButton4;
-    QTreeWidget *ListView1;
+    ListView *ListView1;
 
     // The column that carries the staff id.
     static constexpr int StaffIdColumn = 4;
+
+    struct Staff
+    {
+        QString id;
+        QString name;
+    };
+    // The ticked staff members, top to bottom.
+    QList<Staff> ticked() const;
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -1,15 +1,15 @@
-#include "Aa_tree.h"
+#include "core/Aa_tree.h"
 
-#include "Aa_tree_edit1.h"
-#include "Aa_tree_edit2.h"
-#include "CategoryTrees.h"
-#include "ClientRequests.h"
-#include "ClientSession.h"
 #include "GlyphAux.h"
 #include "MessageBoxes.h"
 #include "MessageError.h"
-#include "ServerMethodsClient.h"
-#include "SharedFunctions.h"
+#include "core/Aa_tree_edit1.h"
+#include "core/Aa_tree_edit2.h"
+#include "core/CategoryTrees.h"
+#include "core/ClientRequests.h"
+#include "core/ClientSession.h"
+#include "core/ServerMethodsClient.h"
+#include "core/SharedFunctions.h"
 
 #include <QHBoxLayout>
 #include <QMenu>

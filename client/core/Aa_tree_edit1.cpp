@@ -1,13 +1,13 @@
-#include "Aa_tree_edit1.h"
+#include "core/Aa_tree_edit1.h"
 
-#include "CategoryTrees.h"
-#include "ClientRequests.h"
-#include "ClientSession.h"
 #include "MessageBoxes.h"
 #include "MessageError.h"
 #include "Pinyin.h"
-#include "ServerMethodsClient.h"
-#include "SharedFunctions.h"
+#include "core/CategoryTrees.h"
+#include "core/ClientRequests.h"
+#include "core/ClientSession.h"
+#include "core/ServerMethodsClient.h"
+#include "core/SharedFunctions.h"
 
 #include <QEvent>
 #include <QGridLayout>

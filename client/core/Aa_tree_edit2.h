@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Aa_tree_edit1.h"
 #include "Money.h"
+#include "core/Aa_tree_edit1.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
-#include "Aa_tree_select1.h"
+#include "core/Aa_tree_select1.h"
 
-#include "LookupFrame.h"
-#include "SharedFunctions.h"
+#include "core/LookupFrame.h"
+#include "core/SharedFunctions.h"
 
 #include <QHeaderView>
 #include <QTreeWidget>

@@ -1,4 +1,4 @@
-#include "Aa_two_select1.h"
+#include "core/Aa_two_select1.h"
 
 #include <QTableView>
 

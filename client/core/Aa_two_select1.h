@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LookupFrame.h"
+#include "core/LookupFrame.h"
 
 // The two-column drop-down list under a combo box: code and name, or for customers name and address.
 class TForm_AA_Two_Select1 : public LookupListFrame

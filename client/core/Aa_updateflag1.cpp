@@ -1,9 +1,9 @@
-#include "Aa_updateflag1.h"
+#include "core/Aa_updateflag1.h"
 
-#include "CategoryTrees.h"
-#include "ClientRequests.h"
 #include "MessageBoxes.h"
-#include "SharedFunctions.h"
+#include "core/CategoryTrees.h"
+#include "core/ClientRequests.h"
+#include "core/SharedFunctions.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

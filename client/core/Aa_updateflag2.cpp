@@ -1,10 +1,10 @@
-#include "Aa_updateflag2.h"
+#include "core/Aa_updateflag2.h"
 
-#include "CategoryTrees.h"
-#include "ClientRequests.h"
-#include "ClientSession.h"
 #include "MessageBoxes.h"
-#include "SharedFunctions.h"
+#include "core/CategoryTrees.h"
+#include "core/ClientRequests.h"
+#include "core/ClientSession.h"
+#include "core/SharedFunctions.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

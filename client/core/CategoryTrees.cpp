@@ -1,10 +1,10 @@
-#include "CategoryTrees.h"
+#include "core/CategoryTrees.h"
 
-#include "ClientSession.h"
 #include "GlyphAux.h"
 #include "MessageBoxes.h"
 #include "MessageError.h"
-#include "ServerMethodsClient.h"
+#include "core/ClientSession.h"
+#include "core/ServerMethodsClient.h"
 
 #include <QJsonArray>
 

@@ -1,8 +1,8 @@
-#include "ClientRequests.h"
+#include "core/ClientRequests.h"
 
-#include "ClientSession.h"
-#include "PanelStatusBar.h"
-#include "ServerMethodsClient.h"
+#include "core/ClientSession.h"
+#include "core/ServerMethodsClient.h"
+#include "kit/PagedListForm.h"
 
 #include <QJsonArray>
 
@@ -22,8 +22,7 @@ struct RequestScope
 
 void addElement(const QString &text)
 {
-    Session().RequestElement = text;
-    Session().RequestArray.append(Session().RequestElement);
+    Session().RequestArray.append(text);
 }
 
 TServerMethods1Client &proxy()
@@ -55,57 +54,49 @@ void ClearRequest()
     session.RequestArray = QJsonArray();
     for (QJsonArray &array : session.RequestArrays)
         array = QJsonArray();
-    session.RequestElement.clear();
 }
 
 void BuildQueryArray(
     int pageMode, const QString &table, const QString &fields, const QString &orderBy, int page, const QString &where)
 {
-    Session().RequestArray = QJsonArray();
-    addElement(QString::number(pageMode));
-    addElement(table);
-    addElement(fields);
-    addElement(orderBy);
-    addElement(QString::number(page));
-    addElement(where);
+    Session().RequestArray = QueryRequest { pageMode, table, fields, orderBy, page, where }.toWire();
+}
+
+std::optional<DataSet> queryRows(const QueryRequest &query)
+{
+    try {
+        return proxy().AA_GetDataSet(query.toWire());
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
+}
+
+std::optional<PageCounts> queryCounts(const QueryRequest &query)
+{
+    try {
+        return PageCounts::fromWire(proxy().AA_GetRowsPages(query.toWire()));
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
 }
 
 bool QueryTable(
     int pageMode, const QString &table, const QString &fields, const QString &orderBy, int page, const QString &where)
 {
     const RequestScope scope;
-    try {
-        BuildQueryArray(pageMode, table, fields, orderBy, page, where);
-        DataSet rows = proxy().AA_GetDataSet(Session().RequestArray);
-        Session().LastDataSet = std::move(rows);
-        return true;
-    } catch (...) {
-        return false;
-    }
+    std::optional<DataSet> rows = queryRows({ pageMode, table, fields, orderBy, page, where });
+    if (rows)
+        Session().LastDataSet = std::move(*rows);
+    return rows.has_value();
 }
 
 int QueryPage(int pageMode, const QString &table, const QString &fields, const QString &orderBy, int page,
     const QString &where, PanelStatusBar *statusBar)
 {
     const RequestScope scope;
-    int pages = 0;
-    const auto show = [statusBar](int panel, const QString &text) {
-        if (statusBar)
-            statusBar->setPanelText(panel, text);
-    };
-    try {
-        BuildQueryArray(pageMode, table, fields, orderBy, page, where);
-        Session().ReplyValue = proxy().AA_GetRowsPages(Session().RequestArray);
-        pages = replyInteger(0);
-        const int records = replyInteger(1);
-        show(0, u"总记录："_s + QString::number(records));
-        show(1, u"总页数："_s + QString::number(pages));
-        show(2, u"当前页："_s + (records != 0 && pages != 0 ? QString::number(page) : u"0"_s));
-    } catch (...) {
-        show(1, u"总页数：0"_s);
-        show(2, u"当前页：0"_s);
-    }
-    return pages;
+    const std::optional<PageCounts> counts = queryCounts({ pageMode, table, fields, orderBy, page, where });
+    showPageCounts(statusBar, counts, page);
+    return counts ? counts->pages : 0;
 }
 
 int RememberQuery(int mode, const QString &formCaption, int index)

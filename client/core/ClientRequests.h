@@ -1,6 +1,11 @@
 #pragma once
 
+#include "DataSet.h"
+#include "WireRequests.h"
+
 #include <QString>
+
+#include <optional>
 
 class PanelStatusBar;
 
@@ -16,6 +21,11 @@ void ClearRequest();
 // request slot.
 void BuildQueryArray(
     int pageMode, const QString &table, const QString &fields, const QString &orderBy, int page, const QString &where);
+
+// The rows of a query, or nothing when the call failed (logged by the call path, nothing shown).
+std::optional<DataSet> queryRows(const QueryRequest &query);
+// The page and record counts of a query, or nothing when the call failed.
+std::optional<PageCounts> queryCounts(const QueryRequest &query);
 
 // Fetches one result set into Session().LastDataSet; false (LastDataSet kept) when anything failed.
 bool QueryTable(

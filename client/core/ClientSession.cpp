@@ -1,4 +1,4 @@
-#include "ClientSession.h"
+#include "core/ClientSession.h"
 
 using namespace Qt::Literals::StringLiterals;
 

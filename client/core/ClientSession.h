@@ -15,8 +15,9 @@ class QWidget;
 class TServerMethods1Client;
 
 // The client's one process-wide state: where the server is, who is logged in to which account set,
-// what he may do, the account-set settings, the hand-over fields between forms and the shared request
-// slots. Plain values, used on the user-interface thread only; the writers are the forms that own them.
+// what he may do, the account-set settings and the request slots of the forms not yet on typed requests
+// (ClientRequests.h returns a query's rows to its caller). Plain values, used on the user-interface thread
+// only; the writers are the forms that own them.
 struct ClientSession
 {
     // Local machine and server connection.
@@ -95,22 +96,6 @@ struct ClientSession
     int StockTotalMode = 0;
     int StockDetailMode = 0;
 
-    // Hand-over fields: one form fills them, then opens the form that reads them.
-    int CallerCustomerId = 0;
-    QString CallerCustomerName;
-    QString CallerContact;
-    QString CallerPhone;
-    QString CallerAddress;
-    double CallerCustomerBalance = 0;
-    int TransferSourceBillId = 0;
-    int TransferSourceKind = 0;
-    int NoticeReplyMode = 0;
-    QString NoticeReplyTitle;
-    QString NoticeReplyContent;
-    QString NoticeReplySender;
-    QString NoticeReplySendTime;
-    int NoticeReplySenderId = 0;
-
     // Window and device state of the main window.
     bool MainShownForLogin = false;
     bool MainShownForServerConfig = false;
@@ -128,7 +113,6 @@ struct ClientSession
     // Shared request slots.
     QJsonArray RequestArray;
     std::array<QJsonArray, 10> RequestArrays;
-    QString RequestElement;
     QJsonValue ReplyValue;
     DataSet LastDataSet;
     QStringList InsertSqlList;
@@ -137,7 +121,6 @@ struct ClientSession
     int InsertRowCount = 0;
     int UpdateRowCount = 0;
     int DeleteRowCount = 0;
-    int InsertByCode = 0;
     double EditValueScratch = 0;
 
     bool isAdministrator() const { return RightsGroupName.contains(QStringLiteral("系统管理员")); }

@@ -1,14 +1,14 @@
-#include "ClientStartup.h"
+#include "core/ClientStartup.h"
 
-#include "ClientSession.h"
-#include "LocalFiles.h"
 #include "MessageBoxes.h"
 #include "MessageError.h"
-#include "ProgramEnd.h"
-#include "Sharedm1.h"
-#include "Xt_exit.h"
-#include "Xt_srvconfig.h"
-#include "Xt_userlogin.h"
+#include "core/ClientSession.h"
+#include "core/LocalFiles.h"
+#include "core/ProgramEnd.h"
+#include "core/Sharedm1.h"
+#include "core/Xt_exit.h"
+#include "core/Xt_srvconfig.h"
+#include "core/Xt_userlogin.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,9 +1,9 @@
-#include "CollectDelta.h"
+#include "core/CollectDelta.h"
 
-#include "ClientSession.h"
 #include "DataSet.h"
 #include "MessageError.h"
-#include "SharedFunctions.h"
+#include "core/ClientSession.h"
+#include "core/SharedFunctions.h"
 
 #include <QDateTime>
 

@@ -1,12 +1,12 @@
-#include "ColumnLayout.h"
+#include "core/ColumnLayout.h"
 
-#include "ClientRequests.h"
-#include "ClientSession.h"
 #include "DataSet.h"
-#include "LocalFiles.h"
 #include "MessageError.h"
 #include "Money.h"
-#include "SharedFunctions.h"
+#include "core/ClientRequests.h"
+#include "core/ClientSession.h"
+#include "core/LocalFiles.h"
+#include "core/SharedFunctions.h"
 
 #include <QHeaderView>
 #include <QTreeWidget>

@@ -2,7 +2,7 @@
 // can show, in the order the column editor offers them, and whether the default layout shows it. Numbers are
 // right-aligned (alignment 1), which also makes the lists sort and total them as numbers.
 
-#include "ColumnLayout.h"
+#include "core/ColumnLayout.h"
 
 QList<ShippedGridColumn> shippedGridColumns()
 {

@@ -1,4 +1,4 @@
-#include "JpegPicture.h"
+#include "core/JpegPicture.h"
 
 #include <QScopeGuard>
 

@@ -1,7 +1,7 @@
-#include "LocalFiles.h"
+#include "core/LocalFiles.h"
 
-#include "ClientSession.h"
 #include "MessageError.h"
+#include "core/ClientSession.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
-#include "LookupFrame.h"
+#include "core/LookupFrame.h"
 
-#include "ClientSession.h"
-#include "ServerMethodsClient.h"
+#include "core/ClientSession.h"
+#include "core/ServerMethodsClient.h"
 
 #include <QHeaderView>
 #include <QJsonArray>

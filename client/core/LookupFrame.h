@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DataSetModel.h"
+#include "kit/DataSetModel.h"
 
 #include <QFrame>
 

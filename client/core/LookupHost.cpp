@@ -1,8 +1,8 @@
-#include "LookupHost.h"
+#include "core/LookupHost.h"
 
-#include "Aa_tree_select1.h"
-#include "LookupFrame.h"
-#include "SharedFunctions.h"
+#include "core/Aa_tree_select1.h"
+#include "core/LookupFrame.h"
+#include "core/SharedFunctions.h"
 
 #include <QApplication>
 #include <QKeyEvent>

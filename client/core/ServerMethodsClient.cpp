@@ -1,8 +1,33 @@
-#include "ServerMethodsClient.h"
+#include "core/ServerMethodsClient.h"
+
+#include "core/ClientSession.h"
+#include "core/ServerCall.h"
+
+#include <QCursor>
+#include <QGuiApplication>
 
 #include "MessageError.h"
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace {
+// The wait cursor while a call runs (it shows once the call takes long enough for the screen to be drawn).
+struct WaitCursor
+{
+    WaitCursor()
+    {
+        if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~WaitCursor()
+    {
+        if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+            QGuiApplication::restoreOverrideCursor();
+    }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
+}
 
 namespace {
 // The transport's texts for a connection that is gone, by what the socket reported.
@@ -52,9 +77,13 @@ void TServerMethods1Client::raise(const RemoteError &error) const
 
 QJsonValue TServerMethods1Client::call(const char *method, const QJsonArray &params)
 {
+    const WaitCursor wait;
     try {
         return m_connection->call(QLatin1String(method), params);
     } catch (const RemoteError &error) {
+        qCWarning(lcClient) << method << "failed:" << error.message();
+        if (error.connectionLost())
+            Session().ServerConnected = false;
         raise(error);
     }
 }

@@ -1,17 +1,13 @@
-#include "SharedFunctions.h"
-
-#include "Aa_adr_select1.h"
-#include "Aa_operatorlog.h"
-#include "Xt_gridconfig.h"
+#include "core/SharedFunctions.h"
 
 #include "GlyphAux.h"
 
-#include "ClientRequests.h"
-#include "ClientSession.h"
 #include "MessageBoxes.h"
 #include "Pinyin.h"
-#include "ServerMethodsClient.h"
-#include "Sharedm1.h"
+#include "core/ClientRequests.h"
+#include "core/ClientSession.h"
+#include "core/ServerMethodsClient.h"
+#include "core/Sharedm1.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -188,37 +184,4 @@ void LoadTreeView(int mode, QTreeWidget *tree, const QString &table, const QStri
         return;
     GetTreeCode(Session().LastDataSet, mode, tree, keyField);
     tree->expandToDepth(0);
-}
-
-void SelectAddress(QLineEdit *edit)
-{
-    if (!edit)
-        return;
-    TForm_AA_Adr_Select1 picker(QApplication::activeWindow());
-    picker.exec();
-    if (!picker.Chosen)
-        return;
-    edit->setText(picker.AddressText);
-    edit->setFocus();
-    edit->setCursorPosition(int(edit->text().size()));
-}
-
-void ShowOperatorLog(int billId, int logKind)
-{
-    TForm_AA_OperatorLog log(QApplication::activeWindow());
-    log.BillId = billId;
-    log.LogKind = logKind;
-    log.exec();
-}
-
-bool ConfigGridColumns(const QString &gridName)
-{
-    if (IsRestricted(u"2400402"_s)) {
-        InfoBox(RestrictionText(u"表格列配置"_s));
-        return false;
-    }
-    TForm_XT_GridConfig editor(QApplication::activeWindow());
-    editor.GridName = gridName;
-    editor.exec();
-    return editor.Saved;
 }

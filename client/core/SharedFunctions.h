@@ -3,7 +3,6 @@
 #include <QString>
 
 class QAbstractItemView;
-class QLineEdit;
 class QMenu;
 class QTreeWidget;
 class QWidget;
@@ -54,14 +53,3 @@ void ExportListView(QAbstractItemView *list);
 // and its name (Qt::DisplayRole). Mode 1 puts all nodes under a root "全部" of key 0, as the pickers need it;
 // mode 0 shows the categories alone. A query that fails leaves the tree as it was.
 void LoadTreeView(int mode, QTreeWidget *tree, const QString &table, const QString &keyField);
-
-// Lets the operator pick an address from the address areas; a chosen one replaces the edit's text, and the caret
-// goes after its last character.
-void SelectAddress(QLineEdit *edit);
-
-// Opens the column editor of a grid, unless the operator is restricted from column layouts; true when a new
-// layout was saved (the list then reloads its columns and data).
-bool ConfigGridColumns(const QString &gridName);
-
-// Shows the change log of a bill (log kind of its bill type) in a modal window.
-void ShowOperatorLog(int billId, int logKind);

@@ -1,7 +1,8 @@
-#include "Sharedm1.h"
+#include "core/Sharedm1.h"
 
-#include "ClientSession.h"
 #include "MessageBoxes.h"
+#include "core/ClientSession.h"
+#include "core/ServerCall.h"
 
 #include <QHostAddress>
 #include <QHostInfo>
@@ -44,6 +45,7 @@ bool ConnectServer(QWidget *parent)
     TShareDM1 &dataModule = TShareDM1::instance();
     try {
         dataModule.closeConnection();
+        dataModule.ShareConn().setTimeout(ServerCall::timeoutMs);
         QString error;
         if (session.ServerPort < 1 || session.ServerPort > 65535
             || !dataModule.ShareConn().connectToServer(session.ServerHost, quint16(session.ServerPort), 10000, &error))

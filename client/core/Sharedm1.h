@@ -1,7 +1,7 @@
 #pragma once
 
 #include "RemoteConnection.h"
-#include "ServerMethodsClient.h"
+#include "core/ServerMethodsClient.h"
 
 #include <QString>
 

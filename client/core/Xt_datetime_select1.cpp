@@ -1,4 +1,4 @@
-#include "Xt_datetime_select1.h"
+#include "core/Xt_datetime_select1.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "Xt_exit.h"
+#include "core/Xt_exit.h"
 
 #include "FormParts.h"
 

@@ -1,13 +1,13 @@
-#include "Xt_gridconfig.h"
+#include "core/Xt_gridconfig.h"
 
-#include "Aa_showbillinfo.h"
-#include "Aa_staff_select2.h"
-#include "ClientRequests.h"
-#include "ClientSession.h"
 #include "FormParts.h"
 #include "MessageBoxes.h"
-#include "ServerMethodsClient.h"
-#include "SharedFunctions.h"
+#include "core/Aa_showbillinfo.h"
+#include "core/Aa_staff_select2.h"
+#include "core/ClientRequests.h"
+#include "core/ClientSession.h"
+#include "core/ServerMethodsClient.h"
+#include "core/SharedFunctions.h"
 
 #include <QDropEvent>
 #include <QGridLayout>
@@ -370,15 +370,12 @@ void TForm_XT_GridConfig::CopyClick()
         picker.exec();
         if (picker.Chosen == 1) {
             const QString own = QString::number(Session().CurrentStaffId);
-            for (int i = 0; i < picker.ListView1->topLevelItemCount(); ++i) {
-                const QTreeWidgetItem *line = picker.ListView1->topLevelItem(i);
-                if (line->checkState(0) != Qt::Checked)
-                    continue;
-                const QJsonArray request { own, line->text(TForm_AA_Staff_Select2::StaffIdColumn), GridName };
+            for (const TForm_AA_Staff_Select2::Staff &staff : picker.ticked()) {
+                const QJsonArray request { own, staff.id, GridName };
                 const QString message
                     = replyOf([&] { return Session().ServerProxy->XT_ColCopy(request); }, u"复制失败！"_s);
                 if (!message.isEmpty())
-                    failures += TForm_AA_ShowBillInfo::FailureLine(line->text(1), message);
+                    failures += TForm_AA_ShowBillInfo::FailureLine(staff.name, message);
             }
         }
     }

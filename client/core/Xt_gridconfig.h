@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ColumnLayout.h"
+#include "core/ColumnLayout.h"
 
 #include <QDialog>
 

@@ -1,10 +1,10 @@
-#include "Xt_repeatlinksrv.h"
+#include "core/Xt_repeatlinksrv.h"
 
-#include "ClientSession.h"
 #include "FormParts.h"
 #include "MessageBoxes.h"
-#include "ProgramEnd.h"
-#include "Sharedm1.h"
+#include "core/ClientSession.h"
+#include "core/ProgramEnd.h"
+#include "core/Sharedm1.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>

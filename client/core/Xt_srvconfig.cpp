@@ -1,12 +1,12 @@
-#include "Xt_srvconfig.h"
+#include "core/Xt_srvconfig.h"
 
-#include "ClientSession.h"
 #include "EnterKeyFocus.h"
 #include "FormParts.h"
-#include "LocalFiles.h"
 #include "MessageBoxes.h"
-#include "ProgramEnd.h"
-#include "Sharedm1.h"
+#include "core/ClientSession.h"
+#include "core/LocalFiles.h"
+#include "core/ProgramEnd.h"
+#include "core/Sharedm1.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,9 +1,9 @@
-#include "Xt_userchangepwd.h"
+#include "core/Xt_userchangepwd.h"
 
-#include "ClientSession.h"
 #include "FormParts.h"
 #include "MessageBoxes.h"
-#include "ServerMethodsClient.h"
+#include "core/ClientSession.h"
+#include "core/ServerMethodsClient.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

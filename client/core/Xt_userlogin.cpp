@@ -1,13 +1,13 @@
-#include "Xt_userlogin.h"
+#include "core/Xt_userlogin.h"
 
-#include "ClientSession.h"
 #include "EnterKeyFocus.h"
 #include "FormParts.h"
-#include "LocalFiles.h"
 #include "MessageBoxes.h"
-#include "ProgramEnd.h"
-#include "Sharedm1.h"
-#include "Xt_userchangepwd.h"
+#include "core/ClientSession.h"
+#include "core/LocalFiles.h"
+#include "core/ProgramEnd.h"
+#include "core/Sharedm1.h"
+#include "core/Xt_userchangepwd.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

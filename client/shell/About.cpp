@@ -1,6 +1,6 @@
-#include "About.h"
+#include "shell/About.h"
 
-#include "ClientSession.h"
+#include "core/ClientSession.h"
 
 #include <QLabel>
 #include <QLinearGradient>
@@ -27,7 +27,7 @@ QPixmap banner()
 }
 }
 
-TForm_About::TForm_About(QWidget *parent)
+Client::TForm_About::TForm_About(QWidget *parent)
     : QDialog(parent), Image1(new QLabel(this)), Label5(new QLabel(u"版本："_s, this)), Label7(new QLabel(this))
 {
     setObjectName(u"Form_About"_s);
@@ -45,7 +45,7 @@ TForm_About::TForm_About(QWidget *parent)
     Label7->setText(VersionText(QStringLiteral(VELTRA_VERSION_TEXT), Session().ClientVersion));
 }
 
-QString TForm_About::VersionText(const QString &fileVersion, int clientBuild)
+QString Client::TForm_About::VersionText(const QString &fileVersion, int clientBuild)
 {
     const QStringList parts = fileVersion.split(u'.', Qt::SkipEmptyParts);
     QList<int> numbers;

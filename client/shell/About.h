@@ -4,6 +4,7 @@
 
 class QLabel;
 
+namespace Client {
 // The about box: a banner, "版本：" and the version with the client's build number.
 class TForm_About : public QDialog
 {
@@ -20,3 +21,4 @@ public:
     // number in parentheses; "()" stands for a version that has no numbers.
     static QString VersionText(const QString &fileVersion, int clientBuild);
 };
+}

@@ -1,4 +1,4 @@
-#include "FormRegistry.h"
+#include "shell/FormRegistry.h"
 
 #include <QHash>
 

@@ -1,4 +1,4 @@
-#include "LunarCalendar.h"
+#include "shell/LunarCalendar.h"
 
 #include <array>
 

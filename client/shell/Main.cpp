@@ -1,27 +1,26 @@
-#include "Main.h"
+#include "shell/Main.h"
 
-#include "Aa_intodata_excel3.h"
-#include "Aa_tree.h"
-#include "ClientSession.h"
 #include "FormParts.h"
-#include "FormRegistry.h"
-#include "LocalFiles.h"
-#include "LunarCalendar.h"
-#include "MainMenu.h"
 #include "MessageBoxes.h"
-#include "Oa_notice_prompt.h"
-#include "Pr_printconfig.h"
-#include "ServerMethodsClient.h"
-#include "SharedFunctions.h"
-#include "Sharedm1.h"
-#include "Welcome.h"
-#include "Xt_accountsettings.h"
-#include "Xt_repeatlinksrv.h"
-#include "Xt_srvconfig.h"
-#include "Xt_syslog.h"
-#include "Xt_toolsbarconfig.h"
-#include "Xt_userchangepwd.h"
-#include "Xt_userlogin.h"
+#include "core/Aa_tree.h"
+#include "core/ClientSession.h"
+#include "core/LocalFiles.h"
+#include "core/ServerMethodsClient.h"
+#include "core/SharedFunctions.h"
+#include "core/Sharedm1.h"
+#include "core/Xt_repeatlinksrv.h"
+#include "core/Xt_srvconfig.h"
+#include "core/Xt_userchangepwd.h"
+#include "core/Xt_userlogin.h"
+#include "shell/FormRegistry.h"
+#include "shell/LunarCalendar.h"
+#include "shell/MainCommands.h"
+#include "shell/MainMenu.h"
+#include "shell/Oa_notice_prompt.h"
+#include "shell/Pr_printconfig.h"
+#include "shell/Welcome.h"
+#include "shell/Xt_accountsettings.h"
+#include "shell/Xt_toolsbarconfig.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -67,14 +66,6 @@ int *modeField(const QString &name)
 QString text(const char16_t *value)
 {
     return value ? QString::fromUtf16(value) : QString();
-}
-
-// Commands of the main window itself: they need no form that joins later.
-bool ownCommand(const QString &name)
-{
-    static const QStringList names = { u"N182"_s, u"N14"_s, u"N227"_s, u"N15"_s, u"N5"_s, u"N64"_s, u"N300"_s, u"N69"_s,
-        u"N126"_s, u"N171"_s, u"N97"_s, u"N98"_s, u"N99"_s, u"N101"_s, u"N100"_s, u"N103"_s, u"N134"_s, u"N136"_s };
-    return names.contains(name);
 }
 
 void showModal(QWidget *form)
@@ -154,17 +145,10 @@ TForm_main::TForm_main(QWidget *parent) : QMainWindow(parent)
     connect(&MailTM, &QTimer::timeout, this, &TForm_main::MailTMTimer);
     connect(&LockTM, &QTimer::timeout, this, &TForm_main::LockTMTimer);
 
-    if (!FormRegistry::hasForm(u"TForm_XT_UserChangePWD"_s))
-        FormRegistry::addForm(
-            u"TForm_XT_UserChangePWD"_s, [](QWidget *owner) { return new TForm_XT_UserChangePWD(owner); });
-    if (!FormRegistry::hasForm(u"TForm_AA_InToData_Excel3"_s))
-        FormRegistry::addForm(
-            u"TForm_AA_InToData_Excel3"_s, [](QWidget *owner) { return new TForm_AA_InToData_Excel3(owner); });
-    if (!FormRegistry::hasForm(u"TForm_AA_Tree"_s))
-        FormRegistry::addForm(u"TForm_AA_Tree"_s, [](QWidget *owner) { return new TForm_AA_Tree(owner); });
+    setCurrent(this);
+    registerCoreForms();
     registerAdministrationForms();
     registerToolbarForms();
-    registerSysLogForm();
     registerLayoutSettingsForms();
     buildMenu();
     updateCommandStates();
@@ -272,21 +256,12 @@ void TForm_main::openForm(const QString &name)
     const QString caption = name == u"N125" ? u"应收应付对冲单"_s : text(entry.caption);
     const QString formClass = text(entry.formClass);
     switch (entry.action) {
-    case MainMenu::Action::Mdi: {
-        if (SelectOrActivate(caption) || !FormRegistry::hasForm(formClass))
-            return;
-        if (int *field = modeField(text(entry.modeField)))
-            *field = entry.modeValue;
-        QWidget *form = FormRegistry::makeForm(formClass, this);
-        if (form->windowTitle().isEmpty())
-            form->setWindowTitle(caption);
-        QMdiSubWindow *window = MdiArea->addSubWindow(form);
-        window->setAttribute(Qt::WA_DeleteOnClose);
-        form->show();
-        MdiArea->setActiveSubWindow(window);
-        AddTab();
+    case MainMenu::Action::Mdi:
+        openMdiForm(caption, formClass, [&entry] {
+            if (int *field = modeField(text(entry.modeField)))
+                *field = entry.modeValue;
+        });
         break;
-    }
     case MainMenu::Action::Modal:
         if (QWidget *form = FormRegistry::makeForm(formClass, this))
             showModal(form);
@@ -313,120 +288,199 @@ void TForm_main::runEntry(const QString &name)
         openForm(name);
         return;
     }
-    const QString formClass = text(entry.formClass);
-    ClientSession &session = Session();
-    if (name == u"N3") {
-        if (QWidget *form = FormRegistry::makeForm(formClass, this)) {
-            if (auto *dialog = qobject_cast<QDialog *>(form))
-                dialog->exec();
-            if (form->property("Saved").toBool())
-                FormRegistry::runCommand(u"LoadAccountSettings"_s, this);
-            delete form;
-        }
-    } else if (name == u"N8") {
-        if (!SelectOrActivate(u"系统日志"_s) && FormRegistry::hasForm(formClass)) {
-            QWidget *form = FormRegistry::makeForm(formClass, this);
-            QMdiSubWindow *window = MdiArea->addSubWindow(form);
-            window->setAttribute(Qt::WA_DeleteOnClose);
-            form->show();
-            MdiArea->setActiveSubWindow(window);
-            AddTab();
-        }
-    } else if (name == u"N11" || name == u"N160") {
-        if (QWidget *form = FormRegistry::makeForm(formClass, this))
-            showModal(form);
-    } else if (name == u"N128") {
-        if (!FormRegistry::hasForm(formClass))
-            return;
-        stopTimers();
-        showModal(FormRegistry::makeForm(formClass, this));
-        LockTM.start();
-        MailTM.start();
-        if (session.PhoneDeviceEnabled)
-            TelTM.start();
-    } else if (name == u"N50") {
-        if (QWidget *form = FormRegistry::makeForm(formClass, this)) {
-            form->setProperty("SourceMenu", QVariant::fromValue<QObject *>(MainMenu1));
-            form->setProperty("SourceImages", QVariant::fromValue(ImageList1));
-            if (auto *dialog = qobject_cast<QDialog *>(form))
-                dialog->exec();
-            if (form->property("Saved").toBool())
-                FormRegistry::runCommand(u"BuildToolbar"_s, this);
-            delete form;
-        }
-    } else if (name == u"N70") {
-        for (QWidget *window : QApplication::topLevelWidgets()) {
-            if (window->inherits("TForm_XT_Knows") && window->isVisible())
-                return;
-        }
-        if (QWidget *form = FormRegistry::makeForm(formClass, this)) {
-            form->setAttribute(Qt::WA_DeleteOnClose);
-            form->show();
-        }
-    } else if (name == u"N245" || name == u"N124" || name == u"N181" || name == u"N172") {
-        FormRegistry::runCommand(formClass, this);
-    } else if (name == u"N182") {
-        N182Click();
-    } else if (name == u"N14") {
-        N14Click();
-    } else if (name == u"N227") {
-        N227Click();
-    } else if (name == u"N15") {
-        N15Click();
-    } else if (name == u"N5") {
-        close();
-    } else if (name == u"N64" || name == u"N300" || name == u"N69" || name == u"N126") {
-        RunRefresh(QStringList { u"N64"_s, u"N300"_s, u"N69"_s, u"N126"_s }.indexOf(name));
-    } else if (name == u"N171") {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(session.ExeDir));
-    } else if (name == u"N134") {
-        QDesktopServices::openUrl(QUrl(u"https://www.veltra.example/"_s));
-    } else if (name == u"N136") {
-        QDesktopServices::openUrl(QUrl(u"https://www.veltra.example/changes.html"_s));
-    } else if (name == u"N97") {
-        MdiArea->cascadeSubWindows();
-    } else if (name == u"N98") {
-        MdiArea->tileSubWindows();
-    } else if (name == u"N99") {
-        // The minimised children in a row along the bottom of the MDI area.
-        int left = 0;
-        for (QMdiSubWindow *window : MdiArea->subWindowList()) {
-            if (!window->isMinimized())
-                continue;
-            window->move(left, MdiArea->viewport()->height() - window->height());
-            left += window->width();
-        }
-    } else if (name == u"N101") {
-        if (!MessageBoxes::question(this, u"是否确定全部关闭当前子窗口？"_s))
-            return;
-        const QList<QMdiSubWindow *> windows = MdiArea->subWindowList();
-        for (qsizetype i = windows.size() - 1; i >= 0; --i) {
-            if (windows.at(i)->widget() && windows.at(i)->widget()->windowTitle() != navigationCaption)
-                windows.at(i)->close();
-        }
-    } else if (name == u"N100") {
-        const QList<QMdiSubWindow *> windows = MdiArea->subWindowList();
-        for (qsizetype i = windows.size() - 1; i >= 0; --i) {
-            QMdiSubWindow *window = windows.at(i);
-            if (!window->isMinimized() && window->widget() && window->widget()->windowTitle() != navigationCaption)
-                window->showMinimized();
-        }
-        for (int i = 0; i < PageControlEx->count(); ++i) {
-            if (PageControlEx->tabText(i) == navigationCaption)
-                PageControlEx->setCurrentIndex(i);
-        }
-    } else if (name == u"N103") {
-        if (SelectOrActivate(navigationCaption))
-            return;
-        auto *page = new TForm_Welcome(this);
-        page->MainWindowRef = this;
-        QMdiSubWindow *window = MdiArea->addSubWindow(page);
-        page->FormCreate();
-        page->show();
-        MdiArea->setActiveSubWindow(window);
-        WelcomePage = page;
-        AddTab();
+    registerSpecialCommands();
+    FormRegistry::runCommand(name, this);
+}
+
+// The menu commands that open no plain form: each joins the command registry under its menu name.
+const QList<TForm_main::SpecialCommand> &TForm_main::specialCommands()
+{
+    using Main = TForm_main;
+    static const QList<SpecialCommand> commands = {
+        { u"N3"_s, [](Main &main, const QString &form) { main.runSettingsForm(form); } },
+        { u"N8"_s, [](Main &main, const QString &form) { main.openMdiForm(u"系统日志"_s, form); } },
+        { u"N11"_s, [](Main &main, const QString &form) { showModal(FormRegistry::makeForm(form, &main)); } },
+        { u"N160"_s, [](Main &main, const QString &form) { showModal(FormRegistry::makeForm(form, &main)); } },
+        { u"N128"_s, [](Main &main, const QString &form) { main.runWithoutTimers(form); } },
+        { u"N50"_s, [](Main &main, const QString &form) { main.runToolbarForm(form); } },
+        { u"N70"_s, [](Main &main, const QString &form) { main.showKnowledgeBase(form); } },
+        { u"N245"_s, [](Main &main, const QString &form) { FormRegistry::runCommand(form, &main); } },
+        { u"N124"_s, [](Main &main, const QString &form) { FormRegistry::runCommand(form, &main); } },
+        { u"N181"_s, [](Main &main, const QString &form) { FormRegistry::runCommand(form, &main); } },
+        { u"N172"_s, [](Main &main, const QString &form) { FormRegistry::runCommand(form, &main); } },
+        { u"N182"_s, [](Main &main, const QString &) { main.N182Click(); }, true },
+        { u"N14"_s, [](Main &main, const QString &) { main.N14Click(); }, true },
+        { u"N227"_s, [](Main &main, const QString &) { main.N227Click(); }, true },
+        { u"N15"_s, [](Main &main, const QString &) { main.N15Click(); }, true },
+        { u"N5"_s, [](Main &main, const QString &) { main.close(); }, true },
+        { u"N64"_s, [](Main &main, const QString &) { main.RunRefresh(0); }, true },
+        { u"N300"_s, [](Main &main, const QString &) { main.RunRefresh(1); }, true },
+        { u"N69"_s, [](Main &main, const QString &) { main.RunRefresh(2); }, true },
+        { u"N126"_s, [](Main &main, const QString &) { main.RunRefresh(3); }, true },
+        { u"N171"_s, [](Main &, const QString &) { QDesktopServices::openUrl(QUrl::fromLocalFile(Session().ExeDir)); },
+            true },
+        { u"N134"_s, [](Main &, const QString &) { QDesktopServices::openUrl(QUrl(u"https://www.veltra.example/"_s)); },
+            true },
+        { u"N136"_s,
+            [](Main &, const QString &) {
+                QDesktopServices::openUrl(QUrl(u"https://www.veltra.example/changes.html"_s));
+            },
+            true },
+        { u"N97"_s, [](Main &main, const QString &) { main.MdiArea->cascadeSubWindows(); }, true },
+        { u"N98"_s, [](Main &main, const QString &) { main.MdiArea->tileSubWindows(); }, true },
+        { u"N99"_s, [](Main &main, const QString &) { main.arrangeMinimised(); }, true },
+        { u"N101"_s, [](Main &main, const QString &) { main.closeAllChildren(); }, true },
+        { u"N100"_s, [](Main &main, const QString &) { main.minimiseAllChildren(); }, true },
+        { u"N103"_s, [](Main &main, const QString &) { main.showNavigationPage(); }, true },
+    };
+    return commands;
+}
+
+void TForm_main::registerSpecialCommands()
+{
+    for (const SpecialCommand &command : specialCommands()) {
+        if (FormRegistry::hasCommand(command.name))
+            continue;
+        const QString formClass = text(MainMenu::find(command.name)->formClass);
+        FormRegistry::addCommand(command.name, [run = command.run, formClass](QWidget *mainWindow) {
+            if (auto *main = qobject_cast<TForm_main *>(mainWindow))
+                run(*main, formClass);
+        });
     }
+}
+
+bool TForm_main::ownCommand(const QString &name)
+{
+    for (const SpecialCommand &command : specialCommands()) {
+        if (command.name == name)
+            return command.needsNoForm;
+    }
+    return false;
+}
+
+void TForm_main::openMdiForm(const QString &caption, const QString &formClass, const std::function<void()> &before)
+{
+    if (SelectOrActivate(caption) || !FormRegistry::hasForm(formClass))
+        return;
+    if (before)
+        before();
+    QWidget *form = FormRegistry::makeForm(formClass, this);
+    if (form->windowTitle().isEmpty())
+        form->setWindowTitle(caption);
+    QMdiSubWindow *window = MdiArea->addSubWindow(form);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    form->show();
+    MdiArea->setActiveSubWindow(window);
+    AddTab();
+}
+
+void TForm_main::runSettingsForm(const QString &formClass)
+{
+    if (QWidget *form = FormRegistry::makeForm(formClass, this)) {
+        if (auto *dialog = qobject_cast<QDialog *>(form))
+            dialog->exec();
+        if (form->property("Saved").toBool())
+            FormRegistry::runCommand(u"LoadAccountSettings"_s, this);
+        delete form;
+    }
+}
+
+void TForm_main::runWithoutTimers(const QString &formClass)
+{
+    if (!FormRegistry::hasForm(formClass))
+        return;
+    stopTimers();
+    showModal(FormRegistry::makeForm(formClass, this));
+    LockTM.start();
+    MailTM.start();
+    if (Session().PhoneDeviceEnabled)
+        TelTM.start();
+}
+
+void TForm_main::runToolbarForm(const QString &formClass)
+{
+    if (QWidget *form = FormRegistry::makeForm(formClass, this)) {
+        form->setProperty("SourceMenu", QVariant::fromValue<QObject *>(MainMenu1));
+        form->setProperty("SourceImages", QVariant::fromValue(ImageList1));
+        if (auto *dialog = qobject_cast<QDialog *>(form))
+            dialog->exec();
+        if (form->property("Saved").toBool())
+            FormRegistry::runCommand(u"BuildToolbar"_s, this);
+        delete form;
+    }
+}
+
+void TForm_main::showKnowledgeBase(const QString &formClass)
+{
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->inherits("TForm_XT_Knows") && window->isVisible())
+            return;
+    }
+    if (QWidget *form = FormRegistry::makeForm(formClass, this)) {
+        form->setAttribute(Qt::WA_DeleteOnClose);
+        form->show();
+    }
+}
+
+void TForm_main::arrangeMinimised()
+{
+    // The minimised children in a row along the bottom of the MDI area.
+    int left = 0;
+    for (QMdiSubWindow *window : MdiArea->subWindowList()) {
+        if (!window->isMinimized())
+            continue;
+        window->move(left, MdiArea->viewport()->height() - window->height());
+        left += window->width();
+    }
+}
+
+void TForm_main::closeAllChildren()
+{
+    if (!MessageBoxes::question(this, u"是否确定全部关闭当前子窗口？"_s))
+        return;
+    const QList<QMdiSubWindow *> windows = MdiArea->subWindowList();
+    for (qsizetype i = windows.size() - 1; i >= 0; --i) {
+        if (windows.at(i)->widget() && windows.at(i)->widget()->windowTitle() != navigationCaption)
+            windows.at(i)->close();
+    }
+}
+
+void TForm_main::minimiseAllChildren()
+{
+    const QList<QMdiSubWindow *> windows = MdiArea->subWindowList();
+    for (qsizetype i = windows.size() - 1; i >= 0; --i) {
+        QMdiSubWindow *window = windows.at(i);
+        if (!window->isMinimized() && window->widget() && window->widget()->windowTitle() != navigationCaption)
+            window->showMinimized();
+    }
+    for (int i = 0; i < PageControlEx->count(); ++i) {
+        if (PageControlEx->tabText(i) == navigationCaption)
+            PageControlEx->setCurrentIndex(i);
+    }
+}
+
+void TForm_main::showNavigationPage()
+{
+    if (SelectOrActivate(navigationCaption))
+        return;
+    auto *page = new TForm_Welcome(this);
+    page->MainWindowRef = this;
+    QMdiSubWindow *window = MdiArea->addSubWindow(page);
+    page->FormCreate();
+    page->show();
+    MdiArea->setActiveSubWindow(window);
+    WelcomePage = page;
+    AddTab();
+}
+
+ShellWindow::Toolbar TForm_main::toolbar()
+{
+    return { MainMenu1, ToolBar1, CoolBar1, Bevel1, ImageList1, ToolButtons };
+}
+
+QLabel *TForm_main::statusPanel(int index) const
+{
+    return StatusPanels.at(std::size_t(index));
 }
 
 QString TForm_main::tabText(const QString &caption)

@@ -1,11 +1,16 @@
 #pragma once
 
+#include "core/ShellCommands.h"
+#include "shell/ShellWindow.h"
+
 #include <QElapsedTimer>
 #include <QHash>
 #include <QIcon>
 #include <QMainWindow>
 #include <QPointer>
 #include <QTimer>
+
+#include <functional>
 
 class QAction;
 class QFrame;
@@ -21,7 +26,7 @@ class TForm_Welcome;
 // The client's MDI main window: the main menu, the tab strip over the MDI area (one tab per open child), the
 // status bar, the notice poll, the idle lock and the session commands (lock, change of operator, of account
 // set, of server settings) and the orderly end of the program.
-class TForm_main : public QMainWindow
+class TForm_main : public QMainWindow, public ShellCommands, public ShellWindow
 {
     Q_OBJECT
 
@@ -50,12 +55,14 @@ public:
     // The menu item of a component name (a command, a submenu's or a top-level menu's action).
     QAction *menuItem(const QString &name) const;
     // Whether the command's item and every menu holding it are visible.
-    bool commandVisible(const QString &name) const;
+    bool commandVisible(const QString &name) const override;
     // Runs the command of a menu item, as its click would.
-    void runCommand(const QString &name);
+    void runCommand(const QString &name) override;
 
     // Brings the MDI child with this caption to the front and selects its tab; false when none is open.
-    bool SelectOrActivate(const QString &caption);
+    bool SelectOrActivate(const QString &caption) override;
+    Toolbar toolbar() override;
+    QLabel *statusPanel(int index) const override;
     // Gives the active MDI child its tab and selects it.
     void AddTab();
     void CloseActiveChild();
@@ -84,6 +91,27 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    struct SpecialCommand
+    {
+        QString name;
+        void (*run)(TForm_main &main, const QString &formClass);
+        bool needsNoForm = false; // the main window's own: enabled without a form that joins later
+    };
+    static const QList<SpecialCommand> &specialCommands();
+    static void registerSpecialCommands();
+    // Whether the command is the main window's own.
+    static bool ownCommand(const QString &name);
+    // Opens a form as an MDI child with its tab, unless one with the caption is open; `before` runs just before
+    // the form is made.
+    void openMdiForm(const QString &caption, const QString &formClass, const std::function<void()> &before = {});
+    void runSettingsForm(const QString &formClass);
+    void runWithoutTimers(const QString &formClass);
+    void runToolbarForm(const QString &formClass);
+    void showKnowledgeBase(const QString &formClass);
+    void arrangeMinimised();
+    void closeAllChildren();
+    void minimiseAllChildren();
+    void showNavigationPage();
     void buildMenu();
     void runEntry(const QString &name);
     void openForm(const QString &name);

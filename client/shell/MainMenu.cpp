@@ -1,7 +1,7 @@
-#include "MainMenu.h"
+#include "shell/MainMenu.h"
 
-#include "ClientSession.h"
 #include "RightsVocabulary.h"
+#include "core/ClientSession.h"
 
 #include <QHash>
 

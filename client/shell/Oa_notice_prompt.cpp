@@ -1,4 +1,4 @@
-#include "Oa_notice_prompt.h"
+#include "shell/Oa_notice_prompt.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,13 +1,13 @@
-#include "Pr_printconfig.h"
+#include "shell/Pr_printconfig.h"
 
-#include "ClientSession.h"
 #include "FormParts.h"
-#include "FormRegistry.h"
-#include "LocalFiles.h"
 #include "MessageBoxes.h"
 #include "MessageError.h"
-#include "SharedFunctions.h"
-#include "Xt_gridconfig.h"
+#include "core/ClientSession.h"
+#include "core/LocalFiles.h"
+#include "core/SharedFunctions.h"
+#include "core/Xt_gridconfig.h"
+#include "shell/FormRegistry.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,12 +1,12 @@
-#include "Welcome.h"
+#include "shell/Welcome.h"
 
-#include "ClientSession.h"
-#include "FormRegistry.h"
-#include "Main.h"
-#include "MainMenu.h"
 #include "MessageBoxes.h"
-#include "ServerMethodsClient.h"
-#include "SharedFunctions.h"
+#include "core/ClientSession.h"
+#include "core/ServerMethodsClient.h"
+#include "core/SharedFunctions.h"
+#include "core/ShellCommands.h"
+#include "shell/FormRegistry.h"
+#include "shell/MainMenu.h"
 
 #include <QDateTime>
 #include <QDialog>

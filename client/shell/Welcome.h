@@ -5,7 +5,7 @@
 
 class QTextBrowser;
 class QUrl;
-class TForm_main;
+class ShellCommands;
 
 // "业务导航": the first MDI child of the main window. It writes its pages into the folder Mynavigation of the
 // client's files and shows them: the eight section entries on the left, the chosen section on the right. The first
@@ -18,7 +18,7 @@ class TForm_Welcome : public QWidget
 public:
     explicit TForm_Welcome(QWidget *owner = nullptr);
 
-    TForm_main *MainWindowRef = nullptr;
+    ShellCommands *MainWindowRef = nullptr;
     QString PageText; // the page built last
 
     QTextBrowser *LeftBrowser; // the entries (left.html)

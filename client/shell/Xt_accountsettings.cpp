@@ -1,14 +1,14 @@
-#include "Xt_accountsettings.h"
+#include "shell/Xt_accountsettings.h"
 
-#include "ClientRequests.h"
-#include "ClientSession.h"
-#include "FormRegistry.h"
-#include "Main.h"
 #include "PageSize.h"
-#include "ServerMethodsClient.h"
-#include "Xt_authority.h"
-#include "Xt_config.h"
-#include "Xt_myconfig.h"
+#include "core/ClientRequests.h"
+#include "core/ClientSession.h"
+#include "core/ServerMethodsClient.h"
+#include "shell/FormRegistry.h"
+#include "shell/ShellWindow.h"
+#include "shell/Xt_authority.h"
+#include "shell/Xt_config.h"
+#include "shell/Xt_myconfig.h"
 
 #include <QDate>
 #include <QLabel>
@@ -89,8 +89,8 @@ void LoadAccountSettings(QWidget *mainWindow)
 
 void ShowRestrictionStatus(QWidget *mainWindow)
 {
-    auto *main = qobject_cast<TForm_main *>(mainWindow);
-    if (!main)
+    ShellWindow *shell = ShellWindow::of(mainWindow);
+    if (!shell)
         return;
     const ClientSession &session = Session();
     QStringList notes;
@@ -102,7 +102,7 @@ void ShowRestrictionStatus(QWidget *mainWindow)
         notes << u"部门受限"_s;
     if (session.RestrictBrands)
         notes << u"品牌受限"_s;
-    main->StatusPanels[1]->setText(notes.join(u"，"_s));
+    shell->statusPanel(1)->setText(notes.join(u"，"_s));
 }
 
 void registerAdministrationForms()

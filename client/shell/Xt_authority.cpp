@@ -1,11 +1,13 @@
-#include "Xt_authority.h"
+#include "shell/Xt_authority.h"
 
-#include "ClientRequests.h"
-#include "ClientSession.h"
 #include "MessageBoxes.h"
 #include "RightsVocabulary.h"
-#include "ServerMethodsClient.h"
-#include "SharedFunctions.h"
+#include "WireRequests.h"
+#include "core/ClientRequests.h"
+#include "core/ClientSession.h"
+#include "core/ServerCall.h"
+#include "core/ServerMethodsClient.h"
+#include "core/SharedFunctions.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -445,17 +447,23 @@ void TForm_XT_Authority::TreeView1Click()
             return;
     }
     ShowOverview();
-    QStringList codes;
-    try {
-        ClientSession &session = Session();
-        session.ServerProxy->AA_GetPackData(QJsonArray { u"0"_s, u"xt_authoritydetail"_s, u"*"_s,
-            u"authoritydetailid asc"_s, u"1"_s, u"authorityid="_s + QString::number(groupId(item)) });
-        const DataSet rows = session.ServerProxy->fetchProvider();
-        for (int row = 0; row < rows.rowCount(); ++row)
-            codes.append(rows.value(row, u"tablecode"_s).toString());
-    } catch (const std::exception &) {
-        codes.clear();
+    const QueryRequest details { 0, u"xt_authoritydetail"_s, u"*"_s, u"authoritydetailid asc"_s, 1,
+        u"authorityid="_s + QString::number(groupId(item)) };
+    const std::optional<DataSet> rows
+        = ServerCall::fetch<DataSet>(this, u"读取数据失败！"_s, [&details](TServerMethods1Client &proxy) {
+              proxy.AA_GetPackData(details.toWire());
+              return proxy.fetchProvider();
+          });
+    if (!rows) {
+        // Rights that could not be read are not shown as "none": no group stays chosen.
+        const QSignalBlocker blocker(TreeView1);
+        TreeView1->setCurrentItem(nullptr);
+        CurrentGroupId = 0;
+        return;
     }
+    QStringList codes;
+    for (int row = 0; row < rows->rowCount(); ++row)
+        codes.append(rows->value(row, u"tablecode"_s).toString());
     Marks.load(codes);
     CurrentGroupId = groupId(item);
 }

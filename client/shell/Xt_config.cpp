@@ -1,14 +1,14 @@
-#include "Xt_config.h"
+#include "shell/Xt_config.h"
 
 #include "BillNumberRule.h"
-#include "ClientRequests.h"
-#include "ClientSession.h"
-#include "CollectDelta.h"
 #include "MessageBoxes.h"
 #include "MessageError.h"
 #include "PageSize.h"
-#include "ServerMethodsClient.h"
-#include "SharedFunctions.h"
+#include "core/ClientRequests.h"
+#include "core/ClientSession.h"
+#include "core/CollectDelta.h"
+#include "core/ServerMethodsClient.h"
+#include "core/SharedFunctions.h"
 
 #include <QComboBox>
 #include <QFileDialog>

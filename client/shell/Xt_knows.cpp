@@ -1,7 +1,7 @@
-#include "Xt_knows.h"
+#include "shell/Xt_knows.h"
 
-#include "ClientSession.h"
-#include "LocalFiles.h"
+#include "core/ClientSession.h"
+#include "core/LocalFiles.h"
 
 #include <QApplication>
 #include <QCheckBox>

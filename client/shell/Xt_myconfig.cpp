@@ -1,11 +1,11 @@
-#include "Xt_myconfig.h"
+#include "shell/Xt_myconfig.h"
 
-#include "ClientRequests.h"
-#include "ClientSession.h"
-#include "LocalFiles.h"
 #include "MessageBoxes.h"
-#include "ServerMethodsClient.h"
-#include "SharedFunctions.h"
+#include "core/ClientRequests.h"
+#include "core/ClientSession.h"
+#include "core/LocalFiles.h"
+#include "core/ServerMethodsClient.h"
+#include "core/SharedFunctions.h"
 
 #include <QComboBox>
 #include <QFormLayout>

@@ -1,13 +1,13 @@
-#include "Xt_toolsbarconfig.h"
+#include "shell/Xt_toolsbarconfig.h"
 
-#include "ClientRequests.h"
-#include "ClientSession.h"
 #include "FormParts.h"
-#include "FormRegistry.h"
-#include "Main.h"
 #include "MessageBoxes.h"
 #include "MessageError.h"
-#include "ServerMethodsClient.h"
+#include "core/ClientRequests.h"
+#include "core/ClientSession.h"
+#include "core/ServerMethodsClient.h"
+#include "shell/FormRegistry.h"
+#include "shell/ShellWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -116,13 +116,14 @@ QAction *FindMenuItem(const QMenuBar *menu, const QString &name, bool *visible)
 
 void BuildToolbar(QWidget *mainWindow)
 {
-    auto *main = qobject_cast<TForm_main *>(mainWindow);
-    if (!main)
+    ShellWindow *shell = ShellWindow::of(mainWindow);
+    if (!shell)
         return;
-    const QList<QAction *> old = main->ToolBar1->actions();
-    main->ToolBar1->clear();
+    const ShellWindow::Toolbar main = shell->toolbar();
+    const QList<QAction *> old = main.bar->actions();
+    main.bar->clear();
     qDeleteAll(old);
-    main->ToolButtons.fill({});
+    main.buttons.fill({});
 
     ClientSession &session = Session();
     if (!QueryTable(0, u"aa_stafftoolsbarbtn"_s, u"*"_s, u"btnno asc"_s, 1,
@@ -137,14 +138,14 @@ void BuildToolbar(QWidget *mainWindow)
         const int picture = rows.value(row, u"imageno"_s).toInt();
         const QString name = rows.value(row, u"menuitem"_s).toString();
         bool visible = false;
-        QAction *item = FindMenuItem(main->MainMenu1, name, &visible);
+        QAction *item = FindMenuItem(main.menu, name, &visible);
         QAction *button = nullptr;
         if (rows.value(row, u"btnflag"_s).toInt() != 0) {
-            button = main->ToolBar1->addSeparator();
+            button = main.bar->addSeparator();
         } else if (item && visible && !item->menu()) {
-            button = main->ToolBar1->addAction(u" "_s + item->text() + u" "_s);
-            if (picture >= 0 && picture < main->ImageList1.size())
-                button->setIcon(main->ImageList1.at(picture));
+            button = main.bar->addAction(u" "_s + item->text() + u" "_s);
+            if (picture >= 0 && picture < main.pictures.size())
+                button->setIcon(main.pictures.at(picture));
             button->setEnabled(item->isEnabled());
             QObject::connect(button, &QAction::triggered, item, [item] { item->trigger(); });
         }
@@ -152,11 +153,11 @@ void BuildToolbar(QWidget *mainWindow)
             continue;
         ++entries;
         button->setObjectName(u"ToolButton%1"_s.arg(number));
-        if (number >= 0 && std::size_t(number) < main->ToolButtons.size())
-            main->ToolButtons.at(std::size_t(number)) = button;
+        if (number >= 0 && std::size_t(number) < main.buttons.size())
+            main.buttons.at(std::size_t(number)) = button;
     }
-    main->CoolBar1->setVisible(entries > 0);
-    main->Bevel1->setVisible(entries == 0);
+    main.band->setVisible(entries > 0);
+    main.line->setVisible(entries == 0);
 }
 
 void registerToolbarForms()

@@ -1,12 +1,12 @@
 #include "ClientFixture.h"
 
 #include "Database.h"
-#include "LocalFiles.h"
-#include "Main.h"
 #include "PasswordHash.h"
-#include "ProgramEnd.h"
-#include "Sharedm1.h"
-#include "Xt_userlogin.h"
+#include "core/LocalFiles.h"
+#include "core/ProgramEnd.h"
+#include "core/Sharedm1.h"
+#include "core/Xt_userlogin.h"
+#include "shell/Main.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ClientSession.h"
 #include "ModalAnswers.h"
 #include "ServerFixture.h"
+#include "core/ClientSession.h"
 
 #include <QTemporaryDir>
 

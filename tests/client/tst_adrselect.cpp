@@ -1,8 +1,8 @@
 // The address picker over the city.db built with the client: cascading division lists and the composed text.
 
-#include "Aa_adr_select1.h"
-#include "ClientSession.h"
 #include "TestRegistry.h"
+#include "core/Aa_adr_select1.h"
+#include "core/ClientSession.h"
 
 #include <QComboBox>
 #include <QFile>

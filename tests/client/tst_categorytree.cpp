@@ -1,14 +1,14 @@
 // The category tree editor and its node editors against a real server: a goods tree built, renamed and pruned,
 // with the level codes the server makes; the editors' checks and close question; the picker's choice.
 
-#include "Aa_tree.h"
-#include "Aa_tree_edit1.h"
-#include "Aa_tree_edit2.h"
 #include "ClientFixture.h"
 #include "Database.h"
 #include "GlyphAux.h"
-#include "Main.h"
 #include "TestRegistry.h"
+#include "core/Aa_tree.h"
+#include "core/Aa_tree_edit1.h"
+#include "core/Aa_tree_edit2.h"
+#include "shell/Main.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -3,13 +3,14 @@
 
 #include "ClientFixture.h"
 #include "Database.h"
-#include "Main.h"
 #include "RightsVocabulary.h"
 #include "TestRegistry.h"
-#include "Xt_accountsettings.h"
-#include "Xt_authority.h"
-#include "Xt_config.h"
-#include "Xt_myconfig.h"
+#include "core/Sharedm1.h"
+#include "shell/Main.h"
+#include "shell/Xt_accountsettings.h"
+#include "shell/Xt_authority.h"
+#include "shell/Xt_config.h"
+#include "shell/Xt_myconfig.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -62,6 +63,7 @@ private Q_SLOTS:
     void numberingExample();
     void numberingRuleSaved();
     void moduleTickedAndSaved();
+    void unreadableRightsAreNotShownAsNone();
     void refusedSaveKeepsChanges();
     void foreignCodesSkipped();
     void groupCreatedRenamedCopiedDeleted();
@@ -354,6 +356,28 @@ void ClientAdminTest::moduleTickedAndSaved()
     QVERIFY(!Session().isAdministrator());
     QVERIFY(answers.unexpected().isEmpty());
     exec(u"DELETE FROM aa_staffauthority WHERE staffid = ?"_s, { clerk });
+}
+
+void ClientAdminTest::unreadableRightsAreNotShownAsNone()
+{
+    const int group = makeGroup(u"断线组"_s);
+    exec(u"INSERT INTO xt_authoritydetail (authoritydetailid, authorityid, tablecode) VALUES (?, ?, ?)"_s,
+        { 9600, group, u"0100102"_s });
+    TForm_XT_Authority form;
+    form.show();
+    QTreeWidgetItem *node = groupNode(form, u"断线组"_s);
+    QVERIFY(node);
+    // The connection is gone when the group is chosen: the operator is told, and no group stays chosen with
+    // its ticks missing.
+    TShareDM1::instance().closeConnection();
+    ModalAnswers answers;
+    answers.answerMessage();
+    form.TreeView1->setCurrentItem(node);
+    form.TreeView1Click();
+    QCOMPARE(answers.messages(), QStringList { connectionFailureText() });
+    QCOMPARE(form.CurrentGroupId, 0);
+    QVERIFY(!form.TreeView1->currentItem());
+    QVERIFY(!form.Marks.hasChanges());
 }
 
 void ClientAdminTest::refusedSaveKeepsChanges()

@@ -1,28 +1,28 @@
 // The client's shared functions against a real server: queries and paging, the change rows of an edited detail
 // grid, the lookup frames as a host form uses them, and the small shared dialogs and windows.
 
-#include "Aa_barcode_input.h"
-#include "Aa_one_select1.h"
-#include "Aa_showbillinfo.h"
-#include "Aa_tree_select1.h"
-#include "Aa_two_select1.h"
-#include "About.h"
 #include "ClientFixture.h"
-#include "ClientRequests.h"
-#include "CollectDelta.h"
 #include "Database.h"
-#include "DateBox.h"
 #include "GlyphAux.h"
-#include "LocalFiles.h"
-#include "LookupHost.h"
 #include "MessageError.h"
-#include "PanelStatusBar.h"
-#include "SharedFunctions.h"
-#include "Sharedm1.h"
 #include "TestRegistry.h"
-#include "Xt_datetime_select1.h"
-#include "Xt_knows.h"
-#include "Xt_myhint.h"
+#include "core/Aa_barcode_input.h"
+#include "core/Aa_one_select1.h"
+#include "core/Aa_showbillinfo.h"
+#include "core/Aa_tree_select1.h"
+#include "core/Aa_two_select1.h"
+#include "core/ClientRequests.h"
+#include "core/CollectDelta.h"
+#include "core/LocalFiles.h"
+#include "core/LookupHost.h"
+#include "core/SharedFunctions.h"
+#include "core/Sharedm1.h"
+#include "core/Xt_datetime_select1.h"
+#include "core/Xt_myhint.h"
+#include "kit/DateBox.h"
+#include "kit/PanelStatusBar.h"
+#include "shell/About.h"
+#include "shell/Xt_knows.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -45,6 +45,7 @@
 #include <functional>
 
 using namespace Qt::Literals::StringLiterals;
+using Client::TForm_About;
 
 using DetailEdit = std::function<void(DataSet &)>;
 Q_DECLARE_METATYPE(DetailEdit)

@@ -2,14 +2,14 @@
 // recovery after the server went away, and the password change.
 
 #include "ClientFixture.h"
-#include "LocalFiles.h"
-#include "ProgramEnd.h"
-#include "ServerMethodsClient.h"
-#include "Sharedm1.h"
 #include "TestRegistry.h"
-#include "Xt_repeatlinksrv.h"
-#include "Xt_userchangepwd.h"
-#include "Xt_userlogin.h"
+#include "core/LocalFiles.h"
+#include "core/ProgramEnd.h"
+#include "core/ServerMethodsClient.h"
+#include "core/Sharedm1.h"
+#include "core/Xt_repeatlinksrv.h"
+#include "core/Xt_userchangepwd.h"
+#include "core/Xt_userlogin.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,14 +2,14 @@
 // the build stamps, the login into the sample account set and the session it leaves.
 
 #include "ClientFixture.h"
-#include "ClientStartup.h"
-#include "LocalFiles.h"
-#include "ProgramEnd.h"
-#include "Sharedm1.h"
 #include "TestRegistry.h"
-#include "Xt_srvconfig.h"
-#include "Xt_userchangepwd.h"
-#include "Xt_userlogin.h"
+#include "core/ClientStartup.h"
+#include "core/LocalFiles.h"
+#include "core/ProgramEnd.h"
+#include "core/Sharedm1.h"
+#include "core/Xt_srvconfig.h"
+#include "core/Xt_userchangepwd.h"
+#include "core/Xt_userlogin.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -3,17 +3,19 @@
 // quotes and SQL text in grid names and captions as plain text. Lists sort right-aligned columns as numbers and
 // total them exactly.
 
-#include "Aa_staff_select2.h"
 #include "ClientFixture.h"
-#include "ColumnLayout.h"
 #include "DataSet.h"
 #include "Database.h"
-#include "FormRegistry.h"
-#include "LocalFiles.h"
-#include "Main.h"
-#include "SharedFunctions.h"
 #include "TestRegistry.h"
-#include "Xt_gridconfig.h"
+#include "core/Aa_staff_select2.h"
+#include "core/SharedForms.h"
+#include "core/ColumnLayout.h"
+#include "core/LocalFiles.h"
+#include "core/SharedFunctions.h"
+#include "core/Xt_gridconfig.h"
+#include "kit/ListView.h"
+#include "shell/FormRegistry.h"
+#include "shell/Main.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -53,6 +55,14 @@ QStringList column(const QTreeWidget *list, int index)
     QStringList texts;
     for (int i = 0; i < list->topLevelItemCount(); ++i)
         texts.append(list->topLevelItem(i)->text(index));
+    return texts;
+}
+
+QStringList column(const ListView *list, int index)
+{
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts.append(list->text(i, index));
     return texts;
 }
 
@@ -340,10 +350,9 @@ void GridLayoutTest::layoutCopiedToAnotherOperator()
         QVERIFY(picker);
         QCOMPARE(picker->windowTitle(), u"选择操作员"_s);
         listed = column(picker->ListView1, TForm_AA_Staff_Select2::StaffIdColumn);
-        for (int i = 0; i < picker->ListView1->topLevelItemCount(); ++i) {
-            QTreeWidgetItem *line = picker->ListView1->topLevelItem(i);
-            if (line->text(TForm_AA_Staff_Select2::StaffIdColumn) == QString::number(other))
-                line->setCheckState(0, Qt::Checked);
+        for (int i = 0; i < picker->ListView1->count(); ++i) {
+            if (picker->ListView1->text(i, TForm_AA_Staff_Select2::StaffIdColumn) == QString::number(other))
+                picker->ListView1->setTicked(i, true);
         }
         picker->ToolButton1->click();
     });

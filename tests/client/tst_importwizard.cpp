@@ -2,12 +2,12 @@
 // logged; the same workbook again adding nothing; an import stopped between two rows; broken workbooks refused
 // before anything is sent.
 
-#include "Aa_intodata_excel3.h"
 #include "ClientFixture.h"
 #include "Database.h"
-#include "FormRegistry.h"
-#include "Main.h"
 #include "TestRegistry.h"
+#include "core/Aa_intodata_excel3.h"
+#include "shell/FormRegistry.h"
+#include "shell/Main.h"
 
 #include <QComboBox>
 #include <QDate>

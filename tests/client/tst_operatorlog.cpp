@@ -1,25 +1,30 @@
 // The bill operation log viewer over the server's operation log: the rows of one bill in log order, and the
 // sorting of its columns.
 
-#include "Aa_operatorlog.h"
 #include "ClientFixture.h"
 #include "Database.h"
 #include "TestRegistry.h"
+#include "core/Aa_operatorlog.h"
 
+#include "kit/ListView.h"
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTreeWidget>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-QStringList column(const QTreeWidget *list, int index)
+QStringList column(const ListView *list, int index)
 {
     QStringList texts;
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        texts << list->topLevelItem(i)->text(index);
+    for (int i = 0; i < list->count(); ++i)
+        texts << list->text(i, index);
     return texts;
+}
+
+QVariant background(const ListView *list, int row)
+{
+    return list->model()->index(row, 0).data(Qt::BackgroundRole);
 }
 }
 
@@ -70,9 +75,9 @@ void OperatorLogTest::rowsAndSorting()
     QCOMPARE(column(log.ListView1, 0), (QStringList { u"Bob"_s, u"alice"_s, u"张三"_s }));
     QCOMPARE(column(log.ListView1, 2), (QStringList { u"【新增】销售单"_s, u"【审核】销售单"_s, u"【修改】销售单"_s }));
     QVERIFY(column(log.ListView1, 1).first().startsWith(u"2026-03-01 09:00"_s));
-    QCOMPARE(log.ListView1->currentItem(), log.ListView1->topLevelItem(0));
-    QCOMPARE(log.ListView1->topLevelItem(1)->background(0).color(), QColor(231, 242, 245));
-    QCOMPARE(log.ListView1->topLevelItem(0)->background(0).style(), Qt::NoBrush);
+    QCOMPARE(log.ListView1->currentIndex().row(), 0);
+    QCOMPARE(background(log.ListView1, 1).value<QColor>(), QColor(231, 242, 245));
+    QVERIFY(!background(log.ListView1, 0).isValid());
 
     // The first click sorts descending; the direction flips on every click, whichever column.
     log.ColumnClick(1);
@@ -81,7 +86,7 @@ void OperatorLogTest::rowsAndSorting()
     QCOMPARE(column(log.ListView1, 0), (QStringList { u"alice"_s, u"Bob"_s, u"张三"_s }));
     log.ColumnClick(0);
     QCOMPARE(column(log.ListView1, 0), (QStringList { u"张三"_s, u"Bob"_s, u"alice"_s }));
-    QCOMPARE(log.ListView1->topLevelItem(1)->background(0).color(), QColor(231, 242, 245));
+    QCOMPARE(background(log.ListView1, 1).value<QColor>(), QColor(231, 242, 245));
 
     // Exported as shown, with the captions first.
     QTemporaryDir folder;
@@ -100,8 +105,8 @@ void OperatorLogTest::rowsAndSorting()
     empty.BillId = 79;
     empty.LogKind = 4;
     empty.show();
-    QCOMPARE(empty.ListView1->topLevelItemCount(), 0);
-    QVERIFY(!empty.ListView1->currentItem());
+    QCOMPARE(empty.ListView1->count(), 0);
+    QVERIFY(!empty.ListView1->currentIndex().isValid());
 }
 
 VELTRA_TEST_CLASS(OperatorLogTest)

@@ -1,10 +1,10 @@
 // The picture manager against a real server: pictures added, listed, browsed, replaced, exported and deleted;
 // files that are no JPEG picture refused before anything is sent.
 
-#include "Aa_picconfig.h"
 #include "ClientFixture.h"
 #include "Database.h"
 #include "TestRegistry.h"
+#include "core/Aa_picconfig.h"
 
 #include <QFile>
 #include <QLabel>

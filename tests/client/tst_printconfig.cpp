@@ -2,10 +2,10 @@
 // call, and the restore of a shipped template, which replaces the template in use whole or not at all.
 
 #include "ClientFixture.h"
-#include "LocalFiles.h"
-#include "Pr_printconfig.h"
-#include "SharedFunctions.h"
 #include "TestRegistry.h"
+#include "core/LocalFiles.h"
+#include "core/SharedFunctions.h"
+#include "shell/Pr_printconfig.h"
 
 #include <QDir>
 #include <QFile>

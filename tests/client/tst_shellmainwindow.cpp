@@ -3,17 +3,17 @@
 
 #include "ClientFixture.h"
 #include "Database.h"
-#include "FormRegistry.h"
-#include "LunarCalendar.h"
-#include "Main.h"
-#include "MainMenu.h"
-#include "Oa_notice_prompt.h"
 #include "RightsVocabulary.h"
-#include "ServerMethodsClient.h"
-#include "Sharedm1.h"
 #include "TestRegistry.h"
-#include "Welcome.h"
-#include "Xt_repeatlinksrv.h"
+#include "core/ServerMethodsClient.h"
+#include "core/Sharedm1.h"
+#include "core/Xt_repeatlinksrv.h"
+#include "shell/FormRegistry.h"
+#include "shell/LunarCalendar.h"
+#include "shell/Main.h"
+#include "shell/MainMenu.h"
+#include "shell/Oa_notice_prompt.h"
+#include "shell/Welcome.h"
 
 #include <QAction>
 #include <QApplication>

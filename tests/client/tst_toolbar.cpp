@@ -3,11 +3,11 @@
 
 #include "ClientFixture.h"
 #include "Database.h"
-#include "FormRegistry.h"
-#include "Main.h"
-#include "ServerMethodsClient.h"
 #include "TestRegistry.h"
-#include "Xt_toolsbarconfig.h"
+#include "core/ServerMethodsClient.h"
+#include "shell/FormRegistry.h"
+#include "shell/Main.h"
+#include "shell/Xt_toolsbarconfig.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,11 +1,11 @@
 // The batch update dialogs: the set list of the flag dialog, and the attribute dialog's value lists read from a
 // real server.
 
-#include "Aa_updateflag1.h"
-#include "Aa_updateflag2.h"
 #include "ClientFixture.h"
 #include "Database.h"
 #include "TestRegistry.h"
+#include "core/Aa_updateflag1.h"
+#include "core/Aa_updateflag2.h"
 
 #include <QComboBox>
 #include <QPushButton>

@@ -1,15 +1,15 @@
 // The operation log window against a real server: pages, search, ticks, sorting and deletes of which some fail.
 
-#include "Aa_showbillinfo.h"
 #include "ClientFixture.h"
 #include "Database.h"
-#include "FormRegistry.h"
-#include "Main.h"
-#include "PanelStatusBar.h"
 #include "TestBackend.h"
 #include "TestRegistry.h"
-#include "Xt_accountsettings.h"
-#include "Xt_syslog.h"
+#include "core/Aa_showbillinfo.h"
+#include "core/Xt_syslog.h"
+#include "kit/PanelStatusBar.h"
+#include "shell/FormRegistry.h"
+#include "shell/Main.h"
+#include "shell/Xt_accountsettings.h"
 
 #include <QLineEdit>
 #include <QMdiArea>
@@ -18,7 +18,6 @@
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
-#include <QTreeWidget>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -38,8 +37,8 @@ QString billCode(int logId)
 QStringList listed(const TForm_XT_SysLog &form)
 {
     QStringList codes;
-    for (int i = 0; i < form.ListView1->topLevelItemCount(); ++i)
-        codes << form.ListView1->topLevelItem(i)->text(2);
+    for (int i = 0; i < form.ListView1->count(); ++i)
+        codes << form.ListView1->text(i, 2);
     return codes;
 }
 
@@ -70,7 +69,7 @@ QString pagingButtons(const TForm_XT_SysLog &form)
 
 void tick(TForm_XT_SysLog &form, int row, bool ticked = true)
 {
-    form.ListView1->topLevelItem(row)->setCheckState(0, ticked ? Qt::Checked : Qt::Unchecked);
+    form.ListView1->setTicked(row, ticked);
 }
 }
 
@@ -174,10 +173,10 @@ void SysLogTest::pages()
     form.show();
     QCOMPARE(form.windowTitle(), u"系统日志"_s);
     QCOMPARE(listed(form), codes(112, 108));
-    QCOMPARE(form.ListView1->topLevelItem(0)->text(0), u"李四"_s);
-    QCOMPARE(form.ListView1->topLevelItem(0)->text(1), u"2026-01-12 10:00:00"_s);
-    QCOMPARE(form.ListView1->topLevelItem(0)->text(3), u"【新增】销售单"_s);
-    QCOMPARE(TForm_XT_SysLog::entryKey(form.ListView1->topLevelItem(0)), u"112"_s);
+    QCOMPARE(form.ListView1->text(0, 0), u"李四"_s);
+    QCOMPARE(form.ListView1->text(0, 1), u"2026-01-12 10:00:00"_s);
+    QCOMPARE(form.ListView1->text(0, 3), u"【新增】销售单"_s);
+    QCOMPARE(form.entryKey(0), u"112"_s);
     QCOMPARE(panels(form),
         (QStringList { u"总记录：12"_s, u"总页数：3"_s, u"当前页：1"_s, u"当前行：1"_s, u"已勾选：0"_s }));
     QCOMPARE(pagingButtons(form), u"00111"_s);
@@ -186,7 +185,7 @@ void SysLogTest::pages()
     QCOMPARE(listed(form), codes(107, 103));
     QCOMPARE(pagingButtons(form), u"11111"_s);
     QCOMPARE(form.StatusBar1->panelText(2), u"当前页：2"_s);
-    form.ListView1->setCurrentItem(form.ListView1->topLevelItem(1));
+    form.ListView1->setCurrentRow(1);
     QCOMPARE(form.CurrentRow, 7);
     QCOMPARE(form.StatusBar1->panelText(3), u"当前行：7"_s);
 
@@ -284,15 +283,15 @@ void SysLogTest::ticksAndSorting()
     tick(form, 3, false);
     QCOMPARE(form.StatusBar1->panelText(4), u"已勾选：1"_s);
     // Space on the selected entry ticks it.
-    form.ListView1->setCurrentItem(form.ListView1->topLevelItem(0));
+    form.ListView1->setCurrentRow(0);
     QTest::keyClick(form.ListView1, Qt::Key_Space);
-    QCOMPARE(form.ListView1->topLevelItem(0)->checkState(0), Qt::Checked);
+    QCOMPARE(form.ListView1->ticked(0), true);
     QCOMPARE(form.TickedCount, 2);
     form.N13->trigger();
     QCOMPARE(form.TickedCount, 3);
     QCOMPARE(form.StatusBar1->panelText(4), u"已勾选：3"_s);
-    QCOMPARE(form.ListView1->topLevelItem(0)->checkState(0), Qt::Unchecked);
-    QCOMPARE(form.ListView1->topLevelItem(2)->checkState(0), Qt::Checked);
+    QCOMPARE(form.ListView1->ticked(0), false);
+    QCOMPARE(form.ListView1->ticked(2), true);
     form.N2->trigger();
     QCOMPARE(form.TickedCount, 5);
     form.N3->trigger();
@@ -305,8 +304,8 @@ void SysLogTest::ticksAndSorting()
     form.ListView1ColumnClick(2);
     QCOMPARE(listed(form), codes(108, 112));
     form.ListView1ColumnClick(0);
-    QCOMPARE(form.ListView1->topLevelItem(0)->text(0), u"李四"_s);
-    QCOMPARE(form.ListView1->topLevelItem(4)->text(0), u"张三"_s);
+    QCOMPARE(form.ListView1->text(0, 0), u"李四"_s);
+    QCOMPARE(form.ListView1->text(4, 0), u"张三"_s);
 }
 
 void SysLogTest::deleteTickedWhereOneFails()
@@ -351,7 +350,7 @@ void SysLogTest::deleteTickedWhereOneFails()
     QCOMPARE(listed(form), (QStringList { billCode(111), billCode(110), billCode(109) }));
     QCOMPARE(form.TickedCount, 1);
     QCOMPARE(form.StatusBar1->panelText(4), u"已勾选：1"_s);
-    QCOMPARE(form.ListView1->currentItem(), form.ListView1->topLevelItem(0));
+    QCOMPARE(form.ListView1->currentIndex().row(), 0);
     const QList<int> left = storedLogIds();
     QVERIFY(!left.contains(112) && !left.contains(108));
     QVERIFY(left.contains(110));
@@ -378,16 +377,16 @@ void SysLogTest::deleteSelected()
     TForm_XT_SysLog form;
     form.show();
     if (selected < 0)
-        form.ListView1->setCurrentItem(nullptr);
+        form.ListView1->setCurrentRow(-1);
     else
-        form.ListView1->setCurrentItem(form.ListView1->topLevelItem(selected));
+        form.ListView1->setCurrentRow(selected);
     ModalAnswers answers;
     if (selected >= 0)
         answers.answerMessage(yes ? QMessageBox::Yes : QMessageBox::No);
     form.N10->trigger();
     QVERIFY(answers.allAnswered());
     QCOMPARE(answers.unexpected(), QStringList());
-    QCOMPARE(form.ListView1->topLevelItemCount(), pageSize - int(deleted.size()));
+    QCOMPARE(form.ListView1->count(), pageSize - int(deleted.size()));
     const QList<int> left = storedLogIds();
     QCOMPARE(left.size(), logCount - deleted.size());
     for (int id : deleted)

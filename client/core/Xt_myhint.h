@@ -22,6 +22,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 };
 
+// The client's own wait window (the server window has one of the same name).
+namespace Client {
 // The wait window that lists and reports show while a server call runs.
 class TForm_XT_MyHint : public RoundedHintWindow
 {
@@ -30,6 +32,7 @@ class TForm_XT_MyHint : public RoundedHintWindow
 public:
     explicit TForm_XT_MyHint(QWidget *parent = nullptr);
 };
+}
 
 // The progress window of batch actions.
 class TForm_Importprocess : public RoundedHintWindow
@@ -60,7 +63,7 @@ public:
     QList<QIcon> ImgTree; // 16 by 16
 };
 
-extern TForm_XT_MyHint *Form_XT_MyHint;
+extern Client::TForm_XT_MyHint *Form_XT_MyHint;
 extern TForm_XT_ShareControl *Form_XT_ShareControl;
 extern TForm_Importprocess *Form_Importprocess;
 

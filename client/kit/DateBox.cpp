@@ -1,4 +1,4 @@
-#include "DateBox.h"
+#include "kit/DateBox.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "Xt_myhint.h"
+#include "core/Xt_myhint.h"
 
 #include <QApplication>
 #include <QBitmap>
@@ -11,7 +11,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-TForm_XT_MyHint *Form_XT_MyHint = nullptr;
+Client::TForm_XT_MyHint *Form_XT_MyHint = nullptr;
 TForm_XT_ShareControl *Form_XT_ShareControl = nullptr;
 TForm_Importprocess *Form_Importprocess = nullptr;
 
@@ -68,7 +68,7 @@ void RoundedHintWindow::showNow()
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-TForm_XT_MyHint::TForm_XT_MyHint(QWidget *parent)
+Client::TForm_XT_MyHint::TForm_XT_MyHint(QWidget *parent)
     : RoundedHintWindow(u"提示"_s, u"正在加载数据，请稍候......"_s, parent)
 {
     setObjectName(u"Form_XT_MyHint"_s);
@@ -108,7 +108,7 @@ TForm_XT_ShareControl::TForm_XT_ShareControl(QObject *parent) : QObject(parent)
 void CreateSharedWindows()
 {
     if (!Form_XT_MyHint)
-        Form_XT_MyHint = new TForm_XT_MyHint;
+        Form_XT_MyHint = new Client::TForm_XT_MyHint;
     if (!Form_XT_ShareControl)
         Form_XT_ShareControl = new TForm_XT_ShareControl(qApp);
     if (!Form_Importprocess)

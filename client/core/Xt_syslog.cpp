@@ -1,0 +1,112 @@
+#include "core/Xt_syslog.h"
+
+#include "core/Aa_showbillinfo.h"
+#include "core/ClientSession.h"
+#include "core/ServerMethodsClient.h"
+#include "core/SharedFunctions.h"
+#include "core/Xt_myhint.h"
+
+#include "MessageBoxes.h"
+#include "MessageError.h"
+#include "WireRequests.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QPlainTextEdit>
+
+using namespace Qt::Literals::StringLiterals;
+
+TForm_XT_SysLog::TForm_XT_SysLog(QWidget *owner)
+    : QueryListForm({ u"v_xt_log"_s, u"opdate,opcontent,billcode,by_op,logid"_s, u"logid desc"_s, u"logid asc"_s,
+                        { u"billcode"_s, u"opdate"_s, u"opcontent"_s, u"by_op"_s, u"by_opcode"_s } },
+        owner),
+      N6(refreshAction),
+      N2(tickAllAction),
+      N3(clearTicksAction),
+      N13(invertTicksAction),
+      N10(addOwnAction("N10", u"删除"_s)),
+      N8(exportAction)
+{
+    setObjectName(u"Form_XT_SysLog"_s);
+    setWindowTitle(caption);
+    setMinimumSize(835, 500);
+    declareList({ ListColumn::sortedAsText(u"操作员"_s, u"by_op"_s, 120),
+                    ListColumn::sortedAsText(u"操作时间"_s, u"opdate"_s, 130),
+                    ListColumn::sortedAsText(u"单据编号"_s, u"billcode"_s, 145),
+                    ListColumn::sortedAsText(u"事件"_s, u"opcontent"_s, 300) },
+        QColor(231, 242, 245));
+    connect(N10, &QAction::triggered, this, &TForm_XT_SysLog::N10Click);
+}
+
+QString TForm_XT_SysLog::entryKey(int viewRow) const
+{
+    if (viewRow < 0 || viewRow >= ListView1->count())
+        return {};
+    return QString::number(ListView1->rows()->value(ListView1->sourceRow(viewRow), u"logid"_s).toLongLong());
+}
+
+void TForm_XT_SysLog::closeEvent(QCloseEvent *event)
+{
+    SyncMainTab(0, caption);
+    QWidget::closeEvent(event);
+}
+
+void TForm_XT_SysLog::N2Click()
+{
+    N2->trigger();
+}
+
+void TForm_XT_SysLog::N3Click()
+{
+    N3->trigger();
+}
+
+void TForm_XT_SysLog::N13Click()
+{
+    N13->trigger();
+}
+
+QString TForm_XT_SysLog::deleteEntry(int viewRow)
+{
+    const QString billCode = ListView1->text(viewRow, 2);
+    try {
+        if (!Session().ServerProxy)
+            throw MessageError(u"no server connection"_s);
+        const Reply reply = Reply::fromWire(
+            Session().ServerProxy->AA_Delete1(QJsonArray { u"xt_log"_s, QString(u"logid="_s + entryKey(viewRow)) }));
+        if (!reply.succeeded())
+            return TForm_AA_ShowBillInfo::FailureLine(billCode, reply.message);
+    } catch (const std::exception &) {
+        return TForm_AA_ShowBillInfo::FailureLine(billCode, u"删除失败！"_s);
+    }
+    ListView1->rows()->removeDataRow(ListView1->sourceRow(viewRow));
+    return {};
+}
+
+void TForm_XT_SysLog::N10Click()
+{
+    const bool tickedMode = TickedCount > 0;
+    const int selected = ListView1->currentIndex().isValid() ? ListView1->currentIndex().row() : -1;
+    if (!tickedMode && selected < 0)
+        return;
+    if (!MessageBoxes::question(this, u"是否确定删除？"_s))
+        return;
+    int remaining = tickedMode ? TickedCount : 1;
+    CreateSharedWindows();
+    Form_Importprocess->start(remaining);
+    QString failures;
+    for (int i = ListView1->count() - 1; i >= 0 && remaining > 0; --i) {
+        if (tickedMode ? !ListView1->ticked(i) : i != selected)
+            continue;
+        failures += deleteEntry(i);
+        --remaining;
+        Form_Importprocess->step();
+    }
+    selectFirst();
+    Form_Importprocess->hide();
+    if (!failures.isEmpty()) {
+        TForm_AA_ShowBillInfo list(this);
+        list.Memo1->setPlainText(failures);
+        list.exec();
+    }
+}

@@ -1,0 +1,68 @@
+#include "kit/ListSortProxy.h"
+
+#include "kit/DataSetModel.h"
+
+#include "Money.h"
+#include "Pinyin.h"
+
+#include <QDateTime>
+
+namespace {
+template<typename T> int threeWay(const T &a, const T &b)
+{
+    return a < b ? -1 : b < a ? 1 : 0;
+}
+
+bool isNumber(const QVariant &value)
+{
+    switch (value.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+        return true;
+    default:
+        return false;
+    }
+}
+}
+
+ListSortProxy::ListSortProxy(DataSetModel *rows, QObject *parent) : QSortFilterProxyModel(parent), m_rows(rows)
+{
+    setSourceModel(rows);
+    setSortRole(DataSetModel::SortRole);
+    setDynamicSortFilter(false);
+}
+
+int ListSortProxy::compareValues(const QVariant &a, const QVariant &b)
+{
+    if (a.isNull() || b.isNull())
+        return threeWay(!a.isNull(), !b.isNull());
+    const QMetaType money = QMetaType::fromType<Money>();
+    if (a.metaType() == money && b.metaType() == money)
+        return threeWay(a.value<Money>(), b.value<Money>());
+    if (isNumber(a) && isNumber(b)) {
+        if (a.metaType().id() == QMetaType::Double || b.metaType().id() == QMetaType::Double)
+            return threeWay(a.toDouble(), b.toDouble());
+        return threeWay(a.toLongLong(), b.toLongLong());
+    }
+    if (a.metaType().id() == QMetaType::QDateTime && b.metaType().id() == QMetaType::QDateTime)
+        return threeWay(a.toDateTime(), b.toDateTime());
+    return Pinyin::compare(a.toString(), b.toString());
+}
+
+bool ListSortProxy::lessThan(const QModelIndex &left, const QModelIndex &right) const
+{
+    const int column = left.column();
+    if (m_rows->columnDeclarations().value(column).sortBy == ListColumn::SortBy::Text)
+        return m_rows->text(left.row(), column).compare(m_rows->text(right.row(), column), Qt::CaseInsensitive) < 0;
+    return compareValues(m_rows->value(left.row(), column), m_rows->value(right.row(), column)) < 0;
+}
+
+QVariant ListSortProxy::data(const QModelIndex &index, int role) const
+{
+    if (role == Qt::BackgroundRole && m_rowColour && index.isValid())
+        return m_rowColour(index.row(), mapToSource(index).row());
+    return QSortFilterProxyModel::data(index, role);
+}

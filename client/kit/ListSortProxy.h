@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QSortFilterProxyModel>
+
+#include <functional>
+
+class DataSetModel;
+
+// The order and colours of a list over a DataSetModel: sorts each column as it declares (by field type: numbers as
+// numbers, dates as dates, texts in the pinyin order the server uses; or by the shown text ignoring case), and
+// colours the rows by the list's rule, which sees the row's position on screen.
+class ListSortProxy : public QSortFilterProxyModel
+{
+    Q_OBJECT
+
+public:
+    // The background of the row at a position on screen (source row for its data); an invalid colour for none.
+    using RowColour = std::function<QVariant(int viewRow, int sourceRow)>;
+
+    explicit ListSortProxy(DataSetModel *rows, QObject *parent = nullptr);
+
+    void setRowColour(RowColour rule) { m_rowColour = std::move(rule); }
+    QVariant data(const QModelIndex &index, int role) const override;
+
+    // <0, 0, >0 for two field values: nulls first, then by their type.
+    static int compareValues(const QVariant &a, const QVariant &b);
+
+protected:
+    bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
+
+private:
+    DataSetModel *m_rows;
+    RowColour m_rowColour;
+};

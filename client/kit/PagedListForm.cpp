@@ -1,0 +1,323 @@
+#include "kit/PagedListForm.h"
+
+#include "kit/PanelStatusBar.h"
+
+#include "FormParts.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+QToolButton *makeButton(const char *name, const QString &text, QWidget *parent)
+{
+    auto *button = toolButton(text, parent, QString::fromLatin1(name));
+    button->setAutoRaise(true);
+    return button;
+}
+
+QAction *makeAction(const char *name, const QString &text, QWidget *form, QMenu *menu)
+{
+    auto *action = new QAction(text, form);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    menu->addAction(action);
+    form->addAction(action);
+    return action;
+}
+}
+
+void showPageCounts(PanelStatusBar *statusBar, const std::optional<PageCounts> &counts, int page)
+{
+    if (!statusBar)
+        return;
+    if (!counts) {
+        statusBar->setPanelText(1, u"总页数：0"_s);
+        statusBar->setPanelText(2, u"当前页：0"_s);
+        return;
+    }
+    statusBar->setPanelText(0, u"总记录："_s + QString::number(counts->records));
+    statusBar->setPanelText(1, u"总页数："_s + QString::number(counts->pages));
+    statusBar->setPanelText(
+        2, u"当前页："_s + (counts->records != 0 && counts->pages != 0 ? QString::number(page) : u"0"_s));
+}
+
+PagedListForm::PagedListForm(QWidget *owner)
+    : QWidget(owner),
+      Edit1(new QLineEdit(this)),
+      SpeedButton3(makeButton("SpeedButton3", u"查询"_s, this)),
+      SpBtClose(makeButton("SpBtClose", u"退出"_s, this)),
+      ListView1(new ListView(this)),
+      StatusBar1(new PanelStatusBar(this, 5)),
+      SpBtFirst(makeButton("SpBtFirst", u"首页"_s, this)),
+      SpBtPrior(makeButton("SpBtPrior", u"上一页"_s, this)),
+      SpBtNext(makeButton("SpBtNext", u"下一页"_s, this)),
+      SpBtLast(makeButton("SpBtLast", u"尾页"_s, this)),
+      SpBtAll(makeButton("SpBtAll", u"全部"_s, this)),
+      AutoResfreshPop1(new QMenu(this))
+{
+    Edit1->setObjectName(u"Edit1"_s);
+    Edit1->setAccessibleName(u"查询内容"_s);
+    ListView1->setObjectName(u"ListView1"_s);
+    ListView1->setAccessibleName(u"列表"_s);
+    ListView1->setTickable(true);
+    ListView1->setToolTip(u"单击右键操作"_s);
+    ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
+    QPalette palette = ListView1->palette();
+    palette.setColor(QPalette::Highlight, Qt::cyan);
+    palette.setColor(QPalette::HighlightedText, Qt::black);
+    ListView1->setPalette(palette);
+    StatusBar1->setObjectName(u"StatusBar1"_s);
+    StatusBar1->setSizeGripEnabled(false);
+    for (int i = 0; i < 5; ++i)
+        StatusBar1->findChild<QWidget *>(u"Panel%1"_s.arg(i))->setFixedWidth(105);
+
+    AutoResfreshPop1->setObjectName(u"AutoResfreshPop1"_s);
+    refreshAction = makeAction("N6", u"刷新"_s, this, AutoResfreshPop1);
+    refreshAction->setShortcut(QKeySequence(Qt::Key_F5));
+    tickAllAction = makeAction("N2", u"全选"_s, this, AutoResfreshPop1);
+    clearTicksAction = makeAction("N3", u"全清"_s, this, AutoResfreshPop1);
+    invertTicksAction = makeAction("N13", u"反选"_s, this, AutoResfreshPop1);
+    AutoResfreshPop1->addSeparator();
+    exportAction = makeAction("N8", u"导出Excel"_s, this, AutoResfreshPop1);
+    auto *escape = new QAction(this);
+    escape->setShortcut(QKeySequence(Qt::Key_Escape));
+    escape->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(escape);
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(Edit1);
+    top->addWidget(SpeedButton3);
+    top->addStretch();
+    top->addWidget(SpBtClose);
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(StatusBar1, 1);
+    for (QToolButton *button : { SpBtFirst, SpBtPrior, SpBtNext, SpBtLast, SpBtAll }) {
+        button->setEnabled(false);
+        bottom->addWidget(button);
+    }
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(ListView1, 1);
+    layout->addLayout(bottom);
+
+    connect(SpeedButton3, &QToolButton::clicked, this, &PagedListForm::SpeedButton3Click);
+    connect(Edit1, &QLineEdit::returnPressed, this, &PagedListForm::SpeedButton3Click);
+    connect(SpBtClose, &QToolButton::clicked, this, &PagedListForm::closeForm);
+    connect(escape, &QAction::triggered, this, &PagedListForm::closeForm);
+    connect(SpBtFirst, &QToolButton::clicked, this, &PagedListForm::SpBtFirstClick);
+    connect(SpBtPrior, &QToolButton::clicked, this, &PagedListForm::SpBtPriorClick);
+    connect(SpBtNext, &QToolButton::clicked, this, &PagedListForm::SpBtNextClick);
+    connect(SpBtLast, &QToolButton::clicked, this, &PagedListForm::SpBtLastClick);
+    connect(SpBtAll, &QToolButton::clicked, this, &PagedListForm::SpBtAllClick);
+    connect(refreshAction, &QAction::triggered, this, &PagedListForm::LoadPage);
+    const auto ticks = [this](DataSetModel::TickChange change) {
+        return [this, change] { ListView1->rows()->setAllTicks(change); };
+    };
+    connect(tickAllAction, &QAction::triggered, this, ticks(DataSetModel::TickChange::Tick));
+    connect(clearTicksAction, &QAction::triggered, this, ticks(DataSetModel::TickChange::Clear));
+    connect(invertTicksAction, &QAction::triggered, this, ticks(DataSetModel::TickChange::Invert));
+    connect(exportAction, &QAction::triggered, ListView1, &ListView::exportRows);
+    connect(ListView1, &QWidget::customContextMenuRequested, this,
+        [this](const QPoint &at) { AutoResfreshPop1->popup(ListView1->viewport()->mapToGlobal(at)); });
+    connect(ListView1, &ListView::currentRowChanged, this, &PagedListForm::selectRow);
+    connect(ListView1->rows(), &DataSetModel::ticksChanged, this, [this] {
+        TickedCount = ListView1->rows()->tickedCount();
+        writeRowPanels();
+    });
+    connect(ListView1->horizontalHeader(), &QHeaderView::sectionClicked, this, &PagedListForm::ListView1ColumnClick);
+}
+
+QAction *PagedListForm::addOwnAction(const char *name, const QString &text)
+{
+    auto *action = new QAction(text, this);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    AutoResfreshPop1->insertAction(exportAction, action);
+    AutoResfreshPop1->insertSeparator(exportAction);
+    addAction(action);
+    return action;
+}
+
+void PagedListForm::declareList(const QList<ListColumn> &columns, QColor alternateRows)
+{
+    ListView1->setColumns(columns);
+    m_alternateRows = alternateRows;
+    ListView1->setRowColour([this](int viewRow, int sourceRow) -> QVariant {
+        if (ListView1->rows()->ticked(sourceRow))
+            return QColor(Qt::cyan);
+        if (viewRow % 2 == 1)
+            return m_alternateRows;
+        return {};
+    });
+}
+
+void PagedListForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    CurrentPage = 1;
+    PagingMode = 1;
+    WhereText.clear();
+    LoadPage();
+    Edit1->setFocus();
+}
+
+void PagedListForm::closeForm()
+{
+    if (auto *window = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        window->close();
+    else
+        close();
+}
+
+void PagedListForm::LoadPage()
+{
+    if (std::optional<DataSet> rows = fetchRows(PagingMode, CurrentPage, WhereText)) {
+        ListView1->setRows(std::move(*rows));
+        selectFirst();
+    }
+    if (PagingMode == 1) {
+        const std::optional<PageCounts> counts = fetchCounts(CurrentPage, WhereText);
+        showPageCounts(StatusBar1, counts, CurrentPage);
+        PageCount = counts ? counts->pages : 0;
+    } else {
+        PageCount = 0;
+    }
+    if (CurrentPage == 1) {
+        setPagingButtons(false, false, PageCount >= 2, PageCount >= 2);
+        SpBtAll->setEnabled(PageCount >= 2);
+    }
+    writeRowPanels();
+}
+
+void PagedListForm::setPagingButtons(bool first, bool prior, bool next, bool last)
+{
+    SpBtFirst->setEnabled(first);
+    SpBtPrior->setEnabled(prior);
+    SpBtNext->setEnabled(next);
+    SpBtLast->setEnabled(last);
+}
+
+void PagedListForm::selectFirst()
+{
+    if (ListView1->count() > 0) {
+        ListView1->setCurrentRow(0);
+        selectRow(0);
+    } else {
+        CurrentRow = 0;
+        writeRowPanels();
+    }
+}
+
+void PagedListForm::selectRow(int viewRow)
+{
+    if (viewRow < 0)
+        return;
+    CurrentRow = viewRow + (CurrentPage - 1) * pageSizeOfList() + 1;
+    writeRowPanels();
+}
+
+void PagedListForm::writeRowPanels()
+{
+    StatusBar1->setPanelText(3, u"当前行："_s + QString::number(CurrentRow));
+    StatusBar1->setPanelText(4, u"已勾选："_s + QString::number(TickedCount));
+}
+
+void PagedListForm::SpeedButton3Click()
+{
+    WhereText = searchCondition(Edit1->text());
+    CurrentPage = 1;
+    PagingMode = 1;
+    LoadPage();
+    Edit1->setFocus();
+    Edit1->setCursorPosition(int(Edit1->text().size()));
+}
+
+void PagedListForm::SpBtFirstClick()
+{
+    CurrentPage = 1;
+    PagingMode = 1;
+    SpBtFirst->setEnabled(false);
+    SpBtPrior->setEnabled(false);
+    if (1 < PageCount) {
+        SpBtNext->setEnabled(true);
+        SpBtLast->setEnabled(true);
+    }
+    LoadPage();
+}
+
+void PagedListForm::SpBtPriorClick()
+{
+    PagingMode = 1;
+    --CurrentPage;
+    if (CurrentPage <= 1) {
+        SpBtFirst->setEnabled(false);
+        SpBtPrior->setEnabled(false);
+        if (CurrentPage < 1) {
+            CurrentPage = 1;
+            return;
+        }
+    }
+    if (CurrentPage < PageCount) {
+        SpBtNext->setEnabled(true);
+        SpBtLast->setEnabled(true);
+    }
+    LoadPage();
+}
+
+void PagedListForm::SpBtNextClick()
+{
+    PagingMode = 1;
+    ++CurrentPage;
+    if (CurrentPage >= PageCount) {
+        SpBtNext->setEnabled(false);
+        SpBtLast->setEnabled(false);
+        if (CurrentPage > PageCount) {
+            CurrentPage = PageCount;
+            return;
+        }
+    }
+    if (CurrentPage > 1) {
+        SpBtFirst->setEnabled(true);
+        SpBtPrior->setEnabled(true);
+    }
+    LoadPage();
+}
+
+void PagedListForm::SpBtLastClick()
+{
+    PagingMode = 1;
+    CurrentPage = PageCount;
+    SpBtNext->setEnabled(false);
+    SpBtLast->setEnabled(false);
+    if (CurrentPage > 1) {
+        SpBtFirst->setEnabled(true);
+        SpBtPrior->setEnabled(true);
+    }
+    LoadPage();
+}
+
+void PagedListForm::SpBtAllClick()
+{
+    CurrentPage = 1;
+    PagingMode = 0;
+    LoadPage();
+    setPagingButtons(false, false, false, false);
+}
+
+void PagedListForm::ListView1ColumnClick(int column)
+{
+    SortColumn = column;
+    SortDirection = SortDirection == 0 ? 1 : 0;
+    ListView1->sortBy(column, SortDirection == 0 ? Qt::DescendingOrder : Qt::AscendingOrder);
+}

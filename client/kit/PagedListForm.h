@@ -1,0 +1,95 @@
+#pragma once
+
+#include "kit/ListView.h"
+
+#include "WireRequests.h"
+
+#include <QWidget>
+
+#include <optional>
+
+class PanelStatusBar;
+class QAction;
+class QLineEdit;
+class QMenu;
+class QToolButton;
+
+// Writes panels 0 to 2 of a list's status bar ("总记录：n", "总页数：p", "当前页：k"); after a failed count only
+// the pages and the page, as 0.
+void showPageCounts(PanelStatusBar *statusBar, const std::optional<PageCounts> &counts, int page);
+
+// The paged list template: a search line (查询, 退出), the list, a status bar (records, pages, page, row, ticks),
+// paging buttons (首页, 上一页, 下一页, 尾页, 全部) and a pop-up menu (刷新 F5, 全选, 全清, 反选, the form's own
+// actions, 导出Excel). A form declares its columns and row colours and supplies its query (fetchRows, fetchCounts,
+// searchCondition); paging, ticks, sorting, colours and export are done here. A failed fetch leaves the rows on
+// screen as they were (the call path has told the operator).
+class PagedListForm : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit PagedListForm(QWidget *owner = nullptr);
+
+    QLineEdit *Edit1; // search text
+    QToolButton *SpeedButton3; // 查询
+    QToolButton *SpBtClose;
+    ListView *ListView1;
+    PanelStatusBar *StatusBar1;
+    QToolButton *SpBtFirst;
+    QToolButton *SpBtPrior;
+    QToolButton *SpBtNext;
+    QToolButton *SpBtLast;
+    QToolButton *SpBtAll;
+    QMenu *AutoResfreshPop1;
+    QAction *refreshAction; // 刷新
+    QAction *tickAllAction; // 全选
+    QAction *clearTicksAction; // 全清
+    QAction *invertTicksAction; // 反选
+    QAction *exportAction; // 导出Excel
+
+    int CurrentPage = 1;
+    int PagingMode = 1; // 1 one page, 0 all rows
+    int PageCount = 0;
+    QString WhereText;
+    int CurrentRow = 0;
+    int TickedCount = 0;
+    int SortColumn = 0;
+    int SortDirection = 1; // 0 descending, 1 ascending; the first click flips it
+
+    void LoadPage();
+    void SpeedButton3Click(); // search
+    void SpBtFirstClick();
+    void SpBtPriorClick();
+    void SpBtNextClick();
+    void SpBtLastClick();
+    void SpBtAllClick();
+    void ListView1ColumnClick(int column);
+    void closeForm();
+
+protected:
+    // The rows of a page (paging mode 1) or of the whole search (0); nothing when the call failed.
+    virtual std::optional<DataSet> fetchRows(int pagingMode, int page, const QString &where) = 0;
+    // The counts of the search; nothing when the call failed.
+    virtual std::optional<PageCounts> fetchCounts(int page, const QString &where) = 0;
+    // The where text of a search text (empty text: every row).
+    virtual QString searchCondition(const QString &text) const = 0;
+    // Rows on a page, for the running row number.
+    virtual int pageSizeOfList() const = 0;
+    // Adds one of the form's own actions to the pop-up menu, between the ticks and the export.
+    QAction *addOwnAction(const char *name, const QString &text);
+    // Declares the list: its columns and the background of a row (ticked rows are the template's aqua).
+    void declareList(const QList<ListColumn> &columns, QColor alternateRows);
+    // After the form removed rows: selects the first row, or shows none.
+    void selectFirst();
+
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void selectRow(int viewRow);
+    void writeRowPanels();
+    void writeCounts(const std::optional<PageCounts> &counts);
+    void setPagingButtons(bool first, bool prior, bool next, bool last);
+
+    bool m_shown = false;
+    QColor m_alternateRows;
+};
