@@ -45,11 +45,10 @@ public:
     qint64 maxFrameSize() const { return m_maxFrameSize; }
     // Holds for frames whose header has not arrived yet.
     void setMaxFrameSize(qint64 bytes) { m_maxFrameSize = bytes; }
-
-private:
     // The length of the frame being read, once its header is in.
     std::optional<quint32> announcedLength() const;
 
+private:
     QByteArray m_buffer;
     qint64 m_maxFrameSize;
     bool m_tooLarge = false;
