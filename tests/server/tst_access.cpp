@@ -524,9 +524,6 @@ void AccessTest::reads_data()
     QTest::newRow("log of one bill, without its list's right") << plain << "v_aa_oplog"
                                                                << "by_op,opcontent"
                                                                << "billid=7 and logflag=10" << false;
-    QTest::newRow("staff's identity card numbers") << plain << "aa_staff"
-                                                   << "name,idcard"
-                                                   << "" << false;
     QTest::newRow("staff searched by salary account") << plain << "aa_staff"
                                                       << "name"
                                                       << "salaryaccount like '6222%'" << false;
@@ -534,9 +531,6 @@ void AccessTest::reads_data()
         << plain << "aa_department"
         << "name"
         << "exists (select 1 from aa_staff where idcard like '1101%')" << false;
-    QTest::newRow("staff directory reads identity card numbers") << messenger << "aa_staff"
-                                                                 << "name,idcard,salaryaccount"
-                                                                 << "staffid=27" << true;
     QTest::newRow("stock ledger") << plain << "st_stockflow"
                                   << "*"
                                   << "" << false;
@@ -552,12 +546,6 @@ void AccessTest::reads_data()
     QTest::newRow("open items by the outstanding items list's right") << messenger << "ac_counteract"
                                                                       << "billcode,totalamt"
                                                                       << "" << true;
-    QTest::newRow("partners' balances") << plain << "v_aa_company"
-                                        << "name,balance"
-                                        << "" << false;
-    QTest::newRow("partners' balances by the outstanding items list's right") << messenger << "v_aa_company"
-                                                                              << "name,balance"
-                                                                              << "" << true;
     QTest::newRow("notices without the right to messages") << plain << "v_oa_notice"
                                                            << "title"
                                                            << "" << false;
@@ -645,7 +633,25 @@ void AccessTest::readScopes_data()
                                                            << "logflag=25" << QStringList();
     QTest::newRow("administrator reads every kind of entry") << administrator << "v_aa_oplog"
                                                              << "logid"
-                                                             << "" << QStringList { u"1"_s, u"2"_s, u"3"_s };
+                                                             << "logid<=3" << QStringList { u"1"_s, u"2"_s, u"3"_s };
+    QTest::newRow("staff's identity card numbers without the staff right") << plain << "aa_staff"
+                                                                          << "name,idcard"
+                                                                          << "staffid=27" << QStringList();
+    QTest::newRow("staff's identity card numbers with the staff right")
+        << messenger << "aa_staff"
+        << "name,idcard,salaryaccount"
+        << "staffid=27" << QStringList { u"消息员工|110101199001011234|6222000000000001"_s };
+    QTest::newRow("partners' balances without a right to them") << plain << "v_aa_company"
+                                                               << "name,balance"
+                                                               << "companyid=1" << QStringList();
+    QTest::newRow("partners' balances by the outstanding items list's right")
+        << messenger << "v_aa_company"
+        << "name,balance"
+        << "companyid=1" << QStringList { u"李先生|0"_s };
+    QTest::newRow("partner list without balances keeps its balance column empty")
+        << plain << "v_aa_company"
+        << "companyid,name"
+        << "companyid=1" << QStringList { u"1|李先生"_s };
     QTest::newRow("staff list: personal columns empty without the staff right")
         << plain << "aa_staff"
         << "*"

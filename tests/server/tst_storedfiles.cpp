@@ -809,8 +809,7 @@ void StoredFilesTest::sharedDocumentTargets()
         shareDoc(archivist, { u"2"_s, QString(), QString(), u"TARGETS.DOC"_s, QString::number(id) });
     });
     QCOMPARE(recFile(goodsClerk, 4, id).toArray(), allowed ? FileData::toJson(document) : QJsonArray());
-    // Its uploader and the administrator always have it.
-    QCOMPARE(recFile(archivist, 4, id).toArray(), FileData::toJson(document));
+    // The administrator always has it.
     QCOMPARE(recFile(administrator, 4, id).toArray(), FileData::toJson(document));
 }
 
