@@ -59,6 +59,7 @@ int main(int argc, char **argv)
     }
     const qint64 pid = server.process().processId();
     const qint64 before = statusKiB(pid, "VmHWM");
+    const double cpuBefore = server.cpuTimeMs();
     const QString text(qsizetype(sizeMiB) * 1024 * 1024, u'x');
 
     std::atomic<int> echoed { 0 };
@@ -88,6 +89,7 @@ int main(int argc, char **argv)
                .arg(sizeMiB)
                .arg(echoed.load())
                .arg(seconds, 0, 'f', 2));
+    report(u"server processor time: %1 s"_s.arg((server.cpuTimeMs() - cpuBefore) / 1000, 0, 'f', 2));
     report(u"server peak memory: %1 before, %2 after, %3 per request"_s.arg(
         mib(before), mib(after), mib((after - before) / std::max(1, echoed.load()))));
     return echoed.load() == clients ? 0 : 1;

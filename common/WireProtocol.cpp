@@ -62,6 +62,13 @@ std::optional<QByteArray> FrameReader::next()
     return payload;
 }
 
+void FrameReader::reserveAnnounced()
+{
+    const std::optional<quint32> length = announcedLength();
+    if (length && !m_tooLarge && qint64(*length) <= m_maxFrameSize)
+        m_buffer.reserve(4 + qint64(*length));
+}
+
 qint64 FrameReader::bytesWanted() const
 {
     const std::optional<quint32> length = announcedLength();

@@ -47,6 +47,10 @@ public:
     void setMaxFrameSize(qint64 bytes) { m_maxFrameSize = bytes; }
     // The length of the frame being read, once its header is in.
     std::optional<quint32> announcedLength() const;
+    // Makes room for the whole frame being read at once, so that its bytes are not copied as the buffer grows.
+    // Only for a frame whose size the caller has granted (it is within the limit, and within what the server
+    // lets requests hold).
+    void reserveAnnounced();
 
 private:
     QByteArray m_buffer;

@@ -96,6 +96,7 @@ bool ClientConnection::reserveFrame()
     switch (m_hub.reserve(m_id, *length)) {
     case ConnectionHub::Room::Granted:
         m_readingBytes = *length;
+        m_reader.reserveAnnounced();
         return true;
     case ConnectionHub::Room::Wait:
         // The client is not slow: the server is. The partial-request clock starts again with the next bytes.

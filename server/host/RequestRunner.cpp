@@ -13,7 +13,6 @@ RequestOutcome refusal(TServerMethods1 &session, qint64 id, const QString &messa
     outcome.closeConnection = true;
     outcome.passwordAccepted = session.passwordAccepted();
     outcome.loggedIn = session.hasOperator();
-    outcome.closeConnection = !outcome.retryAt && session.closesAfterReply();
     return outcome;
 }
 }
