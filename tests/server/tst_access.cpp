@@ -607,6 +607,15 @@ void AccessTest::readScopes_data()
     QTest::addColumn<QString>("condition");
     QTest::addColumn<QStringList>("rows");
 
+    QTest::newRow("anonymous client asks for notices") << 0 << "v_oa_notice"
+                                                       << "noticeid,content"
+                                                       << "" << QStringList();
+    QTest::newRow("anonymous client asks for a bill's log") << 0 << "v_aa_oplog"
+                                                            << "opcontent"
+                                                            << "" << QStringList();
+    QTest::newRow("anonymous client asks for identity card numbers") << 0 << "aa_staff"
+                                                                     << "idcard"
+                                                                     << "" << QStringList();
     QTest::newRow("notices he received and sent") << messenger << "v_oa_notice"
                                                   << "noticeid,title"
                                                   << "" << QStringList { u"1|工资"_s, u"2|工资"_s };
@@ -635,15 +644,15 @@ void AccessTest::readScopes_data()
                                                              << "logid"
                                                              << "logid<=3" << QStringList { u"1"_s, u"2"_s, u"3"_s };
     QTest::newRow("staff's identity card numbers without the staff right") << plain << "aa_staff"
-                                                                          << "name,idcard"
-                                                                          << "staffid=27" << QStringList();
+                                                                           << "name,idcard"
+                                                                           << "staffid=27" << QStringList();
     QTest::newRow("staff's identity card numbers with the staff right")
         << messenger << "aa_staff"
         << "name,idcard,salaryaccount"
         << "staffid=27" << QStringList { u"消息员工|110101199001011234|6222000000000001"_s };
     QTest::newRow("partners' balances without a right to them") << plain << "v_aa_company"
-                                                               << "name,balance"
-                                                               << "companyid=1" << QStringList();
+                                                                << "name,balance"
+                                                                << "companyid=1" << QStringList();
     QTest::newRow("partners' balances by the outstanding items list's right")
         << messenger << "v_aa_company"
         << "name,balance"
@@ -670,8 +679,16 @@ void AccessTest::readScopes()
     QFETCH(QString, condition);
     QFETCH(QStringList, rows);
 
-    const DataSet data
-        = as(staffId).callDataSet(u"AA_GetDataSet"_s, args({ u"0"_s, table, fields, u""_s, u"1"_s, condition }));
+    const QJsonArray query = args({ u"0"_s, table, fields, u""_s, u"1"_s, condition });
+    if (staffId == 0) {
+        // Past the client password, logged in as nobody: the session gate answers before any rule is asked.
+        auto anonymous = m_server->connect();
+        QVERIFY(anonymous);
+        QCOMPARE(anonymous->callArray(u"XT_CheckSrvState"_s, { QString() }).value(1), u"1"_s);
+        QVERIFY_THROWS_EXCEPTION(RemoteError, anonymous->callDataSet(u"AA_GetDataSet"_s, query));
+        return;
+    }
+    const DataSet data = as(staffId).callDataSet(u"AA_GetDataSet"_s, query);
     // Of "*" the key, the name and the two personal columns; of a field list its fields in order.
     const QStringList shown
         = fields == u"*" ? QStringList { u"staffid"_s, u"name"_s, u"idcard"_s, u"salaryaccount"_s } : QStringList();
