@@ -208,8 +208,8 @@ void registerWorkOrderMethods();
 
 // The common frame of a remote method that calls procedures: a transaction on MyConn around the
 // steps; a procedure's refusal, and a fragment the operator may not run, roll back and answer their
-// message unlogged; any other error rolls back, writes the method's error-log line and answers the
-// default failure text.
+// message unlogged; any other error rolls back, writes the method's error-log line (for a fragment the
+// translator refuses, as far as RefusalLogRate lets it) and answers the default failure text.
 class MethodCall
 {
 public:
