@@ -184,7 +184,7 @@ QString ErrorLog::maskSecrets(const QString &text)
     return masked;
 }
 
-void WriteErrorLog(const QString &line)
+void WriteErrorLog(const QString &line, ErrorLog::Kind kind)
 {
     QMutexLocker locker(&logMutex());
     const QString folder = folderPath();
@@ -199,6 +199,8 @@ void WriteErrorLog(const QString &line)
     if (size > limit)
         return;
     const QStringView text = cutAt(line, maxLineUnits);
+    if (kind == ErrorLog::Kind::Refusal && size + 2 + text.size() * 2 > limit - limit / ErrorLog::refusalReserveDivisor)
+        return;
     if (size + 2 + text.size() * 2 <= limit) {
         file.write(markedLine(text));
         return;

@@ -19,6 +19,11 @@ QString filePath(const QDate &day);
 inline constexpr qint64 defaultDayBytes = 100LL * 1024 * 1024;
 void setDayLimit(qint64 bytes);
 
+// What a line reports. Refusals of a client's requests may fill the day's file only up to the limit less a reserve
+// (a quarter of it), which stays for the other errors.
+enum class Kind { Error, Refusal };
+inline constexpr int refusalReserveDivisor = 4;
+
 // Longest text of a line (each request text, the message, each field value); the rest is cut.
 inline constexpr qsizetype maxTextLength = 2000;
 // A text as a line holds it: cut at maxTextLength, a backslash doubled, CR, LF and tab written as
@@ -32,7 +37,7 @@ QString maskSecrets(const QString &text);
 }
 
 // Writes one complete line (with its "\r\n") to today's file.
-void WriteErrorLog(const QString &line);
+void WriteErrorLog(const QString &line, ErrorLog::Kind kind = ErrorLog::Kind::Error);
 
 // Composes the log lines of the remote methods and the administration. Every text is masked with
 // ErrorLog::maskSecrets where it is not a request text, and written through ErrorLog::loggedText.

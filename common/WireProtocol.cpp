@@ -49,9 +49,24 @@ std::optional<QByteArray> FrameReader::next()
     }
     if (m_buffer.size() < 4 + qint64(*length))
         return std::nullopt;
+    if (m_buffer.size() == 4 + qint64(*length)) {
+        // The usual case (the connection reads no further than a frame's end): the buffer becomes the payload
+        // without a copy of it.
+        QByteArray payload = std::move(m_buffer);
+        m_buffer = QByteArray();
+        payload.remove(0, 4);
+        return payload;
+    }
     QByteArray payload = m_buffer.mid(4, *length);
     m_buffer.remove(0, 4 + *length);
     return payload;
+}
+
+void FrameReader::reserveAnnounced()
+{
+    const std::optional<quint32> length = announcedLength();
+    if (length && !m_tooLarge && qint64(*length) <= m_maxFrameSize)
+        m_buffer.reserve(4 + qint64(*length));
 }
 
 qint64 FrameReader::bytesWanted() const

@@ -45,11 +45,14 @@ public:
     qint64 maxFrameSize() const { return m_maxFrameSize; }
     // Holds for frames whose header has not arrived yet.
     void setMaxFrameSize(qint64 bytes) { m_maxFrameSize = bytes; }
-
-private:
     // The length of the frame being read, once its header is in.
     std::optional<quint32> announcedLength() const;
+    // Makes room for the whole frame being read at once, so that its bytes are not copied as the buffer grows.
+    // Only for a frame whose size the caller has granted (it is within the limit, and within what the server
+    // lets requests hold).
+    void reserveAnnounced();
 
+private:
     QByteArray m_buffer;
     qint64 m_maxFrameSize;
     bool m_tooLarge = false;

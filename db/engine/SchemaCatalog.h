@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 
 // Storage type of a column as the schema declares it. Dates and times are stored as text
 // ("yyyy-mm-dd" / "yyyy-mm-dd hh:mm:ss") on both backends; the type still says what the text means.
@@ -48,10 +49,30 @@ struct OwnRows
     bool insertOnlyOwn = false;
 };
 
+// Columns of a relation that only the holders of a grant read: for anyone else "*" yields null in their place and
+// a fragment that names them is refused.
+struct ColumnRead
+{
+    QStringList columns;
+    Grant grant;
+};
+
+// Which rows of a relation a caller who may read it reads. A row is his when one of `ownerColumns` holds his staff
+// id; a row of a kind (the value of `kindColumn`) is read by the holders of that kind's grant, administrators by
+// every kind, nobody else by a kind not listed. No owner columns and no kind column: every row.
+struct RowScope
+{
+    QStringList ownerColumns = {};
+    QString kindColumn = {};
+    QList<std::pair<int, Grant>> kinds = {};
+};
+
 // What the generic methods may do with a relation. Views are only ever read.
 struct RelationAccess
 {
     Grant read = Grant::anyone();
+    QList<ColumnRead> columnReads = {};
+    RowScope rows = {};
     Grant insert = Grant::nobody();
     Grant update = Grant::nobody();
     Grant remove = Grant::nobody();

@@ -102,6 +102,34 @@ void AccessCheck::read(const RelationInfo &relation) const
         throw AccessRefused(refusalOf(relation.access.read, u"不允许读取 %1！"_s.arg(relation.name)));
 }
 
+bool AccessCheck::readsColumn(const RelationInfo &relation, const QString &column) const
+{
+    return std::all_of(relation.access.columnReads.begin(), relation.access.columnReads.end(),
+        [&](const ColumnRead &rule) { return !rule.columns.contains(column) || grants(rule.grant); });
+}
+
+void AccessCheck::readColumn(const RelationInfo &relation, const QString &column) const
+{
+    for (const ColumnRead &rule : relation.access.columnReads) {
+        if (rule.columns.contains(column) && !grants(rule.grant))
+            throw AccessRefused(refusalOf(rule.grant, u"不允许读取 %1.%2！"_s.arg(relation.name, column)));
+    }
+}
+
+std::optional<RowFilter> AccessCheck::readableRows(const RelationInfo &relation) const
+{
+    const RowScope &scope = relation.access.rows;
+    const bool byKind = !scope.kindColumn.isEmpty() && !m_caller.administrator;
+    if (m_caller.isServer() || (scope.ownerColumns.isEmpty() && !byKind))
+        return std::nullopt;
+    RowFilter filter { scope.ownerColumns, m_caller.operatorId, byKind ? scope.kindColumn : QString(), {} };
+    for (const auto &[kind, grant] : scope.kinds) {
+        if (byKind && grants(grant))
+            filter.kinds.append(kind);
+    }
+    return filter;
+}
+
 void AccessCheck::write(const RelationInfo &table, Write write, const QStringList &columns, const Node *where) const
 {
     if (m_caller.isServer())

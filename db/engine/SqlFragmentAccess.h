@@ -16,6 +16,16 @@ namespace SqlFragment {
 
 enum class Write { Insert, Update, Delete };
 
+// The rows of a relation a caller reads: those whose owner columns hold his staff id, or whose kind column holds
+// one of the kinds.
+struct RowFilter
+{
+    QStringList ownerColumns;
+    qint64 ownerId = 0;
+    QString kindColumn;
+    QList<int> kinds;
+};
+
 class AccessCheck
 {
 public:
@@ -23,6 +33,12 @@ public:
 
     // Throws AccessRefused unless the caller may read the relation.
     void read(const RelationInfo &relation) const;
+    // Whether the caller reads this column of the relation (ColumnRead).
+    bool readsColumn(const RelationInfo &relation, const QString &column) const;
+    // Throws AccessRefused unless the caller reads the column.
+    void readColumn(const RelationInfo &relation, const QString &column) const;
+    // The rows of the relation the caller reads (RowScope); nothing when he reads all of them.
+    std::optional<RowFilter> readableRows(const RelationInfo &relation) const;
     // Throws AccessRefused unless the caller may write this table this way: set `columns` (insert and update)
     // of the rows of `where` (update and delete).
     void write(const RelationInfo &table, Write write, const QStringList &columns, const Node *where) const;

@@ -636,7 +636,7 @@ QString Renderer::limitClause(long long limit, long long offset) const
 
 // ---- tables and field lists ----
 
-void Renderer::addRelation(const TableRef &table, Scope &scope, bool allowView)
+const RelationInfo *Renderer::addRelation(const TableRef &table, Scope &scope, bool allowView)
 {
     const RelationInfo *relation = m_catalog.relation(table.name);
     if (!relation)
@@ -650,27 +650,50 @@ void Renderer::addRelation(const TableRef &table, Scope &scope, bool allowView)
             refuse(QStringLiteral("the name \"%1\" is used twice in the table expression").arg(qualifier));
     }
     scope.entries.push_back({ qualifier, relation });
+    return relation;
+}
+
+Piece Renderer::relationSource(const TableRef &table, const RelationInfo &relation) const
+{
+    Piece piece;
+    const std::optional<RowFilter> rows = m_access.readableRows(relation);
+    if (!rows) {
+        piece.sql = identifier(table.name);
+        if (!table.alias.isEmpty())
+            piece.sql += QLatin1Char(' ') + identifier(table.alias);
+        return piece;
+    }
+    // Only the caller's rows: the relation becomes a sub-select of them under the name the fragment uses.
+    QStringList terms;
+    for (const QString &owner : rows->ownerColumns) {
+        terms << identifier(owner) + QStringLiteral(" = ?");
+        piece.bindings << rows->ownerId;
+    }
+    if (!rows->kindColumn.isEmpty() && !rows->kinds.isEmpty()) {
+        terms << identifier(rows->kindColumn)
+                + QStringLiteral(" IN (%1)")
+                      .arg(QStringList(rows->kinds.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+        for (int kind : rows->kinds)
+            piece.bindings << kind;
+    }
+    if (terms.isEmpty())
+        terms << QStringLiteral("1 = 0");
+    piece.sql = QStringLiteral("(SELECT * FROM %1 WHERE %2) %3")
+                    .arg(identifier(table.name), terms.join(QStringLiteral(" OR ")),
+                        identifier(table.alias.isEmpty() ? relation.name : table.alias));
+    return piece;
 }
 
 Piece Renderer::fromClause(const FromClause &from, Scope &scope)
 {
-    auto tableText = [this](const TableRef &table) {
-        QString text = identifier(table.name);
-        if (!table.alias.isEmpty())
-            text += QLatin1Char(' ') + identifier(table.alias);
-        return text;
-    };
-    addRelation(from.first, scope, true);
-    Piece result;
-    result.sql = tableText(from.first);
+    Piece result = relationSource(from.first, *addRelation(from.first, scope, true));
     for (const Join &joined : from.joins) {
-        addRelation(joined.table, scope, true);
+        const Piece source = relationSource(joined.table, *addRelation(joined.table, scope, true));
         scope.entries.back().nullable = joined.left;
         const Piece on = predicate(*joined.condition, { &scope, true, false });
-        result = compose(
-            QStringLiteral("{0} %1 %2 ON {1}")
-                .arg(joined.left ? QStringLiteral("LEFT JOIN") : QStringLiteral("INNER JOIN"), tableText(joined.table)),
-            { &result, &on }, ValueType::Null);
+        result = compose(QStringLiteral("{0} %1 {1} ON {2}")
+                             .arg(joined.left ? QStringLiteral("LEFT JOIN") : QStringLiteral("INNER JOIN")),
+            { &result, &source, &on }, ValueType::Null);
     }
     return result;
 }
@@ -691,7 +714,11 @@ Piece Renderer::starItem(const Node &star, const Scope &scope, int *columnCount,
         for (const ColumnInfo &info : entry->relation->columns) {
             if (isSecretColumn(info.name))
                 continue;
-            expanded << identifier(entry->qualifier) + QLatin1Char('.') + identifier(info.name);
+            // A column the caller does not read keeps its place, empty.
+            if (m_access.readsColumn(*entry->relation, info.name))
+                expanded << identifier(entry->qualifier) + QLatin1Char('.') + identifier(info.name);
+            else
+                expanded << QStringLiteral("NULL AS ") + identifier(info.name);
             if (columns)
                 columns->append({ info.type == ColumnType::Numeric, Money::decimals });
         }
@@ -992,6 +1019,7 @@ Renderer::ResolvedColumn Renderer::resolveColumn(const Node &node, const Express
         if (!resolved.info)
             refuse(QStringLiteral("unknown column \"%1\"").arg(shown));
     }
+    m_access.readColumn(*resolved.entry->relation, resolved.info->name);
     return resolved;
 }
 

@@ -95,7 +95,9 @@ private:
     QString sqlType(const char *sqlite, const char *postgres) const;
 
     Piece fromClause(const FromClause &from, Scope &scope);
-    void addRelation(const TableRef &table, Scope &scope, bool allowView);
+    const RelationInfo *addRelation(const TableRef &table, Scope &scope, bool allowView);
+    // The relation as the from clause names it: only the rows the caller reads (AccessCheck::readableRows).
+    Piece relationSource(const TableRef &table, const RelationInfo &relation) const;
     // The table a write names, once the caller may write it this way (AccessCheck::write).
     const RelationInfo *writableTable(
         const TableRef &table, Write write, const QStringList &columns, const Node *where);

@@ -71,8 +71,8 @@ struct Derived
             columnsByName.insert(QLatin1String(table.name), &table.columns);
         }
         for (const View &view : declaration.views) {
-            catalog.addRelation(
-                relationOf(view.name, view.columns, true, { .read = view.read }, SchemaDdl::statesNotNull));
+            catalog.addRelation(relationOf(view.name, view.columns, true,
+                { .read = view.read, .columnReads = view.columnReads, .rows = view.rows }, SchemaDdl::statesNotNull));
             columnsByName.insert(QLatin1String(view.name), &view.columns);
         }
     }

@@ -27,6 +27,43 @@ RelationAccess keptUnder(const QStringList &rows)
         .remove = Grant::right(codes(u"05"_s)) };
 }
 
+// Who reads the operation log of one bill through v_aa_oplog, per kind of entry: the holders of the rights of the
+// lists that open a bill's log. Entries that belong to no bill (commissions, rights groups, passwords, settings)
+// are read by administrators only.
+QList<std::pair<int, Grant>> operationLogReaders()
+{
+    const QList<std::pair<int, QStringList>> kinds {
+        { 1, { u"0200102"_s, u"0200202"_s } },
+        { 2, { u"0200302"_s, u"0200402"_s } },
+        { 3, { u"0300102"_s, u"0300202"_s } },
+        { 4, { u"0300302"_s, u"0300402"_s } },
+        { 7, { u"0300502"_s, u"0300602"_s } },
+        { 5, { u"2000102"_s, u"2000202"_s, u"2000302"_s } },
+        { 28, { u"2000402"_s, u"2000502"_s, u"2000602"_s } },
+        { 29, { u"2000702"_s, u"2000802"_s } },
+        { 24, { u"2000902"_s, u"2001002"_s } },
+        { 30, { u"2001102"_s, u"2001202"_s } },
+        { 8, { u"1900302"_s, u"1900402"_s } },
+        { 9, { u"1900502"_s, u"1900602"_s } },
+        { 12, { u"1900702"_s, u"1900802"_s } },
+        { 16, { u"1900902"_s, u"1901002"_s } },
+        { 17, { u"1901102"_s, u"1901202"_s } },
+        { 18, { u"1901302"_s, u"1901402"_s } },
+        { 20, { u"1901502"_s, u"1901602"_s } },
+        { 31, { u"1901702"_s, u"1901802"_s } },
+        { 6, { u"0400102"_s, u"0500102"_s, u"0600102"_s, u"0700102"_s, u"0800102"_s } },
+        { 10, { u"0900102"_s, u"1000102"_s, u"1100102"_s, u"1200102"_s, u"1300102"_s } },
+        { 11, { u"1400102"_s, u"1500102"_s, u"1600102"_s, u"1700102"_s, u"1800102"_s } },
+        { 13, { u"0600102"_s, u"1100102"_s, u"1600102"_s } }, // return visits, from the settlement lists
+        { 19, { u"2100302"_s, u"2100402"_s, u"2100502"_s, u"2100602"_s } },
+        { 32, { u"2101802"_s } },
+    };
+    QList<std::pair<int, Grant>> readers;
+    for (const auto &[kind, codes] : kinds)
+        readers.append({ kind, Grant::right(codes) });
+    return readers;
+}
+
 // `access`, with columns that only the server writes (the postings' figures).
 RelationAccess withServerColumns(RelationAccess access, QStringList columns)
 {
@@ -328,7 +365,11 @@ std::vector<Table> accountTables()
                 { "exformula", Text },
             },
             { { "tablecode", true }, { "departmentid" } }, nullptr,
-            { .insert = Grant::right({ u"0100403"_s }),
+            // Personal particulars and pay are read by those who keep the staff directory.
+            { .columnReads
+                = { { { u"birthday"_s, u"idcard"_s, u"adr"_s, u"salaryaccount"_s, u"absepay"_s, u"subsidy"_s },
+                    Grant::right({ u"0100402"_s, u"0100403"_s, u"0100404"_s }) } },
+                .insert = Grant::right({ u"0100403"_s }),
                 .update = Grant::right({ u"0100404"_s }),
                 .remove = Grant::right({ u"0100405"_s }),
                 // Passwords change through the password method only; the login keeps the login state.
@@ -400,7 +441,8 @@ std::vector<Table> accountTables()
             // Kept under 客户目录 and 厂商目录; bill entry adds a missing partner on the spot (quick add), which
             // takes neither right.
             // ar, ap and balance are the sums of the partner's open items, kept by the postings.
-            { .insert = Grant::anyone(),
+            { .columnReads = { { { u"ar"_s, u"ap"_s, u"balance"_s }, partnerBalanceReaders() } },
+                .insert = Grant::anyone(),
                 .update = Grant::right({ u"0101304"_s, u"0101004"_s }),
                 .remove = Grant::right({ u"0101305"_s, u"0101005"_s }),
                 .serverColumns = { u"ar"_s, u"ap"_s, u"balance"_s } } },
@@ -884,6 +926,12 @@ std::vector<Table> accountTables()
     return tables;
 }
 
+Grant partnerBalanceReaders()
+{
+    return Grant::right({ u"0101302"_s, u"0101002"_s, u"2001302"_s, u"2000102"_s, u"2000202"_s, u"2001102"_s,
+        u"2205302"_s, u"2205402"_s });
+}
+
 std::vector<View> accountViews()
 {
     using enum Kind;
@@ -901,7 +949,8 @@ std::vector<View> accountViews()
                 { "opid", Integer },
             },
             "SELECT a.logid, a.billid, a.logflag, b.name, a.opdate, a.opcontent, a.billcode, a.opid "
-            "FROM xt_log a LEFT JOIN aa_staff b ON a.opid = b.staffid" },
+            "FROM xt_log a LEFT JOIN aa_staff b ON a.opid = b.staffid",
+            Grant::anyone(), nullptr, { .kindColumn = u"logflag"_s, .kinds = operationLogReaders() } },
         // The whole operation log of the account set.
         { "v_xt_log",
             {
@@ -1033,7 +1082,8 @@ std::vector<View> accountViews()
             "a.echargeflag1, a.ichargeflag1, a.ichargeflag2, a.rchargeflag1, a.rchargeflag2, a.visit, a.pt_flag, "
             "a.countryside, a.oldchangenew, a.useflag, a.tablecode_sortkey, a.name_sortkey "
             "FROM aa_company a LEFT JOIN aa_staff b ON a.salesmanid = b.staffid "
-            "LEFT JOIN aa_department c ON b.departmentid = c.departmentid" },
+            "LEFT JOIN aa_department c ON b.departmentid = c.departmentid",
+            Grant::anyone(), nullptr, {}, { { { u"balance"_s }, partnerBalanceReaders() } } },
         // The notice box: both copies of every notice with the names of sender and receiver.
         { "v_oa_notice",
             {
@@ -1054,7 +1104,8 @@ std::vector<View> accountViews()
             "SELECT a.noticeid, a.senderid, a.senddate, a.recerid, a.recdate, a.state, a.content, a.title, a.flag, "
             "a.referid, b.name, c.name, c.tablecode FROM oa_notice a LEFT JOIN aa_staff b ON a.senderid = b.staffid "
             "LEFT JOIN aa_staff c ON a.recerid = c.staffid",
-            Grant::right({ u"2101202"_s }) },
+            // A notice is read by its sender and its receiver only.
+            Grant::right({ u"2101202"_s }), nullptr, { .ownerColumns = { u"senderid"_s, u"recerid"_s } } },
         // The short-message list: queued and received messages with the operator who queued them.
         { "v_oa_sms",
             {

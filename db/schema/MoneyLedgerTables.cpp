@@ -31,7 +31,8 @@ std::vector<Table> moneyLedgerTables()
                 { "remark", Text },
             },
             { { "chargetype, referbillid", true }, { "companyid" } }, nullptr,
-            { .update = Grant::right({ u"2001304"_s }),
+            { .read = partnerBalanceReaders(),
+                .update = Grant::right({ u"2001304"_s }),
                 .serverColumns = { u"counteractid"_s, u"companyid"_s, u"billtype"_s, u"chargetype"_s, u"referbillid"_s,
                     u"billcode"_s, u"billdate"_s, u"departmentid"_s, u"opid"_s, u"totalamt"_s, u"referamt"_s },
                 .updatesOneRow = true } },
@@ -80,10 +81,13 @@ std::vector<View> moneyLedgerViews()
         "a.totalamt, a.referamt, a.totalamt - a.referamt, a.warndate, a.remark "
         "FROM ac_counteract a LEFT JOIN aa_department b ON a.departmentid = b.departmentid "
         "LEFT JOIN aa_staff c ON a.opid = c.staffid LEFT JOIN aa_company d ON a.companyid = d.companyid "
-        "WHERE a.totalamt <> a.referamt" };
+        "WHERE a.totalamt <> a.referamt",
+        partnerBalanceReaders() };
     // The due reminders read the same open items.
     View dueReminders = openItems;
     dueReminders.name = "v_tx_counteract";
+    // The due reminders show on every desk; holding 查看应收款提醒 or 查看应付款提醒 hides them there.
+    dueReminders.read = Grant::anyone();
     return {
         openItems,
         dueReminders,
@@ -117,7 +121,9 @@ std::vector<View> moneyLedgerViews()
             "a.empdate, NULL, a.departmentid, a.salesmanid, a.opid, a.empid, a.docno "
             "FROM ac_bankmove a WHERE a.billstate = 1 "
             "UNION ALL SELECT a.inchargeaccountid, a.amt, '2', 1, a.bankmoveid, a.billcode, a.billdate, a.empdate, "
-            "NULL, a.departmentid, a.salesmanid, a.opid, a.empid, a.docno FROM ac_bankmove a WHERE a.billstate = 1" },
+            "NULL, a.departmentid, a.salesmanid, a.opid, a.empid, a.docno FROM ac_bankmove a WHERE a.billstate = 1",
+            // 账户余额查询, 收支日报表, 收支月报表, 账户流水表.
+            Grant::right({ u"2001402"_s, u"2204802"_s, u"2204902"_s, u"2205002"_s }) },
     };
 }
 

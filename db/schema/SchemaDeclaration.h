@@ -77,6 +77,8 @@ struct View
     Grant read = Grant::anyone();
     // The select on SQLite, where it differs: a view that multiplies amounts counts in units of 10^-4 there.
     const char *sqliteSelect = nullptr;
+    RowScope rows = {}; // which of its rows a reader reads
+    QList<ColumnRead> columnReads = {}; // columns only some readers read
 };
 
 // A whole schema: what AccountSchema creates on an empty database and brings an existing one up to.
@@ -85,6 +87,10 @@ struct Schema
     std::vector<Table> tables;
     std::vector<View> views;
 };
+
+// Who reads what partners owe and are owed (their open items and balances): the partner directories, the
+// outstanding-items list, the bill entries that settle open items and the reports of them (AccountTables.cpp).
+Grant partnerBalanceReaders();
 
 // Every table and view of an account set at the current version (AccountTables.cpp).
 std::vector<Table> accountTables();

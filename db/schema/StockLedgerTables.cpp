@@ -3,10 +3,20 @@
 // The stock ledger: the movements of goods per store, the stock they keep and the figures derived from it. Written only
 // by the posting procedures; the generic row methods read them.
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace SchemaDeclaration {
 
 namespace {
 using enum Kind;
+
+// The ledger is read by the stock reports that list it: 库存汇总表, 入库汇总表, 入库明细表, 出库汇总表, 出库明细表,
+// 领用汇总表 and 产品对帐表.
+Grant stockLedgerReaders()
+{
+    return Grant::right(
+        { u"2204202"_s, u"2204302"_s, u"2204402"_s, u"2204502"_s, u"2204602"_s, u"2204702"_s, u"2205802"_s });
+}
 } // namespace
 
 std::vector<Table> stockLedgerTables()
@@ -44,7 +54,9 @@ std::vector<Table> stockLedgerTables()
                 { "referbillcode", Text },
             },
             { { "goodsid, storeid" }, { "goodsid, stockflowid" }, { "referbilltype, referbillid" }, { "storeid" },
-                { "billdate" } } },
+                { "billdate" } },
+            nullptr,
+            { .read = stockLedgerReaders() } },
     };
 }
 
@@ -338,7 +350,8 @@ std::vector<View> stockLedgerViews()
             "LEFT JOIN aa_store st ON st.storeid = a.storeid "
             "LEFT JOIN aa_department d ON d.departmentid = a.departmentid "
             "LEFT JOIN aa_staff sm ON sm.staffid = a.salesmanid LEFT JOIN aa_staff op ON op.staffid = a.opid "
-            "LEFT JOIN aa_staff em ON em.staffid = a.empid" },
+            "LEFT JOIN aa_staff em ON em.staffid = a.empid",
+            stockLedgerReaders() },
     };
 }
 

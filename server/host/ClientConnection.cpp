@@ -8,6 +8,8 @@
 
 #include <QTimer>
 
+#include <utility>
+
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
@@ -66,6 +68,7 @@ void ClientConnection::readFrames()
         if (std::optional<QByteArray> frame = m_reader.next()) {
             m_partialSince.reset();
             m_next = std::move(*frame);
+            m_nextBytes = std::exchange(m_readingBytes, 0);
             dispatchNext();
             continue;
         }
@@ -73,6 +76,8 @@ void ClientConnection::readFrames()
             closeWithError(QStringLiteral("请求数据超过 %1 字节的上限").arg(m_reader.maxFrameSize()));
             return;
         }
+        if (!reserveFrame())
+            return;
         const QByteArray bytes = m_socket->read(m_reader.bytesWanted());
         if (bytes.isEmpty())
             return;
@@ -80,6 +85,30 @@ void ClientConnection::readFrames()
             m_partialSince = Clock::now();
         m_reader.append(bytes);
     }
+}
+
+bool ClientConnection::reserveFrame()
+{
+    const std::optional<quint32> length = m_reader.announcedLength();
+    // Small requests (every one before the gate, nearly every one after it) never wait behind large ones.
+    if (!length || m_readingBytes > 0 || *length <= Wire::anonymousMaxFrameSize)
+        return true;
+    switch (m_hub.reserve(m_id, *length)) {
+    case ConnectionHub::Room::Granted:
+        m_readingBytes = *length;
+        m_reader.reserveAnnounced();
+        return true;
+    case ConnectionHub::Room::Wait:
+        // The client is not slow: the server is. The partial-request clock starts again with the next bytes.
+        m_partialSince.reset();
+        return false;
+    case ConnectionHub::Room::Never:
+        break;
+    }
+    closeWithError(QStringLiteral("请求数据 %1 字节超过服务器同时处理的请求数据上限（%2 字节）")
+                       .arg(*length)
+                       .arg(m_hub.maxBytesInFlight()));
+    return false;
 }
 
 bool ClientConnection::awaitsFirstAnswer() const
@@ -93,6 +122,7 @@ void ClientConnection::dispatchNext()
         return;
     m_running = std::move(*m_next);
     m_next.reset();
+    m_runningBytes = std::exchange(m_nextBytes, 0);
     if (!m_session)
         m_session = std::make_shared<TServerMethods1>(ServerState::instance());
     m_hub.post(m_id, m_session, m_direct, *m_running, m_anonymous);
@@ -117,12 +147,13 @@ void ClientConnection::finishRequest(RequestOutcome outcome)
         return;
     }
     m_running.reset();
+    m_hub.releaseBytes(std::exchange(m_runningBytes, 0));
     m_answered = true;
     if (outcome.closeConnection) {
         sendLast(outcome.replyFrame);
         return;
     }
-    setAnonymous(!outcome.passwordAccepted);
+    setState(!outcome.passwordAccepted, outcome.loggedIn);
     // What the worker could not send itself (all of it, when the reply changes how this connection reads).
     if (!outcome.replyFrame.isEmpty()) {
         m_socket->write(outcome.replyFrame);
@@ -133,11 +164,12 @@ void ClientConnection::finishRequest(RequestOutcome outcome)
     readFrames();
 }
 
-void ClientConnection::setAnonymous(bool anonymous)
+void ClientConnection::setState(bool anonymous, bool loggedIn)
 {
-    if (anonymous == m_anonymous)
+    if (anonymous == m_anonymous && loggedIn == m_loggedIn)
         return;
     m_anonymous = anonymous;
+    m_loggedIn = loggedIn;
     m_anonymousSince = Clock::now();
     m_reader.setMaxFrameSize(anonymous ? Wire::anonymousMaxFrameSize : m_hub.maxFrameBytes());
     m_hub.anonymityChanged(*this);
@@ -184,5 +216,7 @@ void ClientConnection::release()
         m_retry->stop();
     m_direct->close();
     m_socket->abort();
+    m_hub.releaseBytes(m_readingBytes + m_nextBytes + m_runningBytes);
+    m_readingBytes = m_nextBytes = m_runningBytes = 0;
     m_hub.forget(*this);
 }

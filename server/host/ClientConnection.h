@@ -32,6 +32,9 @@ public:
     quint64 id() const { return m_id; }
     // Not yet past XT_CheckSrvState; since when.
     bool isAnonymous() const { return m_anonymous; }
+    // Past XT_CheckSrvState and no operator logged in.
+    bool awaitsLogin() const { return !m_anonymous && !m_loggedIn; }
+    // Since when the connection is in its present state (anonymous, awaiting a login, logged in).
     Clock::time_point anonymousSince() const { return m_anonymousSince; }
     // Whether the connection's first request is queued for a worker or running: the server owes it its first
     // answer. A client answered once and still anonymous was refused the gate and is owed nothing more.
@@ -45,11 +48,16 @@ public:
     void closeWithError(const QString &message);
     // Closes at once; a running request is cancelled.
     void close();
+    // Reads on after waiting for room in the server's budget of request bytes.
+    void resumeReading() { readFrames(); }
 
 private:
     void readFrames();
     void dispatchNext();
-    void setAnonymous(bool anonymous);
+    void setState(bool anonymous, bool loggedIn);
+    // Whether the frame being read may be read on: a large one first takes its place in the server's budget of
+    // request bytes (ConnectionHub::reserve), waiting for it or, when it can never fit, closing the connection.
+    bool reserveFrame();
     void sendLast(const QByteArray &frame);
     // Cancels a running request, closes the socket and leaves the hub.
     void release();
@@ -66,8 +74,14 @@ private:
     std::optional<QByteArray> m_next;
     QTimer *m_retry = nullptr;
     bool m_anonymous = true;
+    bool m_loggedIn = false;
     Clock::time_point m_anonymousSince;
     std::optional<Clock::time_point> m_partialSince;
+    // What this connection holds of the server's budget of request bytes: for the frame being read, the one read
+    // ahead and the one running.
+    qint64 m_readingBytes = 0;
+    qint64 m_nextBytes = 0;
+    qint64 m_runningBytes = 0;
     bool m_answered = false;
     bool m_closed = false;
 };

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -25,6 +26,11 @@ namespace {
 QString tooManyAnonymous()
 {
     return u"未验证的连接过多，本连接已关闭"_s;
+}
+
+QString tooManyAwaitingLogin()
+{
+    return u"未登录的连接过多，本连接已关闭"_s;
 }
 
 // How long accepting pauses when the process is out of descriptors, unless a connection closes first.
@@ -55,7 +61,9 @@ bool ConnectionHub::start(quint16 port)
     m_resumeAccepting->setSingleShot(true);
     connect(m_resumeAccepting, &QTimer::timeout, m_acceptNotifier, [this] { m_acceptNotifier->setEnabled(true); });
     // Time-outs are checked a few times within the shortest of them.
-    const int shortestMs = 1000 * std::min(m_settings.anonymousTimeoutSeconds, m_settings.partialFrameTimeoutSeconds);
+    const int shortestMs = 1000
+        * std::min({ m_settings.anonymousTimeoutSeconds, m_settings.partialFrameTimeoutSeconds,
+            m_settings.loginTimeoutSeconds });
     m_sweep = new QTimer(this);
     connect(m_sweep, &QTimer::timeout, this, &ConnectionHub::closeExpired);
     m_sweep->start(std::clamp(shortestMs / 10, 50, 1000));
@@ -105,6 +113,8 @@ void ConnectionHub::admit(int socketDescriptor)
     // connection makes way.
     if (m_connections.size() >= m_settings.maxConnections && !m_anonymous.isEmpty())
         m_anonymous.first()->closeWithError(tooManyAnonymous());
+    else if (m_connections.size() >= m_settings.maxConnections && !m_awaitingLogin.isEmpty())
+        m_awaitingLogin.first()->closeWithError(tooManyAwaitingLogin());
     if (m_connections.size() >= m_settings.maxConnections) {
         refuse(socketDescriptor, u"服务器连接数已达上限（%1），请稍后再试"_s.arg(m_settings.maxConnections));
         return;
@@ -131,18 +141,17 @@ void ConnectionHub::refuse(int fd, const QString &message)
     ::close(fd);
 }
 
-void ConnectionHub::closeExpired()
+void ConnectionHub::closeIdle(const QList<ClientConnection *> &list, std::chrono::seconds limit, qsizetype most,
+    const QString &timeout, const QString &excessMessage)
 {
     const auto now = ClientConnection::Clock::now();
-    const std::chrono::seconds anonymousLimit(m_settings.anonymousTimeoutSeconds);
-    while (!m_anonymous.isEmpty() && now - m_anonymous.first()->anonymousSince() >= anonymousLimit)
-        m_anonymous.first()->closeWithError(u"连接超时：%1 秒内未完成验证"_s.arg(m_settings.anonymousTimeoutSeconds));
-    // Beyond their number the oldest anonymous connections go, but not those whose first request still waits for
-    // a worker: they belong to clients of a busy server (the morning's logins), not idle ones, and pass the gate
-    // once they are answered.
-    qsizetype excess = m_anonymous.size() - m_settings.maxAnonymousConnections;
+    while (!list.isEmpty() && now - list.first()->anonymousSince() >= limit)
+        list.first()->closeWithError(timeout);
+    // Beyond their number the oldest go, but not those whose first request still waits for a worker: they belong
+    // to clients of a busy server (the morning's logins), not idle ones, and pass the gate once they are answered.
+    qsizetype excess = list.size() - most;
     QList<ClientConnection *> closing;
-    for (ClientConnection *connection : std::as_const(m_anonymous)) {
+    for (ClientConnection *connection : list) {
         if (excess <= 0)
             break;
         if (connection->awaitsFirstAnswer())
@@ -151,7 +160,17 @@ void ConnectionHub::closeExpired()
         --excess;
     }
     for (ClientConnection *connection : std::as_const(closing))
-        connection->closeWithError(tooManyAnonymous());
+        connection->closeWithError(excessMessage);
+}
+
+void ConnectionHub::closeExpired()
+{
+    const auto now = ClientConnection::Clock::now();
+    closeIdle(m_anonymous, std::chrono::seconds(m_settings.anonymousTimeoutSeconds), m_settings.maxAnonymousConnections,
+        u"连接超时：%1 秒内未完成验证"_s.arg(m_settings.anonymousTimeoutSeconds), tooManyAnonymous());
+    closeIdle(m_awaitingLogin, std::chrono::seconds(m_settings.loginTimeoutSeconds),
+        m_settings.maxAwaitingLoginConnections, u"连接超时：%1 秒内未登录"_s.arg(m_settings.loginTimeoutSeconds),
+        tooManyAwaitingLogin());
 
     const std::chrono::seconds partialLimit(m_settings.partialFrameTimeoutSeconds);
     QList<ClientConnection *> stalled;
@@ -198,14 +217,44 @@ void ConnectionHub::cancel(std::shared_ptr<TServerMethods1> session)
 void ConnectionHub::anonymityChanged(ClientConnection &connection)
 {
     m_anonymous.removeOne(&connection);
+    m_awaitingLogin.removeOne(&connection);
     if (connection.isAnonymous())
         m_anonymous.append(&connection);
+    else if (connection.awaitsLogin())
+        m_awaitingLogin.append(&connection);
+}
+
+ConnectionHub::Room ConnectionHub::reserve(quint64 connectionId, qint64 bytes)
+{
+    if (bytes > m_settings.maxRequestBytesInFlight)
+        return Room::Never;
+    if (m_bytesInFlight + bytes > m_settings.maxRequestBytesInFlight) {
+        if (!m_waitingForRoom.contains(connectionId))
+            m_waitingForRoom.append(connectionId);
+        return Room::Wait;
+    }
+    m_bytesInFlight += bytes;
+    return Room::Granted;
+}
+
+void ConnectionHub::releaseBytes(qint64 bytes)
+{
+    if (bytes <= 0)
+        return;
+    m_bytesInFlight -= bytes;
+    // Every waiting connection tries again, in the order they came; those that still find no room wait again.
+    const QList<quint64> waiting = std::exchange(m_waitingForRoom, {});
+    for (quint64 id : waiting) {
+        if (ClientConnection *connection = m_connections.value(id))
+            QMetaObject::invokeMethod(connection, &ClientConnection::resumeReading, Qt::QueuedConnection);
+    }
 }
 
 void ConnectionHub::forget(ClientConnection &connection)
 {
     m_connections.remove(connection.id());
     m_anonymous.removeOne(&connection);
+    m_awaitingLogin.removeOne(&connection);
     connection.deleteLater();
     Q_EMIT clientCountChanged(ServerState::instance().updateClientCount(-1));
     // A descriptor is free again.

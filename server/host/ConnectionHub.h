@@ -7,6 +7,7 @@
 #include <QSocketNotifier>
 #include <QTcpServer>
 
+#include <chrono>
 #include <memory>
 
 class ClientConnection;
@@ -43,6 +44,13 @@ public:
         const QByteArray &payload, bool anonymous);
     void cancel(std::shared_ptr<TServerMethods1> session);
     void anonymityChanged(ClientConnection &connection);
+    // The budget of bytes that requests in flight hold across connections (read in part, waiting or running): a
+    // connection takes a large request's place before reading it and gives it back with the answer. One that has to
+    // wait is read on (ClientConnection::resumeReading) when bytes are given back.
+    enum class Room { Granted, Wait, Never };
+    Room reserve(quint64 connectionId, qint64 bytes);
+    void releaseBytes(qint64 bytes);
+    qint64 maxBytesInFlight() const { return m_settings.maxRequestBytesInFlight; }
     void forget(ClientConnection &connection);
 
 Q_SIGNALS:
@@ -52,6 +60,10 @@ private:
     void acceptPending();
     void admit(int socketDescriptor);
     void closeExpired();
+    // Closes the connections of `list` (oldest first) that have waited `limit`, then the oldest beyond `most`
+    // whose first request does not still wait for a worker.
+    void closeIdle(const QList<ClientConnection *> &list, std::chrono::seconds limit, qsizetype most,
+        const QString &timeout, const QString &excess);
     static void refuse(int fd, const QString &message);
 
     const ServerSettings m_settings;
@@ -60,9 +72,12 @@ private:
     QTcpServer m_listener;
     QSocketNotifier *m_acceptNotifier = nullptr;
     QHash<quint64, ClientConnection *> m_connections;
-    // Oldest first.
+    // Oldest first: connections not yet past the gate, and those past it that no operator has logged in on.
     QList<ClientConnection *> m_anonymous;
+    QList<ClientConnection *> m_awaitingLogin;
     quint64 m_lastId = 0;
+    qint64 m_bytesInFlight = 0;
+    QList<quint64> m_waitingForRoom;
     QTimer *m_sweep = nullptr;
     QTimer *m_resumeAccepting = nullptr;
     bool m_acceptFailing = false;

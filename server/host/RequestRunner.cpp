@@ -12,6 +12,7 @@ RequestOutcome refusal(TServerMethods1 &session, qint64 id, const QString &messa
     outcome.replyFrame = Wire::encodeFrame(Wire::errorReply(id, message));
     outcome.closeConnection = true;
     outcome.passwordAccepted = session.passwordAccepted();
+    outcome.loggedIn = session.hasOperator();
     return outcome;
 }
 }
@@ -45,5 +46,7 @@ RequestOutcome runRequest(TServerMethods1 &session, const QByteArray &payload)
         outcome.replyFrame = Wire::encodeFrame(Wire::errorReply(id, QString::fromUtf8(e.what())));
     }
     outcome.passwordAccepted = session.passwordAccepted();
+    outcome.loggedIn = session.hasOperator();
+    outcome.closeConnection = !outcome.retryAt && session.closesAfterReply();
     return outcome;
 }

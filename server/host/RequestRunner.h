@@ -11,8 +11,10 @@ class TServerMethods1;
 struct RequestOutcome
 {
     QByteArray replyFrame; // empty when the request is to run again later
-    bool closeConnection = false; // the request could not be read: close after the reply
+    // The request could not be read, or the session ends with this answer: close after the reply.
+    bool closeConnection = false;
     bool passwordAccepted = false; // the session's gate after the request
+    bool loggedIn = false; // an operator is logged in on the session after the request
     std::optional<std::chrono::steady_clock::time_point> retryAt;
 };
 

@@ -24,7 +24,12 @@ ServerSettings ServerSettings::load(const QString &homeDir)
     settings.maxAnonymousConnections
         = positive(config, u"Server/MaxAnonymousConnections"_s, settings.maxAnonymousConnections);
     settings.maxFrameBytes = positive(config, u"Server/MaxRequestBytes"_s, settings.maxFrameBytes);
+    settings.maxRequestBytesInFlight
+        = positive(config, u"Server/MaxRequestBytesInFlight"_s, settings.maxRequestBytesInFlight);
     settings.anonymousTimeoutSeconds = positive(config, u"Server/AnonymousTimeout"_s, settings.anonymousTimeoutSeconds);
+    settings.maxAwaitingLoginConnections
+        = positive(config, u"Server/MaxAwaitingLoginConnections"_s, settings.maxAwaitingLoginConnections);
+    settings.loginTimeoutSeconds = positive(config, u"Server/LoginTimeout"_s, settings.loginTimeoutSeconds);
     settings.partialFrameTimeoutSeconds
         = positive(config, u"Server/PartialRequestTimeout"_s, settings.partialFrameTimeoutSeconds);
     settings.statementTimeoutSeconds
@@ -32,6 +37,7 @@ ServerSettings ServerSettings::load(const QString &homeDir)
     settings.workerThreads = positive(config, u"Server/WorkerThreads"_s, settings.workerThreads, true);
     settings.maxFileBytes = positive(config, u"Server/MaxFileBytes"_s, settings.maxFileBytes);
     settings.errorLogDayBytes = positive(config, u"Server/ErrorLogDayBytes"_s, settings.errorLogDayBytes);
+    settings.errorLogRefusalBurst = positive(config, u"Server/ErrorLogRefusalBurst"_s, settings.errorLogRefusalBurst);
     if (config.contains(u"Server/InitialAdminPassword"_s))
         settings.initialAdministratorPassword = config.value(u"Server/InitialAdminPassword"_s).toString();
     settings.webSite = config.value(u"Other/WebSite"_s).toString();

@@ -14,8 +14,16 @@ struct ServerSettings
     // Largest request after the client password was presented (before it, 64 KiB), and the
     // largest result set a request may read.
     qint64 maxFrameBytes = 64LL * 1024 * 1024;
+    // Bytes that requests of more than 64 KiB may hold at once across connections, from their first byte to their
+    // answer; a further one waits before it is read, and one larger than this is refused.
+    qint64 maxRequestBytesInFlight = 128LL * 1024 * 1024;
     // A connection that has not presented the client password within this time is closed.
     int anonymousTimeoutSeconds = 10;
+    // Connections past the client password on which nobody has logged in; the oldest is closed for a new one.
+    int maxAwaitingLoginConnections = 200;
+    // A connection past the client password on which nobody has logged in within this time is closed. Longer than
+    // the anonymous time-out: the login window waits for its user to type.
+    int loginTimeoutSeconds = 300;
     // A connection that has sent part of a request and not the rest within this time is closed.
     int partialFrameTimeoutSeconds = 30;
     // Longest a statement may run before it is cancelled; 0 = no limit.
@@ -26,6 +34,8 @@ struct ServerSettings
     qint64 maxFileBytes = 20LL * 1024 * 1024;
     // Size at which a day's error log stops growing.
     qint64 errorLogDayBytes = ErrorLog::defaultDayBytes;
+    // Lines of refused requests a connection, and an operator, may log at once; then one every 6 seconds.
+    int errorLogRefusalBurst = 20;
     // The password of the administrator every new account set starts with.
     QString initialAdministratorPassword = QStringLiteral("admin");
     // The web site named by the maintenance reminders and the main window; empty = none.

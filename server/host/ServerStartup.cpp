@@ -6,6 +6,7 @@
 #include "Logging.h"
 #include "MaintenanceReminders.h"
 #include "Procedures.h"
+#include "RefusalLogRate.h"
 #include "RemoteServer.h"
 #include "ServerHome.h"
 #include "ServerSettings.h"
@@ -27,6 +28,7 @@ ServerSettings ServerStartup::prepareHome(const QString &homeDir)
     ErrorLog::setFolder(QDir(homeDir).filePath(QStringLiteral("ErrorLog")));
     const ServerSettings settings = ServerSettings::load(homeDir);
     ErrorLog::setDayLimit(settings.errorLogDayBytes);
+    RefusalLogRate::global().setBurst(settings.errorLogRefusalBurst);
     return settings;
 }
 

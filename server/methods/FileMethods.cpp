@@ -7,6 +7,7 @@
 #include "ServerMethods.h"
 #include "StoredFiles.h"
 #include "files/FileProcedures.h"
+#include "files/StoredFiles.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -61,7 +62,8 @@ QJsonValue sndFile(TServerMethods1 &session, const QJsonArray &params)
     const int operation = request.integer(1);
     const int owner = request.integer(2);
     int pictureId = request.integer(3);
-    const QString name = request.text(4);
+    // A client's file name is text to show: a long one is shortened to what the procedure takes.
+    const QString name = Procedures::StoredFiles::shortenedName(request.text(4));
     const int operatorId = request.integer(5);
     session.requireOperator(operatorId);
     const bool writes = operation == 0 || operation == 1;

@@ -88,6 +88,9 @@ bool FileStore::isJpeg(const QByteArray &bytes)
     int colorspace = 0;
     if (bytes.isEmpty() || tjDecompressHeader3(handle, data, size, &width, &height, &subsampling, &colorspace) != 0)
         return false;
+    if (width > maxPictureSide || height > maxPictureSide)
+        throw FileRefused(
+            u"图片尺寸 %1×%2 过大，长和宽都不能超过 %3 像素！"_s.arg(width).arg(height).arg(maxPictureSide));
     // Decoded at an eighth of its size: every byte of the picture is read, without the memory the whole
     // picture would take.
     int count = 0;

@@ -33,8 +33,11 @@ public:
     // The bytes of an upload (FileData of a request): FileRefused when it is larger than the limit, or, for a
     // picture, not a JPEG image; any other exception when it is not file data at all.
     QByteArray upload(const QJsonArray &fileData, bool picture) const;
-    // Whether the bytes decode as a JPEG image (libjpeg-turbo); every byte of the picture is decoded.
+    // Whether the bytes decode as a JPEG image (libjpeg-turbo); every byte of the picture is decoded. A picture
+    // whose header declares a side over maxPictureSide is refused (FileRefused) before anything is decoded.
     static bool isJpeg(const QByteArray &bytes);
+    // Longest side of a picture, in pixels: what a camera or scanner gives; beyond it decoding costs seconds.
+    static constexpr int maxPictureSide = 10000;
 
     // The stored file `name` of `folder`; nothing when it does not exist. Throws for a name that is not a plain
     // name, for what is not a regular file (a link, a folder), for a file over the size limit and for a file

@@ -34,11 +34,17 @@ struct Entry
     Kind kind = Kind::Text;
     int kept = 0;
     Source source = Source::Cell;
+    bool lines = false; // a text of several lines (a remark): keeps its line breaks and tabs
+    bool notNegative = false; // a number below zero refuses the row
 };
 
 Entry text(const QString &caption, int kept)
 {
     return { { caption }, Kind::Text, kept };
+}
+Entry remark(int kept)
+{
+    return { { u"备注"_s }, Kind::Text, kept, Source::Cell, true };
 }
 Entry looseDate(const QString &caption)
 {
@@ -149,21 +155,24 @@ std::vector<Entry> partnerEntries(const QString &categoryCaption, const QString 
         entries.push_back(entry);
     for (const Entry &entry : userFields())
         entries.push_back(entry);
-    entries.push_back(text(u"备注"_s, 500));
+    entries.push_back(remark(500));
     entries.push_back(fromHeader(Source::Operator));
     return entries;
 }
 
 std::vector<Entry> goodsEntries()
 {
-    std::vector<Entry> entries = { text(u"产品类别"_s, 50), text(u"*编号"_s, 50), text(u"*名称"_s, 200),
-        text(u"原厂编号"_s, 50), text(u"属性"_s, 50), text(u"产地"_s, 100), text(u"规格型号"_s, 100),
-        text(u"单位"_s, 50), text(u"品牌"_s, 50), text(u"颜色"_s, 50), text(u"适用机型"_s, 500), text(u"条码"_s, 50),
-        text(u"备注"_s, 500) };
+    std::vector<Entry> entries
+        = { text(u"产品类别"_s, 50), text(u"*编号"_s, 50), text(u"*名称"_s, 200), text(u"原厂编号"_s, 50),
+              text(u"属性"_s, 50), text(u"产地"_s, 100), text(u"规格型号"_s, 100), text(u"单位"_s, 50),
+              text(u"品牌"_s, 50), text(u"颜色"_s, 50), text(u"适用机型"_s, 500), text(u"条码"_s, 50), remark(500) };
     for (const QString &price : { u"参考进价"_s, u"参考售价"_s, u"最高进价"_s, u"最低售价"_s, u"批发价1"_s,
              u"批发价2"_s, u"批发价3"_s, u"批发价4"_s, u"批发价5"_s, u"保内价"_s, u"厂商配送价"_s, u"物流配送价"_s,
              u"成本价"_s, u"下乡补贴"_s, u"换新补贴"_s, u"信息费"_s, u"搬运费"_s })
         entries.push_back(number(price));
+    // The cost values the stock: a negative one would turn every valuation and margin upside down.
+    for (Entry &entry : entries)
+        entry.notNegative = entry.captions == QStringList { u"成本价"_s };
     for (const Entry &entry : userFields())
         entries.push_back(entry);
     for (const QString &caption :
@@ -178,14 +187,14 @@ std::vector<Entry> workOrderEntries()
 {
     return { fromHeader(Source::ImportKind), eitherText(u"*安装类别"_s, u"*维修类别"_s, 10), text(u"单据编号"_s, 50),
         eitherText(u"安装方式"_s, u"维修方式"_s, 50), date(u"登记时间"_s, Kind::TimeStamp), text(u"单据来源"_s, 50),
-        text(u"优先级"_s, 10), date(u"预约起始"_s, Kind::TimeStamp), date(u"预约截至"_s, Kind::TimeStamp),
-        text(u"备注"_s, 500), text(u"业务部门"_s, 50), text(u"*产品品牌"_s, 50), text(u"产品类别"_s, 50),
-        text(u"产品型号"_s, 500), text(u"购买商场"_s, 50), text(u"*客户名称"_s, 100), text(u"联系电话"_s, 50),
-        text(u"联系人"_s, 50), text(u"地址"_s, 100), text(u"序列号1"_s, 100), text(u"序列号2"_s, 100),
-        looseDate(u"购买日期"_s), text(u"购机发票"_s, 50), date(u"生产日期"_s, Kind::Day),
-        date(u"安装日期"_s, Kind::DayOfTime), number(u"时限"_s), number(u"业绩点"_s), text(u"业务员"_s, 50),
-        eitherText(u"安装内容"_s, u"报称故障"_s, 500), text(u"商场单号"_s, 50), text(u"服务进度"_s, 50),
-        fromHeader(Source::Operator), fromHeader(Source::NewBusiness) };
+        text(u"优先级"_s, 10), date(u"预约起始"_s, Kind::TimeStamp), date(u"预约截至"_s, Kind::TimeStamp), remark(500),
+        text(u"业务部门"_s, 50), text(u"*产品品牌"_s, 50), text(u"产品类别"_s, 50), text(u"产品型号"_s, 500),
+        text(u"购买商场"_s, 50), text(u"*客户名称"_s, 100), text(u"联系电话"_s, 50), text(u"联系人"_s, 50),
+        text(u"地址"_s, 100), text(u"序列号1"_s, 100), text(u"序列号2"_s, 100), looseDate(u"购买日期"_s),
+        text(u"购机发票"_s, 50), date(u"生产日期"_s, Kind::Day), date(u"安装日期"_s, Kind::DayOfTime),
+        number(u"时限"_s), number(u"业绩点"_s), text(u"业务员"_s, 50), eitherText(u"安装内容"_s, u"报称故障"_s, 500),
+        text(u"商场单号"_s, 50), text(u"服务进度"_s, 50), fromHeader(Source::Operator),
+        fromHeader(Source::NewBusiness) };
 }
 
 // The import kinds by their number in the row's header.
@@ -197,18 +206,18 @@ const QHash<int, ImportKind> &importKinds()
             kindOf<aa_inputstaff>({ text(u"工号"_s, 50), text(u"*姓名"_s, 50), looseDate(u"出生日期"_s),
                 text(u"性别"_s, 50), text(u"籍贯"_s, 100), text(u"学历"_s, 50), text(u"技术等级"_s, 50),
                 text(u"职务"_s, 50), text(u"部门"_s, 50), text(u"工资账号"_s, 50), text(u"身份证号"_s, 50),
-                text(u"联系电话"_s, 100), text(u"地址"_s, 100), text(u"Email"_s, 50), text(u"邮编"_s, 10),
-                text(u"备注"_s, 500), flag(u"技术员标志"_s), flag(u"业务员标志"_s), flag(u"回访员标志"_s),
-                flag(u"质检员标志"_s), flag(u"配送员标志"_s), fromHeader(Source::Operator) }) },
+                text(u"联系电话"_s, 100), text(u"地址"_s, 100), text(u"Email"_s, 50), text(u"邮编"_s, 10), remark(500),
+                flag(u"技术员标志"_s), flag(u"业务员标志"_s), flag(u"回访员标志"_s), flag(u"质检员标志"_s),
+                flag(u"配送员标志"_s), fromHeader(Source::Operator) }) },
         { 1, kindOf<aa_inputgoods>(goodsEntries()) },
         { 2, kindOf<aa_inputcustomer>(partnerEntries(u"客户类别"_s, u"客户区域"_s, true)) },
         { 3,
             kindOf<aa_inputservice>({ text(u"项目类别"_s, 50), text(u"编号"_s, 50), text(u"*名称"_s, 200),
                 number(u"保外收费"_s), number(u"保内收费"_s), number(u"技术员提成"_s), integer(u"保养周期"_s),
-                text(u"备注"_s, 500), fromHeader(Source::Operator) }) },
+                remark(500), fromHeader(Source::Operator) }) },
         { 4,
             kindOf<aa_inputtrouble>({ text(u"产品类别"_s, 50), text(u"编号"_s, 50), text(u"*名称"_s, 50),
-                text(u"维修措施"_s, 100), text(u"备注"_s, 100), fromHeader(Source::Operator) }) },
+                text(u"维修措施"_s, 100), remark(100), fromHeader(Source::Operator) }) },
         { 5, kindOf<aa_inputprovider>(partnerEntries(u"厂商类别"_s, u"厂商区域"_s, false)) },
         { 6, kindOf<aa_inputbusiness>(workOrderEntries()) },
         { 7, kindOf<aa_inputbusiness>(workOrderEntries()) },
@@ -229,7 +238,7 @@ Record readRow(const ImportKind &kind, const RequestReader &captions, const Requ
         Field &field = record[std::size_t(found.value())];
         switch (entry.kind) {
         case Kind::Text:
-            field.text = cells.text(i);
+            field.text = ImportValues::withoutControls(cells.text(i), entry.lines);
             break;
         case Kind::Flag:
         case Kind::Integer:
@@ -247,6 +256,17 @@ Record readRow(const ImportKind &kind, const RequestReader &captions, const Requ
         }
     }
     return record;
+}
+
+// A row whose number of a field that takes no negative value is below zero is refused, naming the field.
+void refuseNegatives(MethodCall &call, const std::vector<Entry> &entries, const Record &record)
+{
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].notNegative && record[i].number.units() < 0) {
+            call.message = u"%1不能为负数！"_s.arg(entries[i].captions.value(0));
+            throw ProcedureFailure();
+        }
+    }
 }
 
 // Imports are open to administrators and to operators whose group is not barred from them (其它->数据导入 限制).
@@ -288,6 +308,7 @@ QJsonValue inputData(TServerMethods1 &session, const QJsonArray &params)
             call.message = u"导入类型不正确！"_s;
             throw ProcedureFailure();
         }
+        refuseNegatives(call, kind->entries, record);
         kind->run(call, kind->entries, record);
     });
     return replyArray({ call.replyMessage() });

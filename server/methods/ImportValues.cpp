@@ -296,6 +296,18 @@ QString dateText(Kind kind, QStringView cell)
     return QString();
 }
 
+QString withoutControls(const QString &cell, bool lines)
+{
+    QString kept;
+    kept.reserve(cell.size());
+    for (const QChar c : cell) {
+        const bool lineBreak = c == u'\r' || c == u'\n' || c == u'\t';
+        if (c.category() != QChar::Other_Control || (lines && lineBreak))
+            kept.append(c);
+    }
+    return kept;
+}
+
 QString LeftText(const QString &text, int n)
 {
     if (n <= 0)

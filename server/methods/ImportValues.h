@@ -34,6 +34,10 @@ Money number(QStringView cell);
 // The text a date kind makes of a cell; empty when the cell is empty or does not read as that kind.
 QString dateText(Kind kind, QStringView cell);
 
+// A text cell without control characters (NUL, escapes and the like), which no field of a record holds; a text of
+// several lines (`lines`) keeps its line breaks and tabs.
+QString withoutControls(const QString &cell, bool lines);
+
 // The first n characters (UTF-16 code units) of a text: all of it when it is no longer, none for n <= 0.
 QString LeftText(const QString &text, int n);
 

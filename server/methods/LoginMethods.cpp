@@ -17,8 +17,11 @@ using Access = TServerMethods1::Access;
 QJsonValue checkServerState(TServerMethods1 &session, const QJsonArray &params)
 {
     const SessionHost &host = session.host();
+    session.clientPasswordGuesses().awaitTurn();
     const bool accepted = params.at(0).toString() == host.clientPassword();
     session.setPasswordAccepted(accepted);
+    if (session.clientPasswordGuesses().count(accepted))
+        session.closeAfterReply();
     return replyArray({ host.serviceRunning() ? u"1"_s : u"0"_s, accepted ? u"1"_s : u"0"_s,
         QString::number(host.buildStamp()), u"1"_s, u"1"_s });
 }

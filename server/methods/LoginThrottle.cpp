@@ -118,3 +118,20 @@ void ThrottledAttempt::finish(LoginThrottle::Outcome outcome)
     m_finished = true;
     LoginThrottle::global().finish(m_key, outcome);
 }
+
+void GuessCounter::awaitTurn() const
+{
+    if (m_wrong > 0 && LoginThrottle::Clock::now() < m_notBefore)
+        throw RetryLater(m_notBefore);
+}
+
+bool GuessCounter::count(bool right)
+{
+    if (right) {
+        m_wrong = 0;
+        return false;
+    }
+    ++m_wrong;
+    m_notBefore = LoginThrottle::Clock::now() + LoginThrottle::delayAfter(m_wrong);
+    return m_wrong >= closingAfter;
+}

@@ -61,3 +61,21 @@ private:
     QString m_key;
     bool m_finished = false;
 };
+
+// Wrong guesses on one connection at a password that belongs to no staff id (the client password): each makes the
+// next guess wait as long as the login throttle makes a staff id wait, and after `closingAfter` of them the
+// connection is closed. A right guess forgets them.
+class GuessCounter
+{
+public:
+    static constexpr int closingAfter = 5;
+
+    // Raises RetryLater while the wait after the last wrong guess runs.
+    void awaitTurn() const;
+    // Counts a guess; true when the connection is to close after its answer.
+    bool count(bool right);
+
+private:
+    int m_wrong = 0;
+    LoginThrottle::Clock::time_point m_notBefore;
+};

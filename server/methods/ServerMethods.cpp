@@ -31,7 +31,8 @@ QMutex &methodTableMutex()
 
 QJsonValue echoString(TServerMethods1 &, const QJsonArray &params)
 {
-    return params.at(0).toString();
+    // The value as it arrived, without a copy of the text of its own.
+    return params.at(0);
 }
 
 QJsonValue reverseString(TServerMethods1 &, const QJsonArray &params)
@@ -350,6 +351,14 @@ void TServerMethods1::loadOperator()
     m_rightsVersion = version;
 }
 
+bool TServerMethods1::admitsRefusalLine()
+{
+    const QString operatorKey = m_connection && m_operatorId != 0
+        ? m_connection->describe() + u'#' + QString::number(m_operatorId)
+        : QString();
+    return RefusalLogRate::global().admits(m_refusalLines, operatorKey);
+}
+
 Caller TServerMethods1::caller() const
 {
     return Caller::operatorOf(m_operatorId, m_administrator, m_rights);
@@ -379,6 +388,12 @@ bool MethodCall::run(const std::function<void()> &body, bool transaction)
         if (db)
             db->rollback();
         message = e.message();
+    } catch (const FragmentRefused &e) {
+        if (db)
+            db->rollback();
+        // A client can send refused fragments as fast as it likes: their lines are rationed.
+        if (m_session.admitsRefusalLine())
+            WriteErrorLog(logLine(QString::fromUtf8(e.what())), ErrorLog::Kind::Refusal);
     } catch (const std::exception &e) {
         if (db)
             db->rollback();

@@ -5,7 +5,9 @@
 #include "DataSet.h"
 #include "Database.h"
 #include "ErrorLog.h"
+#include "LoginThrottle.h"
 #include "Procedure.h"
+#include "RefusalLogRate.h"
 #include "SessionHost.h"
 
 #include <QJsonArray>
@@ -131,6 +133,12 @@ public:
     // everything the session had: its database, its operator and its primed rows.
     void setPasswordAccepted(bool accepted);
     bool passwordAccepted() const { return m_passwordAccepted; }
+    GuessCounter &clientPasswordGuesses() { return m_clientPasswordGuesses; }
+    // Whether a line of a refused request may go to the error log now (RefusalLogRate).
+    bool admitsRefusalLine();
+    // The connection closes after the answer to the running request.
+    void closeAfterReply() { m_closeAfterReply = true; }
+    bool closesAfterReply() const { return m_closeAfterReply; }
     void setAccountSetBound(bool bound);
     bool accountSetBound() const { return m_accountSetBound; }
     void setOperator(int staffId, bool administrator);
@@ -169,6 +177,9 @@ private:
     DataSet m_myQuery;
     bool m_myQueryOpen = false;
     bool m_passwordAccepted = false;
+    GuessCounter m_clientPasswordGuesses;
+    RefusalLogRate::Bucket m_refusalLines;
+    bool m_closeAfterReply = false;
     bool m_accountSetBound = false;
     int m_operatorId = 0;
     bool m_administrator = false;
@@ -197,8 +208,8 @@ void registerWorkOrderMethods();
 
 // The common frame of a remote method that calls procedures: a transaction on MyConn around the
 // steps; a procedure's refusal, and a fragment the operator may not run, roll back and answer their
-// message unlogged; any other error rolls back, writes the method's error-log line and answers the
-// default failure text.
+// message unlogged; any other error rolls back, writes the method's error-log line (for a fragment the
+// translator refuses, as far as RefusalLogRate lets it) and answers the default failure text.
 class MethodCall
 {
 public:

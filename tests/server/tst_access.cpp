@@ -21,6 +21,10 @@ constexpr int pausing = 23;
 constexpr int deputy = 24;
 constexpr int revoked = 25;
 constexpr int reader = 26;
+// Two members of the office group: internal messages (内部消息), the install settlement list (its bills' log), the
+// staff directory, the stock summary report and the outstanding items list, each by its browse right.
+constexpr int messenger = 27;
+constexpr int colleague = 28;
 
 QString noRight(const QString &advice)
 {
@@ -100,6 +104,8 @@ private Q_SLOTS:
     void revokedRightCountsAtOnce();
     void sessionEndsWithItsStaffRow_data();
     void sessionEndsWithItsStaffRow();
+    void readScopes_data();
+    void readScopes();
     void readsFollowRightsAtOnce_data();
     void readsFollowRightsAtOnce();
     void joiningTheAdministratorGroup();
@@ -130,6 +136,8 @@ void AccessTest::initTestCase()
         { deputy, u"副管理员"_s },
         { revoked, u"收回员工"_s },
         { reader, u"读者员工"_s },
+        { messenger, u"消息员工"_s },
+        { colleague, u"同事员工"_s },
     };
     for (const QVariantList &row : staff)
         StaffSessions::addStaff(db, row.at(0).toInt(), row.at(1).toString());
@@ -142,9 +150,32 @@ void AccessTest::initTestCase()
     db.exec(
         u"INSERT INTO aa_staffauthority (staffauthorityid, staffid, authorityid) VALUES (320, ?, 32)"_s, { reader });
     db.exec(u"INSERT INTO oa_sms (smsid, mobile, content, billstate) VALUES (1, '13900000000', '明天上门', 0)"_s);
+    db.exec(u"INSERT INTO xt_authority (authorityid, name, sysflag) VALUES (33, '办公组', 0)"_s);
+    int detail = 330;
+    for (const QString &code : { u"2101202"_s, u"1100102"_s, u"0100402"_s, u"2204202"_s, u"2001302"_s }) {
+        db.exec(u"INSERT INTO xt_authoritydetail (authoritydetailid, authorityid, tablecode) VALUES (?, 33, ?)"_s,
+            { detail++, code });
+    }
+    for (int member : { messenger, colleague }) {
+        db.exec(u"INSERT INTO aa_staffauthority (staffauthorityid, staffid, authorityid) VALUES (?, ?, 33)"_s,
+            { 300 + member, member });
+    }
+    // A salary notice from the administrator to the messenger, and a colleague's leave request to the administrator:
+    // each a receiver's copy (flag 1) and a sender's copy (flag 0).
+    db.exec(u"INSERT INTO oa_notice (noticeid, senderid, senddate, recerid, state, content, title, flag, referid) "
+            "VALUES (1, 1, '2024-01-01 08:00:00', 27, 0, '本月工资 8000', '工资', 1, 2), "
+            "(2, 1, '2024-01-01 08:00:00', 27, 0, '本月工资 8000', '工资', 0, 1), "
+            "(3, 28, '2024-01-02 08:00:00', 1, 0, '请假一天', '请假', 1, 4), "
+            "(4, 28, '2024-01-02 08:00:00', 1, 0, '请假一天', '请假', 0, 3)"_s);
+    db.exec(u"UPDATE aa_staff SET idcard = '110101199001011234', salaryaccount = '6222000000000001' "
+            "WHERE staffid = 27"_s);
+    db.exec(u"INSERT INTO aa_goods (goodsid, tablecode, name) VALUES (901, 'SP-901', '测试空调')"_s);
+    db.exec(u"INSERT INTO st_stockflow (stockflowid, billtype, goodsid, qty, referbilltype, referbillid) "
+            "VALUES (1, '采购入库', 901, 10, 1, 1)"_s);
     db.exec(u"INSERT INTO xt_log (logid, logflag, billid, billcode, opid, opdate, opcontent) VALUES "
             "(1, 10, 7, 'XS-0001', 1, '2024-01-01 08:00:00', '【新增】销售单'), "
-            "(2, 10, 7, 'XS-0001', 20, '2024-01-02 09:00:00', '【修改】销售单')"_s);
+            "(2, 10, 7, 'XS-0001', 20, '2024-01-02 09:00:00', '【修改】销售单'), "
+            "(3, 25, 1, NULL, 1, '2024-01-03 10:00:00', '【系统管理员】修改了登陆密码')"_s);
     for (int owner : { plain, administrator }) {
         db.exec(u"INSERT INTO aa_stafflvcfg (stafflvcfgid, staffid, gridname, defaultcaption, colcaption, colwidth, "
                 "colname, alignment, colno) VALUES (?, ?, '客户目录', '客户名称', '名称', 120, 'name', 0, 0)"_s,
@@ -487,9 +518,37 @@ void AccessTest::reads_data()
     QTest::newRow("rights groups for the staff editor") << clerk << "xt_authority"
                                                         << "*"
                                                         << "" << true;
-    QTest::newRow("log of one bill") << plain << "v_aa_oplog"
-                                     << "by_op,opcontent"
-                                     << "billid=7 and logflag=10" << true;
+    QTest::newRow("log of one bill, by a holder of its list's right") << messenger << "v_aa_oplog"
+                                                                      << "by_op,opcontent"
+                                                                      << "billid=7 and logflag=10" << true;
+    QTest::newRow("log of one bill, without its list's right") << plain << "v_aa_oplog"
+                                                               << "by_op,opcontent"
+                                                               << "billid=7 and logflag=10" << false;
+    QTest::newRow("staff searched by salary account") << plain << "aa_staff"
+                                                      << "name"
+                                                      << "salaryaccount like '6222%'" << false;
+    QTest::newRow("identity card numbers in a sub-select")
+        << plain << "aa_department"
+        << "name"
+        << "exists (select 1 from aa_staff where idcard like '1101%')" << false;
+    QTest::newRow("stock ledger") << plain << "st_stockflow"
+                                  << "*"
+                                  << "" << false;
+    QTest::newRow("stock ledger by its report's right") << messenger << "st_stockflow"
+                                                        << "goodsid,qty"
+                                                        << "" << true;
+    QTest::newRow("stock ledger with names") << plain << "v_re_stockflow"
+                                             << "*"
+                                             << "" << false;
+    QTest::newRow("open items") << plain << "ac_counteract"
+                                << "billcode,totalamt"
+                                << "" << false;
+    QTest::newRow("open items by the outstanding items list's right") << messenger << "ac_counteract"
+                                                                      << "billcode,totalamt"
+                                                                      << "" << true;
+    QTest::newRow("notices without the right to messages") << plain << "v_oa_notice"
+                                                           << "title"
+                                                           << "" << false;
     QTest::newRow("operation log table") << plain << "xt_log"
                                          << "*"
                                          << "" << false;
@@ -538,6 +597,115 @@ void AccessTest::reads()
         QStringList());
     QCOMPARE(session.fetchProvider().rowCount() > 0, allowed);
     QCOMPARE(m_server->errorLogLines().size(), logLines);
+}
+
+void AccessTest::readScopes_data()
+{
+    QTest::addColumn<int>("staffId");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("fields");
+    QTest::addColumn<QString>("condition");
+    QTest::addColumn<QStringList>("rows");
+
+    QTest::newRow("anonymous client asks for notices") << 0 << "v_oa_notice"
+                                                       << "noticeid,content"
+                                                       << "" << QStringList();
+    QTest::newRow("anonymous client asks for a bill's log") << 0 << "v_aa_oplog"
+                                                            << "opcontent"
+                                                            << "" << QStringList();
+    QTest::newRow("anonymous client asks for identity card numbers") << 0 << "aa_staff"
+                                                                     << "idcard"
+                                                                     << "" << QStringList();
+    QTest::newRow("notices he received and sent") << messenger << "v_oa_notice"
+                                                  << "noticeid,title"
+                                                  << "" << QStringList { u"1|工资"_s, u"2|工资"_s };
+    QTest::newRow("another's salary notice asked by its key") << colleague << "v_oa_notice"
+                                                              << "noticeid,content"
+                                                              << "noticeid=1" << QStringList();
+    QTest::newRow("another's notices in a sub-select")
+        << colleague << "aa_department"
+        << "name"
+        << "exists (select 1 from v_oa_notice n where n.content like '%工资%')" << QStringList();
+    QTest::newRow("another's notices joined")
+        << colleague << "aa_staff s inner join v_oa_notice n on n.recerid=s.staffid"
+        << "n.noticeid"
+        << "s.staffid=27" << QStringList();
+    QTest::newRow("administrator reads his own notices only") << administrator << "v_oa_notice"
+                                                              << "noticeid"
+                                                              << "flag=1" << QStringList { u"1"_s, u"3"_s };
+    QTest::newRow("bill log without the password change")
+        << messenger << "v_aa_oplog"
+        << "logid,opcontent"
+        << "" << QStringList { u"1|【新增】销售单"_s, u"2|【修改】销售单"_s };
+    QTest::newRow("password change asked for by its kind") << messenger << "v_aa_oplog"
+                                                           << "opcontent"
+                                                           << "logflag=25" << QStringList();
+    QTest::newRow("administrator reads every kind of entry") << administrator << "v_aa_oplog"
+                                                             << "logid"
+                                                             << "logid<=3" << QStringList { u"1"_s, u"2"_s, u"3"_s };
+    QTest::newRow("staff's identity card numbers without the staff right") << plain << "aa_staff"
+                                                                           << "name,idcard"
+                                                                           << "staffid=27" << QStringList();
+    QTest::newRow("staff's identity card numbers with the staff right")
+        << messenger << "aa_staff"
+        << "name,idcard,salaryaccount"
+        << "staffid=27" << QStringList { u"消息员工|110101199001011234|6222000000000001"_s };
+    QTest::newRow("partners' balances without a right to them") << plain << "v_aa_company"
+                                                                << "name,balance"
+                                                                << "companyid=1" << QStringList();
+    QTest::newRow("partners' balances by the outstanding items list's right")
+        << messenger << "v_aa_company"
+        << "name,balance"
+        << "companyid=1" << QStringList { u"李先生|0"_s };
+    QTest::newRow("partner list without balances keeps its balance column empty")
+        << plain << "v_aa_company"
+        << "companyid,name"
+        << "companyid=1" << QStringList { u"1|李先生"_s };
+    QTest::newRow("staff list: personal columns empty without the staff right")
+        << plain << "aa_staff"
+        << "*"
+        << "staffid=27" << QStringList { u"27|消息员工||"_s };
+    QTest::newRow("staff list: personal columns with the staff right")
+        << messenger << "aa_staff"
+        << "*"
+        << "staffid=27" << QStringList { u"27|消息员工|110101199001011234|6222000000000001"_s };
+}
+
+void AccessTest::readScopes()
+{
+    QFETCH(int, staffId);
+    QFETCH(QString, table);
+    QFETCH(QString, fields);
+    QFETCH(QString, condition);
+    QFETCH(QStringList, rows);
+
+    const QJsonArray query = args({ u"0"_s, table, fields, u""_s, u"1"_s, condition });
+    if (staffId == 0) {
+        // Past the client password, logged in as nobody: the session gate answers before any rule is asked.
+        auto anonymous = m_server->connect();
+        QVERIFY(anonymous);
+        QCOMPARE(anonymous->callArray(u"XT_CheckSrvState"_s, { QString() }).value(1), u"1"_s);
+        QVERIFY_THROWS_EXCEPTION(RemoteError, anonymous->callDataSet(u"AA_GetDataSet"_s, query));
+        return;
+    }
+    const DataSet data = as(staffId).callDataSet(u"AA_GetDataSet"_s, query);
+    // Of "*" the key, the name and the two personal columns; of a field list its fields in order.
+    const QStringList shown
+        = fields == u"*" ? QStringList { u"staffid"_s, u"name"_s, u"idcard"_s, u"salaryaccount"_s } : QStringList();
+    QStringList lines;
+    for (int i = 0; i < data.rowCount(); ++i) {
+        QStringList values;
+        if (shown.isEmpty()) {
+            for (const QVariant &value : data.row(i))
+                values.append(value.toString());
+        } else {
+            for (const QString &field : shown)
+                values.append(data.value(i, field).toString());
+        }
+        lines.append(values.join(u'|'));
+    }
+    lines.sort();
+    QCOMPARE(lines, rows);
 }
 
 void AccessTest::administratorKeepsRightsGroups()

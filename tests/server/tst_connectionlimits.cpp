@@ -20,6 +20,7 @@ using namespace HostileClientSupport;
 namespace {
 constexpr int maxConnections = 6;
 constexpr int maxAnonymous = 3;
+constexpr int maxAwaitingLogin = 4;
 constexpr qint64 maxFrameBytes = 256 * 1024;
 
 bool raiseOwnOpenFileLimit(rlim_t wanted)
@@ -50,6 +51,9 @@ private Q_SLOTS:
     void stalledConnections_data();
     void stalledConnections();
     void outOfDescriptors();
+    void wrongClientPasswords_data();
+    void wrongClientPasswords();
+    void requestBytesInFlight();
 
 private:
     std::unique_ptr<ServerProcess> m_server;
@@ -60,6 +64,7 @@ void ConnectionLimitsTest::initTestCase()
     VELTRA_START_SERVER_WITH(m_server, ServerProcess::defaultProgram(),
         (QVariantMap { { u"MaxConnections"_s, maxConnections }, { u"MaxAnonymousConnections"_s, maxAnonymous },
             { u"AnonymousTimeout"_s, 1 }, { u"PartialRequestTimeout"_s, 2 },
+            { u"MaxAwaitingLoginConnections"_s, maxAwaitingLogin }, { u"LoginTimeout"_s, 2 },
             { u"MaxRequestBytes"_s, maxFrameBytes } }));
 }
 
@@ -96,36 +101,48 @@ void ConnectionLimitsTest::idleFloodLeavesRoomForALogin()
 
 void ConnectionLimitsTest::connectionsOverTheLimit_data()
 {
+    QTest::addColumn<int>("loggedIn");
     QTest::addColumn<int>("gated");
     QTest::addColumn<int>("anonymous");
-    QTest::addColumn<bool>("refused");
+    // The text the connection that makes way is closed with (the oldest of the last kind opened); empty when the
+    // new connection is refused instead.
+    QTest::addColumn<QString>("closedWith");
 
-    QTest::newRow("every place taken past the gate") << maxConnections << 0 << true;
-    QTest::newRow("an anonymous connection makes way when all are taken") << maxConnections - 1 << 1 << false;
-    QTest::newRow("anonymous connections beyond their share") << 0 << maxAnonymous << false;
+    QTest::newRow("every place taken by logged-in sessions") << maxConnections << 0 << 0 << "";
+    QTest::newRow("an anonymous connection makes way when all are taken") << maxConnections - 1 << 0 << 1 << "未验证";
+    QTest::newRow("a connection awaiting its login makes way when all are taken")
+        << maxConnections - 1 << 1 << 0 << "未登录";
+    QTest::newRow("anonymous connections beyond their share") << 0 << 0 << maxAnonymous << "未验证";
+    QTest::newRow("connections awaiting their login beyond their share") << 0 << maxAwaitingLogin + 1 << 0 << "未登录";
 }
 
 void ConnectionLimitsTest::connectionsOverTheLimit()
 {
+    QFETCH(int, loggedIn);
     QFETCH(int, gated);
     QFETCH(int, anonymous);
-    QFETCH(bool, refused);
+    QFETCH(QString, closedWith);
 
     std::vector<std::unique_ptr<RemoteConnection>> open;
+    for (int i = 0; i < loggedIn; ++i) {
+        open.push_back(m_server->login());
+        QVERIFY(open.back());
+    }
     for (int i = 0; i < gated + anonymous; ++i) {
         open.push_back(openAdmitted(*m_server, i < gated));
         QVERIFY(open.back());
     }
     auto extra = m_server->connect();
     QVERIFY(extra);
-    if (refused) {
+    if (closedWith.isEmpty()) {
         QVERIFY(closingError(*extra, 10000).contains(u"上限"_s));
     } else {
         QCOMPARE(extra->call(u"EchoString"_s, { u"in"_s }).toString(), u"in"_s);
-        // The oldest anonymous connection was closed for it.
-        QVERIFY(closingError(*open.at(gated), 10000).contains(u"未验证"_s));
+        // The oldest connection of its kind was closed for it.
+        const QString error = closingError(*open.at(loggedIn + (anonymous > 0 ? gated : 0)), 10000);
+        QVERIFY2(error.contains(closedWith), qPrintable(error));
     }
-    for (int i = 0; i < gated; ++i)
+    for (int i = 0; i < loggedIn; ++i)
         QCOMPARE(open.at(i)->call(u"EchoString"_s, { u"still"_s }).toString(), u"still"_s);
 }
 
@@ -210,30 +227,31 @@ void ConnectionLimitsTest::frameSizes()
 
 void ConnectionLimitsTest::stalledConnections_data()
 {
-    QTest::addColumn<bool>("passGate");
+    QTest::addColumn<int>("stage"); // 0 anonymous, 1 past the gate, 2 logged in
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("closedWith");
 
     const QByteArray echo = Wire::encodeFrame(Wire::request(1, u"TServerMethods1.EchoString"_s, { u"slow"_s }));
-    QTest::newRow("idle before the gate") << false << QByteArray() << "验证";
-    QTest::newRow("request sent slowly before the gate") << false << echo.left(echo.size() / 2) << "验证";
-    QTest::newRow("partial request after the gate") << true << echo.left(echo.size() / 2) << "未收全";
-    QTest::newRow("partial header after the gate") << true << echo.left(2) << "未收全";
-    QTest::newRow("idle after the gate stays open") << true << QByteArray() << "";
+    QTest::newRow("idle before the gate") << 0 << QByteArray() << "验证";
+    QTest::newRow("request sent slowly before the gate") << 0 << echo.left(echo.size() / 2) << "验证";
+    QTest::newRow("partial request after the gate") << 2 << echo.left(echo.size() / 2) << "未收全";
+    QTest::newRow("partial header after the gate") << 2 << echo.left(2) << "未收全";
+    QTest::newRow("idle after the gate without a login") << 1 << QByteArray() << "未登录";
+    QTest::newRow("idle after a login stays open") << 2 << QByteArray() << "";
 }
 
 void ConnectionLimitsTest::stalledConnections()
 {
-    QFETCH(bool, passGate);
+    QFETCH(int, stage);
     QFETCH(QByteArray, bytes);
     QFETCH(QString, closedWith);
 
-    auto connection = openAdmitted(*m_server, passGate);
+    auto connection = stage == 2 ? m_server->login() : openAdmitted(*m_server, stage == 1);
     QVERIFY(connection);
     if (!bytes.isEmpty())
         connection->sendRaw(bytes);
     if (closedWith.isEmpty()) {
-        // Longer than both time-outs.
+        // Longer than every time-out.
         QTest::qWait(3000);
         QCOMPARE(connection->call(u"EchoString"_s, { u"awake"_s }).toString(), u"awake"_s);
         return;
@@ -279,6 +297,82 @@ void ConnectionLimitsTest::outOfDescriptors()
     idle.clear();
     QString failure;
     QVERIFY2(loginAndQueryWork(starved, &failure), qPrintable(failure));
+}
+
+void ConnectionLimitsTest::wrongClientPasswords_data()
+{
+    QTest::addColumn<int>("wrong");
+    QTest::addColumn<bool>("thenRight");
+    QTest::addColumn<bool>("closed");
+
+    QTest::newRow("four wrong guesses, then the right password") << 4 << true << false;
+    QTest::newRow("five wrong guesses close the connection") << 5 << false << true;
+}
+
+void ConnectionLimitsTest::wrongClientPasswords()
+{
+    QFETCH(int, wrong);
+    QFETCH(bool, thenRight);
+    QFETCH(bool, closed);
+
+    // A server whose anonymous connections wait long enough for every guess.
+    std::unique_ptr<ServerProcess> guarded;
+    VELTRA_START_SERVER_WITH(guarded, ServerProcess::defaultProgram(), (QVariantMap { { u"AnonymousTimeout"_s, 30 } }));
+    auto guesser = guarded->connect();
+    QVERIFY(guesser);
+    guesser->setTimeout(20000);
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < wrong; ++i)
+        QCOMPARE(guesser->callArray(u"XT_CheckSrvState"_s, { u"guess%1"_s.arg(i) }).value(1), u"0"_s);
+    // Each wrong guess made the next one wait: 250 ms, then twice as long each time.
+    const qint64 waited = timer.elapsed();
+    QVERIFY2(waited >= 250 + 500 + 1000, qPrintable(QString::number(waited)));
+    if (thenRight) {
+        QCOMPARE(guesser->callArray(u"XT_CheckSrvState"_s, { QString() }).value(1), u"1"_s);
+        QVERIFY(timer.elapsed() >= 250 + 500 + 1000 + 2000);
+    }
+    bool lost = false;
+    try {
+        guesser->call(u"EchoString"_s, { u"after"_s });
+    } catch (const RemoteError &e) {
+        lost = e.connectionLost();
+    }
+    QCOMPARE(lost, closed);
+    // Another client is not slowed by the guesser.
+    QString failure;
+    QVERIFY2(loginAndQueryWork(*guarded, &failure), qPrintable(failure));
+}
+
+void ConnectionLimitsTest::requestBytesInFlight()
+{
+    constexpr qint64 budget = 600 * 1024;
+    std::unique_ptr<ServerProcess> bounded;
+    VELTRA_START_SERVER_WITH(bounded, ServerProcess::defaultProgram(),
+        (QVariantMap { { u"MaxRequestBytes"_s, 1024 * 1024 }, { u"MaxRequestBytesInFlight"_s, budget } }));
+
+    // A request larger than the whole budget is refused at its header.
+    auto large = openAdmitted(*bounded, true);
+    QVERIFY(large);
+    large->sendRaw(frameHeader(800 * 1024) + QByteArray(4096, '{'));
+    const QString refusal = closingError(*large, 10000);
+    QVERIFY2(refusal.contains(u"同时处理"_s), qPrintable(refusal));
+
+    // Two requests that do not fit together: the second waits, unread, until the first is answered.
+    const QString text(400 * 1024, u'y');
+    const QByteArray frame = Wire::encodeFrame(Wire::request(1, u"TServerMethods1.EchoString"_s, { text }));
+    auto first = openAdmitted(*bounded, true);
+    auto second = openAdmitted(*bounded, true);
+    QVERIFY(first && second);
+    first->sendRaw(frame.left(100 * 1024));
+    QTest::qWait(300);
+    second->sendRaw(frame);
+    second->setTimeout(1000);
+    QVERIFY_THROWS_EXCEPTION(RemoteError, second->readReply());
+    first->sendRaw(frame.mid(100 * 1024));
+    QCOMPARE(first->readReply().value(u"result"_s).toString(), text);
+    second->setTimeout(10000);
+    QCOMPARE(second->readReply().value(u"result"_s).toString(), text);
 }
 
 VELTRA_TEST_CLASS(ConnectionLimitsTest)

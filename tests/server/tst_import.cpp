@@ -85,6 +85,8 @@ private Q_SLOTS:
     void oneRowOfEachKind();
     void workOrders();
     void refusedRowLeavesNothing();
+    void controlCharacters_data();
+    void controlCharacters();
     void sameRowsTwiceAddNothing();
     void failureInsideTheRowIsLogged();
     void unreadableRows_data();
@@ -358,7 +360,47 @@ void ImportTest::refusedRowLeavesNothing()
     QCOMPARE(import(row(Staff, { u"部门"_s, u"姓名"_s }, { u"新部门"_s, u"没有星号的姓名"_s })),
         QStringList { u"姓名不能为空"_s });
     QCOMPARE(counts(), before);
+    // A negative cost price, however it is written.
+    for (const QString &cost : { u"-5"_s, u"-0.01"_s, u" -1e2 "_s }) {
+        QCOMPARE(import(row(Goods, { u"*编号"_s, u"*名称"_s, u"成本价"_s }, { u"CB-1"_s, u"负成本产品"_s, cost })),
+            QStringList { u"成本价不能为负数！"_s });
+    }
+    QCOMPARE(counts(), before);
     QCOMPARE(m_server->errorLogLines().size(), logLines);
+    QCOMPARE(import(row(Goods, { u"*编号"_s, u"*名称"_s, u"成本价"_s }, { u"CB-2"_s, u"零成本产品"_s, u"0"_s })),
+        QStringList { QString() });
+}
+
+void ImportTest::controlCharacters_data()
+{
+    QTest::addColumn<QJsonArray>("request");
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("stored");
+
+    const QString nul(QChar(0));
+    QTest::newRow("staff name with NUL and escapes") << row(Staff, { u"*姓名"_s, u"部门"_s },
+        { u"控制"_s + nul + u"员"_s + QChar(1) + QChar(0x1b) + u"[31m工"_s + QChar(0x7f), u"控制部门"_s })
+                                                     << "SELECT name FROM aa_staff WHERE departmentid = (SELECT "
+                                                        "departmentid FROM aa_department WHERE name = '控制部门')"
+                                                     << "控制员[31m工";
+    QTest::newRow("line breaks in a name")
+        << row(Customers, { u"*名称"_s, u"联系电话"_s }, { u"换行\r\n客户"_s, u"139\t0000"_s })
+        << "SELECT name || '/' || phone FROM aa_company WHERE name LIKE '换行%'"
+        << "换行客户/1390000";
+    QTest::newRow("line breaks kept in a remark")
+        << row(Customers, { u"*名称"_s, u"备注"_s }, { u"备注客户"_s, u"第一行\r\n第二行\t完"_s + nul })
+        << "SELECT remark FROM aa_company WHERE name = '备注客户'"
+        << "第一行\r\n第二行\t完";
+}
+
+void ImportTest::controlCharacters()
+{
+    QFETCH(QJsonArray, request);
+    QFETCH(QString, query);
+    QFETCH(QString, stored);
+
+    QCOMPARE(import(request), QStringList { QString() });
+    QCOMPARE(rowLines(*m_set, query), QStringList { stored });
 }
 
 void ImportTest::sameRowsTwiceAddNothing()

@@ -14,8 +14,8 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-// Staff of the fixture: a sender and three receivers in no rights group, and a clerk whose group may browse
-// the notice box and the short-message list.
+// Staff of the fixture: three receivers in no rights group, and a sender and a clerk whose group may browse the
+// notice box and the short-message list.
 constexpr int administrator = 1;
 constexpr int noticeSender = 40;
 constexpr int first = 41;
@@ -130,6 +130,8 @@ void OfficeMessagesTest::initTestCase()
                 "(500, 50, '2101202'), (501, 50, '2100802')"_s);
     m_set->exec(
         u"INSERT INTO aa_staffauthority (staffauthorityid, staffid, authorityid) VALUES (500, ?, 50)"_s, { clerk });
+    m_set->exec(u"INSERT INTO aa_staffauthority (staffauthorityid, staffid, authorityid) VALUES (501, ?, 50)"_s,
+        { noticeSender });
 }
 
 void OfficeMessagesTest::init()
@@ -560,11 +562,13 @@ void OfficeMessagesTest::genericReads_data()
     const QString inbox = u"(flag=1 and recerid=41 and convert(nvarchar(20),a.senddate,23)=convert(nvarchar(20),"
                           "getdate(),23))"_s;
     const QString outbox = u"(flag=0 and senderid=40 and Month(senddate)=Month(getdate()))"_s;
-    QTest::newRow("message box of a clerk with its right")
+    QTest::newRow("sent folder of its sender") << noticeSender << "v_oa_notice a"
+                                               << "by_sender,by_recer,state,title" << outbox << u"王发件|李一|0|盘点"_s;
+    QTest::newRow("another's message box, by a clerk with its right")
         << clerk << "v_oa_notice a"
-        << "by_sender,by_recer,by_recercode,title" << inbox << u"王发件|李一|T41|盘点"_s;
-    QTest::newRow("sent folder") << administrator << "v_oa_notice a"
-                                 << "by_sender,by_recer,state,title" << outbox << u"王发件|李一|0|盘点"_s;
+        << "by_sender,by_recer,by_recercode,title" << inbox << QString();
+    QTest::newRow("another's sent folder, by the administrator") << administrator << "v_oa_notice a"
+                                                                 << "title" << outbox << QString();
     QTest::newRow("message box without its right") << first << "v_oa_notice a"
                                                    << "title" << inbox << QString();
     QTest::newRow("notice table itself") << administrator << "oa_notice"

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -18,6 +19,23 @@ QStringList query(const QString &condition, const QString &fields = u"name"_s, c
 }
 
 const QString limitNotice = u"错误日志已达到当日大小上限"_s;
+
+// An upload whose file data is not base64: an error of the request, not a refusal of a fragment.
+QJsonArray brokenUpload()
+{
+    return { QJsonArray::fromStringList({ u"2"_s, u"0"_s, u"40"_s, u"0"_s, u"a.jpg"_s, u"1"_s }),
+        QJsonArray { u"%%% no base64 %%%"_s } };
+}
+
+// A server in a home of its own, with these [Server] settings.
+std::unique_ptr<ServerProcess> startedServer(const QVariantMap &settings, QString *error)
+{
+    auto server = std::make_unique<ServerProcess>();
+    server->setServerSettings(settings);
+    if (!server->start(ServerProcess::defaultProgram(), error))
+        return nullptr;
+    return server;
+}
 }
 
 class ServerErrorLogTest : public QObject
@@ -33,6 +51,8 @@ private Q_SLOTS:
     void requestTextsStayInTheirField_data();
     void requestTextsStayInTheirField();
     void dayFileStopsAtItsLimit();
+    void refusalsAreRationedPerOperator();
+    void refusalsLeaveRoomForErrors();
 
 private:
     // Calls the method and returns the one log line it added.
@@ -44,7 +64,9 @@ private:
 
 void ServerErrorLogTest::initTestCase()
 {
-    VELTRA_START_SERVER(m_server, ServerProcess::defaultProgram());
+    // Every refused fragment of these tests is logged.
+    VELTRA_START_SERVER_WITH(
+        m_server, ServerProcess::defaultProgram(), (QVariantMap { { u"ErrorLogRefusalBurst"_s, 100000 } }));
     m_session = m_server->login();
     QVERIFY(m_session);
 }
@@ -187,13 +209,11 @@ void ServerErrorLogTest::dayFileStopsAtItsLimit()
     QVERIFY2(server->start(ServerProcess::defaultProgram(), &reason), qPrintable(reason));
     auto session = server->login();
     QVERIFY(session);
-    const QStringList failing = query(u"no_such_column='a'"_s);
-
     qint64 size = -1;
     for (int call = 0; QFileInfo(server->errorLogFile()).size() > size; ++call) {
         QVERIFY2(call < 200, "the log keeps growing");
         size = QFileInfo(server->errorLogFile()).size();
-        session->call(u"AA_GetDataSet"_s, args(failing));
+        session->call(u"AA_SndFile"_s, brokenUpload());
     }
     QVERIFY(size > limit);
     const QStringList lines = server->errorLogLines();
@@ -208,8 +228,65 @@ void ServerErrorLogTest::dayFileStopsAtItsLimit()
     QVERIFY2(server->start(ServerProcess::defaultProgram(), &reason), qPrintable(reason));
     session = server->login();
     QVERIFY(session);
-    session->call(u"AA_GetDataSet"_s, args(failing));
+    session->call(u"AA_SndFile"_s, brokenUpload());
     QCOMPARE(QFileInfo(server->errorLogFile()).size(), size);
+}
+
+void ServerErrorLogTest::refusalsAreRationedPerOperator()
+{
+    // A clerk with no rights sends refused fragments as fast as he can, on one connection and then on a second:
+    // the log takes a burst of his lines and no more, while another operator's refusals are still logged.
+    constexpr int clerk = 20;
+    constexpr int other = 21;
+    QString reason;
+    if (!TestBackend::available(&reason))
+        QSKIP(qPrintable(reason));
+    const auto server = startedServer({}, &reason);
+    QVERIFY2(server, qPrintable(reason));
+    Database set;
+    set.open(server->sampleAccountSet());
+    StaffSessions::addStaff(set, clerk, u"刷屏文员"_s);
+    StaffSessions::addStaff(set, other, u"另一文员"_s);
+    StaffSessions sessions(*server);
+    const QJsonArray refused = args(query(u"no_such_column='a'"_s));
+    const qsizetype before = server->errorLogLines().size();
+    for (int i = 0; i < 60; ++i)
+        sessions.as(clerk).call(u"AA_GetDataSet"_s, refused);
+    const qsizetype firstConnection = server->errorLogLines().size() - before;
+    QVERIFY2(firstConnection >= 20 && firstConnection <= 22, qPrintable(QString::number(firstConnection)));
+    auto second = server->login(clerk, StaffSessions::passwordOf(clerk));
+    QVERIFY(second);
+    for (int i = 0; i < 60; ++i)
+        second->call(u"AA_GetDataSet"_s, refused);
+    const qsizetype bothConnections = server->errorLogLines().size() - before;
+    QVERIFY2(bothConnections <= firstConnection + 2, qPrintable(QString::number(bothConnections)));
+    sessions.as(other).call(u"AA_GetDataSet"_s, refused);
+    QCOMPARE(server->errorLogLines().size() - before, bothConnections + 1);
+}
+
+void ServerErrorLogTest::refusalsLeaveRoomForErrors()
+{
+    // Refusals fill no more than three quarters of the day's file; the rest still takes the other errors.
+    constexpr qint64 limit = 4096;
+    QString reason;
+    if (!TestBackend::available(&reason))
+        QSKIP(qPrintable(reason));
+    const auto server = startedServer({ { u"ErrorLogDayBytes"_s, limit } }, &reason);
+    QVERIFY2(server, qPrintable(reason));
+    const QJsonArray refused = args(query(u"no_such_column='a'"_s));
+    auto refusing = server->login();
+    QVERIFY(refusing);
+    // More than a quarter of the file's worth, within one burst.
+    for (int i = 0; i < 20; ++i)
+        refusing->call(u"AA_GetDataSet"_s, refused);
+    const qint64 refusals = QFileInfo(server->errorLogFile()).size();
+    QVERIFY2(refusals <= limit - limit / 4, qPrintable(QString::number(refusals)));
+    auto session = server->login();
+    QVERIFY(session);
+    const qsizetype before = server->errorLogLines().size();
+    session->call(u"AA_SndFile"_s, brokenUpload());
+    QCOMPARE(server->errorLogLines().size(), before + 1);
+    QVERIFY(server->errorLogLines().last().contains(u"10022"_s));
 }
 
 VELTRA_TEST_CLASS(ServerErrorLogTest)

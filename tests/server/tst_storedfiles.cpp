@@ -48,6 +48,19 @@ QStringList plus(QStringList files, const QString &file)
     return files;
 }
 
+// The picture with its frame header (SOF0) declaring another size: what a decoder would have to fill.
+QByteArray withDeclaredSize(QByteArray jpeg, quint16 width, quint16 height)
+{
+    const qsizetype frame = jpeg.indexOf(QByteArray::fromHex("ffc0"));
+    if (frame < 0)
+        qFatal("test picture without a baseline frame header");
+    jpeg[frame + 5] = char(height >> 8);
+    jpeg[frame + 6] = char(height & 0xff);
+    jpeg[frame + 7] = char(width >> 8);
+    jpeg[frame + 8] = char(width & 0xff);
+    return jpeg;
+}
+
 QString noRightIn(const QString &place)
 {
     return u"操作被阻止！\r\n原因：您没有此项权限！\r\n建议：请联系管理员在权限组->"_s + place;
@@ -80,6 +93,10 @@ private Q_SLOTS:
     void sharedDocumentLifecycle();
     void sharedDocumentRefusals_data();
     void sharedDocumentRefusals();
+    void sharedDocumentTargets_data();
+    void sharedDocumentTargets();
+    void longClientNames_data();
+    void longClientNames();
 
 private:
     RemoteConnection &as(int staffId);
@@ -311,6 +328,12 @@ void StoredFilesTest::refusedUploadsChangeNothing_data()
     QTest::newRow("PNG picture") << FileData::toJson(QByteArray::fromHex("89504e470d0a1a0a0000000d49484452")) << notJpeg
                                  << false;
     QTest::newRow("start of a JPEG only") << FileData::toJson(red.left(20)) << notJpeg << false;
+    QTest::newRow("picture declaring 65500 x 65500 pixels")
+        << FileData::toJson(withDeclaredSize(red, 65500, 65500))
+        << u"图片尺寸 65500×65500 过大，长和宽都不能超过 10000 像素！"_s << false;
+    QTest::newRow("picture declaring one pixel too wide")
+        << FileData::toJson(withDeclaredSize(red, 10001, 16))
+        << u"图片尺寸 10001×16 过大，长和宽都不能超过 10000 像素！"_s << false;
     QTest::newRow("empty file") << QJsonArray() << notJpeg << false;
     QTest::newRow("one byte over the limit")
         << FileData::toJson(QByteArray(maxFileBytes + 1, 'x')) << u"文件太大，不能超过4 KiB！"_s << false;
@@ -756,6 +779,65 @@ void StoredFilesTest::sharedDocumentRefusals()
     QCOMPARE(homeFiles(), files);
     QCOMPARE(shareDoc(goodsClerk, { u"2"_s, QString(), QString(), u"MINE.DOC"_s, existing.value(1) }),
         (QStringList { QString(), existing.value(1) }));
+}
+
+void StoredFilesTest::sharedDocumentTargets_data()
+{
+    QTest::addColumn<QString>("targets");
+    QTest::addColumn<bool>("allowed");
+
+    // The goods clerk is "产品文员", staff code "T21".
+    QTest::newRow("for everybody") << "" << true;
+    QTest::newRow("his name among the picked ones") << "档案员、产品文员" << true;
+    QTest::newRow("his name typed with commas and blanks") << "档案员, 产品文员 " << true;
+    QTest::newRow("his staff code") << "T21" << true;
+    QTest::newRow("a longer name that holds his") << "产品文员甲" << false;
+    QTest::newRow("a part of his name") << "档案员、产品" << false;
+    QTest::newRow("his name inside a sentence") << "给产品文员看" << false;
+}
+
+void StoredFilesTest::sharedDocumentTargets()
+{
+    QFETCH(QString, targets);
+    QFETCH(bool, allowed);
+
+    const QByteArray document("shared with some");
+    const QStringList uploaded = uploadDocument(archivist, u"TARGETS.DOC"_s, targets, document);
+    QCOMPARE(uploaded.value(0), QString());
+    const int id = uploaded.value(1).toInt();
+    const auto cleanup = qScopeGuard([&] {
+        shareDoc(archivist, { u"2"_s, QString(), QString(), u"TARGETS.DOC"_s, QString::number(id) });
+    });
+    QCOMPARE(recFile(goodsClerk, 4, id).toArray(), allowed ? FileData::toJson(document) : QJsonArray());
+    // The administrator always has it.
+    QCOMPARE(recFile(administrator, 4, id).toArray(), FileData::toJson(document));
+}
+
+void StoredFilesTest::longClientNames_data()
+{
+    QTest::addColumn<QString>("clientName");
+    QTest::addColumn<QString>("storedBase");
+
+    const QString longBase = QString(60, u'图');
+    QTest::newRow("60 characters and an extension") << longBase + u".jpg"_s << QString(46, u'图') + u".jpg"_s;
+    QTest::newRow("exactly 50 characters") << QString(46, u'a') + u".jpg"_s << QString(46, u'a') + u".jpg"_s;
+    QTest::newRow("long name without an extension") << QString(80, u'b') << QString(50, u'b');
+}
+
+void StoredFilesTest::longClientNames()
+{
+    QFETCH(QString, clientName);
+    QFETCH(QString, storedBase);
+
+    const QStringList reply = addPicture(goodsClerk, 2, 61, clientName, testPicture(u"red.jpg"_s));
+    QCOMPARE(reply.value(0), QString());
+    const int id = reply.value(1).toInt();
+    QVERIFY(id > 0);
+    QCOMPARE(m_set->scalar(u"SELECT filename FROM pi_pic WHERE picid = ?"_s, { id }).toString(),
+        u"2_61_%1_%2"_s.arg(id).arg(storedBase));
+    QCOMPARE(
+        sndFile(goodsClerk, { u"2"_s, u"3"_s, u"61"_s, u"0"_s, QString(), QString::number(goodsClerk) }, {}).value(0),
+        QString());
 }
 
 VELTRA_TEST_CLASS(StoredFilesTest)

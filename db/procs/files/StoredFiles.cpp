@@ -71,15 +71,20 @@ std::optional<QString> storedName(StoredFileKind kind, int owner, int id, const 
     base.reserve(clientName.size());
     for (const QChar c : clientName)
         base.append(c.isLetterOrNumber() || c == u'-' || c == u'_' || c == u'.' ? c : u'_');
-    if (base.size() > longestBaseName) {
-        const qsizetype dot = base.lastIndexOf(u'.');
-        const QString extension = dot > 0 && base.size() - dot <= 10 ? base.mid(dot) : QString();
-        base = base.left(longestBaseName - extension.size()) + extension;
-    }
+    base = shortenedName(base, longestBaseName);
     QString name = u"%1_%2_%3"_s.arg(int(kind)).arg(owner).arg(id);
     if (!base.isEmpty())
         name += u'_' + base;
     return name;
+}
+
+QString shortenedName(const QString &name, qsizetype longest)
+{
+    if (name.size() <= longest)
+        return name;
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const QString extension = dot > 0 && name.size() - dot <= 10 ? name.mid(dot) : QString();
+    return name.left(longest - extension.size()) + extension;
 }
 
 QString folderInNameRefusal()

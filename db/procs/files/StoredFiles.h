@@ -29,6 +29,10 @@ QStringList pictureRights(StoredFileKind kind);
 // character other than letters, digits, '-', '_' and '.' replaced by '_' ("2_17_5_a.jpg"). Nothing when the
 // client's name holds a folder or a drive: it is only ever a name to show.
 std::optional<QString> storedName(StoredFileKind kind, int owner, int id, const QString &clientName);
+// The longest client's file name a picture procedure takes.
+inline constexpr qsizetype longestClientName = 50;
+// A name cut to `longest` characters, keeping its extension (of up to 10 characters with its dot).
+QString shortenedName(const QString &name, qsizetype longest = longestClientName);
 QString folderInNameRefusal();
 
 } // namespace Procedures::StoredFiles
