@@ -55,8 +55,7 @@ std::vector<Table> stockLedgerTables()
             },
             { { "goodsid, storeid" }, { "goodsid, stockflowid" }, { "referbilltype, referbillid" }, { "storeid" },
                 { "billdate" } },
-            nullptr,
-            { .read = stockLedgerReaders() } },
+            nullptr, { .read = stockLedgerReaders() } },
     };
 }
 
