@@ -39,9 +39,11 @@ private:
 void RemoteMethodsTest::initTestCase()
 {
     VELTRA_START_SERVER(m_server, QStringLiteral(VELTRA_TEST_BINARY_DIR "/server/veltrahub-testhooks"));
-    // A session that stays open through every test: broken requests elsewhere must not touch it.
+    // A session that stays open through every test: broken requests elsewhere must not touch it. It passes the
+    // gate, so that the anonymous time-out does not close it on a slow machine.
     m_bystander = m_server->connect();
     QVERIFY(m_bystander);
+    QCOMPARE(m_bystander->callArray(QStringLiteral("XT_CheckSrvState"), { QString() }).value(1), u"1"_s);
 }
 
 void RemoteMethodsTest::cleanupTestCase()
