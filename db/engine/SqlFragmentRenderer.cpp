@@ -1,5 +1,6 @@
 #include "SqlFragmentRenderer.h"
 
+#include "SqlFragmentFunctions.h"
 #include "TextOrder.h"
 
 #include <QSet>
@@ -328,9 +329,16 @@ RenderedSql Renderer::select(const FromClause &from, const SelectList &list, con
     std::vector<SelectedItem> items = selectItems(list, scope, { &scope, false, true }, &columnCount, &columns);
 
     Piece wherePiece;
+    std::optional<Piece> probedWhere;
     if (where) {
         m_slot = QStringLiteral("condition");
+        m_fewCandidates.reset();
         wherePiece = predicate(*where, { &scope, true, false });
+        if (m_fewCandidates) {
+            m_searchCandidates = SearchCandidates::Probed;
+            probedWhere = predicate(*where, { &scope, true, false });
+            m_searchCandidates = SearchCandidates::Driven;
+        }
     }
 
     m_slot = QStringLiteral("order by");
@@ -430,22 +438,29 @@ RenderedSql Renderer::select(const FromClause &from, const SelectList &list, con
         effectiveLimit = effectiveLimit < 0 ? remaining : std::min(effectiveLimit, remaining);
     }
 
-    Piece statement = join(itemPieces, QStringLiteral(", "));
-    statement.sql.prepend(list.distinct ? QStringLiteral("SELECT DISTINCT ") : QStringLiteral("SELECT "));
-    statement = compose(QStringLiteral("{0} FROM {1}"), { &statement, &fromPiece }, ValueType::Null);
+    Piece head = join(itemPieces, QStringLiteral(", "));
+    head.sql.prepend(list.distinct ? QStringLiteral("SELECT DISTINCT ") : QStringLiteral("SELECT "));
+    head = compose(QStringLiteral("{0} FROM {1}"), { &head, &fromPiece }, ValueType::Null);
     const Piece orderPiece = join(orderPieces, QStringLiteral(", "));
-    // A page deep in a list of one table: its keys are found first, in the order's index where one serves it,
-    // and only the page's rows are read, instead of every row before it.
-    if (!key.isEmpty() && effectiveOffset > 0 && list.top < 0 && !byOutput && !selectsAggregate(list)) {
+    const auto keysWhere = [&](const Piece &condition) {
         Piece keys = compose(QStringLiteral("SELECT %1 FROM {0}").arg(key), { &fromPiece }, ValueType::Null);
         if (where)
-            keys = compose(QStringLiteral("{0} WHERE {1}"), { &keys, &wherePiece }, ValueType::Null);
+            keys = compose(QStringLiteral("{0} WHERE {1}"), { &keys, &condition }, ValueType::Null);
         keys = compose(QStringLiteral("{0} ORDER BY {1}"), { &keys, &orderPiece }, ValueType::Null);
         keys.sql += limitClause(effectiveLimit, effectiveOffset);
-        statement = compose(QStringLiteral("{0} WHERE %1 IN ({1}) ORDER BY {2}").arg(key),
-            { &statement, &keys, &orderPiece }, ValueType::Null);
+        return keys;
+    };
+    // A page deep in a list of one table: its keys are found first, in the order's index where one serves it, and
+    // only the page's rows are read, instead of every row before it. So are the keys of a search on SQLite, the one
+    // way or the other (eitherSearch).
+    const bool keysFirst = !key.isEmpty() && list.top < 0 && !byOutput && !selectsAggregate(list);
+    if (keysFirst && (effectiveOffset > 0 || probedWhere)) {
+        const Piece keys = probedWhere ? eitherSearch(wherePiece, *probedWhere, keysWhere) : keysWhere(wherePiece);
+        const Piece statement = compose(QStringLiteral("{0} WHERE %1 IN ({1}) ORDER BY {2}").arg(key),
+            { &head, &keys, &orderPiece }, ValueType::Null);
         return finish(statement, columns);
     }
+    Piece statement = head;
     if (where)
         statement = compose(QStringLiteral("{0} WHERE {1}"), { &statement, &wherePiece }, ValueType::Null);
     if (orderOutside)
@@ -1101,16 +1116,116 @@ Piece Renderer::like(const Node &node, const ExpressionRules &rules)
     // through the ilike() function of SqlFragmentFunctions, PostgreSQL by NFKC and lower case on both sides, the
     // expression its trigram indexes hold.
     const Piece subject = textArgument(value(*node.children[0], rules));
-    const Piece likePattern = textArgument(value(*node.children[1], rules));
+    const Piece pattern = value(*node.children[1], rules);
+    const Piece likePattern = textArgument(pattern);
     if (subject.type == ValueType::Blob || likePattern.type == ValueType::Blob)
         refuse(QStringLiteral("\"like\" does not apply to binary data"));
-    if (m_dialect == SqlDialect::SQLite)
-        return compose(node.negated ? QStringLiteral("NOT ilike({0}, {1})") : QStringLiteral("ilike({0}, {1})"),
+    Piece matched;
+    if (m_dialect == SqlDialect::SQLite) {
+        matched = compose(node.negated ? QStringLiteral("NOT ilike({0}, {1})") : QStringLiteral("ilike({0}, {1})"),
             { &subject, &likePattern }, ValueType::Boolean, node.negated);
-    const QString folded = TextOrder::postgresLikeText(QStringLiteral("{0}"))
-        + (node.negated ? QStringLiteral(" NOT LIKE ") : QStringLiteral(" LIKE "))
-        + TextOrder::postgresLikeText(QStringLiteral("{1}")) + QStringLiteral(" ESCAPE ''");
-    return compose(folded, { &subject, &likePattern }, ValueType::Boolean, true);
+    } else {
+        const QString folded = TextOrder::postgresLikeText(QStringLiteral("{0}"))
+            + (node.negated ? QStringLiteral(" NOT LIKE ") : QStringLiteral(" LIKE "))
+            + TextOrder::postgresLikeText(QStringLiteral("{1}")) + QStringLiteral(" ESCAPE ''");
+        matched = compose(folded, { &subject, &likePattern }, ValueType::Boolean, true);
+    }
+    if (node.negated || !pattern.stringLiteral || node.children[0]->kind != NodeKind::Column)
+        return matched;
+    const std::optional<Piece> candidates
+        = searchCandidates(*node.children[0], rules, pattern.bindings.value(0).toString());
+    if (!candidates)
+        return matched;
+    // The candidates first: on SQLite a probe of the postings costs less than folding the text.
+    return compose(QStringLiteral("({0} AND {1})"), { &*candidates, &matched }, ValueType::Boolean);
+}
+
+namespace {
+// Below this many postings a gram drives a search; above it a walk of the order's index meets a page's rows sooner.
+constexpr int fewPostings = 2048;
+// Grams of a pattern a search reads at most.
+constexpr int searchedGrams = 3;
+}
+
+// A like on a searched column names its candidates from the column's search postings (TextOrder::searchPostings),
+// which the like then re-checks: every text the pattern matches holds the pattern's grams.
+std::optional<Piece> Renderer::searchCandidates(
+    const Node &subject, const ExpressionRules &rules, const QString &pattern)
+{
+    const ResolvedColumn resolved = resolveColumn(subject, rules);
+    const QStringList runs = SqlFragmentFunctions::literalRuns(pattern);
+    if (!resolved.info->searched || runs.isEmpty())
+        return std::nullopt;
+    const Piece text = column(subject, rules);
+    if (m_dialect == SqlDialect::PostgreSQL) {
+        // A run of three characters or more is found by the trigram index.
+        if (std::any_of(runs.begin(), runs.end(), [](const QString &run) { return run.toUcs4().size() >= 3; }))
+            return std::nullopt;
+        Piece patternText = stringLiteral(pattern);
+        patternText.sql = QStringLiteral("CAST(? AS text)");
+        return compose(QStringLiteral("%1(%2) @> %3(%4)")
+                           .arg(TextOrder::searchGramsFunction(), TextOrder::postgresLikeText(QStringLiteral("{0}")),
+                               TextOrder::patternGramsFunction(), TextOrder::postgresLikeText(QStringLiteral("{1}"))),
+            { &text, &patternText }, ValueType::Boolean);
+    }
+    const RelationInfo &relation = *resolved.entry->relation;
+    if (relation.isView || relation.keyColumn.isEmpty())
+        return std::nullopt;
+    const QString postings = identifier(TextOrder::searchPostings(relation.name, resolved.info->name));
+    const QString key = identifier(resolved.entry->qualifier) + QLatin1Char('.') + identifier(relation.keyColumn);
+    const QStringList grams = SqlFragmentFunctions::patternGrams(pattern, searchedGrams);
+    if (m_searchCandidates == SearchCandidates::Probed) {
+        std::vector<Piece> probes;
+        for (const QString &gram : grams) {
+            const Piece value = stringLiteral(gram);
+            probes.push_back(
+                compose(QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE gram = {0} AND id = %2)").arg(postings, key),
+                    { &value }, ValueType::Boolean));
+        }
+        Piece all = join(probes, QStringLiteral(" AND "));
+        all.type = ValueType::Boolean;
+        return all;
+    }
+    const Piece rarest = rarestGram(postings, grams);
+    if (!m_fewCandidates) {
+        m_fewCandidates
+            = compose(QStringLiteral("(SELECT count(*) FROM (SELECT 1 FROM %1 WHERE gram = {0} LIMIT %2)) < %2")
+                          .arg(postings)
+                          .arg(fewPostings),
+                { &rarest }, ValueType::Boolean);
+    }
+    return compose(QStringLiteral("%1 IN (SELECT id FROM %2 WHERE gram = {0})").arg(key, postings), { &rarest },
+        ValueType::Boolean);
+}
+
+// The gram of `grams` with the fewest postings, counted up to where they are many.
+Piece Renderer::rarestGram(const QString &postings, const QStringList &grams) const
+{
+    if (grams.size() == 1)
+        return stringLiteral(grams.front());
+    std::vector<Piece> values;
+    for (const QString &gram : grams) {
+        values.push_back(stringLiteral(gram));
+        values.back().sql = QStringLiteral("(?)");
+    }
+    const Piece list = join(values, QStringLiteral(", "));
+    return compose(QStringLiteral("(SELECT column1 FROM (VALUES {0}) ORDER BY (SELECT count(*) FROM (SELECT 1 FROM %1 "
+                                  "WHERE gram = column1 LIMIT %2)) LIMIT 1)")
+                       .arg(postings)
+                       .arg(fewPostings),
+        { &list }, ValueType::Text);
+}
+
+Piece Renderer::eitherSearch(
+    const Piece &driven, const Piece &probed, const std::function<Piece(const Piece &)> &statement)
+{
+    // The test is constant: SQLite answers it once, before either select reads a row, and only one of them does.
+    const Piece few = *m_fewCandidates;
+    const Piece drivenArm = statement(compose(QStringLiteral("{0} AND ({1})"), { &few, &driven }, ValueType::Boolean));
+    const Piece probedArm
+        = statement(compose(QStringLiteral("NOT ({0}) AND ({1})"), { &few, &probed }, ValueType::Boolean));
+    return compose(QStringLiteral("SELECT * FROM ({0}) UNION ALL SELECT * FROM ({1})"), { &drivenArm, &probedArm },
+        ValueType::Null);
 }
 
 Piece Renderer::inPredicate(const Node &node, const ExpressionRules &rules)

@@ -12,6 +12,8 @@
 #include <QString>
 #include <QVariantList>
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace SqlFragment {
@@ -116,6 +118,11 @@ private:
     Piece logical(const Node &node, const ExpressionRules &rules);
     Piece comparison(const Node &node, const ExpressionRules &rules);
     Piece like(const Node &node, const ExpressionRules &rules);
+    std::optional<Piece> searchCandidates(const Node &subject, const ExpressionRules &rules, const QString &pattern);
+    Piece rarestGram(const QString &postings, const QStringList &grams) const;
+    // The keys a search by the postings finds on SQLite: of two selects, the one that the number of postings under
+    // the search's rarest gram chooses (see m_searchCandidates); `statement` makes a select of a condition.
+    Piece eitherSearch(const Piece &driven, const Piece &probed, const std::function<Piece(const Piece &)> &statement);
     Piece inPredicate(const Node &node, const ExpressionRules &rules);
     Piece caseExpression(const Node &node, const ExpressionRules &rules);
     Piece function(const Node &node, const ExpressionRules &rules);
@@ -145,6 +152,11 @@ private:
     AccessCheck m_access;
     QString m_slot;
     int m_depth = 0;
+    // How a like on a searched column names its candidates on SQLite: driven from the keys posted under the
+    // pattern's rarest gram (few of them), or probing the postings for each row an order's index walks (many).
+    enum class SearchCandidates { Driven, Probed };
+    SearchCandidates m_searchCandidates = SearchCandidates::Driven;
+    std::optional<Piece> m_fewCandidates; // the driven condition's test that its first search finds few
 };
 
 } // namespace SqlFragment

@@ -76,6 +76,32 @@ QStringList sortKeyAssignments(const Table &table, const QString &row, const QSt
     return assignments;
 }
 
+QString keyOf(const Table &table)
+{
+    return !table.columns.empty() && table.columns.front().kind == Kind::Key ? nameOf(table.columns.front().name)
+                                                                             : QString();
+}
+
+// The searched columns whose rows a key names, as search postings need.
+QList<const Column *> searchedColumns(const Table &table)
+{
+    QList<const Column *> columns;
+    if (keyOf(table).isEmpty())
+        return columns;
+    for (const Column &column : table.columns) {
+        if (column.use & Searched)
+            columns.append(&column);
+    }
+    return columns;
+}
+
+// The postings of the grams of `row`'s column (NEW or OLD) as a select, for the triggers.
+QString gramsOf(const QString &row, const Column &column, const QString &key)
+{
+    return u"SELECT value, %1.%2 FROM json_each(%3(%1.%4))"_s.arg(
+        row, key, TextOrder::searchGramsFunction(), nameOf(column.name));
+}
+
 QStringList sortKeyTriggerColumns(const Table &table)
 {
     QStringList columns;
@@ -233,14 +259,20 @@ QList<SchemaDdl::Statement> SchemaDdl::indexes(const Table &table, SqlDialect di
     }
     // A sort key admits nulls exactly where its text does. The table's key follows it, as the renderer orders
     // rows of equal texts by their key, and a deep page finds its keys in the index alone.
-    const QString key = !table.columns.empty() && table.columns.front().kind == Kind::Key
-        ? nameOf(table.columns.front().name)
-        : QString();
+    const QString key = keyOf(table);
     for (const Column *column : orderedColumns(table)) {
         if (key.isEmpty())
             statements.append(index({ sortKeyColumn(*column) }, { !isNotNull(table, *column) }, false));
         else
             statements.append(index({ sortKeyColumn(*column), key }, { !isNotNull(table, *column), false }, false));
+    }
+    if (dialect == SqlDialect::PostgreSQL) {
+        for (const Column *column : searchedColumns(table)) {
+            const QString name = TextOrder::searchPostings(tableName, nameOf(column->name));
+            statements.append({ name,
+                u"CREATE INDEX %1 ON %2 USING gin (%3(%4))"_s.arg(name, tableName, TextOrder::searchGramsFunction(),
+                    TextOrder::postgresLikeText(nameOf(column->name))) });
+        }
     }
     if (dialect == SqlDialect::PostgreSQL && trigram) {
         for (const Column &column : table.columns) {
@@ -253,6 +285,63 @@ QList<SchemaDdl::Statement> SchemaDdl::indexes(const Table &table, SqlDialect di
         }
     }
     return statements;
+}
+
+QList<SchemaDdl::SearchPostings> SchemaDdl::searchPostings(const Table &table)
+{
+    QList<SearchPostings> postings;
+    const QString tableName = nameOf(table.name);
+    const QString key = keyOf(table);
+    for (const Column *column : searchedColumns(table)) {
+        const QString name = TextOrder::searchPostings(tableName, nameOf(column->name));
+        postings.append({ name,
+            u"CREATE TABLE %1 (gram TEXT NOT NULL, id INTEGER NOT NULL, PRIMARY KEY (gram, id)) WITHOUT ROWID"_s.arg(
+                name),
+            u"INSERT OR IGNORE INTO %1 (gram, id) SELECT g.value, t.%2 FROM %3 t, json_each(%4(t.%5)) g "
+            "ORDER BY 1, 2"_s.arg(name, key, tableName, TextOrder::searchGramsFunction(), nameOf(column->name)) });
+    }
+    return postings;
+}
+
+QStringList SchemaDdl::searchPostingTriggers(const Table &table)
+{
+    QStringList statements;
+    const QString tableName = nameOf(table.name);
+    const QString key = keyOf(table);
+    for (const Column *column : searchedColumns(table)) {
+        const QString name = TextOrder::searchPostings(tableName, nameOf(column->name));
+        const QString columnName = nameOf(column->name);
+        // A key given again (an insert that replaces a row) may find postings already there: extra postings only
+        // add candidates that the like then refuses, missing ones would lose rows.
+        const QString insert = u"INSERT OR IGNORE INTO %1 (gram, id) %2;"_s.arg(name, gramsOf(u"NEW"_s, *column, key));
+        const QString remove
+            = u"DELETE FROM %1 WHERE id = OLD.%2 AND gram IN (SELECT value FROM json_each(%3(OLD.%4)));"_s.arg(
+                name, key, TextOrder::searchGramsFunction(), columnName);
+        statements << u"DROP TRIGGER IF EXISTS %1_insert"_s.arg(name)
+                   << u"CREATE TRIGGER %1_insert AFTER INSERT ON %2 BEGIN %3 END"_s.arg(name, tableName, insert)
+                   << u"DROP TRIGGER IF EXISTS %1_update"_s.arg(name)
+                   << u"CREATE TRIGGER %1_update AFTER UPDATE OF %2, %3 ON %4 "
+                      "WHEN OLD.%2 IS NOT NEW.%2 OR OLD.%3 IS NOT NEW.%3 BEGIN %5 %6 END"_s.arg(
+                          name, columnName, key, tableName, remove, insert)
+                   << u"DROP TRIGGER IF EXISTS %1_delete"_s.arg(name)
+                   << u"CREATE TRIGGER %1_delete AFTER DELETE ON %2 BEGIN %3 END"_s.arg(name, tableName, remove);
+    }
+    return statements;
+}
+
+QStringList SchemaDdl::postgresSearchFunctions()
+{
+    // Immutable, so that an index holds them and a pattern's grams are computed once, when the statement is planned.
+    return {
+        u"CREATE OR REPLACE FUNCTION %1(t text) RETURNS text[] LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS "
+        "$body$SELECT ARRAY(SELECT substr(t, i, 1) FROM generate_series(1, length(t)) i UNION "
+        "SELECT substr(t, i, 2) FROM generate_series(1, length(t) - 1) i)$body$"_s.arg(
+            TextOrder::searchGramsFunction()),
+        u"CREATE OR REPLACE FUNCTION %1(p text) RETURNS text[] LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS "
+        "$body$SELECT ARRAY(SELECT DISTINCT CASE WHEN length(r) = 1 THEN r ELSE substr(r, i, 2) END "
+        "FROM regexp_split_to_table(p, '[%_]') r, generate_series(1, greatest(length(r) - 1, 1)) i "
+        "WHERE r <> '')$body$"_s.arg(TextOrder::patternGramsFunction()),
+    };
 }
 
 QString SchemaDdl::fillSortKeys(const Table &table)
