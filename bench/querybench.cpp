@@ -121,9 +121,12 @@ void fill(Database &db, int rows)
     Transaction transaction(db);
     for (const QString &index : secondaryIndexes(db))
         db.exec(u"DROP INDEX %1"_s.arg(index));
-    // SQLite's search postings are tables kept by triggers: dropped, they are filled once from all rows.
-    for (const QString &postings : searchPostings(db))
+    // SQLite's search postings are tables kept by triggers: dropped with them, they are filled once from all rows.
+    for (const QString &postings : searchPostings(db)) {
+        for (const QString &trigger : { u"insert"_s, u"update"_s, u"delete"_s })
+            db.exec(u"DROP TRIGGER %1_%2"_s.arg(postings, trigger));
         db.exec(u"DROP TABLE %1"_s.arg(postings));
+    }
     if (db.dialect() == SqlDialect::PostgreSQL)
         db.exec(u"ALTER TABLE aa_company DISABLE TRIGGER USER"_s);
     // The numbers of a row drawn from its number: a multiplicative hash, cut into independent parts.

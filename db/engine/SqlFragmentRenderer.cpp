@@ -442,20 +442,51 @@ RenderedSql Renderer::select(const FromClause &from, const SelectList &list, con
     head.sql.prepend(list.distinct ? QStringLiteral("SELECT DISTINCT ") : QStringLiteral("SELECT "));
     head = compose(QStringLiteral("{0} FROM {1}"), { &head, &fromPiece }, ValueType::Null);
     const Piece orderPiece = join(orderPieces, QStringLiteral(", "));
-    const auto keysWhere = [&](const Piece &condition) {
+    // `few`: the test that chooses between the two selects of a search (eitherSearch), `whenFew` which this is.
+    const auto keysWhere = [&](const Piece &condition, const Piece *few, bool whenFew) {
         Piece keys = compose(QStringLiteral("SELECT %1 FROM {0}").arg(key), { &fromPiece }, ValueType::Null);
         if (where)
             keys = compose(QStringLiteral("{0} WHERE {1}"), { &keys, &condition }, ValueType::Null);
         keys = compose(QStringLiteral("{0} ORDER BY {1}"), { &keys, &orderPiece }, ValueType::Null);
-        keys.sql += limitClause(effectiveLimit, effectiveOffset);
+        if (!few) {
+            keys.sql += limitClause(effectiveLimit, effectiveOffset);
+            return keys;
+        }
+        // A limit of 0 ends a select before it reads anything, where a constant condition is tested row by row.
+        const QString rows = QString::number(effectiveLimit < 0 ? -1 : effectiveLimit);
+        keys = compose(QStringLiteral("{0} LIMIT CASE WHEN {1} THEN %1 ELSE %2 END")
+                           .arg(whenFew ? rows : QStringLiteral("0"), whenFew ? QStringLiteral("0") : rows),
+            { &keys, few }, ValueType::Null);
+        if (effectiveOffset > 0)
+            keys.sql += QStringLiteral(" OFFSET %1").arg(effectiveOffset);
         return keys;
     };
     // A page deep in a list of one table: its keys are found first, in the order's index where one serves it, and
     // only the page's rows are read, instead of every row before it. So are the keys of a search on SQLite, the one
     // way or the other (eitherSearch).
     const bool keysFirst = !key.isEmpty() && list.top < 0 && !byOutput && !selectsAggregate(list);
+    // A search in the order of the key or of the name the postings hold: the page's keys come from the postings of
+    // one gram, read in that order, each re-checked against the whole condition until the page is full.
+    if (keysFirst && ordered.size() == 1) {
+        const ExpressionRules rules { &scope, true, false };
+        const QString postingsOrder = searchOrder(*onlyTable, ordered.front().value, key);
+        const std::optional<DrivingSearch> search
+            = postingsOrder.isEmpty() ? std::nullopt : drivingSearch(where, *onlyTable, rules);
+        if (search) {
+            const Piece plain = plainCondition(*where, rules);
+            Piece keys = drivenFrom(*search, fromPiece, key, plain);
+            const QString direction = ordered.front().item->descending ? QStringLiteral(" DESC") : QString();
+            keys.sql = QStringLiteral("SELECT search.id FROM %1 ORDER BY %2")
+                           .arg(keys.sql, postingsOrder.split(u',').join(direction + u',') + direction);
+            keys.sql += limitClause(effectiveLimit, effectiveOffset);
+            const Piece statement = compose(QStringLiteral("{0} WHERE %1 IN ({1}) ORDER BY {2}").arg(key),
+                { &head, &keys, &orderPiece }, ValueType::Null);
+            return finish(statement, columns);
+        }
+    }
     if (keysFirst && (effectiveOffset > 0 || probedWhere)) {
-        const Piece keys = probedWhere ? eitherSearch(wherePiece, *probedWhere, keysWhere) : keysWhere(wherePiece);
+        const Piece keys
+            = probedWhere ? eitherSearch(wherePiece, *probedWhere, keysWhere) : keysWhere(wherePiece, nullptr, false);
         const Piece statement = compose(QStringLiteral("{0} WHERE %1 IN ({1}) ORDER BY {2}").arg(key),
             { &head, &keys, &orderPiece }, ValueType::Null);
         return finish(statement, columns);
@@ -476,6 +507,16 @@ RenderedSql Renderer::count(const FromClause &from, const Node *where)
     Scope scope;
     m_slot = QStringLiteral("table expression");
     const Piece fromPiece = fromClause(from, scope);
+    // A search counts the rows of the postings of one gram that meet the whole condition.
+    const ExpressionRules rules { &scope, true, false };
+    const Scope::Entry &table = scope.entries.front();
+    const std::optional<DrivingSearch> search = from.joins.empty() ? drivingSearch(where, table, rules) : std::nullopt;
+    if (search) {
+        m_slot = QStringLiteral("condition");
+        const QString key = identifier(table.qualifier) + QLatin1Char('.') + identifier(table.relation->keyColumn);
+        const Piece counted = drivenFrom(*search, fromPiece, key, plainCondition(*where, rules));
+        return finish(compose(QStringLiteral("SELECT count(*) FROM {0}"), { &counted }, ValueType::Null));
+    }
     Piece statement = compose(QStringLiteral("SELECT count(*) FROM {0}"), { &fromPiece }, ValueType::Null);
     if (where) {
         m_slot = QStringLiteral("condition");
@@ -1154,7 +1195,7 @@ std::optional<Piece> Renderer::searchCandidates(
 {
     const ResolvedColumn resolved = resolveColumn(subject, rules);
     const QStringList runs = SqlFragmentFunctions::literalRuns(pattern);
-    if (!resolved.info->searched || runs.isEmpty())
+    if (!resolved.info->searched || runs.isEmpty() || m_searchCandidates == SearchCandidates::None)
         return std::nullopt;
     const Piece text = column(subject, rules);
     if (m_dialect == SqlDialect::PostgreSQL) {
@@ -1216,15 +1257,70 @@ Piece Renderer::rarestGram(const QString &postings, const QStringList &grams) co
         { &list }, ValueType::Text);
 }
 
-Piece Renderer::eitherSearch(
-    const Piece &driven, const Piece &probed, const std::function<Piece(const Piece &)> &statement)
+std::optional<Renderer::DrivingSearch> Renderer::drivingSearch(
+    const Node *where, const Scope::Entry &table, const ExpressionRules &rules)
 {
-    // The test is constant: SQLite answers it once, before either select reads a row, and only one of them does.
+    if (m_dialect != SqlDialect::SQLite || !where || table.relation->keyColumn.isEmpty())
+        return std::nullopt;
+    std::vector<const Node *> terms { where };
+    if (where->kind == NodeKind::And) {
+        terms.clear();
+        for (const NodePtr &child : where->children)
+            terms.push_back(child.get());
+    }
+    for (const Node *term : terms) {
+        if (term->kind != NodeKind::Like || term->negated || term->children[0]->kind != NodeKind::Column)
+            continue;
+        const Piece pattern = value(*term->children[1], rules);
+        const ResolvedColumn resolved = resolveColumn(*term->children[0], rules);
+        if (!pattern.stringLiteral || resolved.entry != &table || !resolved.info->searched)
+            continue;
+        const QStringList grams
+            = SqlFragmentFunctions::patternGrams(pattern.bindings.value(0).toString(), searchedGrams);
+        if (grams.isEmpty())
+            continue;
+        const QString postings = identifier(TextOrder::searchPostings(table.relation->name, resolved.info->name));
+        return DrivingSearch { postings, rarestGram(postings, grams) };
+    }
+    return std::nullopt;
+}
+
+Piece Renderer::plainCondition(const Node &where, const ExpressionRules &rules)
+{
+    m_searchCandidates = SearchCandidates::None;
+    const Piece plain = predicate(where, rules);
+    m_searchCandidates = SearchCandidates::Driven;
+    return plain;
+}
+
+QString Renderer::searchOrder(const Scope::Entry &table, const Piece &order, const QString &key) const
+{
+    if (order.sql == key || order.sql == identifier(table.relation->keyColumn))
+        return QStringLiteral("search.id");
+    const ColumnInfo *named = table.relation->column(TextOrder::searchPostingsOrder());
+    if (named && !named->sortKey.isEmpty()
+        && order.sortKey == identifier(table.qualifier) + QLatin1Char('.') + identifier(named->sortKey))
+        return QStringLiteral("search.sortkey,search.id");
+    return QString();
+}
+
+Piece Renderer::drivenFrom(
+    const DrivingSearch &search, const Piece &from, const QString &key, const Piece &condition) const
+{
+    // CROSS JOIN: SQLite reads the postings first, in their order, and each row of the table they name after.
+    return compose(QStringLiteral("%1 search CROSS JOIN {0} ON %2 = search.id WHERE search.gram = {1} AND ({2})")
+                       .arg(search.postings, key),
+        { &from, &search.rarest, &condition }, ValueType::Null);
+}
+
+Piece Renderer::eitherSearch(
+    const Piece &driven, const Piece &probed, const std::function<Piece(const Piece &, const Piece *, bool)> &statement)
+{
+    // The test is constant: SQLite answers it once, and only one of the selects reads rows.
     const Piece few = *m_fewCandidates;
-    const Piece drivenArm = statement(compose(QStringLiteral("{0} AND ({1})"), { &few, &driven }, ValueType::Boolean));
-    const Piece probedArm
-        = statement(compose(QStringLiteral("NOT ({0}) AND ({1})"), { &few, &probed }, ValueType::Boolean));
-    return compose(QStringLiteral("SELECT * FROM ({0}) UNION ALL SELECT * FROM ({1})"), { &drivenArm, &probedArm },
+    const Piece drivenKeys = statement(driven, &few, true);
+    const Piece probedKeys = statement(probed, &few, false);
+    return compose(QStringLiteral("SELECT * FROM ({0}) UNION ALL SELECT * FROM ({1})"), { &drivenKeys, &probedKeys },
         ValueType::Null);
 }
 

@@ -95,11 +95,27 @@ QList<const Column *> searchedColumns(const Table &table)
     return columns;
 }
 
-// The postings of the grams of `row`'s column (NEW or OLD) as a select, for the triggers.
-QString gramsOf(const QString &row, const Column &column, const QString &key)
+const Column &postingsOrderColumn(const Table &table)
 {
-    return u"SELECT value, %1.%2 FROM json_each(%3(%1.%4))"_s.arg(
-        row, key, TextOrder::searchGramsFunction(), nameOf(column.name));
+    return *std::find_if(table.columns.begin(), table.columns.end(),
+        [](const Column &column) { return TextOrder::searchPostingsOrder() == QLatin1String(column.name); });
+}
+
+// The sort key the postings of a table hold: of its ordered column TextOrder::searchPostingsOrder(), computed from the
+// row's text (NEW, OLD or a table's alias) so that no trigger waits for another; else nothing.
+QString postingsSortKey(const Table &table, const QString &row)
+{
+    const QString ordered = TextOrder::searchPostingsOrder();
+    const bool hasOrder = std::any_of(table.columns.begin(), table.columns.end(),
+        [&](const Column &column) { return (column.use & Ordered) && ordered == QLatin1String(column.name); });
+    return hasOrder ? u"%1(%2.%3)"_s.arg(TextOrder::sortKeyFunction(), row, ordered) : u"NULL"_s;
+}
+
+// The postings of the grams of `row`'s column (NEW or OLD) as a select, for the triggers.
+QString gramsOf(const Table &table, const QString &row, const Column &column, const QString &key)
+{
+    return u"SELECT value, %1.%2, %3 FROM json_each(%4(%1.%5))"_s.arg(
+        row, key, postingsSortKey(table, row), TextOrder::searchGramsFunction(), nameOf(column.name));
 }
 
 QStringList sortKeyTriggerColumns(const Table &table)
@@ -292,13 +308,17 @@ QList<SchemaDdl::SearchPostings> SchemaDdl::searchPostings(const Table &table)
     QList<SearchPostings> postings;
     const QString tableName = nameOf(table.name);
     const QString key = keyOf(table);
+    const bool ordered = postingsSortKey(table, u"t"_s) != u"NULL";
     for (const Column *column : searchedColumns(table)) {
         const QString name = TextOrder::searchPostings(tableName, nameOf(column->name));
-        postings.append({ name,
-            u"CREATE TABLE %1 (gram TEXT NOT NULL, id INTEGER NOT NULL, PRIMARY KEY (gram, id)) WITHOUT ROWID"_s.arg(
-                name),
-            u"INSERT OR IGNORE INTO %1 (gram, id) SELECT g.value, t.%2 FROM %3 t, json_each(%4(t.%5)) g "
-            "ORDER BY 1, 2"_s.arg(name, key, tableName, TextOrder::searchGramsFunction(), nameOf(column->name)) });
+        QStringList create { u"CREATE TABLE %1 (gram TEXT NOT NULL, id INTEGER NOT NULL, sortkey BLOB, "
+                             "PRIMARY KEY (gram, id)) WITHOUT ROWID"_s.arg(name) };
+        if (ordered)
+            create.append(u"CREATE INDEX %1_sortkey ON %1 (gram, sortkey, id)"_s.arg(name));
+        postings.append({ name, create,
+            u"INSERT OR REPLACE INTO %1 (gram, id, sortkey) SELECT g.value, t.%2, %3 FROM %4 t, json_each(%5(t.%6)) g "
+            "ORDER BY 1, 2"_s.arg(name, key, ordered ? u"t."_s + sortKeyColumn(postingsOrderColumn(table)) : u"NULL"_s,
+                tableName, TextOrder::searchGramsFunction(), nameOf(column->name)) });
     }
     return postings;
 }
@@ -308,21 +328,27 @@ QStringList SchemaDdl::searchPostingTriggers(const Table &table)
     QStringList statements;
     const QString tableName = nameOf(table.name);
     const QString key = keyOf(table);
+    const bool ordered = postingsSortKey(table, u"t"_s) != u"NULL";
     for (const Column *column : searchedColumns(table)) {
         const QString name = TextOrder::searchPostings(tableName, nameOf(column->name));
-        const QString columnName = nameOf(column->name);
+        QStringList watched { nameOf(column->name), key };
+        if (ordered && !watched.contains(TextOrder::searchPostingsOrder()))
+            watched.append(TextOrder::searchPostingsOrder());
+        QStringList changed;
+        for (const QString &watchedColumn : std::as_const(watched))
+            changed.append(u"OLD.%1 IS NOT NEW.%1"_s.arg(watchedColumn));
         // A key given again (an insert that replaces a row) may find postings already there: extra postings only
         // add candidates that the like then refuses, missing ones would lose rows.
-        const QString insert = u"INSERT OR IGNORE INTO %1 (gram, id) %2;"_s.arg(name, gramsOf(u"NEW"_s, *column, key));
+        const QString insert
+            = u"INSERT OR REPLACE INTO %1 (gram, id, sortkey) %2;"_s.arg(name, gramsOf(table, u"NEW"_s, *column, key));
         const QString remove
             = u"DELETE FROM %1 WHERE id = OLD.%2 AND gram IN (SELECT value FROM json_each(%3(OLD.%4)));"_s.arg(
-                name, key, TextOrder::searchGramsFunction(), columnName);
+                name, key, TextOrder::searchGramsFunction(), nameOf(column->name));
         statements << u"DROP TRIGGER IF EXISTS %1_insert"_s.arg(name)
                    << u"CREATE TRIGGER %1_insert AFTER INSERT ON %2 BEGIN %3 END"_s.arg(name, tableName, insert)
                    << u"DROP TRIGGER IF EXISTS %1_update"_s.arg(name)
-                   << u"CREATE TRIGGER %1_update AFTER UPDATE OF %2, %3 ON %4 "
-                      "WHEN OLD.%2 IS NOT NEW.%2 OR OLD.%3 IS NOT NEW.%3 BEGIN %5 %6 END"_s.arg(
-                          name, columnName, key, tableName, remove, insert)
+                   << u"CREATE TRIGGER %1_update AFTER UPDATE OF %2 ON %3 WHEN %4 BEGIN %5 %6 END"_s.arg(
+                          name, watched.join(u", "_s), tableName, changed.join(u" OR "_s), remove, insert)
                    << u"DROP TRIGGER IF EXISTS %1_delete"_s.arg(name)
                    << u"CREATE TRIGGER %1_delete AFTER DELETE ON %2 BEGIN %3 END"_s.arg(name, tableName, remove);
     }

@@ -44,7 +44,7 @@ QList<Statement> indexes(const SchemaDeclaration::Table &table, SqlDialect diale
 struct SearchPostings
 {
     QString name;
-    QString create;
+    QStringList create; // the table and, where the postings hold a sort key, its index in that order
     QString fill;
 };
 QList<SearchPostings> searchPostings(const SchemaDeclaration::Table &table);

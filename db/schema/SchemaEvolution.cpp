@@ -244,9 +244,17 @@ private:
     void planSearchPostings(const Table &table)
     {
         for (const SchemaDdl::SearchPostings &postings : SchemaDdl::searchPostings(table)) {
-            if (m_live.tables.contains(postings.name))
+            if (m_live.tables.contains(postings.name)) {
+                // The postings hold the sort keys: computed again with them.
+                if (m_filled.contains(QLatin1String(table.name))) {
+                    addStep(u"DELETE FROM %1"_s.arg(postings.name));
+                    addStep(postings.fill);
+                }
                 continue;
-            addStep(postings.create, u"added table %1"_s.arg(postings.name));
+            }
+            addStep(postings.create.front(), u"added table %1"_s.arg(postings.name));
+            for (qsizetype i = 1; i < postings.create.size(); ++i)
+                addStep(postings.create.at(i));
             addStep(postings.fill);
         }
         for (const QString &statement : SchemaDdl::searchPostingTriggers(table))
