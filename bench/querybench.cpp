@@ -136,7 +136,7 @@ void fill(Database &db, int rows)
             "h(i, h) AS (SELECT i, (i * 2654435761) % 4294967296 FROM n), "
             "c(i, h, code, name) AS (SELECT i, h, 'KH' || i, substr(CAST(? AS TEXT), CAST(h % %1 AS INTEGER) + 1, 1) "
             "|| substr(CAST(? AS TEXT), CAST((h / 256) % %2 AS INTEGER) + 1, 1) || CASE WHEN (h / 65536) % 3 = 0 "
-            "THEN '' ELSE substr(CAST(? AS TEXT), CAST((h / 1024) % %2 AS INTEGER) + 1, 1) END FROM h) "
+            "THEN '' ELSE substr(CAST(? AS TEXT), CAST((h / 2097152) % %2 AS INTEGER) + 1, 1) END FROM h) "
             "SELECT i, code, name, 'KH' || i, '联系人' || (i % 1000), '13' || (10000000 + h % 900000000), "
             "'长沙市' || i || '号', (i % 500) * CAST(? AS NUMERIC), '2012-08-29', i % 2, 0, pinyin_sortkey(code), "
             "pinyin_sortkey(name) FROM c"_s.arg(surnames.size())

@@ -283,6 +283,24 @@ QStringList SqlFragmentFunctions::literalRuns(const QString &pattern)
     return runs;
 }
 
+QString SqlFragmentFunctions::containedText(const QString &pattern)
+{
+    const QList<uint> text = folded(pattern);
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text[first] == u'%')
+        ++first;
+    while (last > first && text[last - 1] == u'%')
+        --last;
+    if (first == 0 || last == text.size())
+        return {};
+    for (qsizetype i = first; i < last; ++i) {
+        if (text[i] == u'%' || text[i] == u'_')
+            return {};
+    }
+    return codePoints(text, first, last - first);
+}
+
 QStringList SqlFragmentFunctions::patternGrams(const QString &pattern, qsizetype limit)
 {
     QStringList grams;

@@ -31,6 +31,8 @@ bool likeMatches(const QString &value, const QString &pattern);
 QStringList searchGrams(const QString &value);
 // The runs of literal characters of a folded pattern, between its "%" and "_".
 QStringList literalRuns(const QString &pattern);
+// The folded text that a pattern "%x%" finds wherever it stands, "x" without wildcards; empty for another pattern.
+QString containedText(const QString &pattern);
 // Grams that every value a pattern matches holds: the bigrams of its literal runs, of a run of one character the
 // character; at most `limit`, spread over them. Empty for a pattern of wildcards only.
 QStringList patternGrams(const QString &pattern, qsizetype limit);

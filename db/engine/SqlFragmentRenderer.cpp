@@ -473,7 +473,7 @@ RenderedSql Renderer::select(const FromClause &from, const SelectList &list, con
         const std::optional<DrivingSearch> search
             = postingsOrder.isEmpty() ? std::nullopt : drivingSearch(where, *onlyTable, rules);
         if (search) {
-            const Piece plain = plainCondition(*where, rules);
+            const Piece plain = plainCondition(*where, rules, *search);
             Piece keys = drivenFrom(*search, fromPiece, key, plain);
             const QString direction = ordered.front().item->descending ? QStringLiteral(" DESC") : QString();
             keys.sql = QStringLiteral("SELECT search.id FROM %1 ORDER BY %2")
@@ -514,7 +514,7 @@ RenderedSql Renderer::count(const FromClause &from, const Node *where)
     if (search) {
         m_slot = QStringLiteral("condition");
         const QString key = identifier(table.qualifier) + QLatin1Char('.') + identifier(table.relation->keyColumn);
-        const Piece counted = drivenFrom(*search, fromPiece, key, plainCondition(*where, rules));
+        const Piece counted = drivenFrom(*search, fromPiece, key, plainCondition(*where, rules, *search));
         return finish(compose(QStringLiteral("SELECT count(*) FROM {0}"), { &counted }, ValueType::Null));
     }
     Piece statement = compose(QStringLiteral("SELECT count(*) FROM {0}"), { &fromPiece }, ValueType::Null);
@@ -1171,6 +1171,12 @@ Piece Renderer::like(const Node &node, const ExpressionRules &rules)
             + TextOrder::postgresLikeText(QStringLiteral("{1}")) + QStringLiteral(" ESCAPE ''");
         matched = compose(folded, { &subject, &likePattern }, ValueType::Boolean, true);
     }
+    if (&node == m_impliedLike) {
+        Piece implied;
+        implied.sql = QStringLiteral("1");
+        implied.type = ValueType::Boolean;
+        return implied;
+    }
     if (node.negated || !pattern.stringLiteral || node.children[0]->kind != NodeKind::Column)
         return matched;
     const std::optional<Piece> candidates
@@ -1239,19 +1245,20 @@ std::optional<Piece> Renderer::searchCandidates(
         ValueType::Boolean);
 }
 
-// The gram of `grams` with the fewest postings, counted up to where they are many.
+// The gram of `grams` with the fewest postings, counted up to where they are many; of grams alike the last in the
+// pattern, as codes and names share their beginnings more than their ends.
 Piece Renderer::rarestGram(const QString &postings, const QStringList &grams) const
 {
     if (grams.size() == 1)
         return stringLiteral(grams.front());
     std::vector<Piece> values;
-    for (const QString &gram : grams) {
-        values.push_back(stringLiteral(gram));
-        values.back().sql = QStringLiteral("(?)");
+    for (qsizetype i = 0; i < grams.size(); ++i) {
+        values.push_back(stringLiteral(grams.at(i)));
+        values.back().sql = QStringLiteral("(?, %1)").arg(grams.size() - i);
     }
     const Piece list = join(values, QStringLiteral(", "));
     return compose(QStringLiteral("(SELECT column1 FROM (VALUES {0}) ORDER BY (SELECT count(*) FROM (SELECT 1 FROM %1 "
-                                  "WHERE gram = column1 LIMIT %2)) LIMIT 1)")
+                                  "WHERE gram = column1 LIMIT %2)), column2 LIMIT 1)")
                        .arg(postings)
                        .arg(fewPostings),
         { &list }, ValueType::Text);
@@ -1280,15 +1287,21 @@ std::optional<Renderer::DrivingSearch> Renderer::drivingSearch(
         if (grams.isEmpty())
             continue;
         const QString postings = identifier(TextOrder::searchPostings(table.relation->name, resolved.info->name));
-        return DrivingSearch { postings, rarestGram(postings, grams) };
+        // "%x%" of one posted gram: its postings are exactly the rows the like finds.
+        const qsizetype contained
+            = SqlFragmentFunctions::containedText(pattern.bindings.value(0).toString()).toUcs4().size();
+        const bool exact = contained >= 1 && contained <= 2;
+        return DrivingSearch { postings, rarestGram(postings, grams), exact ? term : nullptr };
     }
     return std::nullopt;
 }
 
-Piece Renderer::plainCondition(const Node &where, const ExpressionRules &rules)
+Piece Renderer::plainCondition(const Node &where, const ExpressionRules &rules, const DrivingSearch &search)
 {
     m_searchCandidates = SearchCandidates::None;
+    m_impliedLike = search.impliedLike;
     const Piece plain = predicate(where, rules);
+    m_impliedLike = nullptr;
     m_searchCandidates = SearchCandidates::Driven;
     return plain;
 }

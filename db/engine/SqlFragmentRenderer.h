@@ -126,11 +126,12 @@ private:
     {
         QString postings;
         Piece rarest; // the gram whose postings are read
+        const Node *impliedLike = nullptr; // the like, where its postings are exactly its rows
     };
     std::optional<DrivingSearch> drivingSearch(
         const Node *where, const Scope::Entry &table, const ExpressionRules &rules);
     // A condition whose likes name no candidates: re-checked on the rows that a driving search reads.
-    Piece plainCondition(const Node &where, const ExpressionRules &rules);
+    Piece plainCondition(const Node &where, const ExpressionRules &rules, const DrivingSearch &search);
     // How the postings order a page that `order` orders ("search.id", "search.sortkey,search.id"); empty where they
     // do not.
     QString searchOrder(const Scope::Entry &table, const Piece &order, const QString &key) const;
@@ -175,6 +176,7 @@ private:
     enum class SearchCandidates { Driven, Probed, None };
     SearchCandidates m_searchCandidates = SearchCandidates::Driven;
     std::optional<Piece> m_fewCandidates; // the driven condition's test that its first search finds few
+    const Node *m_impliedLike = nullptr; // rendered as true: a driving search reads exactly its rows
 };
 
 } // namespace SqlFragment

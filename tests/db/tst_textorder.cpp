@@ -70,8 +70,8 @@ private:
     QByteArray storedKey(const QString &table, const QString &keyColumn, int id);
     // Partners enough that a common character is posted for more rows than a search drives from.
     void addManyPartners(int first);
-    // Pages of 30 near the start and deep in the list in name and in key order, all rows and their count, as one
-    // text.
+    // Pages of 30 near the start and deep in the list in name, key and code order, all rows and their count, as
+    // one text.
     QString pagesAndCount(const QString &condition);
     // The rendered statement and the steps of its plan, one per line.
     QString plan(
@@ -471,7 +471,8 @@ QString TextOrderTest::pagesAndCount(const QString &condition)
             = translator.select(u"aa_company a"_s, u"a.companyid, a.name"_s, condition, order, limit, offset);
         result += texts(m_db.select(sql.text, sql.bindings));
     };
-    for (const QString &order : { u"a.name"_s, u"a.companyid desc"_s }) {
+    // The postings hold the name's order and the key's; another order walks its own index or drives from them.
+    for (const QString &order : { u"a.name"_s, u"a.companyid desc"_s, u"a.tablecode desc"_s }) {
         for (const int offset : { 0, 30, 600 })
             rows(order, 30, offset);
     }
