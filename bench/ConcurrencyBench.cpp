@@ -102,4 +102,20 @@ PageRun pageThroughput(const ServerProcess &server, int clients, double seconds,
     run.failed = failed;
     return run;
 }
+
+int refusedAtOnce(const ServerProcess &server, int clients, const QJsonArray &request)
+{
+    std::atomic<int> refused = 0;
+    runTogether<std::unique_ptr<RemoteConnection>>(
+        clients, [&] { return loginOrNothing(server, 1, u"admin"_s); },
+        [&](std::unique_ptr<RemoteConnection> &session) {
+            try {
+                if (session)
+                    session->callDataSet(u"AA_GetDataSet"_s, request);
+            } catch (const RemoteError &) {
+                ++refused;
+            }
+        });
+    return refused;
+}
 }

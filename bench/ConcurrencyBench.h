@@ -30,4 +30,6 @@ struct PageRun
 // `clients` logged-in clients fetching pages with AA_GetDataSet (request: the method's one
 // parameter, a query array) as fast as they can for about `seconds`.
 PageRun pageThroughput(const ServerProcess &server, int clients, double seconds, const QJsonArray &pageRequest);
+// `clients` logged-in clients asking AA_GetDataSet once each at the same moment; answers how many were refused.
+int refusedAtOnce(const ServerProcess &server, int clients, const QJsonArray &request);
 }

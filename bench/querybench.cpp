@@ -5,6 +5,9 @@
 //   - a filtered page through the server against the same statement run directly on the database with the
 //     indexes it needs (goal: within 1.3x), the same against the statement followed by a call that reads nothing
 //     (what any call through a server costs at least), and the count of that filter against its statement;
+//   - the searches a counter clerk types (a surname, a two- or three-character name, a text nothing matches, Latin
+//     letters of a code, digits of a phone number), in name order and in key order, each against the same page
+//     without the search (goal: within 2x and under 10 ms), and their counts (goal: under 20 ms);
 //   - 200 logins at the same moment (goal: under 2 s), and the page throughput of 32 clients against 8 (goal:
 //     not below).
 //
@@ -20,6 +23,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 
 #include <algorithm>
 #include <functional>
@@ -32,7 +36,38 @@ const QString fields = u"a.companyid,a.tablecode,a.name,a.namecode,a.linkman,a.p
 const QString byKey = u"a.companyid"_s;
 const QString byName = u"a.name"_s;
 // A customer searched by part of the name, as the quick search of the partner list sends it.
-const QString condition = u"a.customer=1 and a.name like '%客户12345%'"_s;
+const QString condition = u"a.customer=1 and a.name like '%张子涵%'"_s;
+
+// Realistic names: surnames about as often as in the population (王, 李 and 张 each some 7%, then 刘 and 陈...),
+// one or two given characters; every name is drawn from the row's number, alike on both backends.
+const QString surnames = u"王王王王王王王李李李李李李李张张张张张张张刘刘刘刘刘陈陈陈陈陈杨杨杨黄黄赵赵吴吴周周徐徐孙孙"
+                         "马马朱朱胡胡郭郭何何高高林林罗罗郑梁谢宋唐许韩冯邓曹彭曾肖田董袁潘于蒋蔡余杜叶程苏魏吕丁"
+                         "任沈姚卢姜崔钟谭陆汪范金石"_s;
+const QString given = u"伟芳娜秀英敏静丽强磊军洋勇艳杰娟涛明超兰霞平刚桂华玉萍红玲芬燕彬鹏辉建国子涵欣怡浩宇梓轩晨博"
+                      "文雨佳嘉俊宁思琪雪婷颖志斌海波林峰飞云"_s;
+
+struct Search
+{
+    const char *what;
+    QString condition;
+};
+
+QList<Search> searches()
+{
+    const auto name = [](const QString &part) { return u"a.customer=1 and a.name like '%%1%'"_s.arg(part); };
+    return {
+        { "surname 陈", name(u"陈"_s) },
+        { "surname 李", name(u"李"_s) },
+        { "surname 王", name(u"王"_s) },
+        { "surname 张", name(u"张"_s) },
+        { "surname 赵", name(u"赵"_s) },
+        { "two characters 子涵", name(u"子涵"_s) },
+        { "three characters 张子涵", name(u"张子涵"_s) },
+        { "nothing matches 无此客户", name(u"无此客户"_s) },
+        { "Latin letters of a code kh12", u"a.customer=1 and a.tablecode like '%kh12%'"_s },
+        { "digits of a phone 8765", u"a.customer=1 and a.phone like '%8765%'"_s },
+    };
+}
 
 using Step = std::function<void()>;
 
@@ -65,6 +100,18 @@ QStringList secondaryIndexes(Database &db)
     return names;
 }
 
+QStringList searchPostings(Database &db)
+{
+    if (db.dialect() != SqlDialect::SQLite)
+        return {};
+    const DataSet rows = db.select(
+        u"SELECT name FROM sqlite_master WHERE type = 'table' AND name LIKE 'aa\\_company\\_%\\_grams' ESCAPE '\\'"_s);
+    QStringList names;
+    for (int row = 0; row < rows.rowCount(); ++row)
+        names.append(rows.value(row, 0).toString());
+    return names;
+}
+
 // Rows go in without their secondary indexes and without the sort-key trigger (the keys are computed in the same
 // statement); bringing the set up to its declarations then builds the indexes once over all rows.
 void fill(Database &db, int rows)
@@ -74,17 +121,27 @@ void fill(Database &db, int rows)
     Transaction transaction(db);
     for (const QString &index : secondaryIndexes(db))
         db.exec(u"DROP INDEX %1"_s.arg(index));
+    // SQLite's search postings are tables kept by triggers: dropped with them, they are filled once from all rows.
+    for (const QString &postings : searchPostings(db)) {
+        for (const QString &trigger : { u"insert"_s, u"update"_s, u"delete"_s })
+            db.exec(u"DROP TRIGGER %1_%2"_s.arg(postings, trigger));
+        db.exec(u"DROP TABLE %1"_s.arg(postings));
+    }
     if (db.dialect() == SqlDialect::PostgreSQL)
         db.exec(u"ALTER TABLE aa_company DISABLE TRIGGER USER"_s);
-    db.exec(
-        u"INSERT INTO aa_company (companyid, tablecode, name, namecode, linkman, phone, adr, creditamt, "
-        "startdate, customer, useflag, tablecode_sortkey, name_sortkey) "
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?), "
-        "c(i, code, name) AS (SELECT i, 'KH' || i, substr('王李张刘陈杨黄赵吴周徐孙马朱胡郭何高林罗', i % 20 + 1, 1) "
-        "|| '客户' || i FROM n) "
-        "SELECT i, code, name, 'KH' || i, '联系人' || (i % 1000), '0731-' || (i % 100000), '长沙市' || i || '号', "
-        "(i % 500) * CAST(? AS NUMERIC), '2012-08-29', i % 2, 0, pinyin_sortkey(code), pinyin_sortkey(name) FROM c"_s,
-        { rows, QVariant::fromValue(*Money::parse(u"1.5")) });
+    // The numbers of a row drawn from its number: a multiplicative hash, cut into independent parts.
+    db.exec(u"INSERT INTO aa_company (companyid, tablecode, name, namecode, linkman, phone, adr, creditamt, "
+            "startdate, customer, useflag, tablecode_sortkey, name_sortkey) "
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?), "
+            "h(i, h) AS (SELECT i, (i * 2654435761) % 4294967296 FROM n), "
+            "c(i, h, code, name) AS (SELECT i, h, 'KH' || i, substr(CAST(? AS TEXT), CAST(h % %1 AS INTEGER) + 1, 1) "
+            "|| substr(CAST(? AS TEXT), CAST((h / 256) % %2 AS INTEGER) + 1, 1) || CASE WHEN (h / 65536) % 3 = 0 "
+            "THEN '' ELSE substr(CAST(? AS TEXT), CAST((h / 2097152) % %2 AS INTEGER) + 1, 1) END FROM h) "
+            "SELECT i, code, name, 'KH' || i, '联系人' || (i % 1000), '13' || (10000000 + h % 900000000), "
+            "'长沙市' || i || '号', (i % 500) * CAST(? AS NUMERIC), '2012-08-29', i % 2, 0, pinyin_sortkey(code), "
+            "pinyin_sortkey(name) FROM c"_s.arg(surnames.size())
+                .arg(given.size()),
+        { rows, surnames, given, given, QVariant::fromValue(*Money::parse(u"1.5")) });
     if (db.dialect() == SqlDialect::PostgreSQL)
         db.exec(u"ALTER TABLE aa_company ENABLE TRIGGER USER"_s);
     AccountSchema::evolve(db);
@@ -92,6 +149,19 @@ void fill(Database &db, int rows)
     // As the database's own maintenance leaves a table that was filled: statistics taken and, on PostgreSQL, the
     // rows marked visible, so that an index alone can answer for them.
     db.exec(db.dialect() == SqlDialect::PostgreSQL ? u"VACUUM ANALYZE aa_company"_s : u"ANALYZE"_s);
+}
+
+// The server's resident memory.
+double residentMiB(ServerProcess &server)
+{
+    QFile status(u"/proc/%1/status"_s.arg(server.process().processId()));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').front().toDouble() / 1024;
+    }
+    return 0;
 }
 
 // `goal`: the ratio the measurement is held to; 0 prints the ratio alone.
@@ -165,6 +235,33 @@ int main(int argc, char **argv)
         "filtered count: server / direct", "direct", repeats,
         serverCall("AA_GetRowsPages", u"2"_s, byKey, 1, condition), [&] { direct.scalar(count.text, count.bindings); },
         0);
+
+    // The searches a counter clerk types, the first page in both orders against the same page without the search,
+    // and their counts.
+    for (const Search &search : searches()) {
+        const RenderedSql counted = translator.count(table, search.condition);
+        const qint64 found = direct.scalar(counted.text, counted.bindings).toLongLong();
+        for (const auto &[order, orderName] : { std::pair { byName, "name" }, std::pair { byKey, "key" } }) {
+            const auto [searchedMs, plainMs] = medianMs(repeats, page(order, 1, search.condition), page(order, 1));
+            const double ratio = searchedMs / plainMs;
+            report(QString::asprintf("%-30s by %-4s %8.2f ms   unsearched %6.2f ms   ratio %5.2f   %s", search.what,
+                orderName, searchedMs, plainMs, ratio, ratio <= 2 && searchedMs < 10 ? "within goal" : "ABOVE GOAL"));
+        }
+        const double countMs
+            = medianMs(repeats, serverCall("AA_GetRowsPages", u"2"_s, byKey, 1, search.condition), [] {}).first;
+        report(QString::asprintf("%-30s count %8.2f ms   (%lld rows)   %s", search.what, countMs, found,
+            countMs < 20 ? "within goal" : "ABOVE GOAL"));
+    }
+
+    // A result over the limit, asked for by 8 clients at once: refused, and the server's memory afterwards.
+    const double residentBefore = residentMiB(server);
+    const QJsonArray allRows { QJsonValue(QJsonArray { u"0"_s, table, fields, byKey, u"1"_s, QString() }) };
+    const int refused = ConcurrencyBench::refusedAtOnce(server, 8, allRows);
+    const double residentAfter = residentMiB(server);
+    report(QString::asprintf("8 results over the limit at once: %d refused; server memory %.0f MiB before, %.0f MiB "
+                             "after, ratio %.2f   %s",
+        refused, residentBefore, residentAfter, residentAfter / residentBefore,
+        residentAfter <= 1.2 * residentBefore ? "within goal" : "ABOVE GOAL"));
 
     // Many desks at once, on the same server and filled set: 200 logins (goal under 2 s), and the page
     // throughput of 32 clients against 8 (goal: not below).

@@ -4,7 +4,9 @@
 #include "Logging.h"
 #include "SqliteCheckpoints.h"
 #include "SqliteExtensions.h"
+#include "SqliteWriteQueue.h"
 #include "StatementCanceller.h"
+#include "TextOrder.h"
 
 #include <QAtomicInteger>
 #include <QDir>
@@ -18,6 +20,7 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <malloc.h>
 #include <mutex>
 
 #include <poll.h>
@@ -26,6 +29,12 @@
 Q_DECLARE_OPAQUE_POINTER(PGconn *)
 
 namespace {
+// How long a statement waits for another writer of the same SQLite file.
+qint64 sqliteWaitMs(const ConnectionSettings &settings)
+{
+    return settings.limits.timeoutSeconds > 0 ? qint64(settings.limits.timeoutSeconds) * 1000 : 600000;
+}
+
 QString nextConnectionName()
 {
     static QAtomicInteger<quint64> counter;
@@ -98,15 +107,17 @@ DatabaseError cancelledByClient()
 // How many instructions of a SQLite statement run between two checks of its deadline.
 constexpr int sqliteProgressInterval = 1000;
 
-// About the memory a value of a result row holds.
+// About the memory a value of a result row holds: the QVariant in its row, and a text's block on the heap with its
+// header and the allocator's own.
 qint64 heldBytes(const QVariant &value)
 {
-    constexpr qint64 perValue = 16;
+    constexpr qint64 perValue = qint64(sizeof(QVariant));
+    constexpr qint64 perBlock = 48;
     switch (value.metaType().id()) {
     case QMetaType::QString:
-        return perValue + 2 * qint64(value.toString().size());
+        return perValue + perBlock + 2 * qint64(value.toString().size());
     case QMetaType::QByteArray:
-        return perValue + value.toByteArray().size();
+        return perValue + perBlock + value.toByteArray().size();
     default:
         return perValue;
     }
@@ -187,9 +198,7 @@ void Database::applySettings(QSqlDatabase &db, const ConnectionSettings &setting
     if (settings.dialect == SqlDialect::SQLite) {
         db.setDatabaseName(settings.sqliteFilePath());
         // Waiting for another writer's lock is part of a statement's time.
-        const qint64 busyTimeoutMs
-            = settings.limits.timeoutSeconds > 0 ? qint64(settings.limits.timeoutSeconds) * 1000 : 600000;
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs));
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(sqliteWaitMs(settings)));
         return;
     }
     const auto [host, port] = hostAndPort(settings.server);
@@ -277,6 +286,7 @@ void Database::close()
                 m_atCommit.clear();
             }
             db.close();
+            m_writeTurn.reset();
         }
     }
     QSqlDatabase::removeDatabase(m_connectionName);
@@ -383,6 +393,14 @@ QSqlQuery &Database::run(const QString &sql, const QVariantList &bindings)
         return m_unprepared;
     }
     auto found = m_prepared.find(sql);
+    // After a few runs PostgreSQL plans a prepared statement for no value in particular; a search by the postings
+    // needs the plan of its pattern (a common character or a rare one): it is prepared anew for every run.
+    if (found != m_prepared.end() && dialect() == SqlDialect::PostgreSQL
+        && sql.contains(TextOrder::patternGramsFunction())) {
+        m_prepared.erase(found);
+        m_preparedOrder.removeOne(sql);
+        found = m_prepared.end();
+    }
     if (found == m_prepared.end()) {
         QSqlQuery query(db);
         query.setForwardOnly(true);
@@ -442,6 +460,9 @@ DataSet Database::select(const QString &sql, const QVariantList &bindings, const
             interrupt();
             m_abandoned = true;
         }
+        // The rows read so far are freed by now: the heap gives their pages back to the system, which a refused
+        // result would otherwise keep in the worker thread's arena for good.
+        malloc_trim(0);
         throw;
     }
     // A statement stopped while its rows were read ends the loop like the last row does.
@@ -486,7 +507,22 @@ void Database::begin()
 {
     if (m_inTransaction)
         throw DatabaseError(QStringLiteral("事务已开始"));
-    exec(dialect() == SqlDialect::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+    if (dialect() == SqlDialect::PostgreSQL) {
+        exec(QStringLiteral("BEGIN"));
+        m_inTransaction = true;
+        return;
+    }
+    // The server's writers of the file wait for their turn here, in order; SQLite's busy handler is left to writers
+    // of other processes.
+    m_writeTurn = SqliteWriteQueue::wait(m_settings.sqliteFilePath(), QDeadlineTimer(sqliteWaitMs(m_settings)));
+    if (!m_writeTurn)
+        throw DatabaseError(QStringLiteral("数据库忙，请稍后再试"));
+    try {
+        exec(QStringLiteral("BEGIN IMMEDIATE"));
+    } catch (...) {
+        m_writeTurn.reset();
+        throw;
+    }
     m_inTransaction = true;
 }
 
@@ -515,6 +551,7 @@ void Database::commit()
         throw;
     }
     m_inTransaction = false;
+    m_writeTurn.reset();
     // The notices of the transaction reach this connection with its commit: counted before anyone is answered.
     DatabaseNotices::take(m_pgConn, m_settings);
 }
@@ -530,6 +567,7 @@ void Database::rollback()
     QSqlDatabase db = handle();
     if (db.isOpen())
         QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+    m_writeTurn.reset();
 }
 
 QVariant Database::boundValue(const QVariant &value, SqlDialect dialect)
@@ -619,7 +657,9 @@ DataSet Database::toDataSet(QSqlQuery &query, SqlDialect dialect, const QList<Re
             result.addField(field.name(), fieldType(field));
     }
     qint64 held = 0;
+    constexpr qint64 perRow = 48; // the row's list block
     while (query.next()) {
+        held += perRow;
         QVariantList row;
         row.reserve(columnCount);
         for (int i = 0; i < columnCount; ++i) {

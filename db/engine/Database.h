@@ -63,6 +63,10 @@ struct ConnectionSettings
 
 // A failure of the database itself (connect, statement, constraint). Kinds are told apart by
 // error class (SQLSTATE, SQLite's extended result code), not by message text.
+namespace SqliteWriteQueue {
+class Turn;
+}
+
 class DatabaseError : public MessageError
 {
 public:
@@ -192,6 +196,7 @@ private:
     QSqlQuery m_unprepared; // the last statement without bindings
     bool m_inTransaction = false;
     std::vector<std::function<void()>> m_atCommit;
+    std::unique_ptr<SqliteWriteQueue::Turn> m_writeTurn; // held from BEGIN IMMEDIATE to its end
     QDeadlineTimer m_deadline = QDeadlineTimer::Forever;
     std::shared_ptr<StatementCanceller> m_canceller;
     // Native handles, taken on the owning thread when the connection opens, for interrupt().

@@ -21,6 +21,9 @@ struct ColumnInfo
     // The stored pinyin sort key of a text column, a column of the same relation that only the renderer names (to
     // order by it through its index); empty when the column has none.
     QString sortKey = QString();
+    // Searched with "like": the database keeps the column's search postings (SearchGrams.h), which the renderer
+    // adds to a like as the candidates it re-checks.
+    bool searched = false;
 };
 
 // Who may do one kind of access to a table or view through the generic query and row methods.

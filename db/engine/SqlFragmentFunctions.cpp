@@ -3,6 +3,8 @@
 #include "Money.h"
 #include "SqliteExtensions.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QList>
 #include <QSqlDriver>
 
@@ -76,6 +78,23 @@ void ilike(sqlite3_context *context, int, sqlite3_value **arguments)
         }
     }
     sqlite3_result_int(context, matchFolded(folded(argumentText(arguments[0])), *pattern));
+}
+
+QString codePoints(const QList<uint> &text, qsizetype from, qsizetype length)
+{
+    return QString::fromUcs4(reinterpret_cast<const char32_t *>(text.constData() + from), length);
+}
+
+void searchGramsFunction(sqlite3_context *context, int, sqlite3_value **arguments)
+{
+    if (sqlite3_value_type(arguments[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const QByteArray json
+        = QJsonDocument(QJsonArray::fromStringList(SqlFragmentFunctions::searchGrams(argumentText(arguments[0]))))
+              .toJson(QJsonDocument::Compact);
+    sqlite3_result_text(context, json.constData(), int(json.size()), SQLITE_TRANSIENT);
 }
 
 // ---- amounts as units ----
@@ -236,6 +255,71 @@ bool SqlFragmentFunctions::likeMatches(const QString &value, const QString &patt
     return matchFolded(folded(value), folded(pattern));
 }
 
+QStringList SqlFragmentFunctions::searchGrams(const QString &value)
+{
+    const QList<uint> text = folded(value);
+    QStringList grams;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        grams.append(codePoints(text, i, 1));
+        if (i + 1 < text.size())
+            grams.append(codePoints(text, i, 2));
+    }
+    grams.removeDuplicates();
+    return grams;
+}
+
+QStringList SqlFragmentFunctions::literalRuns(const QString &pattern)
+{
+    const QList<uint> text = folded(pattern);
+    QStringList runs;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text[i] != u'%' && text[i] != u'_')
+            continue;
+        if (i > start)
+            runs.append(codePoints(text, start, i - start));
+        start = i + 1;
+    }
+    return runs;
+}
+
+QString SqlFragmentFunctions::containedText(const QString &pattern)
+{
+    const QList<uint> text = folded(pattern);
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text[first] == u'%')
+        ++first;
+    while (last > first && text[last - 1] == u'%')
+        --last;
+    if (first == 0 || last == text.size())
+        return {};
+    for (qsizetype i = first; i < last; ++i) {
+        if (text[i] == u'%' || text[i] == u'_')
+            return {};
+    }
+    return codePoints(text, first, last - first);
+}
+
+QStringList SqlFragmentFunctions::patternGrams(const QString &pattern, qsizetype limit)
+{
+    QStringList grams;
+    for (const QString &run : literalRuns(pattern)) {
+        const QList<uint> points = run.toUcs4();
+        if (points.size() == 1)
+            grams.append(run);
+        for (qsizetype i = 0; i + 1 < points.size(); ++i)
+            grams.append(codePoints(points, i, 2));
+    }
+    grams.removeDuplicates();
+    if (grams.size() <= limit)
+        return grams;
+    QStringList spread;
+    for (qsizetype i = 0; i < limit; ++i)
+        spread.append(grams.at(limit == 1 ? 0 : i * (grams.size() - 1) / (limit - 1)));
+    return spread;
+}
+
 bool SqlFragmentFunctions::installSqlite(const QSqlDatabase &db)
 {
     sqlite3 *connection = SqliteExtensions::nativeHandle(db);
@@ -249,6 +333,7 @@ bool SqlFragmentFunctions::installSqlite(const QSqlDatabase &db)
     };
     const Function functions[] = {
         { "ilike", 2, ilike },
+        { "search_grams", 1, searchGramsFunction },
         { "to_money", 1, toMoney },
         { "money_text", 2, moneyText },
         { "money_mul", 2, moneyMultiply },

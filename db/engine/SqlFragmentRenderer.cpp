@@ -1,5 +1,6 @@
 #include "SqlFragmentRenderer.h"
 
+#include "SqlFragmentFunctions.h"
 #include "TextOrder.h"
 
 #include <QSet>
@@ -328,9 +329,16 @@ RenderedSql Renderer::select(const FromClause &from, const SelectList &list, con
     std::vector<SelectedItem> items = selectItems(list, scope, { &scope, false, true }, &columnCount, &columns);
 
     Piece wherePiece;
+    std::optional<Piece> probedWhere;
     if (where) {
         m_slot = QStringLiteral("condition");
+        m_fewCandidates.reset();
         wherePiece = predicate(*where, { &scope, true, false });
+        if (m_fewCandidates) {
+            m_searchCandidates = SearchCandidates::Probed;
+            probedWhere = predicate(*where, { &scope, true, false });
+            m_searchCandidates = SearchCandidates::Driven;
+        }
     }
 
     m_slot = QStringLiteral("order by");
@@ -430,22 +438,60 @@ RenderedSql Renderer::select(const FromClause &from, const SelectList &list, con
         effectiveLimit = effectiveLimit < 0 ? remaining : std::min(effectiveLimit, remaining);
     }
 
-    Piece statement = join(itemPieces, QStringLiteral(", "));
-    statement.sql.prepend(list.distinct ? QStringLiteral("SELECT DISTINCT ") : QStringLiteral("SELECT "));
-    statement = compose(QStringLiteral("{0} FROM {1}"), { &statement, &fromPiece }, ValueType::Null);
+    Piece head = join(itemPieces, QStringLiteral(", "));
+    head.sql.prepend(list.distinct ? QStringLiteral("SELECT DISTINCT ") : QStringLiteral("SELECT "));
+    head = compose(QStringLiteral("{0} FROM {1}"), { &head, &fromPiece }, ValueType::Null);
     const Piece orderPiece = join(orderPieces, QStringLiteral(", "));
-    // A page deep in a list of one table: its keys are found first, in the order's index where one serves it,
-    // and only the page's rows are read, instead of every row before it.
-    if (!key.isEmpty() && effectiveOffset > 0 && list.top < 0 && !byOutput && !selectsAggregate(list)) {
+    // `few`: the test that chooses between the two selects of a search (eitherSearch), `whenFew` which this is.
+    const auto keysWhere = [&](const Piece &condition, const Piece *few, bool whenFew) {
         Piece keys = compose(QStringLiteral("SELECT %1 FROM {0}").arg(key), { &fromPiece }, ValueType::Null);
         if (where)
-            keys = compose(QStringLiteral("{0} WHERE {1}"), { &keys, &wherePiece }, ValueType::Null);
+            keys = compose(QStringLiteral("{0} WHERE {1}"), { &keys, &condition }, ValueType::Null);
         keys = compose(QStringLiteral("{0} ORDER BY {1}"), { &keys, &orderPiece }, ValueType::Null);
-        keys.sql += limitClause(effectiveLimit, effectiveOffset);
-        statement = compose(QStringLiteral("{0} WHERE %1 IN ({1}) ORDER BY {2}").arg(key),
-            { &statement, &keys, &orderPiece }, ValueType::Null);
+        if (!few) {
+            keys.sql += limitClause(effectiveLimit, effectiveOffset);
+            return keys;
+        }
+        // A limit of 0 ends a select before it reads anything, where a constant condition is tested row by row.
+        const QString rows = QString::number(effectiveLimit < 0 ? -1 : effectiveLimit);
+        keys = compose(QStringLiteral("{0} LIMIT CASE WHEN {1} THEN %1 ELSE %2 END")
+                           .arg(whenFew ? rows : QStringLiteral("0"), whenFew ? QStringLiteral("0") : rows),
+            { &keys, few }, ValueType::Null);
+        if (effectiveOffset > 0)
+            keys.sql += QStringLiteral(" OFFSET %1").arg(effectiveOffset);
+        return keys;
+    };
+    // A page deep in a list of one table: its keys are found first, in the order's index where one serves it, and
+    // only the page's rows are read, instead of every row before it. So are the keys of a search on SQLite, the one
+    // way or the other (eitherSearch).
+    const bool keysFirst = !key.isEmpty() && list.top < 0 && !byOutput && !selectsAggregate(list);
+    // A search in the order of the key or of the name the postings hold: the page's keys come from the postings of
+    // one gram, read in that order, each re-checked against the whole condition until the page is full.
+    if (keysFirst && ordered.size() == 1) {
+        const ExpressionRules rules { &scope, true, false };
+        const QString postingsOrder = searchOrder(*onlyTable, ordered.front().value, key);
+        const std::optional<DrivingSearch> search
+            = postingsOrder.isEmpty() ? std::nullopt : drivingSearch(where, *onlyTable, rules);
+        if (search) {
+            const Piece plain = plainCondition(*where, rules, *search);
+            Piece keys = drivenFrom(*search, fromPiece, key, plain);
+            const QString direction = ordered.front().item->descending ? QStringLiteral(" DESC") : QString();
+            keys.sql = QStringLiteral("SELECT search.id FROM %1 ORDER BY %2")
+                           .arg(keys.sql, postingsOrder.split(u',').join(direction + u',') + direction);
+            keys.sql += limitClause(effectiveLimit, effectiveOffset);
+            const Piece statement = compose(QStringLiteral("{0} WHERE %1 IN ({1}) ORDER BY {2}").arg(key),
+                { &head, &keys, &orderPiece }, ValueType::Null);
+            return finish(statement, columns);
+        }
+    }
+    if (keysFirst && (effectiveOffset > 0 || probedWhere)) {
+        const Piece keys
+            = probedWhere ? eitherSearch(wherePiece, *probedWhere, keysWhere) : keysWhere(wherePiece, nullptr, false);
+        const Piece statement = compose(QStringLiteral("{0} WHERE %1 IN ({1}) ORDER BY {2}").arg(key),
+            { &head, &keys, &orderPiece }, ValueType::Null);
         return finish(statement, columns);
     }
+    Piece statement = head;
     if (where)
         statement = compose(QStringLiteral("{0} WHERE {1}"), { &statement, &wherePiece }, ValueType::Null);
     if (orderOutside)
@@ -461,6 +507,16 @@ RenderedSql Renderer::count(const FromClause &from, const Node *where)
     Scope scope;
     m_slot = QStringLiteral("table expression");
     const Piece fromPiece = fromClause(from, scope);
+    // A search counts the rows of the postings of one gram that meet the whole condition.
+    const ExpressionRules rules { &scope, true, false };
+    const Scope::Entry &table = scope.entries.front();
+    const std::optional<DrivingSearch> search = from.joins.empty() ? drivingSearch(where, table, rules) : std::nullopt;
+    if (search) {
+        m_slot = QStringLiteral("condition");
+        const QString key = identifier(table.qualifier) + QLatin1Char('.') + identifier(table.relation->keyColumn);
+        const Piece counted = drivenFrom(*search, fromPiece, key, plainCondition(*where, rules, *search));
+        return finish(compose(QStringLiteral("SELECT count(*) FROM {0}"), { &counted }, ValueType::Null));
+    }
     Piece statement = compose(QStringLiteral("SELECT count(*) FROM {0}"), { &fromPiece }, ValueType::Null);
     if (where) {
         m_slot = QStringLiteral("condition");
@@ -1129,16 +1185,184 @@ Piece Renderer::like(const Node &node, const ExpressionRules &rules)
     // through the ilike() function of SqlFragmentFunctions, PostgreSQL by NFKC and lower case on both sides, the
     // expression its trigram indexes hold.
     const Piece subject = textArgument(value(*node.children[0], rules));
-    const Piece likePattern = textArgument(value(*node.children[1], rules));
+    const Piece pattern = value(*node.children[1], rules);
+    const Piece likePattern = textArgument(pattern);
     if (subject.type == ValueType::Blob || likePattern.type == ValueType::Blob)
         refuse(QStringLiteral("\"like\" does not apply to binary data"));
-    if (m_dialect == SqlDialect::SQLite)
-        return compose(node.negated ? QStringLiteral("NOT ilike({0}, {1})") : QStringLiteral("ilike({0}, {1})"),
+    Piece matched;
+    if (m_dialect == SqlDialect::SQLite) {
+        matched = compose(node.negated ? QStringLiteral("NOT ilike({0}, {1})") : QStringLiteral("ilike({0}, {1})"),
             { &subject, &likePattern }, ValueType::Boolean, node.negated);
-    const QString folded = TextOrder::postgresLikeText(QStringLiteral("{0}"))
-        + (node.negated ? QStringLiteral(" NOT LIKE ") : QStringLiteral(" LIKE "))
-        + TextOrder::postgresLikeText(QStringLiteral("{1}")) + QStringLiteral(" ESCAPE ''");
-    return compose(folded, { &subject, &likePattern }, ValueType::Boolean, true);
+    } else {
+        const QString folded = TextOrder::postgresLikeText(QStringLiteral("{0}"))
+            + (node.negated ? QStringLiteral(" NOT LIKE ") : QStringLiteral(" LIKE "))
+            + TextOrder::postgresLikeText(QStringLiteral("{1}")) + QStringLiteral(" ESCAPE ''");
+        matched = compose(folded, { &subject, &likePattern }, ValueType::Boolean, true);
+    }
+    if (&node == m_impliedLike) {
+        Piece implied;
+        implied.sql = QStringLiteral("1");
+        implied.type = ValueType::Boolean;
+        return implied;
+    }
+    if (node.negated || !pattern.stringLiteral || node.children[0]->kind != NodeKind::Column)
+        return matched;
+    const std::optional<Piece> candidates
+        = searchCandidates(*node.children[0], rules, pattern.bindings.value(0).toString());
+    if (!candidates)
+        return matched;
+    // The candidates first: on SQLite a probe of the postings costs less than folding the text.
+    return compose(QStringLiteral("({0} AND {1})"), { &*candidates, &matched }, ValueType::Boolean);
+}
+
+namespace {
+// Below this many postings a gram drives a search; above it a walk of the order's index meets a page's rows sooner.
+constexpr int fewPostings = 2048;
+// Grams of a pattern a search reads at most.
+constexpr int searchedGrams = 3;
+}
+
+// A like on a searched column names its candidates from the column's search postings (TextOrder::searchPostings),
+// which the like then re-checks: every text the pattern matches holds the pattern's grams.
+std::optional<Piece> Renderer::searchCandidates(
+    const Node &subject, const ExpressionRules &rules, const QString &pattern)
+{
+    const ResolvedColumn resolved = resolveColumn(subject, rules);
+    const QStringList runs = SqlFragmentFunctions::literalRuns(pattern);
+    if (!resolved.info->searched || runs.isEmpty() || m_searchCandidates == SearchCandidates::None)
+        return std::nullopt;
+    const Piece text = column(subject, rules);
+    if (m_dialect == SqlDialect::PostgreSQL) {
+        // A run of three characters or more is found by the trigram index.
+        if (std::any_of(runs.begin(), runs.end(), [](const QString &run) { return run.toUcs4().size() >= 3; }))
+            return std::nullopt;
+        Piece patternText = stringLiteral(pattern);
+        patternText.sql = QStringLiteral("CAST(? AS text)");
+        return compose(QStringLiteral("%1(%2) @> %3(%4)")
+                           .arg(TextOrder::searchGramsFunction(), TextOrder::postgresLikeText(QStringLiteral("{0}")),
+                               TextOrder::patternGramsFunction(), TextOrder::postgresLikeText(QStringLiteral("{1}"))),
+            { &text, &patternText }, ValueType::Boolean);
+    }
+    const RelationInfo &relation = *resolved.entry->relation;
+    if (relation.isView || relation.keyColumn.isEmpty())
+        return std::nullopt;
+    const QString postings = identifier(TextOrder::searchPostings(relation.name, resolved.info->name));
+    const QString key = identifier(resolved.entry->qualifier) + QLatin1Char('.') + identifier(relation.keyColumn);
+    const QStringList grams = SqlFragmentFunctions::patternGrams(pattern, searchedGrams);
+    if (m_searchCandidates == SearchCandidates::Probed) {
+        std::vector<Piece> probes;
+        for (const QString &gram : grams) {
+            const Piece value = stringLiteral(gram);
+            probes.push_back(
+                compose(QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE gram = {0} AND id = %2)").arg(postings, key),
+                    { &value }, ValueType::Boolean));
+        }
+        Piece all = join(probes, QStringLiteral(" AND "));
+        all.type = ValueType::Boolean;
+        return all;
+    }
+    const Piece rarest = rarestGram(postings, grams);
+    if (!m_fewCandidates) {
+        m_fewCandidates
+            = compose(QStringLiteral("(SELECT count(*) FROM (SELECT 1 FROM %1 WHERE gram = {0} LIMIT %2)) < %2")
+                          .arg(postings)
+                          .arg(fewPostings),
+                { &rarest }, ValueType::Boolean);
+    }
+    return compose(QStringLiteral("%1 IN (SELECT id FROM %2 WHERE gram = {0})").arg(key, postings), { &rarest },
+        ValueType::Boolean);
+}
+
+// The gram of `grams` with the fewest postings, counted up to where they are many; of grams alike the last in the
+// pattern, as codes and names share their beginnings more than their ends.
+Piece Renderer::rarestGram(const QString &postings, const QStringList &grams) const
+{
+    if (grams.size() == 1)
+        return stringLiteral(grams.front());
+    std::vector<Piece> values;
+    for (qsizetype i = 0; i < grams.size(); ++i) {
+        values.push_back(stringLiteral(grams.at(i)));
+        values.back().sql = QStringLiteral("(?, %1)").arg(grams.size() - i);
+    }
+    const Piece list = join(values, QStringLiteral(", "));
+    return compose(QStringLiteral("(SELECT column1 FROM (VALUES {0}) ORDER BY (SELECT count(*) FROM (SELECT 1 FROM %1 "
+                                  "WHERE gram = column1 LIMIT %2)), column2 LIMIT 1)")
+                       .arg(postings)
+                       .arg(fewPostings),
+        { &list }, ValueType::Text);
+}
+
+std::optional<Renderer::DrivingSearch> Renderer::drivingSearch(
+    const Node *where, const Scope::Entry &table, const ExpressionRules &rules)
+{
+    if (m_dialect != SqlDialect::SQLite || !where || table.relation->keyColumn.isEmpty())
+        return std::nullopt;
+    std::vector<const Node *> terms { where };
+    if (where->kind == NodeKind::And) {
+        terms.clear();
+        for (const NodePtr &child : where->children)
+            terms.push_back(child.get());
+    }
+    for (const Node *term : terms) {
+        if (term->kind != NodeKind::Like || term->negated || term->children[0]->kind != NodeKind::Column)
+            continue;
+        const Piece pattern = value(*term->children[1], rules);
+        const ResolvedColumn resolved = resolveColumn(*term->children[0], rules);
+        if (!pattern.stringLiteral || resolved.entry != &table || !resolved.info->searched)
+            continue;
+        const QStringList grams
+            = SqlFragmentFunctions::patternGrams(pattern.bindings.value(0).toString(), searchedGrams);
+        if (grams.isEmpty())
+            continue;
+        const QString postings = identifier(TextOrder::searchPostings(table.relation->name, resolved.info->name));
+        // "%x%" of one posted gram: its postings are exactly the rows the like finds.
+        const qsizetype contained
+            = SqlFragmentFunctions::containedText(pattern.bindings.value(0).toString()).toUcs4().size();
+        const bool exact = contained >= 1 && contained <= 2;
+        return DrivingSearch { postings, rarestGram(postings, grams), exact ? term : nullptr };
+    }
+    return std::nullopt;
+}
+
+Piece Renderer::plainCondition(const Node &where, const ExpressionRules &rules, const DrivingSearch &search)
+{
+    m_searchCandidates = SearchCandidates::None;
+    m_impliedLike = search.impliedLike;
+    const Piece plain = predicate(where, rules);
+    m_impliedLike = nullptr;
+    m_searchCandidates = SearchCandidates::Driven;
+    return plain;
+}
+
+QString Renderer::searchOrder(const Scope::Entry &table, const Piece &order, const QString &key) const
+{
+    if (order.sql == key || order.sql == identifier(table.relation->keyColumn))
+        return QStringLiteral("search.id");
+    const ColumnInfo *named = table.relation->column(TextOrder::searchPostingsOrder());
+    if (named && !named->sortKey.isEmpty()
+        && order.sortKey == identifier(table.qualifier) + QLatin1Char('.') + identifier(named->sortKey))
+        return QStringLiteral("search.sortkey,search.id");
+    return QString();
+}
+
+Piece Renderer::drivenFrom(
+    const DrivingSearch &search, const Piece &from, const QString &key, const Piece &condition) const
+{
+    // CROSS JOIN: SQLite reads the postings first, in their order, and each row of the table they name after.
+    return compose(QStringLiteral("%1 search CROSS JOIN {0} ON %2 = search.id WHERE search.gram = {1} AND ({2})")
+                       .arg(search.postings, key),
+        { &from, &search.rarest, &condition }, ValueType::Null);
+}
+
+Piece Renderer::eitherSearch(
+    const Piece &driven, const Piece &probed, const std::function<Piece(const Piece &, const Piece *, bool)> &statement)
+{
+    // The test is constant: SQLite answers it once, and only one of the selects reads rows.
+    const Piece few = *m_fewCandidates;
+    const Piece drivenKeys = statement(driven, &few, true);
+    const Piece probedKeys = statement(probed, &few, false);
+    return compose(QStringLiteral("SELECT * FROM ({0}) UNION ALL SELECT * FROM ({1})"), { &drivenKeys, &probedKeys },
+        ValueType::Null);
 }
 
 Piece Renderer::inPredicate(const Node &node, const ExpressionRules &rules)

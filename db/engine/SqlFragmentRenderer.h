@@ -12,6 +12,8 @@
 #include <QString>
 #include <QVariantList>
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace SqlFragment {
@@ -118,6 +120,30 @@ private:
     Piece logical(const Node &node, const ExpressionRules &rules);
     Piece comparison(const Node &node, const ExpressionRules &rules);
     Piece like(const Node &node, const ExpressionRules &rules);
+    std::optional<Piece> searchCandidates(const Node &subject, const ExpressionRules &rules, const QString &pattern);
+    Piece rarestGram(const QString &postings, const QStringList &grams) const;
+    // A search of `table` that a select of it may read from its postings alone, on SQLite: a like on a searched
+    // column of the table that stands as a term of the condition's top-level "and".
+    struct DrivingSearch
+    {
+        QString postings;
+        Piece rarest; // the gram whose postings are read
+        const Node *impliedLike = nullptr; // the like, where its postings are exactly its rows
+    };
+    std::optional<DrivingSearch> drivingSearch(
+        const Node *where, const Scope::Entry &table, const ExpressionRules &rules);
+    // A condition whose likes name no candidates: re-checked on the rows that a driving search reads.
+    Piece plainCondition(const Node &where, const ExpressionRules &rules, const DrivingSearch &search);
+    // How the postings order a page that `order` orders ("search.id", "search.sortkey,search.id"); empty where they
+    // do not.
+    QString searchOrder(const Scope::Entry &table, const Piece &order, const QString &key) const;
+    // "<postings> search CROSS JOIN <from> ON <key> = search.id" for a driving search, its condition rendered plain.
+    Piece drivenFrom(const DrivingSearch &search, const Piece &from, const QString &key, const Piece &condition) const;
+    // The keys a search by the postings finds on SQLite: of two selects, the one that the number of postings under
+    // the search's rarest gram chooses (see m_searchCandidates); `statement` makes a select of a condition, of the
+    // test that chooses and whether it is the select of few postings.
+    Piece eitherSearch(const Piece &driven, const Piece &probed,
+        const std::function<Piece(const Piece &, const Piece *, bool)> &statement);
     Piece inPredicate(const Node &node, const ExpressionRules &rules);
     Piece caseExpression(const Node &node, const ExpressionRules &rules);
     Piece function(const Node &node, const ExpressionRules &rules);
@@ -147,6 +173,12 @@ private:
     AccessCheck m_access;
     QString m_slot;
     int m_depth = 0;
+    // How a like on a searched column names its candidates on SQLite: driven from the keys posted under the
+    // pattern's rarest gram (few of them), or probing the postings for each row an order's index walks (many).
+    enum class SearchCandidates { Driven, Probed, None };
+    SearchCandidates m_searchCandidates = SearchCandidates::Driven;
+    std::optional<Piece> m_fewCandidates; // the driven condition's test that its first search finds few
+    const Node *m_impliedLike = nullptr; // rendered as true: a driving search reads exactly its rows
 };
 
 } // namespace SqlFragment

@@ -16,4 +16,30 @@ inline QString postgresLikeText(const QString &expression)
 {
     return QStringLiteral("lower(normalize(%1, NFKC))").arg(expression);
 }
+
+// A searched column's postings: every unigram and bigram of its folded text, so that a search by a part of one or two
+// characters reads an index too. On SQLite a table "<table>_<column>_grams" (gram, id, sortkey) that triggers keep
+// through the function search_grams (a JSON array of the grams); on PostgreSQL a GIN index of that name over
+// search_grams (an array), which search_pattern_grams of a pattern is compared with.
+inline QString searchPostings(const QString &table, const QString &column)
+{
+    return QStringLiteral("%1_%2_grams").arg(table, column);
+}
+
+// The column whose sort key a table's postings hold beside each key (where it is ordered), so that a search reads a
+// page in that order, or in the key's, from the postings of one gram alone.
+inline QString searchPostingsOrder()
+{
+    return QStringLiteral("name");
+}
+
+inline QString searchGramsFunction()
+{
+    return QStringLiteral("search_grams");
+}
+
+inline QString patternGramsFunction()
+{
+    return QStringLiteral("search_pattern_grams");
+}
 }

@@ -49,6 +49,7 @@ RelationInfo relationOf(const char *name, const std::vector<Column> &columns, bo
         info.notNull = notNull(column);
         if (column.use & Ordered)
             info.sortKey = SchemaDdl::sortKeyColumn(column);
+        info.searched = (column.use & Searched) != 0;
         relation.columns.append(info);
     }
     if (!isView && !columns.empty() && columns.front().kind == Key)

@@ -76,6 +76,48 @@ QStringList sortKeyAssignments(const Table &table, const QString &row, const QSt
     return assignments;
 }
 
+QString keyOf(const Table &table)
+{
+    return !table.columns.empty() && table.columns.front().kind == Kind::Key ? nameOf(table.columns.front().name)
+                                                                             : QString();
+}
+
+// The searched columns whose rows a key names, as search postings need.
+QList<const Column *> searchedColumns(const Table &table)
+{
+    QList<const Column *> columns;
+    if (keyOf(table).isEmpty())
+        return columns;
+    for (const Column &column : table.columns) {
+        if (column.use & Searched)
+            columns.append(&column);
+    }
+    return columns;
+}
+
+const Column &postingsOrderColumn(const Table &table)
+{
+    return *std::find_if(table.columns.begin(), table.columns.end(),
+        [](const Column &column) { return TextOrder::searchPostingsOrder() == QLatin1String(column.name); });
+}
+
+// The sort key the postings of a table hold: of its ordered column TextOrder::searchPostingsOrder(), computed from the
+// row's text (NEW, OLD or a table's alias) so that no trigger waits for another; else nothing.
+QString postingsSortKey(const Table &table, const QString &row)
+{
+    const QString ordered = TextOrder::searchPostingsOrder();
+    const bool hasOrder = std::any_of(table.columns.begin(), table.columns.end(),
+        [&](const Column &column) { return (column.use & Ordered) && ordered == QLatin1String(column.name); });
+    return hasOrder ? u"%1(%2.%3)"_s.arg(TextOrder::sortKeyFunction(), row, ordered) : u"NULL"_s;
+}
+
+// The postings of the grams of `row`'s column (NEW or OLD) as a select, for the triggers.
+QString gramsOf(const Table &table, const QString &row, const Column &column, const QString &key)
+{
+    return u"SELECT value, %1.%2, %3 FROM json_each(%4(%1.%5))"_s.arg(
+        row, key, postingsSortKey(table, row), TextOrder::searchGramsFunction(), nameOf(column.name));
+}
+
 QStringList sortKeyTriggerColumns(const Table &table)
 {
     QStringList columns;
@@ -233,14 +275,20 @@ QList<SchemaDdl::Statement> SchemaDdl::indexes(const Table &table, SqlDialect di
     }
     // A sort key admits nulls exactly where its text does. The table's key follows it, as the renderer orders
     // rows of equal texts by their key, and a deep page finds its keys in the index alone.
-    const QString key = !table.columns.empty() && table.columns.front().kind == Kind::Key
-        ? nameOf(table.columns.front().name)
-        : QString();
+    const QString key = keyOf(table);
     for (const Column *column : orderedColumns(table)) {
         if (key.isEmpty())
             statements.append(index({ sortKeyColumn(*column) }, { !isNotNull(table, *column) }, false));
         else
             statements.append(index({ sortKeyColumn(*column), key }, { !isNotNull(table, *column), false }, false));
+    }
+    if (dialect == SqlDialect::PostgreSQL) {
+        for (const Column *column : searchedColumns(table)) {
+            const QString name = TextOrder::searchPostings(tableName, nameOf(column->name));
+            statements.append({ name,
+                u"CREATE INDEX %1 ON %2 USING gin (%3(%4))"_s.arg(name, tableName, TextOrder::searchGramsFunction(),
+                    TextOrder::postgresLikeText(nameOf(column->name))) });
+        }
     }
     if (dialect == SqlDialect::PostgreSQL && trigram) {
         for (const Column &column : table.columns) {
@@ -253,6 +301,73 @@ QList<SchemaDdl::Statement> SchemaDdl::indexes(const Table &table, SqlDialect di
         }
     }
     return statements;
+}
+
+QList<SchemaDdl::SearchPostings> SchemaDdl::searchPostings(const Table &table)
+{
+    QList<SearchPostings> postings;
+    const QString tableName = nameOf(table.name);
+    const QString key = keyOf(table);
+    const bool ordered = postingsSortKey(table, u"t"_s) != u"NULL";
+    for (const Column *column : searchedColumns(table)) {
+        const QString name = TextOrder::searchPostings(tableName, nameOf(column->name));
+        QStringList create { u"CREATE TABLE %1 (gram TEXT NOT NULL, id INTEGER NOT NULL, sortkey BLOB, "
+                             "PRIMARY KEY (gram, id)) WITHOUT ROWID"_s.arg(name) };
+        if (ordered)
+            create.append(u"CREATE INDEX %1_sortkey ON %1 (gram, sortkey, id)"_s.arg(name));
+        postings.append({ name, create,
+            u"INSERT OR REPLACE INTO %1 (gram, id, sortkey) SELECT g.value, t.%2, %3 FROM %4 t, json_each(%5(t.%6)) g "
+            "ORDER BY 1, 2"_s.arg(name, key, ordered ? u"t."_s + sortKeyColumn(postingsOrderColumn(table)) : u"NULL"_s,
+                tableName, TextOrder::searchGramsFunction(), nameOf(column->name)) });
+    }
+    return postings;
+}
+
+QStringList SchemaDdl::searchPostingTriggers(const Table &table)
+{
+    QStringList statements;
+    const QString tableName = nameOf(table.name);
+    const QString key = keyOf(table);
+    const bool ordered = postingsSortKey(table, u"t"_s) != u"NULL";
+    for (const Column *column : searchedColumns(table)) {
+        const QString name = TextOrder::searchPostings(tableName, nameOf(column->name));
+        QStringList watched { nameOf(column->name), key };
+        if (ordered && !watched.contains(TextOrder::searchPostingsOrder()))
+            watched.append(TextOrder::searchPostingsOrder());
+        QStringList changed;
+        for (const QString &watchedColumn : std::as_const(watched))
+            changed.append(u"OLD.%1 IS NOT NEW.%1"_s.arg(watchedColumn));
+        // A key given again (an insert that replaces a row) may find postings already there: extra postings only
+        // add candidates that the like then refuses, missing ones would lose rows.
+        const QString insert
+            = u"INSERT OR REPLACE INTO %1 (gram, id, sortkey) %2;"_s.arg(name, gramsOf(table, u"NEW"_s, *column, key));
+        const QString remove
+            = u"DELETE FROM %1 WHERE id = OLD.%2 AND gram IN (SELECT value FROM json_each(%3(OLD.%4)));"_s.arg(
+                name, key, TextOrder::searchGramsFunction(), nameOf(column->name));
+        statements << u"DROP TRIGGER IF EXISTS %1_insert"_s.arg(name)
+                   << u"CREATE TRIGGER %1_insert AFTER INSERT ON %2 BEGIN %3 END"_s.arg(name, tableName, insert)
+                   << u"DROP TRIGGER IF EXISTS %1_update"_s.arg(name)
+                   << u"CREATE TRIGGER %1_update AFTER UPDATE OF %2 ON %3 WHEN %4 BEGIN %5 %6 END"_s.arg(
+                          name, watched.join(u", "_s), tableName, changed.join(u" OR "_s), remove, insert)
+                   << u"DROP TRIGGER IF EXISTS %1_delete"_s.arg(name)
+                   << u"CREATE TRIGGER %1_delete AFTER DELETE ON %2 BEGIN %3 END"_s.arg(name, tableName, remove);
+    }
+    return statements;
+}
+
+QStringList SchemaDdl::postgresSearchFunctions()
+{
+    // Immutable, so that an index holds them and a pattern's grams are computed once, when the statement is planned.
+    return {
+        u"CREATE OR REPLACE FUNCTION %1(t text) RETURNS text[] LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS "
+        "$body$SELECT ARRAY(SELECT substr(t, i, 1) FROM generate_series(1, length(t)) i UNION "
+        "SELECT substr(t, i, 2) FROM generate_series(1, length(t) - 1) i)$body$"_s.arg(
+            TextOrder::searchGramsFunction()),
+        u"CREATE OR REPLACE FUNCTION %1(p text) RETURNS text[] LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS "
+        "$body$SELECT ARRAY(SELECT DISTINCT CASE WHEN length(r) = 1 THEN r ELSE substr(r, i, 2) END "
+        "FROM regexp_split_to_table(p, '[%_]') r, generate_series(1, greatest(length(r) - 1, 1)) i "
+        "WHERE r <> '')$body$"_s.arg(TextOrder::patternGramsFunction()),
+    };
 }
 
 QString SchemaDdl::fillSortKeys(const Table &table)

@@ -36,9 +36,22 @@ QString blobType(SqlDialect dialect);
 QString createTable(const SchemaDeclaration::Table &table, SqlDialect dialect);
 QString addColumn(const SchemaDeclaration::Table &table, const SchemaDeclaration::Column &column, SqlDialect dialect);
 QString addSortKey(const SchemaDeclaration::Table &table, const SchemaDeclaration::Column &column, SqlDialect dialect);
-// The declared indexes, one per sort key and, where `trigram` says PostgreSQL's pg_trgm is installed, one per
-// searched column.
+// The declared indexes, one per sort key, on PostgreSQL one of search postings per searched column and, where
+// `trigram` says pg_trgm is installed, a trigram index per searched column.
 QList<Statement> indexes(const SchemaDeclaration::Table &table, SqlDialect dialect, bool trigram);
+// The search postings of a table's searched columns on SQLite (TextOrder::searchPostings): the tables, each filled
+// from the rows already there, and the triggers that keep them through every write (replaced on every evolution).
+struct SearchPostings
+{
+    QString name;
+    QStringList create; // the table and, where the postings hold a sort key, its index in that order
+    QString fill;
+};
+QList<SearchPostings> searchPostings(const SchemaDeclaration::Table &table);
+QStringList searchPostingTriggers(const SchemaDeclaration::Table &table);
+// PostgreSQL's functions behind the search postings' indexes (TextOrder::searchGramsFunction).
+QStringList postgresSearchFunctions();
+
 // Computes every sort key of a table's rows again.
 QString fillSortKeys(const SchemaDeclaration::Table &table);
 // Replaces the objects that keep a table's sort keys on every write; empty for a table without sort keys.

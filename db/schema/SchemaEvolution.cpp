@@ -137,6 +137,8 @@ public:
 
         planOrder();
         const bool trigram = planTrigram();
+        if (m_dialect == SqlDialect::PostgreSQL && SchemaDdl::hasSearchedColumns(m_schema))
+            m_statements += SchemaDdl::postgresSearchFunctions();
         for (const Table &table : m_schema.tables) {
             if (m_filled.contains(QLatin1String(table.name)))
                 addStep(
@@ -147,6 +149,8 @@ public:
             }
             for (const QString &statement : SchemaDdl::sortKeyTriggers(table, m_dialect))
                 addStep(statement);
+            if (m_dialect == SqlDialect::SQLite)
+                planSearchPostings(table);
             for (const QString &statement : SchemaDdl::rightsNoticeTriggers(table, m_dialect))
                 addStep(statement);
         }
@@ -235,6 +239,26 @@ private:
         else if (!live.primaryKey && live.notNull != notNull)
             conflict(u"column %1 %2 nulls, declared %3"_s.arg(
                 qualified, live.notNull ? u"refuses"_s : u"admits"_s, notNull ? u"NOT NULL"_s : u"to admit them"_s));
+    }
+
+    void planSearchPostings(const Table &table)
+    {
+        for (const SchemaDdl::SearchPostings &postings : SchemaDdl::searchPostings(table)) {
+            if (m_live.tables.contains(postings.name)) {
+                // The postings hold the sort keys: computed again with them.
+                if (m_filled.contains(QLatin1String(table.name))) {
+                    addStep(u"DELETE FROM %1"_s.arg(postings.name));
+                    addStep(postings.fill);
+                }
+                continue;
+            }
+            addStep(postings.create.front(), u"added table %1"_s.arg(postings.name));
+            for (qsizetype i = 1; i < postings.create.size(); ++i)
+                addStep(postings.create.at(i));
+            addStep(postings.fill);
+        }
+        for (const QString &statement : SchemaDdl::searchPostingTriggers(table))
+            addStep(statement);
     }
 
     // Sort keys computed under another order, or by no function yet, are computed again.

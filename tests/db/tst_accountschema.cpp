@@ -5,6 +5,7 @@
 #include "AccountSchema.h"
 #include "Database.h"
 #include "Procedures.h"
+#include "SchemaDdl.h"
 #include "ServerFixture.h"
 #include "TestRegistry.h"
 #include "numbers/NumberProcedures.h"
@@ -192,7 +193,17 @@ void AccountSchemaTest::createRunsInTheCallersTransaction()
 void AccountSchemaTest::catalogMatchesDatabase()
 {
     const SchemaCatalog &catalog = AccountSchema::catalog();
-    QCOMPARE(databaseRelations(m_db), catalog.relationNames());
+    // Besides the catalog's relations SQLite holds the search postings of the searched columns, which no fragment
+    // names.
+    QStringList relations = catalog.relationNames();
+    if (m_db.dialect() == SqlDialect::SQLite) {
+        for (const SchemaDeclaration::Table &table : AccountSchema::declaration().tables) {
+            for (const SchemaDdl::SearchPostings &postings : SchemaDdl::searchPostings(table))
+                relations.append(postings.name);
+        }
+        relations.sort();
+    }
+    QCOMPARE(databaseRelations(m_db), relations);
     for (const QString &name : catalog.relationNames()) {
         const RelationInfo *relation = catalog.relation(name);
         const QList<DatabaseColumn> columns = databaseColumns(m_db, name);

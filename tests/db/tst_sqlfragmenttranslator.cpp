@@ -1003,7 +1003,8 @@ void SqlFragmentTranslatorTest::keptTranslationsFollowTheCaller()
     for (int round = 0; round < 2; ++round) {
         const RenderedSql sql = granted.select(u"oa_sms"_s, u"mobile"_s, u"content like '%上门%'"_s, QString());
         QVERIFY(sql.text.contains(u"oa_sms"_s));
-        QCOMPARE(sql.bindings.size(), 1);
+        // The pattern is bound (a searched column binds the grams of its postings beside it).
+        QVERIFY(sql.bindings.contains(QVariant(u"%上门%"_s)));
         QVERIFY_THROWS_EXCEPTION(
             AccessRefused, refused.select(u"oa_sms"_s, u"mobile"_s, u"content like '%上门%'"_s, QString()));
         QVERIFY_THROWS_EXCEPTION(AccessRefused, refused.count(u"oa_sms"_s, u"content like '%上门%'"_s));

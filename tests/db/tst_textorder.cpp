@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <optional>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -56,12 +58,21 @@ private Q_SLOTS:
     void deepPagesFindTheirKeysInAnIndex();
     void searchesReadTrigramIndexes_data();
     void searchesReadTrigramIndexes();
+    void searchesFindWhatLikeFinds_data();
+    void searchesFindWhatLikeFinds();
+    void searchesReadTheirPostings_data();
+    void searchesReadTheirPostings();
     void sortKeysStayHidden_data();
     void sortKeysStayHidden();
     void starLeavesOutSortKeys();
 
 private:
     QByteArray storedKey(const QString &table, const QString &keyColumn, int id);
+    // Partners enough that a common character is posted for more rows than a search drives from.
+    void addManyPartners(int first);
+    // Pages of 30 near the start and deep in the list in name, key and code order, all rows and their count, as
+    // one text.
+    QString pagesAndCount(const QString &condition);
     // The rendered statement and the steps of its plan, one per line.
     QString plan(
         const QString &table, const QString &fields, const QString &condition, const QString &order, int offset = 0);
@@ -294,7 +305,9 @@ QString TextOrderTest::plan(
         text.replace(text.indexOf(u'?'), 1, m_db.handle().driver()->formatValue(field));
     }
     // On a few rows a sequential scan and a sort are cheapest; forbidding both shows whether an index serves.
-    Transaction transaction(m_db);
+    std::optional<Transaction> transaction;
+    if (!m_db.inTransaction())
+        transaction.emplace(m_db);
     m_db.exec(u"SET LOCAL enable_seqscan = off"_s);
     m_db.exec(u"SET LOCAL enable_sort = off"_s);
     return text + u'\n' + texts(m_db.select(u"EXPLAIN "_s + text)).join(u'\n');
@@ -430,6 +443,122 @@ void TextOrderTest::searchesReadTrigramIndexes()
         QSKIP("trigram indexes are PostgreSQL's");
     const QString steps = plan(table, u"*"_s, condition, QString());
     QVERIFY2(steps.contains(index), qPrintable(steps));
+}
+
+void TextOrderTest::addManyPartners(int first)
+{
+    // Names of one or two given characters after a surname, codes, spell codes and phones, drawn from the key.
+    m_db.exec(u"INSERT INTO aa_company (companyid, tablecode, name, namecode, phone, customer) "
+              "WITH RECURSIVE n(i) AS (SELECT CAST(? AS INTEGER) UNION ALL SELECT i + 1 FROM n WHERE i < CAST(? AS "
+              "INTEGER) + 4999) "
+              "SELECT i, CASE WHEN i % 5 = 0 THEN 'kh' ELSE 'KH' END || i, "
+              "substr('张张张张李王赵', i % 7 + 1, 1) || substr('子涵欣怡浩宇', i % 6 + 1, 1) "
+              "|| substr('涵宇怡', i % 4 + 1, 1), CASE WHEN i % 3 = 0 THEN 'ZZH' ELSE 'LZY' END, "
+              "'13' || (i * 7919 % 100000000), i % 2 FROM n"_s,
+        { first, first });
+    m_db.exec(
+        u"INSERT INTO aa_company (companyid, tablecode, name, phone) VALUES (?, 'ＫＨ１' || ?, '张[子]涵', NULL), "
+        "(? + 1, 'a\\b' || ?, '张_%涵', ''), (? + 2, NULL, '', '8')"_s,
+        { first + 6000, first, first + 6000, first, first + 6000 });
+}
+
+QString TextOrderTest::pagesAndCount(const QString &condition)
+{
+    const SqlFragmentTranslator translator(AccountSchema::catalog(), m_db.dialect(), Caller::server());
+    QStringList result;
+    const auto rows = [&](const QString &order, int limit, int offset) {
+        const RenderedSql sql
+            = translator.select(u"aa_company a"_s, u"a.companyid, a.name"_s, condition, order, limit, offset);
+        result += texts(m_db.select(sql.text, sql.bindings));
+    };
+    // The postings hold the name's order and the key's; another order walks its own index or drives from them.
+    for (const QString &order : { u"a.name"_s, u"a.companyid desc"_s, u"a.tablecode desc"_s }) {
+        for (const int offset : { 0, 30, 600 })
+            rows(order, 30, offset);
+    }
+    rows(u"a.companyid"_s, -1, 0);
+    const RenderedSql count = translator.count(u"aa_company a"_s, condition);
+    result.append(m_db.scalar(count.text, count.bindings).toString());
+    return result.join(u'\n');
+}
+
+void TextOrderTest::searchesFindWhatLikeFinds_data()
+{
+    QTest::addColumn<QString>("condition");
+
+    QTest::newRow("one character posted for many") << "a.name like '%张%'";
+    QTest::newRow("one character posted for few") << "a.name like '%赵%'";
+    QTest::newRow("two characters") << "a.name like '%子涵%'";
+    QTest::newRow("three characters") << "a.name like '%张子涵%'";
+    QTest::newRow("among other conditions") << "a.customer=1 and a.name like '%欣%'";
+    QTest::newRow("Latin letters of either case") << "a.tablecode like '%kh12%'";
+    QTest::newRow("full-width letters and digits") << "a.tablecode like '%ＫＨ１%'";
+    QTest::newRow("digits of a phone") << "a.phone like '%79%'";
+    QTest::newRow("a prefix") << "a.namecode like 'ZZ%'";
+    QTest::newRow("one character as a wildcard inside") << "a.name like '%张_涵%'";
+    QTest::newRow("any run as a wildcard inside") << "a.name like '张%宇'";
+    QTest::newRow("brackets are no character class") << "a.name like '%[子]%'";
+    QTest::newRow("backslash is no escape") << "a.tablecode like '%a\\b%'";
+    QTest::newRow("wildcards only") << "a.name like '_'";
+    QTest::newRow("empty pattern") << "a.name like ''";
+    QTest::newRow("nothing matches") << "a.name like '%无此客户%'";
+    QTest::newRow("either of two searches") << "a.name like '%赵%' or a.phone like '%8%'";
+    QTest::newRow("negated") << "a.name not like '%张%'";
+    QTest::newRow("in a sub-select") << "exists(select 1 from aa_company b where b.companyid=a.companyid and "
+                                        "b.name like '%怡%')";
+}
+
+void TextOrderTest::searchesFindWhatLikeFinds()
+{
+    QFETCH(QString, condition);
+
+    // The same condition on the texts joined with nothing names no searched column: the like alone reads every row.
+    static const QRegularExpression searched(u"\\b([ab]\\.[a-z]+) (not )?like"_s);
+    const QString unsearched = QString(condition).replace(searched, u"\\1 + '' \\2like"_s);
+    QVERIFY(unsearched != condition);
+
+    // Postings follow every write: inserted rows, names and keys changed, rows deleted.
+    Transaction transaction(m_db); // rolled back: the rows stay as they were
+    addManyPartners(1000);
+    QCOMPARE(pagesAndCount(condition), pagesAndCount(unsearched));
+    m_db.exec(u"UPDATE aa_company SET name = replace(name, '张', '赵') WHERE companyid % 7 = 0"_s);
+    m_db.exec(u"UPDATE aa_company SET companyid = companyid + 10000 WHERE companyid % 13 = 0 AND companyid > 7"_s);
+    m_db.exec(u"DELETE FROM aa_company WHERE companyid % 11 = 0 AND companyid > 7"_s);
+    addManyPartners(20000);
+    QCOMPARE(pagesAndCount(condition), pagesAndCount(unsearched));
+}
+
+void TextOrderTest::searchesReadTheirPostings_data()
+{
+    QTest::addColumn<QString>("condition");
+    QTest::addColumn<QString>("order");
+    QTest::addColumn<QString>("postings");
+
+    QTest::newRow("one character by name") << "a.name like '%赵%'"
+                                           << "a.name"
+                                           << "aa_company_name_grams";
+    QTest::newRow("two characters by key") << "a.customer=1 and a.name like '%子涵%'"
+                                           << "a.companyid"
+                                           << "aa_company_name_grams";
+    QTest::newRow("digits of a phone") << "a.phone like '%79%'"
+                                       << "a.name"
+                                       << "aa_company_phone_grams";
+}
+
+void TextOrderTest::searchesReadTheirPostings()
+{
+    QFETCH(QString, condition);
+    QFETCH(QString, order);
+    QFETCH(QString, postings);
+
+    Transaction transaction(m_db); // rolled back: the rows stay as they were
+    addManyPartners(1000);
+    m_db.exec(m_db.dialect() == SqlDialect::PostgreSQL ? u"ANALYZE aa_company"_s : u"ANALYZE"_s);
+    // With sorting forbidden PostgreSQL walks the order's index whatever the search: there the search is asked
+    // unordered.
+    const QString steps = plan(u"aa_company a"_s, u"a.companyid, a.name"_s, condition,
+        m_db.dialect() == SqlDialect::PostgreSQL ? QString() : order);
+    QVERIFY2(steps.contains(postings), qPrintable(steps));
 }
 
 void TextOrderTest::sortKeysStayHidden_data()
