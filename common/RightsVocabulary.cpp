@@ -147,7 +147,8 @@ QString RightsVocabulary::refusal(const QString &code)
     if (module->rows.size() > 1)
         path += u"->"_s + module->rows.at(row - 1);
     const QString &operation = module->columns.at(column - 2);
-    if (operation == u"限制")
+    // Holding a restriction or a hide right is what withholds the action.
+    if (operation == u"限制" || operation == u"隐藏")
         return refusalHead + u"请联系管理员在权限组->"_s + path + u"中取消【限制】权限！"_s;
     return refusalHead + u"请联系管理员在权限组->"_s + path + u"中添加【"_s + operation + u"】权限！"_s;
 }

@@ -299,5 +299,8 @@ void registerImportMethods()
 {
     using ParamKind = TServerMethods1::ParamKind;
     TServerMethods1::addMethod(
-        { u"AA_InputData"_s, { ParamKind::Array, ParamKind::Array, ParamKind::Array }, inputData });
+        // Imports are the administrators' (the procedures check it as well).
+        { u"AA_InputData"_s, { ParamKind::Array, ParamKind::Array, ParamKind::Array }, inputData,
+            TServerMethods1::Access::Operator, {}, MethodRights::always({ RightsRequirement::administrator() }),
+            MethodRights::messageReply() });
 }
