@@ -87,7 +87,7 @@ enum BillColumn { New = 3, Edit = 4, Delete = 5, Audit = 7, Unaudit = 8 };
 
 QString cell(const char *row, int column)
 {
-    return QString::fromLatin1(row) + u"%1"_s.arg(column, 2, 10, u'0');
+    return QString::fromLatin1(row) + QString::number(column).rightJustified(2, u'0');
 }
 
 const BillRights *billRightsOf(int module, int kind)

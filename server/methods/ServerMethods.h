@@ -25,6 +25,7 @@ class StatementCanceller;
 class RightsRequirement
 {
 public:
+    RightsRequirement() = default;
     // Any one of the codes admits the operator.
     static RightsRequirement anyOf(QStringList codes) { return { Kind::AnyOf, std::move(codes) }; }
     static RightsRequirement right(const QString &code) { return anyOf({ code }); }
@@ -43,7 +44,7 @@ public:
 private:
     enum class Kind { AnyOf, NotRestricted, Administrator, Unlisted };
     RightsRequirement(Kind kind, QStringList codes) : m_kind(kind), m_codes(std::move(codes)) { }
-    Kind m_kind;
+    Kind m_kind = Kind::Unlisted;
     QStringList m_codes;
 };
 

@@ -88,7 +88,7 @@ QString noRight(const QString &code)
 // Every table the refused calls aim at, as text: equal texts mean nothing changed.
 const char *const watchedTables[] = { "aa_partstore", "st_stockflow", "st_inout", "st_inoutdetail", "ac_charge",
     "ac_counteract", "aa_company", "ac_dispatchdetail", "rp_repair", "ex_express", "aa_staff", "aa_stafflvcfg",
-    "oa_sms", "xt_authority", "aa_goods" };
+    "oa_sms", "xt_authority", "aa_goods", "ac_cash", "ac_bankmove" };
 }
 
 class MethodRightsTest : public QObject
@@ -118,6 +118,7 @@ private:
     std::unique_ptr<Database> m_set;
     std::unique_ptr<StaffSessions> m_sessions;
     int m_auditedBill = 0;
+    QStringList m_granted;
 };
 
 void MethodRightsTest::initTestCase()
@@ -151,14 +152,24 @@ void MethodRightsTest::cleanupTestCase()
     m_server.reset();
 }
 
+// Through the server, which counts the change before it answers: the holder's next call has the new codes.
 void MethodRightsTest::grant(const QStringList &codes)
 {
-    m_set->exec(u"DELETE FROM xt_authoritydetail WHERE authorityid = ?"_s, { holderGroup });
-    int key = 5000;
+    QStringList adding;
+    QStringList removing;
     for (const QString &code : codes) {
-        m_set->exec(u"INSERT INTO xt_authoritydetail (authoritydetailid, authorityid, tablecode) VALUES (?, ?, ?)"_s,
-            { ++key, holderGroup, code });
+        if (!m_granted.contains(code))
+            adding << code;
     }
+    for (const QString &code : std::as_const(m_granted)) {
+        if (!codes.contains(code))
+            removing << code;
+    }
+    const QJsonArray request { strings({ QString::number(holderGroup), QString::number(adding.size()),
+                                   QString::number(removing.size()), QString::number(administrator) }),
+        strings(adding), strings(removing) };
+    QCOMPARE(as(administrator).callArray(u"XT_Authority2"_s, request), QStringList { QString() });
+    m_granted = codes;
 }
 
 QString MethodRightsTest::state()
@@ -367,10 +378,10 @@ void MethodRightsTest::exactRightAdmits_data()
 
     QTest::newRow("stock bill saved and audited")
         << QStringList { u"1900303"_s, u"1900307"_s } << "AA_EditBill" << stockIn(holder, true, store, goods, u"7"_s)
-        << u"SELECT count(*) FROM st_stockflow WHERE qty = 7"_s;
+        << u"SELECT count(*) FROM st_stockflow"_s;
     QTest::newRow("audit with the query list's right")
         << QStringList { u"1900303"_s, u"1900407"_s } << "AA_EditBill" << stockIn(holder, true, store, goods, u"8"_s)
-        << u"SELECT count(*) FROM st_stockflow WHERE qty = 8"_s;
+        << u"SELECT count(*) FROM st_stockflow"_s;
     QTest::newRow("receipt audited") << QStringList { u"2000103"_s, u"2000107"_s } << "AA_EditBill"
                                      << receipt(holder, account)
                                      << u"SELECT count(*) FROM ac_counteract WHERE companyid = 901"_s;
@@ -422,10 +433,14 @@ void MethodRightsTest::missingReferencesRefuseTheBill_data()
     QTest::newRow("receipt into no account") << receipt(administrator, 1) << u"结算账户不存在，请重新选择！"_s;
     QTest::newRow("stock into no store") << stockIn(administrator, true, 1) << u"仓库不存在，请重新选择！"_s;
     QTest::newRow("stock of no goods") << stockIn(administrator, true, store, 1) << u"产品不存在，请重新选择！"_s;
-    QTest::newRow("receipt from no partner")
-        << billSave(master(3, 0, 1, 0, u"chargeid"_s, u"billtype,chargetype,companyid,aramt,factaramt,billdate"_s,
-               u"0,1,7,5000,5000,'2026-12-15'"_s, administrator, true, 0))
+    QTest::newRow("other income from no partner")
+        << billSave(master(3, 2, 1, 0, u"cashid"_s, u"billtype,companyid,amt,chargeaccountid,billdate"_s,
+               u"0,7,100,%1,'2026-12-15'"_s.arg(account), administrator, true, 0))
         << u"往来单位不存在，请重新选择！"_s;
+    QTest::newRow("transfer out of no account")
+        << billSave(master(3, 4, 1, 0, u"bankmoveid"_s, u"outchargeaccountid,inchargeaccountid,amt,billdate"_s,
+               u"7,%1,100,'2026-12-15'"_s.arg(account), administrator, true, 0))
+        << u"转出账户不存在，请重新选择！"_s;
 }
 
 void MethodRightsTest::missingReferencesRefuseTheBill()

@@ -98,11 +98,11 @@ QString OperatorRights::AdministratorGuard::violation() const
 {
     if (!m_active)
         return QString();
+    if (m_keepsAdministrators && !administrators().sameRows(m_administrators))
+        return u"只有系统管理员才能修改系统管理员的资料！"_s;
     if (groupCount(m_db) < m_groups)
         return u"系统管理员权限组不能删除！"_s;
     if (m_enabled > 0 && enabledCount(m_db) == 0)
         return u"最后一个系统管理员不能删除、停用或移出系统管理员组！"_s;
-    if (m_keepsAdministrators && !administrators().sameRows(m_administrators))
-        return u"只有系统管理员才能修改系统管理员的资料！"_s;
     return QString();
 }
