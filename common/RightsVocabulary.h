@@ -12,9 +12,12 @@ namespace RightsVocabulary {
 bool contains(const QString &code);
 
 // The refusal shown to an operator who lacks `code`, in the table's words ("操作被阻止！…请联系管理员在权限组->
-// 基础数据->部门目录中添加【新增】权限！"); for a restriction or hide right, the advice to withdraw it. A code outside
-// the table is held by administrators only.
+// 基础数据->部门目录中添加【新增】权限！"). A code outside the table is held by administrators only.
 QString refusal(const QString &code);
+
+// The refusal shown to an operator whose holding of `code` withholds an action (a restriction or a hide right):
+// the advice to withdraw it ("…中取消【隐藏】权限！"). A code outside the table is held by administrators only.
+QString withdrawal(const QString &code);
 
 // The refusal of an action open to administrators only.
 QString administratorRefusal();

@@ -69,7 +69,7 @@ QString RightsRequirement::refusalFor(const Caller &caller) const
     case Kind::NotRestricted:
         return caller.administrator || caller.isServer() || !caller.holds(m_codes.value(0))
             ? QString()
-            : RightsVocabulary::refusal(m_codes.value(0));
+            : RightsVocabulary::withdrawal(m_codes.value(0));
     case Kind::Administrator:
     case Kind::Unlisted:
         break;

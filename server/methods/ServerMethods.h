@@ -39,7 +39,6 @@ public:
 
     // Empty when the caller may; otherwise the refusal he is shown.
     QString refusalFor(const Caller &caller) const;
-    const QStringList &codes() const { return m_codes; }
 
 private:
     enum class Kind { AnyOf, NotRestricted, Administrator, Unlisted };

@@ -341,14 +341,14 @@ void MethodRightsTest::refusedCallsChangeNothing_data()
     QTest::newRow("column layout copied by a restricted clerk")
         << holder << QStringList { u"2400402"_s } << "XT_ColCopy"
         << arrays({ { QString::number(holder), QString::number(administrator), u"客户目录"_s } })
-        << QStringList { noRight(u"2400402"_s) };
+        << QStringList { RightsVocabulary::withdrawal(u"2400402"_s) };
     QTest::newRow("rights group added") << holder << QStringList { u"0100404"_s } << "XT_Authority1"
                                         << arrays({ { u"0"_s, u"0"_s, QString::number(holder), u"1"_s, u"新组"_s,
                                                u"xz"_s } })
                                         << QStringList { admin };
     QTest::newRow("tools menu refresh while it is hidden")
         << holder << QStringList { u"2301202"_s } << "XT_Refresh" << QJsonArray { 1, holder }
-        << QStringList { noRight(u"2301202"_s) };
+        << QStringList { RightsVocabulary::withdrawal(u"2301202"_s) };
 }
 
 void MethodRightsTest::refusedCallsChangeNothing()

@@ -297,7 +297,7 @@ void RefreshTest::failuresRollBack()
     const qsizetype logLines = m_server->errorLogLines().size();
 
     // An operator whose groups hide the tools menu is refused before any work, with the hide right's refusal.
-    const QString reply = staff == toolsHidden ? RightsVocabulary::refusal(u"2301202"_s) : failed;
+    const QString reply = staff == toolsHidden ? RightsVocabulary::withdrawal(u"2301202"_s) : failed;
     QCOMPARE(as(staff).callArray(u"XT_Refresh"_s, { flag, staff }), QStringList { reply });
     QCOMPARE(this->state(state), before);
     const QStringList lines = m_server->errorLogLines();
