@@ -23,17 +23,17 @@ int optionalInteger(const RequestReader &request, int index, int absent)
     return request.size() > index ? request.integer(index) : absent;
 }
 
-// A password reset (to none) is the administrators', as is a change of another member's password; an operator
-// changes his own by giving the old one.
 bool passwordReset(int action)
 {
     return action == 0 || action == 1;
 }
 
+// Another member's password is the administrators'; an operator changes or empties his own by giving the old one
+// (the method tests it).
 RightsRequirements passwordRights(const QJsonArray &params)
 {
     const RequestReader request(params.at(0).toArray());
-    if (passwordReset(request.integer(0)) || request.integer(4) != request.integer(3))
+    if (request.integer(4) != request.integer(3))
         return { RightsRequirement::administrator() };
     return {};
 }
@@ -127,15 +127,17 @@ QJsonValue loginPassword(TServerMethods1 &session, const QJsonArray &params)
     request.text(5);
     session.requireOperator(operatorId);
     const bool change = !passwordReset(action);
+    // Only an administrator empties a password without the old one.
+    const bool testsOld = change || !session.isAdministrator();
 
-    // A change tests the old password: it takes its turn with the logins of that staff member.
+    // A test of the old password takes its turn with the logins of that staff member.
     std::optional<ThrottledAttempt> attempt;
-    if (change)
+    if (testsOld)
         attempt.emplace(session.myConn(), staffId);
     MethodCall call(session, 10031, action == 0 ? u"重置密码失败！"_s : u"修改密码失败！"_s);
     call.run([&] {
-        const auto outcome = Proc::run<Procedures::xt_loginpwd>(
-            session.myConn(), session.caller(), { change ? 1 : 0, staffId, oldPassword, newPassword, QString() });
+        const auto outcome = Proc::run<Procedures::xt_loginpwd>(session.myConn(), session.caller(),
+            { testsOld ? 1 : 0, staffId, oldPassword, change ? newPassword : QString(), QString() });
         if (attempt)
             attempt->finish(outcome.refused() ? LoginThrottle::Outcome::Refused : LoginThrottle::Outcome::Accepted);
         if (outcome.refused()) {

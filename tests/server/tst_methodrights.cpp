@@ -330,10 +330,10 @@ void MethodRightsTest::refusedCallsChangeNothing_data()
         << holder << QStringList { u"2100702"_s } << "OA_Mysms"
         << arrays({ { u"0"_s, u"0"_s, u"1001"_s, u"明天上门"_s, QString::number(holder), u"0"_s }, {} })
         << QStringList { u"一次最多发送给1000个接收人！"_s };
-    QTest::newRow("own password reset without the old one")
+    QTest::newRow("own password emptied without the old one")
         << clerk << none << "XT_LoginPWD"
         << arrays({ { u"0"_s, QString(), QString(), QString::number(clerk), QString::number(clerk), QString() } })
-        << QStringList { admin };
+        << QStringList { u"修改失败！旧密码错误！"_s };
     QTest::newRow("another's password changed")
         << holder << QStringList { u"0100404"_s } << "XT_LoginPWD"
         << arrays({ { u"2"_s, u"pw40"_s, u"x"_s, QString::number(holder), QString::number(clerk), QString() } })
