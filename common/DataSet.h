@@ -39,6 +39,8 @@ public:
     QVariant value(int row, int field) const { return m_rows.at(row).value(field); }
     QVariant value(int row, const QString &fieldName) const;
     bool isEmpty() const { return m_rows.isEmpty(); }
+    // Whether both hold the same rows, value by value, in the same order.
+    bool sameRows(const DataSet &other) const { return m_rows == other.m_rows; }
 
     // Editing that keeps a change log, for data sets the client edits and then saves as changes: rows loaded
     // with appendRow() are the unchanged state; insertRow(), setValue() and deleteRow() are logged, in order of

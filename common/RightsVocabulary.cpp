@@ -136,20 +136,35 @@ bool RightsVocabulary::contains(const QString &code)
     return cellOf(code, &row, &column) != nullptr;
 }
 
-QString RightsVocabulary::refusal(const QString &code)
+namespace {
+// The advice of a refusal: the path of the code's cell, then `verb` and its operation ("添加【新增】"); empty when the
+// code names no cell.
+QString advice(const QString &code, const QString &verb)
 {
     int row = 0;
     int column = 0;
     const Module *module = cellOf(code, &row, &column);
     if (!module)
-        return administratorRefusal();
+        return QString();
     QString path = module->name;
     if (module->rows.size() > 1)
         path += u"->"_s + module->rows.at(row - 1);
     const QString &operation = module->columns.at(column - 2);
-    if (operation == u"限制")
-        return refusalHead + u"请联系管理员在权限组->"_s + path + u"中取消【限制】权限！"_s;
-    return refusalHead + u"请联系管理员在权限组->"_s + path + u"中添加【"_s + operation + u"】权限！"_s;
+    return refusalHead + u"请联系管理员在权限组->"_s + path + u"中"_s + (operation == u"限制" ? u"取消"_s : verb)
+        + u"【"_s + operation + u"】权限！"_s;
+}
+} // namespace
+
+QString RightsVocabulary::refusal(const QString &code)
+{
+    const QString text = advice(code, u"添加"_s);
+    return text.isEmpty() ? administratorRefusal() : text;
+}
+
+QString RightsVocabulary::withdrawal(const QString &code)
+{
+    const QString text = advice(code, u"取消"_s);
+    return text.isEmpty() ? administratorRefusal() : text;
 }
 
 QString RightsVocabulary::administratorRefusal()

@@ -15,6 +15,10 @@ bool contains(const QString &code);
 // 基础数据->部门目录中添加【新增】权限！"). A code outside the table is held by administrators only.
 QString refusal(const QString &code);
 
+// The refusal shown to an operator whose holding of `code` withholds an action (a restriction or a hide right):
+// the advice to withdraw it ("…中取消【隐藏】权限！"). A code outside the table is held by administrators only.
+QString withdrawal(const QString &code);
+
 // The refusal of an action open to administrators only.
 QString administratorRefusal();
 

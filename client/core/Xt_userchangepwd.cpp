@@ -103,7 +103,8 @@ void TForm_XT_UserChangePWD::ResetClick()
     if (!MessageBoxes::question(this, u"是否确定重置登陆密码为空？"_s))
         return;
     try {
-        const QString message = sendPasswordRequest(0, QString(), QString());
+        // The server empties an operator's own password only when the old one is given.
+        const QString message = sendPasswordRequest(0, EdtOldPwd->text(), QString());
         if (message.isEmpty())
             Session().LoginPassword.clear();
         MessageBoxes::information(this, message.isEmpty() ? u"重置密码成功！"_s : message);

@@ -468,6 +468,9 @@ std::vector<Table> accountTables()
                 { "autoflag", Flag },
             }),
         dictionary("aa_invoice", "invoiceid", keptUnder({ u"01001"_s })), // a list of the system dictionary
+        // Settlement accounts: cash (typeflag 0), bank (1) or other (2).
+        dictionary("aa_chargeaccount", "chargeaccountid", keptUnder({ u"01015"_s }),
+            { { "typeflag", Integer, "NOT NULL DEFAULT 0" } }),
         dictionary("aa_brand", "brandid", keptUnder({ u"01006"_s }), { { "chargetimes", Integer, "DEFAULT 0" } }),
         dictionary("aa_store", "storeid", keptUnder({ u"01005"_s }),
             {

@@ -4,9 +4,7 @@
 
 #include "DetailRows.h"
 #include "RequestArray.h"
-#include "RightsVocabulary.h"
 #include "ServerMethods.h"
-#include "SqlFragmentTranslator.h"
 #include "bills/BillProcedures.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -53,6 +51,184 @@ const BillModule *billModule(int number)
 enum Action { CreateBill = 1, EditHead = 2 };
 enum LineChange { InsertLine = 1, UpdateLine = 2, DeleteLine = 3 };
 
+// The rights of the trade and money bills: per module and bill kind the rights rows (MMIII) of the entry form and
+// of the query list, whose operations are the columns 03 新增, 04 修改, 05 删除, 07 审核 and 08 反审核. An
+// audit is sent by the entry form and by the query list: either row's audit right admits it.
+struct BillRights
+{
+    int module;
+    int kind;
+    const char *entry;
+    const char *list;
+};
+constexpr BillRights billRights[] = {
+    { 0, 0, "02001", "02002" }, // purchase order
+    { 0, 1, "02003", "02004" }, // purchase bill
+    { 1, 0, "03001", "03002" }, // sales order
+    { 1, 1, "03003", "03004" }, // sales bill
+    { 1, 2, "03005", "03006" }, // subsidy reconciliation
+    { 2, 0, "19003", "19004" }, // other stock in and out
+    { 2, 1, "19005", "19006" }, // transfer
+    { 2, 2, "19007", "19008" }, // stock-taking
+    { 2, 5, "19009", "19010" }, // cost adjustment
+    { 2, 6, "19011", "19012" }, // waste write-off
+    { 2, 7, "19013", "19014" }, // shortage request
+    { 2, 8, "19015", "19016" }, // draw and return
+    { 2, 9, "19017", "19018" }, // serial numbers
+    { 3, 0, "20001", "20003" }, // receipt
+    { 3, 1, "20002", "20003" }, // payment
+    { 3, 2, "20004", "20006" }, // other income
+    { 3, 3, "20005", "20006" }, // expense
+    { 3, 4, "20007", "20008" }, // account transfer
+    { 3, 5, "20009", "20010" }, // supplementary receivable or payable
+    { 3, 7, "20011", "20012" }, // offset
+};
+enum BillColumn { New = 3, Edit = 4, Delete = 5, Audit = 7, Unaudit = 8 };
+
+QString cell(const char *row, int column)
+{
+    return QString::fromLatin1(row) + QString::number(column).rightJustified(2, u'0');
+}
+
+const BillRights *billRightsOf(int module, int kind)
+{
+    for (const BillRights &rights : billRights) {
+        if (rights.module == module && rights.kind == kind)
+            return &rights;
+    }
+    return nullptr;
+}
+
+// The right of `column` of the bill's entry form row, its query list row, or either; unlisted when the module has
+// no such bill kind.
+enum class Row { Entry, List, Either };
+RightsRequirement billRight(const BillRights *rights, Row row, int column)
+{
+    if (!rights)
+        return RightsRequirement::unlisted();
+    if (row == Row::Either)
+        return RightsRequirement::anyOf({ cell(rights->entry, column), cell(rights->list, column) });
+    return RightsRequirement::right(cell(row == Row::Entry ? rights->entry : rights->list, column));
+}
+
+// The operations of the bill families whose flag names an operation: per module and flag the right of the
+// operation; a creation (action 1) asks for the right `create` instead where it has one.
+struct OperationRights
+{
+    int module;
+    int operation;
+    QStringList rights;
+    QStringList create = {};
+};
+const std::vector<OperationRights> &operationRights()
+{
+    static const std::vector<OperationRights> table = {
+        // Deliveries: registration, dispatch, settlement, audit and query lists.
+        { 4, 0, { u"0500103"_s }, { u"0400103"_s } },
+        { 4, 1, { u"0400104"_s, u"0500104"_s }, { u"0400104"_s } },
+        { 4, 2, { u"0500105"_s } },
+        { 4, 3, { u"0600103"_s } },
+        { 4, 4, { u"0600104"_s } },
+        { 4, 5, { u"0600105"_s } },
+        { 4, 6, { u"0600107"_s } },
+        { 4, 7, { u"0600108"_s } },
+        { 4, 8, { u"0600111"_s } },
+        { 4, 9, { u"0600110"_s } },
+        { 4, 10, { u"0700103"_s } },
+        { 4, 11, { u"0700104"_s } },
+        { 4, 12, { u"0800103"_s } },
+        { 4, 13, { u"0600106"_s } },
+        { 4, 14, { u"0600109"_s } },
+        // Return visits of deliveries, installations and repairs: the 回访客户 right of a settlement list.
+        { 5, 0, { u"0600103"_s, u"1101103"_s, u"1601103"_s }, { u"0600103"_s, u"1101103"_s, u"1601103"_s } },
+        // Tasks: registration, handling, audit and query lists.
+        { 6, 0, { u"2100404"_s }, { u"2100303"_s } },
+        { 6, 1, { u"2100407"_s } },
+        { 6, 2, { u"2100405"_s } },
+        { 6, 3, { u"2100507"_s } },
+        { 6, 4, { u"2100507"_s } },
+        { 6, 5, { u"2100608"_s } },
+        // Promotion visits: the list and its editor; the visits themselves are generated, never created here.
+        { 7, 0, { u"2101804"_s } },
+        { 7, 1, { u"2101807"_s } },
+        { 7, 2, { u"2101805"_s } },
+        { 7, 3, { u"2101808"_s } },
+    };
+    return table;
+}
+
+RightsRequirement operationRequirement(int module, int operation, bool create)
+{
+    for (const OperationRights &entry : operationRights()) {
+        if (entry.module != module || entry.operation != operation)
+            continue;
+        if (!create)
+            return RightsRequirement::anyOf(entry.rights);
+        return entry.create.isEmpty() ? RightsRequirement::administrator() : RightsRequirement::anyOf(entry.create);
+    }
+    return RightsRequirement::unlisted();
+}
+
+// What a save asks: a new bill its entry form's 新增, a change 修改, a pass the audit right; the account set's
+// settings are the administrators'.
+RightsRequirements editBillRights(const QJsonArray &params)
+{
+    const RequestReader master(params.at(Master).toArray());
+    const int moduleNumber = master.integer(0);
+    const int flag = master.integer(1);
+    const int action = master.integer(2);
+    const bool pass = master.integer(8) != 0;
+    if (moduleNumber == settingsModule)
+        return { RightsRequirement::administrator() };
+    if (moduleNumber > 3)
+        return { operationRequirement(moduleNumber, flag, action == CreateBill) };
+    const BillRights *rights = billRightsOf(moduleNumber, flag);
+    RightsRequirements requirements;
+    if (action == CreateBill)
+        requirements << billRight(rights, Row::Entry, New);
+    else if (action == EditHead || master.integer(10) > 0 || !pass)
+        requirements << billRight(rights, Row::Entry, Edit);
+    if (pass)
+        requirements << billRight(rights, Row::Either, Audit);
+    return requirements;
+}
+
+// The order operations of the un-audit: ending and suspending ask for the query list's audit right, their
+// reversal for its un-audit right; confirming an arrival reminder is open to every operator not restricted from
+// the reminder (sales orders for flag 2, purchase orders for the shortage requests of flag 3).
+RightsRequirements noPassDeleteRights(const QJsonArray &params)
+{
+    const RequestReader request(params.at(0).toArray());
+    const int moduleNumber = request.integer(0);
+    const bool remove = request.integer(1) != 0;
+    const int flag = request.integer(2);
+    if (!remove && moduleNumber == 0 && (flag == 2 || flag == 3))
+        return { RightsRequirement::notRestricted(flag == 2 ? u"2401102"_s : u"2401002"_s) };
+    const bool order = !remove && (moduleNumber == 0 || moduleNumber == 1) && flag >= 4 && flag <= 7;
+    const BillRights *rights = billRightsOf(moduleNumber, order ? 0 : flag);
+    return { billRight(rights, Row::List, remove ? Delete : order && flag % 2 == 0 ? Audit : Unaudit) };
+}
+
+// The commission and reward lines: the 修改提成奖惩 right of the list that opens the editor for the source's kind;
+// the staff commission list adds (2101503) and changes (2101504) the lines that stand alone.
+RightsRequirements commissionRights(const QJsonArray &params)
+{
+    const RequestReader master(params.at(Master).toArray());
+    switch (master.integer(0)) {
+    case 0:
+        return { RightsRequirement::right(u"0300407"_s) };
+    case 1:
+        return { RightsRequirement::right(u"1200105"_s) };
+    case 2:
+        return { RightsRequirement::right(u"1700105"_s) };
+    case 3:
+        return { RightsRequirement::right(u"0700105"_s) };
+    case 20:
+        return { RightsRequirement::right(master.integer(1) == 0 ? u"2101503"_s : u"2101504"_s) };
+    }
+    return { RightsRequirement::unlisted() };
+}
+
 // Every text of the request's arrays after the head's numbers: the fragments whose literals the log masks.
 QStringList fragmentsOf(const QJsonArray &params, int first)
 {
@@ -95,9 +271,6 @@ QJsonValue editBill(TServerMethods1 &session, const QJsonArray &params)
         if (!module || (action == CreateBill && !module->create)
             || (action == EditHead && moduleNumber == settingsModule) || (passFlag != 0 && !module->pass))
             throw ProcedureFailure();
-        // The account set's settings are the administrators'.
-        if (moduleNumber == settingsModule && !session.isAdministrator())
-            throw AccessRefused(RightsVocabulary::administratorRefusal());
         const QString edit = QString::fromLatin1(module->edit);
         const auto editCall
             = [&](int table, int change, const QString &fieldList, const QString &content, const QString &condition) {
@@ -281,7 +454,11 @@ void registerBillMethods()
 {
     const QList<Kind> saveParams { Kind::Array, Kind::OptionalArray, Kind::OptionalArray, Kind::OptionalArray,
         Kind::OptionalArray, Kind::OptionalArray, Kind::OptionalArray };
-    TServerMethods1::addMethod({ u"AA_EditBill"_s, saveParams, editBill });
-    TServerMethods1::addMethod({ u"AA_NoPassDelBill"_s, { Kind::Array }, noPassDeleteBill });
-    TServerMethods1::addMethod({ u"CO_EditBill"_s, saveParams, editCommissionLines });
+    using Access = TServerMethods1::Access;
+    TServerMethods1::addMethod({ u"AA_EditBill"_s, saveParams, editBill, Access::Operator, {}, editBillRights,
+        MethodRights::messageReply({ u"0"_s }) });
+    TServerMethods1::addMethod({ u"AA_NoPassDelBill"_s, { Kind::Array }, noPassDeleteBill, Access::Operator, {},
+        noPassDeleteRights, MethodRights::messageReply() });
+    TServerMethods1::addMethod({ u"CO_EditBill"_s, saveParams, editCommissionLines, Access::Operator, {},
+        commissionRights, MethodRights::messageReply() });
 }

@@ -31,6 +31,18 @@ QByteArray takeUpload(MethodCall &call, const FileStore &store, const QJsonArray
     }
 }
 
+// A picture is shown to the holders of its owner's picture rights; goods pictures to everyone, in every goods
+// picker. A shared document's procedure checks its download right and its share targets.
+RightsRequirements recFileRights(const QJsonArray &params)
+{
+    const int kind = RequestReader(params.at(0).toArray()).integer(0);
+    if (kind == int(StoredFileKind::GoodsPicture) || kind == int(StoredFileKind::SharedDocument))
+        return {};
+    if (kind < 0 || kind > int(StoredFileKind::SharedDocument))
+        return { RightsRequirement::unlisted() };
+    return { RightsRequirement::anyOf(Procedures::StoredFiles::pictureRights(StoredFileKind(kind))) };
+}
+
 QJsonValue recFile(TServerMethods1 &session, const QJsonArray &params)
 {
     const RequestReader request(params.at(0).toArray());
@@ -137,7 +149,13 @@ QJsonValue shareDoc(TServerMethods1 &session, const QJsonArray &params)
 
 void registerFileMethods()
 {
-    TServerMethods1::addMethod({ u"AA_RecFile"_s, { Kind::Array }, recFile });
-    TServerMethods1::addMethod({ u"AA_SndFile"_s, { Kind::Array, Kind::Array }, sndFile });
-    TServerMethods1::addMethod({ u"OA_ShareDoc"_s, { Kind::Array, Kind::Array }, shareDoc });
+    using Access = TServerMethods1::Access;
+    // A refused download answers no file, as a failed one does.
+    TServerMethods1::addMethod({ u"AA_RecFile"_s, { Kind::Array }, recFile, Access::Operator, {}, recFileRights,
+        [](const QString &) { return QJsonValue(QJsonArray()); } });
+    // The picture and document procedures check the rights of the owner's lists and the uploader.
+    TServerMethods1::addMethod(
+        { u"AA_SndFile"_s, { Kind::Array, Kind::Array }, sndFile, Access::Operator, {}, MethodRights::everyone() });
+    TServerMethods1::addMethod(
+        { u"OA_ShareDoc"_s, { Kind::Array, Kind::Array }, shareDoc, Access::Operator, {}, MethodRights::everyone() });
 }

@@ -277,6 +277,13 @@ void requireImportRight(const TServerMethods1 &session)
         throw AccessRefused(RightsVocabulary::administratorRefusal());
 }
 
+// Imports are the administrators'; a request without its import kind is no import and gets the framework's error.
+RightsRequirements importRights(const QJsonArray &params)
+{
+    RequestReader(params.at(0).toArray()).integer(0);
+    return { RightsRequirement::administrator() };
+}
+
 QJsonValue inputData(TServerMethods1 &session, const QJsonArray &params)
 {
     const RequestReader header(params.at(0).toArray());
@@ -319,6 +326,6 @@ QJsonValue inputData(TServerMethods1 &session, const QJsonArray &params)
 void registerImportMethods()
 {
     using ParamKind = TServerMethods1::ParamKind;
-    TServerMethods1::addMethod(
-        { u"AA_InputData"_s, { ParamKind::Array, ParamKind::Array, ParamKind::Array }, inputData });
+    TServerMethods1::addMethod({ u"AA_InputData"_s, { ParamKind::Array, ParamKind::Array, ParamKind::Array }, inputData,
+        TServerMethods1::Access::Operator, {}, importRights, MethodRights::messageReply() });
 }

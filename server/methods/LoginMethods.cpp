@@ -167,9 +167,14 @@ QJsonValue getUserInfo(TServerMethods1 &session, const QJsonArray &)
 
 void registerLoginMethods()
 {
-    TServerMethods1::addMethod({ u"XT_CheckSrvState"_s, { Kind::Text }, checkServerState, Access::Open });
-    TServerMethods1::addMethod({ u"XT_GetAccout"_s, {}, getAccountSets, Access::Connected });
-    TServerMethods1::addMethod({ u"XT_LoginAccout"_s, { Kind::Integer }, loginAccountSet, Access::Connected });
-    TServerMethods1::addMethod({ u"XT_LoginUser"_s, { Kind::Array }, loginUser, Access::AccountSet });
-    TServerMethods1::addMethod({ u"XT_GetUserInfo"_s, {}, getUserInfo, Access::Connected });
+    TServerMethods1::addMethod(
+        { u"XT_CheckSrvState"_s, { Kind::Text }, checkServerState, Access::Open, {}, MethodRights::everyone() });
+    TServerMethods1::addMethod(
+        { u"XT_GetAccout"_s, {}, getAccountSets, Access::Connected, {}, MethodRights::everyone() });
+    TServerMethods1::addMethod(
+        { u"XT_LoginAccout"_s, { Kind::Integer }, loginAccountSet, Access::Connected, {}, MethodRights::everyone() });
+    TServerMethods1::addMethod(
+        { u"XT_LoginUser"_s, { Kind::Array }, loginUser, Access::AccountSet, {}, MethodRights::everyone() });
+    TServerMethods1::addMethod(
+        { u"XT_GetUserInfo"_s, {}, getUserInfo, Access::Connected, {}, MethodRights::everyone() });
 }

@@ -162,5 +162,7 @@ void registerMasterDetailMethods()
     TServerMethods1::addMethod({ u"AA_MutliTB"_s,
         { Kind::Array, Kind::Array, Kind::Array, Kind::Array, Kind::Array, Kind::Array, Kind::Array, Kind::Array,
             Kind::Array, Kind::Array, Kind::Array },
-        saveMasterDetail });
+        saveMasterDetail, TServerMethods1::Access::Operator, {},
+        // The rows it writes are guarded by their tables' declared rights.
+        MethodRights::everyone() });
 }

@@ -42,6 +42,9 @@ QJsonValue primeGoodsDetail(TServerMethods1 &session, const QJsonArray &)
 
 void registerNumberMethods()
 {
-    TServerMethods1::addMethod({ u"XT_CreateBill"_s, { Kind::Array }, createBill });
-    TServerMethods1::addMethod({ u"TT_Tmp"_s, { Kind::Array }, primeGoodsDetail });
+    // A bill number preview and the goods lines a bill form reads: every entry form asks for them.
+    TServerMethods1::addMethod({ u"XT_CreateBill"_s, { Kind::Array }, createBill, TServerMethods1::Access::Operator, {},
+        MethodRights::everyone() });
+    TServerMethods1::addMethod({ u"TT_Tmp"_s, { Kind::Array }, primeGoodsDetail, TServerMethods1::Access::Operator, {},
+        MethodRights::everyone() });
 }

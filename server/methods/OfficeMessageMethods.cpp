@@ -11,6 +11,13 @@ using Kind = TServerMethods1::ParamKind;
 
 // The longest part of a short message, in UTF-16 code units.
 constexpr int smsPartLength = 70;
+// What one request may queue: a text of ten parts, to a thousand recipients.
+constexpr int longestSms = 10 * smsPartLength;
+constexpr int mostSmsRecipients = 1000;
+
+// The forms that send short messages: 发送短信 and the short-message query, the customer and staff lists and their
+// birthday reminders, the promotion visits.
+const QStringList smsSenders = { u"2100702"_s, u"2100803"_s, u"0101306"_s, u"0100406"_s, u"2101809"_s };
 
 // A short message cut at fixed positions into parts of smsPartLength, the last one shorter; none for an empty text.
 // A part that would end between the two halves of a character outside the basic plane ends before it instead:
@@ -111,6 +118,10 @@ QJsonValue queueSms(TServerMethods1 &session, const QJsonArray &params)
     const int billType = master.integer(5);
     const RequestReader detail(params.at(1).toArray());
     session.requireOperator(operatorId);
+    if (text.size() > longestSms)
+        return replyArray({ u"短信内容不能超过%1个字符！"_s.arg(longestSms) });
+    if (count > mostSmsRecipients)
+        return replyArray({ u"一次最多发送给%1个接收人！"_s.arg(mostSmsRecipients) });
 
     const QStringList parts = smsParts(text);
     MethodCall call(session, 10028, u"发送短信失败！"_s);
@@ -138,6 +149,10 @@ QJsonValue queueSms(TServerMethods1 &session, const QJsonArray &params)
 
 void registerOfficeMessageMethods()
 {
-    TServerMethods1::addMethod({ u"OA_OPnotice"_s, { Kind::Array, Kind::Array }, opNotice });
-    TServerMethods1::addMethod({ u"OA_Mysms"_s, { Kind::Array, Kind::Array }, queueSms });
+    using Access = TServerMethods1::Access;
+    // Every client polls its notices; the procedure keeps each operator to his own.
+    TServerMethods1::addMethod(
+        { u"OA_OPnotice"_s, { Kind::Array, Kind::Array }, opNotice, Access::Operator, {}, MethodRights::everyone() });
+    TServerMethods1::addMethod({ u"OA_Mysms"_s, { Kind::Array, Kind::Array }, queueSms, Access::Operator, {},
+        MethodRights::always({ RightsRequirement::anyOf(smsSenders) }), MethodRights::messageReply() });
 }

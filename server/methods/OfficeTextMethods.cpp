@@ -77,5 +77,7 @@ QJsonValue saveLongText(TServerMethods1 &session, const QJsonArray &params)
 
 void registerOfficeTextMethods()
 {
-    TServerMethods1::addMethod({ u"AA_BigFld"_s, { Kind::Array }, saveLongText });
+    // The long texts are checked against their rows' rights and owners by the procedure.
+    TServerMethods1::addMethod({ u"AA_BigFld"_s, { Kind::Array }, saveLongText, TServerMethods1::Access::Operator, {},
+        MethodRights::everyone() });
 }

@@ -49,6 +49,9 @@ QJsonValue insertStore(TServerMethods1 &session, const QJsonArray &params)
 
 void registerPointsAndStoreMethods()
 {
-    TServerMethods1::addMethod({ u"AA_Insert3"_s, { Kind::Array }, insert3 });
-    TServerMethods1::addMethod({ u"AA_InsertStore"_s, { Kind::Array }, insertStore });
+    // The points procedure checks the points rights; store places are written by the tables' declared rights.
+    TServerMethods1::addMethod(
+        { u"AA_Insert3"_s, { Kind::Array }, insert3, TServerMethods1::Access::Operator, {}, MethodRights::everyone() });
+    TServerMethods1::addMethod({ u"AA_InsertStore"_s, { Kind::Array }, insertStore, TServerMethods1::Access::Operator,
+        {}, MethodRights::everyone() });
 }

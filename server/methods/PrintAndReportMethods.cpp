@@ -149,6 +149,9 @@ QJsonValue allReport(TServerMethods1 &session, const QJsonArray &params)
 
 void registerPrintAndReportMethods()
 {
-    TServerMethods1::addMethod({ u"PR_Print"_s, { Kind::Array }, print });
-    TServerMethods1::addMethod({ u"RE_AllReport"_s, { Kind::Array }, allReport });
+    // Printing and the reports read through the rights of the rows they read.
+    TServerMethods1::addMethod(
+        { u"PR_Print"_s, { Kind::Array }, print, TServerMethods1::Access::Operator, {}, MethodRights::everyone() });
+    TServerMethods1::addMethod({ u"RE_AllReport"_s, { Kind::Array }, allReport, TServerMethods1::Access::Operator, {},
+        MethodRights::everyone() });
 }

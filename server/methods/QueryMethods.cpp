@@ -91,8 +91,12 @@ QJsonValue getRowsPages(TServerMethods1 &session, const QJsonArray &params)
 
 void registerQueryMethods()
 {
-    TServerMethods1::addMethod({ QStringLiteral("AA_GetPackData"), { Kind::Array }, getPackData });
-    TServerMethods1::addMethod({ QStringLiteral("AA_GetDataSet"), { Kind::Array }, getDataSet,
-        TServerMethods1::Access::Operator, isLoginOperatorList });
-    TServerMethods1::addMethod({ QStringLiteral("AA_GetRowsPages"), { Kind::Array }, getRowsPages });
+    using Access = TServerMethods1::Access;
+    // Reads: the rights of each table and view are declared beside it in the schema.
+    TServerMethods1::addMethod({ QStringLiteral("AA_GetPackData"), { Kind::Array }, getPackData, Access::Operator, {},
+        MethodRights::everyone() });
+    TServerMethods1::addMethod({ QStringLiteral("AA_GetDataSet"), { Kind::Array }, getDataSet, Access::Operator,
+        isLoginOperatorList, MethodRights::everyone() });
+    TServerMethods1::addMethod({ QStringLiteral("AA_GetRowsPages"), { Kind::Array }, getRowsPages, Access::Operator, {},
+        MethodRights::everyone() });
 }

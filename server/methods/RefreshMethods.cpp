@@ -19,6 +19,15 @@ public:
     explicit UnknownRefresh(int flag) : MessageError(u"没有刷新类型 %1"_s.arg(flag)) { }
 };
 
+// Every client asks for the promotion visits after its login; the other refreshes are commands of the 工具 menu,
+// withheld from an operator whose groups hide it.
+RightsRequirements refreshRights(const QJsonArray &params)
+{
+    if (params.at(0).toInt() == 3)
+        return {};
+    return { RightsRequirement::notRestricted(toolsMenuHidden) };
+}
+
 QJsonValue refresh(TServerMethods1 &session, const QJsonArray &params)
 {
     const int flag = params.at(0).toInt();
@@ -27,11 +36,6 @@ QJsonValue refresh(TServerMethods1 &session, const QJsonArray &params)
 
     MethodCall call(session, 10030, u"刷新失败！"_s);
     call.run([&] {
-        // Every client asks for the promotion visits after its login; the other refreshes are menu commands only.
-        const Caller caller = session.caller();
-        const bool menuCommand = flag >= 0 && flag <= 2;
-        if (menuCommand && !caller.administrator && caller.rights.contains(toolsMenuHidden))
-            throw ProcedureFailure();
         switch (flag) {
         case 0:
             call.execute<Procedures::xt_refreshview>({});
@@ -56,5 +60,6 @@ QJsonValue refresh(TServerMethods1 &session, const QJsonArray &params)
 
 void registerRefreshMethods()
 {
-    TServerMethods1::addMethod({ u"XT_Refresh"_s, { Kind::Integer, Kind::Integer }, refresh });
+    TServerMethods1::addMethod({ u"XT_Refresh"_s, { Kind::Integer, Kind::Integer }, refresh,
+        TServerMethods1::Access::Operator, {}, refreshRights, MethodRights::messageReply() });
 }

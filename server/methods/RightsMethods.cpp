@@ -3,7 +3,6 @@
 
 #include "LoginThrottle.h"
 #include "RequestArray.h"
-#include "RightsVocabulary.h"
 #include "ServerMethods.h"
 #include "SqlFragmentTranslator.h"
 #include "bills/BillProcedures.h"
@@ -24,12 +23,19 @@ int optionalInteger(const RequestReader &request, int index, int absent)
     return request.size() > index ? request.integer(index) : absent;
 }
 
-// Inside a method's protected block: a session that does not administer the account set is answered with the
-// refusal and changes nothing.
-void requireAdministrator(const TServerMethods1 &session)
+bool passwordReset(int action)
 {
-    if (!session.isAdministrator())
-        throw AccessRefused(RightsVocabulary::administratorRefusal());
+    return action == 0 || action == 1;
+}
+
+// Another member's password is the administrators'; an operator changes or empties his own by giving the old one
+// (the method tests it).
+RightsRequirements passwordRights(const QJsonArray &params)
+{
+    const RequestReader request(params.at(0).toArray());
+    if (request.integer(4) != request.integer(3))
+        return { RightsRequirement::administrator() };
+    return {};
 }
 
 QJsonValue authority1(TServerMethods1 &session, const QJsonArray &params)
@@ -55,7 +61,6 @@ QJsonValue authority1(TServerMethods1 &session, const QJsonArray &params)
     MethodCall call(session, 10036, failure);
     int newGroup = 0;
     call.run([&] {
-        requireAdministrator(session);
         if (action == CopyRights) {
             call.execute<Procedures::xt_authoritycopy>({ group, target, operatorId });
             return;
@@ -85,7 +90,6 @@ QJsonValue authority2(TServerMethods1 &session, const QJsonArray &params)
 
     MethodCall call(session, 10037, u"保存失败！"_s);
     call.run([&] {
-        requireAdministrator(session);
         // Grants before withdrawals; a missing element fails the whole call here, inside the transaction.
         for (int flag : { 0, 1 }) {
             const RequestReader &elements = flag == 0 ? inserts : deletes;
@@ -122,19 +126,18 @@ QJsonValue loginPassword(TServerMethods1 &session, const QJsonArray &params)
     // Element 5 names the member for the log, as the client knows him; the log takes the stored name.
     request.text(5);
     session.requireOperator(operatorId);
-    const bool change = action != 0 && action != 1;
-    const bool allowed = staffId == operatorId || session.isAdministrator();
+    const bool change = !passwordReset(action);
+    // Only an administrator empties a password without the old one.
+    const bool testsOld = change || !session.isAdministrator();
 
-    // A change tests the old password: it takes its turn with the logins of that staff member.
+    // A test of the old password takes its turn with the logins of that staff member.
     std::optional<ThrottledAttempt> attempt;
-    if (change && allowed)
+    if (testsOld)
         attempt.emplace(session.myConn(), staffId);
     MethodCall call(session, 10031, action == 0 ? u"重置密码失败！"_s : u"修改密码失败！"_s);
     call.run([&] {
-        if (!allowed)
-            throw AccessRefused(RightsVocabulary::administratorRefusal());
-        const auto outcome = Proc::run<Procedures::xt_loginpwd>(
-            session.myConn(), session.caller(), { change ? 1 : 0, staffId, oldPassword, newPassword, QString() });
+        const auto outcome = Proc::run<Procedures::xt_loginpwd>(session.myConn(), session.caller(),
+            { testsOld ? 1 : 0, staffId, oldPassword, change ? newPassword : QString(), QString() });
         if (attempt)
             attempt->finish(outcome.refused() ? LoginThrottle::Outcome::Refused : LoginThrottle::Outcome::Accepted);
         if (outcome.refused()) {
@@ -169,8 +172,15 @@ QJsonValue checkPassword(TServerMethods1 &session, const QJsonArray &params)
 
 void registerRightsMethods()
 {
-    TServerMethods1::addMethod({ u"XT_Authority1"_s, { Kind::Array }, authority1 });
-    TServerMethods1::addMethod({ u"XT_Authority2"_s, { Kind::Array, Kind::Array, Kind::Array }, authority2 });
-    TServerMethods1::addMethod({ u"XT_LoginPWD"_s, { Kind::Array }, loginPassword });
-    TServerMethods1::addMethod({ u"XT_CheckPWD"_s, { Kind::Array }, checkPassword });
+    using Access = TServerMethods1::Access;
+    const RightsRule administrators = MethodRights::always({ RightsRequirement::administrator() });
+    TServerMethods1::addMethod({ u"XT_Authority1"_s, { Kind::Array }, authority1, Access::Operator, {}, administrators,
+        MethodRights::messageReply() });
+    TServerMethods1::addMethod({ u"XT_Authority2"_s, { Kind::Array, Kind::Array, Kind::Array }, authority2,
+        Access::Operator, {}, administrators, MethodRights::messageReply() });
+    TServerMethods1::addMethod({ u"XT_LoginPWD"_s, { Kind::Array }, loginPassword, Access::Operator, {}, passwordRights,
+        MethodRights::messageReply() });
+    // The discount authorisation asks whether an authoriser's password is right, throttled like a login.
+    TServerMethods1::addMethod(
+        { u"XT_CheckPWD"_s, { Kind::Array }, checkPassword, Access::Operator, {}, MethodRights::everyone() });
 }

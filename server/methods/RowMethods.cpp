@@ -96,8 +96,14 @@ QJsonValue delete1(TServerMethods1 &session, const QJsonArray &params)
 
 void registerRowMethods()
 {
-    TServerMethods1::addMethod({ u"AA_Insert1"_s, { Kind::Array }, insert1 });
-    TServerMethods1::addMethod({ u"AA_Insert2"_s, { Kind::Array }, insert2 });
-    TServerMethods1::addMethod({ u"AA_Update1"_s, { Kind::Array }, update1 });
-    TServerMethods1::addMethod({ u"AA_Delete1"_s, { Kind::Array }, delete1 });
+    using Access = TServerMethods1::Access;
+    // Generic row writes: the rights of each table are declared beside it in the schema.
+    TServerMethods1::addMethod(
+        { u"AA_Insert1"_s, { Kind::Array }, insert1, Access::Operator, {}, MethodRights::everyone() });
+    TServerMethods1::addMethod(
+        { u"AA_Insert2"_s, { Kind::Array }, insert2, Access::Operator, {}, MethodRights::everyone() });
+    TServerMethods1::addMethod(
+        { u"AA_Update1"_s, { Kind::Array }, update1, Access::Operator, {}, MethodRights::everyone() });
+    TServerMethods1::addMethod(
+        { u"AA_Delete1"_s, { Kind::Array }, delete1, Access::Operator, {}, MethodRights::everyone() });
 }

@@ -3,6 +3,7 @@
 #include "FragmentLogMasking.h"
 #include "Logging.h"
 #include "RequestArray.h"
+#include "RightsVocabulary.h"
 #include "SqlFragmentTranslator.h"
 #include "StatementCanceller.h"
 #include "WireProtocol.h"
@@ -49,9 +50,48 @@ void registerBuiltinMethods()
 {
     using Kind = TServerMethods1::ParamKind;
     using Access = TServerMethods1::Access;
-    TServerMethods1::addMethod({ QStringLiteral("EchoString"), { Kind::Text }, echoString, Access::Open });
-    TServerMethods1::addMethod({ QStringLiteral("ReverseString"), { Kind::Text }, reverseString, Access::Open });
+    TServerMethods1::addMethod(
+        { QStringLiteral("EchoString"), { Kind::Text }, echoString, Access::Open, {}, MethodRights::everyone() });
+    TServerMethods1::addMethod(
+        { QStringLiteral("ReverseString"), { Kind::Text }, reverseString, Access::Open, {}, MethodRights::everyone() });
 }
+}
+
+QString RightsRequirement::refusalFor(const Caller &caller) const
+{
+    switch (m_kind) {
+    case Kind::AnyOf:
+        for (const QString &code : m_codes) {
+            if (caller.holds(code))
+                return QString();
+        }
+        if (!m_codes.isEmpty())
+            return RightsVocabulary::refusal(m_codes.constFirst());
+        break;
+    case Kind::NotRestricted:
+        return caller.administrator || caller.isServer() || !caller.holds(m_codes.value(0))
+            ? QString()
+            : RightsVocabulary::withdrawal(m_codes.value(0));
+    case Kind::Administrator:
+    case Kind::Unlisted:
+        break;
+    }
+    return caller.administrator || caller.isServer() ? QString() : RightsVocabulary::administratorRefusal();
+}
+
+RightsRule MethodRights::everyone()
+{
+    return [](const QJsonArray &) { return RightsRequirements(); };
+}
+
+RightsRule MethodRights::always(RightsRequirements requirements)
+{
+    return [requirements](const QJsonArray &) { return requirements; };
+}
+
+std::function<QJsonValue(const QString &)> MethodRights::messageReply(QStringList after)
+{
+    return [after](const QString &refusal) { return QJsonValue(replyArray(QStringList { refusal } + after)); };
 }
 
 TServerMethods1::TServerMethods1(const SessionHost &host)
@@ -152,6 +192,20 @@ const QStringList &TServerMethods1::publishedMethods()
     return names;
 }
 
+std::optional<RightsRequirements> TServerMethods1::rightsOf(const QString &method, const QJsonArray &params)
+{
+    registerAll();
+    RightsRule rule;
+    {
+        QMutexLocker locker(&methodTableMutex());
+        const auto it = methodTable().constFind(method);
+        if (it == methodTable().constEnd() || !it->rights)
+            return std::nullopt;
+        rule = it->rights;
+    }
+    return rule(params);
+}
+
 QJsonValue TServerMethods1::invoke(const QString &method, const QJsonArray &params)
 {
     MethodInfo info;
@@ -199,7 +253,27 @@ QJsonValue TServerMethods1::invoke(const QString &method, const QJsonArray &para
         if (!ok)
             throw RequestError(QStringLiteral("方法 %1 的第 %2 个参数类型不符").arg(method).arg(i + 1));
     }
+    if (info.access == Access::Operator && !beforeLogin) {
+        if (const QString refusal = refusalOf(info, params); !refusal.isEmpty()) {
+            if (!info.refusedReply)
+                throw RequestError(refusal);
+            return info.refusedReply(refusal);
+        }
+    }
     return info.handler(*this, params);
+}
+
+QString TServerMethods1::refusalOf(const MethodInfo &info, const QJsonArray &params) const
+{
+    // A method without a table is held by administrators only.
+    const RightsRequirements requirements
+        = info.rights ? info.rights(params) : RightsRequirements { RightsRequirement::unlisted() };
+    const Caller operatorCaller = caller();
+    for (const RightsRequirement &requirement : requirements) {
+        if (const QString refusal = requirement.refusalFor(operatorCaller); !refusal.isEmpty())
+            return refusal;
+    }
+    return QString();
 }
 
 bool TServerMethods1::admits(Access access) const

@@ -22,6 +22,50 @@
 
 class StatementCanceller;
 
+// What one operation of a remote method asks of its operator, checked by the method frame before the method runs.
+// Administrators hold every right.
+class RightsRequirement
+{
+public:
+    RightsRequirement() = default;
+    // Any one of the codes admits the operator.
+    static RightsRequirement anyOf(QStringList codes) { return { Kind::AnyOf, std::move(codes) }; }
+    static RightsRequirement right(const QString &code) { return anyOf({ code }); }
+    // A restriction right: the operator is refused while he holds it.
+    static RightsRequirement notRestricted(const QString &code) { return { Kind::NotRestricted, { code } }; }
+    // An operation no client form sends, or one the account set's administrators keep to themselves.
+    static RightsRequirement administrator() { return { Kind::Administrator, {} }; }
+    // An operation the method's table has no entry for: administrators only, like an unknown code.
+    static RightsRequirement unlisted() { return { Kind::Unlisted, {} }; }
+    bool isUnlisted() const { return m_kind == Kind::Unlisted; }
+
+    // Empty when the caller may; otherwise the refusal he is shown.
+    QString refusalFor(const Caller &caller) const;
+
+private:
+    enum class Kind { AnyOf, NotRestricted, Administrator, Unlisted };
+    RightsRequirement(Kind kind, QStringList codes) : m_kind(kind), m_codes(std::move(codes)) { }
+    Kind m_kind = Kind::Unlisted;
+    QStringList m_codes;
+};
+
+// The rights of one request: every requirement must hold. An empty list is a deliberate declaration that the
+// operation is open to every operator (its data is guarded elsewhere, e.g. by the rows' own rights).
+using RightsRequirements = QList<RightsRequirement>;
+
+// The rights table of a method: what each of its requests needs, from the request's parameters. A request of
+// an operation the table has no entry for is held by administrators only.
+using RightsRule = std::function<RightsRequirements(const QJsonArray &)>;
+
+namespace MethodRights {
+// The rule of a method open to every operator (or to every session before login).
+RightsRule everyone();
+// The rule of a method whose every request needs these rights.
+RightsRule always(RightsRequirements requirements);
+// The reply of a method that answers [message, ...]: the refusal, then the texts `after`.
+std::function<QJsonValue(const QString &)> messageReply(QStringList after = {});
+}
+
 // The marker a method raises when a procedure refuses (non-zero @Return): rolled back, never
 // logged, answered with the procedure's own message.
 class ProcedureFailure : public std::exception
@@ -67,6 +111,11 @@ public:
         // The requests of an operator's method that a session with a bound account set makes before
         // anyone logged in on it (the login form's list of login operators); none when unset.
         std::function<bool(const QJsonArray &)> beforeLogin = {};
+        // The rights each request needs; every method declares them (MethodRights::everyone() where none).
+        RightsRule rights = {};
+        // The reply a request gets when its operator lacks a right, given the refusal text; none: the framework's
+        // error carries it.
+        std::function<QJsonValue(const QString &)> refusedReply = {};
     };
 
     explicit TServerMethods1(const SessionHost &host);
@@ -104,6 +153,8 @@ public:
     static void registerAll();
     static void addMethod(MethodInfo info);
     static const QStringList &publishedMethods();
+    // The declared rights of one request of a method; nullopt when the method is unknown or declares none.
+    static std::optional<RightsRequirements> rightsOf(const QString &method, const QJsonArray &params);
 
     const SessionHost &host() const { return m_host; }
     // The running request's connection to the database the session is bound to; throws
@@ -164,6 +215,8 @@ private:
     // or disabled since his login loses it, and the call gets the session refusal.
     void loadOperator();
     bool admits(Access access) const;
+    // Empty when the operator holds every right the request needs; otherwise the first refusal.
+    QString refusalOf(const MethodInfo &info, const QJsonArray &params) const;
     ConnectionCache::Lease &lease();
     // Runs "select 1" on the request's connection to a database; a connection that fails it is closed and
     // opened again, whose error leaves this call.

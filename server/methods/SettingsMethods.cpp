@@ -108,8 +108,16 @@ QJsonValue saveToolbar(TServerMethods1 &session, const QJsonArray &params)
 
 void registerSettingsMethods()
 {
-    TServerMethods1::addMethod({ u"XT_RemeberQuery"_s, { Kind::Array }, rememberQuery });
-    TServerMethods1::addMethod({ u"XT_ColCopy"_s, { Kind::Array }, copyColumns });
-    TServerMethods1::addMethod({ u"XT_ColCfg"_s, { Kind::Array }, saveColumns });
-    TServerMethods1::addMethod({ u"XT_Toolbarcfg"_s, { Kind::Array, Kind::Array }, saveToolbar });
+    using Access = TServerMethods1::Access;
+    // Each operator keeps his own settings (the methods take the session's operator); the column layouts, his
+    // own and those he copies to other operators, are withheld by the restriction 表格列配置.
+    const RightsRule columnLayouts = MethodRights::always({ RightsRequirement::notRestricted(u"2400402"_s) });
+    TServerMethods1::addMethod(
+        { u"XT_RemeberQuery"_s, { Kind::Array }, rememberQuery, Access::Operator, {}, MethodRights::everyone() });
+    TServerMethods1::addMethod({ u"XT_ColCopy"_s, { Kind::Array }, copyColumns, Access::Operator, {}, columnLayouts,
+        MethodRights::messageReply() });
+    TServerMethods1::addMethod({ u"XT_ColCfg"_s, { Kind::Array }, saveColumns, Access::Operator, {}, columnLayouts,
+        MethodRights::messageReply() });
+    TServerMethods1::addMethod({ u"XT_Toolbarcfg"_s, { Kind::Array, Kind::Array }, saveToolbar, Access::Operator, {},
+        MethodRights::everyone() });
 }

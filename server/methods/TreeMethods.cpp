@@ -49,5 +49,7 @@ QJsonValue tree1(TServerMethods1 &session, const QJsonArray &params)
 
 void registerTreeMethods()
 {
-    TServerMethods1::addMethod({ u"AA_Tree1"_s, { Kind::Integer, Kind::Array }, tree1 });
+    // The category tables' rights are declared beside them in the schema.
+    TServerMethods1::addMethod({ u"AA_Tree1"_s, { Kind::Integer, Kind::Array }, tree1,
+        TServerMethods1::Access::Operator, {}, MethodRights::everyone() });
 }

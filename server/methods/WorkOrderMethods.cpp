@@ -64,6 +64,74 @@ struct EditRequest
 // The operation that deletes a bill in dispatch, with its lines and pictures.
 constexpr int deleteOperation = 13;
 
+// The rights of the work-order operations, per operation the codes of installations and of repairs (any one
+// admits): registration, dispatch, settlement, audit and query lists. A registration creates its bills with the
+// save (operation 0); the recalculation (15) and the cancel (100) are the server's own, the quality check and the
+// pick-up are repairs' only: an empty list is held by administrators.
+struct OperationRight
+{
+    int operation;
+    QStringList installation;
+    QStringList repair;
+};
+const std::vector<OperationRight> &operationRights()
+{
+    static const std::vector<OperationRight> table = {
+        { 0, { u"1000103"_s, u"1000104"_s }, { u"1500103"_s, u"1500104"_s } },
+        { 200, { u"1101113"_s }, { u"1601114"_s } },
+        { 1, { u"1000105"_s }, { u"1500105"_s } },
+        { 2, { u"1101104"_s }, { u"1601104"_s } },
+        { 3, { u"1101106"_s }, { u"1601106"_s } },
+        { 4, { u"1101108"_s }, { u"1601108"_s } },
+        { 5, { u"1101105"_s }, { u"1601105"_s } },
+        { 6, { u"1101107"_s }, { u"1601107"_s } },
+        { 7, { u"1101109"_s }, { u"1601109"_s } },
+        { 8, { u"1101112"_s }, { u"1601113"_s } },
+        { 9, { u"1101110"_s }, { u"1601110"_s } },
+        { 10, { u"1200104"_s }, { u"1700104"_s } },
+        { 11, { u"1200103"_s }, { u"1700103"_s } },
+        { 12, { u"1300103"_s }, { u"1800103"_s } },
+        { 13, { u"1000106"_s }, { u"1500106"_s } },
+        { 14, { u"1101103"_s }, { u"1601103"_s } },
+        { 15, {}, {} },
+        { 16, {}, { u"1500107"_s } },
+        { 17, {}, { u"1601111"_s } },
+        { 18, { u"1101111"_s }, { u"1601112"_s } },
+        { 100, {}, {} },
+    };
+    return table;
+}
+const QString registration[] = { u"0900103"_s, u"1400103"_s };
+
+RightsRequirement operationRight(int kind, int operation)
+{
+    for (const OperationRight &entry : operationRights()) {
+        if (entry.operation != operation)
+            continue;
+        const QStringList &codes = kind == 0 ? entry.installation : entry.repair;
+        return codes.isEmpty() ? RightsRequirement::administrator() : RightsRequirement::anyOf(codes);
+    }
+    return RightsRequirement::unlisted();
+}
+
+RightsRequirements editBillRights(const QJsonArray &params)
+{
+    const RequestReader master(params.at(Master).toArray());
+    const int kind = kindOf(master);
+    const int operation = master.integer(2);
+    if (master.integer(1) != 1)
+        return { operationRight(kind, operation) };
+    RightsRequirements requirements { RightsRequirement::right(registration[kind]) };
+    if (operation != 0)
+        requirements << operationRight(kind, operation);
+    return requirements;
+}
+
+RightsRequirements chargeRights(const QJsonArray &params)
+{
+    return { operationRight(kindOf(RequestReader(params.at(0).toArray())), 2) };
+}
+
 // A deleted bill's pictures: their rows go with the bill, their files once the deletion is committed.
 void removePictures(TServerMethods1 &session, const FileStore &store, FileStore::Changes &files, int kind, int billId)
 {
@@ -227,7 +295,10 @@ QJsonValue charge(TServerMethods1 &session, const QJsonArray &params)
 
 void registerWorkOrderMethods()
 {
+    using Access = TServerMethods1::Access;
     TServerMethods1::addMethod({ u"IR_EditBill"_s,
-        { Kind::Array, Kind::Array, Kind::Array, Kind::Array, Kind::Array, Kind::Array, Kind::Array }, editBill });
-    TServerMethods1::addMethod({ u"IR_Charge"_s, { Kind::Array, Kind::Array }, charge });
+        { Kind::Array, Kind::Array, Kind::Array, Kind::Array, Kind::Array, Kind::Array, Kind::Array }, editBill,
+        Access::Operator, {}, editBillRights, MethodRights::messageReply({ u"0"_s, QString() }) });
+    TServerMethods1::addMethod({ u"IR_Charge"_s, { Kind::Array, Kind::Array }, charge, Access::Operator, {},
+        chargeRights, MethodRights::messageReply({ u"0"_s }) });
 }

@@ -334,10 +334,11 @@ void ClientSessionTest::passwordChangeRoundTrip()
     m_client.reset(m_server.get());
     QVERIFY(ClientFixture::connectAndLogIn(21, fifty));
 
-    // Reset to empty: the dialog stays open and says so; then only the empty password opens.
+    // Reset to empty, with the old password: the dialog stays open and says so; then only the empty password opens.
     {
         TForm_XT_UserChangePWD form;
         form.show();
+        form.EdtOldPwd->setText(fifty);
         ModalAnswers answers;
         answers.answerMessage(QMessageBox::Yes);
         answers.answerMessage();

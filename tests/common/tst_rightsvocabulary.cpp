@@ -12,6 +12,8 @@ class RightsVocabularyTest : public QObject
 private Q_SLOTS:
     void refusal_data();
     void refusal();
+    void withdrawal_data();
+    void withdrawal();
 };
 
 void RightsVocabularyTest::refusal_data()
@@ -48,6 +50,23 @@ void RightsVocabularyTest::refusal()
     QFETCH(QString, advice);
     QCOMPARE(RightsVocabulary::contains(code), inTable);
     QCOMPARE(RightsVocabulary::refusal(code), u"操作被阻止！\r\n原因：您没有此项权限！\r\n建议："_s + advice);
+}
+
+void RightsVocabularyTest::withdrawal_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("advice");
+
+    QTest::newRow("hide right") << u"2301202"_s << u"请联系管理员在权限组->菜单管理->工具中取消【隐藏】权限！"_s;
+    QTest::newRow("restriction") << u"2400402"_s << u"请联系管理员在权限组->其它->表格列配置中取消【限制】权限！"_s;
+    QTest::newRow("outside the table") << u"2500102"_s << u"增加系统管理员权限！"_s;
+}
+
+void RightsVocabularyTest::withdrawal()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, advice);
+    QCOMPARE(RightsVocabulary::withdrawal(code), u"操作被阻止！\r\n原因：您没有此项权限！\r\n建议："_s + advice);
 }
 
 VELTRA_TEST_CLASS(RightsVocabularyTest)

@@ -152,6 +152,13 @@ void BillsTest::initTestCase()
     m_set = std::make_unique<Database>();
     m_set->open(m_server->sampleAccountSet());
     StaffSessions::addStaff(*m_set, clerk, u"开单员"_s);
+    // The goods the bills' lines name: a line naming goods that do not exist is refused.
+    for (int goods : { 1, 11, 12, 13, 14, 15, 16 }) {
+        if (count(u"SELECT count(*) FROM aa_goods WHERE goodsid = ?"_s, { goods }) == 0) {
+            m_set->exec(u"INSERT INTO aa_goods (goodsid, tablecode, name) VALUES (?, ?, ?)"_s,
+                { goods, u"G%1"_s.arg(goods), u"产品%1"_s.arg(goods) });
+        }
+    }
     m_sessions = std::make_unique<StaffSessions>(*m_server);
 }
 

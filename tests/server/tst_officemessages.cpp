@@ -132,6 +132,12 @@ void OfficeMessagesTest::initTestCase()
         u"INSERT INTO aa_staffauthority (staffauthorityid, staffid, authorityid) VALUES (500, ?, 50)"_s, { clerk });
     m_set->exec(u"INSERT INTO aa_staffauthority (staffauthorityid, staffid, authorityid) VALUES (501, ?, 50)"_s,
         { noticeSender });
+    // 办公OA->发送短信, 浏览: the short messages are queued by the first staff member.
+    m_set->exec(u"INSERT INTO xt_authority (authorityid, name, sysflag) VALUES (51, '短信组', 0)"_s);
+    m_set->exec(
+        u"INSERT INTO xt_authoritydetail (authoritydetailid, authorityid, tablecode) VALUES (510, 51, '2100702')"_s);
+    m_set->exec(
+        u"INSERT INTO aa_staffauthority (staffauthorityid, staffid, authorityid) VALUES (510, ?, 51)"_s, { first });
 }
 
 void OfficeMessagesTest::init()

@@ -168,6 +168,9 @@ void OpenItemsTest::initTestCase()
             { partner, u"P%1"_s.arg(partner), u"往来%1"_s.arg(partner) });
     }
     m_set->exec(u"INSERT INTO aa_brand (brandid, name, chargetimes) VALUES (?, '格力', 30)"_s, { brand });
+    // The settlement accounts the payment methods and the bills name.
+    m_set->exec(
+        u"INSERT INTO aa_chargeaccount (chargeaccountid, name, typeflag) VALUES (1, '现金', 0), (2, '银行', 1)"_s);
     m_set->exec(u"INSERT INTO aa_chargetype (chargetypeid, name, chargeaccountid, autoflag) VALUES "
                 "(?, '现金', 1, 1), (?, '转账', 2, 0), (?, '挂账', NULL, 1)"_s,
         { cash, transfer, noAccount });

@@ -386,6 +386,7 @@ void PostingLoadTest::initTestCase()
     m_set->exec(u"INSERT INTO aa_company (companyid, tablecode, name, customer, provider, creditdays) "
                 "VALUES (?, 'L611', '往来甲', 1, 1, 10)"_s,
         { partner });
+    m_set->exec(u"INSERT INTO aa_chargeaccount (chargeaccountid, name, typeflag) VALUES (1, '现金', 0)"_s);
     m_set->exec(u"INSERT INTO aa_chargetype (chargetypeid, name, chargeaccountid, autoflag) VALUES (?, '现金', 1, 1)"_s,
         { cash });
     for (int i = 0; i < 4; ++i) {

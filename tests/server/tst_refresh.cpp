@@ -3,6 +3,7 @@
 // spell-code refresh does not hold up.
 
 #include "PasswordHash.h"
+#include "RightsVocabulary.h"
 #include "ServerFixture.h"
 #include "TestRegistry.h"
 #include "WireProtocol.h"
@@ -295,7 +296,9 @@ void RefreshTest::failuresRollBack()
     const QString before = this->state(state);
     const qsizetype logLines = m_server->errorLogLines().size();
 
-    QCOMPARE(as(staff).callArray(u"XT_Refresh"_s, { flag, staff }), QStringList { failed });
+    // An operator whose groups hide the tools menu is refused before any work, with the hide right's refusal.
+    const QString reply = staff == toolsHidden ? RightsVocabulary::withdrawal(u"2301202"_s) : failed;
+    QCOMPARE(as(staff).callArray(u"XT_Refresh"_s, { flag, staff }), QStringList { reply });
     QCOMPARE(this->state(state), before);
     const QStringList lines = m_server->errorLogLines();
     QCOMPARE(lines.size(), logLines + (logged.isEmpty() ? 0 : 1));

@@ -3,6 +3,7 @@
 
 #include "HostileClientSupport.h"
 #include "PasswordHash.h"
+#include "RightsVocabulary.h"
 #include "TestRegistry.h"
 #include "WireProtocol.h"
 
@@ -294,9 +295,16 @@ void RightsGroupsTest::changePassword_data()
     QTest::newRow("changed to an empty password")
         << repairer << QStringList { u"2"_s, u"pw40"_s, u""_s, u"40"_s, u"40"_s, u"维修员"_s } << QString() << repairer
         << u""_s << u"pw40"_s << u"【维修员】修改了登陆密码"_s;
-    QTest::newRow("own password set to empty")
-        << repairer << QStringList { u"0"_s, u""_s, u""_s, u"40"_s, u"40"_s, u"维修员"_s } << QString() << repairer
+    // Only an administrator empties a password without the old one.
+    QTest::newRow("own password set to empty without the old one")
+        << repairer << QStringList { u"0"_s, u""_s, u""_s, u"40"_s, u"40"_s, u"维修员"_s }
+        << u"修改失败！旧密码错误！"_s << repairer << u"pw40"_s << u""_s << QString();
+    QTest::newRow("own password set to empty with the old one")
+        << repairer << QStringList { u"0"_s, u"pw40"_s, u""_s, u"40"_s, u"40"_s, u"维修员"_s } << QString() << repairer
         << u""_s << u"pw40"_s << u"【维修员】登陆密码置为空"_s;
+    QTest::newRow("another's password set to empty by an operator")
+        << repairer << QStringList { u"0"_s, u""_s, u""_s, u"40"_s, u"43"_s, u"引号员"_s }
+        << RightsVocabulary::administratorRefusal() << quoter << u"it's"_s << u""_s << QString();
     QTest::newRow("the log names the member as stored, not as sent")
         << repairer << QStringList { u"2"_s, u"pw40"_s, u"x"_s, u"40"_s, u"40"_s, u"系统管理员"_s } << QString()
         << repairer << u"x"_s << u"pw40"_s << u"【维修员】修改了登陆密码"_s;

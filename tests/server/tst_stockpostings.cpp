@@ -371,6 +371,8 @@ void StockPostingsTest::repairSettlementAndAuditComeBackInOrder()
 {
     m_set->exec(u"INSERT INTO aa_company (companyid, tablecode, name, customer) SELECT 1, 'K0001', '散客', 1 "
                 "WHERE NOT EXISTS (SELECT 1 FROM aa_company WHERE companyid = 1)"_s);
+    m_set->exec(u"INSERT INTO aa_chargeaccount (chargeaccountid, name, typeflag) SELECT 1, '现金', 0 "
+                "WHERE NOT EXISTS (SELECT 1 FROM aa_chargeaccount WHERE chargeaccountid = 1)"_s);
     m_set->exec(
         u"INSERT INTO aa_chargetype (chargetypeid, name, chargeaccountid, autoflag) VALUES (901, '现金', 1, 1)"_s);
     m_set->exec(u"UPDATE aa_staff SET rpformula = '<制单人>*10+<业务总额>/100' WHERE staffid = ?"_s, { administrator });

@@ -90,6 +90,8 @@ private Q_SLOTS:
     void operatorIsTheSessions();
     void download_data();
     void download();
+    void pictureDownloadFollowsItsOwnersRights_data();
+    void pictureDownloadFollowsItsOwnersRights();
     void sharedDocumentLifecycle();
     void sharedDocumentRefusals_data();
     void sharedDocumentRefusals();
@@ -661,6 +663,34 @@ void StoredFilesTest::download()
 
     QCOMPARE(recFile(administrator, kind, 9000).toArray(), QJsonArray());
     QCOMPARE(logLines(10021), logs + (logged ? 1 : 0));
+}
+
+void StoredFilesTest::pictureDownloadFollowsItsOwnersRights_data()
+{
+    QTest::addColumn<int>("staffId");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("answered");
+
+    // The picture is a staff member's (kind 3): his list's picture right (0100403) shows it; goods pictures show in
+    // every goods picker; a request naming another owner kind finds no picture of that kind.
+    QTest::newRow("staff picture to the administrator") << administrator << 3 << true;
+    QTest::newRow("staff picture to a clerk in no group") << plain << 3 << false;
+    QTest::newRow("staff picture to a clerk with other rights") << goodsClerk << 3 << false;
+    QTest::newRow("staff picture asked as a repair picture") << administrator << 0 << false;
+    QTest::newRow("staff picture asked as a goods picture") << plain << 2 << false;
+}
+
+void StoredFilesTest::pictureDownloadFollowsItsOwnersRights()
+{
+    QFETCH(int, staffId);
+    QFETCH(int, kind);
+    QFETCH(bool, answered);
+
+    const QByteArray red = testPicture(u"red.jpg"_s);
+    const QStringList added = addPicture(administrator, 3, plain, u"face.jpg"_s, red);
+    QCOMPARE(added.value(0), QString());
+    const QJsonArray reply = recFile(staffId, kind, added.value(1).toInt()).toArray();
+    QCOMPARE(reply, answered ? FileData::toJson(red) : QJsonArray());
 }
 
 void StoredFilesTest::sharedDocumentLifecycle()

@@ -83,7 +83,43 @@ QString rowCondition(const char *key, qint64 id)
 {
     return u"%1=%2"_s.arg(QLatin1String(key)).arg(id);
 }
+
+// The columns of the bill tables that name a row of a directory: a set value (neither null nor 0) must name one.
+struct Reference
+{
+    const char *column;
+    const char *table;
+    const char *key;
+    const char *refusal;
+};
+constexpr Reference references[] = {
+    { "storeid", "aa_store", "storeid", "仓库不存在，请重新选择！" },
+    { "outstoreid", "aa_store", "storeid", "调出仓库不存在，请重新选择！" },
+    { "instoreid", "aa_store", "storeid", "调入仓库不存在，请重新选择！" },
+    { "companyid", "aa_company", "companyid", "往来单位不存在，请重新选择！" },
+    { "goodsid", "aa_goods", "goodsid", "产品不存在，请重新选择！" },
+    { "chargeaccountid", "aa_chargeaccount", "chargeaccountid", "结算账户不存在，请重新选择！" },
+    { "outchargeaccountid", "aa_chargeaccount", "chargeaccountid", "转出账户不存在，请重新选择！" },
+    { "inchargeaccountid", "aa_chargeaccount", "chargeaccountid", "转入账户不存在，请重新选择！" },
+};
 } // namespace
+
+void requireReferences(Database &db, const Bill &bill, int table, int billId)
+{
+    const QString name = QString::fromLatin1(table < 0 ? bill.head : linesOf(bill, table).table);
+    const SchemaCatalog &catalog = AccountSchema::catalog();
+    for (const Reference &reference : references) {
+        const QString column = QString::fromLatin1(reference.column);
+        if (!catalog.columnType(name, column))
+            continue;
+        const QString missing
+            = u"SELECT count(*) FROM %1 a WHERE a.%2 = ? AND a.%3 IS NOT NULL AND a.%3 <> 0 "
+              "AND NOT EXISTS (SELECT 1 FROM %4 b WHERE b.%5 = a.%3)"_s.arg(
+                  name, QLatin1String(bill.key), column, QLatin1String(reference.table), QLatin1String(reference.key));
+        if (db.scalar(missing, { billId }).toInt() > 0)
+            throw AccessRefused(QString::fromUtf8(reference.refusal));
+    }
+}
 
 SchemaCatalog writableCatalog(const QString &table, const QStringList &serverColumns)
 {
@@ -105,6 +141,11 @@ qint64 rowIdOf(const char *key, const QString &condition)
     if (!match.hasMatch() || match.captured(1).compare(QLatin1String(key), Qt::CaseInsensitive) != 0)
         throw AccessRefused(u"操作被阻止！明细条件只能是“%1=编号”。"_s.arg(QLatin1String(key)));
     return match.captured(2).toLongLong();
+}
+
+const std::vector<Bill> &all()
+{
+    return bills();
 }
 
 const Bill *find(int module, int kind)

@@ -55,6 +55,9 @@ struct Bill
     const char *generatedBy = nullptr;
 };
 
+// Every bill of the families.
+const std::vector<Bill> &all();
+
 // The bill of a module and flag; nullptr when the family has no such bill.
 const Bill *find(int module, int kind);
 
@@ -101,6 +104,10 @@ qint64 rowIdOf(const char *key, const QString &condition);
 
 // A list without its last item when that item is `last` (",<last>" ends it); nullopt otherwise.
 std::optional<QString> withoutLast(const QString &list, const QString &last);
+
+// Refuses (AccessRefused, which undoes the request) a head (`table` -1) or line table (0-based) of bill `billId` that
+// names a store, partner, goods or settlement account that does not exist.
+void requireReferences(Database &db, const Bill &bill, int table, int billId);
 
 // Deletes a bill's lines and head.
 void deleteBill(Database &db, const Bill &bill, int billId);

@@ -36,7 +36,10 @@ void Procedures::pi_filenames::body(Context &call)
         return;
     }
     if (kind != StoredFileKind::SharedDocument) {
-        call.setRows(db.select(u"SELECT filename FROM pi_pic WHERE picid = ?"_s, { id }));
+        // A picture of another owner kind is none of this kind's.
+        call.setRows(db.select(u"SELECT filename FROM pi_pic WHERE picid = ? AND COALESCE(%1, 0) <> 0"_s.arg(
+                                   StoredFiles::ownerColumn(kind)),
+            { id }));
         return;
     }
 

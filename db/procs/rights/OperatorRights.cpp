@@ -69,7 +69,8 @@ quint64 OperatorRights::version(Database &db)
     return db.scalar(u"SELECT stamp FROM xt_rightsstamp WHERE stampid = ?"_s, { 1 }).toULongLong();
 }
 
-OperatorRights::AdministratorGuard::AdministratorGuard(Database &db, const QString &table) : m_db(db)
+OperatorRights::AdministratorGuard::AdministratorGuard(Database &db, const QString &table, const Caller &caller)
+    : m_db(db)
 {
     const RelationInfo *relation = AccountSchema::catalog().relation(table);
     m_active = relation && relation->access.keepsAdministrators;
@@ -81,12 +82,24 @@ OperatorRights::AdministratorGuard::AdministratorGuard(Database &db, const QStri
         db.exec(u"SELECT authorityid FROM xt_authority WHERE sysflag = 1 FOR UPDATE"_s);
     m_groups = groupCount(db);
     m_enabled = enabledCount(db);
+    m_keepsAdministrators = !caller.isServer() && !caller.administrator;
+    if (m_keepsAdministrators)
+        m_administrators = administrators();
+}
+
+DataSet OperatorRights::AdministratorGuard::administrators() const
+{
+    return m_db.select(u"SELECT a.* FROM aa_staff a WHERE a.staffid IN (SELECT b.staffid FROM aa_staffauthority b "
+                       "JOIN xt_authority c ON b.authorityid = c.authorityid WHERE c.sysflag = 1) "
+                       "ORDER BY a.staffid"_s);
 }
 
 QString OperatorRights::AdministratorGuard::violation() const
 {
     if (!m_active)
         return QString();
+    if (m_keepsAdministrators && !administrators().sameRows(m_administrators))
+        return u"只有系统管理员才能修改系统管理员的资料！"_s;
     if (groupCount(m_db) < m_groups)
         return u"系统管理员权限组不能删除！"_s;
     if (m_enabled > 0 && enabledCount(m_db) == 0)

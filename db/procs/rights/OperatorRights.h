@@ -4,6 +4,8 @@
 // group) administer the account set; the others hold the codes of their groups. Shared by the login, the
 // per-call operator check and the generic row writes.
 
+#include "Caller.h"
+#include "DataSet.h"
 #include "Database.h"
 
 #include <QString>
@@ -28,20 +30,25 @@ quint64 version(Database &db);
 
 // Keeps an account set administrable across one write of the generic row methods: the administrator group
 // stays, and when an enabled administrator existed before the write, one still exists after it. Taken before
-// the write on a table whose access declares it, asked after the write in the same transaction.
+// the write on a table whose access declares it, asked after the write in the same transaction. A caller who
+// does not administer the set leaves the administrators as they are: their staff rows and their membership.
 class AdministratorGuard
 {
 public:
-    AdministratorGuard(Database &db, const QString &table);
+    AdministratorGuard(Database &db, const QString &table, const Caller &caller = Caller::server());
     // The refusal when the write cost the account set its administrator group or its last enabled
-    // administrator; empty otherwise.
+    // administrator, or changed an administrator for a caller who is none; empty otherwise.
     QString violation() const;
 
 private:
+    DataSet administrators() const;
+
     Database &m_db;
     bool m_active = false;
+    bool m_keepsAdministrators = false;
     int m_groups = 0;
     int m_enabled = 0;
+    DataSet m_administrators;
 };
 
 } // namespace OperatorRights

@@ -18,7 +18,7 @@ void Procedures::aa_delete1::body(Context &call)
     const QString table = call.in<"@strTbName">().trimmed();
     const RenderedSql remove = SqlFragmentTranslator(AccountSchema::catalog(), db.dialect(), call.caller())
                                    .remove(table, condition, rowScope(call));
-    const OperatorRights::AdministratorGuard administrators(db, table);
+    const OperatorRights::AdministratorGuard administrators(db, table, call.caller());
     const CategoryTrees::RemovalGuard categories(db, table);
     // A store place that holds stock stays: only the stock postings move stock, and they need the place.
     const bool places = table.compare(u"aa_partstore"_s, Qt::CaseInsensitive) == 0;

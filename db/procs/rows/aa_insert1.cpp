@@ -28,7 +28,7 @@ void Procedures::aa_insert1::body(Context &call)
             return;
         }
     }
-    const OperatorRights::AdministratorGuard administrators(db, table);
+    const OperatorRights::AdministratorGuard administrators(db, table, call.caller());
     db.exec(insert.text, insert.bindings);
     if (const QString violation = administrators.violation(); !violation.isEmpty()) {
         call.refuse(violation);

@@ -28,7 +28,7 @@ void Procedures::aa_update1::body(Context &call)
             return;
         }
     }
-    const OperatorRights::AdministratorGuard administrators(db, table);
+    const OperatorRights::AdministratorGuard administrators(db, table, call.caller());
     // Stock stays with its goods and store: a place that holds some keeps both (only the postings move stock).
     const QString &setList = call.in<"@strFldContent">();
     const bool movesPlaces = table.compare(u"aa_partstore"_s, Qt::CaseInsensitive) == 0
@@ -40,11 +40,7 @@ void Procedures::aa_update1::body(Context &call)
     const DataSet placesBefore = movesPlaces ? stockedPlaces() : DataSet();
     db.exec(update.text, update.bindings);
     if (movesPlaces) {
-        const DataSet placesAfter = stockedPlaces();
-        bool same = placesAfter.rowCount() == placesBefore.rowCount();
-        for (int r = 0; same && r < placesAfter.rowCount(); ++r)
-            same = placesAfter.row(r) == placesBefore.row(r);
-        if (!same) {
+        if (!stockedPlaces().sameRows(placesBefore)) {
             call.refuse(u"只有当库存为零时才能修改仓库！"_s);
             return;
         }

@@ -1,0 +1,483 @@
+// Rights of the business methods, checked by the method frame before any work: every published method and every
+// operation of the bill, work-order and commission methods has an entry in its family's rights table; a clerk in
+// no rights group, and one holding other rights, is refused with the right's refusal and changes nothing; a
+// clerk with exactly the right gets through; a bill naming a store, goods or settlement account that does not
+// exist is refused whole.
+
+#include "RightsVocabulary.h"
+#include "ServerFixture.h"
+#include "ServerMethods.h"
+#include "TestRegistry.h"
+#include "bills/BillFamily.h"
+
+#include <QJsonDocument>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+constexpr int administrator = 1;
+constexpr int clerk = 40; // in no rights group
+constexpr int holder = 41; // in the group whose codes each case sets
+constexpr int holderGroup = 50;
+constexpr int store = 901;
+constexpr int goods = 9001;
+constexpr int partner = 901;
+constexpr int account = 901;
+
+QJsonArray arrays(const QList<QStringList> &elements)
+{
+    QJsonArray request;
+    for (const QStringList &array : elements)
+        request.append(strings(array));
+    return request;
+}
+
+// An AA_EditBill save: the master array, and the lines of one detail table as (fields, values) pairs.
+QJsonArray billSave(const QStringList &master, const QList<QStringList> &lines = {})
+{
+    QStringList inserts;
+    for (const QStringList &line : lines)
+        inserts += { line.at(0), line.at(1), QString(), QString(), QString() };
+    return arrays({ master, { QString::number(lines.size()) }, inserts, { u"0"_s }, {}, { u"0"_s }, {} });
+}
+
+QStringList master(int module, int flag, int action, int billId, const QString &key, const QString &fields,
+    const QString &values, int staffId, bool pass, int tables)
+{
+    return { QString::number(module), QString::number(flag), QString::number(action), QString::number(billId), key,
+        fields, values, QString::number(staffId), pass ? u"1"_s : u"0"_s, u"0"_s, QString::number(tables) };
+}
+
+// A new stock-in bill of `qty` goods into `storeId`, saved and, with `pass`, audited.
+QJsonArray stockIn(int staffId, bool pass, int storeId = store, int goodsId = goods, const QString &qty = u"1000"_s)
+{
+    return billSave(master(2, 0, 1, 0, u"inoutid"_s, u"billtype,billdate"_s, u"0,'2026-12-15'"_s, staffId, pass, 1),
+        { { u"goodsid,storeid,qty,price,amt"_s, u"%1,%2,%3,1,%3"_s.arg(goodsId).arg(storeId).arg(qty) } });
+}
+
+// A new receipt of 5000 from the partner into `accountId`, saved and audited.
+QJsonArray receipt(int staffId, int accountId)
+{
+    return billSave(
+        master(3, 0, 1, 0, u"chargeid"_s, u"billtype,chargetype,companyid,aramt,factaramt,chargeaccountid,billdate"_s,
+            u"0,1,%1,5000,5000,%2,'2026-12-15'"_s.arg(partner).arg(accountId), staffId, true, 0));
+}
+
+QJsonArray commission(int staffId, int kind, int sourceId)
+{
+    return arrays({ { QString::number(kind), QString::number(sourceId), QString::number(staffId) }, { u"1"_s, u"0"_s },
+        { u"staffid,amt,billtype"_s, u"%1,99999,2"_s.arg(staffId), QString(), QString(), QString() },
+        { u"0"_s, u"0"_s }, {}, { u"0"_s, u"0"_s }, {} });
+}
+
+QJsonArray newRepair(int staffId)
+{
+    return arrays({ { u"1"_s, u"1"_s, u"0"_s, u"0"_s, u"1"_s, u"0"_s, QString::number(staffId),
+                        u"billdate,customerid,opid,billtype,remark"_s,
+                        u"'2026-12-15 09:30:00',%1,%2,1,'上门'"_s.arg(partner).arg(staffId) },
+        { u"0"_s, u"0"_s, u"0"_s, u"0"_s }, {}, { u"0"_s, u"0"_s, u"0"_s, u"0"_s }, {},
+        { u"0"_s, u"0"_s, u"0"_s, u"0"_s }, {} });
+}
+
+QString noRight(const QString &code)
+{
+    return RightsVocabulary::refusal(code);
+}
+
+// Every table the refused calls aim at, as text: equal texts mean nothing changed.
+const char *const watchedTables[] = { "aa_partstore", "st_stockflow", "st_inout", "st_inoutdetail", "ac_charge",
+    "ac_counteract", "aa_company", "ac_dispatchdetail", "rp_repair", "ex_express", "aa_staff", "aa_stafflvcfg",
+    "oa_sms", "xt_authority", "aa_goods", "ac_cash", "ac_bankmove" };
+}
+
+class MethodRightsTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void everyMethodAndOperationHasAnEntry();
+    void refusedCallsChangeNothing_data();
+    void refusedCallsChangeNothing();
+    void exactRightAdmits_data();
+    void exactRightAdmits();
+    void anonymousClientIsRefused();
+    void missingReferencesRefuseTheBill_data();
+    void missingReferencesRefuseTheBill();
+    void administratorStaysTheAdministrators_data();
+    void administratorStaysTheAdministrators();
+
+private:
+    RemoteConnection &as(int staffId) { return m_sessions->as(staffId); }
+    void grant(const QStringList &codes);
+    QString state();
+
+    std::unique_ptr<ServerProcess> m_server;
+    std::unique_ptr<Database> m_set;
+    std::unique_ptr<StaffSessions> m_sessions;
+    int m_auditedBill = 0;
+    QStringList m_granted;
+};
+
+void MethodRightsTest::initTestCase()
+{
+    VELTRA_START_SERVER(m_server, ServerProcess::defaultProgram());
+    m_sessions = std::make_unique<StaffSessions>(*m_server);
+    m_set = std::make_unique<Database>();
+    m_set->open(m_server->sampleAccountSet());
+    Database &db = *m_set;
+    StaffSessions::addStaff(db, clerk, u"无权文员"_s);
+    StaffSessions::addStaff(db, holder, u"持权文员"_s);
+    db.exec(u"INSERT INTO xt_authority (authorityid, name, sysflag) VALUES (?, '业务组', 0)"_s, { holderGroup });
+    db.exec(u"INSERT INTO aa_staffauthority (staffauthorityid, staffid, authorityid) VALUES (500, ?, ?)"_s,
+        { holder, holderGroup });
+    db.exec(u"INSERT INTO aa_store (storeid, name, typeflag1, typeflag2) VALUES (?, '总仓', 0, 0)"_s, { store });
+    db.exec(u"INSERT INTO aa_goods (goodsid, tablecode, name) VALUES (?, 'G9001', '空调')"_s, { goods });
+    db.exec(u"INSERT INTO aa_company (companyid, tablecode, name, customer) VALUES (?, 'KH-901', '李先生', 1)"_s,
+        { partner });
+    db.exec(u"INSERT INTO aa_chargeaccount (chargeaccountid, name, typeflag) VALUES (?, '现金', 0)"_s, { account });
+    // The administrator's audited stock-in bill, which the clerks try to un-audit and delete.
+    const QStringList reply = as(administrator).callArray(u"AA_EditBill"_s, stockIn(administrator, true));
+    QCOMPARE(reply.value(0), QString());
+    m_auditedBill = reply.value(1).toInt();
+    QVERIFY(m_auditedBill > 0);
+}
+
+void MethodRightsTest::cleanupTestCase()
+{
+    m_sessions.reset();
+    m_set.reset();
+    m_server.reset();
+}
+
+// Through the server, which counts the change before it answers: the holder's next call has the new codes.
+void MethodRightsTest::grant(const QStringList &codes)
+{
+    QStringList adding;
+    QStringList removing;
+    for (const QString &code : codes) {
+        if (!m_granted.contains(code))
+            adding << code;
+    }
+    for (const QString &code : std::as_const(m_granted)) {
+        if (!codes.contains(code))
+            removing << code;
+    }
+    const QJsonArray request { strings({ QString::number(holderGroup), QString::number(adding.size()),
+                                   QString::number(removing.size()), QString::number(administrator) }),
+        strings(adding), strings(removing) };
+    QCOMPARE(as(administrator).callArray(u"XT_Authority2"_s, request), QStringList { QString() });
+    m_granted = codes;
+}
+
+QString MethodRightsTest::state()
+{
+    QStringList text;
+    for (const char *table : watchedTables) {
+        const DataSet rows = m_set->select(u"SELECT * FROM %1 ORDER BY 1"_s.arg(QLatin1String(table)));
+        for (int r = 0; r < rows.rowCount(); ++r) {
+            QStringList values;
+            for (const QVariant &value : rows.row(r))
+                values << value.toString();
+            text << QLatin1String(table) + u": "_s + values.join(u'|');
+        }
+    }
+    return text.join(u'\n');
+}
+
+void MethodRightsTest::everyMethodAndOperationHasAnEntry()
+{
+    // Each request a client may send: every published method, and every operation of the business methods.
+    QList<std::pair<QString, QJsonArray>> requests;
+    const QJsonArray anything
+        = arrays({ { u"0"_s, u"0"_s, u"0"_s, u"0"_s, u"0"_s, u"0"_s, u"0"_s, u"0"_s, u"0"_s, u"0"_s, u"0"_s } });
+    for (const QString &method : TServerMethods1::publishedMethods())
+        requests.append({ method, anything });
+    requests.append({ u"XT_CheckPWD"_s, anything });
+    for (const BillFamily::Bill &bill : BillFamily::all()) {
+        // Families whose flag names an operation list them below.
+        if (bill.kind < 0)
+            continue;
+        for (int action : { 0, 1, 2 }) {
+            for (bool pass : { false, true }) {
+                requests.append({ u"AA_EditBill"_s,
+                    billSave(master(bill.module, bill.kind, action, 1, {}, {}, {}, 1, pass, action == 0 ? 0 : 1)) });
+            }
+        }
+        for (int operation : { 0, 1 }) {
+            requests.append({ u"AA_NoPassDelBill"_s,
+                arrays({ { QString::number(bill.module), QString::number(operation), QString::number(bill.kind), u"1"_s,
+                    u"1"_s } }) });
+        }
+    }
+    const QList<std::pair<int, QList<int>>> operations = { { 4, { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14 } },
+        { 5, { 0 } }, { 6, { 0, 1, 2, 3, 4, 5 } }, { 7, { 0, 1, 2, 3 } }, { 100, { 0 } } };
+    for (const auto &[module, flags] : operations) {
+        for (int flag : flags) {
+            for (int action : { 0, 1, 2 })
+                requests.append(
+                    { u"AA_EditBill"_s, billSave(master(module, flag, action, 1, {}, {}, {}, 1, true, 0)) });
+        }
+    }
+    for (const auto &[module, flag] : QList<std::pair<int, int>> {
+             { 0, 2 }, { 0, 3 }, { 0, 4 }, { 0, 5 }, { 0, 6 }, { 0, 7 }, { 1, 4 }, { 1, 5 }, { 1, 6 }, { 1, 7 } }) {
+        requests.append({ u"AA_NoPassDelBill"_s,
+            arrays({ { QString::number(module), u"0"_s, QString::number(flag), u"1"_s, u"1"_s } }) });
+    }
+    for (int kind : { 0, 1, 2, 3, 20 }) {
+        for (int source : { 0, 1 })
+            requests.append({ u"CO_EditBill"_s, commission(1, kind, source) });
+    }
+    for (int kind : { 0, 1 }) {
+        for (int operation : { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 100, 200 }) {
+            for (int head : { 0, 1, 2 }) {
+                requests.append({ u"IR_EditBill"_s,
+                    arrays({ { QString::number(kind), QString::number(head), QString::number(operation), u"1"_s, u"1"_s,
+                        u"0"_s, u"1"_s, QString(), QString() } }) });
+            }
+        }
+        requests.append({ u"IR_Charge"_s, arrays({ { QString::number(kind), u"0"_s, u"1"_s, u"2"_s }, {} }) });
+    }
+    for (int kind : { 0, 1, 2, 3, 4 })
+        requests.append({ u"AA_RecFile"_s, arrays({ { QString::number(kind), u"1"_s } }) });
+    for (int flag : { 0, 1, 2, 3 })
+        requests.append({ u"XT_Refresh"_s, QJsonArray { flag, 1 } });
+    for (int action : { 0, 1, 2 }) {
+        for (int staff : { 1, 2 }) {
+            requests.append({ u"XT_LoginPWD"_s,
+                arrays({ { QString::number(action), QString(), QString(), u"1"_s, QString::number(staff),
+                    QString() } }) });
+        }
+    }
+
+    for (const auto &[method, params] : requests) {
+        const std::optional<RightsRequirements> rights = TServerMethods1::rightsOf(method, params);
+        QVERIFY2(rights, qPrintable(method + u" declares no rights"_s));
+        for (const RightsRequirement &requirement : *rights) {
+            QVERIFY2(!requirement.isUnlisted(),
+                qPrintable(method + u" has no entry for "_s
+                    + QString::fromUtf8(QJsonDocument(params).toJson(QJsonDocument::Compact))));
+        }
+    }
+}
+
+void MethodRightsTest::refusedCallsChangeNothing_data()
+{
+    QTest::addColumn<int>("staffId");
+    QTest::addColumn<QStringList>("codes");
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QJsonArray>("params");
+    QTest::addColumn<QStringList>("reply");
+
+    const QStringList none;
+    const QString admin = RightsVocabulary::administratorRefusal();
+    const QString bill = QString::number(m_auditedBill);
+    QTest::newRow("stock bill saved and audited")
+        << clerk << none << "AA_EditBill" << stockIn(clerk, true) << QStringList { noRight(u"1900303"_s), u"0"_s };
+    QTest::newRow("stock bill audited without the audit right")
+        << holder << QStringList { u"1900303"_s } << "AA_EditBill" << stockIn(holder, true)
+        << QStringList { noRight(u"1900307"_s), u"0"_s };
+    QTest::newRow("stock bill with the rights of another bill kind")
+        << holder << QStringList { u"1900503"_s, u"1900507"_s } << "AA_EditBill" << stockIn(holder, true)
+        << QStringList { noRight(u"1900303"_s), u"0"_s };
+    QTest::newRow("receipt audited") << clerk << none << "AA_EditBill" << receipt(clerk, account)
+                                     << QStringList { noRight(u"2000103"_s), u"0"_s };
+    QTest::newRow("other's audited bill un-audited")
+        << clerk << none << "AA_NoPassDelBill" << arrays({ { u"2"_s, u"0"_s, u"0"_s, bill, QString::number(clerk) } })
+        << QStringList { noRight(u"1900408"_s) };
+    QTest::newRow("un-audit with the delete right only")
+        << holder << QStringList { u"1900405"_s } << "AA_NoPassDelBill"
+        << arrays({ { u"2"_s, u"0"_s, u"0"_s, bill, QString::number(holder) } })
+        << QStringList { noRight(u"1900408"_s) };
+    QTest::newRow("other's bill deleted")
+        << clerk << none << "AA_NoPassDelBill" << arrays({ { u"2"_s, u"1"_s, u"0"_s, bill, QString::number(clerk) } })
+        << QStringList { noRight(u"1900405"_s) };
+    QTest::newRow("order ended") << clerk << none << "AA_NoPassDelBill"
+                                 << arrays({ { u"1"_s, u"0"_s, u"4"_s, u"1"_s, QString::number(clerk) } })
+                                 << QStringList { noRight(u"0300207"_s) };
+    QTest::newRow("commission to himself")
+        << clerk << none << "CO_EditBill" << commission(clerk, 2, 1) << QStringList { noRight(u"1700105"_s) };
+    QTest::newRow("stand-alone commission line")
+        << clerk << none << "CO_EditBill" << commission(clerk, 20, 0) << QStringList { noRight(u"2101503"_s) };
+    QTest::newRow("repair order registered") << clerk << none << "IR_EditBill" << newRepair(clerk)
+                                             << QStringList { noRight(u"1400103"_s), u"0"_s, QString() };
+    QTest::newRow("repair order registered with the installation right")
+        << holder << QStringList { u"0900103"_s } << "IR_EditBill" << newRepair(holder)
+        << QStringList { noRight(u"1400103"_s), u"0"_s, QString() };
+    QTest::newRow("repair orders settled as a batch")
+        << clerk << none << "IR_Charge"
+        << arrays({ { u"1"_s, u"1"_s, QString::number(clerk), u"2"_s }, { u"c_totalamt=1"_s, u"1"_s } })
+        << QStringList { noRight(u"1601104"_s), u"0"_s };
+    QTest::newRow("delivery audit passed")
+        << clerk << none << "AA_EditBill" << billSave(master(4, 10, 0, 1, u"expressid"_s, {}, {}, clerk, true, 0))
+        << QStringList { noRight(u"0700103"_s), u"0"_s };
+    QTest::newRow("account set's settings")
+        << holder << QStringList { u"1900303"_s } << "AA_EditBill"
+        << billSave(master(100, 0, 0, 0, u"x"_s, {}, {}, holder, false, 0)) << QStringList { admin, u"0"_s };
+    QTest::newRow("short messages") << clerk << none << "OA_Mysms"
+                                    << arrays(
+                                           { { u"0"_s, u"0"_s, u"1"_s, u"明天上门"_s, QString::number(clerk), u"0"_s },
+                                               { u"13900000000"_s, u"李先生"_s } })
+                                    << QStringList { noRight(u"2100702"_s) };
+    QTest::newRow("short messages of 701 characters")
+        << holder << QStringList { u"2100702"_s } << "OA_Mysms"
+        << arrays({ { u"0"_s, u"0"_s, u"1"_s, QString(701, u'字'), QString::number(holder), u"0"_s },
+               { u"13900000000"_s, u"李先生"_s } })
+        << QStringList { u"短信内容不能超过700个字符！"_s };
+    QTest::newRow("short messages to 1001 recipients")
+        << holder << QStringList { u"2100702"_s } << "OA_Mysms"
+        << arrays({ { u"0"_s, u"0"_s, u"1001"_s, u"明天上门"_s, QString::number(holder), u"0"_s }, {} })
+        << QStringList { u"一次最多发送给1000个接收人！"_s };
+    QTest::newRow("own password emptied without the old one")
+        << clerk << none << "XT_LoginPWD"
+        << arrays({ { u"0"_s, QString(), QString(), QString::number(clerk), QString::number(clerk), QString() } })
+        << QStringList { u"修改失败！旧密码错误！"_s };
+    QTest::newRow("another's password changed")
+        << holder << QStringList { u"0100404"_s } << "XT_LoginPWD"
+        << arrays({ { u"2"_s, u"pw40"_s, u"x"_s, QString::number(holder), QString::number(clerk), QString() } })
+        << QStringList { admin };
+    QTest::newRow("column layout copied by a restricted clerk")
+        << holder << QStringList { u"2400402"_s } << "XT_ColCopy"
+        << arrays({ { QString::number(holder), QString::number(administrator), u"客户目录"_s } })
+        << QStringList { RightsVocabulary::withdrawal(u"2400402"_s) };
+    QTest::newRow("rights group added") << holder << QStringList { u"0100404"_s } << "XT_Authority1"
+                                        << arrays({ { u"0"_s, u"0"_s, QString::number(holder), u"1"_s, u"新组"_s,
+                                               u"xz"_s } })
+                                        << QStringList { admin };
+    QTest::newRow("tools menu refresh while it is hidden")
+        << holder << QStringList { u"2301202"_s } << "XT_Refresh" << QJsonArray { 1, holder }
+        << QStringList { RightsVocabulary::withdrawal(u"2301202"_s) };
+}
+
+void MethodRightsTest::refusedCallsChangeNothing()
+{
+    QFETCH(int, staffId);
+    QFETCH(QStringList, codes);
+    QFETCH(QString, method);
+    QFETCH(QJsonArray, params);
+    QFETCH(QStringList, reply);
+
+    grant(codes);
+    RemoteConnection &session = as(staffId);
+    const QString before = state();
+    const qsizetype logLines = m_server->errorLogLines().size();
+    QCOMPARE(session.callArray(method, params), reply);
+    QCOMPARE(state(), before);
+    // A refusal is an answer, not an error.
+    QCOMPARE(m_server->errorLogLines().size(), logLines);
+}
+
+void MethodRightsTest::exactRightAdmits_data()
+{
+    QTest::addColumn<QStringList>("codes");
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QJsonArray>("params");
+    QTest::addColumn<QString>("changed");
+
+    QTest::newRow("stock bill saved and audited")
+        << QStringList { u"1900303"_s, u"1900307"_s } << "AA_EditBill" << stockIn(holder, true, store, goods, u"7"_s)
+        << u"SELECT count(*) FROM st_stockflow"_s;
+    QTest::newRow("audit with the query list's right")
+        << QStringList { u"1900303"_s, u"1900407"_s } << "AA_EditBill" << stockIn(holder, true, store, goods, u"8"_s)
+        << u"SELECT count(*) FROM st_stockflow"_s;
+    QTest::newRow("receipt audited") << QStringList { u"2000103"_s, u"2000107"_s } << "AA_EditBill"
+                                     << receipt(holder, account)
+                                     << u"SELECT count(*) FROM ac_counteract WHERE companyid = 901"_s;
+    QTest::newRow("repair order registered")
+        << QStringList { u"1400103"_s } << "IR_EditBill" << newRepair(holder) << u"SELECT count(*) FROM rp_repair"_s;
+    QTest::newRow("short message") << QStringList { u"0101306"_s } << "OA_Mysms"
+                                   << arrays(
+                                          { { u"0"_s, u"0"_s, u"1"_s, u"明天上门"_s, QString::number(holder), u"0"_s },
+                                              { u"13900000000"_s, u"李先生"_s } })
+                                   << u"SELECT count(*) FROM oa_sms"_s;
+}
+
+void MethodRightsTest::exactRightAdmits()
+{
+    QFETCH(QStringList, codes);
+    QFETCH(QString, method);
+    QFETCH(QJsonArray, params);
+    QFETCH(QString, changed);
+
+    grant(codes);
+    const int before = m_set->scalar(changed).toInt();
+    QCOMPARE(as(holder).callArray(method, params).value(0), QString());
+    QCOMPARE(m_set->scalar(changed).toInt(), before + 1);
+}
+
+void MethodRightsTest::anonymousClientIsRefused()
+{
+    const QString before = state();
+    for (const auto &[method, params] : QList<std::pair<QString, QJsonArray>> { { u"AA_EditBill"_s, stockIn(1, true) },
+             { u"AA_NoPassDelBill"_s, arrays({ { u"2"_s, u"1"_s, u"0"_s, QString::number(m_auditedBill), u"1"_s } }) },
+             { u"CO_EditBill"_s, commission(1, 2, 1) }, { u"IR_EditBill"_s, newRepair(1) } }) {
+        const std::unique_ptr<RemoteConnection> session = m_server->connect();
+        QVERIFY(session);
+        try {
+            session->call(u"TServerMethods1."_s + method, params);
+            QFAIL("an anonymous call was answered");
+        } catch (const RemoteError &e) {
+            QCOMPARE(e.message(), u"未登录或会话无效"_s);
+        }
+    }
+    QCOMPARE(state(), before);
+}
+
+void MethodRightsTest::missingReferencesRefuseTheBill_data()
+{
+    QTest::addColumn<QJsonArray>("params");
+    QTest::addColumn<QString>("refusal");
+
+    QTest::newRow("receipt into no account") << receipt(administrator, 1) << u"结算账户不存在，请重新选择！"_s;
+    QTest::newRow("stock into no store") << stockIn(administrator, true, 1) << u"仓库不存在，请重新选择！"_s;
+    QTest::newRow("stock of no goods") << stockIn(administrator, true, store, 1) << u"产品不存在，请重新选择！"_s;
+    QTest::newRow("other income from no partner")
+        << billSave(master(3, 2, 1, 0, u"cashid"_s, u"billtype,companyid,amt,chargeaccountid,billdate"_s,
+               u"0,7,100,%1,'2026-12-15'"_s.arg(account), administrator, true, 0))
+        << u"往来单位不存在，请重新选择！"_s;
+    QTest::newRow("transfer out of no account")
+        << billSave(master(3, 4, 1, 0, u"bankmoveid"_s, u"outchargeaccountid,inchargeaccountid,amt,billdate"_s,
+               u"7,%1,100,'2026-12-15'"_s.arg(account), administrator, true, 0))
+        << u"转出账户不存在，请重新选择！"_s;
+}
+
+void MethodRightsTest::missingReferencesRefuseTheBill()
+{
+    QFETCH(QJsonArray, params);
+    QFETCH(QString, refusal);
+
+    const QString before = state();
+    QCOMPARE(as(administrator).callArray(u"AA_EditBill"_s, params), (QStringList { refusal, u"0"_s }));
+    QCOMPARE(state(), before);
+}
+
+void MethodRightsTest::administratorStaysTheAdministrators_data()
+{
+    QTest::addColumn<QString>("setList");
+    QTest::addColumn<int>("staffId");
+    QTest::addColumn<QString>("reply");
+
+    const QString refused = u"只有系统管理员才能修改系统管理员的资料！"_s;
+    QTest::newRow("administrator renamed") << u"name='冒名'"_s << administrator << refused;
+    QTest::newRow("administrator disabled") << u"useflag=1"_s << administrator << refused;
+    QTest::newRow("another clerk renamed") << u"name='改名文员'"_s << clerk << QString();
+}
+
+void MethodRightsTest::administratorStaysTheAdministrators()
+{
+    QFETCH(QString, setList);
+    QFETCH(int, staffId);
+    QFETCH(QString, reply);
+
+    grant({ u"0100404"_s });
+    const QString row = u"staffid=%1"_s.arg(staffId);
+    const QString before = state();
+    QCOMPARE(as(holder).callArray(u"AA_Update1"_s, args({ u"aa_staff"_s, setList, row, u"staffid<0"_s, row })).value(0),
+        reply);
+    QCOMPARE(state() == before, !reply.isEmpty());
+}
+
+VELTRA_TEST_CLASS(MethodRightsTest)
+#include "tst_methodrights.moc"
