@@ -125,7 +125,7 @@ void ClientConnection::dispatchNext()
     m_runningBytes = std::exchange(m_nextBytes, 0);
     if (!m_session)
         m_session = std::make_shared<TServerMethods1>(ServerState::instance());
-    m_hub.post(m_id, m_session, m_direct, *m_running, m_anonymous);
+    m_hub.post(m_id, m_session, m_direct, *m_running, m_anonymous, m_loggedIn);
 }
 
 void ClientConnection::finishRequest(RequestOutcome outcome)
@@ -139,7 +139,7 @@ void ClientConnection::finishRequest(RequestOutcome outcome)
             m_retry->setSingleShot(true);
             connect(m_retry, &QTimer::timeout, this, [this] {
                 if (!m_closed && m_running)
-                    m_hub.post(m_id, m_session, m_direct, *m_running, m_anonymous);
+                    m_hub.post(m_id, m_session, m_direct, *m_running, m_anonymous, m_loggedIn);
             });
         }
         const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*outcome.retryAt - Clock::now());

@@ -184,18 +184,19 @@ void ConnectionHub::closeExpired()
 }
 
 void ConnectionHub::post(quint64 connectionId, std::shared_ptr<TServerMethods1> session,
-    std::shared_ptr<DirectReply> direct, const QByteArray &payload, bool anonymous)
+    std::shared_ptr<DirectReply> direct, const QByteArray &payload, bool anonymous, bool loggedIn)
 {
     m_workers.post(
-        [this, connectionId, session = std::move(session), direct = std::move(direct), payload, anonymous] {
+        [this, connectionId, session = std::move(session), direct = std::move(direct), payload, anonymous, loggedIn] {
             // A client that left before its request's turn gets nothing run.
             if (session->cancelled())
                 return;
             RequestOutcome outcome = runRequest(*session, payload);
             // A reply after which the connection reads as before goes out from here; one that closes the
-            // connection, waits for a retry or passes the gate is written by the network thread, after it
-            // has changed what the connection accepts next.
-            if (!outcome.closeConnection && !outcome.retryAt && outcome.passwordAccepted == !anonymous)
+            // connection, waits for a retry, passes the gate or logs in is written by the network thread, after
+            // it has changed what the connection accepts next and which limits it counts under.
+            if (!outcome.closeConnection && !outcome.retryAt && outcome.passwordAccepted == !anonymous
+                && outcome.loggedIn == loggedIn)
                 outcome.replyFrame.remove(0, direct->send(outcome.replyFrame));
             QMetaObject::invokeMethod(
                 this,

@@ -41,7 +41,7 @@ public:
     // passes, the less a burst of new clients pushes each other out as anonymous connections.
     // The worker sends the reply itself through `direct` when it leaves the connection's state as it was.
     void post(quint64 connectionId, std::shared_ptr<TServerMethods1> session, std::shared_ptr<DirectReply> direct,
-        const QByteArray &payload, bool anonymous);
+        const QByteArray &payload, bool anonymous, bool loggedIn);
     void cancel(std::shared_ptr<TServerMethods1> session);
     void anonymityChanged(ClientConnection &connection);
     // The budget of bytes that requests in flight hold across connections (read in part, waiting or running): a

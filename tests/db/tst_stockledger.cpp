@@ -196,7 +196,12 @@ QString StockLedgerTest::postBill(int direction, const QList<Line> &lines, int *
     int id = 0;
     {
         Transaction transaction(m_db);
-        id = newBill(direction, lines);
+        try {
+            id = newBill(direction, lines);
+        } catch (const AccessRefused &refusal) {
+            // A save naming a row that does not exist is refused before any audit.
+            return refusal.message();
+        }
         if (id == 0)
             return u"not saved"_s;
         transaction.commit();
@@ -576,7 +581,7 @@ void StockLedgerTest::refusalsLeaveNothing_data()
         << 1 << QList<Line> { { firstGoods, wasteStore, one, one } } << u"【P000 配件0】在【废品仓】的库存不足！"_s;
     QTest::newRow("line without store") << 0 << QList<Line> { { firstGoods, 0, one, one } } << u"仓库不符，请检查！"_s;
     QTest::newRow("store that does not exist")
-        << 0 << QList<Line> { { firstGoods, 999, one, one } } << u"仓库不存在！"_s;
+        << 0 << QList<Line> { { firstGoods, 999, one, one } } << u"仓库不存在，请重新选择！"_s;
     QTest::newRow("negative quantity") << 0 << QList<Line> { { firstGoods, 901, -one, one } }
                                        << u"【P000 配件0】的数量必须大于零！"_s;
 }
