@@ -20,6 +20,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 using namespace Qt::Literals::StringLiterals;
@@ -429,29 +430,33 @@ RunResult PostingLoadTest::run(int seconds, const std::atomic<bool> &stop)
     std::vector<std::thread> workers;
     for (int s = 0; s < 8; ++s) {
         workers.emplace_back([&, s] {
-            std::unique_ptr<RemoteConnection> connection = m_server->login();
-            if (!connection) {
-                std::lock_guard guard(lock);
-                merged.faults << u"session %1 did not log in"_s.arg(s);
-                return;
-            }
-            Session session(std::move(connection), seed + quint32(s), m_receivables, m_payables);
+            std::optional<Session> session;
+            QStringList faults;
             try {
-                while (std::chrono::steady_clock::now() < deadline && !stop.load())
-                    session.step();
+                std::unique_ptr<RemoteConnection> connection = m_server->login();
+                if (!connection)
+                    faults << u"session %1 did not log in"_s.arg(s);
+                else
+                    session.emplace(std::move(connection), seed + quint32(s), m_receivables, m_payables);
+                while (session && std::chrono::steady_clock::now() < deadline && !stop.load())
+                    session->step();
             } catch (const RemoteError &error) {
-                // A killed server breaks the calls in flight; anything else is a fault.
+                // A killed server breaks the calls in flight, a login still under way included; anything else
+                // is a fault.
                 if (!stop.load())
-                    session.result.faults << error.message();
+                    faults << error.message();
             }
             std::lock_guard guard(lock);
+            merged.faults << faults;
+            if (!session)
+                return;
             for (int a = 0; a < ActionCount; ++a)
-                merged.succeeded[a] += session.result.succeeded[a];
-            for (const auto &[store, qty] : session.result.stockGained)
+                merged.succeeded[a] += session->result.succeeded[a];
+            for (const auto &[store, qty] : session->result.stockGained)
                 merged.stockGained[store] = merged.stockGained[store] + qty;
-            for (const auto &[item, amount] : session.result.settledOnItem)
+            for (const auto &[item, amount] : session->result.settledOnItem)
                 merged.settledOnItem[item] = merged.settledOnItem[item] + amount;
-            merged.faults << session.result.faults;
+            merged.faults << session->result.faults;
         });
     }
     for (std::thread &worker : workers)
