@@ -587,7 +587,17 @@ std::map<std::pair<int, int>, qint64> StockPostingsTest::postConcurrently(
             std::map<std::pair<int, int>, qint64> mine;
             QStringList myFaults;
             QRandomGenerator random(seed + quint32(s));
-            std::unique_ptr<RemoteConnection> session = m_server->login();
+            std::unique_ptr<RemoteConnection> session;
+            try {
+                session = m_server->login();
+            } catch (const RemoteError &error) {
+                // The server may be killed while this login is still under way: part of the expected break.
+                if (!stop->load()) {
+                    std::lock_guard guard(lock);
+                    faults->append(error.message());
+                }
+                return;
+            }
             if (!session) {
                 std::lock_guard guard(lock);
                 faults->append(u"session %1 did not log in"_s.arg(s));
