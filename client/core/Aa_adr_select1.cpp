@@ -3,6 +3,7 @@
 #include "MessageBoxes.h"
 #include "core/ClientSession.h"
 #include "core/LocalFiles.h"
+#include "core/ServerCall.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -92,7 +93,7 @@ void TForm_AA_Adr_Select1::showEvent(QShowEvent *event)
         db.setDatabaseName(LocalFiles::shippedFilePath(u"city.db"_s));
         db.setConnectOptions(u"QSQLITE_OPEN_READONLY"_s);
         if (!db.open()) {
-            MessageBoxes::error(this, u"无法打开地址数据文件 %1！"_s.arg(db.databaseName()));
+            MessageBoxes::information(this, u"无法打开地址数据文件 %1！"_s.arg(db.databaseName()));
             return;
         }
     }
@@ -123,7 +124,11 @@ void TForm_AA_Adr_Select1::fill(QComboBox *list, int level, int upid)
     }
     if (!query.exec()) {
         m_filling = filling;
-        MessageBoxes::error(this, query.lastError().text());
+        qCWarning(lcClient) << "address areas unreadable:" << query.lastError().text();
+        // Said once: the lists stay empty and the street box can still be used.
+        if (!m_unreadable)
+            MessageBoxes::information(this, u"读取地址数据失败！"_s);
+        m_unreadable = true;
         return;
     }
     while (query.next())

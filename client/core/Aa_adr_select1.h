@@ -40,4 +40,5 @@ private:
 
     QString m_connection;
     bool m_filling = false;
+    bool m_unreadable = false; // the address data could not be read (said once)
 };

@@ -170,9 +170,17 @@ void TForm_AA_Tree::AddChildClick()
     openEditor(1, node ? GlyphAux::nodeKey(node) : -1, nullptr);
 }
 
-void TForm_AA_Tree::EditClick()
+QTreeWidgetItem *TForm_AA_Tree::chosenNode()
 {
     QTreeWidgetItem *node = current();
+    if (!node)
+        MessageBoxes::information(this, u"请先选择类别！"_s);
+    return node;
+}
+
+void TForm_AA_Tree::EditClick()
+{
+    QTreeWidgetItem *node = chosenNode();
     if (!node || !allowed(CategoryTreeTables::find(TableName).editRight, u"修改"_s))
         return;
     openEditor(2, node->parent() ? GlyphAux::nodeKey(node->parent()) : -1, node);
@@ -180,15 +188,16 @@ void TForm_AA_Tree::EditClick()
 
 void TForm_AA_Tree::DeleteClick()
 {
-    QTreeWidgetItem *node = current();
+    QTreeWidgetItem *node = chosenNode();
     if (!node || !allowed(CategoryTreeTables::find(TableName).deleteRight, u"删除"_s))
         return;
-    if (!MessageBoxes::question(this, u"是否确定删除数据？"_s))
-        return;
+    // A category with sub-categories cannot go: say so before asking anything.
     if (node->childCount() > 0) {
         MessageBoxes::information(this, u"该类别包含下级分类，请先删除下级分类！"_s);
         return;
     }
+    if (!MessageBoxes::question(this, u"是否确定删除分类【%1】？"_s.arg(GlyphAux::nodeName(node))))
+        return;
     ClientSession &session = Session();
     QString message;
     try {

@@ -54,6 +54,8 @@ protected:
 
 private:
     QTreeWidgetItem *current() const;
+    // The current node; without one the operator is told to choose a category first.
+    QTreeWidgetItem *chosenNode();
     bool allowed(const QString &right, const QString &word);
     void openEditor(int editMode, int parentId, QTreeWidgetItem *node);
     void reload();

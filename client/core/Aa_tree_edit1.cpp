@@ -1,5 +1,6 @@
 #include "core/Aa_tree_edit1.h"
 
+#include "FormParts.h"
 #include "MessageBoxes.h"
 #include "MessageError.h"
 #include "Pinyin.h"
@@ -26,12 +27,25 @@ constexpr int longestText = 50;
 // The duplicate-check value of an update that keeps the code: a quoted text that matches no code.
 const QString unchangedCode = u"'kezra4786'"_s;
 
-QPushButton *button(QWidget *parent, const QString &name, const QString &text)
+// The code offered after an insert: its trailing number counted on, as wide as before ("A09" gives "A10");
+// a code without a trailing number gives an empty box.
+QString nextCode(const QString &code)
 {
-    auto *pushButton = new QPushButton(text, parent);
-    pushButton->setObjectName(name);
-    pushButton->setAutoDefault(false);
-    return pushButton;
+    qsizetype digits = code.size();
+    while (digits > 0 && code.at(digits - 1).isDigit())
+        --digits;
+    if (digits == code.size())
+        return QString();
+    const QString number = code.mid(digits);
+    QString next = number;
+    for (qsizetype at = next.size() - 1; at >= 0; --at) {
+        if (next.at(at) != u'9') {
+            next[at] = QChar(next.at(at).unicode() + 1);
+            return code.left(digits) + next;
+        }
+        next[at] = u'0';
+    }
+    return code.left(digits) + u'1' + next;
 }
 }
 
@@ -43,14 +57,14 @@ TForm_AA_Tree_Edit1::TForm_AA_Tree_Edit1(QWidget *owner) : QDialog(owner)
     EdtName->setObjectName(u"EdtName"_s);
     EdtCode = new QLineEdit(this);
     EdtCode->setObjectName(u"EdtCode"_s);
-    BtnSaveNew = button(this, u"BtnSaveNew"_s, u"保存新增(&S)"_s);
-    BtnSaveExit = button(this, u"BtnSaveExit"_s, u"保存退出(&A)"_s);
-    BtnCancel = button(this, u"BtnCancel"_s, u"取消退出(&C)"_s);
+    BtnSaveNew = plainButton(u"保存新增(&S)"_s, this, u"BtnSaveNew"_s);
+    BtnSaveExit = plainButton(u"保存退出(&A)"_s, this, u"BtnSaveExit"_s);
+    BtnCancel = plainButton(u"取消退出(&C)"_s, this, u"BtnCancel"_s);
 
     m_boxes = new QGridLayout;
-    m_boxes->addWidget(new QLabel(u"名称："_s, this), 0, 0);
+    m_boxes->addWidget(requiredLabel(u"名称："_s, this), 0, 0);
     m_boxes->addWidget(EdtName, 0, 1);
-    m_boxes->addWidget(new QLabel(u"编号："_s, this), 1, 0);
+    m_boxes->addWidget(requiredLabel(u"编号："_s, this), 1, 0);
     m_boxes->addWidget(EdtCode, 1, 1);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -82,6 +96,9 @@ void TForm_AA_Tree_Edit1::showEvent(QShowEvent *event)
     m_shown = true;
     for (QLineEdit *box : extraBoxes())
         box->installEventFilter(this);
+    const QList<QLineEdit *> boxes = QList<QLineEdit *> { EdtName, EdtCode } + extraBoxes();
+    chainTabOrder(
+        QList<QWidget *>(boxes.begin(), boxes.end()) + QList<QWidget *> { BtnSaveNew, BtnSaveExit, BtnCancel });
     const CategoryTreeTables::Table table = CategoryTreeTables::find(TableName);
     BtnSaveNew->setEnabled(HasRight(table.addRight));
     BtnSaveExit->setEnabled(HasRight(table.editRight));
@@ -203,7 +220,8 @@ bool TForm_AA_Tree_Edit1::SaveNode()
     } else {
         EdtName->clear();
         m_oldName.clear();
-        m_oldCode = code;
+        EdtCode->setText(nextCode(code));
+        m_oldCode = EdtCode->text();
         clearExtra();
         rememberExtra();
         EdtName->setFocus();

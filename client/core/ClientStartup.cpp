@@ -1,5 +1,6 @@
 #include "core/ClientStartup.h"
 
+#include "KeyboardConventions.h"
 #include "MessageBoxes.h"
 #include "MessageError.h"
 #include "core/ClientSession.h"
@@ -71,6 +72,16 @@ bool ClientStartup::loadQtTranslations()
         return QCoreApplication::installTranslator(translator);
     delete translator;
     return false;
+}
+
+void ClientStartup::prepareApplication()
+{
+    static bool prepared = false;
+    if (prepared)
+        return;
+    prepared = true;
+    loadQtTranslations();
+    installKeyboardConventions();
 }
 
 bool ClientStartup::lockInstance()
@@ -163,7 +174,7 @@ int ClientStartup::WinMain(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"veltradesk"_s);
     QApplication::setApplicationDisplayName(applicationTitle);
-    loadQtTranslations();
+    prepareApplication();
     if (!lockInstance())
         return 0;
     std::unique_ptr<QWidget> window;

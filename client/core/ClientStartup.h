@@ -34,6 +34,9 @@ Options parseOptions(const QStringList &arguments);
 // Loads Qt's own Chinese texts (the buttons and labels of message boxes and file dialogs); false when the
 // distribution's translation is not installed.
 bool loadQtTranslations();
+// What every window of the program shares: Qt's Chinese texts and the keyboard's conventions (Enter presses a
+// focused button; a button focused by the keyboard shows its focus ring).
+void prepareApplication();
 // Holds the single-instance lock of this user session for the life of the process; false when
 // another client holds it.
 bool lockInstance();

@@ -35,7 +35,7 @@ int keyValue(const QVariantList &values, int keyIndex)
     bool ok = false;
     const int id = values.value(keyIndex).toString().trimmed().toInt(&ok);
     if (!ok)
-        throw MessageError(u"The key of a changed detail row is not a whole number."_s);
+        throw MessageError(u"保存失败！变更行的主键不是整数。"_s);
     return id;
 }
 }
@@ -54,7 +54,7 @@ QString DeltaValueText(const DataSet &dataSet, int field, const QVariant &value)
             ? value.toDateTime()
             : QDateTime::fromString(value.toString().trimmed(), u"yyyy-MM-dd hh:mm:ss"_s);
         if (!moment.isValid())
-            throw MessageError(u"The date and time \"%1\" is not valid."_s.arg(value.toString()));
+            throw MessageError(u"保存失败！日期时间“%1”无效。"_s.arg(value.toString()));
         return u"'"_s + moment.toString(u"yyyy-MM-dd hh:mm:ss"_s) + u"'"_s;
     }
     case DataSet::FieldType::Decimal:
@@ -80,7 +80,7 @@ void CollectDeltaSql(const DataSet &dataSet, const QString &keyField)
         return;
     const int keyIndex = dataSet.fieldIndex(keyField);
     if (keyIndex < 0)
-        throw MessageError(u"The detail rows have no field %1."_s.arg(keyField));
+        throw MessageError(u"保存失败！数据中没有字段%1。"_s.arg(keyField));
     const int fieldCount = int(dataSet.fields().size());
     const auto valueText = [&](int field, const QVariant &value) {
         return noneCategory(dataSet, field, value, keyField) ? u"null"_s : DeltaValueText(dataSet, field, value);

@@ -2,6 +2,7 @@
 
 #include "MessageError.h"
 #include "core/ClientSession.h"
+#include "core/ServerCall.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -37,15 +38,23 @@ QString inFolder(const QString &name)
 }
 
 // One SQLite file open for the life of the object, under a connection name of its own.
+// A failure of a local file told in Chinese; the system's own (English) detail goes to the log.
+MessageError localFailure(const QString &text, const QString &detail)
+{
+    qCWarning(lcClient) << text << detail;
+    return MessageError(text);
+}
+
 class LocalDb
 {
 public:
-    explicit LocalDb(const QString &path) : m_name(u"local-"_s + QUuid::createUuid().toString(QUuid::WithoutBraces))
+    explicit LocalDb(const QString &path)
+        : m_name(u"local-"_s + QUuid::createUuid().toString(QUuid::WithoutBraces)), m_path(path)
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, m_name);
         db.setDatabaseName(path);
         if (!db.open())
-            throw MessageError(u"无法打开%1：%2"_s.arg(path, db.lastError().text()));
+            throw localFailure(u"无法打开本地文件%1！"_s.arg(path), db.lastError().text());
     }
     ~LocalDb() { QSqlDatabase::removeDatabase(m_name); }
     LocalDb(const LocalDb &) = delete;
@@ -58,12 +67,11 @@ public:
     QSqlQuery run(const QString &sql, const QVariantList &bindings = {})
     {
         QSqlQuery query(QSqlDatabase::database(m_name, false));
-        if (!query.prepare(sql))
-            throw MessageError(query.lastError().text());
+        const bool prepared = query.prepare(sql);
         for (const QVariant &value : bindings)
             query.addBindValue(value);
-        if (!query.exec())
-            throw MessageError(query.lastError().text());
+        if (!prepared || !query.exec())
+            throw localFailure(u"读写本地文件%1失败！"_s.arg(m_path), query.lastError().text());
         return query;
     }
     void script(const QString &statements)
@@ -74,6 +82,7 @@ public:
 
 private:
     QString m_name;
+    QString m_path;
 };
 
 void create(const QString &path, const QString &schema, bool secret)
@@ -82,7 +91,7 @@ void create(const QString &path, const QString &schema, bool secret)
     if (!QFileInfo::exists(path)) {
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly))
-            throw MessageError(u"无法创建%1：%2"_s.arg(path, file.errorString()));
+            throw localFailure(u"无法创建本地文件%1！"_s.arg(path), file.errorString());
     }
     if (secret)
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);

@@ -24,10 +24,15 @@ TForm_XT_RepeatLinkSrv::TForm_XT_RepeatLinkSrv(QWidget *owner) : QDialog(owner)
     setWindowTitle(u"重新连接服务器"_s);
     setWindowFlags(noBorderIconsFlags);
     auto *layout = new QVBoxLayout(this);
-    for (const QString &line :
-        { u"客户端由于某些意外（如网络中断、服务器意外"_s, u"停止服务、服务器强制退出）而中断了与服务器的连"_s,
-            u"接，因此在使用系统功能前，您必须与服务器重新取"_s, u"得连接。"_s })
-        layout->addWidget(new QLabel(line, this));
+    // One text that wraps where the label's width ends, never inside a word.
+    LabelExplanation
+        = named(new QLabel(u"客户端由于某些意外（如网络中断、服务器意外停止服务、服务器强制退出）而中断了与服务器的"
+                           "连接，因此在使用系统功能前，您必须与服务器重新取得连接。"_s,
+                    this),
+            u"LabelExplanation"_s);
+    LabelExplanation->setWordWrap(true);
+    LabelExplanation->setMinimumWidth(LabelExplanation->fontMetrics().horizontalAdvance(u"客"_s) * 24);
+    layout->addWidget(LabelExplanation);
     LabelCountdown = new QLabel(QString::number(Countdown) + countdownText, this);
     LabelCountdown->setObjectName(u"LabelCountdown"_s);
     layout->addWidget(LabelCountdown);

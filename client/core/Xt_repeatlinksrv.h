@@ -20,6 +20,7 @@ public:
     int Countdown = 15;
     QTimer Timer1; // one tick a second
 
+    QLabel *LabelExplanation;
     QLabel *LabelCountdown;
     QPushButton *BtnManual;
     QPushButton *BtnExit;

@@ -27,7 +27,7 @@ TForm_XT_SrvConfig::TForm_XT_SrvConfig(QWidget *owner) : QDialog(owner)
     Edit2 = named(new QLineEdit(this), u"Edit2"_s);
     MaskEdit1 = named(new QLineEdit(this), u"MaskEdit1"_s);
     MaskEdit1->setEchoMode(QLineEdit::Password);
-    BtnOK = plainButton(u"确定(&O)"_s, this, u"BtnOK"_s);
+    BtnOK = defaultButton(u"确定(&O)"_s, this, u"BtnOK"_s);
     BtnCancel = plainButton(u"取消(&C)"_s, this, u"BtnCancel"_s);
 
     auto *grid = new QGridLayout(this);

@@ -46,7 +46,7 @@ TForm_XT_UserChangePWD::TForm_XT_UserChangePWD(QWidget *owner) : QDialog(owner)
     EdtNewPwd2 = passwordBox(this, u"EdtNewPwd2"_s);
     BtnReset = plainButton(u"重置密码为空"_s, this, u"BtnReset"_s);
     BtnReset->setFlat(true);
-    BtnSave = plainButton(u"保存(&S)"_s, this, u"BtnSave"_s);
+    BtnSave = defaultButton(u"保存(&S)"_s, this, u"BtnSave"_s);
     BtnExit = plainButton(u"退出(&C)"_s, this, u"BtnExit"_s);
 
     auto *form = new QFormLayout(this);

@@ -57,7 +57,7 @@ TForm_XT_UserLogin::TForm_XT_UserLogin(QWidget *owner) : QDialog(owner)
     BtnDefault->setToolTip(u"设置为默认帐套"_s);
     BtnRefresh = plainButton(u"  <<刷新"_s, this, u"BtnRefresh"_s);
     BtnRefresh->setToolTip(u"刷新操作员"_s);
-    BtnOK = plainButton(u"确定(&O)"_s, this, u"BtnOK"_s);
+    BtnOK = defaultButton(u"确定(&O)"_s, this, u"BtnOK"_s);
     BtnCancel = plainButton(u"取消(&C)"_s, this, u"BtnCancel"_s);
 
     auto *grid = new QGridLayout(this);
@@ -81,7 +81,6 @@ TForm_XT_UserLogin::TForm_XT_UserLogin(QWidget *owner) : QDialog(owner)
 
     moveFocusOnEnter(BoxAccount, BoxOp);
     moveFocusOnEnter(BoxOp, MaskEdit1);
-    connect(MaskEdit1, &QLineEdit::returnPressed, this, &TForm_XT_UserLogin::OKClick);
     connect(BtnOK, &QPushButton::clicked, this, &TForm_XT_UserLogin::OKClick);
     connect(BtnCancel, &QPushButton::clicked, this, &TForm_XT_UserLogin::CancelClick);
     connect(BtnDefault, &QPushButton::clicked, this, [this] {

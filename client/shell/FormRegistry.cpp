@@ -1,6 +1,10 @@
 #include "shell/FormRegistry.h"
 
+#include "MessageBoxes.h"
+
 #include <QHash>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 QHash<QString, FormRegistry::Maker> &makers()
@@ -40,6 +44,19 @@ QWidget *FormRegistry::makeForm(const QString &className, QWidget *owner)
 {
     const auto found = makers().constFind(className);
     return found == makers().constEnd() ? nullptr : (*found)(owner);
+}
+
+void FormRegistry::sayNotProvided(QWidget *parent)
+{
+    MessageBoxes::information(parent, u"该功能尚未提供！"_s);
+}
+
+QWidget *FormRegistry::makeFormOrSay(const QString &className, QWidget *owner)
+{
+    QWidget *form = makeForm(className, owner);
+    if (!form)
+        sayNotProvided(owner);
+    return form;
 }
 
 bool FormRegistry::runCommand(const QString &name, QWidget *mainWindow)

@@ -21,6 +21,11 @@ bool hasCommand(const QString &name);
 QWidget *makeForm(const QString &className, QWidget *owner);
 // Runs the command; false when none joined under the name.
 bool runCommand(const QString &name, QWidget *mainWindow);
+// Tells the operator that what he chose has no form or command yet: the one answer of every way into one
+// (a navigation link, a reminder, a command run by name).
+void sayNotProvided(QWidget *parent);
+// makeForm; when none joined under the name the operator is told so and nullptr comes back.
+QWidget *makeFormOrSay(const QString &className, QWidget *owner);
 // Forgets every form and command that joined (tests).
 void clear();
 }

@@ -31,6 +31,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QSettings>
@@ -76,6 +77,28 @@ void showModal(QWidget *form)
 }
 }
 
+namespace {
+// A menu is enabled while one of its visible items is (its submenus decided first); true when enabled.
+bool enableByItems(QMenu *menu)
+{
+    bool any = false;
+    for (QAction *action : menu->actions()) {
+        if (action->isSeparator() || !action->isVisible())
+            continue;
+        if (action->menu())
+            enableByItems(action->menu());
+        any = any || action->isEnabled();
+    }
+    menu->menuAction()->setEnabled(any);
+    return any;
+}
+
+// The status panels' shares of the bar's width.
+constexpr std::array<int, 5> statusShares = { 10, 30, 30, 15, 15 };
+// Where config.ini keeps the main window's size, place and state.
+const QString placementKey = u"MainWindow/Geometry"_s;
+}
+
 TForm_main::TForm_main(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(u"Form_main"_s);
@@ -101,6 +124,9 @@ TForm_main::TForm_main(QWidget *parent) : QMainWindow(parent)
     SpdClose->hide();
     MdiArea = new QMdiArea(centre);
     MdiArea->setObjectName(u"MdiArea"_s);
+    // Child windows larger than the area scroll inside it, rather than widening the main window.
+    MdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    MdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     Bevel1 = new QFrame(centre);
     Bevel1->setObjectName(u"Bevel1"_s);
     Bevel1->setFrameShape(QFrame::HLine);
@@ -135,7 +161,9 @@ TForm_main::TForm_main(QWidget *parent) : QMainWindow(parent)
         StatusPanels[i]->setObjectName(u"StatusPanel%1"_s.arg(i));
         if (i > 0)
             StatusPanels[i]->setAlignment(Qt::AlignCenter);
-        statusBar()->addWidget(StatusPanels[i]);
+        // Shares of the bar's width; a long text is cut, it never widens the window.
+        StatusPanels[i]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        statusBar()->addWidget(StatusPanels[i], statusShares[i]);
     }
     StatusPanels[0]->setText(u"就绪"_s);
 
@@ -154,6 +182,21 @@ TForm_main::TForm_main(QWidget *parent) : QMainWindow(parent)
     updateCommandStates();
     m_lastInput.start();
     qApp->installEventFilter(this);
+    restorePlacement();
+}
+
+void TForm_main::restorePlacement()
+{
+    const QSettings config(LocalFiles::configIniPath(), QSettings::IniFormat);
+    // The first start fills the screen; later ones come back as the user left the window.
+    if (!restoreGeometry(config.value(placementKey).toByteArray()))
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void TForm_main::savePlacement()
+{
+    QSettings config(LocalFiles::configIniPath(), QSettings::IniFormat);
+    config.setValue(placementKey, saveGeometry());
 }
 
 TForm_main::~TForm_main()
@@ -196,16 +239,22 @@ void TForm_main::buildMenu()
     }
 }
 
+bool TForm_main::commandReady(const MainMenu::Entry &entry)
+{
+    const QString form = entry.action == MainMenu::Action::Tree ? u"TForm_AA_Tree"_s : text(entry.formClass);
+    return ownCommand(text(entry.name)) || FormRegistry::hasForm(form)
+        || (!form.isEmpty() && FormRegistry::hasCommand(form));
+}
+
 void TForm_main::updateCommandStates()
 {
     for (const MainMenu::Entry &entry : MainMenu::entries()) {
-        if (entry.kind != MainMenu::Kind::Command)
-            continue;
-        const QString name = text(entry.name);
-        const QString form = entry.action == MainMenu::Action::Tree ? u"TForm_AA_Tree"_s : text(entry.formClass);
-        const bool ready
-            = ownCommand(name) || FormRegistry::hasForm(form) || (!form.isEmpty() && FormRegistry::hasCommand(form));
-        m_items.value(name)->setEnabled(ready);
+        if (entry.kind == MainMenu::Kind::Command)
+            m_items.value(text(entry.name))->setEnabled(commandReady(entry));
+    }
+    for (QAction *top : MainMenu1->actions()) {
+        if (top->menu())
+            enableByItems(top->menu());
     }
 }
 
@@ -231,6 +280,10 @@ void TForm_main::runCommand(const QString &name)
     const MainMenu::Entry *entry = MainMenu::find(name);
     if (!entry || entry->kind != MainMenu::Kind::Command)
         return;
+    if (!commandReady(*entry)) {
+        FormRegistry::sayNotProvided(this);
+        return;
+    }
     const bool administrator = Session().isAdministrator();
     const QString open = text(entry->openRight);
     if (open == u"admin") {
@@ -900,6 +953,7 @@ void TForm_main::closeEvent(QCloseEvent *event)
         return;
     }
     m_closing = true;
+    savePlacement();
     closeNoticePrompt();
     const QList<QMdiSubWindow *> windows = MdiArea->subWindowList(QMdiArea::CreationOrder);
     for (qsizetype i = windows.size() - 1; i >= 0; --i) {
@@ -917,9 +971,6 @@ void TForm_main::closeEvent(QCloseEvent *event)
 void TForm_main::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
-    static constexpr std::array<int, 5> shares = { 10, 30, 30, 15, 15 };
-    for (std::size_t i = 0; i < StatusPanels.size(); ++i)
-        StatusPanels[i]->setFixedWidth(width() * shares[i] / 100);
     placeCloseMark();
 }
 

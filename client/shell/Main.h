@@ -18,6 +18,9 @@ class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
+namespace MainMenu {
+struct Entry;
+}
 class QTabBar;
 class QToolBar;
 class QToolButton;
@@ -98,6 +101,10 @@ private:
         bool needsNoForm = false; // the main window's own: enabled without a form that joins later
     };
     static const QList<SpecialCommand> &specialCommands();
+    // The window's size, place and state from config.ini; maximised when none is kept yet.
+    void restorePlacement();
+    // Keeps them for the next start.
+    void savePlacement();
     static void registerSpecialCommands();
     // Whether the command is the main window's own.
     static bool ownCommand(const QString &name);
@@ -129,6 +136,8 @@ private:
     void childActivated(QMdiSubWindow *window);
     void removeTabOf(const QString &caption);
     void updateCommandStates();
+    // Whether the command's form or command has joined (or it is the main window's own).
+    static bool commandReady(const MainMenu::Entry &entry);
 
     QHash<QString, QAction *> m_items;
     QHash<QString, QMenu *> m_menus;

@@ -125,9 +125,7 @@ int TForm_PR_PrintConfig::currentRow() const
 std::optional<QString> TForm_PR_PrintConfig::chosenFile(const QString &noFileText) const
 {
     const int row = currentRow();
-    if (row < 0)
-        return std::nullopt;
-    const QString file = DBGridEh6->item(row, 2)->text();
+    const QString file = row < 0 ? QString() : DBGridEh6->item(row, 2)->text();
     if (file.isEmpty()) {
         InfoBox(noFileText);
         return std::nullopt;

@@ -434,7 +434,7 @@ void TForm_Welcome::runAnchor(const QString &anchor)
                     + u"提醒中取消【限制】权限！"_s);
             return;
         }
-        if (QWidget *form = FormRegistry::makeForm(reminder.form, this)) {
+        if (QWidget *form = FormRegistry::makeFormOrSay(reminder.form, this)) {
             form->setProperty("Mode", reminder.mode);
             if (auto *dialog = qobject_cast<QDialog *>(form))
                 dialog->exec();
@@ -444,8 +444,9 @@ void TForm_Welcome::runAnchor(const QString &anchor)
     }
     if (anchor.startsWith(u"nbgg"_s)) {
         const QString id = anchor.mid(4);
-        if (id != u"0" && FormRegistry::hasForm(u"TForm_OA_Callboard_Edit2"_s)) {
-            QWidget *form = FormRegistry::makeForm(u"TForm_OA_Callboard_Edit2"_s, this);
+        if (id == u"0")
+            return;
+        if (QWidget *form = FormRegistry::makeFormOrSay(u"TForm_OA_Callboard_Edit2"_s, this)) {
             form->setProperty("CallboardId", id);
             if (auto *dialog = qobject_cast<QDialog *>(form))
                 dialog->exec();

@@ -381,6 +381,14 @@ void TForm_XT_Config::numberingEdited(int row, int column)
         SetNumberingField(row, field, DBGridEh6->item(row, column)->text());
 }
 
+void TForm_XT_Config::reject()
+{
+    if ((ClientDataSet2.hasChanges() || ClientDataSet6.hasChanges())
+        && MessageBoxes::question(this, u"您对系统设置已做了修改，是否保存？"_s) && !SaveClick())
+        return;
+    QDialog::reject();
+}
+
 bool TForm_XT_Config::SaveClick()
 {
     ClientSession &session = Session();

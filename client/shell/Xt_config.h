@@ -50,6 +50,8 @@ public:
     void ToggleNumberingFlag(int row, const QString &field);
     // 保存: true when the server accepted the changes (the form then closes) or nothing had changed.
     bool SaveClick();
+    // Closing with unsaved edits asks whether to save them first; a failed save keeps the form open.
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent *event) override;

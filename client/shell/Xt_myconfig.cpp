@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QIntValidator>
 #include <QJsonArray>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -19,6 +20,11 @@
 #include <QUuid>
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace {
+// The idle minutes the field takes: up to a day; 0 switches the lock off.
+constexpr int longestIdleLock = 1440;
+}
 
 TForm_XT_MyConfig::TForm_XT_MyConfig(QWidget *owner)
     : QDialog(owner), m_connection(u"myconfig-"_s + QUuid::createUuid().toString(QUuid::WithoutBraces))
@@ -37,6 +43,7 @@ TForm_XT_MyConfig::TForm_XT_MyConfig(QWidget *owner)
         list->installEventFilter(this);
     }
     Edit1->installEventFilter(this);
+    Edit1->setValidator(new QIntValidator(0, longestIdleLock, Edit1));
     BitBtn1 = new QPushButton(u"保存(&S)"_s, this);
     BitBtn1->setObjectName(u"BitBtn1"_s);
     BitBtn2 = new QPushButton(u"退出(&C)"_s, this);
@@ -51,7 +58,6 @@ TForm_XT_MyConfig::TForm_XT_MyConfig(QWidget *owner)
     buttons->addWidget(BitBtn1);
     buttons->addWidget(BitBtn2);
     layout->addRow(buttons);
-    connect(Edit1, &QLineEdit::editingFinished, this, &TForm_XT_MyConfig::CheckMinutes);
     connect(ComboBox1, &QComboBox::currentIndexChanged, this, &TForm_XT_MyConfig::ProvinceChanged);
     connect(BitBtn1, &QPushButton::clicked, this, [this] { SaveClick(); });
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
@@ -116,17 +122,20 @@ void TForm_XT_MyConfig::ProvinceChanged()
     ComboBox2->setFocus();
 }
 
-void TForm_XT_MyConfig::CheckMinutes()
+bool TForm_XT_MyConfig::CheckMinutes()
 {
-    bool ok = false;
-    const int minutes = Edit1->text().trimmed().toInt(&ok);
-    if (!ok || minutes < 0)
-        Edit1->setText(u"0"_s);
+    if (Edit1->hasAcceptableInput())
+        return true;
+    InfoBox(u"离开锁定时间应为0到%1之间的整数（分钟），0为不锁定！"_s.arg(longestIdleLock));
+    Edit1->setFocus();
+    Edit1->selectAll();
+    return false;
 }
 
 bool TForm_XT_MyConfig::SaveClick()
 {
-    CheckMinutes();
+    if (!CheckMinutes())
+        return false;
     ClientSession &session = Session();
     const int minutes = Edit1->text().trimmed().toInt();
     // No city chosen (after a change of province) counts as none.

@@ -22,8 +22,9 @@ public:
     QPushButton *BitBtn1;
     QPushButton *BitBtn2;
 
-    // Leaving the minutes field: anything but a whole number of 0 or more becomes "0".
-    void CheckMinutes();
+    // The minutes field takes digits only; a text outside 0 to a day's minutes is refused with a message at save
+    // (focus back in the field); true when it is acceptable.
+    bool CheckMinutes();
     void ProvinceChanged();
     // True when the server stored the values (the dialog then closes).
     bool SaveClick();

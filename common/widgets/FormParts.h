@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QObject>
 #include <QPushButton>
 #include <QScreen>
@@ -30,6 +31,32 @@ inline QPushButton *plainButton(const QString &text, QWidget *parent, const QStr
     auto *button = named(new QPushButton(text, parent), name);
     button->setAutoDefault(false);
     return button;
+}
+
+// A named button that takes Enter from the dialog's boxes where Enter has no meaning of their own.
+inline QPushButton *defaultButton(const QString &text, QWidget *parent, const QString &name)
+{
+    QPushButton *button = plainButton(text, parent, name);
+    button->setDefault(true);
+    return button;
+}
+
+// The label of a box that must be filled: red, as on every form of the client.
+inline QLabel *requiredLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, Qt::red);
+    label->setPalette(palette);
+    label->setAccessibleDescription(QStringLiteral("必填"));
+    return label;
+}
+
+// Tab walks the widgets in this order.
+inline void chainTabOrder(const QList<QWidget *> &widgets)
+{
+    for (qsizetype i = 1; i < widgets.size(); ++i)
+        QWidget::setTabOrder(widgets.at(i - 1), widgets.at(i));
 }
 
 // A named tool button showing its text.

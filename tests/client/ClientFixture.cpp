@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "PasswordHash.h"
+#include "core/ClientStartup.h"
 #include "core/LocalFiles.h"
 #include "core/ProgramEnd.h"
 #include "core/Sharedm1.h"
@@ -14,7 +15,11 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-ClientFixture::ClientFixture() = default;
+ClientFixture::ClientFixture()
+{
+    // Forms are tested in the application the program makes: its texts and keyboard.
+    ClientStartup::prepareApplication();
+}
 
 void ClientFixture::reset(const ServerProcess *server, const QString &clientPassword)
 {

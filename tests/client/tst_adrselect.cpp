@@ -1,5 +1,6 @@
 // The address picker over the city.db built with the client: cascading division lists and the composed text.
 
+#include "ModalAnswers.h"
 #include "TestRegistry.h"
 #include "core/Aa_adr_select1.h"
 #include "core/ClientSession.h"
@@ -33,6 +34,7 @@ private Q_SLOTS:
     void composesAddress_data();
     void composesAddress();
     void emptyProvinceEmptiesBelow();
+    void unreadableDataSaidInChinese();
 
 private:
     QTemporaryDir m_home;
@@ -114,6 +116,24 @@ void AdrSelectTest::emptyProvinceEmptiesBelow()
     QCOMPARE(picker.ComboBox4->count(), 0);
     picker.BitBtn2->click();
     QVERIFY(!picker.Chosen);
+}
+
+void AdrSelectTest::unreadableDataSaidInChinese()
+{
+    // A city.db that is no database: one Chinese message, not SQLite's English; the street box still works.
+    QTemporaryDir home;
+    QFile junk(home.filePath(u"city.db"_s));
+    QVERIFY(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(4096, 'x'));
+    junk.close();
+    Session().ExeDir = home.path();
+    ModalAnswers answers;
+    answers.answerMessage();
+    TForm_AA_Adr_Select1 picker;
+    picker.show();
+    QCOMPARE(answers.messages(), QStringList { u"读取地址数据失败！"_s });
+    QVERIFY(answers.unexpected().isEmpty());
+    QCOMPARE(picker.ComboBox1->count(), 1);
 }
 
 VELTRA_TEST_CLASS(AdrSelectTest)

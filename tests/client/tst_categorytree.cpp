@@ -10,6 +10,7 @@
 #include "core/Aa_tree_edit2.h"
 #include "shell/Main.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -111,6 +112,9 @@ private Q_SLOTS:
     void editorRefusals_data();
     void editorRefusals();
     void editorCloseQuestion();
+    void nextCodeAfterInsert_data();
+    void nextCodeAfterInsert();
+    void editorKeyboardOrder();
     void goodsFigures();
     void pickMode();
     void rightsRefused();
@@ -175,7 +179,7 @@ void CategoryTreeTest::goodsTreeThroughServer()
         editor->EdtFigures[0]->setText(u"2.5"_s);
         editor->BtnSaveNew->click();
         QCOMPARE(editor->EdtName->text(), QString());
-        QCOMPARE(editor->EdtCode->text(), u"A01"_s);
+        QCOMPARE(editor->EdtCode->text(), u"A02"_s);
         QCOMPARE(editor->EdtFigures[0]->text(), u"0"_s);
         QVERIFY(editor->isVisible());
         editor->EdtName->setText(u"冰箱"_s);
@@ -247,27 +251,30 @@ void CategoryTreeTest::goodsTreeThroughServer()
     QVERIFY2(answers.messages().first().contains(u"重复"_s), qPrintable(answers.messages().first()));
     QVERIFY(byName(categories(*m_server), u"洗衣机"_s)->code == u"A03"_s);
 
-    // A category with children: asked first, then refused without a request.
+    // A category with children: refused at once, nothing asked, no request.
     selectNode(form.TreeView1, findNode(form.TreeView1, u"空调"_s));
-    answers.answerMessage(QMessageBox::Yes);
     answers.answerMessage();
     form.DeleteClick();
-    QCOMPARE(answers.messages().mid(1),
-        (QStringList { u"是否确定删除数据？"_s, u"该类别包含下级分类，请先删除下级分类！"_s }));
+    QCOMPARE(answers.messages().mid(1), QStringList { u"该类别包含下级分类，请先删除下级分类！"_s });
     QCOMPARE(categories(*m_server).size(), 4);
 
     // A leaf goes, from the server and from the tree.
     selectNode(form.TreeView1, findNode(form.TreeView1, u"柜机"_s));
     answers.answerMessage(QMessageBox::Yes);
     form.DeleteClick();
+    QCOMPARE(answers.messages().last(), u"是否确定删除分类【柜机】？"_s);
     QVERIFY(!findNode(form.TreeView1, u"柜机"_s));
     QCOMPARE(findNode(form.TreeView1, u"空调"_s)->childCount(), 0);
     QCOMPARE(categories(*m_server).size(), 3);
 
-    // Without a selection, change and delete do nothing.
+    // Without a selection, change and delete say what is missing.
     selectNode(form.TreeView1, nullptr);
+    answers.answerMessage();
     form.EditClick();
+    answers.answerMessage();
     form.DeleteClick();
+    QCOMPARE(answers.messages().mid(answers.messages().size() - 2),
+        (QStringList { u"请先选择类别！"_s, u"请先选择类别！"_s }));
 
     // Everything goes.
     answers.answerMessage(QMessageBox::Yes);
@@ -354,6 +361,68 @@ void CategoryTreeTest::editorCloseQuestion()
     QVERIFY(!cancelled.isVisible());
     QVERIFY(answers.unexpected().isEmpty());
     QCOMPARE(categories(*m_server, u"aa_customertype"_s).size(), 1);
+}
+
+void CategoryTreeTest::nextCodeAfterInsert_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("next");
+    QTest::newRow("trailing number") << u"A01"_s << u"A02"_s;
+    QTest::newRow("carry keeps the width") << u"A09"_s << u"A10"_s;
+    QTest::newRow("carry widens") << u"99"_s << u"100"_s;
+    QTest::newRow("number inside") << u"1A"_s << QString();
+    QTest::newRow("no number") << u"ABC"_s << QString();
+}
+
+void CategoryTreeTest::nextCodeAfterInsert()
+{
+    // After "保存新增" the code box offers the next code, and closing at once asks nothing.
+    QFETCH(QString, code);
+    QFETCH(QString, next);
+    TForm_AA_Tree_Edit1 editor;
+    prepareEditor(editor, 0, u"aa_customertype"_s);
+    editor.EdtName->setText(u"电视"_s);
+    editor.EdtCode->setText(code);
+    editor.BtnSaveNew->click();
+    QCOMPARE(categories(*m_server, u"aa_customertype"_s).first().code, code);
+    QCOMPARE(editor.EdtCode->text(), next);
+    ModalAnswers answers;
+    editor.reject();
+    QVERIFY(!editor.isVisible());
+    QVERIFY(answers.unexpected().isEmpty());
+}
+
+void CategoryTreeTest::editorKeyboardOrder()
+{
+    // Tab walks the boxes as they stand on the screen, then the buttons; the two required labels are red;
+    // Enter walks the same boxes and lands on a button that Enter then presses.
+    TForm_AA_Tree_Edit2 editor;
+    prepareEditor(editor, 0, u"aa_goodstype"_s);
+    QVERIFY(QTest::qWaitForWindowActive(&editor));
+    QStringList order;
+    QWidget *at = editor.EdtName;
+    for (int i = 0; i < 11; ++i) {
+        order << at->objectName();
+        at = at->nextInFocusChain();
+        while (!(at->focusPolicy() & Qt::TabFocus))
+            at = at->nextInFocusChain();
+    }
+    QCOMPARE(order,
+        (QStringList { u"EdtName"_s, u"EdtCode"_s, u"EdtFigure1"_s, u"EdtFigure2"_s, u"EdtFigure3"_s, u"EdtFigure4"_s,
+            u"EdtFigure5"_s, u"EdtFigure6"_s, u"BtnSaveNew"_s, u"BtnSaveExit"_s, u"BtnCancel"_s }));
+    for (QLabel *label : editor.findChildren<QLabel *>()) {
+        const bool required = label->text() == u"名称："_s || label->text() == u"编号："_s;
+        QCOMPARE(label->palette().color(QPalette::WindowText) == QColor(Qt::red), required);
+    }
+    editor.EdtName->setText(u"电视"_s);
+    editor.EdtCode->setText(u"T1"_s);
+    editor.EdtName->setFocus();
+    for (int i = 0; i < 8; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), editor.BtnSaveNew);
+    QTest::keyClick(editor.BtnSaveNew, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(categories(*m_server).size(), 1);
+    QCOMPARE(editor.EdtCode->text(), u"T2"_s);
 }
 
 void CategoryTreeTest::goodsFigures()

@@ -57,6 +57,8 @@ private Q_SLOTS:
     void settingChecked_data();
     void settingChecked();
     void settingsSaveRefusedForClerk();
+    void settingsAskBeforeClosing_data();
+    void settingsAskBeforeClosing();
     void unchangedSettingsSendNothing();
     void valueFromInputBox();
     void numberingExample_data();
@@ -68,6 +70,8 @@ private Q_SLOTS:
     void foreignCodesSkipped();
     void groupCreatedRenamedCopiedDeleted();
     void personalSettingsSaved();
+    void idleMinutesChecked_data();
+    void idleMinutesChecked();
     void addressListsFromTheInstalledData();
     void pickerListsGroups();
     void nameDialogAsksBeforeClosing();
@@ -77,6 +81,8 @@ private:
     QString stored(const QString &sql, const QVariantList &bindings = {}) const;
     void exec(const QString &sql, const QVariantList &bindings = {}) const;
     int makeGroup(const QString &name) const;
+    // The address data in the client's settings folder.
+    bool provideCities() const;
 
     std::unique_ptr<ServerProcess> m_server;
     ClientFixture m_client;
@@ -108,6 +114,12 @@ void ClientAdminTest::exec(const QString &sql, const QVariantList &bindings) con
     Database set;
     set.open(m_server->sampleAccountSet());
     set.exec(sql, bindings);
+}
+
+bool ClientAdminTest::provideCities() const
+{
+    const QString cities = m_client.home() + u"/city.db"_s;
+    return QFile::exists(cities) || QFile::copy(QStringLiteral(VELTRA_CLIENT_BINARY_DIR "/city.db"), cities);
 }
 
 int ClientAdminTest::makeGroup(const QString &name) const
@@ -184,6 +196,41 @@ void ClientAdminTest::settingsSaveRefusedForClerk()
     QCOMPARE(answers.messages().size(), 1);
     QVERIFY(!answers.messages().first().isEmpty());
     QCOMPARE(stored(u"SELECT cfgvalues FROM xt_accountset WHERE cfgkey = 'pagesize'"_s), before);
+}
+
+void ClientAdminTest::settingsAskBeforeClosing_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("saved first") << int(QMessageBox::Yes) << true;
+    QTest::newRow("dropped") << int(QMessageBox::No) << false;
+}
+
+void ClientAdminTest::settingsAskBeforeClosing()
+{
+    // Closing with an unsaved edit asks first; an untouched form closes without a word.
+    QFETCH(int, answer);
+    QFETCH(bool, saved);
+    const QString before = stored(u"SELECT cfgvalues FROM xt_accountset WHERE cfgkey = 'pagesize'"_s);
+    const QString edited = before == u"77" ? u"78"_s : u"77"_s;
+    ModalAnswers answers;
+    {
+        TForm_XT_Config untouched;
+        untouched.show();
+        untouched.reject();
+        QVERIFY(!untouched.isVisible());
+    }
+    TForm_XT_Config form;
+    form.show();
+    const int id = stored(u"SELECT accountsetid FROM xt_accountset WHERE cfgkey = 'pagesize'"_s).toInt();
+    form.SetSettingValue(rowOf(form.ClientDataSet2, u"accountsetid"_s, id), edited);
+    answers.answerMessage(QMessageBox::StandardButton(answer));
+    form.BitBtn1->click();
+    QVERIFY(!form.isVisible());
+    QCOMPARE(form.Saved, saved);
+    QCOMPARE(answers.messages(), QStringList { u"您对系统设置已做了修改，是否保存？"_s });
+    QCOMPARE(stored(u"SELECT cfgvalues FROM xt_accountset WHERE cfgkey = 'pagesize'"_s), saved ? edited : before);
+    exec(u"UPDATE xt_accountset SET cfgvalues = ? WHERE cfgkey = 'pagesize'"_s, { before });
 }
 
 void ClientAdminTest::unchangedSettingsSendNothing()
@@ -503,16 +550,11 @@ void ClientAdminTest::groupCreatedRenamedCopiedDeleted()
 
 void ClientAdminTest::personalSettingsSaved()
 {
-    const QString cities = m_client.home() + u"/city.db"_s;
-    if (!QFile::exists(cities))
-        QVERIFY(QFile::copy(QStringLiteral(VELTRA_CLIENT_BINARY_DIR "/city.db"), cities));
+    QVERIFY(provideCities());
     ModalAnswers answers;
     {
         TForm_XT_MyConfig dialog;
         dialog.show();
-        dialog.Edit1->setText(u"-3"_s);
-        dialog.CheckMinutes();
-        QCOMPARE(dialog.Edit1->text(), u"0"_s);
         dialog.Edit1->setText(u"15"_s);
         dialog.ComboBox1->setCurrentIndex(dialog.ComboBox1->findData(11));
         QCOMPARE(dialog.ComboBox2->currentIndex(), -1);
@@ -531,7 +573,7 @@ void ClientAdminTest::personalSettingsSaved()
         dialog.show();
         QCOMPARE(dialog.Edit1->text(), u"15"_s);
         QCOMPARE(dialog.ComboBox2->currentData().toInt(), 1101);
-        dialog.Edit1->setText(u"abc"_s);
+        dialog.Edit1->setText(u"0"_s);
         dialog.ComboBox1->setCurrentIndex(0);
         QCOMPARE(dialog.ComboBox2->count(), 1);
         QVERIFY(dialog.SaveClick());
@@ -541,6 +583,47 @@ void ClientAdminTest::personalSettingsSaved()
         u"0/0/0"_s);
     QCOMPARE(Session().WorkCityId, 0);
     QVERIFY(answers.unexpected().isEmpty());
+}
+
+void ClientAdminTest::idleMinutesChecked_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("letters") << u"abc"_s << false;
+    QTest::newRow("negative") << u"-5"_s << false;
+    QTest::newRow("empty") << QString() << false;
+    QTest::newRow("over a day") << u"1441"_s << false;
+    QTest::newRow("no lock") << u"0"_s << true;
+    QTest::newRow("a day") << u"1440"_s << true;
+}
+
+void ClientAdminTest::idleMinutesChecked()
+{
+    // A text that is no number of minutes is refused with a message and nothing is saved; it never becomes 0.
+    QFETCH(QString, text);
+    QFETCH(bool, accepted);
+    QVERIFY(provideCities());
+    exec(u"UPDATE aa_staff SET idlemin = 7 WHERE staffid = ?"_s, { admin });
+    Session().IdleLockMinutes = 7;
+    ModalAnswers answers;
+    TForm_XT_MyConfig dialog;
+    dialog.show();
+    // Typed keys: the field takes digits only.
+    dialog.Edit1->clear();
+    QTest::keyClicks(dialog.Edit1, u"a-b"_s);
+    QCOMPARE(dialog.Edit1->text(), QString());
+    dialog.Edit1->setText(text);
+    if (!accepted)
+        answers.answerMessage();
+    QCOMPARE(dialog.SaveClick(), accepted);
+    const QString saved = accepted ? text : u"7"_s;
+    QCOMPARE(stored(u"SELECT idlemin FROM aa_staff WHERE staffid = ?"_s, { admin }), saved);
+    QCOMPARE(Session().IdleLockMinutes, saved.toInt());
+    QCOMPARE(answers.messages(),
+        accepted ? QStringList() : QStringList { u"离开锁定时间应为0到1440之间的整数（分钟），0为不锁定！"_s });
+    QCOMPARE(dialog.isVisible(), !accepted);
+    if (!accepted)
+        QCOMPARE(dialog.focusWidget(), dialog.Edit1);
 }
 
 void ClientAdminTest::addressListsFromTheInstalledData()

@@ -121,6 +121,11 @@ void ClientSessionTest::recoveryAfterServerRestart()
     recovery.Timer1.setInterval(1);
     recovery.show();
     QVERIFY(recovery.isVisible());
+    // The explanation is one text that the label wraps: no line broken by hand inside a word.
+    QVERIFY(recovery.LabelExplanation->wordWrap());
+    QVERIFY(!recovery.LabelExplanation->text().contains(u'\n'));
+    QVERIFY(recovery.LabelExplanation->text().contains(u"与服务器的连接"_s));
+    QVERIFY(recovery.LabelExplanation->text().contains(u"重新取得连接"_s));
     // It cannot be closed while it waits.
     recovery.close();
     QVERIFY(recovery.isVisible() || recovery.ReconnectResult != 0);
@@ -183,9 +188,10 @@ void ClientSessionTest::loginRemembersOperator()
     QCOMPARE(login.MaskEdit1->text(), u"pw20"_s);
     QVERIFY(login.CheckBox1->isChecked());
     QCOMPARE(login.focusWidget(), login.BtnOK);
-    // Unticked, the login forgets both.
+    // The focused 确定 shows its focus ring and takes Enter. Unticked, the login forgets both.
+    QVERIFY(login.testAttribute(Qt::WA_KeyboardFocusChange));
     login.CheckBox1->setChecked(false);
-    login.OKClick();
+    QTest::keyClick(login.BtnOK, Qt::Key_Return);
     QVERIFY(Session().LoginSucceeded);
     QCOMPARE(LocalFiles::readOther(u"myid"_s), 0);
     QCOMPARE(LocalFiles::readRememberedPassword(), QString());
@@ -321,7 +327,8 @@ void ClientSessionTest::passwordChangeRoundTrip()
         form.EdtNewPwd->setText(fifty);
         form.EdtNewPwd2->setText(fifty);
         ModalAnswers answers;
-        form.SaveClick();
+        // Enter in the repeat box saves.
+        QTest::keyClick(form.EdtNewPwd2, Qt::Key_Return);
         // Closed without a word.
         QVERIFY(answers.messages().isEmpty());
         QVERIFY(!form.isVisible());

@@ -2,6 +2,7 @@
 // the build stamps, the login into the sample account set and the session it leaves.
 
 #include "ClientFixture.h"
+#include "MessageError.h"
 #include "TestRegistry.h"
 #include "core/ClientStartup.h"
 #include "core/LocalFiles.h"
@@ -13,11 +14,13 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -41,6 +44,7 @@ private Q_SLOTS:
     void serverOption();
     void startGoesToTheNamedServer();
     void qtTextsInChinese();
+    void localFilesFailInChinese();
     void buildStamps_data();
     void buildStamps();
     void serverSettingsChecks_data();
@@ -257,6 +261,23 @@ void ClientStartupTest::qtTextsInChinese()
     QCOMPARE(box.button(QMessageBox::Cancel)->text(), u"取消"_s);
 }
 
+void ClientStartupTest::localFilesFailInChinese()
+{
+    // The settings file cannot be opened (a folder stands in its place): the start-up ends with a Chinese
+    // message naming the file; SQLite's English goes to the log only.
+    QTemporaryDir home;
+    QVERIFY(QDir(home.path()).mkdir(u"local.db"_s));
+    std::unique_ptr<QWidget> window;
+    try {
+        ClientStartup::start(ClientStartup::Options { home.path() }, &window);
+        QFAIL("the start went on without its settings file");
+    } catch (const MessageError &error) {
+        QVERIFY2(error.message().contains(u"本地文件"_s), qPrintable(error.message()));
+        QVERIFY2(!error.message().contains(QRegularExpression(u"[A-Za-z]+ [A-Za-z]+"_s)), qPrintable(error.message()));
+    }
+    QVERIFY(!window);
+}
+
 void ClientStartupTest::buildStamps_data()
 {
     QTest::addColumn<int>("clientVersion");
@@ -338,7 +359,16 @@ void ClientStartupTest::serverSettingsStoreTypedName()
     form.Edit1->setText(u"localhost"_s);
     form.Edit2->setText(QString::number(m_server->port()));
     ModalAnswers answers;
-    form.OKClick();
+    // Enter walks the boxes to 确定, which shows its focus ring, and Enter there presses it.
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    form.Edit1->setFocus();
+    QTest::keyClick(form.Edit1, Qt::Key_Return);
+    QTest::keyClick(form.Edit2, Qt::Key_Return);
+    QTest::keyClick(form.MaskEdit1, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(form.focusWidget(), form.BtnOK);
+    QVERIFY(form.isVisible());
+    QVERIFY(form.testAttribute(Qt::WA_KeyboardFocusChange));
+    QTest::keyClick(form.BtnOK, Qt::Key_Return);
     QVERIFY(answers.messages().isEmpty());
     QVERIFY(!form.isVisible());
     QVERIFY(Session().ServerConnected);

@@ -261,8 +261,12 @@ void PrintConfigTest::emptyListDoesNothing()
     form.show();
     QCOMPARE(form.DBGridEh6->rowCount(), 0);
     ModalAnswers answers;
+    // Editing and restoring say that no template is chosen; nothing else happens.
+    answers.answerMessage();
+    answers.answerMessage();
     for (QPushButton *button : { form.BitBtn1, form.BitBtn2, form.BitBtn4 })
         button->click();
+    QCOMPARE(answers.messages(), (QStringList { u"请选择您要编辑的报表！"_s, u"请选择您要恢复的报表！"_s }));
     QVERIFY(answers.unexpected().isEmpty());
     QCOMPARE(contents(folder(u"Print/sale.fr3"_s)), QByteArray("sale in use"));
 }

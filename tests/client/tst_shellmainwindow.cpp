@@ -5,9 +5,11 @@
 #include "Database.h"
 #include "RightsVocabulary.h"
 #include "TestRegistry.h"
+#include "core/LocalFiles.h"
 #include "core/ServerMethodsClient.h"
 #include "core/Sharedm1.h"
 #include "core/Xt_repeatlinksrv.h"
+#include "core/Xt_userlogin.h"
 #include "shell/FormRegistry.h"
 #include "shell/LunarCalendar.h"
 #include "shell/Main.h"
@@ -23,6 +25,9 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTest>
 #include <QTextBrowser>
@@ -99,6 +104,8 @@ private Q_SLOTS:
     void tabsAndRegistry();
     void navigationPage();
     void closing();
+    void windowPlacement();
+    void deadEnds();
     void noticePoll();
     void lostConnection();
     void screenshot();
@@ -348,8 +355,62 @@ void ShellMainWindowTest::tabsAndRegistry()
     // Status panels.
     QCOMPARE(window->StatusPanels[4]->text(), u"张三(系统管理员)"_s);
     QVERIFY(window->StatusPanels[2]->text().startsWith(u"今天是："_s));
+    // The panels share the bar's width (10:30:30:15:15) and stay inside the window.
+    window->showNormal();
     window->resize(1000, 700);
-    QCOMPARE(window->StatusPanels[1]->width(), 300);
+    QTRY_COMPARE(window->width(), 1000);
+    const int first = window->StatusPanels[0]->width();
+    QVERIFY2(qAbs(window->StatusPanels[1]->width() - 3 * first) <= 4, qPrintable(QString::number(first)));
+    int panels = 0;
+    for (const QLabel *panel : window->StatusPanels)
+        panels += panel->width();
+    QVERIFY(panels <= 1000 && panels > 900);
+}
+
+void ShellMainWindowTest::windowPlacement()
+{
+    // A wide child, as a list with many columns is.
+    FormRegistry::addForm(u"TForm_AA_Staff"_s, [](QWidget *owner) {
+        auto *form = new StandInForm(owner);
+        form->setMinimumSize(1500, 300);
+        return form;
+    });
+    FormRegistry::addForm(u"TForm_AC_Charge"_s, [](QWidget *owner) { return new StandInForm(owner); });
+    {
+        // The first start fills the screen.
+        auto window = openMainWindow(20);
+        QVERIFY(window);
+        QVERIFY(window->isMaximized());
+        window->showNormal();
+        window->setGeometry(120, 90, 1000, 640);
+        QTRY_COMPARE(window->size(), QSize(1000, 640));
+        // Tiling arranges the children inside the area: the window keeps its width, the status panels too.
+        window->runCommand(u"N32"_s);
+        window->runCommand(u"N107"_s);
+        window->runCommand(u"N98"_s);
+        QTest::qWait(50);
+        QCOMPARE(window->width(), 1000);
+        QVERIFY(window->statusBar()->width() <= 1000);
+        ModalAnswers answers;
+        answers.answerMessage(QMessageBox::Yes);
+        QVERIFY(window->close());
+    }
+    // The next start comes back where and as large as the user left it.
+    auto again = openMainWindow(20);
+    QVERIFY(again);
+    QVERIFY(!again->isMaximized());
+    QCOMPARE(again->geometry(), QRect(120, 90, 1000, 640));
+    ModalAnswers answers;
+    answers.answerMessage(QMessageBox::Yes);
+    QVERIFY(again->close());
+    // Closed maximised, it opens maximised.
+    auto third = openMainWindow(20);
+    QVERIFY(third && !third->isMaximized());
+    third->showMaximized();
+    answers.answerMessage(QMessageBox::Yes);
+    QVERIFY(third->close());
+    third = openMainWindow(20);
+    QVERIFY(third && third->isMaximized());
 }
 
 void ShellMainWindowTest::navigationPage()
@@ -402,6 +463,40 @@ void ShellMainWindowTest::closing()
     QVERIFY(!QDir(m_client.home()).exists(u"Tmp"_s));
     // The operator was logged out and the connection closed.
     QVERIFY_THROWS_EXCEPTION(RemoteError, Session().ServerProxy->EchoString(QString()));
+}
+
+void ShellMainWindowTest::deadEnds()
+{
+    auto window = openMainWindow(20);
+    QVERIFY(window);
+    // 采购: none of its forms has joined yet, so the menu itself is disabled.
+    QVERIFY(!window->menuItem(u"N44"_s)->isEnabled());
+    // A command run by name (a toolbar button) or a navigation link to a form not built says so.
+    ModalAnswers answers;
+    answers.answerMessage();
+    window->runCommand(u"N46"_s);
+    answers.answerMessage();
+    window->WelcomePage->navigate(QUrl(u"#cgdd"_s));
+    QCOMPARE(answers.messages(), (QStringList { u"该功能尚未提供！"_s, u"该功能尚未提供！"_s }));
+    QCOMPARE(window->MdiArea->subWindowList().size(), 1);
+    // One form joining enables its menu.
+    FormRegistry::addForm(u"TForm_PP_Order"_s, [](QWidget *owner) { return new StandInForm(owner); });
+    window->RefreshMainWindow();
+    QVERIFY(window->menuItem(u"N44"_s)->isEnabled());
+    // Every menu is enabled exactly when one of its visible items is.
+    const std::function<bool(const QMenu *)> anyEnabled = [&anyEnabled](const QMenu *menu) {
+        for (const QAction *action : menu->actions()) {
+            if (!action->isSeparator() && action->isVisible()
+                && (action->menu() ? anyEnabled(action->menu()) : action->isEnabled()))
+                return true;
+        }
+        return false;
+    };
+    for (const QAction *top : window->MainMenu1->actions()) {
+        if (top->menu())
+            QVERIFY2(top->isEnabled() == anyEnabled(top->menu()), qPrintable(top->text()));
+    }
+    QVERIFY(answers.unexpected().isEmpty());
 }
 
 void ShellMainWindowTest::noticePoll()
@@ -470,15 +565,31 @@ void ShellMainWindowTest::lostConnection()
 
 void ShellMainWindowTest::screenshot()
 {
+    // The main window as the first start shows it (filling the screen); beside it "-login" the login with a
+    // remembered operator, waiting on its focused 确定.
     const QString target = qEnvironmentVariable("VELTRA_SCREENSHOT");
     if (target.isEmpty())
         QSKIP("VELTRA_SCREENSHOT names no file");
-    auto window = openMainWindow(20);
-    QVERIFY(window);
-    window->resize(1100, 720);
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    QTest::qWait(300);
-    QVERIFY(window->grab().save(target));
+    QVERIFY(ConnectServer());
+    LocalFiles::writeOther(u"myid"_s, 20);
+    Session().RememberedPassword = u"pw20"_s;
+    {
+        TForm_XT_UserLogin login;
+        login.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&login));
+        QTest::qWait(300);
+        QVERIFY(login.screen()->grabWindow(0).save(QString(target).replace(u".png"_s, u"-login.png"_s)));
+        QTest::keyClick(login.BtnOK, Qt::Key_Return);
+    }
+    QVERIFY(Session().LoginSucceeded);
+    TForm_main window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // Without a window manager nobody maximises: do what one would.
+    if (window.geometry() != window.screen()->availableGeometry())
+        window.setGeometry(window.screen()->availableGeometry());
+    QTest::qWait(500);
+    QVERIFY(window.screen()->grabWindow(0).save(target));
 }
 
 VELTRA_TEST_CLASS(ShellMainWindowTest)
