@@ -37,7 +37,6 @@ QString inFolder(const QString &name)
     return QDir(Session().ExeDir).filePath(name);
 }
 
-// One SQLite file open for the life of the object, under a connection name of its own.
 // A failure of a local file told in Chinese; the system's own (English) detail goes to the log.
 MessageError localFailure(const QString &text, const QString &detail)
 {
@@ -45,6 +44,7 @@ MessageError localFailure(const QString &text, const QString &detail)
     return MessageError(text);
 }
 
+// One SQLite file open for the life of the object, under a connection name of its own.
 class LocalDb
 {
 public:

@@ -75,11 +75,9 @@ void showModal(QWidget *form)
         dialog->exec();
     delete form;
 }
-}
 
-namespace {
-// A menu is enabled while one of its visible items is (its submenus decided first); true when enabled.
-bool enableByItems(QMenu *menu)
+// A menu is enabled while one of its visible items is (its submenus decided first).
+void enableByItems(QMenu *menu)
 {
     bool any = false;
     for (QAction *action : menu->actions()) {
@@ -90,7 +88,6 @@ bool enableByItems(QMenu *menu)
         any = any || action->isEnabled();
     }
     menu->menuAction()->setEnabled(any);
-    return any;
 }
 
 // The status panels' shares of the bar's width.

@@ -12,15 +12,16 @@
 
 #include <functional>
 
+namespace MainMenu {
+struct Entry;
+}
+
 class QAction;
 class QFrame;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
-namespace MainMenu {
-struct Entry;
-}
 class QTabBar;
 class QToolBar;
 class QToolButton;
