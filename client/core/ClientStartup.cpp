@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QLockFile>
@@ -158,12 +159,28 @@ ClientStartup::Outcome ClientStartup::start(const Options &options, std::unique_
     return Outcome::LoggedIn;
 }
 
+void ClientStartup::setUpLook()
+{
+    // One theme of the distribution, whatever the desktop's own, so the pictures keep one style. The icon folders
+    // of the data folders are searched also where the platform names none (as without a desktop).
+    QStringList folders = QIcon::themeSearchPaths();
+    for (const QString &folder :
+        QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, u"icons"_s, QStandardPaths::LocateDirectory)) {
+        if (!folders.contains(folder))
+            folders.append(folder);
+    }
+    QIcon::setThemeSearchPaths(folders);
+    QIcon::setThemeName(u"breeze"_s);
+    QApplication::setWindowIcon(QIcon(u":/veltradesk.svg"_s));
+}
+
 int ClientStartup::WinMain(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"veltradesk"_s);
     QApplication::setApplicationDisplayName(applicationTitle);
     loadQtTranslations();
+    setUpLook();
     if (!lockInstance())
         return 0;
     std::unique_ptr<QWidget> window;

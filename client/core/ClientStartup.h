@@ -34,6 +34,9 @@ Options parseOptions(const QStringList &arguments);
 // Loads Qt's own Chinese texts (the buttons and labels of message boxes and file dialogs); false when the
 // distribution's translation is not installed.
 bool loadQtTranslations();
+// The program's look: its own window icon (every window and the menu bar's corner show it) and the icon theme
+// the toolbar and the forms take their pictures from.
+void setUpLook();
 // Holds the single-instance lock of this user session for the life of the process; false when
 // another client holds it.
 bool lockInstance();

@@ -73,11 +73,6 @@ QToolButton *makeButton(QWidget *owner, const QString &name, const QString &capt
     return button;
 }
 
-QString quoted(const QString &text)
-{
-    return u"'"_s + QuoteSql(text) + u"'"_s;
-}
-
 // The proxy's reply element 0, or the fallback text when the call failed.
 template<typename Call> QString replyOf(Call call, const QString &fallback)
 {
@@ -324,12 +319,7 @@ bool TForm_XT_GridConfig::SaveClick()
         return false;
     }
     const ColumnLayout layout = ChosenColumns();
-    QJsonArray request { QString::number(Session().CurrentStaffId), GridName, QString::number(layout.size()) };
-    for (const ColumnLayoutRow &row : layout) {
-        request.append(quoted(row.defaultcaption) + u","_s + quoted(row.colcaption) + u","_s
-            + QString::number(row.colwidth) + u","_s + quoted(row.colname) + u","_s + QString::number(row.alignment)
-            + u","_s + QString::number(row.colno));
-    }
+    const QJsonArray request = ColumnLayouts::saveRequest(Session().CurrentStaffId, GridName, layout);
     const QString message = replyOf([&] { return Session().ServerProxy->XT_ColCfg(request); }, u"保存失败！"_s);
     if (!message.isEmpty()) {
         InfoBox(message);

@@ -25,7 +25,6 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
-#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -36,7 +35,15 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 constexpr int pictureRole = Qt::UserRole;
-constexpr int pictureCount = 47;
+// The pictures of the icon theme by the numbers stored for the buttons (0 to 46): common office commands first.
+constexpr const char16_t *pictureNames[] = { u"document-new", u"document-open", u"document-save", u"document-save-as",
+    u"document-print", u"document-print-preview", u"document-edit", u"document-properties", u"edit-copy", u"edit-cut",
+    u"edit-paste", u"edit-delete", u"edit-find", u"edit-undo", u"edit-redo", u"edit-clear", u"view-refresh",
+    u"view-list-details", u"view-calendar", u"view-filter", u"go-previous", u"go-next", u"go-up", u"go-down",
+    u"go-home", u"go-first", u"go-last", u"list-add", u"list-remove", u"mail-send", u"mail-message-new",
+    u"mail-mark-unread", u"user-properties", u"user-group-properties", u"help-contents", u"help-about", u"configure",
+    u"system-lock-screen", u"application-exit", u"window-close", u"tools-report-bug", u"office-chart-bar",
+    u"view-statistics", u"document-export", u"document-import", u"insert-image", u"zoom-in" };
 const QString entryFormat = u"application/x-veltra-toolbar-entry"_s;
 const QString fieldList = u"opid,menuitem,btnno,imageno,btnflag"_s;
 
@@ -75,16 +82,10 @@ bool isSeparator(const QTreeWidgetItem *entry)
 QList<QIcon> ToolbarPictures()
 {
     QList<QIcon> pictures;
-    const QStyle *style = QApplication::style();
-    for (int kind = int(QStyle::SP_TitleBarMenuButton); kind <= int(QStyle::SP_RestoreDefaultsButton); ++kind) {
-        if (pictures.size() == pictureCount)
-            break;
-        const QPixmap pixmap = style->standardIcon(QStyle::StandardPixmap(kind)).pixmap(16, 16);
-        if (!pixmap.isNull())
-            pictures.append(QIcon(pixmap));
+    for (const char16_t *name : pictureNames) {
+        const QIcon picture = QIcon::fromTheme(QString::fromUtf16(name));
+        pictures.append(picture.isNull() ? drawnPicture(int(pictures.size())) : picture);
     }
-    while (pictures.size() < pictureCount)
-        pictures.append(drawnPicture(int(pictures.size())));
     return pictures;
 }
 
@@ -182,7 +183,8 @@ ToolbarEntryList::ToolbarEntryList(QWidget *parent) : QTreeWidget(parent)
     setDragDropMode(QAbstractItemView::DragDrop);
     header()->setStretchLastSection(false);
     header()->setSectionResizeMode(0, QHeaderView::Stretch);
-    header()->resizeSection(1, 1);
+    // Column 1 holds the menu item's internal name, which the operator never needs to see.
+    setColumnHidden(1, true);
     setStyleSheet(u"QTreeWidget::item:selected { background: aqua; color: black; }"_s);
 }
 
@@ -410,9 +412,11 @@ void TForm_XT_Toolsbarconfig::showEvent(QShowEvent *event)
             addEntry(
                 ListView2, ListView2->topLevelItemCount(), item->text(), name, rows.value(row, u"imageno"_s).toInt());
         }
-        // The commands on offer, in menu order: what the operator's menu shows, the top-level menus excepted.
+        // The commands on offer, in menu order: what the operator's menu shows and lets him run, the top-level
+        // menus excepted.
         const auto offer = [this](const QAction *item) {
-            if (!item->isSeparator() && item->isVisible() && !m_marked.contains(item->objectName()))
+            if (!item->isSeparator() && item->isVisible() && item->isEnabled()
+                && !m_marked.contains(item->objectName()))
                 addEntry(ListView1, ListView1->topLevelItemCount(), item->text(), item->objectName(), -1);
         };
         const QList<QAction *> menus = SourceMenu ? SourceMenu->actions() : QList<QAction *>();

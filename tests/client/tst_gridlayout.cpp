@@ -8,9 +8,9 @@
 #include "Database.h"
 #include "TestRegistry.h"
 #include "core/Aa_staff_select2.h"
-#include "core/SharedForms.h"
 #include "core/ColumnLayout.h"
 #include "core/LocalFiles.h"
+#include "core/SharedForms.h"
 #include "core/SharedFunctions.h"
 #include "core/Xt_gridconfig.h"
 #include "kit/ListView.h"
@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -47,14 +48,6 @@ QStringList lines(const QTreeWidget *list)
             cells.append(line->text(c));
         texts.append(cells.join(u'|'));
     }
-    return texts;
-}
-
-QStringList column(const QTreeWidget *list, int index)
-{
-    QStringList texts;
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        texts.append(list->topLevelItem(i)->text(index));
     return texts;
 }
 
@@ -131,6 +124,7 @@ private Q_SLOTS:
     void hostileNamesStoredAsText_data();
     void hostileNamesStoredAsText();
     void listSortsAndTotalsNumberColumns();
+    void listKeepsTheOperatorsLayout();
     void editorOpenedFromAList();
     void mainWindowReachesTheForms();
 
@@ -466,31 +460,78 @@ void GridLayoutTest::listSortsAndTotalsNumberColumns()
     records.appendRow({ 2, u"9"_s, 10, u"0.2"_s });
     records.appendRow({ 3, u"100"_s, 2.5, u"-0.0001"_s });
 
-    QTreeWidget list;
-    ColumnLayouts::applyColumns(&list, layout);
-    QCOMPARE(list.headerItem()->text(1), u"数量"_s);
-    QCOMPARE(list.header()->sectionSize(2), 90);
-    QVERIFY(list.headerItem()->textAlignment(1) & Qt::AlignRight);
-    QVERIFY(list.headerItem()->textAlignment(0) & Qt::AlignLeft);
-    ColumnLayouts::appendRows(&list, layout, records);
-    QTreeWidgetItem *totals = ColumnLayouts::appendTotalsRow(&list);
-    QVERIFY(ColumnLayouts::isTotalsRow(totals));
-    QCOMPARE(totals->text(0), QString());
-    QCOMPARE(totals->text(1), u"21.5"_s);
-    QCOMPARE(totals->text(2), u"0.2999"_s);
-    // A second totals row replaces the first rather than adding it in.
-    ColumnLayouts::appendTotalsRow(&list);
-    QCOMPARE(list.topLevelItemCount(), 4);
-    QCOMPARE(list.topLevelItem(3)->text(1), u"21.5"_s);
+    ListView list;
+    list.setColumns(ColumnLayouts::listColumns(layout));
+    list.setSortedByClicks(true);
+    QCOMPARE(list.model()->headerData(1, Qt::Horizontal).toString(), u"数量"_s);
+    QCOMPARE(list.horizontalHeader()->sectionSize(2), 90);
+    QVERIFY(list.rows()->columnDeclarations().at(1).rightAligned());
+    QVERIFY(!list.rows()->columnDeclarations().at(0).rightAligned());
+    list.setRows(records);
+    list.setTotalsShown(true);
+    const QAbstractItemModel *totals = list.findChild<QTableView *>(u"TotalsRow"_s)->model();
+    QCOMPARE(totals->index(0, 0).data().toString(), QString());
+    QCOMPARE(totals->index(0, 1).data().toString(), u"21.5"_s);
+    QCOMPARE(totals->index(0, 2).data().toString(), u"0.2999"_s);
+    // Showing the totals again keeps one totals row, not a second one added in.
+    list.setTotalsShown(true);
+    QCOMPARE(totals->rowCount(), 1);
+    QCOMPARE(list.count(), 3);
 
     // A click on a title sorts by it, the first descending, each further click reversing: numbers as numbers,
     // texts as texts.
-    Q_EMIT list.header()->sectionClicked(1);
-    QCOMPARE(column(&list, 1), (QStringList { u"21.5"_s, u"10"_s, u"9"_s, u"2.5"_s }));
-    Q_EMIT list.header()->sectionClicked(0);
-    QCOMPARE(column(&list, 0), (QStringList { QString(), u"10"_s, u"100"_s, u"9"_s }));
-    Q_EMIT list.header()->sectionClicked(2);
-    QCOMPARE(column(&list, 2), (QStringList { u"0.2999"_s, u"0.2"_s, u"0.1"_s, u"-0.0001"_s }));
+    Q_EMIT list.horizontalHeader()->sectionClicked(1);
+    QCOMPARE(column(&list, 1), (QStringList { u"10"_s, u"9"_s, u"2.5"_s }));
+    Q_EMIT list.horizontalHeader()->sectionClicked(0);
+    QCOMPARE(column(&list, 0), (QStringList { u"10"_s, u"100"_s, u"9"_s }));
+    Q_EMIT list.horizontalHeader()->sectionClicked(2);
+    QCOMPARE(column(&list, 2), (QStringList { u"0.2"_s, u"0.1"_s, u"-0.0001"_s }));
+}
+
+void GridLayoutTest::listKeepsTheOperatorsLayout()
+{
+    const QString grid = u"列表布局"_s;
+    const QList<ListColumn> declared { { u"编号"_s, u"code"_s, 80 }, { u"名称"_s, u"name"_s, 120 },
+        { u"金额"_s, u"amount"_s, 90, Qt::AlignRight } };
+    {
+        // Nothing kept: the declared columns. The operator widens 名称, drags 金额 to the front and hides 编号.
+        ListView list;
+        list.setColumns(declared);
+        list.setGridName(grid);
+        QCOMPARE(list.horizontalHeader()->sectionSize(1), 120);
+        QCOMPARE(list.horizontalHeader()->hiddenSectionCount(), 0);
+        list.horizontalHeader()->resizeSection(1, 155);
+        list.horizontalHeader()->moveSection(2, 0);
+        list.setColumnShown(0, false);
+        list.setColumnShown(1, false);
+        list.setColumnShown(2, false); // the last shown column stays
+        list.setColumnShown(1, true);
+        QTRY_COMPARE(stored(clerk, grid), (QStringList { u"0|amount|金额|金额|90|1"_s, u"1|name|名称|名称|155|0"_s }));
+    }
+    // The rows are those of the column editor: a title given there shows; a field the list no longer has is
+    // passed over. Another operator still sees the declared layout.
+    saveAs(clerk, grid, { { 2, u"gone"_s, u"旧列"_s, u"旧列"_s, 50, 0 } });
+    Database set;
+    set.open(m_server->sampleAccountSet());
+    set.exec(u"UPDATE aa_stafflvcfg SET colcaption = '客户名称' WHERE colname = 'name'"_s);
+    ListView again;
+    again.setGridName(grid);
+    again.setColumns(declared);
+    QHeaderView *header = again.horizontalHeader();
+    QVERIFY(header->isSectionHidden(0));
+    QCOMPARE(header->visualIndex(2), 0);
+    QCOMPARE(header->visualIndex(1), 1);
+    QCOMPARE(header->sectionSize(1), 155);
+    QCOMPARE(again.model()->headerData(1, Qt::Horizontal).toString(), u"客户名称"_s);
+
+    m_client.reset(m_server.get());
+    QVERIFY(ClientFixture::connectAndLogIn(other, u"pw32"_s));
+    ListView others;
+    others.setColumns(declared);
+    others.setGridName(grid);
+    QCOMPARE(others.horizontalHeader()->hiddenSectionCount(), 0);
+    QCOMPARE(others.horizontalHeader()->visualIndex(2), 2);
+    QCOMPARE(others.model()->headerData(1, Qt::Horizontal).toString(), u"名称"_s);
 }
 
 void GridLayoutTest::editorOpenedFromAList()

@@ -4,12 +4,14 @@
 #include "ClientFixture.h"
 #include "Database.h"
 #include "TestRegistry.h"
+#include "core/ClientStartup.h"
 #include "core/ServerMethodsClient.h"
 #include "shell/FormRegistry.h"
 #include "shell/Main.h"
 #include "shell/Xt_toolsbarconfig.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QMenuBar>
@@ -93,6 +95,7 @@ private Q_SLOTS:
     void editorLimit();
     void editorCommands();
     void refusedAndEmptySaves();
+    void captionsRunnableCommandsAndPictures();
 
 private:
     std::unique_ptr<TForm_XT_Toolsbarconfig> openEditor(TForm_main &window);
@@ -221,11 +224,11 @@ void ToolbarTest::savedToolbarFollowsItsOperator()
         QVERIFY(!toolbarShown(*window));
         auto editor = openEditor(*window);
         QCOMPARE(entries(editor->ListView2, true), QStringList());
-        // What his menu does not show is not offered.
+        // What his menu does not show, or does not let him run, is not offered.
         const QStringList offered = entries(editor->ListView1, false);
         QCOMPARE(offered.first(), u"N0"_s);
         QVERIFY(offered.contains(u"N13"_s));
-        QVERIFY(offered.contains(u"N32"_s)); // inside a submenu
+        QVERIFY(!offered.contains(u"N32"_s)); // inside a submenu, shown but disabled
         for (const QString &hidden : { u"N3"_s, u"N8"_s, u"N11"_s, u"N1"_s, u"N33"_s })
             QVERIFY2(!offered.contains(hidden), qPrintable(hidden));
         QCOMPARE(editor->ListView1->topLevelItem(0)->text(0), u"分隔符"_s);
@@ -449,6 +452,38 @@ void ToolbarTest::refusedAndEmptySaves()
     QCOMPARE(toolbarEntries(*window), QStringList());
     QVERIFY(!toolbarShown(*window));
     QCOMPARE(answers.unexpected(), QStringList());
+}
+
+void ToolbarTest::captionsRunnableCommandsAndPictures()
+{
+    ClientStartup::setUpLook();
+    auto window = ClientFixture::openMainWindow(administrator);
+    QVERIFY(window);
+    // Every picture comes from the one icon theme, and the program's own icon stands on its windows.
+    QCOMPARE(window->ImageList1.size(), 47);
+    QCOMPARE(window->ImageList1.first().name(), u"document-new"_s);
+    for (const QIcon &picture : std::as_const(window->ImageList1)) {
+        QVERIFY(!picture.name().isEmpty());
+        QVERIFY(!picture.pixmap(16, 16).isNull());
+    }
+    QVERIFY(!QApplication::windowIcon().pixmap(32, 32).isNull());
+    QCOMPARE(window->windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
+
+    // The editor shows the commands' captions, not their internal names, and offers only what can run now.
+    window->menuItem(u"N13"_s)->setEnabled(false);
+    window->menuItem(u"N32"_s)->setEnabled(true);
+    auto editor = openEditor(*window);
+    QVERIFY(editor->ListView1->isColumnHidden(1));
+    QVERIFY(editor->ListView2->isColumnHidden(1));
+    QCOMPARE(rowOf(editor->ListView1, u"N13"_s), -1);
+    QVERIFY(rowOf(editor->ListView1, u"N32"_s) >= 0); // inside a submenu
+    for (int row = 1; row < editor->ListView1->topLevelItemCount(); ++row) {
+        const QString name = editor->ListView1->topLevelItem(row)->text(1);
+        QVERIFY2(FindMenuItem(window->MainMenu1, name)->isEnabled(), qPrintable(name));
+    }
+    const int settings = rowOf(editor->ListView1, u"N3"_s);
+    QVERIFY(settings >= 0);
+    QCOMPARE(editor->ListView1->topLevelItem(settings)->text(0), window->menuItem(u"N3"_s)->text());
 }
 
 VELTRA_TEST_CLASS(ToolbarTest)
