@@ -90,6 +90,21 @@ void DataSetModel::appendDataRow(QVariantList values)
     endInsertRows();
 }
 
+void DataSetModel::insertDataRow(int row, QVariantList values)
+{
+    beginInsertRows({}, row, row);
+    DataSet rows(m_rows.fields());
+    for (int r = 0; r <= m_rows.rowCount(); ++r) {
+        if (r == row)
+            rows.appendRow(values);
+        if (r < m_rows.rowCount())
+            rows.appendRow(m_rows.row(r));
+    }
+    m_rows = std::move(rows);
+    m_ticks.insert(row, false);
+    endInsertRows();
+}
+
 void DataSetModel::removeDataRow(int row)
 {
     beginRemoveRows({}, row, row);

@@ -62,6 +62,8 @@ public:
     void removeDataRow(int row);
     // Adds a row at the end (values in the data set's field order).
     void appendDataRow(QVariantList values);
+    // Inserts a row before `row` (at the end when `row` is the row count).
+    void insertDataRow(int row, QVariantList values);
 
     // Ticks: a tick box in column 0 of every row.
     void setTickable(bool tickable) { m_tickable = tickable; }

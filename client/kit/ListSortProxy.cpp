@@ -80,5 +80,7 @@ QVariant ListSortProxy::data(const QModelIndex &index, int role) const
         return m_rowColour(index.row(), mapToSource(index).row());
     if (role == Qt::ForegroundRole && m_rowTextColour && index.isValid())
         return m_rowTextColour(index.row(), mapToSource(index).row());
+    if (role == Qt::DecorationRole && m_rowPicture && index.isValid() && index.column() == 0)
+        return m_rowPicture(index.row(), mapToSource(index).row());
     return QSortFilterProxyModel::data(index, role);
 }

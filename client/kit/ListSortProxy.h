@@ -22,6 +22,8 @@ public:
     void setRowColour(RowColour rule) { m_rowColour = std::move(rule); }
     // The text colour of a row, by the same kind of rule.
     void setRowTextColour(RowColour rule) { m_rowTextColour = std::move(rule); }
+    // The picture in front of a row's first cell, by the same kind of rule.
+    void setRowPicture(RowColour rule) { m_rowPicture = std::move(rule); }
     QVariant data(const QModelIndex &index, int role) const override;
 
     // <0, 0, >0 for two field values: nulls first, then by their type.
@@ -34,4 +36,5 @@ private:
     DataSetModel *m_rows;
     RowColour m_rowColour;
     RowColour m_rowTextColour;
+    RowColour m_rowPicture;
 };

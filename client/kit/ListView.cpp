@@ -3,9 +3,13 @@
 #include "GlyphAux.h"
 #include "MessageBoxes.h"
 
+#include <QDrag>
+#include <QDropEvent>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QMenu>
+#include <QMimeData>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTimer>
@@ -17,6 +21,10 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 ListLayoutStore *layoutStore = nullptr;
+const QString rowFormat = u"application/x-veltra-list-row"_s;
+// Where the drag under way was dropped.
+QPointer<ListView> dropTarget;
+int dropTargetRow = -1;
 // The operator's drags of a column edge arrive as many small changes: the layout is kept after a pause.
 constexpr int keepDelayMs = 600;
 }
@@ -306,4 +314,66 @@ bool ListView::viewportEvent(QEvent *event)
         }
     }
     return QTableView::viewportEvent(event);
+}
+
+void ListView::setRowsDraggable(bool draggable)
+{
+    setDragEnabled(draggable);
+    setAcceptDrops(draggable);
+    viewport()->setAcceptDrops(draggable);
+    setDropIndicatorShown(draggable);
+    setDragDropMode(draggable ? QAbstractItemView::DragDrop : QAbstractItemView::NoDragDrop);
+}
+
+int ListView::dropRow(const QPoint &position) const
+{
+    const QModelIndex index = indexAt(position);
+    return index.isValid() ? index.row() : count();
+}
+
+void ListView::startDrag(Qt::DropActions supportedActions)
+{
+    Q_UNUSED(supportedActions)
+    const int row = currentIndex().row();
+    if (row < 0)
+        return;
+    auto *data = new QMimeData;
+    data->setData(rowFormat, QByteArray::number(row));
+    auto *drag = new QDrag(this);
+    drag->setMimeData(data);
+    dropTarget = nullptr;
+    dropTargetRow = -1;
+    drag->exec(Qt::MoveAction);
+    ListView *target = dropTarget;
+    dropTarget = nullptr;
+    Q_EMIT rowDragged(row, target, dropTargetRow);
+}
+
+void ListView::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasFormat(rowFormat))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void ListView::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (event->mimeData()->hasFormat(rowFormat))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void ListView::dropEvent(QDropEvent *event)
+{
+    if (!event->mimeData()->hasFormat(rowFormat)) {
+        event->ignore();
+        return;
+    }
+    // The rows move when the drag ends, in the form; the list itself changes nothing here.
+    dropTarget = this;
+    dropTargetRow = dropRow(event->position().toPoint());
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
 }

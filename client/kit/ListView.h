@@ -66,6 +66,11 @@ public:
     void setColumnShown(int column, bool shown);
     // Keeps the current layout now, instead of after the operator's pause.
     void keepLayout();
+    // Lets the operator drag a row onto this list or another one that allows it; what the drag does is the
+    // form's: it gets rowDragged when the drag ends.
+    void setRowsDraggable(bool draggable);
+    // The view row a drop at this point of the viewport goes to: the row under it, or the end.
+    int dropRow(const QPoint &position) const;
 
     int count() const { return m_sorter->rowCount(); }
     int sourceRow(int viewRow) const;
@@ -87,11 +92,17 @@ public:
 Q_SIGNALS:
     // The current entry changed (view row, -1 for none).
     void currentRowChanged(int viewRow);
+    // A drag of the row at `viewRow` ended on `target` (nullptr: no list) at `targetRow`.
+    void rowDragged(int viewRow, ListView *target, int targetRow);
 
 protected:
     void updateGeometries() override;
     // A cell too narrow for its text shows the whole text on hover.
     bool viewportEvent(QEvent *event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void refreshTotals();
