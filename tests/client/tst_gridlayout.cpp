@@ -28,7 +28,6 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
-#include <QTreeWidget>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -38,14 +37,13 @@ constexpr int clerk = 31;
 constexpr int other = 32;
 const QString stockGrid = u"总库存"_s;
 
-QStringList lines(const QTreeWidget *list)
+QStringList lines(const ListView *list)
 {
     QStringList texts;
-    for (int i = 0; i < list->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem *line = list->topLevelItem(i);
+    for (int i = 0; i < list->count(); ++i) {
         QStringList cells;
-        for (int c = 0; c < list->columnCount(); ++c)
-            cells.append(line->text(c));
+        for (int c = 0; c < 3; ++c)
+            cells.append(list->text(i, c));
         texts.append(cells.join(u'|'));
     }
     return texts;
@@ -74,13 +72,14 @@ void retype(QLineEdit *edit, const QString &text)
     QApplication::sendEvent(edit, &typed);
 }
 
-QTreeWidgetItem *lineOfField(const QTreeWidget *list, const QString &field)
+// The line of a field in one of the editor's lists, -1 when it is not there.
+int lineOfField(const ListView *list, const QString &field)
 {
-    for (int i = 0; i < list->topLevelItemCount(); ++i) {
-        if (list->topLevelItem(i)->data(0, Qt::UserRole).toString() == field)
-            return list->topLevelItem(i);
+    for (int i = 0; i < list->count(); ++i) {
+        if (TForm_XT_GridConfig::fieldOf(list, i) == field)
+            return i;
     }
-    return nullptr;
+    return -1;
 }
 
 // Adds available columns of a grid to the local config.db, as a later release of the client would ship them.
@@ -215,16 +214,16 @@ void GridLayoutTest::layoutSavedKeptAfterRestartAndRestored()
         editor.GridName = stockGrid;
         editor.show();
         QCOMPARE(editor.Label1->text(), TForm_XT_GridConfig::DefaultState);
-        QCOMPARE(editor.ListView2->topLevelItemCount(), int(shipped.size()));
+        QCOMPARE(editor.ListView2->count(), int(shipped.size()));
         QCOMPARE(editor.Label7->text(), u"已选列(%1)："_s.arg(shipped.size()));
         // Drop the first chosen column, add the remark column, move it to the top.
-        editor.ListView2->setCurrentItem(editor.ListView2->topLevelItem(0));
+        editor.ListView2->setCurrentRow(0);
         editor.RemoveClick();
-        editor.ListView1->setCurrentItem(lineOfField(editor.ListView1, u"remark"_s));
+        editor.ListView1->setCurrentRow(lineOfField(editor.ListView1, u"remark"_s));
         editor.AddClick();
         for (int i = 0; i < shipped.size(); ++i)
             editor.MoveClick(-1);
-        QCOMPARE(editor.ListView2->indexOfTopLevelItem(editor.ListView2->currentItem()), 0);
+        QCOMPARE(editor.ListView2->currentIndex().row(), 0);
         retype(editor.Edit2, u"说明"_s);
         retype(editor.Edit1, u"210"_s);
         saved = editor.ChosenColumns();
@@ -270,46 +269,46 @@ void GridLayoutTest::editsOfTheChosenColumns()
     TForm_XT_GridConfig editor;
     editor.GridName = stockGrid;
     editor.show();
-    QTreeWidgetItem *name = lineOfField(editor.ListView2, u"name"_s);
-    editor.ListView2->setCurrentItem(name);
+    const int name = lineOfField(editor.ListView2, u"name"_s);
+    editor.ListView2->setCurrentRow(name);
     QCOMPARE(editor.Edit2->text(), u"名称"_s);
 
     // An empty caption keeps the old one; a width that is no whole number, negative or empty becomes 80.
     retype(editor.Edit2, QString());
-    QCOMPARE(name->text(1), u"名称"_s);
+    QCOMPARE(editor.ListView2->text(name, 1), u"名称"_s);
     for (const QString &typed : { u"abc"_s, u"-5"_s, QString() }) {
         retype(editor.Edit1, typed);
         QCOMPARE(editor.Edit1->text(), u"80"_s);
-        QCOMPARE(name->text(2), u"80"_s);
+        QCOMPARE(editor.ListView2->text(name, 2), u"80"_s);
     }
 
     // A column already chosen is not added twice, by button or by dragging.
-    const int chosen = editor.ListView2->topLevelItemCount();
-    editor.ListView1->setCurrentItem(lineOfField(editor.ListView1, u"name"_s));
+    const int chosen = editor.ListView2->count();
+    editor.ListView1->setCurrentRow(lineOfField(editor.ListView1, u"name"_s));
     editor.AddClick();
-    editor.DropLine(editor.ListView1, editor.ListView1->currentItem(), editor.ListView2, 0);
-    QCOMPARE(editor.ListView2->topLevelItemCount(), chosen);
+    editor.DropLine(editor.ListView1, editor.ListView1->currentIndex().row(), editor.ListView2, 0);
+    QCOMPARE(editor.ListView2->count(), chosen);
     // Dragging: from the available columns into place, within the chosen ones, and back out.
     editor.DropLine(editor.ListView1, lineOfField(editor.ListView1, u"barcode"_s), editor.ListView2, 1);
-    QCOMPARE(editor.ListView2->topLevelItem(1)->data(0, Qt::UserRole).toString(), u"barcode"_s);
-    editor.DropLine(editor.ListView2, editor.ListView2->topLevelItem(1), editor.ListView2, chosen + 1);
-    QCOMPARE(editor.ListView2->topLevelItem(chosen)->data(0, Qt::UserRole).toString(), u"barcode"_s);
-    editor.DropLine(editor.ListView2, editor.ListView2->topLevelItem(chosen), editor.ListView1, 0);
-    QCOMPARE(editor.ListView2->topLevelItemCount(), chosen);
-    QCOMPARE(editor.ListView1->topLevelItemCount(), int(ColumnLayouts::readLocal(u"g_config"_s, stockGrid).size()));
+    QCOMPARE(TForm_XT_GridConfig::fieldOf(editor.ListView2, 1), u"barcode"_s);
+    editor.DropLine(editor.ListView2, 1, editor.ListView2, chosen + 1);
+    QCOMPARE(TForm_XT_GridConfig::fieldOf(editor.ListView2, chosen), u"barcode"_s);
+    editor.DropLine(editor.ListView2, chosen, editor.ListView1, 0);
+    QCOMPARE(editor.ListView2->count(), chosen);
+    QCOMPARE(editor.ListView1->count(), int(ColumnLayouts::readLocal(u"g_config"_s, stockGrid).size()));
     // Moving the first line up or the last one down does nothing.
     const QStringList before = lines(editor.ListView2);
-    editor.ListView2->setCurrentItem(editor.ListView2->topLevelItem(0));
+    editor.ListView2->setCurrentRow(0);
     editor.MoveClick(-1);
-    editor.ListView2->setCurrentItem(editor.ListView2->topLevelItem(chosen - 1));
+    editor.ListView2->setCurrentRow(chosen - 1);
     editor.MoveClick(1);
     QCOMPARE(lines(editor.ListView2), before);
 
     // Copying needs a saved layout; saving needs a chosen column. Neither sends anything.
     answers.answerMessage();
     editor.CopyClick();
-    while (editor.ListView2->topLevelItemCount() > 0) {
-        editor.ListView2->setCurrentItem(editor.ListView2->topLevelItem(0));
+    while (editor.ListView2->count() > 0) {
+        editor.ListView2->setCurrentRow(0);
         editor.RemoveClick();
     }
     answers.answerMessage();
@@ -335,7 +334,7 @@ void GridLayoutTest::layoutCopiedToAnotherOperator()
     editor.show();
     QCOMPARE(editor.Label1->text(), TForm_XT_GridConfig::CustomState);
     // The copy takes the saved layout, not the editor's unsaved changes.
-    editor.ListView2->setCurrentItem(editor.ListView2->topLevelItem(0));
+    editor.ListView2->setCurrentRow(0);
     editor.RemoveClick();
 
     answers.answerMessage(QMessageBox::Yes);
@@ -408,11 +407,11 @@ void GridLayoutTest::hostileNamesStoredAsText()
         TForm_XT_GridConfig editor;
         editor.GridName = grid;
         editor.show();
-        QCOMPARE(editor.ListView1->topLevelItemCount(), 2);
-        QCOMPARE(editor.ListView2->topLevelItemCount(), 0);
-        editor.ListView1->setCurrentItem(editor.ListView1->topLevelItem(1));
+        QCOMPARE(editor.ListView1->count(), 2);
+        QCOMPARE(editor.ListView2->count(), 0);
+        editor.ListView1->setCurrentRow(1);
         editor.AddClick();
-        editor.ListView1->setCurrentItem(editor.ListView1->topLevelItem(0));
+        editor.ListView1->setCurrentRow(0);
         editor.AddClick();
         retype(editor.Edit2, caption);
         QVERIFY(editor.SaveClick());
