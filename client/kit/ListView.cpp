@@ -144,6 +144,14 @@ void ListView::layoutChangedByOperator()
         m_keepTimer->start();
 }
 
+void ListView::hideEvent(QHideEvent *event)
+{
+    // A change the operator made just before the list closed is kept all the same.
+    if (m_keepTimer->isActive())
+        keepLayout();
+    QTableView::hideEvent(event);
+}
+
 void ListView::keepLayout()
 {
     m_keepTimer->stop();
@@ -351,10 +359,7 @@ void ListView::startDrag(Qt::DropActions supportedActions)
 
 void ListView::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (event->mimeData()->hasFormat(rowFormat))
-        event->acceptProposedAction();
-    else
-        event->ignore();
+    dragMoveEvent(event);
 }
 
 void ListView::dragMoveEvent(QDragMoveEvent *event)

@@ -99,6 +99,7 @@ protected:
     void updateGeometries() override;
     // A cell too narrow for its text shows the whole text on hover.
     bool viewportEvent(QEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void startDrag(Qt::DropActions supportedActions) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;

@@ -174,19 +174,21 @@ bool writeWorkbook(const QList<ExportLine> &lines, const QString &path)
     if (!book)
         return false;
     lxw_worksheet *sheet = workbook_add_worksheet(book, nullptr);
-    for (qsizetype row = 0; sheet && row < lines.size(); ++row) {
+    // A cell the format cannot hold (a text over 32,767 characters, a row past the sheet's last) fails the export
+    // rather than going missing from it.
+    lxw_error failed = sheet ? LXW_NO_ERROR : LXW_ERROR_MEMORY_MALLOC_FAILED;
+    for (qsizetype row = 0; !failed && row < lines.size(); ++row) {
         const ExportLine &line = lines.at(row);
-        for (qsizetype column = 0; column < line.texts.size(); ++column) {
+        for (qsizetype column = 0; !failed && column < line.texts.size(); ++column) {
             const auto r = lxw_row_t(row);
             const auto c = lxw_col_t(column);
-            if (line.numbers.at(column))
-                worksheet_write_number(sheet, r, c, line.texts.at(column).toDouble(), nullptr);
-            else
-                worksheet_write_string(sheet, r, c, line.texts.at(column).toUtf8().constData(), nullptr);
+            failed = line.numbers.at(column)
+                ? worksheet_write_number(sheet, r, c, line.texts.at(column).toDouble(), nullptr)
+                : worksheet_write_string(sheet, r, c, line.texts.at(column).toUtf8().constData(), nullptr);
         }
     }
     QFile written(built);
-    if (workbook_close(book) != LXW_NO_ERROR || !sheet || !written.open(QIODevice::ReadOnly))
+    if (workbook_close(book) != LXW_NO_ERROR || failed || !written.open(QIODevice::ReadOnly))
         return false;
     QSaveFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(written.readAll()) == written.size() && file.commit();

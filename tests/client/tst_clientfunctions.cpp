@@ -29,6 +29,7 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -379,6 +380,12 @@ void ClientFunctionsTest::listExportedAsShown()
         QVERIFY(xml.contains(u"<t>"_s + text + u"</t>"_s));
     QVERIFY(!xml.contains(u"备注"_s));
     QVERIFY(!ListView2Data1(&list, QDir(m_client.home()).filePath(u"missing/list.xlsx"_s)));
+
+    // A text longer than a workbook cell holds fails the export rather than going missing from it.
+    rows.appendRow({ QString(40000, u'x'), QString(), u"1"_s });
+    list.setRows(rows);
+    QVERIFY(!ListView2Data1(&list, QDir(m_client.home()).filePath(u"long.xlsx"_s)));
+    QVERIFY(!QFileInfo::exists(QDir(m_client.home()).filePath(u"long.xlsx"_s)));
 }
 
 void ClientFunctionsTest::queryAndPaging()
