@@ -5,6 +5,7 @@
 #include "core/ClientRequests.h"
 #include "core/ClientSession.h"
 #include "core/ServerMethodsClient.h"
+#include "kit/ListView.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -20,6 +21,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QJsonArray>
 #include <QKeyEvent>
 #include <QLabel>
@@ -29,9 +31,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSaveFile>
-#include <QTableWidget>
 #include <QToolButton>
-#include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -70,27 +70,49 @@ QString cellText(const FreeXL_CellValue &cell)
     }
 }
 
-QTreeWidget *resultList(QWidget *parent, const QString &name, const QString &title, int width)
+// Empties a result list: one line of text per row.
+void clearLines(ListView *list)
 {
-    auto *list = flatList(parent, name);
-    list->setHeaderLabels({ title });
-    list->header()->resizeSection(0, width);
+    DataSet lines;
+    lines.addField(u"line"_s, DataSet::FieldType::Text);
+    list->setRows(std::move(lines));
+}
+
+ListView *resultList(QWidget *parent, const QString &name, const QString &title)
+{
+    auto *list = named(new ListView(parent), name);
+    list->setAccessibleName(title);
+    list->setColumns({ { title, u"line"_s, 200 } });
+    list->horizontalHeader()->setStretchLastSection(true);
+    clearLines(list);
     list->setToolTip(u"单击右键导出"_s);
     list->setContextMenuPolicy(Qt::CustomContextMenu);
     return list;
 }
 
-QStringList listLines(const QTreeWidget *list)
+QStringList listLines(const ListView *list)
 {
     QStringList lines;
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        lines << list->topLevelItem(i)->text(0);
+    for (int i = 0; i < list->count(); ++i)
+        lines << list->text(i, 0);
     return lines;
 }
 
-void addLine(QTreeWidget *list, const QString &line)
+void addLine(ListView *list, const QString &line)
 {
-    list->addTopLevelItem(new QTreeWidgetItem(QStringList { line }));
+    list->rows()->appendDataRow({ line });
+}
+
+// What the first page's side panel says: the three steps of the wizard.
+QLabel *stepsLabel(QWidget *parent)
+{
+    auto *steps = new QLabel(u"导入步骤：\n\n1、选择导入类别、文件和工作表\n\n2、匹配系统字段和文件字段\n\n"
+                             "3、逐行导入，查看成功和错误信息\n\n只能导入 Excel 97-2003 工作簿（.xls），"
+                             "第一行为列标题。"_s,
+        parent);
+    steps->setWordWrap(true);
+    steps->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    return steps;
 }
 }
 
@@ -231,13 +253,20 @@ TForm_AA_InToData_Excel3::TForm_AA_InToData_Excel3(QWidget *owner) : QDialog(own
 {
     setObjectName(u"Form_AA_InToData_Excel3"_s);
     setWindowTitle(u"数据导入"_s);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFixedSize(511, 350);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint);
+    setSizeGripEnabled(true);
+    setMinimumSize(620, 400);
+    resize(760, 500);
     OpenFile = [](const QString &path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
 
     Panel4 = named(new QFrame(this), u"Panel4"_s);
     Panel4->setFrameShape(QFrame::StyledPanel);
-    Panel4->setFixedWidth(120);
+    Panel4->setFixedWidth(150);
+    auto *picture = new QLabel(Panel4);
+    picture->setPixmap(QIcon::fromTheme(u"document-import"_s, windowIcon()).pixmap(48, 48));
+    auto *side = new QVBoxLayout(Panel4);
+    side->addWidget(picture);
+    side->addWidget(stepsLabel(Panel4), 1);
 
     Panel1 = named(new QFrame(this), u"Panel1"_s);
     ComboBox3 = named(new QComboBox(Panel1), u"ComboBox3"_s);
@@ -274,13 +303,14 @@ TForm_AA_InToData_Excel3::TForm_AA_InToData_Excel3(QWidget *owner) : QDialog(own
     choose->addStretch();
 
     Panel2 = named(new QFrame(this), u"Panel2"_s);
-    ValueListEditor1 = named(new QTableWidget(0, 2, Panel2), u"ValueListEditor1"_s);
-    ValueListEditor1->setHorizontalHeaderLabels({ u"系统字段"_s, u"文件字段"_s });
-    ValueListEditor1->horizontalHeader()->resizeSection(0, 120);
-    ValueListEditor1->horizontalHeader()->resizeSection(1, 350);
-    ValueListEditor1->verticalHeader()->hide();
-    ValueListEditor1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ValueListEditor1->setSelectionMode(QAbstractItemView::SingleSelection);
+    ValueListEditor1 = named(new ListView(Panel2), u"ValueListEditor1"_s);
+    ValueListEditor1->setAccessibleName(u"字段匹配"_s);
+    ValueListEditor1->setColumns({ { u"系统字段"_s, u"field"_s, 120 }, { u"文件字段"_s, u"column"_s, 300 } });
+    // The grid fits its width: the field names whole, the column boxes in the rest, nothing to scroll sideways.
+    ValueListEditor1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ValueListEditor1->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    ValueListEditor1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    ValueListEditor1->verticalHeader()->setDefaultSectionSize(QComboBox().sizeHint().height() + 2);
     ValueListEditor1->installEventFilter(this);
     auto *map = new QVBoxLayout(Panel2);
     auto *mapTitle = new QHBoxLayout;
@@ -291,8 +321,8 @@ TForm_AA_InToData_Excel3::TForm_AA_InToData_Excel3(QWidget *owner) : QDialog(own
     map->addWidget(ValueListEditor1);
 
     Panel3 = named(new QFrame(this), u"Panel3"_s);
-    ListView3 = resultList(Panel3, u"ListView3"_s, u"成功信息"_s, 215);
-    ListView2 = resultList(Panel3, u"ListView2"_s, u"错误信息"_s, 175);
+    ListView3 = resultList(Panel3, u"ListView3"_s, u"成功信息"_s);
+    ListView2 = resultList(Panel3, u"ListView2"_s, u"错误信息"_s);
     PopupMenu1 = named(new QMenu(this), u"PopupMenu1"_s);
     N1 = PopupMenu1->addAction(u"导出成功信息(Txt)"_s);
     N1->setObjectName(u"N1"_s);
@@ -303,6 +333,8 @@ TForm_AA_InToData_Excel3::TForm_AA_InToData_Excel3(QWidget *owner) : QDialog(own
     results->addWidget(new QLabel(u"以下由于错误未成功导入的单据："_s, Panel3), 0, 1);
     results->addWidget(ListView3, 1, 0);
     results->addWidget(ListView2, 1, 1);
+    results->setColumnStretch(0, 2);
+    results->setColumnStretch(1, 3);
 
     BitBtn1 = plainButton(u"上一步"_s, this, u"BitBtn1"_s);
     BitBtn2 = plainButton(u"下一步"_s, this, u"BitBtn2"_s);
@@ -334,7 +366,7 @@ TForm_AA_InToData_Excel3::TForm_AA_InToData_Excel3(QWidget *owner) : QDialog(own
     connect(BitBtn4, &QPushButton::clicked, this, &QWidget::close);
     connect(N1, &QAction::triggered, this, &TForm_AA_InToData_Excel3::ExportSuccess);
     connect(N2, &QAction::triggered, this, &TForm_AA_InToData_Excel3::ExportErrors);
-    for (QTreeWidget *list : { ListView3, ListView2 }) {
+    for (ListView *list : { ListView3, ListView2 }) {
         connect(list, &QWidget::customContextMenuRequested, this,
             [this, list](const QPoint &at) { PopupMenu1->popup(list->viewport()->mapToGlobal(at)); });
     }
@@ -408,13 +440,13 @@ bool TForm_AA_InToData_Excel3::OpenWorkbook(const QString &path)
 
 QComboBox *TForm_AA_InToData_Excel3::valueBox(int row) const
 {
-    return qobject_cast<QComboBox *>(ValueListEditor1->cellWidget(row, 1));
+    return qobject_cast<QComboBox *>(ValueListEditor1->indexWidget(ValueListEditor1->model()->index(row, 1)));
 }
 
 QString TForm_AA_InToData_Excel3::mappedColumn(const QString &field) const
 {
-    for (int row = 0; row < ValueListEditor1->rowCount(); ++row) {
-        if (ValueListEditor1->item(row, 0)->text() == field)
+    for (int row = 0; row < ValueListEditor1->count(); ++row) {
+        if (ValueListEditor1->text(row, 0) == field)
             return valueBox(row)->currentText();
     }
     return QString();
@@ -422,8 +454,8 @@ QString TForm_AA_InToData_Excel3::mappedColumn(const QString &field) const
 
 void TForm_AA_InToData_Excel3::mapColumn(const QString &field, const QString &column)
 {
-    for (int row = 0; row < ValueListEditor1->rowCount(); ++row) {
-        if (ValueListEditor1->item(row, 0)->text() == field)
+    for (int row = 0; row < ValueListEditor1->count(); ++row) {
+        if (ValueListEditor1->text(row, 0) == field)
             valueBox(row)->setCurrentIndex(valueBox(row)->findText(column));
     }
 }
@@ -473,19 +505,20 @@ void TForm_AA_InToData_Excel3::fillMapping()
 {
     const QStringList fields = systemFields(ImportKind);
     const QStringList pickList = QStringList { QString() } + SheetQuery.captions;
-    ValueListEditor1->clearContents();
-    ValueListEditor1->setRowCount(int(fields.size()));
+    DataSet rows;
+    rows.addField(u"field"_s, DataSet::FieldType::Text);
+    rows.addField(u"column"_s, DataSet::FieldType::Text);
+    for (const QString &field : fields)
+        rows.appendRow({ field, QString() });
+    ValueListEditor1->setRows(std::move(rows));
     for (int row = 0; row < fields.size(); ++row) {
         const QString &field = fields.at(row);
-        auto *key = new QTableWidgetItem(field);
-        key->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        ValueListEditor1->setItem(row, 0, key);
         auto *value = new QComboBox(ValueListEditor1);
         value->setMaxVisibleItems(20);
         value->addItems(pickList);
         value->setProperty("mappingRow", row);
         value->installEventFilter(this);
-        ValueListEditor1->setCellWidget(row, 1, value);
+        ValueListEditor1->setIndexWidget(ValueListEditor1->model()->index(row, 1), value);
         for (qsizetype column = 0; column < SheetQuery.captions.size(); ++column) {
             const QString &caption = SheetQuery.captions.at(column);
             if (caption == field || u"*"_s + caption == field) {
@@ -502,7 +535,7 @@ bool TForm_AA_InToData_Excel3::eventFilter(QObject *watched, QEvent *event)
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Backspace || key == Qt::Key_Delete) {
             const QVariant row = watched->property("mappingRow");
-            const int current = row.isValid() ? row.toInt() : ValueListEditor1->currentRow();
+            const int current = row.isValid() ? row.toInt() : ValueListEditor1->currentIndex().row();
             if (QComboBox *value = current >= 0 ? valueBox(current) : nullptr) {
                 value->setCurrentIndex(0);
                 return true;
@@ -514,14 +547,14 @@ bool TForm_AA_InToData_Excel3::eventFilter(QObject *watched, QEvent *event)
 
 void TForm_AA_InToData_Excel3::startImport()
 {
-    for (int row = 0; row < ValueListEditor1->rowCount(); ++row) {
-        if (ValueListEditor1->item(row, 0)->text().contains(u'*') && valueBox(row)->currentText().isEmpty()) {
+    for (int row = 0; row < ValueListEditor1->count(); ++row) {
+        if (ValueListEditor1->text(row, 0).contains(u'*') && valueBox(row)->currentText().isEmpty()) {
             MessageBoxes::information(this, u"带*号的为必选字段，请重新选择！"_s);
             return;
         }
     }
-    ListView3->clear();
-    ListView2->clear();
+    clearLines(ListView3);
+    clearLines(ListView2);
     showPage(Page::Results);
     ProgressBar1->setValue(0);
     ProgressBar1->setVisible(true);
@@ -550,10 +583,10 @@ void TForm_AA_InToData_Excel3::ImportRows()
     const int newBusiness = RadioButton1->isChecked() ? 1 : 0;
     // The mapped rows of the list, in list order: the field sent and the sheet column its value comes from.
     QList<std::pair<QString, qsizetype>> mapped;
-    for (int row = 0; row < ValueListEditor1->rowCount(); ++row) {
+    for (int row = 0; row < ValueListEditor1->count(); ++row) {
         const qsizetype column = SheetQuery.column(valueBox(row)->currentText());
         if (!valueBox(row)->currentText().isEmpty() && column >= 0)
-            mapped.append({ ValueListEditor1->item(row, 0)->text(), column });
+            mapped.append({ ValueListEditor1->text(row, 0), column });
     }
     ProgressBar1->setRange(0, int(SheetQuery.records.size()));
     ProgressBar1->setValue(0);
@@ -594,7 +627,7 @@ void TForm_AA_InToData_Excel3::ImportRows()
     }
     ClearRequest();
     setImporting(false);
-    if (ListView2->topLevelItemCount() > 0)
+    if (ListView2->count() > 0)
         writeErrorLog(failureLines());
 }
 

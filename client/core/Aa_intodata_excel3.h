@@ -16,9 +16,8 @@ class QMenu;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
-class QTableWidget;
 class QToolButton;
-class QTreeWidget;
+class ListView;
 
 // One sheet of a workbook as the import reads it: the captions of its first row and, below them, its records, every
 // cell as text (numbers in full, dates as "yyyy-mm-dd", times as "hh:mm:ss").
@@ -86,9 +85,9 @@ public:
     QRadioButton *RadioButton1;
     QRadioButton *RadioButton2;
     QLabel *Label4;
-    QTableWidget *ValueListEditor1;
-    QTreeWidget *ListView3;
-    QTreeWidget *ListView2;
+    ListView *ValueListEditor1; // system field, and the sheet column chosen for it in a combo box
+    ListView *ListView3; // imported rows
+    ListView *ListView2; // refused rows with the reason
     QMenu *PopupMenu1;
     QAction *N1;
     QAction *N2;

@@ -6,7 +6,6 @@
 #include "core/ClientRequests.h"
 #include "kit/ListView.h"
 
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QToolButton>
@@ -46,7 +45,7 @@ TForm_AA_OperatorLog::TForm_AA_OperatorLog(QWidget *owner) : QDialog(owner)
     connect(ListView1->horizontalHeader(), &QHeaderView::sectionClicked, this, &TForm_AA_OperatorLog::ColumnClick);
     connect(ToolButton2, &QToolButton::clicked, this, &QDialog::reject);
     connect(ToolButton1, &QToolButton::clicked, this, [this] {
-        const QString path = QFileDialog::getSaveFileName(this, QString(), u"操作日志.csv"_s, u"CSV(*.csv)"_s);
+        const QString path = ListExportPath(this, u"操作日志.xlsx"_s);
         if (!path.isEmpty())
             ExportTo(path);
     });

@@ -4,19 +4,19 @@
 #include "core/CategoryTrees.h"
 #include "core/ClientRequests.h"
 #include "core/SharedFunctions.h"
+#include "kit/ListView.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-constexpr int columnRole = Qt::UserRole;
 const QString setMark = u"√"_s;
+enum Column { CaptionColumn, ResultColumn };
 }
 
 QList<std::pair<QString, QString>> TForm_AA_UpdateFlag1::flags(int tableKind)
@@ -47,15 +47,18 @@ TForm_AA_UpdateFlag1::TForm_AA_UpdateFlag1(QWidget *owner) : QDialog(owner)
 {
     setObjectName(u"Form_AA_UpdateFlag1"_s);
     setWindowTitle(u"更新标志"_s);
-    ListView1 = new QTreeWidget(this);
+    ListView1 = new ListView(this);
     ListView1->setObjectName(u"ListView1"_s);
-    ListView1->setRootIsDecorated(false);
-    ListView1->setHeaderLabels({ u"标志名称"_s, u"更新结果"_s });
-    ListView1->header()->resizeSection(0, 300);
-    ListView1->header()->resizeSection(1, 120);
-    ListView1->headerItem()->setTextAlignment(1, Qt::AlignCenter);
+    ListView1->setAccessibleName(u"标志"_s);
+    ListView1->setColumns(
+        { { u"标志名称"_s, u"caption"_s, 300 }, { u"更新结果"_s, u"result"_s, 120, Qt::AlignCenter } });
+    ListView1->setTickable(true);
+    ListView1->setRowColour([this](int viewRow, int sourceRow) -> QVariant {
+        if (ListView1->rows()->ticked(sourceRow))
+            return QColor(Qt::cyan);
+        return viewRow % 2 == 1 ? QVariant(QColor(231, 242, 245)) : QVariant();
+    });
     ListView1->setToolTip(u"双击改变更新结果"_s);
-    ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
     ListView1->setMinimumWidth(440);
     BitBtn4 = new QPushButton(u"确定(&O)"_s, this);
     BitBtn4->setObjectName(u"BitBtn4"_s);
@@ -72,9 +75,8 @@ TForm_AA_UpdateFlag1::TForm_AA_UpdateFlag1(QWidget *owner) : QDialog(owner)
     layout->addWidget(ListView1);
     layout->addLayout(buttons);
 
-    connect(ListView1, &QTreeWidget::itemDoubleClicked, this,
-        [](QTreeWidgetItem *row) { row->setText(1, row->text(1) == setMark ? QString() : setMark); });
-    connect(ListView1, &QTreeWidget::itemChanged, this, [this] { paintRows(); });
+    connect(ListView1, &QAbstractItemView::doubleClicked, this,
+        [this](const QModelIndex &index) { toggleResult(index.row()); });
     connect(BitBtn4, &QPushButton::clicked, this, &TForm_AA_UpdateFlag1::OKClick);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -82,38 +84,30 @@ TForm_AA_UpdateFlag1::TForm_AA_UpdateFlag1(QWidget *owner) : QDialog(owner)
 void TForm_AA_UpdateFlag1::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    const QSignalBlocker blocker(ListView1);
-    ListView1->clear();
-    for (const auto &[caption, column] : flags(TableKind)) {
-        auto *row = new QTreeWidgetItem(ListView1, QStringList { caption, QString() });
-        row->setData(0, columnRole, column);
-        row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
-        row->setCheckState(0, Qt::Unchecked);
-        row->setTextAlignment(1, Qt::AlignCenter);
-    }
-    paintRows();
+    DataSet rows;
+    rows.addField(u"caption"_s, DataSet::FieldType::Text);
+    rows.addField(u"result"_s, DataSet::FieldType::Text);
+    rows.addField(u"flag"_s, DataSet::FieldType::Text);
+    for (const auto &[caption, column] : flags(TableKind))
+        rows.appendRow({ caption, QString(), column });
+    ListView1->setRows(std::move(rows));
 }
 
-void TForm_AA_UpdateFlag1::paintRows()
+void TForm_AA_UpdateFlag1::toggleResult(int viewRow)
 {
-    const QSignalBlocker blocker(ListView1);
-    for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
-        QTreeWidgetItem *row = ListView1->topLevelItem(i);
-        const QBrush brush = row->checkState(0) == Qt::Checked ? QBrush(Qt::cyan)
-            : i % 2 == 1                                       ? QBrush(QColor(231, 242, 245))
-                                                               : QBrush();
-        row->setBackground(0, brush);
-        row->setBackground(1, brush);
-    }
+    const int row = ListView1->sourceRow(viewRow);
+    ListView1->rows()->setValue(
+        row, ResultColumn, ListView1->text(viewRow, ResultColumn) == setMark ? QString() : setMark);
 }
 
 void TForm_AA_UpdateFlag1::OKClick()
 {
     QStringList items;
-    for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem *row = ListView1->topLevelItem(i);
-        if (row->checkState(0) == Qt::Checked)
-            items << row->data(0, columnRole).toString() + (row->text(1) == setMark ? u"=1"_s : u"=0"_s);
+    for (int i = 0; i < ListView1->count(); ++i) {
+        if (ListView1->ticked(i)) {
+            items << ListView1->rows()->value(ListView1->sourceRow(i), u"flag"_s).toString()
+                    + (ListView1->text(i, ResultColumn) == setMark ? u"=1"_s : u"=0"_s);
+        }
     }
     if (items.isEmpty()) {
         MessageBoxes::information(this, u"请勾选需更新的标志名称，请选择！"_s);

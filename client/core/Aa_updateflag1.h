@@ -2,8 +2,8 @@
 
 #include <QDialog>
 
+class ListView;
 class QPushButton;
-class QTreeWidget;
 
 // "更新标志": the yes/no flags of customers, partners or goods, each ticked to be updated with a new value;
 // the opener applies `SetText` (for example visit=1,useflag=0) to its rows.
@@ -18,7 +18,7 @@ public:
     bool Confirmed = false;
     QString SetText;
 
-    QTreeWidget *ListView1;
+    ListView *ListView1; // flag caption (ticked to update), new value "√" or empty
     QPushButton *BitBtn4;
     QPushButton *BitBtn1;
 
@@ -31,5 +31,5 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void paintRows();
+    void toggleResult(int viewRow);
 };

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QLockFile>
@@ -82,6 +83,7 @@ void ClientStartup::prepareApplication()
     prepared = true;
     loadQtTranslations();
     installKeyboardConventions();
+    setUpLook();
 }
 
 bool ClientStartup::lockInstance()
@@ -167,6 +169,21 @@ ClientStartup::Outcome ClientStartup::start(const Options &options, std::unique_
     if (mainWindowFactory())
         *window = mainWindowFactory()();
     return Outcome::LoggedIn;
+}
+
+void ClientStartup::setUpLook()
+{
+    // One theme of the distribution, whatever the desktop's own, so the pictures keep one style. The icon folders
+    // of the data folders are searched also where the platform names none (as without a desktop).
+    QStringList folders = QIcon::themeSearchPaths();
+    for (const QString &folder :
+        QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, u"icons"_s, QStandardPaths::LocateDirectory)) {
+        if (!folders.contains(folder))
+            folders.append(folder);
+    }
+    QIcon::setThemeSearchPaths(folders);
+    QIcon::setThemeName(u"breeze"_s);
+    QApplication::setWindowIcon(QIcon(u":/veltradesk.svg"_s));
 }
 
 int ClientStartup::WinMain(int argc, char **argv)

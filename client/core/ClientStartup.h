@@ -34,9 +34,12 @@ Options parseOptions(const QStringList &arguments);
 // Loads Qt's own Chinese texts (the buttons and labels of message boxes and file dialogs); false when the
 // distribution's translation is not installed.
 bool loadQtTranslations();
-// What every window of the program shares: Qt's Chinese texts and the keyboard's conventions (Enter presses a
-// focused button; a button focused by the keyboard shows its focus ring).
+// What every window of the program shares: Qt's Chinese texts, the keyboard's conventions (Enter presses a
+// focused button; a button focused by the keyboard shows its focus ring) and the look (setUpLook).
 void prepareApplication();
+// The program's look: its own window icon (every window and the menu bar's corner show it) and the icon theme
+// the toolbar and the forms take their pictures from.
+void setUpLook();
 // Holds the single-instance lock of this user session for the life of the process; false when
 // another client holds it.
 bool lockInstance();

@@ -2,45 +2,70 @@
 
 #include "DataSet.h"
 #include "MessageError.h"
-#include "Money.h"
 #include "core/ClientRequests.h"
 #include "core/ClientSession.h"
 #include "core/LocalFiles.h"
+#include "core/ServerCall.h"
+#include "core/ServerMethodsClient.h"
 #include "core/SharedFunctions.h"
-
-#include <QHeaderView>
-#include <QTreeWidget>
+#include "kit/ListView.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-constexpr int totalsRole = Qt::UserRole + 100;
-constexpr char sortOrderProperty[] = "layoutSortDescending";
-
-// Alignments are kept as plain integers, which every reader of the role understands.
-int alignmentOf(const ColumnLayoutRow &row)
+QString quoted(const QString &text)
 {
-    return int((row.rightAligned() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    return u"'"_s + QuoteSql(text) + u"'"_s;
 }
 
-bool columnIsNumeric(const QTreeWidget *list, int column)
+// The lists' layouts as the operator's rows on the server.
+class ServerListLayouts : public ListLayoutStore
 {
-    return list && (list->headerItem()->data(column, Qt::TextAlignmentRole).toInt() & Qt::AlignRight);
+public:
+    std::optional<StoredLayout> read(const QString &gridName) override
+    {
+        const std::optional<ColumnLayout> own = ColumnLayouts::readOwn(gridName);
+        if (!own)
+            return std::nullopt;
+        StoredLayout stored;
+        for (const ColumnLayoutRow &row : own->isEmpty() ? ColumnLayouts::readLocal(u"g_default"_s, gridName) : *own)
+            stored.append({ row.colname, row.defaultcaption, row.colcaption, row.colwidth, row.rightAligned() });
+        return stored;
+    }
+
+    bool write(const QString &gridName, const StoredLayout &layout) override
+    {
+        ColumnLayout rows;
+        for (const StoredColumn &column : layout) {
+            rows.append({ int(rows.size()), column.field, column.systemTitle, column.title, column.width,
+                column.rightAligned ? 1 : 0 });
+        }
+        const QJsonArray request = ColumnLayouts::saveRequest(Session().CurrentStaffId, gridName, rows);
+        const std::optional<QJsonArray> reply = ServerCall::fetch<QJsonArray>(
+            nullptr, u"保存失败！"_s, [&](TServerMethods1Client &proxy) { return proxy.XT_ColCfg(request); });
+        const QString message = reply ? reply->at(0).toString() : QString();
+        if (!message.isEmpty())
+            InfoBox(message);
+        return reply && message.isEmpty();
+    }
+};
 }
 
-// A cell's number; empty and unreadable texts count as nothing.
-std::optional<Money> numberOf(const QString &text)
+QJsonArray ColumnLayouts::saveRequest(int staffId, const QString &gridName, const ColumnLayout &layout)
 {
-    return Money::parse(QStringView(text).trimmed());
+    QJsonArray request { QString::number(staffId), gridName, QString::number(layout.size()) };
+    for (const ColumnLayoutRow &row : layout) {
+        request.append(quoted(row.defaultcaption) + u","_s + quoted(row.colcaption) + u","_s
+            + QString::number(row.colwidth) + u","_s + quoted(row.colname) + u","_s + QString::number(row.alignment)
+            + u","_s + QString::number(row.colno));
+    }
+    return request;
 }
 
-// The first click sorts descending; every further click, on any column, flips the direction.
-void sortByColumn(QTreeWidget *list, int column)
+void ColumnLayouts::keepListLayoutsOnServer()
 {
-    const bool descending = !list->property(sortOrderProperty).toBool();
-    list->setProperty(sortOrderProperty, descending);
-    list->sortItems(column, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
-}
+    static ServerListLayouts store;
+    ListView::setLayoutStore(&store);
 }
 
 QString ColumnLayouts::ownRowsCondition(int staffId, const QString &gridName)
@@ -91,82 +116,12 @@ QString ColumnLayouts::fieldList(const QString &keyFields, const ColumnLayout &l
     return fields.join(u',');
 }
 
-void ColumnLayouts::applyColumns(QTreeWidget *list, const ColumnLayout &layout)
+QList<ListColumn> ColumnLayouts::listColumns(const ColumnLayout &layout)
 {
-    list->clear();
-    list->setColumnCount(int(layout.size()));
-    auto *header = new QTreeWidgetItem;
-    for (int i = 0; i < layout.size(); ++i) {
-        header->setText(i, layout[i].colcaption);
-        header->setData(i, Qt::TextAlignmentRole, alignmentOf(layout[i]));
+    QList<ListColumn> columns;
+    for (const ColumnLayoutRow &row : layout) {
+        columns.append({ row.colcaption, row.colname, row.colwidth, row.rightAligned() ? Qt::AlignRight : Qt::AlignLeft,
+            row.rightAligned() ? ListColumn::SortBy::Number : ListColumn::SortBy::Text });
     }
-    list->setHeaderItem(header);
-    for (int i = 0; i < layout.size(); ++i)
-        list->header()->resizeSection(i, layout[i].colwidth);
-    list->setProperty(sortOrderProperty, false);
-    list->header()->setSectionsClickable(true);
-    list->header()->setSortIndicatorShown(false);
-    if (!list->property("layoutSortConnected").toBool()) {
-        list->setProperty("layoutSortConnected", true);
-        QObject::connect(
-            list->header(), &QHeaderView::sectionClicked, list, [list](int column) { sortByColumn(list, column); });
-    }
-}
-
-void ColumnLayouts::appendRows(QTreeWidget *list, const ColumnLayout &layout, const DataSet &records)
-{
-    QList<int> fields;
-    for (const ColumnLayoutRow &row : layout)
-        fields.append(records.fieldIndex(row.colname));
-    QList<QTreeWidgetItem *> items;
-    for (int r = 0; r < records.rowCount(); ++r) {
-        auto *item = new LayoutListItem;
-        for (int c = 0; c < layout.size(); ++c) {
-            if (fields[c] >= 0)
-                item->setText(c, records.value(r, fields[c]).toString());
-            item->setData(c, Qt::TextAlignmentRole, alignmentOf(layout[c]));
-        }
-        items.append(item);
-    }
-    list->addTopLevelItems(items);
-}
-
-QTreeWidgetItem *ColumnLayouts::appendTotalsRow(QTreeWidget *list)
-{
-    for (int i = list->topLevelItemCount() - 1; i >= 0; --i) {
-        if (isTotalsRow(list->topLevelItem(i)))
-            delete list->takeTopLevelItem(i);
-    }
-    auto *totals = new LayoutListItem;
-    totals->setData(0, totalsRole, true);
-    for (int c = 0; c < list->columnCount(); ++c) {
-        totals->setData(c, Qt::TextAlignmentRole, list->headerItem()->data(c, Qt::TextAlignmentRole));
-        if (!columnIsNumeric(list, c))
-            continue;
-        Money sum;
-        for (int r = 0; r < list->topLevelItemCount(); ++r) {
-            if (const std::optional<Money> value = numberOf(list->topLevelItem(r)->text(c)))
-                sum += *value;
-        }
-        totals->setText(c, sum.toString());
-    }
-    list->addTopLevelItem(totals);
-    return totals;
-}
-
-bool ColumnLayouts::isTotalsRow(const QTreeWidgetItem *item)
-{
-    return item && item->data(0, totalsRole).toBool();
-}
-
-bool LayoutListItem::operator<(const QTreeWidgetItem &other) const
-{
-    const QTreeWidget *list = treeWidget();
-    const int column = list ? list->sortColumn() : 0;
-    if (columnIsNumeric(list, column)) {
-        const Money mine = numberOf(text(column)).value_or(Money());
-        const Money theirs = numberOf(other.text(column)).value_or(Money());
-        return mine < theirs;
-    }
-    return text(column).compare(other.text(column), Qt::CaseInsensitive) < 0;
+    return columns;
 }

@@ -11,7 +11,6 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QFileDialog>
 #include <QJsonArray>
 #include <QLibrary>
 #include <QLineEdit>
@@ -173,7 +172,7 @@ void ExportListView(QAbstractItemView *list)
 {
     if (!list || !list->model())
         return;
-    const QString path = QFileDialog::getSaveFileName(list->window(), u"导出"_s, QString(), u"CSV (*.csv)"_s);
+    const QString path = ListExportPath(list->window());
     if (!path.isEmpty() && !ListView2Data1(list, path))
         InfoBox(u"导出失败！"_s);
 }

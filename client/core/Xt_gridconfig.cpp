@@ -8,8 +8,8 @@
 #include "core/ClientSession.h"
 #include "core/ServerMethodsClient.h"
 #include "core/SharedFunctions.h"
+#include "kit/ListView.h"
 
-#include <QDropEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -20,7 +20,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -31,32 +30,19 @@ const QString TForm_XT_GridConfig::DefaultState = u"(配置状态：系统默认
 const QString TForm_XT_GridConfig::CustomState = u"(配置状态：自定义)"_s;
 
 namespace {
-constexpr int fieldRole = Qt::UserRole;
-constexpr int alignmentRole = Qt::UserRole + 1;
+enum LineColumn { SystemCaption, Caption, Width, Field, Alignment };
 
-QTreeWidgetItem *makeLine(const ColumnLayoutRow &row)
+ListView *makeList(QWidget *owner, const QString &name, const QString &secondCaption, QColor oddLines)
 {
-    auto *line = new QTreeWidgetItem;
-    line->setText(0, row.defaultcaption);
-    line->setText(1, row.colcaption);
-    line->setText(2, QString::number(row.colwidth));
-    line->setData(2, Qt::TextAlignmentRole, int(Qt::AlignCenter));
-    line->setData(0, fieldRole, row.colname);
-    line->setData(0, alignmentRole, row.alignment);
-    return line;
-}
-
-QTreeWidget *makeList(QWidget *owner, const QString &name, const QString &secondCaption)
-{
-    auto *list = flatList(owner, name);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setHeaderLabels({ u"系统列名"_s, secondCaption, u"列宽"_s });
-    list->headerItem()->setData(2, Qt::TextAlignmentRole, int(Qt::AlignCenter));
-    list->setDragEnabled(true);
-    list->setAcceptDrops(true);
-    list->viewport()->setAcceptDrops(true);
-    list->setDragDropMode(QAbstractItemView::DragDrop);
-    list->setDefaultDropAction(Qt::MoveAction);
+    auto *list = named(new ListView(owner), name);
+    list->setAccessibleName(name == u"ListView1" ? u"备选列"_s : u"已选列"_s);
+    list->setColumns({ { u"系统列名"_s, u"defaultcaption"_s, 120 }, { secondCaption, u"colcaption"_s, 120 },
+        { u"列宽"_s, u"colwidth"_s, 60, Qt::AlignCenter }, { QString(), u"colname"_s, 0 },
+        { QString(), u"alignment"_s, 0 } });
+    list->setColumnHidden(Field, true);
+    list->setColumnHidden(Alignment, true);
+    list->setRowColour([oddLines](int viewRow, int) { return viewRow % 2 ? QVariant(oddLines) : QVariant(); });
+    list->setRowsDraggable(true);
     QPalette palette = list->palette();
     for (const QPalette::ColorGroup group : { QPalette::Active, QPalette::Inactive }) {
         palette.setColor(group, QPalette::Highlight, QColor(0, 255, 255));
@@ -71,11 +57,6 @@ QToolButton *makeButton(QWidget *owner, const QString &name, const QString &capt
     auto *button = toolButton(caption, owner, name);
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     return button;
-}
-
-QString quoted(const QString &text)
-{
-    return u"'"_s + QuoteSql(text) + u"'"_s;
 }
 
 // The proxy's reply element 0, or the fallback text when the call failed.
@@ -97,9 +78,9 @@ TForm_XT_GridConfig::TForm_XT_GridConfig(QWidget *owner) : QDialog(owner)
     setObjectName(u"Form_XT_GridConfig"_s);
     setWindowTitle(u"表格列配置"_s);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
-    ListView1 = makeList(this, u"ListView1"_s, u"系统列名"_s);
+    ListView1 = makeList(this, u"ListView1"_s, u"系统列名"_s, QColor(231, 242, 245));
     ListView1->setToolTip(u"双击或鼠标直接拖动到已选列"_s);
-    ListView2 = makeList(this, u"ListView2"_s, u"自定义列名"_s);
+    ListView2 = makeList(this, u"ListView2"_s, u"自定义列名"_s, QColor(255, 240, 244));
     Label4 = new QLabel(u"备选列(0)："_s, this);
     Label4->setObjectName(u"Label4"_s);
     Label7 = new QLabel(u"已选列(0)："_s, this);
@@ -147,16 +128,18 @@ TForm_XT_GridConfig::TForm_XT_GridConfig(QWidget *owner) : QDialog(owner)
     grid->addLayout(bottom, 3, 0, 1, 3);
     setFixedSize(829, 468);
 
-    for (QTreeWidget *list : { ListView1, ListView2 })
-        list->viewport()->installEventFilter(this);
+    for (ListView *list : { ListView1, ListView2 }) {
+        connect(list, &ListView::rowDragged, this,
+            [this, list](int line, ListView *target, int row) { DropLine(list, line, target, row); });
+    }
     Edit2->installEventFilter(this);
     connect(SpeedButton1, &QToolButton::clicked, this, &TForm_XT_GridConfig::AddClick);
-    connect(ListView1, &QTreeWidget::itemDoubleClicked, this, &TForm_XT_GridConfig::AddClick);
+    connect(ListView1, &QAbstractItemView::doubleClicked, this, &TForm_XT_GridConfig::AddClick);
     connect(SpeedButton2, &QToolButton::clicked, this, &TForm_XT_GridConfig::RemoveClick);
-    connect(ListView2, &QTreeWidget::itemDoubleClicked, this, &TForm_XT_GridConfig::RemoveClick);
+    connect(ListView2, &QAbstractItemView::doubleClicked, this, &TForm_XT_GridConfig::RemoveClick);
     connect(SpeedButton3, &QToolButton::clicked, this, [this] { MoveClick(-1); });
     connect(SpeedButton4, &QToolButton::clicked, this, [this] { MoveClick(1); });
-    connect(ListView2, &QTreeWidget::currentItemChanged, this, &TForm_XT_GridConfig::chosenChanged);
+    connect(ListView2, &ListView::currentRowChanged, this, &TForm_XT_GridConfig::chosenChanged);
     connect(Edit2, &QLineEdit::textEdited, this, &TForm_XT_GridConfig::captionEdited);
     connect(Edit1, &QLineEdit::textEdited, this, &TForm_XT_GridConfig::widthEdited);
     connect(SpeedButton6, &QToolButton::clicked, this, &TForm_XT_GridConfig::CopyClick);
@@ -184,101 +167,106 @@ void TForm_XT_GridConfig::showEvent(QShowEvent *event)
     }
 }
 
-void TForm_XT_GridConfig::fill(QTreeWidget *list, const ColumnLayout &layout)
+void TForm_XT_GridConfig::fill(ListView *list, const ColumnLayout &layout)
 {
-    list->clear();
+    DataSet lines;
+    lines.addField(u"defaultcaption"_s, DataSet::FieldType::Text);
+    lines.addField(u"colcaption"_s, DataSet::FieldType::Text);
+    lines.addField(u"colwidth"_s, DataSet::FieldType::Int);
+    lines.addField(u"colname"_s, DataSet::FieldType::Text);
+    lines.addField(u"alignment"_s, DataSet::FieldType::Int);
     for (const ColumnLayoutRow &row : layout)
-        list->addTopLevelItem(makeLine(row));
-    if (list->topLevelItemCount() > 0)
-        list->setCurrentItem(list->topLevelItem(0));
+        lines.appendRow({ row.defaultcaption, row.colcaption, row.colwidth, row.colname, row.alignment });
+    list->setRows(std::move(lines));
+    if (list->count() > 0)
+        list->setCurrentRow(0);
     refresh();
+}
+
+QString TForm_XT_GridConfig::fieldOf(const ListView *list, int line)
+{
+    return list->text(line, Field);
 }
 
 ColumnLayout TForm_XT_GridConfig::ChosenColumns() const
 {
     ColumnLayout layout;
-    for (int i = 0; i < ListView2->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem *line = ListView2->topLevelItem(i);
-        layout.append({ i, line->data(0, fieldRole).toString(), line->text(0), line->text(1), line->text(2).toInt(),
-            line->data(0, alignmentRole).toInt() });
+    for (int i = 0; i < ListView2->count(); ++i) {
+        layout.append({ i, fieldOf(ListView2, i), ListView2->text(i, SystemCaption), ListView2->text(i, Caption),
+            ListView2->text(i, Width).toInt(), ListView2->text(i, Alignment).toInt() });
     }
     return layout;
 }
 
-void TForm_XT_GridConfig::insertChosen(const QTreeWidgetItem *line, int row)
+void TForm_XT_GridConfig::insertChosen(int line, int row)
 {
-    const QString field = line->data(0, fieldRole).toString();
-    for (int i = 0; i < ListView2->topLevelItemCount(); ++i) {
-        if (ListView2->topLevelItem(i)->data(0, fieldRole).toString() == field)
-            return;
-    }
-    QTreeWidgetItem *copy = line->clone();
-    ListView2->insertTopLevelItem(std::clamp(row, 0, ListView2->topLevelItemCount()), copy);
-    ListView2->setCurrentItem(copy);
+    if (line < 0 || line >= ListView1->count() || ListView2->rowOf(Field, fieldOf(ListView1, line)) >= 0)
+        return;
+    const int at = std::clamp(row, 0, ListView2->count());
+    ListView2->rows()->insertDataRow(at, ListView1->rows()->dataSet().row(ListView1->sourceRow(line)));
+    ListView2->setCurrentRow(at);
     ListView2->setFocus();
-    ListView2->scrollToItem(copy);
+    ListView2->scrollTo(ListView2->model()->index(at, 0));
+    refresh();
+}
+
+void TForm_XT_GridConfig::moveChosen(int from, int to)
+{
+    const QVariantList line = ListView2->rows()->dataSet().row(from);
+    ListView2->rows()->removeDataRow(from);
+    ListView2->rows()->insertDataRow(to, line);
+    ListView2->setCurrentRow(to);
     refresh();
 }
 
 void TForm_XT_GridConfig::AddClick()
 {
-    if (QTreeWidgetItem *line = ListView1->currentItem())
-        insertChosen(line, ListView2->topLevelItemCount());
+    insertChosen(ListView1->currentIndex().row(), ListView2->count());
 }
 
 void TForm_XT_GridConfig::RemoveClick()
 {
-    if (QTreeWidgetItem *line = ListView2->currentItem()) {
-        delete line;
+    const int line = ListView2->currentIndex().row();
+    if (line >= 0) {
+        ListView2->rows()->removeDataRow(line);
         refresh();
     }
 }
 
 void TForm_XT_GridConfig::MoveClick(int step)
 {
-    QTreeWidgetItem *line = ListView2->currentItem();
-    if (!line)
-        return;
-    const int from = ListView2->indexOfTopLevelItem(line);
+    const int from = ListView2->currentIndex().row();
     const int to = from + step;
-    if (to < 0 || to >= ListView2->topLevelItemCount())
+    if (from < 0 || to < 0 || to >= ListView2->count())
         return;
-    ListView2->takeTopLevelItem(from);
-    ListView2->insertTopLevelItem(to, line);
-    ListView2->setCurrentItem(line);
-    refresh();
+    moveChosen(from, to);
 }
 
-void TForm_XT_GridConfig::DropLine(QTreeWidget *source, QTreeWidgetItem *line, QTreeWidget *target, int row)
+void TForm_XT_GridConfig::DropLine(ListView *source, int line, ListView *target, int row)
 {
-    if (!source || !line || !target)
+    if (!source || !target || line < 0 || line >= source->count())
         return;
     if (source == ListView1 && target == ListView2) {
         insertChosen(line, row);
     } else if (source == ListView2 && target == ListView2) {
-        const int from = ListView2->indexOfTopLevelItem(line);
-        if (from < 0)
-            return;
-        ListView2->takeTopLevelItem(from);
-        ListView2->insertTopLevelItem(std::clamp(row, 0, ListView2->topLevelItemCount()), line);
-        ListView2->setCurrentItem(line);
+        // The line is taken out, then put in at the drop row (or at the end).
+        moveChosen(line, std::clamp(row, 0, ListView2->count() - 1));
         ListView2->setFocus();
-        ListView2->scrollToItem(line);
-        refresh();
+        ListView2->scrollTo(ListView2->currentIndex());
     } else if (source == ListView2 && target == ListView1) {
-        delete line;
+        ListView2->rows()->removeDataRow(line);
         refresh();
     }
 }
 
 void TForm_XT_GridConfig::chosenChanged()
 {
-    const QTreeWidgetItem *line = ListView2->currentItem();
-    if (!line)
+    const int line = ListView2->currentIndex().row();
+    if (line < 0)
         return;
     m_showing = true;
-    Edit2->setText(line->text(1));
-    Edit1->setText(line->text(2));
+    Edit2->setText(ListView2->text(line, Caption));
+    Edit1->setText(ListView2->text(line, Width));
     m_showing = false;
 }
 
@@ -287,8 +275,8 @@ void TForm_XT_GridConfig::captionEdited(const QString &text)
     // An empty caption keeps the line's previous one.
     if (m_showing || text.isEmpty())
         return;
-    if (QTreeWidgetItem *line = ListView2->currentItem())
-        line->setText(1, text);
+    if (const int line = ListView2->currentIndex().row(); line >= 0)
+        ListView2->rows()->setValue(line, Caption, text);
 }
 
 void TForm_XT_GridConfig::widthEdited(const QString &text)
@@ -299,37 +287,24 @@ void TForm_XT_GridConfig::widthEdited(const QString &text)
     const int width = text.trimmed().toInt(&ok);
     if (!ok || width < 0)
         Edit1->setText(u"80"_s);
-    if (QTreeWidgetItem *line = ListView2->currentItem())
-        line->setText(2, QString::number(Edit1->text().trimmed().toInt()));
+    if (const int line = ListView2->currentIndex().row(); line >= 0)
+        ListView2->rows()->setValue(line, Width, Edit1->text().trimmed().toInt());
 }
 
 void TForm_XT_GridConfig::refresh()
 {
-    Label4->setText(u"备选列("_s + QString::number(ListView1->topLevelItemCount()) + u")："_s);
-    Label7->setText(u"已选列("_s + QString::number(ListView2->topLevelItemCount()) + u")："_s);
-    const std::pair<QTreeWidget *, QColor> stripes[]
-        = { { ListView1, QColor(231, 242, 245) }, { ListView2, QColor(255, 240, 244) } };
-    for (const auto &[list, colour] : stripes) {
-        for (int i = 0; i < list->topLevelItemCount(); ++i) {
-            for (int c = 0; c < 3; ++c)
-                list->topLevelItem(i)->setBackground(c, i % 2 ? QBrush(colour) : QBrush());
-        }
-    }
+    Label4->setText(u"备选列("_s + QString::number(ListView1->count()) + u")："_s);
+    Label7->setText(u"已选列("_s + QString::number(ListView2->count()) + u")："_s);
 }
 
 bool TForm_XT_GridConfig::SaveClick()
 {
-    if (ListView2->topLevelItemCount() == 0) {
+    if (ListView2->count() == 0) {
         InfoBox(u"已选列不能为空，请添加！"_s);
         return false;
     }
     const ColumnLayout layout = ChosenColumns();
-    QJsonArray request { QString::number(Session().CurrentStaffId), GridName, QString::number(layout.size()) };
-    for (const ColumnLayoutRow &row : layout) {
-        request.append(quoted(row.defaultcaption) + u","_s + quoted(row.colcaption) + u","_s
-            + QString::number(row.colwidth) + u","_s + quoted(row.colname) + u","_s + QString::number(row.alignment)
-            + u","_s + QString::number(row.colno));
-    }
+    const QJsonArray request = ColumnLayouts::saveRequest(Session().CurrentStaffId, GridName, layout);
     const QString message = replyOf([&] { return Session().ServerProxy->XT_ColCfg(request); }, u"保存失败！"_s);
     if (!message.isEmpty()) {
         InfoBox(message);
@@ -394,30 +369,6 @@ bool TForm_XT_GridConfig::eventFilter(QObject *watched, QEvent *event)
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             Edit1->setFocus();
-            return true;
-        }
-    }
-    for (QTreeWidget *target : { ListView1, ListView2 }) {
-        if (watched != target->viewport())
-            continue;
-        if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
-            auto *drag = static_cast<QDropEvent *>(event);
-            if (drag->source() == ListView1 || drag->source() == ListView2) {
-                drag->acceptProposedAction();
-                return true;
-            }
-        }
-        if (event->type() == QEvent::Drop) {
-            auto *drop = static_cast<QDropEvent *>(event);
-            auto *source = qobject_cast<QTreeWidget *>(drop->source());
-            if (source != ListView1 && source != ListView2)
-                return false;
-            // The drop row: the line under the mouse, or after the last line.
-            const QModelIndex under = target->indexAt(drop->position().toPoint());
-            const int row = under.isValid() ? under.row() : target->topLevelItemCount();
-            drop->setDropAction(Qt::IgnoreAction);
-            drop->accept();
-            DropLine(source, source->currentItem(), target, row);
             return true;
         }
     }

@@ -8,8 +8,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
-class QTreeWidget;
-class QTreeWidgetItem;
+class ListView;
 
 // "表格列配置": the operator builds his column layout of one grid from the grid's available columns, restores the
 // default or copies his saved layout to other operators. Each line shows the system caption, the caption the list
@@ -24,8 +23,9 @@ public:
     QString GridName; // set by the caller before showing
     bool Saved = false; // a new layout was saved
 
-    QTreeWidget *ListView1; // available columns
-    QTreeWidget *ListView2; // chosen columns, in order
+    // Lines: system caption, the list's caption, width; each carries the field name and the alignment.
+    ListView *ListView1; // available columns
+    ListView *ListView2; // chosen columns, in order
     QLabel *Label4;
     QLabel *Label7;
     QLabel *Label1; // the layout's state
@@ -49,8 +49,10 @@ public:
     void AddClick();
     void RemoveClick();
     void MoveClick(int step);
-    // A line dragged from one of the lists and dropped on one of them at a row.
-    void DropLine(QTreeWidget *source, QTreeWidgetItem *line, QTreeWidget *target, int row);
+    // The line at `line` of one of the lists dragged and dropped on one of them at a row.
+    void DropLine(ListView *source, int line, ListView *target, int row);
+    // The field name of a line of a list.
+    static QString fieldOf(const ListView *list, int line);
     bool SaveClick();
     void RestoreClick();
     void CopyClick();
@@ -60,8 +62,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void fill(QTreeWidget *list, const ColumnLayout &layout);
-    void insertChosen(const QTreeWidgetItem *line, int row);
+    void fill(ListView *list, const ColumnLayout &layout);
+    void insertChosen(int line, int row);
+    void moveChosen(int from, int to);
     void chosenChanged();
     void captionEdited(const QString &text);
     void widthEdited(const QString &text);

@@ -4,6 +4,7 @@
 #include "FormParts.h"
 #include "MessageBoxes.h"
 #include "core/ClientSession.h"
+#include "core/ColumnLayout.h"
 #include "core/LocalFiles.h"
 #include "core/ProgramEnd.h"
 #include "core/Sharedm1.h"
@@ -307,6 +308,7 @@ void TForm_XT_UserLogin::OKClick()
         session.RememberedPassword = remember ? password : QString();
     }
     session.LoginSucceeded = true;
+    ColumnLayouts::keepListLayoutsOnServer();
 
     if (status == 1 && message == initialPasswordWarning) {
         TForm_XT_UserChangePWD change(parentWidget());

@@ -42,6 +42,12 @@ void DataSetModel::declareColumns(const QList<ListColumn> &columns)
     endResetModel();
 }
 
+void DataSetModel::setColumnTitle(int column, const QString &title)
+{
+    m_columns[column].title = title;
+    Q_EMIT headerDataChanged(Qt::Horizontal, column, column);
+}
+
 QStringList DataSetModel::columns() const
 {
     QStringList names;
@@ -66,6 +72,37 @@ QVariant DataSetModel::value(int row, int column) const
 QString DataSetModel::text(int row, int column) const
 {
     return listCellText(value(row, column));
+}
+
+void DataSetModel::setValue(int row, int column, const QVariant &value)
+{
+    m_rows.setValue(row, m_fieldIndexes.at(column), value);
+    m_rows.mergeChanges();
+    Q_EMIT dataChanged(index(row, column), index(row, column));
+}
+
+void DataSetModel::appendDataRow(QVariantList values)
+{
+    const int row = m_rows.rowCount();
+    beginInsertRows({}, row, row);
+    m_rows.appendRow(std::move(values));
+    m_ticks.append(false);
+    endInsertRows();
+}
+
+void DataSetModel::insertDataRow(int row, QVariantList values)
+{
+    beginInsertRows({}, row, row);
+    DataSet rows(m_rows.fields());
+    for (int r = 0; r <= m_rows.rowCount(); ++r) {
+        if (r == row)
+            rows.appendRow(values);
+        if (r < m_rows.rowCount())
+            rows.appendRow(m_rows.row(r));
+    }
+    m_rows = std::move(rows);
+    m_ticks.insert(row, false);
+    endInsertRows();
 }
 
 void DataSetModel::removeDataRow(int row)
@@ -133,6 +170,10 @@ QVariant DataSetModel::data(const QModelIndex &index, int role) const
     case Qt::CheckStateRole:
         if (m_tickable && index.column() == 0)
             return m_ticks.at(index.row()) ? Qt::Checked : Qt::Unchecked;
+        return {};
+    case Qt::ForegroundRole:
+        if (m_columns.at(index.column()).colour.isValid())
+            return m_columns.at(index.column()).colour;
         return {};
     case Qt::BackgroundRole:
         if (!m_plainRows && (index.row() + 1) % 2 == 0)

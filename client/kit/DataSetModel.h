@@ -3,21 +3,23 @@
 #include "DataSet.h"
 
 #include <QAbstractTableModel>
+#include <QColor>
 
 #include <functional>
 
 // One column of a list, as a form declares it: title, data field, width and alignment. Right-aligned columns hold
 // numbers and get a total. A column sorts by its field's type (numbers as numbers, dates as dates, texts in pinyin
-// order), or by its shown text ignoring case where a list asks for that.
+// order), or by its shown text: ignoring case, or as the number it reads (lists whose fields all arrive as text).
 struct ListColumn
 {
-    enum class SortBy { FieldType, Text };
+    enum class SortBy { FieldType, Text, Number };
 
     QString title;
     QString field;
     int width = 100;
     Qt::Alignment alignment = Qt::AlignLeft;
     SortBy sortBy = SortBy::FieldType;
+    QColor colour = {}; // the texts' colour, none for the list's own
 
     bool rightAligned() const { return alignment.testFlag(Qt::AlignRight); }
     // A left-aligned column that sorts by its text, ignoring case.
@@ -46,6 +48,8 @@ public:
     void setColumns(const QStringList &fieldNames);
     void declareColumns(const QList<ListColumn> &columns);
     QStringList columns() const;
+    // Shows a column under another title (the operator's own).
+    void setColumnTitle(int column, const QString &title);
     const QList<ListColumn> &columnDeclarations() const { return m_columns; }
 
     // The field value of a row under a column.
@@ -53,7 +57,13 @@ public:
     // The field value of a row by field name.
     QVariant value(int row, const QString &field) const { return m_rows.value(row, field); }
     QString text(int row, int column) const;
+    // Changes a row's value under a column (a list's own result cell, not an edit sent to the server).
+    void setValue(int row, int column, const QVariant &value);
     void removeDataRow(int row);
+    // Adds a row at the end (values in the data set's field order).
+    void appendDataRow(QVariantList values);
+    // Inserts a row before `row` (at the end when `row` is the row count).
+    void insertDataRow(int row, QVariantList values);
 
     // Ticks: a tick box in column 0 of every row.
     void setTickable(bool tickable) { m_tickable = tickable; }

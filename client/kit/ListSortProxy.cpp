@@ -26,6 +26,12 @@ bool isNumber(const QVariant &value)
         return false;
     }
 }
+
+// The number a cell reads; empty and unreadable texts count as nothing.
+Money numberIn(const QString &text)
+{
+    return Money::parse(QStringView(text).trimmed()).value_or(Money());
+}
 }
 
 ListSortProxy::ListSortProxy(DataSetModel *rows, QObject *parent) : QSortFilterProxyModel(parent), m_rows(rows)
@@ -55,8 +61,16 @@ int ListSortProxy::compareValues(const QVariant &a, const QVariant &b)
 bool ListSortProxy::lessThan(const QModelIndex &left, const QModelIndex &right) const
 {
     const int column = left.column();
-    if (m_rows->columnDeclarations().value(column).sortBy == ListColumn::SortBy::Text)
-        return m_rows->text(left.row(), column).compare(m_rows->text(right.row(), column), Qt::CaseInsensitive) < 0;
+    const QString leftText = m_rows->text(left.row(), column);
+    const QString rightText = m_rows->text(right.row(), column);
+    switch (m_rows->columnDeclarations().value(column).sortBy) {
+    case ListColumn::SortBy::Text:
+        return leftText.compare(rightText, Qt::CaseInsensitive) < 0;
+    case ListColumn::SortBy::Number:
+        return numberIn(leftText) < numberIn(rightText);
+    case ListColumn::SortBy::FieldType:
+        break;
+    }
     return compareValues(m_rows->value(left.row(), column), m_rows->value(right.row(), column)) < 0;
 }
 
@@ -64,5 +78,9 @@ QVariant ListSortProxy::data(const QModelIndex &index, int role) const
 {
     if (role == Qt::BackgroundRole && m_rowColour && index.isValid())
         return m_rowColour(index.row(), mapToSource(index).row());
+    if (role == Qt::ForegroundRole && m_rowTextColour && index.isValid())
+        return m_rowTextColour(index.row(), mapToSource(index).row());
+    if (role == Qt::DecorationRole && m_rowPicture && index.isValid() && index.column() == 0)
+        return m_rowPicture(index.row(), mapToSource(index).row());
     return QSortFilterProxyModel::data(index, role);
 }

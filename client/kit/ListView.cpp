@@ -3,12 +3,31 @@
 #include "GlyphAux.h"
 #include "MessageBoxes.h"
 
-#include <QFileDialog>
+#include <QDrag>
+#include <QDropEvent>
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStandardItemModel>
+#include <QTimer>
+#include <QToolTip>
+
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace {
+ListLayoutStore *layoutStore = nullptr;
+const QString rowFormat = u"application/x-veltra-list-row"_s;
+// Where the drag under way was dropped.
+QPointer<ListView> dropTarget;
+int dropTargetRow = -1;
+// The operator's drags of a column edge arrive as many small changes: the layout is kept after a pause.
+constexpr int keepDelayMs = 600;
+}
 
 ListView::ListView(QWidget *parent)
     : QTableView(parent), m_rows(new DataSetModel(this)), m_sorter(new ListSortProxy(m_rows, this))
@@ -28,13 +47,128 @@ ListView::ListView(QWidget *parent)
         [this](const QModelIndex &current) { Q_EMIT currentRowChanged(current.isValid() ? current.row() : -1); });
     connect(m_rows, &QAbstractItemModel::modelReset, this, &ListView::refreshTotals);
     connect(m_rows, &QAbstractItemModel::rowsRemoved, this, &ListView::refreshTotals);
+    m_keepTimer = new QTimer(this);
+    m_keepTimer->setSingleShot(true);
+    m_keepTimer->setInterval(keepDelayMs);
+    connect(m_keepTimer, &QTimer::timeout, this, &ListView::keepLayout);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, &ListView::layoutChangedByOperator);
+    connect(horizontalHeader(), &QHeaderView::sectionMoved, this, &ListView::layoutChangedByOperator);
+    horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(horizontalHeader(), &QWidget::customContextMenuRequested, this, &ListView::showColumnsMenu);
 }
 
 void ListView::setColumns(const QList<ListColumn> &columns)
 {
+    m_applyingLayout = true;
+    m_declared = columns;
     m_rows->declareColumns(columns);
-    for (int i = 0; i < columns.size(); ++i)
-        horizontalHeader()->resizeSection(i, columns.at(i).width);
+    QHeaderView *header = horizontalHeader();
+    for (int i = 0; i < columns.size(); ++i) {
+        header->moveSection(header->visualIndex(i), i);
+        header->showSection(i);
+        header->resizeSection(i, columns.at(i).width);
+    }
+    m_applyingLayout = false;
+    applyStoredLayout();
+}
+
+void ListView::setLayoutStore(ListLayoutStore *store)
+{
+    layoutStore = store;
+}
+
+void ListView::setGridName(const QString &gridName)
+{
+    m_gridName = gridName;
+    applyStoredLayout();
+}
+
+void ListView::applyStoredLayout()
+{
+    if (!layoutStore || m_gridName.isEmpty() || m_declared.isEmpty())
+        return;
+    const std::optional<StoredLayout> stored = layoutStore->read(m_gridName);
+    QList<int> shown;
+    for (const StoredColumn &column : stored.value_or(StoredLayout())) {
+        const int logical = m_rows->columns().indexOf(column.field);
+        if (logical >= 0 && !shown.contains(logical))
+            shown.append(logical);
+    }
+    if (shown.isEmpty())
+        return; // nothing kept (or nothing of it still in the list): the declared layout
+    m_applyingLayout = true;
+    QHeaderView *header = horizontalHeader();
+    for (int visual = 0; visual < shown.size(); ++visual) {
+        const int logical = shown.at(visual);
+        const StoredColumn &column = *std::find_if(stored->begin(), stored->end(),
+            [&](const StoredColumn &kept) { return kept.field == m_declared.at(logical).field; });
+        header->moveSection(header->visualIndex(logical), visual);
+        header->resizeSection(logical, column.width);
+        if (!column.title.isEmpty())
+            m_rows->setColumnTitle(logical, column.title);
+    }
+    for (int logical = 0; logical < m_declared.size(); ++logical)
+        header->setSectionHidden(logical, !shown.contains(logical));
+    m_applyingLayout = false;
+}
+
+StoredLayout ListView::layout() const
+{
+    const QHeaderView *header = horizontalHeader();
+    StoredLayout shown;
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int logical = header->logicalIndex(visual);
+        if (header->isSectionHidden(logical))
+            continue;
+        const ListColumn &declared = m_declared.at(logical);
+        shown.append({ declared.field, declared.title, m_rows->columnDeclarations().at(logical).title,
+            header->sectionSize(logical), declared.rightAligned() });
+    }
+    return shown;
+}
+
+void ListView::setColumnShown(int column, bool shown)
+{
+    QHeaderView *header = horizontalHeader();
+    if (!shown && header->count() - header->hiddenSectionCount() <= 1)
+        return;
+    header->setSectionHidden(column, !shown);
+    if (shown && header->sectionSize(column) == 0)
+        header->resizeSection(column, m_declared.at(column).width);
+    layoutChangedByOperator();
+}
+
+void ListView::layoutChangedByOperator()
+{
+    if (!m_applyingLayout && layoutStore && !m_gridName.isEmpty())
+        m_keepTimer->start();
+}
+
+void ListView::hideEvent(QHideEvent *event)
+{
+    // A change the operator made just before the list closed is kept all the same.
+    if (m_keepTimer->isActive())
+        keepLayout();
+    QTableView::hideEvent(event);
+}
+
+void ListView::keepLayout()
+{
+    m_keepTimer->stop();
+    if (layoutStore && !m_gridName.isEmpty())
+        layoutStore->write(m_gridName, layout());
+}
+
+void ListView::showColumnsMenu(const QPoint &position)
+{
+    QMenu menu(this);
+    for (int column = 0; column < m_declared.size(); ++column) {
+        QAction *action = menu.addAction(m_declared.at(column).title);
+        action->setCheckable(true);
+        action->setChecked(!horizontalHeader()->isSectionHidden(column));
+        connect(action, &QAction::toggled, this, [this, column](bool shown) { setColumnShown(column, shown); });
+    }
+    menu.exec(horizontalHeader()->mapToGlobal(position));
 }
 
 void ListView::setRows(DataSet rows)
@@ -72,6 +206,15 @@ QString ListView::text(int viewRow, int column) const
     return m_rows->text(sourceRow(viewRow), column);
 }
 
+int ListView::rowOf(int column, const QString &text) const
+{
+    for (int row = 0; row < count(); ++row) {
+        if (this->text(row, column) == text)
+            return row;
+    }
+    return -1;
+}
+
 bool ListView::ticked(int viewRow) const
 {
     return m_rows->ticked(sourceRow(viewRow));
@@ -90,9 +233,21 @@ void ListView::sortBy(int column, Qt::SortOrder order)
         setCurrentIndex(m_sorter->mapFromSource(m_rows->index(current, 0)));
 }
 
+void ListView::setSortedByClicks(bool sorted)
+{
+    disconnect(m_clickSorting);
+    m_clicksDescend = true;
+    if (sorted) {
+        m_clickSorting = connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+            sortBy(column, m_clicksDescend ? Qt::DescendingOrder : Qt::AscendingOrder);
+            m_clicksDescend = !m_clicksDescend;
+        });
+    }
+}
+
 void ListView::exportRows()
 {
-    const QString path = QFileDialog::getSaveFileName(window(), u"导出"_s, QString(), u"CSV (*.csv)"_s);
+    const QString path = ListExportPath(window());
     if (!path.isEmpty() && !ListView2Data1(this, path))
         MessageBoxes::information(window(), u"导出失败！"_s);
 }
@@ -151,4 +306,79 @@ void ListView::updateGeometries()
         setViewportMargins(margins.left(), margins.top(), margins.right(), height);
     const QRect area = viewport()->geometry();
     m_totals->setGeometry(area.left(), area.bottom() + 1, area.width(), height);
+}
+
+bool ListView::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        const QModelIndex index = indexAt(help->pos());
+        const QString text = index.data().toString();
+        const QRect cell = visualRect(index);
+        // The cell's margins and a tick box take some of its width.
+        if (index.isValid() && fontMetrics().horizontalAdvance(text) + 12 > cell.width()) {
+            QToolTip::showText(help->globalPos(), text, viewport(), cell);
+            return true;
+        }
+    }
+    return QTableView::viewportEvent(event);
+}
+
+void ListView::setRowsDraggable(bool draggable)
+{
+    setDragEnabled(draggable);
+    setAcceptDrops(draggable);
+    viewport()->setAcceptDrops(draggable);
+    setDropIndicatorShown(draggable);
+    setDragDropMode(draggable ? QAbstractItemView::DragDrop : QAbstractItemView::NoDragDrop);
+}
+
+int ListView::dropRow(const QPoint &position) const
+{
+    const QModelIndex index = indexAt(position);
+    return index.isValid() ? index.row() : count();
+}
+
+void ListView::startDrag(Qt::DropActions supportedActions)
+{
+    Q_UNUSED(supportedActions)
+    const int row = currentIndex().row();
+    if (row < 0)
+        return;
+    auto *data = new QMimeData;
+    data->setData(rowFormat, QByteArray::number(row));
+    auto *drag = new QDrag(this);
+    drag->setMimeData(data);
+    dropTarget = nullptr;
+    dropTargetRow = -1;
+    drag->exec(Qt::MoveAction);
+    ListView *target = dropTarget;
+    dropTarget = nullptr;
+    Q_EMIT rowDragged(row, target, dropTargetRow);
+}
+
+void ListView::dragEnterEvent(QDragEnterEvent *event)
+{
+    dragMoveEvent(event);
+}
+
+void ListView::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (event->mimeData()->hasFormat(rowFormat))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void ListView::dropEvent(QDropEvent *event)
+{
+    if (!event->mimeData()->hasFormat(rowFormat)) {
+        event->ignore();
+        return;
+    }
+    // The rows move when the drag ends, in the form; the list itself changes nothing here.
+    dropTarget = this;
+    dropTargetRow = dropRow(event->position().toPoint());
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
 }

@@ -5,6 +5,35 @@
 
 #include <QTableView>
 
+#include <optional>
+
+class QTimer;
+
+// One column of a list's kept layout: the field shown, the column's own title, the title the operator gave it,
+// its width and alignment. A layout lists the shown columns from left to right.
+struct StoredColumn
+{
+    QString field;
+    QString systemTitle;
+    QString title;
+    int width = 0;
+    bool rightAligned = false;
+
+    bool operator==(const StoredColumn &) const = default;
+};
+using StoredLayout = QList<StoredColumn>;
+
+// Where the lists keep the operator's column layouts, by grid name.
+class ListLayoutStore
+{
+public:
+    virtual ~ListLayoutStore() = default;
+    // The kept layout of a grid (empty: none kept); nothing when it cannot be read.
+    virtual std::optional<StoredLayout> read(const QString &gridName) = 0;
+    // Keeps a grid's layout; false when it was not kept (the store has told the operator).
+    virtual bool write(const QString &gridName, const StoredLayout &layout) = 0;
+};
+
 // The one list of the client: a QTableView over a DataSetModel behind a ListSortProxy. A form declares its columns
 // (ListColumn), hands over the rows of its query and gives its row colours as a rule; the view brings the tick box,
 // sorting by field type, a totals row under the right-aligned columns and the export. Rows are addressed by their
@@ -25,6 +54,23 @@ public:
     void setRowColour(ListSortProxy::RowColour rule);
     // Shows a totals row under the list: each right-aligned column's exact sum.
     void setTotalsShown(bool shown);
+    // Names the list's grid: the operator's kept layout (widths, order, shown columns, titles) is applied over the
+    // declared columns, and every change the operator makes to them is kept under that name.
+    void setGridName(const QString &gridName);
+    QString gridName() const { return m_gridName; }
+    // The store of every list's layout (the client installs one after the login); none keeps nothing.
+    static void setLayoutStore(ListLayoutStore *store);
+    // The shown columns as they are on screen, left to right.
+    StoredLayout layout() const;
+    // Shows or hides a column (the pop-up menu of the titles); the last shown column stays.
+    void setColumnShown(int column, bool shown);
+    // Keeps the current layout now, instead of after the operator's pause.
+    void keepLayout();
+    // Lets the operator drag a row onto this list or another one that allows it; what the drag does is the
+    // form's: it gets rowDragged when the drag ends.
+    void setRowsDraggable(bool draggable);
+    // The view row a drop at this point of the viewport goes to: the row under it, or the end.
+    int dropRow(const QPoint &position) const;
 
     int count() const { return m_sorter->rowCount(); }
     int sourceRow(int viewRow) const;
@@ -32,24 +78,46 @@ public:
     int currentSourceRow() const;
     void setCurrentRow(int viewRow);
     QString text(int viewRow, int column) const;
+    // The first view row whose text under a column is the given one, -1 when none is.
+    int rowOf(int column, const QString &text) const;
     bool ticked(int viewRow) const;
     void setTicked(int viewRow, bool ticked);
 
     void sortBy(int column, Qt::SortOrder order);
+    // A click on a column title sorts by it: the first click descending, each further click reversing.
+    void setSortedByClicks(bool sorted);
     // The visible columns and rows as a spreadsheet file of the operator's choosing.
     void exportRows();
 
 Q_SIGNALS:
     // The current entry changed (view row, -1 for none).
     void currentRowChanged(int viewRow);
+    // A drag of the row at `viewRow` ended on `target` (nullptr: no list) at `targetRow`.
+    void rowDragged(int viewRow, ListView *target, int targetRow);
 
 protected:
     void updateGeometries() override;
+    // A cell too narrow for its text shows the whole text on hover.
+    bool viewportEvent(QEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void refreshTotals();
+    void applyStoredLayout();
+    void layoutChangedByOperator();
+    void showColumnsMenu(const QPoint &position);
 
     DataSetModel *m_rows;
     ListSortProxy *m_sorter;
     QTableView *m_totals = nullptr;
+    QList<ListColumn> m_declared;
+    QString m_gridName;
+    QTimer *m_keepTimer;
+    bool m_applyingLayout = false;
+    bool m_clicksDescend = true;
+    QMetaObject::Connection m_clickSorting;
 };

@@ -8,6 +8,7 @@
 #include "core/ServerCall.h"
 #include "core/ServerMethodsClient.h"
 #include "core/SharedFunctions.h"
+#include "kit/ListView.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -20,10 +21,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSplitter>
-#include <QTableWidget>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -32,6 +31,19 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+// The rows of the rights grid: running number from `first`, the row's name, and `rights` empty tick cells.
+DataSet gridRows(const QStringList &names, int first, int rights)
+{
+    DataSet grid;
+    grid.addField(u"no"_s, DataSet::FieldType::Int);
+    grid.addField(u"name"_s, DataSet::FieldType::Text);
+    for (int c = 0; c < rights; ++c)
+        grid.addField(u"c%1"_s.arg(c + 2), DataSet::FieldType::Text);
+    for (qsizetype row = 0; row < names.size(); ++row)
+        grid.appendRow({ first + int(row), names.at(row) });
+    return grid;
+}
+
 const QString tick = u"√"_s;
 const QString chooseGroupFirst = u"请先选择权限组！"_s;
 
@@ -210,23 +222,27 @@ TForm_XT_Authority::TForm_XT_Authority(QWidget *owner) : QDialog(owner)
     ToolButton2 = tool("ToolButton2", u"批量处理"_s);
     ToolButton9 = tool("ToolButton9", u"退出"_s);
 
-    TreeView1 = new QTreeWidget(this);
+    TreeView1 = new ListView(this);
     TreeView1->setObjectName(u"TreeView1"_s);
-    TreeView1->setHeaderLabel(u"权限组"_s);
+    TreeView1->setAccessibleName(u"权限组"_s);
+    TreeView1->setColumns({ { u"权限组"_s, u"name"_s, 160 } });
+    TreeView1->horizontalHeader()->setStretchLastSection(true);
     TreeView1->setToolTip(u"单击右键可操作"_s);
     TreeView1->setContextMenuPolicy(Qt::CustomContextMenu);
-    TreeView2 = new QTreeWidget(this);
+    TreeView2 = new ListView(this);
     TreeView2->setObjectName(u"TreeView2"_s);
-    TreeView2->setHeaderLabel(u"模块"_s);
+    TreeView2->setAccessibleName(u"模块"_s);
+    TreeView2->setColumns({ { u"模块"_s, u"name"_s, 160 } });
+    TreeView2->horizontalHeader()->setStretchLastSection(true);
+    QStringList modules;
     for (int module = 1; module <= RightsMarks::moduleCount; ++module)
-        TreeView2->addTopLevelItem(new QTreeWidgetItem(QStringList { RightsVocabulary::moduleName(module) }));
-    StringGrid1 = new QTableWidget(this);
+        modules.append(RightsVocabulary::moduleName(module));
+    TreeView2->setRows(gridRows(modules, 1, 0));
+    StringGrid1 = new ListView(this);
     StringGrid1->setObjectName(u"StringGrid1"_s);
+    StringGrid1->setAccessibleName(u"权限"_s);
     StringGrid1->setToolTip(u"单击右键批量处理"_s);
-    StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    StringGrid1->verticalHeader()->hide();
-    StringGrid1->verticalHeader()->setDefaultSectionSize(20);
+    StringGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
     StringGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
 
     auto *left = new QSplitter(Qt::Vertical, this);
@@ -240,19 +256,19 @@ TForm_XT_Authority::TForm_XT_Authority(QWidget *owner) : QDialog(owner)
     layout->addWidget(bar);
     layout->addWidget(split);
 
-    connect(TreeView1, &QTreeWidget::itemClicked, this, [this] { TreeView1Click(); });
+    connect(TreeView1, &QAbstractItemView::clicked, this, [this] { TreeView1Click(); });
     connect(TreeView1, &QWidget::customContextMenuRequested, this,
         [this](const QPoint &at) { PopupMenu1->popup(TreeView1->viewport()->mapToGlobal(at)); });
-    connect(TreeView2, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) {
-        if (!TreeView1->currentItem()) {
+    connect(TreeView2, &QAbstractItemView::clicked, this, [this](const QModelIndex &module) {
+        if (TreeView1->currentSourceRow() < 0) {
             InfoBox(chooseGroupFirst);
             return;
         }
-        ShowModule(TreeView2->indexOfTopLevelItem(item) + 1);
+        ShowModule(module.row() + 1);
     });
-    connect(StringGrid1, &QTableWidget::cellPressed, this, [this](int row, int column) {
+    connect(StringGrid1, &QAbstractItemView::pressed, this, [this](const QModelIndex &cell) {
         if (CurrentModule > 0)
-            ToggleCell(column, row + 1);
+            ToggleCell(cell.column(), cell.row() + 1);
     });
     connect(StringGrid1, &QWidget::customContextMenuRequested, this,
         [this](const QPoint &at) { PopupMenu2->popup(StringGrid1->viewport()->mapToGlobal(at)); });
@@ -276,42 +292,34 @@ TForm_XT_Authority::TForm_XT_Authority(QWidget *owner) : QDialog(owner)
     ShowOverview();
 }
 
-int TForm_XT_Authority::groupId(const QTreeWidgetItem *item)
+int TForm_XT_Authority::selectedGroupId() const
 {
-    return item ? item->data(0, Qt::UserRole).toInt() : 0;
+    const int row = TreeView1->currentSourceRow();
+    return row < 0 ? 0 : TreeView1->rows()->value(row, u"authorityid"_s).toInt();
 }
 
 void TForm_XT_Authority::LoadGroupList()
 {
-    TreeView1->clear();
-    if (!QueryTable(0, u"xt_authority"_s, u"*"_s, u"name asc"_s, 1, u"authorityid>1"_s))
-        return;
-    const DataSet rows = Session().LastDataSet;
-    for (int row = 0; row < rows.rowCount(); ++row) {
-        auto *item = new QTreeWidgetItem(QStringList { rows.value(row, u"name"_s).toString() });
-        item->setData(0, Qt::UserRole, rows.value(row, u"authorityid"_s).toInt());
-        TreeView1->addTopLevelItem(item);
+    DataSet groups;
+    groups.addField(u"name"_s, DataSet::FieldType::Text);
+    groups.addField(u"authorityid"_s, DataSet::FieldType::Int);
+    if (QueryTable(0, u"xt_authority"_s, u"*"_s, u"name asc"_s, 1, u"authorityid>1"_s)) {
+        const DataSet &rows = Session().LastDataSet;
+        for (int row = 0; row < rows.rowCount(); ++row)
+            groups.appendRow({ rows.value(row, u"name"_s), rows.value(row, u"authorityid"_s) });
     }
-    TreeView1->expandAll();
+    TreeView1->setRows(std::move(groups));
 }
 
 void TForm_XT_Authority::ShowOverview()
 {
     CurrentModule = 0;
     Marks.clear();
-    StringGrid1->clear();
-    StringGrid1->setColumnCount(2);
-    StringGrid1->setHorizontalHeaderLabels({ u"序"_s, u"模块名称"_s });
-    StringGrid1->setColumnWidth(0, 25);
-    StringGrid1->setColumnWidth(1, 155);
     QStringList names;
     for (int module = 1; module <= RightsMarks::moduleCount; ++module)
         names += RightsVocabulary::rows(module);
-    StringGrid1->setRowCount(int(names.size()));
-    for (int row = 0; row < names.size(); ++row) {
-        StringGrid1->setItem(row, 0, new QTableWidgetItem(QString::number(row + 1)));
-        StringGrid1->setItem(row, 1, new QTableWidgetItem(names.at(row)));
-    }
+    StringGrid1->setColumns({ { u"序"_s, u"no"_s, 25 }, { u"模块名称"_s, u"name"_s, 155 } });
+    StringGrid1->setRows(gridRows(names, 1, 0));
 }
 
 void TForm_XT_Authority::ShowModule(int module)
@@ -321,29 +329,25 @@ void TForm_XT_Authority::ShowModule(int module)
     CurrentModule = module;
     const QStringList rows = RightsVocabulary::rows(module);
     const QStringList columns = RightsVocabulary::columns(module);
-    StringGrid1->clear();
-    StringGrid1->setColumnCount(int(columns.size()) + 2);
-    StringGrid1->setRowCount(int(rows.size()));
-    StringGrid1->setHorizontalHeaderLabels(QStringList { u"序"_s, u"模块名称"_s } + columns);
     int first = 1;
     for (int m = 1; m < module; ++m)
         first += rowCount(m);
+    QList<ListColumn> declared { { u"序"_s, u"no"_s, 25 }, { u"模块名称"_s, u"name"_s, 155 } };
+    for (qsizetype c = 0; c < columns.size(); ++c)
+        declared.append({ columns.at(c), u"c%1"_s.arg(c + 2), 80, Qt::AlignCenter, {}, QColor(Qt::red) });
+    DataSet grid = gridRows(rows, first, int(columns.size()));
     for (int r = 1; r <= rows.size(); ++r) {
-        StringGrid1->setItem(r - 1, 0, new QTableWidgetItem(QString::number(first + r - 1)));
-        StringGrid1->setItem(r - 1, 1, new QTableWidgetItem(rows.at(r - 1)));
-        for (int c = 2; c < columns.size() + 2; ++c) {
-            StringGrid1->setColumnWidth(c, 80);
-            auto *item = new QTableWidgetItem(Marks.marked(module, c, r) ? tick : QString());
-            item->setTextAlignment(Qt::AlignCenter);
-            item->setForeground(Qt::red);
-            StringGrid1->setItem(r - 1, c, item);
-        }
+        for (int c = 2; c < columns.size() + 2; ++c)
+            grid.setValue(r - 1, c, Marks.marked(module, c, r) ? tick : QString());
     }
+    grid.mergeChanges();
+    StringGrid1->setColumns(declared);
+    StringGrid1->setRows(std::move(grid));
 }
 
 bool TForm_XT_Authority::groupSelected()
 {
-    if (TreeView1->currentItem())
+    if (TreeView1->currentSourceRow() >= 0)
         return true;
     InfoBox(chooseGroupFirst);
     return false;
@@ -364,8 +368,7 @@ void TForm_XT_Authority::setCell(int column, int row, bool granted)
     if (!Marks.isCell(CurrentModule, column, row))
         return;
     Marks.set(CurrentModule, column, row, granted);
-    if (QTableWidgetItem *item = StringGrid1->item(row - 1, column))
-        item->setText(granted ? tick : QString());
+    StringGrid1->rows()->setValue(row - 1, column, granted ? tick : QString());
 }
 
 void TForm_XT_Authority::ToggleCell(int column, int row)
@@ -377,14 +380,14 @@ void TForm_XT_Authority::ToggleCell(int column, int row)
     if (!groupSelected())
         return;
     // A group chosen without loading it has no marks on screen to change.
-    if (groupId(TreeView1->currentItem()) != CurrentGroupId)
+    if (!loadedGroupSelected())
         return;
     setCell(column, row, !Marks.marked(CurrentModule, column, row));
 }
 
 void TForm_XT_Authority::SetAllRights(bool granted)
 {
-    if (!groupSelected() || groupId(TreeView1->currentItem()) != CurrentGroupId)
+    if (!groupSelected() || !loadedGroupSelected())
         return;
     // Ticking everything leaves the module's last column (hide or restrict) alone.
     const int last = columnsShown() + 1 - (granted ? 1 : 0);
@@ -396,7 +399,7 @@ void TForm_XT_Authority::SetAllRights(bool granted)
 
 void TForm_XT_Authority::SetRowRights(bool granted)
 {
-    if (!groupSelected() || groupId(TreeView1->currentItem()) != CurrentGroupId || SelectedRow < 1)
+    if (!groupSelected() || !loadedGroupSelected() || SelectedRow < 1)
         return;
     for (int column = 2; column <= columnsShown() + 1; ++column)
         setCell(column, SelectedRow, granted);
@@ -404,7 +407,7 @@ void TForm_XT_Authority::SetRowRights(bool granted)
 
 void TForm_XT_Authority::SetColumnRights(bool granted)
 {
-    if (!groupSelected() || groupId(TreeView1->currentItem()) != CurrentGroupId || SelectedColumn < 2)
+    if (!groupSelected() || !loadedGroupSelected() || SelectedColumn < 2)
         return;
     for (int row = 1; row <= rowsShown(); ++row)
         setCell(SelectedColumn, row, granted);
@@ -439,16 +442,16 @@ void TForm_XT_Authority::SaveClick()
 
 void TForm_XT_Authority::TreeView1Click()
 {
-    QTreeWidgetItem *item = TreeView1->currentItem();
-    if (!item)
+    if (TreeView1->currentSourceRow() < 0)
         return;
+    const int group = selectedGroupId();
     if (CurrentGroupId > 0 && Marks.hasChanges()) {
         if (MessageBoxes::question(this, u"您对权限已做了修改，是否保存？"_s) && !SaveRights())
             return;
     }
     ShowOverview();
     const QueryRequest details { 0, u"xt_authoritydetail"_s, u"*"_s, u"authoritydetailid asc"_s, 1,
-        u"authorityid="_s + QString::number(groupId(item)) };
+        u"authorityid="_s + QString::number(group) };
     const std::optional<DataSet> rows
         = ServerCall::fetch<DataSet>(this, u"读取数据失败！"_s, [&details](TServerMethods1Client &proxy) {
               proxy.AA_GetPackData(details.toWire());
@@ -456,8 +459,7 @@ void TForm_XT_Authority::TreeView1Click()
           });
     if (!rows) {
         // Rights that could not be read are not shown as "none": no group stays chosen.
-        const QSignalBlocker blocker(TreeView1);
-        TreeView1->setCurrentItem(nullptr);
+        TreeView1->setCurrentRow(-1);
         CurrentGroupId = 0;
         return;
     }
@@ -465,12 +467,12 @@ void TForm_XT_Authority::TreeView1Click()
     for (int row = 0; row < rows->rowCount(); ++row)
         codes.append(rows->value(row, u"tablecode"_s).toString());
     Marks.load(codes);
-    CurrentGroupId = groupId(item);
+    CurrentGroupId = group;
 }
 
 void TForm_XT_Authority::reject()
 {
-    if (TreeView1->currentItem() && CurrentGroupId > 0 && Marks.hasChanges()
+    if (TreeView1->currentSourceRow() >= 0 && CurrentGroupId > 0 && Marks.hasChanges()
         && MessageBoxes::question(this, u"您对权限已做了修改，是否保存？"_s) && !SaveRights())
         return;
     QDialog::reject();
@@ -483,38 +485,36 @@ void TForm_XT_Authority::NewGroupClick()
     dialog.exec();
     if (!dialog.Confirmed)
         return;
-    auto *item = new QTreeWidgetItem(QStringList { dialog.Edit1->text() });
-    item->setData(0, Qt::UserRole, dialog.GroupId);
-    TreeView1->addTopLevelItem(item);
-    TreeView1->setCurrentItem(item);
+    TreeView1->rows()->appendDataRow({ dialog.Edit1->text(), dialog.GroupId });
+    TreeView1->setCurrentRow(TreeView1->count() - 1);
 }
 
 void TForm_XT_Authority::RenameClick()
 {
-    QTreeWidgetItem *item = TreeView1->currentItem();
-    if (!item) {
+    const int row = TreeView1->currentSourceRow();
+    if (row < 0) {
         InfoBox(u"请选择您要修改的权限组名称！"_s);
         return;
     }
     TForm_XT_Authority_Edit1 dialog(this);
-    dialog.SavedName = item->text(0);
-    dialog.GroupId = groupId(item);
+    dialog.SavedName = TreeView1->rows()->text(row, 0);
+    dialog.GroupId = selectedGroupId();
     dialog.EditMode = 1;
     dialog.exec();
     if (dialog.Confirmed)
-        item->setText(0, dialog.Edit1->text());
+        TreeView1->rows()->setValue(row, 0, dialog.Edit1->text());
 }
 
 void TForm_XT_Authority::DeleteClick()
 {
-    QTreeWidgetItem *item = TreeView1->currentItem();
-    if (!item) {
+    const int row = TreeView1->currentSourceRow();
+    if (row < 0) {
         InfoBox(u"请选择您要删除的权限组名称！"_s);
         return;
     }
     if (!MessageBoxes::question(this, u"是否确定删除数据？"_s))
         return;
-    const int key = groupId(item);
+    const int key = selectedGroupId();
     const QString message = replyMessage(
         [&] {
             return Session().ServerProxy->XT_Authority1(QJsonArray { QString::number(key), u"0"_s, staffId(), u"3"_s });
@@ -525,13 +525,13 @@ void TForm_XT_Authority::DeleteClick()
         InfoBox(message);
         return;
     }
-    delete item;
+    TreeView1->rows()->removeDataRow(row);
     if (key == CurrentGroupId) {
         // The deleted group's marks are gone with it.
         Marks.clear();
         CurrentGroupId = 0;
     }
-    if (TreeView1->topLevelItemCount() == 0 || !TreeView1->currentItem())
+    if (TreeView1->count() == 0 || TreeView1->currentSourceRow() < 0)
         ShowOverview();
     else
         TreeView1Click();
@@ -707,17 +707,21 @@ TForm_XT_Authority_Select1::TForm_XT_Authority_Select1(QWidget *owner) : QDialog
     setObjectName(u"Form_XT_Authority_Select1"_s);
     setWindowTitle(u"选择权限组"_s);
     setMinimumSize(353, 500);
-    ListView1 = new QTreeWidget(this);
+    ListView1 = new ListView(this);
     ListView1->setObjectName(u"ListView1"_s);
-    ListView1->setRootIsDecorated(false);
-    ListView1->setColumnCount(3);
-    ListView1->setHeaderLabels({ u"权限组"_s, u"说明"_s, QString() });
-    ListView1->setColumnWidth(0, 200);
-    ListView1->setColumnWidth(1, 120);
+    ListView1->setAccessibleName(u"权限组"_s);
+    ListView1->setColumns(
+        { ListColumn::sortedAsText(u"权限组"_s, u"name"_s, 200), ListColumn::sortedAsText(u"说明"_s, u"note"_s, 120),
+            ListColumn::sortedAsText(QString(), u"authorityid"_s, 0) });
     ListView1->hideColumn(2);
+    ListView1->setTickable(true);
     ListView1->setAlternatingRowColors(true);
+    // The administrators' group stands out in red.
+    ListView1->sorter()->setRowTextColour([this](int, int row) -> QVariant {
+        return ListView1->rows()->value(row, u"authorityid"_s).toInt() == 1 ? QVariant(QColor(Qt::red)) : QVariant();
+    });
+    ListView1->setSortedByClicks(true);
     ListView1->setToolTip(u"请勾选您要选择的权限组"_s);
-    ListView1->header()->setSectionsClickable(true);
     SpBtAdd = new QPushButton(u"确定"_s, this);
     SpBtAdd->setObjectName(u"SpBtAdd"_s);
     SpBtEdit = new QPushButton(u"刷新"_s, this);
@@ -732,9 +736,8 @@ TForm_XT_Authority_Select1::TForm_XT_Authority_Select1(QWidget *owner) : QDialog
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(buttons);
     layout->addWidget(ListView1);
-    connect(ListView1->header(), &QHeaderView::sectionClicked, this, &TForm_XT_Authority_Select1::SortBy);
     connect(SpBtAdd, &QPushButton::clicked, this, [this] {
-        Confirmed = ListView1->topLevelItemCount() > 0;
+        Confirmed = ListView1->count() > 0;
         accept();
     });
     connect(SpBtEdit, &QPushButton::clicked, this, &TForm_XT_Authority_Select1::LoadGroupList);
@@ -751,44 +754,31 @@ void TForm_XT_Authority_Select1::LoadGroupList()
 {
     if (!QueryTable(0, u"xt_authority"_s, u"*"_s, u"authorityid asc"_s, 1, QString()))
         return;
-    const DataSet rows = Session().LastDataSet;
-    ListView1->clear();
-    for (int row = 0; row < rows.rowCount(); ++row) {
-        const int key = rows.value(row, u"authorityid"_s).toInt();
-        auto *item = new QTreeWidgetItem(QStringList { rows.value(row, u"name"_s).toString(),
-            key == 1 ? u"拥有所有权限"_s : u"自定义权限"_s, QString::number(key) });
-        item->setCheckState(0, Qt::Unchecked);
-        if (key == 1) {
-            for (int column = 0; column < 2; ++column)
-                item->setForeground(column, Qt::red);
-        }
-        ListView1->addTopLevelItem(item);
+    const DataSet &groups = Session().LastDataSet;
+    DataSet rows;
+    rows.addField(u"name"_s, DataSet::FieldType::Text);
+    rows.addField(u"note"_s, DataSet::FieldType::Text);
+    rows.addField(u"authorityid"_s, DataSet::FieldType::Int);
+    for (int row = 0; row < groups.rowCount(); ++row) {
+        const int key = groups.value(row, u"authorityid"_s).toInt();
+        rows.appendRow({ groups.value(row, u"name"_s), key == 1 ? u"拥有所有权限"_s : u"自定义权限"_s, key });
     }
-    if (ListView1->topLevelItemCount() > 0)
-        ListView1->setCurrentItem(ListView1->topLevelItem(0));
+    ListView1->setRows(std::move(rows));
+    if (ListView1->count() > 0)
+        ListView1->setCurrentRow(0);
 }
 
 void TForm_XT_Authority_Select1::SortBy(int column)
 {
-    m_sortDirection = 1 - m_sortDirection;
-    QList<QTreeWidgetItem *> items;
-    while (ListView1->topLevelItemCount() > 0)
-        items.append(ListView1->takeTopLevelItem(0));
-    const bool ascending = m_sortDirection == 1;
-    std::stable_sort(items.begin(), items.end(), [column, ascending](QTreeWidgetItem *a, QTreeWidgetItem *b) {
-        const int order = a->text(column).compare(b->text(column), Qt::CaseInsensitive);
-        return ascending ? order < 0 : order > 0;
-    });
-    ListView1->addTopLevelItems(items);
+    Q_EMIT ListView1->horizontalHeader()->sectionClicked(column);
 }
 
 QList<QPair<int, QString>> TForm_XT_Authority_Select1::Ticked() const
 {
     QList<QPair<int, QString>> groups;
-    for (int index = 0; index < ListView1->topLevelItemCount(); ++index) {
-        const QTreeWidgetItem *item = ListView1->topLevelItem(index);
-        if (item->checkState(0) == Qt::Checked)
-            groups.append({ item->text(2).toInt(), item->text(0) });
+    for (int index = 0; index < ListView1->count(); ++index) {
+        if (ListView1->ticked(index))
+            groups.append({ ListView1->text(index, 2).toInt(), ListView1->text(index, 0) });
     }
     return groups;
 }

@@ -5,15 +5,13 @@
 
 #include <array>
 
+class ListView;
 class QAction;
 class QComboBox;
 class QLineEdit;
 class QMenu;
 class QPushButton;
-class QTableWidget;
 class QToolButton;
-class QTreeWidget;
-class QTreeWidgetItem;
 
 // The rights of one group as ticks per module, row and column: what is shown and ticked, what the server holds,
 // and which cells differ. Only cells of the rights vocabulary ever hold a mark.
@@ -56,9 +54,9 @@ class TForm_XT_Authority : public QDialog
 public:
     explicit TForm_XT_Authority(QWidget *owner = nullptr);
 
-    QTreeWidget *TreeView1; // groups
-    QTreeWidget *TreeView2; // modules
-    QTableWidget *StringGrid1;
+    ListView *TreeView1; // groups: name, key
+    ListView *TreeView2; // modules
+    ListView *StringGrid1; // the overview (number, row) or a module's rows with a tick per right
     QToolButton *ToolButton1;
     QToolButton *ToolButton4;
     QToolButton *ToolButton2;
@@ -96,11 +94,13 @@ public:
     // Esc, "退出" and the close box: pending changes are offered for saving first.
     void reject() override;
 
-    // Key of the group of a node of TreeView1.
-    static int groupId(const QTreeWidgetItem *item);
+    // Key of the group chosen in TreeView1, 0 for none.
+    int selectedGroupId() const;
 
 private:
     bool groupSelected();
+    // Whether the chosen group is the one whose marks are loaded.
+    bool loadedGroupSelected() const { return selectedGroupId() == CurrentGroupId; }
     void setCell(int column, int row, bool granted);
     int rowsShown() const;
     int columnsShown() const;
@@ -157,7 +157,7 @@ class TForm_XT_Authority_Select1 : public QDialog
 public:
     explicit TForm_XT_Authority_Select1(QWidget *owner = nullptr);
 
-    QTreeWidget *ListView1;
+    ListView *ListView1; // group (ticked to choose), description, key (hidden)
     QPushButton *SpBtAdd;
     QPushButton *SpBtEdit;
     QPushButton *SpBtClose;
@@ -172,7 +172,4 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-
-private:
-    int m_sortDirection = 1;
 };

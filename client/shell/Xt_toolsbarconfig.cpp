@@ -6,15 +6,13 @@
 #include "core/ClientRequests.h"
 #include "core/ClientSession.h"
 #include "core/ServerMethodsClient.h"
+#include "kit/ListView.h"
 #include "shell/FormRegistry.h"
 #include "shell/ShellWindow.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QDrag>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -22,10 +20,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
-#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -36,13 +32,16 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 constexpr int pictureRole = Qt::UserRole;
-constexpr int pictureCount = 47;
-const QString entryFormat = u"application/x-veltra-toolbar-entry"_s;
+// The pictures of the icon theme by the numbers stored for the buttons (0 to 46): common office commands first.
+constexpr const char16_t *pictureNames[] = { u"document-new", u"document-open", u"document-save", u"document-save-as",
+    u"document-print", u"document-print-preview", u"document-edit", u"document-properties", u"edit-copy", u"edit-cut",
+    u"edit-paste", u"edit-delete", u"edit-find", u"edit-undo", u"edit-redo", u"edit-clear", u"view-refresh",
+    u"view-list-details", u"view-calendar", u"view-filter", u"go-previous", u"go-next", u"go-up", u"go-down",
+    u"go-home", u"go-first", u"go-last", u"list-add", u"list-remove", u"mail-send", u"mail-message-new",
+    u"mail-mark-unread", u"user-properties", u"user-group-properties", u"help-contents", u"help-about", u"configure",
+    u"system-lock-screen", u"application-exit", u"window-close", u"tools-report-bug", u"office-chart-bar",
+    u"view-statistics", u"document-export", u"document-import", u"insert-image", u"zoom-in" };
 const QString fieldList = u"opid,menuitem,btnno,imageno,btnflag"_s;
-
-// Where the drag under way was dropped.
-QPointer<QTreeWidget> dropTarget;
-int dropTargetRow = -1;
 
 QIcon drawnPicture(int number)
 {
@@ -61,30 +60,49 @@ QIcon drawnPicture(int number)
     return QIcon(pixmap);
 }
 
-QTreeWidgetItem *entryAt(const QTreeWidget *list, int row)
+enum EntryColumn { CaptionColumn, NameColumn, PictureColumn };
+
+bool hasEntry(const ListView *list, int row)
 {
-    return row >= 0 && row < list->topLevelItemCount() ? list->topLevelItem(row) : nullptr;
+    return row >= 0 && row < list->count();
 }
 
-bool isSeparator(const QTreeWidgetItem *entry)
+bool isSeparator(const ListView *list, int row)
 {
-    return entry->text(1) == TForm_XT_Toolsbarconfig::separatorName;
+    return list->text(row, NameColumn) == TForm_XT_Toolsbarconfig::separatorName;
+}
+
+// A list of the editor: the captions in one column, whole rows, entries dragged between the lists; odd rows on
+// the list's colour, the selected one aqua.
+ListView *entryList(QWidget *parent, const QString &name, const QString &title, QColor oddRows)
+{
+    auto *list = new ListView(parent);
+    list->setObjectName(name);
+    list->setAccessibleName(title);
+    list->setColumns({ { title, u"caption"_s, 200 }, { QString(), u"menuitem"_s, 0 }, { QString(), u"picture"_s, 0 } });
+    // The menu item's internal name and the picture number are the editor's, not the operator's.
+    list->setColumnHidden(NameColumn, true);
+    list->setColumnHidden(PictureColumn, true);
+    list->horizontalHeader()->setStretchLastSection(true);
+    list->setRowColour([oddRows](int viewRow, int) { return viewRow % 2 == 1 ? QVariant(oddRows) : QVariant(); });
+    list->setStyleSheet(u"QTableView::item:selected { background: aqua; color: black; }"_s);
+    list->setRowsDraggable(true);
+    DataSet entries;
+    entries.addField(u"caption"_s, DataSet::FieldType::Text);
+    entries.addField(u"menuitem"_s, DataSet::FieldType::Text);
+    entries.addField(u"picture"_s, DataSet::FieldType::Int);
+    list->setRows(std::move(entries));
+    return list;
 }
 }
 
 QList<QIcon> ToolbarPictures()
 {
     QList<QIcon> pictures;
-    const QStyle *style = QApplication::style();
-    for (int kind = int(QStyle::SP_TitleBarMenuButton); kind <= int(QStyle::SP_RestoreDefaultsButton); ++kind) {
-        if (pictures.size() == pictureCount)
-            break;
-        const QPixmap pixmap = style->standardIcon(QStyle::StandardPixmap(kind)).pixmap(16, 16);
-        if (!pixmap.isNull())
-            pictures.append(QIcon(pixmap));
+    for (const char16_t *name : pictureNames) {
+        const QIcon picture = QIcon::fromTheme(QString::fromUtf16(name));
+        pictures.append(picture.isNull() ? drawnPicture(int(pictures.size())) : picture);
     }
-    while (pictures.size() < pictureCount)
-        pictures.append(drawnPicture(int(pictures.size())));
     return pictures;
 }
 
@@ -169,77 +187,6 @@ void registerToolbarForms()
         FormRegistry::addCommand(u"BuildToolbar"_s, &BuildToolbar);
 }
 
-ToolbarEntryList::ToolbarEntryList(QWidget *parent) : QTreeWidget(parent)
-{
-    setRootIsDecorated(false);
-    setColumnCount(2);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setDragEnabled(true);
-    setAcceptDrops(true);
-    setDropIndicatorShown(true);
-    setDragDropMode(QAbstractItemView::DragDrop);
-    header()->setStretchLastSection(false);
-    header()->setSectionResizeMode(0, QHeaderView::Stretch);
-    header()->resizeSection(1, 1);
-    setStyleSheet(u"QTreeWidget::item:selected { background: aqua; color: black; }"_s);
-}
-
-int ToolbarEntryList::dropRow(const QPoint &position) const
-{
-    const QModelIndex index = indexAt(position);
-    return index.isValid() ? index.row() : topLevelItemCount();
-}
-
-void ToolbarEntryList::startDrag(Qt::DropActions supportedActions)
-{
-    Q_UNUSED(supportedActions)
-    QTreeWidgetItem *entry = currentItem();
-    if (!entry)
-        return;
-    const int row = indexOfTopLevelItem(entry);
-    auto *data = new QMimeData;
-    data->setData(entryFormat, QByteArray::number(row));
-    auto *drag = new QDrag(this);
-    drag->setMimeData(data);
-    dropTarget = nullptr;
-    dropTargetRow = -1;
-    drag->exec(Qt::MoveAction);
-    QTreeWidget *target = dropTarget;
-    dropTarget = nullptr;
-    Q_EMIT dragEnded(row, target, dropTargetRow);
-}
-
-void ToolbarEntryList::dragEnterEvent(QDragEnterEvent *event)
-{
-    if (event->mimeData()->hasFormat(entryFormat))
-        event->acceptProposedAction();
-    else
-        event->ignore();
-}
-
-void ToolbarEntryList::dragMoveEvent(QDragMoveEvent *event)
-{
-    if (event->mimeData()->hasFormat(entryFormat))
-        event->acceptProposedAction();
-    else
-        event->ignore();
-}
-
-void ToolbarEntryList::dropEvent(QDropEvent *event)
-{
-    if (!event->mimeData()->hasFormat(entryFormat)) {
-        event->ignore();
-        return;
-    }
-    // The entries move when the drag ends, in the editor; the list itself changes nothing here.
-    dropTarget = this;
-    dropTargetRow = dropRow(event->position().toPoint());
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
-}
-
 TForm_XT_Toolsbarconfig_Edit1::TForm_XT_Toolsbarconfig_Edit1(QWidget *owner)
     : QDialog(owner),
       ComboBoxEx1(named(new QComboBox(this), u"ComboBoxEx1"_s)),
@@ -290,8 +237,8 @@ void TForm_XT_Toolsbarconfig_Edit1::done(int result)
 
 TForm_XT_Toolsbarconfig::TForm_XT_Toolsbarconfig(QWidget *owner)
     : QDialog(owner),
-      ListView1(new ToolbarEntryList(this)),
-      ListView2(new ToolbarEntryList(this)),
+      ListView1(entryList(this, u"ListView1"_s, u"可用按钮"_s, QColor(231, 242, 245))),
+      ListView2(entryList(this, u"ListView2"_s, u"工具栏按钮"_s, QColor(255, 240, 244))),
       Label1(new QLabel(u"(不能超过15个)"_s, this)),
       SpeedButton1(toolButton(u"添加(&A)"_s, this, u"SpeedButton1"_s)),
       SpeedButton2(toolButton(u" 删除(&R)"_s, this, u"SpeedButton2"_s)),
@@ -304,11 +251,11 @@ TForm_XT_Toolsbarconfig::TForm_XT_Toolsbarconfig(QWidget *owner)
     setObjectName(u"Form_XT_Toolsbarconfig"_s);
     setWindowTitle(u"工具栏配置"_s);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
-    ListView1->setObjectName(u"ListView1"_s);
-    ListView2->setObjectName(u"ListView2"_s);
-    ListView1->setHeaderLabels({ u"可用按钮"_s, QString() });
-    ListView2->setHeaderLabels({ u"工具栏按钮"_s, QString() });
     ListView2->setIconSize(QSize(16, 16));
+    ListView2->sorter()->setRowPicture([this](int, int row) -> QVariant {
+        const int number = picture(ListView2, row);
+        return number >= 0 && number < SourceImages.size() ? QVariant(SourceImages.at(number)) : QVariant();
+    });
     Label1->setObjectName(u"Label1"_s);
     auto *middle = new QVBoxLayout;
     middle->addStretch();
@@ -335,12 +282,10 @@ TForm_XT_Toolsbarconfig::TForm_XT_Toolsbarconfig(QWidget *owner)
     layout->addLayout(buttonRow(BitBtn1, BitBtn3));
     setFixedSize(560, 420);
 
-    for (ToolbarEntryList *list : { ListView1, ListView2 }) {
-        connect(list, &QTreeWidget::currentItemChanged, this,
-            [this, list](QTreeWidgetItem *current) { selected(list, current); });
-        connect(list, &ToolbarEntryList::dragEnded, this, [this, list](int row, QTreeWidget *target, int targetRow) {
-            ListViewEndDrag(list, row, target, targetRow);
-        });
+    for (ListView *list : { ListView1, ListView2 }) {
+        connect(list, &ListView::currentRowChanged, this, [this, list](int row) { selected(list, row); });
+        connect(list, &ListView::rowDragged, this,
+            [this, list](int row, ListView *target, int targetRow) { ListViewEndDrag(list, row, target, targetRow); });
     }
     connect(SpeedButton1, &QToolButton::clicked, this, &TForm_XT_Toolsbarconfig::SpeedButton1Click);
     connect(SpeedButton2, &QToolButton::clicked, this, &TForm_XT_Toolsbarconfig::SpeedButton2Click);
@@ -361,27 +306,17 @@ void TForm_XT_Toolsbarconfig::setSourceMenuObject(QObject *menu)
     SourceMenu = qobject_cast<QMenuBar *>(menu);
 }
 
-int TForm_XT_Toolsbarconfig::picture(const QTreeWidgetItem *entry)
+int TForm_XT_Toolsbarconfig::picture(const ListView *list, int row)
 {
-    const QVariant value = entry ? entry->data(0, pictureRole) : QVariant();
-    return value.isValid() ? value.toInt() : -1;
+    const QVariant value = hasEntry(list, row) ? list->rows()->value(row, PictureColumn) : QVariant();
+    return value.isNull() ? -1 : value.toInt();
 }
 
-void TForm_XT_Toolsbarconfig::setPicture(QTreeWidgetItem *entry, int picture)
+void TForm_XT_Toolsbarconfig::addEntry(
+    ListView *list, int row, const QString &caption, const QString &name, int picture)
 {
-    entry->setData(0, pictureRole, picture);
-    entry->setIcon(0, picture >= 0 && picture < SourceImages.size() ? SourceImages.at(picture) : QIcon());
-}
-
-QTreeWidgetItem *TForm_XT_Toolsbarconfig::addEntry(
-    QTreeWidget *list, int row, const QString &caption, const QString &name, int picture)
-{
-    auto *entry = new QTreeWidgetItem(QStringList { caption, name });
     const QSignalBlocker blocker(list);
-    list->insertTopLevelItem(qBound(0, row, list->topLevelItemCount()), entry);
-    if (list == ListView2)
-        setPicture(entry, picture);
-    return entry;
+    list->rows()->insertDataRow(qBound(0, row, list->count()), { caption, name, list == ListView2 ? picture : -1 });
 }
 
 void TForm_XT_Toolsbarconfig::showEvent(QShowEvent *event)
@@ -400,20 +335,21 @@ void TForm_XT_Toolsbarconfig::showEvent(QShowEvent *event)
         for (int row = 0; row < rows.rowCount(); ++row) {
             const QString name = rows.value(row, u"menuitem"_s).toString();
             if (rows.value(row, u"btnflag"_s).toInt() != 0) {
-                addEntry(ListView2, ListView2->topLevelItemCount(), separatorCaption, separatorName, -1);
+                addEntry(ListView2, ListView2->count(), separatorCaption, separatorName, -1);
                 continue;
             }
             const QAction *item = FindMenuItem(SourceMenu, name);
             if (!item)
                 continue;
             m_marked.insert(name);
-            addEntry(
-                ListView2, ListView2->topLevelItemCount(), item->text(), name, rows.value(row, u"imageno"_s).toInt());
+            addEntry(ListView2, ListView2->count(), item->text(), name, rows.value(row, u"imageno"_s).toInt());
         }
-        // The commands on offer, in menu order: what the operator's menu shows, the top-level menus excepted.
+        // The commands on offer, in menu order: what the operator's menu shows and lets him run, the top-level
+        // menus excepted.
         const auto offer = [this](const QAction *item) {
-            if (!item->isSeparator() && item->isVisible() && !m_marked.contains(item->objectName()))
-                addEntry(ListView1, ListView1->topLevelItemCount(), item->text(), item->objectName(), -1);
+            if (!item->isSeparator() && item->isVisible() && item->isEnabled()
+                && !m_marked.contains(item->objectName()))
+                addEntry(ListView1, ListView1->count(), item->text(), item->objectName(), -1);
         };
         const QList<QAction *> menus = SourceMenu ? SourceMenu->actions() : QList<QAction *>();
         for (const QAction *top : menus) {
@@ -431,26 +367,25 @@ void TForm_XT_Toolsbarconfig::showEvent(QShowEvent *event)
             }
         }
     }
-    paintRows();
 }
 
-void TForm_XT_Toolsbarconfig::selected(QTreeWidget *list, QTreeWidgetItem *entry)
+void TForm_XT_Toolsbarconfig::selected(ListView *list, int row)
 {
-    if (!entry)
+    if (!hasEntry(list, row))
         return;
-    QTreeWidget *other = list == ListView1 ? ListView2 : ListView1;
+    ListView *other = list == ListView1 ? ListView2 : ListView1;
     {
         const QSignalBlocker blocker(other);
-        other->setCurrentItem(nullptr);
+        other->setCurrentRow(-1);
         other->clearSelection();
     }
     m_list = list;
-    m_caption = entry->text(0);
-    m_name = entry->text(1);
-    m_index = list->indexOfTopLevelItem(entry);
+    m_caption = list->text(row, CaptionColumn);
+    m_name = list->text(row, NameColumn);
+    m_index = row;
     const bool onToolbar = list == ListView2;
     if (onToolbar)
-        m_picture = picture(entry);
+        m_picture = picture(list, row);
     SpeedButton1->setEnabled(!onToolbar);
     SpeedButton2->setEnabled(onToolbar);
     SpeedButton3->setEnabled(onToolbar);
@@ -462,9 +397,9 @@ void TForm_XT_Toolsbarconfig::disableCommands()
 {
     for (QToolButton *button : { SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4, SpeedButton5 })
         button->setEnabled(false);
-    for (QTreeWidget *list : { ListView1, ListView2 }) {
+    for (ListView *list : { ListView1, ListView2 }) {
         const QSignalBlocker blocker(list);
-        list->setCurrentItem(nullptr);
+        list->setCurrentRow(-1);
         list->clearSelection();
     }
     m_list = nullptr;
@@ -473,58 +408,52 @@ void TForm_XT_Toolsbarconfig::disableCommands()
 
 void TForm_XT_Toolsbarconfig::SpeedButton1Click()
 {
-    QTreeWidgetItem *entry = m_list == ListView1 ? entryAt(ListView1, m_index) : nullptr;
-    if (!entry)
+    if (m_list != ListView1 || !hasEntry(ListView1, m_index))
         return;
-    if (ListView2->topLevelItemCount() >= largestCount) {
+    if (ListView2->count() >= largestCount) {
         MessageBoxes::information(this, limitText);
         return;
     }
-    if (isSeparator(entry)) {
-        addEntry(ListView2, ListView2->topLevelItemCount(), separatorCaption, separatorName, -1);
+    if (isSeparator(ListView1, m_index)) {
+        addEntry(ListView2, ListView2->count(), separatorCaption, separatorName, -1);
     } else {
-        addEntry(ListView2, ListView2->topLevelItemCount(), entry->text(0), entry->text(1), 0);
+        addEntry(ListView2, ListView2->count(), ListView1->text(m_index, CaptionColumn),
+            ListView1->text(m_index, NameColumn), 0);
         const QSignalBlocker blocker(ListView1);
-        delete entry;
+        ListView1->rows()->removeDataRow(m_index);
     }
     disableCommands();
-    paintRows();
 }
 
 void TForm_XT_Toolsbarconfig::SpeedButton2Click()
 {
-    QTreeWidgetItem *entry = m_list == ListView2 ? entryAt(ListView2, m_index) : nullptr;
-    if (!entry)
+    if (m_list != ListView2 || !hasEntry(ListView2, m_index))
         return;
-    if (!isSeparator(entry))
-        addEntry(ListView1, ListView1->topLevelItemCount(), entry->text(0), entry->text(1), -1);
+    if (!isSeparator(ListView2, m_index)) {
+        addEntry(ListView1, ListView1->count(), ListView2->text(m_index, CaptionColumn),
+            ListView2->text(m_index, NameColumn), -1);
+    }
     {
         const QSignalBlocker blocker(ListView2);
-        delete entry;
+        ListView2->rows()->removeDataRow(m_index);
     }
     disableCommands();
-    paintRows();
 }
 
 void TForm_XT_Toolsbarconfig::moveBy(int step)
 {
-    QTreeWidgetItem *entry = m_list == ListView2 ? entryAt(ListView2, m_index) : nullptr;
-    QTreeWidgetItem *neighbour = entryAt(ListView2, m_index + step);
-    if (!entry || !neighbour)
+    const int neighbour = m_index + step;
+    if (m_list != ListView2 || !hasEntry(ListView2, m_index) || !hasEntry(ListView2, neighbour))
         return;
-    const QString caption = entry->text(0);
-    const QString name = entry->text(1);
-    const int entryPicture = picture(entry);
-    entry->setText(0, neighbour->text(0));
-    entry->setText(1, neighbour->text(1));
-    setPicture(entry, picture(neighbour));
-    neighbour->setText(0, caption);
-    neighbour->setText(1, name);
-    setPicture(neighbour, entryPicture);
-    ListView2->setCurrentItem(neighbour);
-    ListView2->scrollToItem(neighbour);
+    DataSetModel *entries = ListView2->rows();
+    for (const int column : { CaptionColumn, NameColumn, PictureColumn }) {
+        const QVariant value = entries->value(m_index, column);
+        entries->setValue(m_index, column, entries->value(neighbour, column));
+        entries->setValue(neighbour, column, value);
+    }
+    ListView2->setCurrentRow(neighbour);
+    ListView2->scrollTo(ListView2->model()->index(neighbour, 0));
     ListView2->setFocus();
-    paintRows();
 }
 
 void TForm_XT_Toolsbarconfig::SpeedButton3Click()
@@ -539,8 +468,7 @@ void TForm_XT_Toolsbarconfig::SpeedButton4Click()
 
 void TForm_XT_Toolsbarconfig::SpeedButton5Click()
 {
-    QTreeWidgetItem *entry = m_list == ListView2 ? entryAt(ListView2, m_index) : nullptr;
-    if (!entry)
+    if (m_list != ListView2 || !hasEntry(ListView2, m_index))
         return;
     int chosen = -2;
     {
@@ -550,15 +478,15 @@ void TForm_XT_Toolsbarconfig::SpeedButton5Click()
         chooser.exec();
         chosen = chooser.ChosenItem;
     }
-    if (chosen == -2 || isSeparator(entry))
+    if (chosen == -2 || isSeparator(ListView2, m_index))
         return;
-    setPicture(entry, chosen - 1);
+    ListView2->rows()->setValue(m_index, PictureColumn, chosen - 1);
     m_picture = chosen - 1;
 }
 
 void TForm_XT_Toolsbarconfig::BitBtn1Click()
 {
-    const int count = ListView2->topLevelItemCount();
+    const int count = ListView2->count();
     if (count > largestCount) {
         MessageBoxes::information(this, limitText);
         return;
@@ -568,11 +496,11 @@ void TForm_XT_Toolsbarconfig::BitBtn1Click()
     QJsonArray master { QString::number(count), fieldList, staff };
     QJsonArray detail;
     for (int i = 0; i < count; ++i) {
-        const QTreeWidgetItem *entry = ListView2->topLevelItem(i);
-        QString name = entry->text(1);
+        QString name = ListView2->text(i, NameColumn);
         name.remove(u'\r').remove(u'\n');
-        detail.append(staff + u",'"_s + name + u"',"_s + QString::number(i) + u","_s + QString::number(picture(entry))
-            + u","_s + (entry->text(0) == separatorCaption ? u"1"_s : u"0"_s));
+        detail.append(staff + u",'"_s + name + u"',"_s + QString::number(i) + u","_s
+            + QString::number(picture(ListView2, i)) + u","_s
+            + (ListView2->text(i, CaptionColumn) == separatorCaption ? u"1"_s : u"0"_s));
     }
     bool saved = false;
     try {
@@ -597,51 +525,34 @@ void TForm_XT_Toolsbarconfig::BitBtn1Click()
     accept();
 }
 
-void TForm_XT_Toolsbarconfig::ListViewEndDrag(QTreeWidget *source, int row, QTreeWidget *target, int targetRow)
+void TForm_XT_Toolsbarconfig::ListViewEndDrag(ListView *source, int row, ListView *target, int targetRow)
 {
-    QTreeWidgetItem *dragged = entryAt(source, row);
-    if (!dragged)
+    if (!hasEntry(source, row))
         return;
-    if (source == ListView1 && ListView2->topLevelItemCount() >= largestCount) {
+    if (source == ListView1 && ListView2->count() >= largestCount) {
         MessageBoxes::information(this, limitText);
         return;
     }
     if (target != ListView1 && target != ListView2)
         return;
-    const bool separator = isSeparator(dragged);
+    const bool separator = isSeparator(source, row);
     int copyPicture = -1;
     if (target == ListView2 && !separator)
-        copyPicture = source == ListView1 ? 0 : picture(dragged);
-    QTreeWidgetItem *copy = addEntry(target, targetRow, dragged->text(0), dragged->text(1), copyPicture);
+        copyPicture = source == ListView1 ? 0 : picture(source, row);
+    const QString caption = source->text(row, CaptionColumn);
+    const QString name = source->text(row, NameColumn);
+    const int at = qBound(0, targetRow, target->count());
+    addEntry(target, at, caption, name, copyPicture);
+    // The dragged entry itself goes, unless it is the separator on offer; the list on offer never holds a
+    // second separator.
+    const int dragged = source == target && at <= row ? row + 1 : row;
     {
         const QSignalBlocker sourceBlocker(source);
         const QSignalBlocker targetBlocker(target);
-        if (source == ListView1 && target == ListView2) {
-            if (!separator)
-                delete dragged;
-        } else if (source == target) {
-            delete dragged;
-        } else {
-            delete dragged;
-            // The list on offer never holds a second separator.
-            if (separator)
-                delete copy;
-        }
+        if (!(source == ListView1 && target == ListView2 && separator))
+            source->rows()->removeDataRow(dragged);
+        if (source == ListView2 && target == ListView1 && separator)
+            target->rows()->removeDataRow(at);
     }
     disableCommands();
-    paintRows();
-}
-
-void TForm_XT_Toolsbarconfig::paintRows()
-{
-    const std::array<std::pair<QTreeWidget *, QColor>, 2> lists
-        = { { { ListView1, QColor(231, 242, 245) }, { ListView2, QColor(255, 240, 244) } } };
-    for (const auto &[list, colour] : lists) {
-        const QSignalBlocker blocker(list);
-        for (int i = 0; i < list->topLevelItemCount(); ++i) {
-            const QBrush brush = i % 2 == 1 ? QBrush(colour) : QBrush();
-            list->topLevelItem(i)->setBackground(0, brush);
-            list->topLevelItem(i)->setBackground(1, brush);
-        }
-    }
 }

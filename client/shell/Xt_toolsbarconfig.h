@@ -5,8 +5,8 @@
 #include <QList>
 #include <QPointer>
 #include <QSet>
-#include <QTreeWidget>
 
+class ListView;
 class QAction;
 class QComboBox;
 class QLabel;
@@ -28,29 +28,6 @@ void BuildToolbar(QWidget *mainWindow);
 
 // Joins the toolbar editor and the toolbar loader to the main menu's commands.
 void registerToolbarForms();
-
-// A list of the toolbar editor: report style, whole rows, read-only; a drag of one of its entries ends in the
-// editor, wherever it was dropped.
-class ToolbarEntryList : public QTreeWidget
-{
-    Q_OBJECT
-
-public:
-    explicit ToolbarEntryList(QWidget *parent = nullptr);
-
-    // The row a drop at this point of the viewport goes to: the row under it, or the end.
-    int dropRow(const QPoint &position) const;
-
-Q_SIGNALS:
-    // A drag of the entry at `row` ended; `target` is the list it was dropped on (nullptr: none) at `targetRow`.
-    void dragEnded(int row, QTreeWidget *target, int targetRow);
-
-protected:
-    void startDrag(Qt::DropActions supportedActions) override;
-    void dragEnterEvent(QDragEnterEvent *event) override;
-    void dragMoveEvent(QDragMoveEvent *event) override;
-    void dropEvent(QDropEvent *event) override;
-};
 
 // The picture chooser of a toolbar button ("修改图片").
 class TForm_XT_Toolsbarconfig_Edit1 : public QDialog
@@ -96,8 +73,9 @@ public:
     QList<QIcon> SourceImages; // set by the caller: the main window's pictures
     bool Saved = false; // true once a save succeeded
 
-    ToolbarEntryList *ListView1; // on offer
-    ToolbarEntryList *ListView2; // the toolbar
+    // Entries: caption, menu item name (hidden), picture (hidden, -1 none).
+    ListView *ListView1; // on offer
+    ListView *ListView2; // the toolbar
     QLabel *Label1;
     QToolButton *SpeedButton1;
     QToolButton *SpeedButton2;
@@ -107,8 +85,8 @@ public:
     QPushButton *BitBtn1;
     QPushButton *BitBtn3;
 
-    // The picture of an entry of the toolbar list, -1 none.
-    static int picture(const QTreeWidgetItem *entry);
+    // The picture of an entry of a list, -1 none.
+    static int picture(const ListView *list, int row);
 
     void SpeedButton1Click(); // add
     void SpeedButton2Click(); // remove
@@ -118,7 +96,7 @@ public:
     void BitBtn1Click(); // save
     // The end of a drag of the entry at `row` of `source`, dropped on `target` (nullptr: outside the lists) at
     // `targetRow`.
-    void ListViewEndDrag(QTreeWidget *source, int row, QTreeWidget *target, int targetRow);
+    void ListViewEndDrag(ListView *source, int row, ListView *target, int targetRow);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -128,18 +106,16 @@ private:
     void setSourceMenuObject(QObject *menu);
     QList<QIcon> sourceImages() const { return SourceImages; }
     void setSourceImages(const QList<QIcon> &images) { SourceImages = images; }
-    QTreeWidgetItem *addEntry(QTreeWidget *list, int row, const QString &caption, const QString &name, int picture);
-    void setPicture(QTreeWidgetItem *entry, int picture);
-    void selected(QTreeWidget *list, QTreeWidgetItem *entry);
+    void addEntry(ListView *list, int row, const QString &caption, const QString &name, int picture);
+    void selected(ListView *list, int row);
     void disableCommands();
     void moveBy(int step);
-    void paintRows();
 
     bool m_filled = false;
     QString m_caption; // the entry last selected in either list
     QString m_name;
     int m_index = -1;
-    QTreeWidget *m_list = nullptr;
+    ListView *m_list = nullptr;
     int m_picture = -1; // the picture of the entry last selected in the toolbar list
     QSet<QString> m_marked; // menu items on the stored toolbar
 };

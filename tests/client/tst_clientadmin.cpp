@@ -6,6 +6,7 @@
 #include "RightsVocabulary.h"
 #include "TestRegistry.h"
 #include "core/Sharedm1.h"
+#include "kit/ListView.h"
 #include "shell/Main.h"
 #include "shell/Xt_accountsettings.h"
 #include "shell/Xt_authority.h"
@@ -40,10 +41,10 @@ int rowOf(const DataSet &rows, const QString &keyField, int key)
     return -1;
 }
 
-QTreeWidgetItem *groupNode(const TForm_XT_Authority &form, const QString &name)
+// The row of a group in the editor's list, -1 when it is not listed.
+int groupRow(const TForm_XT_Authority &form, const QString &name)
 {
-    const QList<QTreeWidgetItem *> found = form.TreeView1->findItems(name, Qt::MatchExactly);
-    return found.isEmpty() ? nullptr : found.first();
+    return form.TreeView1->rowOf(0, name);
 }
 }
 
@@ -351,19 +352,19 @@ void ClientAdminTest::moduleTickedAndSaved()
         { 9500, clerk, group });
     TForm_XT_Authority form;
     form.show();
-    QCOMPARE(form.StringGrid1->rowCount(), 193);
-    QCOMPARE(form.StringGrid1->item(192, 0)->text(), u"193"_s);
-    QCOMPARE(form.StringGrid1->item(192, 1)->text(), u"销售折扣"_s);
+    QCOMPARE(form.StringGrid1->count(), 193);
+    QCOMPARE(form.StringGrid1->text(192, 0), u"193"_s);
+    QCOMPARE(form.StringGrid1->text(192, 1), u"销售折扣"_s);
 
-    QTreeWidgetItem *node = groupNode(form, u"收银组"_s);
-    QVERIFY(node);
-    form.TreeView1->setCurrentItem(node);
+    const int node = groupRow(form, u"收银组"_s);
+    QVERIFY(node >= 0);
+    form.TreeView1->setCurrentRow(node);
     form.TreeView1Click();
     QCOMPARE(form.CurrentGroupId, group);
     form.ShowModule(1);
     form.SetAllRights(true);
-    QCOMPARE(form.StringGrid1->item(0, 2)->text(), u"√"_s);
-    QCOMPARE(form.StringGrid1->item(0, 7)->text(), QString()); // 隐藏 stays unticked
+    QCOMPARE(form.StringGrid1->text(0, 2), u"√"_s);
+    QCOMPARE(form.StringGrid1->text(0, 7), QString()); // 隐藏 stays unticked
     // A tick toggled twice is no change; module 24's only column is its last one.
     form.ShowModule(24);
     form.SetAllRights(true);
@@ -412,18 +413,18 @@ void ClientAdminTest::unreadableRightsAreNotShownAsNone()
         { 9600, group, u"0100102"_s });
     TForm_XT_Authority form;
     form.show();
-    QTreeWidgetItem *node = groupNode(form, u"断线组"_s);
-    QVERIFY(node);
+    const int node = groupRow(form, u"断线组"_s);
+    QVERIFY(node >= 0);
     // The connection is gone when the group is chosen: the operator is told, and no group stays chosen with
     // its ticks missing.
     TShareDM1::instance().closeConnection();
     ModalAnswers answers;
     answers.answerMessage();
-    form.TreeView1->setCurrentItem(node);
+    form.TreeView1->setCurrentRow(node);
     form.TreeView1Click();
     QCOMPARE(answers.messages(), QStringList { connectionFailureText() });
     QCOMPARE(form.CurrentGroupId, 0);
-    QVERIFY(!form.TreeView1->currentItem());
+    QCOMPARE(form.TreeView1->currentSourceRow(), -1);
     QVERIFY(!form.Marks.hasChanges());
 }
 
@@ -432,7 +433,7 @@ void ClientAdminTest::refusedSaveKeepsChanges()
     const int group = makeGroup(u"临时组"_s);
     TForm_XT_Authority form;
     form.show();
-    form.TreeView1->setCurrentItem(groupNode(form, u"临时组"_s));
+    form.TreeView1->setCurrentRow(groupRow(form, u"临时组"_s));
     form.TreeView1Click();
     form.ShowModule(2);
     form.ToggleCell(2, 1);
@@ -467,15 +468,15 @@ void ClientAdminTest::foreignCodesSkipped()
             { key++, group, code });
     TForm_XT_Authority form;
     form.show();
-    form.TreeView1->setCurrentItem(groupNode(form, u"杂项组"_s));
+    form.TreeView1->setCurrentRow(groupRow(form, u"杂项组"_s));
     form.TreeView1Click();
     QVERIFY(!form.Marks.hasChanges());
     QVERIFY(form.Marks.marked(1, 2, 1));
     QVERIFY(form.Marks.marked(24, 2, 1));
     QVERIFY(!form.Marks.marked(1, 8, 1));
     form.ShowModule(1);
-    QCOMPARE(form.StringGrid1->item(0, 2)->text(), u"√"_s);
-    QCOMPARE(form.StringGrid1->columnCount(), 8);
+    QCOMPARE(form.StringGrid1->text(0, 2), u"√"_s);
+    QCOMPARE(form.StringGrid1->model()->columnCount(), 8);
 }
 
 void ClientAdminTest::groupCreatedRenamedCopiedDeleted()
@@ -505,15 +506,15 @@ void ClientAdminTest::groupCreatedRenamedCopiedDeleted()
 
     name(u"维修组"_s);
     form.NewGroupClick();
-    QTreeWidgetItem *node = form.TreeView1->currentItem();
-    QVERIFY(node);
-    QCOMPARE(node->text(0), u"维修组"_s);
-    const int key = TForm_XT_Authority::groupId(node);
+    const int node = form.TreeView1->currentIndex().row();
+    QVERIFY(node >= 0);
+    QCOMPARE(form.TreeView1->text(node, 0), u"维修组"_s);
+    const int key = form.selectedGroupId();
     QCOMPARE(stored(u"SELECT name FROM xt_authority WHERE authorityid = ?"_s, { key }), u"维修组"_s);
 
     name(u"维修二组"_s);
     form.RenameClick();
-    QCOMPARE(node->text(0), u"维修二组"_s);
+    QCOMPARE(form.TreeView1->text(node, 0), u"维修二组"_s);
     QCOMPARE(stored(u"SELECT name FROM xt_authority WHERE authorityid = ?"_s, { key }), u"维修二组"_s);
 
     // Copy the rights of a group holding one code onto the new group.
@@ -539,10 +540,10 @@ void ClientAdminTest::groupCreatedRenamedCopiedDeleted()
             .toInt(),
         1);
 
-    form.TreeView1->setCurrentItem(node);
+    form.TreeView1->setCurrentRow(node);
     answers.answerMessage(QMessageBox::Yes);
     form.DeleteClick();
-    QVERIFY(!groupNode(form, u"维修二组"_s));
+    QCOMPARE(groupRow(form, u"维修二组"_s), -1);
     QCOMPARE(stored(u"SELECT count(*) FROM xt_authority WHERE authorityid = ?"_s, { key }).toInt(), 0);
     QCOMPARE(stored(u"SELECT count(*) FROM xt_authoritydetail WHERE authorityid = ?"_s, { key }).toInt(), 0);
     QVERIFY(answers.unexpected().isEmpty());
@@ -687,22 +688,23 @@ void ClientAdminTest::pickerListsGroups()
     makeGroup(u"ZZZ组"_s);
     TForm_XT_Authority_Select1 picker;
     picker.show();
-    QVERIFY(picker.ListView1->topLevelItemCount() >= 3);
-    QCOMPARE(picker.ListView1->currentItem(), picker.ListView1->topLevelItem(0));
-    QCOMPARE(picker.ListView1->topLevelItem(0)->text(1), u"拥有所有权限"_s);
-    QCOMPARE(picker.ListView1->topLevelItem(1)->text(1), u"自定义权限"_s);
+    ListView *list = picker.ListView1;
+    QVERIFY(list->count() >= 3);
+    QCOMPARE(list->currentIndex().row(), 0);
+    QCOMPARE(list->text(0, 1), u"拥有所有权限"_s);
+    QCOMPARE(list->text(1, 1), u"自定义权限"_s);
     // The first click on a header sorts descending, ignoring case; the next one ascending.
     picker.SortBy(0);
-    const int count = picker.ListView1->topLevelItemCount();
+    const int count = list->count();
     for (int index = 1; index < count; ++index)
-        QVERIFY(picker.ListView1->topLevelItem(index - 1)->text(0).compare(
-                    picker.ListView1->topLevelItem(index)->text(0), Qt::CaseInsensitive)
-            >= 0);
+        QVERIFY(list->text(index - 1, 0).compare(list->text(index, 0), Qt::CaseInsensitive) >= 0);
     picker.SortBy(0);
-    QCOMPARE(picker.ListView1->topLevelItem(0)->text(0), u"aaa组"_s);
-    const QList<QTreeWidgetItem *> found = picker.ListView1->findItems(u"ZZZ组"_s, Qt::MatchExactly);
-    QCOMPARE(found.size(), 1);
-    found.first()->setCheckState(0, Qt::Checked);
+    QCOMPARE(list->text(0, 0), u"aaa组"_s);
+    int named = 0;
+    for (int index = 0; index < count; ++index)
+        named += list->text(index, 0) == u"ZZZ组" ? 1 : 0;
+    QCOMPARE(named, 1);
+    list->setTicked(list->rowOf(0, u"ZZZ组"_s), true);
     picker.SpBtAdd->click();
     QVERIFY(picker.Confirmed);
     QCOMPARE(picker.Ticked().size(), 1);

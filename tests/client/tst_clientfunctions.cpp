@@ -20,6 +20,7 @@
 #include "core/Xt_datetime_select1.h"
 #include "core/Xt_myhint.h"
 #include "kit/DateBox.h"
+#include "kit/ListView.h"
 #include "kit/PanelStatusBar.h"
 #include "shell/About.h"
 #include "shell/Xt_knows.h"
@@ -28,8 +29,11 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -129,6 +133,7 @@ private Q_SLOTS:
     void rightsAndQuoting();
     void mainTabs();
     void listExport();
+    void listExportedAsShown();
     void queryAndPaging();
     void rememberAndBillNumbers();
     void lookupFrameTyping();
@@ -335,6 +340,52 @@ void ClientFunctionsTest::listExport()
     QVERIFY(written.startsWith("\xEF\xBB\xBF"));
     QCOMPARE(QString::fromUtf8(written.mid(3)), u"编号,名称\r\n001,\"海尔, \"\"青岛\"\"\"\r\n002,格力\r\n"_s);
     QVERIFY(!ListView2Data1(&list, QDir(m_client.home()).filePath(u"missing/list.csv"_s)));
+}
+
+void ClientFunctionsTest::listExportedAsShown()
+{
+    // The columns in the order the operator arranged them, a hidden one left out; an .xlsx path gets a workbook
+    // whose right-aligned numbers are numbers.
+    ListView list;
+    list.setColumns({ { u"编号"_s, u"code"_s, 60 }, { u"备注"_s, u"remark"_s, 60 },
+        { u"金额"_s, u"amount"_s, 80, Qt::AlignRight } });
+    DataSet rows;
+    rows.addField(u"code"_s, DataSet::FieldType::Text);
+    rows.addField(u"remark"_s, DataSet::FieldType::Text);
+    rows.addField(u"amount"_s, DataSet::FieldType::Text);
+    rows.appendRow({ u"007"_s, u"x"_s, u"12.5"_s });
+    list.setRows(rows);
+    list.horizontalHeader()->moveSection(2, 0);
+    list.setColumnShown(1, false);
+
+    const QString csv = QDir(m_client.home()).filePath(u"shown.csv"_s);
+    QVERIFY(ListView2Data1(&list, csv));
+    QFile file(csv);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(file.readAll().mid(3)), u"金额,编号\r\n12.5,007\r\n"_s);
+
+    const QString workbook = QDir(m_client.home()).filePath(u"shown.xlsx"_s);
+    QVERIFY(ListView2Data1(&list, workbook));
+    QProcess unzip;
+    unzip.start(u"python3"_s,
+        { u"-c"_s,
+            u"import sys, zipfile; z = zipfile.ZipFile(sys.argv[1]); "
+            "print(z.read('xl/worksheets/sheet1.xml').decode()); print(z.read('xl/sharedStrings.xml').decode())"_s,
+            workbook });
+    QVERIFY(unzip.waitForFinished());
+    const QString xml = QString::fromUtf8(unzip.readAllStandardOutput());
+    QVERIFY2(xml.contains(u"<c r=\"A2\"><v>12.5</v></c>"_s), qPrintable(xml));
+    QVERIFY(xml.contains(u"<c r=\"B2\" t=\"s\">"_s)); // "007" stays text
+    for (const QString &text : { u"金额"_s, u"编号"_s, u"007"_s })
+        QVERIFY(xml.contains(u"<t>"_s + text + u"</t>"_s));
+    QVERIFY(!xml.contains(u"备注"_s));
+    QVERIFY(!ListView2Data1(&list, QDir(m_client.home()).filePath(u"missing/list.xlsx"_s)));
+
+    // A text longer than a workbook cell holds fails the export rather than going missing from it.
+    rows.appendRow({ QString(40000, u'x'), QString(), u"1"_s });
+    list.setRows(rows);
+    QVERIFY(!ListView2Data1(&list, QDir(m_client.home()).filePath(u"long.xlsx"_s)));
+    QVERIFY(!QFileInfo::exists(QDir(m_client.home()).filePath(u"long.xlsx"_s)));
 }
 
 void ClientFunctionsTest::queryAndPaging()

@@ -25,9 +25,9 @@
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
-#include <QTreeWidget>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -37,24 +37,15 @@ constexpr int clerk = 31;
 constexpr int other = 32;
 const QString stockGrid = u"总库存"_s;
 
-QStringList lines(const QTreeWidget *list)
+QStringList lines(const ListView *list)
 {
     QStringList texts;
-    for (int i = 0; i < list->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem *line = list->topLevelItem(i);
+    for (int i = 0; i < list->count(); ++i) {
         QStringList cells;
-        for (int c = 0; c < list->columnCount(); ++c)
-            cells.append(line->text(c));
+        for (int c = 0; c < 3; ++c)
+            cells.append(list->text(i, c));
         texts.append(cells.join(u'|'));
     }
-    return texts;
-}
-
-QStringList column(const QTreeWidget *list, int index)
-{
-    QStringList texts;
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        texts.append(list->topLevelItem(i)->text(index));
     return texts;
 }
 
@@ -81,13 +72,14 @@ void retype(QLineEdit *edit, const QString &text)
     QApplication::sendEvent(edit, &typed);
 }
 
-QTreeWidgetItem *lineOfField(const QTreeWidget *list, const QString &field)
+// The line of a field in one of the editor's lists, -1 when it is not there.
+int lineOfField(const ListView *list, const QString &field)
 {
-    for (int i = 0; i < list->topLevelItemCount(); ++i) {
-        if (list->topLevelItem(i)->data(0, Qt::UserRole).toString() == field)
-            return list->topLevelItem(i);
+    for (int i = 0; i < list->count(); ++i) {
+        if (TForm_XT_GridConfig::fieldOf(list, i) == field)
+            return i;
     }
-    return nullptr;
+    return -1;
 }
 
 // Adds available columns of a grid to the local config.db, as a later release of the client would ship them.
@@ -131,6 +123,7 @@ private Q_SLOTS:
     void hostileNamesStoredAsText_data();
     void hostileNamesStoredAsText();
     void listSortsAndTotalsNumberColumns();
+    void listKeepsTheOperatorsLayout();
     void editorOpenedFromAList();
     void mainWindowReachesTheForms();
 
@@ -221,16 +214,16 @@ void GridLayoutTest::layoutSavedKeptAfterRestartAndRestored()
         editor.GridName = stockGrid;
         editor.show();
         QCOMPARE(editor.Label1->text(), TForm_XT_GridConfig::DefaultState);
-        QCOMPARE(editor.ListView2->topLevelItemCount(), int(shipped.size()));
+        QCOMPARE(editor.ListView2->count(), int(shipped.size()));
         QCOMPARE(editor.Label7->text(), u"已选列(%1)："_s.arg(shipped.size()));
         // Drop the first chosen column, add the remark column, move it to the top.
-        editor.ListView2->setCurrentItem(editor.ListView2->topLevelItem(0));
+        editor.ListView2->setCurrentRow(0);
         editor.RemoveClick();
-        editor.ListView1->setCurrentItem(lineOfField(editor.ListView1, u"remark"_s));
+        editor.ListView1->setCurrentRow(lineOfField(editor.ListView1, u"remark"_s));
         editor.AddClick();
         for (int i = 0; i < shipped.size(); ++i)
             editor.MoveClick(-1);
-        QCOMPARE(editor.ListView2->indexOfTopLevelItem(editor.ListView2->currentItem()), 0);
+        QCOMPARE(editor.ListView2->currentIndex().row(), 0);
         retype(editor.Edit2, u"说明"_s);
         retype(editor.Edit1, u"210"_s);
         saved = editor.ChosenColumns();
@@ -276,46 +269,46 @@ void GridLayoutTest::editsOfTheChosenColumns()
     TForm_XT_GridConfig editor;
     editor.GridName = stockGrid;
     editor.show();
-    QTreeWidgetItem *name = lineOfField(editor.ListView2, u"name"_s);
-    editor.ListView2->setCurrentItem(name);
+    const int name = lineOfField(editor.ListView2, u"name"_s);
+    editor.ListView2->setCurrentRow(name);
     QCOMPARE(editor.Edit2->text(), u"名称"_s);
 
     // An empty caption keeps the old one; a width that is no whole number, negative or empty becomes 80.
     retype(editor.Edit2, QString());
-    QCOMPARE(name->text(1), u"名称"_s);
+    QCOMPARE(editor.ListView2->text(name, 1), u"名称"_s);
     for (const QString &typed : { u"abc"_s, u"-5"_s, QString() }) {
         retype(editor.Edit1, typed);
         QCOMPARE(editor.Edit1->text(), u"80"_s);
-        QCOMPARE(name->text(2), u"80"_s);
+        QCOMPARE(editor.ListView2->text(name, 2), u"80"_s);
     }
 
     // A column already chosen is not added twice, by button or by dragging.
-    const int chosen = editor.ListView2->topLevelItemCount();
-    editor.ListView1->setCurrentItem(lineOfField(editor.ListView1, u"name"_s));
+    const int chosen = editor.ListView2->count();
+    editor.ListView1->setCurrentRow(lineOfField(editor.ListView1, u"name"_s));
     editor.AddClick();
-    editor.DropLine(editor.ListView1, editor.ListView1->currentItem(), editor.ListView2, 0);
-    QCOMPARE(editor.ListView2->topLevelItemCount(), chosen);
+    editor.DropLine(editor.ListView1, editor.ListView1->currentIndex().row(), editor.ListView2, 0);
+    QCOMPARE(editor.ListView2->count(), chosen);
     // Dragging: from the available columns into place, within the chosen ones, and back out.
     editor.DropLine(editor.ListView1, lineOfField(editor.ListView1, u"barcode"_s), editor.ListView2, 1);
-    QCOMPARE(editor.ListView2->topLevelItem(1)->data(0, Qt::UserRole).toString(), u"barcode"_s);
-    editor.DropLine(editor.ListView2, editor.ListView2->topLevelItem(1), editor.ListView2, chosen + 1);
-    QCOMPARE(editor.ListView2->topLevelItem(chosen)->data(0, Qt::UserRole).toString(), u"barcode"_s);
-    editor.DropLine(editor.ListView2, editor.ListView2->topLevelItem(chosen), editor.ListView1, 0);
-    QCOMPARE(editor.ListView2->topLevelItemCount(), chosen);
-    QCOMPARE(editor.ListView1->topLevelItemCount(), int(ColumnLayouts::readLocal(u"g_config"_s, stockGrid).size()));
+    QCOMPARE(TForm_XT_GridConfig::fieldOf(editor.ListView2, 1), u"barcode"_s);
+    editor.DropLine(editor.ListView2, 1, editor.ListView2, chosen + 1);
+    QCOMPARE(TForm_XT_GridConfig::fieldOf(editor.ListView2, chosen), u"barcode"_s);
+    editor.DropLine(editor.ListView2, chosen, editor.ListView1, 0);
+    QCOMPARE(editor.ListView2->count(), chosen);
+    QCOMPARE(editor.ListView1->count(), int(ColumnLayouts::readLocal(u"g_config"_s, stockGrid).size()));
     // Moving the first line up or the last one down does nothing.
     const QStringList before = lines(editor.ListView2);
-    editor.ListView2->setCurrentItem(editor.ListView2->topLevelItem(0));
+    editor.ListView2->setCurrentRow(0);
     editor.MoveClick(-1);
-    editor.ListView2->setCurrentItem(editor.ListView2->topLevelItem(chosen - 1));
+    editor.ListView2->setCurrentRow(chosen - 1);
     editor.MoveClick(1);
     QCOMPARE(lines(editor.ListView2), before);
 
     // Copying needs a saved layout; saving needs a chosen column. Neither sends anything.
     answers.answerMessage();
     editor.CopyClick();
-    while (editor.ListView2->topLevelItemCount() > 0) {
-        editor.ListView2->setCurrentItem(editor.ListView2->topLevelItem(0));
+    while (editor.ListView2->count() > 0) {
+        editor.ListView2->setCurrentRow(0);
         editor.RemoveClick();
     }
     answers.answerMessage();
@@ -341,7 +334,7 @@ void GridLayoutTest::layoutCopiedToAnotherOperator()
     editor.show();
     QCOMPARE(editor.Label1->text(), TForm_XT_GridConfig::CustomState);
     // The copy takes the saved layout, not the editor's unsaved changes.
-    editor.ListView2->setCurrentItem(editor.ListView2->topLevelItem(0));
+    editor.ListView2->setCurrentRow(0);
     editor.RemoveClick();
 
     answers.answerMessage(QMessageBox::Yes);
@@ -414,11 +407,11 @@ void GridLayoutTest::hostileNamesStoredAsText()
         TForm_XT_GridConfig editor;
         editor.GridName = grid;
         editor.show();
-        QCOMPARE(editor.ListView1->topLevelItemCount(), 2);
-        QCOMPARE(editor.ListView2->topLevelItemCount(), 0);
-        editor.ListView1->setCurrentItem(editor.ListView1->topLevelItem(1));
+        QCOMPARE(editor.ListView1->count(), 2);
+        QCOMPARE(editor.ListView2->count(), 0);
+        editor.ListView1->setCurrentRow(1);
         editor.AddClick();
-        editor.ListView1->setCurrentItem(editor.ListView1->topLevelItem(0));
+        editor.ListView1->setCurrentRow(0);
         editor.AddClick();
         retype(editor.Edit2, caption);
         QVERIFY(editor.SaveClick());
@@ -466,31 +459,78 @@ void GridLayoutTest::listSortsAndTotalsNumberColumns()
     records.appendRow({ 2, u"9"_s, 10, u"0.2"_s });
     records.appendRow({ 3, u"100"_s, 2.5, u"-0.0001"_s });
 
-    QTreeWidget list;
-    ColumnLayouts::applyColumns(&list, layout);
-    QCOMPARE(list.headerItem()->text(1), u"数量"_s);
-    QCOMPARE(list.header()->sectionSize(2), 90);
-    QVERIFY(list.headerItem()->textAlignment(1) & Qt::AlignRight);
-    QVERIFY(list.headerItem()->textAlignment(0) & Qt::AlignLeft);
-    ColumnLayouts::appendRows(&list, layout, records);
-    QTreeWidgetItem *totals = ColumnLayouts::appendTotalsRow(&list);
-    QVERIFY(ColumnLayouts::isTotalsRow(totals));
-    QCOMPARE(totals->text(0), QString());
-    QCOMPARE(totals->text(1), u"21.5"_s);
-    QCOMPARE(totals->text(2), u"0.2999"_s);
-    // A second totals row replaces the first rather than adding it in.
-    ColumnLayouts::appendTotalsRow(&list);
-    QCOMPARE(list.topLevelItemCount(), 4);
-    QCOMPARE(list.topLevelItem(3)->text(1), u"21.5"_s);
+    ListView list;
+    list.setColumns(ColumnLayouts::listColumns(layout));
+    list.setSortedByClicks(true);
+    QCOMPARE(list.model()->headerData(1, Qt::Horizontal).toString(), u"数量"_s);
+    QCOMPARE(list.horizontalHeader()->sectionSize(2), 90);
+    QVERIFY(list.rows()->columnDeclarations().at(1).rightAligned());
+    QVERIFY(!list.rows()->columnDeclarations().at(0).rightAligned());
+    list.setRows(records);
+    list.setTotalsShown(true);
+    const QAbstractItemModel *totals = list.findChild<QTableView *>(u"TotalsRow"_s)->model();
+    QCOMPARE(totals->index(0, 0).data().toString(), QString());
+    QCOMPARE(totals->index(0, 1).data().toString(), u"21.5"_s);
+    QCOMPARE(totals->index(0, 2).data().toString(), u"0.2999"_s);
+    // Showing the totals again keeps one totals row, not a second one added in.
+    list.setTotalsShown(true);
+    QCOMPARE(totals->rowCount(), 1);
+    QCOMPARE(list.count(), 3);
 
     // A click on a title sorts by it, the first descending, each further click reversing: numbers as numbers,
     // texts as texts.
-    Q_EMIT list.header()->sectionClicked(1);
-    QCOMPARE(column(&list, 1), (QStringList { u"21.5"_s, u"10"_s, u"9"_s, u"2.5"_s }));
-    Q_EMIT list.header()->sectionClicked(0);
-    QCOMPARE(column(&list, 0), (QStringList { QString(), u"10"_s, u"100"_s, u"9"_s }));
-    Q_EMIT list.header()->sectionClicked(2);
-    QCOMPARE(column(&list, 2), (QStringList { u"0.2999"_s, u"0.2"_s, u"0.1"_s, u"-0.0001"_s }));
+    Q_EMIT list.horizontalHeader()->sectionClicked(1);
+    QCOMPARE(column(&list, 1), (QStringList { u"10"_s, u"9"_s, u"2.5"_s }));
+    Q_EMIT list.horizontalHeader()->sectionClicked(0);
+    QCOMPARE(column(&list, 0), (QStringList { u"10"_s, u"100"_s, u"9"_s }));
+    Q_EMIT list.horizontalHeader()->sectionClicked(2);
+    QCOMPARE(column(&list, 2), (QStringList { u"0.2"_s, u"0.1"_s, u"-0.0001"_s }));
+}
+
+void GridLayoutTest::listKeepsTheOperatorsLayout()
+{
+    const QString grid = u"列表布局"_s;
+    const QList<ListColumn> declared { { u"编号"_s, u"code"_s, 80 }, { u"名称"_s, u"name"_s, 120 },
+        { u"金额"_s, u"amount"_s, 90, Qt::AlignRight } };
+    {
+        // Nothing kept: the declared columns. The operator widens 名称, drags 金额 to the front and hides 编号.
+        ListView list;
+        list.setColumns(declared);
+        list.setGridName(grid);
+        QCOMPARE(list.horizontalHeader()->sectionSize(1), 120);
+        QCOMPARE(list.horizontalHeader()->hiddenSectionCount(), 0);
+        list.horizontalHeader()->resizeSection(1, 155);
+        list.horizontalHeader()->moveSection(2, 0);
+        list.setColumnShown(0, false);
+        list.setColumnShown(1, false);
+        list.setColumnShown(2, false); // the last shown column stays
+        list.setColumnShown(1, true);
+        QTRY_COMPARE(stored(clerk, grid), (QStringList { u"0|amount|金额|金额|90|1"_s, u"1|name|名称|名称|155|0"_s }));
+    }
+    // The rows are those of the column editor: a title given there shows; a field the list no longer has is
+    // passed over. Another operator still sees the declared layout.
+    saveAs(clerk, grid, { { 2, u"gone"_s, u"旧列"_s, u"旧列"_s, 50, 0 } });
+    Database set;
+    set.open(m_server->sampleAccountSet());
+    set.exec(u"UPDATE aa_stafflvcfg SET colcaption = '客户名称' WHERE colname = 'name'"_s);
+    ListView again;
+    again.setGridName(grid);
+    again.setColumns(declared);
+    QHeaderView *header = again.horizontalHeader();
+    QVERIFY(header->isSectionHidden(0));
+    QCOMPARE(header->visualIndex(2), 0);
+    QCOMPARE(header->visualIndex(1), 1);
+    QCOMPARE(header->sectionSize(1), 155);
+    QCOMPARE(again.model()->headerData(1, Qt::Horizontal).toString(), u"客户名称"_s);
+
+    m_client.reset(m_server.get());
+    QVERIFY(ClientFixture::connectAndLogIn(other, u"pw32"_s));
+    ListView others;
+    others.setColumns(declared);
+    others.setGridName(grid);
+    QCOMPARE(others.horizontalHeader()->hiddenSectionCount(), 0);
+    QCOMPARE(others.horizontalHeader()->visualIndex(2), 2);
+    QCOMPARE(others.model()->headerData(1, Qt::Horizontal).toString(), u"名称"_s);
 }
 
 void GridLayoutTest::editorOpenedFromAList()

@@ -6,24 +6,28 @@
 #include "Database.h"
 #include "TestRegistry.h"
 #include "core/Aa_intodata_excel3.h"
+#include "kit/ListView.h"
 #include "shell/FormRegistry.h"
 #include "shell/Main.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
+#include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
-#include <QTableWidget>
+#include <QScrollBar>
 #include <QTest>
-#include <QTreeWidget>
+#include <QToolTip>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -88,6 +92,7 @@ private Q_SLOTS:
     void brokenWorkbooksRefused_data();
     void brokenWorkbooksRefused();
     void pagesCheckTheirChoices();
+    void wizardFitsItsContent();
     void menuCommandOpensTheWizard();
 
 private:
@@ -174,7 +179,7 @@ void ImportWizardTest::workbookPathImported()
     toMappingPage(form, workbookPath);
 
     // Captions equal to a field, or to it without its "*", are matched; the rest waits for the operator.
-    QCOMPARE(form.ValueListEditor1->rowCount(), int(TForm_AA_InToData_Excel3::systemFields(1).size()));
+    QCOMPARE(form.ValueListEditor1->count(), int(TForm_AA_InToData_Excel3::systemFields(1).size()));
     QCOMPARE(form.mappedColumn(u"*编号"_s), u"*编号"_s);
     QCOMPARE(form.mappedColumn(u"*名称"_s), u"名称"_s);
     QCOMPARE(form.mappedColumn(u"产品类别"_s), u"产品类别"_s);
@@ -430,7 +435,7 @@ void ImportWizardTest::pagesCheckTheirChoices()
     QVERIFY(form.BitBtn1->isEnabled() && form.BitBtn2->isEnabled());
 
     // Delete clears the current row's column; a required field without one keeps the wizard on the mapping page.
-    form.ValueListEditor1->setCurrentCell(1, 0);
+    form.ValueListEditor1->setCurrentRow(1);
     QTest::keyClick(form.ValueListEditor1, Qt::Key_Delete);
     QCOMPARE(form.mappedColumn(u"*名称"_s), QString());
     const QString before = tableCounts();
@@ -447,6 +452,44 @@ void ImportWizardTest::pagesCheckTheirChoices()
         (QStringList { u"请选择您要导入的文件！"_s, u"您要导入的文件不存在，请重新选择！"_s,
             u"请选择您要导入的工作表！"_s, u"带*号的为必选字段，请重新选择！"_s }));
     QVERIFY(answers.unexpected().isEmpty());
+}
+
+void ImportWizardTest::wizardFitsItsContent()
+{
+    TForm_AA_InToData_Excel3 form;
+    form.show();
+    // The operator may make it larger; the first page's side panel tells the steps.
+    QVERIFY(form.maximumSize().width() > form.minimumSize().width());
+    QVERIFY(form.Panel4->findChild<QLabel *>()->isVisible());
+    QVERIFY(!form.Panel4->findChildren<QLabel *>().last()->text().isEmpty());
+    toMappingPage(form, workbookPath);
+
+    // Every field name is shown whole, and the column boxes take the rest of the width: nothing to scroll
+    // sideways, also while a box is open.
+    ListView *grid = form.ValueListEditor1;
+    const int widest = grid->fontMetrics().horizontalAdvance(u"允许负库存标志"_s);
+    QVERIFY(grid->columnWidth(0) >= widest);
+    QCOMPARE(grid->columnWidth(0) + grid->columnWidth(1), grid->viewport()->width());
+    QComboBox *box = form.valueBox(12);
+    QVERIFY(box->height() <= grid->rowHeight(12));
+    box->showPopup();
+    QCOMPARE(grid->horizontalScrollBar()->value(), 0);
+    box->hidePopup();
+
+    // A refusal too long for its column shows whole on hover.
+    form.resize(form.minimumSize());
+    form.BitBtn2->click();
+    QVERIFY(form.Panel3->isVisible());
+    ListView *refused = form.ListView2;
+    const int row = refused->rowOf(0, u"导入失败！行(5)属性只能是配件、整机、材料或工具"_s);
+    QVERIFY(row >= 0);
+    refused->horizontalHeader()->setStretchLastSection(false);
+    refused->setColumnWidth(0, 60);
+    const QRect cell = refused->visualRect(refused->model()->index(row, 0));
+    QHelpEvent hover(QEvent::ToolTip, cell.center(), refused->viewport()->mapToGlobal(cell.center()));
+    QApplication::sendEvent(refused->viewport(), &hover);
+    QTRY_COMPARE(QToolTip::text(), u"导入失败！行(5)属性只能是配件、整机、材料或工具"_s);
+    QToolTip::hideText();
 }
 
 void ImportWizardTest::menuCommandOpensTheWizard()

@@ -4,12 +4,15 @@
 #include "ClientFixture.h"
 #include "Database.h"
 #include "TestRegistry.h"
+#include "core/ClientStartup.h"
 #include "core/ServerMethodsClient.h"
+#include "kit/ListView.h"
 #include "shell/FormRegistry.h"
 #include "shell/Main.h"
 #include "shell/Xt_toolsbarconfig.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QMenuBar>
@@ -40,33 +43,28 @@ bool toolbarShown(const TForm_main &window)
 }
 
 // A list's entries as "name" or "name:picture" (the toolbar list).
-QStringList entries(const QTreeWidget *list, bool pictures)
+QStringList entries(const ListView *list, bool pictures)
 {
     QStringList names;
-    for (int i = 0; i < list->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem *entry = list->topLevelItem(i);
-        names << entry->text(1)
-                + (pictures ? u":"_s + QString::number(TForm_XT_Toolsbarconfig::picture(entry)) : QString());
+    for (int i = 0; i < list->count(); ++i) {
+        names << list->text(i, 1)
+                + (pictures ? u":"_s + QString::number(TForm_XT_Toolsbarconfig::picture(list, i)) : QString());
     }
     return names;
 }
 
-int rowOf(const QTreeWidget *list, const QString &name)
+int rowOf(const ListView *list, const QString &name)
 {
-    for (int i = 0; i < list->topLevelItemCount(); ++i) {
-        if (list->topLevelItem(i)->text(1) == name)
-            return i;
-    }
-    return -1;
+    return list->rowOf(1, name);
 }
 
 // Selects the entry of that menu item as a click would; false when the list does not hold it.
-bool pick(QTreeWidget *list, const QString &name)
+bool pick(ListView *list, const QString &name)
 {
     const int row = rowOf(list, name);
     if (row < 0)
         return false;
-    list->setCurrentItem(list->topLevelItem(row));
+    list->setCurrentRow(row);
     return true;
 }
 
@@ -93,6 +91,7 @@ private Q_SLOTS:
     void editorLimit();
     void editorCommands();
     void refusedAndEmptySaves();
+    void captionsRunnableCommandsAndPictures();
 
 private:
     std::unique_ptr<TForm_XT_Toolsbarconfig> openEditor(TForm_main &window);
@@ -221,14 +220,14 @@ void ToolbarTest::savedToolbarFollowsItsOperator()
         QVERIFY(!toolbarShown(*window));
         auto editor = openEditor(*window);
         QCOMPARE(entries(editor->ListView2, true), QStringList());
-        // What his menu does not show is not offered.
+        // What his menu does not show, or does not let him run, is not offered.
         const QStringList offered = entries(editor->ListView1, false);
         QCOMPARE(offered.first(), u"N0"_s);
         QVERIFY(offered.contains(u"N13"_s));
-        QVERIFY(offered.contains(u"N32"_s)); // inside a submenu
+        QVERIFY(!offered.contains(u"N32"_s)); // inside a submenu, shown but disabled
         for (const QString &hidden : { u"N3"_s, u"N8"_s, u"N11"_s, u"N1"_s, u"N33"_s })
             QVERIFY2(!offered.contains(hidden), qPrintable(hidden));
-        QCOMPARE(editor->ListView1->topLevelItem(0)->text(0), u"分隔符"_s);
+        QCOMPARE(editor->ListView1->text(0, 0), u"分隔符"_s);
     }
 
     // The first operator's next login builds his toolbar again.
@@ -288,7 +287,7 @@ void ToolbarTest::editorLimit()
     QVERIFY(add(*editor, u"N14"_s));
     for (int i = 0; i < 13; ++i)
         QVERIFY(add(*editor, u"N0"_s));
-    QCOMPARE(editor->ListView2->topLevelItemCount(), 15);
+    QCOMPARE(editor->ListView2->count(), 15);
 
     ModalAnswers answers;
     // A sixteenth entry is refused by the button and by a drag, even one dropped outside the lists.
@@ -299,7 +298,7 @@ void ToolbarTest::editorLimit()
     answers.answerMessage();
     editor->ListViewEndDrag(editor->ListView1, rowOf(editor->ListView1, u"N8"_s), nullptr, -1);
     QCOMPARE(answers.messages(), (QStringList { limitText, limitText, limitText }));
-    QCOMPARE(editor->ListView2->topLevelItemCount(), 15);
+    QCOMPARE(editor->ListView2->count(), 15);
     QVERIFY(rowOf(editor->ListView1, u"N8"_s) > 0);
 
     // Fifteen are saved.
@@ -311,8 +310,8 @@ void ToolbarTest::editorLimit()
 
     // Sixteen never reach the server.
     editor = openEditor(*window);
-    QCOMPARE(editor->ListView2->topLevelItemCount(), 15);
-    editor->ListView2->addTopLevelItem(new QTreeWidgetItem(QStringList { u"分隔符"_s, u"N0"_s }));
+    QCOMPARE(editor->ListView2->count(), 15);
+    editor->ListView2->rows()->appendDataRow({ u"分隔符"_s, u"N0"_s, -1 });
     const QStringList before = stored(administrator);
     answers.answerMessage();
     editor->BitBtn1->click();
@@ -350,7 +349,7 @@ void ToolbarTest::editorCommands()
     QCOMPARE(entries(editor->ListView2, true), (QStringList { u"N13:4"_s, u"N0:-1"_s, u"N14:-1"_s }));
     editor->SpeedButton4->click();
     QCOMPARE(entries(editor->ListView2, true), (QStringList { u"N0:-1"_s, u"N13:4"_s, u"N14:-1"_s }));
-    QCOMPARE(editor->ListView2->currentItem()->text(1), u"N13"_s);
+    QCOMPARE(editor->ListView2->text(editor->ListView2->currentIndex().row(), 1), u"N13"_s);
     editor->SpeedButton4->click();
     editor->SpeedButton4->click();
     QCOMPARE(entries(editor->ListView2, true), (QStringList { u"N0:-1"_s, u"N14:-1"_s, u"N13:4"_s }));
@@ -384,10 +383,10 @@ void ToolbarTest::editorCommands()
     editor->SpeedButton2->click();
     QCOMPARE(entries(editor->ListView1, false).last(), u"N14"_s);
     QVERIFY(!editor->SpeedButton2->isEnabled() && !editor->SpeedButton1->isEnabled());
-    const int offeredBefore = editor->ListView1->topLevelItemCount();
+    const int offeredBefore = editor->ListView1->count();
     QVERIFY(pick(editor->ListView2, u"N0"_s));
     editor->SpeedButton2->click();
-    QCOMPARE(editor->ListView1->topLevelItemCount(), offeredBefore);
+    QCOMPARE(editor->ListView1->count(), offeredBefore);
     QCOMPARE(entries(editor->ListView2, true), QStringList { u"N13:-1"_s });
 
     // Drags: from the offer to a row of the toolbar, within the toolbar, back to the offer.
@@ -396,13 +395,13 @@ void ToolbarTest::editorCommands()
     QCOMPARE(rowOf(editor->ListView1, u"N14"_s), -1);
     editor->ListViewEndDrag(editor->ListView1, 0, editor->ListView2, 99);
     QCOMPARE(entries(editor->ListView2, true), (QStringList { u"N14:0"_s, u"N13:-1"_s, u"N0:-1"_s }));
-    QCOMPARE(editor->ListView1->topLevelItem(0)->text(1), u"N0"_s);
+    QCOMPARE(editor->ListView1->text(0, 1), u"N0"_s);
     editor->ListViewEndDrag(editor->ListView2, 1, editor->ListView2, 0);
     QCOMPARE(entries(editor->ListView2, true), (QStringList { u"N13:-1"_s, u"N14:0"_s, u"N0:-1"_s }));
     editor->ListViewEndDrag(editor->ListView2, 2, editor->ListView1, 1);
     QCOMPARE(entries(editor->ListView1, false).count(u"N0"_s), 1);
     editor->ListViewEndDrag(editor->ListView2, 1, editor->ListView1, 1);
-    QCOMPARE(editor->ListView1->topLevelItem(1)->text(1), u"N14"_s);
+    QCOMPARE(editor->ListView1->text(1, 1), u"N14"_s);
     QCOMPARE(entries(editor->ListView2, true), QStringList { u"N13:-1"_s });
     // A drag that ends outside the lists changes nothing.
     editor->ListViewEndDrag(editor->ListView2, 0, nullptr, -1);
@@ -449,6 +448,38 @@ void ToolbarTest::refusedAndEmptySaves()
     QCOMPARE(toolbarEntries(*window), QStringList());
     QVERIFY(!toolbarShown(*window));
     QCOMPARE(answers.unexpected(), QStringList());
+}
+
+void ToolbarTest::captionsRunnableCommandsAndPictures()
+{
+    ClientStartup::setUpLook();
+    auto window = ClientFixture::openMainWindow(administrator);
+    QVERIFY(window);
+    // Every picture comes from the one icon theme, and the program's own icon stands on its windows.
+    QCOMPARE(window->ImageList1.size(), 47);
+    QCOMPARE(window->ImageList1.first().name(), u"document-new"_s);
+    for (const QIcon &picture : std::as_const(window->ImageList1)) {
+        QVERIFY(!picture.name().isEmpty());
+        QVERIFY(!picture.pixmap(16, 16).isNull());
+    }
+    QVERIFY(!QApplication::windowIcon().pixmap(32, 32).isNull());
+    QCOMPARE(window->windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
+
+    // The editor shows the commands' captions, not their internal names, and offers only what can run now.
+    window->menuItem(u"N13"_s)->setEnabled(false);
+    window->menuItem(u"N32"_s)->setEnabled(true);
+    auto editor = openEditor(*window);
+    QVERIFY(editor->ListView1->isColumnHidden(1));
+    QVERIFY(editor->ListView2->isColumnHidden(1));
+    QCOMPARE(rowOf(editor->ListView1, u"N13"_s), -1);
+    QVERIFY(rowOf(editor->ListView1, u"N32"_s) >= 0); // inside a submenu
+    for (int row = 1; row < editor->ListView1->count(); ++row) {
+        const QString name = editor->ListView1->text(row, 1);
+        QVERIFY2(FindMenuItem(window->MainMenu1, name)->isEnabled(), qPrintable(name));
+    }
+    const int settings = rowOf(editor->ListView1, u"N3"_s);
+    QVERIFY(settings >= 0);
+    QCOMPARE(editor->ListView1->text(settings, 0), window->menuItem(u"N3"_s)->text());
 }
 
 VELTRA_TEST_CLASS(ToolbarTest)

@@ -6,11 +6,11 @@
 #include "TestRegistry.h"
 #include "core/Aa_updateflag1.h"
 #include "core/Aa_updateflag2.h"
+#include "kit/ListView.h"
 
 #include <QComboBox>
 #include <QPushButton>
 #include <QTest>
-#include <QTreeWidget>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -72,18 +72,19 @@ void UpdateFlagTest::flagSetList()
     TForm_AA_UpdateFlag1 dialog;
     dialog.TableKind = kind;
     dialog.show();
-    QCOMPARE(dialog.ListView1->topLevelItemCount(), TForm_AA_UpdateFlag1::flags(kind).size());
+    ListView *list = dialog.ListView1;
+    QCOMPARE(list->count(), TForm_AA_UpdateFlag1::flags(kind).size());
     for (const QString &caption : toggled) {
-        QTreeWidgetItem *row = dialog.ListView1->findItems(caption, Qt::MatchExactly).value(0);
-        QVERIFY(row);
-        Q_EMIT dialog.ListView1->itemDoubleClicked(row, 0);
-        QCOMPARE(row->text(1), u"√"_s);
-        QCOMPARE(row->checkState(0), Qt::Unchecked);
+        const int row = list->rowOf(0, caption);
+        QVERIFY(row >= 0);
+        Q_EMIT list->doubleClicked(list->model()->index(row, 0));
+        QCOMPARE(list->text(row, 1), u"√"_s);
+        QVERIFY(!list->ticked(row));
     }
     for (const QString &caption : ticked) {
-        QTreeWidgetItem *row = dialog.ListView1->findItems(caption, Qt::MatchExactly).value(0);
-        QVERIFY(row);
-        row->setCheckState(0, Qt::Checked);
+        const int row = list->rowOf(0, caption);
+        QVERIFY(row >= 0);
+        list->setTicked(row, true);
     }
     ModalAnswers answers;
     if (!message.isEmpty())
