@@ -74,13 +74,13 @@ QJsonArray toJson(const QStringList &texts)
 }
 
 // The reply's message, or the failure text when the call itself failed.
-QString replyMessage(const std::function<QJsonArray()> &request, const QString &failure, QJsonArray *reply = nullptr)
+QString replyMessage(const std::function<QJsonArray()> &request, const QString &failure, Reply *reply = nullptr)
 {
     try {
-        const QJsonArray answer = request();
+        const Reply answer = Reply::fromWire(request());
         if (reply)
             *reply = answer;
-        return answer.at(0).toString();
+        return answer.message;
     } catch (const std::exception &) {
         return failure;
     }
@@ -284,9 +284,10 @@ int TForm_XT_Authority::groupId(const QTreeWidgetItem *item)
 void TForm_XT_Authority::LoadGroupList()
 {
     TreeView1->clear();
-    if (!QueryTable(0, u"xt_authority"_s, u"*"_s, u"name asc"_s, 1, u"authorityid>1"_s))
+    const std::optional<DataSet> found = QueryTable(0, u"xt_authority"_s, u"*"_s, u"name asc"_s, 1, u"authorityid>1"_s);
+    if (!found)
         return;
-    const DataSet rows = Session().LastDataSet;
+    const DataSet &rows = *found;
     for (int row = 0; row < rows.rowCount(); ++row) {
         auto *item = new QTreeWidgetItem(QStringList { rows.value(row, u"name"_s).toString() });
         item->setData(0, Qt::UserRole, rows.value(row, u"authorityid"_s).toInt());
@@ -419,7 +420,6 @@ bool TForm_XT_Authority::SaveRights()
         QString::number(deletes.size()), staffId() };
     const QString message = replyMessage(
         [&] { return session.ServerProxy->XT_Authority2(inData, toJson(inserts), toJson(deletes)); }, u"保存失败！"_s);
-    ClearRequest();
     if (!message.isEmpty()) {
         // Nothing was stored: the changes stay pending.
         InfoBox(message);
@@ -520,7 +520,6 @@ void TForm_XT_Authority::DeleteClick()
             return Session().ServerProxy->XT_Authority1(QJsonArray { QString::number(key), u"0"_s, staffId(), u"3"_s });
         },
         u"删除失败！"_s);
-    ClearRequest();
     if (!message.isEmpty()) {
         InfoBox(message);
         return;
@@ -599,17 +598,16 @@ bool TForm_XT_Authority_Edit1::SaveGroupName()
     if (EditMode == 1 && name == SavedName)
         return true;
     const QString spell = SpellCode(name);
-    QJsonArray reply;
+    Reply reply;
     const QJsonArray request = EditMode == 1
         ? QJsonArray { QString::number(GroupId), u"0"_s, staffId(), u"2"_s, name, spell }
         : QJsonArray { u"0"_s, u"0"_s, staffId(), u"1"_s, name, spell };
     const QString message
         = replyMessage([&] { return Session().ServerProxy->XT_Authority1(request); }, u"保存失败！"_s, &reply);
-    ClearRequest();
     if (!message.isEmpty())
         return refuse(message);
     if (EditMode == 0)
-        GroupId = reply.at(1).toString().toInt();
+        GroupId = reply.value(0).toInt();
     SavedName = name;
     return true;
 }
@@ -656,8 +654,9 @@ TForm_XT_Authority_Edit2::TForm_XT_Authority_Edit2(QWidget *owner) : QDialog(own
         box->setMaxVisibleItems(20);
         box->addItem(QString(), 0);
     }
-    if (QueryTable(0, u"xt_authority"_s, u"*"_s, u"name asc"_s, 1, u"useflag=0"_s)) {
-        const DataSet rows = Session().LastDataSet;
+    if (const std::optional<DataSet> found
+        = QueryTable(0, u"xt_authority"_s, u"*"_s, u"name asc"_s, 1, u"useflag=0"_s)) {
+        const DataSet &rows = *found;
         for (int row = 0; row < rows.rowCount(); ++row) {
             for (QComboBox *box : { ComboBox2, ComboBox1 })
                 box->addItem(rows.value(row, u"name"_s).toString(), rows.value(row, u"authorityid"_s).toInt());
@@ -691,7 +690,6 @@ bool TForm_XT_Authority_Edit2::CopyClick()
                 QJsonArray { QString::number(source), QString::number(target), staffId() });
         },
         u"复制失败！"_s);
-    ClearRequest();
     if (!message.isEmpty()) {
         InfoBox(message);
         return false;
@@ -749,9 +747,10 @@ void TForm_XT_Authority_Select1::showEvent(QShowEvent *event)
 
 void TForm_XT_Authority_Select1::LoadGroupList()
 {
-    if (!QueryTable(0, u"xt_authority"_s, u"*"_s, u"authorityid asc"_s, 1, QString()))
+    const std::optional<DataSet> found = QueryTable(0, u"xt_authority"_s, u"*"_s, u"authorityid asc"_s, 1, QString());
+    if (!found)
         return;
-    const DataSet rows = Session().LastDataSet;
+    const DataSet &rows = *found;
     ListView1->clear();
     for (int row = 0; row < rows.rowCount(); ++row) {
         const int key = rows.value(row, u"authorityid"_s).toInt();
