@@ -43,3 +43,238 @@ Reply Reply::fromWire(const QJsonArray &array)
         (i == 0 ? reply.message : reply.values.emplace_back()) = reader.text(i);
     return reply;
 }
+
+namespace {
+// The reader of an array of at least `length` elements; elements after them are ignored, as the wire always has.
+RequestReader atLeast(const QJsonArray &array, qsizetype length)
+{
+    if (array.size() < length)
+        throw RequestError(QStringLiteral("请求数据无效：应有%1项，收到%2项").arg(length).arg(array.size()));
+    return RequestReader(array);
+}
+
+QString number(int value)
+{
+    return QString::number(value);
+}
+
+// The counts of one count array: whole numbers, none negative.
+QList<int> countsOf(const QJsonArray &array)
+{
+    const RequestReader reader(array);
+    QList<int> counts;
+    for (int i = 0; i < reader.size(); ++i) {
+        counts.append(reader.integer(i));
+        if (counts.last() < 0)
+            throw RequestError(QStringLiteral("请求数据无效：第%1项不是行数").arg(i + 1));
+    }
+    return counts;
+}
+
+// The rows of one flat row array, `width` texts each, split by the tables' counts.
+QList<QStringList> rowsOf(const QJsonArray &array, const QList<int> &counts, int width)
+{
+    qsizetype total = 0;
+    for (const int count : counts)
+        total += count;
+    if (array.size() != total * width)
+        throw RequestError(QStringLiteral("请求数据无效：明细应有%1行，收到%2项").arg(total).arg(array.size()));
+    const RequestReader reader(array);
+    QList<QStringList> rows;
+    for (int row = 0; row < total; ++row) {
+        QStringList texts;
+        for (int i = 0; i < width; ++i)
+            texts.append(reader.text(row * width + i));
+        rows.append(texts);
+    }
+    return rows;
+}
+
+QJsonArray countsArray(const QList<DetailTableChanges> &tables, qsizetype (*count)(const DetailTableChanges &))
+{
+    QJsonArray counts;
+    for (const DetailTableChanges &table : tables)
+        counts.append(QString::number(count(table)));
+    return counts;
+}
+
+void appendTexts(QJsonArray &array, const QStringList &texts)
+{
+    for (const QString &text : texts)
+        array.append(text);
+}
+}
+
+QJsonArray BillMaster::toWire() const
+{
+    return replyArray({ number(module), number(flag), number(action), number(billId), keyField, fields, values,
+        number(operatorId), number(passFlag), number(authoriser), number(detailTables) });
+}
+
+BillMaster BillMaster::fromWire(const QJsonArray &array)
+{
+    const RequestReader reader = atLeast(array, 11);
+    return { reader.integer(0), reader.integer(1), reader.integer(2), reader.integer(3), reader.text(4), reader.text(5),
+        reader.text(6), reader.integer(7), reader.integer(8), reader.integer(9), reader.integer(10) };
+}
+
+QJsonArray CommissionMaster::toWire() const
+{
+    return replyArray({ number(kind), number(sourceId), number(operatorId) });
+}
+
+CommissionMaster CommissionMaster::fromWire(const QJsonArray &array)
+{
+    const RequestReader reader = atLeast(array, 3);
+    return { reader.integer(0), reader.integer(1), reader.integer(2) };
+}
+
+QJsonArray WorkOrderMaster::toWire() const
+{
+    QStringList texts { number(kind), number(headAction), number(operation), number(billId), number(entryCount),
+        number(sets), number(operatorId) };
+    for (const Entry &entry : entries)
+        texts << entry.fields << entry.values;
+    return replyArray(texts);
+}
+
+const WorkOrderMaster::Entry &WorkOrderMaster::entry(int index) const
+{
+    if (index < 0 || index >= entries.size())
+        throw RequestError(QStringLiteral("请求数据不完整：缺少第%1张单据").arg(index + 1));
+    return entries.at(index);
+}
+
+WorkOrderMaster WorkOrderMaster::fromWire(const QJsonArray &array)
+{
+    const RequestReader reader = atLeast(array, 7);
+    WorkOrderMaster master { reader.integer(0), reader.integer(1), reader.integer(2), reader.integer(3),
+        reader.integer(4), reader.integer(5), reader.integer(6), {} };
+    if (master.entryCount < 0)
+        throw RequestError(QStringLiteral("请求数据无效：第5项不是单据数"));
+    for (int e = 0; e < master.entryCount && 8 + 2 * e < reader.size(); ++e)
+        master.entries.append({ reader.text(7 + 2 * e), reader.text(8 + 2 * e) });
+    return master;
+}
+
+const DetailTableChanges &DetailChangeSet::table(int index) const
+{
+    if (index < 0 || index >= tables.size())
+        throw RequestError(QStringLiteral("请求数据无效：第%1项不是行数").arg(index + 1));
+    return tables.at(index);
+}
+
+std::array<QJsonArray, DetailChangeSet::arrayCount> DetailChangeSet::toWire() const
+{
+    std::array<QJsonArray, arrayCount> wire;
+    wire[0] = countsArray(tables, [](const DetailTableChanges &t) { return t.inserts.size(); });
+    wire[2] = countsArray(tables, [](const DetailTableChanges &t) { return t.updates.size(); });
+    wire[4] = countsArray(tables, [](const DetailTableChanges &t) { return t.deletes.size(); });
+    for (const DetailTableChanges &table : tables) {
+        for (const DetailInsert &row : table.inserts)
+            appendTexts(
+                wire[1], { row.fields, row.values, row.keyField + QStringLiteral("=0"), QString(), row.keyField });
+        for (const DetailUpdate &row : table.updates)
+            appendTexts(
+                wire[3], { row.assignments, row.condition, row.keyField + QStringLiteral("=0"), row.condition });
+        appendTexts(wire[5], table.deletes);
+    }
+    return wire;
+}
+
+DetailChangeSet DetailChangeSet::fromWire(const QJsonArray &params, int first)
+{
+    const auto array = [&](int offset) { return params.at(first + offset).toArray(); };
+    const QList<int> insertCounts = countsOf(array(0));
+    const QList<int> updateCounts = countsOf(array(2));
+    const QList<int> deleteCounts = countsOf(array(4));
+    if (insertCounts.size() != updateCounts.size() || insertCounts.size() != deleteCounts.size())
+        throw RequestError(QStringLiteral("请求数据无效：各明细表的行数个数不一致"));
+    const QList<QStringList> inserts = rowsOf(array(1), insertCounts, 5);
+    const QList<QStringList> updates = rowsOf(array(3), updateCounts, 4);
+    const QList<QStringList> deletes = rowsOf(array(5), deleteCounts, 1);
+    DetailChangeSet set;
+    qsizetype insert = 0, update = 0, remove = 0;
+    for (qsizetype t = 0; t < insertCounts.size(); ++t) {
+        DetailTableChanges &table = set.tables.emplace_back();
+        for (int n = 0; n < insertCounts.at(t); ++n, ++insert)
+            table.inserts.append({ inserts.at(insert).at(0), inserts.at(insert).at(1), inserts.at(insert).at(4) });
+        for (int n = 0; n < updateCounts.at(t); ++n, ++update) {
+            const QStringList &row = updates.at(update);
+            const QString key = row.at(2).endsWith(QStringLiteral("=0")) ? row.at(2).chopped(2) : QString();
+            table.updates.append({ row.at(0), row.at(3), key });
+        }
+        for (int n = 0; n < deleteCounts.at(t); ++n, ++remove)
+            table.deletes.append(deletes.at(remove).at(0));
+    }
+    return set;
+}
+
+QList<int> ReportRequest::numbers() const
+{
+    QList<int> values;
+    for (const QString &text : texts) {
+        int value = 0;
+        if (!RequestReader::parseInteger(text, &value))
+            throw RequestError(QStringLiteral("“%1”不是有效的整数").arg(text.left(50)));
+        values.append(value);
+    }
+    return values;
+}
+
+QJsonArray ReportRequest::toWire() const
+{
+    return replyArray({ number(group), number(report), texts.value(0), texts.value(1), texts.value(2), texts.value(3),
+        number(option1), number(option2) });
+}
+
+ReportRequest ReportRequest::fromWire(const QJsonArray &array)
+{
+    const RequestReader reader = atLeast(array, 8);
+    return { reader.integer(0), reader.integer(1), { reader.text(2), reader.text(3), reader.text(4), reader.text(5) },
+        reader.integer(6), reader.integer(7) };
+}
+
+int numberReply(const QJsonArray &array)
+{
+    return atLeast(array, 1).integer(0);
+}
+
+QString textReply(const QJsonArray &array)
+{
+    return atLeast(array, 1).text(0);
+}
+
+QJsonArray NoticeReply::toWire() const
+{
+    return replyArray({ title, content, number(senderId), senderName, sendDate, number(noticeId), message });
+}
+
+NoticeReply NoticeReply::fromWire(const QJsonArray &array)
+{
+    const RequestReader reader = atLeast(array, 7);
+    // The ids of a reply that carries a message may be empty: they read as 0.
+    return { reader.text(0), reader.text(1), reader.text(2).toInt(), reader.text(3), reader.text(4),
+        reader.text(5).toInt(), reader.text(6) };
+}
+
+ServerStateReply ServerStateReply::fromWire(const QJsonArray &array)
+{
+    const RequestReader reader = atLeast(array, 3);
+    return { reader.text(0).toInt(), reader.text(1).toInt(), reader.text(2).toInt() };
+}
+
+LoginReply LoginReply::fromWire(const QJsonArray &array)
+{
+    const RequestReader reader = atLeast(array, 16);
+    const auto number = [&](int index) { return reader.text(index).toInt(); };
+    return { reader.integer(0), reader.text(1), reader.text(2), reader.text(3), number(4), reader.text(5),
+        reader.text(6).toDouble(), number(7), reader.text(8), number(9), reader.text(10), number(11), reader.text(12),
+        number(13), number(14), number(15) };
+}
+
+CompanyReply CompanyReply::fromWire(const QJsonArray &array)
+{
+    const RequestReader reader = atLeast(array, 5);
+    return { reader.text(0), reader.text(1), reader.text(2), reader.text(3), reader.text(4) };
+}

@@ -3,11 +3,15 @@
 #include "RequestArray.h"
 
 #include <QJsonArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <array>
+
 // The typed requests and replies of the wire: each knows its place in the positional JSON arrays that travel, so
-// no caller reads an array by position. The wire format is that of the protocol (arrays of decimal texts).
+// no caller reads an array by position. The wire format is that of the protocol (arrays of decimal texts). An
+// array shorter than its type fails with RequestError; elements after the last one a type reads are ignored.
 
 // A query of a table or view ("AA_GetDataSet", "AA_GetRowsPages"): page mode (0 all rows, 1 the page `page`, 2
 // counts only), table or view expression, field list, order-by text, page number and where text.
@@ -49,4 +53,205 @@ struct Reply
 
     QJsonArray toWire() const;
     static Reply fromWire(const QJsonArray &array);
+};
+
+// The head of a bill save ("AA_EditBill"): module, bill kind (flag), action (1 create, 2 change the head, 0
+// details only), bill id, the detail tables' key field, the head's field list and values (a create) or set list
+// (a change), operator, pass flag, discount authoriser and the number of detail tables sent.
+struct BillMaster
+{
+    int module = 0;
+    int flag = 0;
+    int action = 0;
+    int billId = 0;
+    QString keyField;
+    QString fields;
+    QString values;
+    int operatorId = 0;
+    int passFlag = 0;
+    int authoriser = 0;
+    int detailTables = 0;
+
+    QJsonArray toWire() const;
+    // Throws RequestError for an array too short or with a non-integer where a number belongs.
+    static BillMaster fromWire(const QJsonArray &array);
+};
+
+// The head of the commission and reward lines of a bill ("CO_EditBill"): source kind, source bill, operator.
+struct CommissionMaster
+{
+    int kind = 0;
+    int sourceId = 0;
+    int operatorId = 0;
+
+    QJsonArray toWire() const;
+    static CommissionMaster fromWire(const QJsonArray &array);
+};
+
+// The head of a work-order save ("IR_EditBill"): kind (0 installation, 1 repair), head action (1 create, 0 none,
+// other: change), state operation, bill id, the number of entries and of detail sets, operator, then per entry its
+// field list and its values or set list. An entry the head counts but does not hold fails when it is read (entry()),
+// after the entries before it were saved in the same transaction.
+struct WorkOrderMaster
+{
+    struct Entry
+    {
+        QString fields;
+        QString values;
+    };
+    int kind = 0;
+    int headAction = 0;
+    int operation = 0;
+    int billId = 0;
+    int entryCount = 0;
+    int sets = 0;
+    int operatorId = 0;
+    QList<Entry> entries; // those the array holds
+
+    // Entry `index`; throws RequestError when the array does not hold it.
+    const Entry &entry(int index) const;
+
+    QJsonArray toWire() const;
+    static WorkOrderMaster fromWire(const QJsonArray &array);
+};
+
+// One inserted detail row: its field names and values, each joined by ",", and the key field.
+struct DetailInsert
+{
+    QString fields;
+    QString values;
+    QString keyField;
+
+    friend bool operator==(const DetailInsert &, const DetailInsert &) = default;
+};
+
+// One changed detail row: its name=value pairs joined by ",", the row's condition (key=id) and the key field.
+struct DetailUpdate
+{
+    QString assignments;
+    QString condition;
+    QString keyField;
+
+    friend bool operator==(const DetailUpdate &, const DetailUpdate &) = default;
+};
+
+// The changed rows of one detail table; a deleted row is its condition (key=id).
+struct DetailTableChanges
+{
+    QList<DetailInsert> inserts;
+    QList<DetailUpdate> updates;
+    QStringList deletes;
+
+    bool isEmpty() const { return inserts.isEmpty() && updates.isEmpty() && deletes.isEmpty(); }
+    friend bool operator==(const DetailTableChanges &, const DetailTableChanges &) = default;
+};
+
+// The detail changes of a save, table after table. On the wire six arrays: insert counts (one per table), the
+// inserted rows (five texts each: fields, values, key=0, "", key), update counts, the changed rows (four texts:
+// pairs, condition, key=0, condition), delete counts, the deleted rows (one text: condition).
+struct DetailChangeSet
+{
+    static constexpr int arrayCount = 6;
+    QList<DetailTableChanges> tables;
+
+    // Table `index`; throws RequestError when the request holds no such table.
+    const DetailTableChanges &table(int index) const;
+
+    std::array<QJsonArray, arrayCount> toWire() const;
+    // Reads the six arrays from `params[first]` on (a missing or null array reads as empty). Throws RequestError
+    // when the count arrays differ in length, a count is no whole number or is negative, or a row array does not
+    // hold exactly the rows its counts announce.
+    static DetailChangeSet fromWire(const QJsonArray &params, int first);
+};
+
+// A report ("RE_AllReport"): group, report, four texts (the filters; four whole numbers for the reports that take
+// numbers) and two options.
+struct ReportRequest
+{
+    int group = 0;
+    int report = 0;
+    QStringList texts { QString(), QString(), QString(), QString() };
+    int option1 = 0;
+    int option2 = 0;
+
+    // The four texts as whole numbers; throws RequestError for one that is none.
+    QList<int> numbers() const;
+
+    QJsonArray toWire() const;
+    static ReportRequest fromWire(const QJsonArray &array);
+};
+
+// A reply that is one whole number and nothing else ("XT_RemeberQuery"); throws RequestError when it is none.
+int numberReply(const QJsonArray &array);
+// A reply that is one text and nothing else ("XT_CreateBill": the drawn bill number); throws RequestError when it
+// is none.
+QString textReply(const QJsonArray &array);
+
+// The notice fetched for the operator ("OA_OPnotice", mode 2): title, content, sender id and name, send date and
+// notice id, the message last (empty for success). A notice id of 0 means none was waiting.
+struct NoticeReply
+{
+    QString title;
+    QString content;
+    int senderId = 0;
+    QString senderName;
+    QString sendDate;
+    int noticeId = 0;
+    QString message;
+
+    bool hasNotice() const { return message.isEmpty() && noticeId != 0; }
+    QJsonArray toWire() const;
+    // Throws RequestError for a reply shorter than a notice.
+    static NoticeReply fromWire(const QJsonArray &array);
+};
+
+// The server's state ("XT_CheckSrvState"): service running, client password accepted, the server's build.
+struct ServerStateReply
+{
+    int serviceStarted = 0;
+    int passwordAccepted = 0;
+    int build = 0;
+
+    // Throws RequestError for a reply shorter than the three values.
+    static ServerStateReply fromWire(const QJsonArray &array);
+};
+
+// The answer to a login ("XT_LoginUser"): status (0 logged in, 1 logged in with a warning, 2 and more refused),
+// message, then the operator's rights group and codes, department, lowest discount, shop, payment method, invoice
+// type, idle-lock minutes, work province and city.
+struct LoginReply
+{
+    int status = 0;
+    QString message;
+    QString rightsGroup;
+    QString rightsCodes;
+    int departmentId = 0;
+    QString departmentName;
+    double lowestDiscount = 0;
+    int shopId = 0;
+    QString shopName;
+    int paymentMethodId = 0;
+    QString paymentMethodName;
+    int invoiceTypeId = 0;
+    QString invoiceTypeName;
+    int idleLockMinutes = 0;
+    int workProvinceId = 0;
+    int workCityId = 0;
+
+    bool refused() const { return status >= 2; }
+    // Throws RequestError for a reply shorter than a login's or whose status is no whole number.
+    static LoginReply fromWire(const QJsonArray &array);
+};
+
+// The company of the account set ("XT_GetUserInfo"): name, phone, fax, address and post code.
+struct CompanyReply
+{
+    QString name;
+    QString phone;
+    QString fax;
+    QString address;
+    QString zip;
+
+    // Throws RequestError for a reply shorter than the five texts.
+    static CompanyReply fromWire(const QJsonArray &array);
 };

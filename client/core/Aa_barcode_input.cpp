@@ -61,7 +61,7 @@ void TForm_AA_Barcode_Input::Edit_QtyExit()
 {
     bool ok = false;
     const double quantity = Edit_Qty->text().trimmed().toDouble(&ok);
-    Session().EditValueScratch = ok ? quantity : 0;
+    EnteredQuantity = ok ? quantity : 0;
     if (CheckQuantity && (!ok || quantity <= 0))
         Edit_Qty->setText(u"1"_s);
 }

@@ -24,8 +24,11 @@ public:
     // Whether leaving the quantity box replaces a quantity that is no number above 0 by "1" (on by default).
     bool CheckQuantity = true;
 
-    // Leaving the quantity box: the quantity is kept in the session's scratch value; a text that is not a
-    // number above 0 becomes "1".
+    // The quantity read when the quantity box was last left; 0 when it was no number.
+    double EnteredQuantity = 0;
+
+    // Leaving the quantity box: the quantity is kept in EnteredQuantity; a text that is not a number above 0
+    // becomes "1".
     void Edit_QtyExit();
 
 protected:

@@ -609,8 +609,9 @@ void TForm_AA_InToData_Excel3::ImportRows()
         try {
             if (session.ServerProxy) {
                 const QJsonArray reply = session.ServerProxy->AA_InputData(header, captions, values);
-                if (!reply.isEmpty() && reply.at(0).isString())
-                    message = reply.at(0).toString();
+                // An empty reply is a failed call; one that cannot be read fails as RequestError.
+                if (!reply.isEmpty())
+                    message = Reply::fromWire(reply).message;
             }
         } catch (const MessageError &) {
             message.reset();
@@ -620,12 +621,10 @@ void TForm_AA_InToData_Excel3::ImportRows()
         else
             addLine(ListView2, u"导入失败！"_s + rowText + message.value_or(QString()));
         ++rowNumber;
-        ClearRequest();
         ProgressBar1->setValue(ProgressBar1->value() + 1);
         // Keeps the window painted and the stop button live between two rows.
         QCoreApplication::processEvents();
     }
-    ClearRequest();
     setImporting(false);
     if (ListView2->count() > 0)
         writeErrorLog(failureLines());

@@ -151,8 +151,9 @@ void TForm_AA_Picconfig::LoadList()
     ClientSession &session = Session();
     DataSet rows;
     try {
-        session.ServerProxy->AA_GetPackData(QJsonArray { u"0"_s, u"pi_pic"_s, u"*"_s, u"picid asc"_s, u"1"_s,
-            ownerColumn(OwnerKind) + u"="_s + QString::number(OwnerId) });
+        const QueryRequest query { 0, u"pi_pic"_s, u"*"_s, u"picid asc"_s, 1,
+            ownerColumn(OwnerKind) + u"="_s + QString::number(OwnerId) };
+        session.ServerProxy->AA_GetPackData(query.toWire());
         rows = session.ServerProxy->fetchProvider();
     } catch (const MessageError &) {
         return;
@@ -236,14 +237,13 @@ QString TForm_AA_Picconfig::send(
 {
     ClientSession &session = Session();
     try {
-        const QJsonArray reply = session.ServerProxy->AA_SndFile(
+        const Reply reply = Reply::fromWire(session.ServerProxy->AA_SndFile(
             QJsonArray { QString::number(OwnerKind), QString::number(operation), QString::number(OwnerId),
                 QString::number(picid), name, QString::number(session.CurrentStaffId) },
-            operation == 0 || operation == 1 ? FileData::toJson(bytes) : QJsonArray());
-        session.ReplyValue = reply;
+            operation == 0 || operation == 1 ? FileData::toJson(bytes) : QJsonArray()));
         if (newPicid)
-            *newPicid = reply.at(1).toString().toInt();
-        return reply.at(0).toString();
+            *newPicid = reply.value(0).toInt();
+        return reply.message;
     } catch (const RemoteError &error) {
         return error.connectionLost() || error.message().isEmpty() ? failure : error.message();
     } catch (const MessageError &) {

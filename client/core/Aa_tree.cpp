@@ -201,10 +201,9 @@ void TForm_AA_Tree::DeleteClick()
     ClientSession &session = Session();
     QString message;
     try {
-        const QJsonArray reply = session.ServerProxy->AA_Delete1(
-            QJsonArray { TableName, KeyField + u"="_s + QString::number(GlyphAux::nodeKey(node)) });
-        session.ReplyValue = reply;
-        message = reply.at(0).toString();
+        message = Reply::fromWire(session.ServerProxy->AA_Delete1(QJsonArray {
+                                      TableName, KeyField + u"="_s + QString::number(GlyphAux::nodeKey(node)) }))
+                      .message;
     } catch (const MessageError &) {
         message = u"删除失败！"_s;
     }
@@ -223,9 +222,8 @@ void TForm_AA_Tree::DeleteAllClick()
         return;
     ClientSession &session = Session();
     try {
-        const QJsonArray reply = session.ServerProxy->AA_Tree1(2, QJsonArray { TableName });
-        session.ReplyValue = reply;
-        if (const QString message = reply.at(0).toString(); !message.isEmpty()) {
+        const Reply reply = Reply::fromWire(session.ServerProxy->AA_Tree1(2, QJsonArray { TableName }));
+        if (const QString &message = reply.message; !message.isEmpty()) {
             MessageBoxes::information(this, message);
             return;
         }

@@ -75,12 +75,11 @@ void TForm_AA_Tree_Edit2::loadExtra()
     QStringList fields;
     for (const QString &column : figureColumns())
         fields << column;
-    if (!QueryTable(
-            0, u"aa_goodstype"_s, fields.join(u','), u"name asc"_s, 1, u"goodstypeid="_s + QString::number(NodeId)))
+    const std::optional<DataSet> found = QueryTable(
+        0, u"aa_goodstype"_s, fields.join(u','), u"name asc"_s, 1, u"goodstypeid="_s + QString::number(NodeId));
+    if (!found || found->rowCount() == 0)
         return;
-    const DataSet &rows = Session().LastDataSet;
-    if (rows.rowCount() == 0)
-        return;
+    const DataSet &rows = *found;
     for (int i = 0; i < 6; ++i)
         EdtFigures[size_t(i)]->setText(figureText(figureFrom(rows.value(0, figureColumns()[size_t(i)]))));
 }

@@ -85,8 +85,9 @@ void TForm_AA_UpdateFlag2::showEvent(QShowEvent *event)
             BoxGoodsFlag->addItem(classes[i], i);
     } else {
         BoxGoodsFlag->addItem(QString(), 0);
-        if (QueryTable(0, shown.table, shown.fields, u"name asc"_s, 1, shown.where)) {
-            const DataSet &rows = Session().LastDataSet;
+        if (const std::optional<DataSet> found
+            = QueryTable(0, shown.table, shown.fields, u"name asc"_s, 1, shown.where)) {
+            const DataSet &rows = *found;
             for (int i = 0; i < rows.rowCount(); ++i)
                 BoxGoodsFlag->addItem(rows.value(i, 0).toString(), rows.value(i, 1).toInt());
         }

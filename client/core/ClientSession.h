@@ -1,23 +1,18 @@
 #pragma once
 
-#include "DataSet.h"
 #include "PageSize.h"
 
-#include <QJsonArray>
-#include <QJsonValue>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
-
-#include <array>
 
 class QWidget;
 class TServerMethods1Client;
 
 // The client's one process-wide state: where the server is, who is logged in to which account set,
-// what he may do, the account-set settings and the request slots of the forms not yet on typed requests
-// (ClientRequests.h returns a query's rows to its caller). Plain values, used on the user-interface thread
-// only; the writers are the forms that own them.
+// what he may do and the account-set settings. Requests and replies are no part of it: every caller holds its
+// own as local values or typed results (ClientRequests.h, WireRequests.h). Plain values, used on the
+// user-interface thread only; the writers are the forms that own them.
 struct ClientSession
 {
     // Local machine and server connection.
@@ -86,16 +81,6 @@ struct ClientSession
     QString CompanyAddress;
     QString CompanyZip;
 
-    // Modes a menu command sets just before it creates the two-mode form that reads them.
-    int ReceiptPaymentMode = 0;
-    int IncomeExpenseMode = 0;
-    int PurchaseTotalMode = 0;
-    int PurchaseDetailMode = 0;
-    int SaleTotalMode = 0;
-    int SaleDetailMode = 0;
-    int StockTotalMode = 0;
-    int StockDetailMode = 0;
-
     // Window and device state of the main window.
     bool MainShownForLogin = false;
     bool MainShownForServerConfig = false;
@@ -109,19 +94,6 @@ struct ClientSession
     int PhoneChannelCount = 0;
     QString RecordingRootDir;
     int CallerNumberStripDigits = 0;
-
-    // Shared request slots.
-    QJsonArray RequestArray;
-    std::array<QJsonArray, 10> RequestArrays;
-    QJsonValue ReplyValue;
-    DataSet LastDataSet;
-    QStringList InsertSqlList;
-    QStringList UpdateSqlList;
-    QStringList DeleteSqlList;
-    int InsertRowCount = 0;
-    int UpdateRowCount = 0;
-    int DeleteRowCount = 0;
-    double EditValueScratch = 0;
 
     bool isAdministrator() const { return RightsGroupName.contains(QStringLiteral("系统管理员")); }
 };

@@ -110,15 +110,11 @@ void ClientStartup::setMainWindowFactory(std::function<std::unique_ptr<QWidget>(
 ClientStartup::Outcome ClientStartup::start(const Options &options, std::unique_ptr<QWidget> *window)
 {
     ClientSession &session = Session();
-    session.EditValueScratch = 0;
     session.ServerConnected = false;
     session.LoginSucceeded = false;
     session.MainShownForLogin = false;
     session.MainShownForServerConfig = false;
     session.ClientVersion = options.clientVersion;
-    session.InsertSqlList.clear();
-    session.UpdateSqlList.clear();
-    session.DeleteSqlList.clear();
     session.ExeDir
         = options.home.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) : options.home;
 

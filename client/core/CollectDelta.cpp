@@ -2,7 +2,6 @@
 
 #include "DataSet.h"
 #include "MessageError.h"
-#include "core/ClientSession.h"
 #include "core/SharedFunctions.h"
 
 #include <QDateTime>
@@ -70,14 +69,11 @@ QString DeltaValueText(const DataSet &dataSet, int field, const QVariant &value)
     return value.toString();
 }
 
-void CollectDeltaSql(const DataSet &dataSet, const QString &keyField)
+DetailTableChanges CollectDeltaSql(const DataSet &dataSet, const QString &keyField)
 {
-    ClientSession &session = Session();
-    session.InsertRowCount = 0;
-    session.UpdateRowCount = 0;
-    session.DeleteRowCount = 0;
+    DetailTableChanges rows;
     if (!dataSet.hasChanges())
-        return;
+        return rows;
     const int keyIndex = dataSet.fieldIndex(keyField);
     if (keyIndex < 0)
         throw MessageError(u"保存失败！数据中没有字段%1。"_s.arg(keyField));
@@ -97,9 +93,7 @@ void CollectDeltaSql(const DataSet &dataSet, const QString &keyField)
                 names.append(dataSet.fields().at(field).name);
                 values.append(valueText(field, value));
             }
-            session.InsertSqlList << names.join(u',') << values.join(u',') << keyField + u"=0"_s << QString()
-                                  << keyField;
-            ++session.InsertRowCount;
+            rows.inserts.append({ names.join(u','), values.join(u','), keyField });
             break;
         }
         case DataSet::RowStatus::Modified: {
@@ -113,14 +107,13 @@ void CollectDeltaSql(const DataSet &dataSet, const QString &keyField)
             if (pairs.isEmpty())
                 break; // nothing to write: a row changed back to what it was
             const QString condition = keyField + u'=' + QString::number(keyValue(change.original, keyIndex));
-            session.UpdateSqlList << pairs.join(u',') << condition << keyField + u"=0"_s << condition;
-            ++session.UpdateRowCount;
+            rows.updates.append({ pairs.join(u','), condition, keyField });
             break;
         }
         case DataSet::RowStatus::Deleted:
-            session.DeleteSqlList << keyField + u'=' + QString::number(keyValue(change.original, keyIndex));
-            ++session.DeleteRowCount;
+            rows.deletes.append(keyField + u'=' + QString::number(keyValue(change.original, keyIndex)));
             break;
         }
     }
+    return rows;
 }

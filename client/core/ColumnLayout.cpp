@@ -84,11 +84,11 @@ ColumnLayout ColumnLayouts::readLocal(const QString &table, const QString &gridN
 
 std::optional<ColumnLayout> ColumnLayouts::readOwn(const QString &gridName)
 {
-    const bool ok = QueryTable(
+    const std::optional<DataSet> found = QueryTable(
         0, u"aa_stafflvcfg"_s, u"*"_s, u"colno asc"_s, 1, ownRowsCondition(Session().CurrentStaffId, gridName));
-    if (!ok)
+    if (!found)
         return std::nullopt;
-    const DataSet &rows = Session().LastDataSet;
+    const DataSet &rows = *found;
     ColumnLayout layout;
     for (int i = 0; i < rows.rowCount(); ++i) {
         layout.append({ rows.value(i, u"colno"_s).toInt(), rows.value(i, u"colname"_s).toString(),

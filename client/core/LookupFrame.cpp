@@ -99,8 +99,7 @@ void LookupListFrame::fetch(const QString &table, const QString &fields, const Q
     try {
         ClientSession &session = Session();
         if (session.ServerProxy) {
-            session.RequestArray = QJsonArray { u"0"_s, table, fields, orderBy, u"1"_s, where };
-            session.ServerProxy->AA_GetPackData(session.RequestArray);
+            session.ServerProxy->AA_GetPackData(QueryRequest { 0, table, fields, orderBy, 1, where }.toWire());
             rows = session.ServerProxy->fetchProvider();
         }
     } catch (...) {

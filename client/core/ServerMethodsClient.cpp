@@ -30,6 +30,15 @@ struct WaitCursor
 }
 
 namespace {
+// The parameters of a save: its head, then the six arrays of its detail changes.
+QJsonArray saveParams(const QJsonArray &master, const DetailChangeSet &details)
+{
+    QJsonArray params { master };
+    for (const QJsonArray &array : details.toWire())
+        params.append(array);
+    return params;
+}
+
 // The transport's texts for a connection that is gone, by what the socket reported.
 QString connectionLossText(QAbstractSocket::SocketError error)
 {
@@ -183,14 +192,9 @@ QJsonArray TServerMethods1Client::TT_Tmp(const QJsonArray &InData)
     return callArray("TT_Tmp", QJsonArray { QJsonValue(InData) });
 }
 
-QJsonArray TServerMethods1Client::AA_EditBill(const QJsonArray &vMaster, const QJsonArray &vDetailInsertCount,
-    const QJsonArray &vDetailInsert, const QJsonArray &vDetailUpdateCount, const QJsonArray &vDetailUpdate,
-    const QJsonArray &vDetailDeleteCount, const QJsonArray &vDetailDelete)
+Reply TServerMethods1Client::AA_EditBill(const BillMaster &master, const DetailChangeSet &details)
 {
-    return callArray("AA_EditBill",
-        QJsonArray { QJsonValue(vMaster), QJsonValue(vDetailInsertCount), QJsonValue(vDetailInsert),
-            QJsonValue(vDetailUpdateCount), QJsonValue(vDetailUpdate), QJsonValue(vDetailDeleteCount),
-            QJsonValue(vDetailDelete) });
+    return Reply::fromWire(callArray("AA_EditBill", saveParams(master.toWire(), details)));
 }
 
 QJsonArray TServerMethods1Client::AA_NoPassDelBill(const QJsonArray &InData)
@@ -213,14 +217,9 @@ QJsonArray TServerMethods1Client::XT_ColCfg(const QJsonArray &InData)
     return callArray("XT_ColCfg", QJsonArray { QJsonValue(InData) });
 }
 
-QJsonArray TServerMethods1Client::IR_EditBill(const QJsonArray &vMaster, const QJsonArray &vDetailInsertCount,
-    const QJsonArray &vDetailInsert, const QJsonArray &vDetailUpdateCount, const QJsonArray &vDetailUpdate,
-    const QJsonArray &vDetailDeleteCount, const QJsonArray &vDetailDelete)
+Reply TServerMethods1Client::IR_EditBill(const WorkOrderMaster &master, const DetailChangeSet &details)
 {
-    return callArray("IR_EditBill",
-        QJsonArray { QJsonValue(vMaster), QJsonValue(vDetailInsertCount), QJsonValue(vDetailInsert),
-            QJsonValue(vDetailUpdateCount), QJsonValue(vDetailUpdate), QJsonValue(vDetailDeleteCount),
-            QJsonValue(vDetailDelete) });
+    return Reply::fromWire(callArray("IR_EditBill", saveParams(master.toWire(), details)));
 }
 
 QJsonArray TServerMethods1Client::IR_Charge(const QJsonArray &vMaster1, const QJsonArray &vMaster2)
@@ -273,14 +272,9 @@ QJsonArray TServerMethods1Client::XT_CheckSrvState(const QString &sCltPWD)
     return callArray("XT_CheckSrvState", QJsonArray { QJsonValue(sCltPWD) });
 }
 
-QJsonArray TServerMethods1Client::CO_EditBill(const QJsonArray &vMaster, const QJsonArray &vDetailInsertCount,
-    const QJsonArray &vDetailInsert, const QJsonArray &vDetailUpdateCount, const QJsonArray &vDetailUpdate,
-    const QJsonArray &vDetailDeleteCount, const QJsonArray &vDetailDelete)
+Reply TServerMethods1Client::CO_EditBill(const CommissionMaster &master, const DetailChangeSet &details)
 {
-    return callArray("CO_EditBill",
-        QJsonArray { QJsonValue(vMaster), QJsonValue(vDetailInsertCount), QJsonValue(vDetailInsert),
-            QJsonValue(vDetailUpdateCount), QJsonValue(vDetailUpdate), QJsonValue(vDetailDeleteCount),
-            QJsonValue(vDetailDelete) });
+    return Reply::fromWire(callArray("CO_EditBill", saveParams(master.toWire(), details)));
 }
 
 QJsonArray TServerMethods1Client::OA_Mysms(const QJsonArray &vMaster, const QJsonArray &vDetail)
@@ -313,9 +307,9 @@ QJsonArray TServerMethods1Client::PR_Print(const QJsonArray &vInData)
     return callArray("PR_Print", QJsonArray { QJsonValue(vInData) });
 }
 
-DataSet TServerMethods1Client::RE_AllReport(const QJsonArray &vInData)
+DataSet TServerMethods1Client::RE_AllReport(const ReportRequest &report)
 {
-    return callDataSet("RE_AllReport", QJsonArray { QJsonValue(vInData) });
+    return callDataSet("RE_AllReport", QJsonArray { QJsonValue(report.toWire()) });
 }
 
 QJsonArray TServerMethods1Client::AA_InputData(

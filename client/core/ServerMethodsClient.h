@@ -2,6 +2,7 @@
 
 #include "DataSet.h"
 #include "RemoteConnection.h"
+#include "WireRequests.h"
 
 #include <QJsonArray>
 #include <QString>
@@ -32,16 +33,12 @@ public:
         const QJsonArray &vDetailDeleteCount, const QJsonArray &vDetailDelete);
     QJsonArray XT_CreateBill(const QJsonArray &InData);
     QJsonArray TT_Tmp(const QJsonArray &InData);
-    QJsonArray AA_EditBill(const QJsonArray &vMaster, const QJsonArray &vDetailInsertCount,
-        const QJsonArray &vDetailInsert, const QJsonArray &vDetailUpdateCount, const QJsonArray &vDetailUpdate,
-        const QJsonArray &vDetailDeleteCount, const QJsonArray &vDetailDelete);
+    Reply AA_EditBill(const BillMaster &master, const DetailChangeSet &details);
     QJsonArray AA_NoPassDelBill(const QJsonArray &InData);
     QJsonArray XT_RemeberQuery(const QJsonArray &InData);
     QJsonArray XT_ColCopy(const QJsonArray &InData);
     QJsonArray XT_ColCfg(const QJsonArray &InData);
-    QJsonArray IR_EditBill(const QJsonArray &vMaster, const QJsonArray &vDetailInsertCount,
-        const QJsonArray &vDetailInsert, const QJsonArray &vDetailUpdateCount, const QJsonArray &vDetailUpdate,
-        const QJsonArray &vDetailDeleteCount, const QJsonArray &vDetailDelete);
+    Reply IR_EditBill(const WorkOrderMaster &master, const DetailChangeSet &details);
     QJsonArray IR_Charge(const QJsonArray &vMaster1, const QJsonArray &vMaster2);
     QJsonArray OA_OPnotice(const QJsonArray &vMaster, const QJsonArray &vDetail);
     QJsonArray AA_BigFld(const QJsonArray &InData);
@@ -52,16 +49,14 @@ public:
     QJsonArray XT_LoginAccout(int iAccountid);
     QJsonArray XT_LoginUser(const QJsonArray &InData);
     QJsonArray XT_CheckSrvState(const QString &sCltPWD);
-    QJsonArray CO_EditBill(const QJsonArray &vMaster, const QJsonArray &vDetailInsertCount,
-        const QJsonArray &vDetailInsert, const QJsonArray &vDetailUpdateCount, const QJsonArray &vDetailUpdate,
-        const QJsonArray &vDetailDeleteCount, const QJsonArray &vDetailDelete);
+    Reply CO_EditBill(const CommissionMaster &master, const DetailChangeSet &details);
     QJsonArray OA_Mysms(const QJsonArray &vMaster, const QJsonArray &vDetail);
     QJsonArray XT_Toolbarcfg(const QJsonArray &vMaster, const QJsonArray &vDetail);
     QJsonArray XT_Refresh(int iFlag, int opid);
     QJsonArray XT_LoginPWD(const QJsonArray &vInData);
     QJsonArray AA_InsertStore(const QJsonArray &vInData);
     QJsonArray PR_Print(const QJsonArray &vInData);
-    DataSet RE_AllReport(const QJsonArray &vInData);
+    DataSet RE_AllReport(const ReportRequest &report);
     QJsonArray AA_InputData(const QJsonArray &vInData1, const QJsonArray &vInData2, const QJsonArray &vInData3);
     QJsonArray XT_Authority1(const QJsonArray &vInData);
     QJsonArray XT_Authority2(const QJsonArray &vInData, const QJsonArray &vInsert, const QJsonArray &vDelete);

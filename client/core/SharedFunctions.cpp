@@ -122,19 +122,15 @@ QString CreateBillNo(int billNumberKind, int reserved)
     Q_UNUSED(reserved) // the server's second value is always sent as 0
     QString number;
     try {
-        ClientSession &session = Session();
+        const ClientSession &session = Session();
         if (session.ServerProxy) {
-            session.RequestArray
-                = QJsonArray { QString::number(billNumberKind), u"0"_s, QString::number(session.CurrentStaffId) };
-            session.ReplyValue = session.ServerProxy->XT_CreateBill(session.RequestArray);
-            const QJsonValue first = session.ReplyValue.toArray().at(0);
-            if (first.isString())
-                number = first.toString();
+            const QJsonArray request { QString::number(billNumberKind), u"0"_s,
+                QString::number(session.CurrentStaffId) };
+            number = textReply(session.ServerProxy->XT_CreateBill(request));
         }
     } catch (...) {
         number.clear();
     }
-    ClearRequest();
     return number;
 }
 
@@ -179,8 +175,11 @@ void ExportListView(QAbstractItemView *list)
 
 void LoadTreeView(int mode, QTreeWidget *tree, const QString &table, const QString &keyField)
 {
-    if (!tree || !QueryTable(0, table, u"*"_s, u"levelcode asc"_s, 1, QString()))
+    if (!tree)
         return;
-    GetTreeCode(Session().LastDataSet, mode, tree, keyField);
+    const std::optional<DataSet> rows = QueryTable(0, table, u"*"_s, u"levelcode asc"_s, 1, QString());
+    if (!rows)
+        return;
+    GetTreeCode(*rows, mode, tree, keyField);
     tree->expandToDepth(0);
 }

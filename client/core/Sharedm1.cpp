@@ -51,13 +51,12 @@ bool ConnectServer(QWidget *parent)
             || !dataModule.ShareConn().connectToServer(session.ServerHost, quint16(session.ServerPort), 10000, &error))
             throw RemoteError(error, true);
         session.ServerProxy = dataModule.newProxy();
-        const QJsonArray reply = session.ServerProxy->XT_CheckSrvState(session.ClientPassword);
-        session.ReplyValue = reply;
-        if (reply.size() < 3)
-            throw RemoteError(u"服务器的应答无法读取"_s);
-        session.ServerServiceStarted = reply.at(0).toString().toInt();
-        session.ClientPasswordAccepted = reply.at(1).toString().toInt();
-        session.ServerBuild = reply.at(2).toString().toInt();
+        // A reply too short to read is a failed connection (RequestError).
+        const ServerStateReply state
+            = ServerStateReply::fromWire(session.ServerProxy->XT_CheckSrvState(session.ClientPassword));
+        session.ServerServiceStarted = state.serviceStarted;
+        session.ClientPasswordAccepted = state.passwordAccepted;
+        session.ServerBuild = state.build;
     } catch (const MessageError &) {
         MessageBoxes::information(parent, connectionFailureText());
         session.ServerConnected = false;

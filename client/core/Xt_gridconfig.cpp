@@ -59,17 +59,14 @@ QToolButton *makeButton(QWidget *owner, const QString &name, const QString &capt
     return button;
 }
 
-// The proxy's reply element 0, or the fallback text when the call failed.
+// The proxy's reply message, or the fallback text when the call failed.
 template<typename Call> QString replyOf(Call call, const QString &fallback)
 {
-    QString message;
     try {
-        message = call().at(0).toString();
+        return Reply::fromWire(call()).message;
     } catch (const std::exception &) {
-        message = fallback;
+        return fallback;
     }
-    ClearRequest();
-    return message;
 }
 }
 
@@ -157,7 +154,6 @@ void TForm_XT_GridConfig::showEvent(QShowEvent *event)
     fill(ListView1, ColumnLayouts::readLocal(u"g_config"_s, GridName));
     // A layout that cannot be read counts as none: the editor starts from the default.
     const std::optional<ColumnLayout> own = ColumnLayouts::readOwn(GridName);
-    ClearRequest();
     if (own && !own->isEmpty()) {
         fill(ListView2, *own);
         Label1->setText(CustomState);

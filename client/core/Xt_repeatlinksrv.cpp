@@ -86,26 +86,26 @@ TForm_XT_RepeatLinkSrv::Failure TForm_XT_RepeatLinkSrv::attempt()
         return Failure::Connection;
     // The new server session serves nobody yet: it is pointed at the account set the user worked in,
     // and a set it refuses is a failed reconnection; then the operator logs in on it again.
-    QJsonArray reply;
+    Reply bound;
     try {
-        reply = session.ServerProxy->XT_LoginAccout(session.SessionAccountSetId);
-        session.ReplyValue = reply;
+        bound = Reply::fromWire(session.ServerProxy->XT_LoginAccout(session.SessionAccountSetId));
     } catch (const MessageError &) {
         return Failure::AccountSet;
     }
-    if (const QString message = reply.at(0).toString(); !message.isEmpty()) {
-        MessageBoxes::information(this, message);
+    if (!bound.succeeded()) {
+        MessageBoxes::information(this, bound.message);
         return Failure::Other;
     }
+    LoginReply login;
     try {
         const QString staff = QString::number(session.CurrentStaffId);
-        reply = session.ServerProxy->XT_LoginUser(QJsonArray { u"1"_s, staff, staff, session.LoginPassword });
-        session.ReplyValue = reply;
+        login = LoginReply::fromWire(
+            session.ServerProxy->XT_LoginUser(QJsonArray { u"1"_s, staff, staff, session.LoginPassword }));
     } catch (const MessageError &) {
         return Failure::Other;
     }
-    if (reply.at(0).toString().toInt() >= 2) {
-        MessageBoxes::information(this, reply.at(1).toString());
+    if (login.refused()) {
+        MessageBoxes::information(this, login.message);
         return Failure::Other;
     }
     return Failure::None;

@@ -28,10 +28,9 @@ QString sendPasswordRequest(int action, const QString &oldPassword, const QStrin
 {
     ClientSession &session = Session();
     const QString staff = QString::number(session.CurrentStaffId);
-    const QJsonArray reply = session.ServerProxy->XT_LoginPWD(
-        QJsonArray { QString::number(action), oldPassword, newPassword, staff, staff, session.OperatorName });
-    session.ReplyValue = reply;
-    return reply.at(0).toString();
+    return Reply::fromWire(session.ServerProxy->XT_LoginPWD(QJsonArray {
+                               QString::number(action), oldPassword, newPassword, staff, staff, session.OperatorName }))
+        .message;
 }
 }
 

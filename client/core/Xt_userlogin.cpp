@@ -31,7 +31,7 @@ const QString initialPasswordWarning = u"您的登陆密码还是系统初始密
 bool queryRows(const QString &table, const QString &fields, const QString &order, const QString &where, DataSet *rows)
 {
     try {
-        *rows = Session().ServerProxy->AA_GetDataSet(QJsonArray { u"0"_s, table, fields, order, u"1"_s, where });
+        *rows = Session().ServerProxy->AA_GetDataSet(QueryRequest { 0, table, fields, order, 1, where }.toWire());
         return !rows->fields().isEmpty();
     } catch (const MessageError &) {
         return false;
@@ -174,9 +174,7 @@ bool TForm_XT_UserLogin::LoadLoginOperators()
     const bool bound = Mode == 2 && accountId == session.SessionAccountSetId;
     try {
         if (!bound) {
-            const QJsonArray reply = session.ServerProxy->XT_LoginAccout(accountId);
-            session.ReplyValue = reply;
-            message = reply.at(0).toString();
+            message = Reply::fromWire(session.ServerProxy->XT_LoginAccout(accountId)).message;
         }
     } catch (const MessageError &) {
         message = u"加载帐套失败！"_s;
@@ -235,7 +233,7 @@ void TForm_XT_UserLogin::OKClick()
         // A new server session serves no account set yet: bind the chosen one before the login.
         QString message;
         try {
-            message = session.ServerProxy->XT_LoginAccout(accountId).at(0).toString();
+            message = Reply::fromWire(session.ServerProxy->XT_LoginAccout(accountId)).message;
         } catch (const MessageError &) {
             message = u"加载帐套失败！"_s;
         }
@@ -251,25 +249,19 @@ void TForm_XT_UserLogin::OKClick()
     const QString password = MaskEdit1->text();
     const int action = Mode == 4 ? 1 : Mode;
     const int previous = Mode == 2 ? session.CurrentStaffId : staffId;
-    QJsonArray reply;
-    int status = 0;
+    LoginReply reply;
     try {
-        reply = session.ServerProxy->XT_LoginUser(
-            QJsonArray { QString::number(action), QString::number(previous), QString::number(staffId), password });
-        session.ReplyValue = reply;
-        if (reply.size() < 16)
-            throw MessageError(u"登录错误！"_s);
-        bool numeric = false;
-        status = reply.at(0).toString().toInt(&numeric);
-        if (!numeric)
-            throw MessageError(u"登录错误！"_s);
+        // A short reply or one whose status is no number is a failed login (RequestError).
+        reply = LoginReply::fromWire(session.ServerProxy->XT_LoginUser(
+            QJsonArray { QString::number(action), QString::number(previous), QString::number(staffId), password }));
     } catch (const MessageError &) {
         MessageBoxes::information(this, u"登录错误！"_s);
         focusAfterRefusal();
         return;
     }
-    const QString message = reply.at(1).toString();
-    if (status >= 2) {
+    const int status = reply.status;
+    const QString &message = reply.message;
+    if (reply.refused()) {
         MessageBoxes::information(this, message);
         focusAfterRefusal();
         return;
@@ -277,22 +269,20 @@ void TForm_XT_UserLogin::OKClick()
     if (status == 1)
         MessageBoxes::information(this, message);
 
-    auto text = [&](int index) { return reply.at(index).toString(); };
-    auto number = [&](int index) { return reply.at(index).toString().toInt(); };
-    session.RightsGroupName = text(2);
-    session.RightsCodes = text(3);
-    session.OperatorDepartmentId = number(4);
-    session.OperatorDepartmentName = text(5);
-    session.OperatorLowestDiscount = text(6).toDouble();
-    session.OperatorShopId = number(7);
-    session.OperatorShopName = text(8);
-    session.OperatorPaymentMethodId = number(9);
-    session.OperatorPaymentMethodName = text(10);
-    session.OperatorInvoiceTypeId = number(11);
-    session.OperatorInvoiceTypeName = text(12);
-    session.IdleLockMinutes = number(13);
-    session.WorkProvinceId = number(14);
-    session.WorkCityId = number(15);
+    session.RightsGroupName = reply.rightsGroup;
+    session.RightsCodes = reply.rightsCodes;
+    session.OperatorDepartmentId = reply.departmentId;
+    session.OperatorDepartmentName = reply.departmentName;
+    session.OperatorLowestDiscount = reply.lowestDiscount;
+    session.OperatorShopId = reply.shopId;
+    session.OperatorShopName = reply.shopName;
+    session.OperatorPaymentMethodId = reply.paymentMethodId;
+    session.OperatorPaymentMethodName = reply.paymentMethodName;
+    session.OperatorInvoiceTypeId = reply.invoiceTypeId;
+    session.OperatorInvoiceTypeName = reply.invoiceTypeName;
+    session.IdleLockMinutes = reply.idleLockMinutes;
+    session.WorkProvinceId = reply.workProvinceId;
+    session.WorkCityId = reply.workCityId;
 
     session.AccountSetName = BoxAccount->currentText();
     session.AccountSetId = accountId;

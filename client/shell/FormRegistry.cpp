@@ -7,9 +7,9 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-QHash<QString, FormRegistry::Maker> &makers()
+QHash<QString, FormRegistry::ModeMaker> &makers()
 {
-    static QHash<QString, FormRegistry::Maker> table;
+    static QHash<QString, FormRegistry::ModeMaker> table;
     return table;
 }
 
@@ -21,6 +21,11 @@ QHash<QString, FormRegistry::Command> &commands()
 }
 
 void FormRegistry::addForm(const QString &className, Maker maker)
+{
+    addModeForm(className, [maker = std::move(maker)](QWidget *owner, int) { return maker(owner); });
+}
+
+void FormRegistry::addModeForm(const QString &className, ModeMaker maker)
 {
     makers().insert(className, std::move(maker));
 }
@@ -40,10 +45,10 @@ bool FormRegistry::hasCommand(const QString &name)
     return commands().contains(name);
 }
 
-QWidget *FormRegistry::makeForm(const QString &className, QWidget *owner)
+QWidget *FormRegistry::makeForm(const QString &className, QWidget *owner, int mode)
 {
     const auto found = makers().constFind(className);
-    return found == makers().constEnd() ? nullptr : (*found)(owner);
+    return found == makers().constEnd() ? nullptr : (*found)(owner, mode);
 }
 
 void FormRegistry::sayNotProvided(QWidget *parent)

@@ -49,21 +49,6 @@ namespace {
 const QString navigationCaption = u"业务导航"_s;
 const QString tabPadding = u"      "_s;
 
-int *modeField(const QString &name)
-{
-    ClientSession &session = Session();
-    static const QHash<QString, int ClientSession::*> fields = { { u"ReceiptPaymentMode"_s,
-                                                                     &ClientSession::ReceiptPaymentMode },
-        { u"IncomeExpenseMode"_s, &ClientSession::IncomeExpenseMode },
-        { u"PurchaseTotalMode"_s, &ClientSession::PurchaseTotalMode },
-        { u"PurchaseDetailMode"_s, &ClientSession::PurchaseDetailMode },
-        { u"SaleTotalMode"_s, &ClientSession::SaleTotalMode }, { u"SaleDetailMode"_s, &ClientSession::SaleDetailMode },
-        { u"StockTotalMode"_s, &ClientSession::StockTotalMode },
-        { u"StockDetailMode"_s, &ClientSession::StockDetailMode } };
-    const auto found = fields.constFind(name);
-    return found == fields.constEnd() ? nullptr : &(session.*(*found));
-}
-
 QString text(const char16_t *value)
 {
     return value ? QString::fromUtf16(value) : QString();
@@ -307,10 +292,7 @@ void TForm_main::openForm(const QString &name)
     const QString formClass = text(entry.formClass);
     switch (entry.action) {
     case MainMenu::Action::Mdi:
-        openMdiForm(caption, formClass, [&entry] {
-            if (int *field = modeField(text(entry.modeField)))
-                *field = entry.modeValue;
-        });
+        openMdiForm(caption, formClass, entry.mode);
         break;
     case MainMenu::Action::Modal:
         if (QWidget *form = FormRegistry::makeForm(formClass, this))
@@ -408,13 +390,11 @@ bool TForm_main::ownCommand(const QString &name)
     return false;
 }
 
-void TForm_main::openMdiForm(const QString &caption, const QString &formClass, const std::function<void()> &before)
+void TForm_main::openMdiForm(const QString &caption, const QString &formClass, int mode)
 {
     if (SelectOrActivate(caption) || !FormRegistry::hasForm(formClass))
         return;
-    if (before)
-        before();
-    QWidget *form = FormRegistry::makeForm(formClass, this);
+    QWidget *form = FormRegistry::makeForm(formClass, this, mode);
     if (form->windowTitle().isEmpty())
         form->setWindowTitle(caption);
     QMdiSubWindow *window = MdiArea->addSubWindow(form);
@@ -694,7 +674,7 @@ void TForm_main::logOut()
     try {
         const QString id = QString::number(session.CurrentStaffId);
         if (session.ServerProxy)
-            session.ReplyValue = session.ServerProxy->XT_LoginUser(QJsonArray { u"-1"_s, id, id, QString() });
+            session.ServerProxy->XT_LoginUser(QJsonArray { u"-1"_s, id, id, QString() });
     } catch (const MessageError &) {
         // Leaving goes on without the server.
     }
@@ -779,10 +759,8 @@ void TForm_main::RunRefresh(int mode)
     ClientSession &session = Session();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
-        const QJsonArray reply = session.ServerProxy->XT_Refresh(mode, session.CurrentStaffId);
-        session.ReplyValue = reply;
+        const QString message = Reply::fromWire(session.ServerProxy->XT_Refresh(mode, session.CurrentStaffId)).message;
         QApplication::restoreOverrideCursor();
-        const QString message = reply.at(0).toString();
         MessageBoxes::information(this, message.isEmpty() ? u"刷新成功！"_s : message);
     } catch (const MessageError &) {
         QApplication::restoreOverrideCursor();
@@ -796,11 +774,10 @@ void TForm_main::MailTMTimer()
     if (!session.ServerProxy)
         return;
     const QString id = QString::number(session.CurrentStaffId);
-    QJsonArray reply;
+    NoticeReply notice;
     try {
-        reply = session.ServerProxy->OA_OPnotice(
-            QJsonArray { u"2"_s, id, QString(), QString(), u"1"_s, u"0"_s }, QJsonArray { id });
-        session.ReplyValue = reply;
+        notice = NoticeReply::fromWire(session.ServerProxy->OA_OPnotice(
+            QJsonArray { u"2"_s, id, QString(), QString(), u"1"_s, u"0"_s }, QJsonArray { id }));
     } catch (const RemoteError &error) {
         if (error.connectionLost() || TServerMethods1Client::isConnectionLoss(error.message())) {
             stopTimers();
@@ -813,17 +790,18 @@ void TForm_main::MailTMTimer()
     } catch (const MessageError &) {
         return;
     }
-    // Only a fetched notice is shown: a reply that is short, carries a message or names no notice is nothing.
-    if (reply.size() < 7 || !reply.at(6).toString().isEmpty() || reply.at(5).toString().toInt() == 0)
+    // Only a fetched notice is shown: a reply that is short (read as none), carries a message or names no notice is
+    // nothing.
+    if (!notice.hasNotice())
         return;
     QWidget *focus = QApplication::activeWindow() ? QApplication::focusWidget() : nullptr;
     auto *prompt = new TForm_OA_Notice_Prompt();
-    prompt->NoticeTitle = reply.at(0).toString();
-    prompt->NoticeContent = reply.at(1).toString();
-    prompt->SenderId = reply.at(2).toString().toInt();
-    prompt->SenderName = reply.at(3).toString();
-    prompt->SendDate = reply.at(4).toString();
-    prompt->NoticeId = reply.at(5).toString().toInt();
+    prompt->NoticeTitle = notice.title;
+    prompt->NoticeContent = notice.content;
+    prompt->SenderId = notice.senderId;
+    prompt->SenderName = notice.senderName;
+    prompt->SendDate = notice.sendDate;
+    prompt->NoticeId = notice.noticeId;
     prompt->move(session.NoticePopupLeft, session.NoticePopupTop);
     prompt->show();
     session.NoticePromptWindow = prompt;

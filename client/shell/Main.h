@@ -111,7 +111,7 @@ private:
     static bool ownCommand(const QString &name);
     // Opens a form as an MDI child with its tab, unless one with the caption is open; `before` runs just before
     // the form is made.
-    void openMdiForm(const QString &caption, const QString &formClass, const std::function<void()> &before = {});
+    void openMdiForm(const QString &caption, const QString &formClass, int mode = 0);
     void runSettingsForm(const QString &formClass);
     void runWithoutTimers(const QString &formClass);
     void runToolbarForm(const QString &formClass);

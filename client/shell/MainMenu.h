@@ -31,8 +31,8 @@ struct Entry
     const char16_t *hideRight;
     Action action;
     const char16_t *formClass;
-    const char16_t *modeField; // the session field written before the form is created
-    int modeValue;
+    const char16_t *modeName; // what the mode passed to the form's maker chooses; none: a form of one mode
+    int mode;
     const char16_t *tree;
 };
 

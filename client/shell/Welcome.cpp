@@ -21,6 +21,9 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+// The report group of the reminder counts.
+constexpr int remindersGroup = 100;
+
 struct Link
 {
     QString anchor;
@@ -366,8 +369,7 @@ void TForm_Welcome::buildReminderPage()
     PageText = remindersTemplate();
     DataSet counts;
     try {
-        counts = session.ServerProxy->RE_AllReport(
-            QJsonArray { u"100"_s, u"0"_s, QString(), QString(), QString(), QString(), u"0"_s, u"0"_s });
+        counts = session.ServerProxy->RE_AllReport(ReportRequest { remindersGroup, 0 });
     } catch (const MessageError &) {
         // Without counts the page still shows its links; the brackets stay empty.
     }
@@ -380,9 +382,9 @@ void TForm_Welcome::buildReminderPage()
     QString list;
     try {
         const QString now = QDateTime::currentDateTime().toString(u"yyyy-MM-dd hh:mm:ss"_s);
-        const DataSet rows = session.ServerProxy->AA_GetDataSet(
-            QJsonArray { u"0"_s, u"v_oa_callboard"_s, u"title,by_op,opdate,callboardid"_s, u"callboardid desc"_s,
-                u"1"_s, u"startdate<='%1' and enddate>='%1'"_s.arg(now) });
+        const QueryRequest query { 0, u"v_oa_callboard"_s, u"title,by_op,opdate,callboardid"_s, u"callboardid desc"_s,
+            1, u"startdate<='%1' and enddate>='%1'"_s.arg(now) };
+        const DataSet rows = session.ServerProxy->AA_GetDataSet(query.toWire());
         for (int row = 0; row < rows.rowCount(); ++row) {
             const QDateTime date = rows.value(row, u"opdate"_s).toDateTime();
             list += u"<li><a href=\"#nbgg%1\" title=\"点击查看详细内容\">%2(%3 发布于 %4)</a></li>"_s.arg(

@@ -26,9 +26,9 @@ void LoadAccountSettings(QWidget *mainWindow)
 {
     ClientSession &session = Session();
     QString softName;
-    if (QueryTable(0, u"xt_accountset a"_s, u"cfgkey,cfgvalues"_s, u"accountsetid desc"_s, 1, QString())) {
-        const DataSet rows = session.LastDataSet;
-        session.LastDataSet = DataSet();
+    if (const std::optional<DataSet> found
+        = QueryTable(0, u"xt_accountset a"_s, u"cfgkey,cfgvalues"_s, u"accountsetid desc"_s, 1, QString())) {
+        const DataSet &rows = *found;
         session.PageSize = PageSize::standard; // as the server pages without the setting
         for (int row = 0; row < rows.rowCount(); ++row) {
             const QString key = rows.value(row, u"cfgkey"_s).toString();
@@ -71,14 +71,13 @@ void LoadAccountSettings(QWidget *mainWindow)
     }
     try {
         if (session.ServerProxy) {
-            const QJsonArray company = session.ServerProxy->XT_GetUserInfo();
-            if (company.size() >= 5) {
-                session.CompanyName = company.at(0).toString();
-                session.CompanyPhone = company.at(1).toString();
-                session.CompanyFax = company.at(2).toString();
-                session.CompanyAddress = company.at(3).toString();
-                session.CompanyZip = company.at(4).toString();
-            }
+            // A reply too short to read (RequestError) changes nothing.
+            const CompanyReply company = CompanyReply::fromWire(session.ServerProxy->XT_GetUserInfo());
+            session.CompanyName = company.name;
+            session.CompanyPhone = company.phone;
+            session.CompanyFax = company.fax;
+            session.CompanyAddress = company.address;
+            session.CompanyZip = company.zip;
         }
     } catch (const std::exception &) {
         // The company fields keep their values.

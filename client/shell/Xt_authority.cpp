@@ -86,13 +86,13 @@ QJsonArray toJson(const QStringList &texts)
 }
 
 // The reply's message, or the failure text when the call itself failed.
-QString replyMessage(const std::function<QJsonArray()> &request, const QString &failure, QJsonArray *reply = nullptr)
+QString replyMessage(const std::function<QJsonArray()> &request, const QString &failure, Reply *reply = nullptr)
 {
     try {
-        const QJsonArray answer = request();
+        const Reply answer = Reply::fromWire(request());
         if (reply)
             *reply = answer;
-        return answer.at(0).toString();
+        return answer.message;
     } catch (const std::exception &) {
         return failure;
     }
@@ -303,10 +303,10 @@ void TForm_XT_Authority::LoadGroupList()
     DataSet groups;
     groups.addField(u"name"_s, DataSet::FieldType::Text);
     groups.addField(u"authorityid"_s, DataSet::FieldType::Int);
-    if (QueryTable(0, u"xt_authority"_s, u"*"_s, u"name asc"_s, 1, u"authorityid>1"_s)) {
-        const DataSet &rows = Session().LastDataSet;
-        for (int row = 0; row < rows.rowCount(); ++row)
-            groups.appendRow({ rows.value(row, u"name"_s), rows.value(row, u"authorityid"_s) });
+    const std::optional<DataSet> found = QueryTable(0, u"xt_authority"_s, u"*"_s, u"name asc"_s, 1, u"authorityid>1"_s);
+    if (found) {
+        for (int row = 0; row < found->rowCount(); ++row)
+            groups.appendRow({ found->value(row, u"name"_s), found->value(row, u"authorityid"_s) });
     }
     TreeView1->setRows(std::move(groups));
 }
@@ -422,7 +422,6 @@ bool TForm_XT_Authority::SaveRights()
         QString::number(deletes.size()), staffId() };
     const QString message = replyMessage(
         [&] { return session.ServerProxy->XT_Authority2(inData, toJson(inserts), toJson(deletes)); }, u"保存失败！"_s);
-    ClearRequest();
     if (!message.isEmpty()) {
         // Nothing was stored: the changes stay pending.
         InfoBox(message);
@@ -520,7 +519,6 @@ void TForm_XT_Authority::DeleteClick()
             return Session().ServerProxy->XT_Authority1(QJsonArray { QString::number(key), u"0"_s, staffId(), u"3"_s });
         },
         u"删除失败！"_s);
-    ClearRequest();
     if (!message.isEmpty()) {
         InfoBox(message);
         return;
@@ -599,17 +597,16 @@ bool TForm_XT_Authority_Edit1::SaveGroupName()
     if (EditMode == 1 && name == SavedName)
         return true;
     const QString spell = SpellCode(name);
-    QJsonArray reply;
+    Reply reply;
     const QJsonArray request = EditMode == 1
         ? QJsonArray { QString::number(GroupId), u"0"_s, staffId(), u"2"_s, name, spell }
         : QJsonArray { u"0"_s, u"0"_s, staffId(), u"1"_s, name, spell };
     const QString message
         = replyMessage([&] { return Session().ServerProxy->XT_Authority1(request); }, u"保存失败！"_s, &reply);
-    ClearRequest();
     if (!message.isEmpty())
         return refuse(message);
     if (EditMode == 0)
-        GroupId = reply.at(1).toString().toInt();
+        GroupId = reply.value(0).toInt();
     SavedName = name;
     return true;
 }
@@ -656,8 +653,9 @@ TForm_XT_Authority_Edit2::TForm_XT_Authority_Edit2(QWidget *owner) : QDialog(own
         box->setMaxVisibleItems(20);
         box->addItem(QString(), 0);
     }
-    if (QueryTable(0, u"xt_authority"_s, u"*"_s, u"name asc"_s, 1, u"useflag=0"_s)) {
-        const DataSet rows = Session().LastDataSet;
+    if (const std::optional<DataSet> found
+        = QueryTable(0, u"xt_authority"_s, u"*"_s, u"name asc"_s, 1, u"useflag=0"_s)) {
+        const DataSet &rows = *found;
         for (int row = 0; row < rows.rowCount(); ++row) {
             for (QComboBox *box : { ComboBox2, ComboBox1 })
                 box->addItem(rows.value(row, u"name"_s).toString(), rows.value(row, u"authorityid"_s).toInt());
@@ -691,7 +689,6 @@ bool TForm_XT_Authority_Edit2::CopyClick()
                 QJsonArray { QString::number(source), QString::number(target), staffId() });
         },
         u"复制失败！"_s);
-    ClearRequest();
     if (!message.isEmpty()) {
         InfoBox(message);
         return false;
@@ -752,9 +749,10 @@ void TForm_XT_Authority_Select1::showEvent(QShowEvent *event)
 
 void TForm_XT_Authority_Select1::LoadGroupList()
 {
-    if (!QueryTable(0, u"xt_authority"_s, u"*"_s, u"authorityid asc"_s, 1, QString()))
+    const std::optional<DataSet> found = QueryTable(0, u"xt_authority"_s, u"*"_s, u"authorityid asc"_s, 1, QString());
+    if (!found)
         return;
-    const DataSet &groups = Session().LastDataSet;
+    const DataSet &groups = *found;
     DataSet rows;
     rows.addField(u"name"_s, DataSet::FieldType::Text);
     rows.addField(u"note"_s, DataSet::FieldType::Text);

@@ -10,6 +10,8 @@
 #include "core/ServerMethodsClient.h"
 #include "core/SharedFunctions.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -26,6 +28,9 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+// The bill module of the account set's settings.
+constexpr int settingsModule = 100;
+
 const QString yesNoRemark = u"1---是   0---否"_s;
 const QString installClassRemark = u"0---保外   1---保内   2---免费"_s;
 const QString repairClassRemark = u"0---保外   1---保内   2---售前   3---免费"_s;
@@ -118,13 +123,6 @@ void store(DataSet &rows, int row, const QString &field, const QVariant &value)
     rows.setValue(row, index, value);
 }
 
-QJsonArray toJson(const QStringList &texts)
-{
-    QJsonArray array;
-    for (const QString &text : texts)
-        array.append(text);
-    return array;
-}
 }
 
 TForm_XT_Config::TForm_XT_Config(QWidget *owner) : QDialog(owner)
@@ -235,7 +233,7 @@ void TForm_XT_Config::LoadRows()
         try {
             if (!session.ServerProxy)
                 return DataSet();
-            session.ServerProxy->AA_GetPackData(QJsonArray { u"0"_s, table, u"*"_s, order, u"1"_s, where });
+            session.ServerProxy->AA_GetPackData(QueryRequest { 0, table, u"*"_s, order, 1, where }.toWire());
             return session.ServerProxy->fetchProvider();
         } catch (const std::exception &) {
             return DataSet();
@@ -392,46 +390,28 @@ void TForm_XT_Config::reject()
 bool TForm_XT_Config::SaveClick()
 {
     ClientSession &session = Session();
-    ClearRequest();
-    QJsonArray insertCounts;
-    QJsonArray updateCounts;
-    QJsonArray deleteCounts;
+    DetailChangeSet changes;
     try {
-        const std::pair<const DataSet *, QString> tables[]
-            = { { &ClientDataSet2, u"accountsetid"_s }, { &ClientDataSet6, u"billconfigid"_s } };
-        for (const auto &[rows, key] : tables) {
-            // Appends this table's rows to the session's lists and counts them.
-            CollectDeltaSql(*rows, key);
-            insertCounts.append(QString::number(session.InsertRowCount));
-            updateCounts.append(QString::number(session.UpdateRowCount));
-            deleteCounts.append(QString::number(session.DeleteRowCount));
-        }
+        changes.tables = { CollectDeltaSql(ClientDataSet2, u"accountsetid"_s),
+            CollectDeltaSql(ClientDataSet6, u"billconfigid"_s) };
     } catch (const MessageError &error) {
-        ClearRequest();
         InfoBox(error.message());
         return false;
     }
-    int total = 0;
-    for (const QJsonArray *counts : { &insertCounts, &updateCounts, &deleteCounts }) {
-        for (const QJsonValue &count : *counts)
-            total += count.toString().toInt();
-    }
-    if (total == 0) {
-        ClearRequest();
+    if (std::ranges::all_of(changes.tables, &DetailTableChanges::isEmpty)) {
         accept();
         return true;
     }
-    const QJsonArray master { u"100"_s, u"0"_s, u"0"_s, u"0"_s, QString(), QString(), QString(),
-        QString::number(session.CurrentStaffId), u"0"_s, u"0"_s, u"2"_s };
+    BillMaster master;
+    master.module = settingsModule;
+    master.operatorId = session.CurrentStaffId;
+    master.detailTables = int(changes.tables.size());
     QString message;
     try {
-        const QJsonArray reply = session.ServerProxy->AA_EditBill(master, insertCounts, toJson(session.InsertSqlList),
-            updateCounts, toJson(session.UpdateSqlList), deleteCounts, toJson(session.DeleteSqlList));
-        message = reply.at(0).toString();
+        message = session.ServerProxy->AA_EditBill(master, changes).message;
     } catch (const std::exception &) {
         message = u"保存失败！"_s;
     }
-    ClearRequest();
     if (!message.isEmpty()) {
         InfoBox(message);
         return false;

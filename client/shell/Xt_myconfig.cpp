@@ -146,11 +146,10 @@ bool TForm_XT_MyConfig::SaveClick()
         u"idlemin=%1,workproid=%2,workcityid=%3"_s.arg(minutes).arg(province).arg(city), staff, u"staffid=0"_s, staff };
     QString message;
     try {
-        message = session.ServerProxy->AA_Update1(request).at(0).toString();
+        message = Reply::fromWire(session.ServerProxy->AA_Update1(request)).message;
     } catch (const std::exception &) {
         message = u"保存失败！"_s;
     }
-    ClearRequest();
     if (!message.isEmpty()) {
         InfoBox(message);
         return false;

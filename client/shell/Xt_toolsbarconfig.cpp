@@ -143,12 +143,11 @@ void BuildToolbar(QWidget *mainWindow)
     qDeleteAll(old);
     main.buttons.fill({});
 
-    ClientSession &session = Session();
-    if (!QueryTable(0, u"aa_stafftoolsbarbtn"_s, u"*"_s, u"btnno asc"_s, 1,
-            u"opid="_s + QString::number(session.CurrentStaffId)))
+    const std::optional<DataSet> found = QueryTable(
+        0, u"aa_stafftoolsbarbtn"_s, u"*"_s, u"btnno asc"_s, 1, u"opid="_s + QString::number(Session().CurrentStaffId));
+    if (!found)
         return;
-    const DataSet rows = std::move(session.LastDataSet);
-    session.LastDataSet = DataSet();
+    const DataSet &rows = *found;
 
     int entries = 0;
     for (int row = 0; row < rows.rowCount(); ++row) {
@@ -327,11 +326,9 @@ void TForm_XT_Toolsbarconfig::showEvent(QShowEvent *event)
     m_filled = true;
     addEntry(ListView1, 0, separatorCaption, separatorName, -1);
 
-    ClientSession &session = Session();
-    if (QueryTable(0, u"aa_stafftoolsbarbtn"_s, u"*"_s, u"btnno asc"_s, 1,
-            u"opid="_s + QString::number(session.CurrentStaffId))) {
-        const DataSet rows = std::move(session.LastDataSet);
-        session.LastDataSet = DataSet();
+    if (const std::optional<DataSet> found = QueryTable(0, u"aa_stafftoolsbarbtn"_s, u"*"_s, u"btnno asc"_s, 1,
+            u"opid="_s + QString::number(Session().CurrentStaffId))) {
+        const DataSet &rows = *found;
         for (int row = 0; row < rows.rowCount(); ++row) {
             const QString name = rows.value(row, u"menuitem"_s).toString();
             if (rows.value(row, u"btnflag"_s).toInt() != 0) {
@@ -506,11 +503,7 @@ void TForm_XT_Toolsbarconfig::BitBtn1Click()
     try {
         if (!session.ServerProxy)
             throw MessageError(u"no server connection"_s);
-        session.RequestArrays[0] = master;
-        session.RequestArrays[1] = detail;
-        const QJsonArray reply = session.ServerProxy->XT_Toolbarcfg(master, detail);
-        session.ReplyValue = reply;
-        const QString message = reply.at(0).toString();
+        const QString message = Reply::fromWire(session.ServerProxy->XT_Toolbarcfg(master, detail)).message;
         if (message.isEmpty())
             saved = true;
         else
@@ -518,7 +511,6 @@ void TForm_XT_Toolsbarconfig::BitBtn1Click()
     } catch (const std::exception &) {
         MessageBoxes::information(this, u"保存失败！"_s);
     }
-    ClearRequest();
     if (!saved)
         return;
     Saved = true;

@@ -2,9 +2,9 @@
 // set's settings: saved, passed or moved on (AA_EditBill), un-audited or deleted (AA_NoPassDelBill) through their
 // family's procedures; the commission and reward lines of a bill (CO_EditBill). Each call is one transaction.
 
-#include "DetailRows.h"
 #include "RequestArray.h"
 #include "ServerMethods.h"
+#include "WireRequests.h"
 #include "bills/BillProcedures.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -173,11 +173,11 @@ RightsRequirement operationRequirement(int module, int operation, bool create)
 // settings are the administrators'.
 RightsRequirements editBillRights(const QJsonArray &params)
 {
-    const RequestReader master(params.at(Master).toArray());
-    const int moduleNumber = master.integer(0);
-    const int flag = master.integer(1);
-    const int action = master.integer(2);
-    const bool pass = master.integer(8) != 0;
+    const BillMaster master = BillMaster::fromWire(params.at(Master).toArray());
+    const int moduleNumber = master.module;
+    const int flag = master.flag;
+    const int action = master.action;
+    const bool pass = master.passFlag != 0;
     if (moduleNumber == settingsModule)
         return { RightsRequirement::administrator() };
     if (moduleNumber > 3)
@@ -186,7 +186,7 @@ RightsRequirements editBillRights(const QJsonArray &params)
     RightsRequirements requirements;
     if (action == CreateBill)
         requirements << billRight(rights, Row::Entry, New);
-    else if (action == EditHead || master.integer(10) > 0 || !pass)
+    else if (action == EditHead || master.detailTables > 0 || !pass)
         requirements << billRight(rights, Row::Entry, Edit);
     if (pass)
         requirements << billRight(rights, Row::Either, Audit);
@@ -213,8 +213,8 @@ RightsRequirements noPassDeleteRights(const QJsonArray &params)
 // the staff commission list adds (2101503) and changes (2101504) the lines that stand alone.
 RightsRequirements commissionRights(const QJsonArray &params)
 {
-    const RequestReader master(params.at(Master).toArray());
-    switch (master.integer(0)) {
+    const CommissionMaster master = CommissionMaster::fromWire(params.at(Master).toArray());
+    switch (master.kind) {
     case 0:
         return { RightsRequirement::right(u"0300407"_s) };
     case 1:
@@ -224,7 +224,7 @@ RightsRequirements commissionRights(const QJsonArray &params)
     case 3:
         return { RightsRequirement::right(u"0700105"_s) };
     case 20:
-        return { RightsRequirement::right(master.integer(1) == 0 ? u"2101503"_s : u"2101504"_s) };
+        return { RightsRequirement::right(master.sourceId == 0 ? u"2101503"_s : u"2101504"_s) };
     }
     return { RightsRequirement::unlisted() };
 }
@@ -247,19 +247,20 @@ QString decimal(int number)
 
 QJsonValue editBill(TServerMethods1 &session, const QJsonArray &params)
 {
-    const RequestReader master(params.at(Master).toArray());
-    const int moduleNumber = master.integer(0);
-    const int flag = master.integer(1);
-    const int action = master.integer(2);
-    int billId = master.integer(3);
-    const QString keyField = master.text(4);
-    const QString fields = master.text(5);
-    const QString values = master.text(6);
-    const int operatorId = master.integer(7);
-    const int passFlag = master.integer(8);
-    const int authoriser = master.integer(9);
-    const int detailTables = master.integer(10);
+    const BillMaster master = BillMaster::fromWire(params.at(Master).toArray());
+    const int moduleNumber = master.module;
+    const int flag = master.flag;
+    const int action = master.action;
+    int billId = master.billId;
+    const QString &keyField = master.keyField;
+    const QString &fields = master.fields;
+    const QString &values = master.values;
+    const int operatorId = master.operatorId;
+    const int passFlag = master.passFlag;
+    const int authoriser = master.authoriser;
+    const int detailTables = master.detailTables;
     session.requireOperator(operatorId);
+    const DetailChangeSet rows = DetailChangeSet::fromWire(params, InsertCounts);
 
     MethodCall call(session, 10012, passFlag != 0 ? u"审核失败！"_s : u"保存失败！"_s);
     QStringList fragments { keyField, fields, values };
@@ -296,24 +297,23 @@ QJsonValue editBill(TServerMethods1 &session, const QJsonArray &params)
         bool deleted = false;
         bool inserted = false;
         bool updated = false;
-        DetailChanges rows(params, InsertCounts);
         for (int t = 0; t < detailTables; ++t) {
-            for (int n = countOf(rows.deleteCounts, t); n > 0; --n) {
+            const DetailTableChanges &table = rows.table(t);
+            for (const QString &condition : table.deletes) {
                 deleted = true;
-                editCall(t + 1, DeleteLine, QString(), QString(), rows.deletes.next().at(0));
+                editCall(t + 1, DeleteLine, QString(), QString(), condition);
             }
-            for (int n = countOf(rows.insertCounts, t); n > 0; --n) {
+            for (const DetailInsert &row : table.inserts) {
                 inserted = true;
-                const QStringList row = rows.inserts.next();
-                // The settings add no rows: the first row ends the table's inserts.
+                // The settings add no rows.
                 if (moduleNumber == settingsModule)
                     break;
-                editCall(t + 1, InsertLine, row.at(0) + u',' + keyField, row.at(1) + u',' + decimal(billId), QString());
+                editCall(
+                    t + 1, InsertLine, row.fields + u',' + keyField, row.values + u',' + decimal(billId), QString());
             }
-            for (int n = countOf(rows.updateCounts, t); n > 0; --n) {
+            for (const DetailUpdate &row : table.updates) {
                 updated = true;
-                const QStringList row = rows.updates.next();
-                editCall(t + 1, UpdateLine, QString(), row.at(0), row.at(3));
+                editCall(t + 1, UpdateLine, QString(), row.assignments, row.condition);
             }
         }
 
@@ -394,11 +394,12 @@ constexpr LineSource lineSources[] = {
 
 QJsonValue editCommissionLines(TServerMethods1 &session, const QJsonArray &params)
 {
-    const RequestReader master(params.at(Master).toArray());
-    const int kind = master.integer(0);
-    const int sourceId = master.integer(1);
-    const int operatorId = master.integer(2);
+    const CommissionMaster master = CommissionMaster::fromWire(params.at(Master).toArray());
+    const int kind = master.kind;
+    const int sourceId = master.sourceId;
+    const int operatorId = master.operatorId;
     session.requireOperator(operatorId);
+    const DetailChangeSet rows = DetailChangeSet::fromWire(params, InsertCounts);
 
     MethodCall call(session, 10027, u"保存失败！"_s);
     call.setLogExtra({ { u"标准信息"_s, decimal(kind) } });
@@ -413,31 +414,26 @@ QJsonValue editCommissionLines(TServerMethods1 &session, const QJsonArray &param
             throw ProcedureFailure();
         enum Operation { Insert = 0, Update = 1, Delete = 2 };
         static const QString names[2] = { u"提成明细、"_s, u"奖惩明细、"_s };
-        DetailChanges rows(params, InsertCounts);
         QString log;
         for (int t = 0; t < 2; ++t) {
-            const int deleteCount = countOf(rows.deleteCounts, t);
-            for (int n = 0; n < deleteCount; ++n) {
+            const DetailTableChanges &table = rows.table(t);
+            for (const QString &condition : table.deletes) {
                 call.execute<Procedures::ac_editbill2>(
-                    { kind, Delete, sourceId, QString(), QString(), rows.deletes.next().at(0), call.message });
+                    { kind, Delete, sourceId, QString(), QString(), condition, call.message });
             }
-            if (deleteCount > 0)
+            if (!table.deletes.isEmpty())
                 log += u"【删除】"_s + names[t];
-            const int insertCount = countOf(rows.insertCounts, t);
-            for (int n = 0; n < insertCount; ++n) {
-                const QStringList row = rows.inserts.next();
-                call.execute<Procedures::ac_editbill2>({ kind, Insert, sourceId, row.at(0) + u",referbillid"_s,
-                    row.at(1) + u',' + decimal(sourceId), QString(), call.message });
+            for (const DetailInsert &row : table.inserts) {
+                call.execute<Procedures::ac_editbill2>({ kind, Insert, sourceId, row.fields + u",referbillid"_s,
+                    row.values + u',' + decimal(sourceId), QString(), call.message });
             }
-            if (insertCount > 0)
+            if (!table.inserts.isEmpty())
                 log += u"【新增】"_s + names[t];
-            const int updateCount = countOf(rows.updateCounts, t);
-            for (int n = 0; n < updateCount; ++n) {
-                const QStringList row = rows.updates.next();
+            for (const DetailUpdate &row : table.updates) {
                 call.execute<Procedures::ac_editbill2>(
-                    { kind, Update, sourceId, QString(), row.at(0), row.at(3), call.message });
+                    { kind, Update, sourceId, QString(), row.assignments, row.condition, call.message });
             }
-            if (updateCount > 0)
+            if (!table.updates.isEmpty())
                 log += u"【修改】"_s + names[t];
         }
         if (!log.isEmpty()) {

@@ -4,6 +4,7 @@
 
 #include "RequestArray.h"
 #include "ServerMethods.h"
+#include "WireRequests.h"
 #include "reports/ReportProcedures.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -72,31 +73,18 @@ QJsonValue print(TServerMethods1 &session, const QJsonArray &params)
     return replyArray({ QString() });
 }
 
-struct ReportArray
+// A report request, with the four whole numbers of the report that takes numbers instead of texts.
+struct ReportArray : ReportRequest
 {
-    int group = 0;
-    int report = 0;
-    QStringList texts; // elements 2 to 5
-    QList<int> numbers; // elements 2 to 5 of sales report 23
-    int option1 = 0;
-    int option2 = 0;
+    QList<int> values; // elements 2 to 5 of sales report 23
 
     static constexpr int salesGroup = int(Reports::ReportGroup::Sales);
     static constexpr int remindersGroup = 100;
 
-    explicit ReportArray(const QJsonArray &params)
+    explicit ReportArray(const QJsonArray &params) : ReportRequest(ReportRequest::fromWire(params.at(0).toArray()))
     {
-        const RequestReader request(params.at(0).toArray());
-        group = request.integer(0);
-        report = request.integer(1);
-        for (int element = 2; element <= 5; ++element) {
-            if (takesNumbers())
-                numbers.append(request.integer(element));
-            else
-                texts.append(request.text(element));
-        }
-        option1 = request.integer(6);
-        option2 = request.integer(7);
+        if (takesNumbers())
+            values = numbers();
     }
 
     bool takesNumbers() const { return group == salesGroup && report == Procedures::re_ss_report2::report; }
@@ -120,7 +108,7 @@ DataSet reportRows(TServerMethods1 &session, MethodCall &call, const ReportArray
         return call.execute<tx_warndata>({}).takeRows();
     if (report.takesNumbers()) {
         return call
-            .execute<re_ss_report2>({ report.numbers[0], report.numbers[1], report.numbers[2], report.numbers[3] })
+            .execute<re_ss_report2>({ report.values[0], report.values[1], report.values[2], report.values[3] })
             .takeRows();
     }
     const QString procedure = reportProcedure(report);
@@ -140,7 +128,7 @@ QJsonValue allReport(TServerMethods1 &session, const QJsonArray &params)
 
     session.closeQuery();
     MethodCall call(session, 10034, QString());
-    call.setMaskingFragments(report.texts);
+    call.setMaskingFragments(report.takesNumbers() ? QStringList() : report.texts);
     call.setLogExtra({ { u"标准信息"_s, u"%1-%2"_s.arg(report.group).arg(report.report) } });
     call.run([&] { session.primeQuery(reportRows(session, call, report)); }, false);
     return session.providerRows();

@@ -1,9 +1,9 @@
 // Installation and repair work orders: registration, the editors' saves with their four detail sets, the state
 // operations of the lists, and the out-of-warranty settlement of several bills as one batch.
 
-#include "DetailRows.h"
 #include "ServerMethods.h"
 #include "StoredFiles.h"
+#include "WireRequests.h"
 #include "bills/BillProcedures.h"
 #include "files/FileProcedures.h"
 #include "workorders/WorkOrderProcedures.h"
@@ -33,12 +33,16 @@ QString setName(int set)
     return names[set - 1];
 }
 
-int kindOf(const RequestReader &head)
+int checkedKind(int kind)
 {
-    const int kind = head.integer(0);
     if (kind != 0 && kind != 1)
         throw RequestError(u"请求数据无效：单据种类只能是 0（安装）或 1（维修）"_s);
     return kind;
+}
+
+int kindOf(const RequestReader &head)
+{
+    return checkedKind(head.integer(0));
 }
 
 QStringList allTexts(const QJsonArray &params)
@@ -51,14 +55,11 @@ QStringList allTexts(const QJsonArray &params)
     return texts;
 }
 
+// A save's head and its detail sets.
 struct EditRequest
 {
-    int kind = 0;
-    int headAction = 0;
-    int operation = 0;
-    int entries = 0;
-    int sets = 0;
-    int operatorId = 0;
+    WorkOrderMaster head;
+    DetailChangeSet rows;
 };
 
 // The operation that deletes a bill in dispatch, with its lines and pictures.
@@ -116,10 +117,10 @@ RightsRequirement operationRight(int kind, int operation)
 
 RightsRequirements editBillRights(const QJsonArray &params)
 {
-    const RequestReader master(params.at(Master).toArray());
-    const int kind = kindOf(master);
-    const int operation = master.integer(2);
-    if (master.integer(1) != 1)
+    const WorkOrderMaster master = WorkOrderMaster::fromWire(params.at(Master).toArray());
+    const int kind = checkedKind(master.kind);
+    const int operation = master.operation;
+    if (master.headAction != 1)
         return { operationRight(kind, operation) };
     RightsRequirements requirements { RightsRequirement::right(registration[kind]) };
     if (operation != 0)
@@ -149,21 +150,16 @@ void removePictures(TServerMethods1 &session, const FileStore &store, FileStore:
 // The entries of one IR_EditBill call, each with its head step, the same detail rows, its change log and its state
 // operation. The reply's bill id and code are those of the last entry.
 template<typename F>
-void saveEntries(MethodCall &call, TServerMethods1 &session, const QJsonArray &params, const EditRequest &request,
-    int &billId, QString &code, const FileStore &store, FileStore::Changes &files)
+void saveEntries(MethodCall &call, TServerMethods1 &session, const EditRequest &edit, int &billId, QString &code,
+    const FileStore &store, FileStore::Changes &files)
 {
-    const RequestReader master(params.at(Master).toArray());
-    const RequestReader deleteCounts(params.at(DeleteCounts).toArray());
-    const RequestReader insertCounts(params.at(InsertCounts).toArray());
-    const RequestReader updateCounts(params.at(UpdateCounts).toArray());
+    const WorkOrderMaster &request = edit.head;
     const QString keyColumn = request.kind == 0 ? u"installid"_s : u"repairid"_s;
-    for (int e = 0; e < request.entries; ++e) {
-        const QString fields = master.text(7 + 2 * e);
-        const QString second = master.text(8 + 2 * e);
+    for (int e = 0; e < request.entryCount; ++e) {
+        const WorkOrderMaster::Entry &entry = request.entry(e);
+        const QString &fields = entry.fields;
+        const QString &second = entry.values;
         // Every entry receives the same detail rows and starts its own change log.
-        RowCursor deletes(params.at(Deletes).toArray(), 1);
-        RowCursor inserts(params.at(Inserts).toArray(), 5);
-        RowCursor updates(params.at(Updates).toArray(), 4);
         QString log;
         bool linesChanged = false;
         if (request.headAction == 1) {
@@ -184,26 +180,22 @@ void saveEntries(MethodCall &call, TServerMethods1 &session, const QJsonArray &p
                     linesChanged = linesChanged || set == 2 || set == 3;
                 }
             };
-            const int deleted = deleteCounts.integer(set - 1);
-            for (int n = 0; n < deleted; ++n) {
+            const DetailTableChanges &rows = edit.rows.table(set - 1);
+            for (const QString &condition : rows.deletes) {
                 call.execute<typename F::EditBill>(
-                    { 1, set, 2, 0, billId, QString(), QString(), deletes.next().at(0), call.message });
+                    { 1, set, 2, 0, billId, QString(), QString(), condition, call.message });
             }
-            logged(deleted, u"【删除】"_s);
-            const int inserted = insertCounts.integer(set - 1);
-            for (int n = 0; n < inserted; ++n) {
-                const QStringList row = inserts.next();
-                call.execute<typename F::EditBill>({ 1, set, 0, 0, billId, row.at(0) + u',' + keyColumn,
-                    row.at(1) + u',' + QString::number(billId), QString(), call.message });
+            logged(int(rows.deletes.size()), u"【删除】"_s);
+            for (const DetailInsert &row : rows.inserts) {
+                call.execute<typename F::EditBill>({ 1, set, 0, 0, billId, row.fields + u',' + keyColumn,
+                    row.values + u',' + QString::number(billId), QString(), call.message });
             }
-            logged(inserted, u"【新增】"_s);
-            const int updated = updateCounts.integer(set - 1);
-            for (int n = 0; n < updated; ++n) {
-                const QStringList row = updates.next();
+            logged(int(rows.inserts.size()), u"【新增】"_s);
+            for (const DetailUpdate &row : rows.updates) {
                 call.execute<typename F::EditBill>(
-                    { 1, set, 1, 0, billId, QString(), row.at(0), row.at(3), call.message });
+                    { 1, set, 1, 0, billId, QString(), row.assignments, row.condition, call.message });
             }
-            logged(updated, u"【修改】"_s);
+            logged(int(rows.updates.size()), u"【修改】"_s);
         }
         if (!log.isEmpty()) {
             log.chop(1);
@@ -221,15 +213,11 @@ void saveEntries(MethodCall &call, TServerMethods1 &session, const QJsonArray &p
 
 QJsonValue editBill(TServerMethods1 &session, const QJsonArray &params)
 {
-    const RequestReader master(params.at(Master).toArray());
-    EditRequest request;
-    request.kind = kindOf(master);
-    request.headAction = master.integer(1);
-    request.operation = master.integer(2);
-    int billId = master.integer(3);
-    request.entries = master.integer(4);
-    request.sets = master.integer(5);
-    request.operatorId = master.integer(6);
+    const EditRequest edit { WorkOrderMaster::fromWire(params.at(Master).toArray()),
+        DetailChangeSet::fromWire(params, InsertCounts) };
+    const WorkOrderMaster &request = edit.head;
+    checkedKind(request.kind);
+    int billId = request.billId;
     session.requireOperator(request.operatorId);
 
     QString code;
@@ -240,9 +228,9 @@ QJsonValue editBill(TServerMethods1 &session, const QJsonArray &params)
     call.setMaskingFragments(allTexts(params));
     const bool committed = call.run([&] {
         if (request.kind == 0)
-            saveEntries<Installation>(call, session, params, request, billId, code, store, files);
+            saveEntries<Installation>(call, session, edit, billId, code, store, files);
         else
-            saveEntries<Repair>(call, session, params, request, billId, code, store, files);
+            saveEntries<Repair>(call, session, edit, billId, code, store, files);
     });
     // Only removals are asked for, so the files cannot fail the committed call.
     if (committed)

@@ -55,6 +55,14 @@ using DetailEdit = std::function<void(DataSet &)>;
 Q_DECLARE_METATYPE(DetailEdit)
 
 namespace {
+QStringList textsOf(const QJsonArray &array)
+{
+    QStringList texts;
+    for (const QJsonValue &value : array)
+        texts.append(value.toString());
+    return texts;
+}
+
 // A sale's detail lines as the editor loads them: the detail key first, a joined display column, and the row
 // with key 7 already saved.
 DataSet saleDetails()
@@ -234,14 +242,13 @@ void ClientFunctionsTest::collectDeltaSql()
     QFETCH(QStringList, deletes);
     DataSet rows = saleDetails();
     edit(rows);
-    Session().InsertRowCount = 9;
-    CollectDeltaSql(rows, u"saledetailid"_s);
-    QCOMPARE(Session().InsertSqlList, inserts);
-    QCOMPARE(Session().UpdateSqlList, updates);
-    QCOMPARE(Session().DeleteSqlList, deletes);
-    QCOMPARE(Session().InsertRowCount, int(inserts.size() / 5));
-    QCOMPARE(Session().UpdateRowCount, int(updates.size() / 4));
-    QCOMPARE(Session().DeleteRowCount, int(deletes.size()));
+    const auto wire = DetailChangeSet { { CollectDeltaSql(rows, u"saledetailid"_s) } }.toWire();
+    QCOMPARE(textsOf(wire[1]), inserts);
+    QCOMPARE(textsOf(wire[3]), updates);
+    QCOMPARE(textsOf(wire[5]), deletes);
+    QCOMPARE(textsOf(wire[0]), QStringList { QString::number(inserts.size() / 5) });
+    QCOMPARE(textsOf(wire[2]), QStringList { QString::number(updates.size() / 4) });
+    QCOMPARE(textsOf(wire[4]), QStringList { QString::number(deletes.size()) });
 }
 
 void ClientFunctionsTest::collectTwoGrids()
@@ -253,23 +260,22 @@ void ClientFunctionsTest::collectTwoGrids()
     brands.insertRow({ QVariant(), 0 });
     brands.insertRow({ QVariant(), 6 });
     brands.setValue(0, 1, 0);
-    CollectDeltaSql(brands, u"brandtypeid"_s);
     DataSet lines = saleDetails();
     lines.insertRow({ QVariant(), 15 });
-    CollectDeltaSql(lines, u"saledetailid"_s);
-    // The counters hold the second grid's counts, the lists both grids' rows in order.
-    QCOMPARE(Session().InsertRowCount, 1);
-    QCOMPARE(Session().UpdateRowCount, 0);
-    QCOMPARE(Session().InsertSqlList,
+    const DetailChangeSet set { { CollectDeltaSql(brands, u"brandtypeid"_s),
+        CollectDeltaSql(lines, u"saledetailid"_s) } };
+    const auto wire = set.toWire();
+    // The counts per grid, the rows of both grids in order.
+    QCOMPARE(textsOf(wire[0]), QStringList({ u"2"_s, u"1"_s }));
+    QCOMPARE(textsOf(wire[2]), QStringList({ u"1"_s, u"0"_s }));
+    QCOMPARE(textsOf(wire[1]),
         QStringList({ u"goodstypeid"_s, u"null"_s, u"brandtypeid=0"_s, QString(), u"brandtypeid"_s, u"goodstypeid"_s,
             u"6"_s, u"brandtypeid=0"_s, QString(), u"brandtypeid"_s, u"goodsid"_s, u"15"_s, u"saledetailid=0"_s,
             QString(), u"saledetailid"_s }));
-    QCOMPARE(Session().UpdateSqlList,
+    QCOMPARE(textsOf(wire[3]),
         QStringList({ u"goodstypeid=null"_s, u"brandtypeid=3"_s, u"brandtypeid=0"_s, u"brandtypeid=3"_s }));
-    // Any shared request empties the lists: rows are sent before the next request.
-    ClearRequest();
-    QVERIFY(Session().InsertSqlList.isEmpty() && Session().UpdateSqlList.isEmpty());
-    QCOMPARE(Session().InsertRowCount, 1);
+    // Nothing is carried from one collection to the next: the same grid gives the same rows again.
+    QCOMPARE(CollectDeltaSql(lines, u"saledetailid"_s), set.tables.at(1));
 }
 
 void ClientFunctionsTest::collectWithoutKeyField()
@@ -277,7 +283,6 @@ void ClientFunctionsTest::collectWithoutKeyField()
     DataSet rows = saleDetails();
     rows.setValue(0, 4, u"x"_s);
     QVERIFY_THROWS_EXCEPTION(MessageError, CollectDeltaSql(rows, u"goodsdetailid"_s));
-    QCOMPARE(Session().UpdateRowCount, 0);
 }
 
 void ClientFunctionsTest::rightsAndQuoting()
@@ -399,22 +404,22 @@ void ClientFunctionsTest::queryAndPaging()
     QCOMPARE(bar.panelText(1), u"总页数：34"_s);
     QCOMPARE(bar.panelText(2), u"当前页：5"_s);
     for (const int page : { 1, 5, 34 }) {
-        QVERIFY(QueryTable(1, brands, u"*"_s, u"name asc"_s, page, where));
-        const DataSet &rows = Session().LastDataSet;
+        const std::optional<DataSet> found = QueryTable(1, brands, u"*"_s, u"name asc"_s, page, where);
+        QVERIFY(found);
+        const DataSet &rows = *found;
         QCOMPARE(rows.rowCount(), page == 34 ? 10 : 30);
         QCOMPARE(rows.value(0, u"name"_s).toString(), u"P%1"_s.arg((page - 1) * 30 + 1, 4, 10, QChar(u'0')));
         QCOMPARE(rows.value(rows.rowCount() - 1, u"name"_s).toString(),
             u"P%1"_s.arg(qMin(page * 30, 1000), 4, 10, QChar(u'0')));
-        QVERIFY(Session().RequestArray.isEmpty());
     }
-    QVERIFY(QueryTable(0, brands, u"*"_s, u"name asc"_s, 1, where));
-    QCOMPARE(Session().LastDataSet.rowCount(), 1000);
+    QCOMPARE(QueryTable(0, brands, u"*"_s, u"name asc"_s, 1, where).value_or(DataSet()).rowCount(), 1000);
 
     // A name with an apostrophe, quoted once by the client.
-    QVERIFY(
-        QueryTable(0, brands, u"brandid,name"_s, u"brandid asc"_s, 1, u"name='"_s + QuoteSql(u"O'Brien"_s) + u"'"_s));
-    QCOMPARE(Session().LastDataSet.rowCount(), 1);
-    QCOMPARE(Session().LastDataSet.value(0, u"brandid"_s).toInt(), 903);
+    const std::optional<DataSet> rows
+        = QueryTable(0, brands, u"brandid,name"_s, u"brandid asc"_s, 1, u"name='"_s + QuoteSql(u"O'Brien"_s) + u"'"_s);
+    QVERIFY(rows);
+    QCOMPARE(rows->rowCount(), 1);
+    QCOMPARE(rows->value(0, u"brandid"_s).toInt(), 903);
 
     // No matching records; then a failing count keeps the record count shown.
     QCOMPARE(QueryPage(2, brands, u"*"_s, u"name asc"_s, 1, u"brandid<0"_s, &bar), 0);
@@ -422,16 +427,13 @@ void ClientFunctionsTest::queryAndPaging()
         QStringList({ u"总记录：0"_s, u"总页数：0"_s, u"当前页：0"_s }));
     QCOMPARE(QueryPage(2, brands, u"*"_s, u"name asc"_s, 2, where, &bar), 34);
     QCOMPARE(bar.panelText(0), u"总记录：1000"_s);
-    // Without a connection: a count keeps the record count shown, a query keeps the previous rows, and no
-    // request is left behind.
+    // Without a connection: a count keeps the record count shown, a query answers nothing, so its caller keeps
+    // the previous rows.
     TShareDM1::instance().closeConnection();
     QCOMPARE(QueryPage(2, brands, u"*"_s, u"name asc"_s, 2, where, &bar), 0);
     QCOMPARE(QStringList({ bar.panelText(0), bar.panelText(1), bar.panelText(2) }),
         QStringList({ u"总记录：1000"_s, u"总页数：0"_s, u"当前页：0"_s }));
     QVERIFY(!QueryTable(1, brands, u"*"_s, u"name asc"_s, 1, where));
-    QCOMPARE(Session().LastDataSet.rowCount(), 1);
-    QCOMPARE(Session().LastDataSet.value(0, u"brandid"_s).toInt(), 903);
-    QVERIFY(Session().RequestArray.isEmpty());
 }
 
 void ClientFunctionsTest::rememberAndBillNumbers()
@@ -444,13 +446,9 @@ void ClientFunctionsTest::rememberAndBillNumbers()
 
     const QString first = CreateBillNo(10);
     QVERIFY(!first.isEmpty());
-    QVERIFY(Session().RequestArray.isEmpty());
-    Session().InsertSqlList = QStringList { u"pending"_s };
     TShareDM1::instance().closeConnection();
     QCOMPARE(CreateBillNo(10), QString());
     QCOMPARE(RememberQuery(0, u"品牌目录"_s, 0), 0);
-    QVERIFY(Session().InsertSqlList.isEmpty());
-    QVERIFY(Session().ReplyValue.isNull() || Session().ReplyValue.isUndefined());
 }
 
 void ClientFunctionsTest::lookupFrameTyping()
@@ -690,8 +688,7 @@ void ClientFunctionsTest::dateBoxNoDate()
     rows.addField(u"visitdate"_s, DataSet::FieldType::DateTime);
     rows.appendRow({ 4, QDateTime(QDate::currentDate(), QTime(0, 0)) });
     rows.setValue(0, 1, box.valueOrNull());
-    CollectDeltaSql(rows, u"detailid"_s);
-    QCOMPARE(Session().UpdateSqlList.value(0), u"visitdate=null"_s);
+    QCOMPARE(CollectDeltaSql(rows, u"detailid"_s).updates.value(0).assignments, u"visitdate=null"_s);
 }
 
 void ClientFunctionsTest::failedRecords()

@@ -307,7 +307,12 @@ void ShellMainWindowTest::tabsAndRegistry()
     QVERIFY(!window->menuItem(u"N32"_s)->isEnabled());
     QVERIFY(window->menuItem(u"N103"_s)->isEnabled());
     FormRegistry::addForm(u"TForm_AA_Staff"_s, [](QWidget *owner) { return new StandInForm(owner); });
-    FormRegistry::addForm(u"TForm_AC_Charge"_s, [](QWidget *owner) { return new StandInForm(owner); });
+    // The receipt and payment form: its command passes the mode to its maker.
+    FormRegistry::addModeForm(u"TForm_AC_Charge"_s, [](QWidget *owner, int mode) {
+        auto *form = new StandInForm(owner);
+        form->setProperty("mode", mode);
+        return form;
+    });
     window->RefreshMainWindow();
     QVERIFY(window->menuItem(u"N32"_s)->isEnabled());
 
@@ -318,7 +323,9 @@ void ShellMainWindowTest::tabsAndRegistry()
     window->runCommand(u"N32"_s);
     window->runCommand(u"N107"_s);
     window->runCommand(u"N108"_s);
-    QCOMPARE(Session().ReceiptPaymentMode, 1);
+    QCOMPARE(window->MdiArea->currentSubWindow()->widget()->property("mode").toInt(), 1);
+    QVERIFY(window->SelectOrActivate(u"收款开单"_s));
+    QCOMPARE(window->MdiArea->currentSubWindow()->widget()->property("mode").toInt(), 0);
     QCOMPARE(window->PageControlEx->count(), 4);
     QCOMPARE(window->PageControlEx->tabText(1), u"员工目录      "_s);
     QCOMPARE(window->PageControlEx->tabText(3), u"付款开单      "_s);
