@@ -112,6 +112,19 @@ QString grouped(const QString &number)
     return text;
 }
 
+// Decimals as the pattern's "0"s after the point (always shown) and "#"s (shown when not zero).
+QString trimmedDecimals(QString text, int kept)
+{
+    const qsizetype point = text.indexOf(u'.');
+    if (point < 0)
+        return text;
+    while (text.size() - point - 1 > kept && text.endsWith(u'0'))
+        text.chop(1);
+    if (text.endsWith(u'.'))
+        text.chop(1);
+    return text;
+}
+
 QString formatNumber(const QVariant &value, const QString &pattern)
 {
     bool ok = value.metaType() == QMetaType::fromType<Money>();
@@ -120,8 +133,8 @@ QString formatNumber(const QVariant &value, const QString &pattern)
     if (!ok)
         return value.toString();
     const qsizetype point = pattern.indexOf(u'.');
-    const int decimals = point < 0 ? 0 : int(pattern.size() - point - 1);
-    const QString text = plainNumber(value, decimals);
+    const QStringView decimals = point < 0 ? QStringView() : QStringView(pattern).mid(point + 1);
+    const QString text = trimmedDecimals(plainNumber(value, int(decimals.size())), int(decimals.count(u'0')));
     return pattern.contains(u',') ? grouped(text) : text;
 }
 

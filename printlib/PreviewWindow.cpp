@@ -67,7 +67,10 @@ void PreviewWindow::addButton(const QString &text, const QString &name, const st
     button->setText(text);
     button->setObjectName(name);
     button->setAccessibleName(text);
-    connect(button, &QToolButton::clicked, this, action);
+    connect(button, &QToolButton::clicked, this, [this, action] {
+        action();
+        showPageNumber();
+    });
     m_toolbar->layout()->addWidget(button);
 }
 
@@ -94,11 +97,7 @@ void PreviewWindow::showPageNumber()
 void PreviewWindow::print()
 {
     QPrinter printer(QPrinter::HighResolution);
-    m_report.setupDevice(printer);
-    printer.setFullPage(true);
-    printer.setCopyCount(m_report.layout->copies);
-    if (!m_report.layout->printer.isEmpty() && !m_report.layout->printer.startsWith(u"file:"))
-        printer.setPrinterName(m_report.layout->printer);
+    configurePrinter(printer, m_report);
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() == QDialog::Accepted && !m_report.print(printer))
         QMessageBox::information(this, u"提示"_s, u"打印失败！"_s);

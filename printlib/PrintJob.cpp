@@ -20,6 +20,28 @@ namespace Inkvell {
 namespace {
 const QString fileMark = u"file:"_s;
 
+// print.db opened read-only under a connection name of its own, for the life of the object.
+struct ReadOnlyDb
+{
+    explicit ReadOnlyDb(const QString &path)
+        : name(u"inkvell-"_s + QUuid::createUuid().toString(QUuid::WithoutBraces)),
+          db(QSqlDatabase::addDatabase(u"QSQLITE"_s, name))
+    {
+        db.setDatabaseName(path);
+        db.setConnectOptions(u"QSQLITE_OPEN_READONLY"_s);
+    }
+    ~ReadOnlyDb()
+    {
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name);
+    }
+    ReadOnlyDb(const ReadOnlyDb &) = delete;
+    ReadOnlyDb &operator=(const ReadOnlyDb &) = delete;
+
+    QString name;
+    mutable QSqlDatabase db;
+};
+
 std::optional<PrintSettings> queryPrintSettings(QSqlDatabase &db, const QString &path, int printCode)
 {
     if (!db.open())
@@ -35,17 +57,6 @@ std::optional<PrintSettings> queryPrintSettings(QSqlDatabase &db, const QString 
         query.value(3).toInt(), query.value(4).toInt() };
 }
 
-void configurePrinter(QPrinter &printer, const Layout &layout)
-{
-    if (layout.printer.startsWith(fileMark)) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(layout.printer.mid(fileMark.size()));
-    } else if (!layout.printer.isEmpty() && QPrinterInfo::printerInfo(layout.printer).isNull() == false) {
-        printer.setPrinterName(layout.printer);
-    }
-    printer.setCopyCount(layout.copies);
-    printer.setFullPage(true);
-}
 }
 
 std::optional<PrintSettings> readPrintSettings(const QString &folder, int printCode)
@@ -53,23 +64,8 @@ std::optional<PrintSettings> readPrintSettings(const QString &folder, int printC
     const QString path = QDir(folder).filePath(u"print.db"_s);
     if (!QFileInfo(path).isFile())
         throw MessageError(u"找不到打印设置文件%1！"_s.arg(path));
-    const QString name = u"inkvell-"_s + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    std::optional<PrintSettings> settings;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, name);
-        db.setDatabaseName(path);
-        db.setConnectOptions(u"QSQLITE_OPEN_READONLY"_s);
-        try {
-            settings = queryPrintSettings(db, path, printCode);
-        } catch (...) {
-            db.close();
-            db = QSqlDatabase();
-            QSqlDatabase::removeDatabase(name);
-            throw;
-        }
-    }
-    QSqlDatabase::removeDatabase(name);
-    return settings;
+    const ReadOnlyDb settings(path);
+    return queryPrintSettings(settings.db, path, printCode);
 }
 
 QString layoutPath(const QString &folder, const PrintSettings &settings)
@@ -111,11 +107,24 @@ FixedTexts fixedTexts(const PrintSettings &settings, const Company &company)
     return texts;
 }
 
+void configurePrinter(QPrinter &printer, const PreparedReport &report)
+{
+    const Layout &layout = *report.layout;
+    if (layout.printer.startsWith(fileMark)) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(layout.printer.mid(fileMark.size()));
+    } else if (!layout.printer.isEmpty() && !QPrinterInfo::printerInfo(layout.printer).isNull()) {
+        printer.setPrinterName(layout.printer);
+    }
+    printer.setCopyCount(layout.copies);
+    printer.setFullPage(true);
+    report.setupDevice(printer);
+}
+
 bool printDirect(const PreparedReport &report)
 {
     QPrinter printer(QPrinter::HighResolution);
-    configurePrinter(printer, *report.layout);
-    report.setupDevice(printer);
+    configurePrinter(printer, report);
     return report.print(printer);
 }
 

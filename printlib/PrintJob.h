@@ -10,6 +10,7 @@
 
 #include <optional>
 
+class QPrinter;
 class RemoteConnection;
 class QWidget;
 
@@ -61,6 +62,8 @@ DataSets fetchDataSets(RemoteConnection &connection, const PrintSettings &settin
 FixedTexts fixedTexts(const PrintSettings &settings, const Company &company);
 // Runs the call: designer, preview or direct print. Refusals and failures are thrown as MessageError.
 void runPrintCall(QWidget *parent, RemoteConnection *connection, const QString &folder, const PrintCall &call);
+// The layout's printer ("file:<path>" writes a PDF file), copies and paper.
+void configurePrinter(QPrinter &printer, const PreparedReport &report);
 // Prints directly on the layout's printer with its copies; "file:<path>" as printer writes a PDF file.
 bool printDirect(const PreparedReport &report);
 

@@ -209,6 +209,9 @@ void ReportEngineTest::formats_data()
     QTest::newRow("negative amount with thousands")
         << QVariant::fromValue(Money::fromUnits(-12345000)) << u"number:#,##0.00"_s << u"-1,234.50"_s;
     QTest::newRow("three digits take no separator") << QVariant(-123.0) << u"number:#,##0.0"_s << u"-123.0"_s;
+    QTest::newRow("optional decimals dropped") << QVariant::fromValue(Money::fromInt(3)) << u"number:0.##"_s << u"3"_s;
+    QTest::newRow("optional decimals kept") << QVariant(2.5) << u"number:0.0#"_s << u"2.5"_s;
+    QTest::newRow("optional decimal of a whole number") << QVariant(1200.0) << u"number:#,##0.#"_s << u"1,200"_s;
     QTest::newRow("amount without format") << QVariant::fromValue(Money::fromUnits(125000)) << QString() << u"12.5"_s;
     QTest::newRow("date of a date-time text")
         << QVariant(u"2026-03-05 10:20:30"_s) << u"date:yyyy年MM月dd日"_s << u"2026年03月05日"_s;

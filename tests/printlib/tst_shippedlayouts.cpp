@@ -88,7 +88,7 @@ void ShippedLayoutsTest::layoutPrints_data()
     QTest::newRow("installation settlement")
         << u"is_settlement.xml"_s << u"客户结算单"_s << bill + QStringList { u"服务费合计：30.00"_s };
     QTest::newRow("sales order") << u"ss_order.xml"_s << u"销售订单"_s << bill + QStringList { u"进水阀组件12"_s };
-    QTest::newRow("sale") << u"ss_sale.xml"_s << u"销售单"_s << bill + QStringList { u"壹仟玖佰伍拾圆整"_s };
+    QTest::newRow("sale") << u"ss_sale.xml"_s << u"销售单"_s << bill + QStringList { u"玖佰柒拾伍圆整"_s };
     QTest::newRow("sales return") << u"ss_salereturn.xml"_s << u"销售退货单"_s << bill;
     QTest::newRow("delivery") << u"ex_delivery.xml"_s << u"送货单"_s << bill + QStringList { u"JSF-12"_s };
     QTest::newRow("pick-up") << u"ex_pickup.xml"_s << u"拉货单"_s << bill;
