@@ -67,15 +67,19 @@ int main(int argc, char **argv)
     bill[1] = lines(100);
     const FixedTexts texts { u"百家电器销售单"_s, u"联系电话：传真：邮编：地址："_s, true };
 
+    // The first preview of a session also loads the fonts; later ones do not.
     QElapsedTimer timer;
-    timer.start();
+    for (const char *what : { "100-line bill: first preview (fonts loaded)", "100-line bill: preview" }) {
+        timer.start();
+        const PreparedReport shown = prepareReport(shipped("ss_sale.xml"), bill, texts);
+        QImage page(QSize(794, 1123), QImage::Format_RGB32); // A4 at 96 dpi, as the preview shows it
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        shown.paintPage(painter, 0, 96);
+        painter.end();
+        line(what, timer.elapsed(), 300);
+    }
     const PreparedReport report = prepareReport(shipped("ss_sale.xml"), bill, texts);
-    QImage page(QSize(794, 1123), QImage::Format_RGB32); // A4 at 96 dpi, as the preview shows it
-    page.fill(Qt::white);
-    QPainter painter(&page);
-    report.paintPage(painter, 0, 96);
-    painter.end();
-    line("100-line bill: prepare and draw the preview", timer.elapsed(), 300);
 
     timer.restart();
     report.exportPdf(folder.filePath(u"bill.pdf"_s));

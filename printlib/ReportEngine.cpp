@@ -45,8 +45,11 @@ double textHeight(const LayoutObject &object, const QString &text)
     }();
     const QFontMetricsF metrics(fontOf(object), &device);
     const double width = (object.rect.width() - 2 * textPadding) * measureDpi / mmPerInch;
-    const QRectF needed = metrics.boundingRect(QRectF(0, 0, width, 1e6), textFlags(object), text);
-    return needed.height() * mmPerInch / measureDpi + 2 * textPadding;
+    // Most cells hold one short line: only a text that does not fit is laid out line by line.
+    const bool oneLine = !text.contains(u'\n') && metrics.horizontalAdvance(text) <= width;
+    const double height
+        = oneLine ? metrics.height() : metrics.boundingRect(QRectF(0, 0, width, 1e6), textFlags(object), text).height();
+    return height * mmPerInch / measureDpi + 2 * textPadding;
 }
 
 bool plainFileName(const QString &name)

@@ -92,12 +92,13 @@ void Print1Test::initTestCase()
     m_set->exec(
         u"INSERT INTO rp_repair (repairid, billcode, customerid, goodsid, trouble) VALUES "
         "(900, 'WX900', 900, 800, '不制冷'), (901, 'WX901', 900, 801, '漏水'), (902, 'WX902', NULL, NULL, '')"_s);
-    const QList<QList<qint64>> goodsLines { { 900, 801, 2, 125000, 25 }, { 900, 800, 1, 1000000, 100 },
-        { 901, 800, 1, 70000, 7 } };
+    const QList<QList<qint64>> goodsLines { { 9001, 900, 801, 2, 125000, 25 }, { 9002, 900, 800, 1, 1000000, 100 },
+        { 9003, 901, 800, 1, 70000, 7 } };
     for (const QList<qint64> &line : goodsLines) {
-        m_set->exec(u"INSERT INTO ir_goodsdetail (repairid, goodsid, qty, newprice, amt) VALUES (?, ?, ?, ?, ?)"_s,
-            { line[0], line[1], QVariant::fromValue(Money::fromInt(line[2])),
-                QVariant::fromValue(Money::fromUnits(line[3])), QVariant::fromValue(Money::fromInt(line[4])) });
+        m_set->exec(u"INSERT INTO ir_goodsdetail (goodsdetailid, repairid, goodsid, qty, newprice, amt) "
+                    "VALUES (?, ?, ?, ?, ?, ?)"_s,
+            { line[0], line[1], line[2], QVariant::fromValue(Money::fromInt(line[3])),
+                QVariant::fromValue(Money::fromUnits(line[4])), QVariant::fromValue(Money::fromInt(line[5])) });
     }
     QVERIFY(QDir().mkpath(m_folder.filePath(u"Print"_s)));
 }
