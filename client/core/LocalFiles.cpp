@@ -138,6 +138,62 @@ void addShippedLayouts()
 }
 }
 
+namespace {
+// The shipped print layouts: print code, title, template file, print module and kind, data sets.
+struct ShippedPrintLayout
+{
+    int recId;
+    const char16_t *name;
+    const char16_t *file;
+    int flag1;
+    int flag2;
+    int qty;
+};
+
+const ShippedPrintLayout shippedPrintLayouts[] = {
+    { 200, u"销售订单", u"ss_order.xml", 1, 0, 2 },
+    { 201, u"销售单", u"ss_sale.xml", 1, 1, 2 },
+    { 202, u"销售退货单", u"ss_salereturn.xml", 1, 1, 2 },
+    { 500, u"维修凭证", u"rp_voucher.xml", 4, 0, 1 },
+    { 501, u"维修凭证(批量)", u"rp_voucher_batch.xml", 4, 1, 1 },
+    { 502, u"派工单", u"rp_dispatch.xml", 4, 0, 1 },
+    { 503, u"派工单(批量)", u"rp_dispatch_batch.xml", 4, 1, 1 },
+    { 504, u"客户结算单", u"rp_settlement.xml", 4, 0, 3 },
+    { 505, u"维修保修卡", u"rp_warranty.xml", 4, 0, 1 },
+    { 600, u"派工单", u"is_dispatch.xml", 5, 0, 1 },
+    { 601, u"派工单(批量)", u"is_dispatch_batch.xml", 5, 1, 1 },
+    { 602, u"客户结算单", u"is_settlement.xml", 5, 0, 3 },
+    { 700, u"送货单", u"ex_delivery.xml", 6, 0, 2 },
+    { 701, u"拉货单", u"ex_pickup.xml", 6, 0, 2 },
+    { 801, u"商品标签", u"aa_goodslabel.xml", 7, 0, 1 },
+};
+
+// Copies a shipped file into the folder when the folder has none of that name yet.
+void copyShipped(const QString &shipped, const QString &target)
+{
+    if (QFileInfo::exists(target) || !QFileInfo(shipped).isFile())
+        return;
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    QFile::copy(shipped, target);
+}
+
+// Adds the rows of the shipped layouts that print.db lacks, and their templates to Print/ and Print_bak/.
+void addShippedPrintLayouts()
+{
+    LocalDb db(LocalFiles::printDbPath());
+    for (const ShippedPrintLayout &layout : shippedPrintLayouts) {
+        const QString name = QString::fromUtf16(layout.name);
+        const QString file = QString::fromUtf16(layout.file);
+        db.run(u"INSERT OR IGNORE INTO PrintConfig (RecID, DefaultName, MydefineName, PrintFile, flag1, flag2, qty, "
+               "useflag) VALUES (?, ?, ?, ?, ?, ?, ?, 0)"_s,
+            { layout.recId, name, name, file, layout.flag1, layout.flag2, layout.qty });
+        const QString shipped = LocalFiles::shippedFilePath(u"Print_bak/"_s + file);
+        copyShipped(shipped, inFolder(u"Print_bak/"_s + file));
+        copyShipped(shipped, inFolder(u"Print/"_s + file));
+    }
+}
+}
+
 QString LocalFiles::shippedFilePath(const QString &name)
 {
     const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(name);
@@ -173,6 +229,7 @@ void LocalFiles::ensure()
     create(configDbPath(), configDbSchema, false);
     create(printDbPath(), printDbSchema, false);
     addShippedLayouts();
+    addShippedPrintLayouts();
 }
 
 ColumnLayout LocalFiles::readGridColumns(const QString &table, const QString &gridName)

@@ -11,6 +11,9 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QLibrary>
 #include <QLineEdit>
@@ -139,20 +142,36 @@ void SetPrintLibraryName(const QString &name)
     printLibraryName() = name;
 }
 
+namespace {
+// The library beside the program first, then on the system's search path.
+bool loadPrintLibrary(QLibrary &library)
+{
+    const QString &name = printLibraryName();
+    if (QFileInfo(name).isRelative()) {
+        library.setFileName(QDir(QCoreApplication::applicationDirPath()).filePath(name));
+        if (library.load())
+            return true;
+    }
+    library.setFileName(name);
+    return library.load();
+}
+}
+
 void RunPrint(int designFlag, int billId, const QString &text, int printCode)
 {
     // Loaded at every call and never unloaded: the library keeps the application for as long as it is loaded.
-    QLibrary library(printLibraryName());
-    if (!library.load()) {
+    QLibrary library;
+    const auto print
+        = loadPrintLibrary(library) ? reinterpret_cast<Print1Function>(library.resolve("Print1")) : nullptr;
+    if (!print) {
         QMessageBox box(
             QMessageBox::NoIcon, u"提示"_s, u"调用打印文件失败！"_s, QMessageBox::Ok, QApplication::activeWindow());
         box.exec();
         return;
     }
-    const auto print = reinterpret_cast<Print1Function>(library.resolve("Print1"));
-    if (!print)
-        return;
     const ClientSession &session = Session();
+    // The library reads print.db and the layouts in Print/ from the client's folder of local files.
+    QCoreApplication::instance()->setProperty("localFolder", session.ExeDir);
     print(qobject_cast<QApplication *>(QCoreApplication::instance()), &TShareDM1::instance().ShareConn(),
         session.ServerProxy, utf16(session.CompanyName), utf16(session.CompanyPhone), utf16(session.CompanyFax),
         utf16(session.CompanyAddress), utf16(session.CompanyZip), session.PrintPreview ? 1 : 0, session.CurrentStaffId,

@@ -7,23 +7,21 @@
 #include "core/LocalFiles.h"
 #include "core/SharedFunctions.h"
 #include "core/Xt_gridconfig.h"
+#include "kit/ListView.h"
 #include "shell/FormRegistry.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QInputDialog>
 #include <QPushButton>
 #include <QSaveFile>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-constexpr int recIdRole = Qt::UserRole;
 const QString fileMissing = u"报表文件不存在或丢失！"_s;
 
 // A template file name names a file of the folder itself, never one elsewhere.
@@ -38,24 +36,15 @@ TForm_PR_PrintConfig::TForm_PR_PrintConfig(QWidget *owner) : QDialog(owner)
     setObjectName(u"Form_PR_PrintConfig"_s);
     setWindowTitle(u"报表配置"_s);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
-    DBGridEh6 = new QTableWidget(0, 3, this);
+    DBGridEh6 = new ListView(this);
     DBGridEh6->setObjectName(u"DBGridEh6"_s);
-    DBGridEh6->setHorizontalHeaderLabels({ u"默认标题"_s, u"自定义标题"_s, u"打印文件"_s });
-    DBGridEh6->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    DBGridEh6->horizontalHeader()->resizeSection(0, 100);
-    DBGridEh6->horizontalHeader()->resizeSection(1, 120);
-    DBGridEh6->horizontalHeader()->resizeSection(2, 100);
-    DBGridEh6->verticalHeader()->hide();
-    DBGridEh6->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGridEh6->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGridEh6->setAccessibleName(u"报表列表"_s);
+    DBGridEh6->setColumns({ { u"默认标题"_s, u"DefaultName"_s, 100 }, { u"自定义标题"_s, u"MydefineName"_s, 120 },
+        { u"打印文件"_s, u"PrintFile"_s, 100 } });
     DBGridEh6->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGridEh6->setAlternatingRowColors(false);
-    QPalette palette = DBGridEh6->palette();
-    for (const QPalette::ColorGroup group : { QPalette::Active, QPalette::Inactive }) {
-        palette.setColor(group, QPalette::Highlight, QColor(49, 106, 197));
-        palette.setColor(group, QPalette::HighlightedText, Qt::white);
-    }
-    DBGridEh6->setPalette(palette);
+    // Odd-numbered records (the first, third, ...) are striped.
+    DBGridEh6->setRowColour(
+        [](int viewRow, int) { return viewRow % 2 == 0 ? QVariant(QColor(231, 242, 245)) : QVariant(); });
     BitBtn1 = plainButton(u"编辑报表"_s, this, u"BitBtn1"_s);
     BitBtn2 = plainButton(u"恢复默认"_s, this, u"BitBtn2"_s);
     BitBtn4 = plainButton(u"编辑自定义标题"_s, this, u"BitBtn4"_s);
@@ -101,31 +90,30 @@ void TForm_PR_PrintConfig::load()
     } catch (const MessageError &error) {
         InfoBox(error.message());
     }
-    DBGridEh6->setRowCount(int(rows.size()));
-    for (int r = 0; r < rows.size(); ++r) {
-        const QString texts[] = { rows[r].DefaultName, rows[r].MydefineName, rows[r].PrintFile };
-        for (int c = 0; c < 3; ++c) {
-            auto *cell = new QTableWidgetItem(texts[c]);
-            cell->setData(recIdRole, rows[r].RecID);
-            // Odd-numbered records (the first, third, ...) are striped.
-            if (r % 2 == 0)
-                cell->setBackground(QColor(231, 242, 245));
-            DBGridEh6->setItem(r, c, cell);
-        }
-    }
+    DataSet shown({ { u"RecID"_s, DataSet::FieldType::Int }, { u"DefaultName"_s, DataSet::FieldType::Text },
+        { u"MydefineName"_s, DataSet::FieldType::Text }, { u"PrintFile"_s, DataSet::FieldType::Text } });
+    for (const LocalFiles::PrintConfigRow &row : rows)
+        shown.appendRow({ row.RecID, row.DefaultName, row.MydefineName, row.PrintFile });
+    DBGridEh6->setRows(std::move(shown));
     if (!rows.isEmpty())
-        DBGridEh6->selectRow(0);
+        DBGridEh6->setCurrentRow(0);
 }
 
 int TForm_PR_PrintConfig::currentRow() const
 {
-    return DBGridEh6->rowCount() == 0 ? -1 : std::max(0, DBGridEh6->currentRow());
+    return DBGridEh6->count() == 0 ? -1 : std::max(0, DBGridEh6->currentIndex().row());
+}
+
+QVariant TForm_PR_PrintConfig::currentValue(const QString &field) const
+{
+    const int row = currentRow();
+    return row < 0 ? QVariant() : DBGridEh6->rows()->value(DBGridEh6->sourceRow(row), field);
 }
 
 std::optional<QString> TForm_PR_PrintConfig::chosenFile(const QString &noFileText) const
 {
     const int row = currentRow();
-    const QString file = row < 0 ? QString() : DBGridEh6->item(row, 2)->text();
+    const QString file = row < 0 ? QString() : currentValue(u"PrintFile"_s).toString();
     if (file.isEmpty()) {
         InfoBox(noFileText);
         return std::nullopt;
@@ -143,7 +131,7 @@ void TForm_PR_PrintConfig::EditClick()
         InfoBox(fileMissing);
         return;
     }
-    RunPrint(1, 0, QString(), DBGridEh6->item(currentRow(), 0)->data(recIdRole).toInt());
+    RunPrint(1, 0, QString(), currentValue(u"RecID"_s).toInt());
 }
 
 // The shipped copy is written beside the template in use and renamed over it only when it was written whole, so a
@@ -190,12 +178,13 @@ void TForm_PR_PrintConfig::TitleClick()
         return;
     }
     try {
-        LocalFiles::writePrintTitle(DBGridEh6->item(row, 0)->data(recIdRole).toInt(), title);
+        LocalFiles::writePrintTitle(currentValue(u"RecID"_s).toInt(), title);
     } catch (const MessageError &error) {
         InfoBox(error.message());
         return;
     }
-    DBGridEh6->item(row, 1)->setText(title);
+    load();
+    DBGridEh6->setCurrentRow(row);
 }
 
 void registerLayoutSettingsForms()

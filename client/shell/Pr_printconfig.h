@@ -4,8 +4,8 @@
 
 #include <optional>
 
+class ListView;
 class QPushButton;
-class QTableWidget;
 
 // "报表配置": the print layouts of print.db (use flag 0, by print code) with their default and custom titles and
 // template files. A layout's template in Print/ can be opened in the report designer, put back from the shipped
@@ -17,7 +17,7 @@ class TForm_PR_PrintConfig : public QDialog
 public:
     explicit TForm_PR_PrintConfig(QWidget *owner = nullptr);
 
-    QTableWidget *DBGridEh6;
+    ListView *DBGridEh6;
     QPushButton *BitBtn1; // 编辑报表
     QPushButton *BitBtn2; // 恢复默认
     QPushButton *BitBtn4; // 编辑自定义标题
@@ -37,6 +37,8 @@ protected:
 private:
     void load();
     int currentRow() const;
+    // A field of the current layout's row.
+    QVariant currentValue(const QString &field) const;
     // The current layout's template file name; nothing for an empty list, and the text shown for a layout
     // without one.
     std::optional<QString> chosenFile(const QString &noFileText) const;

@@ -5,6 +5,7 @@
 #include "TestRegistry.h"
 #include "core/LocalFiles.h"
 #include "core/SharedFunctions.h"
+#include "kit/ListView.h"
 #include "shell/Pr_printconfig.h"
 
 #include <QDir>
@@ -15,7 +16,6 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTableWidget>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -57,8 +57,8 @@ QVariant printDb(const QString &sql, const QVariantList &bindings = {})
 
 int rowOfFile(const TForm_PR_PrintConfig &form, const QString &file)
 {
-    for (int r = 0; r < form.DBGridEh6->rowCount(); ++r) {
-        if (form.DBGridEh6->item(r, 2)->text() == file)
+    for (int r = 0; r < form.DBGridEh6->count(); ++r) {
+        if (form.DBGridEh6->text(r, 2) == file)
             return r;
     }
     return -1;
@@ -120,9 +120,9 @@ void PrintConfigTest::listedLayouts()
     form.show();
     QCOMPARE(form.windowTitle(), u"报表配置"_s);
     QStringList shown;
-    for (int r = 0; r < form.DBGridEh6->rowCount(); ++r)
-        shown.append(form.DBGridEh6->item(r, 0)->text() + u"|"_s + form.DBGridEh6->item(r, 1)->text() + u"|"_s
-            + form.DBGridEh6->item(r, 2)->text());
+    for (int r = 0; r < form.DBGridEh6->count(); ++r)
+        shown.append(
+            form.DBGridEh6->text(r, 0) + u"|"_s + form.DBGridEh6->text(r, 1) + u"|"_s + form.DBGridEh6->text(r, 2));
     // Use flag 0 only, by print code.
     QCOMPARE(shown,
         (QStringList { u"采购单||purchase.fr3"_s, u"销售单|我的销售单|sale.fr3"_s, u"维修单||repair.fr3"_s,
@@ -153,7 +153,7 @@ void PrintConfigTest::restoreTemplate()
     form.show();
     const int row = rowOfFile(form, file);
     QVERIFY(row >= 0);
-    form.DBGridEh6->selectRow(row);
+    form.DBGridEh6->setCurrentRow(row);
     const QStringList before = QDir(folder(u"Print"_s)).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
 
     ModalAnswers answers;
@@ -177,7 +177,7 @@ void PrintConfigTest::restoreReplacesTheFileWhole()
     QVERIFY(reader.open(QIODevice::ReadOnly));
     TForm_PR_PrintConfig form;
     form.show();
-    form.DBGridEh6->selectRow(rowOfFile(form, u"purchase.fr3"_s));
+    form.DBGridEh6->setCurrentRow(rowOfFile(form, u"purchase.fr3"_s));
     ModalAnswers answers;
     answers.answerMessage();
     form.RestoreClick();
@@ -197,7 +197,7 @@ void PrintConfigTest::customTitle()
     TForm_PR_PrintConfig form;
     form.show();
     const int row = rowOfFile(form, u"sale.fr3"_s);
-    form.DBGridEh6->selectRow(row);
+    form.DBGridEh6->setCurrentRow(row);
     const auto title = [] { return printDb(u"SELECT MydefineName FROM PrintConfig WHERE RecID = 3"_s).toString(); };
     const auto answerTitle = [](const QString &text, bool accept) {
         return [text, accept](QWidget *window) {
@@ -229,7 +229,7 @@ void PrintConfigTest::customTitle()
     answers.add(answerTitle(u"O'Neil's 销售单'); DROP TABLE PrintConfig; --"_s, true));
     form.TitleClick();
     QCOMPARE(title(), u"O'Neil's 销售单'); DROP TABLE PrintConfig; --"_s);
-    QCOMPARE(form.DBGridEh6->item(row, 1)->text(), title());
+    QCOMPARE(form.DBGridEh6->text(row, 1), title());
     QCOMPARE(printDb(u"SELECT count(*) FROM PrintConfig WHERE MydefineName = '我的销售单' OR RecID <> 3"_s).toInt(), 6);
     QCOMPARE(answers.messages(),
         (QStringList { u"是否确定修改自定义标题？"_s, u"是否确定修改自定义标题？"_s, u"自定义标题不能为空！"_s,
@@ -244,7 +244,7 @@ void PrintConfigTest::designRefusals()
     form.show();
     ModalAnswers answers;
     for (const QString &file : { QString(), u"folder.fr3"_s, u"sale.fr3"_s }) {
-        form.DBGridEh6->selectRow(rowOfFile(form, file));
+        form.DBGridEh6->setCurrentRow(rowOfFile(form, file));
         answers.answerMessage();
         form.BitBtn1->click();
     }
@@ -259,7 +259,7 @@ void PrintConfigTest::emptyListDoesNothing()
     printDb(u"UPDATE PrintConfig SET useflag = 1"_s);
     TForm_PR_PrintConfig form;
     form.show();
-    QCOMPARE(form.DBGridEh6->rowCount(), 0);
+    QCOMPARE(form.DBGridEh6->count(), 0);
     ModalAnswers answers;
     // Editing and restoring say that no template is chosen; nothing else happens.
     answers.answerMessage();

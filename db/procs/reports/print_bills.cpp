@@ -1,0 +1,137 @@
+// The data sets of the shipped bill layouts: a bill's head (data set 0) and its lines (data sets 1 and 2), for one
+// bill by its id or, for the batch layouts of the work orders, for the bills a client's condition names. The
+// condition is rendered by the fragment translator, never pasted.
+
+#include "AccountSchema.h"
+#include "ReportQueries.h"
+#include "SqlFragmentTranslator.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace Reports {
+namespace {
+// A bill table of the layouts: head, key and the data sets' statements with {filter} where the chosen bills go.
+struct PrintedBill
+{
+    QString table;
+    QString key;
+    QStringList dataSets;
+};
+
+// The bills: one by its id, or those the condition names.
+RenderedSql billFilter(
+    Database &db, const Caller &caller, const PrintedBill &bill, const PrintRequest &request, bool batch)
+{
+    if (!batch)
+        return { u"%1 = ?"_s.arg(bill.key), { request.billId } };
+    const SqlFragmentTranslator translator(AccountSchema::catalog(), db.dialect(), caller);
+    RenderedSql condition = translator.condition(bill.table, request.text);
+    if (condition.text.isEmpty())
+        condition.text = u"1 = 0"_s; // a batch without a condition prints nothing, never every bill
+    return condition;
+}
+
+DataSet printBill(Database &db, const Caller &caller, const PrintedBill &bill, const PrintRequest &request, bool batch)
+{
+    const QString statement = bill.dataSets.value(request.dataSet);
+    if (statement.isEmpty())
+        return DataSet();
+    const RenderedSql filter = billFilter(db, caller, bill, request, batch);
+    const QString chosen = u"(select %1 from %2 where %3)"_s.arg(bill.key, bill.table, filter.text);
+    return db.select(QString(statement).replace(u"{filter}"_s, chosen), filter.bindings);
+}
+
+const QString workOrderHead
+    = u"select a.%1 as billid, a.billcode, a.billdate, a.linkman, a.phone, a.adr, a.goodsmodal, a.sn1, a.buydate, "
+      "a.remark, c.name as customername, g.name as goodsname, b.name as brandname %2 from %3 a "
+      "left join aa_company c on c.companyid = a.customerid left join aa_goods g on g.goodsid = a.goodsid "
+      "left join aa_brand b on b.brandid = a.brandid where a.%1 in {filter} order by a.%1"_s;
+const QString workOrderGoods
+    = u"select d.%1 as billid, g.name as goodsname, g.goodsmodal, d.qty, d.newprice, d.amt from ir_goodsdetail d "
+      "left join aa_goods g on g.goodsid = d.goodsid where d.%1 in {filter} order by d.%1, d.goodsdetailid"_s;
+const QString workOrderServices
+    = u"select d.%1 as billid, s.name as servicename, d.newamt, d.remark from ir_servicedetail d "
+      "left join aa_service s on s.serviceid = d.serviceid where d.%1 in {filter} order by d.%1, d.servicedetailid"_s;
+
+PrintedBill workOrder(const QString &table, const QString &key, const QString &ownColumns)
+{
+    return { table, key,
+        { workOrderHead.arg(key, ownColumns, table), workOrderGoods.arg(key), workOrderServices.arg(key) } };
+}
+
+const QString tradeHead
+    = u"select a.%1 as billid, a.billcode, a.billdate, a.remark, a.totalqty, a.totalamt, c.name as customername, "
+      "c.phone as customerphone, c.adr as customeradr %2 from %3 a left join aa_company c on c.companyid = "
+      "a.customerid "
+      "where a.%1 in {filter} order by a.%1"_s;
+const QString tradeLines
+    = u"select d.%1 as billid, g.tablecode as goodscode, g.name as goodsname, g.goodsmodal, d.qty, "
+      "%2 from %3 d left join aa_goods g on g.goodsid = d.goodsid where d.%1 in {filter} "
+      "order by d.%1, d.%4"_s;
+
+PrintedBill tradeBill(const QString &table, const QString &key, const QString &ownColumns, const QString &lineColumns)
+{
+    return { table, key,
+        { tradeHead.arg(key, ownColumns, table),
+            tradeLines.arg(key, lineColumns, table + u"detail"_s, key.chopped(2) + u"detailid"_s) } };
+}
+
+const PrintedBill repair = workOrder(u"rp_repair"_s, u"repairid"_s, u", a.trouble, a.checktrouble, a.repairmeasure"_s);
+const PrintedBill installation = workOrder(u"is_install"_s, u"installid"_s, u", a.installcontent"_s);
+const PrintedBill salesOrder
+    = tradeBill(u"ss_order"_s, u"orderid"_s, u", a.revdate, a.payamt"_s, u"d.newprice, d.amt"_s);
+const PrintedBill sale
+    = tradeBill(u"ss_sale"_s, u"saleid"_s, u", a.billtype, a.payamt, a.factamt, a.discamt"_s, u"d.newprice, d.amt"_s);
+const PrintedBill delivery
+    = tradeBill(u"ex_express"_s, u"expressid"_s, u", a.billtype, a.replaceamt, a.deliveryamt"_s, u"d.outinflag"_s);
+}
+
+DataSet printRepairBill(Database &db, const Caller &caller, const PrintRequest &request)
+{
+    return printBill(db, caller, repair, request, false);
+}
+
+DataSet printRepairBatch(Database &db, const Caller &caller, const PrintRequest &request)
+{
+    return printBill(db, caller, repair, request, true);
+}
+
+DataSet printInstallBill(Database &db, const Caller &caller, const PrintRequest &request)
+{
+    return printBill(db, caller, installation, request, false);
+}
+
+DataSet printInstallBatch(Database &db, const Caller &caller, const PrintRequest &request)
+{
+    return printBill(db, caller, installation, request, true);
+}
+
+DataSet printSalesOrder(Database &db, const Caller &caller, const PrintRequest &request)
+{
+    return printBill(db, caller, salesOrder, request, false);
+}
+
+DataSet printSale(Database &db, const Caller &caller, const PrintRequest &request)
+{
+    return printBill(db, caller, sale, request, false);
+}
+
+DataSet printDelivery(Database &db, const Caller &caller, const PrintRequest &request)
+{
+    return printBill(db, caller, delivery, request, false);
+}
+
+// Goods labels: the goods the list's condition names (over "aa_goods a"); without one, none.
+DataSet printGoodsLabels(Database &db, const Caller &caller, const PrintRequest &request)
+{
+    const SqlFragmentTranslator translator(AccountSchema::catalog(), db.dialect(), caller);
+    const RenderedSql condition = translator.condition(u"aa_goods a"_s, request.text);
+    if (condition.text.isEmpty())
+        return DataSet();
+    return db.select(u"select a.goodsid, a.tablecode, a.name, a.goodsmodal, a.barcode, a.sprice, u.name as unitname "
+                     "from aa_goods a left join aa_unit u on u.unitid = a.unitid where "_s
+            + condition.text + u" order by a.goodsid"_s,
+        condition.bindings);
+}
+
+}
