@@ -79,6 +79,27 @@ void DataSetModel::removeDataRow(int row)
     Q_EMIT ticksChanged();
 }
 
+int DataSetModel::appendDataRow(QVariantList values)
+{
+    const int row = m_rows.rowCount();
+    beginInsertRows({}, row, row);
+    m_rows.insertRow(std::move(values));
+    m_rows.mergeChanges();
+    m_ticks.append(false);
+    endInsertRows();
+    return row;
+}
+
+void DataSetModel::setDataRow(int row, const QVariantMap &values)
+{
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        if (const int field = m_rows.fieldIndex(it.key()); field >= 0)
+            m_rows.setValue(row, field, it.value());
+    }
+    m_rows.mergeChanges();
+    Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
+}
+
 void DataSetModel::setTick(int row, bool ticked)
 {
     if (m_ticks.at(row) == ticked)

@@ -54,6 +54,10 @@ public:
     QVariant value(int row, const QString &field) const { return m_rows.value(row, field); }
     QString text(int row, int column) const;
     void removeDataRow(int row);
+    // Appends a row (values in the data set's field order); returns its source row.
+    int appendDataRow(QVariantList values);
+    // Writes the fields named in `values` into a row.
+    void setDataRow(int row, const QVariantMap &values);
 
     // Ticks: a tick box in column 0 of every row.
     void setTickable(bool tickable) { m_tickable = tickable; }

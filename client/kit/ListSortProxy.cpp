@@ -64,5 +64,7 @@ QVariant ListSortProxy::data(const QModelIndex &index, int role) const
 {
     if (role == Qt::BackgroundRole && m_rowColour && index.isValid())
         return m_rowColour(index.row(), mapToSource(index).row());
+    if (role == Qt::ForegroundRole && m_rowTextColour && index.isValid())
+        return m_rowTextColour(index.row(), mapToSource(index).row());
     return QSortFilterProxyModel::data(index, role);
 }

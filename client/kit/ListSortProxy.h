@@ -20,6 +20,8 @@ public:
     explicit ListSortProxy(DataSetModel *rows, QObject *parent = nullptr);
 
     void setRowColour(RowColour rule) { m_rowColour = std::move(rule); }
+    // The text colour of a row, by the same kind of rule.
+    void setRowTextColour(RowColour rule) { m_rowTextColour = std::move(rule); }
     QVariant data(const QModelIndex &index, int role) const override;
 
     // <0, 0, >0 for two field values: nulls first, then by their type.
@@ -31,4 +33,5 @@ protected:
 private:
     DataSetModel *m_rows;
     RowColour m_rowColour;
+    RowColour m_rowTextColour;
 };

@@ -28,6 +28,8 @@ ListView::ListView(QWidget *parent)
         [this](const QModelIndex &current) { Q_EMIT currentRowChanged(current.isValid() ? current.row() : -1); });
     connect(m_rows, &QAbstractItemModel::modelReset, this, &ListView::refreshTotals);
     connect(m_rows, &QAbstractItemModel::rowsRemoved, this, &ListView::refreshTotals);
+    connect(m_rows, &QAbstractItemModel::rowsInserted, this, &ListView::refreshTotals);
+    connect(m_rows, &QAbstractItemModel::dataChanged, this, &ListView::refreshTotals);
 }
 
 void ListView::setColumns(const QList<ListColumn> &columns)
