@@ -20,6 +20,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -30,11 +32,12 @@ bool isText(Kind kind)
     return kind == Kind::Name || kind == Kind::SpellCode || kind == Kind::Text;
 }
 
+// A typed number; nothing for any other text, infinities included (a number box's text is sent as typed).
 std::optional<double> numberOf(const QString &text)
 {
     bool ok = false;
     const double number = text.trimmed().toDouble(&ok);
-    return ok ? std::optional<double>(number) : std::nullopt;
+    return ok && std::isfinite(number) ? std::optional<double>(number) : std::nullopt;
 }
 
 // The value a list cell keeps for a typed number: a number of the field's type, so that it sorts by value.
@@ -118,7 +121,7 @@ QCheckBox *RecordEditor::check(const QString &column) const
 }
 
 // Enter moves from box to box and from the last to the first save button the operator may use; leaving the name
-// or the spell code fills an empty spell code.
+// or the spell code fills an empty spell code; leaving a number box leaves a number there.
 void RecordEditor::chainEnter()
 {
     QWidget *previous = nullptr;
@@ -131,6 +134,8 @@ void RecordEditor::chainEnter()
         previous = box;
         if (field.kind == Kind::Name || field.kind == Kind::SpellCode)
             connect(edit(field.field), &QLineEdit::editingFinished, this, &RecordEditor::fillSpellCode);
+        if (field.kind == Kind::Number && field.notANumber.isEmpty())
+            connect(edit(field.field), &QLineEdit::editingFinished, this, &RecordEditor::normaliseNumbers);
     }
     if (previous)
         previous->installEventFilter(this);

@@ -77,6 +77,8 @@ private Q_SLOTS:
     void pickerReturnsTickedDepartments();
     void serviceDictionaries_data();
     void serviceDictionaries();
+    void amountLeftAsANumber_data();
+    void amountLeftAsANumber();
     void highestInUseDefaultModeIsPreset();
     void visitContentsUnderTheirTitles();
     void menuOpensTheListsBehindTheirBrowseRight_data();
@@ -664,6 +666,32 @@ void DictionaryTest::serviceDictionaries()
     QCOMPARE(renamed.value(0, 0).toString(), u"新名"_s);
     QCOMPARE(renamed.value(0, 1).toInt(), 1);
     QCOMPARE(list.ListView1->rows()->dataSet().value(0, u"name"_s).toString(), u"新名"_s);
+}
+
+void DictionaryTest::amountLeftAsANumber_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("left");
+    QTest::newRow("a number stays as typed") << u"12.50"_s << u"12.50"_s;
+    QTest::newRow("below zero") << u"-3"_s << u"0"_s;
+    QTest::newRow("no number") << u"abc"_s << u"0"_s;
+    QTest::newRow("infinity") << u"inf"_s << u"0"_s;
+    QTest::newRow("empty") << QString() << u"0"_s;
+}
+
+// Leaving the amount box of a mode leaves a number of zero or more in it.
+void DictionaryTest::amountLeftAsANumber()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, left);
+    DictionaryList list(repairModeDictionary());
+    list.show();
+    std::unique_ptr<RecordEditor> editor(list.openEditor(0));
+    editor->show();
+    QCOMPARE(editor->edit(u"dispatchamt"_s)->text(), u"0"_s);
+    editor->edit(u"dispatchamt"_s)->setText(typed);
+    Q_EMIT editor->edit(u"dispatchamt"_s)->editingFinished();
+    QCOMPARE(editor->edit(u"dispatchamt"_s)->text(), left);
 }
 
 // Two modes marked default: the one of the higher key is the one a new work order gets, while it is in use.
