@@ -1,8 +1,10 @@
 #include "shell/Main.h"
+#include "basedata/BaseDataForms.h"
 #include "core/ClientStartup.h"
 
 int main(int argc, char **argv)
 {
+    registerBaseDataForms();
     ClientStartup::setMainWindowFactory([] { return std::make_unique<TForm_main>(); });
     return ClientStartup::WinMain(argc, argv);
 }

@@ -81,13 +81,14 @@ void DataSetModel::setValue(int row, int column, const QVariant &value)
     Q_EMIT dataChanged(index(row, column), index(row, column));
 }
 
-void DataSetModel::appendDataRow(QVariantList values)
+int DataSetModel::appendDataRow(QVariantList values)
 {
     const int row = m_rows.rowCount();
     beginInsertRows({}, row, row);
     m_rows.appendRow(std::move(values));
     m_ticks.append(false);
     endInsertRows();
+    return row;
 }
 
 void DataSetModel::insertDataRow(int row, QVariantList values)
@@ -114,6 +115,16 @@ void DataSetModel::removeDataRow(int row)
         --m_tickedCount;
     endRemoveRows();
     Q_EMIT ticksChanged();
+}
+
+void DataSetModel::setDataRow(int row, const QVariantMap &values)
+{
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        if (const int field = m_rows.fieldIndex(it.key()); field >= 0)
+            m_rows.setValue(row, field, it.value());
+    }
+    m_rows.mergeChanges();
+    Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
 }
 
 void DataSetModel::setTick(int row, bool ticked)

@@ -60,10 +60,12 @@ public:
     // Changes a row's value under a column (a list's own result cell, not an edit sent to the server).
     void setValue(int row, int column, const QVariant &value);
     void removeDataRow(int row);
-    // Adds a row at the end (values in the data set's field order).
-    void appendDataRow(QVariantList values);
+    // Adds a row at the end (values in the data set's field order); returns its source row.
+    int appendDataRow(QVariantList values);
     // Inserts a row before `row` (at the end when `row` is the row count).
     void insertDataRow(int row, QVariantList values);
+    // Writes the fields named in `values` into a row.
+    void setDataRow(int row, const QVariantMap &values);
 
     // Ticks: a tick box in column 0 of every row.
     void setTickable(bool tickable) { m_tickable = tickable; }

@@ -55,6 +55,8 @@ ListView::ListView(QWidget *parent)
     connect(horizontalHeader(), &QHeaderView::sectionMoved, this, &ListView::layoutChangedByOperator);
     horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(horizontalHeader(), &QWidget::customContextMenuRequested, this, &ListView::showColumnsMenu);
+    connect(m_rows, &QAbstractItemModel::rowsInserted, this, &ListView::refreshTotals);
+    connect(m_rows, &QAbstractItemModel::dataChanged, this, &ListView::refreshTotals);
 }
 
 void ListView::setColumns(const QList<ListColumn> &columns)

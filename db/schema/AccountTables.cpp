@@ -487,9 +487,38 @@ std::vector<Table> accountTables()
             { { "dispatchrate", Float, "DEFAULT 1" } }),
         // Lists the work orders refer to: how an installation or repair is done, where a request came from, its
         // priority and how far its service has come.
-        dictionary("aa_installmode", "installmodeid", keptUnder({ u"01017"_s })),
-        dictionary("aa_repairmode", "repairmodeid", keptUnder({ u"01019"_s })),
-        dictionary("aa_source", "sourceid", keptUnder({ u"01025"_s })),
+        // A mode may carry a commission amount and say what its work orders need (a return visit, a quality
+        // check, picking the appliance up); the in-use default of the highest key is preset on new work orders.
+        dictionary("aa_installmode", "installmodeid", keptUnder({ u"01017"_s }),
+            { { "dispatchamt", Amount, "DEFAULT 0" }, { "visit", Flag }, { "defaultflag", Flag } }),
+        dictionary("aa_repairmode", "repairmodeid", keptUnder({ u"01019"_s }),
+            { { "dispatchamt", Amount, "DEFAULT 0" }, { "visit", Flag }, { "qc", Flag }, { "delivery", Flag },
+                { "defaultflag", Flag } }),
+        // typeflag: who the information fee is settled with: 0 nobody, 1 the shop, 2 the manufacturer.
+        dictionary(
+            "aa_source", "sourceid", keptUnder({ u"01025"_s }), { { "typeflag", Integer, "NOT NULL DEFAULT 0" } }),
+        // Return-visit titles, per business kind (0 every kind, 1 delivery, 2 installation, 3 repair), and the
+        // results recorded under them with their reward (positive) or fine (negative).
+        { "aa_visittitle",
+            {
+                { "visittitleid", Key },
+                { "name", Text, "NOT NULL", Ordered },
+                { "namecode", Text },
+                { "typeflag", Integer, "NOT NULL DEFAULT 0" },
+                { "useflag", Flag },
+            },
+            { { "name, typeflag" } }, nullptr, keptUnder({ u"01023"_s }) },
+        { "aa_visitcontent",
+            {
+                { "visitcontentid", Key },
+                { "name", Text, "NOT NULL", Ordered },
+                { "namecode", Text },
+                { "amt", Amount, "NOT NULL DEFAULT 0" },
+                { "remark", Text },
+                { "visittitleid", Integer },
+                { "useflag", Flag },
+            },
+            { { "visittitleid, name" } }, nullptr, keptUnder({ u"01024"_s }) },
         dictionary("aa_priority", "priorityid", keptUnder({ u"01001"_s })),
         dictionary("aa_serviceplan", "serviceplanid", keptUnder({ u"01001"_s })),
 

@@ -1,0 +1,31 @@
+#include "basedata/BaseDataForms.h"
+
+#include "basedata/Aa_department.h"
+#include "basedata/Aa_dispatchgrade.h"
+#include "basedata/Aa_installmode.h"
+#include "basedata/Aa_repairmode.h"
+#include "basedata/Aa_source.h"
+#include "basedata/Aa_visitcontent.h"
+#include "basedata/Aa_visittitle.h"
+#include "shell/FormRegistry.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+template<typename Form> void addForm(const QString &className)
+{
+    if (!FormRegistry::hasForm(className))
+        FormRegistry::addForm(className, [](QWidget *owner) { return new Form(owner); });
+}
+}
+
+void registerBaseDataForms()
+{
+    addForm<TForm_AA_Department>(u"TForm_AA_Department"_s);
+    addForm<TForm_AA_DispatchGrade>(u"TForm_AA_DispatchGrade"_s);
+    addForm<TForm_AA_Installmode>(u"TForm_AA_Installmode"_s);
+    addForm<TForm_AA_Repairmode>(u"TForm_AA_Repairmode"_s);
+    addForm<TForm_AA_Source>(u"TForm_AA_Source"_s);
+    addForm<TForm_AA_Visittitle>(u"TForm_AA_Visittitle"_s);
+    addForm<TForm_AA_Visitcontent>(u"TForm_AA_Visitcontent"_s);
+}

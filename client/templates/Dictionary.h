@@ -1,0 +1,59 @@
+#pragma once
+
+#include "templates/RowLayout.h"
+
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+// One box of a record editor: the column it edits, its label, its limit and the refusal of a longer text.
+struct EditorField
+{
+    enum class Kind { Name, SpellCode, Text, Number, Flag, Choice };
+
+    QString objectName {}; // the designer's name, e.g. "Edit1"
+    QString label {}; // the label's text without its colon; the accessible name of the box
+    QString field {};
+    Kind kind = Kind::Text;
+    int maxLength = 0; // 0: no limit
+    QString tooLong {}; // the refusal of a longer text
+    QString fallback = QStringLiteral("0"); // Number: what a text that is no number of zero or more becomes
+    QString notANumber {}; // Number: when given, a text that is no number is refused with it (negatives pass)
+    // An insert leaves the column to its default while the box holds its starting value (the fallback number,
+    // the first choice, a clear flag).
+    bool insertOnlyWhenSet = false;
+    QStringList choices {}; // Choice: the entries, whose codes are their places from 0
+    // Choice: a table whose rows (name and choiceKey) are the entries after an empty one of code 0, read each time
+    // the editor is shown, in choiceOrder.
+    QString choicesFrom {};
+    QString choiceKey {};
+    QString choiceOrder {};
+    QString required {}; // Choice: the refusal of the empty entry
+    bool hidden = false; // SpellCode: no box; always made from the name
+};
+
+// A dictionary kept with a DictionaryList and a RecordEditor: everything its two forms differ in.
+struct DictionaryDeclaration
+{
+    QString listName {}; // object names, e.g. "Form_AA_Department"
+    QString editorName {};
+    QString listCaption {}; // the list's caption, also the last step of the rights path
+    QString editorCaption {};
+    QString table {};
+    QString orderBy = QStringLiteral("name asc");
+    QString rightsRow {}; // "01002": the first five digits of the codes 02 open, 03 add, 04 edit, 05 delete, 06 export
+    QString rightsModule = QStringLiteral("基础数据");
+    RowLayout layout {};
+    QList<EditorField> fields {}; // in the editor's order, which is also the order of the checks
+    QStringList insertColumns {}; // the insert's field list, in order
+    QStringList updateColumns {}; // the order of the changed columns in an update
+    QStringList duplicateAlso {}; // columns whose values a duplicate must share besides the name
+    QString duplicateCaption {}; // the server's duplicate refusal is made from it
+    QString emptyName {}; // the refusal of an empty name
+    QSize listMinimum { 430, 500 };
+
+    QString rightsCode(const QString &action) const { return rightsRow + action; }
+    QString rightsPath() const { return rightsModule + QStringLiteral("->") + listCaption; }
+    const EditorField *field(const QString &column) const;
+    const EditorField &nameField() const;
+};

@@ -1,0 +1,27 @@
+#include "templates/ListLook.h"
+
+#include "kit/ListView.h"
+#include "templates/RowLayout.h"
+
+void paintTemplateRows(ListView *list, bool ticksToo)
+{
+    list->setRowColour([list, ticksToo](int viewRow, int) -> QVariant {
+        if (ticksToo && list->ticked(viewRow))
+            return QColor(0, 255, 255);
+        return viewRow % 2 == 1 ? QVariant(QColor(231, 242, 245)) : QVariant();
+    });
+    QPalette palette = list->palette();
+    for (const QPalette::ColorGroup group : { QPalette::Active, QPalette::Inactive }) {
+        palette.setColor(group, QPalette::Highlight, QColor(0, 255, 255));
+        palette.setColor(group, QPalette::HighlightedText, Qt::black);
+    }
+    list->setPalette(palette);
+}
+
+void sortTemplateColumn(ListView *list, const RowLayout &layout, int column, int &direction)
+{
+    direction = direction == 1 ? 0 : 1;
+    const bool byNumber = layout.columns().value(column).kind == RowColumn::Kind::Number;
+    const bool ascending = byNumber ? direction == 0 : direction == 1;
+    list->sortBy(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+}

@@ -1,0 +1,515 @@
+#include "templates/RecordEditor.h"
+
+#include "EnterKeyFocus.h"
+#include "FormParts.h"
+#include "WireRequests.h"
+#include "core/ClientRequests.h"
+#include "core/ServerCall.h"
+#include "core/ServerMethodsClient.h"
+#include "core/SharedFunctions.h"
+#include "kit/ListView.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+using Kind = EditorField::Kind;
+
+bool isText(Kind kind)
+{
+    return kind == Kind::Name || kind == Kind::SpellCode || kind == Kind::Text;
+}
+
+// A typed number; nothing for any other text, infinities included (a number box's text is sent as typed).
+std::optional<double> numberOf(const QString &text)
+{
+    bool ok = false;
+    const double number = text.trimmed().toDouble(&ok);
+    return ok && std::isfinite(number) ? std::optional<double>(number) : std::nullopt;
+}
+
+// The value a list cell keeps for a typed number: a number of the field's type, so that it sorts by value.
+QVariant numberCell(const DataSet &rows, const QString &field, const QString &text)
+{
+    const int index = rows.fieldIndex(field);
+    if (index >= 0 && rows.fields().at(index).type == DataSet::FieldType::Decimal) {
+        if (const std::optional<Money> amount = Money::parse(text))
+            return QVariant::fromValue(*amount);
+    }
+    return numberOf(text).value_or(0);
+}
+}
+
+RecordEditor::RecordEditor(const DictionaryDeclaration &declaration, QWidget *owner)
+    : QDialog(owner, fixedDialogFlags), m_declaration(declaration)
+{
+    setObjectName(m_declaration.editorName);
+    setWindowTitle(m_declaration.editorCaption);
+    SpeedButton1 = toolButton(u"前一记录(&B)"_s, this, u"SpeedButton1"_s);
+    SpeedButton2 = toolButton(u"后一记录(&N)"_s, this, u"SpeedButton2"_s);
+    BitBtn1 = plainButton(u"保存新增(&S)"_s, this, u"BitBtn1"_s);
+    BitBtn2 = plainButton(u"保存退出(&A)"_s, this, u"BitBtn2"_s);
+    BitBtn3 = plainButton(u"取消退出(&C)"_s, this, u"BitBtn3"_s);
+    auto *buttons = new QVBoxLayout;
+    for (QAbstractButton *button :
+        std::initializer_list<QAbstractButton *> { SpeedButton1, SpeedButton2, BitBtn1, BitBtn2, BitBtn3 }) {
+        button->setAccessibleName(QString(button->text()).remove(u'&'));
+        buttons->addWidget(button);
+    }
+    buttons->addStretch();
+    auto *layout = new QHBoxLayout(this);
+    auto *boxes = new QFormLayout;
+    layout->addLayout(boxes);
+    layout->addLayout(buttons);
+    for (const EditorField &field : m_declaration.fields) {
+        if (field.hidden)
+            continue;
+        if (field.kind == Kind::Flag) {
+            auto *box = named(new QCheckBox(field.label, this), field.objectName);
+            box->setAccessibleName(field.label);
+            boxes->addRow(box);
+            m_boxes.insert(field.field, box);
+            continue;
+        }
+        QWidget *box = field.kind == Kind::Choice ? static_cast<QWidget *>(choiceBox(field)) : new QLineEdit(this);
+        named(box, field.objectName)->setAccessibleName(field.label);
+        boxes->addRow(new QLabel(field.label + u"："_s, this), box);
+        m_boxes.insert(field.field, box);
+    }
+    chainEnter();
+    connect(SpeedButton1, &QToolButton::clicked, this, &RecordEditor::SpeedButton1Click);
+    connect(SpeedButton2, &QToolButton::clicked, this, &RecordEditor::SpeedButton2Click);
+    connect(BitBtn1, &QPushButton::clicked, this, &RecordEditor::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &RecordEditor::BitBtn2Click);
+    connect(BitBtn3, &QPushButton::clicked, this, &RecordEditor::BitBtn3Click);
+}
+
+QComboBox *RecordEditor::choiceBox(const EditorField &field)
+{
+    auto *box = new QComboBox(this);
+    for (int code = 0; code < field.choices.size(); ++code)
+        box->addItem(field.choices.at(code), code);
+    box->setMaxVisibleItems(20);
+    return box;
+}
+
+QComboBox *RecordEditor::choice(const QString &column) const
+{
+    return qobject_cast<QComboBox *>(m_boxes.value(column));
+}
+
+QLineEdit *RecordEditor::edit(const QString &column) const
+{
+    return qobject_cast<QLineEdit *>(m_boxes.value(column));
+}
+
+QCheckBox *RecordEditor::check(const QString &column) const
+{
+    return qobject_cast<QCheckBox *>(m_boxes.value(column));
+}
+
+// Enter moves from box to box and from the last to the first save button the operator may use; leaving the name
+// or the spell code fills an empty spell code; leaving a number box leaves a number there.
+void RecordEditor::chainEnter()
+{
+    QWidget *previous = nullptr;
+    for (const EditorField &field : m_declaration.fields) {
+        QWidget *box = m_boxes.value(field.field);
+        if (field.kind == Kind::Flag || !box)
+            continue;
+        if (previous)
+            moveFocusOnEnter(previous, box);
+        previous = box;
+        if (field.kind == Kind::Name || field.kind == Kind::SpellCode)
+            connect(edit(field.field), &QLineEdit::editingFinished, this, &RecordEditor::fillSpellCode);
+        if (field.kind == Kind::Number && field.notANumber.isEmpty())
+            connect(edit(field.field), &QLineEdit::editingFinished, this, &RecordEditor::normaliseNumbers);
+    }
+    if (previous)
+        previous->installEventFilter(this);
+}
+
+void RecordEditor::fillSpellCode()
+{
+    QLineEdit *name = edit(m_declaration.nameField().field);
+    for (const EditorField &code : m_declaration.fields) {
+        if (code.kind == Kind::SpellCode && !code.hidden && edit(code.field)->text().isEmpty())
+            edit(code.field)->setText(SpellCode(name->text()));
+    }
+}
+
+// Enter in the last box goes on to the first save button the operator may use.
+bool RecordEditor::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            (BitBtn1->isEnabled() ? BitBtn1 : BitBtn2->isEnabled() ? BitBtn2 : BitBtn3)->setFocus();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void RecordEditor::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    BitBtn1->setEnabled(HasRight(m_declaration.rightsCode(u"03"_s)));
+    BitBtn2->setEnabled(HasRight(m_declaration.rightsCode(u"04"_s)));
+    fillChoices();
+    LoadRecord(EditMode != 0 ? 1 : 0);
+    Cancelled = false;
+}
+
+// Choices read from a table: an empty entry, then the table's rows; a failed read leaves the empty entry only.
+void RecordEditor::fillChoices()
+{
+    for (const EditorField &field : m_declaration.fields) {
+        if (field.kind != Kind::Choice || field.choicesFrom.isEmpty())
+            continue;
+        QComboBox *box = choice(field.field);
+        box->clear();
+        box->addItem(QString(), 0);
+        const std::optional<DataSet> rows = queryRows({ 0, field.choicesFrom, u"*"_s, field.choiceOrder, 1, {} });
+        for (int row = 0; rows && row < rows->rowCount(); ++row)
+            box->addItem(rows->value(row, u"name"_s).toString(), rows->value(row, field.choiceKey).toInt());
+    }
+}
+
+QVariantMap RecordEditor::typedValues() const
+{
+    QVariantMap values;
+    for (const EditorField &field : m_declaration.fields) {
+        if (field.kind == Kind::Flag)
+            values.insert(field.field, check(field.field)->isChecked() ? 1 : 0);
+        else if (field.kind == Kind::Choice)
+            values.insert(field.field, choice(field.field)->currentData().toInt());
+        else if (!field.hidden)
+            values.insert(field.field, edit(field.field)->text());
+    }
+    for (const EditorField &field : m_declaration.fields) {
+        if (field.hidden)
+            values.insert(field.field, SpellCode(values.value(m_declaration.nameField().field).toString()));
+    }
+    return values;
+}
+
+QVariantMap RecordEditor::rowValues(int sourceRow) const
+{
+    QVariantMap values;
+    const DataSet &rows = OwnerList->rows()->dataSet();
+    for (const EditorField &field : m_declaration.fields) {
+        const QVariant cell = rows.value(sourceRow, field.field);
+        if (field.kind == Kind::Flag)
+            values.insert(field.field, cell.toInt() != 0 ? 1 : 0);
+        else if (field.kind == Kind::Choice)
+            values.insert(field.field, cell.toInt());
+        else
+            values.insert(field.field, listCellText(cell));
+    }
+    return values;
+}
+
+QVariantMap RecordEditor::emptyValues() const
+{
+    QVariantMap values;
+    for (const EditorField &field : m_declaration.fields) {
+        if (field.kind == Kind::Flag || field.kind == Kind::Choice)
+            values.insert(field.field, 0);
+        else
+            values.insert(field.field, field.kind == Kind::Number ? field.fallback : QString());
+    }
+    values.insert(StartValues);
+    return values;
+}
+
+void RecordEditor::showValues(const QVariantMap &values)
+{
+    for (const EditorField &field : m_declaration.fields) {
+        if (field.kind == Kind::Flag)
+            check(field.field)->setChecked(values.value(field.field).toInt() != 0);
+        else if (field.kind == Kind::Choice)
+            choice(field.field)->setCurrentIndex(choice(field.field)->findData(values.value(field.field).toInt()));
+        else if (!field.hidden)
+            edit(field.field)->setText(values.value(field.field).toString());
+    }
+}
+
+void RecordEditor::LoadRecord(int mode)
+{
+    CurrentItem = OwnerList ? OwnerList->currentSourceRow() : -1;
+    if (mode == 0 || CurrentItem < 0) {
+        m_loaded = emptyValues();
+        showValues(m_loaded);
+    } else {
+        m_loaded = rowValues(CurrentItem);
+        if (mode == 1)
+            showValues(m_loaded);
+        RecordId = m_declaration.layout.key(OwnerList->rows()->dataSet(), CurrentItem);
+    }
+    QLineEdit *name = edit(m_declaration.nameField().field);
+    name->setFocus();
+    name->end(false);
+}
+
+QStringList RecordEditor::changedColumns(const QVariantMap &values) const
+{
+    QStringList changed;
+    const QString name = m_declaration.nameField().field;
+    const bool renamed = values.value(name) != m_loaded.value(name);
+    for (const QString &column : m_declaration.updateColumns) {
+        const EditorField *field = m_declaration.field(column);
+        const QVariant now = values.value(column);
+        const QVariant before = m_loaded.value(column);
+        bool same = field && field->hidden ? !renamed : now == before;
+        if (field && field->kind == Kind::Number) {
+            const std::optional<double> a = numberOf(now.toString());
+            const std::optional<double> b = numberOf(before.toString());
+            same = a && b ? *a == *b : now.toString() == before.toString();
+        }
+        if (!same)
+            changed.append(column);
+    }
+    return changed;
+}
+
+bool RecordEditor::CanLeaveRecord()
+{
+    if (Cancelled || changedColumns(typedValues()).isEmpty())
+        return true;
+    if (!(EditMode == 0 ? BitBtn1 : BitBtn2)->isEnabled())
+        return true;
+    QMessageBox box(QMessageBox::Question, u"询问"_s, u"当前数据已更改，是否保存？"_s,
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return SaveRecord(EditMode);
+    case QMessageBox::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The refusal of a box, empty when it passes.
+QString RecordEditor::refusalOf(const EditorField &field) const
+{
+    if (field.kind == Kind::Choice)
+        return choice(field.field)->currentData().toInt() == 0 ? field.required : QString();
+    QLineEdit *box = edit(field.field);
+    if (!box)
+        return {};
+    if (field.kind == Kind::Name && box->text().isEmpty())
+        return m_declaration.emptyName;
+    if (isText(field.kind) && field.maxLength > 0 && box->text().size() > field.maxLength)
+        return field.tooLong;
+    if (field.kind == Kind::Number && !field.notANumber.isEmpty() && !numberOf(box->text()))
+        return field.notANumber;
+    return {};
+}
+
+bool RecordEditor::checkBoxes()
+{
+    for (const EditorField &field : m_declaration.fields) {
+        if (const QString refusal = refusalOf(field); !refusal.isEmpty()) {
+            InfoBox(refusal);
+            m_boxes.value(field.field)->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
+// A number of zero or more stays as typed; anything else becomes the box's fallback, without a message.
+void RecordEditor::normaliseNumbers()
+{
+    for (const EditorField &field : m_declaration.fields) {
+        if (field.kind != Kind::Number || !field.notANumber.isEmpty())
+            continue;
+        const std::optional<double> number = numberOf(edit(field.field)->text());
+        if (!number || *number < 0)
+            edit(field.field)->setText(field.fallback);
+    }
+}
+
+QString RecordEditor::sqlValue(const QString &column, const QVariant &value) const
+{
+    const EditorField *field = m_declaration.field(column);
+    if (field && field->kind == Kind::Flag)
+        return value.toInt() != 0 ? u"-1"_s : u"0"_s;
+    if (field && field->kind == Kind::Number)
+        return value.toString().trimmed();
+    if (field && field->kind == Kind::Choice)
+        return QString::number(value.toInt());
+    return u'\'' + QuoteSql(value.toString()) + u'\'';
+}
+
+QString RecordEditor::duplicateCondition(const QVariantMap &values) const
+{
+    const QString name = m_declaration.nameField().field;
+    QString condition = name + u"='"_s + QuoteSql(values.value(name).toString()) + u'\'';
+    for (const QString &column : m_declaration.duplicateAlso)
+        condition += u" and "_s + column + u'=' + sqlValue(column, values.value(column));
+    return condition;
+}
+
+bool RecordEditor::refused(const std::optional<QJsonArray> &reply, QString *value)
+{
+    QLineEdit *name = edit(m_declaration.nameField().field);
+    if (!reply) {
+        name->setFocus();
+        return true;
+    }
+    const Reply answer = Reply::fromWire(*reply);
+    if (!answer.succeeded()) {
+        InfoBox(answer.message);
+        name->setFocus();
+        return true;
+    }
+    if (value)
+        *value = answer.value(0);
+    return false;
+}
+
+bool RecordEditor::atStart(const EditorField &field, const QVariant &value)
+{
+    if (field.kind == Kind::Number)
+        return numberOf(value.toString()) == numberOf(field.fallback);
+    return value.toInt() == 0;
+}
+
+bool RecordEditor::sendInsert(const QVariantMap &values)
+{
+    QStringList columns;
+    QStringList sql;
+    for (const QString &column : m_declaration.insertColumns) {
+        const EditorField *field = m_declaration.field(column);
+        if (field && field->insertOnlyWhenSet && atStart(*field, values.value(column)))
+            continue;
+        columns.append(column);
+        sql.append(sqlValue(column, values.value(column)));
+    }
+    const QJsonArray request { m_declaration.table, columns.join(u','), sql.join(u','), duplicateCondition(values),
+        m_declaration.duplicateCaption, m_declaration.layout.keyField() };
+    QString key;
+    if (refused(ServerCall::fetch<QJsonArray>(
+                    this, u"保存失败！"_s, [&](TServerMethods1Client &proxy) { return proxy.AA_Insert1(request); }),
+            &key))
+        return false;
+    RecordId = key.toInt();
+    const DataSet &rows = OwnerList->rows()->dataSet();
+    const int row = OwnerList->rows()->appendDataRow(m_declaration.layout.rowOf(rows, listValues(values, RecordId)));
+    OwnerList->setCurrentRow(OwnerList->sorter()->mapFromSource(OwnerList->rows()->index(row, 0)).row());
+    OwnerList->scrollTo(OwnerList->currentIndex());
+    EditMode = 0;
+    LoadRecord(0);
+    return true;
+}
+
+bool RecordEditor::sendUpdate(const QVariantMap &values, const QStringList &changed)
+{
+    const QString key = m_declaration.layout.keyField();
+    QStringList set;
+    for (const QString &column : changed)
+        set.append(column + u'=' + sqlValue(column, values.value(column)));
+    const QString own = u"%1=%2"_s.arg(key).arg(RecordId);
+    const QString duplicate
+        = changed.contains(m_declaration.nameField().field) ? duplicateCondition(values) : key + u"<0"_s;
+    const QJsonArray request { m_declaration.table, set.join(u','), own, duplicate, own };
+    if (refused(ServerCall::fetch<QJsonArray>(
+            this, u"保存失败！"_s, [&](TServerMethods1Client &proxy) { return proxy.AA_Update1(request); })))
+        return false;
+    OwnerList->rows()->setDataRow(CurrentItem, listValues(values, RecordId));
+    LoadRecord(2);
+    return true;
+}
+
+// The cells of a list row for saved values: numbers as numbers, the flags' marks, the key.
+QVariantMap RecordEditor::listValues(QVariantMap values, int key) const
+{
+    const DataSet &rows = OwnerList->rows()->dataSet();
+    for (const EditorField &field : m_declaration.fields) {
+        if (field.kind == Kind::Number)
+            values.insert(field.field, numberCell(rows, field.field, values.value(field.field).toString()));
+    }
+    values.insert(m_declaration.layout.keyField(), key);
+    return m_declaration.layout.withMarks(values);
+}
+
+bool RecordEditor::SaveRecord(int mode)
+{
+    if (!checkBoxes())
+        return false;
+    normaliseNumbers();
+    const QVariantMap values = typedValues();
+    if (mode == 0)
+        return sendInsert(values);
+    if (CurrentItem < 0)
+        return false;
+    RecordId = m_declaration.layout.key(OwnerList->rows()->dataSet(), CurrentItem);
+    const QStringList changed = changedColumns(values);
+    return changed.isEmpty() || sendUpdate(values, changed);
+}
+
+void RecordEditor::step(int offset)
+{
+    if (!OwnerList || OwnerList->count() == 0 || CurrentItem < 0 || !CanLeaveRecord())
+        return;
+    const int viewRow = OwnerList->sorter()->mapFromSource(OwnerList->rows()->index(CurrentItem, 0)).row();
+    const int target = viewRow + offset;
+    if (target < 0 || target >= OwnerList->count())
+        return;
+    EditMode = 1;
+    OwnerList->setCurrentRow(target);
+    OwnerList->scrollTo(OwnerList->currentIndex());
+    LoadRecord(1);
+}
+
+void RecordEditor::SpeedButton1Click()
+{
+    step(-1);
+}
+
+void RecordEditor::SpeedButton2Click()
+{
+    step(1);
+}
+
+void RecordEditor::BitBtn1Click()
+{
+    SaveRecord(0);
+}
+
+void RecordEditor::BitBtn2Click()
+{
+    if (SaveRecord(EditMode)) {
+        Cancelled = true; // saved: leaving asks nothing
+        reject();
+    }
+}
+
+void RecordEditor::BitBtn3Click()
+{
+    Cancelled = true;
+    reject();
+}
+
+void RecordEditor::reject()
+{
+    if (CanLeaveRecord())
+        QDialog::reject();
+}

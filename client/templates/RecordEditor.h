@@ -1,0 +1,93 @@
+#pragma once
+
+#include "templates/Dictionary.h"
+
+#include <QDialog>
+#include <QHash>
+#include <QJsonArray>
+#include <QVariantMap>
+
+#include <optional>
+
+class ListView;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+// The editor of one dictionary row, opened by its DictionaryList: 前一记录/后一记录 step through the list's rows,
+// 保存新增 saves the boxes as a new row, 保存退出 saves in the current mode and closes, 取消退出 closes without the
+// change question. The list's rows are its only records; it writes every save back into them. An instance gives the
+// boxes in its DictionaryDeclaration and, where it differs, overrides duplicateCondition().
+class RecordEditor : public QDialog
+{
+    Q_OBJECT
+
+public:
+    RecordEditor(const DictionaryDeclaration &declaration, QWidget *owner);
+
+    int EditMode = 0; // 0 new record, 1 the current row
+    ListView *OwnerList = nullptr;
+    int CurrentItem = -1; // the source row the editor stands on
+    int RecordId = 0;
+    bool Cancelled = false;
+    QVariantMap StartValues; // what a new record starts with besides the empty boxes, by column
+
+    QToolButton *SpeedButton1; // 前一记录
+    QToolButton *SpeedButton2; // 后一记录
+    QPushButton *BitBtn1; // 保存新增
+    QPushButton *BitBtn2; // 保存退出
+    QPushButton *BitBtn3; // 取消退出
+
+    QLineEdit *edit(const QString &column) const;
+    QCheckBox *check(const QString &column) const;
+    QComboBox *choice(const QString &column) const;
+
+    // 0 empties the boxes for a new record, 1 shows the current row, 2 takes the row as loaded after a save.
+    void LoadRecord(int mode);
+    // 0 inserts, 1 updates the current row; true when saved or when nothing changed.
+    bool SaveRecord(int mode);
+    // The change question; true when the editor may leave the record.
+    bool CanLeaveRecord();
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+    void BitBtn1Click();
+    void BitBtn2Click();
+    void BitBtn3Click();
+
+    // Esc and the close box: only when the change question lets the editor leave.
+    void reject() override;
+
+protected:
+    // The condition a clashing row would meet when the name is new or changed.
+    virtual QString duplicateCondition(const QVariantMap &values) const;
+    const DictionaryDeclaration &declaration() const { return m_declaration; }
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QComboBox *choiceBox(const EditorField &field);
+    void chainEnter();
+    void fillSpellCode();
+    static bool atStart(const EditorField &field, const QVariant &value);
+    QVariantMap typedValues() const;
+    QVariantMap rowValues(int sourceRow) const;
+    QVariantMap emptyValues() const;
+    void showValues(const QVariantMap &values);
+    QStringList changedColumns(const QVariantMap &values) const;
+    QString refusalOf(const EditorField &field) const;
+    bool checkBoxes();
+    void fillChoices();
+    void normaliseNumbers();
+    QString sqlValue(const QString &column, const QVariant &value) const;
+    bool sendInsert(const QVariantMap &values);
+    bool sendUpdate(const QVariantMap &values, const QStringList &changed);
+    bool refused(const std::optional<QJsonArray> &reply, QString *value = nullptr);
+    void step(int offset);
+    QVariantMap listValues(QVariantMap values, int key) const;
+
+    DictionaryDeclaration m_declaration;
+    QHash<QString, QWidget *> m_boxes; // by column
+    QVariantMap m_loaded;
+};
