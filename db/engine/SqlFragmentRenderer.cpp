@@ -443,7 +443,11 @@ RenderedSql Renderer::select(const FromClause &from, const SelectList &list, con
     head = compose(QStringLiteral("{0} FROM {1}"), { &head, &fromPiece }, ValueType::Null);
     const Piece orderPiece = join(orderPieces, QStringLiteral(", "));
     // `few`: the test that chooses between the two selects of a search (eitherSearch), `whenFew` which this is.
-    const auto limited = [&](Piece keys, const Piece *few, bool whenFew) {
+    const auto keysWhere = [&](const Piece &condition, const Piece *few, bool whenFew) {
+        Piece keys = compose(QStringLiteral("SELECT %1 FROM {0}").arg(key), { &fromPiece }, ValueType::Null);
+        if (where)
+            keys = compose(QStringLiteral("{0} WHERE {1}"), { &keys, &condition }, ValueType::Null);
+        keys = compose(QStringLiteral("{0} ORDER BY {1}"), { &keys, &orderPiece }, ValueType::Null);
         if (!few) {
             keys.sql += limitClause(effectiveLimit, effectiveOffset);
             return keys;
@@ -456,13 +460,6 @@ RenderedSql Renderer::select(const FromClause &from, const SelectList &list, con
         if (effectiveOffset > 0)
             keys.sql += QStringLiteral(" OFFSET %1").arg(effectiveOffset);
         return keys;
-    };
-    const auto keysWhere = [&](const Piece &condition, const Piece *few, bool whenFew) {
-        Piece keys = compose(QStringLiteral("SELECT %1 FROM {0}").arg(key), { &fromPiece }, ValueType::Null);
-        if (where)
-            keys = compose(QStringLiteral("{0} WHERE {1}"), { &keys, &condition }, ValueType::Null);
-        return limited(
-            compose(QStringLiteral("{0} ORDER BY {1}"), { &keys, &orderPiece }, ValueType::Null), few, whenFew);
     };
     // A page deep in a list of one table: its keys are found first, in the order's index where one serves it, and
     // only the page's rows are read, instead of every row before it. So are the keys of a search on SQLite, the one
@@ -477,23 +474,11 @@ RenderedSql Renderer::select(const FromClause &from, const SelectList &list, con
             = postingsOrder.isEmpty() ? std::nullopt : drivingSearch(where, *onlyTable, rules);
         if (search) {
             const Piece plain = plainCondition(*where, rules, *search);
-            Piece walked = drivenFrom(*search, fromPiece, key, plain);
+            Piece keys = drivenFrom(*search, fromPiece, key, plain);
             const QString direction = ordered.front().item->descending ? QStringLiteral(" DESC") : QString();
-            walked.sql = QStringLiteral("SELECT search.id FROM %1 ORDER BY %2")
-                             .arg(walked.sql, postingsOrder.split(u',').join(direction + u',') + direction);
-            Piece keys = limited(walked, nullptr, false);
-            // Where the rarest gram has few postings, the keys that the grams share are fewer still: those are
-            // found first, merged in key order, and only their rows read and sorted.
-            if (search->grams.size() > 1) {
-                const Piece few = hasFewPostings(search->postings, search->rarest);
-                Piece shared = sharedFrom(*search, fromPiece, key, plain);
-                shared = compose(QStringLiteral("SELECT search.id FROM {0} ORDER BY {1}"), { &shared, &orderPiece },
-                    ValueType::Null);
-                const Piece fromShared = limited(shared, &few, true);
-                const Piece fromWalk = limited(walked, &few, false);
-                keys = compose(QStringLiteral("SELECT * FROM ({0}) UNION ALL SELECT * FROM ({1})"),
-                    { &fromShared, &fromWalk }, ValueType::Null);
-            }
+            keys.sql = QStringLiteral("SELECT search.id FROM %1 ORDER BY %2")
+                           .arg(keys.sql, postingsOrder.split(u',').join(direction + u',') + direction);
+            keys.sql += limitClause(effectiveLimit, effectiveOffset);
             const Piece statement = compose(QStringLiteral("{0} WHERE %1 IN ({1}) ORDER BY {2}").arg(key),
                 { &head, &keys, &orderPiece }, ValueType::Null);
             return finish(statement, columns);
@@ -534,8 +519,12 @@ RenderedSql Renderer::count(const FromClause &from, const Node *where)
                 { &search->rarest }, ValueType::Null));
         }
         const QString key = identifier(table.qualifier) + QLatin1Char('.') + identifier(table.relation->keyColumn);
-        const Piece counted = sharedFrom(*search, fromPiece, key, plainCondition(*where, rules, *search));
-        return finish(compose(QStringLiteral("SELECT count(*) FROM {0}"), { &counted }, ValueType::Null));
+        const Piece plain = plainCondition(*where, rules, *search);
+        const Piece keys = sharedPostings(*search);
+        return finish(compose(QStringLiteral("SELECT count(*) FROM ({0}) search CROSS JOIN {1} ON %1 = search.id "
+                                             "WHERE {2}")
+                                  .arg(key),
+            { &keys, &fromPiece, &plain }, ValueType::Null));
     }
     Piece statement = compose(QStringLiteral("SELECT count(*) FROM {0}"), { &fromPiece }, ValueType::Null);
     if (where) {
@@ -1272,18 +1261,15 @@ std::optional<Piece> Renderer::searchCandidates(
     if (m_searchCandidates == SearchCandidates::Probed)
         return postingsProbes(postings, grams, key);
     const Piece rarest = rarestGram(postings, grams);
-    if (!m_fewCandidates)
-        m_fewCandidates = hasFewPostings(postings, rarest);
+    if (!m_fewCandidates) {
+        m_fewCandidates
+            = compose(QStringLiteral("(SELECT count(*) FROM (SELECT 1 FROM %1 WHERE gram = {0} LIMIT %2)) < %2")
+                          .arg(postings)
+                          .arg(fewPostings),
+                { &rarest }, ValueType::Boolean);
+    }
     return compose(QStringLiteral("%1 IN (SELECT id FROM %2 WHERE gram = {0})").arg(key, postings), { &rarest },
         ValueType::Boolean);
-}
-
-Piece Renderer::hasFewPostings(const QString &postings, const Piece &gram) const
-{
-    return compose(QStringLiteral("(SELECT count(*) FROM (SELECT 1 FROM %1 WHERE gram = {0} LIMIT %2)) < %2")
-                       .arg(postings)
-                       .arg(fewPostings),
-        { &gram }, ValueType::Boolean);
 }
 
 // The gram of `grams` with the fewest postings (`rank` 0; 1 the next), counted up to where they are many; of grams
@@ -1372,14 +1358,6 @@ Piece Renderer::drivenFrom(
         driven = compose(QStringLiteral("{0} AND {1}"), { &driven, &probes }, ValueType::Null);
     }
     return compose(QStringLiteral("{0} AND ({1})"), { &driven, &condition }, ValueType::Null);
-}
-
-Piece Renderer::sharedFrom(
-    const DrivingSearch &search, const Piece &from, const QString &key, const Piece &condition) const
-{
-    const Piece keys = sharedPostings(search);
-    return compose(QStringLiteral("({0}) search CROSS JOIN {1} ON %1 = search.id WHERE {2}").arg(key),
-        { &keys, &from, &condition }, ValueType::Null);
 }
 
 Piece Renderer::postingsProbes(const QString &postings, const QStringList &grams, const QString &key) const

@@ -143,10 +143,6 @@ private:
     // The keys posted under both of the search's two rarest grams (under its one gram), in key order: a search's
     // candidates, read from the postings alone.
     Piece sharedPostings(const DrivingSearch &search) const;
-    // "(<sharedPostings>) search CROSS JOIN <from> ON <key> = search.id WHERE <condition>".
-    Piece sharedFrom(const DrivingSearch &search, const Piece &from, const QString &key, const Piece &condition) const;
-    // Whether `gram` has fewer postings than a search drives from.
-    Piece hasFewPostings(const QString &postings, const Piece &gram) const;
     // "EXISTS (a posting of the gram for `key`) AND ..." for each of `grams`.
     Piece postingsProbes(const QString &postings, const QStringList &grams, const QString &key) const;
     // The keys a search by the postings finds on SQLite: of two selects, the one that the number of postings under
