@@ -109,9 +109,10 @@ int refusedAtOnce(const ServerProcess &server, int clients, const QJsonArray &re
     runTogether<std::unique_ptr<RemoteConnection>>(
         clients, [&] { return loginOrNothing(server, 1, u"admin"_s); },
         [&](std::unique_ptr<RemoteConnection> &session) {
+            // A refused list arrives empty (the request asks for rows that exist).
             try {
-                if (session)
-                    session->callDataSet(u"AA_GetDataSet"_s, request);
+                if (session && session->callDataSet(u"AA_GetDataSet"_s, request).rowCount() == 0)
+                    ++refused;
             } catch (const RemoteError &) {
                 ++refused;
             }

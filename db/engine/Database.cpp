@@ -461,7 +461,10 @@ DataSet Database::select(const QString &sql, const QVariantList &bindings, const
             m_abandoned = true;
         }
         // The rows read so far are freed by now: the heap gives their pages back to the system, which a refused
-        // result would otherwise keep in the worker thread's arena for good.
+        // result would otherwise keep in the worker thread's arena for good. So does SQLite's cache of the pages
+        // the statement read, which each connection would keep full.
+        if (m_sqlite)
+            sqlite3_db_release_memory(m_sqlite);
         malloc_trim(0);
         throw;
     }

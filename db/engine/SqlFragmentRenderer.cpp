@@ -513,9 +513,18 @@ RenderedSql Renderer::count(const FromClause &from, const Node *where)
     const std::optional<DrivingSearch> search = from.joins.empty() ? drivingSearch(where, table, rules) : std::nullopt;
     if (search) {
         m_slot = QStringLiteral("condition");
+        // The whole condition a like that its postings answer exactly, over a table read whole: they are the count.
+        if (where == search->impliedLike && !m_access.readableRows(*table.relation)) {
+            return finish(compose(QStringLiteral("SELECT count(*) FROM %1 WHERE gram = {0}").arg(search->postings),
+                { &search->rarest }, ValueType::Null));
+        }
         const QString key = identifier(table.qualifier) + QLatin1Char('.') + identifier(table.relation->keyColumn);
-        const Piece counted = drivenFrom(*search, fromPiece, key, plainCondition(*where, rules, *search));
-        return finish(compose(QStringLiteral("SELECT count(*) FROM {0}"), { &counted }, ValueType::Null));
+        const Piece plain = plainCondition(*where, rules, *search);
+        const Piece keys = sharedPostings(*search);
+        return finish(compose(QStringLiteral("SELECT count(*) FROM ({0}) search CROSS JOIN {1} ON %1 = search.id "
+                                             "WHERE {2}")
+                                  .arg(key),
+            { &keys, &fromPiece, &plain }, ValueType::Null));
     }
     Piece statement = compose(QStringLiteral("SELECT count(*) FROM {0}"), { &fromPiece }, ValueType::Null);
     if (where) {
@@ -1249,18 +1258,8 @@ std::optional<Piece> Renderer::searchCandidates(
     const QString postings = identifier(TextOrder::searchPostings(relation.name, resolved.info->name));
     const QString key = identifier(resolved.entry->qualifier) + QLatin1Char('.') + identifier(relation.keyColumn);
     const QStringList grams = SqlFragmentFunctions::patternGrams(pattern, searchedGrams);
-    if (m_searchCandidates == SearchCandidates::Probed) {
-        std::vector<Piece> probes;
-        for (const QString &gram : grams) {
-            const Piece value = stringLiteral(gram);
-            probes.push_back(
-                compose(QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE gram = {0} AND id = %2)").arg(postings, key),
-                    { &value }, ValueType::Boolean));
-        }
-        Piece all = join(probes, QStringLiteral(" AND "));
-        all.type = ValueType::Boolean;
-        return all;
-    }
+    if (m_searchCandidates == SearchCandidates::Probed)
+        return postingsProbes(postings, grams, key);
     const Piece rarest = rarestGram(postings, grams);
     if (!m_fewCandidates) {
         m_fewCandidates
@@ -1273,9 +1272,9 @@ std::optional<Piece> Renderer::searchCandidates(
         ValueType::Boolean);
 }
 
-// The gram of `grams` with the fewest postings, counted up to where they are many; of grams alike the last in the
-// pattern, as codes and names share their beginnings more than their ends.
-Piece Renderer::rarestGram(const QString &postings, const QStringList &grams) const
+// The gram of `grams` with the fewest postings (`rank` 0; 1 the next), counted up to where they are many; of grams
+// alike the last in the pattern, as codes and names share their beginnings more than their ends.
+Piece Renderer::rarestGram(const QString &postings, const QStringList &grams, int rank) const
 {
     if (grams.size() == 1)
         return stringLiteral(grams.front());
@@ -1286,9 +1285,10 @@ Piece Renderer::rarestGram(const QString &postings, const QStringList &grams) co
     }
     const Piece list = join(values, QStringLiteral(", "));
     return compose(QStringLiteral("(SELECT column1 FROM (VALUES {0}) ORDER BY (SELECT count(*) FROM (SELECT 1 FROM %1 "
-                                  "WHERE gram = column1 LIMIT %2)), column2 LIMIT 1)")
+                                  "WHERE gram = column1 LIMIT %2)), column2 LIMIT 1 OFFSET %3)")
                        .arg(postings)
-                       .arg(fewPostings),
+                       .arg(fewPostings)
+                       .arg(rank),
         { &list }, ValueType::Text);
 }
 
@@ -1319,7 +1319,7 @@ std::optional<Renderer::DrivingSearch> Renderer::drivingSearch(
         const qsizetype contained
             = SqlFragmentFunctions::containedText(pattern.bindings.value(0).toString()).toUcs4().size();
         const bool exact = contained >= 1 && contained <= 2;
-        return DrivingSearch { postings, rarestGram(postings, grams), exact ? term : nullptr };
+        return DrivingSearch { postings, grams, rarestGram(postings, grams), exact ? term : nullptr };
     }
     return std::nullopt;
 }
@@ -1348,10 +1348,44 @@ QString Renderer::searchOrder(const Scope::Entry &table, const Piece &order, con
 Piece Renderer::drivenFrom(
     const DrivingSearch &search, const Piece &from, const QString &key, const Piece &condition) const
 {
-    // CROSS JOIN: SQLite reads the postings first, in their order, and each row of the table they name after.
-    return compose(QStringLiteral("%1 search CROSS JOIN {0} ON %2 = search.id WHERE search.gram = {1} AND ({2})")
-                       .arg(search.postings, key),
-        { &from, &search.rarest, &condition }, ValueType::Null);
+    // CROSS JOIN: SQLite reads the postings first, in their order, and each row of the table they name after; the
+    // pattern's other grams are probed before the row is read, as a probe costs less than a row.
+    Piece driven = compose(
+        QStringLiteral("%1 search CROSS JOIN {0} ON %2 = search.id WHERE search.gram = {1}").arg(search.postings, key),
+        { &from, &search.rarest }, ValueType::Null);
+    if (search.grams.size() > 1) {
+        const Piece probes = postingsProbes(search.postings, search.grams, QStringLiteral("search.id"));
+        driven = compose(QStringLiteral("{0} AND {1}"), { &driven, &probes }, ValueType::Null);
+    }
+    return compose(QStringLiteral("{0} AND ({1})"), { &driven, &condition }, ValueType::Null);
+}
+
+Piece Renderer::postingsProbes(const QString &postings, const QStringList &grams, const QString &key) const
+{
+    std::vector<Piece> probes;
+    for (const QString &gram : grams) {
+        const Piece value = stringLiteral(gram);
+        probes.push_back(
+            compose(QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE gram = {0} AND id = %2)").arg(postings, key),
+                { &value }, ValueType::Boolean));
+    }
+    Piece all = join(probes, QStringLiteral(" AND "));
+    all.type = ValueType::Boolean;
+    return all;
+}
+
+Piece Renderer::sharedPostings(const DrivingSearch &search) const
+{
+    const auto select = [&](int gram) {
+        return QStringLiteral("SELECT id FROM %1 WHERE gram = {%2}").arg(search.postings).arg(gram);
+    };
+    // LIMIT: SQLite keeps the order of a sub-select that has one, and merges ordered parts instead of sorting them.
+    const QString order = QStringLiteral(" ORDER BY 1 LIMIT -1");
+    if (search.grams.size() == 1)
+        return compose(select(0) + order, { &search.rarest }, ValueType::Null);
+    const Piece next = rarestGram(search.postings, search.grams, 1);
+    return compose(
+        select(0) + QStringLiteral(" INTERSECT ") + select(1) + order, { &search.rarest, &next }, ValueType::Null);
 }
 
 Piece Renderer::eitherSearch(

@@ -121,12 +121,13 @@ private:
     Piece comparison(const Node &node, const ExpressionRules &rules);
     Piece like(const Node &node, const ExpressionRules &rules);
     std::optional<Piece> searchCandidates(const Node &subject, const ExpressionRules &rules, const QString &pattern);
-    Piece rarestGram(const QString &postings, const QStringList &grams) const;
+    Piece rarestGram(const QString &postings, const QStringList &grams, int rank = 0) const;
     // A search of `table` that a select of it may read from its postings alone, on SQLite: a like on a searched
     // column of the table that stands as a term of the condition's top-level "and".
     struct DrivingSearch
     {
         QString postings;
+        QStringList grams; // grams every row the like finds holds
         Piece rarest; // the gram whose postings are read
         const Node *impliedLike = nullptr; // the like, where its postings are exactly its rows
     };
@@ -139,6 +140,11 @@ private:
     QString searchOrder(const Scope::Entry &table, const Piece &order, const QString &key) const;
     // "<postings> search CROSS JOIN <from> ON <key> = search.id" for a driving search, its condition rendered plain.
     Piece drivenFrom(const DrivingSearch &search, const Piece &from, const QString &key, const Piece &condition) const;
+    // The keys posted under both of the search's two rarest grams (under its one gram), in key order: a search's
+    // candidates, read from the postings alone.
+    Piece sharedPostings(const DrivingSearch &search) const;
+    // "EXISTS (a posting of the gram for `key`) AND ..." for each of `grams`.
+    Piece postingsProbes(const QString &postings, const QStringList &grams, const QString &key) const;
     // The keys a search by the postings finds on SQLite: of two selects, the one that the number of postings under
     // the search's rarest gram chooses (see m_searchCandidates); `statement` makes a select of a condition, of the
     // test that chooses and whether it is the select of few postings.

@@ -491,9 +491,11 @@ void TextOrderTest::searchesFindWhatLikeFinds_data()
     QTest::newRow("two characters") << "a.name like '%子涵%'";
     QTest::newRow("three characters") << "a.name like '%张子涵%'";
     QTest::newRow("among other conditions") << "a.customer=1 and a.name like '%欣%'";
+    QTest::newRow("two characters among other conditions") << "a.customer=1 and a.name like '%子涵%'";
     QTest::newRow("Latin letters of either case") << "a.tablecode like '%kh12%'";
     QTest::newRow("full-width letters and digits") << "a.tablecode like '%ＫＨ１%'";
     QTest::newRow("digits of a phone") << "a.phone like '%79%'";
+    QTest::newRow("more digits of a phone") << "a.phone like '%3791%'";
     QTest::newRow("a prefix") << "a.namecode like 'ZZ%'";
     QTest::newRow("one character as a wildcard inside") << "a.name like '%张_涵%'";
     QTest::newRow("any run as a wildcard inside") << "a.name like '张%宇'";
