@@ -5,6 +5,7 @@
 #include "Database.h"
 #include "RightsVocabulary.h"
 #include "TestRegistry.h"
+#include "core/Aa_intodata_excel3.h"
 #include "core/LocalFiles.h"
 #include "core/ServerMethodsClient.h"
 #include "core/Sharedm1.h"
@@ -16,6 +17,7 @@
 #include "shell/MainMenu.h"
 #include "shell/Oa_notice_prompt.h"
 #include "shell/Welcome.h"
+#include "shell/Xt_toolsbarconfig.h"
 
 #include <QAction>
 #include <QApplication>
@@ -597,6 +599,20 @@ void ShellMainWindowTest::screenshot()
         window.setGeometry(window.screen()->availableGeometry());
     QTest::qWait(500);
     QVERIFY(window.screen()->grabWindow(0).save(target));
+    // Beside it, "-wizard" the import wizard and "-toolbar" the toolbar editor over the main window.
+    const auto grabDialog = [&](QDialog &dialog, const QString &suffix) {
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QTest::qWait(300);
+        QVERIFY(window.screen()->grabWindow(0).save(QString(target).replace(u".png"_s, suffix)));
+        dialog.close();
+    };
+    TForm_AA_InToData_Excel3 wizard(&window);
+    grabDialog(wizard, u"-wizard.png"_s);
+    TForm_XT_Toolsbarconfig toolbar(&window);
+    toolbar.setProperty("SourceMenu", QVariant::fromValue<QObject *>(window.MainMenu1));
+    toolbar.setProperty("SourceImages", QVariant::fromValue(window.ImageList1));
+    grabDialog(toolbar, u"-toolbar.png"_s);
 }
 
 VELTRA_TEST_CLASS(ShellMainWindowTest)
