@@ -29,6 +29,16 @@ QByteArray utf8Of(const QJsonValue &text)
     return cbor;
 }
 
+// Whether the bytes encode a UTF-16 surrogate (ED A0..ED BF), which UTF-8 never holds.
+bool holdsSurrogates(const QByteArray &bytes)
+{
+    for (qsizetype i = bytes.indexOf('\xED'); i >= 0 && i + 1 < bytes.size(); i = bytes.indexOf('\xED', i + 1)) {
+        if (quint8(bytes.at(i + 1)) >= 0xA0)
+            return true;
+    }
+    return false;
+}
+
 // Appends a JSON string of UTF-8 bytes: quote, backslash and control characters escaped, the rest as it is.
 void appendJsonString(QByteArray &out, const QByteArray &utf8)
 {
@@ -62,12 +72,10 @@ void appendJsonString(QByteArray &out, const QByteArray &utf8)
     out.append('"');
 }
 
-// A reply whose result is one text (echoes, messages, long texts): written straight into the frame, so that the
-// text is held as the request's value and as the frame, never as a reply document and its UTF-16 copy besides.
-QByteArray encodeTextResult(qint64 id, QJsonValue result)
+// A reply whose result is one text (echoes, messages, long texts), written straight into the frame from the text's
+// UTF-8 bytes: the text is held as those bytes and as the frame, never as a reply document and its UTF-16 copy.
+QByteArray encodeTextResult(qint64 id, const QByteArray &text)
 {
-    const QByteArray text = utf8Of(result);
-    result = QJsonValue();
     const QByteArray head = "{\"id\":" + QByteArray::number(id) + ",\"result\":";
     QByteArray frame(4, '\0');
     frame.reserve(4 + head.size() + text.size() + 3);
@@ -81,8 +89,15 @@ QByteArray encodeTextResult(qint64 id, QJsonValue result)
 
 QByteArray encodeResult(qint64 id, QJsonValue result)
 {
-    if (result.isString())
-        return encodeTextResult(id, std::move(result));
+    if (result.isString()) {
+        const QByteArray text = utf8Of(result);
+        // A text with a lone surrogate comes out as bytes that are no UTF-8: it goes out as escapes through the
+        // document writer instead.
+        if (!holdsSurrogates(text)) {
+            result = QJsonValue();
+            return encodeTextResult(id, text);
+        }
+    }
     QJsonObject reply { { QStringLiteral("id"), id } };
     reply.insert(QStringLiteral("result"), result);
     result = QJsonValue();

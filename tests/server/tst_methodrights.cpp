@@ -595,7 +595,8 @@ void MethodRightsTest::workOrdersWithinTheOperatorsScope()
     for (const int staffId : { holder, administrator }) {
         RemoteConnection &session = as(staffId);
         QCOMPARE(session.callArray(u"AA_GetPackData"_s,
-                     args({ u"0"_s, u"rp_repair"_s, u"repairid"_s, u"repairid asc"_s, u"1"_s, QString() })),
+                     args({ u"0"_s, u"rp_repair"_s, u"repairid"_s, u"repairid asc"_s, u"1"_s,
+                         u"repairid in (%1,%2)"_s.arg(holdersRepair).arg(othersRepair) })),
             QStringList());
         const DataSet rows = session.fetchProvider();
         QList<int> read;
