@@ -1,5 +1,6 @@
 #include "WireProtocol.h"
 
+#include <QCborValue>
 #include <QJsonDocument>
 #include <QtEndian>
 
@@ -7,11 +8,100 @@ namespace Wire {
 
 QByteArray encodeFrame(const QJsonObject &message)
 {
-    const QByteArray payload = QJsonDocument(message).toJson(QJsonDocument::Compact);
-    QByteArray frame(4, Qt::Uninitialized);
-    qToBigEndian<quint32>(quint32(payload.size()), frame.data());
-    frame.append(payload);
+    QByteArray frame = QJsonDocument(message).toJson(QJsonDocument::Compact);
+    const quint32 length = quint32(frame.size());
+    // The header goes in front of the text in the text's own buffer, which has room to spare at its end; a large
+    // reply is not copied into a second one.
+    frame.prepend(4, '\0');
+    qToBigEndian<quint32>(length, frame.data());
     return frame;
+}
+
+namespace {
+// The UTF-8 bytes of a text value: its CBOR encoding is a text string, a head and then exactly those bytes (Qt
+// writes a definite length). The text is read once, without a UTF-16 copy of it.
+QByteArray utf8Of(const QJsonValue &text)
+{
+    QByteArray cbor = QCborValue::fromJsonValue(text).toCbor();
+    const quint8 lengthInfo = quint8(cbor.at(0)) & 0x1f;
+    const qsizetype head = lengthInfo < 24 ? 1 : 1 + (qsizetype(1) << (lengthInfo - 24));
+    cbor.remove(0, head);
+    return cbor;
+}
+
+// Whether the bytes encode a UTF-16 surrogate (ED A0..ED BF), which UTF-8 never holds.
+bool holdsSurrogates(const QByteArray &bytes)
+{
+    for (qsizetype i = bytes.indexOf('\xED'); i >= 0 && i + 1 < bytes.size(); i = bytes.indexOf('\xED', i + 1)) {
+        if (quint8(bytes.at(i + 1)) >= 0xA0)
+            return true;
+    }
+    return false;
+}
+
+// Appends a JSON string of UTF-8 bytes: quote, backslash and control characters escaped, the rest as it is.
+void appendJsonString(QByteArray &out, const QByteArray &utf8)
+{
+    static const char hex[] = "0123456789abcdef";
+    out.append('"');
+    for (const char c : utf8) {
+        const auto byte = quint8(c);
+        if (byte >= 0x20 && c != '"' && c != '\\') {
+            out.append(c);
+            continue;
+        }
+        out.append('\\');
+        switch (c) {
+        case '"':
+        case '\\':
+            out.append(c);
+            break;
+        case '\n':
+            out.append('n');
+            break;
+        case '\r':
+            out.append('r');
+            break;
+        case '\t':
+            out.append('t');
+            break;
+        default:
+            out.append("u00").append(hex[byte >> 4]).append(hex[byte & 0xf]);
+        }
+    }
+    out.append('"');
+}
+
+// A reply whose result is one text (echoes, messages, long texts), written straight into the frame from the text's
+// UTF-8 bytes: the text is held as those bytes and as the frame, never as a reply document and its UTF-16 copy.
+QByteArray encodeTextResult(qint64 id, const QByteArray &text)
+{
+    const QByteArray head = "{\"id\":" + QByteArray::number(id) + ",\"result\":";
+    QByteArray frame(4, '\0');
+    frame.reserve(4 + head.size() + text.size() + 3);
+    frame.append(head);
+    appendJsonString(frame, text);
+    frame.append('}');
+    qToBigEndian<quint32>(quint32(frame.size() - 4), frame.data());
+    return frame;
+}
+}
+
+QByteArray encodeResult(qint64 id, QJsonValue result)
+{
+    if (result.isString()) {
+        const QByteArray text = utf8Of(result);
+        // A text with a lone surrogate comes out as bytes that are no UTF-8: it goes out as escapes through the
+        // document writer instead.
+        if (!holdsSurrogates(text)) {
+            result = QJsonValue();
+            return encodeTextResult(id, text);
+        }
+    }
+    QJsonObject reply { { QStringLiteral("id"), id } };
+    reply.insert(QStringLiteral("result"), result);
+    result = QJsonValue();
+    return encodeFrame(reply);
 }
 
 QJsonObject request(qint64 id, const QString &method, const QJsonArray &params)

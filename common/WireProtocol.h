@@ -22,6 +22,8 @@ inline constexpr auto methodPrefix = "TServerMethods1.";
 inline constexpr auto providerName = "MyDSP";
 
 QByteArray encodeFrame(const QJsonObject &message);
+// The frame of a result reply. The result is released once the reply holds it, before the reply is written out.
+QByteArray encodeResult(qint64 id, QJsonValue result);
 
 QJsonObject request(qint64 id, const QString &method, const QJsonArray &params);
 QJsonObject resultReply(qint64 id, const QJsonValue &result);

@@ -63,11 +63,25 @@ struct ColumnRead
 // Which rows of a relation a caller who may read it reads. A row is his when one of `ownerColumns` holds his staff
 // id; a row of a kind (the value of `kindColumn`) is read by the holders of that kind's grant, administrators by
 // every kind, nobody else by a kind not listed. No owner columns and no kind column: every row.
+// Rows kept from an operator who is limited to his own work (administrators never are): a row is his when its
+// `column` holds his staff id, or, with a `list`, when a row of that list holds his staff id in `listStaff` and the
+// row's `column` in `listColumn`. He is limited while he holds the restriction right `right`; without a right,
+// while the list holds a row of his.
+struct RowLimit
+{
+    QString right;
+    QString column;
+    QString list = {};
+    QString listColumn = {};
+    QString listStaff = {};
+};
+
 struct RowScope
 {
     QStringList ownerColumns = {};
     QString kindColumn = {};
     QList<std::pair<int, Grant>> kinds = {};
+    QList<RowLimit> limits = {}; // each one that applies narrows the rows further
 };
 
 // What the generic methods may do with a relation. Views are only ever read.

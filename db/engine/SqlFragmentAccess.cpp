@@ -120,9 +120,14 @@ std::optional<RowFilter> AccessCheck::readableRows(const RelationInfo &relation)
 {
     const RowScope &scope = relation.access.rows;
     const bool byKind = !scope.kindColumn.isEmpty() && !m_caller.administrator;
-    if (m_caller.isServer() || (scope.ownerColumns.isEmpty() && !byKind))
+    QList<RowLimit> limits;
+    for (const RowLimit &limit : scope.limits) {
+        if (!m_caller.administrator && (limit.right.isEmpty() || m_caller.rights.contains(limit.right)))
+            limits.append(limit);
+    }
+    if (m_caller.isServer() || (scope.ownerColumns.isEmpty() && !byKind && limits.isEmpty()))
         return std::nullopt;
-    RowFilter filter { scope.ownerColumns, m_caller.operatorId, byKind ? scope.kindColumn : QString(), {} };
+    RowFilter filter { scope.ownerColumns, m_caller.operatorId, byKind ? scope.kindColumn : QString(), {}, limits };
     for (const auto &[kind, grant] : scope.kinds) {
         if (byKind && grants(grant))
             filter.kinds.append(kind);

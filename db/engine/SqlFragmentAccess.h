@@ -17,13 +17,14 @@ namespace SqlFragment {
 enum class Write { Insert, Update, Delete };
 
 // The rows of a relation a caller reads: those whose owner columns hold his staff id, or whose kind column holds
-// one of the kinds.
+// one of the kinds (with neither, every row), within every limit that applies to him.
 struct RowFilter
 {
     QStringList ownerColumns;
     qint64 ownerId = 0;
     QString kindColumn;
     QList<int> kinds;
+    QList<RowLimit> limits;
 };
 
 class AccessCheck

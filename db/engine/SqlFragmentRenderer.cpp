@@ -585,8 +585,17 @@ Piece Renderer::storedValue(const ColumnInfo &column, Piece value) const
     return value;
 }
 
+// A stored value under its column's name, as a check reads it: an integer column's value read as an integer (a
+// client's string or a bound value is converted on the way into the table, too).
+Piece Renderer::storedColumn(const ColumnInfo &column, const Piece &value) const
+{
+    const bool cast = column.type == ColumnType::Integer && value.type != ValueType::Integer;
+    const QString pattern = cast ? QStringLiteral("CAST({0} AS INTEGER) AS %1") : QStringLiteral("{0} AS %1");
+    return compose(pattern.arg(identifier(column.name)), { &value }, ValueType::Null);
+}
+
 RenderedSql Renderer::insert(const TableRef &table, const std::vector<ColumnName> &columns,
-    const std::vector<NodePtr> &values, const QVariantList &trailingValues)
+    const std::vector<NodePtr> &values, const QVariantList &trailingValues, RenderedSql *storedRows)
 {
     QStringList written;
     for (const ColumnName &column : columns)
@@ -637,13 +646,21 @@ RenderedSql Renderer::insert(const TableRef &table, const std::vector<ColumnName
         valuePieces.push_back(piece);
     }
     const Piece valuePiece = join(valuePieces, QStringLiteral(", "));
+    if (storedRows) {
+        std::vector<Piece> rowPieces;
+        for (std::size_t i = 0; i < columns.size(); ++i)
+            rowPieces.push_back(storedColumn(*relation->column(columns[i].name), valuePieces[i]));
+        const Piece rowPiece = join(rowPieces, QStringLiteral(", "));
+        *storedRows = finish(compose(QStringLiteral("SELECT {0}"), { &rowPiece }, ValueType::Null));
+    }
     Piece statement = compose(QStringLiteral("INSERT INTO %1 (%2) VALUES ({0})")
                                   .arg(identifier(relation->name), names.join(QStringLiteral(", "))),
         { &valuePiece }, ValueType::Null);
     return finish(statement);
 }
 
-RenderedSql Renderer::update(const TableRef &table, const std::vector<Assignment> &assignments, const Node &where)
+RenderedSql Renderer::update(
+    const TableRef &table, const std::vector<Assignment> &assignments, const Node &where, RenderedSql *storedRows)
 {
     QStringList written;
     for (const Assignment &assignment : assignments)
@@ -653,6 +670,7 @@ RenderedSql Renderer::update(const TableRef &table, const std::vector<Assignment
     scope.entries.push_back({ relation->name, relation });
     m_slot = QStringLiteral("set list");
     std::vector<Piece> setPieces;
+    std::vector<Piece> rowPieces;
     QSet<QString> seen;
     for (const Assignment &assignment : assignments) {
         if (!relation->column(assignment.column))
@@ -660,14 +678,20 @@ RenderedSql Renderer::update(const TableRef &table, const std::vector<Assignment
         if (seen.contains(assignment.column))
             refuse(QStringLiteral("column \"%1\" is set twice").arg(assignment.column));
         seen.insert(assignment.column);
-        const Piece valuePiece
-            = storedValue(*relation->column(assignment.column), value(*assignment.value, { &scope, false, false }));
+        const ColumnInfo &column = *relation->column(assignment.column);
+        const Piece valuePiece = storedValue(column, value(*assignment.value, { &scope, false, false }));
         setPieces.push_back(
             compose(identifier(assignment.column) + QStringLiteral(" = {0}"), { &valuePiece }, ValueType::Null));
+        rowPieces.push_back(storedColumn(column, valuePiece));
     }
     const Piece setPiece = join(setPieces, QStringLiteral(", "));
     m_slot = QStringLiteral("condition");
     const Piece wherePiece = predicate(where, { &scope, true, false });
+    if (storedRows) {
+        const Piece rowPiece = join(rowPieces, QStringLiteral(", "));
+        *storedRows = finish(compose(QStringLiteral("SELECT {0} FROM %1 WHERE {1}").arg(identifier(relation->name)),
+            { &rowPiece, &wherePiece }, ValueType::Null));
+    }
     return finish(compose(QStringLiteral("UPDATE %1 SET {0} WHERE {1}").arg(identifier(relation->name)),
         { &setPiece, &wherePiece }, ValueType::Null));
 }
@@ -741,12 +765,40 @@ Piece Renderer::relationSource(const TableRef &table, const RelationInfo &relati
         for (int kind : rows->kinds)
             piece.bindings << kind;
     }
-    if (terms.isEmpty())
+    const bool scoped = !rows->ownerColumns.isEmpty() || !rows->kindColumn.isEmpty();
+    if (scoped && terms.isEmpty())
         terms << QStringLiteral("1 = 0");
+    QStringList conditions;
+    if (!terms.isEmpty())
+        conditions << QLatin1Char('(') + terms.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+    for (const RowLimit &limit : rows->limits)
+        conditions << limitCondition(limit, relation.name, rows->ownerId, piece.bindings);
     piece.sql = QStringLiteral("(SELECT * FROM %1 WHERE %2) %3")
-                    .arg(identifier(table.name), terms.join(QStringLiteral(" OR ")),
+                    .arg(identifier(table.name), conditions.join(QStringLiteral(" AND ")),
                         identifier(table.alias.isEmpty() ? relation.name : table.alias));
     return piece;
+}
+
+// One limit of the rows an operator reads, on the relation read under its own name.
+QString Renderer::limitCondition(
+    const RowLimit &limit, const QString &relation, qint64 staffId, QVariantList &bindings) const
+{
+    const QString column = identifier(relation) + QLatin1Char('.') + identifier(limit.column);
+    if (limit.list.isEmpty()) {
+        bindings << staffId;
+        return column + QStringLiteral(" = ?");
+    }
+    const QString list = identifier(limit.list);
+    const QString staff = QStringLiteral("l.") + identifier(limit.listStaff);
+    const QString linked = QStringLiteral("EXISTS (SELECT 1 FROM %1 l WHERE %2 = ? AND l.%3 = %4)")
+                               .arg(list, staff, identifier(limit.listColumn), column);
+    if (!limit.right.isEmpty()) {
+        bindings << staffId;
+        return linked;
+    }
+    // Limited only while the list holds a row of his.
+    bindings << staffId << staffId;
+    return QStringLiteral("(NOT EXISTS (SELECT 1 FROM %1 l WHERE %2 = ?) OR %3)").arg(list, staff, linked);
 }
 
 Piece Renderer::fromClause(const FromClause &from, Scope &scope)

@@ -66,9 +66,12 @@ public:
         const std::vector<OrderItem> &order, int limit, int offset);
     RenderedSql count(const FromClause &from, const Node *where);
     RenderedSql exists(const FromClause &from, const Node *where);
+    // An insert or update; with `storedRows`, also the rows it stores as a select of the written columns under
+    // their own names (for an update, of the rows it would change).
     RenderedSql insert(const TableRef &table, const std::vector<ColumnName> &columns,
-        const std::vector<NodePtr> &values, const QVariantList &trailingValues);
-    RenderedSql update(const TableRef &table, const std::vector<Assignment> &assignments, const Node &where);
+        const std::vector<NodePtr> &values, const QVariantList &trailingValues, RenderedSql *storedRows = nullptr);
+    RenderedSql update(const TableRef &table, const std::vector<Assignment> &assignments, const Node &where,
+        RenderedSql *storedRows = nullptr);
     RenderedSql remove(const TableRef &table, const Node &where);
     RenderedSql condition(const FromClause &from, const Node &where);
 
@@ -162,6 +165,9 @@ private:
     Piece converted(Piece piece, ValueType target) const;
     Piece boundAmount(const Piece &stringPiece) const;
     Piece storedValue(const ColumnInfo &column, Piece value) const;
+    Piece storedColumn(const ColumnInfo &column, const Piece &value) const;
+    QString limitCondition(
+        const RowLimit &limit, const QString &relation, qint64 staffId, QVariantList &bindings) const;
     Piece now() const;
     Piece addInterval(const Piece &date, const Piece &amount, const QString &unit, ValueType resultType) const;
     Piece datePart(const Piece &date, int start, int length) const;

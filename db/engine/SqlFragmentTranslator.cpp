@@ -242,17 +242,42 @@ RenderedSql SqlFragmentTranslator::exists(const QString &table, const QString &c
 RenderedSql SqlFragmentTranslator::insert(const QString &table, const QString &fieldList, const QString &valueList,
     const QVariantList &trailingValues, int maxValueListLength) const
 {
+    return insert(table, fieldList, valueList, trailingValues, maxValueListLength, nullptr);
+}
+
+RenderedSql SqlFragmentTranslator::insert(const QString &table, const QString &fieldList, const QString &valueList,
+    const QVariantList &trailingValues, int maxValueListLength, CheckedWrite *checked) const
+{
     checkLength(table, FragmentLimits::tableName, "table");
     checkLength(fieldList, FragmentLimits::insertFieldList, "field list");
     checkLength(valueList, maxValueListLength, "value list");
     const TableRef target = Parser(table, QStringLiteral("table")).tableName();
     const std::vector<ColumnName> columns = Parser(fieldList, QStringLiteral("field list")).columnList();
     const std::vector<NodePtr> values = Parser(valueList, QStringLiteral("value list")).valueList();
-    return Renderer(m_catalog, m_dialect, m_caller).insert(target, columns, values, trailingValues);
+    if (checked) {
+        for (const ColumnName &column : columns)
+            checked->columns << column.name;
+    }
+    return Renderer(m_catalog, m_dialect, m_caller)
+        .insert(target, columns, values, trailingValues, checked ? &checked->storedRows : nullptr);
+}
+
+SqlFragmentTranslator::CheckedWrite SqlFragmentTranslator::checkedInsert(
+    const QString &table, const QString &fieldList, const QString &valueList, const QVariantList &trailingValues) const
+{
+    CheckedWrite checked;
+    checked.statement = insert(table, fieldList, valueList, trailingValues, FragmentLimits::valueList, &checked);
+    return checked;
 }
 
 RenderedSql SqlFragmentTranslator::update(const QString &table, const QString &setList, const QString &condition,
     const std::optional<RowScope> &scope, int maxSetListLength) const
+{
+    return update(table, setList, condition, scope, maxSetListLength, nullptr);
+}
+
+RenderedSql SqlFragmentTranslator::update(const QString &table, const QString &setList, const QString &condition,
+    const std::optional<RowScope> &scope, int maxSetListLength, CheckedWrite *checked) const
 {
     checkLength(table, FragmentLimits::tableName, "table");
     checkLength(setList, maxSetListLength, "set list");
@@ -260,7 +285,20 @@ RenderedSql SqlFragmentTranslator::update(const QString &table, const QString &s
     const TableRef target = Parser(table, QStringLiteral("table")).tableName();
     const std::vector<Assignment> assignments = Parser(setList, QStringLiteral("set list")).setList();
     const NodePtr where = scoped(parseRequiredCondition(condition), scope);
-    return Renderer(m_catalog, m_dialect, m_caller).update(target, assignments, *where);
+    if (checked) {
+        for (const Assignment &assignment : assignments)
+            checked->columns << assignment.column;
+    }
+    return Renderer(m_catalog, m_dialect, m_caller)
+        .update(target, assignments, *where, checked ? &checked->storedRows : nullptr);
+}
+
+SqlFragmentTranslator::CheckedWrite SqlFragmentTranslator::checkedUpdate(
+    const QString &table, const QString &setList, const QString &condition, const std::optional<RowScope> &scope) const
+{
+    CheckedWrite checked;
+    checked.statement = update(table, setList, condition, scope, FragmentLimits::setList, &checked);
+    return checked;
 }
 
 RenderedSql SqlFragmentTranslator::remove(

@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 #include <optional>
@@ -95,12 +96,30 @@ public:
     RenderedSql remove(
         const QString &table, const QString &condition, const std::optional<RowScope> &scope = std::nullopt) const;
 
+    // An insert or update with the rows it would store, as a select of the written columns under their own names
+    // (`columns`; for an update, of the rows it would change): a check reads them before the write runs.
+    struct CheckedWrite
+    {
+        RenderedSql statement;
+        RenderedSql storedRows;
+        QStringList columns;
+    };
+    CheckedWrite checkedInsert(const QString &table, const QString &fieldList, const QString &valueList,
+        const QVariantList &trailingValues = {}) const;
+    CheckedWrite checkedUpdate(const QString &table, const QString &setList, const QString &condition,
+        const std::optional<RowScope> &scope = std::nullopt) const;
+
     // Only the condition, rendered against a table expression written by the server (reports that
     // embed a client's filter in a statement of their own). The text has no leading "where".
     RenderedSql condition(const QString &serverTableExpression, const QString &condition,
         int maxConditionLength = FragmentLimits::queryCondition) const;
 
 private:
+    RenderedSql insert(const QString &table, const QString &fieldList, const QString &valueList,
+        const QVariantList &trailingValues, int maxValueListLength, CheckedWrite *checked) const;
+    RenderedSql update(const QString &table, const QString &setList, const QString &condition,
+        const std::optional<RowScope> &scope, int maxSetListLength, CheckedWrite *checked) const;
+
     const SchemaCatalog &m_catalog;
     SqlDialect m_dialect;
     Caller m_caller;

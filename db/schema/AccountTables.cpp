@@ -129,6 +129,19 @@ Table staffList(const char *name, const char *key, std::vector<Column> more)
     return table;
 }
 
+// The work orders an operator reads: those of the departments he is limited to (when he is), and, while he holds
+// the restriction 查看其他业务员业务 (2400102) or 查看其他技术员业务 (2400202), those he is the salesman or a
+// technician of.
+RowScope workOrderScope(const char *key)
+{
+    const QString id = QString::fromLatin1(key);
+    return { .limits = {
+                 { u"2400102"_s, u"salesmanid"_s },
+                 { u"2400202"_s, id, u"ir_techniciandetail"_s, id, u"technicianid"_s },
+                 { QString(), u"departmentid"_s, u"aa_staffdepartment"_s, u"departmentid"_s, u"staffid"_s },
+             } };
+}
+
 // The head of an installation or repair work order: the columns both kinds share, then the kind's own. Work
 // orders are written only through their own procedures (registration, editor, state moves, settlement): the
 // generic row methods read them and write nothing.
@@ -213,7 +226,7 @@ Table workOrder(const char *name, const char *key, std::vector<Column> own)
             { "empid", Integer },
             { "empdate", DateTime },
         },
-        { { "billcode" }, { "billstate, billdate" }, { "batchchargeid" } }, nullptr, {} };
+        { { "billcode" }, { "billstate, billdate" }, { "batchchargeid" } }, nullptr, { .rows = workOrderScope(key) } };
     table.columns.insert(table.columns.end(), own.begin(), own.end());
     return table;
 }

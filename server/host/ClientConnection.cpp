@@ -125,7 +125,7 @@ void ClientConnection::dispatchNext()
     m_runningBytes = std::exchange(m_nextBytes, 0);
     if (!m_session)
         m_session = std::make_shared<TServerMethods1>(ServerState::instance());
-    m_hub.post(m_id, m_session, m_direct, *m_running, m_anonymous, m_loggedIn);
+    m_hub.post(m_id, m_session, m_direct, std::exchange(*m_running, QByteArray()), m_anonymous, m_loggedIn);
 }
 
 void ClientConnection::finishRequest(RequestOutcome outcome)
@@ -134,12 +134,14 @@ void ClientConnection::finishRequest(RequestOutcome outcome)
         return;
     if (outcome.retryAt) {
         // The request waits for its time on this thread's timer, not on a worker.
+        m_running = std::move(outcome.retryPayload);
         if (!m_retry) {
             m_retry = new QTimer(this);
             m_retry->setSingleShot(true);
             connect(m_retry, &QTimer::timeout, this, [this] {
                 if (!m_closed && m_running)
-                    m_hub.post(m_id, m_session, m_direct, *m_running, m_anonymous, m_loggedIn);
+                    m_hub.post(
+                        m_id, m_session, m_direct, std::exchange(*m_running, QByteArray()), m_anonymous, m_loggedIn);
             });
         }
         const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*outcome.retryAt - Clock::now());

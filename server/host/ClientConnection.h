@@ -69,7 +69,8 @@ private:
     ConnectionHub &m_hub;
     std::shared_ptr<TServerMethods1> m_session;
     Wire::FrameReader m_reader;
-    // The request a worker runs or that waits for its retry, and the one frame read ahead.
+    // The request a worker runs (its frame handed on: empty) or that waits for its retry, and the one frame read
+    // ahead.
     std::optional<QByteArray> m_running;
     std::optional<QByteArray> m_next;
     QTimer *m_retry = nullptr;

@@ -39,9 +39,10 @@ public:
     // Called by the connections.
     // A request of a connection not yet past the gate goes first: it is cheap, and the sooner it
     // passes, the less a burst of new clients pushes each other out as anonymous connections.
-    // The worker sends the reply itself through `direct` when it leaves the connection's state as it was.
+    // The worker sends the reply itself through `direct` when it leaves the connection's state as it was. The
+    // payload is the request's only copy: the worker releases it once it has read it.
     void post(quint64 connectionId, std::shared_ptr<TServerMethods1> session, std::shared_ptr<DirectReply> direct,
-        const QByteArray &payload, bool anonymous, bool loggedIn);
+        QByteArray payload, bool anonymous, bool loggedIn);
     void cancel(std::shared_ptr<TServerMethods1> session);
     void anonymityChanged(ClientConnection &connection);
     // The budget of bytes that requests in flight hold across connections (read in part, waiting or running): a

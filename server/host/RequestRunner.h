@@ -16,9 +16,12 @@ struct RequestOutcome
     bool passwordAccepted = false; // the session's gate after the request
     bool loggedIn = false; // an operator is logged in on the session after the request
     std::optional<std::chrono::steady_clock::time_point> retryAt;
+    QByteArray retryPayload; // with retryAt: the request to run again
 };
 
 // Runs one request frame on a worker thread: reads the JSON, runs the method on the session and
 // encodes the reply. Bad JSON or a message of the wrong shape gets an error reply and closes the
-// connection; anything a method throws becomes the framework's error reply.
-RequestOutcome runRequest(TServerMethods1 &session, const QByteArray &payload);
+// connection; anything a method throws becomes the framework's error reply. The frame's bytes are
+// released as soon as they are read (the caller passes its only copy), the request's once the method
+// has answered.
+RequestOutcome runRequest(TServerMethods1 &session, QByteArray payload);

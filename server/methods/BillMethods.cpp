@@ -6,6 +6,7 @@
 #include "ServerMethods.h"
 #include "WireRequests.h"
 #include "bills/BillProcedures.h"
+#include "rights/RightsProcedures.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -245,6 +246,20 @@ QString decimal(int number)
     return QString::number(number);
 }
 
+// A sale's discount authoriser must be one the discount authorisation offers, whose password this session confirmed:
+// the save itself carries no password.
+void requireDiscountAuthoriser(TServerMethods1 &session, MethodCall &call, int authoriser)
+{
+    const bool usable = session.authoriserConfirmed(authoriser)
+        && Proc::run<Procedures::xt_discountauthoriser>(session.myConn(), session.caller(), { authoriser })
+                .get<"@iPass">()
+            != 0;
+    if (usable)
+        return;
+    call.message = u"该授权人不存在或者登陆密码错误！"_s;
+    throw ProcedureFailure();
+}
+
 QJsonValue editBill(TServerMethods1 &session, const QJsonArray &params)
 {
     const BillMaster master = BillMaster::fromWire(params.at(Master).toArray());
@@ -272,6 +287,8 @@ QJsonValue editBill(TServerMethods1 &session, const QJsonArray &params)
         if (!module || (action == CreateBill && !module->create)
             || (action == EditHead && moduleNumber == settingsModule) || (passFlag != 0 && !module->pass))
             throw ProcedureFailure();
+        if (moduleNumber == salesModule && authoriser > 0)
+            requireDiscountAuthoriser(session, call, authoriser);
         const QString edit = QString::fromLatin1(module->edit);
         const auto editCall
             = [&](int table, int change, const QString &fieldList, const QString &content, const QString &condition) {

@@ -164,6 +164,8 @@ QJsonValue checkPassword(TServerMethods1 &session, const QJsonArray &params)
         [&] {
             passes = call.execute<Procedures::xt_checkpwd>({ staffId, password }).get<"@iPass">() != 0;
             attempt.finish(passes ? LoginThrottle::Outcome::Accepted : LoginThrottle::Outcome::Refused);
+            if (passes)
+                session.confirmAuthoriser(staffId);
         },
         false);
     return replyArray({ call.replyMessage(), passes ? u"1"_s : u"0"_s });

@@ -397,6 +397,7 @@ void TServerMethods1::setOperator(int staffId, bool administrator)
     m_operatorId = staffId;
     m_administrator = administrator;
     m_rightsVersion.reset();
+    m_confirmedAuthorisers.clear();
 }
 
 void TServerMethods1::clearOperator()
@@ -405,6 +406,7 @@ void TServerMethods1::clearOperator()
     m_administrator = false;
     m_rights.clear();
     m_rightsVersion.reset();
+    m_confirmedAuthorisers.clear();
 }
 
 void TServerMethods1::loadOperator()

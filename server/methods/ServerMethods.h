@@ -197,6 +197,10 @@ public:
     bool hasOperator() const { return m_operatorId != 0; }
     int operatorId() const { return m_operatorId; }
     bool isAdministrator() const { return m_administrator; }
+    // The discount authorisers whose password this session confirmed (XT_CheckPWD): a sales save names one of them
+    // or none. Forgotten with the operator; only staff whose password passed are kept.
+    void confirmAuthoriser(int staffId) { m_confirmedAuthorisers.insert(staffId); }
+    bool authoriserConfirmed(int staffId) const { return m_confirmedAuthorisers.contains(staffId); }
     // On whose behalf this session's procedures run: the operator with what loadOperator() read.
     Caller caller() const;
     // A request that names an actor must name the session's operator; refuses before any database work.
@@ -237,6 +241,7 @@ private:
     int m_operatorId = 0;
     bool m_administrator = false;
     QSet<QString> m_rights;
+    QSet<int> m_confirmedAuthorisers;
     std::optional<quint64> m_rightsVersion; // where the rights stood when they were read; none: not read yet
 };
 

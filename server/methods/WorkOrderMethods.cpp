@@ -133,6 +133,22 @@ RightsRequirements chargeRights(const QJsonArray &params)
     return { operationRight(kindOf(RequestReader(params.at(0).toArray())), 2) };
 }
 
+// The operations whose id is not a bill's: the settlement of a batch (2) and the deletion of a return visit (14).
+bool namesBill(int operation)
+{
+    return operation != 2 && operation != 14;
+}
+
+// A change of an existing work order: one the operator does not read (another's, while he is limited to his own)
+// is not there for him.
+void requireReadable(MethodCall &call, int kind, int billId)
+{
+    if (call.execute<Procedures::ir_readablebill>({ kind, billId }).get<"@iPass">() != 0)
+        return;
+    call.message = u"单据不存在，可能已被删除！"_s;
+    throw ProcedureFailure();
+}
+
 // A deleted bill's pictures: their rows go with the bill, their files once the deletion is committed.
 void removePictures(TServerMethods1 &session, const FileStore &store, FileStore::Changes &files, int kind, int billId)
 {
@@ -227,6 +243,8 @@ QJsonValue editBill(TServerMethods1 &session, const QJsonArray &params)
     call.setLogExtra({ { u"标准信息"_s, QString::number(request.kind) } });
     call.setMaskingFragments(allTexts(params));
     const bool committed = call.run([&] {
+        if (request.headAction != 1 && namesBill(request.operation))
+            requireReadable(call, request.kind, billId);
         if (request.kind == 0)
             saveEntries<Installation>(call, session, edit, billId, code, store, files);
         else
@@ -240,8 +258,8 @@ QJsonValue editBill(TServerMethods1 &session, const QJsonArray &params)
 }
 
 template<typename F>
-int chargeBatch(
-    MethodCall &call, TServerMethods1 &session, const RequestReader &bills, int count, int operation, int operatorId)
+int chargeBatch(MethodCall &call, TServerMethods1 &session, const RequestReader &bills, int kind, int count,
+    int operation, int operatorId)
 {
     // The batch call's answer is not examined: only its key is read.
     const int batchId
@@ -249,6 +267,7 @@ int chargeBatch(
     for (int i = 0; i < count; ++i) {
         const QString setList = bills.text(2 * i) + u",batchchargeid="_s + QString::number(batchId);
         const int billId = bills.integer(2 * i + 1);
+        requireReadable(call, kind, billId);
         call.execute<typename F::EditBill>({ 0, 0, 0, 2, billId, QString(), setList, QString(), call.message });
     }
     call.execute<typename F::ProcessBill>({ operation, batchId, operatorId, call.message });
@@ -273,8 +292,8 @@ QJsonValue charge(TServerMethods1 &session, const QJsonArray &params)
     call.setMaskingFragments(allTexts(params));
     const RequestReader bills(params.at(1).toArray());
     call.run([&] {
-        batchId = kind == 0 ? chargeBatch<Installation>(call, session, bills, count, operation, operatorId)
-                            : chargeBatch<Repair>(call, session, bills, count, operation, operatorId);
+        batchId = kind == 0 ? chargeBatch<Installation>(call, session, bills, kind, count, operation, operatorId)
+                            : chargeBatch<Repair>(call, session, bills, kind, count, operation, operatorId);
     });
     return replyArray(
         { call.failed() ? call.replyMessage() : call.message, call.failed() ? u"0"_s : QString::number(batchId) });

@@ -12,6 +12,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 constexpr int administrator = 1;
 constexpr int clerk = 60;
+constexpr int authoriser = 3;
 
 const QString orderLineFields = u"goodsid,qty,newprice,amt"_s;
 
@@ -152,6 +153,14 @@ void BillsTest::initTestCase()
     m_set = std::make_unique<Database>();
     m_set->open(m_server->sampleAccountSet());
     StaffSessions::addStaff(*m_set, clerk, u"开单员"_s);
+    // The discount authoriser of the sales, who may log in.
+    StaffSessions::addStaff(*m_set, authoriser, u"店长"_s);
+    m_set->exec(u"UPDATE aa_staff SET loginflag = 1 WHERE staffid = ?"_s, { authoriser });
+    // The partners the bills name: a bill naming one that does not exist is refused.
+    for (int partner : { 7, 8, 9 }) {
+        m_set->exec(u"INSERT INTO aa_company (companyid, tablecode, name) VALUES (?, ?, ?)"_s,
+            { partner, u"DW%1"_s.arg(partner), u"单位%1"_s.arg(partner) });
+    }
     // The goods the bills' lines name: a line naming goods that do not exist is refused.
     for (int goods : { 1, 11, 12, 13, 14, 15, 16 }) {
         if (count(u"SELECT count(*) FROM aa_goods WHERE goodsid = ?"_s, { goods }) == 0) {
@@ -240,7 +249,12 @@ void BillsTest::newBillGetsTheDrawnKeyAndCode()
 
     Save sale(1, 1, 1, 0, u"saleid"_s, 2);
     sale.head(u"billdate,customerid"_s, u"'2024-03-02',8"_s);
-    sale.master[9] = u"3"_s;
+    sale.master[9] = QString::number(authoriser);
+    // The authoriser's password, confirmed in the session as the discount authorisation does.
+    QCOMPARE(
+        m_sessions->as(administrator)
+            .callArray(u"XT_CheckPWD"_s, args({ QString::number(authoriser), StaffSessions::passwordOf(authoriser) })),
+        (QStringList { QString(), u"1"_s }));
     sale.insert(0, insertRow(u"goodsid,qty,newprice,amt,subsidy"_s, u"11,2,100,200,30"_s));
     sale.insert(1, insertRow(u"name,amt"_s, u"'满减',20"_s));
     reply = save(sale);

@@ -24,6 +24,13 @@ constexpr int store = 901;
 constexpr int goods = 9001;
 constexpr int partner = 901;
 constexpr int account = 901;
+// Discount authorisers: one the authorisation offers, one who may not log in, one disabled.
+constexpr int authoriser = 42;
+constexpr int noLogin = 43;
+constexpr int disabled = 44;
+// Two repairs: the holder's (his as salesman and technician, department 1) and the administrator's (department 2).
+constexpr int holdersRepair = 9101;
+constexpr int othersRepair = 9102;
 
 QJsonArray arrays(const QList<QStringList> &elements)
 {
@@ -56,12 +63,28 @@ QJsonArray stockIn(int staffId, bool pass, int storeId = store, int goodsId = go
         { { u"goodsid,storeid,qty,price,amt"_s, u"%1,%2,%3,1,%3"_s.arg(goodsId).arg(storeId).arg(qty) } });
 }
 
-// A new receipt of 5000 from the partner into `accountId`, saved and audited.
-QJsonArray receipt(int staffId, int accountId)
+// A new receipt of 5000 from `partnerId` into `accountId`, saved and, with `pass`, audited.
+QJsonArray receipt(int staffId, int accountId, int partnerId = partner, bool pass = true)
 {
     return billSave(
         master(3, 0, 1, 0, u"chargeid"_s, u"billtype,chargetype,companyid,aramt,factaramt,chargeaccountid,billdate"_s,
-            u"0,1,%1,5000,5000,%2,'2026-12-15'"_s.arg(partner).arg(accountId), staffId, true, 0));
+            u"0,1,%1,5000,5000,%2,'2026-12-15'"_s.arg(partnerId).arg(accountId), staffId, pass, 0));
+}
+
+// A new head of a trade bill naming its partner and nothing else: `module` and `flag` as the save numbers them.
+QJsonArray tradeBill(int module, int flag, const QString &key, const QString &partnerColumn, int partnerId)
+{
+    return billSave(master(module, flag, 1, 0, key, partnerColumn + u",billdate"_s, u"%1,'2026-12-15'"_s.arg(partnerId),
+        administrator, false, 0));
+}
+
+// A new sale to the partner, saved, naming `authoriser` as its discount authoriser (0: none).
+QJsonArray sale(int staffId, int authoriser)
+{
+    QStringList head = master(1, 1, 1, 0, u"saleid"_s, u"billtype,customerid,billdate"_s,
+        u"0,%1,'2026-12-15'"_s.arg(partner), staffId, false, 0);
+    head[9] = QString::number(authoriser);
+    return billSave(head);
 }
 
 QJsonArray commission(int staffId, int kind, int sourceId)
@@ -106,6 +129,10 @@ private Q_SLOTS:
     void anonymousClientIsRefused();
     void missingReferencesRefuseTheBill_data();
     void missingReferencesRefuseTheBill();
+    void discountAuthoriserIsChecked_data();
+    void discountAuthoriserIsChecked();
+    void workOrdersWithinTheOperatorsScope_data();
+    void workOrdersWithinTheOperatorsScope();
     void administratorStaysTheAdministrators_data();
     void administratorStaysTheAdministrators();
 
@@ -118,6 +145,7 @@ private:
     std::unique_ptr<Database> m_set;
     std::unique_ptr<StaffSessions> m_sessions;
     int m_auditedBill = 0;
+    int m_pendingReceipt = 0;
     QStringList m_granted;
 };
 
@@ -138,11 +166,28 @@ void MethodRightsTest::initTestCase()
     db.exec(u"INSERT INTO aa_company (companyid, tablecode, name, customer) VALUES (?, 'KH-901', '李先生', 1)"_s,
         { partner });
     db.exec(u"INSERT INTO aa_chargeaccount (chargeaccountid, name, typeflag) VALUES (?, '现金', 0)"_s, { account });
+    for (const auto &[staffId, name] :
+        { std::pair { authoriser, u"店长"_s }, { noLogin, u"仓管"_s }, { disabled, u"离职"_s } })
+        StaffSessions::addStaff(db, staffId, name);
+    db.exec(u"UPDATE aa_staff SET loginflag = 1 WHERE staffid IN (?, ?)"_s, { authoriser, disabled });
+    db.exec(u"UPDATE aa_staff SET useflag = 1 WHERE staffid = ?"_s, { disabled });
+    for (const auto &[repairId, staffId, department] :
+        { std::tuple { holdersRepair, holder, 1 }, std::tuple { othersRepair, administrator, 2 } }) {
+        db.exec(u"INSERT INTO rp_repair (repairid, billcode, billtype, customerid, salesmanid, departmentid) "
+                "VALUES (?, ?, 1, ?, ?, ?)"_s,
+            { repairId, u"WX%1"_s.arg(repairId), partner, staffId, department });
+        db.exec(u"INSERT INTO ir_techniciandetail (techniciandetailid, repairid, technicianid) VALUES (?, ?, ?)"_s,
+            { repairId, repairId, staffId });
+    }
     // The administrator's audited stock-in bill, which the clerks try to un-audit and delete.
     const QStringList reply = as(administrator).callArray(u"AA_EditBill"_s, stockIn(administrator, true));
     QCOMPARE(reply.value(0), QString());
     m_auditedBill = reply.value(1).toInt();
     QVERIFY(m_auditedBill > 0);
+    const QStringList pending
+        = as(administrator).callArray(u"AA_EditBill"_s, receipt(administrator, account, partner, false));
+    QCOMPARE(pending.value(0), QString());
+    m_pendingReceipt = pending.value(1).toInt();
 }
 
 void MethodRightsTest::cleanupTestCase()
@@ -431,6 +476,28 @@ void MethodRightsTest::missingReferencesRefuseTheBill_data()
     QTest::addColumn<QString>("refusal");
 
     QTest::newRow("receipt into no account") << receipt(administrator, 1) << u"结算账户不存在，请重新选择！"_s;
+    // The receipt's partner and payment method are also kept by the database: the save refuses before it writes.
+    QTest::newRow("receipt from no partner") << receipt(administrator, account, 7) << u"往来单位不存在，请重新选择！"_s;
+    QTest::newRow("receipt paid by no payment method")
+        << billSave(master(3, 0, 1, 0, u"chargeid"_s, u"billtype,chargetype,companyid,chargetypeid,billdate"_s,
+               u"0,1,%1,'7','2026-12-15'"_s.arg(partner), administrator, false, 0))
+        << u"结算方式不存在，请重新选择！"_s;
+    QTest::newRow("receipt changed to no partner") << arrays(
+        { master(3, 0, 2, m_pendingReceipt, u"chargeid"_s, QString(), u"companyid=7"_s, administrator, false, 0),
+            { u"0"_s }, {}, { u"0"_s }, {}, { u"0"_s }, {} })
+                                                   << u"往来单位不存在，请重新选择！"_s;
+    QTest::newRow("purchase order from no manufacturer")
+        << tradeBill(0, 0, u"orderid"_s, u"providerid"_s, 7) << u"厂商名称不存在，请重新选择！"_s;
+    QTest::newRow("sale to no customer") << tradeBill(1, 1, u"saleid"_s, u"customerid"_s, 7)
+                                         << u"客户不存在，请重新选择！"_s;
+    QTest::newRow("sales order through no shop")
+        << tradeBill(1, 0, u"orderid"_s, u"shopid"_s, 7) << u"购买商场不存在，请重新选择！"_s;
+    QTest::newRow("delivery by no logistics company") << billSave(master(4, 0, 1, 0, u"expressid"_s,
+        u"billtype,customerid,deliveryid,billdate"_s, u"0,%1,7,'2026-12-15'"_s.arg(partner), administrator, false, 0))
+                                                      << u"物流公司不存在，请重新选择！"_s;
+    QTest::newRow("sale invoiced on no invoice kind") << billSave(master(1, 1, 1, 0, u"saleid"_s,
+        u"billtype,customerid,invoiceid,billdate"_s, u"0,%1,7,'2026-12-15'"_s.arg(partner), administrator, false, 0))
+                                                      << u"发票类别不存在，请重新选择！"_s;
     QTest::newRow("stock into no store") << stockIn(administrator, true, 1) << u"仓库不存在，请重新选择！"_s;
     QTest::newRow("stock of no goods") << stockIn(administrator, true, store, 1) << u"产品不存在，请重新选择！"_s;
     QTest::newRow("other income from no partner")
@@ -449,8 +516,105 @@ void MethodRightsTest::missingReferencesRefuseTheBill()
     QFETCH(QString, refusal);
 
     const QString before = state();
-    QCOMPARE(as(administrator).callArray(u"AA_EditBill"_s, params), (QStringList { refusal, u"0"_s }));
+    const qsizetype logLines = m_server->errorLogLines().size();
+    const QStringList reply = as(administrator).callArray(u"AA_EditBill"_s, params);
+    QCOMPARE(reply.value(0), refusal);
+    // A new bill answers no bill; a changed one its own.
+    const QJsonArray master = params.at(0).toArray();
+    QCOMPARE(reply.value(1), master.at(2).toString() == u"1"_s ? u"0"_s : master.at(3).toString());
     QCOMPARE(state(), before);
+    QCOMPARE(m_server->errorLogLines().size(), logLines);
+}
+
+void MethodRightsTest::discountAuthoriserIsChecked_data()
+{
+    QTest::addColumn<int>("staffId");
+    QTest::addColumn<QString>("password"); // confirmed through XT_CheckPWD first; empty: not asked
+    QTest::addColumn<bool>("saved");
+
+    const QString right = StaffSessions::passwordOf(authoriser);
+    QTest::newRow("no authoriser") << 0 << QString() << true;
+    QTest::newRow("authoriser whose password was confirmed") << authoriser << right << true;
+    QTest::newRow("authoriser never confirmed") << authoriser << QString() << false;
+    QTest::newRow("wrong password") << authoriser << u"wrong"_s << false;
+    QTest::newRow("staff who may not log in") << noLogin << StaffSessions::passwordOf(noLogin) << false;
+    QTest::newRow("disabled staff") << disabled << StaffSessions::passwordOf(disabled) << false;
+    QTest::newRow("no such staff") << 77 << u"x"_s << false;
+}
+
+void MethodRightsTest::discountAuthoriserIsChecked()
+{
+    QFETCH(int, staffId);
+    QFETCH(QString, password);
+    QFETCH(bool, saved);
+
+    grant({ u"0300303"_s });
+    for (const int operatorId : { holder, administrator }) {
+        // A session of its own: what another case confirmed is not this one's.
+        const std::unique_ptr<RemoteConnection> session
+            = m_server->login(operatorId, StaffSessions::passwordOf(operatorId));
+        QVERIFY(session);
+        if (!password.isEmpty())
+            session->callArray(u"XT_CheckPWD"_s, args({ QString::number(staffId), password }));
+        const int before = m_set->scalar(u"SELECT count(*) FROM ss_sale"_s).toInt();
+        const QStringList reply = session->callArray(u"AA_EditBill"_s, sale(operatorId, staffId));
+        QCOMPARE(reply.value(0), saved ? QString() : u"该授权人不存在或者登陆密码错误！"_s);
+        QCOMPARE(m_set->scalar(u"SELECT count(*) FROM ss_sale"_s).toInt(), before + (saved ? 1 : 0));
+    }
+}
+
+void MethodRightsTest::workOrdersWithinTheOperatorsScope_data()
+{
+    QTest::addColumn<QStringList>("restrictions");
+    QTest::addColumn<int>("department"); // the one department the holder is limited to; 0: none
+    QTest::addColumn<QList<int>>("readable");
+
+    const QList<int> both { holdersRepair, othersRepair };
+    QTest::newRow("not limited") << QStringList() << 0 << both;
+    QTest::newRow("own bills as salesman") << QStringList { u"2400102"_s } << 0 << QList<int> { holdersRepair };
+    QTest::newRow("own bills as technician") << QStringList { u"2400202"_s } << 0 << QList<int> { holdersRepair };
+    QTest::newRow("limited to a department") << QStringList() << 2 << QList<int> { othersRepair };
+    QTest::newRow("own bills of another department") << QStringList { u"2400102"_s } << 2 << QList<int>();
+}
+
+// What a limited operator reads of the work orders, and which of them he changes; the administrator is never
+// limited.
+void MethodRightsTest::workOrdersWithinTheOperatorsScope()
+{
+    QFETCH(QStringList, restrictions);
+    QFETCH(int, department);
+    QFETCH(QList<int>, readable);
+
+    grant(restrictions + QStringList { u"1500104"_s });
+    m_set->exec(u"DELETE FROM aa_staffdepartment WHERE staffid IN (?, ?)"_s, { holder, administrator });
+    for (const int staffId : { holder, administrator }) {
+        if (department != 0)
+            m_set->exec(u"INSERT INTO aa_staffdepartment (staffdepartmentid, staffid, departmentid) VALUES (?, ?, ?)"_s,
+                { staffId, staffId, department });
+    }
+    for (const int staffId : { holder, administrator }) {
+        RemoteConnection &session = as(staffId);
+        QCOMPARE(session.callArray(u"AA_GetPackData"_s,
+                     args({ u"0"_s, u"rp_repair"_s, u"repairid"_s, u"repairid asc"_s, u"1"_s,
+                         u"repairid in (%1,%2)"_s.arg(holdersRepair).arg(othersRepair) })),
+            QStringList());
+        const DataSet rows = session.fetchProvider();
+        QList<int> read;
+        for (int row = 0; row < rows.rowCount(); ++row)
+            read << rows.value(row, 0).toInt();
+        const QList<int> expected = staffId == holder ? readable : QList<int> { holdersRepair, othersRepair };
+        QCOMPARE(read, expected);
+        // A change of a work order he does not read finds no bill.
+        for (const int repairId : { holdersRepair, othersRepair }) {
+            const QStringList reply = session.callArray(u"IR_EditBill"_s,
+                arrays({ { u"1"_s, u"2"_s, u"0"_s, QString::number(repairId), u"1"_s, u"0"_s, QString::number(staffId),
+                             QString(), u"remark='已联系'"_s },
+                    { u"0"_s, u"0"_s, u"0"_s, u"0"_s }, {}, { u"0"_s, u"0"_s, u"0"_s, u"0"_s }, {},
+                    { u"0"_s, u"0"_s, u"0"_s, u"0"_s }, {} }));
+            QCOMPARE(reply.value(0), expected.contains(repairId) ? QString() : u"单据不存在，可能已被删除！"_s);
+        }
+    }
+    m_set->exec(u"DELETE FROM aa_staffdepartment WHERE staffid IN (?, ?)"_s, { holder, administrator });
 }
 
 void MethodRightsTest::administratorStaysTheAdministrators_data()

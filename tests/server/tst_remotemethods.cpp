@@ -78,6 +78,15 @@ void RemoteMethodsTest::textMethods_data()
     QString reversed;
     reversed.append(u'b').append(QChar(0xDFB7)).append(QChar(0xD842)).append(u'a');
     QTest::newRow("reverse by UTF-16 code units") << "ReverseString" << outside << reversed;
+    // A text result is written into the reply as it is: what JSON escapes, and texts whose UTF-8 length needs
+    // another size of length before it (within what a connection before the gate may send).
+    const QString escaped = QString::fromUtf16(u"\"\\/\b\f\n\r\t\u0001\u001f\u007f");
+    QTest::newRow("echo of what a reply escapes") << "EchoString" << escaped << escaped;
+    QTest::newRow("echo outside the basic plane") << "EchoString" << outside << outside;
+    for (const int bytes : { 23, 24, 255, 256, 60000 }) {
+        const QString text = QString(bytes / 3, u'维') + QString(bytes % 3, u'x');
+        QTest::addRow("echo of %d bytes", bytes) << "EchoString" << text << text;
+    }
 }
 
 void RemoteMethodsTest::textMethods()

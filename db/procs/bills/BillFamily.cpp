@@ -97,29 +97,42 @@ constexpr Reference references[] = {
     { "outstoreid", "aa_store", "storeid", "调出仓库不存在，请重新选择！" },
     { "instoreid", "aa_store", "storeid", "调入仓库不存在，请重新选择！" },
     { "companyid", "aa_company", "companyid", "往来单位不存在，请重新选择！" },
+    { "providerid", "aa_company", "companyid", "厂商名称不存在，请重新选择！" },
+    { "customerid", "aa_company", "companyid", "客户不存在，请重新选择！" },
+    { "shopid", "aa_company", "companyid", "购买商场不存在，请重新选择！" },
+    { "chargeshopid", "aa_company", "companyid", "结算商场不存在，请重新选择！" },
+    { "deliveryid", "aa_company", "companyid", "物流公司不存在，请重新选择！" },
     { "goodsid", "aa_goods", "goodsid", "产品不存在，请重新选择！" },
     { "chargeaccountid", "aa_chargeaccount", "chargeaccountid", "结算账户不存在，请重新选择！" },
     { "outchargeaccountid", "aa_chargeaccount", "chargeaccountid", "转出账户不存在，请重新选择！" },
     { "inchargeaccountid", "aa_chargeaccount", "chargeaccountid", "转入账户不存在，请重新选择！" },
+    { "chargetypeid", "aa_chargetype", "chargetypeid", "结算方式不存在，请重新选择！" },
+    { "invoiceid", "aa_invoice", "invoiceid", "发票类别不存在，请重新选择！" },
 };
-} // namespace
 
-void requireReferences(Database &db, const Bill &bill, int table, int billId)
+// Refuses (AccessRefused, which undoes the request) a write whose rows name a directory row that does not exist,
+// before it reaches the table: a reference the database also keeps would otherwise fail as a database error.
+void requireReferences(Database &db, const SqlFragmentTranslator::CheckedWrite &write)
 {
-    const QString name = QString::fromLatin1(table < 0 ? bill.head : linesOf(bill, table).table);
-    const SchemaCatalog &catalog = AccountSchema::catalog();
     for (const Reference &reference : references) {
-        const QString column = QString::fromLatin1(reference.column);
-        if (!catalog.columnType(name, column))
+        if (!write.columns.contains(QLatin1String(reference.column), Qt::CaseInsensitive))
             continue;
         const QString missing
-            = u"SELECT count(*) FROM %1 a WHERE a.%2 = ? AND a.%3 IS NOT NULL AND a.%3 <> 0 "
-              "AND NOT EXISTS (SELECT 1 FROM %4 b WHERE b.%5 = a.%3)"_s.arg(
-                  name, QLatin1String(bill.key), column, QLatin1String(reference.table), QLatin1String(reference.key));
-        if (db.scalar(missing, { billId }).toInt() > 0)
+            = u"SELECT count(*) FROM (%1) a WHERE a.%2 IS NOT NULL AND a.%2 <> 0 "
+              "AND NOT EXISTS (SELECT 1 FROM %3 b WHERE b.%4 = a.%2)"_s.arg(write.storedRows.text,
+                  QLatin1String(reference.column), QLatin1String(reference.table), QLatin1String(reference.key));
+        if (db.scalar(missing, write.storedRows.bindings).toInt() > 0)
             throw AccessRefused(QString::fromUtf8(reference.refusal));
     }
 }
+
+// Runs a client's write into a bill table once the directory rows it names are known to exist.
+void runChecked(Database &db, const SqlFragmentTranslator::CheckedWrite &write)
+{
+    requireReferences(db, write);
+    db.exec(write.statement.text, write.statement.bindings);
+}
+} // namespace
 
 SchemaCatalog writableCatalog(const QString &table, const QStringList &serverColumns)
 {
@@ -196,8 +209,7 @@ void Writer::insertHead(const Bill &bill, const QString &fields, const QString &
     const SqlFragmentTranslator translator(catalog, m_db.dialect(), m_caller);
     const QString columns
         = fields.trimmed().isEmpty() ? QString::fromLatin1(bill.key) : fields + u',' + QString::fromLatin1(bill.key);
-    const RenderedSql insert = translator.insert(head, columns, values, { billId });
-    m_db.exec(insert.text, insert.bindings);
+    runChecked(m_db, translator.checkedInsert(head, columns, values, { billId }));
 }
 
 void Writer::updateHead(const Bill &bill, const QString &setList, int billId, const QStringList &settable)
@@ -213,8 +225,7 @@ void Writer::updateHead(const Bill &bill, const QString &setList, int billId, co
     }
     const SchemaCatalog catalog = writableCatalog(head, serverColumns);
     const SqlFragmentTranslator translator(catalog, m_db.dialect(), m_caller);
-    const RenderedSql update = translator.update(head, setList, rowCondition(bill.key, billId));
-    m_db.exec(update.text, update.bindings);
+    runChecked(m_db, translator.checkedUpdate(head, setList, rowCondition(bill.key, billId)));
 }
 
 void Writer::insertLine(const Bill &bill, int table, const QString &fields, const QString &values, int billId)
@@ -225,9 +236,10 @@ void Writer::insertLine(const Bill &bill, int table, const QString &fields, cons
     // The line's key and its bill's key are the server's, bound: a client that names either lists it twice.
     const SchemaCatalog catalog = writableCatalog(name, {});
     const SqlFragmentTranslator translator(catalog, m_db.dialect(), m_caller);
-    const RenderedSql insert = translator.insert(name,
-        fields + u',' + QString::fromLatin1(bill.key) + u',' + QString::fromLatin1(lines.key), values, { billId, key });
-    m_db.exec(insert.text, insert.bindings);
+    runChecked(m_db,
+        translator.checkedInsert(name,
+            fields + u',' + QString::fromLatin1(bill.key) + u',' + QString::fromLatin1(lines.key), values,
+            { billId, key }));
 }
 
 namespace {
@@ -253,9 +265,9 @@ void Writer::updateLine(const Bill &bill, int table, const QString &setList, con
     const SchemaCatalog catalog
         = writableCatalog(name, { QString::fromLatin1(lineKey), QString::fromLatin1(bill.key) });
     const SqlFragmentTranslator translator(catalog, m_db.dialect(), m_caller);
-    const RenderedSql update = translator.update(name, setList, rowCondition(lineKey, line),
-        SqlFragmentTranslator::RowScope { QString::fromLatin1(bill.key), billId });
-    m_db.exec(update.text, update.bindings);
+    runChecked(m_db,
+        translator.checkedUpdate(name, setList, rowCondition(lineKey, line),
+            SqlFragmentTranslator::RowScope { QString::fromLatin1(bill.key), billId }));
 }
 
 void Writer::deleteLine(const Bill &bill, int table, const QString &condition, int billId)

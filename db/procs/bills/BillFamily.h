@@ -73,7 +73,8 @@ std::optional<Head> lockHead(Database &db, const Bill &bill, int billId);
 void recomputeTotals(Database &db, const Bill &bill, int billId);
 
 // Writes a client's fragments into a bill table: the operator's caller with the table writable, except for the
-// columns only the server sets there.
+// columns only the server sets there. A write naming a store, partner, goods, settlement account, payment method or
+// invoice kind that does not exist is refused (AccessRefused, which undoes the request) before it runs.
 class Writer
 {
 public:
@@ -104,10 +105,6 @@ qint64 rowIdOf(const char *key, const QString &condition);
 
 // A list without its last item when that item is `last` (",<last>" ends it); nullopt otherwise.
 std::optional<QString> withoutLast(const QString &list, const QString &last);
-
-// Refuses (AccessRefused, which undoes the request) a head (`table` -1) or line table (0-based) of bill `billId` that
-// names a store, partner, goods or settlement account that does not exist.
-void requireReferences(Database &db, const Bill &bill, int table, int billId);
 
 // Deletes a bill's lines and head.
 void deleteBill(Database &db, const Bill &bill, int billId);

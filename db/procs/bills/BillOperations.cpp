@@ -80,7 +80,6 @@ int create(CreateCall &call, int module)
         sets += u", %1 = 0"_s.arg(QLatin1String(bill->generatedBy));
     db.exec(u"UPDATE %1 SET %2 WHERE %3 = ?"_s.arg(head, sets, QLatin1String(bill->key)),
         { code.isEmpty() ? QVariant() : QVariant(code), operatorId, billId });
-    BillFamily::requireReferences(db, *bill, -1, billId);
     BillFamily::recomputeTotals(db, *bill, billId);
     call.set<"@strBillid">(code);
     call.set<"@iTbid">(billId);
@@ -153,8 +152,6 @@ void edit(EditCall &call, int module)
         writer.deleteLine(*bill, table - 1, condition, billId);
         break;
     }
-    if (editKind != LineDelete)
-        BillFamily::requireReferences(db, *bill, table - 1, billId);
     BillFamily::recomputeTotals(db, *bill, billId);
     call.set<"@strMsg">(QString());
     call.setReturn(0);

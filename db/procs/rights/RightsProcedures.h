@@ -72,6 +72,14 @@ struct xt_checkpwd
     static void body(Context &call);
 };
 
+// Whether a staff member may authorise a discount (@iPass 1): one the discount authorisation offers, in use and
+// allowed to log in. Changes nothing.
+struct xt_discountauthoriser
+    : Declaration<"xt_discountauthoriser", Shape<Returns, In<"@iStaffid", Int>, Out<"@iPass", Int>>>
+{
+    static void body(Context &call);
+};
+
 // One operation-log entry of kind @iFlag (25 password events).
 struct xt_insertlog
     : Declaration<"xt_insertlog",
@@ -81,5 +89,5 @@ struct xt_insertlog
 };
 
 using RightsProcedures = Family<xt_loadoperator, xt_authoritycopy, xt_authorityedit, xt_authoritygroup,
-    xt_staffauthority, xt_loginpwd, xt_checkpwd, xt_insertlog>;
+    xt_staffauthority, xt_loginpwd, xt_checkpwd, xt_discountauthoriser, xt_insertlog>;
 }

@@ -60,6 +60,15 @@ struct aa_createbatchcharge : Declaration<"aa_createbatchcharge", Shape<Returns,
     static void body(Context &call);
 };
 
+// Whether the caller reads work order @iTbid of kind @iFlag (0 installation, 1 repair): @iPass 1 when it exists and
+// is not outside the rows he reads (another salesman's, technician's or department's while he is limited to his
+// own). A change of a work order asks it first. Changes nothing.
+struct ir_readablebill
+    : Declaration<"ir_readablebill", Shape<Returns, In<"@iFlag", Int>, In<"@iTbid", Int>, Out<"@iPass", Int>>>
+{
+    static void body(Context &call);
+};
+
 using WorkOrderProcedures = Family<is_createbill, is_editbill, is_processbill, rp_createbill, rp_editbill,
-    rp_processbill, aa_createbatchcharge>;
+    rp_processbill, aa_createbatchcharge, ir_readablebill>;
 }

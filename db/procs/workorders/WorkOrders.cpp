@@ -783,3 +783,14 @@ void process(Procedures::WorkOrderProcessShape::Context &call, Kind kind)
 }
 
 }
+
+void Procedures::ir_readablebill::body(Context &call)
+{
+    using WorkOrders::Kind;
+    const WorkOrders::KindInfo &info = WorkOrders::infoOf(call.in<"@iFlag">() == 0 ? Kind::Installation : Kind::Repair);
+    Database &db = call.db();
+    const RenderedSql readable = SqlFragmentTranslator(AccountSchema::catalog(), db.dialect(), call.caller())
+                                     .count(info.table, u"%1=%2"_s.arg(info.key).arg(call.in<"@iTbid">()));
+    call.set<"@iPass">(db.scalar(readable.text, readable.bindings).toInt() > 0 ? 1 : 0);
+    call.setReturn(0);
+}
