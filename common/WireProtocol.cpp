@@ -29,14 +29,11 @@ QByteArray utf8Of(const QJsonValue &text)
     return cbor;
 }
 
-// Whether the bytes encode a UTF-16 surrogate (ED A0..ED BF), which UTF-8 never holds.
-bool holdsSurrogates(const QByteArray &bytes)
+// Whether the UTF-8 bytes lost a lone UTF-16 surrogate of the text: the conversion writes one as '?', so only a
+// text whose bytes hold '?' is looked at again as UTF-16.
+bool lostSurrogates(const QJsonValue &text, const QByteArray &utf8)
 {
-    for (qsizetype i = bytes.indexOf('\xED'); i >= 0 && i + 1 < bytes.size(); i = bytes.indexOf('\xED', i + 1)) {
-        if (quint8(bytes.at(i + 1)) >= 0xA0)
-            return true;
-    }
-    return false;
+    return utf8.contains('?') && !text.toString().isValidUtf16();
 }
 
 // Appends a JSON string of UTF-8 bytes: quote, backslash and control characters escaped, the rest as it is.
@@ -91,9 +88,8 @@ QByteArray encodeResult(qint64 id, QJsonValue result)
 {
     if (result.isString()) {
         const QByteArray text = utf8Of(result);
-        // A text with a lone surrogate comes out as bytes that are no UTF-8: it goes out as escapes through the
-        // document writer instead.
-        if (!holdsSurrogates(text)) {
+        // A text with a lone surrogate has no UTF-8 form: it goes out as escapes through the document writer.
+        if (!lostSurrogates(result, text)) {
             result = QJsonValue();
             return encodeTextResult(id, text);
         }

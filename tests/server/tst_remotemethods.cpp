@@ -83,6 +83,8 @@ void RemoteMethodsTest::textMethods_data()
     const QString escaped = QString::fromUtf16(u"\"\\/\b\f\n\r\t\u0001\u001f\u007f");
     QTest::newRow("echo of what a reply escapes") << "EchoString" << escaped << escaped;
     QTest::newRow("echo outside the basic plane") << "EchoString" << outside << outside;
+    const QString questions = u"问?号?? "_s + outside;
+    QTest::newRow("echo of question marks") << "EchoString" << questions << questions;
     for (const int bytes : { 23, 24, 255, 256, 60000 }) {
         const QString text = QString(bytes / 3, u'维') + QString(bytes % 3, u'x');
         QTest::addRow("echo of %d bytes", bytes) << "EchoString" << text << text;
