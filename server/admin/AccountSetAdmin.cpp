@@ -1,12 +1,12 @@
 #include "AccountSetAdmin.h"
 
-#include "AdminProcedureSupport.h"
-#include "AdminProcedures.h"
 #include "Database.h"
 #include "ErrorLog.h"
 #include "ServerState.h"
-#include "SetBackups.h"
 #include "SystemDatabase.h"
+#include "admin/AdminProcedureSupport.h"
+#include "admin/AdminProcedures.h"
+#include "admin/SetBackups.h"
 #include "system/SystemProcedures.h"
 #include "system/SystemStore.h"
 

@@ -1,9 +1,9 @@
 #include "BackupScheduler.h"
 
-#include "AccountSetNames.h"
 #include "Logging.h"
-#include "SetBackups.h"
 #include "SystemDatabase.h"
+#include "admin/AccountSetNames.h"
+#include "admin/SetBackups.h"
 #include "system/SystemStore.h"
 
 #include <QDir>
