@@ -3,7 +3,7 @@
 #include "AccountSchema.h"
 #include "MessageError.h"
 #include "SqlFragmentTranslator.h"
-#include "numbers/NumberProcedures.h"
+#include "rows/NewRows.h"
 
 #include <array>
 
@@ -44,20 +44,18 @@ void Procedures::oa_savelongtext::body(Context &call)
 {
     Database &db = call.db();
     const RecordKind &record = recordKind(call.in<"@iKind">());
-    const SqlFragmentTranslator translator(AccountSchema::catalog(), db.dialect(), call.caller());
     const QString &values = call.in<"@strValues">();
-    RenderedSql statement;
-    if (call.in<"@iFlag">() != 0) {
-        const int key = call.in<"@iKey">();
-        statement = translator.update(record.table, values, u"%1=%2"_s.arg(record.keyColumn).arg(key),
-            ownerScope(record.table, call.caller().operatorId), FragmentLimits::longTextList);
-    } else {
+    if (call.in<"@iFlag">() == 0) {
         // The key comes from the table's counter alone: a client's starting value could only push it up.
-        const int key = call.run<xt_getnewkey>({ record.table, 0 }).get<"@iNewkey">();
-        statement = translator.insert(record.table, call.in<"@strFields">() + u',' + record.keyColumn, values, { key },
-            FragmentLimits::longTextList);
-        call.set<"@iKey">(key);
+        call.set<"@iKey">(NewRows::insert(db, call.caller(), record.table,
+            call.in<"@strFields">() + u',' + record.keyColumn, values, {}, FragmentLimits::longTextList));
+    } else {
+        const int key = call.in<"@iKey">();
+        const RenderedSql update
+            = SqlFragmentTranslator(AccountSchema::catalog(), db.dialect(), call.caller())
+                  .update(record.table, values, u"%1=%2"_s.arg(record.keyColumn).arg(key),
+                      ownerScope(record.table, call.caller().operatorId), FragmentLimits::longTextList);
+        db.exec(update.text, update.bindings);
     }
-    db.exec(statement.text, statement.bindings);
     call.setReturn(0);
 }
