@@ -495,6 +495,11 @@ QVariant Database::updateOne(const QString &table, const QString &assignments, c
     return scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(column, table, where), whereBindings);
 }
 
+void Database::ping()
+{
+    exec(QStringLiteral("select 1"));
+}
+
 void Database::execScript(const QString &script)
 {
     if (dialect() == SqlDialect::PostgreSQL) {

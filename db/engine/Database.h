@@ -136,6 +136,8 @@ public:
         const QString &where, const QVariantList &whereBindings, const QString &column);
     // Runs a script of several statements separated by ";" (schema scripts; no bindings).
     void execScript(const QString &script);
+    // Runs a statement that touches nothing, to learn whether the connection still works; throws DatabaseError.
+    void ping();
 
     void begin();
     void commit();

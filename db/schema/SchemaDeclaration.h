@@ -89,10 +89,11 @@ struct Schema
 };
 
 // Who reads what partners owe and are owed (their open items and balances): the partner directories, the
-// outstanding-items list, the bill entries that settle open items and the reports of them (AccountTables.cpp).
+// outstanding-items list, the bill entries that settle open items and the reports of them (BaseDataTables.cpp).
 Grant partnerBalanceReaders();
 
-// Every table and view of an account set at the current version (AccountTables.cpp).
+// Every table and view of an account set at the current version (AccountTables.cpp, assembled from the parts of
+// each business area that AccountTableParts.h lists).
 std::vector<Table> accountTables();
 // The bills and their lines (BillTables.cpp), part of accountTables().
 std::vector<Table> billTables();

@@ -1,13 +1,14 @@
 #include "AccountSetAdmin.h"
 
-#include "AdminProcedureSupport.h"
-#include "AdminProcedures.h"
 #include "Database.h"
 #include "ErrorLog.h"
 #include "ServerState.h"
-#include "SetBackups.h"
 #include "SystemDatabase.h"
+#include "admin/AdminProcedureSupport.h"
+#include "admin/AdminProcedures.h"
+#include "admin/SetBackups.h"
 #include "system/SystemProcedures.h"
+#include "system/SystemStore.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -61,13 +62,13 @@ template<typename Decl> AccountSetAdmin::Outcome run(const Frame &frame, typenam
 }
 
 // A write of the manager's own to one row of xt_sysinfo.
-AccountSetAdmin::Outcome updateRow(const QString &sql, const QVariantList &bindings)
+template<typename Write> AccountSetAdmin::Outcome updateRow(Write write)
 {
     if (AccountSetAdmin::serviceRunning())
         return { false, AccountSetAdmin::runningRefusal() };
     Database system;
     SystemDatabase::open(system);
-    system.exec(sql, bindings);
+    write(system);
     return { true, QString() };
 }
 }
@@ -91,8 +92,7 @@ QList<AccountSetAdmin::Row> AccountSetAdmin::list()
 {
     Database system;
     SystemDatabase::open(system);
-    const DataSet rows = system.select(u"SELECT sysinfoid, accountname, databasename, createdate, bakpath, bakdate, "
-                                       "useflag, datafile, logfile FROM xt_sysinfo ORDER BY sysinfoid"_s);
+    const DataSet rows = SystemStore::accountSetList(system);
     QList<Row> list;
     for (int i = 0; i < rows.rowCount(); ++i) {
         Row row;
@@ -112,20 +112,19 @@ QList<AccountSetAdmin::Row> AccountSetAdmin::list()
 
 AccountSetAdmin::Outcome AccountSetAdmin::setDisabled(int sysinfoid, bool disabled)
 {
-    return updateRow(u"UPDATE xt_sysinfo SET useflag = ? WHERE sysinfoid = ?"_s, { disabled ? 1 : 0, sysinfoid });
+    return updateRow([&](Database &system) { SystemStore::setAccountSetUseFlag(system, sysinfoid, disabled ? 1 : 0); });
 }
 
 AccountSetAdmin::Outcome AccountSetAdmin::rename(int sysinfoid, const QString &accountName)
 {
-    return updateRow(u"UPDATE xt_sysinfo SET accountname = ? WHERE sysinfoid = ?"_s, { accountName, sysinfoid });
+    return updateRow([&](Database &system) { SystemStore::setAccountSetName(system, sysinfoid, accountName); });
 }
 
 bool AccountSetAdmin::accountNameTaken(const QString &accountName)
 {
     Database system;
     SystemDatabase::open(system);
-    return system.scalar(u"SELECT count(1) FROM xt_sysinfo WHERE accountname = ?"_s, { accountName.trimmed() }).toInt()
-        != 0;
+    return SystemStore::accountNameTaken(system, accountName.trimmed());
 }
 
 bool AccountSetAdmin::loginWorks(const QString &user, const QString &password)

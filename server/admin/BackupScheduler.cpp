@@ -1,9 +1,9 @@
 #include "BackupScheduler.h"
 
-#include "AccountSetNames.h"
 #include "Logging.h"
-#include "SetBackups.h"
 #include "SystemDatabase.h"
+#include "admin/AccountSetNames.h"
+#include "admin/SetBackups.h"
 #include "system/SystemStore.h"
 
 #include <QDir>
@@ -25,9 +25,7 @@ struct Due
 // The sets with an automatic backup whose time of day fell in (after, until].
 QList<Due> dueBackups(Database &system, const QDateTime &after, const QDateTime &until)
 {
-    const DataSet rows
-        = system.select(u"SELECT sysinfoid, bakpath, bakdate FROM xt_sysinfo WHERE useflag = 0 AND jobname IS NOT NULL "
-                        "AND jobname <> '' AND bakpath IS NOT NULL AND bakpath <> '' ORDER BY sysinfoid"_s);
+    const DataSet rows = SystemStore::scheduledBackups(system);
     QList<Due> due;
     for (int i = 0; i < rows.rowCount(); ++i) {
         const QDateTime set = QDateTime::fromString(rows.value(i, 2).toString(), u"yyyy-MM-dd HH:mm:ss"_s);

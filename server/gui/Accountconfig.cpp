@@ -1,6 +1,5 @@
 #include "Accountconfig.h"
 
-#include "AccountSetNames.h"
 #include "Accountconfig_edit1.h"
 #include "Accountconfig_edit3.h"
 #include "Autobak.h"
@@ -8,6 +7,7 @@
 #include "FormParts.h"
 #include "MessageBoxes.h"
 #include "Xt_myhint.h"
+#include "admin/AccountSetNames.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -1,13 +1,13 @@
 #include "Accountconfig_edit1.h"
 
 #include "AccountSetAdmin.h"
-#include "AccountSetNames.h"
 #include "Database.h"
 #include "EnterKeyFocus.h"
 #include "FormParts.h"
 #include "MessageBoxes.h"
 #include "ServerState.h"
 #include "Xt_myhint.h"
+#include "admin/AccountSetNames.h"
 
 #include <QApplication>
 #include <QFormLayout>

@@ -2,6 +2,7 @@
 
 #include "ServerState.h"
 #include "SystemSchema.h"
+#include "system/SystemStore.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -53,7 +54,6 @@ void SystemDatabase::copyLoginToAccountSets(Database &system)
     if (settings.dialect != SqlDialect::PostgreSQL)
         return;
     Transaction transaction(system);
-    system.exec(u"update xt_sysinfo set srvname=?, srvuser=?, srvpwd=?"_s,
-        { settings.server, settings.user, settings.password });
+    SystemStore::setAccountSetLogins(system, settings.server, settings.user, settings.password);
     transaction.commit();
 }

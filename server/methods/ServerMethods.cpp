@@ -348,7 +348,7 @@ Database &TServerMethods1::shareConn()
 void TServerMethods1::probe(const ConnectionSettings &settings)
 {
     try {
-        lease().connection(settings).exec(QStringLiteral("select 1"));
+        lease().connection(settings).ping();
     } catch (const DatabaseError &) {
         lease().discard(settings);
         lease().connection(settings);

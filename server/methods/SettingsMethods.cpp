@@ -1,11 +1,8 @@
 // Per-user screen settings: the search field last chosen per list form, grid column layouts (saved, and copied
 // to other users) and toolbar buttons.
 
-#include "AccountSchema.h"
 #include "RequestArray.h"
 #include "ServerMethods.h"
-#include "SqlFragmentTranslator.h"
-#include "numbers/NumberProcedures.h"
 #include "settings/SettingsProcedures.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -46,7 +43,7 @@ QJsonValue copyColumns(TServerMethods1 &session, const QJsonArray &params)
 }
 
 // Replaces the operator's layout of one grid: each row text is the value list of one column's six settings; the
-// key, the staff id and the grid name are bound. Every row is translated before any is written.
+// key, the staff id and the grid name are bound. A row that fails leaves the saved layout as it was.
 QJsonValue saveColumns(TServerMethods1 &session, const QJsonArray &params)
 {
     const RequestReader request(params.at(0).toArray());
@@ -63,20 +60,9 @@ QJsonValue saveColumns(TServerMethods1 &session, const QJsonArray &params)
 
     MethodCall call(session, 10016, saveFailed);
     call.run([&] {
-        Database &db = session.myConn();
-        db.exec(u"DELETE FROM aa_stafflvcfg WHERE staffid = ? AND gridname = ?"_s, { staffId, grid });
-        const SqlFragmentTranslator translator(AccountSchema::catalog(), db.dialect(), session.caller());
-        QList<RenderedSql> inserts;
-        int key = 0;
-        for (const QString &row : rows) {
-            key = Proc::run<Procedures::xt_getnewkey>(session.myConn(), session.caller(), { u"aa_stafflvcfg"_s, key })
-                      .get<"@iNewkey">();
-            inserts.append(translator.insert(u"aa_stafflvcfg"_s,
-                u"defaultcaption,colcaption,colwidth,colname,alignment,colno,stafflvcfgid,staffid,gridname"_s, row,
-                { key, staffId, grid }));
-        }
-        for (const RenderedSql &insert : inserts)
-            db.exec(insert.text, insert.bindings);
+        call.execute<Procedures::aa_lvcolcfg>({ 0, staffId, grid, QString() });
+        for (const QString &row : rows)
+            call.execute<Procedures::aa_lvcolcfg>({ 1, staffId, grid, row });
     });
     return replyArray({ call.failed() ? saveFailed : QString() });
 }

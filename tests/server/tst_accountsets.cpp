@@ -3,13 +3,13 @@
 // reach a path or a statement.
 
 #include "AccountSetAdmin.h"
-#include "AccountSetData.h"
-#include "AccountSetNames.h"
 #include "BackupScheduler.h"
 #include "ErrorLog.h"
 #include "ServerFixture.h"
 #include "ServerState.h"
 #include "TestRegistry.h"
+#include "admin/AccountSetData.h"
+#include "admin/AccountSetNames.h"
 
 #include <QDir>
 #include <QFile>

@@ -30,5 +30,16 @@ struct oa_mysms : Declaration<"oa_mysms",
     static void body(Context &call);
 };
 
-using OfficeProcedures = Family<oa_opnotice, oa_mysms>;
+// A long-text record of @iKind (0 note, 1 knowledge item, 2 bulletin): @iFlag 0 inserts the value list
+// @strValues into the columns @strFields under a new key, answered in @iKey; any other flag changes record @iKey by
+// the set list @strValues (the client's fragments, translated for the caller). Where operators change only their
+// own rows, a change is confined to the caller's. An unknown kind is an error.
+struct oa_savelongtext : Declaration<"oa_savelongtext",
+                             Shape<Returns, In<"@iFlag", Int>, In<"@iKind", Int>, In<"@strFields", Text<0>>,
+                                 In<"@strValues", Text<0>>, InOut<"@iKey", Int>>>
+{
+    static void body(Context &call);
+};
+
+using OfficeProcedures = Family<oa_opnotice, oa_mysms, oa_savelongtext>;
 }

@@ -35,5 +35,14 @@ struct xt_toolsbarconfig : Declaration<"xt_toolsbarconfig",
     static void body(Context &call);
 };
 
-using SettingsProcedures = Family<aa_opcustomquery, aa_lvcolcopy, xt_toolsbarconfig>;
+// A staff member's column layout of one grid: @iFlag 0 deletes it, 1 adds one column from @strRow, the value list
+// of its six settings (a client's fragment, translated for the caller) under a new key. Any other flag is refused.
+struct aa_lvcolcfg
+    : Declaration<"aa_lvcolcfg",
+          Shape<Returns, In<"@iFlag", Int>, In<"@iOperatorid", Int>, In<"@gridname", Text<0>>, In<"@strRow", Text<0>>>>
+{
+    static void body(Context &call);
+};
+
+using SettingsProcedures = Family<aa_opcustomquery, aa_lvcolcopy, xt_toolsbarconfig, aa_lvcolcfg>;
 }

@@ -78,6 +78,40 @@ bool SystemStore::accountSetNameTaken(Database &system, const QString &databaseN
         > 0;
 }
 
+DataSet SystemStore::accountSetList(Database &system)
+{
+    return system.select(u"SELECT sysinfoid, accountname, databasename, createdate, bakpath, bakdate, "
+                         "useflag, datafile, logfile FROM xt_sysinfo ORDER BY sysinfoid"_s);
+}
+
+void SystemStore::setAccountSetUseFlag(Database &system, int sysinfoid, int useFlag)
+{
+    system.exec(u"UPDATE xt_sysinfo SET useflag = ? WHERE sysinfoid = ?"_s, { useFlag, sysinfoid });
+}
+
+void SystemStore::setAccountSetName(Database &system, int sysinfoid, const QString &accountName)
+{
+    system.exec(u"UPDATE xt_sysinfo SET accountname = ? WHERE sysinfoid = ?"_s, { accountName, sysinfoid });
+}
+
+bool SystemStore::accountNameTaken(Database &system, const QString &accountName)
+{
+    return system.scalar(u"SELECT count(1) FROM xt_sysinfo WHERE accountname = ?"_s, { accountName }).toInt() != 0;
+}
+
+DataSet SystemStore::scheduledBackups(Database &system)
+{
+    return system.select(
+        u"SELECT sysinfoid, bakpath, bakdate FROM xt_sysinfo WHERE useflag = 0 AND jobname IS NOT NULL "
+        "AND jobname <> '' AND bakpath IS NOT NULL AND bakpath <> '' ORDER BY sysinfoid"_s);
+}
+
+void SystemStore::setAccountSetLogins(
+    Database &system, const QString &server, const QString &user, const QString &password)
+{
+    system.exec(u"update xt_sysinfo set srvname=?, srvuser=?, srvpwd=?"_s, { server, user, password });
+}
+
 CompanyInfo SystemStore::company(Database &system)
 {
     const DataSet rows

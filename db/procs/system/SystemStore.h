@@ -40,6 +40,16 @@ int accountSetCount(Database &system);
 void setVersionNo(Database &system, int sysinfoid, int versionNo);
 void addAccountSet(Database &system, const AccountSetEntry &entry, const QString &dataFile, const QString &logFile);
 bool accountSetNameTaken(Database &system, const QString &databaseName, const QString &accountName);
+// Every account set for the account-set manager, in the order of their ids: sysinfoid, accountname, databasename,
+// createdate, bakpath, bakdate, useflag, datafile, logfile.
+DataSet accountSetList(Database &system);
+void setAccountSetUseFlag(Database &system, int sysinfoid, int useFlag);
+void setAccountSetName(Database &system, int sysinfoid, const QString &accountName);
+bool accountNameTaken(Database &system, const QString &accountName);
+// The enabled sets with an automatic backup: sysinfoid, bakpath, bakdate, in the order of their ids.
+DataSet scheduledBackups(Database &system);
+// Gives every account set the server login of the system database.
+void setAccountSetLogins(Database &system, const QString &server, const QString &user, const QString &password);
 // The newest row of xt_userinfo; empty texts when there is none.
 CompanyInfo company(Database &system);
 

@@ -1,0 +1,38 @@
+#pragma once
+
+// The parts accountTables() and accountViews() are assembled from, one per business area, and the helpers the
+// areas share.
+
+#include "SchemaDeclaration.h"
+
+namespace SchemaDeclaration {
+
+// A list kept under rows of the rights vocabulary (AccountTables.cpp).
+RelationAccess keptUnder(const QStringList &rows);
+// Lookup lists whose rows are a name with a spell code and a use flag.
+Table dictionary(const char *name, const char *key, RelationAccess access, std::vector<Column> more = {});
+// Category trees kept flat.
+Table category(const char *name, const char *key, RelationAccess access, std::vector<Column> more = {});
+
+// SystemTables.cpp
+std::vector<Table> settingTables();
+std::vector<Table> rightsTables();
+std::vector<Table> userSettingTables();
+std::vector<View> systemViews();
+
+// BaseDataTables.cpp
+std::vector<Table> staffAndPartnerTables();
+std::vector<Table> dictionaryTables();
+std::vector<Table> goodsTables();
+std::vector<View> baseDataViews();
+
+// OfficeTables.cpp
+std::vector<Table> storedFileTables();
+std::vector<Table> officeTables();
+std::vector<View> sharedDocumentViews();
+std::vector<View> messageViews();
+
+// WorkOrderTables.cpp
+std::vector<Table> workOrderTables();
+
+} // namespace SchemaDeclaration

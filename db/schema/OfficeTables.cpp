@@ -1,0 +1,256 @@
+#include "AccountTableParts.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+// Stored pictures and the office: shared documents, notices, short messages, notes, knowledge and bulletins.
+
+namespace SchemaDeclaration {
+
+namespace {
+using enum Kind;
+
+} // namespace
+
+// Stored pictures and shared documents.
+std::vector<Table> storedFileTables()
+{
+    return {
+        // Stored pictures; one owner column is set per row. Written through AA_SndFile only, whose procedure
+        // checks the rights of the owner's picture manager.
+        { "pi_pic",
+            {
+                { "picid", Key },
+                { "filename", Text, "NOT NULL" },
+                { "repairid", Integer },
+                { "installid", Integer },
+                { "goodsid", Integer },
+                { "staffid", Integer },
+            },
+            { { "repairid" }, { "installid" }, { "goodsid" }, { "staffid" } } },
+        // Shared documents: the texts of one shared file. filename is the uploader's name of the file, shown to
+        // users; the file is stored under storedname, which the server makes. Written through OA_ShareDoc
+        // only: uploading takes 2101103 (办公OA->共享文档 新增), changing and deleting 2101104 and 2101105, and
+        // only the uploader changes or deletes a document; the procedure checks the rights, these rules confine
+        // the fragments to his own rows and to the texts he may change.
+        { "oa_sharedoc",
+            {
+                { "sharedocid", Key },
+                { "sharename", Text },
+                { "shareuser", Text },
+                { "remark", Text },
+                { "filename", Text },
+                { "filetype", Text },
+                { "filesize", Text },
+                { "opid", Integer, "NOT NULL DEFAULT 0" },
+                { "opdate", DateTime },
+                { "storedname", Text },
+            },
+            {}, nullptr,
+            { .insert = Grant::right({ u"2101103"_s }),
+                .serverColumns = { u"storedname"_s },
+                .ownRows = { .ownerColumn = u"opid"_s,
+                    .update = true,
+                    .remove = true,
+                    .updatableColumns = { u"sharename"_s, u"shareuser"_s, u"remark"_s } } } },
+    };
+}
+
+// Notices, short messages, notes, knowledge and bulletins.
+std::vector<Table> officeTables()
+{
+    return {
+        // Internal notices, one row per receiver and copy: the receiver's copy (flag 1), unread (state 0) until he
+        // marks it, and the sender's copy (flag 0); referid names the other copy. prompted: the receiver's copy
+        // has been handed to his client once. Written by the notice method only; read through v_oa_notice.
+        { "oa_notice",
+            {
+                { "noticeid", Key },
+                { "senderid", Integer, "NOT NULL" },
+                { "senddate", DateTime, "NOT NULL" },
+                { "recerid", Integer, "NOT NULL" },
+                { "recdate", DateTime },
+                { "state", Flag },
+                { "content", Text, "NOT NULL DEFAULT ''" },
+                { "title", Text, "NOT NULL DEFAULT ''" },
+                { "flag", Integer, "NOT NULL" },
+                { "referid", Integer },
+                { "prompted", Flag },
+            },
+            { { "recerid, flag, state" }, { "senderid, flag" } }, nullptr, { .read = Grant::nobody() } },
+        // The queue of outgoing short messages, one row per part and number (remark "k/n"), written by the
+        // short-message method only. What delivers them sets billstate (0 queued) and adds received messages
+        // with billstate 3.
+        { "oa_sms",
+            {
+                { "smsid", Key },
+                { "mobile", Text, "NOT NULL", Searched },
+                { "content", Text, "NOT NULL DEFAULT ''", Searched },
+                { "linkman", Text, nullptr, Searched },
+                { "billstate", Integer, "NOT NULL DEFAULT 0" },
+                { "createdate", DateTime },
+                { "senddate", DateTime },
+                { "recdate", DateTime },
+                { "device", Text },
+                { "opid", Integer },
+                { "remark", Text },
+                { "billtype", Integer, "DEFAULT 0" },
+                { "tbid", Integer, "DEFAULT 0" },
+                { "flag", Integer, "DEFAULT 0" },
+            },
+            { { "opid, createdate" }, { "billstate" } }, nullptr, { .read = Grant::right({ u"2100802"_s }) } },
+        // Long-text records of the office. A note and a knowledge item belong to their author (opid): only he
+        // changes or deletes it, and nobody adds one in another's name.
+        { "oa_note",
+            {
+                { "noteid", Key },
+                { "opid", Integer, "NOT NULL" },
+                { "opdate", DateTime },
+                { "title", Text },
+                { "content", Text },
+                { "flag", Flag }, // 0 私有, 1 共享
+                                  // The text pane's style; 0 and an empty font stand for the default style.
+                { "background", Integer, "NOT NULL DEFAULT 14215660" },
+                { "font", Text, "DEFAULT 'Tahoma'" },
+                { "color", Integer, "NOT NULL DEFAULT 0" },
+                { "fontsize", Integer, "NOT NULL DEFAULT 9" },
+                { "bold", Flag },
+                { "italic", Flag },
+                { "underline", Flag },
+                { "strickout", Flag },
+            },
+            { { "opid" } }, nullptr,
+            // 办公OA->记事本
+            { .insert = Grant::right({ u"2101303"_s }),
+                .ownRows = { .ownerColumn = u"opid"_s,
+                    .update = true,
+                    .remove = true,
+                    .updatableColumns = { u"title"_s, u"content"_s, u"flag"_s, u"background"_s, u"font"_s, u"color"_s,
+                        u"fontsize"_s, u"bold"_s, u"italic"_s, u"underline"_s, u"strickout"_s },
+                    .insertOnlyOwn = true } } },
+        { "oa_study",
+            {
+                { "studyid", Key }, { "studytypeid", Integer }, { "title", Text }, { "content", Text },
+                { "opid", Integer, "NOT NULL" }, { "optime", DateTime }, { "typeflag", Flag }, // 0 私有, 1 共享
+            },
+            { { "opid" }, { "studytypeid" } }, nullptr,
+            // 办公OA->知识库目录
+            { .insert = Grant::right({ u"2101003"_s }),
+                .ownRows = { .ownerColumn = u"opid"_s,
+                    .update = true,
+                    .remove = true,
+                    .updatableColumns = { u"studytypeid"_s, u"title"_s, u"content"_s, u"typeflag"_s },
+                    .insertOnlyOwn = true } } },
+        // Bulletins, kept under 办公OA->内部公告; current while startdate <= now <= enddate.
+        { "oa_callboard",
+            {
+                { "callboardid", Key },
+                { "title", Text },
+                { "content", Text },
+                { "startdate", DateTime },
+                { "enddate", DateTime },
+                { "opdate", DateTime },
+                { "opid", Integer },
+                { "updatetime", DateTime },
+                { "updateopid", Integer },
+                { "viewcnt", Integer, "NOT NULL DEFAULT 0" },
+            },
+            { { "startdate, enddate" } }, nullptr, keptUnder({ u"21019"_s }) },
+    };
+}
+
+std::vector<View> sharedDocumentViews()
+{
+    return {
+        // The shared-document list, with the uploader's name and code.
+        { "v_oa_sharedoc",
+            {
+                { "sharedocid", Integer, "NOT NULL" },
+                { "sharename", Text },
+                { "shareuser", Text },
+                { "remark", Text },
+                { "filename", Text },
+                { "filetype", Text },
+                { "filesize", Text },
+                { "opid", Integer },
+                { "opdate", DateTime },
+                { "by_op", Text },
+                { "by_opcode", Text },
+            },
+            "SELECT a.sharedocid, a.sharename, a.shareuser, a.remark, a.filename, a.filetype, a.filesize, a.opid, "
+            "a.opdate, b.name, b.tablecode FROM oa_sharedoc a LEFT JOIN aa_staff b ON a.opid = b.staffid" },
+        // Bulletins with the names of their publisher and last changer. The navigation page shows the current ones
+        // to every operator, as the table itself is read by anyone.
+        { "v_oa_callboard",
+            {
+                { "callboardid", Integer, "NOT NULL" },
+                { "title", Text },
+                { "content", Text },
+                { "startdate", DateTime },
+                { "enddate", DateTime },
+                { "opdate", DateTime },
+                { "opid", Integer },
+                { "updatetime", DateTime },
+                { "updateopid", Integer },
+                { "viewcnt", Integer },
+                { "by_op", Text },
+                { "by_updateop", Text },
+            },
+            "SELECT a.callboardid, a.title, a.content, a.startdate, a.enddate, a.opdate, a.opid, a.updatetime, "
+            "a.updateopid, a.viewcnt, b.name, c.name FROM oa_callboard a LEFT JOIN aa_staff b ON a.opid = b.staffid "
+            "LEFT JOIN aa_staff c ON a.updateopid = c.staffid",
+            Grant::anyone() },
+    };
+}
+
+std::vector<View> messageViews()
+{
+    return {
+        // The notice box: both copies of every notice with the names of sender and receiver.
+        { "v_oa_notice",
+            {
+                { "noticeid", Integer, "NOT NULL" },
+                { "senderid", Integer },
+                { "senddate", DateTime },
+                { "recerid", Integer },
+                { "recdate", DateTime },
+                { "state", Flag },
+                { "content", Text },
+                { "title", Text },
+                { "flag", Integer },
+                { "referid", Integer },
+                { "by_sender", Text },
+                { "by_recer", Text },
+                { "by_recercode", Text },
+            },
+            "SELECT a.noticeid, a.senderid, a.senddate, a.recerid, a.recdate, a.state, a.content, a.title, a.flag, "
+            "a.referid, b.name, c.name, c.tablecode FROM oa_notice a LEFT JOIN aa_staff b ON a.senderid = b.staffid "
+            "LEFT JOIN aa_staff c ON a.recerid = c.staffid",
+            // A notice is read by its sender and its receiver only.
+            Grant::right({ u"2101202"_s }), nullptr, { .ownerColumns = { u"senderid"_s, u"recerid"_s } } },
+        // The short-message list: queued and received messages with the operator who queued them.
+        { "v_oa_sms",
+            {
+                { "smsid", Integer, "NOT NULL" },
+                { "mobile", Text },
+                { "content", Text },
+                { "linkman", Text },
+                { "billstate", Integer },
+                { "createdate", DateTime },
+                { "senddate", DateTime },
+                { "recdate", DateTime },
+                { "device", Text },
+                { "opid", Integer },
+                { "by_op", Text },
+                { "remark", Text },
+                { "billtype", Integer },
+                { "tbid", Integer },
+                { "flag", Integer },
+            },
+            "SELECT a.smsid, a.mobile, a.content, a.linkman, a.billstate, a.createdate, a.senddate, a.recdate, "
+            "a.device, a.opid, b.name, a.remark, a.billtype, a.tbid, a.flag "
+            "FROM oa_sms a LEFT JOIN aa_staff b ON a.opid = b.staffid",
+            Grant::right({ u"2100802"_s }) },
+    };
+}
+
+} // namespace SchemaDeclaration
