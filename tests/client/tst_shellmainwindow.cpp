@@ -5,6 +5,8 @@
 #include "Database.h"
 #include "RightsVocabulary.h"
 #include "TestRegistry.h"
+#include "basedata/Aa_department.h"
+#include "basedata/Aa_visitcontent.h"
 #include "core/Aa_intodata_excel3.h"
 #include "core/LocalFiles.h"
 #include "core/ServerMethodsClient.h"
@@ -599,8 +601,8 @@ void ShellMainWindowTest::screenshot()
         window.setGeometry(window.screen()->availableGeometry());
     QTest::qWait(500);
     QVERIFY(window.screen()->grabWindow(0).save(target));
-    // Beside it, "-wizard" the import wizard and "-toolbar" the toolbar editor over the main window.
-    const auto grabDialog = [&](QDialog &dialog, const QString &suffix) {
+    // Beside it, "-wizard" the import wizard, "-toolbar" the toolbar editor and two dictionaries over the main window.
+    const auto grabDialog = [&](QWidget &dialog, const QString &suffix) {
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QTest::qWait(300);
@@ -613,6 +615,10 @@ void ShellMainWindowTest::screenshot()
     toolbar.setProperty("SourceMenu", QVariant::fromValue<QObject *>(window.MainMenu1));
     toolbar.setProperty("SourceImages", QVariant::fromValue(window.ImageList1));
     grabDialog(toolbar, u"-toolbar.png"_s);
+    TForm_AA_Department departments;
+    grabDialog(departments, u"-departments.png"_s);
+    TForm_AA_Visitcontent visitContents;
+    grabDialog(visitContents, u"-visitcontents.png"_s);
 }
 
 VELTRA_TEST_CLASS(ShellMainWindowTest)
