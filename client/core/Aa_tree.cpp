@@ -201,7 +201,7 @@ void TForm_AA_Tree::DeleteClick()
     ClientSession &session = Session();
     QString message;
     try {
-        message = Reply::fromWire(session.ServerProxy->AA_Delete1(QJsonArray {
+        message = Reply::fromWire(session.ServerProxy->AA_Delete1(RowDeleteRequest {
                                       TableName, KeyField + u"="_s + QString::number(GlyphAux::nodeKey(node)) }))
                       .message;
     } catch (const MessageError &) {
@@ -222,7 +222,7 @@ void TForm_AA_Tree::DeleteAllClick()
         return;
     ClientSession &session = Session();
     try {
-        const Reply reply = Reply::fromWire(session.ServerProxy->AA_Tree1(2, QJsonArray { TableName }));
+        const Reply reply = Reply::fromWire(session.ServerProxy->AA_Tree1(TreeDeletion { TableName }));
         if (const QString &message = reply.message; !message.isEmpty()) {
             MessageBoxes::information(this, message);
             return;
