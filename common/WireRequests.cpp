@@ -1,5 +1,9 @@
 #include "WireRequests.h"
 
+#include "WireArrays.h"
+
+using namespace WireArrays;
+
 QJsonArray QueryRequest::toWire() const
 {
     return replyArray({ QString::number(pageMode), table, fields, orderBy, QString::number(page), where });
@@ -45,32 +49,6 @@ Reply Reply::fromWire(const QJsonArray &array)
 }
 
 namespace {
-// The reader of an array of at least `length` elements; elements after them are ignored, as the wire always has.
-RequestReader atLeast(const QJsonArray &array, qsizetype length)
-{
-    if (array.size() < length)
-        throw RequestError(QStringLiteral("请求数据无效：应有%1项，收到%2项").arg(length).arg(array.size()));
-    return RequestReader(array);
-}
-
-QString number(int value)
-{
-    return QString::number(value);
-}
-
-// The counts of one count array: whole numbers, none negative.
-QList<int> countsOf(const QJsonArray &array)
-{
-    const RequestReader reader(array);
-    QList<int> counts;
-    for (int i = 0; i < reader.size(); ++i) {
-        counts.append(reader.integer(i));
-        if (counts.last() < 0)
-            throw RequestError(QStringLiteral("请求数据无效：第%1项不是行数").arg(i + 1));
-    }
-    return counts;
-}
-
 // The rows of one flat row array, `width` texts each, split by the tables' counts.
 QList<QStringList> rowsOf(const QJsonArray &array, const QList<int> &counts, int width)
 {
@@ -81,12 +59,8 @@ QList<QStringList> rowsOf(const QJsonArray &array, const QList<int> &counts, int
         throw RequestError(QStringLiteral("请求数据无效：明细应有%1行，收到%2项").arg(total).arg(array.size()));
     const RequestReader reader(array);
     QList<QStringList> rows;
-    for (int row = 0; row < total; ++row) {
-        QStringList texts;
-        for (int i = 0; i < width; ++i)
-            texts.append(reader.text(row * width + i));
-        rows.append(texts);
-    }
+    for (int row = 0; row < total; ++row)
+        rows.append(textsOf(reader, row * width, width));
     return rows;
 }
 
@@ -96,12 +70,6 @@ QJsonArray countsArray(const QList<DetailTableChanges> &tables, qsizetype (*coun
     for (const DetailTableChanges &table : tables)
         counts.append(QString::number(count(table)));
     return counts;
-}
-
-void appendTexts(QJsonArray &array, const QStringList &texts)
-{
-    for (const QString &text : texts)
-        array.append(text);
 }
 }
 
@@ -155,6 +123,48 @@ WorkOrderMaster WorkOrderMaster::fromWire(const QJsonArray &array)
     for (int e = 0; e < master.entryCount && 8 + 2 * e < reader.size(); ++e)
         master.entries.append({ reader.text(7 + 2 * e), reader.text(8 + 2 * e) });
     return master;
+}
+
+QJsonArray UnauditRequest::toWire() const
+{
+    return replyArray({ number(module), number(operation), number(flag), number(billId), number(operatorId) });
+}
+
+UnauditRequest UnauditRequest::fromWire(const QJsonArray &array)
+{
+    const RequestReader reader(array);
+    return { reader.integer(0), reader.integer(1), reader.integer(2), reader.integer(3), reader.integer(4) };
+}
+
+QJsonArray BillNumberRequest::toWire() const
+{
+    return replyArray({ number(kind), number(post), number(operatorId) });
+}
+
+BillNumberRequest BillNumberRequest::fromWire(const QJsonArray &array)
+{
+    const RequestReader reader(array);
+    return { reader.integer(0), reader.integer(1), reader.integer(2) };
+}
+
+QJsonArray ChargeRequest::toWire() const
+{
+    QStringList texts;
+    for (const Bill &bill : bills)
+        texts << bill.assignments << number(bill.billId);
+    return { replyArray({ number(kind), number(int(bills.size())), number(operatorId), number(operation) }),
+        replyArray(texts) };
+}
+
+ChargeRequest ChargeRequest::fromWire(const QJsonArray &params)
+{
+    const RequestReader head(params.at(0).toArray());
+    ChargeRequest request { head.integer(0), head.integer(2), head.integer(3), {} };
+    const int count = countAt(head, 1);
+    const RequestReader bills(params.at(1).toArray());
+    for (int i = 0; i < count; ++i)
+        request.bills.append({ bills.text(2 * i), bills.integer(2 * i + 1) });
+    return request;
 }
 
 const DetailTableChanges &DetailChangeSet::table(int index) const
@@ -233,6 +243,18 @@ ReportRequest ReportRequest::fromWire(const QJsonArray &array)
     const RequestReader reader = atLeast(array, 8);
     return { reader.integer(0), reader.integer(1), { reader.text(2), reader.text(3), reader.text(4), reader.text(5) },
         reader.integer(6), reader.integer(7) };
+}
+
+QJsonArray PrintDataRequest::toWire() const
+{
+    return replyArray({ number(module), number(kind), number(dataSet), number(billId), text, number(operatorId) });
+}
+
+PrintDataRequest PrintDataRequest::fromWire(const QJsonArray &array)
+{
+    const RequestReader reader(array);
+    return { reader.integer(0), reader.integer(1), reader.integer(2), reader.integer(3), reader.text(4),
+        reader.integer(5) };
 }
 
 int numberReply(const QJsonArray &array)

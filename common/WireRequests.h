@@ -115,6 +115,57 @@ struct WorkOrderMaster
     static WorkOrderMaster fromWire(const QJsonArray &array);
 };
 
+// A bill of the trade or money modules un-audited or deleted ("AA_NoPassDelBill"), or an order ended, suspended
+// or resumed: module, operation (0 un-audit and the order operations, other: delete), bill kind (flag), bill id and
+// operator.
+struct UnauditRequest
+{
+    int module = 0;
+    int operation = 0;
+    int flag = 0;
+    int billId = 0;
+    int operatorId = 0;
+
+    bool removes() const { return operation != 0; }
+    QJsonArray toWire() const;
+    static UnauditRequest fromWire(const QJsonArray &array);
+};
+
+// A bill number drawn ("XT_CreateBill"): the numbering kind, whether to post it (1) or only preview it (0), and
+// the operator.
+struct BillNumberRequest
+{
+    int kind = 0;
+    int post = 0;
+    int operatorId = 0;
+
+    QJsonArray toWire() const;
+    static BillNumberRequest fromWire(const QJsonArray &array);
+};
+
+// A batch settlement of work orders ("IR_Charge"): kind (0 installation, 1 repair), operator, the settlement
+// operation, and per bill its set list and id. On the wire two arrays: the head (kind, bill count, operator,
+// operation) and the bills, two texts each.
+struct ChargeRequest
+{
+    struct Bill
+    {
+        QString assignments;
+        int billId = 0;
+
+        friend bool operator==(const Bill &, const Bill &) = default;
+    };
+    int kind = 0;
+    int operatorId = 0;
+    int operation = 0;
+    QList<Bill> bills;
+
+    static constexpr int arrayCount = 2;
+    QJsonArray toWire() const;
+    // Throws RequestError also for a negative count or fewer bills than counted.
+    static ChargeRequest fromWire(const QJsonArray &params);
+};
+
 // One inserted detail row: its field names and values, each joined by ",", and the key field.
 struct DetailInsert
 {
@@ -164,6 +215,14 @@ struct DetailChangeSet
     static DetailChangeSet fromWire(const QJsonArray &params, int first);
 };
 
+// The parameters of a save ("AA_EditBill", "CO_EditBill", "IR_EditBill"): its head, then the six arrays of its
+// detail changes.
+struct SaveParams
+{
+    static constexpr int head = 0;
+    static constexpr int details = 1;
+};
+
 // A report ("RE_AllReport"): group, report, four texts (the filters; four whole numbers for the reports that take
 // numbers) and two options.
 struct ReportRequest
@@ -179,6 +238,21 @@ struct ReportRequest
 
     QJsonArray toWire() const;
     static ReportRequest fromWire(const QJsonArray &array);
+};
+
+// A data set of a printed layout ("PR_Print"): module, layout kind, data set, bill id, text (a batch's bill
+// condition, or a label list's) and operator.
+struct PrintDataRequest
+{
+    int module = 0;
+    int kind = 0;
+    int dataSet = 0;
+    int billId = 0;
+    QString text;
+    int operatorId = 0;
+
+    QJsonArray toWire() const;
+    static PrintDataRequest fromWire(const QJsonArray &array);
 };
 
 // A reply that is one whole number and nothing else ("XT_RemeberQuery"); throws RequestError when it is none.

@@ -594,21 +594,17 @@ void TForm_AA_InToData_Excel3::ImportRows()
     for (const QStringList &record : std::as_const(SheetQuery.records)) {
         if (StopRequested)
             break;
-        QJsonArray captions;
-        QJsonArray values;
+        ImportRowRequest row { ImportKind, int(mapped.size()), session.CurrentStaffId, rowNumber, newBusiness, {}, {} };
         for (const auto &[field, column] : std::as_const(mapped)) {
-            captions.append(field);
-            values.append(record.value(column).trimmed());
+            row.captions.append(field);
+            row.cells.append(record.value(column).trimmed());
         }
-        const QJsonArray header
-            = QJsonArray::fromStringList({ QString::number(ImportKind), QString::number(mapped.size()),
-                QString::number(session.CurrentStaffId), QString::number(rowNumber), QString::number(newBusiness) });
         const QString rowText = u"行("_s + QString::number(rowNumber) + u")"_s;
         // The reason the server gave, empty when the row was imported; none when the call or its reply failed.
         std::optional<QString> message;
         try {
             if (session.ServerProxy) {
-                const QJsonArray reply = session.ServerProxy->AA_InputData(header, captions, values);
+                const QJsonArray reply = session.ServerProxy->AA_InputData(row);
                 // An empty reply is a failed call; one that cannot be read fails as RequestError.
                 if (!reply.isEmpty())
                     message = Reply::fromWire(reply).message;

@@ -153,7 +153,7 @@ void TForm_AA_Picconfig::LoadList()
     try {
         const QueryRequest query { 0, u"pi_pic"_s, u"*"_s, u"picid asc"_s, 1,
             ownerColumn(OwnerKind) + u"="_s + QString::number(OwnerId) };
-        session.ServerProxy->AA_GetPackData(query.toWire());
+        session.ServerProxy->AA_GetPackData(query);
         rows = session.ServerProxy->fetchProvider();
     } catch (const MessageError &) {
         return;
@@ -196,8 +196,7 @@ void TForm_AA_Picconfig::ShowCurrent()
         return;
     const Picture &picture = ClientDataSet1.at(Current);
     try {
-        const QJsonArray reply = Session().ServerProxy->AA_RecFile(
-            QJsonArray { QString::number(OwnerKind), QString::number(picture.picid) });
+        const QJsonArray reply = Session().ServerProxy->AA_RecFile({ OwnerKind, picture.picid });
         const std::optional<QByteArray> bytes = FileData::fromJson(reply);
         if (bytes && !bytes->isEmpty()) {
             if (const std::optional<QImage> image = DecodeJpeg(*bytes))
@@ -237,10 +236,9 @@ QString TForm_AA_Picconfig::send(
 {
     ClientSession &session = Session();
     try {
-        const Reply reply = Reply::fromWire(session.ServerProxy->AA_SndFile(
-            QJsonArray { QString::number(OwnerKind), QString::number(operation), QString::number(OwnerId),
-                QString::number(picid), name, QString::number(session.CurrentStaffId) },
-            operation == 0 || operation == 1 ? FileData::toJson(bytes) : QJsonArray()));
+        const Reply reply = Reply::fromWire(
+            session.ServerProxy->AA_SndFile({ OwnerKind, operation, OwnerId, picid, name, session.CurrentStaffId },
+                operation == 0 || operation == 1 ? FileData::toJson(bytes) : QJsonArray()));
         if (newPicid)
             *newPicid = reply.value(0).toInt();
         return reply.message;

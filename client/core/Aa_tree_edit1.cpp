@@ -159,9 +159,9 @@ QString TForm_AA_Tree_Edit1::sendInsert(const QString &name, const QString &spel
     QStringList values { u"'"_s + QuoteSql(name) + u"'"_s, u"'"_s + QuoteSql(spell) + u"'"_s,
         u"'"_s + QuoteSql(code) + u"'"_s, QString::number(ParentId) };
     values += extraValues();
-    const QJsonArray request { TableName, values.join(u','), u"tablecode='"_s + QuoteSql(code) + u"'"_s, KeyField,
-        QString::number(ParentId) };
-    return Reply::fromWire(Session().ServerProxy->AA_Tree1(0, request)).message;
+    const TreeNodeInsert request { TableName, values.join(u','), u"tablecode='"_s + QuoteSql(code) + u"'"_s, KeyField,
+        ParentId };
+    return Reply::fromWire(Session().ServerProxy->AA_Tree1(request)).message;
 }
 
 QString TForm_AA_Tree_Edit1::sendUpdate(const QString &name, const QString &spell, const QString &code)
@@ -174,9 +174,8 @@ QString TForm_AA_Tree_Edit1::sendUpdate(const QString &name, const QString &spel
     assignments << u"tablecode='"_s + QuoteSql(code) + u"'"_s;
     assignments += extraAssignments();
     const QString check = code != m_oldCode ? u"'"_s + QuoteSql(code) + u"'"_s : unchangedCode;
-    const QJsonArray request { u"0"_s, TableName, assignments.join(u','), check, KeyField, QString::number(NodeId),
-        QString::number(ParentId) };
-    return Reply::fromWire(Session().ServerProxy->AA_Tree1(1, request)).message;
+    const TreeNodeUpdate request { 0, TableName, assignments.join(u','), check, KeyField, NodeId, ParentId };
+    return Reply::fromWire(Session().ServerProxy->AA_Tree1(request)).message;
 }
 
 bool TForm_AA_Tree_Edit1::SaveNode()

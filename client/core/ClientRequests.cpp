@@ -22,7 +22,7 @@ TServerMethods1Client &proxy()
 std::optional<DataSet> queryRows(const QueryRequest &query)
 {
     try {
-        return proxy().AA_GetDataSet(query.toWire());
+        return proxy().AA_GetDataSet(query);
     } catch (const std::exception &) {
         return std::nullopt;
     }
@@ -31,7 +31,7 @@ std::optional<DataSet> queryRows(const QueryRequest &query)
 std::optional<PageCounts> queryCounts(const QueryRequest &query)
 {
     try {
-        return PageCounts::fromWire(proxy().AA_GetRowsPages(query.toWire()));
+        return proxy().AA_GetRowsPages(query);
     } catch (const std::exception &) {
         return std::nullopt;
     }
@@ -54,9 +54,7 @@ int QueryPage(int pageMode, const QString &table, const QString &fields, const Q
 int RememberQuery(int mode, const QString &formCaption, int index)
 {
     try {
-        const QJsonArray request { QString::number(mode), QString::number(Session().CurrentStaffId), formCaption,
-            QString::number(index) };
-        return numberReply(proxy().XT_RemeberQuery(request));
+        return numberReply(proxy().XT_RemeberQuery({ mode, Session().CurrentStaffId, formCaption, index }));
     } catch (...) {
         return 0;
     }

@@ -40,10 +40,10 @@ public:
             rows.append({ int(rows.size()), column.field, column.systemTitle, column.title, column.width,
                 column.rightAligned ? 1 : 0 });
         }
-        const QJsonArray request = ColumnLayouts::saveRequest(Session().CurrentStaffId, gridName, rows);
+        const ColumnLayoutSave request = ColumnLayouts::saveRequest(Session().CurrentStaffId, gridName, rows);
         const std::optional<QJsonArray> reply = ServerCall::fetch<QJsonArray>(
             nullptr, u"保存失败！"_s, [&](TServerMethods1Client &proxy) { return proxy.XT_ColCfg(request); });
-        const QString message = reply ? reply->at(0).toString() : QString();
+        const QString message = reply ? Reply::fromWire(*reply).message : QString();
         if (!message.isEmpty())
             InfoBox(message);
         return reply && message.isEmpty();
@@ -51,11 +51,11 @@ public:
 };
 }
 
-QJsonArray ColumnLayouts::saveRequest(int staffId, const QString &gridName, const ColumnLayout &layout)
+ColumnLayoutSave ColumnLayouts::saveRequest(int staffId, const QString &gridName, const ColumnLayout &layout)
 {
-    QJsonArray request { QString::number(staffId), gridName, QString::number(layout.size()) };
+    ColumnLayoutSave request { staffId, gridName, {} };
     for (const ColumnLayoutRow &row : layout) {
-        request.append(quoted(row.defaultcaption) + u","_s + quoted(row.colcaption) + u","_s
+        request.rows.append(quoted(row.defaultcaption) + u","_s + quoted(row.colcaption) + u","_s
             + QString::number(row.colwidth) + u","_s + quoted(row.colname) + u","_s + QString::number(row.alignment)
             + u","_s + QString::number(row.colno));
     }

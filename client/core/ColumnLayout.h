@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WireAdminRequests.h"
+
 #include <QJsonArray>
 #include <QList>
 #include <QString>
@@ -39,7 +41,7 @@ ColumnLayout load(const QString &gridName);
 QString ownRowsCondition(int staffId, const QString &gridName);
 
 // The request of XT_ColCfg that makes a layout the operator's own rows of a grid.
-QJsonArray saveRequest(int staffId, const QString &gridName, const ColumnLayout &layout);
+ColumnLayoutSave saveRequest(int staffId, const QString &gridName, const ColumnLayout &layout);
 // Every list (ListView) named by a grid keeps the operator's layout as his rows of that grid on the server, the
 // rows the column editor writes; a list reads them, else the grid's default, over its declared columns.
 void keepListLayoutsOnServer();

@@ -99,7 +99,7 @@ void LookupListFrame::fetch(const QString &table, const QString &fields, const Q
     try {
         ClientSession &session = Session();
         if (session.ServerProxy) {
-            session.ServerProxy->AA_GetPackData(QueryRequest { 0, table, fields, orderBy, 1, where }.toWire());
+            session.ServerProxy->AA_GetPackData({ 0, table, fields, orderBy, 1, where });
             rows = session.ServerProxy->fetchProvider();
         }
     } catch (...) {

@@ -30,6 +30,12 @@ struct WaitCursor
 }
 
 namespace {
+// The parameters of a category tree edit: its flag, then its array.
+template<typename Node> QJsonArray treeParams(const Node &node)
+{
+    return { node.flag, node.toWire() };
+}
+
 // The parameters of a save: its head, then the six arrays of its detail changes.
 QJsonArray saveParams(const QJsonArray &master, const DetailChangeSet &details)
 {
@@ -130,61 +136,65 @@ QString TServerMethods1Client::ReverseString(const QString &value)
     return call("ReverseString", QJsonArray { QJsonValue(value) }).toString();
 }
 
-QJsonArray TServerMethods1Client::AA_GetPackData(const QJsonArray &InData)
+QJsonArray TServerMethods1Client::AA_GetPackData(const QueryRequest &query)
 {
-    return callArray("AA_GetPackData", QJsonArray { QJsonValue(InData) });
+    return callArray("AA_GetPackData", QJsonArray { QJsonValue(query.toWire()) });
 }
 
-DataSet TServerMethods1Client::AA_GetDataSet(const QJsonArray &InData)
+DataSet TServerMethods1Client::AA_GetDataSet(const QueryRequest &query)
 {
-    return callDataSet("AA_GetDataSet", QJsonArray { QJsonValue(InData) });
+    return callDataSet("AA_GetDataSet", QJsonArray { QJsonValue(query.toWire()) });
 }
 
-QJsonArray TServerMethods1Client::AA_GetRowsPages(const QJsonArray &InData)
+// Throws RequestError for a reply that holds no counts.
+PageCounts TServerMethods1Client::AA_GetRowsPages(const QueryRequest &query)
 {
-    return callArray("AA_GetRowsPages", QJsonArray { QJsonValue(InData) });
+    return PageCounts::fromWire(callArray("AA_GetRowsPages", QJsonArray { QJsonValue(query.toWire()) }));
 }
 
-QJsonArray TServerMethods1Client::AA_Insert1(const QJsonArray &InData)
+QJsonArray TServerMethods1Client::AA_Insert1(const RowInsertRequest &request)
 {
-    return callArray("AA_Insert1", QJsonArray { QJsonValue(InData) });
+    return callArray("AA_Insert1", QJsonArray { QJsonValue(request.toWire()) });
 }
 
-QJsonArray TServerMethods1Client::AA_Insert2(const QJsonArray &InData)
+QJsonArray TServerMethods1Client::AA_Insert2(const RowInsertRequest &request)
 {
-    return callArray("AA_Insert2", QJsonArray { QJsonValue(InData) });
+    return callArray("AA_Insert2", QJsonArray { QJsonValue(request.toWire()) });
 }
 
-QJsonArray TServerMethods1Client::AA_Update1(const QJsonArray &InData)
+QJsonArray TServerMethods1Client::AA_Update1(const RowUpdateRequest &request)
 {
-    return callArray("AA_Update1", QJsonArray { QJsonValue(InData) });
+    return callArray("AA_Update1", QJsonArray { QJsonValue(request.toWire()) });
 }
 
-QJsonArray TServerMethods1Client::AA_Delete1(const QJsonArray &InData)
+QJsonArray TServerMethods1Client::AA_Delete1(const RowDeleteRequest &request)
 {
-    return callArray("AA_Delete1", QJsonArray { QJsonValue(InData) });
+    return callArray("AA_Delete1", QJsonArray { QJsonValue(request.toWire()) });
 }
 
-QJsonArray TServerMethods1Client::AA_Tree1(int iFlag, const QJsonArray &InData)
+QJsonArray TServerMethods1Client::AA_Tree1(const TreeNodeInsert &request)
 {
-    return callArray("AA_Tree1", QJsonArray { QJsonValue(iFlag), QJsonValue(InData) });
+    return callArray("AA_Tree1", treeParams(request));
 }
 
-QJsonArray TServerMethods1Client::AA_MutliTB(const QJsonArray &vMaster, const QJsonArray &vCreateBiilid,
-    const QJsonArray &vMasterInsert, const QJsonArray &vMasertUpdate, const QJsonArray &vDetailTbName,
-    const QJsonArray &vDetailInsertCount, const QJsonArray &vDetailInsert, const QJsonArray &vDetailUpdateCount,
-    const QJsonArray &vDetailUpdate, const QJsonArray &vDetailDeleteCount, const QJsonArray &vDetailDelete)
+QJsonArray TServerMethods1Client::AA_Tree1(const TreeNodeUpdate &request)
 {
-    return callArray("AA_MutliTB",
-        QJsonArray { QJsonValue(vMaster), QJsonValue(vCreateBiilid), QJsonValue(vMasterInsert),
-            QJsonValue(vMasertUpdate), QJsonValue(vDetailTbName), QJsonValue(vDetailInsertCount),
-            QJsonValue(vDetailInsert), QJsonValue(vDetailUpdateCount), QJsonValue(vDetailUpdate),
-            QJsonValue(vDetailDeleteCount), QJsonValue(vDetailDelete) });
+    return callArray("AA_Tree1", treeParams(request));
 }
 
-QJsonArray TServerMethods1Client::XT_CreateBill(const QJsonArray &InData)
+QJsonArray TServerMethods1Client::AA_Tree1(const TreeDeletion &request)
 {
-    return callArray("XT_CreateBill", QJsonArray { QJsonValue(InData) });
+    return callArray("AA_Tree1", treeParams(request));
+}
+
+QJsonArray TServerMethods1Client::AA_MutliTB(const MasterDetailRequest &request)
+{
+    return callArray("AA_MutliTB", request.toWire());
+}
+
+QJsonArray TServerMethods1Client::XT_CreateBill(const BillNumberRequest &request)
+{
+    return callArray("XT_CreateBill", QJsonArray { QJsonValue(request.toWire()) });
 }
 
 QJsonArray TServerMethods1Client::TT_Tmp(const QJsonArray &InData)
@@ -197,24 +207,24 @@ Reply TServerMethods1Client::AA_EditBill(const BillMaster &master, const DetailC
     return Reply::fromWire(callArray("AA_EditBill", saveParams(master.toWire(), details)));
 }
 
-QJsonArray TServerMethods1Client::AA_NoPassDelBill(const QJsonArray &InData)
+QJsonArray TServerMethods1Client::AA_NoPassDelBill(const UnauditRequest &request)
 {
-    return callArray("AA_NoPassDelBill", QJsonArray { QJsonValue(InData) });
+    return callArray("AA_NoPassDelBill", QJsonArray { QJsonValue(request.toWire()) });
 }
 
-QJsonArray TServerMethods1Client::XT_RemeberQuery(const QJsonArray &InData)
+QJsonArray TServerMethods1Client::XT_RemeberQuery(const RememberedQuery &request)
 {
-    return callArray("XT_RemeberQuery", QJsonArray { QJsonValue(InData) });
+    return callArray("XT_RemeberQuery", QJsonArray { QJsonValue(request.toWire()) });
 }
 
-QJsonArray TServerMethods1Client::XT_ColCopy(const QJsonArray &InData)
+QJsonArray TServerMethods1Client::XT_ColCopy(const ColumnLayoutCopy &request)
 {
-    return callArray("XT_ColCopy", QJsonArray { QJsonValue(InData) });
+    return callArray("XT_ColCopy", QJsonArray { QJsonValue(request.toWire()) });
 }
 
-QJsonArray TServerMethods1Client::XT_ColCfg(const QJsonArray &InData)
+QJsonArray TServerMethods1Client::XT_ColCfg(const ColumnLayoutSave &request)
 {
-    return callArray("XT_ColCfg", QJsonArray { QJsonValue(InData) });
+    return callArray("XT_ColCfg", QJsonArray { QJsonValue(request.toWire()) });
 }
 
 Reply TServerMethods1Client::IR_EditBill(const WorkOrderMaster &master, const DetailChangeSet &details)
@@ -222,34 +232,34 @@ Reply TServerMethods1Client::IR_EditBill(const WorkOrderMaster &master, const De
     return Reply::fromWire(callArray("IR_EditBill", saveParams(master.toWire(), details)));
 }
 
-QJsonArray TServerMethods1Client::IR_Charge(const QJsonArray &vMaster1, const QJsonArray &vMaster2)
+QJsonArray TServerMethods1Client::IR_Charge(const ChargeRequest &request)
 {
-    return callArray("IR_Charge", QJsonArray { QJsonValue(vMaster1), QJsonValue(vMaster2) });
+    return callArray("IR_Charge", request.toWire());
 }
 
-QJsonArray TServerMethods1Client::OA_OPnotice(const QJsonArray &vMaster, const QJsonArray &vDetail)
+QJsonArray TServerMethods1Client::OA_OPnotice(const NoticeRequest &request)
 {
-    return callArray("OA_OPnotice", QJsonArray { QJsonValue(vMaster), QJsonValue(vDetail) });
+    return callArray("OA_OPnotice", request.toWire());
 }
 
-QJsonArray TServerMethods1Client::AA_BigFld(const QJsonArray &InData)
+QJsonArray TServerMethods1Client::AA_BigFld(const LongTextSave &request)
 {
-    return callArray("AA_BigFld", QJsonArray { QJsonValue(InData) });
+    return callArray("AA_BigFld", QJsonArray { QJsonValue(request.toWire()) });
 }
 
-QJsonArray TServerMethods1Client::AA_RecFile(const QJsonArray &InData)
+QJsonArray TServerMethods1Client::AA_RecFile(const FileRequest &request)
 {
-    return callArray("AA_RecFile", QJsonArray { QJsonValue(InData) });
+    return callArray("AA_RecFile", QJsonArray { QJsonValue(request.toWire()) });
 }
 
-QJsonArray TServerMethods1Client::AA_SndFile(const QJsonArray &InData, const QJsonArray &FileData)
+QJsonArray TServerMethods1Client::AA_SndFile(const PictureChange &change, const QJsonArray &FileData)
 {
-    return callArray("AA_SndFile", QJsonArray { QJsonValue(InData), QJsonValue(FileData) });
+    return callArray("AA_SndFile", QJsonArray { QJsonValue(change.toWire()), QJsonValue(FileData) });
 }
 
-QJsonArray TServerMethods1Client::OA_ShareDoc(const QJsonArray &InData, const QJsonArray &FileData)
+QJsonArray TServerMethods1Client::OA_ShareDoc(const SharedDocumentChange &change, const QJsonArray &FileData)
 {
-    return callArray("OA_ShareDoc", QJsonArray { QJsonValue(InData), QJsonValue(FileData) });
+    return callArray("OA_ShareDoc", QJsonArray { QJsonValue(change.toWire()), QJsonValue(FileData) });
 }
 
 DataSet TServerMethods1Client::XT_GetAccout()
@@ -262,9 +272,9 @@ QJsonArray TServerMethods1Client::XT_LoginAccout(int iAccountid)
     return callArray("XT_LoginAccout", QJsonArray { QJsonValue(iAccountid) });
 }
 
-QJsonArray TServerMethods1Client::XT_LoginUser(const QJsonArray &InData)
+QJsonArray TServerMethods1Client::XT_LoginUser(const LoginRequest &request)
 {
-    return callArray("XT_LoginUser", QJsonArray { QJsonValue(InData) });
+    return callArray("XT_LoginUser", QJsonArray { QJsonValue(request.toWire()) });
 }
 
 QJsonArray TServerMethods1Client::XT_CheckSrvState(const QString &sCltPWD)
@@ -277,14 +287,14 @@ Reply TServerMethods1Client::CO_EditBill(const CommissionMaster &master, const D
     return Reply::fromWire(callArray("CO_EditBill", saveParams(master.toWire(), details)));
 }
 
-QJsonArray TServerMethods1Client::OA_Mysms(const QJsonArray &vMaster, const QJsonArray &vDetail)
+QJsonArray TServerMethods1Client::OA_Mysms(const SmsRequest &request)
 {
-    return callArray("OA_Mysms", QJsonArray { QJsonValue(vMaster), QJsonValue(vDetail) });
+    return callArray("OA_Mysms", request.toWire());
 }
 
-QJsonArray TServerMethods1Client::XT_Toolbarcfg(const QJsonArray &vMaster, const QJsonArray &vDetail)
+QJsonArray TServerMethods1Client::XT_Toolbarcfg(const ToolbarSave &request)
 {
-    return callArray("XT_Toolbarcfg", QJsonArray { QJsonValue(vMaster), QJsonValue(vDetail) });
+    return callArray("XT_Toolbarcfg", request.toWire());
 }
 
 QJsonArray TServerMethods1Client::XT_Refresh(int iFlag, int opid)
@@ -292,19 +302,19 @@ QJsonArray TServerMethods1Client::XT_Refresh(int iFlag, int opid)
     return callArray("XT_Refresh", QJsonArray { QJsonValue(iFlag), QJsonValue(opid) });
 }
 
-QJsonArray TServerMethods1Client::XT_LoginPWD(const QJsonArray &vInData)
+QJsonArray TServerMethods1Client::XT_LoginPWD(const PasswordRequest &request)
 {
-    return callArray("XT_LoginPWD", QJsonArray { QJsonValue(vInData) });
+    return callArray("XT_LoginPWD", QJsonArray { QJsonValue(request.toWire()) });
 }
 
-QJsonArray TServerMethods1Client::AA_InsertStore(const QJsonArray &vInData)
+QJsonArray TServerMethods1Client::AA_InsertStore(const StorePlaceChange &request)
 {
-    return callArray("AA_InsertStore", QJsonArray { QJsonValue(vInData) });
+    return callArray("AA_InsertStore", QJsonArray { QJsonValue(request.toWire()) });
 }
 
-QJsonArray TServerMethods1Client::PR_Print(const QJsonArray &vInData)
+QJsonArray TServerMethods1Client::PR_Print(const PrintDataRequest &request)
 {
-    return callArray("PR_Print", QJsonArray { QJsonValue(vInData) });
+    return callArray("PR_Print", QJsonArray { QJsonValue(request.toWire()) });
 }
 
 DataSet TServerMethods1Client::RE_AllReport(const ReportRequest &report)
@@ -312,21 +322,19 @@ DataSet TServerMethods1Client::RE_AllReport(const ReportRequest &report)
     return callDataSet("RE_AllReport", QJsonArray { QJsonValue(report.toWire()) });
 }
 
-QJsonArray TServerMethods1Client::AA_InputData(
-    const QJsonArray &vInData1, const QJsonArray &vInData2, const QJsonArray &vInData3)
+QJsonArray TServerMethods1Client::AA_InputData(const ImportRowRequest &row)
 {
-    return callArray("AA_InputData", QJsonArray { QJsonValue(vInData1), QJsonValue(vInData2), QJsonValue(vInData3) });
+    return callArray("AA_InputData", row.toWire());
 }
 
-QJsonArray TServerMethods1Client::XT_Authority1(const QJsonArray &vInData)
+QJsonArray TServerMethods1Client::XT_Authority1(const RightsGroupRequest &request)
 {
-    return callArray("XT_Authority1", QJsonArray { QJsonValue(vInData) });
+    return callArray("XT_Authority1", QJsonArray { QJsonValue(request.toWire()) });
 }
 
-QJsonArray TServerMethods1Client::XT_Authority2(
-    const QJsonArray &vInData, const QJsonArray &vInsert, const QJsonArray &vDelete)
+QJsonArray TServerMethods1Client::XT_Authority2(const RightsDetailRequest &request)
 {
-    return callArray("XT_Authority2", QJsonArray { QJsonValue(vInData), QJsonValue(vInsert), QJsonValue(vDelete) });
+    return callArray("XT_Authority2", request.toWire());
 }
 
 QJsonArray TServerMethods1Client::XT_GetUserInfo()
@@ -334,7 +342,7 @@ QJsonArray TServerMethods1Client::XT_GetUserInfo()
     return callArray("XT_GetUserInfo", QJsonArray());
 }
 
-QJsonArray TServerMethods1Client::AA_Insert3(const QJsonArray &InData)
+QJsonArray TServerMethods1Client::AA_Insert3(const PointsAdjustment &request)
 {
-    return callArray("AA_Insert3", QJsonArray { QJsonValue(InData) });
+    return callArray("AA_Insert3", QJsonArray { QJsonValue(request.toWire()) });
 }

@@ -2,7 +2,10 @@
 
 #include "DataSet.h"
 #include "RemoteConnection.h"
+#include "WireAdminRequests.h"
+#include "WireOfficeRequests.h"
 #include "WireRequests.h"
+#include "WireRowRequests.h"
 
 #include <QJsonArray>
 #include <QString>
@@ -19,49 +22,48 @@ public:
 
     QString EchoString(const QString &value);
     QString ReverseString(const QString &value);
-    QJsonArray AA_GetPackData(const QJsonArray &InData);
-    DataSet AA_GetDataSet(const QJsonArray &InData);
-    QJsonArray AA_GetRowsPages(const QJsonArray &InData);
-    QJsonArray AA_Insert1(const QJsonArray &InData);
-    QJsonArray AA_Insert2(const QJsonArray &InData);
-    QJsonArray AA_Update1(const QJsonArray &InData);
-    QJsonArray AA_Delete1(const QJsonArray &InData);
-    QJsonArray AA_Tree1(int iFlag, const QJsonArray &InData);
-    QJsonArray AA_MutliTB(const QJsonArray &vMaster, const QJsonArray &vCreateBiilid, const QJsonArray &vMasterInsert,
-        const QJsonArray &vMasertUpdate, const QJsonArray &vDetailTbName, const QJsonArray &vDetailInsertCount,
-        const QJsonArray &vDetailInsert, const QJsonArray &vDetailUpdateCount, const QJsonArray &vDetailUpdate,
-        const QJsonArray &vDetailDeleteCount, const QJsonArray &vDetailDelete);
-    QJsonArray XT_CreateBill(const QJsonArray &InData);
+    QJsonArray AA_GetPackData(const QueryRequest &query);
+    DataSet AA_GetDataSet(const QueryRequest &query);
+    PageCounts AA_GetRowsPages(const QueryRequest &query);
+    QJsonArray AA_Insert1(const RowInsertRequest &request);
+    QJsonArray AA_Insert2(const RowInsertRequest &request);
+    QJsonArray AA_Update1(const RowUpdateRequest &request);
+    QJsonArray AA_Delete1(const RowDeleteRequest &request);
+    QJsonArray AA_Tree1(const TreeNodeInsert &request);
+    QJsonArray AA_Tree1(const TreeNodeUpdate &request);
+    QJsonArray AA_Tree1(const TreeDeletion &request);
+    QJsonArray AA_MutliTB(const MasterDetailRequest &request);
+    QJsonArray XT_CreateBill(const BillNumberRequest &request);
     QJsonArray TT_Tmp(const QJsonArray &InData);
     Reply AA_EditBill(const BillMaster &master, const DetailChangeSet &details);
-    QJsonArray AA_NoPassDelBill(const QJsonArray &InData);
-    QJsonArray XT_RemeberQuery(const QJsonArray &InData);
-    QJsonArray XT_ColCopy(const QJsonArray &InData);
-    QJsonArray XT_ColCfg(const QJsonArray &InData);
+    QJsonArray AA_NoPassDelBill(const UnauditRequest &request);
+    QJsonArray XT_RemeberQuery(const RememberedQuery &request);
+    QJsonArray XT_ColCopy(const ColumnLayoutCopy &request);
+    QJsonArray XT_ColCfg(const ColumnLayoutSave &request);
     Reply IR_EditBill(const WorkOrderMaster &master, const DetailChangeSet &details);
-    QJsonArray IR_Charge(const QJsonArray &vMaster1, const QJsonArray &vMaster2);
-    QJsonArray OA_OPnotice(const QJsonArray &vMaster, const QJsonArray &vDetail);
-    QJsonArray AA_BigFld(const QJsonArray &InData);
-    QJsonArray AA_RecFile(const QJsonArray &InData);
-    QJsonArray AA_SndFile(const QJsonArray &InData, const QJsonArray &FileData);
-    QJsonArray OA_ShareDoc(const QJsonArray &InData, const QJsonArray &FileData);
+    QJsonArray IR_Charge(const ChargeRequest &request);
+    QJsonArray OA_OPnotice(const NoticeRequest &request);
+    QJsonArray AA_BigFld(const LongTextSave &request);
+    QJsonArray AA_RecFile(const FileRequest &request);
+    QJsonArray AA_SndFile(const PictureChange &change, const QJsonArray &FileData);
+    QJsonArray OA_ShareDoc(const SharedDocumentChange &change, const QJsonArray &FileData);
     DataSet XT_GetAccout();
     QJsonArray XT_LoginAccout(int iAccountid);
-    QJsonArray XT_LoginUser(const QJsonArray &InData);
+    QJsonArray XT_LoginUser(const LoginRequest &request);
     QJsonArray XT_CheckSrvState(const QString &sCltPWD);
     Reply CO_EditBill(const CommissionMaster &master, const DetailChangeSet &details);
-    QJsonArray OA_Mysms(const QJsonArray &vMaster, const QJsonArray &vDetail);
-    QJsonArray XT_Toolbarcfg(const QJsonArray &vMaster, const QJsonArray &vDetail);
+    QJsonArray OA_Mysms(const SmsRequest &request);
+    QJsonArray XT_Toolbarcfg(const ToolbarSave &request);
     QJsonArray XT_Refresh(int iFlag, int opid);
-    QJsonArray XT_LoginPWD(const QJsonArray &vInData);
-    QJsonArray AA_InsertStore(const QJsonArray &vInData);
-    QJsonArray PR_Print(const QJsonArray &vInData);
+    QJsonArray XT_LoginPWD(const PasswordRequest &request);
+    QJsonArray AA_InsertStore(const StorePlaceChange &request);
+    QJsonArray PR_Print(const PrintDataRequest &request);
     DataSet RE_AllReport(const ReportRequest &report);
-    QJsonArray AA_InputData(const QJsonArray &vInData1, const QJsonArray &vInData2, const QJsonArray &vInData3);
-    QJsonArray XT_Authority1(const QJsonArray &vInData);
-    QJsonArray XT_Authority2(const QJsonArray &vInData, const QJsonArray &vInsert, const QJsonArray &vDelete);
+    QJsonArray AA_InputData(const ImportRowRequest &row);
+    QJsonArray XT_Authority1(const RightsGroupRequest &request);
+    QJsonArray XT_Authority2(const RightsDetailRequest &request);
     QJsonArray XT_GetUserInfo();
-    QJsonArray AA_Insert3(const QJsonArray &InData);
+    QJsonArray AA_Insert3(const PointsAdjustment &request);
 
     // The rows the session's last priming call (AA_GetPackData, TT_Tmp, PR_Print) left behind the
     // provider "MyDSP".

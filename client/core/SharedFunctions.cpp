@@ -127,9 +127,7 @@ QString CreateBillNo(int billNumberKind, int reserved)
     try {
         const ClientSession &session = Session();
         if (session.ServerProxy) {
-            const QJsonArray request { QString::number(billNumberKind), u"0"_s,
-                QString::number(session.CurrentStaffId) };
-            number = textReply(session.ServerProxy->XT_CreateBill(request));
+            number = textReply(session.ServerProxy->XT_CreateBill({ billNumberKind, 0, session.CurrentStaffId }));
         }
     } catch (...) {
         number.clear();

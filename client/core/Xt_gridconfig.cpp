@@ -300,7 +300,7 @@ bool TForm_XT_GridConfig::SaveClick()
         return false;
     }
     const ColumnLayout layout = ChosenColumns();
-    const QJsonArray request = ColumnLayouts::saveRequest(Session().CurrentStaffId, GridName, layout);
+    const ColumnLayoutSave request = ColumnLayouts::saveRequest(Session().CurrentStaffId, GridName, layout);
     const QString message = replyOf([&] { return Session().ServerProxy->XT_ColCfg(request); }, u"保存失败！"_s);
     if (!message.isEmpty()) {
         InfoBox(message);
@@ -315,7 +315,7 @@ void TForm_XT_GridConfig::RestoreClick()
 {
     if (!MessageBoxes::question(this, u"是否确定恢复系统默认列配置？"_s))
         return;
-    const QJsonArray request { u"aa_stafflvcfg"_s,
+    const RowDeleteRequest request { u"aa_stafflvcfg"_s,
         ColumnLayouts::ownRowsCondition(Session().CurrentStaffId, GridName) };
     const QString failed = u"恢复系统默认列配置失败！"_s;
     if (!replyOf([&] { return Session().ServerProxy->AA_Delete1(request); }, failed).isEmpty()) {
@@ -340,9 +340,9 @@ void TForm_XT_GridConfig::CopyClick()
         picker.StaffRole = 3;
         picker.exec();
         if (picker.Chosen == 1) {
-            const QString own = QString::number(Session().CurrentStaffId);
+            const int own = Session().CurrentStaffId;
             for (const TForm_AA_Staff_Select2::Staff &staff : picker.ticked()) {
-                const QJsonArray request { own, staff.id, GridName };
+                const ColumnLayoutCopy request { own, staff.id.toInt(), GridName };
                 const QString message
                     = replyOf([&] { return Session().ServerProxy->XT_ColCopy(request); }, u"复制失败！"_s);
                 if (!message.isEmpty())

@@ -98,9 +98,8 @@ TForm_XT_RepeatLinkSrv::Failure TForm_XT_RepeatLinkSrv::attempt()
     }
     LoginReply login;
     try {
-        const QString staff = QString::number(session.CurrentStaffId);
-        login = LoginReply::fromWire(
-            session.ServerProxy->XT_LoginUser(QJsonArray { u"1"_s, staff, staff, session.LoginPassword }));
+        const int staff = session.CurrentStaffId;
+        login = LoginReply::fromWire(session.ServerProxy->XT_LoginUser({ 1, staff, staff, session.LoginPassword }));
     } catch (const MessageError &) {
         return Failure::Other;
     }

@@ -72,8 +72,8 @@ QString TForm_XT_SysLog::deleteEntry(int viewRow)
     try {
         if (!Session().ServerProxy)
             throw MessageError(u"no server connection"_s);
-        const Reply reply = Reply::fromWire(
-            Session().ServerProxy->AA_Delete1(QJsonArray { u"xt_log"_s, QString(u"logid="_s + entryKey(viewRow)) }));
+        const Reply reply = Reply::fromWire(Session().ServerProxy->AA_Delete1(
+            RowDeleteRequest { u"xt_log"_s, QString(u"logid="_s + entryKey(viewRow)) }));
         if (!reply.succeeded())
             return TForm_AA_ShowBillInfo::FailureLine(billCode, reply.message);
     } catch (const std::exception &) {

@@ -27,9 +27,9 @@ QLineEdit *passwordBox(QWidget *parent, const QString &name)
 QString sendPasswordRequest(int action, const QString &oldPassword, const QString &newPassword)
 {
     ClientSession &session = Session();
-    const QString staff = QString::number(session.CurrentStaffId);
-    return Reply::fromWire(session.ServerProxy->XT_LoginPWD(QJsonArray {
-                               QString::number(action), oldPassword, newPassword, staff, staff, session.OperatorName }))
+    const int staff = session.CurrentStaffId;
+    return Reply::fromWire(
+        session.ServerProxy->XT_LoginPWD({ action, oldPassword, newPassword, staff, staff, session.OperatorName }))
         .message;
 }
 }

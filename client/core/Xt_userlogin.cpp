@@ -31,7 +31,7 @@ const QString initialPasswordWarning = u"您的登陆密码还是系统初始密
 bool queryRows(const QString &table, const QString &fields, const QString &order, const QString &where, DataSet *rows)
 {
     try {
-        *rows = Session().ServerProxy->AA_GetDataSet(QueryRequest { 0, table, fields, order, 1, where }.toWire());
+        *rows = Session().ServerProxy->AA_GetDataSet({ 0, table, fields, order, 1, where });
         return !rows->fields().isEmpty();
     } catch (const MessageError &) {
         return false;
@@ -252,8 +252,7 @@ void TForm_XT_UserLogin::OKClick()
     LoginReply reply;
     try {
         // A short reply or one whose status is no number is a failed login (RequestError).
-        reply = LoginReply::fromWire(session.ServerProxy->XT_LoginUser(
-            QJsonArray { QString::number(action), QString::number(previous), QString::number(staffId), password }));
+        reply = LoginReply::fromWire(session.ServerProxy->XT_LoginUser({ action, previous, staffId, password }));
     } catch (const MessageError &) {
         MessageBoxes::information(this, u"登录错误！"_s);
         focusAfterRefusal();
@@ -344,8 +343,8 @@ void TForm_XT_UserLogin::CancelClick()
             return;
         if (Mode == 3) {
             try {
-                const QString staff = QString::number(session.CurrentStaffId);
-                session.ServerProxy->XT_LoginUser(QJsonArray { u"-1"_s, staff, staff, QString() });
+                const int staff = session.CurrentStaffId;
+                session.ServerProxy->XT_LoginUser({ -1, staff, staff, QString() });
             } catch (const MessageError &) {
             }
             TShareDM1::instance().closeConnection();

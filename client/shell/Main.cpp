@@ -672,9 +672,9 @@ void TForm_main::logOut()
 {
     ClientSession &session = Session();
     try {
-        const QString id = QString::number(session.CurrentStaffId);
+        const int id = session.CurrentStaffId;
         if (session.ServerProxy)
-            session.ServerProxy->XT_LoginUser(QJsonArray { u"-1"_s, id, id, QString() });
+            session.ServerProxy->XT_LoginUser({ -1, id, id, QString() });
     } catch (const MessageError &) {
         // Leaving goes on without the server.
     }
@@ -773,11 +773,11 @@ void TForm_main::MailTMTimer()
     ClientSession &session = Session();
     if (!session.ServerProxy)
         return;
-    const QString id = QString::number(session.CurrentStaffId);
+    const int id = session.CurrentStaffId;
     NoticeReply notice;
     try {
-        notice = NoticeReply::fromWire(session.ServerProxy->OA_OPnotice(
-            QJsonArray { u"2"_s, id, QString(), QString(), u"1"_s, u"0"_s }, QJsonArray { id }));
+        notice = NoticeReply::fromWire(
+            session.ServerProxy->OA_OPnotice({ 2, id, QString(), QString(), 1, 0, { QString::number(id) } }));
     } catch (const RemoteError &error) {
         if (error.connectionLost() || TServerMethods1Client::isConnectionLoss(error.message())) {
             stopTimers();

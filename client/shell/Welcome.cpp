@@ -384,7 +384,7 @@ void TForm_Welcome::buildReminderPage()
         const QString now = QDateTime::currentDateTime().toString(u"yyyy-MM-dd hh:mm:ss"_s);
         const QueryRequest query { 0, u"v_oa_callboard"_s, u"title,by_op,opdate,callboardid"_s, u"callboardid desc"_s,
             1, u"startdate<='%1' and enddate>='%1'"_s.arg(now) };
-        const DataSet rows = session.ServerProxy->AA_GetDataSet(query.toWire());
+        const DataSet rows = session.ServerProxy->AA_GetDataSet(query);
         for (int row = 0; row < rows.rowCount(); ++row) {
             const QDateTime date = rows.value(row, u"opdate"_s).toDateTime();
             list += u"<li><a href=\"#nbgg%1\" title=\"点击查看详细内容\">%2(%3 发布于 %4)</a></li>"_s.arg(

@@ -77,14 +77,6 @@ int columnCount(int module)
     return module >= 1 && module <= RightsMarks::moduleCount ? sizes().columns[size_t(module)] : 0;
 }
 
-QJsonArray toJson(const QStringList &texts)
-{
-    QJsonArray array;
-    for (const QString &text : texts)
-        array.append(text);
-    return array;
-}
-
 // The reply's message, or the failure text when the call itself failed.
 QString replyMessage(const std::function<QJsonArray()> &request, const QString &failure, Reply *reply = nullptr)
 {
@@ -98,9 +90,9 @@ QString replyMessage(const std::function<QJsonArray()> &request, const QString &
     }
 }
 
-QString staffId()
+int staffId()
 {
-    return QString::number(Session().CurrentStaffId);
+    return Session().CurrentStaffId;
 }
 }
 
@@ -418,10 +410,8 @@ bool TForm_XT_Authority::SaveRights()
     const QStringList inserts = Marks.pending(true);
     const QStringList deletes = Marks.pending(false);
     ClientSession &session = Session();
-    const QJsonArray inData { QString::number(CurrentGroupId), QString::number(inserts.size()),
-        QString::number(deletes.size()), staffId() };
-    const QString message = replyMessage(
-        [&] { return session.ServerProxy->XT_Authority2(inData, toJson(inserts), toJson(deletes)); }, u"保存失败！"_s);
+    const RightsDetailRequest request { CurrentGroupId, staffId(), RightsDetailRequest::GroupCodes, inserts, deletes };
+    const QString message = replyMessage([&] { return session.ServerProxy->XT_Authority2(request); }, u"保存失败！"_s);
     if (!message.isEmpty()) {
         // Nothing was stored: the changes stay pending.
         InfoBox(message);
@@ -453,7 +443,7 @@ void TForm_XT_Authority::TreeView1Click()
         u"authorityid="_s + QString::number(group) };
     const std::optional<DataSet> rows
         = ServerCall::fetch<DataSet>(this, u"读取数据失败！"_s, [&details](TServerMethods1Client &proxy) {
-              proxy.AA_GetPackData(details.toWire());
+              proxy.AA_GetPackData(details);
               return proxy.fetchProvider();
           });
     if (!rows) {
@@ -516,7 +506,8 @@ void TForm_XT_Authority::DeleteClick()
     const int key = selectedGroupId();
     const QString message = replyMessage(
         [&] {
-            return Session().ServerProxy->XT_Authority1(QJsonArray { QString::number(key), u"0"_s, staffId(), u"3"_s });
+            return Session().ServerProxy->XT_Authority1(
+                { key, 0, staffId(), RightsGroupRequest::DeleteGroup, QString(), QString() });
         },
         u"删除失败！"_s);
     if (!message.isEmpty()) {
@@ -598,9 +589,9 @@ bool TForm_XT_Authority_Edit1::SaveGroupName()
         return true;
     const QString spell = SpellCode(name);
     Reply reply;
-    const QJsonArray request = EditMode == 1
-        ? QJsonArray { QString::number(GroupId), u"0"_s, staffId(), u"2"_s, name, spell }
-        : QJsonArray { u"0"_s, u"0"_s, staffId(), u"1"_s, name, spell };
+    const RightsGroupRequest request = EditMode == 1
+        ? RightsGroupRequest { GroupId, 0, staffId(), RightsGroupRequest::RenameGroup, name, spell }
+        : RightsGroupRequest { 0, 0, staffId(), RightsGroupRequest::AddGroup, name, spell };
     const QString message
         = replyMessage([&] { return Session().ServerProxy->XT_Authority1(request); }, u"保存失败！"_s, &reply);
     if (!message.isEmpty())
@@ -686,7 +677,7 @@ bool TForm_XT_Authority_Edit2::CopyClick()
     const QString message = replyMessage(
         [&] {
             return Session().ServerProxy->XT_Authority1(
-                QJsonArray { QString::number(source), QString::number(target), staffId() });
+                { source, target, staffId(), RightsGroupRequest::CopyRights, QString(), QString() });
         },
         u"复制失败！"_s);
     if (!message.isEmpty()) {

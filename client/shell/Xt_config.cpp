@@ -233,7 +233,7 @@ void TForm_XT_Config::LoadRows()
         try {
             if (!session.ServerProxy)
                 return DataSet();
-            session.ServerProxy->AA_GetPackData(QueryRequest { 0, table, u"*"_s, order, 1, where }.toWire());
+            session.ServerProxy->AA_GetPackData({ 0, table, u"*"_s, order, 1, where });
             return session.ServerProxy->fetchProvider();
         } catch (const std::exception &) {
             return DataSet();

@@ -142,8 +142,9 @@ bool TForm_XT_MyConfig::SaveClick()
     const int province = ComboBox1->currentIndex() > 0 ? ComboBox1->currentData().toInt() : 0;
     const int city = ComboBox2->currentIndex() > 0 ? ComboBox2->currentData().toInt() : 0;
     const QString staff = u"staffid="_s + QString::number(session.CurrentStaffId);
-    const QJsonArray request { u"aa_staff"_s,
-        u"idlemin=%1,workproid=%2,workcityid=%3"_s.arg(minutes).arg(province).arg(city), staff, u"staffid=0"_s, staff };
+    const RowUpdateRequest request { u"aa_staff"_s,
+        { u"idlemin=%1,workproid=%2,workcityid=%3"_s.arg(minutes).arg(province).arg(city), staff, u"staffid=0"_s,
+            staff } };
     QString message;
     try {
         message = Reply::fromWire(session.ServerProxy->AA_Update1(request)).message;

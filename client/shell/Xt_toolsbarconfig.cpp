@@ -490,12 +490,11 @@ void TForm_XT_Toolsbarconfig::BitBtn1Click()
     }
     ClientSession &session = Session();
     const QString staff = QString::number(session.CurrentStaffId);
-    QJsonArray master { QString::number(count), fieldList, staff };
-    QJsonArray detail;
+    ToolbarSave request { fieldList, session.CurrentStaffId, {} };
     for (int i = 0; i < count; ++i) {
         QString name = ListView2->text(i, NameColumn);
         name.remove(u'\r').remove(u'\n');
-        detail.append(staff + u",'"_s + name + u"',"_s + QString::number(i) + u","_s
+        request.buttons.append(staff + u",'"_s + name + u"',"_s + QString::number(i) + u","_s
             + QString::number(picture(ListView2, i)) + u","_s
             + (ListView2->text(i, CaptionColumn) == separatorCaption ? u"1"_s : u"0"_s));
     }
@@ -503,7 +502,7 @@ void TForm_XT_Toolsbarconfig::BitBtn1Click()
     try {
         if (!session.ServerProxy)
             throw MessageError(u"no server connection"_s);
-        const QString message = Reply::fromWire(session.ServerProxy->XT_Toolbarcfg(master, detail)).message;
+        const QString message = Reply::fromWire(session.ServerProxy->XT_Toolbarcfg(request)).message;
         if (message.isEmpty())
             saved = true;
         else

@@ -403,8 +403,10 @@ bool RecordEditor::sendInsert(const QVariantMap &values)
         columns.append(column);
         sql.append(sqlValue(column, values.value(column)));
     }
-    const QJsonArray request { m_declaration.table, columns.join(u','), sql.join(u','), duplicateCondition(values),
-        m_declaration.duplicateCaption, m_declaration.layout.keyField() };
+    const RowInsertRequest request { m_declaration.table,
+        { columns.join(u','), sql.join(u','), duplicateCondition(values), m_declaration.duplicateCaption,
+            m_declaration.layout.keyField() },
+        std::nullopt };
     QString key;
     if (refused(ServerCall::fetch<QJsonArray>(
                     this, u"保存失败！"_s, [&](TServerMethods1Client &proxy) { return proxy.AA_Insert1(request); }),
@@ -429,7 +431,7 @@ bool RecordEditor::sendUpdate(const QVariantMap &values, const QStringList &chan
     const QString own = u"%1=%2"_s.arg(key).arg(RecordId);
     const QString duplicate
         = changed.contains(m_declaration.nameField().field) ? duplicateCondition(values) : key + u"<0"_s;
-    const QJsonArray request { m_declaration.table, set.join(u','), own, duplicate, own };
+    const RowUpdateRequest request { m_declaration.table, { set.join(u','), own, duplicate, own } };
     if (refused(ServerCall::fetch<QJsonArray>(
             this, u"保存失败！"_s, [&](TServerMethods1Client &proxy) { return proxy.AA_Update1(request); })))
         return false;

@@ -13,9 +13,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 using Kind = TServerMethods1::ParamKind;
 
-// The arrays of a save, in the order the client sends them.
-enum Param { Master, InsertCounts, Inserts, UpdateCounts, Updates, DeleteCounts, Deletes, ParamCount };
-
 // The procedures of one module of the bill save; a null name: the module has no procedure for that step.
 struct BillModule
 {
@@ -174,7 +171,7 @@ RightsRequirement operationRequirement(int module, int operation, bool create)
 // settings are the administrators'.
 RightsRequirements editBillRights(const QJsonArray &params)
 {
-    const BillMaster master = BillMaster::fromWire(params.at(Master).toArray());
+    const BillMaster master = BillMaster::fromWire(params.at(SaveParams::head).toArray());
     const int moduleNumber = master.module;
     const int flag = master.flag;
     const int action = master.action;
@@ -199,10 +196,10 @@ RightsRequirements editBillRights(const QJsonArray &params)
 // the reminder (sales orders for flag 2, purchase orders for the shortage requests of flag 3).
 RightsRequirements noPassDeleteRights(const QJsonArray &params)
 {
-    const RequestReader request(params.at(0).toArray());
-    const int moduleNumber = request.integer(0);
-    const bool remove = request.integer(1) != 0;
-    const int flag = request.integer(2);
+    const UnauditRequest request = UnauditRequest::fromWire(params.at(0).toArray());
+    const int moduleNumber = request.module;
+    const bool remove = request.removes();
+    const int flag = request.flag;
     if (!remove && moduleNumber == 0 && (flag == 2 || flag == 3))
         return { RightsRequirement::notRestricted(flag == 2 ? u"2401102"_s : u"2401002"_s) };
     const bool order = !remove && (moduleNumber == 0 || moduleNumber == 1) && flag >= 4 && flag <= 7;
@@ -214,7 +211,7 @@ RightsRequirements noPassDeleteRights(const QJsonArray &params)
 // the staff commission list adds (2101503) and changes (2101504) the lines that stand alone.
 RightsRequirements commissionRights(const QJsonArray &params)
 {
-    const CommissionMaster master = CommissionMaster::fromWire(params.at(Master).toArray());
+    const CommissionMaster master = CommissionMaster::fromWire(params.at(SaveParams::head).toArray());
     switch (master.kind) {
     case 0:
         return { RightsRequirement::right(u"0300407"_s) };
@@ -262,7 +259,7 @@ void requireDiscountAuthoriser(TServerMethods1 &session, MethodCall &call, int a
 
 QJsonValue editBill(TServerMethods1 &session, const QJsonArray &params)
 {
-    const BillMaster master = BillMaster::fromWire(params.at(Master).toArray());
+    const BillMaster master = BillMaster::fromWire(params.at(SaveParams::head).toArray());
     const int moduleNumber = master.module;
     const int flag = master.flag;
     const int action = master.action;
@@ -275,11 +272,11 @@ QJsonValue editBill(TServerMethods1 &session, const QJsonArray &params)
     const int authoriser = master.authoriser;
     const int detailTables = master.detailTables;
     session.requireOperator(operatorId);
-    const DetailChangeSet rows = DetailChangeSet::fromWire(params, InsertCounts);
+    const DetailChangeSet rows = DetailChangeSet::fromWire(params, SaveParams::details);
 
     MethodCall call(session, 10012, passFlag != 0 ? u"审核失败！"_s : u"保存失败！"_s);
     QStringList fragments { keyField, fields, values };
-    fragments += fragmentsOf(params, InsertCounts);
+    fragments += fragmentsOf(params, SaveParams::details);
     call.setLogContext({ MethodCall::LogText(decimal(moduleNumber)) }, fragments);
     call.run([&] {
         const BillModule *module = billModule(moduleNumber);
@@ -372,15 +369,11 @@ QJsonValue editBill(TServerMethods1 &session, const QJsonArray &params)
 
 QJsonValue noPassDeleteBill(TServerMethods1 &session, const QJsonArray &params)
 {
-    const RequestReader request(params.at(0).toArray());
-    const int moduleNumber = request.integer(0);
-    const int operation = request.integer(1);
-    const int flag = request.integer(2);
-    const int billId = request.integer(3);
-    const int operatorId = request.integer(4);
-    session.requireOperator(operatorId);
+    const UnauditRequest request = UnauditRequest::fromWire(params.at(0).toArray());
+    const int moduleNumber = request.module;
+    session.requireOperator(request.operatorId);
 
-    MethodCall call(session, 10013, operation != 0 ? u"删除失败！"_s : u"反审核失败！"_s);
+    MethodCall call(session, 10013, request.removes() ? u"删除失败！"_s : u"反审核失败！"_s);
     call.setLogContext({ MethodCall::LogText(decimal(moduleNumber)) });
     call.run([&] {
         static const char *const prefixes[] = { "pp", "ss", "st", "ac" };
@@ -388,8 +381,9 @@ QJsonValue noPassDeleteBill(TServerMethods1 &session, const QJsonArray &params)
         if (moduleNumber < 0 || moduleNumber > 3)
             throw ProcedureFailure();
         const QString procedure
-            = QString::fromLatin1(prefixes[moduleNumber]) + (operation != 0 ? u"_deletebill"_s : u"_nopassbill"_s);
-        call.executeNamed<Procedures::BillStateShape>(procedure, { flag, billId, operatorId, QString() });
+            = QString::fromLatin1(prefixes[moduleNumber]) + (request.removes() ? u"_deletebill"_s : u"_nopassbill"_s);
+        call.executeNamed<Procedures::BillStateShape>(
+            procedure, { request.flag, request.billId, request.operatorId, QString() });
     });
     return replyArray({ call.replyMessage() });
 }
@@ -411,16 +405,16 @@ constexpr LineSource lineSources[] = {
 
 QJsonValue editCommissionLines(TServerMethods1 &session, const QJsonArray &params)
 {
-    const CommissionMaster master = CommissionMaster::fromWire(params.at(Master).toArray());
+    const CommissionMaster master = CommissionMaster::fromWire(params.at(SaveParams::head).toArray());
     const int kind = master.kind;
     const int sourceId = master.sourceId;
     const int operatorId = master.operatorId;
     session.requireOperator(operatorId);
-    const DetailChangeSet rows = DetailChangeSet::fromWire(params, InsertCounts);
+    const DetailChangeSet rows = DetailChangeSet::fromWire(params, SaveParams::details);
 
     MethodCall call(session, 10027, u"保存失败！"_s);
     call.setLogExtra({ { u"标准信息"_s, decimal(kind) } });
-    call.setMaskingFragments(fragmentsOf(params, InsertCounts));
+    call.setMaskingFragments(fragmentsOf(params, SaveParams::details));
     call.run([&] {
         const LineSource *source = nullptr;
         for (const LineSource &candidate : lineSources) {

@@ -6,6 +6,7 @@
 #include "RequestArray.h"
 #include "ServerMethods.h"
 #include "StoredFiles.h"
+#include "WireOfficeRequests.h"
 #include "files/FileProcedures.h"
 #include "files/StoredFiles.h"
 
@@ -35,7 +36,7 @@ QByteArray takeUpload(MethodCall &call, const FileStore &store, const QJsonArray
 // picker. A shared document's procedure checks its download right and its share targets.
 RightsRequirements recFileRights(const QJsonArray &params)
 {
-    const int kind = RequestReader(params.at(0).toArray()).integer(0);
+    const int kind = FileRequest::fromWire(params.at(0).toArray()).kind;
     if (kind == int(StoredFileKind::GoodsPicture) || kind == int(StoredFileKind::SharedDocument))
         return {};
     if (kind < 0 || kind > int(StoredFileKind::SharedDocument))
@@ -45,9 +46,8 @@ RightsRequirements recFileRights(const QJsonArray &params)
 
 QJsonValue recFile(TServerMethods1 &session, const QJsonArray &params)
 {
-    const RequestReader request(params.at(0).toArray());
-    const int kind = request.integer(0);
-    const int id = request.integer(1);
+    const FileRequest request = FileRequest::fromWire(params.at(0).toArray());
+    const int kind = request.kind;
 
     const FileStore store = StoredFiles::storeOf(session);
     QByteArray bytes;
@@ -55,7 +55,7 @@ QJsonValue recFile(TServerMethods1 &session, const QJsonArray &params)
     call.run(
         [&] {
             const QString folder = folderOf(call, store, kind);
-            const DataSet names = call.execute<Procedures::pi_filenames>({ kind, 0, id, QString() }).rows();
+            const DataSet names = call.execute<Procedures::pi_filenames>({ kind, 0, request.id, QString() }).rows();
             for (int i = 0; i < names.rowCount(); ++i) {
                 if (auto found = store.read(folder, names.value(i, 0).toString())) {
                     bytes = std::move(*found);
@@ -69,14 +69,14 @@ QJsonValue recFile(TServerMethods1 &session, const QJsonArray &params)
 
 QJsonValue sndFile(TServerMethods1 &session, const QJsonArray &params)
 {
-    const RequestReader request(params.at(0).toArray());
-    const int kind = request.integer(0);
-    const int operation = request.integer(1);
-    const int owner = request.integer(2);
-    int pictureId = request.integer(3);
+    const PictureChange request = PictureChange::fromWire(params.at(0).toArray());
+    const int kind = request.kind;
+    const int operation = request.operation;
+    const int owner = request.owner;
+    int pictureId = request.pictureId;
     // A client's file name is text to show: a long one is shortened to what the procedure takes.
-    const QString name = Procedures::StoredFiles::shortenedName(request.text(4));
-    const int operatorId = request.integer(5);
+    const QString name = Procedures::StoredFiles::shortenedName(request.name);
+    const int operatorId = request.operatorId;
     session.requireOperator(operatorId);
     const bool writes = operation == 0 || operation == 1;
 
@@ -117,13 +117,12 @@ QJsonValue sndFile(TServerMethods1 &session, const QJsonArray &params)
 
 QJsonValue shareDoc(TServerMethods1 &session, const QJsonArray &params)
 {
-    const RequestReader request(params.at(0).toArray());
-    const int operation = request.integer(0);
-    const QString fields = request.text(1);
-    const QString content = request.text(2);
-    // Element 3, the client's name of the file, is not used: the file is stored under the name its row keeps.
-    request.text(3);
-    int id = request.integer(4);
+    // The client's name of the file is not used: the file is stored under the name its row keeps.
+    const SharedDocumentChange request = SharedDocumentChange::fromWire(params.at(0).toArray());
+    const int operation = request.operation;
+    const QString &fields = request.fields;
+    const QString &content = request.content;
+    int id = request.id;
 
     const FileStore store = StoredFiles::storeOf(session);
     FileStore::Changes changes(store);

@@ -6,6 +6,7 @@
 #include "RightsVocabulary.h"
 #include "ServerMethods.h"
 #include "SqlFragmentTranslator.h"
+#include "WireOfficeRequests.h"
 #include "import/ImportProcedures.h"
 
 #include <QHash>
@@ -18,7 +19,7 @@
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
-using ImportValues::Kind;
+using ValueKind = ImportValues::Kind;
 
 namespace {
 
@@ -31,7 +32,7 @@ enum class Source { Cell, Operator, ImportKind, NewBusiness };
 struct Entry
 {
     QStringList captions;
-    Kind kind = Kind::Text;
+    ValueKind kind = ValueKind::Text;
     int kept = 0;
     Source source = Source::Cell;
     bool lines = false; // a text of several lines (a remark): keeps its line breaks and tabs
@@ -40,39 +41,39 @@ struct Entry
 
 Entry text(const QString &caption, int kept)
 {
-    return { { caption }, Kind::Text, kept };
+    return { { caption }, ValueKind::Text, kept };
 }
 Entry remark(int kept)
 {
-    return { { u"备注"_s }, Kind::Text, kept, Source::Cell, true };
+    return { { u"备注"_s }, ValueKind::Text, kept, Source::Cell, true };
 }
 Entry looseDate(const QString &caption)
 {
-    return { { caption }, Kind::LooseDate, 50 };
+    return { { caption }, ValueKind::LooseDate, 50 };
 }
-Entry date(const QString &caption, Kind kind)
+Entry date(const QString &caption, ValueKind kind)
 {
     return { { caption }, kind, 50 };
 }
 Entry eitherText(const QString &caption, const QString &alternative, int kept)
 {
-    return { { caption, alternative }, Kind::Text, kept };
+    return { { caption, alternative }, ValueKind::Text, kept };
 }
 Entry flag(const QString &caption)
 {
-    return { { caption }, Kind::Flag };
+    return { { caption }, ValueKind::Flag };
 }
 Entry integer(const QString &caption)
 {
-    return { { caption }, Kind::Integer };
+    return { { caption }, ValueKind::Integer };
 }
 Entry number(const QString &caption)
 {
-    return { { caption }, Kind::Number };
+    return { { caption }, ValueKind::Number };
 }
 Entry fromHeader(Source source)
 {
-    return { {}, Kind::Integer, 0, source };
+    return { {}, ValueKind::Integer, 0, source };
 }
 
 // A field's value: texts (dates included) before they are cut, integers and flags, numbers.
@@ -93,7 +94,7 @@ template<typename T> T parameterValue(const Entry &entry, const Field &field)
     } else {
         static_assert(std::is_same_v<T, int>);
         // A number in an integer parameter (credit days) is rounded half away from zero.
-        if (entry.kind == Kind::Number) {
+        if (entry.kind == ValueKind::Number) {
             const std::int64_t whole = field.number.rounded(0).units() / Money::scale;
             return whole >= std::numeric_limits<int>::min() && whole <= std::numeric_limits<int>::max() ? int(whole)
                                                                                                         : 0;
@@ -186,15 +187,15 @@ std::vector<Entry> goodsEntries()
 std::vector<Entry> workOrderEntries()
 {
     return { fromHeader(Source::ImportKind), eitherText(u"*安装类别"_s, u"*维修类别"_s, 10), text(u"单据编号"_s, 50),
-        eitherText(u"安装方式"_s, u"维修方式"_s, 50), date(u"登记时间"_s, Kind::TimeStamp), text(u"单据来源"_s, 50),
-        text(u"优先级"_s, 10), date(u"预约起始"_s, Kind::TimeStamp), date(u"预约截至"_s, Kind::TimeStamp), remark(500),
-        text(u"业务部门"_s, 50), text(u"*产品品牌"_s, 50), text(u"产品类别"_s, 50), text(u"产品型号"_s, 500),
-        text(u"购买商场"_s, 50), text(u"*客户名称"_s, 100), text(u"联系电话"_s, 50), text(u"联系人"_s, 50),
-        text(u"地址"_s, 100), text(u"序列号1"_s, 100), text(u"序列号2"_s, 100), looseDate(u"购买日期"_s),
-        text(u"购机发票"_s, 50), date(u"生产日期"_s, Kind::Day), date(u"安装日期"_s, Kind::DayOfTime),
-        number(u"时限"_s), number(u"业绩点"_s), text(u"业务员"_s, 50), eitherText(u"安装内容"_s, u"报称故障"_s, 500),
-        text(u"商场单号"_s, 50), text(u"服务进度"_s, 50), fromHeader(Source::Operator),
-        fromHeader(Source::NewBusiness) };
+        eitherText(u"安装方式"_s, u"维修方式"_s, 50), date(u"登记时间"_s, ValueKind::TimeStamp),
+        text(u"单据来源"_s, 50), text(u"优先级"_s, 10), date(u"预约起始"_s, ValueKind::TimeStamp),
+        date(u"预约截至"_s, ValueKind::TimeStamp), remark(500), text(u"业务部门"_s, 50), text(u"*产品品牌"_s, 50),
+        text(u"产品类别"_s, 50), text(u"产品型号"_s, 500), text(u"购买商场"_s, 50), text(u"*客户名称"_s, 100),
+        text(u"联系电话"_s, 50), text(u"联系人"_s, 50), text(u"地址"_s, 100), text(u"序列号1"_s, 100),
+        text(u"序列号2"_s, 100), looseDate(u"购买日期"_s), text(u"购机发票"_s, 50), date(u"生产日期"_s, ValueKind::Day),
+        date(u"安装日期"_s, ValueKind::DayOfTime), number(u"时限"_s), number(u"业绩点"_s), text(u"业务员"_s, 50),
+        eitherText(u"安装内容"_s, u"报称故障"_s, 500), text(u"商场单号"_s, 50), text(u"服务进度"_s, 50),
+        fromHeader(Source::Operator), fromHeader(Source::NewBusiness) };
 }
 
 // The import kinds by their number in the row's header.
@@ -227,31 +228,31 @@ const QHash<int, ImportKind> &importKinds()
 
 // The row's fields from its captions and cells; a caption of no field is passed over, a field reached twice keeps
 // its later cell. A missing caption, or a missing cell of a text or date, is the framework's error.
-Record readRow(const ImportKind &kind, const RequestReader &captions, const RequestReader &cells, int count)
+Record readRow(const ImportKind &kind, const ImportRowRequest &row)
 {
     Record record(kind.entries.size());
-    for (int i = 0; i < count; ++i) {
-        const auto found = kind.byCaption.constFind(captions.text(i));
+    for (int i = 0; i < row.captions.size(); ++i) {
+        const auto found = kind.byCaption.constFind(row.captions.at(i));
         if (found == kind.byCaption.constEnd())
             continue;
         const Entry &entry = kind.entries[std::size_t(found.value())];
         Field &field = record[std::size_t(found.value())];
         switch (entry.kind) {
-        case Kind::Text:
-            field.text = ImportValues::withoutControls(cells.text(i), entry.lines);
+        case ValueKind::Text:
+            field.text = ImportValues::withoutControls(row.cell(i), entry.lines);
             break;
-        case Kind::Flag:
-        case Kind::Integer:
-            field.integer = i < cells.size() ? ImportValues::integer(cells.text(i)) : 0;
+        case ValueKind::Flag:
+        case ValueKind::Integer:
+            field.integer = row.hasCell(i) ? ImportValues::integer(row.cell(i)) : 0;
             break;
-        case Kind::Number:
-            field.number = i < cells.size() ? ImportValues::number(cells.text(i)) : Money();
+        case ValueKind::Number:
+            field.number = row.hasCell(i) ? ImportValues::number(row.cell(i)) : Money();
             break;
-        case Kind::LooseDate:
-        case Kind::Day:
-        case Kind::DayOfTime:
-        case Kind::TimeStamp:
-            field.text = ImportValues::dateText(entry.kind, cells.text(i));
+        case ValueKind::LooseDate:
+        case ValueKind::Day:
+        case ValueKind::DayOfTime:
+        case ValueKind::TimeStamp:
+            field.text = ImportValues::dateText(entry.kind, row.cell(i));
             break;
         }
     }
@@ -280,25 +281,24 @@ void requireImportRight(const TServerMethods1 &session)
 // Imports are the administrators'; a request without its import kind is no import and gets the framework's error.
 RightsRequirements importRights(const QJsonArray &params)
 {
-    RequestReader(params.at(0).toArray()).integer(0);
+    ImportRowRequest::fromWire(params);
     return { RightsRequirement::administrator() };
 }
 
 QJsonValue inputData(TServerMethods1 &session, const QJsonArray &params)
 {
-    const RequestReader header(params.at(0).toArray());
-    const int kindNumber = header.integer(0);
-    const int count = header.integer(1);
-    const int operatorIdValue = header.integer(2);
-    const int sheetRow = header.integer(3);
-    const int newBusiness = header.integer(4);
+    const ImportRowRequest row = ImportRowRequest::fromWire(params);
+    const int kindNumber = row.kind;
+    const int operatorIdValue = row.operatorId;
+    const int sheetRow = row.sheetRow;
+    const int newBusiness = row.newBusiness;
     session.requireOperator(operatorIdValue);
 
     const auto kind = importKinds().constFind(kindNumber);
     const bool known = kind != importKinds().constEnd();
     Record record;
     if (known) {
-        record = readRow(*kind, RequestReader(params.at(1).toArray()), RequestReader(params.at(2).toArray()), count);
+        record = readRow(*kind, row);
         const QHash<Source, int> headerValues = { { Source::Operator, operatorIdValue },
             { Source::ImportKind, kindNumber }, { Source::NewBusiness, newBusiness } };
         for (std::size_t i = 0; i < kind->entries.size(); ++i) {

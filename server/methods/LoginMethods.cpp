@@ -4,6 +4,7 @@
 #include "LoginThrottle.h"
 #include "RequestArray.h"
 #include "ServerMethods.h"
+#include "WireAdminRequests.h"
 #include "login/LoginProcedures.h"
 #include "system/SystemProcedures.h"
 #include "system/SystemStore.h"
@@ -94,11 +95,10 @@ QJsonValue loginAccountSet(TServerMethods1 &session, const QJsonArray &params)
 
 QJsonValue loginUser(TServerMethods1 &session, const QJsonArray &params)
 {
-    const RequestReader request(params.at(0).toArray());
-    const int mode = request.integer(0);
-    const int previousStaffId = request.integer(1);
-    const int staffId = request.integer(2);
-    const QString password = request.text(3);
+    const LoginRequest request = LoginRequest::fromWire(params.at(0).toArray());
+    const int mode = request.mode;
+    const int previousStaffId = request.previousStaffId;
+    const int staffId = request.staffId;
     // The previous operator of a change, and the operator who logs out, must be this session's.
     if (mode != 1 && mode != 3)
         session.requireOperator(previousStaffId);
@@ -119,7 +119,7 @@ QJsonValue loginUser(TServerMethods1 &session, const QJsonArray &params)
         if (logsIn)
             attempt.emplace(db, staffId);
         auto outcome = Proc::run<Procedures::xt_loginuser>(
-            db, Caller::server(), { mode, previousStaffId, staffId, password, QString() });
+            db, Caller::server(), { mode, previousStaffId, staffId, request.password, QString() });
         status = outcome.returnValue();
         if (attempt)
             attempt->finish(status == 2          ? LoginThrottle::Outcome::Refused

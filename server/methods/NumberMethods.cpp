@@ -3,6 +3,7 @@
 #include "ErrorLog.h"
 #include "RequestArray.h"
 #include "ServerMethods.h"
+#include "WireRequests.h"
 #include "numbers/NumberProcedures.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -12,17 +13,14 @@ using Kind = TServerMethods1::ParamKind;
 
 QJsonValue createBill(TServerMethods1 &session, const QJsonArray &params)
 {
-    const RequestReader request(params.at(0).toArray());
-    const int kind = request.integer(0);
-    const int post = request.integer(1);
-    const int operatorId = request.integer(2);
-    session.requireOperator(operatorId);
+    const BillNumberRequest request = BillNumberRequest::fromWire(params.at(0).toArray());
+    session.requireOperator(request.operatorId);
 
     QString number;
     MethodCall call(session, 10010, QString());
     call.run([&] {
         const auto outcome = Proc::run<Procedures::xt_createbillid>(
-            session.myConn(), session.caller(), { kind, post, operatorId, QString() });
+            session.myConn(), session.caller(), { request.kind, request.post, request.operatorId, QString() });
         // Read before the refusal test: a refusal still carries what the procedure put there.
         number = outcome.get<"@strBillid">();
         if (outcome.refused())

@@ -2,6 +2,7 @@
 
 #include "RequestArray.h"
 #include "ServerMethods.h"
+#include "WireOfficeRequests.h"
 #include "office/OfficeProcedures.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -46,21 +47,20 @@ bool connectionFailure(const DatabaseError &error)
 // [title, content, sender id, sender, send date, notice id, message]; the first six are filled by a fetch only.
 QJsonValue opNotice(TServerMethods1 &session, const QJsonArray &params)
 {
-    const RequestReader master(params.at(0).toArray());
-    const int flag = master.integer(0);
-    int senderId = master.integer(1);
-    QString title = master.text(2);
-    QString content = master.text(3);
-    const int count = master.integer(4);
-    int noticeId = master.integer(5);
-    const RequestReader detail(params.at(1).toArray());
+    const NoticeRequest request = NoticeRequest::fromWire(params);
+    const int flag = request.flag;
+    int senderId = request.senderId;
+    QString title = request.title;
+    QString content = request.content;
+    const int count = request.receiverCount;
+    int noticeId = request.noticeId;
     session.requireOperator(senderId);
     // Marking read and fetching concern the operator's own notices only. An element that is no number fails in
     // the transaction, as for a send.
     if (flag != 0) {
-        for (int i = 0; i < std::min(count, detail.size()); ++i) {
+        for (int i = 0; i < std::min(count, int(request.receivers.size())); ++i) {
             int receiver = 0;
-            if (RequestReader::parseInteger(detail.text(i), &receiver))
+            if (RequestReader::parseInteger(request.receivers.at(i), &receiver))
                 session.requireOperator(receiver);
         }
     }
@@ -75,7 +75,7 @@ QJsonValue opNotice(TServerMethods1 &session, const QJsonArray &params)
     call.run([&] {
         try {
             for (int i = 0; i < count; ++i) {
-                const int receiver = detail.integer(i);
+                const int receiver = request.receiver(i);
                 const auto outcome = call.execute<Procedures::oa_opnotice>(
                     { flag, senderId, sender, sendDate, receiver, title, content, noticeId });
                 if (flag != 2)
@@ -109,14 +109,10 @@ QJsonValue opNotice(TServerMethods1 &session, const QJsonArray &params)
 // [message]. Every part of the text goes to every recipient, recipient by recipient, in one transaction.
 QJsonValue queueSms(TServerMethods1 &session, const QJsonArray &params)
 {
-    const RequestReader master(params.at(0).toArray());
-    const int flag = master.integer(0);
-    const int relatedId = master.integer(1);
-    const int count = master.integer(2);
-    const QString text = master.text(3);
-    const int operatorId = master.integer(4);
-    const int billType = master.integer(5);
-    const RequestReader detail(params.at(1).toArray());
+    const SmsRequest request = SmsRequest::fromWire(params);
+    const int count = request.recipientCount;
+    const QString &text = request.text;
+    const int operatorId = request.operatorId;
     session.requireOperator(operatorId);
     if (text.size() > longestSms)
         return replyArray({ u"短信内容不能超过%1个字符！"_s.arg(longestSms) });
@@ -127,8 +123,8 @@ QJsonValue queueSms(TServerMethods1 &session, const QJsonArray &params)
     MethodCall call(session, 10028, u"发送短信失败！"_s);
     call.run([&] {
         for (int j = 0; j < count; ++j) {
-            const QString number = detail.text(2 * j);
-            const QString name = detail.text(2 * j + 1);
+            const QString &number = request.recipient(j).number;
+            const QString &name = request.recipient(j).name;
             if (parts.isEmpty())
                 continue;
             // The queue holds numbers of 20 and names of 50 characters: a longer one is refused, not cut.
@@ -138,8 +134,8 @@ QJsonValue queueSms(TServerMethods1 &session, const QJsonArray &params)
             }
             for (qsizetype k = 0; k < parts.size(); ++k) {
                 const QString remark = u"%1/%2"_s.arg(k + 1).arg(parts.size());
-                call.execute<Procedures::oa_mysms>(
-                    { flag, relatedId, number, parts.at(k), name, billType, operatorId, remark, call.message });
+                call.execute<Procedures::oa_mysms>({ request.flag, request.relatedId, number, parts.at(k), name,
+                    request.billType, operatorId, remark, call.message });
             }
         }
     });

@@ -3,6 +3,7 @@
 
 #include "RequestArray.h"
 #include "ServerMethods.h"
+#include "WireOfficeRequests.h"
 #include "office/OfficeProcedures.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -12,17 +13,14 @@ using Kind = TServerMethods1::ParamKind;
 
 QJsonValue saveLongText(TServerMethods1 &session, const QJsonArray &params)
 {
-    const RequestReader request(params.at(0).toArray());
-    const int mode = request.integer(0);
-    const int kind = request.integer(1);
-    const QString fields = request.text(2);
-    const QString values = request.text(3);
-    const int key = request.integer(4);
+    const LongTextSave request = LongTextSave::fromWire(params.at(0).toArray());
 
     int savedKey = 0;
     MethodCall call(session, 10020, u"保存失败！"_s);
     call.run([&] {
-        savedKey = call.execute<Procedures::oa_savelongtext>({ mode, kind, fields, values, key }).get<"@iKey">();
+        savedKey = call.execute<Procedures::oa_savelongtext>(
+                           { request.mode, request.kind, request.fields, request.values, request.key })
+                       .get<"@iKey">();
     });
     return replyArray({ call.replyMessage(), QString::number(call.failed() ? 0 : savedKey) });
 }

@@ -2,6 +2,7 @@
 
 #include "RequestArray.h"
 #include "ServerMethods.h"
+#include "WireOfficeRequests.h"
 #include "goods/GoodsProcedures.h"
 #include "points/PointsProcedures.h"
 
@@ -12,37 +13,28 @@ using Kind = TServerMethods1::ParamKind;
 
 QJsonValue insert3(TServerMethods1 &session, const QJsonArray &params)
 {
-    const RequestReader request(params.at(0).toArray());
-    const int kind = request.integer(0);
-    const int customerId = request.integer(1);
-    const int referBillType = request.integer(2);
-    const int referBillId = request.integer(3);
-    const Money points = request.decimal(4);
-    const QString billCode = request.text(5);
-    const QString billDate = request.text(6);
-    const int operatorId = request.integer(7);
-    session.requireOperator(operatorId);
+    const PointsAdjustment request = PointsAdjustment::fromWire(params.at(0).toArray());
+    session.requireOperator(request.operatorId);
 
     // The procedure answers no message: every refusal is the method's own text.
     MethodCall call(session, 10038, u"调整积分失败！"_s);
     call.run([&] {
-        call.execute<Procedures::aa_createintegraldetail>(
-            { kind, customerId, referBillType, referBillId, points, billCode, billDate, operatorId });
+        call.execute<Procedures::aa_createintegraldetail>({ request.kind, request.customerId, request.referBillType,
+            request.referBillId, request.points, request.billCode, request.billDate, request.operatorId });
     });
     return replyArray({ call.replyMessage() });
 }
 
 QJsonValue insertStore(TServerMethods1 &session, const QJsonArray &params)
 {
-    const RequestReader request(params.at(0).toArray());
-    const int operation = request.integer(0);
-    const int goodsId = request.integer(1);
-    const int storeId = request.integer(2);
-    const int operatorId = request.integer(3);
-    session.requireOperator(operatorId);
+    const StorePlaceChange request = StorePlaceChange::fromWire(params.at(0).toArray());
+    session.requireOperator(request.operatorId);
 
-    MethodCall call(session, 10032, operation == 0 ? u"添加失败！"_s : u"删除失败！"_s);
-    call.run([&] { call.execute<Procedures::aa_insertstore>({ operation, goodsId, storeId, operatorId, QString() }); });
+    MethodCall call(session, 10032, request.operation == 0 ? u"添加失败！"_s : u"删除失败！"_s);
+    call.run([&] {
+        call.execute<Procedures::aa_insertstore>(
+            { request.operation, request.goodsId, request.storeId, request.operatorId, QString() });
+    });
     return replyArray({ call.replyMessage() });
 }
 }

@@ -12,28 +12,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 using Kind = TServerMethods1::ParamKind;
 
-struct PrintArray
-{
-    int module = 0;
-    int kind = 0;
-    int dataSet = 0;
-    int billId = 0;
-    QString text;
-    int operatorId = 0;
-
-    explicit PrintArray(const QJsonArray &params)
-    {
-        const RequestReader request(params.at(0).toArray());
-        module = request.integer(0);
-        kind = request.integer(1);
-        dataSet = request.integer(2);
-        billId = request.integer(3);
-        text = request.text(4);
-        operatorId = request.integer(5);
-    }
-};
-
-DataSet printRows(MethodCall &call, const PrintArray &print)
+DataSet printRows(MethodCall &call, const PrintDataRequest &print)
 {
     using namespace Procedures;
     const PrintShape::Inputs plain { print.kind, print.dataSet, print.billId, print.operatorId };
@@ -63,7 +42,7 @@ DataSet printRows(MethodCall &call, const PrintArray &print)
 // empty text, whatever happened: a failure leaves MyQuery closed and is logged.
 QJsonValue print(TServerMethods1 &session, const QJsonArray &params)
 {
-    const PrintArray print(params);
+    const PrintDataRequest print = PrintDataRequest::fromWire(params.at(0).toArray());
     session.requireOperator(print.operatorId);
 
     session.closeQuery();
@@ -107,8 +86,7 @@ DataSet reportRows(TServerMethods1 &session, MethodCall &call, const ReportArray
     if (report.group == ReportArray::remindersGroup)
         return call.execute<tx_warndata>({}).takeRows();
     if (report.takesNumbers()) {
-        return call
-            .execute<re_ss_report2>({ report.values[0], report.values[1], report.values[2], report.values[3] })
+        return call.execute<re_ss_report2>({ report.values[0], report.values[1], report.values[2], report.values[3] })
             .takeRows();
     }
     const QString procedure = reportProcedure(report);

@@ -2,58 +2,43 @@
 
 #include "RequestArray.h"
 #include "ServerMethods.h"
+#include "WireRequests.h"
 #include "query/QueryProcedures.h"
 
 namespace {
 using Kind = TServerMethods1::ParamKind;
 
-struct QueryArray
+Procedures::aa_querytable::Inputs queryInputs(const QueryRequest &query)
 {
-    int paging = 0;
-    QString table;
-    QString fields;
-    QString order;
-    int page = 0;
-    QString condition;
+    return { query.pageMode, query.table, query.fields, query.orderBy, query.page, query.where };
+}
 
-    explicit QueryArray(const QJsonArray &params)
-    {
-        const RequestReader request(params.at(0).toArray());
-        paging = request.integer(0);
-        table = request.text(1);
-        fields = request.text(2);
-        order = request.text(3);
-        page = request.integer(4);
-        condition = request.text(5);
-    }
-};
-
-Procedures::aa_querytable::Inputs queryInputs(const QueryArray &query)
+QueryRequest queryOf(const QJsonArray &params)
 {
-    return { query.paging, query.table, query.fields, query.order, query.page, query.condition };
+    return QueryRequest::fromWire(params.at(0).toArray());
 }
 
 // Runs the query into the session's MyQuery; false (logged) when it failed and MyQuery is closed.
-bool runQuery(TServerMethods1 &session, const QueryArray &query, int logCode)
+bool runQuery(TServerMethods1 &session, const QueryRequest &query, int logCode)
 {
     session.closeQuery();
     MethodCall call(session, logCode, QString());
     // The condition is logged as it stands quoted inside the statement text.
-    call.setLogContext({ query.table, { query.condition, true } }, { query.fields, query.order });
+    call.setLogContext({ query.table, { query.where, true } }, { query.fields, query.orderBy });
     return call.run(
         [&] { session.primeQuery(call.execute<Procedures::aa_querytable>(queryInputs(query)).takeRows()); }, false);
 }
 
 QJsonValue getPackData(TServerMethods1 &session, const QJsonArray &params)
 {
-    const QueryArray query(params);
+    const QueryRequest query = queryOf(params);
     runQuery(session, query, 10001);
     return QJsonArray();
 }
 
 QJsonValue getDataSet(TServerMethods1 &session, const QJsonArray &params)
 {
-    const QueryArray query(params);
+    const QueryRequest query = queryOf(params);
     runQuery(session, query, 10002);
     // Streamed: the rows leave with the reply; after a failure the caller receives no rows.
     const QJsonValue rows = session.providerRows();
@@ -73,11 +58,11 @@ bool isLoginOperatorList(const QJsonArray &params)
 
 QJsonValue getRowsPages(TServerMethods1 &session, const QJsonArray &params)
 {
-    const QueryArray query(params);
+    const QueryRequest query = queryOf(params);
     int pages = 0;
     int counts = 0;
     MethodCall call(session, 10003, QString());
-    call.setLogContext({ query.table, query.condition }, { query.fields, query.order });
+    call.setLogContext({ query.table, query.where }, { query.fields, query.orderBy });
     call.run(
         [&] {
             const auto outcome = call.execute<Procedures::aa_querytable>(queryInputs(query));
@@ -85,7 +70,7 @@ QJsonValue getRowsPages(TServerMethods1 &session, const QJsonArray &params)
             counts = outcome.get<"@Counts">();
         },
         false);
-    return replyArray({ QString::number(pages), QString::number(counts) });
+    return PageCounts { pages, counts }.toWire();
 }
 }
 

@@ -5,6 +5,7 @@
 #include "RequestArray.h"
 #include "ServerMethods.h"
 #include "SqlFragmentTranslator.h"
+#include "WireAdminRequests.h"
 #include "bills/BillProcedures.h"
 #include "rights/RightsProcedures.h"
 
@@ -12,16 +13,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 using Kind = TServerMethods1::ParamKind;
-
-// What XT_Authority1 does with a group (element 3; a copy when the request has no element 3).
-enum GroupAction { CopyRights = 0, AddGroup = 1, RenameGroup = 2, DeleteGroup = 3 };
-// What XT_Authority2 changes (element 4; the codes of a group when the request has no element 4).
-enum DetailKind { GroupCodes = 0, StaffGroups = 1 };
-
-int optionalInteger(const RequestReader &request, int index, int absent)
-{
-    return request.size() > index ? request.integer(index) : absent;
-}
 
 bool passwordReset(int action)
 {
@@ -32,84 +23,67 @@ bool passwordReset(int action)
 // (the method tests it).
 RightsRequirements passwordRights(const QJsonArray &params)
 {
-    const RequestReader request(params.at(0).toArray());
-    if (request.integer(4) != request.integer(3))
+    const PasswordRequest request = PasswordRequest::fromWire(params.at(0).toArray());
+    if (request.staffId != request.operatorId)
         return { RightsRequirement::administrator() };
     return {};
 }
 
 QJsonValue authority1(TServerMethods1 &session, const QJsonArray &params)
 {
-    const RequestReader request(params.at(0).toArray());
-    const int group = request.integer(0);
-    const int target = request.integer(1);
-    const int operatorId = request.integer(2);
-    const int action = optionalInteger(request, 3, CopyRights);
-    if (action < CopyRights || action > DeleteGroup)
-        throw RequestError(u"请求数据无效：第4项不是权限组的操作"_s);
-    QString name;
-    QString spell;
-    if (action == AddGroup || action == RenameGroup) {
-        name = request.text(4);
-        spell = request.text(5);
-    }
-    session.requireOperator(operatorId);
+    const RightsGroupRequest request = RightsGroupRequest::fromWire(params.at(0).toArray());
+    using Action = RightsGroupRequest::Action;
+    const Action action = request.action;
+    session.requireOperator(request.operatorId);
 
-    const QString failure = action == CopyRights ? u"复制失败！"_s
-        : action == DeleteGroup                  ? u"删除失败！"_s
-                                                 : u"保存失败！"_s;
+    const QString failure = action == Action::CopyRights ? u"复制失败！"_s
+        : action == Action::DeleteGroup                  ? u"删除失败！"_s
+                                                         : u"保存失败！"_s;
     MethodCall call(session, 10036, failure);
     int newGroup = 0;
     call.run([&] {
-        if (action == CopyRights) {
-            call.execute<Procedures::xt_authoritycopy>({ group, target, operatorId });
+        if (action == Action::CopyRights) {
+            call.execute<Procedures::xt_authoritycopy>({ request.group, request.target, request.operatorId });
             return;
         }
-        const int flag = action == AddGroup ? 0 : action == RenameGroup ? 1 : 2;
-        newGroup
-            = call.execute<Procedures::xt_authoritygroup>({ flag, group, name, spell, QString() }).get<"@iRightid">();
+        const int flag = action == Action::AddGroup ? 0 : action == Action::RenameGroup ? 1 : 2;
+        newGroup = call.execute<Procedures::xt_authoritygroup>(
+                           { flag, request.group, request.name, request.spell, QString() })
+                       .get<"@iRightid">();
     });
-    if (action == AddGroup)
+    if (action == Action::AddGroup)
         return replyArray({ call.replyMessage(), QString::number(call.failed() ? 0 : newGroup) });
     return replyArray({ call.replyMessage() });
 }
 
 QJsonValue authority2(TServerMethods1 &session, const QJsonArray &params)
 {
-    const RequestReader request(params.at(0).toArray());
-    const int owner = request.integer(0); // the group, or the staff member whose groups change
-    const int adding = request.integer(1);
-    const int removing = request.integer(2);
-    const int operatorId = request.integer(3);
-    const int kind = optionalInteger(request, 4, GroupCodes);
-    if (kind != GroupCodes && kind != StaffGroups)
-        throw RequestError(u"请求数据无效：第5项不是权限明细的种类"_s);
-    session.requireOperator(operatorId);
-    const RequestReader inserts(params.at(1).toArray());
-    const RequestReader deletes(params.at(2).toArray());
+    const RightsDetailRequest request = RightsDetailRequest::fromWire(params);
+    session.requireOperator(request.operatorId);
+    const bool codes = request.kind == RightsDetailRequest::GroupCodes;
+    const int owner = request.owner;
 
     MethodCall call(session, 10037, u"保存失败！"_s);
     call.run([&] {
-        // Grants before withdrawals; a missing element fails the whole call here, inside the transaction.
+        // Grants before withdrawals.
         for (int flag : { 0, 1 }) {
-            const RequestReader &elements = flag == 0 ? inserts : deletes;
-            for (int i = 0; i < (flag == 0 ? adding : removing); ++i) {
-                if (kind == GroupCodes)
-                    call.execute<Procedures::xt_authorityedit>({ flag, owner, elements.text(i) });
+            for (const QString &element : flag == 0 ? request.granted : request.withdrawn) {
+                if (codes)
+                    call.execute<Procedures::xt_authorityedit>({ flag, owner, element });
                 else
-                    call.execute<Procedures::xt_staffauthority>({ flag, owner, elements.integer(i), QString() });
+                    call.execute<Procedures::xt_staffauthority>({ flag, owner, element.toInt(), QString() });
             }
         }
-        if (kind != GroupCodes)
+        if (!codes)
             return;
         QString log;
-        if (adding > 0)
+        if (!request.granted.isEmpty())
             log += u"【新增】权限明细、"_s;
-        if (removing > 0)
+        if (!request.withdrawn.isEmpty())
             log += u"【删除】权限明细、"_s;
         if (!log.isEmpty()) {
             log.chop(1);
-            call.execute<Procedures::xt_updatelog>({ 23, 23, owner, operatorId, log });
+            call.execute<Procedures::xt_updatelog>({ 23, 23, owner, request.operatorId, log });
         }
     });
     return replyArray({ call.replyMessage() });
@@ -117,15 +91,11 @@ QJsonValue authority2(TServerMethods1 &session, const QJsonArray &params)
 
 QJsonValue loginPassword(TServerMethods1 &session, const QJsonArray &params)
 {
-    const RequestReader request(params.at(0).toArray());
-    const int action = request.integer(0);
-    const QString oldPassword = request.text(1);
-    const QString newPassword = request.text(2);
-    const int operatorId = request.integer(3);
-    const int staffId = request.integer(4);
-    // Element 5 names the member for the log, as the client knows him; the log takes the stored name.
-    request.text(5);
-    session.requireOperator(operatorId);
+    // The member's name as the client knows him is not used: the log takes the stored name.
+    const PasswordRequest request = PasswordRequest::fromWire(params.at(0).toArray());
+    const int action = request.action;
+    const int staffId = request.staffId;
+    session.requireOperator(request.operatorId);
     const bool change = !passwordReset(action);
     // Only an administrator empties a password without the old one.
     const bool testsOld = change || !session.isAdministrator();
@@ -137,7 +107,7 @@ QJsonValue loginPassword(TServerMethods1 &session, const QJsonArray &params)
     MethodCall call(session, 10031, action == 0 ? u"重置密码失败！"_s : u"修改密码失败！"_s);
     call.run([&] {
         const auto outcome = Proc::run<Procedures::xt_loginpwd>(session.myConn(), session.caller(),
-            { testsOld ? 1 : 0, staffId, oldPassword, change ? newPassword : QString(), QString() });
+            { testsOld ? 1 : 0, staffId, request.oldPassword, change ? request.newPassword : QString(), QString() });
         if (attempt)
             attempt->finish(outcome.refused() ? LoginThrottle::Outcome::Refused : LoginThrottle::Outcome::Accepted);
         if (outcome.refused()) {
@@ -146,23 +116,22 @@ QJsonValue loginPassword(TServerMethods1 &session, const QJsonArray &params)
         }
         const QString name = outcome.get<"@strName">();
         call.execute<Procedures::xt_insertlog>(
-            { 25, operatorId, 0, u"【"_s + name + (change ? u"】修改了登陆密码"_s : u"】登陆密码置为空"_s) });
+            { 25, request.operatorId, 0, u"【"_s + name + (change ? u"】修改了登陆密码"_s : u"】登陆密码置为空"_s) });
     });
     return replyArray({ call.replyMessage() });
 }
 
 QJsonValue checkPassword(TServerMethods1 &session, const QJsonArray &params)
 {
-    const RequestReader request(params.at(0).toArray());
-    const int staffId = request.integer(0);
-    const QString password = request.text(1);
+    const PasswordCheck request = PasswordCheck::fromWire(params.at(0).toArray());
+    const int staffId = request.staffId;
 
     ThrottledAttempt attempt(session.myConn(), staffId);
     bool passes = false;
     MethodCall call(session, 10039, u"校验密码失败！"_s);
     call.run(
         [&] {
-            passes = call.execute<Procedures::xt_checkpwd>({ staffId, password }).get<"@iPass">() != 0;
+            passes = call.execute<Procedures::xt_checkpwd>({ staffId, request.password }).get<"@iPass">() != 0;
             attempt.finish(passes ? LoginThrottle::Outcome::Accepted : LoginThrottle::Outcome::Refused);
             if (passes)
                 session.confirmAuthoriser(staffId);

@@ -2,6 +2,7 @@
 
 #include "RequestArray.h"
 #include "ServerMethods.h"
+#include "WireRowRequests.h"
 #include "numbers/NumberProcedures.h"
 #include "rows/RowProcedures.h"
 
@@ -23,32 +24,21 @@ using Kind = TServerMethods1::ParamKind;
 
 QJsonValue insertRow(TServerMethods1 &session, const QJsonArray &params, bool withCode)
 {
-    const RequestReader request(params.at(0).toArray());
-    const QString table = request.text(0);
-    const QString fields = request.text(1);
-    const QString values = request.text(2);
-    const QString condition = request.text(3);
-    const QString repeat = request.text(4);
-    const QString keyField = request.text(5);
-    int codeFlag = 0;
-    int kind = 0;
-    int operatorId = 0;
-    if (withCode) {
-        codeFlag = request.integer(6);
-        kind = request.integer(7);
-        operatorId = request.integer(8);
-        if (codeFlag != 0)
-            session.requireOperator(operatorId);
-    }
+    const RowInsertRequest request = RowInsertRequest::fromWire(params.at(0).toArray(), withCode);
+    const InsertTexts &row = request.row;
+    const RowNumbering numbering = request.numbering.value_or(RowNumbering());
+    if (numbering.draws())
+        session.requireOperator(numbering.operatorId);
 
     int newKey = 0;
     MethodCall call(session, withCode ? 10005 : 10004, u"保存失败！"_s);
-    call.setLogContext({ table, fields, values, condition }, { keyField });
+    call.setLogContext({ request.table, row.fields, row.values, row.duplicate }, { row.keyField });
     call.run([&] {
         // The drawn code is the value of the field list's last field; it travels bound, never as SQL text.
-        const QString code = codeFlag != 0 ? drawRowCode(session, call, kind, operatorId) : QString();
-        newKey = call.execute<Procedures::aa_insert1>(
-                         { table, fields, values, condition, repeat, keyField, QString(), code })
+        const QString code
+            = numbering.draws() ? drawRowCode(session, call, numbering.kind, numbering.operatorId) : QString();
+        newKey = call.execute<Procedures::aa_insert1>({ request.table, row.fields, row.values, row.duplicate,
+                                                          row.duplicateCaption, row.keyField, QString(), code })
                      .get<"@iTbid">();
     });
     return replyArray({ call.replyMessage(), QString::number(call.failed() ? 0 : newKey) });
@@ -66,30 +56,27 @@ QJsonValue insert2(TServerMethods1 &session, const QJsonArray &params)
 
 QJsonValue update1(TServerMethods1 &session, const QJsonArray &params)
 {
-    const RequestReader request(params.at(0).toArray());
-    const QString table = request.text(0);
-    const QString setList = request.text(1);
-    const QString ownRow = request.text(2);
-    const QString duplicate = request.text(3);
-    const QString condition = request.text(4);
+    const RowUpdateRequest request = RowUpdateRequest::fromWire(params.at(0).toArray());
+    const UpdateTexts &row = request.row;
 
     MethodCall call(session, 10006, u"保存失败！"_s);
-    call.setLogContext({ table, setList, duplicate, condition }, { ownRow });
+    call.setLogContext({ request.table, row.setList, row.duplicate, row.condition }, { row.ownRow });
     call.run([&] {
-        call.execute<Procedures::aa_update1>({ table, setList, ownRow, duplicate, condition, QString(), QString(), 0 });
+        call.execute<Procedures::aa_update1>(
+            { request.table, row.setList, row.ownRow, row.duplicate, row.condition, QString(), QString(), 0 });
     });
     return replyArray({ call.replyMessage() });
 }
 
 QJsonValue delete1(TServerMethods1 &session, const QJsonArray &params)
 {
-    const RequestReader request(params.at(0).toArray());
-    const QString table = request.text(0);
-    const QString condition = request.text(1);
+    const RowDeleteRequest request = RowDeleteRequest::fromWire(params.at(0).toArray());
 
     MethodCall call(session, 10007, u"删除失败！"_s);
-    call.setLogContext({ table, condition });
-    call.run([&] { call.execute<Procedures::aa_delete1>({ table, condition, QString(), QString(), 0 }); });
+    call.setLogContext({ request.table, request.condition });
+    call.run([&] {
+        call.execute<Procedures::aa_delete1>({ request.table, request.condition, QString(), QString(), 0 });
+    });
     return replyArray({ call.replyMessage() });
 }
 }

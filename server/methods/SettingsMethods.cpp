@@ -3,6 +3,7 @@
 
 #include "RequestArray.h"
 #include "ServerMethods.h"
+#include "WireAdminRequests.h"
 #include "settings/SettingsProcedures.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -14,31 +15,29 @@ const QString saveFailed = u"保存失败！"_s;
 
 QJsonValue rememberQuery(TServerMethods1 &session, const QJsonArray &params)
 {
-    const RequestReader request(params.at(0).toArray());
-    const int mode = request.integer(0);
-    const int staffId = request.integer(1);
-    const QString form = request.text(2);
-    const int index = request.integer(3);
-    session.requireOperator(staffId);
+    const RememberedQuery request = RememberedQuery::fromWire(params.at(0).toArray());
+    session.requireOperator(request.staffId);
 
     int result = 0;
     MethodCall call(session, 10014, QString());
     call.run([&] {
-        result = call.execute<Procedures::aa_opcustomquery>({ mode, staffId, form, index }).get<"@iIndex">();
+        result
+            = call.execute<Procedures::aa_opcustomquery>({ request.mode, request.staffId, request.form, request.index })
+                  .get<"@iIndex">();
     });
     return replyArray({ QString::number(call.failed() ? 0 : result) });
 }
 
 QJsonValue copyColumns(TServerMethods1 &session, const QJsonArray &params)
 {
-    const RequestReader request(params.at(0).toArray());
-    const int source = request.integer(0);
-    const int target = request.integer(1);
-    const QString grid = request.text(2);
-    session.requireOperator(source);
+    const ColumnLayoutCopy request = ColumnLayoutCopy::fromWire(params.at(0).toArray());
+    session.requireOperator(request.sourceStaffId);
 
     MethodCall call(session, 10015, u"复制失败！"_s);
-    call.run([&] { call.execute<Procedures::aa_lvcolcopy>({ source, target, grid, QString() }); });
+    call.run([&] {
+        call.execute<Procedures::aa_lvcolcopy>(
+            { request.sourceStaffId, request.targetStaffId, request.grid, QString() });
+    });
     return replyArray({ call.replyMessage() });
 }
 
@@ -46,22 +45,18 @@ QJsonValue copyColumns(TServerMethods1 &session, const QJsonArray &params)
 // key, the staff id and the grid name are bound. A row that fails leaves the saved layout as it was.
 QJsonValue saveColumns(TServerMethods1 &session, const QJsonArray &params)
 {
-    const RequestReader request(params.at(0).toArray());
-    const int staffId = request.integer(0);
-    const QString grid = request.text(1);
-    const int count = request.integer(2);
-    QStringList rows;
-    for (int i = 0; i < count; ++i)
-        rows.append(request.text(3 + i));
+    const ColumnLayoutSave request = ColumnLayoutSave::fromWire(params.at(0).toArray());
+    const int staffId = request.staffId;
+    const QString &grid = request.grid;
     session.requireOperator(staffId);
     // A layout without columns is no layout: the client never sends one, and the saved layout stays.
-    if (count <= 0)
+    if (request.rows.isEmpty())
         return replyArray({ saveFailed });
 
     MethodCall call(session, 10016, saveFailed);
     call.run([&] {
         call.execute<Procedures::aa_lvcolcfg>({ 0, staffId, grid, QString() });
-        for (const QString &row : rows)
+        for (const QString &row : request.rows)
             call.execute<Procedures::aa_lvcolcfg>({ 1, staffId, grid, row });
     });
     return replyArray({ call.failed() ? saveFailed : QString() });
@@ -70,23 +65,15 @@ QJsonValue saveColumns(TServerMethods1 &session, const QJsonArray &params)
 // Replaces the operator's toolbar: the old buttons go, then one button per value list of the detail array.
 QJsonValue saveToolbar(TServerMethods1 &session, const QJsonArray &params)
 {
-    const RequestReader master(params.at(0).toArray());
-    const RequestReader detail(params.at(1).toArray());
-    const int count = master.integer(0);
-    const QString fields = master.text(1);
-    const int staffId = master.integer(2);
-    QStringList values;
-    for (int i = 0; i < count; ++i)
-        values.append(detail.text(i));
+    const ToolbarSave request = ToolbarSave::fromWire(params);
+    const int staffId = request.staffId;
     session.requireOperator(staffId);
-    if (count < 0)
-        return replyArray({ saveFailed });
 
     MethodCall call(session, 10029, saveFailed);
     call.run([&] {
         call.execute<Procedures::xt_toolsbarconfig>({ 0, staffId, QString(), QString() });
-        for (const QString &value : values)
-            call.execute<Procedures::xt_toolsbarconfig>({ 1, staffId, fields, value });
+        for (const QString &button : request.buttons)
+            call.execute<Procedures::xt_toolsbarconfig>({ 1, staffId, request.fields, button });
     });
     return replyArray({ call.failed() ? saveFailed : QString() });
 }

@@ -23,9 +23,6 @@ template<typename Create, typename Edit, typename Process> struct Family
 using Installation = Family<Procedures::is_createbill, Procedures::is_editbill, Procedures::is_processbill>;
 using Repair = Family<Procedures::rp_createbill, Procedures::rp_editbill, Procedures::rp_processbill>;
 
-// The arrays of IR_EditBill, in the order the client sends them.
-enum EditParam { Master, InsertCounts, Inserts, UpdateCounts, Updates, DeleteCounts, Deletes, EditParamCount };
-
 // The change-log words of a detail set: 技术员, 服务项目, 使用配件, 工作日志.
 QString setName(int set)
 {
@@ -38,11 +35,6 @@ int checkedKind(int kind)
     if (kind != 0 && kind != 1)
         throw RequestError(u"请求数据无效：单据种类只能是 0（安装）或 1（维修）"_s);
     return kind;
-}
-
-int kindOf(const RequestReader &head)
-{
-    return checkedKind(head.integer(0));
 }
 
 QStringList allTexts(const QJsonArray &params)
@@ -75,7 +67,7 @@ struct OperationRight
     QStringList installation;
     QStringList repair;
 };
-const std::vector<OperationRight> &operationRights()
+const std::vector<OperationRight> &workOrderOperations()
 {
     static const std::vector<OperationRight> table = {
         { 0, { u"1000103"_s, u"1000104"_s }, { u"1500103"_s, u"1500104"_s } },
@@ -106,7 +98,7 @@ const QString registration[] = { u"0900103"_s, u"1400103"_s };
 
 RightsRequirement operationRight(int kind, int operation)
 {
-    for (const OperationRight &entry : operationRights()) {
+    for (const OperationRight &entry : workOrderOperations()) {
         if (entry.operation != operation)
             continue;
         const QStringList &codes = kind == 0 ? entry.installation : entry.repair;
@@ -115,9 +107,9 @@ RightsRequirement operationRight(int kind, int operation)
     return RightsRequirement::unlisted();
 }
 
-RightsRequirements editBillRights(const QJsonArray &params)
+RightsRequirements editWorkOrderRights(const QJsonArray &params)
 {
-    const WorkOrderMaster master = WorkOrderMaster::fromWire(params.at(Master).toArray());
+    const WorkOrderMaster master = WorkOrderMaster::fromWire(params.at(SaveParams::head).toArray());
     const int kind = checkedKind(master.kind);
     const int operation = master.operation;
     if (master.headAction != 1)
@@ -130,7 +122,7 @@ RightsRequirements editBillRights(const QJsonArray &params)
 
 RightsRequirements chargeRights(const QJsonArray &params)
 {
-    return { operationRight(kindOf(RequestReader(params.at(0).toArray())), 2) };
+    return { operationRight(checkedKind(ChargeRequest::fromWire(params).kind), 2) };
 }
 
 // The operations whose id is not a bill's: the settlement of a batch (2) and the deletion of a return visit (14).
@@ -227,10 +219,10 @@ void saveEntries(MethodCall &call, TServerMethods1 &session, const EditRequest &
     }
 }
 
-QJsonValue editBill(TServerMethods1 &session, const QJsonArray &params)
+QJsonValue editWorkOrder(TServerMethods1 &session, const QJsonArray &params)
 {
-    const EditRequest edit { WorkOrderMaster::fromWire(params.at(Master).toArray()),
-        DetailChangeSet::fromWire(params, InsertCounts) };
+    const EditRequest edit { WorkOrderMaster::fromWire(params.at(SaveParams::head).toArray()),
+        DetailChangeSet::fromWire(params, SaveParams::details) };
     const WorkOrderMaster &request = edit.head;
     checkedKind(request.kind);
     int billId = request.billId;
@@ -257,43 +249,36 @@ QJsonValue editBill(TServerMethods1 &session, const QJsonArray &params)
         { call.failed() ? call.replyMessage() : call.message, call.failed() ? u"0"_s : QString::number(billId), code });
 }
 
-template<typename F>
-int chargeBatch(MethodCall &call, TServerMethods1 &session, const RequestReader &bills, int kind, int count,
-    int operation, int operatorId)
+template<typename F> int chargeBatch(MethodCall &call, TServerMethods1 &session, const ChargeRequest &request)
 {
     // The batch call's answer is not examined: only its key is read.
     const int batchId
         = Proc::run<Procedures::aa_createbatchcharge>(session.myConn(), session.caller(), { 0 }).get<"@iTbid">();
-    for (int i = 0; i < count; ++i) {
-        const QString setList = bills.text(2 * i) + u",batchchargeid="_s + QString::number(batchId);
-        const int billId = bills.integer(2 * i + 1);
-        requireReadable(call, kind, billId);
-        call.execute<typename F::EditBill>({ 0, 0, 0, 2, billId, QString(), setList, QString(), call.message });
+    for (const ChargeRequest::Bill &bill : request.bills) {
+        const QString setList = bill.assignments + u",batchchargeid="_s + QString::number(batchId);
+        requireReadable(call, request.kind, bill.billId);
+        call.execute<typename F::EditBill>({ 0, 0, 0, 2, bill.billId, QString(), setList, QString(), call.message });
     }
-    call.execute<typename F::ProcessBill>({ operation, batchId, operatorId, call.message });
+    call.execute<typename F::ProcessBill>({ request.operation, batchId, request.operatorId, call.message });
     return batchId;
 }
 
 QJsonValue charge(TServerMethods1 &session, const QJsonArray &params)
 {
-    const RequestReader head(params.at(0).toArray());
-    const int kind = kindOf(head);
-    const int count = head.integer(1);
-    const int operatorId = head.integer(2);
-    const int operation = head.integer(3);
-    session.requireOperator(operatorId);
+    const ChargeRequest request = ChargeRequest::fromWire(params);
+    const int kind = checkedKind(request.kind);
+    session.requireOperator(request.operatorId);
     // A batch is settled out of warranty only: any other operation would act on the batch key as on a bill's.
-    if (operation != 2)
+    if (request.operation != 2)
         throw RequestError(u"请求数据无效：批量结算只能是保外结算（2）"_s);
 
     int batchId = 0;
     MethodCall call(session, 10018, u"结算失败！"_s);
-    call.setLogExtra({ { u"标准信息"_s, u"%1---%2"_s.arg(kind).arg(operation) } });
+    call.setLogExtra({ { u"标准信息"_s, u"%1---%2"_s.arg(kind).arg(request.operation) } });
     call.setMaskingFragments(allTexts(params));
-    const RequestReader bills(params.at(1).toArray());
     call.run([&] {
-        batchId = kind == 0 ? chargeBatch<Installation>(call, session, bills, kind, count, operation, operatorId)
-                            : chargeBatch<Repair>(call, session, bills, kind, count, operation, operatorId);
+        batchId = kind == 0 ? chargeBatch<Installation>(call, session, request)
+                            : chargeBatch<Repair>(call, session, request);
     });
     return replyArray(
         { call.failed() ? call.replyMessage() : call.message, call.failed() ? u"0"_s : QString::number(batchId) });
@@ -304,8 +289,8 @@ void registerWorkOrderMethods()
 {
     using Access = TServerMethods1::Access;
     TServerMethods1::addMethod({ u"IR_EditBill"_s,
-        { Kind::Array, Kind::Array, Kind::Array, Kind::Array, Kind::Array, Kind::Array, Kind::Array }, editBill,
-        Access::Operator, {}, editBillRights, MethodRights::messageReply({ u"0"_s, QString() }) });
+        { Kind::Array, Kind::Array, Kind::Array, Kind::Array, Kind::Array, Kind::Array, Kind::Array }, editWorkOrder,
+        Access::Operator, {}, editWorkOrderRights, MethodRights::messageReply({ u"0"_s, QString() }) });
     TServerMethods1::addMethod({ u"IR_Charge"_s, { Kind::Array, Kind::Array }, charge, Access::Operator, {},
         chargeRights, MethodRights::messageReply({ u"0"_s }) });
 }

@@ -27,7 +27,7 @@ namespace {
 QStringList operatorNames()
 {
     const DataSet rows = Session().ServerProxy->AA_GetDataSet(
-        QJsonArray { u"0"_s, u"aa_staff"_s, u"staffid,name"_s, u"staffid asc"_s, u"1"_s, u"loginflag=1"_s });
+        { 0, u"aa_staff"_s, u"staffid,name"_s, u"staffid asc"_s, 1, u"loginflag=1"_s });
     QStringList names;
     for (int row = 0; row < rows.rowCount(); ++row)
         names.append(rows.value(row, u"name"_s).toString());
@@ -79,13 +79,14 @@ void ClientSessionTest::proxyCalls()
     QCOMPARE(proxy.EchoString(u"回声"_s), u"回声"_s);
     QVERIFY(operatorNames().contains(u"张三"_s));
     // The provider hands out the rows a priming call left behind.
-    proxy.AA_GetPackData(QJsonArray { u"0"_s, u"aa_staff"_s, u"name"_s, u"staffid asc"_s, u"1"_s, u"staffid=21"_s });
+    proxy.AA_GetPackData({ 0, u"aa_staff"_s, u"name"_s, u"staffid asc"_s, 1, u"staffid=21"_s });
     const DataSet primed = proxy.fetchProvider();
     QCOMPARE(primed.rowCount(), 1);
     QCOMPARE(primed.value(0, u"name"_s).toString(), u"李四"_s);
     // A request the server refuses raises the framework's text, which is no connection loss.
     try {
-        proxy.AA_InputData(QJsonArray(), QJsonArray(), QJsonArray());
+        // A row whose head counts a column it does not send.
+        proxy.AA_InputData({ 1, 1, 21, 2, 0, {}, {} });
         QFAIL("an incomplete request returned");
     } catch (const RemoteError &error) {
         QVERIFY2(error.message().startsWith(u"请求数据不完整"_s), qPrintable(error.message()));

@@ -12,6 +12,7 @@ namespace {
 const QString goodsFields = u"name,namecode,tablecode"_s;
 const QString storeRowFields = u"storeid,maxstock,minstock"_s;
 const QString bandRowFields = u"typeflag,startamt,endamt,dispatchamt"_s;
+const QString requestError = u"请求数据不完整"_s;
 
 // The eleven arrays of a save, by name; what a case leaves out stays empty.
 struct Save
@@ -210,8 +211,9 @@ void MasterDetailTest::failedSaveLeavesNothing_data()
                                          << u"保存失败！"_s << true;
     QTest::newRow("duplicate code refused by the procedure")
         << newGoods(u"灶具"_s, u"G-DUP"_s) << QStringList(storeRow(1)) << u"编号重复，请重新输入！"_s << false;
+    // A malformed request is refused before anything runs, with the framework's error.
     QTest::newRow("more rows counted than sent")
-        << newGoods(u"热水器"_s, u"G-SHORT"_s) << QStringList(storeRow(1).mid(0, 3)) << u"保存失败！"_s << true;
+        << newGoods(u"热水器"_s, u"G-SHORT"_s) << QStringList(storeRow(1).mid(0, 3)) << requestError << false;
     QTest::newRow("a line may not name its master")
         << newGoods(u"消毒柜"_s, u"G-OWNKEY"_s)
         << QStringList({ u"storeid,goodsid"_s, u"1,1"_s, QString(), u"仓库"_s, u"partstoreid"_s }) << u"保存失败！"_s
@@ -239,8 +241,16 @@ void MasterDetailTest::failedSaveLeavesNothing()
     request.master = { u"0"_s, u"0"_s, u"1"_s };
     request.masterInsert = masterInsert;
     request.tables = { u"aa_partstore"_s };
-    request.insertCounts = { u"2"_s };
+    // One count per started row of five texts: a row cut short is counted but not sent.
+    request.insertCounts = { QString::number((inserts.size() + 4) / 5) };
     request.inserts = inserts;
+    if (reply == requestError) {
+        QVERIFY_THROWS_EXCEPTION(RemoteError, save(request));
+        QCOMPARE(count(u"SELECT count(*) FROM aa_goods"_s), goodsBefore);
+        QCOMPARE(count(u"SELECT count(*) FROM aa_partstore"_s), storesBefore);
+        QCOMPARE(m_server->errorLogLines().size(), logBefore);
+        return;
+    }
     const QStringList answer = save(request);
     if (reply.isEmpty())
         QVERIFY2(answer.value(0).startsWith(u"操作被阻止"_s), qPrintable(answer.value(0)));

@@ -192,9 +192,6 @@ void RightsGroupsTest::groupCodes_data()
     QTest::newRow("a group that does not exist")
         << QStringList { u"99"_s, u"1"_s, u"0"_s } << QStringList { u"0100203"_s } << QStringList() << u"保存失败！"_s
         << unchanged << QString() << false;
-    QTest::newRow("fewer codes sent than counted")
-        << QStringList { u"50"_s, u"1"_s, u"2"_s } << QStringList { u"0100203"_s } << QStringList { u"0100102"_s }
-        << u"保存失败！"_s << unchanged << QString() << true;
     QTest::newRow("a code longer than a code")
         << QStringList { u"50"_s, u"1"_s, u"0"_s } << QStringList { u"0100203' OR '1'='1"_s } << QStringList()
         << u"保存失败！"_s << unchanged << QString() << true;
@@ -378,6 +375,9 @@ void RightsGroupsTest::malformedRequests_data()
                                       << u"缺少第4项"_s;
     QTest::newRow("unknown group action")
         << "XT_Authority1" << args({ u"50"_s, u"0"_s, u"1"_s, u"9"_s }) << u"第4项不是权限组的操作"_s;
+    QTest::newRow("fewer codes sent than counted")
+        << "XT_Authority2" << authority2({ u"50"_s, u"1"_s, u"2"_s, u"1"_s }, { u"0100203"_s }, { u"0100102"_s })
+        << u"缺少第2项"_s;
     QTest::newRow("name of a new group missing")
         << "XT_Authority1" << args({ u"0"_s, u"0"_s, u"1"_s, u"1"_s }) << u"缺少第5项"_s;
     QTest::newRow("password request of five elements")

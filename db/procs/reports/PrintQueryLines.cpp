@@ -9,29 +9,20 @@
 
 namespace Reports {
 
-// print_bills.cpp: one bill (kind 0) or the bills of a condition (batch, kind 1) of a module.
-DataSet printRepairBill(Database &db, const Caller &caller, const PrintRequest &request);
-DataSet printRepairBatch(Database &db, const Caller &caller, const PrintRequest &request);
-DataSet printInstallBill(Database &db, const Caller &caller, const PrintRequest &request);
-DataSet printInstallBatch(Database &db, const Caller &caller, const PrintRequest &request);
-DataSet printSalesOrder(Database &db, const Caller &caller, const PrintRequest &request);
-DataSet printSale(Database &db, const Caller &caller, const PrintRequest &request);
-DataSet printDelivery(Database &db, const Caller &caller, const PrintRequest &request);
+// print_bills.cpp: the bills of the sales, repair, installation and delivery modules, each a declaration of its
+// table and data sets printed through one shared query: one bill (kind 0) or the bills of a condition (the work
+// orders' batch layouts, kind 1); the lines are declared there beside the bills.
+QList<PrintQueries::Line> billPrintLines();
+// print_bills.cpp: goods labels.
 DataSet printGoodsLabels(Database &db, const Caller &caller, const PrintRequest &request);
 
 PrintQueries &printQueries()
 {
     static PrintQueries queries("打印类型",
-        {
-            { PrintModule::Sales, 0, &printSalesOrder },
-            { PrintModule::Sales, 1, &printSale },
-            { PrintModule::Repair, 0, &printRepairBill },
-            { PrintModule::Repair, 1, &printRepairBatch },
-            { PrintModule::Installation, 0, &printInstallBill },
-            { PrintModule::Installation, 1, &printInstallBatch },
-            { PrintModule::Delivery, 0, &printDelivery },
-            { PrintModule::BasicData, 0, &printGoodsLabels },
-        });
+        billPrintLines()
+            + QList<PrintQueries::Line> {
+                { PrintModule::BasicData, 0, &printGoodsLabels },
+            });
     return queries;
 }
 

@@ -84,41 +84,26 @@ const PrintedBill sale
     = tradeBill(u"ss_sale"_s, u"saleid"_s, u", a.billtype, a.payamt, a.factamt, a.discamt"_s, u"d.newprice, d.amt"_s);
 const PrintedBill delivery
     = tradeBill(u"ex_express"_s, u"expressid"_s, u", a.billtype, a.replaceamt, a.deliveryamt"_s, u"d.outinflag"_s);
+
+// One bill (batch false) or the bills of a condition of a declaration.
+template<const PrintedBill &bill, bool batch>
+DataSet printed(Database &db, const Caller &caller, const PrintRequest &request)
+{
+    return printBill(db, caller, bill, request, batch);
+}
 }
 
-DataSet printRepairBill(Database &db, const Caller &caller, const PrintRequest &request)
+QList<PrintQueries::Line> billPrintLines()
 {
-    return printBill(db, caller, repair, request, false);
-}
-
-DataSet printRepairBatch(Database &db, const Caller &caller, const PrintRequest &request)
-{
-    return printBill(db, caller, repair, request, true);
-}
-
-DataSet printInstallBill(Database &db, const Caller &caller, const PrintRequest &request)
-{
-    return printBill(db, caller, installation, request, false);
-}
-
-DataSet printInstallBatch(Database &db, const Caller &caller, const PrintRequest &request)
-{
-    return printBill(db, caller, installation, request, true);
-}
-
-DataSet printSalesOrder(Database &db, const Caller &caller, const PrintRequest &request)
-{
-    return printBill(db, caller, salesOrder, request, false);
-}
-
-DataSet printSale(Database &db, const Caller &caller, const PrintRequest &request)
-{
-    return printBill(db, caller, sale, request, false);
-}
-
-DataSet printDelivery(Database &db, const Caller &caller, const PrintRequest &request)
-{
-    return printBill(db, caller, delivery, request, false);
+    return {
+        { PrintModule::Sales, 0, &printed<salesOrder, false> },
+        { PrintModule::Sales, 1, &printed<sale, false> },
+        { PrintModule::Repair, 0, &printed<repair, false> },
+        { PrintModule::Repair, 1, &printed<repair, true> },
+        { PrintModule::Installation, 0, &printed<installation, false> },
+        { PrintModule::Installation, 1, &printed<installation, true> },
+        { PrintModule::Delivery, 0, &printed<delivery, false> },
+    };
 }
 
 // Goods labels: the goods the list's condition names (over "aa_goods a"); without one, none.
