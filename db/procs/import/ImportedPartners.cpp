@@ -21,11 +21,13 @@ QString ImportedPartners::store(Database &db, const Caller &caller, const Row &r
             = customer ? u"customer = 1 AND COALESCE(phone, '') = ?"_s : u"provider = 1 AND COALESCE(phone, '') = ?"_s,
             .sameRecordValues = { row.phone },
             .categoryTable = customer ? u"aa_customertype"_s : u"aa_providertype"_s },
-        row.name, row.code, row.category, row.operatorId);
+        row.name, row.code, row.category, row.operatorId,
+        { listLookup(u"aa_area"_s, row.area.trimmed()), salesmanLookup(row.salesman.trimmed()) });
     if (!partner.refusal.isEmpty())
         return partner.refusal;
-    const QVariant area = listEntry(db, caller, u"aa_area"_s, row.area.trimmed());
-    const QVariant salesman = ImportedRecords::salesman(db, caller, row.salesman.trimmed(), row.operatorId);
+    const QVariant area = listEntry(db, caller, u"aa_area"_s, row.area.trimmed(), partner.alongside.at(0));
+    const QVariant salesman
+        = ImportedRecords::salesman(db, caller, row.salesman.trimmed(), row.operatorId, partner.alongside.at(1));
     const int key = newKey(db, caller, u"aa_company"_s);
     // On SQLite the sort keys go in with the row (its trigger would otherwise write the row a second time to set
     // them); PostgreSQL's trigger sets them before the row is written, and computes them once so.
