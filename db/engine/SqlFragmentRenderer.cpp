@@ -1240,6 +1240,15 @@ Piece Renderer::comparison(const Node &node, const ExpressionRules &rules)
     return compose(QStringLiteral("{0} %1 {1}").arg(node.text), { &left, &right }, ValueType::Boolean, true);
 }
 
+namespace {
+// "%x%" of one posted gram (x of one or two characters): its postings are exactly the rows the like finds.
+bool postingsAnswerExactly(const QString &pattern)
+{
+    const qsizetype contained = SqlFragmentFunctions::containedText(pattern).toUcs4().size();
+    return contained >= 1 && contained <= 2;
+}
+}
+
 Piece Renderer::like(const Node &node, const ExpressionRules &rules)
 {
     // SQL Server's Chinese collation ignored case and width, so both backends fold them: SQLite
@@ -1268,10 +1277,19 @@ Piece Renderer::like(const Node &node, const ExpressionRules &rules)
     }
     if (node.negated || !pattern.stringLiteral || node.children[0]->kind != NodeKind::Column)
         return matched;
-    const std::optional<Piece> candidates
-        = searchCandidates(*node.children[0], rules, pattern.bindings.value(0).toString());
+    const QString patternText = pattern.bindings.value(0).toString();
+    const std::optional<Piece> candidates = searchCandidates(*node.children[0], rules, patternText);
     if (!candidates)
         return matched;
+    // On PostgreSQL the grams say exactly whether the text holds one or two characters; the text is still checked, by
+    // a test that a walk of an index makes at less cost than the grams and that the planner counts as no condition,
+    // so that it plans by the grams alone instead of counting the same rows out twice.
+    if (m_dialect == SqlDialect::PostgreSQL && postingsAnswerExactly(patternText)) {
+        matched = compose(QStringLiteral("strpos(%1, btrim(%2, '%')) <> 0")
+                              .arg(TextOrder::postgresLikeText(QStringLiteral("{0}")),
+                                  TextOrder::postgresLikeText(QStringLiteral("{1}"))),
+            { &subject, &likePattern }, ValueType::Boolean, true);
+    }
     // The candidates first: on SQLite a probe of the postings costs less than folding the text.
     return compose(QStringLiteral("({0} AND {1})"), { &*candidates, &matched }, ValueType::Boolean);
 }
@@ -1367,10 +1385,7 @@ std::optional<Renderer::DrivingSearch> Renderer::drivingSearch(
         if (grams.isEmpty())
             continue;
         const QString postings = identifier(TextOrder::searchPostings(table.relation->name, resolved.info->name));
-        // "%x%" of one posted gram: its postings are exactly the rows the like finds.
-        const qsizetype contained
-            = SqlFragmentFunctions::containedText(pattern.bindings.value(0).toString()).toUcs4().size();
-        const bool exact = contained >= 1 && contained <= 2;
+        const bool exact = postingsAnswerExactly(pattern.bindings.value(0).toString());
         return DrivingSearch { postings, grams, rarestGram(postings, grams), exact ? term : nullptr };
     }
     return std::nullopt;

@@ -358,11 +358,13 @@ QStringList SchemaDdl::searchPostingTriggers(const Table &table)
 QStringList SchemaDdl::postgresSearchFunctions()
 {
     // Immutable, so that an index holds them and a pattern's grams are computed once, when the statement is planned.
+    // The grams of a text are one expression without a subquery (the bigrams: every character doubled, the first and
+    // the last dropped, cut into pairs), which PostgreSQL writes into the index and the statements in its place: a
+    // function it had to call would be planned anew by every insert. The index keeps each gram once.
     return {
-        u"CREATE OR REPLACE FUNCTION %1(t text) RETURNS text[] LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS "
-        "$body$SELECT ARRAY(SELECT substr(t, i, 1) FROM generate_series(1, length(t)) i UNION "
-        "SELECT substr(t, i, 2) FROM generate_series(1, length(t) - 1) i)$body$"_s.arg(
-            TextOrder::searchGramsFunction()),
+        uR"(CREATE OR REPLACE FUNCTION %1(t text) RETURNS text[] LANGUAGE sql IMMUTABLE PARALLEL SAFE AS )"
+        uR"($body$SELECT string_to_array(t, NULL) || regexp_split_to_array(regexp_replace(regexp_replace(t, '(.)', )"
+        uR"('\1\1', 'g'), '^.|.$', '', 'g'), '(?<=^(?:..)+)')$body$)"_s.arg(TextOrder::searchGramsFunction()),
         u"CREATE OR REPLACE FUNCTION %1(p text) RETURNS text[] LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS "
         "$body$SELECT ARRAY(SELECT DISTINCT CASE WHEN length(r) = 1 THEN r ELSE substr(r, i, 2) END "
         "FROM regexp_split_to_table(p, '[%_]') r, generate_series(1, greatest(length(r) - 1, 1)) i "

@@ -458,8 +458,8 @@ void TextOrderTest::addManyPartners(int first)
         { first, first });
     m_db.exec(
         u"INSERT INTO aa_company (companyid, tablecode, name, phone) VALUES (?, 'ＫＨ１' || ?, '张[子]涵', NULL), "
-        "(? + 1, 'a\\b' || ?, '张_%涵', ''), (? + 2, NULL, '', '8')"_s,
-        { first + 6000, first, first + 6000, first, first + 6000 });
+        "(? + 1, 'a\\b' || ?, '张_%涵', ''), (? + 2, NULL, '', '8'), (? + 3, 'Fi' || ?, '李欣', NULL)"_s,
+        { first + 6000, first, first + 6000, first, first + 6000, first + 6000, first });
 }
 
 QString TextOrderTest::pagesAndCount(const QString &condition)
@@ -494,6 +494,9 @@ void TextOrderTest::searchesFindWhatLikeFinds_data()
     QTest::newRow("two characters among other conditions") << "a.customer=1 and a.name like '%子涵%'";
     QTest::newRow("Latin letters of either case") << "a.tablecode like '%kh12%'";
     QTest::newRow("full-width letters and digits") << "a.tablecode like '%ＫＨ１%'";
+    QTest::newRow("one full-width letter, some texts null") << "a.tablecode like '%Ｋ%'";
+    QTest::newRow("a full-width wildcard") << "a.name like '%＿涵%'";
+    QTest::newRow("one character that folds to two") << "a.tablecode like '%ﬁ%'";
     QTest::newRow("digits of a phone") << "a.phone like '%79%'";
     QTest::newRow("more digits of a phone") << "a.phone like '%3791%'";
     QTest::newRow("a prefix") << "a.namecode like 'ZZ%'";

@@ -21,25 +21,33 @@ QString ImportedPartners::store(Database &db, const Caller &caller, const Row &r
             = customer ? u"customer = 1 AND COALESCE(phone, '') = ?"_s : u"provider = 1 AND COALESCE(phone, '') = ?"_s,
             .sameRecordValues = { row.phone },
             .categoryTable = customer ? u"aa_customertype"_s : u"aa_providertype"_s },
-        row.name, row.code, row.category, row.operatorId);
+        row.name, row.code, row.category, row.operatorId,
+        { listLookup(u"aa_area"_s, row.area.trimmed()), salesmanLookup(row.salesman.trimmed()) });
     if (!partner.refusal.isEmpty())
         return partner.refusal;
-    const QVariant area = listEntry(db, caller, u"aa_area"_s, row.area.trimmed());
-    const QVariant salesman = ImportedRecords::salesman(db, caller, row.salesman.trimmed(), row.operatorId);
+    const QVariant area = listEntry(db, caller, u"aa_area"_s, row.area.trimmed(), partner.alongside.at(0));
+    const QVariant salesman
+        = ImportedRecords::salesman(db, caller, row.salesman.trimmed(), row.operatorId, partner.alongside.at(1));
     const int key = newKey(db, caller, u"aa_company"_s);
-    // The sort keys go in with the row (the database would otherwise write the row a second time to set them).
-    db.exec(u"INSERT INTO aa_company (companyid, tablecode, name, tablecode_sortkey, name_sortkey, namecode, "
+    // On SQLite the sort keys go in with the row (its trigger would otherwise write the row a second time to set
+    // them); PostgreSQL's trigger sets them before the row is written, and computes them once so.
+    const bool keysGiven = db.dialect() == SqlDialect::SQLite;
+    QVariantList keys { key, textOrNull(partner.code), partner.name };
+    if (keysGiven)
+        keys << textOrNull(partner.code) << partner.name;
+    db.exec(u"INSERT INTO aa_company (companyid, tablecode, name, %1namecode, "
             "customertypeid, providertypeid, salesmanid, areaid, linkman, birthday, phone, adr, zip, url, e_mail, qq, "
             "creditamt, creditdays, remark, userdef1, userdef2, userdef3, userdef4, userdef5, startdate, updatetime, "
             "updateopid, customer, provider, useflag) "
-            "VALUES (?, ?, ?, pinyin_sortkey(?), pinyin_sortkey(?), ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-            "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"_s,
-        { key, textOrNull(partner.code), partner.name, textOrNull(partner.code), partner.name,
-            GetSpellCode(partner.name), customer ? partner.category : QVariant(),
-            customer ? QVariant() : partner.category, salesman, area, row.linkman, day(row.birthday), row.phone,
-            row.address, row.zip, row.url, row.email, row.qq, QVariant::fromValue(row.creditAmount), row.creditDays,
-            row.remark, row.userdef[0], row.userdef[1], row.userdef[2], row.userdef[3], row.userdef[4],
-            Formats::today(), Formats::now(), row.operatorId, customer ? 1 : 0, customer ? 0 : 1 });
+            "VALUES (?, ?, ?, %2?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+            "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"_s.arg(keysGiven ? u"tablecode_sortkey, name_sortkey, "_s : QString(),
+                keysGiven ? u"pinyin_sortkey(?), pinyin_sortkey(?), "_s : QString()),
+        keys
+            + QVariantList { GetSpellCode(partner.name), customer ? partner.category : QVariant(),
+                customer ? QVariant() : partner.category, salesman, area, row.linkman, day(row.birthday), row.phone,
+                row.address, row.zip, row.url, row.email, row.qq, QVariant::fromValue(row.creditAmount), row.creditDays,
+                row.remark, row.userdef[0], row.userdef[1], row.userdef[2], row.userdef[3], row.userdef[4],
+                Formats::today(), Formats::now(), row.operatorId, customer ? 1 : 0, customer ? 0 : 1 });
     return QString();
 }
 

@@ -33,8 +33,32 @@ QString drawnCode(Database &db, const Caller &caller, int kind, int operatorId)
     return drawn.refused() ? QString() : drawn.get<"@strBillid">();
 }
 
+namespace {
+QVariant firstValue(Database &db, const Lookup &lookup)
+{
+    return db.scalar(lookup.sql, lookup.bindings);
+}
+}
+
+QVariantList lookUp(Database &db, const QList<Lookup> &lookups)
+{
+    QStringList selects;
+    QVariantList bindings;
+    for (const Lookup &lookup : lookups) {
+        selects.append(u"(%1)"_s.arg(lookup.sql));
+        bindings += lookup.bindings;
+    }
+    const DataSet row = db.select(u"SELECT "_s + selects.join(u", "_s), bindings);
+    QVariantList values;
+    for (int column = 0; column < lookups.size(); ++column) {
+        const QVariant value = row.value(0, column);
+        values.append(value.isNull() ? QVariant() : value);
+    }
+    return values;
+}
+
 Admitted admit(Database &db, const Caller &caller, const NewRecord &record, const QString &rowName,
-    const QString &rowCode, const QString &categoryName, int operatorId)
+    const QString &rowCode, const QString &categoryName, int operatorId, const QList<Lookup> &alongside)
 {
     Admitted admitted { rowName.trimmed(), rowCode.trimmed(), QVariant(), QString() };
     if (admitted.name.isEmpty()) {
@@ -42,52 +66,73 @@ Admitted admit(Database &db, const Caller &caller, const NewRecord &record, cons
         return admitted;
     }
     lockForWrite(db, record.table);
-    if (!admitted.code.isEmpty()) {
-        if (found(db, u"SELECT 1 FROM %1 WHERE tablecode = ?"_s.arg(record.table), { admitted.code })) {
-            admitted.refusal = record.codeTaken;
-            return admitted;
-        }
-    } else {
-        const QString same = record.sameRecord.isEmpty() ? QString() : u" AND "_s + record.sameRecord;
-        if (found(db, u"SELECT 1 FROM %1 WHERE name = ?%2"_s.arg(record.table, same),
-                QVariantList { admitted.name } + record.sameRecordValues)) {
-            admitted.refusal = record.recordTaken;
-            return admitted;
-        }
-        admitted.code = drawnCode(db, caller, record.codeKind, operatorId);
+    const bool coded = !admitted.code.isEmpty();
+    const QString same = record.sameRecord.isEmpty() ? QString() : u" AND "_s + record.sameRecord;
+    QList<Lookup> lookups { coded
+            ? Lookup { u"SELECT 1 FROM %1 WHERE tablecode = ? LIMIT 1"_s.arg(record.table), { admitted.code } }
+            : Lookup { u"SELECT 1 FROM %1 WHERE name = ?%2 LIMIT 1"_s.arg(record.table, same),
+                QVariantList { admitted.name } + record.sameRecordValues } };
+    const QString categoryText = categoryName.trimmed();
+    const bool categorized = !record.categoryTable.isEmpty() && !categoryText.isEmpty();
+    if (categorized)
+        lookups.append(categoryLookup(record.categoryTable, categoryText));
+    QVariantList found = lookUp(db, lookups + alongside);
+    if (found.takeFirst().isValid()) {
+        admitted.refusal = coded ? record.codeTaken : record.recordTaken;
+        return admitted;
     }
-    if (!record.categoryTable.isEmpty())
-        admitted.category = category(db, caller, record.categoryTable, categoryName.trimmed(), &admitted.refusal);
+    if (!coded)
+        admitted.code = drawnCode(db, caller, record.codeKind, operatorId);
+    if (categorized)
+        admitted.category
+            = category(db, caller, record.categoryTable, categoryText, &admitted.refusal, found.takeFirst());
+    admitted.alongside = found;
     return admitted;
 }
 
-QVariant listEntry(Database &db, const Caller &caller, const QString &table, const QString &name)
+Lookup listLookup(const QString &table, const QString &name)
+{
+    return { u"SELECT %1 FROM %2 WHERE name = ? LIMIT 1"_s.arg(AccountSchema::keyColumn(table), table), { name } };
+}
+
+QVariant listEntry(Database &db, const Caller &caller, const QString &table, const QString &name, const QVariant &found)
 {
     if (name.isEmpty())
         return QVariant();
-    const QString keyColumn = AccountSchema::keyColumn(table);
-    const QString lookup = u"SELECT %1 FROM %2 WHERE name = ?"_s.arg(keyColumn, table);
-    if (const QVariant key = db.scalar(lookup, { name }); key.isValid())
+    if (found.isValid())
+        return found.toInt();
+    const Lookup lookup = listLookup(table, name);
+    if (const QVariant key = firstValue(db, lookup); key.isValid())
         return key.toInt();
     // Names are unique in these lists: a writer that added the same name meanwhile keeps its row.
     db.exec(u"INSERT INTO %1 (%2, name, namecode, useflag) VALUES (?, ?, ?, 0) ON CONFLICT DO NOTHING"_s.arg(
-                table, keyColumn),
+                table, AccountSchema::keyColumn(table)),
         { newKey(db, caller, table), name, GetSpellCode(name) });
-    return db.scalar(lookup, { name }).toInt();
+    return firstValue(db, lookup).toInt();
 }
 
-QVariant category(Database &db, const Caller &caller, const QString &table, const QString &name, QString *refusal)
+Lookup categoryLookup(const QString &table, const QString &name)
+{
+    const std::optional<CategoryTrees::Tree> tree = CategoryTrees::find(table);
+    Q_ASSERT(tree);
+    return { u"SELECT %1 FROM %2 WHERE name = ? ORDER BY levelcode, %1 LIMIT 1"_s.arg(tree->keyColumn, table),
+        { name } };
+}
+
+QVariant category(Database &db, const Caller &caller, const QString &table, const QString &name, QString *refusal,
+    const QVariant &found)
 {
     if (name.isEmpty())
         return QVariant();
+    if (found.isValid())
+        return found.toInt();
     const std::optional<CategoryTrees::Tree> tree = CategoryTrees::find(table);
     Q_ASSERT(tree);
-    const QString lookup
-        = u"SELECT %1 FROM %2 WHERE name = ? ORDER BY levelcode, %1 LIMIT 1"_s.arg(tree->keyColumn, table);
-    if (const QVariant key = db.scalar(lookup, { name }); key.isValid())
+    const Lookup lookup = categoryLookup(table, name);
+    if (const QVariant key = firstValue(db, lookup); key.isValid())
         return key.toInt();
     CategoryTrees::lock(db, *tree);
-    if (const QVariant key = db.scalar(lookup, { name }); key.isValid())
+    if (const QVariant key = firstValue(db, lookup); key.isValid())
         return key.toInt();
     const QString level = CategoryTrees::childLevel(db, *tree, CategoryTrees::topLevel, refusal);
     if (level.isEmpty())
@@ -99,15 +144,22 @@ QVariant category(Database &db, const Caller &caller, const QString &table, cons
     return key;
 }
 
-QVariant salesman(Database &db, const Caller &caller, const QString &name, int operatorId)
+Lookup salesmanLookup(const QString &name)
+{
+    return { u"SELECT staffid FROM aa_staff WHERE name = ? ORDER BY staffid LIMIT 1"_s, { name } };
+}
+
+QVariant salesman(Database &db, const Caller &caller, const QString &name, int operatorId, const QVariant &found)
 {
     if (name.isEmpty())
         return QVariant();
-    const QString lookup = u"SELECT staffid FROM aa_staff WHERE name = ? ORDER BY staffid LIMIT 1"_s;
-    if (const QVariant key = db.scalar(lookup, { name }); key.isValid())
+    if (found.isValid())
+        return found.toInt();
+    const Lookup lookup = salesmanLookup(name);
+    if (const QVariant key = firstValue(db, lookup); key.isValid())
         return key.toInt();
     lockForWrite(db, u"aa_staff"_s);
-    if (const QVariant key = db.scalar(lookup, { name }); key.isValid())
+    if (const QVariant key = firstValue(db, lookup); key.isValid())
         return key.toInt();
     constexpr int staffCodes = 4;
     const int key = newKey(db, caller, u"aa_staff"_s);

@@ -25,6 +25,16 @@ int newKey(Database &db, const Caller &caller, const QString &table);
 // The next code of a numbering kind; empty when none can be drawn.
 QString drawnCode(Database &db, const Caller &caller, int kind, int operatorId);
 
+// A select of one value (a row's key) with its bindings.
+struct Lookup
+{
+    QString sql;
+    QVariantList bindings;
+};
+// The values of several lookups, read in one statement (one trip to the database): each its value, or null where it
+// finds nothing.
+QVariantList lookUp(Database &db, const QList<Lookup> &lookups);
+
 // A record a row is about to add: its table and numbering kind; what besides its name makes a record the same
 // one, for a row without a code (a condition of the server's own with its values); the category tree it is kept
 // under, if any; and its refusals.
@@ -39,28 +49,36 @@ struct NewRecord
     QString codeTaken = QStringLiteral("编号重复");
     QString recordTaken = QStringLiteral("名称重复");
 };
-// What the record is admitted with: its name, its code and its category's key.
+// What the record is admitted with: its name, its code and its category's key, and what the caller's lookups found.
 struct Admitted
 {
     QString name;
     QString code;
     QVariant category;
     QString refusal; // not empty when the row is refused
+    QVariantList alongside = {};
 };
 // Admits a row's record: its name must not be empty; it takes the row's code when no other record has it, or, when
 // the row has none and no record of the same name is there, the next code of its numbering kind; its category is
-// found or added. Locks the table first (lockForWrite).
+// found or added. Locks the table first (lockForWrite), then reads its checks and the caller's lookups (`alongside`)
+// in one statement.
 Admitted admit(Database &db, const Caller &caller, const NewRecord &record, const QString &rowName,
-    const QString &rowCode, const QString &categoryName, int operatorId);
+    const QString &rowCode, const QString &categoryName, int operatorId, const QList<Lookup> &alongside = {});
 
 // The key of the row of a list of names (units, colours, areas, grades, departments, brands) that bears the
-// name, created in use when missing; null for an empty name.
-QVariant listEntry(Database &db, const Caller &caller, const QString &table, const QString &name);
+// name, created in use when missing; null for an empty name. `found`: what its lookup (listLookup) read already,
+// null when it is still to be read.
+QVariant listEntry(
+    Database &db, const Caller &caller, const QString &table, const QString &name, const QVariant &found = {});
+Lookup listLookup(const QString &table, const QString &name);
 // The same for a category tree: a missing category is added at the top level. When the top level is full, null
 // with the refusal.
-QVariant category(Database &db, const Caller &caller, const QString &table, const QString &name, QString *refusal);
+QVariant category(Database &db, const Caller &caller, const QString &table, const QString &name, QString *refusal,
+    const QVariant &found = {});
+Lookup categoryLookup(const QString &table, const QString &name);
 // The staff member of this name (the first one added); a missing one is added as a salesman.
-QVariant salesman(Database &db, const Caller &caller, const QString &name, int operatorId);
+QVariant salesman(Database &db, const Caller &caller, const QString &name, int operatorId, const QVariant &found = {});
+Lookup salesmanLookup(const QString &name);
 
 // The number of a choice written as its name or its number (0 to names' count - 1); `missing` for an empty text,
 // -1 for any other.

@@ -2,8 +2,6 @@
 
 #include "AccountSchema.h"
 
-#include <algorithm>
-
 using namespace Qt::Literals::StringLiterals;
 
 int Procedures::reserveKeys(Database &db, const QString &tableName, int count, int previous)
@@ -12,12 +10,13 @@ int Procedures::reserveKeys(Database &db, const QString &tableName, int count, i
     const QString keyColumn = AccountSchema::keyColumn(table);
     if (keyColumn.isEmpty())
         throw DatabaseError(u"xt_getnewkey：表“%1”没有可分配的主键"_s.arg(table));
-    const int present = db.scalar(u"SELECT max(%1) FROM %2"_s.arg(keyColumn, table)).toInt();
-    const int floor = std::max(previous, present);
-    // The floor only raises the counter; a key handed out by a concurrent caller is already counted in lastkey.
+    // The floor (the caller's previous key and the table's highest) only raises the counter; a key handed out by a
+    // concurrent caller is already counted in lastkey. One statement reads the highest key and draws.
+    const QString greatest = db.dialect() == SqlDialect::PostgreSQL ? u"greatest"_s : u"max"_s;
     const auto draw = [&] {
-        return db.updateOne(u"xt_tablekey"_s, u"lastkey = CASE WHEN lastkey < ? THEN ? ELSE lastkey END + ?"_s,
-            { floor, floor, count }, u"tbname = ?"_s, { table }, u"lastkey"_s);
+        return db.updateOne(u"xt_tablekey"_s,
+            u"lastkey = %1(lastkey, ?, COALESCE((SELECT max(%2) FROM %3), 0)) + ?"_s.arg(greatest, keyColumn, table),
+            { previous, count }, u"tbname = ?"_s, { table }, u"lastkey"_s);
     };
     QVariant last = draw();
     if (!last.isValid()) {
