@@ -29,6 +29,7 @@ struct EditorField
     QString choiceKey {};
     QString choiceOrder {};
     QString required {}; // Choice: the refusal of the empty entry
+    bool emptyIsNull = false; // Choice: the empty entry is saved as null
     bool hidden = false; // SpellCode: no box; always made from the name
 };
 
@@ -49,6 +50,8 @@ struct DictionaryDeclaration
     QStringList updateColumns {}; // the order of the changed columns in an update
     QStringList duplicateAlso {}; // columns whose values a duplicate must share besides the name
     QString duplicateCaption {}; // the server's duplicate refusal is made from it
+    QString duplicateField {}; // the column a duplicate shares; the name when empty
+    QString recordView {}; // when given, the editor reads its record from this view by key, not from the list row
     QString emptyName {}; // the refusal of an empty name
     QSize listMinimum { 430, 500 };
 
@@ -56,4 +59,5 @@ struct DictionaryDeclaration
     QString rightsPath() const { return rightsModule + QStringLiteral("->") + listCaption; }
     const EditorField *field(const QString &column) const;
     const EditorField &nameField() const;
+    QString duplicateColumn() const { return duplicateField.isEmpty() ? nameField().field : duplicateField; }
 };

@@ -71,6 +71,7 @@ RecordEditor::RecordEditor(const DictionaryDeclaration &declaration, QWidget *ow
     buttons->addStretch();
     auto *layout = new QHBoxLayout(this);
     auto *boxes = new QFormLayout;
+    m_boxLayout = boxes;
     layout->addLayout(boxes);
     layout->addLayout(buttons);
     for (const EditorField &field : m_declaration.fields) {
@@ -210,8 +211,18 @@ QVariantMap RecordEditor::typedValues() const
 
 QVariantMap RecordEditor::rowValues(int sourceRow) const
 {
-    QVariantMap values;
     const DataSet &rows = OwnerList->rows()->dataSet();
+    if (m_declaration.recordView.isEmpty())
+        return recordValues(rows, sourceRow);
+    const QString key = m_declaration.layout.keyField();
+    const std::optional<DataSet> record = queryRows({ 0, m_declaration.recordView, u"*"_s, key + u" asc"_s, 1,
+        key + u'=' + QString::number(m_declaration.layout.key(rows, sourceRow)) });
+    return record && record->rowCount() > 0 ? recordValues(*record, 0) : recordValues(rows, sourceRow);
+}
+
+QVariantMap RecordEditor::recordValues(const DataSet &rows, int sourceRow) const
+{
+    QVariantMap values;
     for (const EditorField &field : m_declaration.fields) {
         const QVariant cell = rows.value(sourceRow, field.field);
         if (field.kind == Kind::Flag)
@@ -270,7 +281,7 @@ QStringList RecordEditor::changedColumns(const QVariantMap &values) const
 {
     QStringList changed;
     const QString name = m_declaration.nameField().field;
-    const bool renamed = values.value(name) != m_loaded.value(name);
+    const bool renamed = values.value(name) != m_loaded.value(name); // a hidden spell code follows the name
     for (const QString &column : m_declaration.updateColumns) {
         const EditorField *field = m_declaration.field(column);
         const QVariant now = values.value(column);
@@ -354,13 +365,13 @@ QString RecordEditor::sqlValue(const QString &column, const QVariant &value) con
     if (field && field->kind == Kind::Number)
         return value.toString().trimmed();
     if (field && field->kind == Kind::Choice)
-        return QString::number(value.toInt());
+        return field->emptyIsNull && value.toInt() == 0 ? u"NULL"_s : QString::number(value.toInt());
     return u'\'' + QuoteSql(value.toString()) + u'\'';
 }
 
 QString RecordEditor::duplicateCondition(const QVariantMap &values) const
 {
-    const QString name = m_declaration.nameField().field;
+    const QString name = m_declaration.duplicateColumn();
     QString condition = name + u"='"_s + QuoteSql(values.value(name).toString()) + u'\'';
     for (const QString &column : m_declaration.duplicateAlso)
         condition += u" and "_s + column + u'=' + sqlValue(column, values.value(column));
@@ -389,7 +400,20 @@ bool RecordEditor::atStart(const EditorField &field, const QVariant &value)
 {
     if (field.kind == Kind::Number)
         return numberOf(value.toString()) == numberOf(field.fallback);
+    if (isText(field.kind))
+        return value.toString().isEmpty();
     return value.toInt() == 0;
+}
+
+std::optional<QJsonArray> RecordEditor::callInsert(
+    const QStringList &columns, const QStringList &values, const QVariantMap &typed)
+{
+    const RowInsertRequest request { m_declaration.table,
+        { columns.join(u','), values.join(u','), duplicateCondition(typed), m_declaration.duplicateCaption,
+            m_declaration.layout.keyField() },
+        std::nullopt };
+    return ServerCall::fetch<QJsonArray>(
+        this, u"保存失败！"_s, [&](TServerMethods1Client &proxy) { return proxy.AA_Insert1(request); });
 }
 
 bool RecordEditor::sendInsert(const QVariantMap &values)
@@ -403,23 +427,31 @@ bool RecordEditor::sendInsert(const QVariantMap &values)
         columns.append(column);
         sql.append(sqlValue(column, values.value(column)));
     }
-    const RowInsertRequest request { m_declaration.table,
-        { columns.join(u','), sql.join(u','), duplicateCondition(values), m_declaration.duplicateCaption,
-            m_declaration.layout.keyField() },
-        std::nullopt };
     QString key;
-    if (refused(ServerCall::fetch<QJsonArray>(
-                    this, u"保存失败！"_s, [&](TServerMethods1Client &proxy) { return proxy.AA_Insert1(request); }),
-            &key))
+    if (refused(callInsert(columns, sql, values), &key))
         return false;
     RecordId = key.toInt();
-    const DataSet &rows = OwnerList->rows()->dataSet();
-    const int row = OwnerList->rows()->appendDataRow(m_declaration.layout.rowOf(rows, listValues(values, RecordId)));
-    OwnerList->setCurrentRow(OwnerList->sorter()->mapFromSource(OwnerList->rows()->index(row, 0)).row());
-    OwnerList->scrollTo(OwnerList->currentIndex());
+    writeList(values, -1);
     EditMode = 0;
     LoadRecord(0);
     return true;
+}
+
+// Writes the saved record into the list: into its row, or as a new row at the end that becomes the current one.
+void RecordEditor::writeList(const QVariantMap &values, int sourceRow)
+{
+    if (writeRow) {
+        writeRow(RecordId, sourceRow);
+        return;
+    }
+    DataSetModel *rows = OwnerList->rows();
+    if (sourceRow >= 0) {
+        rows->setDataRow(sourceRow, listValues(values, RecordId));
+        return;
+    }
+    const int row = rows->appendDataRow(m_declaration.layout.rowOf(rows->dataSet(), listValues(values, RecordId)));
+    OwnerList->setCurrentRow(OwnerList->sorter()->mapFromSource(rows->index(row, 0)).row());
+    OwnerList->scrollTo(OwnerList->currentIndex());
 }
 
 bool RecordEditor::sendUpdate(const QVariantMap &values, const QStringList &changed)
@@ -430,12 +462,12 @@ bool RecordEditor::sendUpdate(const QVariantMap &values, const QStringList &chan
         set.append(column + u'=' + sqlValue(column, values.value(column)));
     const QString own = u"%1=%2"_s.arg(key).arg(RecordId);
     const QString duplicate
-        = changed.contains(m_declaration.nameField().field) ? duplicateCondition(values) : key + u"<0"_s;
+        = changed.contains(m_declaration.duplicateColumn()) ? duplicateCondition(values) : key + u"<0"_s;
     const RowUpdateRequest request { m_declaration.table, { set.join(u','), own, duplicate, own } };
     if (refused(ServerCall::fetch<QJsonArray>(
             this, u"保存失败！"_s, [&](TServerMethods1Client &proxy) { return proxy.AA_Update1(request); })))
         return false;
-    OwnerList->rows()->setDataRow(CurrentItem, listValues(values, RecordId));
+    writeList(values, CurrentItem);
     LoadRecord(2);
     return true;
 }
@@ -452,9 +484,14 @@ QVariantMap RecordEditor::listValues(QVariantMap values, int key) const
     return m_declaration.layout.withMarks(values);
 }
 
+bool RecordEditor::checkRecord(int)
+{
+    return checkBoxes();
+}
+
 bool RecordEditor::SaveRecord(int mode)
 {
-    if (!checkBoxes())
+    if (!checkRecord(mode))
         return false;
     normaliseNumbers();
     const QVariantMap values = typedValues();
