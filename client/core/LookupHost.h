@@ -92,6 +92,7 @@ public:
     ~TreeLookupHost() override;
 
     int chosenId() const { return m_chosenId; }
+    void setChosenId(int id) { m_chosenId = id; }
     void place();
     void choose(QTreeWidgetItem *item);
 

@@ -9,7 +9,7 @@
 // One box of a record editor: the column it edits, its label, its limit and the refusal of a longer text.
 struct EditorField
 {
-    enum class Kind { Name, SpellCode, Text, Number, Flag, Choice };
+    enum class Kind { Name, SpellCode, Text, Number, Flag, Choice, Date, Lookup };
 
     QString objectName {}; // the designer's name, e.g. "Edit1"
     QString label {}; // the label's text without its colon; the accessible name of the box
@@ -28,8 +28,11 @@ struct EditorField
     QString choicesFrom {};
     QString choiceKey {};
     QString choiceOrder {};
-    QString required {}; // Choice: the refusal of the empty entry
+    QString required {}; // Choice: the refusal of the empty entry; Text: the refusal of a blank text
     bool hidden = false; // SpellCode: no box; always made from the name
+    QString page {}; // the page of the editor's pages the box stands on; empty: above the pages
+    QString nameField {}; // Lookup: the record's field that names the chosen entry (the box shows it)
+    QStringList alsoWrites {}; // columns saved with the same value as the box's own
 };
 
 // A dictionary kept with a DictionaryList and a RecordEditor: everything its two forms differ in.
@@ -51,9 +54,16 @@ struct DictionaryDeclaration
     QString duplicateCaption {}; // the server's duplicate refusal is made from it
     QString emptyName {}; // the refusal of an empty name
     QSize listMinimum { 430, 500 };
+    // Each record is read from this view by its key when it is shown, and the list's row from it after a save
+    // (empty: the list's own row is the record).
+    QString recordView {};
+    QString uniqueField {}; // the column a duplicate shares (empty: the name)
+    int numberingKind = 0; // not 0: inserts go through the server's numbering of this kind (see drawsCode())
+    int pageColumns = 1; // boxes side by side on a page
 
     QString rightsCode(const QString &action) const { return rightsRow + action; }
     QString rightsPath() const { return rightsModule + QStringLiteral("->") + listCaption; }
     const EditorField *field(const QString &column) const;
     const EditorField &nameField() const;
+    const QString &uniqueColumn() const { return uniqueField.isEmpty() ? nameField().field : uniqueField; }
 };

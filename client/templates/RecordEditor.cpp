@@ -4,19 +4,25 @@
 #include "FormParts.h"
 #include "WireRequests.h"
 #include "core/ClientRequests.h"
+#include "core/ClientSession.h"
+#include "core/LookupFrame.h"
+#include "core/LookupHost.h"
 #include "core/ServerCall.h"
 #include "core/ServerMethodsClient.h"
 #include "core/SharedFunctions.h"
+#include "kit/DateBox.h"
 #include "kit/ListView.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -38,6 +44,24 @@ std::optional<double> numberOf(const QString &text)
     bool ok = false;
     const double number = text.trimmed().toDouble(&ok);
     return ok && std::isfinite(number) ? std::optional<double>(number) : std::nullopt;
+}
+
+const char *const chosenIdProperty = "chosenId";
+
+// A date box's date as "yyyy-mm-dd", empty when it holds none.
+QString dateText(const QWidget *box)
+{
+    const auto *date = qobject_cast<const DateBox *>(box);
+    return date && date->hasDate() ? date->date().toString(u"yyyy-MM-dd"_s) : QString();
+}
+
+// Every field of a record by name; null values when there is no such row.
+QVariantMap recordValues(const DataSet &rows, int row)
+{
+    QVariantMap values;
+    for (int field = 0; field < rows.fields().size(); ++field)
+        values.insert(rows.fields().at(field).name, row < rows.rowCount() ? rows.value(row, field) : QVariant());
+    return values;
 }
 
 // The value a list cell keeps for a typed number: a number of the field's type, so that it sorts by value.
@@ -70,24 +94,10 @@ RecordEditor::RecordEditor(const DictionaryDeclaration &declaration, QWidget *ow
     }
     buttons->addStretch();
     auto *layout = new QHBoxLayout(this);
-    auto *boxes = new QFormLayout;
-    layout->addLayout(boxes);
+    m_boxArea = new QVBoxLayout;
+    layout->addLayout(m_boxArea, 1);
     layout->addLayout(buttons);
-    for (const EditorField &field : m_declaration.fields) {
-        if (field.hidden)
-            continue;
-        if (field.kind == Kind::Flag) {
-            auto *box = named(new QCheckBox(field.label, this), field.objectName);
-            box->setAccessibleName(field.label);
-            boxes->addRow(box);
-            m_boxes.insert(field.field, box);
-            continue;
-        }
-        QWidget *box = field.kind == Kind::Choice ? static_cast<QWidget *>(choiceBox(field)) : new QLineEdit(this);
-        named(box, field.objectName)->setAccessibleName(field.label);
-        boxes->addRow(new QLabel(field.label + u"："_s, this), box);
-        m_boxes.insert(field.field, box);
-    }
+    placeBoxes();
     chainEnter();
     connect(SpeedButton1, &QToolButton::clicked, this, &RecordEditor::SpeedButton1Click);
     connect(SpeedButton2, &QToolButton::clicked, this, &RecordEditor::SpeedButton2Click);
@@ -104,6 +114,111 @@ QComboBox *RecordEditor::choiceBox(const EditorField &field)
     box->setMaxVisibleItems(20);
     return box;
 }
+
+QWidget *RecordEditor::makeBox(const EditorField &field)
+{
+    QWidget *box = nullptr;
+    if (field.kind == Kind::Flag) {
+        box = new QCheckBox(field.label, this);
+    } else if (field.kind == Kind::Choice) {
+        box = choiceBox(field);
+    } else if (field.kind == Kind::Date) {
+        auto *date = new DateBox(this);
+        date->setDisplayFormat(u"yyyy-MM-dd"_s);
+        date->setErasedByKey(true);
+        box = date;
+    } else if (field.kind == Kind::Lookup) {
+        box = lookupBox(field.field);
+    } else {
+        box = new QLineEdit(this);
+    }
+    named(box, field.objectName)->setAccessibleName(field.label);
+    return box;
+}
+
+// A lookup box: typing forgets the chosen entry, and leaving it without one empties it.
+QComboBox *RecordEditor::lookupBox(const QString &column)
+{
+    auto *combo = new LookupComboBox(this);
+    combo->setProperty(chosenIdProperty, 0);
+    connect(combo->lineEdit(), &QLineEdit::textEdited, combo, [combo] { combo->setProperty(chosenIdProperty, 0); });
+    connect(combo->lineEdit(), &QLineEdit::editingFinished, combo, [this, combo, column] {
+        if (lookupId(column) == 0)
+            combo->setEditText(QString());
+    });
+    return combo;
+}
+
+// Boxes without a page stand one a row above the pages; on a page they stand side by side as declared.
+void RecordEditor::placeBoxes()
+{
+    auto *top = new QFormLayout;
+    m_boxArea->addLayout(top);
+    QHash<QString, QGridLayout *> pages;
+    QHash<QString, int> placed;
+    for (const EditorField &field : m_declaration.fields) {
+        if (field.hidden)
+            continue;
+        QWidget *box = makeBox(field);
+        m_boxes.insert(field.field, box);
+        QLabel *label = field.kind == Kind::Flag ? nullptr : new QLabel(field.label + u"："_s, this);
+        if (field.page.isEmpty()) {
+            label ? top->addRow(label, box) : top->addRow(box);
+            continue;
+        }
+        if (!pages.contains(field.page))
+            pages.insert(field.page, addPage(field.page));
+        const int place = placed[field.page]++;
+        const int column = place % m_declaration.pageColumns * 2;
+        if (label)
+            pages.value(field.page)->addWidget(label, place / m_declaration.pageColumns, column);
+        pages.value(field.page)->addWidget(box, place / m_declaration.pageColumns, column + 1);
+    }
+    for (QGridLayout *grid : std::as_const(pages))
+        grid->setRowStretch(grid->rowCount(), 1);
+}
+
+QGridLayout *RecordEditor::addPage(const QString &title)
+{
+    if (!PageControl1) {
+        PageControl1 = named(new QTabWidget(this), u"PageControl1"_s);
+        PageControl1->setAccessibleName(u"资料页"_s);
+        m_boxArea->addWidget(PageControl1);
+    }
+    auto *page = new QWidget(PageControl1);
+    page->setAccessibleName(title);
+    PageControl1->addTab(page, title);
+    return new QGridLayout(page);
+}
+
+void RecordEditor::showPageOf(QWidget *box)
+{
+    for (int page = 0; PageControl1 && page < PageControl1->count(); ++page) {
+        if (PageControl1->widget(page)->isAncestorOf(box))
+            PageControl1->setCurrentIndex(page);
+    }
+}
+
+int RecordEditor::lookupId(const QString &column) const
+{
+    const QWidget *combo = m_boxes.value(column);
+    return combo ? combo->property(chosenIdProperty).toInt() : 0;
+}
+
+void RecordEditor::setLookup(const QString &column, int id, const QString &name)
+{
+    if (auto *combo = choice(column)) {
+        combo->setProperty(chosenIdProperty, id);
+        combo->setEditText(name);
+    }
+}
+
+QList<std::pair<QString, QString>> RecordEditor::stamps(int) const
+{
+    return {};
+}
+
+void RecordEditor::recordLoaded(const QVariantMap &, int) { }
 
 QComboBox *RecordEditor::choice(const QString &column) const
 {
@@ -198,6 +313,10 @@ QVariantMap RecordEditor::typedValues() const
             values.insert(field.field, check(field.field)->isChecked() ? 1 : 0);
         else if (field.kind == Kind::Choice)
             values.insert(field.field, choice(field.field)->currentData().toInt());
+        else if (field.kind == Kind::Date)
+            values.insert(field.field, dateText(box(field.field)));
+        else if (field.kind == Kind::Lookup)
+            values.insert(field.field, lookupId(field.field));
         else if (!field.hidden)
             values.insert(field.field, edit(field.field)->text());
     }
@@ -210,26 +329,44 @@ QVariantMap RecordEditor::typedValues() const
 
 QVariantMap RecordEditor::rowValues(int sourceRow) const
 {
+    return valuesOf(OwnerList->rows()->dataSet(), sourceRow);
+}
+
+// The boxes' values of a record; a row that is not there gives empty boxes.
+QVariantMap RecordEditor::valuesOf(const DataSet &rows, int row) const
+{
     QVariantMap values;
-    const DataSet &rows = OwnerList->rows()->dataSet();
     for (const EditorField &field : m_declaration.fields) {
-        const QVariant cell = rows.value(sourceRow, field.field);
+        const QVariant cell = row < rows.rowCount() ? rows.value(row, field.field) : QVariant();
         if (field.kind == Kind::Flag)
             values.insert(field.field, cell.toInt() != 0 ? 1 : 0);
-        else if (field.kind == Kind::Choice)
+        else if (field.kind == Kind::Choice || field.kind == Kind::Lookup)
             values.insert(field.field, cell.toInt());
+        else if (field.kind == Kind::Date)
+            values.insert(field.field, listCellText(cell).left(10));
         else
             values.insert(field.field, listCellText(cell));
+        if (field.kind == Kind::Lookup)
+            values.insert(
+                field.nameField, listCellText(row < rows.rowCount() ? rows.value(row, field.nameField) : QVariant()));
     }
     return values;
+}
+
+std::optional<DataSet> RecordEditor::readRecord(int key) const
+{
+    return queryRows({ 0, m_declaration.recordView, u"*"_s, m_declaration.layout.keyField() + u" asc"_s, 1,
+        m_declaration.layout.keyField() + u'=' + QString::number(key) });
 }
 
 QVariantMap RecordEditor::emptyValues() const
 {
     QVariantMap values;
     for (const EditorField &field : m_declaration.fields) {
-        if (field.kind == Kind::Flag || field.kind == Kind::Choice)
+        if (field.kind == Kind::Flag || field.kind == Kind::Choice || field.kind == Kind::Lookup)
             values.insert(field.field, 0);
+        else if (field.kind == Kind::Date)
+            values.insert(field.field, QString());
         else
             values.insert(field.field, field.kind == Kind::Number ? field.fallback : QString());
     }
@@ -244,6 +381,12 @@ void RecordEditor::showValues(const QVariantMap &values)
             check(field.field)->setChecked(values.value(field.field).toInt() != 0);
         else if (field.kind == Kind::Choice)
             choice(field.field)->setCurrentIndex(choice(field.field)->findData(values.value(field.field).toInt()));
+        else if (field.kind == Kind::Date)
+            qobject_cast<DateBox *>(box(field.field))
+                ->setValueOrNull(
+                    QDateTime(QDate::fromString(values.value(field.field).toString(), u"yyyy-MM-dd"_s), QTime(0, 0)));
+        else if (field.kind == Kind::Lookup)
+            setLookup(field.field, values.value(field.field).toInt(), values.value(field.nameField).toString());
         else if (!field.hidden)
             edit(field.field)->setText(values.value(field.field).toString());
     }
@@ -255,6 +398,9 @@ void RecordEditor::LoadRecord(int mode)
     if (mode == 0 || CurrentItem < 0) {
         m_loaded = emptyValues();
         showValues(m_loaded);
+        recordLoaded({}, 0);
+    } else if (!m_declaration.recordView.isEmpty()) {
+        loadFromView(mode);
     } else {
         m_loaded = rowValues(CurrentItem);
         if (mode == 1)
@@ -264,6 +410,21 @@ void RecordEditor::LoadRecord(int mode)
     QLineEdit *name = edit(m_declaration.nameField().field);
     name->setFocus();
     name->end(false);
+}
+
+// The record as the view holds it now; after a save (mode 2) also the list's row. A failed read keeps everything.
+void RecordEditor::loadFromView(int mode)
+{
+    RecordId = m_declaration.layout.key(OwnerList->rows()->dataSet(), CurrentItem);
+    const std::optional<DataSet> record = readRecord(RecordId);
+    if (!record)
+        return;
+    m_loaded = valuesOf(*record, 0);
+    showValues(m_loaded);
+    const QVariantMap values = recordValues(*record, 0);
+    if (mode == 2 && record->rowCount() > 0)
+        OwnerList->rows()->setDataRow(CurrentItem, m_declaration.layout.withMarks(values));
+    recordLoaded(values, mode);
 }
 
 QStringList RecordEditor::changedColumns(const QVariantMap &values) const
@@ -306,7 +467,7 @@ bool RecordEditor::CanLeaveRecord()
 }
 
 // The refusal of a box, empty when it passes.
-QString RecordEditor::refusalOf(const EditorField &field) const
+QString RecordEditor::refusalOf(const EditorField &field, int mode) const
 {
     if (field.kind == Kind::Choice)
         return choice(field.field)->currentData().toInt() == 0 ? field.required : QString();
@@ -315,6 +476,9 @@ QString RecordEditor::refusalOf(const EditorField &field) const
         return {};
     if (field.kind == Kind::Name && box->text().isEmpty())
         return m_declaration.emptyName;
+    const bool drawn = mode == 0 && field.field == m_declaration.uniqueColumn() && drawsCode();
+    if (field.kind == Kind::Text && !field.required.isEmpty() && box->text().trimmed().isEmpty() && !drawn)
+        return field.required;
     if (isText(field.kind) && field.maxLength > 0 && box->text().size() > field.maxLength)
         return field.tooLong;
     if (field.kind == Kind::Number && !field.notANumber.isEmpty() && !numberOf(box->text()))
@@ -322,11 +486,12 @@ QString RecordEditor::refusalOf(const EditorField &field) const
     return {};
 }
 
-bool RecordEditor::checkBoxes()
+bool RecordEditor::checkBoxes(int mode)
 {
     for (const EditorField &field : m_declaration.fields) {
-        if (const QString refusal = refusalOf(field); !refusal.isEmpty()) {
+        if (const QString refusal = refusalOf(field, mode); !refusal.isEmpty()) {
             InfoBox(refusal);
+            showPageOf(m_boxes.value(field.field));
             m_boxes.value(field.field)->setFocus();
             return false;
         }
@@ -355,6 +520,10 @@ QString RecordEditor::sqlValue(const QString &column, const QVariant &value) con
         return value.toString().trimmed();
     if (field && field->kind == Kind::Choice)
         return QString::number(value.toInt());
+    if (field && field->kind == Kind::Lookup)
+        return value.toInt() == 0 ? u"NULL"_s : QString::number(value.toInt());
+    if (field && field->kind == Kind::Date && value.toString().isEmpty())
+        return u"NULL"_s;
     return u'\'' + QuoteSql(value.toString()) + u'\'';
 }
 
@@ -389,51 +558,103 @@ bool RecordEditor::atStart(const EditorField &field, const QVariant &value)
 {
     if (field.kind == Kind::Number)
         return numberOf(value.toString()) == numberOf(field.fallback);
+    if (isText(field.kind) || field.kind == Kind::Date)
+        return value.toString().isEmpty();
     return value.toInt() == 0;
+}
+
+// The columns and SQL values a save writes for these columns: each box's own, the columns saved with it, then the
+// stamps of the mode.
+QList<std::pair<QString, QString>> RecordEditor::assignments(
+    const QStringList &columns, const QVariantMap &values, int mode) const
+{
+    QList<std::pair<QString, QString>> written;
+    for (const QString &column : columns) {
+        const QString sql = sqlValue(column, values.value(column));
+        written.append({ column, sql });
+        if (const EditorField *field = m_declaration.field(column)) {
+            for (const QString &also : field->alsoWrites)
+                written.append({ also, sql });
+        }
+    }
+    return written + stamps(mode);
+}
+
+QJsonArray RecordEditor::insertRequest(const QVariantMap &values) const
+{
+    QStringList kept;
+    for (const QString &column : m_declaration.insertColumns) {
+        const EditorField *field = m_declaration.field(column);
+        if (!field || !field->insertOnlyWhenSet || !atStart(*field, values.value(column)))
+            kept.append(column);
+    }
+    QStringList columns;
+    QStringList sql;
+    for (const auto &[column, value] : assignments(kept, values, 0)) {
+        columns.append(column);
+        sql.append(value);
+    }
+    const bool drawn = m_declaration.numberingKind > 0 && drawsCode();
+    if (drawn)
+        columns.append(m_declaration.uniqueColumn()); // its value is the code the server draws
+    QJsonArray request { m_declaration.table, columns.join(u','), sql.join(u','), duplicateCondition(values),
+        m_declaration.duplicateCaption, m_declaration.layout.keyField() };
+    if (m_declaration.numberingKind > 0) {
+        request << (drawn ? u"1"_s : u"0"_s) << QString::number(m_declaration.numberingKind)
+                << QString::number(Session().CurrentStaffId);
+    }
+    return request;
 }
 
 bool RecordEditor::sendInsert(const QVariantMap &values)
 {
-    QStringList columns;
-    QStringList sql;
-    for (const QString &column : m_declaration.insertColumns) {
-        const EditorField *field = m_declaration.field(column);
-        if (field && field->insertOnlyWhenSet && atStart(*field, values.value(column)))
-            continue;
-        columns.append(column);
-        sql.append(sqlValue(column, values.value(column)));
-    }
-    const QJsonArray request { m_declaration.table, columns.join(u','), sql.join(u','), duplicateCondition(values),
-        m_declaration.duplicateCaption, m_declaration.layout.keyField() };
+    const QJsonArray request = insertRequest(values);
+    const bool numbered = m_declaration.numberingKind > 0;
     QString key;
-    if (refused(ServerCall::fetch<QJsonArray>(
-                    this, u"保存失败！"_s, [&](TServerMethods1Client &proxy) { return proxy.AA_Insert1(request); }),
+    if (refused(ServerCall::fetch<QJsonArray>(this, u"保存失败！"_s,
+                    [&](TServerMethods1Client &proxy) {
+                        return numbered ? proxy.AA_Insert2(request) : proxy.AA_Insert1(request);
+                    }),
             &key))
         return false;
     RecordId = key.toInt();
-    const DataSet &rows = OwnerList->rows()->dataSet();
-    const int row = OwnerList->rows()->appendDataRow(m_declaration.layout.rowOf(rows, listValues(values, RecordId)));
-    OwnerList->setCurrentRow(OwnerList->sorter()->mapFromSource(OwnerList->rows()->index(row, 0)).row());
-    OwnerList->scrollTo(OwnerList->currentIndex());
+    appendListRow(listValues(values, RecordId));
     EditMode = 0;
     LoadRecord(0);
     return true;
+}
+
+// Adds the saved record to the list as its current row: read back from the record view when there is one (a
+// failed read adds nothing).
+void RecordEditor::appendListRow(QVariantMap values)
+{
+    if (!m_declaration.recordView.isEmpty()) {
+        const std::optional<DataSet> record = readRecord(RecordId);
+        if (!record || record->rowCount() == 0)
+            return;
+        values = m_declaration.layout.withMarks(recordValues(*record, 0));
+    }
+    const DataSet &rows = OwnerList->rows()->dataSet();
+    const int row = OwnerList->rows()->appendDataRow(m_declaration.layout.rowOf(rows, values));
+    OwnerList->setCurrentRow(OwnerList->sorter()->mapFromSource(OwnerList->rows()->index(row, 0)).row());
+    OwnerList->scrollTo(OwnerList->currentIndex());
 }
 
 bool RecordEditor::sendUpdate(const QVariantMap &values, const QStringList &changed)
 {
     const QString key = m_declaration.layout.keyField();
     QStringList set;
-    for (const QString &column : changed)
-        set.append(column + u'=' + sqlValue(column, values.value(column)));
+    for (const auto &[column, value] : assignments(changed, values, 1))
+        set.append(column + u'=' + value);
     const QString own = u"%1=%2"_s.arg(key).arg(RecordId);
     const QString duplicate
-        = changed.contains(m_declaration.nameField().field) ? duplicateCondition(values) : key + u"<0"_s;
+        = changed.contains(m_declaration.uniqueColumn()) ? duplicateCondition(values) : key + u"<0"_s;
     const QJsonArray request { m_declaration.table, set.join(u','), own, duplicate, own };
     if (refused(ServerCall::fetch<QJsonArray>(
             this, u"保存失败！"_s, [&](TServerMethods1Client &proxy) { return proxy.AA_Update1(request); })))
         return false;
-    OwnerList->rows()->setDataRow(CurrentItem, listValues(values, RecordId));
+    if (m_declaration.recordView.isEmpty())
+        OwnerList->rows()->setDataRow(CurrentItem, listValues(values, RecordId));
     LoadRecord(2);
     return true;
 }
@@ -452,7 +673,7 @@ QVariantMap RecordEditor::listValues(QVariantMap values, int key) const
 
 bool RecordEditor::SaveRecord(int mode)
 {
-    if (!checkBoxes())
+    if (!checkBoxes(mode))
         return false;
     normaliseNumbers();
     const QVariantMap values = typedValues();
