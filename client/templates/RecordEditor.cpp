@@ -536,17 +536,18 @@ QString RecordEditor::duplicateCondition(const QVariantMap &values) const
     return condition;
 }
 
+// A refused or failed save: the message, and the focus on the box a duplicate shares.
 bool RecordEditor::refused(const std::optional<QJsonArray> &reply, QString *value)
 {
-    QLineEdit *name = edit(m_declaration.nameField().field);
+    QLineEdit *unique = edit(m_declaration.uniqueColumn());
     if (!reply) {
-        name->setFocus();
+        unique->setFocus();
         return true;
     }
     const Reply answer = Reply::fromWire(*reply);
     if (!answer.succeeded()) {
         InfoBox(answer.message);
-        name->setFocus();
+        unique->setFocus();
         return true;
     }
     if (value)

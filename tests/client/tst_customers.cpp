@@ -79,6 +79,7 @@ private Q_SLOTS:
 
     void newCustomerTakesTheCategoryAndAServerCode();
     void clearedSalesmanIsTheOnlyChange();
+    void duplicateCodesRefused();
     void stepsAskBeforeLeavingChanges();
     void sameNumberIsNoChange();
     void longBoxRefusedOnItsPage();
@@ -250,6 +251,32 @@ void CustomersTest::clearedSalesmanIsTheOnlyChange()
     // The caller's row shows the stored customer.
     QCOMPARE(list.rows()->value(0, u"by_salesman"_s).toString(), QString());
     QCOMPARE(list.rows()->value(0, u"phone"_s).toString(), u"999"_s);
+}
+
+void CustomersTest::duplicateCodesRefused()
+{
+    const int first = addCustomer(u"先来"_s);
+    const int second = addCustomer(u"后到"_s);
+    ListView list;
+    loadList(list);
+    // A new customer under a code on file, then an existing one moved onto it: both refused, nothing stored.
+    auto editor = editorOn(list, 0);
+    editor->edit(u"name"_s)->setText(u"重号"_s);
+    editor->edit(u"tablecode"_s)->setText(u"KH%1"_s.arg(first));
+    ModalAnswers answers;
+    answers.answerMessage();
+    answers.answerMessage();
+    editor->BitBtn1->click();
+    editor->BitBtn3->click();
+    auto existing = editorOn(list, 1, u"后到"_s);
+    existing->edit(u"tablecode"_s)->setText(u"KH%1"_s.arg(first));
+    existing->BitBtn2->click();
+    QTRY_VERIFY(answers.allAnswered());
+    QCOMPARE(answers.messages(), (QStringList { u"编号重复，请重新输入！"_s, u"数据重复，请重新输入！"_s }));
+    QVERIFY(existing->isVisible());
+    QCOMPARE(stored(u"SELECT count(*) FROM aa_company"_s).value(0, 0).toInt(), 2);
+    QCOMPARE(stored(u"SELECT tablecode FROM aa_company WHERE companyid = ?"_s, { second }).value(0, 0).toString(),
+        u"KH%1"_s.arg(second));
 }
 
 void CustomersTest::stepsAskBeforeLeavingChanges()
