@@ -4,6 +4,8 @@
 #include "basedata/Aa_dispatchgrade.h"
 #include "basedata/Aa_installmode.h"
 #include "basedata/Aa_repairmode.h"
+#include "basedata/Aa_service.h"
+#include "basedata/Aa_service_select1.h"
 #include "basedata/Aa_source.h"
 #include "basedata/Aa_visitcontent.h"
 #include "basedata/Aa_visittitle.h"
@@ -28,4 +30,6 @@ void registerBaseDataForms()
     addForm<TForm_AA_Source>(u"TForm_AA_Source"_s);
     addForm<TForm_AA_Visittitle>(u"TForm_AA_Visittitle"_s);
     addForm<TForm_AA_Visitcontent>(u"TForm_AA_Visitcontent"_s);
+    addForm<TForm_AA_Service>(u"TForm_AA_Service"_s);
+    addForm<TForm_AA_Service_Select1>(u"TForm_AA_Service_Select1"_s);
 }

@@ -1,6 +1,6 @@
 #include "core/Xt_syslog.h"
 
-#include "core/Aa_showbillinfo.h"
+#include "core/BatchRows.h"
 #include "core/ClientSession.h"
 #include "core/ServerMethodsClient.h"
 #include "core/SharedFunctions.h"
@@ -68,45 +68,17 @@ void TForm_XT_SysLog::N13Click()
 
 QString TForm_XT_SysLog::deleteEntry(int viewRow)
 {
-    const QString billCode = ListView1->text(viewRow, 2);
-    try {
-        if (!Session().ServerProxy)
-            throw MessageError(u"no server connection"_s);
-        const Reply reply = Reply::fromWire(
-            Session().ServerProxy->AA_Delete1(QJsonArray { u"xt_log"_s, QString(u"logid="_s + entryKey(viewRow)) }));
-        if (!reply.succeeded())
-            return TForm_AA_ShowBillInfo::FailureLine(billCode, reply.message);
-    } catch (const std::exception &) {
-        return TForm_AA_ShowBillInfo::FailureLine(billCode, u"删除失败！"_s);
-    }
-    ListView1->rows()->removeDataRow(ListView1->sourceRow(viewRow));
-    return {};
+    const QString failure = deleteOnServer(u"xt_log"_s, u"logid="_s + entryKey(viewRow), ListView1->text(viewRow, 2));
+    if (failure.isEmpty())
+        ListView1->rows()->removeDataRow(ListView1->sourceRow(viewRow));
+    return failure;
 }
 
 void TForm_XT_SysLog::N10Click()
 {
-    const bool tickedMode = TickedCount > 0;
-    const int selected = ListView1->currentIndex().isValid() ? ListView1->currentIndex().row() : -1;
-    if (!tickedMode && selected < 0)
+    if (!hasChosenRows(*this) || !MessageBoxes::question(this, u"是否确定删除？"_s))
         return;
-    if (!MessageBoxes::question(this, u"是否确定删除？"_s))
-        return;
-    int remaining = tickedMode ? TickedCount : 1;
-    CreateSharedWindows();
-    Form_Importprocess->start(remaining);
-    QString failures;
-    for (int i = ListView1->count() - 1; i >= 0 && remaining > 0; --i) {
-        if (tickedMode ? !ListView1->ticked(i) : i != selected)
-            continue;
-        failures += deleteEntry(i);
-        --remaining;
-        Form_Importprocess->step();
-    }
+    const QString failures = runOverChosenRows(*this, true, [this](int row) { return deleteEntry(row); });
     selectFirst();
-    Form_Importprocess->hide();
-    if (!failures.isEmpty()) {
-        TForm_AA_ShowBillInfo list(this);
-        list.Memo1->setPlainText(failures);
-        list.exec();
-    }
+    showBatchFailures(this, failures);
 }

@@ -153,9 +153,9 @@ DictionaryDeclaration customerEditorDeclaration()
                 u"provider"_s, u"visit"_s, u"express"_s, u"useflag"_s, u"memberflag"_s }
             + userdefs + visits,
         .duplicateCaption = u"编号"_s,
-        .emptyName = u"客户名称不能为空！"_s,
+        .duplicateField = u"tablecode"_s,
         .recordView = u"v_aa_customerlist"_s,
-        .uniqueField = u"tablecode"_s,
+        .emptyName = u"客户名称不能为空！"_s,
         .numberingKind = 1,
         .pageColumns = 3 };
 }
@@ -168,7 +168,7 @@ TForm_AA_Customer_Edit1::TForm_AA_Customer_Edit1(QWidget *owner)
 {
     CheckBox4->setAccessibleName(u"系统默认编号"_s);
     CheckBox4->setChecked(true);
-    qobject_cast<QFormLayout *>(boxArea()->itemAt(0)->layout())->addRow(CheckBox4);
+    boxLayout()->addRow(CheckBox4);
     LB_UpdateLog->setAccessibleName(u"更新记录"_s);
     LB_UpdateLog->setStyleSheet(u"color: maroon"_s);
     boxArea()->addWidget(LB_UpdateLog);

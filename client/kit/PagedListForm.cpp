@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -19,6 +20,7 @@ namespace {
 QToolButton *makeButton(const char *name, const QString &text, QWidget *parent)
 {
     auto *button = toolButton(text, parent, QString::fromLatin1(name));
+    button->setAccessibleName(text);
     button->setAutoRaise(true);
     return button;
 }
@@ -92,11 +94,15 @@ PagedListForm::PagedListForm(QWidget *owner)
     escape->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     addAction(escape);
 
-    auto *top = new QHBoxLayout;
-    top->addWidget(Edit1);
-    top->addWidget(SpeedButton3);
-    top->addStretch();
-    top->addWidget(SpBtClose);
+    m_searchBar = new QHBoxLayout;
+    m_searchBar->addWidget(Edit1);
+    m_searchBar->addWidget(SpeedButton3);
+    m_searchBar->addStretch();
+    m_searchBar->addWidget(SpBtClose);
+    m_body = new QSplitter(this);
+    m_body->setObjectName(u"Splitter1"_s);
+    m_body->setChildrenCollapsible(false);
+    m_body->addWidget(ListView1);
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(StatusBar1, 1);
     for (QToolButton *button : { SpBtFirst, SpBtPrior, SpBtNext, SpBtLast, SpBtAll }) {
@@ -104,8 +110,8 @@ PagedListForm::PagedListForm(QWidget *owner)
         bottom->addWidget(button);
     }
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(ListView1, 1);
+    layout->addLayout(m_searchBar);
+    layout->addWidget(m_body, 1);
     layout->addLayout(bottom);
 
     connect(SpeedButton3, &QToolButton::clicked, this, &PagedListForm::SpeedButton3Click);
@@ -124,7 +130,7 @@ PagedListForm::PagedListForm(QWidget *owner)
     connect(tickAllAction, &QAction::triggered, this, ticks(DataSetModel::TickChange::Tick));
     connect(clearTicksAction, &QAction::triggered, this, ticks(DataSetModel::TickChange::Clear));
     connect(invertTicksAction, &QAction::triggered, this, ticks(DataSetModel::TickChange::Invert));
-    connect(exportAction, &QAction::triggered, ListView1, &ListView::exportRows);
+    connect(exportAction, &QAction::triggered, this, &PagedListForm::exportList);
     connect(ListView1, &QWidget::customContextMenuRequested, this,
         [this](const QPoint &at) { AutoResfreshPop1->popup(ListView1->viewport()->mapToGlobal(at)); });
     connect(ListView1, &ListView::currentRowChanged, this, &PagedListForm::selectRow);
@@ -144,6 +150,17 @@ QAction *PagedListForm::addOwnAction(const char *name, const QString &text)
     AutoResfreshPop1->insertSeparator(exportAction);
     addAction(action);
     return action;
+}
+
+void PagedListForm::addSidePanel(QWidget *panel)
+{
+    m_body->insertWidget(0, panel);
+    m_body->setStretchFactor(1, 1);
+}
+
+void PagedListForm::exportList()
+{
+    ListView1->exportRows();
 }
 
 void PagedListForm::declareList(const QList<ListColumn> &columns, QColor alternateRows)
@@ -167,7 +184,7 @@ void PagedListForm::showEvent(QShowEvent *event)
     m_shown = true;
     CurrentPage = 1;
     PagingMode = 1;
-    WhereText.clear();
+    WhereText = shownCondition();
     LoadPage();
     Edit1->setFocus();
 }

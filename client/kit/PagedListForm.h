@@ -10,6 +10,8 @@
 
 class PanelStatusBar;
 class QAction;
+class QHBoxLayout;
+class QSplitter;
 class QLineEdit;
 class QMenu;
 class QToolButton;
@@ -63,7 +65,8 @@ public:
     void SpBtNextClick();
     void SpBtLastClick();
     void SpBtAllClick();
-    void ListView1ColumnClick(int column);
+    // A click on a column title: the first click descending, each further click reversing.
+    virtual void ListView1ColumnClick(int column);
     void closeForm();
 
 protected:
@@ -73,6 +76,8 @@ protected:
     virtual std::optional<PageCounts> fetchCounts(int page, const QString &where) = 0;
     // The where text of a search text (empty text: every row).
     virtual QString searchCondition(const QString &text) const = 0;
+    // The where text the form shows its rows with when it is first shown.
+    virtual QString shownCondition() const { return {}; }
     // Rows on a page, for the running row number.
     virtual int pageSizeOfList() const = 0;
     // Adds one of the form's own actions to the pop-up menu, between the ticks and the export.
@@ -81,6 +86,12 @@ protected:
     void declareList(const QList<ListColumn> &columns, QColor alternateRows);
     // After the form removed rows: selects the first row, or shows none.
     void selectFirst();
+    // The bar of the search line (search box, 查询 … 退出), for a form's own controls.
+    QHBoxLayout *searchBar() const { return m_searchBar; }
+    // Puts a panel (a tree that chooses the rows) at the left of the list.
+    void addSidePanel(QWidget *panel);
+    // 导出Excel: the rows as a spreadsheet file.
+    virtual void exportList();
 
     void showEvent(QShowEvent *event) override;
 
@@ -90,6 +101,8 @@ private:
     void writeCounts(const std::optional<PageCounts> &counts);
     void setPagingButtons(bool first, bool prior, bool next, bool last);
 
+    QHBoxLayout *m_searchBar;
+    QSplitter *m_body;
     bool m_shown = false;
     QColor m_alternateRows;
 };

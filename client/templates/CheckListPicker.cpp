@@ -28,10 +28,7 @@ CheckListPicker::CheckListPicker(CheckListDeclaration declaration, QWidget *owne
     Label4 = named(new QLabel(u"关键词："_s, this), u"Label4"_s);
     Edit3 = named(new QLineEdit(this), u"Edit3"_s);
     SpeedButton3 = toolButton(u"查询"_s, this, u"SpeedButton3"_s);
-    ToolButton1->setAccessibleName(u"确定"_s);
-    ToolButton4->setAccessibleName(u"退出"_s);
     Edit3->setAccessibleName(u"关键词"_s);
-    SpeedButton3->setAccessibleName(u"查询"_s);
     Label4->setBuddy(Edit3);
     ListView1 = named(new ListView(this), u"ListView1"_s);
     ListView1->setAccessibleName(m_declaration.caption);
@@ -39,9 +36,7 @@ CheckListPicker::CheckListPicker(CheckListDeclaration declaration, QWidget *owne
     ListView1->setTickable(true);
     ListView1->setColumns(m_declaration.layout.listColumns());
     paintTemplateRows(ListView1, true);
-    auto *tools = new QHBoxLayout;
-    for (QWidget *control : std::initializer_list<QWidget *> { ToolButton1, ToolButton4, Label4, Edit3, SpeedButton3 })
-        tools->addWidget(control);
+    QHBoxLayout *tools = controlRow({ ToolButton1, ToolButton4, Label4, Edit3, SpeedButton3 });
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(tools);
     layout->addWidget(ListView1);
@@ -50,7 +45,7 @@ CheckListPicker::CheckListPicker(CheckListDeclaration declaration, QWidget *owne
     connect(SpeedButton3, &QToolButton::clicked, this, &CheckListPicker::SpeedButton3Click);
     connect(Edit3, &QLineEdit::returnPressed, this, &CheckListPicker::SpeedButton3Click);
     connect(ListView1->horizontalHeader(), &QHeaderView::sectionClicked, this,
-        [this](int column) { sortTemplateColumn(ListView1, m_declaration.layout, column, SortDirection); });
+        [this](int column) { sortTemplateColumn(ListView1, column, SortDirection); });
 }
 
 void CheckListPicker::showEvent(QShowEvent *event)

@@ -29,6 +29,7 @@ struct EditorField
     QString choiceKey {};
     QString choiceOrder {};
     QString required {}; // Choice: the refusal of the empty entry; Text: the refusal of a blank text
+    bool emptyIsNull = false; // Choice: the empty entry is saved as null
     bool hidden = false; // SpellCode: no box; always made from the name
     QString page {}; // the page of the editor's pages the box stands on; empty: above the pages
     QString nameField {}; // Lookup: the record's field that names the chosen entry (the box shows it)
@@ -52,12 +53,10 @@ struct DictionaryDeclaration
     QStringList updateColumns {}; // the order of the changed columns in an update
     QStringList duplicateAlso {}; // columns whose values a duplicate must share besides the name
     QString duplicateCaption {}; // the server's duplicate refusal is made from it
+    QString duplicateField {}; // the column a duplicate shares; the name when empty
+    QString recordView {}; // when given, the editor reads its record from this view by key, not from the list row
     QString emptyName {}; // the refusal of an empty name
     QSize listMinimum { 430, 500 };
-    // Each record is read from this view by its key when it is shown, and the list's row from it after a save
-    // (empty: the list's own row is the record).
-    QString recordView {};
-    QString uniqueField {}; // the column a duplicate shares (empty: the name)
     int numberingKind = 0; // not 0: inserts go through the server's numbering of this kind (see drawsCode())
     int pageColumns = 1; // boxes side by side on a page
 
@@ -65,5 +64,5 @@ struct DictionaryDeclaration
     QString rightsPath() const { return rightsModule + QStringLiteral("->") + listCaption; }
     const EditorField *field(const QString &column) const;
     const EditorField &nameField() const;
-    const QString &uniqueColumn() const { return uniqueField.isEmpty() ? nameField().field : uniqueField; }
+    QString duplicateColumn() const { return duplicateField.isEmpty() ? nameField().field : duplicateField; }
 };

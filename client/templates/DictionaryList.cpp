@@ -34,13 +34,7 @@ DictionaryList::DictionaryList(DictionaryDeclaration declaration, QWidget *owner
     SpBtEdit = toolButton(u"修改"_s, this, u"SpBtEdit"_s);
     SpBtDelete = toolButton(u"删除"_s, this, u"SpBtDelete"_s);
     SpBtClose = toolButton(u"退出"_s, this, u"SpBtClose"_s);
-    auto *tools = new QHBoxLayout;
-    for (QToolButton *button : { SpBtAdd, SpBtEdit, SpBtDelete, SpBtClose }) {
-        button->setAccessibleName(button->text());
-        if (button == SpBtClose)
-            tools->addStretch();
-        tools->addWidget(button);
-    }
+    QHBoxLayout *tools = controlRow({ SpBtAdd, SpBtEdit, SpBtDelete, SpBtClose }, SpBtClose);
     ListView1 = named(new ListView(this), u"ListView1"_s);
     ListView1->setAccessibleName(m_declaration.listCaption);
     ListView1->setToolTip(u"单击右键操作"_s);
@@ -197,5 +191,5 @@ bool DictionaryList::exportTo(const QString &path)
 void DictionaryList::ListView1ColumnClick(int column)
 {
     SortColumn = column;
-    sortTemplateColumn(ListView1, m_declaration.layout, column, SortDirection);
+    sortTemplateColumn(ListView1, column, SortDirection);
 }

@@ -1,7 +1,9 @@
 #include "templates/ListLook.h"
 
 #include "kit/ListView.h"
-#include "templates/RowLayout.h"
+
+#include <QAbstractButton>
+#include <QHBoxLayout>
 
 void paintTemplateRows(ListView *list, bool ticksToo)
 {
@@ -18,10 +20,23 @@ void paintTemplateRows(ListView *list, bool ticksToo)
     list->setPalette(palette);
 }
 
-void sortTemplateColumn(ListView *list, const RowLayout &layout, int column, int &direction)
+void sortTemplateColumn(ListView *list, int column, int &direction)
 {
     direction = direction == 1 ? 0 : 1;
-    const bool byNumber = layout.columns().value(column).kind == RowColumn::Kind::Number;
+    const bool byNumber = list->rows()->columnDeclarations().value(column).rightAligned();
     const bool ascending = byNumber ? direction == 0 : direction == 1;
     list->sortBy(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+}
+
+QHBoxLayout *controlRow(const QList<QWidget *> &controls, QWidget *stretchBefore)
+{
+    auto *row = new QHBoxLayout;
+    for (QWidget *control : controls) {
+        if (auto *button = qobject_cast<QAbstractButton *>(control))
+            button->setAccessibleName(QString(button->text()).remove(u'&').trimmed());
+        if (control == stretchBefore)
+            row->addStretch();
+        row->addWidget(control);
+    }
+    return row;
 }

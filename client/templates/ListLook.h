@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QList>
+
 class ListView;
-class RowLayout;
+class QHBoxLayout;
+class QWidget;
 
 // How the template lists look and sort, shared by all of them.
 
@@ -9,4 +12,9 @@ class RowLayout;
 void paintTemplateRows(ListView *list, bool ticksToo = false);
 // A header click: flips the one direction flag of the list (1 at first) and sorts the column. With the flag at 0
 // text columns run Z to A and number columns from small to large, so the first click on a text column sorts Z to A.
-void sortTemplateColumn(ListView *list, const RowLayout &layout, int column, int &direction);
+// Right-aligned columns are the number columns.
+void sortTemplateColumn(ListView *list, int column, int &direction);
+
+// A row of a template's controls, left to right, with a stretch before `stretchBefore` (none when null). Every button
+// of it is named for screen readers by its caption, without the "&" of its shortcut and the blanks around it.
+QHBoxLayout *controlRow(const QList<QWidget *> &controls, QWidget *stretchBefore = nullptr);

@@ -56,7 +56,7 @@ QString dateText(const QWidget *box)
 }
 
 // Every field of a record by name; null values when there is no such row.
-QVariantMap recordValues(const DataSet &rows, int row)
+QVariantMap allFields(const DataSet &rows, int row)
 {
     QVariantMap values;
     for (int field = 0; field < rows.fields().size(); ++field)
@@ -153,6 +153,7 @@ QComboBox *RecordEditor::lookupBox(const QString &column)
 void RecordEditor::placeBoxes()
 {
     auto *top = new QFormLayout;
+    m_boxLayout = top;
     m_boxArea->addLayout(top);
     QHash<QString, QGridLayout *> pages;
     QHash<QString, int> placed;
@@ -421,8 +422,8 @@ void RecordEditor::loadFromView(int mode)
         return;
     m_loaded = valuesOf(*record, 0);
     showValues(m_loaded);
-    const QVariantMap values = recordValues(*record, 0);
-    if (mode == 2 && record->rowCount() > 0)
+    const QVariantMap values = allFields(*record, 0);
+    if (mode == 2 && !writeRow && record->rowCount() > 0)
         OwnerList->rows()->setDataRow(CurrentItem, m_declaration.layout.withMarks(values));
     recordLoaded(values, mode);
 }
@@ -431,7 +432,7 @@ QStringList RecordEditor::changedColumns(const QVariantMap &values) const
 {
     QStringList changed;
     const QString name = m_declaration.nameField().field;
-    const bool renamed = values.value(name) != m_loaded.value(name);
+    const bool renamed = values.value(name) != m_loaded.value(name); // a hidden spell code follows the name
     for (const QString &column : m_declaration.updateColumns) {
         const EditorField *field = m_declaration.field(column);
         const QVariant now = values.value(column);
@@ -476,7 +477,7 @@ QString RecordEditor::refusalOf(const EditorField &field, int mode) const
         return {};
     if (field.kind == Kind::Name && box->text().isEmpty())
         return m_declaration.emptyName;
-    const bool drawn = mode == 0 && field.field == m_declaration.uniqueColumn() && drawsCode();
+    const bool drawn = mode == 0 && field.field == m_declaration.duplicateColumn() && drawsCode();
     if (field.kind == Kind::Text && !field.required.isEmpty() && box->text().trimmed().isEmpty() && !drawn)
         return field.required;
     if (isText(field.kind) && field.maxLength > 0 && box->text().size() > field.maxLength)
@@ -519,7 +520,7 @@ QString RecordEditor::sqlValue(const QString &column, const QVariant &value) con
     if (field && field->kind == Kind::Number)
         return value.toString().trimmed();
     if (field && field->kind == Kind::Choice)
-        return QString::number(value.toInt());
+        return field->emptyIsNull && value.toInt() == 0 ? u"NULL"_s : QString::number(value.toInt());
     if (field && field->kind == Kind::Lookup)
         return value.toInt() == 0 ? u"NULL"_s : QString::number(value.toInt());
     if (field && field->kind == Kind::Date && value.toString().isEmpty())
@@ -529,7 +530,7 @@ QString RecordEditor::sqlValue(const QString &column, const QVariant &value) con
 
 QString RecordEditor::duplicateCondition(const QVariantMap &values) const
 {
-    const QString name = m_declaration.nameField().field;
+    const QString name = m_declaration.duplicateColumn();
     QString condition = name + u"='"_s + QuoteSql(values.value(name).toString()) + u'\'';
     for (const QString &column : m_declaration.duplicateAlso)
         condition += u" and "_s + column + u'=' + sqlValue(column, values.value(column));
@@ -539,7 +540,7 @@ QString RecordEditor::duplicateCondition(const QVariantMap &values) const
 // A refused or failed save: the message, and the focus on the box a duplicate shares.
 bool RecordEditor::refused(const std::optional<QJsonArray> &reply, QString *value)
 {
-    QLineEdit *unique = edit(m_declaration.uniqueColumn());
+    QLineEdit *unique = edit(m_declaration.duplicateColumn());
     if (!reply) {
         unique->setFocus();
         return true;
@@ -581,7 +582,23 @@ QList<std::pair<QString, QString>> RecordEditor::assignments(
     return written + stamps(mode);
 }
 
-QJsonArray RecordEditor::insertRequest(const QVariantMap &values) const
+// The insert: through the server's numbering when the declaration has one (the code it draws is the value of the
+// field list's last column), else a plain insert.
+std::optional<QJsonArray> RecordEditor::callInsert(
+    const QStringList &columns, const QStringList &values, const QVariantMap &typed)
+{
+    QJsonArray request { m_declaration.table, columns.join(u','), values.join(u','), duplicateCondition(typed),
+        m_declaration.duplicateCaption, m_declaration.layout.keyField() };
+    const bool numbered = m_declaration.numberingKind > 0;
+    if (numbered) {
+        request << (columns.size() > values.size() ? u"1"_s : u"0"_s) << QString::number(m_declaration.numberingKind)
+                << QString::number(Session().CurrentStaffId);
+    }
+    return ServerCall::fetch<QJsonArray>(this, u"保存失败！"_s,
+        [&](TServerMethods1Client &proxy) { return numbered ? proxy.AA_Insert2(request) : proxy.AA_Insert1(request); });
+}
+
+bool RecordEditor::sendInsert(const QVariantMap &values)
 {
     QStringList kept;
     for (const QString &column : m_declaration.insertColumns) {
@@ -595,49 +612,40 @@ QJsonArray RecordEditor::insertRequest(const QVariantMap &values) const
         columns.append(column);
         sql.append(value);
     }
-    const bool drawn = m_declaration.numberingKind > 0 && drawsCode();
-    if (drawn)
-        columns.append(m_declaration.uniqueColumn()); // its value is the code the server draws
-    QJsonArray request { m_declaration.table, columns.join(u','), sql.join(u','), duplicateCondition(values),
-        m_declaration.duplicateCaption, m_declaration.layout.keyField() };
-    if (m_declaration.numberingKind > 0) {
-        request << (drawn ? u"1"_s : u"0"_s) << QString::number(m_declaration.numberingKind)
-                << QString::number(Session().CurrentStaffId);
-    }
-    return request;
-}
-
-bool RecordEditor::sendInsert(const QVariantMap &values)
-{
-    const QJsonArray request = insertRequest(values);
-    const bool numbered = m_declaration.numberingKind > 0;
+    if (m_declaration.numberingKind > 0 && drawsCode())
+        columns.append(m_declaration.duplicateColumn()); // its value is the code the server draws
     QString key;
-    if (refused(ServerCall::fetch<QJsonArray>(this, u"保存失败！"_s,
-                    [&](TServerMethods1Client &proxy) {
-                        return numbered ? proxy.AA_Insert2(request) : proxy.AA_Insert1(request);
-                    }),
-            &key))
+    if (refused(callInsert(columns, sql, values), &key))
         return false;
     RecordId = key.toInt();
-    appendListRow(listValues(values, RecordId));
+    writeList(values, -1);
     EditMode = 0;
     LoadRecord(0);
     return true;
 }
 
-// Adds the saved record to the list as its current row: read back from the record view when there is one (a
-// failed read adds nothing).
-void RecordEditor::appendListRow(QVariantMap values)
+// Writes the saved record into the list: into its row, or as a new row at the end that becomes the current one.
+// With a record view the row is read back from it (an updated row by LoadRecord); a failed read adds nothing.
+void RecordEditor::writeList(const QVariantMap &values, int sourceRow)
 {
+    if (writeRow) {
+        writeRow(RecordId, sourceRow);
+        return;
+    }
+    DataSetModel *rows = OwnerList->rows();
+    QVariantMap cells = listValues(values, RecordId);
     if (!m_declaration.recordView.isEmpty()) {
-        const std::optional<DataSet> record = readRecord(RecordId);
+        const std::optional<DataSet> record = sourceRow < 0 ? readRecord(RecordId) : std::nullopt;
         if (!record || record->rowCount() == 0)
             return;
-        values = m_declaration.layout.withMarks(recordValues(*record, 0));
+        cells = m_declaration.layout.withMarks(allFields(*record, 0));
     }
-    const DataSet &rows = OwnerList->rows()->dataSet();
-    const int row = OwnerList->rows()->appendDataRow(m_declaration.layout.rowOf(rows, values));
-    OwnerList->setCurrentRow(OwnerList->sorter()->mapFromSource(OwnerList->rows()->index(row, 0)).row());
+    if (sourceRow >= 0) {
+        rows->setDataRow(sourceRow, cells);
+        return;
+    }
+    const int row = rows->appendDataRow(m_declaration.layout.rowOf(rows->dataSet(), cells));
+    OwnerList->setCurrentRow(OwnerList->sorter()->mapFromSource(rows->index(row, 0)).row());
     OwnerList->scrollTo(OwnerList->currentIndex());
 }
 
@@ -649,13 +657,12 @@ bool RecordEditor::sendUpdate(const QVariantMap &values, const QStringList &chan
         set.append(column + u'=' + value);
     const QString own = u"%1=%2"_s.arg(key).arg(RecordId);
     const QString duplicate
-        = changed.contains(m_declaration.uniqueColumn()) ? duplicateCondition(values) : key + u"<0"_s;
+        = changed.contains(m_declaration.duplicateColumn()) ? duplicateCondition(values) : key + u"<0"_s;
     const QJsonArray request { m_declaration.table, set.join(u','), own, duplicate, own };
     if (refused(ServerCall::fetch<QJsonArray>(
             this, u"保存失败！"_s, [&](TServerMethods1Client &proxy) { return proxy.AA_Update1(request); })))
         return false;
-    if (m_declaration.recordView.isEmpty())
-        OwnerList->rows()->setDataRow(CurrentItem, listValues(values, RecordId));
+    writeList(values, CurrentItem);
     LoadRecord(2);
     return true;
 }
@@ -672,9 +679,14 @@ QVariantMap RecordEditor::listValues(QVariantMap values, int key) const
     return m_declaration.layout.withMarks(values);
 }
 
+bool RecordEditor::checkRecord(int mode)
+{
+    return checkBoxes(mode);
+}
+
 bool RecordEditor::SaveRecord(int mode)
 {
-    if (!checkBoxes(mode))
+    if (!checkRecord(mode))
         return false;
     normaliseNumbers();
     const QVariantMap values = typedValues();

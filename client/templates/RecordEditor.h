@@ -7,10 +7,12 @@
 #include <QJsonArray>
 #include <QVariantMap>
 
+#include <functional>
 #include <optional>
 
 class ListView;
 class QCheckBox;
+class QFormLayout;
 class QComboBox;
 class QGridLayout;
 class QVBoxLayout;
@@ -36,6 +38,9 @@ public:
     int RecordId = 0;
     bool Cancelled = false;
     QVariantMap StartValues; // what a new record starts with besides the empty boxes, by column
+    // When set, writes the list's row of a saved record (source row -1: a new row at the end, selected) and returns
+    // its source row; else the editor writes the typed values into the row itself.
+    std::function<int(int key, int sourceRow)> writeRow;
 
     QToolButton *SpeedButton1; // 前一记录
     QToolButton *SpeedButton2; // 后一记录
@@ -65,8 +70,15 @@ public:
     void reject() override;
 
 protected:
-    // The condition a clashing row would meet when the name is new or changed.
+    // The condition a clashing row would meet when the name (or the declared duplicate column) is new or changed.
     virtual QString duplicateCondition(const QVariantMap &values) const;
+    // The checks of the boxes before a save in a mode; false (the refusal shown) stops the save.
+    virtual bool checkRecord(int mode);
+    // Sends an insert of the columns and their SQL values; the reply, nothing when the call failed.
+    virtual std::optional<QJsonArray> callInsert(
+        const QStringList &columns, const QStringList &values, const QVariantMap &typed);
+    // The box layout, for an instance's own boxes.
+    QFormLayout *boxLayout() const { return m_boxLayout; }
     const DictionaryDeclaration &declaration() const { return m_declaration; }
     // The boxes above the pages, then the pages: an instance adds its own widgets here.
     QVBoxLayout *boxArea() const { return m_boxArea; }
@@ -89,18 +101,17 @@ private:
     void placeBoxes();
     QGridLayout *addPage(const QString &title);
     void loadFromView(int mode);
-    QJsonArray insertRequest(const QVariantMap &values) const;
     void chainEnter();
     void showPageOf(QWidget *box);
     QVariantMap valuesOf(const DataSet &rows, int row) const;
     std::optional<DataSet> readRecord(int key) const;
-    void appendListRow(QVariantMap values);
     QList<std::pair<QString, QString>> assignments(
         const QStringList &columns, const QVariantMap &values, int mode) const;
     void fillSpellCode();
     static bool atStart(const EditorField &field, const QVariant &value);
     QVariantMap typedValues() const;
     QVariantMap rowValues(int sourceRow) const;
+    void writeList(const QVariantMap &values, int sourceRow);
     QVariantMap emptyValues() const;
     void showValues(const QVariantMap &values);
     QStringList changedColumns(const QVariantMap &values) const;
@@ -118,5 +129,6 @@ private:
     DictionaryDeclaration m_declaration;
     QVBoxLayout *m_boxArea = nullptr; // the boxes above the pages, then the pages
     QHash<QString, QWidget *> m_boxes; // by column
+    QFormLayout *m_boxLayout = nullptr;
     QVariantMap m_loaded;
 };

@@ -421,6 +421,26 @@ std::vector<View> baseDataViews()
             "SELECT a.staffid, a.tablecode, a.name, a.namecode, a.departmentid, b.name, b.namecode, a.salesman, "
             "a.express, a.technician, a.loginflag, a.tablecode_sortkey, a.name_sortkey "
             "FROM aa_staff a LEFT JOIN aa_department b ON a.departmentid = b.departmentid WHERE a.useflag = 0" },
+        // Service items with their category's name and level code (项目目录, 选择项目 and the service editor).
+        { "v_aa_servicelist",
+            {
+                { "serviceid", Integer, "NOT NULL" },
+                { "tablecode", Text, nullptr, Ordered },
+                { "name", Text, "NOT NULL", Ordered },
+                { "namecode", Text },
+                { "servicetypeid", Integer },
+                { "by_servicetype", Text },
+                { "levelcode", Text },
+                { "customeramt", Amount },
+                { "provideramt", Amount },
+                { "dispatchamt", Amount },
+                { "days", Integer },
+                { "remark", Text },
+                { "useflag", Flag },
+            },
+            "SELECT a.serviceid, a.tablecode, a.name, a.namecode, a.servicetypeid, t.name, t.levelcode, "
+            "a.customeramt, a.provideramt, a.dispatchamt, a.days, a.remark, a.useflag, a.tablecode_sortkey, "
+            "a.name_sortkey FROM aa_service a LEFT JOIN aa_servicetype t ON t.servicetypeid = a.servicetypeid" },
         // The points ledger of a customer (积分明细), newest entry first by key.
         { "v_ss_integraldetail",
             {

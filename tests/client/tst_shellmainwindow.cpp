@@ -6,6 +6,7 @@
 #include "RightsVocabulary.h"
 #include "TestRegistry.h"
 #include "basedata/Aa_department.h"
+#include "basedata/Aa_service.h"
 #include "basedata/Aa_visitcontent.h"
 #include "core/Aa_intodata_excel3.h"
 #include "core/LocalFiles.h"
@@ -601,7 +602,8 @@ void ShellMainWindowTest::screenshot()
         window.setGeometry(window.screen()->availableGeometry());
     QTest::qWait(500);
     QVERIFY(window.screen()->grabWindow(0).save(target));
-    // Beside it, "-wizard" the import wizard, "-toolbar" the toolbar editor and two dictionaries over the main window.
+    // Beside it, "-wizard" the import wizard, "-toolbar" the toolbar editor, two dictionaries and the service items
+    // over the main window.
     const auto grabDialog = [&](QWidget &dialog, const QString &suffix) {
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -619,6 +621,9 @@ void ShellMainWindowTest::screenshot()
     grabDialog(departments, u"-departments.png"_s);
     TForm_AA_Visitcontent visitContents;
     grabDialog(visitContents, u"-visitcontents.png"_s);
+    TForm_AA_Service services;
+    services.resize(900, 560);
+    grabDialog(services, u"-services.png"_s);
 }
 
 VELTRA_TEST_CLASS(ShellMainWindowTest)

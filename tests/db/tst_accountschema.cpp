@@ -168,6 +168,9 @@ void AccountSchemaTest::initTestCase()
                              "VALUES (2, 'YG0002', '李四', 1, 1)"));
     m_db.exec(QStringLiteral("INSERT INTO aa_company (companyid, tablecode, name, salesmanid, customer) "
                              "VALUES (1, 'C001', '客户甲', 1, 1)"));
+    m_db.exec(QStringLiteral("INSERT INTO aa_servicetype (servicetypeid, name, levelcode) VALUES (1, '空调', '001')"));
+    m_db.exec(QStringLiteral("INSERT INTO aa_service (serviceid, tablecode, name, servicetypeid, days) VALUES "
+                             "(1, 'XM001', '加氟', 1, 90), (2, 'XM002', '清洗', NULL, 0)"));
     m_db.exec(QStringLiteral("INSERT INTO xt_log (logid, logflag, billid, billcode, opid, opdate, opcontent) VALUES "
                              "(1, 11, 5, 'WX-20240501-0001', 1, '2024-05-01 10:00:00', '【新增】维修单'), "
                              "(2, 11, 6, 'WX-20240502-0001', 1, '2024-05-02 09:30:00', '【新增】维修单'), "
@@ -350,6 +353,10 @@ void AccountSchemaTest::views_data()
         << "v_aa_company"
         << "name, by_salesman, departmentid, by_department, balance, customer"
         << "companyid = 1" << QStringList { u"客户甲|张三|1|售后部|0|1"_s };
+    QTest::newRow("service items with their category's name and level code, or none")
+        << "v_aa_servicelist"
+        << "serviceid, tablecode, by_servicetype, levelcode, days, useflag"
+        << "1 = 1" << QStringList { u"1|XM001|空调|001|90|0"_s, u"2|XM002|NULL|NULL|0|0"_s };
     QTest::newRow("bulletin with its publisher, last changed by an operator who no longer exists")
         << "v_oa_callboard"
         << "callboardid, title, by_op, by_updateop, viewcnt, enddate"

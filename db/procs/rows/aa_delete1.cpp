@@ -6,6 +6,57 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+namespace {
+// Rows that lines of other tables name by key without a foreign key (the lines came before the dictionary had
+// one): a delete that leaves such a line naming no row is refused.
+struct KeptWhileNamed
+{
+    QString table;
+    QString key;
+    QStringList namedBy; // the tables whose column of the same name holds the key
+};
+
+const QList<KeptWhileNamed> &keptWhileNamed()
+{
+    static const QList<KeptWhileNamed> rows = { { u"aa_service"_s, u"serviceid"_s, { u"ir_servicedetail"_s } } };
+    return rows;
+}
+
+// Counts the lines that name a missing row of the table, before and after the delete.
+class NamedRowsGuard
+{
+public:
+    NamedRowsGuard(Database &db, const QString &table) : m_db(db)
+    {
+        for (const KeptWhileNamed &rows : keptWhileNamed()) {
+            if (rows.table.compare(table, Qt::CaseInsensitive) == 0)
+                m_rows = &rows;
+        }
+        m_before = orphans();
+    }
+
+    bool violated() const { return orphans() > m_before; }
+
+private:
+    qint64 orphans() const
+    {
+        if (!m_rows)
+            return 0;
+        qint64 count = 0;
+        for (const QString &lines : m_rows->namedBy) {
+            count += m_db.scalar(u"SELECT count(*) FROM %1 l WHERE l.%2 IS NOT NULL AND NOT EXISTS "
+                                 "(SELECT 1 FROM %3 r WHERE r.%2 = l.%2)"_s.arg(lines, m_rows->key, m_rows->table))
+                         .toLongLong();
+        }
+        return count;
+    }
+
+    Database &m_db;
+    const KeptWhileNamed *m_rows = nullptr;
+    qint64 m_before = 0;
+};
+} // namespace
+
 void Procedures::aa_delete1::body(Context &call)
 {
     Database &db = call.db();
@@ -20,6 +71,7 @@ void Procedures::aa_delete1::body(Context &call)
                                    .remove(table, condition, rowScope(call));
     const OperatorRights::AdministratorGuard administrators(db, table, call.caller());
     const CategoryTrees::RemovalGuard categories(db, table);
+    const NamedRowsGuard named(db, table);
     // A store place that holds stock stays: only the stock postings move stock, and they need the place.
     const bool places = table.compare(u"aa_partstore"_s, Qt::CaseInsensitive) == 0;
     const auto stockedPlaces
@@ -34,6 +86,10 @@ void Procedures::aa_delete1::body(Context &call)
             return;
         }
         throw;
+    }
+    if (named.violated()) {
+        call.refuse(u"该数据已被使用，不能删除！"_s);
+        return;
     }
     if (places && stockedPlaces() != stockedBefore) {
         call.refuse(u"只有当库存为零时才能删除！"_s);

@@ -1,0 +1,114 @@
+// 项目目录 (the paged category list) over 10,000 and then 1,000,000 service items, driven against a real server:
+// how long the form takes to open with its first page, each paging button from the click to the drawn rows, and a
+// keyword search on the name; and the client's resident memory after each size. Prints the figures; asserts
+// nothing. Meant for the SQLite backend (the rows are made with one SQLite statement).
+//   pagedbench [rows]      (default 1000000)
+
+#include "BenchSupport.h"
+#include "ClientFixture.h"
+#include "Database.h"
+#include "basedata/Aa_service.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QToolButton>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+constexpr int administrator = 20;
+
+// Items 1..count (codes XM1…, names 项目1…) in ten categories.
+void fillServices(const ServerProcess &server, int count)
+{
+    Database set;
+    set.open(server.sampleAccountSet());
+    set.exec(u"DELETE FROM aa_service"_s);
+    set.exec(u"DELETE FROM aa_servicetype"_s);
+    Transaction transaction(set);
+    for (int type = 1; type <= 10; ++type) {
+        set.exec(u"INSERT INTO aa_servicetype (servicetypeid, name, levelcode) VALUES (?, ?, ?)"_s,
+            { type, u"类别%1"_s.arg(type), u"%1"_s.arg(type, 3, 10, QChar(u'0')) });
+    }
+    set.exec(u"INSERT INTO aa_service (serviceid, tablecode, name, namecode, servicetypeid, days, useflag) "
+             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+             "SELECT i, 'XM' || i, '项目' || i, 'xm' || i, 1 + i % 10, i % 365, 0 FROM n"_s,
+        { count });
+    transaction.commit();
+}
+
+// The client's resident memory in MiB (VmRSS).
+double residentMiB()
+{
+    QFile status(u"/proc/self/status"_s);
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+template<typename Step> void measure(const QString &what, PagedListForm &form, Step step)
+{
+    QElapsedTimer timer;
+    timer.start();
+    step();
+    form.ListView1->viewport()->repaint(); // the rows are drawn before the time is taken
+    QApplication::processEvents();
+    report(u"%1: %2 ms (page %3, %4 rows shown)"_s.arg(what)
+               .arg(timer.nsecsElapsed() / 1e6, 0, 'f', 1)
+               .arg(form.CurrentPage)
+               .arg(form.ListView1->count()));
+}
+
+void run(const ServerProcess &server, int rows)
+{
+    QElapsedTimer filling;
+    filling.start();
+    fillServices(server, rows);
+    report(u"--- %1 service items (made in %2 s)"_s.arg(rows).arg(filling.elapsed() / 1000.0, 0, 'f', 1));
+    QElapsedTimer timer;
+    timer.start();
+    TForm_AA_Service form;
+    form.resize(1000, 700);
+    form.show();
+    form.ListView1->viewport()->repaint();
+    QApplication::processEvents();
+    report(u"open with the first page: %1 ms"_s.arg(timer.elapsed()));
+    measure(u"下一页"_s, form, [&] { form.SpBtNext->click(); });
+    measure(u"下一页"_s, form, [&] { form.SpBtNext->click(); });
+    measure(u"尾页"_s, form, [&] { form.SpBtLast->click(); });
+    measure(u"上一页"_s, form, [&] { form.SpBtPrior->click(); });
+    measure(u"首页"_s, form, [&] { form.SpBtFirst->click(); });
+    form.Edit1->setText(u"项目%1"_s.arg(rows / 2));
+    measure(u"查询 by name"_s, form, [&] { form.SpeedButton3->click(); });
+    measure(u"下一页 of the search"_s, form, [&] { form.SpBtNext->click(); });
+    report(u"client resident memory: %1 MiB"_s.arg(residentMiB(), 0, 'f', 1));
+}
+}
+
+int main(int argc, char **argv)
+{
+    if (!qEnvironmentVariableIsSet("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int rows = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1000000;
+    ServerProcess server;
+    if (!startServer(server))
+        return 1;
+    ClientFixture::addAdministratorAndClerk(server, administrator, 21);
+    ClientFixture client;
+    client.reset(&server);
+    if (!ClientFixture::connectAndLogIn(administrator, u"pw%1"_s.arg(administrator))) {
+        report(u"login refused"_s);
+        return 1;
+    }
+    report(u"client resident memory after the login: %1 MiB"_s.arg(residentMiB(), 0, 'f', 1));
+    run(server, 10000);
+    run(server, rows);
+    return 0;
+}

@@ -1,0 +1,260 @@
+#include "templates/PagedCategory.h"
+
+#include "templates/ListLook.h"
+#include "templates/RecordEditor.h"
+
+#include "FormParts.h"
+#include "GlyphAux.h"
+#include "core/ClientRequests.h"
+#include "core/ClientSession.h"
+#include "core/SharedFunctions.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QResizeEvent>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+constexpr int layoutSlots = 150;
+}
+
+QString PagedDeclaration::rightsPath() const
+{
+    return rightsModule + u"->"_s + (rightsItem.isEmpty() ? caption : rightsItem);
+}
+
+QString PagedDeclaration::refusal(const QString &word) const
+{
+    return MissingRightText(rightsPath(), word);
+}
+
+PagedCategoryForm::PagedCategoryForm(PagedDeclaration declaration, QWidget *owner)
+    : PagedListForm(owner), m_declaration(std::move(declaration))
+{
+    setObjectName(m_declaration.objectName);
+    setWindowTitle(m_declaration.caption);
+    setMinimumSize(m_declaration.minimum);
+    Label4 = named(new QLabel(u"请输入查询关键词："_s, this), u"Label4"_s);
+    Label4->setBuddy(Edit1);
+    Edit1->setAccessibleName(u"查询关键词"_s);
+    Edit1->setToolTip(m_declaration.keywordHint);
+    searchBar()->insertWidget(0, Label4);
+    ListView1->setAccessibleName(m_declaration.caption);
+    buildSearchModes();
+    buildTree();
+    paintRows(true);
+    LoadColumns();
+    connect(TreeView1, &QTreeWidget::itemClicked, this, &PagedCategoryForm::TreeView1Click);
+}
+
+void PagedCategoryForm::buildTree()
+{
+    PageControl1 = named(new QTabWidget(this), u"PageControl1"_s);
+    PageControl1->setAccessibleName(u"类别"_s);
+    TreeView1 = named(new QTreeWidget(PageControl1), u"TreeView1"_s);
+    TreeView1->setAccessibleName(u"类别"_s);
+    TreeView1->setHeaderHidden(true);
+    TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TreeView1->setBackgroundRole(QPalette::ToolTipBase);
+    PageControl1->addTab(TreeView1, u"类别"_s);
+    PageControl1->widget(0)->setObjectName(u"TabSheet1"_s);
+    PageControl1->setMinimumWidth(160);
+    addSidePanel(PageControl1);
+    LoadTreeView(1, TreeView1, m_declaration.treeTable, m_declaration.treeKey);
+}
+
+void PagedCategoryForm::buildSearchModes()
+{
+    if (m_declaration.searchModes.size() < 2)
+        return;
+    ComboBox1 = named(new QComboBox(this), u"ComboBox1"_s);
+    ComboBox1->setAccessibleName(u"查询方式"_s);
+    for (const SearchMode &mode : std::as_const(m_declaration.searchModes))
+        ComboBox1->addItem(mode.caption);
+    ComboBox1->setMaxVisibleItems(int(m_declaration.searchModes.size()));
+    searchBar()->insertWidget(1, ComboBox1);
+    connect(ComboBox1, &QComboBox::activated, Edit1, qOverload<>(&QWidget::setFocus));
+}
+
+void PagedCategoryForm::paintRows(bool stoppedInFuchsia)
+{
+    paintTemplateRows(ListView1, true);
+    ListView1->sorter()->setRowTextColour([this, stoppedInFuchsia](int, int sourceRow) -> QVariant {
+        if (!stoppedInFuchsia)
+            return {};
+        const QVariant flag = ListView1->rows()->value(sourceRow, u"useflag"_s);
+        return flag.toInt() != 0 ? QVariant(QColor(255, 0, 255)) : QVariant();
+    });
+}
+
+void PagedCategoryForm::LoadColumns()
+{
+    ColumnSlots = ColumnLayouts::load(m_declaration.gridName).mid(0, layoutSlots);
+    QStringList fields = m_declaration.hiddenFields;
+    for (const ColumnLayoutRow &slot : std::as_const(ColumnSlots)) {
+        if (!fields.contains(slot.colname))
+            fields.append(slot.colname);
+    }
+    FieldList = fields.join(u',');
+    ListView1->setRows({});
+    ListView1->setColumns(ColumnLayouts::listColumns(ColumnSlots));
+    ListView1->setGridName(m_declaration.gridName); // the widths and order the operator changes are kept
+}
+
+std::optional<DataSet> PagedCategoryForm::fetchRows(int pagingMode, int page, const QString &where)
+{
+    return queryRows({ pagingMode, m_declaration.view, FieldList, m_declaration.orderBy, page, where });
+}
+
+std::optional<PageCounts> PagedCategoryForm::fetchCounts(int page, const QString &where)
+{
+    return queryCounts({ 2, m_declaration.view, u"*"_s, m_declaration.orderBy, page, where });
+}
+
+int PagedCategoryForm::pageSizeOfList() const
+{
+    return Session().PageSize;
+}
+
+void PagedCategoryForm::showEvent(QShowEvent *event)
+{
+    PagedListForm::showEvent(event);
+    if (m_started || !ComboBox1)
+        return;
+    m_started = true;
+    ComboBox1->setCurrentIndex(RememberQuery(0, m_declaration.caption, 0));
+}
+
+void PagedCategoryForm::resizeEvent(QResizeEvent *event)
+{
+    PagedListForm::resizeEvent(event);
+    if (event->size().width() < m_declaration.minimum.width()
+        || event->size().height() < m_declaration.minimum.height())
+        resize(event->size().expandedTo(m_declaration.minimum));
+}
+
+std::optional<CategoryNode> PagedCategoryForm::selectedNode() const
+{
+    const QTreeWidgetItem *node = TreeView1->currentItem();
+    if (!node)
+        return std::nullopt;
+    const bool all = !node->parent() && TreeView1->indexOfTopLevelItem(const_cast<QTreeWidgetItem *>(node)) == 0;
+    return CategoryNode { all ? 0 : GlyphAux::nodeKey(node), all ? QString() : GlyphAux::nodeName(node),
+        node->data(0, GlyphAux::LevelRole).toString(), all };
+}
+
+void PagedCategoryForm::TreeView1Click()
+{
+    const std::optional<CategoryNode> node = selectedNode();
+    if (!node)
+        return;
+    WhereText = nodeCondition(*node);
+    CurrentPage = 1;
+    PagingMode = 1;
+    LoadPage();
+}
+
+QString PagedCategoryForm::keywordClause(const QString &text) const
+{
+    const QString quoted = QuoteSql(text);
+    QStringList matches;
+    for (const QString &field : m_declaration.keywordFields)
+        matches.append(field + u" like '%"_s + quoted + u"%'"_s);
+    return u" and ("_s + matches.join(u" or "_s) + u")"_s;
+}
+
+QString PagedCategoryForm::searchCondition(const QString &text) const
+{
+    const std::optional<CategoryNode> node = selectedNode();
+    if (ComboBox1) {
+        const QString mode = m_declaration.searchModes.value(ComboBox1->currentIndex()).condition;
+        const QString keyword = text.isEmpty() ? u" 1=1"_s : mode.arg(QuoteSql(text));
+        return node && !node->all ? keyword + u" and levelcode like '"_s + QuoteSql(node->levelCode) + u"%'"_s
+                                  : keyword;
+    }
+    return searchCategoryPart(node) + keywordClause(text);
+}
+
+int PagedCategoryForm::rowKey(int viewRow) const
+{
+    return ListView1->rows()->value(ListView1->sourceRow(viewRow), m_declaration.keyField).toInt();
+}
+
+QString PagedCategoryForm::rowCode(int viewRow) const
+{
+    return ListView1->rows()->value(ListView1->sourceRow(viewRow), m_declaration.codeField).toString();
+}
+
+int PagedCategoryForm::writeRecordRow(int key, int sourceRow)
+{
+    const QString own = m_declaration.keyField + u'=' + QString::number(key);
+    const std::optional<DataSet> found = queryRows({ 0, m_declaration.view, FieldList, m_declaration.orderBy, 1, own });
+    if (!found || found->rowCount() == 0)
+        return -1;
+    DataSetModel *rows = ListView1->rows();
+    if (rows->dataSet().fields().isEmpty()) {
+        ListView1->setRows(*found);
+        sourceRow = 0;
+    } else if (sourceRow >= 0) {
+        QVariantMap values;
+        for (const DataSet::Field &field : found->fields())
+            values.insert(field.name, found->value(0, field.name));
+        rows->setDataRow(sourceRow, values);
+        return sourceRow;
+    } else {
+        QVariantList values;
+        for (const DataSet::Field &field : rows->dataSet().fields())
+            values.append(found->value(0, field.name));
+        sourceRow = rows->appendDataRow(values);
+    }
+    ListView1->setCurrentRow(ListView1->sorter()->mapFromSource(rows->index(sourceRow, 0)).row());
+    ListView1->scrollTo(ListView1->currentIndex());
+    return sourceRow;
+}
+
+bool PagedCategoryForm::allowed(const QString &action, const QString &word) const
+{
+    if (HasRight(m_declaration.rightsCode(action)))
+        return true;
+    InfoBox(m_declaration.refusal(word));
+    return false;
+}
+
+QDialog *PagedCategoryForm::makeEditor(int, const CategoryNode &)
+{
+    return nullptr;
+}
+
+RecordEditor *PagedCategoryForm::onThisList(RecordEditor *editor, int mode, const CategoryNode &category)
+{
+    editor->EditMode = mode;
+    editor->OwnerList = ListView1;
+    if (mode == 0 && !category.all)
+        editor->StartValues.insert(m_declaration.treeKey, category.id);
+    editor->writeRow = [this](int key, int sourceRow) { return writeRecordRow(key, sourceRow); };
+    return editor;
+}
+
+void PagedCategoryForm::openEditor(int mode)
+{
+    if (mode == 1 && ListView1->currentSourceRow() < 0)
+        return;
+    if (!(mode == 0 ? allowed(u"03"_s, u"新增"_s) : allowed(u"04"_s, u"修改"_s)))
+        return;
+    QDialog *editor = makeEditor(mode, selectedNode().value_or(CategoryNode {}));
+    if (!editor)
+        return;
+    editor->exec();
+    delete editor;
+}
+
+void PagedCategoryForm::ListView1ColumnClick(int column)
+{
+    SortColumn = column;
+    sortTemplateColumn(ListView1, column, SortDirection);
+}

@@ -1,0 +1,134 @@
+#pragma once
+
+#include "core/ColumnLayout.h"
+#include "kit/PagedListForm.h"
+
+#include <QSize>
+#include <QStringList>
+
+class QComboBox;
+class QDialog;
+class QLabel;
+class QTabWidget;
+class QTreeWidget;
+class RecordEditor;
+
+// One way of searching a paged list: the mode box's entry and the where text of a keyword ("%1": the keyword with
+// its quotes doubled).
+struct SearchMode
+{
+    QString caption;
+    QString condition;
+};
+
+// What a paged category list or picker lists: everything its instances differ in besides their hooks.
+struct PagedDeclaration
+{
+    QString objectName {}; // e.g. "Form_AA_Service"
+    QString caption {};
+    QString view {}; // the rows' table or view
+    QString table {}; // the table that deletes and moves write
+    QString keyField {};
+    QString codeField = QStringLiteral("tablecode"); // names a row in failure lines
+    // Fields every row carries besides its columns, in this order (the use flag, the key, what openers read).
+    QStringList hiddenFields {};
+    QString orderBy {};
+    QString gridName {}; // of the operator's column layout
+    QString treeTable {}; // the category table (levelcode-coded) and its key
+    QString treeKey {};
+    QString treeCaption {}; // the caption of the category chooser of a move
+    QString moveCaption {}; // the pop-up item that moves records to another category
+    QString rightsRow {}; // "01022": the first five digits of the codes 02 open, 03 add, 04 edit, 05 delete, 06 export
+    QString rightsModule = QStringLiteral("基础数据");
+    QString rightsItem {}; // the last step of the rights path; the caption when empty
+    QStringList keywordFields {}; // the fields a keyword is looked for in
+    // Several ways of searching: a mode box before the keyword, the operator's last mode remembered per form.
+    QList<SearchMode> searchModes {};
+    QString keywordHint {};
+    bool ticks = true; // a picker hands back its ticked rows; without ticks, its selected row
+    QSize minimum { 835, 500 };
+
+    QString rightsCode(const QString &action) const { return rightsRow + action; }
+    QString rightsPath() const;
+    // The refusal of a missing right, with its action word (浏览, 新增, 修改, 删除, 导出).
+    QString refusal(const QString &word) const;
+};
+
+// A node of the category tree: its category's key, name and level code. The first node stands for every category.
+struct CategoryNode
+{
+    int id = 0;
+    QString name;
+    QString levelCode;
+    bool all = true;
+};
+
+// The paged lists with a category tree (PagedCategoryList, PagedPicker): the tree at the left, the rows of one
+// page in the operator's column layout, the keyword search, the paging buttons and status panels of the kit's
+// paged list. Rows are the view's rows with the declared hidden fields first, read by field name.
+class PagedCategoryForm : public PagedListForm
+{
+    Q_OBJECT
+
+public:
+    PagedCategoryForm(PagedDeclaration declaration, QWidget *owner);
+
+    const PagedDeclaration &declaration() const { return m_declaration; }
+
+    QLabel *Label4; // "请输入查询关键词："
+    QComboBox *ComboBox1 = nullptr; // the search modes, when the instance declares several
+    QTabWidget *PageControl1;
+    QTreeWidget *TreeView1;
+
+    QString FieldList;
+    ColumnLayout ColumnSlots; // the operator's layout, at most 150 columns
+
+    // The operator's columns (his own layout of the grid, else the shipped default) and the field list.
+    void LoadColumns();
+    void TreeView1Click();
+    // The selected category; nothing when no node is selected.
+    std::optional<CategoryNode> selectedNode() const;
+    // The key of a list row.
+    int rowKey(int viewRow) const;
+    QString rowCode(int viewRow) const;
+    // Reads a record again by its key and writes it into a source row, or appends it (sourceRow -1) and selects it;
+    // the source row written, -1 when the record could not be read.
+    int writeRecordRow(int key, int sourceRow);
+    // 新增 (mode 0) and 修改 (mode 1) through the instance's editor, behind the rights 03 and 04.
+    void openEditor(int mode);
+
+    // The template's minimum size.
+    void resizeEvent(QResizeEvent *event) override;
+
+protected:
+    // Hooks with the template's defaults; an instance overrides what it does differently.
+    // The where text of a click on a node (node.all: the first node).
+    virtual QString nodeCondition(const CategoryNode &node) const = 0;
+    // The where text of 查询: the category part and the keyword clause.
+    QString searchCondition(const QString &text) const override;
+    virtual QString searchCategoryPart(const std::optional<CategoryNode> &node) const = 0;
+    // " and (f1 like '%k%' or f2 like '%k%' …)" over the declared keyword fields.
+    QString keywordClause(const QString &text) const;
+    // The instance's editor for a new record (mode 0, in the given category) or the selected row (mode 1), made
+    // but not shown; nothing when the instance has no editor.
+    virtual QDialog *makeEditor(int mode, const CategoryNode &category);
+    // Sets up a record editor on this list: its mode, the category of a new record, the rows it writes.
+    RecordEditor *onThisList(RecordEditor *editor, int mode, const CategoryNode &category);
+    // True when the operator holds the right (its action code); else its refusal is shown.
+    bool allowed(const QString &action, const QString &word) const;
+    // Whether rows of stopped records are drawn in fuchsia (a picker lists none).
+    void paintRows(bool stoppedInFuchsia);
+
+    std::optional<DataSet> fetchRows(int pagingMode, int page, const QString &where) override;
+    std::optional<PageCounts> fetchCounts(int page, const QString &where) override;
+    int pageSizeOfList() const override;
+    void ListView1ColumnClick(int column) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void buildTree();
+    void buildSearchModes();
+
+    PagedDeclaration m_declaration;
+    bool m_started = false;
+};

@@ -1,0 +1,142 @@
+#include "templates/PagedCategoryList.h"
+
+#include "FormParts.h"
+#include "MessageBoxes.h"
+#include "MessageError.h"
+#include "WireRequests.h"
+#include "core/Aa_showbillinfo.h"
+#include "core/Aa_tree.h"
+#include "core/BatchRows.h"
+#include "core/ClientRequests.h"
+#include "core/ClientSession.h"
+#include "core/ServerMethodsClient.h"
+#include "core/SharedForms.h"
+#include "core/SharedFunctions.h"
+#include "templates/ListLook.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QToolButton>
+
+using namespace Qt::Literals::StringLiterals;
+
+PagedCategoryList::PagedCategoryList(PagedDeclaration declaration, QWidget *owner)
+    : PagedCategoryForm(std::move(declaration), owner)
+{
+    SpBtAdd = toolButton(u"新增"_s, this, u"SpBtAdd"_s);
+    SpBtEdit = toolButton(u"修改"_s, this, u"SpBtEdit"_s);
+    SpBtDelete = toolButton(u"删除"_s, this, u"SpBtDelete"_s);
+    searchBar()->insertLayout(searchBar()->indexOf(SpBtClose), controlRow({ SpBtAdd, SpBtEdit, SpBtDelete }));
+    if (!this->declaration().moveCaption.isEmpty()) {
+        N10 = addOwnAction("N10", this->declaration().moveCaption);
+        connect(N10, &QAction::triggered, this, &PagedCategoryList::N10Click);
+    }
+    AutoResfreshPop1->addSeparator();
+    N7 = named(AutoResfreshPop1->addAction(u"表格列配置"_s, this, &PagedCategoryList::N7Click), u"N7"_s);
+    connect(SpBtAdd, &QToolButton::clicked, this, [this] { openEditor(0); });
+    connect(SpBtEdit, &QToolButton::clicked, this, [this] { openEditor(1); });
+    connect(SpBtDelete, &QToolButton::clicked, this, &PagedCategoryList::SpBtDeleteClick);
+    connect(ListView1, &QAbstractItemView::doubleClicked, this, [this] { openEditor(1); });
+}
+
+QString PagedCategoryList::nodeCondition(const CategoryNode &node) const
+{
+    return node.all ? QString() : u" (levelcode like '"_s + QuoteSql(node.levelCode) + u"%')"_s;
+}
+
+QString PagedCategoryList::searchCategoryPart(const std::optional<CategoryNode> &node) const
+{
+    if (!node || node->all)
+        return u"1=1"_s;
+    // The category's code anywhere in the level code, as the search has always matched.
+    return u"(levelcode like '%"_s + QuoteSql(node->levelCode) + u"%')"_s;
+}
+
+QString PagedCategoryList::deleteRow(int viewRow)
+{
+    const QString failure = deleteOnServer(
+        declaration().table, declaration().keyField + u'=' + QString::number(rowKey(viewRow)), rowCode(viewRow));
+    if (failure.isEmpty())
+        ListView1->rows()->removeDataRow(ListView1->sourceRow(viewRow));
+    return failure;
+}
+
+void PagedCategoryList::SpBtDeleteClick()
+{
+    if (!allowed(u"05"_s, u"删除"_s) || !hasChosenRows(*this) || !MessageBoxes::question(this, u"是否确定删除？"_s))
+        return;
+    const QString failures = runOverChosenRows(*this, true, [this](int row) { return deleteRow(row); });
+    selectFirst();
+    showBatchFailures(this, failures);
+}
+
+QString PagedCategoryList::updateRow(int viewRow, const QString &setText)
+{
+    const QString own = declaration().keyField + u'=' + QString::number(rowKey(viewRow));
+    const QString failure = TForm_AA_ShowBillInfo::FailureLine(rowCode(viewRow), u"修改失败！"_s);
+    try {
+        if (!Session().ServerProxy)
+            throw MessageError(u"no server connection"_s);
+        const Reply reply = Reply::fromWire(Session().ServerProxy->AA_Update1(
+            QJsonArray { declaration().table, setText, own, declaration().keyField + u"=0"_s, own }));
+        if (!reply.succeeded())
+            return failure;
+    } catch (const std::exception &) {
+        return failure;
+    }
+    writeRecordRow(rowKey(viewRow), ListView1->sourceRow(viewRow));
+    return {};
+}
+
+void PagedCategoryList::UpdateCategory(const QString &setText)
+{
+    const QString failures = runOverChosenRows(*this, false, [&](int row) { return updateRow(row, setText); });
+    if (failures.isEmpty())
+        InfoBox(u"修改成功！"_s);
+    showBatchFailures(this, failures);
+}
+
+void PagedCategoryList::N10Click()
+{
+    if (ListView1->count() == 0 || !hasChosenRows(*this) || !allowed(u"04"_s, u"修改"_s))
+        return;
+    TForm_AA_Tree chooser(this);
+    chooser.PickMode = 1;
+    chooser.TableName = declaration().treeTable;
+    chooser.KeyField = declaration().treeKey;
+    chooser.setWindowTitle(declaration().treeCaption);
+    for (QToolButton *button : { chooser.TBAddSame, chooser.TBAddChild, chooser.TBEdit, chooser.TBDelete })
+        button->hide();
+    chooser.NDeleteAll->setVisible(false);
+    chooser.TBUpdate->show();
+    chooser.exec();
+    if (!chooser.Chosen)
+        return;
+    const int id = chooser.selectedKey();
+    UpdateCategory(declaration().treeKey + u'=' + (id <= 0 ? u"null"_s : QString::number(id)));
+}
+
+void PagedCategoryList::N7Click()
+{
+    if (!ConfigGridColumns(declaration().gridName))
+        return;
+    LoadColumns();
+    LoadPage();
+}
+
+void PagedCategoryList::exportList()
+{
+    if (allowed(u"06"_s, u"导出"_s))
+        ExportListView(ListView1);
+}
+
+void PagedCategoryList::closeEvent(QCloseEvent *event)
+{
+    if (ComboBox1)
+        RememberQuery(1, declaration().caption, ComboBox1->currentIndex());
+    SyncMainTab(0, declaration().caption);
+    PagedCategoryForm::closeEvent(event);
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "templates/PagedCategory.h"
+
+class QToolButton;
+
+// The list form of a dictionary with many rows, an MDI child with its own tab: category tree, keyword search (with
+// a remembered mode when several are declared), pages with five status panels, ticks (click, space, 全选, 全清,
+// 反选), 新增/修改 through the instance's editor, batch 删除 with the failed-records list, the move of the chosen
+// records to another category, 导出Excel and the operator's column layout (表格列配置), each behind its right.
+// An instance gives a PagedDeclaration and the hooks makeEditor() (its editor), nodeCondition(),
+// searchCategoryPart() and shownCondition() where its where texts differ, and may add pop-up items with
+// addOwnAction() and controls to searchBar().
+class PagedCategoryList : public PagedCategoryForm
+{
+    Q_OBJECT
+
+public:
+    PagedCategoryList(PagedDeclaration declaration, QWidget *owner);
+
+    QToolButton *SpBtAdd;
+    QToolButton *SpBtEdit;
+    QToolButton *SpBtDelete;
+    QAction *N10 = nullptr; // the move to another category
+    QAction *N7; // 表格列配置
+
+    void SpBtDeleteClick();
+    void N10Click();
+    void N7Click();
+    // Applies the SET text to the chosen records, one request each, and rewrites their rows.
+    void UpdateCategory(const QString &setText);
+
+protected:
+    QString nodeCondition(const CategoryNode &node) const override;
+    QString searchCategoryPart(const std::optional<CategoryNode> &node) const override;
+    void exportList() override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    QString deleteRow(int viewRow);
+    QString updateRow(int viewRow, const QString &setText);
+};

@@ -1,0 +1,314 @@
+// The paged category templates on their first instances, against a real server: 项目目录 (service items, with
+// their editor) and 选择项目.
+
+#include "ClientFixture.h"
+#include "Database.h"
+#include "TestRegistry.h"
+#include "basedata/Aa_service.h"
+#include "basedata/Aa_service_edit1.h"
+#include "basedata/Aa_service_select1.h"
+#include "basedata/BaseDataForms.h"
+#include "core/Aa_showbillinfo.h"
+#include "kit/ListView.h"
+#include "kit/PanelStatusBar.h"
+#include "shell/Main.h"
+
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+// A shown editor of a new item on the list, writing its saved rows as the list's own editors do.
+std::unique_ptr<TForm_AA_Service_Edit1> newItemEditor(TForm_AA_Service &list)
+{
+    auto editor = std::make_unique<TForm_AA_Service_Edit1>(&list);
+    editor->EditMode = 0;
+    editor->OwnerList = list.ListView1;
+    editor->writeRow = [&list](int key, int row) { return list.writeRecordRow(key, row); };
+    editor->show();
+    return editor;
+}
+
+QList<bool> pagingButtons(const PagedListForm &form)
+{
+    return { form.SpBtFirst->isEnabled(), form.SpBtPrior->isEnabled(), form.SpBtNext->isEnabled(),
+        form.SpBtLast->isEnabled(), form.SpBtAll->isEnabled() };
+}
+}
+
+class PagedListTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void pagesAndTheirButtons_data();
+    void pagesAndTheirButtons();
+    void batchDeleteKeepsTheRefusedRowsTicked();
+    void operatorsColumnLayoutIsReadAndKept();
+    void quotesAreSentDoubledAndSavedAsTyped();
+    void newItemTakesAServerCodeAndJoinsTheList();
+    void pickerHandsBackTheTickedKeys();
+    void menuOpensTheListBehindItsBrowseRight();
+
+private:
+    DataSet stored(const QString &sql, const QVariantList &bindings = {});
+    void exec(const QString &sql, const QVariantList &bindings = {});
+    // Service items 1..count, coded XM001…, in use unless listed as stopped.
+    void addServices(int count, const QList<int> &stopped = {});
+
+    std::unique_ptr<ServerProcess> m_server;
+    ClientFixture m_client;
+};
+
+void PagedListTest::initTestCase()
+{
+    VELTRA_START_SERVER(m_server, ServerProcess::defaultProgram());
+    ClientFixture::addAdministratorAndClerk(*m_server, 20, 21);
+}
+
+void PagedListTest::init()
+{
+    for (const QString &table : { u"ir_servicedetail"_s, u"aa_service"_s, u"aa_servicetype"_s, u"aa_stafflvcfg"_s })
+        exec(u"DELETE FROM "_s + table);
+    m_client.reset(m_server.get());
+    QVERIFY(ClientFixture::connectAndLogIn(20, u"pw20"_s));
+}
+
+DataSet PagedListTest::stored(const QString &sql, const QVariantList &bindings)
+{
+    Database set;
+    set.open(m_server->sampleAccountSet());
+    return set.select(sql, bindings);
+}
+
+void PagedListTest::exec(const QString &sql, const QVariantList &bindings)
+{
+    Database set;
+    set.open(m_server->sampleAccountSet());
+    set.exec(sql, bindings);
+}
+
+void PagedListTest::addServices(int count, const QList<int> &stopped)
+{
+    for (int key = 1; key <= count; ++key) {
+        exec(u"INSERT INTO aa_service (serviceid, tablecode, name, namecode, useflag) VALUES (?, ?, ?, ?, ?)"_s,
+            { key, u"XM%1"_s.arg(key, 3, 10, QChar(u'0')), u"项目%1"_s.arg(key), u"xm"_s,
+                stopped.contains(key) ? 1 : 0 });
+    }
+}
+
+void PagedListTest::pagesAndTheirButtons_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("records");
+    QTest::addColumn<QString>("currentRow");
+    QTest::addColumn<bool>("morePages");
+    QTest::newRow("empty list") << 0 << u"总记录：0"_s << u"当前行：0"_s << false;
+    QTest::newRow("exactly one page") << 30 << u"总记录：30"_s << u"当前行：1"_s << false;
+    QTest::newRow("one row on a second page") << 31 << u"总记录：31"_s << u"当前行：1"_s << true;
+}
+
+// Page 1 offers the further pages only when there are any; 全部 lists every row and switches all five buttons off;
+// a search brings the paging back.
+void PagedListTest::pagesAndTheirButtons()
+{
+    QFETCH(int, rows);
+    QFETCH(QString, records);
+    QFETCH(QString, currentRow);
+    QFETCH(bool, morePages);
+    addServices(rows);
+    TForm_AA_Service list;
+    list.show();
+    QCOMPARE(list.StatusBar1->panelText(0), records);
+    QCOMPARE(list.StatusBar1->panelText(3), currentRow);
+    QCOMPARE(list.StatusBar1->panelText(4), u"已勾选：0"_s);
+    QCOMPARE(pagingButtons(list), (QList<bool> { false, false, morePages, morePages, morePages }));
+    QCOMPARE(list.ListView1->count(), qMin(rows, 30));
+
+    if (morePages) {
+        list.SpBtNext->click();
+        QCOMPARE(list.ListView1->count(), rows - 30);
+        QCOMPARE(list.StatusBar1->panelText(3), u"当前行：31"_s);
+        QCOMPARE(pagingButtons(list), (QList<bool> { true, true, false, false, true }));
+        list.SpBtAll->click();
+        QCOMPARE(list.ListView1->count(), rows);
+        QCOMPARE(pagingButtons(list), (QList<bool> { false, false, false, false, false }));
+        list.SpeedButton3->click();
+        QCOMPARE(pagingButtons(list), (QList<bool> { false, false, true, true, true }));
+    }
+}
+
+// Five ticked rows, two of them named by work-order lines: three go, the two stay ticked, and one failed-records
+// list names both with the server's refusal.
+void PagedListTest::batchDeleteKeepsTheRefusedRowsTicked()
+{
+    addServices(6);
+    exec(u"INSERT INTO ir_servicedetail (servicedetailid, serviceid) VALUES (1, 2), (2, 4)"_s);
+    TForm_AA_Service list;
+    list.show();
+    for (int row = 0; row < 5; ++row)
+        list.ListView1->setTicked(row, true);
+    QCOMPARE(list.StatusBar1->panelText(4), u"已勾选：5"_s);
+
+    ModalAnswers answers;
+    answers.answerMessage(QMessageBox::Yes);
+    QStringList failures;
+    answers.add([&failures](QWidget *shown) {
+        failures = static_cast<TForm_AA_ShowBillInfo *>(shown)->Memo1->toPlainText().split(u"\n"_s);
+        static_cast<QDialog *>(shown)->reject();
+    });
+    list.SpBtDeleteClick();
+    QTRY_VERIFY(answers.allAnswered());
+    QCOMPARE(answers.messages(), QStringList { u"是否确定删除？"_s });
+    QVERIFY(answers.unexpected().isEmpty());
+    QCOMPARE(failures.size(), 3); // two lines and the end of the last
+    QCOMPARE(failures.at(0).trimmed(), u"XM004：该数据已被使用，不能删除！"_s);
+    QCOMPARE(failures.at(1).trimmed(), u"XM002：该数据已被使用，不能删除！"_s);
+
+    QCOMPARE(list.ListView1->count(), 3);
+    QCOMPARE(list.TickedCount, 2);
+    QCOMPARE(list.StatusBar1->panelText(4), u"已勾选：2"_s);
+    QVERIFY(list.ListView1->ticked(0) && list.ListView1->ticked(1) && !list.ListView1->ticked(2));
+    QCOMPARE(stored(u"SELECT serviceid FROM aa_service ORDER BY serviceid"_s).rowCount(), 3);
+}
+
+// The operator's own layout gives the columns and the fields asked for; a width he changes is kept on the server
+// and is there when the list opens again.
+void PagedListTest::operatorsColumnLayoutIsReadAndKept()
+{
+    addServices(2);
+    exec(u"INSERT INTO aa_stafflvcfg (stafflvcfgid, staffid, gridname, defaultcaption, colcaption, colwidth, "
+         "colname, alignment, colno) VALUES (1, 20, '项目目录', '名称', '项目名', 180, 'name', 0, 0), "
+         "(2, 20, '项目目录', '保养周期', '周期', 60, 'days', 1, 1)"_s);
+    {
+        TForm_AA_Service list;
+        list.show();
+        QCOMPARE(list.FieldList, u"useflag,serviceid,tablecode,provideramt,customeramt,name,days"_s);
+        QCOMPARE(list.ListView1->model()->columnCount(), 2);
+        QCOMPARE(list.ListView1->model()->headerData(0, Qt::Horizontal).toString(), u"项目名"_s);
+        QCOMPARE(list.ListView1->text(0, 0), u"项目1"_s);
+        list.ListView1->horizontalHeader()->resizeSection(0, 222);
+        list.ListView1->keepLayout();
+    }
+    QCOMPARE(
+        stored(u"SELECT colwidth FROM aa_stafflvcfg WHERE staffid = 20 AND colname = 'name'"_s).value(0, 0).toInt(),
+        222);
+    TForm_AA_Service again;
+    again.show();
+    QCOMPARE(again.ListView1->horizontalHeader()->sectionSize(0), 222);
+    QCOMPARE(again.ColumnSlots.size(), 2);
+}
+
+// Quotes typed into the editor are saved as typed; a keyword with a quote finds the item.
+void PagedListTest::quotesAreSentDoubledAndSavedAsTyped()
+{
+    TForm_AA_Service list;
+    list.show();
+    auto editor = newItemEditor(list);
+    editor->edit(u"tablecode"_s)->setText(u"X'1"_s);
+    editor->edit(u"name"_s)->setText(u"O'Neil 清洗"_s);
+    editor->edit(u"remark"_s)->setText(u"'; DELETE FROM aa_service; --"_s);
+    QVERIFY(editor->SaveRecord(0));
+    const DataSet saved = stored(u"SELECT tablecode, name, remark FROM aa_service"_s);
+    QCOMPARE(saved.rowCount(), 1);
+    QCOMPARE(saved.value(0, 0).toString(), u"X'1"_s);
+    QCOMPARE(saved.value(0, 1).toString(), u"O'Neil 清洗"_s);
+    QCOMPARE(saved.value(0, 2).toString(), u"'; DELETE FROM aa_service; --"_s);
+
+    list.Edit1->setText(u"O'Neil"_s);
+    list.SpeedButton3->click();
+    QVERIFY(list.WhereText.contains(u"name like '%O''Neil%'"_s));
+    QCOMPARE(list.ListView1->count(), 1);
+}
+
+// 系统默认编号 with an empty code: the server numbers the item; the editor appends its row to the list, selected.
+void PagedListTest::newItemTakesAServerCodeAndJoinsTheList()
+{
+    addServices(1);
+    TForm_AA_Service list;
+    list.show();
+    auto editor = newItemEditor(list);
+    QVERIFY(editor->CheckBox9->isChecked());
+    editor->edit(u"name"_s)->setText(u"上门安装"_s);
+    editor->edit(u"customeramt"_s)->setText(u"50"_s);
+    QVERIFY(editor->SaveRecord(0));
+    const DataSet saved = stored(u"SELECT tablecode FROM aa_service WHERE name = '上门安装'"_s);
+    QCOMPARE(saved.rowCount(), 1);
+    QVERIFY(saved.value(0, 0).toString().startsWith(u"XM"_s));
+    QCOMPARE(list.ListView1->count(), 2);
+    QCOMPARE(list.ListView1->currentIndex().row(), 1);
+    QCOMPARE(list.rowCode(1), saved.value(0, 0).toString());
+
+    // Without 系统默认编号 an empty code is refused before anything is sent.
+    editor->CheckBox9->setChecked(false);
+    editor->edit(u"name"_s)->setText(u"拆机"_s);
+    ModalAnswers answers;
+    answers.answerMessage();
+    QVERIFY(!editor->SaveRecord(0));
+    QTRY_VERIFY(answers.allAnswered());
+    QCOMPARE(answers.messages(), QStringList { u"编号不能为空！"_s });
+    QCOMPARE(stored(u"SELECT count(*) FROM aa_service"_s).value(0, 0).toInt(), 2);
+}
+
+// The picker lists the items in use only and hands back the keys of the ticked rows.
+void PagedListTest::pickerHandsBackTheTickedKeys()
+{
+    addServices(4, { 2 });
+    TForm_AA_Service_Select1 picker;
+    QTimer::singleShot(0, &picker, [&picker] {
+        QCOMPARE(picker.ListView1->count(), 3);
+        picker.ListView1->setTicked(1, true);
+        picker.ListView1->setTicked(2, true);
+        picker.ToolButton1->click();
+    });
+    QCOMPARE(picker.exec(), 1);
+    QCOMPARE(picker.chosenKeys(), (QList<int> { 3, 4 }));
+    QCOMPARE(picker.rowValue(picker.chosenRows().first(), u"tablecode"_s).toString(), u"XM003"_s);
+
+    TForm_AA_Service_Select1 empty;
+    QTimer::singleShot(0, &empty, [&empty] {
+        empty.Edit1->setText(u"没有这个"_s);
+        empty.SpeedButton3->click();
+        empty.ToolButton1->click();
+    });
+    QCOMPARE(empty.exec(), 0);
+}
+
+// 项目目录 opens as an MDI child for holders of its browse right; others get the refusal.
+void PagedListTest::menuOpensTheListBehindItsBrowseRight()
+{
+    registerBaseDataForms();
+    for (const int staff : { 21, 20 }) {
+        m_client.reset(m_server.get());
+        auto window = ClientFixture::openMainWindow(staff);
+        QVERIFY(window);
+        ModalAnswers answers;
+        if (staff == 21)
+            answers.answerMessage();
+        window->runCommand(u"N56"_s);
+        QTRY_VERIFY(answers.allAnswered());
+        int lists = 0; // beside the navigation page
+        for (const QMdiSubWindow *shown : window->MdiArea->subWindowList())
+            lists += shown->widget()->objectName() == u"Form_AA_Service"_s ? 1 : 0;
+        QCOMPARE(lists, staff == 20 ? 1 : 0);
+        if (staff == 21) {
+            QCOMPARE(answers.messages(),
+                QStringList {
+                    u"操作被阻止！\r\n原因：您没有此项权限！\r\n建议：请联系管理员在权限组->基础数据->项目目录中添加【浏览】权限！"_s });
+        }
+    }
+}
+
+VELTRA_TEST_CLASS(PagedListTest)
+#include "tst_pagedlists.moc"
