@@ -91,6 +91,7 @@ public:
     ~TreeLookupHost() override;
 
     int chosenId() const { return m_chosenId; }
+    void setChosenId(int id) { m_chosenId = id; }
     void place();
     // Takes the node of the key (0: "全部", no category).
     void choose(int key);

@@ -33,7 +33,7 @@ void DateBox::setValueOrNull(const QVariant &value)
 void DateBox::keyPressEvent(QKeyEvent *event)
 {
     const bool erase = event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace;
-    if (erase && (!hasDate() || lineEdit()->selectedText() == lineEdit()->text())) {
+    if (erase && (m_erasedByKey || !hasDate() || lineEdit()->selectedText() == lineEdit()->text())) {
         clear();
         return;
     }

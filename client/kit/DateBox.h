@@ -17,7 +17,12 @@ public:
     // The date-time, or a null QVariant when the box holds no date.
     QVariant valueOrNull() const;
     void setValueOrNull(const QVariant &value);
+    // Delete and Backspace empty the box wherever the cursor stands.
+    void setErasedByKey(bool erased) { m_erasedByKey = erased; }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    bool m_erasedByKey = false;
 };

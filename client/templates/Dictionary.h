@@ -9,7 +9,7 @@
 // One box of a record editor: the column it edits, its label, its limit and the refusal of a longer text.
 struct EditorField
 {
-    enum class Kind { Name, SpellCode, Text, Number, Flag, Choice };
+    enum class Kind { Name, SpellCode, Text, Number, Flag, Choice, Date, Lookup };
 
     QString objectName {}; // the designer's name, e.g. "Edit1"
     QString label {}; // the label's text without its colon; the accessible name of the box
@@ -28,9 +28,12 @@ struct EditorField
     QString choicesFrom {};
     QString choiceKey {};
     QString choiceOrder {};
-    QString required {}; // Choice: the refusal of the empty entry
+    QString required {}; // Choice: the refusal of the empty entry; Text: the refusal of a blank text
     bool emptyIsNull = false; // Choice: the empty entry is saved as null
     bool hidden = false; // SpellCode: no box; always made from the name
+    QString page {}; // the page of the editor's pages the box stands on; empty: above the pages
+    QString nameField {}; // Lookup: the record's field that names the chosen entry (the box shows it)
+    QStringList alsoWrites {}; // columns saved with the same value as the box's own
 };
 
 // A dictionary kept with a DictionaryList and a RecordEditor: everything its two forms differ in.
@@ -54,6 +57,8 @@ struct DictionaryDeclaration
     QString recordView {}; // when given, the editor reads its record from this view by key, not from the list row
     QString emptyName {}; // the refusal of an empty name
     QSize listMinimum { 430, 500 };
+    int numberingKind = 0; // not 0: inserts go through the server's numbering of this kind (see drawsCode())
+    int pageColumns = 1; // boxes side by side on a page
 
     QString rightsCode(const QString &action) const { return rightsRow + action; }
     QString rightsPath() const { return rightsModule + QStringLiteral("->") + listCaption; }

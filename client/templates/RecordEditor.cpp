@@ -4,19 +4,25 @@
 #include "FormParts.h"
 #include "WireRequests.h"
 #include "core/ClientRequests.h"
+#include "core/ClientSession.h"
+#include "core/LookupFrame.h"
+#include "core/LookupHost.h"
 #include "core/ServerCall.h"
 #include "core/ServerMethodsClient.h"
 #include "core/SharedFunctions.h"
+#include "kit/DateBox.h"
 #include "kit/ListView.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -38,6 +44,24 @@ std::optional<double> numberOf(const QString &text)
     bool ok = false;
     const double number = text.trimmed().toDouble(&ok);
     return ok && std::isfinite(number) ? std::optional<double>(number) : std::nullopt;
+}
+
+const char *const chosenIdProperty = "chosenId";
+
+// A date box's date as "yyyy-mm-dd", empty when it holds none.
+QString dateText(const QWidget *box)
+{
+    const auto *date = qobject_cast<const DateBox *>(box);
+    return date && date->hasDate() ? date->date().toString(u"yyyy-MM-dd"_s) : QString();
+}
+
+// Every field of a record by name; null values when there is no such row.
+QVariantMap allFields(const DataSet &rows, int row)
+{
+    QVariantMap values;
+    for (int field = 0; field < rows.fields().size(); ++field)
+        values.insert(rows.fields().at(field).name, row < rows.rowCount() ? rows.value(row, field) : QVariant());
+    return values;
 }
 
 // The value a list cell keeps for a typed number: a number of the field's type, so that it sorts by value.
@@ -70,25 +94,10 @@ RecordEditor::RecordEditor(const DictionaryDeclaration &declaration, QWidget *ow
     }
     buttons->addStretch();
     auto *layout = new QHBoxLayout(this);
-    auto *boxes = new QFormLayout;
-    m_boxLayout = boxes;
-    layout->addLayout(boxes);
+    m_boxArea = new QVBoxLayout;
+    layout->addLayout(m_boxArea, 1);
     layout->addLayout(buttons);
-    for (const EditorField &field : m_declaration.fields) {
-        if (field.hidden)
-            continue;
-        if (field.kind == Kind::Flag) {
-            auto *box = named(new QCheckBox(field.label, this), field.objectName);
-            box->setAccessibleName(field.label);
-            boxes->addRow(box);
-            m_boxes.insert(field.field, box);
-            continue;
-        }
-        QWidget *box = field.kind == Kind::Choice ? static_cast<QWidget *>(choiceBox(field)) : new QLineEdit(this);
-        named(box, field.objectName)->setAccessibleName(field.label);
-        boxes->addRow(new QLabel(field.label + u"："_s, this), box);
-        m_boxes.insert(field.field, box);
-    }
+    placeBoxes();
     chainEnter();
     connect(SpeedButton1, &QToolButton::clicked, this, &RecordEditor::SpeedButton1Click);
     connect(SpeedButton2, &QToolButton::clicked, this, &RecordEditor::SpeedButton2Click);
@@ -105,6 +114,112 @@ QComboBox *RecordEditor::choiceBox(const EditorField &field)
     box->setMaxVisibleItems(20);
     return box;
 }
+
+QWidget *RecordEditor::makeBox(const EditorField &field)
+{
+    QWidget *box = nullptr;
+    if (field.kind == Kind::Flag) {
+        box = new QCheckBox(field.label, this);
+    } else if (field.kind == Kind::Choice) {
+        box = choiceBox(field);
+    } else if (field.kind == Kind::Date) {
+        auto *date = new DateBox(this);
+        date->setDisplayFormat(u"yyyy-MM-dd"_s);
+        date->setErasedByKey(true);
+        box = date;
+    } else if (field.kind == Kind::Lookup) {
+        box = lookupBox(field.field);
+    } else {
+        box = new QLineEdit(this);
+    }
+    named(box, field.objectName)->setAccessibleName(field.label);
+    return box;
+}
+
+// A lookup box: typing forgets the chosen entry, and leaving it without one empties it.
+QComboBox *RecordEditor::lookupBox(const QString &column)
+{
+    auto *combo = new LookupComboBox(this);
+    combo->setProperty(chosenIdProperty, 0);
+    connect(combo->lineEdit(), &QLineEdit::textEdited, combo, [combo] { combo->setProperty(chosenIdProperty, 0); });
+    connect(combo->lineEdit(), &QLineEdit::editingFinished, combo, [this, combo, column] {
+        if (lookupId(column) == 0)
+            combo->setEditText(QString());
+    });
+    return combo;
+}
+
+// Boxes without a page stand one a row above the pages; on a page they stand side by side as declared.
+void RecordEditor::placeBoxes()
+{
+    auto *top = new QFormLayout;
+    m_boxLayout = top;
+    m_boxArea->addLayout(top);
+    QHash<QString, QGridLayout *> pages;
+    QHash<QString, int> placed;
+    for (const EditorField &field : m_declaration.fields) {
+        if (field.hidden)
+            continue;
+        QWidget *box = makeBox(field);
+        m_boxes.insert(field.field, box);
+        QLabel *label = field.kind == Kind::Flag ? nullptr : new QLabel(field.label + u"："_s, this);
+        if (field.page.isEmpty()) {
+            label ? top->addRow(label, box) : top->addRow(box);
+            continue;
+        }
+        if (!pages.contains(field.page))
+            pages.insert(field.page, addPage(field.page));
+        const int place = placed[field.page]++;
+        const int column = place % m_declaration.pageColumns * 2;
+        if (label)
+            pages.value(field.page)->addWidget(label, place / m_declaration.pageColumns, column);
+        pages.value(field.page)->addWidget(box, place / m_declaration.pageColumns, column + 1);
+    }
+    for (QGridLayout *grid : std::as_const(pages))
+        grid->setRowStretch(grid->rowCount(), 1);
+}
+
+QGridLayout *RecordEditor::addPage(const QString &title)
+{
+    if (!PageControl1) {
+        PageControl1 = named(new QTabWidget(this), u"PageControl1"_s);
+        PageControl1->setAccessibleName(u"资料页"_s);
+        m_boxArea->addWidget(PageControl1);
+    }
+    auto *page = new QWidget(PageControl1);
+    page->setAccessibleName(title);
+    PageControl1->addTab(page, title);
+    return new QGridLayout(page);
+}
+
+void RecordEditor::showPageOf(QWidget *box)
+{
+    for (int page = 0; PageControl1 && page < PageControl1->count(); ++page) {
+        if (PageControl1->widget(page)->isAncestorOf(box))
+            PageControl1->setCurrentIndex(page);
+    }
+}
+
+int RecordEditor::lookupId(const QString &column) const
+{
+    const QWidget *combo = m_boxes.value(column);
+    return combo ? combo->property(chosenIdProperty).toInt() : 0;
+}
+
+void RecordEditor::setLookup(const QString &column, int id, const QString &name)
+{
+    if (auto *combo = choice(column)) {
+        combo->setProperty(chosenIdProperty, id);
+        combo->setEditText(name);
+    }
+}
+
+QList<std::pair<QString, QString>> RecordEditor::stamps(int) const
+{
+    return {};
+}
+
+void RecordEditor::recordLoaded(const QVariantMap &, int) { }
 
 QComboBox *RecordEditor::choice(const QString &column) const
 {
@@ -199,6 +314,10 @@ QVariantMap RecordEditor::typedValues() const
             values.insert(field.field, check(field.field)->isChecked() ? 1 : 0);
         else if (field.kind == Kind::Choice)
             values.insert(field.field, choice(field.field)->currentData().toInt());
+        else if (field.kind == Kind::Date)
+            values.insert(field.field, dateText(box(field.field)));
+        else if (field.kind == Kind::Lookup)
+            values.insert(field.field, lookupId(field.field));
         else if (!field.hidden)
             values.insert(field.field, edit(field.field)->text());
     }
@@ -211,36 +330,44 @@ QVariantMap RecordEditor::typedValues() const
 
 QVariantMap RecordEditor::rowValues(int sourceRow) const
 {
-    const DataSet &rows = OwnerList->rows()->dataSet();
-    if (m_declaration.recordView.isEmpty())
-        return recordValues(rows, sourceRow);
-    const QString key = m_declaration.layout.keyField();
-    const std::optional<DataSet> record = queryRows({ 0, m_declaration.recordView, u"*"_s, key + u" asc"_s, 1,
-        key + u'=' + QString::number(m_declaration.layout.key(rows, sourceRow)) });
-    return record && record->rowCount() > 0 ? recordValues(*record, 0) : recordValues(rows, sourceRow);
+    return valuesOf(OwnerList->rows()->dataSet(), sourceRow);
 }
 
-QVariantMap RecordEditor::recordValues(const DataSet &rows, int sourceRow) const
+// The boxes' values of a record; a row that is not there gives empty boxes.
+QVariantMap RecordEditor::valuesOf(const DataSet &rows, int row) const
 {
     QVariantMap values;
     for (const EditorField &field : m_declaration.fields) {
-        const QVariant cell = rows.value(sourceRow, field.field);
+        const QVariant cell = row < rows.rowCount() ? rows.value(row, field.field) : QVariant();
         if (field.kind == Kind::Flag)
             values.insert(field.field, cell.toInt() != 0 ? 1 : 0);
-        else if (field.kind == Kind::Choice)
+        else if (field.kind == Kind::Choice || field.kind == Kind::Lookup)
             values.insert(field.field, cell.toInt());
+        else if (field.kind == Kind::Date)
+            values.insert(field.field, listCellText(cell).left(10));
         else
             values.insert(field.field, listCellText(cell));
+        if (field.kind == Kind::Lookup)
+            values.insert(
+                field.nameField, listCellText(row < rows.rowCount() ? rows.value(row, field.nameField) : QVariant()));
     }
     return values;
+}
+
+std::optional<DataSet> RecordEditor::readRecord(int key) const
+{
+    return queryRows({ 0, m_declaration.recordView, u"*"_s, m_declaration.layout.keyField() + u" asc"_s, 1,
+        m_declaration.layout.keyField() + u'=' + QString::number(key) });
 }
 
 QVariantMap RecordEditor::emptyValues() const
 {
     QVariantMap values;
     for (const EditorField &field : m_declaration.fields) {
-        if (field.kind == Kind::Flag || field.kind == Kind::Choice)
+        if (field.kind == Kind::Flag || field.kind == Kind::Choice || field.kind == Kind::Lookup)
             values.insert(field.field, 0);
+        else if (field.kind == Kind::Date)
+            values.insert(field.field, QString());
         else
             values.insert(field.field, field.kind == Kind::Number ? field.fallback : QString());
     }
@@ -255,6 +382,12 @@ void RecordEditor::showValues(const QVariantMap &values)
             check(field.field)->setChecked(values.value(field.field).toInt() != 0);
         else if (field.kind == Kind::Choice)
             choice(field.field)->setCurrentIndex(choice(field.field)->findData(values.value(field.field).toInt()));
+        else if (field.kind == Kind::Date)
+            qobject_cast<DateBox *>(box(field.field))
+                ->setValueOrNull(
+                    QDateTime(QDate::fromString(values.value(field.field).toString(), u"yyyy-MM-dd"_s), QTime(0, 0)));
+        else if (field.kind == Kind::Lookup)
+            setLookup(field.field, values.value(field.field).toInt(), values.value(field.nameField).toString());
         else if (!field.hidden)
             edit(field.field)->setText(values.value(field.field).toString());
     }
@@ -266,6 +399,9 @@ void RecordEditor::LoadRecord(int mode)
     if (mode == 0 || CurrentItem < 0) {
         m_loaded = emptyValues();
         showValues(m_loaded);
+        recordLoaded({}, 0);
+    } else if (!m_declaration.recordView.isEmpty()) {
+        loadFromView(mode);
     } else {
         m_loaded = rowValues(CurrentItem);
         if (mode == 1)
@@ -275,6 +411,21 @@ void RecordEditor::LoadRecord(int mode)
     QLineEdit *name = edit(m_declaration.nameField().field);
     name->setFocus();
     name->end(false);
+}
+
+// The record as the view holds it now; after a save (mode 2) also the list's row. A failed read keeps everything.
+void RecordEditor::loadFromView(int mode)
+{
+    RecordId = m_declaration.layout.key(OwnerList->rows()->dataSet(), CurrentItem);
+    const std::optional<DataSet> record = readRecord(RecordId);
+    if (!record)
+        return;
+    m_loaded = valuesOf(*record, 0);
+    showValues(m_loaded);
+    const QVariantMap values = allFields(*record, 0);
+    if (mode == 2 && !writeRow && record->rowCount() > 0)
+        OwnerList->rows()->setDataRow(CurrentItem, m_declaration.layout.withMarks(values));
+    recordLoaded(values, mode);
 }
 
 QStringList RecordEditor::changedColumns(const QVariantMap &values) const
@@ -317,7 +468,7 @@ bool RecordEditor::CanLeaveRecord()
 }
 
 // The refusal of a box, empty when it passes.
-QString RecordEditor::refusalOf(const EditorField &field) const
+QString RecordEditor::refusalOf(const EditorField &field, int mode) const
 {
     if (field.kind == Kind::Choice)
         return choice(field.field)->currentData().toInt() == 0 ? field.required : QString();
@@ -326,6 +477,9 @@ QString RecordEditor::refusalOf(const EditorField &field) const
         return {};
     if (field.kind == Kind::Name && box->text().isEmpty())
         return m_declaration.emptyName;
+    const bool drawn = mode == 0 && field.field == m_declaration.duplicateColumn() && drawsCode();
+    if (field.kind == Kind::Text && !field.required.isEmpty() && box->text().trimmed().isEmpty() && !drawn)
+        return field.required;
     if (isText(field.kind) && field.maxLength > 0 && box->text().size() > field.maxLength)
         return field.tooLong;
     if (field.kind == Kind::Number && !field.notANumber.isEmpty() && !numberOf(box->text()))
@@ -333,11 +487,12 @@ QString RecordEditor::refusalOf(const EditorField &field) const
     return {};
 }
 
-bool RecordEditor::checkBoxes()
+bool RecordEditor::checkBoxes(int mode)
 {
     for (const EditorField &field : m_declaration.fields) {
-        if (const QString refusal = refusalOf(field); !refusal.isEmpty()) {
+        if (const QString refusal = refusalOf(field, mode); !refusal.isEmpty()) {
             InfoBox(refusal);
+            showPageOf(m_boxes.value(field.field));
             m_boxes.value(field.field)->setFocus();
             return false;
         }
@@ -366,6 +521,10 @@ QString RecordEditor::sqlValue(const QString &column, const QVariant &value) con
         return value.toString().trimmed();
     if (field && field->kind == Kind::Choice)
         return field->emptyIsNull && value.toInt() == 0 ? u"NULL"_s : QString::number(value.toInt());
+    if (field && field->kind == Kind::Lookup)
+        return value.toInt() == 0 ? u"NULL"_s : QString::number(value.toInt());
+    if (field && field->kind == Kind::Date && value.toString().isEmpty())
+        return u"NULL"_s;
     return u'\'' + QuoteSql(value.toString()) + u'\'';
 }
 
@@ -378,17 +537,18 @@ QString RecordEditor::duplicateCondition(const QVariantMap &values) const
     return condition;
 }
 
+// A refused or failed save: the message, and the focus on the box a duplicate shares.
 bool RecordEditor::refused(const std::optional<QJsonArray> &reply, QString *value)
 {
-    QLineEdit *name = edit(m_declaration.nameField().field);
+    QLineEdit *unique = edit(m_declaration.duplicateColumn());
     if (!reply) {
-        name->setFocus();
+        unique->setFocus();
         return true;
     }
     const Reply answer = Reply::fromWire(*reply);
     if (!answer.succeeded()) {
         InfoBox(answer.message);
-        name->setFocus();
+        unique->setFocus();
         return true;
     }
     if (value)
@@ -400,33 +560,61 @@ bool RecordEditor::atStart(const EditorField &field, const QVariant &value)
 {
     if (field.kind == Kind::Number)
         return numberOf(value.toString()) == numberOf(field.fallback);
-    if (isText(field.kind))
+    if (isText(field.kind) || field.kind == Kind::Date)
         return value.toString().isEmpty();
     return value.toInt() == 0;
 }
 
+// The columns and SQL values a save writes for these columns: each box's own, the columns saved with it, then the
+// stamps of the mode.
+QList<std::pair<QString, QString>> RecordEditor::assignments(
+    const QStringList &columns, const QVariantMap &values, int mode) const
+{
+    QList<std::pair<QString, QString>> written;
+    for (const QString &column : columns) {
+        const QString sql = sqlValue(column, values.value(column));
+        written.append({ column, sql });
+        if (const EditorField *field = m_declaration.field(column)) {
+            for (const QString &also : field->alsoWrites)
+                written.append({ also, sql });
+        }
+    }
+    return written + stamps(mode);
+}
+
+// The insert: through the server's numbering when the declaration has one (the code it draws is the value of the
+// field list's last column), else a plain insert.
 std::optional<QJsonArray> RecordEditor::callInsert(
     const QStringList &columns, const QStringList &values, const QVariantMap &typed)
 {
-    const RowInsertRequest request { m_declaration.table,
+    RowInsertRequest request { m_declaration.table,
         { columns.join(u','), values.join(u','), duplicateCondition(typed), m_declaration.duplicateCaption,
             m_declaration.layout.keyField() },
         std::nullopt };
-    return ServerCall::fetch<QJsonArray>(
-        this, u"保存失败！"_s, [&](TServerMethods1Client &proxy) { return proxy.AA_Insert1(request); });
+    const bool numbered = m_declaration.numberingKind > 0;
+    if (numbered)
+        request.numbering
+            = RowNumbering { columns.size() > values.size() ? 1 : 0, m_declaration.numberingKind, Session().CurrentStaffId };
+    return ServerCall::fetch<QJsonArray>(this, u"保存失败！"_s,
+        [&](TServerMethods1Client &proxy) { return numbered ? proxy.AA_Insert2(request) : proxy.AA_Insert1(request); });
 }
 
 bool RecordEditor::sendInsert(const QVariantMap &values)
 {
-    QStringList columns;
-    QStringList sql;
+    QStringList kept;
     for (const QString &column : m_declaration.insertColumns) {
         const EditorField *field = m_declaration.field(column);
-        if (field && field->insertOnlyWhenSet && atStart(*field, values.value(column)))
-            continue;
-        columns.append(column);
-        sql.append(sqlValue(column, values.value(column)));
+        if (!field || !field->insertOnlyWhenSet || !atStart(*field, values.value(column)))
+            kept.append(column);
     }
+    QStringList columns;
+    QStringList sql;
+    for (const auto &[column, value] : assignments(kept, values, 0)) {
+        columns.append(column);
+        sql.append(value);
+    }
+    if (m_declaration.numberingKind > 0 && drawsCode())
+        columns.append(m_declaration.duplicateColumn()); // its value is the code the server draws
     QString key;
     if (refused(callInsert(columns, sql, values), &key))
         return false;
@@ -438,6 +626,7 @@ bool RecordEditor::sendInsert(const QVariantMap &values)
 }
 
 // Writes the saved record into the list: into its row, or as a new row at the end that becomes the current one.
+// With a record view the row is read back from it (an updated row by LoadRecord); a failed read adds nothing.
 void RecordEditor::writeList(const QVariantMap &values, int sourceRow)
 {
     if (writeRow) {
@@ -445,11 +634,18 @@ void RecordEditor::writeList(const QVariantMap &values, int sourceRow)
         return;
     }
     DataSetModel *rows = OwnerList->rows();
+    QVariantMap cells = listValues(values, RecordId);
+    if (!m_declaration.recordView.isEmpty()) {
+        const std::optional<DataSet> record = sourceRow < 0 ? readRecord(RecordId) : std::nullopt;
+        if (!record || record->rowCount() == 0)
+            return;
+        cells = m_declaration.layout.withMarks(allFields(*record, 0));
+    }
     if (sourceRow >= 0) {
-        rows->setDataRow(sourceRow, listValues(values, RecordId));
+        rows->setDataRow(sourceRow, cells);
         return;
     }
-    const int row = rows->appendDataRow(m_declaration.layout.rowOf(rows->dataSet(), listValues(values, RecordId)));
+    const int row = rows->appendDataRow(m_declaration.layout.rowOf(rows->dataSet(), cells));
     OwnerList->setCurrentRow(OwnerList->sorter()->mapFromSource(rows->index(row, 0)).row());
     OwnerList->scrollTo(OwnerList->currentIndex());
 }
@@ -458,8 +654,8 @@ bool RecordEditor::sendUpdate(const QVariantMap &values, const QStringList &chan
 {
     const QString key = m_declaration.layout.keyField();
     QStringList set;
-    for (const QString &column : changed)
-        set.append(column + u'=' + sqlValue(column, values.value(column)));
+    for (const auto &[column, value] : assignments(changed, values, 1))
+        set.append(column + u'=' + value);
     const QString own = u"%1=%2"_s.arg(key).arg(RecordId);
     const QString duplicate
         = changed.contains(m_declaration.duplicateColumn()) ? duplicateCondition(values) : key + u"<0"_s;
@@ -484,9 +680,9 @@ QVariantMap RecordEditor::listValues(QVariantMap values, int key) const
     return m_declaration.layout.withMarks(values);
 }
 
-bool RecordEditor::checkRecord(int)
+bool RecordEditor::checkRecord(int mode)
 {
-    return checkBoxes();
+    return checkBoxes(mode);
 }
 
 bool RecordEditor::SaveRecord(int mode)

@@ -14,8 +14,11 @@ class ListView;
 class QCheckBox;
 class QFormLayout;
 class QComboBox;
+class QGridLayout;
+class QVBoxLayout;
 class QLineEdit;
 class QPushButton;
+class QTabWidget;
 class QToolButton;
 
 // The editor of one dictionary row, opened by its DictionaryList: 前一记录/后一记录 step through the list's rows,
@@ -44,10 +47,12 @@ public:
     QPushButton *BitBtn1; // 保存新增
     QPushButton *BitBtn2; // 保存退出
     QPushButton *BitBtn3; // 取消退出
+    QTabWidget *PageControl1 = nullptr; // the pages, when the declaration places boxes on pages
 
     QLineEdit *edit(const QString &column) const;
     QCheckBox *check(const QString &column) const;
     QComboBox *choice(const QString &column) const;
+    QWidget *box(const QString &column) const { return m_boxes.value(column); }
 
     // 0 empties the boxes for a new record, 1 shows the current row, 2 takes the row as loaded after a save.
     void LoadRecord(int mode);
@@ -75,23 +80,43 @@ protected:
     // The box layout, for an instance's own boxes.
     QFormLayout *boxLayout() const { return m_boxLayout; }
     const DictionaryDeclaration &declaration() const { return m_declaration; }
+    // The boxes above the pages, then the pages: an instance adds its own widgets here.
+    QVBoxLayout *boxArea() const { return m_boxArea; }
+    // True when an insert leaves the unique column to the server's numbering (its box is empty).
+    virtual bool drawsCode() const { return false; }
+    // Columns and their SQL values every insert (mode 0) or every update that changes something also writes.
+    virtual QList<std::pair<QString, QString>> stamps(int mode) const;
+    // A record was shown (mode 1) or re-read after a save (mode 2), with every field of the record view.
+    virtual void recordLoaded(const QVariantMap &record, int mode);
+    // The entry a lookup box stands for (0: none), and showing one; by default kept on the box itself.
+    virtual int lookupId(const QString &column) const;
+    virtual void setLookup(const QString &column, int id, const QString &name);
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QComboBox *choiceBox(const EditorField &field);
+    QWidget *makeBox(const EditorField &field);
+    QComboBox *lookupBox(const QString &column);
+    void placeBoxes();
+    QGridLayout *addPage(const QString &title);
+    void loadFromView(int mode);
     void chainEnter();
+    void showPageOf(QWidget *box);
+    QVariantMap valuesOf(const DataSet &rows, int row) const;
+    std::optional<DataSet> readRecord(int key) const;
+    QList<std::pair<QString, QString>> assignments(
+        const QStringList &columns, const QVariantMap &values, int mode) const;
     void fillSpellCode();
     static bool atStart(const EditorField &field, const QVariant &value);
     QVariantMap typedValues() const;
     QVariantMap rowValues(int sourceRow) const;
-    QVariantMap recordValues(const DataSet &rows, int row) const;
     void writeList(const QVariantMap &values, int sourceRow);
     QVariantMap emptyValues() const;
     void showValues(const QVariantMap &values);
     QStringList changedColumns(const QVariantMap &values) const;
-    QString refusalOf(const EditorField &field) const;
-    bool checkBoxes();
+    QString refusalOf(const EditorField &field, int mode) const;
+    bool checkBoxes(int mode);
     void fillChoices();
     void normaliseNumbers();
     QString sqlValue(const QString &column, const QVariant &value) const;
@@ -102,7 +127,8 @@ private:
     QVariantMap listValues(QVariantMap values, int key) const;
 
     DictionaryDeclaration m_declaration;
+    QVBoxLayout *m_boxArea = nullptr; // the boxes above the pages, then the pages
     QHash<QString, QWidget *> m_boxes; // by column
-    QFormLayout *m_boxLayout;
+    QFormLayout *m_boxLayout = nullptr;
     QVariantMap m_loaded;
 };

@@ -34,5 +34,10 @@ std::vector<View> messageViews();
 
 // WorkOrderTables.cpp
 std::vector<Table> workOrderTables();
+// The installations or repairs (key `installid` or `repairid`) an operator reads.
+RowScope workOrderScope(const char *key);
+
+// CustomerViews.cpp
+std::vector<View> customerViews();
 
 } // namespace SchemaDeclaration

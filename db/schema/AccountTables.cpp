@@ -70,8 +70,8 @@ std::vector<Table> accountTables()
 std::vector<View> accountViews()
 {
     std::vector<View> views;
-    for (auto part :
-        { systemViews, sharedDocumentViews, baseDataViews, messageViews, stockLedgerViews, moneyLedgerViews })
+    for (auto part : { systemViews, sharedDocumentViews, baseDataViews, customerViews, messageViews, stockLedgerViews,
+             moneyLedgerViews })
         for (View &view : part())
             views.push_back(std::move(view));
     return views;

@@ -6,9 +6,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace SchemaDeclaration {
 
-namespace {
-using enum Kind;
-
 // The work orders an operator reads: those of the departments he is limited to (when he is), and, while he holds
 // the restriction 查看其他业务员业务 (2400102) or 查看其他技术员业务 (2400202), those he is the salesman or a
 // technician of.
@@ -21,6 +18,9 @@ RowScope workOrderScope(const char *key)
                  { QString(), u"departmentid"_s, u"aa_staffdepartment"_s, u"departmentid"_s, u"staffid"_s },
              } };
 }
+
+namespace {
+using enum Kind;
 
 // The head of an installation or repair work order: the columns both kinds share, then the kind's own. Work
 // orders are written only through their own procedures (registration, editor, state moves, settlement): the

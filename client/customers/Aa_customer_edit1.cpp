@@ -1,0 +1,275 @@
+#include "customers/Aa_customer_edit1.h"
+
+#include "FormParts.h"
+#include "core/Aa_one_select1.h"
+#include "core/Aa_tree_select1.h"
+#include "core/Aa_two_select1.h"
+#include "core/ClientSession.h"
+#include "core/LookupHost.h"
+#include "core/SharedForms.h"
+#include "core/SharedFunctions.h"
+
+#include <QCheckBox>
+#include <QDateTime>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QShowEvent>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+using Kind = EditorField::Kind;
+
+const QString basic = u"基本信息"_s;
+const QString own = u"自定义"_s;
+const QString plan = u"促销拜访计划"_s;
+
+EditorField text(const QString &name, const QString &label, const QString &field, int limit, const QString &what,
+    const QString &page = basic)
+{
+    EditorField box { name, label, field, Kind::Text, limit, what + u"太长，请重新输入！"_s };
+    box.insertOnlyWhenSet = true;
+    box.page = page;
+    return box;
+}
+
+EditorField number(
+    const QString &name, const QString &label, const QString &field, const QString &start, const QString &page = basic)
+{
+    EditorField box { name, label, field, Kind::Number };
+    box.fallback = start;
+    box.insertOnlyWhenSet = true;
+    box.page = page;
+    return box;
+}
+
+EditorField flag(const QString &name, const QString &label, const QString &field, const QString &page = basic)
+{
+    EditorField box { name, label, field, Kind::Flag };
+    box.insertOnlyWhenSet = true;
+    box.page = page;
+    return box;
+}
+
+EditorField lookup(const QString &name, const QString &label, const QString &field, const QString &nameField)
+{
+    EditorField box { name, label, field, Kind::Lookup };
+    box.insertOnlyWhenSet = true;
+    box.page = basic;
+    box.nameField = nameField;
+    return box;
+}
+
+EditorField date(const QString &name, const QString &label, const QString &field, const QString &page)
+{
+    EditorField box { name, label, field, Kind::Date };
+    box.insertOnlyWhenSet = true;
+    box.page = page;
+    return box;
+}
+
+EditorField shown(const QString &name, const QString &label, const QString &field)
+{
+    EditorField box { name, label, field, Kind::Text };
+    box.page = basic;
+    return box;
+}
+
+QList<EditorField> customerFields()
+{
+    EditorField code = text(u"Edit2"_s, u"客户编号"_s, u"tablecode"_s, 50, u"客户编号"_s, QString());
+    code.required = u"客户编号不能为空！"_s;
+    EditorField mode { u"BoxGoodsFlag"_s, u"拜访方式"_s, u"pt_type"_s, Kind::Choice };
+    mode.choices = { u"拜访周期"_s, u"拜访日期"_s, u"拜访条件"_s, u"不限方式"_s };
+    mode.page = plan;
+    EditorField start = date(u"MaskEdit2"_s, u"拜访起始"_s, u"pt_start1"_s, plan);
+    start.alsoWrites = { u"pt_start2"_s, u"pt_start3"_s };
+    QList<EditorField> fields {
+        { u"Edit1"_s, u"客户名称"_s, u"name"_s, Kind::Name, 200, u"客户名称太长，请重新输入！"_s },
+        { u"Edit24"_s, u"助记码"_s, u"namecode"_s, Kind::SpellCode, 200, u"助记码太长，请重新输入！"_s },
+        code,
+        lookup(u"BoxType"_s, u"类别"_s, u"customertypeid"_s, u"by_customertype"_s),
+        lookup(u"BoxSalesman"_s, u"业务员"_s, u"salesmanid"_s, u"by_salesman"_s),
+        lookup(u"BoxArea"_s, u"区域"_s, u"areaid"_s, u"by_area"_s),
+        text(u"Edit17"_s, u"联系人"_s, u"linkman"_s, 50, u"联系人"_s),
+        date(u"MaskEdit1"_s, u"出生日期"_s, u"birthday"_s, basic),
+        text(u"Edit4"_s, u"联系电话"_s, u"phone"_s, 100, u"联系电话"_s),
+        text(u"Edit8"_s, u"地址"_s, u"adr"_s, 100, u"地址"_s),
+        text(u"Edit9"_s, u"邮编"_s, u"zip"_s, 10, u"邮编"_s),
+        text(u"Edit12"_s, u"网址"_s, u"url"_s, 100, u"网址"_s),
+        text(u"Edit11"_s, u"E_Mail"_s, u"e_mail"_s, 50, u"Email"_s),
+        text(u"Edit13"_s, u"QQ"_s, u"qq"_s, 50, u"QQ"_s),
+        number(u"Edit21"_s, u"信用金额"_s, u"creditamt"_s, u"0"_s),
+        number(u"Edit6"_s, u"信用天数"_s, u"creditdays"_s, u"0"_s),
+        shown(u"Edit23"_s, u"应收款"_s, u"ar"_s),
+        shown(u"Edit25"_s, u"应付款"_s, u"ap"_s),
+        shown(u"Edit26"_s, u"往来余款"_s, u"balance"_s),
+        text(u"Edit14"_s, u"备注"_s, u"remark"_s, 500, u"备注"_s),
+        flag(u"CheckBox1"_s, u"同为厂商标志"_s, u"provider"_s),
+        flag(u"CheckBox5"_s, u"同为物流标志"_s, u"express"_s),
+        flag(u"CheckBox2"_s, u"回访标志"_s, u"visit"_s),
+        flag(u"CheckBox6"_s, u"会员标志"_s, u"memberflag"_s),
+        flag(u"CheckBox3"_s, u"停用标志"_s, u"useflag"_s),
+    };
+    for (int i = 1; i <= 5; ++i) {
+        const QString n = QString::number(i);
+        fields.append(text(u"ZDY"_s + n, u"客户自定义"_s + n, u"userdef"_s + n, 50, u"客户自定义"_s + n, own));
+    }
+    fields << mode << start << number(u"Edit3"_s, u"拜访周期"_s, u"pt_days"_s, u"30"_s, plan)
+           << number(u"Edit5"_s, u"拜访日期"_s, u"pt_date"_s, u"15"_s, plan)
+           << number(u"Edit7"_s, u"拜访条件"_s, u"pt_saledays"_s, u"90"_s, plan)
+           << text(u"Edit10"_s, u"拜访备注"_s, u"pt_remark"_s, 0, QString(), plan)
+           << flag(u"CheckBox7"_s, u"启用促销拜访计划"_s, u"pt_flag"_s, plan);
+    return fields;
+}
+} // namespace
+
+DictionaryDeclaration customerEditorDeclaration()
+{
+    const QStringList common { u"linkman"_s, u"birthday"_s, u"phone"_s, u"adr"_s };
+    const QStringList userdefs { u"userdef1"_s, u"userdef2"_s, u"userdef3"_s, u"userdef4"_s, u"userdef5"_s };
+    const QStringList visits { u"pt_type"_s, u"pt_start1"_s, u"pt_days"_s, u"pt_date"_s, u"pt_saledays"_s,
+        u"pt_remark"_s, u"pt_flag"_s };
+    return { .editorName = u"Form_AA_Customer_Edit1"_s,
+        .listCaption = u"客户目录"_s,
+        .editorCaption = u"客户资料"_s,
+        .table = u"aa_company"_s,
+        .rightsRow = u"01013"_s,
+        .layout = RowLayout({}, u"companyid"_s),
+        .fields = customerFields(),
+        .insertColumns
+        = QStringList { u"name"_s, u"namecode"_s, u"tablecode"_s, u"areaid"_s, u"customertypeid"_s, u"salesmanid"_s }
+            + common
+            + QStringList { u"e_mail"_s, u"zip"_s, u"url"_s, u"qq"_s, u"remark"_s, u"creditamt"_s, u"creditdays"_s,
+                u"provider"_s, u"visit"_s, u"useflag"_s, u"express"_s, u"memberflag"_s }
+            + userdefs + visits,
+        .updateColumns
+        = QStringList { u"name"_s, u"namecode"_s, u"tablecode"_s, u"areaid"_s, u"customertypeid"_s, u"salesmanid"_s }
+            + common
+            + QStringList { u"zip"_s, u"e_mail"_s, u"url"_s, u"qq"_s, u"remark"_s, u"creditamt"_s, u"creditdays"_s,
+                u"provider"_s, u"visit"_s, u"express"_s, u"useflag"_s, u"memberflag"_s }
+            + userdefs + visits,
+        .duplicateCaption = u"编号"_s,
+        .duplicateField = u"tablecode"_s,
+        .recordView = u"v_aa_customerlist"_s,
+        .emptyName = u"客户名称不能为空！"_s,
+        .numberingKind = 1,
+        .pageColumns = 3 };
+}
+
+TForm_AA_Customer_Edit1::TForm_AA_Customer_Edit1(QWidget *owner)
+    : RecordEditor(customerEditorDeclaration(), owner),
+      CheckBox4(named(new QCheckBox(u"系统默认编号"_s, this), u"CheckBox4"_s)),
+      LB_UpdateLog(named(new QLabel(this), u"LB_UpdateLog"_s)),
+      m_typeTree(new TForm_AA_Tree_Select1(this))
+{
+    CheckBox4->setAccessibleName(u"系统默认编号"_s);
+    CheckBox4->setChecked(true);
+    boxLayout()->addRow(CheckBox4);
+    LB_UpdateLog->setAccessibleName(u"更新记录"_s);
+    LB_UpdateLog->setStyleSheet(u"color: maroon"_s);
+    boxArea()->addWidget(LB_UpdateLog);
+    for (const QString &column : { u"ar"_s, u"ap"_s, u"balance"_s })
+        edit(column)->setReadOnly(true);
+    edit(u"adr"_s)->setToolTip(u"双击选择地址"_s);
+    edit(u"adr"_s)->installEventFilter(this);
+    addLookups();
+}
+
+void TForm_AA_Customer_Edit1::addLookups()
+{
+    auto *type = static_cast<LookupComboBox *>(choice(u"customertypeid"_s));
+    m_typeHost = new TreeLookupHost(m_typeTree, type, this);
+    connect(m_typeTree->TreeView1, &QTreeWidget::itemDoubleClicked, this, [this, type](QTreeWidgetItem *item) {
+        setLookup(u"customertypeid"_s, m_typeHost->chosenId(), type->currentText());
+        Q_UNUSED(item);
+    });
+    const auto chosen = [this](const QString &column, const QString &key) {
+        return [this, column, key](LookupListFrame *frame) {
+            setLookup(column, frame->currentValue(key).toInt(), frame->currentValue(u"name"_s).toString());
+        };
+    };
+    m_salesmanHost = new LookupHost(new TForm_AA_Two_Select1(this), this);
+    m_salesmanHost->addTarget({ .combo = static_cast<LookupComboBox *>(choice(u"salesmanid"_s)),
+        .table = u"aa_staff"_s,
+        .keyField = u"staffid"_s,
+        .baseCondition = u"useflag=0 and salesman=1"_s,
+        .orderBy = u"tablecode asc"_s,
+        .filter =
+            [](const QString &t) {
+                return u"(name like '%"_s + t + u"%' or namecode like '%"_s + t + u"%' or tablecode like '%"_s + t
+                    + u"%') and useflag=0 and salesman=1"_s;
+            },
+        .chosen = chosen(u"salesmanid"_s, u"staffid"_s) });
+    m_areaHost = new LookupHost(new TForm_AA_One_Select1(this), this);
+    m_areaHost->addTarget({ .combo = static_cast<LookupComboBox *>(choice(u"areaid"_s)),
+        .table = u"aa_area"_s,
+        .keyField = u"areaid"_s,
+        .baseCondition = u"useflag=0"_s,
+        .filter = DictionaryFilter,
+        .chosen = chosen(u"areaid"_s, u"areaid"_s) });
+}
+
+void TForm_AA_Customer_Edit1::showEvent(QShowEvent *event)
+{
+    if (!event->spontaneous()) {
+        StartValues
+            = { { u"customertypeid"_s, DefaultTypeId }, { u"by_customertype"_s, DefaultTypeName }, { u"visit"_s, 1 } };
+        m_typeTree->show();
+        m_typeTree->LoadTree(u"aa_customertype"_s, u"customertypeid"_s);
+        m_typeTree->hide();
+    }
+    RecordEditor::showEvent(event);
+}
+
+bool TForm_AA_Customer_Edit1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == edit(u"adr"_s) && event->type() == QEvent::MouseButtonDblClick)
+        SelectAddress(edit(u"adr"_s));
+    return RecordEditor::eventFilter(watched, event);
+}
+
+bool TForm_AA_Customer_Edit1::drawsCode() const
+{
+    return CheckBox4->isChecked() && edit(u"tablecode"_s)->text().isEmpty();
+}
+
+QList<std::pair<QString, QString>> TForm_AA_Customer_Edit1::stamps(int mode) const
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    QList<std::pair<QString, QString>> stamped;
+    if (mode == 0)
+        stamped << std::pair { u"customer"_s, u"1"_s }
+                << std::pair { u"startdate"_s, u'\'' + now.toString(u"yyyy-MM-dd"_s) + u'\'' };
+    stamped << std::pair { u"updatetime"_s, u'\'' + now.toString(u"yyyy-MM-dd hh:mm:ss"_s) + u'\'' }
+            << std::pair { u"updateopid"_s, QString::number(Session().CurrentStaffId) };
+    return stamped;
+}
+
+void TForm_AA_Customer_Edit1::recordLoaded(const QVariantMap &record, int mode)
+{
+    if (mode == 0)
+        CheckBox4->setChecked(true);
+    LB_UpdateLog->setVisible(mode != 0);
+    LB_UpdateLog->setText(
+        record.value(u"by_updateop"_s).toString() + u"最后更新于"_s + listCellText(record.value(u"updatetime"_s)));
+}
+
+void TForm_AA_Customer_Edit1::setLookup(const QString &column, int id, const QString &name)
+{
+    RecordEditor::setLookup(column, id, name);
+    if (column == u"customertypeid"_s && m_typeHost)
+        m_typeHost->setChosenId(id);
+    else if (column == u"salesmanid"_s && m_salesmanHost)
+        m_salesmanHost->target(0).chosenId = id;
+    else if (column == u"areaid"_s && m_areaHost)
+        m_areaHost->target(0).chosenId = id;
+}
+
+QString TForm_AA_Customer_Edit1::duplicateCondition(const QVariantMap &values) const
+{
+    return u"tablecode='"_s + QuoteSql(values.value(u"tablecode"_s).toString()) + u'\'';
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QDialog>
+
+class ListView;
+
+// Forms of areas built later that the customer forms already open: each has its final constructor and the fields
+// its callers set, and says that it is not provided yet.
+class NotProvidedForm : public QDialog
+{
+    Q_OBJECT
+
+public:
+    NotProvidedForm(QWidget *owner, const QString &name, const QString &caption);
+};
+
+// A bill shown read-only in its own module's window.
+class BillViewer : public NotProvidedForm
+{
+    Q_OBJECT
+
+public:
+    using NotProvidedForm::NotProvidedForm;
+
+    int BillId = 0;
+    int ViewOnly = 0;
+};
+
+class TForm_RP_Detail1 : public BillViewer // 维修明细
+{
+    Q_OBJECT
+
+public:
+    explicit TForm_RP_Detail1(QWidget *owner);
+};
+
+class TForm_IS_Detail1 : public BillViewer // 安装明细
+{
+    Q_OBJECT
+
+public:
+    explicit TForm_IS_Detail1(QWidget *owner);
+};
+
+class TForm_EX_Detail1 : public BillViewer // 配送明细
+{
+    Q_OBJECT
+
+public:
+    explicit TForm_EX_Detail1(QWidget *owner);
+};
+
+class TForm_SS_Order_Edit1 : public BillViewer // a sales order, shown with ViewOnly 1
+{
+    Q_OBJECT
+
+public:
+    explicit TForm_SS_Order_Edit1(QWidget *owner);
+};
+
+class TForm_SS_Sale1_Edit1 : public BillViewer // a sales bill, shown with ViewOnly 1
+{
+    Q_OBJECT
+
+public:
+    explicit TForm_SS_Sale1_Edit1(QWidget *owner);
+};
+
+// 发送短信 to the customers (SourceKind 0), staff (1) or promotion visits (2) of a list: its ticked rows, or the
+// selected row when TickedCount is 0.
+class TForm_OA_Sms_Send2 : public NotProvidedForm
+{
+    Q_OBJECT
+
+public:
+    explicit TForm_OA_Sms_Send2(QWidget *owner);
+
+    int SourceKind = 0;
+    ListView *SourceList = nullptr;
+    int TickedCount = 0;
+};

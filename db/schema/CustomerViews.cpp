@@ -1,0 +1,208 @@
+#include "AccountTableParts.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+// The views of the customer forms: the customer list that the directory, the pickers and the editor read, and a
+// customer's bills by kind for the history. The bill views carry what the history shows; the bill forms add their
+// own columns when they are built, and columns of what is not kept yet read as empty texts or 0.
+
+namespace SchemaDeclaration {
+
+namespace {
+using enum Kind;
+
+// The names a bill refers to: its department and its salesman (and, for sales, its shop).
+#define VELTRA_BILL_NAMES                                                                                              \
+    "LEFT JOIN aa_department d ON a.departmentid = d.departmentid LEFT JOIN aa_staff m ON a.salesmanid = m.staffid"
+
+// An installation or a repair as the history lists it; the work orders' own scope applies to it.
+View workOrderHistory(const char *name, const char *key, const char *select)
+{
+    return { name,
+        {
+            { key, Integer, "NOT NULL" },
+            { "customerid", Integer },
+            { "departmentid", Integer },
+            { "salesmanid", Integer },
+            { "by_billtype", Text },
+            { "by_billstate", Text },
+            { "startordertime", DateTime },
+            { "endordertime", DateTime },
+            { "startdate", DateTime },
+            { "enddate", DateTime },
+            { "by_brand", Text },
+            { "by_goodstype", Text },
+            { "by_goodsmodal", Text },
+            { "sn1", Text },
+            { "by_department", Text },
+            { "by_salesman", Text },
+            { "billcode", Text },
+            { "remark", Text },
+        },
+        select, Grant::anyone(), nullptr, workOrderScope(key) };
+}
+
+#define VELTRA_WORK_ORDER_HISTORY(key, table)                                                                          \
+    "SELECT a." key ", a.customerid, a.departmentid, a.salesmanid, '', CASE a.billstate WHEN 0 THEN '调度' "         \
+    "WHEN 1 THEN '结算' WHEN 2 THEN '审核' ELSE '结束' END, a.startordertime, a.endordertime, a.startdate, "     \
+    "a.enddate, b.name, g.name, a.goodsmodal, a.sn1, d.name, m.name, a.billcode, a.remark FROM " table " a "           \
+    "LEFT JOIN aa_brand b ON a.brandid = b.brandid LEFT JOIN aa_goodstype g ON a.goodstypeid = "                       \
+    "g.goodstypeid " VELTRA_BILL_NAMES
+} // namespace
+
+std::vector<View> customerViews()
+{
+    return {
+        // A customer with the names of what it refers to, its salesman's department, its category's level code
+        // (category filters) and its accumulated points.
+        { "v_aa_customerlist",
+            {
+                { "companyid", Integer, "NOT NULL" },
+                { "tablecode", Text },
+                { "name", Text, "NOT NULL" },
+                { "namecode", Text },
+                { "customertypeid", Integer },
+                { "by_customertype", Text },
+                { "levelcode", Text },
+                { "salesmanid", Integer },
+                { "by_salesman", Text },
+                { "by_departmentid", Integer },
+                { "by_department", Text },
+                { "areaid", Integer },
+                { "by_area", Text },
+                { "linkman", Text },
+                { "birthday", Date },
+                { "phone", Text },
+                { "adr", Text },
+                { "zip", Text },
+                { "url", Text },
+                { "e_mail", Text },
+                { "qq", Text },
+                { "creditamt", Amount },
+                { "creditdays", Integer },
+                { "ar", Amount },
+                { "ap", Amount },
+                { "balance", Amount },
+                { "by_integral", Amount },
+                { "remark", Text },
+                { "userdef1", Text },
+                { "userdef2", Text },
+                { "userdef3", Text },
+                { "userdef4", Text },
+                { "userdef5", Text },
+                { "startdate", Date },
+                { "updatetime", DateTime },
+                { "updateopid", Integer },
+                { "by_updateop", Text },
+                { "customer", Flag },
+                { "provider", Flag },
+                { "shop", Flag },
+                { "express", Flag },
+                { "memberflag", Flag },
+                { "visit", Flag },
+                { "useflag", Flag },
+                { "pt_flag", Flag },
+                { "pt_type", Integer },
+                { "pt_start1", Date },
+                { "pt_start2", Date },
+                { "pt_start3", Date },
+                { "pt_days", Integer },
+                { "pt_date", Integer },
+                { "pt_saledays", Integer },
+                { "pt_remark", Text },
+            },
+            "SELECT a.companyid, a.tablecode, a.name, a.namecode, a.customertypeid, t.name, t.levelcode, "
+            "a.salesmanid, s.name, s.departmentid, d.name, a.areaid, r.name, a.linkman, a.birthday, a.phone, a.adr, "
+            "a.zip, a.url, a.e_mail, a.qq, a.creditamt, a.creditdays, a.ar, a.ap, a.balance, "
+            "COALESCE((SELECT SUM(i.qty) FROM ss_integraldetail i WHERE i.customerid = a.companyid), 0), a.remark, "
+            "a.userdef1, a.userdef2, a.userdef3, a.userdef4, a.userdef5, a.startdate, a.updatetime, a.updateopid, "
+            "u.name, a.customer, a.provider, a.shop, a.express, a.memberflag, a.visit, a.useflag, a.pt_flag, "
+            "a.pt_type, a.pt_start1, a.pt_start2, a.pt_start3, a.pt_days, a.pt_date, a.pt_saledays, a.pt_remark "
+            "FROM aa_company a LEFT JOIN aa_customertype t ON a.customertypeid = t.customertypeid "
+            "LEFT JOIN aa_staff s ON a.salesmanid = s.staffid "
+            "LEFT JOIN aa_department d ON s.departmentid = d.departmentid "
+            "LEFT JOIN aa_area r ON a.areaid = r.areaid LEFT JOIN aa_staff u ON a.updateopid = u.staffid",
+            Grant::anyone(), nullptr, {}, { { { u"ar"_s, u"ap"_s, u"balance"_s }, partnerBalanceReaders() } } },
+
+        // A customer's history, one view per kind of bill.
+        { "v_ss_order",
+            {
+                { "orderid", Integer, "NOT NULL" },
+                { "customerid", Integer },
+                { "billcode", Text },
+                { "billdate", Date },
+                { "totalqty", Amount },
+                { "totalamt", Amount },
+                { "payamt", Amount },
+                { "revdate", Date },
+                { "by_shop", Text },
+                { "by_department", Text },
+                { "by_salesman", Text },
+                { "remark", Text },
+            },
+            "SELECT a.orderid, a.customerid, a.billcode, a.billdate, a.totalqty, a.totalamt, a.payamt, a.revdate, "
+            "s.name, d.name, m.name, a.remark FROM ss_order a LEFT JOIN aa_company s ON a.shopid = "
+            "s.companyid " VELTRA_BILL_NAMES },
+        { "v_ss_sale",
+            {
+                { "saleid", Integer, "NOT NULL" },
+                { "customerid", Integer },
+                { "by_billtype", Text },
+                { "by_saletype", Text },
+                { "billcode", Text },
+                { "billdate", Date },
+                { "totalqty", Amount },
+                { "totalamt", Amount },
+                { "subsidyamt", Amount },
+                { "discamt", Amount },
+                { "factamt", Amount },
+                { "payamt", Amount },
+                { "by_department", Text },
+                { "by_salesman", Text },
+                { "remark", Text },
+            },
+            "SELECT a.saleid, a.customerid, '', '', a.billcode, a.billdate, a.totalqty, a.totalamt, a.subsidyamt, "
+            "a.discamt, a.factamt, a.payamt, d.name, m.name, a.remark FROM ss_sale a " VELTRA_BILL_NAMES },
+        { "v_ex_express",
+            {
+                { "expressid", Integer, "NOT NULL" },
+                { "customerid", Integer },
+                { "by_billtype", Text },
+                { "by_billstate", Text },
+                { "startordertime", DateTime },
+                { "endordertime", DateTime },
+                { "totalqty", Amount },
+                { "carno", Text },
+                { "by_department", Text },
+                { "by_salesman", Text },
+                { "billcode", Text },
+                { "remark", Text },
+            },
+            "SELECT a.expressid, a.customerid, '', '', '', '', a.totalqty, '', d.name, m.name, a.billcode, a.remark "
+            "FROM ex_express a " VELTRA_BILL_NAMES },
+        workOrderHistory("v_is_install", "installid", VELTRA_WORK_ORDER_HISTORY("installid", "is_install")),
+        workOrderHistory("v_rp_repair", "repairid", VELTRA_WORK_ORDER_HISTORY("repairid", "rp_repair")),
+        // Tasks name no customer yet: the history finds none.
+        { "v_oa_jobdetail",
+            {
+                { "jobdetailid", Integer, "NOT NULL" },
+                { "customerid", Integer },
+                { "by_jobtype", Text },
+                { "by_billstate", Text },
+                { "title", Text },
+                { "content", Text },
+                { "result", Text },
+                { "by_department", Text },
+                { "by_salesman", Text },
+                { "billcode", Text },
+                { "remark", Text },
+            },
+            "SELECT a.jobdetailid, 0, '', '', a.title, a.content, '', d.name, m.name, a.billcode, a.remark "
+            "FROM oa_jobdetail a " VELTRA_BILL_NAMES },
+    };
+}
+
+#undef VELTRA_WORK_ORDER_HISTORY
+#undef VELTRA_BILL_NAMES
+
+} // namespace SchemaDeclaration
