@@ -1,7 +1,5 @@
 #include "kit/TreeView.h"
 
-#include <QSet>
-
 #include <algorithm>
 #include <functional>
 
@@ -13,14 +11,14 @@ struct TreeModel::Node
     QString text;
     QVariantList values; // in the order of the rows' fields
     Node *parent = nullptr;
+    int row = 0; // the place among its parent's children
     std::vector<std::unique_ptr<Node>> children;
 
-    int row() const
+    // Numbers the children from a place on, after one came or went there.
+    void renumber(size_t from)
     {
-        const auto &siblings = parent->children;
-        const auto at = std::find_if(
-            siblings.begin(), siblings.end(), [this](const std::unique_ptr<Node> &node) { return node.get() == this; });
-        return int(at - siblings.begin());
+        for (size_t place = from; place < children.size(); ++place)
+            children.at(place)->row = int(place);
     }
 };
 
@@ -36,19 +34,20 @@ bool TreeModel::setRows(const DataSet &rows)
     m_shape = DataSet(rows.fields());
     m_top = std::make_unique<Node>();
     m_root = nullptr;
+    m_byKey.clear();
     if (!m_rootLabel.isEmpty()) {
         auto root = std::make_unique<Node>();
         root->key = rootKey;
         root->text = m_rootLabel;
         m_root = adopt(m_top.get(), std::move(root), 0);
+        m_byKey.insert(rootKey, m_root);
     }
     // A key seen twice (or the root's) would make the lookup by key ambiguous: its later rows are left out.
-    QSet<int> keys { m_root ? rootKey : noKey };
     std::vector<std::unique_ptr<Node>> nodes;
     for (int row = 0; row < rows.rowCount(); ++row) {
         std::unique_ptr<Node> node = makeNode(rows.row(row));
-        if (!keys.contains(node->key)) {
-            keys.insert(node->key);
+        if (!m_byKey.contains(node->key)) {
+            m_byKey.insert(node->key, node.get());
             nodes.push_back(std::move(node));
         }
     }
@@ -64,6 +63,9 @@ void TreeModel::clearNodes()
 {
     beginResetModel();
     topNode()->children.clear();
+    m_byKey.clear();
+    if (m_root)
+        m_byKey.insert(rootKey, m_root);
     endResetModel();
 }
 
@@ -79,7 +81,9 @@ std::unique_ptr<TreeModel::Node> TreeModel::makeNode(QVariantList values) const
 TreeModel::Node *TreeModel::adopt(Node *parent, std::unique_ptr<Node> node, size_t position)
 {
     node->parent = parent;
-    return parent->children.insert(parent->children.begin() + qsizetype(position), std::move(node))->get();
+    Node *placed = parent->children.insert(parent->children.begin() + qsizetype(position), std::move(node))->get();
+    parent->renumber(position);
+    return placed;
 }
 
 QVariant TreeModel::fieldOf(const Node *node, const QString &field) const
@@ -109,9 +113,6 @@ void TreeModel::placeByLevelCode(std::vector<std::unique_ptr<Node>> &nodes)
 
 void TreeModel::placeByParentKey(std::vector<std::unique_ptr<Node>> &nodes)
 {
-    QHash<int, Node *> byKey;
-    for (const std::unique_ptr<Node> &node : nodes)
-        byKey.insert(node->key, node.get());
     // A parent that is the node itself or lies under it would close a loop: such a node stays at the top.
     const auto underItself = [](const Node *node, const Node *parent) {
         for (const Node *above = parent; above; above = above->parent) {
@@ -122,7 +123,7 @@ void TreeModel::placeByParentKey(std::vector<std::unique_ptr<Node>> &nodes)
     };
     for (std::unique_ptr<Node> &node : nodes) {
         const QVariant parentKey = fieldOf(node.get(), m_fields.parentKey);
-        Node *parent = parentKey.isNull() ? nullptr : byKey.value(parentKey.toInt());
+        Node *parent = parentKey.isNull() ? nullptr : find(parentKey.toInt());
         if (!parent || underItself(node.get(), parent))
             parent = topNode();
         adopt(parent, std::move(node), parent->children.size());
@@ -136,16 +137,7 @@ TreeModel::Node *TreeModel::topNode() const
 
 TreeModel::Node *TreeModel::find(int key) const
 {
-    const std::function<Node *(Node *)> search = [&](Node *node) -> Node * {
-        for (const std::unique_ptr<Node> &child : node->children) {
-            if (child->key == key)
-                return child.get();
-            if (Node *found = search(child.get()))
-                return found;
-        }
-        return nullptr;
-    };
-    return key == noKey ? nullptr : search(m_top.get());
+    return m_byKey.value(key, nullptr);
 }
 
 TreeModel::Node *TreeModel::nodeAt(const QModelIndex &index) const
@@ -157,7 +149,7 @@ QModelIndex TreeModel::indexOfNode(const Node *node) const
 {
     if (!node || node == m_top.get())
         return {};
-    return createIndex(node->row(), 0, node);
+    return createIndex(node->row, 0, node);
 }
 
 QModelIndex TreeModel::indexOf(int key) const
@@ -216,7 +208,7 @@ size_t TreeModel::insertPosition(const Node *parent, const Node *node) const
 bool TreeModel::addNode(int parentKey, const QVariantMap &values)
 {
     const auto key = values.constFind(m_fields.key);
-    if (key == values.constEnd() || find(key->toInt()) || (m_root && key->toInt() == rootKey))
+    if (key == values.constEnd() || find(key->toInt()))
         return false;
     Node *parent = parentKey == noKey ? topNode() : find(parentKey);
     if (!parent)
@@ -226,6 +218,7 @@ bool TreeModel::addNode(int parentKey, const QVariantMap &values)
     writeFields(node.get(), values);
     const size_t position = insertPosition(parent, node.get());
     beginInsertRows(indexOfNode(parent), int(position), int(position));
+    m_byKey.insert(node->key, node.get());
     adopt(parent, std::move(node), position);
     endInsertRows();
     return true;
@@ -244,15 +237,24 @@ bool TreeModel::setNode(int key, const QVariantMap &values)
     return true;
 }
 
+void TreeModel::forget(const Node *node)
+{
+    m_byKey.remove(node->key);
+    for (const std::unique_ptr<Node> &child : node->children)
+        forget(child.get());
+}
+
 bool TreeModel::removeNode(int key)
 {
     Node *node = find(key);
     if (!node || node == m_root)
         return false;
     Node *parent = node->parent;
-    const int row = node->row();
+    const int row = node->row;
     beginRemoveRows(indexOfNode(parent), row, row);
+    forget(node);
     parent->children.erase(parent->children.begin() + row);
+    parent->renumber(size_t(row));
     endRemoveRows();
     return true;
 }

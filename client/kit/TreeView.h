@@ -3,6 +3,7 @@
 #include "DataSet.h"
 
 #include <QAbstractItemModel>
+#include <QHash>
 #include <QTreeView>
 
 #include <memory>
@@ -85,12 +86,15 @@ private:
     QVariant fieldOf(const Node *node, const QString &field) const;
     // Writes the named fields into a node's row, adding fields the rows did not have.
     void writeFields(Node *node, const QVariantMap &values);
+    // Drops a node and its branch from the lookup by key.
+    void forget(const Node *node);
 
     TreeFields m_fields;
     QString m_rootLabel;
     DataSet m_shape; // the fields of the rows, no rows
     std::unique_ptr<Node> m_top; // invisible, above the root or the top nodes
     Node *m_root = nullptr;
+    QHash<int, Node *> m_byKey; // every node, the root too
 };
 
 // A tree of a table's rows in a QTreeView: the current node by key, a signal when it changes, and a reload that keeps
