@@ -2,10 +2,10 @@
 
 #include "FormParts.h"
 #include "core/ClientRequests.h"
+#include "kit/TreeView.h"
 #include "templates/RecordEditor.h"
 
 #include <QShowEvent>
-#include <QTreeWidget>
 
 using namespace Qt::Literals::StringLiterals;
 using Kind = EditorField::Kind;
@@ -45,39 +45,32 @@ DictionaryDeclaration visitContentDictionary()
 
 TForm_AA_Visitcontent::TForm_AA_Visitcontent(QWidget *owner) : DictionaryList(visitContentDictionary(), owner)
 {
-    TreeView1 = named(new QTreeWidget(this), u"TreeView1"_s);
-    TreeView1->setAccessibleName(u"主题"_s);
-    TreeView1->setHeaderHidden(true);
+    TreeView1 = named(new TreeView(u"主题"_s, this), u"TreeView1"_s);
     TreeView1->setMaximumWidth(300);
+    TreeView1->setFields({ u"visittitleid"_s, u"name"_s });
+    TreeView1->setRootLabel(u"全部"_s);
+    TreeView1->setOpenDepth(-1);
     addSidePanel(TreeView1);
-    connect(TreeView1, &QTreeWidget::itemClicked, this, &TForm_AA_Visitcontent::TreeView1Click);
+    connect(TreeView1, &QAbstractItemView::clicked, this, &TForm_AA_Visitcontent::TreeView1Click);
     LoadTree();
 }
 
-// "全部" and under it the titles in use, in the order of their business kind.
+// "全部" and under it the titles in use, in the order of their business kind; a failed query leaves the tree as it was.
 void TForm_AA_Visitcontent::LoadTree()
 {
-    TreeView1->clear();
-    auto *all = new QTreeWidgetItem(TreeView1, { u"全部"_s });
-    all->setData(0, Qt::UserRole, 0);
-    const std::optional<DataSet> titles
-        = queryRows({ 0, u"aa_visittitle"_s, u"*"_s, u"typeflag asc"_s, 1, u"useflag=0"_s });
-    for (int row = 0; titles && row < titles->rowCount(); ++row) {
-        auto *node = new QTreeWidgetItem(all, { titles->value(row, u"name"_s).toString() });
-        node->setData(0, Qt::UserRole, titles->value(row, u"visittitleid"_s).toInt());
-    }
-    TreeView1->expandAll();
+    if (const std::optional<DataSet> titles
+        = queryRows({ 0, u"aa_visittitle"_s, u"*"_s, u"typeflag asc"_s, 1, u"useflag=0"_s }))
+        TreeView1->setRows(*titles);
 }
 
 int TForm_AA_Visitcontent::chosenTitle() const
 {
-    const QTreeWidgetItem *node = TreeView1->currentItem();
-    return node ? node->data(0, Qt::UserRole).toInt() : 0;
+    return qMax(0, TreeView1->currentKey());
 }
 
 void TForm_AA_Visitcontent::TreeView1Click()
 {
-    if (!TreeView1->currentItem())
+    if (TreeView1->currentKey() == TreeModel::noKey)
         return;
     const int title = chosenTitle();
     Filter = title == 0 ? QString() : u"visittitleid=%1"_s.arg(title);

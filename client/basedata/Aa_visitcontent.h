@@ -2,7 +2,7 @@
 
 #include "templates/DictionaryList.h"
 
-class QTreeWidget;
+class TreeView;
 
 // "回访内容" (menu 基础数据): the results a return visit records, each under a title and with its reward (positive)
 // or fine (negative). A tree of the titles in use, under "全部", chooses the rows; a new result starts at the
@@ -16,7 +16,7 @@ class TForm_AA_Visitcontent : public DictionaryList
 public:
     explicit TForm_AA_Visitcontent(QWidget *owner = nullptr);
 
-    QTreeWidget *TreeView1;
+    TreeView *TreeView1;
     QString Filter; // empty for every title, else "visittitleid=" and the chosen title's key
 
     void LoadTree();

@@ -1,6 +1,5 @@
 #include "core/Aa_tree.h"
 
-#include "GlyphAux.h"
 #include "MessageBoxes.h"
 #include "MessageError.h"
 #include "core/Aa_tree_edit1.h"
@@ -10,11 +9,11 @@
 #include "core/ClientSession.h"
 #include "core/ServerMethodsClient.h"
 #include "core/SharedFunctions.h"
+#include "kit/TreeView.h"
 
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QToolButton>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -49,10 +48,8 @@ TForm_AA_Tree::TForm_AA_Tree(QWidget *owner) : QDialog(owner)
     TBUpdate->setVisible(false);
     TBExit = toolButton(this, u"TBExit"_s, u"退出"_s);
 
-    TreeView1 = new QTreeWidget(this);
+    TreeView1 = new TreeView(u"类别"_s, this);
     TreeView1->setObjectName(u"TreeView1"_s);
-    TreeView1->setHeaderHidden(true);
-    TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TreeView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
     TreeView1->setToolTip(u"单击右键操作"_s);
     QPalette palette = TreeView1->palette();
@@ -94,7 +91,7 @@ TForm_AA_Tree::TForm_AA_Tree(QWidget *owner) : QDialog(owner)
     connect(NDeleteAll, &QAction::triggered, this, &TForm_AA_Tree::DeleteAllClick);
     connect(NExpandAll, &QAction::triggered, this, &TForm_AA_Tree::ExpandAllClick);
     connect(NFirstLevel, &QAction::triggered, this, &TForm_AA_Tree::FirstLevelClick);
-    connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, [this] {
+    connect(TreeView1, &TreeView::keyActivated, this, [this] {
         if (PickMode == 1)
             ChooseClick();
     });
@@ -109,15 +106,16 @@ void TForm_AA_Tree::showEvent(QShowEvent *event)
     LoadTreeView(PickMode, TreeView1, TableName, KeyField);
 }
 
-QTreeWidgetItem *TForm_AA_Tree::current() const
-{
-    QTreeWidgetItem *node = TreeView1->currentItem();
-    return node && node->isSelected() ? node : nullptr;
-}
-
 int TForm_AA_Tree::selectedKey() const
 {
-    return GlyphAux::nodeKey(current());
+    const int key = TreeView1->currentKey();
+    return key == TreeModel::noKey ? 0 : key;
+}
+
+int TForm_AA_Tree::parentOf(int key) const
+{
+    const int parent = TreeView1->nodes()->parentKey(key);
+    return parent == TreeModel::noKey ? -1 : parent;
 }
 
 bool TForm_AA_Tree::allowed(const QString &right, const QString &word)
@@ -133,7 +131,7 @@ void TForm_AA_Tree::reload()
     LoadTreeView(0, TreeView1, TableName, KeyField);
 }
 
-void TForm_AA_Tree::openEditor(int editMode, int parentId, QTreeWidgetItem *node)
+void TForm_AA_Tree::openEditor(int editMode, int parentId, int key)
 {
     std::unique_ptr<TForm_AA_Tree_Edit1> editor;
     if (TableName.compare(u"aa_goodstype"_s, Qt::CaseInsensitive) == 0)
@@ -144,9 +142,10 @@ void TForm_AA_Tree::openEditor(int editMode, int parentId, QTreeWidgetItem *node
     editor->ParentId = parentId;
     editor->TableName = TableName;
     editor->KeyField = KeyField;
-    if (node) {
-        editor->NodeId = GlyphAux::nodeKey(node);
-        editor->setTexts(GlyphAux::nodeName(node), GlyphAux::nodeCode(node));
+    if (key != TreeModel::noKey) {
+        const TreeModel *nodes = TreeView1->nodes();
+        editor->NodeId = key;
+        editor->setTexts(nodes->value(key, u"name"_s).toString(), nodes->value(key, u"tablecode"_s).toString());
     }
     editor->exec();
     if (editor->Saved)
@@ -157,52 +156,51 @@ void TForm_AA_Tree::AddSameClick()
 {
     if (!allowed(CategoryTreeTables::find(TableName).addRight, u"新增"_s))
         return;
-    QTreeWidgetItem *node = current();
-    const int parentId = node && node->parent() ? GlyphAux::nodeKey(node->parent()) : -1;
-    openEditor(0, parentId, nullptr);
+    openEditor(0, parentOf(TreeView1->currentKey()), TreeModel::noKey);
 }
 
 void TForm_AA_Tree::AddChildClick()
 {
     if (!allowed(CategoryTreeTables::find(TableName).addRight, u"新增"_s))
         return;
-    QTreeWidgetItem *node = current();
-    openEditor(1, node ? GlyphAux::nodeKey(node) : -1, nullptr);
+    const int key = TreeView1->currentKey();
+    openEditor(1, key == TreeModel::noKey ? -1 : key, TreeModel::noKey);
 }
 
-QTreeWidgetItem *TForm_AA_Tree::chosenNode()
+int TForm_AA_Tree::chosenNode()
 {
-    QTreeWidgetItem *node = current();
-    if (!node)
+    const int key = TreeView1->currentKey();
+    if (key == TreeModel::noKey)
         MessageBoxes::information(this, u"请先选择类别！"_s);
-    return node;
+    return key;
 }
 
 void TForm_AA_Tree::EditClick()
 {
-    QTreeWidgetItem *node = chosenNode();
-    if (!node || !allowed(CategoryTreeTables::find(TableName).editRight, u"修改"_s))
+    const int key = chosenNode();
+    if (key == TreeModel::noKey || !allowed(CategoryTreeTables::find(TableName).editRight, u"修改"_s))
         return;
-    openEditor(2, node->parent() ? GlyphAux::nodeKey(node->parent()) : -1, node);
+    openEditor(2, parentOf(key), key);
 }
 
 void TForm_AA_Tree::DeleteClick()
 {
-    QTreeWidgetItem *node = chosenNode();
-    if (!node || !allowed(CategoryTreeTables::find(TableName).deleteRight, u"删除"_s))
+    const int key = chosenNode();
+    if (key == TreeModel::noKey || !allowed(CategoryTreeTables::find(TableName).deleteRight, u"删除"_s))
         return;
+    TreeModel *nodes = TreeView1->nodes();
     // A category with sub-categories cannot go: say so before asking anything.
-    if (node->childCount() > 0) {
+    if (nodes->childCount(key) > 0) {
         MessageBoxes::information(this, u"该类别包含下级分类，请先删除下级分类！"_s);
         return;
     }
-    if (!MessageBoxes::question(this, u"是否确定删除分类【%1】？"_s.arg(GlyphAux::nodeName(node))))
+    if (!MessageBoxes::question(this, u"是否确定删除分类【%1】？"_s.arg(nodes->value(key, u"name"_s).toString())))
         return;
     ClientSession &session = Session();
     QString message;
     try {
-        message = Reply::fromWire(session.ServerProxy->AA_Delete1(QJsonArray {
-                                      TableName, KeyField + u"="_s + QString::number(GlyphAux::nodeKey(node)) }))
+        message = Reply::fromWire(
+            session.ServerProxy->AA_Delete1(QJsonArray { TableName, KeyField + u"="_s + QString::number(key) }))
                       .message;
     } catch (const MessageError &) {
         message = u"删除失败！"_s;
@@ -211,7 +209,7 @@ void TForm_AA_Tree::DeleteClick()
         MessageBoxes::information(this, message);
         return;
     }
-    delete node;
+    nodes->removeNode(key);
 }
 
 void TForm_AA_Tree::DeleteAllClick()
@@ -232,7 +230,7 @@ void TForm_AA_Tree::DeleteAllClick()
         reload();
         return;
     }
-    TreeView1->clear();
+    TreeView1->nodes()->clearNodes();
 }
 
 void TForm_AA_Tree::RefreshClick()
@@ -254,7 +252,7 @@ void TForm_AA_Tree::ChooseClick()
 {
     if (PickMode != 1)
         return;
-    if (!current()) {
+    if (TreeView1->currentKey() == TreeModel::noKey) {
         MessageBoxes::information(this, u"请先选择类别！"_s);
         return;
     }

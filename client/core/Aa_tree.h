@@ -5,8 +5,7 @@
 class QAction;
 class QMenu;
 class QToolButton;
-class QTreeWidget;
-class QTreeWidgetItem;
+class TreeView;
 
 // The category tree editor: keeps one category table as a tree (maintenance mode) or lets the user choose one
 // category of it (pick mode). The opener sets the public fields before showing it and reads `Chosen` after.
@@ -28,7 +27,7 @@ public:
     QToolButton *TBDelete;
     QToolButton *TBUpdate;
     QToolButton *TBExit;
-    QTreeWidget *TreeView1;
+    TreeView *TreeView1;
     QMenu *PopupMenu1;
     QAction *NRefresh;
     QAction *NDeleteAll;
@@ -53,11 +52,13 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    QTreeWidgetItem *current() const;
-    // The current node; without one the operator is told to choose a category first.
-    QTreeWidgetItem *chosenNode();
+    // The key of the current node; without one the operator is told to choose a category first (noKey).
+    int chosenNode();
+    // The key of a node's parent, -1 for a top node or none.
+    int parentOf(int key) const;
     bool allowed(const QString &right, const QString &word);
-    void openEditor(int editMode, int parentId, QTreeWidgetItem *node);
+    // Opens the node editor; `key` is the node edited, noKey when one is added.
+    void openEditor(int editMode, int parentId, int key);
     void reload();
 
     bool m_loaded = false;

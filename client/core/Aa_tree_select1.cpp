@@ -2,9 +2,7 @@
 
 #include "core/LookupFrame.h"
 #include "core/SharedFunctions.h"
-
-#include <QHeaderView>
-#include <QTreeWidget>
+#include "kit/TreeView.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -14,23 +12,26 @@ TForm_AA_Tree_Select1::TForm_AA_Tree_Select1(QWidget *parent)
       Shape2(LookupBorderLine(this, "Shape2")),
       Shape3(LookupBorderLine(this, "Shape3")),
       Shape4(LookupBorderLine(this, "Shape4")),
-      TreeView1(new QTreeWidget(this))
+      TreeView1(new TreeView(u"类别"_s, this))
 {
     setObjectName(u"Form_AA_Tree_Select11"_s);
     TreeView1->setObjectName(u"TreeView1"_s);
     TreeView1->setFrameShape(QFrame::NoFrame);
-    TreeView1->header()->hide();
     TreeView1->setIndentation(19);
     TreeView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TreeView1->setToolTip(u"提示：双击选择。选择全部则类别为空。"_s);
     QPalette palette = TreeView1->palette();
     palette.setColor(QPalette::Base, palette.color(QPalette::ToolTipBase));
     TreeView1->setPalette(palette);
-    auto *all = new QTreeWidgetItem(TreeView1, { u"全部"_s });
-    all->setData(0, Qt::UserRole, 0);
-    for (const QString &name : { u"类别1"_s, u"类别2"_s, u"类别3"_s })
-        new QTreeWidgetItem(all, { name });
+    // Until a load the tree shows its design: "全部" over three examples, which stand for no category either.
+    DataSet examples;
+    examples.addField(u"key"_s, DataSet::FieldType::Int);
+    examples.addField(u"name"_s, DataSet::FieldType::Text);
+    for (int example = 1; example <= 3; ++example)
+        examples.appendRow({ TreeModel::noKey - example, u"类别%1"_s.arg(example) });
+    TreeView1->setFields({ u"key"_s, u"name"_s });
+    TreeView1->setRootLabel(u"全部"_s);
+    TreeView1->setRows(examples);
     resize(180, 120);
     hide();
 }

@@ -2,7 +2,7 @@
 
 #include <QFrame>
 
-class QTreeWidget;
+class TreeView;
 
 // The category tree that drops down under a combo box; a double click on a node chooses it.
 class TForm_AA_Tree_Select1 : public QFrame
@@ -16,7 +16,7 @@ public:
     QFrame *Shape2;
     QFrame *Shape3;
     QFrame *Shape4;
-    QTreeWidget *TreeView1;
+    TreeView *TreeView1;
 
     // Replaces the nodes with the categories of the table, under the node "全部" (key 0).
     void LoadTree(const QString &table, const QString &keyField);

@@ -3,12 +3,12 @@
 #include "core/Aa_tree_select1.h"
 #include "core/LookupFrame.h"
 #include "core/SharedFunctions.h"
+#include "kit/TreeView.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTableView>
-#include <QTreeWidget>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -237,7 +237,7 @@ TreeLookupHost::TreeLookupHost(TForm_AA_Tree_Select1 *frame, LookupComboBox *com
             m_frame->show();
         });
     }
-    connect(frame->TreeView1, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) { choose(item); });
+    connect(frame->TreeView1, &TreeView::keyActivated, this, &TreeLookupHost::choose);
 }
 
 TreeLookupHost::~TreeLookupHost()
@@ -251,13 +251,13 @@ void TreeLookupHost::place()
     placeUnder(m_frame, m_combo, m_combo->width() + 1, false);
 }
 
-void TreeLookupHost::choose(QTreeWidgetItem *item)
+void TreeLookupHost::choose(int key)
 {
-    if (!item)
+    const QModelIndex node = m_frame->TreeView1->nodes()->indexOf(key);
+    if (!node.isValid())
         return;
-    const int key = qMax(0, item->data(0, Qt::UserRole).toInt());
-    m_chosenId = key;
-    m_combo->setEditText(key == 0 ? QString() : item->text(0));
+    m_chosenId = qMax(0, key);
+    m_combo->setEditText(m_chosenId == 0 ? QString() : node.data().toString());
     m_frame->hide();
     focusNext(m_combo);
 }

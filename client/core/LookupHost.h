@@ -8,7 +8,6 @@
 
 class LookupListFrame;
 class TForm_AA_Tree_Select1;
-class QTreeWidgetItem;
 
 // A combo box whose drop-down opens a lookup frame instead of its own list.
 class LookupComboBox : public QComboBox
@@ -93,7 +92,8 @@ public:
 
     int chosenId() const { return m_chosenId; }
     void place();
-    void choose(QTreeWidgetItem *item);
+    // Takes the node of the key (0: "全部", no category).
+    void choose(int key);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -8,6 +8,7 @@
 #include "core/ClientSession.h"
 #include "core/ServerMethodsClient.h"
 #include "core/Sharedm1.h"
+#include "kit/TreeView.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -22,7 +23,6 @@
 #include <QSaveFile>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTreeWidget>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -192,13 +192,14 @@ void ExportListView(QAbstractItemView *list)
         InfoBox(u"导出失败！"_s);
 }
 
-void LoadTreeView(int mode, QTreeWidget *tree, const QString &table, const QString &keyField)
+void LoadTreeView(int mode, TreeView *tree, const QString &table, const QString &keyField)
 {
     if (!tree)
         return;
     const std::optional<DataSet> rows = QueryTable(0, table, u"*"_s, u"levelcode asc"_s, 1, QString());
     if (!rows)
         return;
-    GetTreeCode(*rows, mode, tree, keyField);
-    tree->expandToDepth(0);
+    tree->setFields({ keyField, u"name"_s, u"levelcode"_s });
+    tree->setRootLabel(mode == 1 ? u"全部"_s : QString());
+    tree->setRows(*rows);
 }

@@ -4,8 +4,8 @@
 
 class QAbstractItemView;
 class QMenu;
-class QTreeWidget;
 class QWidget;
+class TreeView;
 
 // The free functions every client form shares: rights tests and refusal texts, the information box, SQL
 // quoting, the main window's tabs, menus under buttons, bill numbers, printing, spell codes and category trees.
@@ -49,7 +49,8 @@ QString SpellCode(const QString &text);
 // Hands a list's columns and rows to the operator as a spreadsheet file (comma-separated, UTF-8) of his choosing.
 void ExportListView(QAbstractItemView *list);
 
-// Fills the tree from a level-coded table ordered by levelcode: each node carries the row's key (Qt::UserRole)
-// and its name (Qt::DisplayRole). Mode 1 puts all nodes under a root "全部" of key 0, as the pickers need it;
-// mode 0 shows the categories alone. A query that fails leaves the tree as it was.
-void LoadTreeView(int mode, QTreeWidget *tree, const QString &table, const QString &keyField);
+// Loads a category table into the tree, ordered by levelcode and nested by it: each node keeps its row (key,
+// name, tablecode, levelcode) and shows its name. Mode 1 puts all nodes under a root "全部" of key 0, as the pickers
+// need it; mode 0 shows the categories alone. The current node stays where its key still is; a query that fails
+// leaves the tree as it was.
+void LoadTreeView(int mode, TreeView *tree, const QString &table, const QString &keyField);

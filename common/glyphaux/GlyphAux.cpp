@@ -8,75 +8,10 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTreeView>
-#include <QTreeWidget>
 
 #include <xlsxwriter.h>
 
 using namespace Qt::Literals::StringLiterals;
-
-namespace GlyphAux {
-QString noCategoryLabel()
-{
-    return u"全部"_s;
-}
-
-int nodeKey(const QTreeWidgetItem *node)
-{
-    return node ? node->data(0, KeyRole).toInt() : 0;
-}
-
-QString nodeName(const QTreeWidgetItem *node)
-{
-    return node ? node->data(0, NameRole).toString() : QString();
-}
-
-QString nodeCode(const QTreeWidgetItem *node)
-{
-    return node ? node->data(0, CodeRole).toString() : QString();
-}
-}
-
-void GetTreeCode(const DataSet &rows, int mode, QTreeWidget *tree, const QString &keyField)
-{
-    using namespace GlyphAux;
-    if (!tree)
-        return;
-    // Rows without the columns of a category table leave the tree as it was.
-    const int key = rows.fieldIndex(keyField);
-    const int name = rows.fieldIndex(u"name"_s);
-    const int code = rows.fieldIndex(u"tablecode"_s);
-    const int level = rows.fieldIndex(u"levelcode"_s);
-    if (key < 0 || name < 0 || level < 0)
-        return;
-    tree->clear();
-    QTreeWidgetItem *all = nullptr;
-    if (mode == 1) {
-        all = new QTreeWidgetItem(tree, QStringList { noCategoryLabel() });
-        all->setData(0, KeyRole, 0);
-        all->setData(0, NameRole, QString());
-    }
-    // The chain of open ancestors: each row's level code is compared with the deepest first.
-    QList<QTreeWidgetItem *> chain;
-    for (int row = 0; row < rows.rowCount(); ++row) {
-        const QString levelCode = rows.value(row, level).toString();
-        while (!chain.isEmpty()) {
-            const QString parentLevel = chain.last()->data(0, LevelRole).toString();
-            if (levelCode.size() > parentLevel.size() && levelCode.startsWith(parentLevel))
-                break;
-            chain.removeLast();
-        }
-        const QString label = rows.value(row, name).toString();
-        QTreeWidgetItem *parent = chain.isEmpty() ? all : chain.last();
-        auto *node = parent ? new QTreeWidgetItem(parent, QStringList { label })
-                            : new QTreeWidgetItem(tree, QStringList { label });
-        node->setData(0, KeyRole, rows.value(row, key).toInt());
-        node->setData(0, NameRole, label);
-        node->setData(0, CodeRole, code < 0 ? QString() : rows.value(row, code).toString());
-        node->setData(0, LevelRole, levelCode);
-        if (!levelCode.isEmpty())
-            chain.append(node);
-    }
-}
 
 namespace {
 QString csvField(const QString &text)

@@ -3,11 +3,11 @@
 
 #include "ClientFixture.h"
 #include "Database.h"
-#include "GlyphAux.h"
 #include "TestRegistry.h"
 #include "core/Aa_tree.h"
 #include "core/Aa_tree_edit1.h"
 #include "core/Aa_tree_edit2.h"
+#include "kit/TreeView.h"
 #include "shell/Main.h"
 
 #include <QLabel>
@@ -15,7 +15,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
-#include <QTreeWidget>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -58,10 +57,13 @@ const Row *byName(const QList<Row> &rows, const QString &name)
     return nullptr;
 }
 
-QTreeWidgetItem *findNode(QTreeWidget *tree, const QString &name)
+// The key of the node of this name, nothing when there is none.
+std::optional<int> findNode(const TreeView *tree, const QString &name)
 {
-    const QList<QTreeWidgetItem *> found = tree->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
-    return found.isEmpty() ? nullptr : found.first();
+    const TreeModel *nodes = tree->nodes();
+    const QModelIndexList found = nodes->match(
+        nodes->index(0, 0), Qt::DisplayRole, name, 1, Qt::MatchExactly | Qt::MatchRecursive | Qt::MatchWrap);
+    return found.isEmpty() ? std::nullopt : std::optional<int>(nodes->key(found.first()));
 }
 
 // Shows a node editor on a top-level category of a table (goods or customer categories).
@@ -74,12 +76,11 @@ void prepareEditor(TForm_AA_Tree_Edit1 &editor, int mode, const QString &table)
     editor.show();
 }
 
-void selectNode(QTreeWidget *tree, QTreeWidgetItem *node)
+void selectNode(TreeView *tree, std::optional<int> node)
 {
-    tree->clearSelection();
-    tree->setCurrentItem(node);
+    tree->clearChoice();
     if (node)
-        node->setSelected(true);
+        tree->selectKey(*node);
 }
 
 // Fills the next node editor's boxes and presses one of its buttons.
@@ -166,7 +167,7 @@ void CategoryTreeTest::goodsTreeThroughServer()
 {
     TForm_AA_Tree form;
     openGoodsTree(form);
-    QCOMPARE(form.TreeView1->topLevelItemCount(), 0);
+    QCOMPARE(form.TreeView1->nodes()->rowCount(), 0);
     QVERIFY(form.minimumSize() == QSize(470, 500));
 
     ModalAnswers answers;
@@ -187,7 +188,7 @@ void CategoryTreeTest::goodsTreeThroughServer()
         editor->BtnSaveExit->click();
     });
     form.AddSameClick();
-    QCOMPARE(form.TreeView1->topLevelItemCount(), 2);
+    QCOMPARE(form.TreeView1->nodes()->rowCount(), 2);
 
     // A child under the selected category, and a sibling of a top-level one, which lands at the top.
     selectNode(form.TreeView1, findNode(form.TreeView1, u"空调"_s));
@@ -213,10 +214,10 @@ void CategoryTreeTest::goodsTreeThroughServer()
     QCOMPARE(washer->parentId, -1);
     QCOMPARE(washer->level.size(), aircon->level.size());
     // The reloaded tree follows the level codes.
-    QTreeWidgetItem *wallNode = findNode(form.TreeView1, u"挂机"_s);
-    QVERIFY(wallNode && wallNode->parent());
-    QCOMPARE(GlyphAux::nodeKey(wallNode->parent()), aircon->key);
-    QCOMPARE(GlyphAux::nodeCode(wallNode), u"A0101"_s);
+    const std::optional<int> wallNode = findNode(form.TreeView1, u"挂机"_s);
+    QVERIFY(wallNode && form.TreeView1->nodes()->parentKey(*wallNode) != TreeModel::noKey);
+    QCOMPARE(form.TreeView1->nodes()->parentKey(*wallNode), aircon->key);
+    QCOMPARE(form.TreeView1->nodes()->value(*wallNode, u"tablecode"_s).toString(), u"A0101"_s);
 
     // Renamed: the code is kept, the level code and parent stay.
     selectNode(form.TreeView1, wallNode);
@@ -230,7 +231,9 @@ void CategoryTreeTest::goodsTreeThroughServer()
     QCOMPARE(cabinet->nameCode, u"gj"_s);
     QCOMPARE(cabinet->level, wallUnit->level);
     QCOMPARE(cabinet->parentId, aircon->key);
-    QVERIFY(findNode(form.TreeView1, u"柜机"_s));
+    // The reload shows the new name and keeps the renamed category chosen.
+    QCOMPARE(findNode(form.TreeView1, u"柜机"_s), wallNode);
+    QCOMPARE(form.TreeView1->currentKey(), *wallNode);
 
     // A duplicate code is refused by the server and the editor stays open with the input.
     selectNode(form.TreeView1, findNode(form.TreeView1, u"洗衣机"_s));
@@ -264,11 +267,11 @@ void CategoryTreeTest::goodsTreeThroughServer()
     form.DeleteClick();
     QCOMPARE(answers.messages().last(), u"是否确定删除分类【柜机】？"_s);
     QVERIFY(!findNode(form.TreeView1, u"柜机"_s));
-    QCOMPARE(findNode(form.TreeView1, u"空调"_s)->childCount(), 0);
+    QCOMPARE(form.TreeView1->nodes()->childCount(*findNode(form.TreeView1, u"空调"_s)), 0);
     QCOMPARE(categories(*m_server).size(), 3);
 
     // Without a selection, change and delete say what is missing.
-    selectNode(form.TreeView1, nullptr);
+    selectNode(form.TreeView1, std::nullopt);
     answers.answerMessage();
     form.EditClick();
     answers.answerMessage();
@@ -279,7 +282,7 @@ void CategoryTreeTest::goodsTreeThroughServer()
     // Everything goes.
     answers.answerMessage(QMessageBox::Yes);
     form.DeleteAllClick();
-    QCOMPARE(form.TreeView1->topLevelItemCount(), 0);
+    QCOMPARE(form.TreeView1->nodes()->rowCount(), 0);
     QCOMPARE(categories(*m_server).size(), 0);
     QVERIFY(answers.allAnswered());
     QVERIFY2(answers.unexpected().isEmpty(), qPrintable(answers.unexpected().join(u'|')));
@@ -484,21 +487,23 @@ void CategoryTreeTest::pickMode()
     openGoodsTree(form, 1);
     form.TBUpdate->setVisible(true);
     // The picker's tree holds the categories under "no category".
-    QCOMPARE(form.TreeView1->topLevelItemCount(), 1);
-    QCOMPARE(GlyphAux::nodeKey(form.TreeView1->topLevelItem(0)), 0);
-    QCOMPARE(form.TreeView1->topLevelItem(0)->childCount(), 1);
+    const TreeModel *nodes = form.TreeView1->nodes();
+    QCOMPARE(nodes->rowCount(), 1);
+    QCOMPARE(nodes->key(nodes->index(0, 0)), 0);
+    QCOMPARE(nodes->rowCount(nodes->index(0, 0)), 1);
     ModalAnswers answers;
     answers.answerMessage();
-    selectNode(form.TreeView1, nullptr);
+    selectNode(form.TreeView1, std::nullopt);
     form.TBUpdate->click();
     QCOMPARE(answers.messages(), QStringList { u"请先选择类别！"_s });
     QVERIFY(!form.Chosen);
     // A refresh reloads in maintenance mode: no "no category" node.
     form.RefreshClick();
-    QCOMPARE(form.TreeView1->topLevelItemCount(), 1);
-    QTreeWidgetItem *node = findNode(form.TreeView1, u"空调"_s);
+    QCOMPARE(nodes->rowCount(), 1);
+    const std::optional<int> node = findNode(form.TreeView1, u"空调"_s);
+    QCOMPARE(nodes->parentKey(*node), TreeModel::noKey);
     selectNode(form.TreeView1, node);
-    Q_EMIT form.TreeView1->itemDoubleClicked(node, 0);
+    Q_EMIT form.TreeView1->doubleClicked(nodes->indexOf(*node));
     QVERIFY(form.Chosen);
     QCOMPARE(form.selectedKey(), categories(*m_server).first().key);
     QVERIFY(answers.unexpected().isEmpty());

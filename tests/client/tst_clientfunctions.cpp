@@ -22,6 +22,7 @@
 #include "kit/DateBox.h"
 #include "kit/ListView.h"
 #include "kit/PanelStatusBar.h"
+#include "kit/TreeView.h"
 #include "shell/About.h"
 #include "shell/Xt_knows.h"
 
@@ -584,38 +585,39 @@ void ClientFunctionsTest::treePicker()
     auto *frame = new TForm_AA_Tree_Select1(&form);
     TreeLookupHost host(frame, combo);
     frame->LoadTree(u"aa_goodstype"_s, u"goodstypeid"_s);
-    QTreeWidget *tree = frame->TreeView1;
-    QCOMPARE(tree->topLevelItemCount(), 1);
-    QTreeWidgetItem *all = tree->topLevelItem(0);
-    QCOMPARE(all->text(0), u"全部"_s);
-    QTreeWidgetItem *appliances = nullptr;
+    const TreeModel *tree = frame->TreeView1->nodes();
+    QCOMPARE(tree->rowCount(), 1);
+    const QModelIndex all = tree->index(0, 0);
+    QCOMPARE(all.data().toString(), u"全部"_s);
+    QModelIndex appliances;
     QStringList categories;
-    for (int i = 0; i < all->childCount(); ++i) {
-        categories.append(all->child(i)->text(0));
-        if (all->child(i)->text(0) == u"家电"_s)
-            appliances = all->child(i);
+    for (int i = 0; i < tree->rowCount(all); ++i) {
+        categories.append(tree->index(i, 0, all).data().toString());
+        if (categories.last() == u"家电"_s)
+            appliances = tree->index(i, 0, all);
     }
     QVERIFY(categories.contains(u"配件"_s));
     QVERIFY(!categories.contains(u"空调"_s));
-    QVERIFY(appliances);
-    QCOMPARE(appliances->childCount(), 1);
-    QCOMPARE(appliances->child(0)->text(0), u"空调"_s);
-    QCOMPARE(appliances->child(0)->data(0, Qt::UserRole).toInt(), 9002);
+    QVERIFY(appliances.isValid());
+    QCOMPARE(tree->rowCount(appliances), 1);
+    QCOMPARE(tree->index(0, 0, appliances).data().toString(), u"空调"_s);
+    QCOMPARE(tree->key(tree->index(0, 0, appliances)), 9002);
     form.show();
     combo->showPopup();
     QVERIFY(frame->isVisible());
     QCOMPARE(frame->height(), 100);
-    host.choose(appliances->child(0));
+    // A double click on a node chooses it.
+    Q_EMIT frame->TreeView1->doubleClicked(tree->index(0, 0, appliances));
     QCOMPARE(combo->currentText(), u"空调"_s);
     QCOMPARE(host.chosenId(), 9002);
     QVERIFY(!frame->isVisible());
     combo->showPopup();
-    host.choose(all);
+    host.choose(tree->key(all));
     QCOMPARE(combo->currentText(), QString());
     QCOMPARE(host.chosenId(), 0);
     // A failing load leaves the tree as it was.
     frame->LoadTree(u"no_such_table"_s, u"goodstypeid"_s);
-    QCOMPARE(tree->topLevelItem(0)->childCount(), int(categories.size()));
+    QCOMPARE(tree->rowCount(tree->index(0, 0)), int(categories.size()));
     Q_UNUSED(next)
 }
 

@@ -17,6 +17,7 @@
 #include "core/ClientRequests.h"
 #include "core/SharedFunctions.h"
 #include "kit/ListView.h"
+#include "kit/TreeView.h"
 #include "shell/Main.h"
 #include "templates/RecordEditor.h"
 
@@ -28,7 +29,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
-#include <QTreeWidget>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -727,13 +727,14 @@ void DictionaryTest::visitContentsUnderTheirTitles()
     TForm_AA_Visitcontent list;
     list.show();
     // The tree holds the titles in use under "全部"; a stopped title is missing.
-    QTreeWidgetItem *all = list.TreeView1->topLevelItem(0);
-    QCOMPARE(all->text(0), u"全部"_s);
-    QCOMPARE(all->childCount(), 2);
+    const TreeModel *titles = list.TreeView1->nodes();
+    const QModelIndex all = titles->index(0, 0);
+    QCOMPARE(all.data().toString(), u"全部"_s);
+    QCOMPARE(titles->rowCount(all), 2);
     QCOMPARE(list.ListView1->count(), 1);
 
     // With a title chosen a new result starts under it; the same result may stand once under each title.
-    list.TreeView1->setCurrentItem(all->child(1));
+    list.TreeView1->setCurrentIndex(titles->index(1, 0, all));
     list.TreeView1Click();
     QCOMPARE(list.ListView1->count(), 0);
     std::unique_ptr<RecordEditor> editor(list.openEditor(0));
@@ -779,7 +780,7 @@ void DictionaryTest::visitContentsUnderTheirTitles()
 
     // Moving a result to another title (a stopped one may be chosen) passes the duplicate check of its unchanged
     // name.
-    list.TreeView1->setCurrentItem(all);
+    list.TreeView1->setCurrentIndex(all);
     list.TreeView1Click();
     QCOMPARE(list.ListView1->count(), 2);
     list.ListView1->setCurrentRow(0);

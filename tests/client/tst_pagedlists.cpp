@@ -9,8 +9,10 @@
 #include "basedata/Aa_service_select1.h"
 #include "basedata/BaseDataForms.h"
 #include "core/Aa_showbillinfo.h"
+#include "core/Aa_tree.h"
 #include "kit/ListView.h"
 #include "kit/PanelStatusBar.h"
+#include "kit/TreeView.h"
 #include "shell/Main.h"
 
 #include <QCheckBox>
@@ -56,6 +58,7 @@ private Q_SLOTS:
     void pagesAndTheirButtons();
     void batchDeleteKeepsTheRefusedRowsTicked();
     void operatorsColumnLayoutIsReadAndKept();
+    void categoryTreeFiltersAndMoves();
     void quotesAreSentDoubledAndSavedAsTyped();
     void newItemTakesAServerCodeAndJoinsTheList();
     void pickerHandsBackTheTickedKeys();
@@ -208,6 +211,51 @@ void PagedListTest::operatorsColumnLayoutIsReadAndKept()
     again.show();
     QCOMPARE(again.ListView1->horizontalHeader()->sectionSize(0), 222);
     QCOMPARE(again.ColumnSlots.size(), 2);
+}
+
+// A category node lists its subtree; a search under it also finds level codes that hold the node's further in; the
+// ticked records move to the category chosen, and their rows show it.
+void PagedListTest::categoryTreeFiltersAndMoves()
+{
+    exec(u"INSERT INTO aa_servicetype (servicetypeid, name, levelcode) VALUES (1, '空调', '01'), (2, '冰箱', '02'), "
+         "(3, '冰柜', '0201')"_s);
+    addServices(4);
+    exec(u"UPDATE aa_service SET servicetypeid = serviceid - 1 WHERE serviceid > 1"_s);
+    TForm_AA_Service list;
+    list.show();
+    QCOMPARE(list.ListView1->count(), 4);
+    QVERIFY(list.TreeView1->selectKey(2));
+    list.TreeView1Click();
+    QCOMPARE(list.WhereText, u" (levelcode like '02%')"_s);
+    QCOMPARE(list.ListView1->count(), 2);
+    QVERIFY(list.TreeView1->selectKey(1));
+    list.SpeedButton3->click();
+    QCOMPARE(list.WhereText,
+        u"(levelcode like '%01%') and (tablecode like '%%' or name like '%%' or remark like '%%' "
+        "or namecode like '%%')"_s);
+    QCOMPARE(list.ListView1->count(), 2); // 空调 "01" and 冰柜 "0201"
+    QVERIFY(list.TreeView1->selectKey(TreeModel::rootKey));
+    list.TreeView1Click();
+    QCOMPARE(list.ListView1->count(), 4);
+
+    list.ListView1->setTicked(0, true);
+    list.ListView1->setTicked(1, true);
+    ModalAnswers answers;
+    answers.add([](QWidget *shown) {
+        auto *chooser = static_cast<TForm_AA_Tree *>(shown);
+        QVERIFY(chooser->TreeView1->selectKey(3));
+        chooser->TBUpdate->click();
+    });
+    answers.answerMessage();
+    list.N10->trigger();
+    QTRY_VERIFY(answers.allAnswered());
+    QCOMPARE(answers.messages(), QStringList { u"修改成功！"_s });
+    QCOMPARE(stored(u"SELECT count(*) FROM aa_service WHERE servicetypeid = 3"_s).value(0, 0).toInt(), 3);
+    QCOMPARE(list.ListView1->rows()->value(list.ListView1->sourceRow(0), u"tablecode"_s).toString(), u"XM001"_s);
+    QCOMPARE(list.TickedCount, 2);
+    list.TreeView1->selectKey(3);
+    list.TreeView1Click();
+    QCOMPARE(list.ListView1->count(), 3);
 }
 
 // Quotes typed into the editor are saved as typed; a keyword with a quote finds the item.

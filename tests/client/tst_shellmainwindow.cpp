@@ -9,11 +9,13 @@
 #include "basedata/Aa_service.h"
 #include "basedata/Aa_visitcontent.h"
 #include "core/Aa_intodata_excel3.h"
+#include "core/Aa_tree.h"
 #include "core/LocalFiles.h"
 #include "core/ServerMethodsClient.h"
 #include "core/Sharedm1.h"
 #include "core/Xt_repeatlinksrv.h"
 #include "core/Xt_userlogin.h"
+#include "kit/TreeView.h"
 #include "shell/FormRegistry.h"
 #include "shell/LunarCalendar.h"
 #include "shell/Main.h"
@@ -621,6 +623,23 @@ void ShellMainWindowTest::screenshot()
     grabDialog(departments, u"-departments.png"_s);
     TForm_AA_Visitcontent visitContents;
     grabDialog(visitContents, u"-visitcontents.png"_s);
+    // "-categories": the category tree editor on a small goods tree, opened out, one category chosen.
+    {
+        Database set;
+        set.open(m_server->sampleAccountSet());
+        set.exec(u"INSERT INTO aa_goodstype (goodstypeid, name, tablecode, levelcode, parentid, useflag) VALUES "
+                 "(9101, '家电', '01', '01', -1, 0), (9102, '空调', '0101', '0101', 9101, 0), "
+                 "(9103, '挂机', '010101', '010101', 9102, 0), (9104, '冰箱', '0102', '0102', 9101, 0), "
+                 "(9105, '配件', '02', '02', -1, 0)"_s);
+    }
+    TForm_AA_Tree categories(&window);
+    categories.TableName = u"aa_goodstype"_s;
+    categories.KeyField = u"goodstypeid"_s;
+    categories.setWindowTitle(u"产品分类"_s);
+    categories.show();
+    categories.ExpandAllClick();
+    QVERIFY(categories.TreeView1->selectKey(9103));
+    grabDialog(categories, u"-categories.png"_s);
     TForm_AA_Service services;
     services.resize(900, 560);
     grabDialog(services, u"-services.png"_s);
