@@ -156,6 +156,7 @@ void PagedListForm::addSidePanel(QWidget *panel)
 {
     m_body->insertWidget(0, panel);
     m_body->setStretchFactor(1, 1);
+    m_body->setSizes({ panel->minimumWidth(), 4 * panel->minimumWidth() + width() }); // the panel at its least
 }
 
 void PagedListForm::exportList()

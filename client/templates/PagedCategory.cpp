@@ -4,18 +4,16 @@
 #include "templates/RecordEditor.h"
 
 #include "FormParts.h"
-#include "GlyphAux.h"
 #include "core/ClientRequests.h"
 #include "core/ClientSession.h"
 #include "core/SharedFunctions.h"
+#include "kit/TreeView.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QResizeEvent>
 #include <QTabWidget>
-#include <QTreeWidget>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -49,17 +47,14 @@ PagedCategoryForm::PagedCategoryForm(PagedDeclaration declaration, QWidget *owne
     buildTree();
     paintRows(true);
     LoadColumns();
-    connect(TreeView1, &QTreeWidget::itemClicked, this, &PagedCategoryForm::TreeView1Click);
+    connect(TreeView1, &QAbstractItemView::clicked, this, &PagedCategoryForm::TreeView1Click);
 }
 
 void PagedCategoryForm::buildTree()
 {
     PageControl1 = named(new QTabWidget(this), u"PageControl1"_s);
     PageControl1->setAccessibleName(u"类别"_s);
-    TreeView1 = named(new QTreeWidget(PageControl1), u"TreeView1"_s);
-    TreeView1->setAccessibleName(u"类别"_s);
-    TreeView1->setHeaderHidden(true);
-    TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TreeView1 = named(new TreeView(u"类别"_s, PageControl1), u"TreeView1"_s);
     TreeView1->setBackgroundRole(QPalette::ToolTipBase);
     PageControl1->addTab(TreeView1, u"类别"_s);
     PageControl1->widget(0)->setObjectName(u"TabSheet1"_s);
@@ -130,22 +125,15 @@ void PagedCategoryForm::showEvent(QShowEvent *event)
     ComboBox1->setCurrentIndex(RememberQuery(0, m_declaration.caption, 0));
 }
 
-void PagedCategoryForm::resizeEvent(QResizeEvent *event)
-{
-    PagedListForm::resizeEvent(event);
-    if (event->size().width() < m_declaration.minimum.width()
-        || event->size().height() < m_declaration.minimum.height())
-        resize(event->size().expandedTo(m_declaration.minimum));
-}
-
 std::optional<CategoryNode> PagedCategoryForm::selectedNode() const
 {
-    const QTreeWidgetItem *node = TreeView1->currentItem();
-    if (!node)
+    const int key = TreeView1->currentKey();
+    if (key == TreeModel::noKey)
         return std::nullopt;
-    const bool all = !node->parent() && TreeView1->indexOfTopLevelItem(const_cast<QTreeWidgetItem *>(node)) == 0;
-    return CategoryNode { all ? 0 : GlyphAux::nodeKey(node), all ? QString() : GlyphAux::nodeName(node),
-        node->data(0, GlyphAux::LevelRole).toString(), all };
+    if (key == TreeModel::rootKey)
+        return CategoryNode {};
+    return CategoryNode { key, TreeView1->currentValue(u"name"_s).toString(),
+        TreeView1->currentValue(u"levelcode"_s).toString(), false };
 }
 
 void PagedCategoryForm::TreeView1Click()

@@ -10,7 +10,7 @@ class QComboBox;
 class QDialog;
 class QLabel;
 class QTabWidget;
-class QTreeWidget;
+class TreeView;
 class RecordEditor;
 
 // One way of searching a paged list: the mode box's entry and the where text of a keyword ("%1": the keyword with
@@ -78,7 +78,7 @@ public:
     QLabel *Label4; // "请输入查询关键词："
     QComboBox *ComboBox1 = nullptr; // the search modes, when the instance declares several
     QTabWidget *PageControl1;
-    QTreeWidget *TreeView1;
+    TreeView *TreeView1;
 
     QString FieldList;
     ColumnLayout ColumnSlots; // the operator's layout, at most 150 columns
@@ -96,9 +96,6 @@ public:
     int writeRecordRow(int key, int sourceRow);
     // 新增 (mode 0) and 修改 (mode 1) through the instance's editor, behind the rights 03 and 04.
     void openEditor(int mode);
-
-    // The template's minimum size.
-    void resizeEvent(QResizeEvent *event) override;
 
 protected:
     // Hooks with the template's defaults; an instance overrides what it does differently.

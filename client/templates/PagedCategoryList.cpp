@@ -30,6 +30,8 @@ PagedCategoryList::PagedCategoryList(PagedDeclaration declaration, QWidget *owne
     SpBtEdit = toolButton(u"修改"_s, this, u"SpBtEdit"_s);
     SpBtDelete = toolButton(u"删除"_s, this, u"SpBtDelete"_s);
     searchBar()->insertLayout(searchBar()->indexOf(SpBtClose), controlRow({ SpBtAdd, SpBtEdit, SpBtDelete }));
+    for (QToolButton *button : { SpBtAdd, SpBtEdit, SpBtDelete })
+        button->setAutoRaise(true); // as the kit's 退出
     if (!this->declaration().moveCaption.isEmpty()) {
         N10 = addOwnAction("N10", this->declaration().moveCaption);
         connect(N10, &QAction::triggered, this, &PagedCategoryList::N10Click);

@@ -432,7 +432,7 @@ QStringList RecordEditor::changedColumns(const QVariantMap &values) const
 {
     QStringList changed;
     const QString name = m_declaration.nameField().field;
-    const bool renamed = values.value(name) != m_loaded.value(name); // a hidden spell code follows the name
+    const bool renamed = values.value(name) != m_loaded.value(name);
     for (const QString &column : m_declaration.updateColumns) {
         const EditorField *field = m_declaration.field(column);
         const QVariant now = values.value(column);

@@ -38,6 +38,20 @@ void ClientFixture::reset(const ServerProcess *server, const QString &clientPass
     }
 }
 
+DataSet ClientFixture::stored(const ServerProcess &server, const QString &sql, const QVariantList &bindings)
+{
+    Database set;
+    set.open(server.sampleAccountSet());
+    return set.select(sql, bindings);
+}
+
+void ClientFixture::exec(const ServerProcess &server, const QString &sql, const QVariantList &bindings)
+{
+    Database set;
+    set.open(server.sampleAccountSet());
+    set.exec(sql, bindings);
+}
+
 void ClientFixture::addOperator(const ServerProcess &server, int staffId, const QString &name)
 {
     Database set;

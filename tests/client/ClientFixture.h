@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DataSet.h"
 #include "ModalAnswers.h"
 #include "ServerFixture.h"
 #include "core/ClientSession.h"
@@ -26,6 +27,10 @@ public:
     static void makeAdministrator(const ServerProcess &server, int staffId);
     // Adds the login operators 张三 (administrator) and 李四 (in no rights group) under these ids.
     static void addAdministratorAndClerk(const ServerProcess &server, int administratorId, int clerkId);
+
+    // Reads and writes the sample account set directly, beside the server (fixtures and checks of what was stored).
+    static DataSet stored(const ServerProcess &server, const QString &sql, const QVariantList &bindings = {});
+    static void exec(const ServerProcess &server, const QString &sql, const QVariantList &bindings = {});
 
     // Fills a shown login form with an operator and password and presses OK.
     static void logIn(TForm_XT_UserLogin &login, int staffId, const QString &password);

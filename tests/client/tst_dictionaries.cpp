@@ -119,16 +119,12 @@ void DictionaryTest::init()
 
 DataSet DictionaryTest::stored(const QString &sql, const QVariantList &bindings)
 {
-    Database set;
-    set.open(m_server->sampleAccountSet());
-    return set.select(sql, bindings);
+    return ClientFixture::stored(*m_server, sql, bindings);
 }
 
 void DictionaryTest::exec(const QString &sql, const QVariantList &bindings)
 {
-    Database set;
-    set.open(m_server->sampleAccountSet());
-    set.exec(sql, bindings);
+    ClientFixture::exec(*m_server, sql, bindings);
 }
 
 void DictionaryTest::addDepartments(const QStringList &names)

@@ -9,11 +9,14 @@
 #include "basedata/Aa_service_select1.h"
 #include "basedata/BaseDataForms.h"
 #include "core/Aa_showbillinfo.h"
+#include "core/Aa_tree.h"
 #include "kit/ListView.h"
 #include "kit/PanelStatusBar.h"
+#include "kit/TreeView.h"
 #include "shell/Main.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -56,8 +59,10 @@ private Q_SLOTS:
     void pagesAndTheirButtons();
     void batchDeleteKeepsTheRefusedRowsTicked();
     void operatorsColumnLayoutIsReadAndKept();
+    void categoryTreeFiltersAndMoves();
     void quotesAreSentDoubledAndSavedAsTyped();
     void newItemTakesAServerCodeAndJoinsTheList();
+    void editReadsTheItemAndRewritesItsRow();
     void pickerHandsBackTheTickedKeys();
     void menuOpensTheListBehindItsBrowseRight();
 
@@ -87,16 +92,12 @@ void PagedListTest::init()
 
 DataSet PagedListTest::stored(const QString &sql, const QVariantList &bindings)
 {
-    Database set;
-    set.open(m_server->sampleAccountSet());
-    return set.select(sql, bindings);
+    return ClientFixture::stored(*m_server, sql, bindings);
 }
 
 void PagedListTest::exec(const QString &sql, const QVariantList &bindings)
 {
-    Database set;
-    set.open(m_server->sampleAccountSet());
-    set.exec(sql, bindings);
+    ClientFixture::exec(*m_server, sql, bindings);
 }
 
 void PagedListTest::addServices(int count, const QList<int> &stopped)
@@ -210,6 +211,51 @@ void PagedListTest::operatorsColumnLayoutIsReadAndKept()
     QCOMPARE(again.ColumnSlots.size(), 2);
 }
 
+// A category node lists its subtree; a search under it also finds level codes that hold the node's further in; the
+// ticked records move to the category chosen, and their rows show it.
+void PagedListTest::categoryTreeFiltersAndMoves()
+{
+    exec(u"INSERT INTO aa_servicetype (servicetypeid, name, levelcode) VALUES (1, '空调', '01'), (2, '冰箱', '02'), "
+         "(3, '冰柜', '0201')"_s);
+    addServices(4);
+    exec(u"UPDATE aa_service SET servicetypeid = serviceid - 1 WHERE serviceid > 1"_s);
+    TForm_AA_Service list;
+    list.show();
+    QCOMPARE(list.ListView1->count(), 4);
+    QVERIFY(list.TreeView1->selectKey(2));
+    list.TreeView1Click();
+    QCOMPARE(list.WhereText, u" (levelcode like '02%')"_s);
+    QCOMPARE(list.ListView1->count(), 2);
+    QVERIFY(list.TreeView1->selectKey(1));
+    list.SpeedButton3->click();
+    QCOMPARE(list.WhereText,
+        u"(levelcode like '%01%') and (tablecode like '%%' or name like '%%' or remark like '%%' "
+        "or namecode like '%%')"_s);
+    QCOMPARE(list.ListView1->count(), 2); // 空调 "01" and 冰柜 "0201"
+    QVERIFY(list.TreeView1->selectKey(TreeModel::rootKey));
+    list.TreeView1Click();
+    QCOMPARE(list.ListView1->count(), 4);
+
+    list.ListView1->setTicked(0, true);
+    list.ListView1->setTicked(1, true);
+    ModalAnswers answers;
+    answers.add([](QWidget *shown) {
+        auto *chooser = static_cast<TForm_AA_Tree *>(shown);
+        QVERIFY(chooser->TreeView1->selectKey(3));
+        chooser->TBUpdate->click();
+    });
+    answers.answerMessage();
+    list.N10->trigger();
+    QTRY_VERIFY(answers.allAnswered());
+    QCOMPARE(answers.messages(), QStringList { u"修改成功！"_s });
+    QCOMPARE(stored(u"SELECT count(*) FROM aa_service WHERE servicetypeid = 3"_s).value(0, 0).toInt(), 3);
+    QCOMPARE(list.ListView1->rows()->value(list.ListView1->sourceRow(0), u"tablecode"_s).toString(), u"XM001"_s);
+    QCOMPARE(list.TickedCount, 2);
+    list.TreeView1->selectKey(3);
+    list.TreeView1Click();
+    QCOMPARE(list.ListView1->count(), 3);
+}
+
 // Quotes typed into the editor are saved as typed; a keyword with a quote finds the item.
 void PagedListTest::quotesAreSentDoubledAndSavedAsTyped()
 {
@@ -259,6 +305,36 @@ void PagedListTest::newItemTakesAServerCodeAndJoinsTheList()
     QTRY_VERIFY(answers.allAnswered());
     QCOMPARE(answers.messages(), QStringList { u"编号不能为空！"_s });
     QCOMPARE(stored(u"SELECT count(*) FROM aa_service"_s).value(0, 0).toInt(), 2);
+}
+
+// The editor reads the whole item from the view (the list carries only its columns); a changed remark and a cleared
+// category are saved (the category as null) and the list row is read again.
+void PagedListTest::editReadsTheItemAndRewritesItsRow()
+{
+    exec(u"INSERT INTO aa_servicetype (servicetypeid, name, levelcode) VALUES (1, '空调', '01')"_s);
+    addServices(1);
+    exec(u"UPDATE aa_service SET servicetypeid = 1, days = 90, remark = '旧' WHERE serviceid = 1"_s);
+    TForm_AA_Service list;
+    list.show();
+    QCOMPARE(list.ListView1->rows()->value(0, u"by_servicetype"_s).toString(), u"空调"_s);
+    TForm_AA_Service_Edit1 editor(&list);
+    editor.EditMode = 1;
+    editor.OwnerList = list.ListView1;
+    editor.writeRow = [&list](int key, int row) { return list.writeRecordRow(key, row); };
+    editor.show();
+    QCOMPARE(editor.edit(u"days"_s)->text().toDouble(), 90.0);
+    QCOMPARE(editor.choice(u"servicetypeid"_s)->currentText(), u"空调"_s);
+    editor.edit(u"remark"_s)->setText(u"新"_s);
+    editor.choice(u"servicetypeid"_s)->setCurrentIndex(0);
+    QVERIFY(editor.SaveRecord(1));
+    const DataSet saved = stored(u"SELECT remark, servicetypeid, days, tablecode FROM aa_service"_s);
+    QCOMPARE(saved.value(0, 0).toString(), u"新"_s);
+    QVERIFY(saved.value(0, 1).isNull());
+    QCOMPARE(saved.value(0, 2).toInt(), 90);
+    QCOMPARE(saved.value(0, 3).toString(), u"XM001"_s);
+    QCOMPARE(list.ListView1->count(), 1);
+    QCOMPARE(list.ListView1->rows()->value(0, u"remark"_s).toString(), u"新"_s);
+    QVERIFY(list.ListView1->rows()->value(0, u"by_servicetype"_s).toString().isEmpty());
 }
 
 // The picker lists the items in use only and hands back the keys of the ticked rows.
