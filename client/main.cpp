@@ -1,10 +1,12 @@
 #include "shell/Main.h"
 #include "basedata/BaseDataForms.h"
 #include "core/ClientStartup.h"
+#include "customers/CustomerForms.h"
 
 int main(int argc, char **argv)
 {
     registerBaseDataForms();
+    registerCustomerForms();
     ClientStartup::setMainWindowFactory([] { return std::make_unique<TForm_main>(); });
     return ClientStartup::WinMain(argc, argv);
 }

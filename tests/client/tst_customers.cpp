@@ -7,13 +7,17 @@
 #include "TestRegistry.h"
 #include "core/ClientRequests.h"
 #include "customers/Aa_company_edit1.h"
+#include "customers/Aa_customer.h"
 #include "customers/Aa_customer_edit1.h"
 #include "customers/Aa_customer_history.h"
+#include "customers/Aa_customer_select1.h"
 #include "customers/Aa_customergroupcondition.h"
+#include "customers/CustomerForms.h"
 #include "customers/LaterForms.h"
 #include "kit/DateBox.h"
 #include "kit/ListView.h"
 #include "kit/PanelStatusBar.h"
+#include "shell/Main.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,6 +28,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -93,6 +98,10 @@ private Q_SLOTS:
     void flagsFromEveryFormAreFound();
     void quoteInANameFindsOneRecord();
     void historyPagesLoadWhenShown();
+    void directoryPagesSearchesAndColours();
+    void directoryAddsInTheSelectedCategory();
+    void pickersHandBackTheChosenCustomer();
+    void menuOpensTheDirectoryBehindItsBrowseRight();
     void screenshot();
 
 private:
@@ -566,6 +575,123 @@ void CustomersTest::historyPagesLoadWhenShown()
     none.CustomerId = other + 100;
     none.show();
     QCOMPARE(none.grid(0)->count(), 0);
+}
+
+// 65 customers under two categories, one stopped, one O'Neil.
+void CustomersTest::directoryPagesSearchesAndColours()
+{
+    exec(
+        u"INSERT INTO aa_customertype (customertypeid, name, levelcode, parentid, useflag) "
+        "SELECT 75, '批发客户', '02', -1, 0 WHERE NOT EXISTS (SELECT 1 FROM aa_customertype WHERE customertypeid = 75)"_s);
+    for (int i = 0; i < 65; ++i)
+        addCustomer(i == 64 ? u"O'Neil"_s : u"客户%1"_s.arg(i), u", customertypeid, useflag"_s,
+            u", %1, %2"_s.arg(i % 2 == 0 ? 71 : 75).arg(i == 3 ? 1 : 0));
+    TForm_AA_Customer list;
+    list.show();
+    QCOMPARE(list.StatusBar1->panelText(0), u"总记录：65"_s);
+    QCOMPARE(list.StatusBar1->panelText(1), u"总页数：3"_s);
+    list.SpBtLast->click();
+    list.ListView1->setCurrentRow(0);
+    QCOMPARE(list.StatusBar1->panelText(3), u"当前行：61"_s);
+    QVERIFY(!list.SpBtNext->isEnabled() && !list.SpBtLast->isEnabled());
+    list.SpBtAll->click();
+    QCOMPARE(list.ListView1->count(), 65);
+    for (QToolButton *button : { list.SpBtFirst, list.SpBtPrior, list.SpBtNext, list.SpBtLast, list.SpBtAll })
+        QVERIFY(!button->isEnabled());
+    // A stopped customer is fuchsia, ticked too.
+    const int stopped = int(names(list.ListView1).indexOf(u"客户3"_s));
+    list.ListView1->setTicked(stopped, true);
+    QCOMPARE(list.ListView1->model()->index(stopped, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(255, 0, 255));
+    // 按名称查询 O'Neil.
+    list.ComboBox1->setCurrentIndex(1);
+    list.Edit1->setText(u"O'Neil"_s);
+    list.SpeedButton3->click();
+    QCOMPARE(list.StatusBar1->panelText(0), u"总记录：1"_s);
+    QCOMPARE(names(list.ListView1), QStringList { u"O'Neil"_s });
+}
+
+void CustomersTest::directoryAddsInTheSelectedCategory()
+{
+    addCustomer(u"已有"_s, u", customertypeid"_s, u", 71"_s);
+    TForm_AA_Customer list;
+    list.show();
+    QTreeWidgetItem *retail = list.TreeView1->findItems(u"零售客户"_s, Qt::MatchRecursive).value(0);
+    QVERIFY(retail);
+    list.TreeView1->setCurrentItem(retail);
+    list.TreeView1Click();
+    ModalAnswers answers;
+    QString category;
+    answers.add([&](QWidget *shown) {
+        auto *editor = qobject_cast<TForm_AA_Customer_Edit1 *>(shown);
+        QVERIFY(editor);
+        category = editor->choice(u"customertypeid"_s)->currentText();
+        editor->edit(u"name"_s)->setText(u"目录新增"_s);
+        editor->BitBtn1->click();
+        editor->BitBtn3->click();
+    });
+    list.SpBtAdd->click();
+    QTRY_VERIFY(answers.allAnswered());
+    QCOMPARE(category, u"零售客户"_s);
+    const DataSet saved = stored(u"SELECT customertypeid, tablecode FROM aa_company WHERE name = '目录新增'"_s);
+    QCOMPARE(saved.value(0, 0).toInt(), 71);
+    QVERIFY(saved.value(0, 1).toString().startsWith(u"KH"_s));
+    QVERIFY(names(list.ListView1).contains(u"目录新增"_s));
+    QCOMPARE(list.rowCode(list.ListView1->currentIndex().row()), saved.value(0, 1).toString());
+}
+
+void CustomersTest::pickersHandBackTheChosenCustomer()
+{
+    addCustomer(u"在用"_s, u", phone"_s, u", '13900000001'"_s);
+    const int stopped = addCustomer(u"停用"_s, u", phone, useflag"_s, u", '13900000002', 1"_s);
+    const int other = addCustomer(u"别的"_s, u", phone"_s, u", '0731'"_s);
+    TForm_AA_Customer_Select1 picker;
+    QTimer::singleShot(0, &picker, [&picker] {
+        QCOMPARE(names(picker.ListView1), (QStringList { u"在用"_s, u"别的"_s }));
+        picker.ListView1->setCurrentRow(1);
+        picker.ToolButton1->click();
+    });
+    QCOMPARE(picker.exec(), 1);
+    QCOMPARE(picker.chosenKeys(), QList<int> { other });
+    // Opened on a where text, the picker without tree lists stopped customers too.
+    TForm_AA_Customer_Select2 desk;
+    desk.Condition = u"phone like '%139%'"_s;
+    QTimer::singleShot(0, &desk, [&desk] {
+        QCOMPARE(desk.ListView1->count(), 2);
+        desk.ListView1->setCurrentRow(1);
+        desk.ToolButton1->click();
+    });
+    QCOMPARE(desk.exec(), 1);
+    QCOMPARE(desk.chosenKeys(), QList<int> { stopped });
+    // 确定 without a row hands back nothing.
+    TForm_AA_Customer_Select1 empty;
+    QTimer::singleShot(0, &empty, [&empty] {
+        empty.Edit1->setText(u"没有这个"_s);
+        empty.SpeedButton3->click();
+        empty.ToolButton1->click();
+    });
+    QCOMPARE(empty.exec(), 0);
+}
+
+void CustomersTest::menuOpensTheDirectoryBehindItsBrowseRight()
+{
+    registerCustomerForms();
+    for (const int staff : { 21, 20 }) {
+        m_client.reset(m_server.get());
+        auto window = ClientFixture::openMainWindow(staff);
+        QVERIFY(window);
+        ModalAnswers answers;
+        if (staff == 21)
+            answers.answerMessage();
+        window->runCommand(u"N309"_s);
+        QTRY_VERIFY(answers.allAnswered());
+        if (staff == 21) {
+            QCOMPARE(answers.messages(),
+                QStringList {
+                    u"操作被阻止！\r\n原因：您没有此项权限！\r\n建议：请联系管理员在权限组->基础数据->客户目录中添加【浏览】权限！"_s });
+        } else {
+            QVERIFY(window->findChild<TForm_AA_Customer *>());
+        }
+    }
 }
 
 void CustomersTest::screenshot()

@@ -1,0 +1,159 @@
+#include "customers/Aa_customer.h"
+
+#include "FormParts.h"
+#include "core/Aa_updateflag1.h"
+#include "core/Aa_updateflag2.h"
+#include "core/BatchRows.h"
+#include "core/ClientSession.h"
+#include "core/SharedFunctions.h"
+#include "customers/Aa_customer_edit1.h"
+#include "customers/Aa_customer_history.h"
+#include "customers/Aa_customergroupcondition.h"
+#include "customers/LaterForms.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QToolButton>
+
+using namespace Qt::Literals::StringLiterals;
+
+PagedDeclaration customerList(const QString &objectName, const QString &caption, const QString &gridName)
+{
+    return { .objectName = objectName,
+        .caption = caption,
+        .view = u"v_aa_customerlist a"_s,
+        .table = u"aa_company"_s,
+        .keyField = u"companyid"_s,
+        .hiddenFields = { u"useflag"_s, u"companyid"_s, u"tablecode"_s },
+        .orderBy = u"companyid asc"_s,
+        .gridName = gridName,
+        .treeTable = u"aa_customertype"_s,
+        .treeKey = u"customertypeid"_s,
+        .treeCaption = u"客户分类"_s,
+        .moveCaption = u"更新客户类别"_s,
+        .rightsRow = u"01013"_s,
+        .rightsItem = u"客户目录"_s,
+        .keywordFields = { u"tablecode"_s, u"name"_s, u"linkman"_s, u"phone"_s, u"adr"_s, u"namecode"_s },
+        .keywordHint = u"客户编号/客户名称/助记码/联系人/联系电话/地址"_s,
+        .ticks = false };
+}
+
+QString customerQuery(QWidget *owner, const std::optional<CategoryNode> &node, bool inUseOnly)
+{
+    TForm_AA_CustomerGroupCondition dialog(owner);
+    dialog.criterion(u"CheckBox21"_s)->setEnabled(!inUseOnly);
+    dialog.exec();
+    if (dialog.ConditionText.isEmpty())
+        return {};
+    QString where = dialog.ConditionText;
+    if (node && !node->all)
+        where += u" and a.levelcode like '"_s + QuoteSql(node->levelCode) + u"%'"_s;
+    return inUseOnly ? where + u" and useflag=0"_s : where;
+}
+
+QDialog *customerEditor(PagedCategoryForm *list, int mode, const CategoryNode &category)
+{
+    auto *editor = new TForm_AA_Customer_Edit1(list);
+    if (mode == 0 && !category.all) {
+        editor->DefaultTypeId = category.id;
+        editor->DefaultTypeName = category.name;
+    }
+    return editor;
+}
+
+namespace {
+PagedDeclaration directory()
+{
+    PagedDeclaration declaration = customerList(u"Form_AA_Customer"_s, u"客户目录"_s, u"客户目录"_s);
+    const QString like = u" like '%%1%'"_s;
+    declaration.searchModes = { { u"按编号查询"_s, u" a.tablecode"_s + like },
+        { u"按名称查询"_s, u" (a.name"_s + like + u" or a.namecode"_s + like + u')' },
+        { u"按区域查询"_s, u" (a.by_area"_s + like + u')' }, { u"按业务员查询"_s, u" (a.by_salesman"_s + like + u')' },
+        { u"按联系人查询"_s, u" a.linkman"_s + like }, { u"按联系电话查询"_s, u" a.phone"_s + like },
+        { u"按地址查询"_s, u" a.adr"_s + like }, { u"按备注查询"_s, u" a.remark"_s + like },
+        { u"显示全部"_s, u" 1=1"_s } };
+    declaration.ticks = true;
+    return declaration;
+}
+
+QString stamped(const QString &set)
+{
+    return set + u",updatetime='"_s + QDateTime::currentDateTime().toString(u"yyyy-MM-dd hh:mm:ss"_s)
+        + u"',updateopid="_s + QString::number(Session().CurrentStaffId);
+}
+} // namespace
+
+TForm_AA_Customer::TForm_AA_Customer(QWidget *owner)
+    : PagedCategoryList(directory(), owner), SpeedButton4(toolButton(u"高级查询"_s, this, u"SpeedButton4"_s))
+{
+    searchBar()->insertWidget(searchBar()->indexOf(SpeedButton3) + 1, SpeedButton4);
+    connect(SpeedButton4, &QToolButton::clicked, this, &TForm_AA_Customer::SpeedButton4Click);
+    connect(addOwnAction("N13", u"发送短信"_s), &QAction::triggered, this, &TForm_AA_Customer::smsClick);
+    connect(addOwnAction("N15", u"历史业务"_s), &QAction::triggered, this, &TForm_AA_Customer::historyClick);
+    connect(addOwnAction("N17", u"更新业务员"_s), &QAction::triggered, this, &TForm_AA_Customer::salesmanClick);
+    connect(addOwnAction("N19", u"更新客户标志"_s), &QAction::triggered, this, &TForm_AA_Customer::flagsClick);
+}
+
+QDialog *TForm_AA_Customer::makeEditor(int mode, const CategoryNode &category)
+{
+    return onThisList(static_cast<RecordEditor *>(customerEditor(this, mode, category)), mode, category);
+}
+
+void TForm_AA_Customer::SpeedButton4Click()
+{
+    const QString where = customerQuery(this, selectedNode(), false);
+    if (where.isEmpty())
+        return;
+    WhereText = where;
+    CurrentPage = 1;
+    PagingMode = 1;
+    LoadPage();
+}
+
+void TForm_AA_Customer::historyClick()
+{
+    if (ListView1->currentSourceRow() < 0)
+        return;
+    TForm_AA_Customer_History history(this);
+    history.CustomerId = rowKey(ListView1->currentIndex().row());
+    history.exec();
+}
+
+void TForm_AA_Customer::smsClick()
+{
+    if (ListView1->count() == 0 || !hasChosenRows(*this) || !allowed(u"06"_s, u"导出"_s))
+        return;
+    TForm_OA_Sms_Send2 sms(this);
+    sms.SourceKind = 0;
+    sms.SourceList = ListView1;
+    sms.TickedCount = TickedCount;
+    sms.exec();
+}
+
+void TForm_AA_Customer::salesmanClick()
+{
+    if (ListView1->count() == 0 || !hasChosenRows(*this) || !allowed(u"04"_s, u"修改"_s))
+        return;
+    TForm_AA_UpdateFlag2 dialog(this);
+    dialog.AttributeKind = 3;
+    dialog.exec();
+    if (!dialog.Confirmed)
+        return;
+    const int id = dialog.chosenValue();
+    UpdateCategory(stamped(u"salesmanid="_s + (id <= 0 ? u"null"_s : QString::number(id))));
+}
+
+void TForm_AA_Customer::flagsClick()
+{
+    if (ListView1->count() == 0 || !hasChosenRows(*this) || !allowed(u"04"_s, u"修改"_s))
+        return;
+    TForm_AA_UpdateFlag1 dialog(this);
+    dialog.TableKind = 0;
+    dialog.exec();
+    if (dialog.Confirmed)
+        UpdateCategory(stamped(dialog.SetText));
+}

@@ -1,0 +1,12 @@
+#include "customers/CustomerForms.h"
+
+#include "customers/Aa_customer.h"
+#include "shell/FormRegistry.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+void registerCustomerForms()
+{
+    if (!FormRegistry::hasForm(u"TForm_AA_Customer"_s))
+        FormRegistry::addForm(u"TForm_AA_Customer"_s, [](QWidget *owner) { return new TForm_AA_Customer(owner); });
+}

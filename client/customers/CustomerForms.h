@@ -1,0 +1,4 @@
+#pragma once
+
+// Joins the customer forms to the shell's command registry.
+void registerCustomerForms();
