@@ -147,24 +147,21 @@ BillNumberRequest BillNumberRequest::fromWire(const QJsonArray &array)
     return { reader.integer(0), reader.integer(1), reader.integer(2) };
 }
 
+ChargeRequest::Bill ChargeRequest::bill(int index) const
+{
+    const RequestReader reader(bills);
+    return { reader.text(2 * index), reader.integer(2 * index + 1) };
+}
+
 QJsonArray ChargeRequest::toWire() const
 {
-    QStringList texts;
-    for (const Bill &bill : bills)
-        texts << bill.assignments << number(bill.billId);
-    return { replyArray({ number(kind), number(int(bills.size())), number(operatorId), number(operation) }),
-        replyArray(texts) };
+    return { replyArray({ number(kind), number(billCount), number(operatorId), number(operation) }), bills };
 }
 
 ChargeRequest ChargeRequest::fromWire(const QJsonArray &params)
 {
     const RequestReader head(params.at(0).toArray());
-    ChargeRequest request { head.integer(0), head.integer(2), head.integer(3), {} };
-    const int count = countAt(head, 1);
-    const RequestReader bills(params.at(1).toArray());
-    for (int i = 0; i < count; ++i)
-        request.bills.append({ bills.text(2 * i), bills.integer(2 * i + 1) });
-    return request;
+    return { head.integer(0), head.integer(1), head.integer(2), head.integer(3), params.at(1).toArray() };
 }
 
 const DetailTableChanges &DetailChangeSet::table(int index) const

@@ -143,26 +143,28 @@ struct BillNumberRequest
     static BillNumberRequest fromWire(const QJsonArray &array);
 };
 
-// A batch settlement of work orders ("IR_Charge"): kind (0 installation, 1 repair), operator, the settlement
-// operation, and per bill its set list and id. On the wire two arrays: the head (kind, bill count, operator,
-// operation) and the bills, two texts each.
+// A batch settlement of work orders ("IR_Charge"): kind (0 installation, 1 repair), the number of bills, operator,
+// the settlement operation, and per bill its set list and id in a second array. A bill the head counts but the
+// second array does not hold, or whose id is no whole number, fails when it is read (bill()), inside the
+// settlement's transaction.
 struct ChargeRequest
 {
     struct Bill
     {
         QString assignments;
         int billId = 0;
-
-        friend bool operator==(const Bill &, const Bill &) = default;
     };
     int kind = 0;
+    int billCount = 0;
     int operatorId = 0;
     int operation = 0;
-    QList<Bill> bills;
+    QJsonArray bills; // as sent, two texts per bill: read through bill()
+
+    // Bill `index`; throws RequestError when the request does not hold it or its id is no whole number.
+    Bill bill(int index) const;
 
     static constexpr int arrayCount = 2;
     QJsonArray toWire() const;
-    // Throws RequestError also for a negative count or fewer bills than counted.
     static ChargeRequest fromWire(const QJsonArray &params);
 };
 

@@ -254,7 +254,8 @@ template<typename F> int chargeBatch(MethodCall &call, TServerMethods1 &session,
     // The batch call's answer is not examined: only its key is read.
     const int batchId
         = Proc::run<Procedures::aa_createbatchcharge>(session.myConn(), session.caller(), { 0 }).get<"@iTbid">();
-    for (const ChargeRequest::Bill &bill : request.bills) {
+    for (int i = 0; i < request.billCount; ++i) {
+        const ChargeRequest::Bill bill = request.bill(i);
         const QString setList = bill.assignments + u",batchchargeid="_s + QString::number(batchId);
         requireReadable(call, request.kind, bill.billId);
         call.execute<typename F::EditBill>({ 0, 0, 0, 2, bill.billId, QString(), setList, QString(), call.message });

@@ -305,12 +305,6 @@ void WireRequestsTest::malformed_data()
                    u"4 or 1=1"_s },
                {}, {}, {}, {}, {}, {}, {} })
         << u"“4 or 1=1”不是有效的整数"_s;
-    QTest::newRow("settlement short of a bill")
-        << roundTrip<ChargeRequest>() << arrays({ { u"1"_s, u"2"_s, u"5"_s, u"2"_s }, { u"chargeamt=10"_s, u"31"_s } })
-        << u"请求数据不完整：缺少第3项"_s;
-    QTest::newRow("settlement of a bill id no number")
-        << roundTrip<ChargeRequest>() << arrays({ { u"1"_s, u"1"_s, u"5"_s, u"2"_s }, { u"chargeamt=10"_s, u"x"_s } })
-        << u"“x”不是有效的整数"_s;
     QTest::newRow("settlement head short of the operation")
         << roundTrip<ChargeRequest>() << arrays({ { u"1"_s, u"0"_s, u"5"_s }, {} }) << u"请求数据不完整：缺少第4项"_s;
     QTest::newRow("login staff id no number")
@@ -503,8 +497,8 @@ void WireRequestsTest::masterDetailKeepsEveryText()
 
 void WireRequestsTest::entriesReadWhenUsed()
 {
-    // Receivers, recipients and cells the head counts but the request lacks fail when they are read, so that the
-    // entries before them are served in the same transaction.
+    // Receivers, recipients, settled bills and cells the head counts but the request lacks fail when they are read, so
+    // that the entries before them are served in the same transaction.
     const NoticeRequest notice
         = NoticeRequest::fromWire(arrays({ { u"0"_s, u"5"_s, u"t"_s, u"c"_s, u"3"_s, u"0"_s }, { u"6"_s, u"x"_s } }));
     QCOMPARE(notice.receiver(0), 6);
@@ -513,6 +507,22 @@ void WireRequestsTest::entriesReadWhenUsed()
     const SmsRequest sms = SmsRequest::fromWire(
         arrays({ { u"0"_s, u"12"_s, u"2"_s, u"x"_s, u"5"_s, u"1"_s }, { u"13800000000"_s, u"张三"_s, u"139"_s } }));
     QCOMPARE(sms.recipient(0).name, u"张三"_s);
+    const ChargeRequest charge = ChargeRequest::fromWire(arrays(
+        { { u"1"_s, u"3"_s, u"5"_s, u"2"_s }, { u"chargeamt=10"_s, u"31"_s, u"chargeamt=0"_s, u"x"_s, u"a"_s } }));
+    QCOMPARE(charge.bill(0).billId, 31);
+    QCOMPARE(charge.bill(0).assignments, u"chargeamt=10"_s);
+    try {
+        charge.bill(1);
+        QFAIL("a bill id that is no number was read");
+    } catch (const RequestError &e) {
+        QCOMPARE(e.message(), u"“x”不是有效的整数"_s);
+    }
+    try {
+        charge.bill(2);
+        QFAIL("a bill the request lacks was read");
+    } catch (const RequestError &e) {
+        QCOMPARE(e.message(), u"请求数据不完整：缺少第6项"_s);
+    }
     QVERIFY_THROWS_EXCEPTION(RequestError, sms.recipient(1));
     const ImportRowRequest row = ImportRowRequest::fromWire(
         arrays({ { u"1"_s, u"2"_s, u"5"_s, u"3"_s, u"0"_s }, { u"*名称"_s, u"编号"_s }, { u"冰箱"_s } }));
