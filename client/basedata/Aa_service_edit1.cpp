@@ -116,9 +116,9 @@ std::optional<QJsonArray> TForm_AA_Service_Edit1::callInsert(
         }
         fields.append(u"tablecode"_s);
     }
-    const QJsonArray request { u"aa_service"_s, fields.join(u','), sql.join(u','), duplicateCondition(typed), u"编号"_s,
-        u"serviceid"_s, serverCode ? u"1"_s : u"0"_s, QString::number(serviceCodes),
-        QString::number(Session().CurrentStaffId) };
+    const RowInsertRequest request { u"aa_service"_s,
+        { fields.join(u','), sql.join(u','), duplicateCondition(typed), u"编号"_s, u"serviceid"_s },
+        RowNumbering { serverCode ? 1 : 0, serviceCodes, Session().CurrentStaffId } };
     return ServerCall::fetch<QJsonArray>(
         this, u"保存失败！"_s, [&](TServerMethods1Client &proxy) { return proxy.AA_Insert2(request); });
 }

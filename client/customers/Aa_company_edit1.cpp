@@ -156,7 +156,7 @@ bool TForm_AA_Company_Edit1::checkBoxes()
     return true;
 }
 
-QJsonArray TForm_AA_Company_Edit1::insertRequest() const
+RowInsertRequest TForm_AA_Company_Edit1::insertRequest() const
 {
     const QDateTime now = QDateTime::currentDateTime();
     QStringList fields { u"name"_s, u"namecode"_s, u"startdate"_s, u"updatetime"_s, u"updateopid"_s };
@@ -182,15 +182,15 @@ QJsonArray TForm_AA_Company_Edit1::insertRequest() const
         }
     }
     fields << u"tablecode"_s; // its value is the code the server draws
-    return { u"aa_company"_s, fields.join(u','), values.join(u','), u"companyid<0"_s, u"编号"_s, u"companyid"_s, u"1"_s,
-        CheckBox1->isChecked() ? u"1"_s : u"2"_s, QString::number(Session().CurrentStaffId) };
+    return { u"aa_company"_s, { fields.join(u','), values.join(u','), u"companyid<0"_s, u"编号"_s, u"companyid"_s },
+        RowNumbering { 1, CheckBox1->isChecked() ? 1 : 2, Session().CurrentStaffId } };
 }
 
 void TForm_AA_Company_Edit1::BitBtn2Click()
 {
     if (!checkBoxes())
         return;
-    const QJsonArray request = insertRequest();
+    const RowInsertRequest request = insertRequest();
     const std::optional<QJsonArray> reply = ServerCall::fetch<QJsonArray>(
         this, u"保存失败！"_s, [&](TServerMethods1Client &proxy) { return proxy.AA_Insert2(request); });
     if (!reply) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDialog>
+#include "WireRowRequests.h"
+
 #include <QJsonArray>
 
 class LookupComboBox;
@@ -57,7 +59,7 @@ protected:
 private:
     bool refuse(const QString &message, QWidget *focus);
     bool checkBoxes();
-    QJsonArray insertRequest() const;
+    RowInsertRequest insertRequest() const;
 
     TForm_AA_Tree_Select1 *m_tree;
     TreeLookupHost *m_treeHost;

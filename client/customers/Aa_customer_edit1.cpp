@@ -8,6 +8,7 @@
 #include "core/LookupHost.h"
 #include "core/SharedForms.h"
 #include "core/SharedFunctions.h"
+#include "kit/TreeView.h"
 
 #include <QCheckBox>
 #include <QDateTime>
@@ -15,7 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QShowEvent>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -183,10 +183,8 @@ void TForm_AA_Customer_Edit1::addLookups()
 {
     auto *type = static_cast<LookupComboBox *>(choice(u"customertypeid"_s));
     m_typeHost = new TreeLookupHost(m_typeTree, type, this);
-    connect(m_typeTree->TreeView1, &QTreeWidget::itemDoubleClicked, this, [this, type](QTreeWidgetItem *item) {
-        setLookup(u"customertypeid"_s, m_typeHost->chosenId(), type->currentText());
-        Q_UNUSED(item);
-    });
+    connect(m_typeTree->TreeView1, &TreeView::keyActivated, this,
+        [this, type] { setLookup(u"customertypeid"_s, m_typeHost->chosenId(), type->currentText()); });
     const auto chosen = [this](const QString &column, const QString &key) {
         return [this, column, key](LookupListFrame *frame) {
             setLookup(column, frame->currentValue(key).toInt(), frame->currentValue(u"name"_s).toString());
