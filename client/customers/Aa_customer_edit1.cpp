@@ -183,10 +183,9 @@ void TForm_AA_Customer_Edit1::addLookups()
 {
     auto *type = static_cast<LookupComboBox *>(choice(u"customertypeid"_s));
     m_typeHost = new TreeLookupHost(m_typeTree, type, this);
-    connect(m_typeTree->TreeView1, &QTreeWidget::itemDoubleClicked, this, [this, type](QTreeWidgetItem *item) {
-        setLookup(u"customertypeid"_s, m_typeHost->chosenId(), type->currentText());
-        Q_UNUSED(item);
-    });
+    // The tree's host has taken the node by then; the box keeps the category it stands for.
+    connect(m_typeTree->TreeView1, &QTreeWidget::itemDoubleClicked, this,
+        [this, type] { setLookup(u"customertypeid"_s, m_typeHost->chosenId(), type->currentText()); });
     const auto chosen = [this](const QString &column, const QString &key) {
         return [this, column, key](LookupListFrame *frame) {
             setLookup(column, frame->currentValue(key).toInt(), frame->currentValue(u"name"_s).toString());
