@@ -183,6 +183,7 @@ void TForm_AA_Customer_Edit1::addLookups()
 {
     auto *type = static_cast<LookupComboBox *>(choice(u"customertypeid"_s));
     m_typeHost = new TreeLookupHost(m_typeTree, type, this);
+    // The tree's host has taken the node by then; the box keeps the category it stands for.
     connect(m_typeTree->TreeView1, &TreeView::keyActivated, this,
         [this, type] { setLookup(u"customertypeid"_s, m_typeHost->chosenId(), type->currentText()); });
     const auto chosen = [this](const QString &column, const QString &key) {

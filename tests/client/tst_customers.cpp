@@ -5,6 +5,7 @@
 #include "Database.h"
 #include "Money.h"
 #include "TestRegistry.h"
+#include "core/Aa_tree_select1.h"
 #include "core/ClientRequests.h"
 #include "customers/Aa_company_edit1.h"
 #include "customers/Aa_customer.h"
@@ -85,6 +86,7 @@ private Q_SLOTS:
     void newCustomerTakesTheCategoryAndAServerCode();
     void clearedSalesmanIsTheOnlyChange();
     void duplicateCodesRefused();
+    void categoryChosenFromTheTree();
     void stepsAskBeforeLeavingChanges();
     void sameNumberIsNoChange();
     void longBoxRefusedOnItsPage();
@@ -286,6 +288,30 @@ void CustomersTest::duplicateCodesRefused()
     QCOMPARE(stored(u"SELECT count(*) FROM aa_company"_s).value(0, 0).toInt(), 2);
     QCOMPARE(stored(u"SELECT tablecode FROM aa_company WHERE companyid = ?"_s, { second }).value(0, 0).toString(),
         u"KH%1"_s.arg(second));
+}
+
+// A double click on a node takes its category; on the root (all categories) it empties the box.
+void CustomersTest::categoryChosenFromTheTree()
+{
+    const int id = addCustomer(u"归类"_s);
+    ListView list;
+    loadList(list);
+    auto editor = editorOn(list, 1, u"归类"_s);
+    QTreeWidget *tree = editor->findChild<TForm_AA_Tree_Select1 *>()->TreeView1;
+    QTreeWidgetItem *retail = tree->findItems(u"零售客户"_s, Qt::MatchRecursive).value(0);
+    QVERIFY(retail);
+    Q_EMIT tree->itemDoubleClicked(retail, 0);
+    QCOMPARE(editor->choice(u"customertypeid"_s)->currentText(), u"零售客户"_s);
+    editor->BitBtn2->click();
+    QCOMPARE(stored(u"SELECT customertypeid FROM aa_company WHERE companyid = ?"_s, { id }).value(0, 0).toInt(), 71);
+
+    auto again = editorOn(list, 1, u"归类"_s);
+    QCOMPARE(again->choice(u"customertypeid"_s)->currentText(), u"零售客户"_s);
+    tree = again->findChild<TForm_AA_Tree_Select1 *>()->TreeView1;
+    Q_EMIT tree->itemDoubleClicked(tree->topLevelItem(0), 0);
+    QCOMPARE(again->choice(u"customertypeid"_s)->currentText(), QString());
+    again->BitBtn2->click();
+    QVERIFY(stored(u"SELECT customertypeid FROM aa_company WHERE companyid = ?"_s, { id }).value(0, 0).isNull());
 }
 
 void CustomersTest::stepsAskBeforeLeavingChanges()
