@@ -165,8 +165,7 @@ std::vector<Table> staffAndPartnerTables()
                 { "pt_saledays", Integer, "DEFAULT 90" },
                 { "pt_remark", Text },
             },
-            // The role flags: a search counted among customers or manufacturers checks its postings' keys there.
-            { { "tablecode", true }, { "salesmanid" }, { "customer" }, { "provider" } }, nullptr,
+            { { "tablecode", true }, { "salesmanid" } }, nullptr,
             // Kept under 客户目录 and 厂商目录; bill entry adds a missing partner on the spot (quick add), which
             // takes neither right.
             // ar, ap and balance are the sums of the partner's open items, kept by the postings.
