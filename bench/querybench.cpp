@@ -151,15 +151,15 @@ void fill(Database &db, int rows)
     db.exec(db.dialect() == SqlDialect::PostgreSQL ? u"VACUUM ANALYZE aa_company"_s : u"ANALYZE"_s);
 }
 
-// The server's resident memory.
-double residentMiB(ServerProcess &server)
+// The server's memory: resident now ("VmRSS") or at its peak ("VmHWM").
+double serverMiB(ServerProcess &server, const QByteArray &key)
 {
     QFile status(u"/proc/%1/status"_s.arg(server.process().processId()));
     if (!status.open(QIODevice::ReadOnly))
         return 0;
     for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').front().toDouble() / 1024;
+        if (line.startsWith(key + ':'))
+            return line.mid(key.size() + 1).trimmed().split(' ').front().toDouble() / 1024;
     }
     return 0;
 }
@@ -253,15 +253,17 @@ int main(int argc, char **argv)
             countMs < 20 ? "within goal" : "ABOVE GOAL"));
     }
 
-    // A result over the limit, asked for by 8 clients at once: refused, and the server's memory afterwards.
-    const double residentBefore = residentMiB(server);
+    // A result over the limit, asked for by 8 clients at once: refused, and the server's memory afterwards; its
+    // peak shows how much of the results was built before they were refused.
+    const double residentBefore = serverMiB(server, "VmRSS");
+    const double peakBefore = serverMiB(server, "VmHWM");
     const QJsonArray allRows { QJsonValue(QJsonArray { u"0"_s, table, fields, byKey, u"1"_s, QString() }) };
     const int refused = ConcurrencyBench::refusedAtOnce(server, 8, allRows);
-    const double residentAfter = residentMiB(server);
+    const double residentAfter = serverMiB(server, "VmRSS");
     report(QString::asprintf("8 results over the limit at once: %d refused; server memory %.0f MiB before, %.0f MiB "
-                             "after, ratio %.2f   %s",
+                             "after, ratio %.2f   %s; peak %.0f MiB before, %.0f MiB after",
         refused, residentBefore, residentAfter, residentAfter / residentBefore,
-        residentAfter <= 1.2 * residentBefore ? "within goal" : "ABOVE GOAL"));
+        residentAfter <= 1.2 * residentBefore ? "within goal" : "ABOVE GOAL", peakBefore, serverMiB(server, "VmHWM")));
 
     // Many desks at once, on the same server and filled set: 200 logins (goal under 2 s), and the page
     // throughput of 32 clients against 8 (goal: not below).

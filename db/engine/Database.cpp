@@ -109,6 +109,8 @@ constexpr int sqliteProgressInterval = 1000;
 
 // About the memory a value of a result row holds: the QVariant in its row, and a text's block on the heap with its
 // header and the allocator's own.
+constexpr qint64 perRowBytes = 48; // a row's list block
+
 qint64 heldBytes(const QVariant &value)
 {
     constexpr qint64 perValue = qint64(sizeof(QVariant));
@@ -446,13 +448,36 @@ void Database::exec(const QString &sql, const QVariantList &bindings)
     run(sql, bindings).finish();
 }
 
+namespace {
+DataSet readRows(QSqlQuery &query, SqlDialect dialect, const QList<ResultColumn> &columns, qint64 maxBytes,
+    const std::function<qint64(qint64)> &rowsAtMost);
+
+// The rows of a SQLite select counted up to `bound` by a statement of their own, not among the prepared ones
+// (keeping it there could move the one whose rows are being read); 0 where the select cannot be counted so.
+qint64 rowsAtMost(const QSqlDatabase &db, const QString &sql, const QVariantList &bindings, qint64 bound)
+{
+    QSqlQuery rows(db);
+    rows.setForwardOnly(true);
+    if (!rows.prepare(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM (%1) LIMIT ?)").arg(sql)))
+        return 0;
+    for (qsizetype i = 0; i < bindings.size(); ++i)
+        rows.bindValue(int(i), Database::boundValue(bindings.at(i), SqlDialect::SQLite));
+    rows.bindValue(int(bindings.size()), bound);
+    return rows.exec() && rows.next() ? rows.value(0).toLongLong() : 0;
+}
+}
+
 DataSet Database::select(const QString &sql, const QVariantList &bindings, const QList<ResultColumn> &columns)
 {
     QSqlQuery &query = run(sql, bindings);
     const Finished finished(query);
     DataSet rows;
+    // SQLite runs a second statement beside one being read; a PostgreSQL connection is busy sending the rows.
+    std::function<qint64(qint64)> counted;
+    if (m_sqlite)
+        counted = [&](qint64 bound) { return rowsAtMost(handle(), sql, bindings, bound); };
     try {
-        rows = toDataSet(query, dialect(), columns, m_settings.limits.maxResultBytes);
+        rows = readRows(query, dialect(), columns, m_settings.limits.maxResultBytes, counted);
     } catch (...) {
         // The rest of the rows stays unread: a PostgreSQL server would go on sending them and block, holding
         // its locks. It is told to stop, and the connection serves nobody after this request.
@@ -647,7 +672,25 @@ std::optional<Money> storedAmount(const QVariant &value, SqlDialect dialect)
 }
 }
 
-DataSet Database::toDataSet(QSqlQuery &query, SqlDialect dialect, const QList<ResultColumn> &columns, qint64 maxBytes)
+namespace {
+DatabaseError resultTooLarge(qint64 maxBytes)
+{
+    return DatabaseError(QStringLiteral("查询结果超过 %1 字节的上限，请缩小查询范围").arg(maxBytes));
+}
+
+// Whether a result of `columnCount` columns would pass `maxBytes` even were every value the smallest there is:
+// asked once the rows read so far hold a small part of the limit, so that small results are never counted.
+bool surelyTooLarge(int columnCount, qint64 maxBytes, const std::function<qint64(qint64)> &rowsAtMost)
+{
+    const qint64 smallestRow = perRowBytes + columnCount * qint64(sizeof(QVariant));
+    const qint64 fitting = maxBytes / smallestRow;
+    return rowsAtMost(fitting + 1) > fitting;
+}
+
+// Database::toDataSet; with `rowsAtMost` (the statement's rows counted up to a bound), a result that grows large is
+// counted once, and one whose rows could not fit even at their smallest is refused before the rest is read.
+DataSet readRows(QSqlQuery &query, SqlDialect dialect, const QList<ResultColumn> &columns, qint64 maxBytes,
+    const std::function<qint64(qint64)> &rowsAtMost)
 {
     DataSet result;
     const QSqlRecord record = query.record();
@@ -665,9 +708,9 @@ DataSet Database::toDataSet(QSqlQuery &query, SqlDialect dialect, const QList<Re
             result.addField(field.name(), fieldType(field));
     }
     qint64 held = 0;
-    constexpr qint64 perRow = 48; // the row's list block
+    bool counted = !rowsAtMost || maxBytes <= 0;
     while (query.next()) {
-        held += perRow;
+        held += perRowBytes;
         QVariantList row;
         row.reserve(columnCount);
         for (int i = 0; i < columnCount; ++i) {
@@ -684,10 +727,21 @@ DataSet Database::toDataSet(QSqlQuery &query, SqlDialect dialect, const QList<Re
             row.append(std::move(value));
         }
         if (maxBytes > 0 && held > maxBytes)
-            throw DatabaseError(QStringLiteral("查询结果超过 %1 字节的上限，请缩小查询范围").arg(maxBytes));
+            throw resultTooLarge(maxBytes);
+        if (!counted && held > maxBytes / 64) {
+            counted = true;
+            if (surelyTooLarge(columnCount, maxBytes, rowsAtMost))
+                throw resultTooLarge(maxBytes);
+        }
         result.appendRow(std::move(row));
     }
     return result;
+}
+}
+
+DataSet Database::toDataSet(QSqlQuery &query, SqlDialect dialect, const QList<ResultColumn> &columns, qint64 maxBytes)
+{
+    return readRows(query, dialect, columns, maxBytes, {});
 }
 
 namespace {

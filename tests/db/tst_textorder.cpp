@@ -492,6 +492,10 @@ void TextOrderTest::searchesFindWhatLikeFinds_data()
     QTest::newRow("three characters") << "a.name like '%张子涵%'";
     QTest::newRow("among other conditions") << "a.customer=1 and a.name like '%欣%'";
     QTest::newRow("two characters among other conditions") << "a.customer=1 and a.name like '%子涵%'";
+    QTest::newRow("one character posted for many among other conditions") << "a.customer=1 and a.name like '%张%'";
+    QTest::newRow("nothing matches among other conditions") << "a.customer=1 and a.name like '%无此客户%'";
+    QTest::newRow("letters of a code among other conditions") << "a.customer=0 and a.tablecode like '%kh12%'";
+    QTest::newRow("digits of a phone among other conditions") << "a.customer=1 and a.phone like '%3791%'";
     QTest::newRow("Latin letters of either case") << "a.tablecode like '%kh12%'";
     QTest::newRow("full-width letters and digits") << "a.tablecode like '%ＫＨ１%'";
     QTest::newRow("one full-width letter, some texts null") << "a.tablecode like '%Ｋ%'";

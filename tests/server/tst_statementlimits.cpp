@@ -32,6 +32,7 @@ private Q_SLOTS:
     void slowStatementIsStopped_data();
     void slowStatementIsStopped();
     void largeResultIsRefused();
+    void resultUnderTheLimitArrivesWhole();
     void statementOfAClientThatLeftIsCancelled();
 
 private:
@@ -123,6 +124,17 @@ void StatementLimitsTest::largeResultIsRefused()
         };
         QTRY_COMPARE_WITH_TIMEOUT(running(), 0, 20000);
     }
+}
+
+void StatementLimitsTest::resultUnderTheLimitArrivesWhole()
+{
+    auto session = m_server->login();
+    QVERIFY(session);
+    // 1,495 rows of four texts: about half the limit, far past where a growing result is counted.
+    const DataSet rows = session->callDataSet(u"AA_GetDataSet"_s,
+        query(u"aa_company a join aa_company b on a.companyid<>b.companyid"_s, u"a.name,b.name,a.adr,b.adr"_s,
+            u"a.companyid<=1005"_s));
+    QCOMPARE(rows.rowCount(), 5 * (companies - 1));
 }
 
 void StatementLimitsTest::statementOfAClientThatLeftIsCancelled()
