@@ -18,6 +18,7 @@
 #include "kit/DateBox.h"
 #include "kit/ListView.h"
 #include "kit/PanelStatusBar.h"
+#include "kit/TreeView.h"
 #include "shell/Main.h"
 
 #include <QCheckBox>
@@ -29,11 +30,18 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
-#include <QTreeWidget>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+// The key of the category shown with this text (0 when none is).
+int categoryKey(TreeView *tree, const QString &text)
+{
+    const QModelIndexList found = tree->model()->match(
+        tree->model()->index(0, 0), Qt::DisplayRole, text, 1, Qt::MatchExactly | Qt::MatchRecursive);
+    return found.isEmpty() ? 0 : tree->nodes()->key(found.first());
+}
+
 // What a bill form does when its customer box names nobody on file: it opens the quick add over itself with the
 // customer role fixed and the typed text split into name and phone, and takes the new partner.
 class BillFormHarness : public QWidget
@@ -297,10 +305,10 @@ void CustomersTest::categoryChosenFromTheTree()
     ListView list;
     loadList(list);
     auto editor = editorOn(list, 1, u"归类"_s);
-    QTreeWidget *tree = editor->findChild<TForm_AA_Tree_Select1 *>()->TreeView1;
-    QTreeWidgetItem *retail = tree->findItems(u"零售客户"_s, Qt::MatchRecursive).value(0);
-    QVERIFY(retail);
-    Q_EMIT tree->itemDoubleClicked(retail, 0);
+    TreeView *tree = editor->findChild<TForm_AA_Tree_Select1 *>()->TreeView1;
+    const int retail = categoryKey(tree, u"零售客户"_s);
+    QVERIFY(retail != 0);
+    Q_EMIT tree->keyActivated(retail);
     QCOMPARE(editor->choice(u"customertypeid"_s)->currentText(), u"零售客户"_s);
     editor->BitBtn2->click();
     QCOMPARE(stored(u"SELECT customertypeid FROM aa_company WHERE companyid = ?"_s, { id }).value(0, 0).toInt(), 71);
@@ -308,7 +316,7 @@ void CustomersTest::categoryChosenFromTheTree()
     auto again = editorOn(list, 1, u"归类"_s);
     QCOMPARE(again->choice(u"customertypeid"_s)->currentText(), u"零售客户"_s);
     tree = again->findChild<TForm_AA_Tree_Select1 *>()->TreeView1;
-    Q_EMIT tree->itemDoubleClicked(tree->topLevelItem(0), 0);
+    Q_EMIT tree->keyActivated(0);
     QCOMPARE(again->choice(u"customertypeid"_s)->currentText(), QString());
     again->BitBtn2->click();
     QVERIFY(stored(u"SELECT customertypeid FROM aa_company WHERE companyid = ?"_s, { id }).value(0, 0).isNull());
@@ -641,9 +649,7 @@ void CustomersTest::directoryAddsInTheSelectedCategory()
     addCustomer(u"已有"_s, u", customertypeid"_s, u", 71"_s);
     TForm_AA_Customer list;
     list.show();
-    QTreeWidgetItem *retail = list.TreeView1->findItems(u"零售客户"_s, Qt::MatchRecursive).value(0);
-    QVERIFY(retail);
-    list.TreeView1->setCurrentItem(retail);
+    QVERIFY(list.TreeView1->selectKey(categoryKey(list.TreeView1, u"零售客户"_s)));
     list.TreeView1Click();
     ModalAnswers answers;
     QString category;
