@@ -134,6 +134,7 @@ void SchemaEvolutionTest::earlierSetGainsWhatItLacks()
     tableOf(earlier, "aa_staff").indexes.pop_back(); // departmentid
     columnOf(tableOf(earlier, "aa_department"), "name").use = Stored; // no sort key yet
     dropView(earlier, "v_oa_callboard");
+    dropView(earlier, "v_aa_customerlist"); // it reads aa_company.pt_days
     remakeSet(earlier);
     const qsizetype logBefore = m_server->errorLogLines().size();
 
