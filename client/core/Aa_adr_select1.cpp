@@ -4,6 +4,7 @@
 #include "core/ClientSession.h"
 #include "core/LocalFiles.h"
 #include "core/ServerCall.h"
+#include "kit/ComboChoices.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -113,8 +114,12 @@ void TForm_AA_Adr_Select1::fill(QComboBox *list, int level, int upid)
 {
     const bool filling = m_filling;
     m_filling = true;
-    list->clear();
-    list->addItem(QString(), 0);
+    fillChoices(list, areas(level, upid));
+    m_filling = filling;
+}
+
+QList<Choice> TForm_AA_Adr_Select1::areas(int level, int upid)
+{
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
     query.prepare(level == 1 ? u"select name,id from District where level=1 order by name"_s
                              : u"select name,id from District where level=? and upid=? order by name"_s);
@@ -122,18 +127,17 @@ void TForm_AA_Adr_Select1::fill(QComboBox *list, int level, int upid)
         query.addBindValue(level);
         query.addBindValue(upid);
     }
+    QList<Choice> found;
     if (!query.exec()) {
-        m_filling = filling;
         qCWarning(lcClient) << "address areas unreadable:" << query.lastError().text();
         // Said once: the lists stay empty and the street box can still be used.
         if (!m_unreadable)
             MessageBoxes::information(this, u"读取地址数据失败！"_s);
         m_unreadable = true;
-        return;
     }
     while (query.next())
-        list->addItem(query.value(0).toString(), query.value(1).toInt());
-    m_filling = filling;
+        found.append({ query.value(0).toString(), query.value(1).toInt() });
+    return found;
 }
 
 void TForm_AA_Adr_Select1::chosen(int level)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kit/ComboChoices.h"
+
 #include <QDialog>
 
 class QComboBox;
@@ -36,6 +38,8 @@ protected:
 private:
     // Fills a list with the empty item and the divisions of a level under `upid` (any for level 1).
     void fill(QComboBox *list, int level, int upid);
+    // The areas of a level under a parent area, by name; none when the address data cannot be read.
+    QList<Choice> areas(int level, int upid);
     void chosen(int level);
 
     QString m_connection;

@@ -5,6 +5,7 @@
 #include "core/ClientRequests.h"
 #include "core/ClientSession.h"
 #include "core/SharedFunctions.h"
+#include "kit/ComboChoices.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -84,13 +85,9 @@ void TForm_AA_UpdateFlag2::showEvent(QShowEvent *event)
         for (int i = 0; i < classes.size(); ++i)
             BoxGoodsFlag->addItem(classes[i], i);
     } else {
-        BoxGoodsFlag->addItem(QString(), 0);
-        if (const std::optional<DataSet> found
-            = QueryTable(0, shown.table, shown.fields, u"name asc"_s, 1, shown.where)) {
-            const DataSet &rows = *found;
-            for (int i = 0; i < rows.rowCount(); ++i)
-                BoxGoodsFlag->addItem(rows.value(i, 0).toString(), rows.value(i, 1).toInt());
-        }
+        const DataSet rows
+            = QueryTable(0, shown.table, shown.fields, u"name asc"_s, 1, shown.where).value_or(DataSet());
+        fillChoices(BoxGoodsFlag, rows, rows.fields().value(0).name, rows.fields().value(1).name);
     }
     BoxGoodsFlag->setCurrentIndex(0);
     BoxGoodsFlag->setFocus();

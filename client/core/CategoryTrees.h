@@ -4,7 +4,6 @@
 
 #include <QString>
 
-class QTreeWidget;
 class QWidget;
 
 // The category tables that the tree editor and its node editors keep, with the rights that guard them, and the

@@ -9,6 +9,7 @@
 #include "core/ProgramEnd.h"
 #include "core/Sharedm1.h"
 #include "core/Xt_userchangepwd.h"
+#include "kit/ComboChoices.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -187,10 +188,7 @@ bool TForm_XT_UserLogin::LoadLoginOperators()
     session.SessionAccountSetId = accountId;
     DataSet operators;
     if (queryRows(u"aa_staff"_s, u"staffid,name"_s, u"tablecode asc"_s, u"loginflag=1 and useflag=0"_s, &operators)) {
-        BoxOp->clear();
-        BoxOp->addItem(QString(), 0);
-        for (int row = 0; row < operators.rowCount(); ++row)
-            BoxOp->addItem(operators.value(row, u"name"_s).toString(), operators.value(row, u"staffid"_s).toInt());
+        fillChoices(BoxOp, operators, u"name"_s, u"staffid"_s);
     }
     return true;
 }

@@ -3,6 +3,7 @@
 #include "FormParts.h"
 #include "core/ClientRequests.h"
 #include "core/SharedFunctions.h"
+#include "kit/ComboChoices.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -41,10 +42,7 @@ public:
         const std::optional<DataSet> rows = queryRows({ 0, m_table, u"name,"_s + m_key, u"name asc"_s, 1, m_where });
         if (!rows)
             return;
-        clear();
-        addItem(QString(), 0);
-        for (int row = 0; row < rows->rowCount(); ++row)
-            addItem(rows->value(row, u"name"_s).toString(), rows->value(row, m_key).toInt());
+        fillChoices(this, *rows, u"name"_s, m_key);
     }
 
 private:

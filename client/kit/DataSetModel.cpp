@@ -4,6 +4,8 @@
 
 #include <QColor>
 
+#include <cmath>
+
 using namespace Qt::Literals::StringLiterals;
 
 QString listCellText(const QVariant &value)
@@ -20,6 +22,7 @@ void DataSetModel::setDataSet(DataSet rows)
     beginResetModel();
     m_rows = std::move(rows);
     m_ticks = QList<bool>(m_rows.rowCount(), false);
+    m_loaded = QList<QVariantList>(m_rows.rowCount());
     m_tickedCount = 0;
     resolveFields();
     endResetModel();
@@ -71,7 +74,9 @@ QVariant DataSetModel::value(int row, int column) const
 
 QString DataSetModel::text(int row, int column) const
 {
-    return listCellText(value(row, column));
+    if (const auto shownAs = m_columns.at(column).shownAs)
+        return shownAs(value(row, column));
+    return checkBoxColumn(column) ? QString() : listCellText(value(row, column));
 }
 
 void DataSetModel::setValue(int row, int column, const QVariant &value)
@@ -87,6 +92,7 @@ int DataSetModel::appendDataRow(QVariantList values)
     beginInsertRows({}, row, row);
     m_rows.appendRow(std::move(values));
     m_ticks.append(false);
+    m_loaded.append(QVariantList());
     endInsertRows();
     return row;
 }
@@ -103,6 +109,7 @@ void DataSetModel::insertDataRow(int row, QVariantList values)
     }
     m_rows = std::move(rows);
     m_ticks.insert(row, false);
+    m_loaded.insert(row, QVariantList());
     endInsertRows();
 }
 
@@ -111,6 +118,7 @@ void DataSetModel::removeDataRow(int row)
     beginRemoveRows({}, row, row);
     m_rows.deleteRow(row);
     m_rows.mergeChanges();
+    m_loaded.removeAt(row);
     if (m_ticks.takeAt(row))
         --m_tickedCount;
     endRemoveRows();
@@ -174,13 +182,17 @@ QVariant DataSetModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         return text(index.row(), index.column());
+    case Qt::EditRole:
+        return listCellText(value(index.row(), index.column()));
     case SortRole:
         return value(index.row(), index.column());
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(m_columns.at(index.column()).alignment | Qt::AlignVCenter);
     case Qt::CheckStateRole:
-        if (m_tickable && index.column() == 0)
+        if (tickColumn(index.column()))
             return m_ticks.at(index.row()) ? Qt::Checked : Qt::Unchecked;
+        if (checkBoxColumn(index.column()))
+            return listFlagOn(value(index.row(), index.column())) ? Qt::Checked : Qt::Unchecked;
         return {};
     case Qt::ForegroundRole:
         if (m_columns.at(index.column()).colour.isValid())
@@ -197,7 +209,11 @@ QVariant DataSetModel::data(const QModelIndex &index, int role) const
 
 bool DataSetModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (!m_tickable || role != Qt::CheckStateRole || !index.isValid() || index.column() != 0)
+    if (!index.isValid() || index.row() >= m_rows.rowCount() || index.column() >= m_columns.size())
+        return false;
+    if (role == Qt::EditRole || (role == Qt::CheckStateRole && checkBoxColumn(index.column())))
+        return storeOperatorEdit(index, value);
+    if (role != Qt::CheckStateRole || !tickColumn(index.column()))
         return false;
     setTick(index.row(), value.toInt() == Qt::Checked);
     Q_EMIT dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));
@@ -208,8 +224,10 @@ bool DataSetModel::setData(const QModelIndex &index, const QVariant &value, int 
 Qt::ItemFlags DataSetModel::flags(const QModelIndex &index) const
 {
     Qt::ItemFlags flags = QAbstractTableModel::flags(index);
-    if (m_tickable && index.column() == 0)
+    if (tickColumn(index.column()) || checkBoxColumn(index.column()))
         flags |= Qt::ItemIsUserCheckable;
+    else if (index.isValid() && m_columns.at(index.column()).editable())
+        flags |= Qt::ItemIsEditable;
     return flags;
 }
 
@@ -222,4 +240,114 @@ QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int 
             return int(Qt::AlignCenter);
     }
     return {};
+}
+
+bool listFlagOn(const QVariant &value)
+{
+    return value.metaType().id() == QMetaType::Bool ? value.toBool() : value.toString().trimmed().toInt() != 0;
+}
+
+namespace {
+// A typed number as the field stores it; nothing when the text is no number (or no whole number for a whole-number
+// field). An empty text clears the cell.
+std::optional<QVariant> parsedNumber(const QString &typed, DataSet::FieldType type)
+{
+    const QString text = typed.trimmed();
+    if (text.isEmpty())
+        return QVariant();
+    bool ok = false;
+    switch (type) {
+    case DataSet::FieldType::Int: {
+        const qlonglong number = text.toLongLong(&ok);
+        return ok ? std::optional<QVariant>(number) : std::nullopt;
+    }
+    case DataSet::FieldType::Decimal: {
+        const std::optional<Money> amount = Money::parse(text);
+        return amount ? std::optional<QVariant>(QVariant::fromValue(*amount)) : std::nullopt;
+    }
+    default: {
+        const double number = text.toDouble(&ok);
+        if (!ok || !std::isfinite(number))
+            return std::nullopt;
+        return type == DataSet::FieldType::Float ? QVariant(number) : QVariant(text);
+    }
+    }
+}
+}
+
+bool DataSetModel::checkBoxColumn(int column) const
+{
+    return column >= 0 && column < m_columns.size() && m_columns.at(column).editor == ListColumn::Editor::CheckBox
+        && !tickColumn(column);
+}
+
+std::optional<QVariant> DataSetModel::editedValue(int row, int column, const QVariant &value)
+{
+    const ListColumn &declared = m_columns.at(column);
+    QVariant stored = value;
+    if (declared.editor == ListColumn::Editor::CheckBox) {
+        const bool on = value.toInt() == Qt::Checked;
+        stored = this->value(row, column).metaType().id() == QMetaType::Bool ? QVariant(on) : QVariant(on ? 1 : 0);
+    } else if (declared.editor == ListColumn::Editor::Number) {
+        const std::optional<QVariant> number
+            = parsedNumber(value.toString(), m_rows.fields().at(m_fieldIndexes.at(column)).type);
+        if (!number) {
+            Q_EMIT editRefused(row, column, u"%1应为数字，请重新输入！"_s.arg(declared.title));
+            return std::nullopt;
+        }
+        stored = *number;
+    }
+    return m_editCheck ? m_editCheck(row, column, stored) : stored;
+}
+
+bool DataSetModel::storeOperatorEdit(const QModelIndex &index, const QVariant &value)
+{
+    if (!m_columns.at(index.column()).editable() || m_fieldIndexes.at(index.column()) < 0)
+        return false;
+    const std::optional<QVariant> stored = editedValue(index.row(), index.column(), value);
+    if (!stored)
+        return false;
+    storeEdit(index.row(), m_columns.at(index.column()).field, *stored);
+    Q_EMIT cellEdited(index.row(), index.column());
+    return true;
+}
+
+void DataSetModel::storeEdit(int row, const QString &field, const QVariant &value)
+{
+    const int index = m_rows.fieldIndex(field);
+    const QVariant old = index < 0 ? QVariant() : m_rows.value(row, index);
+    if (index < 0 || (old.toString() == value.toString() && old.isNull() == value.isNull()))
+        return;
+    if (m_loaded.at(row).isEmpty())
+        m_loaded[row] = m_rows.row(row);
+    m_rows.setValue(row, index, value);
+    Q_EMIT dataChanged(this->index(row, 0), this->index(row, columnCount() - 1));
+}
+
+QStringList DataSetModel::changedFields(int row) const
+{
+    QStringList fields;
+    const QVariantList &loaded = m_loaded.at(row);
+    for (int field = 0; !loaded.isEmpty() && field < m_rows.fields().size(); ++field) {
+        const QVariant now = m_rows.value(row, field);
+        if (now.toString() != loaded.value(field).toString() || now.isNull() != loaded.value(field).isNull())
+            fields.append(m_rows.fields().at(field).name);
+    }
+    return fields;
+}
+
+QList<int> DataSetModel::changedRows() const
+{
+    QList<int> rows;
+    for (int row = 0; row < m_rows.rowCount(); ++row) {
+        if (!changedFields(row).isEmpty())
+            rows.append(row);
+    }
+    return rows;
+}
+
+void DataSetModel::acceptChanges()
+{
+    m_rows.mergeChanges();
+    m_loaded = QList<QVariantList>(m_rows.rowCount());
 }

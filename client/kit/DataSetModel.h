@@ -6,6 +6,7 @@
 #include <QColor>
 
 #include <functional>
+#include <optional>
 
 // One column of a list, as a form declares it: title, data field, width and alignment. Right-aligned columns hold
 // numbers and get a total. A column sorts by its field's type (numbers as numbers, dates as dates, texts in pinyin
@@ -13,6 +14,9 @@
 struct ListColumn
 {
     enum class SortBy { FieldType, Text, Number };
+    // How the operator may change a column's cells: not at all, typed text, a typed number (refused when it is
+    // none), a check box (the field holds a flag) or a choice from the column's list of values.
+    enum class Editor { None, Text, Number, CheckBox, Choice };
 
     QString title;
     QString field;
@@ -20,6 +24,11 @@ struct ListColumn
     Qt::Alignment alignment = Qt::AlignLeft;
     SortBy sortBy = SortBy::FieldType;
     QColor colour = {}; // the texts' colour, none for the list's own
+    Editor editor = Editor::None;
+    QStringList choices = {}; // the values a Choice column offers
+    QString (*shownAs)(const QVariant &value) = nullptr; // the cell's text, when not the value's own
+
+    bool editable() const { return editor != Editor::None; }
 
     bool rightAligned() const { return alignment.testFlag(Qt::AlignRight); }
     // A left-aligned column that sorts by its text, ignoring case.
@@ -27,11 +36,19 @@ struct ListColumn
     {
         return { title, field, width, Qt::AlignLeft, SortBy::Text };
     }
+    // A left-aligned column the operator edits in the given way.
+    static ListColumn edited(
+        const QString &title, const QString &field, int width, Editor editor, const QStringList &choices = {})
+    {
+        return { title, field, width, Qt::AlignLeft, SortBy::FieldType, {}, editor, choices };
+    }
 };
 
 // Rows of a data set shown in a grid through chosen columns (by field name). Rows with an even record number
 // (counted from 1) get the lists' pink background unless a list gives a colour rule of its own (ListView). A list
 // with ticks shows a tick box in its first column; the model keeps the ticks by row.
+// Columns declared with an editor take the operator's edits: the model keeps the edited value as a logged change of
+// the data set (for saving as changes), marks the row changed and reports the changed rows and fields.
 class DataSetModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -67,6 +84,19 @@ public:
     // Writes the fields named in `values` into a row.
     void setDataRow(int row, const QVariantMap &values);
 
+    // An edit of the form's own (a corrected or derived value): stored as a change of the row when it differs.
+    void storeEdit(int row, const QString &field, const QVariant &value);
+    // Source rows with a field that differs from what was loaded, in row order.
+    QList<int> changedRows() const;
+    // The fields of a row that differ from what was loaded.
+    QStringList changedFields(int row) const;
+    bool hasChanges() const { return m_rows.hasChanges(); }
+    // The changes have been saved: the current values become the loaded ones.
+    void acceptChanges();
+    // The value to store for an operator's edit of a cell, given what the editor gave (a form's own check).
+    using EditCheck = std::function<QVariant(int row, int column, const QVariant &value)>;
+    void setEditCheck(EditCheck check) { m_editCheck = std::move(check); }
+
     // Ticks: a tick box in column 0 of every row.
     void setTickable(bool tickable) { m_tickable = tickable; }
     bool ticked(int row) const { return m_ticks.value(row); }
@@ -88,15 +118,25 @@ public:
 
 Q_SIGNALS:
     void ticksChanged();
+    // The operator changed a cell (after the checks; the value is stored).
+    void cellEdited(int row, int column);
+    // The operator's value for a cell was refused, with the message that says why; nothing was stored.
+    void editRefused(int row, int column, const QString &message);
 
 private:
     void resolveFields();
     void setTick(int row, bool ticked);
+    bool tickColumn(int column) const { return m_tickable && column == 0; }
+    bool checkBoxColumn(int column) const;
+    bool storeOperatorEdit(const QModelIndex &index, const QVariant &value);
+    std::optional<QVariant> editedValue(int row, int column, const QVariant &value);
 
     DataSet m_rows;
     QList<ListColumn> m_columns;
     QList<int> m_fieldIndexes; // per column, -1 for a field the data set lacks
     QList<bool> m_ticks;
+    QList<QVariantList> m_loaded; // per row: its values before the first edit, empty while unedited
+    EditCheck m_editCheck;
     int m_tickedCount = 0;
     bool m_tickable = false;
     bool m_plainRows = false;
@@ -104,3 +144,5 @@ private:
 
 // The shown text of a field value: dates with seconds, amounts with their decimals.
 QString listCellText(const QVariant &value);
+// Whether a flag field is on: true, or a number other than 0.
+bool listFlagOn(const QVariant &value);

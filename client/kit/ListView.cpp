@@ -3,15 +3,18 @@
 #include "GlyphAux.h"
 #include "MessageBoxes.h"
 
+#include <QComboBox>
 #include <QDrag>
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QPointer>
 #include <QScrollBar>
 #include <QStandardItemModel>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolTip>
 
@@ -27,6 +30,59 @@ QPointer<ListView> dropTarget;
 int dropTargetRow = -1;
 // The operator's drags of a column edge arrive as many small changes: the layout is kept after a pause.
 constexpr int keepDelayMs = 600;
+
+// The editor of a Choice column: a drop-down list of the column's values.
+class ChoiceDelegate : public QStyledItemDelegate
+{
+public:
+    ChoiceDelegate(QStringList choices, QObject *parent)
+        : QStyledItemDelegate(parent), m_choices(std::move(choices)) { }
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const override
+    {
+        auto *box = new QComboBox(parent);
+        box->addItems(m_choices);
+        box->setAccessibleName(index.model()->headerData(index.column(), Qt::Horizontal).toString());
+        return box;
+    }
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        auto *box = static_cast<QComboBox *>(editor);
+        box->setCurrentIndex(std::max(0, int(m_choices.indexOf(index.data(Qt::EditRole).toString()))));
+    }
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        model->setData(index, static_cast<QComboBox *>(editor)->currentText());
+    }
+
+private:
+    QStringList m_choices;
+};
+
+// The editor of a Number column: a line edit, right-aligned like the numbers it holds.
+class NumberDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto *line = qobject_cast<QLineEdit *>(editor))
+            line->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        return editor;
+    }
+};
+
+QAbstractItemDelegate *delegateFor(const ListColumn &column, QObject *parent)
+{
+    switch (column.editor) {
+    case ListColumn::Editor::Choice:
+        return new ChoiceDelegate(column.choices, parent);
+    case ListColumn::Editor::Number:
+        return new NumberDelegate(parent);
+    default:
+        return nullptr; // the view's own: a line edit for text, a check box for flags
+    }
+}
 }
 
 ListView::ListView(QWidget *parent)
@@ -57,6 +113,26 @@ ListView::ListView(QWidget *parent)
     connect(horizontalHeader(), &QWidget::customContextMenuRequested, this, &ListView::showColumnsMenu);
     connect(m_rows, &QAbstractItemModel::rowsInserted, this, &ListView::refreshTotals);
     connect(m_rows, &QAbstractItemModel::dataChanged, this, &ListView::refreshTotals);
+    connect(m_rows, &DataSetModel::editRefused, this,
+        [this](int, int, const QString &message) { MessageBoxes::information(this, message); });
+    connect(this, &QAbstractItemView::doubleClicked, this,
+        [this](const QModelIndex &index) { Q_EMIT cellDoubleClicked(sourceRow(index.row()), index.column()); });
+}
+
+void ListView::declareEditors(const QList<ListColumn> &columns)
+{
+    bool editable = false;
+    for (int i = 0; i < columns.size(); ++i) {
+        QAbstractItemDelegate *old = itemDelegateForColumn(i);
+        setItemDelegateForColumn(i, delegateFor(columns.at(i), this));
+        delete old;
+        editable = editable || columns.at(i).editable();
+    }
+    if (!editable)
+        return;
+    // The operator edits cells: the current cell is one cell, and typing starts its edit.
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
 }
 
 void ListView::setColumns(const QList<ListColumn> &columns)
@@ -64,6 +140,7 @@ void ListView::setColumns(const QList<ListColumn> &columns)
     m_applyingLayout = true;
     m_declared = columns;
     m_rows->declareColumns(columns);
+    declareEditors(columns);
     QHeaderView *header = horizontalHeader();
     for (int i = 0; i < columns.size(); ++i) {
         header->moveSection(header->visualIndex(i), i);

@@ -36,8 +36,9 @@ public:
 
 // The one list of the client: a QTableView over a DataSetModel behind a ListSortProxy. A form declares its columns
 // (ListColumn), hands over the rows of its query and gives its row colours as a rule; the view brings the tick box,
-// sorting by field type, a totals row under the right-aligned columns and the export. Rows are addressed by their
-// position on screen (view rows) or in the data set (source rows).
+// sorting by field type, a totals row under the right-aligned columns and the export. Columns declared with an editor
+// get the delegate of their kind, and the operator edits their cells (DataSetModel keeps the changes). Rows are
+// addressed by their position on screen (view rows) or in the data set (source rows).
 class ListView : public QTableView
 {
     Q_OBJECT
@@ -92,6 +93,8 @@ public:
 Q_SIGNALS:
     // The current entry changed (view row, -1 for none).
     void currentRowChanged(int viewRow);
+    // A double click on a cell (source row, column).
+    void cellDoubleClicked(int sourceRow, int column);
     // A drag of the row at `viewRow` ended on `target` (nullptr: no list) at `targetRow`.
     void rowDragged(int viewRow, ListView *target, int targetRow);
 
@@ -107,6 +110,7 @@ protected:
 
 private:
     void refreshTotals();
+    void declareEditors(const QList<ListColumn> &columns);
     void applyStoredLayout();
     void layoutChangedByOperator();
     void showColumnsMenu(const QPoint &position);

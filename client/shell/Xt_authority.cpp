@@ -8,6 +8,7 @@
 #include "core/ServerCall.h"
 #include "core/ServerMethodsClient.h"
 #include "core/SharedFunctions.h"
+#include "kit/ComboChoices.h"
 #include "kit/ListView.h"
 
 #include <QComboBox>
@@ -640,17 +641,11 @@ TForm_XT_Authority_Edit2::TForm_XT_Authority_Edit2(QWidget *owner) : QDialog(own
     layout->addWidget(ComboBox1, 3, 0, 1, 2);
     layout->addWidget(BitBtn1, 4, 0);
     layout->addWidget(BitBtn2, 4, 1);
+    const DataSet groups
+        = QueryTable(0, u"xt_authority"_s, u"*"_s, u"name asc"_s, 1, u"useflag=0"_s).value_or(DataSet());
     for (QComboBox *box : { ComboBox2, ComboBox1 }) {
         box->setMaxVisibleItems(20);
-        box->addItem(QString(), 0);
-    }
-    if (const std::optional<DataSet> found
-        = QueryTable(0, u"xt_authority"_s, u"*"_s, u"name asc"_s, 1, u"useflag=0"_s)) {
-        const DataSet &rows = *found;
-        for (int row = 0; row < rows.rowCount(); ++row) {
-            for (QComboBox *box : { ComboBox2, ComboBox1 })
-                box->addItem(rows.value(row, u"name"_s).toString(), rows.value(row, u"authorityid"_s).toInt());
-        }
+        fillChoices(box, groups, u"name"_s, u"authorityid"_s);
     }
     connect(BitBtn1, &QPushButton::clicked, this, [this] {
         if (CopyClick())

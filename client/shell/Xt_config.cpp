@@ -12,17 +12,13 @@
 
 #include <algorithm>
 
-#include <QComboBox>
 #include <QFileDialog>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QInputDialog>
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyledItemDelegate>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -44,11 +40,9 @@ const QStringList codeTypes { u"年"_s, u"年月"_s, u"月年"_s, u"年月日"_s
 const QStringList separators { QString(), u"-"_s, u"."_s };
 const QStringList startNumbers { u"01"_s, u"001"_s, u"0001"_s, u"00001"_s, u"000001"_s, u"0000001"_s, u"00000001"_s };
 
-// Settings grid columns and numbering grid columns, by field.
-const QStringList settingFields { u"name"_s, u"cfgvalues"_s, u"remark"_s };
-const QStringList numberingFields { u"billtype"_s, u"billmark"_s, u"codetype"_s, u"separator"_s, u"startno"_s,
-    u"by_departmentlimit"_s, u"by_dateseparator"_s, u"example"_s };
 constexpr int valueColumn = 1;
+const QString departmentFlag = u"departmentlimit"_s;
+const QString dateSeparatorFlag = u"dateseparator"_s;
 
 bool isNonNegativeNumber(const QString &text)
 {
@@ -57,70 +51,24 @@ bool isNonNegativeNumber(const QString &text)
     return ok && number >= 0;
 }
 
-bool flagOn(const QVariant &value)
+QString tickMark(const QVariant &flag)
 {
-    return value.toString().trimmed().toInt() != 0 || (value.metaType().id() == QMetaType::Bool && value.toBool());
+    return listFlagOn(flag) ? u"√"_s : QString();
 }
 
-// A list of fixed choices for a column of the numbering grid.
-class PickListDelegate : public QStyledItemDelegate
+ListView *makeGrid(
+    const QString &name, const QString &accessibleName, const QList<ListColumn> &columns, QWidget *parent)
 {
-public:
-    PickListDelegate(QStringList items, QObject *parent) : QStyledItemDelegate(parent), m_items(std::move(items)) { }
-
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
-    {
-        auto *box = new QComboBox(parent);
-        box->addItems(m_items);
-        return box;
-    }
-    void setEditorData(QWidget *editor, const QModelIndex &index) const override
-    {
-        auto *box = static_cast<QComboBox *>(editor);
-        box->setCurrentIndex(std::max(0, int(m_items.indexOf(index.data().toString()))));
-    }
-    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
-    {
-        model->setData(index, static_cast<QComboBox *>(editor)->currentText());
-    }
-
-private:
-    QStringList m_items;
-};
-
-QTableWidget *makeGrid(const char *name, const QStringList &captions, const QList<int> &widths, QWidget *parent)
-{
-    auto *grid = new QTableWidget(0, int(captions.size()), parent);
-    grid->setObjectName(QString::fromLatin1(name));
-    grid->setHorizontalHeaderLabels(captions);
-    grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    grid->setAlternatingRowColors(true);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
-    for (int column = 0; column < widths.size(); ++column) {
-        if (widths.at(column) > 0)
-            grid->setColumnWidth(column, widths.at(column));
-    }
+    auto *grid = new ListView(parent);
+    grid->setObjectName(name);
+    grid->setAccessibleName(accessibleName);
+    grid->setColumns(columns);
     return grid;
 }
 
-void setCell(QTableWidget *grid, int row, int column, const QString &text, bool editable)
+ListColumn shownColumn(const QString &title, const QString &field, int width = 100)
 {
-    auto *item = new QTableWidgetItem(text);
-    item->setFlags(editable ? item->flags() | Qt::ItemIsEditable : item->flags() & ~Qt::ItemIsEditable);
-    grid->setItem(row, column, item);
-}
-
-// Sets a field only when its value changes, so that an untouched row stays unchanged.
-void store(DataSet &rows, int row, const QString &field, const QVariant &value)
-{
-    const int index = rows.fieldIndex(field);
-    if (index < 0)
-        return;
-    const QVariant old = rows.value(row, index);
-    if (old.toString() == value.toString() && old.isNull() == value.isNull())
-        return;
-    rows.setValue(row, index, value);
+    return { title, field, width };
 }
 
 }
@@ -147,42 +95,77 @@ TForm_XT_Config::TForm_XT_Config(QWidget *owner) : QDialog(owner)
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(u"PageControl1"_s);
-    DBGridEh2 = makeGrid("DBGridEh2", { u"功能名称"_s, u"值"_s, u"说明"_s }, { 245, 200, 330 }, PageControl1);
-    DBGridEh6 = makeGrid("DBGridEh6",
-        { u"单据类型"_s, u"单据代号"_s, u"编号方式"_s, u"分隔符"_s, u"起始编号"_s, u"编号按部门生成"_s,
-            u"日期包含分隔符"_s, u"例子"_s },
-        {}, PageControl1);
-    DBGridEh6->setItemDelegateForColumn(2, new PickListDelegate(codeTypes, DBGridEh6));
-    DBGridEh6->setItemDelegateForColumn(3, new PickListDelegate(separators, DBGridEh6));
-    DBGridEh6->setItemDelegateForColumn(4, new PickListDelegate(startNumbers, DBGridEh6));
+    makeSettingsGrid();
+    makeNumberingGrid();
     PageControl1->addTab(DBGridEh2, u"功能设置"_s);
     PageControl1->addTab(DBGridEh6, u"定义单据编号"_s);
     layout->addWidget(PageControl1);
 
     connect(BitBtn4, &QPushButton::clicked, this, [this] { SaveClick(); });
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
-    connect(DBGridEh2, &QTableWidget::cellChanged, this, &TForm_XT_Config::settingEdited);
-    connect(DBGridEh6, &QTableWidget::cellChanged, this, &TForm_XT_Config::numberingEdited);
-    connect(DBGridEh2, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) {
-        if (column != valueColumn)
-            return;
-        const QString remark = ClientDataSet2.value(row, u"remark"_s).toString();
-        if (remark == yesNoRemark)
-            ToggleSetting(row);
-        else if (remark == folderRemark)
-            ellipsis(row);
-        else
-            inputValue(row);
+}
+
+void TForm_XT_Config::makeSettingsGrid()
+{
+    DBGridEh2 = makeGrid(u"DBGridEh2"_s, u"功能设置"_s,
+        { shownColumn(u"功能名称"_s, u"name"_s, 245),
+            ListColumn::edited(u"值"_s, u"cfgvalues"_s, 200, ListColumn::Editor::Text),
+            shownColumn(u"说明"_s, u"remark"_s, 330) },
+        PageControl1);
+    DBGridEh2->rows()->setEditCheck([this](int row, int, const QVariant &value) {
+        return QVariant(CheckedValue(ClientDataSet2().value(row, u"accountsetid"_s).toInt(),
+            ClientDataSet2().value(row, u"remark"_s).toString(), value.toString()));
     });
-    connect(DBGridEh6, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) {
-        const QString field = numberingFields.value(column);
-        if (field == u"by_departmentlimit")
-            ToggleNumberingFlag(row, u"departmentlimit"_s);
-        else if (field == u"by_dateseparator")
-            ToggleNumberingFlag(row, u"dateseparator"_s);
-        else if (DBGridEh6->item(row, column) && (DBGridEh6->item(row, column)->flags() & Qt::ItemIsEditable))
-            DBGridEh6->editItem(DBGridEh6->item(row, column));
+    connect(DBGridEh2, &ListView::cellDoubleClicked, this, &TForm_XT_Config::settingDoubleClicked);
+}
+
+void TForm_XT_Config::makeNumberingGrid()
+{
+    using Editor = ListColumn::Editor;
+    ListColumn department = shownColumn(u"编号按部门生成"_s, departmentFlag);
+    ListColumn dateSeparator = shownColumn(u"日期包含分隔符"_s, dateSeparatorFlag);
+    department.shownAs = dateSeparator.shownAs = tickMark;
+    DBGridEh6 = makeGrid(u"DBGridEh6"_s, u"定义单据编号"_s,
+        { shownColumn(u"单据类型"_s, u"billtype"_s),
+            ListColumn::edited(u"单据代号"_s, u"billmark"_s, 100, Editor::Text),
+            ListColumn::edited(u"编号方式"_s, u"codetype"_s, 100, Editor::Choice, codeTypes),
+            ListColumn::edited(u"分隔符"_s, u"separator"_s, 100, Editor::Choice, separators),
+            ListColumn::edited(u"起始编号"_s, u"startno"_s, 100, Editor::Choice, startNumbers), department,
+            dateSeparator, shownColumn(u"例子"_s, u"example"_s) },
+        PageControl1);
+    DBGridEh6->setEditTriggers(DBGridEh6->editTriggers() | QAbstractItemView::DoubleClicked);
+    DBGridEh6->rows()->setEditCheck([this](int, int column, const QVariant &value) {
+        return QVariant(numberingText(DBGridEh6->rows()->columns().at(column), value.toString()));
     });
+    connect(DBGridEh6->rows(), &DataSetModel::cellEdited, this, [this](int row) { storeNumbering(row); });
+    connect(DBGridEh6, &ListView::cellDoubleClicked, this, &TForm_XT_Config::numberingDoubleClicked);
+}
+
+void TForm_XT_Config::settingDoubleClicked(int row, int column)
+{
+    if (column != valueColumn)
+        return;
+    const QString remark = ClientDataSet2().value(row, u"remark"_s).toString();
+    if (remark == yesNoRemark)
+        ToggleSetting(row);
+    else if (remark == folderRemark)
+        ellipsis(row);
+    else
+        inputValue(row);
+}
+
+void TForm_XT_Config::numberingDoubleClicked(int row, int column)
+{
+    const QString field = DBGridEh6->rows()->columns().value(column);
+    if (field == departmentFlag || field == dateSeparatorFlag)
+        ToggleNumberingFlag(row, field);
+}
+
+QString TForm_XT_Config::numberingText(const QString &field, const QString &value)
+{
+    if (field == u"billmark")
+        return value.left(8);
+    return field == u"separator" ? value.left(1) : value;
 }
 
 QString TForm_XT_Config::CheckedValue(int accountSetId, const QString &remark, const QString &value)
@@ -239,61 +222,24 @@ void TForm_XT_Config::LoadRows()
             return DataSet();
         }
     };
-    ClientDataSet2 = fetch(u"xt_accountset"_s, u"remark asc,cfgkey asc"_s, u"typeflag=0"_s);
-    ClientDataSet6 = fetch(u"xt_billconfig"_s, u"billconfigid asc"_s, QString());
-    showSettings();
-    showNumbering();
-}
-
-void TForm_XT_Config::showSettings()
-{
-    m_filling = true;
-    DBGridEh2->setRowCount(ClientDataSet2.rowCount());
-    for (int row = 0; row < ClientDataSet2.rowCount(); ++row) {
-        for (int column = 0; column < settingFields.size(); ++column)
-            setCell(DBGridEh2, row, column, ClientDataSet2.value(row, settingFields.at(column)).toString(),
-                column == valueColumn);
-    }
-    m_filling = false;
-}
-
-void TForm_XT_Config::showNumbering()
-{
-    m_filling = true;
-    DBGridEh6->setRowCount(ClientDataSet6.rowCount());
-    for (int row = 0; row < ClientDataSet6.rowCount(); ++row) {
-        for (int column = 0; column < numberingFields.size(); ++column) {
-            const QString &field = numberingFields.at(column);
-            QString text;
-            if (field.startsWith(u"by_"))
-                text = flagOn(ClientDataSet6.value(row, field.mid(3))) ? u"√"_s : QString();
-            else
-                text = ClientDataSet6.value(row, field).toString();
-            const bool editable
-                = field == u"billmark" || field == u"codetype" || field == u"separator" || field == u"startno";
-            setCell(DBGridEh6, row, column, text, editable);
-        }
-    }
-    m_filling = false;
+    DBGridEh2->setRows(fetch(u"xt_accountset"_s, u"remark asc,cfgkey asc"_s, u"typeflag=0"_s));
+    DBGridEh6->setRows(fetch(u"xt_billconfig"_s, u"billconfigid asc"_s, QString()));
 }
 
 void TForm_XT_Config::SetSettingValue(int row, const QString &value)
 {
-    if (row < 0 || row >= ClientDataSet2.rowCount())
+    if (row < 0 || row >= ClientDataSet2().rowCount())
         return;
-    const int id = ClientDataSet2.value(row, u"accountsetid"_s).toInt();
-    const QString remark = ClientDataSet2.value(row, u"remark"_s).toString();
-    store(ClientDataSet2, row, u"cfgvalues"_s, CheckedValue(id, remark, value));
-    m_filling = true;
-    DBGridEh2->item(row, valueColumn)->setText(ClientDataSet2.value(row, u"cfgvalues"_s).toString());
-    m_filling = false;
+    const int id = ClientDataSet2().value(row, u"accountsetid"_s).toInt();
+    const QString remark = ClientDataSet2().value(row, u"remark"_s).toString();
+    DBGridEh2->rows()->storeEdit(row, u"cfgvalues"_s, CheckedValue(id, remark, value));
 }
 
 void TForm_XT_Config::ToggleSetting(int row)
 {
-    if (row < 0 || row >= ClientDataSet2.rowCount())
+    if (row < 0 || row >= ClientDataSet2().rowCount())
         return;
-    SetSettingValue(row, ClientDataSet2.value(row, u"cfgvalues"_s).toString() == u"0" ? u"1"_s : u"0"_s);
+    SetSettingValue(row, ClientDataSet2().value(row, u"cfgvalues"_s).toString() == u"0" ? u"1"_s : u"0"_s);
 }
 
 void TForm_XT_Config::ellipsis(int row)
@@ -319,69 +265,39 @@ void TForm_XT_Config::inputValue(int row)
         SetSettingValue(row, text);
 }
 
-void TForm_XT_Config::settingEdited(int row, int column)
-{
-    if (m_filling || column != valueColumn)
-        return;
-    SetSettingValue(row, DBGridEh2->item(row, column)->text());
-}
-
 void TForm_XT_Config::SetNumberingField(int row, const QString &field, const QString &value)
 {
-    if (row < 0 || row >= ClientDataSet6.rowCount())
+    if (row < 0 || row >= ClientDataSet6().rowCount())
         return;
-    QString text = value;
-    if (field == u"billmark")
-        text = text.left(8);
-    else if (field == u"separator")
-        text = text.left(1);
-    store(ClientDataSet6, row, field, text);
+    DBGridEh6->rows()->storeEdit(row, field, numberingText(field, value));
     storeNumbering(row);
 }
 
 void TForm_XT_Config::ToggleNumberingFlag(int row, const QString &field)
 {
-    if (row < 0 || row >= ClientDataSet6.rowCount())
+    if (row < 0 || row >= ClientDataSet6().rowCount() || ClientDataSet6().fieldIndex(field) < 0)
         return;
-    const int index = ClientDataSet6.fieldIndex(field);
-    if (index < 0)
-        return;
-    const QVariant old = ClientDataSet6.value(row, index);
-    const bool on = !flagOn(old);
-    ClientDataSet6.setValue(row, index, old.metaType().id() == QMetaType::Bool ? QVariant(on) : QVariant(on ? 1 : 0));
+    const QVariant old = ClientDataSet6().value(row, field);
+    const bool on = !listFlagOn(old);
+    DBGridEh6->rows()->storeEdit(
+        row, field, old.metaType().id() == QMetaType::Bool ? QVariant(on) : QVariant(on ? 1 : 0));
     storeNumbering(row);
 }
 
 void TForm_XT_Config::storeNumbering(int row)
 {
-    const auto text = [&](const QString &field) { return ClientDataSet6.value(row, field).toString(); };
+    const auto text = [&](const QString &field) { return ClientDataSet6().value(row, field).toString(); };
     const BillNumberRule rule = BillNumberRule::normalised(text(u"billmark"_s), text(u"codetype"_s),
-        text(u"separator"_s), text(u"startno"_s), flagOn(ClientDataSet6.value(row, u"dateseparator"_s)));
-    store(ClientDataSet6, row, u"codetype"_s, rule.codeType);
-    store(ClientDataSet6, row, u"startno"_s, rule.startNo);
-    store(ClientDataSet6, row, u"example"_s, rule.number(Today(), rule.firstSerial()));
-    m_filling = true;
-    for (int column = 0; column < numberingFields.size(); ++column) {
-        const QString &field = numberingFields.at(column);
-        DBGridEh6->item(row, column)
-            ->setText(field.startsWith(u"by_") ? (flagOn(ClientDataSet6.value(row, field.mid(3))) ? u"√"_s : QString())
-                                               : text(field));
-    }
-    m_filling = false;
-}
-
-void TForm_XT_Config::numberingEdited(int row, int column)
-{
-    if (m_filling)
-        return;
-    const QString field = numberingFields.value(column);
-    if (field == u"billmark" || field == u"codetype" || field == u"separator" || field == u"startno")
-        SetNumberingField(row, field, DBGridEh6->item(row, column)->text());
+        text(u"separator"_s), text(u"startno"_s), listFlagOn(ClientDataSet6().value(row, dateSeparatorFlag)));
+    DataSetModel *rows = DBGridEh6->rows();
+    rows->storeEdit(row, u"codetype"_s, rule.codeType);
+    rows->storeEdit(row, u"startno"_s, rule.startNo);
+    rows->storeEdit(row, u"example"_s, rule.number(Today(), rule.firstSerial()));
 }
 
 void TForm_XT_Config::reject()
 {
-    if ((ClientDataSet2.hasChanges() || ClientDataSet6.hasChanges())
+    if ((DBGridEh2->rows()->hasChanges() || DBGridEh6->rows()->hasChanges())
         && MessageBoxes::question(this, u"您对系统设置已做了修改，是否保存？"_s) && !SaveClick())
         return;
     QDialog::reject();
@@ -392,8 +308,8 @@ bool TForm_XT_Config::SaveClick()
     ClientSession &session = Session();
     DetailChangeSet changes;
     try {
-        changes.tables = { CollectDeltaSql(ClientDataSet2, u"accountsetid"_s),
-            CollectDeltaSql(ClientDataSet6, u"billconfigid"_s) };
+        changes.tables = { CollectDeltaSql(ClientDataSet2(), u"accountsetid"_s),
+            CollectDeltaSql(ClientDataSet6(), u"billconfigid"_s) };
     } catch (const MessageError &error) {
         InfoBox(error.message());
         return false;
@@ -416,8 +332,8 @@ bool TForm_XT_Config::SaveClick()
         InfoBox(message);
         return false;
     }
-    ClientDataSet2.mergeChanges();
-    ClientDataSet6.mergeChanges();
+    DBGridEh2->rows()->acceptChanges();
+    DBGridEh6->rows()->acceptChanges();
     Saved = true;
     accept();
     return true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DataSet.h"
+#include "kit/ListView.h"
 
 #include <QDate>
 #include <QDialog>
@@ -9,7 +10,6 @@
 
 class QPushButton;
 class QTabWidget;
-class QTableWidget;
 
 // The account set's settings ("系统设置"): the values of the settings rows and the numbering rules of the bills,
 // checked as they are stored and saved together by an administrator.
@@ -22,12 +22,12 @@ public:
     explicit TForm_XT_Config(QWidget *owner = nullptr);
 
     QTabWidget *PageControl1;
-    QTableWidget *DBGridEh2; // settings rows
-    QTableWidget *DBGridEh6; // numbering rules
+    ListView *DBGridEh2; // settings rows
+    ListView *DBGridEh6; // numbering rules
     QPushButton *BitBtn4; // 保存
     QPushButton *BitBtn1; // 退出
-    DataSet ClientDataSet2;
-    DataSet ClientDataSet6;
+    const DataSet &ClientDataSet2() const { return DBGridEh2->rows()->dataSet(); }
+    const DataSet &ClientDataSet6() const { return DBGridEh6->rows()->dataSet(); }
     bool Saved = false;
     // Today's date for the numbering examples.
     std::function<QDate()> Today = [] { return QDate::currentDate(); };
@@ -57,15 +57,17 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void showSettings();
-    void showNumbering();
+    void makeSettingsGrid();
+    void makeNumberingGrid();
+    // The code type, start number and example follow the rest of the rule.
     void storeNumbering(int row);
-    void settingEdited(int row, int column);
-    void numberingEdited(int row, int column);
+    // The mark and the separator are cut to the lengths their fields hold.
+    static QString numberingText(const QString &field, const QString &value);
+    void settingDoubleClicked(int row, int column);
+    void numberingDoubleClicked(int row, int column);
     // The value cell's button: a folder dialog for folder rows, an input box for the others.
     void ellipsis(int row);
     void inputValue(int row);
 
     bool m_loaded = false;
-    bool m_filling = false;
 };

@@ -6,6 +6,7 @@
 #include "core/LocalFiles.h"
 #include "core/ServerMethodsClient.h"
 #include "core/SharedFunctions.h"
+#include "kit/ComboChoices.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -15,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QUuid>
@@ -93,8 +95,8 @@ void TForm_XT_MyConfig::showEvent(QShowEvent *event)
 
 void TForm_XT_MyConfig::fill(QComboBox *list, int level, int upid)
 {
-    list->clear();
-    list->addItem(QString(), 0);
+    QList<Choice> areas;
+    const auto fillList = qScopeGuard([&] { fillChoices(list, areas); });
     if (level != 1 && upid <= 0)
         return;
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
@@ -105,7 +107,7 @@ void TForm_XT_MyConfig::fill(QComboBox *list, int level, int upid)
     if (!query.exec())
         return;
     while (query.next())
-        list->addItem(query.value(0).toString(), query.value(1).toInt());
+        areas.append({ query.value(0).toString(), query.value(1).toInt() });
 }
 
 void TForm_XT_MyConfig::ProvinceChanged()

@@ -10,6 +10,7 @@
 #include "core/ServerCall.h"
 #include "core/ServerMethodsClient.h"
 #include "core/SharedFunctions.h"
+#include "kit/ComboChoices.h"
 #include "kit/DateBox.h"
 #include "kit/ListView.h"
 
@@ -298,11 +299,8 @@ void RecordEditor::fillChoices()
         if (field.kind != Kind::Choice || field.choicesFrom.isEmpty())
             continue;
         QComboBox *box = choice(field.field);
-        box->clear();
-        box->addItem(QString(), 0);
         const std::optional<DataSet> rows = queryRows({ 0, field.choicesFrom, u"*"_s, field.choiceOrder, 1, {} });
-        for (int row = 0; rows && row < rows->rowCount(); ++row)
-            box->addItem(rows->value(row, u"name"_s).toString(), rows->value(row, field.choiceKey).toInt());
+        ::fillChoices(box, rows.value_or(DataSet()), u"name"_s, field.choiceKey);
     }
 }
 
@@ -593,8 +591,8 @@ std::optional<QJsonArray> RecordEditor::callInsert(
         std::nullopt };
     const bool numbered = m_declaration.numberingKind > 0;
     if (numbered)
-        request.numbering
-            = RowNumbering { columns.size() > values.size() ? 1 : 0, m_declaration.numberingKind, Session().CurrentStaffId };
+        request.numbering = RowNumbering { columns.size() > values.size() ? 1 : 0, m_declaration.numberingKind,
+            Session().CurrentStaffId };
     return ServerCall::fetch<QJsonArray>(this, u"保存失败！"_s,
         [&](TServerMethods1Client &proxy) { return numbered ? proxy.AA_Insert2(request) : proxy.AA_Insert1(request); });
 }

@@ -2,6 +2,7 @@
 
 #include "DatabaseNotices.h"
 #include "Logging.h"
+#include "PostgresHandle.h"
 #include "SqliteCheckpoints.h"
 #include "SqliteExtensions.h"
 #include "SqliteWriteQueue.h"
@@ -17,16 +18,12 @@
 #include <QSqlField>
 #include <QSqlRecord>
 
-#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <malloc.h>
 #include <mutex>
 
 #include <poll.h>
-
-// The type of the PostgreSQL driver's native handle, as the driver declares it.
-Q_DECLARE_OPAQUE_POINTER(PGconn *)
 
 namespace {
 // How long a statement waits for another writer of the same SQLite file.

@@ -1,14 +1,11 @@
 #include "DatabaseNotices.h"
 
+#include "PostgresHandle.h"
+
 #include <QHash>
 #include <QMutex>
 #include <QSqlDriver>
 #include <QStringList>
-
-#include <libpq-fe.h>
-
-// The type of the PostgreSQL driver's native handle, as the driver declares it.
-Q_DECLARE_OPAQUE_POINTER(PGconn *)
 
 namespace {
 struct Notices

@@ -7,6 +7,7 @@
 #include "core/ProgramEnd.h"
 #include "core/Sharedm1.h"
 #include "core/Xt_userlogin.h"
+#include "kit/ListView.h"
 #include "shell/Main.h"
 
 #include <QComboBox>
@@ -110,4 +111,28 @@ std::unique_ptr<TForm_main> ClientFixture::openMainWindow(int staffId)
     auto window = std::make_unique<TForm_main>();
     window->show();
     return window;
+}
+
+void ClientFixture::enterCell(ListView &list, int viewRow, int column, const QString &value, QString *editor)
+{
+    const QModelIndex index = list.model()->index(viewRow, column);
+    list.setCurrentIndex(index);
+    list.edit(index);
+    QWidget *opened = list.indexWidget(index);
+    QVERIFY2(opened, "the cell opens no editor");
+    QString kind;
+    if (auto *box = qobject_cast<QComboBox *>(opened)) {
+        kind = u"choice"_s;
+        QVERIFY2(box->findText(value) >= 0, "the value is not among the choices");
+        box->setCurrentIndex(box->findText(value));
+    } else {
+        auto *line = qobject_cast<QLineEdit *>(opened);
+        QVERIFY2(line, "the editor is neither a list nor a line");
+        kind = line->alignment().testFlag(Qt::AlignRight) ? u"number"_s : u"text"_s;
+        line->setText(value);
+    }
+    QTest::keyClick(opened, Qt::Key_Return);
+    QVERIFY2(!list.indexWidget(index), "the editor stays open");
+    if (editor)
+        *editor = kind;
 }

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class ListView;
 class TForm_XT_UserLogin;
 class TForm_main;
 
@@ -34,6 +35,10 @@ public:
 
     // Fills a shown login form with an operator and password and presses OK.
     static void logIn(TForm_XT_UserLogin &login, int staffId, const QString &password);
+    // Types or picks a value in a list cell's editor and confirms it with Enter, as the operator does. The editor
+    // must open and close; `editor` gets its kind: "choice" (a drop-down list), "number" (a right-aligned line) or
+    // "text".
+    static void enterCell(ListView &list, int viewRow, int column, const QString &value, QString *editor = nullptr);
     // Connects and logs an operator in through the login form; false when anything was refused.
     static bool connectAndLogIn(int staffId, const QString &password, QStringList *messages = nullptr);
     // Logs the operator (password "pw<staff id>") in and shows a new main window; nullptr when the login failed.

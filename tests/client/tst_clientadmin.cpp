@@ -21,10 +21,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QTableWidget>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTreeWidget>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -65,6 +64,7 @@ private Q_SLOTS:
     void numberingExample_data();
     void numberingExample();
     void numberingRuleSaved();
+    void gridsEditedInTheirCells();
     void moduleTickedAndSaved();
     void unreadableRightsAreNotShownAsNone();
     void refusedSaveKeepsChanges();
@@ -159,10 +159,10 @@ void ClientAdminTest::settingChecked()
     TForm_XT_Config form;
     form.show();
     const int id = stored(u"SELECT accountsetid FROM xt_accountset WHERE cfgkey = ?"_s, { key }).toInt();
-    const int row = rowOf(form.ClientDataSet2, u"accountsetid"_s, id);
+    const int row = rowOf(form.ClientDataSet2(), u"accountsetid"_s, id);
     QVERIFY(row >= 0);
     form.SetSettingValue(row, typed);
-    QCOMPARE(form.DBGridEh2->item(row, 1)->text(), expected);
+    QCOMPARE(form.DBGridEh2->text(row, 1), expected);
     ModalAnswers answers;
     QVERIFY(form.SaveClick());
     QVERIFY(form.Saved);
@@ -173,9 +173,9 @@ void ClientAdminTest::settingChecked()
     if (key == u"printpreview") {
         TForm_XT_Config again;
         again.show();
-        const int shown = rowOf(again.ClientDataSet2, u"accountsetid"_s, id);
+        const int shown = rowOf(again.ClientDataSet2(), u"accountsetid"_s, id);
         again.ToggleSetting(shown);
-        QCOMPARE(again.ClientDataSet2.value(shown, u"cfgvalues"_s).toString(), u"0"_s);
+        QCOMPARE(again.ClientDataSet2().value(shown, u"cfgvalues"_s).toString(), u"0"_s);
     }
 }
 
@@ -187,7 +187,7 @@ void ClientAdminTest::settingsSaveRefusedForClerk()
     TForm_XT_Config form;
     form.show();
     const int id = stored(u"SELECT accountsetid FROM xt_accountset WHERE cfgkey = 'pagesize'"_s).toInt();
-    const int pageSize = rowOf(form.ClientDataSet2, u"accountsetid"_s, id);
+    const int pageSize = rowOf(form.ClientDataSet2(), u"accountsetid"_s, id);
     QVERIFY(pageSize >= 0);
     form.SetSettingValue(pageSize, before == u"77" ? u"78"_s : u"77"_s);
     ModalAnswers answers;
@@ -224,7 +224,7 @@ void ClientAdminTest::settingsAskBeforeClosing()
     TForm_XT_Config form;
     form.show();
     const int id = stored(u"SELECT accountsetid FROM xt_accountset WHERE cfgkey = 'pagesize'"_s).toInt();
-    form.SetSettingValue(rowOf(form.ClientDataSet2, u"accountsetid"_s, id), edited);
+    form.SetSettingValue(rowOf(form.ClientDataSet2(), u"accountsetid"_s, id), edited);
     answers.answerMessage(QMessageBox::StandardButton(answer));
     form.BitBtn1->click();
     QVERIFY(!form.isVisible());
@@ -239,10 +239,10 @@ void ClientAdminTest::unchangedSettingsSendNothing()
     const QString logs = stored(u"SELECT count(*) FROM xt_log"_s);
     TForm_XT_Config form;
     form.show();
-    QVERIFY(form.ClientDataSet2.rowCount() > 0);
-    QVERIFY(form.ClientDataSet6.rowCount() > 0);
+    QVERIFY(form.ClientDataSet2().rowCount() > 0);
+    QVERIFY(form.ClientDataSet6().rowCount() > 0);
     // Storing the value a row already holds is no change.
-    form.SetSettingValue(0, form.ClientDataSet2.value(0, u"cfgvalues"_s).toString());
+    form.SetSettingValue(0, form.ClientDataSet2().value(0, u"cfgvalues"_s).toString());
     QVERIFY(form.SaveClick());
     QVERIFY(!form.Saved);
     QCOMPARE(stored(u"SELECT count(*) FROM xt_log"_s), logs);
@@ -253,9 +253,9 @@ void ClientAdminTest::valueFromInputBox()
     TForm_XT_Config form;
     form.show();
     const int id = stored(u"SELECT accountsetid FROM xt_accountset WHERE cfgkey = 'softname'"_s).toInt();
-    const int row = rowOf(form.ClientDataSet2, u"accountsetid"_s, id);
+    const int row = rowOf(form.ClientDataSet2(), u"accountsetid"_s, id);
     QVERIFY(row >= 0);
-    const QString before = form.ClientDataSet2.value(row, u"cfgvalues"_s).toString();
+    const QString before = form.ClientDataSet2().value(row, u"cfgvalues"_s).toString();
     ModalAnswers answers;
     const auto answer = [&answers](const QString &text, bool accepted) {
         answers.add([text, accepted](QWidget *window) {
@@ -271,10 +271,10 @@ void ClientAdminTest::valueFromInputBox()
     Q_EMIT form.DBGridEh2->cellDoubleClicked(row, 1);
     answer(u"其它"_s, false);
     Q_EMIT form.DBGridEh2->cellDoubleClicked(row, 1);
-    QCOMPARE(form.ClientDataSet2.value(row, u"cfgvalues"_s).toString(), before);
+    QCOMPARE(form.ClientDataSet2().value(row, u"cfgvalues"_s).toString(), before);
     answer(u"  家电管家  "_s, true);
     Q_EMIT form.DBGridEh2->cellDoubleClicked(row, 1);
-    QCOMPARE(form.DBGridEh2->item(row, 1)->text(), u"家电管家"_s);
+    QCOMPARE(form.DBGridEh2->text(row, 1), u"家电管家"_s);
     QVERIFY(answers.unexpected().isEmpty());
 }
 
@@ -312,20 +312,20 @@ void ClientAdminTest::numberingRuleSaved()
     TForm_XT_Config form;
     form.Today = [] { return QDate(2012, 8, 30); };
     form.show();
-    const int row = rowOf(form.ClientDataSet6, u"billconfigid"_s, sales);
+    const int row = rowOf(form.ClientDataSet6(), u"billconfigid"_s, sales);
     QVERIFY(row >= 0);
     form.SetNumberingField(row, u"billmark"_s, u"XS"_s);
     form.SetNumberingField(row, u"separator"_s, u"-"_s);
     form.SetNumberingField(row, u"codetype"_s, u"年月日"_s);
     form.SetNumberingField(row, u"startno"_s, u"0001"_s);
-    if (form.DBGridEh6->item(row, 6)->text().isEmpty())
+    if (form.DBGridEh6->text(row, 6).isEmpty())
         form.ToggleNumberingFlag(row, u"dateseparator"_s);
-    QCOMPARE(form.DBGridEh6->item(row, 6)->text(), u"√"_s);
-    QCOMPARE(form.DBGridEh6->item(row, 7)->text(), u"XS-2012-08-30-0001"_s);
+    QCOMPARE(form.DBGridEh6->text(row, 6), u"√"_s);
+    QCOMPARE(form.DBGridEh6->text(row, 7), u"XS-2012-08-30-0001"_s);
     form.SetNumberingField(row, u"startno"_s, u"5"_s);
-    QCOMPARE(form.ClientDataSet6.value(row, u"startno"_s).toString(), u"0001"_s);
+    QCOMPARE(form.ClientDataSet6().value(row, u"startno"_s).toString(), u"0001"_s);
     form.SetNumberingField(row, u"billmark"_s, u"XSXSXSXSXS"_s);
-    QCOMPARE(form.ClientDataSet6.value(row, u"billmark"_s).toString(), u"XSXSXSXS"_s);
+    QCOMPARE(form.ClientDataSet6().value(row, u"billmark"_s).toString(), u"XSXSXSXS"_s);
     form.SetNumberingField(row, u"billmark"_s, u"XS"_s);
     ModalAnswers answers;
     QVERIFY(form.SaveClick());
@@ -341,6 +341,67 @@ void ClientAdminTest::numberingRuleSaved()
     QVERIFY(again.SaveClick());
     QCOMPARE(stored(u"SELECT codetype FROM xt_billconfig WHERE billconfigid = ?"_s, { sales }), u"自定义"_s);
     QCOMPARE(stored(u"SELECT example FROM xt_billconfig WHERE billconfigid = ?"_s, { sales }), u"XS-0001"_s);
+    QVERIFY(answers.unexpected().isEmpty());
+}
+
+void ClientAdminTest::gridsEditedInTheirCells()
+{
+    // Values typed and picked in the grids' cells are checked, saved and shown again by the next form.
+    constexpr int sales = 10;
+    const QString softName = stored(u"SELECT cfgvalues FROM xt_accountset WHERE cfgkey = 'softname'"_s);
+    const QString pageSize = stored(u"SELECT cfgvalues FROM xt_accountset WHERE cfgkey = 'pagesize'"_s);
+    auto restore = qScopeGuard([&] {
+        exec(u"UPDATE xt_accountset SET cfgvalues = ? WHERE cfgkey = 'softname'"_s, { softName });
+        exec(u"UPDATE xt_accountset SET cfgvalues = ? WHERE cfgkey = 'pagesize'"_s, { pageSize });
+    });
+    exec(u"UPDATE xt_accountset SET cfgvalues = '45' WHERE cfgkey = 'pagesize'"_s);
+    exec(u"UPDATE xt_billconfig SET dateseparator = ? WHERE billconfigid = ?"_s, { false, sales });
+    const auto settingRow = [this](const TForm_XT_Config &form, const char *key) {
+        const int id
+            = stored(u"SELECT accountsetid FROM xt_accountset WHERE cfgkey = ?"_s, { QString::fromLatin1(key) })
+                  .toInt();
+        return rowOf(form.ClientDataSet2(), u"accountsetid"_s, id);
+    };
+    ModalAnswers answers;
+    {
+        TForm_XT_Config form;
+        form.Today = [] { return QDate(2012, 8, 30); };
+        form.show();
+        const int name = settingRow(form, "softname");
+        const int page = settingRow(form, "pagesize");
+        const int rule = rowOf(form.ClientDataSet6(), u"billconfigid"_s, sales);
+        QVERIFY(name >= 0 && page >= 0 && rule >= 0);
+        ClientFixture::enterCell(*form.DBGridEh2, name, 1, u"新的店名"_s);
+        // A page size that is no number becomes the default without a word.
+        ClientFixture::enterCell(*form.DBGridEh2, page, 1, u"abc"_s);
+        QCOMPARE(form.DBGridEh2->text(page, 1), u"30"_s);
+        QList<int> edited { name, page };
+        std::sort(edited.begin(), edited.end());
+        QCOMPARE(form.DBGridEh2->rows()->changedRows(), edited);
+
+        ClientFixture::enterCell(*form.DBGridEh6, rule, 1, u"XSD"_s);
+        ClientFixture::enterCell(*form.DBGridEh6, rule, 2, u"年月"_s);
+        ClientFixture::enterCell(*form.DBGridEh6, rule, 3, u"."_s);
+        ClientFixture::enterCell(*form.DBGridEh6, rule, 4, u"001"_s);
+        QCOMPARE(form.DBGridEh6->text(rule, 7), u"XSD.201208.001"_s);
+        Q_EMIT form.DBGridEh6->cellDoubleClicked(rule, 6);
+        QCOMPARE(form.DBGridEh6->text(rule, 6), u"√"_s);
+        QCOMPARE(form.DBGridEh6->text(rule, 7), u"XSD.2012.08.001"_s);
+        QCOMPARE(form.DBGridEh6->rows()->changedRows(), QList<int> { rule });
+        QVERIFY(form.SaveClick());
+        QVERIFY(form.Saved);
+    }
+    TForm_XT_Config again;
+    again.show();
+    QCOMPARE(again.DBGridEh2->text(settingRow(again, "softname"), 1), u"新的店名"_s);
+    QCOMPARE(again.DBGridEh2->text(settingRow(again, "pagesize"), 1), u"30"_s);
+    const int rule = rowOf(again.ClientDataSet6(), u"billconfigid"_s, sales);
+    const QStringList shown { again.DBGridEh6->text(rule, 1), again.DBGridEh6->text(rule, 2),
+        again.DBGridEh6->text(rule, 3), again.DBGridEh6->text(rule, 4), again.DBGridEh6->text(rule, 6),
+        again.DBGridEh6->text(rule, 7) };
+    QCOMPARE(shown, (QStringList { u"XSD"_s, u"年月"_s, u"."_s, u"001"_s, u"√"_s, u"XSD.2012.08.001"_s }));
+    QVERIFY(!again.DBGridEh2->rows()->hasChanges());
+    QVERIFY(answers.messages().isEmpty());
     QVERIFY(answers.unexpected().isEmpty());
 }
 
@@ -741,6 +802,22 @@ void ClientAdminTest::nameDialogAsksBeforeClosing()
     QVERIFY(dialog.Confirmed);
     QCOMPARE(stored(u"SELECT name FROM xt_authority WHERE authorityid = ?"_s, { key }), u"已改组"_s);
     QCOMPARE(answers.messages(), QStringList(3, u"当前数据已更改，是否保存？"_s));
+}
+
+void ClientAdminTest::screenshot()
+{
+    const QString target = qEnvironmentVariable("VELTRA_SCREENSHOT");
+    if (target.isEmpty())
+        QSKIP("VELTRA_SCREENSHOT names no file");
+    TForm_XT_Config form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(form.frameGeometry().width() <= 1366 && form.frameGeometry().height() <= 768);
+    for (int page : { 0, 1 }) {
+        form.PageControl1->setCurrentIndex(page);
+        QTest::qWait(200);
+        QVERIFY(form.screen()->grabWindow(0).save(QString(target).replace(u".png"_s, u"-settings%1.png"_s.arg(page))));
+    }
 }
 
 VELTRA_TEST_CLASS(ClientAdminTest)

@@ -1,6 +1,7 @@
 #include "BillFamily.h"
 
 #include "AccountSchema.h"
+#include "ProcedureSupport.h"
 #include "SqlFragmentTranslator.h"
 #include "numbers/NumberProcedures.h"
 
@@ -54,11 +55,6 @@ const std::vector<Bill> &bills()
         { Promotion, -1, "pt_promotion", "promotionid", {}, 0 },
     };
     return all;
-}
-
-QString forUpdate(const Database &db)
-{
-    return db.dialect() == SqlDialect::PostgreSQL ? u" FOR UPDATE"_s : QString();
 }
 
 // The head columns that only the bill procedures set: state, code, maker and auditor, the generated mark.

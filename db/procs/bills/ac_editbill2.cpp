@@ -10,15 +10,15 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-enum Operation { Insert = 0, Update = 1, Delete = 2 };
+enum LineOperation { InsertLine = 0, UpdateLine = 1, DeleteLine = 2 };
 
-struct Source
+struct LineSource
 {
     int kind;
     const char *table; // nullptr: lines of no document
     const char *key;
 };
-constexpr Source sources[] = {
+constexpr LineSource lineSources[] = {
     { 0, "ss_sale", "saleid" },
     { 1, "is_install", "installid" },
     { 2, "rp_repair", "repairid" },
@@ -26,9 +26,9 @@ constexpr Source sources[] = {
     { 20, nullptr, nullptr },
 };
 
-const Source *sourceOf(int kind)
+const LineSource *lineSourceOf(int kind)
 {
-    for (const Source &source : sources) {
+    for (const LineSource &source : lineSources) {
         if (source.kind == kind)
             return &source;
     }
@@ -37,7 +37,7 @@ const Source *sourceOf(int kind)
 
 // Whether the document exists (lines of no document have source 0). Its head stays locked to the end of the
 // request, so the document's own operations (which regenerate its lines) wait for this change of its lines.
-bool sourceExists(Database &db, const Source &source, int id)
+bool sourceExists(Database &db, const LineSource &source, int id)
 {
     if (!source.table)
         return id == 0;
@@ -57,14 +57,14 @@ void Procedures::ac_editbill2::body(Context &call)
     const int kind = call.in<"@iFlag1">();
     const int operation = call.in<"@iFlag2">();
     const int sourceId = call.in<"@iTbid">();
-    const Source *source = sourceOf(kind);
+    const LineSource *source = lineSourceOf(kind);
     if (!source || !sourceExists(db, *source, sourceId)) {
         call.refuse(u"提成明细的来源单据不存在！"_s);
         return;
     }
     const QString table = u"ac_dispatchdetail"_s;
     int line = 0;
-    if (operation == Insert) {
+    if (operation == InsertLine) {
         const auto fields = BillFamily::withoutLast(call.in<"@strFldName">(), u"referbillid"_s);
         const auto values = BillFamily::withoutLast(call.in<"@strFldContent">(), QString::number(sourceId));
         if (!fields || !values) {
@@ -77,7 +77,7 @@ void Procedures::ac_editbill2::body(Context &call)
         const RenderedSql insert
             = translator.insert(table, *fields + u",referbillid,dispatchdetailid"_s, *values, { sourceId, line });
         db.exec(insert.text, insert.bindings);
-    } else if (operation == Update || operation == Delete) {
+    } else if (operation == UpdateLine || operation == DeleteLine) {
         line = int(BillFamily::rowIdOf("dispatchdetailid", call.in<"@strCondition">()));
         // Only a line of this document is reached.
         if (db.scalar(u"SELECT count(*) FROM ac_dispatchdetail WHERE dispatchdetailid = ? AND referbilltype = ? "
@@ -93,7 +93,7 @@ void Procedures::ac_editbill2::body(Context &call)
         const SqlFragmentTranslator translator(catalog, db.dialect(), call.caller());
         const QString condition = u"dispatchdetailid=%1"_s.arg(line);
         const SqlFragmentTranslator::RowScope scope { u"referbillid"_s, sourceId };
-        const RenderedSql statement = operation == Update
+        const RenderedSql statement = operation == UpdateLine
             ? translator.update(table, call.in<"@strFldContent">(), condition, scope)
             : translator.remove(table, condition, scope);
         db.exec(statement.text, statement.bindings);
@@ -102,7 +102,7 @@ void Procedures::ac_editbill2::body(Context &call)
         return;
     }
     // A line belongs to its document's kind; a line changed by hand is no longer one the server generated.
-    if (operation != Delete)
+    if (operation != DeleteLine)
         db.exec(u"UPDATE ac_dispatchdetail SET referbilltype = ?, genflag = 0 WHERE dispatchdetailid = ?"_s,
             { kind, line });
     call.set<"@strMsg">(QString());

@@ -6,7 +6,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 // The name each operation is logged under; a save logs its changes instead.
-constexpr const char16_t *operationNames[] = { nullptr, u"转入审核", u"删除", u"审核通过", u"返回处理", u"反审核" };
+constexpr const char16_t *taskOperationNames[] = { nullptr, u"转入审核", u"删除", u"审核通过", u"返回处理", u"反审核" };
 }
 
 void Procedures::oa_job_createbill::body(Context &call)
@@ -27,7 +27,7 @@ void Procedures::oa_job_processbill::body(Context &call)
     const BillFamily::Bill *bill = BillOperations::lockedBill(call, BillFamily::Task, flag, &head);
     if (!bill)
         return;
-    BillOperations::logOperation(call, BillFamily::Task, 0, call.in<"@iTbid">(), flag, operationNames);
+    BillOperations::logOperation(call, BillFamily::Task, 0, call.in<"@iTbid">(), flag, taskOperationNames);
     bool moved = false;
     switch (flag) {
     case 0: // saved: still in hand

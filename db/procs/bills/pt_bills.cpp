@@ -6,7 +6,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 // The name each operation is logged under.
-constexpr const char16_t *operationNames[] = { nullptr, u"结束", u"删除", u"反结束" };
+constexpr const char16_t *promotionOperationNames[] = { nullptr, u"结束", u"删除", u"反结束" };
 }
 
 void Procedures::pt_createbill::body(Context &call)
@@ -28,7 +28,7 @@ void Procedures::pt_processbill::body(Context &call)
         return;
     Database &db = call.db();
     const int billId = call.in<"@iTbid">();
-    BillOperations::logOperation(call, BillFamily::Promotion, 0, billId, flag, operationNames);
+    BillOperations::logOperation(call, BillFamily::Promotion, 0, billId, flag, promotionOperationNames);
     bool moved = false;
     switch (flag) {
     case 1:

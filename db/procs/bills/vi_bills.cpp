@@ -7,13 +7,13 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-struct Source
+struct VisitedSource
 {
     int billType;
     const char *table;
     const char *key;
 };
-constexpr Source sources[] = {
+constexpr VisitedSource visitedSources[] = {
     { 0, "ex_express", "expressid" },
     { 1, "is_install", "installid" },
     { 2, "rp_repair", "repairid" },
@@ -30,7 +30,7 @@ std::optional<int> BillOperations::visitedBill(Database &db, int visitId, int bi
 void BillOperations::deleteReturnVisit(Database &db, int visitId, int billType, int billId)
 {
     BillFamily::deleteBill(db, *BillFamily::find(BillFamily::ReturnVisit, 0), visitId);
-    for (const Source &source : sources) {
+    for (const VisitedSource &source : visitedSources) {
         if (source.billType == billType) {
             db.exec(u"UPDATE %1 SET visited = CASE WHEN EXISTS (SELECT 1 FROM vi_visit WHERE billtype = ? AND "
                     "referbillid = ?) THEN 1 ELSE 0 END WHERE %2 = ?"_s.arg(
@@ -48,7 +48,7 @@ void Procedures::vi_createbill::body(Context &call)
     Database &db = call.db();
     const DataSet visit = db.select(u"SELECT billtype, referbillid FROM vi_visit WHERE visitid = ?"_s, { visitId });
     const int billType = visit.value(0, 0).toInt();
-    for (const Source &source : sources) {
+    for (const VisitedSource &source : visitedSources) {
         const RelationInfo *table = AccountSchema::catalog().relation(QLatin1String(source.table));
         if (source.billType == billType && table && table->column(u"visited"_s)) {
             db.exec(

@@ -10,16 +10,16 @@ namespace {
 // The longest client name kept in a stored name, in characters; the extension is kept whole.
 constexpr qsizetype longestBaseName = 50;
 
-struct KindInfo
+struct FileKindInfo
 {
     QString folderKey;
     QString ownerColumn; // empty for shared documents, which belong to no owner
     QStringList pictureRights;
 };
 
-const KindInfo &infoOf(StoredFileKind kind)
+const FileKindInfo &fileKindInfo(StoredFileKind kind)
 {
-    static const KindInfo kinds[] = {
+    static const FileKindInfo kinds[] = {
         { u"repairpic"_s, u"repairid"_s, { u"1500108"_s, u"1800104"_s } }, // 维修调度, 维修查询: 图片管理
         { u"installpic"_s, u"installid"_s, { u"1000107"_s, u"1300104"_s } }, // 安装调度, 安装查询: 图片管理
         { u"goodspic"_s, u"goodsid"_s, { u"0100804"_s } }, // 产品目录: 修改, which takes in 图片管理
@@ -46,12 +46,12 @@ StoredFileKind pictureKindOf(int number)
 
 QString folderKey(StoredFileKind kind)
 {
-    return infoOf(kind).folderKey;
+    return fileKindInfo(kind).folderKey;
 }
 
 QString ownerColumn(StoredFileKind kind)
 {
-    const QString &column = infoOf(kind).ownerColumn;
+    const QString &column = fileKindInfo(kind).ownerColumn;
     if (column.isEmpty())
         throw DatabaseError(u"共享文档没有所属对象"_s);
     return column;
@@ -59,7 +59,7 @@ QString ownerColumn(StoredFileKind kind)
 
 QStringList pictureRights(StoredFileKind kind)
 {
-    return infoOf(kind).pictureRights;
+    return fileKindInfo(kind).pictureRights;
 }
 
 std::optional<QString> storedName(StoredFileKind kind, int owner, int id, const QString &clientName)

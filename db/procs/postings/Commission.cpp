@@ -2,6 +2,7 @@
 
 #include "CommissionFormula.h"
 #include "Formats.h"
+#include "ProcedureSupport.h"
 #include "numbers/NumberProcedures.h"
 
 #include <QDate>
@@ -59,12 +60,6 @@ const QString roleItems[] = { u"业务员"_s, u"技术员"_s, u"制单人"_s, u"
 QString roleItem(Role role)
 {
     return roleItems[int(role) - 1];
-}
-
-Money amountAt(const DataSet &rows, int row, int field)
-{
-    const QVariant value = rows.value(row, field);
-    return value.isNull() ? Money() : value.value<Money>();
 }
 
 // A product of the bill's figures beyond the range of amounts; the generation refuses.

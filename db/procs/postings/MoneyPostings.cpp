@@ -2,6 +2,7 @@
 
 #include "Formats.h"
 #include "OpenItems.h"
+#include "ProcedureSupport.h"
 #include "numbers/NumberProcedures.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -20,11 +21,6 @@ bool isAdvance(int chargeType)
 int advanceItemKind(int chargeType)
 {
     return chargeType == 1 ? OpenItems::payableOffset : 0;
-}
-
-Money amountOf(const QVariant &value)
-{
-    return value.isNull() ? Money() : value.value<Money>();
 }
 
 bool isEmptyKey(const QVariant &value)

@@ -1,5 +1,6 @@
 #include "OpenItems.h"
 
+#include "ProcedureSupport.h"
 #include "numbers/NumberProcedures.h"
 
 #include <QDate>
@@ -19,11 +20,6 @@ QString keyList(const QList<int> &keys)
     for (int key : keys)
         texts << QString::number(key);
     return texts.join(u',');
-}
-
-Money amountOf(const QVariant &value)
-{
-    return value.isNull() ? Money() : value.value<Money>();
 }
 
 } // namespace

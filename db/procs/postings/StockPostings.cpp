@@ -1,6 +1,7 @@
 #include "StockPostings.h"
 
 #include "Formats.h"
+#include "ProcedureSupport.h"
 #include "numbers/NumberProcedures.h"
 
 #include <algorithm>
@@ -11,11 +12,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace StockPostings {
 
 namespace {
-
-QString forUpdate(const Database &db)
-{
-    return db.dialect() == SqlDialect::PostgreSQL ? u" FOR UPDATE"_s : QString();
-}
 
 QVariant money(Money value)
 {

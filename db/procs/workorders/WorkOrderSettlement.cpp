@@ -1,5 +1,6 @@
 #include "WorkOrderPostings.h"
 
+#include "ProcedureSupport.h"
 #include "postings/OpenItems.h"
 
 #include <QDate>
@@ -43,11 +44,6 @@ QString keyOf(Bill bill)
 int itemKind(Side side, Bill bill)
 {
     return sides[side].itemKind[bill.kind == 0 ? 0 : 1];
-}
-
-Money amountOf(const QVariant &value)
-{
-    return value.isNull() ? Money() : value.value<Money>();
 }
 
 Money paidAtOnce(Database &db, Bill bill)

@@ -21,7 +21,7 @@ constexpr int installationOut = 26;
 constexpr int repairOut = 27;
 constexpr int repairWaste = 8;
 
-struct Head
+struct StockHead
 {
     QString table;
     QString key;
@@ -30,9 +30,9 @@ struct Head
     int salesmanId = 0;
 };
 
-std::optional<Head> headOf(Database &db, Bill bill)
+std::optional<StockHead> headOf(Database &db, Bill bill)
 {
-    Head head;
+    StockHead head;
     head.table = bill.kind == 0 ? u"is_install"_s : u"rp_repair"_s;
     head.key = bill.kind == 0 ? u"installid"_s : u"repairid"_s;
     const DataSet row = db.select(
@@ -63,7 +63,7 @@ int kindOf(const QHash<int, int> &kinds, const QVariant &storeId)
 
 QString post(Database &db, const Caller &caller, Bill bill)
 {
-    const std::optional<Head> head = headOf(db, bill);
+    const std::optional<StockHead> head = headOf(db, bill);
     if (!head)
         return u"单据不存在，可能已被删除！"_s;
     const DataSet parts

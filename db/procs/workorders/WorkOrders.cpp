@@ -2,6 +2,7 @@
 
 #include "AccountSchema.h"
 #include "Formats.h"
+#include "ProcedureSupport.h"
 #include "SqlFragmentSyntax.h"
 #include "SqlFragmentTranslator.h"
 #include "WorkOrderPostings.h"
@@ -185,12 +186,6 @@ int operatorOf(const Caller &caller, int requested)
     return caller.isServer() ? requested : caller.operatorId;
 }
 
-Money amountAt(const DataSet &rows, int row, int field)
-{
-    const QVariant value = rows.value(row, field);
-    return value.isNull() ? Money() : value.value<Money>();
-}
-
 // The bill's totals from its stored lines and head amounts; totals a client sent are never kept. Part lines'
 // amounts are price times quantity.
 void recalculate(Database &db, Kind kind, int billId)
@@ -260,14 +255,14 @@ void setState(Database &db, const KindInfo &info, int billId, int state)
 
 // The name each state operation is logged under in the bill's log; the saves (0, 200) and the recalculation (15)
 // log none, and 100 is always refused.
-constexpr const char16_t *operationNames[] = { nullptr, u"转入结算", u"保外结算", u"保内结算", u"信息费结算",
+constexpr const char16_t *workOrderOperationNames[] = { nullptr, u"转入结算", u"保外结算", u"保内结算", u"信息费结算",
     u"保外反结算", u"保内反结算", u"信息费反结算", u"返回调度", u"转入审核", u"返回结算", u"审核通过", u"反审核",
     u"删除", u"删除回访单", nullptr, u"质检处理", u"确认取机", u"取消回访标志" };
 
 // Puts a state operation into the bill's log (module 10 installations, 11 repairs) before it runs.
 void logOperation(Procedures::WorkOrderProcessShape::Context &call, Kind kind, int billId, int operation)
 {
-    BillOperations::logOperation(call, int(kind) + 10, 0, billId, operation, operationNames);
+    BillOperations::logOperation(call, int(kind) + 10, 0, billId, operation, workOrderOperationNames);
 }
 
 template<typename Call> void succeed(Call &call)
