@@ -1,7 +1,7 @@
 // 项目目录 (the paged category list) over 10,000 and then 1,000,000 service items, driven against a real server:
 // how long the form takes to open with its first page, each paging button from the click to the drawn rows, and a
 // keyword search on the name; and the client's resident memory after each size. Prints the figures; asserts
-// nothing. Meant for the SQLite backend (the rows are made with one SQLite statement).
+// nothing. Runs on the backend CTest's variables choose (VELTRA_TEST_BACKEND, VELTRA_TEST_PG_SERVER).
 //   pagedbench [rows]      (default 1000000)
 
 #include "BenchSupport.h"
@@ -37,6 +37,9 @@ void fillServices(const ServerProcess &server, int count)
              "SELECT i, 'XM' || i, '项目' || i, 'xm' || i, 1 + i % 10, i % 365, 0 FROM n"_s,
         { count });
     transaction.commit();
+    // As the autovacuum daemon does after so many new rows.
+    if (set.dialect() == SqlDialect::PostgreSQL)
+        set.exec(u"ANALYZE aa_service"_s);
 }
 
 // The client's resident memory in MiB (VmRSS).

@@ -6,13 +6,34 @@ using namespace WireArrays;
 
 QJsonArray QueryRequest::toWire() const
 {
-    return replyArray({ QString::number(pageMode), table, fields, orderBy, QString::number(page), where });
+    QStringList elements { QString::number(pageMode), table, fields, orderBy, QString::number(page), where };
+    if (bound) {
+        elements << QString::number(bound->direction) << bound->keyField << QString::number(bound->key)
+                 << QString::number(bound->rows);
+    }
+    return replyArray(elements);
+}
+
+namespace {
+constexpr int boundStart = 6;
+
+std::optional<PageBound> boundOf(const RequestReader &reader)
+{
+    if (reader.size() <= boundStart)
+        return std::nullopt;
+    const int direction = reader.integer(boundStart);
+    if (direction < PageBound::After || direction > PageBound::First)
+        throw RequestError(QStringLiteral("请求数据无效：分页方向%1").arg(direction));
+    return PageBound { PageBound::Direction(direction), reader.text(boundStart + 1), reader.integer(boundStart + 2),
+        reader.integer(boundStart + 3) };
+}
 }
 
 QueryRequest QueryRequest::fromWire(const QJsonArray &array)
 {
     const RequestReader reader(array);
-    return { reader.integer(0), reader.text(1), reader.text(2), reader.text(3), reader.integer(4), reader.text(5) };
+    return { reader.integer(0), reader.text(1), reader.text(2), reader.text(3), reader.integer(4), reader.text(5),
+        boundOf(reader) };
 }
 
 QJsonArray PageCounts::toWire() const

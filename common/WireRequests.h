@@ -8,13 +8,31 @@
 #include <QStringList>
 
 #include <array>
+#include <optional>
 
 // The typed requests and replies of the wire: each knows its place in the positional JSON arrays that travel, so
 // no caller reads an array by position. The wire format is that of the protocol (arrays of decimal texts). An
 // array shorter than its type fails with RequestError; elements after the last one a type reads are ignored.
 
+// Where a page of rows starts: next to the row of key `key` (`keyField`, an integer column that names one row) in
+// the query's order, the rows after it or before it; or the first rows, or the last `rows` rows of the query. The
+// order ends with the key, so that rows level in it keep their places. A bound row that no longer exists bounds
+// nothing: the page is then empty.
+struct PageBound
+{
+    enum Direction { After = 1, Before = 2, Last = 3, First = 4 };
+    Direction direction = After;
+    QString keyField;
+    int key = 0;
+    int rows = 0; // Last: how many rows the last page holds
+
+    friend bool operator==(const PageBound &, const PageBound &) = default;
+};
+
 // A query of a table or view ("AA_GetDataSet", "AA_GetRowsPages"): page mode (0 all rows, 1 the page `page`, 2
-// counts only), table or view expression, field list, order-by text, page number and where text.
+// counts only), table or view expression, field list, order-by text, page number and where text; in page mode 1
+// optionally a bound (four more elements: direction, key field, key, rows) that the page starts from instead of
+// its number, so that a late page reads only its own rows.
 struct QueryRequest
 {
     int pageMode = 0;
@@ -23,6 +41,7 @@ struct QueryRequest
     QString orderBy;
     int page = 1;
     QString where;
+    std::optional<PageBound> bound = std::nullopt;
 
     QJsonArray toWire() const;
     // Throws RequestError for an array that is no query.

@@ -8,9 +8,10 @@ using namespace Qt::Literals::StringLiterals;
 
 QueryListForm::QueryListForm(ListQuery query, QWidget *owner) : PagedListForm(owner), m_query(std::move(query)) { }
 
-std::optional<DataSet> QueryListForm::fetchRows(int pagingMode, int page, const QString &where)
+std::optional<DataSet> QueryListForm::fetchRows(
+    int pagingMode, int page, const QString &where, const std::optional<PageBound> &bound)
 {
-    return queryRows({ pagingMode, m_query.table, m_query.fields, m_query.orderBy, page, where });
+    return queryRows({ pagingMode, m_query.table, m_query.fields, m_query.orderBy, page, where, bound });
 }
 
 std::optional<PageCounts> QueryListForm::fetchCounts(int page, const QString &where)

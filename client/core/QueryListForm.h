@@ -24,7 +24,8 @@ public:
     QueryListForm(ListQuery query, QWidget *owner);
 
 protected:
-    std::optional<DataSet> fetchRows(int pagingMode, int page, const QString &where) override;
+    std::optional<DataSet> fetchRows(
+        int pagingMode, int page, const QString &where, const std::optional<PageBound> &bound) override;
     std::optional<PageCounts> fetchCounts(int page, const QString &where) override;
     QString searchCondition(const QString &text) const override;
     int pageSizeOfList() const override;

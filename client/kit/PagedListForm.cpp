@@ -11,6 +11,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QSplitter>
+#include <QTime>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -200,17 +201,69 @@ void PagedListForm::closeForm()
 
 void PagedListForm::LoadPage()
 {
-    if (std::optional<DataSet> rows = fetchRows(PagingMode, CurrentPage, WhereText)) {
-        ListView1->setRows(std::move(*rows));
-        selectFirst();
+    m_countsKept = false;
+    loadPage(std::nullopt);
+}
+
+std::optional<PageBound> PagedListForm::boundNextTo(PageBound::Direction direction) const
+{
+    const QString key = pageKeyField();
+    const DataSet &shown = ListView1->rows()->dataSet();
+    if (key.isEmpty() || !m_countsKept || PagingMode != 1)
+        return std::nullopt;
+    if (direction == PageBound::Last) {
+        const int rows = m_records - (PageCount - 1) * pageSizeOfList();
+        return rows > 0 ? std::optional(PageBound { direction, key, 0, rows }) : std::nullopt;
     }
-    if (PagingMode == 1) {
-        const std::optional<PageCounts> counts = fetchCounts(CurrentPage, WhereText);
-        showPageCounts(StatusBar1, counts, CurrentPage);
-        PageCount = counts ? counts->pages : 0;
-    } else {
+    if (shown.rowCount() == 0 || shown.fieldIndex(key) < 0)
+        return std::nullopt;
+    const int row = direction == PageBound::After ? shown.rowCount() - 1 : 0;
+    return PageBound { direction, key, shown.value(row, key).toInt(), 0 };
+}
+
+bool PagedListForm::loadRows(std::optional<PageBound> bound)
+{
+    // The first page in the order that the pages after it follow, the key last.
+    if (!bound && CurrentPage == 1 && PagingMode == 1 && !pageKeyField().isEmpty())
+        bound = PageBound { PageBound::First, pageKeyField(), 0, 0 };
+    std::optional<DataSet> rows = fetchRows(PagingMode, CurrentPage, WhereText, bound);
+    if (!rows)
+        return false;
+    // A bound row that is gone, or fewer rows before it than a page: the page is read by its number after all.
+    const bool nextTo = bound && (bound->direction == PageBound::After || bound->direction == PageBound::Before);
+    const bool fewerThanAPage = nextTo && bound->direction == PageBound::Before && rows->rowCount() < pageSizeOfList();
+    if (nextTo && (rows->isEmpty() || fewerThanAPage)) {
+        if (fewerThanAPage)
+            CurrentPage = 1;
+        return loadRows(std::nullopt);
+    }
+    ListView1->setRows(std::move(*rows));
+    selectFirst();
+    return true;
+}
+
+void PagedListForm::countRows()
+{
+    const std::optional<PageCounts> counts = fetchCounts(CurrentPage, WhereText);
+    showPageCounts(StatusBar1, counts, CurrentPage);
+    PageCount = counts ? counts->pages : 0;
+    m_records = counts ? counts->records : 0;
+    m_countsKept = counts.has_value();
+    const QString counted = u"统计于"_s + QTime::currentTime().toString(u"HH:mm:ss"_s)
+        + u"，翻页时不重新统计；查询、刷新或修改数据后重新统计"_s;
+    for (int panel : { 0, 1 })
+        StatusBar1->findChild<QWidget *>(u"Panel%1"_s.arg(panel))->setToolTip(counted);
+}
+
+void PagedListForm::loadPage(const std::optional<PageBound> &bound)
+{
+    loadRows(bound);
+    if (PagingMode != 1)
         PageCount = 0;
-    }
+    else if (!m_countsKept)
+        countRows();
+    else
+        showPageCounts(StatusBar1, PageCounts { PageCount, m_records }, CurrentPage);
     if (CurrentPage == 1) {
         setPagingButtons(false, false, PageCount >= 2, PageCount >= 2);
         SpBtAll->setEnabled(PageCount >= 2);
@@ -271,7 +324,7 @@ void PagedListForm::SpBtFirstClick()
         SpBtNext->setEnabled(true);
         SpBtLast->setEnabled(true);
     }
-    LoadPage();
+    loadPage(std::nullopt);
 }
 
 void PagedListForm::SpBtPriorClick()
@@ -290,7 +343,7 @@ void PagedListForm::SpBtPriorClick()
         SpBtNext->setEnabled(true);
         SpBtLast->setEnabled(true);
     }
-    LoadPage();
+    loadPage(CurrentPage > 1 ? boundNextTo(PageBound::Before) : std::nullopt);
 }
 
 void PagedListForm::SpBtNextClick()
@@ -309,7 +362,7 @@ void PagedListForm::SpBtNextClick()
         SpBtFirst->setEnabled(true);
         SpBtPrior->setEnabled(true);
     }
-    LoadPage();
+    loadPage(boundNextTo(PageBound::After));
 }
 
 void PagedListForm::SpBtLastClick()
@@ -322,7 +375,7 @@ void PagedListForm::SpBtLastClick()
         SpBtFirst->setEnabled(true);
         SpBtPrior->setEnabled(true);
     }
-    LoadPage();
+    loadPage(CurrentPage > 1 ? boundNextTo(PageBound::Last) : std::nullopt);
 }
 
 void PagedListForm::SpBtAllClick()

@@ -24,7 +24,9 @@ void showPageCounts(PanelStatusBar *statusBar, const std::optional<PageCounts> &
 // paging buttons (首页, 上一页, 下一页, 尾页, 全部) and a pop-up menu (刷新 F5, 全选, 全清, 反选, the form's own
 // actions, 导出Excel). A form declares its columns and row colours and supplies its query (fetchRows, fetchCounts,
 // searchCondition); paging, ticks, sorting, colours and export are done here. A failed fetch leaves the rows on
-// screen as they were (the call path has told the operator).
+// screen as they were (the call path has told the operator). The rows are counted when a search, a node, a refresh
+// or a change of the rows asks for them, not when only the page changes; a form that names its rows' key
+// (pageKeyField) has its next, previous and last pages read from the row next to them instead of by their number.
 class PagedListForm : public QWidget
 {
     Q_OBJECT
@@ -58,6 +60,7 @@ public:
     int SortColumn = 0;
     int SortDirection = 1; // 0 descending, 1 ascending; the first click flips it
 
+    // Loads the current page and counts the rows again.
     void LoadPage();
     void SpeedButton3Click(); // search
     void SpBtFirstClick();
@@ -70,8 +73,15 @@ public:
     void closeForm();
 
 protected:
-    // The rows of a page (paging mode 1) or of the whole search (0); nothing when the call failed.
-    virtual std::optional<DataSet> fetchRows(int pagingMode, int page, const QString &where) = 0;
+    // The rows of a page (paging mode 1) or of the whole search (0); nothing when the call failed. With a bound, the
+    // page next to its row instead of page `page`.
+    virtual std::optional<DataSet> fetchRows(
+        int pagingMode, int page, const QString &where, const std::optional<PageBound> &bound)
+        = 0;
+    // The integer field that names a row, which every row carries; empty: pages are read by their number only.
+    virtual QString pageKeyField() const { return {}; }
+    // The rows changed (a save, a delete): the next page load counts them again.
+    void rowsChanged() { m_countsKept = false; }
     // The counts of the search; nothing when the call failed.
     virtual std::optional<PageCounts> fetchCounts(int page, const QString &where) = 0;
     // The where text of a search text (empty text: every row).
@@ -98,11 +108,20 @@ protected:
 private:
     void selectRow(int viewRow);
     void writeRowPanels();
-    void writeCounts(const std::optional<PageCounts> &counts);
+    // Loads the page that `bound` starts from (none: page CurrentPage by its number), counting the rows again
+    // unless the counts are kept.
+    void loadPage(const std::optional<PageBound> &bound);
+    bool loadRows(std::optional<PageBound> bound);
+    void countRows();
+    // The bound of the page next to the shown one (After, Before) or of the last page; none where the page is read
+    // by its number.
+    std::optional<PageBound> boundNextTo(PageBound::Direction direction) const;
     void setPagingButtons(bool first, bool prior, bool next, bool last);
 
     QHBoxLayout *m_searchBar;
     QSplitter *m_body;
     bool m_shown = false;
+    bool m_countsKept = false;
+    int m_records = 0; // of the kept counts
     QColor m_alternateRows;
 };

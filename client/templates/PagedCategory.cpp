@@ -101,9 +101,15 @@ void PagedCategoryForm::LoadColumns()
     ListView1->setGridName(m_declaration.gridName); // the widths and order the operator changes are kept
 }
 
-std::optional<DataSet> PagedCategoryForm::fetchRows(int pagingMode, int page, const QString &where)
+std::optional<DataSet> PagedCategoryForm::fetchRows(
+    int pagingMode, int page, const QString &where, const std::optional<PageBound> &bound)
 {
-    return queryRows({ pagingMode, m_declaration.view, FieldList, m_declaration.orderBy, page, where });
+    return queryRows({ pagingMode, m_declaration.view, FieldList, m_declaration.orderBy, page, where, bound });
+}
+
+QString PagedCategoryForm::pageKeyField() const
+{
+    return m_declaration.keyField;
 }
 
 std::optional<PageCounts> PagedCategoryForm::fetchCounts(int page, const QString &where)
@@ -182,6 +188,7 @@ int PagedCategoryForm::writeRecordRow(int key, int sourceRow)
 {
     const QString own = m_declaration.keyField + u'=' + QString::number(key);
     const std::optional<DataSet> found = queryRows({ 0, m_declaration.view, FieldList, m_declaration.orderBy, 1, own });
+    rowsChanged();
     if (!found || found->rowCount() == 0)
         return -1;
     DataSetModel *rows = ListView1->rows();

@@ -116,7 +116,9 @@ protected:
     // Whether rows of stopped records are drawn in fuchsia (a picker lists none).
     void paintRows(bool stoppedInFuchsia);
 
-    std::optional<DataSet> fetchRows(int pagingMode, int page, const QString &where) override;
+    std::optional<DataSet> fetchRows(
+        int pagingMode, int page, const QString &where, const std::optional<PageBound> &bound) override;
+    QString pageKeyField() const override;
     std::optional<PageCounts> fetchCounts(int page, const QString &where) override;
     int pageSizeOfList() const override;
     void ListView1ColumnClick(int column) override;

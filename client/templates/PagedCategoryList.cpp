@@ -61,8 +61,10 @@ QString PagedCategoryList::deleteRow(int viewRow)
 {
     const QString failure = deleteOnServer(
         declaration().table, declaration().keyField + u'=' + QString::number(rowKey(viewRow)), rowCode(viewRow));
-    if (failure.isEmpty())
+    if (failure.isEmpty()) {
         ListView1->rows()->removeDataRow(ListView1->sourceRow(viewRow));
+        rowsChanged();
+    }
     return failure;
 }
 
@@ -82,8 +84,8 @@ QString PagedCategoryList::updateRow(int viewRow, const QString &setText)
     try {
         if (!Session().ServerProxy)
             throw MessageError(u"no server connection"_s);
-        const Reply reply = Reply::fromWire(Session().ServerProxy->AA_Update1(RowUpdateRequest {
-            declaration().table, { setText, own, declaration().keyField + u"=0"_s, own } }));
+        const Reply reply = Reply::fromWire(Session().ServerProxy->AA_Update1(
+            RowUpdateRequest { declaration().table, { setText, own, declaration().keyField + u"=0"_s, own } }));
         if (!reply.succeeded())
             return failure;
     } catch (const std::exception &) {

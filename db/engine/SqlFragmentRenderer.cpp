@@ -247,7 +247,7 @@ QString Renderer::identifier(const QString &name) const
 // it has one (its index serves a page), else through the PINYIN collation (SQLite) or the sort-key function
 // (PostgreSQL). Nulls come first in ascending order, as on SQL Server and SQLite; PostgreSQL is told so only where a
 // null can occur, because a NULLS clause keeps it from reading an index in order.
-Piece Renderer::orderTerm(const Piece &value, const OrderItem &item) const
+Piece Renderer::orderValue(const Piece &value) const
 {
     Piece term = operand(value);
     if (value.type == ValueType::Text) {
@@ -258,11 +258,77 @@ Piece Renderer::orderTerm(const Piece &value, const OrderItem &item) const
         else
             term.sql = TextOrder::sortKeyFunction() + u'(' + value.sql + u')';
     }
-    if (item.explicitDirection)
-        term.sql += item.descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
-    if (m_dialect == SqlDialect::PostgreSQL && !value.notNull)
-        term.sql += item.descending ? QStringLiteral(" NULLS LAST") : QStringLiteral(" NULLS FIRST");
     return term;
+}
+
+Piece Renderer::orderTerm(const Piece &value, bool descending, bool explicitDirection) const
+{
+    Piece term = orderValue(value);
+    if (explicitDirection)
+        term.sql += descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
+    // Nulls come first in an ascending order, as on SQLite.
+    if (m_dialect == SqlDialect::PostgreSQL && !value.notNull)
+        term.sql += descending ? QStringLiteral(" NULLS LAST") : QStringLiteral(" NULLS FIRST");
+    return term;
+}
+
+QString Renderer::pageKeyColumn(const FromClause &from, const Scope &scope, const PageSeek *seek)
+{
+    const RelationInfo &relation = *scope.entries.front().relation;
+    if (!relation.keyColumn.isEmpty() || !seek || !from.joins.empty())
+        return relation.keyColumn;
+    Node named(NodeKind::Column);
+    named.text = seek->keyColumn.trimmed().toLower();
+    m_slot = QStringLiteral("key");
+    if (named.text.isEmpty() || column(named, { &scope, false, false }).type != ValueType::Integer || !relation.isView)
+        refuse(QStringLiteral("\"%1\" is no integer key of \"%2\"").arg(seek->keyColumn.left(50), relation.name));
+    m_slot = QStringLiteral("order by");
+    return named.text;
+}
+
+// Rows that order after the bound row: after it in the first term, or level with it there and after it in the
+// next, and so on to the key, which no two rows share. Nulls order before every value. The bound's values are
+// read from its row by its key, so they compare exactly as the rows' own do; with no such row nothing follows.
+Piece Renderer::boundCondition(
+    const std::vector<BoundTerm> &terms, const Piece &from, const QString &key, int boundKey) const
+{
+    Piece keyValue;
+    keyValue.sql = QStringLiteral("?");
+    keyValue.bindings = { boundKey };
+    std::vector<Piece> alternatives;
+    std::vector<Piece> levels; // the terms before the current one, level with the bound
+    Piece leading;
+    for (const BoundTerm &term : terms) {
+        const Piece bound = compose(QStringLiteral("(SELECT {0} FROM {1} WHERE %1 = {2})").arg(key),
+            { &term.value, &from, &keyValue }, ValueType::Null);
+        const QChar after = term.descending ? u'<' : u'>';
+        Piece beyond = compose(QStringLiteral("{0} %1 {1}").arg(after), { &term.value, &bound }, ValueType::Boolean);
+        Piece level = compose(QStringLiteral("{0} = {1}"), { &term.value, &bound }, ValueType::Boolean);
+        if (alternatives.empty() && term.notNull) // lets an index start at the bound
+            leading = compose(QStringLiteral("{0} %1= {1}").arg(after), { &term.value, &bound }, ValueType::Boolean);
+        if (!term.notNull) {
+            beyond = compose(QStringLiteral("({0} OR ({1} IS NULL AND {2} IS NOT NULL))"),
+                { &beyond, term.descending ? &term.value : &bound, term.descending ? &bound : &term.value },
+                ValueType::Boolean);
+            level = compose(m_dialect == SqlDialect::SQLite ? QStringLiteral("{0} IS {1}")
+                                                            : QStringLiteral("{0} IS NOT DISTINCT FROM {1}"),
+                { &term.value, &bound }, ValueType::Boolean);
+        }
+        std::vector<Piece> conjuncts = levels;
+        conjuncts.push_back(beyond);
+        Piece alternative = join(conjuncts, QStringLiteral(" AND "));
+        alternative.sql = u'(' + alternative.sql + u')';
+        alternatives.push_back(alternative);
+        levels.push_back(level);
+        if (term.isKey)
+            break;
+    }
+    Piece condition = join(alternatives, QStringLiteral(" OR "));
+    condition.sql = u'(' + condition.sql + u')';
+    if (!leading.sql.isEmpty())
+        condition = compose(QStringLiteral("{0} AND {1}"), { &leading, &condition }, ValueType::Boolean);
+    condition.type = ValueType::Boolean;
+    return condition;
 }
 
 // A distinct result is ordered by what it selects: the name under which the field list returns the ordered column.
@@ -317,7 +383,7 @@ RenderedSql Renderer::finish(const Piece &piece, const QList<ResultColumn> &colu
 // ---- statements ----
 
 RenderedSql Renderer::select(const FromClause &from, const SelectList &list, const Node *where,
-    const std::vector<OrderItem> &order, int limit, int offset)
+    const std::vector<OrderItem> &order, int limit, int offset, const PageSeek *seek)
 {
     Scope scope;
     m_slot = QStringLiteral("table expression");
@@ -389,6 +455,8 @@ RenderedSql Renderer::select(const FromClause &from, const SelectList &list, con
     const QString outside = QStringLiteral("distinct_rows");
     std::vector<Piece> orderPieces;
     bool byOutput = false; // a term names an output column or position, which only the full select has
+    const bool reversed = seek && seek->backward;
+    const auto descending = [reversed](const OrderItem &item) { return item.descending != reversed; };
     for (const Ordered &entry : ordered) {
         Piece value = entry.value;
         // Outside a distinct result, and for an alias of anything but a text, the term names the output column.
@@ -401,24 +469,31 @@ RenderedSql Renderer::select(const FromClause &from, const SelectList &list, con
             value = named;
         }
         byOutput = byOutput || byName || entry.item->ordinal > 0;
-        orderPieces.push_back(orderTerm(value, *entry.item));
+        orderPieces.push_back(orderTerm(value, descending(*entry.item), entry.item->explicitDirection || reversed));
     }
 
     // Rows of one table that order alike are ordered by the table's key, so that their pages neither repeat nor
     // skip rows; the sort-key indexes hold the key after the sort key for it.
-    const Scope::Entry *onlyTable
-        = from.joins.empty() && !scope.entries.front().relation->keyColumn.isEmpty() ? &scope.entries.front() : nullptr;
+    const QString keyColumn = pageKeyColumn(from, scope, seek);
+    const Scope::Entry *onlyTable = from.joins.empty() && !keyColumn.isEmpty() ? &scope.entries.front() : nullptr;
     QString key;
-    if (onlyTable && !list.distinct && !orderPieces.empty()) {
-        key = identifier(onlyTable->qualifier) + u'.' + identifier(onlyTable->relation->keyColumn);
-        const bool ordersByKey = std::any_of(ordered.begin(), ordered.end(), [&](const Ordered &entry) {
-            return entry.item->ordinal == 0
-                && (entry.value.sql == key || entry.value.sql == identifier(onlyTable->relation->keyColumn));
-        });
-        if (!ordersByKey) {
+    std::vector<BoundTerm> boundTerms;
+    if (onlyTable && !list.distinct && (!orderPieces.empty() || seek)) {
+        key = identifier(onlyTable->qualifier) + u'.' + identifier(keyColumn);
+        const auto isKey = [&](const Ordered &entry) {
+            return entry.item->ordinal == 0 && (entry.value.sql == key || entry.value.sql == identifier(keyColumn));
+        };
+        for (const Ordered &entry : ordered)
+            boundTerms.push_back(
+                { orderValue(entry.value), descending(*entry.item), entry.value.notNull, isKey(entry) });
+        if (std::none_of(ordered.begin(), ordered.end(), isKey)) {
+            const bool keyDescending = ordered.empty() ? reversed : descending(*ordered.front().item);
             Piece last;
-            last.sql = key + (ordered.front().item->descending ? QStringLiteral(" DESC") : QString());
+            last.sql = key + (keyDescending ? QStringLiteral(" DESC") : QString());
             orderPieces.push_back(last);
+            Piece keyValue;
+            keyValue.sql = key;
+            boundTerms.push_back({ keyValue, keyDescending, true, true });
         }
     }
 
@@ -461,6 +536,24 @@ RenderedSql Renderer::select(const FromClause &from, const SelectList &list, con
             keys.sql += QStringLiteral(" OFFSET %1").arg(effectiveOffset);
         return keys;
     };
+    if (seek) {
+        if (!onlyTable || list.distinct || list.top >= 0 || byOutput || selectsAggregate(list))
+            refuse(QStringLiteral("a page that starts at a row needs one table or view, its key and an order by its "
+                                  "columns"));
+        std::vector<Piece> conditions;
+        if (where)
+            conditions.push_back(compose(QStringLiteral("({0})"), { &wherePiece }, ValueType::Boolean));
+        if (seek->boundKey)
+            conditions.push_back(boundCondition(boundTerms, fromPiece, key, *seek->boundKey));
+        Piece statement = head;
+        if (!conditions.empty()) {
+            const Piece condition = join(conditions, QStringLiteral(" AND "));
+            statement = compose(QStringLiteral("{0} WHERE {1}"), { &statement, &condition }, ValueType::Null);
+        }
+        statement = compose(QStringLiteral("{0} ORDER BY {1}"), { &statement, &orderPiece }, ValueType::Null);
+        statement.sql += limitClause(effectiveLimit, 0);
+        return finish(statement, columns);
+    }
     // A page deep in a list of one table: its keys are found first, in the order's index where one serves it, and
     // only the page's rows are read, instead of every row before it. So are the keys of a search on SQLite, the one
     // way or the other (eitherSearch).

@@ -62,8 +62,9 @@ class Renderer
 public:
     Renderer(const SchemaCatalog &catalog, SqlDialect dialect, Caller caller);
 
+    // With `seek`, a page next to a bound row (SqlFragmentTranslator::PageSeek) instead of at an offset.
     RenderedSql select(const FromClause &from, const SelectList &list, const Node *where,
-        const std::vector<OrderItem> &order, int limit, int offset);
+        const std::vector<OrderItem> &order, int limit, int offset, const PageSeek *seek = nullptr);
     RenderedSql count(const FromClause &from, const Node *where);
     RenderedSql exists(const FromClause &from, const Node *where);
     // An insert or update; with `storedRows`, also the rows it stores as a select of the written columns under
@@ -95,7 +96,22 @@ private:
     [[noreturn]] void refuse(const QString &what) const;
 
     QString identifier(const QString &name) const;
-    Piece orderTerm(const Piece &value, const OrderItem &item) const;
+    // What a term orders by (a text's sort key), and that with its direction.
+    Piece orderValue(const Piece &value) const;
+    Piece orderTerm(const Piece &value, bool descending, bool explicitDirection) const;
+    // One term of an order as a page's bound compares it.
+    struct BoundTerm
+    {
+        Piece value; // orderValue
+        bool descending = false;
+        bool notNull = false;
+        bool isKey = false;
+    };
+    // The key column a page orders by last: the relation's, or for a view the one a page request names.
+    QString pageKeyColumn(const FromClause &from, const Scope &scope, const PageSeek *seek);
+    // The rows after the row of key `boundKey` in the order of `terms`.
+    Piece boundCondition(
+        const std::vector<BoundTerm> &terms, const Piece &from, const QString &key, int boundKey) const;
     QString distinctOutputName(const Node &column, const std::vector<SelectedItem> &items, const Scope &scope);
     QString sqlType(const char *sqlite, const char *postgres) const;
 

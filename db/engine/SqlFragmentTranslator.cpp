@@ -218,6 +218,21 @@ RenderedSql SqlFragmentTranslator::select(const QString &tableExpression, const 
         });
 }
 
+RenderedSql SqlFragmentTranslator::page(const QString &tableExpression, const QString &fieldList,
+    const QString &condition, const QString &orderBy, int limit, const PageSeek &seek) const
+{
+    checkLength(tableExpression, FragmentLimits::tableExpression, "table expression");
+    checkLength(fieldList, FragmentLimits::fieldList, "field list");
+    checkLength(condition, FragmentLimits::queryCondition, "condition");
+    checkLength(orderBy, FragmentLimits::orderBy, "order by");
+    checkLength(seek.keyColumn, FragmentLimits::tableName, "key");
+    const FromClause from = Parser(tableExpression, QStringLiteral("table expression")).tableExpression();
+    const SelectList list = Parser(fieldList, QStringLiteral("field list")).fieldList();
+    const NodePtr where = parseCondition(condition);
+    const std::vector<OrderItem> order = Parser(orderBy, QStringLiteral("order by")).orderBy();
+    return Renderer(m_catalog, m_dialect, m_caller).select(from, list, where.get(), order, limit, 0, &seek);
+}
+
 RenderedSql SqlFragmentTranslator::count(const QString &tableExpression, const QString &condition) const
 {
     checkLength(tableExpression, FragmentLimits::tableExpression, "table expression");

@@ -66,6 +66,16 @@ constexpr int longTextList = 1000000;
 // checked against the catalog, every relation against what the caller may do with it, string
 // literals become bindings, and anything outside the small grammar the clients use is refused.
 // Stateless apart from its settings; safe to share between threads for const use.
+// A page that starts next to a row of the query instead of at an offset: the rows after the row of key `boundKey`
+// in the query's order (ended by the key), or with `backward` those before it, last first; without a bound key
+// the first or (backward) the last rows. `keyColumn` names a view's integer key; a table's own key is used anyway.
+struct PageSeek
+{
+    QString keyColumn;
+    bool backward = false;
+    std::optional<int> boundKey;
+};
+
 class SqlFragmentTranslator
 {
 public:
@@ -75,6 +85,9 @@ public:
     // (limit < 0: all rows); "top N" in the field list limits the rows as well.
     RenderedSql select(const QString &tableExpression, const QString &fieldList, const QString &condition,
         const QString &orderBy, int limit = -1, int offset = 0) const;
+    // A page of `limit` rows next to a bound row (PageSeek); never kept, as its bound changes with every page.
+    RenderedSql page(const QString &tableExpression, const QString &fieldList, const QString &condition,
+        const QString &orderBy, int limit, const PageSeek &seek) const;
     // select count(*) from <table> [where <condition>]
     RenderedSql count(const QString &tableExpression, const QString &condition) const;
     // select 1 from <table> [where <condition>] limit 1, for duplicate checks.

@@ -13,6 +13,21 @@ Procedures::aa_querytable::Inputs queryInputs(const QueryRequest &query)
     return { query.pageMode, query.table, query.fields, query.orderBy, query.page, query.where };
 }
 
+Procedures::query_page::Inputs pageInputs(const QueryRequest &query)
+{
+    const PageBound &bound = *query.bound;
+    return { query.table, query.fields, query.orderBy, query.where, int(bound.direction), bound.keyField, bound.key,
+        bound.rows };
+}
+
+// A page next to a bound row reads only its own rows; every other query pages by number.
+DataSet queryRows(MethodCall &call, const QueryRequest &query)
+{
+    if (query.pageMode == 1 && query.bound)
+        return call.execute<Procedures::query_page>(pageInputs(query)).takeRows();
+    return call.execute<Procedures::aa_querytable>(queryInputs(query)).takeRows();
+}
+
 QueryRequest queryOf(const QJsonArray &params)
 {
     return QueryRequest::fromWire(params.at(0).toArray());
@@ -25,8 +40,7 @@ bool runQuery(TServerMethods1 &session, const QueryRequest &query, int logCode)
     MethodCall call(session, logCode, QString());
     // The condition is logged as it stands quoted inside the statement text.
     call.setLogContext({ query.table, { query.where, true } }, { query.fields, query.orderBy });
-    return call.run(
-        [&] { session.primeQuery(call.execute<Procedures::aa_querytable>(queryInputs(query)).takeRows()); }, false);
+    return call.run([&] { session.primeQuery(queryRows(call, query)); }, false);
 }
 
 QJsonValue getPackData(TServerMethods1 &session, const QJsonArray &params)

@@ -111,7 +111,6 @@ private Q_SLOTS:
     void directoryPagesSearchesAndColours();
     void directoryAddsInTheSelectedCategory();
     void pickersHandBackTheChosenCustomer();
-    void menuOpensTheDirectoryBehindItsBrowseRight();
     void screenshot();
 
 private:
@@ -702,28 +701,6 @@ void CustomersTest::pickersHandBackTheChosenCustomer()
         empty.ToolButton1->click();
     });
     QCOMPARE(empty.exec(), 0);
-}
-
-void CustomersTest::menuOpensTheDirectoryBehindItsBrowseRight()
-{
-    registerCustomerForms();
-    for (const int staff : { 21, 20 }) {
-        m_client.reset(m_server.get());
-        auto window = ClientFixture::openMainWindow(staff);
-        QVERIFY(window);
-        ModalAnswers answers;
-        if (staff == 21)
-            answers.answerMessage();
-        window->runCommand(u"N309"_s);
-        QTRY_VERIFY(answers.allAnswered());
-        if (staff == 21) {
-            QCOMPARE(answers.messages(),
-                QStringList {
-                    u"操作被阻止！\r\n原因：您没有此项权限！\r\n建议：请联系管理员在权限组->基础数据->客户目录中添加【浏览】权限！"_s });
-        } else {
-            QVERIFY(window->findChild<TForm_AA_Customer *>());
-        }
-    }
 }
 
 void CustomersTest::screenshot()

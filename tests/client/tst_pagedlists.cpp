@@ -10,6 +10,7 @@
 #include "basedata/BaseDataForms.h"
 #include "core/Aa_showbillinfo.h"
 #include "core/Aa_tree.h"
+#include "customers/CustomerForms.h"
 #include "kit/ListView.h"
 #include "kit/PanelStatusBar.h"
 #include "kit/TreeView.h"
@@ -41,6 +42,23 @@ std::unique_ptr<TForm_AA_Service_Edit1> newItemEditor(TForm_AA_Service &list)
     return editor;
 }
 
+// The keys of the shown rows, in the list's order.
+QList<int> shownKeys(const PagedListForm &form)
+{
+    QList<int> keys;
+    for (int row = 0; row < form.ListView1->count(); ++row)
+        keys.append(form.ListView1->rows()->value(form.ListView1->sourceRow(row), u"serviceid"_s).toInt());
+    return keys;
+}
+
+QList<int> keyRange(int first, int last)
+{
+    QList<int> keys;
+    for (int key = first; key <= last; ++key)
+        keys.append(key);
+    return keys;
+}
+
 QList<bool> pagingButtons(const PagedListForm &form)
 {
     return { form.SpBtFirst->isEnabled(), form.SpBtPrior->isEnabled(), form.SpBtNext->isEnabled(),
@@ -57,6 +75,9 @@ private Q_SLOTS:
     void init();
     void pagesAndTheirButtons_data();
     void pagesAndTheirButtons();
+    void pageButtonsShowEveryRowOnce();
+    void countsKeptWhileOnlyThePageChanges_data();
+    void countsKeptWhileOnlyThePageChanges();
     void batchDeleteKeepsTheRefusedRowsTicked();
     void operatorsColumnLayoutIsReadAndKept();
     void categoryTreeFiltersAndMoves();
@@ -64,6 +85,7 @@ private Q_SLOTS:
     void newItemTakesAServerCodeAndJoinsTheList();
     void editReadsTheItemAndRewritesItsRow();
     void pickerHandsBackTheTickedKeys();
+    void menuOpensTheListBehindItsBrowseRight_data();
     void menuOpensTheListBehindItsBrowseRight();
 
 private:
@@ -148,6 +170,77 @@ void PagedListTest::pagesAndTheirButtons()
         list.SpeedButton3->click();
         QCOMPARE(pagingButtons(list), (QList<bool> { false, false, true, true, true }));
     }
+}
+
+// Forwards, backwards, to the last page and back: every page holds its own rows in the list's order.
+void PagedListTest::pageButtonsShowEveryRowOnce()
+{
+    addServices(65);
+    TForm_AA_Service list;
+    list.show();
+    const QList<std::tuple<QToolButton *, int, QList<int>>> steps {
+        { list.SpBtNext, 2, keyRange(31, 60) },
+        { list.SpBtNext, 3, keyRange(61, 65) },
+        { list.SpBtPrior, 2, keyRange(31, 60) },
+        { list.SpBtPrior, 1, keyRange(1, 30) },
+        { list.SpBtLast, 3, keyRange(61, 65) },
+        { list.SpBtPrior, 2, keyRange(31, 60) },
+        { list.SpBtFirst, 1, keyRange(1, 30) },
+    };
+    QCOMPARE(shownKeys(list), keyRange(1, 30));
+    for (const auto &[button, page, keys] : steps) {
+        button->click();
+        QCOMPARE(list.CurrentPage, page);
+        QCOMPARE(list.StatusBar1->panelText(2), u"当前页：%1"_s.arg(page));
+        QCOMPARE(shownKeys(list), keys);
+    }
+}
+
+void PagedListTest::countsKeptWhileOnlyThePageChanges_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QString>("records");
+    QTest::newRow("下一页") << u"下一页"_s << u"总记录：65"_s;
+    QTest::newRow("上一页") << u"上一页"_s << u"总记录：65"_s;
+    QTest::newRow("尾页") << u"尾页"_s << u"总记录：65"_s;
+    QTest::newRow("首页") << u"首页"_s << u"总记录：65"_s;
+    QTest::newRow("查询") << u"查询"_s << u"总记录：105"_s;
+    QTest::newRow("刷新") << u"刷新"_s << u"总记录：105"_s;
+    QTest::newRow("a node of the tree") << u"node"_s << u"总记录：105"_s;
+    QTest::newRow("a deleted row") << u"delete"_s << u"总记录：104"_s;
+}
+
+// Rows added behind the list's back show in the count only once the list counts again: on a search, a refresh, a
+// node or after it changed rows itself, never on a page button.
+void PagedListTest::countsKeptWhileOnlyThePageChanges()
+{
+    QFETCH(QString, step);
+    QFETCH(QString, records);
+    addServices(65);
+    TForm_AA_Service list;
+    list.show();
+    list.SpBtNext->click();
+    for (int key = 66; key <= 105; ++key)
+        exec(u"INSERT INTO aa_service (serviceid, name) VALUES (?, ?)"_s, { key, u"项目%1"_s.arg(key) });
+    QCOMPARE(list.StatusBar1->panelText(0), u"总记录：65"_s);
+    const QHash<QString, QAbstractButton *> buttons { { u"下一页"_s, list.SpBtNext }, { u"上一页"_s, list.SpBtPrior },
+        { u"尾页"_s, list.SpBtLast }, { u"首页"_s, list.SpBtFirst }, { u"查询"_s, list.SpeedButton3 } };
+    if (buttons.contains(step)) {
+        buttons.value(step)->click();
+    } else if (step == u"刷新") {
+        list.refreshAction->trigger();
+    } else if (step == u"node") {
+        QVERIFY(list.TreeView1->selectKey(TreeModel::rootKey));
+        list.TreeView1Click();
+    } else {
+        ModalAnswers answers;
+        answers.answerMessage(QMessageBox::Yes);
+        list.SpBtDelete->click();
+        QTRY_VERIFY(answers.allAnswered());
+        list.SpBtFirst->click();
+    }
+    QCOMPARE(list.StatusBar1->panelText(0), records);
+    QVERIFY(list.StatusBar1->findChild<QWidget *>(u"Panel0"_s)->toolTip().startsWith(u"统计于"_s));
 }
 
 // Five ticked rows, two of them named by work-order lines: three go, the two stay ticked, and one failed-records
@@ -361,10 +454,23 @@ void PagedListTest::pickerHandsBackTheTickedKeys()
     QCOMPARE(empty.exec(), 0);
 }
 
-// 项目目录 opens as an MDI child for holders of its browse right; others get the refusal.
+void PagedListTest::menuOpensTheListBehindItsBrowseRight_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("项目目录") << u"N56"_s << u"Form_AA_Service"_s << u"项目目录"_s;
+    QTest::newRow("客户目录") << u"N309"_s << u"Form_AA_Customer"_s << u"客户目录"_s;
+}
+
+// A paged list opens as an MDI child for holders of its browse right; others get the refusal and no list.
 void PagedListTest::menuOpensTheListBehindItsBrowseRight()
 {
+    QFETCH(QString, item);
+    QFETCH(QString, form);
+    QFETCH(QString, caption);
     registerBaseDataForms();
+    registerCustomerForms();
     for (const int staff : { 21, 20 }) {
         m_client.reset(m_server.get());
         auto window = ClientFixture::openMainWindow(staff);
@@ -372,16 +478,16 @@ void PagedListTest::menuOpensTheListBehindItsBrowseRight()
         ModalAnswers answers;
         if (staff == 21)
             answers.answerMessage();
-        window->runCommand(u"N56"_s);
+        window->runCommand(item);
         QTRY_VERIFY(answers.allAnswered());
         int lists = 0; // beside the navigation page
         for (const QMdiSubWindow *shown : window->MdiArea->subWindowList())
-            lists += shown->widget()->objectName() == u"Form_AA_Service"_s ? 1 : 0;
+            lists += shown->widget()->objectName() == form ? 1 : 0;
         QCOMPARE(lists, staff == 20 ? 1 : 0);
         if (staff == 21) {
             QCOMPARE(answers.messages(),
-                QStringList {
-                    u"操作被阻止！\r\n原因：您没有此项权限！\r\n建议：请联系管理员在权限组->基础数据->项目目录中添加【浏览】权限！"_s });
+                QStringList { u"操作被阻止！\r\n原因：您没有此项权限！\r\n建议：请联系管理员在权限组->基础数据->"_s
+                    + caption + u"中添加【浏览】权限！"_s });
         }
     }
 }

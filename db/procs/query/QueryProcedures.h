@@ -20,5 +20,19 @@ struct aa_querytable
     static void body(Context &call);
 };
 
-using QueryProcedures = Family<aa_querytable>;
+// One page of the same query next to a row of it (PageSeek), so that a late page reads only its own rows:
+// @direction 1 the rows after the row of key @boundKey, 2 those before it, 3 the last @rows rows, 4 the first
+// rows; pages hold the account set's page size, returned in the query's order. @keyField names a view's integer
+// key.
+struct query_page
+    : Declaration<"query_page",
+          Shape<NoReturn, In<"@tblName", Text<FragmentLimits::tableExpression>>,
+              In<"@fldName", Text<FragmentLimits::fieldList>>, In<"@fldSort", Text<FragmentLimits::orderBy>>,
+              In<"@strCondition", Text<FragmentLimits::queryCondition>>, In<"@direction", Int>,
+              In<"@keyField", Text<FragmentLimits::tableName>>, In<"@boundKey", Int>, In<"@rows", Int>>>
+{
+    static void body(Context &call);
+};
+
+using QueryProcedures = Family<aa_querytable, query_page>;
 }

@@ -36,6 +36,14 @@ int pageSize(Database &db)
     sizes.insert(set, { size, QDeadlineTimer(freshForMs) });
     return size;
 }
+
+DataSet reversed(const DataSet &rows)
+{
+    DataSet result(rows.fields());
+    for (int row = rows.rowCount() - 1; row >= 0; --row)
+        result.appendRow(rows.row(row));
+    return result;
+}
 }
 
 void Procedures::aa_querytable::body(Context &call)
@@ -65,4 +73,22 @@ void Procedures::aa_querytable::body(Context &call)
         rows = translator.select(table, fields, condition, order);
     }
     call.setRows(db.select(rows.text, rows.bindings, rows.columns));
+}
+
+void Procedures::query_page::body(Context &call)
+{
+    enum Direction { After = 1, Before = 2, Last = 3, First = 4 }; // as PageBound travels
+    Database &db = call.db();
+    const int direction = call.in<"@direction">();
+    if (direction < After || direction > First)
+        throw FragmentRefused(QStringLiteral("direction: %1 is no page direction").arg(direction));
+    const int size = pageSize(db);
+    const bool bounded = direction == After || direction == Before;
+    const PageSeek seek { call.in<"@keyField">(), direction == Before || direction == Last,
+        bounded ? std::optional<int>(call.in<"@boundKey">()) : std::nullopt };
+    const SqlFragmentTranslator translator(AccountSchema::catalog(), db.dialect(), call.caller());
+    const RenderedSql page = translator.page(call.in<"@tblName">(), call.in<"@fldName">(), call.in<"@strCondition">(),
+        call.in<"@fldSort">(), direction == Last ? std::clamp(call.in<"@rows">(), 1, size) : size, seek);
+    const DataSet rows = db.select(page.text, page.bindings, page.columns);
+    call.setRows(seek.backward ? reversed(rows) : rows);
 }
