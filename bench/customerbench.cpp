@@ -123,7 +123,7 @@ void run(const ServerProcess &server, int rows)
     measure(u"下一页"_s, form, [&] { form.SpBtNext->click(); });
     search(form, u"按名称查询, a name"_s, u"客户%1"_s.arg(rows / 2));
     search(form, u"按名称查询, a spell code"_s, u"kh%1"_s.arg(rows / 2 + 1));
-    search(form, u"按名称查询, a part of many names"_s, u"户12345"_s);
+    search(form, u"按名称查询, a part of many names"_s, u"户1234"_s);
     measure(u"下一页 of the search"_s, form, [&] { form.SpBtNext->click(); });
     advancedQuery(form, rows);
 }

@@ -600,8 +600,8 @@ std::optional<QJsonArray> RecordEditor::callInsert(
         std::nullopt };
     const bool numbered = m_declaration.numberingKind > 0;
     if (numbered)
-        request.numbering = RowNumbering { columns.size() > values.size() ? 1 : 0, m_declaration.numberingKind,
-            Session().CurrentStaffId };
+        request.numbering
+            = RowNumbering { columns.size() > values.size() ? 1 : 0, m_declaration.numberingKind, Session().CurrentStaffId };
     return ServerCall::fetch<QJsonArray>(this, u"保存失败！"_s,
         [&](TServerMethods1Client &proxy) { return numbered ? proxy.AA_Insert2(request) : proxy.AA_Insert1(request); });
 }
