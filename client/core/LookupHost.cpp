@@ -147,6 +147,11 @@ void LookupHost::choose()
         return;
     LookupTarget &target = m_targets[m_active];
     if (m_frame->ClientDataSet1().isEmpty() || m_frame->currentRow() < 0) {
+        if (!target.emptyMessage.isEmpty()) {
+            InfoBox(target.emptyMessage);
+            target.combo->setFocus();
+            return;
+        }
         m_frame->hide();
         moveFocusOn(target.combo);
         return;
@@ -199,11 +204,9 @@ bool LookupHost::eventFilter(QObject *watched, QEvent *event)
     const int index = targetOf(watched);
     if (index < 0)
         return false;
-    // Keys reach the combo box's line edit first and the combo box after it: take them once.
-    const LookupComboBox *combo = m_targets.at(index).combo;
-    const QObject *receiver = combo->lineEdit() ? static_cast<const QObject *>(combo->lineEdit()) : combo;
-    if (watched != receiver)
-        return false;
+    // The window system hands keys to the combo box (its line edit's focus proxy), which passes them on to the line
+    // edit directly; a key sent to the line edit goes on to the combo box when the line edit ignores it. Every key
+    // taken here is consumed, so each is taken once.
     if (isEnter(key)) {
         if (m_frame->isVisible() && m_active == index)
             choose();

@@ -35,6 +35,9 @@ struct LookupTarget
     std::function<QString(const QString &quoted)> filter;
     // Fills the host's boxes from the frame's current row; by default the combo shows the row's name.
     std::function<void(LookupListFrame *frame)> chosen;
+    // Said when Enter finds no row to take (a typed text that names nothing); the focus then stays in the combo box.
+    // Without it the frame is hidden and the focus moves on.
+    QString emptyMessage = {};
     int widthFactor = 1; // 2 for the partner boxes of the two-column list
     bool openAbove = false; // for a combo near the bottom of its form
     int chosenId = 0; // the key of the chosen entry, 0 for none

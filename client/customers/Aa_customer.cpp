@@ -4,7 +4,6 @@
 #include "core/Aa_updateflag1.h"
 #include "core/Aa_updateflag2.h"
 #include "core/BatchRows.h"
-#include "core/ClientSession.h"
 #include "core/SharedFunctions.h"
 #include "customers/Aa_customer_edit1.h"
 #include "customers/Aa_customer_history.h"
@@ -14,7 +13,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateTime>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QToolButton>
@@ -77,13 +75,8 @@ PagedDeclaration directory()
         { u"按地址查询"_s, u" a.adr"_s + like }, { u"按备注查询"_s, u" a.remark"_s + like },
         { u"显示全部"_s, u" 1=1"_s } };
     declaration.ticks = true;
+    declaration.stampsUpdates = true;
     return declaration;
-}
-
-QString stamped(const QString &set)
-{
-    return set + u",updatetime='"_s + QDateTime::currentDateTime().toString(u"yyyy-MM-dd hh:mm:ss"_s)
-        + u"',updateopid="_s + QString::number(Session().CurrentStaffId);
 }
 } // namespace
 
@@ -96,6 +89,8 @@ TForm_AA_Customer::TForm_AA_Customer(QWidget *owner)
     connect(addOwnAction("N15", u"历史业务"_s), &QAction::triggered, this, &TForm_AA_Customer::historyClick);
     connect(addOwnAction("N17", u"更新业务员"_s), &QAction::triggered, this, &TForm_AA_Customer::salesmanClick);
     connect(addOwnAction("N19", u"更新客户标志"_s), &QAction::triggered, this, &TForm_AA_Customer::flagsClick);
+    connect(addOwnAction("N21", u"打印当前资料"_s), &QAction::triggered, this, &TForm_AA_Customer::printOneClick);
+    connect(addOwnAction("N22", u"打印当前全部资料"_s), &QAction::triggered, this, &TForm_AA_Customer::printAllClick);
 }
 
 QDialog *TForm_AA_Customer::makeEditor(int mode, const CategoryNode &category)
@@ -144,7 +139,7 @@ void TForm_AA_Customer::salesmanClick()
     if (!dialog.Confirmed)
         return;
     const int id = dialog.chosenValue();
-    UpdateCategory(stamped(u"salesmanid="_s + (id <= 0 ? u"null"_s : QString::number(id))));
+    UpdateCategory(u"salesmanid="_s + (id <= 0 ? u"null"_s : QString::number(id)));
 }
 
 void TForm_AA_Customer::flagsClick()
@@ -155,5 +150,19 @@ void TForm_AA_Customer::flagsClick()
     dialog.TableKind = 0;
     dialog.exec();
     if (dialog.Confirmed)
-        UpdateCategory(stamped(dialog.SetText));
+        UpdateCategory(dialog.SetText);
+}
+
+// The print library finds the customer layout by its code and says so when it has none, before it asks the server.
+void TForm_AA_Customer::printOneClick()
+{
+    if (ListView1->count() == 0 || ListView1->currentSourceRow() < 0 || !allowed(u"06"_s, u"导出"_s))
+        return;
+    RunPrint(0, 0, u" a.companyid="_s + QString::number(rowKey(ListView1->currentIndex().row())), customerLayout);
+}
+
+void TForm_AA_Customer::printAllClick()
+{
+    if (ListView1->count() > 0 && allowed(u"06"_s, u"导出"_s))
+        RunPrint(0, 0, WhereText, customerLayout);
 }

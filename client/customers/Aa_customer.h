@@ -11,7 +11,8 @@ PagedDeclaration customerList(const QString &objectName, const QString &caption,
 QString customerQuery(QWidget *owner, const std::optional<CategoryNode> &node, bool inUseOnly);
 
 // 客户目录: the customers under their categories, searched in nine ways, edited in 客户资料, with their history,
-// short messages and the batch changes of salesman, category and flags.
+// short messages, the batch changes of salesman, category and flags and the prints of one or all listed
+// customers.
 class TForm_AA_Customer : public PagedCategoryList
 {
     Q_OBJECT
@@ -26,6 +27,10 @@ public:
     void smsClick();
     void salesmanClick();
     void flagsClick();
+    void printOneClick(); // 打印当前资料
+    void printAllClick(); // 打印当前全部资料
+
+    static constexpr int customerLayout = 802; // the print code of the customer layout
 
 protected:
     QDialog *makeEditor(int mode, const CategoryNode &category) override;

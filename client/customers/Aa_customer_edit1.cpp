@@ -202,14 +202,16 @@ void TForm_AA_Customer_Edit1::addLookups()
                 return u"(name like '%"_s + t + u"%' or namecode like '%"_s + t + u"%' or tablecode like '%"_s + t
                     + u"%') and useflag=0 and salesman=1"_s;
             },
-        .chosen = chosen(u"salesmanid"_s, u"staffid"_s) });
+        .chosen = chosen(u"salesmanid"_s, u"staffid"_s),
+        .emptyMessage = u"该业务员不存在，请重新选择！"_s });
     m_areaHost = new LookupHost(new TForm_AA_One_Select1(this), this);
     m_areaHost->addTarget({ .combo = static_cast<LookupComboBox *>(choice(u"areaid"_s)),
         .table = u"aa_area"_s,
         .keyField = u"areaid"_s,
         .baseCondition = u"useflag=0"_s,
         .filter = DictionaryFilter,
-        .chosen = chosen(u"areaid"_s, u"areaid"_s) });
+        .chosen = chosen(u"areaid"_s, u"areaid"_s),
+        .emptyMessage = u"该区域不存在，请重新选择！"_s });
 }
 
 void TForm_AA_Customer_Edit1::showEvent(QShowEvent *event)

@@ -38,6 +38,7 @@ struct PagedDeclaration
     QString treeKey {};
     QString treeCaption {}; // the caption of the category chooser of a move
     QString moveCaption {}; // the pop-up item that moves records to another category
+    bool stampsUpdates = false; // batch changes also write the time and operator of the change (updatetime, updateopid)
     QString rightsRow {}; // "01022": the first five digits of the codes 02 open, 03 add, 04 edit, 05 delete, 06 export
     QString rightsModule = QStringLiteral("基础数据");
     QString rightsItem {}; // the last step of the rights path; the caption when empty

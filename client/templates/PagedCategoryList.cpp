@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDateTime>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QToolButton>
@@ -95,9 +96,18 @@ QString PagedCategoryList::updateRow(int viewRow, const QString &setText)
     return {};
 }
 
+namespace {
+QString withStamps(const QString &setText)
+{
+    return setText + u",updatetime='"_s + QDateTime::currentDateTime().toString(u"yyyy-MM-dd hh:mm:ss"_s)
+        + u"',updateopid="_s + QString::number(Session().CurrentStaffId);
+}
+}
+
 void PagedCategoryList::UpdateCategory(const QString &setText)
 {
-    const QString failures = runOverChosenRows(*this, false, [&](int row) { return updateRow(row, setText); });
+    const QString set = declaration().stampsUpdates ? withStamps(setText) : setText;
+    const QString failures = runOverChosenRows(*this, false, [&](int row) { return updateRow(row, set); });
     if (failures.isEmpty())
         InfoBox(u"修改成功！"_s);
     showBatchFailures(this, failures);

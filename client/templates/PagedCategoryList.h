@@ -27,7 +27,8 @@ public:
     void SpBtDeleteClick();
     void N10Click();
     void N7Click();
-    // Applies the SET text to the chosen records, one request each, and rewrites their rows.
+    // Applies the SET text (with the change's time and operator when the declaration stamps updates) to the chosen
+    // records, one request each, and rewrites their rows.
     void UpdateCategory(const QString &setText);
 
 protected:

@@ -137,14 +137,21 @@ QWidget *RecordEditor::makeBox(const EditorField &field)
     return box;
 }
 
-// A lookup box: typing forgets the chosen entry, and leaving it without one empties it.
+// Hidden while its boxes can still take the focus-out of a shown editor freed with the focus in one of them.
+RecordEditor::~RecordEditor()
+{
+    hide();
+}
+
+// A lookup box: typing forgets the chosen entry, and leaving it for another box without one empties it (a message
+// over the window leaves the typed text as it is).
 QComboBox *RecordEditor::lookupBox(const QString &column)
 {
     auto *combo = new LookupComboBox(this);
     combo->setProperty(chosenIdProperty, 0);
     connect(combo->lineEdit(), &QLineEdit::textEdited, combo, [combo] { combo->setProperty(chosenIdProperty, 0); });
     connect(combo->lineEdit(), &QLineEdit::editingFinished, combo, [this, combo, column] {
-        if (lookupId(column) == 0)
+        if (lookupId(column) == 0 && combo->isActiveWindow())
             combo->setEditText(QString());
     });
     return combo;

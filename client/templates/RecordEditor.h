@@ -31,6 +31,7 @@ class RecordEditor : public QDialog
 
 public:
     RecordEditor(const DictionaryDeclaration &declaration, QWidget *owner);
+    ~RecordEditor() override;
 
     int EditMode = 0; // 0 new record, 1 the current row
     ListView *OwnerList = nullptr;

@@ -5,8 +5,12 @@
 #include "Database.h"
 #include "Money.h"
 #include "TestRegistry.h"
+#include "core/Aa_tree.h"
 #include "core/Aa_tree_select1.h"
+#include "core/Aa_updateflag1.h"
+#include "core/Aa_updateflag2.h"
 #include "core/ClientRequests.h"
+#include "core/SharedFunctions.h"
 #include "customers/Aa_company_edit1.h"
 #include "customers/Aa_customer.h"
 #include "customers/Aa_customer_edit1.h"
@@ -21,8 +25,10 @@
 #include "kit/TreeView.h"
 #include "shell/Main.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -74,6 +80,13 @@ QCheckBox *customerRole(TForm_AA_Company_Edit1 &dialog)
     return dialog.CheckBox1;
 }
 
+// Whether the box or a part of it (an editable combo box's line edit) holds the focus of its window.
+bool holdsFocus(const QWidget *box)
+{
+    const QWidget *focus = box->window()->focusWidget();
+    return focus && (focus == box || box->isAncestorOf(focus));
+}
+
 QStringList names(const ListView *list)
 {
     QStringList texts;
@@ -99,6 +112,8 @@ private Q_SLOTS:
     void sameNumberIsNoChange();
     void longBoxRefusedOnItsPage();
     void backspaceRemovesTheBirthday();
+    void lookupKeys_data();
+    void lookupKeys();
     void quickAdd_data();
     void quickAdd();
     void typedTextSplitIntoNameAndPhone_data();
@@ -110,6 +125,10 @@ private Q_SLOTS:
     void historyPagesLoadWhenShown();
     void directoryPagesSearchesAndColours();
     void directoryAddsInTheSelectedCategory();
+    void batchChangesStampTimeAndOperator_data();
+    void batchChangesStampTimeAndOperator();
+    void printsWithoutTheirLayoutSendNothing_data();
+    void printsWithoutTheirLayoutSendNothing();
     void pickersHandBackTheChosenCustomer();
     void screenshot();
 
@@ -135,6 +154,9 @@ void CustomersTest::initTestCase()
          "VALUES (71, '零售客户', '01', -1, 0)"_s);
     exec(u"INSERT INTO aa_area (areaid, name, useflag) VALUES (72, '城东', 0)"_s);
     exec(u"INSERT INTO aa_staff (staffid, tablecode, name, salesman, useflag) VALUES (74, 'S74', '赵业务', 1, 0)"_s);
+    exec(u"INSERT INTO aa_staff (staffid, tablecode, name, namecode, salesman, useflag) "
+         "VALUES (76, 'S76', '赵二', 'ze', 1, 0)"_s);
+    exec(u"INSERT INTO aa_area (areaid, name, namecode, useflag) VALUES (73, '城西', 'cx', 0)"_s);
 }
 
 void CustomersTest::init()
@@ -406,6 +428,91 @@ void CustomersTest::backspaceRemovesTheBirthday()
     QVERIFY(stored(u"SELECT birthday FROM aa_company WHERE companyid = ?"_s, { id }).value(0, 0).isNull());
 }
 
+// The three lookups of a customer on file (category 零售客户, salesman 赵业务, area 城东) driven from the keyboard:
+// typing a part lists what it names, Up and Down move, Enter takes the row; a text naming nothing is refused, and
+// Esc leaves without saving, the stored entry kept.
+void CustomersTest::lookupKeys_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QString>("shown"); // the box's text after the keys
+    QTest::addColumn<QString>("focused"); // the column whose box has the focus after them
+    QTest::addColumn<QVariant>("kept"); // the stored value after 保存退出, or after Esc when the keys end with it
+
+    const QList<int> enter { Qt::Key_Return };
+    const QString asked = u"当前数据已更改，是否保存？"_s;
+    QTest::newRow("part of a salesman's name, the first row taken")
+        << u"salesmanid"_s << u"赵"_s << enter << QStringList() << u"赵业务"_s << u"areaid"_s << QVariant(74);
+    QTest::newRow("Down moves to the next salesman")
+        << u"salesmanid"_s << u"赵"_s << QList<int> { Qt::Key_Down, Qt::Key_Enter } << QStringList() << u"赵二"_s
+        << u"areaid"_s << QVariant(76);
+    QTest::newRow("Down then Up come back to the first")
+        << u"salesmanid"_s << u"赵"_s << QList<int> { Qt::Key_Down, Qt::Key_Up, Qt::Key_Return } << QStringList()
+        << u"赵业务"_s << u"areaid"_s << QVariant(74);
+    QTest::newRow("an area by its spell code")
+        << u"areaid"_s << u"cx"_s << enter << QStringList() << u"城西"_s << u"linkman"_s << QVariant(73);
+    QTest::newRow("a salesman's code") << u"salesmanid"_s << u"S76"_s << enter << QStringList() << u"赵二"_s
+                                       << u"areaid"_s << QVariant(76);
+    QTest::newRow("unknown salesman refused, Esc keeps the stored one")
+        << u"salesmanid"_s << u"钱"_s << QList<int> { Qt::Key_Return, Qt::Key_Escape }
+        << QStringList { u"该业务员不存在，请重新选择！"_s, asked } << u"钱"_s << u"salesmanid"_s << QVariant(74);
+    QTest::newRow("unknown area refused")
+        << u"areaid"_s << u"城北"_s << enter << QStringList { u"该区域不存在，请重新选择！"_s } << u"城北"_s
+        << u"areaid"_s << QVariant();
+    QTest::newRow("Esc over a typed part keeps the stored salesman")
+        << u"salesmanid"_s << u"赵"_s << QList<int> { Qt::Key_Escape } << QStringList { asked } << u"赵"_s
+        << u"salesmanid"_s << QVariant(74);
+    QTest::newRow("Enter in the category never takes a node")
+        << u"customertypeid"_s << u"零售"_s << enter << QStringList() << QString() << u"salesmanid"_s << QVariant();
+}
+
+void CustomersTest::lookupKeys()
+{
+    QFETCH(QString, column);
+    QFETCH(QString, typed);
+    QFETCH(QList<int>, keys);
+    QFETCH(QStringList, messages);
+    QFETCH(QString, shown);
+    QFETCH(QString, focused);
+    QFETCH(QVariant, kept);
+    const int id = addCustomer(u"键盘客户"_s, u", customertypeid, salesmanid, areaid"_s, u", 71, 74, 72"_s);
+    ListView list;
+    loadList(list);
+    auto editor = editorOn(list, 1, u"键盘客户"_s);
+    editor->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(editor.get()));
+    QComboBox *box = editor->choice(column);
+    box->setFocus();
+    box->lineEdit()->selectAll();
+    for (const QChar c : typed) { // as an input method hands over each character, Chinese ones too
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(box->lineEdit(), &press);
+    }
+    ModalAnswers answers;
+    for (qsizetype i = 0; i < messages.size(); ++i)
+        answers.answerMessage(QMessageBox::No); // a message is closed; the question on leaving answered No
+    for (const int key : keys)
+        QTest::keyClick(editor->focusWidget(), Qt::Key(key)); // where the window system sends keys
+    QTRY_VERIFY(answers.allAnswered());
+    QCOMPARE(answers.messages(), messages);
+    QCOMPARE(box->currentText(), shown);
+    const bool escaped = !keys.isEmpty() && keys.last() == Qt::Key_Escape;
+    QCOMPARE(editor->isVisible(), !escaped);
+    if (!escaped) {
+        QVERIFY2(holdsFocus(
+                     editor->choice(focused) ? static_cast<QWidget *>(editor->choice(focused)) : editor->edit(focused)),
+            qPrintable(editor->focusWidget() ? editor->focusWidget()->objectName() : u"nothing"_s));
+        editor->BitBtn2->click();
+    }
+    const QVariant saved
+        = stored(u"SELECT "_s + column + u" FROM aa_company WHERE companyid = ?"_s, { id }).value(0, 0);
+    QCOMPARE(saved.isNull(), kept.isNull());
+    if (!kept.isNull())
+        QCOMPARE(saved.toInt(), kept.toInt());
+}
+
 void CustomersTest::quickAdd_data()
 {
     QTest::addColumn<QStringList>("roles"); // the role boxes the operator ticks besides the caller's
@@ -668,6 +775,97 @@ void CustomersTest::directoryAddsInTheSelectedCategory()
     QVERIFY(saved.value(0, 1).toString().startsWith(u"KH"_s));
     QVERIFY(names(list.ListView1).contains(u"目录新增"_s));
     QCOMPARE(list.rowCode(list.ListView1->currentIndex().row()), saved.value(0, 1).toString());
+}
+
+// 更新业务员, 更新客户类别 and 更新客户标志 on the selected customer: each writes its value with the time and operator
+// of the change.
+void CustomersTest::batchChangesStampTimeAndOperator_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<int>("value");
+
+    QTest::newRow("更新业务员") << u"N17"_s << u"salesmanid"_s << 74;
+    QTest::newRow("更新客户类别") << u"N10"_s << u"customertypeid"_s << 71;
+    QTest::newRow("更新客户标志") << u"N19"_s << u"memberflag"_s << 1;
+}
+
+void CustomersTest::batchChangesStampTimeAndOperator()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, column);
+    QFETCH(int, value);
+    const int id = addCustomer(u"批量"_s);
+    exec(u"UPDATE aa_company SET updatetime = NULL, updateopid = NULL WHERE companyid = ?"_s, { id });
+    TForm_AA_Customer list;
+    list.show();
+    list.ListView1->setCurrentRow(0);
+    ModalAnswers answers;
+    answers.add([](QWidget *shown) {
+        if (auto *salesman = qobject_cast<TForm_AA_UpdateFlag2 *>(shown)) {
+            salesman->BoxGoodsFlag->setCurrentIndex(salesman->BoxGoodsFlag->findText(u"赵业务"_s));
+            salesman->BitBtn2->click();
+        } else if (auto *tree = qobject_cast<TForm_AA_Tree *>(shown)) {
+            QVERIFY(tree->TreeView1->selectKey(categoryKey(tree->TreeView1, u"零售客户"_s)));
+            tree->TBUpdate->click();
+        } else if (auto *flags = qobject_cast<TForm_AA_UpdateFlag1 *>(shown)) {
+            int row = 0;
+            while (row < flags->ListView1->count()
+                && flags->ListView1->rows()->value(flags->ListView1->sourceRow(row), u"flag"_s) != u"memberflag"_s)
+                ++row;
+            flags->ListView1->setTicked(row, true);
+            Q_EMIT flags->ListView1->doubleClicked(flags->ListView1->model()->index(row, 0));
+            flags->BitBtn4->click();
+        }
+    });
+    answers.answerMessage();
+    list.findChild<QAction *>(action)->trigger();
+    QTRY_VERIFY(answers.allAnswered());
+    QCOMPARE(answers.messages(), QStringList { u"修改成功！"_s });
+    const DataSet saved
+        = stored(u"SELECT "_s + column + u", updatetime, updateopid FROM aa_company WHERE companyid = ?"_s, { id });
+    QCOMPARE(saved.value(0, 0).toInt(), value);
+    const QDateTime when
+        = QDateTime::fromString(saved.value(0, u"updatetime"_s).toString().left(19), u"yyyy-MM-dd hh:mm:ss"_s);
+    QVERIFY2(when.isValid() && qAbs(when.secsTo(QDateTime::currentDateTime())) < 600,
+        qPrintable(saved.value(0, u"updatetime"_s).toString()));
+    QCOMPARE(saved.value(0, u"updateopid"_s).toInt(), 20);
+}
+
+// Neither print of the directory has its layout among the shipped ones: the print library says so and asks the
+// server for nothing (no preview, no page); without a row nothing is printed.
+void CustomersTest::printsWithoutTheirLayoutSendNothing_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("withRows");
+    QTest::addColumn<QStringList>("messages");
+
+    const QStringList missing { u"打印设置中没有此报表（编号802）！"_s };
+    QTest::newRow("打印当前资料") << u"N21"_s << true << missing;
+    QTest::newRow("打印当前全部资料") << u"N22"_s << true << missing;
+    QTest::newRow("empty list") << u"N22"_s << false << QStringList();
+}
+
+void CustomersTest::printsWithoutTheirLayoutSendNothing()
+{
+    QFETCH(QString, action);
+    QFETCH(bool, withRows);
+    QFETCH(QStringList, messages);
+    if (withRows)
+        addCustomer(u"打印客户"_s);
+    SetPrintLibraryName(QStringLiteral(VELTRA_CLIENT_BINARY_DIR "/libinkvell.so"));
+    TForm_AA_Customer list;
+    list.show();
+    if (withRows)
+        list.ListView1->setCurrentRow(0);
+    ModalAnswers answers;
+    for (qsizetype i = 0; i < messages.size(); ++i)
+        answers.answerMessage();
+    list.findChild<QAction *>(action)->trigger();
+    SetPrintLibraryName(u"inkvell"_s);
+    QTRY_VERIFY(answers.allAnswered());
+    QCOMPARE(answers.messages(), messages);
+    QVERIFY2(answers.unexpected().isEmpty(), qPrintable(answers.unexpected().join(u", "_s)));
 }
 
 void CustomersTest::pickersHandBackTheChosenCustomer()
