@@ -123,5 +123,12 @@ QList<ShippedGridColumn> shippedGridColumns()
         { u"选择产品1", u"barcode", u"条码", 100, 0, false },
         { u"选择产品1", u"pprice", u"参考进价", 70, 1, false },
         { u"选择产品1", u"wastestock", u"废品库存", 70, 1, false },
+        // 选择产品3, the goods picker of the cost adjustments: the stock to revalue follows the unit.
+        { u"选择产品3", u"tablecode", u"编号", 100, 0, true },
+        { u"选择产品3", u"name", u"名称", 120, 0, true },
+        { u"选择产品3", u"goodsmodal", u"规格型号", 120, 0, true },
+        { u"选择产品3", u"by_goodsunit", u"单位", 40, 0, true },
+        { u"选择产品3", u"goodstock", u"库存", 70, 1, true },
+        { u"选择产品3", u"costprice", u"成本单价", 70, 1, true },
     };
 }

@@ -26,9 +26,9 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-PagedDeclaration pickerList()
+PagedDeclaration pickerList(const QString &objectName, const QString &gridName)
 {
-    PagedDeclaration declaration = goodsList(u"Form_AA_Goods_Select1"_s, u"选择产品"_s, u"选择产品1"_s);
+    PagedDeclaration declaration = goodsList(objectName, u"选择产品"_s, gridName);
     declaration.hiddenFields = { u"useflag"_s, u"goodsid"_s, u"tablecode"_s, u"name"_s, u"goodsmodal"_s,
         u"by_goodsunit"_s, u"by_goodsbrand"_s, u"by_goodscolor"_s, u"pull"_s, u"deliver"_s, u"install"_s, u"qift"_s,
         u"goodstock"_s };
@@ -63,7 +63,12 @@ Money amountOf(const QVariant &value)
 } // namespace
 
 TForm_AA_Goods_Select1::TForm_AA_Goods_Select1(QWidget *owner)
-    : PagedPicker(pickerList(), owner),
+    : TForm_AA_Goods_Select1(u"Form_AA_Goods_Select1"_s, u"选择产品1"_s, owner)
+{
+}
+
+TForm_AA_Goods_Select1::TForm_AA_Goods_Select1(const QString &objectName, const QString &gridName, QWidget *owner)
+    : PagedPicker(pickerList(objectName, gridName), owner),
       SpeedButton4(toolButton(u"高级查询"_s, this, u"SpeedButton4"_s)),
       CheckBox1(named(new QCheckBox(u"隐藏零库存"_s, this), u"CheckBox1"_s)),
       PageControl2(named(new QTabWidget(this), u"PageControl2"_s)),
@@ -266,4 +271,21 @@ void TForm_AA_Goods_Select1::ToolButton1Click()
 {
     Chosen = DBGridEh2->rowCount() > 0 ? 1 : 0;
     close();
+}
+
+TForm_AA_Goods_Select3::TForm_AA_Goods_Select3(QWidget *owner)
+    : TForm_AA_Goods_Select1(u"Form_AA_Goods_Select3"_s, u"选择产品3"_s, owner)
+{
+    PriceName = u"成本单价"_s;
+    for (QWidget *hidden : std::initializer_list<QWidget *> { ToolButton7, ToolButton8, SpeedButton4 })
+        hidden->hide();
+    PageControl2->removeTab(1);
+    DBGridEh2->setEditableColumns({ u"remark"_s });
+}
+
+void TForm_AA_Goods_Select3::fillLine(QVariantMap &line, int viewRow) const
+{
+    const QVariant stock = QVariant::fromValue(amountOf(rowValue(viewRow, u"goodstock"_s)));
+    line.insert(u"qty"_s, stock);
+    line.insert(u"stock"_s, stock);
 }

@@ -38,6 +38,9 @@ public:
     void ToolButton1Click();
 
 protected:
+    // A picker of these goods lines under its own grid name.
+    TForm_AA_Goods_Select1(const QString &objectName, const QString &gridName, QWidget *owner);
+
     QDialog *makeEditor(int mode, const CategoryNode &category) override;
     std::optional<DataSet> fetchRows(int pagingMode, int page, const QString &where) override;
     std::optional<PageCounts> fetchCounts(int page, const QString &where) override;
@@ -51,4 +54,18 @@ private:
     QString withStock(const QString &where) const;
     void loadDefaultStore();
     void placeLowerPages();
+};
+
+// 选择产品 of the cost adjustments: every goods line takes the goods' whole good stock as its quantity, also when it
+// is picked again, and its cost as its price. Nothing is added or changed here and the quantity cannot be typed.
+class TForm_AA_Goods_Select3 : public TForm_AA_Goods_Select1
+{
+    Q_OBJECT
+
+public:
+    explicit TForm_AA_Goods_Select3(QWidget *owner = nullptr);
+
+protected:
+    void fillLine(QVariantMap &line, int viewRow) const override;
+    bool raisesQuantity() const override { return false; }
 };

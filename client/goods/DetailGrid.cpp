@@ -40,6 +40,13 @@ void DetailGrid::append(const QVariantMap &values)
     setCurrentCell(rowCount() - 1, 0);
 }
 
+void DetailGrid::setEditableColumns(const QStringList &fields)
+{
+    for (GridColumn &column : m_columns)
+        column.editable = fields.contains(column.field);
+    refresh();
+}
+
 void DetailGrid::removeRow(int row)
 {
     m_rows.deleteRow(row);

@@ -33,6 +33,8 @@ public:
     void setRowValues(int row, const QVariantMap &values);
     QVariant value(int row, const QString &field) const { return m_rows.value(row, field); }
     void acceptChanges() { m_rows.mergeChanges(); }
+    // Only these fields' columns take typing.
+    void setEditableColumns(const QStringList &fields);
     // The text a cell shows for a field value (an empty number shows 0); a column may show its own text.
     std::function<QString(int row, const QString &field)> cellText;
 

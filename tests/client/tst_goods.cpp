@@ -46,7 +46,10 @@ QStringList names(const ListView *list)
 void answerFailures(ModalAnswers &answers, QStringList *lines)
 {
     answers.add([lines](QWidget *shown) {
-        *lines = static_cast<TForm_AA_ShowBillInfo *>(shown)->Memo1->toPlainText().split(u"\n"_s, Qt::SkipEmptyParts);
+        for (const QString &line : static_cast<TForm_AA_ShowBillInfo *>(shown)->Memo1->toPlainText().split(u'\n')) {
+            if (!line.trimmed().isEmpty())
+                lines->append(line.trimmed());
+        }
         static_cast<QDialog *>(shown)->reject();
     });
 }
@@ -77,13 +80,18 @@ private Q_SLOTS:
     void labelPrintSaysTheLayoutIsMissing();
     void pickerCollectsLines();
     void pickerHidesGoodsWithoutStock();
+    void costPickerTakesTheStock();
     void menuOpensTheDirectory();
     void screenshot();
 
 private:
     DataSet stored(const QString &sql, const QVariantList &bindings = {});
+    // An amount column of the first row.
+    Money amount(const QString &sql, const QVariantList &bindings = {});
     void exec(const QString &sql, const QVariantList &bindings = {});
-    int addGoods(const QString &name, const QString &more = {}, const QString &values = {});
+    // A goods item with more columns; amounts among their values are bound as "?" from `amounts`.
+    int addGoods(
+        const QString &name, const QString &more = {}, const QString &values = {}, const QVariantList &amounts = {});
     void loadList(ListView &list);
     std::unique_ptr<TForm_AA_Goods_Edit1> editorOn(ListView &list, int mode, const QString &name = {});
 
@@ -120,6 +128,13 @@ DataSet GoodsTest::stored(const QString &sql, const QVariantList &bindings)
     return set.select(sql, bindings, {});
 }
 
+Money GoodsTest::amount(const QString &sql, const QVariantList &bindings)
+{
+    Database set;
+    set.open(m_server->sampleAccountSet());
+    return set.select(sql, bindings, { ResultColumn::amount() }).value(0, 0).value<Money>();
+}
+
 void GoodsTest::exec(const QString &sql, const QVariantList &bindings)
 {
     Database set;
@@ -127,12 +142,19 @@ void GoodsTest::exec(const QString &sql, const QVariantList &bindings)
     set.exec(sql, bindings);
 }
 
-int GoodsTest::addGoods(const QString &name, const QString &more, const QString &values)
+int GoodsTest::addGoods(const QString &name, const QString &more, const QString &values, const QVariantList &amounts)
 {
     const int key = m_nextKey++;
     exec(u"INSERT INTO aa_goods (goodsid, tablecode, name%1) VALUES (?, ?, ?%2)"_s.arg(more, values),
-        { key, u"CP%1"_s.arg(key), name });
+        QVariantList { key, u"CP%1"_s.arg(key), name } + amounts);
     return key;
+}
+
+namespace {
+QVariant money(const char16_t *text)
+{
+    return QVariant::fromValue(*Money::parse(QStringView(text)));
+}
 }
 
 void GoodsTest::loadList(ListView &list)
@@ -252,7 +274,8 @@ void GoodsTest::changesSendOnlyWhatChanged()
     QFETCH(QString, typed);
     QFETCH(QString, column);
     QFETCH(QString, expected);
-    const int id = addGoods(u"改价"_s, u", unitid, lprice1, updatetime"_s, u", 82, 12.5, '2001-01-01 00:00:00'"_s);
+    const int id = addGoods(
+        u"改价"_s, u", unitid, lprice1, updatetime"_s, u", 82, ?, '2001-01-01 00:00:00'"_s, { money(u"12.5") });
     exec(u"INSERT INTO aa_partstore (partstoreid, goodsid, storeid) VALUES (1, ?, 85)"_s, { id });
     ListView list;
     loadList(list);
@@ -274,21 +297,21 @@ void GoodsTest::changesSendOnlyWhatChanged()
     editor->BitBtn2->click();
     QVERIFY(!editor->isVisible());
     const QString table = box == u"maxstock"_s ? u"aa_partstore"_s : u"aa_goods"_s;
-    const DataSet saved = stored(u"SELECT %1 FROM %2 WHERE goodsid = ?"_s.arg(column, table), { id });
+    const QString sql = u"SELECT %1 FROM %2 WHERE goodsid = ?"_s.arg(column, table);
     const DataSet stamp = stored(u"SELECT updatetime FROM aa_goods WHERE goodsid = ?"_s, { id });
     const bool headChanged = !expected.isEmpty() && table == u"aa_goods"_s;
     QCOMPARE(stamp.value(0, 0).toString().startsWith(u"2001"_s), !headChanged);
     if (expected == u"null"_s)
-        QVERIFY(saved.value(0, 0).isNull());
+        QVERIFY(stored(sql, { id }).value(0, 0).isNull());
     else if (!expected.isEmpty())
-        QCOMPARE(Money::parse(saved.value(0, 0).toString()).value_or(Money()).toString(), expected);
+        QCOMPARE(amount(sql, { id }).toString(), expected);
 }
 
 void GoodsTest::placeWithStockStays()
 {
     const int id = addGoods(u"有库存"_s);
-    exec(u"INSERT INTO aa_partstore (partstoreid, goodsid, storeid, stock) VALUES (1, ?, 85, 5), (2, ?, 86, 0)"_s,
-        { id, id });
+    exec(u"INSERT INTO aa_partstore (partstoreid, goodsid, storeid, stock) VALUES (1, ?, 85, ?), (2, ?, 86, 0)"_s,
+        { id, money(u"5"), id });
     ListView list;
     loadList(list);
     auto editor = editorOn(list, 1, u"有库存"_s);
@@ -420,9 +443,9 @@ void GoodsTest::storesAssignedWithAFailureList()
     QList<int> ids;
     for (const QString &name : { u"甲"_s, u"乙"_s, u"丙"_s })
         ids << addGoods(name);
-    exec(u"INSERT INTO aa_partstore (partstoreid, goodsid, storeid, stock) VALUES (1, ?, 85, 0), (2, ?, 85, 5), "
+    exec(u"INSERT INTO aa_partstore (partstoreid, goodsid, storeid, stock) VALUES (1, ?, 85, 0), (2, ?, 85, ?), "
          "(3, ?, 85, 0)"_s,
-        { ids.at(0), ids.at(1), ids.at(2) });
+        { ids.at(0), ids.at(1), money(u"5"), ids.at(2) });
     TForm_AA_Goods directory;
     directory.show();
     for (int row = 0; row < 3; ++row)
@@ -475,7 +498,7 @@ void GoodsTest::emptyStoreRefused()
 // A new formula at its defaults, a duplicate target refused, and the formula applied to goods with and without cost.
 void GoodsTest::formulasAddAndApply()
 {
-    addGoods(u"有成本"_s, u", costprice"_s, u", 100"_s);
+    addGoods(u"有成本"_s, u", costprice"_s, u", ?"_s, { money(u"100") });
     addGoods(u"无成本"_s);
     TForm_AA_Goods_Adjust1 formulas(nullptr);
     formulas.show();
@@ -520,9 +543,8 @@ void GoodsTest::formulasAddAndApply()
     directory.pricesClick();
     QTRY_VERIFY(answers.allAnswered());
     QCOMPARE(answers.messages().last(), u"修改成功！"_s);
-    const DataSet prices = stored(u"SELECT sprice FROM aa_goods ORDER BY goodsid"_s);
-    QCOMPARE(Money::parse(prices.value(0, 0).toString()).value_or(Money()), Money::fromInt(120));
-    QCOMPARE(Money::parse(prices.value(1, 0).toString()).value_or(Money()), Money());
+    QCOMPARE(amount(u"SELECT sprice FROM aa_goods WHERE name = '有成本'"_s), Money::fromInt(120));
+    QCOMPARE(amount(u"SELECT sprice FROM aa_goods WHERE name = '无成本'"_s), Money());
 }
 
 void GoodsTest::labelPrintSaysTheLayoutIsMissing()
@@ -542,8 +564,8 @@ void GoodsTest::labelPrintSaysTheLayoutIsMissing()
 // Picking the same goods twice gives one line of 2 in the operator's store at the picker's price name.
 void GoodsTest::pickerCollectsLines()
 {
-    addGoods(u"进货件"_s, u", pprice, sprice"_s, u", 30, 45"_s);
-    addGoods(u"另一件"_s, u", pprice, sprice"_s, u", 7, 9"_s);
+    addGoods(u"进货件"_s, u", pprice, sprice"_s, u", ?, ?"_s, { money(u"30"), money(u"45") });
+    addGoods(u"另一件"_s, u", pprice, sprice"_s, u", ?, ?"_s, { money(u"7"), money(u"9") });
     for (const QString &priceName : { u"参考进价"_s, QString() }) {
         TForm_AA_Goods_Select1 picker;
         picker.PriceName = priceName;
@@ -575,19 +597,42 @@ void GoodsTest::pickerHidesGoodsWithoutStock()
     const int stocked = addGoods(u"有货"_s);
     addGoods(u"无货"_s);
     addGoods(u"停用"_s, u", useflag"_s, u", 1"_s);
-    exec(u"INSERT INTO aa_partstore (partstoreid, goodsid, storeid, stock) VALUES (1, ?, 85, 2)"_s, { stocked });
+    exec(u"INSERT INTO aa_partstore (partstoreid, goodsid, storeid, stock) VALUES (1, ?, 85, ?)"_s,
+        { stocked, money(u"2") });
     TForm_AA_Goods_Select1 picker;
     QTimer::singleShot(0, &picker, [&picker] {
         QCOMPARE(names(picker.ListView1), (QStringList { u"有货"_s, u"无货"_s }));
         picker.CheckBox1->setChecked(true);
         picker.LoadPage();
         QCOMPARE(names(picker.ListView1), QStringList { u"有货"_s });
+        picker.ListView1->setCurrentRow(0);
         picker.PageControl2->setCurrentIndex(1);
         QCOMPARE(picker.ListView2->topLevelItemCount(), 1);
         QCOMPARE(picker.ListView2->topLevelItem(0)->text(2), u"总仓"_s);
         picker.close();
     });
     QCOMPARE(picker.exec(), 0);
+}
+
+// The cost adjustments' picker: the quantity is the stock, also when the goods is picked again, the price its cost.
+void GoodsTest::costPickerTakesTheStock()
+{
+    const int id = addGoods(u"调价件"_s, u", costprice"_s, u", ?"_s, { money(u"12") });
+    exec(
+        u"INSERT INTO aa_partstore (partstoreid, goodsid, storeid, stock) VALUES (1, ?, 85, ?)"_s, { id, money(u"7") });
+    TForm_AA_Goods_Select3 picker;
+    QTimer::singleShot(0, &picker, [&picker] {
+        picker.ListView1->setCurrentRow(0);
+        picker.AddToSelected(false);
+        picker.AddToSelected(false);
+        picker.ToolButton1Click();
+    });
+    QCOMPARE(picker.exec(), 1);
+    const DataSet &lines = picker.ClientDataSet2();
+    QCOMPARE(lines.rowCount(), 1);
+    QCOMPARE(lines.value(0, u"qty"_s).value<Money>(), Money::fromInt(7));
+    QCOMPARE(lines.value(0, u"stock"_s).value<Money>(), Money::fromInt(7));
+    QCOMPARE(lines.value(0, u"price"_s).value<Money>(), Money::fromInt(12));
 }
 
 void GoodsTest::menuOpensTheDirectory()
@@ -605,9 +650,10 @@ void GoodsTest::screenshot()
     const QString target = qEnvironmentVariable("VELTRA_SCREENSHOT");
     if (target.isEmpty())
         QSKIP("VELTRA_SCREENSHOT names no file");
-    const int id = addGoods(
-        u"截图空调"_s, u", goodstypeid, unitid, brandid, goodsmodal, sprice"_s, u", 81, 82, 83, 'KFR-35GW', 2999"_s);
-    exec(u"INSERT INTO aa_partstore (partstoreid, goodsid, storeid, stock) VALUES (1, ?, 85, 3)"_s, { id });
+    const int id = addGoods(u"截图空调"_s, u", goodstypeid, unitid, brandid, goodsmodal, sprice"_s,
+        u", 81, 82, 83, 'KFR-35GW', ?"_s, { money(u"2999") });
+    exec(
+        u"INSERT INTO aa_partstore (partstoreid, goodsid, storeid, stock) VALUES (1, ?, 85, ?)"_s, { id, money(u"3") });
     ListView list;
     loadList(list);
     auto editor = editorOn(list, 1, u"截图空调"_s);

@@ -207,7 +207,8 @@ void GoodsTest::formulasComputeFromTheSameGoods()
         u"需调价的价格"_s, u"goodsadjustid"_s };
     QVERIFY(m_session->callArray(u"AA_Insert1"_s, args(fields)).value(0).isEmpty());
     QVERIFY2(!m_session->callArray(u"AA_Insert1"_s, args(fields)).value(0).isEmpty(), "a second formula of 参考售价");
-    addGoods(1, u"CP1"_s, u"有成本"_s, u", costprice"_s, u", 100"_s);
+    addGoods(1, u"CP1"_s, u"有成本"_s);
+    m_set->exec(u"UPDATE aa_goods SET costprice = ? WHERE goodsid = 1"_s, { QVariant::fromValue(Money::fromInt(100)) });
     addGoods(2, u"CP2"_s, u"无成本"_s);
     for (const int id : { 1, 2 }) {
         const QString own = u"goodsid="_s + QString::number(id);
