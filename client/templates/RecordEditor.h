@@ -20,6 +20,7 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QToolButton;
+struct RowUpdateRequest;
 
 // The editor of one dictionary row, opened by its DictionaryList: 前一记录/后一记录 step through the list's rows,
 // 保存新增 saves the boxes as a new row, 保存退出 saves in the current mode and closes, 取消退出 closes without the
@@ -78,6 +79,10 @@ protected:
     // Sends an insert of the columns and their SQL values; the reply, nothing when the call failed.
     virtual std::optional<QJsonArray> callInsert(
         const QStringList &columns, const QStringList &values, const QVariantMap &typed);
+    // Sends an update; `rowChanged` false when only what the instance keeps beside the row changed.
+    virtual std::optional<QJsonArray> callUpdate(const RowUpdateRequest &request, bool rowChanged);
+    // True when what the instance keeps beside the row (its detail grids) has changes to save.
+    virtual bool detailsChanged() const { return false; }
     // The box layout, for an instance's own boxes.
     QFormLayout *boxLayout() const { return m_boxLayout; }
     const DictionaryDeclaration &declaration() const { return m_declaration; }

@@ -40,4 +40,7 @@ RowScope workOrderScope(const char *key);
 // CustomerViews.cpp
 std::vector<View> customerViews();
 
+// GoodsViews.cpp
+std::vector<View> goodsViews();
+
 } // namespace SchemaDeclaration

@@ -70,7 +70,7 @@ std::vector<Table> accountTables()
 std::vector<View> accountViews()
 {
     std::vector<View> views;
-    for (auto part : { systemViews, sharedDocumentViews, baseDataViews, customerViews, messageViews, stockLedgerViews,
+    for (auto part : { systemViews, sharedDocumentViews, baseDataViews, customerViews, goodsViews, messageViews, stockLedgerViews,
              moneyLedgerViews })
         for (View &view : part())
             views.push_back(std::move(view));

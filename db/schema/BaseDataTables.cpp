@@ -357,6 +357,18 @@ std::vector<Table> goodsTables()
                 { "remark", Text },
             },
             { { "goodsid" } }, nullptr, editedWithGoods() },
+        // Price formulas: a target price of every chosen goods item computed from a base price of the same item
+        // (formula: the assignment the goods directory applies, e.g. sprice=isnull(costprice,0)*1.2).
+        { "aa_goodsadjust",
+            {
+                { "goodsadjustid", Key },
+                { "pricename1", Text, "NOT NULL" },
+                { "pricename2", Text, "NOT NULL" },
+                { "separator", Text, "NOT NULL" },
+                { "price", Amount, "NOT NULL DEFAULT 0" },
+                { "formula", Text, "NOT NULL" },
+            },
+            { { "pricename1", true } }, nullptr, editedWithGoods() },
 
         category("aa_providertype", "providertypeid", keptUnder({ u"01009"_s })),
         category("aa_customertype", "customertypeid", keptUnder({ u"01012"_s })),

@@ -1,0 +1,378 @@
+#include "goods/Aa_goods_adjust1.h"
+
+#include "EnterKeyFocus.h"
+#include "FormParts.h"
+#include "MessageBoxes.h"
+#include "Money.h"
+#include "WireRowRequests.h"
+#include "core/ClientRequests.h"
+#include "core/ServerCall.h"
+#include "core/ServerMethodsClient.h"
+#include "core/SharedFunctions.h"
+#include "goods/LeaveQuestion.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+const QList<std::pair<QString, QString>> priceColumns { { u"参考进价"_s, u"pprice"_s }, { u"参考售价"_s, u"sprice"_s },
+    { u"最高进价"_s, u"highprice"_s }, { u"最低售价"_s, u"lowprice"_s }, { u"批发价1"_s, u"lprice1"_s },
+    { u"批发价2"_s, u"lprice2"_s }, { u"批发价3"_s, u"lprice3"_s }, { u"批发价4"_s, u"lprice4"_s },
+    { u"批发价5"_s, u"lprice5"_s }, { u"安装保内价"_s, u"providerprice"_s }, { u"厂商配送价"_s, u"expressprice1"_s },
+    { u"物流配送价"_s, u"expressprice2"_s }, { u"下乡补贴"_s, u"highsubsidy"_s }, { u"以旧换新"_s, u"highchange"_s },
+    { u"信息费"_s, u"infoamount"_s }, { u"搬运费"_s, u"truckageprice"_s }, { u"成本单价"_s, u"costprice"_s },
+    { u"最新进价"_s, u"dbo.aa_getnewprice(goodsid)"_s } };
+
+// The prices a formula may set (the first sixteen), and those it may start from: the same with 保内价 for
+// 安装保内价, and the cost.
+QStringList targetNames()
+{
+    QStringList names;
+    for (qsizetype i = 0; i < 16; ++i)
+        names.append(priceColumns.at(i).first);
+    return names;
+}
+
+QStringList baseNames()
+{
+    QStringList names = targetNames();
+    names[9] = u"保内价"_s;
+    names.append(u"成本单价"_s);
+    return names;
+}
+
+constexpr int formulaRole = Qt::UserRole;
+constexpr int keyRole = Qt::UserRole + 1;
+
+QComboBox *priceList(const QString &name, const QString &label, const QStringList &entries, QWidget *owner)
+{
+    auto *box = named(new QComboBox(owner), name);
+    box->addItems(entries);
+    box->setMaxVisibleItems(20);
+    box->setAccessibleName(label);
+    return box;
+}
+
+bool refusedWith(const std::optional<QJsonArray> &reply, QString *value = nullptr)
+{
+    if (!reply)
+        return true;
+    const Reply answer = Reply::fromWire(*reply);
+    if (!answer.succeeded()) {
+        InfoBox(answer.message);
+        return true;
+    }
+    if (value)
+        *value = answer.value(0);
+    return false;
+}
+} // namespace
+
+QString PriceColumnOf(const QString &priceName)
+{
+    for (const auto &[name, column] : priceColumns) {
+        if (name == priceName)
+            return column;
+    }
+    return u"sprice"_s;
+}
+
+TForm_AA_Goods_Adjust1::TForm_AA_Goods_Adjust1(QWidget *owner)
+    : QDialog(owner, fixedDialogFlags),
+      ListView1(flatList(this, u"ListView1"_s)),
+      ToolButton1(toolButton(u"新增"_s, this, u"ToolButton1"_s)),
+      ToolButton2(toolButton(u"修改"_s, this, u"ToolButton2"_s)),
+      ToolButton3(toolButton(u"删除"_s, this, u"ToolButton3"_s)),
+      BitBtn1(plainButton(u"确定(&O)"_s, this, u"BitBtn1"_s)),
+      BitBtn2(plainButton(u"取消(&C)"_s, this, u"BitBtn2"_s))
+{
+    setObjectName(u"Form_AA_Goods_Adjust1"_s);
+    setWindowTitle(u"更新产品价格"_s);
+    ListView1->setAccessibleName(u"调价设置"_s);
+    ListView1->setHeaderLabels({ u"需调价的价格"_s, u"使用基准价格"_s, u"运算符"_s, u"运算值"_s });
+    for (int column = 0; column < 4; ++column)
+        ListView1->setColumnWidth(column, QList<int> { 135, 135, 60, 80 }.at(column));
+    auto *tools = new QHBoxLayout;
+    for (QToolButton *button : { ToolButton1, ToolButton2, ToolButton3 }) {
+        button->setAccessibleName(button->text());
+        tools->addWidget(button);
+    }
+    tools->addStretch();
+    BitBtn1->setAccessibleName(u"确定"_s);
+    BitBtn2->setAccessibleName(u"取消"_s);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(tools);
+    layout->addWidget(ListView1);
+    layout->addLayout(buttonRow(BitBtn1, BitBtn2));
+    resize(460, 360);
+    connect(ToolButton1, &QToolButton::clicked, this, [this] { openFormula(0); });
+    connect(ToolButton2, &QToolButton::clicked, this, [this] { openFormula(1); });
+    connect(ListView1, &QTreeWidget::itemDoubleClicked, this, [this] { openFormula(1); });
+    connect(ToolButton3, &QToolButton::clicked, this, &TForm_AA_Goods_Adjust1::deleteClick);
+    connect(BitBtn1, &QPushButton::clicked, this, &TForm_AA_Goods_Adjust1::okClick);
+    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TForm_AA_Goods_Adjust1::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        LoadList();
+}
+
+void TForm_AA_Goods_Adjust1::LoadList()
+{
+    const std::optional<DataSet> rows = QueryTable(0, u"aa_goodsadjust"_s, u"*"_s, u"goodsadjustid asc"_s, 1, {});
+    if (!rows)
+        return;
+    ListView1->clear();
+    for (int row = 0; row < rows->rowCount(); ++row) {
+        auto *item = new QTreeWidgetItem(ListView1,
+            { rows->value(row, u"pricename1"_s).toString(), rows->value(row, u"pricename2"_s).toString(),
+                rows->value(row, u"separator"_s).toString(), rows->value(row, u"price"_s).value<Money>().toString() });
+        item->setData(0, formulaRole, rows->value(row, u"formula"_s).toString());
+        item->setData(0, keyRole, rows->value(row, u"goodsadjustid"_s).toInt());
+        item->setCheckState(0, Qt::Unchecked);
+        item->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
+    }
+    if (ListView1->topLevelItemCount() > 0)
+        ListView1->setCurrentItem(ListView1->topLevelItem(0));
+}
+
+void TForm_AA_Goods_Adjust1::openFormula(int mode)
+{
+    if (mode == 1 && !ListView1->currentItem())
+        return;
+    TForm_AA_Goods_Adjust2 formula(ListView1, this);
+    formula.EditMode = mode;
+    formula.exec();
+}
+
+void TForm_AA_Goods_Adjust1::deleteClick()
+{
+    QTreeWidgetItem *row = ListView1->currentItem();
+    if (!row || !MessageBoxes::question(this, u"是否确定删除数据？"_s))
+        return;
+    const RowDeleteRequest request { u"aa_goodsadjust"_s,
+        u"goodsadjustid="_s + QString::number(row->data(0, keyRole).toInt()) };
+    if (refusedWith(ServerCall::fetch<QJsonArray>(
+            this, u"删除失败！"_s, [&](TServerMethods1Client &proxy) { return proxy.AA_Delete1(request); })))
+        return;
+    delete row;
+}
+
+void TForm_AA_Goods_Adjust1::okClick()
+{
+    FormulaList.clear();
+    if (ListView1->topLevelItemCount() == 0) {
+        InfoBox(u"调价设置不能为空，请新增！"_s);
+        return;
+    }
+    QStringList formulas;
+    for (int row = 0; row < ListView1->topLevelItemCount(); ++row) {
+        if (ListView1->topLevelItem(row)->checkState(0) == Qt::Checked)
+            formulas.append(ListView1->topLevelItem(row)->data(0, formulaRole).toString());
+    }
+    FormulaList = formulas.join(u',');
+    if (FormulaList.isEmpty()) {
+        InfoBox(u"需调价价格未选择，请选择！"_s);
+        return;
+    }
+    Confirmed = true;
+    accept();
+}
+
+TForm_AA_Goods_Adjust2::TForm_AA_Goods_Adjust2(QTreeWidget *list, QWidget *owner)
+    : QDialog(owner, fixedDialogFlags),
+      BoxPricename1(priceList(u"BoxPricename1"_s, u"需调价的价格"_s, targetNames(), this)),
+      BoxPricename2(priceList(u"BoxPricename2"_s, u"使用基准价格"_s, baseNames(), this)),
+      BoxSeparator(priceList(u"BoxSeparator"_s, u"运算符"_s, { u"+"_s, u"*"_s }, this)),
+      Edit1(named(new QLineEdit(this), u"Edit1"_s)),
+      BitBtn1(plainButton(u"保存新增(&S)"_s, this, u"BitBtn1"_s)),
+      BitBtn2(plainButton(u"保存退出(&A)"_s, this, u"BitBtn2"_s)),
+      BitBtn3(plainButton(u"取消退出(&C)"_s, this, u"BitBtn3"_s)),
+      m_list(list)
+{
+    setObjectName(u"Form_AA_Goods_Adjust2"_s);
+    setWindowTitle(u"调价设置"_s);
+    Edit1->setAccessibleName(u"运算值"_s);
+    auto *boxes = new QFormLayout;
+    boxes->addRow(u"需调价的价格："_s, BoxPricename1);
+    boxes->addRow(u"使用基准价格："_s, BoxPricename2);
+    boxes->addRow(u"运算符："_s, BoxSeparator);
+    boxes->addRow(u"运算值："_s, Edit1);
+    moveFocusOnEnter(BoxPricename1, BoxPricename2);
+    moveFocusOnEnter(BoxPricename2, BoxSeparator);
+    moveFocusOnEnter(BoxSeparator, Edit1);
+    moveFocusOnEnter(Edit1, BitBtn1);
+    auto *buttons = new QVBoxLayout;
+    for (QPushButton *button : { BitBtn1, BitBtn2, BitBtn3 }) {
+        button->setAccessibleName(
+            QString(button->text()).remove(u'&').remove(u"(A)"_s).remove(u"(S)"_s).remove(u"(C)"_s));
+        buttons->addWidget(button);
+    }
+    buttons->addStretch();
+    auto *layout = new QHBoxLayout(this);
+    layout->addLayout(boxes, 1);
+    layout->addLayout(buttons);
+    connect(Edit1, &QLineEdit::editingFinished, this, [this] {
+        const std::optional<Money> number = Money::parse(Edit1->text().trimmed());
+        if (!number || *number < Money())
+            Edit1->setText(u"0"_s);
+    });
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { SaveRecord(0); });
+    connect(BitBtn2, &QPushButton::clicked, this, [this] {
+        if (SaveRecord(EditMode)) {
+            Cancelled = true;
+            reject();
+        }
+    });
+    connect(BitBtn3, &QPushButton::clicked, this, [this] {
+        Cancelled = true;
+        reject();
+    });
+}
+
+void TForm_AA_Goods_Adjust2::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    LoadRecord(EditMode != 0 ? 1 : 0);
+    Cancelled = false;
+}
+
+QStringList TForm_AA_Goods_Adjust2::shownTexts() const
+{
+    return { BoxPricename1->currentText(), BoxPricename2->currentText(), BoxSeparator->currentText(), Edit1->text() };
+}
+
+void TForm_AA_Goods_Adjust2::LoadRecord(int mode)
+{
+    QTreeWidgetItem *row = m_list->currentItem();
+    if (mode == 0 || !row) {
+        m_loaded = { u"参考售价"_s, u"成本单价"_s, u"*"_s, u"1.2"_s };
+        m_formulaId = 0;
+    } else {
+        m_loaded = { row->text(0), row->text(1), row->text(2), row->text(3) };
+        m_formulaId = row->data(0, keyRole).toInt();
+    }
+    if (mode != 2) {
+        BoxPricename1->setCurrentIndex(BoxPricename1->findText(m_loaded.at(0)));
+        BoxPricename2->setCurrentIndex(BoxPricename2->findText(m_loaded.at(1)));
+        BoxSeparator->setCurrentIndex(BoxSeparator->findText(m_loaded.at(2)));
+        Edit1->setText(m_loaded.at(3));
+    }
+    BoxPricename1->setFocus();
+}
+
+QString TForm_AA_Goods_Adjust2::formula() const
+{
+    const QString base = BoxPricename2->currentText();
+    return PriceColumnOf(BoxPricename1->currentText()) + u"=isnull("_s
+        + (base == u"保内价"_s ? u"providerprice"_s : PriceColumnOf(base)) + u",0)"_s + BoxSeparator->currentText()
+        + Edit1->text();
+}
+
+bool TForm_AA_Goods_Adjust2::changed() const
+{
+    const QStringList shown = shownTexts();
+    return shown.mid(0, 3) != m_loaded.mid(0, 3) || Money::parse(shown.at(3)) != Money::parse(m_loaded.at(3));
+}
+
+void TForm_AA_Goods_Adjust2::writeRow(QTreeWidgetItem *row, int id) const
+{
+    const QStringList shown = shownTexts();
+    for (int column = 0; column < shown.size(); ++column)
+        row->setText(column, shown.at(column));
+    row->setData(0, formulaRole, formula());
+    row->setData(0, keyRole, id);
+    if (row->data(0, Qt::CheckStateRole).isNull())
+        row->setCheckState(0, Qt::Unchecked);
+}
+
+bool TForm_AA_Goods_Adjust2::SaveRecord(int mode)
+{
+    const QList<std::pair<QComboBox *, QString>> required { { BoxPricename1, u"请选择需调价的价格！"_s },
+        { BoxPricename2, u"请选择使用的基准价格！"_s }, { BoxSeparator, u"请选择运算符！"_s } };
+    for (const auto &[box, refusal] : required) {
+        if (box->currentText().isEmpty()) {
+            InfoBox(refusal);
+            box->setFocus();
+            return false;
+        }
+    }
+    const QStringList shown = shownTexts();
+    const QString quotedTarget = u'\'' + QuoteSql(shown.at(0)) + u'\'';
+    if (mode == 0) {
+        const RowInsertRequest request { u"aa_goodsadjust"_s,
+            { u"pricename1,pricename2,separator,price,formula"_s,
+                quotedTarget + u",'"_s + QuoteSql(shown.at(1)) + u"','"_s + QuoteSql(shown.at(2)) + u"',"_s
+                    + shown.at(3) + u",'"_s + QuoteSql(formula()) + u'\'',
+                u"pricename1="_s + quotedTarget, u"需调价的价格"_s, u"goodsadjustid"_s },
+            std::nullopt };
+        QString key;
+        if (refusedWith(ServerCall::fetch<QJsonArray>(this, u"保存失败！"_s,
+                            [&](TServerMethods1Client &proxy) { return proxy.AA_Insert1(request); }),
+                &key)) {
+            BoxPricename1->setFocus();
+            return false;
+        }
+        auto *row = new QTreeWidgetItem(m_list);
+        writeRow(row, key.toInt());
+        m_list->setCurrentItem(row);
+        m_list->scrollToItem(row);
+        EditMode = 0;
+        LoadRecord(0);
+        return true;
+    }
+    QTreeWidgetItem *row = m_list->currentItem();
+    if (!row)
+        return false;
+    m_formulaId = row->data(0, keyRole).toInt();
+    if (!changed())
+        return true;
+    const QStringList columns { u"pricename1"_s, u"pricename2"_s, u"separator"_s };
+    QString set;
+    for (int i = 0; i < columns.size(); ++i) {
+        if (shown.at(i) != m_loaded.at(i))
+            set += columns.at(i) + u"='"_s + QuoteSql(shown.at(i)) + u"',"_s;
+    }
+    if (Money::parse(shown.at(3)) != Money::parse(m_loaded.at(3)))
+        set += u"price="_s + shown.at(3) + u',';
+    set += u"formula='"_s + QuoteSql(formula()) + u'\'';
+    const QString own = u"goodsadjustid="_s + QString::number(m_formulaId);
+    const RowUpdateRequest request { u"aa_goodsadjust"_s,
+        { set, own, shown.at(0) != m_loaded.at(0) ? u"pricename1="_s + quotedTarget : u"goodsadjustid<0"_s, own } };
+    if (refusedWith(ServerCall::fetch<QJsonArray>(
+            this, u"保存失败！"_s, [&](TServerMethods1Client &proxy) { return proxy.AA_Update1(request); }))) {
+        BoxPricename1->setFocus();
+        return false;
+    }
+    writeRow(row, m_formulaId);
+    LoadRecord(2);
+    return true;
+}
+
+bool TForm_AA_Goods_Adjust2::CanLeaveRecord()
+{
+    if (Cancelled || !changed())
+        return true;
+    return askToSaveChanges(this, [this] { return SaveRecord(EditMode); });
+}
+
+void TForm_AA_Goods_Adjust2::reject()
+{
+    if (CanLeaveRecord())
+        QDialog::reject();
+}

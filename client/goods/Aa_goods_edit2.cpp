@@ -1,0 +1,203 @@
+#include "goods/Aa_goods_edit2.h"
+#include "goods/LeaveQuestion.h"
+
+#include "EnterKeyFocus.h"
+#include "FormParts.h"
+#include "Money.h"
+#include "goods/DetailGrid.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+const QStringList numberFields { u"startamt"_s, u"endamt"_s, u"dispatchamt"_s, u"dispatchrate"_s };
+
+Money amountOf(const QString &text)
+{
+    const std::optional<Money> number = Money::parse(text.trimmed());
+    return number && *number >= Money() ? *number : Money();
+}
+
+QLineEdit *numberBox(const QString &name, QWidget *owner)
+{
+    auto *box = named(new QLineEdit(owner), name);
+    QObject::connect(box, &QLineEdit::editingFinished, box, [box] {
+        const std::optional<Money> number = Money::parse(box->text().trimmed());
+        if (!number || *number < Money())
+            box->setText(u"0"_s);
+    });
+    return box;
+}
+}
+
+TForm_AA_Goods_Edit2::TForm_AA_Goods_Edit2(DetailGrid *bands, QWidget *owner)
+    : QDialog(owner, fixedDialogFlags),
+      ComboBox1(named(new QComboBox(this), u"ComboBox1"_s)),
+      Edit1(numberBox(u"Edit1"_s, this)),
+      Edit2(numberBox(u"Edit2"_s, this)),
+      Edit3(numberBox(u"Edit3"_s, this)),
+      Edit4(numberBox(u"Edit4"_s, this)),
+      Edit5(named(new QLineEdit(this), u"Edit5"_s)),
+      SpeedButton1(toolButton(u"前一记录(&B)"_s, this, u"SpeedButton1"_s)),
+      SpeedButton2(toolButton(u"后一记录(&N)"_s, this, u"SpeedButton2"_s)),
+      BitBtn1(plainButton(u"保存新增(&S)"_s, this, u"BitBtn1"_s)),
+      BitBtn2(plainButton(u"保存退出(&A)"_s, this, u"BitBtn2"_s)),
+      BitBtn3(plainButton(u"取消退出(&C)"_s, this, u"BitBtn3"_s)),
+      m_bands(bands)
+{
+    setObjectName(u"Form_AA_Goods_Edit2"_s);
+    setWindowTitle(u"区间提成设置"_s);
+    ComboBox1->addItem(u"按固定金额"_s, 0);
+    ComboBox1->addItem(u"按比例"_s, 1);
+    auto *boxes = new QFormLayout;
+    const QList<std::pair<QString, QWidget *>> rows { { u"方式"_s, ComboBox1 }, { u"起始值"_s, Edit1 },
+        { u"截止值"_s, Edit2 }, { u"提成金额"_s, Edit3 }, { u"提成比例"_s, Edit4 }, { u"备注"_s, Edit5 } };
+    QWidget *previous = nullptr;
+    for (const auto &[label, box] : rows) {
+        box->setAccessibleName(label);
+        boxes->addRow(label + u"："_s, box);
+        if (previous)
+            moveFocusOnEnter(previous, box);
+        previous = box;
+    }
+    moveFocusOnEnter(Edit5, BitBtn1);
+    auto *buttons = new QVBoxLayout;
+    for (QAbstractButton *button :
+        std::initializer_list<QAbstractButton *> { SpeedButton1, SpeedButton2, BitBtn1, BitBtn2, BitBtn3 }) {
+        button->setAccessibleName(QString(button->text()).remove(u'&'));
+        buttons->addWidget(button);
+    }
+    buttons->addStretch();
+    auto *layout = new QHBoxLayout(this);
+    layout->addLayout(boxes, 1);
+    layout->addLayout(buttons);
+    resize(347, 368);
+    connect(ComboBox1, &QComboBox::currentIndexChanged, this, &TForm_AA_Goods_Edit2::ApplyBandMode);
+    connect(SpeedButton1, &QToolButton::clicked, this, [this] { step(-1); });
+    connect(SpeedButton2, &QToolButton::clicked, this, [this] { step(1); });
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { SaveRecord(0); });
+    connect(BitBtn2, &QPushButton::clicked, this, [this] {
+        if (SaveRecord(EditMode)) {
+            Cancelled = true;
+            reject();
+        }
+    });
+    connect(BitBtn3, &QPushButton::clicked, this, [this] {
+        Cancelled = true;
+        reject();
+    });
+}
+
+void TForm_AA_Goods_Edit2::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    LoadRecord(EditMode != 0 ? 1 : 0);
+    Cancelled = false;
+}
+
+QVariantMap TForm_AA_Goods_Edit2::shownValues() const
+{
+    QVariantMap values { { u"typeflag"_s, ComboBox1->currentData().toInt() }, { u"remark"_s, Edit5->text() } };
+    const QList<QLineEdit *> boxes { Edit1, Edit2, Edit3, Edit4 };
+    for (int i = 0; i < boxes.size(); ++i)
+        values.insert(numberFields.at(i), QVariant::fromValue(amountOf(boxes.at(i)->text())));
+    return values;
+}
+
+void TForm_AA_Goods_Edit2::LoadRecord(int mode)
+{
+    const int row = m_bands->currentRow();
+    if (mode == 0 || row < 0) {
+        m_loaded = { { u"typeflag"_s, 0 }, { u"remark"_s, QString() } };
+        for (const QString &field : numberFields)
+            m_loaded.insert(field, QVariant::fromValue(Money()));
+    } else if (mode == 1) {
+        m_loaded = { { u"typeflag"_s, m_bands->value(row, u"typeflag"_s).toInt() },
+            { u"remark"_s, m_bands->value(row, u"remark"_s).toString() } };
+        for (const QString &field : numberFields)
+            m_loaded.insert(field, QVariant::fromValue(m_bands->value(row, field).value<Money>()));
+    } else {
+        m_loaded = shownValues();
+    }
+    if (mode != 2) {
+        ComboBox1->setCurrentIndex(qMax(0, ComboBox1->findData(m_loaded.value(u"typeflag"_s).toInt())));
+        const QList<QLineEdit *> boxes { Edit1, Edit2, Edit3, Edit4 };
+        for (int i = 0; i < boxes.size(); ++i)
+            boxes.at(i)->setText(m_loaded.value(numberFields.at(i)).value<Money>().toString());
+        Edit5->setText(m_loaded.value(u"remark"_s).toString());
+    }
+    ApplyBandMode();
+    ComboBox1->setFocus();
+}
+
+// A band pays either an amount or a rate: the other box holds 0 and is read-only.
+void TForm_AA_Goods_Edit2::ApplyBandMode()
+{
+    const bool amount = ComboBox1->currentIndex() == 0;
+    QLineEdit *paid = amount ? Edit3 : Edit4;
+    QLineEdit *unpaid = amount ? Edit4 : Edit3;
+    paid->setReadOnly(false);
+    paid->setBackgroundRole(QPalette::Base);
+    unpaid->setText(u"0"_s);
+    unpaid->setReadOnly(true);
+    unpaid->setAutoFillBackground(true);
+    unpaid->setBackgroundRole(QPalette::Button);
+}
+
+bool TForm_AA_Goods_Edit2::changed() const
+{
+    const QVariantMap shown = shownValues();
+    for (auto it = shown.begin(); it != shown.end(); ++it) {
+        if (it.key() == u"typeflag"_s ? it.value().toInt() != m_loaded.value(it.key()).toInt()
+                                      : it.value() != m_loaded.value(it.key()))
+            return true;
+    }
+    return false;
+}
+
+bool TForm_AA_Goods_Edit2::SaveRecord(int asEdit)
+{
+    if (asEdit != 0 && !changed())
+        return true;
+    if (asEdit != 0 && m_bands->currentRow() >= 0) {
+        m_bands->setRowValues(m_bands->currentRow(), shownValues());
+        LoadRecord(2);
+        return true;
+    }
+    m_bands->append(shownValues());
+    EditMode = 0;
+    LoadRecord(0);
+    return true;
+}
+
+bool TForm_AA_Goods_Edit2::CanLeaveRecord()
+{
+    if (Cancelled || !changed())
+        return true;
+    return askToSaveChanges(this, [this] { return SaveRecord(EditMode); });
+}
+
+void TForm_AA_Goods_Edit2::step(int offset)
+{
+    if (m_bands->rowCount() == 0 || !CanLeaveRecord())
+        return;
+    EditMode = 1;
+    m_bands->setCurrentCell(qBound(0, m_bands->currentRow() + offset, m_bands->rowCount() - 1), 0);
+    LoadRecord(1);
+}
+
+void TForm_AA_Goods_Edit2::reject()
+{
+    if (CanLeaveRecord())
+        QDialog::reject();
+}

@@ -1,0 +1,291 @@
+#include "goods/Aa_goods_select1.h"
+
+#include "FormParts.h"
+#include "Money.h"
+#include "core/ClientRequests.h"
+#include "core/ClientSession.h"
+#include "core/SharedFunctions.h"
+#include "goods/Aa_goods.h"
+#include "goods/Aa_goods_adjust1.h"
+#include "goods/DetailGrid.h"
+#include "goods/St_stockgroupcondition.h"
+#include "kit/ListView.h"
+#include "kit/TreeView.h"
+#include "templates/RecordEditor.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QShowEvent>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+PagedDeclaration pickerList(const QString &objectName, const QString &gridName)
+{
+    PagedDeclaration declaration = goodsList(objectName, u"选择产品"_s, gridName);
+    declaration.hiddenFields = { u"useflag"_s, u"goodsid"_s, u"tablecode"_s, u"name"_s, u"goodsmodal"_s,
+        u"by_goodsunit"_s, u"by_goodsbrand"_s, u"by_goodscolor"_s, u"pull"_s, u"deliver"_s, u"install"_s, u"qift"_s,
+        u"goodstock"_s };
+    declaration.moveCaption.clear();
+    return declaration;
+}
+
+DataSet emptyLines()
+{
+    using Type = DataSet::FieldType;
+    DataSet lines;
+    for (const char16_t *name : { u"goodsid", u"storeid" })
+        lines.addField(QString::fromUtf16(name), Type::Int);
+    for (const char16_t *name :
+        { u"store", u"tablecode", u"name", u"goodsmodal", u"goodsunit", u"goodsbrand", u"goodscolor" })
+        lines.addField(QString::fromUtf16(name), Type::Text);
+    lines.addField(u"qty"_s, Type::Decimal);
+    lines.addField(u"price"_s, Type::Decimal);
+    for (const char16_t *name : { u"pull", u"deliver", u"install", u"qift" })
+        lines.addField(QString::fromUtf16(name), Type::Int);
+    lines.addField(u"remark"_s, Type::Text);
+    lines.addField(u"stock"_s, Type::Decimal);
+    return lines;
+}
+
+Money amountOf(const QVariant &value)
+{
+    if (value.metaType() == QMetaType::fromType<Money>())
+        return value.value<Money>();
+    return Money::parse(value.toString()).value_or(Money());
+}
+} // namespace
+
+TForm_AA_Goods_Select1::TForm_AA_Goods_Select1(QWidget *owner)
+    : TForm_AA_Goods_Select1(u"Form_AA_Goods_Select1"_s, u"选择产品1"_s, owner)
+{
+}
+
+TForm_AA_Goods_Select1::TForm_AA_Goods_Select1(const QString &objectName, const QString &gridName, QWidget *owner)
+    : PagedPicker(pickerList(objectName, gridName), owner),
+      SpeedButton4(toolButton(u"高级查询"_s, this, u"SpeedButton4"_s)),
+      CheckBox1(named(new QCheckBox(u"隐藏零库存"_s, this), u"CheckBox1"_s)),
+      PageControl2(named(new QTabWidget(this), u"PageControl2"_s)),
+      DBGridEh2(named(new DetailGrid({ { u"编号"_s, u"tablecode"_s, 100 }, { u"名称"_s, u"name"_s, 120 },
+                                         { u"规格型号"_s, u"goodsmodal"_s, 120 }, { u"单位"_s, u"goodsunit"_s, 40 },
+                                         { u"品牌"_s, u"goodsbrand"_s, 70 }, { u"颜色"_s, u"goodscolor"_s, 70 },
+                                         { u"数量"_s, u"qty"_s, 45, true }, { u"备注"_s, u"remark"_s, 100, true } },
+                          this),
+          u"DBGridEh2"_s)),
+      ListView2(flatList(this, u"ListView2"_s))
+{
+    setWindowTitle(u"选择产品"_s);
+    searchBar()->insertWidget(searchBar()->indexOf(SpeedButton3) + 1, SpeedButton4);
+    SpeedButton4->setAccessibleName(u"高级查询"_s);
+    CheckBox1->setAccessibleName(u"隐藏零库存"_s);
+    PageControl2->setAccessibleName(u"已选择和分仓库存"_s);
+    DBGridEh2->setAccessibleName(u"已选择"_s);
+    DBGridEh2->setToolTip(u"双击删除"_s);
+    ListView2->setAccessibleName(u"分仓库存"_s);
+    ListView2->setHeaderLabels({ u"属性1"_s, u"属性2"_s, u"仓库"_s, u"实际库存"_s, u"占用库存"_s });
+    ListView1->setToolTip(u"双击选择产品；单击右键查看产品图片"_s);
+    DBGridEh2->load(emptyLines());
+    placeLowerPages();
+    // A double click picks the row instead of closing the picker.
+    disconnect(ListView1, &QAbstractItemView::doubleClicked, this, nullptr);
+    connect(ListView1, &QAbstractItemView::doubleClicked, this, [this] { AddToSelected(false); });
+    connect(DBGridEh2, &QTableWidget::cellDoubleClicked, this, [this](int row) { DBGridEh2->removeRow(row); });
+    connect(SpeedButton4, &QToolButton::clicked, this, &TForm_AA_Goods_Select1::SpeedButton4Click);
+    disconnect(ToolButton1, &QToolButton::clicked, this, nullptr);
+    connect(ToolButton1, &QToolButton::clicked, this, &TForm_AA_Goods_Select1::ToolButton1Click);
+    connect(PageControl2, &QTabWidget::currentChanged, this, [this](int page) {
+        if (page == 1 && ListView1->count() > 0)
+            LoadPartStock();
+    });
+    connect(ListView1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+        if (PageControl2->currentIndex() == 1)
+            LoadPartStock();
+    });
+    ListView1->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto *all = named(new QAction(u"全选"_s, this), u"N4"_s);
+    auto *pictures = named(new QAction(u"浏览图片"_s, this), u"N1"_s);
+    ListView1->addActions({ all, pictures });
+    connect(all, &QAction::triggered, this, [this] { AddToSelected(true); });
+    connect(pictures, &QAction::triggered, this, [this] {
+        if (ListView1->currentSourceRow() >= 0)
+            ShowPictures(2, rowKey(ListView1->currentIndex().row()));
+    });
+}
+
+// The tree's page carries 隐藏零库存; under the list the selected lines and the stock per store.
+void TForm_AA_Goods_Select1::placeLowerPages()
+{
+    auto *treePage = new QWidget(PageControl1);
+    auto *treeLayout = new QVBoxLayout(treePage);
+    treeLayout->setContentsMargins(0, 0, 0, 0);
+    treeLayout->addWidget(TreeView1);
+    treeLayout->addWidget(CheckBox1);
+    PageControl1->removeTab(0);
+    PageControl1->addTab(treePage, u"类别"_s);
+    PageControl2->addTab(DBGridEh2, u"已选择"_s);
+    PageControl2->addTab(ListView2, u"分仓库存"_s);
+    auto *body = findChild<QSplitter *>(u"Splitter1"_s);
+    const int place = body->indexOf(ListView1);
+    auto *right = named(new QSplitter(Qt::Vertical, body), u"Splitter2"_s);
+    body->insertWidget(place, right);
+    right->addWidget(ListView1);
+    right->addWidget(PageControl2);
+    right->setSizes({ 300, 200 });
+    body->setStretchFactor(body->indexOf(right), 1);
+}
+
+const DataSet &TForm_AA_Goods_Select1::ClientDataSet2() const
+{
+    return DBGridEh2->rows();
+}
+
+void TForm_AA_Goods_Select1::showEvent(QShowEvent *event)
+{
+    if (!event->spontaneous()) {
+        PriceColumn = PriceColumnOf(PriceName);
+        if (!(u","_s + FieldList + u',').contains(u","_s + PriceColumn + u','))
+            FieldList += u',' + PriceColumn;
+        CheckBox1->setChecked(Session().HideZeroStock);
+        loadDefaultStore();
+        DBGridEh2->load(emptyLines());
+    }
+    PagedPicker::showEvent(event);
+}
+
+// The operator's default store, else his first; none when he has no store or the request fails.
+void TForm_AA_Goods_Select1::loadDefaultStore()
+{
+    const std::optional<DataSet> mine = queryRows({ 0, u"aa_staffstore"_s, u"storeid"_s, u"defaultflag desc"_s, 1,
+        u"staffid="_s + QString::number(Session().CurrentStaffId) });
+    if (!mine || mine->rowCount() == 0)
+        return;
+    const int store = mine->value(0, 0).toInt();
+    const std::optional<DataSet> named
+        = queryRows({ 0, u"aa_store"_s, u"name"_s, u"name asc"_s, 1, u"storeid="_s + QString::number(store) });
+    if (!named || named->rowCount() == 0)
+        return;
+    DefaultStoreId = store;
+    DefaultStoreName = named->value(0, 0).toString();
+}
+
+QString TForm_AA_Goods_Select1::withStock(const QString &where) const
+{
+    return CheckBox1->isChecked() ? where + u" and (goodstock<>0 or wastestock<>0)"_s : where;
+}
+
+std::optional<DataSet> TForm_AA_Goods_Select1::fetchRows(int pagingMode, int page, const QString &where)
+{
+    return PagedPicker::fetchRows(pagingMode, page, withStock(where));
+}
+
+std::optional<PageCounts> TForm_AA_Goods_Select1::fetchCounts(int page, const QString &where)
+{
+    return PagedPicker::fetchCounts(page, withStock(where));
+}
+
+QDialog *TForm_AA_Goods_Select1::makeEditor(int mode, const CategoryNode &category)
+{
+    return onThisList(static_cast<RecordEditor *>(goodsEditor(this, mode, category)), mode, category);
+}
+
+void TForm_AA_Goods_Select1::SpeedButton4Click()
+{
+    TForm_ST_StockGroupCondition dialog(this);
+    dialog.disableStockCriteria();
+    dialog.disableCriterion(u"CheckBox24"_s);
+    dialog.exec();
+    if (dialog.ConditionText.isEmpty())
+        return;
+    WhereText = dialog.ConditionText;
+    if (const std::optional<CategoryNode> node = selectedNode(); node && !node->all)
+        WhereText += u" and a.levelcode like '"_s + QuoteSql(node->levelCode) + u"%'"_s;
+    WhereText += u" and useflag=0"_s;
+    CurrentPage = 1;
+    PagingMode = 1;
+    LoadPage();
+}
+
+void TForm_AA_Goods_Select1::fillLine(QVariantMap &, int) const { }
+
+void TForm_AA_Goods_Select1::AddToSelected(bool wholePage)
+{
+    const int selected = ListView1->currentIndex().isValid() ? ListView1->currentIndex().row() : -1;
+    if (!wholePage && selected < 0)
+        return;
+    for (int row = wholePage ? 0 : selected; row < (wholePage ? ListView1->count() : selected + 1); ++row) {
+        const int goods = rowKey(row);
+        int line = -1;
+        for (int i = 0; i < DBGridEh2->rowCount() && line < 0; ++i)
+            line = DBGridEh2->value(i, u"goodsid"_s).toInt() == goods ? i : -1;
+        if (line >= 0) {
+            if (raisesQuantity())
+                DBGridEh2->setRowValues(line,
+                    { { u"qty"_s,
+                        QVariant::fromValue(amountOf(DBGridEh2->value(line, u"qty"_s)) + Money::fromInt(1)) } });
+            continue;
+        }
+        QVariantMap values { { u"goodsid"_s, goods }, { u"storeid"_s, DefaultStoreId },
+            { u"store"_s, DefaultStoreName }, { u"qty"_s, QVariant::fromValue(Money::fromInt(1)) },
+            { u"price"_s, QVariant::fromValue(amountOf(rowValue(row, PriceColumn))) } };
+        for (const auto &[field, from] : { std::pair { u"tablecode"_s, u"tablecode"_s }, { u"name"_s, u"name"_s },
+                 { u"goodsmodal"_s, u"goodsmodal"_s }, { u"goodsunit"_s, u"by_goodsunit"_s },
+                 { u"goodsbrand"_s, u"by_goodsbrand"_s }, { u"goodscolor"_s, u"by_goodscolor"_s } })
+            values.insert(field, rowValue(row, from).toString());
+        for (const QString &flag : { u"pull"_s, u"deliver"_s, u"install"_s, u"qift"_s })
+            values.insert(flag, rowValue(row, flag).toInt() != 0 ? 1 : 0);
+        fillLine(values, row);
+        DBGridEh2->append(values);
+    }
+}
+
+void TForm_AA_Goods_Select1::LoadPartStock()
+{
+    const int row = ListView1->currentIndex().isValid() ? ListView1->currentIndex().row() : -1;
+    if (row < 0)
+        return;
+    const std::optional<DataSet> stores = queryRows(
+        { 0, u"v_aa_partstorelist"_s, u"*"_s, u"by_store asc"_s, 1, u"goodsid="_s + QString::number(rowKey(row)) });
+    if (!stores)
+        return;
+    ListView2->clear();
+    for (int i = 0; i < stores->rowCount(); ++i) {
+        QStringList texts;
+        for (const QString &field : { u"by_typeflag1"_s, u"by_typeflag2"_s, u"by_store"_s })
+            texts.append(stores->value(i, field).toString());
+        for (const QString &field : { u"stock"_s, u"by_usedstock"_s })
+            texts.append(amountOf(stores->value(i, field)).toString());
+        auto *item = new QTreeWidgetItem(ListView2, texts);
+        item->setData(0, Qt::UserRole, stores->value(i, u"storeid"_s));
+    }
+    if (ListView2->topLevelItemCount() > 0)
+        ListView2->setCurrentItem(ListView2->topLevelItem(0));
+}
+
+void TForm_AA_Goods_Select1::ToolButton1Click()
+{
+    Chosen = DBGridEh2->rowCount() > 0 ? 1 : 0;
+    close();
+}
+
+TForm_AA_Goods_Select3::TForm_AA_Goods_Select3(QWidget *owner)
+    : TForm_AA_Goods_Select1(u"Form_AA_Goods_Select3"_s, u"选择产品3"_s, owner)
+{
+    PriceName = u"成本单价"_s;
+    for (QWidget *hidden : std::initializer_list<QWidget *> { ToolButton7, ToolButton8, SpeedButton4 })
+        hidden->hide();
+    PageControl2->removeTab(1);
+    DBGridEh2->setEditableColumns({ u"remark"_s });
+}
+
+void TForm_AA_Goods_Select3::fillLine(QVariantMap &line, int viewRow) const
+{
+    const QVariant stock = QVariant::fromValue(amountOf(rowValue(viewRow, u"goodstock"_s)));
+    line.insert(u"qty"_s, stock);
+    line.insert(u"stock"_s, stock);
+}

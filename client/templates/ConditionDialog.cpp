@@ -1,0 +1,204 @@
+#include "templates/ConditionDialog.h"
+
+#include "FormParts.h"
+#include "core/ClientRequests.h"
+#include "core/SharedFunctions.h"
+#include "kit/ComboChoices.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <optional>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+// A list of (name, id) entries read at its first drop-down, after an empty entry of id 0; a failed read leaves it
+// empty, and the next drop-down tries again.
+class PickBox : public QComboBox
+{
+public:
+    PickBox(QWidget *parent, QString table, QString key, QString where)
+        : QComboBox(parent), m_table(std::move(table)), m_key(std::move(key)), m_where(std::move(where))
+    {
+    }
+
+    void showPopup() override
+    {
+        if (count() == 0)
+            fill();
+        QComboBox::showPopup();
+    }
+
+    void fill()
+    {
+        const std::optional<DataSet> rows = queryRows({ 0, m_table, u"name,"_s + m_key, u"name asc"_s, 1, m_where });
+        if (!rows)
+            return;
+        fillChoices(this, *rows, u"name"_s, m_key);
+    }
+
+private:
+    QString m_table;
+    QString m_key;
+    QString m_where;
+};
+
+// A range bound as the number it reads: whatever reads no number counts as 0.
+double boundOf(const QLineEdit *box)
+{
+    bool ok = false;
+    const double value = box->text().trimmed().toDouble(&ok);
+    return ok && std::isfinite(value) ? value : 0;
+}
+
+// A bound written as the number it reads.
+QString numberText(double value)
+{
+    return QString::number(value, 'g', 15);
+}
+
+QString dateOf(const QWidget *box)
+{
+    return static_cast<const QDateEdit *>(box)->date().toString(u"yyyy-MM-dd"_s);
+}
+} // namespace
+
+ConditionDialog::ConditionDialog(
+    const QString &objectName, QList<QueryCriterion> criteria, QWidget *owner, int perColumn)
+    : QDialog(owner, fixedDialogFlags), m_criteria(std::move(criteria))
+{
+    setObjectName(objectName);
+    setWindowTitle(u"高级查询"_s);
+    m_grid = new QGridLayout;
+    for (int i = 0; i < m_criteria.size(); ++i)
+        addCriterion(m_criteria[i], i, perColumn);
+    auto *ok = plainButton(u"确定(&O)"_s, this, u"BitBtn1"_s);
+    auto *cancel = plainButton(u"取消(&C)"_s, this, u"BitBtn2"_s);
+    ok->setAccessibleName(u"确定"_s);
+    cancel->setAccessibleName(u"取消"_s);
+    auto *buttons = new QVBoxLayout;
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    buttons->addStretch();
+    auto *layout = new QHBoxLayout(this);
+    layout->addLayout(m_grid);
+    layout->addLayout(buttons);
+    connect(ok, &QPushButton::clicked, this, &ConditionDialog::confirm);
+    connect(cancel, &QPushButton::clicked, this, &ConditionDialog::cancel);
+}
+
+// Criteria stand in columns: the tick box, then its one or two input boxes.
+void ConditionDialog::addCriterion(QueryCriterion &criterion, int place, int perColumn)
+{
+    using Input = QueryCriterion::Input;
+    const int row = place % perColumn;
+    const int column = place / perColumn * 3;
+    auto *tick = named(new QCheckBox(criterion.caption, this), criterion.box);
+    tick->setAccessibleName(criterion.caption);
+    m_grid->addWidget(tick, row, column);
+    const QDate today = QDate::currentDate();
+    for (int i = 0; i < criterion.inputs.size(); ++i) {
+        QWidget *input = nullptr;
+        if (criterion.input == Input::Dates) {
+            auto *date = new QDateEdit(i == 0 ? QDate(today.year(), today.month(), 1) : today, this);
+            date->setDisplayFormat(u"yyyy-MM-dd"_s);
+            date->setCalendarPopup(true);
+            input = date;
+        } else if (criterion.input == Input::Pick) {
+            input = pickBox(criterion);
+        } else {
+            auto *box = new QLineEdit(criterion.input == Input::Range ? u"0"_s : QString(), this);
+            if (criterion.input == Input::Range)
+                connect(box, &QLineEdit::editingFinished, box, [box] { box->setText(numberText(boundOf(box))); });
+            input = box;
+        }
+        named(input, criterion.inputs.at(i))->setAccessibleName(criterion.caption + (i == 0 ? QString() : u"至"_s));
+        m_grid->addWidget(input, row, column + 1 + i);
+        criterion.widgets.append(input);
+    }
+}
+
+// The entries of a pick: fixed words after an empty entry of code -1, or a table's rows read at the first drop-down.
+QComboBox *ConditionDialog::pickBox(const QueryCriterion &criterion)
+{
+    if (criterion.pickWords.isEmpty())
+        return new PickBox(this, criterion.pickTable, criterion.pickKey, criterion.pickWhere);
+    auto *box = new QComboBox(this);
+    box->addItem(QString(), -1);
+    for (int code = 0; code < criterion.pickWords.size(); ++code)
+        box->addItem(criterion.pickWords.at(code), code);
+    return box;
+}
+
+QCheckBox *ConditionDialog::criterion(const QString &name) const
+{
+    return findChild<QCheckBox *>(name);
+}
+
+void ConditionDialog::disableCriterion(const QString &name)
+{
+    for (const QueryCriterion &item : std::as_const(m_criteria)) {
+        if (item.box != name)
+            continue;
+        criterion(name)->setEnabled(false);
+        for (QWidget *input : item.widgets)
+            input->setEnabled(false);
+    }
+}
+
+// One ticked criterion's part of the where text; nothing for an empty text or the empty entry. Texts go in with
+// their quotes doubled, bounds as the numbers they read.
+QString ConditionDialog::conditionOf(const QueryCriterion &criterion) const
+{
+    using Input = QueryCriterion::Input;
+    const QString column = u"a."_s + criterion.column;
+    switch (criterion.input) {
+    case Input::Dates: {
+        const QString compared = criterion.column.startsWith(u"convert"_s) ? criterion.column : column;
+        return u" and ("_s + compared + u">='"_s + dateOf(criterion.widgets.at(0)) + u"' and "_s + compared + u"<='"_s
+            + dateOf(criterion.widgets.at(1)) + u"')"_s;
+    }
+    case Input::Like: {
+        const QString text = static_cast<QLineEdit *>(criterion.widgets.at(0))->text();
+        return text.isEmpty() ? QString() : u" and ("_s + column + u" like '%"_s + QuoteSql(text) + u"%')"_s;
+    }
+    case Input::Pick: {
+        const int id = static_cast<QComboBox *>(criterion.widgets.at(0))->currentData().toInt();
+        return id == (criterion.pickWords.isEmpty() ? 0 : -1)
+            ? QString()
+            : u" and ("_s + column + u'=' + QString::number(id) + u')';
+    }
+    case Input::Range:
+        return u" and ("_s + column + u">="_s + numberText(boundOf(static_cast<QLineEdit *>(criterion.widgets.at(0))))
+            + u" and "_s + column + u"<="_s + numberText(boundOf(static_cast<QLineEdit *>(criterion.widgets.at(1))))
+            + u')';
+    case Input::Flag:
+        return u" and ("_s + column + u"=1)"_s;
+    }
+    return {};
+}
+
+void ConditionDialog::confirm()
+{
+    QString text = u"1=1"_s;
+    for (const QueryCriterion &item : std::as_const(m_criteria)) {
+        if (!item.box.isEmpty() && criterion(item.box)->isChecked() && criterion(item.box)->isEnabled())
+            text += conditionOf(item);
+    }
+    ConditionText = text;
+    accept();
+}
+
+void ConditionDialog::cancel()
+{
+    ConditionText.clear();
+    reject();
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QDialog>
+#include <QList>
+#include <QStringList>
+
+class QCheckBox;
+class QComboBox;
+class QGridLayout;
+
+// One criterion of an advanced query: its tick box, caption, kind of input, the view's column it tests (alias a;
+// Dates: a whole expression when it is a conversion), the names of its input boxes and, for a pick, the table its
+// entries come from.
+struct QueryCriterion
+{
+    enum class Input { Dates, Like, Pick, Range, Flag };
+
+    QString box;
+    QString caption;
+    Input input = Input::Like;
+    QString column;
+    QStringList inputs {};
+    QString pickTable {}; // Pick: the rows (name and pickKey) that are the entries
+    QString pickKey {};
+    QString pickWhere {};
+    QStringList pickWords {}; // Pick: fixed entries instead of a table, whose codes are their places from 0
+    QList<QWidget *> widgets {};
+};
+
+// 高级查询: the ticked criteria become one where text (alias a) in ConditionText: "1=1" followed by " and (…)" for
+// each; empty when the operator cancelled. The dialog sends no search itself. Criteria stand in columns of
+// `perColumn` rows.
+class ConditionDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    ConditionDialog(const QString &objectName, QList<QueryCriterion> criteria, QWidget *owner, int perColumn = 12);
+
+    QString ConditionText;
+
+    // The criterion's tick box by its name, e.g. to disable it before showing.
+    QCheckBox *criterion(const QString &name) const;
+    // Disables a criterion's tick box and its input boxes.
+    void disableCriterion(const QString &name);
+
+private:
+    void addCriterion(QueryCriterion &criterion, int place, int perColumn);
+    QComboBox *pickBox(const QueryCriterion &criterion);
+    QString conditionOf(const QueryCriterion &criterion) const;
+    void confirm();
+    void cancel();
+
+    QList<QueryCriterion> m_criteria;
+    QGridLayout *m_grid = nullptr;
+};
