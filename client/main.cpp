@@ -2,11 +2,13 @@
 #include "basedata/BaseDataForms.h"
 #include "core/ClientStartup.h"
 #include "customers/CustomerForms.h"
+#include "partners/PartnerForms.h"
 
 int main(int argc, char **argv)
 {
     registerBaseDataForms();
     registerCustomerForms();
+    registerPartnerForms();
     ClientStartup::setMainWindowFactory([] { return std::make_unique<TForm_main>(); });
     return ClientStartup::WinMain(argc, argv);
 }

@@ -451,7 +451,7 @@ QStringList RecordEditor::changedColumns(const QVariantMap &values) const
 
 bool RecordEditor::CanLeaveRecord()
 {
-    if (Cancelled || changedColumns(typedValues()).isEmpty())
+    if (Cancelled || (changedColumns(typedValues()).isEmpty() && !detailsPending()))
         return true;
     if (!(EditMode == 0 ? BitBtn1 : BitBtn2)->isEnabled())
         return true;
@@ -650,6 +650,12 @@ void RecordEditor::writeList(const QVariantMap &values, int sourceRow)
     OwnerList->scrollTo(OwnerList->currentIndex());
 }
 
+std::optional<QJsonArray> RecordEditor::callUpdate(const RowUpdateRequest &request, bool)
+{
+    return ServerCall::fetch<QJsonArray>(
+        this, u"保存失败！"_s, [&](TServerMethods1Client &proxy) { return proxy.AA_Update1(request); });
+}
+
 bool RecordEditor::sendUpdate(const QVariantMap &values, const QStringList &changed)
 {
     const QString key = m_declaration.layout.keyField();
@@ -660,8 +666,7 @@ bool RecordEditor::sendUpdate(const QVariantMap &values, const QStringList &chan
     const QString duplicate
         = changed.contains(m_declaration.duplicateColumn()) ? duplicateCondition(values) : key + u"<0"_s;
     const RowUpdateRequest request { m_declaration.table, { set.join(u','), own, duplicate, own } };
-    if (refused(ServerCall::fetch<QJsonArray>(
-            this, u"保存失败！"_s, [&](TServerMethods1Client &proxy) { return proxy.AA_Update1(request); })))
+    if (refused(callUpdate(request, !changed.isEmpty())))
         return false;
     writeList(values, CurrentItem);
     LoadRecord(2);
@@ -697,7 +702,7 @@ bool RecordEditor::SaveRecord(int mode)
         return false;
     RecordId = m_declaration.layout.key(OwnerList->rows()->dataSet(), CurrentItem);
     const QStringList changed = changedColumns(values);
-    return changed.isEmpty() || sendUpdate(values, changed);
+    return (changed.isEmpty() && !detailsPending()) || sendUpdate(values, changed);
 }
 
 void RecordEditor::step(int offset)

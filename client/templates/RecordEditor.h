@@ -1,5 +1,6 @@
 #pragma once
 
+#include "WireRowRequests.h"
 #include "templates/Dictionary.h"
 
 #include <QDialog>
@@ -77,6 +78,11 @@ protected:
     // Sends an insert of the columns and their SQL values; the reply, nothing when the call failed.
     virtual std::optional<QJsonArray> callInsert(
         const QStringList &columns, const QStringList &values, const QVariantMap &typed);
+    // Sends an update of the record; rowChanged tells whether any of its boxes changed (else only the stamps are
+    // set). The reply, nothing when the call failed.
+    virtual std::optional<QJsonArray> callUpdate(const RowUpdateRequest &request, bool rowChanged);
+    // True while rows the editor keeps besides its boxes have changes a save would send.
+    virtual bool detailsPending() const { return false; }
     // The box layout, for an instance's own boxes.
     QFormLayout *boxLayout() const { return m_boxLayout; }
     const DictionaryDeclaration &declaration() const { return m_declaration; }

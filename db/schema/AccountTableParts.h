@@ -40,4 +40,8 @@ RowScope workOrderScope(const char *key);
 // CustomerViews.cpp
 std::vector<View> customerViews();
 
+// PartnerTables.cpp
+std::vector<Table> partnerTables();
+std::vector<View> partnerViews();
+
 } // namespace SchemaDeclaration
