@@ -3,12 +3,14 @@
 #include "core/ClientStartup.h"
 #include "customers/CustomerForms.h"
 #include "goods/GoodsForms.h"
+#include "partners/PartnerForms.h"
 
 int main(int argc, char **argv)
 {
     registerBaseDataForms();
     registerCustomerForms();
     registerGoodsForms();
+    registerPartnerForms();
     ClientStartup::setMainWindowFactory([] { return std::make_unique<TForm_main>(); });
     return ClientStartup::WinMain(argc, argv);
 }

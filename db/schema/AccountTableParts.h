@@ -42,5 +42,8 @@ std::vector<View> customerViews();
 
 // GoodsViews.cpp
 std::vector<View> goodsViews();
+// PartnerTables.cpp
+std::vector<Table> partnerTables();
+std::vector<View> partnerViews();
 
 } // namespace SchemaDeclaration

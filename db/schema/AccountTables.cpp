@@ -61,7 +61,7 @@ std::vector<Table> accountTables()
     std::vector<Table> tables;
     for (auto part :
         { settingTables, staffAndPartnerTables, dictionaryTables, rightsTables, userSettingTables, storedFileTables,
-            goodsTables, officeTables, workOrderTables, billTables, stockLedgerTables, moneyLedgerTables })
+            goodsTables, officeTables, workOrderTables, billTables, stockLedgerTables, moneyLedgerTables, partnerTables })
         for (Table &table : part())
             tables.push_back(std::move(table));
     return tables;
@@ -70,8 +70,8 @@ std::vector<Table> accountTables()
 std::vector<View> accountViews()
 {
     std::vector<View> views;
-    for (auto part : { systemViews, sharedDocumentViews, baseDataViews, customerViews, goodsViews, messageViews, stockLedgerViews,
-             moneyLedgerViews })
+    for (auto part : { systemViews, sharedDocumentViews, baseDataViews, customerViews, goodsViews, messageViews,
+             stockLedgerViews, moneyLedgerViews, partnerViews })
         for (View &view : part())
             views.push_back(std::move(view));
     return views;
