@@ -165,8 +165,7 @@ std::vector<Table> staffAndPartnerTables()
                 { "pt_saledays", Integer, "DEFAULT 90" },
                 { "pt_remark", Text },
             },
-            { { "tablecode", true }, { "salesmanid" }, { "customertypeid" },
-                { "companyid, customer, provider, useflag", false, true } },
+            { { "tablecode", true }, { "salesmanid" }, { "customertypeid" }, { "companyid, customer", false, true } },
             nullptr,
             // Kept under 客户目录 and 厂商目录; bill entry adds a missing partner on the spot (quick add), which
             // takes neither right.

@@ -43,8 +43,8 @@ struct Index
 {
     const char *columns; // comma-separated
     bool unique = false;
-    // Kept on SQLite only: a narrow copy of a table's key and flags, which SQLite reads instead of the rows where a
-    // statement needs no other column of them (a search counted from its postings).
+    // Kept on SQLite only: a narrow copy of a table's key and a flag, which SQLite reads instead of the rows where a
+    // statement looks a key up for that flag alone (a search counted from its postings).
     bool sqliteOnly = false;
 };
 

@@ -62,6 +62,8 @@ private Q_SLOTS:
     void searchesFindWhatLikeFinds();
     void searchesReadTheirPostings_data();
     void searchesReadTheirPostings();
+    void searchCountsReadNoPartnerRow_data();
+    void searchCountsReadNoPartnerRow();
     void sortKeysStayHidden_data();
     void sortKeysStayHidden();
     void starLeavesOutSortKeys();
@@ -348,6 +350,14 @@ void TextOrderTest::orderedPagesReadAnIndex_data()
                                        << "a.companyid, a.name"
                                        << "a.customer=1"
                                        << "a.name";
+    QTest::newRow("customers in use by name") << "aa_company a"
+                                              << "a.companyid, a.name"
+                                              << "a.customer=1 and a.useflag=0"
+                                              << "a.name";
+    QTest::newRow("by name through the view of every service item") << "v_aa_servicelist"
+                                                                    << "serviceid, name"
+                                                                    << ""
+                                                                    << "name";
     QTest::newRow("by name through a view") << "v_aa_company"
                                             << "companyid, name, by_salesman"
                                             << ""
@@ -598,6 +608,29 @@ void TextOrderTest::searchesReadTheirPostings()
     const QString steps
         = plan(table, u"a.name"_s, condition, m_db.dialect() == SqlDialect::PostgreSQL ? QString() : order);
     QVERIFY2(steps.contains(postings), qPrintable(steps));
+}
+
+void TextOrderTest::searchCountsReadNoPartnerRow_data()
+{
+    QTest::addColumn<QString>("condition");
+
+    QTest::newRow("customers by one character") << "a.customer=1 and a.name like '%张%'";
+    QTest::newRow("customers by two characters") << "a.name like '%子涵%' and a.customer=1";
+}
+
+void TextOrderTest::searchCountsReadNoPartnerRow()
+{
+    QFETCH(QString, condition);
+
+    if (m_db.dialect() != SqlDialect::SQLite)
+        QSKIP("the narrow index of keys and a flag is SQLite's");
+    // The count of a search that its postings answer, with the customer flag, reads the flag beside the key, not
+    // the partner's row.
+    const RenderedSql count = SqlFragmentTranslator(AccountSchema::catalog(), m_db.dialect(), Caller::server())
+                                  .count(u"aa_company a"_s, condition);
+    const QString steps
+        = count.text + u'\n' + texts(m_db.select(u"EXPLAIN QUERY PLAN "_s + count.text, count.bindings)).join(u'\n');
+    QVERIFY2(steps.contains(u"COVERING INDEX aa_company_companyid_customer"_s), qPrintable(steps));
 }
 
 void TextOrderTest::sortKeysStayHidden_data()
