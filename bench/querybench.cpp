@@ -50,6 +50,7 @@ struct Search
 {
     const char *what;
     QString condition;
+    QString relation = table;
 };
 
 QList<Search> searches()
@@ -66,6 +67,26 @@ QList<Search> searches()
         { "nothing matches 无此客户", name(u"无此客户"_s) },
         { "Latin letters of a code kh12", u"a.customer=1 and a.tablecode like '%kh12%'"_s },
         { "digits of a phone 8765", u"a.customer=1 and a.phone like '%8765%'"_s },
+    };
+}
+
+// The customer list's quick searches (by code, by name or spell code, by phone, by any keyword), on the view it
+// pages in key order.
+QList<Search> viewSearches()
+{
+    const QString view = u"v_aa_customerlist a"_s;
+    const auto keyword = [](const QString &part) {
+        QStringList terms;
+        for (const char *column : { "tablecode", "name", "linkman", "phone", "adr", "namecode" })
+            terms.append(u"a.%1 like '%%2%'"_s.arg(QLatin1String(column), part));
+        return terms.join(u" or "_s);
+    };
+    return {
+        { "view: code kh12", u"a.tablecode like '%kh12%'"_s, view },
+        { "view: name or spell code 张", u"(a.name like '%张%' or a.namecode like '%张%')"_s, view },
+        { "view: name or spell code 子涵", u"(a.name like '%子涵%' or a.namecode like '%子涵%')"_s, view },
+        { "view: phone 8765", u"a.phone like '%8765%'"_s, view },
+        { "view: any keyword 子涵", keyword(u"子涵"_s), view },
     };
 }
 
@@ -198,15 +219,16 @@ int main(int argc, char **argv)
         qCCritical(lcBench) << "login failed";
         return 1;
     }
-    const auto serverCall
-        = [&](const char *method, const QString &mode, const QString &order, int page, const QString &where) -> Step {
+    const auto serverCall = [&](const char *method, const QString &mode, const QString &order, int page,
+                                const QString &where, const QString &relation = table) -> Step {
         const QJsonArray request { QJsonValue(
-            QJsonArray { mode, table, fields, order, QString::number(page), where }) };
+            QJsonArray { mode, relation, fields, order, QString::number(page), where }) };
         return [&session, method, request] { session->call(QString::fromLatin1(method), request); };
     };
-    const auto page = [&](const QString &order, int number, const QString &where = QString()) {
-        return serverCall("AA_GetDataSet", u"1"_s, order, number, where);
-    };
+    const auto page
+        = [&](const QString &order, int number, const QString &where = QString(), const QString &relation = table) {
+              return serverCall("AA_GetDataSet", u"1"_s, order, number, where, relation);
+          };
 
     const int pageSize = direct.scalar(u"select cfgvalues from xt_accountset where cfgkey='pagesize'"_s).toInt();
     const SqlFragmentTranslator translator(AccountSchema::catalog(), direct.dialect(), Caller::server());
@@ -238,17 +260,22 @@ int main(int argc, char **argv)
 
     // The searches a counter clerk types, the first page in both orders against the same page without the search,
     // and their counts.
-    for (const Search &search : searches()) {
-        const RenderedSql counted = translator.count(table, search.condition);
+    // The view's searches are paged in key order, as its list is.
+    for (const Search &search : searches() + viewSearches()) {
+        const RenderedSql counted = translator.count(search.relation, search.condition);
         const qint64 found = direct.scalar(counted.text, counted.bindings).toLongLong();
         for (const auto &[order, orderName] : { std::pair { byName, "name" }, std::pair { byKey, "key" } }) {
-            const auto [searchedMs, plainMs] = medianMs(repeats, page(order, 1, search.condition), page(order, 1));
+            if (search.relation != table && order != byKey)
+                continue;
+            const auto [searchedMs, plainMs] = medianMs(
+                repeats, page(order, 1, search.condition, search.relation), page(order, 1, QString(), search.relation));
             const double ratio = searchedMs / plainMs;
             report(QString::asprintf("%-30s by %-4s %8.2f ms   unsearched %6.2f ms   ratio %5.2f   %s", search.what,
                 orderName, searchedMs, plainMs, ratio, ratio <= 2 && searchedMs < 10 ? "within goal" : "ABOVE GOAL"));
         }
-        const double countMs
-            = medianMs(repeats, serverCall("AA_GetRowsPages", u"2"_s, byKey, 1, search.condition), [] {}).first;
+        const double countMs = medianMs(repeats,
+            serverCall("AA_GetRowsPages", u"2"_s, byKey, 1, search.condition, search.relation),
+            [] {}).first;
         report(QString::asprintf("%-30s count %8.2f ms   (%lld rows)   %s", search.what, countMs, found,
             countMs < 20 ? "within goal" : "ABOVE GOAL"));
     }

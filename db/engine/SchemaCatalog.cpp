@@ -20,6 +20,7 @@ void SchemaCatalog::addRelation(RelationInfo relation)
         column.sortKey = column.sortKey.toLower();
     }
     relation.keyColumn = relation.keyColumn.toLower();
+    relation.postingsTable = relation.postingsTable.toLower();
     const QString key = relation.name;
     m_relations.insert(key, std::move(relation));
 }

@@ -109,8 +109,12 @@ struct RelationInfo
     QList<ColumnInfo> columns; // the columns fragments may name; stored sort keys are not among them
     RelationAccess access;
     // A table's integer key column, when it has one: the last term of every order, so that pages of rows with
-    // equal values neither repeat nor skip rows.
+    // equal values neither repeat nor skip rows. Of a view that lists every row of one table once, its column of
+    // that table's key.
     QString keyColumn = QString();
+    // The table whose search postings serve the relation's searched columns, by its key: a table's own name, or the
+    // table a view lists the rows of; empty where there are none.
+    QString postingsTable = QString();
 
     const ColumnInfo *column(const QString &columnName) const;
 };

@@ -1394,8 +1394,9 @@ constexpr int fewPostings = 2048;
 constexpr int searchedGrams = 3;
 }
 
-// A like on a searched column names its candidates from the column's search postings (TextOrder::searchPostings),
-// which the like then re-checks: every text the pattern matches holds the pattern's grams.
+// A like on a searched column names its candidates from the column's search postings (TextOrder::searchPostings; of
+// a view's column, those of the table whose rows it lists), which the like then re-checks: every text the pattern
+// matches holds the pattern's grams.
 std::optional<Piece> Renderer::searchCandidates(
     const Node &subject, const ExpressionRules &rules, const QString &pattern)
 {
@@ -1416,9 +1417,9 @@ std::optional<Piece> Renderer::searchCandidates(
             { &text, &patternText }, ValueType::Boolean);
     }
     const RelationInfo &relation = *resolved.entry->relation;
-    if (relation.isView || relation.keyColumn.isEmpty())
+    if (relation.postingsTable.isEmpty())
         return std::nullopt;
-    const QString postings = identifier(TextOrder::searchPostings(relation.name, resolved.info->name));
+    const QString postings = identifier(TextOrder::searchPostings(relation.postingsTable, resolved.info->name));
     const QString key = identifier(resolved.entry->qualifier) + QLatin1Char('.') + identifier(relation.keyColumn);
     const QStringList grams = SqlFragmentFunctions::patternGrams(pattern, searchedGrams);
     if (m_searchCandidates == SearchCandidates::Probed)
@@ -1458,7 +1459,7 @@ Piece Renderer::rarestGram(const QString &postings, const QStringList &grams, in
 std::optional<Renderer::DrivingSearch> Renderer::drivingSearch(
     const Node *where, const Scope::Entry &table, const ExpressionRules &rules)
 {
-    if (m_dialect != SqlDialect::SQLite || !where || table.relation->keyColumn.isEmpty())
+    if (m_dialect != SqlDialect::SQLite || !where || table.relation->postingsTable.isEmpty())
         return std::nullopt;
     std::vector<const Node *> terms { where };
     if (where->kind == NodeKind::And) {
@@ -1477,7 +1478,8 @@ std::optional<Renderer::DrivingSearch> Renderer::drivingSearch(
             = SqlFragmentFunctions::patternGrams(pattern.bindings.value(0).toString(), searchedGrams);
         if (grams.isEmpty())
             continue;
-        const QString postings = identifier(TextOrder::searchPostings(table.relation->name, resolved.info->name));
+        const QString postings
+            = identifier(TextOrder::searchPostings(table.relation->postingsTable, resolved.info->name));
         const bool exact = postingsAnswerExactly(pattern.bindings.value(0).toString());
         return DrivingSearch { postings, grams, rarestGram(postings, grams), exact ? term : nullptr };
     }

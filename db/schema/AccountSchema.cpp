@@ -5,6 +5,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -54,6 +55,29 @@ RelationInfo relationOf(const char *name, const std::vector<Column> &columns, bo
     }
     if (!isView && !columns.empty() && columns.front().kind == Key)
         relation.keyColumn = QLatin1String(columns.front().name);
+    if (!relation.keyColumn.isEmpty())
+        relation.postingsTable = relation.name;
+    return relation;
+}
+
+// A view of every row of one table (View::rowsOf) is keyed as the table is, and its searched columns are the
+// table's.
+RelationInfo viewRelation(const View &view, const SchemaCatalog &catalog)
+{
+    RelationInfo relation = relationOf(view.name, view.columns, true,
+        { .read = view.read, .columnReads = view.columnReads, .rows = view.rows }, SchemaDdl::statesNotNull);
+    if (!view.rowsOf)
+        return relation;
+    const RelationInfo *table = catalog.relation(QLatin1String(view.rowsOf));
+    const auto searchedThere = [table](const ColumnInfo &column) {
+        return !column.searched || (table->column(column.name) && table->column(column.name)->searched);
+    };
+    // A fault of the declarations, met on the first start.
+    if (!table || table->keyColumn.isEmpty() || table->keyColumn != relation.columns.front().name
+        || !std::all_of(relation.columns.cbegin(), relation.columns.cend(), searchedThere))
+        qFatal("view %s does not list the rows of %s by its key and searched columns", view.name, view.rowsOf);
+    relation.keyColumn = table->keyColumn;
+    relation.postingsTable = table->name;
     return relation;
 }
 
@@ -72,8 +96,7 @@ struct Derived
             columnsByName.insert(QLatin1String(table.name), &table.columns);
         }
         for (const View &view : declaration.views) {
-            catalog.addRelation(relationOf(view.name, view.columns, true,
-                { .read = view.read, .columnReads = view.columnReads, .rows = view.rows }, SchemaDdl::statesNotNull));
+            catalog.addRelation(viewRelation(view, catalog));
             columnsByName.insert(QLatin1String(view.name), &view.columns);
         }
     }

@@ -165,7 +165,8 @@ std::vector<Table> staffAndPartnerTables()
                 { "pt_saledays", Integer, "DEFAULT 90" },
                 { "pt_remark", Text },
             },
-            { { "tablecode", true }, { "salesmanid" }, { "customertypeid" } }, nullptr,
+            { { "tablecode", true }, { "salesmanid" }, { "customertypeid" }, { "companyid, customer", false, true } },
+            nullptr,
             // Kept under 客户目录 and 厂商目录; bill entry adds a missing partner on the spot (quick add), which
             // takes neither right.
             // ar, ap and balance are the sums of the partner's open items, kept by the postings.
@@ -437,9 +438,9 @@ std::vector<View> baseDataViews()
         { "v_aa_servicelist",
             {
                 { "serviceid", Integer, "NOT NULL" },
-                { "tablecode", Text, nullptr, Ordered },
-                { "name", Text, "NOT NULL", Ordered },
-                { "namecode", Text },
+                { "tablecode", Text, nullptr, Ordered | Searched },
+                { "name", Text, "NOT NULL", Ordered | Searched },
+                { "namecode", Text, nullptr, Searched },
                 { "servicetypeid", Integer },
                 { "by_servicetype", Text },
                 { "levelcode", Text },
@@ -452,7 +453,8 @@ std::vector<View> baseDataViews()
             },
             "SELECT a.serviceid, a.tablecode, a.name, a.namecode, a.servicetypeid, t.name, t.levelcode, "
             "a.customeramt, a.provideramt, a.dispatchamt, a.days, a.remark, a.useflag, a.tablecode_sortkey, "
-            "a.name_sortkey FROM aa_service a LEFT JOIN aa_servicetype t ON t.servicetypeid = a.servicetypeid" },
+            "a.name_sortkey FROM aa_service a LEFT JOIN aa_servicetype t ON t.servicetypeid = a.servicetypeid",
+            Grant::anyone(), nullptr, {}, {}, "aa_service" },
         // The points ledger of a customer (积分明细), newest entry first by key.
         { "v_ss_integraldetail",
             {

@@ -58,9 +58,9 @@ std::vector<View> customerViews()
         { "v_aa_customerlist",
             {
                 { "companyid", Integer, "NOT NULL" },
-                { "tablecode", Text },
-                { "name", Text, "NOT NULL" },
-                { "namecode", Text },
+                { "tablecode", Text, nullptr, Searched },
+                { "name", Text, "NOT NULL", Searched },
+                { "namecode", Text, nullptr, Searched },
                 { "customertypeid", Integer },
                 { "by_customertype", Text },
                 { "levelcode", Text },
@@ -72,7 +72,7 @@ std::vector<View> customerViews()
                 { "by_area", Text },
                 { "linkman", Text },
                 { "birthday", Date },
-                { "phone", Text },
+                { "phone", Text, nullptr, Searched },
                 { "adr", Text },
                 { "zip", Text },
                 { "url", Text },
@@ -122,7 +122,8 @@ std::vector<View> customerViews()
             "LEFT JOIN aa_staff s ON a.salesmanid = s.staffid "
             "LEFT JOIN aa_department d ON s.departmentid = d.departmentid "
             "LEFT JOIN aa_area r ON a.areaid = r.areaid LEFT JOIN aa_staff u ON a.updateopid = u.staffid",
-            Grant::anyone(), nullptr, {}, { { { u"ar"_s, u"ap"_s, u"balance"_s }, partnerBalanceReaders() } } },
+            Grant::anyone(), nullptr, {}, { { { u"ar"_s, u"ap"_s, u"balance"_s }, partnerBalanceReaders() } },
+            "aa_company" },
 
         // A customer's history, one view per kind of bill.
         { "v_ss_order",

@@ -267,6 +267,8 @@ QList<SchemaDdl::Statement> SchemaDdl::indexes(const Table &table, SqlDialect di
     };
     QList<Statement> statements;
     for (const Index &declared : table.indexes) {
+        if (declared.sqliteOnly && dialect != SqlDialect::SQLite)
+            continue;
         const QStringList columns = columnList(declared.columns);
         QList<bool> nullable;
         for (const QString &column : columns)

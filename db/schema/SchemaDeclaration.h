@@ -24,7 +24,8 @@ enum Use : unsigned {
     // Lists are ordered by it: a stored pinyin sort key "<column>_sortkey" beside it, kept by the database on every
     // write, with an index that serves a page in that order. Clients never see the key.
     Ordered = 1,
-    // Searched with "like": on PostgreSQL a trigram index on the folded text the renderer compares.
+    // Searched with "like": on PostgreSQL a trigram index on the folded text the renderer compares. Of a view, its
+    // table's searched column (View::rowsOf).
     Searched = 2,
 };
 
@@ -42,6 +43,9 @@ struct Index
 {
     const char *columns; // comma-separated
     bool unique = false;
+    // Kept on SQLite only: a narrow copy of a table's key and a flag, which SQLite reads instead of the rows where a
+    // statement looks a key up for that flag alone (a search counted from its postings).
+    bool sqliteOnly = false;
 };
 
 // The writes to a table that may change what a logged-in operator may do (his staff row, rights groups, their
@@ -79,6 +83,10 @@ struct View
     const char *sqliteSelect = nullptr;
     RowScope rows = {}; // which of its rows a reader reads
     QList<ColumnRead> columnReads = {}; // columns only some readers read
+    // The table whose every row the view lists exactly once, under the table's key as its first column. A Searched
+    // column of such a view is the table's Searched column of the same name, found through that column's search
+    // postings; pages of the view end their order with the key, as the table's do.
+    const char *rowsOf = nullptr;
 };
 
 // A whole schema: what AccountSchema creates on an empty database and brings an existing one up to.

@@ -62,6 +62,8 @@ private Q_SLOTS:
     void searchesFindWhatLikeFinds();
     void searchesReadTheirPostings_data();
     void searchesReadTheirPostings();
+    void searchCountsReadNoPartnerRow_data();
+    void searchCountsReadNoPartnerRow();
     void sortKeysStayHidden_data();
     void sortKeysStayHidden();
     void starLeavesOutSortKeys();
@@ -72,7 +74,7 @@ private:
     void addManyPartners(int first);
     // Pages of 30 near the start and deep in the list in name, key and code order, all rows and their count, as
     // one text.
-    QString pagesAndCount(const QString &condition);
+    QString pagesAndCount(const QString &relation, const QString &condition);
     // The rendered statement and the steps of its plan, one per line.
     QString plan(
         const QString &table, const QString &fields, const QString &condition, const QString &order, int offset = 0);
@@ -348,6 +350,14 @@ void TextOrderTest::orderedPagesReadAnIndex_data()
                                        << "a.companyid, a.name"
                                        << "a.customer=1"
                                        << "a.name";
+    QTest::newRow("customers in use by name") << "aa_company a"
+                                              << "a.companyid, a.name"
+                                              << "a.customer=1 and a.useflag=0"
+                                              << "a.name";
+    QTest::newRow("by name through the view of every service item") << "v_aa_servicelist"
+                                                                    << "serviceid, name"
+                                                                    << ""
+                                                                    << "name";
     QTest::newRow("by name through a view") << "v_aa_company"
                                             << "companyid, name, by_salesman"
                                             << ""
@@ -462,13 +472,12 @@ void TextOrderTest::addManyPartners(int first)
         { first + 6000, first, first + 6000, first, first + 6000, first + 6000, first });
 }
 
-QString TextOrderTest::pagesAndCount(const QString &condition)
+QString TextOrderTest::pagesAndCount(const QString &relation, const QString &condition)
 {
     const SqlFragmentTranslator translator(AccountSchema::catalog(), m_db.dialect(), Caller::server());
     QStringList result;
     const auto rows = [&](const QString &order, int limit, int offset) {
-        const RenderedSql sql
-            = translator.select(u"aa_company a"_s, u"a.companyid, a.name"_s, condition, order, limit, offset);
+        const RenderedSql sql = translator.select(relation, u"a.companyid, a.name"_s, condition, order, limit, offset);
         result += texts(m_db.select(sql.text, sql.bindings));
     };
     // The postings hold the name's order and the key's; another order walks its own index or drives from them.
@@ -477,85 +486,116 @@ QString TextOrderTest::pagesAndCount(const QString &condition)
             rows(order, 30, offset);
     }
     rows(u"a.companyid"_s, -1, 0);
-    const RenderedSql count = translator.count(u"aa_company a"_s, condition);
+    const RenderedSql count = translator.count(relation, condition);
     result.append(m_db.scalar(count.text, count.bindings).toString());
     return result.join(u'\n');
 }
 
 void TextOrderTest::searchesFindWhatLikeFinds_data()
 {
+    QTest::addColumn<QString>("relation");
     QTest::addColumn<QString>("condition");
 
-    QTest::newRow("one character posted for many") << "a.name like '%张%'";
-    QTest::newRow("one character posted for few") << "a.name like '%赵%'";
-    QTest::newRow("two characters") << "a.name like '%子涵%'";
-    QTest::newRow("three characters") << "a.name like '%张子涵%'";
-    QTest::newRow("among other conditions") << "a.customer=1 and a.name like '%欣%'";
-    QTest::newRow("two characters among other conditions") << "a.customer=1 and a.name like '%子涵%'";
-    QTest::newRow("one character posted for many among other conditions") << "a.customer=1 and a.name like '%张%'";
-    QTest::newRow("nothing matches among other conditions") << "a.customer=1 and a.name like '%无此客户%'";
-    QTest::newRow("letters of a code among other conditions") << "a.customer=0 and a.tablecode like '%kh12%'";
-    QTest::newRow("digits of a phone among other conditions") << "a.customer=1 and a.phone like '%3791%'";
-    QTest::newRow("Latin letters of either case") << "a.tablecode like '%kh12%'";
-    QTest::newRow("full-width letters and digits") << "a.tablecode like '%ＫＨ１%'";
-    QTest::newRow("one full-width letter, some texts null") << "a.tablecode like '%Ｋ%'";
-    QTest::newRow("a full-width wildcard") << "a.name like '%＿涵%'";
-    QTest::newRow("one character that folds to two") << "a.tablecode like '%ﬁ%'";
-    QTest::newRow("digits of a phone") << "a.phone like '%79%'";
-    QTest::newRow("more digits of a phone") << "a.phone like '%3791%'";
-    QTest::newRow("a prefix") << "a.namecode like 'ZZ%'";
-    QTest::newRow("one character as a wildcard inside") << "a.name like '%张_涵%'";
-    QTest::newRow("any run as a wildcard inside") << "a.name like '张%宇'";
-    QTest::newRow("brackets are no character class") << "a.name like '%[子]%'";
-    QTest::newRow("backslash is no escape") << "a.tablecode like '%a\\b%'";
-    QTest::newRow("wildcards only") << "a.name like '_'";
-    QTest::newRow("empty pattern") << "a.name like ''";
-    QTest::newRow("nothing matches") << "a.name like '%无此客户%'";
-    QTest::newRow("either of two searches") << "a.name like '%赵%' or a.phone like '%8%'";
-    QTest::newRow("negated") << "a.name not like '%张%'";
-    QTest::newRow("in a sub-select") << "exists(select 1 from aa_company b where b.companyid=a.companyid and "
-                                        "b.name like '%怡%')";
+    const auto row = [](const char *name, const char *condition, const char *relation = "aa_company a") {
+        QTest::newRow(name) << QString::fromUtf8(relation) << QString::fromUtf8(condition);
+    };
+
+    row("one character posted for many", "a.name like '%张%'");
+    row("one character posted for few", "a.name like '%赵%'");
+    row("two characters", "a.name like '%子涵%'");
+    row("three characters", "a.name like '%张子涵%'");
+    row("among other conditions", "a.customer=1 and a.name like '%欣%'");
+    row("two characters among other conditions", "a.customer=1 and a.name like '%子涵%'");
+    row("one character posted for many among other conditions", "a.customer=1 and a.name like '%张%'");
+    row("nothing matches among other conditions", "a.customer=1 and a.name like '%无此客户%'");
+    row("letters of a code among other conditions", "a.customer=0 and a.tablecode like '%kh12%'");
+    row("digits of a phone among other conditions", "a.customer=1 and a.phone like '%3791%'");
+    row("Latin letters of either case", "a.tablecode like '%kh12%'");
+    row("full-width letters and digits", "a.tablecode like '%ＫＨ１%'");
+    row("one full-width letter, some texts null", "a.tablecode like '%Ｋ%'");
+    row("a full-width wildcard", "a.name like '%＿涵%'");
+    row("one character that folds to two", "a.tablecode like '%ﬁ%'");
+    row("digits of a phone", "a.phone like '%79%'");
+    row("more digits of a phone", "a.phone like '%3791%'");
+    row("a prefix", "a.namecode like 'ZZ%'");
+    row("one character as a wildcard inside", "a.name like '%张_涵%'");
+    row("any run as a wildcard inside", "a.name like '张%宇'");
+    row("brackets are no character class", "a.name like '%[子]%'");
+    row("backslash is no escape", "a.tablecode like '%a\\b%'");
+    row("wildcards only", "a.name like '_'");
+    row("empty pattern", "a.name like ''");
+    row("nothing matches", "a.name like '%无此客户%'");
+    row("either of two searches", "a.name like '%赵%' or a.phone like '%8%'");
+    row("negated", "a.name not like '%张%'");
+    row("in a sub-select", "exists(select 1 from aa_company b where b.companyid=a.companyid and b.name like '%怡%')");
+    // A view of every customer searches the postings of the customers' table.
+    const char *customers = "v_aa_customerlist a";
+    row("view: one character posted for many", "a.name like '%张%'", customers);
+    row("view: three characters among other conditions", "a.customer=1 and a.name like '%张子涵%'", customers);
+    row("view: name or spell code", "a.name like '%子涵%' or a.namecode like '%zz%'", customers);
+    row("view: keyword over posted and unposted columns, texts null",
+        "a.tablecode like '%kh12%' or a.name like '%kh12%' or a.linkman like '%kh12%' or a.phone like '%kh12%' "
+        "or a.adr like '%kh12%' or a.namecode like '%kh12%'",
+        customers);
+    row("view: a joined name or a posted one", "a.by_salesman like '%王%' or a.name like '%赵%'", customers);
+    row("view: digits of a phone, some null", "a.phone like '%3791%'", customers);
+    row("view: full-width letters of a code", "a.useflag=0 and a.tablecode like '%ＫＨ１%'", customers);
+    row("view: nothing matches", "a.name like '%无此客户%'", customers);
 }
 
 void TextOrderTest::searchesFindWhatLikeFinds()
 {
+    QFETCH(QString, relation);
     QFETCH(QString, condition);
 
     // The same condition on the texts joined with nothing names no searched column: the like alone reads every row.
-    static const QRegularExpression searched(u"\\b([ab]\\.[a-z]+) (not )?like"_s);
+    static const QRegularExpression searched(u"\\b([ab]\\.[a-z_]+) (not )?like"_s);
     const QString unsearched = QString(condition).replace(searched, u"\\1 + '' \\2like"_s);
     QVERIFY(unsearched != condition);
 
     // Postings follow every write: inserted rows, names and keys changed, rows deleted.
     Transaction transaction(m_db); // rolled back: the rows stay as they were
     addManyPartners(1000);
-    QCOMPARE(pagesAndCount(condition), pagesAndCount(unsearched));
+    QCOMPARE(pagesAndCount(relation, condition), pagesAndCount(relation, unsearched));
     m_db.exec(u"UPDATE aa_company SET name = replace(name, '张', '赵') WHERE companyid % 7 = 0"_s);
     m_db.exec(u"UPDATE aa_company SET companyid = companyid + 10000 WHERE companyid % 13 = 0 AND companyid > 7"_s);
     m_db.exec(u"DELETE FROM aa_company WHERE companyid % 11 = 0 AND companyid > 7"_s);
     addManyPartners(20000);
-    QCOMPARE(pagesAndCount(condition), pagesAndCount(unsearched));
+    QCOMPARE(pagesAndCount(relation, condition), pagesAndCount(relation, unsearched));
 }
 
 void TextOrderTest::searchesReadTheirPostings_data()
 {
+    QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("condition");
     QTest::addColumn<QString>("order");
     QTest::addColumn<QString>("postings");
 
-    QTest::newRow("one character by name") << "a.name like '%赵%'"
+    QTest::newRow("one character by name") << "aa_company a"
+                                           << "a.name like '%赵%'"
                                            << "a.name"
                                            << "aa_company_name_grams";
-    QTest::newRow("two characters by key") << "a.customer=1 and a.name like '%子涵%'"
+    QTest::newRow("two characters by key") << "aa_company a"
+                                           << "a.customer=1 and a.name like '%子涵%'"
                                            << "a.companyid"
                                            << "aa_company_name_grams";
-    QTest::newRow("digits of a phone") << "a.phone like '%79%'"
+    QTest::newRow("digits of a phone") << "aa_company a"
+                                       << "a.phone like '%79%'"
                                        << "a.name"
                                        << "aa_company_phone_grams";
+    QTest::newRow("view of customers by key") << "v_aa_customerlist a"
+                                              << "a.name like '%子涵%' or a.namecode like '%zz%'"
+                                              << "a.companyid"
+                                              << "aa_company_namecode_grams";
+    QTest::newRow("view of service items by name") << "v_aa_servicelist a"
+                                                   << "a.name like '%安装%'"
+                                                   << "a.name"
+                                                   << "aa_service_name_grams";
 }
 
 void TextOrderTest::searchesReadTheirPostings()
 {
+    QFETCH(QString, table);
     QFETCH(QString, condition);
     QFETCH(QString, order);
     QFETCH(QString, postings);
@@ -565,9 +605,32 @@ void TextOrderTest::searchesReadTheirPostings()
     m_db.exec(m_db.dialect() == SqlDialect::PostgreSQL ? u"ANALYZE aa_company"_s : u"ANALYZE"_s);
     // With sorting forbidden PostgreSQL walks the order's index whatever the search: there the search is asked
     // unordered.
-    const QString steps = plan(u"aa_company a"_s, u"a.companyid, a.name"_s, condition,
-        m_db.dialect() == SqlDialect::PostgreSQL ? QString() : order);
+    const QString steps
+        = plan(table, u"a.name"_s, condition, m_db.dialect() == SqlDialect::PostgreSQL ? QString() : order);
     QVERIFY2(steps.contains(postings), qPrintable(steps));
+}
+
+void TextOrderTest::searchCountsReadNoPartnerRow_data()
+{
+    QTest::addColumn<QString>("condition");
+
+    QTest::newRow("customers by one character") << "a.customer=1 and a.name like '%张%'";
+    QTest::newRow("customers by two characters") << "a.name like '%子涵%' and a.customer=1";
+}
+
+void TextOrderTest::searchCountsReadNoPartnerRow()
+{
+    QFETCH(QString, condition);
+
+    if (m_db.dialect() != SqlDialect::SQLite)
+        QSKIP("the narrow index of keys and a flag is SQLite's");
+    // The count of a search that its postings answer, with the customer flag, reads the flag beside the key, not
+    // the partner's row.
+    const RenderedSql count = SqlFragmentTranslator(AccountSchema::catalog(), m_db.dialect(), Caller::server())
+                                  .count(u"aa_company a"_s, condition);
+    const QString steps
+        = count.text + u'\n' + texts(m_db.select(u"EXPLAIN QUERY PLAN "_s + count.text, count.bindings)).join(u'\n');
+    QVERIFY2(steps.contains(u"COVERING INDEX aa_company_companyid_customer"_s), qPrintable(steps));
 }
 
 void TextOrderTest::sortKeysStayHidden_data()
