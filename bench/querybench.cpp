@@ -102,10 +102,10 @@ QStringList secondaryIndexes(Database &db)
 
 QStringList searchPostings(Database &db)
 {
-    if (db.dialect() != SqlDialect::SQLite)
-        return {};
-    const DataSet rows = db.select(
-        u"SELECT name FROM sqlite_master WHERE type = 'table' AND name LIKE 'aa\\_company\\_%\\_grams' ESCAPE '\\'"_s);
+    const DataSet rows = db.select(db.dialect() == SqlDialect::SQLite
+            ? u"SELECT name FROM sqlite_master WHERE type = 'table' AND name LIKE 'aa\\_company\\_%\\_grams' ESCAPE '\\'"_s
+            : u"SELECT tablename FROM pg_tables WHERE schemaname = current_schema() "
+              "AND tablename LIKE 'aa\\_company\\_%\\_postings'"_s);
     QStringList names;
     for (int row = 0; row < rows.rowCount(); ++row)
         names.append(rows.value(row, 0).toString());
@@ -121,9 +121,12 @@ void fill(Database &db, int rows)
     Transaction transaction(db);
     for (const QString &index : secondaryIndexes(db))
         db.exec(u"DROP INDEX %1"_s.arg(index));
-    // SQLite's search postings are tables kept by triggers: dropped with them, they are filled once from all rows.
+    // Search postings kept in tables by triggers: dropped with them, they are filled once from all rows.
     for (const QString &postings : searchPostings(db)) {
-        for (const QString &trigger : { u"insert"_s, u"update"_s, u"delete"_s })
+        const QStringList triggers = db.dialect() == SqlDialect::SQLite
+            ? QStringList { u"insert"_s, u"update"_s, u"delete"_s }
+            : QStringList(); // dropped with the table
+        for (const QString &trigger : triggers)
             db.exec(u"DROP TRIGGER %1_%2"_s.arg(postings, trigger));
         db.exec(u"DROP TABLE %1"_s.arg(postings));
     }

@@ -458,8 +458,9 @@ void TextOrderTest::addManyPartners(int first)
         { first, first });
     m_db.exec(
         u"INSERT INTO aa_company (companyid, tablecode, name, phone) VALUES (?, 'ＫＨ１' || ?, '张[子]涵', NULL), "
-        "(? + 1, 'a\\b' || ?, '张_%涵', ''), (? + 2, NULL, '', '8'), (? + 3, 'Fi' || ?, '李欣', NULL)"_s,
-        { first + 6000, first, first + 6000, first, first + 6000, first + 6000, first });
+        "(? + 1, 'a\\b' || ?, '张_%涵', ''), (? + 2, NULL, '', '8'), (? + 3, 'Fi' || ?, '李欣', NULL), "
+        "(? + 4, NULL, 'Ａß李', NULL)"_s,
+        { first + 6000, first, first + 6000, first, first + 6000, first + 6000, first, first + 6000 });
 }
 
 QString TextOrderTest::pagesAndCount(const QString &condition)
@@ -501,6 +502,9 @@ void TextOrderTest::searchesFindWhatLikeFinds_data()
     QTest::newRow("one full-width letter, some texts null") << "a.tablecode like '%Ｋ%'";
     QTest::newRow("a full-width wildcard") << "a.name like '%＿涵%'";
     QTest::newRow("one character that folds to two") << "a.tablecode like '%ﬁ%'";
+    QTest::newRow("a full-width letter of a name") << "a.name like '%ａ%'";
+    QTest::newRow("a letter of either case before a character") << "a.customer=0 and a.name like '%A李%'";
+    QTest::newRow("a letter that folds to two in a name") << "a.name like '%ß%'";
     QTest::newRow("digits of a phone") << "a.phone like '%79%'";
     QTest::newRow("more digits of a phone") << "a.phone like '%3791%'";
     QTest::newRow("a prefix") << "a.namecode like 'ZZ%'";
