@@ -150,8 +150,8 @@ void fill(Database &db, int rows)
     AccountSchema::evolve(db);
     transaction.commit();
     // As the database's own maintenance leaves a table that was filled: statistics taken and, on PostgreSQL, the
-    // rows marked visible, so that an index alone can answer for them.
-    db.exec(db.dialect() == SqlDialect::PostgreSQL ? u"VACUUM ANALYZE aa_company"_s : u"ANALYZE"_s);
+    // rows marked visible (of the table and of its search postings), so that an index alone can answer for them.
+    db.exec(db.dialect() == SqlDialect::PostgreSQL ? u"VACUUM ANALYZE"_s : u"ANALYZE"_s);
 }
 
 // The server's memory: resident now ("VmRSS") or at its peak ("VmHWM").
