@@ -546,16 +546,20 @@ void TextOrderTest::searchesReadTheirPostings_data()
     QTest::addColumn<QString>("condition");
     QTest::addColumn<QString>("order");
     QTest::addColumn<QString>("postings");
+    QTest::addColumn<QString>("postgresPostings"); // what PostgreSQL's plan reads; none: asked unordered
 
     QTest::newRow("one character by name") << "a.name like '%赵%'"
                                            << "a.name"
-                                           << "aa_company_name_grams";
+                                           << "aa_company_name_grams"
+                                           << "aa_company_name_postings_sortkey";
     QTest::newRow("two characters by key") << "a.customer=1 and a.name like '%子涵%'"
                                            << "a.companyid"
-                                           << "aa_company_name_grams";
+                                           << "aa_company_name_grams"
+                                           << "aa_company_name_postings_pkey";
     QTest::newRow("digits of a phone") << "a.phone like '%79%'"
                                        << "a.name"
-                                       << "aa_company_phone_grams";
+                                       << "aa_company_phone_grams"
+                                       << "";
 }
 
 void TextOrderTest::searchesReadTheirPostings()
@@ -563,15 +567,19 @@ void TextOrderTest::searchesReadTheirPostings()
     QFETCH(QString, condition);
     QFETCH(QString, order);
     QFETCH(QString, postings);
+    QFETCH(QString, postgresPostings);
 
     Transaction transaction(m_db); // rolled back: the rows stay as they were
     addManyPartners(1000);
-    m_db.exec(m_db.dialect() == SqlDialect::PostgreSQL ? u"ANALYZE aa_company"_s : u"ANALYZE"_s);
-    // With sorting forbidden PostgreSQL walks the order's index whatever the search: there the search is asked
-    // unordered.
-    const QString steps = plan(u"aa_company a"_s, u"a.companyid, a.name"_s, condition,
-        m_db.dialect() == SqlDialect::PostgreSQL ? QString() : order);
-    QVERIFY2(steps.contains(postings), qPrintable(steps));
+    const bool postgres = m_db.dialect() == SqlDialect::PostgreSQL;
+    m_db.exec(postgres ? u"ANALYZE aa_company, aa_company_name_postings"_s : u"ANALYZE"_s);
+    // With sorting forbidden PostgreSQL walks the order's index unless the name's postings serve the search: there
+    // the search is asked unordered. Where they serve it, its plan alone tells, as the statement names them.
+    const bool byPostings = postgres && !postgresPostings.isEmpty();
+    const QString steps
+        = plan(u"aa_company a"_s, u"a.companyid, a.name"_s, condition, postgres && !byPostings ? QString() : order);
+    const QString read = byPostings ? steps.section(u'\n', 1) : steps;
+    QVERIFY2(read.contains(byPostings ? postgresPostings : postings), qPrintable(steps));
 }
 
 void TextOrderTest::sortKeysStayHidden_data()
