@@ -383,12 +383,12 @@ QList<SchemaDdl::SearchPostings> SchemaDdl::postgresSearchPostings(const Table &
         return {};
     const QString tableName = nameOf(table.name);
     const QString name = TextOrder::orderedSearchPostings(tableName, nameOf(column->name));
-    // Filled in the order of the grams, so that the postings of one gram lie together.
     const QStringList create {
         u"CREATE TABLE %1 (gram text NOT NULL, id %2 NOT NULL, sortkey %3, PRIMARY KEY (gram, id))"_s.arg(
             name, storageType(table.columns.front(), SqlDialect::PostgreSQL), blobType(SqlDialect::PostgreSQL)),
         u"CREATE INDEX %1_sortkey ON %1 (gram, sortkey, id)"_s.arg(name),
     };
+    // Filled in the order of the grams, so that the postings of one gram lie together.
     return { { name, create,
         u"INSERT INTO %1 (gram, id, sortkey) %2 ORDER BY 1, 2"_s.arg(
             name, postgresGramsOf(table, u"t"_s, *column, tableName + u" t,"_s)) } };
