@@ -123,10 +123,10 @@ QStringList secondaryIndexes(Database &db)
 
 QStringList searchPostings(Database &db)
 {
-    if (db.dialect() != SqlDialect::SQLite)
-        return {};
-    const DataSet rows = db.select(
-        u"SELECT name FROM sqlite_master WHERE type = 'table' AND name LIKE 'aa\\_company\\_%\\_grams' ESCAPE '\\'"_s);
+    const DataSet rows = db.select(db.dialect() == SqlDialect::SQLite
+            ? u"SELECT name FROM sqlite_master WHERE type = 'table' AND name LIKE 'aa\\_company\\_%\\_grams' ESCAPE '\\'"_s
+            : u"SELECT tablename FROM pg_tables WHERE schemaname = current_schema() "
+              "AND tablename LIKE 'aa\\_company\\_%\\_postings'"_s);
     QStringList names;
     for (int row = 0; row < rows.rowCount(); ++row)
         names.append(rows.value(row, 0).toString());
@@ -142,9 +142,12 @@ void fill(Database &db, int rows)
     Transaction transaction(db);
     for (const QString &index : secondaryIndexes(db))
         db.exec(u"DROP INDEX %1"_s.arg(index));
-    // SQLite's search postings are tables kept by triggers: dropped with them, they are filled once from all rows.
+    // Search postings kept in tables by triggers: dropped with them, they are filled once from all rows.
     for (const QString &postings : searchPostings(db)) {
-        for (const QString &trigger : { u"insert"_s, u"update"_s, u"delete"_s })
+        const QStringList triggers = db.dialect() == SqlDialect::SQLite
+            ? QStringList { u"insert"_s, u"update"_s, u"delete"_s }
+            : QStringList(); // dropped with the table
+        for (const QString &trigger : triggers)
             db.exec(u"DROP TRIGGER %1_%2"_s.arg(postings, trigger));
         db.exec(u"DROP TABLE %1"_s.arg(postings));
     }
@@ -168,8 +171,8 @@ void fill(Database &db, int rows)
     AccountSchema::evolve(db);
     transaction.commit();
     // As the database's own maintenance leaves a table that was filled: statistics taken and, on PostgreSQL, the
-    // rows marked visible, so that an index alone can answer for them.
-    db.exec(db.dialect() == SqlDialect::PostgreSQL ? u"VACUUM ANALYZE aa_company"_s : u"ANALYZE"_s);
+    // rows marked visible (of the table and of its search postings), so that an index alone can answer for them.
+    db.exec(db.dialect() == SqlDialect::PostgreSQL ? u"VACUUM ANALYZE"_s : u"ANALYZE"_s);
 }
 
 // The server's memory: resident now ("VmRSS") or at its peak ("VmHWM").

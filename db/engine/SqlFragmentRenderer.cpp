@@ -614,9 +614,9 @@ RenderedSql Renderer::count(const FromClause &from, const Node *where)
         const QString key = identifier(table.qualifier) + QLatin1Char('.') + identifier(table.relation->keyColumn);
         const Piece plain = plainCondition(*where, rules, *search);
         const Piece keys = sharedPostings(*search);
-        return finish(compose(QStringLiteral("SELECT count(*) FROM ({0}) search CROSS JOIN {1} ON %1 = search.id "
+        return finish(compose(QStringLiteral("SELECT count(*) FROM ({0}) search %2 {1} ON %1 = search.id "
                                              "WHERE {2}")
-                                  .arg(key),
+                                  .arg(key, crossJoin()),
             { &keys, &fromPiece, &plain }, ValueType::Null));
     }
     Piece statement = compose(QStringLiteral("SELECT count(*) FROM {0}"), { &fromPiece }, ValueType::Null);
@@ -1340,6 +1340,16 @@ bool postingsAnswerExactly(const QString &pattern)
     const qsizetype contained = SqlFragmentFunctions::containedText(pattern).toUcs4().size();
     return contained >= 1 && contained <= 2;
 }
+
+// The gram of a pattern "%x%" that PostgreSQL's ordered postings answer exactly: x folded, where PostgreSQL's lower
+// case folds it as this server does; else empty.
+QString postgresPostedGram(const QString &pattern)
+{
+    const QString compatible = pattern.normalized(QString::NormalizationForm_KC);
+    if (compatible.toLower() != compatible.toCaseFolded() || !postingsAnswerExactly(pattern))
+        return {};
+    return SqlFragmentFunctions::containedText(pattern);
+}
 }
 
 Piece Renderer::like(const Node &node, const ExpressionRules &rules)
@@ -1364,7 +1374,7 @@ Piece Renderer::like(const Node &node, const ExpressionRules &rules)
     }
     if (&node == m_impliedLike) {
         Piece implied;
-        implied.sql = QStringLiteral("1");
+        implied.sql = m_dialect == SqlDialect::SQLite ? QStringLiteral("1") : QStringLiteral("TRUE");
         implied.type = ValueType::Boolean;
         return implied;
     }
@@ -1459,7 +1469,7 @@ Piece Renderer::rarestGram(const QString &postings, const QStringList &grams, in
 std::optional<Renderer::DrivingSearch> Renderer::drivingSearch(
     const Node *where, const Scope::Entry &table, const ExpressionRules &rules)
 {
-    if (m_dialect != SqlDialect::SQLite || !where || table.relation->postingsTable.isEmpty())
+    if (!where || table.relation->postingsTable.isEmpty())
         return std::nullopt;
     std::vector<const Node *> terms { where };
     if (where->kind == NodeKind::And) {
@@ -1474,6 +1484,12 @@ std::optional<Renderer::DrivingSearch> Renderer::drivingSearch(
         const ResolvedColumn resolved = resolveColumn(*term->children[0], rules);
         if (!pattern.stringLiteral || resolved.entry != &table || !resolved.info->searched)
             continue;
+        if (m_dialect == SqlDialect::PostgreSQL) {
+            if (const std::optional<DrivingSearch> search
+                = postgresDrivingSearch(*term, table, *resolved.info, pattern))
+                return search;
+            continue;
+        }
         const QStringList grams
             = SqlFragmentFunctions::patternGrams(pattern.bindings.value(0).toString(), searchedGrams);
         if (grams.isEmpty())
@@ -1484,6 +1500,20 @@ std::optional<Renderer::DrivingSearch> Renderer::drivingSearch(
         return DrivingSearch { postings, grams, rarestGram(postings, grams), exact ? term : nullptr };
     }
     return std::nullopt;
+}
+
+// On PostgreSQL the ordered name of a table has postings of its own, which a pattern of one or two characters reads.
+std::optional<Renderer::DrivingSearch> Renderer::postgresDrivingSearch(
+    const Node &like, const Scope::Entry &table, const ColumnInfo &column, const Piece &pattern) const
+{
+    const QString gram = postgresPostedGram(pattern.bindings.value(0).toString());
+    if (gram.isEmpty() || table.relation->isView || column.sortKey.isEmpty()
+        || column.name != TextOrder::searchPostingsOrder())
+        return std::nullopt;
+    Piece rarest = stringLiteral(gram);
+    rarest.sql = TextOrder::postgresLikeText(QStringLiteral("CAST(? AS text)"));
+    return DrivingSearch { identifier(TextOrder::orderedSearchPostings(table.relation->name, column.name)), { gram },
+        rarest, &like };
 }
 
 Piece Renderer::plainCondition(const Node &where, const ExpressionRules &rules, const DrivingSearch &search)
@@ -1512,14 +1542,20 @@ Piece Renderer::drivenFrom(
 {
     // CROSS JOIN: SQLite reads the postings first, in their order, and each row of the table they name after; the
     // pattern's other grams are probed before the row is read, as a probe costs less than a row.
-    Piece driven = compose(
-        QStringLiteral("%1 search CROSS JOIN {0} ON %2 = search.id WHERE search.gram = {1}").arg(search.postings, key),
+    Piece driven = compose(QStringLiteral("%1 search %3 {0} ON %2 = search.id WHERE search.gram = {1}")
+                               .arg(search.postings, key, crossJoin()),
         { &from, &search.rarest }, ValueType::Null);
     if (search.grams.size() > 1) {
         const Piece probes = postingsProbes(search.postings, search.grams, QStringLiteral("search.id"));
         driven = compose(QStringLiteral("{0} AND {1}"), { &driven, &probes }, ValueType::Null);
     }
     return compose(QStringLiteral("{0} AND ({1})"), { &driven, &condition }, ValueType::Null);
+}
+
+// A join that SQLite reads in the order written (the postings first); PostgreSQL chooses the order itself.
+QString Renderer::crossJoin() const
+{
+    return m_dialect == SqlDialect::SQLite ? QStringLiteral("CROSS JOIN") : QStringLiteral("JOIN");
 }
 
 Piece Renderer::postingsProbes(const QString &postings, const QStringList &grams, const QString &key) const
@@ -1542,7 +1578,7 @@ Piece Renderer::sharedPostings(const DrivingSearch &search) const
         return QStringLiteral("SELECT id FROM %1 WHERE gram = {%2}").arg(search.postings).arg(gram);
     };
     // LIMIT: SQLite keeps the order of a sub-select that has one, and merges ordered parts instead of sorting them.
-    const QString order = QStringLiteral(" ORDER BY 1 LIMIT -1");
+    const QString order = m_dialect == SqlDialect::SQLite ? QStringLiteral(" ORDER BY 1 LIMIT -1") : QString();
     if (search.grams.size() == 1)
         return compose(select(0) + order, { &search.rarest }, ValueType::Null);
     const Piece next = rarestGram(search.postings, search.grams, 1);

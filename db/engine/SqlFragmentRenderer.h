@@ -152,6 +152,9 @@ private:
     };
     std::optional<DrivingSearch> drivingSearch(
         const Node *where, const Scope::Entry &table, const ExpressionRules &rules);
+    std::optional<DrivingSearch> postgresDrivingSearch(
+        const Node &like, const Scope::Entry &table, const ColumnInfo &column, const Piece &pattern) const;
+    QString crossJoin() const;
     // A condition whose likes name no candidates: re-checked on the rows that a driving search reads.
     Piece plainCondition(const Node &where, const ExpressionRules &rules, const DrivingSearch &search);
     // How the postings order a page that `order` orders ("search.id", "search.sortkey,search.id"); empty where they

@@ -33,6 +33,13 @@ inline QString searchPostingsOrder()
     return QStringLiteral("name");
 }
 
+// On PostgreSQL, the postings of the column TextOrder::searchPostingsOrder() as a table (gram, id, sortkey) that a
+// trigger keeps, beside the column's index: a search reads a page in name or key order from one gram's postings.
+inline QString orderedSearchPostings(const QString &table, const QString &column)
+{
+    return QStringLiteral("%1_%2_postings").arg(table, column);
+}
+
 inline QString searchGramsFunction()
 {
     return QStringLiteral("search_grams");

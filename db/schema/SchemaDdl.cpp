@@ -357,6 +357,79 @@ QStringList SchemaDdl::searchPostingTriggers(const Table &table)
     return statements;
 }
 
+namespace {
+// The searched column whose sort key its table holds, where postings in its order serve a search; else none.
+const Column *orderedSearchedColumn(const Table &table)
+{
+    if (postingsSortKey(table, u"t"_s) == u"NULL")
+        return nullptr;
+    const QList<const Column *> columns = searchedColumns(table);
+    const auto found = std::find_if(columns.begin(), columns.end(),
+        [](const Column *column) { return TextOrder::searchPostingsOrder() == QLatin1String(column->name); });
+    return found == columns.end() ? nullptr : *found;
+}
+
+// The postings of `row`'s column (NEW, or `from`'s alias), each gram of a row once, with its key and its sort key.
+QString postgresGramsOf(const Table &table, const QString &row, const Column &column, const QString &from = QString())
+{
+    return u"SELECT g.gram, %1.%2, %1.%3 FROM %4 LATERAL (SELECT DISTINCT gram FROM unnest(%5(%6)) gram) g"_s.arg(row,
+        keyOf(table), SchemaDdl::sortKeyColumn(column), from, TextOrder::searchGramsFunction(),
+        TextOrder::postgresLikeText(row + u'.' + nameOf(column.name)));
+}
+}
+
+QList<SchemaDdl::SearchPostings> SchemaDdl::postgresSearchPostings(const Table &table)
+{
+    const Column *column = orderedSearchedColumn(table);
+    if (!column)
+        return {};
+    const QString tableName = nameOf(table.name);
+    const QString name = TextOrder::orderedSearchPostings(tableName, nameOf(column->name));
+    const QStringList create {
+        u"CREATE TABLE %1 (gram text NOT NULL, id %2 NOT NULL, sortkey %3, PRIMARY KEY (gram, id))"_s.arg(
+            name, storageType(table.columns.front(), SqlDialect::PostgreSQL), blobType(SqlDialect::PostgreSQL)),
+        u"CREATE INDEX %1_sortkey ON %1 (gram, sortkey, id)"_s.arg(name),
+    };
+    // Filled in the order of the grams, so that the postings of one gram lie together.
+    return { { name, create,
+        u"INSERT INTO %1 (gram, id, sortkey) %2 ORDER BY 1, 2"_s.arg(
+            name, postgresGramsOf(table, u"t"_s, *column, tableName + u" t,"_s)) } };
+}
+
+QStringList SchemaDdl::postgresSearchPostingTriggers(const Table &table)
+{
+    const Column *column = orderedSearchedColumn(table);
+    if (!column)
+        return {};
+    const QString tableName = nameOf(table.name);
+    const QString name = TextOrder::orderedSearchPostings(tableName, nameOf(column->name));
+    const QString text = nameOf(column->name);
+    const QString key = keyOf(table);
+    const QString sortKey = sortKeyColumn(*column);
+    // A row whose text, key and sort key stay loses and gains nothing; the sort key is the one the row holds, set
+    // by the sort-key trigger before the row is written.
+    return {
+        u"CREATE OR REPLACE FUNCTION %1_keep() RETURNS trigger LANGUAGE plpgsql AS $body$\n"
+        "BEGIN\n"
+        "    IF TG_OP = 'UPDATE' AND NEW.%2 IS NOT DISTINCT FROM OLD.%2 AND NEW.%3 = OLD.%3\n"
+        "            AND NEW.%4 IS NOT DISTINCT FROM OLD.%4 THEN\n"
+        "        RETURN NULL;\n"
+        "    END IF;\n"
+        "    IF TG_OP <> 'INSERT' THEN\n"
+        "        DELETE FROM %1 WHERE gram = ANY (%5(%6)) AND id = OLD.%3;\n"
+        "    END IF;\n"
+        "    IF TG_OP <> 'DELETE' THEN\n"
+        "        INSERT INTO %1 (gram, id, sortkey) %7;\n"
+        "    END IF;\n"
+        "    RETURN NULL;\n"
+        "END\n"
+        "$body$"_s.arg(name, text, key, sortKey, TextOrder::searchGramsFunction(),
+            TextOrder::postgresLikeText(u"OLD."_s + text), postgresGramsOf(table, u"NEW"_s, *column)),
+        u"CREATE OR REPLACE TRIGGER %1_keep AFTER INSERT OR UPDATE OR DELETE ON %2 FOR EACH ROW "
+        "EXECUTE FUNCTION %1_keep()"_s.arg(name, tableName),
+    };
+}
+
 QStringList SchemaDdl::postgresSearchFunctions()
 {
     // Immutable, so that an index holds them and a pattern's grams are computed once, when the statement is planned.

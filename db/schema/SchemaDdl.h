@@ -49,6 +49,10 @@ struct SearchPostings
 };
 QList<SearchPostings> searchPostings(const SchemaDeclaration::Table &table);
 QStringList searchPostingTriggers(const SchemaDeclaration::Table &table);
+// PostgreSQL's postings of a table's ordered name (TextOrder::orderedSearchPostings), where it is searched, and the
+// trigger that keeps them (replaced on every evolution).
+QList<SearchPostings> postgresSearchPostings(const SchemaDeclaration::Table &table);
+QStringList postgresSearchPostingTriggers(const SchemaDeclaration::Table &table);
 // PostgreSQL's functions behind the search postings' indexes (TextOrder::searchGramsFunction).
 QStringList postgresSearchFunctions();
 

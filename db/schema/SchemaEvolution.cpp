@@ -149,8 +149,7 @@ public:
             }
             for (const QString &statement : SchemaDdl::sortKeyTriggers(table, m_dialect))
                 addStep(statement);
-            if (m_dialect == SqlDialect::SQLite)
-                planSearchPostings(table);
+            planSearchPostings(table);
             for (const QString &statement : SchemaDdl::rightsNoticeTriggers(table, m_dialect))
                 addStep(statement);
         }
@@ -243,7 +242,9 @@ private:
 
     void planSearchPostings(const Table &table)
     {
-        for (const SchemaDdl::SearchPostings &postings : SchemaDdl::searchPostings(table)) {
+        const bool sqlite = m_dialect == SqlDialect::SQLite;
+        for (const SchemaDdl::SearchPostings &postings :
+            sqlite ? SchemaDdl::searchPostings(table) : SchemaDdl::postgresSearchPostings(table)) {
             if (m_live.tables.contains(postings.name)) {
                 // The postings hold the sort keys: computed again with them.
                 if (m_filled.contains(QLatin1String(table.name))) {
@@ -257,7 +258,8 @@ private:
                 addStep(postings.create.at(i));
             addStep(postings.fill);
         }
-        for (const QString &statement : SchemaDdl::searchPostingTriggers(table))
+        for (const QString &statement :
+            sqlite ? SchemaDdl::searchPostingTriggers(table) : SchemaDdl::postgresSearchPostingTriggers(table))
             addStep(statement);
     }
 

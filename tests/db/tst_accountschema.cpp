@@ -196,16 +196,16 @@ void AccountSchemaTest::createRunsInTheCallersTransaction()
 void AccountSchemaTest::catalogMatchesDatabase()
 {
     const SchemaCatalog &catalog = AccountSchema::catalog();
-    // Besides the catalog's relations SQLite holds the search postings of the searched columns, which no fragment
-    // names.
+    // Besides the catalog's relations the database holds the search postings kept in tables (SQLite: of the
+    // searched columns; PostgreSQL: of the ordered names), which no fragment names.
     QStringList relations = catalog.relationNames();
-    if (m_db.dialect() == SqlDialect::SQLite) {
-        for (const SchemaDeclaration::Table &table : AccountSchema::declaration().tables) {
-            for (const SchemaDdl::SearchPostings &postings : SchemaDdl::searchPostings(table))
-                relations.append(postings.name);
-        }
-        relations.sort();
+    const bool sqlite = m_db.dialect() == SqlDialect::SQLite;
+    for (const SchemaDeclaration::Table &table : AccountSchema::declaration().tables) {
+        for (const SchemaDdl::SearchPostings &postings :
+            sqlite ? SchemaDdl::searchPostings(table) : SchemaDdl::postgresSearchPostings(table))
+            relations.append(postings.name);
     }
+    relations.sort();
     QCOMPARE(databaseRelations(m_db), relations);
     for (const QString &name : catalog.relationNames()) {
         const RelationInfo *relation = catalog.relation(name);

@@ -468,8 +468,9 @@ void TextOrderTest::addManyPartners(int first)
         { first, first });
     m_db.exec(
         u"INSERT INTO aa_company (companyid, tablecode, name, phone) VALUES (?, 'ＫＨ１' || ?, '张[子]涵', NULL), "
-        "(? + 1, 'a\\b' || ?, '张_%涵', ''), (? + 2, NULL, '', '8'), (? + 3, 'Fi' || ?, '李欣', NULL)"_s,
-        { first + 6000, first, first + 6000, first, first + 6000, first + 6000, first });
+        "(? + 1, 'a\\b' || ?, '张_%涵', ''), (? + 2, NULL, '', '8'), (? + 3, 'Fi' || ?, '李欣', NULL), "
+        "(? + 4, NULL, 'Ａß李', NULL)"_s,
+        { first + 6000, first, first + 6000, first, first + 6000, first + 6000, first, first + 6000 });
 }
 
 QString TextOrderTest::pagesAndCount(const QString &relation, const QString &condition)
@@ -515,6 +516,9 @@ void TextOrderTest::searchesFindWhatLikeFinds_data()
     row("one full-width letter, some texts null", "a.tablecode like '%Ｋ%'");
     row("a full-width wildcard", "a.name like '%＿涵%'");
     row("one character that folds to two", "a.tablecode like '%ﬁ%'");
+    row("a full-width letter of a name", "a.name like '%ａ%'");
+    row("a letter of either case before a character", "a.customer=0 and a.name like '%A李%'");
+    row("a letter that folds to two in a name", "a.name like '%ß%'");
     row("digits of a phone", "a.phone like '%79%'");
     row("more digits of a phone", "a.phone like '%3791%'");
     row("a prefix", "a.namecode like 'ZZ%'");
@@ -570,27 +574,33 @@ void TextOrderTest::searchesReadTheirPostings_data()
     QTest::addColumn<QString>("condition");
     QTest::addColumn<QString>("order");
     QTest::addColumn<QString>("postings");
+    QTest::addColumn<QString>("postgresPostings"); // what PostgreSQL's plan reads; none: asked unordered
 
     QTest::newRow("one character by name") << "aa_company a"
                                            << "a.name like '%赵%'"
                                            << "a.name"
-                                           << "aa_company_name_grams";
+                                           << "aa_company_name_grams"
+                                           << "aa_company_name_postings_sortkey";
     QTest::newRow("two characters by key") << "aa_company a"
                                            << "a.customer=1 and a.name like '%子涵%'"
                                            << "a.companyid"
-                                           << "aa_company_name_grams";
+                                           << "aa_company_name_grams"
+                                           << "aa_company_name_postings_pkey";
     QTest::newRow("digits of a phone") << "aa_company a"
                                        << "a.phone like '%79%'"
                                        << "a.name"
-                                       << "aa_company_phone_grams";
+                                       << "aa_company_phone_grams"
+                                       << "";
     QTest::newRow("view of customers by key") << "v_aa_customerlist a"
                                               << "a.name like '%子涵%' or a.namecode like '%zz%'"
                                               << "a.companyid"
-                                              << "aa_company_namecode_grams";
+                                              << "aa_company_namecode_grams"
+                                              << "";
     QTest::newRow("view of service items by name") << "v_aa_servicelist a"
                                                    << "a.name like '%安装%'"
                                                    << "a.name"
-                                                   << "aa_service_name_grams";
+                                                   << "aa_service_name_grams"
+                                                   << "";
 }
 
 void TextOrderTest::searchesReadTheirPostings()
@@ -599,15 +609,19 @@ void TextOrderTest::searchesReadTheirPostings()
     QFETCH(QString, condition);
     QFETCH(QString, order);
     QFETCH(QString, postings);
+    QFETCH(QString, postgresPostings);
 
     Transaction transaction(m_db); // rolled back: the rows stay as they were
     addManyPartners(1000);
-    m_db.exec(m_db.dialect() == SqlDialect::PostgreSQL ? u"ANALYZE aa_company"_s : u"ANALYZE"_s);
-    // With sorting forbidden PostgreSQL walks the order's index whatever the search: there the search is asked
-    // unordered.
+    const bool postgres = m_db.dialect() == SqlDialect::PostgreSQL;
+    m_db.exec(postgres ? u"ANALYZE aa_company, aa_company_name_postings"_s : u"ANALYZE"_s);
+    // With sorting forbidden PostgreSQL walks the order's index unless the name's postings serve the search: there
+    // the search is asked unordered. Where they serve it, its plan alone tells, as the statement names them.
+    const bool byPostings = postgres && !postgresPostings.isEmpty();
     const QString steps
-        = plan(table, u"a.name"_s, condition, m_db.dialect() == SqlDialect::PostgreSQL ? QString() : order);
-    QVERIFY2(steps.contains(postings), qPrintable(steps));
+        = plan(table, byPostings ? u"a.companyid, a.name"_s : u"a.name"_s, condition, postgres && !byPostings ? QString() : order);
+    const QString read = byPostings ? steps.section(u'\n', 1) : steps;
+    QVERIFY2(read.contains(byPostings ? postgresPostings : postings), qPrintable(steps));
 }
 
 void TextOrderTest::searchCountsReadNoPartnerRow_data()
