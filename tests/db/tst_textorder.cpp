@@ -618,8 +618,8 @@ void TextOrderTest::searchesReadTheirPostings()
     // With sorting forbidden PostgreSQL walks the order's index unless the name's postings serve the search: there
     // the search is asked unordered. Where they serve it, its plan alone tells, as the statement names them.
     const bool byPostings = postgres && !postgresPostings.isEmpty();
-    const QString steps
-        = plan(table, byPostings ? u"a.companyid, a.name"_s : u"a.name"_s, condition, postgres && !byPostings ? QString() : order);
+    const QString steps = plan(table, byPostings ? u"a.companyid, a.name"_s : u"a.name"_s, condition,
+        postgres && !byPostings ? QString() : order);
     const QString read = byPostings ? steps.section(u'\n', 1) : steps;
     QVERIFY2(read.contains(byPostings ? postgresPostings : postings), qPrintable(steps));
 }
