@@ -177,6 +177,9 @@ void WireRequestsTest::roundTrips_data()
     QTest::newRow("query") << roundTrip<QueryRequest>()
                            << texts({ u"1"_s, u"aa_staff"_s, u"staffid,name"_s, u"staffid asc"_s, u"2"_s,
                                   u"name like '张%'"_s });
+    QTest::newRow("query page next to a row") << roundTrip<QueryRequest>()
+                                              << texts({ u"1"_s, u"v_aa_servicelist"_s, u"serviceid,name"_s, u"name"_s,
+                                                     u"3"_s, QString(), u"2"_s, u"serviceid"_s, u"61"_s, u"0"_s });
     QTest::newRow("print data set") << roundTrip<PrintDataRequest>()
                                     << texts({ u"4"_s, u"1"_s, u"0"_s, u"0"_s, u"a.repairid in (1,2)"_s, u"5"_s });
     QTest::newRow("un-audit") << roundTrip<UnauditRequest>() << texts({ u"1"_s, u"0"_s, u"2"_s, u"17"_s, u"5"_s });
@@ -356,6 +359,13 @@ void WireRequestsTest::malformed_data()
     QTest::newRow("query page no number")
         << roundTrip<QueryRequest>() << texts({ u"1"_s, u"aa_staff"_s, u"*"_s, QString(), u"1.0"_s, QString() })
         << u"“1.0”不是有效的整数"_s;
+    QTest::newRow("query page in no direction")
+        << roundTrip<QueryRequest>()
+        << texts({ u"1"_s, u"aa_staff"_s, u"*"_s, QString(), u"1"_s, QString(), u"7"_s, u"staffid"_s, u"1"_s, u"0"_s })
+        << u"请求数据无效：分页方向7"_s;
+    QTest::newRow("query page without its key")
+        << roundTrip<QueryRequest>() << texts({ u"1"_s, u"aa_staff"_s, u"*"_s, QString(), u"1"_s, QString(), u"1"_s })
+        << u"请求数据不完整：缺少第8项"_s;
     QTest::newRow("print request without its operator")
         << roundTrip<PrintDataRequest>() << texts({ u"4"_s, u"1"_s, u"0"_s, u"0"_s, QString() })
         << u"请求数据不完整：缺少第6项"_s;

@@ -193,17 +193,20 @@ void PageBoundTest::badBoundsAreRefused_data()
     QTest::newRow("an expression as the key")
         << u"v_aa_servicelist"_s << QStringList { u"1"_s, u"serviceid or 1=1"_s, u"1"_s, u"0"_s };
     QTest::newRow("no such direction") << u"aa_service"_s << QStringList { u"5"_s, u"serviceid"_s, u"1"_s, u"0"_s };
+    QTest::newRow("a table nobody reads directly")
+        << u"oa_notice"_s << QStringList { u"1"_s, u"noticeid"_s, u"1"_s, u"0"_s };
     QTest::newRow("a join") << u"aa_service a left join aa_servicetype b on a.servicetypeid=b.servicetypeid"_s
                             << QStringList { u"1"_s, u"serviceid"_s, u"1"_s, u"0"_s };
 }
 
-// A bound the server cannot page by is refused with a message; the session answers the next query as before.
+// A bound the server cannot page by, or a relation the caller may not read, is refused with a message; the session
+// answers the next query as before.
 void PageBoundTest::badBoundsAreRefused()
 {
     QFETCH(QString, table);
     QFETCH(QStringList, bound);
-    const QStringList request
-        = QStringList { u"1"_s, table, u"serviceid"_s, u"serviceid"_s, u"1"_s, QString() } + bound;
+    const QString column = table == u"oa_notice" ? u"noticeid"_s : u"serviceid"_s;
+    const QStringList request = QStringList { u"1"_s, table, column, column, u"1"_s, QString() } + bound;
     QJsonValue result;
     try {
         result = m_session->call(u"AA_GetDataSet"_s, args(request));
