@@ -132,7 +132,8 @@ void ClientFixture::enterCell(ListView &list, int viewRow, int column, const QSt
         line->setText(value);
     }
     QTest::keyClick(opened, Qt::Key_Return);
-    QVERIFY2(!list.indexWidget(index), "the editor stays open");
+    // The view commits and closes the editor once the key has been handled.
+    QTRY_VERIFY2(!list.indexWidget(index), "the editor stays open");
     if (editor)
         *editor = kind;
 }

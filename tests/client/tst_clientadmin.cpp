@@ -77,6 +77,7 @@ private Q_SLOTS:
     void pickerListsGroups();
     void nameDialogAsksBeforeClosing();
     void mainWindowReachesTheForms();
+    void screenshot();
 
 private:
     QString stored(const QString &sql, const QVariantList &bindings = {}) const;
@@ -355,7 +356,7 @@ void ClientAdminTest::gridsEditedInTheirCells()
         exec(u"UPDATE xt_accountset SET cfgvalues = ? WHERE cfgkey = 'pagesize'"_s, { pageSize });
     });
     exec(u"UPDATE xt_accountset SET cfgvalues = '45' WHERE cfgkey = 'pagesize'"_s);
-    exec(u"UPDATE xt_billconfig SET dateseparator = ? WHERE billconfigid = ?"_s, { false, sales });
+    exec(u"UPDATE xt_billconfig SET dateseparator = 0 WHERE billconfigid = ?"_s, { sales });
     const auto settingRow = [this](const TForm_XT_Config &form, const char *key) {
         const int id
             = stored(u"SELECT accountsetid FROM xt_accountset WHERE cfgkey = ?"_s, { QString::fromLatin1(key) })
