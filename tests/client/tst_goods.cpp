@@ -25,11 +25,13 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -243,6 +245,7 @@ void GoodsTest::commissionModeGatesAmountAndRate()
     ListView list;
     loadList(list);
     auto editor = editorOn(list, 0);
+    editor->choice(u"dispatchflag"_s)->setCurrentIndex(mode == 1 ? 2 : 1); // the mode is then chosen anew
     editor->edit(u"dispatchamount"_s)->setText(u"5"_s);
     editor->edit(u"dispatchrate"_s)->setText(u"0.1"_s);
     editor->choice(u"dispatchflag"_s)->setCurrentIndex(mode);

@@ -114,7 +114,7 @@ void GoodsTest::searchesFindTheirGoods_data()
     QTest::addColumn<QStringList>("found");
     const QString like = u" like '%%1%'"_s;
     QTest::newRow("name or spell code") << u" (a.name like '%gj%' or a.namecode like '%gj%')"_s
-                                        << QStringList { u"挂机"_s };
+                                        << QStringList { u"挂机"_s, u"柜机"_s };
     QTest::newRow("unit name") << u" (a.by_goodsunit like '%台%' or a.by_unitcode like '%台%')"_s
                                << QStringList { u"挂机"_s };
     QTest::newRow("brand code") << u" (a.by_goodsbrand like '%gl%' or a.by_brandcode like '%gl%')"_s
@@ -183,9 +183,11 @@ void GoodsTest::newGoodsSavedWithPlacesAndBands()
     change.details = { { u"aa_partstore"_s, {}, { { u"maxstock=20"_s, row, u"partstoreid=0"_s, row } }, {} },
         { u"aa_goodsdispatchcfg"_s, {}, {}, {} } };
     QVERIFY(m_session->callArray(u"AA_MutliTB"_s, change.toWire()).value(0).isEmpty());
-    QCOMPARE(
-        m_set->scalar(u"SELECT maxstock FROM aa_partstore WHERE partstoreid = ?"_s, { place }, ResultColumn::amount())
-            .value<Money>(),
+    QCOMPARE(m_set
+                 ->select(u"SELECT maxstock FROM aa_partstore WHERE partstoreid = ?"_s, { place },
+                     { ResultColumn::amount() })
+                 .value(0, 0)
+                 .value<Money>(),
         Money::fromInt(20));
     QCOMPARE(m_set->scalar(u"SELECT updatetime FROM aa_goods WHERE goodsid = ?"_s, { id }), stamp);
 }
