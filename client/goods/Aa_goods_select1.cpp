@@ -179,9 +179,10 @@ QString TForm_AA_Goods_Select1::withStock(const QString &where) const
     return CheckBox1->isChecked() ? where + u" and (goodstock<>0 or wastestock<>0)"_s : where;
 }
 
-std::optional<DataSet> TForm_AA_Goods_Select1::fetchRows(int pagingMode, int page, const QString &where)
+std::optional<DataSet> TForm_AA_Goods_Select1::fetchRows(
+    int pagingMode, int page, const QString &where, const std::optional<PageBound> &bound)
 {
-    return PagedPicker::fetchRows(pagingMode, page, withStock(where));
+    return PagedPicker::fetchRows(pagingMode, page, withStock(where), bound);
 }
 
 std::optional<PageCounts> TForm_AA_Goods_Select1::fetchCounts(int page, const QString &where)

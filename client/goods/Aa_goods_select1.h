@@ -42,7 +42,8 @@ protected:
     TForm_AA_Goods_Select1(const QString &objectName, const QString &gridName, QWidget *owner);
 
     QDialog *makeEditor(int mode, const CategoryNode &category) override;
-    std::optional<DataSet> fetchRows(int pagingMode, int page, const QString &where) override;
+    std::optional<DataSet> fetchRows(
+        int pagingMode, int page, const QString &where, const std::optional<PageBound> &bound) override;
     std::optional<PageCounts> fetchCounts(int page, const QString &where) override;
     void showEvent(QShowEvent *event) override;
     // What a selected line takes from a list row besides the row's fields (the stock pickers add the stock).
