@@ -1,5 +1,6 @@
 #pragma once
 
+#include "WireRowRequests.h"
 #include "templates/RecordEditor.h"
 
 class DetailRows;
