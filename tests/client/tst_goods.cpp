@@ -560,8 +560,8 @@ void GoodsTest::labelPrintSaysTheLayoutIsMissing()
     directory.printLabels(false);
     QTRY_VERIFY(answers.allAnswered());
     QCOMPARE(answers.messages().size(), 1);
-    const QString told = answers.messages().first();
-    QVERIFY2(told.contains(u"801"_s) || told.contains(u"打印"_s), qPrintable(told));
+    // The print settings name layout 801, whose file is not shipped: the print library says so and prints nothing.
+    QCOMPARE(answers.messages().first(), u"报表文件不存在或丢失！"_s);
 }
 
 // Picking the same goods twice gives one line of 2 in the operator's store at the picker's price name.

@@ -187,16 +187,21 @@ void PageBoundTest::rowInsertedBetweenPages()
 void PageBoundTest::badBoundsAreRefused_data()
 {
     QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("key");
     QTest::addColumn<QStringList>("bound");
-    QTest::newRow("a text as the key") << u"v_aa_servicelist"_s << QStringList { u"1"_s, u"name"_s, u"1"_s, u"0"_s };
-    QTest::newRow("an unknown key") << u"v_aa_servicelist"_s << QStringList { u"1"_s, u"nosuch"_s, u"1"_s, u"0"_s };
+    // A view of a join has no key of its own: the bound names one, which must be an integer column.
+    QTest::newRow("a text as the key") << u"v_aa_staff_select1"_s << u"staffid"_s
+                                       << QStringList { u"1"_s, u"name"_s, u"1"_s, u"0"_s };
+    QTest::newRow("an unknown key") << u"v_aa_staff_select1"_s << u"staffid"_s
+                                    << QStringList { u"1"_s, u"nosuch"_s, u"1"_s, u"0"_s };
     QTest::newRow("an expression as the key")
-        << u"v_aa_servicelist"_s << QStringList { u"1"_s, u"serviceid or 1=1"_s, u"1"_s, u"0"_s };
-    QTest::newRow("no such direction") << u"aa_service"_s << QStringList { u"5"_s, u"serviceid"_s, u"1"_s, u"0"_s };
+        << u"v_aa_staff_select1"_s << u"staffid"_s << QStringList { u"1"_s, u"staffid or 1=1"_s, u"1"_s, u"0"_s };
+    QTest::newRow("no such direction") << u"aa_service"_s << u"serviceid"_s
+                                       << QStringList { u"5"_s, u"serviceid"_s, u"1"_s, u"0"_s };
     QTest::newRow("a table nobody reads directly")
-        << u"oa_notice"_s << QStringList { u"1"_s, u"noticeid"_s, u"1"_s, u"0"_s };
+        << u"oa_notice"_s << u"noticeid"_s << QStringList { u"1"_s, u"noticeid"_s, u"1"_s, u"0"_s };
     QTest::newRow("a join") << u"aa_service a left join aa_servicetype b on a.servicetypeid=b.servicetypeid"_s
-                            << QStringList { u"1"_s, u"serviceid"_s, u"1"_s, u"0"_s };
+                            << u"serviceid"_s << QStringList { u"1"_s, u"serviceid"_s, u"1"_s, u"0"_s };
 }
 
 // A bound the server cannot page by, or a relation the caller may not read, is refused with a message; the session
@@ -204,9 +209,9 @@ void PageBoundTest::badBoundsAreRefused_data()
 void PageBoundTest::badBoundsAreRefused()
 {
     QFETCH(QString, table);
+    QFETCH(QString, key);
     QFETCH(QStringList, bound);
-    const QString column = table == u"oa_notice" ? u"noticeid"_s : u"serviceid"_s;
-    const QStringList request = QStringList { u"1"_s, table, column, column, u"1"_s, QString() } + bound;
+    const QStringList request = QStringList { u"1"_s, table, key, key, u"1"_s, QString() } + bound;
     QJsonValue result;
     try {
         result = m_session->call(u"AA_GetDataSet"_s, args(request));
