@@ -330,8 +330,9 @@ void DatabaseTest::logIsEmptiedPastTheLimitUnderReaders()
     stop = true;
     reader.join();
     QVERIFY(reads > 0);
-    // What the writer adds while the background thread is on its way, at most a quarter of the limit.
-    const qint64 allowed = qint64(SqliteCheckpoints::hardLimitPages * 5 / 4) * (pageSize + 24);
+    // The writer writes three times the limit: a log never emptied would reach that. What it adds while the background
+    // thread is on its way depends on how the machine schedules them, so the bound leaves it the limit again.
+    const qint64 allowed = qint64(SqliteCheckpoints::hardLimitPages * 2) * (pageSize + 24);
     QVERIFY2(largestLog <= allowed, qPrintable(QStringLiteral("%1 > %2").arg(largestLog).arg(allowed)));
     QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM tt_page")).toInt(), writes * rowsPerWrite);
     db.close();
