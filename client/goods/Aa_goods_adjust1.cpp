@@ -10,6 +10,7 @@
 #include "core/ServerMethodsClient.h"
 #include "core/SharedFunctions.h"
 #include "goods/LeaveQuestion.h"
+#include "kit/ListView.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -19,7 +20,6 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QToolButton>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -50,9 +50,6 @@ QStringList baseNames()
     names.append(u"成本单价"_s);
     return names;
 }
-
-constexpr int formulaRole = Qt::UserRole;
-constexpr int keyRole = Qt::UserRole + 1;
 
 QComboBox *priceList(const QString &name, const QString &label, const QStringList &entries, QWidget *owner)
 {
@@ -89,7 +86,7 @@ QString PriceColumnOf(const QString &priceName)
 
 TForm_AA_Goods_Adjust1::TForm_AA_Goods_Adjust1(QWidget *owner)
     : QDialog(owner, fixedDialogFlags),
-      ListView1(flatList(this, u"ListView1"_s)),
+      ListView1(named(new ListView(this), u"ListView1"_s)),
       ToolButton1(toolButton(u"新增"_s, this, u"ToolButton1"_s)),
       ToolButton2(toolButton(u"修改"_s, this, u"ToolButton2"_s)),
       ToolButton3(toolButton(u"删除"_s, this, u"ToolButton3"_s)),
@@ -99,9 +96,9 @@ TForm_AA_Goods_Adjust1::TForm_AA_Goods_Adjust1(QWidget *owner)
     setObjectName(u"Form_AA_Goods_Adjust1"_s);
     setWindowTitle(u"更新产品价格"_s);
     ListView1->setAccessibleName(u"调价设置"_s);
-    ListView1->setHeaderLabels({ u"需调价的价格"_s, u"使用基准价格"_s, u"运算符"_s, u"运算值"_s });
-    for (int column = 0; column < 4; ++column)
-        ListView1->setColumnWidth(column, QList<int> { 135, 135, 60, 80 }.at(column));
+    ListView1->setColumns({ { u"需调价的价格"_s, u"pricename1"_s, 135 }, { u"使用基准价格"_s, u"pricename2"_s, 135 },
+        { u"运算符"_s, u"separator"_s, 60 }, { u"运算值"_s, u"price"_s, 80, Qt::AlignRight } });
+    ListView1->setTickable(true);
     auto *tools = new QHBoxLayout;
     for (QToolButton *button : { ToolButton1, ToolButton2, ToolButton3 }) {
         button->setAccessibleName(button->text());
@@ -117,7 +114,7 @@ TForm_AA_Goods_Adjust1::TForm_AA_Goods_Adjust1(QWidget *owner)
     resize(460, 360);
     connect(ToolButton1, &QToolButton::clicked, this, [this] { openFormula(0); });
     connect(ToolButton2, &QToolButton::clicked, this, [this] { openFormula(1); });
-    connect(ListView1, &QTreeWidget::itemDoubleClicked, this, [this] { openFormula(1); });
+    connect(ListView1, &ListView::cellDoubleClicked, this, [this] { openFormula(1); });
     connect(ToolButton3, &QToolButton::clicked, this, &TForm_AA_Goods_Adjust1::deleteClick);
     connect(BitBtn1, &QPushButton::clicked, this, &TForm_AA_Goods_Adjust1::okClick);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
@@ -135,23 +132,13 @@ void TForm_AA_Goods_Adjust1::LoadList()
     const std::optional<DataSet> rows = QueryTable(0, u"aa_goodsadjust"_s, u"*"_s, u"goodsadjustid asc"_s, 1, {});
     if (!rows)
         return;
-    ListView1->clear();
-    for (int row = 0; row < rows->rowCount(); ++row) {
-        auto *item = new QTreeWidgetItem(ListView1,
-            { rows->value(row, u"pricename1"_s).toString(), rows->value(row, u"pricename2"_s).toString(),
-                rows->value(row, u"separator"_s).toString(), rows->value(row, u"price"_s).value<Money>().toString() });
-        item->setData(0, formulaRole, rows->value(row, u"formula"_s).toString());
-        item->setData(0, keyRole, rows->value(row, u"goodsadjustid"_s).toInt());
-        item->setCheckState(0, Qt::Unchecked);
-        item->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
-    }
-    if (ListView1->topLevelItemCount() > 0)
-        ListView1->setCurrentItem(ListView1->topLevelItem(0));
+    ListView1->setRows(*rows);
+    ListView1->setCurrentRow(ListView1->count() > 0 ? 0 : -1);
 }
 
 void TForm_AA_Goods_Adjust1::openFormula(int mode)
 {
-    if (mode == 1 && !ListView1->currentItem())
+    if (mode == 1 && ListView1->currentSourceRow() < 0)
         return;
     TForm_AA_Goods_Adjust2 formula(ListView1, this);
     formula.EditMode = mode;
@@ -160,28 +147,29 @@ void TForm_AA_Goods_Adjust1::openFormula(int mode)
 
 void TForm_AA_Goods_Adjust1::deleteClick()
 {
-    QTreeWidgetItem *row = ListView1->currentItem();
-    if (!row || !MessageBoxes::question(this, u"是否确定删除数据？"_s))
+    const int row = ListView1->currentSourceRow();
+    if (row < 0 || !MessageBoxes::question(this, u"是否确定删除数据？"_s))
         return;
     const RowDeleteRequest request { u"aa_goodsadjust"_s,
-        u"goodsadjustid="_s + QString::number(row->data(0, keyRole).toInt()) };
+        u"goodsadjustid="_s + QString::number(ListView1->rows()->value(row, u"goodsadjustid"_s).toInt()) };
     if (refusedWith(ServerCall::fetch<QJsonArray>(
             this, u"删除失败！"_s, [&](TServerMethods1Client &proxy) { return proxy.AA_Delete1(request); })))
         return;
-    delete row;
+    ListView1->rows()->removeDataRow(row);
 }
 
 void TForm_AA_Goods_Adjust1::okClick()
 {
     FormulaList.clear();
-    if (ListView1->topLevelItemCount() == 0) {
+    if (ListView1->count() == 0) {
         InfoBox(u"调价设置不能为空，请新增！"_s);
         return;
     }
     QStringList formulas;
-    for (int row = 0; row < ListView1->topLevelItemCount(); ++row) {
-        if (ListView1->topLevelItem(row)->checkState(0) == Qt::Checked)
-            formulas.append(ListView1->topLevelItem(row)->data(0, formulaRole).toString());
+    const DataSetModel *rows = ListView1->rows();
+    for (int row = 0; row < rows->rowCount(); ++row) {
+        if (rows->ticked(row))
+            formulas.append(rows->value(row, u"formula"_s).toString());
     }
     FormulaList = formulas.join(u',');
     if (FormulaList.isEmpty()) {
@@ -192,7 +180,7 @@ void TForm_AA_Goods_Adjust1::okClick()
     accept();
 }
 
-TForm_AA_Goods_Adjust2::TForm_AA_Goods_Adjust2(QTreeWidget *list, QWidget *owner)
+TForm_AA_Goods_Adjust2::TForm_AA_Goods_Adjust2(ListView *list, QWidget *owner)
     : QDialog(owner, fixedDialogFlags),
       BoxPricename1(priceList(u"BoxPricename1"_s, u"需调价的价格"_s, targetNames(), this)),
       BoxPricename2(priceList(u"BoxPricename2"_s, u"使用基准价格"_s, baseNames(), this)),
@@ -259,13 +247,14 @@ QStringList TForm_AA_Goods_Adjust2::shownTexts() const
 
 void TForm_AA_Goods_Adjust2::LoadRecord(int mode)
 {
-    QTreeWidgetItem *row = m_list->currentItem();
-    if (mode == 0 || !row) {
+    const int row = m_list->currentSourceRow();
+    if (mode == 0 || row < 0) {
         m_loaded = { u"参考售价"_s, u"成本单价"_s, u"*"_s, u"1.2"_s };
         m_formulaId = 0;
     } else {
-        m_loaded = { row->text(0), row->text(1), row->text(2), row->text(3) };
-        m_formulaId = row->data(0, keyRole).toInt();
+        const DataSetModel *rows = m_list->rows();
+        m_loaded = { rows->text(row, 0), rows->text(row, 1), rows->text(row, 2), rows->text(row, 3) };
+        m_formulaId = rows->value(row, u"goodsadjustid"_s).toInt();
     }
     if (mode != 2) {
         BoxPricename1->setCurrentIndex(BoxPricename1->findText(m_loaded.at(0)));
@@ -290,15 +279,13 @@ bool TForm_AA_Goods_Adjust2::changed() const
     return shown.mid(0, 3) != m_loaded.mid(0, 3) || Money::parse(shown.at(3)) != Money::parse(m_loaded.at(3));
 }
 
-void TForm_AA_Goods_Adjust2::writeRow(QTreeWidgetItem *row, int id) const
+void TForm_AA_Goods_Adjust2::writeRow(int row, int id) const
 {
     const QStringList shown = shownTexts();
-    for (int column = 0; column < shown.size(); ++column)
-        row->setText(column, shown.at(column));
-    row->setData(0, formulaRole, formula());
-    row->setData(0, keyRole, id);
-    if (row->data(0, Qt::CheckStateRole).isNull())
-        row->setCheckState(0, Qt::Unchecked);
+    m_list->rows()->setDataRow(row,
+        { { u"pricename1"_s, shown.at(0) }, { u"pricename2"_s, shown.at(1) }, { u"separator"_s, shown.at(2) },
+            { u"price"_s, QVariant::fromValue(Money::parse(shown.at(3)).value_or(Money())) },
+            { u"formula"_s, formula() }, { u"goodsadjustid"_s, id } });
 }
 
 bool TForm_AA_Goods_Adjust2::SaveRecord(int mode)
@@ -328,18 +315,18 @@ bool TForm_AA_Goods_Adjust2::SaveRecord(int mode)
             BoxPricename1->setFocus();
             return false;
         }
-        auto *row = new QTreeWidgetItem(m_list);
+        const int row = m_list->rows()->appendDataRow({});
         writeRow(row, key.toInt());
-        m_list->setCurrentItem(row);
-        m_list->scrollToItem(row);
+        m_list->setCurrentRow(m_list->count() - 1);
+        m_list->scrollToBottom();
         EditMode = 0;
         LoadRecord(0);
         return true;
     }
-    QTreeWidgetItem *row = m_list->currentItem();
-    if (!row)
+    const int row = m_list->currentSourceRow();
+    if (row < 0)
         return false;
-    m_formulaId = row->data(0, keyRole).toInt();
+    m_formulaId = m_list->rows()->value(row, u"goodsadjustid"_s).toInt();
     if (!changed())
         return true;
     const QStringList columns { u"pricename1"_s, u"pricename2"_s, u"separator"_s };

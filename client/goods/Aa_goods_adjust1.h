@@ -6,8 +6,7 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
-class QTreeWidget;
-class QTreeWidgetItem;
+class ListView;
 
 // The goods column (or expression) that holds a price name's price; 参考售价's for a name not listed.
 QString PriceColumnOf(const QString &priceName);
@@ -24,7 +23,7 @@ public:
     bool Confirmed = false;
     QString FormulaList;
 
-    QTreeWidget *ListView1; // 需调价的价格, 使用基准价格, 运算符, 运算值; the formula and its key as data
+    ListView *ListView1; // 需调价的价格, 使用基准价格, 运算符, 运算值; the formula and its key as data
     QToolButton *ToolButton1; // 新增
     QToolButton *ToolButton2; // 修改
     QToolButton *ToolButton3; // 删除
@@ -46,7 +45,7 @@ class TForm_AA_Goods_Adjust2 : public QDialog
     Q_OBJECT
 
 public:
-    TForm_AA_Goods_Adjust2(QTreeWidget *list, QWidget *owner);
+    TForm_AA_Goods_Adjust2(ListView *list, QWidget *owner);
 
     int EditMode = 0;
     bool Cancelled = false;
@@ -73,9 +72,9 @@ protected:
 private:
     QStringList shownTexts() const;
     bool changed() const;
-    void writeRow(QTreeWidgetItem *row, int id) const;
+    void writeRow(int row, int id) const;
 
-    QTreeWidget *m_list;
+    ListView *m_list;
     int m_formulaId = 0;
     QStringList m_loaded; // target, base, operator, operand
 };

@@ -15,7 +15,6 @@
 #include "core/ServerMethodsClient.h"
 #include "core/SharedFunctions.h"
 #include "goods/Aa_goods_edit2.h"
-#include "goods/DetailGrid.h"
 #include "kit/ListView.h"
 #include "kit/TreeView.h"
 #include "templates/CheckListPicker.h"
@@ -191,17 +190,8 @@ TForm_AA_Goods_Edit1::TForm_AA_Goods_Edit1(QWidget *owner)
     : RecordEditor(goodsEditorDeclaration(), owner),
       CheckBox4(named(new QCheckBox(u"系统默认编号"_s, this), u"CheckBox4"_s)),
       LB_UpdateLog(named(new QLabel(this), u"LB_UpdateLog"_s)),
-      DBGridEh1(named(
-          new DetailGrid({ { u"属性1"_s, u"by_typeflag1"_s, 65 }, { u"属性2"_s, u"by_typeflag2"_s, 65 },
-                             { u"仓库"_s, u"by_store"_s, 120 }, { u"库存"_s, u"stock"_s, 90 },
-                             { u"最大库存"_s, u"maxstock"_s, 80, true }, { u"最小库存"_s, u"minstock"_s, 80, true } },
-              this),
-          u"DBGridEh1"_s)),
-      DBGridEh2(named(new DetailGrid({ { u"方式"_s, u"typeflag"_s, 110 }, { u"起始值"_s, u"startamt"_s },
-                                         { u"截止值"_s, u"endamt"_s }, { u"提成金额"_s, u"dispatchamt"_s },
-                                         { u"提成比例"_s, u"dispatchrate"_s }, { u"备注"_s, u"remark"_s, 200 } },
-                          this),
-          u"DBGridEh2"_s)),
+      DBGridEh1(named(new ListView(this), u"DBGridEh1"_s)),
+      DBGridEh2(named(new ListView(this), u"DBGridEh2"_s)),
       SpeedButton3(toolButton(u"新增"_s, this, u"SpeedButton3"_s)),
       SpeedButton5(toolButton(u"删除"_s, this, u"SpeedButton5"_s)),
       SpeedButton34(toolButton(u"新增"_s, this, u"SpeedButton34"_s)),
@@ -217,13 +207,16 @@ TForm_AA_Goods_Edit1::TForm_AA_Goods_Edit1(QWidget *owner)
     boxArea()->addWidget(LB_UpdateLog);
     DBGridEh1->setAccessibleName(u"存放仓库"_s);
     DBGridEh2->setAccessibleName(u"区间提成"_s);
-    DBGridEh2->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGridEh2->cellText = [this](int row, const QString &field) {
-        if (field == u"typeflag"_s)
-            return DBGridEh2->value(row, field).toInt() == 0 ? u"按固定金额"_s : u"按比例"_s;
-        const QVariant value = DBGridEh2->value(row, field);
-        return value.metaType() == QMetaType::fromType<Money>() ? value.value<Money>().toString() : value.toString();
-    };
+    DBGridEh1->setColumns({ { u"属性1"_s, u"by_typeflag1"_s, 65 }, { u"属性2"_s, u"by_typeflag2"_s, 65 },
+        { u"仓库"_s, u"by_store"_s, 120 }, ListColumn::number(u"库存"_s, u"stock"_s, 90),
+        ListColumn::number(u"最大库存"_s, u"maxstock"_s, 80, true),
+        ListColumn::number(u"最小库存"_s, u"minstock"_s, 80, true) });
+    DBGridEh1->rows()->setEditCheck(zeroForEmptyOrNegative(DBGridEh1->rows()));
+    ListColumn mode { u"方式"_s, u"typeflag"_s, 110 };
+    mode.shownAs = [](const QVariant &value) { return value.toInt() == 0 ? u"按固定金额"_s : u"按比例"_s; };
+    DBGridEh2->setColumns({ mode, { u"起始值"_s, u"startamt"_s, 80 }, { u"截止值"_s, u"endamt"_s, 80 },
+        { u"提成金额"_s, u"dispatchamt"_s, 80 }, { u"提成比例"_s, u"dispatchrate"_s, 80 },
+        { u"备注"_s, u"remark"_s, 200 } });
     for (QToolButton *button : { SpeedButton3, SpeedButton5, SpeedButton34, SpeedButton35, SpeedButton36 })
         button->setAccessibleName(
             button->text() + (button == SpeedButton3 || button == SpeedButton5 ? u"存放仓库"_s : u"区间提成"_s));
@@ -352,12 +345,12 @@ void TForm_AA_Goods_Edit1::loadDetails(int goodsId)
     const QString goods = u"goodsid="_s + QString::number(goodsId);
     if (const std::optional<DataSet> stores
         = queryRows({ 0, u"v_aa_partstorelist"_s, u"*"_s, u"by_store asc"_s, 1, goods }))
-        DBGridEh1->load(*stores);
+        DBGridEh1->loadUnchanged(*stores);
     if (const std::optional<DataSet> bands = queryRows({ 0, u"aa_goodsdispatchcfg"_s,
             u"goodsdispatchcfgid,goodsid,typeflag,startamt,endamt,dispatchamt,"
             "dispatchrate,remark"_s,
             u"startamt asc"_s, 1, goods }))
-        DBGridEh2->load(*bands);
+        DBGridEh2->loadUnchanged(*bands);
 }
 
 void TForm_AA_Goods_Edit1::setLookup(const QString &column, int id, const QString &name)
@@ -376,7 +369,7 @@ QString TForm_AA_Goods_Edit1::duplicateCondition(const QVariantMap &values) cons
 
 bool TForm_AA_Goods_Edit1::detailsChanged() const
 {
-    return DBGridEh1->rows().hasChanges() || DBGridEh2->rows().hasChanges();
+    return DBGridEh1->rows()->hasChanges() || DBGridEh2->rows()->hasChanges();
 }
 
 std::optional<QJsonArray> TForm_AA_Goods_Edit1::send(const MasterDetailRequest &request)
@@ -384,8 +377,8 @@ std::optional<QJsonArray> TForm_AA_Goods_Edit1::send(const MasterDetailRequest &
     std::optional<QJsonArray> reply = ServerCall::fetch<QJsonArray>(
         this, u"保存失败！"_s, [&](TServerMethods1Client &proxy) { return proxy.AA_MutliTB(request); });
     if (reply && reply->at(0).toString().isEmpty()) {
-        DBGridEh1->acceptChanges();
-        DBGridEh2->acceptChanges();
+        DBGridEh1->rows()->acceptChanges();
+        DBGridEh2->rows()->acceptChanges();
     }
     return reply;
 }
@@ -398,8 +391,10 @@ std::optional<QJsonArray> TForm_AA_Goods_Edit1::callInsert(
     request.table = u"aa_goods"_s;
     request.insert = { columns.join(u','), values.join(u','), duplicateCondition(typed), u"编号"_s, u"goodsid"_s };
     try {
-        request.details = { detailRows(u"aa_partstore"_s, CollectDeltaSql(DBGridEh1->rows(), u"partstoreid"_s), true),
-            detailRows(u"aa_goodsdispatchcfg"_s, CollectDeltaSql(DBGridEh2->rows(), u"goodsdispatchcfgid"_s), true) };
+        request.details
+            = { detailRows(u"aa_partstore"_s, CollectDeltaSql(DBGridEh1->rows()->dataSet(), u"partstoreid"_s), true),
+                  detailRows(u"aa_goodsdispatchcfg"_s,
+                      CollectDeltaSql(DBGridEh2->rows()->dataSet(), u"goodsdispatchcfgid"_s), true) };
     } catch (const MessageError &error) {
         InfoBox(error.message());
         return std::nullopt;
@@ -417,8 +412,10 @@ std::optional<QJsonArray> TForm_AA_Goods_Edit1::callUpdate(const RowUpdateReques
     save.keyField = u"goodsid"_s;
     save.masterId = RecordId;
     try {
-        save.details = { detailRows(u"aa_partstore"_s, CollectDeltaSql(DBGridEh1->rows(), u"partstoreid"_s), false),
-            detailRows(u"aa_goodsdispatchcfg"_s, CollectDeltaSql(DBGridEh2->rows(), u"goodsdispatchcfgid"_s), false) };
+        save.details
+            = { detailRows(u"aa_partstore"_s, CollectDeltaSql(DBGridEh1->rows()->dataSet(), u"partstoreid"_s), false),
+                  detailRows(u"aa_goodsdispatchcfg"_s,
+                      CollectDeltaSql(DBGridEh2->rows()->dataSet(), u"goodsdispatchcfgid"_s), false) };
     } catch (const MessageError &error) {
         InfoBox(error.message());
         return std::nullopt;
@@ -431,11 +428,11 @@ void TForm_AA_Goods_Edit1::addStores(const QList<QVariantMap> &stores)
     for (const QVariantMap &store : stores) {
         const int id = store.value(u"storeid"_s).toInt();
         bool held = false;
-        for (int row = 0; row < DBGridEh1->rowCount() && !held; ++row)
-            held = DBGridEh1->value(row, u"storeid"_s).toInt() == id;
+        for (int row = 0; row < DBGridEh1->count() && !held; ++row)
+            held = DBGridEh1->rows()->value(row, u"storeid"_s).toInt() == id;
         if (held)
             continue;
-        DBGridEh1->append({ { u"storeid"_s, id }, { u"by_store"_s, store.value(u"name"_s) },
+        DBGridEh1->appendLogged({ { u"storeid"_s, id }, { u"by_store"_s, store.value(u"name"_s) },
             { u"by_typeflag1"_s, store.value(u"typeflag1"_s).toInt() != 0 ? u"废品"_s : u"良品"_s },
             { u"by_typeflag2"_s, store.value(u"typeflag2"_s).toInt() != 0 ? u"员工库"_s : u"公司库"_s },
             { u"maxstock"_s, QVariant::fromValue(Money()) }, { u"minstock"_s, QVariant::fromValue(Money()) } });
@@ -473,20 +470,20 @@ void TForm_AA_Goods_Edit1::SpeedButton3Click()
 
 void TForm_AA_Goods_Edit1::SpeedButton5Click()
 {
-    const int row = DBGridEh1->currentRow();
+    const int row = DBGridEh1->currentSourceRow();
     if (row < 0)
         return;
-    if (DBGridEh1->value(row, u"stock"_s).value<Money>() != Money()) {
+    if (DBGridEh1->rows()->value(row, u"stock"_s).value<Money>() != Money()) {
         InfoBox(u"只有当库存为零时才能删除！"_s);
         return;
     }
     if (MessageBoxes::question(this, u"是否确定删除数据？"_s))
-        DBGridEh1->removeRow(row);
+        DBGridEh1->rows()->deleteLoggedRow(row);
 }
 
 void TForm_AA_Goods_Edit1::openBand(int mode)
 {
-    if (mode == 1 && DBGridEh2->rowCount() == 0)
+    if (mode == 1 && DBGridEh2->count() == 0)
         return;
     TForm_AA_Goods_Edit2 band(DBGridEh2, this);
     band.EditMode = mode;
@@ -495,7 +492,7 @@ void TForm_AA_Goods_Edit1::openBand(int mode)
 
 void TForm_AA_Goods_Edit1::SpeedButton36Click()
 {
-    const int row = DBGridEh2->currentRow();
+    const int row = DBGridEh2->currentSourceRow();
     if (row >= 0 && MessageBoxes::question(this, u"是否确定删除数据？"_s))
-        DBGridEh2->removeRow(row);
+        DBGridEh2->rows()->deleteLoggedRow(row);
 }

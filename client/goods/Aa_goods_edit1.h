@@ -2,7 +2,7 @@
 
 #include "templates/RecordEditor.h"
 
-class DetailGrid;
+class ListView;
 class LookupHost;
 class QLabel;
 class TreeLookupHost;
@@ -25,8 +25,8 @@ public:
 
     QCheckBox *CheckBox4; // 系统默认编号
     QLabel *LB_UpdateLog;
-    DetailGrid *DBGridEh1; // the stores
-    DetailGrid *DBGridEh2; // the commission bands
+    ListView *DBGridEh1; // the stores
+    ListView *DBGridEh2; // the commission bands
     QToolButton *SpeedButton3; // 新增 store
     QToolButton *SpeedButton5; // 删除 store
     QToolButton *SpeedButton34; // 新增 band

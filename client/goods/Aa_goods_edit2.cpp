@@ -4,7 +4,7 @@
 #include "EnterKeyFocus.h"
 #include "FormParts.h"
 #include "Money.h"
-#include "goods/DetailGrid.h"
+#include "kit/ListView.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -38,7 +38,7 @@ QLineEdit *numberBox(const QString &name, QWidget *owner)
 }
 }
 
-TForm_AA_Goods_Edit2::TForm_AA_Goods_Edit2(DetailGrid *bands, QWidget *owner)
+TForm_AA_Goods_Edit2::TForm_AA_Goods_Edit2(ListView *bands, QWidget *owner)
     : QDialog(owner, fixedDialogFlags),
       ComboBox1(named(new QComboBox(this), u"ComboBox1"_s)),
       Edit1(numberBox(u"Edit1"_s, this)),
@@ -116,16 +116,16 @@ QVariantMap TForm_AA_Goods_Edit2::shownValues() const
 
 void TForm_AA_Goods_Edit2::LoadRecord(int mode)
 {
-    const int row = m_bands->currentRow();
+    const int row = m_bands->currentSourceRow();
     if (mode == 0 || row < 0) {
         m_loaded = { { u"typeflag"_s, 0 }, { u"remark"_s, QString() } };
         for (const QString &field : numberFields)
             m_loaded.insert(field, QVariant::fromValue(Money()));
     } else if (mode == 1) {
-        m_loaded = { { u"typeflag"_s, m_bands->value(row, u"typeflag"_s).toInt() },
-            { u"remark"_s, m_bands->value(row, u"remark"_s).toString() } };
+        m_loaded = { { u"typeflag"_s, m_bands->rows()->value(row, u"typeflag"_s).toInt() },
+            { u"remark"_s, m_bands->rows()->value(row, u"remark"_s).toString() } };
         for (const QString &field : numberFields)
-            m_loaded.insert(field, QVariant::fromValue(m_bands->value(row, field).value<Money>()));
+            m_loaded.insert(field, QVariant::fromValue(m_bands->rows()->value(row, field).value<Money>()));
     } else {
         m_loaded = shownValues();
     }
@@ -169,12 +169,12 @@ bool TForm_AA_Goods_Edit2::SaveRecord(int asEdit)
 {
     if (asEdit != 0 && !changed())
         return true;
-    if (asEdit != 0 && m_bands->currentRow() >= 0) {
-        m_bands->setRowValues(m_bands->currentRow(), shownValues());
+    if (asEdit != 0 && m_bands->currentSourceRow() >= 0) {
+        m_bands->rows()->setLoggedValues(m_bands->currentSourceRow(), shownValues());
         LoadRecord(2);
         return true;
     }
-    m_bands->append(shownValues());
+    m_bands->appendLogged(shownValues());
     EditMode = 0;
     LoadRecord(0);
     return true;
@@ -189,10 +189,10 @@ bool TForm_AA_Goods_Edit2::CanLeaveRecord()
 
 void TForm_AA_Goods_Edit2::step(int offset)
 {
-    if (m_bands->rowCount() == 0 || !CanLeaveRecord())
+    if (m_bands->count() == 0 || !CanLeaveRecord())
         return;
     EditMode = 1;
-    m_bands->setCurrentCell(qBound(0, m_bands->currentRow() + offset, m_bands->rowCount() - 1), 0);
+    m_bands->setCurrentRow(qBound(0, m_bands->currentSourceRow() + offset, m_bands->count() - 1));
     LoadRecord(1);
 }
 

@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-class DetailGrid;
+class ListView;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -15,7 +15,7 @@ class TForm_AA_Goods_Edit2 : public QDialog
     Q_OBJECT
 
 public:
-    TForm_AA_Goods_Edit2(DetailGrid *bands, QWidget *owner);
+    TForm_AA_Goods_Edit2(ListView *bands, QWidget *owner);
 
     int EditMode = 0;
     bool Cancelled = false;
@@ -47,6 +47,6 @@ private:
     bool changed() const;
     void step(int offset);
 
-    DetailGrid *m_bands;
+    ListView *m_bands;
     QVariantMap m_loaded;
 };

@@ -7,7 +7,6 @@
 #include "core/SharedFunctions.h"
 #include "goods/Aa_goods.h"
 #include "goods/Aa_goods_adjust1.h"
-#include "goods/DetailGrid.h"
 #include "goods/St_stockgroupcondition.h"
 #include "kit/ListView.h"
 #include "kit/TreeView.h"
@@ -20,7 +19,6 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QToolButton>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -72,13 +70,8 @@ TForm_AA_Goods_Select1::TForm_AA_Goods_Select1(const QString &objectName, const 
       SpeedButton4(toolButton(u"高级查询"_s, this, u"SpeedButton4"_s)),
       CheckBox1(named(new QCheckBox(u"隐藏零库存"_s, this), u"CheckBox1"_s)),
       PageControl2(named(new QTabWidget(this), u"PageControl2"_s)),
-      DBGridEh2(named(new DetailGrid({ { u"编号"_s, u"tablecode"_s, 100 }, { u"名称"_s, u"name"_s, 120 },
-                                         { u"规格型号"_s, u"goodsmodal"_s, 120 }, { u"单位"_s, u"goodsunit"_s, 40 },
-                                         { u"品牌"_s, u"goodsbrand"_s, 70 }, { u"颜色"_s, u"goodscolor"_s, 70 },
-                                         { u"数量"_s, u"qty"_s, 45, true }, { u"备注"_s, u"remark"_s, 100, true } },
-                          this),
-          u"DBGridEh2"_s)),
-      ListView2(flatList(this, u"ListView2"_s))
+      DBGridEh2(named(new ListView(this), u"DBGridEh2"_s)),
+      ListView2(named(new ListView(this), u"ListView2"_s))
 {
     setWindowTitle(u"选择产品"_s);
     searchBar()->insertWidget(searchBar()->indexOf(SpeedButton3) + 1, SpeedButton4);
@@ -88,14 +81,19 @@ TForm_AA_Goods_Select1::TForm_AA_Goods_Select1(const QString &objectName, const 
     DBGridEh2->setAccessibleName(u"已选择"_s);
     DBGridEh2->setToolTip(u"双击删除"_s);
     ListView2->setAccessibleName(u"分仓库存"_s);
-    ListView2->setHeaderLabels({ u"属性1"_s, u"属性2"_s, u"仓库"_s, u"实际库存"_s, u"占用库存"_s });
+    ListView2->setColumns({ { u"属性1"_s, u"by_typeflag1"_s, 100 }, { u"属性2"_s, u"by_typeflag2"_s, 100 },
+        { u"仓库"_s, u"by_store"_s, 100 }, ListColumn::number(u"实际库存"_s, u"stock"_s, 100),
+        ListColumn::number(u"占用库存"_s, u"by_usedstock"_s, 100) });
+    declareLines(true);
+    DBGridEh2->rows()->setEditCheck(zeroForEmptyOrNegative(DBGridEh2->rows()));
     ListView1->setToolTip(u"双击选择产品；单击右键查看产品图片"_s);
-    DBGridEh2->load(emptyLines());
+    DBGridEh2->loadUnchanged(emptyLines());
     placeLowerPages();
     // A double click picks the row instead of closing the picker.
     disconnect(ListView1, &QAbstractItemView::doubleClicked, this, nullptr);
     connect(ListView1, &QAbstractItemView::doubleClicked, this, [this] { AddToSelected(false); });
-    connect(DBGridEh2, &QTableWidget::cellDoubleClicked, this, [this](int row) { DBGridEh2->removeRow(row); });
+    connect(
+        DBGridEh2, &ListView::cellDoubleClicked, this, [this](int row) { DBGridEh2->rows()->deleteLoggedRow(row); });
     connect(SpeedButton4, &QToolButton::clicked, this, &TForm_AA_Goods_Select1::SpeedButton4Click);
     disconnect(ToolButton1, &QToolButton::clicked, this, nullptr);
     connect(ToolButton1, &QToolButton::clicked, this, &TForm_AA_Goods_Select1::ToolButton1Click);
@@ -142,7 +140,7 @@ void TForm_AA_Goods_Select1::placeLowerPages()
 
 const DataSet &TForm_AA_Goods_Select1::ClientDataSet2() const
 {
-    return DBGridEh2->rows();
+    return DBGridEh2->rows()->dataSet();
 }
 
 void TForm_AA_Goods_Select1::showEvent(QShowEvent *event)
@@ -153,7 +151,7 @@ void TForm_AA_Goods_Select1::showEvent(QShowEvent *event)
             FieldList += u',' + PriceColumn;
         CheckBox1->setChecked(Session().HideZeroStock);
         loadDefaultStore();
-        DBGridEh2->load(emptyLines());
+        DBGridEh2->loadUnchanged(emptyLines());
     }
     PagedPicker::showEvent(event);
 }
@@ -222,13 +220,14 @@ void TForm_AA_Goods_Select1::AddToSelected(bool wholePage)
     for (int row = wholePage ? 0 : selected; row < (wholePage ? ListView1->count() : selected + 1); ++row) {
         const int goods = rowKey(row);
         int line = -1;
-        for (int i = 0; i < DBGridEh2->rowCount() && line < 0; ++i)
-            line = DBGridEh2->value(i, u"goodsid"_s).toInt() == goods ? i : -1;
+        for (int i = 0; i < DBGridEh2->count() && line < 0; ++i)
+            line = DBGridEh2->rows()->value(i, u"goodsid"_s).toInt() == goods ? i : -1;
         if (line >= 0) {
             if (raisesQuantity())
-                DBGridEh2->setRowValues(line,
+                DBGridEh2->rows()->setLoggedValues(line,
                     { { u"qty"_s,
-                        QVariant::fromValue(amountOf(DBGridEh2->value(line, u"qty"_s)) + Money::fromInt(1)) } });
+                        QVariant::fromValue(
+                            amountOf(DBGridEh2->rows()->value(line, u"qty"_s)) + Money::fromInt(1)) } });
             continue;
         }
         QVariantMap values { { u"goodsid"_s, goods }, { u"storeid"_s, DefaultStoreId },
@@ -241,7 +240,7 @@ void TForm_AA_Goods_Select1::AddToSelected(bool wholePage)
         for (const QString &flag : { u"pull"_s, u"deliver"_s, u"install"_s, u"qift"_s })
             values.insert(flag, rowValue(row, flag).toInt() != 0 ? 1 : 0);
         fillLine(values, row);
-        DBGridEh2->append(values);
+        DBGridEh2->appendLogged(values);
     }
 }
 
@@ -254,23 +253,22 @@ void TForm_AA_Goods_Select1::LoadPartStock()
         { 0, u"v_aa_partstorelist"_s, u"*"_s, u"by_store asc"_s, 1, u"goodsid="_s + QString::number(rowKey(row)) });
     if (!stores)
         return;
-    ListView2->clear();
-    for (int i = 0; i < stores->rowCount(); ++i) {
-        QStringList texts;
-        for (const QString &field : { u"by_typeflag1"_s, u"by_typeflag2"_s, u"by_store"_s })
-            texts.append(stores->value(i, field).toString());
-        for (const QString &field : { u"stock"_s, u"by_usedstock"_s })
-            texts.append(amountOf(stores->value(i, field)).toString());
-        auto *item = new QTreeWidgetItem(ListView2, texts);
-        item->setData(0, Qt::UserRole, stores->value(i, u"storeid"_s));
-    }
-    if (ListView2->topLevelItemCount() > 0)
-        ListView2->setCurrentItem(ListView2->topLevelItem(0));
+    ListView2->setRows(*stores);
+    ListView2->setCurrentRow(ListView2->count() > 0 ? 0 : -1);
+}
+
+// The selected lines' columns: the quantity taken as typed or not.
+void TForm_AA_Goods_Select1::declareLines(bool quantityTyped)
+{
+    DBGridEh2->setColumns({ { u"编号"_s, u"tablecode"_s, 100 }, { u"名称"_s, u"name"_s, 120 },
+        { u"规格型号"_s, u"goodsmodal"_s, 120 }, { u"单位"_s, u"goodsunit"_s, 40 }, { u"品牌"_s, u"goodsbrand"_s, 70 },
+        { u"颜色"_s, u"goodscolor"_s, 70 }, ListColumn::number(u"数量"_s, u"qty"_s, 45, quantityTyped),
+        ListColumn::edited(u"备注"_s, u"remark"_s, 100, ListColumn::Editor::Text) });
 }
 
 void TForm_AA_Goods_Select1::ToolButton1Click()
 {
-    Chosen = DBGridEh2->rowCount() > 0 ? 1 : 0;
+    Chosen = DBGridEh2->count() > 0 ? 1 : 0;
     close();
 }
 
@@ -281,7 +279,7 @@ TForm_AA_Goods_Select3::TForm_AA_Goods_Select3(QWidget *owner)
     for (QWidget *hidden : std::initializer_list<QWidget *> { ToolButton7, ToolButton8, SpeedButton4 })
         hidden->hide();
     PageControl2->removeTab(1);
-    DBGridEh2->setEditableColumns({ u"remark"_s });
+    declareLines(false);
 }
 
 void TForm_AA_Goods_Select3::fillLine(QVariantMap &line, int viewRow) const

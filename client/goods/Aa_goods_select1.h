@@ -2,9 +2,8 @@
 
 #include "templates/PagedPicker.h"
 
-class DetailGrid;
+class ListView;
 class QCheckBox;
-class QTreeWidget;
 
 // 选择产品: the goods picker of the bill forms. Goods in use are listed page by page under their categories
 // (without stock on demand), searched in ten columns or by the advanced query; a double click (or 全选 for the
@@ -25,8 +24,8 @@ public:
     QToolButton *SpeedButton4; // 高级查询
     QCheckBox *CheckBox1; // 隐藏零库存
     QTabWidget *PageControl2; // 已选择, 分仓库存
-    DetailGrid *DBGridEh2; // the selected lines
-    QTreeWidget *ListView2; // the stock of the selected goods per store
+    ListView *DBGridEh2; // the selected lines
+    ListView *ListView2; // the stock of the selected goods per store
 
     // The selected lines: goodsid, storeid, store, tablecode, name, goodsmodal, goodsunit, goodsbrand, goodscolor,
     // qty, price, pull, deliver, install, qift, remark, stock.
@@ -48,6 +47,7 @@ protected:
     void showEvent(QShowEvent *event) override;
     // What a selected line takes from a list row besides the row's fields (the stock pickers add the stock).
     virtual void fillLine(QVariantMap &line, int viewRow) const;
+    void declareLines(bool quantityTyped);
     // Whether a picked goods already on a line raises that line's quantity.
     virtual bool raisesQuantity() const { return true; }
 

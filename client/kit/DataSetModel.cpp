@@ -88,9 +88,27 @@ void DataSetModel::setValue(int row, int column, const QVariant &value)
 
 int DataSetModel::appendDataRow(QVariantList values)
 {
+    return addRow(std::move(values), false);
+}
+
+int DataSetModel::insertLoggedRow(const QVariantMap &values)
+{
+    QVariantList row(m_rows.fields().size());
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        if (const int field = m_rows.fieldIndex(it.key()); field >= 0)
+            row[field] = it.value();
+    }
+    return addRow(std::move(row), true);
+}
+
+int DataSetModel::addRow(QVariantList values, bool logged)
+{
     const int row = m_rows.rowCount();
     beginInsertRows({}, row, row);
-    m_rows.appendRow(std::move(values));
+    if (logged)
+        m_rows.insertRow(std::move(values));
+    else
+        m_rows.appendRow(std::move(values));
     m_ticks.append(false);
     m_loaded.append(QVariantList());
     endInsertRows();
@@ -115,9 +133,14 @@ void DataSetModel::insertDataRow(int row, QVariantList values)
 
 void DataSetModel::removeDataRow(int row)
 {
+    deleteLoggedRow(row);
+    m_rows.mergeChanges();
+}
+
+void DataSetModel::deleteLoggedRow(int row)
+{
     beginRemoveRows({}, row, row);
     m_rows.deleteRow(row);
-    m_rows.mergeChanges();
     m_loaded.removeAt(row);
     if (m_ticks.takeAt(row))
         --m_tickedCount;
@@ -133,6 +156,12 @@ void DataSetModel::setDataRow(int row, const QVariantMap &values)
     }
     m_rows.mergeChanges();
     Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
+}
+
+void DataSetModel::setLoggedValues(int row, const QVariantMap &values)
+{
+    for (auto it = values.begin(); it != values.end(); ++it)
+        storeEdit(row, it.key(), it.value());
 }
 
 void DataSetModel::setTick(int row, bool ticked)
@@ -240,6 +269,27 @@ QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int 
             return int(Qt::AlignCenter);
     }
     return {};
+}
+
+ListColumn ListColumn::number(const QString &title, const QString &field, int width, bool edited)
+{
+    return { title, field, width, Qt::AlignLeft, SortBy::FieldType, {}, edited ? Editor::Number : Editor::None, {},
+        listNumberText };
+}
+
+QString listNumberText(const QVariant &value)
+{
+    return value.isNull() ? u"0"_s : listCellText(value);
+}
+
+DataSetModel::EditCheck zeroForEmptyOrNegative(const DataSetModel *model)
+{
+    return [model](int, int column, const QVariant &value) {
+        if (model->columnDeclarations().at(column).editor != ListColumn::Editor::Number)
+            return value;
+        const bool negative = value.toString().trimmed().startsWith(u'-');
+        return value.isNull() || negative ? QVariant::fromValue(Money()) : value;
+    };
 }
 
 bool listFlagOn(const QVariant &value)

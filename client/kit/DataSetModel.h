@@ -42,6 +42,8 @@ struct ListColumn
     {
         return { title, field, width, Qt::AlignLeft, SortBy::FieldType, {}, editor, choices };
     }
+    // A left-aligned number column that shows an empty value as 0, edited as a number or not at all.
+    static ListColumn number(const QString &title, const QString &field, int width, bool edited = false);
 };
 
 // Rows of a data set shown in a grid through chosen columns (by field name). Rows with an even record number
@@ -83,6 +85,11 @@ public:
     void insertDataRow(int row, QVariantList values);
     // Writes the fields named in `values` into a row.
     void setDataRow(int row, const QVariantMap &values);
+    // Row changes kept in the data set's log for saving as changes (DataSet::changes): a row of the named fields
+    // (others null) appended as an insert (returns its source row), a row deleted, fields of a row written.
+    int insertLoggedRow(const QVariantMap &values);
+    void deleteLoggedRow(int row);
+    void setLoggedValues(int row, const QVariantMap &values);
 
     // An edit of the form's own (a corrected or derived value): stored as a change of the row when it differs.
     void storeEdit(int row, const QString &field, const QVariant &value);
@@ -125,6 +132,7 @@ Q_SIGNALS:
 
 private:
     void resolveFields();
+    int addRow(QVariantList values, bool logged);
     void setTick(int row, bool ticked);
     bool tickColumn(int column) const { return m_tickable && column == 0; }
     bool checkBoxColumn(int column) const;
@@ -144,5 +152,9 @@ private:
 
 // The shown text of a field value: dates with seconds, amounts with their decimals.
 QString listCellText(const QVariant &value);
+// The shown text of a number field that counts an empty value as 0.
+QString listNumberText(const QVariant &value);
+// An edit check that stores 0 for an empty or negative number typed into a Number column of `model`.
+DataSetModel::EditCheck zeroForEmptyOrNegative(const DataSetModel *model);
 // Whether a flag field is on: true, or a number other than 0.
 bool listFlagOn(const QVariant &value);

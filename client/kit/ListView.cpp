@@ -255,6 +255,17 @@ void ListView::setRows(DataSet rows)
     m_rows->setDataSet(std::move(rows));
 }
 
+void ListView::loadUnchanged(DataSet rows)
+{
+    setRows(std::move(rows));
+    m_rows->acceptChanges();
+}
+
+void ListView::appendLogged(const QVariantMap &values)
+{
+    setCurrentRow(m_sorter->mapFromSource(m_rows->index(m_rows->insertLoggedRow(values), 0)).row());
+}
+
 void ListView::setTickable(bool tickable)
 {
     m_rows->setTickable(tickable);

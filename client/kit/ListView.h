@@ -51,6 +51,10 @@ public:
 
     void setColumns(const QList<ListColumn> &columns);
     void setRows(DataSet rows);
+    // For rows saved as changes: shows these rows with no change pending; appends a row of the named fields as a
+    // pending insert and makes it current.
+    void loadUnchanged(DataSet rows);
+    void appendLogged(const QVariantMap &values);
     void setTickable(bool tickable);
     void setRowColour(ListSortProxy::RowColour rule);
     // Shows a totals row under the list: each right-aligned column's exact sum.

@@ -8,7 +8,6 @@
 #include <QScreen>
 #include <QString>
 #include <QToolButton>
-#include <QTreeWidget>
 
 // What the windows of the server and the client share in how they are made.
 
@@ -65,16 +64,6 @@ inline QToolButton *toolButton(const QString &text, QWidget *parent, const QStri
     auto *button = named(new QToolButton(parent), name);
     button->setText(text);
     return button;
-}
-
-// A named list of plain rows: no tree decoration, no editing in place, whole rows selected.
-inline QTreeWidget *flatList(QWidget *parent, const QString &name)
-{
-    auto *list = named(new QTreeWidget(parent), name);
-    list->setRootIsDecorated(false);
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    return list;
 }
 
 // The OK and cancel buttons of a dialog, to the right of a row.

@@ -13,7 +13,6 @@
 #include "goods/Aa_goods_edit1.h"
 #include "goods/Aa_goods_edit2.h"
 #include "goods/Aa_goods_select1.h"
-#include "goods/DetailGrid.h"
 #include "goods/GoodsForms.h"
 #include "goods/St_stockgroupcondition.h"
 #include "kit/ListView.h"
@@ -31,7 +30,6 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
-#include <QTreeWidget>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -197,8 +195,8 @@ void GoodsTest::newGoodsSavedWithPlacesAndBands()
     editor->edit(u"name"_s)->setText(u"新空调"_s);
     editor->addStores(
         { { { u"storeid"_s, 85 }, { u"name"_s, u"总仓"_s } }, { { u"storeid"_s, 85 }, { u"name"_s, u"总仓"_s } } });
-    QCOMPARE(editor->DBGridEh1->rowCount(), 1); // the same store once
-    editor->DBGridEh2->append({ { u"typeflag"_s, 1 }, { u"startamt"_s, QVariant::fromValue(Money::fromInt(100)) },
+    QCOMPARE(editor->DBGridEh1->count(), 1); // the same store once
+    editor->DBGridEh2->appendLogged({ { u"typeflag"_s, 1 }, { u"startamt"_s, QVariant::fromValue(Money::fromInt(100)) },
         { u"endamt"_s, QVariant::fromValue(Money::fromInt(500)) },
         { u"dispatchrate"_s, QVariant::fromValue(*Money::parse(u"0.05")) } });
     editor->BitBtn1->click();
@@ -220,8 +218,8 @@ void GoodsTest::newGoodsSavedWithPlacesAndBands()
     QCOMPARE(names(&list), QStringList { u"新空调"_s });
     QCOMPARE(editor->EditMode, 0);
     QCOMPARE(editor->edit(u"name"_s)->text(), QString());
-    QCOMPARE(editor->DBGridEh1->rowCount(), 0);
-    QCOMPARE(editor->DBGridEh2->rowCount(), 0);
+    QCOMPARE(editor->DBGridEh1->count(), 0);
+    QCOMPARE(editor->DBGridEh2->count(), 0);
 }
 
 void GoodsTest::commissionModeGatesAmountAndRate_data()
@@ -285,9 +283,9 @@ void GoodsTest::changesSendOnlyWhatChanged()
     auto editor = editorOn(list, 1, u"改价"_s);
     QCOMPARE(editor->edit(u"lprice1"_s)->text(), u"12.5"_s);
     QCOMPARE(editor->choice(u"unitid"_s)->currentText(), u"台"_s);
-    QCOMPARE(editor->DBGridEh1->rowCount(), 1);
+    QCOMPARE(editor->DBGridEh1->count(), 1);
     if (box == u"maxstock"_s) {
-        editor->DBGridEh1->item(0, 4)->setText(typed);
+        editor->DBGridEh1->model()->setData(editor->DBGridEh1->model()->index(0, 4), typed);
     } else if (box == u"unitid"_s) {
         QLineEdit *unit = editor->choice(u"unitid"_s)->lineEdit();
         unit->setFocus();
@@ -318,14 +316,14 @@ void GoodsTest::placeWithStockStays()
     ListView list;
     loadList(list);
     auto editor = editorOn(list, 1, u"有库存"_s);
-    QCOMPARE(editor->DBGridEh1->rowCount(), 2);
-    const int stocked = editor->DBGridEh1->value(0, u"storeid"_s).toInt() == 85 ? 0 : 1;
+    QCOMPARE(editor->DBGridEh1->count(), 2);
+    const int stocked = editor->DBGridEh1->rows()->value(0, u"storeid"_s).toInt() == 85 ? 0 : 1;
     ModalAnswers answers;
     answers.answerMessage();
     answers.answerMessage(QMessageBox::Yes);
-    editor->DBGridEh1->setCurrentCell(stocked, 0);
+    editor->DBGridEh1->setCurrentRow(stocked);
     editor->SpeedButton5Click();
-    editor->DBGridEh1->setCurrentCell(1 - stocked, 0);
+    editor->DBGridEh1->setCurrentRow(1 - stocked);
     editor->SpeedButton5Click();
     QTRY_VERIFY(answers.allAnswered());
     QCOMPARE(answers.messages(), (QStringList { u"只有当库存为零时才能删除！"_s, u"是否确定删除数据？"_s }));
@@ -353,7 +351,7 @@ void GoodsTest::refusedSaveKeepsTheForm()
     QCOMPARE(answers.messages(), QStringList { u"编号重复，请重新输入！"_s });
     QCOMPARE(stored(u"SELECT count(*) FROM aa_goods"_s).value(0, 0).toInt(), 1);
     QCOMPARE(stored(u"SELECT count(*) FROM aa_partstore"_s).value(0, 0).toInt(), 0);
-    QCOMPARE(editor->DBGridEh1->rowCount(), 1);
+    QCOMPARE(editor->DBGridEh1->count(), 1);
     QCOMPARE(editor->edit(u"name"_s)->text(), u"重号"_s);
 }
 
@@ -372,20 +370,20 @@ void GoodsTest::bandEditorAddsAndChangesBands()
     band.Edit4->setText(u"0.05"_s);
     band.BitBtn1->click();
     band.BitBtn1->click(); // an untouched new band: a band of zeros
-    QCOMPARE(editor->DBGridEh2->rowCount(), 2);
-    QCOMPARE(editor->DBGridEh2->item(0, 0)->text(), u"按比例"_s);
-    QCOMPARE(editor->DBGridEh2->item(0, 4)->text(), u"0.05"_s);
-    QCOMPARE(editor->DBGridEh2->item(1, 0)->text(), u"按固定金额"_s);
+    QCOMPARE(editor->DBGridEh2->count(), 2);
+    QCOMPARE(editor->DBGridEh2->text(0, 0), u"按比例"_s);
+    QCOMPARE(editor->DBGridEh2->text(0, 4), u"0.05"_s);
+    QCOMPARE(editor->DBGridEh2->text(1, 0), u"按固定金额"_s);
     // 修改 on the first band without a change leaves the grid unchanged.
-    editor->DBGridEh2->setCurrentCell(0, 0);
+    editor->DBGridEh2->setCurrentRow(0);
     band.EditMode = 1;
     band.LoadRecord(1);
     band.Edit2->setText(u"600"_s);
     band.ComboBox1->setCurrentIndex(0);
     QCOMPARE(band.Edit4->text(), u"0"_s);
     band.BitBtn2->click();
-    QCOMPARE(editor->DBGridEh2->item(0, 2)->text(), u"600"_s);
-    QCOMPARE(editor->DBGridEh2->item(0, 4)->text(), u"0"_s);
+    QCOMPARE(editor->DBGridEh2->text(0, 2), u"600"_s);
+    QCOMPARE(editor->DBGridEh2->text(0, 4), u"0"_s);
 }
 
 // The key sits beside the use flag in every row: ticking only B of A, B, C deletes only B.
@@ -523,13 +521,13 @@ void GoodsTest::formulasAddAndApply()
     }
     QCOMPARE(
         stored(u"SELECT formula FROM aa_goodsadjust"_s).value(0, 0).toString(), u"sprice=isnull(costprice,0)*1.2"_s);
-    QCOMPARE(formulas.ListView1->topLevelItemCount(), 1);
+    QCOMPARE(formulas.ListView1->count(), 1);
     ModalAnswers answers;
     answers.answerMessage();
     formulas.okClick();
     QTRY_VERIFY(answers.allAnswered());
     QCOMPARE(answers.messages(), QStringList { u"需调价价格未选择，请选择！"_s });
-    formulas.ListView1->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    formulas.ListView1->setTicked(0, true);
     formulas.okClick();
     QVERIFY(formulas.Confirmed);
 
@@ -538,8 +536,8 @@ void GoodsTest::formulasAddAndApply()
     directory.invertTicksAction->trigger();
     answers.add([](QWidget *shown) {
         auto *dialog = static_cast<TForm_AA_Goods_Adjust1 *>(shown);
-        QTRY_COMPARE(dialog->ListView1->topLevelItemCount(), 1);
-        dialog->ListView1->topLevelItem(0)->setCheckState(0, Qt::Checked);
+        QTRY_COMPARE(dialog->ListView1->count(), 1);
+        dialog->ListView1->setTicked(0, true);
         dialog->okClick();
     });
     answers.answerMessage();
@@ -610,8 +608,8 @@ void GoodsTest::pickerHidesGoodsWithoutStock()
         QCOMPARE(names(picker.ListView1), QStringList { u"有货"_s });
         picker.ListView1->setCurrentRow(0);
         picker.PageControl2->setCurrentIndex(1);
-        QCOMPARE(picker.ListView2->topLevelItemCount(), 1);
-        QCOMPARE(picker.ListView2->topLevelItem(0)->text(2), u"总仓"_s);
+        QCOMPARE(picker.ListView2->count(), 1);
+        QCOMPARE(picker.ListView2->text(0, 2), u"总仓"_s);
         picker.close();
     });
     QCOMPARE(picker.exec(), 0);
