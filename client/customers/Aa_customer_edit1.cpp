@@ -1,23 +1,5 @@
 #include "customers/Aa_customer_edit1.h"
 
-#include "FormParts.h"
-#include "core/Aa_one_select1.h"
-#include "core/Aa_tree_select1.h"
-#include "core/Aa_two_select1.h"
-#include "core/ClientSession.h"
-#include "core/LookupHost.h"
-#include "core/SharedForms.h"
-#include "core/SharedFunctions.h"
-#include "kit/TreeView.h"
-
-#include <QCheckBox>
-#include <QDateTime>
-#include <QFormLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QShowEvent>
-#include <QVBoxLayout>
-
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -161,116 +143,11 @@ DictionaryDeclaration customerEditorDeclaration()
 }
 
 TForm_AA_Customer_Edit1::TForm_AA_Customer_Edit1(QWidget *owner)
-    : RecordEditor(customerEditorDeclaration(), owner),
-      CheckBox4(named(new QCheckBox(u"系统默认编号"_s, this), u"CheckBox4"_s)),
-      LB_UpdateLog(named(new QLabel(this), u"LB_UpdateLog"_s)),
-      m_typeTree(new TForm_AA_Tree_Select1(this))
+    : PartnerEditor(customerEditorDeclaration(),
+        { .typeColumn = u"customertypeid"_s,
+            .typeTable = u"aa_customertype"_s,
+            .startFlag = u"visit"_s,
+            .insertFlag = u"customer"_s },
+        owner)
 {
-    CheckBox4->setAccessibleName(u"系统默认编号"_s);
-    CheckBox4->setChecked(true);
-    boxLayout()->addRow(CheckBox4);
-    LB_UpdateLog->setAccessibleName(u"更新记录"_s);
-    LB_UpdateLog->setStyleSheet(u"color: maroon"_s);
-    boxArea()->addWidget(LB_UpdateLog);
-    for (const QString &column : { u"ar"_s, u"ap"_s, u"balance"_s })
-        edit(column)->setReadOnly(true);
-    edit(u"adr"_s)->setToolTip(u"双击选择地址"_s);
-    edit(u"adr"_s)->installEventFilter(this);
-    addLookups();
-}
-
-void TForm_AA_Customer_Edit1::addLookups()
-{
-    auto *type = static_cast<LookupComboBox *>(choice(u"customertypeid"_s));
-    m_typeHost = new TreeLookupHost(m_typeTree, type, this);
-    // The tree's host has taken the node by then; the box keeps the category it stands for.
-    connect(m_typeTree->TreeView1, &TreeView::keyActivated, this,
-        [this, type] { setLookup(u"customertypeid"_s, m_typeHost->chosenId(), type->currentText()); });
-    const auto chosen = [this](const QString &column, const QString &key) {
-        return [this, column, key](LookupListFrame *frame) {
-            setLookup(column, frame->currentValue(key).toInt(), frame->currentValue(u"name"_s).toString());
-        };
-    };
-    m_salesmanHost = new LookupHost(new TForm_AA_Two_Select1(this), this);
-    m_salesmanHost->addTarget({ .combo = static_cast<LookupComboBox *>(choice(u"salesmanid"_s)),
-        .table = u"aa_staff"_s,
-        .keyField = u"staffid"_s,
-        .baseCondition = u"useflag=0 and salesman=1"_s,
-        .orderBy = u"tablecode asc"_s,
-        .filter =
-            [](const QString &t) {
-                return u"(name like '%"_s + t + u"%' or namecode like '%"_s + t + u"%' or tablecode like '%"_s + t
-                    + u"%') and useflag=0 and salesman=1"_s;
-            },
-        .chosen = chosen(u"salesmanid"_s, u"staffid"_s),
-        .emptyMessage = u"该业务员不存在，请重新选择！"_s });
-    m_areaHost = new LookupHost(new TForm_AA_One_Select1(this), this);
-    m_areaHost->addTarget({ .combo = static_cast<LookupComboBox *>(choice(u"areaid"_s)),
-        .table = u"aa_area"_s,
-        .keyField = u"areaid"_s,
-        .baseCondition = u"useflag=0"_s,
-        .filter = DictionaryFilter,
-        .chosen = chosen(u"areaid"_s, u"areaid"_s),
-        .emptyMessage = u"该区域不存在，请重新选择！"_s });
-}
-
-void TForm_AA_Customer_Edit1::showEvent(QShowEvent *event)
-{
-    if (!event->spontaneous()) {
-        StartValues
-            = { { u"customertypeid"_s, DefaultTypeId }, { u"by_customertype"_s, DefaultTypeName }, { u"visit"_s, 1 } };
-        m_typeTree->show();
-        m_typeTree->LoadTree(u"aa_customertype"_s, u"customertypeid"_s);
-        m_typeTree->hide();
-    }
-    RecordEditor::showEvent(event);
-}
-
-bool TForm_AA_Customer_Edit1::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == edit(u"adr"_s) && event->type() == QEvent::MouseButtonDblClick)
-        SelectAddress(edit(u"adr"_s));
-    return RecordEditor::eventFilter(watched, event);
-}
-
-bool TForm_AA_Customer_Edit1::drawsCode() const
-{
-    return CheckBox4->isChecked() && edit(u"tablecode"_s)->text().isEmpty();
-}
-
-QList<std::pair<QString, QString>> TForm_AA_Customer_Edit1::stamps(int mode) const
-{
-    const QDateTime now = QDateTime::currentDateTime();
-    QList<std::pair<QString, QString>> stamped;
-    if (mode == 0)
-        stamped << std::pair { u"customer"_s, u"1"_s }
-                << std::pair { u"startdate"_s, u'\'' + now.toString(u"yyyy-MM-dd"_s) + u'\'' };
-    stamped << std::pair { u"updatetime"_s, u'\'' + now.toString(u"yyyy-MM-dd hh:mm:ss"_s) + u'\'' }
-            << std::pair { u"updateopid"_s, QString::number(Session().CurrentStaffId) };
-    return stamped;
-}
-
-void TForm_AA_Customer_Edit1::recordLoaded(const QVariantMap &record, int mode)
-{
-    if (mode == 0)
-        CheckBox4->setChecked(true);
-    LB_UpdateLog->setVisible(mode != 0);
-    LB_UpdateLog->setText(
-        record.value(u"by_updateop"_s).toString() + u"最后更新于"_s + listCellText(record.value(u"updatetime"_s)));
-}
-
-void TForm_AA_Customer_Edit1::setLookup(const QString &column, int id, const QString &name)
-{
-    RecordEditor::setLookup(column, id, name);
-    if (column == u"customertypeid"_s && m_typeHost)
-        m_typeHost->setChosenId(id);
-    else if (column == u"salesmanid"_s && m_salesmanHost)
-        m_salesmanHost->target(0).chosenId = id;
-    else if (column == u"areaid"_s && m_areaHost)
-        m_areaHost->target(0).chosenId = id;
-}
-
-QString TForm_AA_Customer_Edit1::duplicateCondition(const QVariantMap &values) const
-{
-    return u"tablecode='"_s + QuoteSql(values.value(u"tablecode"_s).toString()) + u'\'';
 }

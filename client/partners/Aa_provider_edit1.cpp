@@ -3,29 +3,18 @@
 #include "FormParts.h"
 #include "MessageBoxes.h"
 #include "MessageError.h"
-#include "core/Aa_one_select1.h"
-#include "core/Aa_tree_select1.h"
-#include "core/Aa_two_select1.h"
 #include "core/ClientRequests.h"
 #include "core/ClientSession.h"
 #include "core/CollectDelta.h"
-#include "core/LookupFrame.h"
-#include "core/LookupHost.h"
 #include "core/ServerCall.h"
 #include "core/ServerMethodsClient.h"
-#include "core/SharedForms.h"
 #include "core/SharedFunctions.h"
-#include "kit/TreeView.h"
 #include "partners/Aa_brandtype_edit1.h"
 #include "partners/Aa_shop_select1.h"
 #include "partners/DetailRows.h"
 
 #include <QCheckBox>
-#include <QDateTime>
-#include <QFormLayout>
 #include <QLabel>
-#include <QLineEdit>
-#include <QShowEvent>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -162,9 +151,8 @@ DictionaryDeclaration providerEditorDeclaration()
 }
 
 TForm_AA_Provider_Edit1::TForm_AA_Provider_Edit1(QWidget *owner)
-    : RecordEditor(providerEditorDeclaration(), owner),
-      CheckBox4(named(new QCheckBox(u"系统默认编号"_s, this), u"CheckBox4"_s)),
-      LB_UpdateLog(named(new QLabel(this), u"LB_UpdateLog"_s)),
+    : PartnerEditor(providerEditorDeclaration(),
+        { .typeColumn = u"providertypeid"_s, .typeTable = u"aa_providertype"_s, .startFlag = u"provider"_s }, owner),
       ClientDataSet3(
           new DetailRows({ { u"产品品牌"_s, u"by_brand"_s, 110 }, { u"产品类别"_s, u"by_goodstype"_s, 110 },
                              { u"保内结算属性"_s, u"typeflag1"_s, 90, attributes },
@@ -185,20 +173,8 @@ TForm_AA_Provider_Edit1::TForm_AA_Provider_Edit1(QWidget *owner)
       SpeedButton35(toolButton(u"修改"_s, this, u"SpeedButton35"_s)),
       SpeedButton36(toolButton(u"删除"_s, this, u"SpeedButton36"_s)),
       SpeedButton13(toolButton(u"选择商场"_s, this, u"SpeedButton13"_s)),
-      SpeedButton14(toolButton(u"删除商场"_s, this, u"SpeedButton14"_s)),
-      m_typeTree(new TForm_AA_Tree_Select1(this))
+      SpeedButton14(toolButton(u"删除商场"_s, this, u"SpeedButton14"_s))
 {
-    CheckBox4->setAccessibleName(u"系统默认编号"_s);
-    CheckBox4->setChecked(true);
-    boxLayout()->addRow(CheckBox4);
-    LB_UpdateLog->setAccessibleName(u"更新记录"_s);
-    LB_UpdateLog->setStyleSheet(u"color: maroon"_s);
-    boxArea()->addWidget(LB_UpdateLog);
-    for (const QString &column : { u"ar"_s, u"ap"_s, u"balance"_s })
-        edit(column)->setReadOnly(true);
-    edit(u"adr"_s)->setToolTip(u"双击选择地址"_s);
-    edit(u"adr"_s)->installEventFilter(this);
-    addLookups();
     addDetailPages();
 }
 
@@ -242,62 +218,6 @@ void TForm_AA_Provider_Edit1::addDetailPages()
     connect(SpeedButton14, &QToolButton::clicked, this, [this] { DeleteRow(ClientDataSet5, DBGridEh5); });
 }
 
-void TForm_AA_Provider_Edit1::addLookups()
-{
-    auto *type = static_cast<LookupComboBox *>(choice(u"providertypeid"_s));
-    m_typeHost = new TreeLookupHost(m_typeTree, type, this);
-    connect(m_typeTree->TreeView1, &TreeView::keyActivated, this,
-        [this, type] { setLookup(u"providertypeid"_s, m_typeHost->chosenId(), type->currentText()); });
-    const auto chosen = [this](const QString &column, const QString &key) {
-        return [this, column, key](LookupListFrame *frame) {
-            setLookup(column, frame->currentValue(key).toInt(), frame->currentValue(u"name"_s).toString());
-        };
-    };
-    m_salesmanHost = new LookupHost(new TForm_AA_Two_Select1(this), this);
-    m_salesmanHost->addTarget({ .combo = static_cast<LookupComboBox *>(choice(u"salesmanid"_s)),
-        .table = u"aa_staff"_s,
-        .keyField = u"staffid"_s,
-        .baseCondition = u"useflag=0 and salesman=1"_s,
-        .orderBy = u"tablecode asc"_s,
-        .filter =
-            [](const QString &t) {
-                return u"(name like '%"_s + t + u"%' or namecode like '%"_s + t + u"%' or tablecode like '%"_s + t
-                    + u"%') and useflag=0 and salesman=1"_s;
-            },
-        .chosen = chosen(u"salesmanid"_s, u"staffid"_s) });
-    m_areaHost = new LookupHost(new TForm_AA_One_Select1(this), this);
-    m_areaHost->addTarget({ .combo = static_cast<LookupComboBox *>(choice(u"areaid"_s)),
-        .table = u"aa_area"_s,
-        .keyField = u"areaid"_s,
-        .baseCondition = u"useflag=0"_s,
-        .filter = DictionaryFilter,
-        .chosen = chosen(u"areaid"_s, u"areaid"_s) });
-}
-
-void TForm_AA_Provider_Edit1::showEvent(QShowEvent *event)
-{
-    if (!event->spontaneous()) {
-        StartValues = { { u"providertypeid"_s, DefaultTypeId }, { u"by_providertype"_s, DefaultTypeName },
-            { u"provider"_s, 1 } };
-        m_typeTree->show();
-        m_typeTree->LoadTree(u"aa_providertype"_s, u"providertypeid"_s);
-        m_typeTree->hide();
-    }
-    RecordEditor::showEvent(event);
-}
-
-bool TForm_AA_Provider_Edit1::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == edit(u"adr"_s) && event->type() == QEvent::MouseButtonDblClick)
-        SelectAddress(edit(u"adr"_s));
-    return RecordEditor::eventFilter(watched, event);
-}
-
-bool TForm_AA_Provider_Edit1::drawsCode() const
-{
-    return CheckBox4->isChecked() && edit(u"tablecode"_s)->text().isEmpty();
-}
-
 bool TForm_AA_Provider_Edit1::checkRecord(int mode)
 {
     if (!RecordEditor::checkRecord(mode))
@@ -309,24 +229,9 @@ bool TForm_AA_Provider_Edit1::checkRecord(int mode)
     return false;
 }
 
-QList<std::pair<QString, QString>> TForm_AA_Provider_Edit1::stamps(int mode) const
-{
-    const QDateTime now = QDateTime::currentDateTime();
-    QList<std::pair<QString, QString>> stamped;
-    if (mode == 0)
-        stamped << std::pair { u"startdate"_s, u'\'' + now.toString(u"yyyy-MM-dd"_s) + u'\'' };
-    stamped << std::pair { u"updatetime"_s, u'\'' + now.toString(u"yyyy-MM-dd hh:mm:ss"_s) + u'\'' }
-            << std::pair { u"updateopid"_s, QString::number(Session().CurrentStaffId) };
-    return stamped;
-}
-
 void TForm_AA_Provider_Edit1::recordLoaded(const QVariantMap &record, int mode)
 {
-    if (mode == 0)
-        CheckBox4->setChecked(true);
-    LB_UpdateLog->setVisible(mode != 0);
-    LB_UpdateLog->setText(
-        record.value(u"by_updateop"_s).toString() + u"最后更新于"_s + listCellText(record.value(u"updatetime"_s)));
+    PartnerEditor::recordLoaded(record, mode);
     loadDetails(mode == 0 ? 0 : record.value(u"companyid"_s).toInt());
 }
 
@@ -336,22 +241,6 @@ void TForm_AA_Provider_Edit1::loadDetails(int partnerId)
     ClientDataSet3->load(queryRows({ 0, u"v_aa_brandtypelist"_s, u"*"_s, u"by_brand asc"_s, 1, own }));
     ClientDataSet4->load(queryRows({ 0, u"aa_linkman"_s, u"*"_s, u"linkmanid asc"_s, 1, own }));
     ClientDataSet5->load(queryRows({ 0, u"v_aa_covershoplist"_s, u"*"_s, u"by_shop asc"_s, 1, own }));
-}
-
-void TForm_AA_Provider_Edit1::setLookup(const QString &column, int id, const QString &name)
-{
-    RecordEditor::setLookup(column, id, name);
-    if (column == u"providertypeid"_s && m_typeHost)
-        m_typeHost->setChosenId(id);
-    else if (column == u"salesmanid"_s && m_salesmanHost)
-        m_salesmanHost->target(0).chosenId = id;
-    else if (column == u"areaid"_s && m_areaHost)
-        m_areaHost->target(0).chosenId = id;
-}
-
-QString TForm_AA_Provider_Edit1::duplicateCondition(const QVariantMap &values) const
-{
-    return u"tablecode='"_s + QuoteSql(values.value(u"tablecode"_s).toString()) + u'\'';
 }
 
 bool TForm_AA_Provider_Edit1::detailsChanged() const

@@ -1,32 +1,22 @@
 #pragma once
 
 #include "WireRowRequests.h"
-#include "templates/RecordEditor.h"
+#include "templates/PartnerEditor.h"
 
 class DetailRows;
-class LookupHost;
-class QLabel;
 class QTableView;
-class TreeLookupHost;
-class TForm_AA_Tree_Select1;
 
 // 厂商/商场/物流资料: one manufacturer, shop or logistics company of the partner table with its contacts, the brands
 // and goods categories it covers and the shops it covers. The partner and the pending changes of its three lists
 // are saved together in one transaction; a new partner gets its code from the partner numbering while
 // 系统默认编号 is ticked and the code is empty.
-class TForm_AA_Provider_Edit1 : public RecordEditor
+class TForm_AA_Provider_Edit1 : public PartnerEditor
 {
     Q_OBJECT
 
 public:
     explicit TForm_AA_Provider_Edit1(QWidget *owner);
 
-    // The category preset of a new partner (the caller's category; 0 and empty for none).
-    int DefaultTypeId = 0;
-    QString DefaultTypeName;
-
-    QCheckBox *CheckBox4; // 系统默认编号
-    QLabel *LB_UpdateLog;
     DetailRows *ClientDataSet3; // covered brands and categories
     DetailRows *ClientDataSet4; // contacts
     DetailRows *ClientDataSet5; // covered shops
@@ -49,30 +39,18 @@ public:
     void DeleteRow(DetailRows *rows, QTableView *grid);
 
 protected:
-    bool drawsCode() const override;
     bool checkRecord(int mode) override;
-    QList<std::pair<QString, QString>> stamps(int mode) const override;
     void recordLoaded(const QVariantMap &record, int mode) override;
-    void setLookup(const QString &column, int id, const QString &name) override;
-    QString duplicateCondition(const QVariantMap &values) const override;
     std::optional<QJsonArray> callInsert(
         const QStringList &columns, const QStringList &values, const QVariantMap &typed) override;
     std::optional<QJsonArray> callUpdate(const RowUpdateRequest &request, bool rowChanged) override;
     bool detailsChanged() const override;
-    void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void addLookups();
     void addDetailPages();
     QWidget *detailPage(QTableView *grid, const QList<QToolButton *> &buttons, const QString &note);
     std::optional<QJsonArray> send(MasterDetailRequest request, bool inserting);
     void loadDetails(int partnerId);
-
-    TForm_AA_Tree_Select1 *m_typeTree;
-    TreeLookupHost *m_typeHost = nullptr;
-    LookupHost *m_salesmanHost = nullptr;
-    LookupHost *m_areaHost = nullptr;
 };
 
 // The declaration of the partner editor's boxes.
