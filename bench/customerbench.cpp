@@ -6,6 +6,7 @@
 #include "BenchSupport.h"
 #include "ClientFixture.h"
 #include "Database.h"
+#include "FormBench.h"
 #include "ModalAnswers.h"
 #include "customers/Aa_customer.h"
 #include "customers/Aa_customergroupcondition.h"
@@ -21,7 +22,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-constexpr int administrator = 20;
 
 // The numbers 1..count as rows of column i, in the backend's own way.
 QString numbersUpTo(SqlDialect dialect)
@@ -131,21 +131,5 @@ void run(const ServerProcess &server, int rows)
 
 int main(int argc, char **argv)
 {
-    if (!qEnvironmentVariableIsSet("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    const int rows = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1000000;
-    ServerProcess server;
-    if (!startServer(server))
-        return 1;
-    ClientFixture::addAdministratorAndClerk(server, administrator, 21);
-    ClientFixture client;
-    client.reset(&server);
-    if (!ClientFixture::connectAndLogIn(administrator, u"pw%1"_s.arg(administrator))) {
-        report(u"login refused"_s);
-        return 1;
-    }
-    run(server, 10000);
-    run(server, rows);
-    return 0;
+    return runFormBench(argc, argv, run);
 }

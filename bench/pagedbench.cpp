@@ -7,6 +7,7 @@
 #include "BenchSupport.h"
 #include "ClientFixture.h"
 #include "Database.h"
+#include "FormBench.h"
 #include "basedata/Aa_service.h"
 
 #include <QApplication>
@@ -18,7 +19,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-constexpr int administrator = 20;
 
 // Items 1..count (codes XM1…, names 项目1…) in ten categories.
 void fillServices(const ServerProcess &server, int count)
@@ -70,6 +70,7 @@ template<typename Step> void measure(const QString &what, PagedListForm &form, S
 
 void run(const ServerProcess &server, int rows)
 {
+    report(u"client resident memory before %1 rows: %2 MiB"_s.arg(rows).arg(residentMiB(), 0, 'f', 1));
     QElapsedTimer filling;
     filling.start();
     fillServices(server, rows);
@@ -96,22 +97,5 @@ void run(const ServerProcess &server, int rows)
 
 int main(int argc, char **argv)
 {
-    if (!qEnvironmentVariableIsSet("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    const int rows = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1000000;
-    ServerProcess server;
-    if (!startServer(server))
-        return 1;
-    ClientFixture::addAdministratorAndClerk(server, administrator, 21);
-    ClientFixture client;
-    client.reset(&server);
-    if (!ClientFixture::connectAndLogIn(administrator, u"pw%1"_s.arg(administrator))) {
-        report(u"login refused"_s);
-        return 1;
-    }
-    report(u"client resident memory after the login: %1 MiB"_s.arg(residentMiB(), 0, 'f', 1));
-    run(server, 10000);
-    run(server, rows);
-    return 0;
+    return runFormBench(argc, argv, run);
 }
