@@ -40,27 +40,20 @@ PagedDeclaration customerList(const QString &objectName, const QString &caption,
         .ticks = false };
 }
 
-QString customerQuery(QWidget *owner, const std::optional<CategoryNode> &node, bool inUseOnly)
+QString customerQuery(PagedCategoryForm *list, bool inUseOnly)
 {
-    TForm_AA_CustomerGroupCondition dialog(owner);
+    TForm_AA_CustomerGroupCondition dialog(list);
     dialog.criterion(u"CheckBox21"_s)->setEnabled(!inUseOnly);
     dialog.exec();
     if (dialog.ConditionText.isEmpty())
         return {};
-    QString where = dialog.ConditionText;
-    if (node && !node->all)
-        where += u" and a.levelcode like '"_s + QuoteSql(node->levelCode) + u"%'"_s;
+    const QString where = list->inSelectedCategory(dialog.ConditionText);
     return inUseOnly ? where + u" and useflag=0"_s : where;
 }
 
 QDialog *customerEditor(PagedCategoryForm *list, int mode, const CategoryNode &category)
 {
-    auto *editor = new TForm_AA_Customer_Edit1(list);
-    if (mode == 0 && !category.all) {
-        editor->DefaultTypeId = category.id;
-        editor->DefaultTypeName = category.name;
-    }
-    return editor;
+    return categoryEditor<TForm_AA_Customer_Edit1>(list, mode, category);
 }
 
 namespace {
@@ -81,9 +74,8 @@ PagedDeclaration directory()
 } // namespace
 
 TForm_AA_Customer::TForm_AA_Customer(QWidget *owner)
-    : PagedCategoryList(directory(), owner), SpeedButton4(toolButton(u"高级查询"_s, this, u"SpeedButton4"_s))
+    : PagedCategoryList(directory(), owner), SpeedButton4(addSearchButton(u"高级查询"_s, u"SpeedButton4"_s))
 {
-    searchBar()->insertWidget(searchBar()->indexOf(SpeedButton3) + 1, SpeedButton4);
     connect(SpeedButton4, &QToolButton::clicked, this, &TForm_AA_Customer::SpeedButton4Click);
     connect(addOwnAction("N13", u"发送短信"_s), &QAction::triggered, this, &TForm_AA_Customer::smsClick);
     connect(addOwnAction("N15", u"历史业务"_s), &QAction::triggered, this, &TForm_AA_Customer::historyClick);
@@ -100,13 +92,8 @@ QDialog *TForm_AA_Customer::makeEditor(int mode, const CategoryNode &category)
 
 void TForm_AA_Customer::SpeedButton4Click()
 {
-    const QString where = customerQuery(this, selectedNode(), false);
-    if (where.isEmpty())
-        return;
-    WhereText = where;
-    CurrentPage = 1;
-    PagingMode = 1;
-    LoadPage();
+    if (const QString where = customerQuery(this, false); !where.isEmpty())
+        loadFirstPage(where);
 }
 
 void TForm_AA_Customer::historyClick()
@@ -138,8 +125,7 @@ void TForm_AA_Customer::salesmanClick()
     dialog.exec();
     if (!dialog.Confirmed)
         return;
-    const int id = dialog.chosenValue();
-    UpdateCategory(u"salesmanid="_s + (id <= 0 ? u"null"_s : QString::number(id)));
+    UpdateReference(u"salesmanid"_s, dialog.chosenValue());
 }
 
 void TForm_AA_Customer::flagsClick()

@@ -8,7 +8,7 @@ class QToolButton;
 PagedDeclaration customerList(const QString &objectName, const QString &caption, const QString &gridName);
 // The advanced query's where text (empty: cancelled) with the selected category's part; for a picker without the
 // stopped customers.
-QString customerQuery(QWidget *owner, const std::optional<CategoryNode> &node, bool inUseOnly);
+QString customerQuery(PagedCategoryForm *list, bool inUseOnly);
 
 // 客户目录: the customers under their categories, searched in nine ways, edited in 客户资料, with their history,
 // short messages, the batch changes of salesman, category and flags and the prints of one or all listed

@@ -12,21 +12,15 @@ using namespace Qt::Literals::StringLiterals;
 
 TForm_AA_Customer_Select1::TForm_AA_Customer_Select1(QWidget *owner)
     : PagedPicker(customerList(u"Form_AA_Customer_Select1"_s, u"选择客户"_s, u"选择客户0"_s), owner),
-      SpeedButton4(toolButton(u"高级查询"_s, this, u"SpeedButton4"_s))
+      SpeedButton4(addSearchButton(u"高级查询"_s, u"SpeedButton4"_s))
 {
-    searchBar()->insertWidget(searchBar()->indexOf(SpeedButton3) + 1, SpeedButton4);
     connect(SpeedButton4, &QToolButton::clicked, this, &TForm_AA_Customer_Select1::SpeedButton4Click);
 }
 
 void TForm_AA_Customer_Select1::SpeedButton4Click()
 {
-    const QString where = customerQuery(this, selectedNode(), true);
-    if (where.isEmpty())
-        return;
-    WhereText = where;
-    CurrentPage = 1;
-    PagingMode = 1;
-    LoadPage();
+    if (const QString where = customerQuery(this, true); !where.isEmpty())
+        loadFirstPage(where);
 }
 
 QDialog *TForm_AA_Customer_Select1::makeEditor(int mode, const CategoryNode &category)

@@ -17,7 +17,6 @@
 #include "kit/ListView.h"
 
 #include <QAction>
-#include <QDateTime>
 #include <QHBoxLayout>
 #include <QToolButton>
 
@@ -47,12 +46,7 @@ PagedDeclaration goodsList(const QString &objectName, const QString &caption, co
 
 QDialog *goodsEditor(PagedCategoryForm *list, int mode, const CategoryNode &category)
 {
-    auto *editor = new TForm_AA_Goods_Edit1(list);
-    if (mode == 0 && !category.all) {
-        editor->DefaultTypeId = category.id;
-        editor->DefaultTypeName = category.name;
-    }
-    return editor;
+    return categoryEditor<TForm_AA_Goods_Edit1>(list, mode, category);
 }
 
 namespace {
@@ -76,25 +70,14 @@ PagedDeclaration directory()
                 + u" or a.by_goodsbrand"_s + like + u" or a.barcode"_s + like + u" or a.remark"_s + like + u')' },
         { u"显示全部"_s, u" 1=1"_s } };
     declaration.ticks = true;
+    declaration.stampsUpdates = true;
     return declaration;
-}
-
-QString stamped(const QString &set)
-{
-    return set + u",updatetime='"_s + QDateTime::currentDateTime().toString(u"yyyy-MM-dd hh:mm:ss"_s)
-        + u"',updateopid="_s + QString::number(Session().CurrentStaffId);
-}
-
-QString idOrNull(int id)
-{
-    return id <= 0 ? u"null"_s : QString::number(id);
 }
 } // namespace
 
 TForm_AA_Goods::TForm_AA_Goods(QWidget *owner)
-    : PagedCategoryList(directory(), owner), SpeedButton4(toolButton(u"高级查询"_s, this, u"SpeedButton4"_s))
+    : PagedCategoryList(directory(), owner), SpeedButton4(addSearchButton(u"高级查询"_s, u"SpeedButton4"_s))
 {
-    searchBar()->insertWidget(searchBar()->indexOf(SpeedButton3) + 1, SpeedButton4);
     connect(SpeedButton4, &QToolButton::clicked, this, &TForm_AA_Goods::SpeedButton4Click);
     connect(addOwnAction("N13", u"复制产品"_s), &QAction::triggered, this, [this] { openEditor(1); });
     connect(addOwnAction("N14", u"图片管理"_s), &QAction::triggered, this, &TForm_AA_Goods::picturesClick);
@@ -124,14 +107,8 @@ void TForm_AA_Goods::SpeedButton4Click()
     TForm_ST_StockGroupCondition dialog(this);
     dialog.disableStockCriteria();
     dialog.exec();
-    if (dialog.ConditionText.isEmpty())
-        return;
-    WhereText = dialog.ConditionText;
-    if (const std::optional<CategoryNode> node = selectedNode(); node && !node->all)
-        WhereText += u" and a.levelcode like '"_s + QuoteSql(node->levelCode) + u"%'"_s;
-    CurrentPage = 1;
-    PagingMode = 1;
-    LoadPage();
+    if (!dialog.ConditionText.isEmpty())
+        loadFirstPage(inSelectedCategory(dialog.ConditionText));
 }
 
 bool TForm_AA_Goods::mayChange()
@@ -150,9 +127,9 @@ void TForm_AA_Goods::updateAttribute(int kind)
         return;
     const int value = dialog.chosenValue();
     if (kind == 0)
-        UpdateCategory(stamped(u"goodsflag="_s + QString::number(value)));
+        UpdateCategory(u"goodsflag="_s + QString::number(value));
     else
-        UpdateCategory(stamped((kind == 1 ? u"brandid="_s : u"storeid="_s) + idOrNull(value)));
+        UpdateReference(kind == 1 ? u"brandid"_s : u"storeid"_s, value);
 }
 
 void TForm_AA_Goods::flagsClick()
@@ -163,7 +140,7 @@ void TForm_AA_Goods::flagsClick()
     dialog.TableKind = 2;
     dialog.exec();
     if (dialog.Confirmed)
-        UpdateCategory(stamped(dialog.SetText));
+        UpdateCategory(dialog.SetText);
 }
 
 void TForm_AA_Goods::pricesClick()
@@ -173,7 +150,7 @@ void TForm_AA_Goods::pricesClick()
     TForm_AA_Goods_Adjust1 dialog(this);
     dialog.exec();
     if (dialog.Confirmed && !dialog.FormulaList.isEmpty())
-        UpdateCategory(stamped(dialog.FormulaList));
+        UpdateCategory(dialog.FormulaList);
 }
 
 void TForm_AA_Goods::AssignStores(int operation)

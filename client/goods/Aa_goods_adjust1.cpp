@@ -9,7 +9,6 @@
 #include "core/ServerCall.h"
 #include "core/ServerMethodsClient.h"
 #include "core/SharedFunctions.h"
-#include "goods/LeaveQuestion.h"
 #include "kit/ListView.h"
 
 #include <QComboBox>
@@ -181,14 +180,11 @@ void TForm_AA_Goods_Adjust1::okClick()
 }
 
 TForm_AA_Goods_Adjust2::TForm_AA_Goods_Adjust2(ListView *list, QWidget *owner)
-    : QDialog(owner, fixedDialogFlags),
+    : RowEditDialog(owner, false),
       BoxPricename1(priceList(u"BoxPricename1"_s, u"需调价的价格"_s, targetNames(), this)),
       BoxPricename2(priceList(u"BoxPricename2"_s, u"使用基准价格"_s, baseNames(), this)),
       BoxSeparator(priceList(u"BoxSeparator"_s, u"运算符"_s, { u"+"_s, u"*"_s }, this)),
       Edit1(named(new QLineEdit(this), u"Edit1"_s)),
-      BitBtn1(plainButton(u"保存新增(&S)"_s, this, u"BitBtn1"_s)),
-      BitBtn2(plainButton(u"保存退出(&A)"_s, this, u"BitBtn2"_s)),
-      BitBtn3(plainButton(u"取消退出(&C)"_s, this, u"BitBtn3"_s)),
       m_list(list)
 {
     setObjectName(u"Form_AA_Goods_Adjust2"_s);
@@ -203,41 +199,14 @@ TForm_AA_Goods_Adjust2::TForm_AA_Goods_Adjust2(ListView *list, QWidget *owner)
     moveFocusOnEnter(BoxPricename2, BoxSeparator);
     moveFocusOnEnter(BoxSeparator, Edit1);
     moveFocusOnEnter(Edit1, BitBtn1);
-    auto *buttons = new QVBoxLayout;
-    for (QPushButton *button : { BitBtn1, BitBtn2, BitBtn3 }) {
-        button->setAccessibleName(
-            QString(button->text()).remove(u'&').remove(u"(A)"_s).remove(u"(S)"_s).remove(u"(C)"_s));
-        buttons->addWidget(button);
-    }
-    buttons->addStretch();
     auto *layout = new QHBoxLayout(this);
     layout->addLayout(boxes, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonColumn());
     connect(Edit1, &QLineEdit::editingFinished, this, [this] {
         const std::optional<Money> number = Money::parse(Edit1->text().trimmed());
         if (!number || *number < Money())
             Edit1->setText(u"0"_s);
     });
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { SaveRecord(0); });
-    connect(BitBtn2, &QPushButton::clicked, this, [this] {
-        if (SaveRecord(EditMode)) {
-            Cancelled = true;
-            reject();
-        }
-    });
-    connect(BitBtn3, &QPushButton::clicked, this, [this] {
-        Cancelled = true;
-        reject();
-    });
-}
-
-void TForm_AA_Goods_Adjust2::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (event->spontaneous())
-        return;
-    LoadRecord(EditMode != 0 ? 1 : 0);
-    Cancelled = false;
 }
 
 QStringList TForm_AA_Goods_Adjust2::shownTexts() const
@@ -273,7 +242,7 @@ QString TForm_AA_Goods_Adjust2::formula() const
         + Edit1->text();
 }
 
-bool TForm_AA_Goods_Adjust2::changed() const
+bool TForm_AA_Goods_Adjust2::recordChanged() const
 {
     const QStringList shown = shownTexts();
     return shown.mid(0, 3) != m_loaded.mid(0, 3) || Money::parse(shown.at(3)) != Money::parse(m_loaded.at(3));
@@ -327,7 +296,7 @@ bool TForm_AA_Goods_Adjust2::SaveRecord(int mode)
     if (row < 0)
         return false;
     m_formulaId = m_list->rows()->value(row, u"goodsadjustid"_s).toInt();
-    if (!changed())
+    if (!recordChanged())
         return true;
     const QStringList columns { u"pricename1"_s, u"pricename2"_s, u"separator"_s };
     QString set;
@@ -349,17 +318,4 @@ bool TForm_AA_Goods_Adjust2::SaveRecord(int mode)
     writeRow(row, m_formulaId);
     LoadRecord(2);
     return true;
-}
-
-bool TForm_AA_Goods_Adjust2::CanLeaveRecord()
-{
-    if (Cancelled || !changed())
-        return true;
-    return askToSaveChanges(this, [this] { return SaveRecord(EditMode); });
-}
-
-void TForm_AA_Goods_Adjust2::reject()
-{
-    if (CanLeaveRecord())
-        QDialog::reject();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "templates/RowEditDialog.h"
+
 #include <QDialog>
 
 class QComboBox;
@@ -40,38 +42,29 @@ protected:
 };
 
 // 调价设置: one price formula, new (EditMode 0) or the list's current row (1).
-class TForm_AA_Goods_Adjust2 : public QDialog
+class TForm_AA_Goods_Adjust2 : public RowEditDialog
 {
     Q_OBJECT
 
 public:
     TForm_AA_Goods_Adjust2(ListView *list, QWidget *owner);
 
-    int EditMode = 0;
-    bool Cancelled = false;
-
     QComboBox *BoxPricename1; // the target price
     QComboBox *BoxPricename2; // the base price
     QComboBox *BoxSeparator;
     QLineEdit *Edit1; // the operand
-    QPushButton *BitBtn1; // 保存新增
-    QPushButton *BitBtn2; // 保存退出
-    QPushButton *BitBtn3; // 取消退出
 
     // 0 the defaults of a new formula, 1 the current row, 2 the row as saved.
-    void LoadRecord(int mode);
-    bool SaveRecord(int mode);
-    bool CanLeaveRecord();
+    void LoadRecord(int mode) override;
+    bool SaveRecord(int mode) override;
     // The assignment the formula writes, e.g. sprice=isnull(costprice,0)*1.2.
     QString formula() const;
-    void reject() override;
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    bool recordChanged() const override;
 
 private:
     QStringList shownTexts() const;
-    bool changed() const;
     void writeRow(int row, int id) const;
 
     ListView *m_list;

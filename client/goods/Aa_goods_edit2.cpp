@@ -1,5 +1,4 @@
 #include "goods/Aa_goods_edit2.h"
-#include "goods/LeaveQuestion.h"
 
 #include "EnterKeyFocus.h"
 #include "FormParts.h"
@@ -39,18 +38,13 @@ QLineEdit *numberBox(const QString &name, QWidget *owner)
 }
 
 TForm_AA_Goods_Edit2::TForm_AA_Goods_Edit2(ListView *bands, QWidget *owner)
-    : QDialog(owner, fixedDialogFlags),
+    : RowEditDialog(owner, true),
       ComboBox1(named(new QComboBox(this), u"ComboBox1"_s)),
       Edit1(numberBox(u"Edit1"_s, this)),
       Edit2(numberBox(u"Edit2"_s, this)),
       Edit3(numberBox(u"Edit3"_s, this)),
       Edit4(numberBox(u"Edit4"_s, this)),
       Edit5(named(new QLineEdit(this), u"Edit5"_s)),
-      SpeedButton1(toolButton(u"前一记录(&B)"_s, this, u"SpeedButton1"_s)),
-      SpeedButton2(toolButton(u"后一记录(&N)"_s, this, u"SpeedButton2"_s)),
-      BitBtn1(plainButton(u"保存新增(&S)"_s, this, u"BitBtn1"_s)),
-      BitBtn2(plainButton(u"保存退出(&A)"_s, this, u"BitBtn2"_s)),
-      BitBtn3(plainButton(u"取消退出(&C)"_s, this, u"BitBtn3"_s)),
       m_bands(bands)
 {
     setObjectName(u"Form_AA_Goods_Edit2"_s);
@@ -69,40 +63,11 @@ TForm_AA_Goods_Edit2::TForm_AA_Goods_Edit2(ListView *bands, QWidget *owner)
         previous = box;
     }
     moveFocusOnEnter(Edit5, BitBtn1);
-    auto *buttons = new QVBoxLayout;
-    for (QAbstractButton *button :
-        std::initializer_list<QAbstractButton *> { SpeedButton1, SpeedButton2, BitBtn1, BitBtn2, BitBtn3 }) {
-        button->setAccessibleName(QString(button->text()).remove(u'&'));
-        buttons->addWidget(button);
-    }
-    buttons->addStretch();
     auto *layout = new QHBoxLayout(this);
     layout->addLayout(boxes, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonColumn());
     resize(347, 368);
     connect(ComboBox1, &QComboBox::currentIndexChanged, this, &TForm_AA_Goods_Edit2::ApplyBandMode);
-    connect(SpeedButton1, &QToolButton::clicked, this, [this] { step(-1); });
-    connect(SpeedButton2, &QToolButton::clicked, this, [this] { step(1); });
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { SaveRecord(0); });
-    connect(BitBtn2, &QPushButton::clicked, this, [this] {
-        if (SaveRecord(EditMode)) {
-            Cancelled = true;
-            reject();
-        }
-    });
-    connect(BitBtn3, &QPushButton::clicked, this, [this] {
-        Cancelled = true;
-        reject();
-    });
-}
-
-void TForm_AA_Goods_Edit2::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (event->spontaneous())
-        return;
-    LoadRecord(EditMode != 0 ? 1 : 0);
-    Cancelled = false;
 }
 
 QVariantMap TForm_AA_Goods_Edit2::shownValues() const
@@ -154,7 +119,7 @@ void TForm_AA_Goods_Edit2::ApplyBandMode()
     unpaid->setBackgroundRole(QPalette::Button);
 }
 
-bool TForm_AA_Goods_Edit2::changed() const
+bool TForm_AA_Goods_Edit2::recordChanged() const
 {
     const QVariantMap shown = shownValues();
     for (auto it = shown.begin(); it != shown.end(); ++it) {
@@ -167,7 +132,7 @@ bool TForm_AA_Goods_Edit2::changed() const
 
 bool TForm_AA_Goods_Edit2::SaveRecord(int asEdit)
 {
-    if (asEdit != 0 && !changed())
+    if (asEdit != 0 && !recordChanged())
         return true;
     if (asEdit != 0 && m_bands->currentSourceRow() >= 0) {
         m_bands->rows()->setLoggedValues(m_bands->currentSourceRow(), shownValues());
@@ -180,13 +145,6 @@ bool TForm_AA_Goods_Edit2::SaveRecord(int asEdit)
     return true;
 }
 
-bool TForm_AA_Goods_Edit2::CanLeaveRecord()
-{
-    if (Cancelled || !changed())
-        return true;
-    return askToSaveChanges(this, [this] { return SaveRecord(EditMode); });
-}
-
 void TForm_AA_Goods_Edit2::step(int offset)
 {
     if (m_bands->count() == 0 || !CanLeaveRecord())
@@ -194,10 +152,4 @@ void TForm_AA_Goods_Edit2::step(int offset)
     EditMode = 1;
     m_bands->setCurrentRow(qBound(0, m_bands->currentSourceRow() + offset, m_bands->count() - 1));
     LoadRecord(1);
-}
-
-void TForm_AA_Goods_Edit2::reject()
-{
-    if (CanLeaveRecord())
-        QDialog::reject();
 }

@@ -67,15 +67,13 @@ TForm_AA_Goods_Select1::TForm_AA_Goods_Select1(QWidget *owner)
 
 TForm_AA_Goods_Select1::TForm_AA_Goods_Select1(const QString &objectName, const QString &gridName, QWidget *owner)
     : PagedPicker(pickerList(objectName, gridName), owner),
-      SpeedButton4(toolButton(u"高级查询"_s, this, u"SpeedButton4"_s)),
+      SpeedButton4(addSearchButton(u"高级查询"_s, u"SpeedButton4"_s)),
       CheckBox1(named(new QCheckBox(u"隐藏零库存"_s, this), u"CheckBox1"_s)),
       PageControl2(named(new QTabWidget(this), u"PageControl2"_s)),
       DBGridEh2(named(new ListView(this), u"DBGridEh2"_s)),
       ListView2(named(new ListView(this), u"ListView2"_s))
 {
     setWindowTitle(u"选择产品"_s);
-    searchBar()->insertWidget(searchBar()->indexOf(SpeedButton3) + 1, SpeedButton4);
-    SpeedButton4->setAccessibleName(u"高级查询"_s);
     CheckBox1->setAccessibleName(u"隐藏零库存"_s);
     PageControl2->setAccessibleName(u"已选择和分仓库存"_s);
     DBGridEh2->setAccessibleName(u"已选择"_s);
@@ -199,15 +197,8 @@ void TForm_AA_Goods_Select1::SpeedButton4Click()
     dialog.disableStockCriteria();
     dialog.disableCriterion(u"CheckBox24"_s);
     dialog.exec();
-    if (dialog.ConditionText.isEmpty())
-        return;
-    WhereText = dialog.ConditionText;
-    if (const std::optional<CategoryNode> node = selectedNode(); node && !node->all)
-        WhereText += u" and a.levelcode like '"_s + QuoteSql(node->levelCode) + u"%'"_s;
-    WhereText += u" and useflag=0"_s;
-    CurrentPage = 1;
-    PagingMode = 1;
-    LoadPage();
+    if (!dialog.ConditionText.isEmpty())
+        loadFirstPage(inSelectedCategory(dialog.ConditionText) + u" and useflag=0"_s);
 }
 
 void TForm_AA_Goods_Select1::fillLine(QVariantMap &, int) const { }

@@ -184,10 +184,7 @@ void PagedListForm::showEvent(QShowEvent *event)
     if (m_shown)
         return;
     m_shown = true;
-    CurrentPage = 1;
-    PagingMode = 1;
-    WhereText = shownCondition();
-    LoadPage();
+    loadFirstPage(shownCondition());
     Edit1->setFocus();
 }
 
@@ -304,12 +301,17 @@ void PagedListForm::writeRowPanels()
     StatusBar1->setPanelText(4, u"已勾选："_s + QString::number(TickedCount));
 }
 
-void PagedListForm::SpeedButton3Click()
+void PagedListForm::loadFirstPage(const QString &where)
 {
-    WhereText = searchCondition(Edit1->text());
+    WhereText = where;
     CurrentPage = 1;
     PagingMode = 1;
     LoadPage();
+}
+
+void PagedListForm::SpeedButton3Click()
+{
+    loadFirstPage(searchCondition(Edit1->text()));
     Edit1->setFocus();
     Edit1->setCursorPosition(int(Edit1->text().size()));
 }

@@ -62,6 +62,8 @@ public:
 
     // Loads the current page and counts the rows again.
     void LoadPage();
+    // Lists the first page of what the where text finds, counting it again.
+    void loadFirstPage(const QString &where);
     void SpeedButton3Click(); // search
     void SpBtFirstClick();
     void SpBtPriorClick();

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QToolButton>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -147,10 +148,7 @@ void PagedCategoryForm::TreeView1Click()
     const std::optional<CategoryNode> node = selectedNode();
     if (!node)
         return;
-    WhereText = nodeCondition(*node);
-    CurrentPage = 1;
-    PagingMode = 1;
-    LoadPage();
+    loadFirstPage(nodeCondition(*node));
 }
 
 QString PagedCategoryForm::keywordClause(const QString &text) const
@@ -172,6 +170,20 @@ QString PagedCategoryForm::searchCondition(const QString &text) const
                                   : keyword;
     }
     return searchCategoryPart(node) + keywordClause(text);
+}
+
+QString PagedCategoryForm::inSelectedCategory(const QString &where) const
+{
+    const std::optional<CategoryNode> node = selectedNode();
+    return node && !node->all ? where + u" and a.levelcode like '"_s + QuoteSql(node->levelCode) + u"%'"_s : where;
+}
+
+QToolButton *PagedCategoryForm::addSearchButton(const QString &caption, const QString &objectName)
+{
+    QToolButton *button = toolButton(caption, this, objectName);
+    button->setAccessibleName(caption);
+    searchBar()->insertWidget(searchBar()->indexOf(SpeedButton3) + 1, button);
+    return button;
 }
 
 int PagedCategoryForm::rowKey(int viewRow) const

@@ -10,6 +10,7 @@ class QComboBox;
 class QDialog;
 class QLabel;
 class QTabWidget;
+class QToolButton;
 class TreeView;
 class RecordEditor;
 
@@ -89,6 +90,10 @@ public:
     void TreeView1Click();
     // The selected category; nothing when no node is selected.
     std::optional<CategoryNode> selectedNode() const;
+    // An advanced query's where text kept to the selected category, when one other than the first node is chosen.
+    QString inSelectedCategory(const QString &where) const;
+    // A button of the search bar after 查询 (高级查询 …), named for the screen reader by its caption.
+    QToolButton *addSearchButton(const QString &caption, const QString &objectName);
     // The key of a list row.
     int rowKey(int viewRow) const;
     QString rowCode(int viewRow) const;
@@ -132,3 +137,14 @@ private:
     PagedDeclaration m_declaration;
     bool m_started = false;
 };
+
+// The editor of a paged category list's records: a new record (mode 0) starts in the chosen category.
+template <class Editor> Editor *categoryEditor(QWidget *list, int mode, const CategoryNode &category)
+{
+    auto *editor = new Editor(list);
+    if (mode == 0 && !category.all) {
+        editor->DefaultTypeId = category.id;
+        editor->DefaultTypeName = category.name;
+    }
+    return editor;
+}

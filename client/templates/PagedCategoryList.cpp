@@ -113,6 +113,11 @@ void PagedCategoryList::UpdateCategory(const QString &setText)
     showBatchFailures(this, failures);
 }
 
+void PagedCategoryList::UpdateReference(const QString &field, int id)
+{
+    UpdateCategory(field + u'=' + (id <= 0 ? u"null"_s : QString::number(id)));
+}
+
 void PagedCategoryList::N10Click()
 {
     if (ListView1->count() == 0 || !hasChosenRows(*this) || !allowed(u"04"_s, u"修改"_s))
@@ -129,8 +134,7 @@ void PagedCategoryList::N10Click()
     chooser.exec();
     if (!chooser.Chosen)
         return;
-    const int id = chooser.selectedKey();
-    UpdateCategory(declaration().treeKey + u'=' + (id <= 0 ? u"null"_s : QString::number(id)));
+    UpdateReference(declaration().treeKey, chooser.selectedKey());
 }
 
 void PagedCategoryList::N7Click()

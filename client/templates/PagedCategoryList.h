@@ -30,6 +30,8 @@ public:
     // Applies the SET text (with the change's time and operator when the declaration stamps updates) to the chosen
     // records, one request each, and rewrites their rows.
     void UpdateCategory(const QString &setText);
+    // UpdateCategory with "field=id", or "field=null" for no id (0 or less).
+    void UpdateReference(const QString &field, int id);
 
 protected:
     QString nodeCondition(const CategoryNode &node) const override;

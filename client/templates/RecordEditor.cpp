@@ -78,33 +78,16 @@ QVariant numberCell(const DataSet &rows, const QString &field, const QString &te
 }
 
 RecordEditor::RecordEditor(const DictionaryDeclaration &declaration, QWidget *owner)
-    : QDialog(owner, fixedDialogFlags), m_declaration(declaration)
+    : RowEditDialog(owner, true), m_declaration(declaration)
 {
     setObjectName(m_declaration.editorName);
     setWindowTitle(m_declaration.editorCaption);
-    SpeedButton1 = toolButton(u"前一记录(&B)"_s, this, u"SpeedButton1"_s);
-    SpeedButton2 = toolButton(u"后一记录(&N)"_s, this, u"SpeedButton2"_s);
-    BitBtn1 = plainButton(u"保存新增(&S)"_s, this, u"BitBtn1"_s);
-    BitBtn2 = plainButton(u"保存退出(&A)"_s, this, u"BitBtn2"_s);
-    BitBtn3 = plainButton(u"取消退出(&C)"_s, this, u"BitBtn3"_s);
-    auto *buttons = new QVBoxLayout;
-    for (QAbstractButton *button :
-        std::initializer_list<QAbstractButton *> { SpeedButton1, SpeedButton2, BitBtn1, BitBtn2, BitBtn3 }) {
-        button->setAccessibleName(QString(button->text()).remove(u'&'));
-        buttons->addWidget(button);
-    }
-    buttons->addStretch();
     auto *layout = new QHBoxLayout(this);
     m_boxArea = new QVBoxLayout;
     layout->addLayout(m_boxArea, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonColumn());
     placeBoxes();
     chainEnter();
-    connect(SpeedButton1, &QToolButton::clicked, this, &RecordEditor::SpeedButton1Click);
-    connect(SpeedButton2, &QToolButton::clicked, this, &RecordEditor::SpeedButton2Click);
-    connect(BitBtn1, &QPushButton::clicked, this, &RecordEditor::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &RecordEditor::BitBtn2Click);
-    connect(BitBtn3, &QPushButton::clicked, this, &RecordEditor::BitBtn3Click);
 }
 
 QComboBox *RecordEditor::choiceBox(const EditorField &field)
@@ -289,14 +272,12 @@ bool RecordEditor::eventFilter(QObject *watched, QEvent *event)
 
 void RecordEditor::showEvent(QShowEvent *event)
 {
-    QDialog::showEvent(event);
-    if (event->spontaneous())
-        return;
-    BitBtn1->setEnabled(HasRight(m_declaration.rightsCode(u"03"_s)));
-    BitBtn2->setEnabled(HasRight(m_declaration.rightsCode(u"04"_s)));
-    fillChoices();
-    LoadRecord(EditMode != 0 ? 1 : 0);
-    Cancelled = false;
+    if (!event->spontaneous()) {
+        BitBtn1->setEnabled(HasRight(m_declaration.rightsCode(u"03"_s)));
+        BitBtn2->setEnabled(HasRight(m_declaration.rightsCode(u"04"_s)));
+        fillChoices();
+    }
+    RowEditDialog::showEvent(event);
 }
 
 // Choices read from a table: an empty entry, then the table's rows; a failed read leaves the empty entry only.
@@ -454,22 +435,14 @@ QStringList RecordEditor::changedColumns(const QVariantMap &values) const
     return changed;
 }
 
+bool RecordEditor::recordChanged() const
+{
+    return !changedColumns(typedValues()).isEmpty() || detailsChanged();
+}
+
 bool RecordEditor::CanLeaveRecord()
 {
-    if (Cancelled || (changedColumns(typedValues()).isEmpty() && !detailsChanged()))
-        return true;
-    if (!(EditMode == 0 ? BitBtn1 : BitBtn2)->isEnabled())
-        return true;
-    QMessageBox box(QMessageBox::Question, u"询问"_s, u"当前数据已更改，是否保存？"_s,
-        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
-    switch (box.exec()) {
-    case QMessageBox::Yes:
-        return SaveRecord(EditMode);
-    case QMessageBox::No:
-        return true;
-    default:
-        return false;
-    }
+    return !(EditMode == 0 ? BitBtn1 : BitBtn2)->isEnabled() || RowEditDialog::CanLeaveRecord();
 }
 
 // The refusal of a box, empty when it passes.
@@ -724,37 +697,3 @@ void RecordEditor::step(int offset)
     LoadRecord(1);
 }
 
-void RecordEditor::SpeedButton1Click()
-{
-    step(-1);
-}
-
-void RecordEditor::SpeedButton2Click()
-{
-    step(1);
-}
-
-void RecordEditor::BitBtn1Click()
-{
-    SaveRecord(0);
-}
-
-void RecordEditor::BitBtn2Click()
-{
-    if (SaveRecord(EditMode)) {
-        Cancelled = true; // saved: leaving asks nothing
-        reject();
-    }
-}
-
-void RecordEditor::BitBtn3Click()
-{
-    Cancelled = true;
-    reject();
-}
-
-void RecordEditor::reject()
-{
-    if (CanLeaveRecord())
-        QDialog::reject();
-}

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "templates/Dictionary.h"
+#include "templates/RowEditDialog.h"
 
-#include <QDialog>
 #include <QHash>
 #include <QJsonArray>
 #include <QVariantMap>
@@ -26,7 +26,7 @@ struct RowUpdateRequest;
 // 保存新增 saves the boxes as a new row, 保存退出 saves in the current mode and closes, 取消退出 closes without the
 // change question. The list's rows are its only records; it writes every save back into them. An instance gives the
 // boxes in its DictionaryDeclaration and, where it differs, overrides duplicateCondition().
-class RecordEditor : public QDialog
+class RecordEditor : public RowEditDialog
 {
     Q_OBJECT
 
@@ -34,21 +34,14 @@ public:
     RecordEditor(const DictionaryDeclaration &declaration, QWidget *owner);
     ~RecordEditor() override;
 
-    int EditMode = 0; // 0 new record, 1 the current row
     ListView *OwnerList = nullptr;
     int CurrentItem = -1; // the source row the editor stands on
     int RecordId = 0;
-    bool Cancelled = false;
     QVariantMap StartValues; // what a new record starts with besides the empty boxes, by column
     // When set, writes the list's row of a saved record (source row -1: a new row at the end, selected) and returns
     // its source row; else the editor writes the typed values into the row itself.
     std::function<int(int key, int sourceRow)> writeRow;
 
-    QToolButton *SpeedButton1; // 前一记录
-    QToolButton *SpeedButton2; // 后一记录
-    QPushButton *BitBtn1; // 保存新增
-    QPushButton *BitBtn2; // 保存退出
-    QPushButton *BitBtn3; // 取消退出
     QTabWidget *PageControl1 = nullptr; // the pages, when the declaration places boxes on pages
 
     QLineEdit *edit(const QString &column) const;
@@ -57,19 +50,12 @@ public:
     QWidget *box(const QString &column) const { return m_boxes.value(column); }
 
     // 0 empties the boxes for a new record, 1 shows the current row, 2 takes the row as loaded after a save.
-    void LoadRecord(int mode);
+    void LoadRecord(int mode) override;
     // 0 inserts, 1 updates the current row; true when saved or when nothing changed.
-    bool SaveRecord(int mode);
-    // The change question; true when the editor may leave the record.
-    bool CanLeaveRecord();
-    void SpeedButton1Click();
-    void SpeedButton2Click();
-    void BitBtn1Click();
-    void BitBtn2Click();
-    void BitBtn3Click();
-
-    // Esc and the close box: only when the change question lets the editor leave.
-    void reject() override;
+    bool SaveRecord(int mode) override;
+    // The change question; true when the editor may leave the record. Without the right to save it, its changes
+    // cannot be kept: leaving asks nothing.
+    bool CanLeaveRecord() override;
 
 protected:
     // The condition a clashing row would meet when the name (or the declared duplicate column) is new or changed.
@@ -97,6 +83,8 @@ protected:
     // The entry a lookup box stands for (0: none), and showing one; by default kept on the box itself.
     virtual int lookupId(const QString &column) const;
     virtual void setLookup(const QString &column, int id, const QString &name);
+    bool recordChanged() const override;
+    void step(int offset) override;
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -129,7 +117,6 @@ private:
     bool sendInsert(const QVariantMap &values);
     bool sendUpdate(const QVariantMap &values, const QStringList &changed);
     bool refused(const std::optional<QJsonArray> &reply, QString *value = nullptr);
-    void step(int offset);
     QVariantMap listValues(QVariantMap values, int key) const;
 
     DictionaryDeclaration m_declaration;

@@ -182,10 +182,16 @@ constexpr const char *partStockColumns
     = "SELECT p.partstoreid, p.goodsid, p.storeid, st.name, st.typeflag1, st.typeflag2, p.stock, p.maxstock, "
       "p.minstock, t.levelcode, a.tablecode, a.providerno, a.name, a.namecode, a.producingarea, a.goodsmodal, "
       "u.name, u.namecode, b.name, b.namecode, a.barcode, a.remark, a.costprice, ";
-const std::string partStockSources = ", " + usedStock("p.goodsid", "p.storeid")
-    + " FROM aa_partstore p JOIN aa_goods a ON a.goodsid = p.goodsid JOIN aa_store st ON st.storeid = p.storeid "
+constexpr const char *partStockFrom
+    = " FROM aa_partstore p JOIN aa_goods a ON a.goodsid = p.goodsid JOIN aa_store st ON st.storeid = p.storeid "
       "LEFT JOIN aa_goodstype t ON t.goodstypeid = a.goodstypeid LEFT JOIN aa_unit u ON u.unitid = a.unitid "
       "LEFT JOIN aa_brand b ON b.brandid = a.brandid";
+const std::string partStockSources = ", " + usedStock("p.goodsid", "p.storeid") + partStockFrom;
+// The goods of one store as the store-bound goods picker lists them: the stock there and the goods' cost price.
+const std::string partStockPicked = std::string("SELECT p.partstoreid, p.goodsid, p.storeid, p.stock, t.levelcode, "
+                                                "a.tablecode, a.name, a.namecode, a.providerno, a.producingarea, "
+                                                "a.goodsmodal, u.name, a.barcode, a.costprice, a.useflag")
+    + partStockFrom;
 const std::string partStockPostgres = std::string(partStockColumns)
     + "CASE WHEN st.typeflag1 = 0 THEN round(p.stock * a.costprice, 4) ELSE 0 END" + partStockSources;
 const std::string partStockSqlite = std::string(partStockColumns)
@@ -267,6 +273,25 @@ std::vector<View> stockLedgerViews()
                 { "by_usedstock", Amount },
             },
             partStockPostgres.c_str(), Grant::anyone(), partStockSqlite.c_str() },
+        { "v_aa_partstore_stock1",
+            {
+                { "partstoreid", Integer, "NOT NULL" },
+                { "goodsid", Integer, "NOT NULL" },
+                { "storeid", Integer, "NOT NULL" },
+                { "stock", Amount },
+                { "levelcode", Text },
+                { "by_goodsno", Text },
+                { "by_goodsname", Text },
+                { "by_namecode", Text },
+                { "by_providerno", Text },
+                { "producingarea", Text },
+                { "by_goodsmodal", Text },
+                { "by_goodsunit", Text },
+                { "barcode", Text },
+                { "by_costprice", Amount },
+                { "useflag", Flag },
+            },
+            partStockPicked.c_str() },
         // The stores that keep a goods item (the goods editor's places), with the stock there and what open bills
         // hold back of it.
         { "v_aa_partstorelist",
