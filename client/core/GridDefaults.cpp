@@ -123,6 +123,17 @@ QList<ShippedGridColumn> shippedGridColumns()
         { u"选择产品1", u"barcode", u"条码", 100, 0, false },
         { u"选择产品1", u"pprice", u"参考进价", 70, 1, false },
         { u"选择产品1", u"wastestock", u"废品库存", 70, 1, false },
+        // 选择产品2, the goods picker bound to one store: its stock there is read from the fifth column.
+        { u"选择产品2", u"by_goodsno", u"编号", 100, 0, true },
+        { u"选择产品2", u"by_goodsname", u"名称", 120, 0, true },
+        { u"选择产品2", u"by_goodsmodal", u"规格型号", 120, 0, true },
+        { u"选择产品2", u"by_goodsunit", u"单位", 40, 0, true },
+        { u"选择产品2", u"stock", u"库存", 70, 1, true },
+        { u"选择产品2", u"by_costprice", u"成本单价", 70, 1, false },
+        { u"选择产品2", u"by_namecode", u"助记码", 80, 0, false },
+        { u"选择产品2", u"by_providerno", u"原厂编号", 100, 0, false },
+        { u"选择产品2", u"producingarea", u"产地", 80, 0, false },
+        { u"选择产品2", u"barcode", u"条码", 100, 0, false },
         // 选择产品3, the goods picker of the cost adjustments: the stock to revalue follows the unit.
         { u"选择产品3", u"tablecode", u"编号", 100, 0, true },
         { u"选择产品3", u"name", u"名称", 120, 0, true },

@@ -268,13 +268,14 @@ void TForm_AA_Goods_Edit1::addLookups()
     connect(m_typeTree->TreeView1, &TreeView::keyActivated, this,
         [this, type] { setLookup(u"goodstypeid"_s, m_typeHost->chosenId(), type->currentText()); });
     m_lookups = new LookupHost(new TForm_AA_One_Select1(this), this);
-    const QList<std::tuple<QString, QString, QString, QString>> lookups {
-        { u"unitid"_s, u"aa_unit"_s, u"unitid"_s, u"useflag=0"_s },
-        { u"brandid"_s, u"aa_brand"_s, u"brandid"_s, u"useflag=0"_s },
-        { u"colorid"_s, u"aa_color"_s, u"colorid"_s, u"useflag=0"_s },
-        { u"storeid"_s, u"aa_store"_s, u"storeid"_s, u"useflag=0 and typeflag1=0 and typeflag2=0"_s },
+    const QList<std::tuple<QString, QString, QString, QString, QString>> lookups {
+        { u"unitid"_s, u"aa_unit"_s, u"unitid"_s, u"useflag=0"_s, u"该单位不存在，请重新选择！"_s },
+        { u"brandid"_s, u"aa_brand"_s, u"brandid"_s, u"useflag=0"_s, u"该品牌不存在，请重新选择！"_s },
+        { u"colorid"_s, u"aa_color"_s, u"colorid"_s, u"useflag=0"_s, u"该颜色不存在，请重新选择！"_s },
+        { u"storeid"_s, u"aa_store"_s, u"storeid"_s, u"useflag=0 and typeflag1=0 and typeflag2=0"_s,
+            u"该仓库不存在，请重新选择！"_s },
     };
-    for (const auto &[column, table, key, base] : lookups) {
+    for (const auto &[column, table, key, base, missing] : lookups) {
         m_lookupTargets.insert(column,
             m_lookups->addTarget({ .combo = static_cast<LookupComboBox *>(choice(column)),
                 .table = table,
@@ -284,7 +285,8 @@ void TForm_AA_Goods_Edit1::addLookups()
                 .chosen =
                     [this, column, key](LookupListFrame *frame) {
                         setLookup(column, frame->currentValue(key).toInt(), frame->currentValue(u"name"_s).toString());
-                    } }));
+                    },
+                .emptyMessage = missing }));
     }
 }
 

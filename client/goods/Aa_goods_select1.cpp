@@ -34,6 +34,27 @@ PagedDeclaration pickerList(const QString &objectName, const QString &gridName)
     return declaration;
 }
 
+PagedDeclaration storeList()
+{
+    return { .objectName = u"Form_AA_Goods_Select2"_s,
+        .caption = u"选择产品"_s,
+        .view = u"v_aa_partstore_stock1 a"_s,
+        .keyField = u"partstoreid"_s,
+        .codeField = u"by_goodsno"_s,
+        .hiddenFields = { u"goodsid"_s, u"by_costprice"_s, u"by_goodsno"_s, u"by_goodsname"_s, u"by_goodsmodal"_s,
+            u"by_goodsunit"_s, u"stock"_s },
+        .orderBy = u"partstoreid asc"_s,
+        .gridName = u"选择产品2"_s,
+        .treeTable = u"aa_goodstype"_s,
+        .treeKey = u"goodstypeid"_s,
+        .rightsRow = u"01008"_s,
+        .rightsItem = u"产品目录"_s,
+        .keywordFields = { u"by_goodsno"_s, u"by_goodsname"_s, u"by_namecode"_s, u"by_providerno"_s,
+            u"producingarea"_s, u"by_goodsmodal"_s, u"by_goodsunit"_s, u"barcode"_s },
+        .keywordHint = u"产品编号/产品名称/助记码/原厂编号/产地/规格型号/单位/条码"_s,
+        .ticks = false };
+}
+
 DataSet emptyLines()
 {
     using Type = DataSet::FieldType;
@@ -66,7 +87,12 @@ TForm_AA_Goods_Select1::TForm_AA_Goods_Select1(QWidget *owner)
 }
 
 TForm_AA_Goods_Select1::TForm_AA_Goods_Select1(const QString &objectName, const QString &gridName, QWidget *owner)
-    : PagedPicker(pickerList(objectName, gridName), owner),
+    : TForm_AA_Goods_Select1(pickerList(objectName, gridName), owner)
+{
+}
+
+TForm_AA_Goods_Select1::TForm_AA_Goods_Select1(PagedDeclaration declaration, QWidget *owner)
+    : PagedPicker(std::move(declaration), owner),
       SpeedButton4(addSearchButton(u"高级查询"_s, u"SpeedButton4"_s)),
       CheckBox1(named(new QCheckBox(u"隐藏零库存"_s, this), u"CheckBox1"_s)),
       PageControl2(named(new QTabWidget(this), u"PageControl2"_s)),
@@ -110,7 +136,7 @@ TForm_AA_Goods_Select1::TForm_AA_Goods_Select1(const QString &objectName, const 
     connect(all, &QAction::triggered, this, [this] { AddToSelected(true); });
     connect(pictures, &QAction::triggered, this, [this] {
         if (ListView1->currentSourceRow() >= 0)
-            ShowPictures(2, rowKey(ListView1->currentIndex().row()));
+            ShowPictures(2, goodsOf(ListView1->currentIndex().row()));
     });
 }
 
@@ -144,7 +170,7 @@ const DataSet &TForm_AA_Goods_Select1::ClientDataSet2() const
 void TForm_AA_Goods_Select1::showEvent(QShowEvent *event)
 {
     if (!event->spontaneous()) {
-        PriceColumn = PriceColumnOf(PriceName);
+        PriceColumn = priceColumn();
         if (!(u","_s + FieldList + u',').contains(u","_s + PriceColumn + u','))
             FieldList += u',' + PriceColumn;
         CheckBox1->setChecked(Session().HideZeroStock);
@@ -170,9 +196,24 @@ void TForm_AA_Goods_Select1::loadDefaultStore()
     DefaultStoreName = named->value(0, 0).toString();
 }
 
+QString TForm_AA_Goods_Select1::priceColumn() const
+{
+    return PriceColumnOf(PriceName);
+}
+
+QString TForm_AA_Goods_Select1::stockCondition() const
+{
+    return u" and (goodstock<>0 or wastestock<>0)"_s;
+}
+
 QString TForm_AA_Goods_Select1::withStock(const QString &where) const
 {
-    return CheckBox1->isChecked() ? where + u" and (goodstock<>0 or wastestock<>0)"_s : where;
+    return CheckBox1->isChecked() ? where + stockCondition() : where;
+}
+
+int TForm_AA_Goods_Select1::goodsOf(int viewRow) const
+{
+    return rowValue(viewRow, u"goodsid"_s).toInt();
 }
 
 std::optional<DataSet> TForm_AA_Goods_Select1::fetchRows(
@@ -209,7 +250,7 @@ void TForm_AA_Goods_Select1::AddToSelected(bool wholePage)
     if (!wholePage && selected < 0)
         return;
     for (int row = wholePage ? 0 : selected; row < (wholePage ? ListView1->count() : selected + 1); ++row) {
-        const int goods = rowKey(row);
+        const int goods = goodsOf(row);
         int line = -1;
         for (int i = 0; i < DBGridEh2->count() && line < 0; ++i)
             line = DBGridEh2->rows()->value(i, u"goodsid"_s).toInt() == goods ? i : -1;
@@ -249,12 +290,22 @@ void TForm_AA_Goods_Select1::LoadPartStock()
 }
 
 // The selected lines' columns: the quantity taken as typed or not.
-void TForm_AA_Goods_Select1::declareLines(bool quantityTyped)
+void TForm_AA_Goods_Select1::declareLines(bool quantityTyped, bool withBrandAndColour)
 {
-    DBGridEh2->setColumns({ { u"编号"_s, u"tablecode"_s, 100 }, { u"名称"_s, u"name"_s, 120 },
-        { u"规格型号"_s, u"goodsmodal"_s, 120 }, { u"单位"_s, u"goodsunit"_s, 40 }, { u"品牌"_s, u"goodsbrand"_s, 70 },
-        { u"颜色"_s, u"goodscolor"_s, 70 }, ListColumn::number(u"数量"_s, u"qty"_s, 45, quantityTyped),
-        ListColumn::edited(u"备注"_s, u"remark"_s, 100, ListColumn::Editor::Text) });
+    QList<ListColumn> columns { { u"编号"_s, u"tablecode"_s, 100 }, { u"名称"_s, u"name"_s, 120 },
+        { u"规格型号"_s, u"goodsmodal"_s, 120 }, { u"单位"_s, u"goodsunit"_s, 40 } };
+    if (withBrandAndColour)
+        columns += { { u"品牌"_s, u"goodsbrand"_s, 70 }, { u"颜色"_s, u"goodscolor"_s, 70 } };
+    columns += { ListColumn::number(u"数量"_s, u"qty"_s, 45, quantityTyped),
+        ListColumn::edited(u"备注"_s, u"remark"_s, 100, ListColumn::Editor::Text) };
+    DBGridEh2->setColumns(columns);
+}
+
+void TForm_AA_Goods_Select1::pickOnly()
+{
+    for (QWidget *hidden : std::initializer_list<QWidget *> { ToolButton7, ToolButton8, SpeedButton4 })
+        hidden->hide();
+    PageControl2->removeTab(1);
 }
 
 void TForm_AA_Goods_Select1::ToolButton1Click()
@@ -263,13 +314,61 @@ void TForm_AA_Goods_Select1::ToolButton1Click()
     close();
 }
 
+TForm_AA_Goods_Select2::TForm_AA_Goods_Select2(QWidget *owner) : TForm_AA_Goods_Select1(storeList(), owner)
+{
+    pickOnly();
+    declareLines(true, false);
+    ListView1->setToolTip(u"双击选择产品"_s);
+}
+
+QString TForm_AA_Goods_Select2::inStore() const
+{
+    return u"storeid="_s + QString::number(StoreId);
+}
+
+QString TForm_AA_Goods_Select2::shownCondition() const
+{
+    return inStore();
+}
+
+QString TForm_AA_Goods_Select2::nodeCondition(const CategoryNode &node) const
+{
+    return node.all ? inStore() : inStore() + u" and (levelcode like '"_s + QuoteSql(node.levelCode) + u"%')"_s;
+}
+
+QString TForm_AA_Goods_Select2::searchCategoryPart(const std::optional<CategoryNode> &node) const
+{
+    if (!node || node->all)
+        return inStore();
+    return inStore() + u" and (levelcode like '%"_s + QuoteSql(node->levelCode) + u"%')"_s;
+}
+
+QString TForm_AA_Goods_Select2::stockCondition() const
+{
+    return u" and stock<>0"_s;
+}
+
+// The line's goods columns come from the stock row; it keeps no store, brand, colour or flags of its own.
+void TForm_AA_Goods_Select2::fillLine(QVariantMap &line, int viewRow) const
+{
+    for (const auto &[field, from] : { std::pair { u"tablecode"_s, u"by_goodsno"_s }, { u"name"_s, u"by_goodsname"_s },
+             { u"goodsmodal"_s, u"by_goodsmodal"_s }, { u"goodsunit"_s, u"by_goodsunit"_s } })
+        line.insert(field, rowValue(viewRow, from).toString());
+    line.insert(u"storeid"_s, 0);
+    line.insert(u"store"_s, QString());
+    line.insert(u"stock"_s, QVariant::fromValue(amountOf(rowValue(viewRow, u"stock"_s))));
+}
+
+QString TForm_AA_Goods_Select2::priceColumn() const
+{
+    return u"by_costprice"_s;
+}
+
 TForm_AA_Goods_Select3::TForm_AA_Goods_Select3(QWidget *owner)
     : TForm_AA_Goods_Select1(u"Form_AA_Goods_Select3"_s, u"选择产品3"_s, owner)
 {
     PriceName = u"成本单价"_s;
-    for (QWidget *hidden : std::initializer_list<QWidget *> { ToolButton7, ToolButton8, SpeedButton4 })
-        hidden->hide();
-    PageControl2->removeTab(1);
+    pickOnly();
     declareLines(false);
 }
 

@@ -190,7 +190,7 @@ const std::string partStockSources = ", " + usedStock("p.goodsid", "p.storeid") 
 // The goods of one store as the store-bound goods picker lists them: the stock there and the goods' cost price.
 const std::string partStockPicked = std::string("SELECT p.partstoreid, p.goodsid, p.storeid, p.stock, t.levelcode, "
                                                 "a.tablecode, a.name, a.namecode, a.providerno, a.producingarea, "
-                                                "a.goodsmodal, u.name, a.barcode, a.costprice, a.useflag")
+                                                "a.goodsmodal, u.name, a.barcode, a.costprice")
     + partStockFrom;
 const std::string partStockPostgres = std::string(partStockColumns)
     + "CASE WHEN st.typeflag1 = 0 THEN round(p.stock * a.costprice, 4) ELSE 0 END" + partStockSources;
@@ -289,7 +289,6 @@ std::vector<View> stockLedgerViews()
                 { "by_goodsunit", Text },
                 { "barcode", Text },
                 { "by_costprice", Amount },
-                { "useflag", Flag },
             },
             partStockPicked.c_str() },
         // The stores that keep a goods item (the goods editor's places), with the stock there and what open bills

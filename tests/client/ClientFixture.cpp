@@ -5,6 +5,7 @@
 #include "core/ClientStartup.h"
 #include "core/LocalFiles.h"
 #include "core/ProgramEnd.h"
+#include "core/SharedFunctions.h"
 #include "core/Sharedm1.h"
 #include "core/Xt_userlogin.h"
 #include "kit/ListView.h"
@@ -136,4 +137,14 @@ void ClientFixture::enterCell(ListView &list, int viewRow, int column, const QSt
     QTRY_VERIFY2(!list.indexWidget(index), "the editor stays open");
     if (editor)
         *editor = kind;
+}
+
+BuiltPrintLibrary::BuiltPrintLibrary()
+{
+    SetPrintLibraryName(QStringLiteral(VELTRA_CLIENT_BINARY_DIR "/libinkvell.so"));
+}
+
+BuiltPrintLibrary::~BuiltPrintLibrary()
+{
+    SetPrintLibraryName(QStringLiteral("inkvell"));
 }

@@ -47,3 +47,14 @@ public:
 private:
     QTemporaryDir m_home;
 };
+
+// Points the client's prints at the print library of this build while it lives (a test program does not stand
+// beside it), then back at the library's plain name.
+class BuiltPrintLibrary
+{
+public:
+    BuiltPrintLibrary();
+    ~BuiltPrintLibrary();
+    BuiltPrintLibrary(const BuiltPrintLibrary &) = delete;
+    BuiltPrintLibrary &operator=(const BuiltPrintLibrary &) = delete;
+};

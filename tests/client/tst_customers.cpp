@@ -853,7 +853,7 @@ void CustomersTest::printsWithoutTheirLayoutSendNothing()
     QFETCH(QStringList, messages);
     if (withRows)
         addCustomer(u"打印客户"_s);
-    SetPrintLibraryName(QStringLiteral(VELTRA_CLIENT_BINARY_DIR "/libinkvell.so"));
+    const BuiltPrintLibrary printLibrary;
     TForm_AA_Customer list;
     list.show();
     if (withRows)
@@ -862,7 +862,6 @@ void CustomersTest::printsWithoutTheirLayoutSendNothing()
     for (qsizetype i = 0; i < messages.size(); ++i)
         answers.answerMessage();
     list.findChild<QAction *>(action)->trigger();
-    SetPrintLibraryName(u"inkvell"_s);
     QTRY_VERIFY(answers.allAnswered());
     QCOMPARE(answers.messages(), messages);
     QVERIFY2(answers.unexpected().isEmpty(), qPrintable(answers.unexpected().join(u", "_s)));

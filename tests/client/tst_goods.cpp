@@ -34,11 +34,11 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-QStringList names(const ListView *list)
+QStringList names(const ListView *list, const QString &field = u"name"_s)
 {
     QStringList texts;
     for (int row = 0; row < list->count(); ++row)
-        texts << list->rows()->value(list->sourceRow(row), u"name"_s).toString();
+        texts << list->rows()->value(list->sourceRow(row), field).toString();
     return texts;
 }
 
@@ -68,6 +68,8 @@ private Q_SLOTS:
     void commissionModeGatesAmountAndRate();
     void changesSendOnlyWhatChanged_data();
     void changesSendOnlyWhatChanged();
+    void unknownLookupEntryRefused_data();
+    void unknownLookupEntryRefused();
     void placeWithStockStays();
     void refusedSaveKeepsTheForm();
     void bandEditorAddsAndChangesBands();
@@ -81,6 +83,7 @@ private Q_SLOTS:
     void pickerCollectsLines();
     void pickerHidesGoodsWithoutStock();
     void costPickerTakesTheStock();
+    void storePickerKeepsToItsStore();
     void menuOpensTheDirectory();
     void screenshot();
 
@@ -334,6 +337,40 @@ void GoodsTest::placeWithStockStays()
 }
 
 // A code on file refuses the whole save: no goods, no store, no band, and the form keeps its grids.
+void GoodsTest::unknownLookupEntryRefused_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("unit") << u"unitid"_s << u"该单位不存在，请重新选择！"_s;
+    QTest::newRow("brand") << u"brandid"_s << u"该品牌不存在，请重新选择！"_s;
+    QTest::newRow("colour") << u"colorid"_s << u"该颜色不存在，请重新选择！"_s;
+    QTest::newRow("store") << u"storeid"_s << u"该仓库不存在，请重新选择！"_s;
+}
+
+// A typed text that names no entry is refused with the box's own message; the focus and the text stay.
+void GoodsTest::unknownLookupEntryRefused()
+{
+    QFETCH(QString, column);
+    QFETCH(QString, message);
+    addGoods(u"查找件"_s);
+    ListView list;
+    loadList(list);
+    auto editor = editorOn(list, 1, u"查找件"_s);
+    editor->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(editor.get()));
+    QComboBox *box = editor->choice(column);
+    box->setFocus();
+    box->lineEdit()->selectAll();
+    QTest::keyClicks(box->lineEdit(), u"zzq"_s);
+    ModalAnswers answers;
+    answers.answerMessage(QMessageBox::Ok);
+    QTest::keyClick(editor->focusWidget(), Qt::Key_Return);
+    QTRY_VERIFY(answers.allAnswered());
+    QCOMPARE(answers.messages(), QStringList { message });
+    QCOMPARE(box->currentText(), u"zzq"_s);
+    QVERIFY(editor->focusWidget() == box || box->isAncestorOf(editor->focusWidget()));
+}
+
 void GoodsTest::refusedSaveKeepsTheForm()
 {
     addGoods(u"老空调"_s);
@@ -551,6 +588,7 @@ void GoodsTest::formulasAddAndApply()
 void GoodsTest::labelPrintSaysTheLayoutIsMissing()
 {
     addGoods(u"标签"_s);
+    const BuiltPrintLibrary printLibrary;
     TForm_AA_Goods directory;
     directory.show();
     ModalAnswers answers;
@@ -633,6 +671,44 @@ void GoodsTest::costPickerTakesTheStock()
     QCOMPARE(lines.rowCount(), 1);
     QCOMPARE(lines.value(0, u"qty"_s).value<Money>(), Money::fromInt(7));
     QCOMPARE(lines.value(0, u"stock"_s).value<Money>(), Money::fromInt(7));
+    QCOMPARE(lines.value(0, u"price"_s).value<Money>(), Money::fromInt(12));
+}
+
+// The picker of one store: only that store's rows, whatever the search; a line takes the stock there and the cost.
+void GoodsTest::storePickerKeepsToItsStore()
+{
+    const int both = addGoods(u"两仓件"_s, u", costprice"_s, u", ?"_s, { money(u"12") });
+    const int empty = addGoods(u"空仓件"_s);
+    const int elsewhere = addGoods(u"别仓件"_s);
+    exec(u"INSERT INTO aa_partstore (partstoreid, goodsid, storeid, stock) VALUES (1, ?, 85, ?), (2, ?, 86, ?), "
+         "(3, ?, 86, ?), (4, ?, 85, ?)"_s,
+        { both, money(u"3"), both, money(u"5"), empty, money(u"0"), elsewhere, money(u"9") });
+    TForm_AA_Goods_Select2 picker;
+    picker.StoreId = 86;
+    QTimer::singleShot(0, &picker, [&] {
+        QCOMPARE(names(picker.ListView1, u"by_goodsname"_s), (QStringList { u"两仓件"_s, u"空仓件"_s }));
+        picker.Edit1->setText(u"仓件"_s);
+        picker.SpeedButton3Click();
+        QCOMPARE(names(picker.ListView1, u"by_goodsname"_s), (QStringList { u"两仓件"_s, u"空仓件"_s }));
+        picker.Edit1->setText(u"别仓"_s);
+        picker.SpeedButton3Click();
+        QCOMPARE(picker.ListView1->count(), 0);
+        picker.Edit1->clear();
+        picker.CheckBox1->setChecked(true);
+        picker.SpeedButton3Click();
+        QCOMPARE(names(picker.ListView1, u"by_goodsname"_s), QStringList { u"两仓件"_s });
+        picker.ListView1->setCurrentRow(0);
+        picker.AddToSelected(false);
+        picker.AddToSelected(false);
+        picker.ToolButton1Click();
+    });
+    QCOMPARE(picker.exec(), 1);
+    const DataSet &lines = picker.ClientDataSet2();
+    QCOMPARE(lines.rowCount(), 1);
+    QCOMPARE(lines.value(0, u"goodsid"_s).toInt(), both);
+    QCOMPARE(lines.value(0, u"name"_s).toString(), u"两仓件"_s);
+    QCOMPARE(lines.value(0, u"qty"_s).value<Money>(), Money::fromInt(2));
+    QCOMPARE(lines.value(0, u"stock"_s).value<Money>(), Money::fromInt(5));
     QCOMPARE(lines.value(0, u"price"_s).value<Money>(), Money::fromInt(12));
 }
 
