@@ -389,6 +389,25 @@ void CommissionTest::standAloneLinesAreRewardLinesOnly()
     QCOMPARE(answers.unexpected(), QStringList());
     QCOMPARE(editor->Saved, 1);
     QCOMPARE(linesOf(20, 0), QStringList { u"1 %1 2 0 "_s.arg(quoter) + today() + u" 20 1"_s });
+
+    // Opened on that line: it alone is listed, and what is added beside it still belongs to no bill.
+    const int line = stored(u"SELECT dispatchdetailid FROM ac_dispatchdetail"_s).value(0, 0).toInt();
+    auto onLine = editorOn(20, line);
+    QCOMPARE(column(onLine->DBGridEh3, u"by_staff"_s), QStringList { u"授权乙"_s });
+    answers.add([](QWidget *shown) {
+        auto *picker = qobject_cast<TForm_AA_Staff_Select2 *>(shown);
+        QVERIFY(picker);
+        picker->ListView1->setTicked(picker->ListView1->rowOf(1, u"授权甲"_s), true);
+        picker->ToolButton1->click();
+    });
+    onLine->ToolButton7->click();
+    ClientFixture::enterCell(*onLine->DBGridEh3, 0, columnOf(onLine->DBGridEh3, u"amt"_s), u"6"_s);
+    onLine->ToolButton1->click();
+    QCOMPARE(answers.unexpected(), QStringList());
+    QCOMPARE(onLine->Saved, 1);
+    QCOMPARE(linesOf(20, 0),
+        (QStringList { u"1 %1 2 6 "_s.arg(quoter) + today() + u" 20 1"_s,
+            u"1 %1 2 0 "_s.arg(authoriser) + today() + u" 20 1"_s }));
 }
 
 void CommissionTest::rolePickerListsRolesInUse_data()
