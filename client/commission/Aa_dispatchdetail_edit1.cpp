@@ -128,8 +128,10 @@ void TForm_AA_Dispatchdetail_Edit1::load()
             : kind + u"referbilltype="_s + QString::number(ReferBillType) + u" and referbillid="_s + id;
         ListView *grid = billType == 0 ? DBGridEh2 : DBGridEh3;
         if (const std::optional<DataSet> rows
-            = queryRows({ 0, u"v_ac_dispatchdetail"_s, u"*"_s, u"by_staffno asc"_s, 1, condition }))
+            = queryRows({ 0, u"v_ac_dispatchdetail"_s, u"*"_s, u"by_staffno asc"_s, 1, condition })) {
             grid->loadUnchanged(*rows);
+            grid->setCurrentRow(grid->count() > 0 ? 0 : -1);
+        }
     }
 }
 

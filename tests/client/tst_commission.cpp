@@ -2,6 +2,7 @@
 // commission and reward/penalty line editor of a delivery bill and of stand-alone lines, and the role picker.
 
 #include "ClientFixture.h"
+#include "PasswordHash.h"
 #include "TestRegistry.h"
 #include "commission/Aa_discaccredit.h"
 #include "commission/Aa_dispatchdetail_edit1.h"
@@ -32,20 +33,6 @@ constexpr int former = 33;
 constexpr int delivery = 9301;
 const QString refused = u"该授权人不存在或者登陆密码错误！"_s;
 
-QStringList column(const ListView *list, const QString &field)
-{
-    int index = -1;
-    const QList<ListColumn> &columns = list->rows()->columnDeclarations();
-    for (int i = 0; i < columns.size(); ++i) {
-        if (columns.at(i).field == field)
-            index = i;
-    }
-    QStringList texts;
-    for (int row = 0; row < list->count(); ++row)
-        texts << list->text(row, index);
-    return texts;
-}
-
 int columnOf(const ListView *list, const QString &field)
 {
     const QList<ListColumn> &columns = list->rows()->columnDeclarations();
@@ -54,6 +41,15 @@ int columnOf(const ListView *list, const QString &field)
             return i;
     }
     return -1;
+}
+
+QStringList column(const ListView *list, const QString &field)
+{
+    const int index = columnOf(list, field);
+    QStringList texts;
+    for (int row = 0; row < list->count(); ++row)
+        texts << list->text(row, index);
+    return texts;
 }
 
 // The designer-named controls of a window that take the focus but have no name for screen readers.
@@ -71,6 +67,18 @@ QStringList unnamedControls(const QWidget &window)
 QString today()
 {
     return QDate::currentDate().toString(u"yyyy-MM-dd"_s);
+}
+
+// Answers the next staff picker by ticking the staff of these names and pressing 确定.
+void tickStaff(ModalAnswers &answers, const QStringList &names)
+{
+    answers.add([names](QWidget *shown) {
+        auto *picker = qobject_cast<TForm_AA_Staff_Select2 *>(shown);
+        QVERIFY(picker);
+        for (int row = 0; row < picker->ListView1->count(); ++row)
+            picker->ListView1->setTicked(row, names.contains(picker->ListView1->text(row, 1)));
+        picker->ToolButton1->click();
+    });
 }
 }
 
@@ -101,6 +109,21 @@ private:
     void exec(const QString &sql, const QVariantList &bindings = {}) { ClientFixture::exec(*m_server, sql, bindings); }
     // Lines of the delivery bill: billtype, staff, role, amount, date, operator, billstate.
     QStringList linesOf(int kind, int billId);
+    // A stored line: id, billtype, kind and bill, staff, date (empty: none), role, amount, remark and operator.
+    struct Line
+    {
+        int id;
+        int billType;
+        int kind;
+        int billId;
+        int staffId;
+        QString date;
+        int role;
+        const char16_t *amount;
+        QString remark;
+        int operatorId;
+    };
+    void addLines(const QList<Line> &lines);
     QStringList logOf(int billId);
     std::unique_ptr<TForm_AA_Dispatchdetail_Edit1> editorOn(int kind, int billId);
 
@@ -152,6 +175,17 @@ QStringList CommissionTest::linesOf(int kind, int billId)
         lines << values.join(u' ');
     }
     return lines;
+}
+
+void CommissionTest::addLines(const QList<Line> &lines)
+{
+    for (const Line &line : lines) {
+        exec(u"INSERT INTO ac_dispatchdetail (dispatchdetailid, billtype, referbilltype, referbillid, staffid, "
+             "billdate, roletypeid, amt, remark, opid) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+            { line.id, line.billType, line.kind, line.billId, line.staffId,
+                line.date.isEmpty() ? QVariant() : QVariant(line.date), line.role,
+                QVariant::fromValue(*Money::parse(QStringView(line.amount))), line.remark, line.operatorId });
+    }
 }
 
 QStringList CommissionTest::logOf(int billId)
@@ -255,10 +289,9 @@ void CommissionTest::discountAuthorisation()
 
 void CommissionTest::editorLoadsBothGridsOfABill()
 {
-    exec(u"INSERT INTO ac_dispatchdetail (dispatchdetailid, billtype, referbilltype, referbillid, staffid, billdate, "
-         "roletypeid, amt, remark, opid) VALUES (1, 0, 3, ?, ?, '2026-12-01', 5, 12.5, '送货', 1), "
-         "(2, 1, 3, ?, ?, '2026-12-02', 2, -3, '迟到', 1), (3, 0, 2, ?, ?, '2026-12-01', 2, 9, '', 1)"_s,
-        { delivery, authoriser, delivery, quoter, delivery, quoter });
+    addLines({ { 1, 0, 3, delivery, authoriser, u"2026-12-01"_s, 5, u"12.5", u"送货"_s, 1 },
+        { 2, 1, 3, delivery, quoter, u"2026-12-02"_s, 2, u"-3", u"迟到"_s, 1 },
+        { 3, 0, 2, delivery, quoter, u"2026-12-01"_s, 2, u"9", QString(), 1 } });
     auto editor = editorOn(3, delivery);
     QCOMPARE(editor->windowTitle(), u"修改提成、奖惩明细"_s);
     QVERIFY(editor->PageControl1->isTabVisible(0));
@@ -278,15 +311,7 @@ void CommissionTest::addedStaffGetTheKindsRoleAndAreSaved()
 {
     auto editor = editorOn(3, delivery);
     ModalAnswers answers;
-    answers.add([](QWidget *shown) {
-        auto *picker = qobject_cast<TForm_AA_Staff_Select2 *>(shown);
-        QVERIFY(picker);
-        for (int row = 0; row < picker->ListView1->count(); ++row) {
-            const QString name = picker->ListView1->text(row, 1);
-            picker->ListView1->setTicked(row, name == u"授权甲"_s || name == u"授权乙"_s);
-        }
-        picker->ToolButton1->click();
-    });
+    tickStaff(answers, { u"授权甲"_s, u"授权乙"_s });
     editor->ToolButton7->click();
     QVERIFY(answers.allAnswered());
     QCOMPARE(column(editor->DBGridEh2, u"by_staff"_s), (QStringList { u"授权甲"_s, u"授权乙"_s }));
@@ -306,9 +331,7 @@ void CommissionTest::addedStaffGetTheKindsRoleAndAreSaved()
 void CommissionTest::dateAndRoleThroughTheirPickers()
 {
     exec(u"INSERT INTO aa_roletype (roletypeid, name, namecode, useflag, sysflag) VALUES (7, '安装员', 'azy', 0, 0)"_s);
-    exec(u"INSERT INTO ac_dispatchdetail (dispatchdetailid, billtype, referbilltype, referbillid, staffid, billdate, "
-         "roletypeid, amt, opid) VALUES (1, 1, 3, ?, ?, NULL, 5, 2, 0)"_s,
-        { delivery, authoriser });
+    addLines({ { 1, 1, 3, delivery, authoriser, QString(), 5, u"2", QString(), 0 } });
     auto editor = editorOn(3, delivery);
     editor->PageControl1->setCurrentIndex(1);
     ListView *grid = editor->DBGridEh3;
@@ -342,19 +365,19 @@ void CommissionTest::dateAndRoleThroughTheirPickers()
 
 void CommissionTest::saveWithoutChangesSendsNothing()
 {
-    exec(u"INSERT INTO ac_dispatchdetail (dispatchdetailid, billtype, referbilltype, referbillid, staffid, billdate, "
-         "roletypeid, amt, opid) VALUES (1, 0, 3, ?, ?, '2026-12-01', 5, 2, 1)"_s,
-        { delivery, authoriser });
+    addLines({ { 1, 0, 3, delivery, authoriser, u"2026-12-01"_s, 5, u"2", QString(), 1 } });
     // The clerk holds no right to change the lines: a request would be refused with a message.
     m_client.reset(m_server.get());
     QVERIFY(ClientFixture::connectAndLogIn(clerk, u"pw21"_s));
-    auto editor = editorOn(3, delivery);
-    QCOMPARE(editor->DBGridEh2->count(), 1);
-    ModalAnswers answers;
-    editor->ToolButton1->click();
-    QCOMPARE(answers.unexpected(), QStringList());
-    QCOMPARE(editor->Saved, 0);
-    QVERIFY(!editor->isVisible());
+    {
+        auto editor = editorOn(3, delivery);
+        QCOMPARE(editor->DBGridEh2->count(), 1);
+        ModalAnswers answers;
+        editor->ToolButton1->click();
+        QCOMPARE(answers.unexpected(), QStringList());
+        QCOMPARE(editor->Saved, 0);
+        QVERIFY(!editor->isVisible());
+    }
 
     // With a change the request goes, and the refusal keeps the form and its change.
     auto changed = editorOn(3, delivery);
@@ -377,12 +400,7 @@ void CommissionTest::standAloneLinesAreRewardLinesOnly()
     QCOMPARE(editor->PageControl1->currentIndex(), 1);
     QCOMPARE(editor->DBGridEh3->count(), 0);
     ModalAnswers answers;
-    answers.add([](QWidget *shown) {
-        auto *picker = qobject_cast<TForm_AA_Staff_Select2 *>(shown);
-        QVERIFY(picker);
-        picker->ListView1->setTicked(picker->ListView1->rowOf(1, u"授权乙"_s), true);
-        picker->ToolButton1->click();
-    });
+    tickStaff(answers, { u"授权乙"_s });
     editor->ToolButton7->click();
     QCOMPARE(column(editor->DBGridEh3, u"by_roletype"_s), QStringList { u"技术员"_s });
     editor->ToolButton1->click();
@@ -394,12 +412,7 @@ void CommissionTest::standAloneLinesAreRewardLinesOnly()
     const int line = stored(u"SELECT dispatchdetailid FROM ac_dispatchdetail"_s).value(0, 0).toInt();
     auto onLine = editorOn(20, line);
     QCOMPARE(column(onLine->DBGridEh3, u"by_staff"_s), QStringList { u"授权乙"_s });
-    answers.add([](QWidget *shown) {
-        auto *picker = qobject_cast<TForm_AA_Staff_Select2 *>(shown);
-        QVERIFY(picker);
-        picker->ListView1->setTicked(picker->ListView1->rowOf(1, u"授权甲"_s), true);
-        picker->ToolButton1->click();
-    });
+    tickStaff(answers, { u"授权甲"_s });
     onLine->ToolButton7->click();
     ClientFixture::enterCell(*onLine->DBGridEh3, 0, columnOf(onLine->DBGridEh3, u"amt"_s), u"6"_s);
     onLine->ToolButton1->click();
@@ -447,10 +460,8 @@ void CommissionTest::screenshot()
     const QString target = qEnvironmentVariable("VELTRA_SCREENSHOT");
     if (target.isEmpty())
         QSKIP("VELTRA_SCREENSHOT names no file");
-    exec(u"INSERT INTO ac_dispatchdetail (dispatchdetailid, billtype, referbilltype, referbillid, staffid, billdate, "
-         "roletypeid, amt, remark, opid) VALUES (1, 0, 3, ?, ?, '2026-12-01', 5, 12.5, '送货上门', 1), "
-         "(2, 0, 3, ?, ?, '2026-12-01', 5, 10, '', 1)"_s,
-        { delivery, authoriser, delivery, quoter });
+    addLines({ { 1, 0, 3, delivery, authoriser, u"2026-12-01"_s, 5, u"12.5", u"送货上门"_s, 1 },
+        { 2, 0, 3, delivery, quoter, u"2026-12-01"_s, 5, u"10", QString(), 1 } });
     auto editor = editorOn(3, delivery);
     QVERIFY(QTest::qWaitForWindowExposed(editor.get()));
     QTest::qWait(300);
