@@ -1,5 +1,6 @@
 #include "shell/Main.h"
 #include "basedata/BaseDataForms.h"
+#include "commission/CommissionForms.h"
 #include "core/ClientStartup.h"
 #include "customers/CustomerForms.h"
 #include "goods/GoodsForms.h"
@@ -11,6 +12,7 @@ int main(int argc, char **argv)
     registerCustomerForms();
     registerGoodsForms();
     registerPartnerForms();
+    registerCommissionForms();
     ClientStartup::setMainWindowFactory([] { return std::make_unique<TForm_main>(); });
     return ClientStartup::WinMain(argc, argv);
 }

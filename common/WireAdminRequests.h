@@ -36,7 +36,8 @@ struct PasswordRequest
     static PasswordRequest fromWire(const QJsonArray &array);
 };
 
-// "XT_CheckPWD": whether the password of a staff member is right.
+// "XT_CheckPWD": whether the password of a staff member is right; "AA_DiscAccredit": the lowest discounts his
+// password authorises.
 struct PasswordCheck
 {
     int staffId = 0;

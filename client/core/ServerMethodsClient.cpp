@@ -346,3 +346,8 @@ QJsonArray TServerMethods1Client::AA_Insert3(const PointsAdjustment &request)
 {
     return callArray("AA_Insert3", QJsonArray { QJsonValue(request.toWire()) });
 }
+
+QJsonArray TServerMethods1Client::AA_DiscAccredit(const PasswordCheck &request)
+{
+    return callArray("AA_DiscAccredit", QJsonArray { QJsonValue(request.toWire()) });
+}

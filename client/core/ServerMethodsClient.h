@@ -64,6 +64,8 @@ public:
     QJsonArray XT_Authority2(const RightsDetailRequest &request);
     QJsonArray XT_GetUserInfo();
     QJsonArray AA_Insert3(const PointsAdjustment &request);
+    // [message, lowest discount 1, lowest discount 2]: an empty message when the password authorises.
+    QJsonArray AA_DiscAccredit(const PasswordCheck &request);
 
     // The rows the session's last priming call (AA_GetPackData, TT_Tmp, PR_Print) left behind the
     // provider "MyDSP".

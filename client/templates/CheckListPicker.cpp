@@ -33,9 +33,9 @@ CheckListPicker::CheckListPicker(CheckListDeclaration declaration, QWidget *owne
     ListView1 = named(new ListView(this), u"ListView1"_s);
     ListView1->setAccessibleName(m_declaration.caption);
     ListView1->setToolTip(m_declaration.hint);
-    ListView1->setTickable(true);
+    ListView1->setTickable(m_declaration.ticks);
     ListView1->setColumns(m_declaration.layout.listColumns());
-    paintTemplateRows(ListView1, true);
+    paintTemplateRows(ListView1, m_declaration.ticks);
     QHBoxLayout *tools = controlRow({ ToolButton1, ToolButton4, Label4, Edit3, SpeedButton3 });
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(tools);
@@ -77,7 +77,7 @@ void CheckListPicker::SpeedButton3Click()
 
 void CheckListPicker::ToolButton1Click()
 {
-    if (ListView1->count() > 0)
+    if (m_declaration.ticks ? ListView1->count() > 0 : ListView1->currentSourceRow() >= 0)
         Chosen = 1;
     accept();
 }
@@ -90,4 +90,10 @@ QList<int> CheckListPicker::tickedKeys() const
             keys.append(m_declaration.layout.key(ListView1->rows()->dataSet(), ListView1->sourceRow(row)));
     }
     return keys;
+}
+
+int CheckListPicker::currentKey() const
+{
+    const int row = ListView1->currentSourceRow();
+    return row < 0 ? 0 : m_declaration.layout.key(ListView1->rows()->dataSet(), row);
 }

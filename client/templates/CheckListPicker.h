@@ -22,6 +22,8 @@ struct CheckListDeclaration
     // The where text of a keyword, "%1" standing for the quoted keyword.
     QString keywordCondition = QStringLiteral("useflag=0 and (name like '%%1%' or namecode like '%%1%')");
     QSize minimum { 425, 500 };
+    // Without ticks the picker returns the one selected row (currentKey()).
+    bool ticks = true;
 };
 
 // A modal list with tick boxes, a keyword box and 确定/退出. The opener shows it, then reads Chosen and the
@@ -41,7 +43,7 @@ public:
     QToolButton *SpeedButton3; // 查询
     ListView *ListView1;
 
-    int Chosen = 0; // 1 after 确定 on a list with rows
+    int Chosen = 0; // 1 after 确定 on a list with rows (without ticks: with a selected row)
     QString SearchCondition;
     int SortDirection = 1;
 
@@ -50,6 +52,8 @@ public:
     void ToolButton1Click();
     // The keys of the ticked rows, in list order.
     QList<int> tickedKeys() const;
+    // The key of the selected row, 0 when none is selected.
+    int currentKey() const;
 
 protected:
     void showEvent(QShowEvent *event) override;

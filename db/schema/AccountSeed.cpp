@@ -160,4 +160,7 @@ void AccountSchema::seed(Database &db, const QString &accountName)
     db.exec(QStringLiteral("INSERT INTO xt_authority (authorityid, name, namecode, useflag, sysflag) "
                            "VALUES (1, ?, ?, 0, 1)"),
         { QStringLiteral("系统管理员"), QStringLiteral("xtgly") });
+    db.exec(QStringLiteral("INSERT INTO aa_roletype (roletypeid, name, namecode, useflag, sysflag) "
+                           "VALUES (1, ?, 'ywy', 0, 1), (2, ?, 'jsy', 0, 1), (5, ?, 'psy', 0, 1)"),
+        { QStringLiteral("业务员"), QStringLiteral("技术员"), QStringLiteral("配送员") });
 }

@@ -46,4 +46,7 @@ std::vector<View> goodsViews();
 std::vector<Table> partnerTables();
 std::vector<View> partnerViews();
 
+// CommissionViews.cpp
+std::vector<View> commissionViews();
+
 } // namespace SchemaDeclaration

@@ -256,6 +256,9 @@ std::vector<Table> dictionaryTables()
             { { "visittitleid, name" } }, nullptr, keptUnder({ u"01024"_s }) },
         dictionary("aa_priority", "priorityid", keptUnder({ u"01001"_s })),
         dictionary("aa_serviceplan", "serviceplanid", keptUnder({ u"01001"_s })),
+        // Roles a commission line is earned in; the system's own (sysflag 1: 业务员 1, 技术员 2, 配送员 5) are the
+        // roles new lines get by their bill's kind.
+        dictionary("aa_roletype", "roletypeid", keptUnder({ u"01001"_s }), { { "sysflag", Flag } }),
     };
 }
 

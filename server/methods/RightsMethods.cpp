@@ -139,6 +139,33 @@ QJsonValue checkPassword(TServerMethods1 &session, const QJsonArray &params)
         false);
     return replyArray({ call.replyMessage(), passes ? u"1"_s : u"0"_s });
 }
+
+// A discount authorisation: the authoriser's password, checked here and slowed after wrong guesses like a login,
+// answers his two lowest discounts; the session remembers him for its sales saves.
+QJsonValue authoriseDiscount(TServerMethods1 &session, const QJsonArray &params)
+{
+    const PasswordCheck request = PasswordCheck::fromWire(params.at(0).toArray());
+    const int staffId = request.staffId;
+
+    ThrottledAttempt attempt(session.myConn(), staffId);
+    QStringList limits { QString(), QString() };
+    MethodCall call(session, 10039, u"该授权人不存在或者登陆密码错误！"_s);
+    call.run(
+        [&] {
+            const auto outcome = Proc::run<Procedures::xt_discaccredit>(
+                session.myConn(), session.caller(), { staffId, request.password, QString() });
+            attempt.finish(outcome.refused() ? LoginThrottle::Outcome::Refused : LoginThrottle::Outcome::Accepted);
+            if (outcome.refused()) {
+                call.message = outcome.message();
+                throw ProcedureFailure();
+            }
+            session.confirmAuthoriser(staffId);
+            limits = { QString::number(outcome.get<"@fLowdisc1">(), 'g', 15),
+                QString::number(outcome.get<"@fLowdisc2">(), 'g', 15) };
+        },
+        false);
+    return replyArray({ call.replyMessage(), limits.at(0), limits.at(1) });
+}
 }
 
 void registerRightsMethods()
@@ -154,4 +181,8 @@ void registerRightsMethods()
     // The discount authorisation asks whether an authoriser's password is right, throttled like a login.
     TServerMethods1::addMethod(
         { u"XT_CheckPWD"_s, { Kind::Array }, checkPassword, Access::Operator, {}, MethodRights::everyone() });
+    // Asked by the entry and edit forms of sales orders and sales bills (折扣授权).
+    TServerMethods1::addMethod({ u"AA_DiscAccredit"_s, { Kind::Array }, authoriseDiscount, Access::Operator, {},
+        MethodRights::always({ RightsRequirement::anyOf({ u"0300103"_s, u"0300104"_s, u"0300303"_s, u"0300304"_s }) }),
+        MethodRights::messageReply({ QString(), QString() }) });
 }

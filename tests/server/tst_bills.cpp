@@ -768,6 +768,22 @@ void BillsTest::commissionLinesOfOneSource()
                  updateRow(u"amt=11"_s, u"dispatchdetailid=9002"_s), { u"0"_s, u"0"_s }, {}),
         QStringList({ QString() }));
     QCOMPARE(logTexts(0, 22), QStringList({ u"【修改】奖惩明细"_s }));
+    // Changed from the stand-alone line itself: the line and the lines added beside it still belong to no bill.
+    QCOMPARE(lines({ u"20"_s, u"9002"_s, u"1"_s }, { u"0"_s, u"1"_s }, insertRow(u"billtype,staffid,amt"_s, u"1,1,3"_s),
+                 { u"0"_s, u"1"_s }, updateRow(u"amt=12"_s, u"dispatchdetailid=9002"_s), { u"0"_s, u"0"_s }, {}),
+        QStringList({ QString() }));
+    QCOMPARE(count(u"SELECT count(*) FROM ac_dispatchdetail WHERE referbilltype = 20 AND referbillid = 0"_s), 2);
+    QCOMPARE(m_set->select(u"SELECT amt FROM ac_dispatchdetail WHERE dispatchdetailid = 9002"_s)
+                 .value(0, 0)
+                 .value<Money>()
+                 .toString(),
+        u"12"_s);
+    // A bill's line is no stand-alone line to change from.
+    const QString billsLine = QString::number(count(
+        u"SELECT dispatchdetailid FROM ac_dispatchdetail WHERE referbilltype = 3 AND referbillid = ?"_s, { bill }));
+    QCOMPARE(lines({ u"20"_s, billsLine, u"1"_s }, { u"0"_s, u"0"_s }, {}, { u"0"_s, u"1"_s },
+                 updateRow(u"amt=1"_s, u"dispatchdetailid=9002"_s), { u"0"_s, u"0"_s }, {}),
+        QStringList({ u"提成明细的来源单据不存在！"_s }));
     QCOMPARE(lines({ u"5"_s, id, u"1"_s }, { u"0"_s, u"0"_s }, {}, { u"0"_s, u"0"_s }, {}, { u"0"_s, u"0"_s }, {}),
         QStringList({ u"保存失败！"_s }));
 }

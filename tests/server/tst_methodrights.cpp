@@ -241,6 +241,7 @@ void MethodRightsTest::everyMethodAndOperationHasAnEntry()
     for (const QString &method : TServerMethods1::publishedMethods())
         requests.append({ method, anything });
     requests.append({ u"XT_CheckPWD"_s, anything });
+    requests.append({ u"AA_DiscAccredit"_s, anything });
     for (const BillFamily::Bill &bill : BillFamily::all()) {
         // Families whose flag names an operation list them below.
         if (bill.kind < 0)
@@ -529,23 +530,31 @@ void MethodRightsTest::missingReferencesRefuseTheBill()
 void MethodRightsTest::discountAuthoriserIsChecked_data()
 {
     QTest::addColumn<int>("staffId");
-    QTest::addColumn<QString>("password"); // confirmed through XT_CheckPWD first; empty: not asked
+    QTest::addColumn<QString>("password"); // confirmed through `confirmation` first; empty: not asked
+    QTest::addColumn<QString>("confirmation");
     QTest::addColumn<bool>("saved");
 
     const QString right = StaffSessions::passwordOf(authoriser);
-    QTest::newRow("no authoriser") << 0 << QString() << true;
-    QTest::newRow("authoriser whose password was confirmed") << authoriser << right << true;
-    QTest::newRow("authoriser never confirmed") << authoriser << QString() << false;
-    QTest::newRow("wrong password") << authoriser << u"wrong"_s << false;
-    QTest::newRow("staff who may not log in") << noLogin << StaffSessions::passwordOf(noLogin) << false;
-    QTest::newRow("disabled staff") << disabled << StaffSessions::passwordOf(disabled) << false;
-    QTest::newRow("no such staff") << 77 << u"x"_s << false;
+    const QString check = u"XT_CheckPWD"_s;
+    const QString authorisation = u"AA_DiscAccredit"_s;
+    QTest::newRow("no authoriser") << 0 << QString() << check << true;
+    QTest::newRow("authoriser whose password was confirmed") << authoriser << right << check << true;
+    QTest::newRow("authoriser never confirmed") << authoriser << QString() << check << false;
+    QTest::newRow("wrong password") << authoriser << u"wrong"_s << check << false;
+    QTest::newRow("staff who may not log in") << noLogin << StaffSessions::passwordOf(noLogin) << check << false;
+    QTest::newRow("disabled staff") << disabled << StaffSessions::passwordOf(disabled) << check << false;
+    QTest::newRow("no such staff") << 77 << u"x"_s << check << false;
+    QTest::newRow("authorised by the discount authorisation") << authoriser << right << authorisation << true;
+    QTest::newRow("wrong password at the discount authorisation") << authoriser << u"wrong"_s << authorisation << false;
+    QTest::newRow("discount authorisation of staff who may not log in")
+        << noLogin << StaffSessions::passwordOf(noLogin) << authorisation << false;
 }
 
 void MethodRightsTest::discountAuthoriserIsChecked()
 {
     QFETCH(int, staffId);
     QFETCH(QString, password);
+    QFETCH(QString, confirmation);
     QFETCH(bool, saved);
 
     grant({ u"0300303"_s });
@@ -555,7 +564,7 @@ void MethodRightsTest::discountAuthoriserIsChecked()
             = m_server->login(operatorId, StaffSessions::passwordOf(operatorId));
         QVERIFY(session);
         if (!password.isEmpty())
-            session->callArray(u"XT_CheckPWD"_s, args({ QString::number(staffId), password }));
+            session->callArray(confirmation, args({ QString::number(staffId), password }));
         const int before = m_set->scalar(u"SELECT count(*) FROM ss_sale"_s).toInt();
         const QStringList reply = session->callArray(u"AA_EditBill"_s, sale(operatorId, staffId));
         QCOMPARE(reply.value(0), saved ? QString() : u"该授权人不存在或者登陆密码错误！"_s);

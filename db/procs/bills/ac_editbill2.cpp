@@ -35,12 +35,25 @@ const LineSource *lineSourceOf(int kind)
     return nullptr;
 }
 
-// Whether the document exists (lines of no document have source 0). Its head stays locked to the end of the
-// request, so the document's own operations (which regenerate its lines) wait for this change of its lines.
+// The referbillid of a source's lines: the document's id; lines of no document refer to none (0), also when they
+// are changed from one of them (the source is then that line's id, as its editor is opened on it).
+int ownerOf(const LineSource &source, int id)
+{
+    return source.table ? id : 0;
+}
+
+// Whether the document exists (lines of no document: source 0, or a line of no document). Its head stays locked to
+// the end of the request, so the document's own operations (which regenerate its lines) wait for this change of its
+// lines.
 bool sourceExists(Database &db, const LineSource &source, int id)
 {
     if (!source.table)
-        return id == 0;
+        return id == 0
+            || db.scalar(u"SELECT count(*) FROM ac_dispatchdetail WHERE dispatchdetailid = ? AND referbilltype = ? "
+                         "AND referbillid = 0"_s,
+                     { id, source.kind })
+                   .toInt()
+            > 0;
     if (!AccountSchema::catalog().hasRelation(QLatin1String(source.table)))
         return false;
     return !db.select(u"SELECT 1 FROM %1 WHERE %2 = ?%3"_s.arg(
@@ -63,6 +76,7 @@ void Procedures::ac_editbill2::body(Context &call)
         return;
     }
     const QString table = u"ac_dispatchdetail"_s;
+    const int owner = ownerOf(*source, sourceId);
     int line = 0;
     if (operation == InsertLine) {
         const auto fields = BillFamily::withoutLast(call.in<"@strFldName">(), u"referbillid"_s);
@@ -75,14 +89,14 @@ void Procedures::ac_editbill2::body(Context &call)
         const SchemaCatalog catalog = BillFamily::writableCatalog(table, { u"genflag"_s });
         const SqlFragmentTranslator translator(catalog, db.dialect(), call.caller());
         const RenderedSql insert
-            = translator.insert(table, *fields + u",referbillid,dispatchdetailid"_s, *values, { sourceId, line });
+            = translator.insert(table, *fields + u",referbillid,dispatchdetailid"_s, *values, { owner, line });
         db.exec(insert.text, insert.bindings);
     } else if (operation == UpdateLine || operation == DeleteLine) {
         line = int(BillFamily::rowIdOf("dispatchdetailid", call.in<"@strCondition">()));
         // Only a line of this document is reached.
         if (db.scalar(u"SELECT count(*) FROM ac_dispatchdetail WHERE dispatchdetailid = ? AND referbilltype = ? "
                       "AND referbillid = ?"_s,
-                  { line, kind, sourceId })
+                  { line, kind, owner })
                 .toInt()
             == 0) {
             call.refuse(u"提成明细不属于本单据！"_s);
@@ -92,7 +106,7 @@ void Procedures::ac_editbill2::body(Context &call)
             table, { u"dispatchdetailid"_s, u"referbilltype"_s, u"referbillid"_s, u"genflag"_s });
         const SqlFragmentTranslator translator(catalog, db.dialect(), call.caller());
         const QString condition = u"dispatchdetailid=%1"_s.arg(line);
-        const SqlFragmentTranslator::RowScope scope { u"referbillid"_s, sourceId };
+        const SqlFragmentTranslator::RowScope scope { u"referbillid"_s, owner };
         const RenderedSql statement = operation == UpdateLine
             ? translator.update(table, call.in<"@strFldContent">(), condition, scope)
             : translator.remove(table, condition, scope);

@@ -80,6 +80,16 @@ struct xt_discountauthoriser
     static void body(Context &call);
 };
 
+// A discount authorisation: the staff member must be one the authorisation offers and @strPwd his login password
+// (xt_discountauthoriser, xt_checkpwd); his two lowest discounts answer, an unset one as 1. Refuses otherwise with
+// the authorisation's message. Changes nothing.
+struct xt_discaccredit : Declaration<"xt_discaccredit",
+                             Shape<Returns, In<"@iStaffid", Int>, In<"@strPwd", Text<0>>, Out<"@fLowdisc1", Float>,
+                                 Out<"@fLowdisc2", Float>, InOut<"@strMsg", Text<200>>>>
+{
+    static void body(Context &call);
+};
+
 // One operation-log entry of kind @iFlag (25 password events).
 struct xt_insertlog
     : Declaration<"xt_insertlog",
@@ -89,5 +99,5 @@ struct xt_insertlog
 };
 
 using RightsProcedures = Family<xt_loadoperator, xt_authoritycopy, xt_authorityedit, xt_authoritygroup,
-    xt_staffauthority, xt_loginpwd, xt_checkpwd, xt_discountauthoriser, xt_insertlog>;
+    xt_staffauthority, xt_loginpwd, xt_checkpwd, xt_discountauthoriser, xt_insertlog, xt_discaccredit>;
 }

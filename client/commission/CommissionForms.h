@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the commission forms with the shell's form registry.
+void registerCommissionForms();
