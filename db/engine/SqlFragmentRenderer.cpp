@@ -1569,8 +1569,10 @@ Piece Renderer::drivenFrom(
     const DrivingSearch &search, const Piece &from, const QString &key, const Piece &condition) const
 {
     // CROSS JOIN: SQLite reads the postings first, in their order, and each row of the table they name after; the
-    // pattern's other grams are probed before the row is read, as a probe costs less than a row.
-    Piece driven = compose(QStringLiteral("%1 search %3 {0} ON %2 = search.id WHERE search.gram = {1}")
+    // pattern's other grams are probed before the row is read, as a probe costs less than a row. The postings show
+    // no flags: a column the condition names unqualified is the table's.
+    Piece driven = compose(QStringLiteral("(SELECT gram, id, sortkey FROM %1) search %3 {0} ON %2 = search.id "
+                                          "WHERE search.gram = {1}")
                                .arg(search.postings, key, crossJoin()),
         { &from, &search.rarest }, ValueType::Null);
     if (search.grams.size() > 1) {

@@ -516,7 +516,7 @@ void TextOrderTest::searchesFindWhatLikeFinds_data()
     row("nothing matches among other conditions", "a.customer=1 and a.name like '%无此客户%'");
     row("letters of a code among other conditions", "a.customer=0 and a.tablecode like '%kh12%'");
     row("posted flags only besides the like", "a.shop=0 and a.useflag=0 and a.customer=1 and a.name like '%张%'");
-    row("a posted flag negated and or-ed", "not (a.customer=1 or a.useflag=1) and a.name like '%子涵%'");
+    row("a posted flag negated and or-ed", "not (customer=1 or a.useflag=1) and a.name like '%子涵%'");
     row("three digits of a phone with a flag", "a.customer=1 and a.phone like '%379%'");
     row("three letters and digits of a code", "a.tablecode like '%H12%'");
     row("letters and digits after a character", "a.name like '%张kh1%'");
@@ -555,7 +555,7 @@ void TextOrderTest::searchesFindWhatLikeFinds_data()
     row("view: digits of a phone, some null", "a.phone like '%3791%'", customers);
     row("view: full-width letters of a code", "a.useflag=0 and a.tablecode like '%ＫＨ１%'", customers);
     row("view: nothing matches", "a.name like '%无此客户%'", customers);
-    row("view: customers in use by one character", "a.customer=1 and a.useflag=0 and a.name like '%张%'", customers);
+    row("view: customers in use by one character", "customer=1 and useflag=0 and a.name like '%张%'", customers);
     row("view: a posted flag beside a joined name", "a.customer=1 and a.by_salesman is null and a.name like '%李%'",
         customers);
 }

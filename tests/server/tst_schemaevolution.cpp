@@ -218,10 +218,11 @@ void SchemaEvolutionTest::earlierSearchPostingsAreMadeAgain()
     remakeSet(AccountSchema::declaration());
     Database set;
     set.open(m_server->sampleAccountSet());
-    set.exec(u"INSERT INTO aa_company (companyid, tablecode, name, phone, customer, useflag) "
-             "WITH RECURSIVE n(i) AS (SELECT 3 UNION ALL SELECT i + 1 FROM n WHERE i < 80) "
-             "SELECT i, 'KH' || i, substr('张李王', i % 3 + 1, 1) || substr('子涵欣', i % 4 + 1, 1), "
-             "'13' || (i * 7919 % 100000), i % 2, CASE WHEN i % 5 = 0 THEN 1 ELSE 0 END FROM n"_s);
+    set.exec(
+        u"INSERT INTO aa_company (companyid, tablecode, name, phone, customer, useflag) "
+        "WITH RECURSIVE n(i) AS (SELECT 3 UNION ALL SELECT i + 1 FROM n WHERE i < 80) "
+        "SELECT i, 'KH' || i, substr('张李王', i % 3 + 1, 1) || substr('子涵欣子', i % 4 + 1, 1), "
+        "CASE WHEN i % 3 = 0 THEN '1379' ELSE '1386' END || i, i % 2, CASE WHEN i % 5 = 0 THEN 1 ELSE 0 END FROM n"_s);
     // The postings as an earlier build left them: without the flags beside the keys, on SQLite without the trigrams
     // of codes and phones.
     const bool sqlite = set.dialect() == SqlDialect::SQLite;
@@ -250,8 +251,8 @@ void SchemaEvolutionTest::earlierSearchPostingsAreMadeAgain()
     set.open(m_server->sampleAccountSet());
     for (const auto &[relation, condition, unsearched] : {
              std::tuple { "aa_company", "customer=1 and name like '%张%'", "customer=1 and name + '' like '%张%'" },
-             { "aa_company", "useflag=0 and phone like '%791%'", "useflag=0 and phone + '' like '%791%'" },
-             { "aa_company", "tablecode like '%h12%'", "tablecode + '' like '%h12%'" },
+             { "aa_company", "useflag=0 and phone like '%379%'", "useflag=0 and phone + '' like '%379%'" },
+             { "aa_company", "tablecode like '%kh1%'", "tablecode + '' like '%kh1%'" },
              { "v_aa_customerlist", "customer=1 and useflag=0 and name like '%子%'",
                  "customer=1 and useflag=0 and name + '' like '%子%'" },
          }) {
