@@ -67,6 +67,7 @@ QList<Search> searches()
         { "nothing matches 无此客户", name(u"无此客户"_s) },
         { "Latin letters of a code kh12", u"a.customer=1 and a.tablecode like '%kh12%'"_s },
         { "digits of a phone 8765", u"a.customer=1 and a.phone like '%8765%'"_s },
+        { "digits of a phone 876", u"a.customer=1 and a.phone like '%876%'"_s },
     };
 }
 
@@ -87,6 +88,7 @@ QList<Search> viewSearches()
         { "view: name or spell code 子涵", u"(a.name like '%子涵%' or a.namecode like '%子涵%')"_s, view },
         { "view: phone 8765", u"a.phone like '%8765%'"_s, view },
         { "view: any keyword 子涵", keyword(u"子涵"_s), view },
+        { "view: customers in use 张", u"a.customer=1 and a.useflag=0 and a.name like '%张%'"_s, view },
     };
 }
 

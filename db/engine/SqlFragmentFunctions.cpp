@@ -10,6 +10,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -255,6 +256,17 @@ bool SqlFragmentFunctions::likeMatches(const QString &value, const QString &patt
     return matchFolded(folded(value), folded(pattern));
 }
 
+namespace {
+// Codes and phone numbers share their digits and letters: of three of them in a row a gram of its own.
+bool startsTrigram(const QList<uint> &text, qsizetype i)
+{
+    if (i + 3 > text.size())
+        return false;
+    return std::all_of(text.begin() + i, text.begin() + i + 3,
+        [](uint c) { return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z'); });
+}
+}
+
 QStringList SqlFragmentFunctions::searchGrams(const QString &value)
 {
     const QList<uint> text = folded(value);
@@ -263,6 +275,8 @@ QStringList SqlFragmentFunctions::searchGrams(const QString &value)
         grams.append(codePoints(text, i, 1));
         if (i + 1 < text.size())
             grams.append(codePoints(text, i, 2));
+        if (startsTrigram(text, i))
+            grams.append(codePoints(text, i, 3));
     }
     grams.removeDuplicates();
     return grams;
@@ -308,8 +322,13 @@ QStringList SqlFragmentFunctions::patternGrams(const QString &pattern, qsizetype
         const QList<uint> points = run.toUcs4();
         if (points.size() == 1)
             grams.append(run);
-        for (qsizetype i = 0; i + 1 < points.size(); ++i)
-            grams.append(codePoints(points, i, 2));
+        // A trigram where the value holds one, else the bigram, unless a trigram before holds it.
+        for (qsizetype i = 0; i + 1 < points.size(); ++i) {
+            if (startsTrigram(points, i))
+                grams.append(codePoints(points, i, 3));
+            else if (i == 0 || !startsTrigram(points, i - 1))
+                grams.append(codePoints(points, i, 2));
+        }
     }
     grams.removeDuplicates();
     if (grams.size() <= limit)

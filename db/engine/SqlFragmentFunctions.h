@@ -9,7 +9,7 @@
 // ilike(value, pattern): LIKE with "%" and "_", ignoring case and full/half width as SQL Server's Chinese
 // collation did (SQLite's own LIKE folds ASCII letters only).
 //
-// search_grams(value): the unigrams and bigrams of the folded value as a JSON array, which the triggers of the search
+// search_grams(value): the grams of the folded value (searchGrams) as a JSON array, which the triggers of the search
 // postings (TextOrder::searchPostings) store.
 //
 // Amounts are integer units of 10^-4 on SQLite (Database::sqliteAmountType), and SQL has no exact operation for
@@ -27,13 +27,15 @@ bool installSqlite(const QSqlDatabase &db);
 // The matching rule itself, for the function and its tests.
 bool likeMatches(const QString &value, const QString &pattern);
 
-// The unigrams and bigrams of a value folded as ilike() compares it: the search postings of the value.
+// The unigrams and bigrams of a value folded as ilike() compares it, and the trigrams of its runs of ASCII digits and
+// letters: the search postings of the value.
 QStringList searchGrams(const QString &value);
 // The runs of literal characters of a folded pattern, between its "%" and "_".
 QStringList literalRuns(const QString &pattern);
 // The folded text that a pattern "%x%" finds wherever it stands, "x" without wildcards; empty for another pattern.
 QString containedText(const QString &pattern);
-// Grams that every value a pattern matches holds: the bigrams of its literal runs, of a run of one character the
-// character; at most `limit`, spread over them. Empty for a pattern of wildcards only.
+// Grams that every value a pattern matches holds: the bigrams of its literal runs (trigrams where three ASCII digits
+// or letters stand in a row), of a run of one character the character; at most `limit`, spread over them. Empty for
+// a pattern of wildcards only.
 QStringList patternGrams(const QString &pattern, qsizetype limit);
 }

@@ -603,14 +603,22 @@ RenderedSql Renderer::count(const FromClause &from, const Node *where)
     // A search counts the rows of the postings of one gram that meet the whole condition.
     const ExpressionRules rules { &scope, true, false };
     const Scope::Entry &table = scope.entries.front();
-    const std::optional<DrivingSearch> search = from.joins.empty() ? drivingSearch(where, table, rules) : std::nullopt;
+    const std::optional<DrivingSearch> search
+        = from.joins.empty() ? drivingSearch(where, table, rules, true) : std::nullopt;
     if (search) {
         m_slot = QStringLiteral("condition");
-        // The whole condition a like that its postings answer exactly, over a table read whole: they are the count.
-        if (where == search->impliedLike && !m_access.readableRows(*table.relation)) {
-            return finish(compose(QStringLiteral("SELECT count(*) FROM %1 WHERE gram = {0}").arg(search->postings),
-                { &search->rarest }, ValueType::Null));
+        // A like that its postings answer exactly, over a relation read whole, with nothing else but posted flags:
+        // the postings alone are the count. They stand under the relation's name, as they hold its flags under theirs.
+        if (search->impliedLike && !m_access.readableRows(*table.relation)
+            && namesPostedOnly(*where, rules, table, search->impliedLike)) {
+            const Piece plain = plainCondition(*where, rules, *search);
+            return finish(compose(QStringLiteral("SELECT count(*) FROM %1 %2 WHERE %2.gram = {0} AND ({1})")
+                                      .arg(search->postings, identifier(table.qualifier)),
+                { &search->rarest, &plain }, ValueType::Null));
         }
+    }
+    // On PostgreSQL a view's searches read its table's postings only to count alone.
+    if (search && (m_dialect == SqlDialect::SQLite || !table.relation->isView)) {
         const QString key = identifier(table.qualifier) + QLatin1Char('.') + identifier(table.relation->keyColumn);
         const Piece plain = plainCondition(*where, rules, *search);
         const Piece keys = sharedPostings(*search);
@@ -1467,7 +1475,7 @@ Piece Renderer::rarestGram(const QString &postings, const QStringList &grams, in
 }
 
 std::optional<Renderer::DrivingSearch> Renderer::drivingSearch(
-    const Node *where, const Scope::Entry &table, const ExpressionRules &rules)
+    const Node *where, const Scope::Entry &table, const ExpressionRules &rules, bool counted)
 {
     if (!where || table.relation->postingsTable.isEmpty())
         return std::nullopt;
@@ -1486,7 +1494,7 @@ std::optional<Renderer::DrivingSearch> Renderer::drivingSearch(
             continue;
         if (m_dialect == SqlDialect::PostgreSQL) {
             if (const std::optional<DrivingSearch> search
-                = postgresDrivingSearch(*term, table, *resolved.info, pattern))
+                = postgresDrivingSearch(*term, table, *resolved.info, pattern, counted))
                 return search;
             continue;
         }
@@ -1496,24 +1504,44 @@ std::optional<Renderer::DrivingSearch> Renderer::drivingSearch(
             continue;
         const QString postings
             = identifier(TextOrder::searchPostings(table.relation->postingsTable, resolved.info->name));
-        const bool exact = postingsAnswerExactly(pattern.bindings.value(0).toString());
+        // "%x%" whose x is one gram: its postings are exactly the rows the like finds.
+        const QString contained = SqlFragmentFunctions::containedText(pattern.bindings.value(0).toString());
+        const bool exact = !contained.isEmpty() && grams == QStringList { contained };
         return DrivingSearch { postings, grams, rarestGram(postings, grams), exact ? term : nullptr };
     }
     return std::nullopt;
 }
 
-// On PostgreSQL the ordered name of a table has postings of its own, which a pattern of one or two characters reads.
+// On PostgreSQL the ordered name of a table has postings of its own, which a pattern of one or two characters reads;
+// a count reads those of the table whose rows a view lists.
 std::optional<Renderer::DrivingSearch> Renderer::postgresDrivingSearch(
-    const Node &like, const Scope::Entry &table, const ColumnInfo &column, const Piece &pattern) const
+    const Node &like, const Scope::Entry &table, const ColumnInfo &column, const Piece &pattern, bool counted) const
 {
     const QString gram = postgresPostedGram(pattern.bindings.value(0).toString());
-    if (gram.isEmpty() || table.relation->isView || column.sortKey.isEmpty()
+    const RelationInfo *posting = m_catalog.relation(table.relation->postingsTable);
+    const ColumnInfo *ordered = posting ? posting->column(column.name) : nullptr;
+    if (gram.isEmpty() || (table.relation->isView && !counted) || !ordered || ordered->sortKey.isEmpty()
         || column.name != TextOrder::searchPostingsOrder())
         return std::nullopt;
     Piece rarest = stringLiteral(gram);
     rarest.sql = TextOrder::postgresLikeText(QStringLiteral("CAST(? AS text)"));
-    return DrivingSearch { identifier(TextOrder::orderedSearchPostings(table.relation->name, column.name)), { gram },
-        rarest, &like };
+    return DrivingSearch { identifier(TextOrder::orderedSearchPostings(posting->name, column.name)), { gram }, rarest,
+        &like };
+}
+
+bool Renderer::namesPostedOnly(
+    const Node &node, const ExpressionRules &rules, const Scope::Entry &table, const Node *skipped)
+{
+    if (&node == skipped)
+        return true;
+    if (node.select || node.kind == NodeKind::Star)
+        return false;
+    if (node.kind == NodeKind::Column) {
+        const ResolvedColumn resolved = resolveColumn(node, rules);
+        return resolved.entry == &table && resolved.info->posted;
+    }
+    return std::all_of(node.children.begin(), node.children.end(),
+        [&](const NodePtr &child) { return namesPostedOnly(*child, rules, table, skipped); });
 }
 
 Piece Renderer::plainCondition(const Node &where, const ExpressionRules &rules, const DrivingSearch &search)
@@ -1541,8 +1569,10 @@ Piece Renderer::drivenFrom(
     const DrivingSearch &search, const Piece &from, const QString &key, const Piece &condition) const
 {
     // CROSS JOIN: SQLite reads the postings first, in their order, and each row of the table they name after; the
-    // pattern's other grams are probed before the row is read, as a probe costs less than a row.
-    Piece driven = compose(QStringLiteral("%1 search %3 {0} ON %2 = search.id WHERE search.gram = {1}")
+    // pattern's other grams are probed before the row is read, as a probe costs less than a row. The postings show
+    // no flags: a column the condition names unqualified is the table's.
+    Piece driven = compose(QStringLiteral("(SELECT gram, id, sortkey FROM %1) search %3 {0} ON %2 = search.id "
+                                          "WHERE search.gram = {1}")
                                .arg(search.postings, key, crossJoin()),
         { &from, &search.rarest }, ValueType::Null);
     if (search.grams.size() > 1) {

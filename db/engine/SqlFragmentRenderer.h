@@ -150,10 +150,15 @@ private:
         Piece rarest; // the gram whose postings are read
         const Node *impliedLike = nullptr; // the like, where its postings are exactly its rows
     };
+    // `counted`: for a count, which may read a view's postings on PostgreSQL too.
     std::optional<DrivingSearch> drivingSearch(
-        const Node *where, const Scope::Entry &table, const ExpressionRules &rules);
-    std::optional<DrivingSearch> postgresDrivingSearch(
-        const Node &like, const Scope::Entry &table, const ColumnInfo &column, const Piece &pattern) const;
+        const Node *where, const Scope::Entry &table, const ExpressionRules &rules, bool counted = false);
+    std::optional<DrivingSearch> postgresDrivingSearch(const Node &like, const Scope::Entry &table,
+        const ColumnInfo &column, const Piece &pattern, bool counted) const;
+    // Whether `node` names no column but `table`'s posted flags (ColumnInfo::posted), `skipped` aside, and holds no
+    // sub-select: the search postings answer it.
+    bool namesPostedOnly(
+        const Node &node, const ExpressionRules &rules, const Scope::Entry &table, const Node *skipped);
     QString crossJoin() const;
     // A condition whose likes name no candidates: re-checked on the rows that a driving search reads.
     Piece plainCondition(const Node &where, const ExpressionRules &rules, const DrivingSearch &search);

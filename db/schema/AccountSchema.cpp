@@ -51,6 +51,7 @@ RelationInfo relationOf(const char *name, const std::vector<Column> &columns, bo
         if (column.use & Ordered)
             info.sortKey = SchemaDdl::sortKeyColumn(column);
         info.searched = (column.use & Searched) != 0;
+        info.posted = (column.use & Posted) != 0;
         relation.columns.append(info);
     }
     if (!isView && !columns.empty() && columns.front().kind == Key)
@@ -60,7 +61,7 @@ RelationInfo relationOf(const char *name, const std::vector<Column> &columns, bo
     return relation;
 }
 
-// A view of every row of one table (View::rowsOf) is keyed as the table is, and its searched columns are the
+// A view of every row of one table (View::rowsOf) is keyed as the table is, and its searched and posted columns are the
 // table's.
 RelationInfo viewRelation(const View &view, const SchemaCatalog &catalog)
 {
@@ -70,12 +71,13 @@ RelationInfo viewRelation(const View &view, const SchemaCatalog &catalog)
         return relation;
     const RelationInfo *table = catalog.relation(QLatin1String(view.rowsOf));
     const auto searchedThere = [table](const ColumnInfo &column) {
-        return !column.searched || (table->column(column.name) && table->column(column.name)->searched);
+        const ColumnInfo *there = table->column(column.name);
+        return (!column.searched || (there && there->searched)) && (!column.posted || (there && there->posted));
     };
     // A fault of the declarations, met on the first start.
     if (!table || table->keyColumn.isEmpty() || table->keyColumn != relation.columns.front().name
         || !std::all_of(relation.columns.cbegin(), relation.columns.cend(), searchedThere))
-        qFatal("view %s does not list the rows of %s by its key and searched columns", view.name, view.rowsOf);
+        qFatal("view %s does not list the rows of %s by its key, searched and posted columns", view.name, view.rowsOf);
     relation.keyColumn = table->keyColumn;
     relation.postingsTable = table->name;
     return relation;

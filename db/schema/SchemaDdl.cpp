@@ -95,6 +95,48 @@ QList<const Column *> searchedColumns(const Table &table)
     return columns;
 }
 
+// The flags a table keeps beside each of its search postings (Posted).
+QList<const Column *> postedColumns(const Table &table)
+{
+    QList<const Column *> columns;
+    for (const Column &column : table.columns) {
+        if (column.use & Posted)
+            columns.append(&column);
+    }
+    return columns;
+}
+
+// `row`'s values of the posted flags (NEW, OLD or a table's alias; none: their names) as ", row.flag, ...", empty
+// where the table posts none.
+QString postedValues(const Table &table, const QString &row)
+{
+    QString values;
+    for (const Column *column : postedColumns(table))
+        values += u", "_s + (row.isEmpty() ? QString() : row + u'.') + nameOf(column->name);
+    return values;
+}
+
+// The postings' columns as a create names them: the gram, the key, the sort key and the posted flags.
+QString postingsColumns(const Table &table, SqlDialect dialect)
+{
+    const bool sqlite = dialect == SqlDialect::SQLite;
+    // On SQLite unigrams, bigrams and, of digits and Latin letters, trigrams (SqlFragmentFunctions::searchGrams).
+    QString columns = u"gram %1 NOT NULL%2, id %3 NOT NULL, sortkey %4"_s.arg(sqlite ? u"TEXT"_s : u"text"_s,
+        sqlite ? u" CHECK (length(gram) <= 3)"_s : QString(), SchemaDdl::storageType(table.columns.front(), dialect),
+        SchemaDdl::blobType(dialect));
+    for (const Column *column : postedColumns(table))
+        columns += u", %1 %2 NOT NULL"_s.arg(nameOf(column->name), SchemaDdl::storageType(*column, dialect));
+    return columns;
+}
+
+QStringList postingsColumnNames(const Table &table)
+{
+    QStringList names { u"gram"_s, u"id"_s, u"sortkey"_s };
+    for (const Column *column : postedColumns(table))
+        names.append(nameOf(column->name));
+    return names;
+}
+
 const Column &postingsOrderColumn(const Table &table)
 {
     return *std::find_if(table.columns.begin(), table.columns.end(),
@@ -114,8 +156,8 @@ QString postingsSortKey(const Table &table, const QString &row)
 // The postings of the grams of `row`'s column (NEW or OLD) as a select, for the triggers.
 QString gramsOf(const Table &table, const QString &row, const Column &column, const QString &key)
 {
-    return u"SELECT value, %1.%2, %3 FROM json_each(%4(%1.%5))"_s.arg(
-        row, key, postingsSortKey(table, row), TextOrder::searchGramsFunction(), nameOf(column.name));
+    return u"SELECT value, %1.%2, %3%6 FROM json_each(%4(%1.%5))"_s.arg(row, key, postingsSortKey(table, row),
+        TextOrder::searchGramsFunction(), nameOf(column.name), postedValues(table, row));
 }
 
 QStringList sortKeyTriggerColumns(const Table &table)
@@ -313,14 +355,17 @@ QList<SchemaDdl::SearchPostings> SchemaDdl::searchPostings(const Table &table)
     const bool ordered = postingsSortKey(table, u"t"_s) != u"NULL";
     for (const Column *column : searchedColumns(table)) {
         const QString name = TextOrder::searchPostings(tableName, nameOf(column->name));
-        QStringList create { u"CREATE TABLE %1 (gram TEXT NOT NULL, id INTEGER NOT NULL, sortkey BLOB, "
-                             "PRIMARY KEY (gram, id)) WITHOUT ROWID"_s.arg(name) };
+        QStringList create { u"CREATE TABLE %1 (%2, PRIMARY KEY (gram, id)) WITHOUT ROWID"_s.arg(
+            name, postingsColumns(table, SqlDialect::SQLite)) };
         if (ordered)
             create.append(u"CREATE INDEX %1_sortkey ON %1 (gram, sortkey, id)"_s.arg(name));
         postings.append({ name, create,
-            u"INSERT OR REPLACE INTO %1 (gram, id, sortkey) SELECT g.value, t.%2, %3 FROM %4 t, json_each(%5(t.%6)) g "
-            "ORDER BY 1, 2"_s.arg(name, key, ordered ? u"t."_s + sortKeyColumn(postingsOrderColumn(table)) : u"NULL"_s,
-                tableName, TextOrder::searchGramsFunction(), nameOf(column->name)) });
+            u"INSERT OR REPLACE INTO %1 (gram, id, sortkey%7) SELECT g.value, t.%2, %3%8 FROM %4 t, "
+            "json_each(%5(t.%6)) g ORDER BY 1, 2"_s.arg(name, key,
+                ordered ? u"t."_s + sortKeyColumn(postingsOrderColumn(table)) : u"NULL"_s, tableName,
+                TextOrder::searchGramsFunction(), nameOf(column->name), postedValues(table, QString()),
+                postedValues(table, u"t"_s)),
+            postingsColumnNames(table) });
     }
     return postings;
 }
@@ -336,13 +381,15 @@ QStringList SchemaDdl::searchPostingTriggers(const Table &table)
         QStringList watched { nameOf(column->name), key };
         if (ordered && !watched.contains(TextOrder::searchPostingsOrder()))
             watched.append(TextOrder::searchPostingsOrder());
+        for (const Column *posted : postedColumns(table))
+            watched.append(nameOf(posted->name));
         QStringList changed;
         for (const QString &watchedColumn : std::as_const(watched))
             changed.append(u"OLD.%1 IS NOT NEW.%1"_s.arg(watchedColumn));
         // A key given again (an insert that replaces a row) may find postings already there: extra postings only
         // add candidates that the like then refuses, missing ones would lose rows.
-        const QString insert
-            = u"INSERT OR REPLACE INTO %1 (gram, id, sortkey) %2;"_s.arg(name, gramsOf(table, u"NEW"_s, *column, key));
+        const QString insert = u"INSERT OR REPLACE INTO %1 (gram, id, sortkey%3) %2;"_s.arg(
+            name, gramsOf(table, u"NEW"_s, *column, key), postedValues(table, QString()));
         const QString remove
             = u"DELETE FROM %1 WHERE id = OLD.%2 AND gram IN (SELECT value FROM json_each(%3(OLD.%4)));"_s.arg(
                 name, key, TextOrder::searchGramsFunction(), nameOf(column->name));
@@ -372,9 +419,9 @@ const Column *orderedSearchedColumn(const Table &table)
 // The postings of `row`'s column (NEW, or `from`'s alias), each gram of a row once, with its key and its sort key.
 QString postgresGramsOf(const Table &table, const QString &row, const Column &column, const QString &from = QString())
 {
-    return u"SELECT g.gram, %1.%2, %1.%3 FROM %4 LATERAL (SELECT DISTINCT gram FROM unnest(%5(%6)) gram) g"_s.arg(row,
+    return u"SELECT g.gram, %1.%2, %1.%3%7 FROM %4 LATERAL (SELECT DISTINCT gram FROM unnest(%5(%6)) gram) g"_s.arg(row,
         keyOf(table), SchemaDdl::sortKeyColumn(column), from, TextOrder::searchGramsFunction(),
-        TextOrder::postgresLikeText(row + u'.' + nameOf(column.name)));
+        TextOrder::postgresLikeText(row + u'.' + nameOf(column.name)), postedValues(table, row));
 }
 }
 
@@ -385,15 +432,18 @@ QList<SchemaDdl::SearchPostings> SchemaDdl::postgresSearchPostings(const Table &
         return {};
     const QString tableName = nameOf(table.name);
     const QString name = TextOrder::orderedSearchPostings(tableName, nameOf(column->name));
-    const QStringList create {
-        u"CREATE TABLE %1 (gram text NOT NULL, id %2 NOT NULL, sortkey %3, PRIMARY KEY (gram, id))"_s.arg(
-            name, storageType(table.columns.front(), SqlDialect::PostgreSQL), blobType(SqlDialect::PostgreSQL)),
+    QStringList create {
+        u"CREATE TABLE %1 (%2, PRIMARY KEY (gram, id))"_s.arg(name, postingsColumns(table, SqlDialect::PostgreSQL)),
         u"CREATE INDEX %1_sortkey ON %1 (gram, sortkey, id)"_s.arg(name),
     };
+    // A search counted with posted flags reads this index alone.
+    if (!postedColumns(table).isEmpty())
+        create.append(u"CREATE INDEX %1_posted ON %1 (gram%2)"_s.arg(name, postedValues(table, QString())));
     // Filled in the order of the grams, so that the postings of one gram lie together.
     return { { name, create,
-        u"INSERT INTO %1 (gram, id, sortkey) %2 ORDER BY 1, 2"_s.arg(
-            name, postgresGramsOf(table, u"t"_s, *column, tableName + u" t,"_s)) } };
+        u"INSERT INTO %1 (gram, id, sortkey%3) %2 ORDER BY 1, 2"_s.arg(
+            name, postgresGramsOf(table, u"t"_s, *column, tableName + u" t,"_s), postedValues(table, QString())),
+        postingsColumnNames(table) } };
 }
 
 QStringList SchemaDdl::postgresSearchPostingTriggers(const Table &table)
@@ -406,25 +456,29 @@ QStringList SchemaDdl::postgresSearchPostingTriggers(const Table &table)
     const QString text = nameOf(column->name);
     const QString key = keyOf(table);
     const QString sortKey = sortKeyColumn(*column);
-    // A row whose text, key and sort key stay loses and gains nothing; the sort key is the one the row holds, set
-    // by the sort-key trigger before the row is written.
+    QString postedStay;
+    for (const Column *posted : postedColumns(table))
+        postedStay += u" AND NEW.%1 = OLD.%1"_s.arg(nameOf(posted->name));
+    // A row whose text, key, sort key and posted flags stay loses and gains nothing; the sort key is the one the row
+    // holds, set by the sort-key trigger before the row is written.
     return {
         u"CREATE OR REPLACE FUNCTION %1_keep() RETURNS trigger LANGUAGE plpgsql AS $body$\n"
         "BEGIN\n"
         "    IF TG_OP = 'UPDATE' AND NEW.%2 IS NOT DISTINCT FROM OLD.%2 AND NEW.%3 = OLD.%3\n"
-        "            AND NEW.%4 IS NOT DISTINCT FROM OLD.%4 THEN\n"
+        "            AND NEW.%4 IS NOT DISTINCT FROM OLD.%4%8 THEN\n"
         "        RETURN NULL;\n"
         "    END IF;\n"
         "    IF TG_OP <> 'INSERT' THEN\n"
         "        DELETE FROM %1 WHERE gram = ANY (%5(%6)) AND id = OLD.%3;\n"
         "    END IF;\n"
         "    IF TG_OP <> 'DELETE' THEN\n"
-        "        INSERT INTO %1 (gram, id, sortkey) %7;\n"
+        "        INSERT INTO %1 (gram, id, sortkey%9) %7;\n"
         "    END IF;\n"
         "    RETURN NULL;\n"
         "END\n"
         "$body$"_s.arg(name, text, key, sortKey, TextOrder::searchGramsFunction(),
-            TextOrder::postgresLikeText(u"OLD."_s + text), postgresGramsOf(table, u"NEW"_s, *column)),
+            TextOrder::postgresLikeText(u"OLD."_s + text), postgresGramsOf(table, u"NEW"_s, *column), postedStay,
+            postedValues(table, QString())),
         u"CREATE OR REPLACE TRIGGER %1_keep AFTER INSERT OR UPDATE OR DELETE ON %2 FOR EACH ROW "
         "EXECUTE FUNCTION %1_keep()"_s.arg(name, tableName),
     };

@@ -41,11 +41,13 @@ QString addSortKey(const SchemaDeclaration::Table &table, const SchemaDeclaratio
 QList<Statement> indexes(const SchemaDeclaration::Table &table, SqlDialect dialect, bool trigram);
 // The search postings of a table's searched columns on SQLite (TextOrder::searchPostings): the tables, each filled
 // from the rows already there, and the triggers that keep them through every write (replaced on every evolution).
+// Beside each gram and key they hold the order's sort key and the table's posted flags (SchemaDeclaration::Posted).
 struct SearchPostings
 {
     QString name;
     QStringList create; // the table and, where the postings hold a sort key, its index in that order
     QString fill;
+    QStringList columns; // as the table holds them: postings of another shape are made again
 };
 QList<SearchPostings> searchPostings(const SchemaDeclaration::Table &table);
 QStringList searchPostingTriggers(const SchemaDeclaration::Table &table);

@@ -27,6 +27,9 @@ enum Use : unsigned {
     // Searched with "like": on PostgreSQL a trigram index on the folded text the renderer compares. Of a view, its
     // table's searched column (View::rowsOf).
     Searched = 2,
+    // A flag lists filter on, kept beside each search posting of its table, so that a search counted with it reads
+    // the postings alone. Of a view, its table's posted column (View::rowsOf).
+    Posted = 4,
 };
 
 struct Column

@@ -28,6 +28,7 @@ struct LiveColumn
 struct LiveSchema
 {
     QHash<QString, QHash<QString, LiveColumn>> tables;
+    QHash<QString, QString> definitions; // SQLite's create statement of each table
     QSet<QString> indexes;
     bool trigramInstalled = false;
     bool trigramAvailable = false;
@@ -43,13 +44,15 @@ QString lower(const QVariant &value)
 LiveSchema readSqlite(Database &db)
 {
     LiveSchema live;
-    const DataSet objects = db.select(u"SELECT type, name FROM sqlite_master WHERE type IN ('table', 'index')"_s);
+    const DataSet objects = db.select(u"SELECT type, name, sql FROM sqlite_master WHERE type IN ('table', 'index')"_s);
     for (int row = 0; row < objects.rowCount(); ++row) {
         const QString name = lower(objects.value(row, 1));
-        if (objects.value(row, 0).toString() == u"index")
+        if (objects.value(row, 0).toString() == u"index") {
             live.indexes.insert(name);
-        else if (!name.startsWith(u"sqlite_"))
+        } else if (!name.startsWith(u"sqlite_")) {
             live.tables.insert(name, {});
+            live.definitions.insert(name, objects.value(row, 2).toString());
+        }
     }
     for (auto it = live.tables.begin(); it != live.tables.end(); ++it) {
         const DataSet columns
@@ -245,7 +248,8 @@ private:
         const bool sqlite = m_dialect == SqlDialect::SQLite;
         for (const SchemaDdl::SearchPostings &postings :
             sqlite ? SchemaDdl::searchPostings(table) : SchemaDdl::postgresSearchPostings(table)) {
-            if (m_live.tables.contains(postings.name)) {
+            const bool exists = m_live.tables.contains(postings.name);
+            if (exists && postingsCurrent(postings)) {
                 // The postings hold the sort keys: computed again with them.
                 if (m_filled.contains(QLatin1String(table.name))) {
                     addStep(u"DELETE FROM %1"_s.arg(postings.name));
@@ -253,7 +257,10 @@ private:
                 }
                 continue;
             }
-            addStep(postings.create.front(), u"added table %1"_s.arg(postings.name));
+            // Postings of an earlier shape (other columns, other grams) are made again from the rows.
+            if (exists)
+                addStep(u"DROP TABLE %1"_s.arg(postings.name), u"made table %1 again"_s.arg(postings.name));
+            addStep(postings.create.front(), exists ? QString() : u"added table %1"_s.arg(postings.name));
             for (qsizetype i = 1; i < postings.create.size(); ++i)
                 addStep(postings.create.at(i));
             addStep(postings.fill);
@@ -261,6 +268,17 @@ private:
         for (const QString &statement :
             sqlite ? SchemaDdl::searchPostingTriggers(table) : SchemaDdl::postgresSearchPostingTriggers(table))
             addStep(statement);
+    }
+
+    // Whether the live postings have the declared shape: on SQLite the same create statement (its columns and the
+    // grams it admits), on PostgreSQL the same columns.
+    bool postingsCurrent(const SchemaDdl::SearchPostings &postings) const
+    {
+        if (m_dialect == SqlDialect::SQLite)
+            return m_live.definitions.value(postings.name).simplified() == postings.create.front().simplified();
+        const QStringList live = m_live.tables.value(postings.name).keys();
+        return QSet<QString>(live.begin(), live.end())
+            == QSet<QString>(postings.columns.begin(), postings.columns.end());
     }
 
     // Sort keys computed under another order, or by no function yet, are computed again.

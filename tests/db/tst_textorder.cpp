@@ -78,6 +78,7 @@ private:
     // The rendered statement and the steps of its plan, one per line.
     QString plan(
         const QString &table, const QString &fields, const QString &condition, const QString &order, int offset = 0);
+    QString explained(const RenderedSql &sql);
 
     QTemporaryDir m_dir;
     ConnectionSettings m_settings;
@@ -295,8 +296,12 @@ void TextOrderTest::pagesOfEqualNamesHoldEveryRowOnce()
 QString TextOrderTest::plan(
     const QString &table, const QString &fields, const QString &condition, const QString &order, int offset)
 {
-    const RenderedSql sql = SqlFragmentTranslator(AccountSchema::catalog(), m_db.dialect(), Caller::server())
-                                .select(table, fields, condition, order, 30, offset);
+    return explained(SqlFragmentTranslator(AccountSchema::catalog(), m_db.dialect(), Caller::server())
+                         .select(table, fields, condition, order, 30, offset));
+}
+
+QString TextOrderTest::explained(const RenderedSql &sql)
+{
     if (m_db.dialect() == SqlDialect::SQLite)
         return sql.text + u'\n' + texts(m_db.select(u"EXPLAIN QUERY PLAN "_s + sql.text, sql.bindings)).join(u'\n');
     // PostgreSQL explains no prepared statement: the driver writes each value as the literal it would send.
@@ -510,6 +515,11 @@ void TextOrderTest::searchesFindWhatLikeFinds_data()
     row("one character posted for many among other conditions", "a.customer=1 and a.name like '%张%'");
     row("nothing matches among other conditions", "a.customer=1 and a.name like '%无此客户%'");
     row("letters of a code among other conditions", "a.customer=0 and a.tablecode like '%kh12%'");
+    row("posted flags only besides the like", "a.shop=0 and a.useflag=0 and a.customer=1 and a.name like '%张%'");
+    row("a posted flag negated and or-ed", "not (customer=1 or a.useflag=1) and a.name like '%子涵%'");
+    row("three digits of a phone with a flag", "a.customer=1 and a.phone like '%379%'");
+    row("three letters and digits of a code", "a.tablecode like '%H12%'");
+    row("letters and digits after a character", "a.name like '%张kh1%'");
     row("digits of a phone among other conditions", "a.customer=1 and a.phone like '%3791%'");
     row("Latin letters of either case", "a.tablecode like '%kh12%'");
     row("full-width letters and digits", "a.tablecode like '%ＫＨ１%'");
@@ -545,6 +555,9 @@ void TextOrderTest::searchesFindWhatLikeFinds_data()
     row("view: digits of a phone, some null", "a.phone like '%3791%'", customers);
     row("view: full-width letters of a code", "a.useflag=0 and a.tablecode like '%ＫＨ１%'", customers);
     row("view: nothing matches", "a.name like '%无此客户%'", customers);
+    row("view: customers in use by one character", "customer=1 and useflag=0 and a.name like '%张%'", customers);
+    row("view: a posted flag beside a joined name", "a.customer=1 and a.by_salesman is null and a.name like '%李%'",
+        customers);
 }
 
 void TextOrderTest::searchesFindWhatLikeFinds()
@@ -564,6 +577,8 @@ void TextOrderTest::searchesFindWhatLikeFinds()
     m_db.exec(u"UPDATE aa_company SET name = replace(name, '张', '赵') WHERE companyid % 7 = 0"_s);
     m_db.exec(u"UPDATE aa_company SET companyid = companyid + 10000 WHERE companyid % 13 = 0 AND companyid > 7"_s);
     m_db.exec(u"DELETE FROM aa_company WHERE companyid % 11 = 0 AND companyid > 7"_s);
+    m_db.exec(u"UPDATE aa_company SET customer = 1 - customer, useflag = 1 WHERE companyid % 17 = 0"_s);
+    m_db.exec(u"UPDATE aa_company SET tablecode = 'kh1' || tablecode, phone = '379' WHERE companyid % 19 = 0"_s);
     addManyPartners(20000);
     QCOMPARE(pagesAndCount(relation, condition), pagesAndCount(relation, unsearched));
 }
@@ -626,25 +641,43 @@ void TextOrderTest::searchesReadTheirPostings()
 
 void TextOrderTest::searchCountsReadNoPartnerRow_data()
 {
+    QTest::addColumn<QString>("relation");
     QTest::addColumn<QString>("condition");
+    QTest::addColumn<bool>("postgres"); // PostgreSQL's postings hold the name only
 
-    QTest::newRow("customers by one character") << "a.customer=1 and a.name like '%张%'";
-    QTest::newRow("customers by two characters") << "a.name like '%子涵%' and a.customer=1";
+    QTest::newRow("customers by one character") << "aa_company a"
+                                                << "a.customer=1 and a.name like '%张%'" << true;
+    QTest::newRow("customers by two characters") << "aa_company"
+                                                 << "name like '%子涵%' and customer=1" << true;
+    QTest::newRow("customers in use, through the view")
+        << "v_aa_customerlist a"
+        << "a.useflag=0 and a.customer=1 and a.name like '%张%'" << true;
+    QTest::newRow("customers by three digits of a phone") << "aa_company a"
+                                                          << "a.customer=1 and a.phone like '%379%'" << false;
 }
 
 void TextOrderTest::searchCountsReadNoPartnerRow()
 {
+    QFETCH(QString, relation);
     QFETCH(QString, condition);
+    QFETCH(bool, postgres);
 
-    if (m_db.dialect() != SqlDialect::SQLite)
-        QSKIP("the narrow index of keys and a flag is SQLite's");
-    // The count of a search that its postings answer, with the customer flag, reads the flag beside the key, not
-    // the partner's row.
-    const RenderedSql count = SqlFragmentTranslator(AccountSchema::catalog(), m_db.dialect(), Caller::server())
-                                  .count(u"aa_company a"_s, condition);
-    const QString steps
-        = count.text + u'\n' + texts(m_db.select(u"EXPLAIN QUERY PLAN "_s + count.text, count.bindings)).join(u'\n');
-    QVERIFY2(steps.contains(u"COVERING INDEX aa_company_companyid_customer"_s), qPrintable(steps));
+    const bool sqlite = m_db.dialect() == SqlDialect::SQLite;
+    if (!sqlite && !postgres)
+        QSKIP("PostgreSQL's postings hold the name only");
+    Transaction transaction(m_db); // rolled back: the rows stay as they were
+    addManyPartners(1000);
+    m_db.exec(sqlite ? u"ANALYZE"_s : u"ANALYZE aa_company, aa_company_name_postings"_s);
+    // The count of a search that its postings answer, with posted flags, reads the flags beside the keys in the
+    // postings: every step of its plan reads them, none the partner's row.
+    const RenderedSql count
+        = SqlFragmentTranslator(AccountSchema::catalog(), m_db.dialect(), Caller::server()).count(relation, condition);
+    const QString steps = explained(count);
+    static const QRegularExpression reads(u"\\b(SCAN|SEARCH|Scan on|Scan using)\\b"_s);
+    const QStringList lines = steps.section(u'\n', 1).split(u'\n').filter(reads);
+    QVERIFY2(!lines.isEmpty(), qPrintable(steps));
+    for (const QString &line : lines)
+        QVERIFY2(line.contains(sqlite ? u"PRIMARY KEY (gram="_s : u"aa_company_name_postings"_s), qPrintable(steps));
 }
 
 void TextOrderTest::sortKeysStayHidden_data()

@@ -4,11 +4,13 @@
 #include "AccountSchema.h"
 #include "Pinyin.h"
 #include "ServerFixture.h"
+#include "SqlFragmentTranslator.h"
 #include "TestRegistry.h"
 
 #include <QTest>
 
 #include <algorithm>
+#include <tuple>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace SchemaDeclaration;
@@ -59,13 +61,22 @@ bool hasRelation(Database &db, const QString &name)
         > 0;
 }
 
-QStringList column(Database &db, const QString &sql)
+QStringList column(Database &db, const QString &sql, const QVariantList &bindings = {})
 {
-    const DataSet rows = db.select(sql);
+    const DataSet rows = db.select(sql, bindings);
     QStringList values;
     for (int row = 0; row < rows.rowCount(); ++row)
         values.append(rows.value(row, 0).isNull() ? u"NULL"_s : rows.value(row, 0).toString());
     return values;
+}
+
+// The keys of the rows a condition finds and their count, as the generic query methods render them.
+QStringList found(Database &db, const QString &relation, const QString &condition)
+{
+    const SqlFragmentTranslator translator(AccountSchema::catalog(), db.dialect(), Caller::server());
+    const RenderedSql rows = translator.select(relation, u"companyid"_s, condition, u"companyid"_s);
+    const RenderedSql count = translator.count(relation, condition);
+    return column(db, rows.text, rows.bindings) + column(db, count.text, count.bindings);
 }
 }
 
@@ -78,6 +89,7 @@ private Q_SLOTS:
     void cleanupTestCase();
     void earlierSetGainsWhatItLacks();
     void incompatibleSetIsLeftAsItWas();
+    void earlierSearchPostingsAreMadeAgain();
 
 private:
     // Makes the sample set again from `schema`, with a few rows, as an earlier build would have left it.
@@ -199,6 +211,55 @@ void SchemaEvolutionTest::incompatibleSetIsLeftAsItWas()
     const int setId = connection->callDataSet(u"XT_GetAccout"_s).value(0, 0).toInt();
     QCOMPARE(connection->callArray(u"XT_LoginAccout"_s, { setId }), QStringList { QString() });
     m_server->stop();
+}
+
+void SchemaEvolutionTest::earlierSearchPostingsAreMadeAgain()
+{
+    remakeSet(AccountSchema::declaration());
+    Database set;
+    set.open(m_server->sampleAccountSet());
+    set.exec(
+        u"INSERT INTO aa_company (companyid, tablecode, name, phone, customer, useflag) "
+        "WITH RECURSIVE n(i) AS (SELECT 3 UNION ALL SELECT i + 1 FROM n WHERE i < 80) "
+        "SELECT i, 'KH' || i, substr('张李王', i % 3 + 1, 1) || substr('子涵欣子', i % 4 + 1, 1), "
+        "CASE WHEN i % 3 = 0 THEN '1379' ELSE '1386' END || i, i % 2, CASE WHEN i % 5 = 0 THEN 1 ELSE 0 END FROM n"_s);
+    // The postings as an earlier build left them: without the flags beside the keys, on SQLite without the trigrams
+    // of codes and phones.
+    const bool sqlite = set.dialect() == SqlDialect::SQLite;
+    if (sqlite) {
+        for (const char *column : { "tablecode", "name", "namecode", "phone" }) {
+            const QString postings = u"aa_company_%1_grams"_s.arg(QLatin1String(column));
+            set.exec(
+                u"CREATE TABLE earlier AS SELECT gram, id, sortkey FROM %1 WHERE length(gram) < 3"_s.arg(postings));
+            set.exec(u"DROP TABLE %1"_s.arg(postings));
+            set.exec(u"CREATE TABLE %1 (gram TEXT NOT NULL, id INTEGER NOT NULL, sortkey BLOB, "
+                     "PRIMARY KEY (gram, id)) WITHOUT ROWID"_s.arg(postings));
+            set.exec(u"INSERT INTO %1 SELECT * FROM earlier"_s.arg(postings));
+            set.exec(u"DROP TABLE earlier"_s);
+        }
+    } else {
+        set.exec(u"ALTER TABLE aa_company_name_postings DROP COLUMN customer, DROP COLUMN provider, DROP COLUMN shop, "
+                 "DROP COLUMN express, DROP COLUMN memberflag, DROP COLUMN useflag"_s);
+    }
+    set.close();
+
+    QVERIFY(startAndStop());
+    const QString remade = sqlite ? u"aa_company_phone_grams"_s : u"aa_company_name_postings"_s;
+    QVERIFY2(m_server->startOutput().contains(u"帐套【试用帐套】结构更新：made table %1 again"_s.arg(remade)),
+        qPrintable(m_server->startOutput()));
+    // The upgraded set finds what a like that reads every row finds.
+    set.open(m_server->sampleAccountSet());
+    for (const auto &[relation, condition, unsearched] : {
+             std::tuple { "aa_company", "customer=1 and name like '%张%'", "customer=1 and name + '' like '%张%'" },
+             { "aa_company", "useflag=0 and phone like '%379%'", "useflag=0 and phone + '' like '%379%'" },
+             { "aa_company", "tablecode like '%kh1%'", "tablecode + '' like '%kh1%'" },
+             { "v_aa_customerlist", "customer=1 and useflag=0 and name like '%子%'",
+                 "customer=1 and useflag=0 and name + '' like '%子%'" },
+         }) {
+        const QStringList expected = found(set, QLatin1String(relation), QString::fromUtf8(unsearched));
+        QVERIFY2(expected.size() > 2, condition);
+        QCOMPARE(found(set, QLatin1String(relation), QString::fromUtf8(condition)), expected);
+    }
 }
 
 VELTRA_TEST_CLASS(SchemaEvolutionTest)
