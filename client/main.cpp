@@ -2,6 +2,7 @@
 #include "basedata/BaseDataForms.h"
 #include "core/ClientStartup.h"
 #include "customers/CustomerForms.h"
+#include "dicts/DictsForms.h"
 #include "goods/GoodsForms.h"
 #include "partners/PartnerForms.h"
 
@@ -11,6 +12,7 @@ int main(int argc, char **argv)
     registerCustomerForms();
     registerGoodsForms();
     registerPartnerForms();
+    registerDictsForms();
     ClientStartup::setMainWindowFactory([] { return std::make_unique<TForm_main>(); });
     return ClientStartup::WinMain(argc, argv);
 }
