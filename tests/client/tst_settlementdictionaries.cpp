@@ -24,6 +24,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -52,7 +53,7 @@ QStringList unnamedControls(const QWidget *form)
             continue;
         QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(control);
         if (!accessible || accessible->text(QAccessible::Name).isEmpty())
-            unnamed << control->metaObject()->className() + u' ' + control->objectName();
+            unnamed << QString::fromLatin1(control->metaObject()->className()) + u' ' + control->objectName();
     }
     return unnamed;
 }
@@ -209,15 +210,17 @@ void SettlementDictionaryTest::inAndOutTypesKeptApart()
     }
     QCOMPARE(stored(u"SELECT typeflag FROM aa_inouttype WHERE name = '盘盈' ORDER BY typeflag"_s).rowCount(), 2);
     // A second 盘盈 out type clashes; a rename within the direction passes its own row.
-    auto again = editorOn(form, 0);
-    ModalAnswers clash;
-    clash.answerMessage();
-    again->edit(u"name"_s)->setText(u"盘盈"_s);
-    again->BitBtn1->click();
-    QTRY_VERIFY(clash.allAnswered());
-    QCOMPARE(clash.messages(), QStringList { u"类型重复，请重新输入！"_s });
-    again->BitBtn3->click();
-    QCOMPARE(form.ListView1->count(), 1);
+    {
+        auto again = editorOn(form, 0);
+        ModalAnswers clash;
+        clash.answerMessage();
+        again->edit(u"name"_s)->setText(u"盘盈"_s);
+        again->BitBtn1->click();
+        QTRY_VERIFY(clash.allAnswered());
+        QCOMPARE(clash.messages(), QStringList { u"类型重复，请重新输入！"_s });
+        again->BitBtn3->click();
+        QCOMPARE(form.ListView1->count(), 1);
+    }
 
     showKind(form, 3);
     QCOMPARE(column(form.ListView1, 0), QStringList { u"盘盈"_s });
@@ -480,6 +483,7 @@ void SettlementDictionaryTest::installContents()
         QVERIFY(editor);
         QCOMPARE(editor->choice(u"goodstypeid"_s)->currentText(), u"空调"_s);
         editor->edit(u"name"_s)->setText(u"挂机'安装"_s);
+        Q_EMIT editor->edit(u"name"_s)->editingFinished();
         editor->edit(u"remark"_s)->setText(u"含打孔"_s);
         editor->BitBtn2->click();
     });
