@@ -3,6 +3,7 @@
 #include "commission/CommissionForms.h"
 #include "core/ClientStartup.h"
 #include "customers/CustomerForms.h"
+#include "dicts/DictsForms.h"
 #include "goods/GoodsForms.h"
 #include "partners/PartnerForms.h"
 
@@ -13,6 +14,7 @@ int main(int argc, char **argv)
     registerGoodsForms();
     registerPartnerForms();
     registerCommissionForms();
+    registerDictsForms();
     ClientStartup::setMainWindowFactory([] { return std::make_unique<TForm_main>(); });
     return ClientStartup::WinMain(argc, argv);
 }

@@ -13,23 +13,17 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
-template<typename Form> void addForm(const QString &className)
-{
-    if (!FormRegistry::hasForm(className))
-        FormRegistry::addForm(className, [](QWidget *owner) { return new Form(owner); });
-}
-}
+using FormRegistry::addFormOnce;
 
 void registerBaseDataForms()
 {
-    addForm<TForm_AA_Department>(u"TForm_AA_Department"_s);
-    addForm<TForm_AA_DispatchGrade>(u"TForm_AA_DispatchGrade"_s);
-    addForm<TForm_AA_Installmode>(u"TForm_AA_Installmode"_s);
-    addForm<TForm_AA_Repairmode>(u"TForm_AA_Repairmode"_s);
-    addForm<TForm_AA_Source>(u"TForm_AA_Source"_s);
-    addForm<TForm_AA_Visittitle>(u"TForm_AA_Visittitle"_s);
-    addForm<TForm_AA_Visitcontent>(u"TForm_AA_Visitcontent"_s);
-    addForm<TForm_AA_Service>(u"TForm_AA_Service"_s);
-    addForm<TForm_AA_Service_Select1>(u"TForm_AA_Service_Select1"_s);
+    addFormOnce<TForm_AA_Department>(u"TForm_AA_Department"_s);
+    addFormOnce<TForm_AA_DispatchGrade>(u"TForm_AA_DispatchGrade"_s);
+    addFormOnce<TForm_AA_Installmode>(u"TForm_AA_Installmode"_s);
+    addFormOnce<TForm_AA_Repairmode>(u"TForm_AA_Repairmode"_s);
+    addFormOnce<TForm_AA_Source>(u"TForm_AA_Source"_s);
+    addFormOnce<TForm_AA_Visittitle>(u"TForm_AA_Visittitle"_s);
+    addFormOnce<TForm_AA_Visitcontent>(u"TForm_AA_Visitcontent"_s);
+    addFormOnce<TForm_AA_Service>(u"TForm_AA_Service"_s);
+    addFormOnce<TForm_AA_Service_Select1>(u"TForm_AA_Service_Select1"_s);
 }

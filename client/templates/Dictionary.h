@@ -28,6 +28,7 @@ struct EditorField
     QString choicesFrom {};
     QString choiceKey {};
     QString choiceOrder {};
+    QString choiceCondition {}; // Choice: the where text of choicesFrom (empty: every row)
     QString required {}; // Choice: the refusal of the empty entry; Text: the refusal of a blank text
     bool emptyIsNull = false; // Choice: the empty entry is saved as null
     bool hidden = false; // SpellCode: no box; always made from the name
@@ -55,6 +56,7 @@ struct DictionaryDeclaration
     QString duplicateCaption {}; // the server's duplicate refusal is made from it
     QString duplicateField {}; // the column a duplicate shares; the name when empty
     QString recordView {}; // when given, the editor reads its record from this view by key, not from the list row
+    QString listFrom {}; // when given, the list reads its rows from this view, not from the table
     QString emptyName {}; // the refusal of an empty name
     QSize listMinimum { 430, 500 };
     int numberingKind = 0; // not 0: inserts go through the server's numbering of this kind (see drawsCode())

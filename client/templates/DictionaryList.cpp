@@ -82,8 +82,8 @@ void DictionaryList::showEvent(QShowEvent *event)
 
 void DictionaryList::LoadList()
 {
-    const std::optional<DataSet> rows
-        = queryRows({ 0, m_declaration.table, u"*"_s, m_declaration.orderBy, 1, loadCondition() });
+    const QString from = m_declaration.listFrom.isEmpty() ? m_declaration.table : m_declaration.listFrom;
+    const std::optional<DataSet> rows = queryRows({ 0, from, u"*"_s, m_declaration.orderBy, 1, loadCondition() });
     if (!rows)
         return;
     ListView1->setRows(m_declaration.layout.present(*rows));
@@ -142,7 +142,7 @@ void DictionaryList::SpBtEditClick()
 
 bool DictionaryList::deleteWhere(const QString &question, const QString &condition)
 {
-    if (!allowed(u"05"_s, u"删除"_s) || !MessageBoxes::question(this, question))
+    if (!MessageBoxes::question(this, question))
         return false;
     const std::optional<QJsonArray> reply
         = ServerCall::fetch<QJsonArray>(this, u"删除失败！"_s, [&](TServerMethods1Client &proxy) {
@@ -160,21 +160,35 @@ bool DictionaryList::deleteWhere(const QString &question, const QString &conditi
 void DictionaryList::SpBtDeleteClick()
 {
     const int row = ListView1->currentSourceRow();
-    if (row < 0)
+    if (row < 0 || !allowed(u"05"_s, u"删除"_s))
         return;
+    if (const QString refusal = deleteRefusal(row); !refusal.isEmpty()) {
+        InfoBox(refusal);
+        return;
+    }
     const RowLayout &layout = m_declaration.layout;
     const QString condition = u"%1=%2"_s.arg(layout.keyField()).arg(layout.key(ListView1->rows()->dataSet(), row));
     if (deleteWhere(u"是否确定删除数据？"_s, condition))
         ListView1->rows()->removeDataRow(row);
 }
 
+// Every row, named as such: the server refuses a delete without a condition.
+QString DictionaryList::deleteAllCondition() const
+{
+    return m_declaration.layout.keyField() + u" is not null"_s;
+}
+
+void DictionaryList::removeDeletedRows()
+{
+    ListView1->setRows(m_declaration.layout.present({}));
+}
+
 void DictionaryList::N4Click()
 {
-    // Every row, named as such: the server refuses a delete without a condition.
-    const QString everyRow = m_declaration.layout.keyField() + u" is not null"_s;
-    if (ListView1->count() == 0 || !deleteWhere(u"是否确定删除所有数据？"_s, everyRow))
+    if (ListView1->count() == 0 || !allowed(u"05"_s, u"删除"_s)
+        || !deleteWhere(u"是否确定删除所有数据？"_s, deleteAllCondition()))
         return;
-    ListView1->setRows(m_declaration.layout.present({}));
+    removeDeletedRows();
 }
 
 void DictionaryList::N8Click()

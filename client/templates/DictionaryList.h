@@ -53,6 +53,13 @@ public:
 
 protected:
     virtual QString loadCondition() const { return {}; }
+    // The refusal of 删除 on a row the list keeps (empty: it may go), after the right is tested.
+    virtual QString deleteRefusal(int) const { return {}; }
+    // The condition of 全部删除 (every row of the table), and the rows it takes from the list once done (all).
+    virtual QString deleteAllCondition() const;
+    virtual void removeDeletedRows();
+    // Lists another dictionary of the same columns in this list (a form that switches between kinds).
+    void setDeclaration(DictionaryDeclaration declaration) { m_declaration = std::move(declaration); }
     virtual RecordEditor *makeEditor();
     // Puts a panel (a tree that chooses the rows) at the left of the list.
     void addSidePanel(QWidget *panel);

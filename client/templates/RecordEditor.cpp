@@ -287,7 +287,8 @@ void RecordEditor::fillChoices()
         if (field.kind != Kind::Choice || field.choicesFrom.isEmpty())
             continue;
         QComboBox *box = choice(field.field);
-        const std::optional<DataSet> rows = queryRows({ 0, field.choicesFrom, u"*"_s, field.choiceOrder, 1, {} });
+        const std::optional<DataSet> rows
+            = queryRows({ 0, field.choicesFrom, u"*"_s, field.choiceOrder, 1, field.choiceCondition });
         ::fillChoices(box, rows.value_or(DataSet()), u"name"_s, field.choiceKey);
     }
 }
@@ -393,6 +394,7 @@ void RecordEditor::LoadRecord(int mode)
         if (mode == 1)
             showValues(m_loaded);
         RecordId = m_declaration.layout.key(OwnerList->rows()->dataSet(), CurrentItem);
+        recordLoaded(allFields(OwnerList->rows()->dataSet(), CurrentItem), mode);
     }
     QLineEdit *name = edit(m_declaration.nameField().field);
     name->setFocus();

@@ -103,6 +103,8 @@ struct RelationAccess
     // A write may cost the account set its administrator group or its last administrator: the row procedures
     // check both after the write, in its transaction.
     bool keepsAdministrators = false;
+    // A flag column whose set rows are the system's own: the row procedures refuse a delete that would remove one.
+    QString systemRowsFlag = {};
 };
 
 struct RelationInfo

@@ -25,6 +25,24 @@ RelationAccess editedWithGoods()
         .remove = Grant::right({ u"0100804"_s }) };
 }
 
+// Types of other stock in (typeflag 0) and out (1) bills: one name may stand once in each direction.
+Table inOutTypes()
+{
+    Table table = dictionary(
+        "aa_inouttype", "inouttypeid", keptUnder({ u"01001"_s }), { { "typeflag", Integer, "NOT NULL DEFAULT 0" } });
+    table.indexes = { { "name, typeflag", true } };
+    return table;
+}
+
+// `access`, where the rows whose sysflag is set are the system's own: no generic write sets the flag, and no
+// generic delete removes such a row.
+RelationAccess systemRowsKept(RelationAccess access)
+{
+    access.serverColumns = { u"sysflag"_s };
+    access.systemRowsFlag = u"sysflag"_s;
+    return access;
+}
+
 } // namespace
 
 // Departments, staff, trading partners and their points.
@@ -256,9 +274,23 @@ std::vector<Table> dictionaryTables()
             { { "visittitleid, name" } }, nullptr, keptUnder({ u"01024"_s }) },
         dictionary("aa_priority", "priorityid", keptUnder({ u"01001"_s })),
         dictionary("aa_serviceplan", "serviceplanid", keptUnder({ u"01001"_s })),
-        // Roles a commission line is earned in; the system's own (sysflag 1: 业务员 1, 技术员 2, 配送员 5) are the
-        // roles new lines get by their bill's kind.
-        dictionary("aa_roletype", "roletypeid", keptUnder({ u"01001"_s }), { { "sysflag", Flag } }),
+        // The rest of the system dictionary's lists.
+        inOutTypes(),
+        dictionary("aa_disc", "discid", keptUnder({ u"01001"_s })),
+        dictionary("aa_promotiontype", "promotiontypeid", keptUnder({ u"01001"_s })),
+        dictionary("aa_promotionresult", "promotionresultid", keptUnder({ u"01001"_s })),
+        dictionary("aa_visittype", "visittypeid", keptUnder({ u"01001"_s })),
+        dictionary("aa_teltype", "teltypeid", keptUnder({ u"01001"_s })),
+        dictionary("aa_jobtype", "jobtypeid", keptUnder({ u"01001"_s })),
+        // Commission roles; the system's own (sysflag 1: 业务员, 技术员, 配送员) are the default roles of commission
+        // lines and stay.
+        dictionary("aa_roletype", "roletypeid", systemRowsKept(keptUnder({ u"01001"_s })), { { "sysflag", Flag } }),
+        // Settlement items of other income (typeflag 0 收) and expense (1 支).
+        dictionary("aa_chargeitem", "chargeitemid", keptUnder({ u"01014"_s }),
+            { { "typeflag", Integer, "NOT NULL DEFAULT 0" } }),
+        // Kinds of installation work, under a goods category (none: null).
+        dictionary("aa_installcontent", "installcontentid", keptUnder({ u"01018"_s }),
+            { { "goodstypeid", Integer }, { "remark", Text } }),
     };
 }
 
@@ -519,6 +551,67 @@ std::vector<View> baseDataViews()
             "FROM aa_company a LEFT JOIN aa_staff b ON a.salesmanid = b.staffid "
             "LEFT JOIN aa_department c ON b.departmentid = c.departmentid",
             Grant::anyone(), nullptr, {}, { { { u"balance"_s }, partnerBalanceReaders() } } },
+        // Money accounts with their class and stop mark (结算账户).
+        { "v_aa_chargeaccount",
+            {
+                { "chargeaccountid", Integer, "NOT NULL" },
+                { "name", Text, "NOT NULL", Ordered },
+                { "namecode", Text },
+                { "typeflag", Integer },
+                { "by_typeflag", Text },
+                { "useflag", Flag },
+                { "by_useflag", Text },
+            },
+            "SELECT a.chargeaccountid, a.name, a.namecode, a.typeflag, CASE a.typeflag WHEN 0 THEN '现金' "
+            "WHEN 1 THEN '银行' ELSE '其它' END, a.useflag, CASE WHEN a.useflag <> 0 THEN '√' ELSE '' END, "
+            "a.name_sortkey FROM aa_chargeaccount a",
+            Grant::anyone(), nullptr, {}, {}, "aa_chargeaccount" },
+        // Payment methods with the name of their default account and the marks of their flags (结算方式).
+        { "v_aa_chargetype",
+            {
+                { "chargetypeid", Integer, "NOT NULL" },
+                { "name", Text, "NOT NULL", Ordered },
+                { "namecode", Text },
+                { "chargeaccountid", Integer },
+                { "by_chargeaccount", Text },
+                { "autoflag", Flag },
+                { "by_autoflag", Text },
+                { "useflag", Flag },
+                { "by_useflag", Text },
+            },
+            "SELECT a.chargetypeid, a.name, a.namecode, a.chargeaccountid, b.name, a.autoflag, "
+            "CASE WHEN a.autoflag <> 0 THEN '√' ELSE '' END, a.useflag, CASE WHEN a.useflag <> 0 THEN '√' ELSE '' END, "
+            "a.name_sortkey FROM aa_chargetype a LEFT JOIN aa_chargeaccount b ON a.chargeaccountid = b.chargeaccountid",
+            Grant::anyone(), nullptr, {}, {}, "aa_chargetype" },
+        // Settlement items with their kind and stop mark (结算项目).
+        { "v_aa_chargeitem",
+            {
+                { "chargeitemid", Integer, "NOT NULL" },
+                { "name", Text, "NOT NULL", Ordered },
+                { "namecode", Text },
+                { "typeflag", Integer },
+                { "by_typeflag", Text },
+                { "useflag", Flag },
+                { "by_useflag", Text },
+            },
+            "SELECT a.chargeitemid, a.name, a.namecode, a.typeflag, CASE a.typeflag WHEN 0 THEN '收' ELSE '支' END, "
+            "a.useflag, CASE WHEN a.useflag <> 0 THEN '√' ELSE '' END, a.name_sortkey FROM aa_chargeitem a",
+            Grant::anyone(), nullptr, {}, {}, "aa_chargeitem" },
+        // Install contents with their category's name and level code (安装内容 and its editor).
+        { "v_aa_installcontentlist",
+            {
+                { "installcontentid", Integer, "NOT NULL" },
+                { "name", Text, "NOT NULL", Ordered },
+                { "namecode", Text },
+                { "goodstypeid", Integer },
+                { "by_goodstype", Text },
+                { "levelcode", Text },
+                { "remark", Text },
+                { "useflag", Flag },
+            },
+            "SELECT a.installcontentid, a.name, a.namecode, a.goodstypeid, t.name, t.levelcode, a.remark, a.useflag, "
+            "a.name_sortkey FROM aa_installcontent a LEFT JOIN aa_goodstype t ON t.goodstypeid = a.goodstypeid",
+            Grant::anyone(), nullptr, {}, {}, "aa_installcontent" },
     };
 }
 

@@ -55,6 +55,27 @@ private:
     const KeptWhileNamed *m_rows = nullptr;
     qint64 m_before = 0;
 };
+// Counts the system's own rows of a table that declares them, before and after the delete.
+class SystemRowsGuard
+{
+public:
+    SystemRowsGuard(Database &db, const QString &table) : m_db(db)
+    {
+        const RelationInfo *relation = AccountSchema::catalog().relation(table);
+        if (relation && !relation->access.systemRowsFlag.isEmpty())
+            m_count = u"SELECT count(*) FROM %1 WHERE %2 <> 0"_s.arg(relation->name, relation->access.systemRowsFlag);
+        m_before = count();
+    }
+
+    bool violated() const { return count() < m_before; }
+
+private:
+    qint64 count() const { return m_count.isEmpty() ? 0 : m_db.scalar(m_count).toLongLong(); }
+
+    Database &m_db;
+    QString m_count;
+    qint64 m_before = 0;
+};
 } // namespace
 
 void Procedures::aa_delete1::body(Context &call)
@@ -72,6 +93,7 @@ void Procedures::aa_delete1::body(Context &call)
     const OperatorRights::AdministratorGuard administrators(db, table, call.caller());
     const CategoryTrees::RemovalGuard categories(db, table);
     const NamedRowsGuard named(db, table);
+    const SystemRowsGuard systemRows(db, table);
     // A store place that holds stock stays: only the stock postings move stock, and they need the place.
     const bool places = table.compare(u"aa_partstore"_s, Qt::CaseInsensitive) == 0;
     const auto stockedPlaces
@@ -86,6 +108,10 @@ void Procedures::aa_delete1::body(Context &call)
             return;
         }
         throw;
+    }
+    if (systemRows.violated()) {
+        call.refuse(u"系统默认数据，不能删除！"_s);
+        return;
     }
     if (named.violated()) {
         call.refuse(u"该数据已被使用，不能删除！"_s);

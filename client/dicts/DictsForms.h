@@ -1,0 +1,5 @@
+#pragma once
+
+// Joins the settlement and service dictionaries to the shell's command registry, under the class names the menu
+// opens.
+void registerDictsForms();
