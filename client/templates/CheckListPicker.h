@@ -52,6 +52,8 @@ public:
     QList<int> tickedKeys() const;
 
 protected:
+    // The where text of a load: the search condition, narrowed further by an instance.
+    virtual QString loadCondition() const { return SearchCondition; }
     void showEvent(QShowEvent *event) override;
 
 private:

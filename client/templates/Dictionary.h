@@ -59,6 +59,7 @@ struct DictionaryDeclaration
     QSize listMinimum { 430, 500 };
     int numberingKind = 0; // not 0: inserts go through the server's numbering of this kind (see drawsCode())
     int pageColumns = 1; // boxes side by side on a page
+    QString listTable {}; // the relation the list reads, when not the table itself
 
     QString rightsCode(const QString &action) const { return rightsRow + action; }
     QString rightsPath() const { return rightsModule + QStringLiteral("->") + listCaption; }

@@ -412,6 +412,7 @@ void RecordEditor::LoadRecord(int mode)
         if (mode == 1)
             showValues(m_loaded);
         RecordId = m_declaration.layout.key(OwnerList->rows()->dataSet(), CurrentItem);
+        recordLoaded(m_loaded, mode);
     }
     QLineEdit *name = edit(m_declaration.nameField().field);
     name->setFocus();

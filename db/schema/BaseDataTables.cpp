@@ -516,6 +516,26 @@ std::vector<View> baseDataViews()
             "FROM aa_company a LEFT JOIN aa_staff b ON a.salesmanid = b.staffid "
             "LEFT JOIN aa_department c ON b.departmentid = c.departmentid",
             Grant::anyone(), nullptr, {}, { { { u"balance"_s }, partnerBalanceReaders() } } },
+        // Every store with the words of its kinds and its stop mark (仓库目录 and the store pickers, which offer
+        // every store to every operator).
+        { "v_aa_storelist",
+            {
+                { "storeid", Integer, "NOT NULL" },
+                { "name", Text, "NOT NULL", Ordered },
+                { "namecode", Text },
+                { "typeflag1", Integer },
+                { "typeflag2", Integer },
+                { "remark", Text },
+                { "useflag", Flag },
+                { "by_typeflag1", Text },
+                { "by_typeflag2", Text },
+                { "by_useflag", Text },
+            },
+            "SELECT a.storeid, a.name, a.namecode, a.typeflag1, a.typeflag2, a.remark, a.useflag, "
+            "CASE a.typeflag1 WHEN 1 THEN '废品' ELSE '良品' END, "
+            "CASE a.typeflag2 WHEN 1 THEN '员工库' ELSE '公司库' END, "
+            "CASE WHEN a.useflag <> 0 THEN '√' ELSE '' END, a.name_sortkey FROM aa_store a",
+            Grant::anyone(), nullptr, {}, {}, "aa_store" },
     };
 }
 
