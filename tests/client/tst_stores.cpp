@@ -538,7 +538,7 @@ void StoresTest::menuOpensTheStoreList()
         } else {
             answers.answerMessage();
         }
-        window->runCommand(u"N36"_s);
+        window->runCommand(u"N28"_s);
         QTRY_VERIFY(answers.allAnswered());
         if (staff == administrator)
             QCOMPARE(opened, u"Form_AA_Store"_s);
