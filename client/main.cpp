@@ -6,6 +6,7 @@
 #include "dicts/DictsForms.h"
 #include "goods/GoodsForms.h"
 #include "partners/PartnerForms.h"
+#include "stores/StoreForms.h"
 
 int main(int argc, char **argv)
 {
@@ -15,6 +16,7 @@ int main(int argc, char **argv)
     registerPartnerForms();
     registerCommissionForms();
     registerDictsForms();
+    registerStoreForms();
     ClientStartup::setMainWindowFactory([] { return std::make_unique<TForm_main>(); });
     return ClientStartup::WinMain(argc, argv);
 }

@@ -103,3 +103,8 @@ ClientSession &Session();
 
 // The price kinds in the order the price pickers and sales forms list them.
 extern const QStringList PriceNames;
+// Every price name with the goods column (or expression) that holds its price, in the order the price formulas
+// offer them.
+extern const QList<std::pair<QString, QString>> PriceColumns;
+// The goods column (or expression) that holds a price name's price; 参考售价's for a name not listed.
+QString PriceColumnOf(const QString &priceName);

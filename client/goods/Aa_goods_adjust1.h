@@ -10,9 +10,6 @@ class QPushButton;
 class QToolButton;
 class ListView;
 
-// The goods column (or expression) that holds a price name's price; 参考售价's for a name not listed.
-QString PriceColumnOf(const QString &priceName);
-
 // 更新产品价格: the stored price formulas, ticked to be applied; 确定 hands the ticked formulas back joined by
 // "," in FormulaList. 新增, 修改 and 删除 keep the formulas on the server.
 class TForm_AA_Goods_Adjust1 : public QDialog

@@ -17,7 +17,7 @@
 #include "goods/Aa_goods_edit2.h"
 #include "kit/ListView.h"
 #include "kit/TreeView.h"
-#include "templates/CheckListPicker.h"
+#include "stores/Aa_store_select1.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -443,31 +443,10 @@ void TForm_AA_Goods_Edit1::addStores(const QList<QVariantMap> &stores)
 
 void TForm_AA_Goods_Edit1::SpeedButton3Click()
 {
-    CheckListPicker stores(
-        { .objectName = u"Form_AA_Store_Select1"_s,
-            .caption = u"选择仓库"_s,
-            .table = u"aa_store"_s,
-            .fields = u"name,typeflag1,typeflag2,storeid"_s,
-            .layout
-            = RowLayout({ { u"仓库"_s, u"name"_s, 150 },
-                            { u"属性1"_s, u"typeflag1"_s, 60, RowColumn::Kind::Coded, { u"良品"_s, u"废品"_s } },
-                            { u"属性2"_s, u"typeflag2"_s, 60, RowColumn::Kind::Coded, { u"公司库"_s, u"员工库"_s } } },
-                u"storeid"_s),
-            .hint = u"请勾选您要选择的仓库"_s },
-        this);
+    TForm_AA_Store_Select1 stores(this);
     stores.exec();
-    if (stores.Chosen != 1)
-        return;
-    const DataSet &rows = stores.ListView1->rows()->dataSet();
-    const QList<int> keys = stores.tickedKeys();
-    QList<QVariantMap> chosen;
-    for (int row = 0; row < rows.rowCount(); ++row) {
-        if (keys.contains(rows.value(row, u"storeid"_s).toInt()))
-            chosen.append({ { u"storeid"_s, rows.value(row, u"storeid"_s) }, { u"name"_s, rows.value(row, u"name"_s) },
-                { u"typeflag1"_s, rows.value(row, u"typeflag1"_s) },
-                { u"typeflag2"_s, rows.value(row, u"typeflag2"_s) } });
-    }
-    addStores(chosen);
+    if (stores.Chosen == 1)
+        addStores(stores.tickedStores());
 }
 
 void TForm_AA_Goods_Edit1::SpeedButton5Click()

@@ -60,7 +60,7 @@ void CheckListPicker::showEvent(QShowEvent *event)
 void CheckListPicker::LoadList()
 {
     const std::optional<DataSet> rows
-        = queryRows({ 0, m_declaration.table, m_declaration.fields, m_declaration.orderBy, 1, SearchCondition });
+        = queryRows({ 0, m_declaration.table, m_declaration.fields, m_declaration.orderBy, 1, loadCondition() });
     if (!rows)
         return;
     ListView1->setRows(m_declaration.layout.present(*rows));

@@ -56,6 +56,8 @@ public:
     int currentKey() const;
 
 protected:
+    // The where text of a load: the search condition, narrowed further by an instance.
+    virtual QString loadCondition() const { return SearchCondition; }
     void showEvent(QShowEvent *event) override;
 
 private:

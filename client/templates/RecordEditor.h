@@ -79,7 +79,7 @@ protected:
     // Columns and their SQL values every insert (mode 0) or every update that changes something also writes.
     virtual QList<std::pair<QString, QString>> stamps(int mode) const;
     // A record was shown (mode 1) or re-read after a save (mode 2), with every field of the record view (of the
-    // list row, without one).
+    // list row, without one); an empty record for a new one (mode 0).
     virtual void recordLoaded(const QVariantMap &record, int mode);
     // The entry a lookup box stands for (0: none), and showing one; by default kept on the box itself.
     virtual int lookupId(const QString &column) const;

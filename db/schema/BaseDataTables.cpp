@@ -612,6 +612,26 @@ std::vector<View> baseDataViews()
             "SELECT a.installcontentid, a.name, a.namecode, a.goodstypeid, t.name, t.levelcode, a.remark, a.useflag, "
             "a.name_sortkey FROM aa_installcontent a LEFT JOIN aa_goodstype t ON t.goodstypeid = a.goodstypeid",
             Grant::anyone(), nullptr, {}, {}, "aa_installcontent" },
+        // Every store with the words of its kinds and its stop mark (仓库目录 and the store pickers, which offer
+        // every store to every operator).
+        { "v_aa_storelist",
+            {
+                { "storeid", Integer, "NOT NULL" },
+                { "name", Text, "NOT NULL", Ordered },
+                { "namecode", Text },
+                { "typeflag1", Integer },
+                { "typeflag2", Integer },
+                { "remark", Text },
+                { "useflag", Flag },
+                { "by_typeflag1", Text },
+                { "by_typeflag2", Text },
+                { "by_useflag", Text },
+            },
+            "SELECT a.storeid, a.name, a.namecode, a.typeflag1, a.typeflag2, a.remark, a.useflag, "
+            "CASE a.typeflag1 WHEN 1 THEN '废品' ELSE '良品' END, "
+            "CASE a.typeflag2 WHEN 1 THEN '员工库' ELSE '公司库' END, "
+            "CASE WHEN a.useflag <> 0 THEN '√' ELSE '' END, a.name_sortkey FROM aa_store a",
+            Grant::anyone(), nullptr, {}, {}, "aa_store" },
     };
 }
 

@@ -164,7 +164,9 @@ const std::string totalStockSources
       "ON h.purchaseid = d.purchaseid WHERE d.goodsid = a.goodsid AND h.billstate = 1 AND h.billtype = 0 "
       "AND d.pull = 1), 0), "
     + usedStock("a.goodsid")
-    + ", a.tablecode_sortkey, a.name_sortkey "
+    + ", a.pprice, a.sprice, a.highprice, a.lowprice, a.lprice1, a.lprice2, a.lprice3, a.lprice4, a.lprice5, "
+      "a.providerprice, a.expressprice1, a.expressprice2, a.highsubsidy, a.highchange, a.infoamount, a.truckageprice, "
+      "a.costprice, a.tablecode_sortkey, a.name_sortkey "
       "FROM aa_goods a LEFT JOIN aa_goodstype t ON t.goodstypeid = a.goodstypeid "
       "LEFT JOIN aa_unit u ON u.unitid = a.unitid LEFT JOIN aa_brand b ON b.brandid = a.brandid";
 
@@ -240,6 +242,24 @@ std::vector<View> stockLedgerViews()
                 { "by_newprice", Amount },
                 { "by_orderstock", Amount },
                 { "by_usedstock", Amount },
+                // The named prices, for the price lookup of the bill lines.
+                { "pprice", Amount },
+                { "sprice", Amount },
+                { "highprice", Amount },
+                { "lowprice", Amount },
+                { "lprice1", Amount },
+                { "lprice2", Amount },
+                { "lprice3", Amount },
+                { "lprice4", Amount },
+                { "lprice5", Amount },
+                { "providerprice", Amount },
+                { "expressprice1", Amount },
+                { "expressprice2", Amount },
+                { "highsubsidy", Amount },
+                { "highchange", Amount },
+                { "infoamount", Amount },
+                { "truckageprice", Amount },
+                { "costprice", Amount },
             },
             totalStockPostgres.c_str(), Grant::anyone(), totalStockSqlite.c_str() },
         // Stock of a goods item in one store, with its limits, the value of good stock and what open bills hold
