@@ -4,6 +4,7 @@
 #include "customers/CustomerForms.h"
 #include "goods/GoodsForms.h"
 #include "partners/PartnerForms.h"
+#include "repair/RepairForms.h"
 
 int main(int argc, char **argv)
 {
@@ -11,6 +12,7 @@ int main(int argc, char **argv)
     registerCustomerForms();
     registerGoodsForms();
     registerPartnerForms();
+    registerRepairForms();
     ClientStartup::setMainWindowFactory([] { return std::make_unique<TForm_main>(); });
     return ClientStartup::WinMain(argc, argv);
 }

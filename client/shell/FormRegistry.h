@@ -31,4 +31,11 @@ void sayNotProvided(QWidget *parent);
 QWidget *makeFormOrSay(const QString &className, QWidget *owner);
 // Forgets every form and command that joined (tests).
 void clear();
+
+// Joins a form class made with its owner under its class name, unless one joined under the name already.
+template<typename Form> void addFormOnce(const QString &className)
+{
+    if (!hasForm(className))
+        addForm(className, [](QWidget *owner) { return new Form(owner); });
+}
 }

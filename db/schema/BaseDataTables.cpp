@@ -404,6 +404,9 @@ std::vector<Table> goodsTables()
                 { "useflag", Flag },
             },
             { { "tablecode", true }, { "goodstypeid" } }, nullptr, keptUnder({ u"01020"_s }) },
+        // Installation contents: what an installation of a goods category consists of.
+        dictionary("aa_installcontent", "installcontentid", keptUnder({ u"01018"_s }),
+            { { "goodstypeid", Integer }, { "remark", Text } }),
     };
 }
 
@@ -516,6 +519,56 @@ std::vector<View> baseDataViews()
             "FROM aa_company a LEFT JOIN aa_staff b ON a.salesmanid = b.staffid "
             "LEFT JOIN aa_department c ON b.departmentid = c.departmentid",
             Grant::anyone(), nullptr, {}, { { { u"balance"_s }, partnerBalanceReaders() } } },
+        // Faults with their category's name and level code (故障目录, 选择故障与维修措施 and the fault editor).
+        { "v_aa_troublelist",
+            {
+                { "troubleid", Integer, "NOT NULL" },
+                { "tablecode", Text, nullptr, Ordered | Searched },
+                { "name", Text, "NOT NULL", Ordered | Searched },
+                { "namecode", Text, nullptr, Searched },
+                { "repairmeasure", Text },
+                { "remark", Text },
+                { "goodstypeid", Integer },
+                { "by_goodstype", Text },
+                { "levelcode", Text },
+                { "useflag", Flag },
+            },
+            "SELECT a.troubleid, a.tablecode, a.name, a.namecode, a.repairmeasure, a.remark, a.goodstypeid, t.name, "
+            "t.levelcode, a.useflag, a.tablecode_sortkey, a.name_sortkey "
+            "FROM aa_trouble a LEFT JOIN aa_goodstype t ON t.goodstypeid = a.goodstypeid",
+            Grant::anyone(), nullptr, {}, {}, "aa_trouble" },
+        // Installation contents with their category's name and level code.
+        { "v_aa_installcontentlist",
+            {
+                { "installcontentid", Integer, "NOT NULL" },
+                { "name", Text, "NOT NULL", Ordered },
+                { "namecode", Text },
+                { "goodstypeid", Integer },
+                { "by_goodstype", Text },
+                { "levelcode", Text },
+                { "remark", Text },
+                { "useflag", Flag },
+            },
+            "SELECT a.installcontentid, a.name, a.namecode, a.goodstypeid, t.name, t.levelcode, a.remark, a.useflag, "
+            "a.name_sortkey FROM aa_installcontent a LEFT JOIN aa_goodstype t ON t.goodstypeid = a.goodstypeid",
+            Grant::anyone(), nullptr, {}, {}, "aa_installcontent" },
+        // The models of the goods with their brand and category, for the model boxes of work orders.
+        { "v_aa_goodsmodal",
+            {
+                { "goodsid", Integer, "NOT NULL" },
+                { "name", Text, "NOT NULL", Ordered | Searched },
+                { "namecode", Text, nullptr, Searched },
+                { "goodsmodal", Text, nullptr, Searched },
+                { "providerno", Text },
+                { "brandid", Integer },
+                { "by_brand", Text },
+                { "goodstypeid", Integer },
+                { "by_goodstype", Text },
+            },
+            "SELECT a.goodsid, a.name, a.namecode, a.goodsmodal, a.providerno, a.brandid, b.name, a.goodstypeid, "
+            "t.name, a.name_sortkey FROM aa_goods a LEFT JOIN aa_brand b ON b.brandid = a.brandid "
+            "LEFT JOIN aa_goodstype t ON t.goodstypeid = a.goodstypeid",
+            Grant::anyone(), nullptr, {}, {}, "aa_goods" },
     };
 }
 
