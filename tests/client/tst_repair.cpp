@@ -5,9 +5,11 @@
 #include "ClientFixture.h"
 #include "Database.h"
 #include "ModalAnswers.h"
+#include "Money.h"
 #include "TestRegistry.h"
 #include "core/Aa_tree_select1.h"
 #include "core/LookupFrame.h"
+#include "core/LookupHost.h"
 #include "kit/DataSetModel.h"
 #include "kit/DateBox.h"
 #include "kit/ListView.h"
@@ -19,8 +21,10 @@
 #include "repair/Rp_devicedetail_edit1.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -67,12 +71,21 @@ public:
     DataSetModel model;
 };
 
-// Types a text into a lookup box as the operator does, and takes the list's first row with Enter.
+// Types a text as the operator does, a key for each character (Chinese ones too).
+void typeText(QLineEdit *box, const QString &text)
+{
+    for (const QChar character : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(character));
+        QApplication::sendEvent(box, &press);
+    }
+}
+
+// Types a text into a lookup box, and takes the list's first row with Enter.
 void typeAndChoose(QComboBox *box, const QString &text)
 {
     box->setFocus();
     box->lineEdit()->clear();
-    QTest::keyClicks(box->lineEdit(), text);
+    typeText(box->lineEdit(), text);
     QTest::keyClick(box->lineEdit(), Qt::Key_Return);
 }
 
@@ -136,8 +149,10 @@ void RepairFormsTest::init()
     for (const QString &table : { u"aa_trouble"_s, u"aa_installcontent"_s, u"aa_goods"_s, u"aa_brand"_s,
              u"aa_goodstype"_s, u"aa_stafflvcfg"_s })
         exec(u"DELETE FROM "_s + table);
+    const auto amount = [](const char16_t *text) { return QVariant::fromValue(*Money::parse(text)); };
     exec(u"INSERT INTO aa_goodstype (goodstypeid, name, levelcode, parentid, useflag, r_timelimite, "
-         "r_performancepoint) VALUES (81, '空调', '01', -1, 0, 7, 2), (82, '冰箱', '02', -1, 0, 5, 1.5)"_s);
+         "r_performancepoint) VALUES (81, '空调', '01', -1, 0, ?, ?), (82, '冰箱', '02', -1, 0, ?, ?)"_s,
+        { amount(u"7"), amount(u"2"), amount(u"5"), amount(u"1.5") });
     exec(u"INSERT INTO aa_brand (brandid, name, namecode, useflag) VALUES (83, '格力', 'GL', 0), "
          "(84, '海尔', 'HE', 0)"_s);
     m_client.reset(m_server.get());
@@ -192,19 +207,23 @@ void RepairFormsTest::faultsTakeServerCodesAndAreDeletedOneOrAll()
 
     editor.CheckBox9->setChecked(false);
     editor.edit(u"name"_s)->setText(u"漏水"_s);
-    ModalAnswers refusal;
-    refusal.answerMessage();
-    QVERIFY(!editor.SaveRecord(0));
-    QTRY_VERIFY(refusal.allAnswered());
-    QCOMPARE(refusal.messages(), QStringList { u"编号不能为空！"_s });
-    editor.close();
+    {
+        ModalAnswers refusal;
+        refusal.answerMessage();
+        QVERIFY(!editor.SaveRecord(0));
+        QTRY_VERIFY(refusal.allAnswered());
+        QCOMPARE(refusal.messages(), QStringList { u"编号不能为空！"_s });
+    }
+    editor.BitBtn3->click(); // 取消退出: no change question
 
     list.ListView1->setCurrentRow(0);
-    ModalAnswers one;
-    one.answerMessage(QMessageBox::Yes);
-    list.SpBtDeleteClick();
-    QTRY_VERIFY(one.allAnswered());
-    QCOMPARE(one.messages(), QStringList { u"是否确定删除数据？"_s });
+    {
+        ModalAnswers one;
+        one.answerMessage(QMessageBox::Yes);
+        list.SpBtDeleteClick();
+        QTRY_VERIFY(one.allAnswered());
+        QCOMPARE(one.messages(), QStringList { u"是否确定删除数据？"_s });
+    }
     QCOMPARE(list.ListView1->count(), 2);
     QCOMPARE(stored(u"SELECT count(*) FROM aa_trouble WHERE troubleid = 1"_s).value(0, 0).toInt(), 0);
 
@@ -391,21 +410,23 @@ void RepairFormsTest::unknownModelIsOfferedToTheCatalogue()
     ProductRows rows;
     auto editor = rows.editor();
     typeAndChoose(editor->BoxBrand, u"格力"_s);
-    QTest::keyClicks(editor->BoxGoodsmodal->lineEdit(), u"KFR-35"_s);
-    ModalAnswers declined;
-    declined.answerMessage(QMessageBox::No);
-    editor->BoxGoodsmodalExit();
-    QTRY_VERIFY(declined.allAnswered());
-    QCOMPARE(declined.messages(), QStringList { u"该产品型号在产品目录中不存在，是否新增到产品目录中？"_s });
-    editor->BoxGoodsmodalExit(); // asks nothing: an unexpected question would be noted
-    QVERIFY(declined.unexpected().isEmpty());
+    typeText(editor->BoxGoodsmodal->lineEdit(), u"KFR-35"_s);
+    {
+        ModalAnswers declined;
+        declined.answerMessage(QMessageBox::No);
+        editor->BoxGoodsmodalExit();
+        QTRY_VERIFY(declined.allAnswered());
+        QCOMPARE(declined.messages(), QStringList { u"该产品型号在产品目录中不存在，是否新增到产品目录中？"_s });
+        editor->BoxGoodsmodalExit(); // asks nothing: an unexpected question would be noted
+        QVERIFY(declined.unexpected().isEmpty());
+    }
     QVERIFY(editor->SaveProductRow(true));
     QCOMPARE(rows.value(0, u"by_goodsmodal"_s).toString(), u"KFR-35"_s);
     QCOMPARE(rows.value(0, u"goodsid"_s).toInt(), 0);
     QCOMPARE(stored(u"SELECT count(*) FROM aa_goods"_s).value(0, 0).toInt(), 0);
 
     typeAndChoose(editor->BoxBrand, u"格力"_s);
-    QTest::keyClicks(editor->BoxGoodsmodal->lineEdit(), u"KFR-72"_s);
+    typeText(editor->BoxGoodsmodal->lineEdit(), u"KFR-72"_s);
     ModalAnswers accepted;
     accepted.answerMessage(QMessageBox::Yes);
     editor->BoxGoodsmodalExit();
@@ -440,7 +461,7 @@ void RepairFormsTest::modelAndCategoryFillTheirBoxes()
     // The model list keeps to the chosen brand and category: this model is of neither.
     typeAndChoose(editor->BoxBrand, u"格力"_s);
     editor->BoxGoodsmodal->setFocus();
-    QTest::keyClicks(editor->BoxGoodsmodal->lineEdit(), u"BCD"_s);
+    typeText(editor->BoxGoodsmodal->lineEdit(), u"BCD"_s);
     auto *list = editor->findChild<LookupListFrame *>();
     QVERIFY(list);
     QCOMPARE(list->ClientDataSet1().rowCount(), 0);
