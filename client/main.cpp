@@ -7,6 +7,7 @@
 #include "goods/GoodsForms.h"
 #include "partners/PartnerForms.h"
 #include "stores/StoreForms.h"
+#include "repair/RepairForms.h"
 
 int main(int argc, char **argv)
 {
@@ -17,6 +18,7 @@ int main(int argc, char **argv)
     registerCommissionForms();
     registerDictsForms();
     registerStoreForms();
+    registerRepairForms();
     ClientStartup::setMainWindowFactory([] { return std::make_unique<TForm_main>(); });
     return ClientStartup::WinMain(argc, argv);
 }

@@ -7,7 +7,9 @@
 #include "MessageError.h"
 #include "WireRequests.h"
 #include "core/ClientSession.h"
+#include "core/ServerCall.h"
 #include "core/ServerMethodsClient.h"
+#include "core/SharedFunctions.h"
 
 #include <QPlainTextEdit>
 
@@ -50,6 +52,21 @@ QString deleteOnServer(const QString &table, const QString &condition, const QSt
     } catch (const std::exception &) {
         return TForm_AA_ShowBillInfo::FailureLine(code, u"删除失败！"_s);
     }
+}
+
+bool deleteRowsShown(QWidget *owner, const QString &table, const QString &condition)
+{
+    const std::optional<QJsonArray> reply
+        = ServerCall::fetch<QJsonArray>(owner, u"删除失败！"_s, [&](TServerMethods1Client &proxy) {
+              return proxy.AA_Delete1({ table, condition });
+          });
+    if (!reply)
+        return false;
+    if (const QString message = Reply::fromWire(*reply).message; !message.isEmpty()) {
+        InfoBox(message);
+        return false;
+    }
+    return true;
 }
 
 void showBatchFailures(QWidget *owner, const QString &failures)

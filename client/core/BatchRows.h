@@ -18,5 +18,8 @@ QString runOverChosenRows(PagedListForm &form, bool lastFirst, const std::functi
 // Deletes the rows of a table that meet the condition (AA_Delete1); the failure line of the record's code with the
 // server's message (or "删除失败！" when the call failed), empty when deleted.
 QString deleteOnServer(const QString &table, const QString &condition, const QString &code);
+// Deletes the rows of a table that meet the condition (AA_Delete1), showing the server's refusal or "删除失败！";
+// true when deleted.
+bool deleteRowsShown(QWidget *owner, const QString &table, const QString &condition);
 // Shows the failure lines of a batch in the failed-records list; nothing when there are none.
 void showBatchFailures(QWidget *owner, const QString &failures);

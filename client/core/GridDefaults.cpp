@@ -147,5 +147,24 @@ QList<ShippedGridColumn> shippedGridColumns()
         { u"安装内容", u"by_goodstype", u"产品类别", 120, 0, true },
         { u"安装内容", u"remark", u"备注", 200, 0, true },
         { u"安装内容", u"useflag", u"停用标志", 65, 0, true },
+        // 故障目录 and 选择故障与维修措施: faults of view v_aa_troublelist with their remedy.
+        { u"故障目录", u"tablecode", u"编号", 80, 0, true },
+        { u"故障目录", u"name", u"故障名称", 150, 0, true },
+        { u"故障目录", u"namecode", u"助记码", 80, 0, true },
+        { u"故障目录", u"by_goodstype", u"产品类别", 100, 0, true },
+        { u"故障目录", u"repairmeasure", u"维修措施", 200, 0, true },
+        { u"故障目录", u"remark", u"备注", 150, 0, true },
+        { u"故障目录", u"useflag", u"停用标志", 60, 0, true },
+        { u"选择故障与维修措施", u"tablecode", u"编号", 80, 0, true },
+        { u"选择故障与维修措施", u"name", u"故障名称", 150, 0, true },
+        { u"选择故障与维修措施", u"repairmeasure", u"维修措施", 200, 0, true },
+        { u"选择故障与维修措施", u"by_goodstype", u"产品类别", 100, 0, true },
+        { u"选择故障与维修措施", u"namecode", u"助记码", 80, 0, false },
+        { u"选择故障与维修措施", u"remark", u"备注", 150, 0, false },
+        // 选择安装内容: installation contents of view v_aa_installcontentlist.
+        { u"选择安装内容", u"name", u"名称", 150, 0, true },
+        { u"选择安装内容", u"namecode", u"助记码", 100, 0, true },
+        { u"选择安装内容", u"by_goodstype", u"产品类别", 120, 0, true },
+        { u"选择安装内容", u"remark", u"备注", 200, 0, true },
     };
 }

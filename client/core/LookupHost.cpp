@@ -73,9 +73,15 @@ QString DictionaryFilter(const QString &quoted)
 
 QString CustomerFilter(const QString &quoted)
 {
+    return PartnerFilter(quoted, u"customer"_s);
+}
+
+QString PartnerFilter(const QString &quoted, const QString &role)
+{
     const QString like = u" like '%"_s + quoted + u"%'"_s;
     return u"(name"_s + like + u" or namecode"_s + like + u" or tablecode"_s + like + u" or adr"_s + like
-        + u" or phone"_s + like + u" or name+phone"_s + like + u" or namecode+phone"_s + like + u") and customer=1"_s;
+        + u" or phone"_s + like + u" or name+phone"_s + like + u" or namecode+phone"_s + like + u") and "_s + role
+        + u"=1"_s;
 }
 
 LookupHost::LookupHost(LookupListFrame *frame, QObject *parent) : QObject(parent), m_frame(frame)

@@ -44,9 +44,10 @@ struct LookupTarget
 };
 
 // Where texts of the typed filters: dictionaries by name and spell code, customers by name, spell code, code,
-// address and phone.
+// address and phone, and so the partners of a role (its flag's column, e.g. "shop").
 QString DictionaryFilter(const QString &quoted);
 QString CustomerFilter(const QString &quoted);
+QString PartnerFilter(const QString &quoted, const QString &role);
 
 // The host side of a list frame: places it under the combo box it serves, toggles it on the drop-down, reloads it
 // as the operator types, moves its current row with Up and Down, takes the current row with Enter or a click, and

@@ -7,6 +7,7 @@
 #include "GlyphAux.h"
 #include "MessageBoxes.h"
 #include "WireRequests.h"
+#include "core/BatchRows.h"
 #include "core/ClientRequests.h"
 #include "core/ServerCall.h"
 #include "core/ServerMethodsClient.h"
@@ -142,19 +143,7 @@ void DictionaryList::SpBtEditClick()
 
 bool DictionaryList::deleteWhere(const QString &question, const QString &condition)
 {
-    if (!MessageBoxes::question(this, question))
-        return false;
-    const std::optional<QJsonArray> reply
-        = ServerCall::fetch<QJsonArray>(this, u"删除失败！"_s, [&](TServerMethods1Client &proxy) {
-              return proxy.AA_Delete1({ m_declaration.table, condition });
-          });
-    if (!reply)
-        return false;
-    if (const QString message = Reply::fromWire(*reply).message; !message.isEmpty()) {
-        InfoBox(message);
-        return false;
-    }
-    return true;
+    return MessageBoxes::question(this, question) && deleteRowsShown(this, m_declaration.table, condition);
 }
 
 void DictionaryList::SpBtDeleteClick()

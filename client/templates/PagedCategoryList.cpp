@@ -12,6 +12,7 @@
 #include "core/ServerMethodsClient.h"
 #include "core/SharedForms.h"
 #include "core/SharedFunctions.h"
+#include "kit/PanelStatusBar.h"
 #include "templates/ListLook.h"
 
 #include <QAction>
@@ -37,12 +38,24 @@ PagedCategoryList::PagedCategoryList(PagedDeclaration declaration, QWidget *owne
         N10 = addOwnAction("N10", this->declaration().moveCaption);
         connect(N10, &QAction::triggered, this, &PagedCategoryList::N10Click);
     }
+    if (!this->declaration().ticks)
+        withoutTicks();
     AutoResfreshPop1->addSeparator();
     N7 = named(AutoResfreshPop1->addAction(u"表格列配置"_s, this, &PagedCategoryList::N7Click), u"N7"_s);
     connect(SpBtAdd, &QToolButton::clicked, this, [this] { openEditor(0); });
     connect(SpBtEdit, &QToolButton::clicked, this, [this] { openEditor(1); });
     connect(SpBtDelete, &QToolButton::clicked, this, &PagedCategoryList::SpBtDeleteClick);
     connect(ListView1, &QAbstractItemView::doubleClicked, this, [this] { openEditor(1); });
+}
+
+void PagedCategoryList::withoutTicks()
+{
+    ListView1->setTickable(false);
+    for (QAction *tick : { tickAllAction, clearTicksAction, invertTicksAction })
+        tick->setVisible(false);
+    StatusBar1->findChild<QWidget *>(u"Panel4"_s)->hide();
+    N4 = addOwnAction("N4", u"全部删除"_s);
+    connect(N4, &QAction::triggered, this, &PagedCategoryList::N4Click);
 }
 
 QString PagedCategoryList::nodeCondition(const CategoryNode &node) const
@@ -71,11 +84,37 @@ QString PagedCategoryList::deleteRow(int viewRow)
 
 void PagedCategoryList::SpBtDeleteClick()
 {
+    if (!declaration().ticks) {
+        const int row = ListView1->currentSourceRow();
+        if (row < 0 || !allowed(u"05"_s, u"删除"_s) || !MessageBoxes::question(this, u"是否确定删除数据？"_s))
+            return;
+        const QString own = declaration().keyField + u'=' + QString::number(rowKey(ListView1->currentIndex().row()));
+        if (deleteRowsShown(this, declaration().table, own)) {
+            ListView1->rows()->removeDataRow(row);
+            rowsChanged();
+        }
+        return;
+    }
     if (!allowed(u"05"_s, u"删除"_s) || !hasChosenRows(*this) || !MessageBoxes::question(this, u"是否确定删除？"_s))
         return;
     const QString failures = runOverChosenRows(*this, true, [this](int row) { return deleteRow(row); });
     selectFirst();
     showBatchFailures(this, failures);
+}
+
+// Every record of the table, whatever the list shows; named as such, since the server refuses a delete without a
+// condition.
+void PagedCategoryList::N4Click()
+{
+    if (ListView1->count() == 0 || !allowed(u"05"_s, u"删除"_s)
+        || !MessageBoxes::question(this, u"是否确定删除所有数据？"_s))
+        return;
+    if (!deleteRowsShown(this, declaration().table, declaration().keyField + u" is not null"_s))
+        return;
+    while (ListView1->rows()->rowCount() > 0)
+        ListView1->rows()->removeDataRow(ListView1->rows()->rowCount() - 1);
+    rowsChanged();
+    selectFirst();
 }
 
 QString PagedCategoryList::updateRow(int viewRow, const QString &setText)

@@ -10,7 +10,8 @@ class QToolButton;
 // records to another category, 导出Excel and the operator's column layout (表格列配置), each behind its right.
 // An instance gives a PagedDeclaration and the hooks makeEditor() (its editor), nodeCondition(),
 // searchCategoryPart() and shownCondition() where its where texts differ, and may add pop-up items with
-// addOwnAction() and controls to searchBar().
+// addOwnAction() and controls to searchBar(). A declaration without ticks lists plain rows: 删除 deletes the selected
+// row and the pop-up menu offers 全部删除 instead of the ticks.
 class PagedCategoryList : public PagedCategoryForm
 {
     Q_OBJECT
@@ -23,8 +24,10 @@ public:
     QToolButton *SpBtDelete;
     QAction *N10 = nullptr; // the move to another category
     QAction *N7; // 表格列配置
+    QAction *N4 = nullptr; // 全部删除, without ticks
 
     void SpBtDeleteClick();
+    void N4Click();
     void N10Click();
     void N7Click();
     // Applies the SET text (with the change's time and operator when the declaration stamps updates) to the chosen
@@ -40,6 +43,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void withoutTicks();
     QString deleteRow(int viewRow);
     QString updateRow(int viewRow, const QString &setText);
 };

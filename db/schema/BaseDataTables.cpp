@@ -597,6 +597,24 @@ std::vector<View> baseDataViews()
             "SELECT a.chargeitemid, a.name, a.namecode, a.typeflag, CASE a.typeflag WHEN 0 THEN '收' ELSE '支' END, "
             "a.useflag, CASE WHEN a.useflag <> 0 THEN '√' ELSE '' END, a.name_sortkey FROM aa_chargeitem a",
             Grant::anyone(), nullptr, {}, {}, "aa_chargeitem" },
+        // Faults with their category's name and level code (故障目录, 选择故障与维修措施 and the fault editor).
+        { "v_aa_troublelist",
+            {
+                { "troubleid", Integer, "NOT NULL" },
+                { "tablecode", Text, nullptr, Ordered | Searched },
+                { "name", Text, "NOT NULL", Ordered | Searched },
+                { "namecode", Text, nullptr, Searched },
+                { "repairmeasure", Text },
+                { "remark", Text },
+                { "goodstypeid", Integer },
+                { "by_goodstype", Text },
+                { "levelcode", Text },
+                { "useflag", Flag },
+            },
+            "SELECT a.troubleid, a.tablecode, a.name, a.namecode, a.repairmeasure, a.remark, a.goodstypeid, t.name, "
+            "t.levelcode, a.useflag, a.tablecode_sortkey, a.name_sortkey "
+            "FROM aa_trouble a LEFT JOIN aa_goodstype t ON t.goodstypeid = a.goodstypeid",
+            Grant::anyone(), nullptr, {}, {}, "aa_trouble" },
         // Install contents with their category's name and level code (安装内容 and its editor).
         { "v_aa_installcontentlist",
             {
@@ -632,6 +650,23 @@ std::vector<View> baseDataViews()
             "CASE a.typeflag2 WHEN 1 THEN '员工库' ELSE '公司库' END, "
             "CASE WHEN a.useflag <> 0 THEN '√' ELSE '' END, a.name_sortkey FROM aa_store a",
             Grant::anyone(), nullptr, {}, {}, "aa_store" },
+        // The models of the goods with their brand and category, for the model boxes of work orders.
+        { "v_aa_goodsmodal",
+            {
+                { "goodsid", Integer, "NOT NULL" },
+                { "name", Text, "NOT NULL", Ordered | Searched },
+                { "namecode", Text, nullptr, Searched },
+                { "goodsmodal", Text, nullptr, Searched },
+                { "providerno", Text },
+                { "brandid", Integer },
+                { "by_brand", Text },
+                { "goodstypeid", Integer },
+                { "by_goodstype", Text },
+            },
+            "SELECT a.goodsid, a.name, a.namecode, a.goodsmodal, a.providerno, a.brandid, b.name, a.goodstypeid, "
+            "t.name, a.name_sortkey FROM aa_goods a LEFT JOIN aa_brand b ON b.brandid = a.brandid "
+            "LEFT JOIN aa_goodstype t ON t.goodstypeid = a.goodstypeid",
+            Grant::anyone(), nullptr, {}, {}, "aa_goods" },
     };
 }
 

@@ -1,0 +1,15 @@
+#include "repair/RepairForms.h"
+
+#include "repair/Aa_installcontent_select1.h"
+#include "repair/Aa_trouble.h"
+#include "repair/Aa_trouble_select1.h"
+#include "shell/FormRegistry.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+void registerRepairForms()
+{
+    FormRegistry::addFormOnce<TForm_AA_Trouble>(u"TForm_AA_Trouble"_s);
+    FormRegistry::addFormOnce<TForm_AA_Trouble_Select1>(u"TForm_AA_Trouble_Select1"_s);
+    FormRegistry::addFormOnce<TForm_AA_Installcontent_Select1>(u"TForm_AA_Installcontent_Select1"_s);
+}
