@@ -4,6 +4,7 @@
 #include "customers/CustomerForms.h"
 #include "goods/GoodsForms.h"
 #include "partners/PartnerForms.h"
+#include "staff/StaffForms.h"
 
 int main(int argc, char **argv)
 {
@@ -11,6 +12,7 @@ int main(int argc, char **argv)
     registerCustomerForms();
     registerGoodsForms();
     registerPartnerForms();
+    registerStaffForms();
     ClientStartup::setMainWindowFactory([] { return std::make_unique<TForm_main>(); });
     return ClientStartup::WinMain(argc, argv);
 }

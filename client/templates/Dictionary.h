@@ -28,6 +28,7 @@ struct EditorField
     QString choicesFrom {};
     QString choiceKey {};
     QString choiceOrder {};
+    QString choiceWhere {}; // the condition of those rows; empty: every row
     QString required {}; // Choice: the refusal of the empty entry; Text: the refusal of a blank text
     bool emptyIsNull = false; // Choice: the empty entry is saved as null
     bool hidden = false; // SpellCode: no box; always made from the name

@@ -306,7 +306,8 @@ void RecordEditor::fillChoices()
         if (field.kind != Kind::Choice || field.choicesFrom.isEmpty())
             continue;
         QComboBox *box = choice(field.field);
-        const std::optional<DataSet> rows = queryRows({ 0, field.choicesFrom, u"*"_s, field.choiceOrder, 1, {} });
+        const std::optional<DataSet> rows
+            = queryRows({ 0, field.choicesFrom, u"*"_s, field.choiceOrder, 1, field.choiceWhere });
         ::fillChoices(box, rows.value_or(DataSet()), u"name"_s, field.choiceKey);
     }
 }
@@ -427,10 +428,24 @@ void RecordEditor::loadFromView(int mode)
         return;
     m_loaded = valuesOf(*record, 0);
     showValues(m_loaded);
+    forgetUnofferedChoices();
     const QVariantMap values = allFields(*record, 0);
     if (mode == 2 && !writeRow && record->rowCount() > 0)
         OwnerList->rows()->setDataRow(CurrentItem, m_declaration.layout.withMarks(values));
     recordLoaded(values, mode);
+}
+
+// A stored entry that a list read from a table no longer offers (stopped since) shows the empty entry and counts
+// as unchanged while it stays there: a save does not clear it.
+void RecordEditor::forgetUnofferedChoices()
+{
+    for (const EditorField &field : m_declaration.fields) {
+        QComboBox *box = field.kind == Kind::Choice && !field.choicesFrom.isEmpty() ? choice(field.field) : nullptr;
+        if (box && box->currentIndex() < 0) {
+            box->setCurrentIndex(box->findData(0));
+            m_loaded.insert(field.field, 0);
+        }
+    }
 }
 
 QStringList RecordEditor::changedColumns(const QVariantMap &values) const

@@ -46,4 +46,7 @@ std::vector<View> goodsViews();
 std::vector<Table> partnerTables();
 std::vector<View> partnerViews();
 
+// StaffViews.cpp
+std::vector<View> staffViews();
+
 } // namespace SchemaDeclaration

@@ -71,7 +71,7 @@ std::vector<View> accountViews()
 {
     std::vector<View> views;
     for (auto part : { systemViews, sharedDocumentViews, baseDataViews, customerViews, goodsViews, messageViews,
-             stockLedgerViews, moneyLedgerViews, partnerViews })
+             stockLedgerViews, moneyLedgerViews, partnerViews, staffViews })
         for (View &view : part())
             views.push_back(std::move(view));
     return views;
