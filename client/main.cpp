@@ -8,6 +8,7 @@
 #include "partners/PartnerForms.h"
 #include "stores/StoreForms.h"
 #include "repair/RepairForms.h"
+#include "staff/StaffForms.h"
 
 int main(int argc, char **argv)
 {
@@ -19,6 +20,7 @@ int main(int argc, char **argv)
     registerDictsForms();
     registerStoreForms();
     registerRepairForms();
+    registerStaffForms();
     ClientStartup::setMainWindowFactory([] { return std::make_unique<TForm_main>(); });
     return ClientStartup::WinMain(argc, argv);
 }

@@ -117,3 +117,18 @@ DetailTableChanges CollectDeltaSql(const DataSet &dataSet, const QString &keyFie
     }
     return rows;
 }
+
+MasterDetailTable MasterDetailRows(
+    const QString &table, const DataSet &dataSet, const QString &keyField, bool insertsOnly)
+{
+    const DetailTableChanges changes = CollectDeltaSql(dataSet, keyField);
+    MasterDetailTable rows { table, {}, {}, {} };
+    for (const DetailInsert &row : changes.inserts)
+        rows.inserts.append({ row.fields, row.values, row.keyField + u"=0"_s, QString(), row.keyField });
+    if (insertsOnly)
+        return rows;
+    for (const DetailUpdate &row : changes.updates)
+        rows.updates.append({ row.assignments, row.condition, row.keyField + u"=0"_s, row.condition });
+    rows.deletes = changes.deletes;
+    return rows;
+}

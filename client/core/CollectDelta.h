@@ -1,6 +1,7 @@
 #pragma once
 
 #include "WireRequests.h"
+#include "WireRowRequests.h"
 
 #include <QString>
 
@@ -18,3 +19,8 @@ DetailTableChanges CollectDeltaSql(const DataSet &dataSet, const QString &keyFie
 
 // The value of one field as a detail change row writes it.
 QString DeltaValueText(const DataSet &dataSet, int field, const QVariant &value);
+
+// A detail table's pending changes as a master-detail save sends them (CollectDeltaSql of its rows); a new master
+// (`insertsOnly`) sends only the added rows. Throws MessageError as CollectDeltaSql does.
+MasterDetailTable MasterDetailRows(
+    const QString &table, const DataSet &dataSet, const QString &keyField, bool insertsOnly);

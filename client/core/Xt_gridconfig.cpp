@@ -3,11 +3,11 @@
 #include "FormParts.h"
 #include "MessageBoxes.h"
 #include "core/Aa_showbillinfo.h"
-#include "core/Aa_staff_select2.h"
 #include "core/ClientRequests.h"
 #include "core/ClientSession.h"
 #include "core/ServerMethodsClient.h"
 #include "core/SharedFunctions.h"
+#include "core/StaffPicking.h"
 #include "kit/ListView.h"
 
 #include <QGridLayout>
@@ -335,20 +335,12 @@ void TForm_XT_GridConfig::CopyClick()
     if (!MessageBoxes::question(this, u"复制操作员列配置将删除原有操作员的列配置，是否继续？"_s))
         return;
     QString failures;
-    {
-        TForm_AA_Staff_Select2 picker(this);
-        picker.StaffRole = 3;
-        picker.exec();
-        if (picker.Chosen == 1) {
-            const int own = Session().CurrentStaffId;
-            for (const TForm_AA_Staff_Select2::Staff &staff : picker.ticked()) {
-                const ColumnLayoutCopy request { own, staff.id.toInt(), GridName };
-                const QString message
-                    = replyOf([&] { return Session().ServerProxy->XT_ColCopy(request); }, u"复制失败！"_s);
-                if (!message.isEmpty())
-                    failures += TForm_AA_ShowBillInfo::FailureLine(staff.name, message);
-            }
-        }
+    const int own = Session().CurrentStaffId;
+    for (const PickedStaff &staff : pickStaff(this, 3).value_or(QList<PickedStaff>())) {
+        const ColumnLayoutCopy request { own, staff.id, GridName };
+        const QString message = replyOf([&] { return Session().ServerProxy->XT_ColCopy(request); }, u"复制失败！"_s);
+        if (!message.isEmpty())
+            failures += TForm_AA_ShowBillInfo::FailureLine(staff.name, message);
     }
     if (failures.isEmpty()) {
         InfoBox(u"复制成功！"_s);

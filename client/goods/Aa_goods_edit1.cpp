@@ -147,19 +147,6 @@ const QStringList heads { u"name"_s, u"tablecode"_s, u"namecode"_s, u"providerno
     u"goodsmodalpostfix3"_s, u"unitid"_s, u"brandid"_s, u"colorid"_s, u"storeid"_s, u"dispatchamount"_s,
     u"dispatchrate"_s };
 
-// A detail table's pending rows as the save sends them; a new goods item sends only the added rows.
-MasterDetailTable detailRows(const QString &table, const DetailTableChanges &changes, bool insertsOnly)
-{
-    MasterDetailTable rows { table, {}, {}, {} };
-    for (const DetailInsert &row : changes.inserts)
-        rows.inserts.append({ row.fields, row.values, row.keyField + u"=0"_s, QString(), row.keyField });
-    if (insertsOnly)
-        return rows;
-    for (const DetailUpdate &row : changes.updates)
-        rows.updates.append({ row.assignments, row.condition, row.keyField + u"=0"_s, row.condition });
-    rows.deletes = changes.deletes;
-    return rows;
-}
 } // namespace
 
 DictionaryDeclaration goodsEditorDeclaration()
@@ -393,10 +380,8 @@ std::optional<QJsonArray> TForm_AA_Goods_Edit1::callInsert(
     request.table = u"aa_goods"_s;
     request.insert = { columns.join(u','), values.join(u','), duplicateCondition(typed), u"编号"_s, u"goodsid"_s };
     try {
-        request.details
-            = { detailRows(u"aa_partstore"_s, CollectDeltaSql(DBGridEh1->rows()->dataSet(), u"partstoreid"_s), true),
-                  detailRows(u"aa_goodsdispatchcfg"_s,
-                      CollectDeltaSql(DBGridEh2->rows()->dataSet(), u"goodsdispatchcfgid"_s), true) };
+        request.details = { MasterDetailRows(u"aa_partstore"_s, DBGridEh1->rows()->dataSet(), u"partstoreid"_s, true),
+            MasterDetailRows(u"aa_goodsdispatchcfg"_s, DBGridEh2->rows()->dataSet(), u"goodsdispatchcfgid"_s, true) };
     } catch (const MessageError &error) {
         InfoBox(error.message());
         return std::nullopt;
@@ -414,10 +399,8 @@ std::optional<QJsonArray> TForm_AA_Goods_Edit1::callUpdate(const RowUpdateReques
     save.keyField = u"goodsid"_s;
     save.masterId = RecordId;
     try {
-        save.details
-            = { detailRows(u"aa_partstore"_s, CollectDeltaSql(DBGridEh1->rows()->dataSet(), u"partstoreid"_s), false),
-                  detailRows(u"aa_goodsdispatchcfg"_s,
-                      CollectDeltaSql(DBGridEh2->rows()->dataSet(), u"goodsdispatchcfgid"_s), false) };
+        save.details = { MasterDetailRows(u"aa_partstore"_s, DBGridEh1->rows()->dataSet(), u"partstoreid"_s, false),
+            MasterDetailRows(u"aa_goodsdispatchcfg"_s, DBGridEh2->rows()->dataSet(), u"goodsdispatchcfgid"_s, false) };
     } catch (const MessageError &error) {
         InfoBox(error.message());
         return std::nullopt;

@@ -266,6 +266,28 @@ void ListView::appendLogged(const QVariantMap &values)
     setCurrentRow(m_sorter->mapFromSource(m_rows->index(m_rows->insertLoggedRow(values), 0)).row());
 }
 
+int ListView::putRow(const DataSet &found, int sourceRow)
+{
+    if (m_rows->dataSet().fields().isEmpty()) {
+        setRows(found);
+        sourceRow = 0;
+    } else if (sourceRow >= 0) {
+        QVariantMap values;
+        for (const DataSet::Field &field : found.fields())
+            values.insert(field.name, found.value(0, field.name));
+        m_rows->setDataRow(sourceRow, values);
+        return sourceRow;
+    } else {
+        QVariantList values;
+        for (const DataSet::Field &field : m_rows->dataSet().fields())
+            values.append(found.value(0, field.name));
+        sourceRow = m_rows->appendDataRow(values);
+    }
+    setCurrentRow(m_sorter->mapFromSource(m_rows->index(sourceRow, 0)).row());
+    scrollTo(currentIndex());
+    return sourceRow;
+}
+
 void ListView::setTickable(bool tickable)
 {
     m_rows->setTickable(tickable);

@@ -203,25 +203,7 @@ int PagedCategoryForm::writeRecordRow(int key, int sourceRow)
     rowsChanged();
     if (!found || found->rowCount() == 0)
         return -1;
-    DataSetModel *rows = ListView1->rows();
-    if (rows->dataSet().fields().isEmpty()) {
-        ListView1->setRows(*found);
-        sourceRow = 0;
-    } else if (sourceRow >= 0) {
-        QVariantMap values;
-        for (const DataSet::Field &field : found->fields())
-            values.insert(field.name, found->value(0, field.name));
-        rows->setDataRow(sourceRow, values);
-        return sourceRow;
-    } else {
-        QVariantList values;
-        for (const DataSet::Field &field : rows->dataSet().fields())
-            values.append(found->value(0, field.name));
-        sourceRow = rows->appendDataRow(values);
-    }
-    ListView1->setCurrentRow(ListView1->sorter()->mapFromSource(rows->index(sourceRow, 0)).row());
-    ListView1->scrollTo(ListView1->currentIndex());
-    return sourceRow;
+    return ListView1->putRow(*found, sourceRow);
 }
 
 bool PagedCategoryForm::allowed(const QString &action, const QString &word) const

@@ -410,10 +410,24 @@ void RecordEditor::loadFromView(int mode)
         return;
     m_loaded = valuesOf(*record, 0);
     showValues(m_loaded);
+    forgetUnofferedChoices();
     const QVariantMap values = allFields(*record, 0);
     if (mode == 2 && !writeRow && record->rowCount() > 0)
         OwnerList->rows()->setDataRow(CurrentItem, m_declaration.layout.withMarks(values));
     recordLoaded(values, mode);
+}
+
+// A stored entry that a list read from a table no longer offers (stopped since) shows the empty entry and counts
+// as unchanged while it stays there: a save does not clear it.
+void RecordEditor::forgetUnofferedChoices()
+{
+    for (const EditorField &field : m_declaration.fields) {
+        QComboBox *box = field.kind == Kind::Choice && !field.choicesFrom.isEmpty() ? choice(field.field) : nullptr;
+        if (box && box->currentIndex() < 0) {
+            box->setCurrentIndex(box->findData(0));
+            m_loaded.insert(field.field, 0);
+        }
+    }
 }
 
 QStringList RecordEditor::changedColumns(const QVariantMap &values) const

@@ -110,6 +110,7 @@ private:
     QVariantMap emptyValues() const;
     void showValues(const QVariantMap &values);
     QStringList changedColumns(const QVariantMap &values) const;
+    void forgetUnofferedChoices();
     QString refusalOf(const EditorField &field, int mode) const;
     bool checkBoxes(int mode);
     void fillChoices();

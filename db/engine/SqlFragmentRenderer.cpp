@@ -3,6 +3,7 @@
 #include "SqlFragmentFunctions.h"
 #include "TextOrder.h"
 
+#include <QDateTime>
 #include <QSet>
 
 #include <algorithm>
@@ -2029,10 +2030,30 @@ Piece Renderer::dateFunction(const Node &node, const ExpressionRules &rules)
 
 // ---- dialect pieces ----
 
+namespace {
+QString &fixedClock()
+{
+    static QString moment;
+    return moment;
+}
+}
+
+void fixClockForTests(const QString &moment)
+{
+    const bool valid = QDateTime::fromString(moment, QStringLiteral("yyyy-MM-dd hh:mm:ss")).isValid();
+    fixedClock() = valid ? moment : QString();
+}
+
 Piece Renderer::now() const
 {
     // The server's local time as stored text, as getdate() gave it.
     Piece piece;
+    if (!fixedClock().isEmpty()) {
+        // Checked digits and separators only.
+        piece.sql = QStringLiteral("CAST('%1' AS TEXT)").arg(fixedClock());
+        piece.type = ValueType::DateTime;
+        return piece;
+    }
     piece.sql = m_dialect == SqlDialect::SQLite ? QStringLiteral("strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime')")
                                                 : QStringLiteral("to_char(localtimestamp, 'YYYY-MM-DD HH24:MI:SS')");
     piece.type = ValueType::DateTime;

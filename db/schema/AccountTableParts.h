@@ -49,4 +49,7 @@ std::vector<View> partnerViews();
 // CommissionViews.cpp
 std::vector<View> commissionViews();
 
+// StaffViews.cpp
+std::vector<View> staffViews();
+
 } // namespace SchemaDeclaration

@@ -71,7 +71,8 @@ std::vector<View> accountViews()
 {
     std::vector<View> views;
     for (auto part : { systemViews, sharedDocumentViews, baseDataViews, customerViews, goodsViews, messageViews,
-             stockLedgerViews, moneyLedgerViews, partnerViews, commissionViews })
+             stockLedgerViews, moneyLedgerViews, partnerViews, commissionViews,
+             staffViews })
         for (View &view : part())
             views.push_back(std::move(view));
     return views;

@@ -176,10 +176,11 @@ std::vector<Table> rightsTables()
                 { "staffid", Integer, "NOT NULL REFERENCES aa_staff (staffid) ON DELETE CASCADE" },
                 { "authorityid", Integer, "NOT NULL REFERENCES xt_authority (authorityid) ON DELETE CASCADE" },
             },
+            // The staff editor gives and takes groups with the member's save, for administrators only.
             { { "staffid, authorityid", true }, { "authorityid" } }, nullptr,
-            { .insert = Grant::nobody(),
+            { .insert = Grant::administrator(),
                 .update = Grant::nobody(),
-                .remove = Grant::nobody(),
+                .remove = Grant::administrator(),
                 .keepsAdministrators = true },
             everyWrite },
         // On SQLite, how many writes to the tables above this set has seen: the triggers of their rights notices

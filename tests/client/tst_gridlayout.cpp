@@ -7,7 +7,6 @@
 #include "DataSet.h"
 #include "Database.h"
 #include "TestRegistry.h"
-#include "core/Aa_staff_select2.h"
 #include "core/ColumnLayout.h"
 #include "core/LocalFiles.h"
 #include "core/SharedForms.h"
@@ -16,6 +15,8 @@
 #include "kit/ListView.h"
 #include "shell/FormRegistry.h"
 #include "shell/Main.h"
+#include "staff/Aa_staff_select.h"
+#include "staff/StaffForms.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -342,14 +343,15 @@ void GridLayoutTest::layoutCopiedToAnotherOperator()
         auto *picker = qobject_cast<TForm_AA_Staff_Select2 *>(window);
         QVERIFY(picker);
         QCOMPARE(picker->windowTitle(), u"选择操作员"_s);
-        listed = column(picker->ListView1, TForm_AA_Staff_Select2::StaffIdColumn);
         for (int i = 0; i < picker->ListView1->count(); ++i) {
-            if (picker->ListView1->text(i, TForm_AA_Staff_Select2::StaffIdColumn) == QString::number(other))
+            listed.append(QString::number(picker->staffAt(i).id));
+            if (picker->staffAt(i).id == other)
                 picker->ListView1->setTicked(i, true);
         }
         picker->ToolButton1->click();
     });
     answers.answerMessage();
+    registerStaffForms(); // installs the staff picker the copy opens
     editor.CopyClick();
     QVERIFY(answers.allAnswered());
     QCOMPARE(answers.messages().last(), u"复制成功！"_s);

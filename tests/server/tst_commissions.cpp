@@ -6,7 +6,7 @@
 #include "Money.h"
 #include "ServerFixture.h"
 #include "TestRegistry.h"
-#include "postings/CommissionFormula.h"
+#include "CommissionFormula.h"
 
 #include <QTest>
 

@@ -7,6 +7,7 @@
 #include "RequestArray.h"
 #include "ServerMethods.h"
 #include "ServerState.h"
+#include "SqlFragmentRenderer.h"
 #include "reports/ReportProcedures.h"
 
 #include <atomic>
@@ -149,6 +150,8 @@ const bool registered = [] {
     putEchoPrints(std::make_index_sequence<8>());
     putEchoReports(std::make_index_sequence<10>());
     Procedures::setWarningDateSource(&fixedWarningDate);
+    // The database's today for date conditions: "yyyy-MM-dd hh:mm:ss" in the environment of the test server.
+    SqlFragment::fixClockForTests(qEnvironmentVariable("VELTRA_TEST_NOW"));
     return true;
 }();
 }

@@ -200,9 +200,7 @@ private:
         const QChar c = m_text[m_pos];
         if (c.isHighSurrogate() && m_pos + 1 < m_text.size())
             return u"提成公式含有非法字符【%1】！"_s.arg(m_text.mid(m_pos, 2));
-        const bool known = c == u'+' || c == u'-' || c == u'*' || c == u'/' || c == u'(' || c == u')' || c == u'['
-            || c == u']' || c == u'{' || c == u'}' || c == u'<' || c == u'>' || c == u'.' || isAsciiDigit(c);
-        if (!known)
+        if (!CommissionFormula::isFormulaCharacter(c) && c != u'<' && c != u'>')
             return u"提成公式含有非法字符【%1】！"_s.arg(c);
         return u"提成公式有误：第%1个字符【%2】的位置不对！"_s.arg(m_pos + 1).arg(c);
     }
@@ -296,6 +294,27 @@ const QStringList &CommissionFormula::itemNames()
         u"产品明细"_s, u"额外成本"_s, u"搬运费"_s, u"安装方式"_s, u"维修方式"_s, u"产品类别"_s, u"超期天"_s,
         u"回访奖惩"_s };
     return names;
+}
+
+bool CommissionFormula::isFormulaCharacter(QChar c)
+{
+    return isAsciiDigit(c) || QStringView(u".+-*/()[]{}").contains(c);
+}
+
+QString CommissionFormula::lexicalRefusal(QStringView text)
+{
+    QString numbers = text.toString();
+    for (const QString &name : itemNames())
+        numbers.replace(u'<' + name + u'>', u"0.1"_s);
+    for (qsizetype i = 0; i + 1 < numbers.size(); ++i) {
+        if (numbers.at(i).isHighSurrogate() && numbers.at(i + 1).isLowSurrogate())
+            return u"您输入的提成公式含有非法字符【%1】，请重新输入！"_s.arg(numbers.mid(i, 2));
+    }
+    for (const QChar c : std::as_const(numbers)) {
+        if (!isFormulaCharacter(c))
+            return u"您输入的提成公式含有非法运算符【%1】，请重新输入！"_s.arg(c);
+    }
+    return {};
 }
 
 std::optional<CommissionFormula> CommissionFormula::parse(QStringView text, QString *error)

@@ -23,6 +23,15 @@ public:
 
     // The names of the items a formula may use, as written between the angle brackets.
     static const QStringList &itemNames();
+    // The characters a formula is written with besides its items: digits, the decimal point, the operators and
+    // the brackets.
+    static bool isFormulaCharacter(QChar c);
+
+    // The formula editor's check before it keeps a text: with every item standing for a number, only the
+    // characters above may remain (brackets need not pair, numbers and operators may stand in any order). Empty
+    // when the text passes, else the message for the operator naming the first character that may not stand
+    // there.
+    static QString lexicalRefusal(QStringView text);
 
     // The formula of `text`; nothing with `error` set to a message for the operator when the text is no formula.
     static std::optional<CommissionFormula> parse(QStringView text, QString *error);
