@@ -2,6 +2,7 @@
 // write stores, and what the price lookup of a bill line reads (the item's named prices and its last bill prices).
 
 #include "Money.h"
+#include "RowsText.h"
 #include "ServerFixture.h"
 #include "TestRegistry.h"
 
@@ -109,16 +110,9 @@ DataSet StoresTest::query(
 // The stores as text: equal texts mean nothing changed.
 QString StoresTest::stores()
 {
-    const DataSet rows
-        = m_set->select(u"SELECT storeid, name, typeflag1, typeflag2, useflag FROM aa_store ORDER BY 1"_s);
-    QStringList lines;
-    for (int row = 0; row < rows.rowCount(); ++row) {
-        QStringList values;
-        for (const QVariant &value : rows.row(row))
-            values.append(value.toString());
-        lines.append(values.join(u'|'));
-    }
-    return lines.join(u'\n');
+    return rowsText(*m_set,
+        { u"SELECT storeid, name, namecode, typeflag1, typeflag2, remark, useflag FROM aa_store "
+          "ORDER BY 1"_s });
 }
 
 void StoresTest::storeList_data()
