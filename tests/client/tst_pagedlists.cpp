@@ -14,6 +14,7 @@
 #include "kit/ListView.h"
 #include "kit/PanelStatusBar.h"
 #include "kit/TreeView.h"
+#include "repair/RepairForms.h"
 #include "shell/Main.h"
 
 #include <QCheckBox>
@@ -461,6 +462,7 @@ void PagedListTest::menuOpensTheListBehindItsBrowseRight_data()
     QTest::addColumn<QString>("caption");
     QTest::newRow("项目目录") << u"N56"_s << u"Form_AA_Service"_s << u"项目目录"_s;
     QTest::newRow("客户目录") << u"N309"_s << u"Form_AA_Customer"_s << u"客户目录"_s;
+    QTest::newRow("故障目录") << u"N20"_s << u"Form_AA_Trouble"_s << u"故障目录"_s;
 }
 
 // A paged list opens as an MDI child for holders of its browse right; others get the refusal and no list.
@@ -471,6 +473,7 @@ void PagedListTest::menuOpensTheListBehindItsBrowseRight()
     QFETCH(QString, caption);
     registerBaseDataForms();
     registerCustomerForms();
+    registerRepairForms();
     for (const int staff : { 21, 20 }) {
         m_client.reset(m_server.get());
         auto window = ClientFixture::openMainWindow(staff);
