@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QSplitter>
 
 using namespace Qt::Literals::StringLiterals;
 using Kind = EditorField::Kind;
@@ -104,7 +105,7 @@ TForm_AA_BaseInfo::TForm_AA_BaseInfo(QWidget *owner)
     : DictionaryList(kindDictionary(dictionaryKinds().constFirst()), owner), Kind(dictionaryKinds().constFirst())
 {
     TreeView1 = named(new TreeView(u"字典类别"_s, this), u"TreeView1"_s);
-    TreeView1->setFixedWidth(145);
+    TreeView1->setMaximumWidth(145);
     TreeView1->setFields({ u"kind"_s, u"caption"_s });
     DataSet kinds;
     kinds.addField(u"kind"_s, DataSet::FieldType::Int);
@@ -120,6 +121,9 @@ TForm_AA_BaseInfo::TForm_AA_BaseInfo(QWidget *owner)
 void TForm_AA_BaseInfo::showEvent(QShowEvent *event)
 {
     if (!event->spontaneous()) {
+        // The tree keeps its width; the list takes the rest of the window.
+        if (auto *body = qobject_cast<QSplitter *>(TreeView1->parentWidget()))
+            body->setSizes({ TreeView1->maximumWidth(), body->width() - TreeView1->maximumWidth() });
         TreeView1->selectKey(1);
         Kind = dictionaryKinds().constFirst();
         setDeclaration(kindDictionary(Kind));

@@ -13,10 +13,11 @@ struct ChargeClass
 {
     QString caption;
     QString description;
+    QString mark; // the character its picture shows
     QColor colour;
 };
 
-// A class's picture: its first character on a disc of its colour.
+// A class's picture: its mark on a disc of its colour.
 QIcon pictureOf(const ChargeClass &charge)
 {
     QPixmap picture(64, 64);
@@ -30,7 +31,7 @@ QIcon pictureOf(const ChargeClass &charge)
     QFont font = painter.font();
     font.setPixelSize(28);
     painter.setFont(font);
-    painter.drawText(picture.rect(), Qt::AlignCenter, charge.caption.left(1));
+    painter.drawText(picture.rect(), Qt::AlignCenter, charge.mark);
     return QIcon(picture);
 }
 }
@@ -47,9 +48,9 @@ TForm_AA_Chargeflag_Select1::TForm_AA_Chargeflag_Select1(QWidget *owner) : QDial
     ListView1->setFrameShape(QFrame::NoFrame);
     ListView1->setToolTip(u"双击选择结算方式"_s);
     // The order is the contract: a row's place is its class.
-    const QList<ChargeClass> classes { { u"保外"_s, u"对客户收费"_s, QColor(0x31, 0x6a, 0xc5) },
-        { u"保内"_s, u"对厂商收费"_s, QColor(0x2e, 0x8b, 0x57) },
-        { u"免费"_s, u"不收取任何费用"_s, QColor(0xd2, 0x69, 0x1e) } };
+    const QList<ChargeClass> classes { { u"保外"_s, u"对客户收费"_s, u"外"_s, QColor(0x31, 0x6a, 0xc5) },
+        { u"保内"_s, u"对厂商收费"_s, u"内"_s, QColor(0x2e, 0x8b, 0x57) },
+        { u"免费"_s, u"不收取任何费用"_s, u"免"_s, QColor(0xd2, 0x69, 0x1e) } };
     for (const ChargeClass &charge : classes) {
         auto *row = new QListWidgetItem(pictureOf(charge), charge.caption, ListView1);
         row->setToolTip(charge.description);

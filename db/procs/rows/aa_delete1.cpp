@@ -55,6 +55,7 @@ private:
     const KeptWhileNamed *m_rows = nullptr;
     qint64 m_before = 0;
 };
+
 // Counts the system's own rows of a table that declares them, before and after the delete.
 class SystemRowsGuard
 {
