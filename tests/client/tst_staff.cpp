@@ -16,14 +16,12 @@
 #include "kit/ListView.h"
 #include "kit/PanelStatusBar.h"
 #include "kit/TreeView.h"
-#include "shell/FormRegistry.h"
 #include "staff/Aa_staff.h"
 #include "staff/Aa_staff_birthday.h"
 #include "staff/Aa_staff_edit1.h"
 #include "staff/Aa_staff_formula.h"
 #include "staff/Aa_staff_select.h"
 #include "staff/PermittedList.h"
-#include "staff/StaffForms.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -535,10 +533,7 @@ void StaffTest::birthdayWindow()
 
 void StaffTest::birthdaysAcrossTheYearEnd()
 {
-    registerStaffForms();
-    std::unique_ptr<QWidget> form(FormRegistry::makeForm(u"TForm_AA_Staff_Birthday"_s, nullptr));
-    auto *birthdays = qobject_cast<TForm_AA_Staff_Birthday *>(form.get());
-    QVERIFY(birthdays);
+    auto birthdays = std::make_unique<TForm_AA_Staff_Birthday>();
     birthdays->show();
     // Today 28 December, seven days ahead: 2 January is in, 8 January is not, nor anyone who left.
     QStringList names;
