@@ -203,18 +203,36 @@ void TForm_AA_Staff_Edit1::placeEducation()
     StartValues.insert(u"education"_s, u"本科"_s);
 }
 
+namespace {
+// Leaves one row of a page's grid to grow.
+void growOnly(QGridLayout *grid, int growing)
+{
+    const int rows = qMax(grid->rowCount(), growing + 1);
+    for (int row = 0; row < rows; ++row)
+        grid->setRowStretch(row, row == growing ? 1 : 0);
+}
+}
+
+// One formula a row: its label, its read-only box and the button of the formula editor.
 void TForm_AA_Staff_Edit1::addFormulaButtons()
 {
     const QList<QToolButton *> buttons { SpeedButton6, SpeedButton7, SpeedButton8, SpeedButton3 };
     auto *grid = static_cast<QGridLayout *>(edit(u"rpformula"_s)->parentWidget()->layout());
-    const int row = grid->rowCount();
+    QList<QWidget *> placed; // label, box, label, box ... as the page was laid out
+    while (QLayoutItem *item = grid->takeAt(0)) {
+        if (item->widget())
+            placed.append(item->widget());
+        delete item;
+    }
     for (int kind = 0; kind < buttons.size(); ++kind) {
-        QLineEdit *formula = edit(formulaColumns.at(kind));
-        formula->setReadOnly(true);
+        edit(formulaColumns.at(kind))->setReadOnly(true);
         buttons.at(kind)->setAccessibleName(buttons.at(kind)->text());
-        grid->addWidget(buttons.at(kind), row, kind);
+        grid->addWidget(placed.at(2 * kind), kind, 0);
+        grid->addWidget(placed.at(2 * kind + 1), kind, 1);
+        grid->addWidget(buttons.at(kind), kind, 2);
         connect(buttons.at(kind), &QToolButton::clicked, this, [this, kind] { editFormula(kind); });
     }
+    growOnly(grid, int(buttons.size()));
 }
 
 void TForm_AA_Staff_Edit1::addLists()
@@ -253,8 +271,9 @@ void TForm_AA_Staff_Edit1::addLists()
         m_lists.append(list);
         if (i == 0) {
             auto *grid = static_cast<QGridLayout *>(check(u"loginflag"_s)->parentWidget()->layout());
-            grid->addWidget(list, grid->rowCount(), 0, 1, -1);
-            grid->setRowStretch(grid->rowCount() - 1, 1);
+            const int row = grid->rowCount();
+            grid->addWidget(list, row, 0, 1, -1);
+            growOnly(grid, row);
         } else {
             list->setAccessibleName(pages.at(i));
             PageControl1->addTab(list, pages.at(i));

@@ -16,7 +16,6 @@
 #include "shell/FormRegistry.h"
 #include "shell/Main.h"
 #include "staff/Aa_staff_select.h"
-#include "staff/StaffForms.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -351,7 +350,7 @@ void GridLayoutTest::layoutCopiedToAnotherOperator()
         picker->ToolButton1->click();
     });
     answers.answerMessage();
-    registerStaffForms(); // installs the staff picker the copy opens
+    setStaffPicker(&pickStaffOfRole); // the picker the copy opens, as the staff forms install it
     editor.CopyClick();
     QVERIFY(answers.allAnswered());
     QCOMPARE(answers.messages().last(), u"复制成功！"_s);

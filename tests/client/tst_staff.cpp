@@ -16,14 +16,12 @@
 #include "kit/ListView.h"
 #include "kit/PanelStatusBar.h"
 #include "kit/TreeView.h"
-#include "shell/FormRegistry.h"
 #include "staff/Aa_staff.h"
 #include "staff/Aa_staff_birthday.h"
 #include "staff/Aa_staff_edit1.h"
 #include "staff/Aa_staff_formula.h"
 #include "staff/Aa_staff_select.h"
 #include "staff/PermittedList.h"
-#include "staff/StaffForms.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -100,9 +98,9 @@ void StaffTest::initTestCase()
     exec(u"UPDATE xt_accountset SET cfgvalues = '7' WHERE cfgkey = 'birthdayahead'"_s);
     // The clerk keeps the staff directory but is no administrator.
     exec(u"INSERT INTO xt_authority (authorityid, name, namecode, useflag, sysflag) VALUES (3, '人事', 'rs', 0, 0)"_s);
-    for (const QString &code : { u"0100402"_s, u"0100403"_s, u"0100404"_s })
-        exec(u"INSERT INTO xt_authoritydetail (authorityid, tablecode) VALUES (3, ?)"_s, { code });
-    exec(u"INSERT INTO aa_staffauthority (staffid, authorityid) VALUES (21, 3)"_s);
+    exec(u"INSERT INTO xt_authoritydetail (authoritydetailid, authorityid, tablecode) VALUES (9301, 3, '0100402'), "
+         "(9302, 3, '0100403'), (9303, 3, '0100404')"_s);
+    exec(u"INSERT INTO aa_staffauthority (staffauthorityid, staffid, authorityid) VALUES (9321, 21, 3)"_s);
 }
 
 void StaffTest::init()
@@ -242,9 +240,9 @@ void StaffTest::passwordResetForAdministratorsOnly()
     QCOMPARE(answers.messages().last(), u"重置密码成功！"_s);
     QCOMPARE(
         stored(u"SELECT count(*) FROM xt_log WHERE opcontent = '【李四】登陆密码置为空'"_s).value(0, 0).toInt(), 1);
-    const QVariant password = stored(u"SELECT loginpwd FROM aa_staff WHERE staffid = 21"_s).value(0, 0);
-    QVERIFY(password.isNull() || password.toString().isEmpty());
+    const QString password = stored(u"SELECT loginpwd FROM aa_staff WHERE staffid = 21"_s).value(0, 0).toString();
     exec(u"UPDATE aa_staff SET loginpwd = ? WHERE staffid = 21"_s, { PasswordHash::hash(u"pw21"_s) });
+    QVERIFY(PasswordHash::verify(QString(), password)); // the empty password opens it
 }
 
 void StaffTest::newMemberSavedWithItsListsInOneRequest()
@@ -535,10 +533,7 @@ void StaffTest::birthdayWindow()
 
 void StaffTest::birthdaysAcrossTheYearEnd()
 {
-    registerStaffForms();
-    std::unique_ptr<QWidget> form(FormRegistry::makeForm(u"TForm_AA_Staff_Birthday"_s, nullptr));
-    auto *birthdays = qobject_cast<TForm_AA_Staff_Birthday *>(form.get());
-    QVERIFY(birthdays);
+    auto birthdays = std::make_unique<TForm_AA_Staff_Birthday>();
     birthdays->show();
     // Today 28 December, seven days ahead: 2 January is in, 8 January is not, nor anyone who left.
     QStringList names;

@@ -61,12 +61,13 @@ QJsonArray groupsOf(int staffId, const QStringList &joins, const QStringList &le
     return request;
 }
 
-// The staff editor's save of an existing member that renames him and adds him to a group, as one AA_MutliTB.
+// The staff editor's save of an existing member that adds him to a group (his own row unchanged), as one
+// AA_MutliTB.
 QJsonArray staffSaveWithGroup(int staffId, int group)
 {
     const QString row = u"staffid=%1"_s.arg(staffId);
     const QList<QStringList> arrays = {
-        { u"1"_s, u"1"_s, u"1"_s },
+        { u"1"_s, u"0"_s, u"1"_s },
         { u"0"_s, u"4"_s, u"1"_s },
         {},
         { u"aa_staff"_s, u"name='改名员工'"_s, row, u"staffid=0"_s, row, u"staffid"_s, QString::number(staffId) },
@@ -377,17 +378,16 @@ void AccessTest::refusedWritesChangeNothing_data()
         << args({ u"xt_authoritydetail"_s, u"authorityid,tablecode"_s, u"30,'0100205'"_s, u""_s, u""_s,
                u"authoritydetailid"_s })
         << blocked(u"不允许新增 xt_authoritydetail 的数据！"_s);
+    // Memberships are given and taken by administrators only (the staff editor saves them with the member).
     QTest::newRow("joining a group through the row methods")
-        << administrator << "AA_Insert1"
+        << clerk << "AA_Insert1"
         << args({ u"aa_staffauthority"_s, u"staffid,authorityid"_s, u"20,1"_s, u"staffid=20 and authorityid=1"_s,
                u"权限组"_s, u"staffauthorityid"_s })
-        << blocked(u"不允许新增 aa_staffauthority 的数据！"_s);
+        << administratorsOnly();
     QTest::newRow("ending a membership through the row methods")
-        << administrator << "AA_Delete1" << args({ u"aa_staffauthority"_s, u"staffid=21"_s })
-        << blocked(u"不允许删除 aa_staffauthority 的数据！"_s);
+        << clerk << "AA_Delete1" << args({ u"aa_staffauthority"_s, u"staffid=21"_s }) << administratorsOnly();
     QTest::newRow("staff editor saving a membership with the member")
-        << administrator << "AA_MutliTB" << staffSaveWithGroup(plain, 30)
-        << blocked(u"不允许新增 aa_staffauthority 的数据！"_s);
+        << clerk << "AA_MutliTB" << staffSaveWithGroup(plain, 30) << administratorsOnly();
     QTest::newRow("setting a login state")
         << administrator << "AA_Update1"
         << args({ u"aa_staff"_s, u"loginstate=1"_s, u"staffid=20"_s, u"staffid<0"_s, u"staffid=20"_s })
