@@ -1,10 +1,10 @@
 #include "commission/Aa_dispatchdetail_edit1.h"
+#include "staff/Aa_staff_select.h"
 
 #include "FormParts.h"
 #include "MessageBoxes.h"
 #include "MessageError.h"
 #include "commission/Aa_roletype_select1.h"
-#include "commission/StaffChoice.h"
 #include "core/ClientRequests.h"
 #include "core/ClientSession.h"
 #include "core/CollectDelta.h"
@@ -152,10 +152,10 @@ void TForm_AA_Dispatchdetail_Edit1::post(ListView *grid, int row, QVariantMap va
 
 void TForm_AA_Dispatchdetail_Edit1::ToolButton7Click()
 {
-    const QList<ChosenStaff> staff = chooseStaff(this);
+    const QList<PickedStaff> staff = pickStaffOfRole(this, 2).value_or(QList<PickedStaff>());
     ListView *grid = activeGrid();
     const auto [roleId, roleName] = defaultRole(ReferBillType);
-    for (const ChosenStaff &member : staff) {
+    for (const PickedStaff &member : staff) {
         QVariantMap line { { u"referbilltype"_s, ReferBillType }, { u"billtype"_s, grid == DBGridEh2 ? 0 : 1 },
             { u"billdate"_s, today() }, { u"staffid"_s, member.id }, { u"by_staff"_s, member.name },
             { u"by_staffno"_s, member.code }, { u"roletypeid"_s, roleId }, { u"by_roletype"_s, roleName },

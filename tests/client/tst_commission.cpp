@@ -7,9 +7,9 @@
 #include "commission/Aa_discaccredit.h"
 #include "commission/Aa_dispatchdetail_edit1.h"
 #include "commission/Aa_roletype_select1.h"
-#include "core/Aa_staff_select2.h"
 #include "core/Xt_datetime_select1.h"
 #include "kit/ListView.h"
+#include "staff/Aa_staff_select.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -76,7 +76,7 @@ void tickStaff(ModalAnswers &answers, const QStringList &names)
         auto *picker = qobject_cast<TForm_AA_Staff_Select2 *>(shown);
         QVERIFY(picker);
         for (int row = 0; row < picker->ListView1->count(); ++row)
-            picker->ListView1->setTicked(row, names.contains(picker->ListView1->text(row, 1)));
+            picker->ListView1->setTicked(row, names.contains(picker->staffAt(row).name));
         picker->ToolButton1->click();
     });
 }
