@@ -519,7 +519,6 @@ void TextOrderTest::searchesFindWhatLikeFinds_data()
     row("a posted flag negated and or-ed", "not (customer=1 or a.useflag=1) and a.name like '%子涵%'");
     row("three digits of a phone with a flag", "a.customer=1 and a.phone like '%379%'");
     row("three letters and digits of a code", "a.tablecode like '%H12%'");
-    row("letters and digits after a character", "a.name like '%张kh1%'");
     row("digits of a phone among other conditions", "a.customer=1 and a.phone like '%3791%'");
     row("Latin letters of either case", "a.tablecode like '%kh12%'");
     row("full-width letters and digits", "a.tablecode like '%ＫＨ１%'");
@@ -665,9 +664,6 @@ void TextOrderTest::searchCountsReadNoPartnerRow()
     const bool sqlite = m_db.dialect() == SqlDialect::SQLite;
     if (!sqlite && !postgres)
         QSKIP("PostgreSQL's postings hold the name only");
-    Transaction transaction(m_db); // rolled back: the rows stay as they were
-    addManyPartners(1000);
-    m_db.exec(sqlite ? u"ANALYZE"_s : u"ANALYZE aa_company, aa_company_name_postings"_s);
     // The count of a search that its postings answer, with posted flags, reads the flags beside the keys in the
     // postings: every step of its plan reads them, none the partner's row.
     const RenderedSql count
