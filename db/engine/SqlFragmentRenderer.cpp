@@ -1,5 +1,7 @@
 #include "SqlFragmentRenderer.h"
 
+#include "DatabaseClock.h"
+
 #include "SqlFragmentFunctions.h"
 #include "TextOrder.h"
 
@@ -2001,8 +2003,14 @@ Piece Renderer::dateFunction(const Node &node, const ExpressionRules &rules)
 
 Piece Renderer::now() const
 {
-    // The server's local time as stored text, as getdate() gave it.
+    // The server's local time as stored text, as getdate() gave it; a time a test server set is bound as text.
     Piece piece;
+    if (const std::optional<QDateTime> set = DatabaseClock::setTime()) {
+        piece.sql = m_dialect == SqlDialect::SQLite ? QStringLiteral("?") : QStringLiteral("CAST(? AS text)");
+        piece.bindings << set->toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        piece.type = ValueType::DateTime;
+        return piece;
+    }
     piece.sql = m_dialect == SqlDialect::SQLite ? QStringLiteral("strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime')")
                                                 : QStringLiteral("to_char(localtimestamp, 'YYYY-MM-DD HH24:MI:SS')");
     piece.type = ValueType::DateTime;
