@@ -5,6 +5,7 @@
 #include "FormParts.h"
 
 #include <QAction>
+#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -189,6 +190,22 @@ void PagedListForm::showEvent(QShowEvent *event)
     WhereText = shownCondition();
     LoadPage();
     Edit1->setFocus();
+}
+
+void PagedListForm::execModal()
+{
+    QEventLoop loop;
+    m_modalLoop = &loop;
+    show();
+    loop.exec();
+    m_modalLoop = nullptr;
+}
+
+void PagedListForm::closeEvent(QCloseEvent *event)
+{
+    QWidget::closeEvent(event);
+    if (m_modalLoop)
+        m_modalLoop->quit();
 }
 
 void PagedListForm::closeForm()

@@ -83,7 +83,8 @@ void DictionaryList::showEvent(QShowEvent *event)
 void DictionaryList::LoadList()
 {
     const std::optional<DataSet> rows
-        = queryRows({ 0, m_declaration.table, u"*"_s, m_declaration.orderBy, 1, loadCondition() });
+        = queryRows({ 0, m_declaration.listView.isEmpty() ? m_declaration.table : m_declaration.listView, u"*"_s,
+            m_declaration.orderBy, 1, loadCondition() });
     if (!rows)
         return;
     ListView1->setRows(m_declaration.layout.present(*rows));

@@ -6,6 +6,8 @@
 #include "WireRequests.h"
 #include "core/Aa_showbillinfo.h"
 #include "core/Aa_tree.h"
+#include "core/Aa_updateflag1.h"
+#include "core/Aa_updateflag2.h"
 #include "core/BatchRows.h"
 #include "core/ClientRequests.h"
 #include "core/ClientSession.h"
@@ -111,6 +113,30 @@ void PagedCategoryList::UpdateCategory(const QString &setText)
     if (failures.isEmpty())
         InfoBox(u"修改成功！"_s);
     showBatchFailures(this, failures);
+}
+
+void PagedCategoryList::updateSalesmen()
+{
+    if (ListView1->count() == 0 || !hasChosenRows(*this) || !allowed(u"04"_s, u"修改"_s))
+        return;
+    TForm_AA_UpdateFlag2 dialog(this);
+    dialog.AttributeKind = 3;
+    dialog.exec();
+    if (!dialog.Confirmed)
+        return;
+    const int id = dialog.chosenValue();
+    UpdateCategory(u"salesmanid="_s + (id <= 0 ? u"null"_s : QString::number(id)));
+}
+
+void PagedCategoryList::updateFlags(int tableKind)
+{
+    if (ListView1->count() == 0 || !hasChosenRows(*this) || !allowed(u"04"_s, u"修改"_s))
+        return;
+    TForm_AA_UpdateFlag1 dialog(this);
+    dialog.TableKind = tableKind;
+    dialog.exec();
+    if (dialog.Confirmed)
+        UpdateCategory(dialog.SetText);
 }
 
 void PagedCategoryList::N10Click()

@@ -30,6 +30,10 @@ public:
     // Applies the SET text (with the change's time and operator when the declaration stamps updates) to the chosen
     // records, one request each, and rewrites their rows.
     void UpdateCategory(const QString &setText);
+    // 更新业务员 and 更新…标志 of the chosen records, behind the edit right: the salesman chosen in the staff list
+    // (none: null), the flags ticked in the flag dialog of the table kind (Aa_updateflag1's TableKind).
+    void updateSalesmen();
+    void updateFlags(int tableKind);
 
 protected:
     QString nodeCondition(const CategoryNode &node) const override;

@@ -1,5 +1,7 @@
 #include "templates/PartnerEditor.h"
 
+#include "templates/PagedCategory.h"
+
 #include "FormParts.h"
 #include "core/Aa_one_select1.h"
 #include "core/Aa_tree_select1.h"
@@ -104,6 +106,14 @@ bool PartnerEditor::eventFilter(QObject *watched, QEvent *event)
     if (watched == edit(u"adr"_s) && event->type() == QEvent::MouseButtonDblClick)
         SelectAddress(edit(u"adr"_s));
     return RecordEditor::eventFilter(watched, event);
+}
+
+void PartnerEditor::presetCategory(const CategoryNode &category)
+{
+    if (category.all)
+        return;
+    DefaultTypeId = category.id;
+    DefaultTypeName = category.name;
 }
 
 bool PartnerEditor::drawsCode() const

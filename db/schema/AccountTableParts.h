@@ -45,5 +45,8 @@ std::vector<View> goodsViews();
 // PartnerTables.cpp
 std::vector<Table> partnerTables();
 std::vector<View> partnerViews();
+// RoadSubsidyTables.cpp
+std::vector<Table> roadSubsidyTables();
+std::vector<View> roadSubsidyViews();
 
 } // namespace SchemaDeclaration
