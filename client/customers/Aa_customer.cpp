@@ -119,11 +119,7 @@ void TForm_AA_Customer::smsClick()
 {
     if (ListView1->count() == 0 || !hasChosenRows(*this) || !allowed(u"06"_s, u"导出"_s))
         return;
-    TForm_OA_Sms_Send2 sms(this);
-    sms.SourceKind = 0;
-    sms.SourceList = ListView1;
-    sms.TickedCount = TickedCount;
-    sms.exec();
+    sendCustomerMessages(this, ListView1, TickedCount);
 }
 
 void TForm_AA_Customer::salesmanClick()

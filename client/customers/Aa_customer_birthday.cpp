@@ -163,9 +163,5 @@ void TForm_AA_Customer_Birthday::SpeedButton3Click()
 {
     if (ListView1->count() == 0 || (TickedCount == 0 && ListView1->currentSourceRow() < 0) || !allowed())
         return;
-    TForm_OA_Sms_Send2 sms(this);
-    sms.SourceKind = 0;
-    sms.SourceList = ListView1;
-    sms.TickedCount = TickedCount;
-    sms.exec();
+    sendCustomerMessages(this, ListView1, TickedCount);
 }

@@ -172,3 +172,13 @@ bool ClientFixture::holdsFocus(const QWidget *box)
     const QWidget *focus = box->window()->focusWidget();
     return focus && (focus == box || box->isAncestorOf(focus));
 }
+
+QStringList ClientFixture::answeringYes(const std::function<void()> &action)
+{
+    ModalAnswers answers;
+    answers.answerMessage(QMessageBox::Yes);
+    action();
+    if (!QTest::qWaitFor([&answers] { return answers.allAnswered(); }))
+        return {};
+    return answers.messages();
+}

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 class TForm_XT_UserLogin;
@@ -46,6 +47,8 @@ public:
     static void grant(const ServerProcess &server, int group, int staffId, const QStringList &codes);
     // An amount of the sample account set, read as the stored amount it is.
     static Money storedAmount(const ServerProcess &server, const QString &sql, const QVariantList &bindings = {});
+    // Runs an action that asks one question, answers it 是 and returns what was asked.
+    static QStringList answeringYes(const std::function<void()> &action);
     // Whether the box (or a part of it) is the focus of its window.
     static bool holdsFocus(const QWidget *box);
     // A field of every listed row, in the list's order.

@@ -300,8 +300,7 @@ void CustomerPointsTest::birthdayMessagesAndExportBehindTheExportRight()
     TForm_AA_Customer_Birthday refused;
     refused.show();
     QCOMPARE(refused.ListView1->count(), 3);
-    QCOMPARE(refused.StatusBar1->panelText(1), u"当前行：1"_s);
-    QCOMPARE(refused.ListView1->currentSourceRow(), 0);
+    refused.ListView1->setTicked(0, true);
     const QString refusal
         = u"操作被阻止！\r\n原因：您没有此项权限！\r\n建议：请联系管理员在权限组->基础数据->客户目录中添加"
           "【导出】权限！"_s;

@@ -417,21 +417,10 @@ void PartnersTest::brandsListedAddedAndDeleted()
     QVERIFY(listedNames(list.ListView1).contains(u"美的"_s));
 
     list.ListView1->setCurrentRow(rowNamed(list.ListView1, u"格力"_s));
-    {
-        ModalAnswers answers;
-        answers.answerMessage(QMessageBox::Yes);
-        list.SpBtDeleteClick();
-        QTRY_VERIFY(answers.allAnswered());
-    }
+    QCOMPARE(ClientFixture::answeringYes([&list] { list.SpBtDeleteClick(); }).size(), 1);
     QCOMPARE(stored(u"SELECT count(*) FROM aa_brand WHERE name = '格力'"_s).value(0, 0).toInt(), 0);
     QVERIFY(!listedNames(list.ListView1).contains(u"格力"_s));
-    {
-        ModalAnswers answers;
-        answers.answerMessage(QMessageBox::Yes);
-        list.N4Click();
-        QTRY_VERIFY(answers.allAnswered());
-        QCOMPARE(answers.messages(), QStringList { u"是否确定删除所有数据？"_s });
-    }
+    QCOMPARE(ClientFixture::answeringYes([&list] { list.N4Click(); }), QStringList { u"是否确定删除所有数据？"_s });
     QCOMPARE(list.ListView1->count(), 0);
     QCOMPARE(stored(u"SELECT count(*) FROM aa_brand"_s).value(0, 0).toInt(), 0);
 }
@@ -832,21 +821,10 @@ void PartnersTest::mileageBandsAddedEditedDeleted()
     QCOMPARE(list.ListView1->model()->index(0, 3).data().toString().toDouble(), 6.0);
 
     list.ListView1->setCurrentRow(0);
-    {
-        ModalAnswers answers;
-        answers.answerMessage(QMessageBox::Yes);
-        list.SpBtDeleteClick();
-        QTRY_VERIFY(answers.allAnswered());
-    }
+    QCOMPARE(ClientFixture::answeringYes([&list] { list.SpBtDeleteClick(); }).size(), 1);
     QCOMPARE(stored(u"SELECT count(*) FROM aa_roadsubsidy WHERE roadsubsidyid = 90"_s).value(0, 0).toInt(), 0);
     QCOMPARE(ClientFixture::listed(*list.ListView1, u"by_provider"_s), QStringList { u"美的集团"_s });
-    {
-        ModalAnswers answers;
-        answers.answerMessage(QMessageBox::Yes);
-        list.N4Click();
-        QTRY_VERIFY(answers.allAnswered());
-        QCOMPARE(answers.messages(), QStringList { u"是否确定删除所有数据？"_s });
-    }
+    QCOMPARE(ClientFixture::answeringYes([&list] { list.N4Click(); }), QStringList { u"是否确定删除所有数据？"_s });
     QCOMPARE(list.ListView1->count(), 0);
     QCOMPARE(stored(u"SELECT count(*) FROM aa_roadsubsidy"_s).value(0, 0).toInt(), 0);
 }
