@@ -1,13 +1,12 @@
 #include "customers/Aa_customer.h"
 
 #include "FormParts.h"
-#include "core/Aa_updateflag1.h"
-#include "core/Aa_updateflag2.h"
 #include "core/BatchRows.h"
 #include "core/SharedFunctions.h"
 #include "customers/Aa_customer_edit1.h"
 #include "customers/Aa_customer_history.h"
 #include "customers/Aa_customergroupcondition.h"
+#include "customers/Aa_integralnorm_query1.h"
 #include "customers/LaterForms.h"
 
 #include <QAction>
@@ -59,17 +58,7 @@ QDialog *customerEditor(PagedCategoryForm *list, int mode, const CategoryNode &c
 namespace {
 PagedDeclaration directory()
 {
-    PagedDeclaration declaration = customerList(u"Form_AA_Customer"_s, u"客户目录"_s, u"客户目录"_s);
-    const QString like = u" like '%%1%'"_s;
-    declaration.searchModes = { { u"按编号查询"_s, u" a.tablecode"_s + like },
-        { u"按名称查询"_s, u" (a.name"_s + like + u" or a.namecode"_s + like + u')' },
-        { u"按区域查询"_s, u" (a.by_area"_s + like + u')' }, { u"按业务员查询"_s, u" (a.by_salesman"_s + like + u')' },
-        { u"按联系人查询"_s, u" a.linkman"_s + like }, { u"按联系电话查询"_s, u" a.phone"_s + like },
-        { u"按地址查询"_s, u" a.adr"_s + like }, { u"按备注查询"_s, u" a.remark"_s + like },
-        { u"显示全部"_s, u" 1=1"_s } };
-    declaration.ticks = true;
-    declaration.stampsUpdates = true;
-    return declaration;
+    return partnerDirectory(customerList(u"Form_AA_Customer"_s, u"客户目录"_s, u"客户目录"_s));
 }
 } // namespace
 
@@ -78,6 +67,7 @@ TForm_AA_Customer::TForm_AA_Customer(QWidget *owner)
 {
     connect(SpeedButton4, &QToolButton::clicked, this, &TForm_AA_Customer::SpeedButton4Click);
     connect(addOwnAction("N13", u"发送短信"_s), &QAction::triggered, this, &TForm_AA_Customer::smsClick);
+    connect(addOwnAction("N14", u"积分明细"_s), &QAction::triggered, this, &TForm_AA_Customer::pointsClick);
     connect(addOwnAction("N15", u"历史业务"_s), &QAction::triggered, this, &TForm_AA_Customer::historyClick);
     connect(addOwnAction("N17", u"更新业务员"_s), &QAction::triggered, this, &TForm_AA_Customer::salesmanClick);
     connect(addOwnAction("N19", u"更新客户标志"_s), &QAction::triggered, this, &TForm_AA_Customer::flagsClick);
@@ -105,38 +95,30 @@ void TForm_AA_Customer::historyClick()
     history.exec();
 }
 
+void TForm_AA_Customer::pointsClick()
+{
+    if (ListView1->currentSourceRow() < 0 || !allowed(u"04"_s, u"修改"_s))
+        return;
+    TForm_AA_Integralnorm_Query1 ledger(this);
+    ledger.CustomerId = rowKey(ListView1->currentIndex().row());
+    ledger.exec();
+}
+
 void TForm_AA_Customer::smsClick()
 {
     if (ListView1->count() == 0 || !hasChosenRows(*this) || !allowed(u"06"_s, u"导出"_s))
         return;
-    TForm_OA_Sms_Send2 sms(this);
-    sms.SourceKind = 0;
-    sms.SourceList = ListView1;
-    sms.TickedCount = TickedCount;
-    sms.exec();
+    sendCustomerMessages(this, ListView1, TickedCount);
 }
 
 void TForm_AA_Customer::salesmanClick()
 {
-    if (ListView1->count() == 0 || !hasChosenRows(*this) || !allowed(u"04"_s, u"修改"_s))
-        return;
-    TForm_AA_UpdateFlag2 dialog(this);
-    dialog.AttributeKind = 3;
-    dialog.exec();
-    if (!dialog.Confirmed)
-        return;
-    UpdateReference(u"salesmanid"_s, dialog.chosenValue());
+    updateSalesmen();
 }
 
 void TForm_AA_Customer::flagsClick()
 {
-    if (ListView1->count() == 0 || !hasChosenRows(*this) || !allowed(u"04"_s, u"修改"_s))
-        return;
-    TForm_AA_UpdateFlag1 dialog(this);
-    dialog.TableKind = 0;
-    dialog.exec();
-    if (dialog.Confirmed)
-        UpdateCategory(dialog.SetText);
+    updateFlags(0);
 }
 
 // The print library finds the customer layout by its code and says so when it has none, before it asks the server.

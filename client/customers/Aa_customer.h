@@ -24,6 +24,7 @@ public:
 
     void SpeedButton4Click();
     void historyClick();
+    void pointsClick(); // 积分明细
     void smsClick();
     void salesmanClick();
     void flagsClick();

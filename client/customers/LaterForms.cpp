@@ -39,3 +39,12 @@ TForm_SS_Sale1_Edit1::TForm_SS_Sale1_Edit1(QWidget *owner) : BillViewer(owner, u
 TForm_OA_Sms_Send2::TForm_OA_Sms_Send2(QWidget *owner) : NotProvidedForm(owner, u"Form_OA_Sms_Send2"_s, u"发送短信"_s)
 {
 }
+
+void sendCustomerMessages(QWidget *owner, ListView *list, int tickedCount)
+{
+    TForm_OA_Sms_Send2 sms(owner);
+    sms.SourceKind = 0;
+    sms.SourceList = list;
+    sms.TickedCount = tickedCount;
+    sms.exec();
+}

@@ -79,3 +79,6 @@ public:
     ListView *SourceList = nullptr;
     int TickedCount = 0;
 };
+
+// 发送短信 to the customers of a list: its ticked rows, or the selected row when `tickedCount` is 0.
+void sendCustomerMessages(QWidget *owner, ListView *list, int tickedCount);

@@ -72,13 +72,6 @@ DataSet emptyLines()
     lines.addField(u"stock"_s, Type::Decimal);
     return lines;
 }
-
-Money amountOf(const QVariant &value)
-{
-    if (value.metaType() == QMetaType::fromType<Money>())
-        return value.value<Money>();
-    return Money::parse(value.toString()).value_or(Money());
-}
 } // namespace
 
 TForm_AA_Goods_Select1::TForm_AA_Goods_Select1(QWidget *owner)

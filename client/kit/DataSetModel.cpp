@@ -181,15 +181,18 @@ void DataSetModel::setAllTicks(TickChange change)
     Q_EMIT ticksChanged();
 }
 
+Money amountOf(const QVariant &cell)
+{
+    if (cell.metaType() == QMetaType::fromType<Money>())
+        return cell.value<Money>();
+    return Money::parse(cell.toString()).value_or(Money());
+}
+
 Money DataSetModel::total(int column) const
 {
     Money sum;
     for (int row = 0; row < m_rows.rowCount(); ++row) {
-        const QVariant cell = value(row, column);
-        if (cell.metaType() == QMetaType::fromType<Money>())
-            sum += cell.value<Money>();
-        else if (const std::optional<Money> number = Money::parse(cell.toString()))
-            sum += *number;
+        sum += amountOf(value(row, column));
     }
     return sum;
 }

@@ -11,6 +11,9 @@
 // One column of a list, as a form declares it: title, data field, width and alignment. Right-aligned columns hold
 // numbers and get a total. A column sorts by its field's type (numbers as numbers, dates as dates, texts in pinyin
 // order), or by its shown text: ignoring case, or as the number it reads (lists whose fields all arrive as text).
+// A cell's amount, whether the data set holds it as an amount or as a number's text; 0 for anything else.
+Money amountOf(const QVariant &cell);
+
 struct ListColumn
 {
     enum class SortBy { FieldType, Text, Number };

@@ -5,6 +5,7 @@
 #include "FormParts.h"
 
 #include <QAction>
+#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -186,6 +187,22 @@ void PagedListForm::showEvent(QShowEvent *event)
     m_shown = true;
     loadFirstPage(shownCondition());
     Edit1->setFocus();
+}
+
+void PagedListForm::execModal()
+{
+    QEventLoop loop;
+    m_modalLoop = &loop;
+    show();
+    loop.exec();
+    m_modalLoop = nullptr;
+}
+
+void PagedListForm::closeEvent(QCloseEvent *event)
+{
+    QWidget::closeEvent(event);
+    if (m_modalLoop)
+        m_modalLoop->quit();
 }
 
 void PagedListForm::closeForm()

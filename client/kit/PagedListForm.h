@@ -10,6 +10,7 @@
 
 class PanelStatusBar;
 class QAction;
+class QEventLoop;
 class QHBoxLayout;
 class QSplitter;
 class QLineEdit;
@@ -73,6 +74,8 @@ public:
     // A click on a column title: the first click descending, each further click reversing.
     virtual void ListView1ColumnClick(int column);
     void closeForm();
+    // Shows the form and returns when it closes (a form shown as a modal window).
+    void execModal();
 
 protected:
     // The rows of a page (paging mode 1) or of the whole search (0); nothing when the call failed. With a bound, the
@@ -106,6 +109,7 @@ protected:
     virtual void exportList();
 
     void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void selectRow(int viewRow);
@@ -120,6 +124,7 @@ private:
     std::optional<PageBound> boundNextTo(PageBound::Direction direction) const;
     void setPagingButtons(bool first, bool prior, bool next, bool last);
 
+    QEventLoop *m_modalLoop = nullptr;
     QHBoxLayout *m_searchBar;
     QSplitter *m_body;
     bool m_shown = false;

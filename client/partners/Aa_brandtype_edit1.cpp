@@ -5,7 +5,6 @@
 #include "core/ClientRequests.h"
 #include "core/SharedFunctions.h"
 #include "kit/DataSetModel.h"
-#include "partners/DetailRows.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -37,7 +36,7 @@ void fillFrom(QComboBox *box, const QueryRequest &query, const QString &key)
 }
 } // namespace
 
-TForm_AA_BrandType_Edit1::TForm_AA_BrandType_Edit1(DetailRows *rows, int currentRow, QWidget *owner)
+TForm_AA_BrandType_Edit1::TForm_AA_BrandType_Edit1(DataSetModel *rows, int currentRow, QWidget *owner)
     : QDialog(owner, fixedDialogFlags),
       CurrentRow(currentRow),
       ComboBox1(listBox(this, u"ComboBox1"_s, u"产品品牌"_s)),
@@ -122,9 +121,9 @@ QVariantMap TForm_AA_BrandType_Edit1::shownValues() const
 
 void TForm_AA_BrandType_Edit1::LoadRow(int how)
 {
-    const bool onRow = how != 0 && CurrentRow >= 0 && CurrentRow < m_rows->rows().rowCount();
+    const bool onRow = how != 0 && CurrentRow >= 0 && CurrentRow < m_rows->dataSet().rowCount();
     const auto rowValue
-        = [&](const QString &field) { return onRow ? m_rows->rows().value(CurrentRow, field) : QVariant(); };
+        = [&](const QString &field) { return onRow ? m_rows->dataSet().value(CurrentRow, field) : QVariant(); };
     m_loaded = { { u"brandid"_s, rowValue(u"brandid"_s).toInt() },
         { u"goodstypeid"_s, rowValue(u"goodstypeid"_s).toInt() }, { u"typeflag1"_s, rowValue(u"typeflag1"_s).toInt() },
         { u"typeflag2"_s, rowValue(u"typeflag2"_s).toInt() }, { u"remark"_s, listCellText(rowValue(u"remark"_s)) } };
@@ -170,11 +169,11 @@ bool TForm_AA_BrandType_Edit1::SaveRow(int mode)
     row.insert(u"by_brand"_s, ComboBox1->currentText());
     row.insert(u"by_goodstype"_s, BoxType->currentData().toInt() == 0 ? QString() : BoxType->currentText());
     if (mode == 1 && CurrentRow >= 0) {
-        m_rows->change(CurrentRow, row);
+        m_rows->setLoggedValues(CurrentRow, row);
         LoadRow(2);
         return true;
     }
-    m_rows->append(row);
+    m_rows->insertLoggedRow(row);
     EditMode = 0;
     LoadRow(0);
     return true;
@@ -182,10 +181,10 @@ bool TForm_AA_BrandType_Edit1::SaveRow(int mode)
 
 void TForm_AA_BrandType_Edit1::step(int offset)
 {
-    if (m_rows->rows().rowCount() == 0 || !ConfirmLeave())
+    if (m_rows->dataSet().rowCount() == 0 || !ConfirmLeave())
         return;
     EditMode = 1;
-    CurrentRow = qBound(0, CurrentRow + offset, m_rows->rows().rowCount() - 1);
+    CurrentRow = qBound(0, CurrentRow + offset, m_rows->dataSet().rowCount() - 1);
     LoadRow(1);
 }
 

@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <QVariantMap>
 
-class DetailRows;
+class DataSetModel;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -16,7 +16,7 @@ class TForm_AA_BrandType_Edit1 : public QDialog
     Q_OBJECT
 
 public:
-    TForm_AA_BrandType_Edit1(DetailRows *rows, int currentRow, QWidget *owner);
+    TForm_AA_BrandType_Edit1(DataSetModel *rows, int currentRow, QWidget *owner);
 
     int EditMode = 0; // 0 a new row, 1 the current row
     int CurrentRow = -1;
@@ -47,7 +47,7 @@ private:
     void step(int offset);
     void fillChoices();
 
-    DetailRows *m_rows;
+    DataSetModel *m_rows;
     QVariantMap m_loaded;
     bool m_skipQuestion = false;
 };

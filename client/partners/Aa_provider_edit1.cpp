@@ -9,14 +9,13 @@
 #include "core/ServerCall.h"
 #include "core/ServerMethodsClient.h"
 #include "core/SharedFunctions.h"
+#include "kit/ListView.h"
 #include "partners/Aa_brandtype_edit1.h"
 #include "partners/Aa_shop_select1.h"
-#include "partners/DetailRows.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QTabWidget>
-#include <QTableView>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -26,7 +25,37 @@ using Kind = EditorField::Kind;
 
 const QString basic = u"基本信息"_s;
 const QString own = u"自定义"_s;
-const QStringList attributes { u"不限"_s, u"安装"_s, u"维修"_s };
+// The settlement attribute of a coverage row: 0 any work order, 1 installations, 2 repairs.
+QString attributeWord(const QVariant &code)
+{
+    static const QStringList words { u"不限"_s, u"安装"_s, u"维修"_s };
+    return words.at(qBound(0, code.toInt(), int(words.size()) - 1));
+}
+
+// A detail list of the editor: rows kept as changes, not sorted by clicks (the row editors step through them in
+// their order).
+ListView *detailList(QWidget *parent, const QString &name, const QString &accessibleName,
+    const QList<ListColumn> &columns, bool editedInCells)
+{
+    auto *list = named(new ListView(parent), name);
+    list->setAccessibleName(accessibleName);
+    list->setColumns(columns);
+    list->setSortedByClicks(false);
+    list->setSelectionBehavior(editedInCells ? QAbstractItemView::SelectItems : QAbstractItemView::SelectRows);
+    return list;
+}
+
+ListColumn attribute(const QString &title, const QString &field)
+{
+    ListColumn column { title, field, 90 };
+    column.shownAs = &attributeWord;
+    return column;
+}
+
+ListColumn contact(const QString &title, const QString &field, int width)
+{
+    return ListColumn::edited(title, field, width, ListColumn::Editor::Text);
+}
 
 EditorField box(const QString &name, const QString &label, const QString &field, Kind kind, const QString &page)
 {
@@ -153,20 +182,22 @@ DictionaryDeclaration providerEditorDeclaration()
 TForm_AA_Provider_Edit1::TForm_AA_Provider_Edit1(QWidget *owner)
     : PartnerEditor(providerEditorDeclaration(),
         { .typeColumn = u"providertypeid"_s, .typeTable = u"aa_providertype"_s, .startFlag = u"provider"_s }, owner),
-      ClientDataSet3(
-          new DetailRows({ { u"产品品牌"_s, u"by_brand"_s, 110 }, { u"产品类别"_s, u"by_goodstype"_s, 110 },
-                             { u"保内结算属性"_s, u"typeflag1"_s, 90, attributes },
-                             { u"信息费结算属性"_s, u"typeflag2"_s, 90, attributes }, { u"备注"_s, u"remark"_s, 200 } },
-              false, this)),
-      ClientDataSet4(new DetailRows(
-          { { u"姓名"_s, u"name"_s, 100 }, { u"性别"_s, u"sex"_s, 60, {}, { u"男"_s, u"女"_s, u"未知"_s } },
-              { u"部门"_s, u"department"_s, 80 }, { u"职务"_s, u"job"_s, 80 }, { u"联系电话"_s, u"phone"_s, 120 },
-              { u"E_mail"_s, u"e_mail"_s, 80 }, { u"QQ"_s, u"qq"_s, 80 }, { u"备注"_s, u"remark"_s, 120 } },
-          true, this)),
-      ClientDataSet5(new DetailRows({ { u"商场名称"_s, u"by_shop"_s, 300 } }, false, this)),
-      DBGridEh3(ClientDataSet3->grid(this, u"DBGridEh3"_s, u"包含产品品牌类别"_s)),
-      DBGridEh4(ClientDataSet4->grid(this, u"DBGridEh4"_s, u"联系人"_s)),
-      DBGridEh5(ClientDataSet5->grid(this, u"DBGridEh5"_s, u"包含商场"_s)),
+      DBGridEh3(detailList(this, u"DBGridEh3"_s, u"包含产品品牌类别"_s,
+          { { u"产品品牌"_s, u"by_brand"_s, 110 }, { u"产品类别"_s, u"by_goodstype"_s, 110 },
+              attribute(u"保内结算属性"_s, u"typeflag1"_s), attribute(u"信息费结算属性"_s, u"typeflag2"_s),
+              { u"备注"_s, u"remark"_s, 200 } },
+          false)),
+      DBGridEh4(detailList(this, u"DBGridEh4"_s, u"联系人"_s,
+          { contact(u"姓名"_s, u"name"_s, 100),
+              ListColumn::edited(u"性别"_s, u"sex"_s, 60, ListColumn::Editor::Choice, { u"男"_s, u"女"_s, u"未知"_s }),
+              contact(u"部门"_s, u"department"_s, 80), contact(u"职务"_s, u"job"_s, 80),
+              contact(u"联系电话"_s, u"phone"_s, 120), contact(u"E_mail"_s, u"e_mail"_s, 80),
+              contact(u"QQ"_s, u"qq"_s, 80), contact(u"备注"_s, u"remark"_s, 120) },
+          true)),
+      DBGridEh5(detailList(this, u"DBGridEh5"_s, u"包含商场"_s, { { u"商场名称"_s, u"by_shop"_s, 300 } }, false)),
+      ClientDataSet3(DBGridEh3->rows()),
+      ClientDataSet4(DBGridEh4->rows()),
+      ClientDataSet5(DBGridEh5->rows()),
       SpeedButton3(toolButton(u"新增"_s, this, u"SpeedButton3"_s)),
       SpeedButton5(toolButton(u"删除"_s, this, u"SpeedButton5"_s)),
       SpeedButton34(toolButton(u"新增"_s, this, u"SpeedButton34"_s)),
@@ -178,7 +209,7 @@ TForm_AA_Provider_Edit1::TForm_AA_Provider_Edit1(QWidget *owner)
     addDetailPages();
 }
 
-QWidget *TForm_AA_Provider_Edit1::detailPage(QTableView *grid, const QList<QToolButton *> &buttons, const QString &note)
+QWidget *TForm_AA_Provider_Edit1::detailPage(ListView *grid, const QList<QToolButton *> &buttons, const QString &note)
 {
     auto *page = new QWidget(PageControl1);
     page->setAccessibleName(grid->accessibleName());
@@ -209,13 +240,13 @@ void TForm_AA_Provider_Edit1::addDetailPages()
         detailPage(DBGridEh5, { SpeedButton13, SpeedButton14 }, u"提示：商场信息费结算对象通过购买商场自动关联"_s),
         u"包含商场"_s);
     connect(SpeedButton3, &QToolButton::clicked, this, &TForm_AA_Provider_Edit1::AddContact);
-    connect(SpeedButton5, &QToolButton::clicked, this, [this] { DeleteRow(ClientDataSet4, DBGridEh4); });
+    connect(SpeedButton5, &QToolButton::clicked, this, [this] { DeleteRow(DBGridEh4); });
     connect(SpeedButton34, &QToolButton::clicked, this, [this] { EditCoverage(0); });
     connect(SpeedButton35, &QToolButton::clicked, this, [this] { EditCoverage(1); });
-    connect(DBGridEh3, &QTableView::doubleClicked, this, [this] { EditCoverage(1); });
-    connect(SpeedButton36, &QToolButton::clicked, this, [this] { DeleteRow(ClientDataSet3, DBGridEh3); });
+    connect(DBGridEh3, &QAbstractItemView::doubleClicked, this, [this] { EditCoverage(1); });
+    connect(SpeedButton36, &QToolButton::clicked, this, [this] { DeleteRow(DBGridEh3); });
     connect(SpeedButton13, &QToolButton::clicked, this, &TForm_AA_Provider_Edit1::ChooseShops);
-    connect(SpeedButton14, &QToolButton::clicked, this, [this] { DeleteRow(ClientDataSet5, DBGridEh5); });
+    connect(SpeedButton14, &QToolButton::clicked, this, [this] { DeleteRow(DBGridEh5); });
 }
 
 bool TForm_AA_Provider_Edit1::checkRecord(int mode)
@@ -238,25 +269,29 @@ void TForm_AA_Provider_Edit1::recordLoaded(const QVariantMap &record, int mode)
 void TForm_AA_Provider_Edit1::loadDetails(int partnerId)
 {
     const QString own = u"companyid="_s + QString::number(partnerId);
-    ClientDataSet3->load(queryRows({ 0, u"v_aa_brandtypelist"_s, u"*"_s, u"by_brand asc"_s, 1, own }));
-    ClientDataSet4->load(queryRows({ 0, u"aa_linkman"_s, u"*"_s, u"linkmanid asc"_s, 1, own }));
-    ClientDataSet5->load(queryRows({ 0, u"v_aa_covershoplist"_s, u"*"_s, u"by_shop asc"_s, 1, own }));
+    const std::pair<ListView *, QueryRequest> lists[]
+        = { { DBGridEh3, { 0, u"v_aa_brandtypelist"_s, u"*"_s, u"by_brand asc"_s, 1, own } },
+              { DBGridEh4, { 0, u"aa_linkman"_s, u"*"_s, u"linkmanid asc"_s, 1, own } },
+              { DBGridEh5, { 0, u"v_aa_covershoplist"_s, u"*"_s, u"by_shop asc"_s, 1, own } } };
+    for (const auto &[list, request] : lists)
+        list->loadUnchanged(queryRows(request).value_or(DataSet()));
 }
 
 bool TForm_AA_Provider_Edit1::detailsChanged() const
 {
-    return ClientDataSet3->pending() || ClientDataSet4->pending() || ClientDataSet5->pending();
+    return ClientDataSet3->hasChanges() || ClientDataSet4->hasChanges() || ClientDataSet5->hasChanges();
 }
 
 // The partner with the changes of its lists (a new partner: the rows added to them) in one request.
 std::optional<QJsonArray> TForm_AA_Provider_Edit1::send(MasterDetailRequest request, bool inserting)
 {
     try {
-        const std::pair<QString, DetailRows *> lists[] = { { u"aa_brandtype"_s, ClientDataSet3 },
+        const std::pair<QString, DataSetModel *> lists[] = { { u"aa_brandtype"_s, ClientDataSet3 },
             { u"aa_linkman"_s, ClientDataSet4 }, { u"aa_covershop"_s, ClientDataSet5 } };
         for (const auto &[table, rows] : lists) {
-            const QString key = rows->rows().fields().isEmpty() ? QString() : rows->rows().fields().first().name;
-            request.details.append(detailTable(table, CollectDeltaSql(rows->rows(), key), !inserting));
+            const DataSet &changes = rows->dataSet();
+            const QString key = changes.fields().isEmpty() ? QString() : changes.fields().first().name;
+            request.details.append(detailTable(table, CollectDeltaSql(changes, key), !inserting));
         }
     } catch (const MessageError &) {
         InfoBox(u"保存失败！"_s);
@@ -290,15 +325,13 @@ std::optional<QJsonArray> TForm_AA_Provider_Edit1::callUpdate(const RowUpdateReq
 
 void TForm_AA_Provider_Edit1::AddContact()
 {
-    ClientDataSet4->append({});
-    const QModelIndex first = ClientDataSet4->index(ClientDataSet4->rowCount() - 1, 0);
-    DBGridEh4->setCurrentIndex(first);
+    DBGridEh4->appendLogged({});
     DBGridEh4->setFocus();
 }
 
 void TForm_AA_Provider_Edit1::EditCoverage(int mode)
 {
-    const int row = DBGridEh3->currentIndex().row();
+    const int row = DBGridEh3->currentSourceRow();
     if (mode == 1 && (ClientDataSet3->rowCount() == 0 || row < 0))
         return;
     TForm_AA_BrandType_Edit1 editor(ClientDataSet3, row, this);
@@ -312,16 +345,20 @@ void TForm_AA_Provider_Edit1::ChooseShops()
     picker.exec();
     if (picker.Chosen != 1)
         return;
+    const DataSet &listed = ClientDataSet5->dataSet();
     for (const TForm_AA_Shop_Select1::Shop &shop : picker.tickedShops()) {
-        if (ClientDataSet5->find(u"shopid"_s, shop.id) < 0)
-            ClientDataSet5->append({ { u"shopid"_s, shop.id }, { u"by_shop"_s, shop.name } });
+        bool known = false;
+        for (int row = 0; row < listed.rowCount() && !known; ++row)
+            known = listed.value(row, u"shopid"_s).toInt() == shop.id;
+        if (!known)
+            ClientDataSet5->insertLoggedRow({ { u"shopid"_s, shop.id }, { u"by_shop"_s, shop.name } });
     }
 }
 
-void TForm_AA_Provider_Edit1::DeleteRow(DetailRows *rows, QTableView *grid)
+void TForm_AA_Provider_Edit1::DeleteRow(ListView *grid)
 {
-    const int row = grid->currentIndex().row();
-    if (rows->rowCount() == 0 || row < 0 || !MessageBoxes::question(this, u"是否确定删除数据？"_s))
+    const int row = grid->currentSourceRow();
+    if (grid->count() == 0 || row < 0 || !MessageBoxes::question(this, u"是否确定删除数据？"_s))
         return;
-    rows->remove(row);
+    grid->rows()->deleteLoggedRow(row);
 }

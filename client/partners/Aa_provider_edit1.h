@@ -3,8 +3,8 @@
 #include "WireRowRequests.h"
 #include "templates/PartnerEditor.h"
 
-class DetailRows;
-class QTableView;
+class DataSetModel;
+class ListView;
 
 // 厂商/商场/物流资料: one manufacturer, shop or logistics company of the partner table with its contacts, the brands
 // and goods categories it covers and the shops it covers. The partner and the pending changes of its three lists
@@ -17,12 +17,12 @@ class TForm_AA_Provider_Edit1 : public PartnerEditor
 public:
     explicit TForm_AA_Provider_Edit1(QWidget *owner);
 
-    DetailRows *ClientDataSet3; // covered brands and categories
-    DetailRows *ClientDataSet4; // contacts
-    DetailRows *ClientDataSet5; // covered shops
-    QTableView *DBGridEh3;
-    QTableView *DBGridEh4;
-    QTableView *DBGridEh5;
+    ListView *DBGridEh3; // covered brands and categories
+    ListView *DBGridEh4; // contacts, edited in their cells
+    ListView *DBGridEh5; // covered shops
+    DataSetModel *ClientDataSet3; // their rows, changes kept until the partner is saved
+    DataSetModel *ClientDataSet4;
+    DataSetModel *ClientDataSet5;
     QToolButton *SpeedButton3; // contacts 新增
     QToolButton *SpeedButton5; // contacts 删除
     QToolButton *SpeedButton34; // coverage 新增
@@ -36,7 +36,7 @@ public:
     void EditCoverage(int mode);
     void ChooseShops();
     // Asks, then deletes the current row of a list.
-    void DeleteRow(DetailRows *rows, QTableView *grid);
+    void DeleteRow(ListView *grid);
 
 protected:
     bool checkRecord(int mode) override;
@@ -48,7 +48,7 @@ protected:
 
 private:
     void addDetailPages();
-    QWidget *detailPage(QTableView *grid, const QList<QToolButton *> &buttons, const QString &note);
+    QWidget *detailPage(ListView *grid, const QList<QToolButton *> &buttons, const QString &note);
     std::optional<QJsonArray> send(MasterDetailRequest request, bool inserting);
     void loadDetails(int partnerId);
 };

@@ -61,9 +61,13 @@ struct DictionaryDeclaration
     QSize listMinimum { 430, 500 };
     int numberingKind = 0; // not 0: inserts go through the server's numbering of this kind (see drawsCode())
     int pageColumns = 1; // boxes side by side on a page
+    QString rightsItem {}; // when given, the last step of the rights path instead of the list's caption
 
     QString rightsCode(const QString &action) const { return rightsRow + action; }
-    QString rightsPath() const { return rightsModule + QStringLiteral("->") + listCaption; }
+    QString rightsPath() const
+    {
+        return rightsModule + QStringLiteral("->") + (rightsItem.isEmpty() ? listCaption : rightsItem);
+    }
     const EditorField *field(const QString &column) const;
     const EditorField &nameField() const;
     QString duplicateColumn() const { return duplicateField.isEmpty() ? nameField().field : duplicateField; }

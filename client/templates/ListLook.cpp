@@ -28,6 +28,21 @@ void sortTemplateColumn(ListView *list, int column, int &direction)
     list->sortBy(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
 }
 
+QString loadGridColumns(ListView *list, const QString &gridName, const QStringList &hiddenFields, ColumnLayout &slots)
+{
+    constexpr int layoutSlots = 150;
+    slots = ColumnLayouts::load(gridName).mid(0, layoutSlots);
+    QStringList fields = hiddenFields;
+    for (const ColumnLayoutRow &slot : std::as_const(slots)) {
+        if (!fields.contains(slot.colname))
+            fields.append(slot.colname);
+    }
+    list->setRows({});
+    list->setColumns(ColumnLayouts::listColumns(slots));
+    list->setGridName(gridName); // the widths and order the operator changes are kept
+    return fields.join(u',');
+}
+
 QHBoxLayout *controlRow(const QList<QWidget *> &controls, QWidget *stretchBefore)
 {
     auto *row = new QHBoxLayout;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/ColumnLayout.h"
+
 #include <QList>
+#include <QStringList>
 
 class ListView;
 class QHBoxLayout;
@@ -14,6 +17,10 @@ void paintTemplateRows(ListView *list, bool ticksToo = false);
 // text columns run Z to A and number columns from small to large, so the first click on a text column sorts Z to A.
 // Right-aligned columns are the number columns.
 void sortTemplateColumn(ListView *list, int column, int &direction);
+
+// Gives a list the operator's columns of a grid (his own layout, else the shipped default; at most 150), kept as
+// he changes them, into `slots`; returns the field list of its query: the hidden fields, then the columns' fields.
+QString loadGridColumns(ListView *list, const QString &gridName, const QStringList &hiddenFields, ColumnLayout &slots);
 
 // A row of a template's controls, left to right, with a stretch before `stretchBefore` (none when null). Every button
 // of it is named for screen readers by its caption, without the "&" of its shortcut and the blanks around it.

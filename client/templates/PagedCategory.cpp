@@ -18,8 +18,18 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
-constexpr int layoutSlots = 150;
+PagedDeclaration partnerDirectory(PagedDeclaration list)
+{
+    const QString like = u" like '%%1%'"_s;
+    list.searchModes = { { u"按编号查询"_s, u" a.tablecode"_s + like },
+        { u"按名称查询"_s, u" (a.name"_s + like + u" or a.namecode"_s + like + u')' },
+        { u"按区域查询"_s, u" (a.by_area"_s + like + u')' }, { u"按业务员查询"_s, u" (a.by_salesman"_s + like + u')' },
+        { u"按联系人查询"_s, u" a.linkman"_s + like }, { u"按联系电话查询"_s, u" a.phone"_s + like },
+        { u"按地址查询"_s, u" a.adr"_s + like }, { u"按备注查询"_s, u" a.remark"_s + like },
+        { u"显示全部"_s, u" 1=1"_s } };
+    list.ticks = true;
+    list.stampsUpdates = true;
+    return list;
 }
 
 QString PagedDeclaration::rightsPath() const
@@ -90,16 +100,7 @@ void PagedCategoryForm::paintRows(bool stoppedInFuchsia)
 
 void PagedCategoryForm::LoadColumns()
 {
-    ColumnSlots = ColumnLayouts::load(m_declaration.gridName).mid(0, layoutSlots);
-    QStringList fields = m_declaration.hiddenFields;
-    for (const ColumnLayoutRow &slot : std::as_const(ColumnSlots)) {
-        if (!fields.contains(slot.colname))
-            fields.append(slot.colname);
-    }
-    FieldList = fields.join(u',');
-    ListView1->setRows({});
-    ListView1->setColumns(ColumnLayouts::listColumns(ColumnSlots));
-    ListView1->setGridName(m_declaration.gridName); // the widths and order the operator changes are kept
+    FieldList = loadGridColumns(ListView1, m_declaration.gridName, m_declaration.hiddenFields, ColumnSlots);
 }
 
 std::optional<DataSet> PagedCategoryForm::fetchRows(

@@ -56,6 +56,10 @@ struct PagedDeclaration
     QString refusal(const QString &word) const;
 };
 
+// The directory of the partners a list declares: ticked rows, batch changes stamped with their time and operator,
+// and nine searches (by code, name or spell code, area, salesman, contact, phone, address, remark, and 显示全部).
+PagedDeclaration partnerDirectory(PagedDeclaration list);
+
 // A node of the category tree: its category's key, name and level code. The first node stands for every category.
 struct CategoryNode
 {

@@ -6,6 +6,8 @@
 #include "WireRequests.h"
 #include "core/Aa_showbillinfo.h"
 #include "core/Aa_tree.h"
+#include "core/Aa_updateflag1.h"
+#include "core/Aa_updateflag2.h"
 #include "core/BatchRows.h"
 #include "core/ClientRequests.h"
 #include "core/ClientSession.h"
@@ -155,6 +157,29 @@ void PagedCategoryList::UpdateCategory(const QString &setText)
 void PagedCategoryList::UpdateReference(const QString &field, int id)
 {
     UpdateCategory(field + u'=' + (id <= 0 ? u"null"_s : QString::number(id)));
+}
+
+void PagedCategoryList::updateSalesmen()
+{
+    if (ListView1->count() == 0 || !hasChosenRows(*this) || !allowed(u"04"_s, u"修改"_s))
+        return;
+    TForm_AA_UpdateFlag2 dialog(this);
+    dialog.AttributeKind = 3;
+    dialog.exec();
+    if (!dialog.Confirmed)
+        return;
+    UpdateReference(u"salesmanid"_s, dialog.chosenValue());
+}
+
+void PagedCategoryList::updateFlags(int tableKind)
+{
+    if (ListView1->count() == 0 || !hasChosenRows(*this) || !allowed(u"04"_s, u"修改"_s))
+        return;
+    TForm_AA_UpdateFlag1 dialog(this);
+    dialog.TableKind = tableKind;
+    dialog.exec();
+    if (dialog.Confirmed)
+        UpdateCategory(dialog.SetText);
 }
 
 void PagedCategoryList::N10Click()

@@ -35,6 +35,10 @@ public:
     void UpdateCategory(const QString &setText);
     // UpdateCategory with "field=id", or "field=null" for no id (0 or less).
     void UpdateReference(const QString &field, int id);
+    // 更新业务员 and 更新…标志 of the chosen records, behind the edit right: the salesman chosen in the staff list
+    // (none: null), the flags ticked in the flag dialog of the table kind (Aa_updateflag1's TableKind).
+    void updateSalesmen();
+    void updateFlags(int tableKind);
 
 protected:
     QString nodeCondition(const CategoryNode &node) const override;

@@ -6,8 +6,6 @@
 #include "templates/ListLook.h"
 
 #include <QAction>
-#include <QCloseEvent>
-#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
@@ -47,19 +45,8 @@ PagedPicker::PagedPicker(PagedDeclaration declaration, QWidget *owner)
 
 int PagedPicker::exec()
 {
-    QEventLoop loop;
-    m_loop = &loop;
-    show();
-    loop.exec();
-    m_loop = nullptr;
+    execModal();
     return Chosen;
-}
-
-void PagedPicker::closeEvent(QCloseEvent *event)
-{
-    PagedCategoryForm::closeEvent(event);
-    if (m_loop)
-        m_loop->quit();
 }
 
 void PagedPicker::ToolButton1Click()

@@ -2,7 +2,6 @@
 
 #include "templates/PagedCategory.h"
 
-class QEventLoop;
 class QToolButton;
 
 // The modal picker of a dictionary with many rows: category tree, keyword search, pages with four status panels,
@@ -38,8 +37,4 @@ protected:
     QString shownCondition() const override;
     QString nodeCondition(const CategoryNode &node) const override;
     QString searchCategoryPart(const std::optional<CategoryNode> &node) const override;
-    void closeEvent(QCloseEvent *event) override;
-
-private:
-    QEventLoop *m_loop = nullptr;
 };

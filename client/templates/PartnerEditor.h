@@ -2,6 +2,7 @@
 
 #include "templates/RecordEditor.h"
 
+struct CategoryNode;
 class LookupHost;
 class QLabel;
 class TreeLookupHost;
@@ -30,6 +31,7 @@ public:
     // The category preset of a new record (the caller's category; 0 and empty for none).
     int DefaultTypeId = 0;
     QString DefaultTypeName;
+
 
     QCheckBox *CheckBox4; // 系统默认编号
     QLabel *LB_UpdateLog;

@@ -396,9 +396,12 @@ void RecordEditor::LoadRecord(int mode)
         RecordId = m_declaration.layout.key(OwnerList->rows()->dataSet(), CurrentItem);
         recordLoaded(allFields(OwnerList->rows()->dataSet(), CurrentItem), mode);
     }
-    QLineEdit *name = edit(m_declaration.nameField().field);
-    name->setFocus();
-    name->end(false);
+    QWidget *first = box(m_declaration.nameField().field);
+    first->setFocus();
+    if (auto *combo = qobject_cast<QComboBox *>(first); combo && combo->lineEdit())
+        combo->lineEdit()->end(false);
+    else if (auto *line = qobject_cast<QLineEdit *>(first))
+        line->end(false);
 }
 
 // The record as the view holds it now; after a save (mode 2) also the list's row. A failed read keeps everything.
@@ -534,7 +537,7 @@ QString RecordEditor::duplicateCondition(const QVariantMap &values) const
 // A refused or failed save: the message, and the focus on the box a duplicate shares.
 bool RecordEditor::refused(const std::optional<QJsonArray> &reply, QString *value)
 {
-    QLineEdit *unique = edit(m_declaration.duplicateColumn());
+    QWidget *unique = box(m_declaration.duplicateColumn());
     if (!reply) {
         unique->setFocus();
         return true;

@@ -1,5 +1,7 @@
 #include "SqlFragmentRenderer.h"
 
+#include "DatabaseClock.h"
+
 #include "SqlFragmentFunctions.h"
 #include "TextOrder.h"
 
@@ -2030,27 +2032,13 @@ Piece Renderer::dateFunction(const Node &node, const ExpressionRules &rules)
 
 // ---- dialect pieces ----
 
-namespace {
-QString &fixedClock()
-{
-    static QString moment;
-    return moment;
-}
-}
-
-void fixClockForTests(const QString &moment)
-{
-    const bool valid = QDateTime::fromString(moment, QStringLiteral("yyyy-MM-dd hh:mm:ss")).isValid();
-    fixedClock() = valid ? moment : QString();
-}
-
 Piece Renderer::now() const
 {
-    // The server's local time as stored text, as getdate() gave it.
+    // The server's local time as stored text, as getdate() gave it; a time a test server set is bound as text.
     Piece piece;
-    if (!fixedClock().isEmpty()) {
-        // Checked digits and separators only.
-        piece.sql = QStringLiteral("CAST('%1' AS TEXT)").arg(fixedClock());
+    if (const std::optional<QDateTime> set = DatabaseClock::setTime()) {
+        piece.sql = m_dialect == SqlDialect::SQLite ? QStringLiteral("?") : QStringLiteral("CAST(? AS text)");
+        piece.bindings << set->toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
         piece.type = ValueType::DateTime;
         return piece;
     }

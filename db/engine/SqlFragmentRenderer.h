@@ -57,10 +57,6 @@ struct ExpressionRules
     bool aggregates = false;
 };
 
-// Tests only (the test build of the server): getdate() answers this moment, "yyyy-MM-dd hh:mm:ss", instead of the
-// database's clock; any other text keeps the clock. Set at start, before the first request.
-void fixClockForTests(const QString &moment);
-
 class Renderer
 {
 public:

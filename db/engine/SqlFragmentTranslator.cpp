@@ -1,5 +1,6 @@
 #include "SqlFragmentTranslator.h"
 
+#include "DatabaseClock.h"
 #include "SqlFragmentCache.h"
 #include "SqlFragmentRenderer.h"
 #include "SqlFragmentSyntax.h"
@@ -182,6 +183,9 @@ QByteArray cacheKey(const SchemaCatalog &catalog, SqlDialect dialect, const Call
         rights.sort();
         key.append(QCryptographicHash::hash(rights.join(u',').toUtf8(), QCryptographicHash::Sha256));
     }
+    // A time a test server set for the database's clock is bound into the statements that read the clock.
+    if (const std::optional<QDateTime> set = DatabaseClock::setTime())
+        append(set->toSecsSinceEpoch());
     for (const QStringView text : texts) {
         append(qint32(text.size()));
         key.append(reinterpret_cast<const char *>(text.utf16()), text.size() * qsizetype(sizeof(char16_t)));

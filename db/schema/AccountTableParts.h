@@ -45,6 +45,9 @@ std::vector<View> goodsViews();
 // PartnerTables.cpp
 std::vector<Table> partnerTables();
 std::vector<View> partnerViews();
+// RoadSubsidyTables.cpp
+std::vector<Table> roadSubsidyTables();
+std::vector<View> roadSubsidyViews();
 
 // CommissionViews.cpp
 std::vector<View> commissionViews();

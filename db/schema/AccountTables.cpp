@@ -61,7 +61,8 @@ std::vector<Table> accountTables()
     std::vector<Table> tables;
     for (auto part :
         { settingTables, staffAndPartnerTables, dictionaryTables, rightsTables, userSettingTables, storedFileTables,
-            goodsTables, officeTables, workOrderTables, billTables, stockLedgerTables, moneyLedgerTables, partnerTables })
+            goodsTables, officeTables, workOrderTables, billTables, stockLedgerTables, moneyLedgerTables, partnerTables,
+            roadSubsidyTables })
         for (Table &table : part())
             tables.push_back(std::move(table));
     return tables;
@@ -72,7 +73,7 @@ std::vector<View> accountViews()
     std::vector<View> views;
     for (auto part : { systemViews, sharedDocumentViews, baseDataViews, customerViews, goodsViews, messageViews,
              stockLedgerViews, moneyLedgerViews, partnerViews, commissionViews,
-             staffViews })
+             staffViews, roadSubsidyViews })
         for (View &view : part())
             views.push_back(std::move(view));
     return views;

@@ -62,7 +62,7 @@ std::vector<Table> partnerTables()
 std::vector<View> partnerViews()
 {
     return {
-        // A partner in its manufacturer, shop or logistics role with the names of what it refers to.
+        // The partners in a manufacturer, shop or logistics role, with the names of what they refer to.
         { "v_aa_providerlist",
             {
                 { "companyid", Integer, "NOT NULL" },
@@ -119,7 +119,8 @@ std::vector<View> partnerViews()
             "a.countryside, a.oldchangenew, a.useflag "
             "FROM aa_company a LEFT JOIN aa_providertype t ON a.providertypeid = t.providertypeid "
             "LEFT JOIN aa_staff s ON a.salesmanid = s.staffid LEFT JOIN aa_area r ON a.areaid = r.areaid "
-            "LEFT JOIN aa_staff u ON a.updateopid = u.staffid",
+            "LEFT JOIN aa_staff u ON a.updateopid = u.staffid "
+            "WHERE a.provider = 1 OR a.shop = 1 OR a.express = 1",
             Grant::anyone(), nullptr, {}, { { { u"ar"_s, u"ap"_s, u"balance"_s }, partnerBalanceReaders() } } },
         { "v_aa_brandtypelist",
             {

@@ -148,3 +148,48 @@ BuiltPrintLibrary::~BuiltPrintLibrary()
 {
     SetPrintLibraryName(QStringLiteral("inkvell"));
 }
+
+QStringList ClientFixture::listed(const ListView &list, const QString &field)
+{
+    QStringList values;
+    for (int row = 0; row < list.count(); ++row)
+        values << list.rows()->value(list.sourceRow(row), field).toString();
+    return values;
+}
+
+void ClientFixture::grant(const ServerProcess &server, int group, int staffId, const QStringList &codes)
+{
+    Database set;
+    set.open(server.sampleAccountSet());
+    set.exec(
+        u"INSERT INTO xt_authority (authorityid, name, sysflag) VALUES (?, ?, 0)"_s, { group, u"组%1"_s.arg(group) });
+    for (int i = 0; i < codes.size(); ++i) {
+        set.exec(u"INSERT INTO xt_authoritydetail (authoritydetailid, authorityid, tablecode) VALUES (?, ?, ?)"_s,
+            { group * 100 + i, group, codes.at(i) });
+    }
+    set.exec(u"INSERT INTO aa_staffauthority (staffauthorityid, staffid, authorityid) VALUES (?, ?, ?)"_s,
+        { group, staffId, group });
+}
+
+Money ClientFixture::storedAmount(const ServerProcess &server, const QString &sql, const QVariantList &bindings)
+{
+    Database set;
+    set.open(server.sampleAccountSet());
+    return set.select(sql, bindings, { ResultColumn::amount() }).value(0, 0).value<Money>();
+}
+
+bool ClientFixture::holdsFocus(const QWidget *box)
+{
+    const QWidget *focus = box->window()->focusWidget();
+    return focus && (focus == box || box->isAncestorOf(focus));
+}
+
+QStringList ClientFixture::answeringYes(const std::function<void()> &action)
+{
+    ModalAnswers answers;
+    answers.answerMessage(QMessageBox::Yes);
+    action();
+    if (!QTest::qWaitFor([&answers] { return answers.allAnswered(); }))
+        return {};
+    return answers.messages();
+}

@@ -2,14 +2,18 @@
 
 #include "DataSet.h"
 #include "ModalAnswers.h"
+#include "Money.h"
 #include "ServerFixture.h"
 #include "core/ClientSession.h"
 
-#include <QTemporaryDir>
+#include "kit/ListView.h"
 
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
 #include <memory>
 
-class ListView;
 class TForm_XT_UserLogin;
 class TForm_main;
 
@@ -39,6 +43,30 @@ public:
     // must open and close; `editor` gets its kind: "choice" (a drop-down list), "number" (a right-aligned line) or
     // "text".
     static void enterCell(ListView &list, int viewRow, int column, const QString &value, QString *editor = nullptr);
+    // A rights group of the sample account set holding `codes`, given to operator `staffId`.
+    static void grant(const ServerProcess &server, int group, int staffId, const QStringList &codes);
+    // An amount of the sample account set, read as the stored amount it is.
+    static Money storedAmount(const ServerProcess &server, const QString &sql, const QVariantList &bindings = {});
+    // Runs an action that asks one question, answers it 是 and returns what was asked.
+    static QStringList answeringYes(const std::function<void()> &action);
+    // Whether the box (or a part of it) is the focus of its window.
+    static bool holdsFocus(const QWidget *box);
+    // A field of every listed row, in the list's order.
+    static QStringList listed(const ListView &list, const QString &field = QStringLiteral("name"));
+    // Opens a record editor on a list as the list's 新增 (mode 0) or 修改 (mode 1) does, on the row whose name is
+    // `name` (empty: the current row), and waits until it is shown.
+    template<class Editor> static std::unique_ptr<Editor> editorOn(ListView &list, int mode, const QString &name = {})
+    {
+        if (!name.isEmpty())
+            list.setCurrentRow(int(listed(list).indexOf(name)));
+        auto editor = std::make_unique<Editor>(nullptr);
+        editor->EditMode = mode;
+        editor->OwnerList = &list;
+        editor->show();
+        if (!QTest::qWaitForWindowExposed(editor.get()))
+            qWarning("the editor was not shown");
+        return editor;
+    }
     // Connects and logs an operator in through the login form; false when anything was refused.
     static bool connectAndLogIn(int staffId, const QString &password, QStringList *messages = nullptr);
     // Logs the operator (password "pw<staff id>") in and shows a new main window; nullptr when the login failed.

@@ -81,12 +81,6 @@ QCheckBox *customerRole(TForm_AA_Company_Edit1 &dialog)
 }
 
 // Whether the box or a part of it (an editable combo box's line edit) holds the focus of its window.
-bool holdsFocus(const QWidget *box)
-{
-    const QWidget *focus = box->window()->focusWidget();
-    return focus && (focus == box || box->isAncestorOf(focus));
-}
-
 QStringList names(const ListView *list)
 {
     QStringList texts;
@@ -501,7 +495,7 @@ void CustomersTest::lookupKeys()
     const bool escaped = !keys.isEmpty() && keys.last() == Qt::Key_Escape;
     QCOMPARE(editor->isVisible(), !escaped);
     if (!escaped) {
-        QVERIFY2(holdsFocus(
+        QVERIFY2(ClientFixture::holdsFocus(
                      editor->choice(focused) ? static_cast<QWidget *>(editor->choice(focused)) : editor->edit(focused)),
             qPrintable(editor->focusWidget() ? editor->focusWidget()->objectName() : u"nothing"_s));
         editor->BitBtn2->click();

@@ -96,7 +96,6 @@ private:
     int addGoods(
         const QString &name, const QString &more = {}, const QString &values = {}, const QVariantList &amounts = {});
     void loadList(ListView &list);
-    std::unique_ptr<TForm_AA_Goods_Edit1> editorOn(ListView &list, int mode, const QString &name = {});
 
     std::unique_ptr<ServerProcess> m_server;
     ClientFixture m_client;
@@ -133,9 +132,7 @@ DataSet GoodsTest::stored(const QString &sql, const QVariantList &bindings)
 
 Money GoodsTest::amount(const QString &sql, const QVariantList &bindings)
 {
-    Database set;
-    set.open(m_server->sampleAccountSet());
-    return set.select(sql, bindings, { ResultColumn::amount() }).value(0, 0).value<Money>();
+    return ClientFixture::storedAmount(*m_server, sql, bindings);
 }
 
 void GoodsTest::exec(const QString &sql, const QVariantList &bindings)
@@ -169,17 +166,6 @@ void GoodsTest::loadList(ListView &list)
     list.setRows(*rows);
     if (list.count() > 0)
         list.setCurrentRow(0);
-}
-
-std::unique_ptr<TForm_AA_Goods_Edit1> GoodsTest::editorOn(ListView &list, int mode, const QString &name)
-{
-    if (!name.isEmpty())
-        list.setCurrentRow(int(names(&list).indexOf(name)));
-    auto editor = std::make_unique<TForm_AA_Goods_Edit1>(nullptr);
-    editor->EditMode = mode;
-    editor->OwnerList = &list;
-    editor->show();
-    return editor;
 }
 
 // A new goods item in a category with one store and one band: one request saves all three with a drawn code.
@@ -245,7 +231,7 @@ void GoodsTest::commissionModeGatesAmountAndRate()
     QFETCH(bool, rateOpen);
     ListView list;
     loadList(list);
-    auto editor = editorOn(list, 0);
+    auto editor = ClientFixture::editorOn<TForm_AA_Goods_Edit1>(list, 0);
     editor->choice(u"dispatchflag"_s)->setCurrentIndex(mode == 1 ? 2 : 1); // the mode is then chosen anew
     editor->edit(u"dispatchamount"_s)->setText(u"5"_s);
     editor->edit(u"dispatchrate"_s)->setText(u"0.1"_s);
@@ -283,7 +269,7 @@ void GoodsTest::changesSendOnlyWhatChanged()
     exec(u"INSERT INTO aa_partstore (partstoreid, goodsid, storeid) VALUES (1, ?, 85)"_s, { id });
     ListView list;
     loadList(list);
-    auto editor = editorOn(list, 1, u"改价"_s);
+    auto editor = ClientFixture::editorOn<TForm_AA_Goods_Edit1>(list, 1, u"改价"_s);
     QCOMPARE(editor->edit(u"lprice1"_s)->text(), u"12.5"_s);
     QCOMPARE(editor->choice(u"unitid"_s)->currentText(), u"台"_s);
     QCOMPARE(editor->DBGridEh1->count(), 1);
@@ -318,7 +304,7 @@ void GoodsTest::placeWithStockStays()
         { id, money(u"5"), id });
     ListView list;
     loadList(list);
-    auto editor = editorOn(list, 1, u"有库存"_s);
+    auto editor = ClientFixture::editorOn<TForm_AA_Goods_Edit1>(list, 1, u"有库存"_s);
     QCOMPARE(editor->DBGridEh1->count(), 2);
     const int stocked = editor->DBGridEh1->rows()->value(0, u"storeid"_s).toInt() == 85 ? 0 : 1;
     ModalAnswers answers;
@@ -377,7 +363,7 @@ void GoodsTest::refusedSaveKeepsTheForm()
     const QString taken = stored(u"SELECT tablecode FROM aa_goods"_s).value(0, 0).toString();
     ListView list;
     loadList(list);
-    auto editor = editorOn(list, 0);
+    auto editor = ClientFixture::editorOn<TForm_AA_Goods_Edit1>(list, 0);
     editor->edit(u"name"_s)->setText(u"重号"_s);
     editor->edit(u"tablecode"_s)->setText(taken);
     editor->addStores({ { { u"storeid"_s, 85 }, { u"name"_s, u"总仓"_s } } });
@@ -396,7 +382,7 @@ void GoodsTest::bandEditorAddsAndChangesBands()
 {
     ListView list;
     loadList(list);
-    auto editor = editorOn(list, 0);
+    auto editor = ClientFixture::editorOn<TForm_AA_Goods_Edit1>(list, 0);
     TForm_AA_Goods_Edit2 band(editor->DBGridEh2, editor.get());
     band.show();
     band.ComboBox1->setCurrentIndex(1);
@@ -733,7 +719,7 @@ void GoodsTest::screenshot()
         u"INSERT INTO aa_partstore (partstoreid, goodsid, storeid, stock) VALUES (1, ?, 85, ?)"_s, { id, money(u"3") });
     ListView list;
     loadList(list);
-    auto editor = editorOn(list, 1, u"截图空调"_s);
+    auto editor = ClientFixture::editorOn<TForm_AA_Goods_Edit1>(list, 1, u"截图空调"_s);
     QVERIFY(QTest::qWaitForWindowExposed(editor.get()));
     QTest::qWait(300);
     QVERIFY(editor->frameGeometry().width() <= 1366 && editor->frameGeometry().height() <= 768);

@@ -5,23 +5,37 @@
 #include "Database.h"
 #include "ModalAnswers.h"
 #include "TestRegistry.h"
+#include "core/Aa_tree.h"
+#include "core/Aa_updateflag1.h"
+#include "core/Aa_updateflag2.h"
 #include "core/ClientRequests.h"
+#include "customers/Aa_customer_edit1.h"
+#include "kit/DataSetModel.h"
 #include "kit/ListView.h"
+#include "kit/PanelStatusBar.h"
+#include "kit/TreeView.h"
 #include "partners/Aa_brand.h"
 #include "partners/Aa_brandtype_edit1.h"
+#include "partners/Aa_company_select1.h"
+#include "partners/Aa_provider.h"
 #include "partners/Aa_provider_edit1.h"
+#include "partners/Aa_provider_select1.h"
+#include "partners/Aa_roadsubsidy.h"
 #include "partners/Aa_shop_select1.h"
-#include "partners/DetailRows.h"
 #include "templates/RecordEditor.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace Qt::Literals::StringLiterals;
@@ -47,6 +61,18 @@ private Q_SLOTS:
     void brandEditorRefusals();
     void brandPeriodWrittenAlikeIsNoChange();
     void brandPickerHandsBackTheTickedRows();
+    void directoryListsThePartnerRoles();
+    void directoryAddsInTheSelectedCategory();
+    void directoryBatchChanges_data();
+    void directoryBatchChanges();
+    void manufacturerPickerListsPartnersInUse();
+    void tradingPartnerPickerAddsOnTheSpot_data();
+    void tradingPartnerPickerAddsOnTheSpot();
+    void typedSalesmanOrAreaNamingNothing_data();
+    void typedSalesmanOrAreaNamingNothing();
+    void mileageBandsAddedEditedDeleted();
+    void mileageEditorRefusals_data();
+    void mileageEditorRefusals();
     void screenshot();
 
 private:
@@ -54,7 +80,6 @@ private:
     void exec(const QString &sql, const QVariantList &bindings = {});
     int addPartner(const QString &name, const QString &roles = u"provider"_s);
     void loadList(ListView &list);
-    std::unique_ptr<TForm_AA_Provider_Edit1> editorOn(ListView &list, int mode, const QString &name = {});
     // Adds a coverage row through the row editor: the brand by name, the category by name (empty: none).
     static void addCoverage(TForm_AA_Provider_Edit1 &editor, const QString &brand, const QString &category);
     // Ticks the shops named in the shop picker the editor opens, and confirms.
@@ -71,12 +96,16 @@ void PartnersTest::initTestCase()
     ClientFixture::addAdministratorAndClerk(*m_server, 20, 21);
     exec(
         u"INSERT INTO aa_goodstype (goodstypeid, name, levelcode, parentid, useflag) VALUES (84, '空调', '01', -1, 0)"_s);
+    exec(u"INSERT INTO aa_providertype (providertypeid, name, levelcode, parentid, useflag) "
+         "VALUES (85, '家电厂商', '01', -1, 0), (86, '物流公司', '02', -1, 0)"_s);
+    exec(u"INSERT INTO aa_staff (staffid, tablecode, name, salesman, useflag) VALUES (87, 'S87', '周业务', 1, 0)"_s);
+    exec(u"INSERT INTO aa_area (areaid, name, useflag) VALUES (88, '河西', 0)"_s);
 }
 
 void PartnersTest::init()
 {
     for (const QString &table :
-        { u"aa_brandtype"_s, u"aa_linkman"_s, u"aa_covershop"_s, u"aa_company"_s, u"aa_brand"_s })
+        { u"aa_roadsubsidy"_s, u"aa_brandtype"_s, u"aa_linkman"_s, u"aa_covershop"_s, u"aa_company"_s, u"aa_brand"_s })
         exec(u"DELETE FROM "_s + table);
     exec(u"INSERT INTO aa_brand (brandid, name, chargetimes, useflag) "
          "VALUES (81, '海尔', 5, 0), (82, '格力', 0, 0), (83, '停牌', 0, 1)"_s);
@@ -117,19 +146,6 @@ void PartnersTest::loadList(ListView &list)
         list.setCurrentRow(0);
 }
 
-std::unique_ptr<TForm_AA_Provider_Edit1> PartnersTest::editorOn(ListView &list, int mode, const QString &name)
-{
-    for (int row = 0; row < list.count(); ++row) {
-        if (list.rows()->value(list.sourceRow(row), u"name"_s).toString() == name)
-            list.setCurrentRow(row);
-    }
-    auto editor = std::make_unique<TForm_AA_Provider_Edit1>(nullptr);
-    editor->EditMode = mode;
-    editor->OwnerList = &list;
-    editor->show();
-    return editor;
-}
-
 void PartnersTest::addCoverage(TForm_AA_Provider_Edit1 &editor, const QString &brand, const QString &category)
 {
     TForm_AA_BrandType_Edit1 row(editor.ClientDataSet3, -1, &editor);
@@ -164,7 +180,7 @@ void PartnersTest::newPartnerSavesItsListsInOneRequest()
     const int shop = addPartner(u"百货商场"_s, u"shop"_s);
     ListView list;
     loadList(list);
-    auto editor = editorOn(list, 0);
+    auto editor = ClientFixture::editorOn<TForm_AA_Provider_Edit1>(list, 0);
     QVERIFY(editor->check(u"provider"_s)->isChecked());
     editor->edit(u"name"_s)->setText(u"新厂商"_s);
     editor->AddContact();
@@ -172,7 +188,7 @@ void PartnersTest::newPartnerSavesItsListsInOneRequest()
     editor->ClientDataSet4->setData(editor->ClientDataSet4->index(0, 4), u"0731-1234"_s, Qt::EditRole);
     addCoverage(*editor, u"海尔"_s, u"空调"_s);
     addCoverage(*editor, u"格力"_s, QString());
-    QVERIFY(!editor->ClientDataSet3->rows().fields().isEmpty());
+    QVERIFY(!editor->ClientDataSet3->dataSet().fields().isEmpty());
     QCOMPARE(editor->ClientDataSet3->rowCount(), 2);
     QCOMPARE(editor->ClientDataSet3->data(editor->ClientDataSet3->index(0, 2), Qt::DisplayRole).toString(), u"维修"_s);
     chooseShops(*editor, { u"百货商场"_s });
@@ -207,7 +223,7 @@ void PartnersTest::onlyAContactChanged()
     exec(u"INSERT INTO aa_linkman (linkmanid, companyid, name, phone) VALUES (91, ?, '李四', '111')"_s, { id });
     ListView list;
     loadList(list);
-    auto editor = editorOn(list, 1, u"老厂商"_s);
+    auto editor = ClientFixture::editorOn<TForm_AA_Provider_Edit1>(list, 1, u"老厂商"_s);
     QCOMPARE(editor->ClientDataSet4->rowCount(), 1);
     // Another operator changes the partner's phone meanwhile; this one changes only the contact.
     exec(u"UPDATE aa_company SET phone = '999' WHERE companyid = ?"_s, { id });
@@ -218,8 +234,8 @@ void PartnersTest::onlyAContactChanged()
     QCOMPARE(stored(u"SELECT phone FROM aa_company WHERE companyid = ?"_s, { id }).value(0, 0).toString(), u"999"_s);
 
     // Unchanged: 保存退出 closes without a request; a deleted contact goes on the next save.
-    auto again = editorOn(list, 1, u"老厂商"_s);
-    again->DBGridEh4->setCurrentIndex(again->ClientDataSet4->index(0, 0));
+    auto again = ClientFixture::editorOn<TForm_AA_Provider_Edit1>(list, 1, u"老厂商"_s);
+    again->DBGridEh4->setCurrentRow(0);
     ModalAnswers answers;
     answers.answerMessage(QMessageBox::Yes);
     again->SpeedButton5->click();
@@ -235,7 +251,7 @@ void PartnersTest::refusalKeepsEverythingTyped()
     const int second = addPartner(u"乙厂"_s);
     ListView list;
     loadList(list);
-    auto editor = editorOn(list, 1, u"乙厂"_s);
+    auto editor = ClientFixture::editorOn<TForm_AA_Provider_Edit1>(list, 1, u"乙厂"_s);
     editor->edit(u"tablecode"_s)->setText(u"DW%1"_s.arg(first));
     editor->edit(u"phone"_s)->setText(u"888"_s);
     editor->AddContact();
@@ -265,7 +281,7 @@ void PartnersTest::listsGuardedByThePartnerRights()
     QVERIFY(ClientFixture::connectAndLogIn(21, u"pw21"_s));
     ListView list;
     loadList(list);
-    auto editor = editorOn(list, 0);
+    auto editor = ClientFixture::editorOn<TForm_AA_Provider_Edit1>(list, 0);
     QVERIFY(!editor->BitBtn1->isEnabled());
     editor->edit(u"name"_s)->setText(u"越权厂商"_s);
     editor->AddContact();
@@ -306,7 +322,7 @@ void PartnersTest::flagsWrittenToTheirColumns()
     QFETCH(QString, clear);
     ListView list;
     loadList(list);
-    auto editor = editorOn(list, 0);
+    auto editor = ClientFixture::editorOn<TForm_AA_Provider_Edit1>(list, 0);
     editor->edit(u"name"_s)->setText(u"标志厂商"_s);
     for (const QString &name : ticked)
         editor->findChild<QCheckBox *>(name)->setChecked(true);
@@ -401,21 +417,10 @@ void PartnersTest::brandsListedAddedAndDeleted()
     QVERIFY(listedNames(list.ListView1).contains(u"美的"_s));
 
     list.ListView1->setCurrentRow(rowNamed(list.ListView1, u"格力"_s));
-    {
-        ModalAnswers answers;
-        answers.answerMessage(QMessageBox::Yes);
-        list.SpBtDeleteClick();
-        QTRY_VERIFY(answers.allAnswered());
-    }
+    QCOMPARE(ClientFixture::answeringYes([&list] { list.SpBtDeleteClick(); }).size(), 1);
     QCOMPARE(stored(u"SELECT count(*) FROM aa_brand WHERE name = '格力'"_s).value(0, 0).toInt(), 0);
     QVERIFY(!listedNames(list.ListView1).contains(u"格力"_s));
-    {
-        ModalAnswers answers;
-        answers.answerMessage(QMessageBox::Yes);
-        list.N4Click();
-        QTRY_VERIFY(answers.allAnswered());
-        QCOMPARE(answers.messages(), QStringList { u"是否确定删除所有数据？"_s });
-    }
+    QCOMPARE(ClientFixture::answeringYes([&list] { list.N4Click(); }), QStringList { u"是否确定删除所有数据？"_s });
     QCOMPARE(list.ListView1->count(), 0);
     QCOMPARE(stored(u"SELECT count(*) FROM aa_brand"_s).value(0, 0).toInt(), 0);
 }
@@ -490,6 +495,383 @@ void PartnersTest::brandPickerHandsBackTheTickedRows()
     QCOMPARE(picker.tickedKeys(), QList<int> { 82 });
 }
 
+// The directory lists the partners in any of the three roles, stopped ones in fuchsia, but no customer that holds
+// none of them; it has none of the customer directory's extras.
+void PartnersTest::directoryListsThePartnerRoles()
+{
+    addPartner(u"厂商甲"_s);
+    addPartner(u"商场乙"_s, u"shop"_s);
+    addPartner(u"物流丙"_s, u"express"_s);
+    const int stopped = addPartner(u"停用丁"_s);
+    exec(u"UPDATE aa_company SET useflag = 1 WHERE companyid = ?"_s, { stopped });
+    exec(u"INSERT INTO aa_company (companyid, tablecode, name, customer) VALUES (700, 'KH700', '只是客户', 1)"_s);
+    TForm_AA_Provider list;
+    list.show();
+    QCOMPARE(
+        ClientFixture::listed(*list.ListView1), (QStringList { u"厂商甲"_s, u"商场乙"_s, u"物流丙"_s, u"停用丁"_s }));
+    QCOMPARE(list.StatusBar1->panelText(0), u"总记录：4"_s);
+    QCOMPARE(list.ListView1->model()->index(3, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(255, 0, 255));
+    QCOMPARE(list.windowTitle(), u"厂商/商场/物流目录"_s);
+    QVERIFY(!list.findChild<QObject *>(u"SpeedButton4"_s));
+    for (const QAction *action : list.findChildren<QAction *>()) {
+        for (const QString &absent : { u"发送短信"_s, u"积分明细"_s, u"历史业务"_s, u"打印当前资料"_s, u"高级查询"_s })
+            QVERIFY2(action->text() != absent, qPrintable(absent));
+    }
+    // 按名称查询 a quote finds nothing and breaks nothing.
+    list.ComboBox1->setCurrentIndex(1);
+    list.Edit1->setText(u"O'Neil"_s);
+    list.SpeedButton3->click();
+    QCOMPARE(list.ListView1->count(), 0);
+}
+
+void PartnersTest::directoryAddsInTheSelectedCategory()
+{
+    TForm_AA_Provider list;
+    list.show();
+    QVERIFY(list.TreeView1->selectKey(85));
+    list.TreeView1Click();
+    ModalAnswers answers;
+    QString category;
+    answers.add([&](QWidget *shown) {
+        auto *editor = qobject_cast<TForm_AA_Provider_Edit1 *>(shown);
+        QVERIFY(editor);
+        category = editor->choice(u"providertypeid"_s)->currentText();
+        editor->edit(u"name"_s)->setText(u"目录新增厂商"_s);
+        editor->BitBtn2->click();
+    });
+    list.SpBtAdd->click();
+    QTRY_VERIFY(answers.allAnswered());
+    QCOMPARE(category, u"家电厂商"_s);
+    const DataSet saved = stored(u"SELECT providertypeid, provider FROM aa_company WHERE name = '目录新增厂商'"_s);
+    QCOMPARE(saved.value(0, 0).toInt(), 85);
+    QCOMPARE(saved.value(0, 1).toInt(), 1);
+    QCOMPARE(ClientFixture::listed(*list.ListView1), QStringList { u"目录新增厂商"_s });
+}
+
+// 更新类别, 更新标志 and 更新业务员 on the ticked partners write their value with the time and operator of the
+// change; clearing all three roles at once is refused and changes nothing.
+void PartnersTest::directoryBatchChanges_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QStringList>("flags"); // 更新标志: the flags ticked, "+" set and "-" cleared
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QString>("refusal");
+
+    QTest::newRow("更新类别") << u"N10"_s << QStringList() << u"providertypeid"_s << 86 << QString();
+    QTest::newRow("更新业务员") << u"N19"_s << QStringList() << u"salesmanid"_s << 87 << QString();
+    QTest::newRow("更新标志 sets 商场标志") << u"N17"_s << QStringList { u"+shop"_s } << u"shop"_s << 1 << QString();
+    QTest::newRow("更新标志 clears 厂商/供应商 and keeps 物流标志")
+        << u"N17"_s << QStringList { u"-provider"_s, u"-shop"_s } << u"provider"_s << 0 << QString();
+    QTest::newRow("更新标志 clearing the three roles")
+        << u"N17"_s << QStringList { u"-provider"_s, u"-shop"_s, u"-express"_s } << u"provider"_s << 1
+        << u"厂商/供应商、商场标志、物流标志不能同时取消！"_s;
+}
+
+void PartnersTest::directoryBatchChanges()
+{
+    QFETCH(QString, action);
+    QFETCH(QStringList, flags);
+    QFETCH(QString, column);
+    QFETCH(int, value);
+    QFETCH(QString, refusal);
+    const int first = addPartner(u"批量一"_s);
+    const int second = addPartner(u"批量二"_s);
+    const int untouched = addPartner(u"不动"_s);
+    exec(u"UPDATE aa_company SET express = 1, updatetime = NULL, updateopid = NULL"_s);
+    TForm_AA_Provider list;
+    list.show();
+    list.ListView1->setTicked(0, true);
+    list.ListView1->setTicked(1, true);
+    ModalAnswers answers;
+    answers.add([&](QWidget *shown) {
+        if (auto *salesman = qobject_cast<TForm_AA_UpdateFlag2 *>(shown)) {
+            salesman->BoxGoodsFlag->setCurrentIndex(salesman->BoxGoodsFlag->findText(u"周业务"_s));
+            salesman->BitBtn2->click();
+        } else if (auto *tree = qobject_cast<TForm_AA_Tree *>(shown)) {
+            QCOMPARE(tree->windowTitle(), u"厂商/商场/物流分类"_s);
+            QVERIFY(tree->TreeView1->selectKey(86));
+            tree->TBUpdate->click();
+        } else if (auto *dialog = qobject_cast<TForm_AA_UpdateFlag1 *>(shown)) {
+            QCOMPARE(dialog->ListView1->count(), 12);
+            for (const QString &flag : flags) {
+                for (int row = 0; row < dialog->ListView1->count(); ++row) {
+                    if (dialog->ListView1->rows()->value(dialog->ListView1->sourceRow(row), u"flag"_s) != flag.mid(1))
+                        continue;
+                    dialog->ListView1->setTicked(row, true);
+                    if (flag.startsWith(u'+'))
+                        Q_EMIT dialog->ListView1->doubleClicked(dialog->ListView1->model()->index(row, 0));
+                }
+            }
+            dialog->BitBtn4->click(); // a refusal is answered by the next handler; the dialog stays
+            if (!refusal.isEmpty())
+                dialog->BitBtn1->click();
+        }
+    });
+    answers.answerMessage();
+    list.findChild<QAction *>(action)->trigger();
+    QTRY_VERIFY(answers.allAnswered());
+    QCOMPARE(answers.messages(), QStringList { refusal.isEmpty() ? u"修改成功！"_s : refusal });
+    for (const int id : { first, second }) {
+        const DataSet saved = stored(
+            u"SELECT "_s + column + u", express, updatetime, updateopid FROM aa_company WHERE companyid = ?"_s, { id });
+        QCOMPARE(saved.value(0, 0).toInt(), value);
+        QCOMPARE(saved.value(0, u"express"_s).toInt(), 1);
+        QCOMPARE(saved.value(0, u"updateopid"_s).isNull(), !refusal.isEmpty());
+        if (refusal.isEmpty())
+            QCOMPARE(saved.value(0, u"updateopid"_s).toInt(), 20);
+    }
+    QVERIFY(stored(u"SELECT updateopid FROM aa_company WHERE companyid = ?"_s, { untouched }).value(0, 0).isNull());
+}
+
+// 选择厂商 lists the partners in use, also after a search and a click on a category; 确定 hands back the selected
+// one, and 确定 without a row hands back nothing.
+void PartnersTest::manufacturerPickerListsPartnersInUse()
+{
+    addPartner(u"在用厂商"_s);
+    const int typed = addPartner(u"类别厂商"_s);
+    exec(u"UPDATE aa_company SET providertypeid = 85 WHERE companyid = ?"_s, { typed });
+    const int stopped = addPartner(u"停用厂商"_s);
+    exec(u"UPDATE aa_company SET useflag = 1, providertypeid = 85 WHERE companyid = ?"_s, { stopped });
+    TForm_AA_Provider_Select1 picker;
+    QTimer::singleShot(0, &picker, [&picker] {
+        QCOMPARE(ClientFixture::listed(*picker.ListView1), (QStringList { u"在用厂商"_s, u"类别厂商"_s }));
+        picker.Edit1->setText(u"厂商"_s);
+        picker.SpeedButton3->click();
+        QCOMPARE(ClientFixture::listed(*picker.ListView1), (QStringList { u"在用厂商"_s, u"类别厂商"_s }));
+        QVERIFY(picker.TreeView1->selectKey(85));
+        picker.TreeView1Click();
+        QCOMPARE(ClientFixture::listed(*picker.ListView1), QStringList { u"类别厂商"_s });
+        picker.ToolButton1->click();
+    });
+    QCOMPARE(picker.exec(), 1);
+    QCOMPARE(picker.chosenKeys(), QList<int> { typed });
+    TForm_AA_Provider_Select1 empty;
+    QTimer::singleShot(0, &empty, [&empty] {
+        empty.Edit1->setText(u"没有这个"_s);
+        empty.SpeedButton3->click();
+        empty.ToolButton1->click();
+    });
+    QCOMPARE(empty.exec(), 0);
+}
+
+// 选择往来单位 lists every partner, customers and stopped ones too; 新增客户 and 新增厂商... add one on the spot
+// behind their directory's add right, the new partner selected and taken by 确定.
+void PartnersTest::tradingPartnerPickerAddsOnTheSpot_data()
+{
+    QTest::addColumn<int>("operatorId");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("refusal");
+
+    QTest::newRow("新增厂商...") << 20 << u"ToolButton8"_s << QString();
+    QTest::newRow("新增客户") << 20 << u"ToolButton7"_s << QString();
+    QTest::newRow("新增厂商... without the right")
+        << 21 << u"ToolButton8"_s
+        << u"操作被阻止！\r\n原因：您没有此项权限！\r\n建议：请联系管理员在权限组->基础数据->厂商目录中添加【新增】权限！"_s;
+    QTest::newRow("新增客户 without the right")
+        << 21 << u"ToolButton7"_s
+        << u"操作被阻止！\r\n原因：您没有此项权限！\r\n建议：请联系管理员在权限组->基础数据->客户目录中添加【新增】权限！"_s;
+}
+
+void PartnersTest::tradingPartnerPickerAddsOnTheSpot()
+{
+    QFETCH(int, operatorId);
+    QFETCH(QString, button);
+    QFETCH(QString, refusal);
+    m_client.reset(m_server.get());
+    QVERIFY(ClientFixture::connectAndLogIn(operatorId, u"pw%1"_s.arg(operatorId)));
+    addPartner(u"一家厂商"_s);
+    const int stopped = addPartner(u"停用厂商"_s);
+    exec(u"UPDATE aa_company SET useflag = 1 WHERE companyid = ?"_s, { stopped });
+    exec(u"INSERT INTO aa_company (companyid, tablecode, name, customer) VALUES (700, 'KH700', '一位客户', 1)"_s);
+    TForm_AA_Company_Select1 picker;
+    QStringList shown;
+    ModalAnswers answers;
+    if (refusal.isEmpty()) {
+        answers.add([](QWidget *window) {
+            auto *editor = qobject_cast<RecordEditor *>(window);
+            QVERIFY(editor);
+            editor->edit(u"name"_s)->setText(u"当场新增"_s);
+            editor->BitBtn2->click();
+        });
+    } else {
+        answers.answerMessage();
+    }
+    QTimer::singleShot(0, &picker, [&] {
+        shown = ClientFixture::listed(*picker.ListView1);
+        picker.findChild<QToolButton *>(button)->click();
+        picker.ToolButton1->click();
+    });
+    QCOMPARE(picker.exec(), 1);
+    QTRY_VERIFY(answers.allAnswered());
+    QCOMPARE(shown, (QStringList { u"一家厂商"_s, u"停用厂商"_s, u"一位客户"_s }));
+    if (!refusal.isEmpty()) {
+        QCOMPARE(answers.messages(), QStringList { refusal });
+        QCOMPARE(stored(u"SELECT count(*) FROM aa_company"_s).value(0, 0).toInt(), 3);
+        return;
+    }
+    const DataSet saved = stored(u"SELECT companyid, customer, provider FROM aa_company WHERE name = '当场新增'"_s);
+    QCOMPARE(saved.rowCount(), 1);
+    QCOMPARE(saved.value(0, button == u"ToolButton7"_s ? 1 : 2).toInt(), 1);
+    QCOMPARE(picker.chosenKeys(), QList<int> { saved.value(0, 0).toInt() });
+}
+
+// A typed salesman or area that names nothing is refused with its own message, the text and the focus kept.
+void PartnersTest::typedSalesmanOrAreaNamingNothing_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("stored");
+
+    QTest::newRow("salesman") << u"salesmanid"_s << u"钱"_s << u"该业务员不存在，请重新选择！"_s << 0;
+    QTest::newRow("area") << u"areaid"_s << u"城北"_s << u"该区域不存在，请重新选择！"_s << 0;
+    QTest::newRow("a known salesman") << u"salesmanid"_s << u"周"_s << QString() << 87;
+    QTest::newRow("a known area") << u"areaid"_s << u"河西"_s << QString() << 88;
+}
+
+void PartnersTest::typedSalesmanOrAreaNamingNothing()
+{
+    QFETCH(QString, column);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    QFETCH(int, stored);
+    const int id = addPartner(u"查找厂商"_s);
+    ListView list;
+    loadList(list);
+    auto editor = ClientFixture::editorOn<TForm_AA_Provider_Edit1>(list, 1, u"查找厂商"_s);
+    editor->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(editor.get()));
+    QComboBox *box = editor->choice(column);
+    box->setFocus();
+    for (const QChar c : typed) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(box->lineEdit(), &press);
+    }
+    ModalAnswers answers;
+    if (!message.isEmpty())
+        answers.answerMessage();
+    QTest::keyClick(editor->focusWidget(), Qt::Key_Return);
+    QTRY_VERIFY(answers.allAnswered());
+    QCOMPARE(answers.messages(), message.isEmpty() ? QStringList() : QStringList { message });
+    if (!message.isEmpty()) {
+        QCOMPARE(box->currentText(), typed);
+        QVERIFY(ClientFixture::holdsFocus(box));
+        return;
+    }
+    editor->BitBtn2->click();
+    const QVariant saved
+        = this->stored(u"SELECT "_s + column + u" FROM aa_company WHERE companyid = ?"_s, { id }).value(0, 0);
+    QCOMPARE(saved.toInt(), stored);
+}
+
+namespace {
+// Types a manufacturer's name into the editor's box as the operator does and takes the first match with Enter.
+void chooseManufacturer(RecordEditor &editor, const QString &typed)
+{
+    QComboBox *box = editor.choice(u"providerid"_s);
+    box->setFocus();
+    for (const QChar c : typed) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(box->lineEdit(), &press);
+    }
+    QTest::keyClick(editor.focusWidget(), Qt::Key_Return);
+}
+} // namespace
+
+// Bands of two manufacturers: 新增 with the manufacturer looked up, 修改 of one amount, 删除 of one band, 全部删除.
+void PartnersTest::mileageBandsAddedEditedDeleted()
+{
+    const int maker = addPartner(u"格力电器"_s);
+    const auto amount = [](int whole) { return QVariant::fromValue(Money::fromInt(whole)); };
+    exec(u"INSERT INTO aa_roadsubsidy (roadsubsidyid, providerid, startroad, endroad, subsidyamt, dispatchamt) "
+         "VALUES (90, ?, ?, ?, ?, ?)"_s,
+        { maker, amount(0), amount(10), amount(5), amount(2) });
+    const int other = addPartner(u"美的集团"_s);
+    TForm_AA_RoadSubsidy list;
+    list.show();
+    QCOMPARE(ClientFixture::listed(*list.ListView1, u"by_provider"_s), QStringList { u"格力电器"_s });
+    QCOMPARE(list.ListView1->model()->index(0, 2).data().toString().toDouble(), 10.0);
+
+    std::unique_ptr<RecordEditor> editor(list.openEditor(0));
+    editor->show();
+    QVERIFY(QTest::qWaitForWindowActive(editor.get()));
+    chooseManufacturer(*editor, u"美的"_s);
+    QCOMPARE(editor->choice(u"providerid"_s)->currentText(), u"美的集团"_s);
+    editor->edit(u"startroad"_s)->setText(u"10"_s);
+    editor->edit(u"endroad"_s)->setText(u"20.5"_s);
+    editor->edit(u"subsidyamt"_s)->setText(u"8"_s);
+    editor->BitBtn2->click();
+    const QString band = u"SELECT %1 FROM aa_roadsubsidy WHERE providerid = ?"_s;
+    QCOMPARE(stored(band.arg(u"count(*)"_s), { other }).value(0, 0).toInt(), 1);
+    QCOMPARE(ClientFixture::storedAmount(*m_server, band.arg(u"endroad"_s), { other }).toString(), u"20.5"_s);
+    QCOMPARE(ClientFixture::storedAmount(*m_server, band.arg(u"dispatchamt"_s), { other }).toString(), u"0"_s);
+    QCOMPARE(list.ListView1->count(), 2);
+
+    // 修改 the first band's subsidy: only that band changes, its row shows the new amount.
+    list.ListView1->setCurrentRow(0);
+    std::unique_ptr<RecordEditor> change(list.openEditor(1));
+    change->show();
+    QCOMPARE(change->choice(u"providerid"_s)->currentText(), u"格力电器"_s);
+    change->edit(u"subsidyamt"_s)->setText(u"6"_s);
+    change->BitBtn2->click();
+    QCOMPARE(ClientFixture::storedAmount(*m_server, u"SELECT subsidyamt FROM aa_roadsubsidy WHERE roadsubsidyid = 90"_s)
+                 .toString(),
+        u"6"_s);
+    QCOMPARE(list.ListView1->model()->index(0, 3).data().toString().toDouble(), 6.0);
+
+    list.ListView1->setCurrentRow(0);
+    QCOMPARE(ClientFixture::answeringYes([&list] { list.SpBtDeleteClick(); }).size(), 1);
+    QCOMPARE(stored(u"SELECT count(*) FROM aa_roadsubsidy WHERE roadsubsidyid = 90"_s).value(0, 0).toInt(), 0);
+    QCOMPARE(ClientFixture::listed(*list.ListView1, u"by_provider"_s), QStringList { u"美的集团"_s });
+    QCOMPARE(ClientFixture::answeringYes([&list] { list.N4Click(); }), QStringList { u"是否确定删除所有数据？"_s });
+    QCOMPARE(list.ListView1->count(), 0);
+    QCOMPARE(stored(u"SELECT count(*) FROM aa_roadsubsidy"_s).value(0, 0).toInt(), 0);
+}
+
+void PartnersTest::mileageEditorRefusals_data()
+{
+    QTest::addColumn<QString>("manufacturer"); // typed into the box; empty: none
+    QTest::addColumn<QString>("start"); // typed into 起始里程
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QString>("startShown"); // 起始里程 after it lost the focus
+
+    QTest::newRow("no manufacturer") << QString() << u"5"_s << QStringList { u"厂商名称不能为空！"_s } << u"5"_s;
+    QTest::newRow("a manufacturer that names nothing")
+        << u"没有这家"_s << u"5"_s << QStringList { u"该厂商名称不存在，请重新选择！"_s, u"厂商名称不能为空！"_s }
+        << u"5"_s;
+    QTest::newRow("a negative mileage becomes 0") << u"格力"_s << u"-3"_s << QStringList() << u"0"_s;
+    QTest::newRow("a mileage that is no number becomes 0") << u"格力"_s << u"abc"_s << QStringList() << u"0"_s;
+}
+
+void PartnersTest::mileageEditorRefusals()
+{
+    QFETCH(QString, manufacturer);
+    QFETCH(QString, start);
+    QFETCH(QStringList, messages);
+    QFETCH(QString, startShown);
+    addPartner(u"格力电器"_s);
+    exec(u"DELETE FROM aa_roadsubsidy"_s);
+    TForm_AA_RoadSubsidy list;
+    list.show();
+    std::unique_ptr<RecordEditor> editor(list.openEditor(0));
+    editor->show();
+    QVERIFY(QTest::qWaitForWindowActive(editor.get()));
+    ModalAnswers answers;
+    for (qsizetype i = 0; i < messages.size(); ++i)
+        answers.answerMessage();
+    if (!manufacturer.isEmpty())
+        chooseManufacturer(*editor, manufacturer);
+    editor->edit(u"startroad"_s)->setFocus();
+    editor->edit(u"startroad"_s)->setText(start);
+    editor->edit(u"endroad"_s)->setFocus();
+    QCOMPARE(editor->edit(u"startroad"_s)->text(), startShown);
+    editor->BitBtn1->click();
+    QTRY_VERIFY(answers.allAnswered());
+    QCOMPARE(answers.messages(), messages);
+    QCOMPARE(stored(u"SELECT count(*) FROM aa_roadsubsidy"_s).value(0, 0).toInt(), messages.isEmpty() ? 1 : 0);
+}
+
 void PartnersTest::screenshot()
 {
     const QString target = qEnvironmentVariable("VELTRA_SCREENSHOT");
@@ -498,7 +880,7 @@ void PartnersTest::screenshot()
     addPartner(u"截图厂商"_s);
     ListView list;
     loadList(list);
-    auto editor = editorOn(list, 1, u"截图厂商"_s);
+    auto editor = ClientFixture::editorOn<TForm_AA_Provider_Edit1>(list, 1, u"截图厂商"_s);
     QVERIFY(QTest::qWaitForWindowExposed(editor.get()));
     QTest::qWait(300);
     QVERIFY(editor->frameGeometry().width() <= 1366 && editor->frameGeometry().height() <= 768);
@@ -507,6 +889,26 @@ void PartnersTest::screenshot()
         QTest::qWait(200);
         QVERIFY(
             editor->screen()->grabWindow(0).save(QString(target).replace(u".png"_s, u"-partner%1.png"_s.arg(page))));
+    }
+    editor->close();
+    addPartner(u"截图商场"_s, u"shop"_s);
+    addPartner(u"截图物流"_s, u"express"_s);
+    exec(u"INSERT INTO aa_roadsubsidy (roadsubsidyid, providerid, startroad, endroad, subsidyamt, dispatchamt) "
+         "SELECT 91, companyid, ?, ?, ?, ? FROM aa_company WHERE name = '截图厂商'"_s,
+        { QVariant::fromValue(Money::fromInt(0)), QVariant::fromValue(Money::fromInt(15)),
+            QVariant::fromValue(Money::fromInt(8)), QVariant::fromValue(Money::fromInt(3)) });
+    TForm_AA_Provider directory;
+    directory.resize(1280, 680);
+    directory.show();
+    TForm_AA_RoadSubsidy bands;
+    bands.show();
+    for (QWidget *window : { static_cast<QWidget *>(&directory), static_cast<QWidget *>(&bands) }) {
+        window->raise();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QTest::qWait(300);
+        QVERIFY(window->frameGeometry().width() <= 1366 && window->frameGeometry().height() <= 768);
+        QVERIFY(window->screen()->grabWindow(0).save(
+            QString(target).replace(u".png"_s, u"-%1.png"_s.arg(window->objectName()))));
     }
 }
 

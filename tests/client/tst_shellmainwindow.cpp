@@ -57,21 +57,6 @@ int countItems(const QMenu *menu)
     return count;
 }
 
-// A rights group holding `codes`, given to operator `staffId`.
-void grant(const ServerProcess &server, int group, int staffId, const QStringList &codes)
-{
-    Database set;
-    set.open(server.sampleAccountSet());
-    set.exec(
-        u"INSERT INTO xt_authority (authorityid, name, sysflag) VALUES (?, ?, 0)"_s, { group, u"组%1"_s.arg(group) });
-    for (int i = 0; i < codes.size(); ++i) {
-        set.exec(u"INSERT INTO xt_authoritydetail (authoritydetailid, authorityid, tablecode) VALUES (?, ?, ?)"_s,
-            { group * 100 + i, group, codes.at(i) });
-    }
-    set.exec(u"INSERT INTO aa_staffauthority (staffauthorityid, staffid, authorityid) VALUES (?, ?, ?)"_s,
-        { group, staffId, group });
-}
-
 // A plain MDI form standing in for a business form that joined the build.
 class StandInForm : public QWidget
 {
@@ -136,7 +121,7 @@ void ShellMainWindowTest::initTestCase()
         set.open(m_server->sampleAccountSet());
         set.exec(u"INSERT INTO aa_staffauthority (staffauthorityid, staffid, authorityid) VALUES (39, 20, 1)"_s);
     }
-    grant(*m_server, 40, 22,
+    ClientFixture::grant(*m_server, 40, 22,
         { u"0100207"_s, u"0100307"_s, u"0100407"_s, u"0200109"_s, u"0200209"_s, u"0200309"_s, u"0200409"_s,
             u"0300409"_s, u"2300402"_s, u"0100202"_s, u"2400702"_s, u"0300502"_s });
 }

@@ -30,6 +30,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -71,6 +73,7 @@ private:
     std::unique_ptr<TForm_AA_Staff> directory(const QString &code = {}) const;
     static std::unique_ptr<TForm_AA_Staff_Edit1> editorOn(TForm_AA_Staff &list, int mode);
 
+    QTemporaryDir m_clockDir;
     std::unique_ptr<ServerProcess> m_server;
     ClientFixture m_client;
 };
@@ -78,9 +81,12 @@ private:
 void StaffTest::initTestCase()
 {
     // The server's today for every date condition.
-    qputenv("VELTRA_TEST_NOW", "2026-12-28 09:00:00");
+    QFile clock(m_clockDir.filePath(u"today"_s));
+    QVERIFY(clock.open(QIODevice::WriteOnly) && clock.write("2026-12-28 09:00:00") > 0);
+    clock.close();
+    qputenv("VELTRA_TEST_CLOCK", clock.fileName().toLocal8Bit());
     VELTRA_START_SERVER(m_server, QStringLiteral(VELTRA_TEST_BINARY_DIR "/server/veltrahub-testhooks"));
-    qunsetenv("VELTRA_TEST_NOW");
+    qunsetenv("VELTRA_TEST_CLOCK");
     ClientFixture::addAdministratorAndClerk(*m_server, 20, 21);
     exec(u"INSERT INTO aa_department (departmentid, name, namecode, useflag) VALUES (31, '维修部', 'wxb', 0), "
          "(32, '销售部', 'xsb', 0)"_s);

@@ -1,5 +1,7 @@
 #include "ReportProcedures.h"
 
+#include "DatabaseClock.h"
+
 #include <atomic>
 #include <cmath>
 
@@ -119,7 +121,7 @@ void Procedures::setWarningDateSource(QDate (*source)())
 QDate Procedures::warningDate()
 {
     const auto source = dateSource.load();
-    return source ? source() : QDate::currentDate();
+    return source ? source() : DatabaseClock::today();
 }
 
 void Procedures::tx_warndata::body(Context &call)

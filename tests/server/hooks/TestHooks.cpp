@@ -1,14 +1,17 @@
 // Methods and procedures that exist only in the test build of the server, to drive the common
 // method frame through every outcome: success, a refusal with and without a message, a database
 // error in the middle of a transaction, and requests that cannot be read. Print and report queries
-// that answer what reached them, a fixed day for the reminders and a service marked stopped.
+// that answer what reached them, a fixed day for the reminders, a service marked stopped, and the database's clock
+// set to the time written in the file that VELTRA_TEST_CLOCK names ("yyyy-mm-dd" or "yyyy-mm-dd hh:mm:ss").
 
+#include "DatabaseClock.h"
 #include "ErrorLog.h"
 #include "RequestArray.h"
 #include "ServerMethods.h"
 #include "ServerState.h"
-#include "SqlFragmentRenderer.h"
 #include "reports/ReportProcedures.h"
+
+#include <QFile>
 
 #include <atomic>
 
@@ -120,7 +123,7 @@ std::atomic<qint64> warningDay { 0 };
 QDate fixedWarningDate()
 {
     const qint64 day = warningDay.load();
-    return day != 0 ? QDate::fromJulianDay(day) : QDate::currentDate();
+    return day != 0 ? QDate::fromJulianDay(day) : DatabaseClock::today();
 }
 
 // [0] "yyyy-mm-dd", or empty for the system's date.
@@ -129,6 +132,20 @@ QJsonValue setWarningDate(TServerMethods1 &, const QJsonArray &params)
     const QDate day = QDate::fromString(RequestReader(params.at(0).toArray()).text(0), Qt::ISODate);
     warningDay = day.isValid() ? day.toJulianDay() : 0;
     return replyArray({ QString() });
+}
+
+// The time in the clock file; nothing without a file or a time in it (the server's clock runs).
+std::optional<QDateTime> clockFileTime()
+{
+    static const QString path = qEnvironmentVariable("VELTRA_TEST_CLOCK");
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QString text = QString::fromUtf8(file.read(64)).trimmed();
+    QDateTime time = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    if (!time.isValid())
+        time = QDateTime(QDate::fromString(text, Qt::ISODate), QTime(12, 0));
+    return time.isValid() ? std::optional(time) : std::nullopt;
 }
 
 // [0] "0" marks the service stopped, anything else started; the listener keeps serving either way.
@@ -150,8 +167,7 @@ const bool registered = [] {
     putEchoPrints(std::make_index_sequence<8>());
     putEchoReports(std::make_index_sequence<10>());
     Procedures::setWarningDateSource(&fixedWarningDate);
-    // The database's today for date conditions: "yyyy-MM-dd hh:mm:ss" in the environment of the test server.
-    SqlFragment::fixClockForTests(qEnvironmentVariable("VELTRA_TEST_NOW"));
+    DatabaseClock::setSource(&clockFileTime);
     return true;
 }();
 }
