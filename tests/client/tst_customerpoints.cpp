@@ -300,7 +300,7 @@ void CustomerPointsTest::birthdayMessagesAndExportBehindTheExportRight()
     TForm_AA_Customer_Birthday refused;
     refused.show();
     QCOMPARE(refused.ListView1->count(), 3);
-    refused.ListView1->setTicked(0, true);
+    refused.ListView1->setCurrentRow(0);
     const QString refusal
         = u"操作被阻止！\r\n原因：您没有此项权限！\r\n建议：请联系管理员在权限组->基础数据->客户目录中添加"
           "【导出】权限！"_s;
