@@ -34,14 +34,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-QStringList names(const ListView *list, const QString &field = u"name"_s)
-{
-    QStringList texts;
-    for (int row = 0; row < list->count(); ++row)
-        texts << list->rows()->value(list->sourceRow(row), field).toString();
-    return texts;
-}
-
 // Answers the next modal window, a failed-records list, with its lines.
 void answerFailures(ModalAnswers &answers, QStringList *lines)
 {
@@ -204,7 +196,7 @@ void GoodsTest::newGoodsSavedWithPlacesAndBands()
                  .toInt(),
         1);
     // Appended to the caller's list; the form is blank for the next goods item, its grids empty.
-    QCOMPARE(names(&list), QStringList { u"新空调"_s });
+    QCOMPARE(ClientFixture::listed(list), QStringList { u"新空调"_s });
     QCOMPARE(editor->EditMode, 0);
     QCOMPARE(editor->edit(u"name"_s)->text(), QString());
     QCOMPARE(editor->DBGridEh1->count(), 0);
@@ -322,7 +314,6 @@ void GoodsTest::placeWithStockStays()
     QCOMPARE(places.value(0, 0).toInt(), 85);
 }
 
-// A code on file refuses the whole save: no goods, no store, no band, and the form keeps its grids.
 void GoodsTest::unknownLookupEntryRefused_data()
 {
     QTest::addColumn<QString>("column");
@@ -341,7 +332,7 @@ void GoodsTest::unknownLookupEntryRefused()
     addGoods(u"查找件"_s);
     ListView list;
     loadList(list);
-    auto editor = editorOn(list, 1, u"查找件"_s);
+    auto editor = ClientFixture::editorOn<TForm_AA_Goods_Edit1>(list, 1, u"查找件"_s);
     editor->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(editor.get()));
     QComboBox *box = editor->choice(column);
@@ -357,6 +348,7 @@ void GoodsTest::unknownLookupEntryRefused()
     QVERIFY(editor->focusWidget() == box || box->isAncestorOf(editor->focusWidget()));
 }
 
+// A code on file refuses the whole save: no goods, no store, no band, and the form keeps its grids.
 void GoodsTest::refusedSaveKeepsTheForm()
 {
     addGoods(u"老空调"_s);
@@ -422,7 +414,7 @@ void GoodsTest::directoryDeletesExactlyTheTickedGoods()
     answers.answerMessage(QMessageBox::Yes);
     directory.SpBtDeleteClick();
     QTRY_VERIFY(answers.allAnswered());
-    QCOMPARE(names(directory.ListView1), (QStringList { u"A"_s, u"C"_s }));
+    QCOMPARE(ClientFixture::listed(*directory.ListView1), (QStringList { u"A"_s, u"C"_s }));
     QCOMPARE(directory.StatusBar1->panelText(4), u"已勾选：0"_s);
     QCOMPARE(stored(u"SELECT count(*) FROM aa_goods WHERE name = 'B'"_s).value(0, 0).toInt(), 0);
     QCOMPARE(stored(u"SELECT count(*) FROM aa_goods"_s).value(0, 0).toInt(), 2);
@@ -458,7 +450,7 @@ void GoodsTest::directorySearchModes()
     directory.ComboBox1->setCurrentIndex(directory.ComboBox1->findText(mode));
     directory.Edit1->setText(keyword);
     directory.SpeedButton3->click();
-    QCOMPARE(names(directory.ListView1), found);
+    QCOMPARE(ClientFixture::listed(*directory.ListView1), found);
 }
 
 // Removing a store from three goods of which one holds stock there: three requests, one failure line, no success.
@@ -626,10 +618,10 @@ void GoodsTest::pickerHidesGoodsWithoutStock()
         { stocked, money(u"2") });
     TForm_AA_Goods_Select1 picker;
     QTimer::singleShot(0, &picker, [&picker] {
-        QCOMPARE(names(picker.ListView1), (QStringList { u"有货"_s, u"无货"_s }));
+        QCOMPARE(ClientFixture::listed(*picker.ListView1), (QStringList { u"有货"_s, u"无货"_s }));
         picker.CheckBox1->setChecked(true);
         picker.LoadPage();
-        QCOMPARE(names(picker.ListView1), QStringList { u"有货"_s });
+        QCOMPARE(ClientFixture::listed(*picker.ListView1), QStringList { u"有货"_s });
         picker.ListView1->setCurrentRow(0);
         picker.PageControl2->setCurrentIndex(1);
         QCOMPARE(picker.ListView2->count(), 1);
@@ -672,17 +664,17 @@ void GoodsTest::storePickerKeepsToItsStore()
     TForm_AA_Goods_Select2 picker;
     picker.StoreId = 86;
     QTimer::singleShot(0, &picker, [&] {
-        QCOMPARE(names(picker.ListView1, u"by_goodsname"_s), (QStringList { u"两仓件"_s, u"空仓件"_s }));
+        QCOMPARE(ClientFixture::listed(*picker.ListView1, u"by_goodsname"_s), (QStringList { u"两仓件"_s, u"空仓件"_s }));
         picker.Edit1->setText(u"仓件"_s);
         picker.SpeedButton3Click();
-        QCOMPARE(names(picker.ListView1, u"by_goodsname"_s), (QStringList { u"两仓件"_s, u"空仓件"_s }));
+        QCOMPARE(ClientFixture::listed(*picker.ListView1, u"by_goodsname"_s), (QStringList { u"两仓件"_s, u"空仓件"_s }));
         picker.Edit1->setText(u"别仓"_s);
         picker.SpeedButton3Click();
         QCOMPARE(picker.ListView1->count(), 0);
         picker.Edit1->clear();
         picker.CheckBox1->setChecked(true);
         picker.SpeedButton3Click();
-        QCOMPARE(names(picker.ListView1, u"by_goodsname"_s), QStringList { u"两仓件"_s });
+        QCOMPARE(ClientFixture::listed(*picker.ListView1, u"by_goodsname"_s), QStringList { u"两仓件"_s });
         picker.ListView1->setCurrentRow(0);
         picker.AddToSelected(false);
         picker.AddToSelected(false);

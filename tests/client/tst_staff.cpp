@@ -338,7 +338,7 @@ void StaffTest::editedMemberKeepsWhatWasNotTouched()
     editor->LoadRecord(1);
     QVERIFY(!editor->SpeedButton34->isEnabled());
     QVERIFY(!editor->SpeedButton36->isEnabled());
-    editor->SpeedButton2Click();
+    editor->SpeedButton2->click();
     QVERIFY(editor->SpeedButton34->isEnabled());
 }
 

@@ -176,10 +176,10 @@ void StoresTest::savedStoreKeepsItsStockKind()
 
     // Stepping to another saved store keeps 属性1 locked; stopping it shows the mark and fuchsia text.
     auto again = editorOn(list, 1, u"张师傅库"_s);
-    again->SpeedButton1Click();
+    again->SpeedButton1->click();
     QCOMPARE(again->edit(u"name"_s)->text(), u"旧废品仓"_s);
     QVERIFY(!again->choice(u"typeflag1"_s)->isEnabled());
-    again->SpeedButton2Click();
+    again->SpeedButton2->click();
     again->check(u"useflag"_s)->setChecked(true);
     again->BitBtn2->click();
     const int stopped = int(column(list.ListView1, 2).indexOf(u"张师傅库"_s));
