@@ -181,7 +181,7 @@ QList<ShippedGridColumn> shippedGridColumns()
         { u"员工目录", u"entrydate", u"入职日期", 80, 0, false },
         { u"员工目录", u"e_mail", u"E_MAIL", 100, 0, false },
         // 系统提醒-员工生日提醒: staff whose birthday is near.
-        { u"系统提醒-员工生日提醒", u"birthday", u"出生日期", 80, 0, true },
+        { u"系统提醒-员工生日提醒", u"birthday", u"出生日期", 110, 0, true },
         { u"系统提醒-员工生日提醒", u"tablecode", u"工号", 70, 0, true },
         { u"系统提醒-员工生日提醒", u"name", u"姓名", 80, 0, true },
         { u"系统提醒-员工生日提醒", u"by_sex", u"性别", 40, 0, true },
@@ -230,7 +230,7 @@ QList<ShippedGridColumn> shippedGridColumns()
         { u"积分明细", u"by_op", u"制单人", 80, 0, true },
         { u"积分明细", u"qty", u"积分", 80, 1, true },
         // 系统提醒-客户生日提醒: customers of view v_aa_customerlist.
-        { u"系统提醒-客户生日提醒", u"birthday", u"出生日期", 95, 0, true },
+        { u"系统提醒-客户生日提醒", u"birthday", u"出生日期", 110, 0, true },
         { u"系统提醒-客户生日提醒", u"tablecode", u"编号", 80, 0, true },
         { u"系统提醒-客户生日提醒", u"name", u"客户名称", 100, 0, true },
         { u"系统提醒-客户生日提醒", u"linkman", u"联系人", 80, 0, true },
