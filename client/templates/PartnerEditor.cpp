@@ -1,7 +1,5 @@
 #include "templates/PartnerEditor.h"
 
-#include "templates/PagedCategory.h"
-
 #include "FormParts.h"
 #include "core/Aa_one_select1.h"
 #include "core/Aa_tree_select1.h"

@@ -2,7 +2,6 @@
 
 #include "templates/RecordEditor.h"
 
-struct CategoryNode;
 class LookupHost;
 class QLabel;
 class TreeLookupHost;
@@ -31,7 +30,6 @@ public:
     // The category preset of a new record (the caller's category; 0 and empty for none).
     int DefaultTypeId = 0;
     QString DefaultTypeName;
-
 
     QCheckBox *CheckBox4; // 系统默认编号
     QLabel *LB_UpdateLog;
