@@ -281,18 +281,21 @@ void CustomerPointsTest::birthdayMessagesAndExportBehindTheExportRight()
     reminder.N4->trigger();
     QCOMPARE(reminder.TickedCount, 2);
     QCOMPARE(reminder.StatusBar1->panelText(2), u"已勾选：2"_s);
-    ModalAnswers answers;
     int handedTicks = -1;
-    answers.add([&](QWidget *shown) {
-        auto *sms = qobject_cast<TForm_OA_Sms_Send2 *>(shown);
-        QVERIFY(sms);
-        QCOMPARE(sms->SourceList, reminder.ListView1);
-        QCOMPARE(sms->SourceKind, 0);
-        handedTicks = sms->TickedCount;
-        sms->reject();
-    });
-    reminder.SpeedButton3->click();
-    QTRY_VERIFY(answers.allAnswered());
+    {
+        // Its own scope: a second ModalAnswers alive at the same time would take the refusals below.
+        ModalAnswers answers;
+        answers.add([&](QWidget *shown) {
+            auto *sms = qobject_cast<TForm_OA_Sms_Send2 *>(shown);
+            QVERIFY(sms);
+            QCOMPARE(sms->SourceList, reminder.ListView1);
+            QCOMPARE(sms->SourceKind, 0);
+            handedTicks = sms->TickedCount;
+            sms->reject();
+        });
+        reminder.SpeedButton3->click();
+        QTRY_VERIFY(answers.allAnswered());
+    }
     QCOMPARE(handedTicks, 2);
 
     m_client.reset(m_server.get());
