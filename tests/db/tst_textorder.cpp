@@ -60,6 +60,10 @@ private Q_SLOTS:
     void searchesReadTrigramIndexes();
     void searchesFindWhatLikeFinds_data();
     void searchesFindWhatLikeFinds();
+    // The same comparison through the views that list one table's rows (a function of its own: each function has
+    // the test library's time limit).
+    void viewSearchesFindWhatLikeFinds_data();
+    void viewSearchesFindWhatLikeFinds();
     void searchesReadTheirPostings_data();
     void searchesReadTheirPostings();
     void searchCountsReadNoPartnerRow_data();
@@ -69,6 +73,7 @@ private Q_SLOTS:
     void starLeavesOutSortKeys();
 
 private:
+    void searchRows(bool views);
     QByteArray storedKey(const QString &table, const QString &keyColumn, int id);
     // Partners enough that a common character is posted for more rows than a search drives from.
     void addManyPartners(int first);
@@ -499,11 +504,28 @@ QString TextOrderTest::pagesAndCount(const QString &relation, const QString &con
 
 void TextOrderTest::searchesFindWhatLikeFinds_data()
 {
+    searchRows(false);
+}
+
+void TextOrderTest::viewSearchesFindWhatLikeFinds_data()
+{
+    searchRows(true);
+}
+
+void TextOrderTest::viewSearchesFindWhatLikeFinds()
+{
+    searchesFindWhatLikeFinds();
+}
+
+// The searches compared with plain LIKE: those over tables, or those over views (named "view: …").
+void TextOrderTest::searchRows(bool views)
+{
     QTest::addColumn<QString>("relation");
     QTest::addColumn<QString>("condition");
 
-    const auto row = [](const char *name, const char *condition, const char *relation = "aa_company a") {
-        QTest::newRow(name) << QString::fromUtf8(relation) << QString::fromUtf8(condition);
+    const auto row = [views](const char *name, const char *condition, const char *relation = "aa_company a") {
+        if (QByteArray(name).startsWith("view:") == views)
+            QTest::newRow(name) << QString::fromUtf8(relation) << QString::fromUtf8(condition);
     };
 
     row("one character posted for many", "a.name like '%张%'");
