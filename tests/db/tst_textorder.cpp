@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <array>
+#include <memory>
 #include <optional>
 
 using namespace Qt::Literals::StringLiterals;
@@ -60,10 +62,6 @@ private Q_SLOTS:
     void searchesReadTrigramIndexes();
     void searchesFindWhatLikeFinds_data();
     void searchesFindWhatLikeFinds();
-    // The same comparison through the views that list one table's rows (a function of its own: each function has
-    // the test library's time limit).
-    void viewSearchesFindWhatLikeFinds_data();
-    void viewSearchesFindWhatLikeFinds();
     void searchesReadTheirPostings_data();
     void searchesReadTheirPostings();
     void searchCountsReadNoPartnerRow_data();
@@ -73,13 +71,18 @@ private Q_SLOTS:
     void starLeavesOutSortKeys();
 
 private:
-    void searchRows(bool views);
+    // A database of the names above, created and seeded.
+    ConnectionSettings open(Database &db, const QString &prefix);
+    // Partners the searches are compared over, built once as the comparisons only read: many inserted, and
+    // (rewritten) then names, keys and flags changed, rows deleted and more inserted, as the postings must follow.
+    Database &searchedPartners(bool rewritten);
     QByteArray storedKey(const QString &table, const QString &keyColumn, int id);
     // Partners enough that a common character is posted for more rows than a search drives from.
-    void addManyPartners(int first);
+    void addManyPartners(int first) { addManyPartners(m_db, first); }
+    static void addManyPartners(Database &db, int first);
     // Pages of 30 near the start and deep in the list in name, key and code order, all rows and their count, as
     // one text.
-    QString pagesAndCount(const QString &relation, const QString &condition);
+    static QString pagesAndCount(Database &db, const QString &relation, const QString &condition);
     // The rendered statement and the steps of its plan, one per line.
     QString plan(
         const QString &table, const QString &fields, const QString &condition, const QString &order, int offset = 0);
@@ -88,6 +91,12 @@ private:
     QTemporaryDir m_dir;
     ConnectionSettings m_settings;
     Database m_db;
+    struct SearchedPartners
+    {
+        ConnectionSettings settings;
+        std::unique_ptr<Database> db;
+    };
+    std::array<SearchedPartners, 2> m_searched;
 };
 
 void TextOrderTest::initTestCase()
@@ -95,20 +104,7 @@ void TextOrderTest::initTestCase()
     QString reason;
     if (!TestBackend::available(&reason))
         QSKIP(qPrintable(reason));
-    m_settings = TestBackend::settings(
-        u"vtorder%1"_s.arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')), m_dir.path());
-    Database::createIfMissing(m_settings);
-    m_db.open(m_settings);
-    Transaction transaction(m_db);
-    AccountSchema::create(m_db);
-    AccountSchema::seed(m_db, u"排序帐套"_s);
-    // Names whose order differs between GB18030 bytes, ICU's Chinese collation and the Unihan readings.
-    m_db.exec(u"INSERT INTO aa_staff (staffid, tablecode, name) VALUES (1, 'S1', '王五'), (2, 'S2', '李四')"_s);
-    m_db.exec(u"INSERT INTO aa_company (companyid, tablecode, name, linkman, salesmanid, customer) VALUES "
-              "(1, 'K7', '彧', NULL, 1, 1), (2, NULL, '啊', '张', 2, 0), (3, 'k2', '于', 'a', NULL, 1), "
-              "(4, 'Ｋ1', '张', '亍', 1, 1), (5, NULL, '做', NULL, NULL, 0), (6, 'K10', '亍', 'B', 2, 1), "
-              "(7, '#1', '邝', '1', 1, 1)"_s);
-    transaction.commit();
+    m_settings = open(m_db, u"vtorder"_s);
 }
 
 void TextOrderTest::cleanupTestCase()
@@ -116,6 +112,53 @@ void TextOrderTest::cleanupTestCase()
     m_db.close();
     if (!m_settings.database.isEmpty())
         Database::drop(m_settings);
+    for (SearchedPartners &partners : m_searched) {
+        if (partners.db) {
+            partners.db->close();
+            Database::drop(partners.settings);
+        }
+    }
+}
+
+ConnectionSettings TextOrderTest::open(Database &db, const QString &prefix)
+{
+    const ConnectionSettings settings = TestBackend::settings(
+        prefix + u"%1"_s.arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')), m_dir.path());
+    Database::createIfMissing(settings);
+    db.open(settings);
+    Transaction transaction(db);
+    AccountSchema::create(db);
+    AccountSchema::seed(db, u"排序帐套"_s);
+    // Names whose order differs between GB18030 bytes, ICU's Chinese collation and the Unihan readings.
+    db.exec(u"INSERT INTO aa_staff (staffid, tablecode, name) VALUES (1, 'S1', '王五'), (2, 'S2', '李四')"_s);
+    db.exec(u"INSERT INTO aa_company (companyid, tablecode, name, linkman, salesmanid, customer) VALUES "
+            "(1, 'K7', '彧', NULL, 1, 1), (2, NULL, '啊', '张', 2, 0), (3, 'k2', '于', 'a', NULL, 1), "
+            "(4, 'Ｋ1', '张', '亍', 1, 1), (5, NULL, '做', NULL, NULL, 0), (6, 'K10', '亍', 'B', 2, 1), "
+            "(7, '#1', '邝', '1', 1, 1)"_s);
+    transaction.commit();
+    return settings;
+}
+
+Database &TextOrderTest::searchedPartners(bool rewritten)
+{
+    SearchedPartners &partners = m_searched[rewritten ? 1 : 0];
+    if (partners.db)
+        return *partners.db;
+    partners.db = std::make_unique<Database>();
+    Database &db = *partners.db;
+    partners.settings = open(db, rewritten ? u"vtrewritten"_s : u"vtinserted"_s);
+    Transaction transaction(db);
+    addManyPartners(db, 1000);
+    if (rewritten) {
+        db.exec(u"UPDATE aa_company SET name = replace(name, '张', '赵') WHERE companyid % 7 = 0"_s);
+        db.exec(u"UPDATE aa_company SET companyid = companyid + 10000 WHERE companyid % 13 = 0 AND companyid > 7"_s);
+        db.exec(u"DELETE FROM aa_company WHERE companyid % 11 = 0 AND companyid > 7"_s);
+        db.exec(u"UPDATE aa_company SET customer = 1 - customer, useflag = 1 WHERE companyid % 17 = 0"_s);
+        db.exec(u"UPDATE aa_company SET tablecode = 'kh1' || tablecode, phone = '379' WHERE companyid % 19 = 0"_s);
+        addManyPartners(db, 20000);
+    }
+    transaction.commit();
+    return db;
 }
 
 QByteArray TextOrderTest::storedKey(const QString &table, const QString &keyColumn, int id)
@@ -465,10 +508,10 @@ void TextOrderTest::searchesReadTrigramIndexes()
     QVERIFY2(steps.contains(index), qPrintable(steps));
 }
 
-void TextOrderTest::addManyPartners(int first)
+void TextOrderTest::addManyPartners(Database &db, int first)
 {
     // Names of one or two given characters after a surname, codes, spell codes and phones, drawn from the key.
-    m_db.exec(u"INSERT INTO aa_company (companyid, tablecode, name, namecode, phone, customer) "
+    db.exec(u"INSERT INTO aa_company (companyid, tablecode, name, namecode, phone, customer) "
               "WITH RECURSIVE n(i) AS (SELECT CAST(? AS INTEGER) UNION ALL SELECT i + 1 FROM n WHERE i < CAST(? AS "
               "INTEGER) + 4999) "
               "SELECT i, CASE WHEN i % 5 = 0 THEN 'kh' ELSE 'KH' END || i, "
@@ -476,20 +519,20 @@ void TextOrderTest::addManyPartners(int first)
               "|| substr('涵宇怡', i % 4 + 1, 1), CASE WHEN i % 3 = 0 THEN 'ZZH' ELSE 'LZY' END, "
               "'13' || (i * 7919 % 100000000), i % 2 FROM n"_s,
         { first, first });
-    m_db.exec(
+    db.exec(
         u"INSERT INTO aa_company (companyid, tablecode, name, phone) VALUES (?, 'ＫＨ１' || ?, '张[子]涵', NULL), "
         "(? + 1, 'a\\b' || ?, '张_%涵', ''), (? + 2, NULL, '', '8'), (? + 3, 'Fi' || ?, '李欣', NULL), "
         "(? + 4, NULL, 'Ａß李', NULL)"_s,
         { first + 6000, first, first + 6000, first, first + 6000, first + 6000, first, first + 6000 });
 }
 
-QString TextOrderTest::pagesAndCount(const QString &relation, const QString &condition)
+QString TextOrderTest::pagesAndCount(Database &db, const QString &relation, const QString &condition)
 {
-    const SqlFragmentTranslator translator(AccountSchema::catalog(), m_db.dialect(), Caller::server());
+    const SqlFragmentTranslator translator(AccountSchema::catalog(), db.dialect(), Caller::server());
     QStringList result;
     const auto rows = [&](const QString &order, int limit, int offset) {
         const RenderedSql sql = translator.select(relation, u"a.companyid, a.name"_s, condition, order, limit, offset);
-        result += texts(m_db.select(sql.text, sql.bindings));
+        result += texts(db.select(sql.text, sql.bindings));
     };
     // The postings hold the name's order and the key's; another order walks its own index or drives from them.
     for (const QString &order : { u"a.name"_s, u"a.companyid desc"_s, u"a.tablecode desc"_s }) {
@@ -498,34 +541,17 @@ QString TextOrderTest::pagesAndCount(const QString &relation, const QString &con
     }
     rows(u"a.companyid"_s, -1, 0);
     const RenderedSql count = translator.count(relation, condition);
-    result.append(m_db.scalar(count.text, count.bindings).toString());
+    result.append(db.scalar(count.text, count.bindings).toString());
     return result.join(u'\n');
 }
 
 void TextOrderTest::searchesFindWhatLikeFinds_data()
 {
-    searchRows(false);
-}
-
-void TextOrderTest::viewSearchesFindWhatLikeFinds_data()
-{
-    searchRows(true);
-}
-
-void TextOrderTest::viewSearchesFindWhatLikeFinds()
-{
-    searchesFindWhatLikeFinds();
-}
-
-// The searches compared with plain LIKE: those over tables, or those over views (named "view: …").
-void TextOrderTest::searchRows(bool views)
-{
     QTest::addColumn<QString>("relation");
     QTest::addColumn<QString>("condition");
 
-    const auto row = [views](const char *name, const char *condition, const char *relation = "aa_company a") {
-        if (QByteArray(name).startsWith("view:") == views)
-            QTest::newRow(name) << QString::fromUtf8(relation) << QString::fromUtf8(condition);
+    const auto row = [](const char *name, const char *condition, const char *relation = "aa_company a") {
+        QTest::newRow(name) << QString::fromUtf8(relation) << QString::fromUtf8(condition);
     };
 
     row("one character posted for many", "a.name like '%张%'");
@@ -592,16 +618,10 @@ void TextOrderTest::searchesFindWhatLikeFinds()
     QVERIFY(unsearched != condition);
 
     // Postings follow every write: inserted rows, names and keys changed, rows deleted.
-    Transaction transaction(m_db); // rolled back: the rows stay as they were
-    addManyPartners(1000);
-    QCOMPARE(pagesAndCount(relation, condition), pagesAndCount(relation, unsearched));
-    m_db.exec(u"UPDATE aa_company SET name = replace(name, '张', '赵') WHERE companyid % 7 = 0"_s);
-    m_db.exec(u"UPDATE aa_company SET companyid = companyid + 10000 WHERE companyid % 13 = 0 AND companyid > 7"_s);
-    m_db.exec(u"DELETE FROM aa_company WHERE companyid % 11 = 0 AND companyid > 7"_s);
-    m_db.exec(u"UPDATE aa_company SET customer = 1 - customer, useflag = 1 WHERE companyid % 17 = 0"_s);
-    m_db.exec(u"UPDATE aa_company SET tablecode = 'kh1' || tablecode, phone = '379' WHERE companyid % 19 = 0"_s);
-    addManyPartners(20000);
-    QCOMPARE(pagesAndCount(relation, condition), pagesAndCount(relation, unsearched));
+    for (const bool rewritten : { false, true }) {
+        Database &db = searchedPartners(rewritten);
+        QCOMPARE(pagesAndCount(db, relation, condition), pagesAndCount(db, relation, unsearched));
+    }
 }
 
 void TextOrderTest::searchesReadTheirPostings_data()
