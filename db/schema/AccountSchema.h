@@ -36,9 +36,10 @@ const SchemaDeclaration::Schema &declaration();
 // commits. Throws DatabaseError.
 void create(Database &db, const SchemaDeclaration::Schema &schema = declaration());
 
-// Brings a set up to the declarations without touching its rows: adds missing tables, columns (with their
-// defaults) and indexes, computes sort keys that are missing or were made under another order, replaces the
-// objects that keep them and the views. Runs inside the caller's transaction; returns what it added or computed.
+// Brings a set up to the declarations without touching its rows: adds missing tables (with their starting rows),
+// columns (with their defaults) and indexes, computes sort keys that are missing or were made under another order,
+// replaces the objects that keep them and the views. Runs inside the caller's transaction; returns what it added
+// or computed.
 // Throws SchemaConflict before changing anything, or DatabaseError.
 QStringList evolve(Database &db, const SchemaDeclaration::Schema &schema = declaration());
 

@@ -5,7 +5,6 @@
 
 #include <QDate>
 
-#include <tuple>
 
 namespace {
 struct Setting
@@ -162,10 +161,4 @@ void AccountSchema::seed(Database &db, const QString &accountName)
     db.exec(QStringLiteral("INSERT INTO xt_authority (authorityid, name, namecode, useflag, sysflag) "
                            "VALUES (1, ?, ?, 0, 1)"),
         { QStringLiteral("系统管理员"), QStringLiteral("xtgly") });
-    // The commission roles new commission lines default to; the system keeps them.
-    for (const auto &[key, name, code] :
-        { std::tuple { 1, "业务员", "ywy" }, std::tuple { 2, "技术员", "jsy" }, std::tuple { 5, "配送员", "psy" } })
-        db.exec(QStringLiteral("INSERT INTO aa_roletype (roletypeid, name, namecode, useflag, sysflag) "
-                               "VALUES (?, ?, ?, 0, 1)"),
-            { key, QString::fromUtf8(name), QString::fromUtf8(code) });
 }

@@ -43,6 +43,12 @@ RelationAccess systemRowsKept(RelationAccess access)
     return access;
 }
 
+Table startingWith(Table table, const char *rows)
+{
+    table.startingRows = rows;
+    return table;
+}
+
 } // namespace
 
 // Departments, staff, trading partners and their points.
@@ -284,7 +290,10 @@ std::vector<Table> dictionaryTables()
         dictionary("aa_jobtype", "jobtypeid", keptUnder({ u"01001"_s })),
         // Commission roles; the system's own (sysflag 1: 业务员, 技术员, 配送员) are the default roles of commission
         // lines and stay.
-        dictionary("aa_roletype", "roletypeid", systemRowsKept(keptUnder({ u"01001"_s })), { { "sysflag", Flag } }),
+        startingWith(
+            dictionary("aa_roletype", "roletypeid", systemRowsKept(keptUnder({ u"01001"_s })), { { "sysflag", Flag } }),
+            "(roletypeid, name, namecode, useflag, sysflag) VALUES "
+            "(1, '业务员', 'ywy', 0, 1), (2, '技术员', 'jsy', 0, 1), (5, '配送员', 'psy', 0, 1)"),
         // Settlement items of other income (typeflag 0 收) and expense (1 支).
         dictionary("aa_chargeitem", "chargeitemid", keptUnder({ u"01014"_s }),
             { { "typeflag", Integer, "NOT NULL DEFAULT 0" } }),

@@ -71,6 +71,9 @@ struct Table
     const char *primaryKey = nullptr; // for tables keyed by other columns than a Key column
     RelationAccess access = {}; // undeclared: read by anyone logged in, never written by the generic methods
     RightsNotice rightsNotice = {};
+    // Rows the table starts with wherever it is made, in a new set or in an older set that lacked it: the column
+    // list and VALUES of an INSERT.
+    const char *startingRows = nullptr;
 };
 
 // A view lists its columns so that the catalog and the database agree: they become the view's column list,

@@ -153,6 +153,10 @@ public:
             for (const QString &statement : SchemaDdl::sortKeyTriggers(table, m_dialect))
                 addStep(statement);
             planSearchPostings(table);
+            // After the objects that keep sort keys and postings, so that the rows have theirs.
+            if (table.startingRows && m_added.contains(QLatin1String(table.name)))
+                addStep(u"INSERT INTO %1 %2"_s.arg(QLatin1String(table.name), QString::fromUtf8(table.startingRows)),
+                    u"added the starting rows of %1"_s.arg(QLatin1String(table.name)));
             for (const QString &statement : SchemaDdl::rightsNoticeTriggers(table, m_dialect))
                 addStep(statement);
         }
@@ -184,6 +188,7 @@ private:
         const auto live = m_live.tables.constFind(name);
         if (live == m_live.tables.constEnd()) {
             addStep(SchemaDdl::createTable(table, m_dialect), u"added table %1"_s.arg(name));
+            m_added.insert(name);
             return;
         }
         QStringList liveKey;
@@ -318,6 +323,7 @@ private:
     QStringList m_conflicts;
     QSet<QString> m_keyedTables; // tables that exist and have sort keys
     QSet<QString> m_filled; // tables whose sort keys are computed
+    QSet<QString> m_added; // tables made by this run
 };
 
 } // namespace

@@ -512,17 +512,16 @@ void TextOrderTest::addManyPartners(Database &db, int first)
 {
     // Names of one or two given characters after a surname, codes, spell codes and phones, drawn from the key.
     db.exec(u"INSERT INTO aa_company (companyid, tablecode, name, namecode, phone, customer) "
-              "WITH RECURSIVE n(i) AS (SELECT CAST(? AS INTEGER) UNION ALL SELECT i + 1 FROM n WHERE i < CAST(? AS "
-              "INTEGER) + 4999) "
-              "SELECT i, CASE WHEN i % 5 = 0 THEN 'kh' ELSE 'KH' END || i, "
-              "substr('张张张张李王赵', i % 7 + 1, 1) || substr('子涵欣怡浩宇', i % 6 + 1, 1) "
-              "|| substr('涵宇怡', i % 4 + 1, 1), CASE WHEN i % 3 = 0 THEN 'ZZH' ELSE 'LZY' END, "
-              "'13' || (i * 7919 % 100000000), i % 2 FROM n"_s,
+            "WITH RECURSIVE n(i) AS (SELECT CAST(? AS INTEGER) UNION ALL SELECT i + 1 FROM n WHERE i < CAST(? AS "
+            "INTEGER) + 4999) "
+            "SELECT i, CASE WHEN i % 5 = 0 THEN 'kh' ELSE 'KH' END || i, "
+            "substr('张张张张李王赵', i % 7 + 1, 1) || substr('子涵欣怡浩宇', i % 6 + 1, 1) "
+            "|| substr('涵宇怡', i % 4 + 1, 1), CASE WHEN i % 3 = 0 THEN 'ZZH' ELSE 'LZY' END, "
+            "'13' || (i * 7919 % 100000000), i % 2 FROM n"_s,
         { first, first });
-    db.exec(
-        u"INSERT INTO aa_company (companyid, tablecode, name, phone) VALUES (?, 'ＫＨ１' || ?, '张[子]涵', NULL), "
-        "(? + 1, 'a\\b' || ?, '张_%涵', ''), (? + 2, NULL, '', '8'), (? + 3, 'Fi' || ?, '李欣', NULL), "
-        "(? + 4, NULL, 'Ａß李', NULL)"_s,
+    db.exec(u"INSERT INTO aa_company (companyid, tablecode, name, phone) VALUES (?, 'ＫＨ１' || ?, '张[子]涵', NULL), "
+            "(? + 1, 'a\\b' || ?, '张_%涵', ''), (? + 2, NULL, '', '8'), (? + 3, 'Fi' || ?, '李欣', NULL), "
+            "(? + 4, NULL, 'Ａß李', NULL)"_s,
         { first + 6000, first, first + 6000, first, first + 6000, first + 6000, first, first + 6000 });
 }
 

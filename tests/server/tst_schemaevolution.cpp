@@ -142,6 +142,8 @@ void SchemaEvolutionTest::earlierSetGainsWhatItLacks()
 {
     Schema earlier = AccountSchema::declaration();
     dropTable(earlier, "aa_customquery");
+    dropTable(earlier, "aa_roletype"); // the system's commission roles come with it
+    dropView(earlier, "v_ac_dispatchdetail"); // it reads aa_roletype
     dropColumn(tableOf(earlier, "aa_company"), "pt_days"); // DEFAULT 30
     tableOf(earlier, "aa_staff").indexes.pop_back(); // departmentid
     columnOf(tableOf(earlier, "aa_department"), "name").use = Stored; // no sort key yet
@@ -151,9 +153,9 @@ void SchemaEvolutionTest::earlierSetGainsWhatItLacks()
     const qsizetype logBefore = m_server->errorLogLines().size();
 
     QVERIFY(startAndStop());
-    for (const QString &change :
-        { u"added table aa_customquery"_s, u"added column aa_company.pt_days"_s, u"added index aa_staff_departmentid"_s,
-            u"added column aa_department.name_sortkey"_s, u"computed the sort keys of aa_department"_s }) {
+    for (const QString &change : { u"added table aa_customquery"_s, u"added column aa_company.pt_days"_s,
+             u"added index aa_staff_departmentid"_s, u"added column aa_department.name_sortkey"_s,
+             u"computed the sort keys of aa_department"_s, u"added the starting rows of aa_roletype"_s }) {
         QVERIFY2(m_server->startOutput().contains(u"帐套【试用帐套】结构更新："_s + change),
             qPrintable(m_server->startOutput()));
     }
@@ -173,6 +175,14 @@ void SchemaEvolutionTest::earlierSetGainsWhatItLacks()
     QCOMPARE(departments.rowCount(), 2);
     for (int row = 0; row < departments.rowCount(); ++row)
         QCOMPARE(departments.value(row, 1).toByteArray(), Pinyin::sortKey(departments.value(row, 0).toString()));
+    const DataSet roles = set.select(u"SELECT roletypeid, name, sysflag, name_sortkey FROM aa_roletype ORDER BY 1"_s);
+    QCOMPARE(roles.rowCount(), 3);
+    for (int row = 0; row < roles.rowCount(); ++row) {
+        QCOMPARE(roles.value(row, 2).toInt(), 1);
+        QCOMPARE(roles.value(row, 3).toByteArray(), Pinyin::sortKey(roles.value(row, 1).toString()));
+    }
+    QCOMPARE(column(set, u"SELECT name FROM aa_roletype ORDER BY roletypeid"_s),
+        QStringList({ u"业务员"_s, u"技术员"_s, u"配送员"_s }));
     set.close();
 
     // A set that matches its declarations is left alone.
