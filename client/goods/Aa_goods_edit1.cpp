@@ -174,9 +174,7 @@ DictionaryDeclaration goodsEditorDeclaration()
 }
 
 TForm_AA_Goods_Edit1::TForm_AA_Goods_Edit1(QWidget *owner)
-    : RecordEditor(goodsEditorDeclaration(), owner),
-      CheckBox4(named(new QCheckBox(u"系统默认编号"_s, this), u"CheckBox4"_s)),
-      LB_UpdateLog(named(new QLabel(this), u"LB_UpdateLog"_s)),
+    : NumberedRecordEditor(goodsEditorDeclaration(), owner),
       DBGridEh1(named(new ListView(this), u"DBGridEh1"_s)),
       DBGridEh2(named(new ListView(this), u"DBGridEh2"_s)),
       SpeedButton3(toolButton(u"新增"_s, this, u"SpeedButton3"_s)),
@@ -186,12 +184,6 @@ TForm_AA_Goods_Edit1::TForm_AA_Goods_Edit1(QWidget *owner)
       SpeedButton36(toolButton(u"删除"_s, this, u"SpeedButton36"_s)),
       m_typeTree(new TForm_AA_Tree_Select1(this))
 {
-    CheckBox4->setAccessibleName(u"系统默认编号"_s);
-    CheckBox4->setChecked(true);
-    boxLayout()->addRow(CheckBox4);
-    LB_UpdateLog->setAccessibleName(u"更新记录"_s);
-    LB_UpdateLog->setStyleSheet(u"color: maroon"_s);
-    boxArea()->addWidget(LB_UpdateLog);
     DBGridEh1->setAccessibleName(u"存放仓库"_s);
     DBGridEh2->setAccessibleName(u"区间提成"_s);
     DBGridEh1->setColumns({ { u"属性1"_s, u"by_typeflag1"_s, 65 }, { u"属性2"_s, u"by_typeflag2"_s, 65 },
@@ -306,24 +298,9 @@ void TForm_AA_Goods_Edit1::ApplyCommissionMode()
     set(edit(u"dispatchrate"_s), mode == 2 || mode == 3);
 }
 
-bool TForm_AA_Goods_Edit1::drawsCode() const
-{
-    return CheckBox4->isChecked() && edit(u"tablecode"_s)->text().isEmpty();
-}
-
-QList<std::pair<QString, QString>> TForm_AA_Goods_Edit1::stamps(int) const
-{
-    return { { u"updatetime"_s, u'\'' + QDateTime::currentDateTime().toString(u"yyyy-MM-dd hh:mm:ss"_s) + u'\'' },
-        { u"updateopid"_s, QString::number(Session().CurrentStaffId) } };
-}
-
 void TForm_AA_Goods_Edit1::recordLoaded(const QVariantMap &record, int mode)
 {
-    if (mode == 0)
-        CheckBox4->setChecked(true);
-    LB_UpdateLog->setVisible(mode != 0);
-    LB_UpdateLog->setText(
-        record.value(u"by_updateop"_s).toString() + u"最后更新于"_s + listCellText(record.value(u"updatetime"_s)));
+    NumberedRecordEditor::recordLoaded(record, mode);
     ApplyCommissionMode();
     loadDetails(mode == 0 ? 0 : record.value(u"goodsid"_s).toInt());
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "templates/RecordEditor.h"
+#include "templates/NumberedRecordEditor.h"
 
 class ListView;
 class LookupHost;
@@ -12,19 +12,13 @@ class TForm_AA_Tree_Select1;
 // 产品资料: one goods item with the stores that keep it (存放仓库) and its commission bands (区间提成设置), read
 // from the goods list view and saved in one request with both detail tables. A new goods item gets its code from
 // the goods numbering while 系统默认编号 is ticked and the code is empty.
-class TForm_AA_Goods_Edit1 : public RecordEditor
+class TForm_AA_Goods_Edit1 : public NumberedRecordEditor
 {
     Q_OBJECT
 
 public:
     explicit TForm_AA_Goods_Edit1(QWidget *owner);
 
-    // The category preset of a new goods item (the caller's category; 0 and empty for none).
-    int DefaultTypeId = 0;
-    QString DefaultTypeName;
-
-    QCheckBox *CheckBox4; // 系统默认编号
-    QLabel *LB_UpdateLog;
     ListView *DBGridEh1; // the stores
     ListView *DBGridEh2; // the commission bands
     QToolButton *SpeedButton3; // 新增 store
@@ -44,8 +38,6 @@ public:
     void SpeedButton36Click();
 
 protected:
-    bool drawsCode() const override;
-    QList<std::pair<QString, QString>> stamps(int mode) const override;
     void recordLoaded(const QVariantMap &record, int mode) override;
     void setLookup(const QString &column, int id, const QString &name) override;
     QString duplicateCondition(const QVariantMap &values) const override;

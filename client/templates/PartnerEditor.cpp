@@ -23,18 +23,10 @@
 using namespace Qt::Literals::StringLiterals;
 
 PartnerEditor::PartnerEditor(const DictionaryDeclaration &declaration, PartnerEditorOptions options, QWidget *owner)
-    : RecordEditor(declaration, owner),
-      CheckBox4(named(new QCheckBox(u"系统默认编号"_s, this), u"CheckBox4"_s)),
-      LB_UpdateLog(named(new QLabel(this), u"LB_UpdateLog"_s)),
+    : NumberedRecordEditor(declaration, owner),
       m_options(std::move(options)),
       m_typeTree(new TForm_AA_Tree_Select1(this))
 {
-    CheckBox4->setAccessibleName(u"系统默认编号"_s);
-    CheckBox4->setChecked(true);
-    boxLayout()->addRow(CheckBox4);
-    LB_UpdateLog->setAccessibleName(u"更新记录"_s);
-    LB_UpdateLog->setStyleSheet(u"color: maroon"_s);
-    boxArea()->addWidget(LB_UpdateLog);
     for (const QString &column : { u"ar"_s, u"ap"_s, u"balance"_s })
         edit(column)->setReadOnly(true);
     edit(u"adr"_s)->setToolTip(u"双击选择地址"_s);
@@ -106,11 +98,6 @@ bool PartnerEditor::eventFilter(QObject *watched, QEvent *event)
     return RecordEditor::eventFilter(watched, event);
 }
 
-bool PartnerEditor::drawsCode() const
-{
-    return CheckBox4->isChecked() && edit(u"tablecode"_s)->text().isEmpty();
-}
-
 QList<std::pair<QString, QString>> PartnerEditor::stamps(int mode) const
 {
     const QDateTime now = QDateTime::currentDateTime();
@@ -119,18 +106,7 @@ QList<std::pair<QString, QString>> PartnerEditor::stamps(int mode) const
         stamped << std::pair { m_options.insertFlag, u"1"_s };
     if (mode == 0)
         stamped << std::pair { u"startdate"_s, u'\'' + now.toString(u"yyyy-MM-dd"_s) + u'\'' };
-    stamped << std::pair { u"updatetime"_s, u'\'' + now.toString(u"yyyy-MM-dd hh:mm:ss"_s) + u'\'' }
-            << std::pair { u"updateopid"_s, QString::number(Session().CurrentStaffId) };
-    return stamped;
-}
-
-void PartnerEditor::recordLoaded(const QVariantMap &record, int mode)
-{
-    if (mode == 0)
-        CheckBox4->setChecked(true);
-    LB_UpdateLog->setVisible(mode != 0);
-    LB_UpdateLog->setText(
-        record.value(u"by_updateop"_s).toString() + u"最后更新于"_s + listCellText(record.value(u"updatetime"_s)));
+    return stamped + NumberedRecordEditor::stamps(mode);
 }
 
 void PartnerEditor::setLookup(const QString &column, int id, const QString &name)

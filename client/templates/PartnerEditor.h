@@ -1,9 +1,8 @@
 #pragma once
 
-#include "templates/RecordEditor.h"
+#include "templates/NumberedRecordEditor.h"
 
 class LookupHost;
-class QLabel;
 class TreeLookupHost;
 class TForm_AA_Tree_Select1;
 
@@ -16,28 +15,18 @@ struct PartnerEditorOptions
     QString insertFlag = {}; // a flag every insert sets, e.g. "customer"; empty for none
 };
 
-// The editor of one row of the partner table (aa_company): 系统默认编号 draws a new record's code from the
-// numbering while the code is empty, the update log shows who changed the record last, 应收款/应付款/往来余款 are
+// The editor of one row of the partner table (aa_company), numbered and logged: 应收款/应付款/往来余款 are
 // read-only, a double click on the address box picks an address, and the category, salesman and area boxes look up
 // their entries through the category tree and the staff and area lists.
-class PartnerEditor : public RecordEditor
+class PartnerEditor : public NumberedRecordEditor
 {
     Q_OBJECT
 
 public:
     PartnerEditor(const DictionaryDeclaration &declaration, PartnerEditorOptions options, QWidget *owner);
 
-    // The category preset of a new record (the caller's category; 0 and empty for none).
-    int DefaultTypeId = 0;
-    QString DefaultTypeName;
-
-    QCheckBox *CheckBox4; // 系统默认编号
-    QLabel *LB_UpdateLog;
-
 protected:
-    bool drawsCode() const override;
     QList<std::pair<QString, QString>> stamps(int mode) const override;
-    void recordLoaded(const QVariantMap &record, int mode) override;
     void setLookup(const QString &column, int id, const QString &name) override;
     QString duplicateCondition(const QVariantMap &values) const override;
     void showEvent(QShowEvent *event) override;
