@@ -11,8 +11,13 @@
 #include "kit/ListView.h"
 #include "shell/Main.h"
 
+#include "ModalAnswers.h"
+
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -112,6 +117,31 @@ std::unique_ptr<TForm_main> ClientFixture::openMainWindow(int staffId)
     auto window = std::make_unique<TForm_main>();
     window->show();
     return window;
+}
+
+QString ClientFixture::commandOpens(TForm_main &window, const QString &item)
+{
+    const QList<QMdiSubWindow *> before = window.MdiArea->subWindowList();
+    ModalAnswers answers;
+    QString shown;
+    answers.add([&shown](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        shown = box ? box->text() : modal->objectName();
+        if (auto *dialog = qobject_cast<QDialog *>(modal))
+            dialog->reject();
+    });
+    window.runCommand(item);
+    for (const QMdiSubWindow *child : window.MdiArea->subWindowList()) {
+        if (!before.contains(child))
+            return child->widget()->objectName();
+    }
+    return QTest::qWaitFor([&answers] { return answers.allAnswered(); }) ? shown : QString();
+}
+
+QString ClientFixture::refusal(const QString &row, const QString &right)
+{
+    return u"操作被阻止！\r\n原因：您没有此项权限！\r\n建议：请联系管理员在权限组->基础数据->"_s + row + u"中添加【"_s
+        + right + u"】权限！"_s;
 }
 
 void ClientFixture::enterCell(ListView &list, int viewRow, int column, const QString &value, QString *editor)

@@ -71,6 +71,11 @@ public:
     static bool connectAndLogIn(int staffId, const QString &password, QStringList *messages = nullptr);
     // Logs the operator (password "pw<staff id>") in and shows a new main window; nullptr when the login failed.
     static std::unique_ptr<TForm_main> openMainWindow(int staffId);
+    // What a menu command brings up: the object name of the dialog it shows (rejected at once) or of the MDI child
+    // it opens, or else the text of the message it shows; empty for nothing.
+    static QString commandOpens(TForm_main &window, const QString &item);
+    // The message that refuses an operator without `right` (浏览, 修改, …) of the rights row `row` of 基础数据.
+    static QString refusal(const QString &row, const QString &right);
 
 private:
     QTemporaryDir m_home;

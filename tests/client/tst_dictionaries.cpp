@@ -48,11 +48,6 @@ int viewRowOf(const ListView *list, const QString &name)
     return int(column(list, 0).indexOf(name));
 }
 
-QString refusal(const QString &row, const QString &word)
-{
-    return u"操作被阻止！\r\n原因：您没有此项权限！\r\n建议：请联系管理员在权限组->基础数据->"_s + row + u"中添加【"_s
-        + word + u"】权限！"_s;
-}
 }
 
 class DictionaryTest : public QObject
@@ -478,8 +473,9 @@ void DictionaryTest::rightsRefuseWithTheirLiterals()
         list.N4Click();
         QTRY_VERIFY(answers.allAnswered());
         QCOMPARE(answers.messages(),
-            (QStringList { refusal(u"部门目录"_s, u"修改"_s), refusal(u"部门目录"_s, u"删除"_s),
-                refusal(u"部门目录"_s, u"导出"_s), refusal(u"部门目录"_s, u"删除"_s) }));
+            (QStringList { ClientFixture::refusal(u"部门目录"_s, u"修改"_s),
+                ClientFixture::refusal(u"部门目录"_s, u"删除"_s), ClientFixture::refusal(u"部门目录"_s, u"导出"_s),
+                ClientFixture::refusal(u"部门目录"_s, u"删除"_s) }));
         QCOMPARE(stored(u"SELECT count(*) FROM aa_department"_s).value(0, 0).toInt(), 1);
     }
     {
@@ -507,7 +503,7 @@ void DictionaryTest::rightsRefuseWithTheirLiterals()
     sneaked->edit(u"name"_s)->setText(u"偷加部"_s);
     QVERIFY(!sneaked->SaveRecord(0));
     QTRY_VERIFY(refused.allAnswered());
-    QCOMPARE(refused.messages().first(), refusal(u"部门目录"_s, u"新增"_s));
+    QCOMPARE(refused.messages().first(), ClientFixture::refusal(u"部门目录"_s, u"新增"_s));
     QCOMPARE(refused.messages().size(), 2);
     QCOMPARE(stored(u"SELECT count(*) FROM aa_department"_s).value(0, 0).toInt(), 1);
     QCOMPARE(clerks.ListView1->count(), 0);
@@ -811,22 +807,8 @@ void DictionaryTest::menuOpensTheListsBehindTheirBrowseRight()
         auto window = ClientFixture::openMainWindow(staff);
         QVERIFY(window);
         QVERIFY(window->menuItem(item)->isEnabled());
-        ModalAnswers answers;
-        QString opened;
-        if (staff == 20) {
-            answers.add([&opened](QWidget *shown) {
-                opened = shown->objectName();
-                static_cast<QDialog *>(shown)->reject();
-            });
-        } else {
-            answers.answerMessage();
-        }
-        window->runCommand(item);
-        QTRY_VERIFY(answers.allAnswered());
-        if (staff == 20)
-            QCOMPARE(opened, form);
-        else
-            QCOMPARE(answers.messages(), QStringList { refusal(caption, u"浏览"_s) });
+        QCOMPARE(ClientFixture::commandOpens(*window, item),
+            staff == 20 ? form : ClientFixture::refusal(caption, u"浏览"_s));
     }
 }
 

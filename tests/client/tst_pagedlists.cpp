@@ -478,20 +478,8 @@ void PagedListTest::menuOpensTheListBehindItsBrowseRight()
         m_client.reset(m_server.get());
         auto window = ClientFixture::openMainWindow(staff);
         QVERIFY(window);
-        ModalAnswers answers;
-        if (staff == 21)
-            answers.answerMessage();
-        window->runCommand(item);
-        QTRY_VERIFY(answers.allAnswered());
-        int lists = 0; // beside the navigation page
-        for (const QMdiSubWindow *shown : window->MdiArea->subWindowList())
-            lists += shown->widget()->objectName() == form ? 1 : 0;
-        QCOMPARE(lists, staff == 20 ? 1 : 0);
-        if (staff == 21) {
-            QCOMPARE(answers.messages(),
-                QStringList { u"操作被阻止！\r\n原因：您没有此项权限！\r\n建议：请联系管理员在权限组->基础数据->"_s
-                    + caption + u"中添加【浏览】权限！"_s });
-        }
+        QCOMPARE(ClientFixture::commandOpens(*window, item),
+            staff == 20 ? form : ClientFixture::refusal(caption, u"浏览"_s));
     }
 }
 

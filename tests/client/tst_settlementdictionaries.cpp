@@ -526,24 +526,8 @@ void SettlementDictionaryTest::menuOpensTheListsBehindTheirBrowseRight()
         m_client.reset(m_server.get());
         auto window = ClientFixture::openMainWindow(staff);
         QVERIFY(window);
-        ModalAnswers answers;
-        QString opened;
-        if (staff == 20) {
-            answers.add([&opened](QWidget *shown) {
-                opened = shown->objectName();
-                static_cast<QDialog *>(shown)->reject();
-            });
-        } else {
-            answers.answerMessage();
-        }
-        window->runCommand(item);
-        QTRY_VERIFY(answers.allAnswered());
-        if (staff == 20)
-            QCOMPARE(opened, form);
-        else
-            QCOMPARE(answers.messages(),
-                QStringList { u"操作被阻止！\r\n原因：您没有此项权限！\r\n建议：请联系管理员在权限组->基础数据->"_s
-                    + caption + u"中添加【浏览】权限！"_s });
+        QCOMPARE(ClientFixture::commandOpens(*window, item),
+            staff == 20 ? form : ClientFixture::refusal(caption, u"浏览"_s));
     }
 }
 

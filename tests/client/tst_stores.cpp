@@ -528,24 +528,8 @@ void StoresTest::menuOpensTheStoreList()
         m_client.reset(m_server.get());
         auto window = ClientFixture::openMainWindow(staff);
         QVERIFY(window);
-        ModalAnswers answers;
-        QString opened;
-        if (staff == administrator) {
-            answers.add([&opened](QWidget *shown) {
-                opened = shown->objectName();
-                static_cast<QDialog *>(shown)->reject();
-            });
-        } else {
-            answers.answerMessage();
-        }
-        window->runCommand(u"N28"_s);
-        QTRY_VERIFY(answers.allAnswered());
-        if (staff == administrator)
-            QCOMPARE(opened, u"Form_AA_Store"_s);
-        else
-            QCOMPARE(answers.messages(),
-                QStringList {
-                    u"操作被阻止！\r\n原因：您没有此项权限！\r\n建议：请联系管理员在权限组->基础数据->仓库目录中添加【浏览】权限！"_s });
+        QCOMPARE(ClientFixture::commandOpens(*window, u"N28"_s),
+            staff == administrator ? u"Form_AA_Store"_s : ClientFixture::refusal(u"仓库目录"_s, u"浏览"_s));
     }
 }
 
