@@ -108,7 +108,7 @@ void TForm_AA_Customer::smsClick()
 {
     if (ListView1->count() == 0 || !hasChosenRows(*this) || !allowed(u"06"_s, u"导出"_s))
         return;
-    sendCustomerMessages(this, ListView1, TickedCount);
+    sendShortMessages(this, ListView1, TickedCount);
 }
 
 void TForm_AA_Customer::salesmanClick()

@@ -40,10 +40,10 @@ TForm_OA_Sms_Send2::TForm_OA_Sms_Send2(QWidget *owner) : NotProvidedForm(owner, 
 {
 }
 
-void sendCustomerMessages(QWidget *owner, ListView *list, int tickedCount)
+void sendShortMessages(QWidget *owner, ListView *list, int tickedCount, int sourceKind)
 {
     TForm_OA_Sms_Send2 sms(owner);
-    sms.SourceKind = 0;
+    sms.SourceKind = sourceKind;
     sms.SourceList = list;
     sms.TickedCount = tickedCount;
     sms.exec();

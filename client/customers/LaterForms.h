@@ -80,5 +80,6 @@ public:
     int TickedCount = 0;
 };
 
-// 发送短信 to the customers of a list: its ticked rows, or the selected row when `tickedCount` is 0.
-void sendCustomerMessages(QWidget *owner, ListView *list, int tickedCount);
+// 发送短信 to the records of a list (`sourceKind` 0 customers, 1 staff): its ticked rows, or the selected row when
+// `tickedCount` is 0.
+void sendShortMessages(QWidget *owner, ListView *list, int tickedCount, int sourceKind = 0);

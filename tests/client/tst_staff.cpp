@@ -25,12 +25,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -531,7 +531,7 @@ void StaffTest::birthdayWindow()
     exec(u"INSERT INTO aa_staff (staffid, tablecode, name, birthday, useflag) VALUES (48, 'Y048', '寿星', ?, ?)"_s,
         { birthday.isEmpty() ? QVariant() : QVariant(birthday), left });
     const std::optional<DataSet> rows = QueryTable(0, u"v_aa_stafflist a"_s, u"staffid"_s, u"staffid asc"_s, 1,
-        TForm_AA_Staff_Birthday::birthdayCondition(days) + u" and a.staffid=48"_s);
+        BirthdayReminder::birthdayCondition(days) + u" and a.staffid=48"_s);
     exec(u"DELETE FROM aa_staff WHERE staffid = 48"_s);
     QVERIFY(rows);
     QCOMPARE(rows->rowCount(), listed ? 1 : 0);
@@ -547,13 +547,13 @@ void StaffTest::birthdaysAcrossTheYearEnd()
         names.append(birthdays->ListView1->rows()->value(birthdays->ListView1->sourceRow(row), u"name"_s).toString());
     QCOMPARE(names, (QStringList { u"王五"_s, u"周九"_s }));
     // 反选 with one of the rows ticked ticks the others.
-    birthdays->SearchCondition = u"1=1"_s;
+    birthdays->WhereText = u"1=1"_s;
     birthdays->LoadList();
     const int rows = birthdays->ListView1->count();
     QVERIFY(rows >= 5);
     birthdays->ListView1->setTicked(0, true);
     birthdays->N4->trigger();
-    QCOMPARE(birthdays->TickCount(), rows - 1);
+    QCOMPARE(birthdays->TickedCount, rows - 1);
     QCOMPARE(birthdays->StatusBar1->panelText(2), u"已勾选："_s + QString::number(rows - 1));
 }
 

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -29,9 +30,23 @@ bool TestRegistry::add(const char *className, Factory factory)
 int TestRegistry::runAll(int argc, char **argv)
 {
     const QByteArray only = qgetenv("VELTRA_TEST_CLASS");
+    // "k/n": the k-th of n parts (from 1) of the classes in name order.
+    const QList<QByteArray> shard = qgetenv("VELTRA_TEST_SHARD").split('/');
+    const int part = shard.size() == 2 ? shard.at(0).toInt() : 0;
+    const int parts = shard.size() == 2 ? shard.at(1).toInt() : 0;
+    if (!qEnvironmentVariableIsEmpty("VELTRA_TEST_SHARD") && (parts < 1 || part < 1 || part > parts)) {
+        qCritical("VELTRA_TEST_SHARD must be k/n with 1 <= k <= n");
+        return 1;
+    }
+    QList<Entry> ordered = entries();
+    std::sort(
+        ordered.begin(), ordered.end(), [](const Entry &a, const Entry &b) { return qstrcmp(a.name, b.name) < 0; });
     int failures = 0;
-    for (const Entry &entry : entries()) {
+    for (qsizetype index = 0; index < ordered.size(); ++index) {
+        const Entry &entry = ordered.at(index);
         if (!only.isEmpty() && only != entry.name)
+            continue;
+        if (parts > 0 && index % parts != part - 1)
             continue;
         std::unique_ptr<QObject> test(entry.factory());
         failures += QTest::qExec(test.get(), argc, argv);

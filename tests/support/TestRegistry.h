@@ -6,7 +6,8 @@
 
 // Several Qt Test classes share one executable per source folder. Each test file registers
 // its class with VELTRA_TEST_CLASS; the shared main runs them one after the other.
-// VELTRA_TEST_CLASS=<name> in the environment runs only that class; further command-line
+// VELTRA_TEST_CLASS=<name> in the environment runs only that class, VELTRA_TEST_SHARD=<k>/<n> the k-th of n parts
+// of them (every n-th class in name order, from the k-th); further command-line
 // arguments (test function names, -v2, ...) are handed to QTest as usual.
 namespace TestRegistry {
 using Factory = std::function<QObject *()>;
