@@ -1,15 +1,5 @@
 #include "basedata/Aa_service_edit1.h"
 
-#include "FormParts.h"
-#include "core/ClientSession.h"
-#include "core/ServerCall.h"
-#include "core/ServerMethodsClient.h"
-#include "core/SharedFunctions.h"
-
-#include <QCheckBox>
-#include <QFormLayout>
-#include <QLineEdit>
-
 using namespace Qt::Literals::StringLiterals;
 using Kind = EditorField::Kind;
 
@@ -20,18 +10,6 @@ constexpr int serviceCodes = 14;
 EditorField numberBox(const QString &name, const QString &label, const QString &field)
 {
     return { .objectName = name, .label = label, .field = field, .kind = Kind::Number, .insertOnlyWhenSet = true };
-}
-
-EditorField textBox(
-    const QString &name, const QString &label, const QString &field, Kind kind, int limit, const QString &tooLong)
-{
-    return { .objectName = name,
-        .label = label,
-        .field = field,
-        .kind = kind,
-        .maxLength = limit,
-        .tooLong = tooLong,
-        .insertOnlyWhenSet = kind != Kind::Name };
 }
 }
 
@@ -47,9 +25,9 @@ DictionaryDeclaration serviceDictionary()
         .orderBy = u"serviceid asc"_s,
         .rightsRow = u"01022"_s,
         .layout = RowLayout({}, u"serviceid"_s),
-        .fields = { textBox(u"Edit1"_s, u"编号"_s, u"tablecode"_s, Kind::Text, 0, {}),
-            textBox(u"Edit2"_s, u"名称"_s, u"name"_s, Kind::Name, 200, u"名称太长，请重新输入！"_s),
-            textBox(u"Edit7"_s, u"助记码"_s, u"namecode"_s, Kind::SpellCode, 200, u"助记码内容太长，请重新输入！"_s),
+        .fields = { textField(u"Edit1"_s, u"编号"_s, u"tablecode"_s, Kind::Text, 0, {}, u"编号不能为空！"_s),
+            textField(u"Edit2"_s, u"名称"_s, u"name"_s, Kind::Name, 200, u"名称太长，请重新输入！"_s),
+            textField(u"Edit7"_s, u"助记码"_s, u"namecode"_s, Kind::SpellCode, 200, u"助记码内容太长，请重新输入！"_s),
             { .objectName = u"BoxType"_s,
                 .label = u"项目类别"_s,
                 .field = u"servicetypeid"_s,
@@ -62,7 +40,7 @@ DictionaryDeclaration serviceDictionary()
             numberBox(u"Edit3"_s, u"保外收费"_s, u"customeramt"_s),
             numberBox(u"Edit4"_s, u"保内收费"_s, u"provideramt"_s),
             numberBox(u"Edit5"_s, u"提成金额"_s, u"dispatchamt"_s), numberBox(u"Edit8"_s, u"保养周期"_s, u"days"_s),
-            textBox(u"Edit6"_s, u"备注"_s, u"remark"_s, Kind::Text, 500, u"备注内容太长，请重新输入！"_s),
+            textField(u"Edit6"_s, u"备注"_s, u"remark"_s, Kind::Text, 500, u"备注内容太长，请重新输入！"_s),
             { .objectName = u"CheckBox1"_s,
                 .label = u"停用标志"_s,
                 .field = u"useflag"_s,
@@ -73,52 +51,10 @@ DictionaryDeclaration serviceDictionary()
         .duplicateCaption = u"编号"_s,
         .duplicateField = u"tablecode"_s,
         .recordView = u"v_aa_servicelist"_s,
-        .emptyName = u"名称不能为空！"_s };
+        .emptyName = u"名称不能为空！"_s,
+        .numberingKind = serviceCodes,
+        .codeBox = u"CheckBox9"_s,
+        .codeBoxFirst = true };
 }
 
-TForm_AA_Service_Edit1::TForm_AA_Service_Edit1(QWidget *owner) : RecordEditor(serviceDictionary(), owner)
-{
-    CheckBox9 = named(new QCheckBox(u"系统默认编号"_s, this), u"CheckBox9"_s);
-    CheckBox9->setAccessibleName(u"系统默认编号"_s);
-    boxLayout()->insertRow(0, CheckBox9);
-}
-
-void TForm_AA_Service_Edit1::showEvent(QShowEvent *event)
-{
-    CheckBox9->setChecked(true);
-    RecordEditor::showEvent(event);
-}
-
-bool TForm_AA_Service_Edit1::checkRecord(int mode)
-{
-    QLineEdit *code = edit(u"tablecode"_s);
-    if (code->text().trimmed().isEmpty() && (mode == 1 || !CheckBox9->isChecked())) {
-        InfoBox(u"编号不能为空！"_s);
-        code->setFocus();
-        return false;
-    }
-    return RecordEditor::checkRecord(mode);
-}
-
-// A new item without a code of its own takes one of the server's numbering: the field list then ends with
-// tablecode, whose value the server supplies.
-std::optional<QJsonArray> TForm_AA_Service_Edit1::callInsert(
-    const QStringList &columns, const QStringList &values, const QVariantMap &typed)
-{
-    const bool serverCode = CheckBox9->isChecked() && edit(u"tablecode"_s)->text().trimmed().isEmpty();
-    QStringList fields = columns;
-    QStringList sql = values;
-    if (serverCode) {
-        const qsizetype typedCode = fields.indexOf(u"tablecode"_s);
-        if (typedCode >= 0) {
-            fields.removeAt(typedCode);
-            sql.removeAt(typedCode);
-        }
-        fields.append(u"tablecode"_s);
-    }
-    const RowInsertRequest request { u"aa_service"_s,
-        { fields.join(u','), sql.join(u','), duplicateCondition(typed), u"编号"_s, u"serviceid"_s },
-        RowNumbering { serverCode ? 1 : 0, serviceCodes, Session().CurrentStaffId } };
-    return ServerCall::fetch<QJsonArray>(
-        this, u"保存失败！"_s, [&](TServerMethods1Client &proxy) { return proxy.AA_Insert2(request); });
-}
+TForm_AA_Service_Edit1::TForm_AA_Service_Edit1(QWidget *owner) : RecordEditor(serviceDictionary(), owner) { }

@@ -2,8 +2,6 @@
 
 #include "templates/RecordEditor.h"
 
-class QCheckBox;
-
 // "项目资料": the editor of a service item, opened by 项目目录 and 选择项目. Besides its boxes it offers a code of
 // the server's numbering (系统默认编号) for a new item.
 DictionaryDeclaration serviceDictionary();
@@ -14,12 +12,4 @@ class TForm_AA_Service_Edit1 : public RecordEditor
 
 public:
     explicit TForm_AA_Service_Edit1(QWidget *owner = nullptr);
-
-    QCheckBox *CheckBox9; // 系统默认编号
-
-protected:
-    bool checkRecord(int mode) override;
-    std::optional<QJsonArray> callInsert(
-        const QStringList &columns, const QStringList &values, const QVariantMap &typed) override;
-    void showEvent(QShowEvent *event) override;
 };

@@ -139,6 +139,7 @@ DictionaryDeclaration customerEditorDeclaration()
         .recordView = u"v_aa_customerlist"_s,
         .emptyName = u"客户名称不能为空！"_s,
         .numberingKind = 1,
+        .codeBox = u"CheckBox4"_s,
         .pageColumns = 3 };
 }
 

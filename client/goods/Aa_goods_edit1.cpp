@@ -170,11 +170,12 @@ DictionaryDeclaration goodsEditorDeclaration()
         .recordView = u"v_aa_goodslist"_s,
         .emptyName = u"产品名称不能为空！"_s,
         .numberingKind = 8,
+        .codeBox = u"CheckBox4"_s,
         .pageColumns = 3 };
 }
 
 TForm_AA_Goods_Edit1::TForm_AA_Goods_Edit1(QWidget *owner)
-    : NumberedRecordEditor(goodsEditorDeclaration(), owner),
+    : LoggedRecordEditor(goodsEditorDeclaration(), owner),
       DBGridEh1(named(new ListView(this), u"DBGridEh1"_s)),
       DBGridEh2(named(new ListView(this), u"DBGridEh2"_s)),
       SpeedButton3(toolButton(u"新增"_s, this, u"SpeedButton3"_s)),
@@ -300,7 +301,7 @@ void TForm_AA_Goods_Edit1::ApplyCommissionMode()
 
 void TForm_AA_Goods_Edit1::recordLoaded(const QVariantMap &record, int mode)
 {
-    NumberedRecordEditor::recordLoaded(record, mode);
+    LoggedRecordEditor::recordLoaded(record, mode);
     ApplyCommissionMode();
     loadDetails(mode == 0 ? 0 : record.value(u"goodsid"_s).toInt());
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "templates/NumberedRecordEditor.h"
+#include "templates/LoggedRecordEditor.h"
 
 class ListView;
 class LookupHost;
@@ -12,7 +12,7 @@ class TForm_AA_Tree_Select1;
 // 产品资料: one goods item with the stores that keep it (存放仓库) and its commission bands (区间提成设置), read
 // from the goods list view and saved in one request with both detail tables. A new goods item gets its code from
 // the goods numbering while 系统默认编号 is ticked and the code is empty.
-class TForm_AA_Goods_Edit1 : public NumberedRecordEditor
+class TForm_AA_Goods_Edit1 : public LoggedRecordEditor
 {
     Q_OBJECT
 

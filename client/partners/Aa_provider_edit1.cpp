@@ -176,6 +176,7 @@ DictionaryDeclaration providerEditorDeclaration()
         .recordView = u"v_aa_providerlist"_s,
         .emptyName = u"单位名称不能为空！"_s,
         .numberingKind = 2,
+        .codeBox = u"CheckBox4"_s,
         .pageColumns = 3 };
 }
 

@@ -1,30 +1,11 @@
 #include "repair/Aa_trouble_edit1.h"
 
-#include "FormParts.h"
-
-#include <QCheckBox>
-#include <QFormLayout>
-#include <QLineEdit>
-
 using namespace Qt::Literals::StringLiterals;
 using Kind = EditorField::Kind;
 
 namespace {
 // The numbering kind of fault codes.
 constexpr int faultCodes = 13;
-
-EditorField textBox(const QString &name, const QString &label, const QString &field, Kind kind, int limit,
-    const QString &tooLong, const QString &required = {})
-{
-    return { .objectName = name,
-        .label = label,
-        .field = field,
-        .kind = kind,
-        .maxLength = limit,
-        .tooLong = tooLong,
-        .insertOnlyWhenSet = kind != Kind::Name,
-        .required = required };
-}
 }
 
 DictionaryDeclaration faultDictionary()
@@ -37,9 +18,9 @@ DictionaryDeclaration faultDictionary()
         .orderBy = u"troubleid asc"_s,
         .rightsRow = u"01020"_s,
         .layout = RowLayout({}, u"troubleid"_s),
-        .fields = { textBox(u"Edit1"_s, u"编号"_s, u"tablecode"_s, Kind::Text, 0, {}, u"编号不能为空！"_s),
-            textBox(u"Edit2"_s, u"名称"_s, u"name"_s, Kind::Name, 50, u"故障名称太长，请重新输入！"_s),
-            textBox(u"Edit5"_s, u"助记码"_s, u"namecode"_s, Kind::SpellCode, 50, u"助记码内容太长，请重新输入！"_s),
+        .fields = { textField(u"Edit1"_s, u"编号"_s, u"tablecode"_s, Kind::Text, 0, {}, u"编号不能为空！"_s),
+            textField(u"Edit2"_s, u"名称"_s, u"name"_s, Kind::Name, 50, u"故障名称太长，请重新输入！"_s),
+            textField(u"Edit5"_s, u"助记码"_s, u"namecode"_s, Kind::SpellCode, 50, u"助记码内容太长，请重新输入！"_s),
             { .objectName = u"BoxType"_s,
                 .label = u"产品类别"_s,
                 .field = u"goodstypeid"_s,
@@ -49,8 +30,8 @@ DictionaryDeclaration faultDictionary()
                 .choiceKey = u"goodstypeid"_s,
                 .choiceOrder = u"levelcode asc"_s,
                 .emptyIsNull = true },
-            textBox(u"Edit4"_s, u"维修措施"_s, u"repairmeasure"_s, Kind::Text, 100, u"维修措施太长，请重新输入！"_s),
-            textBox(u"Edit3"_s, u"备注"_s, u"remark"_s, Kind::Text, 100, u"备注内容太长，请重新输入！"_s),
+            textField(u"Edit4"_s, u"维修措施"_s, u"repairmeasure"_s, Kind::Text, 100, u"维修措施太长，请重新输入！"_s),
+            textField(u"Edit3"_s, u"备注"_s, u"remark"_s, Kind::Text, 100, u"备注内容太长，请重新输入！"_s),
             { .objectName = u"CheckBox1"_s,
                 .label = u"停用标志"_s,
                 .field = u"useflag"_s,
@@ -64,26 +45,9 @@ DictionaryDeclaration faultDictionary()
         .duplicateField = u"tablecode"_s,
         .recordView = u"v_aa_troublelist"_s,
         .emptyName = u"故障名称不能为空！"_s,
-        .numberingKind = faultCodes };
+        .numberingKind = faultCodes,
+        .codeBox = u"CheckBox9"_s,
+        .codeBoxFirst = true };
 }
 
-TForm_AA_Trouble_Edit1::TForm_AA_Trouble_Edit1(QWidget *owner) : RecordEditor(faultDictionary(), owner)
-{
-    CheckBox9 = named(new QCheckBox(u"系统默认编号"_s, this), u"CheckBox9"_s);
-    CheckBox9->setAccessibleName(u"系统默认编号"_s);
-    CheckBox9->setChecked(true);
-    boxLayout()->insertRow(0, CheckBox9);
-}
-
-bool TForm_AA_Trouble_Edit1::drawsCode() const
-{
-    return CheckBox9->isChecked() && edit(u"tablecode"_s)->text().isEmpty();
-}
-
-// A new record starts with the server's numbering offered again.
-void TForm_AA_Trouble_Edit1::recordLoaded(const QVariantMap &record, int mode)
-{
-    if (mode == 0)
-        CheckBox9->setChecked(true);
-    RecordEditor::recordLoaded(record, mode);
-}
+TForm_AA_Trouble_Edit1::TForm_AA_Trouble_Edit1(QWidget *owner) : RecordEditor(faultDictionary(), owner) { }

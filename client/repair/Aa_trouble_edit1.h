@@ -2,8 +2,6 @@
 
 #include "templates/RecordEditor.h"
 
-class QCheckBox;
-
 // "故障资料": the editor of a fault and its remedy, opened by 故障目录 and 选择故障与维修措施. A new fault without a
 // code of its own takes one of the server's numbering (系统默认编号).
 DictionaryDeclaration faultDictionary();
@@ -14,10 +12,4 @@ class TForm_AA_Trouble_Edit1 : public RecordEditor
 
 public:
     explicit TForm_AA_Trouble_Edit1(QWidget *owner = nullptr);
-
-    QCheckBox *CheckBox9; // 系统默认编号
-
-protected:
-    bool drawsCode() const override;
-    void recordLoaded(const QVariantMap &record, int mode) override;
 };

@@ -163,20 +163,17 @@ DictionaryDeclaration staffEditorDeclaration()
         .recordView = u"v_aa_stafflist"_s,
         .emptyName = u"姓名不能为空！"_s,
         .numberingKind = staffNumbering,
+        .codeBox = u"CheckBox9"_s,
         .pageColumns = 3 };
 }
 
 TForm_AA_Staff_Edit1::TForm_AA_Staff_Edit1(QWidget *owner)
     : RecordEditor(staffEditorDeclaration(), owner),
-      CheckBox9(named(new QCheckBox(u"系统默认编号"_s, this), u"CheckBox9"_s)),
       SpeedButton6(toolButton(u"维修提成"_s, this, u"SpeedButton6"_s)),
       SpeedButton7(toolButton(u"安装提成"_s, this, u"SpeedButton7"_s)),
       SpeedButton8(toolButton(u"销售提成"_s, this, u"SpeedButton8"_s)),
       SpeedButton3(toolButton(u"配送提成"_s, this, u"SpeedButton3"_s))
 {
-    CheckBox9->setAccessibleName(u"系统默认编号"_s);
-    CheckBox9->setChecked(true);
-    boxLayout()->addRow(CheckBox9);
     edit(u"lowdisc1"_s)->setToolTip(u"提示：折扣在权限中设置限制销售折扣后有效"_s);
     choice(u"shopid"_s)->setToolTip(u"默认购买商场"_s);
     choice(u"chargetypeid"_s)->setToolTip(u"默认结算方式"_s);
@@ -305,15 +302,9 @@ void TForm_AA_Staff_Edit1::editFormula(int kind)
         formula->setText(dialog.RichEdit1->toPlainText().trimmed());
 }
 
-bool TForm_AA_Staff_Edit1::drawsCode() const
-{
-    return CheckBox9->isChecked() && edit(u"tablecode"_s)->text().isEmpty();
-}
-
 void TForm_AA_Staff_Edit1::recordLoaded(const QVariantMap &record, int mode)
 {
     if (mode == 0) {
-        CheckBox9->setChecked(true);
         // Only the first new record after opening starts in the list's department; it counts as a change.
         if (DefaultDepartmentId != 0) {
             QComboBox *department = choice(u"departmentid"_s);

@@ -17,7 +17,6 @@ public:
 
     int DefaultDepartmentId = 0; // the department a new record starts with, the first one only
 
-    QCheckBox *CheckBox9; // 系统默认编号
     QComboBox *ComboBox1; // 学历: typed or picked
     PermittedList *ClientDataSet1; // rights groups
     PermittedList *ClientDataSet2; // stores
@@ -35,7 +34,6 @@ public:
     void editFormula(int kind);
 
 protected:
-    bool drawsCode() const override;
     void recordLoaded(const QVariantMap &record, int mode) override;
     std::optional<QJsonArray> callInsert(
         const QStringList &columns, const QStringList &values, const QVariantMap &typed) override;

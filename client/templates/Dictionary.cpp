@@ -17,3 +17,16 @@ const EditorField &DictionaryDeclaration::nameField() const
     }
     return fields.first();
 }
+
+EditorField textField(const QString &objectName, const QString &label, const QString &field, EditorField::Kind kind,
+    int limit, const QString &tooLong, const QString &required)
+{
+    return { .objectName = objectName,
+        .label = label,
+        .field = field,
+        .kind = kind,
+        .maxLength = limit,
+        .tooLong = tooLong,
+        .insertOnlyWhenSet = kind != EditorField::Kind::Name,
+        .required = required };
+}

@@ -37,6 +37,11 @@ struct EditorField
     QStringList alsoWrites {}; // columns saved with the same value as the box's own
 };
 
+// A text box of `kind` (Name, SpellCode or Text) of at most `limit` characters (0: any), refused with `tooLong` beyond
+// and with `required` when empty (none when empty); boxes but the name's are left out of an insert while empty.
+EditorField textField(const QString &objectName, const QString &label, const QString &field, EditorField::Kind kind,
+    int limit, const QString &tooLong, const QString &required = {});
+
 // A dictionary kept with a DictionaryList and a RecordEditor: everything its two forms differ in.
 struct DictionaryDeclaration
 {
@@ -60,6 +65,10 @@ struct DictionaryDeclaration
     QString emptyName {}; // the refusal of an empty name
     QSize listMinimum { 430, 500 };
     int numberingKind = 0; // not 0: inserts go through the server's numbering of this kind (see drawsCode())
+    // With a numbering: the object name of the 系统默认编号 box, ticked on every new record; while it is ticked and
+    // the code is empty, the server draws the code. Empty: no box.
+    QString codeBox {};
+    bool codeBoxFirst = false; // the box opens the fields (else it follows them)
     int pageColumns = 1; // boxes side by side on a page
     QString rightsItem {}; // when given, the last step of the rights path instead of the list's caption
 

@@ -23,9 +23,7 @@
 using namespace Qt::Literals::StringLiterals;
 
 PartnerEditor::PartnerEditor(const DictionaryDeclaration &declaration, PartnerEditorOptions options, QWidget *owner)
-    : NumberedRecordEditor(declaration, owner),
-      m_options(std::move(options)),
-      m_typeTree(new TForm_AA_Tree_Select1(this))
+    : LoggedRecordEditor(declaration, owner), m_options(std::move(options)), m_typeTree(new TForm_AA_Tree_Select1(this))
 {
     for (const QString &column : { u"ar"_s, u"ap"_s, u"balance"_s })
         edit(column)->setReadOnly(true);
@@ -106,7 +104,7 @@ QList<std::pair<QString, QString>> PartnerEditor::stamps(int mode) const
         stamped << std::pair { m_options.insertFlag, u"1"_s };
     if (mode == 0)
         stamped << std::pair { u"startdate"_s, u'\'' + now.toString(u"yyyy-MM-dd"_s) + u'\'' };
-    return stamped + NumberedRecordEditor::stamps(mode);
+    return stamped + LoggedRecordEditor::stamps(mode);
 }
 
 void PartnerEditor::setLookup(const QString &column, int id, const QString &name)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "templates/NumberedRecordEditor.h"
+#include "templates/LoggedRecordEditor.h"
 
 class LookupHost;
 class TreeLookupHost;
@@ -18,7 +18,7 @@ struct PartnerEditorOptions
 // The editor of one row of the partner table (aa_company), numbered and logged: 应收款/应付款/往来余款 are
 // read-only, a double click on the address box picks an address, and the category, salesman and area boxes look up
 // their entries through the category tree and the staff and area lists.
-class PartnerEditor : public NumberedRecordEditor
+class PartnerEditor : public LoggedRecordEditor
 {
     Q_OBJECT
 

@@ -88,6 +88,25 @@ RecordEditor::RecordEditor(const DictionaryDeclaration &declaration, QWidget *ow
     layout->addLayout(buttonColumn());
     placeBoxes();
     chainEnter();
+    addCodeBox();
+}
+
+void RecordEditor::addCodeBox()
+{
+    if (m_declaration.codeBox.isEmpty())
+        return;
+    m_codeBox = named(new QCheckBox(u"系统默认编号"_s, this), m_declaration.codeBox);
+    m_codeBox->setAccessibleName(u"系统默认编号"_s);
+    m_codeBox->setChecked(true);
+    if (m_declaration.codeBoxFirst)
+        m_boxLayout->insertRow(0, m_codeBox);
+    else
+        m_boxLayout->addRow(m_codeBox);
+}
+
+bool RecordEditor::drawsCode() const
+{
+    return m_codeBox && m_codeBox->isChecked() && edit(m_declaration.duplicateColumn())->text().isEmpty();
 }
 
 QComboBox *RecordEditor::choiceBox(const EditorField &field)
@@ -386,6 +405,8 @@ void RecordEditor::LoadRecord(int mode)
     if (mode == 0 || CurrentItem < 0) {
         m_loaded = emptyValues();
         showValues(m_loaded);
+        if (m_codeBox)
+            m_codeBox->setChecked(true);
         recordLoaded({}, 0);
     } else if (!m_declaration.recordView.isEmpty()) {
         loadFromView(mode);
@@ -715,4 +736,3 @@ void RecordEditor::step(int offset)
     OwnerList->scrollTo(OwnerList->currentIndex());
     LoadRecord(1);
 }
-

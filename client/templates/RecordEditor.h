@@ -48,6 +48,8 @@ public:
     QCheckBox *check(const QString &column) const;
     QComboBox *choice(const QString &column) const;
     QWidget *box(const QString &column) const { return m_boxes.value(column); }
+    // The declared 系统默认编号 box; nullptr for none.
+    QCheckBox *codeBox() const { return m_codeBox; }
 
     // 0 empties the boxes for a new record, 1 shows the current row, 2 takes the row as loaded after a save.
     void LoadRecord(int mode) override;
@@ -74,8 +76,9 @@ protected:
     const DictionaryDeclaration &declaration() const { return m_declaration; }
     // The boxes above the pages, then the pages: an instance adds its own widgets here.
     QVBoxLayout *boxArea() const { return m_boxArea; }
-    // True when an insert leaves the unique column to the server's numbering (its box is empty).
-    virtual bool drawsCode() const { return false; }
+    // True when an insert leaves the unique column to the server's numbering: by default while the code box is
+    // ticked and the column's box is empty.
+    virtual bool drawsCode() const;
     // Columns and their SQL values every insert (mode 0) or every update that changes something also writes.
     virtual QList<std::pair<QString, QString>> stamps(int mode) const;
     // A record was shown (mode 1) or re-read after a save (mode 2), with every field of the record view (of the
@@ -97,6 +100,7 @@ private:
     QGridLayout *addPage(const QString &title);
     void loadFromView(int mode);
     void chainEnter();
+    void addCodeBox();
     void showPageOf(QWidget *box);
     QVariantMap valuesOf(const DataSet &rows, int row) const;
     std::optional<DataSet> readRecord(int key) const;
@@ -125,5 +129,6 @@ private:
     QVBoxLayout *m_boxArea = nullptr; // the boxes above the pages, then the pages
     QHash<QString, QWidget *> m_boxes; // by column
     QFormLayout *m_boxLayout = nullptr;
+    QCheckBox *m_codeBox = nullptr;
     QVariantMap m_loaded;
 };

@@ -219,7 +219,7 @@ void CustomersTest::newCustomerTakesTheCategoryAndAServerCode()
     editor->show();
     QCOMPARE(editor->choice(u"customertypeid"_s)->currentText(), u"零售客户"_s);
     QVERIFY(editor->check(u"visit"_s)->isChecked());
-    QVERIFY(editor->CheckBox4->isChecked());
+    QVERIFY(editor->codeBox()->isChecked());
     QCOMPARE(editor->edit(u"pt_days"_s)->text(), u"30"_s);
     QVERIFY(!editor->LB_UpdateLog->isVisible());
     editor->edit(u"name"_s)->setText(u"新客户"_s);
@@ -249,7 +249,7 @@ void CustomersTest::newCustomerTakesTheCategoryAndAServerCode()
     ModalAnswers answers;
     answers.answerMessage();
     editor->edit(u"name"_s)->setText(u"无编号"_s);
-    editor->CheckBox4->setChecked(false);
+    editor->codeBox()->setChecked(false);
     editor->BitBtn1->click();
     QTRY_VERIFY(answers.allAnswered());
     QCOMPARE(answers.messages(), QStringList { u"客户编号不能为空！"_s });

@@ -379,7 +379,7 @@ void PagedListTest::newItemTakesAServerCodeAndJoinsTheList()
     TForm_AA_Service list;
     list.show();
     auto editor = newItemEditor(list);
-    QVERIFY(editor->CheckBox9->isChecked());
+    QVERIFY(editor->codeBox()->isChecked());
     editor->edit(u"name"_s)->setText(u"上门安装"_s);
     editor->edit(u"customeramt"_s)->setText(u"50"_s);
     QVERIFY(editor->SaveRecord(0));
@@ -391,7 +391,7 @@ void PagedListTest::newItemTakesAServerCodeAndJoinsTheList()
     QCOMPARE(list.rowCode(1), saved.value(0, 0).toString());
 
     // Without 系统默认编号 an empty code is refused before anything is sent.
-    editor->CheckBox9->setChecked(false);
+    editor->codeBox()->setChecked(false);
     editor->edit(u"name"_s)->setText(u"拆机"_s);
     ModalAnswers answers;
     answers.answerMessage();

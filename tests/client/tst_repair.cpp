@@ -194,7 +194,7 @@ void RepairFormsTest::faultsTakeServerCodesAndAreDeletedOneOrAll()
     editor.OwnerList = list.ListView1;
     editor.writeRow = [&list](int key, int row) { return list.writeRecordRow(key, row); };
     editor.show();
-    QVERIFY(editor.CheckBox9->isChecked());
+    QVERIFY(editor.codeBox()->isChecked());
     editor.edit(u"name"_s)->setText(u"不制冷"_s);
     editor.edit(u"repairmeasure"_s)->setText(u"加氟"_s);
     QVERIFY(editor.SaveRecord(0));
@@ -203,9 +203,9 @@ void RepairFormsTest::faultsTakeServerCodesAndAreDeletedOneOrAll()
     QVERIFY2(saved.value(0, 0).toString().startsWith(u"GZ"_s), qPrintable(saved.value(0, 0).toString()));
     QCOMPARE(saved.value(0, 1).toString(), u"加氟"_s);
     QCOMPARE(list.ListView1->count(), 3);
-    QVERIFY(editor.CheckBox9->isChecked());
+    QVERIFY(editor.codeBox()->isChecked());
 
-    editor.CheckBox9->setChecked(false);
+    editor.codeBox()->setChecked(false);
     editor.edit(u"name"_s)->setText(u"漏水"_s);
     {
         ModalAnswers refusal;

@@ -296,7 +296,7 @@ void StaffTest::duplicateCodeWritesNothing()
     const int stores = stored(u"SELECT count(*) FROM aa_staffstore"_s).value(0, 0).toInt();
     auto list = directory();
     auto editor = editorOn(*list, 0);
-    editor->CheckBox9->setChecked(false);
+    editor->codeBox()->setChecked(false);
     editor->edit(u"name"_s)->setText(u"重复"_s);
     editor->edit(u"tablecode"_s)->setText(u"Y040"_s);
     editor->ClientDataSet2->add({ { { u"storeid"_s, 52 }, { u"by_store"_s, u"废品库"_s } } });
