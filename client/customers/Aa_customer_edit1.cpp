@@ -12,45 +12,23 @@ const QString plan = u"促销拜访计划"_s;
 EditorField text(const QString &name, const QString &label, const QString &field, int limit, const QString &what,
     const QString &page = basic)
 {
-    EditorField box { name, label, field, Kind::Text, limit, what + u"太长，请重新输入！"_s };
-    box.insertOnlyWhenSet = true;
-    box.page = page;
+    EditorField box = pageBox(name, label, field, Kind::Text, page);
+    box.maxLength = limit;
+    box.tooLong = what + u"太长，请重新输入！"_s;
     return box;
 }
 
 EditorField number(
     const QString &name, const QString &label, const QString &field, const QString &start, const QString &page = basic)
 {
-    EditorField box { name, label, field, Kind::Number };
+    EditorField box = pageBox(name, label, field, Kind::Number, page);
     box.fallback = start;
-    box.insertOnlyWhenSet = true;
-    box.page = page;
     return box;
 }
 
 EditorField flag(const QString &name, const QString &label, const QString &field, const QString &page = basic)
 {
-    EditorField box { name, label, field, Kind::Flag };
-    box.insertOnlyWhenSet = true;
-    box.page = page;
-    return box;
-}
-
-EditorField lookup(const QString &name, const QString &label, const QString &field, const QString &nameField)
-{
-    EditorField box { name, label, field, Kind::Lookup };
-    box.insertOnlyWhenSet = true;
-    box.page = basic;
-    box.nameField = nameField;
-    return box;
-}
-
-EditorField date(const QString &name, const QString &label, const QString &field, const QString &page)
-{
-    EditorField box { name, label, field, Kind::Date };
-    box.insertOnlyWhenSet = true;
-    box.page = page;
-    return box;
+    return pageBox(name, label, field, Kind::Flag, page);
 }
 
 EditorField shown(const QString &name, const QString &label, const QString &field)
@@ -67,17 +45,17 @@ QList<EditorField> customerFields()
     EditorField mode { u"BoxGoodsFlag"_s, u"拜访方式"_s, u"pt_type"_s, Kind::Choice };
     mode.choices = { u"拜访周期"_s, u"拜访日期"_s, u"拜访条件"_s, u"不限方式"_s };
     mode.page = plan;
-    EditorField start = date(u"MaskEdit2"_s, u"拜访起始"_s, u"pt_start1"_s, plan);
+    EditorField start = pageBox(u"MaskEdit2"_s, u"拜访起始"_s, u"pt_start1"_s, Kind::Date, plan);
     start.alsoWrites = { u"pt_start2"_s, u"pt_start3"_s };
     QList<EditorField> fields {
         { u"Edit1"_s, u"客户名称"_s, u"name"_s, Kind::Name, 200, u"客户名称太长，请重新输入！"_s },
         { u"Edit24"_s, u"助记码"_s, u"namecode"_s, Kind::SpellCode, 200, u"助记码太长，请重新输入！"_s },
         code,
-        lookup(u"BoxType"_s, u"类别"_s, u"customertypeid"_s, u"by_customertype"_s),
-        lookup(u"BoxSalesman"_s, u"业务员"_s, u"salesmanid"_s, u"by_salesman"_s),
-        lookup(u"BoxArea"_s, u"区域"_s, u"areaid"_s, u"by_area"_s),
+        pageLookup(u"BoxType"_s, u"类别"_s, u"customertypeid"_s, u"by_customertype"_s),
+        pageLookup(u"BoxSalesman"_s, u"业务员"_s, u"salesmanid"_s, u"by_salesman"_s),
+        pageLookup(u"BoxArea"_s, u"区域"_s, u"areaid"_s, u"by_area"_s),
         text(u"Edit17"_s, u"联系人"_s, u"linkman"_s, 50, u"联系人"_s),
-        date(u"MaskEdit1"_s, u"出生日期"_s, u"birthday"_s, basic),
+        pageBox(u"MaskEdit1"_s, u"出生日期"_s, u"birthday"_s, Kind::Date, basic),
         text(u"Edit4"_s, u"联系电话"_s, u"phone"_s, 100, u"联系电话"_s),
         text(u"Edit8"_s, u"地址"_s, u"adr"_s, 100, u"地址"_s),
         text(u"Edit9"_s, u"邮编"_s, u"zip"_s, 10, u"邮编"_s),

@@ -40,32 +40,17 @@ const QString basic = u"基本信息"_s;
 const QString prices = u"价格信息"_s;
 const QString own = u"自定义"_s;
 
-EditorField box(const QString &name, const QString &label, const QString &field, Kind kind, const QString &page)
-{
-    EditorField made { name, label, field, kind };
-    made.insertOnlyWhenSet = true;
-    made.page = page;
-    return made;
-}
-
 EditorField text(const QString &name, const QString &label, const QString &field, int limit, const QString &page)
 {
-    EditorField made = box(name, label, field, Kind::Text, page);
+    EditorField made = pageBox(name, label, field, Kind::Text, page);
     made.maxLength = limit;
     made.tooLong = label + u"太长，请重新输入！"_s;
     return made;
 }
 
-EditorField lookup(const QString &name, const QString &label, const QString &field, const QString &nameField)
-{
-    EditorField made = box(name, label, field, Kind::Lookup, basic);
-    made.nameField = nameField;
-    return made;
-}
-
 EditorField choice(const QString &name, const QString &label, const QString &field, const QStringList &choices)
 {
-    EditorField made = box(name, label, field, Kind::Choice, basic);
+    EditorField made = pageBox(name, label, field, Kind::Choice, basic);
     made.choices = choices;
     return made;
 }
@@ -99,31 +84,32 @@ QList<EditorField> goodsFields()
         { u"Edit17"_s, u"助记码"_s, u"namecode"_s, Kind::SpellCode, 200, u"助记码太长，请重新输入！"_s },
         code,
         text(u"Edit19"_s, u"原厂编号"_s, u"providerno"_s, 50, basic),
-        lookup(u"BoxType"_s, u"类别"_s, u"goodstypeid"_s, u"by_goodstype"_s),
+        pageLookup(u"BoxType"_s, u"类别"_s, u"goodstypeid"_s, u"by_goodstype"_s),
         goodsFlag,
         text(u"BoxProducingarea"_s, u"产地"_s, u"producingarea"_s, 100, basic),
         text(u"Edit4"_s, u"规格型号"_s, u"goodsmodal"_s, 500, basic),
         text(u"Edit26"_s, u"型号后缀1"_s, u"goodsmodalpostfix1"_s, 50, basic),
         text(u"Edit27"_s, u"型号后缀2"_s, u"goodsmodalpostfix2"_s, 50, basic),
         text(u"Edit31"_s, u"型号后缀3"_s, u"goodsmodalpostfix3"_s, 50, basic),
-        lookup(u"BoxUnit"_s, u"单位"_s, u"unitid"_s, u"by_goodsunit"_s),
-        lookup(u"BoxBand"_s, u"品牌"_s, u"brandid"_s, u"by_goodsbrand"_s),
-        lookup(u"BoxColor"_s, u"颜色"_s, u"colorid"_s, u"by_goodscolor"_s),
+        pageLookup(u"BoxUnit"_s, u"单位"_s, u"unitid"_s, u"by_goodsunit"_s),
+        pageLookup(u"BoxBand"_s, u"品牌"_s, u"brandid"_s, u"by_goodsbrand"_s),
+        pageLookup(u"BoxColor"_s, u"颜色"_s, u"colorid"_s, u"by_goodscolor"_s),
         choice(u"BoxDispatchFlag"_s, u"提成方式"_s, u"dispatchflag"_s,
             { QString(), u"按固定金额"_s, u"按金额比例"_s, u"按毛利比例"_s, u"按单价区间"_s, u"按毛利区间"_s,
                 u"按数量区间"_s }),
-        box(u"Edit5"_s, u"提成金额"_s, u"dispatchamount"_s, Kind::Number, basic),
-        box(u"Edit6"_s, u"提成比例"_s, u"dispatchrate"_s, Kind::Number, basic),
-        lookup(u"BoxStock1"_s, u"占用仓库"_s, u"storeid"_s, u"by_store"_s),
-        box(u"Edit28"_s, u"保修期(天)"_s, u"providerdays"_s, Kind::Number, basic),
+        pageBox(u"Edit5"_s, u"提成金额"_s, u"dispatchamount"_s, Kind::Number, basic),
+        pageBox(u"Edit6"_s, u"提成比例"_s, u"dispatchrate"_s, Kind::Number, basic),
+        pageLookup(u"BoxStock1"_s, u"占用仓库"_s, u"storeid"_s, u"by_store"_s),
+        pageBox(u"Edit28"_s, u"保修期(天)"_s, u"providerdays"_s, Kind::Number, basic),
         text(u"Edit7"_s, u"条码"_s, u"barcode"_s, 50, basic),
         text(u"Edit23"_s, u"适用机型"_s, u"usedevice"_s, 500, basic),
         text(u"Edit8"_s, u"备注"_s, u"remark"_s, 500, basic),
     };
     for (int i = 0; i < flagBoxes.size(); ++i)
-        fields.append(box(flagBoxes.at(i).first, flagLabels.at(i), flagBoxes.at(i).second, Kind::Flag, basic));
+        fields.append(pageBox(flagBoxes.at(i).first, flagLabels.at(i), flagBoxes.at(i).second, Kind::Flag, basic));
     for (int i = 0; i < priceBoxes.size(); ++i)
-        fields.append(box(priceBoxes.at(i).first, priceLabels.at(i), priceBoxes.at(i).second, Kind::Number, prices));
+        fields.append(
+            pageBox(priceBoxes.at(i).first, priceLabels.at(i), priceBoxes.at(i).second, Kind::Number, prices));
     for (int i = 1; i <= 5; ++i) {
         const QString n = QString::number(i);
         fields.append(text(u"ZDY"_s + n, u"产品自定义"_s + n, u"userdef"_s + n, 50, own));

@@ -57,27 +57,12 @@ ListColumn contact(const QString &title, const QString &field, int width)
     return ListColumn::edited(title, field, width, ListColumn::Editor::Text);
 }
 
-EditorField box(const QString &name, const QString &label, const QString &field, Kind kind, const QString &page)
-{
-    EditorField made { name, label, field, kind };
-    made.insertOnlyWhenSet = true;
-    made.page = page;
-    return made;
-}
-
 EditorField text(const QString &name, const QString &label, const QString &field, int limit, const QString &what,
     const QString &page = basic)
 {
-    EditorField made = box(name, label, field, Kind::Text, page);
+    EditorField made = pageBox(name, label, field, Kind::Text, page);
     made.maxLength = limit;
     made.tooLong = what + u"太长，请重新输入！"_s;
-    return made;
-}
-
-EditorField lookup(const QString &name, const QString &label, const QString &field, const QString &nameField)
-{
-    EditorField made = box(name, label, field, Kind::Lookup, basic);
-    made.nameField = nameField;
     return made;
 }
 
@@ -96,9 +81,9 @@ QList<EditorField> providerFields()
         { u"Edit1"_s, u"单位名称"_s, u"name"_s, Kind::Name, 100, u"单位名称太长，请重新输入！"_s },
         { u"Edit24"_s, u"助记码"_s, u"namecode"_s, Kind::SpellCode, 200, u"助记码太长，请重新输入！"_s },
         code,
-        lookup(u"BoxType"_s, u"类别"_s, u"providertypeid"_s, u"by_providertype"_s),
-        lookup(u"BoxSalesman"_s, u"业务员"_s, u"salesmanid"_s, u"by_salesman"_s),
-        lookup(u"BoxArea"_s, u"区域"_s, u"areaid"_s, u"by_area"_s),
+        pageLookup(u"BoxType"_s, u"类别"_s, u"providertypeid"_s, u"by_providertype"_s),
+        pageLookup(u"BoxSalesman"_s, u"业务员"_s, u"salesmanid"_s, u"by_salesman"_s),
+        pageLookup(u"BoxArea"_s, u"区域"_s, u"areaid"_s, u"by_area"_s),
         text(u"Edit4"_s, u"联系电话"_s, u"phone"_s, 100, u"联系电话"_s),
         text(u"Edit17"_s, u"联系人"_s, u"linkman"_s, 50, u"联系人"_s),
         text(u"Edit8"_s, u"地址"_s, u"adr"_s, 100, u"地址"_s),
@@ -106,8 +91,8 @@ QList<EditorField> providerFields()
         text(u"Edit12"_s, u"网址"_s, u"url"_s, 100, u"网址"_s),
         text(u"Edit11"_s, u"E_Mail"_s, u"e_mail"_s, 50, u"Email"_s),
         text(u"Edit13"_s, u"QQ"_s, u"qq"_s, 50, u"QQ"_s),
-        box(u"Edit21"_s, u"信用金额"_s, u"creditamt"_s, Kind::Number, basic),
-        box(u"Edit6"_s, u"信用天数"_s, u"creditdays"_s, Kind::Number, basic),
+        pageBox(u"Edit21"_s, u"信用金额"_s, u"creditamt"_s, Kind::Number, basic),
+        pageBox(u"Edit6"_s, u"信用天数"_s, u"creditdays"_s, Kind::Number, basic),
         shown(u"Edit23"_s, u"应收款"_s, u"ar"_s),
         shown(u"Edit25"_s, u"应付款"_s, u"ap"_s),
         shown(u"Edit26"_s, u"往来余款"_s, u"balance"_s),
@@ -123,7 +108,7 @@ QList<EditorField> providerFields()
         u"ichargeflag2"_s, u"rchargeflag1"_s, u"rchargeflag2"_s, u"countryside"_s, u"oldchangenew"_s, u"echargeflag1"_s,
         u"useflag"_s };
     for (int i = 0; i < columns.size(); ++i)
-        fields.append(box(
+        fields.append(pageBox(
             QString::fromUtf16(flags[i].first), QString::fromUtf16(flags[i].second), columns.at(i), Kind::Flag, basic));
     for (int i = 1; i <= 5; ++i) {
         const QString n = QString::number(i);

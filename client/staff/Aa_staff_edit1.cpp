@@ -31,19 +31,11 @@ const QString formulas = u"提成公式"_s;
 const QString login = u"登陆设置"_s;
 constexpr int staffNumbering = 4;
 
-EditorField box(const QString &name, const QString &label, const QString &field, Kind kind, const QString &page)
-{
-    EditorField made { name, label, field, kind };
-    made.insertOnlyWhenSet = true;
-    made.page = page;
-    return made;
-}
-
 // A text box whose longer text is refused with `tooLong` (the label's own name unless given).
 EditorField text(
     const QString &name, const QString &label, const QString &field, int limit, const QString &tooLong = {})
 {
-    EditorField made = box(name, label, field, Kind::Text, basic);
+    EditorField made = pageBox(name, label, field, Kind::Text, basic);
     made.maxLength = limit;
     made.tooLong = (tooLong.isEmpty() ? label : tooLong) + u"太长，请重新输入！"_s;
     return made;
@@ -53,7 +45,7 @@ EditorField text(
 EditorField lookup(const QString &name, const QString &label, const QString &field, const QString &table,
     const QString &where = u"useflag=0"_s)
 {
-    EditorField made = box(name, label, field, Kind::Choice, basic);
+    EditorField made = pageBox(name, label, field, Kind::Choice, basic);
     made.choicesFrom = table;
     made.choiceKey = field == u"shopid"_s ? u"companyid"_s : field;
     made.choiceOrder = u"name asc"_s;
@@ -64,7 +56,7 @@ EditorField lookup(const QString &name, const QString &label, const QString &fie
 
 EditorField number(const QString &name, const QString &label, const QString &field, const QString &fallback)
 {
-    EditorField made = box(name, label, field, Kind::Number, basic);
+    EditorField made = pageBox(name, label, field, Kind::Number, basic);
     made.fallback = fallback;
     return made;
 }
@@ -78,17 +70,17 @@ QList<EditorField> staffFields()
     QList<EditorField> fields;
     for (int kind = 0; kind < formulaBoxes.size(); ++kind) {
         const auto &[column, label] = formulaBoxes.at(kind);
-        fields.append(box(u"Memo"_s + QString::number(kind + 1), label, column, Kind::Text, formulas));
+        fields.append(pageBox(u"Memo"_s + QString::number(kind + 1), label, column, Kind::Text, formulas));
     }
-    EditorField code = box(u"Edit1"_s, u"员工编号"_s, u"tablecode"_s, Kind::Text, QString());
+    EditorField code = pageBox(u"Edit1"_s, u"员工编号"_s, u"tablecode"_s, Kind::Text, QString());
     code.required = u"员工编号不能为空！"_s;
-    EditorField sex = box(u"ComboBox2"_s, u"性别"_s, u"sex"_s, Kind::Choice, basic);
+    EditorField sex = pageBox(u"ComboBox2"_s, u"性别"_s, u"sex"_s, Kind::Choice, basic);
     sex.choices = { u"男"_s, u"女"_s, u"未知"_s };
     fields += {
         { u"Edit3"_s, u"员工姓名"_s, u"name"_s, Kind::Name, 50, u"姓名太长，请重新输入！"_s },
         { u"Edit24"_s, u"助记码"_s, u"namecode"_s, Kind::SpellCode, 50, u"助记码太长，请重新输入！"_s },
         code,
-        box(u"MaskEdit1"_s, u"出生日期"_s, u"birthday"_s, Kind::Date, basic),
+        pageBox(u"MaskEdit1"_s, u"出生日期"_s, u"birthday"_s, Kind::Date, basic),
         sex,
         text(u"Edit2"_s, u"籍贯"_s, u"place"_s, 50),
         text(u"ComboBox1Edit"_s, u"学历"_s, u"education"_s, 50),
@@ -97,7 +89,7 @@ QList<EditorField> staffFields()
         text(u"Edit16"_s, u"毕业院校"_s, u"school"_s, 100),
         text(u"Edit17"_s, u"职务"_s, u"job"_s, 50),
         lookup(u"ComboBox3"_s, u"部门"_s, u"departmentid"_s, u"aa_department"_s),
-        box(u"MaskEdit2"_s, u"入职日期"_s, u"entrydate"_s, Kind::Date, basic),
+        pageBox(u"MaskEdit2"_s, u"入职日期"_s, u"entrydate"_s, Kind::Date, basic),
         text(u"Edit5"_s, u"工资账号"_s, u"salaryaccount"_s, 50),
         number(u"Edit6"_s, u"底薪"_s, u"absepay"_s, u"0"_s),
         number(u"Edit7"_s, u"津贴"_s, u"subsidy"_s, u"0"_s),
@@ -106,8 +98,8 @@ QList<EditorField> staffFields()
         text(u"Edit9"_s, u"联系电话"_s, u"phone"_s, 50),
         text(u"Edit13"_s, u"住址"_s, u"adr"_s, 100, u"地址"_s),
         text(u"Edit12"_s, u"邮编"_s, u"zip"_s, 10),
-        box(u"MaskEdit3"_s, u"离职日期"_s, u"leavedate"_s, Kind::Date, basic),
-        box(u"Edit14"_s, u"E_MAIL"_s, u"e_mail"_s, Kind::Text, basic),
+        pageBox(u"MaskEdit3"_s, u"离职日期"_s, u"leavedate"_s, Kind::Date, basic),
+        pageBox(u"Edit14"_s, u"E_MAIL"_s, u"e_mail"_s, Kind::Text, basic),
         lookup(u"ComboBox5"_s, u"购买商场"_s, u"shopid"_s, u"aa_company"_s, u"shop=1 and useflag=0"_s),
         lookup(u"ComboBox6"_s, u"结算方式"_s, u"chargetypeid"_s, u"aa_chargetype"_s),
         lookup(u"ComboBox7"_s, u"发票类别"_s, u"invoiceid"_s, u"aa_invoice"_s),
@@ -118,8 +110,8 @@ QList<EditorField> staffFields()
         { u"CheckBox5"_s, u"回访/拜访员"_s, u"visit"_s }, { u"CheckBox6"_s, u"配送员标志"_s, u"express"_s },
         { u"CheckBox8"_s, u"离职标志"_s, u"useflag"_s } };
     for (const auto &[name, label, column] : flags)
-        fields.append(box(name, label, column, Kind::Flag, basic));
-    fields.append(box(u"CheckBox2"_s, u"登陆标志"_s, u"loginflag"_s, Kind::Flag, login));
+        fields.append(pageBox(name, label, column, Kind::Flag, basic));
+    fields.append(pageBox(u"CheckBox2"_s, u"登陆标志"_s, u"loginflag"_s, Kind::Flag, login));
     return fields;
 }
 

@@ -30,3 +30,19 @@ EditorField textField(const QString &objectName, const QString &label, const QSt
         .insertOnlyWhenSet = kind != EditorField::Kind::Name,
         .required = required };
 }
+
+EditorField pageBox(
+    const QString &objectName, const QString &label, const QString &field, EditorField::Kind kind, const QString &page)
+{
+    EditorField made { objectName, label, field, kind };
+    made.insertOnlyWhenSet = true;
+    made.page = page;
+    return made;
+}
+
+EditorField pageLookup(const QString &objectName, const QString &label, const QString &field, const QString &nameField)
+{
+    EditorField made = pageBox(objectName, label, field, EditorField::Kind::Lookup, QStringLiteral("基本信息"));
+    made.nameField = nameField;
+    return made;
+}

@@ -41,6 +41,11 @@ struct EditorField
 // and with `required` when empty (none when empty); boxes but the name's are left out of an insert while empty.
 EditorField textField(const QString &objectName, const QString &label, const QString &field, EditorField::Kind kind,
     int limit, const QString &tooLong, const QString &required = {});
+// A box on the page `page` of an editor with pages, left out of an insert while it holds its start value.
+EditorField pageBox(
+    const QString &objectName, const QString &label, const QString &field, EditorField::Kind kind, const QString &page);
+// A lookup box on the first page (基本信息) that shows the name column `nameField` of its entry.
+EditorField pageLookup(const QString &objectName, const QString &label, const QString &field, const QString &nameField);
 
 // A dictionary kept with a DictionaryList and a RecordEditor: everything its two forms differ in.
 struct DictionaryDeclaration
