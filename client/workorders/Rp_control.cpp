@@ -1,5 +1,6 @@
 #include "workorders/Rp_control.h"
 
+#include "workorders/Ir_dispatch.h"
 #include "workorders/Rp_groupcondition.h"
 #include "workorders/Rp_qc_edit1.h"
 #include "workorders/WorkOrderRequests.h"
@@ -166,11 +167,10 @@ TForm_RP_Control::TForm_RP_Control(QWidget *owner) : WorkflowList(repairDispatch
         connect(
             addPrintItem(printNames[kind], prints.at(kind)), &QAction::triggered, this, [this, kind] { print(kind); });
     }
-    // The bill editor and the batch dispatch dialog are not built yet: their buttons say so.
-    for (QToolButton *button : { BitBtn1, BitBtn4 }) {
-        button->setEnabled(false);
-        button->setToolTip(u"尚未提供"_s);
-    }
+    // The bill editor is not built yet: its button says so.
+    BitBtn1->setEnabled(false);
+    BitBtn1->setToolTip(u"尚未提供"_s);
+    connect(BitBtn4, &QToolButton::clicked, this, &TForm_RP_Control::BitBtn4Click);
     connect(BitBtn2, &QToolButton::clicked, this, &TForm_RP_Control::BitBtn2Click);
     connect(BitBtn3, &QToolButton::clicked, this, &TForm_RP_Control::BitBtn3Click);
     connect(N8, &QAction::triggered, this, &TForm_RP_Control::N8Click);
@@ -199,6 +199,20 @@ QString TForm_RP_Control::tabHtml(const WorkflowTab &, int sourceRow) const
             + u"</p>"_s;
     }
     return html;
+}
+
+void TForm_RP_Control::BitBtn4Click()
+{
+    if (ListView1->count() == 0 || !allowed(u"1500104"_s, u"批量派工"_s))
+        return;
+    TForm_IR_Dispatch dialog(this);
+    dialog.Mode = 1;
+    dialog.BillList = this;
+    dialog.exec();
+    if (dialog.Saved) {
+        RefreshCheckedRows(1);
+        LoadSelectedDetails();
+    }
 }
 
 void TForm_RP_Control::BitBtn2Click()

@@ -20,6 +20,7 @@ public:
     QAction *N8; // 质检处理
     QAction *N4; // 图片管理
 
+    void BitBtn4Click();
     void BitBtn2Click();
     void BitBtn3Click();
     void N8Click();

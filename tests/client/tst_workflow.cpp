@@ -7,7 +7,9 @@
 #include "TestRegistry.h"
 #include "core/Aa_showbillinfo.h"
 #include "core/ClientSession.h"
+#include "core/StaffPicking.h"
 #include "kit/PanelStatusBar.h"
+#include "workorders/Ir_dispatch.h"
 #include "workorders/Rp_control.h"
 #include "workorders/Rp_groupcondition.h"
 #include "workorders/Rp_qc_edit1.h"
@@ -88,6 +90,9 @@ private Q_SLOTS:
     void qualityCheckPutsTheNewestEntryFirst();
     void stateMovesRemoveTheBillsThatSucceeded_data();
     void stateMovesRemoveTheBillsThatSucceeded();
+    void batchDispatchRefusesIncompleteLines_data();
+    void batchDispatchRefusesIncompleteLines();
+    void batchDispatchAddsTheSameLinesToEveryBill();
     void refusedRightsShowTheirText();
     void printsSendTheirArguments();
     void everyControlIsNamedAndFitsTheScreen();
@@ -110,7 +115,8 @@ void WorkflowListTest::initTestCase()
 
 void WorkflowListTest::init()
 {
-    for (const QString &table : { u"ir_techniciandetail"_s, u"rp_repair"_s, u"aa_stafflvcfg"_s, u"xt_log"_s })
+    for (const QString &table :
+        { u"ir_techniciandetail"_s, u"ir_worklogdetail"_s, u"rp_repair"_s, u"aa_stafflvcfg"_s, u"xt_log"_s })
         ClientFixture::exec(*m_server, u"DELETE FROM "_s + table);
     m_client.reset(m_server.get());
     QVERIFY(ClientFixture::connectAndLogIn(20, u"pw20"_s));
@@ -124,7 +130,8 @@ int WorkflowListTest::addRepair(int id, int state, const QString &columns, const
     ClientFixture::exec(*m_server,
         u"INSERT INTO rp_repair (repairid, billcode, billdate, billstate, linkman%1) VALUES (?, ?, ?, ?, ?%2)"_s.arg(
             columns, marks),
-        QVariantList { id, u"WX%1"_s.arg(id, 4, 10, QChar(u'0')), repairTimeAgo(5), state, u"联系人%1"_s.arg(id) } + values);
+        QVariantList { id, u"WX%1"_s.arg(id, 4, 10, QChar(u'0')), repairTimeAgo(5), state, u"联系人%1"_s.arg(id) }
+            + values);
     return id;
 }
 
@@ -186,14 +193,19 @@ void WorkflowListTest::flagColours_data()
 
     const QString dispatched = u", startdate, timelimit"_s;
     QTest::newRow("waiting for dispatch") << QString() << QVariantList() << QList<int> { 1 };
-    QTest::newRow("dispatched 3 days ago, limit 2") << dispatched << QVariantList { repairTimeAgo(3), 2 } << QList<int> { 2 };
-    QTest::newRow("dispatched 3 days ago, limit 0") << dispatched << QVariantList { repairTimeAgo(3), 0 } << QList<int>();
-    QTest::newRow("dispatched 1 day ago, limit 2") << dispatched << QVariantList { repairTimeAgo(1), 2 } << QList<int>();
-    QTest::newRow("appointment ahead") << u", startdate, endordertime"_s << QVariantList { repairTimeAgo(0), repairTimeAgo(-1) }
-                                       << QList<int> { 3 };
+    QTest::newRow("dispatched 3 days ago, limit 2")
+        << dispatched << QVariantList { repairTimeAgo(3), 2 } << QList<int> { 2 };
+    QTest::newRow("dispatched 3 days ago, limit 0")
+        << dispatched << QVariantList { repairTimeAgo(3), 0 } << QList<int>();
+    QTest::newRow("dispatched 1 day ago, limit 2")
+        << dispatched << QVariantList { repairTimeAgo(1), 2 } << QList<int>();
+    QTest::newRow("appointment ahead") << u", startdate, endordertime"_s
+                                       << QVariantList { repairTimeAgo(0), repairTimeAgo(-1) } << QList<int> { 3 };
     QTest::newRow("appointment missed") << u", startdate, startordertime, endordertime"_s
-                                        << QVariantList { repairTimeAgo(0), repairTimeAgo(2), repairTimeAgo(1) } << QList<int> { 3, 4 };
-    QTest::newRow("quality checked") << u", startdate, qced"_s << QVariantList { repairTimeAgo(0), 1 } << QList<int> { 5 };
+                                        << QVariantList { repairTimeAgo(0), repairTimeAgo(2), repairTimeAgo(1) }
+                                        << QList<int> { 3, 4 };
+    QTest::newRow("quality checked") << u", startdate, qced"_s << QVariantList { repairTimeAgo(0), 1 }
+                                     << QList<int> { 5 };
 }
 
 void WorkflowListTest::flagColours()
@@ -410,6 +422,89 @@ void WorkflowListTest::stateMovesRemoveTheBillsThatSucceeded()
     QCOMPARE(ClientFixture::listed(*list->ListView1, u"billcode"_s), (QStringList { u"WX0003"_s, u"WX0001"_s }));
 }
 
+void WorkflowListTest::batchDispatchRefusesIncompleteLines_data()
+{
+    QTest::addColumn<int>("billType");
+    QTest::addColumn<bool>("technician");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no technician") << 0 << false << 1 << u"技术员不能为空，请新增！"_s;
+    QTest::newRow("in-warranty part without waste store")
+        << 1 << true << 1 << u"使用配件中入废品仓库不能为空，请添加！"_s;
+    QTest::newRow("before-sale repair part without waste store")
+        << 2 << true << 1 << u"使用配件中入废品仓库不能为空，请添加！"_s;
+    QTest::newRow("installation part needs no waste store") << 1 << true << 0 << QString();
+}
+
+// A refused save sends nothing and keeps the dialog open.
+void WorkflowListTest::batchDispatchRefusesIncompleteLines()
+{
+    QFETCH(int, billType);
+    QFETCH(bool, technician);
+    QFETCH(int, mode);
+    QFETCH(QString, message);
+    addRepair(1, 0, u", billtype"_s, { billType });
+    auto list = shownList();
+    TForm_IR_Dispatch dialog(list.get());
+    dialog.Mode = mode;
+    dialog.BillList = list.get();
+    dialog.show();
+    QVERIFY(!dialog.BillDateTime->text().isEmpty());
+    if (technician)
+        dialog.addStaff(0, { PickedStaff { 20, u"001"_s, u"张三"_s } });
+    dialog.addPart(
+        { { u"goodsid"_s, 1 }, { u"storeid"_s, 5 }, { u"store"_s, u"总仓"_s }, { u"qty"_s, 2 }, { u"price"_s, 35 } });
+    if (message.isEmpty()) {
+        QCOMPARE(dialog.DBGridEh3->rows()->value(0, u"chargeflag"_s).toInt(), 1);
+        QCOMPARE(amountOf(dialog.DBGridEh3->rows()->value(0, u"amt"_s)), Money::fromInt(70));
+        return;
+    }
+    ModalAnswers answers;
+    answers.answerMessage();
+    dialog.ToolButton1->click();
+    QTRY_VERIFY(answers.allAnswered());
+    QCOMPARE(answers.messages(), QStringList { message });
+    QVERIFY(!dialog.Saved);
+    QCOMPARE(stored(u"SELECT count(*) FROM ir_techniciandetail"_s).value(0, 0).toInt(), 0);
+}
+
+// Two of three bills ticked: both get the technician and the work-log line, and one dispatch time; the rows are
+// read again, so their 待派工 flag goes.
+void WorkflowListTest::batchDispatchAddsTheSameLinesToEveryBill()
+{
+    for (int id = 1; id <= 3; ++id)
+        addRepair(id, 0);
+    auto list = shownList();
+    list->ListView1->setTicked(0, true);
+    list->ListView1->setTicked(2, true);
+    QString dispatchTime;
+    ModalAnswers answers;
+    answers.add([&dispatchTime](QWidget *window) {
+        auto *dialog = qobject_cast<TForm_IR_Dispatch *>(window);
+        QVERIFY(dialog);
+        dialog->addStaff(0, { PickedStaff { 20, u"001"_s, u"张三"_s } });
+        dialog->addStaff(0, { PickedStaff { 20, u"001"_s, u"张三"_s } });
+        dialog->addStaff(3, { PickedStaff { 20, u"001"_s, u"张三"_s } });
+        QCOMPARE(dialog->DBGridEh6->count(), 1);
+        dialog->BillDateTime->setText(u"2026-03-04 05:06:07"_s);
+        dispatchTime = dialog->BillDateTime->text();
+        dialog->ToolButton1->click();
+    });
+    list->BitBtn4->click();
+    QTRY_VERIFY(answers.allAnswered());
+    QVERIFY2(answers.unexpected().isEmpty(), qPrintable(answers.unexpected().join(u", "_s)));
+    const DataSet lines = stored(u"SELECT repairid, technicianid FROM ir_techniciandetail ORDER BY repairid"_s);
+    QCOMPARE(lines.rowCount(), 2);
+    QCOMPARE(lines.value(0, 0).toInt(), 1);
+    QCOMPARE(lines.value(1, 0).toInt(), 3);
+    QCOMPARE(stored(u"SELECT count(*) FROM ir_worklogdetail WHERE staffid = 20"_s).value(0, 0).toInt(), 2);
+    const DataSet starts = stored(u"SELECT startdate FROM rp_repair ORDER BY repairid"_s);
+    QCOMPARE(starts.value(0, 0).toString().left(19), dispatchTime);
+    QVERIFY(starts.value(1, 0).isNull() || starts.value(1, 0).toString().isEmpty());
+    QCOMPARE(starts.value(2, 0).toString().left(19), dispatchTime);
+    QCOMPARE(list->rowText(list->ListView1->sourceRow(0), u"startdate"_s).left(19), dispatchTime);
+}
+
 void WorkflowListTest::refusedRightsShowTheirText()
 {
     addRepair(1, 0);
@@ -460,7 +555,8 @@ void WorkflowListTest::everyControlIsNamedAndFitsTheScreen()
     auto list = shownList();
     list->resize(1366 - 20, 768 - 120);
     QVERIFY(QTest::qWaitForWindowExposed(list.get()));
-    QVERIFY2(unnamedWorkflowControls(list.get()).isEmpty(), qPrintable(unnamedWorkflowControls(list.get()).join(u", "_s)));
+    QVERIFY2(
+        unnamedWorkflowControls(list.get()).isEmpty(), qPrintable(unnamedWorkflowControls(list.get()).join(u", "_s)));
     QVERIFY(list->minimumSizeHint().width() <= 1366 && list->minimumSizeHint().height() <= 768);
     TForm_RP_GroupCondition query(list.get());
     query.show();
