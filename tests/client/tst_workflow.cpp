@@ -269,6 +269,12 @@ void WorkflowListTest::quickSearchTakesQuotesAndShowAllWaits()
     list->Edit1->setText(u"人民"_s);
     list->SpeedButton3->click();
     QCOMPARE(ClientFixture::listed(*list->ListView1, u"billcode"_s), QStringList { u"WX0002"_s });
+    // 按技术员查询 looks in the bill's technicians.
+    ClientFixture::exec(*m_server, u"INSERT INTO ir_techniciandetail (repairid, technicianid) VALUES (1, 20)"_s);
+    list->ComboBox1->setCurrentIndex(23);
+    list->Edit1->setText(u"张"_s);
+    list->SpeedButton3->click();
+    QCOMPARE(ClientFixture::listed(*list->ListView1, u"billcode"_s), QStringList { u"WX0001"_s });
 }
 
 void WorkflowListTest::advancedQueryIsLockedToDispatch()
