@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QDateTime>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRadioButton>
 #include <QToolButton>
 

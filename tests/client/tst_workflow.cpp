@@ -167,7 +167,8 @@ void WorkflowListTest::listsTheBillsInDispatchWithTheirDetails()
     addRepair(1, 0, u", trouble, qcremark"_s, { u"不制冷"_s, u"【质检通过】好"_s });
     addRepair(2, 0);
     addRepair(3, 2);
-    ClientFixture::exec(*m_server, u"INSERT INTO ir_techniciandetail (repairid, technicianid) VALUES (1, 20)"_s);
+    ClientFixture::exec(
+        *m_server, u"INSERT INTO ir_techniciandetail (techniciandetailid, repairid, technicianid) VALUES (1, 1, 20)"_s);
     auto list = shownList();
     QCOMPARE(ClientFixture::listed(*list->ListView1, u"billcode"_s), (QStringList { u"WX0002"_s, u"WX0001"_s }));
     QCOMPARE(list->ListView1->rows()->columnDeclarations().value(1).title, u"优先级"_s);
@@ -192,13 +193,15 @@ void WorkflowListTest::flagColours_data()
     QTest::addColumn<QList<int>>("flagged"); // the columns in their flag's colour
 
     const QString dispatched = u", startdate, timelimit"_s;
+    const QVariant two = QVariant::fromValue(Money::fromInt(2));
+    const QVariant none = QVariant::fromValue(Money());
     QTest::newRow("waiting for dispatch") << QString() << QVariantList() << QList<int> { 1 };
     QTest::newRow("dispatched 3 days ago, limit 2")
-        << dispatched << QVariantList { repairTimeAgo(3), 2 } << QList<int> { 2 };
+        << dispatched << QVariantList { repairTimeAgo(3), two } << QList<int> { 2 };
     QTest::newRow("dispatched 3 days ago, limit 0")
-        << dispatched << QVariantList { repairTimeAgo(3), 0 } << QList<int>();
+        << dispatched << QVariantList { repairTimeAgo(3), none } << QList<int>();
     QTest::newRow("dispatched 1 day ago, limit 2")
-        << dispatched << QVariantList { repairTimeAgo(1), 2 } << QList<int>();
+        << dispatched << QVariantList { repairTimeAgo(1), two } << QList<int>();
     QTest::newRow("appointment ahead") << u", startdate, endordertime"_s
                                        << QVariantList { repairTimeAgo(0), repairTimeAgo(-1) } << QList<int> { 3 };
     QTest::newRow("appointment missed") << u", startdate, startordertime, endordertime"_s
@@ -270,7 +273,8 @@ void WorkflowListTest::quickSearchTakesQuotesAndShowAllWaits()
     list->SpeedButton3->click();
     QCOMPARE(ClientFixture::listed(*list->ListView1, u"billcode"_s), QStringList { u"WX0002"_s });
     // 按技术员查询 looks in the bill's technicians.
-    ClientFixture::exec(*m_server, u"INSERT INTO ir_techniciandetail (repairid, technicianid) VALUES (1, 20)"_s);
+    ClientFixture::exec(
+        *m_server, u"INSERT INTO ir_techniciandetail (techniciandetailid, repairid, technicianid) VALUES (1, 1, 20)"_s);
     list->ComboBox1->setCurrentIndex(23);
     list->Edit1->setText(u"张"_s);
     list->SpeedButton3->click();
@@ -403,7 +407,7 @@ void WorkflowListTest::stateMovesRemoveTheBillsThatSucceeded()
     list->findChild<QToolButton *>(button)->click();
     QTRY_VERIFY(answers.allAnswered());
     QCOMPARE(answers.messages(), QStringList { question });
-    QCOMPARE(failures, u"WX0003："_s + refusal + u"\r\n"_s);
+    QCOMPARE(failures.trimmed(), u"WX0003："_s + refusal); // one line
     QCOMPARE(ClientFixture::listed(*list->ListView1, u"billcode"_s),
         (QStringList { u"WX0005"_s, u"WX0003"_s, u"WX0001"_s }));
     QVERIFY(list->ListView1->ticked(1));
@@ -557,7 +561,8 @@ void WorkflowListTest::printsSendTheirArguments()
 void WorkflowListTest::everyControlIsNamedAndFitsTheScreen()
 {
     for (int id = 1; id <= 40; ++id)
-        addRepair(id, 0, u", adr, startdate, timelimit"_s, { u"长沙市人民路%1号"_s.arg(id), repairTimeAgo(id % 4), 2 });
+        addRepair(id, 0, u", adr, startdate, timelimit"_s,
+            { u"长沙市人民路%1号"_s.arg(id), repairTimeAgo(id % 4), QVariant::fromValue(Money::fromInt(2)) });
     auto list = shownList();
     list->resize(1366 - 20, 768 - 120);
     QVERIFY(QTest::qWaitForWindowExposed(list.get()));
