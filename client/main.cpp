@@ -9,6 +9,7 @@
 #include "stores/StoreForms.h"
 #include "repair/RepairForms.h"
 #include "staff/StaffForms.h"
+#include "workorders/WorkOrderForms.h"
 
 int main(int argc, char **argv)
 {
@@ -21,6 +22,7 @@ int main(int argc, char **argv)
     registerStoreForms();
     registerRepairForms();
     registerStaffForms();
+    registerWorkOrderForms();
     ClientStartup::setMainWindowFactory([] { return std::make_unique<TForm_main>(); });
     return ClientStartup::WinMain(argc, argv);
 }

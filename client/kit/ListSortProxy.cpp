@@ -76,6 +76,10 @@ bool ListSortProxy::lessThan(const QModelIndex &left, const QModelIndex &right) 
 
 QVariant ListSortProxy::data(const QModelIndex &index, int role) const
 {
+    if (role == Qt::BackgroundRole && m_cellColour && index.isValid()) {
+        if (const QVariant cell = m_cellColour(mapToSource(index).row(), index.column()); cell.isValid())
+            return cell;
+    }
     if (role == Qt::BackgroundRole && m_rowColour && index.isValid())
         return m_rowColour(index.row(), mapToSource(index).row());
     if (role == Qt::ForegroundRole && m_rowTextColour && index.isValid())

@@ -24,6 +24,9 @@ public:
     void setRowTextColour(RowColour rule) { m_rowTextColour = std::move(rule); }
     // The picture in front of a row's first cell, by the same kind of rule.
     void setRowPicture(RowColour rule) { m_rowPicture = std::move(rule); }
+    // The background of one cell, which wins over the row's; an invalid colour leaves the row's.
+    using CellColour = std::function<QVariant(int sourceRow, int column)>;
+    void setCellColour(CellColour rule) { m_cellColour = std::move(rule); }
     QVariant data(const QModelIndex &index, int role) const override;
 
     // <0, 0, >0 for two field values: nulls first, then by their type.
@@ -37,4 +40,5 @@ private:
     RowColour m_rowColour;
     RowColour m_rowTextColour;
     RowColour m_rowPicture;
+    CellColour m_cellColour;
 };

@@ -154,6 +154,19 @@ void ConditionDialog::disableCriterion(const QString &name)
     }
 }
 
+void ConditionDialog::lockCriterion(const QString &name, int code)
+{
+    for (const QueryCriterion &item : std::as_const(m_criteria)) {
+        auto *box = item.box == name ? qobject_cast<QComboBox *>(item.widgets.value(0)) : nullptr;
+        if (!box)
+            continue;
+        criterion(name)->setChecked(true);
+        box->setCurrentIndex(box->findData(code));
+        disableCriterion(name);
+        m_locked.append(name);
+    }
+}
+
 // One ticked criterion's part of the where text; nothing for an empty text or the empty entry. Texts go in with
 // their quotes doubled, bounds as the numbers they read.
 QString ConditionDialog::conditionOf(const QueryCriterion &criterion) const
@@ -168,13 +181,17 @@ QString ConditionDialog::conditionOf(const QueryCriterion &criterion) const
     }
     case Input::Like: {
         const QString text = static_cast<QLineEdit *>(criterion.widgets.at(0))->text();
-        return text.isEmpty() ? QString() : u" and ("_s + column + u" like '%"_s + QuoteSql(text) + u"%')"_s;
+        if (text.isEmpty())
+            return {};
+        return criterion.fragment.isEmpty() ? u" and ("_s + column + u" like '%"_s + QuoteSql(text) + u"%')"_s
+                                            : criterion.fragment.arg(QuoteSql(text));
     }
     case Input::Pick: {
         const int id = static_cast<QComboBox *>(criterion.widgets.at(0))->currentData().toInt();
-        return id == (criterion.pickWords.isEmpty() ? 0 : -1)
-            ? QString()
-            : u" and ("_s + column + u'=' + QString::number(id) + u')';
+        if (id == (criterion.pickWords.isEmpty() ? 0 : -1))
+            return {};
+        return criterion.fragment.isEmpty() ? u" and ("_s + column + u'=' + QString::number(id) + u')'
+                                            : criterion.fragment.arg(id);
     }
     case Input::Range:
         return u" and ("_s + column + u">="_s + numberText(boundOf(static_cast<QLineEdit *>(criterion.widgets.at(0))))
@@ -190,7 +207,8 @@ void ConditionDialog::confirm()
 {
     QString text = u"1=1"_s;
     for (const QueryCriterion &item : std::as_const(m_criteria)) {
-        if (!item.box.isEmpty() && criterion(item.box)->isChecked() && criterion(item.box)->isEnabled())
+        const QCheckBox *tick = item.box.isEmpty() ? nullptr : criterion(item.box);
+        if (tick && tick->isChecked() && (tick->isEnabled() || m_locked.contains(item.box)))
             text += conditionOf(item);
     }
     ConditionText = text;

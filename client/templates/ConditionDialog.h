@@ -25,6 +25,9 @@ struct QueryCriterion
     QString pickWhere {};
     QStringList pickWords {}; // Pick: fixed entries instead of a table, whose codes are their places from 0
     QList<QWidget *> widgets {};
+    // Like and Pick: the whole fragment instead of one column's test, "%1" standing for the text with its quotes
+    // doubled or the entry's code (several columns, a sub-select).
+    QString fragment {};
 };
 
 // 高级查询: the ticked criteria become one where text (alias a) in ConditionText: "1=1" followed by " and (…)" for
@@ -43,6 +46,8 @@ public:
     QCheckBox *criterion(const QString &name) const;
     // Disables a criterion's tick box and its input boxes.
     void disableCriterion(const QString &name);
+    // Ticks a pick criterion on the entry of this code and disables it: the caller's fixed part of every result.
+    void lockCriterion(const QString &name, int code);
 
 private:
     void addCriterion(QueryCriterion &criterion, int place, int perColumn);
@@ -52,5 +57,6 @@ private:
     void cancel();
 
     QList<QueryCriterion> m_criteria;
+    QStringList m_locked;
     QGridLayout *m_grid = nullptr;
 };

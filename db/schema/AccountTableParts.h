@@ -55,4 +55,7 @@ std::vector<View> commissionViews();
 // StaffViews.cpp
 std::vector<View> staffViews();
 
+// WorkOrderViews.cpp
+std::vector<View> workOrderViews();
+
 } // namespace SchemaDeclaration

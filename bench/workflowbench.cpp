@@ -1,0 +1,86 @@
+// 维修调度 (the work-order list template) over 1,000,000 repair orders of which 1 in 100 waits for dispatch, driven
+// against a real server: the form opening with its first page, each paging button from the click to the drawn rows,
+// and 转入结算 of 100 ticked bills with its progress window. Prints the figures; asserts nothing. Runs on the
+// backend CTest's variables choose (VELTRA_TEST_BACKEND, VELTRA_TEST_PG_SERVER).
+//   workflowbench [rows]      (default 1000000)
+
+#include "BenchSupport.h"
+#include "ClientFixture.h"
+#include "Database.h"
+#include "FormBench.h"
+#include "ModalAnswers.h"
+#include "workorders/Rp_control.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QToolButton>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// Orders 1..count (codes WX…), every hundredth in dispatch, the others closed.
+void fillRepairs(const ServerProcess &server, int count)
+{
+    Database set;
+    set.open(server.sampleAccountSet());
+    set.exec(u"DELETE FROM rp_repair"_s);
+    Transaction transaction(set);
+    set.exec(u"INSERT INTO rp_repair (repairid, billcode, billdate, billstate, linkman, phone, timelimit) "
+             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+             "SELECT i, 'WX' || i, '2026-01-01 08:00:00', CASE WHEN i % 100 = 0 THEN 0 ELSE 3 END, '联系人' || i, "
+             "'139' || i, 2 FROM n"_s,
+        { count });
+    transaction.commit();
+    if (set.dialect() == SqlDialect::PostgreSQL)
+        set.exec(u"ANALYZE rp_repair"_s);
+}
+
+template<typename Step> void measure(const QString &what, PagedListForm &form, Step step)
+{
+    QElapsedTimer timer;
+    timer.start();
+    step();
+    form.ListView1->viewport()->repaint();
+    QApplication::processEvents();
+    report(u"%1: %2 ms (page %3, %4 rows shown)"_s.arg(what)
+               .arg(timer.nsecsElapsed() / 1e6, 0, 'f', 1)
+               .arg(form.CurrentPage)
+               .arg(form.ListView1->count()));
+}
+
+void run(const ServerProcess &server, int rows)
+{
+    QElapsedTimer filling;
+    filling.start();
+    fillRepairs(server, rows);
+    report(u"--- %1 repair orders, %2 in dispatch (made in %3 s)"_s.arg(rows)
+               .arg(rows / 100)
+               .arg(filling.elapsed() / 1000.0, 0, 'f', 1));
+    QElapsedTimer timer;
+    timer.start();
+    TForm_RP_Control form;
+    form.resize(1300, 700);
+    form.show();
+    form.ListView1->viewport()->repaint();
+    QApplication::processEvents();
+    report(u"open with the first page: %1 ms"_s.arg(timer.elapsed()));
+    measure(u"下一页"_s, form, [&] { form.SpBtNext->click(); });
+    measure(u"下一页"_s, form, [&] { form.SpBtNext->click(); });
+    measure(u"尾页"_s, form, [&] { form.SpBtLast->click(); });
+    measure(u"上一页"_s, form, [&] { form.SpBtPrior->click(); });
+    measure(u"首页"_s, form, [&] { form.SpBtFirst->click(); });
+    measure(u"全部"_s, form, [&] { form.SpBtAll->click(); });
+    const int ticked = qMin(100, form.ListView1->count());
+    for (int row = 0; row < ticked; ++row)
+        form.ListView1->setTicked(row, true);
+    ModalAnswers answers;
+    answers.answerMessage(QMessageBox::Yes);
+    measure(u"转入结算 of %1 ticked bills"_s.arg(ticked), form, [&] { form.BitBtn2->click(); });
+}
+}
+
+int main(int argc, char **argv)
+{
+    return runFormBench(argc, argv, run);
+}

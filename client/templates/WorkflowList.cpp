@@ -1,0 +1,517 @@
+#include "templates/WorkflowList.h"
+
+#include "templates/ConditionDialog.h"
+#include "templates/ListLook.h"
+
+#include "FormParts.h"
+#include "MessageBoxes.h"
+#include "core/Aa_showbillinfo.h"
+#include "core/BatchRows.h"
+#include "core/ClientRequests.h"
+#include "core/ClientSession.h"
+#include "core/SharedForms.h"
+#include "core/SharedFunctions.h"
+#include "kit/PanelStatusBar.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+constexpr int workflowSearchLimit = 50; // a mode repeats the text up to 17 times in the where text
+const QSize workflowSmallest { 835, 500 };
+} // namespace
+
+QString WorkflowDeclaration::refusal(const QString &item) const
+{
+    return MissingRightText(rightsModule, item);
+}
+
+DataSet workOrderFees(const DataSetModel &rows, int sourceRow)
+{
+    DataSet fees;
+    const QStringList titles { u"name"_s, u"total"_s, u"service"_s, u"goods"_s, u"other"_s, u"road"_s, u"fare"_s,
+        u"info"_s };
+    for (const QString &title : titles)
+        fees.addField(title, DataSet::FieldType::Text);
+    const auto amount
+        = [&](const char16_t *field) { return listCellText(rows.value(sourceRow, QStringView(field).toString())); };
+    const QString x = u"X"_s;
+    fees.appendRow({ u"保外费用"_s, amount(u"c_totalamt"), amount(u"c_serviceamt"), amount(u"c_goodsamt"),
+        amount(u"c_otheramt"), x, x, x });
+    fees.appendRow({ u"保内费用"_s, amount(u"p_totalamt"), amount(u"p_serviceamt"), amount(u"p_goodsamt"),
+        amount(u"p_otheramt"), amount(u"p_roadsubsidyamt"), amount(u"p_carfareamt"), x });
+    fees.appendRow({ u"信息费"_s, amount(u"i_totalamt"), x, x, x, x, x, amount(u"i_totalamt") });
+    return fees;
+}
+
+WorkflowList::WorkflowList(WorkflowDeclaration declaration, QWidget *owner)
+    : PagedListForm(owner), m_declaration(std::move(declaration))
+{
+    setObjectName(m_declaration.objectName);
+    setWindowTitle(m_declaration.caption);
+    setMinimumSize(workflowSmallest);
+    ListView1->setAccessibleName(m_declaration.caption);
+    Edit1->setMaxLength(workflowSearchLimit);
+    buildTopBar();
+    buildLegend();
+    buildTabs();
+    buildActionsColumn();
+    paintFlags();
+    m_layouts.resize(1 + m_declaration.tabs.size());
+    for (int grid = 0; grid < m_layouts.size(); ++grid)
+        LoadGridColumns(grid);
+    connect(ListView1, &ListView::currentRowChanged, this, &WorkflowList::rowSelected);
+    connect(ListView1, &QAbstractItemView::doubleClicked, this, [this] {
+        if (ListView1->currentSourceRow() >= 0)
+            rowDoubleClicked();
+    });
+}
+
+void WorkflowList::buildTopBar()
+{
+    ComboBox1 = named(new QComboBox(this), u"ComboBox1"_s);
+    ComboBox1->setAccessibleName(u"查询方式"_s);
+    for (const SearchMode &mode : std::as_const(m_declaration.searchModes))
+        ComboBox1->addItem(mode.caption);
+    ComboBox1->setMaxVisibleItems(int(m_declaration.searchModes.size()));
+    searchBar()->insertWidget(0, ComboBox1);
+    SpeedButton4 = toolButton(u"高级查询"_s, this, u"SpeedButton4"_s);
+    SpdOperator = toolButton(u"其它操作"_s, this, u"SpdOperator"_s);
+    SpeedButton1 = toolButton(u"打印"_s, this, u"SpeedButton1"_s);
+    for (QToolButton *button : { SpeedButton4, SpdOperator, SpeedButton1 })
+        button->setAccessibleName(button->text());
+    searchBar()->insertWidget(searchBar()->indexOf(SpeedButton3) + 1, SpeedButton4);
+    searchBar()->insertWidget(searchBar()->indexOf(SpBtClose), SpdOperator);
+    searchBar()->insertWidget(searchBar()->indexOf(SpBtClose), SpeedButton1);
+    PMPrint1 = named(new QMenu(this), u"PMPrint1"_s);
+    // The quick search of this template: 显示全部 with a text does nothing.
+    disconnect(SpeedButton3, nullptr, this, nullptr);
+    disconnect(Edit1, &QLineEdit::returnPressed, this, nullptr);
+    connect(SpeedButton3, &QToolButton::clicked, this, &WorkflowList::quickSearch);
+    connect(Edit1, &QLineEdit::returnPressed, this, &WorkflowList::quickSearch);
+    connect(ComboBox1, &QComboBox::activated, this, &WorkflowList::modeChosen);
+    connect(SpeedButton4, &QToolButton::clicked, this, &WorkflowList::SpeedButton4Click);
+    connect(SpdOperator, &QToolButton::clicked, this, [this] { PopupBelow(SpdOperator, AutoResfreshPop1); });
+    connect(SpeedButton1, &QToolButton::clicked, this, [this] {
+        if (m_declaration.printRight.isEmpty() || allowed(m_declaration.printRight, u"打印"_s))
+            PopupBelow(SpeedButton1, PMPrint1);
+    });
+    // 刷新, 全选, 全清, 反选, a separator, the list's own items, 操作日志, a separator, 表格列配置.
+    AutoResfreshPop1->removeAction(exportAction);
+    operatorLogAction = menuItem("N9", u"操作日志"_s);
+    AutoResfreshPop1->addSeparator();
+    gridConfigAction = menuItem("N7", u"表格列配置"_s);
+    connect(operatorLogAction, &QAction::triggered, this, [this] {
+        if (ListView1->currentSourceRow() >= 0)
+            ShowOperatorLog(SelectedBillId, m_declaration.logKind);
+    });
+    connect(gridConfigAction, &QAction::triggered, this, [this] {
+        if (ConfigGridColumns(m_declaration.gridName)) {
+            LoadGridColumns(0);
+            LoadPage();
+        }
+    });
+}
+
+void WorkflowList::buildLegend()
+{
+    Panel17 = named(new QWidget(this), u"Panel17"_s);
+    auto *legend = new QHBoxLayout(Panel17);
+    legend->setContentsMargins(2, 0, 2, 0);
+    for (const WorkflowFlag &flag : std::as_const(m_declaration.flags)) {
+        auto *square = new QLabel(Panel17);
+        square->setFixedSize(12, 12);
+        square->setAutoFillBackground(true);
+        QPalette palette = square->palette();
+        palette.setColor(QPalette::Window, flag.colour);
+        square->setPalette(palette);
+        legend->addWidget(square);
+        legend->addWidget(new QLabel(flag.caption, Panel17));
+    }
+    legend->addStretch();
+}
+
+void WorkflowList::buildTabs()
+{
+    PageControl1 = named(new QTabWidget(this), u"PageControl1"_s);
+    PageControl1->setAccessibleName(u"单据明细"_s);
+    for (const WorkflowTab &tab : std::as_const(m_declaration.tabs)) {
+        QWidget *page = nullptr;
+        if (tab.kind == WorkflowTab::Kind::Text) {
+            auto *text = new QTextEdit(PageControl1);
+            text->setReadOnly(true);
+            page = text;
+        } else {
+            auto *lines = new ListView(PageControl1);
+            lines->setSelectionBehavior(QAbstractItemView::SelectRows);
+            lines->setEditTriggers(QAbstractItemView::NoEditTriggers);
+            page = lines;
+        }
+        named(page, tab.objectName)->setAccessibleName(tab.caption);
+        PageControl1->addTab(page, tab.caption);
+        if (tab.kind == WorkflowTab::Kind::Fees) {
+            auto *fees = static_cast<ListView *>(page);
+            QList<ListColumn> columns { { u"费用名称"_s, u"name"_s, 80 } };
+            const QStringList titles { u"合计"_s, u"服务费"_s, u"材料费"_s, u"其它费"_s, u"里程补贴"_s, u"交通费"_s,
+                u"信息费"_s };
+            const QStringList fields { u"total"_s, u"service"_s, u"goods"_s, u"other"_s, u"road"_s, u"fare"_s,
+                u"info"_s };
+            for (int i = 0; i < titles.size(); ++i)
+                columns.append({ titles.at(i), fields.at(i), 80, Qt::AlignRight, ListColumn::SortBy::Text });
+            fees->setColumns(columns);
+        }
+    }
+    PageControl1->setCurrentIndex(m_declaration.shownTab);
+    PageControl1->setMinimumHeight(120);
+    connect(PageControl1, &QTabWidget::currentChanged, this, &WorkflowList::LoadSelectedDetails);
+}
+
+void WorkflowList::buildActionsColumn()
+{
+    Panel5 = named(new QWidget(this), u"Panel5"_s);
+    m_actions = new QVBoxLayout(Panel5);
+    m_actions->setContentsMargins(2, 0, 2, 0);
+    m_actions->addStretch();
+    // The list and its legend beside the buttons, over the detail tabs, over the status bar.
+    auto *splitter = findChild<QSplitter *>(u"Splitter1"_s);
+    auto *centre = new QWidget(this);
+    auto *listAndLegend = new QVBoxLayout;
+    listAndLegend->setContentsMargins(0, 0, 0, 0);
+    listAndLegend->addWidget(ListView1, 1);
+    listAndLegend->addWidget(Panel17);
+    auto *row = new QHBoxLayout(centre);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addLayout(listAndLegend, 1);
+    row->addWidget(Panel5);
+    auto *body = new QSplitter(Qt::Vertical, this);
+    body->setObjectName(u"Splitter2"_s);
+    body->setChildrenCollapsible(false);
+    body->addWidget(centre);
+    body->addWidget(PageControl1);
+    body->setStretchFactor(0, 1);
+    body->setSizes({ 400, 200 });
+    splitter->addWidget(body);
+}
+
+QToolButton *WorkflowList::addActionButton(const char *name, const QString &caption)
+{
+    QToolButton *button = toolButton(caption, Panel5, QString::fromLatin1(name));
+    button->setAccessibleName(caption);
+    button->setFixedSize(100, 30);
+    m_actions->insertWidget(m_actions->count() - 1, button);
+    return button;
+}
+
+QAction *WorkflowList::menuItem(const char *name, const QString &caption)
+{
+    auto *action = new QAction(caption, this);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(action);
+    AutoResfreshPop1->addAction(action);
+    return action;
+}
+
+QAction *WorkflowList::addListItem(const char *name, const QString &caption)
+{
+    QAction *action = menuItem(name, caption);
+    AutoResfreshPop1->insertAction(operatorLogAction, action);
+    return action;
+}
+
+QAction *WorkflowList::addPrintItem(const char *name, const QString &caption)
+{
+    auto *action = new QAction(caption, this);
+    action->setObjectName(QString::fromLatin1(name));
+    PMPrint1->addAction(action);
+    return action;
+}
+
+void WorkflowList::paintFlags()
+{
+    paintTemplateRows(ListView1, true);
+    ListView1->sorter()->setCellColour([this](int sourceRow, int column) -> QVariant {
+        const WorkflowFlag *flag
+            = column >= 1 && column <= m_declaration.flags.size() ? &m_declaration.flags.at(column - 1) : nullptr;
+        if (flag && flag->holds(*ListView1->rows(), sourceRow))
+            return flag->colour;
+        return {};
+    });
+}
+
+void WorkflowList::LoadGridColumns(int grid)
+{
+    if (grid == 0) {
+        FieldList = loadGridColumns(ListView1, m_declaration.gridName, m_declaration.hiddenFields, m_layouts[0]);
+        return;
+    }
+    const WorkflowTab &tab = m_declaration.tabs.at(grid - 1);
+    if (tab.kind != WorkflowTab::Kind::Lines)
+        return;
+    const QString fields = loadGridColumns(
+        tabList(tab.objectName), tab.gridName, { m_declaration.keyField, tab.lineKey }, m_layouts[grid]);
+    m_tabFields.resize(m_declaration.tabs.size());
+    m_tabFields[grid - 1] = fields;
+    paintTemplateRows(tabList(tab.objectName));
+}
+
+ListView *WorkflowList::tabList(const QString &objectName) const
+{
+    return PageControl1->findChild<ListView *>(objectName);
+}
+
+QTextEdit *WorkflowList::tabText(const QString &objectName) const
+{
+    return PageControl1->findChild<QTextEdit *>(objectName);
+}
+
+std::optional<DataSet> WorkflowList::fetchRows(
+    int pagingMode, int page, const QString &where, const std::optional<PageBound> &bound)
+{
+    SelectedBillId = 0;
+    std::optional<DataSet> rows
+        = queryRows({ pagingMode, m_declaration.view, FieldList, m_declaration.order(), page, where, bound });
+    if (rows)
+        clearTabs();
+    return rows;
+}
+
+std::optional<PageCounts> WorkflowList::fetchCounts(int page, const QString &where)
+{
+    return queryCounts({ 2, m_declaration.view, u"*"_s, m_declaration.keyField + u" asc"_s, page, where });
+}
+
+int WorkflowList::pageSizeOfList() const
+{
+    return Session().PageSize;
+}
+
+QString WorkflowList::searchCondition(const QString &text) const
+{
+    const QString quoted = QuoteSql(text);
+    const QString condition = quoted.isEmpty()
+        ? u" 1=1"_s
+        : m_declaration.searchModes.value(ComboBox1->currentIndex()).condition.arg(quoted);
+    return condition + m_declaration.stateSuffix;
+}
+
+void WorkflowList::quickSearch()
+{
+    const bool showAll = ComboBox1->currentIndex() == ComboBox1->count() - 1;
+    if (showAll && !Edit1->text().isEmpty())
+        return;
+    SpeedButton3Click();
+}
+
+void WorkflowList::modeChosen(int index)
+{
+    if (index == ComboBox1->count() - 1)
+        loadFirstPage(m_declaration.resetCondition);
+    Edit1->setFocus();
+}
+
+void WorkflowList::SpeedButton4Click()
+{
+    std::unique_ptr<ConditionDialog> dialog(makeConditionDialog());
+    if (m_declaration.lockedState >= 0)
+        dialog->lockCriterion(u"CheckBox4"_s, m_declaration.lockedState);
+    dialog->exec();
+    if (!dialog->ConditionText.isEmpty())
+        loadFirstPage(dialog->ConditionText);
+}
+
+void WorkflowList::rowSelected(int viewRow)
+{
+    const int sourceRow = viewRow < 0 ? -1 : ListView1->sourceRow(viewRow);
+    SelectedBillId = sourceRow < 0 ? 0 : billId(sourceRow);
+    if (sourceRow >= 0)
+        LoadSelectedDetails();
+}
+
+int WorkflowList::billId(int sourceRow) const
+{
+    return ListView1->rows()->value(sourceRow, m_declaration.keyField).toInt();
+}
+
+QString WorkflowList::rowText(int sourceRow, const QString &field) const
+{
+    return listCellText(ListView1->rows()->value(sourceRow, field));
+}
+
+void WorkflowList::clearTabs()
+{
+    for (const WorkflowTab &tab : std::as_const(m_declaration.tabs)) {
+        if (tab.kind == WorkflowTab::Kind::Text)
+            tabText(tab.objectName)->clear();
+        else
+            tabList(tab.objectName)->setRows({});
+    }
+}
+
+void WorkflowList::LoadSelectedDetails()
+{
+    const int sourceRow = ListView1->currentSourceRow();
+    const int tab = PageControl1->currentIndex();
+    if (ListView1->count() == 0 || sourceRow < 0 || tab < 0)
+        return;
+    const WorkflowTab &shown = m_declaration.tabs.at(tab);
+    switch (shown.kind) {
+    case WorkflowTab::Kind::Lines:
+        loadLines(tab);
+        break;
+    case WorkflowTab::Kind::Text:
+        tabText(shown.objectName)->setHtml(tabHtml(shown, sourceRow));
+        break;
+    case WorkflowTab::Kind::Fees:
+        tabList(shown.objectName)->setRows(workOrderFees(*ListView1->rows(), sourceRow));
+        break;
+    }
+}
+
+void WorkflowList::loadLines(int tab)
+{
+    const WorkflowTab &lines = m_declaration.tabs.at(tab);
+    const QString where = m_declaration.keyField + u'=' + QString::number(SelectedBillId);
+    const std::optional<DataSet> rows
+        = queryRows({ 0, lines.view, m_tabFields.value(tab), lines.lineKey + u" asc"_s, 1, where });
+    if (!rows)
+        return;
+    ListView *list = tabList(lines.objectName);
+    list->setRows(*rows);
+    if (list->count() > 0)
+        list->setCurrentRow(0);
+}
+
+QString WorkflowList::tabHtml(const WorkflowTab &, int) const
+{
+    return {};
+}
+
+QList<int> WorkflowList::chosenRows() const
+{
+    QList<int> rows;
+    for (int viewRow = 0; viewRow < ListView1->count() && TickedCount > 0; ++viewRow) {
+        if (ListView1->ticked(viewRow))
+            rows.append(ListView1->sourceRow(viewRow));
+    }
+    if (TickedCount == 0 && ListView1->currentSourceRow() >= 0)
+        rows.append(ListView1->currentSourceRow());
+    return rows;
+}
+
+void WorkflowList::RefreshCheckedRows(int flag)
+{
+    QList<int> rows = chosenRows();
+    if (flag == 0)
+        rows = ListView1->currentSourceRow() >= 0 ? QList<int> { ListView1->currentSourceRow() } : QList<int>();
+    for (const int sourceRow : std::as_const(rows)) {
+        const QString own = m_declaration.keyField + u'=' + QString::number(billId(sourceRow));
+        const std::optional<DataSet> found
+            = queryRows({ 0, m_declaration.view, FieldList, m_declaration.order(), 1, own });
+        if (found && found->rowCount() > 0)
+            ListView1->putRow(*found, sourceRow);
+    }
+}
+
+bool WorkflowList::allowed(const QString &rightsCode, const QString &item) const
+{
+    if (HasRight(rightsCode))
+        return true;
+    InfoBox(m_declaration.refusal(item));
+    return false;
+}
+
+QString WorkflowList::runOne(const BillAction &action, int viewRow)
+{
+    const int sourceRow = ListView1->sourceRow(viewRow);
+    const QString code = rowText(sourceRow, m_declaration.codeField);
+    try {
+        const Reply reply = action.send(sourceRow);
+        if (!reply.succeeded())
+            return TForm_AA_ShowBillInfo::FailureLine(code, reply.message);
+    } catch (const std::exception &) {
+        return TForm_AA_ShowBillInfo::FailureLine(code, action.errorText);
+    }
+    if (action.removesRows)
+        ListView1->rows()->removeDataRow(sourceRow);
+    return {};
+}
+
+void WorkflowList::ChangeBillState(const BillAction &action)
+{
+    if (ListView1->count() == 0 || !hasChosenRows(*this))
+        return;
+    if (!action.question.isEmpty() && !MessageBoxes::question(this, action.question))
+        return;
+    const QString failures
+        = runOverChosenRows(*this, action.removesRows, [&](int viewRow) { return runOne(action, viewRow); });
+    if (action.removesRows) {
+        selectFirst();
+        if (ListView1->count() == 0) {
+            clearTabs();
+            SelectedBillId = 0;
+        }
+    } else {
+        RefreshCheckedRows(1);
+    }
+    showBatchFailures(this, failures);
+}
+
+void WorkflowList::runPrint(int billId, const QString &text, int printCode)
+{
+    RunPrint(0, billId, text, printCode);
+}
+
+void WorkflowList::PrintWorkOrderSheets(int flag, int printCode)
+{
+    const QList<int> rows = chosenRows();
+    if (flag == 0) {
+        for (const int sourceRow : rows)
+            runPrint(billId(sourceRow), QString(), printCode);
+        return;
+    }
+    QStringList bills;
+    for (const int sourceRow : rows)
+        bills.append(m_declaration.keyField + u'=' + QString::number(billId(sourceRow)));
+    if (!bills.isEmpty())
+        runPrint(0, bills.join(u" or "_s), printCode);
+}
+
+void WorkflowList::ListView1ColumnClick(int column)
+{
+    // One direction for all columns: the first click puts texts from A and numbers from the largest.
+    SortColumn = column;
+    m_sortReversed = !m_sortReversed;
+    const bool byNumber = ListView1->rows()->columnDeclarations().value(column).rightAligned();
+    const bool ascending = byNumber ? !m_sortReversed : m_sortReversed;
+    ListView1->sortBy(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+}
+
+void WorkflowList::showEvent(QShowEvent *event)
+{
+    if (!m_started) {
+        m_started = true;
+        ComboBox1->setCurrentIndex(RememberQuery(0, m_declaration.caption, 0));
+    }
+    PagedListForm::showEvent(event);
+}
+
+void WorkflowList::closeEvent(QCloseEvent *event)
+{
+    RememberQuery(1, m_declaration.caption, ComboBox1->currentIndex());
+    SyncMainTab(0, m_declaration.caption);
+    PagedListForm::closeEvent(event);
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "templates/WorkflowList.h"
+
+class QDateTime;
+
+// 维修调度: the repair orders waiting for dispatch (state 0), on the work-order list template, with 修改单据,
+// 批量派工, 转入结算 and 删除, the quality check, pictures and the four prints.
+class TForm_RP_Control : public WorkflowList
+{
+    Q_OBJECT
+
+public:
+    explicit TForm_RP_Control(QWidget *owner = nullptr);
+
+    QToolButton *BitBtn1; // 修改单据
+    QToolButton *BitBtn4; // 批量派工
+    QToolButton *BitBtn2; // 转入结算
+    QToolButton *BitBtn3; // 删除
+    QAction *N8; // 质检处理
+    QAction *N4; // 图片管理
+
+    void BitBtn4Click();
+    void BitBtn2Click();
+    void BitBtn3Click();
+    void N8Click();
+    void N4Click();
+    // The prints of the print menu in its order: 维修凭证, 维修凭证(批量), 派工单, 派工单(批量).
+    void print(int kind);
+
+protected:
+    ConditionDialog *makeConditionDialog() override;
+    QString tabHtml(const WorkflowTab &tab, int sourceRow) const override;
+
+private:
+    // The SET text of a quality check of a row: the verdict and the new entry before the earlier ones.
+    QString qualityCheckSet(int sourceRow, bool passed, const QString &remark) const;
+};
+
+// Whether a repair order is overdue: dispatched longer ago than its time limit in days (a limit above 0).
+bool repairOverdue(const QVariant &startDate, const QVariant &timeLimit, const QDateTime &now);

@@ -1,0 +1,4 @@
+#pragma once
+
+// Joins the work-order lists to the shell's command registry, under the class names the menu opens.
+void registerWorkOrderForms();

@@ -1,0 +1,227 @@
+#include "AccountTableParts.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+// The repair orders with the names of what they refer to, as the work-order lists, the customer history and the
+// advanced query read them, and the four detail sets of a work order with the names of their staff, services,
+// goods and stores.
+
+namespace SchemaDeclaration {
+
+namespace {
+using enum Kind;
+
+// A detail view: the detail table's key, the bill keys, the line's own columns, then the names it shows.
+View detailView(const char *name, std::vector<Column> own, const char *select)
+{
+    std::vector<Column> columns { { "installid", Integer }, { "repairid", Integer } };
+    columns.insert(columns.begin(), own.front());
+    columns.insert(columns.end(), own.begin() + 1, own.end());
+    return { name, std::move(columns), select };
+}
+
+// 保外, 保内 and 免费 of a detail line's charge class.
+#define VELTRA_CHARGE_CLASS(column) "CASE " column " WHEN 0 THEN '保外' WHEN 1 THEN '保内' ELSE '免费' END"
+} // namespace
+
+std::vector<View> workOrderViews()
+{
+    return {
+        { "v_rp_repair",
+            {
+                { "repairid", Integer, "NOT NULL" },
+                { "billcode", Text },
+                { "billdate", DateTime },
+                { "billstate", Integer },
+                { "billtype", Integer },
+                { "customerid", Integer },
+                { "opid", Integer },
+                { "linkman", Text },
+                { "phone", Text },
+                { "adr", Text },
+                { "startordertime", DateTime },
+                { "endordertime", DateTime },
+                { "sourceid", Integer },
+                { "priorityid", Integer },
+                { "departmentid", Integer },
+                { "salesmanid", Integer },
+                { "remark", Text },
+                { "brandid", Integer },
+                { "goodstypeid", Integer },
+                { "goodsid", Integer },
+                { "goodsmodal", Text },
+                { "sn1", Text },
+                { "sn2", Text },
+                { "shopid", Integer },
+                { "shopno", Text },
+                { "buydate", Date },
+                { "installdate", Date },
+                { "providerid", Integer },
+                { "infoid", Integer },
+                { "serviceplanid", Integer },
+                { "serviceplanremark", Text },
+                { "timelimit", Amount },
+                { "startdate", DateTime },
+                { "enddate", DateTime },
+                { "qced", Flag },
+                { "qcremark", Text },
+                { "needqc", Flag },
+                { "repeatrepair", Flag },
+                { "repairmodeid", Integer },
+                { "trouble", Text },
+                { "checktrouble", Text },
+                { "repairmeasure", Text },
+                { "c_totalamt", Amount },
+                { "c_serviceamt", Amount },
+                { "c_goodsamt", Amount },
+                { "c_otheramt", Amount },
+                { "c_chargedate", Date },
+                { "p_totalamt", Amount },
+                { "p_serviceamt", Amount },
+                { "p_goodsamt", Amount },
+                { "p_otheramt", Amount },
+                { "p_roadsubsidyamt", Amount },
+                { "p_carfareamt", Amount },
+                { "p_chargedate", Date },
+                { "i_totalamt", Amount },
+                { "i_chargedate", Date },
+                { "empid", Integer },
+                { "empdate", DateTime },
+                { "by_billtype", Text },
+                { "by_billstate", Text },
+                { "by_needqc", Text },
+                { "by_op", Text },
+                { "by_opcode", Text },
+                { "by_priority", Text },
+                { "by_prioritycode", Text },
+                { "by_repairmode", Text },
+                { "by_repairmodecode", Text },
+                { "by_serviceplan", Text },
+                { "by_serviceplancode", Text },
+                { "by_customer", Text },
+                { "by_customercode", Text },
+                { "by_brand", Text },
+                { "by_brandcode", Text },
+                { "by_goodstype", Text },
+                { "by_goodstypecode", Text },
+                { "by_goodsmodal", Text },
+                { "by_shop", Text },
+                { "by_shopcode", Text },
+                { "by_provider", Text },
+                { "by_providercode", Text },
+                { "by_info", Text },
+                { "by_infocode", Text },
+                { "by_department", Text },
+                { "by_departmentcode", Text },
+                { "by_salesman", Text },
+                { "by_salesmancode", Text },
+                { "by_emp", Text },
+                { "by_empcode", Text },
+                { "by_source", Text },
+            },
+            "SELECT a.repairid, a.billcode, a.billdate, a.billstate, a.billtype, a.customerid, a.opid, a.linkman, "
+            "a.phone, a.adr, a.startordertime, a.endordertime, a.sourceid, a.priorityid, a.departmentid, "
+            "a.salesmanid, a.remark, a.brandid, a.goodstypeid, a.goodsid, a.goodsmodal, a.sn1, a.sn2, a.shopid, "
+            "a.shopno, a.buydate, a.installdate, a.providerid, a.infoid, a.serviceplanid, a.serviceplanremark, "
+            "a.timelimit, a.startdate, a.enddate, a.qced, a.qcremark, a.needqc, a.repeatrepair, a.repairmodeid, "
+            "a.trouble, a.checktrouble, a.repairmeasure, a.c_totalamt, a.c_serviceamt, a.c_goodsamt, a.c_otheramt, "
+            "a.c_chargedate, a.p_totalamt, a.p_serviceamt, a.p_goodsamt, a.p_otheramt, a.p_roadsubsidyamt, "
+            "a.p_carfareamt, a.p_chargedate, a.i_totalamt, a.i_chargedate, a.empid, a.empdate, "
+            "CASE a.billtype WHEN 0 THEN '保外' WHEN 1 THEN '保内' WHEN 2 THEN '售前' ELSE '免费' END, "
+            "CASE a.billstate WHEN 0 THEN '调度' WHEN 1 THEN '结算' WHEN 2 THEN '审核' ELSE '结束' END, "
+            "CASE WHEN a.needqc <> 0 THEN '是' ELSE '' END, "
+            "o.name, o.tablecode, p.name, p.namecode, r.name, r.namecode, v.name, v.namecode, c.name, c.tablecode, "
+            "b.name, b.namecode, g.name, g.tablecode, a.goodsmodal, s.name, s.tablecode, f.name, f.tablecode, "
+            "i.name, i.tablecode, d.name, d.namecode, m.name, m.tablecode, e.name, e.tablecode, u.name "
+            "FROM rp_repair a LEFT JOIN aa_staff o ON a.opid = o.staffid "
+            "LEFT JOIN aa_priority p ON a.priorityid = p.priorityid "
+            "LEFT JOIN aa_repairmode r ON a.repairmodeid = r.repairmodeid "
+            "LEFT JOIN aa_serviceplan v ON a.serviceplanid = v.serviceplanid "
+            "LEFT JOIN aa_company c ON a.customerid = c.companyid LEFT JOIN aa_brand b ON a.brandid = b.brandid "
+            "LEFT JOIN aa_goodstype g ON a.goodstypeid = g.goodstypeid "
+            "LEFT JOIN aa_company s ON a.shopid = s.companyid LEFT JOIN aa_company f ON a.providerid = f.companyid "
+            "LEFT JOIN aa_company i ON a.infoid = i.companyid "
+            "LEFT JOIN aa_department d ON a.departmentid = d.departmentid "
+            "LEFT JOIN aa_staff m ON a.salesmanid = m.staffid LEFT JOIN aa_staff e ON a.empid = e.staffid "
+            "LEFT JOIN aa_source u ON a.sourceid = u.sourceid",
+            Grant::anyone(), nullptr, workOrderScope("repairid") },
+        detailView("v_ir_technician",
+            {
+                { "techniciandetailid", Integer, "NOT NULL" },
+                { "technicianid", Integer },
+                { "by_tablecode", Text },
+                { "by_technician", Text },
+                { "by_phone", Text },
+            },
+            "SELECT a.techniciandetailid, a.installid, a.repairid, a.technicianid, s.tablecode, s.name, s.phone "
+            "FROM ir_techniciandetail a LEFT JOIN aa_staff s ON a.technicianid = s.staffid"),
+        detailView("v_ir_servicedetail",
+            {
+                { "servicedetailid", Integer, "NOT NULL" },
+                { "serviceid", Integer },
+                { "oldamt", Amount },
+                { "disc", Amount },
+                { "newamt", Amount },
+                { "remark", Text },
+                { "chargeflag", Integer },
+                { "by_chargeflag", Text },
+                { "by_serviceno", Text },
+                { "by_servicename", Text },
+            },
+            "SELECT a.servicedetailid, a.installid, a.repairid, a.serviceid, a.oldamt, a.disc, a.newamt, a.remark, "
+            "a.chargeflag, " VELTRA_CHARGE_CLASS(
+                "a.chargeflag") ", s.tablecode, s.name "
+                                "FROM ir_servicedetail a LEFT JOIN aa_service s ON a.serviceid = s.serviceid"),
+        detailView("v_ir_goodsdetail",
+            {
+                { "goodsdetailid", Integer, "NOT NULL" },
+                { "goodstoreid", Integer },
+                { "goodsid", Integer },
+                { "qty", Amount },
+                { "oldprice", Amount },
+                { "disc", Amount },
+                { "newprice", Amount },
+                { "amt", Amount },
+                { "remark", Text },
+                { "costprice", Amount },
+                { "chargeflag", Integer },
+                { "outbuy", Flag },
+                { "wastestoreid", Integer },
+                { "by_chargeflag", Text },
+                { "by_goodstore", Text },
+                { "by_goodsno", Text },
+                { "by_goodsname", Text },
+                { "by_goodsmodal", Text },
+                { "by_goodsunit", Text },
+                { "by_wastestore", Text },
+                { "by_outbuy", Text },
+            },
+            "SELECT a.goodsdetailid, a.installid, a.repairid, a.goodstoreid, a.goodsid, a.qty, a.oldprice, a.disc, "
+            "a.newprice, a.amt, a.remark, a.costprice, a.chargeflag, a.outbuy, a.wastestoreid, " VELTRA_CHARGE_CLASS(
+                "a.chargeflag") ", t.name, g.tablecode, g.name, g.goodsmodal, n.name, w.name, "
+                                "CASE WHEN a.outbuy <> 0 THEN '√' ELSE '' END "
+                                "FROM ir_goodsdetail a LEFT JOIN aa_store t ON a.goodstoreid = t.storeid "
+                                "LEFT JOIN aa_goods g ON a.goodsid = g.goodsid LEFT JOIN aa_unit n ON g.unitid = "
+                                "n.unitid "
+                                "LEFT JOIN aa_store w ON a.wastestoreid = w.storeid"),
+        detailView("v_ir_worklogdetail",
+            {
+                { "worklogdetailid", Integer, "NOT NULL" },
+                { "billdate", Date },
+                { "staffid", Integer },
+                { "content", Text },
+                { "starttime", DateTime },
+                { "endtime", DateTime },
+                { "remark", Text },
+                { "by_technician", Text },
+                { "by_tablecode", Text },
+            },
+            "SELECT a.worklogdetailid, a.installid, a.repairid, a.billdate, a.staffid, a.content, a.starttime, "
+            "a.endtime, a.remark, s.name, s.tablecode "
+            "FROM ir_worklogdetail a LEFT JOIN aa_staff s ON a.staffid = s.staffid"),
+    };
+}
+
+#undef VELTRA_CHARGE_CLASS
+
+} // namespace SchemaDeclaration

@@ -1,0 +1,592 @@
+// The work-order list template through its first instance, the repair dispatch list 维修调度, against a real
+// server: the state-0 bills in the operator's layout, flag colours, ticks, the quick and the advanced search, the
+// state operations with their failure list, the quality check and the prints.
+
+#include "ClientFixture.h"
+#include "ModalAnswers.h"
+#include "TestRegistry.h"
+#include "core/Aa_showbillinfo.h"
+#include "core/ClientSession.h"
+#include "core/StaffPicking.h"
+#include "kit/PanelStatusBar.h"
+#include "workorders/Ir_dispatch.h"
+#include "workorders/Rp_control.h"
+#include "workorders/Rp_groupcondition.h"
+#include "workorders/Rp_qc_edit1.h"
+
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+// The dispatch list with its prints noted instead of sent to the print library.
+class NotedPrints : public TForm_RP_Control
+{
+public:
+    QStringList prints;
+
+protected:
+    void runPrint(int billId, const QString &text, int printCode) override
+    {
+        prints.append(u"%1|%2|%3"_s.arg(billId).arg(text).arg(printCode));
+    }
+};
+
+QString repairTimeAgo(double days)
+{
+    return QDateTime::currentDateTime().addSecs(qint64(-days * 86400)).toString(u"yyyy-MM-dd hh:mm:ss"_s);
+}
+
+// The controls of a window that take the focus and have no accessible name.
+QStringList unnamedWorkflowControls(QWidget *window)
+{
+    QStringList unnamed;
+    for (QWidget *control : window->findChildren<QWidget *>()) {
+        if (control->focusPolicy() == Qt::NoFocus || !control->isVisibleTo(window) || control->focusProxy())
+            continue;
+        QWidget *parent = control->parentWidget();
+        if (qobject_cast<QAbstractScrollArea *>(parent ? parent->parentWidget() : nullptr)
+            || qobject_cast<QAbstractSpinBox *>(parent) || qobject_cast<QComboBox *>(parent)
+            || (qobject_cast<QTabWidget *>(parent) && !parent->accessibleName().isEmpty()))
+            continue; // a part of a named control
+        const auto *button = qobject_cast<QAbstractButton *>(control);
+        if (control->accessibleName().isEmpty() && !(button && !button->text().isEmpty()))
+            unnamed.append(control->objectName() + u'/' + QString::fromLatin1(control->metaObject()->className()));
+    }
+    return unnamed;
+}
+} // namespace
+
+class WorkflowListTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void emptyListHasNothingToPageOrCount();
+    void listsTheBillsInDispatchWithTheirDetails();
+    void flagColours_data();
+    void flagColours();
+    void invertedTicksCountTheOthers();
+    void quickSearchTakesQuotesAndShowAllWaits();
+    void advancedQueryIsLockedToDispatch();
+    void qualityCheckRemarkLength_data();
+    void qualityCheckRemarkLength();
+    void qualityCheckPutsTheNewestEntryFirst();
+    void stateMovesRemoveTheBillsThatSucceeded_data();
+    void stateMovesRemoveTheBillsThatSucceeded();
+    void batchDispatchRefusesIncompleteLines_data();
+    void batchDispatchRefusesIncompleteLines();
+    void batchDispatchAddsTheSameLinesToEveryBill();
+    void refusedRightsShowTheirText();
+    void printsSendTheirArguments();
+    void everyControlIsNamedAndFitsTheScreen();
+
+private:
+    // A repair order in a state, its other columns as given; its key.
+    int addRepair(int id, int state, const QString &columns = {}, const QVariantList &values = {});
+    DataSet stored(const QString &sql, const QVariantList &bindings = {});
+    std::unique_ptr<NotedPrints> shownList();
+
+    std::unique_ptr<ServerProcess> m_server;
+    ClientFixture m_client;
+};
+
+void WorkflowListTest::initTestCase()
+{
+    VELTRA_START_SERVER(m_server, ServerProcess::defaultProgram());
+    ClientFixture::addAdministratorAndClerk(*m_server, 20, 21);
+}
+
+void WorkflowListTest::init()
+{
+    for (const QString &table :
+        { u"ir_techniciandetail"_s, u"ir_worklogdetail"_s, u"rp_repair"_s, u"aa_stafflvcfg"_s, u"xt_log"_s })
+        ClientFixture::exec(*m_server, u"DELETE FROM "_s + table);
+    m_client.reset(m_server.get());
+    QVERIFY(ClientFixture::connectAndLogIn(20, u"pw20"_s));
+}
+
+int WorkflowListTest::addRepair(int id, int state, const QString &columns, const QVariantList &values)
+{
+    QString marks;
+    for (qsizetype i = 0; i < values.size(); ++i)
+        marks += u", ?"_s;
+    ClientFixture::exec(*m_server,
+        u"INSERT INTO rp_repair (repairid, billcode, billdate, billstate, linkman%1) VALUES (?, ?, ?, ?, ?%2)"_s.arg(
+            columns, marks),
+        QVariantList { id, u"WX%1"_s.arg(id, 4, 10, QChar(u'0')), repairTimeAgo(5), state, u"联系人%1"_s.arg(id) }
+            + values);
+    return id;
+}
+
+DataSet WorkflowListTest::stored(const QString &sql, const QVariantList &bindings)
+{
+    return ClientFixture::stored(*m_server, sql, bindings);
+}
+
+std::unique_ptr<NotedPrints> WorkflowListTest::shownList()
+{
+    auto list = std::make_unique<NotedPrints>();
+    list->show();
+    return list;
+}
+
+void WorkflowListTest::emptyListHasNothingToPageOrCount()
+{
+    addRepair(1, 1);
+    auto list = shownList();
+    QCOMPARE(list->ListView1->count(), 0);
+    QCOMPARE(list->StatusBar1->panelText(2), u"当前页：0"_s);
+    QCOMPARE(list->StatusBar1->panelText(3), u"当前行：0"_s);
+    QCOMPARE(list->StatusBar1->panelText(4), u"已勾选：0"_s);
+    for (QToolButton *button : { list->SpBtFirst, list->SpBtPrior, list->SpBtNext, list->SpBtLast, list->SpBtAll })
+        QVERIFY2(!button->isEnabled(), qPrintable(button->objectName()));
+    QVERIFY(list->tabText(u"RichEdit1"_s)->toPlainText().isEmpty());
+}
+
+// Only bills in dispatch are listed, newest first, in the default layout; the fault tab opens on the first row and
+// the technicians' tab lists its lines.
+void WorkflowListTest::listsTheBillsInDispatchWithTheirDetails()
+{
+    addRepair(1, 0, u", trouble, qcremark"_s, { u"不制冷"_s, u"【质检通过】好"_s });
+    addRepair(2, 0);
+    addRepair(3, 2);
+    ClientFixture::exec(
+        *m_server, u"INSERT INTO ir_techniciandetail (techniciandetailid, repairid, technicianid) VALUES (1, 1, 20)"_s);
+    auto list = shownList();
+    QCOMPARE(ClientFixture::listed(*list->ListView1, u"billcode"_s), (QStringList { u"WX0002"_s, u"WX0001"_s }));
+    QCOMPARE(list->ListView1->rows()->columnDeclarations().value(1).title, u"优先级"_s);
+    QCOMPARE(list->StatusBar1->panelText(0), u"总记录：2"_s);
+    QVERIFY(!list->SpBtNext->isEnabled() && !list->SpBtAll->isEnabled());
+    list->ListView1->setCurrentRow(1);
+    QCOMPARE(list->SelectedBillId, 1);
+    QCOMPARE(list->StatusBar1->panelText(3), u"当前行：2"_s);
+    const QString faults = list->tabText(u"RichEdit1"_s)->toPlainText();
+    QVERIFY2(faults.contains(u"报称故障：\n不制冷"_s) && faults.contains(u"质检处理：\n【质检通过】好"_s),
+        qPrintable(faults));
+    list->PageControl1->setCurrentIndex(0);
+    QCOMPARE(ClientFixture::listed(*list->tabList(u"ListView6"_s), u"by_technician"_s), QStringList { u"张三"_s });
+    list->PageControl1->setCurrentIndex(5);
+    QCOMPARE(list->tabList(u"ListView8"_s)->count(), 3);
+}
+
+void WorkflowListTest::flagColours_data()
+{
+    QTest::addColumn<QString>("columns");
+    QTest::addColumn<QVariantList>("values");
+    QTest::addColumn<QList<int>>("flagged"); // the columns in their flag's colour
+
+    const QString dispatched = u", startdate, timelimit"_s;
+    const QVariant two = QVariant::fromValue(Money::fromInt(2));
+    const QVariant none = QVariant::fromValue(Money());
+    QTest::newRow("waiting for dispatch") << QString() << QVariantList() << QList<int> { 1 };
+    QTest::newRow("dispatched 3 days ago, limit 2")
+        << dispatched << QVariantList { repairTimeAgo(3), two } << QList<int> { 2 };
+    QTest::newRow("dispatched 3 days ago, limit 0")
+        << dispatched << QVariantList { repairTimeAgo(3), none } << QList<int>();
+    QTest::newRow("dispatched 1 day ago, limit 2")
+        << dispatched << QVariantList { repairTimeAgo(1), two } << QList<int>();
+    QTest::newRow("appointment ahead") << u", startdate, endordertime"_s
+                                       << QVariantList { repairTimeAgo(0), repairTimeAgo(-1) } << QList<int> { 3 };
+    QTest::newRow("appointment missed") << u", startdate, startordertime, endordertime"_s
+                                        << QVariantList { repairTimeAgo(0), repairTimeAgo(2), repairTimeAgo(1) }
+                                        << QList<int> { 3, 4 };
+    QTest::newRow("quality checked") << u", startdate, qced"_s << QVariantList { repairTimeAgo(0), 1 }
+                                     << QList<int> { 5 };
+}
+
+void WorkflowListTest::flagColours()
+{
+    QFETCH(QString, columns);
+    QFETCH(QVariantList, values);
+    QFETCH(QList<int>, flagged);
+    addRepair(1, 0, columns, values);
+    auto list = shownList();
+    QCOMPARE(list->ListView1->count(), 1);
+    list->ListView1->setTicked(0, true); // a ticked row keeps its flags
+    const QList<QColor> colours { QColor(255, 207, 181), QColor(244, 157, 11), QColor(244, 79, 100),
+        QColor(255, 255, 142), QColor(128, 64, 0) };
+    for (int column = 1; column <= 5; ++column) {
+        const QVariant background = list->ListView1->model()->index(0, column).data(Qt::BackgroundRole);
+        const QColor expected = flagged.contains(column) ? colours.at(column - 1) : QColor(0, 255, 255);
+        QCOMPARE(background.value<QColor>(), expected);
+    }
+}
+
+void WorkflowListTest::invertedTicksCountTheOthers()
+{
+    for (int id = 1; id <= 10; ++id)
+        addRepair(id, 0);
+    auto list = shownList();
+    QCOMPARE(list->ListView1->count(), 10);
+    for (int row : { 0, 4, 9 })
+        list->ListView1->setTicked(row, true);
+    QCOMPARE(list->StatusBar1->panelText(4), u"已勾选：3"_s);
+    list->invertTicksAction->trigger();
+    QCOMPARE(list->TickedCount, 7);
+    QCOMPARE(list->StatusBar1->panelText(4), u"已勾选：7"_s);
+    list->refreshAction->trigger();
+    QCOMPARE(list->StatusBar1->panelText(4), u"已勾选：0"_s);
+}
+
+void WorkflowListTest::quickSearchTakesQuotesAndShowAllWaits()
+{
+    addRepair(1, 0, u", adr"_s, { u"O'Neil 路"_s });
+    addRepair(2, 0, u", adr"_s, { u"人民路"_s });
+    addRepair(3, 1, u", adr"_s, { u"O'Neil 街"_s });
+    auto list = shownList();
+    list->ComboBox1->setCurrentIndex(8); // 按地址查询
+    list->Edit1->setText(u"O'Neil"_s);
+    list->SpeedButton3->click();
+    QCOMPARE(ClientFixture::listed(*list->ListView1, u"billcode"_s), QStringList { u"WX0001"_s });
+    QCOMPARE(list->WhereText, u" a.adr like '%O''Neil%' and a.billstate=0"_s);
+    // 显示全部 with a text: 查询 does nothing; choosing it lists the whole state at once.
+    list->ComboBox1->setCurrentIndex(25);
+    list->SpeedButton3->click();
+    QCOMPARE(list->ListView1->count(), 1);
+    Q_EMIT list->ComboBox1->activated(25);
+    QCOMPARE(list->ListView1->count(), 2);
+    // An empty text finds every bill in dispatch whatever the mode.
+    list->ComboBox1->setCurrentIndex(24);
+    list->Edit1->clear();
+    list->SpeedButton3->click();
+    QCOMPARE(list->WhereText, u" 1=1 and a.billstate=0"_s);
+    QCOMPARE(list->ListView1->count(), 2);
+    // 模糊查询 looks in every field at once.
+    list->Edit1->setText(u"人民"_s);
+    list->SpeedButton3->click();
+    QCOMPARE(ClientFixture::listed(*list->ListView1, u"billcode"_s), QStringList { u"WX0002"_s });
+    // 按技术员查询 looks in the bill's technicians.
+    ClientFixture::exec(
+        *m_server, u"INSERT INTO ir_techniciandetail (techniciandetailid, repairid, technicianid) VALUES (1, 1, 20)"_s);
+    list->ComboBox1->setCurrentIndex(23);
+    list->Edit1->setText(u"张"_s);
+    list->SpeedButton3->click();
+    QCOMPARE(ClientFixture::listed(*list->ListView1, u"billcode"_s), QStringList { u"WX0001"_s });
+}
+
+void WorkflowListTest::advancedQueryIsLockedToDispatch()
+{
+    addRepair(1, 0, u", remark"_s, { u"它's"_s });
+    addRepair(2, 0);
+    addRepair(3, 1, u", remark"_s, { u"它's"_s });
+    auto list = shownList();
+    ModalAnswers answers;
+    answers.add([](QWidget *window) {
+        auto *dialog = qobject_cast<TForm_RP_GroupCondition *>(window);
+        QVERIFY(dialog);
+        QVERIFY(dialog->criterion(u"CheckBox4"_s)->isChecked() && !dialog->criterion(u"CheckBox4"_s)->isEnabled());
+        QCOMPARE(dialog->findChild<QComboBox *>(u"BoxBillState"_s)->currentText(), u"调度"_s);
+        dialog->criterion(u"CheckBox1"_s)->setChecked(false);
+        dialog->criterion(u"CheckBox8"_s)->setChecked(true);
+        dialog->findChild<QLineEdit *>(u"Edit6"_s)->setText(u"它's"_s);
+        dialog->findChild<QPushButton *>(u"BitBtn1"_s)->click();
+    });
+    list->SpeedButton4->click();
+    QTRY_VERIFY(answers.allAnswered());
+    QCOMPARE(list->WhereText, u"1=1 and (a.billstate=0) and (a.remark like '%它''s%')"_s);
+    QCOMPARE(ClientFixture::listed(*list->ListView1, u"billcode"_s), QStringList { u"WX0001"_s });
+    // A cancelled query changes nothing.
+    answers.add([](QWidget *window) { window->findChild<QPushButton *>(u"BitBtn2"_s)->click(); });
+    list->SpeedButton4->click();
+    QTRY_VERIFY(answers.allAnswered());
+    QCOMPARE(list->ListView1->count(), 1);
+}
+
+void WorkflowListTest::qualityCheckRemarkLength_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("empty") << 0 << u"质检建议不能为空！"_s;
+    QTest::newRow("500 characters") << 500 << QString();
+    QTest::newRow("501 characters") << 501 << u"质检建议太长，请重新输入！"_s;
+}
+
+void WorkflowListTest::qualityCheckRemarkLength()
+{
+    QFETCH(int, length);
+    QFETCH(QString, message);
+    TForm_RP_QC_Edit1 dialog;
+    dialog.show();
+    dialog.Edit1->setText(QString(length, u'检'));
+    ModalAnswers answers;
+    if (!message.isEmpty())
+        answers.answerMessage();
+    dialog.BitBtn1->click();
+    QTRY_VERIFY(answers.allAnswered());
+    QCOMPARE(answers.messages(), message.isEmpty() ? QStringList() : QStringList { message });
+    QCOMPARE(dialog.Accepted, message.isEmpty());
+}
+
+// Each check puts its entry (verdict, remark, operator and time) before the earlier ones and sets the flag; quotes
+// stay as typed; the rows are read again, so the flag colour follows.
+void WorkflowListTest::qualityCheckPutsTheNewestEntryFirst()
+{
+    addRepair(7, 0, u", startdate"_s, { repairTimeAgo(0) });
+    auto list = shownList();
+    const auto check = [&](const QString &remark, bool passed) {
+        ModalAnswers answers;
+        answers.add([remark, passed](QWidget *window) {
+            auto *dialog = qobject_cast<TForm_RP_QC_Edit1 *>(window);
+            QVERIFY(dialog);
+            dialog->Edit1->setText(remark);
+            (passed ? dialog->RadioButton1 : dialog->RadioButton2)->setChecked(true);
+            dialog->BitBtn1->click();
+        });
+        list->N8->trigger();
+        QTRY_VERIFY(answers.allAnswered());
+        QVERIFY2(answers.unexpected().isEmpty(), qPrintable(answers.unexpected().join(u", "_s)));
+    };
+    check(u"外观'完好"_s, true);
+    const DataSet first = stored(u"SELECT qced, qcremark FROM rp_repair WHERE repairid = 7"_s);
+    QCOMPARE(first.value(0, 0).toInt(), 1);
+    const QString entry = first.value(0, 1).toString();
+    QVERIFY2(entry.startsWith(u"【质检通过】外观'完好(张三 "_s) && entry.endsWith(u')'), qPrintable(entry));
+    QVERIFY(listFlagOn(list->ListView1->rows()->value(0, u"qced"_s)));
+    check(u"漏水"_s, false);
+    const DataSet second = stored(u"SELECT qced, qcremark FROM rp_repair WHERE repairid = 7"_s);
+    QCOMPARE(second.value(0, 0).toInt(), 0);
+    const QString both = second.value(0, 1).toString();
+    QVERIFY2(both.startsWith(u"【质检未通过】漏水(张三 "_s) && both.endsWith(u"\r\n"_s + entry), qPrintable(both));
+    QVERIFY(!listFlagOn(list->ListView1->rows()->value(0, u"qced"_s)));
+    QCOMPARE(list->ListView1->count(), 1);
+}
+
+void WorkflowListTest::stateMovesRemoveTheBillsThatSucceeded_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<int>("movedTo"); // -1: deleted
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("转入结算") << u"BitBtn2"_s << u"是否确定转入结算？"_s << 1 << u"转入结算失败！"_s;
+    QTest::newRow("删除") << u"BitBtn3"_s << u"是否确定删除？"_s << -1 << u"删除失败！"_s;
+}
+
+// Three of five bills ticked, one of them moved on meanwhile: two requests succeed and their rows go, the third
+// bill is listed with the server's refusal and stays ticked; each move is in the bill's log. A completion time
+// is kept, and set to now where there is none.
+void WorkflowListTest::stateMovesRemoveTheBillsThatSucceeded()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, question);
+    QFETCH(int, movedTo);
+    QFETCH(QString, refusal);
+    for (int id = 1; id <= 5; ++id)
+        addRepair(id, 0);
+    ClientFixture::exec(*m_server, u"UPDATE rp_repair SET enddate = '2026-01-02 03:04:05' WHERE repairid = 4"_s);
+    auto list = shownList();
+    QCOMPARE(ClientFixture::listed(*list->ListView1, u"billcode"_s).first(), u"WX0005"_s);
+    for (int row : { 1, 2, 3 }) // WX0004, WX0003, WX0002
+        list->ListView1->setTicked(row, true);
+    ClientFixture::exec(*m_server, u"UPDATE rp_repair SET billstate = 1 WHERE repairid = 3"_s);
+    ModalAnswers answers;
+    answers.answerMessage(QMessageBox::Yes);
+    QString failures;
+    answers.add([&failures](QWidget *window) {
+        auto *shown = qobject_cast<TForm_AA_ShowBillInfo *>(window);
+        QVERIFY(shown);
+        failures = shown->Memo1->toPlainText();
+        shown->accept();
+    });
+    list->findChild<QToolButton *>(button)->click();
+    QTRY_VERIFY(answers.allAnswered());
+    QCOMPARE(answers.messages(), QStringList { question });
+    QCOMPARE(failures.trimmed(), u"WX0003："_s + refusal); // one line
+    QCOMPARE(ClientFixture::listed(*list->ListView1, u"billcode"_s),
+        (QStringList { u"WX0005"_s, u"WX0003"_s, u"WX0001"_s }));
+    QVERIFY(list->ListView1->ticked(1));
+    QCOMPARE(list->TickedCount, 1);
+    QCOMPARE(list->StatusBar1->panelText(4), u"已勾选：1"_s);
+    const DataSet left = stored(u"SELECT repairid, billstate, enddate FROM rp_repair ORDER BY repairid"_s);
+    QCOMPARE(left.rowCount(), movedTo < 0 ? 3 : 5);
+    if (movedTo >= 0) {
+        QCOMPARE(left.value(1, 1).toInt(), movedTo);
+        QCOMPARE(left.value(3, 1).toInt(), movedTo);
+        QCOMPARE(left.value(3, 2).toString().left(19), u"2026-01-02 03:04:05"_s);
+        QVERIFY(!left.value(1, 2).toString().isEmpty());
+        QCOMPARE(
+            stored(u"SELECT count(*) FROM xt_log WHERE logflag = 11 AND billid IN (2, 4)"_s).value(0, 0).toInt(), 2);
+    }
+    // With nothing ticked the selected row alone is the target.
+    list->clearTicksAction->trigger();
+    list->ListView1->setCurrentRow(0);
+    answers.answerMessage(QMessageBox::Yes);
+    list->findChild<QToolButton *>(button)->click();
+    QTRY_VERIFY(answers.allAnswered());
+    QCOMPARE(ClientFixture::listed(*list->ListView1, u"billcode"_s), (QStringList { u"WX0003"_s, u"WX0001"_s }));
+}
+
+void WorkflowListTest::batchDispatchRefusesIncompleteLines_data()
+{
+    QTest::addColumn<int>("billType");
+    QTest::addColumn<bool>("technician");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no technician") << 0 << false << 1 << u"技术员不能为空，请新增！"_s;
+    QTest::newRow("in-warranty part without waste store")
+        << 1 << true << 1 << u"使用配件中入废品仓库不能为空，请添加！"_s;
+    QTest::newRow("before-sale repair part without waste store")
+        << 2 << true << 1 << u"使用配件中入废品仓库不能为空，请添加！"_s;
+    QTest::newRow("installation part needs no waste store") << 1 << true << 0 << QString();
+}
+
+// A refused save sends nothing and keeps the dialog open.
+void WorkflowListTest::batchDispatchRefusesIncompleteLines()
+{
+    QFETCH(int, billType);
+    QFETCH(bool, technician);
+    QFETCH(int, mode);
+    QFETCH(QString, message);
+    addRepair(1, 0, u", billtype"_s, { billType });
+    auto list = shownList();
+    TForm_IR_Dispatch dialog(list.get());
+    dialog.Mode = mode;
+    dialog.BillList = list.get();
+    dialog.show();
+    QVERIFY(!dialog.BillDateTime->text().isEmpty());
+    if (technician)
+        dialog.addStaff(0, { PickedStaff { 20, u"001"_s, u"张三"_s } });
+    dialog.addPart(
+        { { u"goodsid"_s, 1 }, { u"storeid"_s, 5 }, { u"store"_s, u"总仓"_s }, { u"qty"_s, 2 }, { u"price"_s, 35 } });
+    if (message.isEmpty()) {
+        QCOMPARE(dialog.DBGridEh3->rows()->value(0, u"chargeflag"_s).toInt(), 1);
+        QCOMPARE(amountOf(dialog.DBGridEh3->rows()->value(0, u"amt"_s)), Money::fromInt(70));
+        return;
+    }
+    ModalAnswers answers;
+    answers.answerMessage();
+    dialog.ToolButton1->click();
+    QTRY_VERIFY(answers.allAnswered());
+    QCOMPARE(answers.messages(), QStringList { message });
+    QVERIFY(!dialog.Saved);
+    QCOMPARE(stored(u"SELECT count(*) FROM ir_techniciandetail"_s).value(0, 0).toInt(), 0);
+}
+
+// Two of three bills ticked: both get the technician and the work-log line, and one dispatch time; the rows are
+// read again, so their 待派工 flag goes.
+void WorkflowListTest::batchDispatchAddsTheSameLinesToEveryBill()
+{
+    for (int id = 1; id <= 3; ++id)
+        addRepair(id, 0);
+    auto list = shownList();
+    list->ListView1->setTicked(0, true);
+    list->ListView1->setTicked(2, true);
+    QString dispatchTime;
+    ModalAnswers answers;
+    answers.add([&dispatchTime](QWidget *window) {
+        auto *dialog = qobject_cast<TForm_IR_Dispatch *>(window);
+        QVERIFY(dialog);
+        dialog->addStaff(0, { PickedStaff { 20, u"001"_s, u"张三"_s } });
+        dialog->addStaff(0, { PickedStaff { 20, u"001"_s, u"张三"_s } });
+        dialog->addStaff(3, { PickedStaff { 20, u"001"_s, u"张三"_s } });
+        QCOMPARE(dialog->DBGridEh6->count(), 1);
+        dialog->BillDateTime->setText(u"2026-03-04 05:06:07"_s);
+        dispatchTime = dialog->BillDateTime->text();
+        dialog->ToolButton1->click();
+    });
+    list->BitBtn4->click();
+    QTRY_VERIFY(answers.allAnswered());
+    QVERIFY2(answers.unexpected().isEmpty(), qPrintable(answers.unexpected().join(u", "_s)));
+    const DataSet lines = stored(u"SELECT repairid, technicianid FROM ir_techniciandetail ORDER BY repairid"_s);
+    QCOMPARE(lines.rowCount(), 2);
+    QCOMPARE(lines.value(0, 0).toInt(), 1);
+    QCOMPARE(lines.value(1, 0).toInt(), 3);
+    QCOMPARE(stored(u"SELECT count(*) FROM ir_worklogdetail WHERE staffid = 20"_s).value(0, 0).toInt(), 2);
+    const DataSet starts = stored(u"SELECT startdate FROM rp_repair ORDER BY repairid"_s);
+    QCOMPARE(starts.value(0, 0).toString().left(19), dispatchTime);
+    QVERIFY(starts.value(1, 0).isNull() || starts.value(1, 0).toString().isEmpty());
+    QCOMPARE(starts.value(2, 0).toString().left(19), dispatchTime);
+    QCOMPARE(list->rowText(list->ListView1->sourceRow(0), u"startdate"_s).left(19), dispatchTime);
+}
+
+void WorkflowListTest::refusedRightsShowTheirText()
+{
+    addRepair(1, 0);
+    ClientFixture::grant(*m_server, 30, 21, { u"1500102"_s });
+    m_client.reset(m_server.get());
+    QVERIFY(ClientFixture::connectAndLogIn(21, u"pw21"_s));
+    auto list = shownList();
+    list->ListView1->setCurrentRow(0);
+    ModalAnswers answers;
+    for (int i = 0; i < 4; ++i)
+        answers.answerMessage();
+    list->BitBtn2->click();
+    list->BitBtn3->click();
+    list->N8->trigger();
+    list->SpeedButton1->click();
+    QTRY_VERIFY(answers.allAnswered());
+    const QString head = u"操作被阻止！\r\n原因：您没有此项权限！\r\n建议：请联系管理员在权限组->维修调度中添加【"_s;
+    QCOMPARE(answers.messages(),
+        (QStringList { head + u"转入结算】权限！"_s, head + u"删除】权限！"_s, head + u"质检处理】权限！"_s,
+            head + u"打印】权限！"_s }));
+    QCOMPARE(stored(u"SELECT billstate FROM rp_repair"_s).value(0, 0).toInt(), 0);
+}
+
+void WorkflowListTest::printsSendTheirArguments()
+{
+    addRepair(12, 0);
+    addRepair(15, 0);
+    addRepair(16, 0);
+    auto list = shownList();
+    list->ListView1->setTicked(2, true); // 12
+    list->ListView1->setTicked(1, true); // 15
+    for (int kind = 0; kind < 4; ++kind)
+        list->print(kind);
+    QCOMPARE(list->prints,
+        (QStringList { u"15||500"_s, u"12||500"_s, u"0|WX0015|501"_s, u"0|WX0012|501"_s, u"15||502"_s, u"12||502"_s,
+            u"0|repairid=15 or repairid=12|503"_s }));
+    list->clearTicksAction->trigger();
+    list->prints.clear();
+    list->ListView1->setCurrentRow(2);
+    list->print(3);
+    QCOMPARE(list->prints, QStringList { u"0|repairid=12|503"_s });
+}
+
+void WorkflowListTest::everyControlIsNamedAndFitsTheScreen()
+{
+    for (int id = 1; id <= 40; ++id)
+        addRepair(id, 0, u", adr, startdate, timelimit"_s,
+            { u"长沙市人民路%1号"_s.arg(id), repairTimeAgo(id % 4), QVariant::fromValue(Money::fromInt(2)) });
+    auto list = shownList();
+    list->resize(1366 - 20, 768 - 120);
+    QVERIFY(QTest::qWaitForWindowExposed(list.get()));
+    QVERIFY2(
+        unnamedWorkflowControls(list.get()).isEmpty(), qPrintable(unnamedWorkflowControls(list.get()).join(u", "_s)));
+    QVERIFY(list->minimumSizeHint().width() <= 1366 && list->minimumSizeHint().height() <= 768);
+    TForm_RP_GroupCondition query(list.get());
+    query.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&query));
+    QVERIFY2(unnamedWorkflowControls(&query).isEmpty(), qPrintable(unnamedWorkflowControls(&query).join(u", "_s)));
+    QVERIFY(query.frameGeometry().width() <= 1366 && query.frameGeometry().height() <= 768);
+    TForm_RP_QC_Edit1 check(list.get());
+    QVERIFY2(unnamedWorkflowControls(&check).isEmpty(), qPrintable(unnamedWorkflowControls(&check).join(u", "_s)));
+    const QString target = qEnvironmentVariable("VELTRA_SCREENSHOT");
+    if (target.isEmpty())
+        return;
+    query.hide();
+    list->ListView1->setTicked(1, true);
+    QTest::qWait(300);
+    QVERIFY(list->grab().save(QString(target).replace(u".png"_s, u"-rpcontrol.png"_s)));
+    query.show();
+    QTest::qWait(300);
+    QVERIFY(query.grab().save(QString(target).replace(u".png"_s, u"-rpquery.png"_s)));
+}
+
+VELTRA_TEST_CLASS(WorkflowListTest)
+#include "tst_workflow.moc"
