@@ -55,4 +55,7 @@ std::vector<View> commissionViews();
 // StaffViews.cpp
 std::vector<View> staffViews();
 
+// DeliveryViews.cpp
+std::vector<View> deliveryViews();
+
 } // namespace SchemaDeclaration
