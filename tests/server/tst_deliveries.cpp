@@ -153,6 +153,7 @@ private Q_SLOTS:
     void refusalsLeaveEverythingAsItWas_data();
     void refusalsLeaveEverythingAsItWas();
     void randomSequencesKeepThePostingsTrue();
+    void viewsNameWhatTheBillRefersTo();
 
 private:
     QStringList save(const BillSave &request, int staff = administrator)
@@ -737,6 +738,34 @@ void DeliveriesTest::randomSequencesKeepThePostingsTrue()
         if (!reply.isEmpty())
             QVERIFY2(posted() == before, qPrintable(context));
     }
+}
+
+// The lists, the editor and the viewer read a delivery through its views: the head with the names of its parties
+// and states, the lines with their goods and the code of the bill each quotes, the delivery staff by name.
+void DeliveriesTest::viewsNameWhatTheBillRefersTo()
+{
+    const int bill = created(Fetch,
+        { line(mainStore, returned, u"1"_s, 3, saleReturnLine), line(branchStore, bought, u"2"_s, 0, 0, false) },
+        u"shopid,deliveryid,carno"_s, u"%1,%2,'沪A12345'"_s.arg(shop).arg(carrier));
+    QVERIFY(bill > 0);
+    QCOMPARE(operate(1, bill), QString());
+    QCOMPARE(rowLines(*m_set,
+                 u"SELECT by_billtype, by_billstate, by_customer, by_customercode, by_shop, by_delivery, by_op, "
+                 "carno, needvisit FROM v_ex_express WHERE expressid = ?"_s,
+                 { bill }),
+        QStringList({ u"拉货|结算|王先生|KH71|百货商场|快运物流|%1|沪A12345|0"_s.arg(
+            m_set->scalar(u"SELECT name FROM aa_staff WHERE staffid = ?"_s, { administrator }).toString()) }));
+    QCOMPARE(rowLines(*m_set,
+                 u"SELECT by_goodsno, by_goodsname, by_goodsstore, by_outinflag, by_referbillcode "
+                 "FROM v_ex_expressdetail WHERE expressid = ? ORDER BY expressdetailid"_s,
+                 { bill }),
+        QStringList({ u"P2|产品2|总仓|是|XT-1"_s, u"P3|产品3|分仓|否|"_s }));
+    QCOMPARE(rowLines(*m_set, u"SELECT staffid, by_expressmans FROM v_ex_expressmans WHERE expressid = ?"_s, { bill }),
+        QStringList({ u"%1|%2"_s.arg(administrator)
+                          .arg(m_set->scalar(u"SELECT name FROM aa_staff WHERE staffid = ?"_s, { administrator })
+                                   .toString()) }));
+    QCOMPARE(operate(8, bill), QString());
+    QCOMPARE(operate(2, bill), QString());
 }
 
 VELTRA_TEST_CLASS(DeliveriesTest)
