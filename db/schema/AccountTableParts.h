@@ -58,4 +58,7 @@ std::vector<View> staffViews();
 // WorkOrderViews.cpp
 std::vector<View> workOrderViews();
 
+// DeliveryViews.cpp
+std::vector<View> deliveryViews();
+
 } // namespace SchemaDeclaration

@@ -164,23 +164,6 @@ std::vector<View> customerViews()
             },
             "SELECT a.saleid, a.customerid, '', '', a.billcode, a.billdate, a.totalqty, a.totalamt, a.subsidyamt, "
             "a.discamt, a.factamt, a.payamt, d.name, m.name, a.remark FROM ss_sale a " VELTRA_BILL_NAMES },
-        { "v_ex_express",
-            {
-                { "expressid", Integer, "NOT NULL" },
-                { "customerid", Integer },
-                { "by_billtype", Text },
-                { "by_billstate", Text },
-                { "startordertime", DateTime },
-                { "endordertime", DateTime },
-                { "totalqty", Amount },
-                { "carno", Text },
-                { "by_department", Text },
-                { "by_salesman", Text },
-                { "billcode", Text },
-                { "remark", Text },
-            },
-            "SELECT a.expressid, a.customerid, '', '', '', '', a.totalqty, '', d.name, m.name, a.billcode, a.remark "
-            "FROM ex_express a " VELTRA_BILL_NAMES },
         workOrderHistory("v_is_install", "installid", VELTRA_WORK_ORDER_HISTORY("installid", "is_install")),
         // The repairs' view, v_rp_repair, is the work-order lists' (WorkOrderViews.cpp).
         // Tasks name no customer yet: the history finds none.

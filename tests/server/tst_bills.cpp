@@ -2,6 +2,7 @@
 // the order of the steps, the change log, the replies, the rollback of a failed save and the confinement of every
 // client fragment to the bill being saved.
 
+#include "BillSaveRequest.h"
 #include "ServerFixture.h"
 #include "TestRegistry.h"
 
@@ -16,75 +17,11 @@ constexpr int authoriser = 3;
 
 const QString orderLineFields = u"goodsid,qty,newprice,amt"_s;
 
-// One line to insert: field list, value list and the three texts the save skips.
-QStringList insertRow(const QString &fields, const QString &values)
-{
-    return { fields, values, QString(), u"明细"_s, QString() };
-}
-
 QStringList orderLine(int goods, int qty, int price)
 {
     return insertRow(orderLineFields, u"%1,%2,%3,%4"_s.arg(goods).arg(qty).arg(price).arg(qty * price));
 }
-
-// One line to update: set list, two skipped texts, condition.
-QStringList updateRow(const QString &set, const QString &condition)
-{
-    return { set, QString(), QString(), condition };
-}
-
-// The head and the six detail arrays of a bill save; what a case leaves out stays empty.
-struct Save
-{
-    // module, kind, action, bill id, key field, field list, values or set list, operator, pass, authoriser, tables
-    QStringList master;
-    QStringList insertCounts;
-    QStringList inserts;
-    QStringList updateCounts;
-    QStringList updates;
-    QStringList deleteCounts;
-    QStringList deletes;
-
-    Save(int module, int kind, int action, int billId, const QString &keyField, int tables = 1)
-    {
-        master = { QString::number(module), QString::number(kind), QString::number(action), QString::number(billId),
-            keyField, QString(), QString(), QString::number(administrator), u"0"_s, u"0"_s, QString::number(tables) };
-        for (int t = 0; t < tables; ++t) {
-            insertCounts << u"0"_s;
-            updateCounts << u"0"_s;
-            deleteCounts << u"0"_s;
-        }
-    }
-    Save &head(const QString &fields, const QString &values)
-    {
-        master[5] = fields;
-        master[6] = values;
-        return *this;
-    }
-    Save &insert(int table, const QStringList &row)
-    {
-        insertCounts[table] = QString::number(insertCounts[table].toInt() + 1);
-        inserts += row;
-        return *this;
-    }
-    Save &update(int table, const QStringList &row)
-    {
-        updateCounts[table] = QString::number(updateCounts[table].toInt() + 1);
-        updates += row;
-        return *this;
-    }
-    Save &remove(int table, const QString &condition)
-    {
-        deleteCounts[table] = QString::number(deleteCounts[table].toInt() + 1);
-        deletes += condition;
-        return *this;
-    }
-    QJsonArray request() const
-    {
-        return { strings(master), strings(insertCounts), strings(inserts), strings(updateCounts), strings(updates),
-            strings(deleteCounts), strings(deletes) };
-    }
-};
+using Save = BillSave;
 }
 
 class BillsTest : public QObject
@@ -161,6 +98,8 @@ void BillsTest::initTestCase()
         m_set->exec(u"INSERT INTO aa_company (companyid, tablecode, name) VALUES (?, ?, ?)"_s,
             { partner, u"DW%1"_s.arg(partner), u"单位%1"_s.arg(partner) });
     }
+    // The shop that settles deliveries.
+    m_set->exec(u"UPDATE aa_company SET echargeflag1 = 1 WHERE companyid = 9"_s);
     // The goods the bills' lines name: a line naming goods that do not exist is refused.
     for (int goods : { 1, 11, 12, 13, 14, 15, 16 }) {
         if (count(u"SELECT count(*) FROM aa_goods WHERE goodsid = ?"_s, { goods }) == 0) {
@@ -674,7 +613,8 @@ void BillsTest::settlementChangeSetsOnlyItsSide_data()
     QTest::addColumn<int>("operation");
     QTest::addColumn<QString>("set");
     QTest::addColumn<bool>("saved");
-    QTest::newRow("shop's party and amount") << 13 << u"chargeshopid=8,shopamt=12.5"_s << true;
+    QTest::newRow("shop's party and amount") << 13 << u"chargeshopid=9,shopamt=12.5"_s << true;
+    QTest::newRow("party that settles no deliveries") << 13 << u"chargeshopid=8,shopamt=12.5"_s << false;
     QTest::newRow("carrier's amount") << 14 << u"deliveryamt=3"_s << true;
     QTest::newRow("shop change naming the carrier") << 13 << u"deliveryamt=3"_s << false;
     QTest::newRow("other head columns") << 14 << u"customerid=9"_s << false;

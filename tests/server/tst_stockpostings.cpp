@@ -3,6 +3,7 @@
 // sessions posting to the same goods at once, up to a server killed in the middle.
 
 #include "Money.h"
+#include "PostingInvariants.h"
 #include "ServerFixture.h"
 #include "TestRegistry.h"
 
@@ -81,32 +82,6 @@ QJsonArray repairOperation(int operation, int billId)
         strings({}), strings({}), strings({}), strings({}), strings({}), strings({}) };
 }
 
-// How many of the postings' invariants fail: stock per place against its ledger rows, and audited in/out bills
-// against their rows (every line posted once, pending bills none).
-QString ledgerFaults(Database &set)
-{
-    const DataSet stock = set.select(
-        u"SELECT p.goodsid, p.storeid, p.stock, coalesce(f.qty, 0) FROM aa_partstore p LEFT JOIN "
-        "(SELECT goodsid, storeid, sum(CASE WHEN inoutflag = 0 THEN qty ELSE -qty END) AS qty FROM st_stockflow "
-        "WHERE storeid IS NOT NULL GROUP BY goodsid, storeid) f ON f.goodsid = p.goodsid AND f.storeid = p.storeid "
-        "WHERE p.stock <> coalesce(f.qty, 0) OR p.stock < 0"_s,
-        {}, { {}, {}, ResultColumn::amount(), ResultColumn::amount() });
-    if (!stock.isEmpty())
-        return u"goods %1 in store %2: stock %3, ledger %4"_s.arg(stock.value(0, 0).toString(),
-            stock.value(0, 1).toString(), stock.value(0, 2).value<Money>().toString(),
-            stock.value(0, 3).value<Money>().toString());
-    const DataSet bills = set.select(
-        u"SELECT h.inoutid, h.billstate, (SELECT count(*) FROM st_inoutdetail d WHERE d.inoutid = h.inoutid), "
-        "(SELECT count(*) FROM st_stockflow f WHERE f.referbilltype = 1 AND f.referbillid = h.inoutid) "
-        "FROM st_inout h WHERE h.referbilltype = 0"_s);
-    for (int r = 0; r < bills.rowCount(); ++r) {
-        const int expected = bills.value(r, 1).toInt() == 1 ? bills.value(r, 2).toInt() : 0;
-        if (bills.value(r, 3).toInt() != expected)
-            return u"bill %1 in state %2 has %3 ledger rows for %4 lines"_s.arg(bills.value(r, 0).toString(),
-                bills.value(r, 1).toString(), bills.value(r, 3).toString(), bills.value(r, 2).toString());
-    }
-    return {};
-}
 } // namespace
 
 class StockPostingsTest : public QObject

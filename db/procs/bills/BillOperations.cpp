@@ -87,7 +87,7 @@ int create(CreateCall &call, int module)
     return billId;
 }
 
-void edit(EditCall &call, int module)
+bool edit(EditCall &call, int module)
 {
     Database &db = call.db();
     const int kind = call.in<"@iFlag1">();
@@ -97,20 +97,20 @@ void edit(EditCall &call, int module)
     const BillFamily::Bill *bill = BillFamily::find(module, kind);
     if (!bill) {
         call.refuse(unknownKind);
-        return;
+        return false;
     }
     const std::optional<BillFamily::Head> head = BillFamily::lockHead(db, *bill, billId);
     if (!head) {
         call.refuse(notFound());
-        return;
+        return false;
     }
     if (head->generated) {
         call.refuse(generatedBill);
-        return;
+        return false;
     }
     if ((table == 0) != (editKind == HeadEdit) || editKind < HeadEdit || editKind > LineDelete) {
         call.refuse(u"单据修改的种类无效！"_s);
-        return;
+        return false;
     }
     // A delivery in settlement changes only the unsettled side's party and amount.
     const SettlementChange *settlement
@@ -119,11 +119,11 @@ void edit(EditCall &call, int module)
         const QString flag = QString::fromLatin1(settlement->settledFlag);
         if (db.scalar(u"SELECT %1 FROM ex_express WHERE expressid = ?"_s.arg(flag), { billId }).toInt() != 0) {
             call.refuse(stateMismatch());
-            return;
+            return false;
         }
     } else if (module != BillFamily::ReturnVisit && head->state != 0) {
         call.refuse(editAudited);
-        return;
+        return false;
     }
 
     BillFamily::Writer writer(db, call.caller());
@@ -140,7 +140,7 @@ void edit(EditCall &call, int module)
         const auto ownValues = BillFamily::withoutLast(values, QString::number(billId));
         if (!ownFields || !ownValues) {
             call.refuse(u"明细不属于本单据！"_s);
-            return;
+            return false;
         }
         writer.insertLine(*bill, table - 1, *ownFields, *ownValues, billId);
         break;
@@ -155,6 +155,7 @@ void edit(EditCall &call, int module)
     BillFamily::recomputeTotals(db, *bill, billId);
     call.set<"@strMsg">(QString());
     call.setReturn(0);
+    return true;
 }
 
 const BillFamily::Bill *lockedBill(StateCall &call, int module, int kind, BillFamily::Head *head, bool generatedAllowed)

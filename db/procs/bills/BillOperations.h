@@ -13,7 +13,8 @@ using StateCall = Procedures::BillStateShape::Context;
 
 // The new bill's key; 0 when refused.
 int create(CreateCall &call, int module);
-void edit(EditCall &call, int module);
+// Applies one change of a save; false when refused.
+bool edit(EditCall &call, int module);
 // Pending (0) to audited (1) for trade and money bills, with the family's postings.
 void pass(StateCall &call, int module);
 // Audited to pending, the postings removed.

@@ -8,8 +8,6 @@ void purchasing(const Posting &, bool) { }
 
 void sales(const Posting &, bool) { }
 
-void delivery(const Posting &, int) { }
-
 void post(const Posting &posting, bool reverse)
 {
     switch (posting.bill.module) {

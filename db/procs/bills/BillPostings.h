@@ -22,8 +22,6 @@ void purchasing(const Posting &posting, bool reverse);
 void sales(const Posting &posting, bool reverse);
 void stock(const Posting &posting, bool reverse);
 void money(const Posting &posting, bool reverse);
-// A delivery operation that moves goods or settles a side (1 and 8, 4 to 7).
-void delivery(const Posting &posting, int operation);
 
 // The family's posting of a pass (reverse false) or un-audit (true) of trade and money bills; a posting that
 // cannot be made throws PostingRefused.

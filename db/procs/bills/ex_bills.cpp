@@ -2,7 +2,7 @@
 // to closed (3).
 
 #include "BillOperations.h"
-#include "BillPostings.h"
+#include "DeliveryPostings.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -39,18 +39,63 @@ bool flagSet(Database &db, const char *flag, int billId)
         != 0;
 }
 
-// Settles (or reverses the settlement of) one side of a delivery in settlement.
-bool settle(BillOperations::StateCall &call, const BillFamily::Head &head, const char *flag, bool settled)
+const char *settledFlag(DeliveryPostings::Side side)
+{
+    return side == DeliveryPostings::Side::Shop ? "shopchargeflag" : "deliverychargeflag";
+}
+
+// Refuses the operation with a posting's refusal; true when there was none.
+bool acceptPosting(BillOperations::StateCall &call, const QString &refusal)
+{
+    if (!refusal.isEmpty())
+        call.refuse(refusal);
+    return refusal.isEmpty();
+}
+
+// Settles (or reverses the settlement of) one side of a delivery in settlement, with its open items.
+bool settleSide(
+    BillOperations::StateCall &call, const BillFamily::Head &head, DeliveryPostings::Side side, bool settled)
 {
     Database &db = call.db();
     const int billId = call.in<"@iTbid">();
+    const char *flag = settledFlag(side);
     if (head.state != 1 || flagSet(db, flag, billId) == settled) {
         call.refuse(BillOperations::stateMismatch());
         return false;
     }
+    const QString refusal = settled
+        ? DeliveryPostings::settle(db, call.caller(), billId, call.in<"@iOperatorid">(), side)
+        : DeliveryPostings::unsettle(db, billId, side);
+    if (!acceptPosting(call, refusal))
+        return false;
     db.exec(
         u"UPDATE ex_express SET %1 = ? WHERE expressid = ?"_s.arg(QLatin1String(flag)), { settled ? 1 : 0, billId });
     return true;
+}
+
+// A change of a side's party and amount: the head edit of the same request set them; the side must still be open
+// and the party one that settles deliveries of that side.
+bool changeSide(BillOperations::StateCall &call, const BillFamily::Head &head, DeliveryPostings::Side side)
+{
+    Database &db = call.db();
+    const int billId = call.in<"@iTbid">();
+    if (head.state != 1 || flagSet(db, settledFlag(side), billId)) {
+        call.refuse(BillOperations::stateMismatch());
+        return false;
+    }
+    return acceptPosting(call, DeliveryPostings::checkParty(db, billId, side));
+}
+
+// Moves a bill in state `from` to `to` once `posting` went through.
+template<typename Posting>
+bool postAndMove(BillOperations::StateCall &call, const BillFamily::Bill &bill, const BillFamily::Head &head, int from,
+    int to, Posting &&posting, BillOperations::Auditor auditor = BillOperations::Auditor::Keep)
+{
+    if (head.state != from) {
+        call.refuse(BillOperations::stateMismatch());
+        return false;
+    }
+    return acceptPosting(call, posting()) && BillOperations::move(call, bill, head, from, to, auditor);
 }
 
 // Deletes a return visit of a delivery in settlement; the delivery stays visited while it has another.
@@ -93,12 +138,27 @@ void Procedures::ex_createbill::body(Context &call)
 
 void Procedures::ex_editbill::body(Context &call)
 {
-    BillOperations::edit(call, BillFamily::Delivery);
+    constexpr int productLines = 1;
+    if (call.in<"@iFlag2">() != productLines) {
+        BillOperations::edit(call, BillFamily::Delivery);
+        return;
+    }
+    // The bill is locked before its quotes are read: no other save changes its lines in between.
+    Database &db = call.db();
+    const int billId = call.in<"@iTbid">();
+    BillFamily::lockHead(db, *BillFamily::find(BillFamily::Delivery, 0), billId);
+    const DeliveryPostings::Quotes before = DeliveryPostings::quotesOf(db, billId);
+    if (!BillOperations::edit(call, BillFamily::Delivery))
+        return;
+    const QString refusal = DeliveryPostings::requote(db, billId, before, DeliveryPostings::quotesOf(db, billId));
+    if (!refusal.isEmpty())
+        call.refuse(refusal);
 }
 
 void Procedures::ex_processbill::body(Context &call)
 {
     using BillOperations::Auditor;
+    using DeliveryPostings::Side;
     const int operation = call.in<"@iFlag">();
     if (operation == DeleteVisit) {
         deleteVisit(call);
@@ -109,9 +169,11 @@ void Procedures::ex_processbill::body(Context &call)
     if (!bill)
         return;
     Database &db = call.db();
+    const Caller &caller = call.caller();
     const int billId = call.in<"@iTbid">();
-    const BillPostings::Posting posting { db, call.caller(), *bill, billId, call.in<"@iOperatorid">() };
+    const int operatorId = call.in<"@iOperatorid">();
     BillOperations::logOperation(call, BillFamily::Delivery, 0, billId, operation, operationNames);
+    const auto nothing = [] { return QString(); };
     bool moved = false;
     switch (operation) {
     case Save:
@@ -120,28 +182,24 @@ void Procedures::ex_processbill::body(Context &call)
             call.refuse(BillOperations::stateMismatch());
         break;
     case ToSettlement:
-        if (head.state == 0)
-            BillPostings::delivery(posting, operation);
-        moved = BillOperations::move(call, *bill, head, 0, 1);
+        moved = postAndMove(
+            call, *bill, head, 0, 1, [&] { return DeliveryPostings::toSettlement(db, caller, billId, operatorId); });
         break;
     case Delete:
-        moved = head.state == 0;
-        if (moved)
-            BillFamily::deleteBill(db, *bill, billId);
-        else
+        if (head.state != 0) {
             call.refuse(u"单据状态已改变，不能删除！"_s);
+        } else if (acceptPosting(call, DeliveryPostings::deleted(db, billId))) {
+            BillFamily::deleteBill(db, *bill, billId);
+            moved = true;
+        }
         break;
     case SettleShop:
     case UnsettleShop:
-        moved = settle(call, head, "shopchargeflag", operation == SettleShop);
-        if (moved)
-            BillPostings::delivery(posting, operation);
+        moved = settleSide(call, head, Side::Shop, operation == SettleShop);
         break;
     case SettleCarrier:
     case UnsettleCarrier:
-        moved = settle(call, head, "deliverychargeflag", operation == SettleCarrier);
-        if (moved)
-            BillPostings::delivery(posting, operation);
+        moved = settleSide(call, head, Side::Carrier, operation == SettleCarrier);
         break;
     case BackToDispatch:
         // Goods go back only while neither side is settled.
@@ -149,29 +207,30 @@ void Procedures::ex_processbill::body(Context &call)
             call.refuse(BillOperations::stateMismatch());
             break;
         }
-        if (head.state == 1)
-            BillPostings::delivery(posting, operation);
-        moved = BillOperations::move(call, *bill, head, 1, 0);
+        moved = postAndMove(
+            call, *bill, head, 1, 0, [&] { return DeliveryPostings::backToDispatch(db, caller, billId); });
         break;
     case ToAudit:
-        moved = BillOperations::move(call, *bill, head, 1, 2);
+        moved = postAndMove(call, *bill, head, 1, 2, [&] { return DeliveryPostings::toAudit(db, caller, billId); });
         break;
     case Audit:
-        moved = BillOperations::move(call, *bill, head, 2, 3, Auditor::Set);
+        moved = postAndMove(call, *bill, head, 2, 3, nothing, Auditor::Set);
+        if (moved)
+            DeliveryPostings::setLinesEffective(db, billId, true);
         break;
     case BackToSettlement:
-        moved = BillOperations::move(call, *bill, head, 2, 1);
+        moved = postAndMove(call, *bill, head, 2, 1, nothing);
         break;
     case ReverseAudit:
-        moved = BillOperations::move(call, *bill, head, 3, 2, Auditor::Clear);
+        moved = postAndMove(call, *bill, head, 3, 2, nothing, Auditor::Clear);
+        if (moved)
+            DeliveryPostings::setLinesEffective(db, billId, false);
         break;
     case ChangeShop:
+        moved = changeSide(call, head, Side::Shop);
+        break;
     case ChangeCarrier:
-        // The head edit of the same request set the party and amount; the side must still be open.
-        moved = head.state == 1
-            && !flagSet(db, operation == ChangeShop ? "shopchargeflag" : "deliverychargeflag", billId);
-        if (!moved)
-            call.refuse(BillOperations::stateMismatch());
+        moved = changeSide(call, head, Side::Carrier);
         break;
     default:
         call.refuse(u"配送单操作无效！"_s);

@@ -509,6 +509,14 @@ QString Generate(Database &db, const Caller &caller, const Bill &bill)
     return {};
 }
 
+QString GenerateForAudit(Database &db, const Caller &caller, const Bill &bill)
+{
+    const QString refusal = Generate(db, caller, bill);
+    if (refusal.isEmpty())
+        SetLineState(db, bill, 0);
+    return refusal;
+}
+
 void SetLineState(Database &db, const Bill &bill, int state)
 {
     db.exec(u"UPDATE ac_dispatchdetail SET billstate = ? WHERE referbilltype = ? AND referbillid = ?"_s,

@@ -30,6 +30,8 @@ enum Role { Salesman = 1, Technician = 2, Maker = 3, Visitor = 4, DeliveryMan = 
 // (delivery men). New lines are not effective (billstate 0). A formula that is no formula refuses, naming the
 // staff member.
 QString Generate(Database &db, const Caller &caller, const Bill &bill);
+// The lines of a bill sent to audit: generated anew, and none effective yet, those kept from before included.
+QString GenerateForAudit(Database &db, const Caller &caller, const Bill &bill);
 
 // Makes all lines of the bill effective (1) or not (0).
 void SetLineState(Database &db, const Bill &bill, int state);

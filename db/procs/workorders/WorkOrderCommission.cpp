@@ -15,11 +15,7 @@ Commission::Bill linesOf(Bill bill)
 
 QString toAudit(Database &db, const Caller &caller, Bill bill)
 {
-    // Lines of a bill in audit are not effective yet, those kept from before included.
-    const QString refusal = Commission::Generate(db, caller, linesOf(bill));
-    if (refusal.isEmpty())
-        Commission::SetLineState(db, linesOf(bill), 0);
-    return refusal;
+    return Commission::GenerateForAudit(db, caller, linesOf(bill));
 }
 QString backToSettlement(Database &, const Caller &, Bill)
 {

@@ -1,0 +1,11 @@
+#pragma once
+
+// What must hold after any sequence of postings, as texts that name the first fault found (empty: none).
+
+#include "Database.h"
+
+#include <QString>
+
+// Stock per place against its ledger rows (and never below zero), and audited hand-made in/out bills against their
+// rows (every line posted once, pending bills none).
+QString ledgerFaults(Database &set);
