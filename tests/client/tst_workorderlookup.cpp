@@ -330,6 +330,7 @@ void WorkOrderLookupTest::customerBringsItsDepartmentSalesmanAndContact()
     QCOMPARE(form.debt->text(), u"12.5"_s);
     QVERIFY(ClientFixture::holdsFocus(form.remark));
 
+    customer->lineEdit()->clear();
     typeText(customer, u"株洲"_s);
     QTest::keyClick(customer->lineEdit(), Qt::Key_Return);
     QCOMPARE(form.lookup->id(HeadLookup::Customer), 82);
