@@ -3,6 +3,7 @@
 #include "repair/Aa_installcontent_select1.h"
 #include "repair/Aa_trouble.h"
 #include "repair/Aa_trouble_select1.h"
+#include "repair/Rp_reg.h"
 #include "shell/FormRegistry.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -12,4 +13,5 @@ void registerRepairForms()
     FormRegistry::addFormOnce<TForm_AA_Trouble>(u"TForm_AA_Trouble"_s);
     FormRegistry::addFormOnce<TForm_AA_Trouble_Select1>(u"TForm_AA_Trouble_Select1"_s);
     FormRegistry::addFormOnce<TForm_AA_Installcontent_Select1>(u"TForm_AA_Installcontent_Select1"_s);
+    FormRegistry::addFormOnce<TForm_RP_Reg>(u"TForm_RP_Reg"_s);
 }

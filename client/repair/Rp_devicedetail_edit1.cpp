@@ -18,6 +18,7 @@
 #include "kit/DataSetModel.h"
 #include "kit/DateBox.h"
 #include "kit/TreeView.h"
+#include "repair/RepairWidgets.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -67,21 +68,6 @@ bool isEnter(const QEvent *event)
 QString numberText(const QVariant &value)
 {
     return QString::number(listCellText(value).toDouble());
-}
-
-QLineEdit *lineBox(QWidget *parent, const QString &name, const QString &label)
-{
-    auto *box = named(new QLineEdit(parent), name);
-    box->setAccessibleName(label);
-    return box;
-}
-
-LookupComboBox *lookupBox(QWidget *parent, const QString &name, const QString &label)
-{
-    auto *box = named(new LookupComboBox(parent), name);
-    box->setAccessibleName(label);
-    box->lineEdit()->setAccessibleName(label);
-    return box;
 }
 
 DateBox *dateBox(QWidget *parent, const QString &name, const QString &label)

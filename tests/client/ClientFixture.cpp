@@ -13,11 +13,16 @@
 
 #include "ModalAnswers.h"
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QTabWidget>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -222,4 +227,30 @@ QStringList ClientFixture::answeringYes(const std::function<void()> &action)
     if (!QTest::qWaitFor([&answers] { return answers.allAnswered(); }))
         return {};
     return answers.messages();
+}
+
+void ClientFixture::typeText(QWidget *box, const QString &text)
+{
+    for (const QChar character : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(character));
+        QApplication::sendEvent(box, &press);
+    }
+}
+
+QStringList ClientFixture::unnamedControls(QWidget *window)
+{
+    QStringList unnamed;
+    for (QWidget *control : window->findChildren<QWidget *>()) {
+        if (control->focusPolicy() == Qt::NoFocus || !control->isVisibleTo(window) || control->focusProxy())
+            continue;
+        QWidget *parent = control->parentWidget();
+        if (qobject_cast<QAbstractScrollArea *>(parent ? parent->parentWidget() : nullptr)
+            || qobject_cast<QAbstractSpinBox *>(parent) || qobject_cast<QComboBox *>(parent)
+            || (qobject_cast<QTabWidget *>(parent) && !parent->accessibleName().isEmpty()))
+            continue; // a part of a named control
+        const auto *button = qobject_cast<QAbstractButton *>(control);
+        if (control->accessibleName().isEmpty() && !(button && !button->text().isEmpty()))
+            unnamed.append(control->objectName() + u'/' + QString::fromLatin1(control->metaObject()->className()));
+    }
+    return unnamed;
 }

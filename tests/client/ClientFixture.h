@@ -67,6 +67,10 @@ public:
             qWarning("the editor was not shown");
         return editor;
     }
+    // Types a text into a box as the operator does, a key for each character (Chinese ones too).
+    static void typeText(QWidget *box, const QString &text);
+    // The focusable controls of a window that have no accessible name.
+    static QStringList unnamedControls(QWidget *window);
     // Connects and logs an operator in through the login form; false when anything was refused.
     static bool connectAndLogIn(int staffId, const QString &password, QStringList *messages = nullptr);
     // Logs the operator (password "pw<staff id>") in and shows a new main window; nullptr when the login failed.

@@ -71,42 +71,15 @@ public:
     DataSetModel model;
 };
 
-// Types a text as the operator does, a key for each character (Chinese ones too).
-void typeText(QLineEdit *box, const QString &text)
-{
-    for (const QChar character : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(character));
-        QApplication::sendEvent(box, &press);
-    }
-}
-
 // Types a text into a lookup box, and takes the list's first row with Enter.
 void typeAndChoose(QComboBox *box, const QString &text)
 {
     box->setFocus();
     box->lineEdit()->clear();
-    typeText(box->lineEdit(), text);
+    ClientFixture::typeText(box->lineEdit(), text);
     QTest::keyClick(box->lineEdit(), Qt::Key_Return);
 }
 
-// The focusable controls of a window that have no accessible name.
-QStringList unnamedControls(QWidget *window)
-{
-    QStringList unnamed;
-    for (QWidget *control : window->findChildren<QWidget *>()) {
-        if (control->focusPolicy() == Qt::NoFocus || !control->isVisibleTo(window) || control->focusProxy())
-            continue;
-        QWidget *parent = control->parentWidget();
-        if (qobject_cast<QAbstractScrollArea *>(parent ? parent->parentWidget() : nullptr)
-            || qobject_cast<QAbstractSpinBox *>(parent) || qobject_cast<QComboBox *>(parent)
-            || (qobject_cast<QTabWidget *>(parent) && !parent->accessibleName().isEmpty()))
-            continue; // a part of a named control
-        const auto *button = qobject_cast<QAbstractButton *>(control);
-        if (control->accessibleName().isEmpty() && !(button && !button->text().isEmpty()))
-            unnamed.append(control->objectName() + u'/' + QString::fromLatin1(control->metaObject()->className()));
-    }
-    return unnamed;
-}
 }
 
 class RepairFormsTest : public QObject
@@ -410,7 +383,7 @@ void RepairFormsTest::unknownModelIsOfferedToTheCatalogue()
     ProductRows rows;
     auto editor = rows.editor();
     typeAndChoose(editor->BoxBrand, u"格力"_s);
-    typeText(editor->BoxGoodsmodal->lineEdit(), u"KFR-35"_s);
+    ClientFixture::typeText(editor->BoxGoodsmodal->lineEdit(), u"KFR-35"_s);
     {
         ModalAnswers declined;
         declined.answerMessage(QMessageBox::No);
@@ -426,7 +399,7 @@ void RepairFormsTest::unknownModelIsOfferedToTheCatalogue()
     QCOMPARE(stored(u"SELECT count(*) FROM aa_goods"_s).value(0, 0).toInt(), 0);
 
     typeAndChoose(editor->BoxBrand, u"格力"_s);
-    typeText(editor->BoxGoodsmodal->lineEdit(), u"KFR-72"_s);
+    ClientFixture::typeText(editor->BoxGoodsmodal->lineEdit(), u"KFR-72"_s);
     ModalAnswers accepted;
     accepted.answerMessage(QMessageBox::Yes);
     editor->BoxGoodsmodalExit();
@@ -461,7 +434,7 @@ void RepairFormsTest::modelAndCategoryFillTheirBoxes()
     // The model list keeps to the chosen brand and category: this model is of neither.
     typeAndChoose(editor->BoxBrand, u"格力"_s);
     editor->BoxGoodsmodal->setFocus();
-    typeText(editor->BoxGoodsmodal->lineEdit(), u"BCD"_s);
+    ClientFixture::typeText(editor->BoxGoodsmodal->lineEdit(), u"BCD"_s);
     auto *list = editor->findChild<LookupListFrame *>();
     QVERIFY(list);
     QCOMPARE(list->ClientDataSet1().rowCount(), 0);
@@ -505,7 +478,7 @@ void RepairFormsTest::everyControlIsNamedAndFitsTheScreen()
     TForm_AA_Installcontent_Select1 contents;
     contents.show();
     for (QWidget *window : std::initializer_list<QWidget *> { editor.get(), &list, &faultEditor, &faults, &contents }) {
-        QCOMPARE(unnamedControls(window), QStringList());
+        QCOMPARE(ClientFixture::unnamedControls(window), QStringList());
         const QSize size = window->frameGeometry().size();
         QVERIFY2(size.width() <= 1366 && size.height() <= 768, qPrintable(window->objectName()));
     }

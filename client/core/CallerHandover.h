@@ -1,0 +1,24 @@
+#pragma once
+
+#include "Money.h"
+
+#include <QString>
+
+// The caller that the incoming-call desk hands to a registration before it asks it to import the caller: a customer
+// id below 2 means no customer record.
+struct CallerHandover
+{
+    int CallerCustomerId = 0;
+    QString CallerCustomerName;
+    QString CallerContact;
+    QString CallerPhone;
+    QString CallerAddress;
+    Money CallerCustomerBalance;
+};
+
+// The process's hand-over.
+inline CallerHandover &Caller()
+{
+    static CallerHandover handover;
+    return handover;
+}
