@@ -54,5 +54,7 @@ std::vector<View> commissionViews();
 
 // StaffViews.cpp
 std::vector<View> staffViews();
+// RepairViews.cpp
+std::vector<View> repairViews();
 
 } // namespace SchemaDeclaration

@@ -182,7 +182,6 @@ std::vector<View> customerViews()
             "SELECT a.expressid, a.customerid, '', '', '', '', a.totalqty, '', d.name, m.name, a.billcode, a.remark "
             "FROM ex_express a " VELTRA_BILL_NAMES },
         workOrderHistory("v_is_install", "installid", VELTRA_WORK_ORDER_HISTORY("installid", "is_install")),
-        workOrderHistory("v_rp_repair", "repairid", VELTRA_WORK_ORDER_HISTORY("repairid", "rp_repair")),
         // Tasks name no customer yet: the history finds none.
         { "v_oa_jobdetail",
             {
