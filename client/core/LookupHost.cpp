@@ -142,9 +142,12 @@ void LookupHost::textTyped(int index, const QString &text)
     target.chosenId = 0;
 }
 
-void LookupHost::moveFocusOn(QWidget *from)
+void LookupHost::moveFocusOn(const LookupTarget &target)
 {
-    focusNext(from);
+    if (target.moveOn)
+        target.moveOn();
+    else
+        focusNext(target.combo);
 }
 
 void LookupHost::choose()
@@ -158,8 +161,12 @@ void LookupHost::choose()
             target.combo->setFocus();
             return;
         }
+        if (target.stayWhenEmpty) {
+            target.combo->setFocus();
+            return;
+        }
         m_frame->hide();
-        moveFocusOn(target.combo);
+        moveFocusOn(target);
         return;
     }
     target.chosenId = m_frame->currentValue(target.keyField).toInt();
@@ -173,7 +180,7 @@ void LookupHost::choose()
             target.combo->setCurrentText(name);
     }
     m_frame->hide();
-    moveFocusOn(target.combo);
+    moveFocusOn(target);
 }
 
 int LookupHost::targetOf(QObject *object) const
@@ -217,7 +224,7 @@ bool LookupHost::eventFilter(QObject *watched, QEvent *event)
         if (m_frame->isVisible() && m_active == index)
             choose();
         else
-            moveFocusOn(m_targets.at(index).combo);
+            moveFocusOn(m_targets.at(index));
         return true;
     }
     if (m_frame->isVisible() && m_active == index && (key->key() == Qt::Key_Down || key->key() == Qt::Key_Up)) {

@@ -41,6 +41,10 @@ struct LookupTarget
     int widthFactor = 1; // 2 for the partner boxes of the two-column list
     bool openAbove = false; // for a combo near the bottom of its form
     int chosenId = 0; // the key of the chosen entry, 0 for none
+    // Where the focus goes after a row was taken or an empty list closed; without it, the next box in tab order.
+    std::function<void()> moveOn = {};
+    // Enter on an empty list keeps the list open and the focus in the combo box, without a message.
+    bool stayWhenEmpty = false;
 };
 
 // Where texts of the typed filters: dictionaries by name and spell code, customers by name, spell code, code,
@@ -75,7 +79,7 @@ protected:
 
 private:
     void place(const LookupTarget &target);
-    void moveFocusOn(QWidget *from);
+    void moveFocusOn(const LookupTarget &target);
     int targetOf(QObject *object) const;
 
     QPointer<LookupListFrame> m_frame;

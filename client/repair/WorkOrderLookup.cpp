@@ -1,0 +1,278 @@
+#include "repair/WorkOrderLookup.h"
+
+#include "MessageBoxes.h"
+#include "core/Aa_one_select1.h"
+#include "core/Aa_two_select1.h"
+#include "core/LookupFrame.h"
+#include "core/LookupHost.h"
+#include "customers/Aa_company_edit1.h"
+#include "kit/DataSetModel.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+HeadLookupDeclaration dictionary(const QString &table, const QString &key, const QString &emptyMessage)
+{
+    return { .table = table,
+        .keyField = key,
+        .fields = u"*"_s,
+        .orderBy = u"name asc"_s,
+        .baseCondition = u"useflag=0"_s,
+        .filter = DictionaryFilter,
+        .emptyMessage = emptyMessage };
+}
+
+// The salesmen of the typed text, of the chosen department when there is one.
+QString salesmanCondition(const QString &quoted, int department)
+{
+    const QString like = u" like '%"_s + quoted + u"%'"_s;
+    QString where = quoted.isEmpty()
+        ? u"salesman=1"_s
+        : u"(name"_s + like + u" or namecode"_s + like + u" or tablecode"_s + like + u") and salesman=1"_s;
+    if (department != 0)
+        where += u" and departmentid="_s + QString::number(department);
+    return where;
+}
+
+bool within(const QWidget *widget, const QWidget *area)
+{
+    return widget && area && (widget == area || area->isAncestorOf(widget));
+}
+
+QString textOf(const LookupListFrame *list, const QString &field)
+{
+    const QVariant value = list->currentValue(field);
+    return value.isNull() ? QString() : value.toString();
+}
+
+void setText(QLineEdit *box, const QString &text)
+{
+    if (box)
+        box->setText(text);
+}
+}
+
+HeadLookupDeclaration headLookupDeclaration(HeadLookup kind)
+{
+    switch (kind) {
+    case HeadLookup::Customer:
+        return { .table = u"v_aa_company"_s,
+            .keyField = u"companyid"_s,
+            .fields = u"top 10 *"_s,
+            .orderBy = u"tablecode asc"_s,
+            .baseCondition = u"customer=1"_s,
+            .filter = CustomerFilter,
+            .emptyMessage = {},
+            .twoColumns = true,
+            .widthFactor = 2 };
+    case HeadLookup::Salesman:
+        return { .table = u"v_aa_staff_select1"_s,
+            .keyField = u"staffid"_s,
+            .fields = u"*"_s,
+            .orderBy = u"tablecode asc"_s,
+            .baseCondition = u"salesman=1"_s,
+            .filter = {},
+            .emptyMessage = u"该业务员不存在，请重新选择！"_s,
+            .twoColumns = true };
+    case HeadLookup::Department:
+        return dictionary(u"aa_department"_s, u"departmentid"_s, u"该业务部门不存在，请重新选择！"_s);
+    case HeadLookup::Priority:
+        return dictionary(u"aa_priority"_s, u"priorityid"_s, u"该优先级不存在，请重新选择！"_s);
+    case HeadLookup::Source: {
+        HeadLookupDeclaration source = dictionary(u"aa_source"_s, u"sourceid"_s, {});
+        source.stayWhenEmpty = true;
+        return source;
+    }
+    case HeadLookup::RepairMode:
+        return dictionary(u"aa_repairmode"_s, u"repairmodeid"_s, u"该维修方式不存在，请重新选择！"_s);
+    }
+    return {};
+}
+
+WorkOrderLookup::WorkOrderLookup(QWidget *form)
+    : QObject(form),
+      m_twoColumns(new TForm_AA_Two_Select1(form)),
+      m_oneColumn(new TForm_AA_One_Select1(form)),
+      m_twoColumnHost(new LookupHost(m_twoColumns, this)),
+      m_oneColumnHost(new LookupHost(m_oneColumn, this))
+{
+    m_twoColumns->DBGridEh1->setAccessibleName(u"客户或业务员列表"_s);
+    m_oneColumn->DBGridEh1->setAccessibleName(u"选择列表"_s);
+}
+
+void WorkOrderLookup::add(HeadLookup kind, LookupComboBox *box, const QList<QWidget *> &next)
+{
+    const HeadLookupDeclaration declared = headLookupDeclaration(kind);
+    if (kind == HeadLookup::Salesman) {
+        // The salesman list follows the department chosen when it drops down or is typed into; these run before
+        // the list's own handlers.
+        connect(box, &LookupComboBox::dropDown, this, [this] { refreshSalesmanList(); });
+        connect(box->lineEdit(), &QLineEdit::textEdited, this, [this] {
+            m_twoColumnHost->target(served(HeadLookup::Salesman).index).baseCondition
+                = salesmanCondition({}, id(HeadLookup::Department));
+        });
+    }
+    LookupHost *host = declared.twoColumns ? m_twoColumnHost : m_oneColumnHost;
+    LookupTarget target { .combo = box,
+        .table = declared.table,
+        .keyField = declared.keyField,
+        .baseCondition = declared.baseCondition,
+        .fields = declared.fields,
+        .orderBy = declared.orderBy,
+        .filter = declared.filter,
+        .chosen = [this, kind](LookupListFrame *list) { take(kind, list); },
+        .emptyMessage = declared.emptyMessage,
+        .widthFactor = declared.widthFactor,
+        .openAbove = false,
+        .chosenId = 0,
+        .moveOn =
+            [next] {
+                for (QWidget *widget : next) {
+                    if (widget && widget->isEnabled()) {
+                        widget->setFocus(Qt::OtherFocusReason);
+                        return;
+                    }
+                }
+            },
+        .stayWhenEmpty = declared.stayWhenEmpty };
+    if (kind == HeadLookup::Salesman)
+        target.filter = [this](const QString &quoted) { return salesmanCondition(quoted, id(HeadLookup::Department)); };
+    m_served[kind] = { host, host->addTarget(std::move(target)) };
+    box->installEventFilter(this);
+}
+
+WorkOrderLookup::Served WorkOrderLookup::served(HeadLookup kind) const
+{
+    const auto found = m_served.find(kind);
+    return found == m_served.end() ? Served() : found->second;
+}
+
+LookupComboBox *WorkOrderLookup::box(HeadLookup kind) const
+{
+    const Served lookup = served(kind);
+    return lookup.host ? lookup.host->target(lookup.index).combo : nullptr;
+}
+
+int WorkOrderLookup::id(HeadLookup kind) const
+{
+    const Served lookup = served(kind);
+    return lookup.host ? lookup.host->target(lookup.index).chosenId : 0;
+}
+
+void WorkOrderLookup::set(HeadLookup kind, int id, const QString &name)
+{
+    const Served lookup = served(kind);
+    if (!lookup.host)
+        return;
+    LookupTarget &target = lookup.host->target(lookup.index);
+    target.chosenId = id;
+    target.combo->setEditText(name);
+}
+
+void WorkOrderLookup::hideLists()
+{
+    m_twoColumns->hide();
+    m_oneColumn->hide();
+}
+
+// The drop-down shows the chosen salesman alone, else the salesmen of the chosen department, else all salesmen.
+void WorkOrderLookup::refreshSalesmanList()
+{
+    LookupTarget &target = m_twoColumnHost->target(served(HeadLookup::Salesman).index);
+    target.baseCondition = target.chosenId != 0 ? QString() : salesmanCondition({}, id(HeadLookup::Department));
+}
+
+void WorkOrderLookup::take(HeadLookup kind, LookupListFrame *list)
+{
+    box(kind)->setEditText(textOf(list, u"name"_s));
+    if (kind == HeadLookup::Customer) {
+        takeCustomer(list);
+    } else if (kind == HeadLookup::Salesman) {
+        set(HeadLookup::Department, list->currentValue(u"departmentid"_s).toInt(), textOf(list, u"by_department"_s));
+    }
+    Q_EMIT taken(kind, list);
+}
+
+// A customer brings its department and salesman, also when it has none: a department chosen before is emptied.
+void WorkOrderLookup::takeCustomer(const LookupListFrame *list)
+{
+    set(HeadLookup::Department, list->currentValue(u"departmentid"_s).toInt(), textOf(list, u"by_department"_s));
+    set(HeadLookup::Salesman, list->currentValue(u"salesmanid"_s).toInt(), textOf(list, u"by_salesman"_s));
+    setText(m_customerBoxes.address, textOf(list, u"adr"_s));
+    setText(m_customerBoxes.contact, textOf(list, u"linkman"_s));
+    setText(m_customerBoxes.phone, textOf(list, u"phone"_s));
+    setText(m_customerBoxes.debt, amountOf(list->currentValue(u"balance"_s)).toString());
+}
+
+void WorkOrderLookup::leave(HeadLookup kind)
+{
+    if (id(kind) != 0)
+        return;
+    if (kind == HeadLookup::Customer)
+        leaveCustomer();
+    else
+        box(kind)->setEditText(QString());
+}
+
+// A typed customer that names nobody may be added on the spot, unless the operator is clicking a row of the list,
+// which then takes the row.
+void WorkOrderLookup::leaveCustomer()
+{
+    LookupComboBox *customer = box(HeadLookup::Customer);
+    const QString typed = customer->currentText();
+    const bool intoList = within(QApplication::focusWidget(), m_twoColumns);
+    if (!typed.isEmpty() && !intoList
+        && MessageBoxes::question(customer->window(), u"该客户资料不存在，是否新增？"_s)) {
+        addCustomer(typed);
+    } else {
+        customer->setEditText(QString());
+    }
+    setText(m_customerBoxes.debt, u"0"_s);
+}
+
+void WorkOrderLookup::addCustomer(const QString &typed)
+{
+    TForm_AA_Company_Edit1 editor(box(HeadLookup::Customer)->window());
+    editor.CheckBox1->setChecked(true);
+    editor.CheckBox1->setEnabled(false);
+    editor.Prefill(typed);
+    if (m_customerBoxes.address)
+        editor.Edit3->setText(m_customerBoxes.address->text());
+    editor.exec();
+    if (editor.Accepted == 0) {
+        box(HeadLookup::Customer)->setEditText(QString());
+        return;
+    }
+    set(HeadLookup::Customer, editor.NewCompanyId, editor.Edit1->text());
+    setText(m_customerBoxes.contact, editor.Edit2->text());
+    setText(m_customerBoxes.phone, editor.Edit4->text());
+    setText(m_customerBoxes.address, editor.Edit3->text());
+}
+
+std::optional<HeadLookup> WorkOrderLookup::kindOf(const QObject *object) const
+{
+    for (const auto &[kind, lookup] : m_served) {
+        if (lookup.host->target(lookup.index).combo == object)
+            return kind;
+    }
+    return std::nullopt;
+}
+
+bool WorkOrderLookup::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Tab) {
+        hideLists();
+    } else if (event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        const std::optional<HeadLookup> kind = kindOf(watched);
+        if (kind && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            leave(*kind);
+    }
+    return QObject::eventFilter(watched, event);
+}

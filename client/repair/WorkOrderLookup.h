@@ -1,0 +1,109 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <optional>
+
+class LookupComboBox;
+class LookupHost;
+class LookupListFrame;
+class QLineEdit;
+class QWidget;
+class TForm_AA_One_Select1;
+class TForm_AA_Two_Select1;
+
+// The head boxes of a work order that look their entry up as the operator types.
+enum class HeadLookup { Customer, Salesman, Department, Priority, Source, RepairMode };
+
+// What one head box looks up: the table or view, the key kept, the fields asked for, the order, the whole list,
+// the typed filter (given the typed text with its quotes doubled) and what Enter on an empty list says (empty: no
+// message). The customer and salesman boxes list two columns, the others one.
+struct HeadLookupDeclaration
+{
+    QString table;
+    QString keyField;
+    QString fields;
+    QString orderBy;
+    QString baseCondition;
+    std::function<QString(const QString &quoted)> filter;
+    QString emptyMessage;
+    bool twoColumns = false;
+    int widthFactor = 1;
+    bool stayWhenEmpty = false;
+};
+
+// The declaration of each head box.
+HeadLookupDeclaration headLookupDeclaration(HeadLookup kind);
+
+// The boxes a chosen customer fills beside its own box (each may be missing).
+struct CustomerBoxes
+{
+    QLineEdit *contact = nullptr;
+    QLineEdit *phone = nullptr;
+    QLineEdit *address = nullptr;
+    QLineEdit *debt = nullptr;
+};
+
+// The head lookups of a work-order form, on the form's two inline lists (two columns for customer and salesman, one
+// for the dictionaries): typing filters the list and forgets the chosen entry, Up and Down move in it, Enter or a
+// click takes a row, a click elsewhere or Tab closes it, and leaving a box without a chosen entry empties it (a
+// customer box with a typed name offers to add the customer first). Taking a customer also takes its department,
+// salesman, address, contact, phone and debt; taking a salesman takes his department; the salesman list keeps to a
+// chosen department. The typed text travels inside a quoted literal of the where text, which the server binds as a
+// value.
+class WorkOrderLookup : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Puts the two lists on the form, hidden.
+    explicit WorkOrderLookup(QWidget *form);
+
+    TForm_AA_Two_Select1 *twoColumns() const { return m_twoColumns; }
+    TForm_AA_One_Select1 *oneColumn() const { return m_oneColumn; }
+
+    // Serves a head box; `next` are the boxes the focus goes to after a row is taken, the first enabled one.
+    void add(HeadLookup kind, LookupComboBox *box, const QList<QWidget *> &next);
+    void setCustomerBoxes(const CustomerBoxes &boxes) { m_customerBoxes = boxes; }
+
+    LookupComboBox *box(HeadLookup kind) const;
+    // The chosen entry's key, 0 for none.
+    int id(HeadLookup kind) const;
+    // Chooses an entry as the form does (not an edit by the operator): the key and the box's text.
+    void set(HeadLookup kind, int id, const QString &name);
+    void hideLists();
+
+Q_SIGNALS:
+    // A row was taken; the list's current row is that row.
+    void taken(HeadLookup kind, LookupListFrame *list);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct Served
+    {
+        LookupHost *host = nullptr;
+        int index = -1;
+    };
+    Served served(HeadLookup kind) const;
+    void take(HeadLookup kind, LookupListFrame *list);
+    void takeCustomer(const LookupListFrame *list);
+    void refreshSalesmanList();
+    void leave(HeadLookup kind);
+    void leaveCustomer();
+    void addCustomer(const QString &typed);
+    std::optional<HeadLookup> kindOf(const QObject *object) const;
+
+    TForm_AA_Two_Select1 *m_twoColumns;
+    TForm_AA_One_Select1 *m_oneColumn;
+    LookupHost *m_twoColumnHost;
+    LookupHost *m_oneColumnHost;
+    std::map<HeadLookup, Served> m_served;
+    CustomerBoxes m_customerBoxes;
+};
