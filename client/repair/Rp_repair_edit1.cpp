@@ -2,6 +2,7 @@
 
 #include "repair/Rp_repair_edit_boxes.h"
 #include "repair/Rp_repair_edit_columns.h"
+#include "repair/WorkOrderLookup.h"
 
 #include "FormParts.h"
 #include "core/Aa_tree_select1.h"
@@ -32,6 +33,17 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 constexpr int smallestWidth = 840;
 constexpr int smallestHeight = 540;
+
+// The head columns whose ids the work-order head lookups keep.
+std::optional<HeadLookup> headLookupOf(const QString &column)
+{
+    static const QHash<QString, HeadLookup> heads { { u"repairmodeid"_s, HeadLookup::RepairMode },
+        { u"customerid"_s, HeadLookup::Customer }, { u"sourceid"_s, HeadLookup::Source },
+        { u"priorityid"_s, HeadLookup::Priority }, { u"departmentid"_s, HeadLookup::Department },
+        { u"salesmanid"_s, HeadLookup::Salesman } };
+    const auto found = heads.constFind(column);
+    return found == heads.constEnd() ? std::nullopt : std::optional(*found);
+}
 
 // The detail sets: grid, view, order.
 struct DetailSource
@@ -229,19 +241,20 @@ int TForm_RP_Edit1::keptId(const QString &column) const
 {
     if (column == u"goodstypeid"_s)
         return m_types->chosenId();
-    if (const auto found = m_lookupIds.constFind(column); found != m_lookupIds.constEnd())
-        return found->first->target(found->second).chosenId;
-    return m_keptIds.value(column);
+    if (const std::optional<HeadLookup> head = headLookupOf(column))
+        return m_heads->id(*head);
+    const auto found = m_lookupIds.constFind(column);
+    return found == m_lookupIds.constEnd() ? 0 : found->first->target(found->second).chosenId;
 }
 
 void TForm_RP_Edit1::keepId(const QString &column, int id)
 {
     if (column == u"goodstypeid"_s)
         m_types->setChosenId(qMax(0, id));
+    else if (const std::optional<HeadLookup> head = headLookupOf(column))
+        m_heads->set(*head, id, m_heads->box(*head)->currentText());
     else if (const auto found = m_lookupIds.constFind(column); found != m_lookupIds.constEnd())
         found->first->target(found->second).chosenId = id;
-    else
-        m_keptIds.insert(column, id);
 }
 
 int TForm_RP_Edit1::billType() const
@@ -326,6 +339,8 @@ void TForm_RP_Edit1::fillHead()
             break;
         }
     }
+    Edit1->setText(listCellText(m_bill.value(0, u"billcode"_s)));
+    EditOP->setText(listCellText(m_bill.value(0, u"by_op"_s)));
     Edit6->setText(repairNumberText(m_bill.value(0, u"by_customerbalance"_s)));
     LBSNCount->setText(QString::number(Edit4->text().size()));
 }

@@ -11,6 +11,7 @@ class LookupComboBox;
 class LookupHost;
 class TreeLookupHost;
 class TForm_AA_Tree_Select1;
+class WorkOrderLookup;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -161,6 +162,7 @@ private:
     // Rp_repair_edit_head.cpp: the boxes' lookups and checks as the operator edits them.
     void addLookups();
     void addPartyLookups();
+    void addHeadLookups();
     QString modelConditions() const;
     QString modelFilter(const QString &quoted) const;
     void pickDateTime(QComboBox *box);
@@ -185,7 +187,7 @@ private:
     bool partLineRefused();
 
     DataSet m_bill;
-    QHash<QString, int> m_keptIds; // head ids that no lookup keeps
+    WorkOrderLookup *m_heads = nullptr; // customer, salesman, department, priority, source, repair mode
     QHash<QString, std::pair<LookupHost *, int>> m_lookupIds; // head ids kept by a lookup target
     LookupHost *m_names = nullptr; // one-column list: service progress, brand, model
     LookupHost *m_parties = nullptr; // two-column list: shop, maker, information-fee party

@@ -4,8 +4,9 @@
 #include "repair/Rp_repair_edit1.h"
 
 #include "repair/Aa_trouble_select1.h"
-#include "repair/Rp_repair_edit_models.h"
 #include "repair/Rp_repair_edit_boxes.h"
+#include "repair/Rp_repair_edit_models.h"
+#include "repair/WorkOrderLookup.h"
 
 #include "FormParts.h"
 #include "MessageBoxes.h"
@@ -16,6 +17,7 @@
 #include "core/LookupFrame.h"
 #include "core/LookupHost.h"
 #include "core/SharedForms.h"
+#include "core/SharedFunctions.h"
 #include "core/Xt_datetime_select1.h"
 #include "kit/DateBox.h"
 #include "kit/TreeView.h"
@@ -151,6 +153,7 @@ void TForm_RP_Edit1::addLookups()
             } });
     m_lookupIds.insert(u"goodsid"_s, { m_names, m_modelTarget });
     addPartyLookups();
+    addHeadLookups();
     for (QWidget *box : enterOrder()) {
         box->installEventFilter(this);
         if (auto *combo = qobject_cast<QComboBox *>(box); combo && combo->lineEdit())
@@ -182,6 +185,25 @@ void TForm_RP_Edit1::addPartyLookups()
             .widthFactor = 2 });
         m_lookupIds.insert(column, { m_parties, target });
     }
+    LookupTarget &maker = m_parties->target(m_lookupIds.value(u"providerid"_s).second);
+    maker.moveOn = [this] {
+        if (keptId(u"providerid"_s) == 0)
+            InfoBox(u"该保内厂商不存在，请重新选择！"_s);
+        Edit13->setFocus();
+    };
+}
+
+// The six head boxes of every work order; choosing a customer also fills its contact, phone, address and debt.
+void TForm_RP_Edit1::addHeadLookups()
+{
+    m_heads = new WorkOrderLookup(this);
+    m_heads->add(HeadLookup::RepairMode, BoxInstallmode, { BoxCustomer, Edit7 });
+    m_heads->add(HeadLookup::Customer, BoxCustomer, { BoxBillType });
+    m_heads->add(HeadLookup::Source, BoxSource, { BoxPriority });
+    m_heads->add(HeadLookup::Priority, BoxPriority, { BoxDepartment });
+    m_heads->add(HeadLookup::Department, BoxDepartment, { BoxSalesman });
+    m_heads->add(HeadLookup::Salesman, BoxSalesman, { Edit2 });
+    m_heads->setCustomerBoxes({ .contact = Edit7, .phone = Edit8, .address = Edit11, .debt = Edit6 });
 }
 
 QString TForm_RP_Edit1::modelConditions() const
@@ -241,12 +263,18 @@ void TForm_RP_Edit1::pickFaults(QWidget *target, const QString &field, QWidget *
 void TForm_RP_Edit1::leaveBox(QObject *box)
 {
     const QWidget *now = QApplication::focusWidget();
-    if (now && (m_names->frame()->isAncestorOf(now) || m_parties->frame()->isAncestorOf(now)))
-        return;
+    for (const QWidget *list : std::initializer_list<const QWidget *> {
+             m_names->frame(), m_parties->frame(), m_heads->twoColumns(), m_heads->oneColumn() }) {
+        if (now && list->isAncestorOf(now))
+            return;
+    }
     if (box == BoxGoodsmodal) {
         BoxGoodsmodalExit();
         return;
     }
+    // The editor never offers to add a customer: an unchosen one is only emptied.
+    if (box == BoxCustomer && keptId(u"customerid"_s) == 0)
+        BoxCustomer->setEditText(QString());
     for (auto it = m_lookupIds.cbegin(); it != m_lookupIds.cend(); ++it) {
         LookupComboBox *combo = it->first->target(it->second).combo;
         if (combo == box && keptId(it.key()) == 0)
@@ -307,6 +335,7 @@ bool TForm_RP_Edit1::eventFilter(QObject *watched, QEvent *event)
         for (QWidget *frame : { static_cast<QWidget *>(m_names->frame()), static_cast<QWidget *>(m_parties->frame()),
                  static_cast<QWidget *>(GoodsTypeTree) })
             frame->hide();
+        m_heads->hideLists();
     } else if (isEnterKey(event)) {
         return enterPressed(watched);
     } else if (event->type() == QEvent::MouseButtonDblClick && watched == Edit11) {

@@ -9,6 +9,8 @@
 #include "basedata/Aa_service_select1.h"
 #include "core/ClientRequests.h"
 #include "core/ClientSession.h"
+#include "core/LookupFrame.h"
+#include "core/LookupHost.h"
 #include "core/StaffPicking.h"
 #include "dicts/Aa_chargeflag_select1.h"
 #include "goods/Aa_goods_select1.h"
@@ -204,10 +206,11 @@ void RepairEditTest::init()
          "(61, '废品仓', 1, 0, 0)"_s);
     exec(u"INSERT INTO aa_staffstore (staffstoreid, staffid, storeid, defaultflag) VALUES (1, ?, 60, 1)"_s,
         { administrator });
-    const QString head = u"INSERT INTO rp_repair (repairid, billcode, billdate, billstate, billtype, customerid, opid, "
-                         "linkman, phone, adr, brandid, goodsid, goodsmodal, providerid, buydate, needvisit, startdate) "
-                         "VALUES (?, ?, '2026-03-01 09:30:00', ?, ?, ?, ?, ?, '0731-1', '长沙', 83, 0, ?, 32, ?, 0, "
-                         "'2026-03-02 08:00:00')"_s;
+    const QString head
+        = u"INSERT INTO rp_repair (repairid, billcode, billdate, billstate, billtype, customerid, opid, "
+          "linkman, phone, adr, brandid, goodsid, goodsmodal, providerid, buydate, needvisit, startdate) "
+          "VALUES (?, ?, '2026-03-01 09:30:00', ?, ?, ?, ?, ?, '0731-1', '长沙', 83, 0, ?, 32, ?, 0, "
+          "'2026-03-02 08:00:00')"_s;
     exec(head, { dispatched, u"WX70"_s, 0, 0, 30, administrator, u"赵六"_s, QString(), u"2026-01-05"_s });
     exec(head, { settling, u"WX71"_s, 1, 0, 30, administrator, u"赵六"_s, QString(), QVariant() });
     exec(head, { temporary, u"WX72"_s, 0, 0, 1, administrator, u"路人"_s, u"KFR-35"_s, QVariant() });
@@ -630,8 +633,8 @@ void RepairEditTest::saveSendsHeadAndLinesInOneRequest()
         u"SELECT serviceid, newamt FROM ir_servicedetail WHERE repairid = ? ORDER BY serviceid"_s, { dispatched });
     QCOMPARE(lines.rowCount(), 1);
     QCOMPARE(lines.value(0, 0).toInt(), 51);
-    QCOMPARE(ClientFixture::storedAmount(*m_server, u"SELECT c_serviceamt FROM rp_repair WHERE repairid = ?"_s,
-                 { dispatched }),
+    QCOMPARE(ClientFixture::storedAmount(
+                 *m_server, u"SELECT c_serviceamt FROM rp_repair WHERE repairid = ?"_s, { dispatched }),
         Money::fromInt(80));
     const DataSet log = stored(u"SELECT opcontent FROM xt_log WHERE billid = ? AND logflag = 11"_s, { dispatched });
     QCOMPARE(log.rowCount(), 1);
@@ -677,10 +680,12 @@ void RepairEditTest::unchangedSaveSendsNothing()
     auto editor = editorOf(dispatched, 0);
     exec(u"DELETE FROM ir_servicedetail"_s);
     exec(u"DELETE FROM rp_repair WHERE repairid = ?"_s, { dispatched });
-    ModalAnswers none;
-    editor->BitBtn1->click();
-    QVERIFY(editor->Saved);
-    QCOMPARE(none.unexpected(), QStringList());
+    {
+        ModalAnswers none;
+        editor->BitBtn1->click();
+        QVERIFY(editor->Saved);
+        QCOMPARE(none.unexpected(), QStringList());
+    }
     // A change would have been sent, and refused.
     auto other = editorOf(presale, 0);
     exec(u"DELETE FROM rp_repair WHERE repairid = ?"_s, { presale });
