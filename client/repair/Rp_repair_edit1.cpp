@@ -120,6 +120,7 @@ void TForm_RP_Edit1::buildTop()
     RadioButton2 = named(new QRadioButton(u"临时客户"_s, this), u"RadioButton2"_s);
     RadioButton1->setChecked(true);
     BillDateTime = repairLookupBox(this, u"BillDateTime"_s, u"登记时间"_s);
+    BillDateTime->setMinimumWidth(170);
     Edit1 = repairLineBox(this, u"Edit1"_s, u"单据编号"_s);
     EditOP = repairLineBox(this, u"EditOP"_s, u"制单人"_s);
     for (QLineEdit *fixed : { Edit1, EditOP })
