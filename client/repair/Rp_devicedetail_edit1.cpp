@@ -1,6 +1,8 @@
 #include "repair/Rp_devicedetail_edit1.h"
 
 #include "repair/Aa_trouble_select1.h"
+#include "repair/Rp_repair_edit_models.h"
+#include "repair/Rp_repair_edit_boxes.h"
 
 #include "FormParts.h"
 #include "MessageBoxes.h"
@@ -18,7 +20,6 @@
 #include "kit/DataSetModel.h"
 #include "kit/DateBox.h"
 #include "kit/TreeView.h"
-#include "repair/RepairWidgets.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -38,14 +39,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-// What a number box holds once the focus leaves it: its number, or "0" for a text that is no number of zero or more.
-QString countText(const QString &text)
-{
-    bool ok = false;
-    const double number = text.trimmed().toDouble(&ok);
-    return ok && std::isfinite(number) && number >= 0 ? text.trimmed() : u"0"_s;
-}
-
 QString textOf(const QVariant &value)
 {
     return value.isNull() ? QString() : value.toString();
@@ -54,36 +47,6 @@ QString textOf(const QVariant &value)
 QVariant dateOf(const DateBox *box)
 {
     return box->hasDate() ? QVariant(box->date().toString(u"yyyy-MM-dd"_s)) : QVariant();
-}
-
-bool isEnter(const QEvent *event)
-{
-    if (event->type() != QEvent::KeyPress)
-        return false;
-    const int key = static_cast<const QKeyEvent *>(event)->key();
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
-
-// A stored number as the boxes show it ("3", not "3.0000").
-QString numberText(const QVariant &value)
-{
-    return QString::number(listCellText(value).toDouble());
-}
-
-DateBox *dateBox(QWidget *parent, const QString &name, const QString &label)
-{
-    auto *box = named(new DateBox(parent), name);
-    box->setAccessibleName(label);
-    box->setDisplayFormat(u"yyyy-MM-dd"_s);
-    box->setErasedByKey(true);
-    return box;
-}
-
-QCheckBox *flagBox(QWidget *parent, const QString &name, const QString &label)
-{
-    auto *box = named(new QCheckBox(label, parent), name);
-    box->setAccessibleName(label);
-    return box;
 }
 }
 
@@ -105,24 +68,24 @@ TForm_RP_Devicedetail_Edit1::TForm_RP_Devicedetail_Edit1(QWidget *owner) : QDial
 
 void TForm_RP_Devicedetail_Edit1::buildBoxes()
 {
-    BoxBrand = lookupBox(this, u"BoxBrand"_s, u"产品品牌"_s);
-    BoxGoodstype = lookupBox(this, u"BoxGoodstype"_s, u"产品类别"_s);
-    BoxGoodsmodal = lookupBox(this, u"BoxGoodsmodal"_s, u"产品型号"_s);
-    BoxShop = lookupBox(this, u"BoxShop"_s, u"购买商场"_s);
-    Edit4 = lineBox(this, u"Edit4"_s, u"序列号1"_s);
-    Edit9 = lineBox(this, u"Edit9"_s, u"序列号2"_s);
-    Edit15 = lineBox(this, u"Edit15"_s, u"报称故障"_s);
-    Edit5 = lineBox(this, u"Edit5"_s, u"商场单号"_s);
-    Edit10 = lineBox(this, u"Edit10"_s, u"购机发票"_s);
-    MaskEdit1 = dateBox(this, u"MaskEdit1"_s, u"购买日期"_s);
-    MaskEdit2 = dateBox(this, u"MaskEdit2"_s, u"生产日期"_s);
-    MaskEdit3 = dateBox(this, u"MaskEdit3"_s, u"安装日期"_s);
-    Edit12 = lineBox(this, u"Edit12"_s, u"时限(天)"_s);
-    Edit14 = lineBox(this, u"Edit14"_s, u"业绩点"_s);
-    CheckBox4 = flagBox(this, u"CheckBox4"_s, u"需质检标志"_s);
-    CheckBox1 = flagBox(this, u"CheckBox1"_s, u"需取机标志"_s);
-    CheckBox2 = flagBox(this, u"CheckBox2"_s, u"需回访标志"_s);
-    CheckBox3 = flagBox(this, u"CheckBox3"_s, u"返修标志"_s);
+    BoxBrand = repairLookupBox(this, u"BoxBrand"_s, u"产品品牌"_s);
+    BoxGoodstype = repairLookupBox(this, u"BoxGoodstype"_s, u"产品类别"_s);
+    BoxGoodsmodal = repairLookupBox(this, u"BoxGoodsmodal"_s, u"产品型号"_s);
+    BoxShop = repairLookupBox(this, u"BoxShop"_s, u"购买商场"_s);
+    Edit4 = repairLineBox(this, u"Edit4"_s, u"序列号1"_s);
+    Edit9 = repairLineBox(this, u"Edit9"_s, u"序列号2"_s);
+    Edit15 = repairLineBox(this, u"Edit15"_s, u"报称故障"_s);
+    Edit5 = repairLineBox(this, u"Edit5"_s, u"商场单号"_s);
+    Edit10 = repairLineBox(this, u"Edit10"_s, u"购机发票"_s);
+    MaskEdit1 = repairDateBox(this, u"MaskEdit1"_s, u"购买日期"_s);
+    MaskEdit2 = repairDateBox(this, u"MaskEdit2"_s, u"生产日期"_s);
+    MaskEdit3 = repairDateBox(this, u"MaskEdit3"_s, u"安装日期"_s);
+    Edit12 = repairLineBox(this, u"Edit12"_s, u"时限(天)"_s);
+    Edit14 = repairLineBox(this, u"Edit14"_s, u"业绩点"_s);
+    CheckBox4 = repairFlagBox(this, u"CheckBox4"_s, u"需质检标志"_s);
+    CheckBox1 = repairFlagBox(this, u"CheckBox1"_s, u"需取机标志"_s);
+    CheckBox2 = repairFlagBox(this, u"CheckBox2"_s, u"需回访标志"_s);
+    CheckBox3 = repairFlagBox(this, u"CheckBox3"_s, u"返修标志"_s);
     SpeedButton1 = toolButton(u"..."_s, this, u"SpeedButton1"_s);
     SpeedButton1->setToolTip(u"选择报称故障"_s);
     SpeedButton1->setAccessibleName(u"选择报称故障"_s);
@@ -258,25 +221,14 @@ int TForm_RP_Devicedetail_Edit1::shopId() const
     return m_shops->target(0).chosenId;
 }
 
-// The brand and category conditions of the model list: "brandid=b and goodstypeid=t", either alone, or nothing.
 QString TForm_RP_Devicedetail_Edit1::modelConditions() const
 {
-    QStringList conditions;
-    if (brandId() != 0)
-        conditions.append(u"brandid="_s + QString::number(brandId()));
-    if (goodsTypeId() != 0)
-        conditions.append(u"goodstypeid="_s + QString::number(goodsTypeId()));
-    return conditions.join(u" and "_s);
+    return GoodsModelConditions(brandId(), goodsTypeId());
 }
 
-// A typed model is looked for among the goods of the chosen brand and category, in its name, its spell code and
-// the maker's number.
 QString TForm_RP_Devicedetail_Edit1::modelFilter(const QString &quoted) const
 {
-    const QString base = modelConditions();
-    const QString like = u" like '%"_s + quoted + u"%'"_s;
-    return (base.isEmpty() ? QString() : base + u" and "_s) + u"goodsid>0 and (name"_s + like + u" or namecode"_s + like
-        + u" or providerno"_s + like + u')';
+    return GoodsModelFilter(modelConditions(), quoted);
 }
 
 // A chosen model brings its own brand and category; the time limit and performance points stay.
@@ -290,14 +242,9 @@ void TForm_RP_Devicedetail_Edit1::chooseModel(int brand, const QString &brandNam
 
 void TForm_RP_Devicedetail_Edit1::ChooseGoodsType()
 {
-    const int type = goodsTypeId();
-    std::optional<DataSet> defaults;
-    if (type > 0)
-        defaults = QueryTable(0, u"aa_goodstype"_s, u"r_timelimite,r_performancepoint"_s, u"name asc"_s, 1,
-            u"goodstypeid="_s + QString::number(type));
-    const bool found = defaults && defaults->rowCount() > 0;
-    Edit12->setText(found ? numberText(defaults->value(0, u"r_timelimite"_s)) : u"0"_s);
-    Edit14->setText(found ? numberText(defaults->value(0, u"r_performancepoint"_s)) : u"0"_s);
+    const auto [timeLimit, points] = GoodsTypeRepairDefaults(goodsTypeId());
+    Edit12->setText(timeLimit);
+    Edit14->setText(points);
     BoxGoodsmodal->setFocus();
 }
 
@@ -314,34 +261,11 @@ void TForm_RP_Devicedetail_Edit1::BoxGoodsmodalExit()
         BoxGoodsmodal->setEditText(QString());
 }
 
-// The typed model joins the goods catalogue under a code the server draws (numbering kind 8), with the chosen brand
-// and category.
+// The typed model joins the goods catalogue with the chosen brand and category.
 void TForm_RP_Devicedetail_Edit1::addModel()
 {
-    const QString model = u'\'' + QuoteSql(BoxGoodsmodal->currentText()) + u'\'';
-    QStringList fields { u"goodsmodal"_s, u"name"_s, u"namecode"_s, u"updatetime"_s, u"updateopid"_s };
-    QStringList values { model, model, u'\'' + QuoteSql(SpellCode(BoxGoodsmodal->currentText())) + u'\'',
-        u'\'' + QDateTime::currentDateTime().toString(u"yyyy-MM-dd hh:mm:ss"_s) + u'\'',
-        QString::number(Session().CurrentStaffId) };
-    const QList<std::pair<QString, int>> chosen { { u"brandid"_s, brandId() }, { u"goodstypeid"_s, goodsTypeId() } };
-    for (const auto &[field, id] : chosen) {
-        if (id != 0) {
-            fields.append(field);
-            values.append(QString::number(id));
-        }
-    }
-    fields.append(u"tablecode"_s);
-    const RowInsertRequest request { u"aa_goods"_s,
-        { fields.join(u','), values.join(u','), u"goodsid<0"_s, u"编号"_s, u"goodsid"_s },
-        RowNumbering { 1, 8, Session().CurrentStaffId } };
-    const std::optional<QJsonArray> reply = ServerCall::fetch<QJsonArray>(
-        this, u"保存失败！"_s, [&](TServerMethods1Client &proxy) { return proxy.AA_Insert2(request); });
-    if (!reply)
-        return;
-    const Reply answer = Reply::fromWire(*reply);
-    if (!answer.message.isEmpty())
-        InfoBox(answer.message);
-    m_names->target(m_modelTarget).chosenId = answer.succeeded() ? answer.value(0).toInt() : 0;
+    m_names->target(m_modelTarget).chosenId
+        = AddGoodsModel(this, BoxGoodsmodal->currentText(), brandId(), goodsTypeId());
 }
 
 void TForm_RP_Devicedetail_Edit1::ShowProductRow(int how)
@@ -369,8 +293,8 @@ void TForm_RP_Devicedetail_Edit1::ShowProductRow(int how)
             { Edit15, "trouble" }, { Edit5, "shopno" }, { Edit10, "buyinvoiceno" } };
         for (const auto &[box, field] : texts)
             box->setText(textOf(value(field)));
-        Edit12->setText(numberText(value("timelimit")));
-        Edit14->setText(numberText(value("performancepoint")));
+        Edit12->setText(repairNumberText(value("timelimit")));
+        Edit14->setText(repairNumberText(value("performancepoint")));
         CheckBox1->setChecked(value("needdelivery").toInt() != 0);
         CheckBox2->setChecked(value("needvisit").toInt() != 0);
         CheckBox3->setChecked(value("repeatrepair").toInt() != 0);
@@ -423,7 +347,7 @@ bool TForm_RP_Devicedetail_Edit1::SaveProductRow(bool asNew)
 {
     // A save by an accelerator key leaves the number box without its exit check.
     for (QLineEdit *number : { Edit12, Edit14 })
-        number->setText(countText(number->text()));
+        number->setText(repairCountText(number->text()));
     if (const auto [refused, box] = refusal(); !refused.isEmpty()) {
         InfoBox(refused);
         box->setFocus();
@@ -511,7 +435,7 @@ void TForm_RP_Devicedetail_Edit1::leaveBox(QObject *box)
     else if (box == BoxShop && shopId() == 0)
         BoxShop->setEditText(QString());
     else if (box == Edit12 || box == Edit14)
-        static_cast<QLineEdit *>(box)->setText(countText(static_cast<QLineEdit *>(box)->text()));
+        static_cast<QLineEdit *>(box)->setText(repairCountText(static_cast<QLineEdit *>(box)->text()));
 }
 
 // Enter walks the boxes in their order; the lookup boxes' own hosts take it while their lists are open.
@@ -541,7 +465,7 @@ bool TForm_RP_Devicedetail_Edit1::eventFilter(QObject *watched, QEvent *event)
     } else if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Tab) {
         for (QWidget *frame : { static_cast<QWidget *>(m_names->frame()), static_cast<QWidget *>(m_shops->frame()) })
             frame->hide();
-    } else if (isEnter(event)) {
+    } else if (isEnterKey(event)) {
         return enterPressed(watched);
     }
     return QDialog::eventFilter(watched, event);

@@ -22,7 +22,7 @@
 #include "customers/Aa_customer_select1.h"
 #include "kit/DataSetModel.h"
 #include "kit/ListView.h"
-#include "repair/RepairWidgets.h"
+#include "repair/Rp_repair_edit_boxes.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -197,30 +197,33 @@ TForm_RP_Reg::TForm_RP_Reg(QWidget *owner) : QWidget(owner), PrintVoucher(RunPri
 
 void TForm_RP_Reg::buildHead()
 {
-    BillDateTime = lookupBox(this, u"BillDateTime"_s, u"登记时间"_s);
-    Edit1 = lineBox(this, u"Edit1"_s, u"单据编号"_s, true);
-    EditOP = lineBox(this, u"EditOP"_s, u"制单人"_s, true);
+    BillDateTime = repairLookupBox(this, u"BillDateTime"_s, u"登记时间"_s);
+    Edit1 = repairLineBox(this, u"Edit1"_s, u"单据编号"_s);
+    Edit1->setReadOnly(true);
+    EditOP = repairLineBox(this, u"EditOP"_s, u"制单人"_s);
+    EditOP->setReadOnly(true);
     RadioButton1 = named(new QRadioButton(u"正式客户"_s, this), u"RadioButton1"_s);
     RadioButton2 = named(new QRadioButton(u"临时客户"_s, this), u"RadioButton2"_s);
-    BoxInstallmode = lookupBox(this, u"BoxInstallmode"_s, u"维修方式"_s);
-    BoxCustomer = lookupBox(this, u"BoxCustomer"_s, u"客户名称"_s);
+    BoxInstallmode = repairLookupBox(this, u"BoxInstallmode"_s, u"维修方式"_s);
+    BoxCustomer = repairLookupBox(this, u"BoxCustomer"_s, u"客户名称"_s);
     SpBCustomer1 = gridButton(this, u"..."_s, u"SpBCustomer1"_s);
     SpBCustomer1->setToolTip(u"选择客户"_s);
     SpBCustomer1->setAccessibleName(u"选择客户"_s);
-    Edit7 = lineBox(this, u"Edit7"_s, u"联系人"_s);
-    Edit8 = lineBox(this, u"Edit8"_s, u"联系电话"_s);
-    Edit11 = lineBox(this, u"Edit11"_s, u"地址"_s);
+    Edit7 = repairLineBox(this, u"Edit7"_s, u"联系人"_s);
+    Edit8 = repairLineBox(this, u"Edit8"_s, u"联系电话"_s);
+    Edit11 = repairLineBox(this, u"Edit11"_s, u"地址"_s);
     Edit11->setToolTip(u"双击选择地址"_s);
-    Edit6 = lineBox(this, u"Edit6"_s, u"客户欠款"_s, true);
+    Edit6 = repairLineBox(this, u"Edit6"_s, u"客户欠款"_s);
+    Edit6->setReadOnly(true);
     BoxBillType = named(new QComboBox(this), u"BoxBillType"_s);
     BoxBillType->setAccessibleName(u"维修类别"_s);
-    StartOrder = lookupBox(this, u"StartOrder"_s, u"预约起始"_s);
-    EndOrder = lookupBox(this, u"EndOrder"_s, u"预约截至"_s);
-    BoxSource = lookupBox(this, u"BoxSource"_s, u"单据来源"_s);
-    BoxPriority = lookupBox(this, u"BoxPriority"_s, u"优先级"_s);
-    BoxDepartment = lookupBox(this, u"BoxDepartment"_s, u"业务部门"_s);
-    BoxSalesman = lookupBox(this, u"BoxSalesman"_s, u"业务员"_s);
-    Edit2 = lineBox(this, u"Edit2"_s, u"备注"_s);
+    StartOrder = repairLookupBox(this, u"StartOrder"_s, u"预约起始"_s);
+    EndOrder = repairLookupBox(this, u"EndOrder"_s, u"预约截至"_s);
+    BoxSource = repairLookupBox(this, u"BoxSource"_s, u"单据来源"_s);
+    BoxPriority = repairLookupBox(this, u"BoxPriority"_s, u"优先级"_s);
+    BoxDepartment = repairLookupBox(this, u"BoxDepartment"_s, u"业务部门"_s);
+    BoxSalesman = repairLookupBox(this, u"BoxSalesman"_s, u"业务员"_s);
+    Edit2 = repairLineBox(this, u"Edit2"_s, u"备注"_s);
     CheckBox1 = named(new QCheckBox(u"打印凭证"_s, this), u"CheckBox1"_s);
     CheckBox1->setAccessibleName(u"打印凭证"_s);
 }
@@ -278,7 +281,7 @@ QWidget *TForm_RP_Reg::detailTabs()
     SpBtEdit = gridButton(area, u"修改"_s, u"SpBtEdit"_s);
     SpBtDelete = gridButton(area, u"删除"_s, u"SpBtDelete"_s);
     SpeedButton3 = gridButton(area, u"复制产品"_s, u"SpeedButton3"_s);
-    Edit13 = lineBox(area, u"Edit13"_s, u"复制份数"_s);
+    Edit13 = repairLineBox(area, u"Edit13"_s, u"复制份数"_s);
     Edit13->setText(u"0"_s);
     Edit13->setMaximumWidth(60);
     for (QWidget *tool : std::initializer_list<QWidget *> { SpdOperator, SpBtAdd, SpBtEdit, SpBtDelete, SpeedButton3 })

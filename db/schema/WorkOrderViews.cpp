@@ -87,6 +87,24 @@ std::vector<View> workOrderViews()
                 { "i_chargedate", Date },
                 { "empid", Integer },
                 { "empdate", DateTime },
+                { "buyinvoiceno", Text },
+                { "producedate", Date },
+                { "road", Amount },
+                { "performancepoint", Amount },
+                { "othercostamt", Amount },
+                { "needvisit", Flag },
+                { "visited", Flag },
+                { "deliveryed", Flag },
+                { "deliveryremark", Text },
+                { "deliveryno", Text },
+                { "batchchargeid", Integer },
+                { "c_chargeflag", Flag },
+                { "p_chargeflag", Flag },
+                { "i_chargeflag", Flag },
+                { "repairenddate", Date },
+                { "repairendremark", Text },
+                { "backamt", Amount },
+                { "needdelivery", Flag },
                 { "by_billtype", Text },
                 { "by_billstate", Text },
                 { "by_needqc", Text },
@@ -118,6 +136,7 @@ std::vector<View> workOrderViews()
                 { "by_emp", Text },
                 { "by_empcode", Text },
                 { "by_source", Text },
+                { "by_customerbalance", Amount },
             },
             "SELECT a.repairid, a.billcode, a.billdate, a.billstate, a.billtype, a.customerid, a.opid, a.linkman, "
             "a.phone, a.adr, a.startordertime, a.endordertime, a.sourceid, a.priorityid, a.departmentid, "
@@ -126,13 +145,16 @@ std::vector<View> workOrderViews()
             "a.timelimit, a.startdate, a.enddate, a.qced, a.qcremark, a.needqc, a.repeatrepair, a.repairmodeid, "
             "a.trouble, a.checktrouble, a.repairmeasure, a.c_totalamt, a.c_serviceamt, a.c_goodsamt, a.c_otheramt, "
             "a.c_chargedate, a.p_totalamt, a.p_serviceamt, a.p_goodsamt, a.p_otheramt, a.p_roadsubsidyamt, "
-            "a.p_carfareamt, a.p_chargedate, a.i_totalamt, a.i_chargedate, a.empid, a.empdate, "
+            "a.p_carfareamt, a.p_chargedate, a.i_totalamt, a.i_chargedate, a.empid, a.empdate, a.buyinvoiceno, "
+            "a.producedate, a.road, a.performancepoint, a.othercostamt, a.needvisit, a.visited, a.deliveryed, "
+            "a.deliveryremark, a.deliveryno, a.batchchargeid, a.c_chargeflag, a.p_chargeflag, a.i_chargeflag, "
+            "a.repairenddate, a.repairendremark, a.backamt, a.needdelivery, "
             "CASE a.billtype WHEN 0 THEN '保外' WHEN 1 THEN '保内' WHEN 2 THEN '售前' ELSE '免费' END, "
             "CASE a.billstate WHEN 0 THEN '调度' WHEN 1 THEN '结算' WHEN 2 THEN '审核' ELSE '结束' END, "
             "CASE WHEN a.needqc <> 0 THEN '是' ELSE '' END, "
             "o.name, o.tablecode, p.name, p.namecode, r.name, r.namecode, v.name, v.namecode, c.name, c.tablecode, "
             "b.name, b.namecode, g.name, g.tablecode, a.goodsmodal, s.name, s.tablecode, f.name, f.tablecode, "
-            "i.name, i.tablecode, d.name, d.namecode, m.name, m.tablecode, e.name, e.tablecode, u.name "
+            "i.name, i.tablecode, d.name, d.namecode, m.name, m.tablecode, e.name, e.tablecode, u.name, c.balance "
             "FROM rp_repair a LEFT JOIN aa_staff o ON a.opid = o.staffid "
             "LEFT JOIN aa_priority p ON a.priorityid = p.priorityid "
             "LEFT JOIN aa_repairmode r ON a.repairmodeid = r.repairmodeid "
@@ -144,7 +166,8 @@ std::vector<View> workOrderViews()
             "LEFT JOIN aa_department d ON a.departmentid = d.departmentid "
             "LEFT JOIN aa_staff m ON a.salesmanid = m.staffid LEFT JOIN aa_staff e ON a.empid = e.staffid "
             "LEFT JOIN aa_source u ON a.sourceid = u.sourceid",
-            Grant::anyone(), nullptr, workOrderScope("repairid") },
+            Grant::anyone(), nullptr, workOrderScope("repairid"),
+            { { { u"by_customerbalance"_s }, partnerBalanceReaders() } } },
         detailView("v_ir_technician",
             {
                 { "techniciandetailid", Integer, "NOT NULL" },
@@ -215,9 +238,11 @@ std::vector<View> workOrderViews()
                 { "remark", Text },
                 { "by_technician", Text },
                 { "by_tablecode", Text },
+                { "by_starttime", Text }, // hh:mm
+                { "by_endtime", Text },
             },
             "SELECT a.worklogdetailid, a.installid, a.repairid, a.billdate, a.staffid, a.content, a.starttime, "
-            "a.endtime, a.remark, s.name, s.tablecode "
+            "a.endtime, a.remark, s.name, s.tablecode, substr(a.starttime, 12, 5), substr(a.endtime, 12, 5) "
             "FROM ir_worklogdetail a LEFT JOIN aa_staff s ON a.staffid = s.staffid"),
     };
 }

@@ -138,7 +138,7 @@ const std::vector<OperationRights> &operationRights()
         { 4, 13, { u"0600106"_s } },
         { 4, 14, { u"0600109"_s } },
         // Return visits of deliveries, installations and repairs: the 回访客户 right of a settlement list.
-        { 5, 0, { u"0600103"_s, u"1101103"_s, u"1601103"_s }, { u"0600103"_s, u"1101103"_s, u"1601103"_s } },
+        { 5, 0, { u"0600103"_s, u"1100103"_s, u"1600103"_s }, { u"0600103"_s, u"1100103"_s, u"1600103"_s } },
         // Tasks: registration, handling, audit and query lists.
         { 6, 0, { u"2100404"_s }, { u"2100303"_s } },
         { 6, 1, { u"2100407"_s } },

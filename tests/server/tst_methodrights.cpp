@@ -355,7 +355,7 @@ void MethodRightsTest::refusedCallsChangeNothing_data()
     QTest::newRow("repair orders settled as a batch")
         << clerk << none << "IR_Charge"
         << arrays({ { u"1"_s, u"1"_s, QString::number(clerk), u"2"_s }, { u"c_totalamt=1"_s, u"1"_s } })
-        << QStringList { noRight(u"1601104"_s), u"0"_s };
+        << QStringList { noRight(u"1600104"_s), u"0"_s };
     QTest::newRow("delivery audit passed")
         << clerk << none << "AA_EditBill" << billSave(master(4, 10, 0, 1, u"expressid"_s, {}, {}, clerk, true, 0))
         << QStringList { noRight(u"0700103"_s), u"0"_s };

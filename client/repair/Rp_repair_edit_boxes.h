@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+class DateBox;
+class LookupComboBox;
+class QCheckBox;
+class QEvent;
+class QLabel;
+class QLineEdit;
+class QWidget;
+
+// The boxes of the repair bill editor's head, each named by its designer name and its caption for assistive tools.
+LookupComboBox *repairLookupBox(QWidget *parent, const QString &name, const QString &label);
+QLineEdit *repairLineBox(QWidget *parent, const QString &name, const QString &label);
+// A date picker that Delete or Backspace blanks.
+DateBox *repairDateBox(QWidget *parent, const QString &name, const QString &label);
+QCheckBox *repairFlagBox(QWidget *parent, const QString &name, const QString &label);
+// Whether an event is a press of Enter (either key).
+bool isEnterKey(const QEvent *event);
+// A caption for a box: its label, with the box as buddy.
+QLabel *captionFor(const QString &caption, QWidget *box, QWidget *parent);
+// A box the operator reads only, in the button-face colour.
+void setReadOnlyBox(QLineEdit *box);
+// A box in the button-face colour (a disabled customer box) or its own again.
+void setButtonFace(QWidget *box, bool face);
+// The text of a line box, combo box or memo, and its replacement.
+QString boxText(const QWidget *box);
+void setBoxText(QWidget *box, const QString &text);
+// A stored number as a box shows it ("3", "12.5"; "0" for none).
+QString repairNumberText(const QVariant &value);
+// What a number box holds once the focus leaves it: its number, or "0" for a text that is no number of zero or more.
+QString repairCountText(const QString &text);
+// A typed or stored date-time as "yyyy-mm-dd hh:mm:ss" (a date alone counts from midnight); empty when the text is
+// none.
+QString RepairDateTimeText(const QString &text);

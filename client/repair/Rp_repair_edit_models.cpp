@@ -1,0 +1,71 @@
+#include "repair/Rp_repair_edit_models.h"
+
+#include "WireRowRequests.h"
+#include "core/ClientRequests.h"
+#include "core/ClientSession.h"
+#include "core/ServerCall.h"
+#include "core/ServerMethodsClient.h"
+#include "core/SharedFunctions.h"
+#include "repair/Rp_repair_edit_boxes.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+
+using namespace Qt::Literals::StringLiterals;
+
+QString GoodsModelConditions(int brandId, int goodsTypeId)
+{
+    QStringList conditions;
+    if (brandId != 0)
+        conditions.append(u"brandid="_s + QString::number(brandId));
+    if (goodsTypeId != 0)
+        conditions.append(u"goodstypeid="_s + QString::number(goodsTypeId));
+    return conditions.join(u" and "_s);
+}
+
+QString GoodsModelFilter(const QString &conditions, const QString &quoted)
+{
+    const QString like = u" like '%"_s + quoted + u"%'"_s;
+    return (conditions.isEmpty() ? QString() : conditions + u" and "_s) + u"goodsid>0 and (name"_s + like
+        + u" or namecode"_s + like + u" or providerno"_s + like + u')';
+}
+
+int AddGoodsModel(QWidget *form, const QString &model, int brandId, int goodsTypeId)
+{
+    const QString quoted = u'\'' + QuoteSql(model) + u'\'';
+    QStringList fields { u"goodsmodal"_s, u"name"_s, u"namecode"_s, u"updatetime"_s, u"updateopid"_s };
+    QStringList values { quoted, quoted, u'\'' + QuoteSql(SpellCode(model)) + u'\'',
+        u'\'' + QDateTime::currentDateTime().toString(u"yyyy-MM-dd hh:mm:ss"_s) + u'\'',
+        QString::number(Session().CurrentStaffId) };
+    const QList<std::pair<QString, int>> chosen { { u"brandid"_s, brandId }, { u"goodstypeid"_s, goodsTypeId } };
+    for (const auto &[field, id] : chosen) {
+        if (id != 0) {
+            fields.append(field);
+            values.append(QString::number(id));
+        }
+    }
+    fields.append(u"tablecode"_s);
+    const RowInsertRequest request { u"aa_goods"_s,
+        { fields.join(u','), values.join(u','), u"goodsid<0"_s, u"编号"_s, u"goodsid"_s },
+        RowNumbering { 1, 8, Session().CurrentStaffId } };
+    const std::optional<QJsonArray> reply = ServerCall::fetch<QJsonArray>(
+        form, u"保存失败！"_s, [&](TServerMethods1Client &proxy) { return proxy.AA_Insert2(request); });
+    if (!reply)
+        return 0;
+    const Reply answer = Reply::fromWire(*reply);
+    if (!answer.message.isEmpty())
+        InfoBox(answer.message);
+    return answer.succeeded() ? answer.value(0).toInt() : 0;
+}
+
+std::pair<QString, QString> GoodsTypeRepairDefaults(int goodsTypeId)
+{
+    std::optional<DataSet> defaults;
+    if (goodsTypeId > 0)
+        defaults = QueryTable(0, u"aa_goodstype"_s, u"r_timelimite,r_performancepoint"_s, u"name asc"_s, 1,
+            u"goodstypeid="_s + QString::number(goodsTypeId));
+    if (!defaults || defaults->rowCount() == 0)
+        return { u"0"_s, u"0"_s };
+    return { repairNumberText(defaults->value(0, u"r_timelimite"_s)),
+        repairNumberText(defaults->value(0, u"r_performancepoint"_s)) };
+}

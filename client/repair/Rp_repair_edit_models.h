@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+#include <utility>
+
+class QWidget;
+
+// The goods models that a repair product names: the model list's conditions for a chosen brand and goods category,
+// and the adding of a typed model to the goods catalogue.
+
+// "brandid=b and goodstypeid=t", either alone, or nothing.
+QString GoodsModelConditions(int brandId, int goodsTypeId);
+// A typed model (quoted) among the goods of those conditions, in its name, spell code and maker's number.
+QString GoodsModelFilter(const QString &conditions, const QString &quoted);
+// Adds the model to the goods catalogue under a code the server draws, with the brand and category when chosen; the
+// new goods id, or 0 when it was not added (the reason shown).
+int AddGoodsModel(QWidget *form, const QString &model, int brandId, int goodsTypeId);
+// A goods category's repair time limit and performance points as the boxes show them ("0" and "0" for none or
+// the root).
+std::pair<QString, QString> GoodsTypeRepairDefaults(int goodsTypeId);
