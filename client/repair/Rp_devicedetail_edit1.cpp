@@ -1,8 +1,8 @@
 #include "repair/Rp_devicedetail_edit1.h"
 
 #include "repair/Aa_trouble_select1.h"
-#include "repair/Rp_repair_edit_models.h"
 #include "repair/Rp_repair_edit_boxes.h"
+#include "repair/Rp_repair_edit_models.h"
 
 #include "FormParts.h"
 #include "MessageBoxes.h"
@@ -459,8 +459,7 @@ bool TForm_RP_Devicedetail_Edit1::enterPressed(QObject *box)
 bool TForm_RP_Devicedetail_Edit1::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusOut) {
-        const auto reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        if (leavesBox(event))
             leaveBox(watched);
     } else if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Tab) {
         for (QWidget *frame : { static_cast<QWidget *>(m_names->frame()), static_cast<QWidget *>(m_shops->frame()) })

@@ -530,8 +530,7 @@ bool TForm_RP_Reg::enterPressed(QObject *box)
 bool TForm_RP_Reg::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusOut) {
-        const auto reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        if (leavesBox(event))
             leaveDateBox(watched);
     } else if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();

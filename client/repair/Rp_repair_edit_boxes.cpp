@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QDateTime>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,6 +45,14 @@ QCheckBox *repairFlagBox(QWidget *parent, const QString &name, const QString &la
     auto *box = named(new QCheckBox(label, parent), name);
     box->setAccessibleName(label);
     return box;
+}
+
+bool leavesBox(const QEvent *event)
+{
+    if (event->type() != QEvent::FocusOut)
+        return false;
+    const Qt::FocusReason reason = static_cast<const QFocusEvent *>(event)->reason();
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
 }
 
 bool isEnterKey(const QEvent *event)

@@ -19,6 +19,8 @@ DateBox *repairDateBox(QWidget *parent, const QString &name, const QString &labe
 QCheckBox *repairFlagBox(QWidget *parent, const QString &name, const QString &label);
 // Whether an event is a press of Enter (either key).
 bool isEnterKey(const QEvent *event);
+// Whether an event is the focus leaving a box within its window (not for another window or a pop-up list).
+bool leavesBox(const QEvent *event);
 // A caption for a box: its label, with the box as buddy.
 QLabel *captionFor(const QString &caption, QWidget *box, QWidget *parent);
 // A box the operator reads only, in the button-face colour.

@@ -328,8 +328,7 @@ bool TForm_RP_Edit1::enterPressed(QObject *box)
 bool TForm_RP_Edit1::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusOut) {
-        const auto reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        if (leavesBox(event))
             leaveBox(watched);
     } else if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Tab) {
         for (QWidget *frame : { static_cast<QWidget *>(m_names->frame()), static_cast<QWidget *>(m_parties->frame()),

@@ -7,6 +7,7 @@
 #include "core/LookupHost.h"
 #include "customers/Aa_company_edit1.h"
 #include "kit/DataSetModel.h"
+#include "repair/Rp_repair_edit_boxes.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -269,9 +270,8 @@ bool WorkOrderLookup::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Tab) {
         hideLists();
     } else if (event->type() == QEvent::FocusOut) {
-        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         const std::optional<HeadLookup> kind = kindOf(watched);
-        if (kind && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        if (kind && leavesBox(event))
             leave(*kind);
     }
     return QObject::eventFilter(watched, event);

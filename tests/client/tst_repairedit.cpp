@@ -108,24 +108,6 @@ void tickStaff(ModalAnswers &answers, const QStringList &names)
     });
 }
 
-// The focusable controls of a window that have no accessible name.
-QStringList unnamedControls(QWidget *window)
-{
-    QStringList unnamed;
-    for (QWidget *control : window->findChildren<QWidget *>()) {
-        if (control->focusPolicy() == Qt::NoFocus || !control->isVisibleTo(window) || control->focusProxy())
-            continue;
-        QWidget *parent = control->parentWidget();
-        if (qobject_cast<QAbstractScrollArea *>(parent ? parent->parentWidget() : nullptr)
-            || qobject_cast<QAbstractSpinBox *>(parent) || qobject_cast<QComboBox *>(parent)
-            || (qobject_cast<QTabWidget *>(parent) && !parent->accessibleName().isEmpty()))
-            continue;
-        const auto *button = qobject_cast<QAbstractButton *>(control);
-        if (control->accessibleName().isEmpty() && !(button && !button->text().isEmpty()))
-            unnamed.append(control->objectName() + u'/' + QString::fromLatin1(control->metaObject()->className()));
-    }
-    return unnamed;
-}
 }
 
 class RepairEditTest : public QObject
@@ -761,7 +743,7 @@ void RepairEditTest::everyControlIsNamedAndFitsTheScreen()
     auto editor = editorOf(dispatched, 0);
     for (int page = 0; page < editor->PageControl1->count(); ++page) {
         editor->PageControl1->setCurrentIndex(page);
-        QCOMPARE(unnamedControls(editor.get()), QStringList());
+        QCOMPARE(ClientFixture::unnamedControls(editor.get()), QStringList());
     }
     const QSize size = editor->frameGeometry().size();
     QVERIFY2(size.width() <= 1366 && size.height() <= 768, qPrintable(u"%1x%2"_s.arg(size.width()).arg(size.height())));

@@ -51,24 +51,6 @@ QString repairTimeAgo(double days)
     return QDateTime::currentDateTime().addSecs(qint64(-days * 86400)).toString(u"yyyy-MM-dd hh:mm:ss"_s);
 }
 
-// The controls of a window that take the focus and have no accessible name.
-QStringList unnamedWorkflowControls(QWidget *window)
-{
-    QStringList unnamed;
-    for (QWidget *control : window->findChildren<QWidget *>()) {
-        if (control->focusPolicy() == Qt::NoFocus || !control->isVisibleTo(window) || control->focusProxy())
-            continue;
-        QWidget *parent = control->parentWidget();
-        if (qobject_cast<QAbstractScrollArea *>(parent ? parent->parentWidget() : nullptr)
-            || qobject_cast<QAbstractSpinBox *>(parent) || qobject_cast<QComboBox *>(parent)
-            || (qobject_cast<QTabWidget *>(parent) && !parent->accessibleName().isEmpty()))
-            continue; // a part of a named control
-        const auto *button = qobject_cast<QAbstractButton *>(control);
-        if (control->accessibleName().isEmpty() && !(button && !button->text().isEmpty()))
-            unnamed.append(control->objectName() + u'/' + QString::fromLatin1(control->metaObject()->className()));
-    }
-    return unnamed;
-}
 } // namespace
 
 class WorkflowListTest : public QObject
@@ -566,16 +548,18 @@ void WorkflowListTest::everyControlIsNamedAndFitsTheScreen()
     auto list = shownList();
     list->resize(1366 - 20, 768 - 120);
     QVERIFY(QTest::qWaitForWindowExposed(list.get()));
-    QVERIFY2(
-        unnamedWorkflowControls(list.get()).isEmpty(), qPrintable(unnamedWorkflowControls(list.get()).join(u", "_s)));
+    QVERIFY2(ClientFixture::unnamedControls(list.get()).isEmpty(),
+        qPrintable(ClientFixture::unnamedControls(list.get()).join(u", "_s)));
     QVERIFY(list->minimumSizeHint().width() <= 1366 && list->minimumSizeHint().height() <= 768);
     TForm_RP_GroupCondition query(list.get());
     query.show();
     QVERIFY(QTest::qWaitForWindowExposed(&query));
-    QVERIFY2(unnamedWorkflowControls(&query).isEmpty(), qPrintable(unnamedWorkflowControls(&query).join(u", "_s)));
+    QVERIFY2(ClientFixture::unnamedControls(&query).isEmpty(),
+        qPrintable(ClientFixture::unnamedControls(&query).join(u", "_s)));
     QVERIFY(query.frameGeometry().width() <= 1366 && query.frameGeometry().height() <= 768);
     TForm_RP_QC_Edit1 check(list.get());
-    QVERIFY2(unnamedWorkflowControls(&check).isEmpty(), qPrintable(unnamedWorkflowControls(&check).join(u", "_s)));
+    QVERIFY2(ClientFixture::unnamedControls(&check).isEmpty(),
+        qPrintable(ClientFixture::unnamedControls(&check).join(u", "_s)));
     const QString target = qEnvironmentVariable("VELTRA_SCREENSHOT");
     if (target.isEmpty())
         return;
