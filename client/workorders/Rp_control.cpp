@@ -12,6 +12,7 @@
 #include "core/SharedFunctions.h"
 #include "goods/Aa_goods.h"
 #include "kit/DataSetModel.h"
+#include "repair/Rp_repair_edit1.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -168,9 +169,7 @@ TForm_RP_Control::TForm_RP_Control(QWidget *owner) : WorkflowList(repairDispatch
         connect(
             addPrintItem(printNames[kind], prints.at(kind)), &QAction::triggered, this, [this, kind] { print(kind); });
     }
-    // The bill editor is not built yet: its button says so.
-    BitBtn1->setEnabled(false);
-    BitBtn1->setToolTip(u"尚未提供"_s);
+    connect(BitBtn1, &QToolButton::clicked, this, &TForm_RP_Control::BitBtn1Click);
     connect(BitBtn4, &QToolButton::clicked, this, &TForm_RP_Control::BitBtn4Click);
     connect(BitBtn2, &QToolButton::clicked, this, &TForm_RP_Control::BitBtn2Click);
     connect(BitBtn3, &QToolButton::clicked, this, &TForm_RP_Control::BitBtn3Click);
@@ -244,6 +243,13 @@ QString TForm_RP_Control::qualityCheckSet(int sourceRow, bool passed, const QStr
     const QString earlier = rowText(sourceRow, u"qcremark"_s);
     const QString text = earlier.isEmpty() ? entry : entry + u"\r\n"_s + earlier;
     return (passed ? u"qced=1,"_s : u"qced=0,"_s) + u"qcremark='"_s + QuoteSql(text) + u'\'';
+}
+
+void TForm_RP_Control::BitBtn1Click()
+{
+    const int row = ListView1->currentSourceRow();
+    if (row >= 0 && EditRepairBill(this, billId(row), 0))
+        RefreshCheckedRows(0);
 }
 
 void TForm_RP_Control::N8Click()

@@ -20,6 +20,8 @@ public:
     QAction *N8; // 质检处理
     QAction *N4; // 图片管理
 
+    // 修改单据: the selected bill in the repair bill editor; a saved bill's row is read again.
+    void BitBtn1Click();
     void BitBtn4Click();
     void BitBtn2Click();
     void BitBtn3Click();
@@ -31,6 +33,7 @@ public:
 protected:
     ConditionDialog *makeConditionDialog() override;
     QString tabHtml(const WorkflowTab &tab, int sourceRow) const override;
+    void rowDoubleClicked() override { BitBtn1Click(); }
 
 private:
     // The SET text of a quality check of a row: the verdict and the new entry before the earlier ones.

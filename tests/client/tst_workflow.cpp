@@ -9,6 +9,7 @@
 #include "core/ClientSession.h"
 #include "core/StaffPicking.h"
 #include "kit/PanelStatusBar.h"
+#include "repair/Rp_repair_edit1.h"
 #include "workorders/Ir_dispatch.h"
 #include "workorders/Rp_control.h"
 #include "workorders/Rp_groupcondition.h"
@@ -76,6 +77,7 @@ private Q_SLOTS:
     void batchDispatchRefusesIncompleteLines();
     void batchDispatchAddsTheSameLinesToEveryBill();
     void refusedRightsShowTheirText();
+    void editButtonAndDoubleClickOpenTheSelectedBill();
     void printsSendTheirArguments();
     void everyControlIsNamedAndFitsTheScreen();
 
@@ -518,6 +520,38 @@ void WorkflowListTest::refusedRightsShowTheirText()
         (QStringList { head + u"转入结算】权限！"_s, head + u"删除】权限！"_s, head + u"质检处理】权限！"_s,
             head + u"打印】权限！"_s }));
     QCOMPARE(stored(u"SELECT billstate FROM rp_repair"_s).value(0, 0).toInt(), 0);
+}
+
+void WorkflowListTest::editButtonAndDoubleClickOpenTheSelectedBill()
+{
+    addRepair(3, 0);
+    addRepair(4, 0);
+    auto list = shownList();
+    QStringList opened;
+    ModalAnswers answers;
+    for (int i = 0; i < 2; ++i) {
+        answers.add([&opened](QWidget *shown) {
+            auto *editor = qobject_cast<TForm_RP_Edit1 *>(shown);
+            opened.append(editor ? editor->Edit1->text() : shown->objectName());
+            static_cast<QDialog *>(shown)->reject();
+        });
+    }
+    const auto select = [&list](const QString &code) {
+        for (int row = 0; row < list->ListView1->count(); ++row) {
+            if (list->ListView1->rows()->value(list->ListView1->sourceRow(row), u"billcode"_s).toString() == code)
+                list->ListView1->setCurrentRow(row);
+        }
+    };
+    select(u"WX0004"_s);
+    QVERIFY(list->BitBtn1->isEnabled());
+    list->BitBtn1->click();
+    select(u"WX0003"_s);
+    const QModelIndex cell = list->ListView1->currentIndex();
+    const QPoint at = list->ListView1->visualRect(cell).center();
+    QTest::mouseClick(list->ListView1->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->ListView1->viewport(), Qt::LeftButton, {}, at);
+    QTRY_VERIFY2(answers.allAnswered(), qPrintable(opened.join(u',')));
+    QCOMPARE(opened, (QStringList { u"WX0004"_s, u"WX0003"_s }));
 }
 
 void WorkflowListTest::printsSendTheirArguments()
