@@ -2,11 +2,11 @@
 
 #include <QDialog>
 
-class QListWidget;
+class ListView;
 
 // "选择结算方式": who pays for a work-order line: 保外 (the customer, class 0), 保内 (the manufacturer, 1) or 免费
-// (nobody, 2). A double click on a class chooses it; the opener reads Chosen and the selected row, whose place is
-// the class.
+// (nobody, 2), each with what it means. A double click or Enter on a class chooses it; the opener reads Chosen and
+// chosenClass(), the chosen row's place.
 class TForm_AA_Chargeflag_Select1 : public QDialog
 {
     Q_OBJECT
@@ -14,7 +14,7 @@ class TForm_AA_Chargeflag_Select1 : public QDialog
 public:
     explicit TForm_AA_Chargeflag_Select1(QWidget *owner = nullptr);
 
-    QListWidget *ListView1;
+    ListView *ListView1;
     int Chosen = 0;
 
     void ListView1DblClick();

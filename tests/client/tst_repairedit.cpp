@@ -25,7 +25,6 @@
 #include <QComboBox>
 #include <QDate>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>

@@ -21,7 +21,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -405,8 +404,8 @@ void SettlementDictionaryTest::chargeClassPicker()
     TForm_AA_Chargeflag_Select1 picker;
     picker.show();
     QCOMPARE(picker.ListView1->count(), 3);
-    QCOMPARE(picker.ListView1->item(0)->text(), u"保外"_s);
-    QCOMPARE(picker.ListView1->item(0)->toolTip(), u"对客户收费"_s);
+    QCOMPARE(picker.ListView1->text(0, 0), u"保外"_s);
+    QCOMPARE(picker.ListView1->text(0, 1), u"对客户收费"_s);
     picker.ListView1DblClick();
     QCOMPARE(picker.Chosen, 0);
     QTest::keyClick(&picker, Qt::Key_Escape);
@@ -419,6 +418,25 @@ void SettlementDictionaryTest::chargeClassPicker()
     QCOMPARE(chooser.Chosen, 1);
     QCOMPARE(chooser.chosenClass(), 2);
     QVERIFY(!chooser.isVisible());
+
+    // The keyboard: Down to 保内, Enter chooses it.
+    TForm_AA_Chargeflag_Select1 keyed;
+    keyed.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&keyed));
+    keyed.ListView1->setFocus();
+    keyed.ListView1->setCurrentRow(0);
+    QTest::keyClick(keyed.ListView1, Qt::Key_Down);
+    QTest::keyClick(keyed.ListView1, Qt::Key_Return);
+    QCOMPARE(keyed.Chosen, 1);
+    QCOMPARE(keyed.chosenClass(), 1);
+    if (const QString target = qEnvironmentVariable("VELTRA_SCREENSHOT"); !target.isEmpty()) {
+        TForm_AA_Chargeflag_Select1 shown;
+        shown.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&shown));
+        shown.ListView1->setCurrentRow(1);
+        QTest::qWait(200);
+        QVERIFY(shown.grab().save(QString(target).replace(u".png"_s, u"-chargeflag.png"_s)));
+    }
 }
 
 // Stopped items are listed on opening, not after a query.
