@@ -3,7 +3,12 @@
 #include "BenchSupport.h"
 #include "ClientFixture.h"
 
+#include "kit/ListView.h"
+#include "kit/PagedListForm.h"
+
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QToolButton>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -27,4 +32,31 @@ int runFormBench(int argc, char **argv, const std::function<void(ServerProcess &
     run(server, 10000);
     run(server, rows);
     return 0;
+}
+
+void measurePage(const QString &what, PagedListForm &form, const std::function<void()> &step)
+{
+    QElapsedTimer timer;
+    timer.start();
+    step();
+    form.ListView1->viewport()->repaint(); // the rows are drawn before the time is taken
+    QApplication::processEvents();
+    report(u"%1: %2 ms (page %3, %4 rows shown)"_s.arg(what)
+               .arg(timer.nsecsElapsed() / 1e6, 0, 'f', 1)
+               .arg(form.CurrentPage)
+               .arg(form.ListView1->count()));
+}
+
+void openAndWalkPages(PagedListForm &form, QSize size, const QElapsedTimer &made)
+{
+    form.resize(size);
+    form.show();
+    form.ListView1->viewport()->repaint();
+    QApplication::processEvents();
+    report(u"open with the first page: %1 ms"_s.arg(made.elapsed()));
+    measurePage(u"下一页"_s, form, [&] { form.SpBtNext->click(); });
+    measurePage(u"下一页"_s, form, [&] { form.SpBtNext->click(); });
+    measurePage(u"尾页"_s, form, [&] { form.SpBtLast->click(); });
+    measurePage(u"上一页"_s, form, [&] { form.SpBtPrior->click(); });
+    measurePage(u"首页"_s, form, [&] { form.SpBtFirst->click(); });
 }

@@ -1,10 +1,23 @@
 #pragma once
 
+#include <QSize>
+#include <QString>
+
 #include <functional>
 
+class PagedListForm;
+class QElapsedTimer;
 class ServerProcess;
 
 // The frame of a benchmark that drives a client form against a real server: an offscreen display unless one is
 // set, the server started, an administrator logged in, then `run` at 10,000 rows and at the size the first argument
 // gives (default 1,000,000). The process's exit code.
 int runFormBench(int argc, char **argv, const std::function<void(ServerProcess &server, int rows)> &run);
+
+// Times one step on a paged list as the operator sees it (the rows drawn, the events handled) and reports it with the
+// page and the rows shown.
+void measurePage(const QString &what, PagedListForm &form, const std::function<void()> &step);
+
+// Shows a paged list at `size` and reports how long its first page took since `made` (started before the form was
+// made), then times 下一页 twice, 尾页, 上一页 and 首页.
+void openAndWalkPages(PagedListForm &form, QSize size, const QElapsedTimer &made);

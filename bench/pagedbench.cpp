@@ -55,19 +55,6 @@ double residentMiB()
     return 0;
 }
 
-template<typename Step> void measure(const QString &what, PagedListForm &form, Step step)
-{
-    QElapsedTimer timer;
-    timer.start();
-    step();
-    form.ListView1->viewport()->repaint(); // the rows are drawn before the time is taken
-    QApplication::processEvents();
-    report(u"%1: %2 ms (page %3, %4 rows shown)"_s.arg(what)
-               .arg(timer.nsecsElapsed() / 1e6, 0, 'f', 1)
-               .arg(form.CurrentPage)
-               .arg(form.ListView1->count()));
-}
-
 void run(const ServerProcess &server, int rows)
 {
     report(u"client resident memory before %1 rows: %2 MiB"_s.arg(rows).arg(residentMiB(), 0, 'f', 1));
@@ -75,22 +62,13 @@ void run(const ServerProcess &server, int rows)
     filling.start();
     fillServices(server, rows);
     report(u"--- %1 service items (made in %2 s)"_s.arg(rows).arg(filling.elapsed() / 1000.0, 0, 'f', 1));
-    QElapsedTimer timer;
-    timer.start();
+    QElapsedTimer made;
+    made.start();
     TForm_AA_Service form;
-    form.resize(1000, 700);
-    form.show();
-    form.ListView1->viewport()->repaint();
-    QApplication::processEvents();
-    report(u"open with the first page: %1 ms"_s.arg(timer.elapsed()));
-    measure(u"下一页"_s, form, [&] { form.SpBtNext->click(); });
-    measure(u"下一页"_s, form, [&] { form.SpBtNext->click(); });
-    measure(u"尾页"_s, form, [&] { form.SpBtLast->click(); });
-    measure(u"上一页"_s, form, [&] { form.SpBtPrior->click(); });
-    measure(u"首页"_s, form, [&] { form.SpBtFirst->click(); });
+    openAndWalkPages(form, { 1000, 700 }, made);
     form.Edit1->setText(u"项目%1"_s.arg(rows / 2));
-    measure(u"查询 by name"_s, form, [&] { form.SpeedButton3->click(); });
-    measure(u"下一页 of the search"_s, form, [&] { form.SpBtNext->click(); });
+    measurePage(u"查询 by name"_s, form, [&] { form.SpeedButton3->click(); });
+    measurePage(u"下一页 of the search"_s, form, [&] { form.SpBtNext->click(); });
     report(u"client resident memory: %1 MiB"_s.arg(residentMiB(), 0, 'f', 1));
 }
 }

@@ -36,19 +36,6 @@ void fillRepairs(const ServerProcess &server, int count)
         set.exec(u"ANALYZE rp_repair"_s);
 }
 
-template<typename Step> void measure(const QString &what, PagedListForm &form, Step step)
-{
-    QElapsedTimer timer;
-    timer.start();
-    step();
-    form.ListView1->viewport()->repaint();
-    QApplication::processEvents();
-    report(u"%1: %2 ms (page %3, %4 rows shown)"_s.arg(what)
-               .arg(timer.nsecsElapsed() / 1e6, 0, 'f', 1)
-               .arg(form.CurrentPage)
-               .arg(form.ListView1->count()));
-}
-
 void run(const ServerProcess &server, int rows)
 {
     QElapsedTimer filling;
@@ -57,26 +44,17 @@ void run(const ServerProcess &server, int rows)
     report(u"--- %1 repair orders, %2 in dispatch (made in %3 s)"_s.arg(rows)
                .arg(rows / 100)
                .arg(filling.elapsed() / 1000.0, 0, 'f', 1));
-    QElapsedTimer timer;
-    timer.start();
+    QElapsedTimer made;
+    made.start();
     TForm_RP_Control form;
-    form.resize(1300, 700);
-    form.show();
-    form.ListView1->viewport()->repaint();
-    QApplication::processEvents();
-    report(u"open with the first page: %1 ms"_s.arg(timer.elapsed()));
-    measure(u"下一页"_s, form, [&] { form.SpBtNext->click(); });
-    measure(u"下一页"_s, form, [&] { form.SpBtNext->click(); });
-    measure(u"尾页"_s, form, [&] { form.SpBtLast->click(); });
-    measure(u"上一页"_s, form, [&] { form.SpBtPrior->click(); });
-    measure(u"首页"_s, form, [&] { form.SpBtFirst->click(); });
-    measure(u"全部"_s, form, [&] { form.SpBtAll->click(); });
+    openAndWalkPages(form, { 1300, 700 }, made);
+    measurePage(u"全部"_s, form, [&] { form.SpBtAll->click(); });
     const int ticked = qMin(100, form.ListView1->count());
     for (int row = 0; row < ticked; ++row)
         form.ListView1->setTicked(row, true);
     ModalAnswers answers;
     answers.answerMessage(QMessageBox::Yes);
-    measure(u"转入结算 of %1 ticked bills"_s.arg(ticked), form, [&] { form.BitBtn2->click(); });
+    measurePage(u"转入结算 of %1 ticked bills"_s.arg(ticked), form, [&] { form.BitBtn2->click(); });
 }
 }
 

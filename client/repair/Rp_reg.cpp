@@ -392,10 +392,7 @@ void TForm_RP_Reg::showEvent(QShowEvent *event)
     if (m_shown)
         return;
     m_shown = true;
-    BoxBillType->clear();
-    const QStringList classes { u"保外"_s, u"保内"_s, u"售前"_s, u"免费"_s };
-    for (int code = 0; code < classes.size(); ++code)
-        BoxBillType->addItem(classes.at(code), code);
+    fillWarrantyClasses(BoxBillType);
     NewBill();
 }
 

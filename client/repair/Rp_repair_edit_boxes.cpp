@@ -7,6 +7,7 @@
 #include "kit/DateBox.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateTime>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -45,6 +46,13 @@ QCheckBox *repairFlagBox(QWidget *parent, const QString &name, const QString &la
     auto *box = named(new QCheckBox(label, parent), name);
     box->setAccessibleName(label);
     return box;
+}
+
+void fillWarrantyClasses(QComboBox *box)
+{
+    box->clear();
+    for (const QString &type : { u"保外"_s, u"保内"_s, u"售前"_s, u"免费"_s })
+        box->addItem(type, box->count());
 }
 
 bool leavesBox(const QEvent *event)

@@ -6,6 +6,7 @@
 class DateBox;
 class LookupComboBox;
 class QCheckBox;
+class QComboBox;
 class QEvent;
 class QLabel;
 class QLineEdit;
@@ -17,6 +18,8 @@ QLineEdit *repairLineBox(QWidget *parent, const QString &name, const QString &la
 // A date picker that Delete or Backspace blanks.
 DateBox *repairDateBox(QWidget *parent, const QString &name, const QString &label);
 QCheckBox *repairFlagBox(QWidget *parent, const QString &name, const QString &label);
+// Fills a box with the warranty classes of a repair (保外, 保内, 售前, 免费), each with its code, its place.
+void fillWarrantyClasses(QComboBox *box);
 // Whether an event is a press of Enter (either key).
 bool isEnterKey(const QEvent *event);
 // Whether an event is the focus leaving a box within its window (not for another window or a pop-up list).

@@ -47,8 +47,7 @@ void TForm_RP_Edit1::buildHead()
     setReadOnlyBox(Edit6);
     BoxBillType = named(new QComboBox(this), u"BoxBillType"_s);
     BoxBillType->setAccessibleName(u"维修类别"_s);
-    for (const QString &type : { u"保外"_s, u"保内"_s, u"售前"_s, u"免费"_s })
-        BoxBillType->addItem(type, BoxBillType->count());
+    fillWarrantyClasses(BoxBillType);
     StartOrder = repairLookupBox(this, u"StartOrder"_s, u"预约起始"_s);
     EndOrder = repairLookupBox(this, u"EndOrder"_s, u"预约截至"_s);
     BoxSource = repairLookupBox(this, u"BoxSource"_s, u"单据来源"_s);
