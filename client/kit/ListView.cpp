@@ -266,21 +266,23 @@ void ListView::appendLogged(const QVariantMap &values)
     setCurrentRow(m_sorter->mapFromSource(m_rows->index(m_rows->insertLoggedRow(values), 0)).row());
 }
 
-int ListView::putRow(const DataSet &found, int sourceRow)
+int ListView::putRow(const DataSet &found, int sourceRow, int foundRow)
 {
     if (m_rows->dataSet().fields().isEmpty()) {
-        setRows(found);
+        DataSet first(found.fields());
+        first.appendRow(found.row(foundRow));
+        setRows(std::move(first));
         sourceRow = 0;
     } else if (sourceRow >= 0) {
         QVariantMap values;
         for (const DataSet::Field &field : found.fields())
-            values.insert(field.name, found.value(0, field.name));
+            values.insert(field.name, found.value(foundRow, field.name));
         m_rows->setDataRow(sourceRow, values);
         return sourceRow;
     } else {
         QVariantList values;
         for (const DataSet::Field &field : m_rows->dataSet().fields())
-            values.append(found.value(0, field.name));
+            values.append(found.value(foundRow, field.name));
         sourceRow = m_rows->appendDataRow(values);
     }
     setCurrentRow(m_sorter->mapFromSource(m_rows->index(sourceRow, 0)).row());

@@ -55,9 +55,10 @@ public:
     // pending insert and makes it current.
     void loadUnchanged(DataSet rows);
     void appendLogged(const QVariantMap &values);
-    // Writes the first row of `found` into a source row by field name, or appends it (sourceRow -1) and makes it
-    // the current, shown row; the first row of a list without rows gives it its fields. The source row written.
-    int putRow(const DataSet &found, int sourceRow);
+    // Writes a row of `found` (the first by default) into a source row by field name, or appends it (sourceRow -1)
+    // and makes it the current, shown row; the first row of a list without rows gives it its fields. The source row
+    // written.
+    int putRow(const DataSet &found, int sourceRow, int foundRow = 0);
     void setTickable(bool tickable);
     void setRowColour(ListSortProxy::RowColour rule);
     // Shows a totals row under the list: each right-aligned column's exact sum.

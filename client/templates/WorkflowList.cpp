@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -414,15 +415,30 @@ QList<int> WorkflowList::chosenRows() const
 
 void WorkflowList::RefreshCheckedRows(int flag)
 {
+    // One read per batch of keys: the condition stays short and each read small.
+    constexpr qsizetype keysPerRead = 500;
     QList<int> rows = chosenRows();
     if (flag == 0)
         rows = ListView1->currentSourceRow() >= 0 ? QList<int> { ListView1->currentSourceRow() } : QList<int>();
-    for (const int sourceRow : std::as_const(rows)) {
-        const QString own = m_declaration.keyField + u'=' + QString::number(billId(sourceRow));
-        const std::optional<DataSet> found
-            = queryRows({ 0, m_declaration.view, FieldList, m_declaration.order(), 1, own });
-        if (found && found->rowCount() > 0)
-            ListView1->putRow(*found, sourceRow);
+    for (qsizetype first = 0; first < rows.size(); first += keysPerRead)
+        refreshRows(rows.mid(first, keysPerRead));
+}
+
+void WorkflowList::refreshRows(const QList<int> &sourceRows)
+{
+    QHash<int, int> rowOfBill;
+    QStringList keys;
+    for (const int sourceRow : sourceRows) {
+        const int id = billId(sourceRow);
+        rowOfBill.insert(id, sourceRow);
+        keys.append(QString::number(id));
+    }
+    const QString own = m_declaration.keyField + u" in ("_s + keys.join(u',') + u')';
+    const std::optional<DataSet> found = queryRows({ 0, m_declaration.view, FieldList, m_declaration.order(), 1, own });
+    for (int row = 0; found && row < found->rowCount(); ++row) {
+        const int sourceRow = rowOfBill.value(found->value(row, m_declaration.keyField).toInt(), -1);
+        if (sourceRow >= 0)
+            ListView1->putRow(*found, sourceRow, row);
     }
 }
 

@@ -161,6 +161,7 @@ private:
     void rowSelected(int viewRow);
     void modeChosen(int index);
     QString runOne(const BillAction &action, int viewRow);
+    void refreshRows(const QList<int> &sourceRows);
 
     WorkflowDeclaration m_declaration;
     QList<ColumnLayout> m_layouts; // per grid: the main list, then each Lines tab

@@ -497,6 +497,8 @@ void WorkflowListTest::batchDispatchAddsTheSameLinesToEveryBill()
     QVERIFY(starts.value(1, 0).isNull() || starts.value(1, 0).toString().isEmpty());
     QCOMPARE(starts.value(2, 0).toString().left(19), dispatchTime);
     QCOMPARE(list->rowText(list->ListView1->sourceRow(0), u"startdate"_s).left(19), dispatchTime);
+    QCOMPARE(list->rowText(list->ListView1->sourceRow(2), u"startdate"_s).left(19), dispatchTime);
+    QVERIFY(list->rowText(list->ListView1->sourceRow(1), u"startdate"_s).isEmpty());
 }
 
 void WorkflowListTest::refusedRightsShowTheirText()
