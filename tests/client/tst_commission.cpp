@@ -69,17 +69,6 @@ QString today()
     return QDate::currentDate().toString(u"yyyy-MM-dd"_s);
 }
 
-// Answers the next staff picker by ticking the staff of these names and pressing 确定.
-void tickStaff(ModalAnswers &answers, const QStringList &names)
-{
-    answers.add([names](QWidget *shown) {
-        auto *picker = qobject_cast<TForm_AA_Staff_Select2 *>(shown);
-        QVERIFY(picker);
-        for (int row = 0; row < picker->ListView1->count(); ++row)
-            picker->ListView1->setTicked(row, names.contains(picker->staffAt(row).name));
-        picker->ToolButton1->click();
-    });
-}
 }
 
 class CommissionTest : public QObject
@@ -311,7 +300,7 @@ void CommissionTest::addedStaffGetTheKindsRoleAndAreSaved()
 {
     auto editor = editorOn(3, delivery);
     ModalAnswers answers;
-    tickStaff(answers, { u"授权甲"_s, u"授权乙"_s });
+    ClientFixture::tickStaff(answers, { u"授权甲"_s, u"授权乙"_s });
     editor->ToolButton7->click();
     QVERIFY(answers.allAnswered());
     QCOMPARE(column(editor->DBGridEh2, u"by_staff"_s), (QStringList { u"授权甲"_s, u"授权乙"_s }));
@@ -400,7 +389,7 @@ void CommissionTest::standAloneLinesAreRewardLinesOnly()
     QCOMPARE(editor->PageControl1->currentIndex(), 1);
     QCOMPARE(editor->DBGridEh3->count(), 0);
     ModalAnswers answers;
-    tickStaff(answers, { u"授权乙"_s });
+    ClientFixture::tickStaff(answers, { u"授权乙"_s });
     editor->ToolButton7->click();
     QCOMPARE(column(editor->DBGridEh3, u"by_roletype"_s), QStringList { u"技术员"_s });
     editor->ToolButton1->click();
@@ -412,7 +401,7 @@ void CommissionTest::standAloneLinesAreRewardLinesOnly()
     const int line = stored(u"SELECT dispatchdetailid FROM ac_dispatchdetail"_s).value(0, 0).toInt();
     auto onLine = editorOn(20, line);
     QCOMPARE(column(onLine->DBGridEh3, u"by_staff"_s), QStringList { u"授权乙"_s });
-    tickStaff(answers, { u"授权甲"_s });
+    ClientFixture::tickStaff(answers, { u"授权甲"_s });
     onLine->ToolButton7->click();
     ClientFixture::enterCell(*onLine->DBGridEh3, 0, columnOf(onLine->DBGridEh3, u"amt"_s), u"6"_s);
     onLine->ToolButton1->click();

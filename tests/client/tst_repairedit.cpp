@@ -96,17 +96,6 @@ void pickFirstGoods(ModalAnswers &answers)
     });
 }
 
-void tickStaff(ModalAnswers &answers, const QStringList &names)
-{
-    answers.add([names](QWidget *shown) {
-        auto *picker = qobject_cast<TForm_AA_Staff_Select2 *>(shown);
-        QVERIFY(picker);
-        for (int row = 0; row < picker->ListView1->count(); ++row)
-            picker->ListView1->setTicked(row, names.contains(picker->staffAt(row).name));
-        picker->ToolButton1->click();
-    });
-}
-
 }
 
 class RepairEditTest : public QObject
@@ -450,13 +439,13 @@ void RepairEditTest::linesComeFromThePickersOncePerItem()
         pickFirstGoods(answers);
         editor->SpeedButton4->click();
         QTRY_VERIFY(answers.allAnswered());
-        tickStaff(answers, { u"技师甲"_s, u"技师乙"_s });
+        ClientFixture::tickStaff(answers, { u"技师甲"_s, u"技师乙"_s });
         editor->SpeedButton5->click();
         QTRY_VERIFY(answers.allAnswered());
-        tickStaff(answers, { u"技师甲"_s });
+        ClientFixture::tickStaff(answers, { u"技师甲"_s });
         editor->SpeedButton5->click();
         QTRY_VERIFY(answers.allAnswered());
-        tickStaff(answers, { u"技师乙"_s });
+        ClientFixture::tickStaff(answers, { u"技师乙"_s });
         editor->SpeedButton10->click();
         QTRY_VERIFY(answers.allAnswered());
         QCOMPARE(answers.unexpected(), QStringList());
