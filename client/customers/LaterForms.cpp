@@ -48,3 +48,16 @@ void sendShortMessages(QWidget *owner, ListView *list, int tickedCount, int sour
     sms.TickedCount = tickedCount;
     sms.exec();
 }
+
+TForm_OA_Sms_Send3::TForm_OA_Sms_Send3(QWidget *owner) : NotProvidedForm(owner, u"Form_OA_Sms_Send3"_s, u"发送短信"_s)
+{
+}
+
+void ShowSmsSend(int target, int billKind, int billId)
+{
+    TForm_OA_Sms_Send3 sms(nullptr); // owned by the application, as every work-order list opens it
+    sms.Target = target;
+    sms.BillKind = billKind;
+    sms.BillId = billId;
+    sms.exec();
+}

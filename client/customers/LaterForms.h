@@ -83,3 +83,19 @@ public:
 // 发送短信 to the records of a list (`sourceKind` 0 customers, 1 staff): its ticked rows, or the selected row when
 // `tickedCount` is 0.
 void sendShortMessages(QWidget *owner, ListView *list, int tickedCount, int sourceKind = 0);
+
+// 发送短信 about one work order, to its customer (Target 0) or its technicians (1); BillKind 0 an installation
+// order, 1 a repair order.
+class TForm_OA_Sms_Send3 : public NotProvidedForm
+{
+    Q_OBJECT
+
+public:
+    explicit TForm_OA_Sms_Send3(QWidget *owner);
+
+    int Target = 0;
+    int BillKind = 0;
+    int BillId = 0;
+};
+
+void ShowSmsSend(int target, int billKind, int billId);

@@ -233,6 +233,16 @@ QAction *WorkflowList::addListItem(const char *name, const QString &caption)
     return action;
 }
 
+QAction *WorkflowList::addBillItem(const char *name, const QString &caption, std::function<void(int billId)> run)
+{
+    QAction *action = addListItem(name, caption);
+    connect(action, &QAction::triggered, this, [this, run = std::move(run)] {
+        if (ListView1->currentSourceRow() >= 0)
+            run(SelectedBillId);
+    });
+    return action;
+}
+
 QAction *WorkflowList::addPrintItem(const char *name, const QString &caption)
 {
     auto *action = new QAction(caption, this);

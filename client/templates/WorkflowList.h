@@ -129,6 +129,8 @@ protected:
     QAction *addPrintItem(const char *name, const QString &caption);
     // An item of the list's own in the pop-up menu, before 操作日志.
     QAction *addListItem(const char *name, const QString &caption);
+    // An item of the list's own that runs on the selected bill (nothing without a selected row).
+    QAction *addBillItem(const char *name, const QString &caption, std::function<void(int billId)> run);
     // The advanced-query dialog of the list, made but not shown.
     virtual ConditionDialog *makeConditionDialog() = 0;
     // The text of a Text tab for a row (rich text).

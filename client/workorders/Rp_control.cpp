@@ -10,6 +10,7 @@
 #include "core/BatchRows.h"
 #include "core/ClientSession.h"
 #include "core/SharedFunctions.h"
+#include "customers/LaterForms.h"
 #include "goods/Aa_goods.h"
 #include "kit/DataSetModel.h"
 #include "repair/Rp_repair_edit1.h"
@@ -160,6 +161,8 @@ TForm_RP_Control::TForm_RP_Control(QWidget *owner) : WorkflowList(repairDispatch
     BitBtn2 = addActionButton("BitBtn2", u"转入结算"_s);
     BitBtn3 = addActionButton("BitBtn3", u"删除"_s);
     N8 = addListItem("N8", u"质检处理"_s);
+    N10 = addBillItem("N10", u"发送短信"_s, [](int bill) { ShowSmsSend(0, 1, bill); });
+    N11 = addBillItem("N11", u"短信派工"_s, [](int bill) { ShowSmsSend(1, 1, bill); });
     N4 = addListItem("N4", u"图片管理"_s);
     const QStringList prints { u"维修凭证"_s, u"维修凭证(批量)"_s, u"派工单"_s, u"派工单(批量)"_s };
     const char *printNames[] = { "N19", "N25", "N27", "N28" };

@@ -18,6 +18,8 @@ public:
     QToolButton *BitBtn2; // 转入结算
     QToolButton *BitBtn3; // 删除
     QAction *N8; // 质检处理
+    QAction *N10; // 发送短信 to the bill's customer
+    QAction *N11; // 短信派工: 发送短信 to the bill's technicians
     QAction *N4; // 图片管理
 
     // 修改单据: the selected bill in the repair bill editor; a saved bill's row is read again.

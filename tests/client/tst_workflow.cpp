@@ -8,6 +8,7 @@
 #include "core/Aa_showbillinfo.h"
 #include "core/ClientSession.h"
 #include "core/StaffPicking.h"
+#include "customers/LaterForms.h"
 #include "kit/PanelStatusBar.h"
 #include "repair/Rp_repair_edit1.h"
 #include "workorders/Ir_dispatch.h"
@@ -22,6 +23,7 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -77,6 +79,8 @@ private Q_SLOTS:
     void batchDispatchRefusesIncompleteLines();
     void batchDispatchAddsTheSameLinesToEveryBill();
     void refusedRightsShowTheirText();
+    void shortMessagesAreAboutTheSelectedBill_data();
+    void shortMessagesAreAboutTheSelectedBill();
     void editButtonAndDoubleClickOpenTheSelectedBill();
     void printsSendTheirArguments();
     void everyControlIsNamedAndFitsTheScreen();
@@ -522,6 +526,44 @@ void WorkflowListTest::refusedRightsShowTheirText()
         (QStringList { head + u"转入结算】权限！"_s, head + u"删除】权限！"_s, head + u"质检处理】权限！"_s,
             head + u"打印】权限！"_s }));
     QCOMPARE(stored(u"SELECT billstate FROM rp_repair"_s).value(0, 0).toInt(), 0);
+}
+
+void WorkflowListTest::shortMessagesAreAboutTheSelectedBill_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<int>("target");
+    QTest::newRow("发送短信 to the customer") << u"N10"_s << 0;
+    QTest::newRow("短信派工 to the technicians") << u"N11"_s << 1;
+}
+
+// Both items sit after 质检处理 in the pop-up menu, need no right of their own and name the selected repair bill.
+void WorkflowListTest::shortMessagesAreAboutTheSelectedBill()
+{
+    QFETCH(QString, item);
+    QFETCH(int, target);
+    addRepair(5, 0);
+    addRepair(6, 0);
+    ClientFixture::grant(*m_server, 31 + target, 21, { u"1500102"_s }); // a group of its own per case
+    m_client.reset(m_server.get());
+    QVERIFY(ClientFixture::connectAndLogIn(21, u"pw21"_s));
+    auto list = shownList();
+    QStringList menu;
+    for (const QAction *action : list->AutoResfreshPop1->actions())
+        menu.append(action->objectName());
+    QCOMPARE(menu.mid(menu.indexOf(u"N8"_s), 5), (QStringList { u"N8"_s, u"N10"_s, u"N11"_s, u"N4"_s, u"N9"_s }));
+    list->ListView1->setCurrentRow(int(ClientFixture::listed(*list->ListView1, u"repairid"_s).indexOf(u"6"_s)));
+    ModalAnswers answers;
+    answers.add([&](QWidget *shown) {
+        auto *sms = qobject_cast<TForm_OA_Sms_Send3 *>(shown);
+        QVERIFY(sms);
+        QCOMPARE(sms->Target, target);
+        QCOMPARE(sms->BillKind, 1);
+        QCOMPARE(sms->BillId, 6);
+        sms->reject();
+    });
+    list->findChild<QAction *>(item)->trigger();
+    QTRY_VERIFY(answers.allAnswered());
+    QVERIFY2(answers.unexpected().isEmpty(), qPrintable(answers.unexpected().join(u", "_s)));
 }
 
 void WorkflowListTest::editButtonAndDoubleClickOpenTheSelectedBill()
