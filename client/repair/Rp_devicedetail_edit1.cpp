@@ -242,7 +242,7 @@ void TForm_RP_Devicedetail_Edit1::chooseModel(int brand, const QString &brandNam
 
 void TForm_RP_Devicedetail_Edit1::ChooseGoodsType()
 {
-    const auto [timeLimit, points] = GoodsTypeRepairDefaults(goodsTypeId());
+    const auto [timeLimit, points] = GoodsTypeDefaults(goodsTypeId(), WorkOrderKind::Repair);
     Edit12->setText(timeLimit);
     Edit14->setText(points);
     BoxGoodsmodal->setFocus();

@@ -165,10 +165,11 @@ void TForm_RP_Edit1::addLookups()
 void TForm_RP_Edit1::addPartyLookups()
 {
     m_parties = new LookupHost(new TForm_AA_Two_Select1(this), this);
+    const ChargePartyRoles roles = chargePartyRoles(WorkOrderKind::Repair);
     const QList<std::tuple<QString, LookupComboBox *, QString, QString>> parties {
         { u"shopid"_s, BoxShop, u"shop"_s, u"该购买商场不存在，请重新选择！"_s },
-        { u"providerid"_s, BoxProvider, u"rchargeflag1"_s, u"该保内厂商不存在，请重新选择！"_s },
-        { u"infoid"_s, BoxProviderinfo, u"rchargeflag2"_s, u"该信息费结算对象不存在，请重新选择！"_s },
+        { u"providerid"_s, BoxProvider, roles.maker, u"该保内厂商不存在，请重新选择！"_s },
+        { u"infoid"_s, BoxProviderinfo, roles.infoParty, u"该信息费结算对象不存在，请重新选择！"_s },
     };
     for (const auto &[column, box, role, refusal] : parties) {
         const int target = m_parties->addTarget({ .combo = box,
@@ -218,7 +219,7 @@ QString TForm_RP_Edit1::modelFilter(const QString &quoted) const
 // A goods category brings its repair time limit and performance points (the root "全部": none, 0 and 0).
 void TForm_RP_Edit1::ChooseGoodsType()
 {
-    const auto [timeLimit, points] = GoodsTypeRepairDefaults(keptId(u"goodstypeid"_s));
+    const auto [timeLimit, points] = GoodsTypeDefaults(keptId(u"goodstypeid"_s), WorkOrderKind::Repair);
     Edit12->setText(timeLimit);
     Edit14->setText(points);
     BoxGoodsmodal->setFocus();
