@@ -22,3 +22,18 @@ inline CallerHandover &Caller()
     static CallerHandover handover;
     return handover;
 }
+
+// The work order that a query list hands to a registration before it asks it to take the order over: its id and
+// its kind (0 an installation, any other value a repair).
+struct TransferHandover
+{
+    int TransferSourceBillId = 0;
+    int TransferSourceKind = 0;
+};
+
+// The process's hand-over.
+inline TransferHandover &Transfer()
+{
+    static TransferHandover handover;
+    return handover;
+}

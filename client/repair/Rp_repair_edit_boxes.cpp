@@ -48,10 +48,13 @@ QCheckBox *repairFlagBox(QWidget *parent, const QString &name, const QString &la
     return box;
 }
 
-void fillWarrantyClasses(QComboBox *box)
+void fillWarrantyClasses(QComboBox *box, WorkOrderKind kind)
 {
     box->clear();
-    for (const QString &type : { u"保外"_s, u"保内"_s, u"售前"_s, u"免费"_s })
+    const QStringList classes = kind == WorkOrderKind::Repair
+        ? QStringList { u"保外"_s, u"保内"_s, u"售前"_s, u"免费"_s }
+        : QStringList { u"保外"_s, u"保内"_s, u"免费"_s };
+    for (const QString &type : classes)
         box->addItem(type, box->count());
 }
 

@@ -18,8 +18,12 @@ QLineEdit *repairLineBox(QWidget *parent, const QString &name, const QString &la
 // A date picker that Delete or Backspace blanks.
 DateBox *repairDateBox(QWidget *parent, const QString &name, const QString &label);
 QCheckBox *repairFlagBox(QWidget *parent, const QString &name, const QString &label);
-// Fills a box with the warranty classes of a repair (保外, 保内, 售前, 免费), each with its code, its place.
-void fillWarrantyClasses(QComboBox *box);
+// The two kinds of work order, numbered as requests and stored rows number them.
+enum class WorkOrderKind { Installation = 0, Repair = 1 };
+
+// Fills a box with the warranty classes, each with its code: a repair's 保外, 保内, 售前, 免费 (codes 0 to 3), an
+// installation's 保外, 保内, 免费 (codes 0 to 2).
+void fillWarrantyClasses(QComboBox *box, WorkOrderKind kind = WorkOrderKind::Repair);
 // Whether an event is a press of Enter (either key).
 bool isEnterKey(const QEvent *event);
 // Whether an event is the focus leaving a box within its window (not for another window or a pop-up list).

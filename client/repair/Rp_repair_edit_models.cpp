@@ -58,14 +58,16 @@ int AddGoodsModel(QWidget *form, const QString &model, int brandId, int goodsTyp
     return answer.succeeded() ? answer.value(0).toInt() : 0;
 }
 
-std::pair<QString, QString> GoodsTypeRepairDefaults(int goodsTypeId)
+std::pair<QString, QString> GoodsTypeDefaults(int goodsTypeId, WorkOrderKind kind)
 {
+    const QString prefix = kind == WorkOrderKind::Repair ? u"r_"_s : u"i_"_s;
+    const QString timeLimit = prefix + u"timelimite"_s;
+    const QString points = prefix + u"performancepoint"_s;
     std::optional<DataSet> defaults;
     if (goodsTypeId > 0)
-        defaults = QueryTable(0, u"aa_goodstype"_s, u"r_timelimite,r_performancepoint"_s, u"name asc"_s, 1,
+        defaults = QueryTable(0, u"aa_goodstype"_s, timeLimit + u',' + points, u"name asc"_s, 1,
             u"goodstypeid="_s + QString::number(goodsTypeId));
     if (!defaults || defaults->rowCount() == 0)
         return { u"0"_s, u"0"_s };
-    return { repairNumberText(defaults->value(0, u"r_timelimite"_s)),
-        repairNumberText(defaults->value(0, u"r_performancepoint"_s)) };
+    return { repairNumberText(defaults->value(0, timeLimit)), repairNumberText(defaults->value(0, points)) };
 }

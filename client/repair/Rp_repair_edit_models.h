@@ -1,13 +1,15 @@
 #pragma once
 
+#include "repair/Rp_repair_edit_boxes.h"
+
 #include <QString>
 
 #include <utility>
 
 class QWidget;
 
-// The goods models that a repair product names: the model list's conditions for a chosen brand and goods category,
-// and the adding of a typed model to the goods catalogue.
+// The goods models that a work order's product names: the model list's conditions for a chosen brand and goods
+// category, and the adding of a typed model to the goods catalogue.
 
 // "brandid=b and goodstypeid=t", either alone, or nothing.
 QString GoodsModelConditions(int brandId, int goodsTypeId);
@@ -16,6 +18,6 @@ QString GoodsModelFilter(const QString &conditions, const QString &quoted);
 // Adds the model to the goods catalogue under a code the server draws, with the brand and category when chosen; the
 // new goods id, or 0 when it was not added (the reason shown).
 int AddGoodsModel(QWidget *form, const QString &model, int brandId, int goodsTypeId);
-// A goods category's repair time limit and performance points as the boxes show them ("0" and "0" for none or
-// the root).
-std::pair<QString, QString> GoodsTypeRepairDefaults(int goodsTypeId);
+// A goods category's time limit and performance points for repairs or for installations, as the boxes show them
+// ("0" and "0" for none or the root).
+std::pair<QString, QString> GoodsTypeDefaults(int goodsTypeId, WorkOrderKind kind);

@@ -92,8 +92,16 @@ HeadLookupDeclaration headLookupDeclaration(HeadLookup kind)
     }
     case HeadLookup::RepairMode:
         return dictionary(u"aa_repairmode"_s, u"repairmodeid"_s, u"该维修方式不存在，请重新选择！"_s);
+    case HeadLookup::InstallMode:
+        return dictionary(u"aa_installmode"_s, u"installmodeid"_s, u"该安装方式不存在，请重新选择！"_s);
     }
     return {};
+}
+
+ChargePartyRoles chargePartyRoles(WorkOrderKind kind)
+{
+    const QString prefix = kind == WorkOrderKind::Repair ? u"rchargeflag"_s : u"ichargeflag"_s;
+    return { prefix + u'1', prefix + u'2' };
 }
 
 WorkOrderLookup::WorkOrderLookup(QWidget *form)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "repair/Rp_repair_edit_boxes.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -18,7 +20,7 @@ class TForm_AA_One_Select1;
 class TForm_AA_Two_Select1;
 
 // The head boxes of a work order that look their entry up as the operator types.
-enum class HeadLookup { Customer, Salesman, Department, Priority, Source, RepairMode };
+enum class HeadLookup { Customer, Salesman, Department, Priority, Source, RepairMode, InstallMode };
 
 // What one head box looks up: the table or view, the key kept, the fields asked for, the order, the whole list,
 // the typed filter (given the typed text with its quotes doubled) and what Enter on an empty list says (empty: no
@@ -39,6 +41,15 @@ struct HeadLookupDeclaration
 
 // The declaration of each head box.
 HeadLookupDeclaration headLookupDeclaration(HeadLookup kind);
+
+// The company roles of a work order's in-warranty maker and information-fee party ("rchargeflag1" and
+// "rchargeflag2" for repairs, "ichargeflag1" and "ichargeflag2" for installations).
+struct ChargePartyRoles
+{
+    QString maker;
+    QString infoParty;
+};
+ChargePartyRoles chargePartyRoles(WorkOrderKind kind);
 
 // The boxes a chosen customer fills beside its own box (each may be missing).
 struct CustomerBoxes

@@ -2,9 +2,9 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-// The repair orders with the names of what they refer to, as the work-order lists, the customer history and the
-// advanced query read them, and the four detail sets of a work order with the names of their staff, services,
-// goods and stores.
+// The installation and repair orders with the names of what they refer to, as the work-order lists, the customer
+// history and the advanced query read them, and the four detail sets of a work order with the names of their staff,
+// services, goods and stores.
 
 namespace SchemaDeclaration {
 
@@ -22,122 +22,129 @@ View detailView(const char *name, std::vector<Column> own, const char *select)
 
 // 保外, 保内 and 免费 of a detail line's charge class.
 #define VELTRA_CHARGE_CLASS(column) "CASE " column " WHEN 0 THEN '保外' WHEN 1 THEN '保内' ELSE '免费' END"
+
+// The names a work order's head refers to, its work mode's (alias mode) among them, and what the customer owes.
+#define VELTRA_WORK_ORDER_NAME_COLUMNS(mode)                                                                           \
+    "o.name, o.tablecode, p.name, p.namecode, " mode ".name, " mode ".namecode, v.name, v.namecode, c.name, "          \
+    "c.tablecode, b.name, b.namecode, g.name, g.tablecode, a.goodsmodal, s.name, s.tablecode, f.name, f.tablecode, "   \
+    "i.name, i.tablecode, d.name, d.namecode, m.name, m.tablecode, e.name, e.tablecode, u.name, c.balance "
+#define VELTRA_WORK_ORDER_NAMES                                                                                        \
+    "LEFT JOIN aa_staff o ON a.opid = o.staffid LEFT JOIN aa_priority p ON a.priorityid = p.priorityid "               \
+    "LEFT JOIN aa_serviceplan v ON a.serviceplanid = v.serviceplanid "                                                 \
+    "LEFT JOIN aa_company c ON a.customerid = c.companyid LEFT JOIN aa_brand b ON a.brandid = b.brandid "              \
+    "LEFT JOIN aa_goodstype g ON a.goodstypeid = g.goodstypeid "                                                       \
+    "LEFT JOIN aa_company s ON a.shopid = s.companyid LEFT JOIN aa_company f ON a.providerid = f.companyid "           \
+    "LEFT JOIN aa_company i ON a.infoid = i.companyid LEFT JOIN aa_department d ON a.departmentid = d.departmentid "   \
+    "LEFT JOIN aa_staff m ON a.salesmanid = m.staffid LEFT JOIN aa_staff e ON a.empid = e.staffid "                    \
+    "LEFT JOIN aa_source u ON a.sourceid = u.sourceid"
+
+// The names columns of a work order's view, after its own: its work mode's named by the kind (by_repairmode, ...).
+std::vector<Column> nameColumns(const char *mode, const char *modeCode)
+{
+    return { { "by_op", Text }, { "by_opcode", Text }, { "by_priority", Text }, { "by_prioritycode", Text },
+        { mode, Text }, { modeCode, Text }, { "by_serviceplan", Text }, { "by_serviceplancode", Text },
+        { "by_customer", Text }, { "by_customercode", Text }, { "by_brand", Text }, { "by_brandcode", Text },
+        { "by_goodstype", Text }, { "by_goodstypecode", Text }, { "by_goodsmodal", Text }, { "by_shop", Text },
+        { "by_shopcode", Text }, { "by_provider", Text }, { "by_providercode", Text }, { "by_info", Text },
+        { "by_infocode", Text }, { "by_department", Text }, { "by_departmentcode", Text }, { "by_salesman", Text },
+        { "by_salesmancode", Text }, { "by_emp", Text }, { "by_empcode", Text }, { "by_source", Text },
+        { "by_customerbalance", Amount } };
+}
+
+std::vector<Column> joined(std::vector<Column> own, const std::vector<Column> &names)
+{
+    own.insert(own.end(), names.begin(), names.end());
+    return own;
+}
 } // namespace
 
 std::vector<View> workOrderViews()
 {
     return {
         { "v_rp_repair",
-            {
-                { "repairid", Integer, "NOT NULL" },
-                { "billcode", Text },
-                { "billdate", DateTime },
-                { "billstate", Integer },
-                { "billtype", Integer },
-                { "customerid", Integer },
-                { "opid", Integer },
-                { "linkman", Text },
-                { "phone", Text },
-                { "adr", Text },
-                { "startordertime", DateTime },
-                { "endordertime", DateTime },
-                { "sourceid", Integer },
-                { "priorityid", Integer },
-                { "departmentid", Integer },
-                { "salesmanid", Integer },
-                { "remark", Text },
-                { "brandid", Integer },
-                { "goodstypeid", Integer },
-                { "goodsid", Integer },
-                { "goodsmodal", Text },
-                { "sn1", Text },
-                { "sn2", Text },
-                { "shopid", Integer },
-                { "shopno", Text },
-                { "buydate", Date },
-                { "installdate", Date },
-                { "providerid", Integer },
-                { "infoid", Integer },
-                { "serviceplanid", Integer },
-                { "serviceplanremark", Text },
-                { "timelimit", Amount },
-                { "startdate", DateTime },
-                { "enddate", DateTime },
-                { "qced", Flag },
-                { "qcremark", Text },
-                { "needqc", Flag },
-                { "repeatrepair", Flag },
-                { "repairmodeid", Integer },
-                { "trouble", Text },
-                { "checktrouble", Text },
-                { "repairmeasure", Text },
-                { "c_totalamt", Amount },
-                { "c_serviceamt", Amount },
-                { "c_goodsamt", Amount },
-                { "c_otheramt", Amount },
-                { "c_chargedate", Date },
-                { "p_totalamt", Amount },
-                { "p_serviceamt", Amount },
-                { "p_goodsamt", Amount },
-                { "p_otheramt", Amount },
-                { "p_roadsubsidyamt", Amount },
-                { "p_carfareamt", Amount },
-                { "p_chargedate", Date },
-                { "i_totalamt", Amount },
-                { "i_chargedate", Date },
-                { "empid", Integer },
-                { "empdate", DateTime },
-                { "buyinvoiceno", Text },
-                { "producedate", Date },
-                { "road", Amount },
-                { "performancepoint", Amount },
-                { "othercostamt", Amount },
-                { "needvisit", Flag },
-                { "visited", Flag },
-                { "deliveryed", Flag },
-                { "deliveryremark", Text },
-                { "deliveryno", Text },
-                { "batchchargeid", Integer },
-                { "c_chargeflag", Flag },
-                { "p_chargeflag", Flag },
-                { "i_chargeflag", Flag },
-                { "repairenddate", Date },
-                { "repairendremark", Text },
-                { "backamt", Amount },
-                { "needdelivery", Flag },
-                { "by_billtype", Text },
-                { "by_billstate", Text },
-                { "by_needqc", Text },
-                { "by_op", Text },
-                { "by_opcode", Text },
-                { "by_priority", Text },
-                { "by_prioritycode", Text },
-                { "by_repairmode", Text },
-                { "by_repairmodecode", Text },
-                { "by_serviceplan", Text },
-                { "by_serviceplancode", Text },
-                { "by_customer", Text },
-                { "by_customercode", Text },
-                { "by_brand", Text },
-                { "by_brandcode", Text },
-                { "by_goodstype", Text },
-                { "by_goodstypecode", Text },
-                { "by_goodsmodal", Text },
-                { "by_shop", Text },
-                { "by_shopcode", Text },
-                { "by_provider", Text },
-                { "by_providercode", Text },
-                { "by_info", Text },
-                { "by_infocode", Text },
-                { "by_department", Text },
-                { "by_departmentcode", Text },
-                { "by_salesman", Text },
-                { "by_salesmancode", Text },
-                { "by_emp", Text },
-                { "by_empcode", Text },
-                { "by_source", Text },
-                { "by_customerbalance", Amount },
-            },
+            joined(
+                {
+                    { "repairid", Integer, "NOT NULL" },
+                    { "billcode", Text },
+                    { "billdate", DateTime },
+                    { "billstate", Integer },
+                    { "billtype", Integer },
+                    { "customerid", Integer },
+                    { "opid", Integer },
+                    { "linkman", Text },
+                    { "phone", Text },
+                    { "adr", Text },
+                    { "startordertime", DateTime },
+                    { "endordertime", DateTime },
+                    { "sourceid", Integer },
+                    { "priorityid", Integer },
+                    { "departmentid", Integer },
+                    { "salesmanid", Integer },
+                    { "remark", Text },
+                    { "brandid", Integer },
+                    { "goodstypeid", Integer },
+                    { "goodsid", Integer },
+                    { "goodsmodal", Text },
+                    { "sn1", Text },
+                    { "sn2", Text },
+                    { "shopid", Integer },
+                    { "shopno", Text },
+                    { "buydate", Date },
+                    { "installdate", Date },
+                    { "providerid", Integer },
+                    { "infoid", Integer },
+                    { "serviceplanid", Integer },
+                    { "serviceplanremark", Text },
+                    { "timelimit", Amount },
+                    { "startdate", DateTime },
+                    { "enddate", DateTime },
+                    { "qced", Flag },
+                    { "qcremark", Text },
+                    { "needqc", Flag },
+                    { "repeatrepair", Flag },
+                    { "repairmodeid", Integer },
+                    { "trouble", Text },
+                    { "checktrouble", Text },
+                    { "repairmeasure", Text },
+                    { "c_totalamt", Amount },
+                    { "c_serviceamt", Amount },
+                    { "c_goodsamt", Amount },
+                    { "c_otheramt", Amount },
+                    { "c_chargedate", Date },
+                    { "p_totalamt", Amount },
+                    { "p_serviceamt", Amount },
+                    { "p_goodsamt", Amount },
+                    { "p_otheramt", Amount },
+                    { "p_roadsubsidyamt", Amount },
+                    { "p_carfareamt", Amount },
+                    { "p_chargedate", Date },
+                    { "i_totalamt", Amount },
+                    { "i_chargedate", Date },
+                    { "empid", Integer },
+                    { "empdate", DateTime },
+                    { "buyinvoiceno", Text },
+                    { "producedate", Date },
+                    { "road", Amount },
+                    { "performancepoint", Amount },
+                    { "othercostamt", Amount },
+                    { "needvisit", Flag },
+                    { "visited", Flag },
+                    { "deliveryed", Flag },
+                    { "deliveryremark", Text },
+                    { "deliveryno", Text },
+                    { "batchchargeid", Integer },
+                    { "c_chargeflag", Flag },
+                    { "p_chargeflag", Flag },
+                    { "i_chargeflag", Flag },
+                    { "repairenddate", Date },
+                    { "repairendremark", Text },
+                    { "backamt", Amount },
+                    { "needdelivery", Flag },
+                    { "by_billtype", Text },
+                    { "by_billstate", Text },
+                    { "by_needqc", Text },
+                },
+                nameColumns("by_repairmode", "by_repairmodecode")),
             "SELECT a.repairid, a.billcode, a.billdate, a.billstate, a.billtype, a.customerid, a.opid, a.linkman, "
             "a.phone, a.adr, a.startordertime, a.endordertime, a.sourceid, a.priorityid, a.departmentid, "
             "a.salesmanid, a.remark, a.brandid, a.goodstypeid, a.goodsid, a.goodsmodal, a.sn1, a.sn2, a.shopid, "
@@ -151,22 +158,107 @@ std::vector<View> workOrderViews()
             "a.repairenddate, a.repairendremark, a.backamt, a.needdelivery, "
             "CASE a.billtype WHEN 0 THEN '保外' WHEN 1 THEN '保内' WHEN 2 THEN '售前' ELSE '免费' END, "
             "CASE a.billstate WHEN 0 THEN '调度' WHEN 1 THEN '结算' WHEN 2 THEN '审核' ELSE '结束' END, "
-            "CASE WHEN a.needqc <> 0 THEN '是' ELSE '' END, "
-            "o.name, o.tablecode, p.name, p.namecode, r.name, r.namecode, v.name, v.namecode, c.name, c.tablecode, "
-            "b.name, b.namecode, g.name, g.tablecode, a.goodsmodal, s.name, s.tablecode, f.name, f.tablecode, "
-            "i.name, i.tablecode, d.name, d.namecode, m.name, m.tablecode, e.name, e.tablecode, u.name, c.balance "
-            "FROM rp_repair a LEFT JOIN aa_staff o ON a.opid = o.staffid "
-            "LEFT JOIN aa_priority p ON a.priorityid = p.priorityid "
-            "LEFT JOIN aa_repairmode r ON a.repairmodeid = r.repairmodeid "
-            "LEFT JOIN aa_serviceplan v ON a.serviceplanid = v.serviceplanid "
-            "LEFT JOIN aa_company c ON a.customerid = c.companyid LEFT JOIN aa_brand b ON a.brandid = b.brandid "
-            "LEFT JOIN aa_goodstype g ON a.goodstypeid = g.goodstypeid "
-            "LEFT JOIN aa_company s ON a.shopid = s.companyid LEFT JOIN aa_company f ON a.providerid = f.companyid "
-            "LEFT JOIN aa_company i ON a.infoid = i.companyid "
-            "LEFT JOIN aa_department d ON a.departmentid = d.departmentid "
-            "LEFT JOIN aa_staff m ON a.salesmanid = m.staffid LEFT JOIN aa_staff e ON a.empid = e.staffid "
-            "LEFT JOIN aa_source u ON a.sourceid = u.sourceid",
+            "CASE WHEN a.needqc <> 0 THEN '是' ELSE '' END, " VELTRA_WORK_ORDER_NAME_COLUMNS(
+                "r") "FROM rp_repair a LEFT JOIN aa_repairmode r ON a.repairmodeid = "
+                     "r.repairmodeid " VELTRA_WORK_ORDER_NAMES,
             Grant::anyone(), nullptr, workOrderScope("repairid"),
+            { { { u"by_customerbalance"_s }, partnerBalanceReaders() } } },
+        // The installation orders: the quoted sales bill's code beside what the repairs' view shows of a head.
+        { "v_is_install",
+            joined(
+                {
+                    { "installid", Integer, "NOT NULL" },
+                    { "billcode", Text },
+                    { "billdate", DateTime },
+                    { "billstate", Integer },
+                    { "billtype", Integer },
+                    { "customerid", Integer },
+                    { "opid", Integer },
+                    { "linkman", Text },
+                    { "phone", Text },
+                    { "adr", Text },
+                    { "startordertime", DateTime },
+                    { "endordertime", DateTime },
+                    { "sourceid", Integer },
+                    { "priorityid", Integer },
+                    { "departmentid", Integer },
+                    { "salesmanid", Integer },
+                    { "remark", Text },
+                    { "brandid", Integer },
+                    { "goodstypeid", Integer },
+                    { "goodsid", Integer },
+                    { "goodsmodal", Text },
+                    { "sn1", Text },
+                    { "sn2", Text },
+                    { "shopid", Integer },
+                    { "shopno", Text },
+                    { "buydate", Date },
+                    { "installdate", Date },
+                    { "providerid", Integer },
+                    { "infoid", Integer },
+                    { "serviceplanid", Integer },
+                    { "serviceplanremark", Text },
+                    { "timelimit", Amount },
+                    { "startdate", DateTime },
+                    { "enddate", DateTime },
+                    { "qced", Flag },
+                    { "qcremark", Text },
+                    { "installmodeid", Integer },
+                    { "installcontent", Text },
+                    { "referbilltype", Integer },
+                    { "referbillid", Integer },
+                    { "c_totalamt", Amount },
+                    { "c_serviceamt", Amount },
+                    { "c_goodsamt", Amount },
+                    { "c_otheramt", Amount },
+                    { "c_chargedate", Date },
+                    { "p_totalamt", Amount },
+                    { "p_serviceamt", Amount },
+                    { "p_goodsamt", Amount },
+                    { "p_otheramt", Amount },
+                    { "p_roadsubsidyamt", Amount },
+                    { "p_carfareamt", Amount },
+                    { "p_chargedate", Date },
+                    { "i_totalamt", Amount },
+                    { "i_chargedate", Date },
+                    { "empid", Integer },
+                    { "empdate", DateTime },
+                    { "buyinvoiceno", Text },
+                    { "producedate", Date },
+                    { "road", Amount },
+                    { "performancepoint", Amount },
+                    { "othercostamt", Amount },
+                    { "needvisit", Flag },
+                    { "visited", Flag },
+                    { "deliveryed", Flag },
+                    { "deliveryremark", Text },
+                    { "deliveryno", Text },
+                    { "batchchargeid", Integer },
+                    { "c_chargeflag", Flag },
+                    { "p_chargeflag", Flag },
+                    { "i_chargeflag", Flag },
+                    { "by_billtype", Text },
+                    { "by_billstate", Text },
+                    { "by_referbillcode", Text },
+                },
+                nameColumns("by_installmode", "by_installmodecode")),
+            "SELECT a.installid, a.billcode, a.billdate, a.billstate, a.billtype, a.customerid, a.opid, a.linkman, "
+            "a.phone, a.adr, a.startordertime, a.endordertime, a.sourceid, a.priorityid, a.departmentid, "
+            "a.salesmanid, a.remark, a.brandid, a.goodstypeid, a.goodsid, a.goodsmodal, a.sn1, a.sn2, a.shopid, "
+            "a.shopno, a.buydate, a.installdate, a.providerid, a.infoid, a.serviceplanid, a.serviceplanremark, "
+            "a.timelimit, a.startdate, a.enddate, a.qced, a.qcremark, a.installmodeid, a.installcontent, "
+            "a.referbilltype, a.referbillid, a.c_totalamt, a.c_serviceamt, a.c_goodsamt, a.c_otheramt, "
+            "a.c_chargedate, a.p_totalamt, a.p_serviceamt, a.p_goodsamt, a.p_otheramt, a.p_roadsubsidyamt, "
+            "a.p_carfareamt, a.p_chargedate, a.i_totalamt, a.i_chargedate, a.empid, a.empdate, a.buyinvoiceno, "
+            "a.producedate, a.road, a.performancepoint, a.othercostamt, a.needvisit, a.visited, a.deliveryed, "
+            "a.deliveryremark, a.deliveryno, a.batchchargeid, a.c_chargeflag, a.p_chargeflag, a.i_chargeflag, "
+            "CASE a.billtype WHEN 0 THEN '保外' WHEN 1 THEN '保内' ELSE '免费' END, "
+            "CASE a.billstate WHEN 0 THEN '调度' WHEN 1 THEN '结算' WHEN 2 THEN '审核' ELSE '结束' END, "
+            "CASE WHEN a.referbilltype = 1 THEN (SELECT h.billcode FROM ss_saledetail l JOIN ss_sale h "
+            "ON h.saleid = l.saleid WHERE l.saledetailid = a.referbillid) END, " VELTRA_WORK_ORDER_NAME_COLUMNS(
+                "r") "FROM is_install a LEFT JOIN aa_installmode r ON a.installmodeid = "
+                     "r.installmodeid " VELTRA_WORK_ORDER_NAMES,
+            Grant::anyone(), nullptr, workOrderScope("installid"),
             { { { u"by_customerbalance"_s }, partnerBalanceReaders() } } },
         detailView("v_ir_technician",
             {
@@ -248,5 +340,7 @@ std::vector<View> workOrderViews()
 }
 
 #undef VELTRA_CHARGE_CLASS
+#undef VELTRA_WORK_ORDER_NAME_COLUMNS
+#undef VELTRA_WORK_ORDER_NAMES
 
 } // namespace SchemaDeclaration

@@ -6,6 +6,7 @@
 #include "ModalAnswers.h"
 #include "Money.h"
 #include "TestRegistry.h"
+#include "WorkOrderEditorSteps.h"
 #include "basedata/Aa_service_select1.h"
 #include "core/ClientRequests.h"
 #include "core/ClientSession.h"
@@ -35,6 +36,7 @@
 #include <QToolButton>
 
 using namespace Qt::Literals::StringLiterals;
+using namespace WorkOrderEditorSteps;
 
 namespace {
 constexpr int administrator = 20;
@@ -45,56 +47,6 @@ constexpr int dispatched = 70;
 constexpr int settling = 71;
 constexpr int temporary = 72;
 constexpr int presale = 73;
-
-QVariant money(const char16_t *text)
-{
-    return QVariant::fromValue(*Money::parse(QString::fromUtf16(text)));
-}
-
-Money amountIn(const ListView *grid, int row, const QString &field)
-{
-    return amountOf(grid->rows()->value(row, field));
-}
-
-int columnOf(const ListView *grid, const QString &field)
-{
-    const QList<ListColumn> &columns = grid->rows()->columnDeclarations();
-    for (int column = 0; column < columns.size(); ++column) {
-        if (columns.at(column).field == field)
-            return column;
-    }
-    return -1;
-}
-
-bool editable(const ListView *grid, const QString &field)
-{
-    return grid->rows()->columnDeclarations().value(columnOf(grid, field)).editable()
-        && grid->editTriggers() != QAbstractItemView::NoEditTriggers;
-}
-
-// Answers the next paged picker by ticking the rows of these codes and pressing 确定.
-void tickCodes(ModalAnswers &answers, const QStringList &codes)
-{
-    answers.add([codes](QWidget *shown) {
-        auto *picker = qobject_cast<PagedPicker *>(shown);
-        QVERIFY(picker);
-        for (int row = 0; row < picker->ListView1->count(); ++row)
-            picker->ListView1->setTicked(row, codes.contains(picker->rowValue(row, u"tablecode"_s).toString()));
-        picker->ToolButton1Click();
-    });
-}
-
-// Answers the next goods picker with one line of its first goods.
-void pickFirstGoods(ModalAnswers &answers)
-{
-    answers.add([](QWidget *shown) {
-        auto *picker = qobject_cast<TForm_AA_Goods_Select1 *>(shown);
-        QVERIFY(picker);
-        picker->ListView1->setCurrentRow(0);
-        picker->AddToSelected(false);
-        picker->ToolButton1Click();
-    });
-}
 
 }
 
@@ -507,12 +459,7 @@ void RepairEditTest::chargeClassTakesTheMastersPrice()
     ClientFixture::enterCell(*services, 0, columnOf(services, u"disc"_s), u"0.5"_s);
     const auto reclass = [&](int chargeClass) {
         ModalAnswers answers;
-        answers.add([chargeClass](QWidget *shown) {
-            auto *picker = qobject_cast<TForm_AA_Chargeflag_Select1 *>(shown);
-            QVERIFY(picker);
-            picker->ListView1->setCurrentRow(chargeClass);
-            picker->ListView1DblClick();
-        });
+        chooseChargeClass(answers, chargeClass);
         editor->EditButtonClick(services, 0, columnOf(services, u"by_chargeflag"_s));
         QTRY_VERIFY(answers.allAnswered());
     };
@@ -534,12 +481,7 @@ void RepairEditTest::partLinesNeedTheirStores()
     editor->SpeedButton4->click();
     QTRY_VERIFY(answers.allAnswered());
     ListView *parts = editor->DBGridEh3;
-    answers.add([](QWidget *shown) {
-        auto *picker = qobject_cast<TForm_AA_Chargeflag_Select1 *>(shown);
-        QVERIFY(picker);
-        picker->ListView1->setCurrentRow(1);
-        picker->ListView1DblClick();
-    });
+    chooseChargeClass(answers, 1);
     editor->EditButtonClick(parts, 0, columnOf(parts, u"by_chargeflag"_s));
     QTRY_VERIFY(answers.allAnswered());
     QCOMPARE(amountIn(parts, 0, u"oldprice"_s), Money::fromInt(8));

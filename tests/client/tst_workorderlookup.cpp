@@ -29,8 +29,8 @@ using namespace Qt::Literals::StringLiterals;
 Q_DECLARE_METATYPE(HeadLookup)
 
 namespace {
-// A work-order head of the six lookup boxes and the customer's companions, each box followed by the next in the
-// order the lookups move the focus.
+// A work-order head of the seven lookup boxes (the repair and the installation mode side by side) and the customer's
+// companions, each box followed by the next in the order the lookups move the focus.
 class HeadForm : public QWidget
 {
 public:
@@ -38,7 +38,7 @@ public:
     {
         auto *layout = new QVBoxLayout(this);
         for (HeadLookup kind : { HeadLookup::Customer, HeadLookup::Salesman, HeadLookup::Department,
-                 HeadLookup::Priority, HeadLookup::Source, HeadLookup::RepairMode }) {
+                 HeadLookup::Priority, HeadLookup::Source, HeadLookup::RepairMode, HeadLookup::InstallMode }) {
             boxes[kind] = new LookupComboBox(this);
             layout->addWidget(boxes[kind]);
         }
@@ -53,6 +53,7 @@ public:
         lookup->add(HeadLookup::Priority, boxes[HeadLookup::Priority], { boxes[HeadLookup::Department] });
         lookup->add(HeadLookup::Source, boxes[HeadLookup::Source], { boxes[HeadLookup::Priority] });
         lookup->add(HeadLookup::RepairMode, boxes[HeadLookup::RepairMode], { boxes[HeadLookup::Customer], contact });
+        lookup->add(HeadLookup::InstallMode, boxes[HeadLookup::InstallMode], { boxes[HeadLookup::Customer], contact });
         lookup->setCustomerBoxes({ contact, phone, address, debt });
         resize(400, 500);
     }
@@ -129,6 +130,9 @@ void WorkOrderLookupTest::initTestCase()
     exec(u"DELETE FROM aa_repairmode"_s);
     exec(u"INSERT INTO aa_repairmode (repairmodeid, name, namecode, useflag, defaultflag, visit, qc, delivery) "
          "VALUES (61, '上门维修', 'SMWX', 0, 0, 1, 0, 1)"_s);
+    exec(u"DELETE FROM aa_installmode"_s);
+    exec(u"INSERT INTO aa_installmode (installmodeid, name, namecode, useflag, defaultflag, visit) "
+         "VALUES (65, '上门安装', 'SMAZ', 0, 0, 1), (66, '停用安装', 'TYAZ', 1, 0, 0)"_s);
     exec(u"INSERT INTO aa_staff (staffid, tablecode, name, namecode, salesman, departmentid, useflag) VALUES "
          "(71, 'S71', '赵业务', 'ZYW', 1, 31, 0), (72, 'S72', '钱业务', 'QYW', 1, 32, 0)"_s);
     ClientFixture::exec(*m_server,
@@ -159,6 +163,7 @@ void WorkOrderLookupTest::typedTextFiltersTheList_data()
     QTest::newRow("priority") << HeadLookup::Priority << u"PT"_s << QStringList { u"普通"_s };
     QTest::newRow("source") << HeadLookup::Source << u"电"_s << QStringList { u"电话"_s };
     QTest::newRow("repair mode") << HeadLookup::RepairMode << u"smwx"_s << QStringList { u"上门维修"_s };
+    QTest::newRow("install mode") << HeadLookup::InstallMode << u"安装"_s << QStringList { u"上门安装"_s };
     QTest::newRow("customer by phone") << HeadLookup::Customer << u"1234"_s << QStringList { u"长沙电器"_s };
     QTest::newRow("customer by address") << HeadLookup::Customer << u"长沙路"_s << QStringList { u"长沙电器"_s };
     QTest::newRow("customer by spell code and phone")
@@ -210,6 +215,7 @@ void WorkOrderLookupTest::typingForgetsTheChoiceAndLeavingEmptiesTheBox_data()
     QTest::newRow("priority") << HeadLookup::Priority << u"加急"_s;
     QTest::newRow("source") << HeadLookup::Source << u"电话"_s;
     QTest::newRow("repair mode") << HeadLookup::RepairMode << u"上门维修"_s;
+    QTest::newRow("install mode") << HeadLookup::InstallMode << u"上门安装"_s;
     QTest::newRow("salesman") << HeadLookup::Salesman << u"赵业务"_s;
     QTest::newRow("customer") << HeadLookup::Customer << u"长沙电器"_s;
 }
@@ -281,6 +287,8 @@ void WorkOrderLookupTest::enterOnAnEmptyList_data()
     QTest::newRow("priority") << HeadLookup::Priority << QStringList { u"该优先级不存在，请重新选择！"_s } << true;
     QTest::newRow("repair mode") << HeadLookup::RepairMode << QStringList { u"该维修方式不存在，请重新选择！"_s }
                                  << true;
+    QTest::newRow("install mode") << HeadLookup::InstallMode << QStringList { u"该安装方式不存在，请重新选择！"_s }
+                                  << true;
     QTest::newRow("salesman") << HeadLookup::Salesman << QStringList { u"该业务员不存在，请重新选择！"_s } << true;
     QTest::newRow("source") << HeadLookup::Source << QStringList() << true;
     QTest::newRow("customer") << HeadLookup::Customer << QStringList() << false;

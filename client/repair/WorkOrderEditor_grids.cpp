@@ -1,8 +1,8 @@
-// The four detail grids of the repair bill editor: lines enter only through the pickers of 新增; service and part
+// The four detail grids of the work-order bill editors: lines enter only through the pickers of 新增; service and part
 // lines carry a charge class that says who pays and which master price they start from; a line's list price,
 // discount and actual price follow one another on every change.
 
-#include "repair/Rp_repair_edit1.h"
+#include "repair/WorkOrderEditor.h"
 
 #include "MessageBoxes.h"
 #include "Money.h"
@@ -51,13 +51,6 @@ QString chargeName(int chargeClass)
     return chargeClass == 0 ? u"保外"_s : chargeClass == 1 ? u"保内"_s : u"免费"_s;
 }
 
-// The charge class of new service lines by the bill's warranty class: 保外 the customer, 保内 and 售前 the maker,
-// 免费 nobody.
-int serviceClassOf(int billType)
-{
-    return billType == 0 ? 0 : billType == 3 ? 2 : 1;
-}
-
 // The three price fields of a line: list price, discount, actual price.
 QStringList priceFields(bool parts)
 {
@@ -90,18 +83,19 @@ QList<ListColumn> serviceColumns(bool pricesLocked)
         ListColumn::edited(u"备注"_s, u"remark"_s, 150, Editor::Text) };
 }
 
-QList<ListColumn> partColumns(bool pricesLocked)
+// The part columns, with the kind's further store columns after the one the part leaves from.
+QList<ListColumn> partColumns(bool pricesLocked, const QList<ListColumn> &stores)
 {
-    return { { u"出良品仓库"_s, u"by_goodstore"_s, 100 }, { u"入废品仓库"_s, u"by_wastestore"_s, 100 },
-        { u"编号"_s, u"by_goodsno"_s, 100 }, { u"名称"_s, u"by_goodsname"_s, 120 },
-        { u"规格型号"_s, u"by_goodsmodal"_s, 120 }, { u"单位"_s, u"by_goodsunit"_s, 40 },
-        { u"结算方式"_s, u"by_chargeflag"_s, 55 }, ListColumn::number(u"数量"_s, u"qty"_s, 55, true),
-        ListColumn::number(u"原始单价"_s, u"oldprice"_s, 60, !pricesLocked),
-        ListColumn::number(u"折扣"_s, u"disc"_s, 45, !pricesLocked),
-        ListColumn::number(u"业务单价"_s, u"newprice"_s, 60, !pricesLocked),
-        ListColumn::number(u"金额"_s, u"amt"_s, 80), { u"外购"_s, u"by_outbuy"_s, 50, Qt::AlignCenter },
-        ListColumn::number(u"外购成本单价"_s, u"costprice"_s, 80, true),
-        ListColumn::edited(u"备注"_s, u"remark"_s, 150, Editor::Text) };
+    return QList<ListColumn> { { u"出良品仓库"_s, u"by_goodstore"_s, 100 } } + stores
+        + QList<ListColumn> { { u"编号"_s, u"by_goodsno"_s, 100 }, { u"名称"_s, u"by_goodsname"_s, 120 },
+              { u"规格型号"_s, u"by_goodsmodal"_s, 120 }, { u"单位"_s, u"by_goodsunit"_s, 40 },
+              { u"结算方式"_s, u"by_chargeflag"_s, 55 }, ListColumn::number(u"数量"_s, u"qty"_s, 55, true),
+              ListColumn::number(u"原始单价"_s, u"oldprice"_s, 60, !pricesLocked),
+              ListColumn::number(u"折扣"_s, u"disc"_s, 45, !pricesLocked),
+              ListColumn::number(u"业务单价"_s, u"newprice"_s, 60, !pricesLocked),
+              ListColumn::number(u"金额"_s, u"amt"_s, 80), { u"外购"_s, u"by_outbuy"_s, 50, Qt::AlignCenter },
+              ListColumn::number(u"外购成本单价"_s, u"costprice"_s, 80, true),
+              ListColumn::edited(u"备注"_s, u"remark"_s, 150, Editor::Text) };
 }
 
 // Columns the operator reads only, without a button of their own, in the button-face colour.
@@ -126,7 +120,7 @@ int lineOf(const ListView *grid, const QString &field, int id)
 }
 }
 
-void TForm_RP_Edit1::declareGrids()
+void WorkOrderEditor::declareGrids()
 {
     DBGridEh6->setColumns({ { u"工号"_s, u"by_tablecode"_s, 100 }, { u"技术员"_s, u"by_technician"_s, 120 } });
     declarePriceGrid(DBGridEh2, false);
@@ -145,17 +139,17 @@ void TForm_RP_Edit1::declareGrids()
         connect(grid, &ListView::cellDoubleClicked, this,
             [this, grid](int row, int column) { EditButtonClick(grid, row, column); });
     }
-    connect(SpeedButton5, &QToolButton::clicked, this, &TForm_RP_Edit1::SpeedButton5Click);
-    connect(SpeedButton2, &QToolButton::clicked, this, &TForm_RP_Edit1::SpeedButton2Click);
-    connect(SpeedButton4, &QToolButton::clicked, this, &TForm_RP_Edit1::SpeedButton4Click);
-    connect(SpeedButton10, &QToolButton::clicked, this, &TForm_RP_Edit1::SpeedButton10Click);
+    connect(AddTechnicians, &QToolButton::clicked, this, &WorkOrderEditor::addTechnicians);
+    connect(AddServices, &QToolButton::clicked, this, &WorkOrderEditor::addServices);
+    connect(AddParts, &QToolButton::clicked, this, &WorkOrderEditor::addParts);
+    connect(AddWorkLog, &QToolButton::clicked, this, &WorkOrderEditor::addWorkLog);
 }
 
 // The columns of services or parts, their prices locked for an operator who may only read them; an edit of a cell
 // recouples the line's prices from what they were before it.
-void TForm_RP_Edit1::declarePriceGrid(ListView *grid, bool parts)
+void WorkOrderEditor::declarePriceGrid(ListView *grid, bool parts)
 {
-    grid->setColumns(parts ? partColumns(m_pricesLocked) : serviceColumns(m_pricesLocked));
+    grid->setColumns(parts ? partColumns(m_pricesLocked, storeColumns()) : serviceColumns(m_pricesLocked));
     greyLockedColumns(grid,
         parts ? QStringList { u"by_goodstore"_s, u"by_wastestore"_s, u"by_chargeflag"_s, u"by_outbuy"_s }
               : QStringList { u"by_chargeflag"_s });
@@ -168,12 +162,12 @@ void TForm_RP_Edit1::declarePriceGrid(ListView *grid, bool parts)
         [this, grid](int row, int) { couplePrices(grid, row, m_priceSnapshot); });
 }
 
-bool TForm_RP_Edit1::gridLocked(const ListView *grid) const
+bool WorkOrderEditor::gridLocked(const ListView *grid) const
 {
     return EditMode == 200 || grid == DBGridEh6;
 }
 
-QVariantList TForm_RP_Edit1::pricesOf(ListView *grid, int row) const
+QVariantList WorkOrderEditor::pricesOf(ListView *grid, int row) const
 {
     QVariantList prices;
     for (const QString &field : priceFields(grid == DBGridEh3))
@@ -181,7 +175,7 @@ QVariantList TForm_RP_Edit1::pricesOf(ListView *grid, int row) const
     return prices;
 }
 
-void TForm_RP_Edit1::couplePrices(ListView *grid, int row, const QVariantList &before)
+void WorkOrderEditor::couplePrices(ListView *grid, int row, const QVariantList &before)
 {
     const bool parts = grid == DBGridEh3;
     if (grid != DBGridEh2 && !parts)
@@ -204,14 +198,14 @@ void TForm_RP_Edit1::couplePrices(ListView *grid, int row, const QVariantList &b
 }
 
 // Writes values into a line and recouples its prices.
-void TForm_RP_Edit1::postLine(ListView *grid, int row, const QVariantMap &values)
+void WorkOrderEditor::postLine(ListView *grid, int row, const QVariantMap &values)
 {
     const QVariantList before = pricesOf(grid, row);
     grid->rows()->setLoggedValues(row, values);
     couplePrices(grid, row, before);
 }
 
-void TForm_RP_Edit1::SpeedButton5Click()
+void WorkOrderEditor::addTechnicians()
 {
     for (const PickedStaff &staff : pickStaff(this, 1).value_or(QList<PickedStaff>())) {
         if (lineOf(DBGridEh6, u"technicianid"_s, staff.id) < 0)
@@ -220,9 +214,19 @@ void TForm_RP_Edit1::SpeedButton5Click()
     }
 }
 
-void TForm_RP_Edit1::SpeedButton2Click()
+// The charge class of new lines by the bill's warranty class: an installation's own, a repair's 保外 the customer,
+// 保内 and 售前 the maker, 免费 nobody.
+int WorkOrderEditor::chargeClassOfNewLines() const
 {
-    const int chargeClass = serviceClassOf(billType());
+    const int type = billType();
+    if (kind() == WorkOrderKind::Installation)
+        return type;
+    return type == 0 ? 0 : type == 3 ? 2 : 1;
+}
+
+void WorkOrderEditor::addServices()
+{
+    const int chargeClass = chargeClassOfNewLines();
     TForm_AA_Service_Select1 picker(this);
     if (picker.exec() != 1)
         return;
@@ -242,12 +246,16 @@ void TForm_RP_Edit1::SpeedButton2Click()
 }
 
 // A part picked again raises the quantity of its first line, whatever the store; a new line starts at the
-// reference sale price on a 保外 or 保内 bill and free of charge on the others.
-void TForm_RP_Edit1::SpeedButton4Click()
+// reference sale price on a 保外 or 保内 bill (an installation's 保内 at the in-warranty installation price) and free
+// of charge on the others.
+void WorkOrderEditor::addParts()
 {
     const int type = billType();
     TForm_AA_Goods_Select1 picker(this);
-    picker.PriceName = u"参考售价"_s;
+    if (kind() == WorkOrderKind::Repair || type == 0)
+        picker.PriceName = u"参考售价"_s;
+    else if (type == 1)
+        picker.PriceName = u"安装保内价"_s;
     picker.exec();
     if (picker.Chosen != 1)
         return;
@@ -273,7 +281,7 @@ void TForm_RP_Edit1::SpeedButton4Click()
     }
 }
 
-void TForm_RP_Edit1::SpeedButton10Click()
+void WorkOrderEditor::addWorkLog()
 {
     const QString today = QDate::currentDate().toString(u"yyyy-MM-dd"_s);
     for (const PickedStaff &staff : pickStaff(this, 1).value_or(QList<PickedStaff>())) {
@@ -283,7 +291,7 @@ void TForm_RP_Edit1::SpeedButton10Click()
     }
 }
 
-void TForm_RP_Edit1::deleteLine(ListView *grid)
+void WorkOrderEditor::deleteLine(ListView *grid)
 {
     const int row = grid->currentSourceRow();
     if (row < 0 || !grid->isEnabled())
@@ -292,7 +300,7 @@ void TForm_RP_Edit1::deleteLine(ListView *grid)
         grid->rows()->deleteLoggedRow(row);
 }
 
-void TForm_RP_Edit1::EditButtonClick(ListView *grid, int sourceRow, int column)
+void WorkOrderEditor::EditButtonClick(ListView *grid, int sourceRow, int column)
 {
     if (sourceRow < 0 || gridLocked(grid))
         return;
@@ -312,7 +320,7 @@ void TForm_RP_Edit1::EditButtonClick(ListView *grid, int sourceRow, int column)
 }
 
 // The new class takes the item's master price for it and keeps the discount.
-void TForm_RP_Edit1::changeChargeClass(ListView *grid, int row)
+void WorkOrderEditor::changeChargeClass(ListView *grid, int row)
 {
     TForm_AA_Chargeflag_Select1 picker(this);
     picker.exec();
@@ -332,7 +340,7 @@ void TForm_RP_Edit1::changeChargeClass(ListView *grid, int row)
     postLine(grid, row, { { priceFields(parts).at(0), money(list) } });
 }
 
-void TForm_RP_Edit1::chooseStore(int row, bool waste)
+void WorkOrderEditor::chooseStore(int row, bool waste)
 {
     TForm_AA_Store_Select2 picker(this);
     picker.StoreKind = waste ? 1 : 0;
@@ -345,7 +353,7 @@ void TForm_RP_Edit1::chooseStore(int row, bool waste)
 }
 
 // 工作日期 keeps the chosen date, 上班时间 and 下班时间 the whole moment and show its hours and minutes.
-void TForm_RP_Edit1::pickWorkTime(int row, const QString &field)
+void WorkOrderEditor::pickWorkTime(int row, const QString &field)
 {
     TForm_XT_DateTime_Select1 picker(this);
     picker.exec();

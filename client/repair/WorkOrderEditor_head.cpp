@@ -1,9 +1,8 @@
-// The head boxes of the repair bill editor as the operator edits them: their lookups, the date-time boxes with
-// their picker, the number boxes' exit check, the fault pickers and the Enter order.
+// The head boxes of the work-order bill editors as the operator edits them: their lookups, the date-time boxes with
+// their picker, the number boxes' exit check and the Enter order.
 
-#include "repair/Rp_repair_edit1.h"
+#include "repair/WorkOrderEditor.h"
 
-#include "repair/Aa_trouble_select1.h"
 #include "repair/Rp_repair_edit_boxes.h"
 #include "repair/Rp_repair_edit_models.h"
 #include "repair/WorkOrderLookup.h"
@@ -35,9 +34,9 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-void TForm_RP_Edit1::buildHead()
+void WorkOrderEditor::buildHead()
 {
-    BoxInstallmode = repairLookupBox(this, u"BoxInstallmode"_s, u"维修方式"_s);
+    BoxInstallmode = repairLookupBox(this, u"BoxInstallmode"_s, m_declaration.modeCaption);
     BoxCustomer = repairLookupBox(this, u"BoxCustomer"_s, u"客户名称"_s);
     Edit7 = repairLineBox(this, u"Edit7"_s, u"联系人"_s);
     Edit8 = repairLineBox(this, u"Edit8"_s, u"联系电话"_s);
@@ -46,8 +45,8 @@ void TForm_RP_Edit1::buildHead()
     Edit6 = repairLineBox(this, u"Edit6"_s, u"客户欠款"_s);
     setReadOnlyBox(Edit6);
     BoxBillType = named(new QComboBox(this), u"BoxBillType"_s);
-    BoxBillType->setAccessibleName(u"维修类别"_s);
-    fillWarrantyClasses(BoxBillType);
+    BoxBillType->setAccessibleName(m_declaration.typeCaption);
+    fillWarrantyClasses(BoxBillType, m_declaration.kind);
     StartOrder = repairLookupBox(this, u"StartOrder"_s, u"预约起始"_s);
     EndOrder = repairLookupBox(this, u"EndOrder"_s, u"预约截至"_s);
     BoxSource = repairLookupBox(this, u"BoxSource"_s, u"单据来源"_s);
@@ -61,16 +60,15 @@ void TForm_RP_Edit1::buildHead()
     Edit4 = repairLineBox(this, u"Edit4"_s, u"序列号1"_s);
     LBSNCount = named(new QLabel(u"0"_s, this), u"LBSNCount"_s);
     Edit9 = repairLineBox(this, u"Edit9"_s, u"序列号2"_s);
-    Edit15 = repairLineBox(this, u"Edit15"_s, u"报称故障"_s);
-    SpeedButton1 = toolButton(u"..."_s, this, u"SpeedButton1"_s);
-    SpeedButton1->setToolTip(u"选择报称故障"_s);
-    SpeedButton1->setAccessibleName(u"选择报称故障"_s);
+    Edit15 = repairLineBox(this, u"Edit15"_s, m_declaration.contentCaption);
+    ContentButton = toolButton(u"..."_s, this, m_declaration.contentButton);
+    ContentButton->setToolTip(u"选择"_s + m_declaration.contentCaption);
+    ContentButton->setAccessibleName(u"选择"_s + m_declaration.contentCaption);
     BoxShop = repairLookupBox(this, u"BoxShop"_s, u"购买商场"_s);
     Edit5 = repairLineBox(this, u"Edit5"_s, u"商场单号"_s);
     MaskEdit1 = repairDateBox(this, u"MaskEdit1"_s, u"购买日期"_s);
     Edit10 = repairLineBox(this, u"Edit10"_s, u"购机发票"_s);
     MaskEdit2 = repairDateBox(this, u"MaskEdit2"_s, u"生产日期"_s);
-    MaskEdit3 = repairDateBox(this, u"MaskEdit3"_s, u"安装日期"_s);
     BoxProvider = repairLookupBox(this, u"BoxProvider"_s, u"保内厂商"_s);
     Edit13 = repairLineBox(this, u"Edit13"_s, u"上门里程"_s);
     BoxProviderinfo = repairLookupBox(this, u"BoxProviderinfo"_s, u"信息费结算对象"_s);
@@ -82,28 +80,20 @@ void TForm_RP_Edit1::buildHead()
     Edit17 = repairLineBox(this, u"Edit17"_s, u"额外成本"_s);
     StartDate = repairLookupBox(this, u"StartDate"_s, u"派工时间"_s);
     EndDate = repairLookupBox(this, u"EndDate"_s, u"完工时间"_s);
-    MaskEdit4 = repairDateBox(this, u"MaskEdit4"_s, u"维保截止"_s);
-    Edit3 = repairLineBox(this, u"Edit3"_s, u"维保范围"_s);
-    Edit19 = repairLineBox(this, u"Edit19"_s, u"返厂费用"_s);
-    CheckBox4 = repairFlagBox(this, u"CheckBox4"_s, u"需质检标志"_s);
-    CheckBox1 = repairFlagBox(this, u"CheckBox1"_s, u"需取机标志"_s);
     CheckBox2 = repairFlagBox(this, u"CheckBox2"_s, u"需回访标志"_s);
-    CheckBox3 = repairFlagBox(this, u"CheckBox3"_s, u"返修标志"_s);
     GoodsTypeTree = named(new TForm_AA_Tree_Select1(this), u"Form_AA_Tree_Select11"_s);
     connect(Edit4, &QLineEdit::textChanged, this,
         [this](const QString &text) { LBSNCount->setText(QString::number(text.size())); });
-    connect(SpeedButton1, &QToolButton::clicked, this,
-        [this] { pickFaults(Edit15, u"name"_s, BoxShop->isEnabled() ? static_cast<QWidget *>(BoxShop) : Edit5); });
     for (LookupComboBox *box : { BillDateTime, StartOrder, EndOrder, StartDate, EndDate })
         connect(box, &LookupComboBox::dropDown, this, [this, box] { pickDateTime(box); });
 }
 
 // The lookups of the boxes this form serves itself; the one-column list for service progress, brand and model, the
 // two-column list for the shop, the maker and the information-fee party, the tree for the goods category.
-void TForm_RP_Edit1::addLookups()
+void WorkOrderEditor::addLookups()
 {
     m_types = new TreeLookupHost(GoodsTypeTree, BoxGoodstype, this);
-    connect(GoodsTypeTree->TreeView1, &TreeView::keyActivated, this, &TForm_RP_Edit1::ChooseGoodsType);
+    connect(GoodsTypeTree->TreeView1, &TreeView::keyActivated, this, &WorkOrderEditor::ChooseGoodsType);
     m_names = new LookupHost(new TForm_AA_One_Select1(this), this);
     // The model list follows the brand and category chosen when it drops down or is emptied.
     connect(BoxGoodsmodal, &LookupComboBox::dropDown, this, [this] {
@@ -162,13 +152,14 @@ void TForm_RP_Edit1::addLookups()
         box->installEventFilter(this);
 }
 
-void TForm_RP_Edit1::addPartyLookups()
+void WorkOrderEditor::addPartyLookups()
 {
     m_parties = new LookupHost(new TForm_AA_Two_Select1(this), this);
+    const ChargePartyRoles roles = chargePartyRoles(m_declaration.kind);
     const QList<std::tuple<QString, LookupComboBox *, QString, QString>> parties {
         { u"shopid"_s, BoxShop, u"shop"_s, u"该购买商场不存在，请重新选择！"_s },
-        { u"providerid"_s, BoxProvider, u"rchargeflag1"_s, u"该保内厂商不存在，请重新选择！"_s },
-        { u"infoid"_s, BoxProviderinfo, u"rchargeflag2"_s, u"该信息费结算对象不存在，请重新选择！"_s },
+        { u"providerid"_s, BoxProvider, roles.maker, u"该保内厂商不存在，请重新选择！"_s },
+        { u"infoid"_s, BoxProviderinfo, roles.infoParty, u"该信息费结算对象不存在，请重新选择！"_s },
     };
     for (const auto &[column, box, role, refusal] : parties) {
         const int target = m_parties->addTarget({ .combo = box,
@@ -193,10 +184,10 @@ void TForm_RP_Edit1::addPartyLookups()
 }
 
 // The six head boxes of every work order; choosing a customer also fills its contact, phone, address and debt.
-void TForm_RP_Edit1::addHeadLookups()
+void WorkOrderEditor::addHeadLookups()
 {
     m_heads = new WorkOrderLookup(this);
-    m_heads->add(HeadLookup::RepairMode, BoxInstallmode, { BoxCustomer, Edit7 });
+    m_heads->add(m_declaration.modeLookup, BoxInstallmode, { BoxCustomer, Edit7 });
     m_heads->add(HeadLookup::Customer, BoxCustomer, { BoxBillType });
     m_heads->add(HeadLookup::Source, BoxSource, { BoxPriority });
     m_heads->add(HeadLookup::Priority, BoxPriority, { BoxDepartment });
@@ -205,26 +196,26 @@ void TForm_RP_Edit1::addHeadLookups()
     m_heads->setCustomerBoxes({ .contact = Edit7, .phone = Edit8, .address = Edit11, .debt = Edit6 });
 }
 
-QString TForm_RP_Edit1::modelConditions() const
+QString WorkOrderEditor::modelConditions() const
 {
     return GoodsModelConditions(keptId(u"brandid"_s), keptId(u"goodstypeid"_s));
 }
 
-QString TForm_RP_Edit1::modelFilter(const QString &quoted) const
+QString WorkOrderEditor::modelFilter(const QString &quoted) const
 {
     return GoodsModelFilter(modelConditions(), quoted);
 }
 
-// A goods category brings its repair time limit and performance points (the root "全部": none, 0 and 0).
-void TForm_RP_Edit1::ChooseGoodsType()
+// A goods category brings its time limit and performance points of the kind (the root "全部": none, 0 and 0).
+void WorkOrderEditor::ChooseGoodsType()
 {
-    const auto [timeLimit, points] = GoodsTypeRepairDefaults(keptId(u"goodstypeid"_s));
+    const auto [timeLimit, points] = GoodsTypeDefaults(keptId(u"goodstypeid"_s), m_declaration.kind);
     Edit12->setText(timeLimit);
     Edit14->setText(points);
     BoxGoodsmodal->setFocus();
 }
 
-void TForm_RP_Edit1::BoxGoodsmodalExit()
+void WorkOrderEditor::BoxGoodsmodalExit()
 {
     if (keptId(u"goodsid"_s) != 0 || BoxGoodsmodal->currentText().isEmpty() || !ModelTextEdited)
         return;
@@ -238,7 +229,7 @@ void TForm_RP_Edit1::BoxGoodsmodalExit()
         BoxGoodsmodal->setEditText(QString());
 }
 
-void TForm_RP_Edit1::pickDateTime(QComboBox *box)
+void WorkOrderEditor::pickDateTime(QComboBox *box)
 {
     TForm_XT_DateTime_Select1 picker(this);
     picker.exec();
@@ -246,20 +237,9 @@ void TForm_RP_Edit1::pickDateTime(QComboBox *box)
         box->setEditText(picker.ChosenDateTime);
 }
 
-// The faults (or their remedies) ticked in the fault picker, joined, replace the target's text.
-void TForm_RP_Edit1::pickFaults(QWidget *target, const QString &field, QWidget *next)
-{
-    TForm_AA_Trouble_Select1 picker(this);
-    if (picker.exec() != 1)
-        return;
-    setBoxText(target, JoinChosenTexts(picker, field));
-    if (next)
-        next->setFocus();
-}
-
 // Leaving a box: a lookup box without a chosen entry empties (the model box offers its model to the catalogue
 // instead); the date-time and number boxes keep only what they may hold.
-void TForm_RP_Edit1::leaveBox(QObject *box)
+void WorkOrderEditor::leaveBox(QObject *box)
 {
     const QWidget *now = QApplication::focusWidget();
     for (const QWidget *list : std::initializer_list<const QWidget *> {
@@ -284,28 +264,29 @@ void TForm_RP_Edit1::leaveBox(QObject *box)
 
 // The registration time is never empty nor wrong (the current time takes its place), the other date-time boxes
 // hold a date-time or nothing, and the number boxes a number of zero or more.
-void TForm_RP_Edit1::checkLeftBox(QWidget *box)
+void WorkOrderEditor::checkLeftBox(QWidget *box)
 {
     if (box == BillDateTime && RepairDateTimeText(BillDateTime->currentText()).isEmpty())
         BillDateTime->setEditText(QDateTime::currentDateTime().toString(u"yyyy-MM-dd hh:mm:ss"_s));
     else if (box == StartOrder || box == EndOrder || box == StartDate || box == EndDate) {
         if (RepairDateTimeText(boxText(box)).isEmpty())
             setBoxText(box, QString());
-    } else if (box == Edit12 || box == Edit13 || box == Edit14 || box == Edit16 || box == Edit17 || box == Edit19) {
+    } else if (auto *line = qobject_cast<QLineEdit *>(box); line && numberBoxes().contains(line)) {
         setBoxText(box, repairCountText(boxText(box)));
     }
 }
 
 // A save by an accelerator key leaves the focused box without its exit check.
-void TForm_RP_Edit1::applyExitChecks()
+void WorkOrderEditor::applyExitChecks()
 {
-    for (QWidget *box : std::initializer_list<QWidget *> {
-             BillDateTime, StartOrder, EndOrder, StartDate, EndDate, Edit12, Edit13, Edit14, Edit16, Edit17, Edit19 })
+    for (QWidget *box : std::initializer_list<QWidget *> { BillDateTime, StartOrder, EndOrder, StartDate, EndDate })
+        checkLeftBox(box);
+    for (QWidget *box : numberBoxes())
         checkLeftBox(box);
 }
 
 // Enter walks the head in its order, passing over disabled boxes; the lookups take it while their lists are open.
-bool TForm_RP_Edit1::enterPressed(QObject *box)
+bool WorkOrderEditor::enterPressed(QObject *box)
 {
     const QList<QWidget *> order = enterOrder();
     auto *widget = qobject_cast<QWidget *>(box);
@@ -324,7 +305,7 @@ bool TForm_RP_Edit1::enterPressed(QObject *box)
     return false;
 }
 
-bool TForm_RP_Edit1::eventFilter(QObject *watched, QEvent *event)
+bool WorkOrderEditor::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusOut) {
         if (leavesBox(event))

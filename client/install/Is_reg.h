@@ -1,0 +1,36 @@
+#pragma once
+
+#include "repair/WorkOrderRegistration.h"
+
+// 安装登记: an installation registration; its new work orders wait in installation dispatch. Besides the caller of
+// the incoming-call desk it takes over the customer and appliance of another work order handed over by a query list.
+class TForm_IS_Reg : public WorkOrderRegistration
+{
+    Q_OBJECT
+
+public:
+    explicit TForm_IS_Reg(QWidget *owner = nullptr);
+
+    QAction *MenuItem4; // 引用销售出库单
+    QAction *N3; // 引用配送出库单
+    QAction *N1; // 导入来电信息
+    QAction *N2; // 外部转入登记
+
+    // The chosen installation mode's return-visit flag, given to every product row added afterwards.
+    bool InstallModeVisit = false;
+
+    void N2Click();
+    void ImportTransferredBill();
+    // Adds the product rows of quoted sales lines (the sales line picker's hidden values by name): as many rows
+    // per line as were sold (`qty`) or, without the account set's quoting of sold quantities, delivered
+    // (`outinqty`); the head takes the customer, contact and staff of the last line.
+    void QuoteSaleLines(const DataSet &lines);
+
+protected:
+    void editProductRow(int mode) override;
+    void takeModeFlags(const QVariantMap &flags) override;
+
+private:
+    void quoteSaleLine(const DataSet &lines, int line);
+    void takeHandedHead(const std::function<QVariant(const QString &)> &value);
+};

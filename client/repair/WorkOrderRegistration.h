@@ -1,0 +1,170 @@
+#pragma once
+
+#include "DataSet.h"
+#include "Money.h"
+#include "kit/ListView.h"
+#include "repair/Rp_repair_edit_boxes.h"
+#include "repair/WorkOrderLookup.h"
+
+#include <QVariantMap>
+#include <QWidget>
+
+class DataSetModel;
+class LookupComboBox;
+class QAction;
+class QComboBox;
+class QHBoxLayout;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QToolButton;
+struct WorkOrderMaster;
+
+// What sets a repair registration apart from an installation registration.
+struct RegistrationDeclaration
+{
+    WorkOrderKind kind;
+    QString objectName;
+    QString caption; // the form's caption and the rights module of its refusals
+    QString modeCaption; // 维修方式, 安装方式
+    HeadLookup modeLookup; // its key column is also the bills' column
+    QStringList modeFlags; // the mode's flags that seed new product rows
+    QString classCaption; // 维修类别, 安装类别
+    int billNumberKind;
+    QString addRight;
+    QString savedMessage;
+    QString noProductMessage;
+    QList<ListColumn> productColumns;
+    DataSet productRows;
+    // The product row's texts sent beside the serial numbers, its texts and dates after the shop, its flags.
+    QStringList rowTexts;
+    QStringList rowShopTexts;
+    QStringList rowFlags;
+    // The fields of a product row that a copy takes over.
+    QStringList copiedFields;
+};
+
+// A work-order registration: one customer's request, with one product row per appliance and the technicians sent.
+// Saving opens one work order per product row, all with the same head and technicians, in one request; the new work
+// orders wait in dispatch. A kind of registration gives its declaration, its product-row editor, its popup menu and
+// what follows a save.
+class WorkOrderRegistration : public QWidget
+{
+    Q_OBJECT
+
+public:
+    LookupComboBox *BillDateTime; // 登记时间
+    QLineEdit *Edit1; // 单据编号 (a preview)
+    QLineEdit *EditOP; // 制单人
+    QRadioButton *RadioButton1; // 正式客户
+    QRadioButton *RadioButton2; // 临时客户
+    LookupComboBox *BoxInstallmode; // the repair or installation mode
+    LookupComboBox *BoxCustomer;
+    QToolButton *SpBCustomer1; // 选择客户
+    QLineEdit *Edit7; // 联系人
+    QLineEdit *Edit8; // 联系电话
+    QLineEdit *Edit11; // 地址
+    QLineEdit *Edit6; // 客户欠款
+    QComboBox *BoxBillType; // the warranty class
+    LookupComboBox *StartOrder; // 预约起始
+    LookupComboBox *EndOrder; // 预约截至
+    LookupComboBox *BoxSource;
+    LookupComboBox *BoxPriority;
+    LookupComboBox *BoxDepartment;
+    LookupComboBox *BoxSalesman;
+    QLineEdit *Edit2; // 备注
+    QTabWidget *PageControl1;
+    ListView *DBGridEh2; // 产品资料
+    ListView *DBGridEh6; // 技术员
+    QToolButton *SpBtAdd;
+    QToolButton *SpBtEdit;
+    QToolButton *SpBtDelete;
+    QToolButton *SpeedButton3; // 复制产品
+    QLineEdit *Edit13; // copies
+    QToolButton *SpdOperator; // 引用单据
+    QMenu *PopupMenu1;
+    QMenu *PopupMenu2;
+    QAction *MenuItem3; // 全部删除
+    QPushButton *BitBtn4; // 新单
+    QPushButton *BitBtn1; // 保存新增
+    QPushButton *BitBtn3; // 退出
+    WorkOrderLookup *Lookups;
+
+    int LastBillId = 0;
+    QString LastBillCode;
+
+    // The product grid's columns: the appliance with its text (caption, field), shop and purchase, `dates` after
+    // 生产日期, time limit and points, then `flags` shown ticked as √; each pair is a caption and a field.
+    static QList<ListColumn> productColumns(const std::pair<QString, QString> &content,
+        const QList<std::pair<QString, QString>> &dates, const QList<std::pair<QString, QString>> &flags);
+    // The empty product rows of a kind: the appliance's fields, its text field and its flags.
+    static DataSet emptyProductRows(const QString &contentField, const QStringList &flags);
+
+    DataSetModel *productRows() const;
+    DataSetModel *technicianRows() const;
+    int customerId() const;
+    // Appends a product row of these fields (others empty); its index.
+    int appendProductRow(const QVariantMap &row);
+
+    void NewBill();
+    void OpenEmptyDetails();
+    void SetCustomerKind();
+    bool SaveNewBills();
+    void BitBtn1Click();
+    void SpBtAddClick();
+    void SpBtEditClick();
+    void SpBtDeleteClick();
+    void MenuItem3Click();
+    void SpeedButton3Click();
+    void N1Click();
+    void ImportCallerInfo();
+    void SpBCustomer1Click();
+
+protected:
+    WorkOrderRegistration(QWidget *owner, RegistrationDeclaration declaration);
+
+    // Chooses a customer handed over from elsewhere, with its kind and debt.
+    void takeCustomer(int id, const QString &name, const Money &balance);
+    // An item of the popup menu 引用单据 pops up, named as the callers find it.
+    QAction *addMenuItem(const QString &text, const QString &name, bool shown = true);
+    // The line of 新单, 保存新增 and 退出, for a kind's own controls on its left.
+    QHBoxLayout *buttonLine() const { return m_buttonLine; }
+    // The product-row editor of the kind: a new row (mode 0) or the current one (mode 1).
+    virtual void editProductRow(int mode) = 0;
+    // The chosen mode's flags (the declared ones, each 0 or 1), given to product rows added afterwards.
+    virtual void takeModeFlags(const QVariantMap &flags) = 0;
+    // What the kind does at a new registration and after its bills were saved.
+    virtual void newBillStarted() { }
+    virtual void billsSaved() { }
+    const RegistrationDeclaration &declaration() const { return m_declaration; }
+
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void closeForm();
+    void buildHead();
+    QWidget *headPanel();
+    QWidget *detailTabs();
+    void connectActions();
+    void addLookups();
+    void readDefaultMode();
+    void takeMode(int id, const QString &name, const std::function<QVariant(const QString &)> &value);
+    void pickDateTime(LookupComboBox *box);
+    void leaveDateBox(QObject *box);
+    bool enterPressed(QObject *box);
+    void addTechnicians();
+    bool refuseHead();
+    std::pair<QString, QString> headColumns() const;
+    std::pair<QString, QString> rowColumns(int row) const;
+    WorkOrderMaster saveRequest() const;
+    ListView *shownGrid() const;
+
+    RegistrationDeclaration m_declaration;
+    QHBoxLayout *m_buttonLine = nullptr;
+    bool m_shown = false;
+};
