@@ -141,31 +141,33 @@ void RepairAuditQueryTest::auditMovesRemoveTheBillsThatSucceeded()
     TForm_RP_Finish list;
     list.show();
     list.tickAllAction->trigger();
-    ClientFixture::exec(*m_server, u"UPDATE rp_repair SET billstate = 0 WHERE repairid = 2"_s);
-    ModalAnswers answers;
-    answers.answerMessage(QMessageBox::Yes);
-    QString failures;
-    answers.add([&failures](QWidget *window) {
-        auto *shown = qobject_cast<TForm_AA_ShowBillInfo *>(window);
-        QVERIFY(shown);
-        failures = shown->Memo1->toPlainText().trimmed();
-        shown->accept();
-    });
     const auto run = [&] {
         if (action == u"N5"_s)
             list.N5->trigger();
         else
             list.BitBtn1->click();
     };
-    run();
-    QTRY_VERIFY(answers.allAnswered());
-    QCOMPARE(answers.messages(), QStringList { question });
-    QVERIFY2(failures.startsWith(u"WX0002："_s) && !failures.contains(u'\n'), qPrintable(failures));
-    QCOMPARE(ClientFixture::listed(*list.ListView1, u"billcode"_s), QStringList { u"WX0002"_s });
-    QCOMPARE(list.TickedCount, 1);
-    const DataSet states = stored(u"SELECT billstate FROM rp_repair ORDER BY repairid"_s);
-    QCOMPARE(states.value(0, 0).toInt(), movedTo);
-    QCOMPARE(states.value(2, 0).toInt(), movedTo);
+    ClientFixture::exec(*m_server, u"UPDATE rp_repair SET billstate = 0 WHERE repairid = 2"_s);
+    {
+        ModalAnswers answers;
+        answers.answerMessage(QMessageBox::Yes);
+        QString failures;
+        answers.add([&failures](QWidget *window) {
+            auto *shown = qobject_cast<TForm_AA_ShowBillInfo *>(window);
+            QVERIFY(shown);
+            failures = shown->Memo1->toPlainText().trimmed();
+            shown->accept();
+        });
+        run();
+        QTRY_VERIFY(answers.allAnswered());
+        QCOMPARE(answers.messages(), QStringList { question });
+        QVERIFY2(failures.startsWith(u"WX0002："_s) && !failures.contains(u'\n'), qPrintable(failures));
+        QCOMPARE(ClientFixture::listed(*list.ListView1, u"billcode"_s), QStringList { u"WX0002"_s });
+        QCOMPARE(list.TickedCount, 1);
+        const DataSet states = stored(u"SELECT billstate FROM rp_repair ORDER BY repairid"_s);
+        QCOMPARE(states.value(0, 0).toInt(), movedTo);
+        QCOMPARE(states.value(2, 0).toInt(), movedTo);
+    }
     ClientFixture::exec(*m_server, u"UPDATE rp_repair SET billstate = 2 WHERE repairid = 2"_s);
     QCOMPARE(ClientFixture::answeringYes(run), QStringList { question });
     QCOMPARE(list.ListView1->count(), 0);
@@ -174,8 +176,8 @@ void RepairAuditQueryTest::auditMovesRemoveTheBillsThatSucceeded()
     QCOMPARE(list.StatusBar1->panelText(4), u"已勾选：0"_s);
 }
 
-// The commission tab lists the selected bill's lines; the editor opens on that bill as a repair's, and the viewer
-// on a double click.
+// The commission tab lists the selected bill's lines; the editor opens on that bill as a repair's, and 维修明细 the
+// viewer.
 void RepairAuditQueryTest::commissionLinesAndTheirEditor()
 {
     addRepair(4, 2);

@@ -461,10 +461,14 @@ void RepairSettlementTest::forcedSettlementTurnsOverTwiceToItself()
     QCOMPARE(dialog.DBGridEh2->text(0, 2), u"False"_s);
     QVERIFY(dialog.rowSetText(0).endsWith(u",strongcharge=0"_s));
     const QPoint at = dialog.DBGridEh2->visualRect(dialog.DBGridEh2->model()->index(0, 2)).center();
-    QTest::mouseDClick(dialog.DBGridEh2->viewport(), Qt::LeftButton, {}, at);
+    const auto doubleClick = [&] {
+        QTest::mouseClick(dialog.DBGridEh2->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(dialog.DBGridEh2->viewport(), Qt::LeftButton, {}, at);
+    };
+    doubleClick();
     QCOMPARE(dialog.DBGridEh2->text(0, 2), u"True"_s);
     QVERIFY(dialog.rowSetText(0).endsWith(u",strongcharge=1"_s));
-    QTest::mouseDClick(dialog.DBGridEh2->viewport(), Qt::LeftButton, {}, at);
+    doubleClick();
     QCOMPARE(dialog.DBGridEh2->text(0, 2), u"False"_s);
     // Installation mode shows no mark and sends none.
     TForm_IR_Charge_P installation(list.get());
@@ -662,6 +666,7 @@ void RepairSettlementTest::editAndViewOpenTheirForms()
     });
     list->N11->trigger();
     const QPoint at = list->ListView1->visualRect(list->ListView1->currentIndex()).center();
+    QTest::mouseClick(list->ListView1->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(list->ListView1->viewport(), Qt::LeftButton, {}, at);
     QTRY_VERIFY(answers.allAnswered());
     QCOMPARE(mode, 200);
@@ -744,10 +749,12 @@ void RepairSettlementTest::postingsAgreeAfterEveryAction()
     QCOMPARE(ClientFixture::answeringYes([&list] { list->N14->trigger(); }), QStringList { u"是否确定反结算？"_s });
     agree("out-of-warranty reversal");
     settleOutOfWarranty(*list, u"0"_s);
-    ModalAnswers answers;
-    answers.add([](QWidget *window) { static_cast<SettlementDialog *>(window)->BitBtn1->click(); });
-    list->BitBtn3->click();
-    QTRY_VERIFY(answers.allAnswered());
+    {
+        ModalAnswers answers;
+        answers.add([](QWidget *window) { static_cast<SettlementDialog *>(window)->BitBtn1->click(); });
+        list->BitBtn3->click();
+        QTRY_VERIFY(answers.allAnswered());
+    }
     list->tickAllAction->trigger();
     QCOMPARE(ClientFixture::answeringYes([&list] { list->BitBtn4->click(); }), QStringList { u"是否确定转入审核？"_s });
     agree("to audit");
@@ -768,7 +775,7 @@ void RepairSettlementTest::everyControlIsNamedAndFitsTheScreen()
     QVERIFY2(ClientFixture::unnamedControls(list.get()).isEmpty(),
         qPrintable(ClientFixture::unnamedControls(list.get()).join(u", "_s)));
     QVERIFY(list->minimumSizeHint().width() <= 1366 && list->minimumSizeHint().height() <= 768);
-    tick(*list, { 29, 28 });
+    tick(*list, { 29, 26 });
     TForm_IR_Charge_C settlement(list.get());
     settlement.CustomerId = customer;
     settlement.BillList = list.get();
