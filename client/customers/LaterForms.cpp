@@ -61,3 +61,5 @@ void ShowSmsSend(int target, int billKind, int billId)
     sms.BillId = billId;
     sms.exec();
 }
+
+TForm_VI_Visit::TForm_VI_Visit(QWidget *owner) : NotProvidedForm(owner, u"Form_VI_Visit"_s, u"回访客户"_s) { }

@@ -99,3 +99,18 @@ public:
 };
 
 void ShowSmsSend(int target, int billKind, int billId);
+
+// 回访客户: the return visit of the selected bill of a list (SourceKind 1 delivery, 2 installation, 3 repair), which
+// moves through the list's rows; Saved once a visit was recorded.
+class TForm_VI_Visit : public NotProvidedForm
+{
+    Q_OBJECT
+
+public:
+    explicit TForm_VI_Visit(QWidget *owner);
+
+    int SourceKind = 0;
+    ListView *BillList = nullptr;
+    int SourceRow = -1;
+    bool Saved = false;
+};

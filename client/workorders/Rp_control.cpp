@@ -38,6 +38,7 @@ QString byNameOrCode(const QString &name)
 {
     return anyLike({ u"a.by_"_s + name, u"a.by_"_s + name + u"code"_s });
 }
+} // namespace
 
 QList<SearchMode> repairSearchModes()
 {
@@ -67,6 +68,7 @@ QList<SearchMode> repairSearchModes()
         { u"模糊查询"_s, fuzzy }, { u"显示全部"_s, QString() } };
 }
 
+namespace {
 bool filled(const DataSetModel &rows, int sourceRow, const QString &field)
 {
     const QVariant value = rows.value(sourceRow, field);
@@ -144,6 +146,42 @@ WorkflowDeclaration repairDispatch()
 }
 } // namespace
 
+QString repairFaultsHtml(const WorkflowList &list, int sourceRow)
+{
+    const struct
+    {
+        const char16_t *heading;
+        const char16_t *field;
+        const char16_t *colour;
+    } sections[] = { { u"报称故障：", u"trouble", u"#ff0000" }, { u"检测故障：", u"checktrouble", u"#0000ff" },
+        { u"维修措施：", u"repairmeasure", u"#008000" }, { u"质检处理：", u"qcremark", u"#804000" } };
+    QString html;
+    for (const auto &section : sections) {
+        const QString text = list.rowText(sourceRow, QStringView(section.field).toString()).toHtmlEscaped();
+        html += u"<p><b><font color=\""_s + QStringView(section.colour).toString() + u"\">"_s
+            + QStringView(section.heading).toString() + u"</font></b><br>"_s + QString(text).replace(u"\n"_s, u"<br>"_s)
+            + u"</p>"_s;
+    }
+    return html;
+}
+
+void viewSelectedRepair(WorkflowList &list)
+{
+    const int row = list.ListView1->currentSourceRow();
+    if (row < 0 || list.rowText(row, u"repairid"_s).isEmpty())
+        return;
+    TForm_RP_Detail1 viewer(&list);
+    viewer.BillId = list.billId(row);
+    viewer.exec();
+}
+
+void printRepairSheet(WorkflowList &list, int kind)
+{
+    // 维修凭证 per bill, 维修凭证(批量) per bill by its code, 派工单 per bill, 派工单(批量) one of all.
+    static const int flags[] = { 0, 2, 0, 1 };
+    list.PrintWorkOrderSheets(flags[kind], 500 + kind);
+}
+
 bool repairOverdue(const QVariant &startDate, const QVariant &timeLimit, const QDateTime &now)
 {
     const Money limit = amountOf(timeLimit);
@@ -187,21 +225,7 @@ ConditionDialog *TForm_RP_Control::makeConditionDialog()
 
 QString TForm_RP_Control::tabHtml(const WorkflowTab &, int sourceRow) const
 {
-    const struct
-    {
-        const char16_t *heading;
-        const char16_t *field;
-        const char16_t *colour;
-    } sections[] = { { u"报称故障：", u"trouble", u"#ff0000" }, { u"检测故障：", u"checktrouble", u"#0000ff" },
-        { u"维修措施：", u"repairmeasure", u"#008000" }, { u"质检处理：", u"qcremark", u"#804000" } };
-    QString html;
-    for (const auto &section : sections) {
-        const QString text = rowText(sourceRow, QStringView(section.field).toString()).toHtmlEscaped();
-        html += u"<p><b><font color=\""_s + QStringView(section.colour).toString() + u"\">"_s
-            + QStringView(section.heading).toString() + u"</font></b><br>"_s + QString(text).replace(u"\n"_s, u"<br>"_s)
-            + u"</p>"_s;
-    }
-    return html;
+    return repairFaultsHtml(*this, sourceRow);
 }
 
 void TForm_RP_Control::BitBtn4Click()
@@ -280,18 +304,5 @@ void TForm_RP_Control::N4Click()
 
 void TForm_RP_Control::print(int kind)
 {
-    switch (kind) {
-    case 0:
-        PrintWorkOrderSheets(0, 500);
-        return;
-    case 1:
-        for (const int sourceRow : chosenRows())
-            runPrint(0, rowText(sourceRow, u"billcode"_s), 501);
-        return;
-    case 2:
-        PrintWorkOrderSheets(0, 502);
-        return;
-    default:
-        PrintWorkOrderSheets(1, 503);
-    }
+    printRepairSheet(*this, kind);
 }

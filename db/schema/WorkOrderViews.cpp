@@ -38,6 +38,28 @@ View detailView(const char *name, std::vector<Column> own, const char *select)
     "LEFT JOIN aa_staff m ON a.salesmanid = m.staffid LEFT JOIN aa_staff e ON a.empid = e.staffid "                    \
     "LEFT JOIN aa_source u ON a.sourceid = u.sourceid"
 
+// The repair orders' view; `chargeStart` is the first day of the maker's settlement (completion plus the brand's
+// settlement period), which each backend computes in its own way.
+#define VELTRA_REPAIR_SELECT(chargeStart)                                                                              \
+    "SELECT a.repairid, a.billcode, a.billdate, a.billstate, a.billtype, a.customerid, a.opid, a.linkman, "            \
+    "a.phone, a.adr, a.startordertime, a.endordertime, a.sourceid, a.priorityid, a.departmentid, "                     \
+    "a.salesmanid, a.remark, a.brandid, a.goodstypeid, a.goodsid, a.goodsmodal, a.sn1, a.sn2, a.shopid, "              \
+    "a.shopno, a.buydate, a.installdate, a.providerid, a.infoid, a.serviceplanid, a.serviceplanremark, "               \
+    "a.timelimit, a.startdate, a.enddate, a.qced, a.qcremark, a.needqc, a.repeatrepair, a.repairmodeid, "              \
+    "a.trouble, a.checktrouble, a.repairmeasure, a.c_totalamt, a.c_serviceamt, a.c_goodsamt, a.c_otheramt, "           \
+    "a.c_chargedate, a.p_totalamt, a.p_serviceamt, a.p_goodsamt, a.p_otheramt, a.p_roadsubsidyamt, "                   \
+    "a.p_carfareamt, a.p_chargedate, a.i_totalamt, a.i_chargedate, a.empid, a.empdate, a.buyinvoiceno, "               \
+    "a.producedate, a.road, a.performancepoint, a.othercostamt, a.needvisit, a.visited, a.deliveryed, "                \
+    "a.deliveryremark, a.deliveryno, a.batchchargeid, a.c_chargeflag, a.p_chargeflag, a.i_chargeflag, "                \
+    "a.repairenddate, a.repairendremark, a.backamt, a.needdelivery, "                                                  \
+    "CASE a.billtype WHEN 0 THEN '保外' WHEN 1 THEN '保内' WHEN 2 THEN '售前' ELSE '免费' END, "               \
+    "CASE a.billstate WHEN 0 THEN '调度' WHEN 1 THEN '结算' WHEN 2 THEN '审核' ELSE '结束' END, "              \
+    "CASE WHEN a.needqc <> 0 THEN '是' ELSE '' END, " VELTRA_WORK_ORDER_NAME_COLUMNS("r")                             \
+    ", a.c_payamt, a.c_discamt, a.p_discamt, a.strongcharge, " chargeStart                                             \
+    ", CASE WHEN a.needvisit <> 0 THEN '是' ELSE '' END, CASE WHEN a.needdelivery <> 0 THEN '是' ELSE '' END, "     \
+    "a.profitamt FROM rp_repair a LEFT JOIN aa_repairmode r ON a.repairmodeid = r.repairmodeid "                      \
+    VELTRA_WORK_ORDER_NAMES
+
 // The names columns of a work order's view, after its own: its work mode's named by the kind (by_repairmode, ...).
 std::vector<Column> nameColumns(const char *mode, const char *modeCode)
 {
@@ -144,24 +166,23 @@ std::vector<View> workOrderViews()
                     { "by_billstate", Text },
                     { "by_needqc", Text },
                 },
-                nameColumns("by_repairmode", "by_repairmodecode")),
-            "SELECT a.repairid, a.billcode, a.billdate, a.billstate, a.billtype, a.customerid, a.opid, a.linkman, "
-            "a.phone, a.adr, a.startordertime, a.endordertime, a.sourceid, a.priorityid, a.departmentid, "
-            "a.salesmanid, a.remark, a.brandid, a.goodstypeid, a.goodsid, a.goodsmodal, a.sn1, a.sn2, a.shopid, "
-            "a.shopno, a.buydate, a.installdate, a.providerid, a.infoid, a.serviceplanid, a.serviceplanremark, "
-            "a.timelimit, a.startdate, a.enddate, a.qced, a.qcremark, a.needqc, a.repeatrepair, a.repairmodeid, "
-            "a.trouble, a.checktrouble, a.repairmeasure, a.c_totalamt, a.c_serviceamt, a.c_goodsamt, a.c_otheramt, "
-            "a.c_chargedate, a.p_totalamt, a.p_serviceamt, a.p_goodsamt, a.p_otheramt, a.p_roadsubsidyamt, "
-            "a.p_carfareamt, a.p_chargedate, a.i_totalamt, a.i_chargedate, a.empid, a.empdate, a.buyinvoiceno, "
-            "a.producedate, a.road, a.performancepoint, a.othercostamt, a.needvisit, a.visited, a.deliveryed, "
-            "a.deliveryremark, a.deliveryno, a.batchchargeid, a.c_chargeflag, a.p_chargeflag, a.i_chargeflag, "
-            "a.repairenddate, a.repairendremark, a.backamt, a.needdelivery, "
-            "CASE a.billtype WHEN 0 THEN '保外' WHEN 1 THEN '保内' WHEN 2 THEN '售前' ELSE '免费' END, "
-            "CASE a.billstate WHEN 0 THEN '调度' WHEN 1 THEN '结算' WHEN 2 THEN '审核' ELSE '结束' END, "
-            "CASE WHEN a.needqc <> 0 THEN '是' ELSE '' END, " VELTRA_WORK_ORDER_NAME_COLUMNS(
-                "r") "FROM rp_repair a LEFT JOIN aa_repairmode r ON a.repairmodeid = "
-                     "r.repairmodeid " VELTRA_WORK_ORDER_NAMES,
-            Grant::anyone(), nullptr, workOrderScope("repairid"),
+                joined(nameColumns("by_repairmode", "by_repairmodecode"),
+                    {
+                        { "c_payamt", Amount },
+                        { "c_discamt", Amount },
+                        { "p_discamt", Amount },
+                        { "strongcharge", Flag },
+                        { "by_chargestart", Date },
+                        { "by_needvisit", Text },
+                        { "by_needdelivery", Text },
+                        { "profitamt", Amount },
+                    })),
+            VELTRA_REPAIR_SELECT("CASE WHEN a.enddate IS NULL OR a.enddate = '' THEN NULL ELSE "
+                                 "to_char(CAST(substr(a.enddate, 1, 10) AS date) + coalesce(b.chargetimes, 0), "
+                                 "'YYYY-MM-DD') END"),
+            Grant::anyone(),
+            VELTRA_REPAIR_SELECT("date(substr(a.enddate, 1, 10), '+' || coalesce(b.chargetimes, 0) || ' days')"),
+            workOrderScope("repairid"),
             { { { u"by_customerbalance"_s }, partnerBalanceReaders() } } },
         // The installation orders: the quoted sales bill's code beside what the repairs' view shows of a head.
         { "v_is_install",
@@ -336,11 +357,34 @@ std::vector<View> workOrderViews()
             "SELECT a.worklogdetailid, a.installid, a.repairid, a.billdate, a.staffid, a.content, a.starttime, "
             "a.endtime, a.remark, s.name, s.tablecode, substr(a.starttime, 12, 5), substr(a.endtime, 12, 5) "
             "FROM ir_worklogdetail a LEFT JOIN aa_staff s ON a.staffid = s.staffid"),
+        // The return visits of the bills (billtype 0 delivery, 1 installation, 2 repair) with their visitor's and
+        // department's names, as the settlement lists show them.
+        { "v_vi_visit",
+            {
+                { "visitid", Integer, "NOT NULL" },
+                { "billtype", Integer },
+                { "referbillid", Integer },
+                { "billcode", Text },
+                { "billdate", Date },
+                { "billstate", Integer },
+                { "departmentid", Integer },
+                { "visitmanid", Integer },
+                { "content", Text },
+                { "remark", Text },
+                { "by_department", Text },
+                { "by_visitman", Text },
+            },
+            "SELECT a.visitid, a.billtype, a.referbillid, a.billcode, a.billdate, a.billstate, a.departmentid, "
+            "a.visitmanid, a.content, a.remark, d.name, m.name FROM vi_visit a "
+            "LEFT JOIN aa_department d ON a.departmentid = d.departmentid "
+            "LEFT JOIN aa_staff m ON a.visitmanid = m.staffid",
+            Grant::anyone(), nullptr, {}, {}, "vi_visit" },
     };
 }
 
 #undef VELTRA_CHARGE_CLASS
 #undef VELTRA_WORK_ORDER_NAME_COLUMNS
 #undef VELTRA_WORK_ORDER_NAMES
+#undef VELTRA_REPAIR_SELECT
 
 } // namespace SchemaDeclaration
