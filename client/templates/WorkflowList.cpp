@@ -175,6 +175,7 @@ void WorkflowList::buildTabs()
         }
     }
     PageControl1->setCurrentIndex(m_declaration.shownTab);
+    PageControl1->setVisible(!m_declaration.tabs.isEmpty());
     PageControl1->setMinimumHeight(120);
     connect(PageControl1, &QTabWidget::currentChanged, this, &WorkflowList::LoadSelectedDetails);
 }
@@ -261,11 +262,16 @@ void WorkflowList::LoadGridColumns(int grid)
     const WorkflowTab &tab = m_declaration.tabs.at(grid - 1);
     if (tab.kind != WorkflowTab::Kind::Lines)
         return;
-    const QString fields = loadGridColumns(
-        tabList(tab.objectName), tab.gridName, { m_declaration.keyField, tab.lineKey }, m_layouts[grid]);
+    const QString fields
+        = loadGridColumns(tabList(tab.objectName), tab.gridName, { billColumn(tab), tab.lineKey }, m_layouts[grid]);
     m_tabFields.resize(m_declaration.tabs.size());
     m_tabFields[grid - 1] = fields;
     paintTemplateRows(tabList(tab.objectName));
+}
+
+QString WorkflowList::billColumn(const WorkflowTab &tab) const
+{
+    return tab.billColumn.isEmpty() ? m_declaration.keyField : tab.billColumn;
 }
 
 ListView *WorkflowList::tabList(const QString &objectName) const
@@ -305,7 +311,7 @@ QString WorkflowList::searchCondition(const QString &text) const
     const QString condition = quoted.isEmpty()
         ? u" 1=1"_s
         : m_declaration.searchModes.value(ComboBox1->currentIndex()).condition.arg(quoted);
-    return condition + m_declaration.stateSuffix;
+    return condition + searchSuffix();
 }
 
 void WorkflowList::quickSearch()
@@ -319,7 +325,7 @@ void WorkflowList::quickSearch()
 void WorkflowList::modeChosen(int index)
 {
     if (index == ComboBox1->count() - 1)
-        loadFirstPage(m_declaration.resetCondition);
+        loadFirstPage(showAllCondition());
     Edit1->setFocus();
 }
 
@@ -384,7 +390,7 @@ void WorkflowList::LoadSelectedDetails()
 void WorkflowList::loadLines(int tab)
 {
     const WorkflowTab &lines = m_declaration.tabs.at(tab);
-    const QString where = m_declaration.keyField + u'=' + QString::number(SelectedBillId);
+    const QString where = lines.linesFilter + billColumn(lines) + u'=' + QString::number(SelectedBillId);
     const std::optional<DataSet> rows
         = queryRows({ 0, lines.view, m_tabFields.value(tab), lines.lineKey + u" asc"_s, 1, where });
     if (!rows)

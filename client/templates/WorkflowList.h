@@ -35,6 +35,8 @@ struct WorkflowTab
     QString gridName {}; // Lines: the layout's grid, its view, its own key and the order of its lines
     QString view {};
     QString lineKey {};
+    QString billColumn {}; // Lines: the column naming the bill in the view; empty: the list's key
+    QString linesFilter {}; // Lines: put before the bill's test, e.g. "billtype=0 and "
 };
 
 // What a work-order list is: everything its instances differ in besides their hooks.
@@ -141,6 +143,10 @@ protected:
     std::optional<PageCounts> fetchCounts(int page, const QString &where) override;
     QString searchCondition(const QString &text) const override;
     QString shownCondition() const override { return m_declaration.shownCondition; }
+    // After every quick search, and the condition of 显示全部 chosen in the mode box: the declaration's, unless the
+    // list narrows by more than its state.
+    virtual QString searchSuffix() const { return m_declaration.stateSuffix; }
+    virtual QString showAllCondition() const { return m_declaration.resetCondition; }
     int pageSizeOfList() const override;
     void ListView1ColumnClick(int column) override;
     void showEvent(QShowEvent *event) override;
@@ -157,6 +163,7 @@ private:
     void paintFlags();
     void clearTabs();
     void loadLines(int tab);
+    QString billColumn(const WorkflowTab &tab) const;
     void loadFees();
     void rowSelected(int viewRow);
     void modeChosen(int index);

@@ -2,8 +2,6 @@
 
 #include "templates/WorkflowList.h"
 
-class QDateTime;
-
 // 维修调度: the repair orders waiting for dispatch (state 0), on the work-order list template, with 修改单据,
 // 批量派工, 转入结算 and 删除, the quality check, pictures and the four prints.
 class TForm_RP_Control : public WorkflowList
@@ -39,6 +37,3 @@ private:
     // The SET text of a quality check of a row: the verdict and the new entry before the earlier ones.
     QString qualityCheckSet(int sourceRow, bool passed, const QString &remark) const;
 };
-
-// Whether a repair order is overdue: dispatched longer ago than its time limit in days (a limit above 0).
-bool repairOverdue(const QVariant &startDate, const QVariant &timeLimit, const QDateTime &now);

@@ -15,39 +15,6 @@ using enum Kind;
 #define VELTRA_BILL_NAMES                                                                                              \
     "LEFT JOIN aa_department d ON a.departmentid = d.departmentid LEFT JOIN aa_staff m ON a.salesmanid = m.staffid"
 
-// An installation or a repair as the history lists it; the work orders' own scope applies to it.
-View workOrderHistory(const char *name, const char *key, const char *select)
-{
-    return { name,
-        {
-            { key, Integer, "NOT NULL" },
-            { "customerid", Integer },
-            { "departmentid", Integer },
-            { "salesmanid", Integer },
-            { "by_billtype", Text },
-            { "by_billstate", Text },
-            { "startordertime", DateTime },
-            { "endordertime", DateTime },
-            { "startdate", DateTime },
-            { "enddate", DateTime },
-            { "by_brand", Text },
-            { "by_goodstype", Text },
-            { "by_goodsmodal", Text },
-            { "sn1", Text },
-            { "by_department", Text },
-            { "by_salesman", Text },
-            { "billcode", Text },
-            { "remark", Text },
-        },
-        select, Grant::anyone(), nullptr, workOrderScope(key) };
-}
-
-#define VELTRA_WORK_ORDER_HISTORY(key, table)                                                                          \
-    "SELECT a." key ", a.customerid, a.departmentid, a.salesmanid, '', CASE a.billstate WHEN 0 THEN '调度' "         \
-    "WHEN 1 THEN '结算' WHEN 2 THEN '审核' ELSE '结束' END, a.startordertime, a.endordertime, a.startdate, "     \
-    "a.enddate, b.name, g.name, a.goodsmodal, a.sn1, d.name, m.name, a.billcode, a.remark FROM " table " a "           \
-    "LEFT JOIN aa_brand b ON a.brandid = b.brandid LEFT JOIN aa_goodstype g ON a.goodstypeid = "                       \
-    "g.goodstypeid " VELTRA_BILL_NAMES
 } // namespace
 
 std::vector<View> customerViews()
@@ -164,8 +131,7 @@ std::vector<View> customerViews()
             },
             "SELECT a.saleid, a.customerid, '', '', a.billcode, a.billdate, a.totalqty, a.totalamt, a.subsidyamt, "
             "a.discamt, a.factamt, a.payamt, d.name, m.name, a.remark FROM ss_sale a " VELTRA_BILL_NAMES },
-        workOrderHistory("v_is_install", "installid", VELTRA_WORK_ORDER_HISTORY("installid", "is_install")),
-        // The repairs' view, v_rp_repair, is the work-order lists' (WorkOrderViews.cpp).
+        // The work orders' views, v_is_install and v_rp_repair, are the work-order lists' (WorkOrderViews.cpp).
         // Tasks name no customer yet: the history finds none.
         { "v_oa_jobdetail",
             {
@@ -186,7 +152,6 @@ std::vector<View> customerViews()
     };
 }
 
-#undef VELTRA_WORK_ORDER_HISTORY
 #undef VELTRA_BILL_NAMES
 
 } // namespace SchemaDeclaration

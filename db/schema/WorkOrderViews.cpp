@@ -2,9 +2,9 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-// The repair orders with the names of what they refer to, as the work-order lists, the customer history and the
-// advanced query read them, and the four detail sets of a work order with the names of their staff, services,
-// goods and stores.
+// The installation and repair orders with the names of what they refer to, as the work-order lists, the customer
+// history and the advanced query read them, and the four detail sets of a work order with the names of their staff,
+// services, goods and stores.
 
 namespace SchemaDeclaration {
 
@@ -22,152 +22,109 @@ View detailView(const char *name, std::vector<Column> own, const char *select)
 
 // 保外, 保内 and 免费 of a detail line's charge class.
 #define VELTRA_CHARGE_CLASS(column) "CASE " column " WHEN 0 THEN '保外' WHEN 1 THEN '保内' ELSE '免费' END"
+
+// A work order's head as its lists, the customer history and the advanced query read it: the key, the columns
+// both kinds share, the kind's own (with the names of its class and its mode), then the names of what it refers to.
+View workOrderView(const char *name, const char *key, std::vector<Column> own, const char *select)
+{
+    std::vector<Column> columns { { key, Integer, "NOT NULL" } };
+    for (const char *head : { "billcode", "linkman", "phone", "adr", "remark", "goodsmodal", "sn1", "sn2", "shopno",
+             "serviceplanremark", "qcremark", "deliveryremark", "deliveryno", "buyinvoiceno" })
+        columns.push_back({ head, Text });
+    for (const char *head : { "billstate", "billtype", "customerid", "opid", "sourceid", "priorityid", "departmentid",
+             "salesmanid", "brandid", "goodstypeid", "goodsid", "shopid", "providerid", "infoid", "serviceplanid",
+             "empid", "batchchargeid", "referbilltype", "referbillid" })
+        columns.push_back({ head, Integer });
+    for (const char *head : { "billdate", "startordertime", "endordertime", "startdate", "enddate", "empdate" })
+        columns.push_back({ head, DateTime });
+    for (const char *head : { "buydate", "installdate", "producedate", "c_chargedate", "p_chargedate", "i_chargedate" })
+        columns.push_back({ head, Date });
+    for (const char *head : { "timelimit", "road", "performancepoint", "othercostamt", "c_totalamt", "c_serviceamt",
+             "c_goodsamt", "c_otheramt", "c_payamt", "c_discamt", "p_totalamt", "p_serviceamt", "p_goodsamt",
+             "p_otheramt", "p_roadsubsidyamt", "p_carfareamt", "p_discamt", "i_totalamt" })
+        columns.push_back({ head, Amount });
+    for (const char *head :
+        { "qced", "needvisit", "visited", "deliveryed", "c_chargeflag", "p_chargeflag", "i_chargeflag" })
+        columns.push_back({ head, Flag });
+    columns.insert(columns.end(), own.begin(), own.end());
+    for (const char *names : { "by_billstate", "by_op", "by_opcode", "by_priority", "by_prioritycode", "by_serviceplan",
+             "by_serviceplancode", "by_customer", "by_customercode", "by_brand", "by_brandcode", "by_goodstype",
+             "by_goodstypecode", "by_goodsmodal", "by_shop", "by_shopcode", "by_provider", "by_providercode", "by_info",
+             "by_infocode", "by_department", "by_departmentcode", "by_salesman", "by_salesmancode", "by_emp",
+             "by_empcode", "by_source", "by_needvisit" })
+        columns.push_back({ names, Text });
+    columns.push_back({ "by_customerbalance", Amount });
+    return { name, std::move(columns), select, Grant::anyone(), nullptr, workOrderScope(key),
+        { { { u"by_customerbalance"_s }, partnerBalanceReaders() } } };
+}
+
+// The columns of workOrderView's head, in its order.
+#define VELTRA_WORK_ORDER_HEAD                                                                                         \
+    "a.billcode, a.linkman, a.phone, a.adr, a.remark, a.goodsmodal, a.sn1, a.sn2, a.shopno, a.serviceplanremark, "     \
+    "a.qcremark, a.deliveryremark, a.deliveryno, a.buyinvoiceno, a.billstate, a.billtype, a.customerid, a.opid, "      \
+    "a.sourceid, a.priorityid, a.departmentid, a.salesmanid, a.brandid, a.goodstypeid, a.goodsid, a.shopid, "          \
+    "a.providerid, a.infoid, a.serviceplanid, a.empid, a.batchchargeid, a.referbilltype, a.referbillid, a.billdate, "  \
+    "a.startordertime, a.endordertime, a.startdate, a.enddate, a.empdate, a.buydate, a.installdate, a.producedate, "   \
+    "a.c_chargedate, a.p_chargedate, a.i_chargedate, a.timelimit, a.road, a.performancepoint, a.othercostamt, "        \
+    "a.c_totalamt, a.c_serviceamt, a.c_goodsamt, a.c_otheramt, a.c_payamt, a.c_discamt, a.p_totalamt, "                \
+    "a.p_serviceamt, a.p_goodsamt, a.p_otheramt, a.p_roadsubsidyamt, a.p_carfareamt, a.p_discamt, a.i_totalamt, "      \
+    "a.qced, a.needvisit, a.visited, a.deliveryed, a.c_chargeflag, a.p_chargeflag, a.i_chargeflag"
+
+// The names of workOrderView, in its order, and the joins they come from.
+#define VELTRA_WORK_ORDER_NAMES                                                                                        \
+    "CASE a.billstate WHEN 0 THEN '调度' WHEN 1 THEN '结算' WHEN 2 THEN '审核' ELSE '结束' END, "              \
+    "o.name, o.tablecode, p.name, p.namecode, v.name, v.namecode, c.name, c.tablecode, b.name, b.namecode, g.name, "   \
+    "g.tablecode, a.goodsmodal, s.name, s.tablecode, f.name, f.tablecode, i.name, i.tablecode, d.name, d.namecode, "   \
+    "m.name, m.tablecode, e.name, e.tablecode, u.name, CASE WHEN a.needvisit <> 0 THEN '是' ELSE '' END, c.balance"
+#define VELTRA_WORK_ORDER_JOINS                                                                                        \
+    "LEFT JOIN aa_staff o ON a.opid = o.staffid LEFT JOIN aa_priority p ON a.priorityid = p.priorityid "               \
+    "LEFT JOIN aa_serviceplan v ON a.serviceplanid = v.serviceplanid "                                                 \
+    "LEFT JOIN aa_company c ON a.customerid = c.companyid LEFT JOIN aa_brand b ON a.brandid = b.brandid "              \
+    "LEFT JOIN aa_goodstype g ON a.goodstypeid = g.goodstypeid "                                                       \
+    "LEFT JOIN aa_company s ON a.shopid = s.companyid LEFT JOIN aa_company f ON a.providerid = f.companyid "           \
+    "LEFT JOIN aa_company i ON a.infoid = i.companyid LEFT JOIN aa_department d ON a.departmentid = d.departmentid "   \
+    "LEFT JOIN aa_staff m ON a.salesmanid = m.staffid LEFT JOIN aa_staff e ON a.empid = e.staffid "                    \
+    "LEFT JOIN aa_source u ON a.sourceid = u.sourceid"
 } // namespace
 
 std::vector<View> workOrderViews()
 {
     return {
-        { "v_rp_repair",
+        workOrderView("v_rp_repair", "repairid",
             {
-                { "repairid", Integer, "NOT NULL" },
-                { "billcode", Text },
-                { "billdate", DateTime },
-                { "billstate", Integer },
-                { "billtype", Integer },
-                { "customerid", Integer },
-                { "opid", Integer },
-                { "linkman", Text },
-                { "phone", Text },
-                { "adr", Text },
-                { "startordertime", DateTime },
-                { "endordertime", DateTime },
-                { "sourceid", Integer },
-                { "priorityid", Integer },
-                { "departmentid", Integer },
-                { "salesmanid", Integer },
-                { "remark", Text },
-                { "brandid", Integer },
-                { "goodstypeid", Integer },
-                { "goodsid", Integer },
-                { "goodsmodal", Text },
-                { "sn1", Text },
-                { "sn2", Text },
-                { "shopid", Integer },
-                { "shopno", Text },
-                { "buydate", Date },
-                { "installdate", Date },
-                { "providerid", Integer },
-                { "infoid", Integer },
-                { "serviceplanid", Integer },
-                { "serviceplanremark", Text },
-                { "timelimit", Amount },
-                { "startdate", DateTime },
-                { "enddate", DateTime },
-                { "qced", Flag },
-                { "qcremark", Text },
                 { "needqc", Flag },
                 { "repeatrepair", Flag },
                 { "repairmodeid", Integer },
                 { "trouble", Text },
                 { "checktrouble", Text },
                 { "repairmeasure", Text },
-                { "c_totalamt", Amount },
-                { "c_serviceamt", Amount },
-                { "c_goodsamt", Amount },
-                { "c_otheramt", Amount },
-                { "c_chargedate", Date },
-                { "p_totalamt", Amount },
-                { "p_serviceamt", Amount },
-                { "p_goodsamt", Amount },
-                { "p_otheramt", Amount },
-                { "p_roadsubsidyamt", Amount },
-                { "p_carfareamt", Amount },
-                { "p_chargedate", Date },
-                { "i_totalamt", Amount },
-                { "i_chargedate", Date },
-                { "empid", Integer },
-                { "empdate", DateTime },
-                { "buyinvoiceno", Text },
-                { "producedate", Date },
-                { "road", Amount },
-                { "performancepoint", Amount },
-                { "othercostamt", Amount },
-                { "needvisit", Flag },
-                { "visited", Flag },
-                { "deliveryed", Flag },
-                { "deliveryremark", Text },
-                { "deliveryno", Text },
-                { "batchchargeid", Integer },
-                { "c_chargeflag", Flag },
-                { "p_chargeflag", Flag },
-                { "i_chargeflag", Flag },
                 { "repairenddate", Date },
                 { "repairendremark", Text },
                 { "backamt", Amount },
                 { "needdelivery", Flag },
                 { "by_billtype", Text },
-                { "by_billstate", Text },
                 { "by_needqc", Text },
-                { "by_op", Text },
-                { "by_opcode", Text },
-                { "by_priority", Text },
-                { "by_prioritycode", Text },
                 { "by_repairmode", Text },
                 { "by_repairmodecode", Text },
-                { "by_serviceplan", Text },
-                { "by_serviceplancode", Text },
-                { "by_customer", Text },
-                { "by_customercode", Text },
-                { "by_brand", Text },
-                { "by_brandcode", Text },
-                { "by_goodstype", Text },
-                { "by_goodstypecode", Text },
-                { "by_goodsmodal", Text },
-                { "by_shop", Text },
-                { "by_shopcode", Text },
-                { "by_provider", Text },
-                { "by_providercode", Text },
-                { "by_info", Text },
-                { "by_infocode", Text },
-                { "by_department", Text },
-                { "by_departmentcode", Text },
-                { "by_salesman", Text },
-                { "by_salesmancode", Text },
-                { "by_emp", Text },
-                { "by_empcode", Text },
-                { "by_source", Text },
-                { "by_customerbalance", Amount },
             },
-            "SELECT a.repairid, a.billcode, a.billdate, a.billstate, a.billtype, a.customerid, a.opid, a.linkman, "
-            "a.phone, a.adr, a.startordertime, a.endordertime, a.sourceid, a.priorityid, a.departmentid, "
-            "a.salesmanid, a.remark, a.brandid, a.goodstypeid, a.goodsid, a.goodsmodal, a.sn1, a.sn2, a.shopid, "
-            "a.shopno, a.buydate, a.installdate, a.providerid, a.infoid, a.serviceplanid, a.serviceplanremark, "
-            "a.timelimit, a.startdate, a.enddate, a.qced, a.qcremark, a.needqc, a.repeatrepair, a.repairmodeid, "
-            "a.trouble, a.checktrouble, a.repairmeasure, a.c_totalamt, a.c_serviceamt, a.c_goodsamt, a.c_otheramt, "
-            "a.c_chargedate, a.p_totalamt, a.p_serviceamt, a.p_goodsamt, a.p_otheramt, a.p_roadsubsidyamt, "
-            "a.p_carfareamt, a.p_chargedate, a.i_totalamt, a.i_chargedate, a.empid, a.empdate, a.buyinvoiceno, "
-            "a.producedate, a.road, a.performancepoint, a.othercostamt, a.needvisit, a.visited, a.deliveryed, "
-            "a.deliveryremark, a.deliveryno, a.batchchargeid, a.c_chargeflag, a.p_chargeflag, a.i_chargeflag, "
-            "a.repairenddate, a.repairendremark, a.backamt, a.needdelivery, "
+            "SELECT a.repairid, " VELTRA_WORK_ORDER_HEAD ", a.needqc, a.repeatrepair, a.repairmodeid, a.trouble, "
+            "a.checktrouble, a.repairmeasure, a.repairenddate, a.repairendremark, a.backamt, a.needdelivery, "
             "CASE a.billtype WHEN 0 THEN '保外' WHEN 1 THEN '保内' WHEN 2 THEN '售前' ELSE '免费' END, "
-            "CASE a.billstate WHEN 0 THEN '调度' WHEN 1 THEN '结算' WHEN 2 THEN '审核' ELSE '结束' END, "
-            "CASE WHEN a.needqc <> 0 THEN '是' ELSE '' END, "
-            "o.name, o.tablecode, p.name, p.namecode, r.name, r.namecode, v.name, v.namecode, c.name, c.tablecode, "
-            "b.name, b.namecode, g.name, g.tablecode, a.goodsmodal, s.name, s.tablecode, f.name, f.tablecode, "
-            "i.name, i.tablecode, d.name, d.namecode, m.name, m.tablecode, e.name, e.tablecode, u.name, c.balance "
-            "FROM rp_repair a LEFT JOIN aa_staff o ON a.opid = o.staffid "
-            "LEFT JOIN aa_priority p ON a.priorityid = p.priorityid "
-            "LEFT JOIN aa_repairmode r ON a.repairmodeid = r.repairmodeid "
-            "LEFT JOIN aa_serviceplan v ON a.serviceplanid = v.serviceplanid "
-            "LEFT JOIN aa_company c ON a.customerid = c.companyid LEFT JOIN aa_brand b ON a.brandid = b.brandid "
-            "LEFT JOIN aa_goodstype g ON a.goodstypeid = g.goodstypeid "
-            "LEFT JOIN aa_company s ON a.shopid = s.companyid LEFT JOIN aa_company f ON a.providerid = f.companyid "
-            "LEFT JOIN aa_company i ON a.infoid = i.companyid "
-            "LEFT JOIN aa_department d ON a.departmentid = d.departmentid "
-            "LEFT JOIN aa_staff m ON a.salesmanid = m.staffid LEFT JOIN aa_staff e ON a.empid = e.staffid "
-            "LEFT JOIN aa_source u ON a.sourceid = u.sourceid",
-            Grant::anyone(), nullptr, workOrderScope("repairid"),
-            { { { u"by_customerbalance"_s }, partnerBalanceReaders() } } },
+            "CASE WHEN a.needqc <> 0 THEN '是' ELSE '' END, r.name, r.namecode, " VELTRA_WORK_ORDER_NAMES
+            " FROM rp_repair a " VELTRA_WORK_ORDER_JOINS
+            " LEFT JOIN aa_repairmode r ON a.repairmodeid = r.repairmodeid"),
+        workOrderView("v_is_install", "installid",
+            {
+                { "installmodeid", Integer },
+                { "installcontent", Text },
+                { "by_billtype", Text },
+                { "by_installmode", Text },
+                { "by_installmodecode", Text },
+            },
+            "SELECT a.installid, " VELTRA_WORK_ORDER_HEAD ", a.installmodeid, a.installcontent, "
+            "CASE a.billtype WHEN 0 THEN '保外' WHEN 1 THEN '保内' ELSE '免费' END, r.name, "
+            "r.namecode, " VELTRA_WORK_ORDER_NAMES " FROM is_install a " VELTRA_WORK_ORDER_JOINS
+            " LEFT JOIN aa_installmode r ON a.installmodeid = r.installmodeid"),
         detailView("v_ir_technician",
             {
                 { "techniciandetailid", Integer, "NOT NULL" },
@@ -248,5 +205,8 @@ std::vector<View> workOrderViews()
 }
 
 #undef VELTRA_CHARGE_CLASS
+#undef VELTRA_WORK_ORDER_HEAD
+#undef VELTRA_WORK_ORDER_NAMES
+#undef VELTRA_WORK_ORDER_JOINS
 
 } // namespace SchemaDeclaration
