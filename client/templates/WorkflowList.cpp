@@ -177,6 +177,7 @@ void WorkflowList::buildTabs()
         }
     }
     PageControl1->setCurrentIndex(m_declaration.shownTab);
+    PageControl1->setVisible(!m_declaration.tabs.isEmpty());
     PageControl1->setMinimumHeight(120);
     connect(PageControl1, &QTabWidget::currentChanged, this, &WorkflowList::LoadSelectedDetails);
 }
@@ -330,7 +331,7 @@ QString WorkflowList::searchCondition(const QString &text) const
     const QString condition = quoted.isEmpty()
         ? u" 1=1"_s
         : m_declaration.searchModes.value(ComboBox1->currentIndex()).condition.arg(quoted);
-    return condition + m_declaration.stateSuffix;
+    return condition + searchSuffix();
 }
 
 void WorkflowList::quickSearch()

@@ -2,8 +2,6 @@
 
 #include "templates/WorkflowList.h"
 
-class QDateTime;
-
 // 维修调度: the repair orders waiting for dispatch (state 0), on the work-order list template, with 修改单据,
 // 批量派工, 转入结算 and 删除, the quality check, pictures and the four prints.
 class TForm_RP_Control : public WorkflowList
@@ -53,6 +51,3 @@ void viewSelectedRepair(WorkflowList &list);
 
 // The prints of a repair list's print menu: 维修凭证 (0), 维修凭证(批量) (1), 派工单 (2), 派工单(批量) (3).
 void printRepairSheet(WorkflowList &list, int kind);
-
-// Whether a repair order is overdue: dispatched longer ago than its time limit in days (a limit above 0).
-bool repairOverdue(const QVariant &startDate, const QVariant &timeLimit, const QDateTime &now);

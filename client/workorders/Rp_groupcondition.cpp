@@ -1,56 +1,18 @@
 #include "workorders/Rp_groupcondition.h"
 
+#include "workorders/WorkOrderCriteria.h"
+
 #include <QCheckBox>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+using namespace WorkOrderCriteria;
 using Input = QueryCriterion::Input;
-
-QueryCriterion dates(const QString &box, const QString &caption, const QString &column, int firstPicker)
-{
-    return { box, caption, Input::Dates, column,
-        { u"DateTimePicker%1"_s.arg(firstPicker), u"DateTimePicker%1"_s.arg(firstPicker + 1) } };
-}
-
-// A date-time column compared by its day.
-QString day(const QString &column)
-{
-    return u"convert(nvarchar,a."_s + column + u",23)"_s;
-}
-
-QueryCriterion like(const QString &box, const QString &caption, const QString &column, const QString &edit)
-{
-    return { box, caption, Input::Like, column, { edit } };
-}
-
-// A name or its code: " and (a.by_x like '%q%' or a.by_xcode like '%q%')".
-QueryCriterion nameOrCode(const QString &box, const QString &caption, const QString &name, const QString &edit)
-{
-    QueryCriterion criterion = like(box, caption, name, edit);
-    criterion.fragment = u" and (a."_s + name + u" like '%%1%' or a."_s + name + u"code like '%%1%')"_s;
-    return criterion;
-}
-
-QueryCriterion pick(const QString &box, const QString &caption, const QString &column, const QString &input,
-    const QString &table, const QString &key, const QString &where = u"useflag=0"_s)
-{
-    return { box, caption, Input::Pick, column, { input }, table, key, where };
-}
-
-QueryCriterion staff(
-    const QString &box, const QString &caption, const QString &column, const QString &input, const QString &where)
-{
-    return pick(box, caption, column, input, u"aa_staff"_s, u"staffid"_s, where);
-}
 
 QList<QueryCriterion> repairCriteria()
 {
     const QString logins = u"useflag=0 and loginflag=1"_s;
-    QueryCriterion technician
-        = staff(u"CheckBox22"_s, u"技术员"_s, u"repairid"_s, u"BoxTechnician"_s, u"useflag=0 and technician=1"_s);
-    technician.fragment
-        = u" and exists(select 1 from ir_techniciandetail x where x.repairid=a.repairid and x.technicianid=%1)"_s;
     return {
         dates(u"CheckBox1"_s, u"制单日期"_s, day(u"billdate"_s), 1),
         dates(u"CheckBox20"_s, u"预约起始"_s, day(u"startordertime"_s), 5),
@@ -63,8 +25,7 @@ QList<QueryCriterion> repairCriteria()
         dates(u"CheckBox30"_s, u"信息费结算"_s, u"i_chargedate"_s, 15),
         dates(u"CheckBox2"_s, u"审核日期"_s, day(u"empdate"_s), 3),
         like(u"CheckBox3"_s, u"单据编号"_s, u"billcode"_s, u"Edit2"_s),
-        { u"CheckBox4"_s, u"单据状态"_s, Input::Pick, u"billstate"_s, { u"BoxBillState"_s }, {}, {}, {},
-            { u"调度"_s, u"结算"_s, u"审核"_s, u"结束"_s } },
+        billState(),
         { u"CheckBox6"_s, u"维修类别"_s, Input::Pick, u"billtype"_s, { u"BoxBillType"_s }, {}, {}, {},
             { u"保外"_s, u"保内"_s, u"售前"_s, u"免费"_s } },
         nameOrCode(u"CheckBox7"_s, u"客户名称"_s, u"by_customer"_s, u"Edit1"_s),
@@ -82,7 +43,7 @@ QList<QueryCriterion> repairCriteria()
         pick(u"CheckBox11"_s, u"业务部门"_s, u"departmentid"_s, u"BoxDepartment"_s, u"aa_department"_s,
             u"departmentid"_s),
         staff(u"CheckBox14"_s, u"业务员"_s, u"salesmanid"_s, u"BoxSalesman"_s, u"useflag=0 and salesman=1"_s),
-        technician,
+        technician(u"CheckBox22"_s, u"repairid"_s),
         like(u"CheckBox25"_s, u"报称故障"_s, u"trouble"_s, u"Edit12"_s),
         like(u"CheckBox8"_s, u"单据备注"_s, u"remark"_s, u"Edit6"_s),
         pick(u"CheckBox10"_s, u"单据来源"_s, u"sourceid"_s, u"BoxSource"_s, u"aa_source"_s, u"sourceid"_s),

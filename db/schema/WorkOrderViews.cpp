@@ -262,7 +262,13 @@ std::vector<View> workOrderViews()
                     { "by_billstate", Text },
                     { "by_referbillcode", Text },
                 },
-                nameColumns("by_installmode", "by_installmodecode")),
+                joined(nameColumns("by_installmode", "by_installmodecode"),
+                    {
+                        { "c_payamt", Amount },
+                        { "c_discamt", Amount },
+                        { "p_discamt", Amount },
+                        { "by_needvisit", Text },
+                    })),
             "SELECT a.installid, a.billcode, a.billdate, a.billstate, a.billtype, a.customerid, a.opid, a.linkman, "
             "a.phone, a.adr, a.startordertime, a.endordertime, a.sourceid, a.priorityid, a.departmentid, "
             "a.salesmanid, a.remark, a.brandid, a.goodstypeid, a.goodsid, a.goodsmodal, a.sn1, a.sn2, a.shopid, "
@@ -276,9 +282,9 @@ std::vector<View> workOrderViews()
             "CASE a.billtype WHEN 0 THEN '保外' WHEN 1 THEN '保内' ELSE '免费' END, "
             "CASE a.billstate WHEN 0 THEN '调度' WHEN 1 THEN '结算' WHEN 2 THEN '审核' ELSE '结束' END, "
             "CASE WHEN a.referbilltype = 1 THEN (SELECT h.billcode FROM ss_saledetail l JOIN ss_sale h "
-            "ON h.saleid = l.saleid WHERE l.saledetailid = a.referbillid) END, " VELTRA_WORK_ORDER_NAME_COLUMNS(
-                "r") "FROM is_install a LEFT JOIN aa_installmode r ON a.installmodeid = "
-                     "r.installmodeid " VELTRA_WORK_ORDER_NAMES,
+            "ON h.saleid = l.saleid WHERE l.saledetailid = a.referbillid) END, " VELTRA_WORK_ORDER_NAME_COLUMNS("r")
+            ", a.c_payamt, a.c_discamt, a.p_discamt, CASE WHEN a.needvisit <> 0 THEN '是' ELSE '' END "
+            "FROM is_install a LEFT JOIN aa_installmode r ON a.installmodeid = r.installmodeid " VELTRA_WORK_ORDER_NAMES,
             Grant::anyone(), nullptr, workOrderScope("installid"),
             { { { u"by_customerbalance"_s }, partnerBalanceReaders() } } },
         detailView("v_ir_technician",

@@ -1,0 +1,131 @@
+#include "workorders/Is_charge.h"
+
+#include "workorders/Is_groupcondition.h"
+#include "workorders/WorkOrderLists.h"
+
+#include "core/BatchRows.h"
+#include "kit/DataSetModel.h"
+#include "kit/ListView.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QToolButton>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+WorkflowFlag settledFlag(const QString &caption, const QColor &colour, const QString &field)
+{
+    return { caption, colour,
+        [field](const DataSetModel &rows, int row) { return listFlagOn(rows.value(row, field)); } };
+}
+
+WorkflowDeclaration installSettlement()
+{
+    return {
+        .objectName = u"Form_IS_Charge"_s,
+        .caption = u"安装结算"_s,
+        .view = u"v_is_install a"_s,
+        .keyField = u"installid"_s,
+        .hiddenFields = { u"installid"_s, u"billcode"_s, u"billtype"_s, u"visited"_s, u"customerid"_s,
+            u"c_chargeflag"_s, u"p_chargeflag"_s, u"i_chargeflag"_s, u"batchchargeid"_s, u"c_totalamt"_s,
+            u"c_serviceamt"_s, u"c_goodsamt"_s, u"c_otheramt"_s, u"p_totalamt"_s, u"p_serviceamt"_s, u"p_goodsamt"_s,
+            u"p_otheramt"_s, u"p_roadsubsidyamt"_s, u"p_carfareamt"_s, u"i_totalamt"_s },
+        .gridName = u"安装结算主项"_s,
+        .shownCondition = u"billstate=1"_s,
+        .resetCondition = u" a.billstate=1"_s,
+        .stateSuffix = u" and a.billstate=1"_s,
+        .searchModes = workOrderSearchModes(installWords()),
+        .flags = { settledFlag(u"已回访标志"_s, QColor(0x88, 0xBD, 0x88), u"visited"_s),
+            settledFlag(u"保外已结算标志"_s, QColor(0xAA, 0xAA, 0x00), u"c_chargeflag"_s),
+            settledFlag(u"保内已结算标志"_s, QColor(0x00, 0x9B, 0x9B), u"p_chargeflag"_s),
+            settledFlag(u"信息费已结算标志"_s, QColor(0xCD, 0x75, 0xEA), u"i_chargeflag"_s) },
+        .tabs = { { u"结算费用"_s, u"ListView8"_s, WorkflowTab::Kind::Fees } },
+        .lockedState = 1,
+        .rightsModule = u"安装结算"_s,
+        .logKind = 10,
+        .printRight = u"1100114"_s,
+    };
+}
+
+// The reversals: operation, menu item, caption, right.
+struct Reversal
+{
+    int operation;
+    const char *name;
+    const char16_t *caption;
+    const char16_t *right;
+};
+constexpr Reversal reversals[] = { { 5, "N14", u"保外反结算", u"1100105" }, { 6, "N15", u"保内反结算", u"1100107" },
+    { 7, "N10", u"信息费反结算", u"1100109" }, { 18, "N16", u"取消回访标志", u"1100111" } };
+} // namespace
+
+TForm_IS_Charge::TForm_IS_Charge(QWidget *owner) : WorkflowList(installSettlement(), owner)
+{
+    BitBtn4 = addActionButton("BitBtn4", u"转入审核"_s);
+    QList<QAction *> items;
+    for (const Reversal &reversal : reversals) {
+        QAction *item = addListItem(reversal.name, QStringView(reversal.caption).toString());
+        connect(item, &QAction::triggered, this, [this, operation = reversal.operation] { reverse(operation); });
+        items.append(item);
+    }
+    N14 = items.at(0);
+    N15 = items.at(1);
+    N10 = items.at(2);
+    N16 = items.at(3);
+    N4 = addListItem("N4", u"返回调度"_s);
+    N17 = addListItem("N17", u"安装明细"_s);
+    connect(addPrintItem("MenuItem1", u"客户结算单"_s), &QAction::triggered, this, &TForm_IS_Charge::MenuItem1Click);
+    connect(BitBtn4, &QToolButton::clicked, this, &TForm_IS_Charge::BitBtn4Click);
+    connect(N4, &QAction::triggered, this, &TForm_IS_Charge::N4Click);
+    connect(N17, &QAction::triggered, this, [this] { viewInstallBill(*this); });
+}
+
+ConditionDialog *TForm_IS_Charge::makeConditionDialog()
+{
+    return new TForm_IS_GroupCondition(this);
+}
+
+void TForm_IS_Charge::rowDoubleClicked()
+{
+    viewInstallBill(*this);
+}
+
+void TForm_IS_Charge::BitBtn4Click()
+{
+    if (allowed(u"1100110"_s, u"转入审核"_s))
+        ChangeBillState(
+            operationAction(*this, WorkOrderKind::Installation, 9, u"是否确定转入审核？"_s, u"转入审核失败！"_s, true));
+}
+
+void TForm_IS_Charge::N4Click()
+{
+    if (allowed(u"1100112"_s, u"返回调度"_s))
+        ChangeBillState(
+            operationAction(*this, WorkOrderKind::Installation, 8, u"是否确定返回调度？"_s, u"返回调度失败！"_s, true));
+}
+
+void TForm_IS_Charge::reverse(int operation)
+{
+    for (const Reversal &reversal : reversals) {
+        const QString caption = QStringView(reversal.caption).toString();
+        if (reversal.operation != operation || !allowed(QStringView(reversal.right).toString(), caption))
+            continue;
+        const QString question = operation == 18 ? u"是否确定取消回访标志？"_s : u"是否确定反结算？"_s;
+        const QString error = operation == 18 ? u"取消回访标志失败！"_s : u"反结算失败！"_s;
+        ChangeBillState(operationAction(*this, WorkOrderKind::Installation, operation, question, error, false));
+    }
+}
+
+void TForm_IS_Charge::MenuItem1Click()
+{
+    QString unsettled;
+    for (const int sourceRow : chosenRows()) {
+        const int batch = rowText(sourceRow, u"batchchargeid"_s).toInt();
+        if (batch < 1)
+            unsettled += rowText(sourceRow, u"billcode"_s) + u"：保外未结算！\r\n"_s;
+        else
+            runPrint(batch, QString(), 602);
+    }
+    showBatchFailures(this, unsettled);
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "templates/WorkflowList.h"
+
+// 安装结算: the installation orders in settlement (state 1), on the work-order list template, with the settlement
+// flags, the reversals, 转入审核, 返回调度 and the customer settlement sheet.
+class TForm_IS_Charge : public WorkflowList
+{
+    Q_OBJECT
+
+public:
+    explicit TForm_IS_Charge(QWidget *owner = nullptr);
+
+    QToolButton *BitBtn4; // 转入审核
+    QAction *N14; // 保外反结算
+    QAction *N15; // 保内反结算
+    QAction *N10; // 信息费反结算
+    QAction *N16; // 取消回访标志
+    QAction *N4; // 返回调度
+    QAction *N17; // 安装明细
+
+    void BitBtn4Click();
+    void N4Click();
+    // A reversal over the chosen bills (5, 6, 7 the three settlements, 18 the visited mark); the rows stay.
+    void reverse(int operation);
+    // 客户结算单: the sheet of each chosen bill's out-of-warranty batch; bills in none are listed.
+    void MenuItem1Click();
+
+protected:
+    ConditionDialog *makeConditionDialog() override;
+    void rowDoubleClicked() override;
+};

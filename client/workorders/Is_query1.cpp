@@ -1,0 +1,122 @@
+#include "workorders/Is_query1.h"
+
+#include "workorders/Is_groupcondition.h"
+#include "workorders/WorkOrderLists.h"
+
+#include "FormParts.h"
+#include "core/SharedFunctions.h"
+#include "goods/Aa_goods.h"
+#include "kit/ListView.h"
+#include "kit/PagedListForm.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QMenu>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+// The periods in their order, with the condition each lists; the last one is every bill.
+const QList<SearchMode> &periods()
+{
+    static const QList<SearchMode> list { { u"今日业务"_s,
+                                              u"convert(nvarchar,billdate,23)=convert(nvarchar,getdate(),23)"_s },
+        { u"本月业务"_s, u"Month(billdate)=Month(getdate())"_s }, { u"处理中业务"_s, u"billstate<3"_s },
+        { u"已结束业务"_s, u"billstate=3"_s }, { u"全部业务"_s, u"installid>0"_s } };
+    return list;
+}
+
+WorkflowDeclaration installQuery()
+{
+    return {
+        .objectName = u"Form_IS_Query1"_s,
+        .caption = u"安装查询"_s,
+        .view = u"v_is_install a"_s,
+        .keyField = u"installid"_s,
+        .hiddenFields = { u"billstate"_s, u"installid"_s, u"billcode"_s },
+        .gridName = u"安装查询主项"_s,
+        .shownCondition = u"convert(varchar,a.billdate,23)=convert(varchar,getdate(),23)"_s,
+        .resetCondition = {}, // the period's: showAllCondition() and searchSuffix()
+        .stateSuffix = {},
+        .searchModes = workOrderSearchModes(installWords()),
+        .flags = {},
+        .tabs = {}, // the list fills the window
+        .rightsModule = u"安装查询"_s,
+        .logKind = 10,
+        .printRight = u"1300105"_s,
+    };
+}
+} // namespace
+
+TForm_IS_Query1::TForm_IS_Query1(QWidget *owner) : WorkflowList(installQuery(), owner)
+{
+    ComboBox2 = named(new QComboBox(this), u"ComboBox2"_s);
+    ComboBox2->setAccessibleName(u"业务期间"_s);
+    for (const SearchMode &period : periods())
+        ComboBox2->addItem(period.caption);
+    searchBar()->insertWidget(0, ComboBox2);
+    N8 = addListItem("N8", u"反审核"_s);
+    N11 = addListItem("N11", u"图片管理"_s);
+    N10 = addListItem("N10", u"安装明细"_s);
+    Excel1 = addListItem("Excel1", u"导出Excel"_s);
+    Panel5->hide(); // every action is in the menus
+    connect(
+        addPrintItem("MenuItem9", u"派工单"_s), &QAction::triggered, this, [this] { PrintWorkOrderSheets(0, 600); });
+    connect(
+        addPrintItem("N29", u"派工单(批量)"_s), &QAction::triggered, this, [this] { PrintWorkOrderSheets(1, 601); });
+    connect(ComboBox2, &QComboBox::activated, this, &TForm_IS_Query1::ComboBox2Change);
+    connect(N8, &QAction::triggered, this, &TForm_IS_Query1::N8Click);
+    connect(N11, &QAction::triggered, this, &TForm_IS_Query1::N11Click);
+    connect(N10, &QAction::triggered, this, [this] { viewInstallBill(*this); });
+    connect(Excel1, &QAction::triggered, this, &TForm_IS_Query1::Excel1Click);
+}
+
+QString TForm_IS_Query1::periodCondition() const
+{
+    for (const SearchMode &period : periods()) {
+        if (period.caption == ComboBox2->currentText())
+            return period.condition;
+    }
+    return periods().constLast().condition;
+}
+
+QString TForm_IS_Query1::searchSuffix() const
+{
+    return u" and "_s + periodCondition();
+}
+
+void TForm_IS_Query1::ComboBox2Change()
+{
+    loadFirstPage(periodCondition());
+    ComboBox1->setFocus();
+}
+
+ConditionDialog *TForm_IS_Query1::makeConditionDialog()
+{
+    return new TForm_IS_GroupCondition(this);
+}
+
+void TForm_IS_Query1::rowDoubleClicked()
+{
+    viewInstallBill(*this);
+}
+
+// The chosen bills back to audit; the rows stay, ticked as they were, and show the state the server now holds.
+void TForm_IS_Query1::N8Click()
+{
+    if (allowed(u"1300103"_s, u"反审核"_s))
+        ChangeBillState(
+            operationAction(*this, WorkOrderKind::Installation, 12, u"是否确定反审核？"_s, u"反审核失败！"_s, false));
+}
+
+void TForm_IS_Query1::N11Click()
+{
+    if (ListView1->currentSourceRow() >= 0 && allowed(u"1300104"_s, u"图片管理"_s))
+        ShowPictures(1, billId(ListView1->currentSourceRow()));
+}
+
+void TForm_IS_Query1::Excel1Click()
+{
+    if (allowed(u"1300106"_s, u"导出"_s))
+        ExportListView(ListView1);
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "templates/WorkflowList.h"
+
+// 安装查询: installation orders of every state, narrowed by a period (ComboBox2: 今日业务 when it opens) and the
+// quick search, with 反审核, pictures, the viewer, the export and the two dispatch-sheet prints.
+class TForm_IS_Query1 : public WorkflowList
+{
+    Q_OBJECT
+
+public:
+    explicit TForm_IS_Query1(QWidget *owner = nullptr);
+
+    QComboBox *ComboBox2; // the periods
+    QAction *N8; // 反审核
+    QAction *N11; // 图片管理
+    QAction *N10; // 安装明细
+    QAction *Excel1; // 导出Excel
+
+    void N8Click();
+    void N11Click();
+    void Excel1Click();
+    void ComboBox2Change();
+    // The chosen period's whole condition, and what the quick search puts after its own.
+    QString periodCondition() const;
+
+protected:
+    ConditionDialog *makeConditionDialog() override;
+    void rowDoubleClicked() override;
+    QString searchSuffix() const override;
+    QString showAllCondition() const override { return periodCondition(); }
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "templates/WorkflowList.h"
+#include "workorders/WorkOrderRequests.h"
+
+class QDateTime;
+
+// What the installation and the repair lists share: their search modes, the dispatch flags and detail tabs, and the
+// actions both kinds of list run the same way.
+
+// The names a kind's search modes and dispatch tabs differ in.
+struct WorkOrderWords
+{
+    QString keyField; // installid, repairid
+    QString modeName; // installmode: the view's by_installmode and by_installmodecode
+    QString modeCaption; // 按安装方式查询
+    QString contentColumn; // installcontent: what 模糊查询 and the content mode search besides the head
+    QString contentCaption; // 按安装内容查询
+    QString gridPrefix; // 安装调度明细: the layouts of the four line tabs are this and 1 to 4
+};
+
+// The 26 quick-search modes, 显示全部 last.
+QList<SearchMode> workOrderSearchModes(const WorkOrderWords &words);
+// 待派工, the kind's overdue flag (its caption), 预约 and 预约超期, in this order.
+QList<WorkflowFlag> dispatchFlags(const QString &overdueCaption);
+// 技术员, 服务项目, 使用配件 and 工作日志 of the selected bill.
+QList<WorkflowTab> dispatchLineTabs(const WorkOrderWords &words);
+// Whether a work order is overdue: dispatched longer ago than its time limit in days (a limit above 0).
+bool workOrderOverdue(const QVariant &startDate, const QVariant &timeLimit, const QDateTime &now);
+// A row's text as rich text, its line breaks kept.
+QString plainHtml(const QString &text);
+
+// 转入结算 of a dispatch list: a bill without a completion time gets the moment of the move as its completion time.
+BillAction toSettlementAction(WorkflowList &list, WorkOrderKind kind);
+// An operation without a SET text over the chosen bills: the question, the error text, whether its rows go.
+BillAction operationAction(
+    WorkflowList &list, WorkOrderKind kind, int operation, const QString &question, const QString &error, bool removes);
+// 批量派工 over the chosen bills of a dispatch list; the chosen rows are read again once it saved.
+void batchDispatch(WorkflowList &list, WorkOrderKind kind);
+
+// The words of the installation lists.
+const WorkOrderWords &installWords();
+// 安装明细: the selected installation order in its viewer; nothing without a selected row.
+void viewInstallBill(WorkflowList &list);

@@ -1,0 +1,827 @@
+// The installation lists against a real server: 安装调度 (flags, 转入结算, 删除, 批量派工), 安装审核 (审核通过,
+// 返回结算, the commission lines), 安装查询 (periods, 反审核, export) and their advanced query.
+
+#include "ClientFixture.h"
+#include "ModalAnswers.h"
+#include "TestRegistry.h"
+#include "commission/Aa_dispatchdetail_edit1.h"
+#include "core/Aa_showbillinfo.h"
+#include "core/StaffPicking.h"
+#include "customers/LaterForms.h"
+#include "kit/PanelStatusBar.h"
+#include "workorders/Ir_dispatch.h"
+#include "workorders/Is_charge.h"
+#include "workorders/Is_control.h"
+#include "workorders/Is_finish.h"
+#include "workorders/Is_groupcondition.h"
+#include "workorders/Is_query1.h"
+#include "workorders/WorkOrderRequests.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextEdit>
+#include <QToolButton>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+QString timeAgo(double days)
+{
+    return QDateTime::currentDateTime().addSecs(qint64(-days * 86400)).toString(u"yyyy-MM-dd hh:mm:ss"_s);
+}
+
+// A list with its prints noted instead of sent to the print library.
+template<class List> class NotedPrints : public List
+{
+public:
+    QStringList prints;
+
+protected:
+    void runPrint(int billId, const QString &text, int printCode) override
+    {
+        prints.append(u"%1|%2|%3"_s.arg(billId).arg(text).arg(printCode));
+    }
+};
+
+template<class List> std::unique_ptr<List> shown()
+{
+    auto list = std::make_unique<List>();
+    list->show();
+    return list;
+}
+
+// Runs an action that asks one question (answered 是) and, when `failing`, shows a failure list; the questions
+// asked and the failure text.
+QString answeredWithFailures(const std::function<void()> &action, bool failing, QStringList *questions = nullptr)
+{
+    ModalAnswers answers;
+    answers.answerMessage(QMessageBox::Yes);
+    QString failures;
+    if (failing) {
+        answers.add([&failures](QWidget *window) {
+            auto *shown = qobject_cast<TForm_AA_ShowBillInfo *>(window);
+            QVERIFY(shown);
+            failures = shown->Memo1->toPlainText();
+            shown->accept();
+        });
+    }
+    action();
+    QTRY_VERIFY(answers.allAnswered());
+    if (questions)
+        *questions = answers.messages();
+    return failures;
+}
+} // namespace
+
+class InstallListsTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void dispatchFlagColours_data();
+    void dispatchFlagColours();
+    void dispatchListsItsBillsWithTheirContent();
+    void stateMovesLeaveRefusedBillsTicked_data();
+    void stateMovesLeaveRefusedBillsTicked();
+    void toSettlementFillsAnEmptyCompletionTime();
+    void batchDispatchReadsTheRowsAgain();
+    void serverRefusesStateMovesWithoutTheirRight_data();
+    void serverRefusesStateMovesWithoutTheirRight();
+    void refusedRightsShowTheirText_data();
+    void refusedRightsShowTheirText();
+    void settlementFlagColours_data();
+    void settlementFlagColours();
+    void reversalsKeepTheRowsAndReadThemAgain();
+    void customerSheetsPrintByBatch();
+    void dispatchSheetsPrintByBill();
+    void commissionEditorRefreshesTheShownLines();
+    void doubleClickOpensTheViewer_data();
+    void doubleClickOpensTheViewer();
+    void queryListOpensOnTodaysBills();
+    void queryPeriodsAndSearch_data();
+    void queryPeriodsAndSearch();
+    void reverseAuditKeepsTheRowsAndTheirTicks();
+    void queryListExportsItsRows();
+    void advancedQueryTexts_data();
+    void advancedQueryTexts();
+    void advancedQueryIsLockedToTheListsState_data();
+    void advancedQueryIsLockedToTheListsState();
+    void everyControlIsNamedAndFitsTheScreen();
+
+private:
+    // An installation order in a state, its other columns as given; its key.
+    int addInstall(int id, int state, const QString &columns = {}, const QVariantList &values = {});
+    DataSet stored(const QString &sql, const QVariantList &bindings = {});
+    int stateOf(int id);
+    // A shown list by its short name: control, charge, finish, query.
+    static std::unique_ptr<WorkflowList> shownList(const QString &name);
+
+    std::unique_ptr<ServerProcess> m_server;
+    ClientFixture m_client;
+};
+
+void InstallListsTest::initTestCase()
+{
+    VELTRA_START_SERVER(m_server, ServerProcess::defaultProgram());
+    ClientFixture::addAdministratorAndClerk(*m_server, 20, 21);
+}
+
+void InstallListsTest::init()
+{
+    for (const QString &table : { u"ir_techniciandetail"_s, u"ir_worklogdetail"_s, u"ac_dispatchdetail"_s,
+             u"is_install"_s, u"aa_stafflvcfg"_s, u"xt_log"_s })
+        ClientFixture::exec(*m_server, u"DELETE FROM "_s + table);
+    m_client.reset(m_server.get());
+    QVERIFY(ClientFixture::connectAndLogIn(20, u"pw20"_s));
+}
+
+int InstallListsTest::addInstall(int id, int state, const QString &columns, const QVariantList &values)
+{
+    QString marks;
+    for (qsizetype i = 0; i < values.size(); ++i)
+        marks += u", ?"_s;
+    ClientFixture::exec(*m_server,
+        u"INSERT INTO is_install (installid, billcode, billdate, billstate, linkman%1) VALUES (?, ?, ?, ?, ?%2)"_s.arg(
+            columns, marks),
+        QVariantList { id, u"AZ%1"_s.arg(id, 4, 10, QChar(u'0')), timeAgo(0), state, u"联系人%1"_s.arg(id) } + values);
+    return id;
+}
+
+DataSet InstallListsTest::stored(const QString &sql, const QVariantList &bindings)
+{
+    return ClientFixture::stored(*m_server, sql, bindings);
+}
+
+int InstallListsTest::stateOf(int id)
+{
+    return stored(u"SELECT billstate FROM is_install WHERE installid = ?"_s, { id }).value(0, 0).toInt();
+}
+
+std::unique_ptr<WorkflowList> InstallListsTest::shownList(const QString &name)
+{
+    if (name == u"control"_s)
+        return shown<NotedPrints<TForm_IS_Control>>();
+    if (name == u"charge"_s)
+        return shown<NotedPrints<TForm_IS_Charge>>();
+    if (name == u"finish"_s)
+        return shown<TForm_IS_Finish>();
+    return shown<NotedPrints<TForm_IS_Query1>>();
+}
+
+void InstallListsTest::dispatchFlagColours_data()
+{
+    QTest::addColumn<QString>("columns");
+    QTest::addColumn<QVariantList>("values");
+    QTest::addColumn<QList<int>>("flagged"); // the columns in their flag's colour
+
+    const QVariant two = QVariant::fromValue(Money::fromInt(2));
+    const QVariant none = QVariant::fromValue(Money());
+    QTest::newRow("waiting for dispatch") << QString() << QVariantList() << QList<int> { 1 };
+    QTest::newRow("waiting for dispatch, limit 2, never overdue")
+        << u", timelimit"_s << QVariantList { two } << QList<int> { 1 };
+    QTest::newRow("dispatched 3 days ago, limit 2")
+        << u", startdate, timelimit"_s << QVariantList { timeAgo(3), two } << QList<int> { 2 };
+    QTest::newRow("dispatched 3 days ago, limit 0")
+        << u", startdate, timelimit"_s << QVariantList { timeAgo(3), none } << QList<int>();
+    QTest::newRow("dispatched 1 day ago, limit 2")
+        << u", startdate, timelimit"_s << QVariantList { timeAgo(1), two } << QList<int>();
+    QTest::newRow("appointment start only")
+        << u", startdate, startordertime"_s << QVariantList { timeAgo(0), timeAgo(-1) } << QList<int> { 3 };
+    QTest::newRow("appointment end ahead")
+        << u", startdate, endordertime"_s << QVariantList { timeAgo(0), timeAgo(-1) } << QList<int> { 3 };
+    QTest::newRow("appointment end passed")
+        << u", startdate, startordertime, endordertime"_s << QVariantList { timeAgo(0), timeAgo(2), timeAgo(1) }
+        << QList<int> { 3, 4 };
+}
+
+// A ticked row keeps its flag colours; its other cells take the tick colour.
+void InstallListsTest::dispatchFlagColours()
+{
+    QFETCH(QString, columns);
+    QFETCH(QVariantList, values);
+    QFETCH(QList<int>, flagged);
+    addInstall(1, 0, columns, values);
+    auto list = shown<TForm_IS_Control>();
+    QCOMPARE(list->ListView1->count(), 1);
+    list->ListView1->setTicked(0, true);
+    const QList<QColor> colours { QColor(0xFF, 0xCF, 0xB5), QColor(0xF4, 0x9D, 0x0B), QColor(0xF4, 0x4F, 0x64),
+        QColor(0xFF, 0xFF, 0x8E) };
+    for (int column = 1; column <= 4; ++column) {
+        const QVariant background = list->ListView1->model()->index(0, column).data(Qt::BackgroundRole);
+        const QColor expected = flagged.contains(column) ? colours.at(column - 1) : QColor(0, 255, 255);
+        QCOMPARE(background.value<QColor>(), expected);
+    }
+}
+
+// Only bills in dispatch, newest first; the content tab shows the selected bill's text, the technicians' tab its
+// lines, the fee tab its three rows.
+void InstallListsTest::dispatchListsItsBillsWithTheirContent()
+{
+    addInstall(1, 0, u", installcontent"_s, { u"挂机安装<3楼>"_s });
+    addInstall(2, 0);
+    addInstall(3, 1);
+    ClientFixture::exec(*m_server,
+        u"INSERT INTO ir_techniciandetail (techniciandetailid, installid, technicianid) VALUES (1, 1, 20)"_s);
+    auto list = shown<TForm_IS_Control>();
+    QCOMPARE(ClientFixture::listed(*list->ListView1, u"billcode"_s), (QStringList { u"AZ0002"_s, u"AZ0001"_s }));
+    QCOMPARE(list->ListView1->rows()->columnDeclarations().value(0).title, u"安装类别"_s);
+    QCOMPARE(list->PageControl1->tabText(list->PageControl1->currentIndex()), u"安装内容"_s);
+    list->ListView1->setCurrentRow(1);
+    QCOMPARE(list->SelectedBillId, 1);
+    QCOMPARE(list->tabText(u"Memo1"_s)->toPlainText(), u"挂机安装<3楼>"_s);
+    list->PageControl1->setCurrentIndex(0);
+    QCOMPARE(ClientFixture::listed(*list->tabList(u"ListView6"_s), u"by_technician"_s), QStringList { u"张三"_s });
+    list->PageControl1->setCurrentIndex(5);
+    QCOMPARE(list->tabList(u"ListView8"_s)->count(), 3);
+}
+
+void InstallListsTest::stateMovesLeaveRefusedBillsTicked_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<int>("movedTo"); // -1: deleted
+    QTest::newRow("转入结算") << u"control"_s << 0 << u"BitBtn2"_s << u"是否确定转入结算？"_s << 1;
+    QTest::newRow("删除") << u"control"_s << 0 << u"BitBtn3"_s << u"是否确定删除？"_s << -1;
+    QTest::newRow("转入审核") << u"charge"_s << 1 << u"BitBtn4"_s << u"是否确定转入审核？"_s << 2;
+    QTest::newRow("返回调度") << u"charge"_s << 1 << u"N4"_s << u"是否确定返回调度？"_s << 0;
+    QTest::newRow("审核通过") << u"finish"_s << 2 << u"BitBtn1"_s << u"是否确定审核通过？"_s << 3;
+    QTest::newRow("返回结算") << u"finish"_s << 2 << u"N5"_s << u"是否确定返回结算？"_s << 1;
+}
+
+// Two bills ticked, one of them moved on meanwhile: the other leaves the list, the moved one stays ticked with
+// one failure line, and 已勾选 counts it.
+void InstallListsTest::stateMovesLeaveRefusedBillsTicked()
+{
+    QFETCH(QString, list);
+    QFETCH(int, state);
+    QFETCH(QString, button);
+    QFETCH(QString, question);
+    QFETCH(int, movedTo);
+    for (int id = 1; id <= 3; ++id)
+        addInstall(id, state);
+    std::unique_ptr<WorkflowList> form = shownList(list);
+    QCOMPARE(form->ListView1->count(), 3);
+    form->ListView1->setTicked(0, true); // AZ0003
+    form->ListView1->setTicked(1, true); // AZ0002
+    ClientFixture::exec(*m_server, u"UPDATE is_install SET billstate = 3 - billstate WHERE installid = 2"_s);
+    if (state == 1) // 3 - 1 is 2: one back
+        ClientFixture::exec(*m_server, u"UPDATE is_install SET billstate = 3 WHERE installid = 2"_s);
+    QStringList questions;
+    const QString failures = answeredWithFailures(
+        [&] {
+            if (auto *tool = form->findChild<QToolButton *>(button))
+                tool->click();
+            else
+                form->findChild<QAction *>(button)->trigger();
+        },
+        true, &questions);
+    QCOMPARE(questions, QStringList { question });
+    QCOMPARE(failures.trimmed().count(u'\n'), 0);
+    QVERIFY2(failures.startsWith(u"AZ0002："_s), qPrintable(failures));
+    QCOMPARE(ClientFixture::listed(*form->ListView1, u"billcode"_s), (QStringList { u"AZ0002"_s, u"AZ0001"_s }));
+    QVERIFY(form->ListView1->ticked(0));
+    QCOMPARE(form->StatusBar1->panelText(4), u"已勾选：1"_s);
+    const DataSet moved = stored(u"SELECT billstate FROM is_install WHERE installid = 3"_s);
+    if (movedTo < 0)
+        QCOMPARE(moved.rowCount(), 0);
+    else
+        QCOMPARE(moved.value(0, 0).toInt(), movedTo);
+    QCOMPARE(stateOf(1), state);
+}
+
+// A bill without a completion time gets the moment of the move; one with a completion time keeps it.
+void InstallListsTest::toSettlementFillsAnEmptyCompletionTime()
+{
+    addInstall(1, 0);
+    addInstall(2, 0, u", enddate"_s, { u"2026-01-02 03:04:05"_s });
+    auto list = shown<TForm_IS_Control>();
+    list->tickAllAction->trigger();
+    const QString before = QDateTime::currentDateTime().toString(u"yyyy-MM-dd hh:mm:ss"_s);
+    answeredWithFailures([&] { list->BitBtn2->click(); }, false);
+    const QString after = QDateTime::currentDateTime().toString(u"yyyy-MM-dd hh:mm:ss"_s);
+    QCOMPARE(list->ListView1->count(), 0);
+    const DataSet rows = stored(u"SELECT billstate, enddate FROM is_install ORDER BY installid"_s);
+    QCOMPARE(rows.value(0, 0).toInt(), 1);
+    const QString filled = rows.value(0, 1).toString().left(19).replace(u'T', u' ');
+    QVERIFY2(filled >= before && filled <= after, qPrintable(filled));
+    QCOMPARE(rows.value(1, 1).toString().left(19).replace(u'T', u' '), u"2026-01-02 03:04:05"_s);
+    QCOMPARE(stored(u"SELECT count(*) FROM xt_log WHERE logflag = 10"_s).value(0, 0).toInt(), 2);
+}
+
+// With nothing ticked the selected bill alone is dispatched; its row is read again and loses the 待派工 colour.
+void InstallListsTest::batchDispatchReadsTheRowsAgain()
+{
+    addInstall(1, 0);
+    addInstall(2, 0);
+    auto list = shown<TForm_IS_Control>();
+    list->ListView1->setCurrentRow(1); // AZ0001
+    list->PageControl1->setCurrentIndex(0);
+    ModalAnswers answers;
+    answers.add([](QWidget *window) {
+        auto *dialog = qobject_cast<TForm_IR_Dispatch *>(window);
+        QVERIFY(dialog);
+        QCOMPARE(dialog->Mode, 0);
+        dialog->addStaff(0, { PickedStaff { 20, u"001"_s, u"张三"_s } });
+        dialog->BillDateTime->setText(u"2026-03-04 05:06:07"_s);
+        dialog->ToolButton1->click();
+    });
+    list->BitBtn4->click();
+    QTRY_VERIFY(answers.allAnswered());
+    QVERIFY2(answers.unexpected().isEmpty(), qPrintable(answers.unexpected().join(u", "_s)));
+    const DataSet lines = stored(u"SELECT installid FROM ir_techniciandetail"_s);
+    QCOMPARE(lines.rowCount(), 1);
+    QCOMPARE(lines.value(0, 0).toInt(), 1);
+    QCOMPARE(list->rowText(list->ListView1->sourceRow(1), u"startdate"_s).left(19), u"2026-03-04 05:06:07"_s);
+    QVERIFY(list->rowText(list->ListView1->sourceRow(0), u"startdate"_s).isEmpty());
+    const QVariant colour = list->ListView1->model()->index(1, 1).data(Qt::BackgroundRole);
+    QVERIFY(colour.value<QColor>() != QColor(0xFF, 0xCF, 0xB5));
+    QCOMPARE(ClientFixture::listed(*list->tabList(u"ListView6"_s), u"by_technician"_s), QStringList { u"张三"_s });
+}
+
+void InstallListsTest::serverRefusesStateMovesWithoutTheirRight_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<int>("operation");
+    QTest::newRow("to settlement") << 0 << 1;
+    QTest::newRow("delete") << 0 << 13;
+    QTest::newRow("to audit") << 1 << 9;
+    QTest::newRow("back to dispatch") << 1 << 8;
+    QTest::newRow("audit passed") << 2 << 11;
+    QTest::newRow("back to settlement") << 2 << 10;
+    QTest::newRow("reverse audit") << 3 << 12;
+}
+
+// An operator holding only the lists' browse rights who sends a state move himself is refused by the server.
+void InstallListsTest::serverRefusesStateMovesWithoutTheirRight()
+{
+    QFETCH(int, state);
+    QFETCH(int, operation);
+    addInstall(1, state);
+    ClientFixture::grant(*m_server, 30, 21, { u"1000102"_s, u"1100102"_s, u"1200102"_s, u"1300102"_s });
+    m_client.reset(m_server.get());
+    QVERIFY(ClientFixture::connectAndLogIn(21, u"pw21"_s));
+    const Reply reply = sendBillOperation(WorkOrderKind::Installation, operation, 1);
+    QVERIFY(!reply.succeeded());
+    QVERIFY2(reply.message.contains(u"权限"_s), qPrintable(reply.message));
+    QCOMPARE(stored(u"SELECT count(*) FROM is_install WHERE billstate = ?"_s, { state }).value(0, 0).toInt(), 1);
+}
+
+void InstallListsTest::refusedRightsShowTheirText_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("text");
+    const auto refusal = [](const QString &module, const QString &item) {
+        return u"操作被阻止！\r\n原因：您没有此项权限！\r\n建议：请联系管理员在权限组->"_s + module + u"中添加【"_s
+            + item + u"】权限！"_s;
+    };
+    QTest::newRow("批量派工") << u"control"_s << u"BitBtn4"_s << refusal(u"安装调度"_s, u"批量派工"_s);
+    QTest::newRow("转入结算") << u"control"_s << u"BitBtn2"_s << refusal(u"安装调度"_s, u"转入结算"_s);
+    QTest::newRow("删除") << u"control"_s << u"BitBtn3"_s << refusal(u"安装调度"_s, u"删除"_s);
+    QTest::newRow("图片管理") << u"control"_s << u"N4"_s << refusal(u"安装调度"_s, u"图片管理"_s);
+    QTest::newRow("调度打印") << u"control"_s << u"SpeedButton1"_s << refusal(u"安装调度"_s, u"打印"_s);
+    QTest::newRow("转入审核") << u"charge"_s << u"BitBtn4"_s << refusal(u"安装结算"_s, u"转入审核"_s);
+    QTest::newRow("返回调度") << u"charge"_s << u"N4"_s << refusal(u"安装结算"_s, u"返回调度"_s);
+    QTest::newRow("保外反结算") << u"charge"_s << u"N14"_s << refusal(u"安装结算"_s, u"保外反结算"_s);
+    QTest::newRow("保内反结算") << u"charge"_s << u"N15"_s << refusal(u"安装结算"_s, u"保内反结算"_s);
+    QTest::newRow("信息费反结算") << u"charge"_s << u"N10"_s << refusal(u"安装结算"_s, u"信息费反结算"_s);
+    QTest::newRow("取消回访标志") << u"charge"_s << u"N16"_s << refusal(u"安装结算"_s, u"取消回访标志"_s);
+    QTest::newRow("结算打印") << u"charge"_s << u"SpeedButton1"_s << refusal(u"安装结算"_s, u"打印"_s);
+    QTest::newRow("审核通过") << u"finish"_s << u"BitBtn1"_s << refusal(u"安装审核"_s, u"审核通过"_s);
+    QTest::newRow("返回结算") << u"finish"_s << u"N5"_s << refusal(u"安装审核"_s, u"返回结算"_s);
+    QTest::newRow("修改提成奖惩") << u"finish"_s << u"BitBtn3"_s << refusal(u"安装审核"_s, u"修改提成奖惩"_s);
+    QTest::newRow("反审核") << u"query"_s << u"N8"_s << refusal(u"安装查询"_s, u"反审核"_s);
+    QTest::newRow("查询图片管理") << u"query"_s << u"N11"_s << refusal(u"安装查询"_s, u"图片管理"_s);
+    QTest::newRow("查询打印") << u"query"_s << u"SpeedButton1"_s << refusal(u"安装查询"_s, u"打印"_s);
+    QTest::newRow("导出") << u"query"_s << u"Excel1"_s << refusal(u"安装查询"_s, u"导出"_s);
+}
+
+// An operator with the browse rights only: each action shows its refusal and changes nothing.
+void InstallListsTest::refusedRightsShowTheirText()
+{
+    QFETCH(QString, list);
+    QFETCH(QString, item);
+    QFETCH(QString, text);
+    const int state = QStringList { u"control"_s, u"charge"_s, u"finish"_s, u"query"_s }.indexOf(list);
+    addInstall(1, state);
+    ClientFixture::grant(*m_server, 30, 21, { u"1000102"_s, u"1100102"_s, u"1200102"_s, u"1300102"_s });
+    m_client.reset(m_server.get());
+    QVERIFY(ClientFixture::connectAndLogIn(21, u"pw21"_s));
+    std::unique_ptr<WorkflowList> form = shownList(list);
+    if (auto *query = qobject_cast<TForm_IS_Query1 *>(form.get()))
+        Q_EMIT query->ComboBox2->activated(4); // 全部业务
+    QCOMPARE(form->ListView1->count(), 1);
+    form->ListView1->setCurrentRow(0);
+    ModalAnswers answers;
+    answers.answerMessage();
+    if (auto *tool = form->findChild<QToolButton *>(item))
+        tool->click();
+    else
+        form->findChild<QAction *>(item)->trigger();
+    QTRY_VERIFY(answers.allAnswered());
+    QCOMPARE(answers.messages(), QStringList { text });
+    QCOMPARE(stateOf(1), state);
+}
+
+void InstallListsTest::settlementFlagColours_data()
+{
+    QTest::addColumn<QString>("columns");
+    QTest::addColumn<QList<int>>("flagged");
+    QTest::newRow("nothing settled") << QString() << QList<int>();
+    QTest::newRow("visited") << u"visited = 1"_s << QList<int> { 1 };
+    QTest::newRow("out of warranty") << u"c_chargeflag = 1"_s << QList<int> { 2 };
+    QTest::newRow("in warranty and information fee") << u"p_chargeflag = 1, i_chargeflag = 1"_s << QList<int> { 3, 4 };
+}
+
+void InstallListsTest::settlementFlagColours()
+{
+    QFETCH(QString, columns);
+    QFETCH(QList<int>, flagged);
+    addInstall(1, 1);
+    if (!columns.isEmpty())
+        ClientFixture::exec(*m_server, u"UPDATE is_install SET "_s + columns);
+    auto list = shownList(u"charge"_s);
+    const QList<QColor> colours { QColor(0x88, 0xBD, 0x88), QColor(0xAA, 0xAA, 0x00), QColor(0x00, 0x9B, 0x9B),
+        QColor(0xCD, 0x75, 0xEA) };
+    for (int column = 1; column <= 4; ++column) {
+        const QColor background = list->ListView1->model()->index(0, column).data(Qt::BackgroundRole).value<QColor>();
+        QVERIFY2(
+            flagged.contains(column) == (background == colours.at(column - 1)), qPrintable(QString::number(column)));
+    }
+}
+
+// 保外反结算 of two ticked bills, one of them settled in no batch: both rows stay ticked and are read again; the
+// accepted one loses its flag.
+void InstallListsTest::reversalsKeepTheRowsAndReadThemAgain()
+{
+    addInstall(1, 1);
+    addInstall(2, 1);
+    ClientFixture::exec(*m_server, u"UPDATE is_install SET c_chargeflag = 1, c_chargedate = '2026-01-05'"_s);
+    auto list = shownList(u"charge"_s);
+    list->tickAllAction->trigger();
+    QVERIFY(listFlagOn(list->ListView1->rows()->value(list->ListView1->sourceRow(0), u"c_chargeflag"_s)));
+    ClientFixture::exec(*m_server, u"UPDATE is_install SET c_chargeflag = 0 WHERE installid = 1"_s);
+    const QString failures = answeredWithFailures([&] { list->findChild<QAction *>(u"N14"_s)->trigger(); }, true);
+    QVERIFY2(failures.startsWith(u"AZ0001："_s), qPrintable(failures));
+    QCOMPARE(ClientFixture::listed(*list->ListView1, u"billcode"_s), (QStringList { u"AZ0002"_s, u"AZ0001"_s }));
+    QVERIFY(list->ListView1->ticked(0) && list->ListView1->ticked(1));
+    QCOMPARE(stored(u"SELECT c_chargeflag FROM is_install WHERE installid = 2"_s).value(0, 0).toInt(), 0);
+    QVERIFY(!listFlagOn(list->ListView1->rows()->value(list->ListView1->sourceRow(0), u"c_chargeflag"_s)));
+    QVERIFY(!listFlagOn(list->ListView1->rows()->value(list->ListView1->sourceRow(1), u"c_chargeflag"_s)));
+}
+
+// 客户结算单 prints each chosen bill's batch (a batch once per bill carrying it) and lists the bills in none.
+void InstallListsTest::customerSheetsPrintByBatch()
+{
+    addInstall(1, 1, u", batchchargeid"_s, { 7 });
+    addInstall(2, 1);
+    addInstall(3, 1, u", batchchargeid"_s, { 7 });
+    auto list = shownList(u"charge"_s);
+    list->tickAllAction->trigger();
+    ModalAnswers answers;
+    QString failures;
+    answers.add([&failures](QWidget *window) {
+        auto *shown = qobject_cast<TForm_AA_ShowBillInfo *>(window);
+        QVERIFY(shown);
+        failures = shown->Memo1->toPlainText();
+        shown->accept();
+    });
+    static_cast<TForm_IS_Charge *>(list.get())->MenuItem1Click();
+    QTRY_VERIFY(answers.allAnswered());
+    QCOMPARE(
+        static_cast<NotedPrints<TForm_IS_Charge> *>(list.get())->prints, (QStringList { u"7||602"_s, u"7||602"_s }));
+    QCOMPARE(failures.trimmed(), u"AZ0002：保外未结算！"_s);
+}
+
+// 派工单 prints once per chosen bill, 派工单(批量) once for all of them, in list order.
+void InstallListsTest::dispatchSheetsPrintByBill()
+{
+    for (const QString &name : { u"control"_s, u"query"_s }) {
+        ClientFixture::exec(*m_server, u"DELETE FROM is_install"_s);
+        for (int id : { 12, 15, 16 })
+            addInstall(id, name == u"control"_s ? 0 : 3);
+        auto list = shownList(name);
+        list->ListView1->setTicked(1, true); // 15
+        list->ListView1->setTicked(2, true); // 12
+        list->PMPrint1->actions().value(0)->trigger();
+        list->PMPrint1->actions().value(1)->trigger();
+        const QStringList expected { u"15||600"_s, u"12||600"_s, u"0|installid=15 or installid=12|601"_s };
+        if (name == u"control"_s)
+            QCOMPARE(static_cast<NotedPrints<TForm_IS_Control> *>(list.get())->prints, expected);
+        else
+            QCOMPARE(static_cast<NotedPrints<TForm_IS_Query1> *>(list.get())->prints, expected);
+    }
+}
+
+// A save in the commission editor refills the lines' tab that is shown; with 安装内容 shown nothing is read.
+void InstallListsTest::commissionEditorRefreshesTheShownLines()
+{
+    addInstall(1, 2, u", installcontent"_s, { u"吊顶"_s });
+    auto list = shown<TForm_IS_Finish>();
+    list->ListView1->setCurrentRow(0);
+    QCOMPARE(list->tabText(u"Memo1"_s)->toPlainText(), u"吊顶"_s);
+    list->PageControl1->setCurrentIndex(0);
+    QCOMPARE(list->tabList(u"ListView4"_s)->count(), 0);
+    ModalAnswers answers;
+    answers.add([this](QWidget *window) {
+        auto *editor = qobject_cast<TForm_AA_Dispatchdetail_Edit1 *>(window);
+        QVERIFY(editor);
+        QCOMPARE(editor->ReferBillType, 1);
+        QCOMPARE(editor->ReferBillId, 1);
+        // Stands for a saved line: what the editor's save writes.
+        ClientFixture::exec(*m_server,
+            u"INSERT INTO ac_dispatchdetail (dispatchdetailid, billtype, referbilltype, referbillid, staffid, amt) "
+            "VALUES (1, 0, 1, 1, 20, 15), (2, 1, 1, 1, 20, -5), (3, 0, 2, 1, 20, 9)"_s);
+        editor->Saved = 1;
+        editor->accept();
+    });
+    list->BitBtn3->click();
+    QTRY_VERIFY(answers.allAnswered());
+    QCOMPARE(ClientFixture::listed(*list->tabList(u"ListView4"_s), u"dispatchdetailid"_s), QStringList { u"1"_s });
+    list->PageControl1->setCurrentIndex(1);
+    QCOMPARE(ClientFixture::listed(*list->tabList(u"ListView5"_s), u"dispatchdetailid"_s), QStringList { u"2"_s });
+}
+
+void InstallListsTest::doubleClickOpensTheViewer_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::newRow("安装结算") << u"charge"_s;
+    QTest::newRow("安装审核") << u"finish"_s;
+    QTest::newRow("安装查询") << u"query"_s;
+}
+
+// A double click on a row shows that bill in the viewer.
+void InstallListsTest::doubleClickOpensTheViewer()
+{
+    QFETCH(QString, list);
+    addInstall(4, QStringList { u"control"_s, u"charge"_s, u"finish"_s, u"query"_s }.indexOf(list));
+    auto form = shownList(list);
+    QCOMPARE(form->ListView1->count(), 1);
+    form->ListView1->setCurrentRow(0);
+    int shownBill = 0;
+    ModalAnswers answers;
+    answers.add([&shownBill](QWidget *window) {
+        auto *viewer = qobject_cast<TForm_IS_Detail1 *>(window);
+        QVERIFY(viewer);
+        shownBill = viewer->BillId;
+        viewer->reject();
+    });
+    const QPoint at = form->ListView1->visualRect(form->ListView1->currentIndex()).center();
+    QTest::mouseDClick(form->ListView1->viewport(), Qt::LeftButton, {}, at);
+    QTRY_VERIFY(answers.allAnswered());
+    QCOMPARE(shownBill, 4);
+}
+
+// Opening lists the bills dated today only, whatever period was chosen last time.
+void InstallListsTest::queryListOpensOnTodaysBills()
+{
+    addInstall(1, 3);
+    addInstall(2, 0);
+    ClientFixture::exec(*m_server, u"UPDATE is_install SET billdate = ? WHERE installid = 1"_s, { timeAgo(40) });
+    {
+        auto list = shown<TForm_IS_Query1>();
+        QCOMPARE(list->ComboBox2->currentText(), u"今日业务"_s);
+        QCOMPARE(ClientFixture::listed(*list->ListView1, u"billcode"_s), QStringList { u"AZ0002"_s });
+        Q_EMIT list->ComboBox2->activated(4);
+        QCOMPARE(list->ListView1->count(), 2);
+        list->close();
+    }
+    auto again = shown<TForm_IS_Query1>();
+    QCOMPARE(again->ComboBox2->currentText(), u"今日业务"_s);
+    QCOMPARE(again->ListView1->count(), 1);
+    QVERIFY(!again->PageControl1->isVisible());
+}
+
+void InstallListsTest::queryPeriodsAndSearch_data()
+{
+    QTest::addColumn<int>("period");
+    QTest::addColumn<int>("mode"); // -1: 显示全部 chosen in the mode box
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<QStringList>("codes");
+    QTest::newRow("显示全部 with 已结束业务")
+        << 3 << -1 << QString() << u"billstate=3"_s << QStringList { u"AZ0003"_s };
+    QTest::newRow("empty search with 处理中业务")
+        << 2 << 4 << QString() << u" 1=1 and billstate<3"_s << QStringList { u"AZ0002"_s, u"AZ0001"_s };
+    QTest::newRow("bill code with 已结束业务")
+        << 3 << 4 << u"A"_s << u" a.billcode like '%A%' and billstate=3"_s << QStringList { u"AZ0003"_s };
+    QTest::newRow("quote in the text with 全部业务")
+        << 4 << 8 << u"O'N"_s << u" a.adr like '%O''N%' and installid>0"_s << QStringList { u"AZ0001"_s };
+    QTest::newRow("content with 本月业务")
+        << 1 << 9 << u"空调"_s << u" a.installcontent like '%空调%' and Month(billdate)=Month(getdate())"_s
+        << QStringList { u"AZ0002"_s };
+}
+
+void InstallListsTest::queryPeriodsAndSearch()
+{
+    QFETCH(int, period);
+    QFETCH(int, mode);
+    QFETCH(QString, text);
+    QFETCH(QString, where);
+    QFETCH(QStringList, codes);
+    addInstall(1, 0, u", adr"_s, { u"O'Neil 路"_s });
+    addInstall(2, 1, u", installcontent"_s, { u"空调挂机"_s });
+    addInstall(3, 3);
+    auto list = shown<TForm_IS_Query1>();
+    list->ComboBox2->setCurrentIndex(period);
+    Q_EMIT list->ComboBox2->activated(period);
+    if (mode < 0) {
+        list->ComboBox1->setCurrentIndex(list->ComboBox1->count() - 1);
+        Q_EMIT list->ComboBox1->activated(list->ComboBox1->count() - 1);
+    } else {
+        list->ComboBox1->setCurrentIndex(mode);
+        list->Edit1->setText(text);
+        list->SpeedButton3->click();
+    }
+    QCOMPARE(list->WhereText, where);
+    QCOMPARE(ClientFixture::listed(*list->ListView1, u"billcode"_s), codes);
+}
+
+// 反审核 of two ticked closed bills, one still in audit meanwhile refused: both rows stay ticked, the accepted one
+// shows 审核 in its state column.
+void InstallListsTest::reverseAuditKeepsTheRowsAndTheirTicks()
+{
+    addInstall(1, 3);
+    addInstall(2, 3);
+    auto list = shown<TForm_IS_Query1>();
+    list->ListView1->setTicked(0, true);
+    list->ListView1->setTicked(1, true);
+    ClientFixture::exec(*m_server, u"UPDATE is_install SET billstate = 1 WHERE installid = 1"_s);
+    const QString failures = answeredWithFailures([&] { list->N8->trigger(); }, true);
+    QVERIFY2(failures.startsWith(u"AZ0001："_s) && failures.trimmed().count(u'\n') == 0, qPrintable(failures));
+    QCOMPARE(stateOf(2), 2);
+    QCOMPARE(ClientFixture::listed(*list->ListView1, u"billcode"_s), (QStringList { u"AZ0002"_s, u"AZ0001"_s }));
+    QCOMPARE(ClientFixture::listed(*list->ListView1, u"by_billstate"_s).first(), u"审核"_s);
+    QVERIFY(list->ListView1->ticked(0) && list->ListView1->ticked(1));
+    QCOMPARE(list->TickedCount, 2);
+}
+
+// 导出Excel writes the listed rows to the file the operator names.
+void InstallListsTest::queryListExportsItsRows()
+{
+    addInstall(1, 0);
+    addInstall(2, 3);
+    auto list = shown<TForm_IS_Query1>();
+    const QString path = QDir(m_client.home()).filePath(u"安装查询.csv"_s);
+    ModalAnswers answers;
+    answers.add([&path](QWidget *window) {
+        auto *dialog = qobject_cast<QFileDialog *>(window);
+        QVERIFY(dialog);
+        dialog->selectFile(path);
+        dialog->accept();
+    });
+    list->Excel1->trigger();
+    QTRY_VERIFY(answers.allAnswered());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString written = QString::fromUtf8(file.readAll());
+    QVERIFY2(written.contains(u"AZ0001"_s) && written.contains(u"AZ0002"_s), qPrintable(written));
+}
+
+void InstallListsTest::advancedQueryTexts_data()
+{
+    QTest::addColumn<QStringList>("ticks");
+    QTest::addColumn<QStringList>("inputs"); // box name=value
+    QTest::addColumn<QString>("where");
+    const QString monthStart
+        = QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1).toString(u"yyyy-MM-dd"_s);
+    const QString today = QDate::currentDate().toString(u"yyyy-MM-dd"_s);
+    QTest::newRow("nothing ticked") << QStringList() << QStringList() << u"1=1"_s;
+    QTest::newRow("the default tick")
+        << QStringList { u"CheckBox1"_s } << QStringList()
+        << u"1=1 and (convert(nvarchar,a.billdate,23)>='%1' and convert(nvarchar,a.billdate,23)<='%2')"_s.arg(
+               monthStart, today);
+    QTest::newRow("settled out of warranty, compared directly")
+        << QStringList { u"CheckBox28"_s } << QStringList()
+        << u"1=1 and (a.c_chargedate>='%1' and a.c_chargedate<='%2')"_s.arg(monthStart, today);
+    QTest::newRow("ticked but empty adds nothing")
+        << QStringList { u"CheckBox3"_s, u"CheckBox7"_s, u"CheckBox5"_s } << QStringList() << u"1=1"_s;
+    QTest::newRow("information-fee object with a quote")
+        << QStringList { u"CheckBox24"_s } << QStringList { u"Edit11=某'店"_s }
+        << u"1=1 and (a.by_info like '%某''店%' or a.by_infocode like '%某''店%')"_s;
+    QTest::newRow("installation class 免费")
+        << QStringList { u"CheckBox6"_s } << QStringList { u"BoxBillType=免费"_s } << u"1=1 and (a.billtype=2)"_s;
+    QTest::newRow("sales bill number")
+        << QStringList { u"CheckBox25"_s } << QStringList { u"Edit12=XS01"_s }
+        << u"1=1 and (a.referbilltype=1 and exists(select 1 from ss_sale aa left join ss_saledetail bb on "
+           "aa.saleid=bb.saleid where aa.billcode like '%XS01%' and bb.saledetailid=a.referbillid))"_s;
+    QTest::newRow("delivery bill number")
+        << QStringList { u"CheckBox26"_s } << QStringList { u"Edit13=PS01"_s }
+        << u"1=1 and (a.referbilltype=2 and exists(select 1 from ex_express aa left join ex_expressdetail bb on "
+           "aa.expressid=bb.expressid where aa.billcode like '%PS01%' and bb.expressdetailid=a.referbillid))"_s;
+}
+
+// What 确定 returns for the ticked criteria; the query list runs it on the server.
+void InstallListsTest::advancedQueryTexts()
+{
+    QFETCH(QStringList, ticks);
+    QFETCH(QStringList, inputs);
+    QFETCH(QString, where);
+    addInstall(1, 0);
+    auto list = shown<TForm_IS_Query1>();
+    ModalAnswers answers;
+    answers.add([&](QWidget *window) {
+        auto *dialog = qobject_cast<TForm_IS_GroupCondition *>(window);
+        QVERIFY(dialog);
+        QVERIFY(dialog->criterion(u"CheckBox1"_s)->isChecked());
+        QVERIFY(dialog->criterion(u"CheckBox4"_s)->isEnabled());
+        for (QCheckBox *box : dialog->findChildren<QCheckBox *>())
+            box->setChecked(ticks.contains(box->objectName()));
+        for (const QString &input : inputs) {
+            const QString name = input.section(u'=', 0, 0);
+            const QString value = input.section(u'=', 1);
+            if (auto *edit = dialog->findChild<QLineEdit *>(name))
+                edit->setText(value);
+            else if (auto *box = dialog->findChild<QComboBox *>(name))
+                box->setCurrentIndex(box->findText(value));
+        }
+        dialog->findChild<QPushButton *>(u"BitBtn1"_s)->click();
+    });
+    list->SpeedButton4->click();
+    QTRY_VERIFY(answers.allAnswered());
+    QVERIFY2(answers.unexpected().isEmpty(), qPrintable(answers.unexpected().join(u", "_s)));
+    QCOMPARE(list->WhereText, where);
+    QCOMPARE(list->ListView1->count(), where == u"1=1"_s || where.contains(u"billdate"_s) ? 1 : 0);
+}
+
+void InstallListsTest::advancedQueryIsLockedToTheListsState_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("where");
+    QTest::newRow("安装调度") << u"control"_s << u"调度"_s << u"1=1 and (a.billstate=0)"_s;
+    QTest::newRow("安装结算") << u"charge"_s << u"结算"_s << u"1=1 and (a.billstate=1)"_s;
+    QTest::newRow("安装审核") << u"finish"_s << u"审核"_s << u"1=1 and (a.billstate=2)"_s;
+}
+
+// The list's state is ticked and locked: unticking everything still keeps it in the text.
+void InstallListsTest::advancedQueryIsLockedToTheListsState()
+{
+    QFETCH(QString, list);
+    QFETCH(QString, state);
+    QFETCH(QString, where);
+    for (int state = 0; state <= 3; ++state)
+        addInstall(state + 1, state);
+    std::unique_ptr<WorkflowList> form = shownList(list);
+    ModalAnswers answers;
+    answers.add([&state](QWidget *window) {
+        auto *dialog = qobject_cast<TForm_IS_GroupCondition *>(window);
+        QVERIFY(dialog);
+        QVERIFY(dialog->criterion(u"CheckBox4"_s)->isChecked() && !dialog->criterion(u"CheckBox4"_s)->isEnabled());
+        QCOMPARE(dialog->findChild<QComboBox *>(u"BoxBillState"_s)->currentText(), state);
+        for (QCheckBox *box : dialog->findChildren<QCheckBox *>())
+            box->setChecked(box->isChecked() && !box->isEnabled());
+        dialog->findChild<QPushButton *>(u"BitBtn1"_s)->click();
+    });
+    form->SpeedButton4->click();
+    QTRY_VERIFY(answers.allAnswered());
+    QCOMPARE(form->WhereText, where);
+    QCOMPARE(form->ListView1->count(), 1);
+}
+
+void InstallListsTest::everyControlIsNamedAndFitsTheScreen()
+{
+    for (int id = 1; id <= 30; ++id)
+        addInstall(id, 0, u", adr, startdate, timelimit, endordertime, installcontent"_s,
+            { u"长沙市人民路%1号"_s.arg(id), timeAgo(id % 4), QVariant::fromValue(Money::fromInt(2)),
+                timeAgo(1 - id % 3), u"挂机安装，%1台"_s.arg(id) });
+    const QString target = qEnvironmentVariable("VELTRA_SCREENSHOT");
+    for (const QString &name : { u"control"_s, u"charge"_s, u"finish"_s, u"query"_s }) {
+        std::unique_ptr<WorkflowList> list = shownList(name);
+        list->resize(1366 - 20, 768 - 120);
+        QVERIFY(QTest::qWaitForWindowExposed(list.get()));
+        QVERIFY2(ClientFixture::unnamedControls(list.get()).isEmpty(),
+            qPrintable(ClientFixture::unnamedControls(list.get()).join(u", "_s)));
+        QVERIFY(list->minimumSizeHint().width() <= 1366 && list->minimumSizeHint().height() <= 768);
+        if (!target.isEmpty() && name == u"control"_s) {
+            list->ListView1->setTicked(1, true);
+            QTest::qWait(300);
+            QVERIFY(list->grab().save(QString(target).replace(u".png"_s, u"-iscontrol.png"_s)));
+        }
+    }
+    TForm_IS_GroupCondition query;
+    query.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&query));
+    QVERIFY2(ClientFixture::unnamedControls(&query).isEmpty(),
+        qPrintable(ClientFixture::unnamedControls(&query).join(u", "_s)));
+    QVERIFY(query.frameGeometry().width() <= 1366 && query.frameGeometry().height() <= 768);
+    if (!target.isEmpty())
+        QVERIFY(query.grab().save(QString(target).replace(u".png"_s, u"-isquery.png"_s)));
+}
+
+VELTRA_TEST_CLASS(InstallListsTest)
+#include "tst_installlists.moc"
