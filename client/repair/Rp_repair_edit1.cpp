@@ -5,6 +5,7 @@
 #include "repair/WorkOrderLookup.h"
 
 #include "FormParts.h"
+#include "core/LookupHost.h"
 #include "core/SharedFunctions.h"
 #include "kit/DateBox.h"
 #include "kit/ListView.h"

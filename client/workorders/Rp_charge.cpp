@@ -18,6 +18,7 @@
 #include "repair/Rp_repair_edit1.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QMenu>
 #include <QToolButton>
 

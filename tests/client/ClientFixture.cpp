@@ -10,7 +10,6 @@
 #include "core/Xt_userlogin.h"
 #include "kit/ListView.h"
 #include "shell/Main.h"
-#include "staff/Aa_staff_select.h"
 
 #include "ModalAnswers.h"
 
@@ -25,7 +24,6 @@
 #include <QMessageBox>
 #include <QTabWidget>
 #include <QTest>
-#include <QToolButton>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -255,15 +253,4 @@ QStringList ClientFixture::unnamedControls(QWidget *window)
             unnamed.append(control->objectName() + u'/' + QString::fromLatin1(control->metaObject()->className()));
     }
     return unnamed;
-}
-
-void ClientFixture::tickStaff(ModalAnswers &answers, const QStringList &names)
-{
-    answers.add([names](QWidget *shown) {
-        auto *picker = qobject_cast<TForm_AA_Staff_Select2 *>(shown);
-        QVERIFY(picker);
-        for (int row = 0; row < picker->ListView1->count(); ++row)
-            picker->ListView1->setTicked(row, names.contains(picker->staffAt(row).name));
-        picker->ToolButton1->click();
-    });
 }

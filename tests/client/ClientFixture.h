@@ -80,8 +80,6 @@ public:
     static QString commandOpens(TForm_main &window, const QString &item);
     // The message that refuses an operator without `right` (浏览, 修改, …) of the rights row `row` of 基础数据.
     static QString refusal(const QString &row, const QString &right);
-    // Answers the next staff picker by ticking the staff of these names and pressing 确定.
-    static void tickStaff(ModalAnswers &answers, const QStringList &names);
 
 private:
     QTemporaryDir m_home;

@@ -62,6 +62,17 @@ void pickFirstGoods(ModalAnswers &answers)
     });
 }
 
+void tickStaff(ModalAnswers &answers, const QStringList &names)
+{
+    answers.add([names](QWidget *shown) {
+        auto *picker = qobject_cast<TForm_AA_Staff_Select2 *>(shown);
+        QVERIFY(picker);
+        for (int row = 0; row < picker->ListView1->count(); ++row)
+            picker->ListView1->setTicked(row, names.contains(picker->staffAt(row).name));
+        picker->ToolButton1->click();
+    });
+}
+
 void chooseChargeClass(ModalAnswers &answers, int chargeClass)
 {
     answers.add([chargeClass](QWidget *shown) {

@@ -20,6 +20,8 @@ bool editable(const ListView *grid, const QString &field);
 void tickCodes(ModalAnswers &answers, const QStringList &codes);
 // Answers the next goods picker with one line of its first goods.
 void pickFirstGoods(ModalAnswers &answers);
+// Answers the next staff picker by ticking the staff of these names and pressing 确定.
+void tickStaff(ModalAnswers &answers, const QStringList &names);
 // Answers the next charge class picker with a class.
 void chooseChargeClass(ModalAnswers &answers, int chargeClass);
 }

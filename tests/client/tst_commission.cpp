@@ -2,6 +2,7 @@
 // commission and reward/penalty line editor of a delivery bill and of stand-alone lines, and the role picker.
 
 #include "ClientFixture.h"
+#include "WorkOrderEditorSteps.h"
 #include "PasswordHash.h"
 #include "TestRegistry.h"
 #include "commission/Aa_discaccredit.h"
@@ -300,7 +301,7 @@ void CommissionTest::addedStaffGetTheKindsRoleAndAreSaved()
 {
     auto editor = editorOn(3, delivery);
     ModalAnswers answers;
-    ClientFixture::tickStaff(answers, { u"授权甲"_s, u"授权乙"_s });
+    WorkOrderEditorSteps::tickStaff(answers, { u"授权甲"_s, u"授权乙"_s });
     editor->ToolButton7->click();
     QVERIFY(answers.allAnswered());
     QCOMPARE(column(editor->DBGridEh2, u"by_staff"_s), (QStringList { u"授权甲"_s, u"授权乙"_s }));
@@ -389,7 +390,7 @@ void CommissionTest::standAloneLinesAreRewardLinesOnly()
     QCOMPARE(editor->PageControl1->currentIndex(), 1);
     QCOMPARE(editor->DBGridEh3->count(), 0);
     ModalAnswers answers;
-    ClientFixture::tickStaff(answers, { u"授权乙"_s });
+    WorkOrderEditorSteps::tickStaff(answers, { u"授权乙"_s });
     editor->ToolButton7->click();
     QCOMPARE(column(editor->DBGridEh3, u"by_roletype"_s), QStringList { u"技术员"_s });
     editor->ToolButton1->click();
@@ -401,7 +402,7 @@ void CommissionTest::standAloneLinesAreRewardLinesOnly()
     const int line = stored(u"SELECT dispatchdetailid FROM ac_dispatchdetail"_s).value(0, 0).toInt();
     auto onLine = editorOn(20, line);
     QCOMPARE(column(onLine->DBGridEh3, u"by_staff"_s), QStringList { u"授权乙"_s });
-    ClientFixture::tickStaff(answers, { u"授权甲"_s });
+    WorkOrderEditorSteps::tickStaff(answers, { u"授权甲"_s });
     onLine->ToolButton7->click();
     ClientFixture::enterCell(*onLine->DBGridEh3, 0, columnOf(onLine->DBGridEh3, u"amt"_s), u"6"_s);
     onLine->ToolButton1->click();

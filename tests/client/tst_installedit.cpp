@@ -354,7 +354,7 @@ void InstallEditTest::newLinesFollowTheWarrantyClass()
         editor->SpeedButton2->click();
         QTRY_VERIFY(answers.allAnswered());
     }
-    ClientFixture::tickStaff(answers, { u"技师甲"_s });
+    tickStaff(answers, { u"技师甲"_s });
     editor->SpeedButton8->click();
     QTRY_VERIFY(answers.allAnswered());
     QCOMPARE(answers.unexpected(), QStringList());

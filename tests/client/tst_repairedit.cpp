@@ -391,13 +391,13 @@ void RepairEditTest::linesComeFromThePickersOncePerItem()
         pickFirstGoods(answers);
         editor->SpeedButton4->click();
         QTRY_VERIFY(answers.allAnswered());
-        ClientFixture::tickStaff(answers, { u"技师甲"_s, u"技师乙"_s });
+        tickStaff(answers, { u"技师甲"_s, u"技师乙"_s });
         editor->SpeedButton5->click();
         QTRY_VERIFY(answers.allAnswered());
-        ClientFixture::tickStaff(answers, { u"技师甲"_s });
+        tickStaff(answers, { u"技师甲"_s });
         editor->SpeedButton5->click();
         QTRY_VERIFY(answers.allAnswered());
-        ClientFixture::tickStaff(answers, { u"技师乙"_s });
+        tickStaff(answers, { u"技师乙"_s });
         editor->SpeedButton10->click();
         QTRY_VERIFY(answers.allAnswered());
         QCOMPARE(answers.unexpected(), QStringList());
