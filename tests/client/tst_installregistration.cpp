@@ -11,6 +11,7 @@
 #include "core/LookupFrame.h"
 #include "core/LookupHost.h"
 #include "customers/Aa_company_edit1.h"
+#include "install/InstallForms.h"
 #include "install/Is_devicedetail_edit1.h"
 #include "install/Is_reg.h"
 #include "kit/DataSetModel.h"
@@ -18,6 +19,7 @@
 #include "kit/TreeView.h"
 #include "repair/Aa_installcontent_select1.h"
 #include "repair/WorkOrderLookup.h"
+#include "shell/Main.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -93,6 +95,7 @@ private Q_SLOTS:
     void quotedSalesLinesBecomeProductRows();
     void handedOverWorkOrderStartsARegistration_data();
     void handedOverWorkOrderStartsARegistration();
+    void menuOpensTheRegistrationBehindItsRight();
     void everyControlIsNamedAndFitsTheScreen();
 
 private:
@@ -517,6 +520,21 @@ void InstallRegistrationTest::handedOverWorkOrderStartsARegistration()
         (QStringList { u"7"_s, u"格力"_s, u"81"_s, u"KFR-9"_s, u"S1"_s, u"S2"_s, u"26"_s, u"五一商场"_s,
             u"2025-12-01"_s, u"2025-06-01"_s, u"FP-1"_s, u"9"_s, QString(), QString() }));
     exec(u"DELETE FROM "_s + table + u" WHERE "_s + key + u" = ?"_s, { id });
+}
+
+// 安装登记 of the main menu opens the registration for an operator with its browse right, and refuses the others.
+void InstallRegistrationTest::menuOpensTheRegistrationBehindItsRight()
+{
+    registerInstallForms();
+    for (const int staff : { 21, 3 }) {
+        m_client.reset(m_server.get());
+        auto window = ClientFixture::openMainWindow(staff);
+        QVERIFY(window);
+        QCOMPARE(ClientFixture::commandOpens(*window, u"N152"_s),
+            staff == 3
+                ? u"Form_IS_Reg"_s
+                : u"操作被阻止！\r\n原因：您没有此项权限！\r\n建议：请联系管理员在权限组->安装登记中添加【浏览】权限！"_s);
+    }
 }
 
 // Every control carries an accessible name and the registration and its product-row editor fit a screen of
