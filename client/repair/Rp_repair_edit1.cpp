@@ -45,7 +45,6 @@ WorkOrderEditorDeclaration repairDeclaration()
 TForm_RP_Edit1::TForm_RP_Edit1(QWidget *owner) : WorkOrderEditor(repairDeclaration(), owner)
 {
     setObjectName(u"Form_RP_Edit1"_s);
-    SpeedButton1 = ContentButton;
     MaskEdit3 = repairDateBox(this, u"MaskEdit3"_s, u"安装日期"_s);
     MaskEdit4 = repairDateBox(this, u"MaskEdit4"_s, u"维保截止"_s);
     Edit3 = repairLineBox(this, u"Edit3"_s, u"维保范围"_s);

@@ -25,9 +25,9 @@ public:
     QCheckBox *CheckBox3; // 返修标志
     QPlainTextEdit *Memo2; // 检测故障
     QPlainTextEdit *Memo3; // 维修措施
-    QToolButton *SpeedButton1; // 选择报称故障
     QToolButton *SpeedButton7; // 选择检测故障
     QToolButton *SpeedButton8; // 选择维修措施
+    QToolButton *const SpeedButton1 = ContentButton; // 选择报称故障
     QToolButton *const SpeedButton5 = AddTechnicians;
     QToolButton *const SpeedButton6 = DeleteTechnician;
     QToolButton *const SpeedButton2 = AddServices;
