@@ -4,7 +4,6 @@
 #include "workorders/WorkOrderLists.h"
 
 #include "FormParts.h"
-#include "core/SharedFunctions.h"
 #include "goods/Aa_goods.h"
 #include "kit/ListView.h"
 #include "kit/PagedListForm.h"
@@ -58,7 +57,9 @@ TForm_IS_Query1::TForm_IS_Query1(QWidget *owner) : WorkflowList(installQuery(), 
     N8 = addListItem("N8", u"反审核"_s);
     N11 = addListItem("N11", u"图片管理"_s);
     N10 = addListItem("N10", u"安装明细"_s);
-    Excel1 = addListItem("Excel1", u"导出Excel"_s);
+    Excel1 = exportAction;
+    Excel1->setObjectName(u"Excel1"_s);
+    AutoResfreshPop1->insertAction(operatorLogAction, Excel1);
     Panel5->hide(); // every action is in the menus
     connect(
         addPrintItem("MenuItem9", u"派工单"_s), &QAction::triggered, this, [this] { PrintWorkOrderSheets(0, 600); });
@@ -68,7 +69,6 @@ TForm_IS_Query1::TForm_IS_Query1(QWidget *owner) : WorkflowList(installQuery(), 
     connect(N8, &QAction::triggered, this, &TForm_IS_Query1::N8Click);
     connect(N11, &QAction::triggered, this, &TForm_IS_Query1::N11Click);
     connect(N10, &QAction::triggered, this, [this] { viewInstallBill(*this); });
-    connect(Excel1, &QAction::triggered, this, &TForm_IS_Query1::Excel1Click);
 }
 
 QString TForm_IS_Query1::periodCondition() const
@@ -115,8 +115,8 @@ void TForm_IS_Query1::N11Click()
         ShowPictures(1, billId(ListView1->currentSourceRow()));
 }
 
-void TForm_IS_Query1::Excel1Click()
+void TForm_IS_Query1::exportList()
 {
     if (allowed(u"1300106"_s, u"导出"_s))
-        ExportListView(ListView1);
+        WorkflowList::exportList();
 }
