@@ -48,3 +48,5 @@ void sendShortMessages(QWidget *owner, ListView *list, int tickedCount, int sour
     sms.TickedCount = tickedCount;
     sms.exec();
 }
+
+TForm_VI_Visit::TForm_VI_Visit(QWidget *owner) : NotProvidedForm(owner, u"Form_VI_Visit"_s, u"回访客户"_s) { }

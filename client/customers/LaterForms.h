@@ -83,3 +83,18 @@ public:
 // 发送短信 to the records of a list (`sourceKind` 0 customers, 1 staff): its ticked rows, or the selected row when
 // `tickedCount` is 0.
 void sendShortMessages(QWidget *owner, ListView *list, int tickedCount, int sourceKind = 0);
+
+// 回访客户: the return visit of the selected bill of a list (SourceKind 1 delivery, 2 installation, 3 repair), which
+// moves through the list's rows; Saved once a visit was recorded.
+class TForm_VI_Visit : public NotProvidedForm
+{
+    Q_OBJECT
+
+public:
+    explicit TForm_VI_Visit(QWidget *owner);
+
+    int SourceKind = 0;
+    ListView *BillList = nullptr;
+    int SourceRow = -1;
+    bool Saved = false;
+};

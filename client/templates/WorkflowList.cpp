@@ -9,6 +9,7 @@
 #include "core/BatchRows.h"
 #include "core/ClientRequests.h"
 #include "core/ClientSession.h"
+#include "core/ColumnLayout.h"
 #include "core/SharedForms.h"
 #include "core/SharedFunctions.h"
 #include "kit/PanelStatusBar.h"
@@ -175,7 +176,6 @@ void WorkflowList::buildTabs()
         }
     }
     PageControl1->setCurrentIndex(m_declaration.shownTab);
-    PageControl1->setVisible(!m_declaration.tabs.isEmpty());
     PageControl1->setMinimumHeight(120);
     connect(PageControl1, &QTabWidget::currentChanged, this, &WorkflowList::LoadSelectedDetails);
 }
@@ -257,21 +257,29 @@ void WorkflowList::LoadGridColumns(int grid)
 {
     if (grid == 0) {
         FieldList = loadGridColumns(ListView1, m_declaration.gridName, m_declaration.hiddenFields, m_layouts[0]);
+        hideGrossProfit();
         return;
     }
     const WorkflowTab &tab = m_declaration.tabs.at(grid - 1);
     if (tab.kind != WorkflowTab::Kind::Lines)
         return;
-    const QString fields
-        = loadGridColumns(tabList(tab.objectName), tab.gridName, { billColumn(tab), tab.lineKey }, m_layouts[grid]);
+    const QString fields = loadGridColumns(
+        tabList(tab.objectName), tab.gridName, { tab.owner(m_declaration.keyField), tab.lineKey }, m_layouts[grid]);
     m_tabFields.resize(m_declaration.tabs.size());
     m_tabFields[grid - 1] = fields;
     paintTemplateRows(tabList(tab.objectName));
 }
 
-QString WorkflowList::billColumn(const WorkflowTab &tab) const
+// An operator restricted from seeing the gross profit does not get its column, wherever his layout puts it.
+void WorkflowList::hideGrossProfit()
 {
-    return tab.billColumn.isEmpty() ? m_declaration.keyField : tab.billColumn;
+    if (!IsRestricted(u"2401702"_s))
+        return;
+    ColumnLayout &slots = m_layouts[0];
+    const auto profit
+        = [](const ColumnLayoutRow &slot) { return slot.colname.compare(u"profitamt"_s, Qt::CaseInsensitive) == 0; };
+    if (slots.removeIf(profit) > 0)
+        ListView1->setColumns(ColumnLayouts::listColumns(slots));
 }
 
 ListView *WorkflowList::tabList(const QString &objectName) const
@@ -311,7 +319,7 @@ QString WorkflowList::searchCondition(const QString &text) const
     const QString condition = quoted.isEmpty()
         ? u" 1=1"_s
         : m_declaration.searchModes.value(ComboBox1->currentIndex()).condition.arg(quoted);
-    return condition + searchSuffix();
+    return condition + m_declaration.stateSuffix;
 }
 
 void WorkflowList::quickSearch()
@@ -390,7 +398,8 @@ void WorkflowList::LoadSelectedDetails()
 void WorkflowList::loadLines(int tab)
 {
     const WorkflowTab &lines = m_declaration.tabs.at(tab);
-    const QString where = lines.linesFilter + billColumn(lines) + u'=' + QString::number(SelectedBillId);
+    const QString where
+        = lines.ownerCondition + lines.owner(m_declaration.keyField) + u'=' + QString::number(SelectedBillId);
     const std::optional<DataSet> rows
         = queryRows({ 0, lines.view, m_tabFields.value(tab), lines.lineKey + u" asc"_s, 1, where });
     if (!rows)
@@ -484,9 +493,13 @@ void WorkflowList::runPrint(int billId, const QString &text, int printCode)
 void WorkflowList::PrintWorkOrderSheets(int flag, int printCode)
 {
     const QList<int> rows = chosenRows();
-    if (flag == 0) {
-        for (const int sourceRow : rows)
-            runPrint(billId(sourceRow), QString(), printCode);
+    if (flag != 1) {
+        for (const int sourceRow : rows) {
+            if (flag == 2)
+                runPrint(0, rowText(sourceRow, m_declaration.codeField), printCode);
+            else
+                runPrint(billId(sourceRow), QString(), printCode);
+        }
         return;
     }
     QStringList bills;

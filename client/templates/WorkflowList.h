@@ -35,8 +35,11 @@ struct WorkflowTab
     QString gridName {}; // Lines: the layout's grid, its view, its own key and the order of its lines
     QString view {};
     QString lineKey {};
-    QString billColumn {}; // Lines: the column naming the bill in the view; empty: the list's key
-    QString linesFilter {}; // Lines: put before the bill's test, e.g. "billtype=0 and "
+    // Lines: the field that names their bill (empty: the list's key) and what else picks them, e.g. "billtype=2 and ".
+    QString ownerField {};
+    QString ownerCondition {};
+
+    QString owner(const QString &keyField) const { return ownerField.isEmpty() ? keyField : ownerField; }
 };
 
 // What a work-order list is: everything its instances differ in besides their hooks.
@@ -110,7 +113,8 @@ public:
     void RefreshCheckedRows(int flag);
     // Runs an action over the chosen bills; nothing without rows, and nothing without a ticked or selected row.
     void ChangeBillState(const BillAction &action);
-    // Prints a sheet per chosen bill (flag 0) or one sheet of all of them (1: "key=1 or key=2 …").
+    // Prints a sheet per chosen bill (flag 0), one sheet of all of them (1: "key=1 or key=2 …") or a sheet per
+    // chosen bill named by its code (2).
     void PrintWorkOrderSheets(int flag, int printCode);
     void SpeedButton4Click();
     void quickSearch();
@@ -143,9 +147,7 @@ protected:
     std::optional<PageCounts> fetchCounts(int page, const QString &where) override;
     QString searchCondition(const QString &text) const override;
     QString shownCondition() const override { return m_declaration.shownCondition; }
-    // After every quick search, and the condition of 显示全部 chosen in the mode box: the declaration's, unless the
-    // list narrows by more than its state.
-    virtual QString searchSuffix() const { return m_declaration.stateSuffix; }
+    // What 显示全部 in the mode box lists.
     virtual QString showAllCondition() const { return m_declaration.resetCondition; }
     int pageSizeOfList() const override;
     void ListView1ColumnClick(int column) override;
@@ -161,9 +163,9 @@ private:
     void buildTabs();
     void buildActionsColumn();
     void paintFlags();
+    void hideGrossProfit();
     void clearTabs();
     void loadLines(int tab);
-    QString billColumn(const WorkflowTab &tab) const;
     void loadFees();
     void rowSelected(int viewRow);
     void modeChosen(int index);

@@ -40,6 +40,7 @@ WorkflowDeclaration installQuery()
         .searchModes = workOrderSearchModes(installWords()),
         .flags = {},
         .tabs = {}, // the list fills the window
+        .shownTab = -1,
         .rightsModule = u"安装查询"_s,
         .logKind = 10,
         .printRight = u"1300105"_s,
@@ -61,6 +62,8 @@ TForm_IS_Query1::TForm_IS_Query1(QWidget *owner) : WorkflowList(installQuery(), 
     Excel1->setObjectName(u"Excel1"_s);
     AutoResfreshPop1->insertAction(operatorLogAction, Excel1);
     Panel5->hide(); // every action is in the menus
+    Panel17->hide();
+    PageControl1->hide();
     connect(
         addPrintItem("MenuItem9", u"派工单"_s), &QAction::triggered, this, [this] { PrintWorkOrderSheets(0, 600); });
     connect(
@@ -80,9 +83,10 @@ QString TForm_IS_Query1::periodCondition() const
     return periods().constLast().condition;
 }
 
-QString TForm_IS_Query1::searchSuffix() const
+// The chosen mode's condition, kept to the period; 显示全部 lists the period alone.
+QString TForm_IS_Query1::searchCondition(const QString &text) const
 {
-    return u" and "_s + periodCondition();
+    return WorkflowList::searchCondition(text) + u" and "_s + periodCondition();
 }
 
 void TForm_IS_Query1::ComboBox2Change()

@@ -27,6 +27,6 @@ protected:
     ConditionDialog *makeConditionDialog() override;
     void rowDoubleClicked() override;
     void exportList() override;
-    QString searchSuffix() const override;
+    QString searchCondition(const QString &text) const override;
     QString showAllCondition() const override { return periodCondition(); }
 };

@@ -9,6 +9,7 @@
 #include "core/BatchRows.h"
 #include "core/ClientSession.h"
 #include "core/SharedFunctions.h"
+#include "customers/LaterForms.h"
 #include "goods/Aa_goods.h"
 #include "kit/DataSetModel.h"
 #include "repair/Rp_repair_edit1.h"
@@ -25,6 +26,14 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 const WorkOrderWords repairWords { u"repairid"_s, u"repairmode"_s, u"按维修方式查询"_s, u"trouble"_s,
     u"按报称故障查询"_s, u"维修调度明细"_s };
+} // namespace
+
+QList<SearchMode> repairSearchModes()
+{
+    return workOrderSearchModes(repairWords);
+}
+
+namespace {
 
 QList<WorkflowFlag> repairFlags()
 {
@@ -65,6 +74,42 @@ WorkflowDeclaration repairDispatch()
 }
 } // namespace
 
+QString repairFaultsHtml(const WorkflowList &list, int sourceRow)
+{
+    const struct
+    {
+        const char16_t *heading;
+        const char16_t *field;
+        const char16_t *colour;
+    } sections[] = { { u"报称故障：", u"trouble", u"#ff0000" }, { u"检测故障：", u"checktrouble", u"#0000ff" },
+        { u"维修措施：", u"repairmeasure", u"#008000" }, { u"质检处理：", u"qcremark", u"#804000" } };
+    QString html;
+    for (const auto &section : sections) {
+        const QString text = list.rowText(sourceRow, QStringView(section.field).toString()).toHtmlEscaped();
+        html += u"<p><b><font color=\""_s + QStringView(section.colour).toString() + u"\">"_s
+            + QStringView(section.heading).toString() + u"</font></b><br>"_s + QString(text).replace(u"\n"_s, u"<br>"_s)
+            + u"</p>"_s;
+    }
+    return html;
+}
+
+void viewSelectedRepair(WorkflowList &list)
+{
+    const int row = list.ListView1->currentSourceRow();
+    if (row < 0 || list.rowText(row, u"repairid"_s).isEmpty())
+        return;
+    TForm_RP_Detail1 viewer(&list);
+    viewer.BillId = list.billId(row);
+    viewer.exec();
+}
+
+void printRepairSheet(WorkflowList &list, int kind)
+{
+    // 维修凭证 per bill, 维修凭证(批量) per bill by its code, 派工单 per bill, 派工单(批量) one of all.
+    static const int flags[] = { 0, 2, 0, 1 };
+    list.PrintWorkOrderSheets(flags[kind], 500 + kind);
+}
+
 TForm_RP_Control::TForm_RP_Control(QWidget *owner) : WorkflowList(repairDispatch(), owner)
 {
     BitBtn1 = addActionButton("BitBtn1", u"修改单据"_s);
@@ -96,21 +141,7 @@ ConditionDialog *TForm_RP_Control::makeConditionDialog()
 
 QString TForm_RP_Control::tabHtml(const WorkflowTab &, int sourceRow) const
 {
-    const struct
-    {
-        const char16_t *heading;
-        const char16_t *field;
-        const char16_t *colour;
-    } sections[] = { { u"报称故障：", u"trouble", u"#ff0000" }, { u"检测故障：", u"checktrouble", u"#0000ff" },
-        { u"维修措施：", u"repairmeasure", u"#008000" }, { u"质检处理：", u"qcremark", u"#804000" } };
-    QString html;
-    for (const auto &section : sections) {
-        const QString text = rowText(sourceRow, QStringView(section.field).toString()).toHtmlEscaped();
-        html += u"<p><b><font color=\""_s + QStringView(section.colour).toString() + u"\">"_s
-            + QStringView(section.heading).toString() + u"</font></b><br>"_s + QString(text).replace(u"\n"_s, u"<br>"_s)
-            + u"</p>"_s;
-    }
-    return html;
+    return repairFaultsHtml(*this, sourceRow);
 }
 
 void TForm_RP_Control::BitBtn4Click()
@@ -173,18 +204,5 @@ void TForm_RP_Control::N4Click()
 
 void TForm_RP_Control::print(int kind)
 {
-    switch (kind) {
-    case 0:
-        PrintWorkOrderSheets(0, 500);
-        return;
-    case 1:
-        for (const int sourceRow : chosenRows())
-            runPrint(0, rowText(sourceRow, u"billcode"_s), 501);
-        return;
-    case 2:
-        PrintWorkOrderSheets(0, 502);
-        return;
-    default:
-        PrintWorkOrderSheets(1, 503);
-    }
+    printRepairSheet(*this, kind);
 }

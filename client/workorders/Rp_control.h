@@ -37,3 +37,15 @@ private:
     // The SET text of a quality check of a row: the verdict and the new entry before the earlier ones.
     QString qualityCheckSet(int sourceRow, bool passed, const QString &remark) const;
 };
+
+// The 26 quick-search modes of the repair lists, 显示全部 last.
+QList<SearchMode> repairSearchModes();
+
+// The fault texts of a repair row (reported, found, measure, quality check) as rich text.
+QString repairFaultsHtml(const WorkflowList &list, int sourceRow);
+
+// 维修明细: the selected repair bill of a list in the read-only viewer; nothing without a selected row.
+void viewSelectedRepair(WorkflowList &list);
+
+// The prints of a repair list's print menu: 维修凭证 (0), 维修凭证(批量) (1), 派工单 (2), 派工单(批量) (3).
+void printRepairSheet(WorkflowList &list, int kind);

@@ -25,7 +25,8 @@ View detailView(const char *name, std::vector<Column> own, const char *select)
 
 // A work order's head as its lists, the customer history and the advanced query read it: the key, the columns
 // both kinds share, the kind's own (with the names of its class and its mode), then the names of what it refers to.
-View workOrderView(const char *name, const char *key, std::vector<Column> own, const char *select)
+View workOrderView(
+    const char *name, const char *key, std::vector<Column> own, const char *select, const char *sqliteSelect = nullptr)
 {
     std::vector<Column> columns { { key, Integer, "NOT NULL" } };
     for (const char *head : { "billcode", "linkman", "phone", "adr", "remark", "goodsmodal", "sn1", "sn2", "shopno",
@@ -41,7 +42,7 @@ View workOrderView(const char *name, const char *key, std::vector<Column> own, c
         columns.push_back({ head, Date });
     for (const char *head : { "timelimit", "road", "performancepoint", "othercostamt", "c_totalamt", "c_serviceamt",
              "c_goodsamt", "c_otheramt", "c_payamt", "c_discamt", "p_totalamt", "p_serviceamt", "p_goodsamt",
-             "p_otheramt", "p_roadsubsidyamt", "p_carfareamt", "p_discamt", "i_totalamt" })
+             "p_otheramt", "p_roadsubsidyamt", "p_carfareamt", "p_discamt", "i_totalamt", "profitamt" })
         columns.push_back({ head, Amount });
     for (const char *head :
         { "qced", "needvisit", "visited", "deliveryed", "c_chargeflag", "p_chargeflag", "i_chargeflag" })
@@ -54,7 +55,7 @@ View workOrderView(const char *name, const char *key, std::vector<Column> own, c
              "by_empcode", "by_source", "by_needvisit" })
         columns.push_back({ names, Text });
     columns.push_back({ "by_customerbalance", Amount });
-    return { name, std::move(columns), select, Grant::anyone(), nullptr, workOrderScope(key),
+    return { name, std::move(columns), select, Grant::anyone(), sqliteSelect, workOrderScope(key),
         { { { u"by_customerbalance"_s }, partnerBalanceReaders() } } };
 }
 
@@ -68,6 +69,7 @@ View workOrderView(const char *name, const char *key, std::vector<Column> own, c
     "a.c_chargedate, a.p_chargedate, a.i_chargedate, a.timelimit, a.road, a.performancepoint, a.othercostamt, "        \
     "a.c_totalamt, a.c_serviceamt, a.c_goodsamt, a.c_otheramt, a.c_payamt, a.c_discamt, a.p_totalamt, "                \
     "a.p_serviceamt, a.p_goodsamt, a.p_otheramt, a.p_roadsubsidyamt, a.p_carfareamt, a.p_discamt, a.i_totalamt, "      \
+    "a.profitamt, "                                                                                                    \
     "a.qced, a.needvisit, a.visited, a.deliveryed, a.c_chargeflag, a.p_chargeflag, a.i_chargeflag"
 
 // The names of workOrderView, in its order, and the joins they come from.
@@ -85,6 +87,16 @@ View workOrderView(const char *name, const char *key, std::vector<Column> own, c
     "LEFT JOIN aa_company i ON a.infoid = i.companyid LEFT JOIN aa_department d ON a.departmentid = d.departmentid "   \
     "LEFT JOIN aa_staff m ON a.salesmanid = m.staffid LEFT JOIN aa_staff e ON a.empid = e.staffid "                    \
     "LEFT JOIN aa_source u ON a.sourceid = u.sourceid"
+
+// The repair orders' select; `chargeStart` is the first day of the maker's settlement (completion plus the brand's
+// settlement period), which each backend computes in its own way.
+#define VELTRA_REPAIR_SELECT(chargeStart)                                                                              \
+    "SELECT a.repairid, " VELTRA_WORK_ORDER_HEAD ", a.needqc, a.repeatrepair, a.repairmodeid, a.trouble, "             \
+    "a.checktrouble, a.repairmeasure, a.repairenddate, a.repairendremark, a.backamt, a.needdelivery, "                 \
+    "CASE a.billtype WHEN 0 THEN '保外' WHEN 1 THEN '保内' WHEN 2 THEN '售前' ELSE '免费' END, "               \
+    "CASE WHEN a.needqc <> 0 THEN '是' ELSE '' END, r.name, r.namecode, a.strongcharge, " chargeStart                  \
+    ", CASE WHEN a.needdelivery <> 0 THEN '是' ELSE '' END, " VELTRA_WORK_ORDER_NAMES                                  \
+    " FROM rp_repair a " VELTRA_WORK_ORDER_JOINS " LEFT JOIN aa_repairmode r ON a.repairmodeid = r.repairmodeid"
 } // namespace
 
 std::vector<View> workOrderViews()
@@ -106,13 +118,14 @@ std::vector<View> workOrderViews()
                 { "by_needqc", Text },
                 { "by_repairmode", Text },
                 { "by_repairmodecode", Text },
+                { "strongcharge", Flag },
+                { "by_chargestart", Date }, // completion plus the brand's settlement period
+                { "by_needdelivery", Text },
             },
-            "SELECT a.repairid, " VELTRA_WORK_ORDER_HEAD ", a.needqc, a.repeatrepair, a.repairmodeid, a.trouble, "
-            "a.checktrouble, a.repairmeasure, a.repairenddate, a.repairendremark, a.backamt, a.needdelivery, "
-            "CASE a.billtype WHEN 0 THEN '保外' WHEN 1 THEN '保内' WHEN 2 THEN '售前' ELSE '免费' END, "
-            "CASE WHEN a.needqc <> 0 THEN '是' ELSE '' END, r.name, r.namecode, " VELTRA_WORK_ORDER_NAMES
-            " FROM rp_repair a " VELTRA_WORK_ORDER_JOINS
-            " LEFT JOIN aa_repairmode r ON a.repairmodeid = r.repairmodeid"),
+            VELTRA_REPAIR_SELECT("CASE WHEN a.enddate IS NULL OR a.enddate = '' THEN NULL ELSE "
+                                 "to_char(CAST(substr(a.enddate, 1, 10) AS date) + coalesce(b.chargetimes, 0), "
+                                 "'YYYY-MM-DD') END"),
+            VELTRA_REPAIR_SELECT("date(substr(a.enddate, 1, 10), '+' || coalesce(b.chargetimes, 0) || ' days')")),
         workOrderView("v_is_install", "installid",
             {
                 { "installmodeid", Integer },
@@ -201,6 +214,28 @@ std::vector<View> workOrderViews()
             "SELECT a.worklogdetailid, a.installid, a.repairid, a.billdate, a.staffid, a.content, a.starttime, "
             "a.endtime, a.remark, s.name, s.tablecode, substr(a.starttime, 12, 5), substr(a.endtime, 12, 5) "
             "FROM ir_worklogdetail a LEFT JOIN aa_staff s ON a.staffid = s.staffid"),
+        // The return visits of the bills (billtype 0 delivery, 1 installation, 2 repair) with their visitor's and
+        // department's names, as the settlement lists show them.
+        { "v_vi_visit",
+            {
+                { "visitid", Integer, "NOT NULL" },
+                { "billtype", Integer },
+                { "referbillid", Integer },
+                { "billcode", Text },
+                { "billdate", Date },
+                { "billstate", Integer },
+                { "departmentid", Integer },
+                { "visitmanid", Integer },
+                { "content", Text },
+                { "remark", Text },
+                { "by_department", Text },
+                { "by_visitman", Text },
+            },
+            "SELECT a.visitid, a.billtype, a.referbillid, a.billcode, a.billdate, a.billstate, a.departmentid, "
+            "a.visitmanid, a.content, a.remark, d.name, m.name FROM vi_visit a "
+            "LEFT JOIN aa_department d ON a.departmentid = d.departmentid "
+            "LEFT JOIN aa_staff m ON a.visitmanid = m.staffid",
+            Grant::anyone(), nullptr, {}, {}, "vi_visit" },
     };
 }
 
@@ -208,5 +243,6 @@ std::vector<View> workOrderViews()
 #undef VELTRA_WORK_ORDER_HEAD
 #undef VELTRA_WORK_ORDER_NAMES
 #undef VELTRA_WORK_ORDER_JOINS
+#undef VELTRA_REPAIR_SELECT
 
 } // namespace SchemaDeclaration

@@ -28,3 +28,23 @@ QString ledgerFaults(Database &set)
     }
     return {};
 }
+
+QString partnerTotalFaults(Database &set)
+{
+    const DataSet partners = set.select(
+        u"SELECT c.companyid, c.ar, c.ap, c.balance, coalesce(i.ar, 0), coalesce(i.ap, 0) FROM aa_company c LEFT JOIN "
+        "(SELECT companyid, sum(CASE WHEN billtype = 0 THEN totalamt - referamt ELSE 0 END) AS ar, "
+        "sum(CASE WHEN billtype = 1 THEN totalamt - referamt ELSE 0 END) AS ap FROM ac_counteract GROUP BY companyid) "
+        "i ON i.companyid = c.companyid"_s,
+        {},
+        { {}, ResultColumn::amount(), ResultColumn::amount(), ResultColumn::amount(), ResultColumn::amount(),
+            ResultColumn::amount() });
+    for (int r = 0; r < partners.rowCount(); ++r) {
+        const auto amount = [&](int column) { return partners.value(r, column).value<Money>(); };
+        if (amount(1) != amount(4) || amount(2) != amount(5) || amount(3) != amount(4) - amount(5))
+            return u"partner %1: ar/ap/balance %2/%3/%4, items %5/%6"_s.arg(partners.value(r, 0).toString(),
+                amount(1).toString(), amount(2).toString(), amount(3).toString(), amount(4).toString(),
+                amount(5).toString());
+    }
+    return {};
+}

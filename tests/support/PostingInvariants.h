@@ -9,3 +9,5 @@
 // Stock per place against its ledger rows (and never below zero), and audited hand-made in/out bills against their
 // rows (every line posted once, pending bills none).
 QString ledgerFaults(Database &set);
+// Every partner's receivable, payable and balance against the open amounts of his open items.
+QString partnerTotalFaults(Database &set);

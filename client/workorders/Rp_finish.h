@@ -1,0 +1,28 @@
+#pragma once
+
+#include "templates/WorkflowList.h"
+
+// 维修审核: the repair orders in audit (state 2) on the work-order list template: passed (closed) or sent back to
+// settlement, their commission and reward/penalty lines corrected, the bill viewed. Nothing is printed here.
+class TForm_RP_Finish : public WorkflowList
+{
+    Q_OBJECT
+
+public:
+    explicit TForm_RP_Finish(QWidget *owner = nullptr);
+
+    QToolButton *BitBtn1; // 审核通过
+    QToolButton *BitBtn3; // 修改提成奖惩
+    QAction *N5; // 返回结算
+    QAction *N10; // 维修明细
+
+    void BitBtn1Click();
+    void N5Click();
+    void BitBtn3Click();
+    void N10Click();
+
+protected:
+    ConditionDialog *makeConditionDialog() override;
+    QString tabHtml(const WorkflowTab &tab, int sourceRow) const override;
+    void rowDoubleClicked() override { N10Click(); }
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "templates/WorkflowList.h"
+
+// 维修查询: repair orders of every state in a period (today, this month, in progress, closed, all) on the
+// work-order list template: the audit of a closed bill reversed, the bill viewed, its pictures, the export and the
+// four prints of the dispatch list. No detail tabs, no flags.
+class TForm_RP_Query1 : public WorkflowList
+{
+    Q_OBJECT
+
+public:
+    explicit TForm_RP_Query1(QWidget *owner = nullptr);
+
+    QComboBox *ComboBox2; // the period
+    QAction *N8; // 反审核
+    QAction *N11; // 图片管理
+    QAction *N10; // 维修明细
+    QAction *Excel1; // 导出Excel
+
+    // The where text of the period box's text alone, and what a quick search appends for it.
+    static QString periodCondition(const QString &period);
+    void N8Click();
+    void N11Click();
+    void Excel1Click();
+
+protected:
+    ConditionDialog *makeConditionDialog() override;
+    QString searchCondition(const QString &text) const override;
+    QString showAllCondition() const override;
+    void rowDoubleClicked() override;
+
+private:
+    void periodChosen();
+};
