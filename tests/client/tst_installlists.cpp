@@ -9,6 +9,7 @@
 #include "core/StaffPicking.h"
 #include "customers/LaterForms.h"
 #include "kit/PanelStatusBar.h"
+#include "workorders/Ir_charge_c.h"
 #include "workorders/Ir_dispatch.h"
 #include "workorders/Is_charge.h"
 #include "workorders/Is_control.h"
@@ -105,6 +106,7 @@ private Q_SLOTS:
     void settlementFlagColours();
     void reversalsKeepTheRowsAndReadThemAgain();
     void customerSheetsPrintByBatch();
+    void outOfWarrantySettlesOneCustomersBillsInOneBatch();
     void dispatchSheetsPrintByBill();
     void commissionEditorRefreshesTheShownLines();
     void doubleClickOpensTheViewer_data();
@@ -507,6 +509,66 @@ void InstallListsTest::customerSheetsPrintByBatch()
     QCOMPARE(
         static_cast<NotedPrints<TForm_IS_Charge> *>(list.get())->prints, (QStringList { u"7||602"_s, u"7||602"_s }));
     QCOMPARE(failures.trimmed(), u"AZ0002：保外未结算！"_s);
+}
+
+// Two ticked bills of one customer settle under one batch: both rows are read again and carry it, and 客户结算单
+// prints the batch's sheet for each; bills of two customers open no dialog.
+void InstallListsTest::outOfWarrantySettlesOneCustomersBillsInOneBatch()
+{
+    for (const QString &table : { u"ac_chargedetail"_s, u"ac_charge"_s, u"ac_counteract"_s, u"ir_batchcharge"_s })
+        ClientFixture::exec(*m_server, u"DELETE FROM "_s + table);
+    for (int partner : { 9101, 9102 }) {
+        ClientFixture::exec(*m_server,
+            u"INSERT INTO aa_company (companyid, tablecode, name, customer) SELECT ?, ?, ?, 1 WHERE NOT EXISTS "
+            "(SELECT 1 FROM aa_company WHERE companyid = ?)"_s,
+            { partner, u"P%1"_s.arg(partner), u"客户%1"_s.arg(partner), partner });
+    }
+    ClientFixture::exec(*m_server,
+        u"INSERT INTO aa_chargeaccount (chargeaccountid, name, typeflag) SELECT 9101, '现金', 0 WHERE NOT EXISTS "
+        "(SELECT 1 FROM aa_chargeaccount WHERE chargeaccountid = 9101)"_s);
+    ClientFixture::exec(*m_server,
+        u"INSERT INTO aa_chargetype (chargetypeid, name, chargeaccountid, autoflag) SELECT 9101, '现金', 9101, 1 "
+        "WHERE NOT EXISTS (SELECT 1 FROM aa_chargetype WHERE chargetypeid = 9101)"_s);
+    addInstall(1, 1, u", customerid"_s, { 9101 });
+    addInstall(2, 1, u", customerid"_s, { 9101 });
+    addInstall(3, 1, u", customerid"_s, { 9102 });
+    auto list = shownList(u"charge"_s);
+    auto *charge = static_cast<NotedPrints<TForm_IS_Charge> *>(list.get());
+    list->ListView1->setTicked(0, true); // AZ0003
+    list->ListView1->setTicked(1, true); // AZ0002
+    {
+        ModalAnswers refusal;
+        refusal.answerMessage();
+        charge->BitBtn2->click();
+        QTRY_VERIFY(refusal.allAnswered());
+        QCOMPARE(refusal.messages(),
+            QStringList { u"保外结算一次只能结算【同一客户】的单笔单据或多笔单据，请仔细核对客户信息！"_s });
+    }
+    list->ListView1->setTicked(0, false);
+    list->ListView1->setTicked(2, true); // AZ0001
+    ModalAnswers answers;
+    answers.add([](QWidget *window) {
+        auto *dialog = qobject_cast<TForm_IR_Charge_C *>(window);
+        QVERIFY(dialog);
+        QCOMPARE(dialog->Mode, 0);
+        QCOMPARE(dialog->CustomerId, 9101);
+        QCOMPARE(dialog->DBGridEh2->count(), 2);
+        dialog->chooseChargeType(9101, u"现金"_s);
+        dialog->BitBtn1->click();
+    });
+    charge->BitBtn2->click();
+    QTRY_VERIFY(answers.allAnswered());
+    QVERIFY2(answers.unexpected().isEmpty(), qPrintable(answers.unexpected().join(u", "_s)));
+    const DataSet bills = stored(u"SELECT batchchargeid, c_chargeflag FROM is_install ORDER BY installid"_s);
+    const int batch = bills.value(0, 0).toInt();
+    QVERIFY(batch > 0);
+    QCOMPARE(bills.value(1, 0).toInt(), batch);
+    QCOMPARE(bills.value(2, 0).toInt(), 0);
+    QCOMPARE(list->rowText(list->ListView1->sourceRow(1), u"batchchargeid"_s).toInt(), batch);
+    QCOMPARE(list->rowText(list->ListView1->sourceRow(2), u"batchchargeid"_s).toInt(), batch);
+    QVERIFY(listFlagOn(list->ListView1->rows()->value(list->ListView1->sourceRow(1), u"c_chargeflag"_s)));
+    charge->MenuItem1Click();
+    QCOMPARE(charge->prints, (QStringList { u"%1||602"_s.arg(batch), u"%1||602"_s.arg(batch) }));
 }
 
 // 派工单 prints once per chosen bill, 派工单(批量) once for all of them, in list order.
