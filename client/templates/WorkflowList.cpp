@@ -177,7 +177,6 @@ void WorkflowList::buildTabs()
         }
     }
     PageControl1->setCurrentIndex(m_declaration.shownTab);
-    PageControl1->setVisible(!m_declaration.tabs.isEmpty());
     PageControl1->setMinimumHeight(120);
     connect(PageControl1, &QTabWidget::currentChanged, this, &WorkflowList::LoadSelectedDetails);
 }
@@ -331,7 +330,7 @@ QString WorkflowList::searchCondition(const QString &text) const
     const QString condition = quoted.isEmpty()
         ? u" 1=1"_s
         : m_declaration.searchModes.value(ComboBox1->currentIndex()).condition.arg(quoted);
-    return condition + searchSuffix();
+    return condition + m_declaration.stateSuffix;
 }
 
 void WorkflowList::quickSearch()

@@ -149,8 +149,6 @@ protected:
     std::optional<PageCounts> fetchCounts(int page, const QString &where) override;
     QString searchCondition(const QString &text) const override;
     QString shownCondition() const override { return m_declaration.shownCondition; }
-    // After every quick search: the declaration's state condition, unless the list narrows by more than its state.
-    virtual QString searchSuffix() const { return m_declaration.stateSuffix; }
     // What 显示全部 in the mode box lists.
     virtual QString showAllCondition() const { return m_declaration.resetCondition; }
     int pageSizeOfList() const override;

@@ -1,5 +1,8 @@
 #include "workorders/Is_charge.h"
 
+#include "workorders/Ir_charge_c.h"
+#include "workorders/Ir_charge_i.h"
+#include "workorders/Ir_charge_p.h"
 #include "workorders/Is_groupcondition.h"
 #include "workorders/WorkOrderLists.h"
 
@@ -62,6 +65,9 @@ constexpr Reversal reversals[] = { { 5, "N14", u"保外反结算", u"1100105" },
 
 TForm_IS_Charge::TForm_IS_Charge(QWidget *owner) : WorkflowList(installSettlement(), owner)
 {
+    BitBtn2 = addActionButton("BitBtn2", u"保外结算"_s);
+    BitBtn3 = addActionButton("BitBtn3", u"保内结算"_s);
+    BitBtn5 = addActionButton("BitBtn5", u"信息费结算"_s);
     BitBtn4 = addActionButton("BitBtn4", u"转入审核"_s);
     QList<QAction *> items;
     for (const Reversal &reversal : reversals) {
@@ -76,6 +82,9 @@ TForm_IS_Charge::TForm_IS_Charge(QWidget *owner) : WorkflowList(installSettlemen
     N4 = addListItem("N4", u"返回调度"_s);
     N17 = addListItem("N17", u"安装明细"_s);
     connect(addPrintItem("MenuItem1", u"客户结算单"_s), &QAction::triggered, this, &TForm_IS_Charge::MenuItem1Click);
+    connect(BitBtn2, &QToolButton::clicked, this, &TForm_IS_Charge::BitBtn2Click);
+    connect(BitBtn3, &QToolButton::clicked, this, &TForm_IS_Charge::BitBtn3Click);
+    connect(BitBtn5, &QToolButton::clicked, this, &TForm_IS_Charge::BitBtn5Click);
     connect(BitBtn4, &QToolButton::clicked, this, &TForm_IS_Charge::BitBtn4Click);
     connect(N4, &QAction::triggered, this, &TForm_IS_Charge::N4Click);
     connect(N17, &QAction::triggered, this, [this] { viewInstallBill(*this); });
@@ -89,6 +98,34 @@ ConditionDialog *TForm_IS_Charge::makeConditionDialog()
 void TForm_IS_Charge::rowDoubleClicked()
 {
     viewInstallBill(*this);
+}
+
+void TForm_IS_Charge::BitBtn2Click()
+{
+    if (ListView1->count() == 0 || !allowed(u"1100104"_s, u"保外结算"_s))
+        return;
+    const std::optional<int> customer = chosenCustomer(*this);
+    if (!customer)
+        return;
+    TForm_IR_Charge_C dialog(this);
+    dialog.CustomerId = *customer;
+    settleChosen(*this, dialog, WorkOrderKind::Installation);
+}
+
+void TForm_IS_Charge::BitBtn3Click()
+{
+    if (ListView1->count() == 0 || !allowed(u"1100106"_s, u"保内结算"_s))
+        return;
+    TForm_IR_Charge_P dialog(this);
+    settleChosen(*this, dialog, WorkOrderKind::Installation);
+}
+
+void TForm_IS_Charge::BitBtn5Click()
+{
+    if (ListView1->count() == 0 || !allowed(u"1100108"_s, u"信息费结算"_s))
+        return;
+    TForm_IR_Charge_I dialog(this);
+    settleChosen(*this, dialog, WorkOrderKind::Installation);
 }
 
 void TForm_IS_Charge::BitBtn4Click()

@@ -11,6 +11,9 @@ class TForm_IS_Charge : public WorkflowList
 public:
     explicit TForm_IS_Charge(QWidget *owner = nullptr);
 
+    QToolButton *BitBtn2; // 保外结算
+    QToolButton *BitBtn3; // 保内结算
+    QToolButton *BitBtn5; // 信息费结算
     QToolButton *BitBtn4; // 转入审核
     QAction *N14; // 保外反结算
     QAction *N15; // 保内反结算
@@ -19,6 +22,10 @@ public:
     QAction *N4; // 返回调度
     QAction *N17; // 安装明细
 
+    // 保外结算 of one customer's chosen bills, 保内结算 and 信息费结算 through their dialogs.
+    void BitBtn2Click();
+    void BitBtn3Click();
+    void BitBtn5Click();
     void BitBtn4Click();
     void N4Click();
     // A reversal over the chosen bills (5, 6, 7 the three settlements, 18 the visited mark); the rows stay.

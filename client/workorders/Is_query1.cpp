@@ -4,7 +4,6 @@
 #include "workorders/WorkOrderLists.h"
 
 #include "FormParts.h"
-#include "core/SharedFunctions.h"
 #include "goods/Aa_goods.h"
 #include "kit/ListView.h"
 #include "kit/PagedListForm.h"
@@ -41,6 +40,7 @@ WorkflowDeclaration installQuery()
         .searchModes = workOrderSearchModes(installWords()),
         .flags = {},
         .tabs = {}, // the list fills the window
+        .shownTab = -1,
         .rightsModule = u"安装查询"_s,
         .logKind = 10,
         .printRight = u"1300105"_s,
@@ -58,8 +58,12 @@ TForm_IS_Query1::TForm_IS_Query1(QWidget *owner) : WorkflowList(installQuery(), 
     N8 = addListItem("N8", u"反审核"_s);
     N11 = addListItem("N11", u"图片管理"_s);
     N10 = addListItem("N10", u"安装明细"_s);
-    Excel1 = addListItem("Excel1", u"导出Excel"_s);
+    Excel1 = exportAction;
+    Excel1->setObjectName(u"Excel1"_s);
+    AutoResfreshPop1->insertAction(operatorLogAction, Excel1);
     Panel5->hide(); // every action is in the menus
+    Panel17->hide();
+    PageControl1->hide();
     connect(
         addPrintItem("MenuItem9", u"派工单"_s), &QAction::triggered, this, [this] { PrintWorkOrderSheets(0, 600); });
     connect(
@@ -68,7 +72,6 @@ TForm_IS_Query1::TForm_IS_Query1(QWidget *owner) : WorkflowList(installQuery(), 
     connect(N8, &QAction::triggered, this, &TForm_IS_Query1::N8Click);
     connect(N11, &QAction::triggered, this, &TForm_IS_Query1::N11Click);
     connect(N10, &QAction::triggered, this, [this] { viewInstallBill(*this); });
-    connect(Excel1, &QAction::triggered, this, &TForm_IS_Query1::Excel1Click);
 }
 
 QString TForm_IS_Query1::periodCondition() const
@@ -80,9 +83,10 @@ QString TForm_IS_Query1::periodCondition() const
     return periods().constLast().condition;
 }
 
-QString TForm_IS_Query1::searchSuffix() const
+// The chosen mode's condition, kept to the period; 显示全部 lists the period alone.
+QString TForm_IS_Query1::searchCondition(const QString &text) const
 {
-    return u" and "_s + periodCondition();
+    return WorkflowList::searchCondition(text) + u" and "_s + periodCondition();
 }
 
 void TForm_IS_Query1::ComboBox2Change()
@@ -115,8 +119,8 @@ void TForm_IS_Query1::N11Click()
         ShowPictures(1, billId(ListView1->currentSourceRow()));
 }
 
-void TForm_IS_Query1::Excel1Click()
+void TForm_IS_Query1::exportList()
 {
     if (allowed(u"1300106"_s, u"导出"_s))
-        ExportListView(ListView1);
+        WorkflowList::exportList();
 }

@@ -15,11 +15,10 @@ public:
     QAction *N8; // 反审核
     QAction *N11; // 图片管理
     QAction *N10; // 安装明细
-    QAction *Excel1; // 导出Excel
+    QAction *Excel1; // 导出Excel: the kit's export of the list, under its right
 
     void N8Click();
     void N11Click();
-    void Excel1Click();
     void ComboBox2Change();
     // The chosen period's whole condition, and what the quick search puts after its own.
     QString periodCondition() const;
@@ -27,6 +26,7 @@ public:
 protected:
     ConditionDialog *makeConditionDialog() override;
     void rowDoubleClicked() override;
-    QString searchSuffix() const override;
+    void exportList() override;
+    QString searchCondition(const QString &text) const override;
     QString showAllCondition() const override { return periodCondition(); }
 };

@@ -6,6 +6,7 @@
 #include "workorders/Rp_control.h"
 #include "workorders/Rp_delivery1.h"
 #include "workorders/Rp_groupcondition.h"
+#include "workorders/WorkOrderLists.h"
 #include "workorders/WorkOrderRequests.h"
 
 #include "FormParts.h"
@@ -134,11 +135,7 @@ void TForm_RP_Charge::BitBtn1Click()
 
 template<typename Dialog> void TForm_RP_Charge::settle(Dialog &dialog)
 {
-    dialog.Mode = 1;
-    dialog.BillList = this;
-    dialog.exec();
-    if (dialog.Saved)
-        RefreshCheckedRows(1);
+    settleChosen(*this, dialog, WorkOrderKind::Repair);
 }
 
 // The bills of one out-of-warranty settlement must be one customer's.
@@ -146,19 +143,11 @@ void TForm_RP_Charge::BitBtn2Click()
 {
     if (ListView1->count() == 0 || !allowed(u"1600104"_s, u"保外结算"_s))
         return;
-    const QList<int> targets = chosenRows();
-    if (targets.isEmpty())
+    const std::optional<int> customer = chosenCustomer(*this);
+    if (!customer)
         return;
-    const int customer = ListView1->rows()->value(targets.first(), u"customerid"_s).toInt();
-    for (const int sourceRow : targets) {
-        if (ListView1->rows()->value(sourceRow, u"customerid"_s).toInt() != customer) {
-            MessageBoxes::information(
-                this, u"保外结算一次只能结算【同一客户】的单笔单据或多笔单据，请仔细核对客户信息！"_s);
-            return;
-        }
-    }
     TForm_IR_Charge_C dialog(this);
-    dialog.CustomerId = customer;
+    dialog.CustomerId = *customer;
     settle(dialog);
 }
 

@@ -1,11 +1,11 @@
 #include "workorders/WorkOrderForms.h"
 
 #include "shell/FormRegistry.h"
-#include "workorders/Rp_charge.h"
 #include "workorders/Is_charge.h"
 #include "workorders/Is_control.h"
 #include "workorders/Is_finish.h"
 #include "workorders/Is_query1.h"
+#include "workorders/Rp_charge.h"
 #include "workorders/Rp_control.h"
 #include "workorders/Rp_finish.h"
 #include "workorders/Rp_query1.h"

@@ -1,9 +1,11 @@
 #include "workorders/WorkOrderLists.h"
 
+#include "workorders/Ir_charge.h"
 #include "workorders/Ir_dispatch.h"
 
 #include "customers/LaterForms.h"
 
+#include "MessageBoxes.h"
 #include "Money.h"
 #include "kit/DataSetModel.h"
 #include "kit/ListView.h"
@@ -167,4 +169,29 @@ void viewInstallBill(WorkflowList &list)
     TForm_IS_Detail1 viewer(&list);
     viewer.BillId = list.billId(row);
     viewer.exec();
+}
+
+void settleChosen(WorkflowList &list, SettlementDialog &dialog, WorkOrderKind kind)
+{
+    dialog.Mode = int(kind);
+    dialog.BillList = &list;
+    dialog.exec();
+    if (dialog.Saved)
+        list.RefreshCheckedRows(1);
+}
+
+std::optional<int> chosenCustomer(WorkflowList &list)
+{
+    const QList<int> targets = list.chosenRows();
+    if (targets.isEmpty())
+        return std::nullopt;
+    const int customer = list.ListView1->rows()->value(targets.first(), u"customerid"_s).toInt();
+    for (const int sourceRow : targets) {
+        if (list.ListView1->rows()->value(sourceRow, u"customerid"_s).toInt() != customer) {
+            MessageBoxes::information(
+                &list, u"保外结算一次只能结算【同一客户】的单笔单据或多笔单据，请仔细核对客户信息！"_s);
+            return std::nullopt;
+        }
+    }
+    return customer;
 }

@@ -4,6 +4,7 @@
 #include "workorders/WorkOrderRequests.h"
 
 class QDateTime;
+class SettlementDialog;
 
 // What the installation and the repair lists share: their search modes, the dispatch flags and detail tabs, and the
 // actions both kinds of list run the same way.
@@ -42,3 +43,8 @@ void batchDispatch(WorkflowList &list, WorkOrderKind kind);
 const WorkOrderWords &installWords();
 // 安装明细: the selected installation order in its viewer; nothing without a selected row.
 void viewInstallBill(WorkflowList &list);
+// Opens a settlement dialog on the list's chosen bills of this kind; a saved settlement re-reads them.
+void settleChosen(WorkflowList &list, SettlementDialog &dialog, WorkOrderKind kind);
+// 保外结算 settles one customer's bills: the chosen bills' customer; none when nothing is chosen, or when they are
+// several customers' (after the message that says so).
+std::optional<int> chosenCustomer(WorkflowList &list);

@@ -57,7 +57,7 @@ View detailView(const char *name, std::vector<Column> own, const char *select)
     "CASE WHEN a.needqc <> 0 THEN '是' ELSE '' END, " VELTRA_WORK_ORDER_NAME_COLUMNS("r")                             \
     ", a.c_payamt, a.c_discamt, a.p_discamt, a.strongcharge, " chargeStart                                             \
     ", CASE WHEN a.needvisit <> 0 THEN '是' ELSE '' END, CASE WHEN a.needdelivery <> 0 THEN '是' ELSE '' END, "     \
-    "a.profitamt FROM rp_repair a LEFT JOIN aa_repairmode r ON a.repairmodeid = r.repairmodeid "                      \
+    "a.profitamt, a.referbilltype, a.referbillid FROM rp_repair a LEFT JOIN aa_repairmode r ON a.repairmodeid = r.repairmodeid "                      \
     VELTRA_WORK_ORDER_NAMES
 
 // The names columns of a work order's view, after its own: its work mode's named by the kind (by_repairmode, ...).
@@ -176,6 +176,8 @@ std::vector<View> workOrderViews()
                         { "by_needvisit", Text },
                         { "by_needdelivery", Text },
                         { "profitamt", Amount },
+                        { "referbilltype", Integer },
+                        { "referbillid", Integer },
                     })),
             VELTRA_REPAIR_SELECT("CASE WHEN a.enddate IS NULL OR a.enddate = '' THEN NULL ELSE "
                                  "to_char(CAST(substr(a.enddate, 1, 10) AS date) + coalesce(b.chargetimes, 0), "
@@ -268,6 +270,7 @@ std::vector<View> workOrderViews()
                         { "c_discamt", Amount },
                         { "p_discamt", Amount },
                         { "by_needvisit", Text },
+                        { "profitamt", Amount },
                     })),
             "SELECT a.installid, a.billcode, a.billdate, a.billstate, a.billtype, a.customerid, a.opid, a.linkman, "
             "a.phone, a.adr, a.startordertime, a.endordertime, a.sourceid, a.priorityid, a.departmentid, "
@@ -283,7 +286,7 @@ std::vector<View> workOrderViews()
             "CASE a.billstate WHEN 0 THEN '调度' WHEN 1 THEN '结算' WHEN 2 THEN '审核' ELSE '结束' END, "
             "CASE WHEN a.referbilltype = 1 THEN (SELECT h.billcode FROM ss_saledetail l JOIN ss_sale h "
             "ON h.saleid = l.saleid WHERE l.saledetailid = a.referbillid) END, " VELTRA_WORK_ORDER_NAME_COLUMNS("r")
-            ", a.c_payamt, a.c_discamt, a.p_discamt, CASE WHEN a.needvisit <> 0 THEN '是' ELSE '' END "
+            ", a.c_payamt, a.c_discamt, a.p_discamt, CASE WHEN a.needvisit <> 0 THEN '是' ELSE '' END, a.profitamt "
             "FROM is_install a LEFT JOIN aa_installmode r ON a.installmodeid = r.installmodeid " VELTRA_WORK_ORDER_NAMES,
             Grant::anyone(), nullptr, workOrderScope("installid"),
             { { { u"by_customerbalance"_s }, partnerBalanceReaders() } } },

@@ -9,6 +9,7 @@
 #include "core/StaffPicking.h"
 #include "customers/LaterForms.h"
 #include "kit/PanelStatusBar.h"
+#include "workorders/Ir_charge_c.h"
 #include "workorders/Ir_dispatch.h"
 #include "workorders/Is_charge.h"
 #include "workorders/Is_control.h"
@@ -21,10 +22,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
-#include <QDir>
-#include <QFile>
-#include <QFileDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -62,7 +61,8 @@ template<class List> std::unique_ptr<List> shown()
 
 // Runs an action that asks one question (answered 是) and, when `failing`, shows a failure list; the questions
 // asked and the failure text.
-QString answeredWithFailures(const std::function<void()> &action, bool failing, QStringList *questions = nullptr)
+void answeredWithFailures(
+    const std::function<void()> &action, bool failing, QString *failureText = nullptr, QStringList *questions = nullptr)
 {
     ModalAnswers answers;
     answers.answerMessage(QMessageBox::Yes);
@@ -79,7 +79,8 @@ QString answeredWithFailures(const std::function<void()> &action, bool failing, 
     QTRY_VERIFY(answers.allAnswered());
     if (questions)
         *questions = answers.messages();
-    return failures;
+    if (failureText)
+        *failureText = failures;
 }
 } // namespace
 
@@ -105,6 +106,7 @@ private Q_SLOTS:
     void settlementFlagColours();
     void reversalsKeepTheRowsAndReadThemAgain();
     void customerSheetsPrintByBatch();
+    void outOfWarrantySettlesOneCustomersBillsInOneBatch();
     void dispatchSheetsPrintByBill();
     void commissionEditorRefreshesTheShownLines();
     void doubleClickOpensTheViewer_data();
@@ -113,7 +115,6 @@ private Q_SLOTS:
     void queryPeriodsAndSearch_data();
     void queryPeriodsAndSearch();
     void reverseAuditKeepsTheRowsAndTheirTicks();
-    void queryListExportsItsRows();
     void advancedQueryTexts_data();
     void advancedQueryTexts();
     void advancedQueryIsLockedToTheListsState_data();
@@ -143,6 +144,9 @@ void InstallListsTest::init()
     for (const QString &table : { u"ir_techniciandetail"_s, u"ir_worklogdetail"_s, u"ac_dispatchdetail"_s,
              u"is_install"_s, u"aa_stafflvcfg"_s, u"xt_log"_s })
         ClientFixture::exec(*m_server, u"DELETE FROM "_s + table);
+    // The clerk's rights group of the last case.
+    for (const QString &table : { u"aa_staffauthority"_s, u"xt_authoritydetail"_s, u"xt_authority"_s })
+        ClientFixture::exec(*m_server, u"DELETE FROM "_s + table + u" WHERE authorityid = 30"_s);
     m_client.reset(m_server.get());
     QVERIFY(ClientFixture::connectAndLogIn(20, u"pw20"_s));
 }
@@ -281,14 +285,15 @@ void InstallListsTest::stateMovesLeaveRefusedBillsTicked()
     if (state == 1) // 3 - 1 is 2: one back
         ClientFixture::exec(*m_server, u"UPDATE is_install SET billstate = 3 WHERE installid = 2"_s);
     QStringList questions;
-    const QString failures = answeredWithFailures(
+    QString failures;
+    answeredWithFailures(
         [&] {
             if (auto *tool = form->findChild<QToolButton *>(button))
                 tool->click();
             else
                 form->findChild<QAction *>(button)->trigger();
         },
-        true, &questions);
+        true, &failures, &questions);
     QCOMPARE(questions, QStringList { question });
     QCOMPARE(failures.trimmed().count(u'\n'), 0);
     QVERIFY2(failures.startsWith(u"AZ0002："_s), qPrintable(failures));
@@ -422,8 +427,6 @@ void InstallListsTest::refusedRightsShowTheirText()
     m_client.reset(m_server.get());
     QVERIFY(ClientFixture::connectAndLogIn(21, u"pw21"_s));
     std::unique_ptr<WorkflowList> form = shownList(list);
-    if (auto *query = qobject_cast<TForm_IS_Query1 *>(form.get()))
-        Q_EMIT query->ComboBox2->activated(4); // 全部业务
     QCOMPARE(form->ListView1->count(), 1);
     form->ListView1->setCurrentRow(0);
     ModalAnswers answers;
@@ -475,7 +478,8 @@ void InstallListsTest::reversalsKeepTheRowsAndReadThemAgain()
     list->tickAllAction->trigger();
     QVERIFY(listFlagOn(list->ListView1->rows()->value(list->ListView1->sourceRow(0), u"c_chargeflag"_s)));
     ClientFixture::exec(*m_server, u"UPDATE is_install SET c_chargeflag = 0 WHERE installid = 1"_s);
-    const QString failures = answeredWithFailures([&] { list->findChild<QAction *>(u"N14"_s)->trigger(); }, true);
+    QString failures;
+    answeredWithFailures([&] { list->findChild<QAction *>(u"N14"_s)->trigger(); }, true, &failures);
     QVERIFY2(failures.startsWith(u"AZ0001："_s), qPrintable(failures));
     QCOMPARE(ClientFixture::listed(*list->ListView1, u"billcode"_s), (QStringList { u"AZ0002"_s, u"AZ0001"_s }));
     QVERIFY(list->ListView1->ticked(0) && list->ListView1->ticked(1));
@@ -505,6 +509,66 @@ void InstallListsTest::customerSheetsPrintByBatch()
     QCOMPARE(
         static_cast<NotedPrints<TForm_IS_Charge> *>(list.get())->prints, (QStringList { u"7||602"_s, u"7||602"_s }));
     QCOMPARE(failures.trimmed(), u"AZ0002：保外未结算！"_s);
+}
+
+// Two ticked bills of one customer settle under one batch: both rows are read again and carry it, and 客户结算单
+// prints the batch's sheet for each; bills of two customers open no dialog.
+void InstallListsTest::outOfWarrantySettlesOneCustomersBillsInOneBatch()
+{
+    for (const QString &table : { u"ac_chargedetail"_s, u"ac_charge"_s, u"ac_counteract"_s, u"ir_batchcharge"_s })
+        ClientFixture::exec(*m_server, u"DELETE FROM "_s + table);
+    for (int partner : { 9101, 9102 }) {
+        ClientFixture::exec(*m_server,
+            u"INSERT INTO aa_company (companyid, tablecode, name, customer) SELECT ?, ?, ?, 1 WHERE NOT EXISTS "
+            "(SELECT 1 FROM aa_company WHERE companyid = ?)"_s,
+            { partner, u"P%1"_s.arg(partner), u"客户%1"_s.arg(partner), partner });
+    }
+    ClientFixture::exec(*m_server,
+        u"INSERT INTO aa_chargeaccount (chargeaccountid, name, typeflag) SELECT 9101, '现金', 0 WHERE NOT EXISTS "
+        "(SELECT 1 FROM aa_chargeaccount WHERE chargeaccountid = 9101)"_s);
+    ClientFixture::exec(*m_server,
+        u"INSERT INTO aa_chargetype (chargetypeid, name, chargeaccountid, autoflag) SELECT 9101, '现金', 9101, 1 "
+        "WHERE NOT EXISTS (SELECT 1 FROM aa_chargetype WHERE chargetypeid = 9101)"_s);
+    addInstall(1, 1, u", customerid"_s, { 9101 });
+    addInstall(2, 1, u", customerid"_s, { 9101 });
+    addInstall(3, 1, u", customerid"_s, { 9102 });
+    auto list = shownList(u"charge"_s);
+    auto *charge = static_cast<NotedPrints<TForm_IS_Charge> *>(list.get());
+    list->ListView1->setTicked(0, true); // AZ0003
+    list->ListView1->setTicked(1, true); // AZ0002
+    {
+        ModalAnswers refusal;
+        refusal.answerMessage();
+        charge->BitBtn2->click();
+        QTRY_VERIFY(refusal.allAnswered());
+        QCOMPARE(refusal.messages(),
+            QStringList { u"保外结算一次只能结算【同一客户】的单笔单据或多笔单据，请仔细核对客户信息！"_s });
+    }
+    list->ListView1->setTicked(0, false);
+    list->ListView1->setTicked(2, true); // AZ0001
+    ModalAnswers answers;
+    answers.add([](QWidget *window) {
+        auto *dialog = qobject_cast<TForm_IR_Charge_C *>(window);
+        QVERIFY(dialog);
+        QCOMPARE(dialog->Mode, 0);
+        QCOMPARE(dialog->CustomerId, 9101);
+        QCOMPARE(dialog->DBGridEh2->count(), 2);
+        dialog->chooseChargeType(9101, u"现金"_s);
+        dialog->BitBtn1->click();
+    });
+    charge->BitBtn2->click();
+    QTRY_VERIFY(answers.allAnswered());
+    QVERIFY2(answers.unexpected().isEmpty(), qPrintable(answers.unexpected().join(u", "_s)));
+    const DataSet bills = stored(u"SELECT batchchargeid, c_chargeflag FROM is_install ORDER BY installid"_s);
+    const int batch = bills.value(0, 0).toInt();
+    QVERIFY(batch > 0);
+    QCOMPARE(bills.value(1, 0).toInt(), batch);
+    QCOMPARE(bills.value(2, 0).toInt(), 0);
+    QCOMPARE(list->rowText(list->ListView1->sourceRow(1), u"batchchargeid"_s).toInt(), batch);
+    QCOMPARE(list->rowText(list->ListView1->sourceRow(2), u"batchchargeid"_s).toInt(), batch);
+    QVERIFY(listFlagOn(list->ListView1->rows()->value(list->ListView1->sourceRow(1), u"c_chargeflag"_s)));
+    charge->MenuItem1Click();
+    QCOMPARE(charge->prints, (QStringList { u"%1||602"_s.arg(batch), u"%1||602"_s.arg(batch) }));
 }
 
 // 派工单 prints once per chosen bill, 派工单(批量) once for all of them, in list order.
@@ -581,6 +645,7 @@ void InstallListsTest::doubleClickOpensTheViewer()
         viewer->reject();
     });
     const QPoint at = form->ListView1->visualRect(form->ListView1->currentIndex()).center();
+    QTest::mouseClick(form->ListView1->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(form->ListView1->viewport(), Qt::LeftButton, {}, at);
     QTRY_VERIFY(answers.allAnswered());
     QCOMPARE(shownBill, 4);
@@ -596,6 +661,7 @@ void InstallListsTest::queryListOpensOnTodaysBills()
         auto list = shown<TForm_IS_Query1>();
         QCOMPARE(list->ComboBox2->currentText(), u"今日业务"_s);
         QCOMPARE(ClientFixture::listed(*list->ListView1, u"billcode"_s), QStringList { u"AZ0002"_s });
+        list->ComboBox2->setCurrentIndex(4);
         Q_EMIT list->ComboBox2->activated(4);
         QCOMPARE(list->ListView1->count(), 2);
         list->close();
@@ -661,35 +727,14 @@ void InstallListsTest::reverseAuditKeepsTheRowsAndTheirTicks()
     list->ListView1->setTicked(0, true);
     list->ListView1->setTicked(1, true);
     ClientFixture::exec(*m_server, u"UPDATE is_install SET billstate = 1 WHERE installid = 1"_s);
-    const QString failures = answeredWithFailures([&] { list->N8->trigger(); }, true);
+    QString failures;
+    answeredWithFailures([&] { list->N8->trigger(); }, true, &failures);
     QVERIFY2(failures.startsWith(u"AZ0001："_s) && failures.trimmed().count(u'\n') == 0, qPrintable(failures));
     QCOMPARE(stateOf(2), 2);
     QCOMPARE(ClientFixture::listed(*list->ListView1, u"billcode"_s), (QStringList { u"AZ0002"_s, u"AZ0001"_s }));
     QCOMPARE(ClientFixture::listed(*list->ListView1, u"by_billstate"_s).first(), u"审核"_s);
     QVERIFY(list->ListView1->ticked(0) && list->ListView1->ticked(1));
     QCOMPARE(list->TickedCount, 2);
-}
-
-// 导出Excel writes the listed rows to the file the operator names.
-void InstallListsTest::queryListExportsItsRows()
-{
-    addInstall(1, 0);
-    addInstall(2, 3);
-    auto list = shown<TForm_IS_Query1>();
-    const QString path = QDir(m_client.home()).filePath(u"安装查询.csv"_s);
-    ModalAnswers answers;
-    answers.add([&path](QWidget *window) {
-        auto *dialog = qobject_cast<QFileDialog *>(window);
-        QVERIFY(dialog);
-        dialog->selectFile(path);
-        dialog->accept();
-    });
-    list->Excel1->trigger();
-    QTRY_VERIFY(answers.allAnswered());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QString written = QString::fromUtf8(file.readAll());
-    QVERIFY2(written.contains(u"AZ0001"_s) && written.contains(u"AZ0002"_s), qPrintable(written));
 }
 
 void InstallListsTest::advancedQueryTexts_data()
