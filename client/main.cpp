@@ -10,6 +10,7 @@
 #include "repair/RepairForms.h"
 #include "staff/StaffForms.h"
 #include "workorders/WorkOrderForms.h"
+#include "delivery/DeliveryForms.h"
 
 int main(int argc, char **argv)
 {
@@ -23,6 +24,7 @@ int main(int argc, char **argv)
     registerRepairForms();
     registerStaffForms();
     registerWorkOrderForms();
+    registerDeliveryForms();
     ClientStartup::setMainWindowFactory([] { return std::make_unique<TForm_main>(); });
     return ClientStartup::WinMain(argc, argv);
 }

@@ -261,10 +261,14 @@ void WorkflowList::LoadGridColumns(int grid)
     const WorkflowTab &tab = m_declaration.tabs.at(grid - 1);
     if (tab.kind != WorkflowTab::Kind::Lines)
         return;
-    const QString fields = loadGridColumns(
-        tabList(tab.objectName), tab.gridName, { m_declaration.keyField, tab.lineKey }, m_layouts[grid]);
     m_tabFields.resize(m_declaration.tabs.size());
-    m_tabFields[grid - 1] = fields;
+    if (tab.gridName.isEmpty()) {
+        tabList(tab.objectName)->setColumns(tab.columns);
+        m_tabFields[grid - 1] = u"*"_s;
+    } else {
+        m_tabFields[grid - 1] = loadGridColumns(
+            tabList(tab.objectName), tab.gridName, { tab.owner(m_declaration.keyField), tab.lineKey }, m_layouts[grid]);
+    }
     paintTemplateRows(tabList(tab.objectName));
 }
 
@@ -319,7 +323,7 @@ void WorkflowList::quickSearch()
 void WorkflowList::modeChosen(int index)
 {
     if (index == ComboBox1->count() - 1)
-        loadFirstPage(m_declaration.resetCondition);
+        loadFirstPage(resetCondition());
     Edit1->setFocus();
 }
 
@@ -384,7 +388,8 @@ void WorkflowList::LoadSelectedDetails()
 void WorkflowList::loadLines(int tab)
 {
     const WorkflowTab &lines = m_declaration.tabs.at(tab);
-    const QString where = m_declaration.keyField + u'=' + QString::number(SelectedBillId);
+    const QString where
+        = lines.linesFilter + lines.owner(m_declaration.keyField) + u'=' + QString::number(SelectedBillId);
     const std::optional<DataSet> rows
         = queryRows({ 0, lines.view, m_tabFields.value(tab), lines.lineKey + u" asc"_s, 1, where });
     if (!rows)

@@ -35,6 +35,13 @@ struct WorkflowTab
     QString gridName {}; // Lines: the layout's grid, its view, its own key and the order of its lines
     QString view {};
     QString lineKey {};
+    // Lines: the field naming the bill (the bill's key when empty) and a condition before it, e.g. "billtype=0 and "
+    QString ownerField {};
+    QString linesFilter {};
+    // Lines without a layout (no grid name): fixed columns over every field of the view.
+    QList<ListColumn> columns {};
+
+    QString owner(const QString &keyField) const { return ownerField.isEmpty() ? keyField : ownerField; }
 };
 
 // What a work-order list is: everything its instances differ in besides their hooks.
@@ -141,6 +148,8 @@ protected:
     std::optional<PageCounts> fetchCounts(int page, const QString &where) override;
     QString searchCondition(const QString &text) const override;
     QString shownCondition() const override { return m_declaration.shownCondition; }
+    // The condition of 显示全部 chosen in the mode box.
+    virtual QString resetCondition() const { return m_declaration.resetCondition; }
     int pageSizeOfList() const override;
     void ListView1ColumnClick(int column) override;
     void showEvent(QShowEvent *event) override;
