@@ -7,6 +7,8 @@
 #include "ModalAnswers.h"
 #include "TestRegistry.h"
 #include "core/Aa_showbillinfo.h"
+#include "core/LookupFrame.h"
+#include "core/LookupHost.h"
 #include "customers/Ex_detail1.h"
 #include "delivery/Ex_charge.h"
 #include "delivery/Ex_charge_edit1.h"
@@ -49,9 +51,27 @@ protected:
     }
 };
 
+QVariant money(const char *text)
+{
+    return QVariant::fromValue(*Money::parse(QString::fromLatin1(text)));
+}
+
 QString code(int id)
 {
     return u"PS%1"_s.arg(id, 4, 10, QChar(u'0'));
+}
+
+// Presses a list's button or menu item by its name; of two items of one name (the paged list's own 反选 and 导出Excel
+// are N13 and N8) the list's own, made last.
+void press(QWidget &list, const QString &control)
+{
+    if (auto *button = list.findChild<QToolButton *>(control)) {
+        button->click();
+        return;
+    }
+    const QList<QAction *> items = list.findChildren<QAction *>(control);
+    QVERIFY(!items.isEmpty());
+    items.last()->trigger();
 }
 
 std::unique_ptr<DeliveryList> listOf(const QString &form)
@@ -143,9 +163,10 @@ int DeliveryListsTest::addBill(int id, int state, const QString &columns, const 
     const QString today = QDateTime::currentDateTime().toString(u"yyyy-MM-dd hh:mm:ss"_s);
     ClientFixture::exec(*m_server,
         u"INSERT INTO ex_express (expressid, billcode, billdate, billstate, billtype, customerid, linkman, "
-        "chargeshopid, shopamt, deliveryid, deliveryamt%1) VALUES (?, ?, ?, ?, 0, 81, ?, ?, 12.5, ?, 8%2)"_s.arg(
+        "chargeshopid, shopamt, deliveryid, deliveryamt%1) VALUES (?, ?, ?, ?, 0, 81, ?, ?, ?, ?, ?%2)"_s.arg(
             columns, marks),
-        QVariantList { id, code(id), today, state, u"联系人%1"_s.arg(id), shop, carrier } + values);
+        QVariantList { id, code(id), today, state, u"联系人%1"_s.arg(id), shop, money("12.5"), carrier, money("8") }
+            + values);
     return id;
 }
 
@@ -227,10 +248,7 @@ void DeliveryListsTest::stateOperationsActOnTheChosenBills()
         failures = shown->Memo1->toPlainText();
         shown->accept();
     });
-    if (auto *button = list->findChild<QToolButton *>(control))
-        button->click();
-    else
-        list->findChild<QAction *>(control)->trigger();
+    press(*list, control);
     QTRY_VERIFY(answers.allAnswered());
     QCOMPARE(answers.messages(), QStringList { question });
     QVERIFY2(failures.startsWith(code(2) + u"："_s) && failures.trimmed().count(u'\n') == 0, qPrintable(failures));
@@ -238,7 +256,7 @@ void DeliveryListsTest::stateOperationsActOnTheChosenBills()
     QCOMPARE(stateOf(1), from);
     const bool keeps = form == u"配送查询"_s;
     QCOMPARE(ClientFixture::listed(*list->ListView1, u"billcode"_s),
-        keeps ? QStringList { code(3), code(2), code(1) } : QStringList { code(2), code(1) });
+        (keeps ? QStringList { code(3), code(2), code(1) } : QStringList { code(2), code(1) }));
     QCOMPARE(list->TickedCount, keeps ? 2 : 1);
     if (keeps)
         QCOMPARE(list->ListView1->rows()->value(0, u"billstate"_s).toInt(), to);
@@ -294,7 +312,7 @@ void DeliveryListsTest::settlementsAndReversalsStayListed()
     list->ListView1->setTicked(1, false);
     list->ListView1->setTicked(2, false);
     answers.answerMessage(QMessageBox::Yes);
-    list->findChild<QAction *>(reverse)->trigger();
+    press(*list, reverse);
     QTRY_VERIFY(answers.allAnswered());
     QCOMPARE(answers.messages().last(), u"是否确定反结算？"_s);
     QCOMPARE(stored(u"SELECT %1 FROM ex_express WHERE expressid = 3"_s.arg(flag)).value(0, 0).toInt(), 0);
@@ -418,7 +436,8 @@ void DeliveryListsTest::auditListShowsTheCommissionLines()
     addBill(1, 2);
     ClientFixture::exec(*m_server,
         u"INSERT INTO ac_dispatchdetail (dispatchdetailid, billtype, referbilltype, referbillid, staffid, amt, "
-        "remark) VALUES (1, 0, 3, 1, 71, 5, '提成'), (2, 1, 3, 1, 71, -2, '罚款'), (3, 0, 2, 1, 71, 9, '维修的')"_s);
+        "remark) VALUES (1, 0, 3, 1, 71, ?, '提成'), (2, 1, 3, 1, 71, ?, '罚款'), (3, 0, 2, 1, 71, ?, '维修的')"_s,
+        { money("5"), money("-2"), money("9") });
     auto list = std::make_unique<TForm_EX_Finish>();
     list->show();
     QCOMPARE(ClientFixture::listed(*list->tabList(u"ListView4"_s), u"remark"_s), QStringList { u"提成"_s });
@@ -434,7 +453,8 @@ void DeliveryListsTest::viewerShowsTheBillAndItsParts()
         *m_server, u"INSERT INTO ex_expressmans (expressmansid, expressid, staffid) VALUES (1, 1, 71)"_s);
     ClientFixture::exec(*m_server,
         u"INSERT INTO ac_dispatchdetail (dispatchdetailid, billtype, referbilltype, referbillid, staffid, amt, "
-        "remark) VALUES (1, 0, 3, 1, 71, 5, '提成'), (2, 1, 3, 1, 71, -2, '罚款')"_s);
+        "remark) VALUES (1, 0, 3, 1, 71, ?, '提成'), (2, 1, 3, 1, 71, ?, '罚款')"_s,
+        { money("5"), money("-2") });
     auto list = std::make_unique<Noted<TForm_EX_Query1>>();
     list->show();
     list->ListView1->setCurrentRow(0);
@@ -600,10 +620,7 @@ void DeliveryListsTest::refusedRightsShowTheirText()
     list->ListView1->setCurrentRow(0);
     ModalAnswers answers;
     answers.answerMessage();
-    if (auto *button = list->findChild<QToolButton *>(control))
-        button->click();
-    else
-        list->findChild<QAction *>(control)->trigger();
+    press(*list, control);
     QTRY_VERIFY(answers.allAnswered());
     QCOMPARE(answers.messages(),
         QStringList {

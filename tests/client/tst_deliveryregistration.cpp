@@ -5,6 +5,7 @@
 #include "ClientFixture.h"
 #include "ModalAnswers.h"
 #include "TestRegistry.h"
+#include "core/LookupFrame.h"
 #include "core/LookupHost.h"
 #include "customers/Aa_company_edit1.h"
 #include "delivery/Ex_edit1.h"
@@ -42,6 +43,11 @@ constexpr int saleLine = 7301; // 5 sold, 2 delivered earlier
 constexpr int secondSaleLine = 7302; // 3 sold
 constexpr int returnLine = 7303; // 2 returned
 constexpr int purchaseLine = 7401; // 4 bought
+
+QVariant money(const char *text)
+{
+    return QVariant::fromValue(*Money::parse(QString::fromLatin1(text)));
+}
 
 // Rows as the sales and purchase line pickers hand them back, for the lines given.
 DataSet pickerRows(const QString &lineKey, const QList<std::tuple<int, QString, int, QString, QString>> &lines)
@@ -133,24 +139,27 @@ void DeliveryRegistrationTest::initTestCase()
     exec(u"INSERT INTO ss_sale (saleid, billcode, billdate, billstate, billtype, customerid) VALUES "
          "(7101, 'XS-1', '2026-11-01', 1, 0, ?), (7102, 'XT-1', '2026-11-01', 1, 1, 1)"_s,
         { customer });
-    exec(u"INSERT INTO ss_saledetail (saledetailid, saleid, goodsid, storeid, qty, costprice, deliver, expressqty) "
-         "VALUES (?, 7101, ?, ?, 5, 20, 1, 2), (?, 7101, ?, ?, 3, 20, 1, 0), (?, 7102, ?, ?, 2, 20, 1, 0)"_s,
-        { saleLine, goods, store, secondSaleLine, goods, store, returnLine, goods, store });
+    exec(u"INSERT INTO ss_saledetail (saledetailid, saleid, goodsid, storeid, qty, costprice, deliver) "
+         "VALUES (?, 7101, ?, ?, ?, ?, 1), (?, 7101, ?, ?, ?, ?, 1), (?, 7102, ?, ?, ?, ?, 1)"_s,
+        { saleLine, goods, store, money("5"), money("20"), secondSaleLine, goods, store, money("3"), money("20"),
+            returnLine, goods, store, money("2"), money("20") });
     exec(u"INSERT INTO pp_purchase (purchaseid, billcode, billdate, billstate, billtype, providerid) VALUES "
          "(7201, 'CG-1', '2026-11-01', 1, 0, ?)"_s,
         { customer });
     exec(u"INSERT INTO pp_purchasedetail (purchasedetailid, purchaseid, goodsid, storeid, qty, newprice, pull) "
-         "VALUES (?, 7201, ?, ?, 4, 10, 1)"_s,
-        { purchaseLine, goods, store });
+         "VALUES (?, 7201, ?, ?, ?, ?, 1)"_s,
+        { purchaseLine, goods, store, money("4"), money("10") });
 }
 
 void DeliveryRegistrationTest::init()
 {
     for (const QString &table : { u"ex_expressmans"_s, u"ex_expressdetail"_s, u"ex_express"_s })
         ClientFixture::exec(*m_server, u"DELETE FROM "_s + table);
-    ClientFixture::exec(*m_server, u"UPDATE ss_saledetail SET expressqty = 2 WHERE saledetailid = ?"_s, { saleLine });
-    ClientFixture::exec(*m_server, u"UPDATE ss_saledetail SET expressqty = 0 WHERE saledetailid <> ?"_s, { saleLine });
-    ClientFixture::exec(*m_server, u"UPDATE pp_purchasedetail SET expressqty = 0"_s);
+    ClientFixture::exec(*m_server, u"UPDATE ss_saledetail SET expressqty = ? WHERE saledetailid = ?"_s,
+        { money("2"), saleLine });
+    ClientFixture::exec(*m_server, u"UPDATE ss_saledetail SET expressqty = ? WHERE saledetailid <> ?"_s,
+        { money("0"), saleLine });
+    ClientFixture::exec(*m_server, u"UPDATE pp_purchasedetail SET expressqty = ?"_s, { money("0") });
     m_client.reset(m_server.get());
     QVERIFY(ClientFixture::connectAndLogIn(20, u"pw20"_s));
 }
