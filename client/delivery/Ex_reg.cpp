@@ -175,6 +175,7 @@ void TForm_EX_Reg::buildHead()
 {
     BillDateTime = repairLookupBox(this, u"BillDateTime"_s, u"登记时间"_s);
     BillDateTime->setEditable(true);
+    BillDateTime->setMinimumWidth(160);
     Edit1 = repairLineBox(this, u"Edit1"_s, u"单据编号"_s);
     EditOP = repairLineBox(this, u"EditOP"_s, u"制单人"_s);
     RadioButton1 = named(new QRadioButton(u"正式客户"_s, this), u"RadioButton1"_s);
