@@ -11,6 +11,7 @@
 #include "staff/StaffForms.h"
 #include "workorders/WorkOrderForms.h"
 #include "install/InstallForms.h"
+#include "delivery/DeliveryForms.h"
 
 int main(int argc, char **argv)
 {
@@ -25,6 +26,7 @@ int main(int argc, char **argv)
     registerStaffForms();
     registerWorkOrderForms();
     registerInstallForms();
+    registerDeliveryForms();
     ClientStartup::setMainWindowFactory([] { return std::make_unique<TForm_main>(); });
     return ClientStartup::WinMain(argc, argv);
 }

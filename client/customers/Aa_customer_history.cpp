@@ -2,6 +2,7 @@
 
 #include "FormParts.h"
 #include "core/ClientRequests.h"
+#include "customers/Ex_detail1.h"
 #include "customers/LaterForms.h"
 #include "kit/ListView.h"
 

@@ -8,31 +8,51 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+namespace {
+// The text that the form is not provided yet and 退出.
+void sayNotProvidedIn(QDialog *form, const QString &name, const QString &caption)
+{
+    form->setObjectName(name);
+    form->setWindowTitle(caption);
+    auto *text = new QLabel(u"该功能尚未提供！"_s, form);
+    auto *close = plainButton(u"退出(&C)"_s, form, u"BitBtn1"_s);
+    close->setAccessibleName(u"退出"_s);
+    auto *layout = new QVBoxLayout(form);
+    layout->addWidget(text);
+    layout->addWidget(close, 0, Qt::AlignRight);
+    QObject::connect(close, &QPushButton::clicked, form, &QDialog::reject);
+}
+} // namespace
+
 NotProvidedForm::NotProvidedForm(QWidget *owner, const QString &name, const QString &caption)
     : QDialog(owner, fixedDialogFlags)
 {
-    setObjectName(name);
-    setWindowTitle(caption);
-    auto *text = new QLabel(u"该功能尚未提供！"_s, this);
-    auto *close = plainButton(u"退出(&C)"_s, this, u"BitBtn1"_s);
-    close->setAccessibleName(u"退出"_s);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(text);
-    layout->addWidget(close, 0, Qt::AlignRight);
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    sayNotProvidedIn(this, name, caption);
 }
 
-TForm_RP_Detail1::TForm_RP_Detail1(QWidget *owner) : BillViewer(owner, u"Form_RP_Detail1"_s, u"维修明细"_s) { }
+BillViewer::BillViewer(QWidget *owner, const QString &name, const QString &caption) : QDialog(owner, fixedDialogFlags)
+{
+    setObjectName(name);
+    setWindowTitle(caption);
+}
 
-TForm_IS_Detail1::TForm_IS_Detail1(QWidget *owner) : BillViewer(owner, u"Form_IS_Detail1"_s, u"安装明细"_s) { }
+NotProvidedViewer::NotProvidedViewer(QWidget *owner, const QString &name, const QString &caption)
+    : BillViewer(owner, name, caption)
+{
+    sayNotProvidedIn(this, name, caption);
+}
 
-TForm_EX_Detail1::TForm_EX_Detail1(QWidget *owner) : BillViewer(owner, u"Form_EX_Detail1"_s, u"配送明细"_s) { }
+TForm_RP_Detail1::TForm_RP_Detail1(QWidget *owner) : NotProvidedViewer(owner, u"Form_RP_Detail1"_s, u"维修明细"_s) { }
 
-TForm_SS_Order_Edit1::TForm_SS_Order_Edit1(QWidget *owner) : BillViewer(owner, u"Form_SS_Order_Edit1"_s, u"修改单据"_s)
+TForm_IS_Detail1::TForm_IS_Detail1(QWidget *owner) : NotProvidedViewer(owner, u"Form_IS_Detail1"_s, u"安装明细"_s) { }
+
+TForm_SS_Order_Edit1::TForm_SS_Order_Edit1(QWidget *owner)
+    : NotProvidedViewer(owner, u"Form_SS_Order_Edit1"_s, u"修改单据"_s)
 {
 }
 
-TForm_SS_Sale1_Edit1::TForm_SS_Sale1_Edit1(QWidget *owner) : BillViewer(owner, u"Form_SS_Sale1_Edit1"_s, u"修改单据"_s)
+TForm_SS_Sale1_Edit1::TForm_SS_Sale1_Edit1(QWidget *owner)
+    : NotProvidedViewer(owner, u"Form_SS_Sale1_Edit1"_s, u"修改单据"_s)
 {
 }
 

@@ -15,18 +15,28 @@ public:
 };
 
 // A bill shown read-only in its own module's window.
-class BillViewer : public NotProvidedForm
+class BillViewer : public QDialog
 {
     Q_OBJECT
 
 public:
-    using NotProvidedForm::NotProvidedForm;
-
     int BillId = 0;
     int ViewOnly = 0;
+
+protected:
+    BillViewer(QWidget *owner, const QString &name, const QString &caption);
 };
 
-class TForm_RP_Detail1 : public BillViewer // 维修明细
+// A bill viewer of an area built later: it says that it is not provided yet.
+class NotProvidedViewer : public BillViewer
+{
+    Q_OBJECT
+
+public:
+    NotProvidedViewer(QWidget *owner, const QString &name, const QString &caption);
+};
+
+class TForm_RP_Detail1 : public NotProvidedViewer // 维修明细
 {
     Q_OBJECT
 
@@ -34,7 +44,7 @@ public:
     explicit TForm_RP_Detail1(QWidget *owner);
 };
 
-class TForm_IS_Detail1 : public BillViewer // 安装明细
+class TForm_IS_Detail1 : public NotProvidedViewer // 安装明细
 {
     Q_OBJECT
 
@@ -42,15 +52,7 @@ public:
     explicit TForm_IS_Detail1(QWidget *owner);
 };
 
-class TForm_EX_Detail1 : public BillViewer // 配送明细
-{
-    Q_OBJECT
-
-public:
-    explicit TForm_EX_Detail1(QWidget *owner);
-};
-
-class TForm_SS_Order_Edit1 : public BillViewer // a sales order, shown with ViewOnly 1
+class TForm_SS_Order_Edit1 : public NotProvidedViewer // a sales order, shown with ViewOnly 1
 {
     Q_OBJECT
 
@@ -58,7 +60,7 @@ public:
     explicit TForm_SS_Order_Edit1(QWidget *owner);
 };
 
-class TForm_SS_Sale1_Edit1 : public BillViewer // a sales bill, shown with ViewOnly 1
+class TForm_SS_Sale1_Edit1 : public NotProvidedViewer // a sales bill, shown with ViewOnly 1
 {
     Q_OBJECT
 

@@ -3,6 +3,7 @@
 #include "FormParts.h"
 #include "Money.h"
 #include "core/LookupHost.h"
+#include "core/SharedFunctions.h"
 #include "kit/DataSetModel.h"
 #include "kit/DateBox.h"
 
@@ -136,4 +137,22 @@ QString RepairDateTimeText(const QString &text)
     }
     const QDate day = QDate::fromString(trimmed, u"yyyy-MM-dd"_s);
     return day.isValid() ? QDateTime(day, QTime(0, 0)).toString(format) : QString();
+}
+
+void ColumnValues::add(const QString &column, const QString &value)
+{
+    m_columns << column;
+    m_values << value;
+}
+
+void ColumnValues::addText(const QString &column, const QString &text)
+{
+    if (!text.isEmpty())
+        add(column, u'\'' + QuoteSql(text) + u'\'');
+}
+
+void ColumnValues::addId(const QString &column, int id)
+{
+    if (id != 0)
+        add(column, QString::number(id));
 }

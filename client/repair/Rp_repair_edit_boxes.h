@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 class DateBox;
@@ -44,3 +45,18 @@ QString repairCountText(const QString &text);
 // A typed or stored date-time as "yyyy-mm-dd hh:mm:ss" (a date alone counts from midnight); empty when the text is
 // none.
 QString RepairDateTimeText(const QString &text);
+
+// The column list and the value list of a new bill, built column by column: texts quoted with their quotes doubled
+// and left out when empty, ids left out when 0.
+class ColumnValues
+{
+public:
+    void add(const QString &column, const QString &value);
+    void addText(const QString &column, const QString &text);
+    void addId(const QString &column, int id);
+    std::pair<QString, QString> joined() const { return { m_columns.join(u','), m_values.join(u',') }; }
+
+private:
+    QStringList m_columns;
+    QStringList m_values;
+};

@@ -3,9 +3,11 @@
 #include "MessageBoxes.h"
 #include "core/Aa_one_select1.h"
 #include "core/Aa_two_select1.h"
+#include "core/ClientRequests.h"
 #include "core/LookupFrame.h"
 #include "core/LookupHost.h"
 #include "customers/Aa_company_edit1.h"
+#include "customers/Aa_customer_select1.h"
 #include "kit/DataSetModel.h"
 #include "repair/Rp_repair_edit_boxes.h"
 
@@ -27,6 +29,20 @@ HeadLookupDeclaration dictionary(const QString &table, const QString &key, const
         .baseCondition = u"useflag=0"_s,
         .filter = DictionaryFilter,
         .emptyMessage = emptyMessage };
+}
+
+// The partners of a role (shop, express) in the two-column list, twice the box's width.
+HeadLookupDeclaration partner(const QString &role, const QString &emptyMessage)
+{
+    return { .table = u"v_aa_company"_s,
+        .keyField = u"companyid"_s,
+        .fields = u"top 10 *"_s,
+        .orderBy = u"tablecode asc"_s,
+        .baseCondition = role + u"=1"_s,
+        .filter = [role](const QString &quoted) { return PartnerFilter(quoted, role); },
+        .emptyMessage = emptyMessage,
+        .twoColumns = true,
+        .widthFactor = 2 };
 }
 
 // The salesmen of the typed text, of the chosen department when there is one.
@@ -94,6 +110,12 @@ HeadLookupDeclaration headLookupDeclaration(HeadLookup kind)
         return dictionary(u"aa_repairmode"_s, u"repairmodeid"_s, u"该维修方式不存在，请重新选择！"_s);
     case HeadLookup::InstallMode:
         return dictionary(u"aa_installmode"_s, u"installmodeid"_s, u"该安装方式不存在，请重新选择！"_s);
+    case HeadLookup::Shop:
+        return partner(u"shop"_s, u"该购买商场不存在，请重新选择！"_s);
+    case HeadLookup::Logistics:
+        return partner(u"express"_s, u"该物流公司不存在，请重新选择！"_s);
+    case HeadLookup::ServicePlan:
+        return dictionary(u"aa_serviceplan"_s, u"serviceplanid"_s, u"该服务进度不存在，请重新选择！"_s);
     }
     return {};
 }
@@ -223,7 +245,7 @@ void WorkOrderLookup::leave(HeadLookup kind)
 {
     if (id(kind) != 0)
         return;
-    if (kind == HeadLookup::Customer)
+    if (kind == HeadLookup::Customer && m_offersNewCustomer)
         leaveCustomer();
     else
         box(kind)->setEditText(QString());
@@ -262,6 +284,33 @@ void WorkOrderLookup::addCustomer(const QString &typed)
     setText(m_customerBoxes.contact, editor.Edit2->text());
     setText(m_customerBoxes.phone, editor.Edit4->text());
     setText(m_customerBoxes.address, editor.Edit3->text());
+}
+
+bool WorkOrderLookup::pickCustomer(QWidget *owner)
+{
+    TForm_AA_Customer_Select1 picker(owner);
+    if (picker.exec() != 1 || picker.chosenKeys().isEmpty())
+        return false;
+    const int id = picker.chosenKeys().constFirst();
+    const std::optional<DataSet> found = QueryTable(0, u"v_aa_customerlist"_s,
+        u"name,linkman,phone,adr,salesmanid,by_salesman,by_departmentid,by_department,balance"_s, u"companyid asc"_s, 1,
+        u"companyid="_s + QString::number(id));
+    if (!found || found->rowCount() == 0)
+        return true;
+    const auto text = [&found](const QString &field) {
+        const QVariant value = found->value(0, field);
+        return value.isNull() ? QString() : value.toString();
+    };
+    set(HeadLookup::Customer, id, text(u"name"_s));
+    setText(m_customerBoxes.debt, amountOf(found->value(0, u"balance"_s)).toString());
+    setText(m_customerBoxes.contact, text(u"linkman"_s));
+    setText(m_customerBoxes.phone, text(u"phone"_s));
+    setText(m_customerBoxes.address, text(u"adr"_s));
+    if (const int department = found->value(0, u"by_departmentid"_s).toInt(); department != 0)
+        set(HeadLookup::Department, department, text(u"by_department"_s));
+    if (const int salesman = found->value(0, u"salesmanid"_s).toInt(); salesman != 0)
+        set(HeadLookup::Salesman, salesman, text(u"by_salesman"_s));
+    return true;
 }
 
 std::optional<HeadLookup> WorkOrderLookup::kindOf(const QObject *object) const

@@ -20,7 +20,18 @@ class TForm_AA_One_Select1;
 class TForm_AA_Two_Select1;
 
 // The head boxes of a work order that look their entry up as the operator types.
-enum class HeadLookup { Customer, Salesman, Department, Priority, Source, RepairMode, InstallMode };
+enum class HeadLookup {
+    Customer,
+    Salesman,
+    Department,
+    Priority,
+    Source,
+    RepairMode,
+    InstallMode,
+    Shop,
+    Logistics,
+    ServicePlan
+};
 
 // What one head box looks up: the table or view, the key kept, the fields asked for, the order, the whole list,
 // the typed filter (given the typed text with its quotes doubled) and what Enter on an empty list says (empty: no
@@ -81,6 +92,8 @@ public:
     // Serves a head box; `next` are the boxes the focus goes to after a row is taken, the first enabled one.
     void add(HeadLookup kind, LookupComboBox *box, const QList<QWidget *> &next);
     void setCustomerBoxes(const CustomerBoxes &boxes) { m_customerBoxes = boxes; }
+    // Whether leaving the customer box with a typed name offers to add the customer (else the box is emptied).
+    void setOffersNewCustomer(bool offers) { m_offersNewCustomer = offers; }
 
     LookupComboBox *box(HeadLookup kind) const;
     // The chosen entry's key, 0 for none.
@@ -88,6 +101,9 @@ public:
     // Chooses an entry as the form does (not an edit by the operator): the key and the box's text.
     void set(HeadLookup kind, int id, const QString &name);
     void hideLists();
+    // 选择客户: a customer from the customer picker with its contact data; its department and salesman only where
+    // it has them. False when none was taken.
+    bool pickCustomer(QWidget *owner);
 
 Q_SIGNALS:
     // A row was taken; the list's current row is that row.
@@ -117,4 +133,5 @@ private:
     LookupHost *m_oneColumnHost;
     std::map<HeadLookup, Served> m_served;
     CustomerBoxes m_customerBoxes;
+    bool m_offersNewCustomer = true;
 };

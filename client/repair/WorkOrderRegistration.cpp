@@ -68,32 +68,6 @@ QString shortestNumber(double number)
     return QString::number(number, 'g', QLocale::FloatingPointShortest);
 }
 
-// The column list and the value list of a new bill, built column by column.
-class ColumnValues
-{
-public:
-    void add(const QString &column, const QString &value)
-    {
-        m_columns << column;
-        m_values << value;
-    }
-    void addText(const QString &column, const QString &text)
-    {
-        if (!text.isEmpty())
-            add(column, quoted(text));
-    }
-    void addId(const QString &column, int id)
-    {
-        if (id != 0)
-            add(column, QString::number(id));
-    }
-    std::pair<QString, QString> joined() const { return { m_columns.join(u','), m_values.join(u',') }; }
-
-private:
-    QStringList m_columns;
-    QStringList m_values;
-};
-
 DataSet emptyRows(const QList<std::pair<const char *, DataSet::FieldType>> &fields)
 {
     DataSet rows;
@@ -789,29 +763,7 @@ void WorkOrderRegistration::takeCustomer(int id, const QString &name, const Mone
     Edit6->setText(balance.toString());
 }
 
-// A customer from the picker brings its department and salesman only where it has them.
 void WorkOrderRegistration::SpBCustomer1Click()
 {
-    TForm_AA_Customer_Select1 picker(this);
-    if (picker.exec() != 1 || picker.chosenKeys().isEmpty())
-        return;
-    const int id = picker.chosenKeys().constFirst();
-    const std::optional<DataSet> found = QueryTable(0, u"v_aa_customerlist"_s,
-        u"name,linkman,phone,adr,salesmanid,by_salesman,by_departmentid,by_department,balance"_s, u"companyid asc"_s, 1,
-        u"companyid="_s + QString::number(id));
-    if (!found || found->rowCount() == 0)
-        return;
-    const auto text = [&found](const QString &field) {
-        const QVariant value = found->value(0, field);
-        return value.isNull() ? QString() : value.toString();
-    };
-    Lookups->set(HeadLookup::Customer, id, text(u"name"_s));
-    Edit6->setText(amountOf(found->value(0, u"balance"_s)).toString());
-    Edit7->setText(text(u"linkman"_s));
-    Edit8->setText(text(u"phone"_s));
-    Edit11->setText(text(u"adr"_s));
-    if (const int department = found->value(0, u"by_departmentid"_s).toInt(); department != 0)
-        Lookups->set(HeadLookup::Department, department, text(u"by_department"_s));
-    if (const int salesman = found->value(0, u"salesmanid"_s).toInt(); salesman != 0)
-        Lookups->set(HeadLookup::Salesman, salesman, text(u"by_salesman"_s));
+    Lookups->pickCustomer(this);
 }

@@ -11,6 +11,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -198,7 +199,7 @@ QString ConditionDialog::conditionOf(const QueryCriterion &criterion) const
             + u" and "_s + column + u"<="_s + numberText(boundOf(static_cast<QLineEdit *>(criterion.widgets.at(1))))
             + u')';
     case Input::Flag:
-        return u" and ("_s + column + u"=1)"_s;
+        return criterion.fragment.isEmpty() ? u" and ("_s + column + u"=1)"_s : criterion.fragment;
     }
     return {};
 }
@@ -206,10 +207,19 @@ QString ConditionDialog::conditionOf(const QueryCriterion &criterion) const
 void ConditionDialog::confirm()
 {
     QString text = u"1=1"_s;
+    QMap<QString, QString> groups;
     for (const QueryCriterion &item : std::as_const(m_criteria)) {
         const QCheckBox *tick = item.box.isEmpty() ? nullptr : criterion(item.box);
-        if (tick && tick->isChecked() && (tick->isEnabled() || m_locked.contains(item.box)))
+        if (!tick || !tick->isChecked() || !(tick->isEnabled() || m_locked.contains(item.box)))
+            continue;
+        if (item.group.isEmpty())
             text += conditionOf(item);
+        else
+            groups[item.group] += conditionOf(item);
+    }
+    for (auto group = groups.cbegin(); group != groups.cend(); ++group) {
+        if (!group.value().isEmpty())
+            text += group.key().arg(group.value().chopped(2));
     }
     ConditionText = text;
     accept();

@@ -28,6 +28,9 @@ struct QueryCriterion
     // Like and Pick: the whole fragment instead of one column's test, "%1" standing for the text with its quotes
     // doubled or the entry's code (several columns, a sub-select).
     QString fragment {};
+    // A piece of a group: the group's text with "%1" standing for the ticked pieces joined (each fragment ends in
+    // " or", the last "or" cut off), added once after the other criteria when a piece was ticked.
+    QString group {};
 };
 
 // 高级查询: the ticked criteria become one where text (alias a) in ConditionText: "1=1" followed by " and (…)" for

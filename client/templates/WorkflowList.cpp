@@ -274,10 +274,14 @@ void WorkflowList::LoadGridColumns(int grid)
     const WorkflowTab &tab = m_declaration.tabs.at(grid - 1);
     if (tab.kind != WorkflowTab::Kind::Lines)
         return;
-    const QString fields = loadGridColumns(
-        tabList(tab.objectName), tab.gridName, { tab.owner(m_declaration.keyField), tab.lineKey }, m_layouts[grid]);
     m_tabFields.resize(m_declaration.tabs.size());
-    m_tabFields[grid - 1] = fields;
+    if (tab.gridName.isEmpty()) {
+        tabList(tab.objectName)->setColumns(tab.columns);
+        m_tabFields[grid - 1] = u"*"_s;
+    } else {
+        m_tabFields[grid - 1] = loadGridColumns(
+            tabList(tab.objectName), tab.gridName, { tab.owner(m_declaration.keyField), tab.lineKey }, m_layouts[grid]);
+    }
     paintTemplateRows(tabList(tab.objectName));
 }
 

@@ -38,6 +38,8 @@ struct WorkflowTab
     // Lines: the field that names their bill (empty: the list's key) and what else picks them, e.g. "billtype=2 and ".
     QString ownerField {};
     QString ownerCondition {};
+    // Lines without a layout (no grid name): fixed columns over every field of the view.
+    QList<ListColumn> columns {};
 
     QString owner(const QString &keyField) const { return ownerField.isEmpty() ? keyField : ownerField; }
 };

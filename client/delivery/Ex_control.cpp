@@ -1,0 +1,75 @@
+#include "delivery/Ex_control.h"
+
+#include "delivery/Ex_edit1.h"
+
+#include "kit/DataSetModel.h"
+
+#include <QDateTime>
+#include <QToolButton>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+QList<WorkflowFlag> appointmentFlags()
+{
+    using Rows = const DataSetModel &;
+    return {
+        { u"预约标志"_s, QColor(0xF4, 0x4F, 0x64),
+            [](Rows rows, int row) {
+                return deliveryFieldSet(rows, row, u"startordertime"_s)
+                    || deliveryFieldSet(rows, row, u"endordertime"_s);
+            } },
+        { u"预约超期标志"_s, QColor(0xFF, 0xFF, 0x8E),
+            [](Rows rows, int row) {
+                return appointmentMissed(rows.value(row, u"endordertime"_s), QDateTime::currentDateTime());
+            } },
+    };
+}
+
+DeliveryListShape dispatchShape()
+{
+    return {
+        .objectName = u"Form_EX_Control"_s,
+        .caption = u"配送调度"_s,
+        .gridName = u"配送调度主项"_s,
+        .state = 0,
+        .hiddenFields
+        = { u"billstate"_s, u"expressid"_s, u"billcode"_s, u"startordertime"_s, u"endordertime"_s, u"billtype"_s },
+        .flags = appointmentFlags(),
+        .tabs = { deliveryLinesTab(u"配送调度明细1"_s), deliveryStaffTab() },
+        .shownTab = 0,
+        .printRight = u"0500106"_s,
+    };
+}
+} // namespace
+
+bool appointmentMissed(const QVariant &endOrderTime, const QDateTime &now)
+{
+    const QDateTime end = endOrderTime.typeId() == QMetaType::QDateTime
+        ? endOrderTime.toDateTime()
+        : QDateTime::fromString(endOrderTime.toString().left(19), u"yyyy-MM-dd hh:mm:ss"_s);
+    return end.isValid() && end < now;
+}
+
+TForm_EX_Control::TForm_EX_Control(QWidget *owner) : DeliveryList(dispatchShape(), owner)
+{
+    BitBtn1 = addActionButton("BitBtn1", u"修改单据"_s);
+    BitBtn2 = addActionButton("BitBtn2", u"转入结算"_s);
+    BitBtn3 = addActionButton("BitBtn3", u"删除"_s);
+    connect(BitBtn1, &QToolButton::clicked, this, &TForm_EX_Control::BitBtn1Click);
+    connect(BitBtn2, &QToolButton::clicked, this,
+        [this] { runOperation(u"0500104"_s, u"转入结算"_s, 1, u"是否确定转入结算？"_s, u"转入结算失败！"_s, true); });
+    connect(BitBtn3, &QToolButton::clicked, this,
+        [this] { runOperation(u"0500105"_s, u"删除"_s, 2, u"是否确定删除？"_s, u"删除失败！"_s, true); });
+}
+
+void TForm_EX_Control::BitBtn1Click()
+{
+    const int row = ListView1->currentSourceRow();
+    if (row < 0 || !allowed(u"0500103"_s, u"修改单据"_s))
+        return;
+    if (EditDeliveryBill(this, billId(row))) {
+        RefreshCheckedRows(0);
+        LoadSelectedDetails();
+    }
+}
