@@ -35,6 +35,9 @@ TForm_XT_SysLog::TForm_XT_SysLog(QWidget *owner)
                     ListColumn::sortedAsText(u"单据编号"_s, u"billcode"_s, 145),
                     ListColumn::sortedAsText(u"事件"_s, u"opcontent"_s, 300) },
         QColor(231, 242, 245));
+    // The log window's items keep the names its menu has always had.
+    for (auto [item, name] : { std::pair { N6, "N6" }, { N2, "N2" }, { N3, "N3" }, { N13, "N13" }, { N8, "N8" } })
+        item->setObjectName(QString::fromLatin1(name));
     connect(N10, &QAction::triggered, this, &TForm_XT_SysLog::N10Click);
 }
 

@@ -84,13 +84,13 @@ PagedListForm::PagedListForm(QWidget *owner)
         StatusBar1->findChild<QWidget *>(u"Panel%1"_s.arg(i))->setFixedWidth(105);
 
     AutoResfreshPop1->setObjectName(u"AutoResfreshPop1"_s);
-    refreshAction = makeAction("N6", u"刷新"_s, this, AutoResfreshPop1);
+    refreshAction = makeAction("refreshItem", u"刷新"_s, this, AutoResfreshPop1);
     refreshAction->setShortcut(QKeySequence(Qt::Key_F5));
-    tickAllAction = makeAction("N2", u"全选"_s, this, AutoResfreshPop1);
-    clearTicksAction = makeAction("N3", u"全清"_s, this, AutoResfreshPop1);
-    invertTicksAction = makeAction("N13", u"反选"_s, this, AutoResfreshPop1);
+    tickAllAction = makeAction("tickAllItem", u"全选"_s, this, AutoResfreshPop1);
+    clearTicksAction = makeAction("clearTicksItem", u"全清"_s, this, AutoResfreshPop1);
+    invertTicksAction = makeAction("invertTicksItem", u"反选"_s, this, AutoResfreshPop1);
     AutoResfreshPop1->addSeparator();
-    exportAction = makeAction("N8", u"导出Excel"_s, this, AutoResfreshPop1);
+    exportAction = makeAction("exportItem", u"导出Excel"_s, this, AutoResfreshPop1);
     auto *escape = new QAction(this);
     escape->setShortcut(QKeySequence(Qt::Key_Escape));
     escape->setShortcutContext(Qt::WidgetWithChildrenShortcut);
