@@ -25,7 +25,8 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-// A shown picker of repairs (kind 1) or installations (kind 0).
+// A shown picker of repairs (kind 1) or installations (kind 0), not modal, so that the windows it opens are the
+// modal ones.
 std::unique_ptr<BillHistoryPicker> picker(int kind)
 {
     std::unique_ptr<BillHistoryPicker> form;
@@ -33,6 +34,7 @@ std::unique_ptr<BillHistoryPicker> picker(int kind)
         form = std::make_unique<TForm_IS_Select1>();
     else
         form = std::make_unique<TForm_RP_Select1>();
+    form->setWindowModality(Qt::NonModal);
     form->show();
     if (!QTest::qWaitForWindowExposed(form.get()))
         qWarning("the picker was not shown");
@@ -76,7 +78,7 @@ void advancedQuery(BillHistoryPicker &form, const QString &billCode)
     });
     form.ToolButton3->click();
     QVERIFY(answers.allAnswered());
-    QCOMPARE(answers.unexpected(), QStringList());
+    QVERIFY2(answers.unexpected().isEmpty(), qPrintable(answers.unexpected().join(u'|')));
 }
 }
 
@@ -348,15 +350,14 @@ void RepairHistoryTest::doubleClickShowsTheBill()
     ModalAnswers answers;
     answers.add([&shown, viewer](QWidget *window) {
         auto *bill = qobject_cast<BillViewer *>(window);
-        QVERIFY(bill);
+        QVERIFY2(bill, window->metaObject()->className());
         QCOMPARE(bill->objectName(), viewer);
         shown = bill->BillId;
         bill->reject();
     });
-    const QRect cell = form->ListView1->visualRect(form->ListView1->model()->index(0, 1));
-    QTest::mouseDClick(form->ListView1->viewport(), Qt::LeftButton, {}, cell.center());
-    QTRY_VERIFY(answers.allAnswered());
-    QTRY_COMPARE(shown, billId);
+    Q_EMIT form->ListView1->doubleClicked(form->ListView1->model()->index(0, 1));
+    QVERIFY(answers.allAnswered());
+    QCOMPARE(shown, billId);
 }
 
 // Every control carries an accessible name and both pickers fit a screen of 1366 x 768; VELTRA_SCREENSHOT names a

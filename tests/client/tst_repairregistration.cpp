@@ -6,6 +6,7 @@
 #include "ClientFixture.h"
 #include "Database.h"
 #include "ModalAnswers.h"
+#include "PopupItems.h"
 #include "TestRegistry.h"
 #include "core/CallerHandover.h"
 #include "core/LookupFrame.h"
@@ -44,21 +45,6 @@ struct PrintCall
     QString text;
     int code = 0;
 };
-
-// Clicks the item of the form's PopupMenu1 with this caption, as the forms that hand something over do.
-bool clickMenuItem(QWidget *form, const QString &caption)
-{
-    auto *menu = form->findChild<QMenu *>(u"PopupMenu1"_s);
-    if (!menu)
-        return false;
-    const QList<QAction *> items = menu->actions();
-    const auto item = std::find_if(
-        items.cbegin(), items.cend(), [&caption](const QAction *action) { return action->text() == caption; });
-    if (item == items.cend())
-        return false;
-    (*item)->trigger();
-    return true;
-}
 
 // A product row as the product-row editor leaves it.
 QVariantMap product(const QString &model, bool visit = true, bool qc = false)
@@ -117,14 +103,16 @@ void RepairRegistrationTest::initTestCase()
     ClientFixture::exec(*m_server,
         u"INSERT INTO aa_staff (staffid, tablecode, name, technician, useflag) VALUES "
         "(71, 'J71', '周师傅', 1, 0), (72, 'J72', '吴师傅', 1, 0)"_s);
+    const auto amount = [](const char16_t *text) { return QVariant::fromValue(*Money::parse(text)); };
     ClientFixture::exec(*m_server,
-        u"INSERT INTO aa_company (companyid, tablecode, name, customer, balance) VALUES (81, 'KH81', '长沙电器', 1, "
-        u"0), "
-        "(82, 'KH82', '株洲商行', 1, 12.5)"_s);
+        u"INSERT INTO aa_company (companyid, tablecode, name, customer, balance) VALUES "
+        "(81, 'KH81', '长沙电器', 1, ?), (82, 'KH82', '株洲商行', 1, ?)"_s,
+        { amount(u"0"), amount(u"12.5") });
     // Earlier work orders to quote: two installations and a repair, of an appliance whose category repairs in 9 days.
     ClientFixture::exec(*m_server,
         u"INSERT INTO aa_goodstype (goodstypeid, name, levelcode, parentid, useflag, r_timelimite, "
-        "r_performancepoint) VALUES (85, '冰箱', '85', -1, 0, 9, 2)"_s);
+        "r_performancepoint) VALUES (85, '冰箱', '85', -1, 0, ?, ?)"_s,
+        { amount(u"9"), amount(u"2") });
     const QString columns
         = u" (%1, billcode, billdate, billstate, customerid, linkman, phone, adr, brandid, "
           "goodstypeid, goodsmodal, sn1, sn2, shopid, buydate, producedate, buyinvoiceno%2) VALUES "_s;
