@@ -1,11 +1,8 @@
 #include "install/Is_reg.h"
 
 #include "install/Is_devicedetail_edit1.h"
-#include "repair/Rp_repair_edit_models.h"
 #include "shell/FormRegistry.h"
 
-#include "core/CallerHandover.h"
-#include "core/ClientRequests.h"
 #include "core/ClientSession.h"
 #include "kit/DataSetModel.h"
 
@@ -41,21 +38,6 @@ RegistrationDeclaration installRegistration()
             u"goodsid"_s, u"sn1"_s, u"sn2"_s, u"installcontent"_s, u"by_shop"_s, u"shopid"_s, u"shopno"_s, u"buydate"_s,
             u"buyinvoiceno"_s, u"producedate"_s, u"timelimit"_s, u"performancepoint"_s, u"needvisit"_s } };
 }
-
-// The columns of a transferred work order, after its key: its customer and its appliance.
-const QString transferredColumns = u"customerid,by_customer,by_customerbalance,linkman,phone,adr,"
-                                   "brandid,by_brand,goodstypeid,by_goodstype,goodsid,by_goodsmodal,"
-                                   "sn1,sn2,shopid,by_shop,buydate,buyinvoiceno,producedate,installdate,billdate"_s;
-
-QString textOf(const QVariant &value)
-{
-    return value.isNull() ? QString() : value.toString();
-}
-
-QString dateOnly(const QVariant &value)
-{
-    return value.isNull() ? QString() : value.toString().left(10);
-}
 }
 
 TForm_IS_Reg::TForm_IS_Reg(QWidget *owner) : WorkOrderRegistration(owner, installRegistration())
@@ -88,30 +70,17 @@ void TForm_IS_Reg::takeModeFlags(const QVariantMap &flags)
     InstallModeVisit = flags.value(u"visit"_s).toInt() != 0;
 }
 
+QVariantMap TForm_IS_Reg::modeDefaults() const
+{
+    return { { u"needvisit"_s, InstallModeVisit ? 1 : 0 } };
+}
+
 void TForm_IS_Reg::QuoteSaleLines(const DataSet &lines)
 {
     DBGridEh2->setUpdatesEnabled(false);
     for (int line = 0; line < lines.rowCount(); ++line)
         quoteSaleLine(lines, line);
     DBGridEh2->setUpdatesEnabled(true);
-}
-
-// The customer, contact and staff of a quoted line or a transferred work order fill the head; a source without a
-// customer leaves the temporary one.
-void TForm_IS_Reg::takeHandedHead(const std::function<QVariant(const QString &)> &value)
-{
-    const auto text = [&value](const QString &field) { return textOf(value(field)); };
-    if (const int customer = value(u"customerid"_s).toInt(); customer != 0)
-        takeCustomer(customer, text(u"by_customer"_s), amountOf(value(u"by_customerbalance"_s)));
-    else
-        RadioButton2->setChecked(true);
-    Edit7->setText(text(u"linkman"_s));
-    Edit8->setText(text(u"phone"_s));
-    Edit11->setText(text(u"adr"_s));
-    if (const int department = value(u"departmentid"_s).toInt(); department != 0)
-        Lookups->set(HeadLookup::Department, department, text(u"by_department"_s));
-    if (const int salesman = value(u"salesmanid"_s).toInt(); salesman != 0)
-        Lookups->set(HeadLookup::Salesman, salesman, text(u"by_salesman"_s));
 }
 
 void TForm_IS_Reg::quoteSaleLine(const DataSet &lines, int line)
@@ -123,7 +92,7 @@ void TForm_IS_Reg::quoteSaleLine(const DataSet &lines, int line)
         { u"goodstypeid"_s, value(u"by_goodstypeid"_s) }, { u"by_goodstype"_s, value(u"by_goodstype"_s) },
         { u"goodsid"_s, value(u"goodsid"_s) }, { u"by_goodsmodal"_s, value(u"by_goodsmodal"_s) },
         { u"installcontent"_s, value(u"remark"_s) }, { u"shopid"_s, value(u"shopid"_s) },
-        { u"by_shop"_s, value(u"by_shop"_s) }, { u"buydate"_s, dateOnly(value(u"billdate"_s)) },
+        { u"by_shop"_s, value(u"by_shop"_s) }, { u"buydate"_s, datePart(value(u"billdate"_s)) },
         { u"buyinvoiceno"_s, value(u"invoiceno"_s) }, { u"timelimit"_s, value(u"by_i_timelimite"_s).toDouble() },
         { u"performancepoint"_s, value(u"by_i_performancepoint"_s).toDouble() },
         { u"needvisit"_s, InstallModeVisit ? 1 : 0 } };
@@ -135,35 +104,5 @@ void TForm_IS_Reg::quoteSaleLine(const DataSet &lines, int line)
 
 void TForm_IS_Reg::N2Click()
 {
-    NewBill();
-    ImportTransferredBill();
-}
-
-// The customer and the appliance of the work order a query list hands over start a new registration; the new
-// work order does not refer to the one it came from.
-void TForm_IS_Reg::ImportTransferredBill()
-{
-    const TransferHandover &transfer = Transfer();
-    const QString key = transfer.TransferSourceKind == 0 ? u"installid"_s : u"repairid"_s;
-    const QString view = transfer.TransferSourceKind == 0 ? u"v_is_install a"_s : u"v_rp_repair a"_s;
-    const std::optional<DataSet> found = QueryTable(0, view, key + u',' + transferredColumns, key + u" desc"_s, 1,
-        key + u'=' + QString::number(transfer.TransferSourceBillId));
-    if (!found || found->rowCount() == 0)
-        return;
-    const auto value = [&found](const QString &field) { return found->value(0, field); };
-    takeHandedHead(value);
-    QVariantMap row;
-    for (const QString &field : { u"brandid"_s, u"by_brand"_s, u"goodstypeid"_s, u"by_goodstype"_s, u"goodsid"_s,
-             u"by_goodsmodal"_s, u"sn1"_s, u"sn2"_s, u"shopid"_s, u"by_shop"_s, u"buyinvoiceno"_s })
-        row.insert(field, value(field));
-    for (const QString &date : { u"buydate"_s, u"producedate"_s }) {
-        if (const QString day = dateOnly(value(date)); !day.isEmpty())
-            row.insert(date, day);
-    }
-    // The goods category's repair defaults, whatever the kind of the source.
-    const auto [timeLimit, points] = GoodsTypeDefaults(value(u"goodstypeid"_s).toInt(), WorkOrderKind::Repair);
-    row.insert(u"timelimit"_s, timeLimit.toDouble());
-    row.insert(u"performancepoint"_s, points.toDouble());
-    row.insert(u"needvisit"_s, InstallModeVisit ? 1 : 0);
-    appendProductRow(row);
+    NewBillFromTransfer();
 }

@@ -20,7 +20,6 @@ public:
     bool InstallModeVisit = false;
 
     void N2Click();
-    void ImportTransferredBill();
     // Adds the product rows of quoted sales lines (the sales line picker's hidden values by name): as many rows
     // per line as were sold (`qty`) or, without the account set's quoting of sold quantities, delivered
     // (`outinqty`); the head takes the customer, contact and staff of the last line.
@@ -29,8 +28,8 @@ public:
 protected:
     void editProductRow(int mode) override;
     void takeModeFlags(const QVariantMap &flags) override;
+    QVariantMap modeDefaults() const override;
 
 private:
     void quoteSaleLine(const DataSet &lines, int line);
-    void takeHandedHead(const std::function<QVariant(const QString &)> &value);
 };

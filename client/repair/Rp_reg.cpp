@@ -1,6 +1,8 @@
 #include "repair/Rp_reg.h"
 
+#include "repair/Is_select1.h"
 #include "repair/Rp_devicedetail_edit1.h"
+#include "repair/Rp_select1.h"
 #include "shell/FormRegistry.h"
 
 #include "FormParts.h"
@@ -56,9 +58,30 @@ TForm_RP_Reg::TForm_RP_Reg(QWidget *owner) : WorkOrderRegistration(owner, repair
     N1 = addMenuItem(u"导入来电信息"_s, u"N1"_s, false);
     N4 = addMenuItem(u"外部转入登记"_s, u"N4"_s, false);
     connect(N1, &QAction::triggered, this, &TForm_RP_Reg::N1Click);
-    // The quotes of earlier bills and the transfer of a bill wait for their pickers and views.
-    for (QAction *item : { MenuItem4, N3, N2, N4 })
-        connect(item, &QAction::triggered, this, [this] { FormRegistry::sayNotProvided(this); });
+    connect(MenuItem4, &QAction::triggered, this, &TForm_RP_Reg::MenuItem4Click);
+    connect(N3, &QAction::triggered, this, &TForm_RP_Reg::N3Click);
+    connect(N4, &QAction::triggered, this, &TForm_RP_Reg::N4Click);
+    // The quoting of sales lines waits for the sales line picker.
+    connect(N2, &QAction::triggered, this, [this] { FormRegistry::sayNotProvided(this); });
+}
+
+void TForm_RP_Reg::MenuItem4Click()
+{
+    TForm_IS_Select1 picker(this);
+    picker.exec();
+    QuoteWorkOrders(0, picker.chosenBillIds());
+}
+
+void TForm_RP_Reg::N3Click()
+{
+    TForm_RP_Select1 picker(this);
+    picker.exec();
+    QuoteWorkOrders(1, picker.chosenBillIds());
+}
+
+void TForm_RP_Reg::N4Click()
+{
+    NewBillFromTransfer();
 }
 
 void TForm_RP_Reg::editProductRow(int mode)
@@ -81,6 +104,12 @@ void TForm_RP_Reg::takeModeFlags(const QVariantMap &flags)
     DefaultVisit = flags.value(u"visit"_s).toInt() != 0;
     DefaultQc = flags.value(u"qc"_s).toInt() != 0;
     DefaultDelivery = flags.value(u"delivery"_s).toInt() != 0;
+}
+
+QVariantMap TForm_RP_Reg::modeDefaults() const
+{
+    return { { u"needvisit"_s, DefaultVisit ? 1 : 0 }, { u"needqc"_s, DefaultQc ? 1 : 0 },
+        { u"needdelivery"_s, DefaultDelivery ? 1 : 0 } };
 }
 
 void TForm_RP_Reg::newBillStarted()

@@ -29,9 +29,14 @@ public:
     // Prints a voucher (design flag, bill id, text, layout); the print library's call unless a test puts its own.
     std::function<void(int, int, const QString &, int)> PrintVoucher;
 
+    void MenuItem4Click();
+    void N3Click();
+    void N4Click();
+
 protected:
     void editProductRow(int mode) override;
     void takeModeFlags(const QVariantMap &flags) override;
+    QVariantMap modeDefaults() const override;
     void newBillStarted() override;
     void billsSaved() override;
 };

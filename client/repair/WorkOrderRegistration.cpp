@@ -19,6 +19,7 @@
 #include "kit/DataSetModel.h"
 #include "kit/ListView.h"
 #include "repair/Rp_repair_edit_boxes.h"
+#include "repair/Rp_repair_edit_models.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -58,7 +59,7 @@ QString nowText()
     return QDateTime::currentDateTime().toString(dateTimeFormat);
 }
 
-QString quoted(const QString &text)
+QString literalOf(const QString &text)
 {
     return u'\'' + QuoteSql(text) + u'\'';
 }
@@ -94,6 +95,16 @@ QToolButton *gridButton(QWidget *parent, const QString &text, const QString &nam
     button->setAccessibleName(text);
     return button;
 }
+
+QString textOf(const QVariant &value)
+{
+    return value.isNull() ? QString() : value.toString();
+}
+
+// The columns of a work order read into a registration, after its key: its customer and its appliance.
+const QString workOrderColumns = u"customerid,by_customer,by_customerbalance,linkman,phone,adr,"
+                                 "brandid,by_brand,goodstypeid,by_goodstype,goodsid,by_goodsmodal,"
+                                 "sn1,sn2,shopid,by_shop,buydate,buyinvoiceno,producedate,installdate,billdate"_s;
 
 QAction *menuItem(QMenu *menu, const QString &text, const QString &name)
 {
@@ -622,11 +633,12 @@ bool WorkOrderRegistration::refuseHead()
 // The head of every new bill: the same columns and values for each.
 std::pair<QString, QString> WorkOrderRegistration::headColumns() const
 {
-    const auto dateTime
-        = [](const LookupComboBox *box) { return quoted(parsedDateTime(box->currentText()).toString(dateTimeFormat)); };
+    const auto dateTime = [](const LookupComboBox *box) {
+        return literalOf(parsedDateTime(box->currentText()).toString(dateTimeFormat));
+    };
     ColumnValues head;
     if (technicianRows()->rowCount() > 0)
-        head.add(u"startdate"_s, quoted(nowText()));
+        head.add(u"startdate"_s, literalOf(nowText()));
     head.addId(headLookupDeclaration(m_declaration.modeLookup).keyField, Lookups->id(m_declaration.modeLookup));
     head.add(u"billdate"_s, dateTime(BillDateTime));
     head.add(u"customerid"_s, QString::number(customerId()));
@@ -659,7 +671,7 @@ std::pair<QString, QString> WorkOrderRegistration::rowColumns(int row) const
     ColumnValues columns;
     for (const QString &id : { u"brandid"_s, u"goodstypeid"_s, u"goodsid"_s })
         columns.addId(id, integer(id));
-    columns.add(u"goodsmodal"_s, quoted(text(u"by_goodsmodal"_s)));
+    columns.add(u"goodsmodal"_s, literalOf(text(u"by_goodsmodal"_s)));
     for (const QString &field : m_declaration.rowTexts)
         columns.addText(field, text(field));
     columns.addId(u"shopid"_s, integer(u"shopid"_s));
@@ -761,6 +773,94 @@ void WorkOrderRegistration::takeCustomer(int id, const QString &name, const Mone
     SetCustomerKind();
     Lookups->set(HeadLookup::Customer, temporary ? 1 : id, name);
     Edit6->setText(balance.toString());
+}
+
+void WorkOrderRegistration::takeHandedHead(const std::function<QVariant(const QString &)> &value)
+{
+    const auto text = [&value](const QString &field) { return textOf(value(field)); };
+    if (const int customer = value(u"customerid"_s).toInt(); customer != 0)
+        takeCustomer(customer, text(u"by_customer"_s), amountOf(value(u"by_customerbalance"_s)));
+    else
+        RadioButton2->setChecked(true);
+    Edit7->setText(text(u"linkman"_s));
+    Edit8->setText(text(u"phone"_s));
+    Edit11->setText(text(u"adr"_s));
+    if (const int department = value(u"departmentid"_s).toInt(); department != 0)
+        Lookups->set(HeadLookup::Department, department, text(u"by_department"_s));
+    if (const int salesman = value(u"salesmanid"_s).toInt(); salesman != 0)
+        Lookups->set(HeadLookup::Salesman, salesman, text(u"by_salesman"_s));
+}
+
+QString WorkOrderRegistration::datePart(const QVariant &value)
+{
+    return textOf(value).left(10);
+}
+
+void WorkOrderRegistration::NewBillFromTransfer()
+{
+    NewBill();
+    ImportTransferredBill();
+}
+
+// The work order a query list hands over; the new work order does not refer to the one it came from.
+void WorkOrderRegistration::ImportTransferredBill()
+{
+    const TransferHandover &transfer = Transfer();
+    importWorkOrder(transfer.TransferSourceKind, transfer.TransferSourceBillId, false);
+}
+
+void WorkOrderRegistration::QuoteWorkOrders(int sourceKind, const QList<int> &billIds)
+{
+    const int referType = sourceKind == 0 ? 1 : 2;
+    const DataSetModel *rows = productRows();
+    const auto quotedAlready = [rows, referType](int billId) {
+        for (int row = 0; row < rows->rowCount(); ++row) {
+            if (rows->value(row, u"referbillid"_s).toInt() == billId
+                && rows->value(row, u"referbilltype"_s).toInt() == referType)
+                return true;
+        }
+        return false;
+    };
+    DBGridEh2->setUpdatesEnabled(false);
+    for (const int billId : billIds) {
+        if (!quotedAlready(billId))
+            importWorkOrder(sourceKind, billId, true);
+    }
+    DBGridEh2->setUpdatesEnabled(true);
+}
+
+// The row takes the appliance with its dates, the goods category's repair time limit and points (whatever the
+// kind of the source), the mode's flags, and 返修 when the source is a repair.
+bool WorkOrderRegistration::importWorkOrder(int sourceKind, int billId, bool quoted)
+{
+    const QString key = sourceKind == 0 ? u"installid"_s : u"repairid"_s;
+    const QString view = sourceKind == 0 ? u"v_is_install a"_s : u"v_rp_repair a"_s;
+    const std::optional<DataSet> found
+        = QueryTable(0, view, key + u',' + workOrderColumns, key + u" desc"_s, 1, key + u'=' + QString::number(billId));
+    if (!found || found->rowCount() == 0)
+        return false;
+    const auto value = [&found](const QString &field) { return found->value(0, field); };
+    takeHandedHead(value);
+    QVariantMap row = modeDefaults();
+    for (const QString &field : { u"brandid"_s, u"by_brand"_s, u"goodstypeid"_s, u"by_goodstype"_s, u"goodsid"_s,
+             u"by_goodsmodal"_s, u"sn1"_s, u"sn2"_s, u"shopid"_s, u"by_shop"_s, u"buyinvoiceno"_s })
+        row.insert(field, value(field));
+    const std::pair<QString, QString> dates[] { { u"buydate"_s, u"buydate"_s }, { u"producedate"_s, u"producedate"_s },
+        { u"installdate"_s, sourceKind == 0 ? u"billdate"_s : u"installdate"_s } };
+    for (const auto &[date, from] : dates) {
+        if (const QString day = datePart(value(from)); !day.isEmpty())
+            row.insert(date, day);
+    }
+    const auto [timeLimit, points] = GoodsTypeDefaults(value(u"goodstypeid"_s).toInt(), WorkOrderKind::Repair);
+    row.insert(u"timelimit"_s, timeLimit.toDouble());
+    row.insert(u"performancepoint"_s, points.toDouble());
+    row.insert(u"repeatrepair"_s, sourceKind == 0 ? 0 : 1);
+    if (quoted) {
+        row.insert(u"referbilltype"_s, sourceKind == 0 ? 1 : 2);
+        row.insert(u"referbillid"_s, billId);
+    }
+    appendProductRow(row);
+    return true;
 }
 
 void WorkOrderRegistration::SpBCustomer1Click()

@@ -120,6 +120,12 @@ public:
     void SpeedButton3Click();
     void N1Click();
     void ImportCallerInfo();
+    // 外部转入登记: a new registration for the customer and appliance of the work order a list handed over.
+    void NewBillFromTransfer();
+    void ImportTransferredBill();
+    // Quotes earlier work orders (`sourceKind` 0 installations, any other value repairs): each becomes a product
+    // row that refers to it, unless a row refers to it already; the head takes the customer of the last one.
+    void QuoteWorkOrders(int sourceKind, const QList<int> &billIds);
     void SpBCustomer1Click();
 
 protected:
@@ -127,6 +133,11 @@ protected:
 
     // Chooses a customer handed over from elsewhere, with its kind and debt.
     void takeCustomer(int id, const QString &name, const Money &balance);
+    // The customer, contact and staff of a quoted line or work order (its values by field) fill the head; a source
+    // without a customer leaves the temporary one.
+    void takeHandedHead(const std::function<QVariant(const QString &)> &value);
+    // The date of a date-time text; the empty text for none.
+    static QString datePart(const QVariant &value);
     // An item of the popup menu 引用单据 pops up, named as the callers find it.
     QAction *addMenuItem(const QString &text, const QString &name, bool shown = true);
     // The line of 新单, 保存新增 and 退出, for a kind's own controls on its left.
@@ -135,6 +146,8 @@ protected:
     virtual void editProductRow(int mode) = 0;
     // The chosen mode's flags (the declared ones, each 0 or 1), given to product rows added afterwards.
     virtual void takeModeFlags(const QVariantMap &flags) = 0;
+    // The product-row flags those give a row added now, by field.
+    virtual QVariantMap modeDefaults() const = 0;
     // What the kind does at a new registration and after its bills were saved.
     virtual void newBillStarted() { }
     virtual void billsSaved() { }
@@ -158,6 +171,9 @@ private:
     void leaveDateBox(QObject *box);
     bool enterPressed(QObject *box);
     void addTechnicians();
+    // Reads a work order (`sourceKind` as QuoteWorkOrders) into the head's customer and a new product row, which
+    // refers to it when `quoted`; false when it could not be read.
+    bool importWorkOrder(int sourceKind, int billId, bool quoted);
     bool refuseHead();
     std::pair<QString, QString> headColumns() const;
     std::pair<QString, QString> rowColumns(int row) const;

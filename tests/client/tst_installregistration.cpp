@@ -4,6 +4,7 @@
 
 #include "ClientFixture.h"
 #include "ModalAnswers.h"
+#include "PopupItems.h"
 #include "TestRegistry.h"
 #include "core/Aa_tree_select1.h"
 #include "core/CallerHandover.h"
@@ -43,21 +44,6 @@ QVariantMap product(const QString &model, bool visit = false)
 {
     return { { u"by_brand"_s, u"格力"_s }, { u"brandid"_s, 7 }, { u"by_goodsmodal"_s, model },
         { u"installcontent"_s, u"挂机安装"_s }, { u"timelimit"_s, 3.0 }, { u"needvisit"_s, visit ? 1 : 0 } };
-}
-
-// Clicks the item of the form's PopupMenu1 with this caption, as the forms that hand something over do.
-bool clickMenuItem(QWidget *form, const QString &caption)
-{
-    auto *menu = form->findChild<QMenu *>(u"PopupMenu1"_s);
-    if (!menu)
-        return false;
-    const QList<QAction *> items = menu->actions();
-    const auto item = std::find_if(
-        items.cbegin(), items.cend(), [&caption](const QAction *action) { return action->text() == caption; });
-    if (item == items.cend())
-        return false;
-    (*item)->trigger();
-    return true;
 }
 
 // A product-row editor on a registration's rows, shown.

@@ -1,10 +1,12 @@
 // 维修登记 against a real server: a registration opens one repair work order per product row, each with every
 // technician, in one request that either creates all of them or none; its checks, the copying of product rows,
-// the temporary customer, the default repair mode and the voucher printed afterwards.
+// the temporary customer, the default repair mode and the voucher printed afterwards; the earlier work orders quoted
+// from the history pickers and the one a list hands over.
 
 #include "ClientFixture.h"
 #include "Database.h"
 #include "ModalAnswers.h"
+#include "PopupItems.h"
 #include "TestRegistry.h"
 #include "core/CallerHandover.h"
 #include "core/LookupFrame.h"
@@ -15,6 +17,7 @@
 #include "kit/ListView.h"
 #include "repair/Rp_reg.h"
 #include "repair/WorkOrderLookup.h"
+#include "templates/BillHistoryPicker.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -76,6 +79,10 @@ private Q_SLOTS:
     void callerOfTheDeskIsImported_data();
     void callerOfTheDeskIsImported();
     void technicianPickedTwiceIsListedOnce();
+    void quotedWorkOrdersBecomeProductRows_data();
+    void quotedWorkOrdersBecomeProductRows();
+    void handedOverWorkOrderStartsARegistration_data();
+    void handedOverWorkOrderStartsARegistration();
     void everyControlIsNamedAndFitsTheScreen();
 
 private:
@@ -96,8 +103,29 @@ void RepairRegistrationTest::initTestCase()
     ClientFixture::exec(*m_server,
         u"INSERT INTO aa_staff (staffid, tablecode, name, technician, useflag) VALUES "
         "(71, 'J71', '周师傅', 1, 0), (72, 'J72', '吴师傅', 1, 0)"_s);
+    const auto amount = [](const char16_t *text) { return QVariant::fromValue(*Money::parse(text)); };
     ClientFixture::exec(*m_server,
-        u"INSERT INTO aa_company (companyid, tablecode, name, customer) VALUES (81, 'KH81', '长沙电器', 1)"_s);
+        u"INSERT INTO aa_company (companyid, tablecode, name, customer, balance) VALUES "
+        "(81, 'KH81', '长沙电器', 1, ?), (82, 'KH82', '株洲商行', 1, ?)"_s,
+        { amount(u"0"), amount(u"12.5") });
+    // Earlier work orders to quote: two installations and a repair, of an appliance whose category repairs in 9 days.
+    ClientFixture::exec(*m_server,
+        u"INSERT INTO aa_goodstype (goodstypeid, name, levelcode, parentid, useflag, r_timelimite, "
+        "r_performancepoint) VALUES (85, '冰箱', '85', -1, 0, ?, ?)"_s,
+        { amount(u"9"), amount(u"2") });
+    const QString columns
+        = u" (%1, billcode, billdate, billstate, customerid, linkman, phone, adr, brandid, "
+          "goodstypeid, goodsmodal, sn1, sn2, shopid, buydate, producedate, buyinvoiceno%2) VALUES "_s;
+    ClientFixture::exec(*m_server,
+        u"INSERT INTO is_install"_s + columns.arg(u"installid"_s, QString())
+            + u"(301, 'HA-301', '2025-11-05 09:00:00', 3, 81, '王五', '0731-1', '人民路1号', 83, 85, 'BCD-190', "
+              "'S1', 'S2', NULL, '2025-11-01', '2025-06-01', 'FP-1'), "
+              "(302, 'HA-302', '2025-11-06 09:00:00', 0, 82, '钱七', '0731-2', '韶山路2号', NULL, 85, 'BCD-210', "
+              "NULL, NULL, NULL, NULL, NULL, NULL)"_s);
+    ClientFixture::exec(*m_server,
+        u"INSERT INTO rp_repair"_s + columns.arg(u"repairid"_s, u", installdate"_s)
+            + u"(401, 'HR-401', '2026-01-02 09:00:00', 3, 82, '钱七', '0731-2', '韶山路2号', NULL, 85, 'BCD-210', "
+              "'R1', NULL, NULL, '2025-09-01', NULL, NULL, '2025-10-01')"_s);
 }
 
 void RepairRegistrationTest::init()
@@ -491,13 +519,7 @@ void RepairRegistrationTest::callerOfTheDeskIsImported()
     session.CallerPhone = u"13800000000"_s;
     session.CallerAddress = u"五一路3号"_s;
     session.CallerCustomerBalance = *Money::parse(u"20.5");
-    auto *menu = form->findChild<QMenu *>(u"PopupMenu1"_s);
-    QVERIFY(menu);
-    const QList<QAction *> items = menu->actions();
-    const auto item = std::find_if(
-        items.cbegin(), items.cend(), [](const QAction *action) { return action->text() == u"导入来电信息"_s; });
-    QVERIFY(item != items.cend());
-    (*item)->trigger();
+    QVERIFY(clickMenuItem(form.get(), u"导入来电信息"_s));
     QCOMPARE(form->productRows()->rowCount(), 0); // a new registration
     QCOMPARE(form->customerId(), customer);
     QCOMPARE(form->RadioButton2->isChecked(), temporary);
@@ -532,6 +554,131 @@ void RepairRegistrationTest::technicianPickedTwiceIsListedOnce()
     form->SpBtAdd->click();
     setStaffPicker(nullptr);
     QCOMPARE(ClientFixture::listed(*form->DBGridEh6, u"by_technician"_s), (QStringList { u"周师傅"_s, u"吴师傅"_s }));
+}
+
+void RepairRegistrationTest::quotedWorkOrdersBecomeProductRows_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QList<QStringList>>("picks"); // the bills ticked at each quote; none: the picker is left
+    QTest::addColumn<QList<int>>("sources"); // of the product rows
+    QTest::addColumn<int>("customer");
+    QTest::addColumn<QString>("installDate");
+
+    const QString installations = u"引用历史安装"_s;
+    QTest::newRow("an installation quoted twice: one row")
+        << installations << QList<QStringList> { { u"HA-301"_s }, { u"HA-301"_s } } << QList<int> { 301 } << 81
+        << u"2025-11-05"_s;
+    QTest::newRow("two installations: in list order, the customer of the last one")
+        << installations << QList<QStringList> { { u"HA-301"_s, u"HA-302"_s } } << QList<int> { 302, 301 } << 81
+        << u"2025-11-06"_s;
+    QTest::newRow("a repair: a repeat repair")
+        << u"引用历史维修"_s << QList<QStringList> { { u"HR-401"_s } } << QList<int> { 401 } << 82 << u"2025-10-01"_s;
+    QTest::newRow("picker left: nothing")
+        << installations << QList<QStringList> { {} } << QList<int>() << 81 << QString();
+}
+
+// 引用历史安装 and 引用历史维修 add a product row per bill ticked in the picker, each bill once, with the bill's
+// appliance, its category's repair time limit and the repair mode's flags; a quoted repair is a repeat repair
+// (返修); the head takes the customer of the last bill; the saved work orders refer to their sources.
+void RepairRegistrationTest::quotedWorkOrdersBecomeProductRows()
+{
+    QFETCH(QString, item);
+    QFETCH(QList<QStringList>, picks);
+    QFETCH(QList<int>, sources);
+    QFETCH(int, customer);
+    QFETCH(QString, installDate);
+    QList<PrintCall> printed;
+    auto form = registration(&printed);
+    form->DefaultQc = true;
+    for (const QStringList &pick : picks) {
+        ModalAnswers answers;
+        answers.add([&pick](QWidget *shown) {
+            auto *picker = qobject_cast<BillHistoryPicker *>(shown);
+            QVERIFY(picker);
+            if (pick.isEmpty()) {
+                picker->ToolButton4->click();
+                return;
+            }
+            picker->Edit1->setText(pick.front().left(3));
+            picker->SpeedButton3->click();
+            const QStringList listed = ClientFixture::listed(*picker->ListView1, u"billcode"_s);
+            for (const QString &code : pick)
+                picker->ListView1->setTicked(int(listed.indexOf(code)), true);
+            picker->ToolButton1->click();
+        });
+        QVERIFY(clickMenuItem(form.get(), item));
+        QVERIFY(answers.allAnswered());
+    }
+    DataSetModel *rows = form->productRows();
+    QCOMPARE(rows->rowCount(), int(sources.size()));
+    QCOMPARE(form->customerId(), customer);
+    if (sources.isEmpty())
+        return;
+    const bool repair = item == u"引用历史维修"_s;
+    QCOMPARE(form->BoxCustomer->currentText(), customer == 81 ? u"长沙电器"_s : u"株洲商行"_s);
+    QCOMPARE(form->Edit6->text(), customer == 81 ? u"0"_s : u"12.5"_s);
+    QCOMPARE(form->Edit7->text(), customer == 81 ? u"王五"_s : u"钱七"_s);
+    for (int row = 0; row < rows->rowCount(); ++row) {
+        QCOMPARE(rows->value(row, u"referbillid"_s).toInt(), sources.at(row));
+        QCOMPARE(rows->value(row, u"referbilltype"_s).toInt(), repair ? 2 : 1);
+        QCOMPARE(rows->value(row, u"repeatrepair"_s).toInt(), repair ? 1 : 0);
+        QCOMPARE(rows->value(row, u"needqc"_s).toInt(), 1);
+        QCOMPARE(rows->value(row, u"timelimit"_s).toDouble(), 9.0);
+    }
+    QCOMPARE(rows->value(0, u"installdate"_s).toString(), installDate);
+    // 返修, the grid's last column, shows the repeat repair ticked.
+    QCOMPARE(form->DBGridEh2->text(0, form->DBGridEh2->model()->columnCount() - 1), repair ? u"√"_s : QString());
+    const QString quoting = u"SELECT count(*) FROM rp_repair WHERE referbilltype = ? AND referbillid = ? "
+                            "AND repeatrepair = ? AND goodstypeid = 85"_s;
+    const QVariantList quoted { repair ? 2 : 1, sources.front(), repair ? 1 : 0 };
+    const int before = count(quoting, quoted);
+    ModalAnswers answers;
+    answers.answerMessage();
+    form->BitBtn1->click();
+    QCOMPARE(answers.messages(), QStringList { u"保存成功！工单转入维修调度中"_s });
+    QCOMPARE(count(quoting, quoted), before + 1);
+}
+
+void RepairRegistrationTest::handedOverWorkOrderStartsARegistration_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("billId");
+    QTest::addColumn<int>("customer");
+    QTest::addColumn<QStringList>("row"); // sn1, buydate, producedate, installdate, timelimit, repeatrepair
+    QTest::newRow("an installation") << 0 << 301 << 81
+                                     << QStringList { u"S1"_s, u"2025-11-01"_s, u"2025-06-01"_s, u"2025-11-05"_s,
+                                            u"9"_s, u"0"_s };
+    QTest::newRow("a repair: a repeat repair")
+        << 1 << 401 << 82 << QStringList { u"R1"_s, u"2025-09-01"_s, QString(), u"2025-10-01"_s, u"9"_s, u"1"_s };
+    QTest::newRow("a bill that is gone: a new registration alone") << 1 << 999 << 0 << QStringList();
+}
+
+// 外部转入登记 with a work order handed over starts a new registration with that order's customer and one product
+// row of its appliance that does not refer to it; a repair comes back as a repeat repair.
+void RepairRegistrationTest::handedOverWorkOrderStartsARegistration()
+{
+    QFETCH(int, kind);
+    QFETCH(int, billId);
+    QFETCH(int, customer);
+    QFETCH(QStringList, row);
+    QList<PrintCall> printed;
+    auto form = registration(&printed);
+    form->appendProductRow(product(u"KFR-1"_s));
+    Transfer() = { billId, kind };
+    QVERIFY(clickMenuItem(form.get(), u"外部转入登记"_s));
+    QCOMPARE(form->technicianRows()->rowCount(), 0);
+    QCOMPARE(form->customerId(), customer);
+    DataSetModel *rows = form->productRows();
+    QCOMPARE(rows->rowCount(), row.isEmpty() ? 0 : 1);
+    if (row.isEmpty())
+        return;
+    QStringList taken;
+    for (const QString &field :
+        { u"sn1"_s, u"buydate"_s, u"producedate"_s, u"installdate"_s, u"timelimit"_s, u"repeatrepair"_s })
+        taken << rows->value(0, field).toString();
+    QCOMPARE(taken, row);
+    QCOMPARE(rows->value(0, u"referbilltype"_s).toInt(), 0);
+    QCOMPARE(rows->value(0, u"referbillid"_s).toInt(), 0);
 }
 
 // Every control carries an accessible name and the form fits a screen of 1366 x 768; VELTRA_SCREENSHOT names a

@@ -1,0 +1,77 @@
+// 引用历史维修 (the history picker) over 1,000,000 repair orders of 1,000 customers, driven against a real server:
+// the keyword search by a whole phone number, by part of one, by a customer's name and by a bill code, each from
+// 查询 to the drawn rows with the counts in the status bar, then 下一页 of the broad one. Prints the figures; asserts
+// nothing. Runs on the backend CTest's variables choose (VELTRA_TEST_BACKEND, VELTRA_TEST_PG_SERVER).
+//   historybench [rows]      (default 1000000)
+
+#include "BenchSupport.h"
+#include "ClientFixture.h"
+#include "Database.h"
+#include "FormBench.h"
+#include "repair/Rp_select1.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QToolButton>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// Orders 1..count (codes WX…, phones 139… of the order's number), each of one of 1,000 customers.
+void fillRepairs(const ServerProcess &server, int count)
+{
+    Database set;
+    set.open(server.sampleAccountSet());
+    set.exec(u"DELETE FROM rp_repair"_s);
+    set.exec(u"DELETE FROM aa_company WHERE companyid > 100000"_s);
+    Transaction transaction(set);
+    set.exec(u"INSERT INTO aa_company (companyid, tablecode, name, customer) "
+             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
+             "SELECT 100000 + i, 'KH' || i, '客户' || i, 1 FROM n"_s);
+    set.exec(
+        u"INSERT INTO rp_repair (repairid, billcode, billdate, billstate, customerid, linkman, phone, adr, "
+        "timelimit) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+        "SELECT i, 'WX' || i, '2026-01-01 08:00:00', 3, 100001 + i % 1000, '联系人' || i, '139' || (10000000 + i), "
+        "'人民路' || i || '号', 2 FROM n"_s,
+        { count });
+    transaction.commit();
+    if (set.dialect() == SqlDialect::PostgreSQL)
+        set.exec(u"ANALYZE"_s);
+}
+
+void searchFor(TForm_RP_Select1 &form, const QString &what, const QString &keyword)
+{
+    measurePage(u"%1 \"%2\" (%3)"_s.arg(what, keyword, u"查询"_s), form, [&] {
+        form.Edit1->setText(keyword);
+        form.SpeedButton3->click();
+    });
+}
+
+void run(const ServerProcess &server, int rows)
+{
+    QElapsedTimer filling;
+    filling.start();
+    fillRepairs(server, rows);
+    report(u"--- %1 repair orders of 1000 customers (made in %2 s)"_s.arg(rows).arg(
+        filling.elapsed() / 1000.0, 0, 'f', 1));
+    TForm_RP_Select1 form;
+    form.resize(1200, 700);
+    form.show();
+    QApplication::processEvents();
+    const int middle = rows / 2 + 7;
+    searchFor(form, u"whole phone"_s, u"139%1"_s.arg(10000000 + middle));
+    searchFor(form, u"whole phone, again"_s, u"139%1"_s.arg(10000000 + middle + 1));
+    searchFor(form, u"part of a phone"_s, u"%1"_s.arg(10000000 + middle).right(5));
+    searchFor(form, u"customer name"_s, u"客户77"_s);
+    searchFor(form, u"bill code"_s, u"WX%1"_s.arg(middle));
+    searchFor(form, u"broad"_s, u"139"_s);
+    measurePage(u"下一页"_s, form, [&] { form.SpBtNext->click(); });
+}
+}
+
+int main(int argc, char **argv)
+{
+    return runFormBench(argc, argv, run);
+}
