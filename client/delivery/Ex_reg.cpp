@@ -183,22 +183,12 @@ void TForm_EX_Reg::buildHead()
 QWidget *TForm_EX_Reg::headPanel()
 {
     auto *panel = new QWidget(this);
-    auto *grid = new QGridLayout(panel);
+    const HeadGrid add(panel);
+    QGridLayout *grid = add.layout();
     grid->setContentsMargins(0, 0, 0, 0);
-    const auto add = [grid, panel](int row, int column, QLabel *label, QWidget *box, int span = 1) {
-        label->setParent(panel);
-        label->setBuddy(box);
-        grid->addWidget(label, row, column * 2, Qt::AlignRight);
-        grid->addWidget(box, row, column * 2 + 1, 1, span);
-    };
     const auto label = [](const QString &text) { return new QLabel(text); };
-    auto *customer = new QWidget(panel);
-    auto *customerRow = new QHBoxLayout(customer);
-    customerRow->setContentsMargins(0, 0, 0, 0);
-    customerRow->addWidget(BoxCustomer, 1);
-    customerRow->addWidget(SpBCustomer1);
     add(0, 0, label(u"单据类型："_s), BoxBillType);
-    add(0, 1, requiredLabel(u"客户名称："_s, nullptr), customer);
+    add(0, 1, requiredLabel(u"客户名称："_s, nullptr), customerWithPicker(panel));
     add(0, 2, label(u"联系人："_s), Edit7);
     add(0, 3, label(u"联系电话："_s), Edit8);
     add(1, 0, label(u"地址："_s), Edit11, 3);

@@ -15,6 +15,9 @@
 
 #include <QComboBox>
 #include <QDateTime>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -25,6 +28,16 @@
 #include <QToolButton>
 
 using namespace Qt::Literals::StringLiterals;
+
+HeadGrid::HeadGrid(QWidget *panel) : m_panel(panel), m_grid(new QGridLayout(panel)) { }
+
+void HeadGrid::operator()(int row, int column, QLabel *label, QWidget *box, int span) const
+{
+    label->setParent(m_panel);
+    label->setBuddy(box);
+    m_grid->addWidget(label, row, column * 2, Qt::AlignRight);
+    m_grid->addWidget(box, row, column * 2 + 1, 1, span);
+}
 
 RegistrationForm::RegistrationForm(
     QWidget *owner, const QString &objectName, const QString &caption, const QString &mainTab)
@@ -93,6 +106,16 @@ void RegistrationForm::buildBusinessBoxes()
     BoxDepartment = repairLookupBox(this, u"BoxDepartment"_s, u"业务部门"_s);
     BoxSalesman = repairLookupBox(this, u"BoxSalesman"_s, u"业务员"_s);
     Edit2 = repairLineBox(this, u"Edit2"_s, u"备注"_s);
+}
+
+QWidget *RegistrationForm::customerWithPicker(QWidget *panel)
+{
+    auto *customer = new QWidget(panel);
+    auto *row = new QHBoxLayout(customer);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(BoxCustomer, 1);
+    row->addWidget(SpBCustomer1);
+    return customer;
 }
 
 void RegistrationForm::connectSharedBoxes(const QList<QWidget *> &more)

@@ -11,6 +11,8 @@ class DataSetModel;
 class LookupComboBox;
 class QAction;
 class QComboBox;
+class QGridLayout;
+class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
@@ -19,6 +21,20 @@ class QTabWidget;
 class QToolButton;
 class WorkOrderLookup;
 struct PickedStaff;
+
+// A head panel's grid of caption and box pairs: add(row, column, label, box, span) puts the pair into grid columns
+// 2 × column and 2 × column + 1, the box spanning `span` columns.
+class HeadGrid
+{
+public:
+    explicit HeadGrid(QWidget *panel);
+    void operator()(int row, int column, QLabel *label, QWidget *box, int span = 1) const;
+    QGridLayout *layout() const { return m_grid; }
+
+private:
+    QWidget *m_panel;
+    QGridLayout *m_grid;
+};
 
 // The registration of a customer's request: a repair or installation work order, a delivery. Its head holds the
 // registration time, the provisional bill number and its maker, the customer (a customer on record or the temporary
@@ -91,6 +107,8 @@ protected:
     // The box that takes the focus after the temporary customer was chosen; none by default.
     void setBoxAfterTemporaryCustomer(QWidget *box) { m_afterTemporaryCustomer = box; }
 
+    // The customer box with its picker button on its right, for the head panel.
+    QWidget *customerWithPicker(QWidget *panel);
     // A tool button and a menu item, named as the tests and the users' tools find them.
     static QToolButton *tool(QWidget *parent, const QString &text, const QString &name);
     static QAction *menuItem(QMenu *menu, const QString &text, const QString &name);

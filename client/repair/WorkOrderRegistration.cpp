@@ -143,25 +143,15 @@ void WorkOrderRegistration::buildHead()
 QWidget *WorkOrderRegistration::headPanel()
 {
     auto *panel = new QWidget(this);
-    auto *grid = new QGridLayout(panel);
-    const auto add = [grid, panel](int row, int column, QLabel *label, QWidget *box, int span = 1) {
-        label->setParent(panel);
-        label->setBuddy(box);
-        grid->addWidget(label, row, column * 2, Qt::AlignRight);
-        grid->addWidget(box, row, column * 2 + 1, 1, span);
-    };
+    const HeadGrid add(panel);
+    QGridLayout *grid = add.layout();
     const auto label = [](const QString &text) { return new QLabel(text); };
     auto *kind = new QHBoxLayout;
     kind->addWidget(RadioButton1);
     kind->addWidget(RadioButton2);
     grid->addLayout(kind, 0, 0, 1, 2);
     add(0, 1, label(m_declaration.modeCaption + u"："_s), BoxInstallmode);
-    auto *customer = new QWidget(panel);
-    auto *customerRow = new QHBoxLayout(customer);
-    customerRow->setContentsMargins(0, 0, 0, 0);
-    customerRow->addWidget(BoxCustomer, 1);
-    customerRow->addWidget(SpBCustomer1);
-    add(1, 0, requiredLabel(u"客户名称："_s, nullptr), customer, 3);
+    add(1, 0, requiredLabel(u"客户名称："_s, nullptr), customerWithPicker(panel), 3);
     add(1, 2, label(u"客户欠款："_s), Edit6);
     add(2, 0, label(u"联系人："_s), Edit7);
     add(2, 1, label(u"联系电话："_s), Edit8);
