@@ -23,7 +23,7 @@ WorkflowFlag flagOf(const QString &caption, QColor colour, const QString &field)
 
 DeliveryListShape settlementShape()
 {
-    WorkflowTab visits { u"回访列表"_s, u"ListView3"_s, WorkflowTab::Kind::Lines, u"配送结算明细2"_s, u"vi_visit"_s,
+    WorkflowTab visits { u"回访列表"_s, u"ListView3"_s, WorkflowTab::Kind::Lines, u"配送结算明细2"_s, u"v_vi_visit"_s,
         u"visitid"_s };
     visits.ownerField = u"referbillid"_s;
     visits.ownerCondition = u"billtype=0 and "_s;

@@ -48,16 +48,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 const QString caption = u"配送登记"_s;
 
-QString nowText()
-{
-    return QDateTime::currentDateTime().toString(u"yyyy-MM-dd hh:mm:ss"_s);
-}
-
-QString flagShown(const QVariant &value)
-{
-    return value.toInt() != 0 ? u"√"_s : QString();
-}
-
 QString textOf(const DataSet &rows, int row, const QString &field)
 {
     const QVariant value = rows.value(row, field);
@@ -100,24 +90,9 @@ QList<ListColumn> lineColumns()
         shown(u"单位"_s, u"by_goodsunit"_s, 40), shown(u"品牌"_s, u"by_goodsbrand"_s, 70),
         shown(u"颜色"_s, u"by_goodscolor"_s, 70),
         { u"数量"_s, u"qty"_s, 55, Qt::AlignRight, ListColumn::SortBy::FieldType, {}, Editor::Number },
-        { u"需出入库"_s, u"outinflag"_s, 60, Qt::AlignHCenter, ListColumn::SortBy::FieldType, {}, Editor::None, {},
-            flagShown },
+        RegistrationForm::tickColumn(u"需出入库"_s, u"outinflag"_s, 60),
         { u"备注"_s, u"remark"_s, 150, Qt::AlignLeft, ListColumn::SortBy::FieldType, {}, Editor::Text },
         shown(u"引用单号"_s, u"by_referbillcode"_s, 125) };
-}
-
-QToolButton *namedTool(QWidget *parent, const QString &text, const QString &name)
-{
-    QToolButton *button = toolButton(text, parent, name);
-    button->setAccessibleName(text);
-    return button;
-}
-
-QAction *menuItem(QMenu *menu, const QString &text, const QString &name)
-{
-    QAction *item = menu->addAction(text);
-    item->setObjectName(name);
-    return item;
 }
 
 // A sales or purchase row's line id: the quoted line.
@@ -129,11 +104,12 @@ QString lineKeyOf(QuotedLine kind)
 
 TForm_EX_Reg::TForm_EX_Reg(QWidget *owner) : TForm_EX_Reg(owner, false) { }
 
-TForm_EX_Reg::TForm_EX_Reg(QWidget *owner, bool editing) : QWidget(owner), PrintVoucher(RunPrint), m_editing(editing)
+TForm_EX_Reg::TForm_EX_Reg(QWidget *owner, bool editing)
+    : RegistrationForm(owner, editing ? u"Form_EX_Edit1"_s : u"Form_EX_Reg"_s, editing ? u"修改单据"_s : caption,
+          editing ? QString() : caption)
+    , PrintVoucher(RunPrint)
+    , m_editing(editing)
 {
-    setObjectName(editing ? u"Form_EX_Edit1"_s : u"Form_EX_Reg"_s);
-    setWindowTitle(editing ? u"修改单据"_s : caption);
-    setMinimumSize(835, 500);
     buildHead();
     auto *layout = new QVBoxLayout(this);
     auto *title = new QLabel(editing ? u"配送单"_s : caption, this);
@@ -173,29 +149,16 @@ TForm_EX_Reg::TForm_EX_Reg(QWidget *owner, bool editing) : QWidget(owner), Print
 
 void TForm_EX_Reg::buildHead()
 {
-    BillDateTime = repairLookupBox(this, u"BillDateTime"_s, u"登记时间"_s);
+    buildBillBoxes();
     BillDateTime->setEditable(true);
     BillDateTime->setMinimumWidth(160);
-    Edit1 = repairLineBox(this, u"Edit1"_s, u"单据编号"_s);
-    EditOP = repairLineBox(this, u"EditOP"_s, u"制单人"_s);
-    RadioButton1 = named(new QRadioButton(u"正式客户"_s, this), u"RadioButton1"_s);
-    RadioButton2 = named(new QRadioButton(u"临时客户"_s, this), u"RadioButton2"_s);
     BoxBillType = named(new QComboBox(this), u"BoxBillType"_s);
     BoxBillType->setAccessibleName(u"单据类型"_s);
     BoxBillType->addItem(u"送货"_s, int(DeliveryKind::Deliver));
     BoxBillType->addItem(u"拉货"_s, int(DeliveryKind::Fetch));
-    BoxCustomer = repairLookupBox(this, u"BoxCustomer"_s, u"客户名称"_s);
-    SpBCustomer1 = namedTool(this, u"..."_s, u"SpBCustomer1"_s);
-    SpBCustomer1->setToolTip(u"选择客户"_s);
-    SpBCustomer1->setAccessibleName(u"选择客户"_s);
-    Edit7 = repairLineBox(this, u"Edit7"_s, u"联系人"_s);
-    Edit8 = repairLineBox(this, u"Edit8"_s, u"联系电话"_s);
-    Edit11 = repairLineBox(this, u"Edit11"_s, u"地址"_s);
-    Edit11->setToolTip(u"双击选择地址"_s);
-    Edit6 = repairLineBox(this, u"Edit6"_s, u"客户欠款"_s);
+    buildCustomerBoxes();
     BoxPriority = repairLookupBox(this, u"BoxPriority"_s, u"优先级"_s);
-    StartOrder = repairLookupBox(this, u"StartOrder"_s, u"预约起始"_s);
-    EndOrder = repairLookupBox(this, u"EndOrder"_s, u"预约截至"_s);
+    buildAppointmentBoxes();
     BoxShop = repairLookupBox(this, u"BoxShop"_s, u"购买商场"_s);
     Edit4 = repairLineBox(this, u"Edit4"_s, u"商场单号"_s);
     MaskEdit1 = repairDateBox(this, u"MaskEdit1"_s, u"购买日期"_s);
@@ -204,9 +167,7 @@ void TForm_EX_Reg::buildHead()
     Edit13 = repairLineBox(this, u"Edit13"_s, u"物流代收"_s);
     Edit10 = repairLineBox(this, u"Edit10"_s, u"车牌号码"_s);
     Edit3 = repairLineBox(this, u"Edit3"_s, u"自编号"_s);
-    BoxDepartment = repairLookupBox(this, u"BoxDepartment"_s, u"业务部门"_s);
-    BoxSalesman = repairLookupBox(this, u"BoxSalesman"_s, u"业务员"_s);
-    Edit2 = repairLineBox(this, u"Edit2"_s, u"备注"_s);
+    buildBusinessBoxes();
     BoxServiceplan = repairLookupBox(this, u"BoxServiceplan"_s, u"服务进度"_s);
     Edit18 = repairLineBox(this, u"Edit18"_s, u"进度备注"_s);
     for (QLineEdit *box : { Edit1, EditOP, Edit6 })
@@ -222,22 +183,12 @@ void TForm_EX_Reg::buildHead()
 QWidget *TForm_EX_Reg::headPanel()
 {
     auto *panel = new QWidget(this);
-    auto *grid = new QGridLayout(panel);
+    const HeadGrid add(panel);
+    QGridLayout *grid = add.layout();
     grid->setContentsMargins(0, 0, 0, 0);
-    const auto add = [grid, panel](int row, int column, QLabel *label, QWidget *box, int span = 1) {
-        label->setParent(panel);
-        label->setBuddy(box);
-        grid->addWidget(label, row, column * 2, Qt::AlignRight);
-        grid->addWidget(box, row, column * 2 + 1, 1, span);
-    };
     const auto label = [](const QString &text) { return new QLabel(text); };
-    auto *customer = new QWidget(panel);
-    auto *customerRow = new QHBoxLayout(customer);
-    customerRow->setContentsMargins(0, 0, 0, 0);
-    customerRow->addWidget(BoxCustomer, 1);
-    customerRow->addWidget(SpBCustomer1);
     add(0, 0, label(u"单据类型："_s), BoxBillType);
-    add(0, 1, requiredLabel(u"客户名称："_s, nullptr), customer);
+    add(0, 1, requiredLabel(u"客户名称："_s, nullptr), customerWithPicker(panel));
     add(0, 2, label(u"联系人："_s), Edit7);
     add(0, 3, label(u"联系电话："_s), Edit8);
     add(1, 0, label(u"地址："_s), Edit11, 3);
@@ -275,8 +226,8 @@ QWidget *TForm_EX_Reg::detailTabs()
     auto *layout = new QVBoxLayout(area);
     layout->setContentsMargins(0, 0, 0, 0);
     auto *tools = new QHBoxLayout;
-    SpBtAdd = namedTool(area, u"新增"_s, u"SpBtAdd"_s);
-    SpBtDelete = namedTool(area, u"删除"_s, u"SpBtDelete"_s);
+    SpBtAdd = tool(area, u"新增"_s, u"SpBtAdd"_s);
+    SpBtDelete = tool(area, u"删除"_s, u"SpBtDelete"_s);
     tools->addWidget(SpBtAdd);
     tools->addWidget(SpBtDelete);
     tools->addStretch();
@@ -307,7 +258,7 @@ QWidget *TForm_EX_Reg::bottomBar()
     auto *bar = new QWidget(this);
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 0, 0, 0);
-    SpdOperator = namedTool(bar, u"引用单据"_s, u"SpdOperator"_s);
+    SpdOperator = tool(bar, u"引用单据"_s, u"SpdOperator"_s);
     PopupMenu1 = named(new QMenu(this), u"PopupMenu1"_s);
     N1 = menuItem(PopupMenu1, u"引用销售出库单"_s, u"N1"_s);
     N2 = menuItem(PopupMenu1, u"引用采购退货单"_s, u"N2"_s);
@@ -335,14 +286,7 @@ QWidget *TForm_EX_Reg::bottomBar()
 
 void TForm_EX_Reg::connectActions()
 {
-    connect(RadioButton1, &QRadioButton::toggled, this, [this](bool on) {
-        if (on)
-            SetCustomerKind();
-    });
-    connect(RadioButton2, &QRadioButton::toggled, this, [this](bool on) {
-        if (on)
-            SetCustomerKind();
-    });
+    connectSharedBoxes({ Edit4, MaskEdit1, Edit9, Edit13, Edit10, Edit3, Edit18 });
     connect(BoxBillType, &QComboBox::activated, this, &TForm_EX_Reg::BoxBillTypeChange);
     connect(BitBtn4, &QPushButton::clicked, this, &TForm_EX_Reg::NewBill);
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
@@ -356,18 +300,12 @@ void TForm_EX_Reg::connectActions()
     for (QAction *item : { N1, N2, N3, N4, N5, N6 })
         connect(item, &QAction::triggered, this, [this] { FormRegistry::sayNotProvided(this); });
     connect(SpBCustomer1, &QToolButton::clicked, this, [this] { Lookups->pickCustomer(this); });
-    connect(SpdOperator, &QToolButton::clicked, this, [this] { PopupBelow(SpdOperator, PopupMenu1); });
     connect(DBGridEh1, &ListView::cellDoubleClicked, this, [this](int row, int column) {
         if (column == 0)
             pickStore(row);
         else if (column == 8)
             toggleMoving(row);
     });
-    for (LookupComboBox *date : { BillDateTime, StartOrder, EndOrder })
-        connect(date, &LookupComboBox::dropDown, this, [this, date] { pickDateTime(date); });
-    for (QWidget *box : std::initializer_list<QWidget *> { BillDateTime, StartOrder, EndOrder, Edit1, EditOP, Edit7,
-             Edit8, Edit11, Edit6, BoxBillType, Edit4, MaskEdit1, Edit9, Edit13, Edit10, Edit3, Edit18, Edit2 })
-        box->installEventFilter(this);
 }
 
 void TForm_EX_Reg::addLookups()
@@ -399,39 +337,6 @@ int TForm_EX_Reg::billType() const
     return BoxBillType->currentData().toInt();
 }
 
-void TForm_EX_Reg::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    startBill();
-}
-
-void TForm_EX_Reg::closeEvent(QCloseEvent *event)
-{
-    if (!m_editing)
-        SyncMainTab(0, caption);
-    QWidget::closeEvent(event);
-}
-
-void TForm_EX_Reg::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        closeForm();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-void TForm_EX_Reg::closeForm()
-{
-    if (auto *window = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        window->close();
-    else
-        close();
-}
-
 void TForm_EX_Reg::clearDetails()
 {
     DBGridEh1->loadUnchanged(emptyLines());
@@ -448,21 +353,12 @@ void TForm_EX_Reg::NewBill()
         Lookups->set(kind, 0, QString());
     LastBillId = 0;
     clearDetails();
-    RadioButton1->setChecked(true);
-    SetCustomerKind();
-    Edit1->setText(CreateBillNo(15, 0));
-    BillDateTime->setEditText(nowText());
+    clearSharedHead(15);
     MaskEdit1->clear();
     BoxBillType->setCurrentIndex(0);
-    for (QLineEdit *box : { Edit7, Edit8, Edit11, Edit4, Edit9, Edit10, Edit3, Edit2 })
+    for (QLineEdit *box : { Edit4, Edit9, Edit10, Edit3 })
         box->clear();
-    StartOrder->setEditText(QString());
-    EndOrder->setEditText(QString());
-    Edit6->setText(u"0"_s);
     Edit13->setText(u"0"_s);
-    EditOP->setText(Session().OperatorName);
-    BoxCustomer->setFocus();
-    BoxCustomer->lineEdit()->end(false);
     enableQuotes();
 }
 
@@ -481,40 +377,9 @@ void TForm_EX_Reg::BoxBillTypeChange()
     enableQuotes();
 }
 
-void TForm_EX_Reg::SetCustomerKind()
-{
-    const bool temporary = RadioButton2->isChecked();
-    Lookups->set(HeadLookup::Customer, temporary ? 1 : 0, temporary ? u"临时客户"_s : QString());
-    BoxCustomer->setEnabled(!temporary);
-    setButtonFace(BoxCustomer, temporary);
-    SpBCustomer1->setEnabled(!temporary);
-    if (!temporary) {
-        BoxCustomer->setFocus();
-        return;
-    }
-    for (QLineEdit *box : { Edit7, Edit8, Edit11 })
-        box->clear();
-    Edit6->setText(u"0"_s);
-}
-
-void TForm_EX_Reg::pickDateTime(LookupComboBox *box)
-{
-    TForm_XT_DateTime_Select1 picker(this);
-    picker.exec();
-    if (!picker.ChosenDateTime.isEmpty())
-        box->setEditText(picker.ChosenDateTime);
-}
-
-// The registration time is never left empty or wrong, a wrong appointment is emptied, and 物流代收 holds a number
-// of zero or more.
 void TForm_EX_Reg::leaveBox(QObject *box)
 {
-    if (box == BillDateTime && RepairDateTimeText(BillDateTime->currentText()).isEmpty())
-        BillDateTime->setEditText(nowText());
-    for (LookupComboBox *appointment : { StartOrder, EndOrder }) {
-        if (box == appointment && RepairDateTimeText(appointment->currentText()).isEmpty())
-            appointment->setEditText(QString());
-    }
+    RegistrationForm::leaveBox(box);
     bool number = false;
     if (box == Edit13 && (Edit13->text().trimmed().toDouble(&number) < 0 || !number))
         Edit13->setText(u"0"_s);
@@ -538,29 +403,6 @@ bool TForm_EX_Reg::enterPressed(QObject *box)
         }
     }
     return false;
-}
-
-bool TForm_EX_Reg::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::FocusOut) {
-        if (leavesBox(event))
-            leaveBox(watched);
-    } else if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Tab)
-            Lookups->hideLists();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && enterPressed(watched))
-            return true;
-    } else if (event->type() == QEvent::MouseButtonDblClick && watched == Edit11) {
-        SelectAddress(Edit11);
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-ListView *TForm_EX_Reg::shownGrid() const
-{
-    return PageControl1->currentWidget() == DBGridEh2 ? DBGridEh2 : DBGridEh1;
 }
 
 void TForm_EX_Reg::SpBtAddClick()
@@ -606,37 +448,18 @@ void TForm_EX_Reg::AddGoods(const DataSet &chosen)
 // Delivery staff ticked in the picker join once each.
 void TForm_EX_Reg::addStaff()
 {
-    const std::optional<QList<PickedStaff>> picked = pickStaff(this, 0);
+    const std::optional<QList<PickedStaff>> picked = pickNewStaff(0, staffRows(), u"staffid"_s);
     if (!picked)
         return;
-    DataSetModel *rows = staffRows();
     for (const PickedStaff &staff : *picked) {
-        bool listed = false;
-        for (int row = 0; row < rows->rowCount() && !listed; ++row)
-            listed = rows->value(row, u"staffid"_s).toInt() == staff.id;
-        if (!listed) {
-            DBGridEh2->appendLogged(
-                { { u"staffid"_s, staff.id }, { u"by_tablecode"_s, staff.code }, { u"by_expressmans"_s, staff.name } });
-        }
+        DBGridEh2->appendLogged(
+            { { u"staffid"_s, staff.id }, { u"by_tablecode"_s, staff.code }, { u"by_expressmans"_s, staff.name } });
     }
-}
-
-void TForm_EX_Reg::SpBtDeleteClick()
-{
-    ListView *grid = shownGrid();
-    const int row = grid->currentSourceRow();
-    if (row < 0 || !MessageBoxes::question(this, u"是否确定删除数据？"_s))
-        return;
-    grid->rows()->deleteLoggedRow(row);
 }
 
 void TForm_EX_Reg::MenuItem3Click()
 {
-    DataSetModel *lines = lineRows();
-    if (lines->rowCount() == 0 || !MessageBoxes::question(this, u"是否确定删除所有数据？"_s))
-        return;
-    while (lines->rowCount() > 0)
-        lines->deleteLoggedRow(lines->rowCount() - 1);
+    deleteAllRows(DBGridEh1);
 }
 
 void TForm_EX_Reg::MenuItem1Click()
@@ -745,7 +568,7 @@ bool TForm_EX_Reg::refuseHead()
         const int kind = lineRows()->value(row, u"referbilltype"_s).toInt();
         customerNeeded = customerNeeded || kind == int(QuotedLine::SalesOut) || kind == int(QuotedLine::SalesReturn);
     }
-    const QList<std::tuple<bool, QString, QWidget *>> checks {
+    return refuseFirst({
         { customerNeeded && Lookups->id(HeadLookup::Customer) == 0, u"客户名称不能为空，请重新选择！"_s, BoxCustomer },
         { Edit7->text().size() > 50, u"联系人太长！"_s, Edit7 },
         { Edit8->text().size() > 100, u"联系电话太长！"_s, Edit8 },
@@ -756,15 +579,7 @@ bool TForm_EX_Reg::refuseHead()
         { Edit3->text().size() > 50, u"自编号太长！"_s, Edit3 },
         { Edit18->text().size() > 100, u"进度备注太长！"_s, Edit18 },
         { Edit2->text().size() > 100, u"备注内容太长！"_s, Edit2 },
-    };
-    for (const auto &[refused, message, focus] : checks) {
-        if (!refused)
-            continue;
-        InfoBox(message);
-        focus->setFocus();
-        return true;
-    }
-    return false;
+    });
 }
 
 std::pair<QString, QString> TForm_EX_Reg::headColumns() const
@@ -839,27 +654,24 @@ DetailChangeSet TForm_EX_Reg::detailChanges() const
 
 void TForm_EX_Reg::BitBtn1Click()
 {
-    if (!HasRight(u"0400103"_s)) {
-        InfoBox(MissingRightText(caption, u"新增"_s));
-        return;
-    }
-    if (!SaveBill(0))
-        return;
-    InfoBox(u"保存成功！工单转入配送调度中"_s);
-    if (CheckBox1->isChecked())
-        PrintVoucher(0, LastBillId, QString(), deliveryPrintCode(billType()));
-    NewBill();
+    saveNewBill(0, u"0400103"_s, u"新增"_s, u"保存成功！工单转入配送调度中"_s);
 }
 
 void TForm_EX_Reg::BitBtn2Click()
 {
-    if (!HasRight(u"0400104"_s)) {
-        InfoBox(MissingRightText(caption, u"转入结算"_s));
+    saveNewBill(1, u"0400104"_s, u"转入结算"_s, u"转入结算成功！"_s);
+}
+
+// A new bill saved with `operation` under `right` (`item` names it in a refusal), printed when asked; then the next.
+void TForm_EX_Reg::saveNewBill(int operation, const QString &right, const QString &item, const QString &saved)
+{
+    if (!HasRight(right)) {
+        InfoBox(MissingRightText(caption, item));
         return;
     }
-    if (!SaveBill(1))
+    if (!SaveBill(operation))
         return;
-    InfoBox(u"转入结算成功！"_s);
+    InfoBox(saved);
     if (CheckBox1->isChecked())
         PrintVoucher(0, LastBillId, QString(), deliveryPrintCode(billType()));
     NewBill();

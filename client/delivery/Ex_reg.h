@@ -1,24 +1,12 @@
 #pragma once
 
-#include <QWidget>
+#include "repair/RegistrationForm.h"
 
 #include <functional>
 
 class DataSet;
-class DataSetModel;
 class DateBox;
-class ListView;
-class LookupComboBox;
-class QAction;
 class QCheckBox;
-class QComboBox;
-class QLineEdit;
-class QMenu;
-class QPushButton;
-class QRadioButton;
-class QTabWidget;
-class QToolButton;
-class WorkOrderLookup;
 struct BillMaster;
 struct DetailChangeSet;
 
@@ -27,29 +15,15 @@ enum class QuotedLine { SalesOut = 1, PurchaseIn = 2, SalesReturn = 3, PurchaseR
 
 // 配送登记: a delivery to a customer (送货) or a pick-up from one (拉货): the head, the product lines (typed, picked
 // or quoted from sales and purchase lines) and the delivery staff. 保存新增 puts the new bill into dispatch,
-// 转入结算 creates it and moves it on to settlement in the same request; either may print its sheet.
-class TForm_EX_Reg : public QWidget
+// 转入结算 creates it and moves it on to settlement in the same request; either may print its sheet. The head's
+// BoxBillType is the 单据类型.
+class TForm_EX_Reg : public RegistrationForm
 {
     Q_OBJECT
 
 public:
     explicit TForm_EX_Reg(QWidget *owner = nullptr);
 
-    LookupComboBox *BillDateTime; // 登记时间
-    QLineEdit *Edit1; // 单据编号 (provisional)
-    QLineEdit *EditOP; // 制单人
-    QRadioButton *RadioButton1; // 正式客户
-    QRadioButton *RadioButton2; // 临时客户
-    QComboBox *BoxBillType; // 单据类型
-    LookupComboBox *BoxCustomer;
-    QToolButton *SpBCustomer1; // 选择客户
-    QLineEdit *Edit7; // 联系人
-    QLineEdit *Edit8; // 联系电话
-    QLineEdit *Edit11; // 地址
-    QLineEdit *Edit6; // 客户欠款
-    LookupComboBox *BoxPriority;
-    LookupComboBox *StartOrder; // 预约起始
-    LookupComboBox *EndOrder; // 预约截至
     LookupComboBox *BoxShop; // 购买商场
     QLineEdit *Edit4; // 商场单号
     DateBox *MaskEdit1; // 购买日期
@@ -58,35 +32,19 @@ public:
     QLineEdit *Edit13; // 物流代收
     QLineEdit *Edit10; // 车牌号码
     QLineEdit *Edit3; // 自编号
-    LookupComboBox *BoxDepartment;
-    LookupComboBox *BoxSalesman;
-    QLineEdit *Edit2; // 备注
     LookupComboBox *BoxServiceplan; // 服务进度, of the bill editor
     QLineEdit *Edit18; // 进度备注, of the bill editor
-    QTabWidget *PageControl1;
     ListView *DBGridEh1; // 配送明细
     ListView *DBGridEh2; // 配送员
-    QToolButton *SpBtAdd;
-    QToolButton *SpBtDelete;
-    QToolButton *SpdOperator; // 引用单据
-    QMenu *PopupMenu1;
     QAction *N1; // 引用销售出库单
     QAction *N2; // 引用采购退货单
     QAction *N3; // 引用销售退货单
     QAction *N4; // 引用采购入库单
     QAction *N5; // 引用安装单信息
     QAction *N6; // 引用维修单信息
-    QMenu *PopupMenu2;
     QAction *MenuItem1; // 批量添加仓库
-    QAction *MenuItem3; // 全部删除
     QCheckBox *CheckBox1; // 打印单据
-    QPushButton *BitBtn4; // 新单
-    QPushButton *BitBtn1; // 保存新增
     QPushButton *BitBtn2; // 转入结算
-    QPushButton *BitBtn3; // 退出
-    WorkOrderLookup *Lookups;
-
-    int LastBillId = 0;
     // Prints a sheet (design flag, bill id, text, print code); the print library's call unless a test puts its own.
     std::function<void(int, int, const QString &, int)> PrintVoucher;
 
@@ -95,7 +53,6 @@ public:
     int billType() const;
 
     void NewBill();
-    void SetCustomerKind();
     // Another bill type drops every line and staff row and enables its own quotes.
     void BoxBillTypeChange();
     // Quotes the rows a sales line picker (kinds 1, 3) or purchase line picker (2, 4) handed back: a line per row
@@ -110,7 +67,6 @@ public:
     // The column list and the value list of the new bill's head, as the save sends them.
     std::pair<QString, QString> headColumns() const;
     void SpBtAddClick();
-    void SpBtDeleteClick();
     void MenuItem1Click();
     void MenuItem3Click();
 
@@ -119,16 +75,15 @@ protected:
     // progress and its remark, no quick add of a customer.
     TForm_EX_Reg(QWidget *owner, bool editing);
     // When the form is first shown: a new bill, or the bill to edit.
-    virtual void startBill() { NewBill(); }
+    void startBill() override { NewBill(); }
     // The checks of a save; true when one refused.
     bool refuseHead();
     // The product lines and staff as they are saved (the change log of both grids).
     DetailChangeSet detailChanges() const;
 
-    void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    // Beside the shared boxes, 物流代收 holds a number of zero or more.
+    void leaveBox(QObject *box) override;
+    bool enterPressed(QObject *box) override;
 
 private:
     void buildHead();
@@ -139,17 +94,12 @@ private:
     void addLookups();
     void clearDetails();
     void enableQuotes();
-    void closeForm();
-    void pickDateTime(LookupComboBox *box);
-    void leaveBox(QObject *box);
-    bool enterPressed(QObject *box);
-    ListView *shownGrid() const;
+    void saveNewBill(int operation, const QString &right, const QString &item, const QString &saved);
     void addStaff();
     void pickStore(int row);
     void toggleMoving(int row);
     bool lineQuoted(int lineId, QuotedLine kind) const;
     void takeSalesHead(const DataSet &rows, int row);
 
-    bool m_shown = false;
     bool m_editing = false;
 };

@@ -41,24 +41,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-const QString dateTimeFormat = u"yyyy-MM-dd hh:mm:ss"_s;
-
-// The registration time and the appointments as typed: a date and time, or a date alone.
-QDateTime parsedDateTime(const QString &text)
-{
-    for (const QString &format : { dateTimeFormat, u"yyyy-MM-dd hh:mm"_s, u"yyyy-MM-dd"_s }) {
-        const QDateTime parsed = QDateTime::fromString(text.trimmed(), format);
-        if (parsed.isValid())
-            return parsed;
-    }
-    return {};
-}
-
-QString nowText()
-{
-    return QDateTime::currentDateTime().toString(dateTimeFormat);
-}
-
 QString literalOf(const QString &text)
 {
     return u'\'' + QuoteSql(text) + u'\'';
@@ -84,18 +66,6 @@ DataSet emptyTechnicianRows()
         { "by_technician", Text } });
 }
 
-QString flagShown(const QVariant &value)
-{
-    return value.toInt() != 0 ? u"√"_s : QString();
-}
-
-QToolButton *gridButton(QWidget *parent, const QString &text, const QString &name)
-{
-    QToolButton *button = toolButton(text, parent, name);
-    button->setAccessibleName(text);
-    return button;
-}
-
 QString textOf(const QVariant &value)
 {
     return value.isNull() ? QString() : value.toString();
@@ -105,13 +75,6 @@ QString textOf(const QVariant &value)
 const QString workOrderColumns = u"customerid,by_customer,by_customerbalance,linkman,phone,adr,"
                                  "brandid,by_brand,goodstypeid,by_goodstype,goodsid,by_goodsmodal,"
                                  "sn1,sn2,shopid,by_shop,buydate,buyinvoiceno,producedate,installdate,billdate"_s;
-
-QAction *menuItem(QMenu *menu, const QString &text, const QString &name)
-{
-    QAction *item = menu->addAction(text);
-    item->setObjectName(name);
-    return item;
-}
 }
 
 QList<ListColumn> WorkOrderRegistration::productColumns(const std::pair<QString, QString> &content,
@@ -125,10 +88,8 @@ QList<ListColumn> WorkOrderRegistration::productColumns(const std::pair<QString,
     for (const auto &[title, field] : dates)
         columns.append(ListColumn { title, field, 75 });
     columns << ListColumn { u"时限"_s, u"timelimit"_s, 60 } << ListColumn { u"业绩点"_s, u"performancepoint"_s, 60 };
-    for (const auto &[title, field] : flags) {
-        columns.append(ListColumn { title, field, 40, Qt::AlignHCenter, ListColumn::SortBy::FieldType, {},
-            ListColumn::Editor::None, {}, flagShown });
-    }
+    for (const auto &[title, field] : flags)
+        columns.append(tickColumn(title, field, 40));
     return columns;
 }
 
@@ -150,11 +111,9 @@ DataSet WorkOrderRegistration::emptyProductRows(const QString &contentField, con
 }
 
 WorkOrderRegistration::WorkOrderRegistration(QWidget *owner, RegistrationDeclaration declaration)
-    : QWidget(owner), m_declaration(std::move(declaration))
+    : RegistrationForm(owner, declaration.objectName, declaration.caption, declaration.caption)
+    , m_declaration(std::move(declaration))
 {
-    setObjectName(m_declaration.objectName);
-    setWindowTitle(m_declaration.caption);
-    setMinimumSize(835, 500);
     buildHead();
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(headPanel());
@@ -177,57 +136,33 @@ WorkOrderRegistration::WorkOrderRegistration(QWidget *owner, RegistrationDeclara
 
 void WorkOrderRegistration::buildHead()
 {
-    BillDateTime = repairLookupBox(this, u"BillDateTime"_s, u"登记时间"_s);
-    Edit1 = repairLineBox(this, u"Edit1"_s, u"单据编号"_s);
-    Edit1->setReadOnly(true);
-    EditOP = repairLineBox(this, u"EditOP"_s, u"制单人"_s);
-    EditOP->setReadOnly(true);
-    RadioButton1 = named(new QRadioButton(u"正式客户"_s, this), u"RadioButton1"_s);
-    RadioButton2 = named(new QRadioButton(u"临时客户"_s, this), u"RadioButton2"_s);
+    buildBillBoxes();
+    for (QLineEdit *box : { Edit1, EditOP })
+        box->setReadOnly(true);
     BoxInstallmode = repairLookupBox(this, u"BoxInstallmode"_s, m_declaration.modeCaption);
-    BoxCustomer = repairLookupBox(this, u"BoxCustomer"_s, u"客户名称"_s);
-    SpBCustomer1 = gridButton(this, u"..."_s, u"SpBCustomer1"_s);
-    SpBCustomer1->setToolTip(u"选择客户"_s);
-    SpBCustomer1->setAccessibleName(u"选择客户"_s);
-    Edit7 = repairLineBox(this, u"Edit7"_s, u"联系人"_s);
-    Edit8 = repairLineBox(this, u"Edit8"_s, u"联系电话"_s);
-    Edit11 = repairLineBox(this, u"Edit11"_s, u"地址"_s);
-    Edit11->setToolTip(u"双击选择地址"_s);
-    Edit6 = repairLineBox(this, u"Edit6"_s, u"客户欠款"_s);
+    buildCustomerBoxes();
     Edit6->setReadOnly(true);
     BoxBillType = named(new QComboBox(this), u"BoxBillType"_s);
     BoxBillType->setAccessibleName(m_declaration.classCaption);
-    StartOrder = repairLookupBox(this, u"StartOrder"_s, u"预约起始"_s);
-    EndOrder = repairLookupBox(this, u"EndOrder"_s, u"预约截至"_s);
+    setBoxAfterTemporaryCustomer(BoxBillType);
+    buildAppointmentBoxes();
     BoxSource = repairLookupBox(this, u"BoxSource"_s, u"单据来源"_s);
     BoxPriority = repairLookupBox(this, u"BoxPriority"_s, u"优先级"_s);
-    BoxDepartment = repairLookupBox(this, u"BoxDepartment"_s, u"业务部门"_s);
-    BoxSalesman = repairLookupBox(this, u"BoxSalesman"_s, u"业务员"_s);
-    Edit2 = repairLineBox(this, u"Edit2"_s, u"备注"_s);
+    buildBusinessBoxes();
 }
 
 QWidget *WorkOrderRegistration::headPanel()
 {
     auto *panel = new QWidget(this);
-    auto *grid = new QGridLayout(panel);
-    const auto add = [grid, panel](int row, int column, QLabel *label, QWidget *box, int span = 1) {
-        label->setParent(panel);
-        label->setBuddy(box);
-        grid->addWidget(label, row, column * 2, Qt::AlignRight);
-        grid->addWidget(box, row, column * 2 + 1, 1, span);
-    };
+    const HeadGrid add(panel);
+    QGridLayout *grid = add.layout();
     const auto label = [](const QString &text) { return new QLabel(text); };
     auto *kind = new QHBoxLayout;
     kind->addWidget(RadioButton1);
     kind->addWidget(RadioButton2);
     grid->addLayout(kind, 0, 0, 1, 2);
     add(0, 1, label(m_declaration.modeCaption + u"："_s), BoxInstallmode);
-    auto *customer = new QWidget(panel);
-    auto *customerRow = new QHBoxLayout(customer);
-    customerRow->setContentsMargins(0, 0, 0, 0);
-    customerRow->addWidget(BoxCustomer, 1);
-    customerRow->addWidget(SpBCustomer1);
-    add(1, 0, requiredLabel(u"客户名称："_s, nullptr), customer, 3);
+    add(1, 0, requiredLabel(u"客户名称："_s, nullptr), customerWithPicker(panel), 3);
     add(1, 2, label(u"客户欠款："_s), Edit6);
     add(2, 0, label(u"联系人："_s), Edit7);
     add(2, 1, label(u"联系电话："_s), Edit8);
@@ -254,11 +189,11 @@ QWidget *WorkOrderRegistration::detailTabs()
     auto *layout = new QVBoxLayout(area);
     layout->setContentsMargins(0, 0, 0, 0);
     auto *tools = new QHBoxLayout;
-    SpdOperator = gridButton(area, u"引用单据"_s, u"SpdOperator"_s);
-    SpBtAdd = gridButton(area, u"新增"_s, u"SpBtAdd"_s);
-    SpBtEdit = gridButton(area, u"修改"_s, u"SpBtEdit"_s);
-    SpBtDelete = gridButton(area, u"删除"_s, u"SpBtDelete"_s);
-    SpeedButton3 = gridButton(area, u"复制产品"_s, u"SpeedButton3"_s);
+    SpdOperator = tool(area, u"引用单据"_s, u"SpdOperator"_s);
+    SpBtAdd = tool(area, u"新增"_s, u"SpBtAdd"_s);
+    SpBtEdit = tool(area, u"修改"_s, u"SpBtEdit"_s);
+    SpBtDelete = tool(area, u"删除"_s, u"SpBtDelete"_s);
+    SpeedButton3 = tool(area, u"复制产品"_s, u"SpeedButton3"_s);
     Edit13 = repairLineBox(area, u"Edit13"_s, u"复制份数"_s);
     Edit13->setText(u"0"_s);
     Edit13->setMaximumWidth(60);
@@ -293,14 +228,7 @@ QWidget *WorkOrderRegistration::detailTabs()
 
 void WorkOrderRegistration::connectActions()
 {
-    connect(RadioButton1, &QRadioButton::toggled, this, [this](bool on) {
-        if (on)
-            SetCustomerKind();
-    });
-    connect(RadioButton2, &QRadioButton::toggled, this, [this](bool on) {
-        if (on)
-            SetCustomerKind();
-    });
+    connectSharedBoxes({});
     connect(BitBtn4, &QPushButton::clicked, this, &WorkOrderRegistration::NewBill);
     connect(BitBtn1, &QPushButton::clicked, this, &WorkOrderRegistration::BitBtn1Click);
     connect(BitBtn3, &QPushButton::clicked, this, &WorkOrderRegistration::closeForm);
@@ -310,13 +238,7 @@ void WorkOrderRegistration::connectActions()
     connect(SpeedButton3, &QToolButton::clicked, this, &WorkOrderRegistration::SpeedButton3Click);
     connect(MenuItem3, &QAction::triggered, this, &WorkOrderRegistration::MenuItem3Click);
     connect(SpBCustomer1, &QToolButton::clicked, this, &WorkOrderRegistration::SpBCustomer1Click);
-    connect(SpdOperator, &QToolButton::clicked, this, [this] { PopupBelow(SpdOperator, PopupMenu1); });
     connect(DBGridEh2, &ListView::cellDoubleClicked, this, [this] { editProductRow(1); });
-    for (LookupComboBox *date : { BillDateTime, StartOrder, EndOrder })
-        connect(date, &LookupComboBox::dropDown, this, [this, date] { pickDateTime(date); });
-    for (QWidget *box : std::initializer_list<QWidget *> {
-             BillDateTime, StartOrder, EndOrder, Edit1, EditOP, Edit7, Edit8, Edit11, Edit6, BoxBillType, Edit2 })
-        box->installEventFilter(this);
 }
 
 QAction *WorkOrderRegistration::addMenuItem(const QString &text, const QString &name, bool shown)
@@ -358,37 +280,10 @@ int WorkOrderRegistration::customerId() const
     return Lookups->id(HeadLookup::Customer);
 }
 
-void WorkOrderRegistration::showEvent(QShowEvent *event)
+void WorkOrderRegistration::startBill()
 {
-    QWidget::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
     fillWarrantyClasses(BoxBillType, m_declaration.kind);
     NewBill();
-}
-
-void WorkOrderRegistration::closeEvent(QCloseEvent *event)
-{
-    SyncMainTab(0, m_declaration.caption);
-    QWidget::closeEvent(event);
-}
-
-void WorkOrderRegistration::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        closeForm();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-void WorkOrderRegistration::closeForm()
-{
-    if (auto *window = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        window->close();
-    else
-        close();
 }
 
 void WorkOrderRegistration::OpenEmptyDetails()
@@ -404,22 +299,11 @@ void WorkOrderRegistration::NewBill()
         Lookups->set(kind, 0, QString());
     LastBillId = 0;
     OpenEmptyDetails();
-    RadioButton1->setChecked(true);
-    SetCustomerKind();
-    Edit1->setText(CreateBillNo(m_declaration.billNumberKind, 0));
-    BillDateTime->setEditText(nowText());
-    for (QLineEdit *box : { Edit7, Edit8, Edit11, Edit2 })
-        box->clear();
-    Edit6->setText(u"0"_s);
+    clearSharedHead(m_declaration.billNumberKind);
     const int defaultClass = m_declaration.kind == WorkOrderKind::Repair ? Session().RepairDefaultBillType
                                                                          : Session().InstallDefaultBillType;
     BoxBillType->setCurrentIndex(qBound(0, defaultClass, BoxBillType->count() - 1));
-    StartOrder->setEditText(QString());
-    EndOrder->setEditText(QString());
-    EditOP->setText(Session().OperatorName);
     LastBillCode.clear();
-    BoxCustomer->setFocus();
-    BoxCustomer->lineEdit()->end(false);
     takeMode(0, QString(), [](const QString &) { return QVariant(); });
     readDefaultMode();
     newBillStarted();
@@ -448,43 +332,6 @@ void WorkOrderRegistration::takeMode(int id, const QString &name, const std::fun
     takeModeFlags(flags);
 }
 
-void WorkOrderRegistration::SetCustomerKind()
-{
-    const bool temporary = RadioButton2->isChecked();
-    Lookups->set(HeadLookup::Customer, temporary ? 1 : 0, temporary ? u"临时客户"_s : QString());
-    BoxCustomer->setEnabled(!temporary);
-    setButtonFace(BoxCustomer, temporary);
-    SpBCustomer1->setEnabled(!temporary);
-    if (!temporary) {
-        BoxCustomer->setFocus();
-        return;
-    }
-    for (QLineEdit *box : { Edit7, Edit8, Edit11 })
-        box->clear();
-    Edit6->setText(u"0"_s);
-    BoxBillType->setFocus();
-}
-
-void WorkOrderRegistration::pickDateTime(LookupComboBox *box)
-{
-    TForm_XT_DateTime_Select1 picker(this);
-    picker.exec();
-    if (!picker.ChosenDateTime.isEmpty())
-        box->setEditText(picker.ChosenDateTime);
-}
-
-// The registration time is never left empty or wrong; a wrong appointment is cleared.
-void WorkOrderRegistration::leaveDateBox(QObject *box)
-{
-    if (box == BillDateTime && !parsedDateTime(BillDateTime->currentText()).isValid())
-        BillDateTime->setEditText(nowText());
-    for (LookupComboBox *appointment : { StartOrder, EndOrder }) {
-        if (box == appointment && !appointment->currentText().isEmpty()
-            && !parsedDateTime(appointment->currentText()).isValid())
-            appointment->setEditText(QString());
-    }
-}
-
 // Enter walks the head in its order.
 bool WorkOrderRegistration::enterPressed(QObject *box)
 {
@@ -498,29 +345,6 @@ bool WorkOrderRegistration::enterPressed(QObject *box)
         }
     }
     return false;
-}
-
-bool WorkOrderRegistration::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::FocusOut) {
-        if (leavesBox(event))
-            leaveDateBox(watched);
-    } else if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Tab)
-            Lookups->hideLists();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && enterPressed(watched))
-            return true;
-    } else if (event->type() == QEvent::MouseButtonDblClick && watched == Edit11) {
-        SelectAddress(Edit11);
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-ListView *WorkOrderRegistration::shownGrid() const
-{
-    return PageControl1->currentWidget() == DBGridEh6 ? DBGridEh6 : DBGridEh2;
 }
 
 void WorkOrderRegistration::SpBtAddClick()
@@ -540,40 +364,19 @@ void WorkOrderRegistration::SpBtEditClick()
 // Technicians ticked in the picker join once each.
 void WorkOrderRegistration::addTechnicians()
 {
-    const std::optional<QList<PickedStaff>> picked = pickStaff(this, 1);
+    DataSetModel *rows = technicianRows();
+    const std::optional<QList<PickedStaff>> picked = pickNewStaff(1, rows, u"technicianid"_s);
     if (!picked)
         return;
-    DataSetModel *rows = technicianRows();
     for (const PickedStaff &staff : *picked) {
-        bool listed = false;
-        for (int row = 0; row < rows->rowCount() && !listed; ++row)
-            listed = rows->value(row, u"technicianid"_s).toInt() == staff.id;
-        if (!listed) {
-            rows->insertLoggedRow({ { u"technicianid"_s, staff.id }, { u"by_tablecode"_s, staff.code },
-                { u"by_technician"_s, staff.name } });
-        }
+        rows->insertLoggedRow(
+            { { u"technicianid"_s, staff.id }, { u"by_tablecode"_s, staff.code }, { u"by_technician"_s, staff.name } });
     }
-}
-
-void WorkOrderRegistration::SpBtDeleteClick()
-{
-    ListView *grid = shownGrid();
-    const int row = grid->currentSourceRow();
-    if (row < 0 || !MessageBoxes::question(this, u"是否确定删除数据？"_s))
-        return;
-    // A technician added here and deleted again is never sent.
-    grid->rows()->deleteLoggedRow(row);
 }
 
 void WorkOrderRegistration::MenuItem3Click()
 {
-    ListView *grid = shownGrid();
-    if (grid->rows()->rowCount() == 0 || !MessageBoxes::question(this, u"是否确定删除所有数据？"_s))
-        return;
-    grid->setUpdatesEnabled(false);
-    while (grid->rows()->rowCount() > 0)
-        grid->rows()->deleteLoggedRow(grid->rows()->rowCount() - 1);
-    grid->setUpdatesEnabled(true);
+    deleteAllRows(shownGrid());
 }
 
 void WorkOrderRegistration::SpeedButton3Click()
@@ -608,34 +411,23 @@ int WorkOrderRegistration::appendProductRow(const QVariantMap &row)
 
 bool WorkOrderRegistration::refuseHead()
 {
-    leaveDateBox(BillDateTime);
-    leaveDateBox(StartOrder);
-    leaveDateBox(EndOrder);
-    const QList<std::tuple<bool, QString, QWidget *>> checks {
+    for (QObject *box : { BillDateTime, StartOrder, EndOrder })
+        leaveBox(box);
+    return refuseFirst({
         { customerId() == 0, u"客户名称不能为空，请重新选择！"_s, BoxCustomer },
         { Edit7->text().size() > 50, u"联系人太长！"_s, Edit7 },
         { Edit8->text().size() > 100, u"联系电话太长！"_s, Edit8 },
         { Edit11->text().size() > 100, u"地址太长！"_s, Edit11 },
         { Edit2->text().size() > 500, u"备注太长！"_s, Edit2 },
         { productRows()->rowCount() == 0, m_declaration.noProductMessage, nullptr },
-    };
-    for (const auto &[refused, message, focus] : checks) {
-        if (!refused)
-            continue;
-        InfoBox(message);
-        if (focus)
-            focus->setFocus();
-        return true;
-    }
-    return false;
+    });
 }
 
 // The head of every new bill: the same columns and values for each.
 std::pair<QString, QString> WorkOrderRegistration::headColumns() const
 {
-    const auto dateTime = [](const LookupComboBox *box) {
-        return literalOf(parsedDateTime(box->currentText()).toString(dateTimeFormat));
-    };
+    const auto dateTime
+        = [](const LookupComboBox *box) { return literalOf(RepairDateTimeText(box->currentText())); };
     ColumnValues head;
     if (technicianRows()->rowCount() > 0)
         head.add(u"startdate"_s, literalOf(nowText()));

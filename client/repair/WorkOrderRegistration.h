@@ -3,23 +3,13 @@
 #include "DataSet.h"
 #include "Money.h"
 #include "kit/ListView.h"
+#include "repair/RegistrationForm.h"
 #include "repair/Rp_repair_edit_boxes.h"
 #include "repair/WorkOrderLookup.h"
 
 #include <QVariantMap>
-#include <QWidget>
 
-class DataSetModel;
-class LookupComboBox;
-class QAction;
-class QComboBox;
 class QHBoxLayout;
-class QLineEdit;
-class QMenu;
-class QPushButton;
-class QRadioButton;
-class QTabWidget;
-class QToolButton;
 struct WorkOrderMaster;
 
 // What sets a repair registration apart from an installation registration.
@@ -49,50 +39,20 @@ struct RegistrationDeclaration
 // A work-order registration: one customer's request, with one product row per appliance and the technicians sent.
 // Saving opens one work order per product row, all with the same head and technicians, in one request; the new work
 // orders wait in dispatch. A kind of registration gives its declaration, its product-row editor, its popup menu and
-// what follows a save.
-class WorkOrderRegistration : public QWidget
+// what follows a save. The head's warranty class is BoxBillType.
+class WorkOrderRegistration : public RegistrationForm
 {
     Q_OBJECT
 
 public:
-    LookupComboBox *BillDateTime; // 登记时间
-    QLineEdit *Edit1; // 单据编号 (a preview)
-    QLineEdit *EditOP; // 制单人
-    QRadioButton *RadioButton1; // 正式客户
-    QRadioButton *RadioButton2; // 临时客户
     LookupComboBox *BoxInstallmode; // the repair or installation mode
-    LookupComboBox *BoxCustomer;
-    QToolButton *SpBCustomer1; // 选择客户
-    QLineEdit *Edit7; // 联系人
-    QLineEdit *Edit8; // 联系电话
-    QLineEdit *Edit11; // 地址
-    QLineEdit *Edit6; // 客户欠款
-    QComboBox *BoxBillType; // the warranty class
-    LookupComboBox *StartOrder; // 预约起始
-    LookupComboBox *EndOrder; // 预约截至
     LookupComboBox *BoxSource;
-    LookupComboBox *BoxPriority;
-    LookupComboBox *BoxDepartment;
-    LookupComboBox *BoxSalesman;
-    QLineEdit *Edit2; // 备注
-    QTabWidget *PageControl1;
     ListView *DBGridEh2; // 产品资料
     ListView *DBGridEh6; // 技术员
-    QToolButton *SpBtAdd;
     QToolButton *SpBtEdit;
-    QToolButton *SpBtDelete;
     QToolButton *SpeedButton3; // 复制产品
     QLineEdit *Edit13; // copies
-    QToolButton *SpdOperator; // 引用单据
-    QMenu *PopupMenu1;
-    QMenu *PopupMenu2;
-    QAction *MenuItem3; // 全部删除
-    QPushButton *BitBtn4; // 新单
-    QPushButton *BitBtn1; // 保存新增
-    QPushButton *BitBtn3; // 退出
-    WorkOrderLookup *Lookups;
 
-    int LastBillId = 0;
     QString LastBillCode;
 
     // The product grid's columns: the appliance with its text (caption, field), shop and purchase, `dates` after
@@ -110,12 +70,10 @@ public:
 
     void NewBill();
     void OpenEmptyDetails();
-    void SetCustomerKind();
     bool SaveNewBills();
     void BitBtn1Click();
     void SpBtAddClick();
     void SpBtEditClick();
-    void SpBtDeleteClick();
     void MenuItem3Click();
     void SpeedButton3Click();
     void N1Click();
@@ -153,13 +111,10 @@ protected:
     virtual void billsSaved() { }
     const RegistrationDeclaration &declaration() const { return m_declaration; }
 
-    void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    void startBill() override;
+    bool enterPressed(QObject *box) override;
 
 private:
-    void closeForm();
     void buildHead();
     QWidget *headPanel();
     QWidget *detailTabs();
@@ -167,9 +122,6 @@ private:
     void addLookups();
     void readDefaultMode();
     void takeMode(int id, const QString &name, const std::function<QVariant(const QString &)> &value);
-    void pickDateTime(LookupComboBox *box);
-    void leaveDateBox(QObject *box);
-    bool enterPressed(QObject *box);
     void addTechnicians();
     // Reads a work order (`sourceKind` as QuoteWorkOrders) into the head's customer and a new product row, which
     // refers to it when `quoted`; false when it could not be read.
@@ -178,9 +130,7 @@ private:
     std::pair<QString, QString> headColumns() const;
     std::pair<QString, QString> rowColumns(int row) const;
     WorkOrderMaster saveRequest() const;
-    ListView *shownGrid() const;
 
     RegistrationDeclaration m_declaration;
     QHBoxLayout *m_buttonLine = nullptr;
-    bool m_shown = false;
 };

@@ -407,19 +407,20 @@ void DeliveryListsTest::settlementInfoChangesEveryChosenBill()
     QCOMPARE(stored(u"SELECT count(*) FROM ex_express WHERE deliveryid = ?"_s, { carrier }).value(0, 0).toInt(), 3);
 }
 
-// The visit tab lists the bill's return visits; 删除回访单 deletes the chosen one after asking.
+// The visit tab lists the bill's return visits with their visitors; 删除回访单 deletes the chosen one after asking.
 void DeliveryListsTest::visitsAreListedAndDeleted()
 {
     addBill(1, 1, u", visited"_s, { 1 });
     ClientFixture::exec(*m_server,
-        u"INSERT INTO vi_visit (visitid, billcode, billdate, billtype, referbillid, content) "
-        "VALUES (51, 'HF-1', '2026-12-01', 0, 1, '满意'), (52, 'HF-2', '2026-12-02', 0, 1, "
-        "'送货准时'), (53, 'HF-3', '2026-12-02', 1, 1, '安装的')"_s);
+        u"INSERT INTO vi_visit (visitid, billcode, billdate, billtype, referbillid, content, visitmanid) "
+        "VALUES (51, 'HF-1', '2026-12-01', 0, 1, '满意', 71), (52, 'HF-2', '2026-12-02', 0, 1, "
+        "'送货准时', NULL), (53, 'HF-3', '2026-12-02', 1, 1, '安装的', NULL)"_s);
     auto list = std::make_unique<TForm_EX_Charge>();
     list->show();
     QCOMPARE(list->PageControl1->currentIndex(), 2);
     ListView *visits = list->tabList(u"ListView3"_s);
     QCOMPARE(ClientFixture::listed(*visits, u"billcode"_s), (QStringList { u"HF-1"_s, u"HF-2"_s }));
+    QCOMPARE(ClientFixture::listed(*visits, u"by_visitman"_s), (QStringList { u"周师傅"_s, QString() }));
     visits->setCurrentRow(1);
     ModalAnswers answers;
     answers.answerMessage(QMessageBox::Yes);
@@ -455,6 +456,9 @@ void DeliveryListsTest::viewerShowsTheBillAndItsParts()
         u"INSERT INTO ac_dispatchdetail (dispatchdetailid, billtype, referbilltype, referbillid, staffid, amt, "
         "remark) VALUES (1, 0, 3, 1, 71, ?, '提成'), (2, 1, 3, 1, 71, ?, '罚款')"_s,
         { money("5"), money("-2") });
+    ClientFixture::exec(*m_server,
+        u"INSERT INTO vi_visit (visitid, billcode, billdate, billtype, referbillid, visitmanid) "
+        "VALUES (61, 'HF-6', '2026-12-03', 0, 1, 71)"_s);
     auto list = std::make_unique<Noted<TForm_EX_Query1>>();
     list->show();
     list->ListView1->setCurrentRow(0);
@@ -469,6 +473,8 @@ void DeliveryListsTest::viewerShowsTheBillAndItsParts()
         QVERIFY(viewer->findChild<QCheckBox *>(u"shopchargeflag"_s)->isChecked());
         viewer->PageControl1->setCurrentIndex(2);
         QCOMPARE(ClientFixture::listed(*viewer->tabList(2), u"by_expressmans"_s), QStringList { u"周师傅"_s });
+        viewer->PageControl1->setCurrentIndex(3);
+        QCOMPARE(ClientFixture::listed(*viewer->tabList(3), u"by_visitman"_s), QStringList { u"周师傅"_s });
         viewer->PageControl1->setCurrentIndex(5);
         QCOMPARE(ClientFixture::listed(*viewer->tabList(5), u"remark"_s), QStringList { u"罚款"_s });
         ClientFixture::exec(*m_server, u"DELETE FROM ac_dispatchdetail WHERE dispatchdetailid = 2"_s);

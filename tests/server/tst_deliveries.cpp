@@ -44,6 +44,10 @@ const QString mismatch = u"单据状态不符，不能执行此操作！"_s;
 const QString quoteMismatch = u"引用单据不符，请检查！"_s;
 const QString quotedBeyond = u"引用数量（金额）超过可用数量（金额）！"_s;
 const QString boughtShort = u"【P3 产品3】在【分仓】的库存不足！"_s;
+const QString usedLater = u"单据已被后续业务引用，不能反审核！"_s;
+const QString usedLaterDelete = u"单据已被后续业务引用，不能删除！"_s;
+constexpr int firstInstall = 7901; // installation work orders made from delivery lines
+constexpr int firstSerialBill = 7951; // serial-number bills on the delivery's stock bill
 
 // The values of a product line; store 0 is none.
 QString line(int store, int goods, const QString &qty, int kind = 0, int quoted = 0, bool moves = true)
@@ -128,6 +132,13 @@ const std::pair<const char *, const char *> deliveryInvariants[] = {
         "ac_counteract c WHERE c.companyid = a.companyid AND c.billtype = 0), 0) OR a.ap <> coalesce((SELECT "
         "sum(c.totalamt - c.referamt) FROM ac_counteract c WHERE c.companyid = a.companyid AND c.billtype = 1), 0) "
         "OR a.balance <> a.ar - a.ap" },
+    { "installation made from a line not delivered",
+        "SELECT i.installid FROM is_install i WHERE i.referbilltype = 2 AND NOT EXISTS (SELECT 1 FROM "
+        "ex_expressdetail d JOIN ex_express h ON h.expressid = d.expressid WHERE d.expressdetailid = i.referbillid "
+        "AND h.billstate > 0)" },
+    { "serial numbers on goods not moved",
+        "SELECT s.snid FROM st_sn s WHERE s.billstate = 1 AND NOT EXISTS (SELECT 1 FROM st_inoutdetail d WHERE "
+        "d.inoutdetailid = s.referbillid)" },
     { "effective commission lines",
         "SELECT x.dispatchdetailid FROM ac_dispatchdetail x JOIN ex_express h ON h.expressid = x.referbillid "
         "WHERE x.referbilltype = 3 AND x.billstate <> CASE WHEN h.billstate = 3 THEN 1 ELSE 0 END" },
@@ -173,7 +184,8 @@ private:
     }
     // An operation on a delivery; `set` is the head's SET text of a settlement change. The reply's message.
     QString operate(int operation, int billId, const QString &set = {}, int staff = administrator);
-    // A step of a case: "op" or "op:SET text", or a later business that uses what a delivery posted.
+    // A step of a case: "op" or "op:SET text", "drop-line" (a save that deletes the bill's first line), or a later
+    // business that uses what a delivery posted.
     QString step(const QString &text, int billId);
     void undoLaterBusiness();
     QString posted() { return rowsText(*m_set, postedQueries); }
@@ -200,6 +212,8 @@ private:
     std::unique_ptr<StaffSessions> m_sessions;
     int m_laterStockOut = 0;
     bool m_itemSettledElsewhere = false;
+    int m_nextInstall = firstInstall;
+    int m_nextSerialBill = firstSerialBill;
 };
 
 void DeliveriesTest::initTestCase()
@@ -307,6 +321,35 @@ QString DeliveriesTest::step(const QString &text, int billId)
         m_itemSettledElsewhere = true;
         return {};
     }
+    if (text == u"install"_s) {
+        // An installation work order is made from the delivery's first line.
+        const QList<int> lines = lineKeys(billId);
+        if (lines.isEmpty())
+            return u"no line"_s;
+        m_set->exec(u"INSERT INTO is_install (installid, billcode, billdate, billstate, referbilltype, referbillid) "
+                    "VALUES (?, ?, '2026-12-03 10:00:00', 0, 2, ?)"_s,
+            { m_nextInstall, u"AZ-%1"_s.arg(m_nextInstall), lines.first() });
+        ++m_nextInstall;
+        return {};
+    }
+    if (text == u"serial"_s) {
+        // An audited serial-number bill names a line of the stock bill the delivery's goods moved on.
+        const QVariant stockLine = m_set->scalar(u"SELECT min(d.inoutdetailid) FROM st_inoutdetail d JOIN st_inout i "
+                                                 "ON i.inoutid = d.inoutid WHERE i.referbilltype IN (4, 5) AND "
+                                                 "i.referbillid = ?"_s,
+            { billId });
+        if (stockLine.isNull())
+            return u"no goods moved"_s;
+        m_set->exec(u"INSERT INTO st_sn (snid, billcode, billdate, billstate, qty, referbillid) "
+                    "VALUES (?, ?, '2026-12-03', 1, 1, ?)"_s,
+            { m_nextSerialBill, u"XL-%1"_s.arg(m_nextSerialBill), stockLine });
+        ++m_nextSerialBill;
+        return {};
+    }
+    if (text == u"drop-line"_s) {
+        BillSave drop(4, 0, 0, billId, u"expressid"_s, 2);
+        return save(drop.remove(0, u"expressdetailid=%1"_s.arg(lineKeys(billId).value(0)))).value(0);
+    }
     const qsizetype colon = text.indexOf(u':');
     return operate(text.left(colon).toInt(), billId, colon < 0 ? QString() : text.mid(colon + 1));
 }
@@ -321,6 +364,8 @@ void DeliveriesTest::undoLaterBusiness()
         QCOMPARE(reply.value(0), QString());
         m_laterStockOut = 0;
     }
+    m_set->exec(u"DELETE FROM is_install WHERE installid >= ?"_s, { firstInstall });
+    m_set->exec(u"DELETE FROM st_sn WHERE snid >= ?"_s, { firstSerialBill });
     if (m_itemSettledElsewhere) {
         m_set->exec(u"UPDATE ac_counteract SET referamt = 0 WHERE chargetype IN (5, 6, 105)"_s);
         m_itemSettledElsewhere = false;
@@ -667,6 +712,18 @@ void DeliveriesTest::refusalsLeaveEverythingAsItWas_data()
     QTest::newRow("fetched goods gone before they go back")
         << int(Fetch) << QStringList({ line(branchStore, bought, u"4"_s, 2, purchaseLine) })
         << QStringList({ u"1"_s, u"sell-on"_s }) << u"8"_s << administrator << boughtShort;
+    QTest::newRow("back to dispatch while an installation uses a line")
+        << int(Deliver) << QStringList({ still }) << QStringList({ u"1"_s, u"install"_s }) << u"8"_s << administrator
+        << usedLater;
+    QTest::newRow("back to dispatch while serial numbers name the goods moved")
+        << int(Fetch) << QStringList({ line(branchStore, bought, u"2"_s) }) << QStringList({ u"1"_s, u"serial"_s })
+        << u"8"_s << administrator << usedLater;
+    QTest::newRow("delete while an installation uses a line")
+        << int(Deliver) << QStringList({ still }) << QStringList({ u"install"_s }) << u"2"_s << administrator
+        << usedLaterDelete;
+    QTest::newRow("line deleted while an installation uses it")
+        << int(Deliver) << QStringList({ still, line(mainStore, returned, u"1"_s, 0, 0, false) })
+        << QStringList({ u"install"_s }) << u"drop-line"_s << administrator << usedLaterDelete;
     QTest::newRow("audit without the right")
         << int(Deliver) << QStringList({ still }) << QStringList({ u"1"_s, u"9"_s }) << u"10"_s << clerk << QString();
     QTest::newRow("settlement without the right")
@@ -694,8 +751,9 @@ void DeliveriesTest::refusalsLeaveEverythingAsItWas()
         QCOMPARE(step(text, bill), QString());
     const QString before = posted();
     const qsizetype colon = refused.indexOf(u':');
-    const QString reply
-        = operate(refused.left(colon).toInt(), bill, colon < 0 ? QString() : refused.mid(colon + 1), staff);
+    const QString reply = staff == administrator
+        ? step(refused, bill)
+        : operate(refused.left(colon).toInt(), bill, colon < 0 ? QString() : refused.mid(colon + 1), staff);
     if (refusal.isEmpty())
         QVERIFY(!reply.isEmpty());
     else
@@ -721,8 +779,11 @@ void DeliveriesTest::randomSequencesKeepThePostingsTrue()
     };
     QVERIFY(!bills.contains(0));
     QCOMPARE(counter(1, randomSaleLine, "expressqty"), Money::fromInt(4));
+    // Later business comes and goes: installation work orders made from delivered lines, serial numbers on the
+    // goods moved.
     const QStringList operations = { u"1"_s, u"8"_s, u"9"_s, u"10"_s, u"11"_s, u"12"_s, u"4"_s, u"5"_s, u"6"_s, u"7"_s,
-        u"13:chargeshopid=%1,shopamt=%2"_s.arg(shop), u"14:deliveryamt=%2"_s };
+        u"13:chargeshopid=%1,shopamt=%2"_s.arg(shop), u"14:deliveryamt=%2"_s, u"install"_s, u"serial"_s,
+        u"later-gone"_s };
     const quint32 seed = QRandomGenerator::global()->generate();
     QRandomGenerator random(seed);
     for (int s = 0; s < 120; ++s) {
@@ -730,6 +791,13 @@ void DeliveriesTest::randomSequencesKeepThePostingsTrue()
         QString operation = operations[random.bounded(int(operations.size()))];
         if (operation.contains(u"%2"_s))
             operation = operation.arg(random.bounded(3) * 5);
+        if (operation == u"later-gone"_s) {
+            undoLaterBusiness();
+            continue;
+        }
+        if (operation == u"install"_s
+            && count(u"SELECT billstate FROM ex_express WHERE expressid = ?"_s, { bill }) == 0)
+            continue; // only delivered lines are installed
         const QString before = posted();
         const QString reply = step(operation, bill);
         const QString context
@@ -738,6 +806,7 @@ void DeliveriesTest::randomSequencesKeepThePostingsTrue()
         if (!reply.isEmpty())
             QVERIFY2(posted() == before, qPrintable(context));
     }
+    undoLaterBusiness();
 }
 
 // The lists, the editor and the viewer read a delivery through its views: the head with the names of its parties

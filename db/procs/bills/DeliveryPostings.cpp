@@ -310,6 +310,49 @@ void setLinesEffective(Database &db, int billId, bool effective)
     Commission::SetLineState(db, commissionBill(billId), effective ? 1 : 0);
 }
 
+bool usedLater(Database &db, int billId)
+{
+    if (!installedLines(db, billId).isEmpty())
+        return true;
+    return !db.select(u"SELECT 1 FROM st_sn s JOIN st_inoutdetail d ON d.inoutdetailid = s.referbillid JOIN st_inout i "
+                      "ON i.inoutid = d.inoutid WHERE i.referbilltype IN (?, ?) AND i.referbillid = ? "
+                      "AND s.billstate = 1 LIMIT 1"_s,
+                  { deliveredOut, fetchedIn, billId })
+                .isEmpty();
+}
+
+QList<int> installedLines(Database &db, int billId)
+{
+    constexpr int deliveryLine = 2; // an installation work order's referbilltype for a delivery line
+    const DataSet rows = db.select(u"SELECT DISTINCT d.expressdetailid FROM ex_expressdetail d JOIN is_install i ON "
+                                   "i.referbillid = d.expressdetailid AND i.referbilltype = ? WHERE d.expressid = ? "
+                                   "ORDER BY d.expressdetailid"_s,
+        { deliveryLine, billId });
+    QList<int> lines;
+    for (int r = 0; r < rows.rowCount(); ++r)
+        lines << rows.value(r, 0).toInt();
+    return lines;
+}
+
+QString keepsInstalledLines(Database &db, const QList<int> &lines)
+{
+    for (int line : lines) {
+        if (db.scalar(u"SELECT count(*) FROM ex_expressdetail WHERE expressdetailid = ?"_s, { line }).toInt() == 0)
+            return usedLaterDeleteText();
+    }
+    return {};
+}
+
+QString usedLaterText()
+{
+    return u"单据已被后续业务引用，不能反审核！"_s;
+}
+
+QString usedLaterDeleteText()
+{
+    return u"单据已被后续业务引用，不能删除！"_s;
+}
+
 QString deleted(Database &db, int billId)
 {
     const QString refusal = requote(db, billId, quotesOf(db, billId), {});

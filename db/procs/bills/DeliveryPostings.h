@@ -10,6 +10,7 @@
 #include "Database.h"
 #include "Money.h"
 
+#include <QList>
 #include <QString>
 
 #include <map>
@@ -38,5 +39,16 @@ QString toAudit(Database &db, const Caller &caller, int billId); // 转入审核
 void setLinesEffective(Database &db, int billId, bool effective); // 审核通过 / 反审核
 // 删除: the quotes are released and the lines kept from an earlier audit go with the bill.
 QString deleted(Database &db, int billId);
+
+// Later business that uses what a delivery delivered: an installation work order made from one of its lines
+// (referbilltype 2, referbillid the line), a serial-number bill on a line of the stock bill its goods moved on.
+// Neither the bill nor such a line may go while it is used.
+bool usedLater(Database &db, int billId);
+// The lines of a delivery that an installation work order was made from.
+QList<int> installedLines(Database &db, int billId);
+// Refuses a save that deleted one of `lines`; empty when they are all still there.
+QString keepsInstalledLines(Database &db, const QList<int> &lines);
+QString usedLaterText(); // 返回调度 refused
+QString usedLaterDeleteText(); // 删除 of the bill or one of its lines refused
 
 } // namespace DeliveryPostings

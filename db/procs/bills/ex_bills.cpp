@@ -148,9 +148,12 @@ void Procedures::ex_editbill::body(Context &call)
     const int billId = call.in<"@iTbid">();
     BillFamily::lockHead(db, *BillFamily::find(BillFamily::Delivery, 0), billId);
     const DeliveryPostings::Quotes before = DeliveryPostings::quotesOf(db, billId);
+    const QList<int> installed = DeliveryPostings::installedLines(db, billId);
     if (!BillOperations::edit(call, BillFamily::Delivery))
         return;
-    const QString refusal = DeliveryPostings::requote(db, billId, before, DeliveryPostings::quotesOf(db, billId));
+    QString refusal = DeliveryPostings::keepsInstalledLines(db, installed);
+    if (refusal.isEmpty())
+        refusal = DeliveryPostings::requote(db, billId, before, DeliveryPostings::quotesOf(db, billId));
     if (!refusal.isEmpty())
         call.refuse(refusal);
 }
@@ -188,6 +191,8 @@ void Procedures::ex_processbill::body(Context &call)
     case Delete:
         if (head.state != 0) {
             call.refuse(u"单据状态已改变，不能删除！"_s);
+        } else if (DeliveryPostings::usedLater(db, billId)) {
+            call.refuse(DeliveryPostings::usedLaterDeleteText());
         } else if (acceptPosting(call, DeliveryPostings::deleted(db, billId))) {
             BillFamily::deleteBill(db, *bill, billId);
             moved = true;
@@ -202,9 +207,13 @@ void Procedures::ex_processbill::body(Context &call)
         moved = settleSide(call, head, Side::Carrier, operation == SettleCarrier);
         break;
     case BackToDispatch:
-        // Goods go back only while neither side is settled.
+        // Goods go back only while neither side is settled and no later business uses them.
         if (head.state == 1 && (flagSet(db, "shopchargeflag", billId) || flagSet(db, "deliverychargeflag", billId))) {
             call.refuse(BillOperations::stateMismatch());
+            break;
+        }
+        if (head.state == 1 && DeliveryPostings::usedLater(db, billId)) {
+            call.refuse(DeliveryPostings::usedLaterText());
             break;
         }
         moved = postAndMove(
