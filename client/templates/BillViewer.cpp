@@ -23,6 +23,16 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+// A check box that shows a flag and takes no change, by mouse or key.
+class ReadOnlyFlag : public QCheckBox
+{
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    void nextCheckState() override { }
+};
+
 QString withoutColon(const QString &caption)
 {
     return caption.endsWith(u'：') ? caption.chopped(1) : caption;
@@ -131,9 +141,8 @@ QWidget *DeclaredBillViewer::sectionOf(const ViewerSection &section, QWidget *pa
                 = findChild<QWidget *>(field.field) ? u"%1_%2"_s.arg(field.field).arg(page) : field.field;
             switch (field.kind) {
             case ViewerField::Kind::Flag: {
-                auto *flag = named(new QCheckBox(field.caption, block), name);
+                QCheckBox *flag = named(new ReadOnlyFlag(field.caption, block), name);
                 flag->setAccessibleName(field.caption);
-                flag->setAttribute(Qt::WA_TransparentForMouseEvents);
                 flag->setFocusPolicy(Qt::NoFocus);
                 grid->addWidget(flag, row, place * 2, 1, 2);
                 ++place;

@@ -53,6 +53,14 @@ void addKinds()
     QTest::newRow("installation") << installation;
 }
 
+// A detail table of a save that only inserts rows.
+DetailTableChanges inserting(const QList<DetailInsert> &rows)
+{
+    DetailTableChanges table;
+    table.inserts = rows;
+    return table;
+}
+
 // The page of a viewer by its caption.
 int pageOf(const DeclaredBillViewer &viewer, const QString &caption)
 {
@@ -159,8 +167,8 @@ int BillViewerTest::saveBill(int kind)
         .operatorId = administrator,
         .entries = { { fields, values } } };
     DetailChangeSet technicians;
-    technicians.tables = { { .inserts = { { u"technicianid"_s, u"40"_s, u"techniciandetailid"_s },
-                                 { u"technicianid"_s, u"41"_s, u"techniciandetailid"_s } } } };
+    technicians.tables = { inserting({ { u"technicianid"_s, u"40"_s, u"techniciandetailid"_s },
+        { u"technicianid"_s, u"41"_s, u"techniciandetailid"_s } }) };
     const Reply registered = proxy.IR_EditBill(registration, technicians);
     if (!registered.succeeded())
         qWarning("registration refused: %s", qPrintable(registered.message));
@@ -173,15 +181,15 @@ int BillViewerTest::saveBill(int kind)
         .entries = { { QString(), QString() } } };
     DetailChangeSet lines;
     lines.tables = {
-        {},
-        { .inserts = { { u"serviceid,oldamt,disc,newamt,chargeflag,remark"_s, u"50,100,0.9,90,0,'上门'"_s,
-              u"servicedetailid"_s } } },
-        { .inserts = { { u"goodstoreid,wastestoreid,goodsid,qty,oldprice,disc,newprice,amt,chargeflag,outbuy,"
-                         "costprice,remark"_s,
-              u"60,61,55,2,12.5,1,12.5,25,0,-1,8,'换件'"_s, u"goodsdetailid"_s } } },
-        { .inserts = { { u"billdate,staffid,content,starttime,endtime,remark"_s,
-              u"'2026-03-02',40,'上门检修','2026-03-02 08:30:00','2026-03-02 11:00:00','顺利'"_s,
-              u"worklogdetailid"_s } } },
+        DetailTableChanges(),
+        inserting({ { u"serviceid,oldamt,disc,newamt,chargeflag,remark"_s, u"50,100,0.9,90,0,'上门'"_s,
+            u"servicedetailid"_s } }),
+        inserting({ { u"goodstoreid,wastestoreid,goodsid,qty,oldprice,disc,newprice,amt,chargeflag,outbuy,"
+                      "costprice,remark"_s,
+            u"60,61,55,2,12.5,1,12.5,25,0,-1,8,'换件'"_s, u"goodsdetailid"_s } }),
+        inserting({ { u"billdate,staffid,content,starttime,endtime,remark"_s,
+            u"'2026-03-02',40,'上门检修','2026-03-02 08:30:00','2026-03-02 11:00:00','顺利'"_s,
+            u"worklogdetailid"_s } }),
     };
     const Reply edited = proxy.IR_EditBill(edit, lines);
     if (!edited.succeeded())
@@ -356,7 +364,7 @@ void BillViewerTest::everyPageIsReadOnly()
         }
     }
     auto *linkman = viewer->headBox(u"linkman"_s);
-    QTest::keyClicks(linkman, u"改"_s);
+    QTest::keyClicks(linkman, u"x"_s);
     QCOMPARE(linkman->text(), u"赵六"_s);
     QCOMPARE(answers.unexpected(), QStringList());
 }
