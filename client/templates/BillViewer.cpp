@@ -135,6 +135,7 @@ QWidget *DeclaredBillViewer::sectionOf(const ViewerSection &section, QWidget *pa
         grid->setContentsMargins(0, 0, 0, 0);
     for (int row = 0; row < section.rows.size(); ++row) {
         int place = 0;
+        QHBoxLayout *flags = nullptr; // a row's flags share its width, whatever the places of the other rows
         for (const ViewerField &field : section.rows.at(row)) {
             // A field shown on an earlier page too gets the page's number after its name.
             const QString name
@@ -144,8 +145,11 @@ QWidget *DeclaredBillViewer::sectionOf(const ViewerSection &section, QWidget *pa
                 QCheckBox *flag = named(new ReadOnlyFlag(field.caption, block), name);
                 flag->setAccessibleName(field.caption);
                 flag->setFocusPolicy(Qt::NoFocus);
-                grid->addWidget(flag, row, place * 2, 1, 2);
-                ++place;
+                if (!flags) {
+                    flags = new QHBoxLayout;
+                    grid->addLayout(flags, row, place * 2, 1, -1);
+                }
+                flags->addWidget(flag, 1);
                 break;
             }
             case ViewerField::Kind::Memo: {
