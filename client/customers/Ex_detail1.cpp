@@ -18,9 +18,8 @@ ViewerPage headPage()
             {
                 { { u"单据类型："_s, u"by_billtype"_s }, { u"登记时间："_s, u"billdate"_s },
                     { u"单据编号："_s, u"billcode"_s }, { u"单据状态："_s, u"by_billstate"_s } },
-                { { u"服务进度："_s, u"by_serviceplan"_s }, { u"进度备注："_s, u"serviceplanremark"_s },
-                    { u"已登记时间："_s, u"by_regtime"_s }, { u"客户名称："_s, u"by_customer"_s } },
-                { { u"联系人："_s, u"linkman"_s }, { u"联系电话："_s, u"phone"_s }, viewerWide(u"地址："_s, u"adr"_s) },
+                billProgressRow(),
+                billContactRow(),
                 { { u"预约起始："_s, u"startordertime"_s }, { u"预约截至："_s, u"endordertime"_s },
                     { u"购买商场："_s, u"by_shop"_s }, { u"商场单号："_s, u"shopno"_s } },
                 { { u"购买日期："_s, u"buydate"_s }, { u"购机发票："_s, u"invoiceno"_s },

@@ -12,9 +12,8 @@ ViewerPage headPage()
             {
                 { { u"维修方式："_s, u"by_repairmode"_s }, { u"登记时间："_s, u"billdate"_s },
                     { u"单据编号："_s, u"billcode"_s }, { u"单据状态："_s, u"by_billstate"_s } },
-                { { u"服务进度："_s, u"by_serviceplan"_s }, { u"进度备注："_s, u"serviceplanremark"_s },
-                    { u"已登记时间："_s, u"by_regtime"_s }, { u"客户名称："_s, u"by_customer"_s } },
-                { { u"联系人："_s, u"linkman"_s }, { u"联系电话："_s, u"phone"_s }, viewerWide(u"地址："_s, u"adr"_s) },
+                billProgressRow(),
+                billContactRow(),
                 { { u"维修类别："_s, u"by_billtype"_s }, { u"预约起始："_s, u"startordertime"_s },
                     { u"预约截至："_s, u"endordertime"_s }, { u"单据来源："_s, u"by_source"_s } },
                 { { u"优先级："_s, u"by_priority"_s }, { u"业务部门："_s, u"by_department"_s },
@@ -33,10 +32,7 @@ ViewerPage headPage()
                 { viewerFlag(u"返修标志"_s, u"repeatrepair"_s), viewerFlag(u"需质检标志"_s, u"needqc"_s),
                     viewerFlag(u"已质检标志"_s, u"qced"_s), viewerFlag(u"需取机标志"_s, u"needdelivery"_s),
                     viewerFlag(u"已取机标志"_s, u"deliveryed"_s) },
-                { viewerFlag(u"需回访客户标志"_s, u"needvisit"_s), viewerFlag(u"已回访客户标志"_s, u"visited"_s),
-                    viewerFlag(u"保外已结算标志"_s, u"c_chargeflag"_s),
-                    viewerFlag(u"保内已结算标志"_s, u"p_chargeflag"_s),
-                    viewerFlag(u"信息费已结算标志"_s, u"i_chargeflag"_s) },
+                workOrderFlagRow(),
             } } } };
 }
 

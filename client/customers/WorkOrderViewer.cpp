@@ -25,6 +25,24 @@ ViewerPage listPage(const QString &caption, int grid, const QString &view, const
 }
 } // namespace
 
+QList<ViewerField> billProgressRow()
+{
+    return { { u"服务进度："_s, u"by_serviceplan"_s }, { u"进度备注："_s, u"serviceplanremark"_s },
+        { u"已登记时间："_s, u"by_regtime"_s }, { u"客户名称："_s, u"by_customer"_s } };
+}
+
+QList<ViewerField> billContactRow()
+{
+    return { { u"联系人："_s, u"linkman"_s }, { u"联系电话："_s, u"phone"_s }, viewerWide(u"地址："_s, u"adr"_s) };
+}
+
+QList<ViewerField> workOrderFlagRow()
+{
+    return { viewerFlag(u"需回访客户标志"_s, u"needvisit"_s), viewerFlag(u"已回访客户标志"_s, u"visited"_s),
+        viewerFlag(u"保外已结算标志"_s, u"c_chargeflag"_s), viewerFlag(u"保内已结算标志"_s, u"p_chargeflag"_s),
+        viewerFlag(u"信息费已结算标志"_s, u"i_chargeflag"_s) };
+}
+
 ViewerPage workOrderSettlementPage()
 {
     const QList<ViewerField> customer { { u"结算对象："_s, u"by_customer"_s }, { u"合计应收："_s, u"c_totalamt"_s },

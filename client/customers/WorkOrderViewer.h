@@ -16,6 +16,11 @@ struct WorkOrderViewerKind
     QList<ListColumn> partColumns;
 };
 
+// The head rows every bill viewer shows alike: 服务进度, 进度备注, 已登记时间 and 客户名称; 联系人, 联系电话 and 地址.
+QList<ViewerField> billProgressRow();
+QList<ViewerField> billContactRow();
+// The visit and settlement flags of a work order's head.
+QList<ViewerField> workOrderFlagRow();
 ViewerPage workOrderSettlementPage();
 // 技术员, 服务项目, 使用配件 and 工作日志 of the bill, then its visitsAndLog pages.
 QList<ViewerPage> workOrderListPages(const WorkOrderViewerKind &kind);
