@@ -3,7 +3,9 @@
 #include "FormParts.h"
 #include "core/ClientRequests.h"
 #include "customers/Ex_detail1.h"
+#include "customers/Is_detail1.h"
 #include "customers/LaterForms.h"
+#include "customers/Rp_detail1.h"
 #include "kit/ListView.h"
 
 #include <QShowEvent>

@@ -30,21 +30,11 @@ NotProvidedForm::NotProvidedForm(QWidget *owner, const QString &name, const QStr
     sayNotProvidedIn(this, name, caption);
 }
 
-BillViewer::BillViewer(QWidget *owner, const QString &name, const QString &caption) : QDialog(owner, fixedDialogFlags)
-{
-    setObjectName(name);
-    setWindowTitle(caption);
-}
-
 NotProvidedViewer::NotProvidedViewer(QWidget *owner, const QString &name, const QString &caption)
     : BillViewer(owner, name, caption)
 {
     sayNotProvidedIn(this, name, caption);
 }
-
-TForm_RP_Detail1::TForm_RP_Detail1(QWidget *owner) : NotProvidedViewer(owner, u"Form_RP_Detail1"_s, u"维修明细"_s) { }
-
-TForm_IS_Detail1::TForm_IS_Detail1(QWidget *owner) : NotProvidedViewer(owner, u"Form_IS_Detail1"_s, u"安装明细"_s) { }
 
 TForm_SS_Order_Edit1::TForm_SS_Order_Edit1(QWidget *owner)
     : NotProvidedViewer(owner, u"Form_SS_Order_Edit1"_s, u"修改单据"_s)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "templates/BillViewer.h"
+
 #include <QDialog>
 
 class ListView;
@@ -14,19 +16,6 @@ public:
     NotProvidedForm(QWidget *owner, const QString &name, const QString &caption);
 };
 
-// A bill shown read-only in its own module's window.
-class BillViewer : public QDialog
-{
-    Q_OBJECT
-
-public:
-    int BillId = 0;
-    int ViewOnly = 0;
-
-protected:
-    BillViewer(QWidget *owner, const QString &name, const QString &caption);
-};
-
 // A bill viewer of an area built later: it says that it is not provided yet.
 class NotProvidedViewer : public BillViewer
 {
@@ -34,22 +23,6 @@ class NotProvidedViewer : public BillViewer
 
 public:
     NotProvidedViewer(QWidget *owner, const QString &name, const QString &caption);
-};
-
-class TForm_RP_Detail1 : public NotProvidedViewer // 维修明细
-{
-    Q_OBJECT
-
-public:
-    explicit TForm_RP_Detail1(QWidget *owner);
-};
-
-class TForm_IS_Detail1 : public NotProvidedViewer // 安装明细
-{
-    Q_OBJECT
-
-public:
-    explicit TForm_IS_Detail1(QWidget *owner);
 };
 
 class TForm_SS_Order_Edit1 : public NotProvidedViewer // a sales order, shown with ViewOnly 1

@@ -10,6 +10,7 @@
 #include "core/ClientSession.h"
 #include "core/SharedFunctions.h"
 #include "customers/LaterForms.h"
+#include "customers/Rp_detail1.h"
 #include "goods/Aa_goods.h"
 #include "kit/DataSetModel.h"
 #include "repair/Rp_repair_edit1.h"

@@ -3,6 +3,7 @@
 #include "workorders/Ir_charge.h"
 #include "workorders/Ir_dispatch.h"
 
+#include "customers/Is_detail1.h"
 #include "customers/LaterForms.h"
 
 #include "MessageBoxes.h"

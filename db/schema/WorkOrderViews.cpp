@@ -38,9 +38,24 @@ View detailView(const char *name, std::vector<Column> own, const char *select)
     "LEFT JOIN aa_staff m ON a.salesmanid = m.staffid LEFT JOIN aa_staff e ON a.empid = e.staffid "                    \
     "LEFT JOIN aa_source u ON a.sourceid = u.sourceid"
 
+// What the bill viewers read beside the lists' columns: the registration and dispatch times, the technicians'
+// names joined by "、" (`technicians`: each backend's own aggregate over the bill's key), the customer's invoice kind
+// and payment kind, the invoice number and the goods cost.
+#define VELTRA_VIEWER_COLUMNS(technicians)                                                                             \
+    ", a.billdate, a.startdate, " technicians ", iv.name, ct.name, a.c_invoiceno, a.goodscostamt "
+#define VELTRA_VIEWER_NAMES                                                                                            \
+    " LEFT JOIN aa_invoice iv ON a.c_invoiceid = iv.invoiceid "                                                        \
+    "LEFT JOIN aa_chargetype ct ON a.c_chargetypeid = ct.chargetypeid"
+#define VELTRA_TECHNICIANS_PG(key)                                                                                     \
+    "(SELECT string_agg(ts.name, '、' ORDER BY tq.techniciandetailid) FROM ir_techniciandetail tq "                     \
+    "JOIN aa_staff ts ON tq.technicianid = ts.staffid WHERE tq." key " = a." key ")"
+#define VELTRA_TECHNICIANS_SQLITE(key)                                                                                 \
+    "(SELECT group_concat(ts.name, '、') FROM ir_techniciandetail tq "                                                  \
+    "JOIN aa_staff ts ON tq.technicianid = ts.staffid WHERE tq." key " = a." key ")"
+
 // The repair orders' view; `chargeStart` is the first day of the maker's settlement (completion plus the brand's
 // settlement period), which each backend computes in its own way.
-#define VELTRA_REPAIR_SELECT(chargeStart)                                                                              \
+#define VELTRA_REPAIR_SELECT(chargeStart, technicians)                                                                 \
     "SELECT a.repairid, a.billcode, a.billdate, a.billstate, a.billtype, a.customerid, a.opid, a.linkman, "            \
     "a.phone, a.adr, a.startordertime, a.endordertime, a.sourceid, a.priorityid, a.departmentid, "                     \
     "a.salesmanid, a.remark, a.brandid, a.goodstypeid, a.goodsid, a.goodsmodal, a.sn1, a.sn2, a.shopid, "              \
@@ -57,8 +72,30 @@ View detailView(const char *name, std::vector<Column> own, const char *select)
     "CASE WHEN a.needqc <> 0 THEN '是' ELSE '' END, " VELTRA_WORK_ORDER_NAME_COLUMNS("r")                             \
     ", a.c_payamt, a.c_discamt, a.p_discamt, a.strongcharge, " chargeStart                                             \
     ", CASE WHEN a.needvisit <> 0 THEN '是' ELSE '' END, CASE WHEN a.needdelivery <> 0 THEN '是' ELSE '' END, "     \
-    "a.profitamt, a.referbilltype, a.referbillid FROM rp_repair a LEFT JOIN aa_repairmode r ON a.repairmodeid = r.repairmodeid "                      \
-    VELTRA_WORK_ORDER_NAMES
+    "a.profitamt, a.referbilltype, a.referbillid" VELTRA_VIEWER_COLUMNS(technicians)                                   \
+    "FROM rp_repair a LEFT JOIN aa_repairmode r ON a.repairmodeid = r.repairmodeid " VELTRA_WORK_ORDER_NAMES           \
+    VELTRA_VIEWER_NAMES
+
+// The installation orders' view.
+#define VELTRA_INSTALL_SELECT(technicians)                                                                             \
+    "SELECT a.installid, a.billcode, a.billdate, a.billstate, a.billtype, a.customerid, a.opid, a.linkman, "           \
+    "a.phone, a.adr, a.startordertime, a.endordertime, a.sourceid, a.priorityid, a.departmentid, "                     \
+    "a.salesmanid, a.remark, a.brandid, a.goodstypeid, a.goodsid, a.goodsmodal, a.sn1, a.sn2, a.shopid, "              \
+    "a.shopno, a.buydate, a.installdate, a.providerid, a.infoid, a.serviceplanid, a.serviceplanremark, "               \
+    "a.timelimit, a.startdate, a.enddate, a.qced, a.qcremark, a.installmodeid, a.installcontent, "                     \
+    "a.referbilltype, a.referbillid, a.c_totalamt, a.c_serviceamt, a.c_goodsamt, a.c_otheramt, "                       \
+    "a.c_chargedate, a.p_totalamt, a.p_serviceamt, a.p_goodsamt, a.p_otheramt, a.p_roadsubsidyamt, "                   \
+    "a.p_carfareamt, a.p_chargedate, a.i_totalamt, a.i_chargedate, a.empid, a.empdate, a.buyinvoiceno, "               \
+    "a.producedate, a.road, a.performancepoint, a.othercostamt, a.needvisit, a.visited, a.deliveryed, "                \
+    "a.deliveryremark, a.deliveryno, a.batchchargeid, a.c_chargeflag, a.p_chargeflag, a.i_chargeflag, "                \
+    "CASE a.billtype WHEN 0 THEN '保外' WHEN 1 THEN '保内' ELSE '免费' END, "                                                \
+    "CASE a.billstate WHEN 0 THEN '调度' WHEN 1 THEN '结算' WHEN 2 THEN '审核' ELSE '结束' END, "                              \
+    "CASE WHEN a.referbilltype = 1 THEN (SELECT h.billcode FROM ss_saledetail l JOIN ss_sale h "                       \
+    "ON h.saleid = l.saleid WHERE l.saledetailid = a.referbillid) END, " VELTRA_WORK_ORDER_NAME_COLUMNS("r")           \
+    ", a.c_payamt, a.c_discamt, a.p_discamt, CASE WHEN a.needvisit <> 0 THEN '是' ELSE '' END, a.profitamt"             \
+    VELTRA_VIEWER_COLUMNS(technicians)                                                                                 \
+    "FROM is_install a LEFT JOIN aa_installmode r ON a.installmodeid = r.installmodeid " VELTRA_WORK_ORDER_NAMES       \
+    VELTRA_VIEWER_NAMES
 
 // The names columns of a work order's view, after its own: its work mode's named by the kind (by_repairmode, ...).
 std::vector<Column> nameColumns(const char *mode, const char *modeCode)
@@ -78,13 +115,21 @@ std::vector<Column> joined(std::vector<Column> own, const std::vector<Column> &n
     own.insert(own.end(), names.begin(), names.end());
     return own;
 }
+
+// The columns of VELTRA_VIEWER_COLUMNS after a work order view's own.
+std::vector<Column> viewerColumns(std::vector<Column> own)
+{
+    return joined(std::move(own),
+        { { "by_regtime", DateTime }, { "by_dispatchtime", DateTime }, { "by_technician", Text },
+            { "by_invoice", Text }, { "by_chargetype", Text }, { "c_invoiceno", Text }, { "goodscostamt", Amount } });
+}
 } // namespace
 
 std::vector<View> workOrderViews()
 {
     return {
         { "v_rp_repair",
-            joined(
+            viewerColumns(joined(
                 {
                     { "repairid", Integer, "NOT NULL" },
                     { "billcode", Text },
@@ -178,17 +223,19 @@ std::vector<View> workOrderViews()
                         { "profitamt", Amount },
                         { "referbilltype", Integer },
                         { "referbillid", Integer },
-                    })),
+                    }))),
             VELTRA_REPAIR_SELECT("CASE WHEN a.enddate IS NULL OR a.enddate = '' THEN NULL ELSE "
                                  "to_char(CAST(substr(a.enddate, 1, 10) AS date) + coalesce(b.chargetimes, 0), "
-                                 "'YYYY-MM-DD') END"),
+                                 "'YYYY-MM-DD') END",
+                VELTRA_TECHNICIANS_PG("repairid")),
             Grant::anyone(),
-            VELTRA_REPAIR_SELECT("date(substr(a.enddate, 1, 10), '+' || coalesce(b.chargetimes, 0) || ' days')"),
+            VELTRA_REPAIR_SELECT("date(substr(a.enddate, 1, 10), '+' || coalesce(b.chargetimes, 0) || ' days')",
+                VELTRA_TECHNICIANS_SQLITE("repairid")),
             workOrderScope("repairid"),
             { { { u"by_customerbalance"_s }, partnerBalanceReaders() } } },
         // The installation orders: the quoted sales bill's code beside what the repairs' view shows of a head.
         { "v_is_install",
-            joined(
+            viewerColumns(joined(
                 {
                     { "installid", Integer, "NOT NULL" },
                     { "billcode", Text },
@@ -271,24 +318,9 @@ std::vector<View> workOrderViews()
                         { "p_discamt", Amount },
                         { "by_needvisit", Text },
                         { "profitamt", Amount },
-                    })),
-            "SELECT a.installid, a.billcode, a.billdate, a.billstate, a.billtype, a.customerid, a.opid, a.linkman, "
-            "a.phone, a.adr, a.startordertime, a.endordertime, a.sourceid, a.priorityid, a.departmentid, "
-            "a.salesmanid, a.remark, a.brandid, a.goodstypeid, a.goodsid, a.goodsmodal, a.sn1, a.sn2, a.shopid, "
-            "a.shopno, a.buydate, a.installdate, a.providerid, a.infoid, a.serviceplanid, a.serviceplanremark, "
-            "a.timelimit, a.startdate, a.enddate, a.qced, a.qcremark, a.installmodeid, a.installcontent, "
-            "a.referbilltype, a.referbillid, a.c_totalamt, a.c_serviceamt, a.c_goodsamt, a.c_otheramt, "
-            "a.c_chargedate, a.p_totalamt, a.p_serviceamt, a.p_goodsamt, a.p_otheramt, a.p_roadsubsidyamt, "
-            "a.p_carfareamt, a.p_chargedate, a.i_totalamt, a.i_chargedate, a.empid, a.empdate, a.buyinvoiceno, "
-            "a.producedate, a.road, a.performancepoint, a.othercostamt, a.needvisit, a.visited, a.deliveryed, "
-            "a.deliveryremark, a.deliveryno, a.batchchargeid, a.c_chargeflag, a.p_chargeflag, a.i_chargeflag, "
-            "CASE a.billtype WHEN 0 THEN '保外' WHEN 1 THEN '保内' ELSE '免费' END, "
-            "CASE a.billstate WHEN 0 THEN '调度' WHEN 1 THEN '结算' WHEN 2 THEN '审核' ELSE '结束' END, "
-            "CASE WHEN a.referbilltype = 1 THEN (SELECT h.billcode FROM ss_saledetail l JOIN ss_sale h "
-            "ON h.saleid = l.saleid WHERE l.saledetailid = a.referbillid) END, " VELTRA_WORK_ORDER_NAME_COLUMNS("r")
-            ", a.c_payamt, a.c_discamt, a.p_discamt, CASE WHEN a.needvisit <> 0 THEN '是' ELSE '' END, a.profitamt "
-            "FROM is_install a LEFT JOIN aa_installmode r ON a.installmodeid = r.installmodeid " VELTRA_WORK_ORDER_NAMES,
-            Grant::anyone(), nullptr, workOrderScope("installid"),
+                    }))),
+            VELTRA_INSTALL_SELECT(VELTRA_TECHNICIANS_PG("installid")),
+            Grant::anyone(), VELTRA_INSTALL_SELECT(VELTRA_TECHNICIANS_SQLITE("installid")), workOrderScope("installid"),
             { { { u"by_customerbalance"_s }, partnerBalanceReaders() } } },
         detailView("v_ir_technician",
             {
@@ -395,5 +427,10 @@ std::vector<View> workOrderViews()
 #undef VELTRA_WORK_ORDER_NAME_COLUMNS
 #undef VELTRA_WORK_ORDER_NAMES
 #undef VELTRA_REPAIR_SELECT
+#undef VELTRA_INSTALL_SELECT
+#undef VELTRA_VIEWER_COLUMNS
+#undef VELTRA_VIEWER_NAMES
+#undef VELTRA_TECHNICIANS_PG
+#undef VELTRA_TECHNICIANS_SQLITE
 
 } // namespace SchemaDeclaration

@@ -7,6 +7,7 @@
 #include "commission/Aa_dispatchdetail_edit1.h"
 #include "core/Aa_showbillinfo.h"
 #include "core/StaffPicking.h"
+#include "customers/Is_detail1.h"
 #include "customers/LaterForms.h"
 #include "kit/PanelStatusBar.h"
 #include "workorders/Ir_charge_c.h"

@@ -9,6 +9,7 @@
 #include "commission/Aa_dispatchdetail_edit1.h"
 #include "core/Aa_showbillinfo.h"
 #include "customers/LaterForms.h"
+#include "customers/Rp_detail1.h"
 #include "kit/PanelStatusBar.h"
 #include "workorders/Rp_finish.h"
 #include "workorders/Rp_groupcondition.h"

@@ -9,6 +9,7 @@
 #include "TestRegistry.h"
 #include "core/Aa_showbillinfo.h"
 #include "customers/LaterForms.h"
+#include "customers/Rp_detail1.h"
 #include "kit/PanelStatusBar.h"
 #include "repair/Rp_repair_edit1.h"
 #include "workorders/Ir_charge_c.h"
