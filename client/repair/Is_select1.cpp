@@ -1,6 +1,6 @@
 #include "repair/Is_select1.h"
 
-#include "customers/LaterForms.h"
+#include "customers/Is_detail1.h"
 #include "repair/Rp_select1.h"
 
 using namespace Qt::Literals::StringLiterals;

@@ -1,6 +1,6 @@
 #include "repair/Rp_select1.h"
 
-#include "customers/LaterForms.h"
+#include "customers/Rp_detail1.h"
 #include "shell/FormRegistry.h"
 #include "templates/ConditionDialog.h"
 
