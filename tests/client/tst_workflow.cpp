@@ -700,8 +700,10 @@ void WorkflowListTest::batchDispatchCellButtonsReachTheBills()
     QTest::mouseClick(
         parts->viewport(), Qt::LeftButton, {}, WorkOrderLineGrids::buttonArea(parts->visualRect(store)).center());
     QTRY_VERIFY(answers.allAnswered());
+    // Ctrl+Enter on the current 入废品仓库 cell.
+    parts->setCurrentIndex(parts->model()->index(0, columnOf(parts, u"by_wastestore"_s)));
     chooseStore(answers, 1, u"废品仓"_s);
-    dialog->EditButtonClick(parts, 0, columnOf(parts, u"by_wastestore"_s));
+    QTest::keyClick(parts, Qt::Key_Return, Qt::ControlModifier);
     QTRY_VERIFY(answers.allAnswered());
     dialog->EditButtonClick(parts, 0, columnOf(parts, u"by_outbuy"_s));
     QCOMPARE(parts->rows()->value(0, u"by_outbuy"_s).toString(), u"√"_s);
@@ -717,6 +719,11 @@ void WorkflowListTest::batchDispatchCellButtonsReachTheBills()
     QCOMPARE(workLog->rows()->value(0, u"billdate"_s).toString(), u"2026-11-30"_s);
     QCOMPARE(workLog->rows()->value(0, u"by_starttime"_s).toString(), u"08:05"_s);
     QCOMPARE(workLog->rows()->value(0, u"by_endtime"_s).toString(), QString());
+    // F4 drops the dispatch time's picker down.
+    pickMoment(answers, QTime(9, 30));
+    QTest::keyClick(dialog->BillDateTime, Qt::Key_F4);
+    QTRY_VERIFY(answers.allAnswered());
+    QCOMPARE(dialog->BillDateTime->text(), u"2026-11-30 09:30:00"_s);
     dialog->ToolButton1->click();
     QCOMPARE(answers.unexpected(), QStringList());
     QVERIFY(dialog->Saved);
@@ -732,6 +739,12 @@ void WorkflowListTest::batchDispatchCellButtonsReachTheBills()
     QCOMPARE(log.value(0, 0).toString().left(10), u"2026-11-30"_s);
     QCOMPARE(log.value(0, 1).toString().left(19).replace(u'T', u' '), u"2026-11-30 08:05:00"_s);
     QVERIFY(log.value(0, 2).isNull());
+    QCOMPARE(stored(u"SELECT startdate FROM rp_repair WHERE repairid = 1"_s)
+                 .value(0, 0)
+                 .toString()
+                 .left(19)
+                 .replace(u'T', u' '),
+        u"2026-11-30 09:30:00"_s);
 }
 
 void WorkflowListTest::batchDispatchPriceLock_data()
