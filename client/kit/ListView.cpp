@@ -31,12 +31,38 @@ int dropTargetRow = -1;
 // The operator's drags of a column edge arrive as many small changes: the layout is kept after a pause.
 constexpr int keepDelayMs = 600;
 
-// The editor of a Choice column: a drop-down list of the column's values.
-class ChoiceDelegate : public QStyledItemDelegate
+// The delegate of every cell: the default drawing, with the look and the overdrawing of the view's cell painter.
+class CellDelegate : public QStyledItemDelegate
 {
 public:
-    ChoiceDelegate(QStringList choices, QObject *parent)
-        : QStyledItemDelegate(parent), m_choices(std::move(choices)) { }
+    explicit CellDelegate(ListView *view) : QStyledItemDelegate(view), m_view(view) { }
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        if (const ListCellPainter *cells = m_view->cellPainter()) {
+            QStyleOptionViewItem look = option;
+            initStyleOption(&look, index);
+            cells->paintOver(painter, look, index);
+        }
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (const ListCellPainter *cells = m_view->cellPainter())
+            cells->style(*option, index);
+    }
+
+private:
+    ListView *m_view;
+};
+
+// The editor of a Choice column: a drop-down list of the column's values.
+class ChoiceDelegate : public CellDelegate
+{
+public:
+    ChoiceDelegate(QStringList choices, ListView *view) : CellDelegate(view), m_choices(std::move(choices)) { }
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const override
     {
         auto *box = new QComboBox(parent);
@@ -59,20 +85,20 @@ private:
 };
 
 // The editor of a Number column: a line edit, right-aligned like the numbers it holds.
-class NumberDelegate : public QStyledItemDelegate
+class NumberDelegate : public CellDelegate
 {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using CellDelegate::CellDelegate;
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
-        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        QWidget *editor = CellDelegate::createEditor(parent, option, index);
         if (auto *line = qobject_cast<QLineEdit *>(editor))
             line->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         return editor;
     }
 };
 
-QAbstractItemDelegate *delegateFor(const ListColumn &column, QObject *parent)
+QAbstractItemDelegate *delegateFor(const ListColumn &column, ListView *parent)
 {
     switch (column.editor) {
     case ListColumn::Editor::Choice:
@@ -89,6 +115,7 @@ ListView::ListView(QWidget *parent)
     : QTableView(parent), m_rows(new DataSetModel(this)), m_sorter(new ListSortProxy(m_rows, this))
 {
     setModel(m_sorter);
+    setItemDelegate(new CellDelegate(this));
     m_rows->setPlainRows(true); // a list colours its rows by its own rule
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -298,6 +325,12 @@ void ListView::setTickable(bool tickable)
 void ListView::setRowColour(ListSortProxy::RowColour rule)
 {
     m_sorter->setRowColour(std::move(rule));
+}
+
+void ListView::setCellPainter(ListCellPainter *painter)
+{
+    m_cellPainter.reset(painter);
+    viewport()->update();
 }
 
 int ListView::sourceRow(int viewRow) const

@@ -5,9 +5,28 @@
 
 #include <QTableView>
 
+#include <memory>
 #include <optional>
 
+class QPainter;
+class QStyleOptionViewItem;
 class QTimer;
+
+// How a grid paints its cells beyond its rows' colours: the look a cell gets before the default drawing (its
+// background and text colours by the column's kind and whether the cell is current), and what is drawn over the cell
+// afterwards (a cell button). Every delegate of a ListView asks its painter, if the view has one.
+class ListCellPainter
+{
+public:
+    virtual ~ListCellPainter() = default;
+    virtual void style(QStyleOptionViewItem &option, const QModelIndex &index) const = 0;
+    virtual void paintOver(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+    {
+        Q_UNUSED(painter)
+        Q_UNUSED(option)
+        Q_UNUSED(index)
+    }
+};
 
 // One column of a list's kept layout: the field shown, the column's own title, the title the operator gave it,
 // its width and alignment. A layout lists the shown columns from left to right.
@@ -61,6 +80,9 @@ public:
     int putRow(const DataSet &found, int sourceRow, int foundRow = 0);
     void setTickable(bool tickable);
     void setRowColour(ListSortProxy::RowColour rule);
+    // Paints the cells through a painter of the form's (nullptr: the default drawing); the view owns it.
+    void setCellPainter(ListCellPainter *painter);
+    const ListCellPainter *cellPainter() const { return m_cellPainter.get(); }
     // Shows a totals row under the list: each right-aligned column's exact sum.
     void setTotalsShown(bool shown);
     // Names the list's grid: the operator's kept layout (widths, order, shown columns, titles) is applied over the
@@ -129,6 +151,7 @@ private:
     QList<ListColumn> m_declared;
     QString m_gridName;
     QTimer *m_keepTimer;
+    std::unique_ptr<ListCellPainter> m_cellPainter;
     bool m_applyingLayout = false;
     bool m_clicksDescend = true;
     QMetaObject::Connection m_clickSorting;

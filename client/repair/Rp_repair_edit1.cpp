@@ -150,11 +150,6 @@ QString TForm_RP_Edit1::partLineRefusal(const DataSet &parts, int row) const
     return refusal;
 }
 
-QList<ListColumn> TForm_RP_Edit1::storeColumns() const
-{
-    return { { u"入废品仓库"_s, u"by_wastestore"_s, 100 } };
-}
-
 bool EditRepairBill(QWidget *owner, int repairId, int mode)
 {
     return editWorkOrderBill<TForm_RP_Edit1>(

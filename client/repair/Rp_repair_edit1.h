@@ -46,7 +46,6 @@ protected:
     void addPages() override;
     void pickContent() override;
     QString partLineRefusal(const DataSet &parts, int row) const override;
-    QList<ListColumn> storeColumns() const override;
 
 private:
     void pickFaults(QWidget *target, const QString &field, QWidget *next);

@@ -1,6 +1,7 @@
 #include "repair/WorkOrderEditor.h"
 
 #include "repair/Rp_repair_edit_boxes.h"
+#include "repair/WorkOrderLineGrids.h"
 #include "repair/WorkOrderLookup.h"
 
 #include "FormParts.h"
@@ -377,19 +378,15 @@ void WorkOrderEditor::lockSettlement()
         box->setEnabled(false);
     for (QLineEdit *amount : settlementAmounts())
         setReadOnlyBox(amount);
-    for (ListView *grid : { DBGridEh2, DBGridEh3, DBGridEh7 })
-        grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_lines->lockLines();
 }
 
 // The price, discount and amount columns of an operator restricted to reading prices; the maker and the
 // information-fee party that the account set fixes.
 void WorkOrderEditor::lockPrices()
 {
-    m_pricesLocked = IsRestricted(u"2401902"_s);
-    if (m_pricesLocked) {
-        declarePriceGrid(DBGridEh2, false);
-        declarePriceGrid(DBGridEh3, true);
-    }
+    if (IsRestricted(u"2401902"_s))
+        m_lines->lockPrices();
     BoxProvider->setEnabled(Session().SettingAutoP == 0);
     BoxProviderinfo->setEnabled(Session().SettingAutoI == 0);
 }

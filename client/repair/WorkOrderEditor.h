@@ -14,6 +14,7 @@ class LookupComboBox;
 class LookupHost;
 class TreeLookupHost;
 class TForm_AA_Tree_Select1;
+class WorkOrderLineGrids;
 class WorkOrderLookup;
 class QCheckBox;
 class QComboBox;
@@ -193,8 +194,6 @@ protected:
     virtual void headFilled() { }
     // Why a part line cannot be saved; empty when it can.
     virtual QString partLineRefusal(const DataSet &parts, int row) const;
-    // The part columns between 出良品仓库 and 编号 (a repair's waste store).
-    virtual QList<ListColumn> storeColumns() const { return {}; }
 
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -233,16 +232,8 @@ private:
     void checkLeftBox(QWidget *box);
     void applyExitChecks();
     bool enterPressed(QObject *box);
-    // WorkOrderEditor_grids.cpp: the detail grids.
+    // WorkOrderEditor_grids.cpp: the detail tabs' buttons over the line grids.
     void declareGrids();
-    void declarePriceGrid(ListView *grid, bool parts);
-    void postLine(ListView *grid, int row, const QVariantMap &values);
-    void couplePrices(ListView *grid, int row, const QVariantList &before);
-    QVariantList pricesOf(ListView *grid, int row) const;
-    void changeChargeClass(ListView *grid, int row);
-    void chooseStore(int row, bool waste);
-    void pickWorkTime(int row, const QString &field);
-    bool gridLocked(const ListView *grid) const;
     int chargeClassOfNewLines() const;
     // WorkOrderEditor_save.cpp: the checks and the request.
     QString setText() const;
@@ -256,9 +247,8 @@ private:
     LookupHost *m_parties = nullptr; // two-column list: shop, maker, information-fee party
     TreeLookupHost *m_types = nullptr;
     int m_modelTarget = -1;
-    QVariantList m_priceSnapshot; // a line's prices before the operator's edit
+    WorkOrderLineGrids *m_lines = nullptr;
     bool m_shown = false;
-    bool m_pricesLocked = false;
 };
 
 // The rights of the lists that open a kind's editor: the dispatch list's (mode 0) and the settlement list's (200),

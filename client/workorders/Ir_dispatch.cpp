@@ -10,67 +10,38 @@
 #include "core/ClientSession.h"
 #include "core/CollectDelta.h"
 #include "core/ServerMethodsClient.h"
+#include "core/SharedFunctions.h"
 #include "core/StaffPicking.h"
+#include "core/Xt_datetime_select1.h"
 #include "core/Xt_myhint.h"
 #include "goods/Aa_goods_select1.h"
 #include "kit/ListView.h"
+#include "repair/WorkOrderLineGrids.h"
 #include "staff/Aa_staff_select.h"
-#include "stores/Aa_store_select2.h"
 #include "templates/WorkflowList.h"
 
+#include <QAction>
 #include <QDateTime>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
+#include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <stdexcept>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-using FieldType = DataSet::FieldType;
-using Editor = ListColumn::Editor;
-
 const QString dateTimeFormat = u"yyyy-MM-dd hh:mm:ss"_s;
 
-// An empty set of detail lines with these fields (the line's key first).
-DataSet lineFields(const QList<std::pair<const char16_t *, FieldType>> &fields)
+QString now()
 {
-    DataSet lines;
-    for (const auto &[name, type] : fields)
-        lines.addField(QStringView(name).toString(), type);
-    return lines;
-}
-
-ListView *linesGrid(
-    QWidget *parent, const QString &name, const QString &caption, const QList<ListColumn> &columns, DataSet fields)
-{
-    auto *grid = named(new ListView(parent), name);
-    grid->setAccessibleName(caption);
-    grid->setColumns(columns);
-    grid->loadUnchanged(std::move(fields));
-    return grid;
-}
-
-QString chargeWord(int chargeClass)
-{
-    return chargeClass == 0 ? u"保外"_s : chargeClass == 1 ? u"保内"_s : u"免费"_s;
-}
-
-Money amountAt(const ListView *list, int row, const QString &field)
-{
-    return amountOf(list->rows()->value(row, field));
-}
-
-// Whether a set of lines holds a row whose field is the value.
-bool holds(const ListView *list, const QString &field, int value)
-{
-    for (int row = 0; row < list->rows()->rowCount(); ++row) {
-        if (list->rows()->value(row, field).toInt() == value)
-            return true;
-    }
-    return false;
+    return QDateTime::currentDateTime().toString(dateTimeFormat);
 }
 } // namespace
 
@@ -81,14 +52,28 @@ TForm_IR_Dispatch::TForm_IR_Dispatch(QWidget *owner)
       ToolButton1(toolButton(u"保存"_s, this, u"ToolButton1"_s)),
       ToolButton4(toolButton(u"    退出    "_s, this, u"ToolButton4"_s)),
       BillDateTime(named(new QLineEdit(this), u"BillDateTime"_s)),
-      PageControl1(named(new QTabWidget(this), u"PageControl1"_s))
+      PageControl1(named(new QTabWidget(this), u"PageControl1"_s)),
+      DBGridEh6(named(new ListView(this), u"DBGridEh6"_s)),
+      DBGridEh2(named(new ListView(this), u"DBGridEh2"_s)),
+      DBGridEh3(named(new ListView(this), u"DBGridEh3"_s)),
+      DBGridEh7(named(new ListView(this), u"DBGridEh7"_s)),
+      StatusBar1(named(new QLabel(u"提示：保内维修使用配件后自动生成一张废品入库单，因此入废品仓库为必填项。"_s, this),
+          u"StatusBar1"_s))
 {
     setObjectName(u"Form_IR_Dispatch"_s);
     setWindowTitle(u"批量派工"_s);
-    setMinimumSize(835, 500);
+    // The client area the dialog opens with is also the smallest it may be resized to.
+    setMinimumSize(827, 473);
+    resize(827, 473);
     for (QToolButton *button : { ToolButton7, ToolButton8, ToolButton1, ToolButton4 })
         button->setAccessibleName(button->text().trimmed());
     BillDateTime->setAccessibleName(u"派工时间"_s);
+    BillDateTime->setMinimumWidth(170);
+    QAction *drop = BillDateTime->addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+    drop->setObjectName(u"BillDateTimeDrop"_s);
+    drop->setToolTip(u"选择时间"_s);
+    connect(drop, &QAction::triggered, this, &TForm_IR_Dispatch::pickDispatchTime);
+    BillDateTime->installEventFilter(this);
     auto *label = new QLabel(u"派工时间："_s, this);
     label->setBuddy(BillDateTime);
     auto *bar = new QHBoxLayout;
@@ -97,7 +82,14 @@ TForm_IR_Dispatch::TForm_IR_Dispatch(QWidget *owner)
         bar->addWidget(control);
     bar->addStretch();
     PageControl1->setAccessibleName(u"派工内容"_s);
-    buildGrids();
+    StatusBar1->setAccessibleName(u"提示"_s);
+    const QList<std::pair<ListView *, QString>> tabs { { DBGridEh6, u"技术员"_s }, { DBGridEh2, u"服务项目"_s },
+        { DBGridEh3, u"使用配件"_s }, { DBGridEh7, u"工作日志"_s } };
+    for (const auto &[grid, caption] : tabs) {
+        grid->setAccessibleName(caption);
+        PageControl1->addTab(linesPage(grid, grid == DBGridEh3 ? StatusBar1 : nullptr), caption);
+    }
+    m_lines = new WorkOrderLineGrids(DBGridEh6, DBGridEh2, DBGridEh3, DBGridEh7, true, this);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(bar);
     layout->addWidget(PageControl1, 1);
@@ -107,96 +99,87 @@ TForm_IR_Dispatch::TForm_IR_Dispatch(QWidget *owner)
     connect(ToolButton4, &QToolButton::clicked, this, &QDialog::reject);
     connect(BillDateTime, &QLineEdit::editingFinished, this, [this] {
         if (!QDateTime::fromString(BillDateTime->text(), dateTimeFormat).isValid())
-            BillDateTime->setText(QDateTime::currentDateTime().toString(dateTimeFormat));
+            BillDateTime->setText(now());
     });
 }
 
-void TForm_IR_Dispatch::buildGrids()
+QWidget *TForm_IR_Dispatch::linesPage(ListView *grid, QLabel *note)
 {
-    const auto number = [](const QString &title, const QString &field, int width) {
-        return ListColumn::number(title, field, width, true);
-    };
-    DBGridEh6 = linesGrid(PageControl1, u"DBGridEh6"_s, u"技术员"_s,
-        { { u"工号"_s, u"by_tablecode"_s, 100 }, { u"技术员"_s, u"by_technician"_s, 120 } },
-        lineFields({ { u"techniciandetailid", FieldType::Int }, { u"technicianid", FieldType::Int },
-            { u"by_tablecode", FieldType::Text }, { u"by_technician", FieldType::Text } }));
-    DBGridEh2 = linesGrid(PageControl1, u"DBGridEh2"_s, u"服务项目"_s,
-        { { u"编号"_s, u"by_serviceno"_s, 100 }, { u"名称"_s, u"by_servicename"_s, 160 },
-            { u"结算方式"_s, u"by_chargeflag"_s, 55 }, number(u"原服务费"_s, u"oldamt"_s, 80),
-            number(u"折扣"_s, u"disc"_s, 45), number(u"现服务费"_s, u"newamt"_s, 80),
-            ListColumn::edited(u"备注"_s, u"remark"_s, 150, Editor::Text) },
-        lineFields({ { u"servicedetailid", FieldType::Int }, { u"serviceid", FieldType::Int },
-            { u"oldamt", FieldType::Decimal }, { u"disc", FieldType::Decimal }, { u"newamt", FieldType::Decimal },
-            { u"remark", FieldType::Text }, { u"chargeflag", FieldType::Int }, { u"by_chargeflag", FieldType::Text },
-            { u"by_serviceno", FieldType::Text }, { u"by_servicename", FieldType::Text } }));
-    DBGridEh3 = linesGrid(PageControl1, u"DBGridEh3"_s, u"使用配件"_s,
-        { { u"出良品仓库"_s, u"by_goodstore"_s, 100 }, { u"入废品仓库"_s, u"by_wastestore"_s, 100 },
-            { u"编号"_s, u"by_goodsno"_s, 100 }, { u"名称"_s, u"by_goodsname"_s, 120 },
-            { u"规格型号"_s, u"by_goodsmodal"_s, 120 }, { u"单位"_s, u"by_goodsunit"_s, 40 },
-            { u"结算方式"_s, u"by_chargeflag"_s, 55 }, number(u"数量"_s, u"qty"_s, 55),
-            number(u"原始单价"_s, u"oldprice"_s, 60), number(u"折扣"_s, u"disc"_s, 45),
-            number(u"业务单价"_s, u"newprice"_s, 60), { u"金额"_s, u"amt"_s, 80, Qt::AlignRight },
-            ListColumn::edited(u"备注"_s, u"remark"_s, 150, Editor::Text) },
-        lineFields({ { u"goodsdetailid", FieldType::Int }, { u"goodstoreid", FieldType::Int },
-            { u"goodsid", FieldType::Int }, { u"qty", FieldType::Decimal }, { u"oldprice", FieldType::Decimal },
-            { u"disc", FieldType::Decimal }, { u"newprice", FieldType::Decimal }, { u"amt", FieldType::Decimal },
-            { u"remark", FieldType::Text }, { u"costprice", FieldType::Decimal }, { u"chargeflag", FieldType::Int },
-            { u"wastestoreid", FieldType::Int }, { u"by_chargeflag", FieldType::Text },
-            { u"by_goodstore", FieldType::Text }, { u"by_goodsno", FieldType::Text },
-            { u"by_goodsname", FieldType::Text }, { u"by_goodsmodal", FieldType::Text },
-            { u"by_goodsunit", FieldType::Text }, { u"by_wastestore", FieldType::Text } }));
-    DBGridEh7 = linesGrid(PageControl1, u"DBGridEh7"_s, u"工作日志"_s,
-        { { u"工号"_s, u"by_tablecode"_s, 100 }, { u"技术员"_s, u"by_technician"_s, 100 },
-            { u"工作日期"_s, u"billdate"_s, 85 }, ListColumn::edited(u"工作内容"_s, u"content"_s, 150, Editor::Text),
-            ListColumn::edited(u"备注"_s, u"remark"_s, 150, Editor::Text) },
-        lineFields({ { u"worklogdetailid", FieldType::Int }, { u"billdate", FieldType::Text },
-            { u"staffid", FieldType::Int }, { u"content", FieldType::Text }, { u"remark", FieldType::Text },
-            { u"by_technician", FieldType::Text }, { u"by_tablecode", FieldType::Text } }));
-    for (ListView *grid : { DBGridEh6, DBGridEh2, DBGridEh3, DBGridEh7 })
-        PageControl1->addTab(grid, grid->accessibleName());
-    for (ListView *grid : { DBGridEh2, DBGridEh3 }) {
-        connect(grid->rows(), &DataSetModel::cellEdited, this,
-            [this, grid](int row, int column) { keepInStep(grid, row, column); });
-    }
-    connect(DBGridEh3, &ListView::cellDoubleClicked, this, [this](int, int column) {
-        if (column != 1 || DBGridEh3->currentSourceRow() < 0)
-            return;
-        TForm_AA_Store_Select2 stores(this);
-        stores.StoreKind = 1;
-        stores.exec();
-        if (stores.Chosen == 1)
-            setWasteStore(stores.StoreId, stores.StoreName);
-    });
+    auto *page = new QWidget(PageControl1);
+    page->setAccessibleName(grid->accessibleName());
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(grid, 1);
+    if (note)
+        layout->addWidget(note);
+    return page;
 }
 
-// The charged value follows the base value and the discount; a typed charged value gives the discount (four
-// decimals; 0 without a base value). A part's amount is its price times its quantity.
-void TForm_IR_Dispatch::keepInStep(ListView *list, int row, int column)
+ListView *TForm_IR_Dispatch::currentGrid() const
 {
-    const bool parts = list == DBGridEh3;
-    const QString base = parts ? u"oldprice"_s : u"oldamt"_s;
-    const QString charged = parts ? u"newprice"_s : u"newamt"_s;
-    const QString edited = list->rows()->columnDeclarations().value(column).field;
-    DataSetModel *rows = list->rows();
-    if (edited == base || edited == u"disc"_s) {
-        rows->storeEdit(row, charged, QVariant::fromValue(amountAt(list, row, base) * amountAt(list, row, u"disc"_s)));
-    } else if (edited == charged) {
-        const std::optional<Money> disc = amountAt(list, row, charged).dividedBy(amountAt(list, row, base));
-        rows->storeEdit(row, u"disc"_s, QVariant::fromValue(disc.value_or(Money())));
+    return QList<ListView *> { DBGridEh6, DBGridEh2, DBGridEh3, DBGridEh7 }.value(PageControl1->currentIndex());
+}
+
+// Alt+Down or F4 in the dispatch time drops its picker down.
+bool TForm_IR_Dispatch::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == BillDateTime && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_F4 || (key->key() == Qt::Key_Down && key->modifiers() & Qt::AltModifier)) {
+            pickDispatchTime();
+            return true;
+        }
     }
-    if (parts)
-        rows->storeEdit(
-            row, u"amt"_s, QVariant::fromValue(amountAt(list, row, u"newprice"_s) * amountAt(list, row, u"qty"_s)));
+    return QDialog::eventFilter(watched, event);
+}
+
+void TForm_IR_Dispatch::pickDispatchTime()
+{
+    TForm_XT_DateTime_Select1 picker(this);
+    picker.exec();
+    if (!picker.ChosenDateTime.isEmpty())
+        BillDateTime->setText(picker.ChosenDateTime);
+}
+
+// The four sets start empty, with the fields of their views.
+void TForm_IR_Dispatch::openLines()
+{
+    const QList<WorkOrderLineGrids::LineSource> sources = m_lines->sources();
+    for (const int set : { 1, 2, 0, 3 }) {
+        const WorkOrderLineGrids::LineSource &source = sources.at(set);
+        DataSet lines;
+        try {
+            if (Session().ServerProxy) {
+                Session().ServerProxy->AA_GetPackData(
+                    { 0, source.view, u"*"_s, source.key + u" asc"_s, 1, source.key + u"=0"_s });
+                lines = Session().ServerProxy->fetchProvider();
+            }
+        } catch (const std::exception &) {
+            lines = DataSet();
+        }
+        source.grid->loadUnchanged(std::move(lines));
+    }
 }
 
 void TForm_IR_Dispatch::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    if (m_opened)
+        return;
+    m_opened = true;
+    if (const QScreen *screen = this->screen())
+        move(screen->availableGeometry().center() - frameGeometry().center() + pos());
+    if (IsRestricted(u"2401902"_s))
+        m_lines->lockPrices();
+    openLines();
+    const bool repair = Mode == 1;
+    DBGridEh3->setColumnHidden(1, !repair);
+    StatusBar1->setVisible(repair);
     const QList<int> targets = BillList ? BillList->chosenRows() : QList<int>();
-    if (targets.isEmpty() || !BillDateTime->text().isEmpty())
+    if (targets.isEmpty())
         return;
     m_chargeFlag = BillList->rowText(targets.first(), u"billtype"_s).toInt();
-    BillDateTime->setText(QDateTime::currentDateTime().toString(dateTimeFormat));
+    BillDateTime->setText(now());
     BillDateTime->setFocus();
     BillDateTime->setCursorPosition(0);
 }
@@ -224,17 +207,10 @@ void TForm_IR_Dispatch::ToolButton7Click()
 
 void TForm_IR_Dispatch::addStaff(int tab, const QList<PickedStaff> &staff)
 {
-    ListView *grid = tab == 0 ? DBGridEh6 : DBGridEh7;
-    const QString key = tab == 0 ? u"technicianid"_s : u"staffid"_s;
-    for (const PickedStaff &member : staff) {
-        if (holds(grid, key, member.id))
-            continue;
-        QVariantMap line { { key, member.id }, { u"by_tablecode"_s, member.code },
-            { u"by_technician"_s, member.name } };
-        if (tab != 0)
-            line.insert(u"billdate"_s, QDate::currentDate().toString(u"yyyy-MM-dd"_s));
-        grid->appendLogged(line);
-    }
+    if (tab == 0)
+        m_lines->addTechnicians(staff);
+    else
+        m_lines->addWorkLog(staff);
 }
 
 void TForm_IR_Dispatch::pickServices()
@@ -254,13 +230,7 @@ void TForm_IR_Dispatch::pickServices()
 
 void TForm_IR_Dispatch::addService(int serviceId, const QString &code, const QString &name, const QString &amount)
 {
-    if (holds(DBGridEh2, u"serviceid"_s, serviceId))
-        return;
-    const int flag = chargeClass();
-    const Money base = Money::parse(amount).value_or(Money());
-    DBGridEh2->appendLogged({ { u"serviceid"_s, serviceId }, { u"by_serviceno"_s, code }, { u"by_servicename"_s, name },
-        { u"chargeflag"_s, flag }, { u"by_chargeflag"_s, chargeWord(flag) }, { u"oldamt"_s, QVariant::fromValue(base) },
-        { u"disc"_s, QVariant::fromValue(Money::fromInt(1)) }, { u"newamt"_s, QVariant::fromValue(base) } });
+    m_lines->addService(serviceId, code, name, chargeClass(), Money::parse(amount).value_or(Money()));
 }
 
 void TForm_IR_Dispatch::pickParts()
@@ -268,69 +238,49 @@ void TForm_IR_Dispatch::pickParts()
     const int flag = chargeClass();
     TForm_AA_Goods_Select1 picker(this);
     picker.PriceName = flag == 0 ? u"参考售价"_s : flag == 1 ? u"安装保内价"_s : QString();
-    if (picker.exec() != 1)
+    picker.exec();
+    if (picker.Chosen != 1)
         return;
     const DataSet &lines = picker.ClientDataSet2();
     for (int row = 0; row < lines.rowCount(); ++row) {
         QVariantMap line;
-        for (const QString &field : { u"goodsid"_s, u"storeid"_s, u"store"_s, u"tablecode"_s, u"name"_s,
-                 u"goodsmodal"_s, u"goodsunit"_s, u"qty"_s, u"price"_s })
-            line.insert(field, lines.value(row, field));
+        for (const DataSet::Field &field : lines.fields())
+            line.insert(field.name, lines.value(row, field.name));
         addPart(line);
     }
 }
 
+// A new part is priced for the customer; for the maker only on an installation (a repair's maker pays no part).
 void TForm_IR_Dispatch::addPart(const QVariantMap &line)
 {
-    const int goodsId = line.value(u"goodsid"_s).toInt();
-    const Money qty = amountOf(line.value(u"qty"_s));
-    DataSetModel *rows = DBGridEh3->rows();
-    for (int row = 0; row < rows->rowCount(); ++row) {
-        if (rows->value(row, u"goodsid"_s).toInt() == goodsId) {
-            rows->storeEdit(row, u"qty"_s, QVariant::fromValue(amountAt(DBGridEh3, row, u"qty"_s) + qty));
-            keepInStep(DBGridEh3, row, -1);
-            return;
-        }
-    }
     const int flag = chargeClass();
     const bool priced = flag == 0 || (flag == 1 && Mode == 0);
-    const Money price = priced ? amountOf(line.value(u"price"_s)) : Money();
-    DBGridEh3->appendLogged({ { u"goodsid"_s, goodsId }, { u"goodstoreid"_s, line.value(u"storeid"_s) },
-        { u"by_goodstore"_s, line.value(u"store"_s) }, { u"by_goodsno"_s, line.value(u"tablecode"_s) },
-        { u"by_goodsname"_s, line.value(u"name"_s) }, { u"by_goodsmodal"_s, line.value(u"goodsmodal"_s) },
-        { u"by_goodsunit"_s, line.value(u"goodsunit"_s) }, { u"chargeflag"_s, flag },
-        { u"by_chargeflag"_s, chargeWord(flag) }, { u"qty"_s, QVariant::fromValue(qty) },
-        { u"oldprice"_s, QVariant::fromValue(price) }, { u"disc"_s, QVariant::fromValue(Money::fromInt(1)) },
-        { u"newprice"_s, QVariant::fromValue(price) }, { u"amt"_s, QVariant::fromValue(price * qty) },
-        { u"costprice"_s, QVariant::fromValue(Money()) } });
+    m_lines->addPart(line, flag, priced ? amountOf(line.value(u"price"_s)) : Money());
 }
 
-void TForm_IR_Dispatch::setWasteStore(int storeId, const QString &name)
+void TForm_IR_Dispatch::EditButtonClick(ListView *grid, int sourceRow, int column)
 {
-    const int row = DBGridEh3->currentSourceRow();
-    if (row < 0)
-        return;
-    DBGridEh3->rows()->storeEdit(row, u"wastestoreid"_s, storeId);
-    DBGridEh3->rows()->storeEdit(row, u"by_wastestore"_s, name);
+    m_lines->cellButton(grid, sourceRow, column);
 }
 
 void TForm_IR_Dispatch::ToolButton8Click()
 {
-    auto *grid = static_cast<ListView *>(PageControl1->currentWidget());
-    const int row = grid->currentSourceRow();
+    ListView *grid = currentGrid();
+    const int row = grid ? grid->currentSourceRow() : -1;
     if (row < 0 || !MessageBoxes::question(this, u"是否确定删除数据？"_s))
         return;
     grid->rows()->deleteLoggedRow(row);
 }
 
-QString TForm_IR_Dispatch::saveRefusal() const
+QString TForm_IR_Dispatch::saveRefusal(int *partRow) const
 {
     if (BillDateTime->text().isEmpty())
         return u"派工时间不能为空，请填写！"_s;
     if (DBGridEh6->rows()->rowCount() == 0)
         return u"技术员不能为空，请新增！"_s;
-    for (int row = 0; row < DBGridEh3->rows()->rowCount(); ++row) {
-        const DataSetModel *parts = DBGridEh3->rows();
+    const DataSetModel *parts = DBGridEh3->rows();
+    for (int row = 0; row < parts->rowCount(); ++row) {
+        *partRow = row;
         if (parts->value(row, u"goodstoreid"_s).toInt() == 0)
             return u"使用配件中出良品仓库不能为空，请添加！"_s;
         if (Mode == 1 && parts->value(row, u"chargeflag"_s).toInt() == 1
@@ -343,17 +293,18 @@ QString TForm_IR_Dispatch::saveRefusal() const
 DetailChangeSet TForm_IR_Dispatch::detailRows() const
 {
     DetailChangeSet details;
-    const QList<std::pair<ListView *, QString>> sets { { DBGridEh6, u"techniciandetailid"_s },
-        { DBGridEh2, u"servicedetailid"_s }, { DBGridEh3, u"goodsdetailid"_s }, { DBGridEh7, u"worklogdetailid"_s } };
-    for (const auto &[grid, key] : sets)
-        details.tables.append(CollectDeltaSql(grid->rows()->dataSet(), key));
+    for (const WorkOrderLineGrids::LineSource &source : m_lines->sources())
+        details.tables.append(CollectDeltaSql(source.grid->rows()->dataSet(), source.key));
     return details;
 }
 
+// A dispatch time that is no date-time fails every bill.
 QString TForm_IR_Dispatch::dispatchOne(int sourceRow, const DetailChangeSet &details, const QString &startDate)
 {
     const QString code = BillList->rowText(sourceRow, u"billcode"_s);
     try {
+        if (startDate.isEmpty())
+            throw std::invalid_argument("dispatch time");
         WorkOrderMaster master;
         master.kind = Mode;
         master.headAction = 2;
@@ -375,14 +326,20 @@ void TForm_IR_Dispatch::ToolButton1Click()
     const QList<int> targets = BillList ? BillList->chosenRows() : QList<int>();
     if (targets.isEmpty() || !Session().ServerProxy)
         return;
-    if (const QString refusal = saveRefusal(); !refusal.isEmpty()) {
+    int partRow = -1;
+    if (const QString refusal = saveRefusal(&partRow); !refusal.isEmpty()) {
         MessageBoxes::information(this, refusal);
-        if (refusal.startsWith(u"使用配件"_s))
-            PageControl1->setCurrentWidget(DBGridEh3);
+        if (refusal.startsWith(u"使用配件"_s)) {
+            PageControl1->setCurrentIndex(2);
+            DBGridEh3->setCurrentRow(DBGridEh3->sorter()->mapFromSource(DBGridEh3->rows()->index(partRow, 0)).row());
+            DBGridEh3->setFocus();
+        } else if (BillDateTime->text().isEmpty()) {
+            BillDateTime->setFocus();
+        }
         return;
     }
     const QDateTime start = QDateTime::fromString(BillDateTime->text(), dateTimeFormat);
-    const QString startDate = (start.isValid() ? start : QDateTime::currentDateTime()).toString(dateTimeFormat);
+    const QString startDate = start.isValid() ? start.toString(dateTimeFormat) : QString();
     const DetailChangeSet details = detailRows();
     CreateSharedWindows();
     Form_Importprocess->start(int(targets.size()));

@@ -5,9 +5,11 @@
 #include <QDialog>
 
 class ListView;
+class QLabel;
 class QLineEdit;
 class QTabWidget;
 class QToolButton;
+class WorkOrderLineGrids;
 class WorkflowList;
 struct PickedStaff;
 
@@ -29,12 +31,13 @@ public:
     QToolButton *ToolButton8; // 删除
     QToolButton *ToolButton1; // 保存
     QToolButton *ToolButton4; // 退出
-    QLineEdit *BillDateTime;
+    QLineEdit *BillDateTime; // 派工时间: its drop-down button (or Alt+Down) opens the date-time picker
     QTabWidget *PageControl1;
     ListView *DBGridEh6; // 技术员
     ListView *DBGridEh2; // 服务项目
     ListView *DBGridEh3; // 使用配件
     ListView *DBGridEh7; // 工作日志
+    QLabel *StatusBar1; // the parts' note on the waste store
 
     void ToolButton7Click();
     void ToolButton8Click();
@@ -43,23 +46,29 @@ public:
     void addStaff(int tab, const QList<PickedStaff> &staff);
     void addService(int serviceId, const QString &code, const QString &name, const QString &amount);
     void addPart(const QVariantMap &line);
-    // The waste store of the current part line.
-    void setWasteStore(int storeId, const QString &name);
+    // The cell button of a line's column (charge class, stores, work times), as the grids' buttons press it.
+    void EditButtonClick(ListView *grid, int sourceRow, int column);
+    // The date-time picker of the dispatch time.
+    void pickDispatchTime();
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void buildGrids();
-    void keepInStep(ListView *list, int row, int column);
-    // The refusal of a save that may not go: no time, no technician, a part without its stores.
-    QString saveRefusal() const;
+    QWidget *linesPage(ListView *grid, QLabel *note = nullptr);
+    void openLines();
+    ListView *currentGrid() const;
+    // The refusal of a save that may not go: no time, no technician, a part without its stores (its row).
+    QString saveRefusal(int *partRow) const;
     DetailChangeSet detailRows() const;
     QString dispatchOne(int sourceRow, const DetailChangeSet &details, const QString &startDate);
     int chargeClass();
     void pickServices();
     void pickParts();
 
+    WorkOrderLineGrids *m_lines = nullptr;
     int m_chargeFlag = 0;
     bool m_classTranslated = false;
+    bool m_opened = false;
 };

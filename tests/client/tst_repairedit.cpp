@@ -22,6 +22,7 @@
 #include "stores/Aa_store_select2.h"
 #include "templates/PagedPicker.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
@@ -72,6 +73,8 @@ private Q_SLOTS:
     void presaleBillChargesTheMaker();
     void chargeClassTakesTheMastersPrice();
     void partLinesNeedTheirStores();
+    void gridCellsShowTheirColours_data();
+    void gridCellsShowTheirColours();
     void saveSendsHeadAndLinesInOneRequest();
     void settlementSaveKeepsTheLockedColumns();
     void unchangedSaveSendsNothing();
@@ -510,6 +513,114 @@ void RepairEditTest::partLinesNeedTheirStores()
     QCOMPARE(saved.value(0, 1).toInt(), 61);
     QCOMPARE(saved.value(0, 2).toInt(), 1);
     QCOMPARE(answers.unexpected(), QStringList());
+}
+
+void RepairEditTest::gridCellsShowTheirColours_data()
+{
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("row"); // 0 the first line, 1 the second (an even record number)
+    QTest::addColumn<bool>("current");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("pricesLocked");
+    QTest::addColumn<QString>("colour"); // window, pink, blue, button
+    const QString services = u"DBGridEh2"_s;
+    const QString parts = u"DBGridEh3"_s;
+    const QString technicians = u"DBGridEh6"_s;
+    QTest::newRow("typed column, odd line") << services << u"remark"_s << 0 << false << 0 << false << u"window"_s;
+    QTest::newRow("typed column, even line") << services << u"remark"_s << 1 << false << 0 << false << u"pink"_s;
+    QTest::newRow("typed column, current") << services << u"remark"_s << 0 << true << 0 << false << u"blue"_s;
+    QTest::newRow("typed price, even line") << services << u"oldamt"_s << 1 << false << 0 << false << u"pink"_s;
+    QTest::newRow("read-only column, odd line")
+        << services << u"by_serviceno"_s << 0 << false << 0 << false << u"button"_s;
+    QTest::newRow("read-only column, even line")
+        << services << u"by_serviceno"_s << 1 << false << 0 << false << u"button"_s;
+    QTest::newRow("read-only column, current")
+        << services << u"by_serviceno"_s << 1 << true << 0 << false << u"button"_s;
+    QTest::newRow("button column, odd line")
+        << services << u"by_chargeflag"_s << 0 << false << 0 << false << u"window"_s;
+    QTest::newRow("button column, even line")
+        << services << u"by_chargeflag"_s << 1 << false << 0 << false << u"pink"_s;
+    QTest::newRow("button column, current") << services << u"by_chargeflag"_s << 1 << true << 0 << false << u"blue"_s;
+    QTest::newRow("read-only button column, even line")
+        << parts << u"by_goodstore"_s << 1 << false << 0 << false << u"pink"_s;
+    QTest::newRow("calculated column, odd line") << parts << u"by_outbuy"_s << 0 << false << 0 << false << u"window"_s;
+    QTest::newRow("calculated column, even line") << parts << u"by_outbuy"_s << 1 << false << 0 << false << u"pink"_s;
+    QTest::newRow("calculated column, current") << parts << u"by_outbuy"_s << 0 << true << 0 << false << u"blue"_s;
+    QTest::newRow("amount, current on an even line") << parts << u"amt"_s << 1 << true << 0 << false << u"button"_s;
+    QTest::newRow("work date, even line") << u"DBGridEh7"_s << u"billdate"_s << 1 << false << 0 << false << u"pink"_s;
+    QTest::newRow("technicians, odd line")
+        << technicians << u"by_technician"_s << 0 << false << 0 << false << u"window"_s;
+    QTest::newRow("technicians, even line")
+        << technicians << u"by_technician"_s << 1 << false << 0 << false << u"pink"_s;
+    QTest::newRow("technicians, current line")
+        << technicians << u"by_technician"_s << 0 << true << 0 << false << u"blue"_s;
+    QTest::newRow("technicians, current even line")
+        << technicians << u"by_technician"_s << 1 << true << 0 << false << u"blue"_s;
+    QTest::newRow("settlement: typed column, odd line")
+        << services << u"remark"_s << 0 << false << 200 << false << u"window"_s;
+    QTest::newRow("settlement: typed column, even line")
+        << services << u"remark"_s << 1 << false << 200 << false << u"button"_s;
+    QTest::newRow("settlement: typed column, current")
+        << services << u"remark"_s << 0 << true << 200 << false << u"button"_s;
+    QTest::newRow("settlement: button column, even line")
+        << services << u"by_chargeflag"_s << 1 << false << 200 << false << u"pink"_s;
+    QTest::newRow("locked price, odd line") << services << u"oldamt"_s << 0 << false << 0 << true << u"button"_s;
+    QTest::newRow("locked price, even line") << parts << u"newprice"_s << 1 << false << 0 << true << u"button"_s;
+    QTest::newRow("locked price, current") << services << u"newamt"_s << 1 << true << 0 << true << u"button"_s;
+}
+
+// The cells of the detail grids as painted: even lines pink where the operator may change something (by typing, a
+// cell button or a worked-out value), button face where he may not; the current cell blue where he may. The
+// technicians' grid colours every column of its even lines and of its current line.
+void RepairEditTest::gridCellsShowTheirColours()
+{
+    QFETCH(QString, grid);
+    QFETCH(QString, field);
+    QFETCH(int, row);
+    QFETCH(bool, current);
+    QFETCH(int, mode);
+    QFETCH(bool, pricesLocked);
+    QFETCH(QString, colour);
+    if (pricesLocked)
+        logInAs(clerk, { u"2401902"_s });
+    const int bill = mode == 0 ? dispatched : settling;
+    exec(u"DELETE FROM ir_servicedetail"_s);
+    exec(u"INSERT INTO ir_servicedetail (servicedetailid, repairid, serviceid, oldamt, disc, newamt, chargeflag) "
+         "VALUES (80, ?, 50, 100, 1, 100, 0), (81, ?, 51, 80, 1, 80, 1)"_s,
+        { bill, bill });
+    exec(
+        u"INSERT INTO ir_goodsdetail (goodsdetailid, repairid, goodstoreid, goodsid, qty, oldprice, disc, newprice, "
+        "amt, chargeflag, outbuy) VALUES (90, ?, 60, 55, 1, 8, 1, 8, 8, 0, 0), (91, ?, 60, 55, 2, 8, 1, 8, 16, 0, 1)"_s,
+        { bill, bill });
+    exec(u"INSERT INTO ir_techniciandetail (techniciandetailid, repairid, technicianid) VALUES (92, ?, 40), "
+         "(93, ?, 41)"_s,
+        { bill, bill });
+    exec(u"INSERT INTO ir_worklogdetail (worklogdetailid, repairid, staffid, billdate) VALUES "
+         "(94, ?, 40, '2026-03-02'), (95, ?, 41, '2026-03-03')"_s,
+        { bill, bill });
+    auto editor = editorOf(bill, mode);
+    auto *shown = editor->findChild<ListView *>(grid);
+    QVERIFY(shown);
+    editor->PageControl1->setCurrentWidget(shown->parentWidget());
+    QTRY_VERIFY(shown->isVisible());
+    QCOMPARE(shown->count(), 2);
+    const QModelIndex cell = shown->model()->index(row, columnOf(shown, field));
+    shown->scrollTo(cell);
+    if (current) {
+        // The technicians' grid selects whole lines: its current cell is the line's first.
+        shown->setCurrentIndex(grid == u"DBGridEh6"_s ? cell.siblingAtColumn(0) : cell);
+    } else {
+        shown->setCurrentIndex(QModelIndex());
+        shown->clearSelection();
+    }
+    const QImage painted = shown->viewport()->grab().toImage();
+    const QPoint inside = shown->visualRect(cell).topLeft() + QPoint(2, 2);
+    const QColor expected = colour == u"pink"_s ? QColor(255, 240, 244)
+        : colour == u"blue"_s                   ? QColor(49, 106, 197)
+        : colour == u"button"_s                 ? QApplication::palette().color(QPalette::Button)
+                                                : shown->palette().color(QPalette::Base);
+    QCOMPARE(painted.pixelColor(inside * painted.devicePixelRatio()).name(), expected.name());
 }
 
 // 保存 sends the changed head columns and the changed lines together; the bill, its lines and its change log change

@@ -5,12 +5,17 @@
 #include "ClientFixture.h"
 #include "ModalAnswers.h"
 #include "TestRegistry.h"
+#include "WorkOrderEditorSteps.h"
 #include "core/Aa_showbillinfo.h"
 #include "core/ClientSession.h"
 #include "core/StaffPicking.h"
+#include "core/Xt_datetime_select1.h"
 #include "customers/LaterForms.h"
+#include "kit/ListView.h"
 #include "kit/PanelStatusBar.h"
 #include "repair/Rp_repair_edit1.h"
+#include "repair/WorkOrderLineGrids.h"
+#include "stores/Aa_store_select2.h"
 #include "workorders/Ir_dispatch.h"
 #include "workorders/Rp_control.h"
 #include "workorders/Rp_groupcondition.h"
@@ -30,10 +35,12 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimeEdit>
 #include <QTimer>
 #include <QToolButton>
 
 using namespace Qt::Literals::StringLiterals;
+using namespace WorkOrderEditorSteps;
 
 namespace {
 // The dispatch list with its prints noted instead of sent to the print library.
@@ -78,6 +85,13 @@ private Q_SLOTS:
     void batchDispatchRefusesIncompleteLines_data();
     void batchDispatchRefusesIncompleteLines();
     void batchDispatchAddsTheSameLinesToEveryBill();
+    void batchDispatchLinesFromThePickers_data();
+    void batchDispatchLinesFromThePickers();
+    void batchDispatchChargeClassRefreshesThePrice_data();
+    void batchDispatchChargeClassRefreshesThePrice();
+    void batchDispatchCellButtonsReachTheBills();
+    void batchDispatchPriceLock_data();
+    void batchDispatchPriceLock();
     void refusedRightsShowTheirText();
     void shortMessagesAreAboutTheSelectedBill_data();
     void shortMessagesAreAboutTheSelectedBill();
@@ -90,6 +104,9 @@ private:
     int addRepair(int id, int state, const QString &columns = {}, const QVariantList &values = {});
     DataSet stored(const QString &sql, const QVariantList &bindings = {});
     std::unique_ptr<NotedPrints> shownList();
+    // Services 50 and 51, goods 55, stores 60 总仓, 61 废品仓 (waste), 62 分仓; the administrator's default store 60.
+    void addCatalogue();
+    std::unique_ptr<TForm_IR_Dispatch> dispatchOver(NotedPrints *list, int mode);
 
     std::unique_ptr<ServerProcess> m_server;
     ClientFixture m_client;
@@ -103,9 +120,11 @@ void WorkflowListTest::initTestCase()
 
 void WorkflowListTest::init()
 {
-    for (const QString &table :
-        { u"ir_techniciandetail"_s, u"ir_worklogdetail"_s, u"rp_repair"_s, u"aa_stafflvcfg"_s, u"xt_log"_s })
+    for (const QString &table : { u"ir_techniciandetail"_s, u"ir_worklogdetail"_s, u"ir_servicedetail"_s,
+             u"ir_goodsdetail"_s, u"rp_repair"_s, u"aa_stafflvcfg"_s, u"xt_log"_s })
         ClientFixture::exec(*m_server, u"DELETE FROM "_s + table);
+    for (const QString &table : { u"aa_staffauthority"_s, u"xt_authoritydetail"_s, u"xt_authority"_s })
+        ClientFixture::exec(*m_server, u"DELETE FROM %1 WHERE authorityid = 90"_s.arg(table));
     m_client.reset(m_server.get());
     QVERIFY(ClientFixture::connectAndLogIn(20, u"pw20"_s));
 }
@@ -133,6 +152,34 @@ std::unique_ptr<NotedPrints> WorkflowListTest::shownList()
     auto list = std::make_unique<NotedPrints>();
     list->show();
     return list;
+}
+
+void WorkflowListTest::addCatalogue()
+{
+    for (const QString &table : { u"aa_service"_s, u"aa_goods"_s, u"aa_store"_s, u"aa_staffstore"_s })
+        ClientFixture::exec(*m_server, u"DELETE FROM "_s + table);
+    ClientFixture::exec(*m_server,
+        u"INSERT INTO aa_service (serviceid, tablecode, name, customeramt, provideramt, useflag) "
+        "VALUES (50, 'XM50', '上门检测', ?, ?, 0), (51, 'XM51', '加氟', ?, ?, 0)"_s,
+        { money(u"100"), money(u"60"), money(u"80"), money(u"45") });
+    ClientFixture::exec(*m_server,
+        u"INSERT INTO aa_goods (goodsid, tablecode, name, goodsmodal, sprice, providerprice, useflag) "
+        "VALUES (55, 'PJ55', '压缩机', 'YS-1', ?, ?, 0)"_s,
+        { money(u"12.5"), money(u"8") });
+    ClientFixture::exec(*m_server,
+        u"INSERT INTO aa_store (storeid, name, typeflag1, typeflag2, useflag) VALUES (60, '总仓', 0, 0, 0), "
+        "(61, '废品仓', 1, 0, 0), (62, '分仓', 0, 0, 0)"_s);
+    ClientFixture::exec(
+        *m_server, u"INSERT INTO aa_staffstore (staffstoreid, staffid, storeid, defaultflag) VALUES (1, 20, 60, 1)"_s);
+}
+
+std::unique_ptr<TForm_IR_Dispatch> WorkflowListTest::dispatchOver(NotedPrints *list, int mode)
+{
+    auto dialog = std::make_unique<TForm_IR_Dispatch>(list);
+    dialog->Mode = mode;
+    dialog->BillList = list;
+    dialog->show();
+    return dialog;
 }
 
 void WorkflowListTest::emptyListHasNothingToPageOrCount()
@@ -505,6 +552,237 @@ void WorkflowListTest::batchDispatchAddsTheSameLinesToEveryBill()
     QVERIFY(list->rowText(list->ListView1->sourceRow(1), u"startdate"_s).isEmpty());
 }
 
+void WorkflowListTest::batchDispatchLinesFromThePickers_data()
+{
+    QTest::addColumn<int>("billType");
+    QTest::addColumn<int>("chargeClass");
+    QTest::addColumn<QStringList>("servicePrices"); // XM50, XM51
+    QTest::addColumn<QString>("partPrice");
+    QTest::newRow("保外 bill") << 0 << 0 << QStringList { u"100"_s, u"80"_s } << u"12.5"_s;
+    QTest::newRow("售前 bill charges the maker") << 2 << 1 << QStringList { u"60"_s, u"45"_s } << u"0"_s;
+    QTest::newRow("免费 bill charges nobody") << 3 << 2 << QStringList { u"0"_s, u"0"_s } << u"0"_s;
+}
+
+// New lines take the charge class of the first bill's type (a repair's 售前 the maker's, 免费 nobody's) and the
+// master price of that class, in every picker run; an item picked again stays one line, a part's quantity adds up.
+void WorkflowListTest::batchDispatchLinesFromThePickers()
+{
+    QFETCH(int, billType);
+    QFETCH(int, chargeClass);
+    QFETCH(QStringList, servicePrices);
+    QFETCH(QString, partPrice);
+    addCatalogue();
+    addRepair(1, 0, u", billtype"_s, { billType });
+    auto list = shownList();
+    auto dialog = dispatchOver(list.get(), 1);
+    ModalAnswers answers;
+    dialog->PageControl1->setCurrentIndex(1);
+    tickCodes(answers, { u"XM50"_s });
+    dialog->ToolButton7->click();
+    QTRY_VERIFY(answers.allAnswered());
+    tickCodes(answers, { u"XM50"_s, u"XM51"_s });
+    dialog->ToolButton7->click();
+    QTRY_VERIFY(answers.allAnswered());
+    dialog->PageControl1->setCurrentIndex(2);
+    for (int run = 0; run < 2; ++run) {
+        pickFirstGoods(answers);
+        dialog->ToolButton7->click();
+        QTRY_VERIFY(answers.allAnswered());
+    }
+    QCOMPARE(answers.unexpected(), QStringList());
+    ListView *services = dialog->DBGridEh2;
+    QCOMPARE(ClientFixture::listed(*services, u"by_serviceno"_s), (QStringList { u"XM50"_s, u"XM51"_s }));
+    for (int row = 0; row < 2; ++row) {
+        QCOMPARE(services->rows()->value(row, u"chargeflag"_s).toInt(), chargeClass);
+        QCOMPARE(
+            services->rows()->value(row, u"by_chargeflag"_s).toString(), WorkOrderLineGrids::chargeName(chargeClass));
+        QCOMPARE(amountIn(services, row, u"oldamt"_s), *Money::parse(servicePrices.at(row)));
+        QCOMPARE(amountIn(services, row, u"newamt"_s), *Money::parse(servicePrices.at(row)));
+    }
+    ListView *parts = dialog->DBGridEh3;
+    QCOMPARE(parts->count(), 1);
+    QCOMPARE(parts->rows()->value(0, u"chargeflag"_s).toInt(), chargeClass);
+    QCOMPARE(amountIn(parts, 0, u"qty"_s), Money::fromInt(2));
+    QCOMPARE(amountIn(parts, 0, u"oldprice"_s), *Money::parse(partPrice));
+    QCOMPARE(amountIn(parts, 0, u"amt"_s), *Money::parse(partPrice) * Money::fromInt(2));
+}
+
+void WorkflowListTest::batchDispatchChargeClassRefreshesThePrice_data()
+{
+    QTest::addColumn<bool>("part");
+    QTest::addColumn<int>("chargeClass");
+    QTest::addColumn<bool>("masterGone");
+    QTest::addColumn<QString>("listPrice");
+    QTest::addColumn<QString>("actualPrice");
+    QTest::newRow("service to 保内: the maker's amount") << false << 1 << false << u"60"_s << u"30"_s;
+    QTest::newRow("service to 免费: nothing") << false << 2 << false << u"0"_s << u"0"_s;
+    QTest::newRow("service whose master is gone keeps its price") << false << 1 << true << u"100"_s << u"50"_s;
+    QTest::newRow("part to 保内: the maker's price") << true << 1 << false << u"8"_s << u"4"_s;
+    QTest::newRow("part whose master is gone keeps its price") << true << 1 << true << u"12.5"_s << u"6.25"_s;
+}
+
+// The charge class button re-reads the item's master price for the new class and keeps the discount; when the
+// price cannot be read the class changes all the same and the prices stay.
+void WorkflowListTest::batchDispatchChargeClassRefreshesThePrice()
+{
+    QFETCH(bool, part);
+    QFETCH(int, chargeClass);
+    QFETCH(bool, masterGone);
+    QFETCH(QString, listPrice);
+    QFETCH(QString, actualPrice);
+    addCatalogue();
+    addRepair(1, 0);
+    auto list = shownList();
+    auto dialog = dispatchOver(list.get(), 1);
+    ListView *lines = part ? dialog->DBGridEh3 : dialog->DBGridEh2;
+    if (part)
+        dialog->addPart({ { u"goodsid"_s, 55 }, { u"storeid"_s, 60 }, { u"store"_s, u"总仓"_s },
+            { u"tablecode"_s, u"PJ55"_s }, { u"name"_s, u"压缩机"_s }, { u"qty"_s, 2 }, { u"price"_s, u"12.5"_s } });
+    else
+        dialog->addService(50, u"XM50"_s, u"上门检测"_s, u"100"_s);
+    ClientFixture::enterCell(*lines, 0, columnOf(lines, u"disc"_s), u"0.5"_s);
+    if (masterGone)
+        ClientFixture::exec(*m_server, part ? u"DELETE FROM aa_goods"_s : u"DELETE FROM aa_service"_s);
+    ModalAnswers answers;
+    chooseChargeClass(answers, chargeClass);
+    dialog->EditButtonClick(lines, 0, columnOf(lines, u"by_chargeflag"_s));
+    QTRY_VERIFY(answers.allAnswered());
+    QCOMPARE(answers.unexpected(), QStringList());
+    QCOMPARE(lines->rows()->value(0, u"chargeflag"_s).toInt(), chargeClass);
+    QCOMPARE(lines->rows()->value(0, u"by_chargeflag"_s).toString(), WorkOrderLineGrids::chargeName(chargeClass));
+    QCOMPARE(amountIn(lines, 0, part ? u"oldprice"_s : u"oldamt"_s), *Money::parse(listPrice));
+    QCOMPARE(amountIn(lines, 0, u"disc"_s), *Money::parse(u"0.5"));
+    QCOMPARE(amountIn(lines, 0, part ? u"newprice"_s : u"newamt"_s), *Money::parse(actualPrice));
+    if (part)
+        QCOMPARE(amountIn(lines, 0, u"amt"_s), *Money::parse(actualPrice) * Money::fromInt(2));
+}
+
+// The stores of a part come from the store picker (any store, or a waste store), 外购 turns over on a double
+// click and takes a typed cost, the work log's date and times from the date-time picker; all of it reaches the bill.
+void WorkflowListTest::batchDispatchCellButtonsReachTheBills()
+{
+    addCatalogue();
+    addRepair(1, 0, u", billtype"_s, { 1 });
+    auto list = shownList();
+    auto dialog = dispatchOver(list.get(), 1);
+    dialog->addStaff(0, { PickedStaff { 20, u"001"_s, u"张三"_s } });
+    dialog->addStaff(3, { PickedStaff { 20, u"001"_s, u"张三"_s } });
+    dialog->addPart({ { u"goodsid"_s, 55 }, { u"storeid"_s, 60 }, { u"store"_s, u"总仓"_s },
+        { u"tablecode"_s, u"PJ55"_s }, { u"name"_s, u"压缩机"_s }, { u"qty"_s, 1 }, { u"price"_s, u"12.5"_s } });
+    ListView *parts = dialog->DBGridEh3;
+    QCOMPARE(parts->rows()->value(0, u"by_chargeflag"_s).toString(), u"保内"_s);
+    QCOMPARE(amountIn(parts, 0, u"oldprice"_s), Money()); // a repair's maker pays no part
+    const auto chooseStore = [](ModalAnswers &answers, int kind, const QString &name) {
+        answers.add([kind, name](QWidget *shown) {
+            auto *picker = qobject_cast<TForm_AA_Store_Select2 *>(shown);
+            QVERIFY(picker);
+            QCOMPARE(picker->StoreKind, kind);
+            picker->ListView1->setCurrentRow(int(ClientFixture::listed(*picker->ListView1).indexOf(name)));
+            picker->ChooseSelected();
+        });
+    };
+    const auto pickMoment = [](ModalAnswers &answers, QTime time) {
+        answers.add([time](QWidget *shown) {
+            auto *picker = qobject_cast<TForm_XT_DateTime_Select1 *>(shown);
+            QVERIFY(picker);
+            picker->DateTimePicker1->setDate(QDate(2026, 11, 30));
+            picker->DateTimePicker2->setTime(time);
+            picker->b->click();
+        });
+    };
+    ModalAnswers answers;
+    // The button of the current 出良品仓库 cell, clicked.
+    dialog->PageControl1->setCurrentIndex(2);
+    QTRY_VERIFY(parts->isVisible());
+    const QModelIndex store = parts->model()->index(0, columnOf(parts, u"by_goodstore"_s));
+    parts->setCurrentIndex(store);
+    chooseStore(answers, 0, u"分仓"_s);
+    QTest::mouseClick(
+        parts->viewport(), Qt::LeftButton, {}, WorkOrderLineGrids::buttonArea(parts->visualRect(store)).center());
+    QTRY_VERIFY(answers.allAnswered());
+    // Ctrl+Enter on the current 入废品仓库 cell.
+    parts->setCurrentIndex(parts->model()->index(0, columnOf(parts, u"by_wastestore"_s)));
+    chooseStore(answers, 1, u"废品仓"_s);
+    QTest::keyClick(parts, Qt::Key_Return, Qt::ControlModifier);
+    QTRY_VERIFY(answers.allAnswered());
+    dialog->EditButtonClick(parts, 0, columnOf(parts, u"by_outbuy"_s));
+    QCOMPARE(parts->rows()->value(0, u"by_outbuy"_s).toString(), u"√"_s);
+    ClientFixture::enterCell(*parts, 0, columnOf(parts, u"costprice"_s), u"5"_s);
+    ListView *workLog = dialog->DBGridEh7;
+    pickMoment(answers, QTime(17, 0));
+    dialog->EditButtonClick(workLog, 0, columnOf(workLog, u"billdate"_s));
+    pickMoment(answers, QTime(8, 5));
+    dialog->EditButtonClick(workLog, 0, columnOf(workLog, u"by_starttime"_s));
+    answers.add([](QWidget *shown) { QTest::keyClick(shown, Qt::Key_Escape); });
+    dialog->EditButtonClick(workLog, 0, columnOf(workLog, u"by_endtime"_s));
+    QTRY_VERIFY(answers.allAnswered());
+    QCOMPARE(workLog->rows()->value(0, u"billdate"_s).toString(), u"2026-11-30"_s);
+    QCOMPARE(workLog->rows()->value(0, u"by_starttime"_s).toString(), u"08:05"_s);
+    QCOMPARE(workLog->rows()->value(0, u"by_endtime"_s).toString(), QString());
+    // F4 drops the dispatch time's picker down.
+    pickMoment(answers, QTime(9, 30));
+    QTest::keyClick(dialog->BillDateTime, Qt::Key_F4);
+    QTRY_VERIFY(answers.allAnswered());
+    QCOMPARE(dialog->BillDateTime->text(), u"2026-11-30 09:30:00"_s);
+    dialog->ToolButton1->click();
+    QCOMPARE(answers.unexpected(), QStringList());
+    QVERIFY(dialog->Saved);
+    const DataSet line = stored(u"SELECT goodstoreid, wastestoreid, outbuy, costprice, chargeflag, qty "
+                                "FROM ir_goodsdetail WHERE repairid = 1"_s);
+    QCOMPARE(line.rowCount(), 1);
+    QCOMPARE(line.value(0, 0).toInt(), 62);
+    QCOMPARE(line.value(0, 1).toInt(), 61);
+    QCOMPARE(line.value(0, 2).toInt(), 1);
+    QCOMPARE(amountOf(line.value(0, 3)), Money::fromInt(5));
+    QCOMPARE(line.value(0, 4).toInt(), 1);
+    const DataSet log = stored(u"SELECT billdate, starttime, endtime FROM ir_worklogdetail WHERE repairid = 1"_s);
+    QCOMPARE(log.value(0, 0).toString().left(10), u"2026-11-30"_s);
+    QCOMPARE(log.value(0, 1).toString().left(19).replace(u'T', u' '), u"2026-11-30 08:05:00"_s);
+    QVERIFY(log.value(0, 2).isNull());
+    QCOMPARE(stored(u"SELECT startdate FROM rp_repair WHERE repairid = 1"_s)
+                 .value(0, 0)
+                 .toString()
+                 .left(19)
+                 .replace(u'T', u' '),
+        u"2026-11-30 09:30:00"_s);
+}
+
+void WorkflowListTest::batchDispatchPriceLock_data()
+{
+    QTest::addColumn<QStringList>("codes");
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<bool>("pricesOpen");
+    QTest::newRow("restricted to reading prices") << QStringList { u"2401902"_s } << QString() << false;
+    QTest::newRow("without the restriction") << QStringList { u"1500104"_s } << QString() << true;
+    QTest::newRow("administrators' group with the restriction")
+        << QStringList { u"2401902"_s } << u"系统管理员组"_s << true;
+}
+
+// An operator restricted by 2401902, outside a group of 系统管理员, cannot type the prices, discounts and amounts of
+// services and parts; the pickers still bring their amounts.
+void WorkflowListTest::batchDispatchPriceLock()
+{
+    QFETCH(QStringList, codes);
+    QFETCH(QString, group);
+    QFETCH(bool, pricesOpen);
+    ClientFixture::grant(*m_server, 90, 21, codes);
+    if (!group.isEmpty())
+        ClientFixture::exec(*m_server, u"UPDATE xt_authority SET name = ? WHERE authorityid = 90"_s, { group });
+    m_client.reset(m_server.get());
+    QVERIFY(ClientFixture::connectAndLogIn(21, u"pw21"_s));
+    TForm_IR_Dispatch dialog;
+    dialog.show();
+    for (const QString &field : { u"oldamt"_s, u"disc"_s, u"newamt"_s })
+        QCOMPARE(editable(dialog.DBGridEh2, field), pricesOpen);
+    for (const QString &field : { u"oldprice"_s, u"disc"_s, u"newprice"_s })
+        QCOMPARE(editable(dialog.DBGridEh3, field), pricesOpen);
+    for (const QString &field : { u"qty"_s, u"costprice"_s, u"remark"_s })
+        QVERIFY(editable(dialog.DBGridEh3, field));
+    dialog.addService(50, u"XM50"_s, u"上门检测"_s, u"100"_s);
+    QCOMPARE(dialog.DBGridEh2->count(), 1);
+    QCOMPARE(amountIn(dialog.DBGridEh2, 0, u"newamt"_s), Money::fromInt(100));
+}
+
 void WorkflowListTest::refusedRightsShowTheirText()
 {
     addRepair(1, 0);
@@ -638,6 +916,25 @@ void WorkflowListTest::everyControlIsNamedAndFitsTheScreen()
     TForm_RP_QC_Edit1 check(list.get());
     QVERIFY2(ClientFixture::unnamedControls(&check).isEmpty(),
         qPrintable(ClientFixture::unnamedControls(&check).join(u", "_s)));
+    // The batch dispatch with a line on every tab: named, on the screen, no smaller than it opens.
+    auto dispatch = dispatchOver(list.get(), 1);
+    QVERIFY(QTest::qWaitForWindowExposed(dispatch.get()));
+    dispatch->addStaff(0, { PickedStaff { 20, u"001"_s, u"张三"_s }, PickedStaff { 21, u"002"_s, u"李四"_s } });
+    dispatch->addStaff(3, { PickedStaff { 20, u"001"_s, u"张三"_s }, PickedStaff { 21, u"002"_s, u"李四"_s } });
+    dispatch->addService(50, u"XM50"_s, u"上门检测"_s, u"100"_s);
+    dispatch->addService(51, u"XM51"_s, u"加氟"_s, u"80"_s);
+    for (const int goods : { 55, 56 })
+        dispatch->addPart({ { u"goodsid"_s, goods }, { u"storeid"_s, 60 }, { u"store"_s, u"总仓"_s },
+            { u"tablecode"_s, u"PJ%1"_s.arg(goods) }, { u"name"_s, u"压缩机"_s }, { u"goodsmodal"_s, u"YS-1"_s },
+            { u"goodsunit"_s, u"个"_s }, { u"qty"_s, 2 }, { u"price"_s, u"12.5"_s } });
+    for (int tab = 0; tab < dispatch->PageControl1->count(); ++tab) {
+        dispatch->PageControl1->setCurrentIndex(tab);
+        QCOMPARE(ClientFixture::unnamedControls(dispatch.get()), QStringList());
+    }
+    QVERIFY(dispatch->frameGeometry().width() <= 1366 && dispatch->frameGeometry().height() <= 768);
+    dispatch->resize(400, 300);
+    QVERIFY(dispatch->width() >= 827 && dispatch->height() >= 473);
+    dispatch->hide();
     const QString target = qEnvironmentVariable("VELTRA_SCREENSHOT");
     if (target.isEmpty())
         return;
@@ -648,6 +945,12 @@ void WorkflowListTest::everyControlIsNamedAndFitsTheScreen()
     query.show();
     QTest::qWait(300);
     QVERIFY(query.grab().save(QString(target).replace(u".png"_s, u"-rpquery.png"_s)));
+    query.hide();
+    dispatch->show();
+    dispatch->PageControl1->setCurrentIndex(2);
+    dispatch->DBGridEh3->setCurrentIndex(dispatch->DBGridEh3->model()->index(0, 0));
+    QTest::qWait(300);
+    QVERIFY(dispatch->grab().save(QString(target).replace(u".png"_s, u"-dispatch.png"_s)));
 }
 
 VELTRA_TEST_CLASS(WorkflowListTest)
