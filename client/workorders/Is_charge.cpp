@@ -8,7 +8,6 @@
 
 #include "core/BatchRows.h"
 #include "customers/LaterForms.h"
-#include "install/Is_install_edit1.h"
 #include "kit/DataSetModel.h"
 #include "kit/ListView.h"
 
@@ -163,11 +162,7 @@ void TForm_IS_Charge::N4Click()
 
 void TForm_IS_Charge::N11Click()
 {
-    const int row = ListView1->currentSourceRow();
-    if (row >= 0 && EditInstallBill(this, billId(row), 200)) {
-        RefreshCheckedRows(0);
-        LoadSelectedDetails();
-    }
+    editSelectedInstall(*this, 200);
 }
 
 // The server deletes a visit for the holder of 回访客户 only: the list asks for the same right first.

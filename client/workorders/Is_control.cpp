@@ -5,7 +5,6 @@
 
 #include "customers/LaterForms.h"
 #include "goods/Aa_goods.h"
-#include "install/Is_install_edit1.h"
 #include "kit/ListView.h"
 
 #include <QAction>
@@ -76,11 +75,7 @@ QString TForm_IS_Control::tabHtml(const WorkflowTab &, int sourceRow) const
 
 void TForm_IS_Control::BitBtn1Click()
 {
-    const int row = ListView1->currentSourceRow();
-    if (row >= 0 && EditInstallBill(this, billId(row), 0)) {
-        RefreshCheckedRows(0);
-        LoadSelectedDetails();
-    }
+    editSelectedInstall(*this, 0);
 }
 
 void TForm_IS_Control::BitBtn4Click()

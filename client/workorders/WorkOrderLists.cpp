@@ -7,6 +7,7 @@
 #include "core/SharedFunctions.h"
 #include "core/ShellCommands.h"
 #include "customers/LaterForms.h"
+#include "install/Is_install_edit1.h"
 #include "install/Is_reg.h"
 #include "repair/Rp_reg.h"
 
@@ -169,6 +170,15 @@ const WorkOrderWords &installWords()
     static const WorkOrderWords words { u"installid"_s, u"installmode"_s, u"按安装方式查询"_s, u"installcontent"_s,
         u"按安装内容查询"_s, u"安装调度明细"_s };
     return words;
+}
+
+void editSelectedInstall(WorkflowList &list, int mode)
+{
+    const int row = list.ListView1->currentSourceRow();
+    if (row >= 0 && EditInstallBill(&list, list.billId(row), mode)) {
+        list.RefreshCheckedRows(0);
+        list.LoadSelectedDetails();
+    }
 }
 
 void viewInstallBill(WorkflowList &list)

@@ -42,6 +42,9 @@ void batchDispatch(WorkflowList &list, WorkOrderKind kind);
 
 // The words of the installation lists.
 const WorkOrderWords &installWords();
+// 修改单据: the selected installation order in its editor in `mode` (0 dispatch, 200 settlement), which tests the
+// mode's right; a save re-reads the row and its tab. Nothing without a selected row.
+void editSelectedInstall(WorkflowList &list, int mode);
 // 安装明细: the selected installation order in its viewer; nothing without a selected row.
 void viewInstallBill(WorkflowList &list);
 // Opens a settlement dialog on the list's chosen bills of this kind; a saved settlement re-reads them.

@@ -4,10 +4,10 @@
 
 #include "ClientFixture.h"
 #include "ModalAnswers.h"
+#include "RegistrationHandOver.h"
 #include "TestRegistry.h"
 #include "commission/Aa_dispatchdetail_edit1.h"
 #include "core/Aa_showbillinfo.h"
-#include "core/CallerHandover.h"
 #include "core/StaffPicking.h"
 #include "customers/LaterForms.h"
 #include "install/InstallForms.h"
@@ -16,7 +16,6 @@
 #include "kit/PanelStatusBar.h"
 #include "repair/RepairForms.h"
 #include "repair/Rp_reg.h"
-#include "shell/Main.h"
 #include "workorders/Ir_charge_c.h"
 #include "workorders/Ir_charge_i.h"
 #include "workorders/Ir_charge_p.h"
@@ -33,7 +32,6 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QLineEdit>
-#include <QMdiArea>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -1119,17 +1117,7 @@ void InstallListsTest::sideSettlementsSettleEachBill()
 
 void InstallListsTest::handOverOpensTheRegistration_data()
 {
-    QTest::addColumn<QString>("item");
-    QTest::addColumn<int>("staff");
-    QTest::addColumn<QString>("opens"); // the registration's object name, or the refusal shown
-    const auto refusal = [](const QString &form) {
-        return u"操作被阻止！\r\n原因：您没有此项权限！\r\n建议：请联系管理员在权限组->"_s + form
-            + u"中添加【浏览】权限！"_s;
-    };
-    QTest::newRow("转安装登记") << u"N15"_s << 20 << u"Form_IS_Reg"_s;
-    QTest::newRow("转维修登记") << u"N16"_s << 20 << u"Form_RP_Reg"_s;
-    QTest::newRow("转安装登记 without the registration's right") << u"N15"_s << 21 << refusal(u"安装登记"_s);
-    QTest::newRow("转维修登记 without the registration's right") << u"N16"_s << 21 << refusal(u"维修登记"_s);
+    handOverCases();
 }
 
 // The selected installation order is handed over (kind 0) to the registration that the main menu opens under its
@@ -1147,30 +1135,11 @@ void InstallListsTest::handOverOpensTheRegistration()
     addInstall(6, 3);
     auto window = ClientFixture::openMainWindow(staff);
     QVERIFY(window);
-    Transfer() = {};
     auto list = shown<TForm_IS_Query1>();
-    const qsizetype before = window->MdiArea->subWindowList().size();
-    list->ListView1->setCurrentIndex({});
-    list->findChild<QAction *>(item)->trigger(); // nothing without a selected row
-    QCOMPARE(window->MdiArea->subWindowList().size(), before);
-    QCOMPARE(Transfer().TransferSourceBillId, 0);
-    list->ListView1->setCurrentRow(1); // AZ0005
-    ModalAnswers answers;
-    if (staff != 20)
-        answers.answerMessage();
-    list->findChild<QAction *>(item)->trigger();
+    QCOMPARE(handedOver(*window, *list, item, 1), opens); // AZ0005
     QCOMPARE(Transfer().TransferSourceBillId, 5);
     QCOMPARE(Transfer().TransferSourceKind, 0);
-    if (staff != 20) {
-        QTRY_VERIFY(answers.allAnswered());
-        QCOMPARE(answers.messages(), QStringList { opens });
-        QVERIFY(!window->activeForm() || !window->activeForm()->objectName().endsWith(u"_Reg"_s));
-        return;
-    }
-    QWidget *front = window->activeForm();
-    QVERIFY(front);
-    QCOMPARE(front->objectName(), opens);
-    if (auto *registration = qobject_cast<TForm_IS_Reg *>(front)) {
+    if (auto *registration = qobject_cast<TForm_IS_Reg *>(window->activeForm()); registration && staff == 20) {
         QCOMPARE(
             (QStringList { registration->Edit7->text(), registration->Edit8->text(), registration->Edit11->text() }),
             (QStringList { u"联系人5"_s, u"0731-5"_s, u"人民路5号"_s }));
@@ -1190,10 +1159,10 @@ void InstallListsTest::enterMovesThroughTheSearchBoxes()
     QVERIFY(QTest::qWaitForWindowActive(list.get()));
     list->ComboBox2->setFocus();
     QTest::keyClick(list->ComboBox2, Qt::Key_Return);
-    QVERIFY(list->ComboBox1->hasFocus());
+    QVERIFY(ClientFixture::holdsFocus(list->ComboBox1));
     list->ComboBox1->setCurrentIndex(4); // 按单据编号查询
     QTest::keyClick(list->ComboBox1, Qt::Key_Enter);
-    QVERIFY(list->Edit1->hasFocus());
+    QVERIFY(ClientFixture::holdsFocus(list->Edit1));
     QTest::keyClicks(list->Edit1, u"0002"_s);
     QTest::keyClick(list->Edit1, Qt::Key_Return);
     QCOMPARE(list->WhereText,
