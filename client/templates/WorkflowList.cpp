@@ -137,6 +137,10 @@ void WorkflowList::buildTopBar()
     });
     // 刷新, 全选, 全清, 反选, a separator, the list's own items, 操作日志, a separator, 表格列配置.
     AutoResfreshPop1->removeAction(exportAction);
+    // The lists give their own items the names N8 and N13 (发送短信, 反审核, …): the kit's export and 反选 must not
+    // answer to them.
+    exportAction->setObjectName(u"ExportList"_s);
+    invertTicksAction->setObjectName(u"InvertTicks"_s);
     operatorLogAction = menuItem("N9", u"操作日志"_s);
     AutoResfreshPop1->addSeparator();
     gridConfigAction = menuItem("N7", u"表格列配置"_s);

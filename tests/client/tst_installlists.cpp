@@ -165,7 +165,7 @@ void InstallListsTest::initTestCase()
 void InstallListsTest::init()
 {
     for (const QString &table : { u"ir_techniciandetail"_s, u"ir_worklogdetail"_s, u"ac_dispatchdetail"_s,
-             u"vi_visit"_s, u"is_install"_s, u"aa_stafflvcfg"_s, u"xt_log"_s })
+             u"ir_servicedetail"_s, u"vi_visit"_s, u"is_install"_s, u"aa_stafflvcfg"_s, u"xt_log"_s })
         ClientFixture::exec(*m_server, u"DELETE FROM "_s + table);
     // The clerk's rights group of the last case.
     for (const QString &table : { u"aa_staffauthority"_s, u"xt_authoritydetail"_s, u"xt_authority"_s })
@@ -956,6 +956,7 @@ void InstallListsTest::shortMessagesNameTheSelectedBill()
     QAction *action = form->findChild<QAction *>(item);
     QVERIFY(action);
     QVERIFY(form->AutoResfreshPop1->actions().contains(action));
+    QCOMPARE(action->text(), target == 0 ? u"发送短信"_s : u"短信派工"_s);
     {
         ModalAnswers none;
         form->ListView1->setCurrentIndex({});
@@ -1074,9 +1075,15 @@ void InstallListsTest::sideSettlementsSettleEachBill()
         ClientFixture::exec(*m_server, u"DELETE FROM "_s + table);
     addPartner(9201);
     const QVariant fee = QVariant::fromValue(Money::fromInt(40));
+    const QVariant one = QVariant::fromValue(Money::fromInt(1));
     for (int id = 1; id <= 4; ++id) {
         addInstall(id, 1, u", customerid, providerid, infoid, p_serviceamt, p_totalamt, i_totalamt, enddate"_s,
             { 9201, 9201, 9201, fee, fee, fee, u"2026-03-02 09:00:00"_s });
+        // The in-warranty amount is the sum of the bill's in-warranty services.
+        ClientFixture::exec(*m_server,
+            u"INSERT INTO ir_servicedetail (servicedetailid, installid, serviceid, oldamt, disc, newamt, chargeflag) "
+            "VALUES (?, ?, 1, ?, ?, ?, 1)"_s,
+            { id, id, fee, one, fee });
     }
     ClientFixture::exec(*m_server, u"UPDATE is_install SET %1 = 1 WHERE installid = 1"_s.arg(flag));
     ClientFixture::exec(*m_server, u"UPDATE is_install SET providerid = NULL, infoid = NULL WHERE installid = 3"_s);
@@ -1102,7 +1109,7 @@ void InstallListsTest::sideSettlementsSettleEachBill()
         shown->accept();
     });
     list->findChild<QToolButton *>(button)->click();
-    QTRY_VERIFY(answers.allAnswered());
+    QTRY_VERIFY2(answers.allAnswered(), qPrintable(offered.join(u',') + u" / "_s + answers.unexpected().join(u", "_s)));
     QVERIFY2(answers.unexpected().isEmpty(), qPrintable(answers.unexpected().join(u", "_s)));
     QCOMPARE(mode, 0);
     QCOMPARE(offered, (QStringList { u"AZ0003"_s, u"AZ0002"_s }));
