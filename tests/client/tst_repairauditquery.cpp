@@ -429,7 +429,9 @@ void RepairAuditQueryTest::handOverOpensTheRegistration()
     QFETCH(QString, opens);
     registerInstallForms();
     registerRepairForms();
-    ClientFixture::grant(*m_server, 30, 21, { u"1800102"_s });
+    for (const QString &table : { u"aa_staffauthority"_s, u"xt_authoritydetail"_s, u"xt_authority"_s })
+        ClientFixture::exec(*m_server, u"DELETE FROM "_s + table + u" WHERE authorityid = 32"_s);
+    ClientFixture::grant(*m_server, 32, 21, { u"1800102"_s });
     m_client.reset(m_server.get());
     addRepair(5, 3);
     addRepair(6, 3);
