@@ -19,7 +19,7 @@ public:
     // Brings the open form with this caption to the front; false when none is open.
     virtual bool SelectOrActivate(const QString &caption) = 0;
     // The form in front (the current MDI child); nullptr when none is open.
-    virtual QWidget *activeForm() const = 0;
+    virtual QWidget *activeForm() const { return nullptr; }
 
     // The shell of the running program, nullptr before the main window exists.
     static ShellCommands *current();
