@@ -12,7 +12,6 @@
 #include "repair/Rp_reg.h"
 
 #include "FormParts.h"
-
 #include "MessageBoxes.h"
 #include "Money.h"
 #include "kit/DataSetModel.h"
