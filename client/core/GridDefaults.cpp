@@ -522,6 +522,12 @@ QList<ShippedGridColumn> shippedGridColumns()
         { u"安装结算主项", u"by_department", u"业务部门", 80, 0, true },
         { u"安装结算主项", u"by_salesman", u"业务员", 80, 0, true },
         { u"安装结算主项", u"remark", u"备注", 200, 0, true },
+        { u"安装结算明细1", u"billcode", u"回访单号", 145, 0, true },
+        { u"安装结算明细1", u"billdate", u"回访日期", 85, 0, true },
+        { u"安装结算明细1", u"by_department", u"回访部门", 80, 0, true },
+        { u"安装结算明细1", u"by_visitman", u"回访员", 80, 0, true },
+        { u"安装结算明细1", u"content", u"回访内容", 200, 0, true },
+        { u"安装结算明细1", u"remark", u"备注", 120, 0, true },
         // Deliveries: the four lists of view v_ex_express, their product lines (v_ex_expressdetail), return visits
         // (v_vi_visit) and commission lines (v_ac_dispatchdetail).
         { u"配送调度主项", u"by_billtype", u"单据类型", 75, 0, true },

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QWidget;
+
 // What a form may ask of the shell that holds it: run a menu command (with the command's rights check, so a form
 // opens another form the way the menu does) and bring an open form to the front. The shell's main window implements
 // it; forms below the shell reach it through ShellCommands::current(), never by including the main window.
@@ -16,6 +18,8 @@ public:
     virtual void runCommand(const QString &name) = 0;
     // Brings the open form with this caption to the front; false when none is open.
     virtual bool SelectOrActivate(const QString &caption) = 0;
+    // The form in front (the current MDI child); nullptr when none is open.
+    virtual QWidget *activeForm() const { return nullptr; }
 
     // The shell of the running program, nullptr before the main window exists.
     static ShellCommands *current();

@@ -528,6 +528,12 @@ QList<QWidget *> TForm_main::children() const
     return list;
 }
 
+QWidget *TForm_main::activeForm() const
+{
+    QMdiSubWindow *window = MdiArea->currentSubWindow();
+    return window ? window->widget() : nullptr;
+}
+
 bool TForm_main::SelectOrActivate(const QString &caption)
 {
     const QString tab = tabText(caption);

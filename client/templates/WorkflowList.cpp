@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHash>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -34,6 +35,28 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 constexpr int workflowSearchLimit = 50; // a mode repeats the text up to 17 times in the where text
 const QSize workflowSmallest { 835, 500 };
+
+// Moves the focus from the box it watches to the next one when Enter is pressed there.
+class EnterMovesFocus : public QObject
+{
+public:
+    EnterMovesFocus(QWidget *from, QWidget *to) : QObject(from), m_to(to) { from->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return QObject::eventFilter(watched, event);
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter)
+            return false;
+        m_to->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+
+private:
+    QWidget *m_to;
+};
 } // namespace
 
 QString WorkflowDeclaration::refusal(const QString &item) const
@@ -105,6 +128,7 @@ void WorkflowList::buildTopBar()
     connect(SpeedButton3, &QToolButton::clicked, this, &WorkflowList::quickSearch);
     connect(Edit1, &QLineEdit::returnPressed, this, &WorkflowList::quickSearch);
     connect(ComboBox1, &QComboBox::activated, this, &WorkflowList::modeChosen);
+    moveFocusOnEnter(ComboBox1, Edit1);
     connect(SpeedButton4, &QToolButton::clicked, this, &WorkflowList::SpeedButton4Click);
     connect(SpdOperator, &QToolButton::clicked, this, [this] { PopupBelow(SpdOperator, AutoResfreshPop1); });
     connect(SpeedButton1, &QToolButton::clicked, this, [this] {
@@ -242,6 +266,17 @@ QAction *WorkflowList::addBillItem(const char *name, const QString &caption, std
             run(SelectedBillId);
     });
     return action;
+}
+
+void WorkflowList::placeAfterLog(QAction *item)
+{
+    const QList<QAction *> items = AutoResfreshPop1->actions();
+    AutoResfreshPop1->insertAction(items.value(items.indexOf(gridConfigAction) - 1), item);
+}
+
+void WorkflowList::moveFocusOnEnter(QWidget *from, QWidget *to)
+{
+    new EnterMovesFocus(from, to);
 }
 
 QAction *WorkflowList::addPrintItem(const char *name, const QString &caption)

@@ -139,6 +139,10 @@ protected:
     QAction *addListItem(const char *name, const QString &caption);
     // An item of the list's own that runs on the selected bill (nothing without a selected row).
     QAction *addBillItem(const char *name, const QString &caption, std::function<void(int billId)> run);
+    // Moves an item of the list's own after 操作日志, before the separator over 表格列配置.
+    void placeAfterLog(QAction *item);
+    // Enter in `from` moves the focus to `to` (the search boxes of the top bar).
+    void moveFocusOnEnter(QWidget *from, QWidget *to);
     // The advanced-query dialog of the list, made but not shown.
     virtual ConditionDialog *makeConditionDialog() = 0;
     // The text of a Text tab for a row (rich text).

@@ -7,6 +7,7 @@
 #include "workorders/WorkOrderLists.h"
 
 #include "core/BatchRows.h"
+#include "customers/LaterForms.h"
 #include "kit/DataSetModel.h"
 #include "kit/ListView.h"
 
@@ -43,7 +44,9 @@ WorkflowDeclaration installSettlement()
             settledFlag(u"保外已结算标志"_s, QColor(0xAA, 0xAA, 0x00), u"c_chargeflag"_s),
             settledFlag(u"保内已结算标志"_s, QColor(0x00, 0x9B, 0x9B), u"p_chargeflag"_s),
             settledFlag(u"信息费已结算标志"_s, QColor(0xCD, 0x75, 0xEA), u"i_chargeflag"_s) },
-        .tabs = { { u"结算费用"_s, u"ListView8"_s, WorkflowTab::Kind::Fees } },
+        .tabs = { { u"结算费用"_s, u"ListView8"_s, WorkflowTab::Kind::Fees },
+            { u"回访列表"_s, u"ListView3"_s, WorkflowTab::Kind::Lines, u"安装结算明细1"_s, u"v_vi_visit"_s,
+                u"visitid"_s, u"referbillid"_s, u"billtype=1 and "_s } },
         .lockedState = 1,
         .rightsModule = u"安装结算"_s,
         .logKind = 10,
@@ -65,6 +68,7 @@ constexpr Reversal reversals[] = { { 5, "N14", u"保外反结算", u"1100105" },
 
 TForm_IS_Charge::TForm_IS_Charge(QWidget *owner) : WorkflowList(installSettlement(), owner)
 {
+    BitBtn1 = addActionButton("BitBtn1", u"回访客户"_s);
     BitBtn2 = addActionButton("BitBtn2", u"保外结算"_s);
     BitBtn3 = addActionButton("BitBtn3", u"保内结算"_s);
     BitBtn5 = addActionButton("BitBtn5", u"信息费结算"_s);
@@ -79,14 +83,23 @@ TForm_IS_Charge::TForm_IS_Charge(QWidget *owner) : WorkflowList(installSettlemen
     N15 = items.at(1);
     N10 = items.at(2);
     N16 = items.at(3);
+    AutoResfreshPop1->insertSeparator(operatorLogAction);
     N4 = addListItem("N4", u"返回调度"_s);
+    N11 = addListItem("N11", u"修改单据"_s);
+    AutoResfreshPop1->insertSeparator(operatorLogAction);
+    N5 = addBillItem("N5", u"发送短信"_s, [](int bill) { ShowSmsSend(0, 0, bill); });
     N17 = addListItem("N17", u"安装明细"_s);
+    PopupMenu3 = addVisitMenu(*this);
+    MenuItem2 = PopupMenu3->actions().constFirst();
     connect(addPrintItem("MenuItem1", u"客户结算单"_s), &QAction::triggered, this, &TForm_IS_Charge::MenuItem1Click);
+    connect(BitBtn1, &QToolButton::clicked, this, &TForm_IS_Charge::BitBtn1Click);
     connect(BitBtn2, &QToolButton::clicked, this, &TForm_IS_Charge::BitBtn2Click);
     connect(BitBtn3, &QToolButton::clicked, this, &TForm_IS_Charge::BitBtn3Click);
     connect(BitBtn5, &QToolButton::clicked, this, &TForm_IS_Charge::BitBtn5Click);
     connect(BitBtn4, &QToolButton::clicked, this, &TForm_IS_Charge::BitBtn4Click);
     connect(N4, &QAction::triggered, this, &TForm_IS_Charge::N4Click);
+    connect(N11, &QAction::triggered, this, &TForm_IS_Charge::N11Click);
+    connect(MenuItem2, &QAction::triggered, this, &TForm_IS_Charge::MenuItem2Click);
     connect(N17, &QAction::triggered, this, [this] { viewInstallBill(*this); });
 }
 
@@ -98,6 +111,11 @@ ConditionDialog *TForm_IS_Charge::makeConditionDialog()
 void TForm_IS_Charge::rowDoubleClicked()
 {
     viewInstallBill(*this);
+}
+
+void TForm_IS_Charge::BitBtn1Click()
+{
+    visitSelectedBill(*this, 2, u"1100103"_s, 1);
 }
 
 void TForm_IS_Charge::BitBtn2Click()
@@ -140,6 +158,17 @@ void TForm_IS_Charge::N4Click()
     if (allowed(u"1100112"_s, u"返回调度"_s))
         ChangeBillState(
             operationAction(*this, WorkOrderKind::Installation, 8, u"是否确定返回调度？"_s, u"返回调度失败！"_s, true));
+}
+
+void TForm_IS_Charge::N11Click()
+{
+    editSelectedInstall(*this, 200);
+}
+
+// The server deletes a visit for the holder of 回访客户 only: the list asks for the same right first.
+void TForm_IS_Charge::MenuItem2Click()
+{
+    deleteSelectedVisit(*this, WorkOrderKind::Installation, u"1100103"_s);
 }
 
 void TForm_IS_Charge::reverse(int operation)

@@ -3,6 +3,7 @@
 #include "workorders/Is_groupcondition.h"
 #include "workorders/WorkOrderLists.h"
 
+#include "customers/LaterForms.h"
 #include "goods/Aa_goods.h"
 #include "kit/ListView.h"
 
@@ -44,14 +45,18 @@ WorkflowDeclaration installDispatch()
 
 TForm_IS_Control::TForm_IS_Control(QWidget *owner) : WorkflowList(installDispatch(), owner)
 {
+    BitBtn1 = addActionButton("BitBtn1", u"修改单据"_s);
     BitBtn4 = addActionButton("BitBtn4", u"批量派工"_s);
     BitBtn2 = addActionButton("BitBtn2", u"转入结算"_s);
     BitBtn3 = addActionButton("BitBtn3", u"删除"_s);
+    N8 = addBillItem("N8", u"发送短信"_s, [](int bill) { ShowSmsSend(0, 0, bill); });
+    N10 = addBillItem("N10", u"短信派工"_s, [](int bill) { ShowSmsSend(1, 0, bill); });
     N4 = addListItem("N4", u"图片管理"_s);
     connect(
         addPrintItem("MenuItem9", u"派工单"_s), &QAction::triggered, this, [this] { PrintWorkOrderSheets(0, 600); });
     connect(
         addPrintItem("N29", u"派工单(批量)"_s), &QAction::triggered, this, [this] { PrintWorkOrderSheets(1, 601); });
+    connect(BitBtn1, &QToolButton::clicked, this, &TForm_IS_Control::BitBtn1Click);
     connect(BitBtn4, &QToolButton::clicked, this, &TForm_IS_Control::BitBtn4Click);
     connect(BitBtn2, &QToolButton::clicked, this, &TForm_IS_Control::BitBtn2Click);
     connect(BitBtn3, &QToolButton::clicked, this, &TForm_IS_Control::BitBtn3Click);
@@ -66,6 +71,11 @@ ConditionDialog *TForm_IS_Control::makeConditionDialog()
 QString TForm_IS_Control::tabHtml(const WorkflowTab &, int sourceRow) const
 {
     return plainHtml(rowText(sourceRow, u"installcontent"_s));
+}
+
+void TForm_IS_Control::BitBtn1Click()
+{
+    editSelectedInstall(*this, 0);
 }
 
 void TForm_IS_Control::BitBtn4Click()

@@ -4,6 +4,7 @@
 #include "workorders/WorkOrderLists.h"
 
 #include "commission/Aa_dispatchdetail_edit1.h"
+#include "customers/LaterForms.h"
 #include "kit/ListView.h"
 
 #include <QAction>
@@ -50,6 +51,8 @@ TForm_IS_Finish::TForm_IS_Finish(QWidget *owner) : WorkflowList(installAudit(), 
     BitBtn1 = addActionButton("BitBtn1", u"审核通过"_s);
     BitBtn3 = addActionButton("BitBtn3", u"修改提成奖惩"_s);
     N5 = addListItem("N5", u"返回结算"_s);
+    AutoResfreshPop1->insertSeparator(operatorLogAction);
+    N11 = addBillItem("N11", u"发送短信"_s, [](int bill) { ShowSmsSend(0, 0, bill); });
     N10 = addListItem("N10", u"安装明细"_s);
     SpeedButton1->hide(); // nothing to print here
     connect(BitBtn1, &QToolButton::clicked, this, &TForm_IS_Finish::BitBtn1Click);

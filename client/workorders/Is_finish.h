@@ -14,6 +14,7 @@ public:
     QToolButton *BitBtn1; // 审核通过
     QToolButton *BitBtn3; // 修改提成奖惩
     QAction *N5; // 返回结算
+    QAction *N11; // 发送短信
     QAction *N10; // 安装明细
 
     void BitBtn1Click();

@@ -4,6 +4,7 @@
 #include "workorders/WorkOrderLists.h"
 
 #include "FormParts.h"
+#include "customers/LaterForms.h"
 #include "goods/Aa_goods.h"
 #include "kit/ListView.h"
 #include "kit/PagedListForm.h"
@@ -56,11 +57,21 @@ TForm_IS_Query1::TForm_IS_Query1(QWidget *owner) : WorkflowList(installQuery(), 
         ComboBox2->addItem(period.caption);
     searchBar()->insertWidget(0, ComboBox2);
     N8 = addListItem("N8", u"反审核"_s);
+    AutoResfreshPop1->insertSeparator(operatorLogAction);
+    N13 = addBillItem("N13", u"发送短信"_s, [](int bill) { ShowSmsSend(0, 0, bill); });
     N11 = addListItem("N11", u"图片管理"_s);
     N10 = addListItem("N10", u"安装明细"_s);
+    N15 = addBillItem(
+        "N15", u"转安装登记"_s, [this](int) { handOverToRegistration(*this, WorkOrderKind::Installation, 1); });
+    N16 = addBillItem(
+        "N16", u"转维修登记"_s, [this](int) { handOverToRegistration(*this, WorkOrderKind::Installation, 2); });
     Excel1 = exportAction;
     Excel1->setObjectName(u"Excel1"_s);
-    AutoResfreshPop1->insertAction(operatorLogAction, Excel1);
+    for (QAction *item : { N15, N16, Excel1 })
+        placeAfterLog(item);
+    AutoResfreshPop1->insertSeparator(N15);
+    AutoResfreshPop1->insertSeparator(Excel1);
+    moveFocusOnEnter(ComboBox2, ComboBox1);
     Panel5->hide(); // every action is in the menus
     Panel17->hide();
     PageControl1->hide();

@@ -88,13 +88,8 @@ TForm_RP_Charge::TForm_RP_Charge(QWidget *owner) : WorkflowList(repairSettlement
     N18 = addListItem("N18", u"维修明细"_s);
     MenuItem1 = addPrintItem("MenuItem1", u"客户结算单"_s);
     N20 = addPrintItem("N20", u"维修保修卡"_s);
-    PopupMenu3 = named(new QMenu(this), u"PopupMenu3"_s);
-    MenuItem2 = PopupMenu3->addAction(u"删除回访单"_s);
-    MenuItem2->setObjectName(u"MenuItem2"_s);
-    ListView *visits = tabList(u"ListView3"_s);
-    visits->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(visits, &QWidget::customContextMenuRequested, this,
-        [this, visits](const QPoint &at) { PopupMenu3->popup(visits->viewport()->mapToGlobal(at)); });
+    PopupMenu3 = addVisitMenu(*this);
+    MenuItem2 = PopupMenu3->actions().constFirst();
     connect(BitBtn1, &QToolButton::clicked, this, &TForm_RP_Charge::BitBtn1Click);
     connect(BitBtn2, &QToolButton::clicked, this, &TForm_RP_Charge::BitBtn2Click);
     connect(BitBtn3, &QToolButton::clicked, this, &TForm_RP_Charge::BitBtn3Click);
@@ -119,18 +114,7 @@ ConditionDialog *TForm_RP_Charge::makeConditionDialog()
 
 void TForm_RP_Charge::BitBtn1Click()
 {
-    if (ListView1->currentSourceRow() < 0 || !allowed(u"1600103"_s, u"回访客户"_s))
-        return;
-    TForm_VI_Visit visit(this);
-    visit.SourceKind = 3;
-    visit.BillList = ListView1;
-    visit.SourceRow = ListView1->currentSourceRow();
-    visit.exec();
-    if (!visit.Saved)
-        return;
-    RefreshCheckedRows(0);
-    if (PageControl1->currentIndex() == 1)
-        LoadSelectedDetails();
+    visitSelectedBill(*this, 3, u"1600103"_s, 1);
 }
 
 template<typename Dialog> void TForm_RP_Charge::settle(Dialog &dialog)
@@ -237,24 +221,7 @@ void TForm_RP_Charge::N18Click()
 
 void TForm_RP_Charge::MenuItem2Click()
 {
-    ListView *visits = tabList(u"ListView3"_s);
-    const int row = visits->currentSourceRow();
-    if (row < 0 || !allowed(u"1600103"_s, u"回访客户"_s))
-        return;
-    if (!MessageBoxes::question(this, u"是否确定删除回访单？"_s))
-        return;
-    const int visitId = visits->rows()->value(row, u"visitid"_s).toInt();
-    try {
-        const Reply reply = sendBillOperation(WorkOrderKind::Repair, 14, visitId);
-        if (!reply.succeeded()) {
-            MessageBoxes::information(this, reply.message);
-            return;
-        }
-    } catch (const std::exception &) {
-        MessageBoxes::information(this, u"删除失败！"_s);
-        return;
-    }
-    visits->rows()->removeDataRow(row);
+    deleteSelectedVisit(*this, WorkOrderKind::Repair, u"1600103"_s);
 }
 
 // One print per chosen bill; a settlement sheet needs the bill's out-of-warranty batch.

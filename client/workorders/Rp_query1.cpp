@@ -2,10 +2,12 @@
 
 #include "workorders/Rp_control.h"
 #include "workorders/Rp_groupcondition.h"
+#include "workorders/WorkOrderLists.h"
 #include "workorders/WorkOrderRequests.h"
 
 #include "FormParts.h"
 #include "core/SharedFunctions.h"
+#include "customers/LaterForms.h"
 #include "goods/Aa_goods.h"
 #include "kit/ListView.h"
 
@@ -69,9 +71,17 @@ TForm_RP_Query1::TForm_RP_Query1(QWidget *owner)
     searchBar()->insertWidget(0, ComboBox2);
     N8 = addListItem("N8", u"反审核"_s);
     AutoResfreshPop1->insertSeparator(operatorLogAction);
+    N13 = addBillItem("N13", u"发送短信"_s, [](int bill) { ShowSmsSend(0, 1, bill); });
     N11 = addListItem("N11", u"图片管理"_s);
     N10 = addListItem("N10", u"维修明细"_s);
+    N15 = addBillItem("N15", u"转安装登记"_s, [this](int) { handOverToRegistration(*this, WorkOrderKind::Repair, 1); });
+    N16 = addBillItem("N16", u"转维修登记"_s, [this](int) { handOverToRegistration(*this, WorkOrderKind::Repair, 2); });
     Excel1 = addListItem("Excel1", u"导出Excel"_s);
+    for (QAction *item : { N15, N16, Excel1 })
+        placeAfterLog(item);
+    AutoResfreshPop1->insertSeparator(N15);
+    AutoResfreshPop1->insertSeparator(Excel1);
+    moveFocusOnEnter(ComboBox2, ComboBox1);
     const QStringList prints { u"维修凭证"_s, u"维修凭证(批量)"_s, u"派工单"_s, u"派工单(批量)"_s };
     const char *printNames[] = { "N19", "N25", "N27", "N28" };
     for (int kind = 0; kind < prints.size(); ++kind) {

@@ -4,7 +4,7 @@
 
 // 维修查询: repair orders of every state in a period (today, this month, in progress, closed, all) on the
 // work-order list template: the audit of a closed bill reversed, the bill viewed, its pictures, the export and the
-// four prints of the dispatch list. No detail tabs, no flags.
+// four prints of the dispatch list, the short message and the hand-over to a registration. No detail tabs, no flags.
 class TForm_RP_Query1 : public WorkflowList
 {
     Q_OBJECT
@@ -14,8 +14,11 @@ public:
 
     QComboBox *ComboBox2; // the period
     QAction *N8; // 反审核
+    QAction *N13; // 发送短信
     QAction *N11; // 图片管理
     QAction *N10; // 维修明细
+    QAction *N15; // 转安装登记
+    QAction *N16; // 转维修登记
     QAction *Excel1; // 导出Excel
 
     // The where text of the period box's text alone, and what a quick search appends for it.

@@ -3,15 +3,25 @@
 #include "workorders/Ir_charge.h"
 #include "workorders/Ir_dispatch.h"
 
+#include "core/CallerHandover.h"
+#include "core/SharedFunctions.h"
+#include "core/ShellCommands.h"
 #include "customers/Is_detail1.h"
 #include "customers/LaterForms.h"
+#include "install/Is_install_edit1.h"
+#include "install/Is_reg.h"
+#include "repair/Rp_reg.h"
 
+#include "FormParts.h"
 #include "MessageBoxes.h"
 #include "Money.h"
 #include "kit/DataSetModel.h"
 #include "kit/ListView.h"
 
+#include <QAction>
 #include <QDateTime>
+#include <QMenu>
+#include <QTabWidget>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -162,6 +172,15 @@ const WorkOrderWords &installWords()
     return words;
 }
 
+void editSelectedInstall(WorkflowList &list, int mode)
+{
+    const int row = list.ListView1->currentSourceRow();
+    if (row >= 0 && EditInstallBill(&list, list.billId(row), mode)) {
+        list.RefreshCheckedRows(0);
+        list.LoadSelectedDetails();
+    }
+}
+
 void viewInstallBill(WorkflowList &list)
 {
     const int row = list.ListView1->currentSourceRow();
@@ -195,4 +214,68 @@ std::optional<int> chosenCustomer(WorkflowList &list)
         }
     }
     return customer;
+}
+
+void visitSelectedBill(WorkflowList &list, int sourceKind, const QString &rightsCode, int visitTab)
+{
+    if (list.ListView1->currentSourceRow() < 0 || !list.allowed(rightsCode, u"回访客户"_s))
+        return;
+    TForm_VI_Visit visit(&list);
+    visit.SourceKind = sourceKind;
+    visit.BillList = list.ListView1;
+    visit.SourceRow = list.ListView1->currentSourceRow();
+    visit.exec();
+    if (!visit.Saved)
+        return;
+    list.RefreshCheckedRows(0);
+    if (list.PageControl1->currentIndex() == visitTab)
+        list.LoadSelectedDetails();
+}
+
+QMenu *addVisitMenu(WorkflowList &list)
+{
+    auto *menu = named(new QMenu(&list), u"PopupMenu3"_s);
+    menu->addAction(u"删除回访单"_s)->setObjectName(u"MenuItem2"_s);
+    ListView *visits = list.tabList(u"ListView3"_s);
+    visits->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(visits, &QWidget::customContextMenuRequested, menu,
+        [menu, visits](const QPoint &at) { menu->popup(visits->viewport()->mapToGlobal(at)); });
+    return menu;
+}
+
+void deleteSelectedVisit(WorkflowList &list, WorkOrderKind kind, const QString &rightsCode)
+{
+    ListView *visits = list.tabList(u"ListView3"_s);
+    const int row = visits->currentSourceRow();
+    if (row < 0 || !list.allowed(rightsCode, u"回访客户"_s))
+        return;
+    if (!MessageBoxes::question(&list, u"是否确定删除回访单？"_s))
+        return;
+    const int visitId = visits->rows()->value(row, u"visitid"_s).toInt();
+    try {
+        const Reply reply = sendBillOperation(kind, 14, visitId);
+        if (!reply.succeeded()) {
+            MessageBoxes::information(&list, reply.message);
+            return;
+        }
+    } catch (const std::exception &) {
+        MessageBoxes::information(&list, u"删除失败！"_s);
+        return;
+    }
+    visits->rows()->removeDataRow(row);
+}
+
+void handOverToRegistration(WorkflowList &list, WorkOrderKind sourceKind, int type)
+{
+    ShellCommands *shell = ShellCommands::current();
+    if (list.ListView1->currentSourceRow() < 0 || !shell)
+        return;
+    Transfer() = { list.SelectedBillId, sourceKind == WorkOrderKind::Installation ? 0 : 1 };
+    // The menu's commands 安装登记 and 维修登记: they test the registration's right and open or bring it forward.
+    shell->runCommand(type == 1 ? u"N152"_s : u"N29"_s);
+    QWidget *front = shell->activeForm();
+    if (auto *installation = qobject_cast<TForm_IS_Reg *>(front); installation && type == 1)
+        installation->N2Click();
+    else if (auto *repair = qobject_cast<TForm_RP_Reg *>(front); repair && type != 1)
+        repair->N4->trigger();
 }

@@ -4,6 +4,7 @@
 #include "workorders/WorkOrderRequests.h"
 
 class QDateTime;
+class QMenu;
 class SettlementDialog;
 
 // What the installation and the repair lists share: their search modes, the dispatch flags and detail tabs, and the
@@ -41,6 +42,9 @@ void batchDispatch(WorkflowList &list, WorkOrderKind kind);
 
 // The words of the installation lists.
 const WorkOrderWords &installWords();
+// 修改单据: the selected installation order in its editor in `mode` (0 dispatch, 200 settlement), which tests the
+// mode's right; a save re-reads the row and its tab. Nothing without a selected row.
+void editSelectedInstall(WorkflowList &list, int mode);
 // 安装明细: the selected installation order in its viewer; nothing without a selected row.
 void viewInstallBill(WorkflowList &list);
 // Opens a settlement dialog on the list's chosen bills of this kind; a saved settlement re-reads them.
@@ -48,3 +52,15 @@ void settleChosen(WorkflowList &list, SettlementDialog &dialog, WorkOrderKind ki
 // 保外结算 settles one customer's bills: the chosen bills' customer; none when nothing is chosen, or when they are
 // several customers' (after the message that says so).
 std::optional<int> chosenCustomer(WorkflowList &list);
+
+// 回访客户 of the selected bill (the visit form's source kind: 2 an installation, 3 a repair), after the right
+// (`rightsCode`); a recorded visit re-reads the row, and the visits when their tab (`visitTab`) is shown.
+void visitSelectedBill(WorkflowList &list, int sourceKind, const QString &rightsCode, int visitTab);
+// The pop-up menu (PopupMenu3) of the visit tab's list (ListView3), holding 删除回访单 (MenuItem2).
+QMenu *addVisitMenu(WorkflowList &list);
+// 删除回访单: the visit selected in the visit tab deleted through the server after the right (`rightsCode`, the
+// server's for the deletion); its row leaves the tab, the bill's row is not read again.
+void deleteSelectedVisit(WorkflowList &list, WorkOrderKind kind, const QString &rightsCode);
+// 转安装登记 (`type` 1) and 转维修登记 (2): the selected bill handed over to that registration, which the main menu
+// opens (or brings forward) under its own right and which then starts a new bill from it.
+void handOverToRegistration(WorkflowList &list, WorkOrderKind sourceKind, int type);

@@ -1,16 +1,25 @@
-// The installation lists against a real server: 安装调度 (flags, 转入结算, 删除, 批量派工), 安装审核 (审核通过,
-// 返回结算, the commission lines), 安装查询 (periods, 反审核, export) and their advanced query.
+// The installation lists against a real server: 安装调度 (flags, 修改单据, 转入结算, 删除, 批量派工), 安装结算 (the
+// settlements, reversals, return visits, 修改单据), 安装审核 (审核通过, 返回结算, the commission lines), 安装查询
+// (periods, 反审核, export, the hand-over to a registration), the short messages and their advanced query.
 
 #include "ClientFixture.h"
 #include "ModalAnswers.h"
+#include "RegistrationHandOver.h"
 #include "TestRegistry.h"
 #include "commission/Aa_dispatchdetail_edit1.h"
 #include "core/Aa_showbillinfo.h"
 #include "core/StaffPicking.h"
 #include "customers/Is_detail1.h"
 #include "customers/LaterForms.h"
+#include "install/InstallForms.h"
+#include "install/Is_install_edit1.h"
+#include "install/Is_reg.h"
 #include "kit/PanelStatusBar.h"
+#include "repair/RepairForms.h"
+#include "repair/Rp_reg.h"
 #include "workorders/Ir_charge_c.h"
+#include "workorders/Ir_charge_i.h"
+#include "workorders/Ir_charge_p.h"
 #include "workorders/Ir_dispatch.h"
 #include "workorders/Is_charge.h"
 #include "workorders/Is_control.h"
@@ -120,6 +129,18 @@ private Q_SLOTS:
     void advancedQueryTexts();
     void advancedQueryIsLockedToTheListsState_data();
     void advancedQueryIsLockedToTheListsState();
+    void editorSavesAndTheRowIsReadAgain_data();
+    void editorSavesAndTheRowIsReadAgain();
+    void shortMessagesNameTheSelectedBill_data();
+    void shortMessagesNameTheSelectedBill();
+    void visitTabListsTheBillsVisits();
+    void deletingAVisitNeedsTheVisitRight_data();
+    void deletingAVisitNeedsTheVisitRight();
+    void sideSettlementsSettleEachBill_data();
+    void sideSettlementsSettleEachBill();
+    void handOverOpensTheRegistration_data();
+    void handOverOpensTheRegistration();
+    void enterMovesThroughTheSearchBoxes();
     void everyControlIsNamedAndFitsTheScreen();
 
 private:
@@ -127,6 +148,8 @@ private:
     int addInstall(int id, int state, const QString &columns = {}, const QVariantList &values = {});
     DataSet stored(const QString &sql, const QVariantList &bindings = {});
     int stateOf(int id);
+    // A partner that is a customer and a manufacturer, unless it is there already.
+    void addPartner(int id);
     // A shown list by its short name: control, charge, finish, query.
     static std::unique_ptr<WorkflowList> shownList(const QString &name);
 
@@ -143,7 +166,7 @@ void InstallListsTest::initTestCase()
 void InstallListsTest::init()
 {
     for (const QString &table : { u"ir_techniciandetail"_s, u"ir_worklogdetail"_s, u"ac_dispatchdetail"_s,
-             u"is_install"_s, u"aa_stafflvcfg"_s, u"xt_log"_s })
+             u"ir_servicedetail"_s, u"vi_visit"_s, u"is_install"_s, u"aa_stafflvcfg"_s, u"xt_log"_s })
         ClientFixture::exec(*m_server, u"DELETE FROM "_s + table);
     // The clerk's rights group of the last case.
     for (const QString &table : { u"aa_staffauthority"_s, u"xt_authoritydetail"_s, u"xt_authority"_s })
@@ -167,6 +190,14 @@ int InstallListsTest::addInstall(int id, int state, const QString &columns, cons
 DataSet InstallListsTest::stored(const QString &sql, const QVariantList &bindings)
 {
     return ClientFixture::stored(*m_server, sql, bindings);
+}
+
+void InstallListsTest::addPartner(int id)
+{
+    ClientFixture::exec(*m_server,
+        u"INSERT INTO aa_company (companyid, tablecode, name, customer, provider, creditdays) SELECT ?, ?, ?, 1, 1, 10 "
+        "WHERE NOT EXISTS (SELECT 1 FROM aa_company WHERE companyid = ?)"_s,
+        { id, u"P%1"_s.arg(id), u"往来%1"_s.arg(id), id });
 }
 
 int InstallListsTest::stateOf(int id)
@@ -395,11 +426,16 @@ void InstallListsTest::refusedRightsShowTheirText_data()
         return u"操作被阻止！\r\n原因：您没有此项权限！\r\n建议：请联系管理员在权限组->"_s + module + u"中添加【"_s
             + item + u"】权限！"_s;
     };
+    QTest::newRow("调度修改单据") << u"control"_s << u"BitBtn1"_s << refusal(u"安装调度"_s, u"修改单据"_s);
     QTest::newRow("批量派工") << u"control"_s << u"BitBtn4"_s << refusal(u"安装调度"_s, u"批量派工"_s);
     QTest::newRow("转入结算") << u"control"_s << u"BitBtn2"_s << refusal(u"安装调度"_s, u"转入结算"_s);
     QTest::newRow("删除") << u"control"_s << u"BitBtn3"_s << refusal(u"安装调度"_s, u"删除"_s);
     QTest::newRow("图片管理") << u"control"_s << u"N4"_s << refusal(u"安装调度"_s, u"图片管理"_s);
     QTest::newRow("调度打印") << u"control"_s << u"SpeedButton1"_s << refusal(u"安装调度"_s, u"打印"_s);
+    QTest::newRow("回访客户") << u"charge"_s << u"BitBtn1"_s << refusal(u"安装结算"_s, u"回访客户"_s);
+    QTest::newRow("保内结算") << u"charge"_s << u"BitBtn3"_s << refusal(u"安装结算"_s, u"保内结算"_s);
+    QTest::newRow("信息费结算") << u"charge"_s << u"BitBtn5"_s << refusal(u"安装结算"_s, u"信息费结算"_s);
+    QTest::newRow("结算修改单据") << u"charge"_s << u"N11"_s << refusal(u"安装结算"_s, u"修改单据"_s);
     QTest::newRow("转入审核") << u"charge"_s << u"BitBtn4"_s << refusal(u"安装结算"_s, u"转入审核"_s);
     QTest::newRow("返回调度") << u"charge"_s << u"N4"_s << refusal(u"安装结算"_s, u"返回调度"_s);
     QTest::newRow("保外反结算") << u"charge"_s << u"N14"_s << refusal(u"安装结算"_s, u"保外反结算"_s);
@@ -837,6 +873,309 @@ void InstallListsTest::advancedQueryIsLockedToTheListsState()
     QTRY_VERIFY(answers.allAnswered());
     QCOMPARE(form->WhereText, where);
     QCOMPARE(form->ListView1->count(), 1);
+}
+
+void InstallListsTest::editorSavesAndTheRowIsReadAgain_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("item"); // "double": a double click on the row
+    QTest::addColumn<int>("mode");
+    QTest::newRow("修改单据 of 安装调度") << u"control"_s << u"BitBtn1"_s << 0;
+    QTest::newRow("double click in 安装调度") << u"control"_s << u"double"_s << 0;
+    QTest::newRow("修改单据 of 安装结算") << u"charge"_s << u"N11"_s << 200;
+}
+
+// The editor opens on the selected bill in the list's mode; its save re-reads the row in place.
+void InstallListsTest::editorSavesAndTheRowIsReadAgain()
+{
+    QFETCH(QString, list);
+    QFETCH(QString, item);
+    QFETCH(int, mode);
+    addPartner(9201);
+    ClientFixture::exec(*m_server, u"DELETE FROM aa_brand WHERE brandid = 9201"_s);
+    ClientFixture::exec(
+        *m_server, u"INSERT INTO aa_brand (brandid, name, namecode, useflag) VALUES (9201, '格力', 'GL', 0)"_s);
+    ClientFixture::exec(*m_server, u"DELETE FROM aa_goodstype WHERE goodstypeid = 9201"_s);
+    ClientFixture::exec(*m_server,
+        u"INSERT INTO aa_goodstype (goodstypeid, name, levelcode, parentid, useflag) VALUES (9201, '空调', '92', -1, 0)"_s);
+    addInstall(1, 0);
+    addInstall(2, mode == 0 ? 0 : 1, u", customerid, brandid, goodstypeid"_s, { 9201, 9201, 9201 });
+    auto form = shownList(list);
+    QCOMPARE(form->ListView1->count(), mode == 0 ? 2 : 1);
+    form->ListView1->setCurrentRow(0);
+    int opened = -1;
+    int openedMode = -1;
+    ModalAnswers answers;
+    answers.add([&](QWidget *window) {
+        auto *editor = qobject_cast<TForm_IS_Edit1 *>(window);
+        QVERIFY(editor);
+        opened = editor->BillId;
+        openedMode = editor->EditMode;
+        editor->Edit2->setText(u"补记"_s);
+        editor->BitBtn1->click();
+    });
+    if (item == u"double"_s) {
+        const QPoint at = form->ListView1->visualRect(form->ListView1->currentIndex()).center();
+        QTest::mouseClick(form->ListView1->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(form->ListView1->viewport(), Qt::LeftButton, {}, at);
+    } else if (auto *button = form->findChild<QToolButton *>(item)) {
+        button->click();
+    } else {
+        form->findChild<QAction *>(item)->trigger();
+    }
+    QTRY_VERIFY(answers.allAnswered());
+    QVERIFY2(answers.unexpected().isEmpty(), qPrintable(answers.unexpected().join(u", "_s)));
+    QCOMPARE(opened, 2);
+    QCOMPARE(openedMode, mode);
+    QCOMPARE(stored(u"SELECT remark FROM is_install WHERE installid = 2"_s).value(0, 0).toString(), u"补记"_s);
+    QCOMPARE(form->rowText(form->ListView1->currentSourceRow(), u"remark"_s), u"补记"_s);
+    QCOMPARE(form->SelectedBillId, 2);
+}
+
+void InstallListsTest::shortMessagesNameTheSelectedBill_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<int>("target"); // 0 the customer, 1 the technicians
+    QTest::newRow("发送短信 of 安装调度") << u"control"_s << u"N8"_s << 0;
+    QTest::newRow("短信派工 of 安装调度") << u"control"_s << u"N10"_s << 1;
+    QTest::newRow("发送短信 of 安装结算") << u"charge"_s << u"N5"_s << 0;
+    QTest::newRow("发送短信 of 安装审核") << u"finish"_s << u"N11"_s << 0;
+    QTest::newRow("发送短信 of 安装查询") << u"query"_s << u"N13"_s << 0;
+}
+
+// The message form gets the target, the installation kind (0) and the selected bill; nothing opens without a row.
+void InstallListsTest::shortMessagesNameTheSelectedBill()
+{
+    QFETCH(QString, list);
+    QFETCH(QString, item);
+    QFETCH(int, target);
+    const int state = QStringList { u"control"_s, u"charge"_s, u"finish"_s, u"query"_s }.indexOf(list);
+    addInstall(6, state);
+    addInstall(7, state);
+    auto form = shownList(list);
+    QAction *action = form->findChild<QAction *>(item);
+    QVERIFY(action);
+    QVERIFY(form->AutoResfreshPop1->actions().contains(action));
+    QCOMPARE(action->text(), target == 0 ? u"发送短信"_s : u"短信派工"_s);
+    {
+        ModalAnswers none;
+        form->ListView1->setCurrentIndex({});
+        action->trigger();
+        QCoreApplication::processEvents();
+        QVERIFY(none.unexpected().isEmpty());
+    }
+    form->ListView1->setCurrentRow(1); // AZ0006
+    QList<int> named;
+    ModalAnswers answers;
+    answers.add([&named](QWidget *window) {
+        auto *sms = qobject_cast<TForm_OA_Sms_Send3 *>(window);
+        QVERIFY(sms);
+        named = { sms->Target, sms->BillKind, sms->BillId };
+        sms->reject();
+    });
+    action->trigger();
+    QTRY_VERIFY(answers.allAnswered());
+    QCOMPARE(named, (QList<int> { target, 0, 6 }));
+}
+
+// The visit tab lists the selected bill's installation visits; 回访客户 opens the visit form on the selected row.
+void InstallListsTest::visitTabListsTheBillsVisits()
+{
+    addInstall(1, 1);
+    addInstall(2, 1);
+    ClientFixture::exec(*m_server,
+        u"INSERT INTO vi_visit (visitid, billcode, billdate, billstate, opid, billtype, referbillid, content) VALUES "
+        "(7, 'HF7', '2026-03-03', 0, 20, 1, 1, '满意'), (8, 'HF8', '2026-03-03', 0, 20, 2, 1, '维修的'), "
+        "(9, 'HF9', '2026-03-04', 0, 20, 1, 2, '')"_s);
+    auto list = shownList(u"charge"_s);
+    auto *charge = static_cast<TForm_IS_Charge *>(list.get());
+    QCOMPARE(list->PageControl1->currentIndex(), 0);
+    QCOMPARE(list->PageControl1->tabText(1), u"回访列表"_s);
+    list->ListView1->setCurrentRow(1); // AZ0001
+    list->PageControl1->setCurrentIndex(1);
+    ListView *visits = list->tabList(u"ListView3"_s);
+    QCOMPARE(ClientFixture::listed(*visits, u"billcode"_s), QStringList { u"HF7"_s });
+    QCOMPARE(ClientFixture::listed(*visits, u"content"_s), QStringList { u"满意"_s });
+    QCOMPARE(visits->rows()->columnDeclarations().value(0).title, u"回访单号"_s);
+    int kind = -1;
+    int row = -1;
+    ModalAnswers answers;
+    answers.add([&](QWidget *window) {
+        auto *visit = qobject_cast<TForm_VI_Visit *>(window);
+        QVERIFY(visit);
+        kind = visit->SourceKind;
+        row = visit->SourceRow;
+        QCOMPARE(visit->BillList, list->ListView1);
+        visit->reject();
+    });
+    charge->BitBtn1->click();
+    QTRY_VERIFY(answers.allAnswered());
+    QCOMPARE(kind, 2);
+    QCOMPARE(row, list->ListView1->currentSourceRow());
+}
+
+void InstallListsTest::deletingAVisitNeedsTheVisitRight_data()
+{
+    QTest::addColumn<QStringList>("codes");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("with 回访客户") << QStringList { u"1100102"_s, u"1100103"_s } << QString();
+    QTest::newRow("without 回访客户") << QStringList {
+        u"1100102"_s
+    } << u"操作被阻止！\r\n原因：您没有此项权限！\r\n建议：请联系管理员在权限组->安装结算中添加【回访客户】权限！"_s;
+}
+
+// 删除回访单 removes the visit through the server and its row from the tab; the bill keeps its visited mark in the
+// list until it is read again. Without the visit right nothing is deleted.
+void InstallListsTest::deletingAVisitNeedsTheVisitRight()
+{
+    QFETCH(QStringList, codes);
+    QFETCH(QString, refusal);
+    addInstall(1, 1, u", visited"_s, { 1 });
+    ClientFixture::exec(*m_server,
+        u"INSERT INTO vi_visit (visitid, billcode, billdate, billstate, opid, billtype, referbillid) VALUES "
+        "(7, 'HF7', '2026-03-03', 0, 20, 1, 1)"_s);
+    ClientFixture::grant(*m_server, 30, 21, codes);
+    m_client.reset(m_server.get());
+    QVERIFY(ClientFixture::connectAndLogIn(21, u"pw21"_s));
+    auto list = shownList(u"charge"_s);
+    auto *charge = static_cast<TForm_IS_Charge *>(list.get());
+    list->ListView1->setCurrentRow(0);
+    list->PageControl1->setCurrentIndex(1);
+    ListView *visits = list->tabList(u"ListView3"_s);
+    QCOMPARE(visits->count(), 1);
+    visits->setCurrentRow(0);
+    QCOMPARE(charge->PopupMenu3->actions(), QList<QAction *> { charge->MenuItem2 });
+    ModalAnswers answers;
+    answers.answerMessage(QMessageBox::Yes);
+    charge->MenuItem2->trigger();
+    QTRY_VERIFY(answers.allAnswered());
+    QCOMPARE(answers.messages(), QStringList { refusal.isEmpty() ? u"是否确定删除回访单？"_s : refusal });
+    QCOMPARE(visits->count(), refusal.isEmpty() ? 0 : 1);
+    QCOMPARE(stored(u"SELECT count(*) FROM vi_visit"_s).value(0, 0).toInt(), refusal.isEmpty() ? 0 : 1);
+    QVERIFY(listFlagOn(list->ListView1->rows()->value(list->ListView1->currentSourceRow(), u"visited"_s)));
+    QCOMPARE(listFlagOn(stored(u"SELECT visited FROM is_install"_s).value(0, 0)), !refusal.isEmpty());
+}
+
+void InstallListsTest::sideSettlementsSettleEachBill_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("flag");
+    QTest::newRow("保内结算") << u"BitBtn3"_s << u"p_chargeflag"_s;
+    QTest::newRow("信息费结算") << u"BitBtn5"_s << u"i_chargeflag"_s;
+}
+
+// Three ticked bills, one settled on that side already and one without its party: the dialog (installation mode)
+// gets the two open ones and settles each with its own request; the one without a party is refused alone and
+// listed; the ticked rows are read again.
+void InstallListsTest::sideSettlementsSettleEachBill()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, flag);
+    for (const QString &table : { u"ac_chargedetail"_s, u"ac_charge"_s, u"ac_counteract"_s })
+        ClientFixture::exec(*m_server, u"DELETE FROM "_s + table);
+    addPartner(9201);
+    const QVariant fee = QVariant::fromValue(Money::fromInt(40));
+    const QVariant one = QVariant::fromValue(Money::fromInt(1));
+    for (int id = 1; id <= 4; ++id) {
+        addInstall(id, 1, u", customerid, providerid, infoid, p_serviceamt, p_totalamt, i_totalamt, enddate"_s,
+            { 9201, 9201, 9201, fee, fee, fee, u"2026-03-02 09:00:00"_s });
+        // The in-warranty amount is the sum of the bill's in-warranty services.
+        ClientFixture::exec(*m_server,
+            u"INSERT INTO ir_servicedetail (servicedetailid, installid, serviceid, oldamt, disc, newamt, chargeflag) "
+            "VALUES (?, ?, 1, ?, ?, ?, 1)"_s,
+            { id, id, fee, one, fee });
+    }
+    ClientFixture::exec(*m_server, u"UPDATE is_install SET %1 = 1 WHERE installid = 1"_s.arg(flag));
+    ClientFixture::exec(*m_server, u"UPDATE is_install SET providerid = NULL, infoid = NULL WHERE installid = 3"_s);
+    auto list = shownList(u"charge"_s);
+    for (int row = 1; row <= 3; ++row) // AZ0003, AZ0002, AZ0001
+        list->ListView1->setTicked(row, true);
+    ModalAnswers answers;
+    QStringList offered;
+    int mode = -1;
+    answers.add([&](QWidget *window) {
+        auto *dialog = qobject_cast<SettlementDialog *>(window);
+        QVERIFY(dialog);
+        QVERIFY(qobject_cast<TForm_IR_Charge_P *>(window) || qobject_cast<TForm_IR_Charge_I *>(window));
+        mode = dialog->Mode;
+        offered = ClientFixture::listed(*dialog->DBGridEh2, u"billcode"_s);
+        dialog->BitBtn1->click();
+    });
+    QString failures;
+    answers.add([&failures](QWidget *window) {
+        auto *shown = qobject_cast<TForm_AA_ShowBillInfo *>(window);
+        QVERIFY(shown);
+        failures = shown->Memo1->toPlainText().trimmed();
+        shown->accept();
+    });
+    list->findChild<QToolButton *>(button)->click();
+    QTRY_VERIFY2(answers.allAnswered(), qPrintable(offered.join(u',') + u" / "_s + answers.unexpected().join(u", "_s)));
+    QVERIFY2(answers.unexpected().isEmpty(), qPrintable(answers.unexpected().join(u", "_s)));
+    QCOMPARE(mode, 0);
+    QCOMPARE(offered, (QStringList { u"AZ0003"_s, u"AZ0002"_s }));
+    QVERIFY2(failures.startsWith(u"AZ0003："_s) && !failures.contains(u'\n'), qPrintable(failures));
+    const DataSet flags = stored(u"SELECT %1 FROM is_install ORDER BY installid"_s.arg(flag));
+    QCOMPARE((QList<int> { flags.value(0, 0).toInt(), flags.value(1, 0).toInt(), flags.value(2, 0).toInt(),
+                 flags.value(3, 0).toInt() }),
+        (QList<int> { 1, 1, 0, 0 }));
+    QVERIFY(listFlagOn(list->ListView1->rows()->value(list->ListView1->sourceRow(2), flag))); // AZ0002
+    QVERIFY(!listFlagOn(list->ListView1->rows()->value(list->ListView1->sourceRow(1), flag))); // AZ0003
+}
+
+void InstallListsTest::handOverOpensTheRegistration_data()
+{
+    handOverCases();
+}
+
+// The selected installation order is handed over (kind 0) to the registration that the main menu opens under its
+// own right; the installation registration starts a new bill from it. The source bill is not changed.
+void InstallListsTest::handOverOpensTheRegistration()
+{
+    QFETCH(QString, item);
+    QFETCH(int, staff);
+    QFETCH(QString, opens);
+    registerInstallForms();
+    registerRepairForms();
+    ClientFixture::grant(*m_server, 30, 21, { u"1300102"_s });
+    m_client.reset(m_server.get());
+    addInstall(5, 3, u", phone, adr, sn1"_s, { u"0731-5"_s, u"人民路5号"_s, u"SN-5"_s });
+    addInstall(6, 3);
+    auto window = ClientFixture::openMainWindow(staff);
+    QVERIFY(window);
+    auto list = shown<TForm_IS_Query1>();
+    QCOMPARE(handedOver(*window, *list, item, 1), opens); // AZ0005
+    QCOMPARE(Transfer().TransferSourceBillId, 5);
+    QCOMPARE(Transfer().TransferSourceKind, 0);
+    if (auto *registration = qobject_cast<TForm_IS_Reg *>(window->activeForm()); registration && staff == 20) {
+        QCOMPARE(
+            (QStringList { registration->Edit7->text(), registration->Edit8->text(), registration->Edit11->text() }),
+            (QStringList { u"联系人5"_s, u"0731-5"_s, u"人民路5号"_s }));
+        QCOMPARE(registration->productRows()->rowCount(), 1);
+        QCOMPARE(registration->productRows()->value(0, u"sn1"_s).toString(), u"SN-5"_s);
+    }
+    QCOMPARE(stateOf(5), 3);
+}
+
+// Enter walks the top bar: the period, the search mode, the search text; Enter there runs the search.
+void InstallListsTest::enterMovesThroughTheSearchBoxes()
+{
+    addInstall(1, 3);
+    addInstall(2, 3);
+    auto list = shown<TForm_IS_Query1>();
+    list->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(list.get()));
+    list->ComboBox2->setFocus();
+    QTest::keyClick(list->ComboBox2, Qt::Key_Return);
+    QVERIFY(ClientFixture::holdsFocus(list->ComboBox1));
+    list->ComboBox1->setCurrentIndex(4); // 按单据编号查询
+    QTest::keyClick(list->ComboBox1, Qt::Key_Enter);
+    QVERIFY(ClientFixture::holdsFocus(list->Edit1));
+    QTest::keyClicks(list->Edit1, u"0002"_s);
+    QTest::keyClick(list->Edit1, Qt::Key_Return);
+    QCOMPARE(list->WhereText,
+        u" a.billcode like '%0002%' and convert(nvarchar,billdate,23)=convert(nvarchar,getdate(),23)"_s);
+    QCOMPARE(ClientFixture::listed(*list->ListView1, u"billcode"_s), QStringList { u"AZ0002"_s });
 }
 
 void InstallListsTest::everyControlIsNamedAndFitsTheScreen()

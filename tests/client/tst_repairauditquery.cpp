@@ -1,16 +1,20 @@
 // The repair audit list 维修审核 and the repair query list 维修查询 against a real server: audit passes and returns
 // with their failure lists, the commission editor and the viewer, the advanced query kept to the audit state;
-// the query list's periods on the server's clock, the reverse audit, the export right, the prints and the hidden
-// gross profit.
+// the query list's periods on the server's clock, the reverse audit, the export right, the prints, the hidden
+// gross profit, the short message, the hand-over to a registration and Enter through its search boxes.
 
 #include "ClientFixture.h"
 #include "ModalAnswers.h"
+#include "RegistrationHandOver.h"
 #include "TestRegistry.h"
 #include "commission/Aa_dispatchdetail_edit1.h"
 #include "core/Aa_showbillinfo.h"
 #include "customers/LaterForms.h"
+#include "install/InstallForms.h"
+#include "install/Is_reg.h"
 #include "customers/Rp_detail1.h"
 #include "kit/PanelStatusBar.h"
+#include "repair/RepairForms.h"
 #include "workorders/Rp_finish.h"
 #include "workorders/Rp_groupcondition.h"
 #include "workorders/Rp_query1.h"
@@ -68,6 +72,10 @@ private Q_SLOTS:
     void exportNeedsItsRight();
     void printsOfTheQueryList();
     void grossProfitIsHiddenFromTheRestricted();
+    void shortMessageNamesTheSelectedRepair();
+    void handOverOpensTheRegistration_data();
+    void handOverOpensTheRegistration();
+    void enterMovesThroughTheSearchBoxes();
     void everyControlIsNamedAndFitsTheScreen();
 
 private:
@@ -385,6 +393,83 @@ void RepairAuditQueryTest::grossProfitIsHiddenFromTheRestricted()
     list.show();
     QCOMPARE(list.ListView1->count(), 1);
     QVERIFY(!titles(*list.ListView1).contains(u"毛利"_s));
+}
+
+// 发送短信 gives the message form the customer (0), the repair kind (1) and the selected bill.
+void RepairAuditQueryTest::shortMessageNamesTheSelectedRepair()
+{
+    addRepair(3, 3);
+    addRepair(4, 1);
+    TForm_RP_Query1 list;
+    list.show();
+    list.ListView1->setCurrentRow(1); // WX0003
+    QList<int> named;
+    ModalAnswers answers;
+    answers.add([&named](QWidget *window) {
+        auto *sms = qobject_cast<TForm_OA_Sms_Send3 *>(window);
+        QVERIFY(sms);
+        named = { sms->Target, sms->BillKind, sms->BillId };
+        sms->reject();
+    });
+    list.N13->trigger();
+    QTRY_VERIFY(answers.allAnswered());
+    QCOMPARE(named, (QList<int> { 0, 1, 3 }));
+}
+
+void RepairAuditQueryTest::handOverOpensTheRegistration_data()
+{
+    handOverCases();
+}
+
+// The selected repair order is handed over (kind 1) to the registration that the main menu opens under its own
+// right; the installation registration starts a new bill from it.
+void RepairAuditQueryTest::handOverOpensTheRegistration()
+{
+    QFETCH(QString, item);
+    QFETCH(int, staff);
+    QFETCH(QString, opens);
+    registerInstallForms();
+    registerRepairForms();
+    for (const QString &table : { u"aa_staffauthority"_s, u"xt_authoritydetail"_s, u"xt_authority"_s })
+        ClientFixture::exec(*m_server, u"DELETE FROM "_s + table + u" WHERE authorityid = 32"_s);
+    ClientFixture::grant(*m_server, 32, 21, { u"1800102"_s });
+    m_client.reset(m_server.get());
+    addRepair(5, 3);
+    addRepair(6, 3);
+    ClientFixture::exec(*m_server, u"UPDATE rp_repair SET phone = '0731-5', adr = '人民路5号' WHERE repairid = 5"_s);
+    auto window = ClientFixture::openMainWindow(staff);
+    QVERIFY(window);
+    TForm_RP_Query1 list;
+    list.show();
+    QCOMPARE(handedOver(*window, list, item, 1), opens); // WX0005
+    QCOMPARE(Transfer().TransferSourceBillId, 5);
+    QCOMPARE(Transfer().TransferSourceKind, 1);
+    if (auto *registration = qobject_cast<TForm_IS_Reg *>(window->activeForm()); registration && staff == 20) {
+        QCOMPARE(
+            (QStringList { registration->Edit7->text(), registration->Edit8->text(), registration->Edit11->text() }),
+            (QStringList { u"联系人5"_s, u"0731-5"_s, u"人民路5号"_s }));
+    }
+}
+
+// Enter walks the top bar: the period, the search mode, the search text; Enter there runs the search.
+void RepairAuditQueryTest::enterMovesThroughTheSearchBoxes()
+{
+    addRepair(1, 3);
+    addRepair(2, 3);
+    TForm_RP_Query1 list;
+    list.show();
+    list.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&list));
+    list.ComboBox2->setFocus();
+    QTest::keyClick(list.ComboBox2, Qt::Key_Enter);
+    QVERIFY(ClientFixture::holdsFocus(list.ComboBox1));
+    list.ComboBox1->setCurrentIndex(list.ComboBox1->findText(u"按单据编号查询"_s));
+    QTest::keyClick(list.ComboBox1, Qt::Key_Return);
+    QVERIFY(ClientFixture::holdsFocus(list.Edit1));
+    QTest::keyClicks(list.Edit1, u"0002"_s);
+    QTest::keyClick(list.Edit1, Qt::Key_Return);
+    QVERIFY2(list.WhereText.startsWith(u" a.billcode like '%0002%'"_s), qPrintable(list.WhereText));
+    QCOMPARE(ClientFixture::listed(*list.ListView1, u"billcode"_s), QStringList { u"WX0002"_s });
 }
 
 void RepairAuditQueryTest::everyControlIsNamedAndFitsTheScreen()
