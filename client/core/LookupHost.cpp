@@ -84,6 +84,11 @@ QString PartnerFilter(const QString &quoted, const QString &role)
         + u"=1"_s;
 }
 
+LookupListFrame *LookupHost::frame() const
+{
+    return m_frame;
+}
+
 LookupHost::LookupHost(LookupListFrame *frame, QObject *parent) : QObject(parent), m_frame(frame)
 {
     qApp->installEventFilter(this);

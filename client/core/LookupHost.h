@@ -64,7 +64,7 @@ public:
     LookupHost(LookupListFrame *frame, QObject *parent = nullptr);
     ~LookupHost() override;
 
-    LookupListFrame *frame() const { return m_frame; }
+    LookupListFrame *frame() const;
     // Serves one more combo box; returns its index.
     int addTarget(LookupTarget target);
     LookupTarget &target(int index) { return m_targets[index]; }

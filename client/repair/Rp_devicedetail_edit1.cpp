@@ -1,5 +1,6 @@
 #include "repair/Rp_devicedetail_edit1.h"
 
+#include "kit/DateBox.h"
 #include "repair/Aa_trouble_select1.h"
 
 #include <QCheckBox>

@@ -4,6 +4,7 @@
 #include "core/StaffPicking.h"
 #include "core/Xt_datetime_select1.h"
 #include "dicts/Aa_chargeflag_select1.h"
+#include "kit/EditableCellPainter.h"
 #include "kit/ListView.h"
 #include "stores/Aa_store_select2.h"
 
@@ -21,9 +22,6 @@ namespace {
 using Look = WorkOrderLineGrids::Look;
 using Column = WorkOrderLineGrids::Column;
 using Editor = ListColumn::Editor;
-
-const QColor evenRows(255, 240, 244);
-const QColor currentCell(49, 106, 197);
 
 QVariant money(Money amount)
 {
@@ -90,27 +88,19 @@ int lineOf(const ListView *grid, const QString &field, int id)
     return -1;
 }
 
-// The colours of a line grid's cells, and the button of a button column's current cell.
-class LineCellPainter : public ListCellPainter
+// The colours of a line grid's cells, and the button of a button column's current cell. Every column of the
+// technicians' grid counts as changeable.
+class LineCellPainter : public EditableCellPainter
 {
 public:
-    LineCellPainter(const WorkOrderLineGrids *grids, const ListView *grid) : m_grids(grids), m_grid(grid) { }
-
-    void style(QStyleOptionViewItem &option, const QModelIndex &index) const override
+    LineCellPainter(const WorkOrderLineGrids *grids, const ListView *grid)
+        : EditableCellPainter(
+            grid,
+            [grids, grid](int column) { return grid == grids->technicians || grids->changeable(grid, column); },
+            [grids, grid](int column) { return grid != grids->technicians && grids->grey(grid, column); }),
+          m_grids(grids),
+          m_grid(grid)
     {
-        const bool current = option.state.testFlag(QStyle::State_Selected) || index == m_grid->currentIndex();
-        const bool even = index.row() % 2 == 1;
-        const bool changeable = m_grid == m_grids->technicians || m_grids->changeable(m_grid, index.column());
-        option.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
-        const QPalette &palette = QApplication::palette();
-        if (current) {
-            option.backgroundBrush = changeable ? currentCell : palette.button().color();
-            option.palette.setColor(QPalette::Text, changeable ? QColor(Qt::white) : palette.windowText().color());
-        } else if (even) {
-            option.backgroundBrush = changeable ? evenRows : palette.button().color();
-        } else if (m_grid != m_grids->technicians && m_grids->grey(m_grid, index.column())) {
-            option.backgroundBrush = palette.button();
-        }
     }
 
     void paintOver(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override

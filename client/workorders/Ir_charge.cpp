@@ -7,6 +7,7 @@
 #include "core/ClientRequests.h"
 #include "core/ClientSession.h"
 #include "core/Xt_myhint.h"
+#include "kit/EditableCellPainter.h"
 #include "kit/ListView.h"
 #include "templates/WorkflowList.h"
 #include "workorders/WorkOrderRequests.h"
@@ -62,6 +63,10 @@ SettlementDialog::SettlementDialog(QWidget *owner, const QString &name, const QS
     layout->addLayout(buttons);
     connect(BitBtn3, &QPushButton::clicked, this, &QDialog::reject);
     connect(DBGridEh2->rows(), &DataSetModel::cellEdited, this, [this](int row, int) { amountRule(row); });
+    const auto column = [this](int at) { return DBGridEh2->rows()->columnDeclarations().value(at); };
+    DBGridEh2->setCellPainter(new EditableCellPainter(
+        DBGridEh2, [column](int at) { return column(at).editable(); },
+        [this, column](int at) { return !column(at).editable() && !plainReadOnly(column(at).field); }));
 }
 
 QString SettlementDialog::keyField() const

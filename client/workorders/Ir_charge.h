@@ -49,6 +49,12 @@ protected:
     virtual QString waitingCondition() const = 0;
     // Recomputes a posted row's amounts.
     virtual void amountRule(int row) = 0;
+    // A read-only column drawn in the window colour on odd lines instead of the button-face colour.
+    virtual bool plainReadOnly(const QString &field) const
+    {
+        Q_UNUSED(field)
+        return false;
+    }
     // The bar under the grid, before the buttons; the date box is in it.
     QHBoxLayout *bottomBar() const { return m_bar; }
     // Loaded the grid: the first show is over.

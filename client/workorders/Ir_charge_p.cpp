@@ -36,6 +36,12 @@ TForm_IR_Charge_P::TForm_IR_Charge_P(QWidget *owner)
     });
 }
 
+// 强制结算 changes by a double click only: read-only, without the button-face colour.
+bool TForm_IR_Charge_P::plainReadOnly(const QString &field) const
+{
+    return field == forcedField;
+}
+
 QString TForm_IR_Charge_P::fieldList() const
 {
     const QString amounts = u",p_totalamt,p_serviceamt,p_goodsamt,p_otheramt,p_roadsubsidyamt,p_carfareamt,p_discamt"_s;

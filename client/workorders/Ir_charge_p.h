@@ -26,5 +26,6 @@ protected:
     QList<ListColumn> columns() const override;
     QString waitingCondition() const override { return QStringLiteral("p_chargeflag=0"); }
     void amountRule(int row) override;
+    bool plainReadOnly(const QString &field) const override;
     void loaded() override;
 };

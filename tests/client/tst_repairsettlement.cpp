@@ -19,6 +19,7 @@
 #include "workorders/Rp_delivery1.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -80,6 +81,8 @@ private Q_SLOTS:
     void amountsFollowTheirRules_data();
     void amountsFollowTheirRules();
     void forcedSettlementTurnsOverTwiceToItself();
+    void dialogCellsShowTheirColours_data();
+    void dialogCellsShowTheirColours();
     void sideSettlementsSettleEachBill_data();
     void sideSettlementsSettleEachBill();
     void reversalRefusedForOneBillReadsBothAgain();
@@ -478,6 +481,63 @@ void RepairSettlementTest::forcedSettlementTurnsOverTwiceToItself()
     QVERIFY(!installation.Label2->isVisible());
     installation.toggleForced(0);
     QCOMPARE(installation.DBGridEh2->count(), 0);
+}
+
+void RepairSettlementTest::dialogCellsShowTheirColours_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("row"); // 0 the first line, 1 the second (an even record number)
+    QTest::addColumn<bool>("current");
+    QTest::addColumn<QString>("colour"); // window, pink, blue, button
+    QTest::newRow("amount, odd line") << u"p_otheramt"_s << 0 << false << u"window"_s;
+    QTest::newRow("amount, even line") << u"p_otheramt"_s << 1 << false << u"pink"_s;
+    QTest::newRow("amount, current") << u"p_otheramt"_s << 0 << true << u"blue"_s;
+    QTest::newRow("grey column, odd line") << u"billcode"_s << 0 << false << u"button"_s;
+    QTest::newRow("grey column, even line") << u"billcode"_s << 1 << false << u"button"_s;
+    QTest::newRow("grey column, current") << u"billcode"_s << 0 << true << u"button"_s;
+    QTest::newRow("forced mark, odd line") << u"strongcharge"_s << 0 << false << u"window"_s;
+    QTest::newRow("forced mark, even line") << u"strongcharge"_s << 1 << false << u"button"_s;
+}
+
+// The settlement dialogs paint their grid as the bill editors do: even lines pink in the amounts the operator types,
+// the current cell blue there; read-only columns in the button-face colour (强制结算 only on even lines).
+void RepairSettlementTest::dialogCellsShowTheirColours()
+{
+    QFETCH(QString, field);
+    QFETCH(int, row);
+    QFETCH(bool, current);
+    QFETCH(QString, colour);
+    addBill(1);
+    addBill(2);
+    auto list = shownList();
+    tick(*list, { 1, 2 });
+    TForm_IR_Charge_P dialog(list.get());
+    dialog.BillList = list.get();
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    ListView *grid = dialog.DBGridEh2;
+    QCOMPARE(grid->count(), 2);
+    int column = -1;
+    for (int at = 0; at < grid->rows()->columnDeclarations().size(); ++at) {
+        if (grid->rows()->columnDeclarations().at(at).field == field)
+            column = at;
+    }
+    QVERIFY(column >= 0);
+    const QModelIndex cell = grid->model()->index(row, column);
+    grid->scrollTo(cell);
+    if (current) {
+        grid->setCurrentIndex(cell);
+    } else {
+        grid->setCurrentIndex(QModelIndex());
+        grid->clearSelection();
+    }
+    const QImage painted = grid->viewport()->grab().toImage();
+    const QPoint inside = grid->visualRect(cell).topLeft() + QPoint(2, 2);
+    const QColor expected = colour == u"pink"_s ? QColor(255, 240, 244)
+        : colour == u"blue"_s                   ? QColor(49, 106, 197)
+        : colour == u"button"_s                 ? QApplication::palette().color(QPalette::Button)
+                                                : grid->palette().color(QPalette::Base);
+    QCOMPARE(painted.pixelColor(inside * painted.devicePixelRatio()).name(), expected.name());
 }
 
 void RepairSettlementTest::sideSettlementsSettleEachBill_data()
