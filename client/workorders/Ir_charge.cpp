@@ -63,10 +63,11 @@ SettlementDialog::SettlementDialog(QWidget *owner, const QString &name, const QS
     layout->addLayout(buttons);
     connect(BitBtn3, &QPushButton::clicked, this, &QDialog::reject);
     connect(DBGridEh2->rows(), &DataSetModel::cellEdited, this, [this](int row, int) { amountRule(row); });
-    const auto column = [this](int at) { return DBGridEh2->rows()->columnDeclarations().value(at); };
-    DBGridEh2->setCellPainter(new EditableCellPainter(
-        DBGridEh2, [column](int at) { return column(at).editable(); },
-        [this, column](int at) { return !column(at).editable() && !plainReadOnly(column(at).field); }));
+    // Painting asks for every cell: the declarations are read in place, not copied.
+    const auto editable = [this](int at) { return DBGridEh2->rows()->columnDeclarations().at(at).editable(); };
+    DBGridEh2->setCellPainter(new EditableCellPainter(DBGridEh2, editable, [this, editable](int at) {
+        return !editable(at) && !plainReadOnly(DBGridEh2->rows()->columnDeclarations().at(at).field);
+    }));
 }
 
 QString SettlementDialog::keyField() const

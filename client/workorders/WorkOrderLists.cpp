@@ -277,5 +277,5 @@ void handOverToRegistration(WorkflowList &list, WorkOrderKind sourceKind, int ty
     if (auto *installation = qobject_cast<TForm_IS_Reg *>(front); installation && type == 1)
         installation->N2Click();
     else if (auto *repair = qobject_cast<TForm_RP_Reg *>(front); repair && type != 1)
-        repair->N4->trigger();
+        repair->N4Click();
 }
