@@ -27,6 +27,9 @@ struct ColumnInfo
     // Kept beside each search posting of the relation's table: a condition of such columns besides a like is
     // answered from the postings alone.
     bool posted = false;
+    // Of a view that lists every row of one table (RelationInfo::rowsTable): that table's column of the same name and
+    // type, passed through unchanged. A condition of such columns alone is a condition of the table's rows.
+    bool tableColumn = false;
 };
 
 // Who may do one kind of access to a table or view through the generic query and row methods.
@@ -120,6 +123,8 @@ struct RelationInfo
     // The table whose search postings serve the relation's searched columns, by its key: a table's own name, or the
     // table a view lists the rows of; empty where there are none.
     QString postingsTable = QString();
+    // Of a view that lists every row of one table once, that table; empty otherwise.
+    QString rowsTable = QString();
 
     const ColumnInfo *column(const QString &columnName) const;
 };

@@ -520,9 +520,20 @@ RenderedSql Renderer::select(const FromClause &from, const SelectList &list, con
     head.sql.prepend(list.distinct ? QStringLiteral("SELECT DISTINCT ") : QStringLiteral("SELECT "));
     head = compose(QStringLiteral("{0} FROM {1}"), { &head, &fromPiece }, ValueType::Null);
     const Piece orderPiece = join(orderPieces, QStringLiteral(", "));
+    // The keys of a view of every row of one table come from the table where its condition and order allow.
+    std::optional<Piece> keysSource;
+    if (onlyTable && std::none_of(ordered.begin(), ordered.end(), [](const Ordered &entry) {
+            return entry.item->ordinal > 0 || entry.byAlias;
+        })) {
+        std::vector<const Node *> read { where };
+        for (const Ordered &entry : ordered)
+            read.push_back(entry.item->column.get());
+        keysSource = rowsTableSource(*onlyTable, read, { &scope, true, false });
+    }
     // `few`: the test that chooses between the two selects of a search (eitherSearch), `whenFew` which this is.
     const auto keysWhere = [&](const Piece &condition, const Piece *few, bool whenFew) {
-        Piece keys = compose(QStringLiteral("SELECT %1 FROM {0}").arg(key), { &fromPiece }, ValueType::Null);
+        Piece keys = compose(
+            QStringLiteral("SELECT %1 FROM {0}").arg(key), { keysSource ? &*keysSource : &fromPiece }, ValueType::Null);
         if (where)
             keys = compose(QStringLiteral("{0} WHERE {1}"), { &keys, &condition }, ValueType::Null);
         keys = compose(QStringLiteral("{0} ORDER BY {1}"), { &keys, &orderPiece }, ValueType::Null);
@@ -580,7 +591,9 @@ RenderedSql Renderer::select(const FromClause &from, const SelectList &list, con
             return finish(statement, columns);
         }
     }
-    if (keysFirst && (effectiveOffset > 0 || probedWhere)) {
+    // So is the first page of a view: SQLite and PostgreSQL order the keys alone, without the lookups of every row.
+    const bool joinedRows = onlyTable && onlyTable->relation->isView && effectiveLimit >= 0;
+    if (keysFirst && (effectiveOffset > 0 || probedWhere || joinedRows)) {
         const Piece keys
             = probedWhere ? eitherSearch(wherePiece, *probedWhere, keysWhere) : keysWhere(wherePiece, nullptr, false);
         const Piece statement = compose(QStringLiteral("{0} WHERE %1 IN ({1}) ORDER BY {2}").arg(key),
@@ -630,12 +643,22 @@ RenderedSql Renderer::count(const FromClause &from, const Node *where)
                                   .arg(key, crossJoin()),
             { &keys, &fromPiece, &plain }, ValueType::Null));
     }
-    Piece statement = compose(QStringLiteral("SELECT count(*) FROM {0}"), { &fromPiece }, ValueType::Null);
+    m_slot = QStringLiteral("condition");
+    const std::optional<Piece> tableRows
+        = from.joins.empty() ? rowsTableSource(table, { where }, rules) : std::optional<Piece>();
+    // SQLite leaves out the lookups of a view or join that nothing reads only when it selects rows, never when it
+    // counts them: such rows are counted from a select of them, which its limit keeps apart.
+    const bool countSelected
+        = !tableRows && m_dialect == SqlDialect::SQLite && (table.relation->isView || !from.joins.empty());
+    Piece statement
+        = compose(countSelected ? QStringLiteral("SELECT 1 FROM {0}") : QStringLiteral("SELECT count(*) FROM {0}"),
+            { tableRows ? &*tableRows : &fromPiece }, ValueType::Null);
     if (where) {
-        m_slot = QStringLiteral("condition");
-        const Piece wherePiece = predicate(*where, { &scope, true, false });
+        const Piece wherePiece = predicate(*where, rules);
         statement = compose(QStringLiteral("{0} WHERE {1}"), { &statement, &wherePiece }, ValueType::Null);
     }
+    if (countSelected)
+        statement.sql = QStringLiteral("SELECT count(*) FROM (%1 LIMIT -1) counted").arg(statement.sql);
     return finish(statement);
 }
 
@@ -846,10 +869,53 @@ const RelationInfo *Renderer::addRelation(const TableRef &table, Scope &scope, b
     return relation;
 }
 
-Piece Renderer::relationSource(const TableRef &table, const RelationInfo &relation) const
+std::optional<Piece> Renderer::rowsTableSource(
+    const Scope::Entry &entry, const std::vector<const Node *> &read, const ExpressionRules &rules)
+{
+    const RelationInfo &view = *entry.relation;
+    if (view.rowsTable.isEmpty())
+        return std::nullopt;
+    for (const Node *node : read) {
+        if (node && !namesTableColumnsOnly(*node, rules, entry))
+            return std::nullopt;
+    }
+    if (const std::optional<RowFilter> rows = m_access.readableRows(view)) {
+        QStringList choosing = rows->ownerColumns;
+        if (!rows->kindColumn.isEmpty())
+            choosing << rows->kindColumn;
+        for (const RowLimit &limit : rows->limits)
+            choosing << limit.column;
+        for (const QString &name : std::as_const(choosing)) {
+            const ColumnInfo *info = view.column(name);
+            if (!info || !info->tableColumn)
+                return std::nullopt;
+        }
+    }
+    const RelationInfo *table = m_catalog.relation(view.rowsTable);
+    if (!table)
+        return std::nullopt;
+    TableRef source;
+    source.name = view.rowsTable;
+    source.alias = entry.qualifier;
+    return relationSource(source, *table, &view);
+}
+
+bool Renderer::namesTableColumnsOnly(const Node &node, const ExpressionRules &rules, const Scope::Entry &table)
+{
+    if (node.select || node.kind == NodeKind::Star)
+        return false;
+    if (node.kind == NodeKind::Column) {
+        const ResolvedColumn resolved = resolveColumn(node, rules);
+        return resolved.entry == &table && resolved.info->tableColumn;
+    }
+    return std::all_of(node.children.begin(), node.children.end(),
+        [&](const NodePtr &child) { return namesTableColumnsOnly(*child, rules, table); });
+}
+
+Piece Renderer::relationSource(const TableRef &table, const RelationInfo &relation, const RelationInfo *rowsOf) const
 {
     Piece piece;
-    const std::optional<RowFilter> rows = m_access.readableRows(relation);
+    const std::optional<RowFilter> rows = m_access.readableRows(rowsOf ? *rowsOf : relation);
     if (!rows) {
         piece.sql = identifier(table.name);
         if (!table.alias.isEmpty())

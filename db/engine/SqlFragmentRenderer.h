@@ -117,8 +117,17 @@ private:
 
     Piece fromClause(const FromClause &from, Scope &scope);
     const RelationInfo *addRelation(const TableRef &table, Scope &scope, bool allowView);
-    // The relation as the from clause names it: only the rows the caller reads (AccessCheck::readableRows).
-    Piece relationSource(const TableRef &table, const RelationInfo &relation) const;
+    // The relation as the from clause names it: only the rows the caller reads (AccessCheck::readableRows) of it, or
+    // of `rowsOf`, a view of every row of it.
+    Piece relationSource(
+        const TableRef &table, const RelationInfo &relation, const RelationInfo *rowsOf = nullptr) const;
+    // A view of every row of one table (RelationInfo::rowsTable) read as that table under the view's name, where
+    // what a statement reads of it (`read`: its condition, its order) and what chooses the caller's rows name only
+    // columns the view passes through from the table: the view's lookups are then surely left out, which neither
+    // backend does for every statement (SQLite not for a count, PostgreSQL not from an index alone).
+    std::optional<Piece> rowsTableSource(
+        const Scope::Entry &entry, const std::vector<const Node *> &read, const ExpressionRules &rules);
+    bool namesTableColumnsOnly(const Node &node, const ExpressionRules &rules, const Scope::Entry &table);
     // The table a write names, once the caller may write it this way (AccessCheck::write).
     const RelationInfo *writableTable(
         const TableRef &table, Write write, const QStringList &columns, const Node *where);

@@ -61,6 +61,59 @@ RelationInfo relationOf(const char *name, const std::vector<Column> &columns, bo
     return relation;
 }
 
+// The items of a select's column list up to its FROM, split at the commas outside parentheses and quotes, and the
+// text from that FROM on.
+std::pair<QStringList, QString> selectItems(const QString &select)
+{
+    QStringList items;
+    int depth = 0;
+    bool quoted = false;
+    qsizetype start = select.indexOf(u' ') + 1; // after SELECT
+    for (qsizetype i = start; i < select.size(); ++i) {
+        const QChar c = select.at(i);
+        if (c == u'\'')
+            quoted = !quoted;
+        if (quoted)
+            continue;
+        if (c == u'(')
+            ++depth;
+        else if (c == u')')
+            --depth;
+        else if (depth == 0 && c == u',') {
+            items << select.mid(start, i - start).trimmed();
+            start = i + 1;
+        } else if (depth == 0 && select.mid(i, 6).compare(u" FROM ", Qt::CaseInsensitive) == 0) {
+            items << select.mid(start, i - start).trimmed();
+            return { items, select.mid(i + 1) };
+        }
+    }
+    return {};
+}
+
+// The columns of a view of every row of `table` that its select (on each backend) takes unchanged from the table's
+// column of the same name and type, the table being read first under the alias "a".
+void markTableColumns(RelationInfo &relation, const View &view, const RelationInfo &table)
+{
+    QList<bool> passed(relation.columns.size(), true);
+    for (const char *select : { view.select, view.sqliteSelect }) {
+        if (!select)
+            continue;
+        const auto [items, from] = selectItems(QString::fromUtf8(select).simplified());
+        const QString readFirst = QStringLiteral("FROM %1 a").arg(table.name);
+        const bool fromTable = from.startsWith(readFirst, Qt::CaseInsensitive)
+            && (from.size() == readFirst.size() || from.at(readFirst.size()) == u' ');
+        for (qsizetype i = 0; i < relation.columns.size(); ++i) {
+            const ColumnInfo &column = relation.columns.at(i);
+            const ColumnInfo *there = table.column(column.name);
+            passed[i] = passed[i] && fromTable && i < items.size()
+                && items.at(i).compare(QStringLiteral("a.") + column.name, Qt::CaseInsensitive) == 0 && there
+                && there->type == column.type && there->flag == column.flag;
+        }
+    }
+    for (qsizetype i = 0; i < relation.columns.size(); ++i)
+        relation.columns[i].tableColumn = passed.at(i);
+}
+
 // A view of every row of one table (View::rowsOf) is keyed as the table is, and its searched and posted columns are the
 // table's.
 RelationInfo viewRelation(const View &view, const SchemaCatalog &catalog)
@@ -80,6 +133,8 @@ RelationInfo viewRelation(const View &view, const SchemaCatalog &catalog)
         qFatal("view %s does not list the rows of %s by its key, searched and posted columns", view.name, view.rowsOf);
     relation.keyColumn = table->keyColumn;
     relation.postingsTable = table->name;
+    relation.rowsTable = table->name;
+    markTableColumns(relation, view, *table);
     return relation;
 }
 

@@ -231,8 +231,7 @@ std::vector<View> workOrderViews()
             Grant::anyone(),
             VELTRA_REPAIR_SELECT("date(substr(a.enddate, 1, 10), '+' || coalesce(b.chargetimes, 0) || ' days')",
                 VELTRA_TECHNICIANS_SQLITE("repairid")),
-            workOrderScope("repairid"),
-            { { { u"by_customerbalance"_s }, partnerBalanceReaders() } } },
+            workOrderScope("repairid"), { { { u"by_customerbalance"_s }, partnerBalanceReaders() } }, "rp_repair" },
         // The installation orders: the quoted sales bill's code beside what the repairs' view shows of a head.
         { "v_is_install",
             viewerColumns(joined(
@@ -321,7 +320,7 @@ std::vector<View> workOrderViews()
                     }))),
             VELTRA_INSTALL_SELECT(VELTRA_TECHNICIANS_PG("installid")),
             Grant::anyone(), VELTRA_INSTALL_SELECT(VELTRA_TECHNICIANS_SQLITE("installid")), workOrderScope("installid"),
-            { { { u"by_customerbalance"_s }, partnerBalanceReaders() } } },
+            { { { u"by_customerbalance"_s }, partnerBalanceReaders() } }, "is_install" },
         detailView("v_ir_technician",
             {
                 { "techniciandetailid", Integer, "NOT NULL" },

@@ -69,6 +69,8 @@ private Q_SLOTS:
     void sortKeysStayHidden_data();
     void sortKeysStayHidden();
     void starLeavesOutSortKeys();
+    void viewsOfEveryRowCountAndPageAsTheirTable_data();
+    void viewsOfEveryRowCountAndPageAsTheirTable();
 
 private:
     // A database of the names above, created and seeded.
@@ -780,6 +782,67 @@ void TextOrderTest::starLeavesOutSortKeys()
             names.append(field.name);
         QVERIFY2(!names.join(u',').contains(u"sortkey"_s), qPrintable(names.join(u',')));
         QVERIFY(names.contains(u"name"_s));
+    }
+}
+
+void TextOrderTest::viewsOfEveryRowCountAndPageAsTheirTable_data()
+{
+    QTest::addColumn<bool>("limited"); // an operator limited to the orders he sells (2400102)
+    QTest::addColumn<QString>("condition");
+    QTest::addColumn<QString>("order");
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<bool>("tableAlone"); // counted without reading a lookup
+
+    QTest::newRow("every order") << false << ""
+                                 << "repairid desc" << QList<int> { 105, 104, 103, 102, 101 } << false;
+    QTest::newRow("in dispatch") << false << "billstate=0"
+                                 << "repairid desc" << QList<int> { 105, 104, 102, 101 } << true;
+    QTest::newRow("in dispatch by date") << false << "a.billstate = 0"
+                                         << "billdate, repairid" << QList<int> { 102, 105, 101, 104 } << true;
+    QTest::newRow("by a looked-up name") << false << "by_customer like '%张%'"
+                                         << "repairid" << QList<int> { 103, 104 } << false;
+    QTest::newRow("ordered by a looked-up name")
+        << false << "billstate=0"
+        << "by_salesman desc, repairid" << QList<int> { 101, 105, 102, 104 } << true;
+    QTest::newRow("his own orders in dispatch") << true << "billstate=0"
+                                                << "repairid desc" << QList<int> { 105, 101 } << false;
+}
+
+void TextOrderTest::viewsOfEveryRowCountAndPageAsTheirTable()
+{
+    QFETCH(bool, limited);
+    QFETCH(QString, condition);
+    QFETCH(QString, order);
+    QFETCH(QList<int>, keys);
+    QFETCH(bool, tableAlone);
+
+    // Orders with a customer and a salesman, one customer missing: the view lists every order once all the same.
+    Transaction transaction(m_db);
+    m_db.exec(u"INSERT INTO rp_repair (repairid, billcode, billdate, billstate, customerid, salesmanid) VALUES "
+              "(101, 'WX101', '2026-01-03', 0, 1, 1), (102, 'WX102', '2026-01-01', 0, 99, 2), "
+              "(103, 'WX103', '2026-01-02', 3, 4, 1), (104, 'WX104', '2026-01-04', 0, 4, NULL), "
+              "(105, 'WX105', '2026-01-02', 0, 2, 1)"_s);
+    const Caller caller = limited ? Caller::operatorOf(1, false, { u"2400102"_s }) : Caller::server();
+    const SqlFragmentTranslator translator(AccountSchema::catalog(), m_db.dialect(), caller);
+    const RenderedSql count = translator.count(u"v_rp_repair a"_s, condition);
+    QCOMPARE(m_db.scalar(count.text, count.bindings).toInt(), keys.size());
+    const auto page = [&](int rows, int offset) {
+        const RenderedSql sql
+            = translator.select(u"v_rp_repair a"_s, u"repairid, by_customer"_s, condition, order, rows, offset);
+        QList<int> found;
+        const DataSet read = m_db.select(sql.text, sql.bindings);
+        for (int row = 0; row < read.rowCount(); ++row)
+            found << read.value(row, 0).toInt();
+        return found;
+    };
+    QCOMPARE(page(30, 0), keys);
+    QCOMPARE(page(2, 1), keys.mid(1, 2));
+    // A count of the table's own columns reads no lookup of the view, nor on PostgreSQL the rows an index finds.
+    if (tableAlone) {
+        const QString steps = explained(count);
+        static const QRegularExpression lookups(
+            u"INTEGER PRIMARY KEY|Join|aa_company|aa_staff|aa_priority|Index Scan|Bitmap Heap Scan"_s);
+        QVERIFY2(!lookups.match(steps.section(u'\n', 1)).hasMatch(), qPrintable(steps));
     }
 }
 
