@@ -591,8 +591,9 @@ RenderedSql Renderer::select(const FromClause &from, const SelectList &list, con
             return finish(statement, columns);
         }
     }
-    // So is the first page of a view: SQLite and PostgreSQL order the keys alone, without the lookups of every row.
-    const bool joinedRows = onlyTable && onlyTable->relation->isView && effectiveLimit >= 0;
+    // So is the first page of some rows of a view: SQLite and PostgreSQL order their keys alone, without the
+    // lookups of every row.
+    const bool joinedRows = where && onlyTable && onlyTable->relation->isView && effectiveLimit >= 0;
     if (keysFirst && (effectiveOffset > 0 || probedWhere || joinedRows)) {
         const Piece keys
             = probedWhere ? eitherSearch(wherePiece, *probedWhere, keysWhere) : keysWhere(wherePiece, nullptr, false);

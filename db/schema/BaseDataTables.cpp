@@ -431,7 +431,7 @@ std::vector<Table> goodsTables()
                 { "provideramt", Amount, "DEFAULT 0" },
                 { "dispatchamt", Amount, "DEFAULT 0" },
                 { "days", Integer, "DEFAULT 0" },
-                { "remark", Text },
+                { "remark", Text, nullptr, Searched }, // the list's keyword is looked for in it too
                 { "useflag", Flag, nullptr, Posted },
             },
             { { "tablecode", true }, { "servicetypeid" } }, nullptr, keptUnder({ u"01022"_s }) },
@@ -492,7 +492,7 @@ std::vector<View> baseDataViews()
                 { "provideramt", Amount },
                 { "dispatchamt", Amount },
                 { "days", Integer },
-                { "remark", Text },
+                { "remark", Text, nullptr, Searched },
                 { "useflag", Flag, nullptr, Posted },
             },
             "SELECT a.serviceid, a.tablecode, a.name, a.namecode, a.servicetypeid, t.name, t.levelcode, "

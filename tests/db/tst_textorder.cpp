@@ -69,6 +69,8 @@ private Q_SLOTS:
     void sortKeysStayHidden_data();
     void sortKeysStayHidden();
     void starLeavesOutSortKeys();
+    void keywordSearchesReadOnlyPostings_data();
+    void keywordSearchesReadOnlyPostings();
     void viewsOfEveryRowCountAndPageAsTheirTable_data();
     void viewsOfEveryRowCountAndPageAsTheirTable();
 
@@ -783,6 +785,42 @@ void TextOrderTest::starLeavesOutSortKeys()
         QVERIFY2(!names.join(u',').contains(u"sortkey"_s), qPrintable(names.join(u',')));
         QVERIFY(names.contains(u"name"_s));
     }
+}
+
+void TextOrderTest::keywordSearchesReadOnlyPostings_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("condition");
+
+    QTest::newRow("service items by their keyword") << "v_aa_servicelist a"
+                                                    << "a.tablecode like '%项目5%' or a.name like '%项目5%' or "
+                                                       "a.remark like '%项目5%' or a.namecode like '%项目5%'";
+    QTest::newRow("service items in use by their keyword")
+        << "v_aa_servicelist a"
+        << "a.useflag=0 and (a.tablecode like '%xm%' or a.name like '%xm%' or a.remark like '%xm%' "
+           "or a.namecode like '%xm%')";
+}
+
+void TextOrderTest::keywordSearchesReadOnlyPostings()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, condition);
+
+    // A keyword looked for in several columns: each column's postings give its candidates, and no step reads every
+    // row of the table to test the keyword on it. On SQLite the page of a common keyword walks the key's order and
+    // probes the postings by design; its page of few candidates reads them column by column.
+    const bool postgres = m_db.dialect() == SqlDialect::PostgreSQL;
+    static const QRegularExpression wholeTable(
+        u"(^|\\|)SCAN (a|aa_service|v_aa_servicelist)\\b|Seq Scan on aa_service\\b"_s,
+        QRegularExpression::MultilineOption);
+    const QString page = plan(table, u"a.serviceid, a.name"_s, condition, postgres ? QString() : u"a.serviceid"_s);
+    if (postgres)
+        QVERIFY2(!wholeTable.match(page.section(u'\n', 1)).hasMatch(), qPrintable(page));
+    else
+        QVERIFY2(page.contains(u"MULTI-INDEX OR"_s), qPrintable(page));
+    const QString count = explained(
+        SqlFragmentTranslator(AccountSchema::catalog(), m_db.dialect(), Caller::server()).count(table, condition));
+    QVERIFY2(!wholeTable.match(count.section(u'\n', 1)).hasMatch(), qPrintable(count));
 }
 
 void TextOrderTest::viewsOfEveryRowCountAndPageAsTheirTable_data()
