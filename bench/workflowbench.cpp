@@ -32,8 +32,9 @@ void fillRepairs(const ServerProcess &server, int count)
              "'139' || i, 2 FROM n"_s,
         { count });
     transaction.commit();
+    // As the autovacuum daemon does after so many new rows: counts then read the index alone.
     if (set.dialect() == SqlDialect::PostgreSQL)
-        set.exec(u"ANALYZE rp_repair"_s);
+        set.exec(u"VACUUM ANALYZE rp_repair"_s);
 }
 
 void run(const ServerProcess &server, int rows)

@@ -597,8 +597,12 @@ RenderedSql Renderer::select(const FromClause &from, const SelectList &list, con
     if (keysFirst && (effectiveOffset > 0 || probedWhere || joinedRows)) {
         const Piece keys
             = probedWhere ? eitherSearch(wherePiece, *probedWhere, keysWhere) : keysWhere(wherePiece, nullptr, false);
-        const Piece statement = compose(QStringLiteral("{0} WHERE %1 IN ({1}) ORDER BY {2}").arg(key),
-            { &head, &keys, &orderPiece }, ValueType::Null);
+        // PostgreSQL reads the keys once and then each row by its key; of "IN" it may make a join of every row.
+        const QString keysOfPage = m_dialect == SqlDialect::PostgreSQL
+            ? QStringLiteral("{0} WHERE %1 = ANY (ARRAY({1}))")
+            : QStringLiteral("{0} WHERE %1 IN ({1})");
+        const Piece statement = compose(
+            (keysOfPage + QStringLiteral(" ORDER BY {2}")).arg(key), { &head, &keys, &orderPiece }, ValueType::Null);
         return finish(statement, columns);
     }
     Piece statement = head;

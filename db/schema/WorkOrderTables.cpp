@@ -24,8 +24,9 @@ using enum Kind;
 
 // The head of an installation or repair work order: the columns both kinds share, then the kind's own. Work
 // orders are written only through their own procedures (registration, editor, state moves, settlement): the
-// generic row methods read them and write nothing.
-Table workOrder(const char *name, const char *key, std::vector<Column> own)
+// generic row methods read them and write nothing. `stateKey` ("billstate, <key>"): the index of the lists of one
+// state, newest first, which walks to any of their pages in order.
+Table workOrder(const char *name, const char *key, const char *stateKey, std::vector<Column> own)
 {
     Table table { name,
         {
@@ -106,7 +107,8 @@ Table workOrder(const char *name, const char *key, std::vector<Column> own)
             { "empid", Integer },
             { "empdate", DateTime },
         },
-        { { "billcode" }, { "billstate, billdate" }, { "batchchargeid" } }, nullptr, { .rows = workOrderScope(key) } };
+        { { "billcode" }, { "billstate, billdate" }, { stateKey }, { "batchchargeid" } }, nullptr,
+        { .rows = workOrderScope(key) } };
     table.columns.insert(table.columns.end(), own.begin(), own.end());
     return table;
 }
@@ -132,12 +134,12 @@ Table workOrderDetail(const char *name, const char *key, std::vector<Column> mor
 std::vector<Table> workOrderTables()
 {
     return {
-        workOrder("is_install", "installid",
+        workOrder("is_install", "installid", "billstate, installid",
             {
                 { "installmodeid", Integer },
                 { "installcontent", Text },
             }),
-        workOrder("rp_repair", "repairid",
+        workOrder("rp_repair", "repairid", "billstate, repairid",
             {
                 { "repairmodeid", Integer },
                 { "trouble", Text, nullptr, Searched },

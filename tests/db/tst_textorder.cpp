@@ -423,6 +423,10 @@ void TextOrderTest::orderedPagesReadAnIndex_data()
                                                              << "staffid, name"
                                                              << ""
                                                              << "name";
+    QTest::newRow("work orders of one state, newest first") << "rp_repair a"
+                                                            << "a.repairid, a.billcode"
+                                                            << "a.billstate=0"
+                                                            << "a.repairid desc";
     QTest::newRow("by the key through the log view") << "v_xt_log"
                                                      << "logid, by_op"
                                                      << ""
