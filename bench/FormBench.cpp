@@ -14,7 +14,6 @@ using namespace Qt::Literals::StringLiterals;
 
 int runFormBench(int argc, char **argv, const std::function<void(ServerProcess &server, int rows)> &run)
 {
-    constexpr int administrator = 20;
     if (!qEnvironmentVariableIsSet("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -22,10 +21,10 @@ int runFormBench(int argc, char **argv, const std::function<void(ServerProcess &
     ServerProcess server;
     if (!startServer(server))
         return 1;
-    ClientFixture::addAdministratorAndClerk(server, administrator, 21);
+    ClientFixture::addAdministratorAndClerk(server, formBenchAdministrator, 21);
     ClientFixture client;
     client.reset(&server);
-    if (!ClientFixture::connectAndLogIn(administrator, u"pw%1"_s.arg(administrator))) {
+    if (!ClientFixture::connectAndLogIn(formBenchAdministrator, u"pw%1"_s.arg(formBenchAdministrator))) {
         report(u"login refused"_s);
         return 1;
     }

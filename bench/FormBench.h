@@ -9,6 +9,9 @@ class PagedListForm;
 class QElapsedTimer;
 class ServerProcess;
 
+// The staff id of the administrator the form benches log in as.
+constexpr int formBenchAdministrator = 20;
+
 // The frame of a benchmark that drives a client form against a real server: an offscreen display unless one is
 // set, the server started, an administrator logged in, then `run` at 10,000 rows and at the size the first argument
 // gives (default 1,000,000). The process's exit code.
