@@ -33,6 +33,14 @@ int runFormBench(int argc, char **argv, const std::function<void(ServerProcess &
     return 0;
 }
 
+void fillAndReport(const QString &what, const std::function<void()> &fill)
+{
+    QElapsedTimer filling;
+    filling.start();
+    fill();
+    report(u"--- %1 (made in %2 s)"_s.arg(what).arg(filling.elapsed() / 1000.0, 0, 'f', 1));
+}
+
 void measurePage(const QString &what, PagedListForm &form, const std::function<void()> &step)
 {
     QElapsedTimer timer;

@@ -17,6 +17,9 @@ constexpr int formBenchAdministrator = 20;
 // gives (default 1,000,000). The process's exit code.
 int runFormBench(int argc, char **argv, const std::function<void(ServerProcess &server, int rows)> &run);
 
+// Fills the rows of one size and reports what it made and how long that took: "--- <what> (made in N s)".
+void fillAndReport(const QString &what, const std::function<void()> &fill);
+
 // Times one step on a paged list as the operator sees it (the rows drawn, the events handled) and reports it with the
 // page and the rows shown.
 void measurePage(const QString &what, PagedListForm &form, const std::function<void()> &step);

@@ -30,15 +30,15 @@ struct Word
 };
 
 // Goods i is part (i / 100 % 10) of appliance (i / 10 % 10) of brand (i % 10), its model number i / 1000.
-constexpr Word brands[] = { { u"格力", u"gl" }, { u"美的", u"md" }, { u"海尔", u"he" }, { u"海信", u"hx" },
-    { u"长虹", u"ch" }, { u"创维", u"cw" }, { u"奥克斯", u"aks" }, { u"志高", u"zg" }, { u"格兰仕", u"gls" },
-    { u"万和", u"wh" } };
+constexpr Word brands[]
+    = { { u"格力", u"gl" }, { u"美的", u"md" }, { u"海尔", u"he" }, { u"海信", u"hx" }, { u"长虹", u"ch" },
+          { u"创维", u"cw" }, { u"奥克斯", u"aks" }, { u"志高", u"zg" }, { u"格兰仕", u"gls" }, { u"万和", u"wh" } };
 constexpr Word appliances[] = { { u"空调", u"kt" }, { u"冰箱", u"bx" }, { u"洗衣机", u"xyj" }, { u"电视机", u"dsj" },
     { u"热水器", u"rsq" }, { u"油烟机", u"yyj" }, { u"燃气灶", u"rqz" }, { u"微波炉", u"wbl" }, { u"电饭煲", u"dfb" },
     { u"净水器", u"jsq" } };
-constexpr Word parts[] = { { u"主板", u"zb" }, { u"压缩机", u"ysj" }, { u"遥控器", u"ykq" }, { u"电机", u"dj" },
-    { u"显示板", u"xsb" }, { u"传感器", u"cgq" }, { u"电容", u"dr" }, { u"风扇", u"fs" }, { u"门封条", u"mft" },
-    { u"加热管", u"jrg" } };
+constexpr Word parts[]
+    = { { u"主板", u"zb" }, { u"压缩机", u"ysj" }, { u"遥控器", u"ykq" }, { u"电机", u"dj" }, { u"显示板", u"xsb" },
+          { u"传感器", u"cgq" }, { u"电容", u"dr" }, { u"风扇", u"fs" }, { u"门封条", u"mft" }, { u"加热管", u"jrg" } };
 constexpr int firstStore = 801; // 总仓, where the operator takes goods from; 分仓
 
 // The rows (k, name, code) of a list of words.
@@ -77,7 +77,8 @@ void fillGoods(const ServerProcess &server, int count)
             { 1 + k, QString::fromUtf16(brands[k].name), QString::fromUtf16(brands[k].code) });
     }
     set.exec(u"INSERT INTO aa_unit (unitid, name, namecode) VALUES (1, '个', 'g')"_s);
-    set.exec(u"INSERT INTO aa_store (storeid, name, typeflag1, typeflag2) VALUES (?, '总仓', 0, 0), (?, '分仓', 0, 0)"_s,
+    set.exec(
+        u"INSERT INTO aa_store (storeid, name, typeflag1, typeflag2) VALUES (?, '总仓', 0, 0), (?, '分仓', 0, 0)"_s,
         { firstStore, firstStore + 1 });
     set.exec(u"INSERT INTO aa_staffstore (staffstoreid, staffid, storeid, defaultflag) VALUES (1, ?, ?, 1)"_s,
         { formBenchAdministrator, firstStore });
@@ -89,12 +90,13 @@ void fillGoods(const ServerProcess &server, int count)
              "SELECT i, 'CP' || (1000000 + i), b.name || a.name || p.name, b.code || a.code || p.code || (i / 1000), "
              "1 + a.k, 0, upper(b.code) || '-' || (i / 1000), 1, 1 + b.k, (20 + i % 480) * %4, (15 + i % 360) * %4, "
              "CASE WHEN i % 50 = 0 THEN 1 ELSE 0 END "
-             "FROM n JOIN b ON b.k = i % 10 JOIN a ON a.k = i / 10 % 10 JOIN p ON p.k = i / 100 % 10"_s
-                 .arg(valuesOf(brands), valuesOf(appliances), valuesOf(parts), unit),
+             "FROM n JOIN b ON b.k = i % 10 JOIN a ON a.k = i / 10 % 10 JOIN p ON p.k = i / 100 % 10"_s.arg(
+                 valuesOf(brands), valuesOf(appliances), valuesOf(parts), unit),
         { count });
     set.exec(u"INSERT INTO aa_partstore (partstoreid, goodsid, storeid, stock) "
              "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-             "SELECT i, i, %1, (1 + i % 7) * %2 FROM n WHERE i % 4 = 0"_s.arg(firstStore).arg(unit),
+             "SELECT i, i, %1, (1 + i % 7) * %2 FROM n WHERE i % 4 = 0"_s.arg(firstStore)
+                 .arg(unit),
         { count });
     transaction.commit();
     if (set.dialect() == SqlDialect::PostgreSQL)
@@ -130,10 +132,7 @@ void pickFirstRow(TForm_AA_Goods_Select1 &form)
 
 void run(const ServerProcess &server, int rows)
 {
-    QElapsedTimer filling;
-    filling.start();
-    fillGoods(server, rows);
-    report(u"--- %1 goods (made in %2 s)"_s.arg(rows).arg(filling.elapsed() / 1000.0, 0, 'f', 1));
+    fillAndReport(u"%1 goods"_s.arg(rows), [&] { fillGoods(server, rows); });
     QElapsedTimer made;
     made.start();
     TForm_AA_Goods_Select1 form;
