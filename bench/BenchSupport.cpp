@@ -1,5 +1,7 @@
 #include "BenchSupport.h"
 
+#include "Database.h"
+#include "Money.h"
 #include "ServerFixture.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -24,4 +26,9 @@ bool startServer(ServerProcess &server)
         return false;
     }
     return true;
+}
+
+QString amountLiteral(const Database &set, int whole)
+{
+    return set.dialect() == SqlDialect::SQLite ? QString::number(qint64(whole) * Money::scale) : QString::number(whole);
 }

@@ -3,6 +3,7 @@
 #include <QLoggingCategory>
 #include <QString>
 
+class Database;
 class ServerProcess;
 
 // What every benchmark does around its measurements.
@@ -14,3 +15,6 @@ void report(const QString &line);
 // Starts the server to measure on the backend the environment chooses (VELTRA_TEST_BACKEND); false, said on the
 // console, when that backend is not set up or the server does not start.
 bool startServer(ServerProcess &server);
+
+// An amount as a literal of the set's backend: units of 10^-4 on SQLite.
+QString amountLiteral(const Database &set, int whole);

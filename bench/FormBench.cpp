@@ -14,7 +14,6 @@ using namespace Qt::Literals::StringLiterals;
 
 int runFormBench(int argc, char **argv, const std::function<void(ServerProcess &server, int rows)> &run)
 {
-    constexpr int administrator = 20;
     if (!qEnvironmentVariableIsSet("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -22,16 +21,24 @@ int runFormBench(int argc, char **argv, const std::function<void(ServerProcess &
     ServerProcess server;
     if (!startServer(server))
         return 1;
-    ClientFixture::addAdministratorAndClerk(server, administrator, 21);
+    ClientFixture::addAdministratorAndClerk(server, formBenchAdministrator, 21);
     ClientFixture client;
     client.reset(&server);
-    if (!ClientFixture::connectAndLogIn(administrator, u"pw%1"_s.arg(administrator))) {
+    if (!ClientFixture::connectAndLogIn(formBenchAdministrator, u"pw%1"_s.arg(formBenchAdministrator))) {
         report(u"login refused"_s);
         return 1;
     }
     run(server, 10000);
     run(server, rows);
     return 0;
+}
+
+void fillAndReport(const QString &what, const std::function<void()> &fill)
+{
+    QElapsedTimer filling;
+    filling.start();
+    fill();
+    report(u"--- %1 (made in %2 s)"_s.arg(what).arg(filling.elapsed() / 1000.0, 0, 'f', 1));
 }
 
 void measurePage(const QString &what, PagedListForm &form, const std::function<void()> &step)

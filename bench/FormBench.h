@@ -9,10 +9,16 @@ class PagedListForm;
 class QElapsedTimer;
 class ServerProcess;
 
+// The staff id of the administrator the form benches log in as.
+constexpr int formBenchAdministrator = 20;
+
 // The frame of a benchmark that drives a client form against a real server: an offscreen display unless one is
 // set, the server started, an administrator logged in, then `run` at 10,000 rows and at the size the first argument
 // gives (default 1,000,000). The process's exit code.
 int runFormBench(int argc, char **argv, const std::function<void(ServerProcess &server, int rows)> &run);
+
+// Fills the rows of one size and reports what it made and how long that took: "--- <what> (made in N s)".
+void fillAndReport(const QString &what, const std::function<void()> &fill);
 
 // Times one step on a paged list as the operator sees it (the rows drawn, the events handled) and reports it with the
 // page and the rows shown.

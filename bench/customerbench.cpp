@@ -108,10 +108,7 @@ void advancedQuery(TForm_AA_Customer &form, int rows)
 
 void run(const ServerProcess &server, int rows)
 {
-    QElapsedTimer filling;
-    filling.start();
-    fillCustomers(server, rows);
-    report(u"--- %1 customers (made in %2 s)"_s.arg(rows).arg(filling.elapsed() / 1000.0, 0, 'f', 1));
+    fillAndReport(u"%1 customers"_s.arg(rows), [&] { fillCustomers(server, rows); });
     QElapsedTimer timer;
     timer.start();
     TForm_AA_Customer form;

@@ -11,7 +11,6 @@
 #include "repair/Rp_select1.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -51,11 +50,7 @@ void searchFor(TForm_RP_Select1 &form, const QString &what, const QString &keywo
 
 void run(const ServerProcess &server, int rows)
 {
-    QElapsedTimer filling;
-    filling.start();
-    fillRepairs(server, rows);
-    report(u"--- %1 repair orders of 1000 customers (made in %2 s)"_s.arg(rows).arg(
-        filling.elapsed() / 1000.0, 0, 'f', 1));
+    fillAndReport(u"%1 repair orders of 1000 customers"_s.arg(rows), [&] { fillRepairs(server, rows); });
     TForm_RP_Select1 form;
     form.resize(1200, 700);
     form.show();

@@ -58,10 +58,7 @@ double residentMiB()
 void run(const ServerProcess &server, int rows)
 {
     report(u"client resident memory before %1 rows: %2 MiB"_s.arg(rows).arg(residentMiB(), 0, 'f', 1));
-    QElapsedTimer filling;
-    filling.start();
-    fillServices(server, rows);
-    report(u"--- %1 service items (made in %2 s)"_s.arg(rows).arg(filling.elapsed() / 1000.0, 0, 'f', 1));
+    fillAndReport(u"%1 service items"_s.arg(rows), [&] { fillServices(server, rows); });
     QElapsedTimer made;
     made.start();
     TForm_AA_Service form;

@@ -30,17 +30,11 @@ constexpr int partLines = 20;
 constexpr int openBills = 1000; // of each kind below, 100 lines each
 constexpr int linesPerBill = 100;
 
-// An amount as a literal of the backend: units of 10^-4 on SQLite.
-QString amount(const Database &set, int whole)
-{
-    return set.dialect() == SqlDialect::SQLite ? QString::number(qint64(whole) * Money::scale) : QString::number(whole);
-}
-
 // Goods, stores, places and ledger rows written directly, in batches; the places hold what their rows add up to.
 void fill(Database &set)
 {
-    const QString one = amount(set, 1);
-    const QString ten = amount(set, 10);
+    const QString one = amountLiteral(set, 1);
+    const QString ten = amountLiteral(set, 10);
     Transaction transaction(set);
     set.exec(u"INSERT INTO aa_store (storeid, name, typeflag1, typeflag2) VALUES (7001, '压测总仓', 0, 0), "
              "(7002, '压测分仓', 0, 0), (7003, '压测技师库', 0, 1), (7004, '压测废品仓', 1, 0)"_s);
@@ -74,7 +68,7 @@ void fill(Database &set)
                 rows << u"(%1, %2, %3, %4)"_s.arg(1000000 + g * 3 + s)
                             .arg(100000 + g)
                             .arg(firstStore + s)
-                            .arg(amount(set, stock));
+                            .arg(amountLiteral(set, stock));
             }
         }
         set.exec(u"INSERT INTO aa_partstore (partstoreid, goodsid, storeid, stock) VALUES "_s + rows.join(u", "_s));

@@ -39,12 +39,7 @@ void fillRepairs(const ServerProcess &server, int count)
 
 void run(const ServerProcess &server, int rows)
 {
-    QElapsedTimer filling;
-    filling.start();
-    fillRepairs(server, rows);
-    report(u"--- %1 repair orders, %2 in dispatch (made in %3 s)"_s.arg(rows)
-               .arg(rows / 100)
-               .arg(filling.elapsed() / 1000.0, 0, 'f', 1));
+    fillAndReport(u"%1 repair orders, %2 in dispatch"_s.arg(rows).arg(rows / 100), [&] { fillRepairs(server, rows); });
     QElapsedTimer made;
     made.start();
     TForm_RP_Control form;
