@@ -4,7 +4,7 @@ using namespace Qt::Literals::StringLiterals;
 
 // The goods list that the goods directory, the goods pickers and the goods editor read: every column of a goods
 // item with the names of what it refers to, its category's level code (category filters) and its good and waste
-// stock over all stores (the pickers hide goods without stock on demand).
+// stock over all stores (the pickers hide goods without stock on demand). It lists every goods item once.
 
 namespace SchemaDeclaration {
 
@@ -18,16 +18,16 @@ using enum Kind;
 
 std::vector<Column> goodsListColumns()
 {
-    std::vector<Column> columns { { "goodsid", Integer, "NOT NULL" }, { "tablecode", Text },
-        { "name", Text, "NOT NULL" }, { "namecode", Text }, { "providerno", Text }, { "goodstypeid", Integer },
-        { "by_goodstype", Text }, { "levelcode", Text }, { "goodsflag", Integer }, { "producingarea", Text },
-        { "goodsmodal", Text }, { "goodsmodalpostfix1", Text }, { "goodsmodalpostfix2", Text },
+    std::vector<Column> columns { { "goodsid", Integer, "NOT NULL" }, { "tablecode", Text, nullptr, Searched },
+        { "name", Text, "NOT NULL", Searched }, { "namecode", Text, nullptr, Searched }, { "providerno", Text },
+        { "goodstypeid", Integer }, { "by_goodstype", Text }, { "levelcode", Text }, { "goodsflag", Integer },
+        { "producingarea", Text }, { "goodsmodal", Text, nullptr, Searched }, { "goodsmodalpostfix1", Text }, { "goodsmodalpostfix2", Text },
         { "goodsmodalpostfix3", Text }, { "unitid", Integer }, { "by_goodsunit", Text }, { "by_unitcode", Text },
         { "brandid", Integer }, { "by_goodsbrand", Text }, { "by_brandcode", Text }, { "colorid", Integer },
         { "by_goodscolor", Text }, { "dispatchflag", Integer }, { "dispatchamount", Amount },
         { "dispatchrate", Amount }, { "storeid", Integer }, { "by_store", Text }, { "providerdays", Integer },
         { "barcode", Text }, { "usedevice", Text }, { "remark", Text }, { "pull", Flag }, { "deliver", Flag },
-        { "install", Flag }, { "qift", Flag }, { "losestock", Flag }, { "checksn", Flag }, { "useflag", Flag },
+        { "install", Flag }, { "qift", Flag }, { "losestock", Flag }, { "checksn", Flag }, { "useflag", Flag, nullptr, Posted },
         { "costprice", Amount } };
     for (const char *price : { "pprice", "sprice", "highprice", "lowprice", "lprice1", "lprice2", "lprice3", "lprice4",
              "lprice5", "providerprice", "expressprice1", "expressprice2", "highsubsidy", "highchange", "highenergy",
@@ -59,7 +59,8 @@ std::vector<View> goodsViews()
                    "FROM aa_goods a LEFT JOIN aa_goodstype t ON a.goodstypeid = t.goodstypeid "
                    "LEFT JOIN aa_unit u ON a.unitid = u.unitid LEFT JOIN aa_brand b ON a.brandid = b.brandid "
                    "LEFT JOIN aa_color c ON a.colorid = c.colorid LEFT JOIN aa_store st ON a.storeid = st.storeid "
-                   "LEFT JOIN aa_staff o ON a.updateopid = o.staffid" },
+                   "LEFT JOIN aa_staff o ON a.updateopid = o.staffid",
+            Grant::anyone(), nullptr, {}, {}, "aa_goods" },
     };
 }
 
