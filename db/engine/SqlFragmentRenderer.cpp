@@ -631,7 +631,7 @@ RenderedSql Renderer::count(const FromClause &from, const Node *where)
         // A like that its postings answer exactly, over a relation read whole, with nothing else but posted flags:
         // the postings alone are the count. They stand under the relation's name, as they hold its flags under theirs.
         if (search->impliedLike && !m_access.readableRows(*table.relation)
-            && namesPostedOnly(*where, rules, table, search->impliedLike)) {
+            && namesOnly(*where, rules, table, &ColumnInfo::posted, search->impliedLike)) {
             const Piece plain = plainCondition(*where, rules, *search);
             return finish(compose(QStringLiteral("SELECT count(*) FROM %1 %2 WHERE %2.gram = {0} AND ({1})")
                                       .arg(search->postings, identifier(table.qualifier)),
@@ -881,7 +881,7 @@ std::optional<Piece> Renderer::rowsTableSource(
     if (view.rowsTable.isEmpty())
         return std::nullopt;
     for (const Node *node : read) {
-        if (node && !namesTableColumnsOnly(*node, rules, entry))
+        if (node && !namesOnly(*node, rules, entry, &ColumnInfo::tableColumn))
             return std::nullopt;
     }
     if (const std::optional<RowFilter> rows = m_access.readableRows(view)) {
@@ -903,18 +903,6 @@ std::optional<Piece> Renderer::rowsTableSource(
     source.name = view.rowsTable;
     source.alias = entry.qualifier;
     return relationSource(source, *table, &view);
-}
-
-bool Renderer::namesTableColumnsOnly(const Node &node, const ExpressionRules &rules, const Scope::Entry &table)
-{
-    if (node.select || node.kind == NodeKind::Star)
-        return false;
-    if (node.kind == NodeKind::Column) {
-        const ResolvedColumn resolved = resolveColumn(node, rules);
-        return resolved.entry == &table && resolved.info->tableColumn;
-    }
-    return std::all_of(node.children.begin(), node.children.end(),
-        [&](const NodePtr &child) { return namesTableColumnsOnly(*child, rules, table); });
 }
 
 Piece Renderer::relationSource(const TableRef &table, const RelationInfo &relation, const RelationInfo *rowsOf) const
@@ -1603,8 +1591,8 @@ std::optional<Renderer::DrivingSearch> Renderer::postgresDrivingSearch(
         &like };
 }
 
-bool Renderer::namesPostedOnly(
-    const Node &node, const ExpressionRules &rules, const Scope::Entry &table, const Node *skipped)
+bool Renderer::namesOnly(const Node &node, const ExpressionRules &rules, const Scope::Entry &table,
+    bool ColumnInfo::*kind, const Node *skipped)
 {
     if (&node == skipped)
         return true;
@@ -1612,10 +1600,10 @@ bool Renderer::namesPostedOnly(
         return false;
     if (node.kind == NodeKind::Column) {
         const ResolvedColumn resolved = resolveColumn(node, rules);
-        return resolved.entry == &table && resolved.info->posted;
+        return resolved.entry == &table && resolved.info->*kind;
     }
     return std::all_of(node.children.begin(), node.children.end(),
-        [&](const NodePtr &child) { return namesPostedOnly(*child, rules, table, skipped); });
+        [&](const NodePtr &child) { return namesOnly(*child, rules, table, kind, skipped); });
 }
 
 Piece Renderer::plainCondition(const Node &where, const ExpressionRules &rules, const DrivingSearch &search)

@@ -127,7 +127,6 @@ private:
     // backend does for every statement (SQLite not for a count, PostgreSQL not from an index alone).
     std::optional<Piece> rowsTableSource(
         const Scope::Entry &entry, const std::vector<const Node *> &read, const ExpressionRules &rules);
-    bool namesTableColumnsOnly(const Node &node, const ExpressionRules &rules, const Scope::Entry &table);
     // The table a write names, once the caller may write it this way (AccessCheck::write).
     const RelationInfo *writableTable(
         const TableRef &table, Write write, const QStringList &columns, const Node *where);
@@ -164,10 +163,10 @@ private:
         const Node *where, const Scope::Entry &table, const ExpressionRules &rules, bool counted = false);
     std::optional<DrivingSearch> postgresDrivingSearch(const Node &like, const Scope::Entry &table,
         const ColumnInfo &column, const Piece &pattern, bool counted) const;
-    // Whether `node` names no column but `table`'s posted flags (ColumnInfo::posted), `skipped` aside, and holds no
-    // sub-select: the search postings answer it.
-    bool namesPostedOnly(
-        const Node &node, const ExpressionRules &rules, const Scope::Entry &table, const Node *skipped);
+    // Whether `node` names no column but `table`'s of a kind (ColumnInfo::posted: its posted flags, which the search
+    // postings answer; ColumnInfo::tableColumn), `skipped` aside, and holds no sub-select.
+    bool namesOnly(const Node &node, const ExpressionRules &rules, const Scope::Entry &table, bool ColumnInfo::*kind,
+        const Node *skipped = nullptr);
     QString crossJoin() const;
     // A condition whose likes name no candidates: re-checked on the rows that a driving search reads.
     Piece plainCondition(const Node &where, const ExpressionRules &rules, const DrivingSearch &search);
