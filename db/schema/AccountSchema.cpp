@@ -4,10 +4,13 @@
 #include "SchemaDdl.h"
 
 #include <QHash>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <functional>
 #include <vector>
+
+using namespace Qt::Literals::StringLiterals;
 
 static_assert(AccountSchema::version == VELTRA_SCHEMA_VERSION);
 
@@ -90,6 +93,24 @@ std::pair<QStringList, QString> selectItems(const QString &select)
     return {};
 }
 
+// Whether a view's FROM text reads every row of its first relation once, as far as its text shows: left joins alone,
+// no condition, grouping or union outside parentheses.
+bool readsEveryRow(const QString &from)
+{
+    QString outside;
+    int depth = 0;
+    for (const QChar c : from) {
+        if (c == u'(')
+            ++depth;
+        else if (c == u')')
+            --depth;
+        else if (depth == 0)
+            outside += c.toUpper();
+    }
+    static const QRegularExpression narrowing(uR"(\b(WHERE|GROUP|UNION|INTERSECT|EXCEPT|INNER|CROSS|RIGHT|FULL)\b)"_s);
+    return !narrowing.match(outside).hasMatch() && outside.count(u" JOIN "_s) == outside.count(u" LEFT JOIN "_s);
+}
+
 // The columns of a view of every row of `table` that its select (on each backend) takes unchanged from the table's
 // column of the same name and type, the table being read first under the alias "a".
 void markTableColumns(RelationInfo &relation, const View &view, const RelationInfo &table)
@@ -101,7 +122,7 @@ void markTableColumns(RelationInfo &relation, const View &view, const RelationIn
         const auto [items, from] = selectItems(QString::fromUtf8(select).simplified());
         const QString readFirst = QStringLiteral("FROM %1 a").arg(table.name);
         const bool fromTable = from.startsWith(readFirst, Qt::CaseInsensitive)
-            && (from.size() == readFirst.size() || from.at(readFirst.size()) == u' ');
+            && (from.size() == readFirst.size() || from.at(readFirst.size()) == u' ') && readsEveryRow(from);
         for (qsizetype i = 0; i < relation.columns.size(); ++i) {
             const ColumnInfo &column = relation.columns.at(i);
             const ColumnInfo *there = table.column(column.name);

@@ -124,6 +124,8 @@ private Q_SLOTS:
     void administratorGroupWithoutStaff();
     void views_data();
     void views();
+    void viewsPassTheirTablesColumns_data();
+    void viewsPassTheirTablesColumns();
     void ownedRowsGoWithTheirOwner_data();
     void ownedRowsGoWithTheirOwner();
     void flagsHoldZeroOrOne_data();
@@ -376,6 +378,51 @@ void AccountSchemaTest::views()
     for (int row = 0; row < rows.rowCount(); ++row)
         actual.append(rowText(rows, row));
     QCOMPARE(actual, expected);
+}
+
+void AccountSchemaTest::viewsPassTheirTablesColumns_data()
+{
+    QTest::addColumn<QString>("view");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<bool>("tableColumn");
+
+    QTest::newRow("a work order's key") << "v_rp_repair"
+                                        << "repairid" << true;
+    QTest::newRow("a work order's state") << "v_rp_repair"
+                                          << "billstate" << true;
+    QTest::newRow("the looked-up customer") << "v_rp_repair"
+                                            << "by_customer" << false;
+    QTest::newRow("the state's caption") << "v_rp_repair"
+                                         << "by_billstate" << false;
+    QTest::newRow("the goods model under another name") << "v_rp_repair"
+                                                        << "by_goodsmodal" << false;
+    QTest::newRow("the day the settlement starts") << "v_rp_repair"
+                                                   << "by_chargestart" << false;
+    QTest::newRow("an installation's salesman") << "v_is_install"
+                                                << "salesmanid" << true;
+    QTest::newRow("a service item's remark") << "v_aa_servicelist"
+                                             << "remark" << true;
+    QTest::newRow("a service item's category name") << "v_aa_servicelist"
+                                                    << "by_servicetype" << false;
+    QTest::newRow("goods in use") << "v_aa_goodslist"
+                                  << "useflag" << true;
+    QTest::newRow("the goods' stock over the stores") << "v_aa_goodslist"
+                                                      << "goodstock" << false;
+}
+
+void AccountSchemaTest::viewsPassTheirTablesColumns()
+{
+    QFETCH(QString, view);
+    QFETCH(QString, column);
+    QFETCH(bool, tableColumn);
+
+    // A view column counts as its table's own only where the view's select takes it unchanged: a condition of such
+    // columns is then answered from the table alone, so a column marked wrongly would count or page wrong rows.
+    const RelationInfo *relation = AccountSchema::catalog().relation(view);
+    QVERIFY(relation);
+    const ColumnInfo *info = relation->column(column);
+    QVERIFY(info);
+    QCOMPARE(info->tableColumn, tableColumn);
 }
 
 void AccountSchemaTest::ownedRowsGoWithTheirOwner_data()
