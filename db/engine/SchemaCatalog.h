@@ -30,6 +30,17 @@ struct ColumnInfo
     // Of a view that lists every row of one table (RelationInfo::rowsTable): that table's column of the same name and
     // type, passed through unchanged. A condition of such columns alone is a condition of the table's rows.
     bool tableColumn = false;
+    // Of such a view, a column that is not the table's own under its name, where its select shows plainly what it
+    // holds: the column `column` of the row of `table` whose key `key` equals the view's table column `via` (a left
+    // join by that key), or, with `table` empty, the view's table column `via` under another name.
+    struct Origin
+    {
+        QString via;
+        QString table = {};
+        QString key = {};
+        QString column = {};
+    };
+    std::optional<Origin> origin = std::nullopt;
 };
 
 // Who may do one kind of access to a table or view through the generic query and row methods.

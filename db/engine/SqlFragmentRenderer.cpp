@@ -388,6 +388,7 @@ RenderedSql Renderer::finish(const Piece &piece, const QList<ResultColumn> &colu
 RenderedSql Renderer::select(const FromClause &from, const SelectList &list, const Node *where,
     const std::vector<OrderItem> &order, int limit, int offset, const PageSeek *seek)
 {
+    notePositiveLikes(where);
     Scope scope;
     m_slot = QStringLiteral("table expression");
     const Piece fromPiece = fromClause(from, scope);
@@ -618,6 +619,7 @@ RenderedSql Renderer::select(const FromClause &from, const SelectList &list, con
 
 RenderedSql Renderer::count(const FromClause &from, const Node *where)
 {
+    notePositiveLikes(where);
     Scope scope;
     m_slot = QStringLiteral("table expression");
     const Piece fromPiece = fromClause(from, scope);
@@ -669,6 +671,7 @@ RenderedSql Renderer::count(const FromClause &from, const Node *where)
 
 RenderedSql Renderer::exists(const FromClause &from, const Node *where)
 {
+    notePositiveLikes(where);
     Scope scope;
     m_slot = QStringLiteral("table");
     const Piece fromPiece = fromClause(from, scope);
@@ -1043,6 +1046,7 @@ Piece Renderer::subSelect(
 {
     if (!outerRules.subqueries)
         refuse(QStringLiteral("sub-selects are allowed only in conditions"));
+    notePositiveLikes(select.where.get());
     Scope scope;
     scope.outer = outerRules.scope;
     const Piece fromPiece = fromClause(select.from, scope);
@@ -1422,26 +1426,95 @@ QString postgresPostedGram(const QString &pattern)
 }
 }
 
-Piece Renderer::like(const Node &node, const ExpressionRules &rules)
+Piece Renderer::likeMatch(const Piece &subject, const Piece &pattern, bool negated) const
 {
     // SQL Server's Chinese collation ignored case and width, so both backends fold them: SQLite
     // through the ilike() function of SqlFragmentFunctions, PostgreSQL by NFKC and lower case on both sides, the
     // expression its trigram indexes hold.
+    if (m_dialect == SqlDialect::SQLite) {
+        return compose(negated ? QStringLiteral("NOT ilike({0}, {1})") : QStringLiteral("ilike({0}, {1})"),
+            { &subject, &pattern }, ValueType::Boolean, negated);
+    }
+    const QString folded = TextOrder::postgresLikeText(QStringLiteral("{0}"))
+        + (negated ? QStringLiteral(" NOT LIKE ") : QStringLiteral(" LIKE "))
+        + TextOrder::postgresLikeText(QStringLiteral("{1}")) + QStringLiteral(" ESCAPE ''");
+    return compose(folded, { &subject, &pattern }, ValueType::Boolean, true);
+}
+
+void Renderer::notePositiveLikes(const Node *where)
+{
+    if (!where)
+        return;
+    if (where->kind == NodeKind::And || where->kind == NodeKind::Or) {
+        for (const NodePtr &child : where->children)
+            notePositiveLikes(child.get());
+    } else if (where->kind == NodeKind::Like && !where->negated) {
+        m_positiveLikes.insert(where);
+    }
+}
+
+// A name a view shows of a joined row is looked for among the joined table's rows (by their own postings where it
+// searches the column), and the view's rows are those whose key of that row is among the ones found: read through
+// an index on the view's table's column, where a like on the joined name would read every row of the view. A row
+// without a joined row holds null there and is found by neither. The column of a view's table shown under another
+// name is looked for in that column.
+std::optional<Piece> Renderer::likeOfOrigin(const Node &node, const ExpressionRules &rules)
+{
+    if (!m_positiveLikes.contains(&node) || node.children[0]->kind != NodeKind::Column
+        || node.children[1]->kind != NodeKind::String)
+        return std::nullopt;
+    const ResolvedColumn resolved = resolveColumn(*node.children[0], rules);
+    const RelationInfo &view = *resolved.entry->relation;
+    const std::optional<ColumnInfo::Origin> &origin = resolved.info->origin;
+    const auto guarded = [&](const ColumnRead &read) { return read.columns.contains(origin->via); };
+    if (!origin || std::any_of(view.access.columnReads.cbegin(), view.access.columnReads.cend(), guarded))
+        return std::nullopt;
+    auto via = std::make_unique<Node>(NodeKind::Column);
+    via->text = origin->via;
+    via->qualifier = resolved.entry->qualifier;
+    via->position = node.children[0]->position;
+    if (origin->table.isEmpty()) {
+        Node repeated(NodeKind::Like);
+        repeated.position = node.position;
+        repeated.children.push_back(std::move(via));
+        repeated.children.push_back(std::make_unique<Node>(NodeKind::String));
+        repeated.children.back()->text = node.children[1]->text;
+        return like(repeated, rules);
+    }
+    const RelationInfo *joined = m_catalog.relation(origin->table);
+    const ColumnInfo *shown = joined ? joined->column(origin->column) : nullptr;
+    if (!shown)
+        return std::nullopt;
+    const QString alias = QStringLiteral("looked");
+    Piece text;
+    text.sql = alias + QLatin1Char('.') + identifier(shown->name);
+    text.type = valueType(shown->type);
+    const Piece pattern = textArgument(stringLiteral(node.children[1]->text));
+    Piece found = likeMatch(text, pattern, false);
+    const std::optional<Piece> candidates = shown->searched
+        ? postedCandidates(*joined, *shown, text, alias + QLatin1Char('.') + identifier(joined->keyColumn),
+              node.children[1]->text, SearchCandidates::Driven, false)
+        : std::nullopt;
+    if (candidates)
+        found = compose(QStringLiteral("({0} AND {1})"), { &*candidates, &found }, ValueType::Boolean);
+    const Piece holder = column(*via, rules);
+    // PostgreSQL reads the keys once and then the rows of each by the index; of "IN" it may make a join of every row.
+    const QString among = m_dialect == SqlDialect::PostgreSQL ? QStringLiteral("{0} = ANY (ARRAY(SELECT %1 FROM %2 %3 WHERE {1}))")
+                                                              : QStringLiteral("{0} IN (SELECT %1 FROM %2 %3 WHERE {1})");
+    return compose(among.arg(alias + QLatin1Char('.') + identifier(joined->keyColumn), identifier(joined->name), alias),
+        { &holder, &found }, ValueType::Boolean);
+}
+
+Piece Renderer::like(const Node &node, const ExpressionRules &rules)
+{
+    if (std::optional<Piece> ofOrigin = likeOfOrigin(node, rules))
+        return *ofOrigin;
     const Piece subject = textArgument(value(*node.children[0], rules));
     const Piece pattern = value(*node.children[1], rules);
     const Piece likePattern = textArgument(pattern);
     if (subject.type == ValueType::Blob || likePattern.type == ValueType::Blob)
         refuse(QStringLiteral("\"like\" does not apply to binary data"));
-    Piece matched;
-    if (m_dialect == SqlDialect::SQLite) {
-        matched = compose(node.negated ? QStringLiteral("NOT ilike({0}, {1})") : QStringLiteral("ilike({0}, {1})"),
-            { &subject, &likePattern }, ValueType::Boolean, node.negated);
-    } else {
-        const QString folded = TextOrder::postgresLikeText(QStringLiteral("{0}"))
-            + (node.negated ? QStringLiteral(" NOT LIKE ") : QStringLiteral(" LIKE "))
-            + TextOrder::postgresLikeText(QStringLiteral("{1}")) + QStringLiteral(" ESCAPE ''");
-        matched = compose(folded, { &subject, &likePattern }, ValueType::Boolean, true);
-    }
+    Piece matched = likeMatch(subject, likePattern, node.negated);
     if (&node == m_impliedLike) {
         Piece implied;
         implied.sql = m_dialect == SqlDialect::SQLite ? QStringLiteral("1") : QStringLiteral("TRUE");
@@ -1481,10 +1554,20 @@ std::optional<Piece> Renderer::searchCandidates(
     const Node &subject, const ExpressionRules &rules, const QString &pattern)
 {
     const ResolvedColumn resolved = resolveColumn(subject, rules);
-    const QStringList runs = SqlFragmentFunctions::literalRuns(pattern);
-    if (!resolved.info->searched || runs.isEmpty() || m_searchCandidates == SearchCandidates::None)
+    if (!resolved.info->searched || m_searchCandidates == SearchCandidates::None)
         return std::nullopt;
-    const Piece text = column(subject, rules);
+    const RelationInfo &relation = *resolved.entry->relation;
+    const QString key = identifier(resolved.entry->qualifier) + QLatin1Char('.') + identifier(relation.keyColumn);
+    return postedCandidates(
+        relation, *resolved.info, column(subject, rules), key, pattern, m_searchCandidates, true);
+}
+
+std::optional<Piece> Renderer::postedCandidates(const RelationInfo &relation, const ColumnInfo &column,
+    const Piece &text, const QString &key, const QString &pattern, SearchCandidates mode, bool noteFew)
+{
+    const QStringList runs = SqlFragmentFunctions::literalRuns(pattern);
+    if (runs.isEmpty())
+        return std::nullopt;
     if (m_dialect == SqlDialect::PostgreSQL) {
         // A run of three characters or more is found by the trigram index.
         if (std::any_of(runs.begin(), runs.end(), [](const QString &run) { return run.toUcs4().size() >= 3; }))
@@ -1496,16 +1579,14 @@ std::optional<Piece> Renderer::searchCandidates(
                                TextOrder::patternGramsFunction(), TextOrder::postgresLikeText(QStringLiteral("{1}"))),
             { &text, &patternText }, ValueType::Boolean);
     }
-    const RelationInfo &relation = *resolved.entry->relation;
     if (relation.postingsTable.isEmpty())
         return std::nullopt;
-    const QString postings = identifier(TextOrder::searchPostings(relation.postingsTable, resolved.info->name));
-    const QString key = identifier(resolved.entry->qualifier) + QLatin1Char('.') + identifier(relation.keyColumn);
+    const QString postings = identifier(TextOrder::searchPostings(relation.postingsTable, column.name));
     const QStringList grams = SqlFragmentFunctions::patternGrams(pattern, searchedGrams);
-    if (m_searchCandidates == SearchCandidates::Probed)
+    if (mode == SearchCandidates::Probed)
         return postingsProbes(postings, grams, key);
     const Piece rarest = rarestGram(postings, grams);
-    if (!m_fewCandidates) {
+    if (noteFew && !m_fewCandidates) {
         m_fewCandidates
             = compose(QStringLiteral("(SELECT count(*) FROM (SELECT 1 FROM %1 WHERE gram = {0} LIMIT %2)) < %2")
                           .arg(postings)
@@ -1601,6 +1682,13 @@ bool Renderer::namesOnly(const Node &node, const ExpressionRules &rules, const S
     if (node.kind == NodeKind::Column) {
         const ResolvedColumn resolved = resolveColumn(node, rules);
         return resolved.entry == &table && resolved.info->*kind;
+    }
+    // A like on a column that holds another's value names that other column, one of the table's own (likeOfOrigin).
+    if (kind == &ColumnInfo::tableColumn && m_positiveLikes.contains(&node)
+        && node.children[0]->kind == NodeKind::Column && node.children[1]->kind == NodeKind::String) {
+        const ResolvedColumn resolved = resolveColumn(*node.children[0], rules);
+        if (resolved.entry == &table && resolved.info->origin)
+            return true;
     }
     return std::all_of(node.children.begin(), node.children.end(),
         [&](const NodePtr &child) { return namesOnly(*child, rules, table, kind, skipped); });

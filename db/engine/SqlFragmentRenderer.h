@@ -9,6 +9,7 @@
 #include "SqlFragmentSyntax.h"
 #include "SqlFragmentTranslator.h"
 
+#include <QSet>
 #include <QString>
 #include <QVariantList>
 
@@ -77,6 +78,9 @@ public:
     RenderedSql condition(const FromClause &from, const Node &where);
 
 private:
+    // How a like on a searched column names its candidates on SQLite: driven from the keys posted under the
+    // pattern's rarest gram (few of them), or probing the postings for each row an order's index walks (many).
+    enum class SearchCandidates { Driven, Probed, None };
     struct ResolvedColumn
     {
         const Scope::Entry *entry = nullptr;
@@ -147,7 +151,20 @@ private:
     Piece logical(const Node &node, const ExpressionRules &rules);
     Piece comparison(const Node &node, const ExpressionRules &rules);
     Piece like(const Node &node, const ExpressionRules &rules);
+    // "<subject> like <pattern>" folded as the backends compare.
+    Piece likeMatch(const Piece &subject, const Piece &pattern, bool negated) const;
+    // The likes that stand in `where` under its "and"s and "or"s alone: where a row whose like is unknown (null)
+    // and one whose like is false are both left out.
+    void notePositiveLikes(const Node *where);
+    // Such a like on a view's column that holds another column's value (ColumnInfo::origin), as a condition on that
+    // column; nothing where it is none.
+    std::optional<Piece> likeOfOrigin(const Node &node, const ExpressionRules &rules);
     std::optional<Piece> searchCandidates(const Node &subject, const ExpressionRules &rules, const QString &pattern);
+    // The candidates of a like on searched column `column` of `relation` (of a view, its table's postings): `text` is
+    // the column as it stands, `key` the relation's key there. `noteFew`: the test that they are few becomes the
+    // driven condition's (m_fewCandidates).
+    std::optional<Piece> postedCandidates(const RelationInfo &relation, const ColumnInfo &column, const Piece &text,
+        const QString &key, const QString &pattern, SearchCandidates mode, bool noteFew);
     Piece rarestGram(const QString &postings, const QStringList &grams, int rank = 0) const;
     // A search of `table` that a select of it may read from its postings alone, on SQLite: a like on a searched
     // column of the table that stands as a term of the condition's top-level "and".
@@ -217,12 +234,10 @@ private:
     AccessCheck m_access;
     QString m_slot;
     int m_depth = 0;
-    // How a like on a searched column names its candidates on SQLite: driven from the keys posted under the
-    // pattern's rarest gram (few of them), or probing the postings for each row an order's index walks (many).
-    enum class SearchCandidates { Driven, Probed, None };
     SearchCandidates m_searchCandidates = SearchCandidates::Driven;
     std::optional<Piece> m_fewCandidates; // the driven condition's test that its first search finds few
     const Node *m_impliedLike = nullptr; // rendered as true: a driving search reads exactly its rows
+    QSet<const Node *> m_positiveLikes; // notePositiveLikes
 };
 
 } // namespace SqlFragment

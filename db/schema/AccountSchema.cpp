@@ -135,6 +135,72 @@ void markTableColumns(RelationInfo &relation, const View &view, const RelationIn
         relation.columns[i].tableColumn = passed.at(i);
 }
 
+// Where item `item` of a view of every row of `table` takes its value from, read from the view's FROM text `from`:
+// the table's column under another name, or a column of a table left-joined by its key to one of the table's columns.
+// The view's columns named there must be the table's own (markTableColumns first).
+std::optional<ColumnInfo::Origin> itemOrigin(const QString &item, const QString &from, const RelationInfo &relation,
+    const ColumnInfo &column, const RelationInfo &table, const SchemaCatalog &catalog)
+{
+    static const QRegularExpression qualified(uR"(^(\w+)\.(\w+)$)"_s);
+    const QRegularExpressionMatch named = qualified.match(item.toLower());
+    if (!named.hasMatch())
+        return std::nullopt;
+    const QString alias = named.captured(1);
+    const QString name = named.captured(2);
+    const auto ownColumn = [&relation](const QString &viewColumn) {
+        const ColumnInfo *own = relation.column(viewColumn);
+        return own && own->tableColumn ? own : nullptr;
+    };
+    if (alias == u"a") {
+        const ColumnInfo *own = ownColumn(name);
+        if (name == column.name || !own || own->type != column.type)
+            return std::nullopt;
+        return ColumnInfo::Origin { name };
+    }
+    // "LEFT JOIN <table> <alias> ON a.<via> = <alias>.<key>" (either way round), the whole of the join's condition.
+    const QString joinedAs = QRegularExpression::escape(alias);
+    const QRegularExpression join(uR"(\bLEFT JOIN (\w+) %1 ON (?:a\.(\w+) = %1\.(\w+)|%1\.(\w+) = a\.(\w+))(?= LEFT JOIN |$))"_s
+                                      .arg(joinedAs),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch joined = join.match(from);
+    if (!joined.hasMatch() || join.match(from, joined.capturedEnd()).hasMatch())
+        return std::nullopt;
+    const QString lookup = joined.captured(1).toLower();
+    const QString via = (joined.captured(2).isEmpty() ? joined.captured(5) : joined.captured(2)).toLower();
+    const QString key = (joined.captured(3).isEmpty() ? joined.captured(4) : joined.captured(3)).toLower();
+    const RelationInfo *looked = catalog.relation(lookup);
+    const ColumnInfo *value = looked ? looked->column(name) : nullptr;
+    const ColumnInfo *holder = ownColumn(via);
+    if (!looked || looked->isView || looked->keyColumn != key || !value || value->type != column.type || !holder
+        || holder->type != ColumnType::Integer || !table.column(via))
+        return std::nullopt;
+    return ColumnInfo::Origin { via, lookup, key, name };
+}
+
+// The origins of a view's columns, where every select of it (on each backend) gives the same.
+void markOrigins(RelationInfo &relation, const View &view, const RelationInfo &table, const SchemaCatalog &catalog)
+{
+    for (qsizetype i = 0; i < relation.columns.size(); ++i) {
+        ColumnInfo &column = relation.columns[i];
+        if (column.tableColumn)
+            continue;
+        std::optional<ColumnInfo::Origin> agreed;
+        bool first = true;
+        for (const char *select : { view.select, view.sqliteSelect }) {
+            if (!select)
+                continue;
+            const auto [items, from] = selectItems(QString::fromUtf8(select).simplified());
+            const std::optional<ColumnInfo::Origin> origin
+                = i < items.size() ? itemOrigin(items.at(i), from, relation, column, table, catalog) : std::nullopt;
+            const bool same = origin && agreed && origin->via == agreed->via && origin->table == agreed->table
+                && origin->key == agreed->key && origin->column == agreed->column;
+            agreed = first || same ? origin : std::nullopt;
+            first = false;
+        }
+        column.origin = agreed;
+    }
+}
+
 // A view of every row of one table (View::rowsOf) is keyed as the table is, and its searched and posted columns are the
 // table's.
 RelationInfo viewRelation(const View &view, const SchemaCatalog &catalog)
@@ -156,6 +222,7 @@ RelationInfo viewRelation(const View &view, const SchemaCatalog &catalog)
     relation.postingsTable = table->name;
     relation.rowsTable = table->name;
     markTableColumns(relation, view, *table);
+    markOrigins(relation, view, *table, catalog);
     return relation;
 }
 

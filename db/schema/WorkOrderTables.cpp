@@ -25,7 +25,8 @@ using enum Kind;
 // The head of an installation or repair work order: the columns both kinds share, then the kind's own. Work
 // orders are written only through their own procedures (registration, editor, state moves, settlement): the
 // generic row methods read them and write nothing. `stateKey` ("billstate, <key>"): the index of the lists of one
-// state, newest first, which walks to any of their pages in order.
+// state, newest first, which walks to any of their pages in order. A search of the lists by a customer's, brand's or
+// category's name reads the orders of the ones it finds by their indexes.
 Table workOrder(const char *name, const char *key, const char *stateKey, std::vector<Column> own)
 {
     Table table { name,
@@ -37,22 +38,22 @@ Table workOrder(const char *name, const char *key, const char *stateKey, std::ve
             { "billtype", Integer, "NOT NULL DEFAULT 0" },
             { "customerid", Integer },
             { "opid", Integer },
-            { "linkman", Text },
+            { "linkman", Text, nullptr, Searched },
             { "phone", Text, nullptr, Searched },
-            { "adr", Text },
+            { "adr", Text, nullptr, Searched },
             { "startordertime", DateTime },
             { "endordertime", DateTime },
             { "sourceid", Integer },
             { "priorityid", Integer },
             { "departmentid", Integer },
             { "salesmanid", Integer },
-            { "remark", Text },
+            { "remark", Text, nullptr, Searched },
             { "brandid", Integer },
             { "goodstypeid", Integer },
             { "goodsid", Integer },
-            { "goodsmodal", Text },
-            { "sn1", Text },
-            { "sn2", Text },
+            { "goodsmodal", Text, nullptr, Searched },
+            { "sn1", Text, nullptr, Searched },
+            { "sn2", Text, nullptr, Searched },
             { "shopid", Integer },
             { "shopno", Text },
             { "buydate", Date },
@@ -107,7 +108,9 @@ Table workOrder(const char *name, const char *key, const char *stateKey, std::ve
             { "empid", Integer },
             { "empdate", DateTime },
         },
-        { { "billcode" }, { "billstate, billdate" }, { stateKey }, { "batchchargeid" } }, nullptr,
+        { { "billcode" }, { "billstate, billdate" }, { stateKey }, { "batchchargeid" }, { "customerid" }, { "brandid" },
+            { "goodstypeid" } },
+        nullptr,
         { .rows = workOrderScope(key) } };
     table.columns.insert(table.columns.end(), own.begin(), own.end());
     return table;

@@ -385,29 +385,33 @@ void AccountSchemaTest::viewsPassTheirTablesColumns_data()
     QTest::addColumn<QString>("view");
     QTest::addColumn<QString>("column");
     QTest::addColumn<bool>("tableColumn");
+    // Where another column's value is shown: "<via>" (the table's column under another name) or
+    // "<via> <table>.<key>.<column>" (a joined row's); empty where the select shows none plainly.
+    QTest::addColumn<QString>("origin");
 
-    QTest::newRow("a work order's key") << "v_rp_repair"
-                                        << "repairid" << true;
-    QTest::newRow("a work order's state") << "v_rp_repair"
-                                          << "billstate" << true;
-    QTest::newRow("the looked-up customer") << "v_rp_repair"
-                                            << "by_customer" << false;
-    QTest::newRow("the state's caption") << "v_rp_repair"
-                                         << "by_billstate" << false;
-    QTest::newRow("the goods model under another name") << "v_rp_repair"
-                                                        << "by_goodsmodal" << false;
-    QTest::newRow("the day the settlement starts") << "v_rp_repair"
-                                                   << "by_chargestart" << false;
-    QTest::newRow("an installation's salesman") << "v_is_install"
-                                                << "salesmanid" << true;
-    QTest::newRow("a service item's remark") << "v_aa_servicelist"
-                                             << "remark" << true;
-    QTest::newRow("a service item's category name") << "v_aa_servicelist"
-                                                    << "by_servicetype" << false;
-    QTest::newRow("goods in use") << "v_aa_goodslist"
-                                  << "useflag" << true;
-    QTest::newRow("the goods' stock over the stores") << "v_aa_goodslist"
-                                                      << "goodstock" << false;
+    const auto row = [](const char *name, const char *view, const char *column, bool tableColumn,
+                         const char *origin = "") {
+        QTest::newRow(name) << QString::fromUtf8(view) << QString::fromUtf8(column) << tableColumn
+                            << QString::fromUtf8(origin);
+    };
+    row("a work order's key", "v_rp_repair", "repairid", true);
+    row("a work order's state", "v_rp_repair", "billstate", true);
+    row("the looked-up customer", "v_rp_repair", "by_customer", false, "customerid aa_company.companyid.name");
+    row("the looked-up customer's code", "v_is_install", "by_customercode", false,
+        "customerid aa_company.companyid.tablecode");
+    row("a shop: the partners' table joined a second time", "v_rp_repair", "by_shop", false,
+        "shopid aa_company.companyid.name");
+    row("the state's caption", "v_rp_repair", "by_billstate", false);
+    row("the goods model under another name", "v_rp_repair", "by_goodsmodal", false, "goodsmodal");
+    row("the day the settlement starts", "v_rp_repair", "by_chargestart", false);
+    row("the technicians' names", "v_rp_repair", "by_technician", false);
+    row("an installation's salesman", "v_is_install", "salesmanid", true);
+    row("a service item's remark", "v_aa_servicelist", "remark", true);
+    row("a service item's category name", "v_aa_servicelist", "by_servicetype", false,
+        "servicetypeid aa_servicetype.servicetypeid.name");
+    row("goods in use", "v_aa_goodslist", "useflag", true);
+    row("the goods' unit", "v_aa_goodslist", "by_goodsunit", false, "unitid aa_unit.unitid.name");
+    row("the goods' stock over the stores", "v_aa_goodslist", "goodstock", false);
 }
 
 void AccountSchemaTest::viewsPassTheirTablesColumns()
@@ -415,14 +419,23 @@ void AccountSchemaTest::viewsPassTheirTablesColumns()
     QFETCH(QString, view);
     QFETCH(QString, column);
     QFETCH(bool, tableColumn);
+    QFETCH(QString, origin);
 
     // A view column counts as its table's own only where the view's select takes it unchanged: a condition of such
-    // columns is then answered from the table alone, so a column marked wrongly would count or page wrong rows.
+    // columns is then answered from the table alone, so a column marked wrongly would count or page wrong rows. A
+    // column shown from a joined row is searched through that row's key: a wrong origin would find wrong rows.
     const RelationInfo *relation = AccountSchema::catalog().relation(view);
     QVERIFY(relation);
     const ColumnInfo *info = relation->column(column);
     QVERIFY(info);
     QCOMPARE(info->tableColumn, tableColumn);
+    QString found;
+    if (info->origin) {
+        found = info->origin->via;
+        if (!info->origin->table.isEmpty())
+            found += u" %1.%2.%3"_s.arg(info->origin->table, info->origin->key, info->origin->column);
+    }
+    QCOMPARE(found, origin);
 }
 
 void AccountSchemaTest::ownedRowsGoWithTheirOwner_data()

@@ -153,6 +153,8 @@ Database &TextOrderTest::searchedPartners(bool rewritten)
     partners.settings = open(db, rewritten ? u"vtrewritten"_s : u"vtinserted"_s);
     Transaction transaction(db);
     addManyPartners(db, 1000);
+    // Salesmen of some partners, a key among them that names no one.
+    db.exec(u"UPDATE aa_company SET salesmanid = companyid % 3 WHERE companyid % 5 = 0"_s);
     if (rewritten) {
         db.exec(u"UPDATE aa_company SET name = replace(name, '张', '赵') WHERE companyid % 7 = 0"_s);
         db.exec(u"UPDATE aa_company SET companyid = companyid + 10000 WHERE companyid % 13 = 0 AND companyid > 7"_s);
@@ -612,6 +614,10 @@ void TextOrderTest::searchesFindWhatLikeFinds_data()
     row("view: customers in use by one character", "customer=1 and useflag=0 and a.name like '%张%'", customers);
     row("view: a posted flag beside a joined name", "a.customer=1 and a.by_salesman is null and a.name like '%李%'",
         customers);
+    row("view: a joined name, some keys naming no one", "a.by_salesman like '%王%' or a.phone like '%379%'", customers);
+    row("view: a joined name under not", "not (a.by_salesman like '%李%') and a.name like '%子涵%'", customers);
+    row("view: a joined name or a posted one beside a flag",
+        "a.customer=1 and (a.by_salesman like '%五%' or a.name like '%欣%')", customers);
 }
 
 void TextOrderTest::searchesFindWhatLikeFinds()
@@ -794,30 +800,50 @@ void TextOrderTest::starLeavesOutSortKeys()
 void TextOrderTest::keywordSearchesReadOnlyPostings_data()
 {
     QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("condition");
 
-    QTest::newRow("service items by their keyword") << "v_aa_servicelist a"
-                                                    << "a.tablecode like '%项目5%' or a.name like '%项目5%' or "
-                                                       "a.remark like '%项目5%' or a.namecode like '%项目5%'";
+    const auto keyword = [](const QStringList &columns, const QString &text) {
+        QStringList likes;
+        for (const QString &column : columns)
+            likes << u"a.%1 like '%%2%'"_s.arg(column, text);
+        return likes.join(u" or "_s);
+    };
+    const QStringList service { u"tablecode"_s, u"name"_s, u"remark"_s, u"namecode"_s };
+    QTest::newRow("service items by their keyword") << "v_aa_servicelist a" << "serviceid" << keyword(service, u"项目5"_s);
     QTest::newRow("service items in use by their keyword")
-        << "v_aa_servicelist a"
-        << "a.useflag=0 and (a.tablecode like '%xm%' or a.name like '%xm%' or a.remark like '%xm%' "
-           "or a.namecode like '%xm%')";
+        << "v_aa_servicelist a" << "serviceid" << u"a.useflag=0 and (%1)"_s.arg(keyword(service, u"xm"_s));
+    // The goods pickers' keyword: names of the goods' unit and brand among the goods' own columns.
+    const QStringList goods { u"tablecode"_s, u"name"_s, u"namecode"_s, u"providerno"_s, u"producingarea"_s,
+        u"goodsmodal"_s, u"by_goodsunit"_s, u"by_brandcode"_s, u"by_goodsbrand"_s, u"barcode"_s };
+    QTest::newRow("goods by the pickers' keyword") << "v_aa_goodslist a" << "goodsid" << keyword(goods, u"kfr"_s);
+    QTest::newRow("goods in use by a keyword of one character")
+        << "v_aa_goodslist a" << "goodsid" << u"a.useflag=0 and (%1)"_s.arg(keyword(goods, u"台"_s));
+    // The history pickers' keyword: names and codes of the customer, brand and category and a model shown under
+    // another name among the order's own columns.
+    const QStringList orders { u"billcode"_s, u"by_customer"_s, u"by_customercode"_s, u"linkman"_s, u"phone"_s,
+        u"adr"_s, u"by_brand"_s, u"by_brandcode"_s, u"by_goodstype"_s, u"by_goodstypecode"_s, u"by_goodsmodal"_s,
+        u"sn1"_s, u"sn2"_s, u"remark"_s };
+    QTest::newRow("repair orders by the history keyword") << "v_rp_repair a" << "repairid" << keyword(orders, u"13912"_s);
+    QTest::newRow("installation orders by the history keyword")
+        << "v_is_install a" << "installid" << keyword(orders, u"张"_s);
 }
 
 void TextOrderTest::keywordSearchesReadOnlyPostings()
 {
     QFETCH(QString, table);
+    QFETCH(QString, key);
     QFETCH(QString, condition);
 
-    // A keyword looked for in several columns: each column's postings give its candidates, and no step reads every
-    // row of the table to test the keyword on it. On SQLite the page of a common keyword walks the key's order and
-    // probes the postings by design; its page of few candidates reads them column by column.
+    // A keyword looked for in several columns: each column's postings give its candidates, a name looked up in
+    // another table gives the keys of the rows it names there, and no step reads every row of the table to test
+    // the keyword on it. On SQLite the page of a common keyword walks the key's order and probes the postings by
+    // design; its page of few candidates reads them column by column.
     const bool postgres = m_db.dialect() == SqlDialect::PostgreSQL;
-    static const QRegularExpression wholeTable(
-        u"(^|\\|)SCAN (a|aa_service|v_aa_servicelist)\\b|Seq Scan on aa_service\\b"_s,
+    const QString listed = AccountSchema::catalog().relation(table.section(u' ', 0, 0))->rowsTable;
+    const QRegularExpression wholeTable(u"(^|\\|)SCAN (a|%1|%2)\\b|Seq Scan on %1\\b"_s.arg(listed, table.section(u' ', 0, 0)),
         QRegularExpression::MultilineOption);
-    const QString page = plan(table, u"a.serviceid, a.name"_s, condition, postgres ? QString() : u"a.serviceid"_s);
+    const QString page = plan(table, u"a.%1"_s.arg(key), condition, postgres ? QString() : u"a.%1"_s.arg(key));
     if (postgres)
         QVERIFY2(!wholeTable.match(page.section(u'\n', 1)).hasMatch(), qPrintable(page));
     else
@@ -843,6 +869,23 @@ void TextOrderTest::viewsOfEveryRowCountAndPageAsTheirTable_data()
                                          << "billdate, repairid" << QList<int> { 102, 105, 101, 104 } << true;
     QTest::newRow("by a looked-up name") << false << "by_customer like '%张%'"
                                          << "repairid" << QList<int> { 103, 104 } << false;
+    // Searched among the customers, an order is found by its customer's key: one whose key names no customer is
+    // found by no name, and under "not" a name that is not there leaves the order out as the view's null would.
+    QTest::newRow("by a looked-up code, one key naming nothing")
+        << false << "by_customercode like '%k%'"
+        << "repairid" << QList<int> { 101, 103, 104 } << false;
+    QTest::newRow("by a looked-up name or the bill code")
+        << false << "by_customer like '%张%' or billcode like '%105%'"
+        << "repairid desc" << QList<int> { 105, 104, 103 } << false;
+    QTest::newRow("not by a looked-up name") << false << "not (by_customer like '%张%')"
+                                             << "repairid" << QList<int> { 101, 105 } << false;
+    QTest::newRow("in dispatch by a looked-up name") << false << "billstate=0 and by_customer like '%张%'"
+                                                     << "repairid desc" << QList<int> { 104 } << false;
+    QTest::newRow("by a model shown under another name")
+        << false << "by_goodsmodal like '%72%' or by_goodsmodal like '%kfr-26%'"
+        << "repairid" << QList<int> { 102, 103 } << false;
+    QTest::newRow("his own orders by a looked-up name") << true << "by_customer like '%张%' or by_customer like '%啊%'"
+                                                        << "repairid" << QList<int> { 103, 105 } << false;
     QTest::newRow("ordered by a looked-up name")
         << false << "billstate=0"
         << "by_salesman desc, repairid" << QList<int> { 101, 105, 102, 104 } << true;
@@ -860,10 +903,10 @@ void TextOrderTest::viewsOfEveryRowCountAndPageAsTheirTable()
 
     // Orders with a customer and a salesman, one customer missing: the view lists every order once all the same.
     Transaction transaction(m_db);
-    m_db.exec(u"INSERT INTO rp_repair (repairid, billcode, billdate, billstate, customerid, salesmanid) VALUES "
-              "(101, 'WX101', '2026-01-03', 0, 1, 1), (102, 'WX102', '2026-01-01', 0, 99, 2), "
-              "(103, 'WX103', '2026-01-02', 3, 4, 1), (104, 'WX104', '2026-01-04', 0, 4, NULL), "
-              "(105, 'WX105', '2026-01-02', 0, 2, 1)"_s);
+    m_db.exec(u"INSERT INTO rp_repair (repairid, billcode, billdate, billstate, customerid, salesmanid, goodsmodal) "
+              "VALUES (101, 'WX101', '2026-01-03', 0, 1, 1, NULL), (102, 'WX102', '2026-01-01', 0, 99, 2, 'KFR-26'), "
+              "(103, 'WX103', '2026-01-02', 3, 4, 1, 'KFR-72'), (104, 'WX104', '2026-01-04', 0, 4, NULL, ''), "
+              "(105, 'WX105', '2026-01-02', 0, 2, 1, 'kfr-35')"_s);
     const Caller caller = limited ? Caller::operatorOf(1, false, { u"2400102"_s }) : Caller::server();
     const SqlFragmentTranslator translator(AccountSchema::catalog(), m_db.dialect(), caller);
     const RenderedSql count = translator.count(u"v_rp_repair a"_s, condition);
