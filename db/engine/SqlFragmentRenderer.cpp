@@ -560,13 +560,21 @@ RenderedSql Renderer::select(const FromClause &from, const SelectList &list, con
             conditions.push_back(compose(QStringLiteral("({0})"), { &wherePiece }, ValueType::Boolean));
         if (seek->boundKey)
             conditions.push_back(boundCondition(boundTerms, fromPiece, key, *seek->boundKey));
-        Piece statement = head;
+        // Of some rows of a view, the page's keys alone are found and ordered first (from its table where it may),
+        // then only the page's rows are read with their lookups.
+        const bool keysFirst = where && onlyTable->relation->isView && effectiveLimit >= 0;
+        Piece statement = keysFirst ? compose(QStringLiteral("SELECT %1 FROM {0}").arg(key),
+                                          { keysSource ? &*keysSource : &fromPiece }, ValueType::Null)
+                                    : head;
         if (!conditions.empty()) {
             const Piece condition = join(conditions, QStringLiteral(" AND "));
             statement = compose(QStringLiteral("{0} WHERE {1}"), { &statement, &condition }, ValueType::Null);
         }
         statement = compose(QStringLiteral("{0} ORDER BY {1}"), { &statement, &orderPiece }, ValueType::Null);
         statement.sql += limitClause(effectiveLimit, 0);
+        if (keysFirst)
+            statement = compose((keysOfPage(key) + QStringLiteral(" ORDER BY {2}")), { &head, &statement, &orderPiece },
+                ValueType::Null);
         return finish(statement, columns);
     }
     // A page deep in a list of one table: its keys are found first, in the order's index where one serves it, and
@@ -598,12 +606,8 @@ RenderedSql Renderer::select(const FromClause &from, const SelectList &list, con
     if (keysFirst && (effectiveOffset > 0 || probedWhere || joinedRows)) {
         const Piece keys
             = probedWhere ? eitherSearch(wherePiece, *probedWhere, keysWhere) : keysWhere(wherePiece, nullptr, false);
-        // PostgreSQL reads the keys once and then each row by its key; of "IN" it may make a join of every row.
-        const QString keysOfPage = m_dialect == SqlDialect::PostgreSQL
-            ? QStringLiteral("{0} WHERE %1 = ANY (ARRAY({1}))")
-            : QStringLiteral("{0} WHERE %1 IN ({1})");
-        const Piece statement = compose(
-            (keysOfPage + QStringLiteral(" ORDER BY {2}")).arg(key), { &head, &keys, &orderPiece }, ValueType::Null);
+        const Piece statement
+            = compose(keysOfPage(key) + QStringLiteral(" ORDER BY {2}"), { &head, &keys, &orderPiece }, ValueType::Null);
         return finish(statement, columns);
     }
     Piece statement = head;
@@ -840,6 +844,13 @@ RenderedSql Renderer::remove(const TableRef &table, const Node &where)
     const Piece wherePiece = predicate(where, { &scope, true, false });
     return finish(compose(
         QStringLiteral("DELETE FROM %1 WHERE {0}").arg(identifier(relation->name)), { &wherePiece }, ValueType::Null));
+}
+
+QString Renderer::keysOfPage(const QString &key) const
+{
+    // PostgreSQL reads the keys once and then each row by its key; of "IN" it may make a join of every row.
+    return m_dialect == SqlDialect::PostgreSQL ? QStringLiteral("{0} WHERE %1 = ANY (ARRAY({1}))").arg(key)
+                                               : QStringLiteral("{0} WHERE %1 IN ({1})").arg(key);
 }
 
 QString Renderer::limitClause(long long limit, long long offset) const
@@ -1543,6 +1554,10 @@ Piece Renderer::like(const Node &node, const ExpressionRules &rules)
 namespace {
 // Below this many postings a gram drives a search; above it a walk of the order's index meets a page's rows sooner.
 constexpr int fewPostings = 2048;
+// Postings of a gram counted at most to find a pattern's rarest grams.
+constexpr int rankedPostings = 8192;
+// Grams of a pattern ranked by their postings: a long number or code holds many, each of them common.
+constexpr int rankedGrams = 8;
 // Grams of a pattern a search reads at most.
 constexpr int searchedGrams = 3;
 }
@@ -1582,10 +1597,10 @@ std::optional<Piece> Renderer::postedCandidates(const RelationInfo &relation, co
     if (relation.postingsTable.isEmpty())
         return std::nullopt;
     const QString postings = identifier(TextOrder::searchPostings(relation.postingsTable, column.name));
-    const QStringList grams = SqlFragmentFunctions::patternGrams(pattern, searchedGrams);
     if (mode == SearchCandidates::Probed)
-        return postingsProbes(postings, grams, key);
-    const Piece rarest = rarestGram(postings, grams);
+        return postingsProbes(postings, SqlFragmentFunctions::patternGrams(pattern, searchedGrams), key);
+    const QStringList ranked = SqlFragmentFunctions::patternGrams(pattern, rankedGrams);
+    const Piece rarest = rarestGram(postings, ranked);
     if (noteFew && !m_fewCandidates) {
         m_fewCandidates
             = compose(QStringLiteral("(SELECT count(*) FROM (SELECT 1 FROM %1 WHERE gram = {0} LIMIT %2)) < %2")
@@ -1593,8 +1608,17 @@ std::optional<Piece> Renderer::postedCandidates(const RelationInfo &relation, co
                           .arg(fewPostings),
                 { &rarest }, ValueType::Boolean);
     }
-    return compose(QStringLiteral("%1 IN (SELECT id FROM %2 WHERE gram = {0})").arg(key, postings), { &rarest },
-        ValueType::Boolean);
+    if (ranked.size() == 1) {
+        return compose(QStringLiteral("%1 IN (SELECT id FROM %2 WHERE gram = {0})").arg(key, postings), { &rarest },
+            ValueType::Boolean);
+    }
+    // The keys posted under the rarest gram that the next rarest names too, read from the postings alone: of a
+    // number whose every gram is common, two of them name far fewer rows than either.
+    const Piece next = rarestGram(postings, ranked, 1);
+    return compose(QStringLiteral("%1 IN (SELECT id FROM %2 rarest WHERE gram = {0} AND EXISTS (SELECT 1 FROM %2 "
+                                  "nextrarest WHERE nextrarest.gram = {1} AND nextrarest.id = rarest.id))")
+                       .arg(key, postings),
+        { &rarest, &next }, ValueType::Boolean);
 }
 
 // The gram of `grams` with the fewest postings (`rank` 0; 1 the next), counted up to where they are many; of grams
@@ -1612,7 +1636,7 @@ Piece Renderer::rarestGram(const QString &postings, const QStringList &grams, in
     return compose(QStringLiteral("(SELECT column1 FROM (VALUES {0}) ORDER BY (SELECT count(*) FROM (SELECT 1 FROM %1 "
                                   "WHERE gram = column1 LIMIT %2)), column2 LIMIT 1 OFFSET %3)")
                        .arg(postings)
-                       .arg(fewPostings)
+                       .arg(rankedPostings)
                        .arg(rank),
         { &list }, ValueType::Text);
 }

@@ -227,6 +227,8 @@ private:
     void requireDateLike(const Piece &piece, const QString &where) const;
     void requireText(const Piece &piece, const QString &where) const;
     QString limitClause(long long limit, long long offset) const;
+    // "{0} WHERE <key> IN ({1})": the rows of select {0} whose keys select {1} finds, in each backend's best form.
+    QString keysOfPage(const QString &key) const;
     RenderedSql finish(const Piece &piece, const QList<ResultColumn> &columns = {}) const;
 
     const SchemaCatalog &m_catalog;
