@@ -1497,9 +1497,10 @@ std::optional<Piece> Renderer::likeOfOrigin(const Node &node, const ExpressionRu
     if (!shown)
         return std::nullopt;
     const QString alias = QStringLiteral("looked");
-    Piece text;
-    text.sql = alias + QLatin1Char('.') + identifier(shown->name);
-    text.type = valueType(shown->type);
+    Piece shownColumn;
+    shownColumn.sql = alias + QLatin1Char('.') + identifier(shown->name);
+    shownColumn.type = valueType(shown->type);
+    const Piece text = textArgument(shownColumn);
     const Piece pattern = textArgument(stringLiteral(node.children[1]->text));
     Piece found = likeMatch(text, pattern, false);
     const std::optional<Piece> candidates = shown->searched
@@ -1555,7 +1556,7 @@ namespace {
 // Below this many postings a gram drives a search; above it a walk of the order's index meets a page's rows sooner.
 constexpr int fewPostings = 2048;
 // Postings of a gram counted at most to find a pattern's rarest grams.
-constexpr int rankedPostings = 8192;
+constexpr int rankedPostings = 4096;
 // Grams of a pattern ranked by their postings: a long number or code holds many, each of them common.
 constexpr int rankedGrams = 8;
 // Grams of a pattern a search reads at most.
@@ -1608,17 +1609,16 @@ std::optional<Piece> Renderer::postedCandidates(const RelationInfo &relation, co
                           .arg(fewPostings),
                 { &rarest }, ValueType::Boolean);
     }
-    if (ranked.size() == 1) {
+    // The keys posted under the rarest gram that the pattern's other grams name too, read from the postings alone:
+    // of a number whose every gram is common, a few of them name far fewer rows than any one.
+    const QStringList probed = SqlFragmentFunctions::patternGrams(pattern, searchedGrams);
+    if (probed.size() == 1) {
         return compose(QStringLiteral("%1 IN (SELECT id FROM %2 WHERE gram = {0})").arg(key, postings), { &rarest },
             ValueType::Boolean);
     }
-    // The keys posted under the rarest gram that the next rarest names too, read from the postings alone: of a
-    // number whose every gram is common, two of them name far fewer rows than either.
-    const Piece next = rarestGram(postings, ranked, 1);
-    return compose(QStringLiteral("%1 IN (SELECT id FROM %2 rarest WHERE gram = {0} AND EXISTS (SELECT 1 FROM %2 "
-                                  "nextrarest WHERE nextrarest.gram = {1} AND nextrarest.id = rarest.id))")
-                       .arg(key, postings),
-        { &rarest, &next }, ValueType::Boolean);
+    const Piece probes = postingsProbes(postings, probed, QStringLiteral("rarest.id"));
+    return compose(QStringLiteral("%1 IN (SELECT id FROM %2 rarest WHERE gram = {0} AND {1})").arg(key, postings),
+        { &rarest, &probes }, ValueType::Boolean);
 }
 
 // The gram of `grams` with the fewest postings (`rank` 0; 1 the next), counted up to where they are many; of grams

@@ -884,6 +884,8 @@ void TextOrderTest::viewsOfEveryRowCountAndPageAsTheirTable_data()
     QTest::newRow("by a model shown under another name")
         << false << "by_goodsmodal like '%72%' or by_goodsmodal like '%kfr-26%'"
         << "repairid" << QList<int> { 102, 103 } << false;
+    QTest::newRow("by a looked-up amount") << false << "by_customerbalance like '0%'"
+                                           << "repairid" << QList<int> { 101, 103, 104, 105 } << false;
     QTest::newRow("his own orders by a looked-up name") << true << "by_customer like '%张%' or by_customer like '%啊%'"
                                                         << "repairid" << QList<int> { 103, 105 } << false;
     QTest::newRow("ordered by a looked-up name")
