@@ -521,6 +521,14 @@ RenderedSql Renderer::select(const FromClause &from, const SelectList &list, con
     head.sql.prepend(list.distinct ? QStringLiteral("SELECT DISTINCT ") : QStringLiteral("SELECT "));
     head = compose(QStringLiteral("{0} FROM {1}"), { &head, &fromPiece }, ValueType::Null);
     const Piece orderPiece = join(orderPieces, QStringLiteral(", "));
+    // On PostgreSQL the keys of a keyword's page in the key's order (likes or-ed over several columns) are read
+    // through the likes' indexes and only then ordered: unable to tell how few rows a keyword finds, the planner
+    // would walk the key's index and test every row of the table for a keyword that finds one.
+    Piece keysOrder = orderPiece;
+    if (m_dialect == SqlDialect::PostgreSQL && boundTerms.size() == 1 && boundTerms.front().isKey
+        && orLikes(where)) {
+        keysOrder.sql = QStringLiteral("(%1 + 0)%2").arg(key, boundTerms.front().descending ? QStringLiteral(" DESC") : QString());
+    }
     // The keys of a view of every row of one table come from the table where its condition and order allow.
     std::optional<Piece> keysSource;
     if (onlyTable && std::none_of(ordered.begin(), ordered.end(), [](const Ordered &entry) {
@@ -537,7 +545,7 @@ RenderedSql Renderer::select(const FromClause &from, const SelectList &list, con
             QStringLiteral("SELECT %1 FROM {0}").arg(key), { keysSource ? &*keysSource : &fromPiece }, ValueType::Null);
         if (where)
             keys = compose(QStringLiteral("{0} WHERE {1}"), { &keys, &condition }, ValueType::Null);
-        keys = compose(QStringLiteral("{0} ORDER BY {1}"), { &keys, &orderPiece }, ValueType::Null);
+        keys = compose(QStringLiteral("{0} ORDER BY {1}"), { &keys, &keysOrder }, ValueType::Null);
         if (!few) {
             keys.sql += limitClause(effectiveLimit, effectiveOffset);
             return keys;
@@ -570,7 +578,8 @@ RenderedSql Renderer::select(const FromClause &from, const SelectList &list, con
             const Piece condition = join(conditions, QStringLiteral(" AND "));
             statement = compose(QStringLiteral("{0} WHERE {1}"), { &statement, &condition }, ValueType::Null);
         }
-        statement = compose(QStringLiteral("{0} ORDER BY {1}"), { &statement, &orderPiece }, ValueType::Null);
+        statement = compose(QStringLiteral("{0} ORDER BY {1}"), { &statement, keysFirst ? &keysOrder : &orderPiece },
+            ValueType::Null);
         statement.sql += limitClause(effectiveLimit, 0);
         if (keysFirst)
             statement = compose((keysOfPage(key) + QStringLiteral(" ORDER BY {2}")), { &head, &statement, &orderPiece },
@@ -1450,6 +1459,15 @@ Piece Renderer::likeMatch(const Piece &subject, const Piece &pattern, bool negat
         + (negated ? QStringLiteral(" NOT LIKE ") : QStringLiteral(" LIKE "))
         + TextOrder::postgresLikeText(QStringLiteral("{1}")) + QStringLiteral(" ESCAPE ''");
     return compose(folded, { &subject, &pattern }, ValueType::Boolean, true);
+}
+
+bool Renderer::orLikes(const Node *where) const
+{
+    if (!where || (where->kind != NodeKind::And && where->kind != NodeKind::Or))
+        return false;
+    return std::any_of(where->children.begin(), where->children.end(), [&](const NodePtr &child) {
+        return (where->kind == NodeKind::Or && m_positiveLikes.contains(child.get())) || orLikes(child.get());
+    });
 }
 
 void Renderer::notePositiveLikes(const Node *where)

@@ -156,6 +156,8 @@ private:
     // The likes that stand in `where` under its "and"s and "or"s alone: where a row whose like is unknown (null)
     // and one whose like is false are both left out.
     void notePositiveLikes(const Node *where);
+    // Whether such likes stand or-ed in `where` (a keyword looked for in several columns).
+    bool orLikes(const Node *where) const;
     // Such a like on a view's column that holds another column's value (ColumnInfo::origin), as a condition on that
     // column; nothing where it is none.
     std::optional<Piece> likeOfOrigin(const Node &node, const ExpressionRules &rules);

@@ -844,10 +844,13 @@ void TextOrderTest::keywordSearchesReadOnlyPostings()
     const QRegularExpression wholeTable(u"(^|\\|)SCAN (a|%1|%2)\\b|Seq Scan on %1\\b"_s.arg(listed, table.section(u' ', 0, 0)),
         QRegularExpression::MultilineOption);
     const QString page = plan(table, u"a.%1"_s.arg(key), condition, postgres ? QString() : u"a.%1"_s.arg(key));
-    if (postgres)
+    // PostgreSQL finds the page's keys through the keyword's indexes, not by walking the key's index over every row.
+    if (postgres) {
         QVERIFY2(!wholeTable.match(page.section(u'\n', 1)).hasMatch(), qPrintable(page));
-    else
+        QVERIFY2(page.contains(u"Bitmap Index Scan on %1_"_s.arg(listed)), qPrintable(page));
+    } else {
         QVERIFY2(page.contains(u"MULTI-INDEX OR"_s), qPrintable(page));
+    }
     const QString count = explained(
         SqlFragmentTranslator(AccountSchema::catalog(), m_db.dialect(), Caller::server()).count(table, condition));
     QVERIFY2(!wholeTable.match(count.section(u'\n', 1)).hasMatch(), qPrintable(count));
