@@ -202,9 +202,9 @@ QJsonArray TServerMethods1Client::TT_Tmp(const QJsonArray &InData)
     return callArray("TT_Tmp", QJsonArray { QJsonValue(InData) });
 }
 
-Reply TServerMethods1Client::AA_EditBill(const BillMaster &master, const DetailChangeSet &details)
+KeyReply TServerMethods1Client::AA_EditBill(const BillMaster &master, const DetailChangeSet &details)
 {
-    return Reply::fromWire(callArray("AA_EditBill", saveParams(master.toWire(), details)));
+    return KeyReply::fromWire(callArray("AA_EditBill", saveParams(master.toWire(), details)));
 }
 
 QJsonArray TServerMethods1Client::AA_NoPassDelBill(const UnauditRequest &request)
@@ -227,9 +227,9 @@ QJsonArray TServerMethods1Client::XT_ColCfg(const ColumnLayoutSave &request)
     return callArray("XT_ColCfg", QJsonArray { QJsonValue(request.toWire()) });
 }
 
-Reply TServerMethods1Client::IR_EditBill(const WorkOrderMaster &master, const DetailChangeSet &details)
+WorkOrderSaveReply TServerMethods1Client::IR_EditBill(const WorkOrderMaster &master, const DetailChangeSet &details)
 {
-    return Reply::fromWire(callArray("IR_EditBill", saveParams(master.toWire(), details)));
+    return WorkOrderSaveReply::fromWire(callArray("IR_EditBill", saveParams(master.toWire(), details)));
 }
 
 QJsonArray TServerMethods1Client::IR_Charge(const ChargeRequest &request)

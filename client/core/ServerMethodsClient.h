@@ -35,12 +35,12 @@ public:
     QJsonArray AA_MutliTB(const MasterDetailRequest &request);
     QJsonArray XT_CreateBill(const BillNumberRequest &request);
     QJsonArray TT_Tmp(const QJsonArray &InData);
-    Reply AA_EditBill(const BillMaster &master, const DetailChangeSet &details);
+    KeyReply AA_EditBill(const BillMaster &master, const DetailChangeSet &details);
     QJsonArray AA_NoPassDelBill(const UnauditRequest &request);
     QJsonArray XT_RemeberQuery(const RememberedQuery &request);
     QJsonArray XT_ColCopy(const ColumnLayoutCopy &request);
     QJsonArray XT_ColCfg(const ColumnLayoutSave &request);
-    Reply IR_EditBill(const WorkOrderMaster &master, const DetailChangeSet &details);
+    WorkOrderSaveReply IR_EditBill(const WorkOrderMaster &master, const DetailChangeSet &details);
     QJsonArray IR_Charge(const ChargeRequest &request);
     QJsonArray OA_OPnotice(const NoticeRequest &request);
     QJsonArray AA_BigFld(const LongTextSave &request);

@@ -79,10 +79,11 @@ int columnCount(int module)
 }
 
 // The reply's message, or the failure text when the call itself failed.
-QString replyMessage(const std::function<QJsonArray()> &request, const QString &failure, Reply *reply = nullptr)
+template<typename ReplyType = Reply>
+QString replyMessage(const std::function<QJsonArray()> &request, const QString &failure, ReplyType *reply = nullptr)
 {
     try {
-        const Reply answer = Reply::fromWire(request());
+        const ReplyType answer = ReplyType::fromWire(request());
         if (reply)
             *reply = answer;
         return answer.message;
@@ -589,7 +590,7 @@ bool TForm_XT_Authority_Edit1::SaveGroupName()
     if (EditMode == 1 && name == SavedName)
         return true;
     const QString spell = SpellCode(name);
-    Reply reply;
+    KeyReply reply;
     const RightsGroupRequest request = EditMode == 1
         ? RightsGroupRequest { GroupId, 0, staffId(), RightsGroupRequest::RenameGroup, name, spell }
         : RightsGroupRequest { 0, 0, staffId(), RightsGroupRequest::AddGroup, name, spell };
@@ -598,7 +599,7 @@ bool TForm_XT_Authority_Edit1::SaveGroupName()
     if (!message.isEmpty())
         return refuse(message);
     if (EditMode == 0)
-        GroupId = reply.value(0).toInt();
+        GroupId = reply.key;
     SavedName = name;
     return true;
 }
