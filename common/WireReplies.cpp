@@ -38,26 +38,14 @@ PageCounts PageCounts::fromWire(const QJsonArray &array)
     return { reader.integer(0), reader.integer(1) };
 }
 
-int Reply::integer(int index) const
-{
-    int result = 0;
-    if (!RequestReader::parseInteger(value(index).trimmed(), &result))
-        throw RequestError(QStringLiteral("“%1”不是有效的整数").arg(value(index).left(50)));
-    return result;
-}
-
 QJsonArray Reply::toWire() const
 {
-    return textArray(QStringList { message } + values);
+    return textArray({ message });
 }
 
 Reply Reply::fromWire(const QJsonArray &array)
 {
-    const RequestReader reader(array);
-    Reply reply;
-    for (int i = 0; i < reader.size(); ++i)
-        (i == 0 ? reply.message : reply.values.emplace_back()) = reader.text(i);
-    return reply;
+    return { atLeast(array, 1).text(0) };
 }
 
 QJsonArray KeyReply::toWire() const

@@ -22,20 +22,16 @@ struct PageCounts
     static PageCounts fromWire(const QJsonArray &array);
 };
 
-// A reply of a message and nothing the caller reads besides (the row edits, the tree, rights, settings, import,
-// refresh and print methods): the message first, empty for success. `values` holds any texts after it, kept so
-// that a reply read and written again is the same.
+// A reply of a message alone (the row edits, the tree, rights, settings, import, refresh and print methods, a
+// commission save, binding an account set), empty for success. Read from a reply of another shape it reads only
+// the message at its head.
 struct Reply
 {
     QString message;
-    QStringList values = {};
 
     bool succeeded() const { return message.isEmpty(); }
-    QString value(int index) const { return values.value(index); }
-    // A value as an integer; throws RequestError when it is none.
-    int integer(int index) const;
-
     QJsonArray toWire() const;
+    // Throws RequestError for an empty reply, which says nothing of success.
     static Reply fromWire(const QJsonArray &array);
 };
 

@@ -290,6 +290,7 @@ void WireRequestsTest::malformed_data()
                                         << u"请求数据无效：应有3项，收到2项"_s;
     QTest::newRow("short notice") << readOnly<NoticeReply>() << texts({ u"标题"_s })
                                   << u"请求数据无效：应有7项，收到1项"_s;
+    QTest::newRow("empty message reply") << readOnly<Reply>() << QJsonArray() << u"请求数据无效：应有1项，收到0项"_s;
     QTest::newRow("saved without its key")
         << readOnly<KeyReply>() << texts({ QString() }) << u"请求数据无效：应有2项，收到1项"_s;
     QTest::newRow("key no number") << readOnly<KeyReply>() << texts({ QString(), u"17 or 1=1"_s })
