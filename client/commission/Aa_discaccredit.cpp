@@ -86,7 +86,7 @@ void TForm_AA_DiscAccredit::BitBtn1Click()
     // The server checks the password; the client never sees the stored one.
     const std::optional<DiscountReply> reply
         = ServerCall::fetch<DiscountReply>(this, refused, [&](TServerMethods1Client &proxy) {
-              return DiscountReply::fromWire(proxy.AA_DiscAccredit({ staffId, MaskEdit1->text() }));
+              return proxy.AA_DiscAccredit({ staffId, MaskEdit1->text() });
           });
     if (!reply || !reply->succeeded()) {
         if (reply)

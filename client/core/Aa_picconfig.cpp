@@ -236,9 +236,9 @@ QString TForm_AA_Picconfig::send(
 {
     ClientSession &session = Session();
     try {
-        const KeyReply reply = KeyReply::fromWire(
-            session.ServerProxy->AA_SndFile({ OwnerKind, operation, OwnerId, picid, name, session.CurrentStaffId },
-                operation == 0 || operation == 1 ? FileData::toJson(bytes) : QJsonArray()));
+        const KeyReply reply
+            = session.ServerProxy->AA_SndFile({ OwnerKind, operation, OwnerId, picid, name, session.CurrentStaffId },
+                operation == 0 || operation == 1 ? FileData::toJson(bytes) : QJsonArray());
         if (newPicid)
             *newPicid = reply.key;
         return reply.message;

@@ -191,8 +191,8 @@ void TForm_AA_Company_Edit1::BitBtn2Click()
     if (!checkBoxes())
         return;
     const RowInsertRequest request = insertRequest();
-    const std::optional<KeyReply> reply = ServerCall::fetch<KeyReply>(this, u"保存失败！"_s,
-        [&](TServerMethods1Client &proxy) { return KeyReply::fromWire(proxy.AA_Insert2(request)); });
+    const std::optional<KeyReply> reply = ServerCall::fetch<KeyReply>(
+        this, u"保存失败！"_s, [&](TServerMethods1Client &proxy) { return proxy.AA_Insert2(request); });
     if (!reply) {
         Edit1->setFocus();
         return;

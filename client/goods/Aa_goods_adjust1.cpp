@@ -132,8 +132,8 @@ void TForm_AA_Goods_Adjust1::deleteClick()
         return;
     const RowDeleteRequest request { u"aa_goodsadjust"_s,
         u"goodsadjustid="_s + QString::number(ListView1->rows()->value(row, u"goodsadjustid"_s).toInt()) };
-    if (refusedWith(ServerCall::fetch<Reply>(this, u"删除失败！"_s,
-            [&](TServerMethods1Client &proxy) { return Reply::fromWire(proxy.AA_Delete1(request)); })))
+    if (refusedWith(ServerCall::fetch<Reply>(
+            this, u"删除失败！"_s, [&](TServerMethods1Client &proxy) { return proxy.AA_Delete1(request); })))
         return;
     ListView1->rows()->removeDataRow(row);
 }
@@ -258,8 +258,8 @@ bool TForm_AA_Goods_Adjust2::SaveRecord(int mode)
                     + shown.at(3) + u",'"_s + QuoteSql(formula()) + u'\'',
                 u"pricename1="_s + quotedTarget, u"需调价的价格"_s, u"goodsadjustid"_s },
             std::nullopt };
-        const std::optional<KeyReply> reply = ServerCall::fetch<KeyReply>(this, u"保存失败！"_s,
-            [&](TServerMethods1Client &proxy) { return KeyReply::fromWire(proxy.AA_Insert1(request)); });
+        const std::optional<KeyReply> reply = ServerCall::fetch<KeyReply>(
+            this, u"保存失败！"_s, [&](TServerMethods1Client &proxy) { return proxy.AA_Insert1(request); });
         if (refusedWith(reply)) {
             BoxPricename1->setFocus();
             return false;
@@ -290,8 +290,8 @@ bool TForm_AA_Goods_Adjust2::SaveRecord(int mode)
     const QString own = u"goodsadjustid="_s + QString::number(m_formulaId);
     const RowUpdateRequest request { u"aa_goodsadjust"_s,
         { set, own, shown.at(0) != m_loaded.at(0) ? u"pricename1="_s + quotedTarget : u"goodsadjustid<0"_s, own } };
-    if (refusedWith(ServerCall::fetch<Reply>(this, u"保存失败！"_s,
-            [&](TServerMethods1Client &proxy) { return Reply::fromWire(proxy.AA_Update1(request)); }))) {
+    if (refusedWith(ServerCall::fetch<Reply>(
+            this, u"保存失败！"_s, [&](TServerMethods1Client &proxy) { return proxy.AA_Update1(request); }))) {
         BoxPricename1->setFocus();
         return false;
     }

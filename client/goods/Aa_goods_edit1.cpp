@@ -327,8 +327,8 @@ bool TForm_AA_Goods_Edit1::detailsChanged() const
 
 std::optional<KeyReply> TForm_AA_Goods_Edit1::send(const MasterDetailRequest &request)
 {
-    std::optional<KeyReply> reply = ServerCall::fetch<KeyReply>(this, u"保存失败！"_s,
-        [&](TServerMethods1Client &proxy) { return KeyReply::fromWire(proxy.AA_MutliTB(request)); });
+    std::optional<KeyReply> reply = ServerCall::fetch<KeyReply>(
+        this, u"保存失败！"_s, [&](TServerMethods1Client &proxy) { return proxy.AA_MutliTB(request); });
     if (reply && reply->succeeded()) {
         DBGridEh1->rows()->acceptChanges();
         DBGridEh2->rows()->acceptChanges();

@@ -283,8 +283,8 @@ std::optional<KeyReply> TForm_AA_Provider_Edit1::send(MasterDetailRequest reques
         InfoBox(u"保存失败！"_s);
         return std::nullopt;
     }
-    return ServerCall::fetch<KeyReply>(this, u"保存失败！"_s,
-        [&](TServerMethods1Client &proxy) { return KeyReply::fromWire(proxy.AA_MutliTB(request)); });
+    return ServerCall::fetch<KeyReply>(
+        this, u"保存失败！"_s, [&](TServerMethods1Client &proxy) { return proxy.AA_MutliTB(request); });
 }
 
 std::optional<KeyReply> TForm_AA_Provider_Edit1::callInsert(

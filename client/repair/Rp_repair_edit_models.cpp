@@ -48,8 +48,8 @@ int AddGoodsModel(QWidget *form, const QString &model, int brandId, int goodsTyp
     const RowInsertRequest request { u"aa_goods"_s,
         { fields.join(u','), values.join(u','), u"goodsid<0"_s, u"编号"_s, u"goodsid"_s },
         RowNumbering { 1, 8, Session().CurrentStaffId } };
-    const std::optional<KeyReply> reply = ServerCall::fetch<KeyReply>(form, u"保存失败！"_s,
-        [&](TServerMethods1Client &proxy) { return KeyReply::fromWire(proxy.AA_Insert2(request)); });
+    const std::optional<KeyReply> reply = ServerCall::fetch<KeyReply>(
+        form, u"保存失败！"_s, [&](TServerMethods1Client &proxy) { return proxy.AA_Insert2(request); });
     if (!reply)
         return 0;
     if (!reply->succeeded())

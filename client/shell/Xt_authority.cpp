@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <type_traits>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -78,12 +79,12 @@ int columnCount(int module)
     return module >= 1 && module <= RightsMarks::moduleCount ? sizes().columns[size_t(module)] : 0;
 }
 
-// The reply's message, or the failure text when the call itself failed.
-template<typename ReplyType = Reply>
-QString replyMessage(const std::function<QJsonArray()> &request, const QString &failure, ReplyType *reply = nullptr)
+// The reply's message, or the failure text when the call itself failed; the reply in `reply` when asked for.
+template<typename Call>
+QString replyMessage(const Call &request, const QString &failure, std::invoke_result_t<Call> *reply = nullptr)
 {
     try {
-        const ReplyType answer = ReplyType::fromWire(request());
+        const std::invoke_result_t<Call> answer = request();
         if (reply)
             *reply = answer;
         return answer.message;

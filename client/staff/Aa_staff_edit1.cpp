@@ -334,8 +334,8 @@ std::optional<KeyReply> TForm_AA_Staff_Edit1::send(MasterDetailRequest request, 
         InfoBox(error.message());
         return std::nullopt;
     }
-    return ServerCall::fetch<KeyReply>(this, u"保存失败！"_s,
-        [&](TServerMethods1Client &proxy) { return KeyReply::fromWire(proxy.AA_MutliTB(request)); });
+    return ServerCall::fetch<KeyReply>(
+        this, u"保存失败！"_s, [&](TServerMethods1Client &proxy) { return proxy.AA_MutliTB(request); });
 }
 
 std::optional<KeyReply> TForm_AA_Staff_Edit1::callInsert(

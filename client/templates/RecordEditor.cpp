@@ -615,9 +615,8 @@ std::optional<KeyReply> RecordEditor::callInsert(
     if (numbered)
         request.numbering = RowNumbering { columns.size() > values.size() ? 1 : 0, m_declaration.numberingKind,
             Session().CurrentStaffId };
-    return ServerCall::fetch<KeyReply>(this, u"保存失败！"_s, [&](TServerMethods1Client &proxy) {
-        return KeyReply::fromWire(numbered ? proxy.AA_Insert2(request) : proxy.AA_Insert1(request));
-    });
+    return ServerCall::fetch<KeyReply>(this, u"保存失败！"_s,
+        [&](TServerMethods1Client &proxy) { return numbered ? proxy.AA_Insert2(request) : proxy.AA_Insert1(request); });
 }
 
 bool RecordEditor::sendInsert(const QVariantMap &values)
@@ -673,8 +672,8 @@ void RecordEditor::writeList(const QVariantMap &values, int sourceRow)
 
 std::optional<Reply> RecordEditor::callUpdate(const RowUpdateRequest &request, bool)
 {
-    return ServerCall::fetch<Reply>(this, u"保存失败！"_s,
-        [&](TServerMethods1Client &proxy) { return Reply::fromWire(proxy.AA_Update1(request)); });
+    return ServerCall::fetch<Reply>(
+        this, u"保存失败！"_s, [&](TServerMethods1Client &proxy) { return proxy.AA_Update1(request); });
 }
 
 bool RecordEditor::sendUpdate(const QVariantMap &values, const QStringList &changed)

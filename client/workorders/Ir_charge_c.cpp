@@ -209,7 +209,7 @@ void TForm_IR_Charge_C::BitBtn1Click()
         request.bills.append(QString::number(gridBillId(row)));
     }
     try {
-        const KeyReply reply = KeyReply::fromWire(Session().ServerProxy->IR_Charge(request));
+        const KeyReply reply = Session().ServerProxy->IR_Charge(request);
         if (const QString &message = reply.message; !message.isEmpty()) {
             MessageBoxes::information(this, message);
             return;
