@@ -34,9 +34,3 @@ public:
 private:
     QJsonArray m_array;
 };
-
-// A reply array: JSON strings, element 0 the message (empty for success) unless a method says otherwise.
-inline QJsonArray replyArray(const QStringList &elements)
-{
-    return QJsonArray::fromStringList(elements);
-}

@@ -17,7 +17,7 @@ QStringList listOf(const QJsonArray &array, int count, bool numbers = false)
 
 QJsonArray LoginRequest::toWire() const
 {
-    return replyArray({ number(mode), number(previousStaffId), number(staffId), password });
+    return textArray({ number(mode), number(previousStaffId), number(staffId), password });
 }
 
 LoginRequest LoginRequest::fromWire(const QJsonArray &array)
@@ -28,7 +28,7 @@ LoginRequest LoginRequest::fromWire(const QJsonArray &array)
 
 QJsonArray PasswordRequest::toWire() const
 {
-    return replyArray({ number(action), oldPassword, newPassword, number(operatorId), number(staffId), staffName });
+    return textArray({ number(action), oldPassword, newPassword, number(operatorId), number(staffId), staffName });
 }
 
 PasswordRequest PasswordRequest::fromWire(const QJsonArray &array)
@@ -39,7 +39,7 @@ PasswordRequest PasswordRequest::fromWire(const QJsonArray &array)
 
 QJsonArray PasswordCheck::toWire() const
 {
-    return replyArray({ number(staffId), password });
+    return textArray({ number(staffId), password });
 }
 
 PasswordCheck PasswordCheck::fromWire(const QJsonArray &array)
@@ -55,7 +55,7 @@ QJsonArray RightsGroupRequest::toWire() const
         texts << number(action);
     if (action == AddGroup || action == RenameGroup)
         texts << name << spell;
-    return replyArray(texts);
+    return textArray(texts);
 }
 
 RightsGroupRequest RightsGroupRequest::fromWire(const QJsonArray &array)
@@ -78,7 +78,7 @@ QJsonArray RightsDetailRequest::toWire() const
     QStringList head { number(owner), number(int(granted.size())), number(int(withdrawn.size())), number(operatorId) };
     if (kind != GroupCodes)
         head << number(kind);
-    return { replyArray(head), replyArray(granted), replyArray(withdrawn) };
+    return { textArray(head), textArray(granted), textArray(withdrawn) };
 }
 
 RightsDetailRequest RightsDetailRequest::fromWire(const QJsonArray &params)
@@ -100,7 +100,7 @@ RightsDetailRequest RightsDetailRequest::fromWire(const QJsonArray &params)
 
 QJsonArray TreeNodeInsert::toWire() const
 {
-    return replyArray({ table, values, duplicate, keyField, number(parentId) });
+    return textArray({ table, values, duplicate, keyField, number(parentId) });
 }
 
 TreeNodeInsert TreeNodeInsert::fromWire(const QJsonArray &array)
@@ -111,7 +111,7 @@ TreeNodeInsert TreeNodeInsert::fromWire(const QJsonArray &array)
 
 QJsonArray TreeNodeUpdate::toWire() const
 {
-    return replyArray({ number(updateFlag), table, setList, checkCode, keyField, number(nodeId), number(parentId) });
+    return textArray({ number(updateFlag), table, setList, checkCode, keyField, number(nodeId), number(parentId) });
 }
 
 TreeNodeUpdate TreeNodeUpdate::fromWire(const QJsonArray &array)
@@ -123,7 +123,7 @@ TreeNodeUpdate TreeNodeUpdate::fromWire(const QJsonArray &array)
 
 QJsonArray TreeDeletion::toWire() const
 {
-    return replyArray({ table });
+    return textArray({ table });
 }
 
 TreeDeletion TreeDeletion::fromWire(const QJsonArray &array)
@@ -133,7 +133,7 @@ TreeDeletion TreeDeletion::fromWire(const QJsonArray &array)
 
 QJsonArray RememberedQuery::toWire() const
 {
-    return replyArray({ number(mode), number(staffId), form, number(index) });
+    return textArray({ number(mode), number(staffId), form, number(index) });
 }
 
 RememberedQuery RememberedQuery::fromWire(const QJsonArray &array)
@@ -144,7 +144,7 @@ RememberedQuery RememberedQuery::fromWire(const QJsonArray &array)
 
 QJsonArray ColumnLayoutCopy::toWire() const
 {
-    return replyArray({ number(sourceStaffId), number(targetStaffId), grid });
+    return textArray({ number(sourceStaffId), number(targetStaffId), grid });
 }
 
 ColumnLayoutCopy ColumnLayoutCopy::fromWire(const QJsonArray &array)
@@ -155,7 +155,7 @@ ColumnLayoutCopy ColumnLayoutCopy::fromWire(const QJsonArray &array)
 
 QJsonArray ColumnLayoutSave::toWire() const
 {
-    return replyArray(QStringList { number(staffId), grid, number(int(rows.size())) } + rows);
+    return textArray(QStringList { number(staffId), grid, number(int(rows.size())) } + rows);
 }
 
 ColumnLayoutSave ColumnLayoutSave::fromWire(const QJsonArray &array)
@@ -166,7 +166,7 @@ ColumnLayoutSave ColumnLayoutSave::fromWire(const QJsonArray &array)
 
 QJsonArray ToolbarSave::toWire() const
 {
-    return { replyArray({ number(int(buttons.size())), fields, number(staffId) }), replyArray(buttons) };
+    return { textArray({ number(int(buttons.size())), fields, number(staffId) }), textArray(buttons) };
 }
 
 ToolbarSave ToolbarSave::fromWire(const QJsonArray &params)

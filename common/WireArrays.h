@@ -6,11 +6,16 @@
 #include <QList>
 #include <QStringList>
 
-// Helpers of the typed requests (WireRequests and the files beside it): the only code that reads a wire array by
-// position. Every failure is a RequestError with a Chinese text.
+// Helpers of the typed requests and replies (WireRequests, WireReplies and the files beside them): the only code that
+// reads a wire array by position. Every failure is a RequestError with a Chinese text.
 namespace WireArrays {
 // The reader of an array of at least `length` elements; elements after them are ignored, as the wire always has.
 RequestReader atLeast(const QJsonArray &array, qsizetype length);
+// An array of texts, as every request and reply array travels.
+inline QJsonArray textArray(const QStringList &elements)
+{
+    return QJsonArray::fromStringList(elements);
+}
 // A number as the wire's decimal text.
 inline QString number(int value)
 {

@@ -16,8 +16,8 @@ int NoticeRequest::receiver(int index) const
 
 QJsonArray NoticeRequest::toWire() const
 {
-    return { replyArray({ number(flag), number(senderId), title, content, number(receiverCount), number(noticeId) }),
-        replyArray(receivers) };
+    return { textArray({ number(flag), number(senderId), title, content, number(receiverCount), number(noticeId) }),
+        textArray(receivers) };
 }
 
 NoticeRequest NoticeRequest::fromWire(const QJsonArray &params)
@@ -40,9 +40,9 @@ QJsonArray SmsRequest::toWire() const
     QStringList texts;
     for (const Recipient &recipient : recipients)
         texts << recipient.number << recipient.name;
-    return { replyArray({ number(flag), number(relatedId), number(recipientCount), text, number(operatorId),
+    return { textArray({ number(flag), number(relatedId), number(recipientCount), text, number(operatorId),
                  number(billType) }),
-        replyArray(texts) };
+        textArray(texts) };
 }
 
 SmsRequest SmsRequest::fromWire(const QJsonArray &params)
@@ -58,7 +58,7 @@ SmsRequest SmsRequest::fromWire(const QJsonArray &params)
 
 QJsonArray LongTextSave::toWire() const
 {
-    return replyArray({ number(mode), number(kind), fields, values, number(key) });
+    return textArray({ number(mode), number(kind), fields, values, number(key) });
 }
 
 LongTextSave LongTextSave::fromWire(const QJsonArray &array)
@@ -69,7 +69,7 @@ LongTextSave LongTextSave::fromWire(const QJsonArray &array)
 
 QJsonArray FileRequest::toWire() const
 {
-    return replyArray({ number(kind), number(id) });
+    return textArray({ number(kind), number(id) });
 }
 
 FileRequest FileRequest::fromWire(const QJsonArray &array)
@@ -80,7 +80,7 @@ FileRequest FileRequest::fromWire(const QJsonArray &array)
 
 QJsonArray PictureChange::toWire() const
 {
-    return replyArray({ number(kind), number(operation), number(owner), number(pictureId), name, number(operatorId) });
+    return textArray({ number(kind), number(operation), number(owner), number(pictureId), name, number(operatorId) });
 }
 
 PictureChange PictureChange::fromWire(const QJsonArray &array)
@@ -92,7 +92,7 @@ PictureChange PictureChange::fromWire(const QJsonArray &array)
 
 QJsonArray SharedDocumentChange::toWire() const
 {
-    return replyArray({ number(operation), fields, content, fileName, number(id) });
+    return textArray({ number(operation), fields, content, fileName, number(id) });
 }
 
 SharedDocumentChange SharedDocumentChange::fromWire(const QJsonArray &array)
@@ -103,7 +103,7 @@ SharedDocumentChange SharedDocumentChange::fromWire(const QJsonArray &array)
 
 QJsonArray PointsAdjustment::toWire() const
 {
-    return replyArray({ number(kind), number(customerId), number(referBillType), number(referBillId), points.toString(),
+    return textArray({ number(kind), number(customerId), number(referBillType), number(referBillId), points.toString(),
         billCode, billDate, number(operatorId) });
 }
 
@@ -116,7 +116,7 @@ PointsAdjustment PointsAdjustment::fromWire(const QJsonArray &array)
 
 QJsonArray StorePlaceChange::toWire() const
 {
-    return replyArray({ number(operation), number(goodsId), number(storeId), number(operatorId) });
+    return textArray({ number(operation), number(goodsId), number(storeId), number(operatorId) });
 }
 
 StorePlaceChange StorePlaceChange::fromWire(const QJsonArray &array)
@@ -132,8 +132,8 @@ QString ImportRowRequest::cell(int index) const
 
 QJsonArray ImportRowRequest::toWire() const
 {
-    return { replyArray({ number(kind), number(columns), number(operatorId), number(sheetRow), number(newBusiness) }),
-        replyArray(captions), cells };
+    return { textArray({ number(kind), number(columns), number(operatorId), number(sheetRow), number(newBusiness) }),
+        textArray(captions), cells };
 }
 
 ImportRowRequest ImportRowRequest::fromWire(const QJsonArray &params)

@@ -11,7 +11,7 @@ QJsonArray QueryRequest::toWire() const
         elements << QString::number(bound->direction) << bound->keyField << QString::number(bound->key)
                  << QString::number(bound->rows);
     }
-    return replyArray(elements);
+    return textArray(elements);
 }
 
 namespace {
@@ -34,39 +34,6 @@ QueryRequest QueryRequest::fromWire(const QJsonArray &array)
     const RequestReader reader(array);
     return { reader.integer(0), reader.text(1), reader.text(2), reader.text(3), reader.integer(4), reader.text(5),
         boundOf(reader) };
-}
-
-QJsonArray PageCounts::toWire() const
-{
-    return replyArray({ QString::number(pages), QString::number(records) });
-}
-
-PageCounts PageCounts::fromWire(const QJsonArray &array)
-{
-    const RequestReader reader(array);
-    return { reader.integer(0), reader.integer(1) };
-}
-
-int Reply::integer(int index) const
-{
-    int result = 0;
-    if (!RequestReader::parseInteger(value(index).trimmed(), &result))
-        throw RequestError(QStringLiteral("“%1”不是有效的整数").arg(value(index).left(50)));
-    return result;
-}
-
-QJsonArray Reply::toWire() const
-{
-    return replyArray(QStringList { message } + values);
-}
-
-Reply Reply::fromWire(const QJsonArray &array)
-{
-    const RequestReader reader(array);
-    Reply reply;
-    for (int i = 0; i < reader.size(); ++i)
-        (i == 0 ? reply.message : reply.values.emplace_back()) = reader.text(i);
-    return reply;
 }
 
 namespace {
@@ -96,7 +63,7 @@ QJsonArray countsArray(const QList<DetailTableChanges> &tables, qsizetype (*coun
 
 QJsonArray BillMaster::toWire() const
 {
-    return replyArray({ number(module), number(flag), number(action), number(billId), keyField, fields, values,
+    return textArray({ number(module), number(flag), number(action), number(billId), keyField, fields, values,
         number(operatorId), number(passFlag), number(authoriser), number(detailTables) });
 }
 
@@ -109,7 +76,7 @@ BillMaster BillMaster::fromWire(const QJsonArray &array)
 
 QJsonArray CommissionMaster::toWire() const
 {
-    return replyArray({ number(kind), number(sourceId), number(operatorId) });
+    return textArray({ number(kind), number(sourceId), number(operatorId) });
 }
 
 CommissionMaster CommissionMaster::fromWire(const QJsonArray &array)
@@ -124,7 +91,7 @@ QJsonArray WorkOrderMaster::toWire() const
         number(sets), number(operatorId) };
     for (const Entry &entry : entries)
         texts << entry.fields << entry.values;
-    return replyArray(texts);
+    return textArray(texts);
 }
 
 const WorkOrderMaster::Entry &WorkOrderMaster::entry(int index) const
@@ -148,7 +115,7 @@ WorkOrderMaster WorkOrderMaster::fromWire(const QJsonArray &array)
 
 QJsonArray UnauditRequest::toWire() const
 {
-    return replyArray({ number(module), number(operation), number(flag), number(billId), number(operatorId) });
+    return textArray({ number(module), number(operation), number(flag), number(billId), number(operatorId) });
 }
 
 UnauditRequest UnauditRequest::fromWire(const QJsonArray &array)
@@ -159,7 +126,7 @@ UnauditRequest UnauditRequest::fromWire(const QJsonArray &array)
 
 QJsonArray BillNumberRequest::toWire() const
 {
-    return replyArray({ number(kind), number(post), number(operatorId) });
+    return textArray({ number(kind), number(post), number(operatorId) });
 }
 
 BillNumberRequest BillNumberRequest::fromWire(const QJsonArray &array)
@@ -176,7 +143,7 @@ ChargeRequest::Bill ChargeRequest::bill(int index) const
 
 QJsonArray ChargeRequest::toWire() const
 {
-    return { replyArray({ number(kind), number(billCount), number(operatorId), number(operation) }), bills };
+    return { textArray({ number(kind), number(billCount), number(operatorId), number(operation) }), bills };
 }
 
 ChargeRequest ChargeRequest::fromWire(const QJsonArray &params)
@@ -252,7 +219,7 @@ QList<int> ReportRequest::numbers() const
 
 QJsonArray ReportRequest::toWire() const
 {
-    return replyArray({ number(group), number(report), texts.value(0), texts.value(1), texts.value(2), texts.value(3),
+    return textArray({ number(group), number(report), texts.value(0), texts.value(1), texts.value(2), texts.value(3),
         number(option1), number(option2) });
 }
 
@@ -265,7 +232,7 @@ ReportRequest ReportRequest::fromWire(const QJsonArray &array)
 
 QJsonArray PrintDataRequest::toWire() const
 {
-    return replyArray({ number(module), number(kind), number(dataSet), number(billId), text, number(operatorId) });
+    return textArray({ number(module), number(kind), number(dataSet), number(billId), text, number(operatorId) });
 }
 
 PrintDataRequest PrintDataRequest::fromWire(const QJsonArray &array)
@@ -273,48 +240,4 @@ PrintDataRequest PrintDataRequest::fromWire(const QJsonArray &array)
     const RequestReader reader(array);
     return { reader.integer(0), reader.integer(1), reader.integer(2), reader.integer(3), reader.text(4),
         reader.integer(5) };
-}
-
-int numberReply(const QJsonArray &array)
-{
-    return atLeast(array, 1).integer(0);
-}
-
-QString textReply(const QJsonArray &array)
-{
-    return atLeast(array, 1).text(0);
-}
-
-QJsonArray NoticeReply::toWire() const
-{
-    return replyArray({ title, content, number(senderId), senderName, sendDate, number(noticeId), message });
-}
-
-NoticeReply NoticeReply::fromWire(const QJsonArray &array)
-{
-    const RequestReader reader = atLeast(array, 7);
-    // The ids of a reply that carries a message may be empty: they read as 0.
-    return { reader.text(0), reader.text(1), reader.text(2).toInt(), reader.text(3), reader.text(4),
-        reader.text(5).toInt(), reader.text(6) };
-}
-
-ServerStateReply ServerStateReply::fromWire(const QJsonArray &array)
-{
-    const RequestReader reader = atLeast(array, 3);
-    return { reader.text(0).toInt(), reader.text(1).toInt(), reader.text(2).toInt() };
-}
-
-LoginReply LoginReply::fromWire(const QJsonArray &array)
-{
-    const RequestReader reader = atLeast(array, 16);
-    const auto number = [&](int index) { return reader.text(index).toInt(); };
-    return { reader.integer(0), reader.text(1), reader.text(2), reader.text(3), number(4), reader.text(5),
-        reader.text(6).toDouble(), number(7), reader.text(8), number(9), reader.text(10), number(11), reader.text(12),
-        number(13), number(14), number(15) };
-}
-
-CompanyReply CompanyReply::fromWire(const QJsonArray &array)
-{
-    const RequestReader reader = atLeast(array, 5);
-    return { reader.text(0), reader.text(1), reader.text(2), reader.text(3), reader.text(4) };
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RequestArray.h"
+#include "WireReplies.h"
 
 #include <QJsonArray>
 #include <QList>
@@ -10,9 +11,10 @@
 #include <array>
 #include <optional>
 
-// The typed requests and replies of the wire: each knows its place in the positional JSON arrays that travel, so
-// no caller reads an array by position. The wire format is that of the protocol (arrays of decimal texts). An
-// array shorter than its type fails with RequestError; elements after the last one a type reads are ignored.
+// The typed requests of the wire (its replies are in WireReplies.h): each knows its place in the positional JSON
+// arrays that travel, so no caller reads an array by position. The wire format is that of the protocol (arrays of
+// decimal texts). An array shorter than its type fails with RequestError; elements after the last one a type reads
+// are ignored.
 
 // Where a page of rows starts: next to the row of key `key` (`keyField`, an integer column that names one row) in
 // the query's order, the rows after it or before it; or the first rows, or the last `rows` rows of the query. The
@@ -46,32 +48,6 @@ struct QueryRequest
     QJsonArray toWire() const;
     // Throws RequestError for an array that is no query.
     static QueryRequest fromWire(const QJsonArray &array);
-};
-
-// The counts of a query ("AA_GetRowsPages"): pages and records.
-struct PageCounts
-{
-    int pages = 0;
-    int records = 0;
-
-    QJsonArray toWire() const;
-    // Throws RequestError for a reply that holds no counts.
-    static PageCounts fromWire(const QJsonArray &array);
-};
-
-// A reply array with its message first (empty for success) and the values after it.
-struct Reply
-{
-    QString message;
-    QStringList values;
-
-    bool succeeded() const { return message.isEmpty(); }
-    QString value(int index) const { return values.value(index); }
-    // A value as an integer; throws RequestError when it is none.
-    int integer(int index) const;
-
-    QJsonArray toWire() const;
-    static Reply fromWire(const QJsonArray &array);
 };
 
 // The head of a bill save ("AA_EditBill"): module, bill kind (flag), action (1 create, 2 change the head, 0
@@ -274,79 +250,4 @@ struct PrintDataRequest
 
     QJsonArray toWire() const;
     static PrintDataRequest fromWire(const QJsonArray &array);
-};
-
-// A reply that is one whole number and nothing else ("XT_RemeberQuery"); throws RequestError when it is none.
-int numberReply(const QJsonArray &array);
-// A reply that is one text and nothing else ("XT_CreateBill": the drawn bill number); throws RequestError when it
-// is none.
-QString textReply(const QJsonArray &array);
-
-// The notice fetched for the operator ("OA_OPnotice", mode 2): title, content, sender id and name, send date and
-// notice id, the message last (empty for success). A notice id of 0 means none was waiting.
-struct NoticeReply
-{
-    QString title;
-    QString content;
-    int senderId = 0;
-    QString senderName;
-    QString sendDate;
-    int noticeId = 0;
-    QString message;
-
-    bool hasNotice() const { return message.isEmpty() && noticeId != 0; }
-    QJsonArray toWire() const;
-    // Throws RequestError for a reply shorter than a notice.
-    static NoticeReply fromWire(const QJsonArray &array);
-};
-
-// The server's state ("XT_CheckSrvState"): service running, client password accepted, the server's build.
-struct ServerStateReply
-{
-    int serviceStarted = 0;
-    int passwordAccepted = 0;
-    int build = 0;
-
-    // Throws RequestError for a reply shorter than the three values.
-    static ServerStateReply fromWire(const QJsonArray &array);
-};
-
-// The answer to a login ("XT_LoginUser"): status (0 logged in, 1 logged in with a warning, 2 and more refused),
-// message, then the operator's rights group and codes, department, lowest discount, shop, payment method, invoice
-// type, idle-lock minutes, work province and city.
-struct LoginReply
-{
-    int status = 0;
-    QString message;
-    QString rightsGroup;
-    QString rightsCodes;
-    int departmentId = 0;
-    QString departmentName;
-    double lowestDiscount = 0;
-    int shopId = 0;
-    QString shopName;
-    int paymentMethodId = 0;
-    QString paymentMethodName;
-    int invoiceTypeId = 0;
-    QString invoiceTypeName;
-    int idleLockMinutes = 0;
-    int workProvinceId = 0;
-    int workCityId = 0;
-
-    bool refused() const { return status >= 2; }
-    // Throws RequestError for a reply shorter than a login's or whose status is no whole number.
-    static LoginReply fromWire(const QJsonArray &array);
-};
-
-// The company of the account set ("XT_GetUserInfo"): name, phone, fax, address and post code.
-struct CompanyReply
-{
-    QString name;
-    QString phone;
-    QString fax;
-    QString address;
-    QString zip;
-
-    // Throws RequestError for a reply shorter than the five texts.
-    static CompanyReply fromWire(const QJsonArray &array);
 };

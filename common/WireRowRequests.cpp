@@ -71,7 +71,7 @@ enum { Inserts, Updates, Deletes };
 
 QJsonArray RowInsertRequest::toWire() const
 {
-    return replyArray(QStringList { table } + textsOf(row) + (numbering ? textsOf(*numbering) : QStringList()));
+    return textArray(QStringList { table } + textsOf(row) + (numbering ? textsOf(*numbering) : QStringList()));
 }
 
 RowInsertRequest RowInsertRequest::fromWire(const QJsonArray &array, bool withNumbering)
@@ -85,7 +85,7 @@ RowInsertRequest RowInsertRequest::fromWire(const QJsonArray &array, bool withNu
 
 QJsonArray RowUpdateRequest::toWire() const
 {
-    return replyArray(QStringList { table } + textsOf(row));
+    return textArray(QStringList { table } + textsOf(row));
 }
 
 RowUpdateRequest RowUpdateRequest::fromWire(const QJsonArray &array)
@@ -96,7 +96,7 @@ RowUpdateRequest RowUpdateRequest::fromWire(const QJsonArray &array)
 
 QJsonArray RowDeleteRequest::toWire() const
 {
-    return replyArray({ table, condition });
+    return textArray({ table, condition });
 }
 
 RowDeleteRequest RowDeleteRequest::fromWire(const QJsonArray &array)
@@ -108,12 +108,12 @@ RowDeleteRequest RowDeleteRequest::fromWire(const QJsonArray &array)
 QJsonArray MasterDetailRequest::toWire() const
 {
     QJsonArray arrays[arrayCount];
-    arrays[0] = replyArray({ number(existing ? 1 : 0), number(updateRow ? 1 : 0), number(int(details.size())) });
+    arrays[0] = textArray({ number(existing ? 1 : 0), number(updateRow ? 1 : 0), number(int(details.size())) });
     if (existing) {
-        arrays[3] = replyArray(QStringList { table } + textsOf(update) + QStringList { keyField, number(masterId) });
+        arrays[3] = textArray(QStringList { table } + textsOf(update) + QStringList { keyField, number(masterId) });
     } else {
-        arrays[1] = replyArray(textsOf(numbering));
-        arrays[2] = replyArray(QStringList { table } + textsOf(insert));
+        arrays[1] = textArray(textsOf(numbering));
+        arrays[2] = textArray(QStringList { table } + textsOf(insert));
     }
     for (const MasterDetailTable &detail : details) {
         arrays[4].append(detail.table);

@@ -84,18 +84,18 @@ void TForm_AA_DiscAccredit::BitBtn1Click()
     const QString refused = u"该授权人不存在或者登陆密码错误！"_s;
     const int staffId = ComboBox1->currentData().toInt();
     // The server checks the password; the client never sees the stored one.
-    const std::optional<QJsonArray> reply
-        = ServerCall::fetch<QJsonArray>(this, refused, [&](TServerMethods1Client &proxy) {
+    const std::optional<DiscountReply> reply
+        = ServerCall::fetch<DiscountReply>(this, refused, [&](TServerMethods1Client &proxy) {
               return proxy.AA_DiscAccredit({ staffId, MaskEdit1->text() });
           });
-    if (!reply || !reply->at(0).toString().isEmpty()) {
+    if (!reply || !reply->succeeded()) {
         if (reply)
-            InfoBox(reply->at(0).toString());
+            InfoBox(reply->message);
         MaskEdit1->setFocus();
         return;
     }
-    const double first = reply->at(1).toString().toDouble();
-    const double second = reply->at(2).toString().toDouble();
+    const double first = reply->lowestDiscount1;
+    const double second = reply->lowestDiscount2;
     AccreditedDisc = AccreditMode == 0 ? first : AccreditMode == 1 ? second : (first > second ? second : first);
     AccreditorId = staffId;
     Accredited = 1;

@@ -603,12 +603,9 @@ void TForm_AA_InToData_Excel3::ImportRows()
         // The reason the server gave, empty when the row was imported; none when the call or its reply failed.
         std::optional<QString> message;
         try {
-            if (session.ServerProxy) {
-                const QJsonArray reply = session.ServerProxy->AA_InputData(row);
-                // An empty reply is a failed call; one that cannot be read fails as RequestError.
-                if (!reply.isEmpty())
-                    message = Reply::fromWire(reply).message;
-            }
+            // A reply that cannot be read (an empty one too) fails as RequestError.
+            if (session.ServerProxy)
+                message = session.ServerProxy->AA_InputData(row).message;
         } catch (const MessageError &) {
             message.reset();
         }

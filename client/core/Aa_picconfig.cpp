@@ -236,11 +236,11 @@ QString TForm_AA_Picconfig::send(
 {
     ClientSession &session = Session();
     try {
-        const Reply reply = Reply::fromWire(
-            session.ServerProxy->AA_SndFile({ OwnerKind, operation, OwnerId, picid, name, session.CurrentStaffId },
-                operation == 0 || operation == 1 ? FileData::toJson(bytes) : QJsonArray()));
+        const KeyReply reply
+            = session.ServerProxy->AA_SndFile({ OwnerKind, operation, OwnerId, picid, name, session.CurrentStaffId },
+                operation == 0 || operation == 1 ? FileData::toJson(bytes) : QJsonArray());
         if (newPicid)
-            *newPicid = reply.value(0).toInt();
+            *newPicid = reply.key;
         return reply.message;
     } catch (const RemoteError &error) {
         return error.connectionLost() || error.message().isEmpty() ? failure : error.message();

@@ -199,9 +199,9 @@ void TForm_AA_Tree::DeleteClick()
     ClientSession &session = Session();
     QString message;
     try {
-        message = Reply::fromWire(session.ServerProxy->AA_Delete1(
-                                      RowDeleteRequest { TableName, KeyField + u"="_s + QString::number(key) }))
-                      .message;
+        message
+            = session.ServerProxy->AA_Delete1(RowDeleteRequest { TableName, KeyField + u"="_s + QString::number(key) })
+                  .message;
     } catch (const MessageError &) {
         message = u"删除失败！"_s;
     }
@@ -220,7 +220,7 @@ void TForm_AA_Tree::DeleteAllClick()
         return;
     ClientSession &session = Session();
     try {
-        const Reply reply = Reply::fromWire(session.ServerProxy->AA_Tree1(TreeDeletion { TableName }));
+        const Reply reply = session.ServerProxy->AA_Tree1(TreeDeletion { TableName });
         if (const QString &message = reply.message; !message.isEmpty()) {
             MessageBoxes::information(this, message);
             return;

@@ -161,7 +161,7 @@ QString TForm_AA_Tree_Edit1::sendInsert(const QString &name, const QString &spel
     values += extraValues();
     const TreeNodeInsert request { TableName, values.join(u','), u"tablecode='"_s + QuoteSql(code) + u"'"_s, KeyField,
         ParentId };
-    return Reply::fromWire(Session().ServerProxy->AA_Tree1(request)).message;
+    return Session().ServerProxy->AA_Tree1(request).message;
 }
 
 QString TForm_AA_Tree_Edit1::sendUpdate(const QString &name, const QString &spell, const QString &code)
@@ -175,7 +175,7 @@ QString TForm_AA_Tree_Edit1::sendUpdate(const QString &name, const QString &spel
     assignments += extraAssignments();
     const QString check = code != m_oldCode ? u"'"_s + QuoteSql(code) + u"'"_s : unchangedCode;
     const TreeNodeUpdate request { 0, TableName, assignments.join(u','), check, KeyField, NodeId, ParentId };
-    return Reply::fromWire(Session().ServerProxy->AA_Tree1(request)).message;
+    return Session().ServerProxy->AA_Tree1(request).message;
 }
 
 bool TForm_AA_Tree_Edit1::SaveNode()

@@ -47,7 +47,7 @@ QString deleteOnServer(const QString &table, const QString &condition, const QSt
     try {
         if (!Session().ServerProxy)
             throw MessageError(u"no server connection"_s);
-        const Reply reply = Reply::fromWire(Session().ServerProxy->AA_Delete1(RowDeleteRequest { table, condition }));
+        const Reply reply = Session().ServerProxy->AA_Delete1(RowDeleteRequest { table, condition });
         return reply.succeeded() ? QString() : TForm_AA_ShowBillInfo::FailureLine(code, reply.message);
     } catch (const std::exception &) {
         return TForm_AA_ShowBillInfo::FailureLine(code, u"删除失败！"_s);
@@ -56,13 +56,13 @@ QString deleteOnServer(const QString &table, const QString &condition, const QSt
 
 bool deleteRowsShown(QWidget *owner, const QString &table, const QString &condition)
 {
-    const std::optional<QJsonArray> reply
-        = ServerCall::fetch<QJsonArray>(owner, u"删除失败！"_s, [&](TServerMethods1Client &proxy) {
+    const std::optional<Reply> reply
+        = ServerCall::fetch<Reply>(owner, u"删除失败！"_s, [&](TServerMethods1Client &proxy) {
               return proxy.AA_Delete1({ table, condition });
           });
     if (!reply)
         return false;
-    if (const QString message = Reply::fromWire(*reply).message; !message.isEmpty()) {
+    if (const QString &message = reply->message; !message.isEmpty()) {
         InfoBox(message);
         return false;
     }

@@ -54,7 +54,7 @@ int QueryPage(int pageMode, const QString &table, const QString &fields, const Q
 int RememberQuery(int mode, const QString &formCaption, int index)
 {
     try {
-        return numberReply(proxy().XT_RemeberQuery({ mode, Session().CurrentStaffId, formCaption, index }));
+        return proxy().XT_RemeberQuery({ mode, Session().CurrentStaffId, formCaption, index }).number;
     } catch (...) {
         return 0;
     }

@@ -41,9 +41,9 @@ public:
                 column.rightAligned ? 1 : 0 });
         }
         const ColumnLayoutSave request = ColumnLayouts::saveRequest(Session().CurrentStaffId, gridName, rows);
-        const std::optional<QJsonArray> reply = ServerCall::fetch<QJsonArray>(
+        const std::optional<Reply> reply = ServerCall::fetch<Reply>(
             nullptr, u"保存失败！"_s, [&](TServerMethods1Client &proxy) { return proxy.XT_ColCfg(request); });
-        const QString message = reply ? Reply::fromWire(*reply).message : QString();
+        const QString message = reply ? reply->message : QString();
         if (!message.isEmpty())
             InfoBox(message);
         return reply && message.isEmpty();

@@ -152,49 +152,49 @@ PageCounts TServerMethods1Client::AA_GetRowsPages(const QueryRequest &query)
     return PageCounts::fromWire(callArray("AA_GetRowsPages", QJsonArray { QJsonValue(query.toWire()) }));
 }
 
-QJsonArray TServerMethods1Client::AA_Insert1(const RowInsertRequest &request)
+KeyReply TServerMethods1Client::AA_Insert1(const RowInsertRequest &request)
 {
-    return callArray("AA_Insert1", QJsonArray { QJsonValue(request.toWire()) });
+    return KeyReply::fromWire(callArray("AA_Insert1", QJsonArray { QJsonValue(request.toWire()) }));
 }
 
-QJsonArray TServerMethods1Client::AA_Insert2(const RowInsertRequest &request)
+KeyReply TServerMethods1Client::AA_Insert2(const RowInsertRequest &request)
 {
-    return callArray("AA_Insert2", QJsonArray { QJsonValue(request.toWire()) });
+    return KeyReply::fromWire(callArray("AA_Insert2", QJsonArray { QJsonValue(request.toWire()) }));
 }
 
-QJsonArray TServerMethods1Client::AA_Update1(const RowUpdateRequest &request)
+Reply TServerMethods1Client::AA_Update1(const RowUpdateRequest &request)
 {
-    return callArray("AA_Update1", QJsonArray { QJsonValue(request.toWire()) });
+    return Reply::fromWire(callArray("AA_Update1", QJsonArray { QJsonValue(request.toWire()) }));
 }
 
-QJsonArray TServerMethods1Client::AA_Delete1(const RowDeleteRequest &request)
+Reply TServerMethods1Client::AA_Delete1(const RowDeleteRequest &request)
 {
-    return callArray("AA_Delete1", QJsonArray { QJsonValue(request.toWire()) });
+    return Reply::fromWire(callArray("AA_Delete1", QJsonArray { QJsonValue(request.toWire()) }));
 }
 
-QJsonArray TServerMethods1Client::AA_Tree1(const TreeNodeInsert &request)
+Reply TServerMethods1Client::AA_Tree1(const TreeNodeInsert &request)
 {
-    return callArray("AA_Tree1", treeParams(request));
+    return Reply::fromWire(callArray("AA_Tree1", treeParams(request)));
 }
 
-QJsonArray TServerMethods1Client::AA_Tree1(const TreeNodeUpdate &request)
+Reply TServerMethods1Client::AA_Tree1(const TreeNodeUpdate &request)
 {
-    return callArray("AA_Tree1", treeParams(request));
+    return Reply::fromWire(callArray("AA_Tree1", treeParams(request)));
 }
 
-QJsonArray TServerMethods1Client::AA_Tree1(const TreeDeletion &request)
+Reply TServerMethods1Client::AA_Tree1(const TreeDeletion &request)
 {
-    return callArray("AA_Tree1", treeParams(request));
+    return Reply::fromWire(callArray("AA_Tree1", treeParams(request)));
 }
 
-QJsonArray TServerMethods1Client::AA_MutliTB(const MasterDetailRequest &request)
+KeyReply TServerMethods1Client::AA_MutliTB(const MasterDetailRequest &request)
 {
-    return callArray("AA_MutliTB", request.toWire());
+    return KeyReply::fromWire(callArray("AA_MutliTB", request.toWire()));
 }
 
-QJsonArray TServerMethods1Client::XT_CreateBill(const BillNumberRequest &request)
+TextReply TServerMethods1Client::XT_CreateBill(const BillNumberRequest &request)
 {
-    return callArray("XT_CreateBill", QJsonArray { QJsonValue(request.toWire()) });
+    return TextReply::fromWire(callArray("XT_CreateBill", QJsonArray { QJsonValue(request.toWire()) }));
 }
 
 QJsonArray TServerMethods1Client::TT_Tmp(const QJsonArray &InData)
@@ -202,49 +202,49 @@ QJsonArray TServerMethods1Client::TT_Tmp(const QJsonArray &InData)
     return callArray("TT_Tmp", QJsonArray { QJsonValue(InData) });
 }
 
-Reply TServerMethods1Client::AA_EditBill(const BillMaster &master, const DetailChangeSet &details)
+KeyReply TServerMethods1Client::AA_EditBill(const BillMaster &master, const DetailChangeSet &details)
 {
-    return Reply::fromWire(callArray("AA_EditBill", saveParams(master.toWire(), details)));
+    return KeyReply::fromWire(callArray("AA_EditBill", saveParams(master.toWire(), details)));
 }
 
-QJsonArray TServerMethods1Client::AA_NoPassDelBill(const UnauditRequest &request)
+Reply TServerMethods1Client::AA_NoPassDelBill(const UnauditRequest &request)
 {
-    return callArray("AA_NoPassDelBill", QJsonArray { QJsonValue(request.toWire()) });
+    return Reply::fromWire(callArray("AA_NoPassDelBill", QJsonArray { QJsonValue(request.toWire()) }));
 }
 
-QJsonArray TServerMethods1Client::XT_RemeberQuery(const RememberedQuery &request)
+NumberReply TServerMethods1Client::XT_RemeberQuery(const RememberedQuery &request)
 {
-    return callArray("XT_RemeberQuery", QJsonArray { QJsonValue(request.toWire()) });
+    return NumberReply::fromWire(callArray("XT_RemeberQuery", QJsonArray { QJsonValue(request.toWire()) }));
 }
 
-QJsonArray TServerMethods1Client::XT_ColCopy(const ColumnLayoutCopy &request)
+Reply TServerMethods1Client::XT_ColCopy(const ColumnLayoutCopy &request)
 {
-    return callArray("XT_ColCopy", QJsonArray { QJsonValue(request.toWire()) });
+    return Reply::fromWire(callArray("XT_ColCopy", QJsonArray { QJsonValue(request.toWire()) }));
 }
 
-QJsonArray TServerMethods1Client::XT_ColCfg(const ColumnLayoutSave &request)
+Reply TServerMethods1Client::XT_ColCfg(const ColumnLayoutSave &request)
 {
-    return callArray("XT_ColCfg", QJsonArray { QJsonValue(request.toWire()) });
+    return Reply::fromWire(callArray("XT_ColCfg", QJsonArray { QJsonValue(request.toWire()) }));
 }
 
-Reply TServerMethods1Client::IR_EditBill(const WorkOrderMaster &master, const DetailChangeSet &details)
+WorkOrderSaveReply TServerMethods1Client::IR_EditBill(const WorkOrderMaster &master, const DetailChangeSet &details)
 {
-    return Reply::fromWire(callArray("IR_EditBill", saveParams(master.toWire(), details)));
+    return WorkOrderSaveReply::fromWire(callArray("IR_EditBill", saveParams(master.toWire(), details)));
 }
 
-QJsonArray TServerMethods1Client::IR_Charge(const ChargeRequest &request)
+KeyReply TServerMethods1Client::IR_Charge(const ChargeRequest &request)
 {
-    return callArray("IR_Charge", request.toWire());
+    return KeyReply::fromWire(callArray("IR_Charge", request.toWire()));
 }
 
-QJsonArray TServerMethods1Client::OA_OPnotice(const NoticeRequest &request)
+NoticeReply TServerMethods1Client::OA_OPnotice(const NoticeRequest &request)
 {
-    return callArray("OA_OPnotice", request.toWire());
+    return NoticeReply::fromWire(callArray("OA_OPnotice", request.toWire()));
 }
 
-QJsonArray TServerMethods1Client::AA_BigFld(const LongTextSave &request)
+KeyReply TServerMethods1Client::AA_BigFld(const LongTextSave &request)
 {
-    return callArray("AA_BigFld", QJsonArray { QJsonValue(request.toWire()) });
+    return KeyReply::fromWire(callArray("AA_BigFld", QJsonArray { QJsonValue(request.toWire()) }));
 }
 
 QJsonArray TServerMethods1Client::AA_RecFile(const FileRequest &request)
@@ -252,14 +252,16 @@ QJsonArray TServerMethods1Client::AA_RecFile(const FileRequest &request)
     return callArray("AA_RecFile", QJsonArray { QJsonValue(request.toWire()) });
 }
 
-QJsonArray TServerMethods1Client::AA_SndFile(const PictureChange &change, const QJsonArray &FileData)
+KeyReply TServerMethods1Client::AA_SndFile(const PictureChange &change, const QJsonArray &FileData)
 {
-    return callArray("AA_SndFile", QJsonArray { QJsonValue(change.toWire()), QJsonValue(FileData) });
+    return KeyReply::fromWire(
+        callArray("AA_SndFile", QJsonArray { QJsonValue(change.toWire()), QJsonValue(FileData) }));
 }
 
-QJsonArray TServerMethods1Client::OA_ShareDoc(const SharedDocumentChange &change, const QJsonArray &FileData)
+KeyReply TServerMethods1Client::OA_ShareDoc(const SharedDocumentChange &change, const QJsonArray &FileData)
 {
-    return callArray("OA_ShareDoc", QJsonArray { QJsonValue(change.toWire()), QJsonValue(FileData) });
+    return KeyReply::fromWire(
+        callArray("OA_ShareDoc", QJsonArray { QJsonValue(change.toWire()), QJsonValue(FileData) }));
 }
 
 DataSet TServerMethods1Client::XT_GetAccout()
@@ -267,19 +269,19 @@ DataSet TServerMethods1Client::XT_GetAccout()
     return callDataSet("XT_GetAccout", QJsonArray());
 }
 
-QJsonArray TServerMethods1Client::XT_LoginAccout(int iAccountid)
+Reply TServerMethods1Client::XT_LoginAccout(int iAccountid)
 {
-    return callArray("XT_LoginAccout", QJsonArray { QJsonValue(iAccountid) });
+    return Reply::fromWire(callArray("XT_LoginAccout", QJsonArray { QJsonValue(iAccountid) }));
 }
 
-QJsonArray TServerMethods1Client::XT_LoginUser(const LoginRequest &request)
+LoginReply TServerMethods1Client::XT_LoginUser(const LoginRequest &request)
 {
-    return callArray("XT_LoginUser", QJsonArray { QJsonValue(request.toWire()) });
+    return LoginReply::fromWire(callArray("XT_LoginUser", QJsonArray { QJsonValue(request.toWire()) }));
 }
 
-QJsonArray TServerMethods1Client::XT_CheckSrvState(const QString &sCltPWD)
+ServerStateReply TServerMethods1Client::XT_CheckSrvState(const QString &sCltPWD)
 {
-    return callArray("XT_CheckSrvState", QJsonArray { QJsonValue(sCltPWD) });
+    return ServerStateReply::fromWire(callArray("XT_CheckSrvState", QJsonArray { QJsonValue(sCltPWD) }));
 }
 
 Reply TServerMethods1Client::CO_EditBill(const CommissionMaster &master, const DetailChangeSet &details)
@@ -287,34 +289,34 @@ Reply TServerMethods1Client::CO_EditBill(const CommissionMaster &master, const D
     return Reply::fromWire(callArray("CO_EditBill", saveParams(master.toWire(), details)));
 }
 
-QJsonArray TServerMethods1Client::OA_Mysms(const SmsRequest &request)
+Reply TServerMethods1Client::OA_Mysms(const SmsRequest &request)
 {
-    return callArray("OA_Mysms", request.toWire());
+    return Reply::fromWire(callArray("OA_Mysms", request.toWire()));
 }
 
-QJsonArray TServerMethods1Client::XT_Toolbarcfg(const ToolbarSave &request)
+Reply TServerMethods1Client::XT_Toolbarcfg(const ToolbarSave &request)
 {
-    return callArray("XT_Toolbarcfg", request.toWire());
+    return Reply::fromWire(callArray("XT_Toolbarcfg", request.toWire()));
 }
 
-QJsonArray TServerMethods1Client::XT_Refresh(int iFlag, int opid)
+Reply TServerMethods1Client::XT_Refresh(int iFlag, int opid)
 {
-    return callArray("XT_Refresh", QJsonArray { QJsonValue(iFlag), QJsonValue(opid) });
+    return Reply::fromWire(callArray("XT_Refresh", QJsonArray { QJsonValue(iFlag), QJsonValue(opid) }));
 }
 
-QJsonArray TServerMethods1Client::XT_LoginPWD(const PasswordRequest &request)
+Reply TServerMethods1Client::XT_LoginPWD(const PasswordRequest &request)
 {
-    return callArray("XT_LoginPWD", QJsonArray { QJsonValue(request.toWire()) });
+    return Reply::fromWire(callArray("XT_LoginPWD", QJsonArray { QJsonValue(request.toWire()) }));
 }
 
-QJsonArray TServerMethods1Client::AA_InsertStore(const StorePlaceChange &request)
+Reply TServerMethods1Client::AA_InsertStore(const StorePlaceChange &request)
 {
-    return callArray("AA_InsertStore", QJsonArray { QJsonValue(request.toWire()) });
+    return Reply::fromWire(callArray("AA_InsertStore", QJsonArray { QJsonValue(request.toWire()) }));
 }
 
-QJsonArray TServerMethods1Client::PR_Print(const PrintDataRequest &request)
+Reply TServerMethods1Client::PR_Print(const PrintDataRequest &request)
 {
-    return callArray("PR_Print", QJsonArray { QJsonValue(request.toWire()) });
+    return Reply::fromWire(callArray("PR_Print", QJsonArray { QJsonValue(request.toWire()) }));
 }
 
 DataSet TServerMethods1Client::RE_AllReport(const ReportRequest &report)
@@ -322,32 +324,35 @@ DataSet TServerMethods1Client::RE_AllReport(const ReportRequest &report)
     return callDataSet("RE_AllReport", QJsonArray { QJsonValue(report.toWire()) });
 }
 
-QJsonArray TServerMethods1Client::AA_InputData(const ImportRowRequest &row)
+Reply TServerMethods1Client::AA_InputData(const ImportRowRequest &row)
 {
-    return callArray("AA_InputData", row.toWire());
+    return Reply::fromWire(callArray("AA_InputData", row.toWire()));
 }
 
-QJsonArray TServerMethods1Client::XT_Authority1(const RightsGroupRequest &request)
+KeyReply TServerMethods1Client::XT_Authority1(const RightsGroupRequest &request)
 {
-    return callArray("XT_Authority1", QJsonArray { QJsonValue(request.toWire()) });
+    const QJsonArray reply = callArray("XT_Authority1", QJsonArray { QJsonValue(request.toWire()) });
+    if (request.action == RightsGroupRequest::AddGroup)
+        return KeyReply::fromWire(reply);
+    return { Reply::fromWire(reply).message };
 }
 
-QJsonArray TServerMethods1Client::XT_Authority2(const RightsDetailRequest &request)
+Reply TServerMethods1Client::XT_Authority2(const RightsDetailRequest &request)
 {
-    return callArray("XT_Authority2", request.toWire());
+    return Reply::fromWire(callArray("XT_Authority2", request.toWire()));
 }
 
-QJsonArray TServerMethods1Client::XT_GetUserInfo()
+CompanyReply TServerMethods1Client::XT_GetUserInfo()
 {
-    return callArray("XT_GetUserInfo", QJsonArray());
+    return CompanyReply::fromWire(callArray("XT_GetUserInfo", QJsonArray()));
 }
 
-QJsonArray TServerMethods1Client::AA_Insert3(const PointsAdjustment &request)
+Reply TServerMethods1Client::AA_Insert3(const PointsAdjustment &request)
 {
-    return callArray("AA_Insert3", QJsonArray { QJsonValue(request.toWire()) });
+    return Reply::fromWire(callArray("AA_Insert3", QJsonArray { QJsonValue(request.toWire()) }));
 }
 
-QJsonArray TServerMethods1Client::AA_DiscAccredit(const PasswordCheck &request)
+DiscountReply TServerMethods1Client::AA_DiscAccredit(const PasswordCheck &request)
 {
-    return callArray("AA_DiscAccredit", QJsonArray { QJsonValue(request.toWire()) });
+    return DiscountReply::fromWire(callArray("AA_DiscAccredit", QJsonArray { QJsonValue(request.toWire()) }));
 }

@@ -4,6 +4,7 @@
 #include "RemoteConnection.h"
 #include "WireAdminRequests.h"
 #include "WireOfficeRequests.h"
+#include "WireReplies.h"
 #include "WireRequests.h"
 #include "WireRowRequests.h"
 
@@ -11,9 +12,10 @@
 #include <QString>
 
 // The client's stub of the server's remote methods: one call per method, with the method's
-// parameters in the server's order. Catches nothing: a refused call raises RemoteError with the
-// framework's text; a lost connection raises it with one of the transport's connection-loss texts
-// (isConnectionLoss()), which the notice poll recognises.
+// parameters in the server's order and its reply read into its type (WireReplies.h). Catches
+// nothing: a refused call raises RemoteError with the framework's text; a lost connection raises
+// it with one of the transport's connection-loss texts (isConnectionLoss()), which the notice poll
+// recognises; a reply that cannot be read raises RequestError.
 class TServerMethods1Client
 {
 public:
@@ -25,47 +27,47 @@ public:
     QJsonArray AA_GetPackData(const QueryRequest &query);
     DataSet AA_GetDataSet(const QueryRequest &query);
     PageCounts AA_GetRowsPages(const QueryRequest &query);
-    QJsonArray AA_Insert1(const RowInsertRequest &request);
-    QJsonArray AA_Insert2(const RowInsertRequest &request);
-    QJsonArray AA_Update1(const RowUpdateRequest &request);
-    QJsonArray AA_Delete1(const RowDeleteRequest &request);
-    QJsonArray AA_Tree1(const TreeNodeInsert &request);
-    QJsonArray AA_Tree1(const TreeNodeUpdate &request);
-    QJsonArray AA_Tree1(const TreeDeletion &request);
-    QJsonArray AA_MutliTB(const MasterDetailRequest &request);
-    QJsonArray XT_CreateBill(const BillNumberRequest &request);
+    KeyReply AA_Insert1(const RowInsertRequest &request);
+    KeyReply AA_Insert2(const RowInsertRequest &request);
+    Reply AA_Update1(const RowUpdateRequest &request);
+    Reply AA_Delete1(const RowDeleteRequest &request);
+    Reply AA_Tree1(const TreeNodeInsert &request);
+    Reply AA_Tree1(const TreeNodeUpdate &request);
+    Reply AA_Tree1(const TreeDeletion &request);
+    KeyReply AA_MutliTB(const MasterDetailRequest &request);
+    TextReply XT_CreateBill(const BillNumberRequest &request);
     QJsonArray TT_Tmp(const QJsonArray &InData);
-    Reply AA_EditBill(const BillMaster &master, const DetailChangeSet &details);
-    QJsonArray AA_NoPassDelBill(const UnauditRequest &request);
-    QJsonArray XT_RemeberQuery(const RememberedQuery &request);
-    QJsonArray XT_ColCopy(const ColumnLayoutCopy &request);
-    QJsonArray XT_ColCfg(const ColumnLayoutSave &request);
-    Reply IR_EditBill(const WorkOrderMaster &master, const DetailChangeSet &details);
-    QJsonArray IR_Charge(const ChargeRequest &request);
-    QJsonArray OA_OPnotice(const NoticeRequest &request);
-    QJsonArray AA_BigFld(const LongTextSave &request);
+    KeyReply AA_EditBill(const BillMaster &master, const DetailChangeSet &details);
+    Reply AA_NoPassDelBill(const UnauditRequest &request);
+    NumberReply XT_RemeberQuery(const RememberedQuery &request);
+    Reply XT_ColCopy(const ColumnLayoutCopy &request);
+    Reply XT_ColCfg(const ColumnLayoutSave &request);
+    WorkOrderSaveReply IR_EditBill(const WorkOrderMaster &master, const DetailChangeSet &details);
+    KeyReply IR_Charge(const ChargeRequest &request);
+    NoticeReply OA_OPnotice(const NoticeRequest &request);
+    KeyReply AA_BigFld(const LongTextSave &request);
     QJsonArray AA_RecFile(const FileRequest &request);
-    QJsonArray AA_SndFile(const PictureChange &change, const QJsonArray &FileData);
-    QJsonArray OA_ShareDoc(const SharedDocumentChange &change, const QJsonArray &FileData);
+    KeyReply AA_SndFile(const PictureChange &change, const QJsonArray &FileData);
+    KeyReply OA_ShareDoc(const SharedDocumentChange &change, const QJsonArray &FileData);
     DataSet XT_GetAccout();
-    QJsonArray XT_LoginAccout(int iAccountid);
-    QJsonArray XT_LoginUser(const LoginRequest &request);
-    QJsonArray XT_CheckSrvState(const QString &sCltPWD);
+    Reply XT_LoginAccout(int iAccountid);
+    LoginReply XT_LoginUser(const LoginRequest &request);
+    ServerStateReply XT_CheckSrvState(const QString &sCltPWD);
     Reply CO_EditBill(const CommissionMaster &master, const DetailChangeSet &details);
-    QJsonArray OA_Mysms(const SmsRequest &request);
-    QJsonArray XT_Toolbarcfg(const ToolbarSave &request);
-    QJsonArray XT_Refresh(int iFlag, int opid);
-    QJsonArray XT_LoginPWD(const PasswordRequest &request);
-    QJsonArray AA_InsertStore(const StorePlaceChange &request);
-    QJsonArray PR_Print(const PrintDataRequest &request);
+    Reply OA_Mysms(const SmsRequest &request);
+    Reply XT_Toolbarcfg(const ToolbarSave &request);
+    Reply XT_Refresh(int iFlag, int opid);
+    Reply XT_LoginPWD(const PasswordRequest &request);
+    Reply AA_InsertStore(const StorePlaceChange &request);
+    Reply PR_Print(const PrintDataRequest &request);
     DataSet RE_AllReport(const ReportRequest &report);
-    QJsonArray AA_InputData(const ImportRowRequest &row);
-    QJsonArray XT_Authority1(const RightsGroupRequest &request);
-    QJsonArray XT_Authority2(const RightsDetailRequest &request);
-    QJsonArray XT_GetUserInfo();
-    QJsonArray AA_Insert3(const PointsAdjustment &request);
-    // [message, lowest discount 1, lowest discount 2]: an empty message when the password authorises.
-    QJsonArray AA_DiscAccredit(const PasswordCheck &request);
+    Reply AA_InputData(const ImportRowRequest &row);
+    // The key is the new group's when the request adds one, else 0.
+    KeyReply XT_Authority1(const RightsGroupRequest &request);
+    Reply XT_Authority2(const RightsDetailRequest &request);
+    CompanyReply XT_GetUserInfo();
+    Reply AA_Insert3(const PointsAdjustment &request);
+    DiscountReply AA_DiscAccredit(const PasswordCheck &request);
 
     // The rows the session's last priming call (AA_GetPackData, TT_Tmp, PR_Print) left behind the
     // provider "MyDSP".

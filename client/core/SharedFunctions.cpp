@@ -127,7 +127,7 @@ QString CreateBillNo(int billNumberKind, int reserved)
     try {
         const ClientSession &session = Session();
         if (session.ServerProxy) {
-            number = textReply(session.ServerProxy->XT_CreateBill({ billNumberKind, 0, session.CurrentStaffId }));
+            number = session.ServerProxy->XT_CreateBill({ billNumberKind, 0, session.CurrentStaffId }).text;
         }
     } catch (...) {
         number.clear();

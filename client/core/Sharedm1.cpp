@@ -52,8 +52,7 @@ bool ConnectServer(QWidget *parent)
             throw RemoteError(error, true);
         session.ServerProxy = dataModule.newProxy();
         // A reply too short to read is a failed connection (RequestError).
-        const ServerStateReply state
-            = ServerStateReply::fromWire(session.ServerProxy->XT_CheckSrvState(session.ClientPassword));
+        const ServerStateReply state = session.ServerProxy->XT_CheckSrvState(session.ClientPassword);
         session.ServerServiceStarted = state.serviceStarted;
         session.ClientPasswordAccepted = state.passwordAccepted;
         session.ServerBuild = state.build;

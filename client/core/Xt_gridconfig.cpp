@@ -63,7 +63,7 @@ QToolButton *makeButton(QWidget *owner, const QString &name, const QString &capt
 template<typename Call> QString replyOf(Call call, const QString &fallback)
 {
     try {
-        return Reply::fromWire(call()).message;
+        return call().message;
     } catch (const std::exception &) {
         return fallback;
     }

@@ -88,7 +88,7 @@ TForm_XT_RepeatLinkSrv::Failure TForm_XT_RepeatLinkSrv::attempt()
     // and a set it refuses is a failed reconnection; then the operator logs in on it again.
     Reply bound;
     try {
-        bound = Reply::fromWire(session.ServerProxy->XT_LoginAccout(session.SessionAccountSetId));
+        bound = session.ServerProxy->XT_LoginAccout(session.SessionAccountSetId);
     } catch (const MessageError &) {
         return Failure::AccountSet;
     }
@@ -99,7 +99,7 @@ TForm_XT_RepeatLinkSrv::Failure TForm_XT_RepeatLinkSrv::attempt()
     LoginReply login;
     try {
         const int staff = session.CurrentStaffId;
-        login = LoginReply::fromWire(session.ServerProxy->XT_LoginUser({ 1, staff, staff, session.LoginPassword }));
+        login = session.ServerProxy->XT_LoginUser({ 1, staff, staff, session.LoginPassword });
     } catch (const MessageError &) {
         return Failure::Other;
     }

@@ -28,8 +28,7 @@ QString sendPasswordRequest(int action, const QString &oldPassword, const QStrin
 {
     ClientSession &session = Session();
     const int staff = session.CurrentStaffId;
-    return Reply::fromWire(
-        session.ServerProxy->XT_LoginPWD({ action, oldPassword, newPassword, staff, staff, session.OperatorName }))
+    return session.ServerProxy->XT_LoginPWD({ action, oldPassword, newPassword, staff, staff, session.OperatorName })
         .message;
 }
 }

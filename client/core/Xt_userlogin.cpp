@@ -175,7 +175,7 @@ bool TForm_XT_UserLogin::LoadLoginOperators()
     const bool bound = Mode == 2 && accountId == session.SessionAccountSetId;
     try {
         if (!bound) {
-            message = Reply::fromWire(session.ServerProxy->XT_LoginAccout(accountId)).message;
+            message = session.ServerProxy->XT_LoginAccout(accountId).message;
         }
     } catch (const MessageError &) {
         message = u"加载帐套失败！"_s;
@@ -231,7 +231,7 @@ void TForm_XT_UserLogin::OKClick()
         // A new server session serves no account set yet: bind the chosen one before the login.
         QString message;
         try {
-            message = Reply::fromWire(session.ServerProxy->XT_LoginAccout(accountId)).message;
+            message = session.ServerProxy->XT_LoginAccout(accountId).message;
         } catch (const MessageError &) {
             message = u"加载帐套失败！"_s;
         }
@@ -250,7 +250,7 @@ void TForm_XT_UserLogin::OKClick()
     LoginReply reply;
     try {
         // A short reply or one whose status is no number is a failed login (RequestError).
-        reply = LoginReply::fromWire(session.ServerProxy->XT_LoginUser({ action, previous, staffId, password }));
+        reply = session.ServerProxy->XT_LoginUser({ action, previous, staffId, password });
     } catch (const MessageError &) {
         MessageBoxes::information(this, u"登录错误！"_s);
         focusAfterRefusal();

@@ -191,14 +191,14 @@ void TForm_AA_Company_Edit1::BitBtn2Click()
     if (!checkBoxes())
         return;
     const RowInsertRequest request = insertRequest();
-    const std::optional<QJsonArray> reply = ServerCall::fetch<QJsonArray>(
+    const std::optional<KeyReply> reply = ServerCall::fetch<KeyReply>(
         this, u"保存失败！"_s, [&](TServerMethods1Client &proxy) { return proxy.AA_Insert2(request); });
     if (!reply) {
         Edit1->setFocus();
         return;
     }
-    const Reply answer = Reply::fromWire(*reply);
-    NewCompanyId = answer.value(0).toInt();
+    const KeyReply &answer = *reply;
+    NewCompanyId = answer.key;
     if (!answer.succeeded()) {
         refuse(answer.message, Edit1);
         return;

@@ -88,9 +88,9 @@ void TForm_AA_Integralnorm_Edit1::BitBtn2Click()
     const int kind = ComboBox1->currentData().toInt();
     const PointsAdjustment request { kind, CustomerId, kind, 0, *points, QString(), Formats::today(),
         Session().CurrentStaffId };
-    const std::optional<QJsonArray> reply = ServerCall::fetch<QJsonArray>(
+    const std::optional<Reply> reply = ServerCall::fetch<Reply>(
         this, u"调整积分失败！"_s, [&](TServerMethods1Client &proxy) { return proxy.AA_Insert3(request); });
-    const QString message = reply ? reply->at(0).toString() : QString();
+    const QString message = reply ? reply->message : QString();
     if (!reply || !message.isEmpty()) {
         if (reply)
             MessageBoxes::information(this, message);

@@ -31,5 +31,5 @@ Reply sendDeliveryOperation(int operation, int billId, const QString &setText)
         throw MessageError(u"no server connection"_s);
     BillMaster master = deliveryMaster(operation, setText.isEmpty() ? 0 : 2, billId, 0);
     master.values = setText;
-    return Session().ServerProxy->AA_EditBill(master, DetailChangeSet {});
+    return Reply { Session().ServerProxy->AA_EditBill(master, DetailChangeSet {}).message };
 }

@@ -174,7 +174,7 @@ bool TForm_EX_Edit1::SaveBillChanges()
         [](const DetailTableChanges &table) { return !table.isEmpty(); });
     if (master.values.isEmpty() && !linesChanged)
         return true;
-    const std::optional<Reply> reply = ServerCall::fetch<Reply>(
+    const std::optional<KeyReply> reply = ServerCall::fetch<KeyReply>(
         this, u"保存失败！"_s, [&](TServerMethods1Client &proxy) { return proxy.AA_EditBill(master, details); });
     if (!reply || !reply->succeeded()) {
         if (reply)

@@ -629,7 +629,7 @@ bool TForm_EX_Reg::SaveBill(int operation)
         InfoBox(u"保存失败！"_s);
         return false;
     }
-    const std::optional<Reply> reply = ServerCall::fetch<Reply>(
+    const std::optional<KeyReply> reply = ServerCall::fetch<KeyReply>(
         this, u"保存失败！"_s, [&](TServerMethods1Client &proxy) { return proxy.AA_EditBill(master, details); });
     if (!reply) {
         Edit7->setFocus();
@@ -640,7 +640,7 @@ bool TForm_EX_Reg::SaveBill(int operation)
         Edit7->setFocus();
         return false;
     }
-    LastBillId = reply->value(0).toInt();
+    LastBillId = reply->key;
     return true;
 }
 

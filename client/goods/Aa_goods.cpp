@@ -166,8 +166,8 @@ void TForm_AA_Goods::AssignStores(int operation)
     const QString failures = runOverChosenRows(*this, false, [&](int row) {
         const QString failed = operation == 0 ? u"添加失败！"_s : u"删除失败！"_s;
         try {
-            const Reply reply = Reply::fromWire(
-                Session().ServerProxy->AA_InsertStore({ operation, rowKey(row), store, Session().CurrentStaffId }));
+            const Reply reply
+                = Session().ServerProxy->AA_InsertStore({ operation, rowKey(row), store, Session().CurrentStaffId });
             return reply.succeeded() ? QString() : TForm_AA_ShowBillInfo::FailureLine(rowCode(row), reply.message);
         } catch (const std::exception &) {
             return TForm_AA_ShowBillInfo::FailureLine(rowCode(row), failed);

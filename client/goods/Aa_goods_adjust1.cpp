@@ -52,17 +52,14 @@ QComboBox *priceList(const QString &name, const QString &label, const QStringLis
     return box;
 }
 
-bool refusedWith(const std::optional<QJsonArray> &reply, QString *value = nullptr)
+template<typename ReplyType> bool refusedWith(const std::optional<ReplyType> &reply)
 {
     if (!reply)
         return true;
-    const Reply answer = Reply::fromWire(*reply);
-    if (!answer.succeeded()) {
-        InfoBox(answer.message);
+    if (!reply->succeeded()) {
+        InfoBox(reply->message);
         return true;
     }
-    if (value)
-        *value = answer.value(0);
     return false;
 }
 } // namespace
@@ -135,7 +132,7 @@ void TForm_AA_Goods_Adjust1::deleteClick()
         return;
     const RowDeleteRequest request { u"aa_goodsadjust"_s,
         u"goodsadjustid="_s + QString::number(ListView1->rows()->value(row, u"goodsadjustid"_s).toInt()) };
-    if (refusedWith(ServerCall::fetch<QJsonArray>(
+    if (refusedWith(ServerCall::fetch<Reply>(
             this, u"删除失败！"_s, [&](TServerMethods1Client &proxy) { return proxy.AA_Delete1(request); })))
         return;
     ListView1->rows()->removeDataRow(row);
@@ -261,15 +258,14 @@ bool TForm_AA_Goods_Adjust2::SaveRecord(int mode)
                     + shown.at(3) + u",'"_s + QuoteSql(formula()) + u'\'',
                 u"pricename1="_s + quotedTarget, u"需调价的价格"_s, u"goodsadjustid"_s },
             std::nullopt };
-        QString key;
-        if (refusedWith(ServerCall::fetch<QJsonArray>(this, u"保存失败！"_s,
-                            [&](TServerMethods1Client &proxy) { return proxy.AA_Insert1(request); }),
-                &key)) {
+        const std::optional<KeyReply> reply = ServerCall::fetch<KeyReply>(
+            this, u"保存失败！"_s, [&](TServerMethods1Client &proxy) { return proxy.AA_Insert1(request); });
+        if (refusedWith(reply)) {
             BoxPricename1->setFocus();
             return false;
         }
         const int row = m_list->rows()->appendDataRow({});
-        writeRow(row, key.toInt());
+        writeRow(row, reply->key);
         m_list->setCurrentRow(m_list->count() - 1);
         m_list->scrollToBottom();
         EditMode = 0;
@@ -294,7 +290,7 @@ bool TForm_AA_Goods_Adjust2::SaveRecord(int mode)
     const QString own = u"goodsadjustid="_s + QString::number(m_formulaId);
     const RowUpdateRequest request { u"aa_goodsadjust"_s,
         { set, own, shown.at(0) != m_loaded.at(0) ? u"pricename1="_s + quotedTarget : u"goodsadjustid<0"_s, own } };
-    if (refusedWith(ServerCall::fetch<QJsonArray>(
+    if (refusedWith(ServerCall::fetch<Reply>(
             this, u"保存失败！"_s, [&](TServerMethods1Client &proxy) { return proxy.AA_Update1(request); }))) {
         BoxPricename1->setFocus();
         return false;

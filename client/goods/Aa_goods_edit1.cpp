@@ -325,18 +325,18 @@ bool TForm_AA_Goods_Edit1::detailsChanged() const
     return DBGridEh1->rows()->hasChanges() || DBGridEh2->rows()->hasChanges();
 }
 
-std::optional<QJsonArray> TForm_AA_Goods_Edit1::send(const MasterDetailRequest &request)
+std::optional<KeyReply> TForm_AA_Goods_Edit1::send(const MasterDetailRequest &request)
 {
-    std::optional<QJsonArray> reply = ServerCall::fetch<QJsonArray>(
+    std::optional<KeyReply> reply = ServerCall::fetch<KeyReply>(
         this, u"保存失败！"_s, [&](TServerMethods1Client &proxy) { return proxy.AA_MutliTB(request); });
-    if (reply && reply->at(0).toString().isEmpty()) {
+    if (reply && reply->succeeded()) {
         DBGridEh1->rows()->acceptChanges();
         DBGridEh2->rows()->acceptChanges();
     }
     return reply;
 }
 
-std::optional<QJsonArray> TForm_AA_Goods_Edit1::callInsert(
+std::optional<KeyReply> TForm_AA_Goods_Edit1::callInsert(
     const QStringList &columns, const QStringList &values, const QVariantMap &typed)
 {
     MasterDetailRequest request;
@@ -353,7 +353,7 @@ std::optional<QJsonArray> TForm_AA_Goods_Edit1::callInsert(
     return send(request);
 }
 
-std::optional<QJsonArray> TForm_AA_Goods_Edit1::callUpdate(const RowUpdateRequest &request, bool rowChanged)
+std::optional<Reply> TForm_AA_Goods_Edit1::callUpdate(const RowUpdateRequest &request, bool rowChanged)
 {
     MasterDetailRequest save;
     save.existing = true;
@@ -369,7 +369,7 @@ std::optional<QJsonArray> TForm_AA_Goods_Edit1::callUpdate(const RowUpdateReques
         InfoBox(error.message());
         return std::nullopt;
     }
-    return send(save);
+    return withoutKey(send(save));
 }
 
 void TForm_AA_Goods_Edit1::addStores(const QList<QVariantMap> &stores)

@@ -41,9 +41,9 @@ protected:
     void recordLoaded(const QVariantMap &record, int mode) override;
     void setLookup(const QString &column, int id, const QString &name) override;
     QString duplicateCondition(const QVariantMap &values) const override;
-    std::optional<QJsonArray> callInsert(
+    std::optional<KeyReply> callInsert(
         const QStringList &columns, const QStringList &values, const QVariantMap &typed) override;
-    std::optional<QJsonArray> callUpdate(const RowUpdateRequest &request, bool rowChanged) override;
+    std::optional<Reply> callUpdate(const RowUpdateRequest &request, bool rowChanged) override;
     bool detailsChanged() const override;
     void showEvent(QShowEvent *event) override;
 
@@ -52,7 +52,7 @@ private:
     QWidget *storePage();
     QWidget *bandPage();
     void loadDetails(int goodsId);
-    std::optional<QJsonArray> send(const MasterDetailRequest &request);
+    std::optional<KeyReply> send(const MasterDetailRequest &request);
 
     TForm_AA_Tree_Select1 *m_typeTree;
     TreeLookupHost *m_typeHost = nullptr;

@@ -269,7 +269,7 @@ bool TForm_AA_Provider_Edit1::detailsChanged() const
 }
 
 // The partner with the changes of its lists (a new partner: the rows added to them) in one request.
-std::optional<QJsonArray> TForm_AA_Provider_Edit1::send(MasterDetailRequest request, bool inserting)
+std::optional<KeyReply> TForm_AA_Provider_Edit1::send(MasterDetailRequest request, bool inserting)
 {
     try {
         const std::pair<QString, DataSetModel *> lists[] = { { u"aa_brandtype"_s, ClientDataSet3 },
@@ -283,11 +283,11 @@ std::optional<QJsonArray> TForm_AA_Provider_Edit1::send(MasterDetailRequest requ
         InfoBox(u"保存失败！"_s);
         return std::nullopt;
     }
-    return ServerCall::fetch<QJsonArray>(
+    return ServerCall::fetch<KeyReply>(
         this, u"保存失败！"_s, [&](TServerMethods1Client &proxy) { return proxy.AA_MutliTB(request); });
 }
 
-std::optional<QJsonArray> TForm_AA_Provider_Edit1::callInsert(
+std::optional<KeyReply> TForm_AA_Provider_Edit1::callInsert(
     const QStringList &columns, const QStringList &values, const QVariantMap &typed)
 {
     MasterDetailRequest request;
@@ -297,7 +297,7 @@ std::optional<QJsonArray> TForm_AA_Provider_Edit1::callInsert(
     return send(request, true);
 }
 
-std::optional<QJsonArray> TForm_AA_Provider_Edit1::callUpdate(const RowUpdateRequest &update, bool rowChanged)
+std::optional<Reply> TForm_AA_Provider_Edit1::callUpdate(const RowUpdateRequest &update, bool rowChanged)
 {
     MasterDetailRequest request;
     request.existing = true;
@@ -306,7 +306,7 @@ std::optional<QJsonArray> TForm_AA_Provider_Edit1::callUpdate(const RowUpdateReq
     request.update = update.row;
     request.keyField = u"companyid"_s;
     request.masterId = RecordId;
-    return send(request, false);
+    return withoutKey(send(request, false));
 }
 
 void TForm_AA_Provider_Edit1::AddContact()

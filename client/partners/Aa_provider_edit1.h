@@ -41,15 +41,15 @@ public:
 protected:
     bool checkRecord(int mode) override;
     void recordLoaded(const QVariantMap &record, int mode) override;
-    std::optional<QJsonArray> callInsert(
+    std::optional<KeyReply> callInsert(
         const QStringList &columns, const QStringList &values, const QVariantMap &typed) override;
-    std::optional<QJsonArray> callUpdate(const RowUpdateRequest &request, bool rowChanged) override;
+    std::optional<Reply> callUpdate(const RowUpdateRequest &request, bool rowChanged) override;
     bool detailsChanged() const override;
 
 private:
     void addDetailPages();
     QWidget *detailPage(ListView *grid, const QList<QToolButton *> &buttons, const QString &note);
-    std::optional<QJsonArray> send(MasterDetailRequest request, bool inserting);
+    std::optional<KeyReply> send(MasterDetailRequest request, bool inserting);
     void loadDetails(int partnerId);
 };
 

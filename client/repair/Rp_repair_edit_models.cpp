@@ -48,14 +48,13 @@ int AddGoodsModel(QWidget *form, const QString &model, int brandId, int goodsTyp
     const RowInsertRequest request { u"aa_goods"_s,
         { fields.join(u','), values.join(u','), u"goodsid<0"_s, u"编号"_s, u"goodsid"_s },
         RowNumbering { 1, 8, Session().CurrentStaffId } };
-    const std::optional<QJsonArray> reply = ServerCall::fetch<QJsonArray>(
+    const std::optional<KeyReply> reply = ServerCall::fetch<KeyReply>(
         form, u"保存失败！"_s, [&](TServerMethods1Client &proxy) { return proxy.AA_Insert2(request); });
     if (!reply)
         return 0;
-    const Reply answer = Reply::fromWire(*reply);
-    if (!answer.message.isEmpty())
-        InfoBox(answer.message);
-    return answer.succeeded() ? answer.value(0).toInt() : 0;
+    if (!reply->succeeded())
+        InfoBox(reply->message);
+    return reply->succeeded() ? reply->key : 0;
 }
 
 std::pair<QString, QString> GoodsTypeDefaults(int goodsTypeId, WorkOrderKind kind)

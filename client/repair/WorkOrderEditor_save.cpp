@@ -204,7 +204,7 @@ bool WorkOrderEditor::SaveBill()
         .sets = 4,
         .operatorId = Session().CurrentStaffId,
         .entries = { { QString(), set } } };
-    const std::optional<Reply> reply = ServerCall::fetch<Reply>(
+    const std::optional<WorkOrderSaveReply> reply = ServerCall::fetch<WorkOrderSaveReply>(
         this, u"保存失败！"_s, [&](TServerMethods1Client &proxy) { return proxy.IR_EditBill(master, changes); });
     if (!reply)
         return false;

@@ -513,12 +513,12 @@ bool WorkOrderRegistration::SaveNewBills()
         InfoBox(u"保存失败！"_s);
         return false;
     }
-    const std::optional<Reply> reply = ServerCall::fetch<Reply>(
+    const std::optional<WorkOrderSaveReply> reply = ServerCall::fetch<WorkOrderSaveReply>(
         this, u"保存失败！"_s, [&](TServerMethods1Client &proxy) { return proxy.IR_EditBill(master, details); });
     if (!reply)
         return false;
-    LastBillId = reply->value(0).toInt();
-    LastBillCode = reply->value(1);
+    LastBillId = reply->billId;
+    LastBillCode = reply->billCode;
     if (!reply->succeeded()) {
         InfoBox(reply->message);
         return false;

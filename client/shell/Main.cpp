@@ -765,7 +765,7 @@ void TForm_main::RunRefresh(int mode)
     ClientSession &session = Session();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
-        const QString message = Reply::fromWire(session.ServerProxy->XT_Refresh(mode, session.CurrentStaffId)).message;
+        const QString message = session.ServerProxy->XT_Refresh(mode, session.CurrentStaffId).message;
         QApplication::restoreOverrideCursor();
         MessageBoxes::information(this, message.isEmpty() ? u"刷新成功！"_s : message);
     } catch (const MessageError &) {
@@ -782,8 +782,7 @@ void TForm_main::MailTMTimer()
     const int id = session.CurrentStaffId;
     NoticeReply notice;
     try {
-        notice = NoticeReply::fromWire(
-            session.ServerProxy->OA_OPnotice({ 2, id, QString(), QString(), 1, 0, { QString::number(id) } }));
+        notice = session.ServerProxy->OA_OPnotice({ 2, id, QString(), QString(), 1, 0, { QString::number(id) } });
     } catch (const RemoteError &error) {
         if (error.connectionLost() || TServerMethods1Client::isConnectionLoss(error.message())) {
             stopTimers();

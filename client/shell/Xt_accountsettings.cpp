@@ -72,7 +72,7 @@ void LoadAccountSettings(QWidget *mainWindow)
     try {
         if (session.ServerProxy) {
             // A reply too short to read (RequestError) changes nothing.
-            const CompanyReply company = CompanyReply::fromWire(session.ServerProxy->XT_GetUserInfo());
+            const CompanyReply company = session.ServerProxy->XT_GetUserInfo();
             session.CompanyName = company.name;
             session.CompanyPhone = company.phone;
             session.CompanyFax = company.fax;

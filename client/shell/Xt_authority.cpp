@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <type_traits>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -78,11 +79,12 @@ int columnCount(int module)
     return module >= 1 && module <= RightsMarks::moduleCount ? sizes().columns[size_t(module)] : 0;
 }
 
-// The reply's message, or the failure text when the call itself failed.
-QString replyMessage(const std::function<QJsonArray()> &request, const QString &failure, Reply *reply = nullptr)
+// The reply's message, or the failure text when the call itself failed; the reply in `reply` when asked for.
+template<typename Call>
+QString replyMessage(const Call &request, const QString &failure, std::invoke_result_t<Call> *reply = nullptr)
 {
     try {
-        const Reply answer = Reply::fromWire(request());
+        const std::invoke_result_t<Call> answer = request();
         if (reply)
             *reply = answer;
         return answer.message;
@@ -589,7 +591,7 @@ bool TForm_XT_Authority_Edit1::SaveGroupName()
     if (EditMode == 1 && name == SavedName)
         return true;
     const QString spell = SpellCode(name);
-    Reply reply;
+    KeyReply reply;
     const RightsGroupRequest request = EditMode == 1
         ? RightsGroupRequest { GroupId, 0, staffId(), RightsGroupRequest::RenameGroup, name, spell }
         : RightsGroupRequest { 0, 0, staffId(), RightsGroupRequest::AddGroup, name, spell };
@@ -598,7 +600,7 @@ bool TForm_XT_Authority_Edit1::SaveGroupName()
     if (!message.isEmpty())
         return refuse(message);
     if (EditMode == 0)
-        GroupId = reply.value(0).toInt();
+        GroupId = reply.key;
     SavedName = name;
     return true;
 }

@@ -149,7 +149,7 @@ bool TForm_XT_MyConfig::SaveClick()
             staff } };
     QString message;
     try {
-        message = Reply::fromWire(session.ServerProxy->AA_Update1(request)).message;
+        message = session.ServerProxy->AA_Update1(request).message;
     } catch (const std::exception &) {
         message = u"保存失败！"_s;
     }

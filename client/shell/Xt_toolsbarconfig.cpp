@@ -502,7 +502,7 @@ void TForm_XT_Toolsbarconfig::BitBtn1Click()
     try {
         if (!session.ServerProxy)
             throw MessageError(u"no server connection"_s);
-        const QString message = Reply::fromWire(session.ServerProxy->XT_Toolbarcfg(request)).message;
+        const QString message = session.ServerProxy->XT_Toolbarcfg(request).message;
         if (message.isEmpty())
             saved = true;
         else

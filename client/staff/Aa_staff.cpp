@@ -247,14 +247,14 @@ void TForm_AA_Staff::SpBtDeleteClick()
     // The first member and the operator himself are never deleted here.
     if (staffId == 1 || staffId == Session().CurrentStaffId || !MessageBoxes::question(this, u"是否确定删除数据？"_s))
         return;
-    const std::optional<QJsonArray> reply
-        = ServerCall::fetch<QJsonArray>(this, u"删除失败！"_s, [&](TServerMethods1Client &proxy) {
+    const std::optional<Reply> reply
+        = ServerCall::fetch<Reply>(this, u"删除失败！"_s, [&](TServerMethods1Client &proxy) {
               return proxy.AA_Delete1({ u"aa_staff"_s, u"staffid="_s + QString::number(staffId) });
           });
     if (!reply)
         return;
-    if (const Reply answer = Reply::fromWire(*reply); !answer.succeeded()) {
-        InfoBox(answer.message);
+    if (!reply->succeeded()) {
+        InfoBox(reply->message);
         return;
     }
     ListView1->rows()->removeDataRow(ListView1->currentSourceRow());
@@ -273,11 +273,11 @@ void TForm_AA_Staff::N11Click()
         return;
     const PasswordRequest request { 1, QString(), QString(), Session().CurrentStaffId, staffId,
         Session().OperatorName };
-    const std::optional<QJsonArray> reply = ServerCall::fetch<QJsonArray>(
+    const std::optional<Reply> reply = ServerCall::fetch<Reply>(
         this, u"重置密码失败！"_s, [&](TServerMethods1Client &proxy) { return proxy.XT_LoginPWD(request); });
     if (!reply)
         return;
-    const QString message = Reply::fromWire(*reply).message;
+    const QString message = reply->message;
     InfoBox(message.isEmpty() ? u"重置密码成功！"_s : message);
 }
 

@@ -325,7 +325,7 @@ bool TForm_AA_Staff_Edit1::detailsChanged() const
     return false;
 }
 
-std::optional<QJsonArray> TForm_AA_Staff_Edit1::send(MasterDetailRequest request, bool inserting)
+std::optional<KeyReply> TForm_AA_Staff_Edit1::send(MasterDetailRequest request, bool inserting)
 {
     try {
         for (const PermittedList *list : std::as_const(m_lists))
@@ -334,11 +334,11 @@ std::optional<QJsonArray> TForm_AA_Staff_Edit1::send(MasterDetailRequest request
         InfoBox(error.message());
         return std::nullopt;
     }
-    return ServerCall::fetch<QJsonArray>(
+    return ServerCall::fetch<KeyReply>(
         this, u"保存失败！"_s, [&](TServerMethods1Client &proxy) { return proxy.AA_MutliTB(request); });
 }
 
-std::optional<QJsonArray> TForm_AA_Staff_Edit1::callInsert(
+std::optional<KeyReply> TForm_AA_Staff_Edit1::callInsert(
     const QStringList &columns, const QStringList &values, const QVariantMap &typed)
 {
     MasterDetailRequest request;
@@ -348,7 +348,7 @@ std::optional<QJsonArray> TForm_AA_Staff_Edit1::callInsert(
     return send(request, true);
 }
 
-std::optional<QJsonArray> TForm_AA_Staff_Edit1::callUpdate(const RowUpdateRequest &request, bool rowChanged)
+std::optional<Reply> TForm_AA_Staff_Edit1::callUpdate(const RowUpdateRequest &request, bool rowChanged)
 {
     MasterDetailRequest save;
     save.existing = true;
@@ -357,5 +357,5 @@ std::optional<QJsonArray> TForm_AA_Staff_Edit1::callUpdate(const RowUpdateReques
     save.update = request.row;
     save.keyField = u"staffid"_s;
     save.masterId = RecordId;
-    return send(save, false);
+    return withoutKey(send(save, false));
 }

@@ -35,16 +35,16 @@ public:
 
 protected:
     void recordLoaded(const QVariantMap &record, int mode) override;
-    std::optional<QJsonArray> callInsert(
+    std::optional<KeyReply> callInsert(
         const QStringList &columns, const QStringList &values, const QVariantMap &typed) override;
-    std::optional<QJsonArray> callUpdate(const RowUpdateRequest &request, bool rowChanged) override;
+    std::optional<Reply> callUpdate(const RowUpdateRequest &request, bool rowChanged) override;
     bool detailsChanged() const override;
 
 private:
     void placeEducation();
     void addFormulaButtons();
     void addLists();
-    std::optional<QJsonArray> send(MasterDetailRequest request, bool inserting);
+    std::optional<KeyReply> send(MasterDetailRequest request, bool inserting);
 
     QList<PermittedList *> m_lists;
 };

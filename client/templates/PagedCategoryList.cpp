@@ -126,8 +126,8 @@ QString PagedCategoryList::updateRow(int viewRow, const QString &setText)
     try {
         if (!Session().ServerProxy)
             throw MessageError(u"no server connection"_s);
-        const Reply reply = Reply::fromWire(Session().ServerProxy->AA_Update1(
-            RowUpdateRequest { declaration().table, { setText, own, declaration().keyField + u"=0"_s, own } }));
+        const Reply reply = Session().ServerProxy->AA_Update1(
+            RowUpdateRequest { declaration().table, { setText, own, declaration().keyField + u"=0"_s, own } });
         if (!reply.succeeded())
             return failure;
     } catch (const std::exception &) {

@@ -556,22 +556,24 @@ QString RecordEditor::duplicateCondition(const QVariantMap &values) const
 }
 
 // A refused or failed save: the message, and the focus on the box a duplicate shares.
-bool RecordEditor::refused(const std::optional<QJsonArray> &reply, QString *value)
+template<typename ReplyType> bool RecordEditor::refused(const std::optional<ReplyType> &reply)
 {
     QWidget *unique = box(m_declaration.duplicateColumn());
     if (!reply) {
         unique->setFocus();
         return true;
     }
-    const Reply answer = Reply::fromWire(*reply);
-    if (!answer.succeeded()) {
-        InfoBox(answer.message);
+    if (!reply->succeeded()) {
+        InfoBox(reply->message);
         unique->setFocus();
         return true;
     }
-    if (value)
-        *value = answer.value(0);
     return false;
+}
+
+std::optional<Reply> RecordEditor::withoutKey(const std::optional<KeyReply> &reply)
+{
+    return reply ? std::optional(Reply { reply->message }) : std::nullopt;
 }
 
 bool RecordEditor::atStart(const EditorField &field, const QVariant &value)
@@ -602,7 +604,7 @@ QList<std::pair<QString, QString>> RecordEditor::assignments(
 
 // The insert: through the server's numbering when the declaration has one (the code it draws is the value of the
 // field list's last column), else a plain insert.
-std::optional<QJsonArray> RecordEditor::callInsert(
+std::optional<KeyReply> RecordEditor::callInsert(
     const QStringList &columns, const QStringList &values, const QVariantMap &typed)
 {
     RowInsertRequest request { m_declaration.table,
@@ -613,7 +615,7 @@ std::optional<QJsonArray> RecordEditor::callInsert(
     if (numbered)
         request.numbering = RowNumbering { columns.size() > values.size() ? 1 : 0, m_declaration.numberingKind,
             Session().CurrentStaffId };
-    return ServerCall::fetch<QJsonArray>(this, u"保存失败！"_s,
+    return ServerCall::fetch<KeyReply>(this, u"保存失败！"_s,
         [&](TServerMethods1Client &proxy) { return numbered ? proxy.AA_Insert2(request) : proxy.AA_Insert1(request); });
 }
 
@@ -633,10 +635,10 @@ bool RecordEditor::sendInsert(const QVariantMap &values)
     }
     if (m_declaration.numberingKind > 0 && drawsCode())
         columns.append(m_declaration.duplicateColumn()); // its value is the code the server draws
-    QString key;
-    if (refused(callInsert(columns, sql, values), &key))
+    const std::optional<KeyReply> reply = callInsert(columns, sql, values);
+    if (refused(reply))
         return false;
-    RecordId = key.toInt();
+    RecordId = reply->key;
     writeList(values, -1);
     EditMode = 0;
     LoadRecord(0);
@@ -668,9 +670,9 @@ void RecordEditor::writeList(const QVariantMap &values, int sourceRow)
     OwnerList->scrollTo(OwnerList->currentIndex());
 }
 
-std::optional<QJsonArray> RecordEditor::callUpdate(const RowUpdateRequest &request, bool)
+std::optional<Reply> RecordEditor::callUpdate(const RowUpdateRequest &request, bool)
 {
-    return ServerCall::fetch<QJsonArray>(
+    return ServerCall::fetch<Reply>(
         this, u"保存失败！"_s, [&](TServerMethods1Client &proxy) { return proxy.AA_Update1(request); });
 }
 

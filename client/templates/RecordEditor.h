@@ -3,6 +3,8 @@
 #include "templates/Dictionary.h"
 #include "templates/RowEditDialog.h"
 
+#include "WireReplies.h"
+
 #include <QHash>
 #include <QJsonArray>
 #include <QVariantMap>
@@ -64,11 +66,14 @@ protected:
     virtual QString duplicateCondition(const QVariantMap &values) const;
     // The checks of the boxes before a save in a mode; false (the refusal shown) stops the save.
     virtual bool checkRecord(int mode);
-    // Sends an insert of the columns and their SQL values; the reply, nothing when the call failed.
-    virtual std::optional<QJsonArray> callInsert(
+    // Sends an insert of the columns and their SQL values; the reply with the new row's key, nothing when the call
+    // failed.
+    virtual std::optional<KeyReply> callInsert(
         const QStringList &columns, const QStringList &values, const QVariantMap &typed);
     // Sends an update; `rowChanged` false when only what the instance keeps beside the row changed.
-    virtual std::optional<QJsonArray> callUpdate(const RowUpdateRequest &request, bool rowChanged);
+    virtual std::optional<Reply> callUpdate(const RowUpdateRequest &request, bool rowChanged);
+    // The reply of an update sent as a save that answers a key (a master-detail save): its message.
+    static std::optional<Reply> withoutKey(const std::optional<KeyReply> &reply);
     // True when what the instance keeps beside the row (its detail grids) has changes to save.
     virtual bool detailsChanged() const { return false; }
     // The box layout, for an instance's own boxes.
@@ -122,7 +127,7 @@ private:
     QString sqlValue(const QString &column, const QVariant &value) const;
     bool sendInsert(const QVariantMap &values);
     bool sendUpdate(const QVariantMap &values, const QStringList &changed);
-    bool refused(const std::optional<QJsonArray> &reply, QString *value = nullptr);
+    template<typename ReplyType> bool refused(const std::optional<ReplyType> &reply);
     QVariantMap listValues(QVariantMap values, int key) const;
 
     DictionaryDeclaration m_declaration;

@@ -209,8 +209,8 @@ void TForm_IR_Charge_C::BitBtn1Click()
         request.bills.append(QString::number(gridBillId(row)));
     }
     try {
-        const QJsonArray reply = Session().ServerProxy->IR_Charge(request);
-        if (const QString message = reply.at(0).toString(); !message.isEmpty()) {
+        const KeyReply reply = Session().ServerProxy->IR_Charge(request);
+        if (const QString &message = reply.message; !message.isEmpty()) {
             MessageBoxes::information(this, message);
             return;
         }

@@ -314,7 +314,7 @@ QString TForm_IR_Dispatch::dispatchOne(int sourceRow, const DetailChangeSet &det
         master.sets = 4;
         master.operatorId = Session().CurrentStaffId;
         master.entries = { { QString(), u"startdate='"_s + startDate + u'\'' } };
-        const Reply reply = Session().ServerProxy->IR_EditBill(master, details);
+        const WorkOrderSaveReply reply = Session().ServerProxy->IR_EditBill(master, details);
         return reply.succeeded() ? QString() : TForm_AA_ShowBillInfo::FailureLine(code, reply.message);
     } catch (const std::exception &) {
         return TForm_AA_ShowBillInfo::FailureLine(code, u"派工失败！"_s);

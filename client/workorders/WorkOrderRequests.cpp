@@ -19,5 +19,5 @@ Reply sendBillOperation(WorkOrderKind kind, int operation, int billId, const QSt
     master.sets = 0;
     master.operatorId = Session().CurrentStaffId;
     master.entries = { { QString(), setText } };
-    return Session().ServerProxy->IR_EditBill(master, DetailChangeSet {});
+    return Reply { Session().ServerProxy->IR_EditBill(master, DetailChangeSet {}).message };
 }

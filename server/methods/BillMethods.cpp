@@ -364,7 +364,7 @@ QJsonValue editBill(TServerMethods1 &session, const QJsonArray &params)
         call.message = message;
         message = call.replyMessage();
     }
-    return replyArray({ message, decimal(call.failed() && action == CreateBill ? 0 : billId) });
+    return KeyReply { message, call.failed() && action == CreateBill ? 0 : billId }.toWire();
 }
 
 QJsonValue noPassDeleteBill(TServerMethods1 &session, const QJsonArray &params)
@@ -385,7 +385,7 @@ QJsonValue noPassDeleteBill(TServerMethods1 &session, const QJsonArray &params)
         call.executeNamed<Procedures::BillStateShape>(
             procedure, { request.flag, request.billId, request.operatorId, QString() });
     });
-    return replyArray({ call.replyMessage() });
+    return Reply { call.replyMessage() }.toWire();
 }
 
 // The change-log kinds of the sources of commission lines.
@@ -453,7 +453,7 @@ QJsonValue editCommissionLines(TServerMethods1 &session, const QJsonArray &param
                 session.myConn(), session.caller(), { source->logFlag1, source->logFlag2, sourceId, operatorId, log });
         }
     });
-    return replyArray({ call.replyMessage() });
+    return Reply { call.replyMessage() }.toWire();
 }
 } // namespace
 
@@ -463,7 +463,7 @@ void registerBillMethods()
         Kind::OptionalArray, Kind::OptionalArray, Kind::OptionalArray };
     using Access = TServerMethods1::Access;
     TServerMethods1::addMethod({ u"AA_EditBill"_s, saveParams, editBill, Access::Operator, {}, editBillRights,
-        MethodRights::messageReply({ u"0"_s }) });
+        MethodRights::messageReply<KeyReply>() });
     TServerMethods1::addMethod({ u"AA_NoPassDelBill"_s, { Kind::Array }, noPassDeleteBill, Access::Operator, {},
         noPassDeleteRights, MethodRights::messageReply() });
     TServerMethods1::addMethod({ u"CO_EditBill"_s, saveParams, editCommissionLines, Access::Operator, {},

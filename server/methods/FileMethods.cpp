@@ -3,10 +3,10 @@
 
 #include "FileData.h"
 #include "FileStore.h"
-#include "RequestArray.h"
 #include "ServerMethods.h"
 #include "StoredFiles.h"
 #include "WireOfficeRequests.h"
+#include "WireReplies.h"
 #include "files/FileProcedures.h"
 #include "files/StoredFiles.h"
 
@@ -111,8 +111,8 @@ QJsonValue sndFile(TServerMethods1 &session, const QJsonArray &params)
             changes.remove(folder, file);
     });
     if (committed && !StoredFiles::finish(changes, 10022))
-        return replyArray({ u"更新图片失败！"_s, u"0"_s });
-    return replyArray({ call.replyMessage(), QString::number(call.failed() ? 0 : pictureId) });
+        return KeyReply { u"更新图片失败！"_s, 0 }.toWire();
+    return KeyReply { call.replyMessage(), call.failed() ? 0 : pictureId }.toWire();
 }
 
 QJsonValue shareDoc(TServerMethods1 &session, const QJsonArray &params)
@@ -141,8 +141,8 @@ QJsonValue shareDoc(TServerMethods1 &session, const QJsonArray &params)
         }
     });
     if (committed && !StoredFiles::finish(changes, 10023))
-        return replyArray({ failure, u"0"_s });
-    return replyArray({ call.replyMessage(), QString::number(call.failed() ? 0 : id) });
+        return KeyReply { failure, 0 }.toWire();
+    return KeyReply { call.replyMessage(), call.failed() ? 0 : id }.toWire();
 }
 }
 

@@ -2,11 +2,11 @@
 // the import kind's procedure, stored in a transaction of its own.
 
 #include "ImportValues.h"
-#include "RequestArray.h"
 #include "RightsVocabulary.h"
 #include "ServerMethods.h"
 #include "SqlFragmentTranslator.h"
 #include "WireOfficeRequests.h"
+#include "WireReplies.h"
 #include "import/ImportProcedures.h"
 
 #include <QHash>
@@ -318,7 +318,7 @@ QJsonValue inputData(TServerMethods1 &session, const QJsonArray &params)
         refuseNegatives(call, kind->entries, record);
         kind->run(call, kind->entries, record);
     });
-    return replyArray({ call.replyMessage() });
+    return Reply { call.replyMessage() }.toWire();
 }
 
 } // namespace

@@ -23,8 +23,7 @@ QJsonValue checkServerState(TServerMethods1 &session, const QJsonArray &params)
     session.setPasswordAccepted(accepted);
     if (session.clientPasswordGuesses().count(accepted))
         session.closeAfterReply();
-    return replyArray({ host.serviceRunning() ? u"1"_s : u"0"_s, accepted ? u"1"_s : u"0"_s,
-        QString::number(host.buildStamp()), u"1"_s, u"1"_s });
+    return ServerStateReply { host.serviceRunning() ? 1 : 0, accepted ? 1 : 0, host.buildStamp() }.toWire();
 }
 
 // The database's server is down or its disk is full: nothing wrong with the request or the account set.
@@ -55,7 +54,7 @@ QJsonValue loginAccountSet(TServerMethods1 &session, const QJsonArray &params)
         session.probeSystemConnection();
         const auto set = Proc::run<Procedures::xt_getaccountset>(session.shareConn(), Caller::server(), { accountId });
         if (set.refused())
-            return replyArray({ u"加载帐套失败！"_s });
+            return Reply { u"加载帐套失败！"_s }.toWire();
 
         const ConnectionSettings settings = ConnectionSettings::forAccountSet(session.host().systemDatabase(),
             set.get<"@strSrvName">(), set.get<"@strSrvUser">(), set.get<"@strSrvPwd">(), set.get<"@strDatabaseName">());
@@ -90,7 +89,7 @@ QJsonValue loginAccountSet(TServerMethods1 &session, const QJsonArray &params)
     }
     // Only a set at the current schema admits a login; the session stays bound to the set either way.
     session.setAccountSetBound(message.isEmpty() && connected);
-    return replyArray({ message });
+    return Reply { message }.toWire();
 }
 
 QJsonValue loginUser(TServerMethods1 &session, const QJsonArray &params)
@@ -147,21 +146,19 @@ QJsonValue loginUser(TServerMethods1 &session, const QJsonArray &params)
         session.clearOperator();
     }
 
-    QStringList reply = { QString::number(status), message, groups, rights };
-    // Numbers as plain decimal text (a null as 0), names as text; all empty when nothing was read.
-    auto number
-        = [&](int column) { return QString::number(staff.isEmpty() ? 0 : staff.value(0, column).toLongLong()); };
+    // Numbers as whole numbers (a null as 0), names as text; all empty when nothing was read.
+    auto number = [&](int column) { return staff.isEmpty() ? 0 : staff.value(0, column).toInt(); };
     auto text = [&](int column) { return staff.isEmpty() ? QString() : staff.value(0, column).toString(); };
-    const QString discount = staff.isEmpty() ? u"0"_s : QString::number(staff.value(0, 2).toDouble());
-    reply << number(0) << text(1) << discount << number(3) << text(4) << number(5) << text(6) << number(7) << text(8)
-          << number(9) << number(10) << number(11);
-    return replyArray(reply);
+    const double discount = staff.isEmpty() ? 0 : staff.value(0, 2).toDouble();
+    return LoginReply { status, message, groups, rights, number(0), text(1), discount, number(3), text(4), number(5),
+        text(6), number(7), text(8), number(9), number(10), number(11) }
+        .toWire();
 }
 
 QJsonValue getUserInfo(TServerMethods1 &session, const QJsonArray &)
 {
     const CompanyInfo company = session.host().company();
-    return replyArray({ company.name, company.phone, company.fax, company.address, company.zip, u"1"_s });
+    return CompanyReply { company.name, company.phone, company.fax, company.address, company.zip }.toWire();
 }
 }
 

@@ -114,8 +114,7 @@ QJsonValue saveMasterDetail(TServerMethods1 &session, const QJsonArray &params)
         masterId = request.existing ? save.updateMaster() : save.insertMaster();
     });
     // A procedure's message on success is not a failure text: success answers an empty message.
-    return replyArray(
-        { call.failed() ? call.replyMessage() : QString(), QString::number(call.failed() ? 0 : masterId) });
+    return KeyReply { call.failed() ? call.replyMessage() : QString(), call.failed() ? 0 : masterId }.toWire();
 }
 }
 

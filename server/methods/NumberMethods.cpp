@@ -1,8 +1,8 @@
 // Bill numbers and the empty goods-line template of the goods pickers.
 
 #include "ErrorLog.h"
-#include "RequestArray.h"
 #include "ServerMethods.h"
+#include "WireReplies.h"
 #include "WireRequests.h"
 #include "numbers/NumberProcedures.h"
 
@@ -26,7 +26,7 @@ QJsonValue createBill(TServerMethods1 &session, const QJsonArray &params)
         if (outcome.refused())
             throw ProcedureFailure();
     });
-    return replyArray({ number });
+    return TextReply { number }.toWire();
 }
 
 QJsonValue primeGoodsDetail(TServerMethods1 &session, const QJsonArray &)

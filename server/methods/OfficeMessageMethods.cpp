@@ -100,9 +100,8 @@ QJsonValue opNotice(TServerMethods1 &session, const QJsonArray &params)
         session.probeSessionConnection();
     }
     if (flag != 2)
-        return replyArray({ {}, {}, {}, {}, {}, {}, call.replyMessage() });
-    return replyArray({ title, content, QString::number(senderId), sender, sendDate, QString::number(noticeId),
-        call.replyMessage() });
+        return NoticeReply::messageOnly(call.replyMessage()).toWire();
+    return NoticeReply { title, content, senderId, sender, sendDate, noticeId, call.replyMessage() }.toWire();
 }
 
 // [flag, related id, recipient count, text, operator, bill kind] and a number and a name per recipient ->
@@ -115,9 +114,9 @@ QJsonValue queueSms(TServerMethods1 &session, const QJsonArray &params)
     const int operatorId = request.operatorId;
     session.requireOperator(operatorId);
     if (text.size() > longestSms)
-        return replyArray({ u"短信内容不能超过%1个字符！"_s.arg(longestSms) });
+        return Reply { u"短信内容不能超过%1个字符！"_s.arg(longestSms) }.toWire();
     if (count > mostSmsRecipients)
-        return replyArray({ u"一次最多发送给%1个接收人！"_s.arg(mostSmsRecipients) });
+        return Reply { u"一次最多发送给%1个接收人！"_s.arg(mostSmsRecipients) }.toWire();
 
     const QStringList parts = smsParts(text);
     MethodCall call(session, 10028, u"发送短信失败！"_s);
@@ -139,7 +138,7 @@ QJsonValue queueSms(TServerMethods1 &session, const QJsonArray &params)
             }
         }
     });
-    return replyArray({ call.replyMessage() });
+    return Reply { call.replyMessage() }.toWire();
 }
 }
 

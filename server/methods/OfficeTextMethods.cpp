@@ -1,9 +1,9 @@
 // Long-text records of the office: notes, knowledge items and bulletins, inserted and changed with the client's
 // column, value and set lists.
 
-#include "RequestArray.h"
 #include "ServerMethods.h"
 #include "WireOfficeRequests.h"
+#include "WireReplies.h"
 #include "office/OfficeProcedures.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -22,7 +22,7 @@ QJsonValue saveLongText(TServerMethods1 &session, const QJsonArray &params)
                            { request.mode, request.kind, request.fields, request.values, request.key })
                        .get<"@iKey">();
     });
-    return replyArray({ call.replyMessage(), QString::number(call.failed() ? 0 : savedKey) });
+    return KeyReply { call.replyMessage(), call.failed() ? 0 : savedKey }.toWire();
 }
 }
 

@@ -1,8 +1,8 @@
 // Manual adjustments of customers' points and the store places of goods items.
 
-#include "RequestArray.h"
 #include "ServerMethods.h"
 #include "WireOfficeRequests.h"
+#include "WireReplies.h"
 #include "goods/GoodsProcedures.h"
 #include "points/PointsProcedures.h"
 
@@ -22,7 +22,7 @@ QJsonValue insert3(TServerMethods1 &session, const QJsonArray &params)
         call.execute<Procedures::aa_createintegraldetail>({ request.kind, request.customerId, request.referBillType,
             request.referBillId, request.points, request.billCode, request.billDate, request.operatorId });
     });
-    return replyArray({ call.replyMessage() });
+    return Reply { call.replyMessage() }.toWire();
 }
 
 QJsonValue insertStore(TServerMethods1 &session, const QJsonArray &params)
@@ -35,7 +35,7 @@ QJsonValue insertStore(TServerMethods1 &session, const QJsonArray &params)
         call.execute<Procedures::aa_insertstore>(
             { request.operation, request.goodsId, request.storeId, request.operatorId, QString() });
     });
-    return replyArray({ call.replyMessage() });
+    return Reply { call.replyMessage() }.toWire();
 }
 }
 

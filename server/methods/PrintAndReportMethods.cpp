@@ -2,8 +2,8 @@
 // report procedure of a group, which answers its rows into the session's MyQuery. The values of the request
 // reach the procedure as typed values, texts exactly as sent.
 
-#include "RequestArray.h"
 #include "ServerMethods.h"
+#include "WireReplies.h"
 #include "WireRequests.h"
 #include "reports/ReportProcedures.h"
 
@@ -49,7 +49,7 @@ QJsonValue print(TServerMethods1 &session, const QJsonArray &params)
     MethodCall call(session, 10033, QString());
     call.setMaskingFragments({ print.text });
     call.run([&] { session.primeQuery(printRows(call, print)); }, false);
-    return replyArray({ QString() });
+    return Reply().toWire();
 }
 
 // A report request, with the four whole numbers of the report that takes numbers instead of texts.

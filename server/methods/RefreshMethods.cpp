@@ -1,8 +1,8 @@
 // Maintenance of the account set on request: its views, its key counters, the spell codes of its names and the
 // promotion visits.
 
-#include "RequestArray.h"
 #include "ServerMethods.h"
+#include "WireReplies.h"
 #include "refresh/RefreshProcedures.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -54,7 +54,7 @@ QJsonValue refresh(TServerMethods1 &session, const QJsonArray &params)
         }
     });
     // The reply never carries a procedure's text.
-    return replyArray({ call.failed() ? u"刷新失败！"_s : QString() });
+    return Reply { call.failed() ? u"刷新失败！"_s : QString() }.toWire();
 }
 }
 

@@ -2,10 +2,10 @@
 // for an administrator; an operator changes his own password. The generic row methods cannot reach them.
 
 #include "LoginThrottle.h"
-#include "RequestArray.h"
 #include "ServerMethods.h"
 #include "SqlFragmentTranslator.h"
 #include "WireAdminRequests.h"
+#include "WireReplies.h"
 #include "bills/BillProcedures.h"
 #include "rights/RightsProcedures.h"
 
@@ -52,8 +52,8 @@ QJsonValue authority1(TServerMethods1 &session, const QJsonArray &params)
                        .get<"@iRightid">();
     });
     if (action == Action::AddGroup)
-        return replyArray({ call.replyMessage(), QString::number(call.failed() ? 0 : newGroup) });
-    return replyArray({ call.replyMessage() });
+        return KeyReply { call.replyMessage(), call.failed() ? 0 : newGroup }.toWire();
+    return Reply { call.replyMessage() }.toWire();
 }
 
 QJsonValue authority2(TServerMethods1 &session, const QJsonArray &params)
@@ -86,7 +86,7 @@ QJsonValue authority2(TServerMethods1 &session, const QJsonArray &params)
             call.execute<Procedures::xt_updatelog>({ 23, 23, owner, request.operatorId, log });
         }
     });
-    return replyArray({ call.replyMessage() });
+    return Reply { call.replyMessage() }.toWire();
 }
 
 QJsonValue loginPassword(TServerMethods1 &session, const QJsonArray &params)
@@ -118,7 +118,7 @@ QJsonValue loginPassword(TServerMethods1 &session, const QJsonArray &params)
         call.execute<Procedures::xt_insertlog>(
             { 25, request.operatorId, 0, u"【"_s + name + (change ? u"】修改了登陆密码"_s : u"】登陆密码置为空"_s) });
     });
-    return replyArray({ call.replyMessage() });
+    return Reply { call.replyMessage() }.toWire();
 }
 
 QJsonValue checkPassword(TServerMethods1 &session, const QJsonArray &params)
@@ -137,7 +137,7 @@ QJsonValue checkPassword(TServerMethods1 &session, const QJsonArray &params)
                 session.confirmAuthoriser(staffId);
         },
         false);
-    return replyArray({ call.replyMessage(), passes ? u"1"_s : u"0"_s });
+    return PasswordCheckReply { call.replyMessage(), passes }.toWire();
 }
 
 // A discount authorisation: the authoriser's password, checked here and slowed after wrong guesses like a login,
@@ -148,7 +148,7 @@ QJsonValue authoriseDiscount(TServerMethods1 &session, const QJsonArray &params)
     const int staffId = request.staffId;
 
     ThrottledAttempt attempt(session.myConn(), staffId);
-    QStringList limits { QString(), QString() };
+    DiscountReply reply;
     MethodCall call(session, 10039, u"该授权人不存在或者登陆密码错误！"_s);
     call.run(
         [&] {
@@ -160,11 +160,12 @@ QJsonValue authoriseDiscount(TServerMethods1 &session, const QJsonArray &params)
                 throw ProcedureFailure();
             }
             session.confirmAuthoriser(staffId);
-            limits = { QString::number(outcome.get<"@fLowdisc1">(), 'g', 15),
-                QString::number(outcome.get<"@fLowdisc2">(), 'g', 15) };
+            reply.lowestDiscount1 = outcome.get<"@fLowdisc1">();
+            reply.lowestDiscount2 = outcome.get<"@fLowdisc2">();
         },
         false);
-    return replyArray({ call.replyMessage(), limits.at(0), limits.at(1) });
+    reply.message = call.replyMessage();
+    return reply.toWire();
 }
 }
 
@@ -184,5 +185,5 @@ void registerRightsMethods()
     // Asked by the entry and edit forms of sales orders and sales bills (折扣授权).
     TServerMethods1::addMethod({ u"AA_DiscAccredit"_s, { Kind::Array }, authoriseDiscount, Access::Operator, {},
         MethodRights::always({ RightsRequirement::anyOf({ u"0300103"_s, u"0300104"_s, u"0300303"_s, u"0300304"_s }) }),
-        MethodRights::messageReply({ QString(), QString() }) });
+        MethodRights::messageReply<DiscountReply>() });
 }

@@ -1,7 +1,7 @@
 // Generic row edits: insert, update and delete a row of any table with the client's fragments.
 
-#include "RequestArray.h"
 #include "ServerMethods.h"
+#include "WireReplies.h"
 #include "WireRowRequests.h"
 #include "numbers/NumberProcedures.h"
 #include "rows/RowProcedures.h"
@@ -41,7 +41,7 @@ QJsonValue insertRow(TServerMethods1 &session, const QJsonArray &params, bool wi
                                                           row.duplicateCaption, row.keyField, QString(), code })
                      .get<"@iTbid">();
     });
-    return replyArray({ call.replyMessage(), QString::number(call.failed() ? 0 : newKey) });
+    return KeyReply { call.replyMessage(), call.failed() ? 0 : newKey }.toWire();
 }
 
 QJsonValue insert1(TServerMethods1 &session, const QJsonArray &params)
@@ -65,7 +65,7 @@ QJsonValue update1(TServerMethods1 &session, const QJsonArray &params)
         call.execute<Procedures::aa_update1>(
             { request.table, row.setList, row.ownRow, row.duplicate, row.condition, QString(), QString(), 0 });
     });
-    return replyArray({ call.replyMessage() });
+    return Reply { call.replyMessage() }.toWire();
 }
 
 QJsonValue delete1(TServerMethods1 &session, const QJsonArray &params)
@@ -77,7 +77,7 @@ QJsonValue delete1(TServerMethods1 &session, const QJsonArray &params)
     call.run([&] {
         call.execute<Procedures::aa_delete1>({ request.table, request.condition, QString(), QString(), 0 });
     });
-    return replyArray({ call.replyMessage() });
+    return Reply { call.replyMessage() }.toWire();
 }
 }
 

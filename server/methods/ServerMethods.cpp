@@ -89,11 +89,6 @@ RightsRule MethodRights::always(RightsRequirements requirements)
     return [requirements](const QJsonArray &) { return requirements; };
 }
 
-std::function<QJsonValue(const QString &)> MethodRights::messageReply(QStringList after)
-{
-    return [after](const QString &refusal) { return QJsonValue(replyArray(QStringList { refusal } + after)); };
-}
-
 TServerMethods1::TServerMethods1(const SessionHost &host)
     : m_host(host), m_canceller(std::make_shared<StatementCanceller>())
 {

@@ -9,6 +9,7 @@
 #include "Procedure.h"
 #include "RefusalLogRate.h"
 #include "SessionHost.h"
+#include "WireReplies.h"
 
 #include <QJsonArray>
 #include <QJsonValue>
@@ -62,8 +63,16 @@ namespace MethodRights {
 RightsRule everyone();
 // The rule of a method whose every request needs these rights.
 RightsRule always(RightsRequirements requirements);
-// The reply of a method that answers [message, ...]: the refusal, then the texts `after`.
-std::function<QJsonValue(const QString &)> messageReply(QStringList after = {});
+// The reply of a refused request of a method that answers `ReplyType`: the refusal as its message, every other
+// field as a failed call leaves it (a key of 0, no texts).
+template<typename ReplyType = Reply> std::function<QJsonValue(const QString &)> messageReply()
+{
+    return [](const QString &refusal) {
+        ReplyType reply;
+        reply.message = refusal;
+        return QJsonValue(reply.toWire());
+    };
+}
 }
 
 // The marker a method raises when a procedure refuses (non-zero @Return): rolled back, never

@@ -1,9 +1,9 @@
 // Per-user screen settings: the search field last chosen per list form, grid column layouts (saved, and copied
 // to other users) and toolbar buttons.
 
-#include "RequestArray.h"
 #include "ServerMethods.h"
 #include "WireAdminRequests.h"
+#include "WireReplies.h"
 #include "settings/SettingsProcedures.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -25,7 +25,7 @@ QJsonValue rememberQuery(TServerMethods1 &session, const QJsonArray &params)
             = call.execute<Procedures::aa_opcustomquery>({ request.mode, request.staffId, request.form, request.index })
                   .get<"@iIndex">();
     });
-    return replyArray({ QString::number(call.failed() ? 0 : result) });
+    return NumberReply { call.failed() ? 0 : result }.toWire();
 }
 
 QJsonValue copyColumns(TServerMethods1 &session, const QJsonArray &params)
@@ -38,7 +38,7 @@ QJsonValue copyColumns(TServerMethods1 &session, const QJsonArray &params)
         call.execute<Procedures::aa_lvcolcopy>(
             { request.sourceStaffId, request.targetStaffId, request.grid, QString() });
     });
-    return replyArray({ call.replyMessage() });
+    return Reply { call.replyMessage() }.toWire();
 }
 
 // Replaces the operator's layout of one grid: each row text is the value list of one column's six settings; the
@@ -51,7 +51,7 @@ QJsonValue saveColumns(TServerMethods1 &session, const QJsonArray &params)
     session.requireOperator(staffId);
     // A layout without columns is no layout: the client never sends one, and the saved layout stays.
     if (request.rows.isEmpty())
-        return replyArray({ saveFailed });
+        return Reply { saveFailed }.toWire();
 
     MethodCall call(session, 10016, saveFailed);
     call.run([&] {
@@ -59,7 +59,7 @@ QJsonValue saveColumns(TServerMethods1 &session, const QJsonArray &params)
         for (const QString &row : request.rows)
             call.execute<Procedures::aa_lvcolcfg>({ 1, staffId, grid, row });
     });
-    return replyArray({ call.failed() ? saveFailed : QString() });
+    return Reply { call.failed() ? saveFailed : QString() }.toWire();
 }
 
 // Replaces the operator's toolbar: the old buttons go, then one button per value list of the detail array.
@@ -75,7 +75,7 @@ QJsonValue saveToolbar(TServerMethods1 &session, const QJsonArray &params)
         for (const QString &button : request.buttons)
             call.execute<Procedures::xt_toolsbarconfig>({ 1, staffId, request.fields, button });
     });
-    return replyArray({ call.failed() ? saveFailed : QString() });
+    return Reply { call.failed() ? saveFailed : QString() }.toWire();
 }
 }
 

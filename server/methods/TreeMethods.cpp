@@ -1,8 +1,8 @@
 // Category tree edits: add a node, change or move a node, delete the whole tree of a table.
 
-#include "RequestArray.h"
 #include "ServerMethods.h"
 #include "WireAdminRequests.h"
+#include "WireReplies.h"
 #include "trees/TreeProcedures.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -23,7 +23,7 @@ QJsonValue tree1(TServerMethods1 &session, const QJsonArray &params)
             call.execute<Procedures::aa_inserttree>(
                 { node.table, node.values, node.duplicate, node.keyField, node.parentId });
         });
-        return replyArray({ call.replyMessage() });
+        return Reply { call.replyMessage() }.toWire();
     }
     if (flag == TreeNodeUpdate::flag) {
         const TreeNodeUpdate node = TreeNodeUpdate::fromWire(request);
@@ -32,12 +32,12 @@ QJsonValue tree1(TServerMethods1 &session, const QJsonArray &params)
             call.execute<Procedures::aa_updatetree>({ node.updateFlag, node.table, node.setList, node.checkCode,
                 node.keyField, node.nodeId, node.parentId });
         });
-        return replyArray({ call.replyMessage() });
+        return Reply { call.replyMessage() }.toWire();
     }
     const TreeDeletion deletion = TreeDeletion::fromWire(request);
     MethodCall call(session, treeLogCode, u"删除失败！"_s);
     call.run([&] { call.execute<Procedures::aa_deletetree>({ deletion.table, QString() }); });
-    return replyArray({ call.replyMessage() });
+    return Reply { call.replyMessage() }.toWire();
 }
 }
 

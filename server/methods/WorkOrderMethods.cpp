@@ -245,8 +245,8 @@ QJsonValue editWorkOrder(TServerMethods1 &session, const QJsonArray &params)
     // Only removals are asked for, so the files cannot fail the committed call.
     if (committed)
         StoredFiles::finish(files, 10017);
-    return replyArray(
-        { call.failed() ? call.replyMessage() : call.message, call.failed() ? u"0"_s : QString::number(billId), code });
+    return WorkOrderSaveReply { call.failed() ? call.replyMessage() : call.message, call.failed() ? 0 : billId, code }
+        .toWire();
 }
 
 template<typename F> int chargeBatch(MethodCall &call, TServerMethods1 &session, const ChargeRequest &request)
@@ -281,8 +281,7 @@ QJsonValue charge(TServerMethods1 &session, const QJsonArray &params)
         batchId = kind == 0 ? chargeBatch<Installation>(call, session, request)
                             : chargeBatch<Repair>(call, session, request);
     });
-    return replyArray(
-        { call.failed() ? call.replyMessage() : call.message, call.failed() ? u"0"_s : QString::number(batchId) });
+    return KeyReply { call.failed() ? call.replyMessage() : call.message, call.failed() ? 0 : batchId }.toWire();
 }
 }
 
@@ -291,7 +290,7 @@ void registerWorkOrderMethods()
     using Access = TServerMethods1::Access;
     TServerMethods1::addMethod({ u"IR_EditBill"_s,
         { Kind::Array, Kind::Array, Kind::Array, Kind::Array, Kind::Array, Kind::Array, Kind::Array }, editWorkOrder,
-        Access::Operator, {}, editWorkOrderRights, MethodRights::messageReply({ u"0"_s, QString() }) });
+        Access::Operator, {}, editWorkOrderRights, MethodRights::messageReply<WorkOrderSaveReply>() });
     TServerMethods1::addMethod({ u"IR_Charge"_s, { Kind::Array, Kind::Array }, charge, Access::Operator, {},
-        chargeRights, MethodRights::messageReply({ u"0"_s }) });
+        chargeRights, MethodRights::messageReply<KeyReply>() });
 }

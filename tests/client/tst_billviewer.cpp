@@ -169,10 +169,10 @@ int BillViewerTest::saveBill(int kind)
     DetailChangeSet technicians;
     technicians.tables = { inserting({ { u"technicianid"_s, u"40"_s, u"techniciandetailid"_s },
         { u"technicianid"_s, u"41"_s, u"techniciandetailid"_s } }) };
-    const Reply registered = proxy.IR_EditBill(registration, technicians);
+    const WorkOrderSaveReply registered = proxy.IR_EditBill(registration, technicians);
     if (!registered.succeeded())
         qWarning("registration refused: %s", qPrintable(registered.message));
-    const int bill = registered.value(0).toInt();
+    const int bill = registered.billId;
     const WorkOrderMaster edit { .kind = kind,
         .billId = bill,
         .entryCount = 1,
@@ -191,7 +191,7 @@ int BillViewerTest::saveBill(int kind)
             u"'2026-03-02',40,'上门检修','2026-03-02 08:30:00','2026-03-02 11:00:00','顺利'"_s,
             u"worklogdetailid"_s } }),
     };
-    const Reply edited = proxy.IR_EditBill(edit, lines);
+    const WorkOrderSaveReply edited = proxy.IR_EditBill(edit, lines);
     if (!edited.succeeded())
         qWarning("edit refused: %s", qPrintable(edited.message));
     return bill;

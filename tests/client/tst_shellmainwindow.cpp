@@ -513,10 +513,10 @@ void ShellMainWindowTest::noticePoll()
     TServerMethods1Client proxy(&other);
     proxy.XT_CheckSrvState(QString());
     proxy.XT_LoginAccout(Session().SessionAccountSetId);
-    const QJsonArray login = proxy.XT_LoginUser({ 1, 21, 21, u"pw21"_s });
-    QCOMPARE(login.at(0).toString(), u"0"_s);
-    const QJsonArray sent = proxy.OA_OPnotice({ 0, 21, u"到货"_s, u"冰箱已到"_s, 1, 0, { u"20"_s } });
-    QCOMPARE(sent.at(6).toString(), QString());
+    const LoginReply login = proxy.XT_LoginUser({ 1, 21, 21, u"pw21"_s });
+    QCOMPARE(login.status, 0);
+    const NoticeReply sent = proxy.OA_OPnotice({ 0, 21, u"到货"_s, u"冰箱已到"_s, 1, 0, { u"20"_s } });
+    QCOMPARE(sent.message, QString());
 
     QTRY_VERIFY_WITH_TIMEOUT(Session().NoticePromptWindow, 5000);
     auto *prompt = qobject_cast<TForm_OA_Notice_Prompt *>(Session().NoticePromptWindow.data());

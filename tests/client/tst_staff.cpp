@@ -224,11 +224,7 @@ void StaffTest::passwordResetForAdministratorsOnly()
     }
     bool refused = true;
     try {
-        refused = !Session()
-                       .ServerProxy->XT_LoginPWD({ 1, QString(), QString(), 21, 20, u"张三"_s })
-                       .at(0)
-                       .toString()
-                       .isEmpty();
+        refused = !Session().ServerProxy->XT_LoginPWD({ 1, QString(), QString(), 21, 20, u"张三"_s }).message.isEmpty();
     } catch (const std::exception &) {
         refused = true; // refused by the method frame
     }

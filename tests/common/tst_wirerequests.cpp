@@ -4,6 +4,7 @@
 #include "TestRegistry.h"
 #include "WireAdminRequests.h"
 #include "WireOfficeRequests.h"
+#include "WireReplies.h"
 #include "WireRequests.h"
 #include "WireRowRequests.h"
 
@@ -206,6 +207,27 @@ void WireRequestsTest::roundTrips_data()
     QTest::newRow("import row") << roundTrip<ImportRowRequest>()
                                 << arrays({ { u"1"_s, u"2"_s, u"5"_s, u"3"_s, u"0"_s }, { u"*名称"_s, u"编号"_s },
                                        { u"冰箱"_s, u"BX-1"_s } });
+    QTest::newRow("message alone") << roundTrip<Reply>() << texts({ u"保存失败！"_s });
+    QTest::newRow("page counts") << roundTrip<PageCounts>() << texts({ u"3"_s, u"41"_s });
+    QTest::newRow("row saved with its key") << roundTrip<KeyReply>() << texts({ QString(), u"17"_s });
+    QTest::newRow("save refused") << roundTrip<KeyReply>() << texts({ u"名称重复！"_s, u"0"_s });
+    QTest::newRow("work order saved") << roundTrip<WorkOrderSaveReply>() << texts({ QString(), u"31"_s, u"WX-0001"_s });
+    QTest::newRow("password passes") << roundTrip<PasswordCheckReply>() << texts({ QString(), u"1"_s });
+    QTest::newRow("discounts granted") << roundTrip<DiscountReply>() << texts({ QString(), u"0.85"_s, u"0.9"_s });
+    QTest::newRow("discount refused") << roundTrip<DiscountReply>() << texts({ u"密码错误！"_s, QString(), QString() });
+    QTest::newRow("remembered field") << roundTrip<NumberReply>() << texts({ u"4"_s });
+    QTest::newRow("drawn bill number") << roundTrip<TextReply>() << texts({ u"XS-0001"_s });
+    QTest::newRow("notice fetched, none waiting")
+        << roundTrip<NoticeReply>() << texts({ {}, {}, u"0"_s, {}, {}, u"0"_s, u"暂无消息！"_s });
+    QTest::newRow("notice sent") << roundTrip<NoticeReply>() << texts({ {}, {}, {}, {}, {}, {}, QString() });
+    QTest::newRow("server state") << roundTrip<ServerStateReply>()
+                                  << texts({ u"1"_s, u"0"_s, u"2012082901"_s, u"1"_s, u"1"_s });
+    QTest::newRow("operator logged in") << roundTrip<LoginReply>()
+                                        << texts({ u"1"_s, u"请修改初始密码"_s, u"仓库"_s, u"0100102"_s, u"3"_s,
+                                               u"门店"_s, u"0.85"_s, u"4"_s, u"一店"_s, u"5"_s, u"现金"_s, u"6"_s,
+                                               u"普票"_s, u"10"_s, u"11"_s, u"12"_s });
+    QTest::newRow("company") << roundTrip<CompanyReply>()
+                             << texts({ u"维修公司"_s, u"0731-1"_s, QString(), u"长沙"_s, u"410000"_s, u"1"_s });
 }
 
 void WireRequestsTest::roundTrips()
@@ -268,6 +290,17 @@ void WireRequestsTest::malformed_data()
                                         << u"请求数据无效：应有3项，收到2项"_s;
     QTest::newRow("short notice") << readOnly<NoticeReply>() << texts({ u"标题"_s })
                                   << u"请求数据无效：应有7项，收到1项"_s;
+    QTest::newRow("empty message reply") << readOnly<Reply>() << QJsonArray() << u"请求数据无效：应有1项，收到0项"_s;
+    QTest::newRow("saved without its key")
+        << readOnly<KeyReply>() << texts({ QString() }) << u"请求数据无效：应有2项，收到1项"_s;
+    QTest::newRow("key no number") << readOnly<KeyReply>() << texts({ QString(), u"17 or 1=1"_s })
+                                   << u"“17 or 1=1”不是有效的整数"_s;
+    QTest::newRow("work order saved without its number")
+        << readOnly<WorkOrderSaveReply>() << texts({ QString(), u"31"_s }) << u"请求数据无效：应有3项，收到2项"_s;
+    QTest::newRow("discount no number") << readOnly<DiscountReply>() << texts({ QString(), u"八五折"_s, u"0.9"_s })
+                                        << u"“八五折”不是有效的数字"_s;
+    QTest::newRow("password answer no number")
+        << readOnly<PasswordCheckReply>() << texts({ QString(), u"yes"_s }) << u"“yes”不是有效的整数"_s;
     QTest::newRow("empty number reply") << RoundTrip([](const QJsonArray &array) {
         numberReply(array);
         return QJsonArray();
@@ -452,6 +485,10 @@ void WireRequestsTest::fieldsOfTheArrays()
     QVERIFY(!NoticeReply::fromWire(texts({ {}, {}, {}, {}, {}, u"0"_s, {} })).hasNotice());
     QCOMPARE(numberReply(texts({ u"3"_s })), 3);
     QCOMPARE(textReply(texts({ u"XS-0001"_s })), u"XS-0001"_s);
+    // A refusal of the method frame carries its message alone: no key.
+    QCOMPARE(KeyReply::fromWire(texts({ u"无权限"_s })).key, 0);
+    const DiscountReply discounts = DiscountReply::fromWire(texts({ QString(), u"0.85"_s, u"0.9"_s }));
+    QCOMPARE(QList<double>({ discounts.lowestDiscount1, discounts.lowestDiscount2 }), QList<double>({ 0.85, 0.9 }));
 }
 
 void WireRequestsTest::detailChangesByTable()

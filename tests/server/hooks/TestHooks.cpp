@@ -9,6 +9,7 @@
 #include "RequestArray.h"
 #include "ServerMethods.h"
 #include "ServerState.h"
+#include "WireReplies.h"
 #include "reports/ReportProcedures.h"
 
 #include <QFile>
@@ -56,13 +57,14 @@ QJsonValue frameCheck(TServerMethods1 &session, const QJsonArray &params)
         session.myConn().exec(QStringLiteral("INSERT INTO tt_framecheck (note) VALUES (?)"), { text });
         call.execute<tt_framecheck>({ mode, code, text, QString() });
     });
-    return replyArray({ call.replyMessage() });
+    return Reply { call.replyMessage() }.toWire();
 }
 
 QJsonValue frameRows(TServerMethods1 &session, const QJsonArray &)
 {
     bindToScratchDatabase(session);
-    return replyArray({ session.myConn().scalar(QStringLiteral("SELECT count(*) FROM tt_framecheck")).toString() });
+    return TextReply { session.myConn().scalar(QStringLiteral("SELECT count(*) FROM tt_framecheck")).toString() }
+        .toWire();
 }
 
 // The print and report numbers of the echo queries, which no layout or report uses.
@@ -131,7 +133,7 @@ QJsonValue setWarningDate(TServerMethods1 &, const QJsonArray &params)
 {
     const QDate day = QDate::fromString(RequestReader(params.at(0).toArray()).text(0), Qt::ISODate);
     warningDay = day.isValid() ? day.toJulianDay() : 0;
-    return replyArray({ QString() });
+    return Reply().toWire();
 }
 
 // The time in the clock file; nothing without a file or a time in it (the server's clock runs).
@@ -152,7 +154,7 @@ std::optional<QDateTime> clockFileTime()
 QJsonValue setServiceRunning(TServerMethods1 &, const QJsonArray &params)
 {
     ServerState::instance().setServiceRunning(RequestReader(params.at(0).toArray()).text(0) != QStringLiteral("0"));
-    return replyArray({ QString() });
+    return Reply().toWire();
 }
 
 const bool registered = [] {
