@@ -55,13 +55,8 @@ void fillCustomers(const ServerProcess &server, int count)
             + numbersUpTo(set.dialect()) + u") AS numbers"_s,
         { count });
     transaction.commit();
-    // A million customers do not arrive in one transaction: the steps are timed on the database as it stands after
-    // the housekeeping that follows many writes, not during it. On SQLite the fill's log is copied into the file
-    // here, not by a background checkpoint while the form opens; on PostgreSQL the table is vacuumed as the
-    // autovacuum daemon does after so many new rows, so that counts read the index alone.
-    if (set.dialect() == SqlDialect::SQLite)
-        set.exec(u"PRAGMA wal_checkpoint(TRUNCATE)"_s);
-    else
+    // As the autovacuum daemon does after so many new rows: counts then read the index alone.
+    if (set.dialect() == SqlDialect::PostgreSQL)
         set.exec(u"VACUUM ANALYZE aa_company"_s);
 }
 
