@@ -37,6 +37,10 @@ void fillCustomers(const ServerProcess &server, int count)
 {
     Database set;
     set.open(server.sampleAccountSet());
+    // The search postings of a million codes, names and phones are written all over their indexes: a bulk load keeps
+    // them in memory.
+    if (set.dialect() == SqlDialect::SQLite)
+        set.exec(u"PRAGMA cache_size = -2000000"_s);
     set.exec(u"DELETE FROM aa_company"_s);
     set.exec(u"DELETE FROM aa_customertype"_s);
     Transaction transaction(set);
@@ -51,8 +55,9 @@ void fillCustomers(const ServerProcess &server, int count)
             + numbersUpTo(set.dialect()) + u") AS numbers"_s,
         { count });
     transaction.commit();
+    // As the autovacuum daemon does after so many new rows: counts then read the index alone.
     if (set.dialect() == SqlDialect::PostgreSQL)
-        set.exec(u"ANALYZE aa_company"_s);
+        set.exec(u"VACUUM ANALYZE aa_company"_s);
 }
 
 void drawn(TForm_AA_Customer &form)
