@@ -23,8 +23,8 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-constexpr int administrator = 20;
-constexpr int clerk = 21;
+constexpr int viewerAdministrator = 20;
+constexpr int viewerClerk = 21;
 // The kinds of the work-order save request.
 constexpr int installation = 0;
 constexpr int repair = 1;
@@ -109,7 +109,7 @@ private:
 void BillViewerTest::initTestCase()
 {
     VELTRA_START_SERVER(m_server, ServerProcess::defaultProgram());
-    ClientFixture::addAdministratorAndClerk(*m_server, administrator, clerk);
+    ClientFixture::addAdministratorAndClerk(*m_server, viewerAdministrator, viewerClerk);
 }
 
 void BillViewerTest::init()
@@ -142,7 +142,7 @@ void BillViewerTest::init()
     exec(u"DELETE FROM aa_chargetype WHERE chargetypeid = 92"_s);
     exec(u"INSERT INTO aa_chargetype (chargetypeid, name, useflag) VALUES (92, '转账', 0)"_s);
     m_client.reset(m_server.get());
-    QVERIFY(ClientFixture::connectAndLogIn(administrator, u"pw20"_s));
+    QVERIFY(ClientFixture::connectAndLogIn(viewerAdministrator, u"pw20"_s));
 }
 
 void BillViewerTest::exec(const QString &sql, const QVariantList &bindings)
@@ -159,12 +159,12 @@ int BillViewerTest::saveBill(int kind)
         + (kind == repair ? u"opid,trouble,checktrouble,repairmeasure,needqc,repeatrepair"_s : u"installcontent"_s);
     const QString values = u"'2026-03-01 09:30:00',30,'赵六','0731-1','长沙市岳麓区',0,'轻放',83,'KFR-35','SN-A',"
                            "'SN-B',32,33,-1,'2026-03-02 08:00:00',12.5,3,91,'FP-7',92,5,"_s
-        + (kind == repair ? u"%1,'不制冷','缺氟','加氟',-1,-1"_s.arg(administrator) : u"'挂机安装'"_s);
+        + (kind == repair ? u"%1,'不制冷','缺氟','加氟',-1,-1"_s.arg(viewerAdministrator) : u"'挂机安装'"_s);
     const WorkOrderMaster registration { .kind = kind,
         .headAction = 1,
         .entryCount = 1,
         .sets = 1,
-        .operatorId = administrator,
+        .operatorId = viewerAdministrator,
         .entries = { { fields, values } } };
     DetailChangeSet technicians;
     technicians.tables = { inserting({ { u"technicianid"_s, u"40"_s, u"techniciandetailid"_s },
@@ -177,7 +177,7 @@ int BillViewerTest::saveBill(int kind)
         .billId = bill,
         .entryCount = 1,
         .sets = 4,
-        .operatorId = administrator,
+        .operatorId = viewerAdministrator,
         .entries = { { QString(), QString() } } };
     DetailChangeSet lines;
     lines.tables = {
@@ -426,7 +426,7 @@ void BillViewerTest::grossProfitFollowsTheRestriction()
     QFETCH(QString, groupName);
     QFETCH(bool, shown);
     const int bill = saveBill(kind);
-    logInAs(clerk, codes, groupName);
+    logInAs(viewerClerk, codes, groupName);
     ModalAnswers answers;
     auto viewer = shownViewer(kind, bill);
     const int settlement = pageOf(*viewer, u"结算信息"_s);
@@ -461,11 +461,11 @@ void BillViewerTest::billNotThereIsSaid()
     QFETCH(bool, deleted);
     QFETCH(QStringList, codes);
     const int bill = saveBill(kind);
-    exec(u"UPDATE %1 SET salesmanid = ? WHERE %2 = ?"_s.arg(tableOf(kind), keyOf(kind)), { administrator, bill });
+    exec(u"UPDATE %1 SET salesmanid = ? WHERE %2 = ?"_s.arg(tableOf(kind), keyOf(kind)), { viewerAdministrator, bill });
     if (deleted)
         exec(u"DELETE FROM %1 WHERE %2 = ?"_s.arg(tableOf(kind), keyOf(kind)), { bill });
     else
-        logInAs(clerk, codes);
+        logInAs(viewerClerk, codes);
     ModalAnswers answers;
     answers.answerMessage();
     auto viewer = viewerOf(kind);

@@ -29,9 +29,9 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 constexpr int admin = 20;
-constexpr int clerk = 21;
+constexpr int adminFormClerk = 21;
 
-int rowOf(const DataSet &rows, const QString &keyField, int key)
+int adminFormRowOf(const DataSet &rows, const QString &keyField, int key)
 {
     for (int row = 0; row < rows.rowCount(); ++row) {
         if (rows.value(row, keyField).toInt() == key)
@@ -94,7 +94,7 @@ void ClientAdminTest::initTestCase()
 {
     VELTRA_START_SERVER(m_server, ServerProcess::defaultProgram());
     ClientFixture::addOperator(*m_server, admin, u"张三"_s);
-    ClientFixture::addOperator(*m_server, clerk, u"李四"_s);
+    ClientFixture::addOperator(*m_server, adminFormClerk, u"李四"_s);
     ClientFixture::makeAdministrator(*m_server, admin);
 }
 
@@ -160,7 +160,7 @@ void ClientAdminTest::settingChecked()
     TForm_XT_Config form;
     form.show();
     const int id = stored(u"SELECT accountsetid FROM xt_accountset WHERE cfgkey = ?"_s, { key }).toInt();
-    const int row = rowOf(form.ClientDataSet2(), u"accountsetid"_s, id);
+    const int row = adminFormRowOf(form.ClientDataSet2(), u"accountsetid"_s, id);
     QVERIFY(row >= 0);
     form.SetSettingValue(row, typed);
     QCOMPARE(form.DBGridEh2->text(row, 1), expected);
@@ -174,7 +174,7 @@ void ClientAdminTest::settingChecked()
     if (key == u"printpreview") {
         TForm_XT_Config again;
         again.show();
-        const int shown = rowOf(again.ClientDataSet2(), u"accountsetid"_s, id);
+        const int shown = adminFormRowOf(again.ClientDataSet2(), u"accountsetid"_s, id);
         again.ToggleSetting(shown);
         QCOMPARE(again.ClientDataSet2().value(shown, u"cfgvalues"_s).toString(), u"0"_s);
     }
@@ -184,11 +184,11 @@ void ClientAdminTest::settingsSaveRefusedForClerk()
 {
     const QString before = stored(u"SELECT cfgvalues FROM xt_accountset WHERE cfgkey = 'pagesize'"_s);
     m_client.reset(m_server.get());
-    QVERIFY(ClientFixture::connectAndLogIn(clerk, u"pw21"_s));
+    QVERIFY(ClientFixture::connectAndLogIn(adminFormClerk, u"pw21"_s));
     TForm_XT_Config form;
     form.show();
     const int id = stored(u"SELECT accountsetid FROM xt_accountset WHERE cfgkey = 'pagesize'"_s).toInt();
-    const int pageSize = rowOf(form.ClientDataSet2(), u"accountsetid"_s, id);
+    const int pageSize = adminFormRowOf(form.ClientDataSet2(), u"accountsetid"_s, id);
     QVERIFY(pageSize >= 0);
     form.SetSettingValue(pageSize, before == u"77" ? u"78"_s : u"77"_s);
     ModalAnswers answers;
@@ -225,7 +225,7 @@ void ClientAdminTest::settingsAskBeforeClosing()
     TForm_XT_Config form;
     form.show();
     const int id = stored(u"SELECT accountsetid FROM xt_accountset WHERE cfgkey = 'pagesize'"_s).toInt();
-    form.SetSettingValue(rowOf(form.ClientDataSet2(), u"accountsetid"_s, id), edited);
+    form.SetSettingValue(adminFormRowOf(form.ClientDataSet2(), u"accountsetid"_s, id), edited);
     answers.answerMessage(QMessageBox::StandardButton(answer));
     form.BitBtn1->click();
     QVERIFY(!form.isVisible());
@@ -254,7 +254,7 @@ void ClientAdminTest::valueFromInputBox()
     TForm_XT_Config form;
     form.show();
     const int id = stored(u"SELECT accountsetid FROM xt_accountset WHERE cfgkey = 'softname'"_s).toInt();
-    const int row = rowOf(form.ClientDataSet2(), u"accountsetid"_s, id);
+    const int row = adminFormRowOf(form.ClientDataSet2(), u"accountsetid"_s, id);
     QVERIFY(row >= 0);
     const QString before = form.ClientDataSet2().value(row, u"cfgvalues"_s).toString();
     ModalAnswers answers;
@@ -313,7 +313,7 @@ void ClientAdminTest::numberingRuleSaved()
     TForm_XT_Config form;
     form.Today = [] { return QDate(2012, 8, 30); };
     form.show();
-    const int row = rowOf(form.ClientDataSet6(), u"billconfigid"_s, sales);
+    const int row = adminFormRowOf(form.ClientDataSet6(), u"billconfigid"_s, sales);
     QVERIFY(row >= 0);
     form.SetNumberingField(row, u"billmark"_s, u"XS"_s);
     form.SetNumberingField(row, u"separator"_s, u"-"_s);
@@ -361,7 +361,7 @@ void ClientAdminTest::gridsEditedInTheirCells()
         const int id
             = stored(u"SELECT accountsetid FROM xt_accountset WHERE cfgkey = ?"_s, { QString::fromLatin1(key) })
                   .toInt();
-        return rowOf(form.ClientDataSet2(), u"accountsetid"_s, id);
+        return adminFormRowOf(form.ClientDataSet2(), u"accountsetid"_s, id);
     };
     ModalAnswers answers;
     {
@@ -370,7 +370,7 @@ void ClientAdminTest::gridsEditedInTheirCells()
         form.show();
         const int name = settingRow(form, "softname");
         const int page = settingRow(form, "pagesize");
-        const int rule = rowOf(form.ClientDataSet6(), u"billconfigid"_s, sales);
+        const int rule = adminFormRowOf(form.ClientDataSet6(), u"billconfigid"_s, sales);
         QVERIFY(name >= 0 && page >= 0 && rule >= 0);
         ClientFixture::enterCell(*form.DBGridEh2, name, 1, u"新的店名"_s);
         // A page size that is no number becomes the default without a word.
@@ -396,7 +396,7 @@ void ClientAdminTest::gridsEditedInTheirCells()
     again.show();
     QCOMPARE(again.DBGridEh2->text(settingRow(again, "softname"), 1), u"新的店名"_s);
     QCOMPARE(again.DBGridEh2->text(settingRow(again, "pagesize"), 1), u"30"_s);
-    const int rule = rowOf(again.ClientDataSet6(), u"billconfigid"_s, sales);
+    const int rule = adminFormRowOf(again.ClientDataSet6(), u"billconfigid"_s, sales);
     const QStringList shown { again.DBGridEh6->text(rule, 1), again.DBGridEh6->text(rule, 2),
         again.DBGridEh6->text(rule, 3), again.DBGridEh6->text(rule, 4), again.DBGridEh6->text(rule, 6),
         again.DBGridEh6->text(rule, 7) };
@@ -409,9 +409,9 @@ void ClientAdminTest::gridsEditedInTheirCells()
 void ClientAdminTest::moduleTickedAndSaved()
 {
     const int group = makeGroup(u"收银组"_s);
-    exec(u"DELETE FROM aa_staffauthority WHERE staffid = ?"_s, { clerk });
+    exec(u"DELETE FROM aa_staffauthority WHERE staffid = ?"_s, { adminFormClerk });
     exec(u"INSERT INTO aa_staffauthority (staffauthorityid, staffid, authorityid) VALUES (?, ?, ?)"_s,
-        { 9500, clerk, group });
+        { 9500, adminFormClerk, group });
     TForm_XT_Authority form;
     form.show();
     QCOMPARE(form.StringGrid1->count(), 193);
@@ -457,7 +457,7 @@ void ClientAdminTest::moduleTickedAndSaved()
 
     // The member's next login carries the codes.
     m_client.reset(m_server.get());
-    QVERIFY(ClientFixture::connectAndLogIn(clerk, u"pw21"_s));
+    QVERIFY(ClientFixture::connectAndLogIn(adminFormClerk, u"pw21"_s));
     const QStringList codes = Session().RightsCodes.split(u'-', Qt::SkipEmptyParts);
     QCOMPARE(codes.size(), 120);
     QVERIFY(codes.contains(u"0100102"_s));
@@ -465,7 +465,7 @@ void ClientAdminTest::moduleTickedAndSaved()
     QVERIFY(!codes.contains(u"0100203"_s));
     QVERIFY(!Session().isAdministrator());
     QVERIFY(answers.unexpected().isEmpty());
-    exec(u"DELETE FROM aa_staffauthority WHERE staffid = ?"_s, { clerk });
+    exec(u"DELETE FROM aa_staffauthority WHERE staffid = ?"_s, { adminFormClerk });
 }
 
 void ClientAdminTest::unreadableRightsAreNotShownAsNone()

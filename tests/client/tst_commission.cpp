@@ -25,8 +25,8 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-constexpr int administrator = 20;
-constexpr int clerk = 21; // in no rights group
+constexpr int commissionAdministrator = 20;
+constexpr int commissionClerk = 21; // in no rights group
 constexpr int authoriser = 30; // lowest discounts 0.8 and 0.7
 constexpr int quoter = 31; // password "it's", equal lowest discounts
 constexpr int noLogin = 32;
@@ -34,7 +34,7 @@ constexpr int former = 33;
 constexpr int delivery = 9301;
 const QString refused = u"该授权人不存在或者登陆密码错误！"_s;
 
-int columnOf(const ListView *list, const QString &field)
+int commissionColumnOf(const ListView *list, const QString &field)
 {
     const QList<ListColumn> &columns = list->rows()->columnDeclarations();
     for (int i = 0; i < columns.size(); ++i) {
@@ -44,9 +44,9 @@ int columnOf(const ListView *list, const QString &field)
     return -1;
 }
 
-QStringList column(const ListView *list, const QString &field)
+QStringList commissionColumn(const ListView *list, const QString &field)
 {
-    const int index = columnOf(list, field);
+    const int index = commissionColumnOf(list, field);
     QStringList texts;
     for (int row = 0; row < list->count(); ++row)
         texts << list->text(row, index);
@@ -124,7 +124,7 @@ private:
 void CommissionTest::initTestCase()
 {
     VELTRA_START_SERVER(m_server, ServerProcess::defaultProgram());
-    ClientFixture::addAdministratorAndClerk(*m_server, administrator, clerk);
+    ClientFixture::addAdministratorAndClerk(*m_server, commissionAdministrator, commissionClerk);
     ClientFixture::addOperator(*m_server, authoriser, u"授权甲"_s);
     ClientFixture::addOperator(*m_server, quoter, u"授权乙"_s);
     ClientFixture::addOperator(*m_server, noLogin, u"配送丙"_s);
@@ -145,7 +145,7 @@ void CommissionTest::init()
     exec(u"UPDATE aa_roletype SET useflag = 0"_s);
     exec(u"DELETE FROM aa_roletype WHERE roletypeid > 5"_s);
     m_client.reset(m_server.get());
-    QVERIFY(ClientFixture::connectAndLogIn(administrator, u"pw20"_s));
+    QVERIFY(ClientFixture::connectAndLogIn(commissionAdministrator, u"pw20"_s));
 }
 
 QStringList CommissionTest::linesOf(int kind, int billId)
@@ -237,7 +237,7 @@ void CommissionTest::discountAuthorisation_data()
                                                             << "" << 0.75 << quoter;
     QTest::newRow("the operator himself") << 0 << "张三"
                                           << "pw20"
-                                          << "" << 1.0 << administrator;
+                                          << "" << 1.0 << commissionAdministrator;
     QTest::newRow("wrong password") << 0 << "授权甲"
                                     << "pw31" << refused << 0.0 << 0;
     QTest::newRow("password of another") << 0 << "授权乙"
@@ -288,12 +288,12 @@ void CommissionTest::editorLoadsBothGridsOfABill()
     QCOMPARE(editor->PageControl1->tabText(0), u"提成明细"_s);
     QCOMPARE(editor->PageControl1->tabText(1), u"奖惩明细"_s);
     // The repair's line of the same id is not the delivery's.
-    QCOMPARE(column(editor->DBGridEh2, u"by_staffno"_s), QStringList { u"T30"_s });
-    QCOMPARE(column(editor->DBGridEh2, u"by_staff"_s), QStringList { u"授权甲"_s });
-    QCOMPARE(column(editor->DBGridEh2, u"by_roletype"_s), QStringList { u"配送员"_s });
-    QCOMPARE(column(editor->DBGridEh2, u"remark"_s), QStringList { u"送货"_s });
-    QCOMPARE(column(editor->DBGridEh3, u"by_staff"_s), QStringList { u"授权乙"_s });
-    QCOMPARE(column(editor->DBGridEh3, u"by_roletype"_s), QStringList { u"技术员"_s });
+    QCOMPARE(commissionColumn(editor->DBGridEh2, u"by_staffno"_s), QStringList { u"T30"_s });
+    QCOMPARE(commissionColumn(editor->DBGridEh2, u"by_staff"_s), QStringList { u"授权甲"_s });
+    QCOMPARE(commissionColumn(editor->DBGridEh2, u"by_roletype"_s), QStringList { u"配送员"_s });
+    QCOMPARE(commissionColumn(editor->DBGridEh2, u"remark"_s), QStringList { u"送货"_s });
+    QCOMPARE(commissionColumn(editor->DBGridEh3, u"by_staff"_s), QStringList { u"授权乙"_s });
+    QCOMPARE(commissionColumn(editor->DBGridEh3, u"by_roletype"_s), QStringList { u"技术员"_s });
     QCOMPARE(unnamedControls(*editor), QStringList());
 }
 
@@ -304,9 +304,9 @@ void CommissionTest::addedStaffGetTheKindsRoleAndAreSaved()
     WorkOrderEditorSteps::tickStaff(answers, { u"授权甲"_s, u"授权乙"_s });
     editor->ToolButton7->click();
     QVERIFY(answers.allAnswered());
-    QCOMPARE(column(editor->DBGridEh2, u"by_staff"_s), (QStringList { u"授权甲"_s, u"授权乙"_s }));
-    QCOMPARE(column(editor->DBGridEh2, u"by_roletype"_s), (QStringList { u"配送员"_s, u"配送员"_s }));
-    QCOMPARE(column(editor->DBGridEh2, u"billdate"_s), (QStringList { today(), today() }));
+    QCOMPARE(commissionColumn(editor->DBGridEh2, u"by_staff"_s), (QStringList { u"授权甲"_s, u"授权乙"_s }));
+    QCOMPARE(commissionColumn(editor->DBGridEh2, u"by_roletype"_s), (QStringList { u"配送员"_s, u"配送员"_s }));
+    QCOMPARE(commissionColumn(editor->DBGridEh2, u"billdate"_s), (QStringList { today(), today() }));
     QCOMPARE(editor->DBGridEh3->count(), 0);
 
     editor->ToolButton1->click();
@@ -338,13 +338,13 @@ void CommissionTest::dateAndRoleThroughTheirPickers()
         picker->ListView1->setCurrentRow(picker->ListView1->rowOf(0, u"安装员"_s));
         picker->ToolButton1->click();
     });
-    editor->EditButtonClick(grid, 0, columnOf(grid, u"billdate"_s));
-    editor->EditButtonClick(grid, 0, columnOf(grid, u"by_roletype"_s));
+    editor->EditButtonClick(grid, 0, commissionColumnOf(grid, u"billdate"_s));
+    editor->EditButtonClick(grid, 0, commissionColumnOf(grid, u"by_roletype"_s));
     QVERIFY(answers.allAnswered());
-    QCOMPARE(column(grid, u"billdate"_s), QStringList { u"2026-11-30"_s });
-    QCOMPARE(column(grid, u"by_roletype"_s), QStringList { u"安装员"_s });
+    QCOMPARE(commissionColumn(grid, u"billdate"_s), QStringList { u"2026-11-30"_s });
+    QCOMPARE(commissionColumn(grid, u"by_roletype"_s), QStringList { u"安装员"_s });
     QString editorKind;
-    ClientFixture::enterCell(*grid, 0, columnOf(grid, u"amt"_s), u"-8.5"_s, &editorKind);
+    ClientFixture::enterCell(*grid, 0, commissionColumnOf(grid, u"amt"_s), u"-8.5"_s, &editorKind);
     editor->ToolButton1->click();
     QCOMPARE(answers.unexpected(), QStringList());
     QCOMPARE(editor->Saved, 1);
@@ -358,7 +358,7 @@ void CommissionTest::saveWithoutChangesSendsNothing()
     addLines({ { 1, 0, 3, delivery, authoriser, u"2026-12-01"_s, 5, u"2", QString(), 1 } });
     // The clerk holds no right to change the lines: a request would be refused with a message.
     m_client.reset(m_server.get());
-    QVERIFY(ClientFixture::connectAndLogIn(clerk, u"pw21"_s));
+    QVERIFY(ClientFixture::connectAndLogIn(commissionClerk, u"pw21"_s));
     {
         auto editor = editorOn(3, delivery);
         QCOMPARE(editor->DBGridEh2->count(), 1);
@@ -392,7 +392,7 @@ void CommissionTest::standAloneLinesAreRewardLinesOnly()
     ModalAnswers answers;
     WorkOrderEditorSteps::tickStaff(answers, { u"授权乙"_s });
     editor->ToolButton7->click();
-    QCOMPARE(column(editor->DBGridEh3, u"by_roletype"_s), QStringList { u"技术员"_s });
+    QCOMPARE(commissionColumn(editor->DBGridEh3, u"by_roletype"_s), QStringList { u"技术员"_s });
     editor->ToolButton1->click();
     QCOMPARE(answers.unexpected(), QStringList());
     QCOMPARE(editor->Saved, 1);
@@ -401,10 +401,10 @@ void CommissionTest::standAloneLinesAreRewardLinesOnly()
     // Opened on that line: it alone is listed, and what is added beside it still belongs to no bill.
     const int line = stored(u"SELECT dispatchdetailid FROM ac_dispatchdetail"_s).value(0, 0).toInt();
     auto onLine = editorOn(20, line);
-    QCOMPARE(column(onLine->DBGridEh3, u"by_staff"_s), QStringList { u"授权乙"_s });
+    QCOMPARE(commissionColumn(onLine->DBGridEh3, u"by_staff"_s), QStringList { u"授权乙"_s });
     WorkOrderEditorSteps::tickStaff(answers, { u"授权甲"_s });
     onLine->ToolButton7->click();
-    ClientFixture::enterCell(*onLine->DBGridEh3, 0, columnOf(onLine->DBGridEh3, u"amt"_s), u"6"_s);
+    ClientFixture::enterCell(*onLine->DBGridEh3, 0, commissionColumnOf(onLine->DBGridEh3, u"amt"_s), u"6"_s);
     onLine->ToolButton1->click();
     QCOMPARE(answers.unexpected(), QStringList());
     QCOMPARE(onLine->Saved, 1);
@@ -438,7 +438,7 @@ void CommissionTest::rolePickerListsRolesInUse()
         picker.Edit3->setText(keyword);
         picker.SpeedButton3->click();
     }
-    QCOMPARE(column(picker.ListView1, u"name"_s), names);
+    QCOMPARE(commissionColumn(picker.ListView1, u"name"_s), names);
     QCOMPARE(unnamedControls(picker), QStringList());
     picker.ToolButton1->click();
     QCOMPARE(picker.Chosen, names.isEmpty() ? 0 : 1);

@@ -51,7 +51,7 @@ protected:
     }
 };
 
-QVariant money(const char *text)
+QVariant deliveryListMoney(const char *text)
 {
     return QVariant::fromValue(*Money::parse(QString::fromLatin1(text)));
 }
@@ -165,7 +165,7 @@ int DeliveryListsTest::addBill(int id, int state, const QString &columns, const 
         u"INSERT INTO ex_express (expressid, billcode, billdate, billstate, billtype, customerid, linkman, "
         "chargeshopid, shopamt, deliveryid, deliveryamt%1) VALUES (?, ?, ?, ?, 0, 81, ?, ?, ?, ?, ?%2)"_s.arg(
             columns, marks),
-        QVariantList { id, code(id), today, state, u"联系人%1"_s.arg(id), shop, money("12.5"), carrier, money("8") }
+        QVariantList { id, code(id), today, state, u"联系人%1"_s.arg(id), shop, deliveryListMoney("12.5"), carrier, deliveryListMoney("8") }
             + values);
     return id;
 }
@@ -438,7 +438,7 @@ void DeliveryListsTest::auditListShowsTheCommissionLines()
     ClientFixture::exec(*m_server,
         u"INSERT INTO ac_dispatchdetail (dispatchdetailid, billtype, referbilltype, referbillid, staffid, amt, "
         "remark) VALUES (1, 0, 3, 1, 71, ?, '提成'), (2, 1, 3, 1, 71, ?, '罚款'), (3, 0, 2, 1, 71, ?, '维修的')"_s,
-        { money("5"), money("-2"), money("9") });
+        { deliveryListMoney("5"), deliveryListMoney("-2"), deliveryListMoney("9") });
     auto list = std::make_unique<TForm_EX_Finish>();
     list->show();
     QCOMPARE(ClientFixture::listed(*list->tabList(u"ListView4"_s), u"remark"_s), QStringList { u"提成"_s });
@@ -455,7 +455,7 @@ void DeliveryListsTest::viewerShowsTheBillAndItsParts()
     ClientFixture::exec(*m_server,
         u"INSERT INTO ac_dispatchdetail (dispatchdetailid, billtype, referbilltype, referbillid, staffid, amt, "
         "remark) VALUES (1, 0, 3, 1, 71, ?, '提成'), (2, 1, 3, 1, 71, ?, '罚款')"_s,
-        { money("5"), money("-2") });
+        { deliveryListMoney("5"), deliveryListMoney("-2") });
     ClientFixture::exec(*m_server,
         u"INSERT INTO vi_visit (visitid, billcode, billdate, billtype, referbillid, visitmanid) "
         "VALUES (61, 'HF-6', '2026-12-03', 0, 1, 71)"_s);

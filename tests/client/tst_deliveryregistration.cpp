@@ -28,7 +28,7 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-struct PrintCall
+struct DeliveryPrintCall
 {
     int design = -1;
     int billId = -1;
@@ -36,15 +36,15 @@ struct PrintCall
     int code = 0;
 };
 
-constexpr int customer = 81;
+constexpr int deliveryCustomer = 81;
 constexpr int store = 61;
-constexpr int goods = 7001;
+constexpr int deliveryGoods = 7001;
 constexpr int saleLine = 7301; // 5 sold, 2 delivered earlier
 constexpr int secondSaleLine = 7302; // 3 sold
 constexpr int returnLine = 7303; // 2 returned
 constexpr int purchaseLine = 7401; // 4 bought
 
-QVariant money(const char *text)
+QVariant deliveryMoney(const char *text)
 {
     return QVariant::fromValue(*Money::parse(QString::fromLatin1(text)));
 }
@@ -64,7 +64,7 @@ DataSet pickerRows(const QString &lineKey, const QList<std::tuple<int, QString, 
     for (const auto &[line, code, partner, qty, delivered] : lines) {
         rows.appendRow(
             { code, partner, partner == 1 ? u"临时客户"_s : u"王先生"_s, u"王'先生"_s, u"13900001111"_s, u"长沙路1号"_s,
-                u"2026-11-01"_s, store, u"总仓"_s, goods, u"冰箱"_s, QVariant::fromValue(Money::parse(qty).value()),
+                u"2026-11-01"_s, store, u"总仓"_s, deliveryGoods, u"冰箱"_s, QVariant::fromValue(Money::parse(qty).value()),
                 QVariant::fromValue(Money::parse(delivered).value()), line });
     }
     return rows;
@@ -75,9 +75,9 @@ DataSet salesRows(const QList<int> &lines)
     QList<std::tuple<int, QString, int, QString, QString>> picked;
     for (const int line : lines) {
         if (line == saleLine)
-            picked.append({ line, u"XS-1"_s, customer, u"5"_s, u"2"_s });
+            picked.append({ line, u"XS-1"_s, deliveryCustomer, u"5"_s, u"2"_s });
         else if (line == secondSaleLine)
-            picked.append({ line, u"XS-1"_s, customer, u"3"_s, u"0"_s });
+            picked.append({ line, u"XS-1"_s, deliveryCustomer, u"3"_s, u"0"_s });
         else
             picked.append({ line, u"XT-1"_s, 1, u"2"_s, u"0"_s });
     }
@@ -114,7 +114,7 @@ private Q_SLOTS:
     void everyControlIsNamedAndFitsTheScreen();
 
 private:
-    std::unique_ptr<TForm_EX_Reg> registration(QList<PrintCall> *printed);
+    std::unique_ptr<TForm_EX_Reg> registration(QList<DeliveryPrintCall> *printed);
     DataSet stored(const QString &sql, const QVariantList &bindings = {})
     {
         return ClientFixture::stored(*m_server, sql, bindings);
@@ -133,22 +133,22 @@ void DeliveryRegistrationTest::initTestCase()
     };
     exec(u"INSERT INTO aa_staff (staffid, tablecode, name, useflag) VALUES (71, 'P71', '周师傅', 0)"_s);
     exec(u"INSERT INTO aa_store (storeid, name, typeflag1, typeflag2) VALUES (?, '总仓', 0, 0)"_s, { store });
-    exec(u"INSERT INTO aa_goods (goodsid, tablecode, name) VALUES (?, 'P1', '冰箱')"_s, { goods });
+    exec(u"INSERT INTO aa_goods (goodsid, tablecode, name) VALUES (?, 'P1', '冰箱')"_s, { deliveryGoods });
     exec(u"INSERT INTO aa_company (companyid, tablecode, name, customer) VALUES (?, 'KH81', '王先生', 1)"_s,
-        { customer });
+        { deliveryCustomer });
     exec(u"INSERT INTO ss_sale (saleid, billcode, billdate, billstate, billtype, customerid) VALUES "
          "(7101, 'XS-1', '2026-11-01', 1, 0, ?), (7102, 'XT-1', '2026-11-01', 1, 1, 1)"_s,
-        { customer });
+        { deliveryCustomer });
     exec(u"INSERT INTO ss_saledetail (saledetailid, saleid, goodsid, storeid, qty, costprice, deliver) "
          "VALUES (?, 7101, ?, ?, ?, ?, 1), (?, 7101, ?, ?, ?, ?, 1), (?, 7102, ?, ?, ?, ?, 1)"_s,
-        { saleLine, goods, store, money("5"), money("20"), secondSaleLine, goods, store, money("3"), money("20"),
-            returnLine, goods, store, money("2"), money("20") });
+        { saleLine, deliveryGoods, store, deliveryMoney("5"), deliveryMoney("20"), secondSaleLine, deliveryGoods, store, deliveryMoney("3"), deliveryMoney("20"),
+            returnLine, deliveryGoods, store, deliveryMoney("2"), deliveryMoney("20") });
     exec(u"INSERT INTO pp_purchase (purchaseid, billcode, billdate, billstate, billtype, providerid) VALUES "
          "(7201, 'CG-1', '2026-11-01', 1, 0, ?)"_s,
-        { customer });
+        { deliveryCustomer });
     exec(u"INSERT INTO pp_purchasedetail (purchasedetailid, purchaseid, goodsid, storeid, qty, newprice, pull) "
          "VALUES (?, 7201, ?, ?, ?, ?, 1)"_s,
-        { purchaseLine, goods, store, money("4"), money("10") });
+        { purchaseLine, deliveryGoods, store, deliveryMoney("4"), deliveryMoney("10") });
 }
 
 void DeliveryRegistrationTest::init()
@@ -156,15 +156,15 @@ void DeliveryRegistrationTest::init()
     for (const QString &table : { u"ex_expressmans"_s, u"ex_expressdetail"_s, u"ex_express"_s })
         ClientFixture::exec(*m_server, u"DELETE FROM "_s + table);
     ClientFixture::exec(*m_server, u"UPDATE ss_saledetail SET expressqty = ? WHERE saledetailid = ?"_s,
-        { money("2"), saleLine });
+        { deliveryMoney("2"), saleLine });
     ClientFixture::exec(*m_server, u"UPDATE ss_saledetail SET expressqty = ? WHERE saledetailid <> ?"_s,
-        { money("0"), saleLine });
-    ClientFixture::exec(*m_server, u"UPDATE pp_purchasedetail SET expressqty = ?"_s, { money("0") });
+        { deliveryMoney("0"), saleLine });
+    ClientFixture::exec(*m_server, u"UPDATE pp_purchasedetail SET expressqty = ?"_s, { deliveryMoney("0") });
     m_client.reset(m_server.get());
     QVERIFY(ClientFixture::connectAndLogIn(20, u"pw20"_s));
 }
 
-std::unique_ptr<TForm_EX_Reg> DeliveryRegistrationTest::registration(QList<PrintCall> *printed)
+std::unique_ptr<TForm_EX_Reg> DeliveryRegistrationTest::registration(QList<DeliveryPrintCall> *printed)
 {
     auto form = std::make_unique<TForm_EX_Reg>();
     form->PrintVoucher = [printed](int design, int billId, const QString &text, int code) {
@@ -193,7 +193,7 @@ void DeliveryRegistrationTest::savesQuotedLinesAndStaff()
     QFETCH(QString, button);
     QFETCH(QString, message);
     QFETCH(int, state);
-    QList<PrintCall> printed;
+    QList<DeliveryPrintCall> printed;
     auto form = registration(&printed);
     form->QuoteLines(QuotedLine::SalesOut, salesRows({ saleLine, secondSaleLine }));
     form->staffRows()->insertLoggedRow({ { u"staffid"_s, 71 }, { u"by_tablecode"_s, u"P71"_s } });
@@ -215,7 +215,7 @@ void DeliveryRegistrationTest::savesQuotedLinesAndStaff()
     const int id = bills.value(0, u"expressid"_s).toInt();
     QCOMPARE(bills.value(0, u"billstate"_s).toInt(), state);
     QCOMPARE(bills.value(0, u"billtype"_s).toInt(), 0);
-    QCOMPARE(bills.value(0, u"customerid"_s).toInt(), customer);
+    QCOMPARE(bills.value(0, u"customerid"_s).toInt(), deliveryCustomer);
     QCOMPARE(bills.value(0, u"linkman"_s).toString(), u"王'先生"_s);
     QCOMPARE(bills.value(0, u"remark"_s).toString(), u"轻放'易碎"_s);
     QCOMPARE(bills.value(0, u"opid"_s).toInt(), 20);
@@ -246,7 +246,7 @@ void DeliveryRegistrationTest::savesQuotedLinesAndStaff()
 // sale ticks 临时客户 and keeps the sale's contact data.
 void DeliveryRegistrationTest::quotingTakesWhatIsLeftAndEachLineOnce()
 {
-    QList<PrintCall> printed;
+    QList<DeliveryPrintCall> printed;
     auto form = registration(&printed);
     form->QuoteLines(QuotedLine::SalesOut, salesRows({ saleLine }));
     form->Edit7->setText(u"改过"_s);
@@ -255,7 +255,7 @@ void DeliveryRegistrationTest::quotingTakesWhatIsLeftAndEachLineOnce()
     QCOMPARE(form->Edit7->text(), u"改过"_s); // a skipped row touches nothing
     QCOMPARE(amountOf(form->lineRows()->value(0, u"qty"_s)).toString(), u"3"_s);
     QCOMPARE(form->lineRows()->value(0, u"by_referbillcode"_s).toString(), u"XS-1"_s);
-    QCOMPARE(form->Lookups->id(HeadLookup::Customer), customer);
+    QCOMPARE(form->Lookups->id(HeadLookup::Customer), deliveryCustomer);
     QVERIFY(form->RadioButton1->isChecked());
     QVERIFY(form->MaskEdit1->hasDate());
 
@@ -281,7 +281,7 @@ void DeliveryRegistrationTest::customerIsNeededForSalesLinesOnly()
 {
     QFETCH(bool, withReturn);
     QFETCH(QString, message);
-    QList<PrintCall> printed;
+    QList<DeliveryPrintCall> printed;
     auto form = registration(&printed);
     form->BoxBillType->setCurrentIndex(1);
     form->BoxBillTypeChange();
@@ -330,7 +330,7 @@ void DeliveryRegistrationTest::headIsCheckedBeforeAnythingIsSent()
     QFETCH(QString, box);
     QFETCH(int, length);
     QFETCH(QString, message);
-    QList<PrintCall> printed;
+    QList<DeliveryPrintCall> printed;
     auto form = registration(&printed);
     form->findChild<QLineEdit *>(box)->setText(QString(length, u'长'));
     ModalAnswers answers;
@@ -361,7 +361,7 @@ void DeliveryRegistrationTest::headSendsWhatWasChosen()
     QFETCH(QString, collected);
     QFETCH(QString, sent);
     QFETCH(bool, bought);
-    QList<PrintCall> printed;
+    QList<DeliveryPrintCall> printed;
     auto form = registration(&printed);
     form->Edit13->setText(collected);
     if (bought)
@@ -387,7 +387,7 @@ void DeliveryRegistrationTest::headSendsWhatWasChosen()
 
 void DeliveryRegistrationTest::changingTheBillTypeDropsLinesAndStaff()
 {
-    QList<PrintCall> printed;
+    QList<DeliveryPrintCall> printed;
     auto form = registration(&printed);
     QVERIFY(form->N1->isEnabled() && form->N2->isEnabled());
     QVERIFY(!form->N3->isEnabled() && !form->N4->isEnabled());
@@ -405,7 +405,7 @@ void DeliveryRegistrationTest::changingTheBillTypeDropsLinesAndStaff()
 // digits the phone; cancelling the new customer empties the box.
 void DeliveryRegistrationTest::typedCustomerIsOfferedWithNameAndPhoneSplit()
 {
-    QList<PrintCall> printed;
+    QList<DeliveryPrintCall> printed;
     auto form = registration(&printed);
     form->BoxCustomer->setFocus();
     ClientFixture::typeText(form->BoxCustomer, u"张三13912345678"_s);
@@ -432,7 +432,7 @@ void DeliveryRegistrationTest::saveAndPrintNeedTheirRights()
     ClientFixture::grant(*m_server, 40, 21, { u"0400102"_s });
     m_client.reset(m_server.get());
     QVERIFY(ClientFixture::connectAndLogIn(21, u"pw21"_s));
-    QList<PrintCall> printed;
+    QList<DeliveryPrintCall> printed;
     auto form = registration(&printed);
     QVERIFY(!form->CheckBox1->isEnabled() && !form->CheckBox1->isChecked());
     for (QPushButton *button : { form->BitBtn1, form->BitBtn2 }) {
@@ -464,7 +464,7 @@ void DeliveryRegistrationTest::editorSendsOnlyWhatChanged()
 {
     QFETCH(QString, change);
     QFETCH(QString, setText);
-    QList<PrintCall> printed;
+    QList<DeliveryPrintCall> printed;
     auto form = registration(&printed);
     form->QuoteLines(QuotedLine::SalesOut, salesRows({ saleLine, secondSaleLine }));
     form->Edit13->setText(u"12.5"_s);
@@ -481,7 +481,7 @@ void DeliveryRegistrationTest::editorSendsOnlyWhatChanged()
     editor.show();
     QVERIFY(QTest::qWaitForWindowExposed(&editor));
     QCOMPARE(editor.Edit7->text(), u"王'先生"_s);
-    QCOMPARE(editor.Lookups->id(HeadLookup::Customer), customer);
+    QCOMPARE(editor.Lookups->id(HeadLookup::Customer), deliveryCustomer);
     QCOMPARE(editor.lineRows()->rowCount(), 2);
     QCOMPARE(editor.staffRows()->rowCount(), 1);
     QVERIFY(!editor.BoxBillType->isEnabled());
@@ -522,7 +522,7 @@ void DeliveryRegistrationTest::editorSendsOnlyWhatChanged()
 
 void DeliveryRegistrationTest::everyControlIsNamedAndFitsTheScreen()
 {
-    QList<PrintCall> printed;
+    QList<DeliveryPrintCall> printed;
     auto form = registration(&printed);
     form->QuoteLines(QuotedLine::SalesOut, salesRows({ saleLine, secondSaleLine }));
     form->staffRows()->insertLoggedRow(

@@ -35,7 +35,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 using Declare = DictionaryDeclaration (*)();
 
-QStringList column(const ListView *list, int index)
+QStringList dictionaryColumn(const ListView *list, int index)
 {
     QStringList texts;
     for (int i = 0; i < list->count(); ++i)
@@ -45,7 +45,7 @@ QStringList column(const ListView *list, int index)
 
 int viewRowOf(const ListView *list, const QString &name)
 {
-    return int(column(list, 0).indexOf(name));
+    return int(dictionaryColumn(list, 0).indexOf(name));
 }
 
 }
@@ -240,9 +240,9 @@ void DictionaryTest::listLoadsSortsAndColours()
     QCOMPARE(list.ListView1->currentIndex().row(), 0);
     // The first click on 部门 sorts Z to A ignoring case, the next A to Z.
     list.ListView1ColumnClick(0);
-    QCOMPARE(column(list.ListView1, 0), (QStringList { u"gamma"_s, u"Beta"_s, u"alpha"_s }));
+    QCOMPARE(dictionaryColumn(list.ListView1, 0), (QStringList { u"gamma"_s, u"Beta"_s, u"alpha"_s }));
     list.ListView1ColumnClick(0);
-    QCOMPARE(column(list.ListView1, 0), (QStringList { u"alpha"_s, u"Beta"_s, u"gamma"_s }));
+    QCOMPARE(dictionaryColumn(list.ListView1, 0), (QStringList { u"alpha"_s, u"Beta"_s, u"gamma"_s }));
     // A stopped department: its mark and fuchsia text; every second row light blue.
     QCOMPARE(list.ListView1->text(1, 5), u"√"_s);
     QCOMPARE(list.ListView1->model()->index(1, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(255, 0, 255));
@@ -339,7 +339,7 @@ void DictionaryTest::editSendsOnlyChangedColumns()
     QCOMPARE(answers.messages(), QStringList { u"数据重复，请重新输入！"_s });
     QVERIFY(again->isVisible());
     QCOMPARE(stored(u"SELECT count(*) FROM aa_department WHERE name = '维修部'"_s).value(0, 0).toInt(), 1);
-    QVERIFY(column(list.ListView1, 0).contains(u"维修部"_s));
+    QVERIFY(dictionaryColumn(list.ListView1, 0).contains(u"维修部"_s));
     again->BitBtn3->click();
 }
 
@@ -348,7 +348,7 @@ void DictionaryTest::stepsWithTheChangeQuestion()
     addDepartments({ u"一部"_s, u"二部"_s, u"三部"_s });
     TForm_AA_Department list;
     list.show();
-    const QStringList order = column(list.ListView1, 0);
+    const QStringList order = dictionaryColumn(list.ListView1, 0);
     auto editor = editorOn(list, 1, order.at(0));
     // 前一记录 on the first row changes nothing.
     editor->SpeedButton1->click();
@@ -397,7 +397,7 @@ void DictionaryTest::saveAsNewFromAnEditAddsACopy()
     QCOMPARE(rows.value(0, 1).toString(), QString());
     QCOMPARE(rows.value(1, 0).toString(), u"销售二部"_s);
     QCOMPARE(rows.value(1, 1).toString(), u"钱七"_s);
-    QCOMPARE(column(list.ListView1, 0), (QStringList { u"销售部"_s, u"销售二部"_s }));
+    QCOMPARE(dictionaryColumn(list.ListView1, 0), (QStringList { u"销售部"_s, u"销售二部"_s }));
     QCOMPARE(editor->EditMode, 0);
     QVERIFY(editor->edit(u"name"_s)->text().isEmpty());
     // A following 保存退出 adds again.
@@ -435,7 +435,7 @@ void DictionaryTest::deletesAndExports()
         QTRY_VERIFY(answers.allAnswered());
         QCOMPARE(answers.messages(), QStringList { u"是否确定删除数据？"_s });
     }
-    QVERIFY(!column(list.ListView1, 0).contains(u"乙部"_s));
+    QVERIFY(!dictionaryColumn(list.ListView1, 0).contains(u"乙部"_s));
     QCOMPARE(stored(u"SELECT count(*) FROM aa_department WHERE name = '乙部'"_s).value(0, 0).toInt(), 0);
     QCOMPARE(stored(u"SELECT count(*) FROM aa_department"_s).value(0, 0).toInt(), 2);
     {
@@ -544,7 +544,7 @@ void DictionaryTest::gradeRatioTypedOrDefault()
     exec(u"INSERT INTO aa_dispatchgrade (dispatchgradeid, name, dispatchrate, useflag) VALUES (901, '乙', 2, 0)"_s);
     list.LoadList();
     list.ListView1ColumnClick(2);
-    QCOMPARE(column(list.ListView1, 0).mid(1), (QStringList { u"乙"_s, u"甲"_s }));
+    QCOMPARE(dictionaryColumn(list.ListView1, 0).mid(1), (QStringList { u"乙"_s, u"甲"_s }));
 }
 
 void DictionaryTest::pickerReturnsTickedDepartments()

@@ -143,7 +143,7 @@ int GoodsTest::addGoods(const QString &name, const QString &more, const QString 
 }
 
 namespace {
-QVariant money(const char16_t *text)
+QVariant goodsMoney(const char16_t *text)
 {
     return QVariant::fromValue(*Money::parse(QStringView(text)));
 }
@@ -257,7 +257,7 @@ void GoodsTest::changesSendOnlyWhatChanged()
     QFETCH(QString, column);
     QFETCH(QString, expected);
     const int id = addGoods(
-        u"改价"_s, u", unitid, lprice1, updatetime"_s, u", 82, ?, '2001-01-01 00:00:00'"_s, { money(u"12.5") });
+        u"改价"_s, u", unitid, lprice1, updatetime"_s, u", 82, ?, '2001-01-01 00:00:00'"_s, { goodsMoney(u"12.5") });
     exec(u"INSERT INTO aa_partstore (partstoreid, goodsid, storeid) VALUES (1, ?, 85)"_s, { id });
     ListView list;
     loadList(list);
@@ -293,7 +293,7 @@ void GoodsTest::placeWithStockStays()
 {
     const int id = addGoods(u"有库存"_s);
     exec(u"INSERT INTO aa_partstore (partstoreid, goodsid, storeid, stock) VALUES (1, ?, 85, ?), (2, ?, 86, 0)"_s,
-        { id, money(u"5"), id });
+        { id, goodsMoney(u"5"), id });
     ListView list;
     loadList(list);
     auto editor = ClientFixture::editorOn<TForm_AA_Goods_Edit1>(list, 1, u"有库存"_s);
@@ -461,7 +461,7 @@ void GoodsTest::storesAssignedWithAFailureList()
         ids << addGoods(name);
     exec(u"INSERT INTO aa_partstore (partstoreid, goodsid, storeid, stock) VALUES (1, ?, 85, 0), (2, ?, 85, ?), "
          "(3, ?, 85, 0)"_s,
-        { ids.at(0), ids.at(1), money(u"5"), ids.at(2) });
+        { ids.at(0), ids.at(1), goodsMoney(u"5"), ids.at(2) });
     TForm_AA_Goods directory;
     directory.show();
     for (int row = 0; row < 3; ++row)
@@ -514,7 +514,7 @@ void GoodsTest::emptyStoreRefused()
 // A new formula at its defaults, a duplicate target refused, and the formula applied to goods with and without cost.
 void GoodsTest::formulasAddAndApply()
 {
-    addGoods(u"有成本"_s, u", costprice"_s, u", ?"_s, { money(u"100") });
+    addGoods(u"有成本"_s, u", costprice"_s, u", ?"_s, { goodsMoney(u"100") });
     addGoods(u"无成本"_s);
     TForm_AA_Goods_Adjust1 formulas(nullptr);
     formulas.show();
@@ -581,8 +581,8 @@ void GoodsTest::labelPrintSaysTheLayoutIsMissing()
 // Picking the same goods twice gives one line of 2 in the operator's store at the picker's price name.
 void GoodsTest::pickerCollectsLines()
 {
-    addGoods(u"进货件"_s, u", pprice, sprice"_s, u", ?, ?"_s, { money(u"30"), money(u"45") });
-    addGoods(u"另一件"_s, u", pprice, sprice"_s, u", ?, ?"_s, { money(u"7"), money(u"9") });
+    addGoods(u"进货件"_s, u", pprice, sprice"_s, u", ?, ?"_s, { goodsMoney(u"30"), goodsMoney(u"45") });
+    addGoods(u"另一件"_s, u", pprice, sprice"_s, u", ?, ?"_s, { goodsMoney(u"7"), goodsMoney(u"9") });
     for (const QString &priceName : { u"参考进价"_s, QString() }) {
         TForm_AA_Goods_Select1 picker;
         picker.PriceName = priceName;
@@ -615,7 +615,7 @@ void GoodsTest::pickerHidesGoodsWithoutStock()
     addGoods(u"无货"_s);
     addGoods(u"停用"_s, u", useflag"_s, u", 1"_s);
     exec(u"INSERT INTO aa_partstore (partstoreid, goodsid, storeid, stock) VALUES (1, ?, 85, ?)"_s,
-        { stocked, money(u"2") });
+        { stocked, goodsMoney(u"2") });
     TForm_AA_Goods_Select1 picker;
     QTimer::singleShot(0, &picker, [&picker] {
         QCOMPARE(ClientFixture::listed(*picker.ListView1), (QStringList { u"有货"_s, u"无货"_s }));
@@ -634,9 +634,9 @@ void GoodsTest::pickerHidesGoodsWithoutStock()
 // The cost adjustments' picker: the quantity is the stock, also when the goods is picked again, the price its cost.
 void GoodsTest::costPickerTakesTheStock()
 {
-    const int id = addGoods(u"调价件"_s, u", costprice"_s, u", ?"_s, { money(u"12") });
+    const int id = addGoods(u"调价件"_s, u", costprice"_s, u", ?"_s, { goodsMoney(u"12") });
     exec(
-        u"INSERT INTO aa_partstore (partstoreid, goodsid, storeid, stock) VALUES (1, ?, 85, ?)"_s, { id, money(u"7") });
+        u"INSERT INTO aa_partstore (partstoreid, goodsid, storeid, stock) VALUES (1, ?, 85, ?)"_s, { id, goodsMoney(u"7") });
     TForm_AA_Goods_Select3 picker;
     QTimer::singleShot(0, &picker, [&picker] {
         picker.ListView1->setCurrentRow(0);
@@ -655,12 +655,12 @@ void GoodsTest::costPickerTakesTheStock()
 // The picker of one store: only that store's rows, whatever the search; a line takes the stock there and the cost.
 void GoodsTest::storePickerKeepsToItsStore()
 {
-    const int both = addGoods(u"两仓件"_s, u", costprice"_s, u", ?"_s, { money(u"12") });
+    const int both = addGoods(u"两仓件"_s, u", costprice"_s, u", ?"_s, { goodsMoney(u"12") });
     const int empty = addGoods(u"空仓件"_s);
     const int elsewhere = addGoods(u"别仓件"_s);
     exec(u"INSERT INTO aa_partstore (partstoreid, goodsid, storeid, stock) VALUES (1, ?, 85, ?), (2, ?, 86, ?), "
          "(3, ?, 86, ?), (4, ?, 85, ?)"_s,
-        { both, money(u"3"), both, money(u"5"), empty, money(u"0"), elsewhere, money(u"9") });
+        { both, goodsMoney(u"3"), both, goodsMoney(u"5"), empty, goodsMoney(u"0"), elsewhere, goodsMoney(u"9") });
     TForm_AA_Goods_Select2 picker;
     picker.StoreId = 86;
     QTimer::singleShot(0, &picker, [&] {
@@ -706,9 +706,9 @@ void GoodsTest::screenshot()
     if (target.isEmpty())
         QSKIP("VELTRA_SCREENSHOT names no file");
     const int id = addGoods(u"截图空调"_s, u", goodstypeid, unitid, brandid, goodsmodal, sprice"_s,
-        u", 81, 82, 83, 'KFR-35GW', ?"_s, { money(u"2999") });
+        u", 81, 82, 83, 'KFR-35GW', ?"_s, { goodsMoney(u"2999") });
     exec(
-        u"INSERT INTO aa_partstore (partstoreid, goodsid, storeid, stock) VALUES (1, ?, 85, ?)"_s, { id, money(u"3") });
+        u"INSERT INTO aa_partstore (partstoreid, goodsid, storeid, stock) VALUES (1, ?, 85, ?)"_s, { id, goodsMoney(u"3") });
     ListView list;
     loadList(list);
     auto editor = ClientFixture::editorOn<TForm_AA_Goods_Edit1>(list, 1, u"截图空调"_s);

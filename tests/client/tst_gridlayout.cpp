@@ -32,7 +32,7 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-constexpr int admin = 30;
+constexpr int gridAdmin = 30;
 constexpr int clerk = 31;
 constexpr int other = 32;
 const QString stockGrid = u"总库存"_s;
@@ -49,7 +49,7 @@ QStringList lines(const ListView *list)
     return texts;
 }
 
-QStringList column(const ListView *list, int index)
+QStringList gridColumn(const ListView *list, int index)
 {
     QStringList texts;
     for (int i = 0; i < list->count(); ++i)
@@ -142,10 +142,10 @@ private:
 void GridLayoutTest::initTestCase()
 {
     VELTRA_START_SERVER(m_server, ServerProcess::defaultProgram());
-    ClientFixture::addOperator(*m_server, admin, u"管理员甲"_s);
+    ClientFixture::addOperator(*m_server, gridAdmin, u"管理员甲"_s);
     ClientFixture::addOperator(*m_server, clerk, u"文员乙"_s);
     ClientFixture::addOperator(*m_server, other, u"文员丙"_s);
-    ClientFixture::makeAdministrator(*m_server, admin);
+    ClientFixture::makeAdministrator(*m_server, gridAdmin);
 }
 
 void GridLayoutTest::init()
@@ -356,14 +356,14 @@ void GridLayoutTest::layoutCopiedToAnotherOperator()
     QCOMPARE(answers.messages().last(), u"复制成功！"_s);
     // Operators with a login other than the one logged in.
     QVERIFY(listed.contains(QString::number(other)));
-    QVERIFY(listed.contains(QString::number(admin)));
+    QVERIFY(listed.contains(QString::number(gridAdmin)));
     QVERIFY(!listed.contains(QString::number(clerk)));
 
     QCOMPARE(stored(other, stockGrid), stored(clerk, stockGrid));
     QCOMPARE(
         stored(other, stockGrid), (QStringList { u"0|goodstock|良品库存|库存|90|1"_s, u"1|name|名称|品名|150|0"_s }));
     QCOMPARE(stored(other, u"分仓库存"_s), otherGrid);
-    QCOMPARE(stored(admin, stockGrid), QStringList());
+    QCOMPARE(stored(gridAdmin, stockGrid), QStringList());
 
     // Answering no, or closing the picker without choosing anyone, copies nothing.
     const QString before = allRows();
@@ -481,11 +481,11 @@ void GridLayoutTest::listSortsAndTotalsNumberColumns()
     // A click on a title sorts by it, the first descending, each further click reversing: numbers as numbers,
     // texts as texts.
     Q_EMIT list.horizontalHeader()->sectionClicked(1);
-    QCOMPARE(column(&list, 1), (QStringList { u"10"_s, u"9"_s, u"2.5"_s }));
+    QCOMPARE(gridColumn(&list, 1), (QStringList { u"10"_s, u"9"_s, u"2.5"_s }));
     Q_EMIT list.horizontalHeader()->sectionClicked(0);
-    QCOMPARE(column(&list, 0), (QStringList { u"10"_s, u"100"_s, u"9"_s }));
+    QCOMPARE(gridColumn(&list, 0), (QStringList { u"10"_s, u"100"_s, u"9"_s }));
     Q_EMIT list.horizontalHeader()->sectionClicked(2);
-    QCOMPARE(column(&list, 2), (QStringList { u"0.2"_s, u"0.1"_s, u"-0.0001"_s }));
+    QCOMPARE(gridColumn(&list, 2), (QStringList { u"0.2"_s, u"0.1"_s, u"-0.0001"_s }));
 }
 
 void GridLayoutTest::listKeepsTheOperatorsLayout()
@@ -544,7 +544,7 @@ void GridLayoutTest::editorOpenedFromAList()
                  "VALUES (50, '受限组', '', 0, 0)"_s);
         set.exec(u"INSERT INTO xt_authoritydetail (authoritydetailid, authorityid, tablecode) "
                  "VALUES (50, 50, '2400402')"_s);
-        for (const int staffId : { other, admin })
+        for (const int staffId : { other, gridAdmin })
             set.exec(u"INSERT INTO aa_staffauthority (staffauthorityid, staffid, authorityid) VALUES (?, ?, 50)"_s,
                 { 5000 + staffId, staffId });
     }
@@ -558,7 +558,7 @@ void GridLayoutTest::editorOpenedFromAList()
 
     // The administrator is never restricted. Saving the default unchanged makes it his own layout.
     m_client.reset(m_server.get());
-    QVERIFY(ClientFixture::connectAndLogIn(admin, u"pw30"_s));
+    QVERIFY(ClientFixture::connectAndLogIn(gridAdmin, u"pw30"_s));
     answers.add([](QWidget *window) {
         auto *editor = qobject_cast<TForm_XT_GridConfig *>(window);
         QVERIFY(editor);
@@ -567,7 +567,7 @@ void GridLayoutTest::editorOpenedFromAList()
     });
     QVERIFY(ConfigGridColumns(stockGrid));
     QCOMPARE(ColumnLayouts::load(stockGrid), ColumnLayouts::readLocal(u"g_default"_s, stockGrid));
-    QCOMPARE(stored(admin, stockGrid).size(), ColumnLayouts::readLocal(u"g_default"_s, stockGrid).size());
+    QCOMPARE(stored(gridAdmin, stockGrid).size(), ColumnLayouts::readLocal(u"g_default"_s, stockGrid).size());
     answers.add([](QWidget *window) { qobject_cast<QDialog *>(window)->reject(); });
     QVERIFY(!ConfigGridColumns(stockGrid));
     QVERIFY(answers.unexpected().isEmpty());

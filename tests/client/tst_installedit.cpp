@@ -33,13 +33,13 @@ using namespace Qt::Literals::StringLiterals;
 using namespace WorkOrderEditorSteps;
 
 namespace {
-constexpr int administrator = 20;
-constexpr int clerk = 21;
+constexpr int installEditAdministrator = 20;
+constexpr int installEditClerk = 21;
 // The bills of the fixture: one in dispatch quoting a sales line, one in settlement, one of the temporary customer
 // with a model typed at registration, one 保内 and one 免费.
-constexpr int dispatched = 70;
-constexpr int settling = 71;
-constexpr int temporary = 72;
+constexpr int installEditDispatched = 70;
+constexpr int installEditSettling = 71;
+constexpr int installEditTemporary = 72;
 constexpr int inWarranty = 73;
 constexpr int freeOfCharge = 74;
 const QString null = u"<null>"_s;
@@ -82,7 +82,7 @@ private:
 void InstallEditTest::initTestCase()
 {
     VELTRA_START_SERVER(m_server, ServerProcess::defaultProgram());
-    ClientFixture::addAdministratorAndClerk(*m_server, administrator, clerk);
+    ClientFixture::addAdministratorAndClerk(*m_server, installEditAdministrator, installEditClerk);
     setStaffPicker(&pickStaffOfRole);
 }
 
@@ -115,7 +115,7 @@ void InstallEditTest::init()
         { money(u"12.5"), money(u"8") });
     exec(u"INSERT INTO aa_store (storeid, name, typeflag1, typeflag2, useflag) VALUES (60, '总仓', 0, 0, 0)"_s);
     exec(u"INSERT INTO aa_staffstore (staffstoreid, staffid, storeid, defaultflag) VALUES (1, ?, 60, 1)"_s,
-        { administrator });
+        { installEditAdministrator });
     exec(u"INSERT INTO aa_installcontent (installcontentid, name, useflag) VALUES (95, '挂机', 0), (96, '打孔', 0)"_s);
     exec(u"INSERT INTO ss_sale (saleid, billcode) VALUES (90, 'XS0090')"_s);
     exec(u"INSERT INTO ss_saledetail (saledetailid, saleid, goodsid) VALUES (91, 90, 55)"_s);
@@ -125,19 +125,19 @@ void InstallEditTest::init()
           "startordertime, startdate, road, referbilltype, referbillid) VALUES (?, ?, '2026-03-01 09:30:00', ?, ?, ?, "
           "?, ?, '0731-1', '长沙', 84, 42, 83, 0, ?, 32, ?, 0, '2026-03-05 09:00:00', '2026-03-02 08:00:00', ?, "
           "1, 91)"_s;
-    exec(head, { dispatched, u"AZ70"_s, 0, 0, 30, administrator, u"赵六"_s, QString(), u"2026-01-05"_s, money(u"5") });
-    exec(head, { settling, u"AZ71"_s, 1, 0, 30, administrator, u"赵六"_s, QString(), QVariant(), money(u"0") });
-    exec(head, { temporary, u"AZ72"_s, 0, 0, 1, administrator, u"路人"_s, u"KFR-35"_s, QVariant(), money(u"0") });
-    exec(head, { inWarranty, u"AZ73"_s, 0, 1, 30, administrator, u"赵六"_s, QString(), QVariant(), money(u"0") });
-    exec(head, { freeOfCharge, u"AZ74"_s, 0, 2, 30, administrator, u"赵六"_s, QString(), QVariant(), money(u"0") });
+    exec(head, { installEditDispatched, u"AZ70"_s, 0, 0, 30, installEditAdministrator, u"赵六"_s, QString(), u"2026-01-05"_s, money(u"5") });
+    exec(head, { installEditSettling, u"AZ71"_s, 1, 0, 30, installEditAdministrator, u"赵六"_s, QString(), QVariant(), money(u"0") });
+    exec(head, { installEditTemporary, u"AZ72"_s, 0, 0, 1, installEditAdministrator, u"路人"_s, u"KFR-35"_s, QVariant(), money(u"0") });
+    exec(head, { inWarranty, u"AZ73"_s, 0, 1, 30, installEditAdministrator, u"赵六"_s, QString(), QVariant(), money(u"0") });
+    exec(head, { freeOfCharge, u"AZ74"_s, 0, 2, 30, installEditAdministrator, u"赵六"_s, QString(), QVariant(), money(u"0") });
     exec(u"INSERT INTO ir_servicedetail (servicedetailid, installid, serviceid, oldamt, disc, newamt, chargeflag) "
          "VALUES (80, ?, 50, ?, ?, ?, 0)"_s,
-        { dispatched, money(u"100"), money(u"1"), money(u"100") });
+        { installEditDispatched, money(u"100"), money(u"1"), money(u"100") });
     Session().SettingAutoP = 0;
     Session().SettingAutoI = 0;
     Session().InstallGoodsTypeLimit = false;
     m_client.reset(m_server.get());
-    QVERIFY(ClientFixture::connectAndLogIn(administrator, u"pw20"_s));
+    QVERIFY(ClientFixture::connectAndLogIn(installEditAdministrator, u"pw20"_s));
 }
 
 void InstallEditTest::exec(const QString &sql, const QVariantList &bindings)
@@ -179,8 +179,8 @@ void InstallEditTest::modesLockTheirControls_data()
 {
     QTest::addColumn<int>("bill");
     QTest::addColumn<int>("mode");
-    QTest::newRow("dispatch") << dispatched << 0;
-    QTest::newRow("settlement") << settling << 200;
+    QTest::newRow("dispatch") << installEditDispatched << 0;
+    QTest::newRow("settlement") << installEditSettling << 200;
 }
 
 // In the settlement mode the customer kind, the parties, the fee and cost boxes, the work times and every grid are
@@ -203,7 +203,7 @@ void InstallEditTest::modesLockTheirControls()
     for (QWidget *box : std::initializer_list<QWidget *> { editor->BoxInstallmode, editor->BoxBillType,
              editor->MaskEdit1, editor->Edit15, editor->Edit13, editor->CheckBox2 })
         QVERIFY(box->isEnabled());
-    QCOMPARE(editor->Edit1->text(), bill == dispatched ? u"AZ70"_s : u"AZ71"_s);
+    QCOMPARE(editor->Edit1->text(), bill == installEditDispatched ? u"AZ70"_s : u"AZ71"_s);
     QCOMPARE(editor->BoxInstallmode->currentText(), u"上门安装"_s);
     QCOMPARE(editor->keptId(u"installmodeid"_s), 84);
     QCOMPARE(editor->BoxSalesman->currentText(), u"业务丙"_s);
@@ -212,17 +212,17 @@ void InstallEditTest::modesLockTheirControls()
     QCOMPARE(editor->Edit3->text(), u"XS0090"_s);
     QVERIFY(editor->Edit3->isReadOnly());
     QCOMPARE(editor->BoxBillType->count(), 3);
-    QCOMPARE(editor->Edit13->text(), bill == dispatched ? u"5"_s : u"0"_s);
+    QCOMPARE(editor->Edit13->text(), bill == installEditDispatched ? u"5"_s : u"0"_s);
     QCOMPARE(editor->StartOrder->currentText(), u"2026-03-05 09:00:00"_s);
-    QCOMPARE(editor->MaskEdit1->hasDate(), bill == dispatched);
-    QCOMPARE(editor->DBGridEh2->count(), bill == dispatched ? 1 : 0);
+    QCOMPARE(editor->MaskEdit1->hasDate(), bill == installEditDispatched);
+    QCOMPARE(editor->DBGridEh2->count(), bill == installEditDispatched ? 1 : 0);
 }
 
 // A bill of the temporary customer opens as 临时客户 with the customer box off and the stored texts; back to a
 // formal customer the box waits empty for one.
 void InstallEditTest::temporaryCustomerShowsTheStoredTexts()
 {
-    auto editor = editorOf(temporary, 0);
+    auto editor = editorOf(installEditTemporary, 0);
     QVERIFY(editor->RadioButton2->isChecked());
     QVERIFY(!editor->BoxCustomer->isEnabled());
     QCOMPARE(editor->BoxCustomer->currentText(), u"临时客户"_s);
@@ -259,7 +259,7 @@ void InstallEditTest::saveSendsWhatChanged()
     QFETCH(QString, column);
     QFETCH(QString, kept);
     QFETCH(bool, logged);
-    auto editor = editorOf(dispatched, 0);
+    auto editor = editorOf(installEditDispatched, 0);
     if (change == u"salesman"_s) {
         editor->BoxSalesman->lineEdit()->selectAll();
         QTest::keyClick(editor->BoxSalesman->lineEdit(), Qt::Key_Delete);
@@ -282,10 +282,10 @@ void InstallEditTest::saveSendsWhatChanged()
     QCOMPARE(none.unexpected(), QStringList());
     QCOMPARE(none.messages(), QStringList());
     const QVariant value
-        = stored(u"SELECT %1 FROM is_install WHERE installid = ?"_s.arg(column), { dispatched }).value(0, 0);
+        = stored(u"SELECT %1 FROM is_install WHERE installid = ?"_s.arg(column), { installEditDispatched }).value(0, 0);
     const QString text = value.isNull() ? null : column == u"road"_s ? amountOf(value).toString() : value.toString();
     QCOMPARE(text, kept);
-    QCOMPARE(logLines(dispatched), logged ? 1 : 0);
+    QCOMPARE(logLines(installEditDispatched), logged ? 1 : 0);
 }
 
 void InstallEditTest::goodsTypeFollowsTheAccountSet_data()
@@ -301,7 +301,7 @@ void InstallEditTest::goodsTypeFollowsTheAccountSet()
 {
     QFETCH(bool, required);
     Session().InstallGoodsTypeLimit = required;
-    auto editor = editorOf(dispatched, 0);
+    auto editor = editorOf(installEditDispatched, 0);
     QLabel *caption = nullptr;
     for (QLabel *label : editor->findChildren<QLabel *>()) {
         if (label->buddy() == editor->BoxGoodstype)
@@ -316,7 +316,7 @@ void InstallEditTest::goodsTypeFollowsTheAccountSet()
     QCOMPARE(editor->SaveBill(), !required);
     QTRY_VERIFY(answers.allAnswered());
     QCOMPARE(answers.messages(), required ? QStringList { u"产品类别不能为空，请重新选择！"_s } : QStringList());
-    QCOMPARE(logLines(dispatched), required ? 0 : 1);
+    QCOMPARE(logLines(installEditDispatched), required ? 0 : 1);
     Session().InstallGoodsTypeLimit = false;
 }
 
@@ -327,7 +327,7 @@ void InstallEditTest::newLinesFollowTheWarrantyClass_data()
     QTest::addColumn<QString>("serviceFee");
     QTest::addColumn<QString>("partPrice");
     QTest::newRow("保外: the customer's fee, the reference sale price")
-        << dispatched << u"保外"_s << u"80"_s << u"12.5"_s;
+        << installEditDispatched << u"保外"_s << u"80"_s << u"12.5"_s;
     QTest::newRow("保内: the maker's fee, the in-warranty installation price")
         << inWarranty << u"保内"_s << u"45"_s << u"8"_s;
     QTest::newRow("免费: nothing") << freeOfCharge << u"免费"_s << u"0"_s << u"0"_s;
@@ -381,7 +381,7 @@ void InstallEditTest::newLinesFollowTheWarrantyClass()
 void InstallEditTest::partWithoutStoreStopsTheSave()
 {
     exec(u"DELETE FROM aa_staffstore"_s);
-    auto editor = editorOf(dispatched, 0);
+    auto editor = editorOf(installEditDispatched, 0);
     ModalAnswers answers;
     pickFirstGoods(answers);
     editor->SpeedButton2->click();
@@ -407,14 +407,14 @@ void InstallEditTest::partWithoutStoreStopsTheSave()
     QTRY_VERIFY(answers.allAnswered());
     QVERIFY(editor->SaveBill());
     QCOMPARE(
-        stored(u"SELECT goodstoreid FROM ir_goodsdetail WHERE installid = ?"_s, { dispatched }).value(0, 0).toInt(),
+        stored(u"SELECT goodstoreid FROM ir_goodsdetail WHERE installid = ?"_s, { installEditDispatched }).value(0, 0).toInt(),
         60);
 }
 
 // The content picker's ticked names, joined, replace 安装内容; confirmed with nothing ticked it empties it.
 void InstallEditTest::contentPickerReplacesTheContent()
 {
-    auto editor = editorOf(dispatched, 0);
+    auto editor = editorOf(installEditDispatched, 0);
     editor->Edit15->setText(u"旧内容"_s);
     const auto tickNames = [&](const QStringList &names) {
         ModalAnswers answers;
@@ -457,8 +457,8 @@ void InstallEditTest::rightsOfTheModes()
     QFETCH(int, mode);
     QFETCH(QStringList, codes);
     QFETCH(QString, refusal);
-    logInAs(clerk, codes);
-    const int bill = mode == 0 ? dispatched : settling;
+    logInAs(installEditClerk, codes);
+    const int bill = mode == 0 ? installEditDispatched : installEditSettling;
     {
         ModalAnswers answers;
         if (!refusal.isEmpty()) {
@@ -493,7 +493,7 @@ void InstallEditTest::rightsOfTheModes()
 // Every control carries an accessible name, and the editor fits a screen of 1366 x 768.
 void InstallEditTest::everyControlIsNamedAndFitsTheScreen()
 {
-    auto editor = editorOf(dispatched, 0);
+    auto editor = editorOf(installEditDispatched, 0);
     for (int page = 0; page < editor->PageControl1->count(); ++page) {
         editor->PageControl1->setCurrentIndex(page);
         QCOMPARE(ClientFixture::unnamedControls(editor.get()), QStringList());
@@ -509,7 +509,7 @@ void InstallEditTest::screenshot()
     const QString target = qEnvironmentVariable("VELTRA_SCREENSHOT");
     if (target.isEmpty())
         QSKIP("VELTRA_SCREENSHOT names no file");
-    auto editor = editorOf(dispatched, 0);
+    auto editor = editorOf(installEditDispatched, 0);
     QTest::qWait(300);
     for (int page : { 0, 2, 3 }) {
         editor->PageControl1->setCurrentIndex(page);

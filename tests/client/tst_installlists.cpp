@@ -50,7 +50,7 @@ QString timeAgo(double days)
 }
 
 // A list with its prints noted instead of sent to the print library.
-template<class List> class NotedPrints : public List
+template<class List> class InstallListNotedPrints : public List
 {
 public:
     QStringList prints;
@@ -208,12 +208,12 @@ int InstallListsTest::stateOf(int id)
 std::unique_ptr<WorkflowList> InstallListsTest::shownList(const QString &name)
 {
     if (name == u"control"_s)
-        return shown<NotedPrints<TForm_IS_Control>>();
+        return shown<InstallListNotedPrints<TForm_IS_Control>>();
     if (name == u"charge"_s)
-        return shown<NotedPrints<TForm_IS_Charge>>();
+        return shown<InstallListNotedPrints<TForm_IS_Charge>>();
     if (name == u"finish"_s)
         return shown<TForm_IS_Finish>();
-    return shown<NotedPrints<TForm_IS_Query1>>();
+    return shown<InstallListNotedPrints<TForm_IS_Query1>>();
 }
 
 void InstallListsTest::dispatchFlagColours_data()
@@ -544,7 +544,7 @@ void InstallListsTest::customerSheetsPrintByBatch()
     static_cast<TForm_IS_Charge *>(list.get())->MenuItem1Click();
     QTRY_VERIFY(answers.allAnswered());
     QCOMPARE(
-        static_cast<NotedPrints<TForm_IS_Charge> *>(list.get())->prints, (QStringList { u"7||602"_s, u"7||602"_s }));
+        static_cast<InstallListNotedPrints<TForm_IS_Charge> *>(list.get())->prints, (QStringList { u"7||602"_s, u"7||602"_s }));
     QCOMPARE(failures.trimmed(), u"AZ0002：保外未结算！"_s);
 }
 
@@ -570,7 +570,7 @@ void InstallListsTest::outOfWarrantySettlesOneCustomersBillsInOneBatch()
     addInstall(2, 1, u", customerid"_s, { 9101 });
     addInstall(3, 1, u", customerid"_s, { 9102 });
     auto list = shownList(u"charge"_s);
-    auto *charge = static_cast<NotedPrints<TForm_IS_Charge> *>(list.get());
+    auto *charge = static_cast<InstallListNotedPrints<TForm_IS_Charge> *>(list.get());
     list->ListView1->setTicked(0, true); // AZ0003
     list->ListView1->setTicked(1, true); // AZ0002
     {
@@ -622,9 +622,9 @@ void InstallListsTest::dispatchSheetsPrintByBill()
         list->PMPrint1->actions().value(1)->trigger();
         const QStringList expected { u"15||600"_s, u"12||600"_s, u"0|installid=15 or installid=12|601"_s };
         if (name == u"control"_s)
-            QCOMPARE(static_cast<NotedPrints<TForm_IS_Control> *>(list.get())->prints, expected);
+            QCOMPARE(static_cast<InstallListNotedPrints<TForm_IS_Control> *>(list.get())->prints, expected);
         else
-            QCOMPARE(static_cast<NotedPrints<TForm_IS_Query1> *>(list.get())->prints, expected);
+            QCOMPARE(static_cast<InstallListNotedPrints<TForm_IS_Query1> *>(list.get())->prints, expected);
     }
 }
 

@@ -40,7 +40,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 // A product row as the product-row editor leaves it.
-QVariantMap product(const QString &model, bool visit = false)
+QVariantMap installProduct(const QString &model, bool visit = false)
 {
     return { { u"by_brand"_s, u"格力"_s }, { u"brandid"_s, 7 }, { u"by_goodsmodal"_s, model },
         { u"installcontent"_s, u"挂机安装"_s }, { u"timelimit"_s, 3.0 }, { u"needvisit"_s, visit ? 1 : 0 } };
@@ -157,7 +157,7 @@ void InstallRegistrationTest::savesOneBillPerProductWithEveryTechnician()
     const int before = count(u"SELECT count(*) FROM is_install"_s);
     auto form = registration(technicians);
     for (int row = 0; row < products; ++row)
-        form->appendProductRow(product(u"KFR-%1"_s.arg(row), row == 1));
+        form->appendProductRow(installProduct(u"KFR-%1"_s.arg(row), row == 1));
     ModalAnswers answers;
     answers.answerMessage();
     form->BitBtn1->click();
@@ -237,7 +237,7 @@ void InstallRegistrationTest::refusalsSendNothing()
     const int bills = count(u"SELECT count(*) FROM is_install"_s);
     auto form = registration();
     if (box != u"DBGridEh2"_s)
-        form->appendProductRow(product(u"KFR-1"_s));
+        form->appendProductRow(installProduct(u"KFR-1"_s));
     if (box == u"BoxCustomer"_s)
         form->Lookups->set(HeadLookup::Customer, 0, QString());
     if (box == u"Edit7"_s)
@@ -259,7 +259,7 @@ void InstallRegistrationTest::defaultInstallModeSeedsTheReturnVisit()
     QCOMPARE(form->BoxInstallmode->currentText(), u"上门安装"_s);
     QCOMPARE(form->Lookups->id(HeadLookup::InstallMode), 62);
     QVERIFY(form->InstallModeVisit);
-    form->appendProductRow(product(u"KFR-1"_s));
+    form->appendProductRow(installProduct(u"KFR-1"_s));
     ModalAnswers answers;
     answers.answerMessage();
     form->BitBtn1->click();
@@ -396,7 +396,7 @@ void InstallRegistrationTest::callerOfTheDeskIsImported()
     QFETCH(int, caller);
     QFETCH(int, customer);
     auto form = registration();
-    form->appendProductRow(product(u"KFR-1"_s));
+    form->appendProductRow(installProduct(u"KFR-1"_s));
     Caller() = { caller, u"来电者"_s, u"孙先生"_s, u"13800000000"_s, u"五一路3号"_s, *Money::parse(u"20.5") };
     QVERIFY(clickMenuItem(form.get(), u"导入来电信息"_s));
     QCOMPARE(form->productRows()->rowCount(), 0);
@@ -528,8 +528,8 @@ void InstallRegistrationTest::menuOpensTheRegistrationBehindItsRight()
 void InstallRegistrationTest::everyControlIsNamedAndFitsTheScreen()
 {
     auto form = registration();
-    form->appendProductRow(product(u"KFR-35GW"_s, true));
-    form->appendProductRow(product(u"KFR-72LW"_s));
+    form->appendProductRow(installProduct(u"KFR-35GW"_s, true));
+    form->appendProductRow(installProduct(u"KFR-72LW"_s));
     auto editor = editorOn(*form);
     for (QWidget *window : std::initializer_list<QWidget *> { form.get(), editor.get() }) {
         QCOMPARE(ClientFixture::unnamedControls(window), QStringList());

@@ -24,7 +24,7 @@ DataSet rowsOf(DataSet::FieldType type, const QVariantList &values)
     return rows;
 }
 
-QStringList shown(const ListView &list, int column = 0)
+QStringList listViewShown(const ListView &list, int column = 0)
 {
     QStringList texts;
     for (int i = 0; i < list.count(); ++i)
@@ -32,7 +32,7 @@ QStringList shown(const ListView &list, int column = 0)
     return texts;
 }
 
-QVariant money(const char *text)
+QVariant listViewMoney(const char *text)
 {
     return QVariant::fromValue(*Money::parse(QString::fromLatin1(text)));
 }
@@ -59,7 +59,7 @@ void makeEditableList(ListView &list)
     rows.addField(u"truth"_s, DataSet::FieldType::Int);
     rows.addField(u"codetype"_s, DataSet::FieldType::Text);
     for (int id = 1; id <= 3; ++id)
-        rows.appendRow({ id, u"旧名称"_s, 5, money("1"), 0, true, u"年"_s });
+        rows.appendRow({ id, u"旧名称"_s, 5, listViewMoney("1"), 0, true, u"年"_s });
     list.setRows(rows);
 }
 
@@ -105,7 +105,7 @@ void ListViewTest::sortsByFieldType_data()
     QTest::newRow("numbers as numbers, not as text")
         << Int << QVariantList { 10, 9, 100, -2 } << false << QStringList { u"-2"_s, u"9"_s, u"10"_s, u"100"_s };
     QTest::newRow("amounts by value") << int(DataSet::FieldType::Decimal)
-                                      << QVariantList { money("12.5"), money("3"), money("-0.75"), money("100") }
+                                      << QVariantList { listViewMoney("12.5"), listViewMoney("3"), listViewMoney("-0.75"), listViewMoney("100") }
                                       << false << QStringList { u"-0.75"_s, u"3"_s, u"12.5"_s, u"100"_s };
     QTest::newRow("dates as dates") << int(DataSet::FieldType::DateTime)
                                     << QVariantList { QDateTime(QDate(2026, 3, 1), QTime(9, 0)),
@@ -135,10 +135,10 @@ void ListViewTest::sortsByFieldType()
         { { u"值"_s, u"v"_s, 80, Qt::AlignLeft, byText ? ListColumn::SortBy::Text : ListColumn::SortBy::FieldType } });
     list.setRows(rowsOf(DataSet::FieldType(type), values));
     list.sortBy(0, Qt::AscendingOrder);
-    QCOMPARE(shown(list), ascending);
+    QCOMPARE(listViewShown(list), ascending);
     list.sortBy(0, Qt::DescendingOrder);
     std::reverse(ascending.begin(), ascending.end());
-    QCOMPARE(shown(list), ascending);
+    QCOMPARE(listViewShown(list), ascending);
 }
 
 void ListViewTest::ticksAndTotals()
@@ -148,7 +148,7 @@ void ListViewTest::ticksAndTotals()
     list.setTickable(true);
     list.setTotalsShown(true);
     DataSet rows = rowsOf(DataSet::FieldType::Int, { 1, 2, 3 });
-    rows.setValue(1, 1, money("0.3333"));
+    rows.setValue(1, 1, listViewMoney("0.3333"));
     list.setRows(rows);
     QCOMPARE(list.rows()->total(1), *Money::parse(u"2.3333"));
     auto *totals = list.findChild<QTableView *>(u"TotalsRow"_s);
@@ -159,7 +159,7 @@ void ListViewTest::ticksAndTotals()
     // Ticks stay with their rows through a sort, and the count follows every change.
     list.setTicked(0, true);
     list.sortBy(0, Qt::DescendingOrder);
-    QCOMPARE(shown(list), (QStringList { u"3"_s, u"2"_s, u"1"_s }));
+    QCOMPARE(listViewShown(list), (QStringList { u"3"_s, u"2"_s, u"1"_s }));
     QVERIFY(list.ticked(2));
     list.rows()->setAllTicks(DataSetModel::TickChange::Invert);
     QCOMPARE(list.rows()->tickedCount(), 2);
@@ -248,7 +248,7 @@ void ListViewTest::changedRowsReported()
     enter(list, 2, qtyColumn, u"7"_s);
     enter(list, 0, typeColumn, u"年月"_s);
     enter(list, 0, typeColumn, u"年"_s); // back to what was loaded
-    list.rows()->storeEdit(1, u"amount"_s, money("2"));
+    list.rows()->storeEdit(1, u"amount"_s, listViewMoney("2"));
     QCOMPARE(list.rows()->value(2, nameColumn).toString(), u"很长的新"_s);
     QCOMPARE(list.rows()->changedRows(), (QList<int> { 1, 2 }));
     QCOMPARE(list.rows()->changedFields(2), (QStringList { u"name"_s, u"qty"_s }));

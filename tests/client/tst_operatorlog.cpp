@@ -14,7 +14,7 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-QStringList column(const ListView *list, int index)
+QStringList operatorLogColumn(const ListView *list, int index)
 {
     QStringList texts;
     for (int i = 0; i < list->count(); ++i)
@@ -72,20 +72,20 @@ void OperatorLogTest::rowsAndSorting()
     log.LogKind = 4;
     log.show();
     // Only this bill's rows of this kind, oldest first, the first selected.
-    QCOMPARE(column(log.ListView1, 0), (QStringList { u"Bob"_s, u"alice"_s, u"张三"_s }));
-    QCOMPARE(column(log.ListView1, 2), (QStringList { u"【新增】销售单"_s, u"【审核】销售单"_s, u"【修改】销售单"_s }));
-    QVERIFY(column(log.ListView1, 1).first().startsWith(u"2026-03-01 09:00"_s));
+    QCOMPARE(operatorLogColumn(log.ListView1, 0), (QStringList { u"Bob"_s, u"alice"_s, u"张三"_s }));
+    QCOMPARE(operatorLogColumn(log.ListView1, 2), (QStringList { u"【新增】销售单"_s, u"【审核】销售单"_s, u"【修改】销售单"_s }));
+    QVERIFY(operatorLogColumn(log.ListView1, 1).first().startsWith(u"2026-03-01 09:00"_s));
     QCOMPARE(log.ListView1->currentIndex().row(), 0);
     QCOMPARE(background(log.ListView1, 1).value<QColor>(), QColor(231, 242, 245));
     QVERIFY(!background(log.ListView1, 0).isValid());
 
     // The first click sorts descending; the direction flips on every click, whichever column.
     log.ColumnClick(1);
-    QCOMPARE(column(log.ListView1, 0), (QStringList { u"张三"_s, u"alice"_s, u"Bob"_s }));
+    QCOMPARE(operatorLogColumn(log.ListView1, 0), (QStringList { u"张三"_s, u"alice"_s, u"Bob"_s }));
     log.ColumnClick(0);
-    QCOMPARE(column(log.ListView1, 0), (QStringList { u"alice"_s, u"Bob"_s, u"张三"_s }));
+    QCOMPARE(operatorLogColumn(log.ListView1, 0), (QStringList { u"alice"_s, u"Bob"_s, u"张三"_s }));
     log.ColumnClick(0);
-    QCOMPARE(column(log.ListView1, 0), (QStringList { u"张三"_s, u"Bob"_s, u"alice"_s }));
+    QCOMPARE(operatorLogColumn(log.ListView1, 0), (QStringList { u"张三"_s, u"Bob"_s, u"alice"_s }));
     QCOMPARE(background(log.ListView1, 1).value<QColor>(), QColor(231, 242, 245));
 
     // Exported as shown, with the captions first.

@@ -60,7 +60,7 @@ QList<int> keyRange(int first, int last)
     return keys;
 }
 
-QList<bool> pagingButtons(const PagedListForm &form)
+QList<bool> pagedPagingButtons(const PagedListForm &form)
 {
     return { form.SpBtFirst->isEnabled(), form.SpBtPrior->isEnabled(), form.SpBtNext->isEnabled(),
         form.SpBtLast->isEnabled(), form.SpBtAll->isEnabled() };
@@ -157,19 +157,19 @@ void PagedListTest::pagesAndTheirButtons()
     QCOMPARE(list.StatusBar1->panelText(0), records);
     QCOMPARE(list.StatusBar1->panelText(3), currentRow);
     QCOMPARE(list.StatusBar1->panelText(4), u"已勾选：0"_s);
-    QCOMPARE(pagingButtons(list), (QList<bool> { false, false, morePages, morePages, morePages }));
+    QCOMPARE(pagedPagingButtons(list), (QList<bool> { false, false, morePages, morePages, morePages }));
     QCOMPARE(list.ListView1->count(), qMin(rows, 30));
 
     if (morePages) {
         list.SpBtNext->click();
         QCOMPARE(list.ListView1->count(), rows - 30);
         QCOMPARE(list.StatusBar1->panelText(3), u"当前行：31"_s);
-        QCOMPARE(pagingButtons(list), (QList<bool> { true, true, false, false, true }));
+        QCOMPARE(pagedPagingButtons(list), (QList<bool> { true, true, false, false, true }));
         list.SpBtAll->click();
         QCOMPARE(list.ListView1->count(), rows);
-        QCOMPARE(pagingButtons(list), (QList<bool> { false, false, false, false, false }));
+        QCOMPARE(pagedPagingButtons(list), (QList<bool> { false, false, false, false, false }));
         list.SpeedButton3->click();
-        QCOMPARE(pagingButtons(list), (QList<bool> { false, false, true, true, true }));
+        QCOMPARE(pagedPagingButtons(list), (QList<bool> { false, false, true, true, true }));
     }
 }
 

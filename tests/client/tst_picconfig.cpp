@@ -27,7 +27,7 @@ QString writePicture(const QString &folder, const QString &name, QSize size, Qt:
     return path;
 }
 
-QString writeBytes(const QString &folder, const QString &name, const QByteArray &bytes)
+QString pictureWriteBytes(const QString &folder, const QString &name, const QByteArray &bytes)
 {
     const QString path = folder + u"/"_s + name;
     QFile file(path);
@@ -36,7 +36,7 @@ QString writeBytes(const QString &folder, const QString &name, const QByteArray 
     return path;
 }
 
-QByteArray readBytes(const QString &path)
+QByteArray pictureReadBytes(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -138,9 +138,9 @@ void PicconfigTest::pictureRoundTrip()
     QCOMPARE(navigation(form), (QStringList { u"下一张"_s, u"尾张"_s }));
     const QString exported = m_files.filePath(u"a.JPG"_s);
     form.ExportTo(exported);
-    QCOMPARE(readBytes(exported + u".jpg"_s), readBytes(red));
+    QCOMPARE(pictureReadBytes(exported + u".jpg"_s), pictureReadBytes(red));
     form.ExportTo(m_files.filePath(u"c.JPEG"_s));
-    QCOMPARE(readBytes(m_files.filePath(u"c.JPEG"_s)), readBytes(red));
+    QCOMPARE(pictureReadBytes(m_files.filePath(u"c.JPEG"_s)), pictureReadBytes(red));
     form.SpBtLast->click();
     QCOMPARE(form.shownImage().size(), QSize(20, 20));
 
@@ -175,7 +175,7 @@ void PicconfigTest::notJpegRefused_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     const QString source = writePicture(m_files.path(), u"source.jpg"_s, QSize(64, 64), Qt::green);
-    const QByteArray jpeg = readBytes(source);
+    const QByteArray jpeg = pictureReadBytes(source);
     QTest::newRow("text") << QByteArray("not a picture");
     QTest::newRow("empty") << QByteArray();
     QTest::newRow("cut short") << jpeg.left(jpeg.size() / 2);
@@ -185,7 +185,7 @@ void PicconfigTest::notJpegRefused_data()
 void PicconfigTest::notJpegRefused()
 {
     QFETCH(QByteArray, bytes);
-    const QString bad = writeBytes(m_files.path(), u"bad.jpg"_s, bytes);
+    const QString bad = pictureWriteBytes(m_files.path(), u"bad.jpg"_s, bytes);
     const QString good = writePicture(m_files.path(), u"good.jpg"_s, QSize(10, 10), Qt::red);
     TForm_AA_Picconfig form;
     form.OwnerKind = goodsKind;

@@ -40,8 +40,8 @@ using namespace Qt::Literals::StringLiterals;
 using namespace WorkOrderEditorSteps;
 
 namespace {
-constexpr int administrator = 20;
-constexpr int clerk = 21;
+constexpr int repairEditAdministrator = 20;
+constexpr int repairEditClerk = 21;
 // The bills of the fixture: one in dispatch, one in settlement, one of the temporary customer with a model typed at
 // registration, one of warranty class 售前.
 constexpr int dispatched = 70;
@@ -97,7 +97,7 @@ private:
 void RepairEditTest::initTestCase()
 {
     VELTRA_START_SERVER(m_server, ServerProcess::defaultProgram());
-    ClientFixture::addAdministratorAndClerk(*m_server, administrator, clerk);
+    ClientFixture::addAdministratorAndClerk(*m_server, repairEditAdministrator, repairEditClerk);
     setStaffPicker(&pickStaffOfRole);
 }
 
@@ -130,23 +130,23 @@ void RepairEditTest::init()
     exec(u"INSERT INTO aa_store (storeid, name, typeflag1, typeflag2, useflag) VALUES (60, '总仓', 0, 0, 0), "
          "(61, '废品仓', 1, 0, 0)"_s);
     exec(u"INSERT INTO aa_staffstore (staffstoreid, staffid, storeid, defaultflag) VALUES (1, ?, 60, 1)"_s,
-        { administrator });
+        { repairEditAdministrator });
     const QString head
         = u"INSERT INTO rp_repair (repairid, billcode, billdate, billstate, billtype, customerid, opid, "
           "linkman, phone, adr, brandid, goodsid, goodsmodal, providerid, buydate, needvisit, startdate) "
           "VALUES (?, ?, '2026-03-01 09:30:00', ?, ?, ?, ?, ?, '0731-1', '长沙', 83, 0, ?, 32, ?, 0, "
           "'2026-03-02 08:00:00')"_s;
-    exec(head, { dispatched, u"WX70"_s, 0, 0, 30, administrator, u"赵六"_s, QString(), u"2026-01-05"_s });
-    exec(head, { settling, u"WX71"_s, 1, 0, 30, administrator, u"赵六"_s, QString(), QVariant() });
-    exec(head, { temporary, u"WX72"_s, 0, 0, 1, administrator, u"路人"_s, u"KFR-35"_s, QVariant() });
-    exec(head, { presale, u"WX73"_s, 0, 2, 30, administrator, u"赵六"_s, QString(), QVariant() });
+    exec(head, { dispatched, u"WX70"_s, 0, 0, 30, repairEditAdministrator, u"赵六"_s, QString(), u"2026-01-05"_s });
+    exec(head, { settling, u"WX71"_s, 1, 0, 30, repairEditAdministrator, u"赵六"_s, QString(), QVariant() });
+    exec(head, { temporary, u"WX72"_s, 0, 0, 1, repairEditAdministrator, u"路人"_s, u"KFR-35"_s, QVariant() });
+    exec(head, { presale, u"WX73"_s, 0, 2, 30, repairEditAdministrator, u"赵六"_s, QString(), QVariant() });
     exec(u"INSERT INTO ir_servicedetail (servicedetailid, repairid, serviceid, oldamt, disc, newamt, chargeflag) "
          "VALUES (80, ?, 50, ?, ?, ?, 0)"_s,
         { dispatched, money(u"100"), money(u"1"), money(u"100") });
     Session().SettingAutoP = 0;
     Session().SettingAutoI = 0;
     m_client.reset(m_server.get());
-    QVERIFY(ClientFixture::connectAndLogIn(administrator, u"pw20"_s));
+    QVERIFY(ClientFixture::connectAndLogIn(repairEditAdministrator, u"pw20"_s));
 }
 
 void RepairEditTest::exec(const QString &sql, const QVariantList &bindings)
@@ -251,10 +251,10 @@ void RepairEditTest::priceColumnsFollowTheRight_data()
     QTest::addColumn<QStringList>("codes");
     QTest::addColumn<QString>("group");
     QTest::addColumn<bool>("pricesOpen");
-    QTest::newRow("restricted to reading prices") << clerk << QStringList { u"2401902"_s } << QString() << false;
-    QTest::newRow("without the restriction") << clerk << QStringList { u"1500103"_s } << QString() << true;
+    QTest::newRow("restricted to reading prices") << repairEditClerk << QStringList { u"2401902"_s } << QString() << false;
+    QTest::newRow("without the restriction") << repairEditClerk << QStringList { u"1500103"_s } << QString() << true;
     QTest::newRow("administrators' group with the restriction")
-        << clerk << QStringList { u"2401902"_s } << u"系统管理员组"_s << true;
+        << repairEditClerk << QStringList { u"2401902"_s } << u"系统管理员组"_s << true;
 }
 
 // An operator restricted by 2401902 sees the price, discount and amount columns of services and parts locked; a
@@ -583,7 +583,7 @@ void RepairEditTest::gridCellsShowTheirColours()
     QFETCH(bool, pricesLocked);
     QFETCH(QString, colour);
     if (pricesLocked)
-        logInAs(clerk, { u"2401902"_s });
+        logInAs(repairEditClerk, { u"2401902"_s });
     const int bill = mode == 0 ? dispatched : settling;
     exec(u"DELETE FROM ir_servicedetail"_s);
     exec(u"INSERT INTO ir_servicedetail (servicedetailid, repairid, serviceid, oldamt, disc, newamt, chargeflag) "
@@ -756,7 +756,7 @@ void RepairEditTest::openerTestsTheModesRight()
     QFETCH(int, mode);
     QFETCH(QStringList, codes);
     QFETCH(QString, refusal);
-    logInAs(clerk, codes);
+    logInAs(repairEditClerk, codes);
     const int bill = mode == 0 ? dispatched : settling;
     ModalAnswers answers;
     if (!refusal.isEmpty()) {

@@ -48,12 +48,12 @@ void search(BillHistoryPicker &form, const QString &keyword)
     QTest::keyClick(form.Edit1, Qt::Key_Return);
 }
 
-QStringList codes(const BillHistoryPicker &form)
+QStringList historyCodes(const BillHistoryPicker &form)
 {
     return ClientFixture::listed(*form.ListView1, u"billcode"_s);
 }
 
-QList<bool> pagingButtons(const BillHistoryPicker &form)
+QList<bool> historyPagingButtons(const BillHistoryPicker &form)
 {
     return { form.SpBtFirst->isEnabled(), form.SpBtPrior->isEnabled(), form.SpBtNext->isEnabled(),
         form.SpBtLast->isEnabled(), form.SpBtAll->isEnabled() };
@@ -166,7 +166,7 @@ void RepairHistoryTest::opensEmptyAndHandsBackNothing()
     QCOMPARE(form->ListView1->count(), 0);
     QCOMPARE(form->CheckedCount(), 0);
     QCOMPARE(form->StatusBar1->panelText(4), u"已勾选：0"_s);
-    QCOMPARE(pagingButtons(*form), (QList<bool> { false, false, false, false, false }));
+    QCOMPARE(historyPagingButtons(*form), (QList<bool> { false, false, false, false, false }));
     QVERIFY(ClientFixture::holdsFocus(form->Edit1));
     form->ToolButton1->click();
     QVERIFY(!form->Confirmed);
@@ -206,7 +206,7 @@ void RepairHistoryTest::keywordSearch()
     QFETCH(QStringList, found);
     auto form = picker(kind);
     search(*form, keyword);
-    QCOMPARE(codes(*form), found);
+    QCOMPARE(historyCodes(*form), found);
     QCOMPARE(form->StatusBar1->panelText(0), u"总记录：%1"_s.arg(found.size()));
     QCOMPARE(form->StatusBar1->panelText(3), u"当前行：%1"_s.arg(found.isEmpty() ? 0 : 1));
     QVERIFY(ClientFixture::holdsFocus(form->Edit1));
@@ -222,11 +222,11 @@ void RepairHistoryTest::advancedQueryReplacesTheKeyword()
     search(*form, u"批量"_s);
     QCOMPARE(form->ListView1->count(), Session().PageSize);
     advancedQuery(*form, u"WX-0002"_s);
-    QCOMPARE(codes(*form), QStringList { u"WX-0002"_s });
+    QCOMPARE(historyCodes(*form), QStringList { u"WX-0002"_s });
     advancedQuery(*form, QString());
-    QCOMPARE(codes(*form), QStringList { u"WX-0002"_s });
+    QCOMPARE(historyCodes(*form), QStringList { u"WX-0002"_s });
     search(*form, u"WX-0001"_s);
-    QCOMPARE(codes(*form), QStringList { u"WX-0001"_s });
+    QCOMPARE(historyCodes(*form), QStringList { u"WX-0001"_s });
 }
 
 void RepairHistoryTest::listsOnlyTheOperatorsOwnBills_data()
@@ -251,9 +251,9 @@ void RepairHistoryTest::listsOnlyTheOperatorsOwnBills()
     QVERIFY(ClientFixture::connectAndLogIn(staff, u"pw%1"_s.arg(staff)));
     auto form = picker(kind);
     search(*form, kind == 0 ? u"AZ-"_s : u"WX-"_s);
-    QCOMPARE(codes(*form), found);
+    QCOMPARE(historyCodes(*form), found);
     advancedQuery(*form, kind == 0 ? u"AZ-"_s : u"WX-"_s);
-    QCOMPARE(codes(*form), found);
+    QCOMPARE(historyCodes(*form), found);
 }
 
 // Pages of the account set's page size: the buttons follow the page, 上一页 on the first page loads nothing, the
@@ -264,14 +264,14 @@ void RepairHistoryTest::pagesThroughManyBills()
     const int pageSize = Session().PageSize;
     auto form = picker(1);
     search(*form, u"WX-"_s);
-    QCOMPARE(pagingButtons(*form), (QList<bool> { false, false, false, false, false }));
+    QCOMPARE(historyPagingButtons(*form), (QList<bool> { false, false, false, false, false }));
     search(*form, u"批量"_s);
     QCOMPARE(form->StatusBar1->panelText(0), u"总记录：%1"_s.arg(m_batch));
     QCOMPARE(form->StatusBar1->panelText(1), u"总页数：3"_s);
-    QCOMPARE(pagingButtons(*form), (QList<bool> { false, false, true, true, true }));
+    QCOMPARE(historyPagingButtons(*form), (QList<bool> { false, false, true, true, true }));
     form->SpBtPrior->click();
     QCOMPARE(form->CurrentPage, 1);
-    QCOMPARE(codes(*form).value(0), u"PL%1"_s.arg(m_batch));
+    QCOMPARE(historyCodes(*form).value(0), u"PL%1"_s.arg(m_batch));
     for (const int row : { 0, 4, 9 })
         form->ListView1->setTicked(row, true);
     form->invertTicksAction->trigger();
@@ -281,17 +281,17 @@ void RepairHistoryTest::pagesThroughManyBills()
     form->SpBtNext->click();
     QCOMPARE(form->CheckedCount(), 0);
     QCOMPARE(form->StatusBar1->panelText(2), u"当前页：2"_s);
-    QCOMPARE(codes(*form).value(0), u"PL%1"_s.arg(m_batch - pageSize));
+    QCOMPARE(historyCodes(*form).value(0), u"PL%1"_s.arg(m_batch - pageSize));
     form->ListView1->setCurrentRow(3);
     QCOMPARE(form->StatusBar1->panelText(3), u"当前行：%1"_s.arg(pageSize + 4));
     form->SpBtLast->click();
-    QCOMPARE(codes(*form), (QStringList { u"PL5"_s, u"PL4"_s, u"PL3"_s, u"PL2"_s, u"PL1"_s }));
-    QCOMPARE(pagingButtons(*form).mid(0, 4), (QList<bool> { true, true, false, false }));
+    QCOMPARE(historyCodes(*form), (QStringList { u"PL5"_s, u"PL4"_s, u"PL3"_s, u"PL2"_s, u"PL1"_s }));
+    QCOMPARE(historyPagingButtons(*form).mid(0, 4), (QList<bool> { true, true, false, false }));
     form->SpBtNext->click();
     QCOMPARE(form->CurrentPage, 3);
     form->SpBtAll->click();
     QCOMPARE(form->ListView1->count(), m_batch);
-    QCOMPARE(pagingButtons(*form), (QList<bool> { false, false, false, false, false }));
+    QCOMPARE(historyPagingButtons(*form), (QList<bool> { false, false, false, false, false }));
     form->ListView1->setCurrentRow(pageSize + 1);
     QCOMPARE(form->StatusBar1->panelText(3), u"当前行：%1"_s.arg(pageSize + 2));
 }

@@ -40,7 +40,7 @@ constexpr int informant = 9;
 constexpr int cash = 3;
 
 // The settlement list with its prints noted instead of sent to the print library.
-class NotedPrints : public TForm_RP_Charge
+class RepairSettlementNotedPrints : public TForm_RP_Charge
 {
 public:
     QStringList prints;
@@ -100,7 +100,7 @@ private:
     // an information fee of 15; its key.
     int addBill(int id, int customerId = customer, int state = 1);
     DataSet stored(const QString &sql, const QVariantList &bindings = {});
-    std::unique_ptr<NotedPrints> shownList();
+    std::unique_ptr<RepairSettlementNotedPrints> shownList();
     // Ticks the list's rows of these bills.
     static void tick(TForm_RP_Charge &list, const QList<int> &billIds);
     // Settles the chosen bills of the list out of warranty through the dialog, paying `pay` on each.
@@ -160,9 +160,9 @@ DataSet RepairSettlementTest::stored(const QString &sql, const QVariantList &bin
     return ClientFixture::stored(*m_server, sql, bindings);
 }
 
-std::unique_ptr<NotedPrints> RepairSettlementTest::shownList()
+std::unique_ptr<RepairSettlementNotedPrints> RepairSettlementTest::shownList()
 {
-    auto list = std::make_unique<NotedPrints>();
+    auto list = std::make_unique<RepairSettlementNotedPrints>();
     list->show();
     return list;
 }

@@ -30,7 +30,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 using Declare = DictionaryDeclaration (*)();
 
-QStringList column(const ListView *list, int index)
+QStringList settlementColumn(const ListView *list, int index)
 {
     QStringList texts;
     for (int i = 0; i < list->count(); ++i)
@@ -38,13 +38,13 @@ QStringList column(const ListView *list, int index)
     return texts;
 }
 
-int viewRowOf(const ListView *list, const QString &name, int index = 0)
+int settlementViewRowOf(const ListView *list, const QString &name, int index = 0)
 {
-    return int(column(list, index).indexOf(name));
+    return int(settlementColumn(list, index).indexOf(name));
 }
 
 // The controls a keyboard reaches that tell assistive tools no name.
-QStringList unnamedControls(const QWidget *form)
+QStringList settlementUnnamedControls(const QWidget *form)
 {
     QStringList unnamed;
     for (QWidget *control : form->findChildren<QWidget *>()) {
@@ -132,7 +132,7 @@ std::unique_ptr<RecordEditor> SettlementDictionaryTest::editorOn(
     DictionaryList &list, int mode, const QString &name, int index)
 {
     if (!name.isEmpty())
-        list.ListView1->setCurrentRow(viewRowOf(list.ListView1, name, index));
+        list.ListView1->setCurrentRow(settlementViewRowOf(list.ListView1, name, index));
     std::unique_ptr<RecordEditor> editor(list.openEditor(mode));
     editor->show();
     return editor;
@@ -175,7 +175,7 @@ void SettlementDictionaryTest::systemDictionaryKinds()
     // Only the kind's rows: the row added (of direction 0 in the shared table) and the roles the system keeps.
     const QString condition = table == u"aa_inouttype"_s ? u" WHERE typeflag = %1"_s.arg(place - 3) : QString();
     QCOMPARE(form.ListView1->count(), stored(u"SELECT count(*) FROM "_s + table + condition).value(0, 0).toInt());
-    QCOMPARE(column(form.ListView1, 0).contains(u"已有"_s), place != 4);
+    QCOMPARE(settlementColumn(form.ListView1, 0).contains(u"已有"_s), place != 4);
     auto editor = editorOn(form, 0);
     QCOMPARE(editor->windowTitle(), label);
     QCOMPARE(editor->findChild<QLabel *>()->text(), label + u"："_s);
@@ -192,7 +192,7 @@ void SettlementDictionaryTest::systemDictionaryKinds()
     editor->BitBtn2->click();
     QVERIFY(!editor->isVisible());
     QCOMPARE(stored(u"SELECT count(*) FROM %1 WHERE name = ?"_s.arg(table), { u"新'条目"_s }).value(0, 0).toInt(), 1);
-    QVERIFY(column(form.ListView1, 0).contains(u"新'条目"_s));
+    QVERIFY(settlementColumn(form.ListView1, 0).contains(u"新'条目"_s));
 }
 
 // The same name once as an in type and once as an out type; 全部删除 under 入库类型 keeps the out types.
@@ -222,7 +222,7 @@ void SettlementDictionaryTest::inAndOutTypesKeptApart()
     }
 
     showKind(form, 3);
-    QCOMPARE(column(form.ListView1, 0), QStringList { u"盘盈"_s });
+    QCOMPARE(settlementColumn(form.ListView1, 0), QStringList { u"盘盈"_s });
     ModalAnswers answers;
     answers.answerMessage(QMessageBox::Yes);
     form.N4Click();
@@ -232,7 +232,7 @@ void SettlementDictionaryTest::inAndOutTypesKeptApart()
     QCOMPARE(left.rowCount(), 1);
     QCOMPARE(left.value(0, 1).toInt(), 1);
     showKind(form, 4);
-    QCOMPARE(column(form.ListView1, 0), QStringList { u"盘盈"_s });
+    QCOMPARE(settlementColumn(form.ListView1, 0), QStringList { u"盘盈"_s });
 }
 
 // The roles the system keeps: not deleted, not edited, kept by 全部删除 in the table and the list.
@@ -244,7 +244,7 @@ void SettlementDictionaryTest::systemRolesProtected()
     form.show();
     showKind(form, 12);
     QCOMPARE(form.ListView1->count(), 5);
-    form.ListView1->setCurrentRow(viewRowOf(form.ListView1, u"业务员"_s));
+    form.ListView1->setCurrentRow(settlementViewRowOf(form.ListView1, u"业务员"_s));
     {
         ModalAnswers answers;
         answers.answerMessage();
@@ -261,7 +261,7 @@ void SettlementDictionaryTest::systemRolesProtected()
     QVERIFY(!editor->check(u"useflag"_s)->isEnabled());
     // Stepping onto an ordinary role opens it for editing; back onto a system role locks it again.
     const int first = form.ListView1->currentIndex().row();
-    const int ordinary = viewRowOf(form.ListView1, u"回访员"_s);
+    const int ordinary = settlementViewRowOf(form.ListView1, u"回访员"_s);
     for (int step = 0; step < 5 && form.ListView1->currentIndex().row() != ordinary; ++step)
         (ordinary > first ? editor->SpeedButton2 : editor->SpeedButton1)->click();
     QCOMPARE(editor->edit(u"name"_s)->text(), u"回访员"_s);
@@ -275,7 +275,7 @@ void SettlementDictionaryTest::systemRolesProtected()
     form.N4Click();
     QTRY_VERIFY(answers.allAnswered());
     QCOMPARE(stored(u"SELECT roletypeid FROM aa_roletype ORDER BY roletypeid"_s).rowCount(), 3);
-    QStringList kept = column(form.ListView1, 0);
+    QStringList kept = settlementColumn(form.ListView1, 0);
     kept.sort();
     QStringList system { u"业务员"_s, u"技术员"_s, u"配送员"_s };
     system.sort();
@@ -309,7 +309,7 @@ void SettlementDictionaryTest::shiftedRowLayouts()
             { 40 + code, u"第%1个"_s.arg(code), code, code == 1 ? 1 : 0 });
     DictionaryList list(declaration);
     list.show();
-    QCOMPARE(column(list.ListView1, 0), classes);
+    QCOMPARE(settlementColumn(list.ListView1, 0), classes);
     QCOMPARE(list.ListView1->text(0, 1), u"第0个"_s);
     QCOMPARE(list.ListView1->text(1, 3), u"√"_s);
     QCOMPARE(list.ListView1->model()->index(1, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(255, 0, 255));
@@ -320,13 +320,13 @@ void SettlementDictionaryTest::shiftedRowLayouts()
     editor->BitBtn2->click();
     QVERIFY(!editor->isVisible());
     QCOMPARE(stored(u"SELECT typeflag FROM %1 WHERE %2 = 40"_s.arg(table, key)).value(0, 0).toInt(), 1);
-    QCOMPARE(list.ListView1->text(viewRowOf(list.ListView1, u"第0个"_s, 1), 0), classes.at(1));
+    QCOMPARE(list.ListView1->text(settlementViewRowOf(list.ListView1, u"第0个"_s, 1), 0), classes.at(1));
 
     auto fresh = editorOn(list, 0);
     QCOMPARE(fresh->choice(u"typeflag"_s)->currentText(), classes.at(0));
     fresh->BitBtn3->click();
 
-    list.ListView1->setCurrentRow(viewRowOf(list.ListView1, u"第1个"_s, 1));
+    list.ListView1->setCurrentRow(settlementViewRowOf(list.ListView1, u"第1个"_s, 1));
     ModalAnswers answers;
     answers.answerMessage(QMessageBox::Yes);
     list.SpBtDeleteClick();
@@ -447,12 +447,12 @@ void SettlementDictionaryTest::promotionItemPicker()
     TForm_AA_Disc_Select1 picker;
     picker.show();
     QCOMPARE(picker.ListView1->count(), 2);
-    picker.ListView1->setTicked(viewRowOf(picker.ListView1, u"旧优惠"_s), true);
+    picker.ListView1->setTicked(settlementViewRowOf(picker.ListView1, u"旧优惠"_s), true);
     picker.ToolButton1Click();
     QCOMPARE(picker.Chosen, 1);
     QCOMPARE(picker.tickedKeys(), QList<int> { 2 });
     picker.SpeedButton3Click();
-    QCOMPARE(column(picker.ListView1, 0), QStringList { u"满减"_s });
+    QCOMPARE(settlementColumn(picker.ListView1, 0), QStringList { u"满减"_s });
 }
 
 // The items in use of the kind asked for, each with its kind; 刷新 drops the ticks.
@@ -466,8 +466,8 @@ void SettlementDictionaryTest::settlementItemPicker()
         TForm_AA_Chargeitem_Select1 picker;
         picker.ItemKind = kind;
         picker.show();
-        QCOMPARE(column(picker.ListView1, 0), QStringList { listed });
-        QCOMPARE(column(picker.ListView1, 1), QStringList { shown });
+        QCOMPARE(settlementColumn(picker.ListView1, 0), QStringList { listed });
+        QCOMPARE(settlementColumn(picker.ListView1, 1), QStringList { shown });
         picker.ListView1->setTicked(0, true);
         picker.SpBtEdit->click();
         QVERIFY(picker.tickedKeys().isEmpty());
@@ -519,7 +519,7 @@ void SettlementDictionaryTest::installContents()
     list.TreeView1->selectKey(0);
     list.Edit1->setText(u"打孔"_s);
     list.SpeedButton3Click();
-    QCOMPARE(column(list.ListView1, 0), QStringList { u"挂机'安装"_s });
+    QCOMPARE(settlementColumn(list.ListView1, 0), QStringList { u"挂机'安装"_s });
 }
 
 void SettlementDictionaryTest::menuOpensTheListsBehindTheirBrowseRight_data()
@@ -571,7 +571,7 @@ void SettlementDictionaryTest::everyControlIsNamed()
     forms.append(editors.back().get());
     for (QWidget *form : forms) {
         form->show();
-        QCOMPARE(unnamedControls(form), QStringList());
+        QCOMPARE(settlementUnnamedControls(form), QStringList());
         QVERIFY2(form->width() <= 1366 && form->height() <= 768, qPrintable(form->objectName()));
         form->hide();
     }

@@ -30,8 +30,8 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-constexpr int administrator = 20;
-constexpr int clerk = 21; // in no rights group
+constexpr int storesAdministrator = 20;
+constexpr int storesClerk = 21; // in no rights group
 constexpr int goods = 90;
 
 QStringList column(const ListView *list, int index)
@@ -42,13 +42,13 @@ QStringList column(const ListView *list, int index)
     return texts;
 }
 
-QVariant money(const QString &text)
+QVariant storesMoney(const QString &text)
 {
     return QVariant::fromValue(*Money::parse(text));
 }
 
 // The controls of a window an operator reaches that a screen reader cannot name.
-QStringList unnamedControls(const QWidget &window)
+QStringList storesUnnamedControls(const QWidget &window)
 {
     QStringList unnamed;
     for (QWidget *control : window.findChildren<QWidget *>()) {
@@ -101,10 +101,10 @@ private:
 void StoresTest::initTestCase()
 {
     VELTRA_START_SERVER(m_server, ServerProcess::defaultProgram());
-    ClientFixture::addAdministratorAndClerk(*m_server, administrator, clerk);
+    ClientFixture::addAdministratorAndClerk(*m_server, storesAdministrator, storesClerk);
     exec(u"INSERT INTO aa_goods (goodsid, tablecode, name, sprice, pprice, lprice1, costprice) "
          "VALUES (?, 'CP090', '柜式空调', ?, ?, ?, ?)"_s,
-        { goods, money(u"5999"_s), money(u"4800"_s), money(u"5600.5"_s), money(u"4750"_s) });
+        { goods, storesMoney(u"5999"_s), storesMoney(u"4800"_s), storesMoney(u"5600.5"_s), storesMoney(u"4750"_s) });
 }
 
 void StoresTest::init()
@@ -116,7 +116,7 @@ void StoresTest::init()
          "(81, '总仓', 'ZC', 0, 0, '一楼', 0), (82, '废品仓', 'FPC', 1, 0, '', 0), "
          "(83, '张师傅库', 'ZSFK', 0, 1, 'O''Neil', 0), (84, '旧废品仓', 'JFPC', 1, 1, '', 1)"_s);
     m_client.reset(m_server.get());
-    QVERIFY(ClientFixture::connectAndLogIn(administrator, u"pw20"_s));
+    QVERIFY(ClientFixture::connectAndLogIn(storesAdministrator, u"pw20"_s));
 }
 
 DataSet StoresTest::stored(const QString &sql, const QVariantList &bindings)
@@ -429,8 +429,8 @@ void StoresTest::priceLookup()
             table, lineKey, billKey);
     for (int line = 1; line <= 11; ++line)
         exec(insert,
-            { line, 300 + line, goods, money(QString::number(1000 + line)), money(u"0.8"_s),
-                money(QString::number(800 + line)) });
+            { line, 300 + line, goods, storesMoney(QString::number(1000 + line)), storesMoney(u"0.8"_s),
+                storesMoney(QString::number(800 + line)) });
 
     TForm_AA_Price_Select2 everything;
     everything.BillKind = billKind;
@@ -439,9 +439,9 @@ void StoresTest::priceLookup()
     QCOMPARE(everything.windowTitle(), u"价格查询"_s);
     QCOMPARE(column(everything.ListView1, 0), PriceNames);
     QVERIFY(!column(everything.ListView1, 0).contains(u"最新进价"_s));
-    QCOMPARE(everything.ListView1->text(0, 1), money(u"5999"_s).value<Money>().toString());
+    QCOMPARE(everything.ListView1->text(0, 1), storesMoney(u"5999"_s).value<Money>().toString());
     QCOMPARE(everything.ListView2->count(), 10);
-    QCOMPARE(everything.ListView2->text(0, 0), money(u"1011"_s).value<Money>().toString());
+    QCOMPARE(everything.ListView2->text(0, 0), storesMoney(u"1011"_s).value<Money>().toString());
     everything.PageControl1->setCurrentIndex(1);
     everything.ListView2->setCurrentRow(0);
     everything.ToolButton1->click();
@@ -450,7 +450,7 @@ void StoresTest::priceLookup()
 
     exec(u"INSERT INTO aa_staffprice (staffpriceid, staffid, pricename, defaultflag) VALUES "
          "(1, ?, '批发价1', 0), (2, ?, '成本单价', 1), (3, ?, '最新进价', 0)"_s,
-        { administrator, administrator, administrator });
+        { storesAdministrator, storesAdministrator, storesAdministrator });
     exec(u"DELETE FROM "_s + table);
     TForm_AA_Price_Select2 own;
     own.BillKind = billKind;
@@ -458,7 +458,7 @@ void StoresTest::priceLookup()
     own.show();
     QCOMPARE(column(own.ListView1, 0), (QStringList { u"成本单价"_s, u"批发价1"_s }));
     QCOMPARE(column(own.ListView1, 1),
-        (QStringList { money(u"4750"_s).value<Money>().toString(), money(u"5600.5"_s).value<Money>().toString() }));
+        (QStringList { storesMoney(u"4750"_s).value<Money>().toString(), storesMoney(u"5600.5"_s).value<Money>().toString() }));
     QCOMPARE(own.ListView2->count(), 0);
     own.ListView1->setCurrentRow(1);
     own.ToolButton1->click();
@@ -480,7 +480,7 @@ void StoresTest::priceHistoryOpensTheBill()
     exec(u"DELETE FROM ss_orderdetail"_s);
     exec(u"INSERT INTO ss_orderdetail (orderdetailid, orderid, goodsid, oldprice, disc, newprice) "
          "VALUES (1, 77, ?, ?, ?, ?)"_s,
-        { goods, money(u"10"_s), money(u"1"_s), money(u"10"_s) });
+        { goods, storesMoney(u"10"_s), storesMoney(u"1"_s), storesMoney(u"10"_s) });
     TForm_AA_Price_Select2 lookup;
     lookup.BillKind = 2;
     lookup.GoodsId = goods;
@@ -515,7 +515,7 @@ void StoresTest::everyControlIsNamed()
     TForm_AA_Price_Select2 prices;
     for (QWidget *window : std::initializer_list<QWidget *> { &list, editor.get(), &ticks, &single, &names, &prices }) {
         window->show();
-        QCOMPARE(unnamedControls(*window), QStringList());
+        QCOMPARE(storesUnnamedControls(*window), QStringList());
         QVERIFY(window->frameGeometry().width() <= 1366 && window->frameGeometry().height() <= 768);
     }
 }
@@ -524,12 +524,12 @@ void StoresTest::everyControlIsNamed()
 void StoresTest::menuOpensTheStoreList()
 {
     registerStoreForms();
-    for (const int staff : { clerk, administrator }) {
+    for (const int staff : { storesClerk, storesAdministrator }) {
         m_client.reset(m_server.get());
         auto window = ClientFixture::openMainWindow(staff);
         QVERIFY(window);
         QCOMPARE(ClientFixture::commandOpens(*window, u"N28"_s),
-            staff == administrator ? u"Form_AA_Store"_s : ClientFixture::refusal(u"仓库目录"_s, u"浏览"_s));
+            staff == storesAdministrator ? u"Form_AA_Store"_s : ClientFixture::refusal(u"仓库目录"_s, u"浏览"_s));
     }
 }
 

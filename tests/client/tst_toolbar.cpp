@@ -25,7 +25,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 constexpr int administrator = 20;
-constexpr int clerk = 21;
+constexpr int toolbarClerk = 21;
 const QString limitText = u"当前工具按钮不能超过15个！"_s;
 
 // The toolbar as text: " caption " per button ("~" before a disabled one), "|" per separator.
@@ -107,7 +107,7 @@ private:
 void ToolbarTest::initTestCase()
 {
     VELTRA_START_SERVER(m_server, ServerProcess::defaultProgram());
-    ClientFixture::addAdministratorAndClerk(*m_server, administrator, clerk);
+    ClientFixture::addAdministratorAndClerk(*m_server, administrator, toolbarClerk);
     m_set = std::make_unique<Database>();
     m_set->open(m_server->sampleAccountSet());
 }
@@ -214,7 +214,7 @@ void ToolbarTest::savedToolbarFollowsItsOperator()
     // Another operator sees none of it, and his editor starts from his own (empty) toolbar.
     m_client.reset(m_server.get());
     {
-        auto window = ClientFixture::openMainWindow(clerk);
+        auto window = ClientFixture::openMainWindow(toolbarClerk);
         QVERIFY(window);
         QCOMPARE(toolbarEntries(*window), QStringList());
         QVERIFY(!toolbarShown(*window));
@@ -268,8 +268,8 @@ void ToolbarTest::storedButtons()
 {
     QFETCH(QStringList, rows);
     QFETCH(QStringList, toolbar);
-    store(clerk, rows);
-    auto window = ClientFixture::openMainWindow(clerk);
+    store(toolbarClerk, rows);
+    auto window = ClientFixture::openMainWindow(toolbarClerk);
     QVERIFY(window);
     QCOMPARE(toolbarEntries(*window), toolbar);
     QCOMPARE(toolbarShown(*window), !toolbar.isEmpty());
@@ -428,7 +428,7 @@ void ToolbarTest::refusedAndEmptySaves()
     // A save the server refuses (here: in another operator's name) keeps the editor open with its lists.
     ModalAnswers answers;
     answers.answerMessage();
-    Session().CurrentStaffId = clerk;
+    Session().CurrentStaffId = toolbarClerk;
     editor->BitBtn1->click();
     Session().CurrentStaffId = administrator;
     QCOMPARE(answers.messages(), QStringList { u"保存失败！"_s });
@@ -436,7 +436,7 @@ void ToolbarTest::refusedAndEmptySaves()
     QVERIFY(editor->isVisible());
     QCOMPARE(entries(editor->ListView2, true), QStringList { u"N14:2"_s });
     QCOMPARE(stored(administrator), (QStringList { u"N13|0|4|0"_s, u"N14|1|2|0"_s }));
-    QCOMPARE(stored(clerk), QStringList());
+    QCOMPARE(stored(toolbarClerk), QStringList());
 
     // Saving an empty toolbar removes every button; the next build hides the bar.
     QVERIFY(pick(editor->ListView2, u"N14"_s));

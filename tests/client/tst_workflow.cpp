@@ -44,7 +44,7 @@ using namespace WorkOrderEditorSteps;
 
 namespace {
 // The dispatch list with its prints noted instead of sent to the print library.
-class NotedPrints : public TForm_RP_Control
+class WorkflowNotedPrints : public TForm_RP_Control
 {
 public:
     QStringList prints;
@@ -103,10 +103,10 @@ private:
     // A repair order in a state, its other columns as given; its key.
     int addRepair(int id, int state, const QString &columns = {}, const QVariantList &values = {});
     DataSet stored(const QString &sql, const QVariantList &bindings = {});
-    std::unique_ptr<NotedPrints> shownList();
+    std::unique_ptr<WorkflowNotedPrints> shownList();
     // Services 50 and 51, goods 55, stores 60 总仓, 61 废品仓 (waste), 62 分仓; the administrator's default store 60.
     void addCatalogue();
-    std::unique_ptr<TForm_IR_Dispatch> dispatchOver(NotedPrints *list, int mode);
+    std::unique_ptr<TForm_IR_Dispatch> dispatchOver(WorkflowNotedPrints *list, int mode);
 
     std::unique_ptr<ServerProcess> m_server;
     ClientFixture m_client;
@@ -147,9 +147,9 @@ DataSet WorkflowListTest::stored(const QString &sql, const QVariantList &binding
     return ClientFixture::stored(*m_server, sql, bindings);
 }
 
-std::unique_ptr<NotedPrints> WorkflowListTest::shownList()
+std::unique_ptr<WorkflowNotedPrints> WorkflowListTest::shownList()
 {
-    auto list = std::make_unique<NotedPrints>();
+    auto list = std::make_unique<WorkflowNotedPrints>();
     list->show();
     return list;
 }
@@ -173,7 +173,7 @@ void WorkflowListTest::addCatalogue()
         *m_server, u"INSERT INTO aa_staffstore (staffstoreid, staffid, storeid, defaultflag) VALUES (1, 20, 60, 1)"_s);
 }
 
-std::unique_ptr<TForm_IR_Dispatch> WorkflowListTest::dispatchOver(NotedPrints *list, int mode)
+std::unique_ptr<TForm_IR_Dispatch> WorkflowListTest::dispatchOver(WorkflowNotedPrints *list, int mode)
 {
     auto dialog = std::make_unique<TForm_IR_Dispatch>(list);
     dialog->Mode = mode;

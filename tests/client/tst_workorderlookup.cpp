@@ -73,14 +73,14 @@ void typeText(QComboBox *box, const QString &text)
     ClientFixture::typeText(box->lineEdit(), text);
 }
 
-LookupListFrame *listOf(HeadForm &form, HeadLookup kind)
+LookupListFrame *lookupListOf(HeadForm &form, HeadLookup kind)
 {
     if (kind == HeadLookup::Customer || kind == HeadLookup::Salesman)
         return form.lookup->twoColumns();
     return form.lookup->oneColumn();
 }
 
-QStringList names(const LookupListFrame *list)
+QStringList lookupNames(const LookupListFrame *list)
 {
     QStringList shown;
     for (int row = 0; row < list->ClientDataSet1().rowCount(); ++row)
@@ -180,9 +180,9 @@ void WorkOrderLookupTest::typedTextFiltersTheList()
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     typeText(form.boxes[kind], typed);
-    LookupListFrame *list = listOf(form, kind);
+    LookupListFrame *list = lookupListOf(form, kind);
     QVERIFY(list->isVisible());
-    QCOMPARE(names(list), listed);
+    QCOMPARE(lookupNames(list), listed);
 }
 
 // Down and Up move in the open list, Enter takes its current row and moves the focus on; the box keeps the name,
@@ -195,7 +195,7 @@ void WorkOrderLookupTest::arrowsAndEnterTakeARow()
     LookupComboBox *box = form.boxes[HeadLookup::Priority];
     box->setFocus();
     box->dropDown();
-    QCOMPARE(names(form.lookup->oneColumn()).size(), 2);
+    QCOMPARE(lookupNames(form.lookup->oneColumn()).size(), 2);
     QTest::keyClick(box->lineEdit(), Qt::Key_Down);
     QTest::keyClick(box->lineEdit(), Qt::Key_Down);
     QTest::keyClick(box->lineEdit(), Qt::Key_Up);
@@ -269,7 +269,7 @@ void WorkOrderLookupTest::clickOutsideClosesTheList()
     box->setFocus();
     box->dropDown();
     QVERIFY(list->isVisible());
-    const int row = int(names(list).indexOf(u"销售部"_s));
+    const int row = int(lookupNames(list).indexOf(u"销售部"_s));
     QTableView *grid = list->DBGridEh1;
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(row, 0)).center());
     QCOMPARE(form.lookup->id(HeadLookup::Department), 32);
@@ -314,7 +314,7 @@ void WorkOrderLookupTest::enterOnAnEmptyList()
     QTest::keyClick(box->lineEdit(), Qt::Key_Return);
     QCOMPARE(answers.messages().mid(0, messages.size()), messages);
     QCOMPARE(ClientFixture::holdsFocus(box), staysOpen);
-    QCOMPARE(listOf(form, kind)->isVisible(), staysOpen);
+    QCOMPARE(lookupListOf(form, kind)->isVisible(), staysOpen);
 }
 
 // A customer brings its salesman and his department, its contact, phone, address and debt; one without a salesman
@@ -357,13 +357,13 @@ void WorkOrderLookupTest::salesmanListKeepsToTheChosenDepartment()
     LookupComboBox *salesman = form.boxes[HeadLookup::Salesman];
     salesman->setFocus();
     salesman->dropDown();
-    QCOMPARE(names(form.lookup->twoColumns()), (QStringList { u"赵业务"_s, u"钱业务"_s }));
+    QCOMPARE(lookupNames(form.lookup->twoColumns()), (QStringList { u"赵业务"_s, u"钱业务"_s }));
     form.lookup->set(HeadLookup::Department, 32, u"销售部"_s);
     salesman->dropDown(); // closes
     salesman->dropDown();
-    QCOMPARE(names(form.lookup->twoColumns()), QStringList { u"钱业务"_s });
+    QCOMPARE(lookupNames(form.lookup->twoColumns()), QStringList { u"钱业务"_s });
     typeText(salesman, u"业务"_s);
-    QCOMPARE(names(form.lookup->twoColumns()), QStringList { u"钱业务"_s });
+    QCOMPARE(lookupNames(form.lookup->twoColumns()), QStringList { u"钱业务"_s });
     form.lookup->set(HeadLookup::Department, 0, QString());
     salesman->lineEdit()->clear();
     typeText(salesman, u"赵"_s);

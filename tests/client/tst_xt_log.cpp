@@ -22,8 +22,8 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-constexpr int administrator = 20;
-constexpr int clerk = 21;
+constexpr int logAdministrator = 20;
+constexpr int logClerk = 21;
 constexpr int pageSize = 5;
 constexpr int firstLog = 101;
 constexpr int logCount = 12;
@@ -101,7 +101,7 @@ private:
 void SysLogTest::initTestCase()
 {
     VELTRA_START_SERVER(m_server, ServerProcess::defaultProgram());
-    ClientFixture::addAdministratorAndClerk(*m_server, administrator, clerk);
+    ClientFixture::addAdministratorAndClerk(*m_server, logAdministrator, logClerk);
     m_set = std::make_unique<Database>();
     m_set->open(m_server->sampleAccountSet());
     m_set->exec(u"UPDATE xt_accountset SET cfgvalues = ? WHERE cfgkey = 'pagesize'"_s, { QString::number(pageSize) });
@@ -119,11 +119,11 @@ void SysLogTest::init()
                                           : u"【新增】销售单"_s;
         m_set->exec(u"INSERT INTO xt_log (logid, logflag, billid, billcode, opid, opdate, opcontent) "
                     "VALUES (?, 1, ?, ?, ?, ?, ?)"_s,
-            { id, id, billCode(id), id % 2 == 0 ? clerk : administrator,
+            { id, id, billCode(id), id % 2 == 0 ? logClerk : logAdministrator,
                 u"2026-01-%1 10:00:00"_s.arg(id - firstLog + 1, 2, 10, QChar(u'0')), content });
     }
     m_client.reset(m_server.get());
-    QVERIFY(ClientFixture::connectAndLogIn(administrator, u"pw%1"_s.arg(administrator)));
+    QVERIFY(ClientFixture::connectAndLogIn(logAdministrator, u"pw%1"_s.arg(logAdministrator)));
     LoadAccountSettings(nullptr);
     QCOMPARE(Session().PageSize, pageSize);
 }

@@ -14,7 +14,7 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-Money money(const char *text)
+Money storageMoney(const char *text)
 {
     return Money::parse(QString::fromLatin1(text)).value();
 }
@@ -87,7 +87,7 @@ void AmountStorageTest::init()
 {
     m_db.exec(u"DELETE FROM aa_company"_s);
     m_db.exec(u"INSERT INTO aa_company (companyid, name, creditamt) VALUES (1, 'a', ?), (2, 'b', ?)"_s,
-        { QVariant::fromValue(money("0.1")), QVariant::fromValue(money("0.2")) });
+        { QVariant::fromValue(storageMoney("0.1")), QVariant::fromValue(storageMoney("0.2")) });
 }
 
 void AmountStorageTest::storedExactly_data()
@@ -125,8 +125,8 @@ void AmountStorageTest::refusedByTheColumn_data()
 {
     QTest::addColumn<QVariant>("value");
 
-    QTest::newRow("fifteen whole digits") << QVariant::fromValue(money("100000000000000"));
-    QTest::newRow("negative beyond the column") << QVariant::fromValue(money("-100000000000000"));
+    QTest::newRow("fifteen whole digits") << QVariant::fromValue(storageMoney("100000000000000"));
+    QTest::newRow("negative beyond the column") << QVariant::fromValue(storageMoney("-100000000000000"));
     QTest::newRow("text that is no number") << QVariant(u"abc"_s);
 }
 
@@ -136,16 +136,16 @@ void AmountStorageTest::refusedByTheColumn()
     QVERIFY_THROWS_EXCEPTION(
         DatabaseError, m_db.exec(u"UPDATE aa_company SET creditamt = ? WHERE companyid = 1"_s, { value }));
     const DataSet rows = m_db.select(u"SELECT creditamt FROM aa_company WHERE companyid = 1"_s);
-    QCOMPARE(rows.value(0, 0).value<Money>(), money("0.1"));
+    QCOMPARE(rows.value(0, 0).value<Money>(), storageMoney("0.1"));
 }
 
 void AmountStorageTest::procedureReadsItsAmounts()
 {
-    const auto outcome = Proc::run<tt_addcredit>(m_db, Caller::server(), { 1, money("0.2") });
-    QCOMPARE(outcome.get<"@mCredit">(), money("0.3"));
-    QCOMPARE(outcome.get<"@mTotal">(), money("0.5"));
+    const auto outcome = Proc::run<tt_addcredit>(m_db, Caller::server(), { 1, storageMoney("0.2") });
+    QCOMPARE(outcome.get<"@mCredit">(), storageMoney("0.3"));
+    QCOMPARE(outcome.get<"@mTotal">(), storageMoney("0.5"));
 
-    const auto big = Proc::run<tt_addcredit>(m_db, Caller::server(), { 2, money("12345678901234.5678") });
+    const auto big = Proc::run<tt_addcredit>(m_db, Caller::server(), { 2, storageMoney("12345678901234.5678") });
     QCOMPARE(big.get<"@mCredit">().toString(4), u"12345678901234.7678"_s);
     QCOMPARE(big.get<"@mTotal">().toString(4), u"12345678901235.0678"_s);
 }

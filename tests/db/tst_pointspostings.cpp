@@ -18,7 +18,7 @@ const int member = 1;
 const int plainCustomer = 2;
 const int saleId = 77;
 
-Money money(const QString &text)
+Money pointsMoney(const QString &text)
 {
     return Money::parse(text).value();
 }
@@ -128,7 +128,7 @@ void PointsPostingsTest::saleBooksItsPoints()
 
     Transaction transaction(m_db);
     const QString answer = PointsPostings::post(m_db, Caller::server(),
-        { customer, saleId, isReturn, u"XS001"_s, u"2026-04-01"_s, money(paid), money(used), 1 });
+        { customer, saleId, isReturn, u"XS001"_s, u"2026-04-01"_s, pointsMoney(paid), pointsMoney(used), 1 });
     QCOMPARE(answer, refusal);
     QCOMPARE(entriesOfSale(customer), entries);
     PointsPostings::remove(m_db, saleId);

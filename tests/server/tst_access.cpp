@@ -2,6 +2,7 @@
 // each operator may read and write, rights groups closed to the generic methods, the administrator group and the
 // last administrator, and sessions whose rights or staff row change.
 
+#include "FixtureStaff.h"
 #include "PasswordHash.h"
 #include "ServerFixture.h"
 #include "TestRegistry.h"
@@ -13,9 +14,8 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 // Staff of the fixture. The plain operator is in no rights group; the clerk's group grants 0100203 (基础数据->
 // 部门目录 新增) only; the others come and go in the tests that need them.
-constexpr int administrator = 1;
 constexpr int plain = 20;
-constexpr int clerk = 21;
+constexpr int accessClerk = 21;
 constexpr int leaving = 22;
 constexpr int pausing = 23;
 constexpr int deputy = 24;
@@ -26,14 +26,14 @@ constexpr int reader = 26;
 constexpr int messenger = 27;
 constexpr int colleague = 28;
 
-QString noRight(const QString &advice)
+QString accessNoRight(const QString &advice)
 {
     return u"操作被阻止！\r\n原因：您没有此项权限！\r\n建议："_s + advice;
 }
 
 QString administratorsOnly()
 {
-    return noRight(u"增加系统管理员权限！"_s);
+    return accessNoRight(u"增加系统管理员权限！"_s);
 }
 
 QString blocked(const QString &reason)
@@ -131,7 +131,7 @@ void AccessTest::initTestCase()
     Database &db = *m_set;
     const QList<QVariantList> staff = {
         { plain, u"普通员工"_s },
-        { clerk, u"部门文员"_s },
+        { accessClerk, u"部门文员"_s },
         { leaving, u"待删员工"_s },
         { pausing, u"待停员工"_s },
         { deputy, u"副管理员"_s },
@@ -145,7 +145,7 @@ void AccessTest::initTestCase()
     db.exec(u"INSERT INTO xt_authority (authorityid, name, sysflag) VALUES (30, '部门文员组', 0)"_s);
     db.exec(
         u"INSERT INTO xt_authoritydetail (authoritydetailid, authorityid, tablecode) VALUES (300, 30, '0100203')"_s);
-    db.exec(u"INSERT INTO aa_staffauthority (staffauthorityid, staffid, authorityid) VALUES (300, ?, 30)"_s, { clerk });
+    db.exec(u"INSERT INTO aa_staffauthority (staffauthorityid, staffid, authorityid) VALUES (300, ?, 30)"_s, { accessClerk });
     db.exec(u"INSERT INTO aa_department (departmentid, name) VALUES (5, '售后部')"_s);
     db.exec(u"INSERT INTO xt_authority (authorityid, name, sysflag) VALUES (32, '短信组', 0)"_s);
     db.exec(
@@ -267,7 +267,7 @@ void AccessTest::refusedWritesChangeNothing_data()
         << administratorsOnly();
     QTest::newRow("deleting the first staff member")
         << plain << "AA_Delete1" << args({ u"aa_staff"_s, u"staffid=1"_s })
-        << noRight(u"请联系管理员在权限组->基础数据->员工目录中添加【删除】权限！"_s);
+        << accessNoRight(u"请联系管理员在权限组->基础数据->员工目录中添加【删除】权限！"_s);
     QTest::newRow("changing a setting") << plain << "AA_Update1"
                                         << args({ u"xt_accountset"_s, u"cfgvalues='5'"_s, u"accountsetid=1"_s,
                                                u"accountsetid<0"_s, u"cfgkey='pagesize'"_s })
@@ -297,7 +297,7 @@ void AccessTest::refusedWritesChangeNothing_data()
     QTest::newRow("own row beyond the personal settings")
         << plain << "AA_Update1"
         << args({ u"aa_staff"_s, u"idlemin=5,useflag=1"_s, u"staffid=20"_s, u"staffid=0"_s, u"staffid=20"_s })
-        << noRight(u"请联系管理员在权限组->基础数据->员工目录中添加【修改】权限！"_s);
+        << accessNoRight(u"请联系管理员在权限组->基础数据->员工目录中添加【修改】权限！"_s);
     QTest::newRow("own settings with a sub-select of the operation log")
         << plain << "AA_Update1"
         << args({ u"aa_staff"_s, u"idlemin=5"_s, u"staffid=20"_s, u"staffid=0"_s,
@@ -316,21 +316,21 @@ void AccessTest::refusedWritesChangeNothing_data()
 
     // An operator whose group grants adding departments and nothing else.
     QTest::newRow("changing a department without 修改")
-        << clerk << "AA_Update1"
+        << accessClerk << "AA_Update1"
         << args(
                { u"aa_department"_s, u"name='维修部'"_s, u"departmentid=5"_s, u"name='维修部'"_s, u"departmentid=5"_s })
-        << noRight(u"请联系管理员在权限组->基础数据->部门目录中添加【修改】权限！"_s);
+        << accessNoRight(u"请联系管理员在权限组->基础数据->部门目录中添加【修改】权限！"_s);
     QTest::newRow("deleting a department without 删除")
-        << clerk << "AA_Delete1" << args({ u"aa_department"_s, u"departmentid=5"_s })
-        << noRight(u"请联系管理员在权限组->基础数据->部门目录中添加【删除】权限！"_s);
+        << accessClerk << "AA_Delete1" << args({ u"aa_department"_s, u"departmentid=5"_s })
+        << accessNoRight(u"请联系管理员在权限组->基础数据->部门目录中添加【删除】权限！"_s);
     QTest::newRow("adding a brand with a department right")
-        << clerk << "AA_Insert1"
+        << accessClerk << "AA_Insert1"
         << args({ u"aa_brand"_s, u"name"_s, u"'海尔'"_s, u"name='海尔'"_s, u"品牌"_s, u"brandid"_s })
-        << noRight(u"请联系管理员在权限组->基础数据->品牌目录中添加【新增】权限！"_s);
+        << accessNoRight(u"请联系管理员在权限组->基础数据->品牌目录中添加【新增】权限！"_s);
     QTest::newRow("copying rights onto one's own group")
-        << clerk << "XT_Authority1" << args({ u"1"_s, u"30"_s, u"21"_s }) << administratorsOnly();
+        << accessClerk << "XT_Authority1" << args({ u"1"_s, u"30"_s, u"21"_s }) << administratorsOnly();
     QTest::newRow("duplicate check reading the operation log")
-        << clerk << "AA_Insert1"
+        << accessClerk << "AA_Insert1"
         << args({ u"aa_department"_s, u"name"_s, u"'维修部'"_s, u"exists (select 1 from xt_log)"_s, u"部门名称"_s,
                u"departmentid"_s })
         << administratorsOnly();
@@ -380,14 +380,14 @@ void AccessTest::refusedWritesChangeNothing_data()
         << blocked(u"不允许新增 xt_authoritydetail 的数据！"_s);
     // Memberships are given and taken by administrators only (the staff editor saves them with the member).
     QTest::newRow("joining a group through the row methods")
-        << clerk << "AA_Insert1"
+        << accessClerk << "AA_Insert1"
         << args({ u"aa_staffauthority"_s, u"staffid,authorityid"_s, u"20,1"_s, u"staffid=20 and authorityid=1"_s,
                u"权限组"_s, u"staffauthorityid"_s })
         << administratorsOnly();
     QTest::newRow("ending a membership through the row methods")
-        << clerk << "AA_Delete1" << args({ u"aa_staffauthority"_s, u"staffid=21"_s }) << administratorsOnly();
+        << accessClerk << "AA_Delete1" << args({ u"aa_staffauthority"_s, u"staffid=21"_s }) << administratorsOnly();
     QTest::newRow("staff editor saving a membership with the member")
-        << clerk << "AA_MutliTB" << staffSaveWithGroup(plain, 30) << administratorsOnly();
+        << accessClerk << "AA_MutliTB" << staffSaveWithGroup(plain, 30) << administratorsOnly();
     QTest::newRow("setting a login state")
         << administrator << "AA_Update1"
         << args({ u"aa_staff"_s, u"loginstate=1"_s, u"staffid=20"_s, u"staffid<0"_s, u"staffid=20"_s })
@@ -449,7 +449,7 @@ void AccessTest::grantedWrites_data()
     QTest::addColumn<QString>("expected");
 
     QTest::newRow("adding a department with 新增")
-        << clerk << "AA_Insert1"
+        << accessClerk << "AA_Insert1"
         << QStringList { u"aa_department"_s, u"name,namecode"_s, u"'安装部','AZB'"_s, u"name='安装部'"_s, u"部门名称"_s,
                u"departmentid"_s }
         << "SELECT namecode FROM aa_department WHERE name='安装部'"
@@ -515,7 +515,7 @@ void AccessTest::reads_data()
     QTest::newRow("settings at login") << plain << "xt_accountset a"
                                        << "cfgkey,cfgvalues"
                                        << "" << true;
-    QTest::newRow("rights groups for the staff editor") << clerk << "xt_authority"
+    QTest::newRow("rights groups for the staff editor") << accessClerk << "xt_authority"
                                                         << "*"
                                                         << "" << true;
     QTest::newRow("log of one bill, by a holder of its list's right") << messenger << "v_aa_oplog"
@@ -552,7 +552,7 @@ void AccessTest::reads_data()
     QTest::newRow("operation log table") << plain << "xt_log"
                                          << "*"
                                          << "" << false;
-    QTest::newRow("operation log view") << clerk << "v_xt_log"
+    QTest::newRow("operation log view") << accessClerk << "v_xt_log"
                                         << "opcontent"
                                         << "" << false;
     QTest::newRow("operation log joined") << plain << "aa_staff a left join xt_log b on a.staffid=b.opid"
@@ -789,7 +789,7 @@ void AccessTest::revokedRightCountsAtOnce()
         QCOMPARE(as(administrator).callArray(u"XT_Authority2"_s, revoke), QStringList { QString() });
 
     QCOMPARE(
-        addDepartment(u"收回后部门"_s), noRight(u"请联系管理员在权限组->基础数据->部门目录中添加【新增】权限！"_s));
+        addDepartment(u"收回后部门"_s), accessNoRight(u"请联系管理员在权限组->基础数据->部门目录中添加【新增】权限！"_s));
     QCOMPARE(m_set->scalar(u"SELECT count(*) FROM aa_department WHERE name = '收回后部门'"_s).toInt(), 0);
 }
 

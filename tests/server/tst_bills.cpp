@@ -3,6 +3,7 @@
 // client fragment to the bill being saved.
 
 #include "BillSaveRequest.h"
+#include "FixtureStaff.h"
 #include "ServerFixture.h"
 #include "TestRegistry.h"
 
@@ -11,9 +12,8 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-constexpr int administrator = 1;
-constexpr int clerk = 60;
-constexpr int authoriser = 3;
+constexpr int billClerk = 60;
+constexpr int billAuthoriser = 3;
 
 const QString orderLineFields = u"goodsid,qty,newprice,amt"_s;
 
@@ -89,10 +89,10 @@ void BillsTest::initTestCase()
     VELTRA_START_SERVER(m_server, ServerProcess::defaultProgram());
     m_set = std::make_unique<Database>();
     m_set->open(m_server->sampleAccountSet());
-    StaffSessions::addStaff(*m_set, clerk, u"开单员"_s);
+    StaffSessions::addStaff(*m_set, billClerk, u"开单员"_s);
     // The discount authoriser of the sales, who may log in.
-    StaffSessions::addStaff(*m_set, authoriser, u"店长"_s);
-    m_set->exec(u"UPDATE aa_staff SET loginflag = 1 WHERE staffid = ?"_s, { authoriser });
+    StaffSessions::addStaff(*m_set, billAuthoriser, u"店长"_s);
+    m_set->exec(u"UPDATE aa_staff SET loginflag = 1 WHERE staffid = ?"_s, { billAuthoriser });
     // The partners the bills name: a bill naming one that does not exist is refused.
     for (int partner : { 7, 8, 9 }) {
         m_set->exec(u"INSERT INTO aa_company (companyid, tablecode, name) VALUES (?, ?, ?)"_s,
@@ -188,11 +188,11 @@ void BillsTest::newBillGetsTheDrawnKeyAndCode()
 
     Save sale(1, 1, 1, 0, u"saleid"_s, 2);
     sale.head(u"billdate,customerid"_s, u"'2024-03-02',8"_s);
-    sale.master[9] = QString::number(authoriser);
+    sale.master[9] = QString::number(billAuthoriser);
     // The authoriser's password, confirmed in the session as the discount authorisation does.
     QCOMPARE(
         m_sessions->as(administrator)
-            .callArray(u"XT_CheckPWD"_s, args({ QString::number(authoriser), StaffSessions::passwordOf(authoriser) })),
+            .callArray(u"XT_CheckPWD"_s, args({ QString::number(billAuthoriser), StaffSessions::passwordOf(billAuthoriser) })),
         (QStringList { QString(), u"1"_s }));
     sale.insert(0, insertRow(u"goodsid,qty,newprice,amt,subsidy"_s, u"11,2,100,200,30"_s));
     sale.insert(1, insertRow(u"name,amt"_s, u"'满减',20"_s));
@@ -473,8 +473,8 @@ void BillsTest::settingsAreChangedByAdministrators()
     request.insert(0, insertRow(u"cfgkey,cfgvalues"_s, u"'new','1'"_s));
 
     Save byClerk = request;
-    byClerk.master[7] = QString::number(clerk);
-    QVERIFY(!m_sessions->as(clerk).callArray(u"AA_EditBill"_s, byClerk.request()).value(0).isEmpty());
+    byClerk.master[7] = QString::number(billClerk);
+    QVERIFY(!m_sessions->as(billClerk).callArray(u"AA_EditBill"_s, byClerk.request()).value(0).isEmpty());
     QVERIFY(m_set->scalar(u"SELECT cfgvalues FROM xt_accountset WHERE accountsetid = ?"_s, { pageSize }).toString()
         != u"25"_s);
 
@@ -734,13 +734,13 @@ void BillsTest::operatorIsTheSessions_data()
     QTest::addColumn<QJsonArray>("request");
     Save order(0, 0, 1, 0, u"orderid"_s);
     order.head(u"billdate"_s, u"'2024-03-07'"_s);
-    order.master[7] = QString::number(clerk);
+    order.master[7] = QString::number(billClerk);
     QTest::newRow("bill saved for someone else") << u"AA_EditBill"_s << order.request();
     QTest::newRow("bill deleted for someone else")
-        << u"AA_NoPassDelBill"_s << args({ u"0"_s, u"1"_s, u"0"_s, u"1"_s, QString::number(clerk) });
+        << u"AA_NoPassDelBill"_s << args({ u"0"_s, u"1"_s, u"0"_s, u"1"_s, QString::number(billClerk) });
     QTest::newRow("lines saved for someone else")
         << u"CO_EditBill"_s
-        << QJsonArray { strings({ u"20"_s, u"0"_s, QString::number(clerk) }), strings({ u"0"_s, u"0"_s }), strings({}),
+        << QJsonArray { strings({ u"20"_s, u"0"_s, QString::number(billClerk) }), strings({ u"0"_s, u"0"_s }), strings({}),
                strings({ u"0"_s, u"0"_s }), strings({}), strings({ u"0"_s, u"0"_s }), strings({}) };
     QTest::newRow("short head") << u"AA_EditBill"_s
                                 << QJsonArray { strings({ u"0"_s, u"0"_s, u"1"_s }), strings({}), strings({}),

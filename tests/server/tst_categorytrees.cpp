@@ -35,7 +35,7 @@ QJsonArray treeArgs(int flag, const QStringList &elements)
     return QJsonArray { flag, QJsonValue(QJsonArray::fromStringList(elements)) };
 }
 
-QString noRight(const QString &path, const QString &word)
+QString treeNoRight(const QString &path, const QString &word)
 {
     return u"操作被阻止！\r\n原因：您没有此项权限！\r\n建议：请联系管理员在权限组->%1中添加【%2】权限！"_s.arg(
         path, word);
@@ -418,10 +418,10 @@ void CategoryTreesTest::rightsOfTheTable()
     const qsizetype logLines = m_server->errorLogLines().size();
     QCOMPARE(updateNode(
                  table, u"tablecode='C'"_s, u"'kezra4786'"_s, keyOf(table, u"C"_s), keyOf(table, u"A"_s), clerk.get()),
-        noRight(u"基础数据->产品分类"_s, u"修改"_s));
+        treeNoRight(u"基础数据->产品分类"_s, u"修改"_s));
     QCOMPARE(
-        clerk->callArray(u"AA_Tree1"_s, treeArgs(2, { table })).value(0), noRight(u"基础数据->产品分类"_s, u"删除"_s));
-    QCOMPARE(insertNode(u"aa_customertype"_s, u"C"_s, -1, clerk.get()), noRight(u"基础数据->客户分类"_s, u"新增"_s));
+        clerk->callArray(u"AA_Tree1"_s, treeArgs(2, { table })).value(0), treeNoRight(u"基础数据->产品分类"_s, u"删除"_s));
+    QCOMPARE(insertNode(u"aa_customertype"_s, u"C"_s, -1, clerk.get()), treeNoRight(u"基础数据->客户分类"_s, u"新增"_s));
     QCOMPARE(state(), before);
     QCOMPARE(m_server->errorLogLines().size(), logLines);
 }

@@ -2,6 +2,7 @@
 // lines a repair order gets when it goes to audit, lines corrected by hand surviving a new generation, their
 // state at audit pass and its reversal, hostile formula texts, and the generic row methods kept off the lines.
 
+#include "FixtureStaff.h"
 #include "Formats.h"
 #include "Money.h"
 #include "ServerFixture.h"
@@ -13,9 +14,8 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-const int installation = 0;
-const int repair = 1;
-const int administrator = 1;
+const int commissionInstallation = 0;
+const int commissionRepair = 1;
 
 // Staff, service items and a technician grade of this test's own.
 const int firstTechnician = 9101;
@@ -23,12 +23,12 @@ const int secondTechnician = 9102;
 const int visitor = 9103;
 const int grade = 9101;
 
-QStringList insertRow(const QString &fields, const QString &values)
+QStringList commissionInsertRow(const QString &fields, const QString &values)
 {
     return { fields, values, u"x=0"_s, QString(), u"unused"_s };
 }
 
-QVariant amount(QStringView text)
+QVariant commissionAmount(QStringView text)
 {
     return QVariant::fromValue(*Money::parse(text));
 }
@@ -81,14 +81,14 @@ private Q_SLOTS:
     void genericRowMethodsLeaveLinesAlone();
 
 private:
-    QStringList edit(int operation, int billId, const QString &setList = QString(), int kind = repair);
+    QStringList edit(int operation, int billId, const QString &setList = QString(), int kind = commissionRepair);
     // A repair order of the two technicians in settlement, with services of 100 out of and 40 in warranty and a
     // return visit by the visitor with a reward of 10.0001; its id.
     // The same of either kind.
     int inSettlement(int kind, const QString &fields, const QString &values, const QStringList &parts);
     int repairInSettlement(
         const QString &fields = QString(), const QString &values = QString(), const QStringList &parts = {});
-    QStringList linesOf(int billId, int kind = repair);
+    QStringList linesOf(int billId, int kind = commissionRepair);
     void setFormula(int staffId, const QString &formula, const QString &column = u"rpformula"_s);
     int count(const QString &sql, const QVariantList &bindings = {});
 
@@ -113,21 +113,21 @@ void CommissionsTest::initTestCase()
     }
     m_set->exec(
         u"INSERT INTO aa_goodstype (goodstypeid, name, r_dispatchamt, i_dispatchamt) VALUES (9101, '空调', ?, ?)"_s,
-        { amount(u"6"), amount(u"9") });
+        { commissionAmount(u"6"), commissionAmount(u"9") });
     // A fixed 2.5 a piece; bands of the unit price: 1 a piece up to 50, a tenth of the amount above.
     m_set->exec(u"INSERT INTO aa_goods (goodsid, tablecode, name, dispatchflag, dispatchamount) "
                 u"VALUES (9101, 'G9101', '电容', 1, ?)"_s,
-        { amount(u"2.5") });
+        { commissionAmount(u"2.5") });
     m_set->exec(u"INSERT INTO aa_goods (goodsid, tablecode, name, dispatchflag) VALUES (9102, 'G9102', '电机', 4)"_s);
     const QString band = u"INSERT INTO aa_goodsdispatchcfg (goodsdispatchcfgid, goodsid, typeflag, startamt, endamt, "
                          u"dispatchamt, dispatchrate) VALUES (?, 9102, ?, ?, ?, ?, ?)"_s;
-    m_set->exec(band, { 9101, 0, amount(u"0"), amount(u"50"), amount(u"1"), amount(u"0") });
-    m_set->exec(band, { 9102, 1, amount(u"50.0001"), amount(u"1000"), amount(u"0"), amount(u"0.1") });
+    m_set->exec(band, { 9101, 0, commissionAmount(u"0"), commissionAmount(u"50"), commissionAmount(u"1"), commissionAmount(u"0") });
+    m_set->exec(band, { 9102, 1, commissionAmount(u"50.0001"), commissionAmount(u"1000"), commissionAmount(u"0"), commissionAmount(u"0.1") });
     const QString service
         = u"INSERT INTO aa_service (serviceid, tablecode, name, customeramt, provideramt, dispatchamt) "
           u"VALUES (?, ?, ?, ?, ?, ?)"_s;
-    m_set->exec(service, { 9101, u"S9101"_s, u"上门检测"_s, amount(u"100"), amount(u"0"), amount(u"20") });
-    m_set->exec(service, { 9102, u"S9102"_s, u"更换电容"_s, amount(u"0"), amount(u"40"), amount(u"5") });
+    m_set->exec(service, { 9101, u"S9101"_s, u"上门检测"_s, commissionAmount(u"100"), commissionAmount(u"0"), commissionAmount(u"20") });
+    m_set->exec(service, { 9102, u"S9102"_s, u"更换电容"_s, commissionAmount(u"0"), commissionAmount(u"40"), commissionAmount(u"5") });
 }
 
 void CommissionsTest::cleanupTestCase()
@@ -147,17 +147,17 @@ QStringList CommissionsTest::edit(int operation, int billId, const QString &setL
 
 int CommissionsTest::repairInSettlement(const QString &fields, const QString &values, const QStringList &parts)
 {
-    return inSettlement(repair, fields, values, parts);
+    return inSettlement(commissionRepair, fields, values, parts);
 }
 
 int CommissionsTest::inSettlement(int kind, const QString &fields, const QString &values, const QStringList &parts)
 {
-    QStringList rows = insertRow(u"technicianid"_s, QString::number(firstTechnician))
-        + insertRow(u"technicianid"_s, QString::number(secondTechnician))
-        + insertRow(u"serviceid,oldamt,disc,newamt,chargeflag"_s, u"9101,100,1,100,0"_s)
-        + insertRow(u"serviceid,oldamt,disc,newamt,chargeflag"_s, u"9102,40,1,40,1"_s);
+    QStringList rows = commissionInsertRow(u"technicianid"_s, QString::number(firstTechnician))
+        + commissionInsertRow(u"technicianid"_s, QString::number(secondTechnician))
+        + commissionInsertRow(u"serviceid,oldamt,disc,newamt,chargeflag"_s, u"9101,100,1,100,0"_s)
+        + commissionInsertRow(u"serviceid,oldamt,disc,newamt,chargeflag"_s, u"9102,40,1,40,1"_s);
     for (const QString &part : parts)
-        rows += insertRow(u"goodsid,qty,oldprice,disc,newprice,amt,costprice,chargeflag,outbuy"_s, part);
+        rows += commissionInsertRow(u"goodsid,qty,oldprice,disc,newprice,amt,costprice,chargeflag,outbuy"_s, part);
     const QStringList master = { QString::number(kind), u"1"_s, u"0"_s, u"0"_s, u"1"_s, u"3"_s,
         QString::number(administrator), u"billdate,customerid,startdate,timelimit"_s + fields,
         u"'2026-03-01 09:30:00',1,'2026-03-01 09:30:00',3"_s + values };
@@ -174,10 +174,10 @@ int CommissionsTest::inSettlement(int kind, const QString &fields, const QString
     m_set->exec(
         u"INSERT INTO vi_visit (visitid, billcode, billdate, billstate, opid, billtype, referbillid, visitmanid) "
         u"VALUES (?, ?, '2026-03-07', 0, 1, ?, ?, ?)"_s,
-        { visitId, u"VI%1"_s.arg(visitId), kind == repair ? 2 : 1, billId, visitor });
+        { visitId, u"VI%1"_s.arg(visitId), kind == commissionRepair ? 2 : 1, billId, visitor });
     const QString content = u"INSERT INTO vi_visitdetail (visitdetailid, visitid, name, amt) VALUES (?, ?, ?, ?)"_s;
-    m_set->exec(content, { visitId * 10, visitId, u"服务态度好"_s, amount(u"10.0001") });
-    m_set->exec(content, { visitId * 10 + 1, visitId, u"无评价"_s, amount(u"0") });
+    m_set->exec(content, { visitId * 10, visitId, u"服务态度好"_s, commissionAmount(u"10.0001") });
+    m_set->exec(content, { visitId * 10 + 1, visitId, u"无评价"_s, commissionAmount(u"0") });
     return billId;
 }
 
@@ -187,7 +187,7 @@ QStringList CommissionsTest::linesOf(int billId, int kind)
                                   u"coalesce(remark, '') FROM ac_dispatchdetail "
                                   u"WHERE referbilltype = ? AND referbillid = ? "
                                   u"ORDER BY billtype, staffid, roletypeid, dispatchdetailid"_s,
-        { kind == repair ? 2 : 1, billId }, { {}, {}, {}, ResultColumn::amount() }));
+        { kind == commissionRepair ? 2 : 1, billId }, { {}, {}, {}, ResultColumn::amount() }));
 }
 
 void CommissionsTest::setFormula(int staffId, const QString &formula, const QString &column)
@@ -376,8 +376,8 @@ void CommissionsTest::eachKindPaysByItsOwnFormula_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("commission");
     // The goods category pays 6 a repair and 9 an installation.
-    QTest::newRow("repair") << repair << u"0 9102 2 7 0 1 "_s;
-    QTest::newRow("installation") << installation << u"0 9102 2 11 0 1 "_s;
+    QTest::newRow("repair") << commissionRepair << u"0 9102 2 7 0 1 "_s;
+    QTest::newRow("installation") << commissionInstallation << u"0 9102 2 11 0 1 "_s;
 }
 
 void CommissionsTest::eachKindPaysByItsOwnFormula()
@@ -399,7 +399,7 @@ void CommissionsTest::eachKindPaysByItsOwnFormula()
     QCOMPARE(edit(11, billId, QString(), kind).value(0), QString());
     QCOMPARE(count(u"SELECT count(*) FROM ac_dispatchdetail WHERE referbilltype = ? AND referbillid = ? "
                    u"AND billstate = 1"_s,
-                 { kind == repair ? 2 : 1, billId }),
+                 { kind == commissionRepair ? 2 : 1, billId }),
         3);
 }
 
@@ -427,7 +427,7 @@ void CommissionsTest::handCorrectedLinesSurviveRegeneration()
     const QString id = QString::number(billId);
     const QStringList reply = m_session->callArray(u"CO_EditBill"_s,
         { strings({ u"2"_s, id, QString::number(administrator) }), strings({ u"0"_s, u"1"_s }),
-            strings(insertRow(
+            strings(commissionInsertRow(
                 u"billtype,referbilltype,staffid,roletypeid,amt,remark"_s, u"1,2,%1,4,-3,'回访不及时'"_s.arg(visitor))),
             strings({ u"1"_s, u"0"_s }),
             strings({ u"amt=33"_s, QString(), QString(), u"dispatchdetailid=%1"_s.arg(corrected) }),

@@ -4,6 +4,7 @@
 // operations after which every posting still agrees with the bills.
 
 #include "BillSaveRequest.h"
+#include "FixtureStaff.h"
 #include "Money.h"
 #include "PostingInvariants.h"
 #include "RowsText.h"
@@ -16,14 +17,13 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-constexpr int administrator = 1;
-constexpr int clerk = 61; // in no rights group
+constexpr int deliveryClerk = 61; // in no rights group
 constexpr int mainStore = 701;
-constexpr int branchStore = 702;
+constexpr int deliveryBranchStore = 702;
 constexpr int sold = 7001; // 10 in stock at 20, truckage 5 a piece
 constexpr int returned = 7002; // 10 in stock at 30
 constexpr int bought = 7003; // none in stock
-constexpr int customer = 71;
+constexpr int deliveryCustomer = 71;
 constexpr int shop = 72; // settles deliveries
 constexpr int carrier = 73;
 constexpr int plainPartner = 74; // neither shop nor carrier
@@ -222,9 +222,9 @@ void DeliveriesTest::initTestCase()
     m_set = std::make_unique<Database>();
     m_set->open(m_server->sampleAccountSet());
     Database &db = *m_set;
-    StaffSessions::addStaff(db, clerk, u"无权文员"_s);
+    StaffSessions::addStaff(db, deliveryClerk, u"无权文员"_s);
     db.exec(u"INSERT INTO aa_store (storeid, name, typeflag1, typeflag2) VALUES (?, '总仓', 0, 0), (?, '分仓', 0, 0)"_s,
-        { mainStore, branchStore });
+        { mainStore, deliveryBranchStore });
     for (int g = 1; g <= 3; ++g) {
         db.exec(u"INSERT INTO aa_goods (goodsid, tablecode, name, truckageprice) VALUES (?, ?, ?, ?)"_s,
             { 7000 + g, u"P%1"_s.arg(g), u"产品%1"_s.arg(g), g == 1 ? amount("5") : amount("0") });
@@ -233,28 +233,28 @@ void DeliveriesTest::initTestCase()
         u"INSERT INTO aa_company (companyid, tablecode, name, customer, shop, express, echargeflag1) VALUES "
         "(?, 'KH71', '王先生', 1, 0, 0, 0), (?, 'SC72', '百货商场', 0, 1, 0, 1), (?, 'WL73', '快运物流', 0, 0, 1, 0), "
         "(?, 'DW74', '其它单位', 0, 0, 0, 0)"_s,
-        { customer, shop, carrier, plainPartner });
+        { deliveryCustomer, shop, carrier, plainPartner });
     const QString sale = u"INSERT INTO ss_sale (saleid, billcode, billdate, billstate, billtype, customerid) "
                          "VALUES (?, ?, '2026-11-01', 1, ?, ?)"_s;
     const QString saleLineRow = u"INSERT INTO ss_saledetail (saledetailid, saleid, goodsid, storeid, qty, costprice, "
                                 "deliver) VALUES (?, ?, ?, ?, ?, ?, 1)"_s;
-    db.exec(sale, { 7101, u"XS-1"_s, 0, customer });
+    db.exec(sale, { 7101, u"XS-1"_s, 0, deliveryCustomer });
     db.exec(saleLineRow, { saleLine, 7101, sold, mainStore, amount("5"), amount("20") });
     db.exec(saleLineRow, { secondSaleLine, 7101, returned, mainStore, amount("3"), amount("30") });
-    db.exec(sale, { 7102, u"XT-1"_s, 1, customer });
+    db.exec(sale, { 7102, u"XT-1"_s, 1, deliveryCustomer });
     db.exec(saleLineRow, { saleReturnLine, 7102, returned, mainStore, amount("2"), amount("18") });
-    db.exec(sale, { 7103, u"XS-3"_s, 0, customer });
+    db.exec(sale, { 7103, u"XS-3"_s, 0, deliveryCustomer });
     db.exec(saleLineRow, { randomSaleLine, 7103, sold, mainStore, amount("4"), amount("20") });
     const QString purchase = u"INSERT INTO pp_purchase (purchaseid, billcode, billdate, billstate, billtype, "
                              "providerid) VALUES (?, ?, '2026-11-01', 1, ?, ?)"_s;
     const QString purchaseLineRow = u"INSERT INTO pp_purchasedetail (purchasedetailid, purchaseid, goodsid, storeid, "
                                     "qty, newprice, pull) VALUES (?, ?, ?, ?, ?, ?, 1)"_s;
     db.exec(purchase, { 7201, u"CG-1"_s, 0, plainPartner });
-    db.exec(purchaseLineRow, { purchaseLine, 7201, bought, branchStore, amount("4"), amount("12.5") });
+    db.exec(purchaseLineRow, { purchaseLine, 7201, bought, deliveryBranchStore, amount("4"), amount("12.5") });
     db.exec(purchase, { 7202, u"CT-1"_s, 1, plainPartner });
     db.exec(purchaseLineRow, { purchaseReturnLine, 7202, returned, mainStore, amount("1"), amount("30") });
     db.exec(purchase, { 7203, u"CG-3"_s, 0, plainPartner });
-    db.exec(purchaseLineRow, { randomPurchaseLine, 7203, bought, branchStore, amount("3"), amount("9") });
+    db.exec(purchaseLineRow, { randomPurchaseLine, 7203, bought, deliveryBranchStore, amount("3"), amount("9") });
     m_sessions = std::make_unique<StaffSessions>(*m_server);
     QVERIFY(stockBill(0, mainStore, sold, u"10"_s, u"20"_s) > 0);
     QVERIFY(stockBill(0, mainStore, returned, u"10"_s, u"30"_s) > 0);
@@ -284,7 +284,7 @@ QStringList DeliveriesTest::create(
 {
     BillSave bill(4, op, 1, 0, u"expressid"_s, 2);
     QString headFields = u"billdate,billtype,customerid"_s;
-    QString headValues = u"'2026-12-02 09:00:00',%1,%2"_s.arg(billType).arg(customer);
+    QString headValues = u"'2026-12-02 09:00:00',%1,%2"_s.arg(billType).arg(deliveryCustomer);
     if (!fields.isEmpty()) {
         headFields += u',' + fields;
         headValues += u',' + values;
@@ -310,7 +310,7 @@ QString DeliveriesTest::step(const QString &text, int billId)
 {
     if (text == u"sell-on") {
         // The fetched goods leave their store on a hand-made bill.
-        m_laterStockOut = stockBill(1, branchStore, bought, u"4"_s, u"0"_s);
+        m_laterStockOut = stockBill(1, deliveryBranchStore, bought, u"4"_s, u"0"_s);
         return m_laterStockOut > 0 ? QString() : u"stock-out refused"_s;
     }
     if (text == u"settle-item") {
@@ -456,7 +456,7 @@ void DeliveriesTest::quotesBeyondOrAmissAreRefused_data()
     QTest::newRow("sales-out line named a return")
         << int(Fetch) << line(mainStore, sold, u"1"_s, 3, saleLine) << quoteMismatch;
     QTest::newRow("purchase-in line on a 送货")
-        << int(Deliver) << line(branchStore, bought, u"1"_s, 2, purchaseLine) << quoteMismatch;
+        << int(Deliver) << line(deliveryBranchStore, bought, u"1"_s, 2, purchaseLine) << quoteMismatch;
     QTest::newRow("other goods than the quoted line")
         << int(Deliver) << line(mainStore, returned, u"1"_s, 1, saleLine) << quoteMismatch;
     QTest::newRow("line that does not exist")
@@ -491,7 +491,7 @@ void DeliveriesTest::goodsMoveAtSettlementAndComeBack_data()
     QTest::newRow("送货 of a sales line at cost")
         << int(Deliver) << mainStore << sold << 2 << 1 << saleLine << true << u"配送送货出库"_s << u"20"_s;
     QTest::newRow("拉货 of a purchase line at its price")
-        << int(Fetch) << branchStore << bought << 4 << 2 << purchaseLine << true << u"配送拉货入库"_s << u"12.5"_s;
+        << int(Fetch) << deliveryBranchStore << bought << 4 << 2 << purchaseLine << true << u"配送拉货入库"_s << u"12.5"_s;
     QTest::newRow("拉货 of a sales return at the cost it left at")
         << int(Fetch) << mainStore << returned << 2 << 3 << saleReturnLine << true << u"配送拉货入库"_s << u"18"_s;
     QTest::newRow("送货 of a purchase return") << int(Deliver) << mainStore << returned << 1 << 4 << purchaseReturnLine
@@ -674,7 +674,7 @@ void DeliveriesTest::refusalsLeaveEverythingAsItWas_data()
     QTest::addColumn<int>("staff");
     QTest::addColumn<QString>("refusal");
     const QString still = line(mainStore, sold, u"1"_s, 0, 0, false);
-    const QString shortLine = line(branchStore, bought, u"5"_s);
+    const QString shortLine = line(deliveryBranchStore, bought, u"5"_s);
     QTest::newRow("goods short") << int(Deliver) << QStringList({ shortLine }) << QStringList() << u"1"_s
                                  << administrator << boughtShort;
     QTest::newRow("second line short after the first moved")
@@ -710,13 +710,13 @@ void DeliveriesTest::refusalsLeaveEverythingAsItWas_data()
         << QStringList({ u"1"_s, u"14:deliveryid=%1,deliveryamt=5"_s.arg(carrier), u"6"_s, u"settle-item"_s }) << u"7"_s
         << administrator << u"往来账款已结算，不能反审核！"_s;
     QTest::newRow("fetched goods gone before they go back")
-        << int(Fetch) << QStringList({ line(branchStore, bought, u"4"_s, 2, purchaseLine) })
+        << int(Fetch) << QStringList({ line(deliveryBranchStore, bought, u"4"_s, 2, purchaseLine) })
         << QStringList({ u"1"_s, u"sell-on"_s }) << u"8"_s << administrator << boughtShort;
     QTest::newRow("back to dispatch while an installation uses a line")
         << int(Deliver) << QStringList({ still }) << QStringList({ u"1"_s, u"install"_s }) << u"8"_s << administrator
         << usedLater;
     QTest::newRow("back to dispatch while serial numbers name the goods moved")
-        << int(Fetch) << QStringList({ line(branchStore, bought, u"2"_s) }) << QStringList({ u"1"_s, u"serial"_s })
+        << int(Fetch) << QStringList({ line(deliveryBranchStore, bought, u"2"_s) }) << QStringList({ u"1"_s, u"serial"_s })
         << u"8"_s << administrator << usedLater;
     QTest::newRow("delete while an installation uses a line")
         << int(Deliver) << QStringList({ still }) << QStringList({ u"install"_s }) << u"2"_s << administrator
@@ -725,10 +725,10 @@ void DeliveriesTest::refusalsLeaveEverythingAsItWas_data()
         << int(Deliver) << QStringList({ still, line(mainStore, returned, u"1"_s, 0, 0, false) })
         << QStringList({ u"install"_s }) << u"drop-line"_s << administrator << usedLaterDelete;
     QTest::newRow("audit without the right")
-        << int(Deliver) << QStringList({ still }) << QStringList({ u"1"_s, u"9"_s }) << u"10"_s << clerk << QString();
+        << int(Deliver) << QStringList({ still }) << QStringList({ u"1"_s, u"9"_s }) << u"10"_s << deliveryClerk << QString();
     QTest::newRow("settlement without the right")
         << int(Deliver) << QStringList({ still })
-        << QStringList({ u"1"_s, u"13:chargeshopid=%1,shopamt=5"_s.arg(shop) }) << u"4"_s << clerk << QString();
+        << QStringList({ u"1"_s, u"13:chargeshopid=%1,shopamt=5"_s.arg(shop) }) << u"4"_s << deliveryClerk << QString();
     QTest::newRow("reverse audit of an open bill")
         << int(Deliver) << QStringList({ still }) << QStringList({ u"1"_s }) << u"12"_s << administrator << mismatch;
     QTest::newRow("delete in settlement") << int(Deliver) << QStringList({ still }) << QStringList({ u"1"_s }) << u"2"_s
@@ -773,7 +773,7 @@ void DeliveriesTest::randomSequencesKeepThePostingsTrue()
         created(Deliver, { line(mainStore, sold, u"2"_s, 1, randomSaleLine), line(mainStore, returned, u"1"_s) },
             u"deliveryid,replaceamt"_s, u"%1,15"_s.arg(carrier)),
         created(Deliver, { line(mainStore, sold, u"2"_s, 1, randomSaleLine) }),
-        created(Fetch, { line(branchStore, bought, u"3"_s, 2, randomPurchaseLine) }, u"deliveryid"_s,
+        created(Fetch, { line(deliveryBranchStore, bought, u"3"_s, 2, randomPurchaseLine) }, u"deliveryid"_s,
             QString::number(carrier)),
         created(Fetch, { line(mainStore, returned, u"1"_s), line(mainStore, sold, u"1"_s, 0, 0, false) }),
     };
@@ -814,7 +814,7 @@ void DeliveriesTest::randomSequencesKeepThePostingsTrue()
 void DeliveriesTest::viewsNameWhatTheBillRefersTo()
 {
     const int bill = created(Fetch,
-        { line(mainStore, returned, u"1"_s, 3, saleReturnLine), line(branchStore, bought, u"2"_s, 0, 0, false) },
+        { line(mainStore, returned, u"1"_s, 3, saleReturnLine), line(deliveryBranchStore, bought, u"2"_s, 0, 0, false) },
         u"shopid,deliveryid,carno"_s, u"%1,%2,'沪A12345'"_s.arg(shop).arg(carrier));
     QVERIFY(bill > 0);
     QCOMPARE(operate(1, bill), QString());

@@ -12,12 +12,12 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 constexpr int seller = 60; // holds the sales bill entry's 新增
-constexpr int clerk = 61; // in no rights group
-constexpr int authoriser = 62; // lowest discounts 0.8 and 0.7
-constexpr int quoter = 63; // password "it's", second lowest discount unset
+constexpr int accreditClerk = 61; // in no rights group
+constexpr int accreditAuthoriser = 62; // lowest discounts 0.8 and 0.7
+constexpr int accreditQuoter = 63; // password "it's", second lowest discount unset
 constexpr int withoutPassword = 64;
-constexpr int noLogin = 65;
-constexpr int former = 66;
+constexpr int accreditNoLogin = 65;
+constexpr int accreditFormer = 66;
 constexpr int guessedAtAuthorisation = 67;
 constexpr int guessedAtLogin = 68;
 const QString refused = u"该授权人不存在或者登陆密码错误！"_s;
@@ -51,12 +51,12 @@ void DiscAccreditTest::initTestCase()
     for (int staffId = seller; staffId <= guessedAtLogin; ++staffId)
         StaffSessions::addStaff(*m_set, staffId, u"员工%1"_s.arg(staffId));
     m_set->exec(u"UPDATE aa_staff SET loginflag = 1 WHERE staffid BETWEEN ? AND ?"_s, { seller, guessedAtLogin });
-    m_set->exec(u"UPDATE aa_staff SET lowdisc1 = 0.8, lowdisc2 = 0.7 WHERE staffid = ?"_s, { authoriser });
+    m_set->exec(u"UPDATE aa_staff SET lowdisc1 = 0.8, lowdisc2 = 0.7 WHERE staffid = ?"_s, { accreditAuthoriser });
     m_set->exec(u"UPDATE aa_staff SET loginpwd = ?, lowdisc1 = 0.9, lowdisc2 = NULL WHERE staffid = ?"_s,
-        { PasswordHash::hash(u"it's"_s), quoter });
+        { PasswordHash::hash(u"it's"_s), accreditQuoter });
     m_set->exec(u"UPDATE aa_staff SET loginpwd = NULL WHERE staffid = ?"_s, { withoutPassword });
-    m_set->exec(u"UPDATE aa_staff SET loginflag = 0 WHERE staffid = ?"_s, { noLogin });
-    m_set->exec(u"UPDATE aa_staff SET useflag = 1 WHERE staffid = ?"_s, { former });
+    m_set->exec(u"UPDATE aa_staff SET loginflag = 0 WHERE staffid = ?"_s, { accreditNoLogin });
+    m_set->exec(u"UPDATE aa_staff SET useflag = 1 WHERE staffid = ?"_s, { accreditFormer });
     m_set->exec(u"INSERT INTO xt_authority (authorityid, name, namecode, useflag, sysflag) "
                 "VALUES (61, '销售组', 'XSZ', 0, 0)"_s);
     m_set->exec(u"INSERT INTO xt_authoritydetail (authoritydetailid, authorityid, tablecode) "
@@ -79,14 +79,14 @@ void DiscAccreditTest::passwordAuthorisesTheLowestDiscounts_data()
     QTest::addColumn<QStringList>("reply");
 
     const QStringList no { refused, QString(), QString() };
-    QTest::newRow("right password") << authoriser << "pw62" << QStringList { QString(), u"0.8"_s, u"0.7"_s };
+    QTest::newRow("right password") << accreditAuthoriser << "pw62" << QStringList { QString(), u"0.8"_s, u"0.7"_s };
     QTest::newRow("quote in the password, second discount unset")
-        << quoter << "it's" << QStringList { QString(), u"0.9"_s, u"1"_s };
+        << accreditQuoter << "it's" << QStringList { QString(), u"0.9"_s, u"1"_s };
     QTest::newRow("no password set") << withoutPassword << "任意" << QStringList { QString(), u"1"_s, u"1"_s };
-    QTest::newRow("wrong password") << authoriser << "pw62 " << no;
-    QTest::newRow("injection as the password") << quoter << "' or '1'='1" << no;
-    QTest::newRow("staff who may not log in") << noLogin << "pw65" << no;
-    QTest::newRow("disabled staff") << former << "pw66" << no;
+    QTest::newRow("wrong password") << accreditAuthoriser << "pw62 " << no;
+    QTest::newRow("injection as the password") << accreditQuoter << "' or '1'='1" << no;
+    QTest::newRow("staff who may not log in") << accreditNoLogin << "pw65" << no;
+    QTest::newRow("disabled staff") << accreditFormer << "pw66" << no;
     QTest::newRow("no such staff") << 999 << "" << no;
 }
 
@@ -106,7 +106,7 @@ void DiscAccreditTest::passwordAuthorisesTheLowestDiscounts()
 void DiscAccreditTest::onlySalesEntryMayAsk()
 {
     const QStringList reply
-        = m_sessions->as(clerk).callArray(u"AA_DiscAccredit"_s, args({ QString::number(authoriser), u"pw62"_s }));
+        = m_sessions->as(accreditClerk).callArray(u"AA_DiscAccredit"_s, args({ QString::number(accreditAuthoriser), u"pw62"_s }));
     QCOMPARE(reply.size(), 3);
     QVERIFY2(reply.at(0).startsWith(u"操作被阻止！"_s), qPrintable(reply.at(0)));
     QCOMPARE(reply.mid(1), (QStringList { QString(), QString() }));

@@ -9,7 +9,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QStringList column(const DataSet &rows, const QString &name)
+QStringList genericColumn(const DataSet &rows, const QString &name)
 {
     QStringList values;
     for (int i = 0; i < rows.rowCount(); ++i)
@@ -77,7 +77,7 @@ void GenericMethodsTest::cleanupTestCase()
 
 QStringList GenericMethodsTest::departments(const QString &condition, const QString &order)
 {
-    return column(m_session->callDataSet(QStringLiteral("AA_GetDataSet"),
+    return genericColumn(m_session->callDataSet(QStringLiteral("AA_GetDataSet"),
                       args({ u"0"_s, u"aa_department a"_s, u"a.departmentid,a.name"_s, order, u"1"_s, condition })),
         QStringLiteral("name"));
 }
@@ -128,15 +128,15 @@ void GenericMethodsTest::primedPageThenProvider()
         m_session->callArray(QStringLiteral("AA_GetPackData"),
             args({ u"1"_s, u"aa_department a"_s, u"a.departmentid,a.name"_s, u"a.departmentid"_s, u"2"_s, u""_s })),
         QStringList());
-    QCOMPARE(column(m_session->fetchProvider(), QStringLiteral("name")),
+    QCOMPARE(genericColumn(m_session->fetchProvider(), QStringLiteral("name")),
         (QStringList { u"长沙服务站"_s, u"O'Brien 维修组"_s, u"大连仓库"_s }));
     // Another session's priming leaves this session's rows alone.
     auto other = m_server->login();
     QVERIFY(other);
     other->call(QStringLiteral("AA_GetPackData"),
         args({ u"0"_s, u"aa_department"_s, u"name"_s, u"departmentid"_s, u"1"_s, u"namecode='D0'"_s }));
-    QCOMPARE(column(other->fetchProvider(), QStringLiteral("name")), QStringList { u"张家港服务部"_s });
-    QCOMPARE(column(m_session->fetchProvider(), QStringLiteral("name")),
+    QCOMPARE(genericColumn(other->fetchProvider(), QStringLiteral("name")), QStringList { u"张家港服务部"_s });
+    QCOMPARE(genericColumn(m_session->fetchProvider(), QStringLiteral("name")),
         (QStringList { u"长沙服务站"_s, u"O'Brien 维修组"_s, u"大连仓库"_s }));
     // A later query of the same session replaces the primed rows.
     m_session->callArray(QStringLiteral("TT_Tmp"), args({}));
@@ -148,7 +148,7 @@ void GenericMethodsTest::primedPageThenProvider()
 void GenericMethodsTest::pageNumberText()
 {
     auto page = [this](const QString &number) {
-        return column(m_session->callDataSet(QStringLiteral("AA_GetDataSet"),
+        return genericColumn(m_session->callDataSet(QStringLiteral("AA_GetDataSet"),
                           args({ u"1"_s, u"aa_department"_s, u"name"_s, u"departmentid"_s, number, u""_s })),
             QStringLiteral("name"));
     };

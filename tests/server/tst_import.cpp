@@ -1,5 +1,6 @@
 // Spreadsheet row import: how cells convert, and rows of every kind imported through a real veltrahub process.
 
+#include "FixtureStaff.h"
 #include "ImportValues.h"
 #include "RightsVocabulary.h"
 #include "RowsText.h"
@@ -13,9 +14,8 @@ using namespace Qt::Literals::StringLiterals;
 using ImportValues::Kind;
 
 namespace {
-constexpr int administrator = 1;
 // Not an administrator, in no rights group.
-constexpr int clerk = 30;
+constexpr int importClerk = 30;
 // Not an administrator, in a group barred from importing (其它->数据导入 限制).
 constexpr int barred = 31;
 
@@ -108,7 +108,7 @@ void ImportTest::initTestCase()
     VELTRA_START_SERVER(m_server, ServerProcess::defaultProgram());
     m_set = std::make_unique<Database>();
     m_set->open(m_server->sampleAccountSet());
-    StaffSessions::addStaff(*m_set, clerk, u"录入员"_s);
+    StaffSessions::addStaff(*m_set, importClerk, u"录入员"_s);
     StaffSessions::addStaff(*m_set, barred, u"受限员"_s);
     m_set->exec(
         u"INSERT INTO xt_authority (authorityid, name, namecode, useflag, sysflag) VALUES (5, '限制导入', 'xzdr', 0, 0)"_s);
@@ -469,7 +469,7 @@ void ImportTest::unreadableRows_data()
     QTest::newRow("pair count that is no number") << lettersInHeader;
     QTest::newRow("more pairs than captions") << row(Customers, { u"*名称"_s }, { u"读不出的客户"_s }, 1, 2, 2);
     QTest::newRow("text caption without its cell") << row(Customers, { u"联系电话"_s, u"*名称"_s }, { u"1"_s });
-    QTest::newRow("another operator") << row(Customers, { u"*名称"_s }, { u"读不出的客户"_s }, clerk);
+    QTest::newRow("another operator") << row(Customers, { u"*名称"_s }, { u"读不出的客户"_s }, importClerk);
 }
 
 void ImportTest::unreadableRows()
@@ -486,7 +486,7 @@ void ImportTest::importRight()
 {
     const QString before = counts();
     // Only an administrator imports, whatever the operator's groups hold.
-    for (const int staff : { clerk, barred }) {
+    for (const int staff : { importClerk, barred }) {
         QCOMPARE(import(row(Customers, { u"*名称"_s }, { u"非管理员导入的客户"_s }, staff), staff),
             QStringList { RightsVocabulary::administratorRefusal() });
     }

@@ -15,7 +15,7 @@ const QString bandRowFields = u"typeflag,startamt,endamt,dispatchamt"_s;
 const QString requestError = u"请求数据不完整"_s;
 
 // The eleven arrays of a save, by name; what a case leaves out stays empty.
-struct Save
+struct DetailSave
 {
     QStringList master;
     QStringList numbering = { u"0"_s, u"8"_s, u"1"_s };
@@ -80,7 +80,7 @@ private Q_SLOTS:
     void malformedHeadFailsTheCall();
 
 private:
-    QStringList save(const Save &request) { return m_session->callArray(u"AA_MutliTB"_s, request.request()); }
+    QStringList save(const DetailSave &request) { return m_session->callArray(u"AA_MutliTB"_s, request.request()); }
     int createGoods(const QString &name, const QString &code, const QList<int> &stores);
     // "storeid:maxstock" of a goods item's store rows, by store.
     QStringList storesOf(int goodsId);
@@ -117,7 +117,7 @@ void MasterDetailTest::cleanupTestCase()
 
 int MasterDetailTest::createGoods(const QString &name, const QString &code, const QList<int> &stores)
 {
-    Save request;
+    DetailSave request;
     request.master = { u"0"_s, u"0"_s, u"1"_s };
     request.masterInsert = newGoods(name, code);
     request.insertCounts = { QString::number(stores.size()), u"0"_s };
@@ -148,7 +148,7 @@ void MasterDetailTest::existingMasterWithNothingToDo()
 {
     const int goods = createGoods(u"空调"_s, u"G-NOOP"_s, {});
     QVERIFY(goods > 0);
-    Save request;
+    DetailSave request;
     request.master = { u"1"_s, u"0"_s, u"0"_s };
     request.masterUpdate = existingGoods(goods);
     QCOMPARE(save(request), QStringList({ QString(), QString::number(goods) }));
@@ -158,7 +158,7 @@ void MasterDetailTest::existingMasterWithNothingToDo()
 
 void MasterDetailTest::newMasterWithDetailsOfTwoTables()
 {
-    Save request;
+    DetailSave request;
     request.master = { u"0"_s, u"0"_s, u"2"_s };
     request.numbering = { u"1"_s, u"8"_s, u"1"_s };
     // The code column comes last: the drawn code is its value.
@@ -185,7 +185,7 @@ void MasterDetailTest::changesRunDeleteInsertUpdate()
     QVERIFY(goods > 0);
     // Deleting store 0 before inserting it again keeps the one-row-per-store rule; updating store 0 after the
     // insert finds the new row.
-    Save request;
+    DetailSave request;
     request.master = { u"1"_s, u"1"_s, u"1"_s };
     request.masterUpdate = existingGoods(goods);
     request.tables = { u"aa_partstore"_s };
@@ -237,7 +237,7 @@ void MasterDetailTest::failedSaveLeavesNothing()
     const int storesBefore = count(u"SELECT count(*) FROM aa_partstore"_s);
     const qsizetype logBefore = m_server->errorLogLines().size();
 
-    Save request;
+    DetailSave request;
     request.master = { u"0"_s, u"0"_s, u"1"_s };
     request.masterInsert = masterInsert;
     request.tables = { u"aa_partstore"_s };
@@ -299,7 +299,7 @@ void MasterDetailTest::linesOfOtherMastersStayUntouched()
     for (QString &text : updates)
         text.replace(u"OTHER"_s, QString::number(other));
 
-    Save request;
+    DetailSave request;
     request.master = { u"1"_s, u"0"_s, u"1"_s };
     request.masterUpdate = existingGoods(mine);
     request.masterUpdate[5] = keyField;
@@ -333,7 +333,7 @@ void MasterDetailTest::malformedHeadFailsTheCall()
     QFETCH(QStringList, numbering);
     const int goodsBefore = count(u"SELECT count(*) FROM aa_goods"_s);
     const qsizetype logBefore = m_server->errorLogLines().size();
-    Save request;
+    DetailSave request;
     request.master = master;
     request.numbering = numbering;
     request.masterInsert = newGoods(u"微波炉"_s, u"G-HEAD"_s);

@@ -4,6 +4,7 @@
 // clerk with exactly the right gets through; a bill naming a store, goods or settlement account that does not
 // exist is refused whole.
 
+#include "FixtureStaff.h"
 #include "RightsVocabulary.h"
 #include "ServerFixture.h"
 #include "ServerMethods.h"
@@ -16,12 +17,11 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-constexpr int administrator = 1;
-constexpr int clerk = 40; // in no rights group
+constexpr int methodClerk = 40; // in no rights group
 constexpr int holder = 41; // in the group whose codes each case sets
 constexpr int holderGroup = 50;
-constexpr int store = 901;
-constexpr int goods = 9001;
+constexpr int methodStore = 901;
+constexpr int methodGoods = 9001;
 constexpr int partner = 901;
 constexpr int account = 901;
 // Discount authorisers: one the authorisation offers, one who may not log in, one disabled.
@@ -57,7 +57,7 @@ QStringList master(int module, int flag, int action, int billId, const QString &
 }
 
 // A new stock-in bill of `qty` goods into `storeId`, saved and, with `pass`, audited.
-QJsonArray stockIn(int staffId, bool pass, int storeId = store, int goodsId = goods, const QString &qty = u"1000"_s)
+QJsonArray stockIn(int staffId, bool pass, int storeId = methodStore, int goodsId = methodGoods, const QString &qty = u"1000"_s)
 {
     return billSave(master(2, 0, 1, 0, u"inoutid"_s, u"billtype,billdate"_s, u"0,'2026-12-15'"_s, staffId, pass, 1),
         { { u"goodsid,storeid,qty,price,amt"_s, u"%1,%2,%3,1,%3"_s.arg(goodsId).arg(storeId).arg(qty) } });
@@ -156,13 +156,13 @@ void MethodRightsTest::initTestCase()
     m_set = std::make_unique<Database>();
     m_set->open(m_server->sampleAccountSet());
     Database &db = *m_set;
-    StaffSessions::addStaff(db, clerk, u"无权文员"_s);
+    StaffSessions::addStaff(db, methodClerk, u"无权文员"_s);
     StaffSessions::addStaff(db, holder, u"持权文员"_s);
     db.exec(u"INSERT INTO xt_authority (authorityid, name, sysflag) VALUES (?, '业务组', 0)"_s, { holderGroup });
     db.exec(u"INSERT INTO aa_staffauthority (staffauthorityid, staffid, authorityid) VALUES (500, ?, ?)"_s,
         { holder, holderGroup });
-    db.exec(u"INSERT INTO aa_store (storeid, name, typeflag1, typeflag2) VALUES (?, '总仓', 0, 0)"_s, { store });
-    db.exec(u"INSERT INTO aa_goods (goodsid, tablecode, name) VALUES (?, 'G9001', '空调')"_s, { goods });
+    db.exec(u"INSERT INTO aa_store (storeid, name, typeflag1, typeflag2) VALUES (?, '总仓', 0, 0)"_s, { methodStore });
+    db.exec(u"INSERT INTO aa_goods (goodsid, tablecode, name) VALUES (?, 'G9001', '空调')"_s, { methodGoods });
     db.exec(u"INSERT INTO aa_company (companyid, tablecode, name, customer) VALUES (?, 'KH-901', '李先生', 1)"_s,
         { partner });
     db.exec(u"INSERT INTO aa_chargeaccount (chargeaccountid, name, typeflag) VALUES (?, '现金', 0)"_s, { account });
@@ -321,50 +321,50 @@ void MethodRightsTest::refusedCallsChangeNothing_data()
     const QString admin = RightsVocabulary::administratorRefusal();
     const QString bill = QString::number(m_auditedBill);
     QTest::newRow("stock bill saved and audited")
-        << clerk << none << "AA_EditBill" << stockIn(clerk, true) << QStringList { noRight(u"1900303"_s), u"0"_s };
+        << methodClerk << none << "AA_EditBill" << stockIn(methodClerk, true) << QStringList { noRight(u"1900303"_s), u"0"_s };
     QTest::newRow("stock bill audited without the audit right")
         << holder << QStringList { u"1900303"_s } << "AA_EditBill" << stockIn(holder, true)
         << QStringList { noRight(u"1900307"_s), u"0"_s };
     QTest::newRow("stock bill with the rights of another bill kind")
         << holder << QStringList { u"1900503"_s, u"1900507"_s } << "AA_EditBill" << stockIn(holder, true)
         << QStringList { noRight(u"1900303"_s), u"0"_s };
-    QTest::newRow("receipt audited") << clerk << none << "AA_EditBill" << receipt(clerk, account)
+    QTest::newRow("receipt audited") << methodClerk << none << "AA_EditBill" << receipt(methodClerk, account)
                                      << QStringList { noRight(u"2000103"_s), u"0"_s };
     QTest::newRow("other's audited bill un-audited")
-        << clerk << none << "AA_NoPassDelBill" << arrays({ { u"2"_s, u"0"_s, u"0"_s, bill, QString::number(clerk) } })
+        << methodClerk << none << "AA_NoPassDelBill" << arrays({ { u"2"_s, u"0"_s, u"0"_s, bill, QString::number(methodClerk) } })
         << QStringList { noRight(u"1900408"_s) };
     QTest::newRow("un-audit with the delete right only")
         << holder << QStringList { u"1900405"_s } << "AA_NoPassDelBill"
         << arrays({ { u"2"_s, u"0"_s, u"0"_s, bill, QString::number(holder) } })
         << QStringList { noRight(u"1900408"_s) };
     QTest::newRow("other's bill deleted")
-        << clerk << none << "AA_NoPassDelBill" << arrays({ { u"2"_s, u"1"_s, u"0"_s, bill, QString::number(clerk) } })
+        << methodClerk << none << "AA_NoPassDelBill" << arrays({ { u"2"_s, u"1"_s, u"0"_s, bill, QString::number(methodClerk) } })
         << QStringList { noRight(u"1900405"_s) };
-    QTest::newRow("order ended") << clerk << none << "AA_NoPassDelBill"
-                                 << arrays({ { u"1"_s, u"0"_s, u"4"_s, u"1"_s, QString::number(clerk) } })
+    QTest::newRow("order ended") << methodClerk << none << "AA_NoPassDelBill"
+                                 << arrays({ { u"1"_s, u"0"_s, u"4"_s, u"1"_s, QString::number(methodClerk) } })
                                  << QStringList { noRight(u"0300207"_s) };
     QTest::newRow("commission to himself")
-        << clerk << none << "CO_EditBill" << commission(clerk, 2, 1) << QStringList { noRight(u"1700105"_s) };
+        << methodClerk << none << "CO_EditBill" << commission(methodClerk, 2, 1) << QStringList { noRight(u"1700105"_s) };
     QTest::newRow("stand-alone commission line")
-        << clerk << none << "CO_EditBill" << commission(clerk, 20, 0) << QStringList { noRight(u"2101503"_s) };
-    QTest::newRow("repair order registered") << clerk << none << "IR_EditBill" << newRepair(clerk)
+        << methodClerk << none << "CO_EditBill" << commission(methodClerk, 20, 0) << QStringList { noRight(u"2101503"_s) };
+    QTest::newRow("repair order registered") << methodClerk << none << "IR_EditBill" << newRepair(methodClerk)
                                              << QStringList { noRight(u"1400103"_s), u"0"_s, QString() };
     QTest::newRow("repair order registered with the installation right")
         << holder << QStringList { u"0900103"_s } << "IR_EditBill" << newRepair(holder)
         << QStringList { noRight(u"1400103"_s), u"0"_s, QString() };
     QTest::newRow("repair orders settled as a batch")
-        << clerk << none << "IR_Charge"
-        << arrays({ { u"1"_s, u"1"_s, QString::number(clerk), u"2"_s }, { u"c_totalamt=1"_s, u"1"_s } })
+        << methodClerk << none << "IR_Charge"
+        << arrays({ { u"1"_s, u"1"_s, QString::number(methodClerk), u"2"_s }, { u"c_totalamt=1"_s, u"1"_s } })
         << QStringList { noRight(u"1600104"_s), u"0"_s };
     QTest::newRow("delivery audit passed")
-        << clerk << none << "AA_EditBill" << billSave(master(4, 10, 0, 1, u"expressid"_s, {}, {}, clerk, true, 0))
+        << methodClerk << none << "AA_EditBill" << billSave(master(4, 10, 0, 1, u"expressid"_s, {}, {}, methodClerk, true, 0))
         << QStringList { noRight(u"0700103"_s), u"0"_s };
     QTest::newRow("account set's settings")
         << holder << QStringList { u"1900303"_s } << "AA_EditBill"
         << billSave(master(100, 0, 0, 0, u"x"_s, {}, {}, holder, false, 0)) << QStringList { admin, u"0"_s };
-    QTest::newRow("short messages") << clerk << none << "OA_Mysms"
+    QTest::newRow("short messages") << methodClerk << none << "OA_Mysms"
                                     << arrays(
-                                           { { u"0"_s, u"0"_s, u"1"_s, u"明天上门"_s, QString::number(clerk), u"0"_s },
+                                           { { u"0"_s, u"0"_s, u"1"_s, u"明天上门"_s, QString::number(methodClerk), u"0"_s },
                                                { u"13900000000"_s, u"李先生"_s } })
                                     << QStringList { noRight(u"2100702"_s) };
     QTest::newRow("short messages of 701 characters")
@@ -377,12 +377,12 @@ void MethodRightsTest::refusedCallsChangeNothing_data()
         << arrays({ { u"0"_s, u"0"_s, u"1001"_s, u"明天上门"_s, QString::number(holder), u"0"_s }, {} })
         << QStringList { u"一次最多发送给1000个接收人！"_s };
     QTest::newRow("own password emptied without the old one")
-        << clerk << none << "XT_LoginPWD"
-        << arrays({ { u"0"_s, QString(), QString(), QString::number(clerk), QString::number(clerk), QString() } })
+        << methodClerk << none << "XT_LoginPWD"
+        << arrays({ { u"0"_s, QString(), QString(), QString::number(methodClerk), QString::number(methodClerk), QString() } })
         << QStringList { u"修改失败！旧密码错误！"_s };
     QTest::newRow("another's password changed")
         << holder << QStringList { u"0100404"_s } << "XT_LoginPWD"
-        << arrays({ { u"2"_s, u"pw40"_s, u"x"_s, QString::number(holder), QString::number(clerk), QString() } })
+        << arrays({ { u"2"_s, u"pw40"_s, u"x"_s, QString::number(holder), QString::number(methodClerk), QString() } })
         << QStringList { admin };
     QTest::newRow("column layout copied by a restricted clerk")
         << holder << QStringList { u"2400402"_s } << "XT_ColCopy"
@@ -423,10 +423,10 @@ void MethodRightsTest::exactRightAdmits_data()
     QTest::addColumn<QString>("changed");
 
     QTest::newRow("stock bill saved and audited")
-        << QStringList { u"1900303"_s, u"1900307"_s } << "AA_EditBill" << stockIn(holder, true, store, goods, u"7"_s)
+        << QStringList { u"1900303"_s, u"1900307"_s } << "AA_EditBill" << stockIn(holder, true, methodStore, methodGoods, u"7"_s)
         << u"SELECT count(*) FROM st_stockflow"_s;
     QTest::newRow("audit with the query list's right")
-        << QStringList { u"1900303"_s, u"1900407"_s } << "AA_EditBill" << stockIn(holder, true, store, goods, u"8"_s)
+        << QStringList { u"1900303"_s, u"1900407"_s } << "AA_EditBill" << stockIn(holder, true, methodStore, methodGoods, u"8"_s)
         << u"SELECT count(*) FROM st_stockflow"_s;
     QTest::newRow("receipt audited") << QStringList { u"2000103"_s, u"2000107"_s } << "AA_EditBill"
                                      << receipt(holder, account)
@@ -500,7 +500,7 @@ void MethodRightsTest::missingReferencesRefuseTheBill_data()
         u"billtype,customerid,invoiceid,billdate"_s, u"0,%1,7,'2026-12-15'"_s.arg(partner), administrator, false, 0))
                                                       << u"发票类别不存在，请重新选择！"_s;
     QTest::newRow("stock into no store") << stockIn(administrator, true, 1) << u"仓库不存在，请重新选择！"_s;
-    QTest::newRow("stock of no goods") << stockIn(administrator, true, store, 1) << u"产品不存在，请重新选择！"_s;
+    QTest::newRow("stock of no goods") << stockIn(administrator, true, methodStore, 1) << u"产品不存在，请重新选择！"_s;
     QTest::newRow("other income from no partner")
         << billSave(master(3, 2, 1, 0, u"cashid"_s, u"billtype,companyid,amt,chargeaccountid,billdate"_s,
                u"0,7,100,%1,'2026-12-15'"_s.arg(account), administrator, true, 0))
@@ -635,7 +635,7 @@ void MethodRightsTest::administratorStaysTheAdministrators_data()
     const QString refused = u"只有系统管理员才能修改系统管理员的资料！"_s;
     QTest::newRow("administrator renamed") << u"name='冒名'"_s << administrator << refused;
     QTest::newRow("administrator disabled") << u"useflag=1"_s << administrator << refused;
-    QTest::newRow("another clerk renamed") << u"name='改名文员'"_s << clerk << QString();
+    QTest::newRow("another clerk renamed") << u"name='改名文员'"_s << methodClerk << QString();
 }
 
 void MethodRightsTest::administratorStaysTheAdministrators()

@@ -13,11 +13,11 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-constexpr int mainStore = 901;
+constexpr int occupiedMainStore = 901;
 constexpr int branchStore = 902; // the goods' occupying store
-constexpr int wasteStore = 903;
-const QList<int> stores { mainStore, branchStore, wasteStore };
-constexpr int clerk = 940; // an operator without any right
+constexpr int occupiedWasteStore = 903;
+const QList<int> stores { occupiedMainStore, branchStore, occupiedWasteStore };
+constexpr int occupiedClerk = 940; // an operator without any right
 
 // One bill line as the fixture writes it. `state` is the bill's billstate; `type` its billtype (for a sales order:
 // endflag); `flag` the line's own flag (pull, useflag, deliver, plain 0 where the lines have none, outbuy,
@@ -80,7 +80,7 @@ void OccupiedStockTest::initTestCase()
                 "(902, '占用分仓', 0, 0), (903, '占用废品仓', 1, 0)"_s);
     m_set->exec(
         u"INSERT INTO aa_staff (staffid, tablecode, name, loginpwd, useflag) VALUES (?, 'T940', '库管', ?, 0)"_s,
-        { clerk, PasswordHash::hash(u"pw940"_s) });
+        { occupiedClerk, PasswordHash::hash(u"pw940"_s) });
 }
 
 void OccupiedStockTest::cleanupTestCase()
@@ -132,7 +132,7 @@ int OccupiedStockTest::writeBill(const Line &line, int goods)
         head(table, stem + u"id"_s);
         m_set->exec(u"INSERT INTO %1detail (%2detailid, %2id, goodsid, qty, storeid, %3, expressqty) "
                     "VALUES (?, ?, ?, ?, ?, ?, ?)"_s.arg(table, stem, purchase ? u"pull"_s : u"deliver"_s),
-            { detail, bill, goods, qty, mainStore, line.flag, other });
+            { detail, bill, goods, qty, occupiedMainStore, line.flag, other });
         break;
     }
     case 2:
@@ -146,27 +146,27 @@ int OccupiedStockTest::writeBill(const Line &line, int goods)
         head(u"st_inout"_s, u"inoutid"_s);
         m_set->exec(
             u"INSERT INTO st_inoutdetail (inoutdetailid, inoutid, goodsid, qty, storeid) VALUES (?, ?, ?, ?, ?)"_s,
-            { detail, bill, goods, qty, mainStore });
+            { detail, bill, goods, qty, occupiedMainStore });
         break;
     case 5:
     case 8: {
         const QString table = line.kind == 5 ? u"st_allot"_s : u"st_draw"_s;
         const QString key = line.kind == 5 ? u"allotid"_s : u"drawid"_s;
-        head(table, key, u"outstoreid, instoreid"_s, { mainStore, branchStore });
+        head(table, key, u"outstoreid, instoreid"_s, { occupiedMainStore, branchStore });
         m_set->exec(
             u"INSERT INTO %1detail (%2detailid, %2id, goodsid, qty) VALUES (?, ?, ?, ?)"_s.arg(table, key.chopped(2)),
             { detail, bill, goods, qty });
         break;
     }
     case 6:
-        head(u"st_bal"_s, u"balid"_s, u"storeid"_s, { mainStore });
+        head(u"st_bal"_s, u"balid"_s, u"storeid"_s, { occupiedMainStore });
         m_set->exec(u"INSERT INTO st_baldetail (baldetailid, balid, goodsid, qty, plqty) VALUES (?, ?, ?, ?, ?)"_s,
             { detail, bill, goods, qty, other });
         break;
     case 7:
         m_set->exec(u"INSERT INTO st_wastemanage (wastemanageid, billcode, billdate, billstate, storeid) "
                     "VALUES (?, ?, ?, ?, ?)"_s,
-            { bill, code, date, line.state, wasteStore });
+            { bill, code, date, line.state, occupiedWasteStore });
         m_set->exec(u"INSERT INTO st_wastemanagedetail (wastemanagedetailid, wastemanageid, goodsid, qty) "
                     "VALUES (?, ?, ?, ?)"_s,
             { detail, bill, goods, qty });
@@ -180,14 +180,14 @@ int OccupiedStockTest::writeBill(const Line &line, int goods)
             { bill, code, date + u" 09:30:00"_s, line.state });
         m_set->exec(u"INSERT INTO ir_goodsdetail (goodsdetailid, %1, goodstoreid, goodsid, qty, outbuy) "
                     "VALUES (?, ?, ?, ?, ?, ?)"_s.arg(key),
-            { detail, bill, mainStore, goods, qty, line.flag });
+            { detail, bill, occupiedMainStore, goods, qty, line.flag });
         break;
     }
     case 11:
         head(u"ex_express"_s, u"expressid"_s);
         m_set->exec(u"INSERT INTO ex_expressdetail (expressdetailid, expressid, storeid, goodsid, qty, outinflag) "
                     "VALUES (?, ?, ?, ?, ?, ?)"_s,
-            { detail, bill, mainStore, goods, qty, line.flag });
+            { detail, bill, occupiedMainStore, goods, qty, line.flag });
         break;
     default:
         qFatal("no bill of kind %d", line.kind);
@@ -217,9 +217,9 @@ void OccupiedStockTest::billsHoldStockByKind_data()
     QTest::addColumn<int>("store"); // where it is held; 0: in no store
 
     // kind, state, type, flag, qty, other
-    QTest::newRow("purchase return pending") << Line { 1, 0, 1, 0, u"5"_s, u"0"_s } << branchStore << "5" << mainStore;
+    QTest::newRow("purchase return pending") << Line { 1, 0, 1, 0, u"5"_s, u"0"_s } << branchStore << "5" << occupiedMainStore;
     QTest::newRow("purchase return audited, to be fetched")
-        << Line { 1, 1, 1, 1, u"5"_s, u"1.5"_s } << branchStore << "3.5" << mainStore;
+        << Line { 1, 1, 1, 1, u"5"_s, u"1.5"_s } << branchStore << "3.5" << occupiedMainStore;
     QTest::newRow("purchase return audited, gone at once")
         << Line { 1, 1, 1, 0, u"5"_s, u"0"_s } << branchStore << "" << 0;
     QTest::newRow("purchase return audited, all on deliveries")
@@ -233,34 +233,34 @@ void OccupiedStockTest::billsHoldStockByKind_data()
     QTest::newRow("sales order terminated") << Line { 2, 1, 1, 0, u"5"_s, u"5"_s } << branchStore << "" << 0;
     QTest::newRow("sales order line closed") << Line { 2, 1, 0, 1, u"5"_s, u"5"_s } << branchStore << "" << 0;
     QTest::newRow("sales order line all sold") << Line { 2, 1, 0, 0, u"5"_s, u"0"_s } << branchStore << "" << 0;
-    QTest::newRow("sales issue pending") << Line { 3, 0, 0, 0, u"4"_s, u"0"_s } << branchStore << "4" << mainStore;
+    QTest::newRow("sales issue pending") << Line { 3, 0, 0, 0, u"4"_s, u"0"_s } << branchStore << "4" << occupiedMainStore;
     QTest::newRow("sales issue audited, to be delivered")
-        << Line { 3, 1, 0, 1, u"4"_s, u"1"_s } << branchStore << "3" << mainStore;
+        << Line { 3, 1, 0, 1, u"4"_s, u"1"_s } << branchStore << "3" << occupiedMainStore;
     QTest::newRow("sales issue audited, gone at once") << Line { 3, 1, 0, 0, u"4"_s, u"0"_s } << branchStore << "" << 0;
     QTest::newRow("sales return pending") << Line { 3, 0, 1, 0, u"4"_s, u"0"_s } << branchStore << "" << 0;
-    QTest::newRow("out bill pending") << Line { 4, 0, 1, 0, u"6"_s, QString() } << branchStore << "6" << mainStore;
+    QTest::newRow("out bill pending") << Line { 4, 0, 1, 0, u"6"_s, QString() } << branchStore << "6" << occupiedMainStore;
     QTest::newRow("out bill audited") << Line { 4, 1, 1, 0, u"6"_s, QString() } << branchStore << "" << 0;
     QTest::newRow("in bill pending") << Line { 4, 0, 0, 0, u"6"_s, QString() } << branchStore << "" << 0;
-    QTest::newRow("transfer pending") << Line { 5, 0, 0, 0, u"7"_s, QString() } << branchStore << "7" << mainStore;
+    QTest::newRow("transfer pending") << Line { 5, 0, 0, 0, u"7"_s, QString() } << branchStore << "7" << occupiedMainStore;
     QTest::newRow("transfer audited") << Line { 5, 1, 0, 0, u"7"_s, QString() } << branchStore << "" << 0;
     QTest::newRow("stock-taking pending, short")
-        << Line { 6, 0, 0, 0, u"3"_s, u"-2"_s } << branchStore << "2" << mainStore;
+        << Line { 6, 0, 0, 0, u"3"_s, u"-2"_s } << branchStore << "2" << occupiedMainStore;
     QTest::newRow("stock-taking pending, over") << Line { 6, 0, 0, 0, u"7"_s, u"2"_s } << branchStore << "" << 0;
     QTest::newRow("stock-taking audited, short") << Line { 6, 1, 0, 0, u"3"_s, u"-2"_s } << branchStore << "" << 0;
     QTest::newRow("waste write-off pending")
-        << Line { 7, 0, 0, 0, u"8"_s, QString() } << branchStore << "8" << wasteStore;
+        << Line { 7, 0, 0, 0, u"8"_s, QString() } << branchStore << "8" << occupiedWasteStore;
     QTest::newRow("waste write-off audited") << Line { 7, 1, 0, 0, u"8"_s, QString() } << branchStore << "" << 0;
-    QTest::newRow("draw pending") << Line { 8, 0, 1, 0, u"9"_s, QString() } << branchStore << "9" << mainStore;
+    QTest::newRow("draw pending") << Line { 8, 0, 1, 0, u"9"_s, QString() } << branchStore << "9" << occupiedMainStore;
     QTest::newRow("draw audited") << Line { 8, 1, 1, 0, u"9"_s, QString() } << branchStore << "" << 0;
     QTest::newRow("installation dispatched")
-        << Line { 9, 0, 0, 0, u"1"_s, QString() } << branchStore << "1" << mainStore;
+        << Line { 9, 0, 0, 0, u"1"_s, QString() } << branchStore << "1" << occupiedMainStore;
     QTest::newRow("installation settled") << Line { 9, 1, 0, 0, u"1"_s, QString() } << branchStore << "" << 0;
     QTest::newRow("installation part bought outside")
         << Line { 9, 0, 0, 1, u"1"_s, QString() } << branchStore << "" << 0;
-    QTest::newRow("repair dispatched") << Line { 10, 0, 0, 0, u"2"_s, QString() } << branchStore << "2" << mainStore;
+    QTest::newRow("repair dispatched") << Line { 10, 0, 0, 0, u"2"_s, QString() } << branchStore << "2" << occupiedMainStore;
     QTest::newRow("repair settled") << Line { 10, 1, 0, 0, u"2"_s, QString() } << branchStore << "" << 0;
     QTest::newRow("repair part bought outside") << Line { 10, 0, 0, 1, u"2"_s, QString() } << branchStore << "" << 0;
-    QTest::newRow("delivery dispatched") << Line { 11, 0, 0, 1, u"3"_s, QString() } << branchStore << "3" << mainStore;
+    QTest::newRow("delivery dispatched") << Line { 11, 0, 0, 1, u"3"_s, QString() } << branchStore << "3" << occupiedMainStore;
     QTest::newRow("delivery settled") << Line { 11, 1, 0, 1, u"3"_s, QString() } << branchStore << "" << 0;
     QTest::newRow("delivery fetching goods") << Line { 11, 0, 1, 1, u"3"_s, QString() } << branchStore << "" << 0;
     QTest::newRow("delivery line kept out of stock")
@@ -369,7 +369,7 @@ void OccupiedStockTest::anyOperatorReadsTheDetail()
 {
     const int goods = newGoods(branchStore);
     writeBill({ 4, 0, 1, 0, u"2"_s, QString() }, goods);
-    auto session = m_server->login(clerk, u"pw940"_s);
+    auto session = m_server->login(occupiedClerk, u"pw940"_s);
     QVERIFY(session);
     const QString where = u"goodsid=%1"_s.arg(goods);
     QCOMPARE(rows(u"v_st_usestockdetail2 a"_s, u"qty"_s, u"by_billdate asc"_s, where, session.get())

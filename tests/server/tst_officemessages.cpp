@@ -1,6 +1,7 @@
 // Internal notices and the short-message queue, through a real veltrahub process: each receiver's session gets
 // its notices once, a send or a queueing is whole or nothing, and every actor is the session's operator.
 
+#include "FixtureStaff.h"
 #include "ServerFixture.h"
 #include "TestRegistry.h"
 
@@ -16,12 +17,11 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 // Staff of the fixture: three receivers in no rights group, and a sender and a clerk whose group may browse the
 // notice box and the short-message list.
-constexpr int administrator = 1;
 constexpr int noticeSender = 40;
 constexpr int first = 41;
 constexpr int second = 42;
 constexpr int third = 43;
-constexpr int clerk = 44;
+constexpr int messageClerk = 44;
 
 QJsonArray twoArrays(const QStringList &master, const QStringList &detail)
 {
@@ -120,7 +120,7 @@ void OfficeMessagesTest::initTestCase()
         { first, u"李一"_s },
         { second, u"张二"_s },
         { third, u"赵三"_s },
-        { clerk, u"办公文员"_s },
+        { messageClerk, u"办公文员"_s },
     };
     for (const QVariantList &row : staff)
         StaffSessions::addStaff(*m_set, row.at(0).toInt(), row.at(1).toString());
@@ -129,7 +129,7 @@ void OfficeMessagesTest::initTestCase()
     m_set->exec(u"INSERT INTO xt_authoritydetail (authoritydetailid, authorityid, tablecode) VALUES "
                 "(500, 50, '2101202'), (501, 50, '2100802')"_s);
     m_set->exec(
-        u"INSERT INTO aa_staffauthority (staffauthorityid, staffid, authorityid) VALUES (500, ?, 50)"_s, { clerk });
+        u"INSERT INTO aa_staffauthority (staffauthorityid, staffid, authorityid) VALUES (500, ?, 50)"_s, { messageClerk });
     m_set->exec(u"INSERT INTO aa_staffauthority (staffauthorityid, staffid, authorityid) VALUES (501, ?, 50)"_s,
         { noticeSender });
     // 办公OA->发送短信, 浏览: the short messages are queued by the first staff member.
@@ -571,7 +571,7 @@ void OfficeMessagesTest::genericReads_data()
     QTest::newRow("sent folder of its sender") << noticeSender << "v_oa_notice a"
                                                << "by_sender,by_recer,state,title" << outbox << u"王发件|李一|0|盘点"_s;
     QTest::newRow("another's message box, by a clerk with its right")
-        << clerk << "v_oa_notice a"
+        << messageClerk << "v_oa_notice a"
         << "by_sender,by_recer,by_recercode,title" << inbox << QString();
     QTest::newRow("another's sent folder, by the administrator") << administrator << "v_oa_notice a"
                                                                  << "title" << outbox << QString();
@@ -580,7 +580,7 @@ void OfficeMessagesTest::genericReads_data()
     QTest::newRow("notice table itself") << administrator << "oa_notice"
                                          << "title" << QString() << QString();
     QTest::newRow("short-message list of a clerk with its right")
-        << clerk << "v_oa_sms a"
+        << messageClerk << "v_oa_sms a"
         << "mobile,remark,by_op"
         << "(opid=41  and convert(nvarchar,a.createdate,23)=convert(nvarchar,getdate(),23))"
         << u"13800000001|1/1|李一"_s;

@@ -1,6 +1,7 @@
 // Long-text records of the office (notes, knowledge items, bulletins) through a real veltrahub process: inserted
 // with a new key and changed by key, whole or not at all, by the operators the tables admit.
 
+#include "FixtureStaff.h"
 #include "RowsText.h"
 #include "ServerFixture.h"
 #include "TestRegistry.h"
@@ -13,20 +14,19 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-constexpr int administrator = 1;
 // May add notes and knowledge items (办公OA->记事本 and 知识库目录 新增), nothing about bulletins.
 constexpr int author = 20;
 // In no rights group.
-constexpr int plain = 21;
+constexpr int officePlain = 21;
 
-QString blocked(const QString &reason)
+QString officeBlocked(const QString &reason)
 {
     return u"操作被阻止！\r\n原因："_s + reason;
 }
 
-QString noRight(const QString &place)
+QString officeNoRight(const QString &place)
 {
-    return blocked(u"您没有此项权限！\r\n建议：请联系管理员在权限组->办公OA->%1权限！"_s.arg(place));
+    return officeBlocked(u"您没有此项权限！\r\n建议：请联系管理员在权限组->办公OA->%1权限！"_s.arg(place));
 }
 
 const QStringList saveFailed = { u"保存失败！"_s, u"0"_s };
@@ -67,7 +67,7 @@ void OfficeTextTest::initTestCase()
     m_set->open(m_server->sampleAccountSet());
     Database &db = *m_set;
     StaffSessions::addStaff(db, author, u"作者"_s);
-    StaffSessions::addStaff(db, plain, u"普通员工"_s);
+    StaffSessions::addStaff(db, officePlain, u"普通员工"_s);
     db.exec(u"INSERT INTO xt_authority (authorityid, name, sysflag) VALUES (30, '办公组', 0)"_s);
     db.exec(u"INSERT INTO xt_authoritydetail (authoritydetailid, authorityid, tablecode) VALUES "
             "(300, 30, '2101303'), (301, 30, '2101003')"_s);
@@ -232,33 +232,33 @@ void OfficeTextTest::refusedWritesChangeNothing_data()
 
     const QString noteFields = u"title,flag,content,opdate,opid"_s;
     QTest::newRow("note without the right to add notes")
-        << plain << QStringList { u"0"_s, u"0"_s, noteFields, u"'t',0,'c','2024-03-04 08:00:00',21"_s, u"0"_s }
-        << QStringList { noRight(u"记事本中添加【新增】"_s), u"0"_s };
+        << officePlain << QStringList { u"0"_s, u"0"_s, noteFields, u"'t',0,'c','2024-03-04 08:00:00',21"_s, u"0"_s }
+        << QStringList { officeNoRight(u"记事本中添加【新增】"_s), u"0"_s };
     QTest::newRow("note in another's name")
         << author << QStringList { u"0"_s, u"0"_s, noteFields, u"'t',0,'c','2024-03-04 08:00:00',1"_s, u"0"_s }
-        << QStringList { blocked(u"只能新增本人的数据！"_s), u"0"_s };
+        << QStringList { officeBlocked(u"只能新增本人的数据！"_s), u"0"_s };
     QTest::newRow("administrator's note in another's name")
         << administrator << QStringList { u"0"_s, u"0"_s, noteFields, u"'t',0,'c','2024-03-04 08:00:00',20"_s, u"0"_s }
-        << QStringList { blocked(u"只能新增本人的数据！"_s), u"0"_s };
+        << QStringList { officeBlocked(u"只能新增本人的数据！"_s), u"0"_s };
     QTest::newRow("note without an author")
         << author << QStringList { u"0"_s, u"0"_s, u"title,content"_s, u"'t','c'"_s, u"0"_s }
-        << QStringList { blocked(u"只能新增本人的数据！"_s), u"0"_s };
+        << QStringList { officeBlocked(u"只能新增本人的数据！"_s), u"0"_s };
     QTest::newRow("knowledge item in another's name")
         << author << QStringList { u"0"_s, u"1"_s, u"title,content,opid"_s, u"'t','c',21"_s, u"0"_s }
-        << QStringList { blocked(u"只能新增本人的数据！"_s), u"0"_s };
+        << QStringList { officeBlocked(u"只能新增本人的数据！"_s), u"0"_s };
     QTest::newRow("own note handed to another")
         << author << QStringList { u"1"_s, u"0"_s, QString(), u"opid=1"_s, u"NOTE"_s }
-        << QStringList { blocked(u"不允许修改 oa_note 的数据！"_s), u"0"_s };
+        << QStringList { officeBlocked(u"不允许修改 oa_note 的数据！"_s), u"0"_s };
     QTest::newRow("bulletin without the right to add bulletins")
         << author << QStringList { u"0"_s, u"2"_s, u"title,content"_s, u"'t','c'"_s, u"0"_s }
-        << QStringList { noRight(u"内部公告中添加【新增】"_s), u"0"_s };
+        << QStringList { officeNoRight(u"内部公告中添加【新增】"_s), u"0"_s };
     QTest::newRow("bulletin without the right to change bulletins")
         << author << QStringList { u"1"_s, u"2"_s, QString(), u"title='改'"_s, u"BULLETIN"_s }
-        << QStringList { noRight(u"内部公告中添加【修改】"_s), u"0"_s };
+        << QStringList { officeNoRight(u"内部公告中添加【修改】"_s), u"0"_s };
     QTest::newRow("set list that ends the statement")
         << author << QStringList { u"1"_s, u"0"_s, QString(), u"title='x' where 1=1 --"_s, u"NOTE"_s } << saveFailed;
     // Another's note matches no row of the operator's own: it stays as it is.
-    QTest::newRow("another's note") << plain << QStringList { u"1"_s, u"0"_s, QString(), u"title='改'"_s, u"NOTE"_s }
+    QTest::newRow("another's note") << officePlain << QStringList { u"1"_s, u"0"_s, QString(), u"title='改'"_s, u"NOTE"_s }
                                     << QStringList { QString(), u"NOTE"_s };
 }
 
@@ -298,7 +298,7 @@ void OfficeTextTest::currentBulletinsReadByEveryone()
     const qsizetype logBefore = m_server->errorLogLines().size();
 
     // The navigation page's query, by an operator in no rights group.
-    const DataSet rows = m_sessions->as(plain).callDataSet(u"AA_GetDataSet"_s,
+    const DataSet rows = m_sessions->as(officePlain).callDataSet(u"AA_GetDataSet"_s,
         args({ u"0"_s, u"v_oa_callboard"_s, u"title,by_op,opdate,callboardid"_s, u"callboardid desc"_s, u"1"_s,
             u"convert(nvarchar(20),startdate,20)<=convert(nvarchar(20),getdate(),20) and "
             "convert(nvarchar(20),enddate,20)>=convert(nvarchar(20),getdate(),20)"_s }));

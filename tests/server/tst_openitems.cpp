@@ -2,6 +2,7 @@
 // receipts of work-order settlements, partner totals that always equal the sum of the partner's items, and the
 // generic methods that must not reach any of it.
 
+#include "FixtureStaff.h"
 #include "Money.h"
 #include "ServerFixture.h"
 #include "TestRegistry.h"
@@ -16,7 +17,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-const int administrator = 1;
 // Partners: customers and a maker, each test on its own.
 const int customer = 501;
 const int otherCustomer = 502;
@@ -36,7 +36,7 @@ const QString settled = u"往来账款已结算，不能反审核！"_s;
 const QString generated = u"该单据由其它业务生成，不能单独修改、审核或删除！"_s;
 
 // A line to insert as the bill saves send it: fields, values and three texts the save skips.
-QStringList insertRow(const QString &fields, const QString &values)
+QStringList openItemInsertRow(const QString &fields, const QString &values)
 {
     return { fields, values, QString(), u"明细"_s, QString() };
 }
@@ -66,7 +66,7 @@ struct Charge
             QString::number(administrator), pass ? u"1"_s : u"0"_s, u"0"_s, u"1"_s };
         QStringList inserts;
         for (const auto &[item, amt] : lines)
-            inserts += insertRow(u"counteractid,amt"_s, u"%1,%2"_s.arg(item).arg(amt));
+            inserts += openItemInsertRow(u"counteractid,amt"_s, u"%1,%2"_s.arg(item).arg(amt));
         return { strings(master), strings({ QString::number(lines.size()) }), strings(inserts), strings({ u"0"_s }),
             strings({}), strings({ u"0"_s }), strings({}) };
     }
@@ -74,7 +74,7 @@ struct Charge
 
 // A repair (1) or installation (0) work order of `partner`, in warranty with the maker, with one out-of-warranty
 // service of `amount` and one in-warranty service of 40, as the registration sends it.
-QJsonArray registration(int kind, int partner, const QString &amount, int brand = 0)
+QJsonArray openItemRegistration(int kind, int partner, const QString &amount, int brand = 0)
 {
     const QStringList master { QString::number(kind), u"1"_s, u"0"_s, u"0"_s, u"1"_s, u"2"_s,
         QString::number(administrator), u"billdate,customerid,providerid,linkman,billtype,brandid"_s,
@@ -88,7 +88,7 @@ QJsonArray registration(int kind, int partner, const QString &amount, int brand 
         strings({ u"0"_s, u"0"_s }), strings({}) };
 }
 
-QJsonArray stateOperation(int kind, int operation, int billId, const QString &setList = QString())
+QJsonArray openItemStateOperation(int kind, int operation, int billId, const QString &setList = QString())
 {
     const QStringList master { QString::number(kind), setList.isEmpty() ? u"0"_s : u"2"_s, QString::number(operation),
         QString::number(billId), u"1"_s, u"0"_s, QString::number(administrator), QString(), setList };
@@ -247,13 +247,13 @@ QList<QVariantList> OpenItemsTest::ledgerOf(int partner)
 
 int OpenItemsTest::workOrderInSettlement(int kind, int partner, const QString &amount)
 {
-    const QStringList reply = edit(registration(kind, partner, amount));
+    const QStringList reply = edit(openItemRegistration(kind, partner, amount));
     if (!reply.value(0).isEmpty()) {
         qWarning() << reply;
         return 0;
     }
     const int billId = reply.value(1).toInt();
-    if (!edit(stateOperation(kind, 1, billId)).value(0).isEmpty())
+    if (!edit(openItemStateOperation(kind, 1, billId)).value(0).isEmpty())
         return 0;
     return billId;
 }
@@ -556,25 +556,25 @@ void OpenItemsTest::workOrderSettlementBooksItemAndReceipt()
     const QStringList other = save({ 0, 0, customer, u"10"_s, { { item, u"10"_s } } });
     QCOMPARE(other.value(0), QString());
     const QList<QVariantList> before = ledgerOf(customer);
-    QCOMPARE(edit(stateOperation(kind, 5, billId)).value(0), settled);
+    QCOMPARE(edit(openItemStateOperation(kind, 5, billId)).value(0), settled);
     QCOMPARE(ledgerOf(customer), before);
     QCOMPARE(unpass(0, other.value(1).toInt()), QStringList { QString() });
 
     // Reversed: its receipt and its item go, the partner owes nothing of it.
-    QCOMPARE(edit(stateOperation(kind, 5, billId)).value(0), QString());
+    QCOMPARE(edit(openItemStateOperation(kind, 5, billId)).value(0), QString());
     QCOMPARE(itemId(itemKind, billId), 0);
     QCOMPARE(count(u"SELECT count(*) FROM ac_charge WHERE chargeid = ?"_s, { chargeId }), 0);
     QCOMPARE(count(u"SELECT count(*) FROM ac_chargedetail WHERE chargeid = ?"_s, { chargeId }), 0);
     QCOMPARE(totalsMismatch(customer), QString());
 
     // The maker's side: an item on the maker, dropped by its reversal.
-    QCOMPARE(edit(stateOperation(kind, 3, billId)).value(0), QString());
+    QCOMPARE(edit(openItemStateOperation(kind, 3, billId)).value(0), QString());
     const int makerItem = itemId(itemKind + 1, billId);
     QVERIFY(makerItem > 0);
     QCOMPARE(itemOf(makerItem), u"40/0"_s);
     QCOMPARE(count(u"SELECT companyid FROM ac_counteract WHERE counteractid = ?"_s, { makerItem }), maker);
     QCOMPARE(totalsMismatch(maker), QString());
-    QCOMPARE(edit(stateOperation(kind, 6, billId)).value(0), QString());
+    QCOMPARE(edit(openItemStateOperation(kind, 6, billId)).value(0), QString());
     QCOMPARE(itemId(itemKind + 1, billId), 0);
     QCOMPARE(totalsMismatch(maker), QString());
 }
@@ -592,12 +592,12 @@ void OpenItemsTest::makerSettlementWaitsForItsPeriod()
 {
     QFETCH(QString, setList);
     QFETCH(bool, settles);
-    const QStringList reply = edit(registration(1, customer, u"100"_s, brand));
+    const QStringList reply = edit(openItemRegistration(1, customer, u"100"_s, brand));
     QCOMPARE(reply.value(0), QString());
     const int billId = reply.value(1).toInt();
-    QCOMPARE(edit(stateOperation(1, 1, billId, u"enddate='2026-03-10 16:00:00'"_s)).value(0), QString());
+    QCOMPARE(edit(openItemStateOperation(1, 1, billId, u"enddate='2026-03-10 16:00:00'"_s)).value(0), QString());
     const QList<QVariantList> before = ledgerOf(maker);
-    QCOMPARE(edit(stateOperation(1, 3, billId, setList)).value(0),
+    QCOMPARE(edit(openItemStateOperation(1, 3, billId, setList)).value(0),
         settles ? QString() : u"单据状态不符，不能执行此操作！"_s);
     QCOMPARE(itemId(11, billId) != 0, settles);
     if (!settles)
@@ -697,7 +697,7 @@ void OpenItemsTest::genericMethodsCannotChangePostings()
         u"companyid=0"_s, u"companyid=%1"_s.arg(maker), u"companyid"_s, QString::number(maker) };
     const QJsonArray save { strings({ u"1"_s, u"1"_s, u"1"_s }), strings({ u"0"_s, u"0"_s, u"1"_s }), strings({}),
         strings(master), strings({ u"ac_counteract"_s }), strings({ u"1"_s }),
-        strings(insertRow(u"companyid,totalamt"_s, u"%1,9"_s.arg(maker))), strings({ u"0"_s }), strings({}),
+        strings(openItemInsertRow(u"companyid,totalamt"_s, u"%1,9"_s.arg(maker))), strings({ u"0"_s }), strings({}),
         strings({ u"0"_s }), strings({}) };
     const QList<QVariantList> beforeSave = ledgerOf(maker);
     QVERIFY(!m_session->callArray(u"AA_MutliTB"_s, save).value(0).isEmpty());

@@ -1,6 +1,7 @@
 // Manual points adjustments and the store places of goods through a real veltrahub process: what is booked, what
 // is refused, who may, and requests that cannot be read.
 
+#include "FixtureStaff.h"
 #include "ServerFixture.h"
 #include "TestRegistry.h"
 
@@ -10,33 +11,32 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-constexpr int administrator = 1;
 // Holds 0100803 (基础数据->产品目录 新增) only.
-constexpr int goodsClerk = 41;
+constexpr int placeGoodsClerk = 41;
 // In no rights group.
-constexpr int plain = 42;
+constexpr int placePlain = 42;
 
-constexpr int customer = 50;
+constexpr int placeCustomer = 50;
 constexpr int supplier = 51;
 constexpr int goods = 60;
 constexpr int store = 70;
 
-QString noRight(const QString &path, const QString &word)
+QString placeNoRight(const QString &path, const QString &word)
 {
     return u"操作被阻止！\r\n原因：您没有此项权限！\r\n建议：请联系管理员在权限组->%1中添加【%2】权限！"_s.arg(
         path, word);
 }
 
-QString today()
+QString placeToday()
 {
     return QDate::currentDate().toString(Qt::ISODate);
 }
 
 // The adjustment dialog's request: kind, customer, kind again, no source bill, points, no code, date, operator.
 QStringList adjustment(
-    const QString &kind, const QString &points, int customerId = customer, int operatorId = administrator)
+    const QString &kind, const QString &points, int customerId = placeCustomer, int operatorId = administrator)
 {
-    return { kind, QString::number(customerId), kind, u"0"_s, points, QString(), today(), QString::number(operatorId) };
+    return { kind, QString::number(customerId), kind, u"0"_s, points, QString(), placeToday(), QString::number(operatorId) };
 }
 }
 
@@ -72,16 +72,16 @@ void PointsAndStorePlacesTest::initTestCase()
     m_set = std::make_unique<Database>();
     m_set->open(m_server->sampleAccountSet());
     Database &db = *m_set;
-    for (const auto &[staffId, name] : { std::pair { goodsClerk, u"产品文员"_s }, std::pair { plain, u"普通员工"_s } })
+    for (const auto &[staffId, name] : { std::pair { placeGoodsClerk, u"产品文员"_s }, std::pair { placePlain, u"普通员工"_s } })
         StaffSessions::addStaff(db, staffId, name);
     db.exec(u"INSERT INTO xt_authority (authorityid, name, sysflag) VALUES (41, '产品文员组', 0)"_s);
     db.exec(
         u"INSERT INTO xt_authoritydetail (authoritydetailid, authorityid, tablecode) VALUES (410, 41, '0100803')"_s);
     db.exec(u"INSERT INTO aa_staffauthority (staffauthorityid, staffid, authorityid) VALUES (410, ?, 41)"_s,
-        { goodsClerk });
+        { placeGoodsClerk });
     db.exec(u"INSERT INTO aa_company (companyid, tablecode, name, linkman, customer) VALUES (?, 'KH050', '李女士', "
             "'李女士', 1)"_s,
-        { customer });
+        { placeCustomer });
     db.exec(u"INSERT INTO aa_company (companyid, tablecode, name, provider) VALUES (?, 'DW051', '美菱电器', 1)"_s,
         { supplier });
     db.exec(u"INSERT INTO aa_goods (goodsid, tablecode, name) VALUES (?, 'CP060', '变频空调')"_s, { goods });
@@ -170,13 +170,13 @@ void PointsAndStorePlacesTest::pointsAdjustments()
                                .callDataSet(u"AA_GetDataSet"_s,
                                    args({ u"1"_s, u"v_ss_integraldetail"_s,
                                        u"qty,by_customercode,by_customer,by_linkman,by_billtype,billdate,by_op"_s,
-                                       u"integraldetailid desc"_s, u"1"_s, u"customerid=%1"_s.arg(customer) }));
+                                       u"integraldetailid desc"_s, u"1"_s, u"customerid=%1"_s.arg(placeCustomer) }));
     QCOMPARE(ledger.value(0, 0).value<Money>().toString(), booked);
     const QString kind = request.at(0) == u"0"_s ? u"手工增加"_s : u"手工减少"_s;
     QStringList shown;
     for (int c = 1; c < ledger.fields().size(); ++c)
         shown << ledger.value(0, c).toString();
-    QCOMPARE(shown, (QStringList { u"KH050"_s, u"李女士"_s, u"李女士"_s, kind, today(), u"系统管理员"_s }));
+    QCOMPARE(shown, (QStringList { u"KH050"_s, u"李女士"_s, u"李女士"_s, kind, placeToday(), u"系统管理员"_s }));
 }
 
 void PointsAndStorePlacesTest::storePlaces_data()
@@ -244,14 +244,14 @@ void PointsAndStorePlacesTest::rights()
             .value(0);
     };
     // The goods editor's add right adds places; removing one takes its edit right.
-    QCOMPARE(place(goodsClerk, 0), QString());
+    QCOMPARE(place(placeGoodsClerk, 0), QString());
     const QString before = state();
     const qsizetype logLines = m_server->errorLogLines().size();
-    QCOMPARE(place(goodsClerk, 1), noRight(u"基础数据->产品目录"_s, u"修改"_s));
-    QCOMPARE(place(plain, 0), noRight(u"基础数据->产品目录"_s, u"新增"_s));
+    QCOMPARE(place(placeGoodsClerk, 1), placeNoRight(u"基础数据->产品目录"_s, u"修改"_s));
+    QCOMPARE(place(placePlain, 0), placeNoRight(u"基础数据->产品目录"_s, u"新增"_s));
     // Points are adjusted from the customer directory with its edit right.
-    QCOMPARE(as(plain).callArray(u"AA_Insert3"_s, args(adjustment(u"0"_s, u"5"_s, customer, plain))),
-        QStringList { noRight(u"基础数据->客户目录"_s, u"修改"_s) });
+    QCOMPARE(as(placePlain).callArray(u"AA_Insert3"_s, args(adjustment(u"0"_s, u"5"_s, placeCustomer, placePlain))),
+        QStringList { placeNoRight(u"基础数据->客户目录"_s, u"修改"_s) });
     QCOMPARE(state(), before);
     QCOMPARE(m_server->errorLogLines().size(), logLines);
 }
@@ -262,7 +262,7 @@ void PointsAndStorePlacesTest::unreadableOrForeignRequests_data()
     QTest::addColumn<QStringList>("request");
 
     QTest::newRow("points in another operator's name")
-        << u"AA_Insert3"_s << adjustment(u"0"_s, u"5"_s, customer, goodsClerk);
+        << u"AA_Insert3"_s << adjustment(u"0"_s, u"5"_s, placeCustomer, placeGoodsClerk);
     QTest::newRow("points that are no number") << u"AA_Insert3"_s << adjustment(u"0"_s, u"五"_s);
     QTest::newRow("points in exponent notation") << u"AA_Insert3"_s << adjustment(u"0"_s, u"1e3"_s);
     QTest::newRow("points beyond any amount") << u"AA_Insert3"_s << adjustment(u"0"_s, u"99999999999999999999"_s);
@@ -270,7 +270,7 @@ void PointsAndStorePlacesTest::unreadableOrForeignRequests_data()
     QTest::newRow("kind that is no number") << u"AA_Insert3"_s << adjustment(u"增加"_s, u"5"_s);
     QTest::newRow("store place in another operator's name")
         << u"AA_InsertStore"_s
-        << QStringList { u"0"_s, QString::number(goods), QString::number(store), QString::number(goodsClerk) };
+        << QStringList { u"0"_s, QString::number(goods), QString::number(store), QString::number(placeGoodsClerk) };
     QTest::newRow("store place without its operator")
         << u"AA_InsertStore"_s << QStringList { u"0"_s, QString::number(goods), QString::number(store) };
     QTest::newRow("store that is no number")

@@ -6,6 +6,7 @@
 // Every stock-in is at one price, so the cost cannot drift by rounding and the ledger's value must equal stock times
 // cost exactly. VELTRA_POSTING_LOAD_SECONDS sets how long the sessions post (3 s by default).
 
+#include "FixtureStaff.h"
 #include "Money.h"
 #include "ServerFixture.h"
 #include "TestRegistry.h"
@@ -26,15 +27,14 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-constexpr int administrator = 1;
-constexpr int mainStore = 911;
+constexpr int loadMainStore = 911;
 constexpr int sideStore = 912;
-constexpr int goods = 9101;
-constexpr int partner = 611;
-constexpr int cash = 911;
+constexpr int loadGoods = 9101;
+constexpr int loadPartner = 611;
+constexpr int loadCash = 911;
 const Money stockPrice = Money::fromUnits(125000);
 const QString shortOfStock = u"的库存不足！"_s;
-const QString beyondAvailable = u"引用数量（金额）超过可用数量（金额）！"_s;
+const QString loadBeyondAvailable = u"引用数量（金额）超过可用数量（金额）！"_s;
 
 // How long a run lasts.
 int loadSeconds()
@@ -74,7 +74,7 @@ QJsonArray stockBill(int direction, const QList<std::pair<int, int>> &lines)
     QStringList inserts;
     for (const auto &[store, qty] : lines) {
         inserts += QStringList { u"storeid,goodsid,qty,price,amt"_s,
-            u"%1,%2,%3,%4,0"_s.arg(store).arg(goods).arg(qty).arg(stockPrice.toString()), QString(), u"明细"_s,
+            u"%1,%2,%3,%4,0"_s.arg(store).arg(loadGoods).arg(qty).arg(stockPrice.toString()), QString(), u"明细"_s,
             QString() };
     }
     const QStringList master { u"2"_s, u"0"_s, u"1"_s, u"0"_s, u"inoutid"_s, u"billdate,billtype,remark"_s,
@@ -91,7 +91,7 @@ QJsonArray moneyBill(int side, const Money &amount, const QList<std::pair<int, M
     const QString amountColumns = side == 0 ? u"aramt,discamt,factaramt"_s : u"apamt,discamt,factapamt"_s;
     const QStringList master { u"3"_s, QString::number(side), u"1"_s, u"0"_s, u"chargeid"_s,
         u"billtype,chargetype,billdate,companyid,chargetypeid,chargeaccountid,"_s + amountColumns,
-        u"%1,%2,'2026-12-01',%3,%4,1,%5,0,%5"_s.arg(side).arg(chargeType).arg(partner).arg(cash).arg(amount.toString()),
+        u"%1,%2,'2026-12-01',%3,%4,1,%5,0,%5"_s.arg(side).arg(chargeType).arg(loadPartner).arg(loadCash).arg(amount.toString()),
         QString::number(administrator), u"1"_s, u"0"_s, u"1"_s };
     QStringList inserts;
     for (const auto &[item, amt] : lines)
@@ -108,18 +108,18 @@ QJsonArray unaudit(int module, int side, int billId)
 }
 
 // A repair of the partner with one part of the goods from the main store, charged 30.
-QJsonArray newRepair()
+QJsonArray loadNewRepair()
 {
     return { strings({ u"1"_s, u"1"_s, u"0"_s, u"0"_s, u"1"_s, u"3"_s, QString::number(administrator),
                  u"billdate,customerid,opid,billtype,remark"_s,
-                 u"'2026-12-01 09:30:00',%1,%2,1,'并发'"_s.arg(partner).arg(administrator) }),
+                 u"'2026-12-01 09:30:00',%1,%2,1,'并发'"_s.arg(loadPartner).arg(administrator) }),
         strings({ u"0"_s, u"0"_s, u"1"_s }),
         strings({ u"goodstoreid,goodsid,qty,newprice,amt,chargeflag,outbuy,wastestoreid,costprice"_s,
-            u"%1,%2,1,30,30,0,0,NULL,0"_s.arg(mainStore).arg(goods), u"x=0"_s, QString(), u"unused"_s }),
+            u"%1,%2,1,30,30,0,0,NULL,0"_s.arg(loadMainStore).arg(loadGoods), u"x=0"_s, QString(), u"unused"_s }),
         strings({ u"0"_s, u"0"_s, u"0"_s }), strings({}), strings({ u"0"_s, u"0"_s, u"0"_s }), strings({}) };
 }
 
-QJsonArray repairOperation(int operation, int repairId)
+QJsonArray loadRepairOperation(int operation, int repairId)
 {
     return { strings({ u"1"_s, u"0"_s, QString::number(operation), QString::number(repairId), u"1"_s, u"0"_s,
                  QString::number(administrator), QString(), QString() }),
@@ -129,7 +129,7 @@ QJsonArray repairOperation(int operation, int repairId)
 QJsonArray repairCharge(int repairId, int paid)
 {
     return { strings({ u"1"_s, u"1"_s, QString::number(administrator), u"2"_s }),
-        strings({ u"c_payamt=%1,c_chargetypeid=%2,c_chargedate='2026-12-02'"_s.arg(paid).arg(cash),
+        strings({ u"c_payamt=%1,c_chargetypeid=%2,c_chargedate='2026-12-02'"_s.arg(paid).arg(loadCash),
             QString::number(repairId) }) };
 }
 
@@ -223,7 +223,7 @@ private:
         QList<std::pair<int, int>> lines;
         const int count = 1 + int(m_random.bounded(2));
         for (int l = 0; l < count; ++l)
-            lines.append({ m_random.bounded(2) == 0 ? mainStore : sideStore, 1 + int(m_random.bounded(3)) });
+            lines.append({ m_random.bounded(2) == 0 ? loadMainStore : sideStore, 1 + int(m_random.bounded(3)) });
         QStringList reply;
         if (!call(direction == 0 ? StockIn : StockOut, u"AA_EditBill"_s, stockBill(direction, lines),
                 direction == 0 ? QStringList() : QStringList { shortOfStock }, &reply))
@@ -259,7 +259,7 @@ private:
             total = total + amount;
         }
         QStringList reply;
-        if (!call(side == 0 ? Receipt : Payment, u"AA_EditBill"_s, moneyBill(side, total, lines), { beyondAvailable },
+        if (!call(side == 0 ? Receipt : Payment, u"AA_EditBill"_s, moneyBill(side, total, lines), { loadBeyondAvailable },
                 &reply))
             return;
         for (const auto &[item, amount] : lines)
@@ -295,14 +295,14 @@ private:
         QStringList reply;
         switch (m_stage) {
         case RepairStage::None:
-            if (call(RepairCreate, u"IR_EditBill"_s, newRepair(), {}, &reply)) {
+            if (call(RepairCreate, u"IR_EditBill"_s, loadNewRepair(), {}, &reply)) {
                 m_repair = reply.value(1).toInt();
                 m_stage = RepairStage::Dispatch;
             }
             break;
         case RepairStage::Dispatch:
-            if (call(RepairParts, u"IR_EditBill"_s, repairOperation(1, m_repair), { shortOfStock })) {
-                moveStock({ { mainStore, 1 } }, -1);
+            if (call(RepairParts, u"IR_EditBill"_s, loadRepairOperation(1, m_repair), { shortOfStock })) {
+                moveStock({ { loadMainStore, 1 } }, -1);
                 m_stage = RepairStage::PartsOut;
             }
             break;
@@ -311,12 +311,12 @@ private:
                 m_stage = RepairStage::Charged;
             break;
         case RepairStage::Charged:
-            if (call(RepairDrop, u"IR_EditBill"_s, repairOperation(5, m_repair)))
+            if (call(RepairDrop, u"IR_EditBill"_s, loadRepairOperation(5, m_repair)))
                 m_stage = RepairStage::Dropped;
             break;
         case RepairStage::Dropped:
-            if (call(RepairBack, u"IR_EditBill"_s, repairOperation(8, m_repair))) {
-                moveStock({ { mainStore, 1 } }, 1);
+            if (call(RepairBack, u"IR_EditBill"_s, loadRepairOperation(8, m_repair))) {
+                moveStock({ { loadMainStore, 1 } }, 1);
                 m_stage = RepairStage::Dispatch;
             }
             break;
@@ -352,7 +352,7 @@ private:
     QString disagreement();
     Money stockOf(int store)
     {
-        return amountIn(u"SELECT stock FROM aa_partstore WHERE goodsid = ? AND storeid = ?"_s, { goods, store });
+        return amountIn(u"SELECT stock FROM aa_partstore WHERE goodsid = ? AND storeid = ?"_s, { loadGoods, store });
     }
     Money referredOf(int item)
     {
@@ -382,14 +382,14 @@ void PostingLoadTest::initTestCase()
     m_set->open(m_server->sampleAccountSet());
     m_set->exec(u"INSERT INTO aa_store (storeid, name, typeflag1, typeflag2) VALUES (?, '总仓', 0, 0), "
                 "(?, '分仓', 0, 0)"_s,
-        { mainStore, sideStore });
-    m_set->exec(u"INSERT INTO aa_goods (goodsid, tablecode, name) VALUES (?, 'L1', '压缩机')"_s, { goods });
+        { loadMainStore, sideStore });
+    m_set->exec(u"INSERT INTO aa_goods (goodsid, tablecode, name) VALUES (?, 'L1', '压缩机')"_s, { loadGoods });
     m_set->exec(u"INSERT INTO aa_company (companyid, tablecode, name, customer, provider, creditdays) "
                 "VALUES (?, 'L611', '往来甲', 1, 1, 10)"_s,
-        { partner });
+        { loadPartner });
     m_set->exec(u"INSERT INTO aa_chargeaccount (chargeaccountid, name, typeflag) VALUES (1, '现金', 0)"_s);
     m_set->exec(u"INSERT INTO aa_chargetype (chargetypeid, name, chargeaccountid, autoflag) VALUES (?, '现金', 1, 1)"_s,
-        { cash });
+        { loadCash });
     for (int i = 0; i < 4; ++i) {
         m_receivables << sharedItem(1);
         m_payables << sharedItem(0);
@@ -471,7 +471,7 @@ QString PostingLoadTest::disagreement()
         u"SELECT p.storeid, p.stock, (SELECT sum(CASE WHEN f.inoutflag = 0 THEN f.qty ELSE -f.qty END) FROM "
         "st_stockflow f WHERE f.goodsid = p.goodsid AND f.storeid = p.storeid) FROM aa_partstore p "
         "WHERE p.goodsid = ?"_s,
-        { goods }, { {}, ResultColumn::amount(), ResultColumn::amount() });
+        { loadGoods }, { {}, ResultColumn::amount(), ResultColumn::amount() });
     Money stock;
     for (int r = 0; r < places.rowCount(); ++r) {
         if (amountOf(places.value(r, 1)) != amountOf(places.value(r, 2)) || amountOf(places.value(r, 1)) < Money())
@@ -483,7 +483,7 @@ QString PostingLoadTest::disagreement()
     const DataSet value = m_set->select(
         u"SELECT (SELECT costprice FROM aa_goods WHERE goodsid = ?), (SELECT sum(CASE WHEN inoutflag = 0 THEN amt "
         "ELSE -amt END) FROM st_stockflow WHERE goodsid = ?)"_s,
-        { goods, goods }, { ResultColumn::amount(), ResultColumn::amount() });
+        { loadGoods, loadGoods }, { ResultColumn::amount(), ResultColumn::amount() });
     const Money cost = amountOf(value.value(0, 0));
     if (stock * cost != amountOf(value.value(0, 1)) || (stock > Money() && cost != stockPrice))
         return u"stock %1 at cost %2, ledger value %3"_s.arg(
@@ -495,7 +495,7 @@ QString PostingLoadTest::disagreement()
         "f.referbilltype = CASE WHEN h.referbilltype = 0 THEN 1 ELSE 6 END) FROM st_inout h "
         "WHERE h.referbilltype IN (0, 27) AND EXISTS (SELECT 1 FROM st_inoutdetail d WHERE d.inoutid = h.inoutid "
         "AND d.goodsid = ?)"_s,
-        { goods, goods });
+        { loadGoods, loadGoods });
     for (int r = 0; r < bills.rowCount(); ++r) {
         const int lines = bills.value(r, 1).toInt() == 1 ? bills.value(r, 3).toInt() : 0;
         if (bills.value(r, 4).toInt() != lines)
@@ -508,7 +508,7 @@ QString PostingLoadTest::disagreement()
         u"SELECT c.ar, c.ap, c.balance, (SELECT sum(totalamt - referamt) FROM ac_counteract WHERE companyid = "
         "c.companyid AND chargetype < 100), (SELECT sum(totalamt - referamt) FROM ac_counteract WHERE companyid = "
         "c.companyid AND chargetype >= 100) FROM aa_company c WHERE c.companyid = ?"_s,
-        { partner },
+        { loadPartner },
         { ResultColumn::amount(), ResultColumn::amount(), ResultColumn::amount(), ResultColumn::amount(),
             ResultColumn::amount() });
     const Money receivable = amountOf(totals.value(0, 3));
@@ -523,7 +523,7 @@ QString PostingLoadTest::disagreement()
         u"SELECT i.counteractid, i.referamt, (SELECT sum(d.amt) FROM ac_chargedetail d JOIN ac_charge b ON "
         "b.chargeid = d.chargeid WHERE d.counteractid = i.counteractid AND b.billstate = 1), i.totalamt "
         "FROM ac_counteract i WHERE i.companyid = ?"_s,
-        { partner }, { {}, ResultColumn::amount(), ResultColumn::amount(), ResultColumn::amount() });
+        { loadPartner }, { {}, ResultColumn::amount(), ResultColumn::amount(), ResultColumn::amount() });
     for (int r = 0; r < items.rowCount(); ++r) {
         const Money referred = amountOf(items.value(r, 1));
         if (referred != amountOf(items.value(r, 2)) || referred < Money() || referred > amountOf(items.value(r, 3)))
@@ -536,7 +536,7 @@ QString PostingLoadTest::disagreement()
         "27 AND h.referbillid = r.repairid), (SELECT count(*) FROM ac_counteract i WHERE i.chargetype = 10 AND "
         "i.referbillid = r.repairid), (SELECT count(*) FROM ac_charge b WHERE b.srcbilltype = 10 AND b.srcbillid = "
         "r.repairid AND b.billstate = 1) FROM rp_repair r WHERE r.customerid = ?"_s,
-        { partner });
+        { loadPartner });
     for (int r = 0; r < repairs.rowCount(); ++r) {
         const int partsBills = repairs.value(r, 1).toInt() >= 1 ? 1 : 0;
         const int charged = repairs.value(r, 2).toInt();
@@ -552,7 +552,7 @@ QString PostingLoadTest::disagreement()
 void PostingLoadTest::sessionsOnOneGoodsAndPartnerLoseNothing()
 {
     const int seconds = loadSeconds();
-    std::map<int, Money> stockBefore { { mainStore, stockOf(mainStore) }, { sideStore, stockOf(sideStore) } };
+    std::map<int, Money> stockBefore { { loadMainStore, stockOf(loadMainStore) }, { sideStore, stockOf(sideStore) } };
     std::map<int, Money> referredBefore;
     for (int item : m_receivables + m_payables)
         referredBefore[item] = referredOf(item);
@@ -598,7 +598,7 @@ void PostingLoadTest::killedServerRestartsIntact()
     // The restarted server posts on the same goods and partner again.
     std::unique_ptr<RemoteConnection> session = m_server->login();
     QVERIFY(session);
-    QCOMPARE(session->callArray(u"AA_EditBill"_s, stockBill(0, { { mainStore, 2 } })).value(0), QString());
+    QCOMPARE(session->callArray(u"AA_EditBill"_s, stockBill(0, { { loadMainStore, 2 } })).value(0), QString());
     QCOMPARE(session
                  ->callArray(u"AA_EditBill"_s,
                      moneyBill(0, Money::fromInt(1), { { m_receivables.first(), Money::fromInt(1) } }))

@@ -2,6 +2,7 @@
 // the promotion-visit date; failures that roll back, requests refused before anything runs, and reads that a long
 // spell-code refresh does not hold up.
 
+#include "FixtureStaff.h"
 #include "PasswordHash.h"
 #include "RightsVocabulary.h"
 #include "ServerFixture.h"
@@ -22,9 +23,8 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 // Staff of the fixture besides the administrator: one in a group holding 2301202, which hides the 工具 menu with
 // the refresh commands, and a clerk in no group.
-constexpr int administrator = 1;
 constexpr int toolsHidden = 30;
-constexpr int clerk = 31;
+constexpr int refreshClerk = 31;
 
 const QString failed = u"刷新失败！"_s;
 const QString loggedFailure = u"错误代码：10030\t错误信息："_s;
@@ -81,7 +81,7 @@ void RefreshTest::initTestCase()
     Database &db = *m_set;
     const QList<QVariantList> staff = {
         { toolsHidden, u"工具隐藏员"_s, 0 },
-        { clerk, u"普通员工"_s, 0 },
+        { refreshClerk, u"普通员工"_s, 0 },
         { 32, u"离职员工"_s, 1 },
         { 33, u"翟建国"_s, 0 },
     };
@@ -312,9 +312,9 @@ void RefreshTest::refusedRequests_data()
     QTest::addColumn<QString>("error");
 
     const QString otherOperator = u"操作员与本会话登录的用户不符"_s;
-    QTest::newRow("another operator's id: views") << QJsonArray { 0, clerk } << otherOperator;
-    QTest::newRow("another operator's id: spell codes") << QJsonArray { 2, clerk } << otherOperator;
-    QTest::newRow("another operator's id: promotion visits") << QJsonArray { 3, clerk } << otherOperator;
+    QTest::newRow("another operator's id: views") << QJsonArray { 0, refreshClerk } << otherOperator;
+    QTest::newRow("another operator's id: spell codes") << QJsonArray { 2, refreshClerk } << otherOperator;
+    QTest::newRow("another operator's id: promotion visits") << QJsonArray { 3, refreshClerk } << otherOperator;
     QTest::newRow("no operator id") << QJsonArray { 3, 0 } << otherOperator;
     QTest::newRow("flag as text") << QJsonArray { u"2"_s, administrator } << u"方法 XT_Refresh 的第 1 个参数类型不符"_s;
     QTest::newRow("fractional operator id") << QJsonArray { 2, 1.5 } << u"方法 XT_Refresh 的第 2 个参数类型不符"_s;
@@ -385,7 +385,7 @@ void RefreshTest::readsGoOnDuringSpellCodeRefresh()
         holder->exec(u"SELECT goodsid FROM aa_goods WHERE goodsid = ? FOR UPDATE"_s, { lastGoods });
     }
     // Logging in writes: the reader logs in before the refresh takes the writes.
-    RemoteConnection &reader = as(clerk);
+    RemoteConnection &reader = as(refreshClerk);
     RemoteConnection &refresher = as(administrator);
     refresher.sendRaw(Wire::encodeFrame(Wire::request(9001, u"TServerMethods1.XT_Refresh"_s, { 2, administrator })));
     QDeadlineTimer deadline(60000);

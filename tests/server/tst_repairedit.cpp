@@ -2,6 +2,7 @@
 // the columns it may not change, and the views the editor reads the bill and its lines from.
 
 #include "Database.h"
+#include "FixtureStaff.h"
 #include "Money.h"
 #include "RightsVocabulary.h"
 #include "ServerFixture.h"
@@ -12,8 +13,7 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-constexpr int administrator = 1;
-constexpr int customer = 901;
+constexpr int editCustomer = 901;
 constexpr int settling = 9201;
 
 // A save of the editor: one repair bill, its head's set list, no detail changes, the editor's mode as operation.
@@ -59,14 +59,14 @@ void RepairEditTest::initTestCase()
     Database &db = *m_set;
     db.exec(
         u"INSERT INTO aa_company (companyid, tablecode, name, customer, balance) VALUES (?, 'KH-901', '李先生', 1, ?)"_s,
-        { customer, QVariant::fromValue(*Money::parse(u"12.5")) });
+        { editCustomer, QVariant::fromValue(*Money::parse(u"12.5")) });
     db.exec(u"INSERT INTO aa_store (storeid, name, typeflag1, typeflag2) VALUES (71, '总仓', 0, 0), "
             "(72, '废品仓', 1, 0)"_s);
     db.exec(u"INSERT INTO aa_goods (goodsid, tablecode, name, goodsmodal) VALUES (73, 'PJ73', '压缩机', 'YS-1')"_s);
     db.exec(u"INSERT INTO aa_service (serviceid, tablecode, name) VALUES (74, 'XM74', '上门检测')"_s);
     db.exec(u"INSERT INTO rp_repair (repairid, billcode, billstate, billtype, customerid, opid, goodsid, goodsmodal) "
             "VALUES (?, 'WX9201', 1, 0, ?, ?, 0, 'KFR-35')"_s,
-        { settling, customer, administrator });
+        { settling, editCustomer, administrator });
     db.exec(
         u"INSERT INTO ir_goodsdetail (goodsdetailid, repairid, goodstoreid, wastestoreid, goodsid, qty, chargeflag, "
         "outbuy) VALUES (75, ?, 71, 72, 73, 2, 1, 1)"_s,
@@ -129,7 +129,7 @@ void RepairEditTest::settlementSaveLeavesTheLockedColumns()
         = m_sessions->as(administrator).callArray(u"IR_EditBill"_s, editorSave(administrator, 200, setList));
     QVERIFY(reply.value(0).startsWith(u"不允许修改字段"_s));
     QCOMPARE(remark(), before);
-    QCOMPARE(m_set->scalar(u"SELECT customerid FROM rp_repair WHERE repairid = ?"_s, { settling }).toInt(), customer);
+    QCOMPARE(m_set->scalar(u"SELECT customerid FROM rp_repair WHERE repairid = ?"_s, { settling }).toInt(), editCustomer);
 }
 
 VELTRA_TEST_CLASS(RepairEditTest)

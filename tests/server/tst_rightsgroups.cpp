@@ -1,6 +1,7 @@
 // The codes of rights groups, copying them, login passwords and the password check, through a real veltrahub
 // process. Who may change groups and memberships, and the generic methods that may not, are in tst_access.
 
+#include "FixtureStaff.h"
 #include "HostileClientSupport.h"
 #include "PasswordHash.h"
 #include "RightsVocabulary.h"
@@ -14,7 +15,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 // Staff of the fixture: the administrator (1), an operator in no group, one without a password, a disabled
 // one and one with a quote in the password. Groups 50 and 51 come with codes each case resets.
-constexpr int administrator = 1;
 constexpr int repairer = 40;
 constexpr int keeper = 41;
 constexpr int former = 42;

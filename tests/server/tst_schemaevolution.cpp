@@ -16,7 +16,7 @@ using namespace Qt::Literals::StringLiterals;
 using namespace SchemaDeclaration;
 
 namespace {
-Table &tableOf(Schema &schema, const char *name)
+Table &schemaTableOf(Schema &schema, const char *name)
 {
     const auto it = std::find_if(schema.tables.begin(), schema.tables.end(),
         [name](const Table &table) { return qstrcmp(table.name, name) == 0; });
@@ -144,9 +144,9 @@ void SchemaEvolutionTest::earlierSetGainsWhatItLacks()
     dropTable(earlier, "aa_customquery");
     dropTable(earlier, "aa_roletype"); // the system's commission roles come with it
     dropView(earlier, "v_ac_dispatchdetail"); // it reads aa_roletype
-    dropColumn(tableOf(earlier, "aa_company"), "pt_days"); // DEFAULT 30
-    tableOf(earlier, "aa_staff").indexes.pop_back(); // departmentid
-    columnOf(tableOf(earlier, "aa_department"), "name").use = Stored; // no sort key yet
+    dropColumn(schemaTableOf(earlier, "aa_company"), "pt_days"); // DEFAULT 30
+    schemaTableOf(earlier, "aa_staff").indexes.pop_back(); // departmentid
+    columnOf(schemaTableOf(earlier, "aa_department"), "name").use = Stored; // no sort key yet
     dropView(earlier, "v_oa_callboard");
     dropView(earlier, "v_aa_customerlist"); // it reads aa_company.pt_days
     remakeSet(earlier);
@@ -195,7 +195,7 @@ void SchemaEvolutionTest::incompatibleSetIsLeftAsItWas()
 {
     Schema earlier = AccountSchema::declaration();
     dropTable(earlier, "aa_customquery");
-    columnOf(tableOf(earlier, "aa_company"), "creditdays").kind = Kind::Text;
+    columnOf(schemaTableOf(earlier, "aa_company"), "creditdays").kind = Kind::Text;
     remakeSet(earlier);
     const qsizetype logBefore = m_server->errorLogLines().size();
 

@@ -14,7 +14,7 @@ using namespace HostileClientSupport;
 namespace {
 constexpr qint64 maxResultBytes = 1024 * 1024;
 
-QJsonArray query(const QString &table, const QString &fields, const QString &condition, const QString &mode = u"0"_s)
+QJsonArray limitQuery(const QString &table, const QString &fields, const QString &condition, const QString &mode = u"0"_s)
 {
     return args({ mode, table, fields, u"a.companyid"_s, u"1"_s, condition });
 }
@@ -81,7 +81,7 @@ void StatementLimitsTest::slowStatementIsStopped()
     auto session = m_server->login();
     QVERIFY(session);
     const qsizetype logBefore = m_server->errorLogLines().size();
-    const QJsonValue reply = session->call(method, query(endlessJoin, u"a.companyid"_s, neverTrue, mode));
+    const QJsonValue reply = session->call(method, limitQuery(endlessJoin, u"a.companyid"_s, neverTrue, mode));
     // The method's failure: no counts, no rows.
     if (reply.isArray())
         QVERIFY(reply.toArray().isEmpty() || reply.toArray().at(0).toString() == u"0"_s);
@@ -96,7 +96,7 @@ void StatementLimitsTest::slowStatementIsStopped()
     QVERIFY2(lines.last().contains(u"时限"_s), qPrintable(lines.last()));
 
     // The same session goes on.
-    const DataSet rows = session->callDataSet(u"AA_GetDataSet"_s, query(u"aa_company a"_s, u"a.companyid"_s, u""_s));
+    const DataSet rows = session->callDataSet(u"AA_GetDataSet"_s, limitQuery(u"aa_company a"_s, u"a.companyid"_s, u""_s));
     QCOMPARE(rows.rowCount(), companies);
 }
 
@@ -107,7 +107,7 @@ void StatementLimitsTest::largeResultIsRefused()
     const qsizetype logBefore = m_server->errorLogLines().size();
     // About 90,000 rows of four texts: far more than the limit.
     const DataSet rows = session->callDataSet(u"AA_GetDataSet"_s,
-        query(u"aa_company a join aa_company b on a.companyid<>b.companyid"_s, u"a.name,b.name,a.adr,b.adr"_s, u""_s));
+        limitQuery(u"aa_company a join aa_company b on a.companyid<>b.companyid"_s, u"a.name,b.name,a.adr,b.adr"_s, u""_s));
     QCOMPARE(rows.rowCount(), 0);
     const QStringList lines = m_server->errorLogLines();
     QCOMPARE(lines.size(), logBefore + 1);
@@ -132,7 +132,7 @@ void StatementLimitsTest::resultUnderTheLimitArrivesWhole()
     QVERIFY(session);
     // 1,495 rows of four texts: about half the limit, far past where a growing result is counted.
     const DataSet rows = session->callDataSet(u"AA_GetDataSet"_s,
-        query(u"aa_company a join aa_company b on a.companyid<>b.companyid"_s, u"a.name,b.name,a.adr,b.adr"_s,
+        limitQuery(u"aa_company a join aa_company b on a.companyid<>b.companyid"_s, u"a.name,b.name,a.adr,b.adr"_s,
             u"a.companyid<=1005"_s));
     QCOMPARE(rows.rowCount(), 5 * (companies - 1));
 }
@@ -160,7 +160,7 @@ void StatementLimitsTest::statementOfAClientThatLeftIsCancelled()
     auto leaving = server->login();
     QVERIFY(leaving);
     leaving->sendRaw(Wire::encodeFrame(Wire::request(
-        1, u"TServerMethods1.AA_GetRowsPages"_s, query(endlessJoin, u"a.companyid"_s, neverTrue, u"2"_s))));
+        1, u"TServerMethods1.AA_GetRowsPages"_s, limitQuery(endlessJoin, u"a.companyid"_s, neverTrue, u"2"_s))));
     if (postgres)
         QTRY_COMPARE(runningJoins(), 1);
     else

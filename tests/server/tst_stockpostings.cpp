@@ -2,6 +2,7 @@
 // modules generate, the parts a repair takes from its stores, what the generic methods may not touch, and many
 // sessions posting to the same goods at once, up to a server killed in the middle.
 
+#include "FixtureStaff.h"
 #include "Money.h"
 #include "PostingInvariants.h"
 #include "ServerFixture.h"
@@ -19,13 +20,12 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-constexpr int administrator = 1;
 constexpr int goodStore = 801;
 constexpr int secondStore = 802;
 constexpr int technicianStore = 803;
 constexpr int wasteStore = 804;
 constexpr int firstGoods = 8001;
-const QString shortOfStock = u"的库存不足！"_s;
+const QString postingShortOfStock = u"的库存不足！"_s;
 const QString generatedBill = u"该单据由其它业务生成，不能单独修改、审核或删除！"_s;
 
 // A stock bill save (module 2): head, one line table, pass flag.
@@ -61,7 +61,7 @@ struct StockSave
 };
 
 // The IR_EditBill arrays of a new repair with part lines, and of a state operation.
-QJsonArray newRepair(const QStringList &partRows)
+QJsonArray postingNewRepair(const QStringList &partRows)
 {
     QStringList inserts;
     for (const QString &values : partRows) {
@@ -255,7 +255,7 @@ int StockPostingsTest::settledRepair()
         || !stockIn(firstGoods + 2, technicianStore, u"3"_s, u"20"_s))
         return 0;
     const QStringList created = m_session->callArray(u"IR_EditBill"_s,
-        newRepair({ u"%1,%2,2,30,60,0,0,NULL,0"_s.arg(goodStore).arg(firstGoods + 1),
+        postingNewRepair({ u"%1,%2,2,30,60,0,0,NULL,0"_s.arg(goodStore).arg(firstGoods + 1),
             u"%1,%2,1,0,0,1,0,%3,0"_s.arg(technicianStore).arg(firstGoods + 2).arg(wasteStore),
             u"NULL,%1,1,50,50,0,1,NULL,35"_s.arg(firstGoods + 3) }));
     if (!created.value(0).isEmpty()) {
@@ -449,7 +449,7 @@ void StockPostingsTest::repairRefusalsPostNothing()
     QFETCH(QString, refusal);
     if (stockOf(firstGoods + 4, goodStore) == Money())
         QVERIFY(stockIn(firstGoods + 4, goodStore, u"2"_s, u"1"_s) > 0);
-    const QStringList created = m_session->callArray(u"IR_EditBill"_s, newRepair(parts));
+    const QStringList created = m_session->callArray(u"IR_EditBill"_s, postingNewRepair(parts));
     QCOMPARE(created.value(0), QString());
     const int repair = created.value(1).toInt();
     const int rows = count(u"SELECT count(*) FROM st_stockflow"_s);
@@ -595,7 +595,7 @@ std::map<std::pair<int, int>, qint64> StockPostingsTest::postConcurrently(
                             ++answered;
                             for (const auto &[goods, store, qty] : bill.lines)
                                 mine[{ goods, store }] -= bill.direction == 0 ? qty : -qty;
-                        } else if (!reply.value(0).endsWith(shortOfStock)) {
+                        } else if (!reply.value(0).endsWith(postingShortOfStock)) {
                             myFaults << reply.value(0);
                         } else {
                             posted.append(bill);
@@ -620,7 +620,7 @@ std::map<std::pair<int, int>, qint64> StockPostingsTest::postConcurrently(
                         for (const auto &[goods, store, qty] : bill.lines)
                             mine[{ goods, store }] += bill.direction == 0 ? qty : -qty;
                         posted.append(bill);
-                    } else if (!reply.value(0).endsWith(shortOfStock)) {
+                    } else if (!reply.value(0).endsWith(postingShortOfStock)) {
                         myFaults << reply.value(0);
                     }
                 }

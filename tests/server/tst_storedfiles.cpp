@@ -2,6 +2,7 @@
 // delete; uploads and names that are refused; files that follow only what was committed; who may do what.
 
 #include "FileData.h"
+#include "FixtureStaff.h"
 #include "ServerFixture.h"
 #include "TestRegistry.h"
 
@@ -17,8 +18,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 // Staff of the fixture: the plain operator holds no rights; the goods clerk's group grants 产品目录 修改 and
 // everything of 共享文档; the archivist's group grants everything of 共享文档 as well.
-constexpr int administrator = 1;
-constexpr int plain = 20;
+constexpr int filePlain = 20;
 constexpr int goodsClerk = 21;
 constexpr int archivist = 22;
 
@@ -127,7 +127,7 @@ void StoredFilesTest::initTestCase()
     m_set = std::make_unique<Database>();
     m_set->open(m_server->sampleAccountSet());
     Database &db = *m_set;
-    StaffSessions::addStaff(db, plain, u"普通员工"_s);
+    StaffSessions::addStaff(db, filePlain, u"普通员工"_s);
     StaffSessions::addStaff(db, goodsClerk, u"产品文员"_s);
     StaffSessions::addStaff(db, archivist, u"档案员"_s);
     m_sessions = std::make_unique<StaffSessions>(*m_server);
@@ -554,13 +554,13 @@ void StoredFilesTest::pictureRights_data()
     QTest::addColumn<QString>("refusal");
 
     QTest::newRow("goods picture without a right")
-        << plain << 2 << noRightIn(u"基础数据->产品目录中添加【修改】权限！"_s);
+        << filePlain << 2 << noRightIn(u"基础数据->产品目录中添加【修改】权限！"_s);
     QTest::newRow("goods picture with 产品目录 修改") << goodsClerk << 2 << QString();
     QTest::newRow("staff picture with goods rights only")
         << goodsClerk << 3 << noRightIn(u"基础数据->员工目录中添加【新增】权限！"_s);
-    QTest::newRow("repair picture without a right") << plain << 0 << noRightIn(u"维修调度中添加【图片管理】权限！"_s);
+    QTest::newRow("repair picture without a right") << filePlain << 0 << noRightIn(u"维修调度中添加【图片管理】权限！"_s);
     QTest::newRow("installation picture without a right")
-        << plain << 1 << noRightIn(u"安装调度中添加【图片管理】权限！"_s);
+        << filePlain << 1 << noRightIn(u"安装调度中添加【图片管理】权限！"_s);
     QTest::newRow("administrator") << administrator << 1 << QString();
 }
 
@@ -674,10 +674,10 @@ void StoredFilesTest::pictureDownloadFollowsItsOwnersRights_data()
     // The picture is a staff member's (kind 3): his list's picture right (0100403) shows it; goods pictures show in
     // every goods picker; a request naming another owner kind finds no picture of that kind.
     QTest::newRow("staff picture to the administrator") << administrator << 3 << true;
-    QTest::newRow("staff picture to a clerk in no group") << plain << 3 << false;
+    QTest::newRow("staff picture to a clerk in no group") << filePlain << 3 << false;
     QTest::newRow("staff picture to a clerk with other rights") << goodsClerk << 3 << false;
     QTest::newRow("staff picture asked as a repair picture") << administrator << 0 << false;
-    QTest::newRow("staff picture asked as a goods picture") << plain << 2 << false;
+    QTest::newRow("staff picture asked as a goods picture") << filePlain << 2 << false;
 }
 
 void StoredFilesTest::pictureDownloadFollowsItsOwnersRights()
@@ -687,7 +687,7 @@ void StoredFilesTest::pictureDownloadFollowsItsOwnersRights()
     QFETCH(bool, answered);
 
     const QByteArray red = testPicture(u"red.jpg"_s);
-    const QStringList added = addPicture(administrator, 3, plain, u"face.jpg"_s, red);
+    const QStringList added = addPicture(administrator, 3, filePlain, u"face.jpg"_s, red);
     QCOMPARE(added.value(0), QString());
     const QJsonArray reply = recFile(staffId, kind, added.value(1).toInt()).toArray();
     QCOMPARE(reply, answered ? FileData::toJson(red) : QJsonArray());
@@ -728,7 +728,7 @@ void StoredFilesTest::sharedDocumentLifecycle()
     QCOMPARE(recFile(archivist, 4, id).toArray(), FileData::toJson(document));
     QCOMPARE(recFile(administrator, 4, id).toArray(), FileData::toJson(document));
     QCOMPARE(recFile(goodsClerk, 4, id).toArray(), QJsonArray());
-    QCOMPARE(recFile(plain, 4, id).toArray(), QJsonArray());
+    QCOMPARE(recFile(filePlain, 4, id).toArray(), QJsonArray());
 
     QCOMPARE(shareDoc(goodsClerk, { u"2"_s, QString(), QString(), u"REPORT 1.DOC"_s, QString::number(id) }),
         (QStringList { QString(), QString::number(id) }));
@@ -748,8 +748,8 @@ void StoredFilesTest::sharedDocumentRefusals_data()
         return u"%1,'2024-05-01 10:00:00','%2','.DOC','0K','月报','','备注'"_s.arg(opid).arg(fileName);
     };
     const QString place = u"办公OA->共享文档中添加【%1】权限！"_s;
-    QTest::newRow("upload without 新增") << plain
-                                         << QStringList { u"0"_s, fields, values(plain, u"A.DOC"_s), u"A.DOC"_s,
+    QTest::newRow("upload without 新增") << filePlain
+                                         << QStringList { u"0"_s, fields, values(filePlain, u"A.DOC"_s), u"A.DOC"_s,
                                                 u"0"_s }
                                          << QByteArray("doc") << noRightIn(place.arg(u"新增"_s));
     QTest::newRow("upload in another operator's name")
@@ -772,7 +772,7 @@ void StoredFilesTest::sharedDocumentRefusals_data()
     QTest::newRow("delete of another's document")
         << archivist << QStringList { u"2"_s, QString(), QString(), u"A.DOC"_s, u"<id>"_s } << QByteArray()
         << u"该文档不是由您上传，不能删除！"_s;
-    QTest::newRow("delete without 删除") << plain << QStringList { u"2"_s, QString(), QString(), u"A.DOC"_s, u"<id>"_s }
+    QTest::newRow("delete without 删除") << filePlain << QStringList { u"2"_s, QString(), QString(), u"A.DOC"_s, u"<id>"_s }
                                          << QByteArray() << noRightIn(place.arg(u"删除"_s));
     QTest::newRow("administrator deletes another's document")
         << administrator << QStringList { u"2"_s, QString(), QString(), u"A.DOC"_s, u"<id>"_s } << QByteArray()

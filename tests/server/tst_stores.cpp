@@ -1,6 +1,7 @@
 // The stores through a real veltrahub process: the store list view the directory and the pickers read, who may
 // write stores, and what the price lookup of a bill line reads (the item's named prices and its last bill prices).
 
+#include "FixtureStaff.h"
 #include "Money.h"
 #include "RowsText.h"
 #include "ServerFixture.h"
@@ -11,14 +12,13 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-constexpr int administrator = 1;
 // Holds 0100502 and 0100503 (基础数据->仓库目录 浏览, 新增) only.
 constexpr int storeClerk = 43;
 // In no rights group.
-constexpr int plain = 44;
-constexpr int goods = 61;
+constexpr int storesPlain = 44;
+constexpr int storesGoods = 61;
 
-QString noRight(const QString &word)
+QString storesNoRight(const QString &word)
 {
     return u"操作被阻止！\r\n原因：您没有此项权限！\r\n建议：请联系管理员在权限组->基础数据->仓库目录中添加【%1】权限！"_s
         .arg(word);
@@ -71,7 +71,7 @@ void StoresTest::initTestCase()
     m_set->open(m_server->sampleAccountSet());
     Database &db = *m_set;
     StaffSessions::addStaff(db, storeClerk, u"仓库文员"_s);
-    StaffSessions::addStaff(db, plain, u"普通员工"_s);
+    StaffSessions::addStaff(db, storesPlain, u"普通员工"_s);
     db.exec(u"INSERT INTO xt_authority (authorityid, name, sysflag) VALUES (43, '仓库录入组', 0)"_s);
     for (const auto &[id, code] : { std::pair { 430, u"0100502"_s }, std::pair { 431, u"0100503"_s } })
         db.exec(u"INSERT INTO xt_authoritydetail (authoritydetailid, authorityid, tablecode) VALUES (?, 43, ?)"_s,
@@ -84,7 +84,7 @@ void StoresTest::initTestCase()
             "(73, '张师傅库', 'ZSFK', 0, 1, '', 0), (74, '旧废品仓', 'JFPC', 1, 1, '停了', 1)"_s);
     db.exec(u"INSERT INTO aa_goods (goodsid, tablecode, name, sprice, pprice, lprice1, costprice) "
             "VALUES (?, 'CP061', '挂式空调', ?, ?, ?, ?)"_s,
-        { goods, money(u"2999"_s), money(u"2100"_s), money(u"2650.5"_s), money(u"2080"_s) });
+        { storesGoods, money(u"2999"_s), money(u"2100"_s), money(u"2650.5"_s), money(u"2080"_s) });
 }
 
 void StoresTest::cleanupTestCase()
@@ -137,12 +137,12 @@ void StoresTest::storeList()
 {
     QFETCH(QString, where);
     QFETCH(QStringList, names);
-    for (int staffId : { administrator, plain }) {
+    for (int staffId : { administrator, storesPlain }) {
         const DataSet rows = query(staffId, u"v_aa_storelist"_s, u"*"_s, u"name asc"_s, where);
         QCOMPARE(texts(rows, rows.fieldIndex(u"name"_s)), names);
     }
     const DataSet words = query(
-        plain, u"v_aa_storelist"_s, u"storeid,by_typeflag1,by_typeflag2,by_useflag"_s, u"storeid asc"_s, QString());
+        storesPlain, u"v_aa_storelist"_s, u"storeid,by_typeflag1,by_typeflag2,by_useflag"_s, u"storeid asc"_s, QString());
     QCOMPARE(texts(words, 1), (QStringList { u"良品"_s, u"废品"_s, u"良品"_s, u"废品"_s }));
     QCOMPARE(texts(words, 2), (QStringList { u"公司库"_s, u"公司库"_s, u"员工库"_s, u"员工库"_s }));
     QCOMPARE(texts(words, 3), (QStringList { QString(), QString(), QString(), u"√"_s }));
@@ -159,12 +159,12 @@ void StoresTest::storeWrites_data()
         u"'新仓','XC',0,'',1,0"_s, u"name='新仓'"_s, u"仓库"_s, u"storeid"_s };
     const QStringList toStaffStore { u"aa_store"_s, u"typeflag2=1"_s, u"storeid=71"_s, u"storeid<0"_s,
         u"storeid=71"_s };
-    QTest::newRow("add without the right") << plain << "AA_Insert1" << insert << noRight(u"新增"_s);
-    QTest::newRow("change with the add right only") << storeClerk << "AA_Update1" << toStaffStore << noRight(u"修改"_s);
+    QTest::newRow("add without the right") << storesPlain << "AA_Insert1" << insert << storesNoRight(u"新增"_s);
+    QTest::newRow("change with the add right only") << storeClerk << "AA_Update1" << toStaffStore << storesNoRight(u"修改"_s);
     QTest::newRow("delete with the add right only")
-        << storeClerk << "AA_Delete1" << QStringList { u"aa_store"_s, u"storeid=72"_s } << noRight(u"删除"_s);
+        << storeClerk << "AA_Delete1" << QStringList { u"aa_store"_s, u"storeid=72"_s } << storesNoRight(u"删除"_s);
     QTest::newRow("delete every store without the right")
-        << plain << "AA_Delete1" << QStringList { u"aa_store"_s, u"storeid is not null"_s } << noRight(u"删除"_s);
+        << storesPlain << "AA_Delete1" << QStringList { u"aa_store"_s, u"storeid is not null"_s } << storesNoRight(u"删除"_s);
     QTest::newRow("a name that is taken")
         << administrator << "AA_Insert1"
         << QStringList { u"aa_store"_s, u"name,namecode,useflag,remark,typeflag1,typeflag2"_s,
@@ -187,8 +187,8 @@ void StoresTest::storeWrites()
 // The price lookup reads the item's prices by their columns in one row of the stock view; 成本单价 is the cost.
 void StoresTest::namedPricesOfAGoodsItem()
 {
-    const DataSet prices = query(plain, u"v_st_totalstock a"_s, u"sprice,lprice1,pprice,costprice,truckageprice"_s,
-        u"name asc"_s, u"a.goodsid=%1"_s.arg(goods));
+    const DataSet prices = query(storesPlain, u"v_st_totalstock a"_s, u"sprice,lprice1,pprice,costprice,truckageprice"_s,
+        u"name asc"_s, u"a.goodsid=%1"_s.arg(storesGoods));
     QCOMPARE(prices.rowCount(), 1);
     QStringList values;
     for (int field = 0; field < prices.fields().size(); ++field)
@@ -224,11 +224,11 @@ void StoresTest::lastBillPrices()
             table, lineKey, billKey);
     for (int line = 1; line <= 12; ++line)
         m_set->exec(insert,
-            { line, 100 + line, goods, money(QString::number(1000 + line)), money(u"0.9"_s),
+            { line, 100 + line, storesGoods, money(QString::number(1000 + line)), money(u"0.9"_s),
                 money(QString::number(900 + line)) });
-    m_set->exec(insert, { 13, 200, goods + 1, money(u"1"_s), money(u"1"_s), money(u"1"_s) });
-    const DataSet rows = query(plain, table + u" a"_s, u"top 10 oldprice,disc,newprice,"_s + billKey,
-        lineKey + u" desc"_s, u"a.goodsid=%1"_s.arg(goods));
+    m_set->exec(insert, { 13, 200, storesGoods + 1, money(u"1"_s), money(u"1"_s), money(u"1"_s) });
+    const DataSet rows = query(storesPlain, table + u" a"_s, u"top 10 oldprice,disc,newprice,"_s + billKey,
+        lineKey + u" desc"_s, u"a.goodsid=%1"_s.arg(storesGoods));
     QCOMPARE(rows.rowCount(), 10);
     QCOMPARE(rows.value(0, 0).value<Money>(), money(u"1012"_s).value<Money>());
     QCOMPARE(rows.value(0, 1).value<Money>(), money(u"0.9"_s).value<Money>());

@@ -1,6 +1,7 @@
 // Per-user screen settings through a real veltrahub process: remembered search fields, grid column layouts
 // (saved whole or not at all, copied to other users) and toolbar buttons, each kept to the session's operator.
 
+#include "FixtureStaff.h"
 #include "RowsText.h"
 #include "ServerFixture.h"
 #include "TestRegistry.h"
@@ -10,7 +11,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-constexpr int administrator = 1;
 constexpr int clerk = 20;
 
 QJsonArray toolbarArgs(const QStringList &master, const QStringList &detail)
@@ -23,7 +23,7 @@ const QString customerGrid = u"客户目录"_s;
 const QString nameColumn = u"'客户名称','名称',120,'name',0,0"_s;
 const QString phoneColumn = u"'电话','联系电话',90,'phone',1,1"_s;
 const QString addressColumn = u"'地址','地址',200,'adr',0,2"_s;
-const QString saveFailed = u"保存失败！"_s;
+const QString settingsSaveFailed = u"保存失败！"_s;
 }
 
 class UserSettingsTest : public QObject
@@ -163,7 +163,7 @@ void UserSettingsTest::failedLayoutKeepsTheOldOne()
     const QString before = state();
     const qsizetype logBefore = m_server->errorLogLines().size();
 
-    QCOMPARE(saveLayout(clerk, grid, rows), QStringList { saveFailed });
+    QCOMPARE(saveLayout(clerk, grid, rows), QStringList { settingsSaveFailed });
     QCOMPARE(state(), before);
     QCOMPARE(layout(clerk, grid), (QStringList { u"name|名称|120|0|0"_s, u"phone|联系电话|90|1|1"_s }));
     const QStringList lines = m_server->errorLogLines();
@@ -241,8 +241,8 @@ void UserSettingsTest::toolbarButtons()
 
     // A button in another operator's name, or a bad value list, fails the whole save: the old buttons stay.
     const QString before = state();
-    QCOMPARE(save({ u"20,'采购开单',0,1,0"_s, u"1,'销售开单',1,2,0"_s }), QStringList { saveFailed });
-    QCOMPARE(save({ u"20,'采购开单',0,1"_s }), QStringList { saveFailed });
+    QCOMPARE(save({ u"20,'采购开单',0,1,0"_s, u"1,'销售开单',1,2,0"_s }), QStringList { settingsSaveFailed });
+    QCOMPARE(save({ u"20,'采购开单',0,1"_s }), QStringList { settingsSaveFailed });
     QCOMPARE(state(), before);
 
     // No buttons: the operator's are gone, another's stay.
@@ -259,7 +259,7 @@ void UserSettingsTest::requestsThatChangeNothing_data()
 
     const QString staff = QString::number(clerk);
     QTest::newRow("layout without columns")
-        << "XT_ColCfg" << args({ staff, u"维修单列表"_s, u"0"_s }) << QStringList { saveFailed };
+        << "XT_ColCfg" << args({ staff, u"维修单列表"_s, u"0"_s }) << QStringList { settingsSaveFailed };
     QTest::newRow("layout with fewer rows than counted")
         << "XT_ColCfg" << args({ staff, u"维修单列表"_s, u"2"_s, nameColumn }) << QStringList();
     QTest::newRow("layout of another user")

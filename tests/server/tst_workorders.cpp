@@ -51,7 +51,7 @@ struct EditRequest
 };
 
 // An inserted detail row: its fields and values, then the three strings the server does not use.
-QStringList insertRow(const QString &fields, const QString &values)
+QStringList workOrderInsertRow(const QString &fields, const QString &values)
 {
     return { fields, values, u"x=0"_s, QString(), u"unused"_s };
 }
@@ -100,7 +100,7 @@ QStringList technicians(const QList<int> &staff)
 {
     QStringList rows;
     for (int id : staff)
-        rows += insertRow(u"technicianid"_s, QString::number(id));
+        rows += workOrderInsertRow(u"technicianid"_s, QString::number(id));
     return rows;
 }
 }
@@ -326,7 +326,7 @@ void WorkOrdersTest::sideSettlementAndItsReversal()
     QFETCH(QString, editorSetList);
     // An in-warranty service item of 40, the maker and the information-fee party named in the editor.
     const int billId = newBill(
-        repair, 1, { u"0"_s, u"1"_s }, insertRow(u"serviceid,oldamt,disc,newamt,chargeflag"_s, u"2,40,1,40,1"_s));
+        repair, 1, { u"0"_s, u"1"_s }, workOrderInsertRow(u"serviceid,oldamt,disc,newamt,chargeflag"_s, u"2,40,1,40,1"_s));
     QVERIFY(billId > 0);
     EditRequest save = stateOperation(repair, 0, billId, u"providerid=3,infoid=4"_s);
     QCOMPARE(edit(save).value(0), QString());
@@ -544,7 +544,7 @@ void WorkOrdersTest::editorSaveLogsItsChanges_data()
         << u"【删除】服务项目"_s << u"60"_s << QList<int> { 5 };
     QTest::newRow("work log only") << QString() << none << QStringList()
                                    << QStringList({ u"0"_s, u"0"_s, u"0"_s, u"1"_s })
-                                   << insertRow(u"billdate,staffid,content"_s, u"'2026-03-01',5,'上门'"_s) << none
+                                   << workOrderInsertRow(u"billdate,staffid,content"_s, u"'2026-03-01',5,'上门'"_s) << none
                                    << QStringList() << u"【新增】工作日志"_s << u"160"_s << QList<int> { 5 };
     QTest::newRow("line of another bill named")
         << QString() << none << QStringList() << none << QStringList()
@@ -567,8 +567,8 @@ void WorkOrdersTest::editorSaveLogsItsChanges()
     QFETCH(QList<int>, staff);
     // One technician, a service item of 100 and two parts at 30, all paid by the customer.
     const QStringList lines = technicians({ 5 })
-        + insertRow(u"serviceid,oldamt,disc,newamt,chargeflag"_s, u"1,100,1,100,0"_s)
-        + insertRow(u"qty,oldprice,disc,newprice,amt,chargeflag"_s, u"2,30,1,30,60,0"_s);
+        + workOrderInsertRow(u"serviceid,oldamt,disc,newamt,chargeflag"_s, u"1,100,1,100,0"_s)
+        + workOrderInsertRow(u"qty,oldprice,disc,newprice,amt,chargeflag"_s, u"2,30,1,30,60,0"_s);
     const QStringList counts = { u"1"_s, u"1"_s, u"1"_s };
     const int billId = newBill(repair, 1, counts, lines);
     const int otherId = newBill(repair, 1, counts, lines);
@@ -693,8 +693,8 @@ void WorkOrdersTest::batchSettlesAllOrNothing()
     QFETCH(QString, secondSetList);
     QFETCH(QString, message);
     // Each bill has one out-of-warranty service item of 100 and one in-warranty one of 40.
-    const QStringList services = insertRow(u"serviceid,oldamt,disc,newamt,chargeflag"_s, u"1,100,1,100,0"_s)
-        + insertRow(u"serviceid,oldamt,disc,newamt,chargeflag"_s, u"2,40,1,40,1"_s);
+    const QStringList services = workOrderInsertRow(u"serviceid,oldamt,disc,newamt,chargeflag"_s, u"1,100,1,100,0"_s)
+        + workOrderInsertRow(u"serviceid,oldamt,disc,newamt,chargeflag"_s, u"2,40,1,40,1"_s);
     const int first = newBill(repair, 1, { u"0"_s, u"2"_s }, services);
     const int second = newBill(repair, secondCustomer, { u"0"_s, u"2"_s }, services);
     QVERIFY(first > 0 && second > 0);
