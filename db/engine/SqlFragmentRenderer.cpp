@@ -525,9 +525,9 @@ RenderedSql Renderer::select(const FromClause &from, const SelectList &list, con
     // through the likes' indexes and only then ordered: unable to tell how few rows a keyword finds, the planner
     // would walk the key's index and test every row of the table for a keyword that finds one.
     Piece keysOrder = orderPiece;
-    if (m_dialect == SqlDialect::PostgreSQL && boundTerms.size() == 1 && boundTerms.front().isKey
-        && orLikes(where)) {
-        keysOrder.sql = QStringLiteral("(%1 + 0)%2").arg(key, boundTerms.front().descending ? QStringLiteral(" DESC") : QString());
+    if (m_dialect == SqlDialect::PostgreSQL && boundTerms.size() == 1 && boundTerms.front().isKey && orLikes(where)) {
+        keysOrder.sql = QStringLiteral("(%1 + 0)%2")
+                            .arg(key, boundTerms.front().descending ? QStringLiteral(" DESC") : QString());
     }
     // The keys of a view of every row of one table come from the table where its condition and order allow.
     std::optional<Piece> keysSource;
@@ -572,14 +572,14 @@ RenderedSql Renderer::select(const FromClause &from, const SelectList &list, con
         // then only the page's rows are read with their lookups.
         const bool keysFirst = where && onlyTable->relation->isView && effectiveLimit >= 0;
         Piece statement = keysFirst ? compose(QStringLiteral("SELECT %1 FROM {0}").arg(key),
-                                          { keysSource ? &*keysSource : &fromPiece }, ValueType::Null)
+                              { keysSource ? &*keysSource : &fromPiece }, ValueType::Null)
                                     : head;
         if (!conditions.empty()) {
             const Piece condition = join(conditions, QStringLiteral(" AND "));
             statement = compose(QStringLiteral("{0} WHERE {1}"), { &statement, &condition }, ValueType::Null);
         }
-        statement = compose(QStringLiteral("{0} ORDER BY {1}"), { &statement, keysFirst ? &keysOrder : &orderPiece },
-            ValueType::Null);
+        statement = compose(
+            QStringLiteral("{0} ORDER BY {1}"), { &statement, keysFirst ? &keysOrder : &orderPiece }, ValueType::Null);
         statement.sql += limitClause(effectiveLimit, 0);
         if (keysFirst)
             statement = compose((keysOfPage(key) + QStringLiteral(" ORDER BY {2}")), { &head, &statement, &orderPiece },
@@ -615,8 +615,8 @@ RenderedSql Renderer::select(const FromClause &from, const SelectList &list, con
     if (keysFirst && (effectiveOffset > 0 || probedWhere || joinedRows)) {
         const Piece keys
             = probedWhere ? eitherSearch(wherePiece, *probedWhere, keysWhere) : keysWhere(wherePiece, nullptr, false);
-        const Piece statement
-            = compose(keysOfPage(key) + QStringLiteral(" ORDER BY {2}"), { &head, &keys, &orderPiece }, ValueType::Null);
+        const Piece statement = compose(
+            keysOfPage(key) + QStringLiteral(" ORDER BY {2}"), { &head, &keys, &orderPiece }, ValueType::Null);
         return finish(statement, columns);
     }
     Piece statement = head;
@@ -1487,7 +1487,7 @@ void Renderer::notePositiveLikes(const Node *where)
 // an index on the view's table's column, where a like on the joined name would read every row of the view. A row
 // without a joined row holds null there and is found by neither. The column of a view's table shown under another
 // name is looked for in that column.
-std::optional<Piece> Renderer::likeOfOrigin(const Node &node, const ExpressionRules &rules)
+std::optional<Renderer::LikeOrigin> Renderer::likeOrigin(const Node &node, const ExpressionRules &rules)
 {
     if (!m_positiveLikes.contains(&node) || node.children[0]->kind != NodeKind::Column
         || node.children[1]->kind != NodeKind::String)
@@ -1498,9 +1498,24 @@ std::optional<Piece> Renderer::likeOfOrigin(const Node &node, const ExpressionRu
     const auto guarded = [&](const ColumnRead &read) { return read.columns.contains(origin->via); };
     if (!origin || std::any_of(view.access.columnReads.cbegin(), view.access.columnReads.cend(), guarded))
         return std::nullopt;
+    if (origin->table.isEmpty())
+        return LikeOrigin { resolved.entry, &*origin, nullptr, nullptr };
+    const RelationInfo *joined = m_catalog.relation(origin->table);
+    const ColumnInfo *shown = joined ? joined->column(origin->column) : nullptr;
+    if (!shown)
+        return std::nullopt;
+    return LikeOrigin { resolved.entry, &*origin, joined, shown };
+}
+
+std::optional<Piece> Renderer::likeOfOrigin(const Node &node, const ExpressionRules &rules)
+{
+    const std::optional<LikeOrigin> found = likeOrigin(node, rules);
+    if (!found)
+        return std::nullopt;
+    const ColumnInfo::Origin *origin = found->origin;
     auto via = std::make_unique<Node>(NodeKind::Column);
     via->text = origin->via;
-    via->qualifier = resolved.entry->qualifier;
+    via->qualifier = found->entry->qualifier;
     via->position = node.children[0]->position;
     if (origin->table.isEmpty()) {
         Node repeated(NodeKind::Like);
@@ -1510,29 +1525,28 @@ std::optional<Piece> Renderer::likeOfOrigin(const Node &node, const ExpressionRu
         repeated.children.back()->text = node.children[1]->text;
         return like(repeated, rules);
     }
-    const RelationInfo *joined = m_catalog.relation(origin->table);
-    const ColumnInfo *shown = joined ? joined->column(origin->column) : nullptr;
-    if (!shown)
-        return std::nullopt;
+    const RelationInfo *joined = found->joined;
+    const ColumnInfo *shown = found->shown;
     const QString alias = QStringLiteral("looked");
     Piece shownColumn;
     shownColumn.sql = alias + QLatin1Char('.') + identifier(shown->name);
     shownColumn.type = valueType(shown->type);
     const Piece text = textArgument(shownColumn);
     const Piece pattern = textArgument(stringLiteral(node.children[1]->text));
-    Piece found = likeMatch(text, pattern, false);
+    Piece matched = likeMatch(text, pattern, false);
     const std::optional<Piece> candidates = shown->searched
         ? postedCandidates(*joined, *shown, text, alias + QLatin1Char('.') + identifier(joined->keyColumn),
-              node.children[1]->text, SearchCandidates::Driven, false)
+            node.children[1]->text, SearchCandidates::Driven, false)
         : std::nullopt;
     if (candidates)
-        found = compose(QStringLiteral("({0} AND {1})"), { &*candidates, &found }, ValueType::Boolean);
+        matched = compose(QStringLiteral("({0} AND {1})"), { &*candidates, &matched }, ValueType::Boolean);
     const Piece holder = column(*via, rules);
     // PostgreSQL reads the keys once and then the rows of each by the index; of "IN" it may make a join of every row.
-    const QString among = m_dialect == SqlDialect::PostgreSQL ? QStringLiteral("{0} = ANY (ARRAY(SELECT %1 FROM %2 %3 WHERE {1}))")
-                                                              : QStringLiteral("{0} IN (SELECT %1 FROM %2 %3 WHERE {1})");
+    const QString among = m_dialect == SqlDialect::PostgreSQL
+        ? QStringLiteral("{0} = ANY (ARRAY(SELECT %1 FROM %2 %3 WHERE {1}))")
+        : QStringLiteral("{0} IN (SELECT %1 FROM %2 %3 WHERE {1})");
     return compose(among.arg(alias + QLatin1Char('.') + identifier(joined->keyColumn), identifier(joined->name), alias),
-        { &holder, &found }, ValueType::Boolean);
+        { &holder, &matched }, ValueType::Boolean);
 }
 
 Piece Renderer::like(const Node &node, const ExpressionRules &rules)
@@ -1592,8 +1606,7 @@ std::optional<Piece> Renderer::searchCandidates(
         return std::nullopt;
     const RelationInfo &relation = *resolved.entry->relation;
     const QString key = identifier(resolved.entry->qualifier) + QLatin1Char('.') + identifier(relation.keyColumn);
-    return postedCandidates(
-        relation, *resolved.info, column(subject, rules), key, pattern, m_searchCandidates, true);
+    return postedCandidates(relation, *resolved.info, column(subject, rules), key, pattern, m_searchCandidates, true);
 }
 
 std::optional<Piece> Renderer::postedCandidates(const RelationInfo &relation, const ColumnInfo &column,
@@ -1726,10 +1739,9 @@ bool Renderer::namesOnly(const Node &node, const ExpressionRules &rules, const S
         return resolved.entry == &table && resolved.info->*kind;
     }
     // A like on a column that holds another's value names that other column, one of the table's own (likeOfOrigin).
-    if (kind == &ColumnInfo::tableColumn && m_positiveLikes.contains(&node)
-        && node.children[0]->kind == NodeKind::Column && node.children[1]->kind == NodeKind::String) {
-        const ResolvedColumn resolved = resolveColumn(*node.children[0], rules);
-        if (resolved.entry == &table && resolved.info->origin)
+    if (kind == &ColumnInfo::tableColumn && node.kind == NodeKind::Like) {
+        const std::optional<LikeOrigin> origin = likeOrigin(node, rules);
+        if (origin && origin->entry == &table)
             return true;
     }
     return std::all_of(node.children.begin(), node.children.end(),

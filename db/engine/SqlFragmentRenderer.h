@@ -159,7 +159,15 @@ private:
     // Whether such likes stand or-ed in `where` (a keyword looked for in several columns).
     bool orLikes(const Node *where) const;
     // Such a like on a view's column that holds another column's value (ColumnInfo::origin), as a condition on that
-    // column; nothing where it is none.
+    // column; nothing where it is none. `likeOrigin` says where the value comes from, where the like is one.
+    struct LikeOrigin
+    {
+        const Scope::Entry *entry; // the view
+        const ColumnInfo::Origin *origin;
+        const RelationInfo *joined; // null: the view's own table
+        const ColumnInfo *shown;
+    };
+    std::optional<LikeOrigin> likeOrigin(const Node &node, const ExpressionRules &rules);
     std::optional<Piece> likeOfOrigin(const Node &node, const ExpressionRules &rules);
     std::optional<Piece> searchCandidates(const Node &subject, const ExpressionRules &rules, const QString &pattern);
     // The candidates of a like on searched column `column` of `relation` (of a view, its table's postings): `text` is

@@ -159,8 +159,8 @@ std::optional<ColumnInfo::Origin> itemOrigin(const QString &item, const QString 
     }
     // "LEFT JOIN <table> <alias> ON a.<via> = <alias>.<key>" (either way round), the whole of the join's condition.
     const QString joinedAs = QRegularExpression::escape(alias);
-    const QRegularExpression join(uR"(\bLEFT JOIN (\w+) %1 ON (?:a\.(\w+) = %1\.(\w+)|%1\.(\w+) = a\.(\w+))(?= LEFT JOIN |$))"_s
-                                      .arg(joinedAs),
+    const QRegularExpression join(
+        uR"(\bLEFT JOIN (\w+) %1 ON (?:a\.(\w+) = %1\.(\w+)|%1\.(\w+) = a\.(\w+))(?= LEFT JOIN |$))"_s.arg(joinedAs),
         QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch joined = join.match(from);
     if (!joined.hasMatch() || join.match(from, joined.capturedEnd()).hasMatch())

@@ -389,11 +389,11 @@ void AccountSchemaTest::viewsPassTheirTablesColumns_data()
     // "<via> <table>.<key>.<column>" (a joined row's); empty where the select shows none plainly.
     QTest::addColumn<QString>("origin");
 
-    const auto row = [](const char *name, const char *view, const char *column, bool tableColumn,
-                         const char *origin = "") {
-        QTest::newRow(name) << QString::fromUtf8(view) << QString::fromUtf8(column) << tableColumn
-                            << QString::fromUtf8(origin);
-    };
+    const auto row
+        = [](const char *name, const char *view, const char *column, bool tableColumn, const char *origin = "") {
+              QTest::newRow(name) << QString::fromUtf8(view) << QString::fromUtf8(column) << tableColumn
+                                  << QString::fromUtf8(origin);
+          };
     row("a work order's key", "v_rp_repair", "repairid", true);
     row("a work order's state", "v_rp_repair", "billstate", true);
     row("the looked-up customer", "v_rp_repair", "by_customer", false, "customerid aa_company.companyid.name");

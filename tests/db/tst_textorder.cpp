@@ -810,23 +810,28 @@ void TextOrderTest::keywordSearchesReadOnlyPostings_data()
         return likes.join(u" or "_s);
     };
     const QStringList service { u"tablecode"_s, u"name"_s, u"remark"_s, u"namecode"_s };
-    QTest::newRow("service items by their keyword") << "v_aa_servicelist a" << "serviceid" << keyword(service, u"项目5"_s);
+    QTest::newRow("service items by their keyword") << "v_aa_servicelist a"
+                                                    << "serviceid" << keyword(service, u"项目5"_s);
     QTest::newRow("service items in use by their keyword")
-        << "v_aa_servicelist a" << "serviceid" << u"a.useflag=0 and (%1)"_s.arg(keyword(service, u"xm"_s));
+        << "v_aa_servicelist a"
+        << "serviceid" << u"a.useflag=0 and (%1)"_s.arg(keyword(service, u"xm"_s));
     // The goods pickers' keyword: names of the goods' unit and brand among the goods' own columns.
     const QStringList goods { u"tablecode"_s, u"name"_s, u"namecode"_s, u"providerno"_s, u"producingarea"_s,
         u"goodsmodal"_s, u"by_goodsunit"_s, u"by_brandcode"_s, u"by_goodsbrand"_s, u"barcode"_s };
-    QTest::newRow("goods by the pickers' keyword") << "v_aa_goodslist a" << "goodsid" << keyword(goods, u"kfr"_s);
+    QTest::newRow("goods by the pickers' keyword") << "v_aa_goodslist a"
+                                                   << "goodsid" << keyword(goods, u"kfr"_s);
     QTest::newRow("goods in use by a keyword of one character")
-        << "v_aa_goodslist a" << "goodsid" << u"a.useflag=0 and (%1)"_s.arg(keyword(goods, u"台"_s));
+        << "v_aa_goodslist a"
+        << "goodsid" << u"a.useflag=0 and (%1)"_s.arg(keyword(goods, u"台"_s));
     // The history pickers' keyword: names and codes of the customer, brand and category and a model shown under
     // another name among the order's own columns.
     const QStringList orders { u"billcode"_s, u"by_customer"_s, u"by_customercode"_s, u"linkman"_s, u"phone"_s,
         u"adr"_s, u"by_brand"_s, u"by_brandcode"_s, u"by_goodstype"_s, u"by_goodstypecode"_s, u"by_goodsmodal"_s,
         u"sn1"_s, u"sn2"_s, u"remark"_s };
-    QTest::newRow("repair orders by the history keyword") << "v_rp_repair a" << "repairid" << keyword(orders, u"13912"_s);
-    QTest::newRow("installation orders by the history keyword")
-        << "v_is_install a" << "installid" << keyword(orders, u"张"_s);
+    QTest::newRow("repair orders by the history keyword") << "v_rp_repair a"
+                                                          << "repairid" << keyword(orders, u"13912"_s);
+    QTest::newRow("installation orders by the history keyword") << "v_is_install a"
+                                                                << "installid" << keyword(orders, u"张"_s);
 }
 
 void TextOrderTest::keywordSearchesReadOnlyPostings()
@@ -841,7 +846,8 @@ void TextOrderTest::keywordSearchesReadOnlyPostings()
     // design; its page of few candidates reads them column by column.
     const bool postgres = m_db.dialect() == SqlDialect::PostgreSQL;
     const QString listed = AccountSchema::catalog().relation(table.section(u' ', 0, 0))->rowsTable;
-    const QRegularExpression wholeTable(u"(^|\\|)SCAN (a|%1|%2)\\b|Seq Scan on %1\\b"_s.arg(listed, table.section(u' ', 0, 0)),
+    const QRegularExpression wholeTable(
+        u"(^|\\|)SCAN (a|%1|%2)\\b|Seq Scan on %1\\b"_s.arg(listed, table.section(u' ', 0, 0)),
         QRegularExpression::MultilineOption);
     const QString page = plan(table, u"a.%1"_s.arg(key), condition, postgres ? QString() : u"a.%1"_s.arg(key));
     // PostgreSQL finds the page's keys through the keyword's indexes, not by walking the key's index over every row.
@@ -874,12 +880,10 @@ void TextOrderTest::viewsOfEveryRowCountAndPageAsTheirTable_data()
                                          << "repairid" << QList<int> { 103, 104 } << false;
     // Searched among the customers, an order is found by its customer's key: one whose key names no customer is
     // found by no name, and under "not" a name that is not there leaves the order out as the view's null would.
-    QTest::newRow("by a looked-up code, one key naming nothing")
-        << false << "by_customercode like '%k%'"
-        << "repairid" << QList<int> { 101, 103, 104 } << false;
-    QTest::newRow("by a looked-up name or the bill code")
-        << false << "by_customer like '%张%' or billcode like '%105%'"
-        << "repairid desc" << QList<int> { 105, 104, 103 } << false;
+    QTest::newRow("by a looked-up code, one key naming nothing") << false << "by_customercode like '%k%'"
+                                                                 << "repairid" << QList<int> { 101, 103, 104 } << false;
+    QTest::newRow("by a looked-up name or the bill code") << false << "by_customer like '%张%' or billcode like '%105%'"
+                                                          << "repairid desc" << QList<int> { 105, 104, 103 } << false;
     QTest::newRow("not by a looked-up name") << false << "not (by_customer like '%张%')"
                                              << "repairid" << QList<int> { 101, 105 } << false;
     QTest::newRow("in dispatch by a looked-up name") << false << "billstate=0 and by_customer like '%张%'"
