@@ -270,9 +270,12 @@ ListView *WorkOrderLineGrids::gridOf(QObject *watched) const
     return nullptr;
 }
 
-// A click on the button of the current cell, or Ctrl+Enter on it, presses the button.
+// A click on the button of the current cell, or Ctrl+Enter on it, presses the button. Other events pass untouched:
+// a grid being destroyed still sends some, when its view's parts are gone.
 bool WorkOrderLineGrids::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() != QEvent::MouseButtonRelease && event->type() != QEvent::KeyPress)
+        return false;
     ListView *grid = gridOf(watched);
     if (!grid)
         return false;
