@@ -5,6 +5,7 @@
 #include "Money.h"
 #include "PrintJob.h"
 #include "ReportEngine.h"
+#include "TestPaths.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -49,7 +50,7 @@ DataSet lines(int count)
 std::shared_ptr<const Layout> shipped(const char *file)
 {
     return std::make_shared<const Layout>(
-        readLayout(QStringLiteral(VELTRA_PRINT_LAYOUTS_DIR "/") + QLatin1StringView(file)));
+        readLayout(TestPaths::printLayouts(QString()) + QLatin1Char('/') + QLatin1StringView(file)));
 }
 
 void line(const char *what, qint64 ms, int goal)

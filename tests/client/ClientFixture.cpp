@@ -1,4 +1,5 @@
 #include "ClientFixture.h"
+#include "TestPaths.h"
 
 #include "Database.h"
 #include "PasswordHash.h"
@@ -176,7 +177,7 @@ void ClientFixture::enterCell(ListView &list, int viewRow, int column, const QSt
 
 BuiltPrintLibrary::BuiltPrintLibrary()
 {
-    SetPrintLibraryName(QStringLiteral(VELTRA_CLIENT_BINARY_DIR "/libinkvell.so"));
+    SetPrintLibraryName(TestPaths::clientBinary(QStringLiteral("libinkvell.so")));
 }
 
 BuiltPrintLibrary::~BuiltPrintLibrary()

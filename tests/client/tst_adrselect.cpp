@@ -4,6 +4,7 @@
 #include "TestRegistry.h"
 #include "core/Aa_adr_select1.h"
 #include "core/ClientSession.h"
+#include "TestPaths.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -42,7 +43,7 @@ private:
 
 void AdrSelectTest::initTestCase()
 {
-    QVERIFY(QFile::copy(QStringLiteral(VELTRA_CLIENT_BINARY_DIR "/city.db"), m_home.filePath(u"city.db"_s)));
+    QVERIFY(QFile::copy(TestPaths::clientBinary(QStringLiteral("city.db")), m_home.filePath(u"city.db"_s)));
 }
 
 void AdrSelectTest::init()

@@ -12,6 +12,7 @@
 #include "shell/Xt_authority.h"
 #include "shell/Xt_config.h"
 #include "shell/Xt_myconfig.h"
+#include "TestPaths.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -121,7 +122,7 @@ void ClientAdminTest::exec(const QString &sql, const QVariantList &bindings) con
 bool ClientAdminTest::provideCities() const
 {
     const QString cities = m_client.home() + u"/city.db"_s;
-    return QFile::exists(cities) || QFile::copy(QStringLiteral(VELTRA_CLIENT_BINARY_DIR "/city.db"), cities);
+    return QFile::exists(cities) || QFile::copy(TestPaths::clientBinary(QStringLiteral("city.db")), cities);
 }
 
 int ClientAdminTest::makeGroup(const QString &name) const
@@ -695,7 +696,7 @@ void ClientAdminTest::addressListsFromTheInstalledData()
     QFile::remove(m_client.home() + u"/city.db"_s);
     QTemporaryDir data;
     QVERIFY(QDir().mkpath(data.filePath(u"veltradesk"_s)));
-    QVERIFY(QFile::copy(QStringLiteral(VELTRA_CLIENT_BINARY_DIR "/city.db"), data.filePath(u"veltradesk/city.db"_s)));
+    QVERIFY(QFile::copy(TestPaths::clientBinary(QStringLiteral("city.db")), data.filePath(u"veltradesk/city.db"_s)));
     const QByteArray dataDirs = qgetenv("XDG_DATA_DIRS");
     qputenv("XDG_DATA_DIRS", QFile::encodeName(data.path()));
     const auto restore = qScopeGuard([&dataDirs] { qputenv("XDG_DATA_DIRS", dataDirs); });

@@ -11,6 +11,7 @@
 #include "core/Xt_srvconfig.h"
 #include "core/Xt_userchangepwd.h"
 #include "core/Xt_userlogin.h"
+#include "TestPaths.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -59,7 +60,7 @@ private:
 
 void ClientStartupTest::initTestCase()
 {
-    VELTRA_START_SERVER(m_server, QStringLiteral(VELTRA_TEST_BINARY_DIR "/server/veltrahub-testhooks"));
+    VELTRA_START_SERVER(m_server, TestPaths::testBinary(QStringLiteral("server/veltrahub-testhooks")));
     ClientFixture::addOperator(*m_server, 20, u"受限员工"_s);
     Database set;
     set.open(m_server->sampleAccountSet());
@@ -393,7 +394,7 @@ void ClientStartupTest::secondClientEndsSilently()
     environment.insert(u"XDG_RUNTIME_DIR"_s, runtime.path());
     environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
     client.setProcessEnvironment(environment);
-    client.start(QStringLiteral(VELTRA_CLIENT_BINARY_DIR "/veltradesk"), { u"--home"_s, m_client.home() });
+    client.start(TestPaths::clientBinary(QStringLiteral("veltradesk")), { u"--home"_s, m_client.home() });
     QVERIFY(client.waitForFinished(20000));
     QCOMPARE(client.exitStatus(), QProcess::NormalExit);
     QCOMPARE(client.exitCode(), 0);

@@ -12,6 +12,7 @@
 #include "kit/DataSetModel.h"
 #include "kit/ListView.h"
 #include "kit/PanelStatusBar.h"
+#include "TestPaths.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -57,7 +58,7 @@ private:
 void CustomerPointsTest::initTestCase()
 {
     qputenv("VELTRA_TEST_CLOCK", m_clockDir.filePath(u"today"_s).toLocal8Bit());
-    VELTRA_START_SERVER(m_server, QStringLiteral(VELTRA_TEST_BINARY_DIR "/server/veltrahub-testhooks"));
+    VELTRA_START_SERVER(m_server, TestPaths::testBinary(QStringLiteral("server/veltrahub-testhooks")));
     ClientFixture::addAdministratorAndClerk(*m_server, 20, 21);
     ClientFixture::addOperator(*m_server, 22, u"王五"_s);
     ClientFixture::grant(*m_server, 40, 22, { u"0101302"_s }); // browses the customers, nothing more

@@ -9,6 +9,7 @@
 #include "kit/ListView.h"
 #include "shell/FormRegistry.h"
 #include "shell/Main.h"
+#include "TestPaths.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -33,7 +34,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 constexpr int operatorId = 20;
-const QString workbookPath = QStringLiteral(VELTRA_TEST_DATA_DIR "/import/import.xls");
+const QString workbookPath = TestPaths::testData(QStringLiteral("import/import.xls"));
 const QString goodsSheet = u"产品"_s;
 
 QByteArray readBytes(const QString &path)

@@ -22,6 +22,7 @@
 #include "staff/Aa_staff_formula.h"
 #include "staff/Aa_staff_select.h"
 #include "staff/PermittedList.h"
+#include "TestPaths.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -85,7 +86,7 @@ void StaffTest::initTestCase()
     QVERIFY(clock.open(QIODevice::WriteOnly) && clock.write("2026-12-28 09:00:00") > 0);
     clock.close();
     qputenv("VELTRA_TEST_CLOCK", clock.fileName().toLocal8Bit());
-    VELTRA_START_SERVER(m_server, QStringLiteral(VELTRA_TEST_BINARY_DIR "/server/veltrahub-testhooks"));
+    VELTRA_START_SERVER(m_server, TestPaths::testBinary(QStringLiteral("server/veltrahub-testhooks")));
     qunsetenv("VELTRA_TEST_CLOCK");
     ClientFixture::addAdministratorAndClerk(*m_server, 20, 21);
     exec(u"INSERT INTO aa_department (departmentid, name, namecode, useflag) VALUES (31, '维修部', 'wxb', 0), "

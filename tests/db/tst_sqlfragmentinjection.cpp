@@ -1,3 +1,4 @@
+#include "TestPaths.h"
 #include "TestRegistry.h"
 
 #include "SqlFragmentFunctions.h"
@@ -115,7 +116,7 @@ private:
 void SqlFragmentInjectionTest::initTestCase()
 {
     // The corpus is part of the project's test data; without it the test fails at once.
-    const QDir folder(QStringLiteral(VELTRA_TEST_DATA_DIR "/sqli"));
+    const QDir folder(TestPaths::testData(QStringLiteral("sqli")));
     if (folder.entryList({ QStringLiteral("p*") }, QDir::Files).isEmpty())
         QFAIL(qPrintable(QStringLiteral("the payload corpus is missing: %1").arg(folder.path())));
     m_databases = std::make_unique<Databases>();
@@ -155,7 +156,7 @@ void SqlFragmentInjectionTest::payloads_data()
 {
     QTest::addColumn<QStringList>("payloads");
 
-    const QDir folder(QStringLiteral(VELTRA_TEST_DATA_DIR "/sqli"));
+    const QDir folder(TestPaths::testData(QStringLiteral("sqli")));
     const QStringList files = folder.entryList(QDir::Files, QDir::Name);
     for (const QString &name : files) {
         if (name.endsWith(QLatin1String(".md")))

@@ -1,3 +1,4 @@
+#include "TestPaths.h"
 #include "TestRegistry.h"
 
 #include "AccountSchema.h"
@@ -136,7 +137,7 @@ void SqlFragmentTranslatorTest::clientFragments_data()
     QTest::addColumn<QString>("postgres");
     QTest::addColumn<QString>("bindings");
 
-    QFile file(QStringLiteral(VELTRA_SOURCE_DIR "/tests/db/data/fragments.tsv"));
+    QFile file(TestPaths::source(QStringLiteral("tests/db/data/fragments.tsv")));
     QVERIFY2(file.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(file.fileName()));
     const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
     for (const QString &line : lines) {

@@ -5,6 +5,7 @@
 #include "Layout.h"
 #include "PrintJob.h"
 #include "ReportEngine.h"
+#include "TestPaths.h"
 #include "TestRegistry.h"
 
 #include <QDoubleSpinBox>
@@ -52,7 +53,7 @@ void DesignerTest::fieldsAndFunctionListed()
 {
     QTemporaryDir folder;
     const QString path = folder.filePath(u"rp_dispatch.xml"_s);
-    QVERIFY(QFile::copy(QStringLiteral(VELTRA_PRINT_LAYOUTS_DIR "/rp_dispatch.xml"), path));
+    QVERIFY(QFile::copy(TestPaths::printLayouts(QStringLiteral("rp_dispatch.xml")), path));
     DataSets data;
     data[0] = DataSet({ { u"billcode"_s, DataSet::FieldType::Text } });
     data[2] = DataSet({ { u"amt"_s, DataSet::FieldType::Decimal } });
@@ -71,7 +72,7 @@ void DesignerTest::editedLayoutIsPrintedNext()
 {
     QTemporaryDir folder;
     const QString path = folder.filePath(u"rp_dispatch.xml"_s);
-    QVERIFY(QFile::copy(QStringLiteral(VELTRA_PRINT_LAYOUTS_DIR "/rp_dispatch.xml"), path));
+    QVERIFY(QFile::copy(TestPaths::printLayouts(QStringLiteral("rp_dispatch.xml")), path));
     DataSets data;
     data[0] = DataSet({ { u"billcode"_s, DataSet::FieldType::Text } });
     data[0].appendRow({ u"WX7"_s });
@@ -105,7 +106,7 @@ void DesignerTest::deletedObjectIsGone()
 {
     QTemporaryDir folder;
     const QString path = folder.filePath(u"aa_goodslabel.xml"_s);
-    QVERIFY(QFile::copy(QStringLiteral(VELTRA_PRINT_LAYOUTS_DIR "/aa_goodslabel.xml"), path));
+    QVERIFY(QFile::copy(TestPaths::printLayouts(QStringLiteral("aa_goodslabel.xml")), path));
     const qsizetype before = readLayout(path).bands[0].objects.size();
     {
         LayoutDesigner designer(path, DataSets());

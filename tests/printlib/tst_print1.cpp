@@ -9,6 +9,7 @@
 #include "PdfText.h"
 #include "PrintJob.h"
 #include "ServerFixture.h"
+#include "TestPaths.h"
 #include "TestRegistry.h"
 
 #include <QApplication>
@@ -75,10 +76,10 @@ private:
 
 void Print1Test::initTestCase()
 {
-    VELTRA_START_SERVER(m_server, QStringLiteral(VELTRA_TEST_BINARY_DIR "/server/veltrahub-testhooks"));
+    VELTRA_START_SERVER(m_server, TestPaths::testBinary(QStringLiteral("server/veltrahub-testhooks")));
     m_session = m_server->login();
     QVERIFY(m_session);
-    m_library.setFileName(QStringLiteral(VELTRA_CLIENT_BINARY_DIR "/inkvell"));
+    m_library.setFileName(TestPaths::clientBinary(QStringLiteral("inkvell")));
     QVERIFY2(m_library.load(), qPrintable(m_library.errorString()));
     m_print1 = reinterpret_cast<Print1Function>(m_library.resolve("Print1"));
     QVERIFY(m_print1);

@@ -6,6 +6,7 @@
 #include "PdfText.h"
 #include "PrintJob.h"
 #include "ReportEngine.h"
+#include "TestPaths.h"
 #include "TestRegistry.h"
 
 #include <QDir>
@@ -101,7 +102,7 @@ void ShippedLayoutsTest::layoutPrints()
     QFETCH(QString, file);
     QFETCH(QString, title);
     QFETCH(QStringList, expected);
-    const auto layout = std::make_shared<const Layout>(readLayout(QStringLiteral(VELTRA_PRINT_LAYOUTS_DIR "/") + file));
+    const auto layout = std::make_shared<const Layout>(readLayout(TestPaths::printLayouts(QString()) + QLatin1Char('/') + file));
     const Company company { u"百家电器"_s, u"0571-1234"_s, u"0571-5678"_s, u"文一路8号"_s, u"310000"_s };
     const PreparedReport report
         = prepareReport(layout, sampleData(), fixedTexts({ file, title, 0, 0, 1 }, company), QString());

@@ -3,6 +3,7 @@
 // purchasing report 0 and sales report 23) answer what reached them.
 
 #include "ServerFixture.h"
+#include "TestPaths.h"
 #include "TestRegistry.h"
 
 #include <QRegularExpression>
@@ -73,7 +74,7 @@ private:
 
 void PrintAndReportTest::initTestCase()
 {
-    VELTRA_START_SERVER(m_server, QStringLiteral(VELTRA_TEST_BINARY_DIR "/server/veltrahub-testhooks"));
+    VELTRA_START_SERVER(m_server, TestPaths::testBinary(QStringLiteral("server/veltrahub-testhooks")));
     m_session = m_server->login();
     QVERIFY(m_session);
     m_set = std::make_unique<Database>();

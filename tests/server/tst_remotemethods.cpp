@@ -1,6 +1,7 @@
 // The transport and the common method frame, through a real veltrahub process.
 
 #include "ServerFixture.h"
+#include "TestPaths.h"
 #include "TestRegistry.h"
 #include "WireProtocol.h"
 
@@ -38,7 +39,7 @@ private:
 
 void RemoteMethodsTest::initTestCase()
 {
-    VELTRA_START_SERVER(m_server, QStringLiteral(VELTRA_TEST_BINARY_DIR "/server/veltrahub-testhooks"));
+    VELTRA_START_SERVER(m_server, TestPaths::testBinary(QStringLiteral("server/veltrahub-testhooks")));
     // A session that stays open through every test: broken requests elsewhere must not touch it. It passes the
     // gate, so that the anonymous time-out does not close it on a slow machine.
     m_bystander = m_server->connect();

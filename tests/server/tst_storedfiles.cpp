@@ -4,6 +4,7 @@
 #include "FileData.h"
 #include "FixtureStaff.h"
 #include "ServerFixture.h"
+#include "TestPaths.h"
 #include "TestRegistry.h"
 
 #include <QDir>
@@ -30,7 +31,7 @@ const QString pictureFailure = u"更新图片失败！"_s;
 
 QByteArray testPicture(const QString &name)
 {
-    QFile file(QStringLiteral(VELTRA_TEST_DATA_DIR "/pictures/") + name);
+    QFile file(TestPaths::testData(QStringLiteral("pictures/")) + name);
     if (!file.open(QIODevice::ReadOnly))
         qFatal("test picture %s missing", qPrintable(name));
     return file.readAll();

@@ -1,4 +1,5 @@
 #include "ServerFixture.h"
+#include "TestPaths.h"
 
 #include "Formats.h"
 #include "LocalSettings.h"
@@ -40,7 +41,7 @@ ServerProcess::~ServerProcess()
 
 QString ServerProcess::defaultProgram()
 {
-    return QStringLiteral(VELTRA_SERVER_BINARY_DIR "/veltrahub");
+    return TestPaths::serverBinary(QStringLiteral("veltrahub"));
 }
 
 double ServerProcess::cpuTimeMs() const
