@@ -257,14 +257,31 @@ bool SqlFragmentFunctions::likeMatches(const QString &value, const QString &patt
 }
 
 namespace {
+bool isCodeCharacter(uint c)
+{
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z');
+}
+
 // Codes and phone numbers share their digits and letters: of three of them in a row a gram of its own.
 bool startsTrigram(const QList<uint> &text, qsizetype i)
 {
     if (i + 3 > text.size())
         return false;
-    return std::all_of(text.begin() + i, text.begin() + i + 3,
-        [](uint c) { return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z'); });
+    return std::all_of(text.begin() + i, text.begin() + i + 3, isCodeCharacter);
 }
+}
+
+qsizetype SqlFragmentFunctions::longestCodeRun(const QString &pattern)
+{
+    qsizetype longest = 0;
+    for (const QString &run : literalRuns(pattern)) {
+        qsizetype length = 0;
+        for (const uint c : run.toUcs4()) {
+            length = isCodeCharacter(c) ? length + 1 : 0;
+            longest = std::max(longest, length);
+        }
+    }
+    return longest;
 }
 
 QStringList SqlFragmentFunctions::searchGrams(const QString &value)

@@ -34,6 +34,8 @@ QStringList searchGrams(const QString &value);
 QStringList literalRuns(const QString &pattern);
 // The folded text that a pattern "%x%" finds wherever it stands, "x" without wildcards; empty for another pattern.
 QString containedText(const QString &pattern);
+// The most ASCII digits and letters that stand in a row in a folded pattern's literal runs.
+qsizetype longestCodeRun(const QString &pattern);
 // Grams that every value a pattern matches holds: the bigrams of its literal runs (trigrams where three ASCII digits
 // or letters stand in a row), of a run of one character the character; at most `limit`, spread over them. Empty for
 // a pattern of wildcards only.

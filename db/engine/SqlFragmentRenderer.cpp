@@ -1435,6 +1435,15 @@ bool postingsAnswerExactly(const QString &pattern)
     return contained >= 1 && contained <= 2;
 }
 
+// PostgreSQL's grams hold the fours of every run of four or more ASCII digits and letters in a row: a pattern that
+// holds such a run is looked for by them rather than by the trigram index, whose every trigram of a number is common.
+constexpr qsizetype postgresLongGram = 4;
+
+bool postgresLongGramsServe(const QString &pattern)
+{
+    return SqlFragmentFunctions::longestCodeRun(pattern) >= postgresLongGram;
+}
+
 // The gram of a pattern "%x%" that PostgreSQL's ordered postings answer exactly: x folded, where PostgreSQL's lower
 // case folds it as this server does; else empty.
 QString postgresPostedGram(const QString &pattern)
@@ -1571,10 +1580,13 @@ Piece Renderer::like(const Node &node, const ExpressionRules &rules)
     const std::optional<Piece> candidates = searchCandidates(*node.children[0], rules, patternText);
     if (!candidates)
         return matched;
-    // On PostgreSQL the grams say exactly whether the text holds one or two characters; the text is still checked, by
-    // a test that a walk of an index makes at less cost than the grams and that the planner counts as no condition,
-    // so that it plans by the grams alone instead of counting the same rows out twice.
-    if (m_dialect == SqlDialect::PostgreSQL && postingsAnswerExactly(patternText)) {
+    // On PostgreSQL the grams say exactly whether the text holds one or two characters, and name few rows for a run of
+    // digits and letters; the text is still checked, by a test that a walk of an index makes at less cost than the
+    // grams and that the planner counts as no condition (nor reads by the trigram index), so that it plans by the
+    // grams alone instead of counting the same rows out twice.
+    if (m_dialect == SqlDialect::PostgreSQL
+        && (postingsAnswerExactly(patternText)
+            || (!SqlFragmentFunctions::containedText(patternText).isEmpty() && postgresLongGramsServe(patternText)))) {
         matched = compose(QStringLiteral("strpos(%1, btrim(%2, '%')) <> 0")
                               .arg(TextOrder::postgresLikeText(QStringLiteral("{0}")),
                                   TextOrder::postgresLikeText(QStringLiteral("{1}"))),
@@ -1616,8 +1628,9 @@ std::optional<Piece> Renderer::postedCandidates(const RelationInfo &relation, co
     if (runs.isEmpty())
         return std::nullopt;
     if (m_dialect == SqlDialect::PostgreSQL) {
-        // A run of three characters or more is found by the trigram index.
-        if (std::any_of(runs.begin(), runs.end(), [](const QString &run) { return run.toUcs4().size() >= 3; }))
+        // Else a run of three characters or more is found by the trigram index.
+        if (!postgresLongGramsServe(pattern)
+            && std::any_of(runs.begin(), runs.end(), [](const QString &run) { return run.toUcs4().size() >= 3; }))
             return std::nullopt;
         Piece patternText = stringLiteral(pattern);
         patternText.sql = QStringLiteral("CAST(? AS text)");

@@ -95,6 +95,11 @@ QList<const Column *> searchedColumns(const Table &table)
     return columns;
 }
 
+QString trigramIndex(const QString &tableName, const Column &column)
+{
+    return tableName + u'_' + nameOf(column.name) + u"_trgm"_s;
+}
+
 // The flags a table keeps beside each of its search postings (Posted).
 QList<const Column *> postedColumns(const Table &table)
 {
@@ -330,21 +335,40 @@ QList<SchemaDdl::Statement> SchemaDdl::indexes(const Table &table, SqlDialect di
         for (const Column *column : searchedColumns(table)) {
             const QString name = TextOrder::searchPostings(tableName, nameOf(column->name));
             statements.append({ name,
-                u"CREATE INDEX %1 ON %2 USING gin (%3(%4))"_s.arg(name, tableName, TextOrder::searchGramsFunction(),
-                    TextOrder::postgresLikeText(nameOf(column->name))) });
+                u"CREATE INDEX %1 ON %2 USING gin (%3(%4)) WITH (%5)"_s.arg(name, tableName,
+                    TextOrder::searchGramsFunction(), TextOrder::postgresLikeText(nameOf(column->name)),
+                    ginPendingListOption()) });
         }
     }
     if (dialect == SqlDialect::PostgreSQL && trigram) {
         for (const Column &column : table.columns) {
             if (!(column.use & Searched))
                 continue;
-            const QString name = tableName + u'_' + nameOf(column.name) + u"_trgm"_s;
+            const QString name = trigramIndex(tableName, column);
             statements.append({ name,
-                u"CREATE INDEX %1 ON %2 USING gin (%3 gin_trgm_ops)"_s.arg(
-                    name, tableName, TextOrder::postgresLikeText(nameOf(column.name))) });
+                u"CREATE INDEX %1 ON %2 USING gin (%3 gin_trgm_ops) WITH (%4)"_s.arg(name, tableName,
+                    TextOrder::postgresLikeText(nameOf(column.name)), ginPendingListOption()) });
         }
     }
     return statements;
+}
+
+// A GIN index keeps new entries in a list that every search of it reads through until the list is merged into
+// the index (by the writer that fills it, or by a vacuum): PostgreSQL's 4 MB made each search of a table just
+// written read megabytes of such lists, several milliseconds for each of a keyword's searched columns.
+QString SchemaDdl::ginPendingListOption()
+{
+    return u"gin_pending_list_limit=128"_s;
+}
+
+QStringList SchemaDdl::postgresSearchIndexes(const Table &table)
+{
+    QStringList names = postgresGramIndexes(table);
+    for (const Column &column : table.columns) {
+        if (column.use & Searched)
+            names.append(trigramIndex(nameOf(table.name), column));
+    }
+    return names;
 }
 
 QList<SchemaDdl::SearchPostings> SchemaDdl::searchPostings(const Table &table)
@@ -416,10 +440,12 @@ const Column *orderedSearchedColumn(const Table &table)
     return found == columns.end() ? nullptr : *found;
 }
 
-// The postings of `row`'s column (NEW, or `from`'s alias), each gram of a row once, with its key and its sort key.
+// The postings of `row`'s column (NEW, or `from`'s alias), each gram of a row once, with its key and its sort key:
+// of one or two characters, the searches that read these postings in order.
 QString postgresGramsOf(const Table &table, const QString &row, const Column &column, const QString &from = QString())
 {
-    return u"SELECT g.gram, %1.%2, %1.%3%7 FROM %4 LATERAL (SELECT DISTINCT gram FROM unnest(%5(%6)) gram) g"_s.arg(row,
+    return u"SELECT g.gram, %1.%2, %1.%3%7 FROM %4 LATERAL (SELECT DISTINCT gram FROM unnest(%5(%6)) gram "
+           "WHERE length(gram) <= 2) g"_s.arg(row,
         keyOf(table), SchemaDdl::sortKeyColumn(column), from, TextOrder::searchGramsFunction(),
         TextOrder::postgresLikeText(row + u'.' + nameOf(column.name)), postedValues(table, row));
 }
@@ -484,21 +510,70 @@ QStringList SchemaDdl::postgresSearchPostingTriggers(const Table &table)
     };
 }
 
+namespace {
+// The bodies of PostgreSQL's gram functions (TextOrder::searchGramsFunction, TextOrder::patternGramsFunction).
+// Immutable, so that an index holds them and a pattern's grams are computed once, when the statement is planned.
+// The grams of a text are one expression without a subquery, which PostgreSQL writes into the index and the
+// statements in its place: a function it had to call would be planned anew by every insert. The index keeps each
+// gram once.
+// - Unigrams, and bigrams: every character doubled, the first and the last dropped, cut into pairs.
+// - Of every run of four or more ASCII digits and letters (phone numbers, codes), its grams of four: every digit of
+//   a number is common, and so is each of pg_trgm's trigrams of it, but a run of four names a few rows. Each
+//   character not a digit or letter becomes a space; the text, from each of its first four characters on, is cut
+//   into fours; the fours that hold a space, and the rest too short for a four, are dropped.
+// A pattern's grams are its unigrams and bigrams, or where it holds such a run, that run's grams of four alone.
+QString postgresLongGramsOf(int from)
+{
+    return uR"(regexp_replace(regexp_replace(regexp_replace(substr(regexp_replace(t, '[^0-9a-z]', ' ', 'g'), %1), )"
+           uR"('(....)', '\1,', 'g'), '[^,]* [^,]*,', '', 'g'), '[^,]*$', ''))"_s.arg(from);
+}
+
+QString postgresSearchGramsBody()
+{
+    return uR"(SELECT string_to_array(t, NULL) || regexp_split_to_array(regexp_replace(regexp_replace(t, '(.)', )"
+           uR"('\1\1', 'g'), '^.|.$', '', 'g'), '(?<=^(?:..)+)') || CASE WHEN t ~ '[0-9a-z]{4}' THEN )"
+           uR"(array_remove(string_to_array(%1 || %2 || %3 || %4, ','), '') ELSE '{}'::text[] END)"_s.arg(
+               postgresLongGramsOf(1), postgresLongGramsOf(2), postgresLongGramsOf(3), postgresLongGramsOf(4));
+}
+
+// In PL/pgSQL, which keeps its statements' plans for the session: a statement names the grams of its pattern once
+// for each column it searches, and a function in SQL would plan its select every time.
+QString postgresPatternGramsBody()
+{
+    return u"\nBEGIN\n"
+           "    IF p ~ '[0-9a-z]{4}' THEN\n"
+           "        RETURN ARRAY(SELECT DISTINCT substr(r, i, 4) FROM regexp_split_to_table(p, '[^0-9a-z]+') r, "
+           "generate_series(1, length(r) - 3) i WHERE length(r) >= 4);\n"
+           "    END IF;\n"
+           "    RETURN ARRAY(SELECT DISTINCT CASE WHEN length(r) = 1 THEN r ELSE substr(r, i, 2) END "
+           "FROM regexp_split_to_table(p, '[%_]') r, generate_series(1, greatest(length(r) - 1, 1)) i "
+           "WHERE r <> '');\n"
+           "END\n"_s;
+}
+}
+
 QStringList SchemaDdl::postgresSearchFunctions()
 {
-    // Immutable, so that an index holds them and a pattern's grams are computed once, when the statement is planned.
-    // The grams of a text are one expression without a subquery (the bigrams: every character doubled, the first and
-    // the last dropped, cut into pairs), which PostgreSQL writes into the index and the statements in its place: a
-    // function it had to call would be planned anew by every insert. The index keeps each gram once.
     return {
-        uR"(CREATE OR REPLACE FUNCTION %1(t text) RETURNS text[] LANGUAGE sql IMMUTABLE PARALLEL SAFE AS )"
-        uR"($body$SELECT string_to_array(t, NULL) || regexp_split_to_array(regexp_replace(regexp_replace(t, '(.)', )"
-        uR"('\1\1', 'g'), '^.|.$', '', 'g'), '(?<=^(?:..)+)')$body$)"_s.arg(TextOrder::searchGramsFunction()),
-        u"CREATE OR REPLACE FUNCTION %1(p text) RETURNS text[] LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS "
-        "$body$SELECT ARRAY(SELECT DISTINCT CASE WHEN length(r) = 1 THEN r ELSE substr(r, i, 2) END "
-        "FROM regexp_split_to_table(p, '[%_]') r, generate_series(1, greatest(length(r) - 1, 1)) i "
-        "WHERE r <> '')$body$"_s.arg(TextOrder::patternGramsFunction()),
+        u"CREATE OR REPLACE FUNCTION %1(t text) RETURNS text[] LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $body$%2$body$"_s
+            .arg(TextOrder::searchGramsFunction(), postgresSearchGramsBody()),
+        u"CREATE OR REPLACE FUNCTION %1(p text) RETURNS text[] LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE AS "
+        "$body$%2$body$"_s.arg(TextOrder::patternGramsFunction(), postgresPatternGramsBody()),
     };
+}
+
+QString SchemaDdl::postgresSearchGramsDigest()
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash(postgresSearchGramsBody().toUtf8(), QCryptographicHash::Md5).toHex());
+}
+
+QStringList SchemaDdl::postgresGramIndexes(const Table &table)
+{
+    QStringList names;
+    for (const Column *column : searchedColumns(table))
+        names.append(TextOrder::searchPostings(nameOf(table.name), nameOf(column->name)));
+    return names;
 }
 
 QString SchemaDdl::fillSortKeys(const Table &table)

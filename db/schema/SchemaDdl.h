@@ -57,6 +57,15 @@ QList<SearchPostings> postgresSearchPostings(const SchemaDeclaration::Table &tab
 QStringList postgresSearchPostingTriggers(const SchemaDeclaration::Table &table);
 // PostgreSQL's functions behind the search postings' indexes (TextOrder::searchGramsFunction).
 QStringList postgresSearchFunctions();
+// The md5 of the grams function's body, as PostgreSQL's md5(prosrc) gives it: where it changes, the indexes over it
+// are built again.
+QString postgresSearchGramsDigest();
+// The names of a table's indexes over that function, one per searched column.
+QStringList postgresGramIndexes(const SchemaDeclaration::Table &table);
+// Those and the trigram indexes of the searched columns: every GIN index of a table.
+QStringList postgresSearchIndexes(const SchemaDeclaration::Table &table);
+// The storage option of those indexes, as PostgreSQL lists it among an index's options.
+QString ginPendingListOption();
 
 // Computes every sort key of a table's rows again.
 QString fillSortKeys(const SchemaDeclaration::Table &table);

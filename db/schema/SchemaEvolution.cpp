@@ -33,6 +33,8 @@ struct LiveSchema
     bool trigramInstalled = false;
     bool trigramAvailable = false;
     QString sortKeyFunctionDigest; // md5 of the function's body; empty when there is none
+    QString searchGramsDigest; // the same of the grams function behind the search indexes
+    QSet<QString> limitedIndexes; // indexes with SchemaDdl::ginPendingListOption()
     int orderFingerprint = 0;
 };
 
@@ -88,10 +90,15 @@ LiveSchema readPostgres(Database &db)
     live.trigramInstalled = db.scalar(u"SELECT count(*) FROM pg_extension WHERE extname = 'pg_trgm'"_s).toInt() > 0;
     live.trigramAvailable = live.trigramInstalled
         || db.scalar(u"SELECT count(*) FROM pg_available_extensions WHERE name = 'pg_trgm'"_s).toInt() > 0;
-    live.sortKeyFunctionDigest = db.scalar(u"SELECT md5(prosrc) FROM pg_proc "
-                                           "WHERE proname = ? AND pronamespace = current_schema()::regnamespace"_s,
-                                       { TextOrder::sortKeyFunction() })
-                                     .toString();
+    const QString bodyDigest
+        = u"SELECT md5(prosrc) FROM pg_proc WHERE proname = ? AND pronamespace = current_schema()::regnamespace"_s;
+    live.sortKeyFunctionDigest = db.scalar(bodyDigest, { TextOrder::sortKeyFunction() }).toString();
+    live.searchGramsDigest = db.scalar(bodyDigest, { TextOrder::searchGramsFunction() }).toString();
+    const DataSet limited = db.select(u"SELECT relname FROM pg_class WHERE relnamespace = current_schema()::regnamespace "
+                                      "AND relkind = 'i' AND ? = ANY (reloptions)"_s,
+        { SchemaDdl::ginPendingListOption() });
+    for (int row = 0; row < limited.rowCount(); ++row)
+        live.limitedIndexes.insert(lower(limited.value(row, 0)));
     return live;
 }
 
@@ -141,7 +148,7 @@ public:
         planOrder();
         const bool trigram = planTrigram();
         if (m_dialect == SqlDialect::PostgreSQL && SchemaDdl::hasSearchedColumns(m_schema))
-            m_statements += SchemaDdl::postgresSearchFunctions();
+            planSearchFunctions();
         for (const Table &table : m_schema.tables) {
             if (m_filled.contains(QLatin1String(table.name)))
                 addStep(
@@ -150,6 +157,8 @@ public:
                 if (!m_live.indexes.contains(index.name))
                     addStep(index.sql, u"added index %1"_s.arg(index.name));
             }
+            if (m_dialect == SqlDialect::PostgreSQL)
+                planPendingLists(table);
             for (const QString &statement : SchemaDdl::sortKeyTriggers(table, m_dialect))
                 addStep(statement);
             planSearchPostings(table);
@@ -299,6 +308,31 @@ private:
         }
         if (orderChanged)
             m_filled += m_keyedTables;
+    }
+
+    // An index over the grams function holds the grams of the function it was built with: where the function
+    // changes, the indexes that exist are built again.
+    void planSearchFunctions()
+    {
+        m_statements += SchemaDdl::postgresSearchFunctions();
+        if (m_live.searchGramsDigest.isEmpty() || m_live.searchGramsDigest == SchemaDdl::postgresSearchGramsDigest())
+            return;
+        for (const Table &table : m_schema.tables) {
+            for (const QString &index : SchemaDdl::postgresGramIndexes(table)) {
+                if (m_live.indexes.contains(index))
+                    addStep(u"REINDEX INDEX %1"_s.arg(index), u"rebuilt index %1"_s.arg(index));
+            }
+        }
+    }
+
+    void planPendingLists(const Table &table)
+    {
+        for (const QString &index : SchemaDdl::postgresSearchIndexes(table)) {
+            if (m_live.indexes.contains(index) && !m_live.limitedIndexes.contains(index)) {
+                addStep(u"ALTER INDEX %1 SET (%2)"_s.arg(index, SchemaDdl::ginPendingListOption()),
+                    u"limited the pending entries of index %1"_s.arg(index));
+            }
+        }
     }
 
     bool planTrigram()

@@ -498,9 +498,16 @@ void TextOrderTest::searchesReadTrigramIndexes_data()
     QTest::newRow("code") << "aa_company"
                           << "tablecode like '%K10%'"
                           << "aa_company_tablecode_trgm";
-    QTest::newRow("phone among other conditions") << "aa_company"
-                                                  << "customer=1 and phone like '%13800%'"
-                                                  << "aa_company_phone_trgm";
+    QTest::newRow("three digits of a phone") << "aa_company"
+                                             << "customer=1 and phone like '%138%'"
+                                             << "aa_company_phone_trgm";
+    // Every trigram of a number is common: a run of four digits or letters reads the grams of four.
+    QTest::newRow("digits of a phone among other conditions") << "aa_company"
+                                                             << "customer=1 and phone like '%13800%'"
+                                                             << "aa_company_phone_grams";
+    QTest::newRow("letters and digits of a code") << "aa_company"
+                                                  << "tablecode like '%kh1000%'"
+                                                  << "aa_company_tablecode_grams";
     QTest::newRow("name through a view") << "v_aa_company"
                                          << "name like '%客户甲%'"
                                          << "aa_company_name_trgm";
@@ -587,6 +594,12 @@ void TextOrderTest::searchesFindWhatLikeFinds_data()
     row("a letter that folds to two in a name", "a.name like '%ß%'");
     row("digits of a phone", "a.phone like '%79%'");
     row("more digits of a phone", "a.phone like '%3791%'");
+    row("a long run of digits", "a.phone like '%1379%'");
+    row("four digits before a wildcard", "a.phone like '%3791_%'");
+    row("full-width digits of a phone", "a.phone like '%３７９１%'");
+    row("upper-case letters and digits of a code", "a.tablecode like '%KH10%'");
+    row("letters and digits after a sign", "a.tablecode like '%\\b100%'");
+    row("a code of four and another run", "a.tablecode like '%kh10%9%'");
     row("a prefix", "a.namecode like 'ZZ%'");
     row("one character as a wildcard inside", "a.name like '%张_涵%'");
     row("any run as a wildcard inside", "a.name like '张%宇'");
@@ -609,6 +622,7 @@ void TextOrderTest::searchesFindWhatLikeFinds_data()
         customers);
     row("view: a joined name or a posted one", "a.by_salesman like '%王%' or a.name like '%赵%'", customers);
     row("view: digits of a phone, some null", "a.phone like '%3791%'", customers);
+    row("view: digits of a phone or of a name", "a.phone like '%7919%' or a.name like '%7919%'", customers);
     row("view: full-width letters of a code", "a.useflag=0 and a.tablecode like '%ＫＨ１%'", customers);
     row("view: nothing matches", "a.name like '%无此客户%'", customers);
     row("view: customers in use by one character", "customer=1 and useflag=0 and a.name like '%张%'", customers);

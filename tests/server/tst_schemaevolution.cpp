@@ -250,6 +250,13 @@ void SchemaEvolutionTest::earlierSearchPostingsAreMadeAgain()
     } else {
         set.exec(u"ALTER TABLE aa_company_name_postings DROP COLUMN customer, DROP COLUMN provider, DROP COLUMN shop, "
                  "DROP COLUMN express, DROP COLUMN memberflag, DROP COLUMN useflag"_s);
+        // On PostgreSQL the indexes over an earlier grams function, which held no grams of four digits or letters.
+        set.exec(uR"(CREATE OR REPLACE FUNCTION search_grams(t text) RETURNS text[] LANGUAGE sql IMMUTABLE AS )"
+                 uR"($body$SELECT string_to_array(t, NULL) || regexp_split_to_array(regexp_replace(regexp_replace(t, )"
+                 uR"('(.)', '\1\1', 'g'), '^.|.$', '', 'g'), '(?<=^(?:..)+)')$body$)"_s);
+        set.exec(u"REINDEX TABLE aa_company"_s);
+        // Its search indexes as PostgreSQL makes them, each search reading up to 4 MB of entries not yet merged.
+        set.exec(u"ALTER INDEX aa_company_phone_trgm RESET (gin_pending_list_limit)"_s);
     }
     set.close();
 
@@ -257,12 +264,25 @@ void SchemaEvolutionTest::earlierSearchPostingsAreMadeAgain()
     const QString remade = sqlite ? u"aa_company_phone_grams"_s : u"aa_company_name_postings"_s;
     QVERIFY2(m_server->startOutput().contains(u"帐套【试用帐套】结构更新：made table %1 again"_s.arg(remade)),
         qPrintable(m_server->startOutput()));
+    if (!sqlite) {
+        QVERIFY2(m_server->startOutput().contains(u"rebuilt index aa_company_phone_grams"_s),
+            qPrintable(m_server->startOutput()));
+        QVERIFY2(m_server->startOutput().contains(u"limited the pending entries of index aa_company_phone_trgm"_s),
+            qPrintable(m_server->startOutput()));
+    }
     // The upgraded set finds what a like that reads every row finds.
     set.open(m_server->sampleAccountSet());
+    if (!sqlite) {
+        QCOMPARE(column(set,
+                     u"SELECT relname FROM pg_class WHERE relname IN ('aa_company_phone_trgm', 'aa_company_phone_grams', "
+                     "'aa_company_name_grams') AND 'gin_pending_list_limit=128' = ANY (reloptions) ORDER BY relname"_s),
+            QStringList({ u"aa_company_name_grams"_s, u"aa_company_phone_grams"_s, u"aa_company_phone_trgm"_s }));
+    }
     for (const auto &[relation, condition, unsearched] : {
              std::tuple { "aa_company", "customer=1 and name like '%张%'", "customer=1 and name + '' like '%张%'" },
              { "aa_company", "useflag=0 and phone like '%379%'", "useflag=0 and phone + '' like '%379%'" },
              { "aa_company", "tablecode like '%kh1%'", "tablecode + '' like '%kh1%'" },
+             { "aa_company", "phone like '%1379%'", "phone + '' like '%1379%'" },
              { "v_aa_customerlist", "customer=1 and useflag=0 and name like '%子%'",
                  "customer=1 and useflag=0 and name + '' like '%子%'" },
          }) {
