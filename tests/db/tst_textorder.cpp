@@ -186,6 +186,10 @@ void TextOrderTest::sortKeysMatchTheServer_data()
     QTest::newRow("Han characters beyond the BMP") << u"\U00020000\U00020BB7野家"_s;
     QTest::newRow("Latin letters beyond ASCII") << u"Ärger Kühler ß Ǆ"_s;
     QTest::newRow("other scripts") << u"Москва 서울 Αθήνα ١٢٣"_s;
+    // The database may keep the weights in parts by ranges of code points: both sides of where such ranges can meet.
+    QTest::newRow("code points around multiples of 4096")
+        << u"\u0FFF\u1000\u33FF\u3400\u4DFF\u4E00\u4FFF\u5000\u9FFF\uA000\uFFFF"_s
+            + u"\U00010000\U0001FFFF\U00020000\U0002FFFF\U00030000\U0003FFFF\U00040000"_s;
     QTest::newRow("symbols, private use and the last code points") << u"→€\uE000\uFFFD\U0001F600\U0010FFFD"_s;
 }
 
