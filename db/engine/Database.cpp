@@ -246,6 +246,10 @@ void Database::open(const ConnectionSettings &settings)
             m_pgCancel = PQgetCancel(m_pgConn);
         }
         exec(QStringLiteral("SET client_min_messages TO warning"));
+        // The server answers many short requests on a machine of few processors: the workers of a parallel plan
+        // are processes started for each statement, which there cost more than they share out (a count of a
+        // million rows takes over twice as long with them).
+        exec(QStringLiteral("SET max_parallel_workers_per_gather TO 0"));
         if (settings.limits.timeoutSeconds > 0)
             exec(QStringLiteral("SELECT set_config('statement_timeout', ?, false)"),
                 { QString::number(qint64(settings.limits.timeoutSeconds) * 1000) });
