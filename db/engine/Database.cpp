@@ -246,10 +246,11 @@ void Database::open(const ConnectionSettings &settings)
             m_pgCancel = PQgetCancel(m_pgConn);
         }
         exec(QStringLiteral("SET client_min_messages TO warning"));
-        // A statement of this server reads few rows through indexes; starting parallel workers for it costs more
-        // than it saves (a keyword's count over a million orders: 120 ms with two workers, 32 ms without), and
-        // many sessions share the database's processors anyway.
-        exec(QStringLiteral("SET max_parallel_workers_per_gather = 0"));
+        // The server answers many short requests on a machine of few processors: the workers of a parallel plan
+        // are processes started for each statement, which there cost more than they share out (a count of a
+        // million rows takes over twice as long with them; a keyword's count over a million work orders 120 ms
+        // with two workers, 32 ms without).
+        exec(QStringLiteral("SET max_parallel_workers_per_gather TO 0"));
         if (settings.limits.timeoutSeconds > 0)
             exec(QStringLiteral("SELECT set_config('statement_timeout', ?, false)"),
                 { QString::number(qint64(settings.limits.timeoutSeconds) * 1000) });

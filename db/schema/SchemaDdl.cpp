@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <map>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace SchemaDeclaration;
@@ -173,29 +174,6 @@ QStringList sortKeyTriggerColumns(const Table &table)
     return columns;
 }
 
-// The weights as PostgreSQL's function reads them: which of the blocks of 256 code points have weights of their own
-// (two bytes per block: 0, or the number of its weights from 1), and those weights, three bytes per code point.
-struct PostgresWeights
-{
-    QByteArray blockNumbers;
-    QByteArray weights;
-};
-
-PostgresWeights postgresWeights()
-{
-    constexpr int blockCount = (0x10FFFF >> 8) + 1;
-    PostgresWeights tables;
-    tables.blockNumbers = QByteArray(blockCount * 2, '\0');
-    int number = 0;
-    for (const Pinyin::WeightBlock &block : Pinyin::weightBlocks()) {
-        ++number;
-        tables.blockNumbers[block.block * 2] = char(number >> 8);
-        tables.blockNumbers[block.block * 2 + 1] = char(number);
-        tables.weights += block.weights;
-    }
-    Q_ASSERT(number < 1 << 16);
-    return tables;
-}
 } // namespace
 
 QString SchemaDdl::sortKeyColumn(const Column &column)
@@ -670,48 +648,89 @@ QString SchemaDdl::createView(const View &view, SqlDialect dialect)
 }
 
 namespace {
-// The body of PostgreSQL's sort-key function. A table of the weights would cost a query per call; constants in the
-// body are parsed once per session.
-const QString &postgresSortKeyBody()
+// PostgreSQL's sort-key function. A table of the weights would cost a query per call, so the weights are constants
+// in function bodies; but a session parses a body, constants and all, when it first calls the function. The weights
+// are therefore split into one function per group of 4096 code points (weightGroupShift), which the sort-key function
+// calls by the group of each character: a session parses only the groups that its texts reach (a Chinese name: the
+// ASCII group and one or two of the Han characters') instead of every weight of every script.
+constexpr int weightGroupShift = 12;
+
+struct PostgresSortKey
 {
-    static const QString body = [] {
-        const PostgresWeights tables = postgresWeights();
-        const QString blockNumbers = u"'\\x%1'::bytea"_s.arg(QString::fromLatin1(tables.blockNumbers.toHex()));
-        const QString weights = u"'\\x%1'::bytea"_s.arg(QString::fromLatin1(tables.weights.toHex()));
-        return uR"(
+    QStringList statements; // the group functions, then the sort-key function
+    QString body; // the sort-key function's, which names the digest of the groups' weights
+};
+
+QString weightGroupFunction(int group)
+{
+    return u"%1_group%2"_s.arg(TextOrder::sortKeyFunction()).arg(group);
+}
+
+const PostgresSortKey &postgresSortKey()
+{
+    static const PostgresSortKey sortKey = [] {
+        constexpr int groupSize = 1 << weightGroupShift;
+        // The key bytes of each code point of a group: its own weights, or its code point where its block has none.
+        std::map<int, QByteArray> groups;
+        for (const Pinyin::WeightBlock &block : Pinyin::weightBlocks()) {
+            const int group = block.block >> (weightGroupShift - 8);
+            QByteArray &weights = groups[group];
+            if (weights.isEmpty()) {
+                weights.reserve(groupSize * 3);
+                for (int codePoint = group * groupSize; codePoint < (group + 1) * groupSize; ++codePoint) {
+                    const char bytes[] = { char(codePoint >> 16), char(codePoint >> 8), char(codePoint) };
+                    weights.append(bytes, 3);
+                }
+            }
+            weights.replace((block.block - (group << (weightGroupShift - 8))) * 256 * 3, 256 * 3, block.weights);
+        }
+        PostgresSortKey made;
+        QCryptographicHash digest(QCryptographicHash::Md5);
+        QStringList cases;
+        for (const auto &[group, weights] : groups) {
+            const QString function = weightGroupFunction(group);
+            made.statements.append(
+                u"CREATE OR REPLACE FUNCTION %1(cp integer) RETURNS bytea LANGUAGE plpgsql "
+                "IMMUTABLE STRICT PARALLEL SAFE AS $body$BEGIN RETURN substring('\\x%2'::bytea "
+                "FROM (cp & %3) * 3 + 1 FOR 3); END$body$"_s.arg(function, QString::fromLatin1(weights.toHex()))
+                    .arg(groupSize - 1));
+            digest.addData(QByteArray::number(group));
+            digest.addData(weights);
+            cases.append(u"WHEN %1 THEN %2(cp)"_s.arg(group).arg(function));
+        }
+        made.body = uR"(
+-- weights %1
 DECLARE
     result bytea := '';
     ch text;
     cp integer;
-    block integer;
 BEGIN
     FOREACH ch IN ARRAY string_to_array(t, NULL) LOOP
         cp := ascii(ch);
-        block := (get_byte(%1, (cp >> 8) * 2) << 8) | get_byte(%1, (cp >> 8) * 2 + 1);
-        IF block = 0 THEN
-            result := result || substring(int4send(cp) FROM 2 FOR 3);
-        ELSE
-            result := result || substring(%2 FROM ((block - 1) * 256 + (cp & 255)) * 3 + 1 FOR 3);
-        END IF;
+        result := result || CASE cp >> %2 %3 ELSE substring(int4send(cp) FROM 2 FOR 3) END;
     END LOOP;
     RETURN result;
 END
-)"_s.arg(blockNumbers, weights);
+)"_s.arg(QString::fromLatin1(digest.result().toHex()))
+                        .arg(weightGroupShift)
+                        .arg(cases.join(u' '));
+        made.statements.append(u"CREATE OR REPLACE FUNCTION %1(t text) RETURNS bytea LANGUAGE plpgsql IMMUTABLE "
+                               "STRICT PARALLEL SAFE AS $body$%2$body$"_s.arg(TextOrder::sortKeyFunction(), made.body));
+        return made;
     }();
-    return body;
+    return sortKey;
 }
 }
 
-QString SchemaDdl::postgresSortKeyFunction()
+QStringList SchemaDdl::postgresSortKeyFunctions()
 {
-    return u"CREATE OR REPLACE FUNCTION %1(t text) RETURNS bytea LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE "
-           "AS $body$%2$body$"_s.arg(TextOrder::sortKeyFunction(), postgresSortKeyBody());
+    return postgresSortKey().statements;
 }
 
 QString SchemaDdl::postgresSortKeyDigest()
 {
     return QString::fromLatin1(
-        QCryptographicHash::hash(postgresSortKeyBody().toUtf8(), QCryptographicHash::Md5).toHex());
+        QCryptographicHash::hash(postgresSortKey().body.toUtf8(), QCryptographicHash::Md5).toHex());
 }
 
 int SchemaDdl::orderFingerprint()

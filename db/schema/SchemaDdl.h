@@ -79,10 +79,11 @@ QStringList rightsNoticeTriggers(const SchemaDeclaration::Table &table, SqlDiale
 QString dropView(const SchemaDeclaration::View &view);
 QString createView(const SchemaDeclaration::View &view, SqlDialect dialect);
 
-// PostgreSQL's sort-key function: the weights of common/Pinyin written into its body, so that it computes the same
-// keys as the SQLite function and the server (SQLite's is registered on each connection by the engine).
-QString postgresSortKeyFunction();
-// The md5 of that function's body, as PostgreSQL's md5(prosrc) gives it.
+// PostgreSQL's sort-key function and the functions of its weights (common/Pinyin's, written into their bodies), so
+// that it computes the same keys as the SQLite function and the server (SQLite's is registered on each connection by
+// the engine): the statements that create them, in order.
+QStringList postgresSortKeyFunctions();
+// The md5 of the sort-key function's body, as PostgreSQL's md5(prosrc) gives it; it changes with the weights.
 QString postgresSortKeyDigest();
 // A number that changes whenever the order of the texts does: keys stored under another order are computed again.
 int orderFingerprint();

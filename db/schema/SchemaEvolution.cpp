@@ -301,8 +301,10 @@ private:
         bool orderChanged = false;
         if (m_dialect == SqlDialect::PostgreSQL) {
             orderChanged = m_live.sortKeyFunctionDigest != SchemaDdl::postgresSortKeyDigest();
-            if (orderChanged)
-                addStep(SchemaDdl::postgresSortKeyFunction());
+            if (orderChanged) {
+                for (const QString &statement : SchemaDdl::postgresSortKeyFunctions())
+                    addStep(statement);
+            }
         } else {
             orderChanged = m_live.orderFingerprint != SchemaDdl::orderFingerprint();
         }

@@ -64,6 +64,7 @@ private Q_SLOTS:
     void logIsCopiedInTheBackground();
     void logIsEmptiedPastTheLimitUnderReaders();
     void logLeftByAnEarlierRunIsEmptiedAtOpen();
+    void statementsRunInTheConnectionsOwnProcess();
 
 private:
     // A new SQLite database of its own in the test's folder, with a table of page-sized rows.
@@ -365,6 +366,22 @@ void DatabaseTest::logLeftByAnEarlierRunIsEmptiedAtOpen()
     QCOMPARE(reopened.scalar(QStringLiteral("SELECT count(*) FROM tt_page")).toInt(), rows);
     reopened.close();
     Database::drop(left);
+}
+
+void DatabaseTest::statementsRunInTheConnectionsOwnProcess()
+{
+    if (m_db.dialect() != SqlDialect::PostgreSQL)
+        QSKIP("PostgreSQL's parallel plans");
+    // Costs under which PostgreSQL would share out even a count of a few rows among worker processes.
+    Transaction transaction(m_db);
+    for (const char *setting : { "parallel_setup_cost", "parallel_tuple_cost", "min_parallel_table_scan_size",
+             "min_parallel_index_scan_size" })
+        m_db.exec(u"SET LOCAL %1 = 0"_s.arg(QLatin1String(setting)));
+    const DataSet plan = m_db.select(u"EXPLAIN SELECT count(*) FROM tt_note"_s);
+    QStringList lines;
+    for (int row = 0; row < plan.rowCount(); ++row)
+        lines.append(plan.value(row, 0).toString());
+    QVERIFY2(!lines.join(u'\n').contains(u"Gather"_s), qPrintable(lines.join(u'\n')));
 }
 
 VELTRA_TEST_CLASS(DatabaseTest)

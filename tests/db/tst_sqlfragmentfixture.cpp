@@ -500,7 +500,8 @@ void Databases::openPostgres()
             QStringLiteral("create function aa_getnewprice(integer) returns numeric as 'select 0::numeric' "
                            "language sql"),
         };
-        database->exec(SchemaDdl::postgresSortKeyFunction());
+        for (const QString &statement : SchemaDdl::postgresSortKeyFunctions())
+            database->exec(statement);
         QString error;
         if (!execAll(database->handle(), functions, &error)
             || !fill(database->handle(), SqlDialect::PostgreSQL, &error)) {

@@ -8,9 +8,11 @@
 #include "ServerFixture.h"
 #include "SqlFragmentTranslator.h"
 #include "TestRegistry.h"
+#include "TextOrder.h"
 
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlDriver>
 #include <QSqlField>
 #include <QSqlRecord>
@@ -50,6 +52,7 @@ private Q_SLOTS:
     void sortKeysMatchTheServer();
     void keysFollowEveryWrite_data();
     void keysFollowEveryWrite();
+    void keysOfAnEarlierFunctionAreComputedAgain();
     void pagesInPinyinOrder_data();
     void pagesInPinyinOrder();
     void orderedPagesReadAnIndex_data();
@@ -186,6 +189,10 @@ void TextOrderTest::sortKeysMatchTheServer_data()
     QTest::newRow("Han characters beyond the BMP") << u"\U00020000\U00020BB7野家"_s;
     QTest::newRow("Latin letters beyond ASCII") << u"Ärger Kühler ß Ǆ"_s;
     QTest::newRow("other scripts") << u"Москва 서울 Αθήνα ١٢٣"_s;
+    // The database may keep the weights in parts by ranges of code points: both sides of where such ranges can meet.
+    QTest::newRow("code points around multiples of 4096")
+        << u"\u0FFF\u1000\u33FF\u3400\u4DFF\u4E00\u4FFF\u5000\u9FFF\uA000\uFFFF"_s
+            + u"\U00010000\U0001FFFF\U00020000\U0002FFFF\U00030000\U0003FFFF\U00040000"_s;
     QTest::newRow("symbols, private use and the last code points") << u"→€\uE000\uFFFD\U0001F600\U0010FFFD"_s;
 }
 
@@ -228,6 +235,40 @@ void TextOrderTest::keysFollowEveryWrite()
     m_db.exec(statement);
     QCOMPARE(m_db.scalar(u"SELECT name FROM aa_department WHERE departmentid = ?"_s, { id }).toString(), expectedName);
     QCOMPARE(storedKey(u"aa_department"_s, u"name_sortkey"_s, id).toHex(' '), Pinyin::sortKey(expectedName).toHex(' '));
+}
+
+void TextOrderTest::keysOfAnEarlierFunctionAreComputedAgain()
+{
+    if (m_db.dialect() != SqlDialect::PostgreSQL)
+        QSKIP("PostgreSQL's sort-key function");
+    // An account set whose function computes other keys (as one of an earlier order or layout would) and holds none of
+    // the functions that the current one calls: after the schema is brought up to date, the function and every stored
+    // key are the server's.
+    Database db;
+    const ConnectionSettings settings = open(db, u"vtearlier"_s);
+    const auto dropped = qScopeGuard([&] {
+        db.close();
+        Database::drop(settings);
+    });
+    const DataSet called = db.select(u"SELECT p.oid::regprocedure::text FROM pg_proc p WHERE p.proname LIKE ? "
+                                     "AND p.proname <> ? AND p.pronamespace = current_schema()::regnamespace"_s,
+        { TextOrder::sortKeyFunction() + u"%"_s, TextOrder::sortKeyFunction() });
+    for (int row = 0; row < called.rowCount(); ++row)
+        db.exec(u"DROP FUNCTION "_s + called.value(row, 0).toString());
+    db.exec(u"CREATE OR REPLACE FUNCTION %1(t text) RETURNS bytea LANGUAGE sql IMMUTABLE STRICT "
+            "AS $$SELECT convert_to(t, 'UTF8')$$"_s.arg(TextOrder::sortKeyFunction()));
+    db.exec(u"UPDATE aa_company SET name = name || '' WHERE companyid = 1"_s);
+    QCOMPARE(db.scalar(u"SELECT name_sortkey FROM aa_company WHERE companyid = 1"_s).toByteArray(), u"彧"_s.toUtf8());
+
+    AccountSchema::evolve(db);
+    const QString text = u"彧啊于张 Haier \U00020BB7"_s;
+    QCOMPARE(
+        db.scalar(u"SELECT pinyin_sortkey(?)"_s, { text }).toByteArray().toHex(' '), Pinyin::sortKey(text).toHex(' '));
+    const DataSet rows = db.select(u"SELECT name, name_sortkey FROM aa_company ORDER BY companyid"_s);
+    QVERIFY(rows.rowCount() > 0);
+    for (int row = 0; row < rows.rowCount(); ++row)
+        QCOMPARE(
+            rows.value(row, 1).toByteArray().toHex(' '), Pinyin::sortKey(rows.value(row, 0).toString()).toHex(' '));
 }
 
 void TextOrderTest::pagesInPinyinOrder_data()
