@@ -246,6 +246,9 @@ void Database::open(const ConnectionSettings &settings)
             m_pgCancel = PQgetCancel(m_pgConn);
         }
         exec(QStringLiteral("SET client_min_messages TO warning"));
+        // Statements here answer an operator at once; compiling one costs more than the few it would speed up, and
+        // a plan priced high on a guess (keys a sub-select finds) would be compiled on every call.
+        exec(QStringLiteral("SET jit = off"));
         if (settings.limits.timeoutSeconds > 0)
             exec(QStringLiteral("SELECT set_config('statement_timeout', ?, false)"),
                 { QString::number(qint64(settings.limits.timeoutSeconds) * 1000) });
