@@ -114,6 +114,7 @@ void fillGoods(const ServerProcess &server, int count)
 {
     Database set;
     set.open(server.sampleAccountSet());
+    // The postings of a million rows are filled in the order of their grams, their indexes built after: in memory.
     if (set.dialect() == SqlDialect::SQLite)
         set.exec(u"PRAGMA cache_size = -2000000"_s);
     Transaction transaction(set);
