@@ -8,7 +8,9 @@
 
 #include "BenchSupport.h"
 #include "ClientFixture.h"
+#include "AccountSchema.h"
 #include "Database.h"
+#include "SchemaDdl.h"
 #include "FormBench.h"
 #include "goods/Aa_goods_select1.h"
 
@@ -17,6 +19,8 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
+
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -57,19 +61,67 @@ QString initialsOf(int goods)
         + QString::fromUtf16(parts[goods / 100 % 10].code);
 }
 
+// The goods table as the server declares it.
+const SchemaDeclaration::Table &goodsTable()
+{
+    const auto &tables = AccountSchema::declaration().tables;
+    return *std::find_if(tables.begin(), tables.end(),
+        [](const SchemaDeclaration::Table &table) { return qstrcmp(table.name, "aa_goods") == 0; });
+}
+
+// Takes away what keeps the goods' search postings and text indexes row by row (a million rows would each write into
+// every one of them): the postings tables, the row triggers that keep postings (on SQLite also the sort keys) and,
+// on PostgreSQL, the GIN indexes. remakeGoodsUpkeep() builds them again from the rows.
+void dropGoodsUpkeep(Database &set)
+{
+    const SchemaDeclaration::Table &goods = goodsTable();
+    if (set.dialect() == SqlDialect::SQLite) {
+        const DataSet triggers
+            = set.select(u"SELECT name FROM sqlite_master WHERE type = 'trigger' AND tbl_name = 'aa_goods'"_s);
+        for (int row = 0; row < triggers.rowCount(); ++row)
+            set.exec(u"DROP TRIGGER %1"_s.arg(triggers.value(row, 0).toString()));
+        for (const SchemaDdl::SearchPostings &postings : SchemaDdl::searchPostings(goods))
+            set.exec(u"DROP TABLE IF EXISTS %1"_s.arg(postings.name));
+        return;
+    }
+    // Row triggers that run after the write keep the postings; the one before it computes the sort keys and stays.
+    const DataSet triggers = set.select(u"SELECT tgname FROM pg_trigger WHERE tgrelid = 'aa_goods'::regclass "
+                                        "AND NOT tgisinternal AND (tgtype & 1) = 1 AND (tgtype & 2) = 0"_s);
+    for (int row = 0; row < triggers.rowCount(); ++row)
+        set.exec(u"DROP TRIGGER %1 ON aa_goods"_s.arg(triggers.value(row, 0).toString()));
+    for (const SchemaDdl::SearchPostings &postings : SchemaDdl::postgresSearchPostings(goods))
+        set.exec(u"DROP TABLE IF EXISTS %1"_s.arg(postings.name));
+    const DataSet indexes = set.select(
+        u"SELECT indexname FROM pg_indexes WHERE tablename = 'aa_goods' AND indexdef LIKE '% USING gin %'"_s);
+    for (int row = 0; row < indexes.rowCount(); ++row)
+        set.exec(u"DROP INDEX %1"_s.arg(indexes.value(row, 0).toString()));
+}
+
+// Builds what dropGoodsUpkeep() took away as the server does when it brings an account set up to its declarations:
+// the postings filled from the rows in one statement each, the triggers and indexes made again.
+void remakeGoodsUpkeep(Database &set)
+{
+    if (set.dialect() == SqlDialect::SQLite)
+        set.exec(SchemaDdl::fillSortKeys(goodsTable()));
+    else
+        set.exec(u"SET maintenance_work_mem = '1GB'"_s);
+    AccountSchema::evolve(set);
+}
+
 // Goods 1..count (codes CP1000001…, names such as 格力空调压缩机, spell codes glktysj plus the model number, models
 // GL-…) under their appliance's category with their brand, every 50th stopped; every fourth has stock in 总仓.
 void fillGoods(const ServerProcess &server, int count)
 {
     Database set;
     set.open(server.sampleAccountSet());
-    // The search postings of a million names are written all over their indexes: a bulk load keeps them in memory.
+    // The postings of a million rows are filled in the order of their grams, their indexes built after: in memory.
     if (set.dialect() == SqlDialect::SQLite)
         set.exec(u"PRAGMA cache_size = -2000000"_s);
+    Transaction transaction(set);
+    dropGoodsUpkeep(set);
     for (const char16_t *table :
         { u"aa_partstore", u"aa_staffstore", u"aa_goods", u"aa_goodstype", u"aa_brand", u"aa_unit", u"aa_store" })
         set.exec(u"DELETE FROM "_s + QString::fromUtf16(table));
-    Transaction transaction(set);
     for (int k = 0; k < 10; ++k) {
         set.exec(u"INSERT INTO aa_goodstype (goodstypeid, name, levelcode) VALUES (?, ?, ?)"_s,
             { 1 + k, QString::fromUtf16(appliances[k].name), u"%1"_s.arg(1 + k, 3, 10, QChar(u'0')) });
@@ -98,9 +150,11 @@ void fillGoods(const ServerProcess &server, int count)
              "SELECT i, i, %1, (1 + i % 7) * %2 FROM n WHERE i % 4 = 0"_s.arg(firstStore)
                  .arg(unit),
         { count });
+    remakeGoodsUpkeep(set);
     transaction.commit();
+    // As the autovacuum daemon does after so many new rows: counts then read the index alone.
     if (set.dialect() == SqlDialect::PostgreSQL)
-        set.exec(u"ANALYZE"_s);
+        set.exec(u"VACUUM ANALYZE"_s);
 }
 
 void searchFor(TForm_AA_Goods_Select1 &form, const QString &what, const QString &spellCode)

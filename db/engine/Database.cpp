@@ -251,6 +251,9 @@ void Database::open(const ConnectionSettings &settings)
         // million rows takes over twice as long with them; a keyword's count over a million work orders 120 ms
         // with two workers, 32 ms without).
         exec(QStringLiteral("SET max_parallel_workers_per_gather TO 0"));
+        // Statements here answer an operator at once; compiling one costs more than the few it would speed up, and
+        // a plan priced high on a guess (keys a sub-select finds) would be compiled on every call.
+        exec(QStringLiteral("SET jit = off"));
         if (settings.limits.timeoutSeconds > 0)
             exec(QStringLiteral("SELECT set_config('statement_timeout', ?, false)"),
                 { QString::number(qint64(settings.limits.timeoutSeconds) * 1000) });

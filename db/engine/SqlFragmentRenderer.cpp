@@ -1550,12 +1550,28 @@ std::optional<Piece> Renderer::likeOfOrigin(const Node &node, const ExpressionRu
     if (candidates)
         matched = compose(QStringLiteral("({0} AND {1})"), { &*candidates, &matched }, ValueType::Boolean);
     const Piece holder = column(*via, rules);
+    const QString lookup
+        = QStringLiteral("SELECT %1 FROM %2 %3 WHERE {1}")
+              .arg(alias + QLatin1Char('.') + identifier(joined->keyColumn), identifier(joined->name), alias);
+    if (m_dialect == SqlDialect::SQLite)
+        return compose(QStringLiteral("{0} IN (%1)").arg(lookup), { &holder, &matched }, ValueType::Boolean);
     // PostgreSQL reads the keys once and then the rows of each by the index; of "IN" it may make a join of every row.
-    const QString among = m_dialect == SqlDialect::PostgreSQL
-        ? QStringLiteral("{0} = ANY (ARRAY(SELECT %1 FROM %2 %3 WHERE {1}))")
-        : QStringLiteral("{0} IN (SELECT %1 FROM %2 %3 WHERE {1})");
-    return compose(among.arg(alias + QLatin1Char('.') + identifier(joined->keyColumn), identifier(joined->name), alias),
-        { &holder, &matched }, ValueType::Boolean);
+    // It cannot know which keys the lookup finds: of a column with few values (every goods item in one unit) it
+    // guesses most rows and reads the whole table rather than the indexes of the likes beside it. The rows holding
+    // the keys found are named by the table's own key instead, which it guesses to be few.
+    const RelationInfo &view = *found->entry->relation;
+    const RelationInfo *rows = view.rowsTable.isEmpty() ? nullptr : m_catalog.relation(view.rowsTable);
+    if (!rows || rows->keyColumn.isEmpty() || view.keyColumn.isEmpty())
+        return compose(QStringLiteral("{0} = ANY (ARRAY(%1))").arg(lookup), { &holder, &matched }, ValueType::Boolean);
+    Node keyNode(NodeKind::Column);
+    keyNode.text = view.keyColumn;
+    keyNode.qualifier = found->entry->qualifier;
+    keyNode.position = node.children[0]->position;
+    const Piece key = column(keyNode, rules);
+    return compose(
+        QStringLiteral("{0} = ANY (ARRAY(SELECT holding.%1 FROM %2 holding WHERE holding.%3 = ANY (ARRAY(%4))))")
+            .arg(identifier(rows->keyColumn), identifier(rows->name), identifier(origin->via), lookup),
+        { &key, &matched }, ValueType::Boolean);
 }
 
 Piece Renderer::like(const Node &node, const ExpressionRules &rules)

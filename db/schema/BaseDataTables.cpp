@@ -375,8 +375,11 @@ std::vector<Table> goodsTables()
                 { "updatetime", DateTime },
                 { "updateopid", Integer },
             },
-            { { "tablecode", true }, { "goodstypeid" }, { "unitid" }, { "brandid" } }, nullptr,
-            withServerColumns(keptUnder({ u"01008"_s }), { u"costprice"_s }) },
+            // The goods in use are counted from an index alone: on PostgreSQL of the flag, on SQLite the narrow copy
+            // of the key and the flag.
+            { { "tablecode", true }, { "goodstypeid" }, { "unitid" }, { "brandid" }, { "useflag", false, false, true },
+                { "goodsid, useflag", false, true } },
+            nullptr, withServerColumns(keptUnder({ u"01008"_s }), { u"costprice"_s }) },
         // The stores that keep a goods item, with its stock there (kept by the postings) and its stock limits.
         { "aa_partstore",
             {

@@ -292,7 +292,8 @@ QList<SchemaDdl::Statement> SchemaDdl::indexes(const Table &table, SqlDialect di
     };
     QList<Statement> statements;
     for (const Index &declared : table.indexes) {
-        if (declared.sqliteOnly && dialect != SqlDialect::SQLite)
+        if ((declared.sqliteOnly && dialect != SqlDialect::SQLite)
+            || (declared.postgresOnly && dialect != SqlDialect::PostgreSQL))
             continue;
         const QStringList columns = columnList(declared.columns);
         QList<bool> nullable;

@@ -49,6 +49,9 @@ struct Index
     // Kept on SQLite only: a narrow copy of a table's key and a flag, which SQLite reads instead of the rows where a
     // statement looks a key up for that flag alone (a search counted from its postings).
     bool sqliteOnly = false;
+    // Kept on PostgreSQL only: an index its statistics keep from serving where it would read most rows, and which
+    // SQLite, choosing without statistics, would prefer to the search postings.
+    bool postgresOnly = false;
 };
 
 // The writes to a table that may change what a logged-in operator may do (his staff row, rights groups, their

@@ -74,6 +74,9 @@ private Q_SLOTS:
     void starLeavesOutSortKeys();
     void keywordSearchesReadOnlyPostings_data();
     void keywordSearchesReadOnlyPostings();
+    void goodsKeywordSearchesReadIndexesWhateverTheirUnits_data();
+    void goodsKeywordSearchesReadIndexesWhateverTheirUnits();
+    void goodsInUseAreCountedFromAnIndex();
     void viewsOfEveryRowCountAndPageAsTheirTable_data();
     void viewsOfEveryRowCountAndPageAsTheirTable();
 
@@ -93,7 +96,8 @@ private:
     // The rendered statement and the steps of its plan, one per line.
     QString plan(
         const QString &table, const QString &fields, const QString &condition, const QString &order, int offset = 0);
-    QString explained(const RenderedSql &sql);
+    // On PostgreSQL with sequential scans and sorts forbidden, unless `asPlanned`: the plan the statistics choose.
+    QString explained(const RenderedSql &sql, bool asPlanned = false);
 
     QTemporaryDir m_dir;
     ConnectionSettings m_settings;
@@ -395,7 +399,7 @@ QString TextOrderTest::plan(
                          .select(table, fields, condition, order, 30, offset));
 }
 
-QString TextOrderTest::explained(const RenderedSql &sql)
+QString TextOrderTest::explained(const RenderedSql &sql, bool asPlanned)
 {
     if (m_db.dialect() == SqlDialect::SQLite)
         return sql.text + u'\n' + texts(m_db.select(u"EXPLAIN QUERY PLAN "_s + sql.text, sql.bindings)).join(u'\n');
@@ -410,8 +414,8 @@ QString TextOrderTest::explained(const RenderedSql &sql)
     std::optional<Transaction> transaction;
     if (!m_db.inTransaction())
         transaction.emplace(m_db);
-    m_db.exec(u"SET LOCAL enable_seqscan = off"_s);
-    m_db.exec(u"SET LOCAL enable_sort = off"_s);
+    m_db.exec(asPlanned ? u"SET LOCAL enable_seqscan = on"_s : u"SET LOCAL enable_seqscan = off"_s);
+    m_db.exec(asPlanned ? u"SET LOCAL enable_sort = on"_s : u"SET LOCAL enable_sort = off"_s);
     return text + u'\n' + texts(m_db.select(u"EXPLAIN "_s + text)).join(u'\n');
 }
 
@@ -915,6 +919,65 @@ void TextOrderTest::keywordSearchesReadOnlyPostings()
     const QString count = explained(
         SqlFragmentTranslator(AccountSchema::catalog(), m_db.dialect(), Caller::server()).count(table, condition));
     QVERIFY2(!wholeTable.match(count.section(u'\n', 1)).hasMatch(), qPrintable(count));
+}
+
+void TextOrderTest::goodsKeywordSearchesReadIndexesWhateverTheirUnits_data()
+{
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<int>("found");
+
+    QTest::newRow("a spell code no unit or brand holds") << u"t7"_s << 1111;
+    QTest::newRow("a brand's spell code") << u"gl"_s << 2000;
+}
+
+void TextOrderTest::goodsKeywordSearchesReadIndexesWhateverTheirUnits()
+{
+    QFETCH(QString, keyword);
+    QFETCH(int, found);
+
+    // Goods of one unit, as most shops keep them, in ten brands, their statistics gathered: the pickers' keyword
+    // finds them by the indexes of its likes and by the keys of the units and brands it names, which PostgreSQL
+    // cannot know when it plans and must not take for every row of the one unit.
+    Transaction transaction(m_db); // rolled back: the goods go again
+    m_db.exec(u"INSERT INTO aa_unit (unitid, name, namecode) VALUES (1, '台', 't')"_s);
+    m_db.exec(u"INSERT INTO aa_brand (brandid, name, namecode) VALUES (1, '格力', 'gl'), (2, '美的', 'md'), "
+              "(3, '海尔', 'he'), (4, '海信', 'hx'), (5, '长虹', 'ch'), (6, '创维', 'cw'), (7, '志高', 'zg'), "
+              "(8, '万和', 'wh'), (9, '华帝', 'hd'), (10, '方太', 'ft')"_s);
+    m_db.exec(u"INSERT INTO aa_goods (goodsid, tablecode, name, namecode, goodsmodal, unitid, brandid) "
+              "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+              "SELECT i, 'SP' || i, '空调' || i, 'kt' || i, 'M-' || (i % 97), 1, 1 + i % 10 FROM n"_s);
+    const bool postgres = m_db.dialect() == SqlDialect::PostgreSQL;
+    m_db.exec(postgres ? u"ANALYZE aa_goods, aa_unit, aa_brand"_s : u"ANALYZE"_s);
+
+    QStringList likes;
+    for (const char *column : { "tablecode", "name", "namecode", "providerno", "producingarea", "goodsmodal",
+             "by_goodsunit", "by_brandcode", "by_goodsbrand", "barcode" })
+        likes << u"a.%1 like '%%2%'"_s.arg(QLatin1String(column), keyword);
+    const QString condition = u"useflag=0 and (%1)"_s.arg(likes.join(u" or "_s));
+    const SqlFragmentTranslator translator(AccountSchema::catalog(), m_db.dialect(), Caller::server());
+    const RenderedSql count = translator.count(u"v_aa_goodslist a"_s, condition);
+    QCOMPARE(m_db.scalar(count.text, count.bindings).toInt(), found);
+    const RenderedSql page = translator.select(u"v_aa_goodslist a"_s, u"a.goodsid"_s, condition, u"a.goodsid"_s, 30, 0);
+    QCOMPARE(m_db.select(page.text, page.bindings).rowCount(), qMin(found, 30));
+    if (!postgres)
+        return;
+    static const QRegularExpression wholeTable(u"Seq Scan on aa_goods a(_\\d+)?\\b"_s);
+    for (const RenderedSql &sql : { count, page }) {
+        const QString steps = explained(sql, true);
+        QVERIFY2(!wholeTable.match(steps.section(u'\n', 1)).hasMatch(), qPrintable(steps));
+    }
+}
+
+void TextOrderTest::goodsInUseAreCountedFromAnIndex()
+{
+    // The goods pickers open on the count of the goods in use: read from an index, not by every goods row.
+    const SqlFragmentTranslator translator(AccountSchema::catalog(), m_db.dialect(), Caller::server());
+    const QString steps = explained(translator.count(u"v_aa_goodslist a"_s, u"useflag=0"_s));
+    // PostgreSQL reads the index alone once the goods are vacuumed.
+    const QString expected = m_db.dialect() == SqlDialect::PostgreSQL
+        ? u" on aa_goods_useflag"_s
+        : u"USING COVERING INDEX aa_goods_goodsid_useflag"_s;
+    QVERIFY2(steps.contains(expected), qPrintable(steps));
 }
 
 void TextOrderTest::viewsOfEveryRowCountAndPageAsTheirTable_data()
