@@ -22,6 +22,7 @@
 
 #include <malloc.h>
 #include <mutex>
+#include <utility>
 
 #include <poll.h>
 
@@ -280,7 +281,8 @@ void Database::close()
         QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
         if (db.isOpen()) {
             if (m_inTransaction) {
-                QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+                if (!std::exchange(m_beginPending, false))
+                    QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
                 m_inTransaction = false;
                 m_atCommit.clear();
             }
@@ -382,15 +384,24 @@ QSqlQuery &Database::run(const QString &sql, const QVariantList &bindings)
     if (!db.isOpen())
         throw DatabaseError(QStringLiteral("数据库未连接"), DatabaseError::Kind::Connection);
     beginStatement();
-    if (bindings.isEmpty() && dialect() != SqlDialect::SQLite) {
+    const auto unprepared = [&](const QString &text) -> QSqlQuery & {
         m_unprepared = QSqlQuery(db);
         m_unprepared.setForwardOnly(true);
         // PostgreSQL's numeric arrives as its text, never through a double.
         m_unprepared.setNumericalPrecisionPolicy(QSql::HighPrecision);
-        if (!m_unprepared.exec(sql))
+        if (!m_unprepared.exec(text))
             throw failure(m_unprepared.lastError());
         return m_unprepared;
+    };
+    if (m_beginPending) {
+        // A statement without bindings is sent as a simple query, which may hold several: the BEGIN goes with it.
+        m_beginPending = false;
+        if (bindings.isEmpty())
+            return unprepared(QStringLiteral("BEGIN; ") + sql);
+        unprepared(QStringLiteral("BEGIN"));
     }
+    if (bindings.isEmpty() && dialect() != SqlDialect::SQLite)
+        return unprepared(sql);
     auto found = m_prepared.find(sql);
     // After a few runs PostgreSQL plans a prepared statement for no value in particular; a search by the postings
     // needs the plan of its pattern (a common character or a rare one): it is prepared anew for every run.
@@ -538,7 +549,7 @@ void Database::begin()
     if (m_inTransaction)
         throw DatabaseError(QStringLiteral("事务已开始"));
     if (dialect() == SqlDialect::PostgreSQL) {
-        exec(QStringLiteral("BEGIN"));
+        m_beginPending = true;
         m_inTransaction = true;
         return;
     }
@@ -575,7 +586,10 @@ void Database::commit()
             step();
         }
         m_atCommit.clear();
-        exec(QStringLiteral("COMMIT"));
+        // A transaction that ran no statement has nothing to commit.
+        if (!m_beginPending)
+            exec(QStringLiteral("COMMIT"));
+        m_beginPending = false;
     } catch (...) {
         rollback();
         throw;
@@ -594,8 +608,9 @@ void Database::rollback()
     m_inTransaction = false;
     // A rollback is never stopped by the deadline of the statement before it.
     m_deadline = QDeadlineTimer(QDeadlineTimer::Forever);
+    const bool begun = !std::exchange(m_beginPending, false);
     QSqlDatabase db = handle();
-    if (db.isOpen())
+    if (begun && db.isOpen())
         QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
     m_writeTurn.reset();
 }

@@ -197,6 +197,9 @@ private:
     QStringList m_preparedOrder; // least recently used first
     QSqlQuery m_unprepared; // the last statement without bindings
     bool m_inTransaction = false;
+    // PostgreSQL's BEGIN not sent yet: it goes with the transaction's first statement (one trip fewer), and a
+    // transaction that runs none costs no trip at all.
+    bool m_beginPending = false;
     std::vector<std::function<void()>> m_atCommit;
     std::unique_ptr<SqliteWriteQueue::Turn> m_writeTurn; // held from BEGIN IMMEDIATE to its end
     QDeadlineTimer m_deadline = QDeadlineTimer::Forever;
