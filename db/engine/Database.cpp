@@ -237,6 +237,8 @@ void Database::open(const ConnectionSettings &settings)
         if (m_sqlite) {
             sqlite3_progress_handler(m_sqlite, sqliteProgressInterval, &Database::progressCheck, this);
             SqliteCheckpoints::install(m_sqlite);
+            if (const char *file = sqlite3_db_filename(m_sqlite, "main"); file && *file)
+                m_sqliteFile = QString::fromUtf8(file);
         }
         exec(QStringLiteral("PRAGMA journal_mode=WAL"));
         exec(QStringLiteral("PRAGMA foreign_keys=ON"));
@@ -272,6 +274,7 @@ void Database::close()
     m_pgConn = nullptr;
     m_abandoned = false;
     m_sqlite = nullptr;
+    m_sqliteFile.clear();
     m_prepared.clear();
     m_preparedOrder.clear();
     m_unprepared = QSqlQuery();
@@ -555,7 +558,8 @@ void Database::begin()
     }
     // The server's writers of the file wait for their turn here, in order; SQLite's busy handler is left to writers
     // of other processes.
-    m_writeTurn = SqliteWriteQueue::wait(m_settings.sqliteFilePath(), QDeadlineTimer(sqliteWaitMs(m_settings)));
+    m_writeTurn = SqliteWriteQueue::wait(m_sqliteFile.isEmpty() ? m_settings.sqliteFilePath() : m_sqliteFile,
+        QDeadlineTimer(sqliteWaitMs(m_settings)));
     if (!m_writeTurn)
         throw DatabaseError(QStringLiteral("数据库忙，请稍后再试"));
     try {
@@ -579,6 +583,8 @@ void Database::commit()
 {
     if (!m_inTransaction)
         return;
+    // A copy of the log that the commit owes waits until the other writers have their turn back.
+    const SqliteCheckpoints::OwedCopy owedCopy;
     try {
         // A step may add steps of its own: they run too, in order.
         for (std::size_t i = 0; i < m_atCommit.size(); ++i) {

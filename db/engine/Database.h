@@ -200,6 +200,8 @@ private:
     // PostgreSQL's BEGIN not sent yet: it goes with the transaction's first statement (one trip fewer), and a
     // transaction that runs none costs no trip at all.
     bool m_beginPending = false;
+    // The SQLite file as the connection names it, which its writers' queue and its checkpoints share.
+    QString m_sqliteFile;
     std::vector<std::function<void()>> m_atCommit;
     std::unique_ptr<SqliteWriteQueue::Turn> m_writeTurn; // held from BEGIN IMMEDIATE to its end
     QDeadlineTimer m_deadline = QDeadlineTimer::Forever;
