@@ -29,7 +29,9 @@ struct Owed
 thread_local Owed owed;
 
 // A connection only for one checkpoint, closed right after: it never outlives a file that is replaced or removed.
-void checkpoint(const std::string &file, Mode mode, std::chrono::milliseconds wait)
+// `queued`: the truncation takes its turn among the server's writers (the background thread's checkpoints; not the
+// ones at the first open of a file and at the end of the process, when the queues may be gone already).
+void checkpoint(const std::string &file, Mode mode, std::chrono::milliseconds wait, bool queued = false)
 {
     sqlite3 *db = nullptr;
     if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK) {
@@ -42,9 +44,10 @@ void checkpoint(const std::string &file, Mode mode, std::chrono::milliseconds wa
         if (mode == Mode::Truncate && result == SQLITE_OK) {
             // The server's writers wait for the truncation in their queue, in order; a writer that keeps its turn
             // past the wait leaves the truncation to a later commit.
-            const std::unique_ptr<SqliteWriteQueue::Turn> turn = SqliteWriteQueue::wait(
-                QString::fromStdString(file), QDeadlineTimer(std::chrono::milliseconds(turnWait)));
-            if (turn) {
+            const std::unique_ptr<SqliteWriteQueue::Turn> turn = queued
+                ? SqliteWriteQueue::wait(QString::fromStdString(file), QDeadlineTimer(turnWait))
+                : nullptr;
+            if (turn || !queued) {
                 sqlite3_busy_timeout(db, int(wait.count()));
                 result = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
             }
@@ -129,7 +132,7 @@ private:
             lock.unlock();
             {
                 const std::lock_guard copying(m_copying);
-                checkpoint(file, mode, SqliteCheckpoints::readerWait);
+                checkpoint(file, mode, SqliteCheckpoints::readerWait, true);
             }
             lock.lock();
             // A log that readers keep from starting over asks again on every commit: not more often than this.
