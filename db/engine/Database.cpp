@@ -397,10 +397,7 @@ QSqlQuery &Database::run(const QString &sql, const QVariantList &bindings)
         return m_unprepared;
     };
     if (m_beginPending) {
-        // A statement without bindings is sent as a simple query, which may hold several: the BEGIN goes with it.
         m_beginPending = false;
-        if (bindings.isEmpty())
-            return unprepared(QStringLiteral("BEGIN; ") + sql);
         unprepared(QStringLiteral("BEGIN"));
     }
     if (bindings.isEmpty() && dialect() != SqlDialect::SQLite)
@@ -529,6 +526,18 @@ QVariant Database::updateOne(const QString &table, const QString &assignments, c
         return scalar(update + QStringLiteral(" RETURNING ") + column, assignmentBindings + whereBindings);
     exec(update, assignmentBindings + whereBindings);
     return scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(column, table, where), whereBindings);
+}
+
+void Database::lock(const QString &lockStatement)
+{
+    // A statement without bindings is sent as a simple query, which may hold several: the BEGIN goes with the lock,
+    // which answers nothing that the driver would have to read past the BEGIN's answer.
+    if (m_beginPending) {
+        m_beginPending = false;
+        exec(QStringLiteral("BEGIN; ") + lockStatement);
+        return;
+    }
+    exec(lockStatement);
 }
 
 void Database::ping()

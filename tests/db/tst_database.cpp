@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include <atomic>
+#include <cstdlib>
 #include <thread>
 
 using namespace Qt::Literals::StringLiterals;
@@ -130,6 +131,8 @@ void DatabaseTest::transactionIsSeenWhole_data()
     QTest::newRow("first statement without bindings, rolled back") << 2 << false << false;
     QTest::newRow("first statement with bindings, committed") << 2 << true << true;
     QTest::newRow("first statement with bindings, rolled back") << 2 << true << false;
+    QTest::newRow("a lock first (PostgreSQL), committed") << -2 << true << true;
+    QTest::newRow("a lock first (PostgreSQL), rolled back") << -2 << true << false;
     QTest::newRow("no statement, committed") << 0 << false << true;
     QTest::newRow("no statement, rolled back") << 0 << false << false;
 }
@@ -139,6 +142,8 @@ void DatabaseTest::transactionIsSeenWhole()
     QFETCH(int, statements);
     QFETCH(bool, firstBound);
     QFETCH(bool, commit);
+    const bool lockFirst = statements < 0; // then the inserts follow a lock of their table
+    statements = std::abs(statements);
 
     Database other;
     other.open(m_settings);
@@ -149,6 +154,8 @@ void DatabaseTest::transactionIsSeenWhole()
     // Twice on the same connection: a transaction leaves nothing open behind it for the next one.
     for (int round = 0; round < 2; ++round) {
         m_db.begin();
+        if (lockFirst && m_db.dialect() == SqlDialect::PostgreSQL)
+            m_db.lock(u"LOCK TABLE tt_note IN SHARE ROW EXCLUSIVE MODE"_s);
         for (int i = 0; i < statements; ++i) {
             const int key = 700 + round * 10 + i;
             if (i == 0 && !firstBound)
