@@ -22,6 +22,7 @@
 
 #include <malloc.h>
 #include <mutex>
+#include <utility>
 
 #include <poll.h>
 
@@ -236,6 +237,8 @@ void Database::open(const ConnectionSettings &settings)
         if (m_sqlite) {
             sqlite3_progress_handler(m_sqlite, sqliteProgressInterval, &Database::progressCheck, this);
             SqliteCheckpoints::install(m_sqlite);
+            if (const char *file = sqlite3_db_filename(m_sqlite, "main"); file && *file)
+                m_sqliteFile = QString::fromUtf8(file);
         }
         exec(QStringLiteral("PRAGMA journal_mode=WAL"));
         exec(QStringLiteral("PRAGMA foreign_keys=ON"));
@@ -279,6 +282,7 @@ void Database::close()
     m_pgConn = nullptr;
     m_abandoned = false;
     m_sqlite = nullptr;
+    m_sqliteFile.clear();
     m_prepared.clear();
     m_preparedOrder.clear();
     m_unprepared = QSqlQuery();
@@ -288,7 +292,8 @@ void Database::close()
         QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
         if (db.isOpen()) {
             if (m_inTransaction) {
-                QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+                if (!std::exchange(m_beginPending, false))
+                    QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
                 m_inTransaction = false;
                 m_atCommit.clear();
             }
@@ -390,15 +395,21 @@ QSqlQuery &Database::run(const QString &sql, const QVariantList &bindings)
     if (!db.isOpen())
         throw DatabaseError(QStringLiteral("数据库未连接"), DatabaseError::Kind::Connection);
     beginStatement();
-    if (bindings.isEmpty() && dialect() != SqlDialect::SQLite) {
+    const auto unprepared = [&](const QString &text) -> QSqlQuery & {
         m_unprepared = QSqlQuery(db);
         m_unprepared.setForwardOnly(true);
         // PostgreSQL's numeric arrives as its text, never through a double.
         m_unprepared.setNumericalPrecisionPolicy(QSql::HighPrecision);
-        if (!m_unprepared.exec(sql))
+        if (!m_unprepared.exec(text))
             throw failure(m_unprepared.lastError());
         return m_unprepared;
+    };
+    if (m_beginPending) {
+        m_beginPending = false;
+        unprepared(QStringLiteral("BEGIN"));
     }
+    if (bindings.isEmpty() && dialect() != SqlDialect::SQLite)
+        return unprepared(sql);
     auto found = m_prepared.find(sql);
     // After a few runs PostgreSQL plans a prepared statement for no value in particular; a search by the postings
     // needs the plan of its pattern (a common character or a rare one): it is prepared anew for every run.
@@ -525,6 +536,18 @@ QVariant Database::updateOne(const QString &table, const QString &assignments, c
     return scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(column, table, where), whereBindings);
 }
 
+void Database::lock(const QString &lockStatement)
+{
+    // A statement without bindings is sent as a simple query, which may hold several: the BEGIN goes with the lock,
+    // which answers nothing that the driver would have to read past the BEGIN's answer.
+    if (m_beginPending) {
+        m_beginPending = false;
+        exec(QStringLiteral("BEGIN; ") + lockStatement);
+        return;
+    }
+    exec(lockStatement);
+}
+
 void Database::ping()
 {
     exec(QStringLiteral("select 1"));
@@ -546,13 +569,14 @@ void Database::begin()
     if (m_inTransaction)
         throw DatabaseError(QStringLiteral("事务已开始"));
     if (dialect() == SqlDialect::PostgreSQL) {
-        exec(QStringLiteral("BEGIN"));
+        m_beginPending = true;
         m_inTransaction = true;
         return;
     }
     // The server's writers of the file wait for their turn here, in order; SQLite's busy handler is left to writers
     // of other processes.
-    m_writeTurn = SqliteWriteQueue::wait(m_settings.sqliteFilePath(), QDeadlineTimer(sqliteWaitMs(m_settings)));
+    m_writeTurn = SqliteWriteQueue::wait(m_sqliteFile.isEmpty() ? m_settings.sqliteFilePath() : m_sqliteFile,
+        QDeadlineTimer(sqliteWaitMs(m_settings)));
     if (!m_writeTurn)
         throw DatabaseError(QStringLiteral("数据库忙，请稍后再试"));
     try {
@@ -576,6 +600,8 @@ void Database::commit()
 {
     if (!m_inTransaction)
         return;
+    // A copy of the log that the commit owes waits until the other writers have their turn back.
+    const SqliteCheckpoints::OwedCopy owedCopy;
     try {
         // A step may add steps of its own: they run too, in order.
         for (std::size_t i = 0; i < m_atCommit.size(); ++i) {
@@ -583,7 +609,10 @@ void Database::commit()
             step();
         }
         m_atCommit.clear();
-        exec(QStringLiteral("COMMIT"));
+        // A transaction that ran no statement has nothing to commit.
+        if (!m_beginPending)
+            exec(QStringLiteral("COMMIT"));
+        m_beginPending = false;
     } catch (...) {
         rollback();
         throw;
@@ -602,8 +631,9 @@ void Database::rollback()
     m_inTransaction = false;
     // A rollback is never stopped by the deadline of the statement before it.
     m_deadline = QDeadlineTimer(QDeadlineTimer::Forever);
+    const bool begun = !std::exchange(m_beginPending, false);
     QSqlDatabase db = handle();
-    if (db.isOpen())
+    if (begun && db.isOpen())
         QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
     m_writeTurn.reset();
 }

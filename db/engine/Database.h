@@ -124,6 +124,9 @@ public:
     // Runs one statement with positional bindings ("?"); throws DatabaseError. A Money binding is stored exactly
     // (boundValue()).
     void exec(const QString &sql, const QVariantList &bindings = {});
+    // Runs a LOCK TABLE statement (PostgreSQL), in the same trip as the transaction's BEGIN when it is the
+    // transaction's first statement.
+    void lock(const QString &lockStatement);
     // Runs a query and materialises its rows; `columns` marks result columns by position (see ResultColumn).
     // Decimals arrive as Money; a value that is no exact amount throws DatabaseError.
     DataSet select(const QString &sql, const QVariantList &bindings = {}, const QList<ResultColumn> &columns = {});
@@ -197,6 +200,11 @@ private:
     QStringList m_preparedOrder; // least recently used first
     QSqlQuery m_unprepared; // the last statement without bindings
     bool m_inTransaction = false;
+    // PostgreSQL's BEGIN not sent yet: it is sent before the transaction's first statement, or with it when that is
+    // a lock (lock()); a transaction that runs none costs no trip at all.
+    bool m_beginPending = false;
+    // The SQLite file as the connection names it, which its writers' queue and its checkpoints share.
+    QString m_sqliteFile;
     std::vector<std::function<void()>> m_atCommit;
     std::unique_ptr<SqliteWriteQueue::Turn> m_writeTurn; // held from BEGIN IMMEDIATE to its end
     QDeadlineTimer m_deadline = QDeadlineTimer::Forever;

@@ -1,6 +1,7 @@
 #include "SqliteCheckpoints.h"
 
 #include "Logging.h"
+#include "SqliteWriteQueue.h"
 
 #include <sqlite3.h>
 
@@ -10,12 +11,27 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace {
 enum class Mode { Passive, Truncate };
 
+// How long a truncating checkpoint waits for its turn among the writers.
+constexpr std::chrono::milliseconds turnWait { 2000 };
+
+// The copy a commit of this thread owes, while an OwedCopy lives on it.
+struct Owed
+{
+    int deferring = 0;
+    sqlite3 *connection = nullptr;
+    std::string schema;
+};
+thread_local Owed owed;
+
 // A connection only for one checkpoint, closed right after: it never outlives a file that is replaced or removed.
-void checkpoint(const std::string &file, Mode mode, std::chrono::milliseconds wait)
+// `queued`: the truncation takes its turn among the server's writers (the background thread's checkpoints; not the
+// ones at the first open of a file and at the end of the process, when the queues may be gone already).
+void checkpoint(const std::string &file, Mode mode, std::chrono::milliseconds wait, bool queued = false)
 {
     sqlite3 *db = nullptr;
     if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK) {
@@ -26,8 +42,15 @@ void checkpoint(const std::string &file, Mode mode, std::chrono::milliseconds wa
         // while it keeps writers waiting.
         int result = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
         if (mode == Mode::Truncate && result == SQLITE_OK) {
-            sqlite3_busy_timeout(db, int(wait.count()));
-            result = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+            // The server's writers wait for the truncation in their queue, in order; a writer that keeps its turn
+            // past the wait leaves the truncation to a later commit.
+            const std::unique_ptr<SqliteWriteQueue::Turn> turn = queued
+                ? SqliteWriteQueue::wait(QString::fromStdString(file), QDeadlineTimer(turnWait))
+                : nullptr;
+            if (turn || !queued) {
+                sqlite3_busy_timeout(db, int(wait.count()));
+                result = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+            }
         }
         if (result != SQLITE_OK && result != SQLITE_BUSY)
             qCWarning(lcDb, "checkpoint of %s failed: %s", file.c_str(), sqlite3_errmsg(db));
@@ -109,7 +132,7 @@ private:
             lock.unlock();
             {
                 const std::lock_guard copying(m_copying);
-                checkpoint(file, mode, SqliteCheckpoints::readerWait);
+                checkpoint(file, mode, SqliteCheckpoints::readerWait, true);
             }
             lock.lock();
             // A log that readers keep from starting over asks again on every commit: not more often than this.
@@ -134,6 +157,14 @@ Checkpointer &checkpointer()
     return instance;
 }
 
+// Copies what the log holds without holding anyone back, after the background thread's copy if it is at one: its own
+// copy would find the checkpoint taken and leave the log to grow.
+void copyPassively(sqlite3 *connection, const char *schema)
+{
+    const std::lock_guard copying(checkpointer().copying());
+    sqlite3_wal_checkpoint_v2(connection, schema, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+}
+
 // Called by SQLite after each commit, with the pages the log now holds.
 int committed(void *, sqlite3 *connection, const char *schema, int pages)
 {
@@ -144,11 +175,28 @@ int committed(void *, sqlite3 *connection, const char *schema, int pages)
         checkpointer().request(file, pages >= SqliteCheckpoints::hardLimitPages ? Mode::Truncate : Mode::Passive);
     if (pages >= SqliteCheckpoints::hardLimitPages) {
         // The background thread fell behind: the writer copies what it can, so that the log can start over.
-        const std::lock_guard copying(checkpointer().copying());
-        sqlite3_wal_checkpoint_v2(connection, schema, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        if (owed.deferring > 0) {
+            owed.connection = connection;
+            owed.schema = schema;
+        } else {
+            copyPassively(connection, schema);
+        }
     }
     return SQLITE_OK;
 }
+}
+
+SqliteCheckpoints::OwedCopy::OwedCopy()
+{
+    ++owed.deferring;
+}
+
+SqliteCheckpoints::OwedCopy::~OwedCopy()
+{
+    if (--owed.deferring > 0 || !owed.connection)
+        return;
+    sqlite3 *connection = std::exchange(owed.connection, nullptr);
+    copyPassively(connection, owed.schema.c_str());
 }
 
 void SqliteCheckpoints::install(sqlite3 *connection)

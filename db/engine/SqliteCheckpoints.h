@@ -8,8 +8,9 @@
 //
 // A copy alone never makes the log file smaller: the log starts over only once all of it is copied and no reader
 // still reads from it, which steady writers and readers rarely allow. So a log past hardLimitPages gets a truncating
-// checkpoint from the background thread: it holds new writers back for a moment, copies the rest, and empties the
-// file when the readers still reading from the log finish within readerWait; else it tries again at a later commit.
+// checkpoint from the background thread: it takes its turn among the server's writers of the file (SqliteWriteQueue),
+// so that they wait in order instead of sleeping in SQLite's busy handler, copies the rest, and empties the file when
+// the readers still reading from the log finish within readerWait; else it tries again at a later commit.
 // Past the hard limit the writer also copies what it can itself (the background thread may be behind), and a log
 // that starts over is cut back to the hard limit (journal_size_limit). Every file is truncated when this process
 // first opens it and when it ends (stopAll()).
@@ -30,4 +31,16 @@ constexpr std::chrono::milliseconds readerWait { 50 };
 void install(sqlite3 *connection);
 // Truncates the log of every file this process opened; the server calls it when it stops.
 void stopAll();
+
+// While one lives on a thread, a commit of that thread that finds the log past the hard limit leaves the copy it
+// owes to the end of its life instead of making it inside the commit: a writer that holds the other writers' turn
+// ends its commit, lets the turn go, and copies then.
+class OwedCopy
+{
+public:
+    OwedCopy();
+    ~OwedCopy();
+    OwedCopy(const OwedCopy &) = delete;
+    OwedCopy &operator=(const OwedCopy &) = delete;
+};
 }

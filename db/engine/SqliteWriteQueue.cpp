@@ -19,11 +19,12 @@ struct Queue
 
 std::shared_ptr<Queue> queueOf(const QString &file)
 {
-    // One queue per file for the whole process; a server serves a bounded number of account sets.
-    static std::mutex mutex;
-    static QHash<QString, std::shared_ptr<Queue>> queues;
-    const std::lock_guard lock(mutex);
-    std::shared_ptr<Queue> &queue = queues[file];
+    // One queue per file for the whole process; a server serves a bounded number of account sets. Never destroyed:
+    // the checkpoint thread may still ask for a turn while the process ends.
+    static auto *mutex = new std::mutex;
+    static auto *queues = new QHash<QString, std::shared_ptr<Queue>>;
+    const std::lock_guard lock(*mutex);
+    std::shared_ptr<Queue> &queue = (*queues)[file];
     if (!queue)
         queue = std::make_shared<Queue>();
     return queue;

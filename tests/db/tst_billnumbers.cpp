@@ -302,34 +302,58 @@ void BillNumbersTest::newKeys_data()
 {
     QTest::addColumn<QString>("table");
     QTest::addColumn<int>("presentKey"); // a row with this key exists; 0 = the table is empty
+    QTest::addColumn<int>("counter"); // the table's counter row holds this; -1 = it has none
     QTest::addColumn<int>("handedIn");
     QTest::addColumn<int>("expected"); // -1: refused with an error
 
-    QTest::newRow("first key of an empty table") << "aa_invoice" << 0 << 0 << 1;
-    QTest::newRow("above the highest key present") << "aa_invoice" << 41 << 0 << 42;
-    QTest::newRow("above the key handed in") << "aa_invoice" << 3 << 7 << 8;
-    QTest::newRow("table name in capitals") << "AA_INVOICE" << 0 << 0 << 1;
-    QTest::newRow("unknown table") << "no_such_table" << 0 << 0 << -1;
-    QTest::newRow("view") << "v_xt_log" << 0 << 0 << -1;
-    QTest::newRow("table keyed by several columns") << "xt_billcounter" << 0 << 0 << -1;
-    QTest::newRow("statement in the table name") << "aa_invoice; DELETE FROM aa_staff" << 0 << 0 << -1;
+    QTest::newRow("first key of an empty table") << "aa_invoice" << 0 << -1 << 0 << 1;
+    QTest::newRow("above the highest key present") << "aa_invoice" << 41 << -1 << 0 << 42;
+    QTest::newRow("above the key handed in") << "aa_invoice" << 3 << -1 << 7 << 8;
+    QTest::newRow("above the counter") << "aa_invoice" << 3 << 10 << 0 << 11;
+    QTest::newRow("counter behind the keys present") << "aa_invoice" << 41 << 5 << 0 << 42;
+    QTest::newRow("table name in capitals") << "AA_INVOICE" << 0 << -1 << 0 << 1;
+    QTest::newRow("unknown table") << "no_such_table" << 0 << -1 << 0 << -1;
+    QTest::newRow("view") << "v_xt_log" << 0 << -1 << 0 << -1;
+    QTest::newRow("table keyed by several columns") << "xt_billcounter" << 0 << -1 << 0 << -1;
+    QTest::newRow("statement in the table name") << "aa_invoice; DELETE FROM aa_staff" << 0 << -1 << 0 << -1;
 }
 
 void BillNumbersTest::newKeys()
 {
     QFETCH(QString, table);
     QFETCH(int, presentKey);
+    QFETCH(int, counter);
     QFETCH(int, handedIn);
     QFETCH(int, expected);
 
-    Transaction transaction(m_db); // rolled back at the end, counters included
-    if (presentKey > 0)
-        m_db.exec(QStringLiteral("INSERT INTO aa_invoice (invoiceid, name) VALUES (?, '普通发票')"), { presentKey });
-    if (expected < 0) {
-        QVERIFY_THROWS_EXCEPTION(DatabaseError, newKey(m_db, table, handedIn));
-        return;
+    // The key drawn alone, and the key a row added with a new key gets (without a key handed in): the same.
+    for (const bool withRow : { false, true }) {
+        Transaction transaction(m_db); // rolled back at the end, counters included
+        m_db.exec(QStringLiteral("DELETE FROM xt_tablekey WHERE tbname = 'aa_invoice'"));
+        if (counter >= 0)
+            m_db.exec(QStringLiteral("INSERT INTO xt_tablekey (tbname, lastkey) VALUES ('aa_invoice', ?)"), { counter });
+        if (presentKey > 0)
+            m_db.exec(QStringLiteral("INSERT INTO aa_invoice (invoiceid, name) VALUES (?, '普通发票')"), { presentKey });
+        const auto draw = [&] {
+            if (!withRow)
+                return newKey(m_db, table, handedIn);
+            return Procedures::insertWithNewKey(m_db, table, u"name"_s, u"?"_s, { u"增值税发票"_s });
+        };
+        if (expected < 0) {
+            QVERIFY_THROWS_EXCEPTION(DatabaseError, draw());
+            continue;
+        }
+        if (withRow && handedIn > 0)
+            continue;
+        const int key = draw();
+        QCOMPARE(key, expected);
+        if (withRow) {
+            QCOMPARE(m_db.scalar(u"SELECT name FROM aa_invoice WHERE invoiceid = ?"_s, { key }).toString(),
+                u"增值税发票"_s);
+        }
+        // The next key is drawn above it.
+        QCOMPARE(newKey(m_db, table, 0), expected + 1);
     }
-    QCOMPARE(newKey(m_db, table, handedIn), expected);
 }
 
 void BillNumbersTest::chainedKeys()

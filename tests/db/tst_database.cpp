@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include <atomic>
+#include <cstdlib>
 #include <thread>
 
 using namespace Qt::Literals::StringLiterals;
@@ -55,6 +56,8 @@ private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
     void failedWriteLeavesNothing();
+    void transactionIsSeenWhole_data();
+    void transactionIsSeenWhole();
     void stepsAtCommit_data();
     void stepsAtCommit();
     void procedureCalls_data();
@@ -117,6 +120,62 @@ void DatabaseTest::failedWriteLeavesNothing()
         { 501, QStringLiteral("x'); DELETE FROM tt_note; --") });
     QCOMPARE(m_db.scalar(QStringLiteral("SELECT title FROM tt_note WHERE noteid = 501")).toString(),
         QStringLiteral("x'); DELETE FROM tt_note; --"));
+}
+
+void DatabaseTest::transactionIsSeenWhole_data()
+{
+    QTest::addColumn<int>("statements"); // inserts in the transaction
+    QTest::addColumn<bool>("firstBound"); // the first statement has bindings
+    QTest::addColumn<bool>("commit");
+
+    QTest::newRow("first statement without bindings, committed") << 2 << false << true;
+    QTest::newRow("first statement without bindings, rolled back") << 2 << false << false;
+    QTest::newRow("first statement with bindings, committed") << 2 << true << true;
+    QTest::newRow("first statement with bindings, rolled back") << 2 << true << false;
+    QTest::newRow("a lock first (PostgreSQL), committed") << -2 << true << true;
+    QTest::newRow("a lock first (PostgreSQL), rolled back") << -2 << true << false;
+    QTest::newRow("no statement, committed") << 0 << false << true;
+    QTest::newRow("no statement, rolled back") << 0 << false << false;
+}
+
+void DatabaseTest::transactionIsSeenWhole()
+{
+    QFETCH(int, statements);
+    QFETCH(bool, firstBound);
+    QFETCH(bool, commit);
+    const bool lockFirst = statements < 0; // then the inserts follow a lock of their table
+    statements = std::abs(statements);
+
+    Database other;
+    other.open(m_settings);
+    const auto seen = [&] {
+        return other.scalar(u"SELECT count(*) FROM tt_note WHERE noteid BETWEEN 700 AND 799"_s).toInt();
+    };
+    m_db.exec(u"DELETE FROM tt_note WHERE noteid BETWEEN 700 AND 799"_s);
+    // Twice on the same connection: a transaction leaves nothing open behind it for the next one.
+    for (int round = 0; round < 2; ++round) {
+        m_db.begin();
+        if (lockFirst && m_db.dialect() == SqlDialect::PostgreSQL)
+            m_db.lock(u"LOCK TABLE tt_note IN SHARE ROW EXCLUSIVE MODE"_s);
+        for (int i = 0; i < statements; ++i) {
+            const int key = 700 + round * 10 + i;
+            if (i == 0 && !firstBound)
+                m_db.exec(u"INSERT INTO tt_note (noteid, title) VALUES (%1, 'seen')"_s.arg(key));
+            else
+                m_db.exec(u"INSERT INTO tt_note (noteid, title) VALUES (?, 'seen')"_s, { key });
+            // Another connection sees none of it before the end.
+            QCOMPARE(seen(), commit ? round * statements : 0);
+        }
+        if (commit)
+            m_db.commit();
+        else
+            m_db.rollback();
+        QVERIFY(!m_db.inTransaction());
+        QCOMPARE(seen(), commit ? (round + 1) * statements : 0);
+    }
+    // The connection works outside a transaction afterwards.
+    m_db.exec(u"DELETE FROM tt_note WHERE noteid BETWEEN 700 AND 799"_s);
+    QCOMPARE(seen(), 0);
 }
 
 void DatabaseTest::stepsAtCommit_data()

@@ -3,6 +3,7 @@
 #include "Formats.h"
 #include "ImportedRecords.h"
 #include "Pinyin.h"
+#include "numbers/NumberProcedures.h"
 
 using namespace Qt::Literals::StringLiterals;
 using namespace ImportedRecords;
@@ -28,21 +29,20 @@ QString ImportedPartners::store(Database &db, const Caller &caller, const Row &r
     const QVariant area = listEntry(db, caller, u"aa_area"_s, row.area.trimmed(), partner.alongside.at(0));
     const QVariant salesman
         = ImportedRecords::salesman(db, caller, row.salesman.trimmed(), row.operatorId, partner.alongside.at(1));
-    const int key = newKey(db, caller, u"aa_company"_s);
     // On SQLite the sort keys go in with the row (its trigger would otherwise write the row a second time to set
     // them); PostgreSQL's trigger sets them before the row is written, and computes them once so.
     const bool keysGiven = db.dialect() == SqlDialect::SQLite;
-    QVariantList keys { key, textOrNull(partner.code), partner.name };
+    QVariantList values { textOrNull(partner.code), partner.name };
     if (keysGiven)
-        keys << textOrNull(partner.code) << partner.name;
-    db.exec(u"INSERT INTO aa_company (companyid, tablecode, name, %1namecode, "
-            "customertypeid, providertypeid, salesmanid, areaid, linkman, birthday, phone, adr, zip, url, e_mail, qq, "
-            "creditamt, creditdays, remark, userdef1, userdef2, userdef3, userdef4, userdef5, startdate, updatetime, "
-            "updateopid, customer, provider, useflag) "
-            "VALUES (?, ?, ?, %2?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-            "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"_s.arg(keysGiven ? u"tablecode_sortkey, name_sortkey, "_s : QString(),
-                keysGiven ? u"pinyin_sortkey(?), pinyin_sortkey(?), "_s : QString()),
-        keys
+        values << textOrNull(partner.code) << partner.name;
+    Procedures::insertWithNewKey(db, u"aa_company"_s,
+        u"tablecode, name, %1namecode, customertypeid, providertypeid, salesmanid, areaid, linkman, birthday, phone, "
+        "adr, zip, url, e_mail, qq, creditamt, creditdays, remark, userdef1, userdef2, userdef3, userdef4, userdef5, "
+        "startdate, updatetime, updateopid, customer, provider, useflag"_s.arg(
+            keysGiven ? u"tablecode_sortkey, name_sortkey, "_s : QString()),
+        u"?, ?, %1?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0"_s.arg(
+            keysGiven ? u"pinyin_sortkey(?), pinyin_sortkey(?), "_s : QString()),
+        values
             + QVariantList { GetSpellCode(partner.name), customer ? partner.category : QVariant(),
                 customer ? QVariant() : partner.category, salesman, area, row.linkman, day(row.birthday), row.phone,
                 row.address, row.zip, row.url, row.email, row.qq, QVariant::fromValue(row.creditAmount), row.creditDays,

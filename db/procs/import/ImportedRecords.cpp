@@ -14,7 +14,7 @@ namespace ImportedRecords {
 void lockForWrite(Database &db, const QString &table)
 {
     if (db.dialect() == SqlDialect::PostgreSQL)
-        db.exec(u"LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE"_s.arg(table));
+        db.lock(u"LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE"_s.arg(table));
 }
 
 bool found(Database &db, const QString &sql, const QVariantList &bindings)

@@ -29,6 +29,12 @@ struct xt_getnewkey : Declaration<"xt_getnewkey", Shape<Returns, In<"@strTbName"
 // key present); answers the first.
 int reserveKeys(Database &db, const QString &table, int count, int previous = 0);
 
+// Adds a row to a table with a new key, drawn as xt_getnewkey draws one, in its key column: `columns` and `values`
+// (value terms, `?` for the bindings) name the others. On PostgreSQL the insert draws the key itself, in one
+// statement. Answers the key.
+int insertWithNewKey(
+    Database &db, const QString &table, const QString &columns, const QString &values, const QVariantList &bindings);
+
 // The empty set of goods lines that the goods pickers fill.
 struct tt_setgoodsdetail : Declaration<"tt_setgoodsdetail", Shape<NoReturn>>
 {

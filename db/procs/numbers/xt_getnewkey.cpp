@@ -28,6 +28,31 @@ int Procedures::reserveKeys(Database &db, const QString &tableName, int count, i
     return last.toInt() - count + 1;
 }
 
+int Procedures::insertWithNewKey(
+    Database &db, const QString &tableName, const QString &columns, const QString &values, const QVariantList &bindings)
+{
+    const QString table = tableName.trimmed().toLower();
+    const QString keyColumn = AccountSchema::keyColumn(table);
+    if (keyColumn.isEmpty())
+        throw DatabaseError(u"xt_getnewkey：表“%1”没有可分配的主键"_s.arg(table));
+    if (db.dialect() != SqlDialect::PostgreSQL) {
+        const int key = reserveKeys(db, table, 1);
+        db.exec(u"INSERT INTO %1 (%2, %3) VALUES (?, %4)"_s.arg(table, keyColumn, columns, values),
+            QVariantList { key } + bindings);
+        return key;
+    }
+    // The counter row is made with the draw when the table has none yet, as reserveKeys makes it.
+    const QString highest = u"COALESCE((SELECT max(%1) FROM %2), 0)"_s.arg(keyColumn, table);
+    return db
+        .scalar(u"WITH drawn AS (INSERT INTO xt_tablekey (tbname, lastkey) VALUES (?, greatest(0, %1) + 1) "
+                "ON CONFLICT (tbname) DO UPDATE SET lastkey = greatest(xt_tablekey.lastkey, 0, %1) + 1 "
+                "RETURNING lastkey) "
+                "INSERT INTO %2 (%3, %4) VALUES ((SELECT lastkey FROM drawn), %5) RETURNING %3"_s.arg(
+                    highest, table, keyColumn, columns, values),
+            QVariantList { table } + bindings)
+        .toInt();
+}
+
 void Procedures::xt_getnewkey::body(Context &call)
 {
     call.set<"@iNewkey">(reserveKeys(call.db(), call.in<"@strTbName">(), 1, call.in<"@iNewkey">()));
