@@ -102,30 +102,41 @@ bool ServerProcess::start(const QString &program, QString *error)
     if (!prepareHome(error))
         return false;
 
-    {
-        QTcpServer probe;
-        probe.listen(QHostAddress::LocalHost, 0);
-        m_port = probe.serverPort();
-    }
-    QStringList arguments { QStringLiteral("--home"), home(), QStringLiteral("--port"), QString::number(m_port) };
-    if (!m_windowed)
-        arguments.prepend(QStringLiteral("--headless"));
-    m_process.start(program, arguments);
-    if (!m_process.waitForStarted(10000))
-        return fail(m_process.errorString());
-    QDeadlineTimer deadline(60000);
-    QByteArray output;
-    while (!deadline.hasExpired()) {
-        if (m_process.waitForReadyRead(200))
-            output += m_process.readAllStandardOutput();
-        if (output.contains("已启动")) {
-            m_startOutput = QString::fromUtf8(output);
-            return true;
+    // The port is free when the probe gives it back, but another process of a parallel test run may take it before
+    // the server listens: then the server is started again on another.
+    constexpr int attempts = 3;
+    for (int attempt = 1;; ++attempt) {
+        {
+            QTcpServer probe;
+            probe.listen(QHostAddress::LocalHost, 0);
+            m_port = probe.serverPort();
         }
-        if (m_process.state() == QProcess::NotRunning)
-            return fail(QStringLiteral("server ended: %1").arg(QString::fromUtf8(m_process.readAllStandardError())));
+        QStringList arguments { QStringLiteral("--home"), home(), QStringLiteral("--port"), QString::number(m_port) };
+        if (!m_windowed)
+            arguments.prepend(QStringLiteral("--headless"));
+        m_process.start(program, arguments);
+        if (!m_process.waitForStarted(10000))
+            return fail(m_process.errorString());
+        QDeadlineTimer deadline(60000);
+        QByteArray output;
+        QString ended;
+        while (!deadline.hasExpired()) {
+            if (m_process.waitForReadyRead(200))
+                output += m_process.readAllStandardOutput();
+            if (output.contains("已启动")) {
+                m_startOutput = QString::fromUtf8(output);
+                return true;
+            }
+            if (m_process.state() == QProcess::NotRunning) {
+                ended = QString::fromUtf8(m_process.readAllStandardError());
+                break;
+            }
+        }
+        if (ended.isNull())
+            return fail(QStringLiteral("server did not start in time"));
+        if (attempt == attempts || !ended.contains(QStringLiteral("无法在端口")))
+            return fail(QStringLiteral("server ended: %1").arg(ended));
     }
-    return fail(QStringLiteral("server did not start in time"));
 }
 
 void ServerProcess::stop()
