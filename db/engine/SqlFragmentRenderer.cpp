@@ -1556,12 +1556,16 @@ std::optional<Piece> Renderer::likeOfOrigin(const Node &node, const ExpressionRu
     if (m_dialect == SqlDialect::SQLite)
         return compose(QStringLiteral("{0} IN (%1)").arg(lookup), { &holder, &matched }, ValueType::Boolean);
     // PostgreSQL reads the keys once and then the rows of each by the index; of "IN" it may make a join of every row.
-    // It cannot know which keys the lookup finds: of a column with few values (every goods item in one unit) it
-    // guesses most rows and reads the whole table rather than the indexes of the likes beside it. The rows holding
-    // the keys found are named by the table's own key instead, which it guesses to be few.
+    // It cannot know which keys the lookup finds. A directory searched by its postings (customers, goods) has many
+    // keys, each held by few rows, as the statistics tell: its keys found name the rows through the column's index.
+    // Named by the table's own key instead, every row found would be read twice, and a read of every row (a broad
+    // keyword) would compare each with every row found. A short list without postings (units, brands, kinds) leaves
+    // few values in the column (every goods item in one unit), of which PostgreSQL guesses most rows and reads the
+    // whole table rather than the indexes of the likes beside it: there the rows holding the keys found are named by
+    // the table's own key, which it guesses to be few.
     const RelationInfo &view = *found->entry->relation;
     const RelationInfo *rows = view.rowsTable.isEmpty() ? nullptr : m_catalog.relation(view.rowsTable);
-    if (!rows || rows->keyColumn.isEmpty() || view.keyColumn.isEmpty())
+    if (shown->searched || !rows || rows->keyColumn.isEmpty() || view.keyColumn.isEmpty())
         return compose(QStringLiteral("{0} = ANY (ARRAY(%1))").arg(lookup), { &holder, &matched }, ValueType::Boolean);
     Node keyNode(NodeKind::Column);
     keyNode.text = view.keyColumn;

@@ -77,6 +77,8 @@ private Q_SLOTS:
     void goodsKeywordSearchesReadIndexesWhateverTheirUnits_data();
     void goodsKeywordSearchesReadIndexesWhateverTheirUnits();
     void goodsInUseAreCountedFromAnIndex();
+    void billKeywordsReadTheRowsOfCustomersFound_data();
+    void billKeywordsReadTheRowsOfCustomersFound();
     void viewsOfEveryRowCountAndPageAsTheirTable_data();
     void viewsOfEveryRowCountAndPageAsTheirTable();
 
@@ -965,6 +967,55 @@ void TextOrderTest::goodsKeywordSearchesReadIndexesWhateverTheirUnits()
     for (const RenderedSql &sql : { count, page }) {
         const QString steps = explained(sql, true);
         QVERIFY2(!wholeTable.match(steps.section(u'\n', 1)).hasMatch(), qPrintable(steps));
+    }
+}
+
+void TextOrderTest::billKeywordsReadTheRowsOfCustomersFound_data()
+{
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<int>("found");
+
+    QTest::newRow("a part of customers' names") << u"客户77"_s << 110;
+    QTest::newRow("a customer's code") << u"KH1234"_s << 10;
+    QTest::newRow("the start of every phone") << u"139"_s << 20000;
+}
+
+void TextOrderTest::billKeywordsReadTheRowsOfCustomersFound()
+{
+    QFETCH(QString, keyword);
+    QFETCH(int, found);
+
+    // Repair bills of 2,000 customers, ten each, their statistics gathered, searched as the history picker searches
+    // them: the customers whose name or code holds the keyword name their bills through the bills' customer column.
+    Transaction transaction(m_db); // rolled back: the rows go again
+    m_db.exec(u"INSERT INTO aa_company (companyid, tablecode, name, customer) "
+              "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+              "SELECT 100000 + i, 'KH' || i, '客户' || i, 1 FROM n"_s);
+    m_db.exec(u"INSERT INTO rp_repair (repairid, billcode, billdate, billstate, customerid, linkman, phone, adr, "
+              "timelimit) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+              "SELECT i, 'WX' || i, '2026-01-01 08:00:00', 3, 100001 + i % 2000, '联系人' || i, '139' || (10000000 + i), "
+              "'人民路' || i || '号', 2 FROM n"_s);
+    const bool postgres = m_db.dialect() == SqlDialect::PostgreSQL;
+    m_db.exec(postgres ? u"ANALYZE aa_company, rp_repair"_s : u"ANALYZE"_s);
+
+    QStringList likes;
+    for (const char *column : { "billcode", "by_customer", "by_customercode", "linkman", "phone", "adr" })
+        likes << u"a.%1 like '%%2%'"_s.arg(QLatin1String(column), keyword);
+    const QString condition = likes.join(u" or "_s);
+    const SqlFragmentTranslator translator(AccountSchema::catalog(), m_db.dialect(), Caller::server());
+    const RenderedSql count = translator.count(u"v_rp_repair a"_s, condition);
+    QCOMPARE(m_db.scalar(count.text, count.bindings).toInt(), found);
+    const RenderedSql page
+        = translator.select(u"v_rp_repair a"_s, u"a.repairid"_s, condition, u"a.repairid desc"_s, 30, 0);
+    QCOMPARE(m_db.select(page.text, page.bindings).rowCount(), qMin(found, 30));
+    if (!postgres)
+        return;
+    // Each bill found is read once, by the customer column's index: not its key found first and the bill then
+    // looked up by that key, which reads every bill twice and, where the keyword finds most bills, compares every
+    // bill with every key found.
+    for (const RenderedSql &sql : { count, page }) {
+        const QString steps = explained(sql, true);
+        QVERIFY2(!steps.section(u'\n', 1).contains(u"Bitmap Index Scan on rp_repair_pkey"_s), qPrintable(steps));
     }
 }
 
