@@ -100,6 +100,11 @@ private:
         const QString &table, const QString &fields, const QString &condition, const QString &order, int offset = 0);
     // On PostgreSQL with sequential scans and sorts forbidden, unless `asPlanned`: the plan the statistics choose.
     QString explained(const RenderedSql &sql, bool asPlanned = false);
+    // A keyword looked for in `columns` of `view` as the pickers look for it (within `within` where given): its count
+    // and first page find `found` rows, and on PostgreSQL no step of their plans, as the statistics choose them,
+    // matches `unwanted`.
+    void searchKeyword(const QString &view, const QStringList &columns, const QString &keyword, const QString &within,
+        int found, const QString &order, const QRegularExpression &unwanted);
 
     QTemporaryDir m_dir;
     ConnectionSettings m_settings;
@@ -951,23 +956,11 @@ void TextOrderTest::goodsKeywordSearchesReadIndexesWhateverTheirUnits()
     const bool postgres = m_db.dialect() == SqlDialect::PostgreSQL;
     m_db.exec(postgres ? u"ANALYZE aa_goods, aa_unit, aa_brand"_s : u"ANALYZE"_s);
 
-    QStringList likes;
-    for (const char *column : { "tablecode", "name", "namecode", "providerno", "producingarea", "goodsmodal",
-             "by_goodsunit", "by_brandcode", "by_goodsbrand", "barcode" })
-        likes << u"a.%1 like '%%2%'"_s.arg(QLatin1String(column), keyword);
-    const QString condition = u"useflag=0 and (%1)"_s.arg(likes.join(u" or "_s));
-    const SqlFragmentTranslator translator(AccountSchema::catalog(), m_db.dialect(), Caller::server());
-    const RenderedSql count = translator.count(u"v_aa_goodslist a"_s, condition);
-    QCOMPARE(m_db.scalar(count.text, count.bindings).toInt(), found);
-    const RenderedSql page = translator.select(u"v_aa_goodslist a"_s, u"a.goodsid"_s, condition, u"a.goodsid"_s, 30, 0);
-    QCOMPARE(m_db.select(page.text, page.bindings).rowCount(), qMin(found, 30));
-    if (!postgres)
-        return;
     static const QRegularExpression wholeTable(u"Seq Scan on aa_goods a(_\\d+)?\\b"_s);
-    for (const RenderedSql &sql : { count, page }) {
-        const QString steps = explained(sql, true);
-        QVERIFY2(!wholeTable.match(steps.section(u'\n', 1)).hasMatch(), qPrintable(steps));
-    }
+    searchKeyword(u"v_aa_goodslist"_s,
+        { u"tablecode"_s, u"name"_s, u"namecode"_s, u"providerno"_s, u"producingarea"_s, u"goodsmodal"_s,
+            u"by_goodsunit"_s, u"by_brandcode"_s, u"by_goodsbrand"_s, u"barcode"_s },
+        keyword, u"useflag=0"_s, found, u"a.goodsid"_s, wholeTable);
 }
 
 void TextOrderTest::billKeywordsReadTheRowsOfCustomersFound_data()
@@ -987,6 +980,12 @@ void TextOrderTest::billKeywordsReadTheRowsOfCustomersFound()
 
     // Repair bills of 2,000 customers, ten each, their statistics gathered, searched as the history picker searches
     // them: the customers whose name or code holds the keyword name their bills through the bills' customer column.
+    // PostgreSQL keeps the statistics of the rows after they go: gathered again, they leave the plans of the later
+    // tests as they were.
+    const auto gatheredAgain = qScopeGuard([&] {
+        if (m_db.dialect() == SqlDialect::PostgreSQL)
+            m_db.exec(u"ANALYZE aa_company, rp_repair"_s);
+    });
     Transaction transaction(m_db); // rolled back: the rows go again
     m_db.exec(u"INSERT INTO aa_company (companyid, tablecode, name, customer) "
               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
@@ -998,24 +997,35 @@ void TextOrderTest::billKeywordsReadTheRowsOfCustomersFound()
     const bool postgres = m_db.dialect() == SqlDialect::PostgreSQL;
     m_db.exec(postgres ? u"ANALYZE aa_company, rp_repair"_s : u"ANALYZE"_s);
 
-    QStringList likes;
-    for (const char *column : { "billcode", "by_customer", "by_customercode", "linkman", "phone", "adr" })
-        likes << u"a.%1 like '%%2%'"_s.arg(QLatin1String(column), keyword);
-    const QString condition = likes.join(u" or "_s);
-    const SqlFragmentTranslator translator(AccountSchema::catalog(), m_db.dialect(), Caller::server());
-    const RenderedSql count = translator.count(u"v_rp_repair a"_s, condition);
-    QCOMPARE(m_db.scalar(count.text, count.bindings).toInt(), found);
-    const RenderedSql page
-        = translator.select(u"v_rp_repair a"_s, u"a.repairid"_s, condition, u"a.repairid desc"_s, 30, 0);
-    QCOMPARE(m_db.select(page.text, page.bindings).rowCount(), qMin(found, 30));
-    if (!postgres)
-        return;
     // Each bill found is read once, by the customer column's index: not its key found first and the bill then
     // looked up by that key, which reads every bill twice and, where the keyword finds most bills, compares every
     // bill with every key found.
+    static const QRegularExpression byKeysFound(u"Bitmap Index Scan on rp_repair_pkey"_s);
+    searchKeyword(u"v_rp_repair"_s,
+        { u"billcode"_s, u"by_customer"_s, u"by_customercode"_s, u"linkman"_s, u"phone"_s, u"adr"_s }, keyword, {},
+        found, u"a.repairid desc"_s, byKeysFound);
+}
+
+void TextOrderTest::searchKeyword(const QString &view, const QStringList &columns, const QString &keyword,
+    const QString &within, int found, const QString &order, const QRegularExpression &unwanted)
+{
+    QStringList likes;
+    for (const QString &column : columns)
+        likes << u"a.%1 like '%%2%'"_s.arg(column, keyword);
+    const QString anyLike = likes.join(u" or "_s);
+    const QString condition = within.isEmpty() ? anyLike : u"%1 and (%2)"_s.arg(within, anyLike);
+    const QString from = view + u" a"_s;
+    const SqlFragmentTranslator translator(AccountSchema::catalog(), m_db.dialect(), Caller::server());
+    const RenderedSql count = translator.count(from, condition);
+    QCOMPARE(m_db.scalar(count.text, count.bindings).toInt(), found);
+    const QString key = order.section(u' ', 0, 0);
+    const RenderedSql page = translator.select(from, key, condition, order, 30, 0);
+    QCOMPARE(m_db.select(page.text, page.bindings).rowCount(), qMin(found, 30));
+    if (m_db.dialect() != SqlDialect::PostgreSQL)
+        return;
     for (const RenderedSql &sql : { count, page }) {
         const QString steps = explained(sql, true);
-        QVERIFY2(!steps.section(u'\n', 1).contains(u"Bitmap Index Scan on rp_repair_pkey"_s), qPrintable(steps));
+        QVERIFY2(!unwanted.match(steps.section(u'\n', 1)).hasMatch(), qPrintable(steps));
     }
 }
 
