@@ -1034,11 +1034,11 @@ void TextOrderTest::goodsInUseAreCountedFromAnIndex()
     // The goods pickers open on the count of the goods in use: read from an index, not by every goods row.
     const SqlFragmentTranslator translator(AccountSchema::catalog(), m_db.dialect(), Caller::server());
     const QString steps = explained(translator.count(u"v_aa_goodslist a"_s, u"useflag=0"_s));
-    // PostgreSQL reads the index alone once the goods are vacuumed.
+    // PostgreSQL reads the index by a bitmap or in its order, or alone once the goods are vacuumed.
     const QString expected = m_db.dialect() == SqlDialect::PostgreSQL
-        ? u" on aa_goods_useflag"_s
-        : u"USING COVERING INDEX aa_goods_goodsid_useflag"_s;
-    QVERIFY2(steps.contains(expected), qPrintable(steps));
+        ? u"(Bitmap Index Scan on|Index (Only )?Scan using) aa_goods_useflag\\b"_s
+        : u"USING COVERING INDEX aa_goods_goodsid_useflag\\b"_s;
+    QVERIFY2(steps.contains(QRegularExpression(expected)), qPrintable(steps));
 }
 
 void TextOrderTest::viewsOfEveryRowCountAndPageAsTheirTable_data()
