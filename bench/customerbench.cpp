@@ -123,6 +123,7 @@ void run(const ServerProcess &server, int rows)
     TForm_AA_Customer form;
     form.resize(1000, 700);
     form.show();
+    waitUntilExposed(form);
     drawn(form);
     tell(u"open with the first page"_s, timer, form);
     measure(u"下一页"_s, form, [&] { form.SpBtNext->click(); });
