@@ -18,3 +18,7 @@ bool startServer(ServerProcess &server);
 
 // An amount as a literal of the set's backend: units of 10^-4 on SQLite.
 QString amountLiteral(const Database &set, int whole);
+
+// On SQLite, copies the write-ahead log of a bulk fill into the database file and empties it, waiting while the
+// process's own background checkpoint holds it; nothing on PostgreSQL.
+void settleLog(Database &set);

@@ -7,6 +7,9 @@
 #include "kit/PagedListForm.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QTimer>
+#include <QWindow>
 #include <QElapsedTimer>
 #include <QToolButton>
 
@@ -54,10 +57,21 @@ void measurePage(const QString &what, PagedListForm &form, const std::function<v
                .arg(form.ListView1->count()));
 }
 
+void waitUntilExposed(QWidget &window)
+{
+    // The timer wakes the wait when no event comes.
+    QTimer wake;
+    wake.start(20);
+    const QDeadlineTimer deadline(5000);
+    while (!(window.windowHandle() && window.windowHandle()->isExposed()) && !deadline.hasExpired())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
 void openAndWalkPages(PagedListForm &form, QSize size, const QElapsedTimer &made)
 {
     form.resize(size);
     form.show();
+    waitUntilExposed(form);
     form.ListView1->viewport()->repaint();
     QApplication::processEvents();
     report(u"open with the first page: %1 ms"_s.arg(made.elapsed()));

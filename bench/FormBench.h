@@ -7,6 +7,7 @@
 
 class PagedListForm;
 class QElapsedTimer;
+class QWidget;
 class ServerProcess;
 
 // The staff id of the administrator the form benches log in as.
@@ -23,6 +24,10 @@ void fillAndReport(const QString &what, const std::function<void()> &fill);
 // Times one step on a paged list as the operator sees it (the rows drawn, the events handled) and reports it with the
 // page and the rows shown.
 void measurePage(const QString &what, PagedListForm &form, const std::function<void()> &step);
+
+// Returns once the window system has exposed the shown top-level `window` and its exposure is drawn (a newly mapped
+// window is exposed a moment after show(): until then its first full drawing is still to come).
+void waitUntilExposed(QWidget &window);
 
 // Shows a paged list at `size` and reports how long its first page took since `made` (started before the form was
 // made), then times 下一页 twice, 尾页, 上一页 and 首页.

@@ -55,9 +55,13 @@ void fillCustomers(const ServerProcess &server, int count)
             + numbersUpTo(set.dialect()) + u") AS numbers"_s,
         { count });
     transaction.commit();
-    // As the autovacuum daemon does after so many new rows: counts then read the index alone.
+    // As the autovacuum daemon does after so many new rows: counts then read the index alone. On SQLite the rows are
+    // copied from the write-ahead log into the file, as the server's checkpoints do soon after a commit: the form
+    // then reads the file, not a log of a million rows that a checkpoint is still copying.
     if (set.dialect() == SqlDialect::PostgreSQL)
         set.exec(u"VACUUM ANALYZE aa_company"_s);
+    else
+        settleLog(set);
 }
 
 void drawn(TForm_AA_Customer &form)
@@ -119,6 +123,7 @@ void run(const ServerProcess &server, int rows)
     TForm_AA_Customer form;
     form.resize(1000, 700);
     form.show();
+    waitUntilExposed(form);
     drawn(form);
     tell(u"open with the first page"_s, timer, form);
     measure(u"下一页"_s, form, [&] { form.SpBtNext->click(); });

@@ -152,9 +152,13 @@ void fillGoods(const ServerProcess &server, int count)
         { count });
     remakeGoodsUpkeep(set);
     transaction.commit();
-    // As the autovacuum daemon does after so many new rows: counts then read the index alone.
+    // As the autovacuum daemon does after so many new rows: counts then read the index alone. On SQLite the rows are
+    // copied from the write-ahead log into the file, as the server's checkpoints do soon after a commit: the form
+    // then reads the file, not a log of a million rows that a checkpoint is still copying.
     if (set.dialect() == SqlDialect::PostgreSQL)
         set.exec(u"VACUUM ANALYZE"_s);
+    else
+        settleLog(set);
 }
 
 void searchFor(TForm_AA_Goods_Select1 &form, const QString &what, const QString &spellCode)

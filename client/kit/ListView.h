@@ -88,6 +88,9 @@ public:
     // Names the list's grid: the operator's kept layout (widths, order, shown columns, titles) is applied over the
     // declared columns, and every change the operator makes to them is kept under that name.
     void setGridName(const QString &gridName);
+    // Names the list's grid for keeping the operator's changes only, its columns having just been declared from the
+    // layout the store keeps for that grid: nothing is read again.
+    void keepLayoutAs(const QString &gridName) { m_gridName = gridName; }
     QString gridName() const { return m_gridName; }
     // The store of every list's layout (the client installs one after the login); none keeps nothing.
     static void setLayoutStore(ListLayoutStore *store);

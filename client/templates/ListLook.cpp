@@ -39,7 +39,8 @@ QString loadGridColumns(ListView *list, const QString &gridName, const QStringLi
     }
     list->setRows({});
     list->setColumns(ColumnLayouts::listColumns(slots));
-    list->setGridName(gridName); // the widths and order the operator changes are kept
+    // The columns are the operator's kept layout already: the widths and order he changes are kept from here on.
+    list->keepLayoutAs(gridName);
     return fields.join(u',');
 }
 
