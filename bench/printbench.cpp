@@ -49,8 +49,7 @@ DataSet lines(int count)
 
 std::shared_ptr<const Layout> shipped(const char *file)
 {
-    return std::make_shared<const Layout>(
-        readLayout(TestPaths::printLayouts(QString()) + QLatin1Char('/') + QLatin1StringView(file)));
+    return std::make_shared<const Layout>(readLayout(TestPaths::printLayouts(QString::fromLatin1(file))));
 }
 
 void line(const char *what, qint64 ms, int goal)

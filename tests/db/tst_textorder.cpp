@@ -421,8 +421,9 @@ QString TextOrderTest::explained(const RenderedSql &sql, bool asPlanned)
     std::optional<Transaction> transaction;
     if (!m_db.inTransaction())
         transaction.emplace(m_db);
-    m_db.exec(asPlanned ? u"SET LOCAL enable_seqscan = on"_s : u"SET LOCAL enable_seqscan = off"_s);
-    m_db.exec(asPlanned ? u"SET LOCAL enable_sort = on"_s : u"SET LOCAL enable_sort = off"_s);
+    const QString allowed = asPlanned ? u"on"_s : u"off"_s;
+    m_db.exec(u"SET LOCAL enable_seqscan = "_s + allowed);
+    m_db.exec(u"SET LOCAL enable_sort = "_s + allowed);
     return text + u'\n' + texts(m_db.select(u"EXPLAIN "_s + text)).join(u'\n');
 }
 
