@@ -37,8 +37,10 @@ QString amountLiteral(const Database &set, int whole)
 
 void settleLog(Database &set)
 {
-    if (set.dialect() != SqlDialect::SQLite)
+    if (set.dialect() == SqlDialect::PostgreSQL) {
+        set.exec(u"CHECKPOINT"_s);
         return;
+    }
     // A checkpoint under way elsewhere answers "busy" at once: try again until the log is copied and emptied.
     for (int attempt = 0; attempt < 600; ++attempt) {
         const DataSet done = set.select(u"PRAGMA wal_checkpoint(TRUNCATE)"_s);

@@ -19,6 +19,8 @@ bool startServer(ServerProcess &server);
 // An amount as a literal of the set's backend: units of 10^-4 on SQLite.
 QString amountLiteral(const Database &set, int whole);
 
-// On SQLite, copies the write-ahead log of a bulk fill into the database file and empties it, waiting while the
-// process's own background checkpoint holds it; nothing on PostgreSQL.
+// After a bulk fill, writes it where the server's checkpoints write it soon after a commit, so that the steps timed
+// then neither read a log of a million rows nor share the disk with its writing: on SQLite copies the write-ahead
+// log into the database file and empties it, waiting while the process's own background checkpoint holds it; on
+// PostgreSQL a checkpoint writes the fill's pages.
 void settleLog(Database &set);

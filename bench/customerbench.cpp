@@ -55,13 +55,10 @@ void fillCustomers(const ServerProcess &server, int count)
             + numbersUpTo(set.dialect()) + u") AS numbers"_s,
         { count });
     transaction.commit();
-    // As the autovacuum daemon does after so many new rows: counts then read the index alone. On SQLite the rows are
-    // copied from the write-ahead log into the file, as the server's checkpoints do soon after a commit: the form
-    // then reads the file, not a log of a million rows that a checkpoint is still copying.
+    // As the autovacuum daemon does after so many new rows: counts then read the index alone.
     if (set.dialect() == SqlDialect::PostgreSQL)
         set.exec(u"VACUUM ANALYZE aa_company"_s);
-    else
-        settleLog(set);
+    settleLog(set);
 }
 
 void drawn(TForm_AA_Customer &form)

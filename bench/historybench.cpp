@@ -36,12 +36,9 @@ void fillRepairs(const ServerProcess &server, int count)
         "'人民路' || i || '号', 2 FROM n"_s,
         { count });
     transaction.commit();
-    // On SQLite the rows are copied from the write-ahead log into the file, as the server's checkpoints do soon after
-    // a commit: the searches then read the file, not a log of a million rows that a checkpoint is still copying.
     if (set.dialect() == SqlDialect::PostgreSQL)
         set.exec(u"ANALYZE"_s);
-    else
-        settleLog(set);
+    settleLog(set);
 }
 
 void searchFor(TForm_RP_Select1 &form, const QString &what, const QString &keyword)

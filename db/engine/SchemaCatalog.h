@@ -121,6 +121,13 @@ struct RelationAccess
     QString systemRowsFlag = {};
 };
 
+// The table where the database keeps the rows of the tables counted by a flag (RelationInfo::countedBy): rows of
+// (tablename, flag, rowcount) whose sums, by the flag's value, are the counts.
+inline QString rowCountTable()
+{
+    return QStringLiteral("xt_rowcount");
+}
+
 struct RelationInfo
 {
     QString name; // lower case
@@ -136,6 +143,8 @@ struct RelationInfo
     QString postingsTable = QString();
     // Of a view that lists every row of one table once, that table; empty otherwise.
     QString rowsTable = QString();
+    // Of a table whose rows the database keeps counted (xt_rowcount), the flag they are counted by; empty otherwise.
+    QString countedBy = QString();
 
     const ColumnInfo *column(const QString &columnName) const;
 };

@@ -639,6 +639,10 @@ RenderedSql Renderer::count(const FromClause &from, const Node *where)
     // A search counts the rows of the postings of one gram that meet the whole condition.
     const ExpressionRules rules { &scope, true, false };
     const Scope::Entry &table = scope.entries.front();
+    if (from.joins.empty()) {
+        if (const std::optional<Piece> kept = keptCount(table, where, rules))
+            return finish(*kept);
+    }
     const std::optional<DrivingSearch> search
         = from.joins.empty() ? drivingSearch(where, table, rules, true) : std::nullopt;
     if (search) {
@@ -926,6 +930,38 @@ std::optional<Piece> Renderer::rowsTableSource(
     source.name = view.rowsTable;
     source.alias = entry.qualifier;
     return relationSource(source, *table, &view);
+}
+
+std::optional<Piece> Renderer::keptCount(const Scope::Entry &entry, const Node *where, const ExpressionRules &rules)
+{
+    const RelationInfo &relation = *entry.relation;
+    const RelationInfo *table = relation.isView ? m_catalog.relation(relation.rowsTable) : &relation;
+    if (!table || table->countedBy.isEmpty() || m_access.readableRows(relation))
+        return std::nullopt;
+    Piece count;
+    count.sql = QStringLiteral("SELECT COALESCE(sum(rowcount), 0) FROM %1 WHERE tablename = ?")
+                    .arg(rowCountTable());
+    count.bindings << table->name;
+    if (!where)
+        return count;
+    // The flag, of the table or passed through by the view under its name, equal to a whole number.
+    if (where->kind != NodeKind::Comparison || where->text != QLatin1String("=") || where->children.size() != 2)
+        return std::nullopt;
+    const Node *column = where->children[0].get();
+    const Node *value = where->children[1].get();
+    if (column->kind != NodeKind::Column)
+        std::swap(column, value);
+    if (column->kind != NodeKind::Column || value->kind != NodeKind::Number)
+        return std::nullopt;
+    bool whole = false;
+    const qlonglong flag = value->text.toLongLong(&whole);
+    const ResolvedColumn resolved = resolveColumn(*column, rules);
+    if (!whole || resolved.entry != &entry || resolved.info->name != table->countedBy
+        || (relation.isView && !resolved.info->tableColumn))
+        return std::nullopt;
+    count.sql += QStringLiteral(" AND flag = ?");
+    count.bindings << flag;
+    return count;
 }
 
 Piece Renderer::relationSource(const TableRef &table, const RelationInfo &relation, const RelationInfo *rowsOf) const

@@ -131,6 +131,10 @@ private:
     // backend does for every statement (SQLite not for a count, PostgreSQL not from an index alone).
     std::optional<Piece> rowsTableSource(
         const Scope::Entry &entry, const std::vector<const Node *> &read, const ExpressionRules &rules);
+    // The count of a table the database keeps counted by a flag (RelationInfo::countedBy), or of a view of every row
+    // of one, where the caller reads every row and the condition is none or that flag equal to a number: read from
+    // the kept counts instead of the rows.
+    std::optional<Piece> keptCount(const Scope::Entry &entry, const Node *where, const ExpressionRules &rules);
     // The table a write names, once the caller may write it this way (AccessCheck::write).
     const RelationInfo *writableTable(
         const TableRef &table, Write write, const QStringList &columns, const Node *where);

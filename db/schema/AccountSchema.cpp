@@ -236,8 +236,11 @@ struct Derived
     Derived()
     {
         for (const Table &table : declaration.tables) {
-            catalog.addRelation(relationOf(table.name, table.columns, false, table.access,
-                [&table](const Column &column) { return SchemaDdl::isNotNull(table, column); }));
+            RelationInfo relation = relationOf(table.name, table.columns, false, table.access,
+                [&table](const Column &column) { return SchemaDdl::isNotNull(table, column); });
+            if (table.countedBy)
+                relation.countedBy = QLatin1String(table.countedBy);
+            catalog.addRelation(std::move(relation));
             columnsByName.insert(QLatin1String(table.name), &table.columns);
         }
         for (const View &view : declaration.views) {

@@ -49,6 +49,13 @@ Table startingWith(Table table, const char *rows)
     return table;
 }
 
+// A directory of up to millions of rows, whose lists count them all, or those in use, on every opening.
+Table countedBy(Table table, const char *flag)
+{
+    table.countedBy = flag;
+    return table;
+}
+
 } // namespace
 
 // Departments, staff, trading partners and their points.
@@ -133,7 +140,7 @@ std::vector<Table> staffAndPartnerTables()
             { .updatedColumns = "staffid, useflag", .deletes = true } },
 
         // Customers, manufacturers, shops, logistics companies and members: one partner table with role flags.
-        { "aa_company",
+        countedBy({ "aa_company",
             {
                 { "companyid", Key },
                 { "tablecode", Text, nullptr, Ordered | Searched },
@@ -199,6 +206,7 @@ std::vector<Table> staffAndPartnerTables()
                 .update = Grant::right({ u"0101304"_s, u"0101004"_s }),
                 .remove = Grant::right({ u"0101305"_s, u"0101005"_s }),
                 .serverColumns = { u"ar"_s, u"ap"_s, u"balance"_s } } },
+            "useflag"),
 
         // Customers' points: one signed entry per manual adjustment (referbilltype 0 手工增加, 1 手工减少) or per sale
         // (2 消费积分, 3 积分抵扣; referbillid the sale), two decimals. Written by the points procedures only.
@@ -317,7 +325,7 @@ std::vector<Table> goodsTables()
                 { "r_dispatchamt", Amount, "NOT NULL DEFAULT 0" },
             }),
         // Goods: appliances, parts, materials and tools (goodsflag 0 配件, 1 整机, 2 材料, 3 工具).
-        { "aa_goods",
+        countedBy({ "aa_goods",
             {
                 { "goodsid", Key },
                 { "tablecode", Text, nullptr, Ordered | Searched },
@@ -375,11 +383,12 @@ std::vector<Table> goodsTables()
                 { "updatetime", DateTime },
                 { "updateopid", Integer },
             },
-            // The goods in use are counted from an index alone: on PostgreSQL of the flag, on SQLite the narrow copy
-            // of the key and the flag.
+            // The goods in use under a condition are counted from an index alone: on PostgreSQL of the flag, on
+            // SQLite the narrow copy of the key and the flag.
             { { "tablecode", true }, { "goodstypeid" }, { "unitid" }, { "brandid" }, { "useflag", false, false, true },
                 { "goodsid, useflag", false, true } },
             nullptr, withServerColumns(keptUnder({ u"01008"_s }), { u"costprice"_s }) },
+            "useflag"),
         // The stores that keep a goods item, with its stock there (kept by the postings) and its stock limits.
         { "aa_partstore",
             {

@@ -630,6 +630,63 @@ QStringList SchemaDdl::rightsNoticeTriggers(const Table &table, SqlDialect diale
     return statements;
 }
 
+QStringList SchemaDdl::rowCountTriggers(const Table &table, SqlDialect dialect)
+{
+    if (!table.countedBy)
+        return {};
+    const QString name = nameOf(table.name);
+    const QString flag = QLatin1String(table.countedBy);
+    const QString counts = ::rowCountTable();
+    QStringList statements;
+    if (dialect == SqlDialect::PostgreSQL) {
+        // A writer adds the change of its statement (or row) to the rows of the table's counts that no other writer
+        // holds, which it takes out: the rows stay as few as the writers at work, and no writer waits for another.
+        const QString fold = u"WITH folded AS (DELETE FROM %1 WHERE ctid = ANY (ARRAY(SELECT ctid FROM %1 "
+                             "WHERE tablename = '%2' FOR UPDATE SKIP LOCKED)) RETURNING flag, rowcount) "
+                             "INSERT INTO %1 (tablename, flag, rowcount) SELECT '%2', flag, sum(rowcount) FROM "
+                             "(SELECT flag, rowcount FROM folded UNION ALL %3) changes GROUP BY flag"_s;
+        const QString added = u"SELECT %1, count(*) FROM added GROUP BY %1"_s.arg(flag);
+        const QString removed = u"SELECT %1, -count(*) FROM removed GROUP BY %1"_s.arg(flag);
+        const QString moved = u"VALUES (OLD.%1, -1), (NEW.%1, 1)"_s.arg(flag);
+        statements << u"CREATE OR REPLACE FUNCTION %1_count() RETURNS trigger LANGUAGE plpgsql AS $body$\n"
+                      "BEGIN\n"
+                      "    IF TG_OP = 'INSERT' THEN\n        %2;\n"
+                      "    ELSIF TG_OP = 'DELETE' THEN\n        %3;\n"
+                      "    ELSE\n        %4;\n"
+                      "    END IF;\n"
+                      "    RETURN NULL;\n"
+                      "END\n$body$"_s.arg(name, fold.arg(counts, name, added), fold.arg(counts, name, removed),
+                          fold.arg(counts, name, moved))
+                   << u"CREATE OR REPLACE TRIGGER %1_count_insert AFTER INSERT ON %1 REFERENCING NEW TABLE AS added "
+                      "FOR EACH STATEMENT EXECUTE FUNCTION %1_count()"_s.arg(name)
+                   << u"CREATE OR REPLACE TRIGGER %1_count_delete AFTER DELETE ON %1 REFERENCING OLD TABLE AS removed "
+                      "FOR EACH STATEMENT EXECUTE FUNCTION %1_count()"_s.arg(name)
+                   << u"CREATE OR REPLACE TRIGGER %1_count_update AFTER UPDATE OF %2 ON %1 FOR EACH ROW "
+                      "WHEN (OLD.%2 <> NEW.%2) EXECUTE FUNCTION %1_count()"_s.arg(name, flag);
+    } else {
+        // SQLite has one writer at a time: one row per value, moved by each row written.
+        const auto add = [&](const QString &row, int change) {
+            return u"INSERT INTO %1 (tablename, flag, rowcount) VALUES ('%2', %3.%4, %5) "
+                   "ON CONFLICT (tablename, flag) DO UPDATE SET rowcount = rowcount + excluded.rowcount;"_s.arg(
+                       counts, name, row, flag)
+                .arg(change);
+        };
+        statements << u"DROP TRIGGER IF EXISTS %1_count_insert"_s.arg(name)
+                   << u"CREATE TRIGGER %1_count_insert AFTER INSERT ON %1 BEGIN %2 END"_s.arg(name, add(u"NEW"_s, 1))
+                   << u"DROP TRIGGER IF EXISTS %1_count_delete"_s.arg(name)
+                   << u"CREATE TRIGGER %1_count_delete AFTER DELETE ON %1 BEGIN %2 END"_s.arg(name, add(u"OLD"_s, -1))
+                   << u"DROP TRIGGER IF EXISTS %1_count_update"_s.arg(name)
+                   << u"CREATE TRIGGER %1_count_update AFTER UPDATE OF %2 ON %1 WHEN OLD.%2 <> NEW.%2 BEGIN %3 %4 END"_s
+                          .arg(name, flag, add(u"OLD"_s, -1), add(u"NEW"_s, 1));
+    }
+    // Counted afresh whenever the schema is brought up to date: the count of a table new to counting, or of one
+    // whose rows were written without the triggers.
+    statements << u"DELETE FROM %1 WHERE tablename = '%2'"_s.arg(counts, name)
+               << u"INSERT INTO %1 (tablename, flag, rowcount) SELECT '%2', %3, count(*) FROM %2 GROUP BY %3"_s.arg(
+                      counts, name, flag);
+    return statements;
+}
+
 QString SchemaDdl::dropView(const View &view)
 {
     return u"DROP VIEW IF EXISTS %1"_s.arg(nameOf(view.name));
@@ -660,6 +717,7 @@ struct PostgresSortKey
 {
     QStringList statements; // the group functions, then the sort-key function
     QString body; // the sort-key function's, which names the digest of the groups' weights
+    QString weights; // that digest
 };
 
 QString weightGroupFunction(int group)
@@ -685,6 +743,14 @@ const PostgresSortKey &postgresSortKey()
             }
             weights.replace((block.block - (group << (weightGroupShift - 8))) * 256 * 3, 256 * 3, block.weights);
         }
+        // The keys of ASCII's code points, which the function reads from a constant of its own.
+        QByteArray asciiWeights;
+        for (int codePoint = 0; codePoint < 128; ++codePoint) {
+            const char bytes[] = { 0, 0, char(codePoint) };
+            asciiWeights.append(bytes, 3);
+        }
+        if (const auto ascii = groups.find(0); ascii != groups.end())
+            asciiWeights = ascii->second.left(128 * 3);
         PostgresSortKey made;
         QCryptographicHash digest(QCryptographicHash::Md5);
         QStringList cases;
@@ -699,6 +765,9 @@ const PostgresSortKey &postgresSortKey()
             digest.addData(weights);
             cases.append(u"WHEN %1 THEN %2(cp)"_s.arg(group).arg(function));
         }
+        // A text of ASCII alone (codes, phone numbers, the level codes of trees) is keyed without the groups: a
+        // session plans the expression that calls them, looking every group function up, when it first reaches it.
+        made.weights = QString::fromLatin1(digest.result().toHex());
         made.body = uR"(
 -- weights %1
 DECLARE
@@ -706,15 +775,21 @@ DECLARE
     ch text;
     cp integer;
 BEGIN
+    IF octet_length(t) = char_length(t) THEN
+        FOREACH ch IN ARRAY string_to_array(t, NULL) LOOP
+            result := result || substring('\x%4'::bytea FROM ascii(ch) * 3 + 1 FOR 3);
+        END LOOP;
+        RETURN result;
+    END IF;
     FOREACH ch IN ARRAY string_to_array(t, NULL) LOOP
         cp := ascii(ch);
         result := result || CASE cp >> %2 %3 ELSE substring(int4send(cp) FROM 2 FOR 3) END;
     END LOOP;
     RETURN result;
 END
-)"_s.arg(QString::fromLatin1(digest.result().toHex()))
+)"_s.arg(made.weights)
                         .arg(weightGroupShift)
-                        .arg(cases.join(u' '));
+                        .arg(cases.join(u' '), QString::fromLatin1(asciiWeights.toHex()));
         made.statements.append(u"CREATE OR REPLACE FUNCTION %1(t text) RETURNS bytea LANGUAGE plpgsql IMMUTABLE "
                                "STRICT PARALLEL SAFE AS $body$%2$body$"_s.arg(TextOrder::sortKeyFunction(), made.body));
         return made;
@@ -726,6 +801,11 @@ END
 QStringList SchemaDdl::postgresSortKeyFunctions()
 {
     return postgresSortKey().statements;
+}
+
+QString SchemaDdl::postgresSortKeyWeights()
+{
+    return postgresSortKey().weights;
 }
 
 QString SchemaDdl::postgresSortKeyDigest()

@@ -76,6 +76,10 @@ QStringList sortKeyTriggers(const SchemaDeclaration::Table &table, SqlDialect di
 // RightsNotice declares it (AccountSchema::rightsChannel); empty for a table without one.
 QStringList rightsNoticeTriggers(const SchemaDeclaration::Table &table, SqlDialect dialect);
 
+// Replaces the objects that keep the count of a table counted by a flag on every insert, delete and change of the
+// flag, then counts its rows afresh; empty for a table not counted.
+QStringList rowCountTriggers(const SchemaDeclaration::Table &table, SqlDialect dialect);
+
 QString dropView(const SchemaDeclaration::View &view);
 QString createView(const SchemaDeclaration::View &view, SqlDialect dialect);
 
@@ -85,6 +89,9 @@ QString createView(const SchemaDeclaration::View &view, SqlDialect dialect);
 QStringList postgresSortKeyFunctions();
 // The md5 of the sort-key function's body, as PostgreSQL's md5(prosrc) gives it; it changes with the weights.
 QString postgresSortKeyDigest();
+// The digest of the weights alone, which the body names on a line "-- weights <digest>": where it changes, the keys
+// stored are computed again.
+QString postgresSortKeyWeights();
 // A number that changes whenever the order of the texts does: keys stored under another order are computed again.
 int orderFingerprint();
 

@@ -77,6 +77,10 @@ struct Table
     // Rows the table starts with wherever it is made, in a new set or in an older set that lacked it: the column
     // list and VALUES of an INSERT.
     const char *startingRows = nullptr;
+    // A flag by whose values the database keeps the table's rows counted as they are written (in xt_rowcount,
+    // SchemaDdl::rowCountTriggers): a list of all of the rows, or of those with the flag 0 or 1, reads its count
+    // there instead of counting a large directory row by row.
+    const char *countedBy = nullptr;
 };
 
 // A view lists its columns so that the catalog and the database agree: they become the view's column list,

@@ -33,6 +33,7 @@ struct LiveSchema
     bool trigramInstalled = false;
     bool trigramAvailable = false;
     QString sortKeyFunctionDigest; // md5 of the function's body; empty when there is none
+    QString sortKeyWeights; // the digest of the weights its body names; empty when there is none
     QString searchGramsDigest; // the same of the grams function behind the search indexes
     QSet<QString> limitedIndexes; // indexes with SchemaDdl::ginPendingListOption()
     int orderFingerprint = 0;
@@ -93,6 +94,10 @@ LiveSchema readPostgres(Database &db)
     const QString bodyDigest
         = u"SELECT md5(prosrc) FROM pg_proc WHERE proname = ? AND pronamespace = current_schema()::regnamespace"_s;
     live.sortKeyFunctionDigest = db.scalar(bodyDigest, { TextOrder::sortKeyFunction() }).toString();
+    live.sortKeyWeights = db.scalar(u"SELECT substring(prosrc FROM '-- weights ([0-9a-f]+)') FROM pg_proc WHERE "
+                                    "proname = ? AND pronamespace = current_schema()::regnamespace"_s,
+                              { TextOrder::sortKeyFunction() })
+                              .toString();
     live.searchGramsDigest = db.scalar(bodyDigest, { TextOrder::searchGramsFunction() }).toString();
     const DataSet limited = db.select(u"SELECT relname FROM pg_class WHERE relnamespace = current_schema()::regnamespace "
                                       "AND relkind = 'i' AND ? = ANY (reloptions)"_s,
@@ -167,6 +172,8 @@ public:
                 addStep(u"INSERT INTO %1 %2"_s.arg(QLatin1String(table.name), QString::fromUtf8(table.startingRows)),
                     u"added the starting rows of %1"_s.arg(QLatin1String(table.name)));
             for (const QString &statement : SchemaDdl::rightsNoticeTriggers(table, m_dialect))
+                addStep(statement);
+            for (const QString &statement : SchemaDdl::rowCountTriggers(table, m_dialect))
                 addStep(statement);
         }
         for (auto view = m_schema.views.rbegin(); view != m_schema.views.rend(); ++view)
@@ -300,8 +307,9 @@ private:
     {
         bool orderChanged = false;
         if (m_dialect == SqlDialect::PostgreSQL) {
-            orderChanged = m_live.sortKeyFunctionDigest != SchemaDdl::postgresSortKeyDigest();
-            if (orderChanged) {
+            // A body written anew under the same weights keys every text as before.
+            orderChanged = m_live.sortKeyWeights != SchemaDdl::postgresSortKeyWeights();
+            if (orderChanged || m_live.sortKeyFunctionDigest != SchemaDdl::postgresSortKeyDigest()) {
                 for (const QString &statement : SchemaDdl::postgresSortKeyFunctions())
                     addStep(statement);
             }

@@ -192,6 +192,18 @@ std::vector<Table> rightsTables()
                 { "stamp", Integer, "NOT NULL DEFAULT 0" },
             },
             {}, nullptr, { .read = Grant::nobody() } },
+        // The rows of the tables counted by a flag (Table::countedBy, rowCountTable()), by its value; the
+        // triggers of SchemaDdl::rowCountTriggers keep them. On SQLite one row per table and value; on PostgreSQL each writer
+        // adds rows of its changes and folds in those no other writer holds, so that writers never wait for each
+        // other: a count is the sum of the rows.
+        { "xt_rowcount",
+            {
+                { "tablename", Text, "NOT NULL" },
+                { "flag", Integer, "NOT NULL" },
+                { "rowcount", Integer, "NOT NULL" },
+            },
+            { { "tablename, flag", true, true }, { "tablename, flag", false, false, true } }, nullptr,
+            { .read = Grant::nobody() } },
 
         staffList("aa_staffstore", "staffstoreid",
             {

@@ -7,6 +7,7 @@
 #include "Procedures.h"
 #include "SchemaDdl.h"
 #include "ServerFixture.h"
+#include "SqlFragmentTranslator.h"
 #include "TestRegistry.h"
 #include "numbers/NumberProcedures.h"
 
@@ -130,8 +131,14 @@ private Q_SLOTS:
     void ownedRowsGoWithTheirOwner();
     void flagsHoldZeroOrOne_data();
     void flagsHoldZeroOrOne();
+    void directoryCountsFollowEveryWrite();
+    void writersOfACountedDirectoryNeverWait();
 
 private:
+    // Every count of the partner and goods directories the lists ask for, kept and counted row by row, where they
+    // differ; empty when they agree.
+    QStringList countsThatDiffer();
+
     QTemporaryDir m_dir;
     ConnectionSettings m_settings;
     Database m_db;
@@ -506,6 +513,113 @@ void AccountSchemaTest::flagsHoldZeroOrOne()
         accepted = false;
     }
     QCOMPARE(accepted, stored);
+}
+
+QStringList AccountSchemaTest::countsThatDiffer()
+{
+    struct Count
+    {
+        QString relation;
+        QString table;
+        QString condition;
+    };
+    const QList<Count> counts {
+        { u"v_aa_customerlist"_s, u"aa_company"_s, QString() },
+        { u"aa_company"_s, u"aa_company"_s, u"useflag = 0"_s },
+        { u"aa_company"_s, u"aa_company"_s, u"1 = useflag"_s },
+        { u"aa_goods"_s, u"aa_goods"_s, QString() },
+        { u"v_aa_goodslist"_s, u"aa_goods"_s, u"useflag = 0"_s },
+    };
+    const SqlFragmentTranslator translator(AccountSchema::catalog(), m_db.dialect(), Caller::server());
+    QStringList differ;
+    for (const Count &count : counts) {
+        const RenderedSql kept = translator.count(count.relation + u" a"_s, count.condition);
+        const QString where = count.condition.isEmpty() ? QString() : u" WHERE "_s + count.condition;
+        const qlonglong rows = m_db.scalar(u"SELECT count(*) FROM %1%2"_s.arg(count.table, where)).toLongLong();
+        const qlonglong read = m_db.scalar(kept.text, kept.bindings).toLongLong();
+        if (!kept.text.contains(u"xt_rowcount"_s) || read != rows)
+            differ << u"%1 %2: %3 rows, %4 by %5"_s.arg(count.relation, count.condition).arg(rows).arg(read).arg(
+                kept.text);
+    }
+    return differ;
+}
+
+void AccountSchemaTest::directoryCountsFollowEveryWrite()
+{
+    // The directories open on a count of every partner, or of the goods in use, which the database keeps as rows
+    // are written: it must follow inserts of many rows at once, deletes, a flag set or cleared, a rolled-back write,
+    // and rows written before the counts were kept.
+    const QList<std::pair<const char *, QStringList>> writes {
+        { "inserts", { u"INSERT INTO aa_company (companyid, name, useflag) VALUES (101, '甲', 0), (102, '乙', 1), "
+                       "(103, '丙', 0), (104, '丁', 0)"_s,
+                         u"INSERT INTO aa_goods (goodsid, name, useflag) VALUES (201, '空调', 0), (202, '冰箱', 1), "
+                         "(203, '洗衣机', 0)"_s,
+                         u"INSERT INTO aa_goods (goodsid, name) VALUES (204, '电视')"_s } },
+        { "flags", { u"UPDATE aa_company SET useflag = 1 WHERE companyid IN (101, 102, 103)"_s,
+                       u"UPDATE aa_goods SET useflag = 1 - useflag"_s, u"UPDATE aa_company SET name = '戊'"_s } },
+        { "deletes", { u"DELETE FROM aa_company WHERE companyid IN (101, 104)"_s,
+                         u"DELETE FROM aa_goods WHERE useflag = 0"_s } },
+    };
+    for (const auto &[what, statements] : writes) {
+        Transaction transaction(m_db);
+        for (const QString &statement : statements)
+            m_db.exec(statement);
+        const QStringList uncommitted = countsThatDiffer();
+        QVERIFY2(uncommitted.isEmpty(), qPrintable(u"%1: %2"_s.arg(QLatin1String(what), uncommitted.join(u"; "_s))));
+        transaction.commit();
+        const QStringList committed = countsThatDiffer();
+        QVERIFY2(committed.isEmpty(), qPrintable(u"%1: %2"_s.arg(QLatin1String(what), committed.join(u"; "_s))));
+    }
+    {
+        Transaction rolledBack(m_db);
+        m_db.exec(u"INSERT INTO aa_goods (goodsid, name) VALUES (205, '热水器'), (206, '烤箱')"_s);
+        m_db.exec(u"DELETE FROM aa_company"_s);
+    }
+    QVERIFY2(countsThatDiffer().isEmpty(), qPrintable(countsThatDiffer().join(u"; "_s)));
+    // Counts lost or wrong are counted afresh when the schema is brought up to date.
+    Transaction lost(m_db);
+    m_db.exec(u"DELETE FROM xt_rowcount WHERE tablename = 'aa_goods'"_s);
+    m_db.exec(u"UPDATE xt_rowcount SET rowcount = rowcount + 5"_s);
+    AccountSchema::evolve(m_db);
+    lost.commit();
+    QVERIFY2(countsThatDiffer().isEmpty(), qPrintable(countsThatDiffer().join(u"; "_s)));
+    // A caller who reads only some rows, or a condition on anything but the flag, is counted row by row.
+    const SqlFragmentTranslator translator(AccountSchema::catalog(), m_db.dialect(), Caller::server());
+    for (const QString &condition : { u"useflag = 0 AND name = '乙'"_s, u"customer = 1"_s, u"useflag <> 0"_s })
+        QVERIFY2(!translator.count(u"aa_company a"_s, condition).text.contains(u"xt_rowcount"_s), qPrintable(condition));
+}
+
+void AccountSchemaTest::writersOfACountedDirectoryNeverWait()
+{
+    if (m_db.dialect() == SqlDialect::SQLite)
+        QSKIP("SQLite has one writer at a time");
+    // Two sessions add and remove customers at once: neither waits for the other's commit, and each count read
+    // meanwhile is that of the committed rows.
+    Database first;
+    Database second;
+    first.open(m_settings);
+    second.open(m_settings);
+    second.exec(u"SET lock_timeout = '5s'"_s);
+    const auto committed = [this] {
+        return m_db.scalar(u"SELECT COALESCE(sum(rowcount), 0) FROM xt_rowcount WHERE tablename = 'aa_company'"_s)
+            .toLongLong();
+    };
+    const qlonglong before = committed();
+    Transaction one(first);
+    first.exec(u"INSERT INTO aa_company (companyid, name) VALUES (301, '己')"_s);
+    Transaction other(second);
+    second.exec(u"INSERT INTO aa_company (companyid, name) VALUES (302, '庚'), (303, '辛')"_s);
+    first.exec(u"INSERT INTO aa_company (companyid, name) VALUES (304, '壬')"_s);
+    second.exec(u"DELETE FROM aa_company WHERE companyid = 303"_s);
+    QCOMPARE(committed(), before);
+    other.commit();
+    QCOMPARE(committed(), before + 1);
+    first.exec(u"DELETE FROM aa_company WHERE companyid = 301"_s);
+    one.commit();
+    QCOMPARE(committed(), before + 2);
+    QVERIFY2(countsThatDiffer().isEmpty(), qPrintable(countsThatDiffer().join(u"; "_s)));
+    // The writers' rows are folded as they write: as few as the writers that held them at once.
+    QVERIFY(m_db.scalar(u"SELECT count(*) FROM xt_rowcount WHERE tablename = 'aa_company'"_s).toInt() <= 4);
 }
 
 VELTRA_TEST_CLASS(AccountSchemaTest)

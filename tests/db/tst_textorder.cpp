@@ -76,7 +76,8 @@ private Q_SLOTS:
     void keywordSearchesReadOnlyPostings();
     void goodsKeywordSearchesReadIndexesWhateverTheirUnits_data();
     void goodsKeywordSearchesReadIndexesWhateverTheirUnits();
-    void goodsInUseAreCountedFromAnIndex();
+    void directoriesOpenOnCountsReadFromNoRow_data();
+    void directoriesOpenOnCountsReadFromNoRow();
     void billKeywordsReadTheRowsOfCustomersFound_data();
     void billKeywordsReadTheRowsOfCustomersFound();
     void viewsOfEveryRowCountAndPageAsTheirTable_data();
@@ -194,6 +195,11 @@ void TextOrderTest::sortKeysMatchTheServer_data()
 
     QTest::newRow("empty") << QString();
     QTest::newRow("ASCII letters of both cases, digits, punctuation") << u"Haier-BCD 216 (No.3)"_s;
+    QString ascii;
+    for (char16_t c = 1; c < 128; ++c)
+        ascii += QChar(c);
+    QTest::newRow("every ASCII character") << ascii;
+    QTest::newRow("ASCII and one Han character") << ascii + u"张"_s;
     QTest::newRow("full-width letters, digits and space") << u"ＴＣＬ　２１６"_s;
     QTest::newRow("Han characters with readings") << u"彧啊于张做亍邝长虹"_s;
     QTest::newRow("Han character without a reading") << u"\u3402"_s;
@@ -1030,16 +1036,32 @@ void TextOrderTest::searchKeyword(const QString &view, const QStringList &column
     }
 }
 
-void TextOrderTest::goodsInUseAreCountedFromAnIndex()
+void TextOrderTest::directoriesOpenOnCountsReadFromNoRow_data()
 {
-    // The goods pickers open on the count of the goods in use: read from an index, not by every goods row.
+    QTest::addColumn<QString>("relation");
+    QTest::addColumn<QString>("condition");
+    QTest::addColumn<QString>("table");
+
+    QTest::newRow("every customer") << "v_aa_customerlist a"
+                                    << "" << "aa_company";
+    QTest::newRow("goods in use") << "v_aa_goodslist a"
+                                  << "useflag=0"
+                                  << "aa_goods";
+}
+
+void TextOrderTest::directoriesOpenOnCountsReadFromNoRow()
+{
+    QFETCH(QString, relation);
+    QFETCH(QString, condition);
+    QFETCH(QString, table);
+
+    // The customer directory and the goods pickers open on the count of every row, or of the goods in use: kept by
+    // the database, never counted over the directory's rows or an index of them.
     const SqlFragmentTranslator translator(AccountSchema::catalog(), m_db.dialect(), Caller::server());
-    const QString steps = explained(translator.count(u"v_aa_goodslist a"_s, u"useflag=0"_s));
-    // PostgreSQL reads the index by a bitmap or in its order, or alone once the goods are vacuumed.
-    const QString expected = m_db.dialect() == SqlDialect::PostgreSQL
-        ? u"(Bitmap Index Scan on|Index (Only )?Scan using) aa_goods_useflag\\b"_s
-        : u"USING COVERING INDEX aa_goods_goodsid_useflag\\b"_s;
-    QVERIFY2(steps.contains(QRegularExpression(expected)), qPrintable(steps));
+    const QString steps = explained(translator.count(relation, condition));
+    const QString plan = steps.section(u'\n', 1);
+    const QRegularExpression readsTable(u"(Scan|SCAN|SEARCH)[^\n]*\\b%1\\b"_s.arg(table));
+    QVERIFY2(plan.contains(u"xt_rowcount"_s) && !plan.contains(readsTable), qPrintable(steps));
 }
 
 void TextOrderTest::viewsOfEveryRowCountAndPageAsTheirTable_data()

@@ -339,6 +339,10 @@ void AccountSetsTest::copyBaseData()
     QCOMPARE(to.scalar(u"SELECT cfgvalues FROM xt_accountset WHERE cfgkey = 'pagesize'"_s).toString(), u"77"_s);
     QCOMPARE(count(to, u"SELECT count(*) FROM aa_goods WHERE goodsid = 904"_s), 0);
     QCOMPARE(count(to, u"SELECT count(*) FROM aa_goods WHERE goodsid = 903"_s), 1);
+    // The directories' kept counts are those of the rows copied.
+    for (const QString &table : { u"aa_goods"_s, u"aa_company"_s })
+        QCOMPARE(count(to, u"SELECT COALESCE(sum(rowcount), 0) FROM xt_rowcount WHERE tablename = ?"_s, { table }),
+            count(to, u"SELECT count(*) FROM %1"_s.arg(table)));
     // Keys drawn later in the target pass the copied rows.
     QVERIFY(count(to, u"SELECT lastkey FROM xt_tablekey WHERE tbname = 'aa_goods'"_s)
         >= count(from, u"SELECT lastkey FROM xt_tablekey WHERE tbname = 'aa_goods'"_s));
