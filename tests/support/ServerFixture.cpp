@@ -36,7 +36,7 @@ ServerProcess::ServerProcess()
 ServerProcess::~ServerProcess()
 {
     stop();
-    dropDatabases();
+    if (qEnvironmentVariableIsEmpty("TMPKEEP")) dropDatabases();
 }
 
 QString ServerProcess::defaultProgram()
