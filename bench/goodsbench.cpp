@@ -142,7 +142,7 @@ void fillGoods(const ServerProcess &server, int count)
              "SELECT i, 'CP' || (1000000 + i), b.name || a.name || p.name, b.code || a.code || p.code || (i / 1000), "
              "1 + a.k, 0, upper(b.code) || '-' || (i / 1000), 1, 1 + b.k, (20 + i % 480) * %4, (15 + i % 360) * %4, "
              "CASE WHEN i % 50 = 0 THEN 1 ELSE 0 END "
-             "FROM n JOIN b ON b.k = i % 10 JOIN a ON a.k = i / 10 % 10 JOIN p ON p.k = i / 100 % 10"_s.arg(
+             "FROM n CROSS JOIN b CROSS JOIN a CROSS JOIN p WHERE b.k = i % 10 AND a.k = i / 10 % 10 AND p.k = i / 100 % 10"_s.arg(
                  valuesOf(brands), valuesOf(appliances), valuesOf(parts), unit),
         { count });
     set.exec(u"INSERT INTO aa_partstore (partstoreid, goodsid, storeid, stock) "
@@ -152,13 +152,10 @@ void fillGoods(const ServerProcess &server, int count)
         { count });
     remakeGoodsUpkeep(set);
     transaction.commit();
-    // As the autovacuum daemon does after so many new rows: counts then read the index alone. On SQLite the rows are
-    // copied from the write-ahead log into the file, as the server's checkpoints do soon after a commit: the form
-    // then reads the file, not a log of a million rows that a checkpoint is still copying.
+    // As the autovacuum daemon does after so many new rows: counts then read the index alone.
     if (set.dialect() == SqlDialect::PostgreSQL)
         set.exec(u"VACUUM ANALYZE"_s);
-    else
-        settleLog(set);
+    settleLog(set);
 }
 
 void searchFor(TForm_AA_Goods_Select1 &form, const QString &what, const QString &spellCode)

@@ -1442,12 +1442,40 @@ Piece Renderer::logical(const Node &node, const ExpressionRules &rules)
 {
     const bool isAnd = node.kind == NodeKind::And;
     std::vector<Piece> parts;
+    // On PostgreSQL, likes or-ed with their candidates (a keyword looked for in several columns) become the
+    // candidates or-ed and the matches or-ed: "(c1 AND m1) OR (c2 AND m2) OR x" is "(c1 OR c2 OR x) AND (m1 OR m2 OR
+    // x)", as each match holds only where its candidates do. The first is what the indexes of the candidates read,
+    // so that a row they find is tested by the matches alone; or-ed as they were, every row found computed the grams
+    // of every searched column until one held the keyword, for a keyword that finds many rows most of the search.
+    std::vector<Piece> candidates;
+    std::vector<Piece> matches;
+    bool split = false;
     for (const NodePtr &child : node.children) {
-        Piece part = predicate(*child, rules);
+        Piece part;
+        if (!isAnd && m_dialect == SqlDialect::PostgreSQL && child->kind == NodeKind::Like) {
+            LikeParts likeParts;
+            part = like(*child, rules, &likeParts);
+            if (likeParts.candidates) {
+                split = true;
+                candidates.push_back(*likeParts.candidates);
+                matches.push_back(likeParts.matched);
+                continue;
+            }
+        } else {
+            part = predicate(*child, rules);
+        }
         // Parentheses where the fragment had them between "and" and "or", for the reader's sake.
         if (child->kind == (isAnd ? NodeKind::Or : NodeKind::And))
             part.sql = QLatin1Char('(') + part.sql + QLatin1Char(')');
         parts.push_back(part);
+        candidates.push_back(part);
+        matches.push_back(part);
+    }
+    if (split) {
+        const Piece anyCandidates = join(candidates, QStringLiteral(" OR "));
+        const Piece anyMatches = join(matches, QStringLiteral(" OR "));
+        return compose(
+            QStringLiteral("({0}) AND ({1})"), { &anyCandidates, &anyMatches }, ValueType::Boolean, true);
     }
     Piece result = join(parts, isAnd ? QStringLiteral(" AND ") : QStringLiteral(" OR "));
     result.type = ValueType::Boolean;
@@ -1614,7 +1642,7 @@ std::optional<Piece> Renderer::likeOfOrigin(const Node &node, const ExpressionRu
         { &key, &matched }, ValueType::Boolean);
 }
 
-Piece Renderer::like(const Node &node, const ExpressionRules &rules)
+Piece Renderer::like(const Node &node, const ExpressionRules &rules, LikeParts *parts)
 {
     if (std::optional<Piece> ofOrigin = likeOfOrigin(node, rules))
         return *ofOrigin;
@@ -1648,6 +1676,8 @@ Piece Renderer::like(const Node &node, const ExpressionRules &rules)
                                   TextOrder::postgresLikeText(QStringLiteral("{1}"))),
             { &subject, &likePattern }, ValueType::Boolean, true);
     }
+    if (parts)
+        *parts = { candidates, matched };
     // The candidates first: on SQLite a probe of the postings costs less than folding the text.
     return compose(QStringLiteral("({0} AND {1})"), { &*candidates, &matched }, ValueType::Boolean);
 }

@@ -154,7 +154,15 @@ private:
     Piece numberOperation(const QString &op, Piece left, Piece right) const;
     Piece logical(const Node &node, const ExpressionRules &rules);
     Piece comparison(const Node &node, const ExpressionRules &rules);
-    Piece like(const Node &node, const ExpressionRules &rules);
+    // A like's two tests where the postings name its candidates: the candidates, and the match that re-checks them
+    // and holds only where they do.
+    struct LikeParts
+    {
+        std::optional<Piece> candidates;
+        Piece matched;
+    };
+    // `parts`, where given, receives the two tests of a like that has candidates.
+    Piece like(const Node &node, const ExpressionRules &rules, LikeParts *parts = nullptr);
     // "<subject> like <pattern>" folded as the backends compare.
     Piece likeMatch(const Piece &subject, const Piece &pattern, bool negated) const;
     // The likes that stand in `where` under its "and"s and "or"s alone: where a row whose like is unknown (null)

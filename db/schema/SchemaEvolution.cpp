@@ -282,9 +282,9 @@ private:
             if (exists)
                 addStep(u"DROP TABLE %1"_s.arg(postings.name), u"made table %1 again"_s.arg(postings.name));
             addStep(postings.create.front(), exists ? QString() : u"added table %1"_s.arg(postings.name));
+            addStep(postings.fill);
             for (qsizetype i = 1; i < postings.create.size(); ++i)
                 addStep(postings.create.at(i));
-            addStep(postings.fill);
         }
         for (const QString &statement :
             sqlite ? SchemaDdl::searchPostingTriggers(table) : SchemaDdl::postgresSearchPostingTriggers(table))

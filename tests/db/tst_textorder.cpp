@@ -74,8 +74,8 @@ private Q_SLOTS:
     void starLeavesOutSortKeys();
     void keywordSearchesReadOnlyPostings_data();
     void keywordSearchesReadOnlyPostings();
-    void goodsKeywordSearchesReadIndexesWhateverTheirUnits_data();
-    void goodsKeywordSearchesReadIndexesWhateverTheirUnits();
+    void goodsKeywordSearchesReadIndexesAndTestTheGoodsFoundByMatches_data();
+    void goodsKeywordSearchesReadIndexesAndTestTheGoodsFoundByMatches();
     void directoriesOpenOnCountsReadFromNoRow_data();
     void directoriesOpenOnCountsReadFromNoRow();
     void billKeywordsReadTheRowsOfCustomersFound_data();
@@ -935,23 +935,26 @@ void TextOrderTest::keywordSearchesReadOnlyPostings()
     QVERIFY2(!wholeTable.match(count.section(u'\n', 1)).hasMatch(), qPrintable(count));
 }
 
-void TextOrderTest::goodsKeywordSearchesReadIndexesWhateverTheirUnits_data()
+void TextOrderTest::goodsKeywordSearchesReadIndexesAndTestTheGoodsFoundByMatches_data()
 {
     QTest::addColumn<QString>("keyword");
     QTest::addColumn<int>("found");
 
     QTest::newRow("a spell code no unit or brand holds") << u"t7"_s << 1111;
     QTest::newRow("a brand's spell code") << u"gl"_s << 2000;
+    QTest::newRow("a run of letters and digits") << u"kt1234"_s << 11;
 }
 
-void TextOrderTest::goodsKeywordSearchesReadIndexesWhateverTheirUnits()
+void TextOrderTest::goodsKeywordSearchesReadIndexesAndTestTheGoodsFoundByMatches()
 {
     QFETCH(QString, keyword);
     QFETCH(int, found);
 
     // Goods of one unit, as most shops keep them, in ten brands, their statistics gathered: the pickers' keyword
     // finds them by the indexes of its likes and by the keys of the units and brands it names, which PostgreSQL
-    // cannot know when it plans and must not take for every row of the one unit.
+    // cannot know when it plans and must not take for every row of the one unit. Each goods item found is then
+    // tested by the likes' matches, never by computing the grams of its texts again (a grams expression in a
+    // filter): of a keyword that finds many goods, that was most of the search.
     Transaction transaction(m_db); // rolled back: the goods go again
     m_db.exec(u"INSERT INTO aa_unit (unitid, name, namecode) VALUES (1, '台', 't')"_s);
     m_db.exec(u"INSERT INTO aa_brand (brandid, name, namecode) VALUES (1, '格力', 'gl'), (2, '美的', 'md'), "
@@ -963,11 +966,12 @@ void TextOrderTest::goodsKeywordSearchesReadIndexesWhateverTheirUnits()
     const bool postgres = m_db.dialect() == SqlDialect::PostgreSQL;
     m_db.exec(postgres ? u"ANALYZE aa_goods, aa_unit, aa_brand"_s : u"ANALYZE"_s);
 
-    static const QRegularExpression wholeTable(u"Seq Scan on aa_goods a(_\\d+)?\\b"_s);
+    static const QRegularExpression wholeTableOrGrams(
+        u"Seq Scan on aa_goods a(_\\d+)?\\b|Filter: [^\\n]*regexp_split_to_array"_s);
     searchKeyword(u"v_aa_goodslist"_s,
         { u"tablecode"_s, u"name"_s, u"namecode"_s, u"providerno"_s, u"producingarea"_s, u"goodsmodal"_s,
             u"by_goodsunit"_s, u"by_brandcode"_s, u"by_goodsbrand"_s, u"barcode"_s },
-        keyword, u"useflag=0"_s, found, u"a.goodsid"_s, wholeTable);
+        keyword, u"useflag=0"_s, found, u"a.goodsid"_s, wholeTableOrGrams);
 }
 
 void TextOrderTest::billKeywordsReadTheRowsOfCustomersFound_data()
