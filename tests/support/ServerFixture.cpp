@@ -36,7 +36,7 @@ ServerProcess::ServerProcess()
 ServerProcess::~ServerProcess()
 {
     stop();
-    if (qEnvironmentVariableIsEmpty("TMPKEEP")) dropDatabases();
+    dropDatabases();
 }
 
 QString ServerProcess::defaultProgram()
