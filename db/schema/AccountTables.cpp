@@ -38,7 +38,8 @@ Table dictionary(const char *name, const char *key, RelationAccess access, std::
     return table;
 }
 
-// Category trees kept flat: a node's subtree is the rows whose levelcode begins with the node's.
+// Category trees kept flat: a node's subtree is the rows whose levelcode begins with the node's. Trees are read in
+// the order of their level codes, by its stored sort key: no read calls the sort-key function.
 Table category(const char *name, const char *key, RelationAccess access, std::vector<Column> more)
 {
     Table table { name,
@@ -47,7 +48,7 @@ Table category(const char *name, const char *key, RelationAccess access, std::ve
             { "name", Text, "NOT NULL", Ordered },
             { "namecode", Text },
             { "tablecode", Text, nullptr, Ordered },
-            { "levelcode", Text, "NOT NULL DEFAULT ''" },
+            { "levelcode", Text, "NOT NULL DEFAULT ''", Ordered },
             { "parentid", Integer, "NOT NULL DEFAULT -1" },
             { "useflag", Flag },
         },
