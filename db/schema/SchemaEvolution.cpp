@@ -93,11 +93,13 @@ LiveSchema readPostgres(Database &db)
         || db.scalar(u"SELECT count(*) FROM pg_available_extensions WHERE name = 'pg_trgm'"_s).toInt() > 0;
     const QString bodyDigest
         = u"SELECT md5(prosrc) FROM pg_proc WHERE proname = ? AND pronamespace = current_schema()::regnamespace"_s;
-    live.sortKeyFunctionDigest = db.scalar(bodyDigest, { TextOrder::sortKeyFunction() }).toString();
-    live.sortKeyWeights = db.scalar(u"SELECT substring(prosrc FROM '-- weights ([0-9a-f]+)') FROM pg_proc WHERE "
-                                    "proname = ? AND pronamespace = current_schema()::regnamespace"_s,
-                              { TextOrder::sortKeyFunction() })
-                              .toString();
+    const DataSet sortKey = db.select(u"SELECT md5(prosrc), substring(prosrc FROM '-- weights ([0-9a-f]+)') FROM "
+                                      "pg_proc WHERE proname = ? AND pronamespace = current_schema()::regnamespace"_s,
+        { TextOrder::sortKeyFunction() });
+    if (sortKey.rowCount() > 0) {
+        live.sortKeyFunctionDigest = sortKey.value(0, 0).toString();
+        live.sortKeyWeights = sortKey.value(0, 1).toString();
+    }
     live.searchGramsDigest = db.scalar(bodyDigest, { TextOrder::searchGramsFunction() }).toString();
     const DataSet limited = db.select(u"SELECT relname FROM pg_class WHERE relnamespace = current_schema()::regnamespace "
                                       "AND relkind = 'i' AND ? = ANY (reloptions)"_s,
