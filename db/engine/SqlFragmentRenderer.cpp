@@ -595,6 +595,16 @@ RenderedSql Renderer::select(const FromClause &from, const SelectList &list, con
     if (keysFirst && ordered.size() == 1) {
         const ExpressionRules rules { &scope, true, false };
         const QString postingsOrder = searchOrder(*onlyTable, ordered.front().value, key);
+        // A text looked for in several columns, in the key's order: the first keys of each column's rows, merged.
+        if (postingsOrder == u"search.id") {
+            if (const std::optional<std::vector<EitherLike>> likes = eitherLikes(where, *onlyTable, rules)) {
+                const Piece keys = eitherKeys(*likes, *onlyTable, rules, fromPiece, key,
+                    ordered.front().item->descending, effectiveLimit, effectiveOffset);
+                const Piece statement = compose(keysOfPage(key) + QStringLiteral(" ORDER BY {2}"),
+                    { &head, &keys, &orderPiece }, ValueType::Null);
+                return finish(statement, columns);
+            }
+        }
         const std::optional<DrivingSearch> search
             = postingsOrder.isEmpty() ? std::nullopt : drivingSearch(where, *onlyTable, rules);
         if (search) {
@@ -642,6 +652,10 @@ RenderedSql Renderer::count(const FromClause &from, const Node *where)
     if (from.joins.empty()) {
         if (const std::optional<Piece> kept = keptCount(table, where, rules))
             return finish(*kept);
+        if (const std::optional<std::vector<EitherLike>> likes = eitherLikes(where, table, rules)) {
+            m_slot = QStringLiteral("condition");
+            return finish(eitherCount(*likes, table, rules, fromPiece));
+        }
     }
     const std::optional<DrivingSearch> search
         = from.joins.empty() ? drivingSearch(where, table, rules, true) : std::nullopt;
@@ -1824,6 +1838,125 @@ std::optional<Renderer::DrivingSearch> Renderer::postgresDrivingSearch(
     rarest.sql = TextOrder::postgresLikeText(QStringLiteral("CAST(? AS text)"));
     return DrivingSearch { identifier(TextOrder::orderedSearchPostings(posting->name, column.name)), { gram }, rarest,
         &like };
+}
+
+std::optional<std::vector<Renderer::EitherLike>> Renderer::eitherLikes(
+    const Node *where, const Scope::Entry &table, const ExpressionRules &rules)
+{
+    if (!where || where->kind != NodeKind::Or || table.relation->postingsTable.isEmpty()
+        || m_access.readableRows(*table.relation))
+        return std::nullopt;
+    std::vector<EitherLike> likes;
+    for (const NodePtr &child : where->children) {
+        if (child->kind != NodeKind::Like || child->negated || child->children[0]->kind != NodeKind::Column)
+            return std::nullopt;
+        const Piece pattern = value(*child->children[1], rules);
+        const ResolvedColumn resolved = resolveColumn(*child->children[0], rules);
+        if (!pattern.stringLiteral || resolved.entry != &table || !resolved.info->searched)
+            return std::nullopt;
+        EitherLike arm { child.get(), std::nullopt };
+        if (m_dialect == SqlDialect::PostgreSQL) {
+            arm.exact = postgresDrivingSearch(*child, table, *resolved.info, pattern, true);
+        } else {
+            const QString text = pattern.bindings.value(0).toString();
+            const QStringList grams = SqlFragmentFunctions::patternGrams(text, searchedGrams);
+            const QString contained = SqlFragmentFunctions::containedText(text);
+            if (contained.isEmpty() || grams != QStringList { contained })
+                return std::nullopt;
+            const QString postings
+                = identifier(TextOrder::searchPostings(table.relation->postingsTable, resolved.info->name));
+            arm.exact = DrivingSearch { postings, grams, stringLiteral(grams.front()), child.get() };
+        }
+        likes.push_back(std::move(arm));
+    }
+    // Postings answer the likes before them without reading a row.
+    std::stable_partition(likes.begin(), likes.end(), [](const EitherLike &arm) { return arm.exact.has_value(); });
+    if (!likes.front().exact)
+        return std::nullopt;
+    return likes;
+}
+
+Piece Renderer::eitherCount(
+    const std::vector<EitherLike> &likes, const Scope::Entry &table, const ExpressionRules &rules, const Piece &from)
+{
+    const std::optional<Piece> tableRows = rowsTableSource(table, { likes.front().like }, rules);
+    const QString key = identifier(table.qualifier) + QLatin1Char('.') + identifier(table.relation->keyColumn);
+    std::vector<Piece> counts;
+    for (size_t i = 0; i < likes.size(); ++i) {
+        const EitherLike &arm = likes[i];
+        // Each row once: a row of this like that a like before it finds too was counted there.
+        const QString row = arm.exact ? QStringLiteral("search.id") : key;
+        std::vector<Piece> conditions;
+        if (!arm.exact)
+            conditions.push_back(predicate(*arm.like, rules));
+        for (size_t before = 0; before < i; ++before) {
+            if (const std::optional<DrivingSearch> &posted = likes[before].exact) {
+                conditions.push_back(
+                    compose(QStringLiteral("NOT EXISTS (SELECT 1 FROM %1 WHERE gram = {0} AND id = %2)")
+                                .arg(posted->postings, row),
+                        { &posted->rarest }, ValueType::Boolean));
+                continue;
+            }
+            LikeParts parts;
+            const Piece whole = like(*likes[before].like, rules, &parts);
+            const Piece &matched = parts.candidates ? parts.matched : whole;
+            conditions.push_back(compose(QStringLiteral("({0}) IS NOT TRUE"), { &matched }, ValueType::Boolean));
+        }
+        Piece counted;
+        if (arm.exact) {
+            counted = compose(QStringLiteral("SELECT count(*) FROM %1 search WHERE search.gram = {0}")
+                                  .arg(arm.exact->postings),
+                { &arm.exact->rarest }, ValueType::Null);
+        } else {
+            counted = compose(
+                QStringLiteral("SELECT count(*) FROM {0}"), { tableRows ? &*tableRows : &from }, ValueType::Null);
+            const Piece condition = join(conditions, QStringLiteral(" AND "));
+            counted = compose(QStringLiteral("{0} WHERE {1}"), { &counted, &condition }, ValueType::Null);
+            conditions.clear();
+        }
+        if (!conditions.empty()) {
+            const Piece condition = join(conditions, QStringLiteral(" AND "));
+            counted = compose(QStringLiteral("{0} AND {1}"), { &counted, &condition }, ValueType::Null);
+        }
+        counts.push_back(compose(QStringLiteral("({0})"), { &counted }, ValueType::Null));
+    }
+    Piece total = join(counts, QStringLiteral(" + "));
+    total.sql.prepend(QStringLiteral("SELECT "));
+    return total;
+}
+
+Piece Renderer::eitherKeys(const std::vector<EitherLike> &likes, const Scope::Entry &table,
+    const ExpressionRules &rules, const Piece &from, const QString &key, bool descending, long long limit,
+    long long offset)
+{
+    const std::optional<Piece> tableRows = rowsTableSource(table, { likes.front().like }, rules);
+    const QString direction = descending ? QStringLiteral(" DESC") : QString();
+    // The page's keys are among the first of each like's keys.
+    const QString first = limitClause(limit < 0 ? -1 : limit + offset, 0);
+    std::vector<Piece> selects;
+    for (size_t i = 0; i < likes.size(); ++i) {
+        const EitherLike &arm = likes[i];
+        Piece keys;
+        if (arm.exact) {
+            keys = compose(QStringLiteral("SELECT search.id FROM %1 search WHERE search.gram = {0} ORDER BY "
+                                          "search.id%2%3")
+                               .arg(arm.exact->postings, direction, first),
+                { &arm.exact->rarest }, ValueType::Null);
+        } else {
+            // Ordered by a sum, as the keys of a keyword are: the rows its indexes find, not a walk of the key's.
+            const Piece condition = predicate(*arm.like, rules);
+            const QString order
+                = m_dialect == SqlDialect::PostgreSQL ? QStringLiteral("(%1 + 0)").arg(key) : key;
+            keys = compose(QStringLiteral("SELECT %1 AS id FROM {0} WHERE {1} ORDER BY %2%3%4")
+                               .arg(key, order, direction, first),
+                { tableRows ? &*tableRows : &from, &condition }, ValueType::Null);
+        }
+        keys.sql = QStringLiteral("SELECT id FROM (%1) either%2").arg(keys.sql).arg(i);
+        selects.push_back(keys);
+    }
+    Piece merged = join(selects, QStringLiteral(" UNION "));
+    merged.sql += QStringLiteral(" ORDER BY 1") + direction + limitClause(limit, offset);
+    return merged;
 }
 
 bool Renderer::namesOnly(const Node &node, const ExpressionRules &rules, const Scope::Entry &table,

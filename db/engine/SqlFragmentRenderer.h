@@ -202,6 +202,24 @@ private:
         const Node *where, const Scope::Entry &table, const ExpressionRules &rules, bool counted = false);
     std::optional<DrivingSearch> postgresDrivingSearch(const Node &like, const Scope::Entry &table,
         const ColumnInfo &column, const Piece &pattern, bool counted) const;
+    // A like of a condition that is an "or" of likes over searched columns of one table (a text looked for in
+    // several columns), with the postings that hold exactly its rows where there are such.
+    struct EitherLike
+    {
+        const Node *like = nullptr;
+        std::optional<DrivingSearch> exact;
+    };
+    // The likes of such a condition, those that postings answer first; none where the condition is anything else,
+    // where the relation limits the rows its reader sees, or where no like has postings that answer it (on SQLite,
+    // where one has none).
+    std::optional<std::vector<EitherLike>> eitherLikes(
+        const Node *where, const Scope::Entry &table, const ExpressionRules &rules);
+    // The rows of `likes` counted like by like, each without the rows of the likes before it.
+    Piece eitherCount(const std::vector<EitherLike> &likes, const Scope::Entry &table, const ExpressionRules &rules,
+        const Piece &from);
+    // The keys of a page in the key's order: the first keys of each like, merged.
+    Piece eitherKeys(const std::vector<EitherLike> &likes, const Scope::Entry &table, const ExpressionRules &rules,
+        const Piece &from, const QString &key, bool descending, long long limit, long long offset);
     // Whether `node` names no column but `table`'s of a kind (ColumnInfo::posted: its posted flags, which the search
     // postings answer; ColumnInfo::tableColumn), `skipped` aside, and holds no sub-select.
     bool namesOnly(const Node &node, const ExpressionRules &rules, const Scope::Entry &table, bool ColumnInfo::*kind,

@@ -668,6 +668,9 @@ void TextOrderTest::searchesFindWhatLikeFinds_data()
     row("empty pattern", "a.name like ''");
     row("nothing matches", "a.name like '%无此客户%'");
     row("either of two searches", "a.name like '%赵%' or a.phone like '%8%'");
+    row("either of two searches, many rows in both", "a.name like '%张%' or a.tablecode like '%1%'");
+    row("any of three searches, texts null, rows in several",
+        "a.phone like '%79%' or a.tablecode like '%K%' or a.name like '%欣%'");
     row("negated", "a.name not like '%张%'");
     row("in a sub-select", "exists(select 1 from aa_company b where b.companyid=a.companyid and b.name like '%怡%')");
     // A view of every customer searches the postings of the customers' table.
@@ -675,6 +678,8 @@ void TextOrderTest::searchesFindWhatLikeFinds_data()
     row("view: one character posted for many", "a.name like '%张%'", customers);
     row("view: three characters among other conditions", "a.customer=1 and a.name like '%张子涵%'", customers);
     row("view: name or spell code", "a.name like '%子涵%' or a.namecode like '%zz%'", customers);
+    row("view: name or spell code by one character", "a.name like '%张%' or a.namecode like '%张%'", customers);
+    row("view: name or spell code, rows in both", "a.name like '%涵%' or a.namecode like '%z%'", customers);
     row("view: keyword over posted and unposted columns, texts null",
         "a.tablecode like '%kh12%' or a.name like '%kh12%' or a.linkman like '%kh12%' or a.phone like '%kh12%' "
         "or a.adr like '%kh12%' or a.namecode like '%kh12%'",
@@ -738,6 +743,12 @@ void TextOrderTest::searchesReadTheirPostings_data()
                                               << "a.companyid"
                                               << "aa_company_namecode_grams"
                                               << "";
+    QTest::newRow("view of customers by one character of name or spell code")
+        << "v_aa_customerlist a"
+        << "a.name like '%张%' or a.namecode like '%张%'"
+        << "a.companyid"
+        << "aa_company_namecode_grams"
+        << "aa_company_name_postings_pkey";
     QTest::newRow("view of service items by name") << "v_aa_servicelist a"
                                                    << "a.name like '%安装%'"
                                                    << "a.name"
@@ -779,6 +790,9 @@ void TextOrderTest::searchCountsReadNoPartnerRow_data()
     QTest::newRow("customers in use, through the view")
         << "v_aa_customerlist a"
         << "a.useflag=0 and a.customer=1 and a.name like '%张%'" << true;
+    QTest::newRow("every partner by one character of the name or spell code, through the view")
+        << "v_aa_customerlist a"
+        << "a.name like '%张%' or a.namecode like '%张%'" << false;
     QTest::newRow("customers by three digits of a phone") << "aa_company a"
                                                           << "a.customer=1 and a.phone like '%379%'" << false;
 }
@@ -800,8 +814,13 @@ void TextOrderTest::searchCountsReadNoPartnerRow()
     static const QRegularExpression reads(u"\\b(SCAN|SEARCH|Scan on|Scan using)\\b"_s);
     const QStringList lines = steps.section(u'\n', 1).split(u'\n').filter(reads);
     QVERIFY2(!lines.isEmpty(), qPrintable(steps));
-    for (const QString &line : lines)
-        QVERIFY2(line.contains(sqlite ? u"PRIMARY KEY (gram="_s : u"aa_company_name_postings"_s), qPrintable(steps));
+    // SQLite names a step by the alias of what it reads: the postings' own key, or an index of theirs.
+    static const QRegularExpression postings(u"PRIMARY KEY \\(gram=|INDEX \\w+_grams\\w* "_s);
+    for (const QString &line : lines) {
+        if (line.contains(u"SCAN CONSTANT ROW"_s)) // the sum of counts, which reads nothing
+            continue;
+        QVERIFY2(sqlite ? line.contains(postings) : line.contains(u"aa_company_name_postings"_s), qPrintable(steps));
+    }
 }
 
 void TextOrderTest::sortKeysStayHidden_data()
