@@ -563,6 +563,18 @@ RenderedSql Renderer::select(const FromClause &from, const SelectList &list, con
         if (!onlyTable || list.distinct || list.top >= 0 || byOutput || selectsAggregate(list))
             refuse(QStringLiteral("a page that starts at a row needs one table or view, its key and an order by its "
                                   "columns"));
+        // A text looked for in several columns, in the key's order: the first keys of each column's rows beyond
+        // the bound, merged.
+        if (boundTerms.size() == 1 && boundTerms.front().isKey && effectiveLimit >= 0) {
+            const ExpressionRules rules { &scope, true, false };
+            if (const std::optional<std::vector<EitherLike>> likes = eitherLikes(where, *onlyTable, rules)) {
+                const Piece keys = eitherKeys(*likes, *onlyTable, rules, fromPiece, key,
+                    boundTerms.front().descending, effectiveLimit, 0, seek->boundKey);
+                const Piece statement = compose(keysOfPage(key) + QStringLiteral(" ORDER BY {2}"),
+                    { &head, &keys, &orderPiece }, ValueType::Null);
+                return finish(statement, columns);
+            }
+        }
         std::vector<Piece> conditions;
         if (where)
             conditions.push_back(compose(QStringLiteral("({0})"), { &wherePiece }, ValueType::Boolean));
@@ -1927,10 +1939,16 @@ Piece Renderer::eitherCount(
 
 Piece Renderer::eitherKeys(const std::vector<EitherLike> &likes, const Scope::Entry &table,
     const ExpressionRules &rules, const Piece &from, const QString &key, bool descending, long long limit,
-    long long offset)
+    long long offset, std::optional<int> after)
 {
     const std::optional<Piece> tableRows = rowsTableSource(table, { likes.front().like }, rules);
     const QString direction = descending ? QStringLiteral(" DESC") : QString();
+    // A page next to a row starts beyond its key.
+    Piece bound;
+    if (after) {
+        bound.sql = QStringLiteral(" AND %1 ") + (descending ? u'<' : u'>') + QStringLiteral(" ?");
+        bound.bindings = { *after };
+    }
     // The page's keys are among the first of each like's keys.
     const QString first = limitClause(limit < 0 ? -1 : limit + offset, 0);
     std::vector<Piece> selects;
@@ -1938,18 +1956,22 @@ Piece Renderer::eitherKeys(const std::vector<EitherLike> &likes, const Scope::En
         const EitherLike &arm = likes[i];
         Piece keys;
         if (arm.exact) {
-            keys = compose(QStringLiteral("SELECT search.id FROM %1 search WHERE search.gram = {0} ORDER BY "
+            Piece beyond = bound;
+            beyond.sql = beyond.sql.arg(QStringLiteral("search.id"));
+            keys = compose(QStringLiteral("SELECT search.id FROM %1 search WHERE search.gram = {0}{1} ORDER BY "
                                           "search.id%2%3")
                                .arg(arm.exact->postings, direction, first),
-                { &arm.exact->rarest }, ValueType::Null);
+                { &arm.exact->rarest, &beyond }, ValueType::Null);
         } else {
             // Ordered by a sum, as the keys of a keyword are: the rows its indexes find, not a walk of the key's.
             const Piece condition = predicate(*arm.like, rules);
             const QString order
                 = m_dialect == SqlDialect::PostgreSQL ? QStringLiteral("(%1 + 0)").arg(key) : key;
-            keys = compose(QStringLiteral("SELECT %1 AS id FROM {0} WHERE {1} ORDER BY %2%3%4")
+            Piece beyond = bound;
+            beyond.sql = beyond.sql.arg(key);
+            keys = compose(QStringLiteral("SELECT %1 AS id FROM {0} WHERE {1}{2} ORDER BY %2%3%4")
                                .arg(key, order, direction, first),
-                { tableRows ? &*tableRows : &from, &condition }, ValueType::Null);
+                { tableRows ? &*tableRows : &from, &condition, &beyond }, ValueType::Null);
         }
         keys.sql = QStringLiteral("SELECT id FROM (%1) either%2").arg(keys.sql).arg(i);
         selects.push_back(keys);

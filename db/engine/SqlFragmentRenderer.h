@@ -217,9 +217,10 @@ private:
     // The rows of `likes` counted like by like, each without the rows of the likes before it.
     Piece eitherCount(const std::vector<EitherLike> &likes, const Scope::Entry &table, const ExpressionRules &rules,
         const Piece &from);
-    // The keys of a page in the key's order: the first keys of each like, merged.
+    // The keys of a page in the key's order: the first keys of each like (beyond key `after`), merged.
     Piece eitherKeys(const std::vector<EitherLike> &likes, const Scope::Entry &table, const ExpressionRules &rules,
-        const Piece &from, const QString &key, bool descending, long long limit, long long offset);
+        const Piece &from, const QString &key, bool descending, long long limit, long long offset,
+        std::optional<int> after = std::nullopt);
     // Whether `node` names no column but `table`'s of a kind (ColumnInfo::posted: its posted flags, which the search
     // postings answer; ColumnInfo::tableColumn), `skipped` aside, and holds no sub-select.
     bool namesOnly(const Node &node, const ExpressionRules &rules, const Scope::Entry &table, bool ColumnInfo::*kind,

@@ -137,6 +137,8 @@ void PageBoundTest::walksEveryRowOnce_data()
     QTest::newRow("a view with nulls") << view << u"remark desc, days, serviceid"_s << u"useflag=0"_s;
     QTest::newRow("a view searched by a keyword")
         << view << u"serviceid desc"_s << u"name like '%甲%' or remark like '%安%'"_s;
+    QTest::newRow("a view searched in two columns, some null, by its key")
+        << view << u"serviceid"_s << u"name like '%乙%' or tablecode like '%1%'"_s;
     QTest::newRow("a view in the order of a looked-up name")
         << view << u"by_servicetype, name desc"_s << u"days=5 or remark like '%修%'"_s;
     QTest::newRow("nothing found") << table << u"name"_s << u"name='无'"_s;
