@@ -286,16 +286,22 @@ int main(int argc, char **argv)
     }
 
     // A result over the limit, asked for by 8 clients at once: refused, and the server's memory afterwards; its
-    // peak shows how much of the results was built before they were refused.
+    // peak shows how much of the results was built before they were refused. Memory is taken after 8 clients asked
+    // a page at once, so that it holds what 8 clients' connections hold; twice, to show what stays.
+    const QJsonArray onePage { QJsonValue(QJsonArray { u"1"_s, table, fields, byKey, u"30"_s, QString() }) };
+    ConcurrencyBench::refusedAtOnce(server, 8, onePage);
     const double residentBefore = serverMiB(server, "VmRSS");
     const double peakBefore = serverMiB(server, "VmHWM");
     const QJsonArray allRows { QJsonValue(QJsonArray { u"0"_s, table, fields, byKey, u"1"_s, QString() }) };
-    const int refused = ConcurrencyBench::refusedAtOnce(server, 8, allRows);
-    const double residentAfter = serverMiB(server, "VmRSS");
-    report(QString::asprintf("8 results over the limit at once: %d refused; server memory %.0f MiB before, %.0f MiB "
-                             "after, ratio %.2f   %s; peak %.0f MiB before, %.0f MiB after",
-        refused, residentBefore, residentAfter, residentAfter / residentBefore,
-        residentAfter <= 1.2 * residentBefore ? "within goal" : "ABOVE GOAL", peakBefore, serverMiB(server, "VmHWM")));
+    for (int round = 1; round <= 2; ++round) {
+        const int refused = ConcurrencyBench::refusedAtOnce(server, 8, allRows);
+        const double residentAfter = serverMiB(server, "VmRSS");
+        report(QString::asprintf("8 results over the limit at once (%d): %d refused; server memory %.0f MiB before, "
+                                 "%.0f MiB after, ratio %.2f   %s; peak %.0f MiB before, %.0f MiB after",
+            round, refused, residentBefore, residentAfter, residentAfter / residentBefore,
+            residentAfter <= 1.2 * residentBefore ? "within goal" : "ABOVE GOAL", peakBefore,
+            serverMiB(server, "VmHWM")));
+    }
 
     // Many desks at once, on the same server and filled set: 200 logins (goal under 2 s), and the page
     // throughput of 32 clients against 8 (goal: not below).
