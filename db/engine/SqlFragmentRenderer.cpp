@@ -1852,6 +1852,14 @@ std::optional<Renderer::DrivingSearch> Renderer::postgresDrivingSearch(
         &like };
 }
 
+std::vector<const Node *> Renderer::likeNodes(const std::vector<EitherLike> &likes)
+{
+    std::vector<const Node *> nodes;
+    for (const EitherLike &arm : likes)
+        nodes.push_back(arm.like);
+    return nodes;
+}
+
 std::optional<std::vector<Renderer::EitherLike>> Renderer::eitherLikes(
     const Node *where, const Scope::Entry &table, const ExpressionRules &rules)
 {
@@ -1891,7 +1899,7 @@ std::optional<std::vector<Renderer::EitherLike>> Renderer::eitherLikes(
 Piece Renderer::eitherCount(
     const std::vector<EitherLike> &likes, const Scope::Entry &table, const ExpressionRules &rules, const Piece &from)
 {
-    const std::optional<Piece> tableRows = rowsTableSource(table, { likes.front().like }, rules);
+    const std::optional<Piece> tableRows = rowsTableSource(table, likeNodes(likes), rules);
     const QString key = identifier(table.qualifier) + QLatin1Char('.') + identifier(table.relation->keyColumn);
     std::vector<Piece> counts;
     for (size_t i = 0; i < likes.size(); ++i) {
@@ -1941,14 +1949,17 @@ Piece Renderer::eitherKeys(const std::vector<EitherLike> &likes, const Scope::En
     const ExpressionRules &rules, const Piece &from, const QString &key, bool descending, long long limit,
     long long offset, std::optional<int> after)
 {
-    const std::optional<Piece> tableRows = rowsTableSource(table, { likes.front().like }, rules);
+    const std::optional<Piece> tableRows = rowsTableSource(table, likeNodes(likes), rules);
     const QString direction = descending ? QStringLiteral(" DESC") : QString();
     // A page next to a row starts beyond its key.
-    Piece bound;
-    if (after) {
-        bound.sql = QStringLiteral(" AND %1 ") + (descending ? u'<' : u'>') + QStringLiteral(" ?");
-        bound.bindings = { *after };
-    }
+    const auto beyond = [&](const QString &column) {
+        Piece bound;
+        if (after) {
+            bound.sql = QStringLiteral(" AND %1 %2 ?").arg(column, descending ? u"<" : u">");
+            bound.bindings = { *after };
+        }
+        return bound;
+    };
     // The page's keys are among the first of each like's keys.
     const QString first = limitClause(limit < 0 ? -1 : limit + offset, 0);
     std::vector<Piece> selects;
@@ -1956,24 +1967,22 @@ Piece Renderer::eitherKeys(const std::vector<EitherLike> &likes, const Scope::En
         const EitherLike &arm = likes[i];
         Piece keys;
         if (arm.exact) {
-            Piece beyond = bound;
-            beyond.sql = beyond.sql.arg(QStringLiteral("search.id"));
+            const Piece bound = beyond(QStringLiteral("search.id"));
             keys = compose(QStringLiteral("SELECT search.id FROM %1 search WHERE search.gram = {0}{1} ORDER BY "
                                           "search.id%2%3")
                                .arg(arm.exact->postings, direction, first),
-                { &arm.exact->rarest, &beyond }, ValueType::Null);
+                { &arm.exact->rarest, &bound }, ValueType::Null);
         } else {
             // Ordered by a sum, as the keys of a keyword are: the rows its indexes find, not a walk of the key's.
             const Piece condition = predicate(*arm.like, rules);
             const QString order
                 = m_dialect == SqlDialect::PostgreSQL ? QStringLiteral("(%1 + 0)").arg(key) : key;
-            Piece beyond = bound;
-            beyond.sql = beyond.sql.arg(key);
+            const Piece bound = beyond(key);
             keys = compose(QStringLiteral("SELECT %1 AS id FROM {0} WHERE {1}{2} ORDER BY %2%3%4")
                                .arg(key, order, direction, first),
-                { tableRows ? &*tableRows : &from, &condition, &beyond }, ValueType::Null);
+                { tableRows ? &*tableRows : &from, &condition, &bound }, ValueType::Null);
         }
-        keys.sql = QStringLiteral("SELECT id FROM (%1) either%2").arg(keys.sql).arg(i);
+        keys.sql = QStringLiteral("SELECT id FROM (%1) either%2").arg(keys.sql, QString::number(i));
         selects.push_back(keys);
     }
     Piece merged = join(selects, QStringLiteral(" UNION "));

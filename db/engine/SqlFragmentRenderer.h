@@ -214,6 +214,7 @@ private:
     // where one has none).
     std::optional<std::vector<EitherLike>> eitherLikes(
         const Node *where, const Scope::Entry &table, const ExpressionRules &rules);
+    static std::vector<const Node *> likeNodes(const std::vector<EitherLike> &likes);
     // The rows of `likes` counted like by like, each without the rows of the likes before it.
     Piece eitherCount(const std::vector<EitherLike> &likes, const Scope::Entry &table, const ExpressionRules &rules,
         const Piece &from);
