@@ -5,6 +5,7 @@
 #include "PostgresHandle.h"
 #include "SqliteCheckpoints.h"
 #include "SqliteExtensions.h"
+#include "SqliteLogWrites.h"
 #include "SqliteWriteQueue.h"
 #include "StatementCanceller.h"
 #include "TextOrder.h"
@@ -94,6 +95,7 @@ void configureSqliteOnce()
     std::call_once(once, [] {
         if (sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) != SQLITE_OK)
             qCWarning(lcDb, "SQLite was initialised before its memory statistics could be turned off");
+        SqliteLogWrites::install();
     });
 }
 
