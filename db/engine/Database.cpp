@@ -87,8 +87,9 @@ QString errorText(const QSqlError &error)
     return db;
 }
 
-// What a statement of a write transaction keeps in memory of the pages it changed, before it writes them to a file.
-constexpr int statementJournalBytes = 16 * 1024 * 1024;
+// What a statement of a write transaction keeps in memory of the pages it changed, before it writes them to a file;
+// SQLite takes it in blocks of this size.
+constexpr int statementJournalBytes = 4 * 1024 * 1024;
 
 // SQLite keeps allocation statistics by default, under one process-wide lock that every
 // connection's allocations take; nothing here reads them. Must run before SQLite initialises.

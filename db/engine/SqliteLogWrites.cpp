@@ -6,6 +6,7 @@
 
 #include <QtEndian>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <map>
@@ -279,6 +280,32 @@ int passUnfetch(sqlite3_file *file, sqlite3_int64 offset, void *page)
     return realOf(file)->pMethods->xUnfetch(realOf(file), offset, page);
 }
 
+// A statement journal that outgrew its memory is written to its file in one write of all of it, which the system's
+// layer does not take past 128 KiB: it is handed over in parts.
+int journalWrite(sqlite3_file *file, const void *data, int amount, sqlite3_int64 offset)
+{
+    const auto *bytes = static_cast<const char *>(data);
+    for (int done = 0; done < amount;) {
+        const int part = std::min(amount - done, SqliteLogWrites::gatheredBytes);
+        if (const int result = realOf(file)->pMethods->xWrite(realOf(file), bytes + done, part, offset + done);
+            result != SQLITE_OK)
+            return result;
+        done += part;
+    }
+    return SQLITE_OK;
+}
+
+int journalClose(sqlite3_file *file)
+{
+    File &journal = *fileOf(file);
+    const int closed = journal.real->pMethods->xClose(journal.real);
+    journal.~File();
+    return closed;
+}
+
+sqlite3_io_methods journalMethods = { 3, journalClose, passRead, journalWrite, passTruncate, passSync, passFileSize,
+    passLock, passUnlock, passCheckReservedLock, passFileControl, passSectorSize, passDeviceCharacteristics, passShmMap,
+    passShmLock, passShmBarrier, passShmUnmap, passFetch, passUnfetch };
 sqlite3_io_methods databaseMethods = { 3, passClose, passRead, passWrite, passTruncate, passSync, passFileSize,
     passLock, passUnlock, passCheckReservedLock, passFileControl, passSectorSize, passDeviceCharacteristics, passShmMap,
     passShmLock, passShmBarrier, passShmUnmap, passFetch, passUnfetch };
@@ -292,8 +319,9 @@ int vfsOpen(sqlite3_vfs *, sqlite3_filename name, sqlite3_file *file, int flags,
 {
     const bool log = flags & SQLITE_OPEN_WAL;
     const bool database = flags & SQLITE_OPEN_MAIN_DB;
+    const bool journal = flags & SQLITE_OPEN_SUBJOURNAL;
     // Every other file is the system's own, with its own methods.
-    if (!log && !database)
+    if (!log && !database && !journal)
         return os->xOpen(os, name, file, flags, outFlags);
     auto *layered = new (file) File;
     layered->real = reinterpret_cast<sqlite3_file *>(reinterpret_cast<char *>(file) + fileBytes);
@@ -305,6 +333,10 @@ int vfsOpen(sqlite3_vfs *, sqlite3_filename name, sqlite3_file *file, int flags,
         layered->~File();
         file->pMethods = nullptr;
         return result != SQLITE_OK ? result : SQLITE_CANTOPEN;
+    }
+    if (journal) {
+        file->pMethods = &journalMethods;
+        return SQLITE_OK;
     }
     const std::lock_guard lock(databasesMutex());
     if (database) {

@@ -14,7 +14,8 @@
 // - what a crash leaves in the log is what it would have left had the process stopped a few writes earlier: the
 //   bytes, their offsets and their order are SQLite's own.
 //
-// Other files (the database, its shared index) pass straight through.
+// A statement journal too large for memory is written to its file in parts the system's layer takes. Other files
+// (the database, its shared index) pass straight through.
 namespace SqliteLogWrites {
 // Puts the layer under every SQLite connection opened from now on; before SQLite's first connection, once.
 void install();

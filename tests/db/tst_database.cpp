@@ -551,11 +551,11 @@ void DatabaseTest::rolledBackSpillLeavesOthersCommitsWhole()
 
 void DatabaseTest::failedStatementIsUndoneAlone_data()
 {
-    QTest::addColumn<int>("pages"); // pages the failing statement fills before it fails
+    QTest::addColumn<int>("pages"); // pages the failing statement changes before it fails
 
     QTest::newRow("a few pages") << 4;
     QTest::newRow("more than SQLite keeps in memory by default") << 100;
-    QTest::newRow("more than the server keeps in memory") << 16 * 1024 * 1024 / 4096 + 200;
+    QTest::newRow("more than the server keeps in memory") << 4 * 1024 * 1024 / 4096 + 200;
 }
 
 void DatabaseTest::failedStatementIsUndoneAlone()
@@ -568,22 +568,30 @@ void DatabaseTest::failedStatementIsUndoneAlone()
     Database db;
     const ConnectionSettings settings = newPageDatabase(db);
     const int pageSize = db.scalar(QStringLiteral("PRAGMA page_size")).toInt();
-    db.exec(QStringLiteral("INSERT INTO tt_page (pageid, body) VALUES (0, x'00')"));
+    const QByteArray body(pageSize - 200, 'x');
+    {
+        Transaction filled(db);
+        for (int row = 1; row <= pages; ++row)
+            db.exec(QStringLiteral("INSERT INTO tt_page (pageid, body) VALUES (?, ?)"), { row, body });
+        filled.commit();
+    }
     Transaction transaction(db);
-    db.exec(QStringLiteral("INSERT INTO tt_page (pageid, body) VALUES (1, x'01')"));
+    db.exec(QStringLiteral("INSERT INTO tt_page (pageid, body) VALUES (0, x'00')"));
     try {
-        db.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n WHERE i <= ?) "
-                               "INSERT INTO tt_page (pageid, body) SELECT CASE WHEN i > ? THEN 0 ELSE i END, "
-                               "zeroblob(?) FROM n"),
-            { pages + 1, pages + 1, pageSize - 200 });
-        QFAIL("a duplicate key was accepted");
+        // Rows are updated in the order of their keys: the last one fails.
+        db.exec(QStringLiteral("UPDATE tt_page SET body = CASE WHEN pageid = ? THEN NULL ELSE zeroblob(?) END "
+                               "WHERE pageid > 0"),
+            { pages, pageSize - 200 });
+        QFAIL("a row without a body was accepted");
     } catch (const DatabaseError &e) {
-        QCOMPARE(e.kind(), DatabaseError::Kind::Unique);
+        // Refused by the constraint, not by a failure to keep what it changed.
+        QCOMPARE(e.kind(), DatabaseError::Kind::Statement);
     }
     transaction.commit();
     Database other;
     other.open(settings);
-    QCOMPARE(other.scalar(QStringLiteral("SELECT group_concat(pageid) FROM tt_page")).toString(), QStringLiteral("0,1"));
+    QCOMPARE(other.scalar(QStringLiteral("SELECT count(*) FROM tt_page WHERE body = ?"), { body }).toInt(), pages);
+    QCOMPARE(other.scalar(QStringLiteral("SELECT count(*) FROM tt_page")).toInt(), pages + 1);
     QCOMPARE(other.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
     other.close();
     db.close();
