@@ -23,6 +23,17 @@ constexpr int frameHeaderBytes = 24;
 // The lock of the log's writer is the first of the shared index's locks.
 constexpr int writerLock = 0;
 
+bool isCommitFrame(const char *header)
+{
+    return qFromBigEndian<quint32>(header + 4) != 0;
+}
+
+// SQLite's page sizes: a power of two from 512 to 65536 bytes.
+bool isPageSize(int bytes)
+{
+    return bytes >= 512 && bytes <= 65536 && (bytes & (bytes - 1)) == 0;
+}
+
 sqlite3_vfs *os = nullptr; // the system's file layer, under this one
 sqlite3_vfs layer;
 std::atomic<long long> writes { 0 };
@@ -134,12 +145,13 @@ int logWrite(sqlite3_file *file, const void *data, int amount, sqlite3_int64 off
     const auto *bytes = static_cast<const char *>(data);
     log.gathered.insert(log.gathered.end(), bytes, bytes + amount);
     if (amount == frameHeaderBytes) {
-        log.commitFramePage = qFromBigEndian<quint32>(bytes + 4) != 0;
+        log.commitFramePage = isCommitFrame(bytes);
         return SQLITE_OK;
     }
     // The commit frame is the last of a commit: everything before it goes to the file now, before SQLite marks the
-    // commit in the shared index, and a failure fails the commit.
-    if (log.commitFramePage)
+    // commit in the shared index, and a failure fails the commit. (A frame written in one piece, header and page,
+    // is told by its size.)
+    if (log.commitFramePage || (isPageSize(amount - frameHeaderBytes) && isCommitFrame(bytes)))
         return flush(log);
     return SQLITE_OK;
 }
