@@ -5,6 +5,7 @@
 #include "PostgresHandle.h"
 #include "SqliteCheckpoints.h"
 #include "SqliteExtensions.h"
+#include "SqliteLogWrites.h"
 #include "SqliteWriteQueue.h"
 #include "StatementCanceller.h"
 #include "TextOrder.h"
@@ -86,6 +87,10 @@ QString errorText(const QSqlError &error)
     return db;
 }
 
+// What a statement of a write transaction keeps in memory of the pages it changed, before it writes them to a file;
+// SQLite takes it in blocks of this size.
+constexpr int statementJournalBytes = 4 * 1024 * 1024;
+
 // SQLite keeps allocation statistics by default, under one process-wide lock that every
 // connection's allocations take; nothing here reads them. Must run before SQLite initialises.
 void configureSqliteOnce()
@@ -94,6 +99,14 @@ void configureSqliteOnce()
     std::call_once(once, [] {
         if (sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) != SQLITE_OK)
             qCWarning(lcDb, "SQLite was initialised before its memory statistics could be turned off");
+        // A statement inside a transaction keeps what its pages held before it, to undo it alone when it fails; past
+        // 64 KiB SQLite's default moves that to a new temporary file, written a page and its number at a time and
+        // removed at the statement's end: a row that fills a few hundred pages of search postings through triggers
+        // paid a file and a thousand system calls. Nothing of it outlives the statement, nor is it read after a
+        // crash: it stays in memory up to statementJournalBytes.
+        if (sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, statementJournalBytes) != SQLITE_OK)
+            qCWarning(lcDb, "SQLite was initialised before its statement journals could be kept in memory");
+        SqliteLogWrites::install();
     });
 }
 

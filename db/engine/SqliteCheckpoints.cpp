@@ -49,7 +49,12 @@ void checkpoint(const std::string &file, Mode mode, std::chrono::milliseconds wa
                 : nullptr;
             if (turn || !queued) {
                 sqlite3_busy_timeout(db, int(wait.count()));
-                result = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+                // While writers wait the log is only made to start over: the next writer writes it again from its
+                // start, over pages the system still holds. Emptying the file here cost the waiting writers 16-25 ms
+                // on the 2-core machine (the truncation of a log of 8,000 pages, that writer then growing it anew),
+                // against well under a millisecond when the copies before it have left nothing to copy.
+                result = sqlite3_wal_checkpoint_v2(db, nullptr,
+                    queued ? SQLITE_CHECKPOINT_RESTART : SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
             }
         }
         if (result != SQLITE_OK && result != SQLITE_BUSY)

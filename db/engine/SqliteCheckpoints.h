@@ -7,10 +7,11 @@
 // connection of its own.
 //
 // A copy alone never makes the log file smaller: the log starts over only once all of it is copied and no reader
-// still reads from it, which steady writers and readers rarely allow. So a log past hardLimitPages gets a truncating
+// still reads from it, which steady writers and readers rarely allow. So a log past hardLimitPages gets a restarting
 // checkpoint from the background thread: it takes its turn among the server's writers of the file (SqliteWriteQueue),
-// so that they wait in order instead of sleeping in SQLite's busy handler, copies the rest, and empties the file when
-// the readers still reading from the log finish within readerWait; else it tries again at a later commit.
+// so that they wait in order instead of sleeping in SQLite's busy handler, copies the rest, and makes the log start
+// over (the next writer writes it from its start) when the readers still reading from it finish within readerWait;
+// else it tries again at a later commit.
 // Past the hard limit the writer also copies what it can itself (the background thread may be behind), and a log
 // that starts over is cut back to the hard limit (journal_size_limit). Every file is truncated when this process
 // first opens it and when it ends (stopAll()).

@@ -5,6 +5,7 @@
 #include "Procedures.h"
 #include "ServerFixture.h"
 #include "SqliteCheckpoints.h"
+#include "SqliteLogWrites.h"
 #include "TestRegistry.h"
 
 #include <QFile>
@@ -14,8 +15,11 @@
 #include <QTest>
 
 #include <atomic>
+#include <csignal>
 #include <cstdlib>
 #include <thread>
+
+#include <sys/resource.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -68,6 +72,11 @@ private Q_SLOTS:
     void logIsEmptiedPastTheLimitUnderReaders();
     void logLeftByAnEarlierRunIsEmptiedAtOpen();
     void statementsRunInTheConnectionsOwnProcess();
+    void failedLogWriteFailsTheCommit_data();
+    void failedLogWriteFailsTheCommit();
+    void rolledBackSpillLeavesOthersCommitsWhole();
+    void failedStatementIsUndoneAlone_data();
+    void failedStatementIsUndoneAlone();
 
 private:
     // A new SQLite database of its own in the test's folder, with a table of page-sized rows.
@@ -441,6 +450,152 @@ void DatabaseTest::statementsRunInTheConnectionsOwnProcess()
     for (int row = 0; row < plan.rowCount(); ++row)
         lines.append(plan.value(row, 0).toString());
     QVERIFY2(!lines.join(u'\n').contains(u"Gather"_s), qPrintable(lines.join(u'\n')));
+}
+
+void DatabaseTest::failedLogWriteFailsTheCommit_data()
+{
+    QTest::addColumn<int>("rows"); // page-sized rows of the commit
+
+    QTest::newRow("one page") << 1;
+    QTest::newRow("more pages than one write to the log carries")
+        << 3 * SqliteLogWrites::gatheredBytes / 4096;
+}
+
+void DatabaseTest::failedLogWriteFailsTheCommit()
+{
+    if (m_settings.dialect != SqlDialect::SQLite)
+        QSKIP("SQLite's write-ahead log");
+    QFETCH(int, rows);
+    // The log cannot grow (the process may not write past a file size): the commit fails, and its rows are nowhere.
+    Database db;
+    const ConnectionSettings settings = newPageDatabase(db);
+    const int pageSize = db.scalar(QStringLiteral("PRAGMA page_size")).toInt();
+    const QByteArray body(pageSize - 200, 'x');
+    const QString log = settings.sqliteFilePath() + QStringLiteral("-wal");
+    const auto insertRows = [&] {
+        Transaction transaction(db);
+        for (int row = 0; row < rows; ++row)
+            db.exec(QStringLiteral("INSERT INTO tt_page (pageid, body) VALUES (?, ?)"), { row, body });
+        transaction.commit();
+    };
+    rlimit unlimited {};
+    QVERIFY(getrlimit(RLIMIT_FSIZE, &unlimited) == 0);
+    const auto previousSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = unlimited;
+    limited.rlim_cur = rlim_t(QFileInfo(log).size());
+    QVERIFY(setrlimit(RLIMIT_FSIZE, &limited) == 0);
+    std::optional<DatabaseError::Kind> failure;
+    try {
+        insertRows();
+    } catch (const DatabaseError &e) {
+        failure = e.kind();
+    }
+    setrlimit(RLIMIT_FSIZE, &unlimited);
+    std::signal(SIGXFSZ, previousSignal);
+    QCOMPARE(failure, std::optional(DatabaseError::Kind::DiskFull));
+    QVERIFY(!db.inTransaction());
+    Database other;
+    other.open(settings);
+    QCOMPARE(other.scalar(QStringLiteral("SELECT count(*) FROM tt_page")).toInt(), 0);
+
+    // With room again the same commit succeeds, its pages written in fewer writes than they are.
+    const long long writesBefore = SqliteLogWrites::fileWrites();
+    insertRows();
+    QVERIFY(SqliteLogWrites::fileWrites() - writesBefore < std::max(2, rows));
+    QCOMPARE(other.scalar(QStringLiteral("SELECT count(*) FROM tt_page")).toInt(), rows);
+    QCOMPARE(other.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    other.close();
+    db.close();
+    Database::drop(settings);
+}
+
+void DatabaseTest::rolledBackSpillLeavesOthersCommitsWhole()
+{
+    if (m_settings.dialect != SqlDialect::SQLite)
+        QSKIP("SQLite's write-ahead log");
+    // A transaction larger than its connection's cache writes pages to the log before it ends; rolled back, they stay
+    // unused past the log's end, where the next writer writes its own commit. Nothing of the first writer may land
+    // there afterwards.
+    Database writer;
+    const ConnectionSettings settings = newPageDatabase(writer);
+    writer.exec(QStringLiteral("PRAGMA cache_size=10"));
+    const int pageSize = writer.scalar(QStringLiteral("PRAGMA page_size")).toInt();
+    const QByteArray spilled(pageSize - 200, 's');
+    const QByteArray kept(pageSize - 200, 'k');
+    Database other;
+    other.open(settings);
+    for (int round = 0; round < 2; ++round) {
+        writer.begin();
+        for (int row = 0; row < 100; ++row)
+            writer.exec(QStringLiteral("INSERT INTO tt_page (pageid, body) VALUES (?, ?)"), { 100000 + row, spilled });
+        writer.rollback();
+        Transaction transaction(other);
+        for (int row = 0; row < 20; ++row)
+            other.exec(QStringLiteral("INSERT INTO tt_page (pageid, body) VALUES (?, ?)"), { round * 100 + row, kept });
+        transaction.commit();
+        // The first writer reads the other's commit from the log, then commits after it.
+        QCOMPARE(writer.scalar(QStringLiteral("SELECT count(*) FROM tt_page WHERE body = ?"), { kept }).toInt(),
+            (round + 1) * 20 + round);
+        writer.exec(QStringLiteral("INSERT INTO tt_page (pageid, body) VALUES (?, ?)"), { 50000 + round, kept });
+    }
+    Database reader;
+    reader.open(settings);
+    QCOMPARE(reader.scalar(QStringLiteral("SELECT count(*) FROM tt_page WHERE body = ?"), { kept }).toInt(), 42);
+    QCOMPARE(reader.scalar(QStringLiteral("SELECT count(*) FROM tt_page")).toInt(), 42);
+    QCOMPARE(reader.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    reader.close();
+    other.close();
+    writer.close();
+    Database::drop(settings);
+}
+
+void DatabaseTest::failedStatementIsUndoneAlone_data()
+{
+    QTest::addColumn<int>("pages"); // pages the failing statement changes before it fails
+
+    QTest::newRow("a few pages") << 4;
+    QTest::newRow("more than SQLite keeps in memory by default") << 100;
+    QTest::newRow("more than the server keeps in memory") << 4 * 1024 * 1024 / 4096 + 200;
+}
+
+void DatabaseTest::failedStatementIsUndoneAlone()
+{
+    if (m_settings.dialect != SqlDialect::SQLite)
+        QSKIP("PostgreSQL ends a transaction at its first failed statement");
+    QFETCH(int, pages);
+    // A statement of a write transaction that fails after it changed many pages takes back only its own changes: the
+    // statements before it stay and commit.
+    Database db;
+    const ConnectionSettings settings = newPageDatabase(db);
+    const int pageSize = db.scalar(QStringLiteral("PRAGMA page_size")).toInt();
+    const QByteArray body(pageSize - 200, 'x');
+    {
+        Transaction filled(db);
+        for (int row = 1; row <= pages; ++row)
+            db.exec(QStringLiteral("INSERT INTO tt_page (pageid, body) VALUES (?, ?)"), { row, body });
+        filled.commit();
+    }
+    Transaction transaction(db);
+    db.exec(QStringLiteral("INSERT INTO tt_page (pageid, body) VALUES (0, x'00')"));
+    try {
+        // Rows are updated in the order of their keys: the last one fails.
+        db.exec(QStringLiteral("UPDATE tt_page SET body = CASE WHEN pageid = ? THEN NULL ELSE zeroblob(?) END "
+                               "WHERE pageid > 0"),
+            { pages, pageSize - 200 });
+        QFAIL("a row without a body was accepted");
+    } catch (const DatabaseError &e) {
+        // Refused by the constraint, not by a failure to keep what it changed.
+        QCOMPARE(e.kind(), DatabaseError::Kind::Statement);
+    }
+    transaction.commit();
+    Database other;
+    other.open(settings);
+    QCOMPARE(other.scalar(QStringLiteral("SELECT count(*) FROM tt_page WHERE body = ?"), { body }).toInt(), pages);
+    QCOMPARE(other.scalar(QStringLiteral("SELECT count(*) FROM tt_page")).toInt(), pages + 1);
+    QCOMPARE(other.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    other.close();
+    db.close();
+    Database::drop(settings);
 }
 
 VELTRA_TEST_CLASS(DatabaseTest)
