@@ -559,21 +559,27 @@ RenderedSql Renderer::select(const FromClause &from, const SelectList &list, con
             keys.sql += QStringLiteral(" OFFSET %1").arg(effectiveOffset);
         return keys;
     };
+    // A text looked for in several columns, in the key's order: the first keys of each column's rows (beyond the
+    // bound of a page next to a row), merged; none where the condition is no such search.
+    const auto eitherPage
+        = [&](bool descending, long long offset, std::optional<int> after) -> std::optional<RenderedSql> {
+        const ExpressionRules rules { &scope, true, false };
+        const std::optional<std::vector<EitherLike>> likes = eitherLikes(where, *onlyTable, rules);
+        if (!likes)
+            return std::nullopt;
+        const Piece keys
+            = eitherKeys(*likes, *onlyTable, rules, fromPiece, key, descending, effectiveLimit, offset, after);
+        return finish(compose(keysOfPage(key) + QStringLiteral(" ORDER BY {2}"), { &head, &keys, &orderPiece },
+                          ValueType::Null),
+            columns);
+    };
     if (seek) {
         if (!onlyTable || list.distinct || list.top >= 0 || byOutput || selectsAggregate(list))
             refuse(QStringLiteral("a page that starts at a row needs one table or view, its key and an order by its "
                                   "columns"));
-        // A text looked for in several columns, in the key's order: the first keys of each column's rows beyond
-        // the bound, merged.
         if (boundTerms.size() == 1 && boundTerms.front().isKey && effectiveLimit >= 0) {
-            const ExpressionRules rules { &scope, true, false };
-            if (const std::optional<std::vector<EitherLike>> likes = eitherLikes(where, *onlyTable, rules)) {
-                const Piece keys = eitherKeys(*likes, *onlyTable, rules, fromPiece, key,
-                    boundTerms.front().descending, effectiveLimit, 0, seek->boundKey);
-                const Piece statement = compose(keysOfPage(key) + QStringLiteral(" ORDER BY {2}"),
-                    { &head, &keys, &orderPiece }, ValueType::Null);
-                return finish(statement, columns);
-            }
+            if (std::optional<RenderedSql> page = eitherPage(boundTerms.front().descending, 0, seek->boundKey))
+                return *page;
         }
         std::vector<Piece> conditions;
         if (where)
@@ -607,15 +613,10 @@ RenderedSql Renderer::select(const FromClause &from, const SelectList &list, con
     if (keysFirst && ordered.size() == 1) {
         const ExpressionRules rules { &scope, true, false };
         const QString postingsOrder = searchOrder(*onlyTable, ordered.front().value, key);
-        // A text looked for in several columns, in the key's order: the first keys of each column's rows, merged.
         if (postingsOrder == u"search.id") {
-            if (const std::optional<std::vector<EitherLike>> likes = eitherLikes(where, *onlyTable, rules)) {
-                const Piece keys = eitherKeys(*likes, *onlyTable, rules, fromPiece, key,
-                    ordered.front().item->descending, effectiveLimit, effectiveOffset);
-                const Piece statement = compose(keysOfPage(key) + QStringLiteral(" ORDER BY {2}"),
-                    { &head, &keys, &orderPiece }, ValueType::Null);
-                return finish(statement, columns);
-            }
+            if (std::optional<RenderedSql> page
+                = eitherPage(ordered.front().item->descending, effectiveOffset, std::nullopt))
+                return *page;
         }
         const std::optional<DrivingSearch> search
             = postingsOrder.isEmpty() ? std::nullopt : drivingSearch(where, *onlyTable, rules);
@@ -1907,8 +1908,6 @@ Piece Renderer::eitherCount(
         // Each row once: a row of this like that a like before it finds too was counted there.
         const QString row = arm.exact ? QStringLiteral("search.id") : key;
         std::vector<Piece> conditions;
-        if (!arm.exact)
-            conditions.push_back(predicate(*arm.like, rules));
         for (size_t before = 0; before < i; ++before) {
             if (const std::optional<DrivingSearch> &posted = likes[before].exact) {
                 conditions.push_back(
@@ -1928,11 +1927,9 @@ Piece Renderer::eitherCount(
                                   .arg(arm.exact->postings),
                 { &arm.exact->rarest }, ValueType::Null);
         } else {
-            counted = compose(
-                QStringLiteral("SELECT count(*) FROM {0}"), { tableRows ? &*tableRows : &from }, ValueType::Null);
-            const Piece condition = join(conditions, QStringLiteral(" AND "));
-            counted = compose(QStringLiteral("{0} WHERE {1}"), { &counted, &condition }, ValueType::Null);
-            conditions.clear();
+            const Piece found = predicate(*arm.like, rules);
+            counted = compose(QStringLiteral("SELECT count(*) FROM {0} WHERE {1}"),
+                { tableRows ? &*tableRows : &from, &found }, ValueType::Null);
         }
         if (!conditions.empty()) {
             const Piece condition = join(conditions, QStringLiteral(" AND "));
