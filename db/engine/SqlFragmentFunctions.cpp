@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -332,6 +333,19 @@ QString SqlFragmentFunctions::containedText(const QString &pattern)
     return codePoints(text, first, last - first);
 }
 
+namespace {
+// At most `limit` of `grams`, spread over them from the first to the last.
+QStringList spreadGrams(const QStringList &grams, qsizetype limit)
+{
+    if (grams.size() <= limit)
+        return grams;
+    QStringList spread;
+    for (qsizetype i = 0; i < limit; ++i)
+        spread.append(grams.at(limit == 1 ? 0 : i * (grams.size() - 1) / (limit - 1)));
+    return spread;
+}
+}
+
 QStringList SqlFragmentFunctions::patternGrams(const QString &pattern, qsizetype limit)
 {
     QStringList grams;
@@ -348,12 +362,14 @@ QStringList SqlFragmentFunctions::patternGrams(const QString &pattern, qsizetype
         }
     }
     grams.removeDuplicates();
-    if (grams.size() <= limit)
-        return grams;
-    QStringList spread;
-    for (qsizetype i = 0; i < limit; ++i)
-        spread.append(grams.at(limit == 1 ? 0 : i * (grams.size() - 1) / (limit - 1)));
-    return spread;
+    return spreadGrams(grams, limit);
+}
+
+QStringList SqlFragmentFunctions::codeTrigrams(const QString &pattern, qsizetype limit)
+{
+    QStringList trigrams = patternGrams(pattern, std::numeric_limits<qsizetype>::max());
+    trigrams.removeIf([](const QString &gram) { return gram.toUcs4().size() != 3; });
+    return spreadGrams(trigrams, limit);
 }
 
 bool SqlFragmentFunctions::installSqlite(const QSqlDatabase &db)

@@ -40,4 +40,7 @@ qsizetype longestCodeRun(const QString &pattern);
 // or letters stand in a row), of a run of one character the character; at most `limit`, spread over them. Empty for
 // a pattern of wildcards only.
 QStringList patternGrams(const QString &pattern, qsizetype limit);
+// Of those grams the trigrams alone (those of runs of three or more ASCII digits and letters), at most `limit`,
+// spread over them.
+QStringList codeTrigrams(const QString &pattern, qsizetype limit);
 }

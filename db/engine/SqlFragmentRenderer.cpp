@@ -684,8 +684,9 @@ RenderedSql Renderer::count(const FromClause &from, const Node *where)
                 { &search->rarest, &plain }, ValueType::Null));
         }
     }
-    // On PostgreSQL a view's searches read its table's postings only to count alone.
-    if (search && (m_dialect == SqlDialect::SQLite || !table.relation->isView)) {
+    // On PostgreSQL a view's searches read its table's postings only to count alone, and postings that do not
+    // answer the like exactly are left to the grams' index, which names fewer rows.
+    if (search && (m_dialect == SqlDialect::SQLite || (!table.relation->isView && search->impliedLike))) {
         const QString key = identifier(table.qualifier) + QLatin1Char('.') + identifier(table.relation->keyColumn);
         const Piece plain = plainCondition(*where, rules, *search);
         const Piece keys = sharedPostings(*search);
@@ -1535,12 +1536,19 @@ bool postgresLongGramsServe(const QString &pattern)
     return SqlFragmentFunctions::longestCodeRun(pattern) >= postgresLongGram;
 }
 
+// Whether PostgreSQL's lower case folds a pattern as this server does, so that grams this server takes of it are
+// those PostgreSQL posts.
+bool postgresFoldsAlike(const QString &pattern)
+{
+    const QString compatible = pattern.normalized(QString::NormalizationForm_KC);
+    return compatible.toLower() == compatible.toCaseFolded();
+}
+
 // The gram of a pattern "%x%" that PostgreSQL's ordered postings answer exactly: x folded, where PostgreSQL's lower
 // case folds it as this server does; else empty.
 QString postgresPostedGram(const QString &pattern)
 {
-    const QString compatible = pattern.normalized(QString::NormalizationForm_KC);
-    if (compatible.toLower() != compatible.toCaseFolded() || !postingsAnswerExactly(pattern))
+    if (!postgresFoldsAlike(pattern) || !postingsAnswerExactly(pattern))
         return {};
     return SqlFragmentFunctions::containedText(pattern);
 }
@@ -1790,8 +1798,8 @@ Piece Renderer::rarestGram(const QString &postings, const QStringList &grams, in
         values.back().sql = QStringLiteral("(?, %1)").arg(grams.size() - i);
     }
     const Piece list = join(values, QStringLiteral(", "));
-    return compose(QStringLiteral("(SELECT column1 FROM (VALUES {0}) ORDER BY (SELECT count(*) FROM (SELECT 1 FROM %1 "
-                                  "WHERE gram = column1 LIMIT %2)), column2 LIMIT 1 OFFSET %3)")
+    return compose(QStringLiteral("(SELECT column1 FROM (VALUES {0}) ranked ORDER BY (SELECT count(*) FROM (SELECT 1 "
+                                  "FROM %1 WHERE gram = column1 LIMIT %2) posted), column2 LIMIT 1 OFFSET %3)")
                        .arg(postings)
                        .arg(rankedPostings)
                        .arg(rank),
@@ -1836,21 +1844,33 @@ std::optional<Renderer::DrivingSearch> Renderer::drivingSearch(
     return std::nullopt;
 }
 
-// On PostgreSQL the ordered name of a table has postings of its own, which a pattern of one or two characters reads;
-// a count reads those of the table whose rows a view lists.
+// On PostgreSQL the searched columns of a table with an ordered name have postings of their own, in that order: a
+// pattern of one or two characters reads the name's, a run of three or more digits or letters the trigrams of
+// another column's. A count reads those of the table whose rows a view lists.
 std::optional<Renderer::DrivingSearch> Renderer::postgresDrivingSearch(
     const Node &like, const Scope::Entry &table, const ColumnInfo &column, const Piece &pattern, bool counted) const
 {
-    const QString gram = postgresPostedGram(pattern.bindings.value(0).toString());
+    const QString text = pattern.bindings.value(0).toString();
     const RelationInfo *posting = m_catalog.relation(table.relation->postingsTable);
-    const ColumnInfo *ordered = posting ? posting->column(column.name) : nullptr;
-    if (gram.isEmpty() || (table.relation->isView && !counted) || !ordered || ordered->sortKey.isEmpty()
-        || column.name != TextOrder::searchPostingsOrder())
+    const ColumnInfo *ordered = posting ? posting->column(TextOrder::searchPostingsOrder()) : nullptr;
+    if ((table.relation->isView && !counted) || !ordered || !ordered->searched || ordered->sortKey.isEmpty()
+        || !posting->column(column.name))
         return std::nullopt;
-    Piece rarest = stringLiteral(gram);
-    rarest.sql = TextOrder::postgresLikeText(QStringLiteral("CAST(? AS text)"));
-    return DrivingSearch { identifier(TextOrder::orderedSearchPostings(posting->name, column.name)), { gram }, rarest,
-        &like };
+    const QString postings = identifier(TextOrder::orderedSearchPostings(posting->name, column.name));
+    if (column.name == TextOrder::searchPostingsOrder()) {
+        const QString gram = postgresPostedGram(text);
+        if (gram.isEmpty())
+            return std::nullopt;
+        Piece rarest = stringLiteral(gram);
+        rarest.sql = TextOrder::postgresLikeText(QStringLiteral("CAST(? AS text)"));
+        return DrivingSearch { postings, { gram }, rarest, &like };
+    }
+    const QStringList grams = SqlFragmentFunctions::codeTrigrams(text, searchedGrams);
+    if (grams.isEmpty() || !postgresFoldsAlike(text))
+        return std::nullopt;
+    // "%x%" whose x is one trigram: its postings are exactly the rows the like finds.
+    const bool exact = grams == QStringList { SqlFragmentFunctions::containedText(text) };
+    return DrivingSearch { postings, grams, rarestGram(postings, grams), exact ? &like : nullptr };
 }
 
 std::vector<const Node *> Renderer::likeNodes(const std::vector<EitherLike> &likes)
@@ -1877,7 +1897,10 @@ std::optional<std::vector<Renderer::EitherLike>> Renderer::eitherLikes(
             return std::nullopt;
         EitherLike arm { child.get(), std::nullopt };
         if (m_dialect == SqlDialect::PostgreSQL) {
+            // Only postings that hold exactly the like's rows answer it.
             arm.exact = postgresDrivingSearch(*child, table, *resolved.info, pattern, true);
+            if (arm.exact && !arm.exact->impliedLike)
+                arm.exact.reset();
         } else {
             const QString text = pattern.bindings.value(0).toString();
             const QStringList grams = SqlFragmentFunctions::patternGrams(text, searchedGrams);
@@ -2032,6 +2055,15 @@ QString Renderer::searchOrder(const Scope::Entry &table, const Piece &order, con
 Piece Renderer::drivenFrom(
     const DrivingSearch &search, const Piece &from, const QString &key, const Piece &condition) const
 {
+    // PostgreSQL plans a join by how many rows it guesses the like to find, which it cannot know of a pattern's
+    // trigrams: it would join every posting of the gram and sort them. Its postings of a pattern they do not answer
+    // exactly are read in their order, each row tested alone, until the page is full.
+    if (m_dialect == SqlDialect::PostgreSQL && !search.impliedLike) {
+        return compose(QStringLiteral("(SELECT gram, id, sortkey FROM %1) search WHERE search.gram = {1} AND "
+                                      "COALESCE((SELECT TRUE FROM {0} WHERE %2 = search.id AND ({2})), FALSE)")
+                           .arg(search.postings, key),
+            { &from, &search.rarest, &condition }, ValueType::Null);
+    }
     // CROSS JOIN: SQLite reads the postings first, in their order, and each row of the table they name after; the
     // pattern's other grams are probed before the row is read, as a probe costs less than a row. The postings show
     // no flags: a column the condition names unqualified is the table's.

@@ -35,8 +35,10 @@ inline QString searchPostingsOrder()
     return QStringLiteral("name");
 }
 
-// On PostgreSQL, the postings of the column TextOrder::searchPostingsOrder() as a table (gram, id, sortkey) that a
-// trigger keeps, beside the column's index: a search reads a page in name or key order from one gram's postings.
+// On PostgreSQL, the postings of a searched column of a table whose column TextOrder::searchPostingsOrder() is
+// searched, as a table (gram, id, sortkey) that a trigger keeps beside the column's index, each posting with the sort
+// key of that column: of the ordered column its grams of one or two characters, of the others the trigrams of their
+// runs of digits and letters. A search reads a page in name or key order from one gram's postings.
 inline QString orderedSearchPostings(const QString &table, const QString &column)
 {
     return QStringLiteral("%1_%2_postings").arg(table, column);

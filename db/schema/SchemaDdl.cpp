@@ -419,74 +419,93 @@ const Column *orderedSearchedColumn(const Table &table)
     return found == columns.end() ? nullptr : *found;
 }
 
-// The postings of `row`'s column (NEW, or `from`'s alias), each gram of a row once, with its key and its sort key:
-// of one or two characters, the searches that read these postings in order.
+// The grams `row`'s column (NEW, OLD, or `from`'s alias) posts, each once, as a lateral select "g" of a column
+// "gram": of the ordered column its unigrams and bigrams, which the searches of one or two characters read in order;
+// of every other column the trigrams of its runs of digits and letters (codes, telephone numbers), whose single
+// digits and letters are too common to name few rows.
+QString postgresGramSource(const Table &table, const QString &row, const Column &column)
+{
+    const QString text = TextOrder::postgresLikeText(row + u'.' + nameOf(column.name));
+    if (&column == orderedSearchedColumn(table)) {
+        return u"LATERAL (SELECT DISTINCT gram FROM unnest(%1(%2)) gram WHERE length(gram) <= 2) g"_s.arg(
+            TextOrder::searchGramsFunction(), text);
+    }
+    return u"LATERAL (SELECT DISTINCT substr(f.folded, i, 3) AS gram FROM (SELECT %1 AS folded) f, "
+           "generate_series(1, length(f.folded) - 2) i WHERE substr(f.folded, i, 3) ~ '^[0-9a-z]{3}$') g"_s.arg(text);
+}
+
+// The postings of `row`'s column as a select: each gram with the row's key, the sort key of its ordered column and
+// its posted flags.
 QString postgresGramsOf(const Table &table, const QString &row, const Column &column, const QString &from = QString())
 {
-    return u"SELECT g.gram, %1.%2, %1.%3%7 FROM %4 LATERAL (SELECT DISTINCT gram FROM unnest(%5(%6)) gram "
-           "WHERE length(gram) <= 2) g"_s.arg(row,
-        keyOf(table), SchemaDdl::sortKeyColumn(column), from, TextOrder::searchGramsFunction(),
-        TextOrder::postgresLikeText(row + u'.' + nameOf(column.name)), postedValues(table, row));
+    return u"SELECT g.gram, %1.%2, %1.%3%4 FROM %5 %6"_s.arg(row, keyOf(table),
+        SchemaDdl::sortKeyColumn(*orderedSearchedColumn(table)), postedValues(table, row), from,
+        postgresGramSource(table, row, column));
 }
 }
 
 QList<SchemaDdl::SearchPostings> SchemaDdl::postgresSearchPostings(const Table &table)
 {
-    const Column *column = orderedSearchedColumn(table);
-    if (!column)
+    if (!orderedSearchedColumn(table))
         return {};
     const QString tableName = nameOf(table.name);
-    const QString name = TextOrder::orderedSearchPostings(tableName, nameOf(column->name));
-    QStringList create {
-        u"CREATE TABLE %1 (%2, PRIMARY KEY (gram, id))"_s.arg(name, postingsColumns(table, SqlDialect::PostgreSQL)),
-        u"CREATE INDEX %1_sortkey ON %1 (gram, sortkey, id)"_s.arg(name),
-    };
-    // A search counted with posted flags reads this index alone.
-    if (!postedColumns(table).isEmpty())
-        create.append(u"CREATE INDEX %1_posted ON %1 (gram%2)"_s.arg(name, postedValues(table, QString())));
-    // Filled in the order of the grams, so that the postings of one gram lie together.
-    return { { name, create,
-        u"INSERT INTO %1 (gram, id, sortkey%3) %2 ORDER BY 1, 2"_s.arg(
-            name, postgresGramsOf(table, u"t"_s, *column, tableName + u" t,"_s), postedValues(table, QString())),
-        postingsColumnNames(table) } };
+    QList<SearchPostings> postings;
+    for (const Column *column : searchedColumns(table)) {
+        const QString name = TextOrder::orderedSearchPostings(tableName, nameOf(column->name));
+        QStringList create {
+            u"CREATE TABLE %1 (%2, PRIMARY KEY (gram, id))"_s.arg(name, postingsColumns(table, SqlDialect::PostgreSQL)),
+            u"CREATE INDEX %1_sortkey ON %1 (gram, sortkey, id)"_s.arg(name),
+        };
+        // A search counted with posted flags reads this index alone.
+        if (!postedColumns(table).isEmpty())
+            create.append(u"CREATE INDEX %1_posted ON %1 (gram%2)"_s.arg(name, postedValues(table, QString())));
+        // Filled in the order of the grams, so that the postings of one gram lie together.
+        postings.append({ name, create,
+            u"INSERT INTO %1 (gram, id, sortkey%3) %2 ORDER BY 1, 2"_s.arg(
+                name, postgresGramsOf(table, u"t"_s, *column, tableName + u" t,"_s), postedValues(table, QString())),
+            postingsColumnNames(table) });
+    }
+    return postings;
 }
 
 QStringList SchemaDdl::postgresSearchPostingTriggers(const Table &table)
 {
-    const Column *column = orderedSearchedColumn(table);
-    if (!column)
+    const Column *ordered = orderedSearchedColumn(table);
+    if (!ordered)
         return {};
     const QString tableName = nameOf(table.name);
-    const QString name = TextOrder::orderedSearchPostings(tableName, nameOf(column->name));
-    const QString text = nameOf(column->name);
     const QString key = keyOf(table);
-    const QString sortKey = sortKeyColumn(*column);
+    const QString sortKey = sortKeyColumn(*ordered);
     QString postedStay;
     for (const Column *posted : postedColumns(table))
         postedStay += u" AND NEW.%1 = OLD.%1"_s.arg(nameOf(posted->name));
-    // A row whose text, key, sort key and posted flags stay loses and gains nothing; the sort key is the one the row
-    // holds, set by the sort-key trigger before the row is written.
-    return {
-        u"CREATE OR REPLACE FUNCTION %1_keep() RETURNS trigger LANGUAGE plpgsql AS $body$\n"
-        "BEGIN\n"
-        "    IF TG_OP = 'UPDATE' AND NEW.%2 IS NOT DISTINCT FROM OLD.%2 AND NEW.%3 = OLD.%3\n"
-        "            AND NEW.%4 IS NOT DISTINCT FROM OLD.%4%8 THEN\n"
-        "        RETURN NULL;\n"
-        "    END IF;\n"
-        "    IF TG_OP <> 'INSERT' THEN\n"
-        "        DELETE FROM %1 WHERE gram = ANY (%5(%6)) AND id = OLD.%3;\n"
-        "    END IF;\n"
-        "    IF TG_OP <> 'DELETE' THEN\n"
-        "        INSERT INTO %1 (gram, id, sortkey%9) %7;\n"
-        "    END IF;\n"
-        "    RETURN NULL;\n"
-        "END\n"
-        "$body$"_s.arg(name, text, key, sortKey, TextOrder::searchGramsFunction(),
-            TextOrder::postgresLikeText(u"OLD."_s + text), postgresGramsOf(table, u"NEW"_s, *column), postedStay,
-            postedValues(table, QString())),
-        u"CREATE OR REPLACE TRIGGER %1_keep AFTER INSERT OR UPDATE OR DELETE ON %2 FOR EACH ROW "
-        "EXECUTE FUNCTION %1_keep()"_s.arg(name, tableName),
-    };
+    QStringList statements;
+    for (const Column *column : searchedColumns(table)) {
+        const QString name = TextOrder::orderedSearchPostings(tableName, nameOf(column->name));
+        const QString text = nameOf(column->name);
+        // A row whose text, key, sort key and posted flags stay loses and gains nothing; the sort key is the one the
+        // row holds, set by the sort-key trigger before the row is written.
+        statements << u"CREATE OR REPLACE FUNCTION %1_keep() RETURNS trigger LANGUAGE plpgsql AS $body$\n"
+                      "BEGIN\n"
+                      "    IF TG_OP = 'UPDATE' AND NEW.%2 IS NOT DISTINCT FROM OLD.%2 AND NEW.%3 = OLD.%3\n"
+                      "            AND NEW.%4 IS NOT DISTINCT FROM OLD.%4%5 THEN\n"
+                      "        RETURN NULL;\n"
+                      "    END IF;\n"
+                      "    IF TG_OP <> 'INSERT' THEN\n"
+                      "        DELETE FROM %1 WHERE id = OLD.%3 AND gram IN (SELECT g.gram FROM %6);\n"
+                      "    END IF;\n"
+                      "    IF TG_OP <> 'DELETE' THEN\n"
+                      "        INSERT INTO %1 (gram, id, sortkey%7) %8;\n"
+                      "    END IF;\n"
+                      "    RETURN NULL;\n"
+                      "END\n"
+                      "$body$"_s.arg(name, text, key, sortKey, postedStay,
+                          postgresGramSource(table, u"OLD"_s, *column), postedValues(table, QString()),
+                          postgresGramsOf(table, u"NEW"_s, *column))
+                   << u"CREATE OR REPLACE TRIGGER %1_keep AFTER INSERT OR UPDATE OR DELETE ON %2 FOR EACH ROW "
+                      "EXECUTE FUNCTION %1_keep()"_s.arg(name, tableName);
+    }
+    return statements;
 }
 
 namespace {

@@ -51,8 +51,8 @@ struct SearchPostings
 };
 QList<SearchPostings> searchPostings(const SchemaDeclaration::Table &table);
 QStringList searchPostingTriggers(const SchemaDeclaration::Table &table);
-// PostgreSQL's postings of a table's ordered name (TextOrder::orderedSearchPostings), where it is searched, and the
-// trigger that keeps them (replaced on every evolution).
+// PostgreSQL's postings of the searched columns of a table with an ordered name (TextOrder::orderedSearchPostings),
+// and the triggers that keep them (replaced on every evolution).
 QList<SearchPostings> postgresSearchPostings(const SchemaDeclaration::Table &table);
 QStringList postgresSearchPostingTriggers(const SchemaDeclaration::Table &table);
 // PostgreSQL's functions behind the search postings' indexes (TextOrder::searchGramsFunction).

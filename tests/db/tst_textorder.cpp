@@ -5,6 +5,7 @@
 #include "AccountSchema.h"
 #include "Database.h"
 #include "Pinyin.h"
+#include "SchemaDdl.h"
 #include "ServerFixture.h"
 #include "SqlFragmentTranslator.h"
 #include "TestRegistry.h"
@@ -69,6 +70,8 @@ private Q_SLOTS:
     void searchesReadTheirPostings();
     void searchCountsReadNoPartnerRow_data();
     void searchCountsReadNoPartnerRow();
+    void postingsFollowEveryWrite_data();
+    void postingsFollowEveryWrite();
     void sortKeysStayHidden_data();
     void sortKeysStayHidden();
     void starLeavesOutSortKeys();
@@ -738,6 +741,16 @@ void TextOrderTest::searchesReadTheirPostings_data()
                                        << "a.name"
                                        << "aa_company_phone_grams"
                                        << "";
+    QTest::newRow("three digits of a phone by name") << "aa_company a"
+                                                     << "a.customer=1 and a.phone like '%379%'"
+                                                     << "a.name"
+                                                     << "aa_company_phone_grams"
+                                                     << "aa_company_phone_postings_sortkey";
+    QTest::newRow("letters and digits of a code by key") << "aa_company a"
+                                                         << "a.tablecode like '%kh12%'"
+                                                         << "a.companyid"
+                                                         << "aa_company_tablecode_grams"
+                                                         << "aa_company_tablecode_postings_pkey";
     QTest::newRow("view of customers by key") << "v_aa_customerlist a"
                                               << "a.name like '%子涵%' or a.namecode like '%zz%'"
                                               << "a.companyid"
@@ -781,7 +794,7 @@ void TextOrderTest::searchCountsReadNoPartnerRow_data()
 {
     QTest::addColumn<QString>("relation");
     QTest::addColumn<QString>("condition");
-    QTest::addColumn<bool>("postgres"); // PostgreSQL's postings hold the name only
+    QTest::addColumn<bool>("postgres"); // PostgreSQL's postings answer the like exactly
 
     QTest::newRow("customers by one character") << "aa_company a"
                                                 << "a.customer=1 and a.name like '%张%'" << true;
@@ -794,7 +807,7 @@ void TextOrderTest::searchCountsReadNoPartnerRow_data()
         << "v_aa_customerlist a"
         << "a.name like '%张%' or a.namecode like '%张%'" << false;
     QTest::newRow("customers by three digits of a phone") << "aa_company a"
-                                                          << "a.customer=1 and a.phone like '%379%'" << false;
+                                                          << "a.customer=1 and a.phone like '%379%'" << true;
 }
 
 void TextOrderTest::searchCountsReadNoPartnerRow()
@@ -805,7 +818,7 @@ void TextOrderTest::searchCountsReadNoPartnerRow()
 
     const bool sqlite = m_db.dialect() == SqlDialect::SQLite;
     if (!sqlite && !postgres)
-        QSKIP("PostgreSQL's postings hold the name only");
+        QSKIP("PostgreSQL's postings do not answer this like exactly");
     // The count of a search that its postings answer, with posted flags, reads the flags beside the keys in the
     // postings: every step of its plan reads them, none the partner's row.
     const RenderedSql count
@@ -816,10 +829,59 @@ void TextOrderTest::searchCountsReadNoPartnerRow()
     QVERIFY2(!lines.isEmpty(), qPrintable(steps));
     // SQLite names a step by the alias of what it reads: the postings' own key, or an index of theirs.
     static const QRegularExpression postings(u"PRIMARY KEY \\(gram=|INDEX \\w+_grams\\w* "_s);
+    static const QRegularExpression postgresPostings(u"\\baa_company_\\w+_postings"_s);
     for (const QString &line : lines) {
         if (line.contains(u"SCAN CONSTANT ROW"_s)) // the sum of counts, which reads nothing
             continue;
-        QVERIFY2(sqlite ? line.contains(postings) : line.contains(u"aa_company_name_postings"_s), qPrintable(steps));
+        QVERIFY2(line.contains(sqlite ? postings : postgresPostings), qPrintable(steps));
+    }
+}
+
+void TextOrderTest::postingsFollowEveryWrite_data()
+{
+    QTest::addColumn<QStringList>("statements");
+
+    QTest::newRow("new rows") << QStringList {
+        u"INSERT INTO aa_company (companyid, tablecode, name, phone, linkman, adr, customer) VALUES (90001, 'KH9001', "
+        "'赵子涵', '13907319001', '王工 135', '五一路 123 号', 1), (90002, NULL, '', NULL, NULL, NULL, 0), "
+        "(90003, 'ＫＨ９００３', 'Ａ李', '0731-8888-123', 'Li9003', '', 1)"_s
+    };
+    QTest::newRow("texts changed, emptied and set") << QStringList {
+        u"UPDATE aa_company SET phone = '13800001111', tablecode = NULL WHERE companyid % 7 = 0"_s,
+        u"UPDATE aa_company SET phone = NULL, tablecode = 'kh' || companyid WHERE companyid % 11 = 0"_s,
+    };
+    QTest::newRow("names reordered, flags flipped") << QStringList {
+        u"UPDATE aa_company SET name = '阿' || name WHERE companyid % 5 = 0"_s,
+        u"UPDATE aa_company SET customer = 1 - customer WHERE companyid % 3 = 0"_s,
+    };
+    QTest::newRow("keys changed") << QStringList { u"UPDATE aa_company SET companyid = companyid + 100000 "
+                                                   "WHERE companyid % 13 = 0"_s };
+    QTest::newRow("rows deleted") << QStringList { u"DELETE FROM aa_company WHERE companyid % 4 = 1"_s };
+}
+
+void TextOrderTest::postingsFollowEveryWrite()
+{
+    QFETCH(QStringList, statements);
+
+    // The postings the triggers keep are those the rows give when filled afresh, after any write.
+    Transaction transaction(m_db); // rolled back: the rows stay as they were
+    addManyPartners(1000);
+    for (const QString &statement : std::as_const(statements))
+        m_db.exec(statement);
+    const auto &tables = AccountSchema::declaration().tables;
+    const auto company = std::find_if(tables.begin(), tables.end(),
+        [](const SchemaDeclaration::Table &table) { return QLatin1String(table.name) == u"aa_company"; });
+    QVERIFY(company != tables.end());
+    const QList<SchemaDdl::SearchPostings> postings = m_db.dialect() == SqlDialect::SQLite
+        ? SchemaDdl::searchPostings(*company)
+        : SchemaDdl::postgresSearchPostings(*company);
+    QVERIFY(postings.size() > 1);
+    for (const SchemaDdl::SearchPostings &kept : postings) {
+        const QString all = u"SELECT %1 FROM %2 ORDER BY %1"_s.arg(kept.columns.join(u", "_s), kept.name);
+        const QStringList written = texts(m_db.select(all));
+        m_db.exec(u"DELETE FROM %1"_s.arg(kept.name));
+        m_db.exec(kept.fill);
+        QCOMPARE(written, texts(m_db.select(all)));
     }
 }
 
