@@ -2057,12 +2057,14 @@ Piece Renderer::drivenFrom(
 {
     // PostgreSQL plans a join by how many rows it guesses the like to find, which it cannot know of a pattern's
     // trigrams: it would join every posting of the gram and sort them. Its postings of a pattern they do not answer
-    // exactly are read in their order, each row tested alone, until the page is full.
+    // exactly are read in their order, the pattern's other trigrams probed and then the row tested, each alone (it
+    // makes no join of a sub-select's value), until the page is full.
     if (m_dialect == SqlDialect::PostgreSQL && !search.impliedLike) {
-        return compose(QStringLiteral("(SELECT gram, id, sortkey FROM %1) search WHERE search.gram = {1} AND "
+        Piece probes = postingsProbes(search.postings, search.grams, QStringLiteral("search.id"), true);
+        return compose(QStringLiteral("(SELECT gram, id, sortkey FROM %1) search WHERE search.gram = {1} AND {3} AND "
                                       "COALESCE((SELECT TRUE FROM {0} WHERE %2 = search.id AND ({2})), FALSE)")
                            .arg(search.postings, key),
-            { &from, &search.rarest, &condition }, ValueType::Null);
+            { &from, &search.rarest, &condition, &probes }, ValueType::Null);
     }
     // CROSS JOIN: SQLite reads the postings first, in their order, and each row of the table they name after; the
     // pattern's other grams are probed before the row is read, as a probe costs less than a row. The postings show
@@ -2084,14 +2086,14 @@ QString Renderer::crossJoin() const
     return m_dialect == SqlDialect::SQLite ? QStringLiteral("CROSS JOIN") : QStringLiteral("JOIN");
 }
 
-Piece Renderer::postingsProbes(const QString &postings, const QStringList &grams, const QString &key) const
+Piece Renderer::postingsProbes(const QString &postings, const QStringList &grams, const QString &key, bool alone) const
 {
+    const QString probe = alone ? QStringLiteral("COALESCE((SELECT TRUE FROM %1 WHERE gram = {0} AND id = %2), FALSE)")
+                                : QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE gram = {0} AND id = %2)");
     std::vector<Piece> probes;
     for (const QString &gram : grams) {
         const Piece value = stringLiteral(gram);
-        probes.push_back(
-            compose(QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE gram = {0} AND id = %2)").arg(postings, key),
-                { &value }, ValueType::Boolean));
+        probes.push_back(compose(probe.arg(postings, key), { &value }, ValueType::Boolean));
     }
     Piece all = join(probes, QStringLiteral(" AND "));
     all.type = ValueType::Boolean;

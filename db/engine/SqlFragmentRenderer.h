@@ -238,7 +238,8 @@ private:
     // candidates, read from the postings alone.
     Piece sharedPostings(const DrivingSearch &search) const;
     // "EXISTS (a posting of the gram for `key`) AND ..." for each of `grams`.
-    Piece postingsProbes(const QString &postings, const QStringList &grams, const QString &key) const;
+    // `alone`: each probe a sub-select's value, which PostgreSQL tests row by row instead of joining.
+    Piece postingsProbes(const QString &postings, const QStringList &grams, const QString &key, bool alone = false) const;
     // The keys a search by the postings finds on SQLite: of two selects, the one that the number of postings under
     // the search's rarest gram chooses (see m_searchCandidates); `statement` makes a select of a condition, of the
     // test that chooses and whether it is the select of few postings.
