@@ -374,19 +374,21 @@ void ImportWizardTest::lostServerFailsTheRestWithoutReason()
     // a reason.
     const QStringList successes = form.successLines();
     const QStringList failures = form.failureLines();
-    QList<int> all = sheetRows(successes) + sheetRows(failures);
+    QList<int> all = sheetRows(successes + failures);
     std::sort(all.begin(), all.end());
     QList<int> expected;
     for (int row = 2; row < 2 + 6 + 40; ++row)
         expected << row;
     QCOMPARE(all, expected);
-    QCOMPARE(sheetRows(successes).value(0), 2);
-    QVERIFY(std::is_sorted(sheetRows(successes).begin(), sheetRows(successes).end()));
-    QVERIFY(std::is_sorted(sheetRows(failures).begin(), sheetRows(failures).end()));
+    const QList<int> successRows = sheetRows(successes);
+    const QList<int> failureRows = sheetRows(failures);
+    QCOMPARE(successRows.value(0), 2);
+    QVERIFY(std::is_sorted(successRows.begin(), successRows.end()));
+    QVERIFY(std::is_sorted(failureRows.begin(), failureRows.end()));
     const int sent = int(TForm_AA_InToData_Excel3::rowsInFlight);
-    for (const QString &line : failures) {
-        if (sheetRows({ line }).value(0) >= 2 + sent)
-            QCOMPARE(line, u"导入失败！行(%1)"_s.arg(sheetRows({ line }).value(0)));
+    for (qsizetype i = 0; i < failures.size(); ++i) {
+        if (failureRows.at(i) >= 2 + sent)
+            QCOMPARE(failures.at(i), u"导入失败！行(%1)"_s.arg(failureRows.at(i)));
     }
     QCOMPARE(withoutStamps(textLines(form.errorLogPath())), failures);
     // Rows answered as imported are stored (a row stored as the server went may have lost its answer).
@@ -394,7 +396,7 @@ void ImportWizardTest::lostServerFailsTheRestWithoutReason()
     for (const QString &goods : importedGoods())
         storedCodes << goods.section(u'|', 0, 0);
     const QHash<int, QString> workbookCodes = { { 2, u"DR-G001"_s }, { 3, u"DR-G002"_s }, { 7, u"DR-G005"_s } };
-    for (const int row : sheetRows(successes))
+    for (const int row : successRows)
         QVERIFY(storedCodes.contains(workbookCodes.value(row, u"DR-G1%1"_s.arg(row - 8, 2, 10, QChar(u'0')))));
     QVERIFY(answers.unexpected().isEmpty());
 }
