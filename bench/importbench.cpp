@@ -2,7 +2,7 @@
 // rows as the import wizard does, one call per row with a few rows in flight (the next ones sent before the answer
 // to the first arrives), and the rows per second of every block are printed.
 //
-//   importbench [rows] [block] [in flight]   (default 100000 customers in blocks of 10000, 16 rows in flight as the
+//   importbench [rows] [block] [in flight]   (default 100000 customers in blocks of 10000, 32 rows in flight as the
 //                                             wizard sends them; 1 sends each row after the answer to the last)
 // VELTRA_TEST_BACKEND=pgsql with VELTRA_TEST_PG_SERVER runs it on PostgreSQL (as scripts/test sets up).
 
@@ -41,7 +41,7 @@ int main(int argc, char **argv)
     const int rows = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
     const int block = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 10000;
     // TForm_AA_InToData_Excel3::rowsInFlight
-    const int window = std::max(1, argc > 3 ? QString::fromLocal8Bit(argv[3]).toInt() : 16);
+    const int window = std::max(1, argc > 3 ? QString::fromLocal8Bit(argv[3]).toInt() : 32);
     ServerProcess server;
     if (!startServer(server))
         return 1;

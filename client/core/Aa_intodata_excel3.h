@@ -69,7 +69,7 @@ public:
     static QStringList systemFields(int kind);
 
     // How many rows are sent before the answer to the first of them is awaited.
-    static constexpr std::size_t rowsInFlight = 16;
+    static constexpr std::size_t rowsInFlight = 32;
 
     int ImportKind = 1;
     QString WorkbookConnection; // the workbook file the sheet list was read from
