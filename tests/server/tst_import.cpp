@@ -8,6 +8,7 @@
 #include "TestRegistry.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -96,6 +97,7 @@ private Q_SLOTS:
     void rowsInFlight();
     void answeredRowsAreVisibleToOthers();
     void droppedConnectionKeepsAnsweredRows();
+    void failedCommitFailsItsRows();
     void manyRowsKeepMemoryFlat();
 
 private:
@@ -644,6 +646,39 @@ void ImportTest::droppedConnectionKeepsAnsweredRows()
     // No category without its customer.
     QCOMPARE(m_set->scalar(u"SELECT count(*) FROM aa_customertype WHERE name LIKE '类别DK-%'"_s).toInt(),
         int(customers.size()));
+}
+
+void ImportTest::failedCommitFailsItsRows()
+{
+    if (m_set->dialect() != SqlDialect::PostgreSQL)
+        QSKIP("a check that refuses only at commit is a deferred trigger, which SQLite does not have");
+    m_set->exec(u"CREATE FUNCTION tt_refuse_at_commit() RETURNS trigger AS $$ BEGIN IF NEW.name = '提交时拒绝' THEN "
+                "RAISE EXCEPTION 'refused at commit'; END IF; RETURN NULL; END $$ LANGUAGE plpgsql"_s);
+    m_set->exec(u"CREATE CONSTRAINT TRIGGER tt_refuse_at_commit AFTER INSERT ON aa_company DEFERRABLE INITIALLY "
+                "DEFERRED FOR EACH ROW EXECUTE FUNCTION tt_refuse_at_commit()"_s);
+    const qsizetype logLines = m_server->errorLogLines().size();
+    const QStringList codes = { u"TJ-1"_s, u"TJ-2"_s, u"TJ-3"_s, u"TJ-4"_s };
+    const QStringList answers = importInFlight(m_sessions->as(administrator),
+        { groupedCustomer(codes.at(0), u"提交前一"_s, 2), groupedCustomer(codes.at(1), u"提交前二"_s, 3),
+            groupedCustomer(codes.at(2), u"提交时拒绝"_s, 4), groupedCustomer(codes.at(3), u"提交后"_s, 5) });
+    m_set->exec(u"DROP TRIGGER tt_refuse_at_commit ON aa_company"_s);
+    m_set->exec(u"DROP FUNCTION tt_refuse_at_commit()"_s);
+    // The refused commit fails the row, and every row that waited for the same commit: none of them is stored, and
+    // every row answered as imported is.
+    QCOMPARE(answers.at(2), u" "_s);
+    for (int i = 0; i < codes.size(); ++i) {
+        QVERIFY2(answers.at(i).isEmpty() || answers.at(i) == u" "_s, qPrintable(answers.at(i)));
+        const int stored
+            = m_set->scalar(u"SELECT count(*) FROM aa_company WHERE tablecode = ?"_s, { codes.at(i) }).toInt();
+        QCOMPARE(stored, answers.at(i).isEmpty() ? 1 : 0);
+    }
+    // Logged once, with the sheet rows of the commit.
+    const QStringList lines = m_server->errorLogLines().mid(logLines);
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines.first().startsWith(u"错误代码：10035\t错误信息："_s), qPrintable(lines.first()));
+    QVERIFY2(lines.first().contains(u"refused at commit"_s), qPrintable(lines.first()));
+    QVERIFY2(QRegularExpression(u"\t行数\\(([0-9]+,)*4(,[0-9]+)*\\)\t时间："_s).match(lines.first()).hasMatch(),
+        qPrintable(lines.first()));
 }
 
 void ImportTest::manyRowsKeepMemoryFlat()
