@@ -35,6 +35,17 @@ public:
         m_payloadBytes -= frame.payload.size();
         return frame;
     }
+    // The front frame when it holds nothing of the budget (what a worker may take into its group).
+    std::optional<Frame> takeUnreserved()
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_frames.empty() || m_frames.front().reservedBytes > 0)
+            return std::nullopt;
+        Frame frame = std::move(m_frames.front());
+        m_frames.pop_front();
+        m_payloadBytes -= frame.payload.size();
+        return frame;
+    }
     // A frame taken by a worker that it does not run after all goes back to the front.
     void putBack(Frame frame)
     {

@@ -59,15 +59,13 @@ constexpr qint64 groupMostMs = 50;
 // request bytes (a small one); anything else stays where it is, for its own turn.
 std::optional<ParsedRequest> nextOfGroup(ReadAhead &following, const QString &method)
 {
-    std::optional<ReadAhead::Frame> frame = following.take();
+    std::optional<ReadAhead::Frame> frame = following.takeUnreserved();
     if (!frame)
         return std::nullopt;
-    if (frame->reservedBytes == 0) {
-        qint64 id = 0;
-        std::variant<ParsedRequest, QString> parsed = parse(frame->payload, &id);
-        if (ParsedRequest *request = std::get_if<ParsedRequest>(&parsed); request && request->method == method)
-            return std::move(*request);
-    }
+    qint64 id = 0;
+    std::variant<ParsedRequest, QString> parsed = parse(frame->payload, &id);
+    if (ParsedRequest *request = std::get_if<ParsedRequest>(&parsed); request && request->method == method)
+        return std::move(*request);
     following.putBack(std::move(*frame));
     return std::nullopt;
 }

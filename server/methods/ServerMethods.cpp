@@ -482,6 +482,7 @@ bool MethodCall::run(const std::function<void()> &body, bool transaction)
     // In a group of rows the transaction stays open for the next row; a row that follows stored ones is undone on
     // its own, back to its savepoint.
     const bool grouped = transaction && m_session.inRowGroup();
+    bool joined = false; // the group's transaction holds rows before this one
     bool savepoint = false;
     const auto undo = [&] {
         if (!db)
@@ -491,14 +492,17 @@ bool MethodCall::run(const std::function<void()> &body, bool transaction)
                 db->exec(QStringLiteral("ROLLBACK TO SAVEPOINT grouped_row"));
                 return;
             } catch (const std::exception &) {
-                m_session.rowGroupBroken();
             }
         }
+        // The rows before this one go with it: the group must not answer them as stored.
+        if (joined)
+            m_session.rowGroupBroken();
         db->rollback();
     };
     try {
         db = &m_session.myConn();
         if (grouped && db->inTransaction()) {
+            joined = true;
             db->exec(QStringLiteral("SAVEPOINT grouped_row"));
             savepoint = true;
         } else if (transaction) {
