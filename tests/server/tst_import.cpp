@@ -98,6 +98,7 @@ private Q_SLOTS:
     void answeredRowsAreVisibleToOthers();
     void droppedConnectionKeepsAnsweredRows();
     void failedCommitFailsItsRows();
+    void otherCallsBetweenRows();
     void manyRowsKeepMemoryFlat();
 
 private:
@@ -679,6 +680,25 @@ void ImportTest::failedCommitFailsItsRows()
     QVERIFY2(lines.first().contains(u"refused at commit"_s), qPrintable(lines.first()));
     QVERIFY2(QRegularExpression(u"\t行数\\(([0-9]+,)*4(,[0-9]+)*\\)\t时间："_s).match(lines.first()).hasMatch(),
         qPrintable(lines.first()));
+}
+
+void ImportTest::otherCallsBetweenRows()
+{
+    // Calls of other methods sent between rows without waiting end a group where they stand and are answered in
+    // their turn; the count read between the rows sees the rows before it and none after it.
+    RemoteConnection &session = m_sessions->as(administrator);
+    const qint64 first = session.send(u"AA_InputData"_s, groupedCustomer(u"JC-1"_s, u"夹层一"_s, 2));
+    const qint64 second = session.send(u"AA_InputData"_s, groupedCustomer(u"JC-2"_s, u"夹层二"_s, 3));
+    const qint64 echo = session.send(u"EchoString"_s, { u"中间"_s });
+    const qint64 count = session.send(u"AA_GetRowsPages"_s,
+        args({ u"2"_s, u"v_aa_customerlist a"_s, u"*"_s, u"companyid asc"_s, u"1"_s, u" a.tablecode like 'JC-%'"_s }));
+    const qint64 third = session.send(u"AA_InputData"_s, groupedCustomer(u"JC-3"_s, u"夹层三"_s, 4));
+    QCOMPARE(session.receive(first).toArray(), QJsonArray { QString() });
+    QCOMPARE(session.receive(second).toArray(), QJsonArray { QString() });
+    QCOMPARE(session.receive(echo).toString(), u"中间"_s);
+    QCOMPARE(session.receive(count).toArray().at(1).toString(), u"2"_s);
+    QCOMPARE(session.receive(third).toArray(), QJsonArray { QString() });
+    QCOMPARE(m_set->scalar(u"SELECT count(*) FROM aa_company WHERE tablecode LIKE 'JC-%'"_s).toInt(), 3);
 }
 
 void ImportTest::manyRowsKeepMemoryFlat()
