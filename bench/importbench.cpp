@@ -1,7 +1,9 @@
 // Measures the spreadsheet row import (AA_InputData) of customers through the running server: one client sends the
-// rows one after the other, as the import wizard does, and the rows per second of every block are printed.
+// rows as the import wizard does, one call per row with a few rows in flight (the next ones sent before the answer
+// to the first arrives), and the rows per second of every block are printed.
 //
-//   importbench [rows] [block]      (default 100000 customers in blocks of 10000)
+//   importbench [rows] [block] [in flight]   (default 100000 customers in blocks of 10000, 32 rows in flight as the
+//                                             wizard sends them; 1 sends each row after the answer to the last)
 // VELTRA_TEST_BACKEND=pgsql with VELTRA_TEST_PG_SERVER runs it on PostgreSQL (as scripts/test sets up).
 
 #include "BenchSupport.h"
@@ -12,6 +14,7 @@
 #include <QElapsedTimer>
 
 #include <algorithm>
+#include <deque>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -37,6 +40,8 @@ int main(int argc, char **argv)
     Logging::installConsoleHandler();
     const int rows = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
     const int block = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 10000;
+    // TForm_AA_InToData_Excel3::rowsInFlight
+    const int window = std::max(1, argc > 3 ? QString::fromLocal8Bit(argv[3]).toInt() : 32);
     ServerProcess server;
     if (!startServer(server))
         return 1;
@@ -45,9 +50,11 @@ int main(int argc, char **argv)
         qCCritical(lcBench) << "login failed";
         return 1;
     }
-    report(u"backend %1, %2 customer rows in blocks of %3"_s.arg(dialectName(server.sampleAccountSet().dialect))
+    report(u"backend %1, %2 customer rows in blocks of %3, %4 in flight"_s
+               .arg(dialectName(server.sampleAccountSet().dialect))
                .arg(rows)
-               .arg(block));
+               .arg(block)
+               .arg(window));
     QElapsedTimer total;
     total.start();
     for (int first = 0; first < rows; first += block) {
@@ -56,13 +63,31 @@ int main(int argc, char **argv)
         const double cpuBefore = server.cpuTimeMs();
         QElapsedTimer timer;
         timer.start();
+        // The rows sent and not yet answered: request id, sheet row and when it was sent.
+        struct Sent
+        {
+            qint64 id;
+            int row;
+            QElapsedTimer since;
+        };
+        std::deque<Sent> inFlight;
+        const auto answer = [&] {
+            const Sent &sent = inFlight.front();
+            const QJsonValue reply = session->receive(sent.id);
+            if (reply.toArray() != QJsonArray { QString() })
+                qFatal("row %d was not imported", sent.row);
+            callMs.append(sent.since.nsecsElapsed() / 1e6);
+            inFlight.pop_front();
+        };
         for (int i = first; i < last; ++i) {
-            QElapsedTimer call;
-            call.start();
-            if (session->callArray(u"AA_InputData"_s, customerRow(i)) != QStringList { QString() })
-                qFatal("row %d was not imported", i + 2);
-            callMs.append(call.nsecsElapsed() / 1e6);
+            inFlight.push_back({ 0, i + 2, {} });
+            inFlight.back().since.start();
+            inFlight.back().id = session->send(u"AA_InputData"_s, customerRow(i));
+            if (int(inFlight.size()) >= window)
+                answer();
         }
+        while (!inFlight.empty())
+            answer();
         const double seconds = timer.nsecsElapsed() / 1e9;
         const double serverMsPerRow = (server.cpuTimeMs() - cpuBefore) / (last - first);
         std::sort(callMs.begin(), callMs.end());

@@ -61,11 +61,21 @@ QJsonObject RemoteConnection::readReply()
 
 QJsonValue RemoteConnection::call(const QString &method, const QJsonArray &params)
 {
+    return receive(send(method, params));
+}
+
+qint64 RemoteConnection::send(const QString &method, const QJsonArray &params)
+{
     const QString fullName = method.contains(u'.') || method == QLatin1String(Wire::providerName)
         ? method
         : QLatin1String(Wire::methodPrefix) + method;
     const qint64 id = m_nextId++;
     sendRaw(Wire::encodeFrame(Wire::request(id, fullName, params)));
+    return id;
+}
+
+QJsonValue RemoteConnection::receive(qint64 id)
+{
     const QJsonObject reply = readReply();
     if (reply.contains(QLatin1String("error")))
         throw RemoteError(reply.value(QLatin1String("error")).toString());

@@ -38,6 +38,11 @@ public:
     QAbstractSocket::SocketError socketError() const { return m_socket.error(); }
 
     QJsonValue call(const QString &method, const QJsonArray &params = {});
+    // A call in two halves, for a caller that keeps several requests in flight: send() gives the request's id,
+    // receive() waits for the answer to it. The server answers in the order it was sent: answers are received in
+    // that order too.
+    qint64 send(const QString &method, const QJsonArray &params = {});
+    QJsonValue receive(qint64 id);
     QStringList callArray(const QString &method, const QJsonArray &params = {});
     DataSet callDataSet(const QString &method, const QJsonArray &params = {});
     // Rows of the session's primed query, through the provider "MyDSP".

@@ -38,6 +38,7 @@
 #include <freexl.h>
 
 #include <cmath>
+#include <deque>
 #include <optional>
 #include <utility>
 
@@ -590,8 +591,39 @@ void TForm_AA_InToData_Excel3::ImportRows()
     }
     ProgressBar1->setRange(0, int(SheetQuery.records.size()));
     ProgressBar1->setValue(0);
+    // A few rows are sent ahead of their answers, which come back in the order the rows went: the server stores
+    // the rows that wait together in one commit. Nothing else uses the connection meanwhile (the main window's
+    // timers are stopped while the wizard is open). A row whose sending failed has no request.
+    struct SentRow
+    {
+        int rowNumber;
+        std::optional<qint64> requestId;
+    };
+    std::deque<SentRow> inFlight;
+    const auto listAnswer = [&] {
+        const SentRow sent = inFlight.front();
+        inFlight.pop_front();
+        // The reason the server gave, empty when the row was imported; none when the call or its reply failed.
+        std::optional<QString> message;
+        try {
+            // A reply that cannot be read (an empty one too) fails as RequestError.
+            if (sent.requestId && session.ServerProxy)
+                message = session.ServerProxy->receiveInputData(*sent.requestId).message;
+        } catch (const MessageError &) {
+            message.reset();
+        }
+        const QString rowText = u"行("_s + QString::number(sent.rowNumber) + u")"_s;
+        if (message && message->isEmpty())
+            addLine(ListView3, u"导入成功！"_s + rowText);
+        else
+            addLine(ListView2, u"导入失败！"_s + rowText + message.value_or(QString()));
+        ProgressBar1->setValue(ProgressBar1->value() + 1);
+        // Keeps the window painted and the stop button live between two rows.
+        QCoreApplication::processEvents();
+    };
     int rowNumber = 2;
     for (const QStringList &record : std::as_const(SheetQuery.records)) {
+        // Stopping sends no further row; the rows already sent are answered and listed.
         if (StopRequested)
             break;
         ImportRowRequest row { ImportKind, int(mapped.size()), session.CurrentStaffId, rowNumber, newBusiness, {}, {} };
@@ -599,25 +631,20 @@ void TForm_AA_InToData_Excel3::ImportRows()
             row.captions.append(field);
             row.cells.append(record.value(column).trimmed());
         }
-        const QString rowText = u"行("_s + QString::number(rowNumber) + u")"_s;
-        // The reason the server gave, empty when the row was imported; none when the call or its reply failed.
-        std::optional<QString> message;
+        SentRow sent { rowNumber, std::nullopt };
         try {
-            // A reply that cannot be read (an empty one too) fails as RequestError.
             if (session.ServerProxy)
-                message = session.ServerProxy->AA_InputData(row).message;
+                sent.requestId = session.ServerProxy->sendInputData(row);
         } catch (const MessageError &) {
-            message.reset();
+            sent.requestId.reset();
         }
-        if (message && message->isEmpty())
-            addLine(ListView3, u"导入成功！"_s + rowText);
-        else
-            addLine(ListView2, u"导入失败！"_s + rowText + message.value_or(QString()));
+        inFlight.push_back(sent);
         ++rowNumber;
-        ProgressBar1->setValue(ProgressBar1->value() + 1);
-        // Keeps the window painted and the stop button live between two rows.
-        QCoreApplication::processEvents();
+        if (inFlight.size() >= rowsInFlight)
+            listAnswer();
     }
+    while (!inFlight.empty())
+        listAnswer();
     setImporting(false);
     if (ListView2->count() > 0)
         writeErrorLog(failureLines());

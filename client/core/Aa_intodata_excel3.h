@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
 #include <functional>
 
 class QAction;
@@ -66,6 +67,9 @@ public:
     static QList<std::pair<QString, int>> importKinds();
     // The system fields of a kind in their mapping-list order; a leading "*" marks a required one.
     static QStringList systemFields(int kind);
+
+    // How many rows are sent before the answer to the first of them is awaited.
+    static constexpr std::size_t rowsInFlight = 32;
 
     int ImportKind = 1;
     QString WorkbookConnection; // the workbook file the sheet list was read from

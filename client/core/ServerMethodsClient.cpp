@@ -90,17 +90,22 @@ void TServerMethods1Client::raise(const RemoteError &error) const
     throw error;
 }
 
-QJsonValue TServerMethods1Client::call(const char *method, const QJsonArray &params)
+template<typename Step> auto TServerMethods1Client::callStep(const char *method, Step step) -> decltype(step())
 {
     const WaitCursor wait;
     try {
-        return m_connection->call(QLatin1String(method), params);
+        return step();
     } catch (const RemoteError &error) {
         qCWarning(lcClient) << method << "failed:" << error.message();
         if (error.connectionLost())
             Session().ServerConnected = false;
         raise(error);
     }
+}
+
+QJsonValue TServerMethods1Client::call(const char *method, const QJsonArray &params)
+{
+    return callStep(method, [&] { return m_connection->call(QLatin1String(method), params); });
 }
 
 QJsonArray TServerMethods1Client::callArray(const char *method, const QJsonArray &params)
@@ -327,6 +332,19 @@ DataSet TServerMethods1Client::RE_AllReport(const ReportRequest &report)
 Reply TServerMethods1Client::AA_InputData(const ImportRowRequest &row)
 {
     return Reply::fromWire(callArray("AA_InputData", row.toWire()));
+}
+
+qint64 TServerMethods1Client::sendInputData(const ImportRowRequest &row)
+{
+    return callStep("AA_InputData", [&] { return m_connection->send(u"AA_InputData"_s, row.toWire()); });
+}
+
+Reply TServerMethods1Client::receiveInputData(qint64 requestId)
+{
+    const QJsonValue result = callStep("AA_InputData", [&] { return m_connection->receive(requestId); });
+    if (!result.isArray())
+        throw RemoteError(u"服务器的应答不是数组"_s);
+    return Reply::fromWire(result.toArray());
 }
 
 KeyReply TServerMethods1Client::XT_Authority1(const RightsGroupRequest &request)

@@ -62,6 +62,10 @@ public:
     Reply PR_Print(const PrintDataRequest &request);
     DataSet RE_AllReport(const ReportRequest &report);
     Reply AA_InputData(const ImportRowRequest &row);
+    // AA_InputData in two halves, for the import, which keeps a few rows in flight: sending gives the row's request
+    // id, receiving waits for its reply (in the order the rows were sent). Failures as the other calls.
+    qint64 sendInputData(const ImportRowRequest &row);
+    Reply receiveInputData(qint64 requestId);
     // The key is the new group's when the request adds one, else 0.
     KeyReply XT_Authority1(const RightsGroupRequest &request);
     Reply XT_Authority2(const RightsDetailRequest &request);
@@ -78,6 +82,8 @@ public:
 
 private:
     QJsonValue call(const char *method, const QJsonArray &params);
+    // Runs one half of a call on the connection with the failure handling of call().
+    template<typename Step> auto callStep(const char *method, Step step) -> decltype(step());
     QJsonArray callArray(const char *method, const QJsonArray &params);
     DataSet callDataSet(const char *method, const QJsonArray &params);
     [[noreturn]] void raise(const RemoteError &error) const;

@@ -2,6 +2,7 @@
 
 #include "ConnectionHub.h"
 #include "DirectReply.h"
+#include "ReadAhead.h"
 #include "RequestRunner.h"
 #include "ServerMethods.h"
 #include "ServerState.h"
@@ -20,6 +21,10 @@ constexpr int keepAliveIdle = 5;
 constexpr int keepAliveInterval = 3;
 // What the socket reads ahead of the frames; beyond it the client's sending waits for TCP.
 constexpr qint64 socketReadBuffer = 64 * 1024;
+// The frames read ahead of the running request beyond the first, for a logged-in client that sends its requests
+// without waiting for each answer (the rows of an import): at most so many, of at most so many bytes together.
+constexpr qsizetype readAheadFrames = 32;
+constexpr qint64 readAheadBytes = 64 * 1024;
 
 void enableKeepAlive(QTcpSocket *socket)
 {
@@ -38,6 +43,7 @@ ClientConnection::ClientConnection(QTcpSocket *socket, quint64 id, ConnectionHub
       m_id(id),
       m_hub(hub),
       m_reader(Wire::anonymousMaxFrameSize),
+      m_readAhead(std::make_shared<ReadAhead>()),
       m_anonymousSince(Clock::now())
 {
     m_socket->setParent(this);
@@ -64,11 +70,10 @@ ClientConnection::~ClientConnection()
 
 void ClientConnection::readFrames()
 {
-    while (!m_closed && !m_next) {
+    while (!m_closed && mayReadAhead()) {
         if (std::optional<QByteArray> frame = m_reader.next()) {
             m_partialSince.reset();
-            m_next = std::move(*frame);
-            m_nextBytes = std::exchange(m_readingBytes, 0);
+            m_readAhead->push({ std::move(*frame), std::exchange(m_readingBytes, 0) });
             dispatchNext();
             continue;
         }
@@ -85,6 +90,15 @@ void ClientConnection::readFrames()
             m_partialSince = Clock::now();
         m_reader.append(bytes);
     }
+}
+
+bool ClientConnection::mayReadAhead() const
+{
+    if (m_readAhead->empty())
+        return true;
+    // A frame being read that takes a place in the budget has it already: it is read to its end.
+    return m_readingBytes > 0
+        || (m_loggedIn && m_readAhead->size() < readAheadFrames && m_readAhead->payloadBytes() < readAheadBytes);
 }
 
 bool ClientConnection::reserveFrame()
@@ -118,14 +132,16 @@ bool ClientConnection::awaitsFirstAnswer() const
 
 void ClientConnection::dispatchNext()
 {
-    if (m_closed || m_running || !m_next || m_socket->bytesToWrite() > 0)
+    if (m_closed || m_running || m_socket->bytesToWrite() > 0)
         return;
-    m_running = std::move(*m_next);
-    m_next.reset();
-    m_runningBytes = std::exchange(m_nextBytes, 0);
+    std::optional<ReadAhead::Frame> next = m_readAhead->take();
+    if (!next)
+        return;
+    m_running = QByteArray();
+    m_runningBytes = next->reservedBytes;
     if (!m_session)
         m_session = std::make_shared<TServerMethods1>(ServerState::instance());
-    m_hub.post(m_id, m_session, m_direct, std::exchange(*m_running, QByteArray()), m_anonymous, m_loggedIn);
+    m_hub.post(m_id, m_session, m_direct, m_readAhead, std::move(next->payload), m_anonymous, m_loggedIn);
 }
 
 void ClientConnection::finishRequest(RequestOutcome outcome)
@@ -140,8 +156,8 @@ void ClientConnection::finishRequest(RequestOutcome outcome)
             m_retry->setSingleShot(true);
             connect(m_retry, &QTimer::timeout, this, [this] {
                 if (!m_closed && m_running)
-                    m_hub.post(
-                        m_id, m_session, m_direct, std::exchange(*m_running, QByteArray()), m_anonymous, m_loggedIn);
+                    m_hub.post(m_id, m_session, m_direct, m_readAhead, std::exchange(*m_running, QByteArray()),
+                        m_anonymous, m_loggedIn);
             });
         }
         const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*outcome.retryAt - Clock::now());
@@ -218,7 +234,7 @@ void ClientConnection::release()
         m_retry->stop();
     m_direct->close();
     m_socket->abort();
-    m_hub.releaseBytes(m_readingBytes + m_nextBytes + m_runningBytes);
-    m_readingBytes = m_nextBytes = m_runningBytes = 0;
+    m_hub.releaseBytes(m_readingBytes + m_readAhead->clear() + m_runningBytes);
+    m_readingBytes = m_runningBytes = 0;
     m_hub.forget(*this);
 }

@@ -11,12 +11,15 @@
 
 class ConnectionHub;
 class DirectReply;
+class ReadAhead;
 class QTimer;
 class TServerMethods1;
 struct RequestOutcome;
 
 // One client connection on the network thread: reads its frames and hands each request to a
-// worker, one at a time in arrival order; while one runs it reads at most one frame more. A frame
+// worker, one at a time in arrival order; while one runs it reads one frame more, and once an
+// operator is logged in a few more small ones (readAheadFrames, readAheadBytes), which the running
+// request may take into its group (RequestRunner). A frame
 // over the size limit, bad JSON or a message of the wrong shape gets an error reply and closes this
 // connection only. When the client goes while a request runs, the request's statements are
 // cancelled.
@@ -53,6 +56,8 @@ public:
 
 private:
     void readFrames();
+    // Whether another frame may be read before the ones read ahead have run.
+    bool mayReadAhead() const;
     void dispatchNext();
     void setState(bool anonymous, bool loggedIn);
     // Whether the frame being read may be read on: a large one first takes its place in the server's budget of
@@ -69,19 +74,18 @@ private:
     ConnectionHub &m_hub;
     std::shared_ptr<TServerMethods1> m_session;
     Wire::FrameReader m_reader;
-    // The request a worker runs (its frame handed on: empty) or that waits for its retry, and the one frame read
+    // The request a worker runs (its frame handed on: empty) or that waits for its retry, and the frames read
     // ahead.
     std::optional<QByteArray> m_running;
-    std::optional<QByteArray> m_next;
+    std::shared_ptr<ReadAhead> m_readAhead;
     QTimer *m_retry = nullptr;
     bool m_anonymous = true;
     bool m_loggedIn = false;
     Clock::time_point m_anonymousSince;
     std::optional<Clock::time_point> m_partialSince;
-    // What this connection holds of the server's budget of request bytes: for the frame being read, the one read
-    // ahead and the one running.
+    // What this connection holds of the server's budget of request bytes: for the frame being read and the one
+    // running (the frames read ahead hold theirs themselves).
     qint64 m_readingBytes = 0;
-    qint64 m_nextBytes = 0;
     qint64 m_runningBytes = 0;
     bool m_answered = false;
     bool m_closed = false;

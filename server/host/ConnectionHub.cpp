@@ -3,6 +3,7 @@
 #include "ClientConnection.h"
 #include "DirectReply.h"
 #include "Logging.h"
+#include "ReadAhead.h"
 #include "RequestRunner.h"
 #include "ServerMethods.h"
 #include "ServerState.h"
@@ -184,15 +185,16 @@ void ConnectionHub::closeExpired()
 }
 
 void ConnectionHub::post(quint64 connectionId, std::shared_ptr<TServerMethods1> session,
-    std::shared_ptr<DirectReply> direct, QByteArray payload, bool anonymous, bool loggedIn)
+    std::shared_ptr<DirectReply> direct, std::shared_ptr<ReadAhead> following, QByteArray payload, bool anonymous,
+    bool loggedIn)
 {
     m_workers.post(
-        [this, connectionId, session = std::move(session), direct = std::move(direct), payload = std::move(payload),
-            anonymous, loggedIn]() mutable {
+        [this, connectionId, session = std::move(session), direct = std::move(direct),
+            following = std::move(following), payload = std::move(payload), anonymous, loggedIn]() mutable {
             // A client that left before its request's turn gets nothing run.
             if (session->cancelled())
                 return;
-            RequestOutcome outcome = runRequest(*session, std::move(payload));
+            RequestOutcome outcome = runRequest(*session, std::move(payload), following.get());
             // A reply after which the connection reads as before goes out from here; one that closes the
             // connection, waits for a retry, passes the gate or logs in is written by the network thread, after
             // it has changed what the connection accepts next and which limits it counts under.

@@ -12,6 +12,7 @@
 
 class ClientConnection;
 class DirectReply;
+class ReadAhead;
 class QTimer;
 class TServerMethods1;
 class WorkerPool;
@@ -40,9 +41,10 @@ public:
     // A request of a connection not yet past the gate goes first: it is cheap, and the sooner it
     // passes, the less a burst of new clients pushes each other out as anonymous connections.
     // The worker sends the reply itself through `direct` when it leaves the connection's state as it was. The
-    // payload is the request's only copy: the worker releases it once it has read it.
+    // payload is the request's only copy: the worker releases it once it has read it. `following` holds the
+    // connection's requests read behind it, which a request of a grouping method may take into its group.
     void post(quint64 connectionId, std::shared_ptr<TServerMethods1> session, std::shared_ptr<DirectReply> direct,
-        QByteArray payload, bool anonymous, bool loggedIn);
+        std::shared_ptr<ReadAhead> following, QByteArray payload, bool anonymous, bool loggedIn);
     void cancel(std::shared_ptr<TServerMethods1> session);
     void anonymityChanged(ClientConnection &connection);
     // The budget of bytes that requests in flight hold across connections (read in part, waiting or running): a

@@ -1,8 +1,10 @@
 #include "RequestRunner.h"
 
+#include "ReadAhead.h"
 #include "ServerMethods.h"
 #include "WireProtocol.h"
 
+#include <QElapsedTimer>
 #include <QJsonDocument>
 
 #include <variant>
@@ -47,15 +49,94 @@ std::variant<ParsedRequest, QString> parse(QByteArray payload, qint64 *id)
         return QStringLiteral("请求格式错误：缺少 id、method 或 params");
     return ParsedRequest { *id, methodValue.toString(), paramsValue.toArray() };
 }
+
+// How many requests, and for how long, a group takes in before it commits: the rows wait for their answers until
+// then, and other writers of the database for its locks.
+constexpr int groupMostRequests = 32;
+constexpr qint64 groupMostMs = 50;
+
+// The next request that `following` holds when it is one of `method` and holds nothing of the server's budget of
+// request bytes (a small one); anything else stays where it is, for its own turn.
+std::optional<ParsedRequest> nextOfGroup(ReadAhead &following, const QString &method)
+{
+    std::optional<ReadAhead::Frame> frame = following.takeUnreserved();
+    if (!frame)
+        return std::nullopt;
+    qint64 id = 0;
+    std::variant<ParsedRequest, QString> parsed = parse(frame->payload, &id);
+    if (ParsedRequest *request = std::get_if<ParsedRequest>(&parsed); request && request->method == method)
+        return std::move(*request);
+    following.putBack(std::move(*frame));
+    return std::nullopt;
 }
 
-RequestOutcome runRequest(TServerMethods1 &session, QByteArray payload)
+// One request of a group: its reply frame, and whether its changes wait in the group's transaction.
+struct GroupedReply
+{
+    qint64 id = 0;
+    QByteArray frame;
+    bool stored = false;
+    QJsonArray params;
+};
+
+RequestOutcome runGroup(TServerMethods1 &session, ParsedRequest first, ReadAhead &following,
+    const std::function<std::optional<QJsonValue>(TServerMethods1 &, const QList<QJsonArray> &)> &commit)
+{
+    const TServerMethods1::Request running(session);
+    const TServerMethods1::RowGroup group(session);
+    QList<GroupedReply> replies;
+    QElapsedTimer since;
+    since.start();
+    std::optional<ParsedRequest> request = std::move(first);
+    while (request) {
+        GroupedReply reply;
+        reply.id = request->id;
+        try {
+            reply.frame = Wire::encodeResult(request->id, session.dispatch(request->method, request->params));
+        } catch (const std::exception &e) {
+            reply.frame = Wire::encodeFrame(Wire::errorReply(request->id, QString::fromUtf8(e.what())));
+        }
+        reply.stored = session.takeRowStored();
+        if (reply.stored)
+            reply.params = request->params;
+        replies.append(std::move(reply));
+        if (session.closesAfterReply() || session.cancelled() || replies.size() >= groupMostRequests
+            || since.elapsed() >= groupMostMs)
+            break;
+        const QString method = request->method;
+        request = nextOfGroup(following, method);
+    }
+    QList<QJsonArray> stored;
+    for (const GroupedReply &reply : std::as_const(replies)) {
+        if (reply.stored)
+            stored.append(reply.params);
+    }
+    // Nothing is answered before the commit has returned; a failed one fails every row it held.
+    const std::optional<QJsonValue> failed = stored.isEmpty() ? std::nullopt : commit(session, stored);
+    RequestOutcome outcome;
+    for (GroupedReply &reply : replies) {
+        if (failed && reply.stored)
+            reply.frame = Wire::encodeResult(reply.id, *failed);
+        outcome.replyFrame += reply.frame;
+    }
+    outcome.passwordAccepted = session.passwordAccepted();
+    outcome.loggedIn = session.hasOperator();
+    outcome.closeConnection = session.closesAfterReply();
+    return outcome;
+}
+}
+
+RequestOutcome runRequest(TServerMethods1 &session, QByteArray payload, ReadAhead *following)
 {
     qint64 id = 0;
     std::variant<ParsedRequest, QString> parsed = parse(std::move(payload), &id);
     if (const QString *refused = std::get_if<QString>(&parsed))
         return refusal(session, id, *refused);
     ParsedRequest request = std::get<ParsedRequest>(std::move(parsed));
+    if (following) {
+        if (const auto commit = TServerMethods1::groupCommitOf(request.method))
+            return runGroup(session, std::move(request), *following, commit);
+    }
 
     RequestOutcome outcome;
     try {

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <optional>
 
+class ReadAhead;
 class TServerMethods1;
 
 // What a worker made of one request frame, for the network thread to carry out.
@@ -24,4 +25,7 @@ struct RequestOutcome
 // connection; anything a method throws becomes the framework's error reply. The frame's bytes are
 // released as soon as they are read (the caller passes its only copy), the request's once the method
 // has answered.
-RequestOutcome runRequest(TServerMethods1 &session, QByteArray payload);
+// A request of a method that groups its requests (TServerMethods1::MethodInfo::commitGroup) takes the requests of
+// the same method that `following` already holds behind it into its group, as long as they come one after the other
+// (up to a number of them and a time); the replies of the group go out together, in order, once it has committed.
+RequestOutcome runRequest(TServerMethods1 &session, QByteArray payload, ReadAhead *following = nullptr);

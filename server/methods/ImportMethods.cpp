@@ -1,5 +1,6 @@
 // Spreadsheet row import: one row of the import wizard, its captioned cells converted to the typed parameters of
-// the import kind's procedure, stored in a transaction of its own.
+// the import kind's procedure, stored in a transaction of its own, or, when the wizard sends the next rows before
+// this one is answered, in one transaction with them under a savepoint of its own.
 
 #include "ImportValues.h"
 #include "RightsVocabulary.h"
@@ -321,11 +322,26 @@ QJsonValue inputData(TServerMethods1 &session, const QJsonArray &params)
     return Reply { call.replyMessage() }.toWire();
 }
 
+// Rows sent one after the other without waiting for their answers are stored in one transaction, each row undone on
+// its own when it is refused; their answers wait for its commit. A failed commit fails every row it held, and is
+// logged once with their sheet rows.
+std::optional<QJsonValue> commitRows(TServerMethods1 &session, const QList<QJsonArray> &rows)
+{
+    QStringList sheetRows;
+    for (const QJsonArray &params : rows)
+        sheetRows.append(QString::number(ImportRowRequest::fromWire(params).sheetRow));
+    MethodCall call(session, 10035, u" "_s);
+    call.setLogExtra({ { u"行数"_s, sheetRows.join(u','), true } });
+    if (call.run([&] { session.commitRowGroup(); }, false))
+        return std::nullopt;
+    return Reply { call.replyMessage() }.toWire();
+}
+
 } // namespace
 
 void registerImportMethods()
 {
     using ParamKind = TServerMethods1::ParamKind;
     TServerMethods1::addMethod({ u"AA_InputData"_s, { ParamKind::Array, ParamKind::Array, ParamKind::Array }, inputData,
-        TServerMethods1::Access::Operator, {}, importRights, MethodRights::messageReply() });
+        TServerMethods1::Access::Operator, {}, importRights, MethodRights::messageReply(), commitRows });
 }

@@ -105,6 +105,40 @@ TServerMethods1::Request::~Request()
     m_session.m_lease = nullptr;
 }
 
+TServerMethods1::RowGroup::RowGroup(TServerMethods1 &session) : m_session(session)
+{
+    m_session.m_rowGroup = { true, false, false };
+}
+
+TServerMethods1::RowGroup::~RowGroup()
+{
+    m_session.m_rowGroup = {};
+    // Rows the group did not commit are answered as not stored: none of them may stay.
+    if (m_session.m_lease && m_session.m_connection) {
+        try {
+            m_session.myConn().rollback();
+        } catch (const std::exception &) {
+        }
+    }
+}
+
+void TServerMethods1::commitRowGroup()
+{
+    if (m_rowGroup.broken)
+        throw DatabaseError(QStringLiteral("导入的事务已回滚"));
+    myConn().commit();
+}
+
+std::function<std::optional<QJsonValue>(TServerMethods1 &, const QList<QJsonArray> &)> TServerMethods1::groupCommitOf(
+    const QString &method)
+{
+    const QLatin1String prefix(Wire::methodPrefix);
+    if (!method.startsWith(prefix))
+        return {};
+    QMutexLocker locker(&methodTableMutex());
+    return methodTable().value(method.mid(prefix.size())).commitGroup;
+}
+
 void TServerMethods1::registerAll()
 {
     static std::once_flag once;
@@ -445,33 +479,61 @@ bool MethodCall::run(const std::function<void()> &body, bool transaction)
 {
     // Reaching the session's database is the block's first step: when it fails, it fails like any other.
     Database *db = nullptr;
+    // In a group of rows the transaction stays open for the next row; a row that follows stored ones is undone on
+    // its own, back to its savepoint.
+    const bool grouped = transaction && m_session.inRowGroup();
+    bool joined = false; // the group's transaction holds rows before this one
+    bool savepoint = false;
+    const auto undo = [&] {
+        if (!db)
+            return;
+        if (savepoint) {
+            try {
+                db->exec(QStringLiteral("ROLLBACK TO SAVEPOINT grouped_row"));
+                return;
+            } catch (const std::exception &) {
+            }
+        }
+        // The rows before this one go with it: the group must not answer them as stored.
+        if (joined)
+            m_session.rowGroupBroken();
+        db->rollback();
+    };
     try {
         db = &m_session.myConn();
-        if (transaction)
+        if (grouped && db->inTransaction()) {
+            joined = true;
+            db->exec(QStringLiteral("SAVEPOINT grouped_row"));
+            savepoint = true;
+        } else if (transaction) {
             db->begin();
+        }
         body();
-        if (transaction)
+        // The row's savepoint is given up once the row stands: later rows nest in none of them.
+        if (savepoint)
+            db->exec(QStringLiteral("RELEASE SAVEPOINT grouped_row"));
+        savepoint = false;
+        if (grouped)
+            m_session.rowStored();
+        else if (transaction)
             db->commit();
         return true;
     } catch (const ProcedureFailure &) {
-        db->rollback();
+        undo();
     } catch (const AccessRefused &e) {
-        if (db)
-            db->rollback();
+        undo();
         message = e.message();
     } catch (const FragmentRefused &e) {
-        if (db)
-            db->rollback();
+        undo();
         // A client can send refused fragments as fast as it likes: their lines are rationed.
         if (m_session.admitsRefusalLine())
             WriteErrorLog(logLine(QString::fromUtf8(e.what())), ErrorLog::Kind::Refusal);
     } catch (const std::exception &e) {
-        if (db)
-            db->rollback();
+        undo();
         failedWith(e);
     }
     m_failed = true;
-    if (db && db->inTransaction())
+    if (!savepoint && db && db->inTransaction())
         db->rollback();
     return false;
 }

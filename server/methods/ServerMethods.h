@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class StatementCanceller;
 
@@ -125,6 +126,11 @@ public:
         // The reply a request gets when its operator lacks a right, given the refusal text; none: the framework's
         // error carries it.
         std::function<QJsonValue(const QString &)> refusedReply = {};
+        // Set for a method whose requests, when several of them follow each other on one connection, run as one group
+        // in one transaction of MyConn, each undone on its own when it fails (the rows of a spreadsheet import):
+        // commits the group, given the parameters of the requests it stored, and gives the reply each of them gets
+        // instead of its own when the commit failed; nothing when it committed.
+        std::function<std::optional<QJsonValue>(TServerMethods1 &, const QList<QJsonArray> &)> commitGroup = {};
     };
 
     explicit TServerMethods1(const SessionHost &host);
@@ -146,6 +152,34 @@ public:
         TServerMethods1 &m_session;
         ConnectionCache::Lease m_lease;
     };
+
+    // While it lives, the session's requests run as one group (MethodInfo::commitGroup): a request's transaction
+    // (MethodCall::run) stays open after it, and the next one runs in it under a savepoint of its own. Whatever the
+    // group has not committed when it ends is rolled back.
+    class RowGroup
+    {
+    public:
+        explicit RowGroup(TServerMethods1 &session);
+        ~RowGroup();
+        RowGroup(const RowGroup &) = delete;
+        RowGroup &operator=(const RowGroup &) = delete;
+
+    private:
+        TServerMethods1 &m_session;
+    };
+    bool inRowGroup() const { return m_rowGroup.open; }
+    // Called by MethodCall::run in a group: the running request's changes stay in the group's transaction.
+    void rowStored() { m_rowGroup.rowStored = true; }
+    // Whether the request that ran last stored its changes in the group; cleared by asking.
+    bool takeRowStored() { return std::exchange(m_rowGroup.rowStored, false); }
+    // A failed request could not be undone on its own: the group's whole transaction was rolled back.
+    void rowGroupBroken() { m_rowGroup.broken = true; }
+    // Commits the group's transaction; throws DatabaseError when it was rolled back under the group (rowGroupBroken),
+    // so that the rows it held are not answered as stored.
+    void commitRowGroup();
+    // The group-commit function of a method named as dispatch() takes it; empty for a method that does not group.
+    static std::function<std::optional<QJsonValue>(TServerMethods1 &, const QList<QJsonArray> &)> groupCommitOf(
+        const QString &method);
 
     // Runs a method as a client names it: "TServerMethods1.<name>", or the provider "MyDSP" (the
     // rows of the primed query, for a session with an operator). Throws RequestError with the
@@ -252,6 +286,12 @@ private:
     QSet<QString> m_rights;
     QSet<int> m_confirmedAuthorisers;
     std::optional<quint64> m_rightsVersion; // where the rights stood when they were read; none: not read yet
+    struct
+    {
+        bool open = false;
+        bool rowStored = false;
+        bool broken = false;
+    } m_rowGroup;
 };
 
 // Each family of remote methods registers itself from its own file.

@@ -30,6 +30,8 @@
 #include <QTest>
 #include <QToolTip>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -74,6 +76,32 @@ void toMappingPage(TForm_AA_InToData_Excel3 &form, const QString &workbook, cons
     form.ComboBox1->setCurrentIndex(form.ComboBox1->findText(sheet));
     form.BitBtn2->click();
     QVERIFY(form.Panel2->isVisible());
+}
+
+// The goods sheet grown to `count` rows past its first, each a copy of the first with a code and a name of its own:
+// more rows than the wizard keeps in flight.
+void growGoodsSheet(TForm_AA_InToData_Excel3 &form, int count)
+{
+    const qsizetype code = form.SheetQuery.column(u"*编号"_s);
+    const qsizetype name = form.SheetQuery.column(u"名称"_s);
+    QVERIFY(code >= 0 && name >= 0);
+    const QStringList first = form.SheetQuery.records.value(0);
+    for (int i = 0; i < count; ++i) {
+        QStringList record = first;
+        record[code] = u"DR-G1%1"_s.arg(i, 2, 10, QChar(u'0'));
+        record[name] = u"复制产品%1"_s.arg(i);
+        form.SheetQuery.records.append(record);
+    }
+}
+
+// The sheet rows of result lines ("导入成功！行(12)" or "导入失败！行(12)..."), in list order.
+QList<int> sheetRows(const QStringList &lines)
+{
+    static const QRegularExpression number(u"行\\((\\d+)\\)"_s);
+    QList<int> rows;
+    for (const QString &line : lines)
+        rows.append(number.match(line).captured(1).toInt());
+    return rows;
 }
 }
 
@@ -291,9 +319,12 @@ void ImportWizardTest::stopBetweenRows()
     TForm_AA_InToData_Excel3 form;
     form.show();
     toMappingPage(form, workbookPath);
+    growGoodsSheet(form, 40);
     bool closedWhileImporting = true;
     // The operator stops the import as soon as the first row is listed as imported.
     connect(form.ListView3->model(), &QAbstractItemModel::rowsInserted, &form, [&form, &closedWhileImporting] {
+        if (!form.BitBtn3->isEnabled())
+            return;
         QVERIFY(!form.BitBtn4->isEnabled());
         QVERIFY(form.BitBtn3->isVisible());
         closedWhileImporting = form.close();
@@ -302,15 +333,24 @@ void ImportWizardTest::stopBetweenRows()
     form.BitBtn2->click();
     QVERIFY(!closedWhileImporting);
     QVERIFY(form.isVisible());
-    QCOMPARE(form.successLines(), QStringList { u"导入成功！行(2)"_s });
-    QCOMPARE(form.failureLines(), QStringList());
-    QVERIFY(!QFile::exists(form.errorLogPath()));
-    // The row sent is whole: the goods with its new category and unit; nothing of the rows after it.
-    QCOMPARE(importedGoods(), QStringList { u"DR-G001|冰箱甲|导入冰箱|1|台|1999.5|1|"_s });
-    Database set;
-    set.open(m_server->sampleAccountSet());
-    QCOMPARE(set.scalar(u"SELECT count(*) FROM aa_goodstype WHERE name IN ('导入冰箱', '导入洗衣机')"_s).toInt(), 1);
-    QCOMPARE(set.scalar(u"SELECT count(*) FROM aa_unit WHERE name = '件'"_s).toInt(), 0);
+    // No row is sent after the stop; the rows sent before it are answered and listed in sheet order, as the
+    // server took them: the first six as the workbook has them, then copies of the first row.
+    const int sent = int(TForm_AA_InToData_Excel3::rowsInFlight);
+    QStringList imported = { u"导入成功！行(2)"_s, u"导入成功！行(3)"_s, u"导入成功！行(7)"_s };
+    QStringList importedCodes = { u"DR-G001"_s, u"DR-G002"_s, u"DR-G005"_s };
+    for (int row = 8; row < 2 + sent; ++row) {
+        imported << u"导入成功！行(%1)"_s.arg(row);
+        importedCodes << u"DR-G1%1"_s.arg(row - 8, 2, 10, QChar(u'0'));
+    }
+    QCOMPARE(form.successLines(), imported);
+    QCOMPARE(form.failureLines(),
+        (QStringList { u"导入失败！行(4)名称不能为空"_s, u"导入失败！行(5)属性只能是配件、整机、材料或工具"_s,
+            u"导入失败！行(6)编号重复"_s }));
+    QStringList storedCodes;
+    for (const QString &goods : importedGoods())
+        storedCodes << goods.section(u'|', 0, 0);
+    importedCodes.sort();
+    QCOMPARE(storedCodes, importedCodes);
     QVERIFY(form.BitBtn4->isEnabled());
     QVERIFY(!form.BitBtn3->isVisible());
     QVERIFY(answers.unexpected().isEmpty());
@@ -322,18 +362,42 @@ void ImportWizardTest::lostServerFailsTheRestWithoutReason()
     TForm_AA_InToData_Excel3 form;
     form.show();
     toMappingPage(form, workbookPath);
-    // The server goes away once the first row is imported.
+    growGoodsSheet(form, 40);
+    // The server goes away once the first row is imported, with the first rows in flight.
     connect(form.ListView3->model(), &QAbstractItemModel::rowsInserted, &form, [this] { m_server->stop(); });
     form.BitBtn2->click();
     QString error;
     QVERIFY2(m_server->start(ServerProcess::defaultProgram(), &error), qPrintable(error));
-    const QStringList failures = { u"导入失败！行(3)"_s, u"导入失败！行(4)"_s, u"导入失败！行(5)"_s,
-        u"导入失败！行(6)"_s, u"导入失败！行(7)"_s };
-    QCOMPARE(form.successLines(), QStringList { u"导入成功！行(2)"_s });
-    QCOMPARE(form.failureLines(), failures);
-    QCOMPARE(withoutStamps(textLines(form.errorLogPath())), failures);
     QVERIFY(form.BitBtn4->isEnabled());
-    QCOMPARE(importedGoods().size(), 1);
+    // Every row is listed once, each list in sheet order. The rows in flight were stored, or not, as the server got
+    // to them before it went; the ones listed as imported are stored. Every row sent after it went failed without
+    // a reason.
+    const QStringList successes = form.successLines();
+    const QStringList failures = form.failureLines();
+    QList<int> all = sheetRows(successes + failures);
+    std::sort(all.begin(), all.end());
+    QList<int> expected;
+    for (int row = 2; row < 2 + 6 + 40; ++row)
+        expected << row;
+    QCOMPARE(all, expected);
+    const QList<int> successRows = sheetRows(successes);
+    const QList<int> failureRows = sheetRows(failures);
+    QCOMPARE(successRows.value(0), 2);
+    QVERIFY(std::is_sorted(successRows.begin(), successRows.end()));
+    QVERIFY(std::is_sorted(failureRows.begin(), failureRows.end()));
+    const int sent = int(TForm_AA_InToData_Excel3::rowsInFlight);
+    for (qsizetype i = 0; i < failures.size(); ++i) {
+        if (failureRows.at(i) >= 2 + sent)
+            QCOMPARE(failures.at(i), u"导入失败！行(%1)"_s.arg(failureRows.at(i)));
+    }
+    QCOMPARE(withoutStamps(textLines(form.errorLogPath())), failures);
+    // Rows answered as imported are stored (a row stored as the server went may have lost its answer).
+    QStringList storedCodes;
+    for (const QString &goods : importedGoods())
+        storedCodes << goods.section(u'|', 0, 0);
+    const QHash<int, QString> workbookCodes = { { 2, u"DR-G001"_s }, { 3, u"DR-G002"_s }, { 7, u"DR-G005"_s } };
+    for (const int row : successRows)
+        QVERIFY(storedCodes.contains(workbookCodes.value(row, u"DR-G1%1"_s.arg(row - 8, 2, 10, QChar(u'0')))));
     QVERIFY(answers.unexpected().isEmpty());
 }
 

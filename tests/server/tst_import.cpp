@@ -8,6 +8,7 @@
 #include "TestRegistry.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -92,10 +93,19 @@ private Q_SLOTS:
     void unreadableRows_data();
     void unreadableRows();
     void importRight();
+    void rowsInFlight_data();
+    void rowsInFlight();
+    void answeredRowsAreVisibleToOthers();
+    void droppedConnectionKeepsAnsweredRows();
+    void failedCommitFailsItsRows();
+    void otherCallsBetweenRows();
     void manyRowsKeepMemoryFlat();
 
 private:
     QStringList import(const QJsonArray &request, int staffId = administrator);
+    // Sends the rows one after the other without waiting, as the import wizard does, then reads their answers in
+    // order: the message, or "!" and the framework's error.
+    static QStringList importInFlight(RemoteConnection &session, const QList<QJsonArray> &rows);
     QString counts();
 
     std::unique_ptr<ServerProcess> m_server;
@@ -496,6 +506,199 @@ void ImportTest::importRight()
     // A flag cell that is missing is 0; the row goes on.
     QCOMPARE(import(row(Staff, { u"*姓名"_s, u"技术员标志"_s }, { u"导入的员工"_s })), QStringList { QString() });
     QCOMPARE(rowLines(*m_set, u"SELECT technician FROM aa_staff WHERE name = '导入的员工'"_s), QStringList { u"0"_s });
+}
+
+QStringList ImportTest::importInFlight(RemoteConnection &session, const QList<QJsonArray> &rows)
+{
+    QList<qint64> sent;
+    for (const QJsonArray &request : rows)
+        sent.append(session.send(u"AA_InputData"_s, request));
+    QStringList answers;
+    for (const qint64 id : sent) {
+        try {
+            answers.append(session.receive(id).toArray().at(0).toString());
+        } catch (const RemoteError &error) {
+            answers.append(u"!"_s + error.message());
+        }
+    }
+    return answers;
+}
+
+namespace {
+// A customer of a group of rows: its code, its name, its category of its own (which only it makes) and an operator.
+QJsonArray groupedCustomer(const QString &code, const QString &name, int sheetRow, int operatorId = administrator)
+{
+    return row(Customers, { u"客户类别"_s, u"编号"_s, u"*名称"_s }, { u"类别"_s + code, code, name }, operatorId,
+        sheetRow);
+}
+}
+
+void ImportTest::rowsInFlight_data()
+{
+    // Rows as code:name; an empty name is refused by the procedure, a code already stored (QZ-OLD, or one of an
+    // earlier row of the same group) too; "~" sends the row of another operator, "?" a header that cannot be read.
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QStringList>("answers");
+    QTest::newRow("refused row in the middle")
+        << QStringList { u"QZ-A1:甲一"_s, u"QZ-A2:甲二"_s, u"QZ-A3:"_s, u"QZ-A4:甲四"_s, u"QZ-A5:甲五"_s }
+        << QStringList { QString(), QString(), u"名称不能为空"_s, QString(), QString() };
+    QTest::newRow("first and last refused") << QStringList { u"QZ-OLD:乙一"_s, u"QZ-B2:乙二"_s, u"QZ-B3:乙三"_s,
+        u"QZ-OLD:乙四"_s } << QStringList { u"编号重复"_s, QString(), QString(), u"编号重复"_s };
+    QTest::newRow("a row repeating an earlier row of its group")
+        << QStringList { u"QZ-C1:丙一"_s, u"QZ-C2:丙二"_s, u"QZ-C1:丙三"_s, u"QZ-C4:丙四"_s }
+        << QStringList { QString(), QString(), u"编号重复"_s, QString() };
+    QTest::newRow("every row refused")
+        << QStringList { u"QZ-D1:"_s, u"QZ-OLD:丁二"_s, u"QZ-D3:"_s }
+        << QStringList { u"名称不能为空"_s, u"编号重复"_s, u"名称不能为空"_s };
+    QTest::newRow("unreadable row and another operator's in the middle")
+        << QStringList { u"QZ-E1:戊一"_s, u"?QZ-E2:戊二"_s, u"QZ-E3:戊三"_s, u"~QZ-E4:戊四"_s, u"QZ-E5:戊五"_s }
+        << QStringList { QString(), u"!"_s, QString(), u"!"_s, QString() };
+}
+
+void ImportTest::rowsInFlight()
+{
+    QFETCH(QStringList, rows);
+    QFETCH(QStringList, answers);
+    if (m_set->scalar(u"SELECT count(*) FROM aa_company WHERE tablecode = 'QZ-OLD'"_s).toInt() == 0)
+        QCOMPARE(import(groupedCustomer(u"QZ-OLD"_s, u"已有客户"_s, 2)), QStringList { QString() });
+    QList<QJsonArray> requests;
+    for (int i = 0; i < rows.size(); ++i) {
+        QString text = rows.at(i);
+        const bool otherOperator = text.startsWith(u'~');
+        const bool unreadable = text.startsWith(u'?');
+        if (otherOperator || unreadable)
+            text.remove(0, 1);
+        QJsonArray request = groupedCustomer(
+            text.section(u':', 0, 0), text.section(u':', 1), i + 2, otherOperator ? importClerk : administrator);
+        if (unreadable)
+            request[0] = QJsonArray::fromStringList({ u"2"_s, u"3"_s, u"1"_s });
+        requests.append(request);
+    }
+    const QStringList got = importInFlight(m_sessions->as(administrator), requests);
+    QCOMPARE(got.size(), answers.size());
+    for (int i = 0; i < got.size(); ++i) {
+        if (answers.at(i) == u"!"_s)
+            QVERIFY2(got.at(i).startsWith(u'!'), qPrintable(got.at(i)));
+        else
+            QCOMPARE(got.at(i), answers.at(i));
+    }
+    // Every row answered as imported is stored whole with its own category; a refused one left nothing, not even
+    // its category.
+    for (int i = 0; i < rows.size(); ++i) {
+        const QString text = rows.at(i).mid(rows.at(i).startsWith(u'~') || rows.at(i).startsWith(u'?') ? 1 : 0);
+        const QString code = text.section(u':', 0, 0);
+        if (code == u"QZ-OLD"_s)
+            continue;
+        const QStringList stored = rowLines(*m_set,
+            u"SELECT c.name, t.name FROM aa_company c JOIN aa_customertype t ON t.customertypeid = c.customertypeid "
+            "WHERE c.tablecode = ?"_s,
+            { code });
+        const QString category = u"类别"_s + code;
+        const int categories
+            = m_set->scalar(u"SELECT count(*) FROM aa_customertype WHERE name = ?"_s, { category }).toInt();
+        if (got.at(i).isEmpty()) {
+            QVERIFY(stored.contains(text.section(u':', 1) + u"|"_s + category));
+            QCOMPARE(categories, 1);
+        } else if (!rows.mid(0, i).join(u',').contains(code + u":"_s)) {
+            QCOMPARE(stored, QStringList());
+            QCOMPARE(categories, 0);
+        }
+    }
+}
+
+void ImportTest::answeredRowsAreVisibleToOthers()
+{
+    RemoteConnection &session = m_sessions->as(administrator);
+    QList<qint64> sent;
+    for (int i = 0; i < 40; ++i)
+        sent.append(session.send(u"AA_InputData"_s, groupedCustomer(u"KJ-%1"_s.arg(i), u"可见客户%1"_s.arg(i), i + 2)));
+    // Each answer comes after its row committed: another connection sees the row as soon as the answer is there.
+    for (int i = 0; i < sent.size(); ++i) {
+        QCOMPARE(session.receive(sent.at(i)).toArray(), QJsonArray { QString() });
+        QCOMPARE(m_set->scalar(u"SELECT count(*) FROM aa_company WHERE tablecode = ?"_s, { u"KJ-%1"_s.arg(i) }).toInt(),
+            1);
+    }
+}
+
+void ImportTest::droppedConnectionKeepsAnsweredRows()
+{
+    std::unique_ptr<RemoteConnection> session = m_server->login();
+    QVERIFY(session);
+    constexpr int rowCount = 60;
+    QList<qint64> sent;
+    for (int i = 0; i < rowCount; ++i)
+        sent.append(session->send(u"AA_InputData"_s, groupedCustomer(u"DK-%1"_s.arg(i), u"断开客户%1"_s.arg(i), i + 2)));
+    // The client reads the first answer and goes; the rows after it may be stored, or not, but never in part.
+    QCOMPARE(session->receive(sent.first()).toArray(), QJsonArray { QString() });
+    session.reset();
+    // Stopping waits for the requests that still run: what is stored after it is final.
+    m_sessions->clear();
+    m_server->stop();
+    QString error;
+    QVERIFY2(m_server->start(ServerProcess::defaultProgram(), &error), qPrintable(error));
+    const QStringList customers = rowLines(*m_set,
+        u"SELECT c.tablecode, t.name FROM aa_company c LEFT JOIN aa_customertype t "
+        "ON t.customertypeid = c.customertypeid WHERE c.tablecode LIKE 'DK-%' ORDER BY c.companyid"_s);
+    QVERIFY(customers.contains(u"DK-0|类别DK-0"_s));
+    QStringList whole;
+    for (const QString &customer : customers)
+        whole.append(customer.section(u'|', 0, 0) + u"|类别"_s + customer.section(u'|', 0, 0));
+    QCOMPARE(customers, whole);
+    // No category without its customer.
+    QCOMPARE(m_set->scalar(u"SELECT count(*) FROM aa_customertype WHERE name LIKE '类别DK-%'"_s).toInt(),
+        int(customers.size()));
+}
+
+void ImportTest::failedCommitFailsItsRows()
+{
+    if (m_set->dialect() != SqlDialect::PostgreSQL)
+        QSKIP("a check that refuses only at commit is a deferred trigger, which SQLite does not have");
+    m_set->exec(u"CREATE FUNCTION tt_refuse_at_commit() RETURNS trigger AS $$ BEGIN IF NEW.name = '提交时拒绝' THEN "
+                "RAISE EXCEPTION 'refused at commit'; END IF; RETURN NULL; END $$ LANGUAGE plpgsql"_s);
+    m_set->exec(u"CREATE CONSTRAINT TRIGGER tt_refuse_at_commit AFTER INSERT ON aa_company DEFERRABLE INITIALLY "
+                "DEFERRED FOR EACH ROW EXECUTE FUNCTION tt_refuse_at_commit()"_s);
+    const qsizetype logLines = m_server->errorLogLines().size();
+    const QStringList codes = { u"TJ-1"_s, u"TJ-2"_s, u"TJ-3"_s, u"TJ-4"_s };
+    const QStringList answers = importInFlight(m_sessions->as(administrator),
+        { groupedCustomer(codes.at(0), u"提交前一"_s, 2), groupedCustomer(codes.at(1), u"提交前二"_s, 3),
+            groupedCustomer(codes.at(2), u"提交时拒绝"_s, 4), groupedCustomer(codes.at(3), u"提交后"_s, 5) });
+    m_set->exec(u"DROP TRIGGER tt_refuse_at_commit ON aa_company"_s);
+    m_set->exec(u"DROP FUNCTION tt_refuse_at_commit()"_s);
+    // The refused commit fails the row, and every row that waited for the same commit: none of them is stored, and
+    // every row answered as imported is.
+    QCOMPARE(answers.at(2), u" "_s);
+    for (int i = 0; i < codes.size(); ++i) {
+        QVERIFY2(answers.at(i).isEmpty() || answers.at(i) == u" "_s, qPrintable(answers.at(i)));
+        const int stored
+            = m_set->scalar(u"SELECT count(*) FROM aa_company WHERE tablecode = ?"_s, { codes.at(i) }).toInt();
+        QCOMPARE(stored, answers.at(i).isEmpty() ? 1 : 0);
+    }
+    // Logged once, with the sheet rows of the commit.
+    const QStringList lines = m_server->errorLogLines().mid(logLines);
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines.first().startsWith(u"错误代码：10035\t错误信息："_s), qPrintable(lines.first()));
+    QVERIFY2(lines.first().contains(u"refused at commit"_s), qPrintable(lines.first()));
+    QVERIFY2(QRegularExpression(u"\t行数\\(([0-9]+,)*4(,[0-9]+)*\\)\t时间："_s).match(lines.first()).hasMatch(),
+        qPrintable(lines.first()));
+}
+
+void ImportTest::otherCallsBetweenRows()
+{
+    // Calls of other methods sent between rows without waiting end a group where they stand and are answered in
+    // their turn; the count read between the rows sees the rows before it and none after it.
+    RemoteConnection &session = m_sessions->as(administrator);
+    const qint64 first = session.send(u"AA_InputData"_s, groupedCustomer(u"JC-1"_s, u"夹层一"_s, 2));
+    const qint64 second = session.send(u"AA_InputData"_s, groupedCustomer(u"JC-2"_s, u"夹层二"_s, 3));
+    const qint64 echo = session.send(u"EchoString"_s, { u"中间"_s });
+    const qint64 count = session.send(u"AA_GetRowsPages"_s,
+        args({ u"2"_s, u"v_aa_customerlist a"_s, u"*"_s, u"companyid asc"_s, u"1"_s, u" a.tablecode like 'JC-%'"_s }));
+    const qint64 third = session.send(u"AA_InputData"_s, groupedCustomer(u"JC-3"_s, u"夹层三"_s, 4));
+    QCOMPARE(session.receive(first).toArray(), QJsonArray { QString() });
+    QCOMPARE(session.receive(second).toArray(), QJsonArray { QString() });
+    QCOMPARE(session.receive(echo).toString(), u"中间"_s);
+    QCOMPARE(session.receive(count).toArray().at(1).toString(), u"2"_s);
+    QCOMPARE(session.receive(third).toArray(), QJsonArray { QString() });
+    QCOMPARE(m_set->scalar(u"SELECT count(*) FROM aa_company WHERE tablecode LIKE 'JC-%'"_s).toInt(), 3);
 }
 
 void ImportTest::manyRowsKeepMemoryFlat()
