@@ -4,7 +4,10 @@
 #include "Money.h"
 #include "ServerFixture.h"
 
+#include <QDir>
 #include <QThread>
+
+#include <sched.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -49,4 +52,50 @@ void settleLog(Database &set)
         QThread::msleep(50);
     }
     report(u"the write-ahead log was not emptied"_s);
+}
+
+QList<int> processorList(const QString &text)
+{
+    QList<int> processors;
+    for (const QString &part : text.split(u',', Qt::SkipEmptyParts)) {
+        const QStringList range = part.trimmed().split(u'-');
+        bool firstOk = false;
+        bool lastOk = false;
+        const int first = range.value(0).toInt(&firstOk);
+        const int last = range.size() == 2 ? range.value(1).toInt(&lastOk) : first;
+        if (!firstOk || (range.size() == 2 && !lastOk) || range.size() > 2 || first < 0 || last < first
+            || last >= CPU_SETSIZE)
+            return {};
+        for (int p = first; p <= last; ++p)
+            processors.append(p);
+    }
+    return processors;
+}
+
+namespace {
+cpu_set_t cpuSet(const QList<int> &processors)
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    for (int p : processors)
+        CPU_SET(p, &set);
+    return set;
+}
+}
+
+bool pinProcess(qint64 pid, const QList<int> &processors)
+{
+    const cpu_set_t set = cpuSet(processors);
+    // A thread the process starts takes the processors of the thread that starts it.
+    const QStringList threads = QDir(u"/proc/%1/task"_s.arg(pid)).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    bool pinned = !threads.isEmpty();
+    for (const QString &thread : threads)
+        pinned = sched_setaffinity(pid_t(thread.toLongLong()), sizeof set, &set) == 0 && pinned;
+    return pinned;
+}
+
+bool pinThisThread(const QList<int> &processors)
+{
+    const cpu_set_t set = cpuSet(processors);
+    return sched_setaffinity(0, sizeof set, &set) == 0;
 }

@@ -3,6 +3,8 @@
 #include <QLoggingCategory>
 #include <QString>
 
+#include <QList>
+
 class Database;
 class ServerProcess;
 
@@ -24,3 +26,11 @@ QString amountLiteral(const Database &set, int whole);
 // log into the database file and empties it, waiting while the process's own background checkpoint holds it; on
 // PostgreSQL a checkpoint writes the fill's pages.
 void settleLog(Database &set);
+
+// Processor numbers from a list like "6", "6,7" or "4-5"; empty when the text is empty or not such a list.
+QList<int> processorList(const QString &text);
+// Keeps every thread of process `pid` (those running and those it starts later) on `processors`; false when the
+// system refuses.
+bool pinProcess(qint64 pid, const QList<int> &processors);
+// Keeps the calling thread on `processors`; false when the system refuses.
+bool pinThisThread(const QList<int> &processors);

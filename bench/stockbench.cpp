@@ -5,6 +5,9 @@
 //
 //   stockbench [seconds per run]     (default 10)
 // VELTRA_TEST_BACKEND=pgsql with VELTRA_TEST_PG_SERVER runs it on PostgreSQL (as scripts/test sets up).
+// The clients run as threads of the bench, by default on the processors the server has. The server's clients run on
+// other machines: VELTRA_BENCH_SERVER_CORES and VELTRA_BENCH_CLIENT_CORES (lists such as "6" or "2,3") keep the server
+// and the bench's clients on processors of their own. Each run also prints the server's processor time per repair.
 
 #include "BenchSupport.h"
 #include "Database.h"
@@ -154,8 +157,9 @@ double percentile99(QList<double> values)
     return values.at(values.size() * 99 / 100);
 }
 
-// `clients` clients each registering a repair, then timing its operation 1 and its operation 8, for `seconds`.
-Timings run(const ServerProcess &server, int clients, int seconds)
+// `clients` clients each registering a repair, then timing its operation 1 and its operation 8, for `seconds`; the
+// client threads run on `processors` (all the bench's when empty).
+Timings run(const ServerProcess &server, int clients, int seconds, const QList<int> &processors)
 {
     Timings all;
     std::mutex lock;
@@ -163,6 +167,8 @@ Timings run(const ServerProcess &server, int clients, int seconds)
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     for (int c = 0; c < clients; ++c) {
         threads.emplace_back([&, c] {
+            if (!processors.isEmpty() && !pinThisThread(processors))
+                qFatal("client %d could not be kept on its processors", c);
             auto session = server.login();
             if (!session)
                 qFatal("client %d did not log in", c);
@@ -203,9 +209,18 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     Logging::installConsoleHandler();
     const int seconds = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 10;
+    const QList<int> serverProcessors = processorList(qEnvironmentVariable("VELTRA_BENCH_SERVER_CORES"));
+    const QList<int> clientProcessors = processorList(qEnvironmentVariable("VELTRA_BENCH_CLIENT_CORES"));
     ServerProcess server;
     if (!startServer(server))
         return 1;
+    if (!serverProcessors.isEmpty() && !pinProcess(server.process().processId(), serverProcessors)) {
+        report(u"the server could not be kept on processors %1"_s.arg(qEnvironmentVariable("VELTRA_BENCH_SERVER_CORES")));
+        return 1;
+    }
+    report(u"server on processors %1, clients on %2"_s.arg(
+        serverProcessors.isEmpty() ? u"as started"_s : qEnvironmentVariable("VELTRA_BENCH_SERVER_CORES"),
+        clientProcessors.isEmpty() ? u"the bench's"_s : qEnvironmentVariable("VELTRA_BENCH_CLIENT_CORES")));
     Database set;
     set.open(server.sampleAccountSet());
     QElapsedTimer filling;
@@ -218,11 +233,14 @@ int main(int argc, char **argv)
                .arg(filling.nsecsElapsed() / 1e9, 0, 'f', 1));
     if (set.dialect() == SqlDialect::PostgreSQL)
         set.exec(u"ANALYZE"_s);
+    settleLog(set);
 
     for (int clients : { 1, 8 }) {
-        const Timings timings = run(server, clients, seconds);
+        const double cpuBefore = server.cpuTimeMs();
+        const Timings timings = run(server, clients, seconds, clientProcessors);
+        const double serverMs = server.cpuTimeMs() - cpuBefore;
         report(u"%1 client(s), %2 s: %3 repairs of %4 part lines   op 1 %5/s median %6 ms 99% %7 ms   "
-               "op 8 %8/s median %9 ms 99% %10 ms"_s.arg(clients)
+               "op 8 %8/s median %9 ms 99% %10 ms   server %11 ms of processor time per repair"_s.arg(clients)
                    .arg(seconds)
                    .arg(timings.cycles)
                    .arg(partLines)
@@ -231,7 +249,8 @@ int main(int argc, char **argv)
                    .arg(percentile99(timings.settle), 0, 'f', 2)
                    .arg(timings.cycles / double(seconds), 0, 'f', 1)
                    .arg(median(timings.back), 0, 'f', 2)
-                   .arg(percentile99(timings.back), 0, 'f', 2));
+                   .arg(percentile99(timings.back), 0, 'f', 2)
+                   .arg(timings.cycles > 0 ? serverMs / timings.cycles : 0.0, 0, 'f', 1));
     }
 
     // The stock of one goods over all its stores, as the goods editor and the stock inquiry read it, planned with

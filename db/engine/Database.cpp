@@ -21,6 +21,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <malloc.h>
 #include <mutex>
 #include <utility>
@@ -297,7 +298,6 @@ void Database::close()
     m_sqlite = nullptr;
     m_sqliteFile.clear();
     m_prepared.clear();
-    m_preparedOrder.clear();
     m_unprepared = QSqlQuery();
     if (!QSqlDatabase::contains(m_connectionName))
         return;
@@ -429,7 +429,6 @@ QSqlQuery &Database::run(const QString &sql, const QVariantList &bindings)
     if (found != m_prepared.end() && dialect() == SqlDialect::PostgreSQL
         && sql.contains(TextOrder::patternGramsFunction())) {
         m_prepared.erase(found);
-        m_preparedOrder.removeOne(sql);
         found = m_prepared.end();
     }
     if (found == m_prepared.end()) {
@@ -438,14 +437,16 @@ QSqlQuery &Database::run(const QString &sql, const QVariantList &bindings)
         query.setNumericalPrecisionPolicy(QSql::HighPrecision);
         if (!query.prepare(sql))
             throw failure(query.lastError());
-        if (m_prepared.size() >= preparedStatementLimit)
-            m_prepared.remove(m_preparedOrder.takeFirst());
-        found = m_prepared.insert(sql, query);
-    } else {
-        m_preparedOrder.removeOne(sql);
+        if (m_prepared.size() >= preparedStatementLimit) {
+            // A miss looks for the least recently used; a run of a kept statement only counts.
+            const auto oldest = std::min_element(m_prepared.begin(), m_prepared.end(),
+                [](const auto &a, const auto &b) { return a.second.lastUse < b.second.lastUse; });
+            m_prepared.erase(oldest);
+        }
+        found = m_prepared.emplace(sql, Prepared { std::move(query), 0 }).first;
     }
-    m_preparedOrder.append(sql);
-    QSqlQuery &query = found.value();
+    found->second.lastUse = ++m_uses;
+    QSqlQuery &query = found->second.query;
     for (qsizetype i = 0; i < bindings.size(); ++i)
         query.bindValue(int(i), boundValue(bindings.at(i), dialect()));
     if (!query.exec()) {

@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -192,12 +193,20 @@ private:
     // Called by the attached canceller from another thread, with the canceller's lock held.
     void interrupt();
 
-    static constexpr int preparedStatementLimit = 64;
+    // A bill's save runs some 80 statements of its own again and again, beside the rows it inserts as text of their
+    // own: with room for fewer, the least recently used were always the ones the next save needed.
+    static constexpr int preparedStatementLimit = 128;
+
+    struct Prepared
+    {
+        QSqlQuery query;
+        quint64 lastUse = 0; // m_uses at its last run
+    };
 
     QString m_connectionName;
     ConnectionSettings m_settings;
-    QHash<QString, QSqlQuery> m_prepared;
-    QStringList m_preparedOrder; // least recently used first
+    std::unordered_map<QString, Prepared> m_prepared;
+    quint64 m_uses = 0;
     QSqlQuery m_unprepared; // the last statement without bindings
     bool m_inTransaction = false;
     // PostgreSQL's BEGIN not sent yet: it is sent before the transaction's first statement, or with it when that is

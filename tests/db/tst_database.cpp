@@ -5,6 +5,7 @@
 #include "Procedures.h"
 #include "ServerFixture.h"
 #include "SqliteCheckpoints.h"
+#include "SqliteExtensions.h"
 #include "SqliteLogWrites.h"
 #include "TestRegistry.h"
 
@@ -19,6 +20,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include <sqlite3.h>
 #include <sys/resource.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -77,6 +79,7 @@ private Q_SLOTS:
     void rolledBackSpillLeavesOthersCommitsWhole();
     void failedStatementIsUndoneAlone_data();
     void failedStatementIsUndoneAlone();
+    void recurringStatementsStayPrepared();
 
 private:
     // A new SQLite database of its own in the test's folder, with a table of page-sized rows.
@@ -596,6 +599,47 @@ void DatabaseTest::failedStatementIsUndoneAlone()
     other.close();
     db.close();
     Database::drop(settings);
+}
+
+namespace {
+// The texts of the statements the connection holds prepared.
+QStringList preparedTexts(Database &db)
+{
+    QStringList texts;
+    if (db.dialect() == SqlDialect::PostgreSQL) {
+        const DataSet rows = db.select(u"SELECT statement FROM pg_prepared_statements"_s);
+        for (int row = 0; row < rows.rowCount(); ++row)
+            texts.append(rows.value(row, 0).toString());
+        return texts;
+    }
+    sqlite3 *connection = SqliteExtensions::nativeHandle(db.handle());
+    for (sqlite3_stmt *statement = sqlite3_next_stmt(connection, nullptr); statement;
+         statement = sqlite3_next_stmt(connection, statement))
+        texts.append(QString::fromUtf8(sqlite3_sql(statement)));
+    return texts;
+}
+}
+
+void DatabaseTest::recurringStatementsStayPrepared()
+{
+    // A bill's save runs some 80 statements again and again, and beside them statements of its own rows that never
+    // come back: those must not push out what the next save runs.
+    constexpr int recurring = 80;
+    constexpr int ownPerSave = 20;
+    int own = 0;
+    for (int save = 0; save < 3; ++save) {
+        for (int i = 0; i < recurring; ++i)
+            QCOMPARE(m_db.scalar(u"SELECT count(*) FROM tt_note WHERE noteid < ? AND (%1 = %1)"_s.arg(i), { 0 })
+                         .toInt(),
+                0);
+        for (int i = 0; i < ownPerSave; ++i, ++own)
+            QCOMPARE(m_db.scalar(u"SELECT count(*) FROM tt_note WHERE noteid < ? AND (%1 = -%1)"_s.arg(own + 1), { 0 })
+                         .toInt(),
+                0);
+    }
+    const QString kept = preparedTexts(m_db).join(u'\n');
+    for (int i = 0; i < recurring; ++i)
+        QVERIFY2(kept.contains(u"(%1 = %1)"_s.arg(i)), qPrintable(u"statement %1 was given up"_s.arg(i)));
 }
 
 VELTRA_TEST_CLASS(DatabaseTest)
