@@ -1720,8 +1720,9 @@ Piece Renderer::like(const Node &node, const ExpressionRules &rules, LikeParts *
 namespace {
 // Below this many postings a gram drives a search; above it a walk of the order's index meets a page's rows sooner.
 constexpr int fewPostings = 2048;
-// Postings of a gram counted at most to find a pattern's rarest grams.
-constexpr int rankedPostings = 4096;
+// Postings of a gram counted at most to find a pattern's rarest grams: the count of two common grams costs more
+// than the choice between them saves (a page reads the postings only until it is full).
+constexpr int rankedPostings = 1024;
 // Grams of a pattern ranked by their postings: a long number or code holds many, each of them common.
 constexpr int rankedGrams = 8;
 // Grams of a pattern a search reads at most.
