@@ -263,12 +263,27 @@ bool isCodeCharacter(uint c)
     return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z');
 }
 
-// Codes and phone numbers share their digits and letters: of three of them in a row a gram of its own.
-bool startsTrigram(const QList<uint> &text, qsizetype i)
+// Codes and phone numbers share their digits and letters: of three of them in a row a gram of its own, and of four
+// another (every trigram of a telephone number is common, the last four digits a clerk types name a few rows).
+constexpr qsizetype shortestCodeGram = 3;
+constexpr qsizetype longestCodeGram = 4;
+
+bool startsCodeGram(const QList<uint> &text, qsizetype i, qsizetype length)
 {
-    if (i + 3 > text.size())
+    if (i + length > text.size())
         return false;
-    return std::all_of(text.begin() + i, text.begin() + i + 3, isCodeCharacter);
+    return std::all_of(text.begin() + i, text.begin() + i + length, isCodeCharacter);
+}
+
+// The length of the longest gram posted from position i of a folded text: a code gram where digits and letters stand
+// in a row, else the bigram (the unigram at the text's end).
+qsizetype longestGramAt(const QList<uint> &text, qsizetype i)
+{
+    for (qsizetype length = longestCodeGram; length >= shortestCodeGram; --length) {
+        if (startsCodeGram(text, i, length))
+            return length;
+    }
+    return std::min<qsizetype>(2, text.size() - i);
 }
 }
 
@@ -293,8 +308,10 @@ QStringList SqlFragmentFunctions::searchGrams(const QString &value)
         grams.append(codePoints(text, i, 1));
         if (i + 1 < text.size())
             grams.append(codePoints(text, i, 2));
-        if (startsTrigram(text, i))
-            grams.append(codePoints(text, i, 3));
+        for (qsizetype length = shortestCodeGram; length <= longestCodeGram; ++length) {
+            if (startsCodeGram(text, i, length))
+                grams.append(codePoints(text, i, length));
+        }
     }
     grams.removeDuplicates();
     return grams;
@@ -353,23 +370,25 @@ QStringList SqlFragmentFunctions::patternGrams(const QString &pattern, qsizetype
         const QList<uint> points = run.toUcs4();
         if (points.size() == 1)
             grams.append(run);
-        // A trigram where the value holds one, else the bigram, unless a trigram before holds it.
+        // From each position the longest gram the value holds there, unless a gram before already holds it.
+        qsizetype held = 0; // the end of the grams taken so far
         for (qsizetype i = 0; i + 1 < points.size(); ++i) {
-            if (startsTrigram(points, i))
-                grams.append(codePoints(points, i, 3));
-            else if (i == 0 || !startsTrigram(points, i - 1))
-                grams.append(codePoints(points, i, 2));
+            const qsizetype length = longestGramAt(points, i);
+            if (i + length > held) {
+                grams.append(codePoints(points, i, length));
+                held = i + length;
+            }
         }
     }
     grams.removeDuplicates();
     return spreadGrams(grams, limit);
 }
 
-QStringList SqlFragmentFunctions::codeTrigrams(const QString &pattern, qsizetype limit)
+QStringList SqlFragmentFunctions::codeGrams(const QString &pattern, qsizetype limit)
 {
-    QStringList trigrams = patternGrams(pattern, std::numeric_limits<qsizetype>::max());
-    trigrams.removeIf([](const QString &gram) { return gram.toUcs4().size() != 3; });
-    return spreadGrams(trigrams, limit);
+    QStringList grams = patternGrams(pattern, std::numeric_limits<qsizetype>::max());
+    grams.removeIf([](const QString &gram) { return gram.toUcs4().size() < shortestCodeGram; });
+    return spreadGrams(grams, limit);
 }
 
 bool SqlFragmentFunctions::installSqlite(const QSqlDatabase &db)

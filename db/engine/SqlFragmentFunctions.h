@@ -27,8 +27,8 @@ bool installSqlite(const QSqlDatabase &db);
 // The matching rule itself, for the function and its tests.
 bool likeMatches(const QString &value, const QString &pattern);
 
-// The unigrams and bigrams of a value folded as ilike() compares it, and the trigrams of its runs of ASCII digits and
-// letters: the search postings of the value.
+// The unigrams and bigrams of a value folded as ilike() compares it, and the trigrams and grams of four of its runs of
+// ASCII digits and letters: the search postings of the value.
 QStringList searchGrams(const QString &value);
 // The runs of literal characters of a folded pattern, between its "%" and "_".
 QStringList literalRuns(const QString &pattern);
@@ -36,11 +36,11 @@ QStringList literalRuns(const QString &pattern);
 QString containedText(const QString &pattern);
 // The most ASCII digits and letters that stand in a row in a folded pattern's literal runs.
 qsizetype longestCodeRun(const QString &pattern);
-// Grams that every value a pattern matches holds: the bigrams of its literal runs (trigrams where three ASCII digits
-// or letters stand in a row), of a run of one character the character; at most `limit`, spread over them. Empty for
-// a pattern of wildcards only.
+// Grams that every value a pattern matches holds: the bigrams of its literal runs (grams of four where four ASCII
+// digits or letters stand in a row, trigrams where three do), of a run of one character the character, leaving out a
+// gram that one before holds; at most `limit`, spread over them. Empty for a pattern of wildcards only.
 QStringList patternGrams(const QString &pattern, qsizetype limit);
-// Of those grams the trigrams alone (those of runs of three or more ASCII digits and letters), at most `limit`,
-// spread over them.
-QStringList codeTrigrams(const QString &pattern, qsizetype limit);
+// Of those grams the trigrams and grams of four alone (those of runs of three or more ASCII digits and letters), at
+// most `limit`, spread over them.
+QStringList codeGrams(const QString &pattern, qsizetype limit);
 }

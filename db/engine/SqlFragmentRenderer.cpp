@@ -618,11 +618,14 @@ RenderedSql Renderer::select(const FromClause &from, const SelectList &list, con
                 = eitherPage(ordered.front().item->descending, effectiveOffset, std::nullopt))
                 return *page;
         }
+        // PostgreSQL reads the keys of a view's page from its table, as it would join the view's lookups to every
+        // posting otherwise.
+        const bool tableKeys = m_dialect == SqlDialect::PostgreSQL && keysSource;
         const std::optional<DrivingSearch> search
-            = postingsOrder.isEmpty() ? std::nullopt : drivingSearch(where, *onlyTable, rules);
+            = postingsOrder.isEmpty() ? std::nullopt : drivingSearch(where, *onlyTable, rules, tableKeys);
         if (search) {
             const Piece plain = plainCondition(*where, rules, *search);
-            Piece keys = drivenFrom(*search, fromPiece, key, plain);
+            Piece keys = drivenFrom(*search, tableKeys ? *keysSource : fromPiece, key, plain);
             const QString direction = ordered.front().item->descending ? QStringLiteral(" DESC") : QString();
             keys.sql = QStringLiteral("SELECT search.id FROM %1 ORDER BY %2")
                            .arg(keys.sql, postingsOrder.split(u',').join(direction + u',') + direction);
@@ -1808,7 +1811,7 @@ Piece Renderer::rarestGram(const QString &postings, const QStringList &grams, in
 }
 
 std::optional<Renderer::DrivingSearch> Renderer::drivingSearch(
-    const Node *where, const Scope::Entry &table, const ExpressionRules &rules, bool counted)
+    const Node *where, const Scope::Entry &table, const ExpressionRules &rules, bool ofTable)
 {
     if (!where || table.relation->postingsTable.isEmpty())
         return std::nullopt;
@@ -1827,7 +1830,7 @@ std::optional<Renderer::DrivingSearch> Renderer::drivingSearch(
             continue;
         if (m_dialect == SqlDialect::PostgreSQL) {
             if (const std::optional<DrivingSearch> search
-                = postgresDrivingSearch(*term, table, *resolved.info, pattern, counted))
+                = postgresDrivingSearch(*term, table, *resolved.info, pattern, ofTable))
                 return search;
             continue;
         }
@@ -1846,15 +1849,16 @@ std::optional<Renderer::DrivingSearch> Renderer::drivingSearch(
 }
 
 // On PostgreSQL the searched columns of a table with an ordered name have postings of their own, in that order: a
-// pattern of one or two characters reads the name's, a run of three or more digits or letters the trigrams of
-// another column's. A count reads those of the table whose rows a view lists.
+// pattern of one or two characters reads the name's, a run of three or more digits or letters the trigrams and grams
+// of four of another column's. A count, and a page whose keys are read from the table whose rows a view lists, read
+// that table's.
 std::optional<Renderer::DrivingSearch> Renderer::postgresDrivingSearch(
-    const Node &like, const Scope::Entry &table, const ColumnInfo &column, const Piece &pattern, bool counted) const
+    const Node &like, const Scope::Entry &table, const ColumnInfo &column, const Piece &pattern, bool ofTable) const
 {
     const QString text = pattern.bindings.value(0).toString();
     const RelationInfo *posting = m_catalog.relation(table.relation->postingsTable);
     const ColumnInfo *ordered = posting ? posting->column(TextOrder::searchPostingsOrder()) : nullptr;
-    if ((table.relation->isView && !counted) || !ordered || !ordered->searched || ordered->sortKey.isEmpty()
+    if ((table.relation->isView && !ofTable) || !ordered || !ordered->searched || ordered->sortKey.isEmpty()
         || !posting->column(column.name))
         return std::nullopt;
     const QString postings = identifier(TextOrder::orderedSearchPostings(posting->name, column.name));
@@ -1866,10 +1870,10 @@ std::optional<Renderer::DrivingSearch> Renderer::postgresDrivingSearch(
         rarest.sql = TextOrder::postgresLikeText(QStringLiteral("CAST(? AS text)"));
         return DrivingSearch { postings, { gram }, rarest, &like };
     }
-    const QStringList grams = SqlFragmentFunctions::codeTrigrams(text, searchedGrams);
+    const QStringList grams = SqlFragmentFunctions::codeGrams(text, searchedGrams);
     if (grams.isEmpty() || !postgresFoldsAlike(text))
         return std::nullopt;
-    // "%x%" whose x is one trigram: its postings are exactly the rows the like finds.
+    // "%x%" whose x is one such gram: its postings are exactly the rows the like finds.
     const bool exact = grams == QStringList { SqlFragmentFunctions::containedText(text) };
     return DrivingSearch { postings, grams, rarestGram(postings, grams), exact ? &like : nullptr };
 }
@@ -2057,8 +2061,8 @@ Piece Renderer::drivenFrom(
     const DrivingSearch &search, const Piece &from, const QString &key, const Piece &condition) const
 {
     // PostgreSQL plans a join by how many rows it guesses the like to find, which it cannot know of a pattern's
-    // trigrams: it would join every posting of the gram and sort them. Its postings of a pattern they do not answer
-    // exactly are read in their order, the pattern's other trigrams probed and then the row tested, each alone (it
+    // grams: it would join every posting of the gram and sort them. Its postings of a pattern they do not answer
+    // exactly are read in their order, the pattern's other grams probed and then the row tested, each alone (it
     // makes no join of a sub-select's value), until the page is full.
     if (m_dialect == SqlDialect::PostgreSQL && !search.impliedLike) {
         Piece probes = postingsProbes(search.postings, search.grams, QStringLiteral("search.id"), true);

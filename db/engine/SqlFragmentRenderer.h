@@ -197,11 +197,12 @@ private:
         Piece rarest; // the gram whose postings are read
         const Node *impliedLike = nullptr; // the like, where its postings are exactly its rows
     };
-    // `counted`: for a count, which may read a view's postings on PostgreSQL too.
+    // `ofTable`: for a count, or for the keys of a view's page read from its table, which may read a view's postings
+    // on PostgreSQL too.
     std::optional<DrivingSearch> drivingSearch(
-        const Node *where, const Scope::Entry &table, const ExpressionRules &rules, bool counted = false);
+        const Node *where, const Scope::Entry &table, const ExpressionRules &rules, bool ofTable = false);
     std::optional<DrivingSearch> postgresDrivingSearch(const Node &like, const Scope::Entry &table,
-        const ColumnInfo &column, const Piece &pattern, bool counted) const;
+        const ColumnInfo &column, const Piece &pattern, bool ofTable) const;
     // A like of a condition that is an "or" of likes over searched columns of one table (a text looked for in
     // several columns), with the postings that hold exactly its rows where there are such.
     struct EitherLike

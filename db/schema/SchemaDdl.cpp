@@ -126,9 +126,10 @@ QString postedValues(const Table &table, const QString &row)
 QString postingsColumns(const Table &table, SqlDialect dialect)
 {
     const bool sqlite = dialect == SqlDialect::SQLite;
-    // On SQLite unigrams, bigrams and, of digits and Latin letters, trigrams (SqlFragmentFunctions::searchGrams).
+    // On SQLite unigrams, bigrams and, of digits and Latin letters, trigrams and grams of four
+    // (SqlFragmentFunctions::searchGrams).
     QString columns = u"gram %1 NOT NULL%2, id %3 NOT NULL, sortkey %4"_s.arg(sqlite ? u"TEXT"_s : u"text"_s,
-        sqlite ? u" CHECK (length(gram) <= 3)"_s : QString(), SchemaDdl::storageType(table.columns.front(), dialect),
+        sqlite ? u" CHECK (length(gram) <= 4)"_s : QString(), SchemaDdl::storageType(table.columns.front(), dialect),
         SchemaDdl::blobType(dialect));
     for (const Column *column : postedColumns(table))
         columns += u", %1 %2 NOT NULL"_s.arg(nameOf(column->name), SchemaDdl::storageType(*column, dialect));
@@ -368,7 +369,7 @@ QList<SchemaDdl::SearchPostings> SchemaDdl::searchPostings(const Table &table)
                 ordered ? u"t."_s + sortKeyColumn(postingsOrderColumn(table)) : u"NULL"_s, tableName,
                 TextOrder::searchGramsFunction(), nameOf(column->name), postedValues(table, QString()),
                 postedValues(table, u"t"_s)),
-            postingsColumnNames(table) });
+            postingsColumnNames(table), QString() });
     }
     return postings;
 }
@@ -421,8 +422,9 @@ const Column *orderedSearchedColumn(const Table &table)
 
 // The grams `row`'s column (NEW, OLD, or `from`'s alias) posts, each once, as a lateral select "g" of a column
 // "gram": of the ordered column its unigrams and bigrams, which the searches of one or two characters read in order;
-// of every other column the trigrams of its runs of digits and letters (codes, telephone numbers), whose single
-// digits and letters are too common to name few rows.
+// of every other column the trigrams and grams of four of its runs of digits and letters (codes, telephone numbers),
+// whose single digits and letters are too common to name few rows: the grams of four answer the last four digits of a
+// telephone number exactly.
 QString postgresGramSource(const Table &table, const QString &row, const Column &column)
 {
     const QString text = TextOrder::postgresLikeText(row + u'.' + nameOf(column.name));
@@ -430,8 +432,9 @@ QString postgresGramSource(const Table &table, const QString &row, const Column 
         return u"LATERAL (SELECT DISTINCT gram FROM unnest(%1(%2)) gram WHERE length(gram) <= 2) g"_s.arg(
             TextOrder::searchGramsFunction(), text);
     }
-    return u"LATERAL (SELECT DISTINCT substr(f.folded, i, 3) AS gram FROM (SELECT %1 AS folded) f, "
-           "generate_series(1, length(f.folded) - 2) i WHERE substr(f.folded, i, 3) ~ '^[0-9a-z]{3}$') g"_s.arg(text);
+    return u"LATERAL (SELECT DISTINCT substr(f.folded, i, l.n) AS gram FROM (SELECT %1 AS folded) f, "
+           "generate_series(1, length(f.folded) - 2) i, (VALUES (3), (4)) l(n) WHERE i + l.n <= length(f.folded) + 1 "
+           "AND substr(f.folded, i, l.n) ~ '^[0-9a-z]+$') g"_s.arg(text);
 }
 
 // The postings of `row`'s column as a select: each gram with the row's key, the sort key of its ordered column and
@@ -459,11 +462,15 @@ QList<SchemaDdl::SearchPostings> SchemaDdl::postgresSearchPostings(const Table &
         // A search counted with posted flags reads this index alone.
         if (!postedColumns(table).isEmpty())
             create.append(u"CREATE INDEX %1_posted ON %1 (gram%2)"_s.arg(name, postedValues(table, QString())));
+        const QString grams = column == orderedSearchedColumn(table)
+            ? u"grams of one or two characters"_s
+            : u"grams of three and of four digits or letters"_s;
+        create.append(u"COMMENT ON TABLE %1 IS '%2'"_s.arg(name, grams));
         // Filled in the order of the grams, so that the postings of one gram lie together.
         postings.append({ name, create,
             u"INSERT INTO %1 (gram, id, sortkey%3) %2 ORDER BY 1, 2"_s.arg(
                 name, postgresGramsOf(table, u"t"_s, *column, tableName + u" t,"_s), postedValues(table, QString())),
-            postingsColumnNames(table) });
+            postingsColumnNames(table), grams });
     }
     return postings;
 }

@@ -29,6 +29,7 @@ struct LiveSchema
 {
     QHash<QString, QHash<QString, LiveColumn>> tables;
     QHash<QString, QString> definitions; // SQLite's create statement of each table
+    QHash<QString, QString> comments; // PostgreSQL's comment of each table that has one
     QSet<QString> indexes;
     bool trigramInstalled = false;
     bool trigramAvailable = false;
@@ -85,6 +86,11 @@ LiveSchema readPostgres(Database &db)
                                    "WHERE c.table_schema = current_schema() AND c.constraint_type = 'PRIMARY KEY'"_s);
     for (int row = 0; row < keys.rowCount(); ++row)
         live.tables[lower(keys.value(row, 0))][lower(keys.value(row, 1))].primaryKey = true;
+    const DataSet comments = db.select(u"SELECT relname, obj_description(oid, 'pg_class') FROM pg_class "
+                                       "WHERE relnamespace = current_schema()::regnamespace AND relkind = 'r' "
+                                       "AND obj_description(oid, 'pg_class') IS NOT NULL"_s);
+    for (int row = 0; row < comments.rowCount(); ++row)
+        live.comments.insert(lower(comments.value(row, 0)), comments.value(row, 1).toString());
     const DataSet indexes = db.select(u"SELECT indexname FROM pg_indexes WHERE schemaname = current_schema()"_s);
     for (int row = 0; row < indexes.rowCount(); ++row)
         live.indexes.insert(lower(indexes.value(row, 0)));
@@ -294,14 +300,15 @@ private:
     }
 
     // Whether the live postings have the declared shape: on SQLite the same create statement (its columns and the
-    // grams it admits), on PostgreSQL the same columns.
+    // grams it admits), on PostgreSQL the same columns and grams.
     bool postingsCurrent(const SchemaDdl::SearchPostings &postings) const
     {
         if (m_dialect == SqlDialect::SQLite)
             return m_live.definitions.value(postings.name).simplified() == postings.create.front().simplified();
         const QStringList live = m_live.tables.value(postings.name).keys();
         return QSet<QString>(live.begin(), live.end())
-            == QSet<QString>(postings.columns.begin(), postings.columns.end());
+            == QSet<QString>(postings.columns.begin(), postings.columns.end())
+            && m_live.comments.value(postings.name) == postings.grams;
     }
 
     // Sort keys computed under another order, or by no function yet, are computed again.

@@ -746,6 +746,11 @@ void TextOrderTest::searchesReadTheirPostings_data()
                                                      << "a.name"
                                                      << "aa_company_phone_grams"
                                                      << "aa_company_phone_postings_sortkey";
+    QTest::newRow("four digits of a phone by name") << "aa_company a"
+                                                    << "a.phone like '%3791%'"
+                                                    << "a.name"
+                                                    << "aa_company_phone_grams"
+                                                    << "aa_company_phone_postings_sortkey";
     QTest::newRow("letters and digits of a code by key") << "aa_company a"
                                                          << "a.tablecode like '%kh12%'"
                                                          << "a.companyid"
@@ -756,6 +761,16 @@ void TextOrderTest::searchesReadTheirPostings_data()
                                               << "a.companyid"
                                               << "aa_company_namecode_grams"
                                               << "";
+    QTest::newRow("view of customers by four digits of a phone") << "v_aa_customerlist a"
+                                                                 << "a.phone like '%3791%'"
+                                                                 << "a.companyid"
+                                                                 << "aa_company_phone_grams"
+                                                                 << "aa_company_phone_postings_pkey";
+    QTest::newRow("view of customers in use by key") << "v_aa_customerlist a"
+                                                     << "a.useflag=0 and a.name like '%子涵%'"
+                                                     << "a.companyid"
+                                                     << "aa_company_name_grams"
+                                                     << "aa_company_name_postings_pkey";
     QTest::newRow("view of customers by one character of name or spell code")
         << "v_aa_customerlist a"
         << "a.name like '%张%' or a.namecode like '%张%'"
@@ -808,6 +823,10 @@ void TextOrderTest::searchCountsReadNoPartnerRow_data()
         << "a.name like '%张%' or a.namecode like '%张%'" << false;
     QTest::newRow("customers by three digits of a phone") << "aa_company a"
                                                           << "a.customer=1 and a.phone like '%379%'" << true;
+    QTest::newRow("customers by four digits of a phone") << "aa_company a"
+                                                         << "a.customer=1 and a.phone like '%7919%'" << true;
+    QTest::newRow("letters and digits of a code") << "aa_company a"
+                                                  << "a.tablecode like '%kh12%'" << true;
 }
 
 void TextOrderTest::searchCountsReadNoPartnerRow()
@@ -866,16 +885,24 @@ void TextOrderTest::postingsFollowEveryWrite()
     // The postings the triggers keep are those the rows give when filled afresh, after any write.
     Transaction transaction(m_db); // rolled back: the rows stay as they were
     addManyPartners(1000);
-    for (const QString &statement : std::as_const(statements))
-        m_db.exec(statement);
     const auto &tables = AccountSchema::declaration().tables;
     const auto company = std::find_if(tables.begin(), tables.end(),
         [](const SchemaDeclaration::Table &table) { return QLatin1String(table.name) == u"aa_company"; });
     QVERIFY(company != tables.end());
-    const QList<SchemaDdl::SearchPostings> postings = m_db.dialect() == SqlDialect::SQLite
-        ? SchemaDdl::searchPostings(*company)
-        : SchemaDdl::postgresSearchPostings(*company);
+    const bool sqlite = m_db.dialect() == SqlDialect::SQLite;
+    const QList<SchemaDdl::SearchPostings> postings
+        = sqlite ? SchemaDdl::searchPostings(*company) : SchemaDdl::postgresSearchPostings(*company);
     QVERIFY(postings.size() > 1);
+    // PostgreSQL's vacuum counts tables that only ever held rolled-back rows as empty, and a trigger's plan for an
+    // empty table reads a whole index for each row: the planner is told of the rows this transaction holds.
+    if (!sqlite) {
+        QStringList analyzed { u"aa_company"_s };
+        for (const SchemaDdl::SearchPostings &kept : postings)
+            analyzed.append(kept.name);
+        m_db.exec(u"ANALYZE "_s + analyzed.join(u", "_s));
+    }
+    for (const QString &statement : std::as_const(statements))
+        m_db.exec(statement);
     for (const SchemaDdl::SearchPostings &kept : postings) {
         const QString all = u"SELECT %1 FROM %2 ORDER BY %1"_s.arg(kept.columns.join(u", "_s), kept.name);
         const QStringList written = texts(m_db.select(all));

@@ -250,6 +250,9 @@ void SchemaEvolutionTest::earlierSearchPostingsAreMadeAgain()
     } else {
         set.exec(u"ALTER TABLE aa_company_name_postings DROP COLUMN customer, DROP COLUMN provider, DROP COLUMN shop, "
                  "DROP COLUMN express, DROP COLUMN memberflag, DROP COLUMN useflag"_s);
+        // The phone's postings as a build that posted no grams of four left them.
+        set.exec(u"DELETE FROM aa_company_phone_postings WHERE length(gram) = 4"_s);
+        set.exec(u"COMMENT ON TABLE aa_company_phone_postings IS NULL"_s);
         // On PostgreSQL the indexes over an earlier grams function, which held no grams of four digits or letters.
         set.exec(uR"(CREATE OR REPLACE FUNCTION search_grams(t text) RETURNS text[] LANGUAGE sql IMMUTABLE AS )"
                  uR"($body$SELECT string_to_array(t, NULL) || regexp_split_to_array(regexp_replace(regexp_replace(t, )"
@@ -265,6 +268,8 @@ void SchemaEvolutionTest::earlierSearchPostingsAreMadeAgain()
     QVERIFY2(m_server->startOutput().contains(u"帐套【试用帐套】结构更新：made table %1 again"_s.arg(remade)),
         qPrintable(m_server->startOutput()));
     if (!sqlite) {
+        QVERIFY2(m_server->startOutput().contains(u"made table aa_company_phone_postings again"_s),
+            qPrintable(m_server->startOutput()));
         QVERIFY2(m_server->startOutput().contains(u"rebuilt index aa_company_phone_grams"_s),
             qPrintable(m_server->startOutput()));
         QVERIFY2(m_server->startOutput().contains(u"limited the pending entries of index aa_company_phone_trgm"_s),
