@@ -432,9 +432,11 @@ QString postgresGramSource(const Table &table, const QString &row, const Column 
         return u"LATERAL (SELECT DISTINCT gram FROM unnest(%1(%2)) gram WHERE length(gram) <= 2) g"_s.arg(
             TextOrder::searchGramsFunction(), text);
     }
-    return u"LATERAL (SELECT DISTINCT substr(f.folded, i, l.n) AS gram FROM (SELECT %1 AS folded) f, "
-           "generate_series(1, length(f.folded) - 2) i, (VALUES (3), (4)) l(n) WHERE i + l.n <= length(f.folded) + 1 "
-           "AND substr(f.folded, i, l.n) ~ '^[0-9a-z]+$') g"_s.arg(text);
+    // Every other character a space, once for the text; the trigram (k even) and the four (k odd) at each position
+    // that hold no space.
+    return u"LATERAL (SELECT DISTINCT substr(f.runs, k / 2 + 1, 3 + k % 2) AS gram FROM (SELECT "
+           "regexp_replace(%1, '[^0-9a-z]', ' ', 'g') AS runs) f, generate_series(0, 2 * length(f.runs) - 6) k "
+           "WHERE strpos(substr(f.runs, k / 2 + 1, 3 + k % 2), ' ') = 0) g"_s.arg(text);
 }
 
 // The postings of `row`'s column as a select: each gram with the row's key, the sort key of its ordered column and
