@@ -20,9 +20,9 @@ inline QString postgresLikeText(const QString &expression)
 // A searched column's postings: every unigram and bigram of its folded text, so that a search by a part of one or two
 // characters reads an index too, and grams of the runs of ASCII digits and letters (codes, phone numbers), whose
 // every digit is common. On SQLite a table "<table>_<column>_grams" (gram, id, sortkey) that triggers keep through
-// the function search_grams (a JSON array of the grams; of such runs the trigrams and grams of four); on PostgreSQL a GIN index of that
-// name over search_grams (an array; of such runs the grams of four, beside pg_trgm's trigrams), which
-// search_pattern_grams of a pattern is compared with.
+// the function search_grams (a JSON array of the grams; of such runs the trigrams and grams of four); on PostgreSQL
+// a GIN index of that name over search_grams (an array; of such runs the grams of four, beside pg_trgm's trigrams),
+// which search_pattern_grams of a pattern is compared with.
 inline QString searchPostings(const QString &table, const QString &column)
 {
     return QStringLiteral("%1_%2_grams").arg(table, column);

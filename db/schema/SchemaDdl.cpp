@@ -432,8 +432,8 @@ QString postgresGramSource(const Table &table, const QString &row, const Column 
         return u"LATERAL (SELECT DISTINCT gram FROM unnest(%1(%2)) gram WHERE length(gram) <= 2) g"_s.arg(
             TextOrder::searchGramsFunction(), text);
     }
-    // Every other character a space, once for the text; the trigram (k even) and the four (k odd) at each position
-    // that hold no space.
+    // Each character that is no digit or letter made a space, once for the text; then the trigram (k even) and the
+    // four (k odd) at each position, where they hold no space.
     return u"LATERAL (SELECT DISTINCT substr(f.runs, k / 2 + 1, 3 + k % 2) AS gram FROM (SELECT "
            "regexp_replace(%1, '[^0-9a-z]', ' ', 'g') AS runs) f, generate_series(0, 2 * length(f.runs) - 6) k "
            "WHERE strpos(substr(f.runs, k / 2 + 1, 3 + k % 2), ' ') = 0) g"_s.arg(text);
