@@ -464,10 +464,12 @@ QList<SchemaDdl::SearchPostings> SchemaDdl::postgresSearchPostings(const Table &
         // A search counted with posted flags reads this index alone.
         if (!postedColumns(table).isEmpty())
             create.append(u"CREATE INDEX %1_posted ON %1 (gram%2)"_s.arg(name, postedValues(table, QString())));
-        const QString grams = column == orderedSearchedColumn(table)
-            ? u"grams of one or two characters"_s
-            : u"grams of three and of four digits or letters"_s;
-        create.append(u"COMMENT ON TABLE %1 IS '%2'"_s.arg(name, grams));
+        // The name's postings hold what they held from the first; those of codes gained their grams of four.
+        QString grams;
+        if (column != orderedSearchedColumn(table)) {
+            grams = u"grams of three and of four digits or letters"_s;
+            create.append(u"COMMENT ON TABLE %1 IS '%2'"_s.arg(name, grams));
+        }
         // Filled in the order of the grams, so that the postings of one gram lie together.
         postings.append({ name, create,
             u"INSERT INTO %1 (gram, id, sortkey%3) %2 ORDER BY 1, 2"_s.arg(

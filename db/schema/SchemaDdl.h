@@ -48,7 +48,8 @@ struct SearchPostings
     QStringList create; // the table and, where the postings hold a sort key, its index in that order
     QString fill;
     QStringList columns; // as the table holds them: postings of another shape are made again
-    // PostgreSQL: which grams they hold, kept as the table's comment: postings that hold others are made again.
+    // PostgreSQL: which grams they hold, kept as the table's comment (none for postings that hold what they did from
+    // the first): postings that hold others are made again.
     QString grams;
 };
 QList<SearchPostings> searchPostings(const SchemaDeclaration::Table &table);
