@@ -545,18 +545,40 @@ QString postgresSearchGramsBody()
                postgresLongGramsOf(1), postgresLongGramsOf(2), postgresLongGramsOf(3), postgresLongGramsOf(4));
 }
 
-// In PL/pgSQL, which keeps its statements' plans for the session: a statement names the grams of its pattern once
-// for each column it searches, and a function in SQL would plan its select every time.
+// In PL/pgSQL, as loops over the pattern's runs without a query: PostgreSQL computes the grams of a pattern while it
+// plans the statement, once for each column searched, and a query over the runs (an SQL function, or one in PL/pgSQL)
+// is planned for a thousand runs of a thousand positions each time, its hash table sized for them: about a
+// millisecond a column, more than the search then reads.
 QString postgresPatternGramsBody()
 {
-    return u"\nBEGIN\n"
+    return u"\nDECLARE\n"
+           "    grams text[] := '{}';\n"
+           "    run text;\n"
+           "    gram text;\n"
+           "BEGIN\n"
            "    IF p ~ '[0-9a-z]{4}' THEN\n"
-           "        RETURN ARRAY(SELECT DISTINCT substr(r, i, 4) FROM regexp_split_to_table(p, '[^0-9a-z]+') r, "
-           "generate_series(1, length(r) - 3) i WHERE length(r) >= 4);\n"
+           "        FOREACH run IN ARRAY regexp_split_to_array(p, '[^0-9a-z]+') LOOP\n"
+           "            FOR i IN 1 .. length(run) - 3 LOOP\n"
+           "                gram := substr(run, i, 4);\n"
+           "                IF NOT gram = ANY (grams) THEN\n"
+           "                    grams := grams || gram;\n"
+           "                END IF;\n"
+           "            END LOOP;\n"
+           "        END LOOP;\n"
+           "        RETURN grams;\n"
            "    END IF;\n"
-           "    RETURN ARRAY(SELECT DISTINCT CASE WHEN length(r) = 1 THEN r ELSE substr(r, i, 2) END "
-           "FROM regexp_split_to_table(p, '[%_]') r, generate_series(1, greatest(length(r) - 1, 1)) i "
-           "WHERE r <> '');\n"
+           "    FOREACH run IN ARRAY regexp_split_to_array(p, '[%_]') LOOP\n"
+           "        FOR i IN 1 .. length(run) - 1 LOOP\n"
+           "            gram := substr(run, i, 2);\n"
+           "            IF NOT gram = ANY (grams) THEN\n"
+           "                grams := grams || gram;\n"
+           "            END IF;\n"
+           "        END LOOP;\n"
+           "        IF length(run) = 1 AND NOT run = ANY (grams) THEN\n"
+           "            grams := grams || run;\n"
+           "        END IF;\n"
+           "    END LOOP;\n"
+           "    RETURN grams;\n"
            "END\n"_s;
 }
 }

@@ -51,6 +51,8 @@ private Q_SLOTS:
     void cleanupTestCase();
     void sortKeysMatchTheServer_data();
     void sortKeysMatchTheServer();
+    void patternGramsAreHeldByTheTextsTheyMatch_data();
+    void patternGramsAreHeldByTheTextsTheyMatch();
     void keysFollowEveryWrite_data();
     void keysFollowEveryWrite();
     void keysOfAnEarlierFunctionAreComputedAgain();
@@ -222,6 +224,46 @@ void TextOrderTest::sortKeysMatchTheServer()
     // The database's key (PostgreSQL's function, SQLite's from UTF-8) equals the server's from UTF-16.
     const QByteArray key = m_db.scalar(u"SELECT pinyin_sortkey(?)"_s, { text }).toByteArray();
     QCOMPARE(key.toHex(' '), Pinyin::sortKey(text).toHex(' '));
+}
+
+void TextOrderTest::patternGramsAreHeldByTheTextsTheyMatch_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("matched"); // a text the pattern matches
+    QTest::addColumn<QStringList>("grams");
+
+    QTest::newRow("one character") << u"%张%"_s << u"张三"_s << QStringList { u"张"_s };
+    QTest::newRow("two characters") << u"%子涵%"_s << u"张子涵"_s << QStringList { u"子涵"_s };
+    QTest::newRow("three characters: its pairs") << u"%张子涵%"_s << u"张子涵"_s
+                                                 << QStringList { u"子涵"_s, u"张子"_s };
+    QTest::newRow("a repeated pair once") << u"%涵涵涵%"_s << u"涵涵涵涵"_s << QStringList { u"涵涵"_s };
+    QTest::newRow("runs between wildcards, single characters kept")
+        << u"a%b_cd"_s << u"axbycd"_s << QStringList { u"a"_s, u"b"_s, u"cd"_s };
+    QTest::newRow("four digits") << u"%8765%"_s << u"13987654321"_s << QStringList { u"8765"_s };
+    QTest::newRow("a telephone number: its fours")
+        << u"%1398765%"_s << u"13987654321"_s << QStringList { u"1398"_s, u"3987"_s, u"8765"_s, u"9876"_s };
+    QTest::newRow("runs of a code apart, short ones left out")
+        << u"kh12%ab%cd34e"_s << u"kh12-ab-cd34e"_s << QStringList { u"cd34"_s, u"d34e"_s, u"kh12"_s };
+    QTest::newRow("nothing but wildcards") << u"%_%"_s << u"x"_s << QStringList {};
+}
+
+void TextOrderTest::patternGramsAreHeldByTheTextsTheyMatch()
+{
+    if (m_db.dialect() != SqlDialect::PostgreSQL)
+        QSKIP("PostgreSQL's gram functions");
+    QFETCH(QString, pattern);
+    QFETCH(QString, matched);
+    QFETCH(QStringList, grams);
+    QVERIFY(m_db.scalar(u"SELECT ? LIKE ?"_s, { matched, pattern }).toBool());
+    const QString found = m_db.scalar(u"SELECT array_to_string(ARRAY(SELECT g FROM unnest(%1(?)) g ORDER BY g COLLATE \"C\"), "
+                                      "' ')"_s.arg(TextOrder::patternGramsFunction()),
+                                  { pattern })
+                              .toString();
+    QCOMPARE(found, grams.join(u' '));
+    // The index holds every gram the search looks for in a text it must find.
+    QVERIFY(m_db.scalar(u"SELECT %1(?) @> %2(?)"_s.arg(TextOrder::searchGramsFunction(), TextOrder::patternGramsFunction()),
+        { matched, pattern })
+                .toBool());
 }
 
 void TextOrderTest::keysFollowEveryWrite_data()
