@@ -625,10 +625,24 @@ RenderedSql Renderer::select(const FromClause &from, const SelectList &list, con
             = postingsOrder.isEmpty() ? std::nullopt : drivingSearch(where, *onlyTable, rules, tableKeys);
         if (search) {
             const Piece plain = plainCondition(*where, rules, *search);
-            Piece keys = drivenFrom(*search, tableKeys ? *keysSource : fromPiece, key, plain);
             const QString direction = ordered.front().item->descending ? QStringLiteral(" DESC") : QString();
-            keys.sql = QStringLiteral("SELECT search.id FROM %1 ORDER BY %2")
-                           .arg(keys.sql, postingsOrder.split(u',').join(direction + u',') + direction);
+            const QString postingsKeysOrder = postingsOrder.split(u',').join(direction + u',') + direction;
+            Piece keys;
+            // On PostgreSQL a like that its postings answer exactly, over a table read whole, with nothing else but
+            // posted flags, takes the page's keys from the postings alone: they stand under the table's name, as they
+            // hold its flags under theirs, and no row is read to test a flag.
+            if (m_dialect == SqlDialect::PostgreSQL && search->impliedLike && !onlyTable->relation->isView
+                && !m_access.readableRows(*onlyTable->relation)
+                && namesOnly(*where, rules, *onlyTable, &ColumnInfo::posted, search->impliedLike)) {
+                const QString alias = identifier(onlyTable->qualifier);
+                keys = compose(QStringLiteral("SELECT %2.id AS id FROM %1 %2 WHERE %2.gram = {0} AND ({1}) ORDER BY %3")
+                                   .arg(search->postings, alias,
+                                       QString(postingsKeysOrder).replace(QStringLiteral("search."), alias + u'.')),
+                    { &search->rarest, &plain }, ValueType::Null);
+            } else {
+                keys = drivenFrom(*search, tableKeys ? *keysSource : fromPiece, key, plain);
+                keys.sql = QStringLiteral("SELECT search.id FROM %1 ORDER BY %2").arg(keys.sql, postingsKeysOrder);
+            }
             keys.sql += limitClause(effectiveLimit, effectiveOffset);
             const Piece statement = compose(QStringLiteral("{0} WHERE %1 IN ({1}) ORDER BY {2}").arg(key),
                 { &head, &keys, &orderPiece }, ValueType::Null);

@@ -72,6 +72,8 @@ private Q_SLOTS:
     void searchesReadTheirPostings();
     void searchCountsReadNoPartnerRow_data();
     void searchCountsReadNoPartnerRow();
+    void searchPagesReadFlagsFromPostings_data();
+    void searchPagesReadFlagsFromPostings();
     void postingsFollowEveryWrite_data();
     void postingsFollowEveryWrite();
     void sortKeysStayHidden_data();
@@ -896,6 +898,32 @@ void TextOrderTest::searchCountsReadNoPartnerRow()
             continue;
         QVERIFY2(line.contains(sqlite ? postings : postgresPostings), qPrintable(steps));
     }
+}
+
+void TextOrderTest::searchPagesReadFlagsFromPostings_data()
+{
+    QTest::addColumn<QString>("condition");
+    QTest::addColumn<QString>("order");
+
+    QTest::newRow("customers by one character, by name") << "a.customer=1 and a.name like '%张%'"
+                                                         << "a.name";
+    QTest::newRow("customers by two characters, by key, backwards") << "a.name like '%子涵%' and a.customer=1"
+                                                                    << "a.companyid desc";
+    QTest::newRow("flags negated and or-ed") << "not (a.customer=1 or a.useflag=1) and a.name like '%李%'"
+                                             << "a.name desc";
+}
+
+void TextOrderTest::searchPagesReadFlagsFromPostings()
+{
+    if (m_db.dialect() != SqlDialect::PostgreSQL)
+        QSKIP("SQLite reads each row the postings name, as cheaply as the flags beside them");
+    QFETCH(QString, condition);
+    QFETCH(QString, order);
+    // PostgreSQL's page of a search its name's postings answer, with nothing else but posted flags, tests the flags
+    // in the postings: the partners' table is read once, for the rows of the page.
+    const QString steps = plan(u"aa_company a"_s, u"a.companyid, a.name"_s, condition, order);
+    static const QRegularExpression partnerRows(u"\\bon aa_company\\b"_s);
+    QCOMPARE(steps.section(u'\n', 1).count(partnerRows), 1);
 }
 
 void TextOrderTest::postingsFollowEveryWrite_data()
