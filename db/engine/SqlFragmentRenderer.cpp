@@ -628,10 +628,10 @@ RenderedSql Renderer::select(const FromClause &from, const SelectList &list, con
             const QString direction = ordered.front().item->descending ? QStringLiteral(" DESC") : QString();
             const QString postingsKeysOrder = postingsOrder.split(u',').join(direction + u',') + direction;
             Piece keys;
-            // On PostgreSQL a like that its postings answer exactly, over a table read whole, with nothing else but
-            // posted flags, takes the page's keys from the postings alone: they stand under the table's name, as they
-            // hold its flags under theirs, and no row is read to test a flag.
-            if (m_dialect == SqlDialect::PostgreSQL && search->impliedLike && !onlyTable->relation->isView
+            // On PostgreSQL a like that its postings answer exactly, over a table or a view of its every row read
+            // whole, with nothing else but posted flags, takes the page's keys from the postings alone: they stand
+            // under the relation's name, as they hold its flags under theirs, and no row is read to test a flag.
+            if (m_dialect == SqlDialect::PostgreSQL && search->impliedLike
                 && !m_access.readableRows(*onlyTable->relation)
                 && namesOnly(*where, rules, *onlyTable, &ColumnInfo::posted, search->impliedLike)) {
                 const QString alias = identifier(onlyTable->qualifier);

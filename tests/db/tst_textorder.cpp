@@ -902,26 +902,34 @@ void TextOrderTest::searchCountsReadNoPartnerRow()
 
 void TextOrderTest::searchPagesReadFlagsFromPostings_data()
 {
+    QTest::addColumn<QString>("relation");
     QTest::addColumn<QString>("condition");
     QTest::addColumn<QString>("order");
 
-    QTest::newRow("customers by one character, by name") << "a.customer=1 and a.name like '%张%'"
+    QTest::newRow("customers by one character, by name") << "aa_company a"
+                                                         << "a.customer=1 and a.name like '%张%'"
                                                          << "a.name";
-    QTest::newRow("customers by two characters, by key, backwards") << "a.name like '%子涵%' and a.customer=1"
+    QTest::newRow("customers by two characters, by key, backwards") << "aa_company a"
+                                                                    << "a.name like '%子涵%' and a.customer=1"
                                                                     << "a.companyid desc";
-    QTest::newRow("flags negated and or-ed") << "not (a.customer=1 or a.useflag=1) and a.name like '%李%'"
+    QTest::newRow("flags negated and or-ed") << "aa_company a"
+                                             << "not (a.customer=1 or a.useflag=1) and a.name like '%李%'"
                                              << "a.name desc";
+    QTest::newRow("customers in use, through the view") << "v_aa_customerlist a"
+                                                        << "a.customer=1 and a.useflag=0 and a.name like '%张%'"
+                                                        << "a.companyid";
 }
 
 void TextOrderTest::searchPagesReadFlagsFromPostings()
 {
     if (m_db.dialect() != SqlDialect::PostgreSQL)
         QSKIP("SQLite reads each row the postings name, as cheaply as the flags beside them");
+    QFETCH(QString, relation);
     QFETCH(QString, condition);
     QFETCH(QString, order);
     // PostgreSQL's page of a search its name's postings answer, with nothing else but posted flags, tests the flags
     // in the postings: the partners' table is read once, for the rows of the page.
-    const QString steps = plan(u"aa_company a"_s, u"a.companyid, a.name"_s, condition, order);
+    const QString steps = plan(relation, u"a.companyid, a.name"_s, condition, order);
     static const QRegularExpression partnerRows(u"\\bon aa_company\\b"_s);
     QCOMPARE(steps.section(u'\n', 1).count(partnerRows), 1);
 }
