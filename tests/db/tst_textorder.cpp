@@ -236,8 +236,8 @@ void TextOrderTest::patternGramsAreHeldByTheTextsTheyMatch_data()
 
     QTest::newRow("one character") << u"%张%"_s << u"张三"_s << QStringList { u"张"_s };
     QTest::newRow("two characters") << u"%子涵%"_s << u"张子涵"_s << QStringList { u"子涵"_s };
-    QTest::newRow("three characters: its pairs") << u"%张子涵%"_s << u"张子涵"_s
-                                                 << QStringList { u"子涵"_s, u"张子"_s };
+    QTest::newRow("three characters: its pairs")
+        << u"%张子涵%"_s << u"张子涵"_s << QStringList { u"子涵"_s, u"张子"_s };
     QTest::newRow("a repeated pair once") << u"%涵涵涵%"_s << u"涵涵涵涵"_s << QStringList { u"涵涵"_s };
     QTest::newRow("runs between wildcards, single characters kept")
         << u"a%b_cd"_s << u"axbycd"_s << QStringList { u"a"_s, u"b"_s, u"cd"_s };
@@ -257,15 +257,17 @@ void TextOrderTest::patternGramsAreHeldByTheTextsTheyMatch()
     QFETCH(QString, matched);
     QFETCH(QStringList, grams);
     QVERIFY(m_db.scalar(u"SELECT ? LIKE ?"_s, { matched, pattern }).toBool());
-    const QString found = m_db.scalar(u"SELECT array_to_string(ARRAY(SELECT g FROM unnest(%1(?)) g ORDER BY g COLLATE \"C\"), "
-                                      "' ')"_s.arg(TextOrder::patternGramsFunction()),
-                                  { pattern })
-                              .toString();
+    const QString found
+        = m_db.scalar(u"SELECT array_to_string(ARRAY(SELECT g FROM unnest(%1(?)) g ORDER BY g COLLATE \"C\"), "
+                      "' ')"_s.arg(TextOrder::patternGramsFunction()),
+                  { pattern })
+              .toString();
     QCOMPARE(found, grams.join(u' '));
     // The index holds every gram the search looks for in a text it must find.
-    QVERIFY(m_db.scalar(u"SELECT %1(?) @> %2(?)"_s.arg(TextOrder::searchGramsFunction(), TextOrder::patternGramsFunction()),
-        { matched, pattern })
-                .toBool());
+    QVERIFY(
+        m_db.scalar(u"SELECT %1(?) @> %2(?)"_s.arg(TextOrder::searchGramsFunction(), TextOrder::patternGramsFunction()),
+                { matched, pattern })
+            .toBool());
 }
 
 void TextOrderTest::keysFollowEveryWrite_data()
