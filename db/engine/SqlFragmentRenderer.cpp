@@ -624,22 +624,21 @@ RenderedSql Renderer::select(const FromClause &from, const SelectList &list, con
         const std::optional<DrivingSearch> search
             = postingsOrder.isEmpty() ? std::nullopt : drivingSearch(where, *onlyTable, rules, tableKeys);
         if (search) {
-            const Piece plain = plainCondition(*where, rules, *search);
             const QString direction = ordered.front().item->descending ? QStringLiteral(" DESC") : QString();
             const QString postingsKeysOrder = postingsOrder.split(u',').join(direction + u',') + direction;
+            // On PostgreSQL the page's keys of a search its postings answer alone, over a table or a view of its
+            // every row: no row is read to test a flag.
+            std::optional<Piece> posted
+                = m_dialect == SqlDialect::PostgreSQL ? postedRows(*where, rules, *onlyTable, *search) : std::nullopt;
             Piece keys;
-            // On PostgreSQL a like that its postings answer exactly, over a table or a view of its every row read
-            // whole, with nothing else but posted flags, takes the page's keys from the postings alone: they stand
-            // under the relation's name, as they hold its flags under theirs, and no row is read to test a flag.
-            if (m_dialect == SqlDialect::PostgreSQL && search->impliedLike
-                && !m_access.readableRows(*onlyTable->relation)
-                && namesOnly(*where, rules, *onlyTable, &ColumnInfo::posted, search->impliedLike)) {
+            if (posted) {
                 const QString alias = identifier(onlyTable->qualifier);
-                keys = compose(QStringLiteral("SELECT %2.id AS id FROM %1 %2 WHERE %2.gram = {0} AND ({1}) ORDER BY %3")
-                                   .arg(search->postings, alias,
-                                       QString(postingsKeysOrder).replace(QStringLiteral("search."), alias + u'.')),
-                    { &search->rarest, &plain }, ValueType::Null);
+                keys = *posted;
+                keys.sql = QStringLiteral("SELECT %1.id AS id %2 ORDER BY %3")
+                               .arg(alias, keys.sql,
+                                   QString(postingsKeysOrder).replace(QStringLiteral("search."), alias + u'.'));
             } else {
+                const Piece plain = plainCondition(*where, rules, *search);
                 keys = drivenFrom(*search, tableKeys ? *keysSource : fromPiece, key, plain);
                 keys.sql = QStringLiteral("SELECT search.id FROM %1 ORDER BY %2").arg(keys.sql, postingsKeysOrder);
             }
@@ -691,14 +690,9 @@ RenderedSql Renderer::count(const FromClause &from, const Node *where)
         = from.joins.empty() ? drivingSearch(where, table, rules, true) : std::nullopt;
     if (search) {
         m_slot = QStringLiteral("condition");
-        // A like that its postings answer exactly, over a relation read whole, with nothing else but posted flags:
-        // the postings alone are the count. They stand under the relation's name, as they hold its flags under theirs.
-        if (search->impliedLike && !m_access.readableRows(*table.relation)
-            && namesOnly(*where, rules, table, &ColumnInfo::posted, search->impliedLike)) {
-            const Piece plain = plainCondition(*where, rules, *search);
-            return finish(compose(QStringLiteral("SELECT count(*) FROM %1 %2 WHERE %2.gram = {0} AND ({1})")
-                                      .arg(search->postings, identifier(table.qualifier)),
-                { &search->rarest, &plain }, ValueType::Null));
+        if (std::optional<Piece> posted = postedRows(*where, rules, table, *search)) {
+            posted->sql.prepend(QStringLiteral("SELECT count(*) "));
+            return finish(*posted);
         }
     }
     // On PostgreSQL a view's searches read its table's postings only to count alone, and postings that do not
@@ -2058,6 +2052,18 @@ Piece Renderer::plainCondition(const Node &where, const ExpressionRules &rules, 
     m_impliedLike = nullptr;
     m_searchCandidates = SearchCandidates::Driven;
     return plain;
+}
+
+std::optional<Piece> Renderer::postedRows(
+    const Node &where, const ExpressionRules &rules, const Scope::Entry &table, const DrivingSearch &search)
+{
+    if (!search.impliedLike || m_access.readableRows(*table.relation)
+        || !namesOnly(where, rules, table, &ColumnInfo::posted, search.impliedLike))
+        return std::nullopt;
+    const Piece plain = plainCondition(where, rules, search);
+    return compose(
+        QStringLiteral("FROM %1 %2 WHERE %2.gram = {0} AND ({1})").arg(search.postings, identifier(table.qualifier)),
+        { &search.rarest, &plain }, ValueType::Null);
 }
 
 QString Renderer::searchOrder(const Scope::Entry &table, const Piece &order, const QString &key) const

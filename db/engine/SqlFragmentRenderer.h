@@ -230,6 +230,11 @@ private:
     QString crossJoin() const;
     // A condition whose likes name no candidates: re-checked on the rows that a driving search reads.
     Piece plainCondition(const Node &where, const ExpressionRules &rules, const DrivingSearch &search);
+    // "FROM <postings> <alias> WHERE <gram> AND <condition>" for a like that its postings answer exactly, over a
+    // relation read whole, with nothing else but posted flags: the postings alone are its rows. They stand under the
+    // relation's name (`table`'s alias), as they hold its flags under theirs. None where the condition needs the rows.
+    std::optional<Piece> postedRows(
+        const Node &where, const ExpressionRules &rules, const Scope::Entry &table, const DrivingSearch &search);
     // How the postings order a page that `order` orders ("search.id", "search.sortkey,search.id"); empty where they
     // do not.
     QString searchOrder(const Scope::Entry &table, const Piece &order, const QString &key) const;
