@@ -7,6 +7,7 @@
 #include "SqliteExtensions.h"
 #include "SqliteLogWrites.h"
 #include "SqliteWriteQueue.h"
+#include "SqliteWriterConnections.h"
 #include "StatementCanceller.h"
 #include "TextOrder.h"
 
@@ -245,14 +246,17 @@ void Database::open(const ConnectionSettings &settings)
         throw DatabaseError(
             QStringLiteral("连接失败：%1").arg(errorText(error)), classify(error, settings.dialect, true));
     }
+    m_db = db;
     if (settings.dialect == SqlDialect::SQLite) {
         SqliteExtensions::install(db);
         m_sqlite = SqliteExtensions::nativeHandle(db);
         if (m_sqlite) {
             sqlite3_progress_handler(m_sqlite, sqliteProgressInterval, &Database::progressCheck, this);
             SqliteCheckpoints::install(m_sqlite);
-            if (const char *file = sqlite3_db_filename(m_sqlite, "main"); file && *file)
+            if (const char *file = sqlite3_db_filename(m_sqlite, "main"); file && *file) {
                 m_sqliteFile = QString::fromUtf8(file);
+                SqliteWriterConnections::opened(m_sqliteFile);
+            }
         }
         exec(QStringLiteral("PRAGMA journal_mode=WAL"));
         exec(QStringLiteral("PRAGMA foreign_keys=ON"));
@@ -287,6 +291,9 @@ void Database::openExisting(const ConnectionSettings &settings)
 
 void Database::close()
 {
+    // A write transaction on the file's writer connection ends there.
+    if (m_writer)
+        rollback();
     detachCanceller();
     if (m_pgCancel) {
         PQfreeCancel(m_pgCancel);
@@ -296,30 +303,29 @@ void Database::close()
     m_pgConn = nullptr;
     m_abandoned = false;
     m_sqlite = nullptr;
-    m_sqliteFile.clear();
+    if (!m_sqliteFile.isEmpty())
+        SqliteWriterConnections::closed(std::exchange(m_sqliteFile, QString()));
     m_prepared.clear();
     m_unprepared = QSqlQuery();
-    if (!QSqlDatabase::contains(m_connectionName))
+    if (!m_db.isValid())
         return;
-    {
-        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
-        if (db.isOpen()) {
-            if (m_inTransaction) {
-                if (!std::exchange(m_beginPending, false))
-                    QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-                m_inTransaction = false;
-                m_atCommit.clear();
-            }
-            db.close();
-            m_writeTurn.reset();
+    if (m_db.isOpen()) {
+        if (m_inTransaction) {
+            if (!std::exchange(m_beginPending, false))
+                QSqlQuery(m_db).exec(QStringLiteral("ROLLBACK"));
+            m_inTransaction = false;
+            m_atCommit.clear();
         }
+        m_db.close();
+        m_writeTurn.reset();
     }
+    m_db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_connectionName);
 }
 
 bool Database::isOpen() const
 {
-    return QSqlDatabase::contains(m_connectionName) && QSqlDatabase::database(m_connectionName, false).isOpen();
+    return m_db.isOpen();
 }
 
 namespace {
@@ -346,7 +352,7 @@ bool Database::isUsable() const
 
 QSqlDatabase Database::handle() const
 {
-    return QSqlDatabase::database(m_connectionName, false);
+    return m_db;
 }
 
 void Database::attachCanceller(std::shared_ptr<StatementCanceller> canceller)
@@ -357,6 +363,8 @@ void Database::attachCanceller(std::shared_ptr<StatementCanceller> canceller)
     m_canceller = std::move(canceller);
     if (m_canceller)
         m_canceller->attach(this);
+    if (m_writer)
+        m_writer->attachCanceller(m_canceller);
 }
 
 void Database::detachCanceller()
@@ -364,6 +372,8 @@ void Database::detachCanceller()
     if (m_canceller)
         m_canceller->detach(this);
     m_canceller.reset();
+    if (m_writer)
+        m_writer->detachCanceller();
 }
 
 void Database::interrupt()
@@ -475,6 +485,8 @@ private:
 
 void Database::exec(const QString &sql, const QVariantList &bindings)
 {
+    if (m_writer)
+        return m_writer->exec(sql, bindings);
     run(sql, bindings).finish();
 }
 
@@ -499,6 +511,8 @@ qint64 rowsAtMost(const QSqlDatabase &db, const QString &sql, const QVariantList
 
 DataSet Database::select(const QString &sql, const QVariantList &bindings, const QList<ResultColumn> &columns)
 {
+    if (m_writer)
+        return m_writer->select(sql, bindings, columns);
     QSqlQuery &query = run(sql, bindings);
     const Finished finished(query);
     DataSet rows;
@@ -531,6 +545,8 @@ DataSet Database::select(const QString &sql, const QVariantList &bindings, const
 
 QVariant Database::scalar(const QString &sql, const QVariantList &bindings)
 {
+    if (m_writer)
+        return m_writer->scalar(sql, bindings);
     QSqlQuery &query = run(sql, bindings);
     const Finished finished(query);
     if (query.next())
@@ -569,6 +585,8 @@ void Database::ping()
 
 void Database::execScript(const QString &script)
 {
+    if (m_writer)
+        return m_writer->execScript(script);
     if (dialect() == SqlDialect::PostgreSQL) {
         // Without bindings the driver sends the text as one simple query, which may hold several statements.
         exec(script);
@@ -594,8 +612,13 @@ void Database::begin()
     if (!m_writeTurn)
         throw DatabaseError(QStringLiteral("数据库忙，请稍后再试"));
     try {
-        exec(QStringLiteral("BEGIN IMMEDIATE"));
+        m_writer = &SqliteWriterConnections::lend(
+            m_sqliteFile.isEmpty() ? m_settings.sqliteFilePath() : m_sqliteFile, m_settings);
+        m_writer->m_settings.limits = m_settings.limits;
+        m_writer->attachCanceller(m_canceller);
+        m_writer->exec(QStringLiteral("BEGIN IMMEDIATE"));
     } catch (...) {
+        giveWriterBack();
         m_writeTurn.reset();
         throw;
     }
@@ -632,6 +655,7 @@ void Database::commit()
         throw;
     }
     m_inTransaction = false;
+    giveWriterBack();
     m_writeTurn.reset();
     // The notices of the transaction reach this connection with its commit: counted before anyone is answered.
     DatabaseNotices::take(m_pgConn, m_settings);
@@ -644,12 +668,25 @@ void Database::rollback()
         return;
     m_inTransaction = false;
     // A rollback is never stopped by the deadline of the statement before it.
-    m_deadline = QDeadlineTimer(QDeadlineTimer::Forever);
+    Database &connection = statements();
+    connection.m_deadline = QDeadlineTimer(QDeadlineTimer::Forever);
     const bool begun = !std::exchange(m_beginPending, false);
-    QSqlDatabase db = handle();
-    if (begun && db.isOpen())
-        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+    if (begun && connection.isOpen())
+        QSqlQuery(connection.m_db).exec(QStringLiteral("ROLLBACK"));
+    giveWriterBack();
     m_writeTurn.reset();
+}
+
+void Database::giveWriterBack()
+{
+    if (!m_writer)
+        return;
+    Database &writer = *std::exchange(m_writer, nullptr);
+    writer.detachCanceller();
+    // One whose transaction could not be ended serves nobody else: it is opened anew for the next writer.
+    if (writer.m_sqlite && !sqlite3_get_autocommit(writer.m_sqlite))
+        writer.close();
+    SqliteWriterConnections::giveBack(writer);
 }
 
 QVariant Database::boundValue(const QVariant &value, SqlDialect dialect)
@@ -841,6 +878,7 @@ void Database::drop(const ConnectionSettings &settings)
 {
     if (settings.dialect == SqlDialect::SQLite) {
         const QString path = settings.sqliteFilePath();
+        SqliteWriterConnections::forget(path);
         for (const QString &suffix : { QString(), QStringLiteral("-wal"), QStringLiteral("-shm") })
             QFile::remove(path + suffix);
         return;

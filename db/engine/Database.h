@@ -96,8 +96,9 @@ struct ResultColumn
     static ResultColumn amount(int scale = Money::decimals) { return { true, scale }; }
 };
 
-// One connection, used only by the thread that opened it (Qt SQL connections are per thread).
-// Write transactions on SQLite begin IMMEDIATE so that two writers never deadlock on upgrade.
+// One connection, used by one thread at a time. Write transactions on SQLite begin IMMEDIATE so that two writers never
+// deadlock on upgrade, and run on the file's writer connection (SqliteWriterConnections), which the connection lends
+// from its BEGIN to its end.
 // The settings' limits hold for every statement: one that runs too long is stopped (PostgreSQL's
 // statement_timeout, a SQLite progress handler with a deadline) and a query whose rows outgrow the
 // result limit fails instead of holding more memory.
@@ -203,7 +204,13 @@ private:
         quint64 lastUse = 0; // m_uses at its last run
     };
 
+    // Statements of a SQLite write transaction run on the writer connection lent to it.
+    Database &statements() { return m_writer ? *m_writer : *this; }
+    void giveWriterBack();
+
     QString m_connectionName;
+    // Held here, not looked up by name: a writer connection serves the threads that borrow it.
+    QSqlDatabase m_db;
     ConnectionSettings m_settings;
     std::unordered_map<QString, Prepared> m_prepared;
     quint64 m_uses = 0;
@@ -216,6 +223,7 @@ private:
     QString m_sqliteFile;
     std::vector<std::function<void()>> m_atCommit;
     std::unique_ptr<SqliteWriteQueue::Turn> m_writeTurn; // held from BEGIN IMMEDIATE to its end
+    Database *m_writer = nullptr; // the file's writer connection, lent for the write transaction
     QDeadlineTimer m_deadline = QDeadlineTimer::Forever;
     std::shared_ptr<StatementCanceller> m_canceller;
     // Native handles, taken on the owning thread when the connection opens, for interrupt().

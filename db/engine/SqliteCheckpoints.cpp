@@ -23,8 +23,7 @@ constexpr std::chrono::milliseconds turnWait { 2000 };
 struct Owed
 {
     int deferring = 0;
-    sqlite3 *connection = nullptr;
-    std::string schema;
+    std::string file;
 };
 thread_local Owed owed;
 
@@ -180,9 +179,8 @@ int committed(void *, sqlite3 *connection, const char *schema, int pages)
         checkpointer().request(file, pages >= SqliteCheckpoints::hardLimitPages ? Mode::Truncate : Mode::Passive);
     if (pages >= SqliteCheckpoints::hardLimitPages) {
         // The background thread fell behind: the writer copies what it can, so that the log can start over.
-        if (owed.deferring > 0) {
-            owed.connection = connection;
-            owed.schema = schema;
+        if (owed.deferring > 0 && file && *file) {
+            owed.file = file;
         } else {
             copyPassively(connection, schema);
         }
@@ -198,10 +196,11 @@ SqliteCheckpoints::OwedCopy::OwedCopy()
 
 SqliteCheckpoints::OwedCopy::~OwedCopy()
 {
-    if (--owed.deferring > 0 || !owed.connection)
+    if (--owed.deferring > 0 || owed.file.empty())
         return;
-    sqlite3 *connection = std::exchange(owed.connection, nullptr);
-    copyPassively(connection, owed.schema.c_str());
+    const std::string file = std::exchange(owed.file, {});
+    const std::lock_guard copying(checkpointer().copying());
+    checkpoint(file, Mode::Passive, readerWait);
 }
 
 void SqliteCheckpoints::install(sqlite3 *connection)

@@ -35,7 +35,8 @@ void stopAll();
 
 // While one lives on a thread, a commit of that thread that finds the log past the hard limit leaves the copy it
 // owes to the end of its life instead of making it inside the commit: a writer that holds the other writers' turn
-// ends its commit, lets the turn go, and copies then.
+// ends its commit, lets the turn go, and copies then, on a connection of its own: the one that committed may be
+// serving the next writer by then.
 class OwedCopy
 {
 public:

@@ -7,6 +7,7 @@
 #include "SqliteCheckpoints.h"
 #include "SqliteExtensions.h"
 #include "SqliteLogWrites.h"
+#include "StatementCanceller.h"
 #include "TestRegistry.h"
 
 #include <QFile>
@@ -80,6 +81,11 @@ private Q_SLOTS:
     void failedStatementIsUndoneAlone_data();
     void failedStatementIsUndoneAlone();
     void recurringStatementsStayPrepared();
+    void writersOfManyThreadsCommitWhole();
+    void writesReachTheFileAtTheirPath_data();
+    void writesReachTheFileAtTheirPath();
+    void longStatementOfATransactionIsStopped_data();
+    void longStatementOfATransactionIsStopped();
 
 private:
     // A new SQLite database of its own in the test's folder, with a table of page-sized rows.
@@ -521,7 +527,6 @@ void DatabaseTest::rolledBackSpillLeavesOthersCommitsWhole()
     // there afterwards.
     Database writer;
     const ConnectionSettings settings = newPageDatabase(writer);
-    writer.exec(QStringLiteral("PRAGMA cache_size=10"));
     const int pageSize = writer.scalar(QStringLiteral("PRAGMA page_size")).toInt();
     const QByteArray spilled(pageSize - 200, 's');
     const QByteArray kept(pageSize - 200, 'k');
@@ -529,6 +534,7 @@ void DatabaseTest::rolledBackSpillLeavesOthersCommitsWhole()
     other.open(settings);
     for (int round = 0; round < 2; ++round) {
         writer.begin();
+        writer.exec(QStringLiteral("PRAGMA cache_size=10"));
         for (int row = 0; row < 100; ++row)
             writer.exec(QStringLiteral("INSERT INTO tt_page (pageid, body) VALUES (?, ?)"), { 100000 + row, spilled });
         writer.rollback();
@@ -640,6 +646,187 @@ void DatabaseTest::recurringStatementsStayPrepared()
     const QString kept = preparedTexts(m_db).join(u'\n');
     for (int i = 0; i < recurring; ++i)
         QVERIFY2(kept.contains(u"(%1 = %1)"_s.arg(i)), qPrintable(u"statement %1 was given up"_s.arg(i)));
+}
+
+void DatabaseTest::writersOfManyThreadsCommitWhole()
+{
+    if (m_settings.dialect != SqlDialect::SQLite)
+        QSKIP("SQLite's writers of one file");
+    // Threads with connections of their own write thousands of pages to one file at once while another thread reads
+    // it: each transaction reads what it wrote itself, a rolled back one leaves nothing, and every commit is there
+    // whole afterwards.
+    Database db;
+    const ConnectionSettings settings = newPageDatabase(db);
+    const int pageSize = db.scalar(QStringLiteral("PRAGMA page_size")).toInt();
+    const QByteArray body(pageSize - 200, 'x');
+    constexpr int threads = 6;
+    constexpr int writes = 200;
+    constexpr int rowsPerWrite = 8;
+    std::atomic<int> failures = 0;
+    std::atomic<bool> stop = false;
+    std::thread reader([&] {
+        Database readerDb;
+        readerDb.open(settings);
+        while (!stop)
+            readerDb.scalar(QStringLiteral("SELECT count(length(body)) FROM tt_page WHERE pageid < 200"));
+    });
+    std::vector<std::thread> writers;
+    for (int t = 0; t < threads; ++t) {
+        writers.emplace_back([&, t] {
+            try {
+                Database mine;
+                mine.open(settings);
+                int committed = 0;
+                for (int write = 0; write < writes; ++write) {
+                    Transaction transaction(mine);
+                    for (int row = 0; row < rowsPerWrite; ++row)
+                        mine.exec(QStringLiteral("INSERT INTO tt_page (pageid, body) VALUES (?, ?)"),
+                            { t * 100000 + write * rowsPerWrite + row, body });
+                    const int seen = mine.scalar(QStringLiteral("SELECT count(*) FROM tt_page WHERE pageid BETWEEN ? "
+                                                                "AND ?"),
+                                             { t * 100000, t * 100000 + 99999 })
+                                         .toInt();
+                    if (seen != committed + rowsPerWrite)
+                        ++failures;
+                    if (write % 5 == 4)
+                        continue; // rolled back
+                    transaction.commit();
+                    committed += rowsPerWrite;
+                }
+                if (mine.scalar(QStringLiteral("SELECT count(*) FROM tt_page WHERE pageid BETWEEN ? AND ?"),
+                        { t * 100000, t * 100000 + 99999 })
+                        .toInt()
+                    != committed)
+                    ++failures;
+            } catch (const DatabaseError &e) {
+                qWarning("writer %d: %s", t, qPrintable(e.message()));
+                ++failures;
+            }
+        });
+    }
+    for (std::thread &writer : writers)
+        writer.join();
+    stop = true;
+    reader.join();
+    QCOMPARE(failures.load(), 0);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM tt_page")).toInt(), threads * writes * 4 / 5 * rowsPerWrite);
+    QCOMPARE(db.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    db.close();
+    Database::drop(settings);
+}
+
+void DatabaseTest::writesReachTheFileAtTheirPath_data()
+{
+    QTest::addColumn<bool>("restored"); // another file put in its place, else removed and made anew
+
+    QTest::newRow("removed and made anew") << false;
+    QTest::newRow("another file put in its place") << true;
+}
+
+void DatabaseTest::writesReachTheFileAtTheirPath()
+{
+    if (m_settings.dialect != SqlDialect::SQLite)
+        QSKIP("SQLite's files");
+    QFETCH(bool, restored);
+    // A database file is replaced while the server runs (a set restored from its backup, or deleted and made
+    // again) and other threads keep connections to it: the next write transaction goes to the file now at the path,
+    // not to the one replaced.
+    Database db;
+    const ConnectionSettings settings = newPageDatabase(db);
+    Database otherThreads;
+    otherThreads.open(settings);
+    {
+        Transaction transaction(db);
+        db.exec(QStringLiteral("INSERT INTO tt_page (pageid, body) VALUES (1, x'01')"));
+        transaction.commit();
+    }
+    db.close();
+    const QString path = settings.sqliteFilePath();
+    if (restored) {
+        Database backup;
+        const ConnectionSettings backupSettings = newPageDatabase(backup);
+        backup.exec(QStringLiteral("PRAGMA journal_mode = DELETE"));
+        backup.close();
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QFile::rename(backupSettings.sqliteFilePath(), path));
+        for (const QString &suffix : { u"-wal"_s, u"-shm"_s })
+            QFile::remove(path + suffix);
+    } else {
+        Database::drop(settings);
+        Database made;
+        made.open(settings);
+        made.exec(QStringLiteral("CREATE TABLE tt_page (pageid INTEGER PRIMARY KEY, body BLOB NOT NULL)"));
+    }
+    db.open(settings);
+    {
+        Transaction transaction(db);
+        db.exec(QStringLiteral("INSERT INTO tt_page (pageid, body) VALUES (2, x'02')"));
+        transaction.commit();
+    }
+    db.close();
+    Database reader;
+    reader.open(settings);
+    QCOMPARE(reader.scalar(QStringLiteral("SELECT group_concat(pageid) FROM tt_page")).toString(), u"2"_s);
+    reader.close();
+    otherThreads.close();
+    Database::drop(settings);
+}
+
+void DatabaseTest::longStatementOfATransactionIsStopped_data()
+{
+    QTest::addColumn<bool>("byClient"); // its client went away, else its time limit passed
+
+    QTest::newRow("its client went away") << true;
+    QTest::newRow("past its time limit") << false;
+}
+
+void DatabaseTest::longStatementOfATransactionIsStopped()
+{
+    QFETCH(bool, byClient);
+    // A statement of a write transaction that runs far too long is stopped by its connection's limit or by its
+    // client's leaving, even when another connection of the file, without a limit, wrote before it. The next writer
+    // of the file then writes as usual.
+    {
+        Transaction transaction(m_db);
+        m_db.exec(QStringLiteral("DELETE FROM tt_note WHERE noteid BETWEEN 900 AND 999"));
+        transaction.commit();
+    }
+    ConnectionSettings settings = m_settings;
+    if (!byClient)
+        settings.limits.timeoutSeconds = 1;
+    Database db;
+    db.open(settings);
+    const auto canceller = std::make_shared<StatementCanceller>();
+    db.attachCanceller(canceller);
+    std::thread leaving;
+    std::optional<DatabaseError::Kind> failure;
+    {
+        Transaction transaction(db);
+        db.exec(QStringLiteral("INSERT INTO tt_note (noteid, title) VALUES (900, 'stopped')"));
+        if (byClient)
+            leaving = std::thread([&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                canceller->cancel();
+            });
+        try {
+            db.scalar(QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < "
+                                     "1000000000) SELECT count(*) FROM c"));
+        } catch (const DatabaseError &e) {
+            failure = e.kind();
+        }
+    }
+    if (leaving.joinable())
+        leaving.join();
+    QCOMPARE(failure, std::optional(DatabaseError::Kind::Cancelled));
+    QVERIFY(!db.inTransaction());
+    db.detachCanceller();
+    {
+        Transaction transaction(m_db);
+        m_db.exec(QStringLiteral("INSERT INTO tt_note (noteid, title) VALUES (901, 'next')"));
+        transaction.commit();
+    }
+    QCOMPARE(m_db.scalar(QStringLiteral("SELECT count(*) FROM tt_note WHERE noteid BETWEEN 900 AND 999")).toInt(), 1);
+    QCOMPARE(m_db.scalar(QStringLiteral("SELECT title FROM tt_note WHERE noteid = 901")).toString(), u"next"_s);
 }
 
 VELTRA_TEST_CLASS(DatabaseTest)
