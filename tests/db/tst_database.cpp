@@ -676,27 +676,26 @@ void DatabaseTest::writersOfManyThreadsCommitWhole()
             try {
                 Database mine;
                 mine.open(settings);
+                const auto ownRows = [&] {
+                    return mine
+                        .scalar(QStringLiteral("SELECT count(*) FROM tt_page WHERE pageid BETWEEN ? AND ?"),
+                            { t * 100000, t * 100000 + 99999 })
+                        .toInt();
+                };
                 int committed = 0;
                 for (int write = 0; write < writes; ++write) {
                     Transaction transaction(mine);
                     for (int row = 0; row < rowsPerWrite; ++row)
                         mine.exec(QStringLiteral("INSERT INTO tt_page (pageid, body) VALUES (?, ?)"),
                             { t * 100000 + write * rowsPerWrite + row, body });
-                    const int seen = mine.scalar(QStringLiteral("SELECT count(*) FROM tt_page WHERE pageid BETWEEN ? "
-                                                                "AND ?"),
-                                             { t * 100000, t * 100000 + 99999 })
-                                         .toInt();
-                    if (seen != committed + rowsPerWrite)
+                    if (ownRows() != committed + rowsPerWrite)
                         ++failures;
                     if (write % 5 == 4)
                         continue; // rolled back
                     transaction.commit();
                     committed += rowsPerWrite;
                 }
-                if (mine.scalar(QStringLiteral("SELECT count(*) FROM tt_page WHERE pageid BETWEEN ? AND ?"),
-                        { t * 100000, t * 100000 + 99999 })
-                        .toInt()
-                    != committed)
+                if (ownRows() != committed)
                     ++failures;
             } catch (const DatabaseError &e) {
                 qWarning("writer %d: %s", t, qPrintable(e.message()));
