@@ -607,13 +607,12 @@ void Database::begin()
     }
     // The server's writers of the file wait for their turn here, in order; SQLite's busy handler is left to writers
     // of other processes.
-    m_writeTurn = SqliteWriteQueue::wait(m_sqliteFile.isEmpty() ? m_settings.sqliteFilePath() : m_sqliteFile,
-        QDeadlineTimer(sqliteWaitMs(m_settings)));
+    const QString file = m_sqliteFile.isEmpty() ? m_settings.sqliteFilePath() : m_sqliteFile;
+    m_writeTurn = SqliteWriteQueue::wait(file, QDeadlineTimer(sqliteWaitMs(m_settings)));
     if (!m_writeTurn)
         throw DatabaseError(QStringLiteral("数据库忙，请稍后再试"));
     try {
-        m_writer = &SqliteWriterConnections::lend(
-            m_sqliteFile.isEmpty() ? m_settings.sqliteFilePath() : m_sqliteFile, m_settings);
+        m_writer = &SqliteWriterConnections::lend(file, m_settings);
         m_writer->m_settings.limits = m_settings.limits;
         m_writer->attachCanceller(m_canceller);
         m_writer->exec(QStringLiteral("BEGIN IMMEDIATE"));
@@ -878,7 +877,6 @@ void Database::drop(const ConnectionSettings &settings)
 {
     if (settings.dialect == SqlDialect::SQLite) {
         const QString path = settings.sqliteFilePath();
-        SqliteWriterConnections::forget(path);
         for (const QString &suffix : { QString(), QStringLiteral("-wal"), QStringLiteral("-shm") })
             QFile::remove(path + suffix);
         return;

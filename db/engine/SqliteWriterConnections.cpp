@@ -9,7 +9,6 @@
 #include <optional>
 #include <unordered_map>
 #include <utility>
-#include <vector>
 
 #include <sys/stat.h>
 
@@ -97,20 +96,6 @@ void SqliteWriterConnections::giveBack(Database &connection)
     for (auto &[file, writer] : all.writers) {
         if (writer.connection.get() == &connection)
             writer.lent = false;
-    }
-}
-
-void SqliteWriterConnections::forget(const QString &path)
-{
-    const std::optional<FileIdentity> identity = fileIdentity(path);
-    if (!identity)
-        return;
-    std::vector<std::unique_ptr<Database>> closing;
-    WriterRegistry &all = writerRegistry();
-    const std::lock_guard lock(all.mutex);
-    for (auto &[file, writer] : all.writers) {
-        if (writer.connection && !writer.lent && writer.file == *identity)
-            closing.push_back(std::move(writer.connection));
     }
 }
 

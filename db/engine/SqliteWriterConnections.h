@@ -21,8 +21,6 @@ namespace SqliteWriterConnections {
 Database &lend(const QString &file, const ConnectionSettings &settings);
 // Ends the loan of lend(); the connection must be outside a transaction.
 void giveBack(Database &connection);
-// Closes the writer connection of the file at `path` unless it is lent; before the file is removed.
-void forget(const QString &path);
 
 // Every SQLite connection of the process reports its file when it opens and when it closes.
 void opened(const QString &file);

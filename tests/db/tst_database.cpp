@@ -363,6 +363,42 @@ void DatabaseTest::logIsCopiedInTheBackground()
     Database::drop(settings);
 }
 
+namespace {
+// A thread that has a short read of the page table going at every moment, on a connection of its own, until stopped.
+class ShortReads
+{
+public:
+    explicit ShortReads(const ConnectionSettings &settings)
+        : m_thread([this, settings] {
+              Database db;
+              db.open(settings);
+              while (!m_stop) {
+                  db.scalar(QStringLiteral("SELECT count(length(body)) FROM tt_page WHERE pageid < 200"));
+                  ++m_reads;
+              }
+          })
+    {
+    }
+    ~ShortReads() { stop(); }
+    ShortReads(const ShortReads &) = delete;
+    ShortReads &operator=(const ShortReads &) = delete;
+
+    // Ends the reads; how many there were.
+    int stop()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_reads;
+    }
+
+private:
+    std::atomic<bool> m_stop = false;
+    std::atomic<int> m_reads = 0;
+    std::thread m_thread; // last: it starts once the others are there
+};
+}
+
 ConnectionSettings DatabaseTest::newPageDatabase(Database &db)
 {
     const ConnectionSettings settings = TestBackend::settings(
@@ -383,16 +419,7 @@ void DatabaseTest::logIsEmptiedPastTheLimitUnderReaders()
     const ConnectionSettings settings = newPageDatabase(db);
     const int pageSize = db.scalar(QStringLiteral("PRAGMA page_size")).toInt();
     const QByteArray body(pageSize - 200, 'x');
-    std::atomic<bool> stop = false;
-    std::atomic<int> reads = 0;
-    std::thread reader([&] {
-        Database readerDb;
-        readerDb.open(settings);
-        while (!stop) {
-            readerDb.scalar(QStringLiteral("SELECT count(length(body)) FROM tt_page WHERE pageid < 200"));
-            ++reads;
-        }
-    });
+    ShortReads reader(settings);
     constexpr int rowsPerWrite = 4;
     const int writes = 3 * SqliteCheckpoints::hardLimitPages / rowsPerWrite;
     const QString log = settings.sqliteFilePath() + QStringLiteral("-wal");
@@ -405,9 +432,7 @@ void DatabaseTest::logIsEmptiedPastTheLimitUnderReaders()
         transaction.commit();
         largestLog = std::max(largestLog, QFileInfo(log).size());
     }
-    stop = true;
-    reader.join();
-    QVERIFY(reads > 0);
+    QVERIFY(reader.stop() > 0);
     // The writer writes three times the limit: a log never emptied would reach that. What it adds while the background
     // thread is on its way depends on how the machine schedules them, so the bound leaves it the limit again.
     const qint64 allowed = qint64(SqliteCheckpoints::hardLimitPages * 2) * (pageSize + 24);
@@ -663,13 +688,7 @@ void DatabaseTest::writersOfManyThreadsCommitWhole()
     constexpr int writes = 200;
     constexpr int rowsPerWrite = 8;
     std::atomic<int> failures = 0;
-    std::atomic<bool> stop = false;
-    std::thread reader([&] {
-        Database readerDb;
-        readerDb.open(settings);
-        while (!stop)
-            readerDb.scalar(QStringLiteral("SELECT count(length(body)) FROM tt_page WHERE pageid < 200"));
-    });
+    ShortReads reader(settings);
     std::vector<std::thread> writers;
     for (int t = 0; t < threads; ++t) {
         writers.emplace_back([&, t] {
@@ -705,8 +724,7 @@ void DatabaseTest::writersOfManyThreadsCommitWhole()
     }
     for (std::thread &writer : writers)
         writer.join();
-    stop = true;
-    reader.join();
+    reader.stop();
     QCOMPARE(failures.load(), 0);
     QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM tt_page")).toInt(), threads * writes * 4 / 5 * rowsPerWrite);
     QCOMPARE(db.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
