@@ -27,6 +27,15 @@ struct Owed
 };
 thread_local Owed owed;
 
+// Writes the pages that copies of the log put into the database file through to the disk.
+void syncDatabaseFile(sqlite3 *connection)
+{
+    sqlite3_file *handle = nullptr;
+    if (sqlite3_file_control(connection, "main", SQLITE_FCNTL_FILE_POINTER, &handle) == SQLITE_OK && handle
+        && handle->pMethods)
+        handle->pMethods->xSync(handle, SQLITE_SYNC_NORMAL);
+}
+
 // A connection only for one checkpoint, closed right after: it never outlives a file that is replaced or removed.
 // `queued`: the truncation takes its turn among the server's writers (the background thread's checkpoints; not the
 // ones at the first open of a file and at the end of the process, when the queues may be gone already).
@@ -39,12 +48,28 @@ void checkpoint(const std::string &file, Mode mode, std::chrono::milliseconds wa
         sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr);
         // The bulk is copied without holding anyone back; a truncating checkpoint then has only the rest to copy
         // while it keeps writers waiting.
-        int result = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-        if (mode == Mode::Truncate && result == SQLITE_OK) {
-            // The server's writers wait for the truncation in their queue, in order; a writer that keeps its turn
+        int logPages = 0;
+        int result = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logPages, nullptr);
+        // A log that started over since the commit that asked needs no second start.
+        const bool truncate = mode == Mode::Truncate && result == SQLITE_OK
+            && (!queued || logPages >= SqliteCheckpoints::restartLimitPages);
+        if (truncate && queued) {
+            // The copy that takes the log's last frame syncs the database file, and with it every page the copies
+            // before it left in the system's cache; the copy without syncs leaves the file's sync to the copy made
+            // while the writers wait (20-30 ms on the development machine). So the pages copied so far are synced
+            // now, and what writers committed meanwhile is copied and synced too: the rest is what the writer at
+            // work adds.
+            syncDatabaseFile(db);
+            result = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            syncDatabaseFile(db);
+        }
+        if (truncate && result == SQLITE_OK) {
+            // The server's writers wait for the truncation in their queue: it comes right after the writer at work,
+            // since every commit it lets pass is more to copy while they all wait. A writer that keeps its turn
             // past the wait leaves the truncation to a later commit.
             const std::unique_ptr<SqliteWriteQueue::Turn> turn = queued
-                ? SqliteWriteQueue::wait(QString::fromStdString(file), QDeadlineTimer(turnWait))
+                ? SqliteWriteQueue::wait(
+                      QString::fromStdString(file), QDeadlineTimer(turnWait), SqliteWriteQueue::Place::Next)
                 : nullptr;
             if (turn || !queued) {
                 sqlite3_busy_timeout(db, int(wait.count()));
@@ -176,7 +201,7 @@ int committed(void *, sqlite3 *connection, const char *schema, int pages)
         return SQLITE_OK;
     const char *file = sqlite3_db_filename(connection, schema);
     if (file && *file)
-        checkpointer().request(file, pages >= SqliteCheckpoints::hardLimitPages ? Mode::Truncate : Mode::Passive);
+        checkpointer().request(file, pages >= SqliteCheckpoints::restartLimitPages ? Mode::Truncate : Mode::Passive);
     if (pages >= SqliteCheckpoints::hardLimitPages) {
         // The background thread fell behind: the writer copies what it can, so that the log can start over.
         if (owed.deferring > 0 && file && *file) {

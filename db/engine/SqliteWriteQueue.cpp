@@ -52,12 +52,16 @@ private:
 
 } // namespace
 
-std::unique_ptr<SqliteWriteQueue::Turn> SqliteWriteQueue::wait(const QString &file, QDeadlineTimer deadline)
+std::unique_ptr<SqliteWriteQueue::Turn> SqliteWriteQueue::wait(const QString &file, QDeadlineTimer deadline,
+    Place place)
 {
     std::shared_ptr<Queue> queue = queueOf(file);
     std::unique_lock lock(queue->mutex);
     const quint64 ticket = queue->nextTicket++;
-    queue->waiting.push_back(ticket);
+    if (place == Place::Next && !queue->waiting.empty())
+        queue->waiting.insert(queue->waiting.begin() + 1, ticket);
+    else
+        queue->waiting.push_back(ticket);
     const auto myTurn = [&] { return queue->waiting.front() == ticket; };
     const bool turn = deadline.isForever()
         ? (queue->turnChanged.wait(lock, myTurn), true)

@@ -17,8 +17,12 @@ public:
     virtual ~Turn() = default;
 };
 
+// Where a new writer joins the queue: behind everyone, or right behind the writer that holds the turn (the log's
+// restart, whose work grows with every commit it lets pass).
+enum class Place { Last, Next };
+
 // Waits for the turn of a writer of `file` (the file's path as the connection names it); nullptr when the
 // deadline passes first.
-std::unique_ptr<Turn> wait(const QString &file, QDeadlineTimer deadline);
+std::unique_ptr<Turn> wait(const QString &file, QDeadlineTimer deadline, Place place = Place::Last);
 
 }

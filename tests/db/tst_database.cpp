@@ -7,6 +7,7 @@
 #include "SqliteCheckpoints.h"
 #include "SqliteExtensions.h"
 #include "SqliteLogWrites.h"
+#include "SqliteWriteQueue.h"
 #include "StatementCanceller.h"
 #include "TestRegistry.h"
 
@@ -19,6 +20,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
+#include <mutex>
 #include <thread>
 
 #include <sqlite3.h>
@@ -72,7 +74,9 @@ private Q_SLOTS:
     void everyDeclarationPasses();
     void writeAheadLogStaysBounded();
     void logIsCopiedInTheBackground();
+    void logIsEmptiedPastTheLimitUnderReaders_data();
     void logIsEmptiedPastTheLimitUnderReaders();
+    void logRestartWaitsOnlyForTheWriterAtWork();
     void logLeftByAnEarlierRunIsEmptiedAtOpen();
     void statementsRunInTheConnectionsOwnProcess();
     void failedLogWriteFailsTheCommit_data();
@@ -409,19 +413,40 @@ ConnectionSettings DatabaseTest::newPageDatabase(Database &db)
     return settings;
 }
 
+void DatabaseTest::logIsEmptiedPastTheLimitUnderReaders_data()
+{
+    QTest::addColumn<int>("writtenPages");
+    QTest::addColumn<int>("pauseMs");
+    QTest::addColumn<int>("allowedPages");
+    // The writer writes three times the hard limit: a log never emptied would reach that. What it adds while the
+    // background thread is on its way depends on how the machine schedules them, so the bound leaves it the limit
+    // again.
+    QTest::newRow("writer at full pace") << 3 * SqliteCheckpoints::hardLimitPages << 0
+                                         << 2 * SqliteCheckpoints::hardLimitPages;
+    // At a pace that leaves a busy machine's background thread the time it needs (the writes from the restart limit
+    // to the hard limit take two seconds), the log starts over before the hard limit, where each commit would copy
+    // the log itself before its answer.
+    QTest::newRow("steady writer") << 3 * SqliteCheckpoints::hardLimitPages / 2 << 2
+                                   << SqliteCheckpoints::hardLimitPages - 1;
+}
+
 void DatabaseTest::logIsEmptiedPastTheLimitUnderReaders()
 {
     if (m_settings.dialect != SqlDialect::SQLite)
         QSKIP("SQLite's write-ahead log");
     // A reader that always has a short read going keeps the log from starting over after a plain copy: past the
-    // hard limit the log is emptied all the same, so it stays near the limit however long the writer goes on.
+    // restart limit the log is made to start over all the same, so it stays near the limits however long the writer
+    // goes on.
+    QFETCH(int, writtenPages);
+    QFETCH(int, pauseMs);
+    QFETCH(int, allowedPages);
     Database db;
     const ConnectionSettings settings = newPageDatabase(db);
     const int pageSize = db.scalar(QStringLiteral("PRAGMA page_size")).toInt();
     const QByteArray body(pageSize - 200, 'x');
     ShortReads reader(settings);
     constexpr int rowsPerWrite = 4;
-    const int writes = 3 * SqliteCheckpoints::hardLimitPages / rowsPerWrite;
+    const int writes = writtenPages / rowsPerWrite;
     const QString log = settings.sqliteFilePath() + QStringLiteral("-wal");
     qint64 largestLog = 0;
     for (int write = 0; write < writes; ++write) {
@@ -431,15 +456,49 @@ void DatabaseTest::logIsEmptiedPastTheLimitUnderReaders()
                 { write * rowsPerWrite + row, body });
         transaction.commit();
         largestLog = std::max(largestLog, QFileInfo(log).size());
+        std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
     }
     QVERIFY(reader.stop() > 0);
-    // The writer writes three times the limit: a log never emptied would reach that. What it adds while the background
-    // thread is on its way depends on how the machine schedules them, so the bound leaves it the limit again.
-    const qint64 allowed = qint64(SqliteCheckpoints::hardLimitPages * 2) * (pageSize + 24);
+    // A page of the log is its frame: the page and a 24-byte header.
+    const qint64 allowed = qint64(allowedPages) * (pageSize + 24);
     QVERIFY2(largestLog <= allowed, qPrintable(QStringLiteral("%1 > %2").arg(largestLog).arg(allowed)));
     QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM tt_page")).toInt(), writes * rowsPerWrite);
     db.close();
     Database::drop(settings);
+}
+
+void DatabaseTest::logRestartWaitsOnlyForTheWriterAtWork()
+{
+    // The log's restart joins the writers of its file right behind the one at work, ahead of those already waiting:
+    // they all wait while it copies what each commit it let pass added.
+    const QString file = m_dir.filePath(QStringLiteral("turns.db"));
+    std::unique_ptr<SqliteWriteQueue::Turn> atWork = SqliteWriteQueue::wait(file, QDeadlineTimer(5000));
+    QVERIFY(atWork);
+    std::mutex mutex;
+    QStringList order;
+    const auto waiter = [&](const QString &name, SqliteWriteQueue::Place place) {
+        return std::thread([&, name, place] {
+            const std::unique_ptr<SqliteWriteQueue::Turn> turn
+                = SqliteWriteQueue::wait(file, QDeadlineTimer(5000), place);
+            const std::lock_guard lock(mutex);
+            order.append(turn ? name : name + QStringLiteral(" gave up"));
+        });
+    };
+    std::thread writer = waiter(QStringLiteral("writer"), SqliteWriteQueue::Place::Last);
+    // The writer is in the queue by then (were it later, it would come after the restart all the same).
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::thread restart = waiter(QStringLiteral("restart"), SqliteWriteQueue::Place::Next);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    bool waited = false;
+    {
+        const std::lock_guard lock(mutex);
+        waited = order.isEmpty();
+    }
+    atWork.reset();
+    writer.join();
+    restart.join();
+    QVERIFY2(waited, "a writer had the turn before the one at work ended");
+    QCOMPARE(order, QStringList({ QStringLiteral("restart"), QStringLiteral("writer") }));
 }
 
 void DatabaseTest::logLeftByAnEarlierRunIsEmptiedAtOpen()
