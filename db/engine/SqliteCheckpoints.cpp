@@ -51,7 +51,7 @@ void checkpoint(const std::string &file, Mode mode, std::chrono::milliseconds wa
         int logPages = 0;
         int result = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logPages, nullptr);
         // A log that started over since the commit that asked needs no second start.
-        const bool truncate = mode == Mode::Truncate && result == SQLITE_OK
+        bool truncate = mode == Mode::Truncate && result == SQLITE_OK
             && (!queued || logPages >= SqliteCheckpoints::restartLimitPages);
         if (truncate && queued) {
             // The copy that takes the log's last frame syncs the database file, and with it every page the copies
@@ -60,8 +60,11 @@ void checkpoint(const std::string &file, Mode mode, std::chrono::milliseconds wa
             // now, and what writers committed meanwhile is copied and synced too: the rest is what the writer at
             // work adds.
             syncDatabaseFile(db);
-            result = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            int pagesNow = 0;
+            result = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &pagesNow, nullptr);
             syncDatabaseFile(db);
+            // Nor does one that a writer started over meanwhile, having found it all copied and unread.
+            truncate = pagesNow >= logPages;
         }
         if (truncate && result == SQLITE_OK) {
             // The server's writers wait for the truncation in their queue: it comes right after the writer at work,
