@@ -54,11 +54,11 @@ void checkpoint(const std::string &file, Mode mode, std::chrono::milliseconds wa
         bool truncate = mode == Mode::Truncate && result == SQLITE_OK
             && (!queued || logPages >= SqliteCheckpoints::restartLimitPages);
         if (truncate && queued) {
-            // The copy that takes the log's last frame syncs the database file, and with it every page the copies
-            // before it left in the system's cache; the copy without syncs leaves the file's sync to the copy made
-            // while the writers wait (20-30 ms on the development machine). So the pages copied so far are synced
-            // now, and what writers committed meanwhile is copied and synced too: the rest is what the writer at
-            // work adds.
+            // A copy syncs the database file only when it takes the log's last frame, and then writes out every page
+            // the copies before it left in the system's cache. Under steady writers only the copy made while they
+            // wait takes the last frame (its sync took 20-30 ms on the development machine). So the pages copied so
+            // far are synced now, and what writers committed meanwhile is copied and synced too: the rest is what
+            // the writer at work adds.
             syncDatabaseFile(db);
             int pagesNow = 0;
             result = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &pagesNow, nullptr);
