@@ -55,6 +55,13 @@ struct tt_countnotes : Proc::Declaration<"tt_countnotes", Proc::Shape<Proc::NoRe
         call.set<"@iCount">(call.db().scalar(QStringLiteral("SELECT count(*) FROM tt_note")).toInt());
     }
 };
+
+// Rows of the page table with keys from `first` on, each statement on its own or in the transaction going.
+void insertPages(Database &db, int first, int count, const QByteArray &body)
+{
+    for (int row = 0; row < count; ++row)
+        db.exec(QStringLiteral("INSERT INTO tt_page (pageid, body) VALUES (?, ?)"), { first + row, body });
+}
 }
 
 class DatabaseTest : public QObject
@@ -330,9 +337,7 @@ void DatabaseTest::writeAheadLogStaysBounded()
     qint64 largestLog = 0;
     for (int write = 0; write < writes; ++write) {
         Transaction transaction(m_db);
-        for (int row = 0; row < rowsPerWrite; ++row)
-            m_db.exec(QStringLiteral("INSERT INTO tt_page (pageid, body) VALUES (?, ?)"),
-                { write * rowsPerWrite + row, body });
+        insertPages(m_db, write * rowsPerWrite, rowsPerWrite, body);
         transaction.commit();
         largestLog = std::max(largestLog, QFileInfo(log).size());
     }
@@ -358,8 +363,7 @@ void DatabaseTest::logIsCopiedInTheBackground()
     const int pageSize = db.scalar(QStringLiteral("PRAGMA page_size")).toInt();
     const QByteArray body(pageSize - 200, 'x');
     const int rows = SqliteCheckpoints::softLimitPages + SqliteCheckpoints::softLimitPages / 2;
-    for (int row = 0; row < rows; ++row)
-        db.exec(QStringLiteral("INSERT INTO tt_page (pageid, body) VALUES (?, ?)"), { row, body });
+    insertPages(db, 0, rows, body);
     const qint64 copied = qint64(rows) * pageSize;
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(settings.sqliteFilePath()).size() >= copied, 10000);
     QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM tt_page")).toInt(), rows);
@@ -451,9 +455,7 @@ void DatabaseTest::logIsEmptiedPastTheLimitUnderReaders()
     qint64 largestLog = 0;
     for (int write = 0; write < writes; ++write) {
         Transaction transaction(db);
-        for (int row = 0; row < rowsPerWrite; ++row)
-            db.exec(QStringLiteral("INSERT INTO tt_page (pageid, body) VALUES (?, ?)"),
-                { write * rowsPerWrite + row, body });
+        insertPages(db, write * rowsPerWrite, rowsPerWrite, body);
         transaction.commit();
         largestLog = std::max(largestLog, QFileInfo(log).size());
         std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
@@ -511,8 +513,7 @@ void DatabaseTest::logLeftByAnEarlierRunIsEmptiedAtOpen()
     const ConnectionSettings settings = newPageDatabase(db);
     const QByteArray body(3000, 'x');
     const int rows = SqliteCheckpoints::softLimitPages / 2;
-    for (int row = 0; row < rows; ++row)
-        db.exec(QStringLiteral("INSERT INTO tt_page (pageid, body) VALUES (?, ?)"), { row, body });
+    insertPages(db, 0, rows, body);
     ConnectionSettings left = settings;
     left.database += QStringLiteral("left");
     for (const QString &suffix : { QString(), QStringLiteral("-wal") })
@@ -567,8 +568,7 @@ void DatabaseTest::failedLogWriteFailsTheCommit()
     const QString log = settings.sqliteFilePath() + QStringLiteral("-wal");
     const auto insertRows = [&] {
         Transaction transaction(db);
-        for (int row = 0; row < rows; ++row)
-            db.exec(QStringLiteral("INSERT INTO tt_page (pageid, body) VALUES (?, ?)"), { row, body });
+        insertPages(db, 0, rows, body);
         transaction.commit();
     };
     rlimit unlimited {};
@@ -619,12 +619,10 @@ void DatabaseTest::rolledBackSpillLeavesOthersCommitsWhole()
     for (int round = 0; round < 2; ++round) {
         writer.begin();
         writer.exec(QStringLiteral("PRAGMA cache_size=10"));
-        for (int row = 0; row < 100; ++row)
-            writer.exec(QStringLiteral("INSERT INTO tt_page (pageid, body) VALUES (?, ?)"), { 100000 + row, spilled });
+        insertPages(writer, 100000, 100, spilled);
         writer.rollback();
         Transaction transaction(other);
-        for (int row = 0; row < 20; ++row)
-            other.exec(QStringLiteral("INSERT INTO tt_page (pageid, body) VALUES (?, ?)"), { round * 100 + row, kept });
+        insertPages(other, round * 100, 20, kept);
         transaction.commit();
         // The first writer reads the other's commit from the log, then commits after it.
         QCOMPARE(writer.scalar(QStringLiteral("SELECT count(*) FROM tt_page WHERE body = ?"), { kept }).toInt(),
@@ -664,8 +662,7 @@ void DatabaseTest::failedStatementIsUndoneAlone()
     const QByteArray body(pageSize - 200, 'x');
     {
         Transaction filled(db);
-        for (int row = 1; row <= pages; ++row)
-            db.exec(QStringLiteral("INSERT INTO tt_page (pageid, body) VALUES (?, ?)"), { row, body });
+        insertPages(db, 1, pages, body);
         filled.commit();
     }
     Transaction transaction(db);
@@ -763,9 +760,7 @@ void DatabaseTest::writersOfManyThreadsCommitWhole()
                 int committed = 0;
                 for (int write = 0; write < writes; ++write) {
                     Transaction transaction(mine);
-                    for (int row = 0; row < rowsPerWrite; ++row)
-                        mine.exec(QStringLiteral("INSERT INTO tt_page (pageid, body) VALUES (?, ?)"),
-                            { t * 100000 + write * rowsPerWrite + row, body });
+                    insertPages(mine, t * 100000 + write * rowsPerWrite, rowsPerWrite, body);
                     if (ownRows() != committed + rowsPerWrite)
                         ++failures;
                     if (write % 5 == 4)
