@@ -307,6 +307,7 @@ void Database::close()
         SqliteWriterConnections::closed(std::exchange(m_sqliteFile, QString()));
     m_prepared.clear();
     m_unprepared = QSqlQuery();
+    m_genericPlans = false;
     if (!m_db.isValid())
         return;
     if (m_db.isOpen()) {
@@ -412,31 +413,54 @@ DatabaseError Database::failure(const QSqlError &error) const
         QStringLiteral("语句执行超过 %1 秒的时限，已取消").arg(m_settings.limits.timeoutSeconds), kind);
 }
 
-QSqlQuery &Database::run(const QString &sql, const QVariantList &bindings)
+QSqlQuery &Database::unprepared(const QString &sql)
+{
+    m_unprepared = QSqlQuery(handle());
+    m_unprepared.setForwardOnly(true);
+    // PostgreSQL's numeric arrives as its text, never through a double.
+    m_unprepared.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!m_unprepared.exec(sql))
+        throw failure(m_unprepared.lastError());
+    return m_unprepared;
+}
+
+void Database::preparePlanning(Plan plan, bool prepared)
+{
+    const bool postgres = dialect() == SqlDialect::PostgreSQL;
+    // Set for the session, outside any transaction, so that no rollback undoes it.
+    if (prepared && postgres && !m_inTransaction && (plan == Plan::Generic) != m_genericPlans) {
+        unprepared(m_genericPlans ? QStringLiteral("RESET plan_cache_mode")
+                                  : QStringLiteral("SET plan_cache_mode = force_generic_plan"));
+        m_genericPlans = !m_genericPlans;
+    }
+    if (m_beginPending) {
+        m_beginPending = false;
+        unprepared(beginText());
+    }
+}
+
+QString Database::beginText() const
+{
+    // A transaction's statements are planned as PostgreSQL chooses, in the BEGIN's trip; its end gives the session
+    // its mode back.
+    return m_genericPlans ? QStringLiteral("BEGIN; SET LOCAL plan_cache_mode = auto") : QStringLiteral("BEGIN");
+}
+
+QSqlQuery &Database::run(const QString &sql, const QVariantList &bindings, Plan plan)
 {
     QSqlDatabase db = handle();
     if (!db.isOpen())
         throw DatabaseError(QStringLiteral("数据库未连接"), DatabaseError::Kind::Connection);
     beginStatement();
-    const auto unprepared = [&](const QString &text) -> QSqlQuery & {
-        m_unprepared = QSqlQuery(db);
-        m_unprepared.setForwardOnly(true);
-        // PostgreSQL's numeric arrives as its text, never through a double.
-        m_unprepared.setNumericalPrecisionPolicy(QSql::HighPrecision);
-        if (!m_unprepared.exec(text))
-            throw failure(m_unprepared.lastError());
-        return m_unprepared;
-    };
-    if (m_beginPending) {
-        m_beginPending = false;
-        unprepared(QStringLiteral("BEGIN"));
-    }
-    if (bindings.isEmpty() && dialect() != SqlDialect::SQLite)
+    const bool prepare = !bindings.isEmpty() || dialect() == SqlDialect::SQLite;
+    preparePlanning(plan, prepare);
+    if (!prepare)
         return unprepared(sql);
     auto found = m_prepared.find(sql);
     // After a few runs PostgreSQL plans a prepared statement for no value in particular; a search by the postings
-    // needs the plan of its pattern (a common character or a rare one): it is prepared anew for every run.
-    if (found != m_prepared.end() && dialect() == SqlDialect::PostgreSQL
+    // needs the plan of its pattern (a common character or a rare one): it is prepared anew for every run, unless
+    // its plan is the same for every pattern.
+    if (found != m_prepared.end() && dialect() == SqlDialect::PostgreSQL && plan != Plan::Generic
         && sql.contains(TextOrder::patternGramsFunction())) {
         m_prepared.erase(found);
         found = m_prepared.end();
@@ -509,11 +533,12 @@ qint64 rowsAtMost(const QSqlDatabase &db, const QString &sql, const QVariantList
 }
 }
 
-DataSet Database::select(const QString &sql, const QVariantList &bindings, const QList<ResultColumn> &columns)
+DataSet Database::select(
+    const QString &sql, const QVariantList &bindings, const QList<ResultColumn> &columns, Plan plan)
 {
     if (m_writer)
-        return m_writer->select(sql, bindings, columns);
-    QSqlQuery &query = run(sql, bindings);
+        return m_writer->select(sql, bindings, columns, plan);
+    QSqlQuery &query = run(sql, bindings, plan);
     const Finished finished(query);
     DataSet rows;
     // SQLite runs a second statement beside one being read; a PostgreSQL connection is busy sending the rows.
@@ -543,11 +568,11 @@ DataSet Database::select(const QString &sql, const QVariantList &bindings, const
     return rows;
 }
 
-QVariant Database::scalar(const QString &sql, const QVariantList &bindings)
+QVariant Database::scalar(const QString &sql, const QVariantList &bindings, Plan plan)
 {
     if (m_writer)
-        return m_writer->scalar(sql, bindings);
-    QSqlQuery &query = run(sql, bindings);
+        return m_writer->scalar(sql, bindings, plan);
+    QSqlQuery &query = run(sql, bindings, plan);
     const Finished finished(query);
     if (query.next())
         return query.value(0);
@@ -572,7 +597,7 @@ void Database::lock(const QString &lockStatement)
     // which answers nothing that the driver would have to read past the BEGIN's answer.
     if (m_beginPending) {
         m_beginPending = false;
-        exec(QStringLiteral("BEGIN; ") + lockStatement);
+        exec(beginText() + QStringLiteral("; ") + lockStatement);
         return;
     }
     exec(lockStatement);

@@ -129,11 +129,16 @@ public:
     // Runs a LOCK TABLE statement (PostgreSQL), in the same trip as the transaction's BEGIN when it is the
     // transaction's first statement.
     void lock(const QString &lockStatement);
+    // How PostgreSQL plans a prepared statement: as it chooses (for the values of each of its first runs, and a
+    // search by the postings for the values of every run), or, outside a transaction, once for all values: for a
+    // statement whose best plan is the same whatever its values, whose planning costs more than its run.
+    enum class Plan { Chosen, Generic };
     // Runs a query and materialises its rows; `columns` marks result columns by position (see ResultColumn).
     // Decimals arrive as Money; a value that is no exact amount throws DatabaseError.
-    DataSet select(const QString &sql, const QVariantList &bindings = {}, const QList<ResultColumn> &columns = {});
+    DataSet select(const QString &sql, const QVariantList &bindings = {}, const QList<ResultColumn> &columns = {},
+        Plan plan = Plan::Chosen);
     // The first value of the first row as the backend gives it: not for amounts, which select() reads.
-    QVariant scalar(const QString &sql, const QVariantList &bindings = {});
+    QVariant scalar(const QString &sql, const QVariantList &bindings = {}, Plan plan = Plan::Chosen);
     // Updates the row of `table` that `where` picks (a counter row) and gives its `column` as the update left it;
     // nothing when no row matched. PostgreSQL answers in the update itself (RETURNING); SQLite, whose RETURNING
     // makes and drops a temporary table on every call, reads the row back in the same write transaction.
@@ -188,7 +193,14 @@ private:
     // (preparedStatementLimit of them, the least recently used given up first), so the lists and checks a server
     // runs again and again are parsed once and, on PostgreSQL, cost one round trip instead of three. PostgreSQL
     // runs a statement without bindings as it stands: transaction commands cannot be prepared there.
-    QSqlQuery &run(const QString &sql, const QVariantList &bindings);
+    QSqlQuery &run(const QString &sql, const QVariantList &bindings, Plan plan = Plan::Chosen);
+    // Runs a statement as it stands, without preparing it (m_unprepared).
+    QSqlQuery &unprepared(const QString &sql);
+    // Sets the session's plan_cache_mode for `plan` where it differs, outside a transaction, and sends the BEGIN
+    // when that is still to go.
+    void preparePlanning(Plan plan, bool prepared);
+    // The pending BEGIN as it is sent.
+    QString beginText() const;
     // The error of a failed statement; a stopped one says why it was stopped.
     DatabaseError failure(const QSqlError &error) const;
     // Called by the attached canceller from another thread, with the canceller's lock held.
@@ -231,6 +243,8 @@ private:
     pg_conn *m_pgConn = nullptr;
     pg_cancel *m_pgCancel = nullptr;
     bool m_abandoned = false; // a result was left half read: closed when its request ends
+    // PostgreSQL's plan_cache_mode is set to generic plans for the session (Plan::Generic).
+    bool m_genericPlans = false;
 };
 
 // Rolls back unless committed.

@@ -569,9 +569,11 @@ RenderedSql Renderer::select(const FromClause &from, const SelectList &list, con
             return std::nullopt;
         const Piece keys
             = eitherKeys(*likes, *onlyTable, rules, fromPiece, key, descending, effectiveLimit, offset, after);
-        return finish(compose(keysOfPage(key) + QStringLiteral(" ORDER BY {2}"), { &head, &keys, &orderPiece },
-                          ValueType::Null),
+        RenderedSql page = finish(compose(keysOfPage(key) + QStringLiteral(" ORDER BY {2}"),
+                                      { &head, &keys, &orderPiece }, ValueType::Null),
             columns);
+        page.plan = Database::Plan::Generic;
+        return page;
     };
     if (seek) {
         if (!onlyTable || list.distinct || list.top >= 0 || byOutput || selectsAggregate(list))
@@ -683,7 +685,9 @@ RenderedSql Renderer::count(const FromClause &from, const Node *where)
             return finish(*kept);
         if (const std::optional<std::vector<EitherLike>> likes = eitherLikes(where, table, rules)) {
             m_slot = QStringLiteral("condition");
-            return finish(eitherCount(*likes, table, rules, fromPiece));
+            RenderedSql count = finish(eitherCount(*likes, table, rules, fromPiece));
+            count.plan = Database::Plan::Generic;
+            return count;
         }
     }
     const std::optional<DrivingSearch> search

@@ -21,6 +21,9 @@ struct RenderedSql
     QString text;
     QVariantList bindings;
     QList<ResultColumn> columns = {};
+    // Database::Plan::Generic where one plan serves every value of the bindings (a text looked for in several
+    // columns: each column's index finds its rows, whichever the text).
+    Database::Plan plan = Database::Plan::Chosen;
 };
 
 // A client's SQL fragment that the translator will not run: it fails the grammar, names something

@@ -92,6 +92,8 @@ private Q_SLOTS:
     void failedStatementIsUndoneAlone_data();
     void failedStatementIsUndoneAlone();
     void recurringStatementsStayPrepared();
+    void genericPlansOnlyWhereAsked_data();
+    void genericPlansOnlyWhereAsked();
     void writersOfManyThreadsCommitWhole();
     void writesReachTheFileAtTheirPath_data();
     void writesReachTheFileAtTheirPath();
@@ -727,6 +729,58 @@ void DatabaseTest::recurringStatementsStayPrepared()
     const QString kept = preparedTexts(m_db).join(u'\n');
     for (int i = 0; i < recurring; ++i)
         QVERIFY2(kept.contains(u"(%1 = %1)"_s.arg(i)), qPrintable(u"statement %1 was given up"_s.arg(i)));
+}
+
+void DatabaseTest::genericPlansOnlyWhereAsked_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QStringList>("modes"); // the plan mode each statement ran under
+
+    const QString generic = u"force_generic_plan"_s;
+    const QString chosen = u"auto"_s;
+    QTest::newRow("alone") << QStringList { u"generic"_s, u"chosen"_s, u"generic"_s }
+                           << QStringList { generic, chosen, generic };
+    QTest::newRow("a transaction after a generic plan")
+        << QStringList { u"generic"_s, u"begin"_s, u"chosen"_s, u"generic"_s, u"commit"_s, u"generic"_s, u"chosen"_s }
+        << QStringList { generic, chosen, chosen, generic, chosen };
+    QTest::newRow("rolled back") << QStringList { u"generic"_s, u"begin"_s, u"chosen"_s, u"rollback"_s, u"chosen"_s,
+        u"generic"_s } << QStringList { generic, chosen, chosen, generic };
+    QTest::newRow("begun by a lock") << QStringList { u"generic"_s, u"begin"_s, u"lock"_s, u"chosen"_s, u"rollback"_s,
+        u"chosen"_s } << QStringList { generic, chosen, chosen };
+    QTest::newRow("a failed statement") << QStringList { u"generic"_s, u"begin"_s, u"chosen"_s, u"fail"_s,
+        u"rollback"_s, u"chosen"_s } << QStringList { generic, chosen, chosen };
+    QTest::newRow("generic asked within a transaction")
+        << QStringList { u"begin"_s, u"generic"_s, u"commit"_s, u"generic"_s } << QStringList { chosen, generic };
+}
+
+void DatabaseTest::genericPlansOnlyWhereAsked()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, modes);
+
+    if (m_db.dialect() != SqlDialect::PostgreSQL)
+        QSKIP("PostgreSQL's plans of prepared statements");
+    QStringList seen;
+    for (const QString &step : steps) {
+        if (step == u"generic" || step == u"chosen") {
+            const Database::Plan plan = step == u"generic" ? Database::Plan::Generic : Database::Plan::Chosen;
+            seen.append(
+                m_db.scalar(u"SELECT current_setting('plan_cache_mode') WHERE ? = 1"_s, { 1 }, plan).toString());
+        } else if (step == u"begin") {
+            m_db.begin();
+        } else if (step == u"commit") {
+            m_db.commit();
+        } else if (step == u"rollback") {
+            m_db.rollback();
+        } else if (step == u"lock") {
+            m_db.lock(u"LOCK TABLE tt_note IN SHARE MODE"_s);
+        } else {
+            QVERIFY_THROWS_EXCEPTION(DatabaseError, m_db.scalar(u"SELECT 1 / (? - 1)"_s, { 1 }));
+        }
+    }
+    // Whatever the steps, the next statement is planned as PostgreSQL chooses.
+    seen.append(m_db.scalar(u"SELECT current_setting('plan_cache_mode') WHERE ? = 1"_s, { 1 }).toString());
+    QCOMPARE(seen, modes + QStringList { u"auto"_s });
 }
 
 void DatabaseTest::writersOfManyThreadsCommitWhole()

@@ -656,7 +656,7 @@ QString TextOrderTest::pagesAndCount(Database &db, const QString &relation, cons
     QStringList result;
     const auto rows = [&](const QString &order, int limit, int offset) {
         const RenderedSql sql = translator.select(relation, u"a.companyid, a.name"_s, condition, order, limit, offset);
-        result += texts(db.select(sql.text, sql.bindings));
+        result += texts(db.select(sql.text, sql.bindings, {}, sql.plan));
     };
     // The postings hold the name's order and the key's; another order walks its own index or drives from them.
     for (const QString &order : { u"a.name"_s, u"a.companyid desc"_s, u"a.tablecode desc"_s }) {
@@ -665,7 +665,7 @@ QString TextOrderTest::pagesAndCount(Database &db, const QString &relation, cons
     }
     rows(u"a.companyid"_s, -1, 0);
     const RenderedSql count = translator.count(relation, condition);
-    result.append(db.scalar(count.text, count.bindings).toString());
+    result.append(db.scalar(count.text, count.bindings, count.plan).toString());
     return result.join(u'\n');
 }
 

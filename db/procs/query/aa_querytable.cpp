@@ -58,7 +58,7 @@ void Procedures::aa_querytable::body(Context &call)
     if (mode == 2) {
         const int size = pageSize(db);
         const RenderedSql counting = translator.count(table, condition);
-        const int counts = db.scalar(counting.text, counting.bindings).toInt();
+        const int counts = db.scalar(counting.text, counting.bindings, counting.plan).toInt();
         call.set<"@Counts">(counts);
         call.set<"@pageCount">((counts + size - 1) / size);
         return;
@@ -72,7 +72,7 @@ void Procedures::aa_querytable::body(Context &call)
     } else {
         rows = translator.select(table, fields, condition, order);
     }
-    call.setRows(db.select(rows.text, rows.bindings, rows.columns));
+    call.setRows(db.select(rows.text, rows.bindings, rows.columns, rows.plan));
 }
 
 void Procedures::query_page::body(Context &call)
@@ -89,6 +89,6 @@ void Procedures::query_page::body(Context &call)
     const SqlFragmentTranslator translator(AccountSchema::catalog(), db.dialect(), call.caller());
     const RenderedSql page = translator.page(call.in<"@tblName">(), call.in<"@fldName">(), call.in<"@strCondition">(),
         call.in<"@fldSort">(), direction == Last ? std::clamp(call.in<"@rows">(), 1, size) : size, seek);
-    const DataSet rows = db.select(page.text, page.bindings, page.columns);
+    const DataSet rows = db.select(page.text, page.bindings, page.columns, page.plan);
     call.setRows(seek.backward ? reversed(rows) : rows);
 }
