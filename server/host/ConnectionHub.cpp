@@ -18,12 +18,16 @@
 #include <cstring>
 #include <utility>
 
+#include <malloc.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+// A reply from this size on gives the heap's free pages back to the system once it is sent (see post()).
+constexpr qsizetype largeReplyBytes = 4 * 1024 * 1024;
+
 QString tooManyAnonymous()
 {
     return u"未验证的连接过多，本连接已关闭"_s;
@@ -195,12 +199,21 @@ void ConnectionHub::post(quint64 connectionId, std::shared_ptr<TServerMethods1> 
             if (session->cancelled())
                 return;
             RequestOutcome outcome = runRequest(*session, std::move(payload), following.get());
+            const bool large = outcome.replyFrame.size() >= largeReplyBytes;
             // A reply after which the connection reads as before goes out from here; one that closes the
             // connection, waits for a retry, passes the gate or logs in is written by the network thread, after
             // it has changed what the connection accepts next and which limits it counts under.
             if (!outcome.closeConnection && !outcome.retryAt && outcome.passwordAccepted == !anonymous
-                && outcome.loggedIn == loggedIn)
+                && outcome.loggedIn == loggedIn) {
                 outcome.replyFrame.remove(0, direct->send(outcome.replyFrame));
+                if (outcome.replyFrame.isEmpty())
+                    outcome.replyFrame = QByteArray();
+            }
+            // The rows and the text of a large reply are freed by now (all but what is left to send): the heap
+            // gives their pages back to the system, which would otherwise keep them in the worker thread's arena
+            // for good, as much again for each worker that built one.
+            if (large)
+                malloc_trim(0);
             QMetaObject::invokeMethod(
                 this,
                 [this, connectionId, outcome = std::move(outcome)]() mutable {
