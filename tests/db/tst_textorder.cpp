@@ -81,6 +81,8 @@ private Q_SLOTS:
     void starLeavesOutSortKeys();
     void keywordSearchesReadOnlyPostings_data();
     void keywordSearchesReadOnlyPostings();
+    void searchesInSeveralColumnsKeepOnePlan_data();
+    void searchesInSeveralColumnsKeepOnePlan();
     void goodsKeywordSearchesReadIndexesAndTestTheGoodsFoundByMatches_data();
     void goodsKeywordSearchesReadIndexesAndTestTheGoodsFoundByMatches();
     void directoriesOpenOnCountsReadFromNoRow_data();
@@ -108,6 +110,11 @@ private:
         const QString &table, const QString &fields, const QString &condition, const QString &order, int offset = 0);
     // On PostgreSQL with sequential scans and sorts forbidden, unless `asPlanned`: the plan the statistics choose.
     QString explained(const RenderedSql &sql, bool asPlanned = false);
+    // PostgreSQL's plan of the statement for no value in particular, as a connection keeps it (Database::Plan),
+    // with sequential scans and sorts forbidden; within a transaction.
+    QString genericPlan(const RenderedSql &sql);
+    // A value as the literal the driver would send.
+    QString literal(const QVariant &value);
     // A keyword looked for in `columns` of `view` as the pickers look for it (within `within` where given): its count
     // and first page find `found` rows, and on PostgreSQL no step of their plans, as the statistics choose them,
     // matches `unwanted`.
@@ -467,11 +474,8 @@ QString TextOrderTest::explained(const RenderedSql &sql, bool asPlanned)
         return sql.text + u'\n' + texts(m_db.select(u"EXPLAIN QUERY PLAN "_s + sql.text, sql.bindings)).join(u'\n');
     // PostgreSQL explains no prepared statement: the driver writes each value as the literal it would send.
     QString text = sql.text;
-    for (const QVariant &value : sql.bindings) {
-        QSqlField field(QString(), value.metaType());
-        field.setValue(value);
-        text.replace(text.indexOf(u'?'), 1, m_db.handle().driver()->formatValue(field));
-    }
+    for (const QVariant &value : sql.bindings)
+        text.replace(text.indexOf(u'?'), 1, literal(value));
     // On a few rows a sequential scan and a sort are cheapest; forbidding both shows whether an index serves.
     std::optional<Transaction> transaction;
     if (!m_db.inTransaction())
@@ -480,6 +484,30 @@ QString TextOrderTest::explained(const RenderedSql &sql, bool asPlanned)
     m_db.exec(u"SET LOCAL enable_seqscan = "_s + allowed);
     m_db.exec(u"SET LOCAL enable_sort = "_s + allowed);
     return text + u'\n' + texts(m_db.select(u"EXPLAIN "_s + text)).join(u'\n');
+}
+
+QString TextOrderTest::genericPlan(const RenderedSql &sql)
+{
+    QString text = sql.text;
+    QStringList values;
+    for (qsizetype i = 0; i < sql.bindings.size(); ++i) {
+        text.replace(text.indexOf(u'?'), 1, u"$%1"_s.arg(i + 1));
+        values.append(literal(sql.bindings.at(i)));
+    }
+    m_db.exec(u"SET LOCAL enable_seqscan = off"_s);
+    m_db.exec(u"SET LOCAL enable_sort = off"_s);
+    m_db.exec(u"SET LOCAL plan_cache_mode = force_generic_plan"_s);
+    m_db.exec(u"PREPARE generic_plan AS "_s + text);
+    const auto deallocate = qScopeGuard([&] { m_db.exec(u"DEALLOCATE generic_plan"_s); });
+    return text + u'\n'
+        + texts(m_db.select(u"EXPLAIN EXECUTE generic_plan(%1)"_s.arg(values.join(u", "_s)))).join(u'\n');
+}
+
+QString TextOrderTest::literal(const QVariant &value)
+{
+    QSqlField field(QString(), value.metaType());
+    field.setValue(value);
+    return m_db.handle().driver()->formatValue(field);
 }
 
 void TextOrderTest::orderedPagesReadAnIndex_data()
@@ -1121,6 +1149,53 @@ void TextOrderTest::keywordSearchesReadOnlyPostings()
     const QString count = explained(
         SqlFragmentTranslator(AccountSchema::catalog(), m_db.dialect(), Caller::server()).count(table, condition));
     QVERIFY2(!wholeTable.match(count.section(u'\n', 1)).hasMatch(), qPrintable(count));
+}
+
+void TextOrderTest::searchesInSeveralColumnsKeepOnePlan_data()
+{
+    QTest::addColumn<QString>("condition");
+    QTest::addColumn<bool>("generic"); // one plan serves every text
+
+    const auto keyword = [](const QString &text) {
+        QStringList likes;
+        for (const char *column : { "tablecode", "name", "linkman", "phone", "adr", "namecode" })
+            likes << u"a.%1 like '%%2%'"_s.arg(QLatin1String(column), text);
+        return likes.join(u" or "_s);
+    };
+    QTest::newRow("name or spell code") << "a.name like '%张%' or a.namecode like '%张%'" << true;
+    QTest::newRow("name or spell code of two characters") << "a.name like '%子涵%' or a.namecode like '%zz%'" << true;
+    QTest::newRow("any keyword") << keyword(u"子涵"_s) << true;
+    QTest::newRow("any keyword of digits") << keyword(u"3791"_s) << true;
+    QTest::newRow("any keyword of three letters") << keyword(u"zzh"_s) << true;
+    // A common character and a rare one need plans of their own: the order's index, or the postings.
+    QTest::newRow("a name alone") << "a.name like '%张%'" << false;
+    QTest::newRow("a name among flags") << "a.customer=1 and a.name like '%子涵%'" << false;
+}
+
+void TextOrderTest::searchesInSeveralColumnsKeepOnePlan()
+{
+    QFETCH(QString, condition);
+    QFETCH(bool, generic);
+
+    const SqlFragmentTranslator translator(AccountSchema::catalog(), m_db.dialect(), Caller::server());
+    const QString customers = u"v_aa_customerlist a"_s;
+    const QList<RenderedSql> statements { translator.select(customers, u"a.companyid"_s, condition, u"a.companyid"_s,
+                                              30, 0),
+        translator.count(customers, condition) };
+    for (const RenderedSql &sql : statements)
+        QCOMPARE(sql.plan == Database::Plan::Generic, generic);
+    if (!generic || m_db.dialect() != SqlDialect::PostgreSQL)
+        return;
+    // Planned for no text in particular, each column's rows still come from its index, never from every row.
+    Transaction transaction(m_db); // rolled back: the rows stay as they were
+    addManyPartners(1000);
+    m_db.exec(u"ANALYZE aa_company, aa_company_name_postings"_s);
+    const QRegularExpression wholeTable(u"Seq Scan on aa_company\\b"_s);
+    for (const RenderedSql &sql : statements) {
+        const QString steps = genericPlan(sql);
+        QVERIFY2(!wholeTable.match(steps.section(u'\n', 1)).hasMatch(), qPrintable(steps));
+        QVERIFY2(steps.section(u'\n', 1).contains(u"Index"_s), qPrintable(steps));
+    }
 }
 
 void TextOrderTest::goodsKeywordSearchesReadIndexesAndTestTheGoodsFoundByMatches_data()
