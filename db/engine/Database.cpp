@@ -426,9 +426,8 @@ QSqlQuery &Database::unprepared(const QString &sql)
 
 void Database::preparePlanning(Plan plan, bool prepared)
 {
-    const bool postgres = dialect() == SqlDialect::PostgreSQL;
     // Set for the session, outside any transaction, so that no rollback undoes it.
-    if (prepared && postgres && !m_inTransaction && (plan == Plan::Generic) != m_genericPlans) {
+    if (prepared && dialect() == SqlDialect::PostgreSQL && !m_inTransaction && (plan == Plan::Generic) != m_genericPlans) {
         unprepared(m_genericPlans ? QStringLiteral("RESET plan_cache_mode")
                                   : QStringLiteral("SET plan_cache_mode = force_generic_plan"));
         m_genericPlans = !m_genericPlans;

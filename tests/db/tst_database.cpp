@@ -760,12 +760,14 @@ void DatabaseTest::genericPlansOnlyWhereAsked()
 
     if (m_db.dialect() != SqlDialect::PostgreSQL)
         QSKIP("PostgreSQL's plans of prepared statements");
+    // The mode a prepared statement runs under.
+    const auto mode = [&](Database::Plan plan) {
+        return m_db.scalar(u"SELECT current_setting('plan_cache_mode') WHERE ? = 1"_s, { 1 }, plan).toString();
+    };
     QStringList seen;
     for (const QString &step : steps) {
         if (step == u"generic" || step == u"chosen") {
-            const Database::Plan plan = step == u"generic" ? Database::Plan::Generic : Database::Plan::Chosen;
-            seen.append(
-                m_db.scalar(u"SELECT current_setting('plan_cache_mode') WHERE ? = 1"_s, { 1 }, plan).toString());
+            seen.append(mode(step == u"generic" ? Database::Plan::Generic : Database::Plan::Chosen));
         } else if (step == u"begin") {
             m_db.begin();
         } else if (step == u"commit") {
@@ -779,7 +781,7 @@ void DatabaseTest::genericPlansOnlyWhereAsked()
         }
     }
     // Whatever the steps, the next statement is planned as PostgreSQL chooses.
-    seen.append(m_db.scalar(u"SELECT current_setting('plan_cache_mode') WHERE ? = 1"_s, { 1 }).toString());
+    seen.append(mode(Database::Plan::Chosen));
     QCOMPARE(seen, modes + QStringList { u"auto"_s });
 }
 

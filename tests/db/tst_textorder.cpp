@@ -110,6 +110,9 @@ private:
         const QString &table, const QString &fields, const QString &condition, const QString &order, int offset = 0);
     // On PostgreSQL with sequential scans and sorts forbidden, unless `asPlanned`: the plan the statistics choose.
     QString explained(const RenderedSql &sql, bool asPlanned = false);
+    // On a few rows a sequential scan and a sort are cheapest; forbidding both for the transaction shows whether an
+    // index serves.
+    void allowScansAndSorts(bool allowed);
     // PostgreSQL's plan of the statement for no value in particular, as a connection keeps it (Database::Plan),
     // with sequential scans and sorts forbidden; within a transaction.
     QString genericPlan(const RenderedSql &sql);
@@ -476,14 +479,18 @@ QString TextOrderTest::explained(const RenderedSql &sql, bool asPlanned)
     QString text = sql.text;
     for (const QVariant &value : sql.bindings)
         text.replace(text.indexOf(u'?'), 1, literal(value));
-    // On a few rows a sequential scan and a sort are cheapest; forbidding both shows whether an index serves.
     std::optional<Transaction> transaction;
     if (!m_db.inTransaction())
         transaction.emplace(m_db);
-    const QString allowed = asPlanned ? u"on"_s : u"off"_s;
-    m_db.exec(u"SET LOCAL enable_seqscan = "_s + allowed);
-    m_db.exec(u"SET LOCAL enable_sort = "_s + allowed);
+    allowScansAndSorts(asPlanned);
     return text + u'\n' + texts(m_db.select(u"EXPLAIN "_s + text)).join(u'\n');
+}
+
+void TextOrderTest::allowScansAndSorts(bool allowed)
+{
+    const QString value = allowed ? u"on"_s : u"off"_s;
+    m_db.exec(u"SET LOCAL enable_seqscan = "_s + value);
+    m_db.exec(u"SET LOCAL enable_sort = "_s + value);
 }
 
 QString TextOrderTest::genericPlan(const RenderedSql &sql)
@@ -494,8 +501,7 @@ QString TextOrderTest::genericPlan(const RenderedSql &sql)
         text.replace(text.indexOf(u'?'), 1, u"$%1"_s.arg(i + 1));
         values.append(literal(sql.bindings.at(i)));
     }
-    m_db.exec(u"SET LOCAL enable_seqscan = off"_s);
-    m_db.exec(u"SET LOCAL enable_sort = off"_s);
+    allowScansAndSorts(false);
     m_db.exec(u"SET LOCAL plan_cache_mode = force_generic_plan"_s);
     m_db.exec(u"PREPARE generic_plan AS "_s + text);
     const auto deallocate = qScopeGuard([&] { m_db.exec(u"DEALLOCATE generic_plan"_s); });
