@@ -427,10 +427,11 @@ QSqlQuery &Database::unprepared(const QString &sql)
 void Database::preparePlanning(Plan plan, bool prepared)
 {
     // Set for the session, outside any transaction, so that no rollback undoes it.
-    if (prepared && dialect() == SqlDialect::PostgreSQL && !m_inTransaction && (plan == Plan::Generic) != m_genericPlans) {
-        unprepared(m_genericPlans ? QStringLiteral("RESET plan_cache_mode")
-                                  : QStringLiteral("SET plan_cache_mode = force_generic_plan"));
-        m_genericPlans = !m_genericPlans;
+    const bool generic = plan == Plan::Generic;
+    if (prepared && dialect() == SqlDialect::PostgreSQL && !m_inTransaction && generic != m_genericPlans) {
+        unprepared(generic ? QStringLiteral("SET plan_cache_mode = force_generic_plan")
+                           : QStringLiteral("RESET plan_cache_mode"));
+        m_genericPlans = generic;
     }
     if (m_beginPending) {
         m_beginPending = false;
