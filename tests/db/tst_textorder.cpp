@@ -1277,10 +1277,11 @@ void TextOrderTest::billKeywordsReadTheRowsOfCustomersFound()
     const bool postgres = m_db.dialect() == SqlDialect::PostgreSQL;
     m_db.exec(postgres ? u"ANALYZE aa_company, rp_repair"_s : u"ANALYZE"_s);
 
-    // Each bill found is read once, by the customer column's index: not its key found first and the bill then
-    // looked up by that key, which reads every bill twice and, where the keyword finds most bills, compares every
-    // bill with every key found.
-    static const QRegularExpression byKeysFound(u"Bitmap Index Scan on rp_repair_pkey"_s);
+    // Each bill found is read once, by the customer column's index: not its key found first in a second read of the
+    // bills and the bill then looked up by that key, which reads every bill twice and, where the keyword finds most
+    // bills, compares every bill with every key found. The page's own bills are read by their keys, however
+    // PostgreSQL plans that.
+    static const QRegularExpression byKeysFound(u"\\bon rp_repair holding\\b"_s);
     searchKeyword(u"v_rp_repair"_s,
         { u"billcode"_s, u"by_customer"_s, u"by_customercode"_s, u"linkman"_s, u"phone"_s, u"adr"_s }, keyword, {},
         found, u"a.repairid desc"_s, byKeysFound);
