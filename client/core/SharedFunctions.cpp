@@ -4,6 +4,7 @@
 
 #include "MessageBoxes.h"
 #include "Pinyin.h"
+#include "RightsVocabulary.h"
 #include "core/ClientRequests.h"
 #include "core/ClientSession.h"
 #include "core/ServerMethodsClient.h"
@@ -52,6 +53,14 @@ bool HasRight(const QString &rightsCode)
     // Whole codes of the "-"-separated list: a code that is only part of another grants nothing.
     return Session().isAdministrator()
         || (!rightsCode.isEmpty() && Session().RightsCodes.split(u'-', Qt::SkipEmptyParts).contains(rightsCode));
+}
+
+bool requireRight(QWidget *owner, const QString &rightsCode)
+{
+    if (HasRight(rightsCode))
+        return true;
+    MessageBoxes::information(owner ? owner : QApplication::activeWindow(), RightsVocabulary::refusal(rightsCode));
+    return false;
 }
 
 bool IsRestricted(const QString &restrictionCode)

@@ -13,6 +13,9 @@ class TreeView;
 
 // True for an administrator (a rights group named 系统管理员) or when the operator's rights contain the code.
 bool HasRight(const QString &rightsCode);
+// True when the operator holds the right; else its refusal, in the words of the rights vocabulary, is shown over
+// `owner` (the active window without one). The one test of a right before an action of a form.
+bool requireRight(QWidget *owner, const QString &rightsCode);
 // True when a restriction right of module 其它 applies: the operator holds it and is no administrator.
 bool IsRestricted(const QString &restrictionCode);
 
