@@ -171,6 +171,8 @@ void FormsTableTest::cleanupTestCase()
 
 void FormsTableTest::tableMatchesMenuAndRegistry()
 {
+    // Only what the program registers: stand-ins of the classes run before this one go.
+    FormRegistry::clear();
     registerAreaForms();
     auto window = ClientFixture::openMainWindow(20);
     QVERIFY(window);
