@@ -14,7 +14,7 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-WorkflowDeclaration installDispatch()
+BillListDeclaration installDispatch()
 {
     return {
         .objectName = u"Form_IS_Control"_s,
@@ -32,35 +32,60 @@ WorkflowDeclaration installDispatch()
         .searchModes = workOrderSearchModes(installWords()),
         .flags = dispatchFlags(u"安装超期标志"_s),
         .tabs = dispatchLineTabs(installWords())
-            + QList<WorkflowTab> { { u"安装内容"_s, u"Memo1"_s, WorkflowTab::Kind::Text },
-                { u"安装费用"_s, u"ListView8"_s, WorkflowTab::Kind::Fees } },
+            + QList<BillTab> { { u"安装内容"_s, u"Memo1"_s, BillTab::Kind::Text }, feesTab(u"安装费用"_s) },
         .shownTab = 4,
-        .lockedState = 0,
-        .rightsModule = u"安装调度"_s,
+        .locked = LockedCriterion { u"CheckBox4"_s, 0 },
         .logKind = 10,
         .printRight = u"1000108"_s,
     };
 }
 } // namespace
 
-TForm_IS_Control::TForm_IS_Control(QWidget *owner) : WorkflowList(installDispatch(), owner)
+TForm_IS_Control::TForm_IS_Control(QWidget *owner) : WorkOrderList(installDispatch(), owner)
 {
-    BitBtn1 = addActionButton("BitBtn1", u"修改单据"_s);
-    BitBtn4 = addActionButton("BitBtn4", u"批量派工"_s);
-    BitBtn2 = addActionButton("BitBtn2", u"转入结算"_s);
-    BitBtn3 = addActionButton("BitBtn3", u"删除"_s);
-    N8 = addBillItem("N8", u"发送短信"_s, [](int bill) { ShowSmsSend(0, 0, bill); });
-    N10 = addBillItem("N10", u"短信派工"_s, [](int bill) { ShowSmsSend(1, 0, bill); });
-    N4 = addListItem("N4", u"图片管理"_s);
-    connect(
-        addPrintItem("MenuItem9", u"派工单"_s), &QAction::triggered, this, [this] { PrintWorkOrderSheets(0, 600); });
-    connect(
-        addPrintItem("N29", u"派工单(批量)"_s), &QAction::triggered, this, [this] { PrintWorkOrderSheets(1, 601); });
-    connect(BitBtn1, &QToolButton::clicked, this, &TForm_IS_Control::BitBtn1Click);
-    connect(BitBtn4, &QToolButton::clicked, this, &TForm_IS_Control::BitBtn4Click);
-    connect(BitBtn2, &QToolButton::clicked, this, &TForm_IS_Control::BitBtn2Click);
-    connect(BitBtn3, &QToolButton::clicked, this, &TForm_IS_Control::BitBtn3Click);
-    connect(N4, &QAction::triggered, this, &TForm_IS_Control::N4Click);
+    constexpr auto kind = WorkOrderKind::Installation;
+    addActions({
+        { .objectName = u"BitBtn1"_s, .caption = u"修改单据"_s, .run = [this] { BitBtn1Click(); } },
+        { .objectName = u"BitBtn4"_s,
+            .caption = u"批量派工"_s,
+            .right = u"1000104"_s,
+            .needs = ActionNeeds::Rows,
+            .run = [this] { batchDispatch(*this, kind); } },
+        placed(toSettlementAction(*this, kind), u"BitBtn2"_s, u"转入结算"_s, u"1000105"_s),
+        placed(operationAction(*this, kind, 13, u"是否确定删除？"_s, u"删除失败！"_s, true), u"BitBtn3"_s, u"删除"_s,
+            u"1000106"_s),
+        { .objectName = u"N8"_s,
+            .caption = u"发送短信"_s,
+            .place = ActionPlace::Item,
+            .needs = ActionNeeds::SelectedRow,
+            .run = [this] { ShowSmsSend(0, 0, SelectedBillId); } },
+        { .objectName = u"N10"_s,
+            .caption = u"短信派工"_s,
+            .place = ActionPlace::Item,
+            .needs = ActionNeeds::SelectedRow,
+            .run = [this] { ShowSmsSend(1, 0, SelectedBillId); } },
+        { .objectName = u"N4"_s,
+            .caption = u"图片管理"_s,
+            .place = ActionPlace::Item,
+            .right = u"1000107"_s,
+            .needs = ActionNeeds::SelectedRow,
+            .run = [this] { ShowPictures(1, billId(ListView1->currentSourceRow())); } },
+        { .objectName = u"MenuItem9"_s,
+            .caption = u"派工单"_s,
+            .place = ActionPlace::Print,
+            .run = [this] { PrintWorkOrderSheets(0, 600); } },
+        { .objectName = u"N29"_s,
+            .caption = u"派工单(批量)"_s,
+            .place = ActionPlace::Print,
+            .run = [this] { PrintWorkOrderSheets(1, 601); } },
+    });
+    BitBtn1 = actionButton(u"BitBtn1"_s);
+    BitBtn4 = actionButton(u"BitBtn4"_s);
+    BitBtn2 = actionButton(u"BitBtn2"_s);
+    BitBtn3 = actionButton(u"BitBtn3"_s);
+    N8 = actionItem(u"N8"_s);
+    N10 = actionItem(u"N10"_s);
+    N4 = actionItem(u"N4"_s);
 }
 
 ConditionDialog *TForm_IS_Control::makeConditionDialog()
@@ -68,7 +93,7 @@ ConditionDialog *TForm_IS_Control::makeConditionDialog()
     return new TForm_IS_GroupCondition(this);
 }
 
-QString TForm_IS_Control::tabHtml(const WorkflowTab &, int sourceRow) const
+QString TForm_IS_Control::tabHtml(const BillTab &, int sourceRow) const
 {
     return plainHtml(rowText(sourceRow, u"installcontent"_s));
 }
@@ -76,29 +101,4 @@ QString TForm_IS_Control::tabHtml(const WorkflowTab &, int sourceRow) const
 void TForm_IS_Control::BitBtn1Click()
 {
     editSelectedInstall(*this, 0);
-}
-
-void TForm_IS_Control::BitBtn4Click()
-{
-    if (ListView1->count() > 0 && allowed(u"1000104"_s, u"批量派工"_s))
-        batchDispatch(*this, WorkOrderKind::Installation);
-}
-
-void TForm_IS_Control::BitBtn2Click()
-{
-    if (allowed(u"1000105"_s, u"转入结算"_s))
-        ChangeBillState(toSettlementAction(*this, WorkOrderKind::Installation));
-}
-
-void TForm_IS_Control::BitBtn3Click()
-{
-    if (allowed(u"1000106"_s, u"删除"_s))
-        ChangeBillState(
-            operationAction(*this, WorkOrderKind::Installation, 13, u"是否确定删除？"_s, u"删除失败！"_s, true));
-}
-
-void TForm_IS_Control::N4Click()
-{
-    if (ListView1->currentSourceRow() >= 0 && allowed(u"1000107"_s, u"图片管理"_s))
-        ShowPictures(1, billId(ListView1->currentSourceRow()));
 }

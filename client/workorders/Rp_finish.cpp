@@ -1,7 +1,7 @@
 #include "workorders/Rp_finish.h"
 
-#include "workorders/Rp_control.h"
 #include "workorders/Rp_groupcondition.h"
+#include "workorders/WorkOrderLists.h"
 #include "workorders/WorkOrderRequests.h"
 
 #include "commission/Aa_dispatchdetail_edit1.h"
@@ -15,14 +15,14 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-WorkflowTab commissionTab(const QString &caption, const QString &objectName, int grid, int lineKind)
+BillTab commissionTab(const QString &caption, const QString &objectName, int grid, int lineKind)
 {
-    return { caption, objectName, WorkflowTab::Kind::Lines, u"维修审核明细"_s + QString::number(grid),
+    return { caption, objectName, BillTab::Kind::Lines, u"维修审核明细"_s + QString::number(grid),
         u"v_ac_dispatchdetail"_s, u"dispatchdetailid"_s, u"referbillid"_s,
         u"billtype=%1 and referbilltype=2 and "_s.arg(lineKind) };
 }
 
-WorkflowDeclaration repairAudit()
+BillListDeclaration repairAudit()
 {
     return {
         .objectName = u"Form_RP_Finish"_s,
@@ -35,32 +35,43 @@ WorkflowDeclaration repairAudit()
         .shownCondition = u"billstate=2"_s,
         .resetCondition = u" a.billstate=2"_s,
         .stateSuffix = u" and a.billstate=2"_s,
-        .searchModes = repairSearchModes(),
+        .searchModes = workOrderSearchModes(repairWords()),
         .flags = {},
         .tabs
         = { commissionTab(u"提成明细"_s, u"ListView4"_s, 1, 0), commissionTab(u"奖惩明细"_s, u"ListView5"_s, 2, 1),
-            { u"报称故障、检测故障、维修措施、质检处理"_s, u"RichEdit1"_s, WorkflowTab::Kind::Text } },
+            { u"报称故障、检测故障、维修措施、质检处理"_s, u"RichEdit1"_s, BillTab::Kind::Text } },
         .shownTab = 2,
-        .lockedState = 2,
-        .rightsModule = u"维修审核"_s,
+        .locked = LockedCriterion { u"CheckBox4"_s, 2 },
         .logKind = 11,
     };
 }
 } // namespace
 
-TForm_RP_Finish::TForm_RP_Finish(QWidget *owner) : WorkflowList(repairAudit(), owner)
+TForm_RP_Finish::TForm_RP_Finish(QWidget *owner) : WorkOrderList(repairAudit(), owner)
 {
-    BitBtn1 = addActionButton("BitBtn1", u"审核通过"_s);
-    BitBtn3 = addActionButton("BitBtn3", u"修改提成奖惩"_s);
-    N5 = addListItem("N5", u"返回结算"_s);
-    AutoResfreshPop1->insertSeparator(operatorLogAction);
-    N10 = addListItem("N10", u"维修明细"_s);
+    constexpr auto kind = WorkOrderKind::Repair;
+    addActions({
+        placed(operationAction(*this, kind, 11, u"是否确定审核通过？"_s, u"审核通过失败！"_s, true), u"BitBtn1"_s,
+            u"审核通过"_s, u"1700103"_s),
+        { .objectName = u"BitBtn3"_s,
+            .caption = u"修改提成奖惩"_s,
+            .right = u"1700105"_s,
+            .needs = ActionNeeds::SelectedRow,
+            .run = [this] { BitBtn3Click(); } },
+        placed(operationAction(*this, kind, 10, u"是否确定返回结算？"_s, u"返回结算失败！"_s, true), u"N5"_s,
+            u"返回结算"_s, u"1700104"_s, ActionPlace::Item),
+        { .objectName = u"N10"_s,
+            .caption = u"维修明细"_s,
+            .place = ActionPlace::Item,
+            .separatorBefore = true,
+            .run = [this] { viewSelectedRepair(*this); } },
+    });
+    BitBtn1 = actionButton(u"BitBtn1"_s);
+    BitBtn3 = actionButton(u"BitBtn3"_s);
+    N5 = actionItem(u"N5"_s);
+    N10 = actionItem(u"N10"_s);
     SpeedButton1->hide();
     Panel17->hide();
-    connect(BitBtn1, &QToolButton::clicked, this, &TForm_RP_Finish::BitBtn1Click);
-    connect(BitBtn3, &QToolButton::clicked, this, &TForm_RP_Finish::BitBtn3Click);
-    connect(N5, &QAction::triggered, this, &TForm_RP_Finish::N5Click);
-    connect(N10, &QAction::triggered, this, &TForm_RP_Finish::N10Click);
 }
 
 ConditionDialog *TForm_RP_Finish::makeConditionDialog()
@@ -68,41 +79,22 @@ ConditionDialog *TForm_RP_Finish::makeConditionDialog()
     return new TForm_RP_GroupCondition(this);
 }
 
-QString TForm_RP_Finish::tabHtml(const WorkflowTab &, int sourceRow) const
+QString TForm_RP_Finish::tabHtml(const BillTab &, int sourceRow) const
 {
     return repairFaultsHtml(*this, sourceRow);
 }
 
-void TForm_RP_Finish::BitBtn1Click()
+void TForm_RP_Finish::rowDoubleClicked()
 {
-    if (!allowed(u"1700103"_s, u"审核通过"_s))
-        return;
-    ChangeBillState({ u"是否确定审核通过？"_s, u"审核通过失败！"_s, true,
-        [this](int sourceRow) { return sendBillOperation(WorkOrderKind::Repair, 11, billId(sourceRow)); } });
+    viewSelectedRepair(*this);
 }
 
-void TForm_RP_Finish::N5Click()
-{
-    if (!allowed(u"1700104"_s, u"返回结算"_s))
-        return;
-    ChangeBillState({ u"是否确定返回结算？"_s, u"返回结算失败！"_s, true,
-        [this](int sourceRow) { return sendBillOperation(WorkOrderKind::Repair, 10, billId(sourceRow)); } });
-}
-
-// A saved correction reloads the shown line tab; the fault text needs no reload.
 void TForm_RP_Finish::BitBtn3Click()
 {
-    if (ListView1->currentSourceRow() < 0 || !allowed(u"1700105"_s, u"修改提成奖惩"_s))
-        return;
     TForm_AA_Dispatchdetail_Edit1 editor(this);
     editor.ReferBillType = 2;
     editor.ReferBillId = SelectedBillId;
     editor.exec();
     if (editor.Saved && PageControl1->currentIndex() < 2)
         LoadSelectedDetails();
-}
-
-void TForm_RP_Finish::N10Click()
-{
-    viewSelectedRepair(*this);
 }

@@ -7,6 +7,7 @@
 #include <QColor>
 
 #include <functional>
+#include <optional>
 
 class ConditionDialog;
 class QLabel;
@@ -14,20 +15,20 @@ class QTextEdit;
 class QVBoxLayout;
 class QWidget;
 
-// A flag of a work-order list: the legend's caption and colour, and when a row carries it (read from the row's
-// fields, whatever columns the operator shows). Flag n colours the row's cell in column n + 1.
-struct WorkflowFlag
+// A flag of a bill list: the legend's caption and colour, and when a row carries it (read from the row's fields,
+// whatever columns the operator shows). Flag n colours the row's cell in column n + 1.
+struct BillFlag
 {
     QString caption;
     QColor colour;
     std::function<bool(const DataSetModel &rows, int sourceRow)> holds;
 };
 
-// A detail tab of a work-order list: a list of the selected bill's lines in the operator's layout, a text the list
-// writes from the selected row, or the fee summary of the row's amounts.
-struct WorkflowTab
+// A detail tab of a bill list: a list of the selected bill's lines in the operator's layout, a text the list writes
+// from the selected row (tabHtml), or rows the list makes from the selected row (tabRows) under fixed columns.
+struct BillTab
 {
-    enum class Kind { Lines, Text, Fees };
+    enum class Kind { Lines, Text, Rows };
 
     QString caption;
     QString objectName; // of the tab's list or text box
@@ -38,14 +39,28 @@ struct WorkflowTab
     // Lines: the field that names their bill (empty: the list's key) and what else picks them, e.g. "billtype=2 and ".
     QString ownerField {};
     QString ownerCondition {};
-    // Lines without a layout (no grid name): fixed columns over every field of the view.
+    // Rows, and Lines without a layout (no grid name, every field of the view): the fixed columns.
     QList<ListColumn> columns {};
 
     QString owner(const QString &keyField) const { return ownerField.isEmpty() ? keyField : ownerField; }
 };
 
-// What a work-order list is: everything its instances differ in besides their hooks.
-struct WorkflowDeclaration
+// A column an operator does not see while a restriction of module 其它 applies to him, wherever his layout puts it.
+struct RestrictedColumn
+{
+    QString restriction; // e.g. 2401702 查看安装明细毛利
+    QString column;
+};
+
+// The criterion of the advanced query that the list locks to a value (the list's state).
+struct LockedCriterion
+{
+    QString name; // the criterion's check box, e.g. "CheckBox4"
+    int value = 0;
+};
+
+// What a bill list is: everything its instances differ in besides their actions and hooks.
+struct BillListDeclaration
 {
     QString objectName; // e.g. "Form_RP_Control"
     QString caption; // 维修调度
@@ -58,42 +73,60 @@ struct WorkflowDeclaration
     QString resetCondition; // 显示全部 chosen in the mode box, e.g. " a.billstate=0"
     QString stateSuffix; // after every quick search, e.g. " and a.billstate=0"
     QList<SearchMode> searchModes; // the last one is 显示全部
-    QList<WorkflowFlag> flags;
-    QList<WorkflowTab> tabs;
+    QList<BillFlag> flags;
+    QList<BillTab> tabs;
     int shownTab = 0;
-    int lockedState = -1; // the state the advanced query is locked to (0 调度 … 3 结束); -1 for none
-    QString rightsModule; // the rights path of refusals, e.g. 维修调度
+    std::optional<LockedCriterion> locked {};
     int logKind = 0; // of 操作日志
     QString printRight {}; // tested by 打印 before its menu shows
+    QList<RestrictedColumn> restrictedColumns {};
 
     QString order() const { return keyField + QStringLiteral(" desc"); }
-    QString refusal(const QString &item) const;
 };
 
-// One server request per chosen bill (the ticked rows, else the selected row), then the failure list. The request
-// of a row gives the server's reply; a request that raises gives the row the error text. Removing actions take
-// the bills that succeeded off the list, from the last row up; the others re-read the chosen rows.
+// Where a declared action shows: a button of the column at the right, an item of the pop-up menu before 操作日志 or
+// after it, or an item of the print menu.
+enum class ActionPlace { Button, Item, ItemAfterLog, Print };
+// What a declared action needs before its right is tested: nothing, rows in the list, or a selected row.
+enum class ActionNeeds { Nothing, Rows, SelectedRow };
+
+// An action of a bill list. As a batch: one server request per chosen bill (the ticked rows, else the selected row),
+// then the failure list. The request of a row gives the server's reply; a request that raises gives the row the
+// error text. Removing actions take the bills that succeeded off the list, from the last row up; the others re-read
+// the chosen rows. Declared in a list's action table (addActions) it also names its widget, its place, what it needs
+// and its right, and may run a step of the list's own instead of a batch.
 struct BillAction
 {
-    QString question; // asked first (询问); empty: nothing is asked
-    QString errorText; // e.g. "转入结算失败！"
+    QString question {}; // asked first (询问); empty: nothing is asked
+    QString errorText {}; // e.g. "转入结算失败！"
     bool removesRows = true;
-    std::function<Reply(int sourceRow)> send;
+    std::function<Reply(int sourceRow)> send {};
+    QString objectName {}; // of the button or item, e.g. "BitBtn2"
+    QString caption {};
+    ActionPlace place = ActionPlace::Button;
+    QString right {}; // tested before it runs; empty: none
+    ActionNeeds needs = ActionNeeds::Nothing;
+    bool separatorBefore = false;
+    std::function<void()> run {}; // the list's own step instead of a batch
 };
 
-// The work-order list: a paged list of the bills in one state, ticked, in the operator's column layout, with flag
-// colours and their legend, detail tabs for the selected bill, a quick search by mode, the advanced query, action
-// buttons at the right that run BillAction batches, printing of sheets by bill id, and the pop-up menu (刷新, 全选,
-// 全清, 反选, the list's own items, 操作日志, 表格列配置). An instance gives a WorkflowDeclaration, its condition
-// dialog (makeConditionDialog) and its text tabs (tabText), and adds its buttons and items.
-class WorkflowList : public PagedListForm
+// A batch (its question, request and failure text) as a row of an action table: its widget, caption, right and place.
+BillAction placed(BillAction batch, const QString &objectName, const QString &caption, const QString &right,
+    ActionPlace place = ActionPlace::Button);
+
+// The bill list: a paged list of bills, ticked, in the operator's column layout, with flag colours and their legend,
+// detail tabs for the selected bill, a quick search by mode, the advanced query, actions declared in a table
+// (buttons at the right, pop-up and print items) that run BillAction batches, printing by bill id, and the pop-up
+// menu (刷新, 全选, 全清, 反选, the list's own items, 操作日志, 表格列配置). An instance gives a BillListDeclaration,
+// its condition dialog (makeConditionDialog), its action table (addActions) and its tab hooks.
+class BillList : public PagedListForm
 {
     Q_OBJECT
 
 public:
-    WorkflowList(WorkflowDeclaration declaration, QWidget *owner);
+    BillList(BillListDeclaration declaration, QWidget *owner);
 
-    const WorkflowDeclaration &declaration() const { return m_declaration; }
+    const BillListDeclaration &declaration() const { return m_declaration; }
 
     QComboBox *ComboBox1; // the search modes
     QToolButton *SpeedButton4; // 高级查询
@@ -115,38 +148,31 @@ public:
     void RefreshCheckedRows(int flag);
     // Runs an action over the chosen bills; nothing without rows, and nothing without a ticked or selected row.
     void ChangeBillState(const BillAction &action);
-    // Prints a sheet per chosen bill (flag 0), one sheet of all of them (1: "key=1 or key=2 …") or a sheet per
-    // chosen bill named by its code (2).
-    void PrintWorkOrderSheets(int flag, int printCode);
     void SpeedButton4Click();
     void quickSearch();
 
-    // True when the operator holds the right; else its refusal (the item's word) is shown.
-    bool allowed(const QString &rightsCode, const QString &item) const;
     // The source rows an action works on: the ticked rows from the top, else the selected row; none without either.
     QList<int> chosenRows() const;
     int billId(int sourceRow) const;
     QString rowText(int sourceRow, const QString &field) const;
-    // The list of a Lines tab, the text box of a Text tab, by the tab's object name.
+    // The list of a Lines or Rows tab, the text box of a Text tab, by the tab's object name.
     ListView *tabList(const QString &objectName) const;
     QTextEdit *tabText(const QString &objectName) const;
+    // The button or item a declared action made, by its object name.
+    QToolButton *actionButton(const QString &objectName) const;
+    QAction *actionItem(const QString &objectName) const;
 
 protected:
-    // An action button of the column at the right (100 × 30), named for the screen reader by its caption.
-    QToolButton *addActionButton(const char *name, const QString &caption);
-    QAction *addPrintItem(const char *name, const QString &caption);
-    // An item of the list's own in the pop-up menu, before 操作日志.
-    QAction *addListItem(const char *name, const QString &caption);
-    // An item of the list's own that runs on the selected bill (nothing without a selected row).
-    QAction *addBillItem(const char *name, const QString &caption, std::function<void(int billId)> run);
-    // Moves an item of the list's own after 操作日志, before the separator over 表格列配置.
-    void placeAfterLog(QAction *item);
+    // Makes the buttons and items of an action table, in its order, each running its action when used.
+    void addActions(const QList<BillAction> &actions);
     // Enter in `from` moves the focus to `to` (the search boxes of the top bar).
     void moveFocusOnEnter(QWidget *from, QWidget *to);
     // The advanced-query dialog of the list, made but not shown.
     virtual ConditionDialog *makeConditionDialog() = 0;
     // The text of a Text tab for a row (rich text).
-    virtual QString tabHtml(const WorkflowTab &tab, int sourceRow) const;
+    virtual QString tabHtml(const BillTab &tab, int sourceRow) const;
+    // The rows of a Rows tab for a row.
+    virtual DataSet tabRows(const BillTab &tab, int sourceRow) const;
     // Sends a print to the print library (a test replaces it).
     virtual void runPrint(int billId, const QString &text, int printCode);
 
@@ -166,27 +192,25 @@ protected:
 
 private:
     void buildTopBar();
-    QAction *menuItem(const char *name, const QString &caption);
+    QAction *menuItem(const QString &name, const QString &caption);
     void buildLegend();
     void buildTabs();
     void buildActionsColumn();
+    QObject *makeActionWidget(const BillAction &action);
+    void trigger(const BillAction &action);
     void paintFlags();
-    void hideGrossProfit();
+    void hideRestrictedColumns();
     void clearTabs();
     void loadLines(int tab);
-    void loadFees();
     void rowSelected(int viewRow);
     void modeChosen(int index);
     QString runOne(const BillAction &action, int viewRow);
     void refreshRows(const QList<int> &sourceRows);
 
-    WorkflowDeclaration m_declaration;
+    BillListDeclaration m_declaration;
     QList<ColumnLayout> m_layouts; // per grid: the main list, then each Lines tab
     QStringList m_tabFields; // per tab: the field list of a Lines tab
     QVBoxLayout *m_actions = nullptr;
     bool m_started = false;
     bool m_sortReversed = false;
 };
-
-// The fee summary of a work order's amounts: out of warranty, in warranty and the information fee.
-DataSet workOrderFees(const DataSetModel &rows, int sourceRow);
