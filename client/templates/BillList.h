@@ -69,12 +69,12 @@ struct BillListDeclaration
     QString codeField = QStringLiteral("billcode"); // names a bill in failure lines
     QStringList hiddenFields; // fields every row carries besides its columns: what flags, tabs and actions read
     QString gridName; // of the main list's layout
-    QString shownCondition; // when the window opens, e.g. "billstate=0"
-    QString resetCondition; // 显示全部 chosen in the mode box, e.g. " a.billstate=0"
-    QString stateSuffix; // after every quick search, e.g. " and a.billstate=0"
+    QString shownCondition {}; // when the window opens, e.g. "billstate=0"
+    QString resetCondition {}; // 显示全部 chosen in the mode box, e.g. " a.billstate=0"
+    QString stateSuffix {}; // after every quick search, e.g. " and a.billstate=0"
     QList<SearchMode> searchModes; // the last one is 显示全部
-    QList<BillFlag> flags;
-    QList<BillTab> tabs;
+    QList<BillFlag> flags {};
+    QList<BillTab> tabs {};
     int shownTab = 0;
     std::optional<LockedCriterion> locked {};
     int logKind = 0; // of 操作日志
