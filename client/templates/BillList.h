@@ -67,12 +67,12 @@ struct BillListDeclaration
     QString view; // with alias a: "v_rp_repair a"
     QString keyField; // the bill's key, which names it in every request
     QString codeField = QStringLiteral("billcode"); // names a bill in failure lines
-    QStringList hiddenFields; // fields every row carries besides its columns: what flags, tabs and actions read
-    QString gridName; // of the main list's layout
+    QStringList hiddenFields {}; // fields every row carries besides its columns: what flags, tabs and actions read
+    QString gridName {}; // of the main list's layout
     QString shownCondition {}; // when the window opens, e.g. "billstate=0"
     QString resetCondition {}; // 显示全部 chosen in the mode box, e.g. " a.billstate=0"
     QString stateSuffix {}; // after every quick search, e.g. " and a.billstate=0"
-    QList<SearchMode> searchModes; // the last one is 显示全部
+    QList<SearchMode> searchModes {}; // the last one is 显示全部
     QList<BillFlag> flags {};
     QList<BillTab> tabs {};
     int shownTab = 0;

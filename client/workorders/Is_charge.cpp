@@ -14,45 +14,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
-BillFlag settledFlag(const QString &caption, const QColor &colour, const QString &field)
-{
-    return { caption, colour,
-        [field](const DataSetModel &rows, int row) { return listFlagOn(rows.value(row, field)); } };
-}
-
-BillListDeclaration installSettlement()
-{
-    return {
-        .objectName = u"Form_IS_Charge"_s,
-        .caption = u"安装结算"_s,
-        .view = u"v_is_install a"_s,
-        .keyField = u"installid"_s,
-        .hiddenFields = { u"installid"_s, u"billcode"_s, u"billtype"_s, u"visited"_s, u"customerid"_s,
-            u"c_chargeflag"_s, u"p_chargeflag"_s, u"i_chargeflag"_s, u"batchchargeid"_s, u"c_totalamt"_s,
-            u"c_serviceamt"_s, u"c_goodsamt"_s, u"c_otheramt"_s, u"p_totalamt"_s, u"p_serviceamt"_s, u"p_goodsamt"_s,
-            u"p_otheramt"_s, u"p_roadsubsidyamt"_s, u"p_carfareamt"_s, u"i_totalamt"_s },
-        .gridName = u"安装结算主项"_s,
-        .shownCondition = u"billstate=1"_s,
-        .resetCondition = u" a.billstate=1"_s,
-        .stateSuffix = u" and a.billstate=1"_s,
-        .searchModes = workOrderSearchModes(installWords()),
-        .flags = { settledFlag(u"已回访标志"_s, QColor(0x88, 0xBD, 0x88), u"visited"_s),
-            settledFlag(u"保外已结算标志"_s, QColor(0xAA, 0xAA, 0x00), u"c_chargeflag"_s),
-            settledFlag(u"保内已结算标志"_s, QColor(0x00, 0x9B, 0x9B), u"p_chargeflag"_s),
-            settledFlag(u"信息费已结算标志"_s, QColor(0xCD, 0x75, 0xEA), u"i_chargeflag"_s) },
-        .tabs = { feesTab(u"结算费用"_s),
-            { u"回访列表"_s, u"ListView3"_s, BillTab::Kind::Lines, u"安装结算明细1"_s, u"v_vi_visit"_s, u"visitid"_s,
-                u"referbillid"_s, u"billtype=1 and "_s } },
-        .locked = LockedCriterion { u"CheckBox4"_s, 1 },
-        .logKind = 10,
-        .printRight = u"1100114"_s,
-    };
-}
-
-} // namespace
-
-TForm_IS_Charge::TForm_IS_Charge(QWidget *owner) : WorkOrderList(installSettlement(), owner)
+TForm_IS_Charge::TForm_IS_Charge(QWidget *owner) : WorkOrderList(settlementList(installWords(), u"1100114"_s), owner)
 {
     constexpr auto kind = WorkOrderKind::Installation;
     BillAction toAudit = placed(operationAction(*this, kind, 9, u"是否确定转入审核？"_s, u"转入审核失败！"_s, true),

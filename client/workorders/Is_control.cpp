@@ -13,35 +13,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
-BillListDeclaration installDispatch()
-{
-    return {
-        .objectName = u"Form_IS_Control"_s,
-        .caption = u"安装调度"_s,
-        .view = u"v_is_install a"_s,
-        .keyField = u"installid"_s,
-        .hiddenFields = { u"installid"_s, u"billcode"_s, u"installcontent"_s, u"billtype"_s, u"enddate"_s,
-            u"startdate"_s, u"timelimit"_s, u"startordertime"_s, u"endordertime"_s, u"c_totalamt"_s, u"c_serviceamt"_s,
-            u"c_goodsamt"_s, u"c_otheramt"_s, u"p_totalamt"_s, u"p_serviceamt"_s, u"p_goodsamt"_s, u"p_otheramt"_s,
-            u"p_roadsubsidyamt"_s, u"p_carfareamt"_s, u"i_totalamt"_s },
-        .gridName = u"安装调度主项"_s,
-        .shownCondition = u"billstate=0"_s,
-        .resetCondition = u" a.billstate=0"_s,
-        .stateSuffix = u" and a.billstate=0"_s,
-        .searchModes = workOrderSearchModes(installWords()),
-        .flags = dispatchFlags(u"安装超期标志"_s),
-        .tabs = dispatchLineTabs(installWords())
-            + QList<BillTab> { { u"安装内容"_s, u"Memo1"_s, BillTab::Kind::Text }, feesTab(u"安装费用"_s) },
-        .shownTab = 4,
-        .locked = LockedCriterion { u"CheckBox4"_s, 0 },
-        .logKind = 10,
-        .printRight = u"1000108"_s,
-    };
-}
-} // namespace
-
-TForm_IS_Control::TForm_IS_Control(QWidget *owner) : WorkOrderList(installDispatch(), owner)
+TForm_IS_Control::TForm_IS_Control(QWidget *owner) : WorkOrderList(dispatchList(installWords(), u"1000108"_s), owner)
 {
     constexpr auto kind = WorkOrderKind::Installation;
     addActions({

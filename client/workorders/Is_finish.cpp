@@ -13,38 +13,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
-// A tab of the bill's commission (billtype 0) or reward and penalty (1) lines.
-BillTab commissionTab(const QString &caption, const QString &objectName, int billType)
-{
-    return { caption, objectName, BillTab::Kind::Lines, u"安装审核明细%1"_s.arg(billType + 1), u"v_ac_dispatchdetail"_s,
-        u"dispatchdetailid"_s, u"referbillid"_s, u"billtype=%1 and referbilltype=1 and "_s.arg(billType) };
-}
-
-BillListDeclaration installAudit()
-{
-    return {
-        .objectName = u"Form_IS_Finish"_s,
-        .caption = u"安装审核"_s,
-        .view = u"v_is_install a"_s,
-        .keyField = u"installid"_s,
-        .hiddenFields = { u"installid"_s, u"billcode"_s, u"installcontent"_s, u"billtype"_s },
-        .gridName = u"安装审核主项"_s,
-        .shownCondition = u"billstate=2"_s,
-        .resetCondition = u" a.billstate=2"_s,
-        .stateSuffix = u" and a.billstate=2"_s,
-        .searchModes = workOrderSearchModes(installWords()),
-        .flags = {}, // no flags: the plain row colours
-        .tabs = { commissionTab(u"提成明细"_s, u"ListView4"_s, 0), commissionTab(u"奖惩明细"_s, u"ListView5"_s, 1),
-            { u"安装内容"_s, u"Memo1"_s, BillTab::Kind::Text } },
-        .shownTab = 2,
-        .locked = LockedCriterion { u"CheckBox4"_s, 2 },
-        .logKind = 10,
-    };
-}
-} // namespace
-
-TForm_IS_Finish::TForm_IS_Finish(QWidget *owner) : WorkOrderList(installAudit(), owner)
+TForm_IS_Finish::TForm_IS_Finish(QWidget *owner) : WorkOrderList(auditList(installWords()), owner)
 {
     constexpr auto kind = WorkOrderKind::Installation;
     addActions({

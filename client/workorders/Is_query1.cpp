@@ -25,30 +25,9 @@ const QList<SearchMode> &periods()
         { u"已结束业务"_s, u"billstate=3"_s }, { u"全部业务"_s, u"installid>0"_s } };
     return list;
 }
-
-BillListDeclaration installQuery()
-{
-    return {
-        .objectName = u"Form_IS_Query1"_s,
-        .caption = u"安装查询"_s,
-        .view = u"v_is_install a"_s,
-        .keyField = u"installid"_s,
-        .hiddenFields = { u"billstate"_s, u"installid"_s, u"billcode"_s },
-        .gridName = u"安装查询主项"_s,
-        .shownCondition = u"convert(varchar,a.billdate,23)=convert(varchar,getdate(),23)"_s,
-        .resetCondition = {}, // the period's: showAllCondition() and searchSuffix()
-        .stateSuffix = {},
-        .searchModes = workOrderSearchModes(installWords()),
-        .flags = {},
-        .tabs = {}, // the list fills the window
-        .shownTab = -1,
-        .logKind = 10,
-        .printRight = u"1300105"_s,
-    };
-}
 } // namespace
 
-TForm_IS_Query1::TForm_IS_Query1(QWidget *owner) : WorkOrderList(installQuery(), owner)
+TForm_IS_Query1::TForm_IS_Query1(QWidget *owner) : WorkOrderList(queryList(installWords(), u"1300105"_s), owner)
 {
     ComboBox2 = named(new QComboBox(this), u"ComboBox2"_s);
     ComboBox2->setAccessibleName(u"业务期间"_s);

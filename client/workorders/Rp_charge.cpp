@@ -22,45 +22,15 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-bool flagged(const DataSetModel &rows, int sourceRow, const QString &field)
-{
-    return listFlagOn(rows.value(sourceRow, field));
-}
-
-BillFlag settlementFlag(const QString &caption, const QColor &colour, const QString &field)
-{
-    return { caption, colour, [field](const DataSetModel &rows, int row) { return flagged(rows, row, field); } };
-}
-
+// Besides the settlements, the pick-up: its flag after 已回访.
 BillListDeclaration repairSettlement()
 {
-    return {
-        .objectName = u"Form_RP_Charge"_s,
-        .caption = u"维修结算"_s,
-        .view = u"v_rp_repair a"_s,
-        .keyField = u"repairid"_s,
-        .hiddenFields = { u"repairid"_s, u"billcode"_s, u"billtype"_s, u"visited"_s, u"customerid"_s, u"c_chargeflag"_s,
-            u"p_chargeflag"_s, u"i_chargeflag"_s, u"batchchargeid"_s, u"c_totalamt"_s, u"c_serviceamt"_s,
-            u"c_goodsamt"_s, u"c_otheramt"_s, u"p_totalamt"_s, u"p_serviceamt"_s, u"p_goodsamt"_s, u"p_otheramt"_s,
-            u"p_roadsubsidyamt"_s, u"p_carfareamt"_s, u"i_totalamt"_s, u"deliveryed"_s, u"deliveryremark"_s },
-        .gridName = u"维修结算主项"_s,
-        .shownCondition = u"billstate=1"_s,
-        .resetCondition = u" a.billstate=1"_s,
-        .stateSuffix = u" and a.billstate=1"_s,
-        .searchModes = workOrderSearchModes(repairWords()),
-        .flags = { settlementFlag(u"已回访标志"_s, QColor(136, 189, 136), u"visited"_s),
-            settlementFlag(u"已取机标志"_s, QColor(97, 114, 228), u"deliveryed"_s),
-            settlementFlag(u"保外已结算标志"_s, QColor(170, 170, 0), u"c_chargeflag"_s),
-            settlementFlag(u"保内已结算标志"_s, QColor(0, 155, 155), u"p_chargeflag"_s),
-            settlementFlag(u"信息费已结算标志"_s, QColor(205, 117, 234), u"i_chargeflag"_s) },
-        .tabs = { feesTab(u"结算费用"_s),
-            { u"回访列表"_s, u"ListView3"_s, BillTab::Kind::Lines, u"维修结算明细1"_s, u"v_vi_visit"_s, u"visitid"_s,
-                u"referbillid"_s, u"billtype=2 and "_s } },
-        .shownTab = 0,
-        .locked = LockedCriterion { u"CheckBox4"_s, 1 },
-        .logKind = 11,
-        .printRight = u"1600115"_s,
-    };
+    BillListDeclaration list = settlementList(repairWords(), u"1600115"_s);
+    list.hiddenFields += { u"deliveryed"_s, u"deliveryremark"_s };
+    list.flags.insert(1, { u"已取机标志"_s, QColor(97, 114, 228), [](const DataSetModel &rows, int row) {
+                              return listFlagOn(rows.value(row, u"deliveryed"_s));
+                          } });
+    return list;
 }
 } // namespace
 

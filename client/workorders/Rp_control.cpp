@@ -24,40 +24,13 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-QList<BillFlag> repairFlags()
-{
-    QList<BillFlag> flags = dispatchFlags(u"维修超期标志"_s);
-    flags.append({ u"已质检标志"_s, QColor(128, 64, 0),
-        [](const DataSetModel &rows, int row) { return listFlagOn(rows.value(row, u"qced"_s)); } });
-    return flags;
-}
-
 BillListDeclaration repairDispatch()
 {
-    return {
-        .objectName = u"Form_RP_Control"_s,
-        .caption = u"维修调度"_s,
-        .view = u"v_rp_repair a"_s,
-        .keyField = u"repairid"_s,
-        .hiddenFields
-        = { u"repairid"_s, u"billcode"_s, u"trouble"_s, u"checktrouble"_s, u"repairmeasure"_s, u"billtype"_s,
-            u"enddate"_s, u"startdate"_s, u"timelimit"_s, u"startordertime"_s, u"endordertime"_s, u"c_totalamt"_s,
-            u"c_serviceamt"_s, u"c_goodsamt"_s, u"c_otheramt"_s, u"p_totalamt"_s, u"p_serviceamt"_s, u"p_goodsamt"_s,
-            u"p_otheramt"_s, u"p_roadsubsidyamt"_s, u"p_carfareamt"_s, u"i_totalamt"_s, u"qced"_s, u"qcremark"_s },
-        .gridName = u"维修调度主项"_s,
-        .shownCondition = u"billstate=0"_s,
-        .resetCondition = u" a.billstate=0"_s,
-        .stateSuffix = u" and a.billstate=0"_s,
-        .searchModes = workOrderSearchModes(repairWords()),
-        .flags = repairFlags(),
-        .tabs = dispatchLineTabs(repairWords())
-            + QList<BillTab> { { u"报称故障、检测故障、维修措施、质检处理"_s, u"RichEdit1"_s, BillTab::Kind::Text },
-                feesTab(u"维修费用"_s) },
-        .shownTab = 4,
-        .locked = LockedCriterion { u"CheckBox4"_s, 0 },
-        .logKind = 11,
-        .printRight = u"1500109"_s,
-    };
+    BillListDeclaration list = dispatchList(repairWords(), u"1500109"_s);
+    list.hiddenFields += { u"qced"_s, u"qcremark"_s };
+    list.flags.append({ u"已质检标志"_s, QColor(128, 64, 0),
+        [](const DataSetModel &rows, int row) { return listFlagOn(rows.value(row, u"qced"_s)); } });
+    return list;
 }
 } // namespace
 

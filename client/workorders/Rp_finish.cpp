@@ -15,35 +15,11 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-BillTab commissionTab(const QString &caption, const QString &objectName, int grid, int lineKind)
-{
-    return { caption, objectName, BillTab::Kind::Lines, u"维修审核明细"_s + QString::number(grid),
-        u"v_ac_dispatchdetail"_s, u"dispatchdetailid"_s, u"referbillid"_s,
-        u"billtype=%1 and referbilltype=2 and "_s.arg(lineKind) };
-}
-
 BillListDeclaration repairAudit()
 {
-    return {
-        .objectName = u"Form_RP_Finish"_s,
-        .caption = u"维修审核"_s,
-        .view = u"v_rp_repair a"_s,
-        .keyField = u"repairid"_s,
-        .hiddenFields = { u"repairid"_s, u"billcode"_s, u"trouble"_s, u"checktrouble"_s, u"repairmeasure"_s,
-            u"billtype"_s, u"qcremark"_s },
-        .gridName = u"维修审核主项"_s,
-        .shownCondition = u"billstate=2"_s,
-        .resetCondition = u" a.billstate=2"_s,
-        .stateSuffix = u" and a.billstate=2"_s,
-        .searchModes = workOrderSearchModes(repairWords()),
-        .flags = {},
-        .tabs
-        = { commissionTab(u"提成明细"_s, u"ListView4"_s, 1, 0), commissionTab(u"奖惩明细"_s, u"ListView5"_s, 2, 1),
-            { u"报称故障、检测故障、维修措施、质检处理"_s, u"RichEdit1"_s, BillTab::Kind::Text } },
-        .shownTab = 2,
-        .locked = LockedCriterion { u"CheckBox4"_s, 2 },
-        .logKind = 11,
-    };
+    BillListDeclaration list = auditList(repairWords());
+    list.hiddenFields += u"qcremark"_s;
+    return list;
 }
 } // namespace
 

@@ -21,27 +21,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 const QStringList periods { u"今日业务"_s, u"本月业务"_s, u"处理中业务"_s, u"已结束业务"_s, u"全部业务"_s };
-
-BillListDeclaration repairQuery()
-{
-    return {
-        .objectName = u"Form_RP_Query1"_s,
-        .caption = u"维修查询"_s,
-        .view = u"v_rp_repair a"_s,
-        .keyField = u"repairid"_s,
-        .hiddenFields = { u"billstate"_s, u"repairid"_s, u"billcode"_s },
-        .gridName = u"维修查询主项"_s,
-        .shownCondition = u"convert(varchar,a.billdate,23)=convert(varchar,getdate(),23)"_s,
-        .resetCondition = {}, // the period's, see showAllCondition()
-        .stateSuffix = {},
-        .searchModes = workOrderSearchModes(repairWords()),
-        .flags = {},
-        .tabs = {},
-        .shownTab = -1,
-        .logKind = 11,
-        .printRight = u"1800105"_s,
-    };
-}
 } // namespace
 
 QString TForm_RP_Query1::periodCondition(const QString &period)
@@ -61,7 +40,8 @@ QString TForm_RP_Query1::periodCondition(const QString &period)
 }
 
 TForm_RP_Query1::TForm_RP_Query1(QWidget *owner)
-    : WorkOrderList(repairQuery(), owner), ComboBox2(named(new QComboBox(this), u"ComboBox2"_s))
+    : WorkOrderList(queryList(repairWords(), u"1800105"_s), owner),
+      ComboBox2(named(new QComboBox(this), u"ComboBox2"_s))
 {
     ComboBox2->setAccessibleName(u"业务期间"_s);
     ComboBox2->addItems(periods);

@@ -106,16 +106,127 @@ BillTab feesTab(const QString &caption)
 
 const WorkOrderWords &installWords()
 {
-    static const WorkOrderWords words { u"installid"_s, u"installmode"_s, u"按安装方式查询"_s, u"installcontent"_s,
-        u"按安装内容查询"_s, u"安装调度明细"_s };
+    static const WorkOrderWords words { .keyField = u"installid"_s,
+        .modeName = u"installmode"_s,
+        .modeCaption = u"按安装方式查询"_s,
+        .contentColumn = u"installcontent"_s,
+        .contentCaption = u"按安装内容查询"_s,
+        .formKind = u"IS"_s,
+        .noun = u"安装"_s,
+        .view = u"v_is_install a"_s,
+        .textFields = { u"installcontent"_s },
+        .textTab = { u"安装内容"_s, u"Memo1"_s, BillTab::Kind::Text },
+        .logKind = 10,
+        .billKind = 1 };
     return words;
 }
 
 const WorkOrderWords &repairWords()
 {
-    static const WorkOrderWords words { u"repairid"_s, u"repairmode"_s, u"按维修方式查询"_s, u"trouble"_s,
-        u"按报称故障查询"_s, u"维修调度明细"_s };
+    static const WorkOrderWords words { .keyField = u"repairid"_s,
+        .modeName = u"repairmode"_s,
+        .modeCaption = u"按维修方式查询"_s,
+        .contentColumn = u"trouble"_s,
+        .contentCaption = u"按报称故障查询"_s,
+        .formKind = u"RP"_s,
+        .noun = u"维修"_s,
+        .view = u"v_rp_repair a"_s,
+        .textFields = { u"trouble"_s, u"checktrouble"_s, u"repairmeasure"_s },
+        .textTab = { u"报称故障、检测故障、维修措施、质检处理"_s, u"RichEdit1"_s, BillTab::Kind::Text },
+        .logKind = 11,
+        .billKind = 2 };
     return words;
+}
+
+namespace {
+// What every list of a kind is: its form, caption, view, key, layout and modes; the state it lists (-1: every one).
+BillListDeclaration listOf(const WorkOrderWords &words, const QString &form, const QString &stage, int state)
+{
+    const QString billState = u"billstate="_s + QString::number(state);
+    BillListDeclaration list { .objectName = u"Form_%1_%2"_s.arg(words.formKind, form),
+        .caption = words.noun + stage,
+        .view = words.view,
+        .keyField = words.keyField,
+        .gridName = words.noun + stage + u"主项"_s,
+        .searchModes = workOrderSearchModes(words),
+        .logKind = words.logKind };
+    if (state >= 0) {
+        list.shownCondition = billState;
+        list.resetCondition = u" a."_s + billState;
+        list.stateSuffix = u" and a."_s + billState;
+        list.locked = LockedCriterion { u"CheckBox4"_s, state };
+    }
+    return list;
+}
+
+const QStringList feeFields { u"c_totalamt"_s, u"c_serviceamt"_s, u"c_goodsamt"_s, u"c_otheramt"_s, u"p_totalamt"_s,
+    u"p_serviceamt"_s, u"p_goodsamt"_s, u"p_otheramt"_s, u"p_roadsubsidyamt"_s, u"p_carfareamt"_s, u"i_totalamt"_s };
+
+BillFlag settledFlag(const QString &caption, const QColor &colour, const QString &field)
+{
+    return { caption, colour,
+        [field](const DataSetModel &rows, int row) { return listFlagOn(rows.value(row, field)); } };
+}
+
+// A tab of the bill's commission (line kind 0) or reward and penalty (1) lines.
+BillTab commissionTab(const WorkOrderWords &words, const QString &caption, const QString &objectName, int lineKind)
+{
+    return { caption, objectName, BillTab::Kind::Lines, words.noun + u"审核明细"_s + QString::number(lineKind + 1),
+        u"v_ac_dispatchdetail"_s, u"dispatchdetailid"_s, u"referbillid"_s,
+        u"billtype=%1 and referbilltype=%2 and "_s.arg(lineKind).arg(words.billKind) };
+}
+} // namespace
+
+BillListDeclaration dispatchList(const WorkOrderWords &words, const QString &printRight)
+{
+    BillListDeclaration list = listOf(words, u"Control"_s, u"调度"_s, 0);
+    list.hiddenFields = QStringList { words.keyField, u"billcode"_s } + words.textFields
+        + QStringList { u"billtype"_s, u"enddate"_s, u"startdate"_s, u"timelimit"_s, u"startordertime"_s,
+              u"endordertime"_s }
+        + feeFields;
+    list.flags = dispatchFlags(words.noun + u"超期标志"_s);
+    list.tabs = dispatchLineTabs(words) + QList<BillTab> { words.textTab, feesTab(words.noun + u"费用"_s) };
+    list.shownTab = 4;
+    list.printRight = printRight;
+    return list;
+}
+
+BillListDeclaration settlementList(const WorkOrderWords &words, const QString &printRight)
+{
+    BillListDeclaration list = listOf(words, u"Charge"_s, u"结算"_s, 1);
+    list.hiddenFields = QStringList { words.keyField, u"billcode"_s, u"billtype"_s, u"visited"_s, u"customerid"_s,
+        u"c_chargeflag"_s, u"p_chargeflag"_s, u"i_chargeflag"_s, u"batchchargeid"_s }
+        + feeFields;
+    list.flags = { settledFlag(u"已回访标志"_s, QColor(136, 189, 136), u"visited"_s),
+        settledFlag(u"保外已结算标志"_s, QColor(170, 170, 0), u"c_chargeflag"_s),
+        settledFlag(u"保内已结算标志"_s, QColor(0, 155, 155), u"p_chargeflag"_s),
+        settledFlag(u"信息费已结算标志"_s, QColor(205, 117, 234), u"i_chargeflag"_s) };
+    list.tabs = { feesTab(u"结算费用"_s),
+        { u"回访列表"_s, u"ListView3"_s, BillTab::Kind::Lines, words.noun + u"结算明细1"_s, u"v_vi_visit"_s,
+            u"visitid"_s, u"referbillid"_s, u"billtype=%1 and "_s.arg(words.billKind) } };
+    list.printRight = printRight;
+    return list;
+}
+
+BillListDeclaration auditList(const WorkOrderWords &words)
+{
+    BillListDeclaration list = listOf(words, u"Finish"_s, u"审核"_s, 2);
+    list.hiddenFields
+        = QStringList { words.keyField, u"billcode"_s } + words.textFields + QStringList { u"billtype"_s };
+    list.tabs = { commissionTab(words, u"提成明细"_s, u"ListView4"_s, 0),
+        commissionTab(words, u"奖惩明细"_s, u"ListView5"_s, 1), words.textTab };
+    list.shownTab = 2;
+    return list;
+}
+
+BillListDeclaration queryList(const WorkOrderWords &words, const QString &printRight)
+{
+    BillListDeclaration list = listOf(words, u"Query1"_s, u"查询"_s, -1);
+    list.hiddenFields = { u"billstate"_s, words.keyField, u"billcode"_s };
+    list.shownCondition = u"convert(varchar,a.billdate,23)=convert(varchar,getdate(),23)"_s;
+    list.shownTab = -1;
+    list.printRight = printRight;
+    return list;
 }
 
 QList<SearchMode> workOrderSearchModes(const WorkOrderWords &words)
@@ -176,7 +287,7 @@ QList<BillTab> dispatchLineTabs(const WorkOrderWords &words)
     const auto lines
         = [&words](const QString &caption, const char *name, int grid, const QString &view, const QString &key) {
               return BillTab { caption, QString::fromLatin1(name), BillTab::Kind::Lines,
-                  words.gridPrefix + QString::number(grid), view, key };
+                  words.noun + u"调度明细"_s + QString::number(grid), view, key };
           };
     return { lines(u"技术员"_s, "ListView6", 1, u"v_ir_technician"_s, u"techniciandetailid"_s),
         lines(u"服务项目"_s, "ListView2", 2, u"v_ir_servicedetail"_s, u"servicedetailid"_s),

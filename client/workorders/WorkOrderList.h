@@ -27,7 +27,7 @@ DataSet workOrderFees(const DataSetModel &rows, int sourceRow);
 // The tab of that summary (安装费用, 维修费用, 结算费用), a list named ListView8.
 BillTab feesTab(const QString &caption);
 
-// The names a kind's search modes and dispatch tabs differ in.
+// The words and codes an installation list and its repair counterpart differ in.
 struct WorkOrderWords
 {
     QString keyField; // installid, repairid
@@ -35,12 +35,24 @@ struct WorkOrderWords
     QString modeCaption; // 按安装方式查询
     QString contentColumn; // installcontent: what 模糊查询 and the content mode search besides the head
     QString contentCaption; // 按安装内容查询
-    QString gridPrefix; // 安装调度明细: the layouts of the four line tabs are this and 1 to 4
+    QString formKind; // IS: the forms are Form_IS_Control …
+    QString noun; // 安装: the captions 安装调度 …, the layouts 安装调度主项 …
+    QString view; // v_is_install a
+    QStringList textFields; // what the text tab shows
+    BillTab textTab; // 安装内容
+    int logKind = 0; // of 操作日志
+    int billKind = 0; // 1, 2: of the visits (billtype) and the commission lines (referbilltype)
 };
 
 // The words of the installation lists and of the repair lists.
 const WorkOrderWords &installWords();
 const WorkOrderWords &repairWords();
+// The lists of a kind, each in its state: dispatch (调度, 0), settlement (结算, 1), audit (审核, 2) and the query of
+// every state (查询), with the right of their print; the instance adds what its kind has more.
+BillListDeclaration dispatchList(const WorkOrderWords &words, const QString &printRight);
+BillListDeclaration settlementList(const WorkOrderWords &words, const QString &printRight);
+BillListDeclaration auditList(const WorkOrderWords &words);
+BillListDeclaration queryList(const WorkOrderWords &words, const QString &printRight);
 // The 26 quick-search modes, 显示全部 last.
 QList<SearchMode> workOrderSearchModes(const WorkOrderWords &words);
 // 待派工, the kind's overdue flag (its caption), 预约 and 预约超期, in this order.
