@@ -161,6 +161,8 @@ public:
     // The button or item a declared action made, by its object name.
     QToolButton *actionButton(const QString &objectName) const;
     QAction *actionItem(const QString &objectName) const;
+    // 导出Excel, for the action tables.
+    using PagedListForm::exportList;
 
 protected:
     // Makes the buttons and items of an action table, in its order, each running its action when used.

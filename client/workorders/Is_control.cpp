@@ -16,41 +16,10 @@ using namespace Qt::Literals::StringLiterals;
 TForm_IS_Control::TForm_IS_Control(QWidget *owner) : WorkOrderList(dispatchList(installWords(), u"1000108"_s), owner)
 {
     constexpr auto kind = WorkOrderKind::Installation;
-    addActions({
-        { .objectName = u"BitBtn1"_s, .caption = u"修改单据"_s, .run = [this] { BitBtn1Click(); } },
-        { .objectName = u"BitBtn4"_s,
-            .caption = u"批量派工"_s,
-            .right = u"1000104"_s,
-            .needs = ActionNeeds::Rows,
-            .run = [this] { batchDispatch(*this, kind); } },
-        placed(toSettlementAction(*this, kind), u"BitBtn2"_s, u"转入结算"_s, u"1000105"_s),
-        placed(operationAction(*this, kind, 13, u"是否确定删除？"_s, u"删除失败！"_s, true), u"BitBtn3"_s, u"删除"_s,
-            u"1000106"_s),
-        { .objectName = u"N8"_s,
-            .caption = u"发送短信"_s,
-            .place = ActionPlace::Item,
-            .needs = ActionNeeds::SelectedRow,
-            .run = [this] { ShowSmsSend(0, 0, SelectedBillId); } },
-        { .objectName = u"N10"_s,
-            .caption = u"短信派工"_s,
-            .place = ActionPlace::Item,
-            .needs = ActionNeeds::SelectedRow,
-            .run = [this] { ShowSmsSend(1, 0, SelectedBillId); } },
-        { .objectName = u"N4"_s,
-            .caption = u"图片管理"_s,
-            .place = ActionPlace::Item,
-            .right = u"1000107"_s,
-            .needs = ActionNeeds::SelectedRow,
-            .run = [this] { ShowPictures(1, billId(ListView1->currentSourceRow())); } },
-        { .objectName = u"MenuItem9"_s,
-            .caption = u"派工单"_s,
-            .place = ActionPlace::Print,
-            .run = [this] { PrintWorkOrderSheets(0, 600); } },
-        { .objectName = u"N29"_s,
-            .caption = u"派工单(批量)"_s,
-            .place = ActionPlace::Print,
-            .run = [this] { PrintWorkOrderSheets(1, 601); } },
-    });
+    addActions(dispatchButtons(*this, kind, u"10001"_s, [this] { BitBtn1Click(); })
+        + QList<BillAction> { shortMessageItem(*this, kind, u"N8"_s), shortMessageItem(*this, kind, u"N10"_s, true),
+            picturesItem(*this, kind, u"N4"_s, u"1000107"_s) }
+        + installSheetPrints(*this));
     BitBtn1 = actionButton(u"BitBtn1"_s);
     BitBtn4 = actionButton(u"BitBtn4"_s);
     BitBtn2 = actionButton(u"BitBtn2"_s);

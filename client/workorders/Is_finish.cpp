@@ -16,27 +16,13 @@ using namespace Qt::Literals::StringLiterals;
 TForm_IS_Finish::TForm_IS_Finish(QWidget *owner) : WorkOrderList(auditList(installWords()), owner)
 {
     constexpr auto kind = WorkOrderKind::Installation;
-    addActions({
-        placed(operationAction(*this, kind, 11, u"是否确定审核通过？"_s, u"审核通过失败！"_s, true), u"BitBtn1"_s,
-            u"审核通过"_s, u"1200103"_s),
-        { .objectName = u"BitBtn3"_s,
-            .caption = u"修改提成奖惩"_s,
-            .right = u"1200105"_s,
-            .needs = ActionNeeds::SelectedRow,
-            .run = [this] { BitBtn3Click(); } },
-        placed(operationAction(*this, kind, 10, u"是否确定返回结算？"_s, u"返回结算失败！"_s, true), u"N5"_s,
-            u"返回结算"_s, u"1200104"_s, ActionPlace::Item),
-        { .objectName = u"N11"_s,
-            .caption = u"发送短信"_s,
-            .place = ActionPlace::Item,
-            .needs = ActionNeeds::SelectedRow,
-            .separatorBefore = true,
-            .run = [this] { ShowSmsSend(0, 0, SelectedBillId); } },
-        { .objectName = u"N10"_s,
-            .caption = u"安装明细"_s,
-            .place = ActionPlace::Item,
-            .run = [this] { viewInstallBill(*this); } },
-    });
+    BillAction sms = shortMessageItem(*this, kind, u"N11"_s);
+    sms.separatorBefore = true;
+    addActions(auditActions(*this, kind, u"12001"_s)
+        + QList<BillAction> {
+            sms, { .objectName = u"N10"_s, .caption = u"安装明细"_s, .place = ActionPlace::Item, .run = [this] {
+                      viewInstallBill(*this);
+                  } } });
     BitBtn1 = actionButton(u"BitBtn1"_s);
     BitBtn3 = actionButton(u"BitBtn3"_s);
     N5 = actionItem(u"N5"_s);
@@ -58,15 +44,4 @@ QString TForm_IS_Finish::tabHtml(const BillTab &, int sourceRow) const
 void TForm_IS_Finish::rowDoubleClicked()
 {
     viewInstallBill(*this);
-}
-
-// The commission editor of the selected bill; a save refills the tab of lines shown.
-void TForm_IS_Finish::BitBtn3Click()
-{
-    TForm_AA_Dispatchdetail_Edit1 editor(this);
-    editor.ReferBillType = 1;
-    editor.ReferBillId = SelectedBillId;
-    editor.exec();
-    if (editor.Saved && PageControl1->currentIndex() < 2)
-        LoadSelectedDetails();
 }

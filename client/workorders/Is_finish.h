@@ -17,9 +17,6 @@ public:
     QAction *N11; // 发送短信
     QAction *N10; // 安装明细
 
-    // The commission editor of the selected bill; a save refills the tab of lines shown.
-    void BitBtn3Click();
-
 protected:
     ConditionDialog *makeConditionDialog() override;
     QString tabHtml(const BillTab &tab, int sourceRow) const override;

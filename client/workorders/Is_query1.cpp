@@ -35,51 +35,17 @@ TForm_IS_Query1::TForm_IS_Query1(QWidget *owner) : WorkOrderList(queryList(insta
         ComboBox2->addItem(period.caption);
     searchBar()->insertWidget(0, ComboBox2);
     constexpr auto kind = WorkOrderKind::Installation;
-    addActions({
-        placed(operationAction(*this, kind, 12, u"是否确定反审核？"_s, u"反审核失败！"_s, false), u"N8"_s, u"反审核"_s,
-            u"1300103"_s, ActionPlace::Item),
-        { .objectName = u"N13"_s,
-            .caption = u"发送短信"_s,
-            .place = ActionPlace::Item,
-            .needs = ActionNeeds::SelectedRow,
-            .separatorBefore = true,
-            .run = [this] { ShowSmsSend(0, 0, SelectedBillId); } },
-        { .objectName = u"N11"_s,
-            .caption = u"图片管理"_s,
-            .place = ActionPlace::Item,
-            .right = u"1300104"_s,
-            .needs = ActionNeeds::SelectedRow,
-            .run = [this] { ShowPictures(1, billId(ListView1->currentSourceRow())); } },
-        { .objectName = u"N10"_s,
-            .caption = u"安装明细"_s,
-            .place = ActionPlace::Item,
-            .run = [this] { viewInstallBill(*this); } },
-        { .objectName = u"N15"_s,
-            .caption = u"转安装登记"_s,
-            .place = ActionPlace::ItemAfterLog,
-            .needs = ActionNeeds::SelectedRow,
-            .separatorBefore = true,
-            .run = [this] { handOverToRegistration(*this, kind, 1); } },
-        { .objectName = u"N16"_s,
-            .caption = u"转维修登记"_s,
-            .place = ActionPlace::ItemAfterLog,
-            .needs = ActionNeeds::SelectedRow,
-            .run = [this] { handOverToRegistration(*this, kind, 2); } },
-        { .objectName = u"Excel1"_s,
-            .caption = u"导出Excel"_s,
-            .place = ActionPlace::ItemAfterLog,
-            .right = u"1300106"_s,
-            .separatorBefore = true,
-            .run = [this] { exportList(); } },
-        { .objectName = u"MenuItem9"_s,
-            .caption = u"派工单"_s,
-            .place = ActionPlace::Print,
-            .run = [this] { PrintWorkOrderSheets(0, 600); } },
-        { .objectName = u"N29"_s,
-            .caption = u"派工单(批量)"_s,
-            .place = ActionPlace::Print,
-            .run = [this] { PrintWorkOrderSheets(1, 601); } },
-    });
+    BillAction sms = shortMessageItem(*this, kind, u"N13"_s);
+    sms.separatorBefore = true;
+    addActions(
+        QList<BillAction> { placed(operationAction(*this, kind, 12, u"是否确定反审核？"_s, u"反审核失败！"_s, false),
+                                u"N8"_s, u"反审核"_s, u"1300103"_s, ActionPlace::Item),
+            sms, picturesItem(*this, kind, u"N11"_s, u"1300104"_s),
+            { .objectName = u"N10"_s,
+                .caption = u"安装明细"_s,
+                .place = ActionPlace::Item,
+                .run = [this] { viewInstallBill(*this); } } }
+        + queryHandOverAndExport(*this, kind, u"13001"_s) + installSheetPrints(*this));
     N8 = actionItem(u"N8"_s);
     N13 = actionItem(u"N13"_s);
     N11 = actionItem(u"N11"_s);

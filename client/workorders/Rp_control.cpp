@@ -37,49 +37,16 @@ BillListDeclaration repairDispatch()
 TForm_RP_Control::TForm_RP_Control(QWidget *owner) : WorkOrderList(repairDispatch(), owner)
 {
     constexpr auto kind = WorkOrderKind::Repair;
-    const auto item = [](const QString &name, const QString &caption, std::function<void()> run) {
-        return BillAction { .objectName = name,
-            .caption = caption,
-            .place = ActionPlace::Item,
-            .needs = ActionNeeds::SelectedRow,
-            .run = std::move(run) };
-    };
-    const auto print = [this](const QString &name, const QString &caption, int sheet) {
-        return BillAction { .objectName = name,
-            .caption = caption,
-            .place = ActionPlace::Print,
-            .separatorBefore = sheet == 2,
-            .run = [this, sheet] { this->print(sheet); } };
-    };
-    addActions({
-        { .objectName = u"BitBtn1"_s, .caption = u"修改单据"_s, .run = [this] { BitBtn1Click(); } },
-        { .objectName = u"BitBtn4"_s,
-            .caption = u"批量派工"_s,
-            .right = u"1500104"_s,
-            .needs = ActionNeeds::Rows,
-            .run = [this] { batchDispatch(*this, kind); } },
-        placed(toSettlementAction(*this, kind), u"BitBtn2"_s, u"转入结算"_s, u"1500105"_s),
-        placed(operationAction(*this, kind, 13, u"是否确定删除？"_s, u"删除失败！"_s, true), u"BitBtn3"_s, u"删除"_s,
-            u"1500106"_s),
-        { .objectName = u"N8"_s,
-            .caption = u"质检处理"_s,
-            .place = ActionPlace::Item,
-            .right = u"1500107"_s,
-            .needs = ActionNeeds::Rows,
-            .run = [this] { N8Click(); } },
-        item(u"N10"_s, u"发送短信"_s, [this] { ShowSmsSend(0, 1, SelectedBillId); }),
-        item(u"N11"_s, u"短信派工"_s, [this] { ShowSmsSend(1, 1, SelectedBillId); }),
-        { .objectName = u"N4"_s,
-            .caption = u"图片管理"_s,
-            .place = ActionPlace::Item,
-            .right = u"1500108"_s,
-            .needs = ActionNeeds::SelectedRow,
-            .run = [this] { ShowPictures(0, billId(ListView1->currentSourceRow())); } },
-        print(u"N19"_s, u"维修凭证"_s, 0),
-        print(u"N25"_s, u"维修凭证(批量)"_s, 1),
-        print(u"N27"_s, u"派工单"_s, 2),
-        print(u"N28"_s, u"派工单(批量)"_s, 3),
-    });
+    addActions(dispatchButtons(*this, kind, u"15001"_s, [this] { BitBtn1Click(); })
+        + QList<BillAction> { { .objectName = u"N8"_s,
+                                  .caption = u"质检处理"_s,
+                                  .place = ActionPlace::Item,
+                                  .right = u"1500107"_s,
+                                  .needs = ActionNeeds::Rows,
+                                  .run = [this] { N8Click(); } },
+            shortMessageItem(*this, kind, u"N10"_s), shortMessageItem(*this, kind, u"N11"_s, true),
+            picturesItem(*this, kind, u"N4"_s, u"1500108"_s) }
+        + repairSheetPrints(*this));
     BitBtn1 = actionButton(u"BitBtn1"_s);
     BitBtn4 = actionButton(u"BitBtn4"_s);
     BitBtn2 = actionButton(u"BitBtn2"_s);

@@ -26,22 +26,12 @@ BillListDeclaration repairAudit()
 TForm_RP_Finish::TForm_RP_Finish(QWidget *owner) : WorkOrderList(repairAudit(), owner)
 {
     constexpr auto kind = WorkOrderKind::Repair;
-    addActions({
-        placed(operationAction(*this, kind, 11, u"是否确定审核通过？"_s, u"审核通过失败！"_s, true), u"BitBtn1"_s,
-            u"审核通过"_s, u"1700103"_s),
-        { .objectName = u"BitBtn3"_s,
-            .caption = u"修改提成奖惩"_s,
-            .right = u"1700105"_s,
-            .needs = ActionNeeds::SelectedRow,
-            .run = [this] { BitBtn3Click(); } },
-        placed(operationAction(*this, kind, 10, u"是否确定返回结算？"_s, u"返回结算失败！"_s, true), u"N5"_s,
-            u"返回结算"_s, u"1700104"_s, ActionPlace::Item),
-        { .objectName = u"N10"_s,
+    addActions(auditActions(*this, kind, u"17001"_s)
+        + QList<BillAction> { { .objectName = u"N10"_s,
             .caption = u"维修明细"_s,
             .place = ActionPlace::Item,
             .separatorBefore = true,
-            .run = [this] { viewSelectedRepair(*this); } },
-    });
+            .run = [this] { viewSelectedRepair(*this); } } });
     BitBtn1 = actionButton(u"BitBtn1"_s);
     BitBtn3 = actionButton(u"BitBtn3"_s);
     N5 = actionItem(u"N5"_s);
@@ -63,14 +53,4 @@ QString TForm_RP_Finish::tabHtml(const BillTab &, int sourceRow) const
 void TForm_RP_Finish::rowDoubleClicked()
 {
     viewSelectedRepair(*this);
-}
-
-void TForm_RP_Finish::BitBtn3Click()
-{
-    TForm_AA_Dispatchdetail_Edit1 editor(this);
-    editor.ReferBillType = 2;
-    editor.ReferBillId = SelectedBillId;
-    editor.exec();
-    if (editor.Saved && PageControl1->currentIndex() < 2)
-        LoadSelectedDetails();
 }

@@ -16,9 +16,6 @@ public:
     QAction *N5; // 返回结算
     QAction *N10; // 维修明细
 
-    // The commission editor of the selected bill; a save refills the tab of lines shown.
-    void BitBtn3Click();
-
 protected:
     ConditionDialog *makeConditionDialog() override;
     QString tabHtml(const BillTab &tab, int sourceRow) const override;

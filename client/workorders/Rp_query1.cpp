@@ -47,57 +47,19 @@ TForm_RP_Query1::TForm_RP_Query1(QWidget *owner)
     ComboBox2->addItems(periods);
     searchBar()->insertWidget(0, ComboBox2);
     constexpr auto kind = WorkOrderKind::Repair;
-    const auto print = [this](const QString &name, const QString &caption, int sheet) {
-        return BillAction { .objectName = name,
-            .caption = caption,
-            .place = ActionPlace::Print,
-            .separatorBefore = sheet == 2,
-            .run = [this, sheet] { printRepairSheet(*this, sheet); } };
-    };
-    addActions({
-        { .objectName = u"N8"_s,
-            .caption = u"反审核"_s,
-            .place = ActionPlace::Item,
-            .right = u"1800103"_s,
-            .run = [this] { N8Click(); } },
-        { .objectName = u"N13"_s,
-            .caption = u"发送短信"_s,
-            .place = ActionPlace::Item,
-            .needs = ActionNeeds::SelectedRow,
-            .separatorBefore = true,
-            .run = [this] { ShowSmsSend(0, 1, SelectedBillId); } },
-        { .objectName = u"N11"_s,
-            .caption = u"图片管理"_s,
-            .place = ActionPlace::Item,
-            .right = u"1800104"_s,
-            .needs = ActionNeeds::SelectedRow,
-            .run = [this] { ShowPictures(0, billId(ListView1->currentSourceRow())); } },
-        { .objectName = u"N10"_s,
-            .caption = u"维修明细"_s,
-            .place = ActionPlace::Item,
-            .run = [this] { viewSelectedRepair(*this); } },
-        { .objectName = u"N15"_s,
-            .caption = u"转安装登记"_s,
-            .place = ActionPlace::ItemAfterLog,
-            .needs = ActionNeeds::SelectedRow,
-            .separatorBefore = true,
-            .run = [this] { handOverToRegistration(*this, kind, 1); } },
-        { .objectName = u"N16"_s,
-            .caption = u"转维修登记"_s,
-            .place = ActionPlace::ItemAfterLog,
-            .needs = ActionNeeds::SelectedRow,
-            .run = [this] { handOverToRegistration(*this, kind, 2); } },
-        { .objectName = u"Excel1"_s,
-            .caption = u"导出Excel"_s,
-            .place = ActionPlace::ItemAfterLog,
-            .right = u"1800106"_s,
-            .separatorBefore = true,
-            .run = [this] { exportList(); } },
-        print(u"N19"_s, u"维修凭证"_s, 0),
-        print(u"N25"_s, u"维修凭证(批量)"_s, 1),
-        print(u"N27"_s, u"派工单"_s, 2),
-        print(u"N28"_s, u"派工单(批量)"_s, 3),
-    });
+    BillAction sms = shortMessageItem(*this, kind, u"N13"_s);
+    sms.separatorBefore = true;
+    addActions(QList<BillAction> { { .objectName = u"N8"_s,
+                                       .caption = u"反审核"_s,
+                                       .place = ActionPlace::Item,
+                                       .right = u"1800103"_s,
+                                       .run = [this] { N8Click(); } },
+                   sms, picturesItem(*this, kind, u"N11"_s, u"1800104"_s),
+                   { .objectName = u"N10"_s,
+                       .caption = u"维修明细"_s,
+                       .place = ActionPlace::Item,
+                       .run = [this] { viewSelectedRepair(*this); } } }
+        + queryHandOverAndExport(*this, kind, u"18001"_s) + repairSheetPrints(*this));
     N8 = actionItem(u"N8"_s);
     N13 = actionItem(u"N13"_s);
     N11 = actionItem(u"N11"_s);

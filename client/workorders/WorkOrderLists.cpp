@@ -6,12 +6,14 @@
 #include "workorders/Ir_charge_p.h"
 #include "workorders/Ir_dispatch.h"
 
+#include "commission/Aa_dispatchdetail_edit1.h"
 #include "core/CallerHandover.h"
 #include "core/SharedFunctions.h"
 #include "core/ShellCommands.h"
 #include "customers/Is_detail1.h"
 #include "customers/LaterForms.h"
 #include "customers/Rp_detail1.h"
+#include "goods/Aa_goods.h"
 #include "install/Is_install_edit1.h"
 #include "install/Is_reg.h"
 #include "repair/Rp_reg.h"
@@ -45,6 +47,112 @@ BillAction operationAction(
     return { question, error, removes, [&list, kind, operation](int sourceRow) {
                 return sendBillOperation(kind, operation, list.billId(sourceRow));
             } };
+}
+
+QList<BillAction> dispatchButtons(
+    WorkOrderList &list, WorkOrderKind kind, const QString &rights, std::function<void()> edit)
+{
+    return { { .objectName = u"BitBtn1"_s, .caption = u"修改单据"_s, .run = std::move(edit) },
+        { .objectName = u"BitBtn4"_s,
+            .caption = u"批量派工"_s,
+            .right = rights + u"04"_s,
+            .needs = ActionNeeds::Rows,
+            .run = [&list, kind] { batchDispatch(list, kind); } },
+        placed(toSettlementAction(list, kind), u"BitBtn2"_s, u"转入结算"_s, rights + u"05"_s),
+        placed(operationAction(list, kind, 13, u"是否确定删除？"_s, u"删除失败！"_s, true), u"BitBtn3"_s, u"删除"_s,
+            rights + u"06"_s) };
+}
+
+QList<BillAction> auditActions(WorkOrderList &list, WorkOrderKind kind, const QString &rights)
+{
+    return { placed(operationAction(list, kind, 11, u"是否确定审核通过？"_s, u"审核通过失败！"_s, true), u"BitBtn1"_s,
+                 u"审核通过"_s, rights + u"03"_s),
+        // The commission editor of the selected bill; a save refills the tab of lines shown.
+        { .objectName = u"BitBtn3"_s,
+            .caption = u"修改提成奖惩"_s,
+            .right = rights + u"05"_s,
+            .needs = ActionNeeds::SelectedRow,
+            .run =
+                [&list, kind] {
+                    TForm_AA_Dispatchdetail_Edit1 editor(&list);
+                    editor.ReferBillType = kind == WorkOrderKind::Installation ? 1 : 2;
+                    editor.ReferBillId = list.SelectedBillId;
+                    editor.exec();
+                    if (editor.Saved && list.PageControl1->currentIndex() < 2)
+                        list.LoadSelectedDetails();
+                } },
+        placed(operationAction(list, kind, 10, u"是否确定返回结算？"_s, u"返回结算失败！"_s, true), u"N5"_s,
+            u"返回结算"_s, rights + u"04"_s, ActionPlace::Item) };
+}
+
+QList<BillAction> queryHandOverAndExport(WorkOrderList &list, WorkOrderKind kind, const QString &rights)
+{
+    return { { .objectName = u"N15"_s,
+                 .caption = u"转安装登记"_s,
+                 .place = ActionPlace::ItemAfterLog,
+                 .needs = ActionNeeds::SelectedRow,
+                 .separatorBefore = true,
+                 .run = [&list, kind] { handOverToRegistration(list, kind, 1); } },
+        { .objectName = u"N16"_s,
+            .caption = u"转维修登记"_s,
+            .place = ActionPlace::ItemAfterLog,
+            .needs = ActionNeeds::SelectedRow,
+            .run = [&list, kind] { handOverToRegistration(list, kind, 2); } },
+        { .objectName = u"Excel1"_s,
+            .caption = u"导出Excel"_s,
+            .place = ActionPlace::ItemAfterLog,
+            .right = rights + u"06"_s,
+            .separatorBefore = true,
+            .run = [&list] { list.exportList(); } } };
+}
+
+BillAction shortMessageItem(WorkOrderList &list, WorkOrderKind kind, const QString &objectName, bool technicians)
+{
+    return { .objectName = objectName,
+        .caption = technicians ? u"短信派工"_s : u"发送短信"_s,
+        .place = ActionPlace::Item,
+        .needs = ActionNeeds::SelectedRow,
+        .run = [&list, kind, technicians] {
+            ShowSmsSend(technicians ? 1 : 0, kind == WorkOrderKind::Installation ? 0 : 1, list.SelectedBillId);
+        } };
+}
+
+BillAction picturesItem(WorkOrderList &list, WorkOrderKind kind, const QString &objectName, const QString &right)
+{
+    return { .objectName = objectName,
+        .caption = u"图片管理"_s,
+        .place = ActionPlace::Item,
+        .right = right,
+        .needs = ActionNeeds::SelectedRow,
+        .run = [&list, kind] {
+            ShowPictures(kind == WorkOrderKind::Installation ? 1 : 0, list.billId(list.ListView1->currentSourceRow()));
+        } };
+}
+
+QList<BillAction> installSheetPrints(WorkOrderList &list)
+{
+    return { { .objectName = u"MenuItem9"_s,
+                 .caption = u"派工单"_s,
+                 .place = ActionPlace::Print,
+                 .run = [&list] { list.PrintWorkOrderSheets(0, 600); } },
+        { .objectName = u"N29"_s, .caption = u"派工单(批量)"_s, .place = ActionPlace::Print, .run = [&list] {
+             list.PrintWorkOrderSheets(1, 601);
+         } } };
+}
+
+QList<BillAction> repairSheetPrints(WorkOrderList &list)
+{
+    const QString names[] = { u"N19"_s, u"N25"_s, u"N27"_s, u"N28"_s };
+    const QString captions[] = { u"维修凭证"_s, u"维修凭证(批量)"_s, u"派工单"_s, u"派工单(批量)"_s };
+    QList<BillAction> prints;
+    for (int kind = 0; kind < 4; ++kind) {
+        prints.append({ .objectName = names[kind],
+            .caption = captions[kind],
+            .place = ActionPlace::Print,
+            .separatorBefore = kind == 2,
+            .run = [&list, kind] { printRepairSheet(list, kind); } });
+    }
+    return prints;
 }
 
 BillAction settlementAction(

@@ -8,6 +8,26 @@ class SettlementDialog;
 
 // The actions the installation and the repair lists run the same way, and the views and prints they share.
 
+// The action rows the lists of both kinds declare alike; `rights` is the list's row of rights codes ("10001"
+// 安装调度, "15001" 维修调度 …), to which each action adds its column.
+// 修改单据 (the kind's `edit`), 批量派工, 转入结算 and 删除: the buttons of a dispatch list.
+QList<BillAction> dispatchButtons(
+    WorkOrderList &list, WorkOrderKind kind, const QString &rights, std::function<void()> edit);
+// 审核通过, 修改提成奖惩 and 返回结算 of an audit list.
+QList<BillAction> auditActions(WorkOrderList &list, WorkOrderKind kind, const QString &rights);
+// 转安装登记, 转维修登记 and 导出Excel of a query list, after 操作日志.
+QList<BillAction> queryHandOverAndExport(WorkOrderList &list, WorkOrderKind kind, const QString &rights);
+// 发送短信 to the selected bill's customer, or 短信派工 to its technicians, as an item named `objectName`.
+BillAction shortMessageItem(
+    WorkOrderList &list, WorkOrderKind kind, const QString &objectName, bool technicians = false);
+// 图片管理 of the selected bill as an item named `objectName`, under `right`.
+BillAction picturesItem(WorkOrderList &list, WorkOrderKind kind, const QString &objectName, const QString &right);
+
+// The print items of the installation lists (派工单, 派工单(批量)) and of the repair lists (维修凭证 … see
+// printRepairSheet).
+QList<BillAction> installSheetPrints(WorkOrderList &list);
+QList<BillAction> repairSheetPrints(WorkOrderList &list);
+
 // 转入结算 of a dispatch list: a bill without a completion time gets the moment of the move as its completion time.
 BillAction toSettlementAction(WorkOrderList &list, WorkOrderKind kind);
 // An operation without a SET text over the chosen bills: the question, the error text, whether its rows go.
