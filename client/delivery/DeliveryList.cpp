@@ -123,6 +123,15 @@ void DeliveryList::showSelectedBill()
     viewer.exec();
 }
 
+BillAction DeliveryList::billViewItem(const QString &objectName)
+{
+    return { .objectName = objectName,
+        .caption = u"配送明细"_s,
+        .place = ActionPlace::Item,
+        .separatorBefore = true,
+        .run = [this] { showSelectedBill(); } };
+}
+
 void DeliveryList::printSheets()
 {
     if (!requireRight(this, declaration().printRight))

@@ -31,6 +31,8 @@ public:
     BillAction operation(int operation, const QString &question, const QString &errorText, bool removesRows);
     // 配送明细: the selected bill in the delivery bill viewer.
     void showSelectedBill();
+    // 配送明细 as an item of the pop-up menu, after a separator.
+    BillAction billViewItem(const QString &objectName);
     // 打印: one delivery sheet per chosen bill, 700 for 送货 and 701 for 拉货; nothing without the print right.
     void printSheets();
 

@@ -76,11 +76,7 @@ TForm_EX_Charge::TForm_EX_Charge(QWidget *owner) : DeliveryList(settlementShape(
         settle(u"N15"_s, u"物流反结算"_s, u"0600108"_s, 7),
         changeInfo(u"N13"_s, u"修改物流结算信息"_s, u"0600109"_s, 14),
         toDispatch,
-        { .objectName = u"N16"_s,
-            .caption = u"配送明细"_s,
-            .place = ActionPlace::Item,
-            .separatorBefore = true,
-            .run = [this] { showSelectedBill(); } },
+        billViewItem(u"N16"_s),
     });
     BitBtn1 = actionButton(u"BitBtn1"_s);
     BitBtn2 = actionButton(u"BitBtn2"_s);

@@ -45,11 +45,7 @@ TForm_EX_Finish::TForm_EX_Finish(QWidget *owner) : DeliveryList(auditShape(), ow
             .run = [this] { BitBtn3Click(); } },
         placed(operation(11, u"是否确定返回结算？"_s, u"返回结算失败！"_s, true), u"N5"_s, u"返回结算"_s, u"0700104"_s,
             ActionPlace::Item),
-        { .objectName = u"N10"_s,
-            .caption = u"配送明细"_s,
-            .place = ActionPlace::Item,
-            .separatorBefore = true,
-            .run = [this] { showSelectedBill(); } },
+        billViewItem(u"N10"_s),
     });
     BitBtn1 = actionButton(u"BitBtn1"_s);
     BitBtn3 = actionButton(u"BitBtn3"_s);

@@ -39,11 +39,7 @@ TForm_EX_Query1::TForm_EX_Query1(QWidget *owner) : DeliveryList(queryShape(), ow
     addActions({
         placed(operation(12, u"是否确定反审核？"_s, u"反审核失败！"_s, false), u"N8"_s, u"反审核"_s, u"0800103"_s,
             ActionPlace::Item),
-        { .objectName = u"N10"_s,
-            .caption = u"配送明细"_s,
-            .place = ActionPlace::Item,
-            .separatorBefore = true,
-            .run = [this] { showSelectedBill(); } },
+        billViewItem(u"N10"_s),
         { .objectName = u"Excel1"_s,
             .caption = u"导出Excel"_s,
             .place = ActionPlace::ItemAfterLog,

@@ -22,38 +22,34 @@ TForm_IS_Charge::TForm_IS_Charge(QWidget *owner) : WorkOrderList(settlementList(
     BillAction toDispatch = placed(operationAction(*this, kind, 8, u"是否确定返回调度？"_s, u"返回调度失败！"_s, true),
         u"N4"_s, u"返回调度"_s, u"1100112"_s, ActionPlace::Item);
     toDispatch.separatorBefore = true;
-    addActions({
-        { .objectName = u"BitBtn1"_s,
-            .caption = u"回访客户"_s,
-            .run = [this] { visitSelectedBill(*this, 2, u"1100103"_s, 1); } },
-        settlementAction(*this, kind, Settlement::OutOfWarranty, u"BitBtn2"_s, u"1100104"_s),
-        settlementAction(*this, kind, Settlement::InWarranty, u"BitBtn3"_s, u"1100106"_s),
-        settlementAction(*this, kind, Settlement::InformationFee, u"BitBtn5"_s, u"1100108"_s),
-        toAudit,
-        reversalAction(*this, kind, 5, u"N14"_s, u"保外反结算"_s, u"1100105"_s),
-        reversalAction(*this, kind, 6, u"N15"_s, u"保内反结算"_s, u"1100107"_s),
-        reversalAction(*this, kind, 7, u"N10"_s, u"信息费反结算"_s, u"1100109"_s),
-        reversalAction(*this, kind, 18, u"N16"_s, u"取消回访标志"_s, u"1100111"_s),
-        toDispatch,
-        { .objectName = u"N11"_s,
-            .caption = u"修改单据"_s,
-            .place = ActionPlace::Item,
-            .run = [this] { editSelectedInstall(*this, 200); } },
-        { .objectName = u"N5"_s,
-            .caption = u"发送短信"_s,
-            .place = ActionPlace::Item,
-            .needs = ActionNeeds::SelectedRow,
-            .separatorBefore = true,
-            .run = [this] { ShowSmsSend(0, 0, SelectedBillId); } },
-        { .objectName = u"N17"_s,
-            .caption = u"安装明细"_s,
-            .place = ActionPlace::Item,
-            .run = [this] { viewInstallBill(*this); } },
-        { .objectName = u"MenuItem1"_s,
-            .caption = u"客户结算单"_s,
-            .place = ActionPlace::Print,
-            .run = [this] { MenuItem1Click(); } },
-    });
+    addActions(QList<BillAction> {
+                   { .objectName = u"BitBtn1"_s,
+                       .caption = u"回访客户"_s,
+                       .run = [this] { visitSelectedBill(*this, 2, u"1100103"_s, 1); } },
+                   settlementAction(*this, kind, Settlement::OutOfWarranty, u"BitBtn2"_s, u"1100104"_s),
+                   settlementAction(*this, kind, Settlement::InWarranty, u"BitBtn3"_s, u"1100106"_s),
+                   settlementAction(*this, kind, Settlement::InformationFee, u"BitBtn5"_s, u"1100108"_s),
+                   toAudit,
+               }
+        + settlementReversals(*this, kind, u"11001"_s, u"N16"_s, u"1100111"_s)
+        + QList<BillAction> { toDispatch,
+            { .objectName = u"N11"_s,
+                .caption = u"修改单据"_s,
+                .place = ActionPlace::Item,
+                .run = [this] { editSelectedInstall(*this, 200); } },
+            { .objectName = u"N5"_s,
+                .caption = u"发送短信"_s,
+                .place = ActionPlace::Item,
+                .needs = ActionNeeds::SelectedRow,
+                .separatorBefore = true,
+                .run = [this] { ShowSmsSend(0, 0, SelectedBillId); } },
+            { .objectName = u"N17"_s,
+                .caption = u"安装明细"_s,
+                .place = ActionPlace::Item,
+                .run = [this] { viewInstallBill(*this); } },
+            { .objectName = u"MenuItem1"_s, .caption = u"客户结算单"_s, .place = ActionPlace::Print, .run = [this] {
+                 MenuItem1Click();
+             } } });
     BitBtn1 = actionButton(u"BitBtn1"_s);
     BitBtn2 = actionButton(u"BitBtn2"_s);
     BitBtn3 = actionButton(u"BitBtn3"_s);

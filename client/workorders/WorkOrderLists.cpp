@@ -178,13 +178,21 @@ BillAction settlementAction(
         } };
 }
 
-BillAction reversalAction(WorkOrderList &list, WorkOrderKind kind, int operation, const QString &objectName,
-    const QString &caption, const QString &right)
+QList<BillAction> settlementReversals(
+    WorkOrderList &list, WorkOrderKind kind, const QString &rights, const QString &visitItem, const QString &visitRight)
 {
-    const bool visit = operation == 18;
-    return placed(operationAction(list, kind, operation, visit ? u"是否确定取消回访标志？"_s : u"是否确定反结算？"_s,
+    const auto reversal
+        = [&list, kind](int operation, const QString &name, const QString &caption, const QString &right) {
+              const bool visit = operation == 18;
+              return placed(
+                  operationAction(list, kind, operation, visit ? u"是否确定取消回访标志？"_s : u"是否确定反结算？"_s,
                       visit ? u"取消回访标志失败！"_s : u"反结算失败！"_s, false),
-        objectName, caption, right, ActionPlace::Item);
+                  name, caption, right, ActionPlace::Item);
+          };
+    return { reversal(5, u"N14"_s, u"保外反结算"_s, rights + u"05"_s),
+        reversal(6, u"N15"_s, u"保内反结算"_s, rights + u"07"_s),
+        reversal(7, u"N10"_s, u"信息费反结算"_s, rights + u"09"_s),
+        reversal(18, visitItem, u"取消回访标志"_s, visitRight) };
 }
 
 void batchDispatch(WorkOrderList &list, WorkOrderKind kind)

@@ -38,10 +38,11 @@ enum class Settlement { OutOfWarranty, InWarranty, InformationFee };
 // A settlement as a button of a settlement list (its object name and right); a saved settlement re-reads the bills.
 BillAction settlementAction(
     WorkOrderList &list, WorkOrderKind kind, Settlement settlement, const QString &objectName, const QString &right);
-// A reversal item of a settlement list: 保外反结算, 保内反结算, 信息费反结算 (operations 5, 6, 7) or 取消回访标志
-// (18) over the chosen bills, whose rows stay.
-BillAction reversalAction(WorkOrderList &list, WorkOrderKind kind, int operation, const QString &objectName,
-    const QString &caption, const QString &right);
+// The reversal items of a settlement list over the chosen bills, whose rows stay: 保外反结算 (N14), 保内反结算 (N15),
+// 信息费反结算 (N10) (operations 5, 6, 7, rights in the columns 05, 07, 09 of `rights`) and 取消回访标志 (18), as the
+// item and under the right given.
+QList<BillAction> settlementReversals(WorkOrderList &list, WorkOrderKind kind, const QString &rights,
+    const QString &visitItem, const QString &visitRight);
 // 批量派工 over the chosen bills of a dispatch list; the chosen rows are read again once it saved.
 void batchDispatch(WorkOrderList &list, WorkOrderKind kind);
 
