@@ -44,6 +44,7 @@ TForm_EX_Query1::TForm_EX_Query1(QWidget *owner) : DeliveryList(queryShape(), ow
             .caption = u"导出Excel"_s,
             .place = ActionPlace::ItemAfterLog,
             .right = u"0800105"_s,
+            .separatorBefore = true,
             .run = [this] { ExportListView(ListView1); } },
     });
     N8 = actionItem(u"N8"_s);
