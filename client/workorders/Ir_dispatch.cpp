@@ -18,7 +18,7 @@
 #include "kit/ListView.h"
 #include "repair/WorkOrderLineGrids.h"
 #include "staff/Aa_staff_select.h"
-#include "templates/WorkflowList.h"
+#include "workorders/WorkOrderList.h"
 
 #include <QAction>
 #include <QDateTime>
