@@ -206,14 +206,6 @@ void TForm_AA_Staff::ComboBox1Change()
     Edit1->setFocus();
 }
 
-bool TForm_AA_Staff::allowed(const QString &code, const QString &word) const
-{
-    if (HasRight(code))
-        return true;
-    InfoBox(MissingRightText(u"基础数据->"_s + caption, word));
-    return false;
-}
-
 int TForm_AA_Staff::selectedStaffId() const
 {
     const int row = ListView1->currentSourceRow();
@@ -224,7 +216,7 @@ void TForm_AA_Staff::openEditor(int mode)
 {
     if (mode == 1 && selectedStaffId() == 0)
         return;
-    if (!(mode == 0 ? allowed(u"0100403"_s, u"新增"_s) : allowed(u"0100404"_s, u"修改"_s)))
+    if (!requireRight(this, mode == 0 ? u"0100403"_s : u"0100404"_s))
         return;
     TForm_AA_Staff_Edit1 editor(this);
     editor.EditMode = mode;
@@ -242,7 +234,7 @@ void TForm_AA_Staff::openEditor(int mode)
 void TForm_AA_Staff::SpBtDeleteClick()
 {
     const int staffId = selectedStaffId();
-    if (staffId == 0 || !allowed(u"0100405"_s, u"删除"_s))
+    if (staffId == 0 || !requireRight(this, u"0100405"_s))
         return;
     // The first member and the operator himself are never deleted here.
     if (staffId == 1 || staffId == Session().CurrentStaffId || !MessageBoxes::question(this, u"是否确定删除数据？"_s))
@@ -283,7 +275,7 @@ void TForm_AA_Staff::N11Click()
 
 void TForm_AA_Staff::N13Click()
 {
-    if (selectedStaffId() == 0 || !allowed(u"0100406"_s, u"导出"_s))
+    if (selectedStaffId() == 0 || !requireRight(this, u"0100406"_s))
         return;
     TForm_OA_Sms_Send2 sms(this);
     sms.SourceKind = 1;
@@ -295,7 +287,7 @@ void TForm_AA_Staff::N13Click()
 void TForm_AA_Staff::N15Click()
 {
     const int staffId = selectedStaffId();
-    if (staffId == 0 || !allowed(u"0100403"_s, u"新增"_s))
+    if (staffId == 0 || !requireRight(this, u"0100403"_s))
         return;
     TForm_AA_Picconfig pictures(this);
     pictures.OwnerKind = 3;
@@ -305,7 +297,7 @@ void TForm_AA_Staff::N15Click()
 
 void TForm_AA_Staff::N8Click()
 {
-    if (allowed(u"0100406"_s, u"导出"_s))
+    if (requireRight(this, u"0100406"_s))
         ExportListView(ListView1);
 }
 

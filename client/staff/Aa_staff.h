@@ -71,7 +71,6 @@ private:
     void buildMenu();
     // The selected department; 0 for none or the root.
     int selectedDepartment() const;
-    bool allowed(const QString &code, const QString &word) const;
 
     bool m_shown = false;
 };

@@ -32,16 +32,6 @@ PagedDeclaration partnerDirectory(PagedDeclaration list)
     return list;
 }
 
-QString PagedDeclaration::rightsPath() const
-{
-    return rightsModule + u"->"_s + (rightsItem.isEmpty() ? caption : rightsItem);
-}
-
-QString PagedDeclaration::refusal(const QString &word) const
-{
-    return MissingRightText(rightsPath(), word);
-}
-
 PagedCategoryForm::PagedCategoryForm(PagedDeclaration declaration, QWidget *owner)
     : PagedListForm(owner), m_declaration(std::move(declaration))
 {
@@ -207,14 +197,6 @@ int PagedCategoryForm::writeRecordRow(int key, int sourceRow)
     return ListView1->putRow(*found, sourceRow);
 }
 
-bool PagedCategoryForm::allowed(const QString &action, const QString &word) const
-{
-    if (HasRight(m_declaration.rightsCode(action)))
-        return true;
-    InfoBox(m_declaration.refusal(word));
-    return false;
-}
-
 QDialog *PagedCategoryForm::makeEditor(int, const CategoryNode &)
 {
     return nullptr;
@@ -234,7 +216,7 @@ void PagedCategoryForm::openEditor(int mode)
 {
     if (mode == 1 && ListView1->currentSourceRow() < 0)
         return;
-    if (!(mode == 0 ? allowed(u"03"_s, u"新增"_s) : allowed(u"04"_s, u"修改"_s)))
+    if (!requireRight(this, m_declaration.rightsCode(mode == 0 ? u"03"_s : u"04"_s)))
         return;
     QDialog *editor = makeEditor(mode, selectedNode().value_or(CategoryNode {}));
     if (!editor)

@@ -41,8 +41,6 @@ struct PagedDeclaration
     QString moveCaption {}; // the pop-up item that moves records to another category
     bool stampsUpdates = false; // batch changes also write the time and operator of the change (updatetime, updateopid)
     QString rightsRow {}; // "01022": the first five digits of the codes 02 open, 03 add, 04 edit, 05 delete, 06 export
-    QString rightsModule = QStringLiteral("基础数据");
-    QString rightsItem {}; // the last step of the rights path; the caption when empty
     QStringList keywordFields {}; // the fields a keyword is looked for in
     // Several ways of searching: a mode box before the keyword, the operator's last mode remembered per form.
     QList<SearchMode> searchModes {};
@@ -51,9 +49,6 @@ struct PagedDeclaration
     QSize minimum { 835, 500 };
 
     QString rightsCode(const QString &action) const { return rightsRow + action; }
-    QString rightsPath() const;
-    // The refusal of a missing right, with its action word (浏览, 新增, 修改, 删除, 导出).
-    QString refusal(const QString &word) const;
 };
 
 // The directory of the partners a list declares: ticked rows, batch changes stamped with their time and operator,
@@ -121,8 +116,6 @@ protected:
     virtual QDialog *makeEditor(int mode, const CategoryNode &category);
     // Sets up a record editor on this list: its mode, the category of a new record, the rows it writes.
     RecordEditor *onThisList(RecordEditor *editor, int mode, const CategoryNode &category);
-    // True when the operator holds the right (its action code); else its refusal is shown.
-    bool allowed(const QString &action, const QString &word) const;
     // Whether rows of stopped records are drawn in fuchsia (a picker lists none).
     void paintRows(bool stoppedInFuchsia);
 
@@ -143,7 +136,7 @@ private:
 };
 
 // The editor of a paged category list's records: a new record (mode 0) starts in the chosen category.
-template <class Editor> Editor *categoryEditor(QWidget *list, int mode, const CategoryNode &category)
+template<class Editor> Editor *categoryEditor(QWidget *list, int mode, const CategoryNode &category)
 {
     auto *editor = new Editor(list);
     if (mode == 0 && !category.all) {
