@@ -15,7 +15,8 @@ class TreeView;
 class RecordEditor;
 
 // One way of searching a paged list: the mode box's entry and the where text of a keyword ("%1": the keyword with
-// its quotes doubled).
+// its quotes doubled). A mode without a where text (显示全部) lists the chosen node's rows as soon as it is chosen,
+// and 查询 with a keyword does nothing in it.
 struct SearchMode
 {
     QString caption;
@@ -37,6 +38,12 @@ struct PagedDeclaration
     QString gridName {}; // of the operator's column layout
     QString treeTable {}; // the category table (levelcode-coded) and its key
     QString treeKey {};
+    QString treeLabel = QStringLiteral("类别"); // the tree's tab
+    // The tree lists the table's rows in use by name under one root (全部), without level codes; a search keeps to
+    // the chosen node by its key (" and a.<treeKey>=<key>").
+    bool flatTree = false;
+    // A search lists every row it finds at once: no pages, no paging buttons, no status bar.
+    bool allRows = false;
     QString treeCaption {}; // the caption of the category chooser of a move
     QString moveCaption {}; // the pop-up item that moves records to another category
     bool stampsUpdates = false; // batch changes also write the time and operator of the change (updatetime, updateopid)
@@ -87,6 +94,7 @@ public:
     // The operator's columns (his own layout of the grid, else the shipped default) and the field list.
     void LoadColumns();
     void TreeView1Click();
+    void SpeedButton3Click() override;
     // The selected category; nothing when no node is selected.
     std::optional<CategoryNode> selectedNode() const;
     // An advanced query's where text kept to the selected category, when one other than the first node is chosen.
@@ -129,7 +137,12 @@ protected:
 
 private:
     void buildTree();
+    void loadFlatTree();
     void buildSearchModes();
+    void searchModeChosen();
+    // The where text that keeps a keyword search to a node other than the first.
+    QString inNode(const CategoryNode &node) const;
+    bool searchesNothing() const;
 
     PagedDeclaration m_declaration;
     bool m_started = false;
