@@ -118,6 +118,11 @@ void PagedCategoryForm::paintRows(bool stoppedInFuchsia)
 
 void PagedCategoryForm::LoadColumns()
 {
+    if (!m_declaration.columns.isEmpty()) {
+        FieldList = u"*"_s;
+        ListView1->setColumns(m_declaration.columns);
+        return;
+    }
     FieldList = loadGridColumns(ListView1, m_declaration.gridName, m_declaration.hiddenFields, ColumnSlots);
 }
 

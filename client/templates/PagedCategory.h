@@ -36,6 +36,7 @@ struct PagedDeclaration
     QStringList hiddenFields {};
     QString orderBy {};
     QString gridName {}; // of the operator's column layout
+    QList<ListColumn> columns {}; // when given, the list's own columns over every field, in place of a layout
     QString treeTable {}; // the category table (levelcode-coded) and its key
     QString treeKey {};
     QString treeLabel = QStringLiteral("类别"); // the tree's tab
