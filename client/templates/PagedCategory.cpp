@@ -99,9 +99,8 @@ void PagedCategoryForm::buildSearchModes()
 
 void PagedCategoryForm::searchModeChosen()
 {
-    const std::optional<CategoryNode> node = selectedNode();
     if (m_declaration.searchModes.value(ComboBox1->currentIndex()).condition.isEmpty())
-        loadFirstPage(nodeCondition(node.value_or(CategoryNode {})));
+        loadFirstPage(nodeCondition(selectedNode().value_or(CategoryNode {})));
     Edit1->setFocus();
 }
 
