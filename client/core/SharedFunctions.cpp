@@ -68,11 +68,6 @@ bool IsRestricted(const QString &restrictionCode)
     return HasRight(restrictionCode) && !Session().isAdministrator();
 }
 
-QString MissingRightText(const QString &path, const QString &operation)
-{
-    return refusedHead + u"请联系管理员在权限组->"_s + path + u"中添加【"_s + operation + u"】权限！"_s;
-}
-
 QString RestrictionText(const QString &item)
 {
     return refusedHead + u"请联系管理员在权限组->其它->"_s + item + u"中取消【限制】权限！"_s;

@@ -19,8 +19,7 @@ bool requireRight(QWidget *owner, const QString &rightsCode);
 // True when a restriction right of module 其它 applies: the operator holds it and is no administrator.
 bool IsRestricted(const QString &restrictionCode);
 
-// The three shapes of a refused action's text.
-QString MissingRightText(const QString &path, const QString &operation); // path e.g. "基础数据->客户目录"
+// The two other shapes of a refused action's text (a missing right's: requireRight).
 QString RestrictionText(const QString &item); // an item of module 其它, e.g. "表格列配置"
 QString AdministratorOnlyText();
 

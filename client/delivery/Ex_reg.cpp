@@ -654,22 +654,18 @@ DetailChangeSet TForm_EX_Reg::detailChanges() const
 
 void TForm_EX_Reg::BitBtn1Click()
 {
-    saveNewBill(0, u"0400103"_s, u"新增"_s, u"保存成功！工单转入配送调度中"_s);
+    saveNewBill(0, u"0400103"_s, u"保存成功！工单转入配送调度中"_s);
 }
 
 void TForm_EX_Reg::BitBtn2Click()
 {
-    saveNewBill(1, u"0400104"_s, u"转入结算"_s, u"转入结算成功！"_s);
+    saveNewBill(1, u"0400104"_s, u"转入结算成功！"_s);
 }
 
-// A new bill saved with `operation` under `right` (`item` names it in a refusal), printed when asked; then the next.
-void TForm_EX_Reg::saveNewBill(int operation, const QString &right, const QString &item, const QString &saved)
+// A new bill saved with `operation` under `right`, printed when asked; then the next.
+void TForm_EX_Reg::saveNewBill(int operation, const QString &right, const QString &saved)
 {
-    if (!HasRight(right)) {
-        InfoBox(MissingRightText(caption, item));
-        return;
-    }
-    if (!SaveBill(operation))
+    if (!requireRight(this, right) || !SaveBill(operation))
         return;
     InfoBox(saved);
     if (CheckBox1->isChecked())

@@ -94,7 +94,7 @@ private:
     void addLookups();
     void clearDetails();
     void enableQuotes();
-    void saveNewBill(int operation, const QString &right, const QString &item, const QString &saved);
+    void saveNewBill(int operation, const QString &right, const QString &saved);
     void addStaff();
     void pickStore(int row);
     void toggleMoving(int row);

@@ -303,8 +303,6 @@ void ClientFunctionsTest::rightsAndQuoting()
     Session().RightsCodes.clear();
     QVERIFY(!HasRight(u"0100102"_s));
 
-    QCOMPARE(MissingRightText(u"基础数据->客户目录"_s, u"新增"_s),
-        u"操作被阻止！\r\n原因：您没有此项权限！\r\n建议：请联系管理员在权限组->基础数据->客户目录中添加【新增】权限！"_s);
     QCOMPARE(RestrictionText(u"表格列配置"_s),
         u"操作被阻止！\r\n原因：您没有此项权限！\r\n建议：请联系管理员在权限组->其它->表格列配置中取消【限制】权限！"_s);
     QCOMPARE(AdministratorOnlyText(), u"操作被阻止！\r\n原因：您没有此项权限！\r\n建议：增加系统管理员权限！"_s);
