@@ -108,10 +108,10 @@ ConditionDialog *DeliveryList::makeConditionDialog()
     return new TForm_EX_GroupCondition(this);
 }
 
-void DeliveryList::runOperation(const QString &right, const QString &item, int operation, const QString &question,
+void DeliveryList::runOperation(DeliveryOperation operation, const QString &item, const QString &question,
     const QString &errorText, bool removesRows)
 {
-    if (!allowed(right, item))
+    if (!allowed(deliveryRight(operation), item))
         return;
     ChangeBillState({ question, errorText, removesRows,
         [this, operation](int sourceRow) { return sendDeliveryOperation(operation, billId(sourceRow)); } });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeliveryOperations.h"
 #include "templates/WorkflowList.h"
 
 // What a delivery list differs in: its form, caption and grid, the state it lists (-1: every state), the fields
@@ -28,7 +29,7 @@ public:
     DeliveryList(const DeliveryListShape &shape, QWidget *owner);
 
     // Runs a delivery operation over the chosen bills; nothing without the right.
-    void runOperation(const QString &right, const QString &item, int operation, const QString &question,
+    void runOperation(DeliveryOperation operation, const QString &item, const QString &question,
         const QString &errorText, bool removesRows);
     // 配送明细: the selected bill in the delivery bill viewer.
     void showSelectedBill();

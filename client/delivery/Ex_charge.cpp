@@ -57,23 +57,24 @@ TForm_EX_Charge::TForm_EX_Charge(QWidget *owner) : DeliveryList(settlementShape(
     N4 = addListItem("N4", u"返回调度"_s);
     AutoResfreshPop1->insertSeparator(operatorLogAction);
     N16 = addListItem("N16", u"配送明细"_s);
-    const auto settle = [this](const char16_t *right, const char16_t *item, int operation) {
-        const bool reversal = operation == 5 || operation == 7;
-        runOperation(QString::fromUtf16(right), QString::fromUtf16(item), operation,
-            reversal ? u"是否确定反结算？"_s : u"是否确定结算？"_s, reversal ? u"反结算失败！"_s : u"结算失败！"_s,
-            false);
+    using Op = DeliveryOperation;
+    const auto settle = [this](const char16_t *item, Op operation) {
+        const bool reversal = operation == Op::UnsettleShop || operation == Op::UnsettleCarrier;
+        runOperation(operation, QString::fromUtf16(item), reversal ? u"是否确定反结算？"_s : u"是否确定结算？"_s,
+            reversal ? u"反结算失败！"_s : u"结算失败！"_s, false);
     };
     connect(BitBtn1, &QToolButton::clicked, this, &TForm_EX_Charge::BitBtn1Click);
-    connect(BitBtn2, &QToolButton::clicked, this, [settle] { settle(u"0600104", u"商场结算", 4); });
-    connect(BitBtn3, &QToolButton::clicked, this, [settle] { settle(u"0600107", u"物流结算", 6); });
-    connect(N14, &QAction::triggered, this, [settle] { settle(u"0600105", u"商场反结算", 5); });
-    connect(N15, &QAction::triggered, this, [settle] { settle(u"0600108", u"物流反结算", 7); });
+    connect(BitBtn2, &QToolButton::clicked, this, [settle] { settle(u"商场结算", Op::SettleShop); });
+    connect(BitBtn3, &QToolButton::clicked, this, [settle] { settle(u"物流结算", Op::SettleCarrier); });
+    connect(N14, &QAction::triggered, this, [settle] { settle(u"商场反结算", Op::UnsettleShop); });
+    connect(N15, &QAction::triggered, this, [settle] { settle(u"物流反结算", Op::UnsettleCarrier); });
     connect(BitBtn4, &QToolButton::clicked, this,
-        [this] { runOperation(u"0600110"_s, u"转入审核"_s, 9, u"是否确定转入审核？"_s, u"转入审核失败！"_s, true); });
-    connect(N4, &QAction::triggered, this,
-        [this] { runOperation(u"0600111"_s, u"返回调度"_s, 8, u"是否确定返回调度？"_s, u"返回调度失败！"_s, true); });
-    connect(N12, &QAction::triggered, this, [this] { ChangeSettlementInfo(13); });
-    connect(N13, &QAction::triggered, this, [this] { ChangeSettlementInfo(14); });
+        [this] { runOperation(Op::ToAudit, u"转入审核"_s, u"是否确定转入审核？"_s, u"转入审核失败！"_s, true); });
+    connect(N4, &QAction::triggered, this, [this] {
+        runOperation(Op::BackToDispatch, u"返回调度"_s, u"是否确定返回调度？"_s, u"返回调度失败！"_s, true);
+    });
+    connect(N12, &QAction::triggered, this, [this] { ChangeSettlementInfo(Op::ChangeShop); });
+    connect(N13, &QAction::triggered, this, [this] { ChangeSettlementInfo(Op::ChangeCarrier); });
     connect(N16, &QAction::triggered, this, &TForm_EX_Charge::showSelectedBill);
     ListView *visitList = tabList(u"ListView3"_s);
     auto *visitMenu = new QMenu(visitList);
@@ -92,19 +93,19 @@ void TForm_EX_Charge::BitBtn1Click()
     InfoBox(u"该功能尚未提供！"_s);
 }
 
-void TForm_EX_Charge::ChangeSettlementInfo(int operation)
+void TForm_EX_Charge::ChangeSettlementInfo(DeliveryOperation operation)
 {
-    const bool shop = operation == 13;
-    if (!allowed(shop ? u"0600106"_s : u"0600109"_s, shop ? u"修改商场结算信息"_s : u"修改物流结算信息"_s)
+    const bool shop = operation == DeliveryOperation::ChangeShop;
+    if (!allowed(deliveryRight(operation), shop ? u"修改商场结算信息"_s : u"修改物流结算信息"_s)
         || chosenRows().isEmpty())
         return;
     TForm_EX_Charge_Edit1 dialog(this, shop ? 0 : 1);
     dialog.exec();
-    const QString setText = dialog.SetText();
-    if (setText.isEmpty())
+    const QList<ColumnValue> values = dialog.Values();
+    if (values.isEmpty())
         return;
-    ChangeBillState({ QString(), u"修改失败！"_s, false, [this, operation, setText](int sourceRow) {
-                         return sendDeliveryOperation(operation, billId(sourceRow), setText);
+    ChangeBillState({ QString(), u"修改失败！"_s, false, [this, operation, values](int sourceRow) {
+                         return sendDeliveryOperation(operation, billId(sourceRow), values);
                      } });
 }
 
@@ -116,7 +117,7 @@ void TForm_EX_Charge::MenuItem2Click()
         return;
     const int visitId = visits->rows()->value(row, u"visitid"_s).toInt();
     try {
-        const Reply reply = sendDeliveryOperation(3, visitId);
+        const Reply reply = sendDeliveryOperation(DeliveryOperation::DeleteVisit, visitId);
         if (!reply.succeeded()) {
             InfoBox(reply.message);
             return;

@@ -57,10 +57,12 @@ TForm_EX_Control::TForm_EX_Control(QWidget *owner) : DeliveryList(dispatchShape(
     BitBtn2 = addActionButton("BitBtn2", u"转入结算"_s);
     BitBtn3 = addActionButton("BitBtn3", u"删除"_s);
     connect(BitBtn1, &QToolButton::clicked, this, &TForm_EX_Control::BitBtn1Click);
-    connect(BitBtn2, &QToolButton::clicked, this,
-        [this] { runOperation(u"0500104"_s, u"转入结算"_s, 1, u"是否确定转入结算？"_s, u"转入结算失败！"_s, true); });
+    connect(BitBtn2, &QToolButton::clicked, this, [this] {
+        runOperation(
+            DeliveryOperation::ToSettlement, u"转入结算"_s, u"是否确定转入结算？"_s, u"转入结算失败！"_s, true);
+    });
     connect(BitBtn3, &QToolButton::clicked, this,
-        [this] { runOperation(u"0500105"_s, u"删除"_s, 2, u"是否确定删除？"_s, u"删除失败！"_s, true); });
+        [this] { runOperation(DeliveryOperation::Delete, u"删除"_s, u"是否确定删除？"_s, u"删除失败！"_s, true); });
 }
 
 void TForm_EX_Control::BitBtn1Click()

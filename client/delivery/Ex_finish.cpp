@@ -40,10 +40,13 @@ TForm_EX_Finish::TForm_EX_Finish(QWidget *owner) : DeliveryList(auditShape(), ow
     N5 = addListItem("N5", u"返回结算"_s);
     AutoResfreshPop1->insertSeparator(operatorLogAction);
     N10 = addListItem("N10", u"配送明细"_s);
-    connect(BitBtn1, &QToolButton::clicked, this,
-        [this] { runOperation(u"0700103"_s, u"审核通过"_s, 10, u"是否确定审核通过？"_s, u"审核通过失败！"_s, true); });
-    connect(N5, &QAction::triggered, this,
-        [this] { runOperation(u"0700104"_s, u"返回结算"_s, 11, u"是否确定返回结算？"_s, u"返回结算失败！"_s, true); });
+    connect(BitBtn1, &QToolButton::clicked, this, [this] {
+        runOperation(DeliveryOperation::AuditPass, u"审核通过"_s, u"是否确定审核通过？"_s, u"审核通过失败！"_s, true);
+    });
+    connect(N5, &QAction::triggered, this, [this] {
+        runOperation(
+            DeliveryOperation::BackToSettlement, u"返回结算"_s, u"是否确定返回结算？"_s, u"返回结算失败！"_s, true);
+    });
     connect(BitBtn3, &QToolButton::clicked, this, &TForm_EX_Finish::BitBtn3Click);
     connect(N10, &QAction::triggered, this, &TForm_EX_Finish::showSelectedBill);
 }

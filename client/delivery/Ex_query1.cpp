@@ -44,8 +44,9 @@ TForm_EX_Query1::TForm_EX_Query1(QWidget *owner) : DeliveryList(queryShape(), ow
     AutoResfreshPop1->insertAction(gridConfigAction, Excel1);
     AutoResfreshPop1->insertSeparator(gridConfigAction);
     connect(ComboBox2, &QComboBox::activated, this, &TForm_EX_Query1::ComboBox2Change);
-    connect(N8, &QAction::triggered, this,
-        [this] { runOperation(u"0800103"_s, u"反审核"_s, 12, u"是否确定反审核？"_s, u"反审核失败！"_s, false); });
+    connect(N8, &QAction::triggered, this, [this] {
+        runOperation(DeliveryOperation::ReverseAudit, u"反审核"_s, u"是否确定反审核？"_s, u"反审核失败！"_s, false);
+    });
     connect(N10, &QAction::triggered, this, &TForm_EX_Query1::showSelectedBill);
     connect(Excel1, &QAction::triggered, this, [this] {
         if (allowed(u"0800105"_s, u"导出"_s))

@@ -54,16 +54,17 @@ WorkflowDeclaration installSettlement()
     };
 }
 
-// The reversals: operation, menu item, caption, right.
+// The reversals: operation, menu item, caption; the right is the operation's.
 struct Reversal
 {
-    int operation;
+    WorkOrderOperation operation;
     const char *name;
     const char16_t *caption;
-    const char16_t *right;
 };
-constexpr Reversal reversals[] = { { 5, "N14", u"保外反结算", u"1100105" }, { 6, "N15", u"保内反结算", u"1100107" },
-    { 7, "N10", u"信息费反结算", u"1100109" }, { 18, "N16", u"取消回访标志", u"1100111" } };
+constexpr Reversal reversals[] = { { WorkOrderOperation::ReverseOutOfWarranty, "N14", u"保外反结算" },
+    { WorkOrderOperation::ReverseInWarranty, "N15", u"保内反结算" },
+    { WorkOrderOperation::ReverseInformationFee, "N10", u"信息费反结算" },
+    { WorkOrderOperation::ClearVisited, "N16", u"取消回访标志" } };
 } // namespace
 
 TForm_IS_Charge::TForm_IS_Charge(QWidget *owner) : WorkflowList(installSettlement(), owner)
@@ -149,15 +150,15 @@ void TForm_IS_Charge::BitBtn5Click()
 void TForm_IS_Charge::BitBtn4Click()
 {
     if (allowed(u"1100110"_s, u"转入审核"_s))
-        ChangeBillState(
-            operationAction(*this, WorkOrderKind::Installation, 9, u"是否确定转入审核？"_s, u"转入审核失败！"_s, true));
+        ChangeBillState(operationAction(*this, WorkOrderKind::Installation, WorkOrderOperation::ToAudit,
+            u"是否确定转入审核？"_s, u"转入审核失败！"_s, true));
 }
 
 void TForm_IS_Charge::N4Click()
 {
     if (allowed(u"1100112"_s, u"返回调度"_s))
-        ChangeBillState(
-            operationAction(*this, WorkOrderKind::Installation, 8, u"是否确定返回调度？"_s, u"返回调度失败！"_s, true));
+        ChangeBillState(operationAction(*this, WorkOrderKind::Installation, WorkOrderOperation::BackToDispatch,
+            u"是否确定返回调度？"_s, u"返回调度失败！"_s, true));
 }
 
 void TForm_IS_Charge::N11Click()
@@ -171,14 +172,15 @@ void TForm_IS_Charge::MenuItem2Click()
     deleteSelectedVisit(*this, WorkOrderKind::Installation, u"1100103"_s);
 }
 
-void TForm_IS_Charge::reverse(int operation)
+void TForm_IS_Charge::reverse(WorkOrderOperation operation)
 {
     for (const Reversal &reversal : reversals) {
         const QString caption = QStringView(reversal.caption).toString();
-        if (reversal.operation != operation || !allowed(QStringView(reversal.right).toString(), caption))
+        if (reversal.operation != operation || !allowed(workOrderRight(0, operation), caption))
             continue;
-        const QString question = operation == 18 ? u"是否确定取消回访标志？"_s : u"是否确定反结算？"_s;
-        const QString error = operation == 18 ? u"取消回访标志失败！"_s : u"反结算失败！"_s;
+        const bool visit = operation == WorkOrderOperation::ClearVisited;
+        const QString question = visit ? u"是否确定取消回访标志？"_s : u"是否确定反结算？"_s;
+        const QString error = visit ? u"取消回访标志失败！"_s : u"反结算失败！"_s;
         ChangeBillState(operationAction(*this, WorkOrderKind::Installation, operation, question, error, false));
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "WorkOrderOperations.h"
 #include "templates/WorkflowList.h"
 
 // 安装结算: the installation orders in settlement (state 1), on the work-order list template, with the settlement
@@ -39,7 +40,7 @@ public:
     void N11Click();
     void MenuItem2Click();
     // A reversal over the chosen bills (5, 6, 7 the three settlements, 18 the visited mark); the rows stay.
-    void reverse(int operation);
+    void reverse(WorkOrderOperation operation);
     // 客户结算单: the sheet of each chosen bill's out-of-warranty batch; bills in none are listed.
     void MenuItem1Click();
 

@@ -93,8 +93,8 @@ void TForm_IS_Control::BitBtn2Click()
 void TForm_IS_Control::BitBtn3Click()
 {
     if (allowed(u"1000106"_s, u"删除"_s))
-        ChangeBillState(
-            operationAction(*this, WorkOrderKind::Installation, 13, u"是否确定删除？"_s, u"删除失败！"_s, true));
+        ChangeBillState(operationAction(*this, WorkOrderKind::Installation, WorkOrderOperation::Delete,
+            u"是否确定删除？"_s, u"删除失败！"_s, true));
 }
 
 void TForm_IS_Control::N4Click()

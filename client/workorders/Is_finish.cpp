@@ -79,15 +79,15 @@ void TForm_IS_Finish::rowDoubleClicked()
 void TForm_IS_Finish::BitBtn1Click()
 {
     if (allowed(u"1200103"_s, u"审核通过"_s))
-        ChangeBillState(operationAction(
-            *this, WorkOrderKind::Installation, 11, u"是否确定审核通过？"_s, u"审核通过失败！"_s, true));
+        ChangeBillState(operationAction(*this, WorkOrderKind::Installation, WorkOrderOperation::AuditPass,
+            u"是否确定审核通过？"_s, u"审核通过失败！"_s, true));
 }
 
 void TForm_IS_Finish::N5Click()
 {
     if (allowed(u"1200104"_s, u"返回结算"_s))
-        ChangeBillState(operationAction(
-            *this, WorkOrderKind::Installation, 10, u"是否确定返回结算？"_s, u"返回结算失败！"_s, true));
+        ChangeBillState(operationAction(*this, WorkOrderKind::Installation, WorkOrderOperation::BackToSettlement,
+            u"是否确定返回结算？"_s, u"返回结算失败！"_s, true));
 }
 
 // The commission editor of the selected bill; a save refills the tab of lines shown.

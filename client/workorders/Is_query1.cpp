@@ -120,8 +120,8 @@ void TForm_IS_Query1::rowDoubleClicked()
 void TForm_IS_Query1::N8Click()
 {
     if (allowed(u"1300103"_s, u"反审核"_s))
-        ChangeBillState(
-            operationAction(*this, WorkOrderKind::Installation, 12, u"是否确定反审核？"_s, u"反审核失败！"_s, false));
+        ChangeBillState(operationAction(*this, WorkOrderKind::Installation, WorkOrderOperation::ReverseAudit,
+            u"是否确定反审核？"_s, u"反审核失败！"_s, false));
 }
 
 void TForm_IS_Query1::N11Click()

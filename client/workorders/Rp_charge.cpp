@@ -151,9 +151,9 @@ void TForm_RP_Charge::BitBtn5Click()
     settle(dialog);
 }
 
-void TForm_RP_Charge::moveBills(int operation, const QString &right, const QString &item, const QString &question)
+void TForm_RP_Charge::moveBills(WorkOrderOperation operation, const QString &item, const QString &question)
 {
-    if (!allowed(right, item))
+    if (!allowed(workOrderRight(1, operation), item))
         return;
     ChangeBillState({ question, item + u"失败！"_s, true, [this, operation](int sourceRow) {
                          return sendBillOperation(WorkOrderKind::Repair, operation, billId(sourceRow));
@@ -162,28 +162,29 @@ void TForm_RP_Charge::moveBills(int operation, const QString &right, const QStri
 
 void TForm_RP_Charge::BitBtn4Click()
 {
-    moveBills(9, u"1600110"_s, u"转入审核"_s, u"是否确定转入审核？"_s);
+    moveBills(WorkOrderOperation::ToAudit, u"转入审核"_s, u"是否确定转入审核？"_s);
 }
 
 void TForm_RP_Charge::N4Click()
 {
-    moveBills(8, u"1600113"_s, u"返回调度"_s, u"是否确定返回调度？"_s);
+    moveBills(WorkOrderOperation::BackToDispatch, u"返回调度"_s, u"是否确定返回调度？"_s);
 }
 
 void TForm_RP_Charge::ReverseCharge(int kind)
 {
     static const struct
     {
-        int operation;
-        const char16_t *right;
+        WorkOrderOperation operation;
         const char16_t *item;
-    } kinds[] = { { 5, u"1600105", u"保外反结算" }, { 6, u"1600107", u"保内反结算" },
-        { 7, u"1600109", u"信息费反结算" }, { 18, u"1600112", u"取消回访标志" } };
+    } kinds[] = { { WorkOrderOperation::ReverseOutOfWarranty, u"保外反结算" },
+        { WorkOrderOperation::ReverseInWarranty, u"保内反结算" },
+        { WorkOrderOperation::ReverseInformationFee, u"信息费反结算" },
+        { WorkOrderOperation::ClearVisited, u"取消回访标志" } };
     const auto &chosen = kinds[kind];
-    if (!allowed(QStringView(chosen.right).toString(), QStringView(chosen.item).toString()))
+    if (!allowed(workOrderRight(1, chosen.operation), QStringView(chosen.item).toString()))
         return;
     const bool visit = kind == 3;
-    const int operation = chosen.operation;
+    const WorkOrderOperation operation = chosen.operation;
     ChangeBillState({ visit ? u"是否确定取消回访标志？"_s : u"是否确定反结算？"_s,
         visit ? u"取消回访标志失败！"_s : u"反结算失败！"_s, false, [this, operation](int sourceRow) {
             return sendBillOperation(WorkOrderKind::Repair, operation, billId(sourceRow));
@@ -198,9 +199,11 @@ void TForm_RP_Charge::N16Click()
     dialog.exec();
     if (!dialog.Confirmed)
         return;
-    const QString set = TForm_RP_Delivery1::pickUpSet(dialog.Edit1->text(), dialog.Edit2->text());
-    ChangeBillState({ QString(), u"确认取机失败！"_s, false,
-        [this, set](int sourceRow) { return sendBillOperation(WorkOrderKind::Repair, 17, billId(sourceRow), set); } });
+    const QList<ColumnValue> set = TForm_RP_Delivery1::pickUpValues(dialog.Edit1->text(), dialog.Edit2->text());
+    ChangeBillState({ QString(), u"确认取机失败！"_s, false, [this, set](int sourceRow) {
+                         return sendBillOperation(
+                             WorkOrderKind::Repair, WorkOrderOperation::PickUp, billId(sourceRow), set);
+                     } });
 }
 
 void TForm_RP_Charge::N11Click()

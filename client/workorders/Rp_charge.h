@@ -1,5 +1,6 @@
 #pragma once
 
+#include "WorkOrderOperations.h"
 #include "templates/WorkflowList.h"
 
 // 维修结算: the repair orders in settlement (state 1) on the work-order list template: settled out of warranty, in
@@ -53,5 +54,5 @@ protected:
 private:
     // Opens a settlement dialog on this list's chosen bills; a saved settlement re-reads them.
     template<typename Dialog> void settle(Dialog &dialog);
-    void moveBills(int operation, const QString &right, const QString &item, const QString &question);
+    void moveBills(WorkOrderOperation operation, const QString &item, const QString &question);
 };

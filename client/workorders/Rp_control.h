@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ColumnValues.h"
 #include "templates/WorkflowList.h"
 
 // 维修调度: the repair orders waiting for dispatch (state 0), on the work-order list template, with 修改单据,
@@ -37,7 +38,7 @@ protected:
 
 private:
     // The SET text of a quality check of a row: the verdict and the new entry before the earlier ones.
-    QString qualityCheckSet(int sourceRow, bool passed, const QString &remark) const;
+    QList<ColumnValue> qualityCheckValues(int sourceRow, bool passed, const QString &remark) const;
 };
 
 // The 26 quick-search modes of the repair lists, 显示全部 last.

@@ -77,16 +77,20 @@ void TForm_RP_Finish::BitBtn1Click()
 {
     if (!allowed(u"1700103"_s, u"审核通过"_s))
         return;
-    ChangeBillState({ u"是否确定审核通过？"_s, u"审核通过失败！"_s, true,
-        [this](int sourceRow) { return sendBillOperation(WorkOrderKind::Repair, 11, billId(sourceRow)); } });
+    ChangeBillState({ u"是否确定审核通过？"_s, u"审核通过失败！"_s, true, [this](int sourceRow) {
+                         return sendBillOperation(
+                             WorkOrderKind::Repair, WorkOrderOperation::AuditPass, billId(sourceRow));
+                     } });
 }
 
 void TForm_RP_Finish::N5Click()
 {
     if (!allowed(u"1700104"_s, u"返回结算"_s))
         return;
-    ChangeBillState({ u"是否确定返回结算？"_s, u"返回结算失败！"_s, true,
-        [this](int sourceRow) { return sendBillOperation(WorkOrderKind::Repair, 10, billId(sourceRow)); } });
+    ChangeBillState({ u"是否确定返回结算？"_s, u"返回结算失败！"_s, true, [this](int sourceRow) {
+                         return sendBillOperation(
+                             WorkOrderKind::Repair, WorkOrderOperation::BackToSettlement, billId(sourceRow));
+                     } });
 }
 
 // A saved correction reloads the shown line tab; the fault text needs no reload.

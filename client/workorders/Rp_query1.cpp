@@ -132,7 +132,8 @@ void TForm_RP_Query1::N8Click()
     if (!allowed(u"1800103"_s, u"反审核"_s))
         return;
     ChangeBillState({ u"是否确定反审核？"_s, u"反审核失败！"_s, false, [this](int sourceRow) {
-                         const Reply reply = sendBillOperation(WorkOrderKind::Repair, 12, billId(sourceRow));
+                         const Reply reply = sendBillOperation(
+                             WorkOrderKind::Repair, WorkOrderOperation::ReverseAudit, billId(sourceRow));
                          if (reply.succeeded())
                              ListView1->rows()->storeEdit(sourceRow, u"by_billstate"_s, u"审核"_s);
                          return reply;

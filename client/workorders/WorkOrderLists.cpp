@@ -138,15 +138,15 @@ QString plainHtml(const QString &text)
 BillAction toSettlementAction(WorkflowList &list, WorkOrderKind kind)
 {
     return { u"是否确定转入结算？"_s, u"转入结算失败！"_s, true, [&list, kind](int sourceRow) {
-                const QString done = list.rowText(sourceRow, u"enddate"_s).isEmpty()
-                    ? u"enddate='"_s + QDateTime::currentDateTime().toString(u"yyyy-MM-dd hh:mm:ss"_s) + u'\''
-                    : QString();
-                return sendBillOperation(kind, 1, list.billId(sourceRow), done);
+                const QList<ColumnValue> done = list.rowText(sourceRow, u"enddate"_s).isEmpty()
+                    ? QList { ColumnValue::date(u"enddate"_s, QDateTime::currentDateTime()) }
+                    : QList<ColumnValue>();
+                return sendBillOperation(kind, WorkOrderOperation::ToSettlement, list.billId(sourceRow), done);
             } };
 }
 
-BillAction operationAction(
-    WorkflowList &list, WorkOrderKind kind, int operation, const QString &question, const QString &error, bool removes)
+BillAction operationAction(WorkflowList &list, WorkOrderKind kind, WorkOrderOperation operation,
+    const QString &question, const QString &error, bool removes)
 {
     return { question, error, removes, [&list, kind, operation](int sourceRow) {
                 return sendBillOperation(kind, operation, list.billId(sourceRow));
@@ -253,7 +253,7 @@ void deleteSelectedVisit(WorkflowList &list, WorkOrderKind kind, const QString &
         return;
     const int visitId = visits->rows()->value(row, u"visitid"_s).toInt();
     try {
-        const Reply reply = sendBillOperation(kind, 14, visitId);
+        const Reply reply = sendBillOperation(kind, WorkOrderOperation::DeleteVisit, visitId);
         if (!reply.succeeded()) {
             MessageBoxes::information(&list, reply.message);
             return;

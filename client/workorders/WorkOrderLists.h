@@ -34,9 +34,9 @@ QString plainHtml(const QString &text);
 
 // 转入结算 of a dispatch list: a bill without a completion time gets the moment of the move as its completion time.
 BillAction toSettlementAction(WorkflowList &list, WorkOrderKind kind);
-// An operation without a SET text over the chosen bills: the question, the error text, whether its rows go.
-BillAction operationAction(
-    WorkflowList &list, WorkOrderKind kind, int operation, const QString &question, const QString &error, bool removes);
+// An operation without head values over the chosen bills: the question, the error text, whether its rows go.
+BillAction operationAction(WorkflowList &list, WorkOrderKind kind, WorkOrderOperation operation,
+    const QString &question, const QString &error, bool removes);
 // 批量派工 over the chosen bills of a dispatch list; the chosen rows are read again once it saved.
 void batchDispatch(WorkflowList &list, WorkOrderKind kind);
 
