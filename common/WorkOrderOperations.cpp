@@ -80,6 +80,11 @@ const WorkOrderOperationRow &workOrderOperation(WorkOrderOperation operation)
     return *workOrderOperation(int(operation));
 }
 
+bool isEditorSave(int operation)
+{
+    return operation == int(WorkOrderOperation::Save) || operation == int(WorkOrderOperation::SettlementSave);
+}
+
 QString workOrderRight(int kind, WorkOrderOperation operation)
 {
     const QStringList &codes = workOrderOperation(operation).rights(kind);

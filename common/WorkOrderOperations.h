@@ -61,6 +61,9 @@ const std::vector<WorkOrderOperationRow> &workOrderOperations();
 // The row of wire number `operation`; nullptr for a number that names no operation.
 const WorkOrderOperationRow *workOrderOperation(int operation);
 const WorkOrderOperationRow &workOrderOperation(WorkOrderOperation operation);
+// Whether `operation` is an editor's save (0, 200), which sends the editor's changed head columns as a SET list and
+// its detail rows; every other operation is a state move, whose head columns travel as typed values.
+bool isEditorSave(int operation);
 // The right that admits `operation` on a work order of `kind` (0 installation, 1 repair) in the list forms: its
 // first code; empty for an operation only administrators run.
 QString workOrderRight(int kind, WorkOrderOperation operation);

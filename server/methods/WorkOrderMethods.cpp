@@ -57,11 +57,6 @@ struct EditRequest
 
 using Op = WorkOrderOperation;
 
-bool isEditorSave(int operation)
-{
-    return operation == int(Op::Save) || operation == int(Op::SettlementSave);
-}
-
 // The codes of the registration lists, which create their bills with the save.
 const QString registration[] = { u"0900103"_s, u"1400103"_s };
 

@@ -618,6 +618,7 @@ void BillsTest::settlementChangeSetsOnlyItsSide_data()
     QTest::newRow("carrier's amount") << 14 << u"deliveryamt=3"_s << true;
     QTest::newRow("shop change naming the carrier") << 13 << u"deliveryamt=3"_s << false;
     QTest::newRow("other head columns") << 14 << u"customerid=9"_s << false;
+    QTest::newRow("amount that is no number") << 13 << u"shopamt=12.5 or 1=1"_s << false;
     QTest::newRow("plain save after dispatch") << 0 << u"remark='x'"_s << false;
 }
 

@@ -80,11 +80,6 @@ bool operationColumn(const QString &column)
 const QSet<QString> settlementLocked { u"customerid"_s, u"shopid"_s, u"providerid"_s, u"infoid"_s, u"i_totalamt"_s,
     u"othercostamt"_s, u"backamt"_s, u"startdate"_s, u"enddate"_s };
 
-bool isEditorSave(int operation)
-{
-    return operation == int(WorkOrderOperation::Save) || operation == int(WorkOrderOperation::SettlementSave);
-}
-
 bool editorColumn(const QString &column, const QString &key)
 {
     return column != key && !systemColumns().contains(column) && !operationColumn(column);
