@@ -63,15 +63,20 @@ QJsonArray countsArray(const QList<DetailTableChanges> &tables, qsizetype (*coun
 
 QJsonArray BillMaster::toWire() const
 {
-    return textArray({ number(module), number(flag), number(action), number(billId), keyField, fields, values,
-        number(operatorId), number(passFlag), number(authoriser), number(detailTables) });
+    QStringList texts { number(module), number(flag), number(action), number(billId), keyField, fields, values,
+        number(operatorId), number(passFlag), number(authoriser), number(detailTables) };
+    if (!moves.isEmpty())
+        ColumnValueList::append(texts, moves);
+    return textArray(texts);
 }
 
 BillMaster BillMaster::fromWire(const QJsonArray &array)
 {
-    const RequestReader reader = atLeast(array, 11);
+    constexpr int movesAt = 11;
+    const RequestReader reader = atLeast(array, movesAt);
     return { reader.integer(0), reader.integer(1), reader.integer(2), reader.integer(3), reader.text(4), reader.text(5),
-        reader.text(6), reader.integer(7), reader.integer(8), reader.integer(9), reader.integer(10) };
+        reader.text(6), reader.integer(7), reader.integer(8), reader.integer(9), reader.integer(10),
+        reader.size() > movesAt ? ColumnValueList::read(reader, movesAt) : QList<ColumnValue>() };
 }
 
 QJsonArray CommissionMaster::toWire() const
@@ -91,6 +96,8 @@ QJsonArray WorkOrderMaster::toWire() const
         number(sets), number(operatorId) };
     for (const Entry &entry : entries)
         texts << entry.fields << entry.values;
+    if (!moves.isEmpty())
+        ColumnValueList::append(texts, moves);
     return textArray(texts);
 }
 
@@ -105,11 +112,14 @@ WorkOrderMaster WorkOrderMaster::fromWire(const QJsonArray &array)
 {
     const RequestReader reader = atLeast(array, 7);
     WorkOrderMaster master { reader.integer(0), reader.integer(1), reader.integer(2), reader.integer(3),
-        reader.integer(4), reader.integer(5), reader.integer(6), {} };
+        reader.integer(4), reader.integer(5), reader.integer(6), {}, {} };
     if (master.entryCount < 0)
         throw RequestError(QStringLiteral("请求数据无效：第5项不是单据数"));
     for (int e = 0; e < master.entryCount && 8 + 2 * e < reader.size(); ++e)
         master.entries.append({ reader.text(7 + 2 * e), reader.text(8 + 2 * e) });
+    const qint64 movesAt = 7 + 2 * qint64(master.entryCount);
+    if (movesAt < reader.size())
+        master.moves = ColumnValueList::read(reader, int(movesAt));
     return master;
 }
 
@@ -138,7 +148,21 @@ BillNumberRequest BillNumberRequest::fromWire(const QJsonArray &array)
 ChargeRequest::Bill ChargeRequest::bill(int index) const
 {
     const RequestReader reader(bills);
-    return { reader.text(2 * index), reader.integer(2 * index + 1) };
+    int at = 0;
+    for (int i = 0;; ++i) {
+        const int billId = reader.integer(at);
+        QList<ColumnValue> values = ColumnValueList::read(reader, at + 1, &at);
+        if (i == index)
+            return { std::move(values), billId };
+    }
+}
+
+void ChargeRequest::addBill(int billId, const QList<ColumnValue> &values)
+{
+    QStringList texts { number(billId) };
+    ColumnValueList::append(texts, values);
+    for (const QString &text : std::as_const(texts))
+        bills.append(text);
 }
 
 QJsonArray ChargeRequest::toWire() const

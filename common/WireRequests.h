@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ColumnValues.h"
 #include "RequestArray.h"
 #include "WireReplies.h"
 
@@ -52,7 +53,8 @@ struct QueryRequest
 
 // The head of a bill save ("AA_EditBill"): module, bill kind (flag), action (1 create, 2 change the head, 0
 // details only), bill id, the detail tables' key field, the head's field list and values (a create) or set list
-// (a change), operator, pass flag, discount authoriser and the number of detail tables sent.
+// (a change), operator, pass flag, discount authoriser and the number of detail tables sent; then the typed values
+// that a state move writes into the head with a change (ColumnValueList; none when the array ends there).
 struct BillMaster
 {
     int module = 0;
@@ -66,6 +68,7 @@ struct BillMaster
     int passFlag = 0;
     int authoriser = 0;
     int detailTables = 0;
+    QList<ColumnValue> moves = {};
 
     QJsonArray toWire() const;
     // Throws RequestError for an array too short or with a non-integer where a number belongs.
@@ -84,9 +87,11 @@ struct CommissionMaster
 };
 
 // The head of a work-order save ("IR_EditBill"): kind (0 installation, 1 repair), head action (1 create, 0 none,
-// other: change), state operation, bill id, the number of entries and of detail sets, operator, then per entry its
-// field list and its values or set list. An entry the head counts but does not hold fails when it is read (entry()),
-// after the entries before it were saved in the same transaction.
+// other: change), state operation (WorkOrderOperation), bill id, the number of entries and of detail sets, operator,
+// then per entry its field list and its values or set list (the editors' saves), then, after the entries the head
+// counts, the typed values that a state move writes into the head (ColumnValueList; none when the array ends there).
+// An entry the head counts but does not hold fails when it is read (entry()), after the entries before it were saved
+// in the same transaction.
 struct WorkOrderMaster
 {
     struct Entry
@@ -102,6 +107,7 @@ struct WorkOrderMaster
     int sets = 0;
     int operatorId = 0;
     QList<Entry> entries; // those the array holds
+    QList<ColumnValue> moves = {}; // written with a head change (head action other than 0 and 1)
 
     // Entry `index`; throws RequestError when the array does not hold it.
     const Entry &entry(int index) const;
@@ -139,24 +145,26 @@ struct BillNumberRequest
 };
 
 // A batch settlement of work orders ("IR_Charge"): kind (0 installation, 1 repair), the number of bills, operator,
-// the settlement operation, and per bill its set list and id in a second array. A bill the head counts but the
-// second array does not hold, or whose id is no whole number, fails when it is read (bill()), inside the
-// settlement's transaction.
+// the settlement operation, and in a second array per bill its id and the typed values of its settlement
+// (ColumnValueList). A bill the head counts but the second array does not hold, or whose id is no whole number, fails
+// when it is read (bill()), inside the settlement's transaction.
 struct ChargeRequest
 {
     struct Bill
     {
-        QString assignments;
+        QList<ColumnValue> values;
         int billId = 0;
     };
     int kind = 0;
     int billCount = 0;
     int operatorId = 0;
     int operation = 0;
-    QJsonArray bills; // as sent, two texts per bill: read through bill()
+    QJsonArray bills; // as sent: read through bill(), written through addBill()
 
-    // Bill `index`; throws RequestError when the request does not hold it or its id is no whole number.
+    // Bill `index`; throws RequestError when the request does not hold it, its id is no whole number or its values
+    // cannot be read.
     Bill bill(int index) const;
+    void addBill(int billId, const QList<ColumnValue> &values);
 
     static constexpr int arrayCount = 2;
     QJsonArray toWire() const;

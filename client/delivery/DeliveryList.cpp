@@ -107,10 +107,12 @@ ConditionDialog *DeliveryList::makeConditionDialog()
     return new TForm_EX_GroupCondition(this);
 }
 
-BillAction DeliveryList::operation(int operation, const QString &question, const QString &errorText, bool removesRows)
+BillAction DeliveryList::operation(DeliveryOperation operation, const QString &objectName, const QString &caption,
+    const QString &question, const QString &errorText, bool removesRows, ActionPlace place)
 {
-    return { question, errorText, removesRows,
+    BillAction batch { question, errorText, removesRows,
         [this, operation](int sourceRow) { return sendDeliveryOperation(operation, billId(sourceRow)); } };
+    return placed(std::move(batch), objectName, caption, deliveryRight(operation), place);
 }
 
 void DeliveryList::showSelectedBill()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeliveryOperations.h"
 #include "templates/BillList.h"
 
 // What a delivery list differs in: its form, caption and grid, the state it lists (-1: every state), the fields
@@ -27,8 +28,9 @@ class DeliveryList : public BillList
 public:
     DeliveryList(const DeliveryListShape &shape, QWidget *owner);
 
-    // A delivery operation over the chosen bills, as a batch.
-    BillAction operation(int operation, const QString &question, const QString &errorText, bool removesRows);
+    // A delivery operation over the chosen bills as a row of the action table, under the operation's right.
+    BillAction operation(DeliveryOperation operation, const QString &objectName, const QString &caption,
+        const QString &question, const QString &errorText, bool removesRows, ActionPlace place = ActionPlace::Button);
     // 配送明细: the selected bill in the delivery bill viewer.
     void showSelectedBill();
     // 配送明细 as an item of the pop-up menu, after a separator.

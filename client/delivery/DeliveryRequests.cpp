@@ -25,11 +25,11 @@ BillMaster deliveryMaster(int operation, int headAction, int billId, int detailT
     return master;
 }
 
-Reply sendDeliveryOperation(int operation, int billId, const QString &setText)
+Reply sendDeliveryOperation(DeliveryOperation operation, int billId, const QList<ColumnValue> &values)
 {
     if (!Session().ServerProxy)
         throw MessageError(u"no server connection"_s);
-    BillMaster master = deliveryMaster(operation, setText.isEmpty() ? 0 : 2, billId, 0);
-    master.values = setText;
+    BillMaster master = deliveryMaster(int(operation), values.isEmpty() ? 0 : 2, billId, 0);
+    master.moves = values;
     return Reply { Session().ServerProxy->AA_EditBill(master, DetailChangeSet {}).message };
 }

@@ -45,21 +45,21 @@ DeliveryListShape settlementShape()
 
 TForm_EX_Charge::TForm_EX_Charge(QWidget *owner) : DeliveryList(settlementShape(), owner)
 {
-    const auto settle = [this](const QString &name, const QString &caption, const QString &right, int code) {
-        const bool reversal = code == 5 || code == 7;
-        return placed(operation(code, reversal ? u"是否确定反结算？"_s : u"是否确定结算？"_s,
-                          reversal ? u"反结算失败！"_s : u"结算失败！"_s, false),
-            name, caption, right, reversal ? ActionPlace::Item : ActionPlace::Button);
+    using Op = DeliveryOperation;
+    const auto settle = [this](const QString &name, const QString &caption, Op code) {
+        const bool reversal = code == Op::UnsettleShop || code == Op::UnsettleCarrier;
+        return operation(code, name, caption, reversal ? u"是否确定反结算？"_s : u"是否确定结算？"_s,
+            reversal ? u"反结算失败！"_s : u"结算失败！"_s, false, reversal ? ActionPlace::Item : ActionPlace::Button);
     };
-    const auto changeInfo = [this](const QString &name, const QString &caption, const QString &right, int operation) {
+    const auto changeInfo = [this](const QString &name, const QString &caption, Op code) {
         return BillAction { .objectName = name,
             .caption = caption,
             .place = ActionPlace::Item,
-            .right = right,
-            .run = [this, operation] { ChangeSettlementInfo(operation); } };
+            .right = deliveryRight(code),
+            .run = [this, code] { ChangeSettlementInfo(code); } };
     };
-    BillAction toDispatch = placed(operation(8, u"是否确定返回调度？"_s, u"返回调度失败！"_s, true), u"N4"_s,
-        u"返回调度"_s, u"0600111"_s, ActionPlace::Item);
+    BillAction toDispatch = operation(Op::BackToDispatch, u"N4"_s, u"返回调度"_s, u"是否确定返回调度？"_s,
+        u"返回调度失败！"_s, true, ActionPlace::Item);
     toDispatch.separatorBefore = true;
     addActions({
         { .objectName = u"BitBtn1"_s,
@@ -67,14 +67,13 @@ TForm_EX_Charge::TForm_EX_Charge(QWidget *owner) : DeliveryList(settlementShape(
             .right = u"0600103"_s,
             .needs = ActionNeeds::SelectedRow,
             .run = [] { InfoBox(u"该功能尚未提供！"_s); } },
-        settle(u"BitBtn2"_s, u"商场结算"_s, u"0600104"_s, 4),
-        settle(u"BitBtn3"_s, u"物流结算"_s, u"0600107"_s, 6),
-        placed(operation(9, u"是否确定转入审核？"_s, u"转入审核失败！"_s, true), u"BitBtn4"_s, u"转入审核"_s,
-            u"0600110"_s),
-        settle(u"N14"_s, u"商场反结算"_s, u"0600105"_s, 5),
-        changeInfo(u"N12"_s, u"修改商场结算信息"_s, u"0600106"_s, 13),
-        settle(u"N15"_s, u"物流反结算"_s, u"0600108"_s, 7),
-        changeInfo(u"N13"_s, u"修改物流结算信息"_s, u"0600109"_s, 14),
+        settle(u"BitBtn2"_s, u"商场结算"_s, Op::SettleShop),
+        settle(u"BitBtn3"_s, u"物流结算"_s, Op::SettleCarrier),
+        operation(Op::ToAudit, u"BitBtn4"_s, u"转入审核"_s, u"是否确定转入审核？"_s, u"转入审核失败！"_s, true),
+        settle(u"N14"_s, u"商场反结算"_s, Op::UnsettleShop),
+        changeInfo(u"N12"_s, u"修改商场结算信息"_s, Op::ChangeShop),
+        settle(u"N15"_s, u"物流反结算"_s, Op::UnsettleCarrier),
+        changeInfo(u"N13"_s, u"修改物流结算信息"_s, Op::ChangeCarrier),
         toDispatch,
         billViewItem(u"N16"_s),
     });
@@ -98,18 +97,18 @@ TForm_EX_Charge::TForm_EX_Charge(QWidget *owner) : DeliveryList(settlementShape(
     connect(MenuItem2, &QAction::triggered, this, &TForm_EX_Charge::MenuItem2Click);
 }
 
-void TForm_EX_Charge::ChangeSettlementInfo(int operation)
+void TForm_EX_Charge::ChangeSettlementInfo(DeliveryOperation operation)
 {
-    const bool shop = operation == 13;
+    const bool shop = operation == DeliveryOperation::ChangeShop;
     if (chosenRows().isEmpty())
         return;
     TForm_EX_Charge_Edit1 dialog(this, shop ? 0 : 1);
     dialog.exec();
-    const QString setText = dialog.SetText();
-    if (setText.isEmpty())
+    const QList<ColumnValue> values = dialog.Values();
+    if (values.isEmpty())
         return;
-    ChangeBillState({ QString(), u"修改失败！"_s, false, [this, operation, setText](int sourceRow) {
-                         return sendDeliveryOperation(operation, billId(sourceRow), setText);
+    ChangeBillState({ QString(), u"修改失败！"_s, false, [this, operation, values](int sourceRow) {
+                         return sendDeliveryOperation(operation, billId(sourceRow), values);
                      } });
 }
 
@@ -121,7 +120,7 @@ void TForm_EX_Charge::MenuItem2Click()
         return;
     const int visitId = visits->rows()->value(row, u"visitid"_s).toInt();
     try {
-        const Reply reply = sendDeliveryOperation(3, visitId);
+        const Reply reply = sendDeliveryOperation(DeliveryOperation::DeleteVisit, visitId);
         if (!reply.succeeded()) {
             InfoBox(reply.message);
             return;

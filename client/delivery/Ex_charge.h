@@ -27,7 +27,7 @@ public:
 
     // 修改商场结算信息 (operation 13) and 修改物流结算信息 (14): the settlement-info dialog's change on every chosen
     // bill.
-    void ChangeSettlementInfo(int operation);
+    void ChangeSettlementInfo(DeliveryOperation operation);
     void MenuItem2Click();
 
 protected:

@@ -130,14 +130,14 @@ void TForm_EX_Charge_Edit1::BitBtn2Click()
     accept();
 }
 
-QString TForm_EX_Charge_Edit1::SetText() const
+QList<ColumnValue> TForm_EX_Charge_Edit1::Values() const
 {
     if (Accepted != 1)
         return {};
-    QStringList sets;
+    QList<ColumnValue> values;
     if (CheckBox1->isChecked())
-        sets.append((Mode == 1 ? u"deliveryid="_s : u"chargeshopid="_s) + QString::number(PartyId));
+        values << ColumnValue::integer(Mode == 1 ? u"deliveryid"_s : u"chargeshopid"_s, PartyId);
     if (CheckBox2->isChecked())
-        sets.append((Mode == 1 ? u"deliveryamt="_s : u"shopamt="_s) + QString::number(Amount, 'g', 15));
-    return sets.join(u',');
+        values << ColumnValue::money(Mode == 1 ? u"deliveryamt"_s : u"shopamt"_s, Money::fromDouble(Amount));
+    return values;
 }

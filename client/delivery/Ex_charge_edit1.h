@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ColumnValues.h"
+
 #include <QDialog>
 
 class LookupComboBox;
@@ -10,7 +12,7 @@ class QPushButton;
 class TForm_AA_Two_Select1;
 
 // 结算信息: asks for a new settlement party (mode 0 the settling shop, 1 the logistics company) and/or amount of
-// the delivery settlement list's bills. It sends nothing; the list turns SetText() into the change of every bill.
+// the delivery settlement list's bills. It sends nothing; the list sends Values() as the change of every bill.
 class TForm_EX_Charge_Edit1 : public QDialog
 {
     Q_OBJECT
@@ -32,8 +34,8 @@ public:
     QPushButton *BitBtn3; // 取消(&C)
 
     void BitBtn2Click();
-    // The assignments of the ticked boxes, e.g. "chargeshopid=12,shopamt=12.5"; empty unless accepted.
-    QString SetText() const;
+    // The head values of the ticked boxes (the party, the amount); none unless accepted.
+    QList<ColumnValue> Values() const;
 
 private:
     void leaveParty();

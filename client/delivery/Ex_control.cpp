@@ -59,9 +59,9 @@ TForm_EX_Control::TForm_EX_Control(QWidget *owner) : DeliveryList(dispatchShape(
             .right = u"0500103"_s,
             .needs = ActionNeeds::SelectedRow,
             .run = [this] { BitBtn1Click(); } },
-        placed(operation(1, u"是否确定转入结算？"_s, u"转入结算失败！"_s, true), u"BitBtn2"_s, u"转入结算"_s,
-            u"0500104"_s),
-        placed(operation(2, u"是否确定删除？"_s, u"删除失败！"_s, true), u"BitBtn3"_s, u"删除"_s, u"0500105"_s),
+        operation(DeliveryOperation::ToSettlement, u"BitBtn2"_s, u"转入结算"_s, u"是否确定转入结算？"_s,
+            u"转入结算失败！"_s, true),
+        operation(DeliveryOperation::Delete, u"BitBtn3"_s, u"删除"_s, u"是否确定删除？"_s, u"删除失败！"_s, true),
     });
     BitBtn1 = actionButton(u"BitBtn1"_s);
     BitBtn2 = actionButton(u"BitBtn2"_s);

@@ -36,15 +36,15 @@ DeliveryListShape auditShape()
 TForm_EX_Finish::TForm_EX_Finish(QWidget *owner) : DeliveryList(auditShape(), owner)
 {
     addActions({
-        placed(operation(10, u"是否确定审核通过？"_s, u"审核通过失败！"_s, true), u"BitBtn1"_s, u"审核通过"_s,
-            u"0700103"_s),
+        operation(DeliveryOperation::AuditPass, u"BitBtn1"_s, u"审核通过"_s, u"是否确定审核通过？"_s,
+            u"审核通过失败！"_s, true),
         { .objectName = u"BitBtn3"_s,
             .caption = u"修改提成奖惩"_s,
             .right = u"0700105"_s,
             .needs = ActionNeeds::SelectedRow,
             .run = [this] { BitBtn3Click(); } },
-        placed(operation(11, u"是否确定返回结算？"_s, u"返回结算失败！"_s, true), u"N5"_s, u"返回结算"_s, u"0700104"_s,
-            ActionPlace::Item),
+        operation(DeliveryOperation::BackToSettlement, u"N5"_s, u"返回结算"_s, u"是否确定返回结算？"_s,
+            u"返回结算失败！"_s, true, ActionPlace::Item),
         billViewItem(u"N10"_s),
     });
     BitBtn1 = actionButton(u"BitBtn1"_s);

@@ -37,8 +37,8 @@ TForm_EX_Query1::TForm_EX_Query1(QWidget *owner) : DeliveryList(queryShape(), ow
     Panel5->hide();
     Panel17->hide();
     addActions({
-        placed(operation(12, u"是否确定反审核？"_s, u"反审核失败！"_s, false), u"N8"_s, u"反审核"_s, u"0800103"_s,
-            ActionPlace::Item),
+        operation(DeliveryOperation::ReverseAudit, u"N8"_s, u"反审核"_s, u"是否确定反审核？"_s, u"反审核失败！"_s,
+            false, ActionPlace::Item),
         billViewItem(u"N10"_s),
         { .objectName = u"Excel1"_s,
             .caption = u"导出Excel"_s,

@@ -20,11 +20,6 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-QString settlementAmount(Money value)
-{
-    return value.toString();
-}
-
 ListColumn settlementAmountColumn(const QString &title, const QString &field, int width, bool edited)
 {
     ListColumn column = ListColumn::number(title, field, width, edited);
@@ -90,9 +85,9 @@ void SettlementDialog::setAmount(int row, const QString &field, Money value)
     DBGridEh2->rows()->storeEdit(row, field, QVariant::fromValue(value));
 }
 
-QString SettlementDialog::chargeDate() const
+ColumnValue SettlementDialog::chargeDate(const QString &column) const
 {
-    return DateTimePicker1->date().toString(u"yyyy-MM-dd"_s);
+    return ColumnValue::day(column, DateTimePicker1->date());
 }
 
 void SettlementDialog::showEvent(QShowEvent *event)
@@ -130,18 +125,19 @@ void SettlementDialog::loadTargets()
         DBGridEh2->setCurrentRow(0);
 }
 
-QString SettlementDialog::settleRow(int operation, int row, const QString &setText)
+QString SettlementDialog::settleRow(WorkOrderOperation operation, int row, const QList<ColumnValue> &values)
 {
     const QString code = DBGridEh2->rows()->value(row, u"billcode"_s).toString();
     try {
-        const Reply reply = sendBillOperation(WorkOrderKind(Mode), operation, gridBillId(row), setText);
+        const Reply reply = sendBillOperation(WorkOrderKind(Mode), operation, gridBillId(row), values);
         return reply.succeeded() ? QString() : TForm_AA_ShowBillInfo::FailureLine(code, reply.message);
     } catch (const std::exception &) {
         return TForm_AA_ShowBillInfo::FailureLine(code, u"结算失败！"_s);
     }
 }
 
-void SettlementDialog::settleEachRow(int operation, const std::function<QString(int row)> &setText)
+void SettlementDialog::settleEachRow(
+    WorkOrderOperation operation, const std::function<QList<ColumnValue>(int row)> &values)
 {
     const int rows = DBGridEh2->rows()->rowCount();
     if (rows == 0 || !Session().ServerProxy)
@@ -152,7 +148,7 @@ void SettlementDialog::settleEachRow(int operation, const std::function<QString(
     DBGridEh2->setEnabled(false);
     QString failures;
     for (int row = 0; row < rows; ++row) {
-        failures += settleRow(operation, row, setText(row));
+        failures += settleRow(operation, row, values(row));
         Form_Importprocess->step();
     }
     DBGridEh2->setEnabled(true);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Money.h"
+#include "WorkOrderOperations.h"
 #include "kit/DataSetModel.h"
 
 #include <QDialog>
@@ -60,23 +61,22 @@ protected:
     // Loaded the grid: the first show is over.
     virtual void loaded() { }
 
-    // The settlement date as the server stores it.
-    QString chargeDate() const;
-    // Settles each grid row with its own request (the operation, the row's SET text) under the progress window,
+    // The settlement date, as the value of the date column `column`.
+    ColumnValue chargeDate(const QString &column) const;
+    // Settles each grid row with its own request (the operation, the row's head values) under the progress window,
     // then shows the bills that failed, one line each; the dialog is Saved and closes whatever failed.
-    void settleEachRow(int operation, const std::function<QString(int row)> &setText);
+    void settleEachRow(WorkOrderOperation operation, const std::function<QList<ColumnValue>(int row)> &values);
 
     void showEvent(QShowEvent *event) override;
 
 private:
     void loadTargets();
-    QString settleRow(int operation, int row, const QString &setText);
+    QString settleRow(WorkOrderOperation operation, int row, const QList<ColumnValue> &values);
 
     QHBoxLayout *m_bar;
     bool m_loaded = false;
 };
 
 // An amount as the SET texts of the settlements write it: the shortest decimal text (150, 12.5).
-QString settlementAmount(Money value);
 // A right-aligned amount column of a settlement grid, typed into when `edited`.
 ListColumn settlementAmountColumn(const QString &title, const QString &field, int width, bool edited);

@@ -173,19 +173,20 @@ bool TForm_IR_Charge_C::eventFilter(QObject *watched, QEvent *event)
     return SettlementDialog::eventFilter(watched, event);
 }
 
-QString TForm_IR_Charge_C::headSetText() const
+QList<ColumnValue> TForm_IR_Charge_C::headValues() const
 {
     const int invoice = ChosenInvoiceTypeId();
-    return (invoice == 0 ? u" c_invoiceid=null,"_s : u" c_invoiceid="_s + QString::number(invoice) + u',')
-        + u" c_invoiceno='"_s + QuoteSql(Edit4->text()) + u"',"_s + u" c_chargetypeid="_s
-        + QString::number(ChosenChargeTypeId()) + u","_s + u" c_chargedate='"_s + chargeDate() + u"',"_s;
+    return { invoice == 0 ? ColumnValue::null(u"c_invoiceid"_s) : ColumnValue::integer(u"c_invoiceid"_s, invoice),
+        ColumnValue::text(u"c_invoiceno"_s, Edit4->text()),
+        ColumnValue::integer(u"c_chargetypeid"_s, ChosenChargeTypeId()), chargeDate(u"c_chargedate"_s) };
 }
 
-QString TForm_IR_Charge_C::rowSetText(int row) const
+QList<ColumnValue> TForm_IR_Charge_C::rowValues(int row) const
 {
-    return headSetText() + u"c_otheramt="_s + settlementAmount(amount(row, u"c_otheramt"_s)) + u",c_payamt="_s
-        + settlementAmount(amount(row, u"c_payamt"_s)) + u",c_discamt="_s
-        + settlementAmount(amount(row, u"c_discamt"_s));
+    QList<ColumnValue> values = headValues();
+    for (const QString &amountField : { u"c_otheramt"_s, u"c_payamt"_s, u"c_discamt"_s })
+        values << ColumnValue::money(amountField, amount(row, amountField));
+    return values;
 }
 
 void TForm_IR_Charge_C::BitBtn1Click()
@@ -203,11 +204,9 @@ void TForm_IR_Charge_C::BitBtn1Click()
         Edit4->setFocus();
         return;
     }
-    ChargeRequest request { Mode, rows, Session().CurrentStaffId, 2, {} };
-    for (int row = 0; row < rows; ++row) {
-        request.bills.append(rowSetText(row));
-        request.bills.append(QString::number(gridBillId(row)));
-    }
+    ChargeRequest request { Mode, rows, Session().CurrentStaffId, int(WorkOrderOperation::SettleOutOfWarranty), {} };
+    for (int row = 0; row < rows; ++row)
+        request.addBill(gridBillId(row), rowValues(row));
     try {
         const KeyReply reply = Session().ServerProxy->IR_Charge(request);
         if (const QString &message = reply.message; !message.isEmpty()) {

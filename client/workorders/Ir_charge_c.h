@@ -32,8 +32,8 @@ public:
     void chooseChargeType(int id, const QString &name);
     void chooseInvoiceType(int id, const QString &name);
     void BitBtn1Click();
-    // The SET text of a grid row: the head part the same for every bill, then the row's three amounts.
-    QString rowSetText(int row) const;
+    // The head values of a grid row: those the same for every bill, then the row's three amounts.
+    QList<ColumnValue> rowValues(int row) const;
 
 protected:
     QString fieldList() const override;
@@ -44,7 +44,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QString headSetText() const;
+    QList<ColumnValue> headValues() const;
 
     LookupHost *m_lookups;
 };

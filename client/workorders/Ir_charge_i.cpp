@@ -29,13 +29,12 @@ void TForm_IR_Charge_I::amountRule(int row)
         setAmount(row, u"i_totalamt"_s, Money());
 }
 
-QString TForm_IR_Charge_I::rowSetText(int row) const
+QList<ColumnValue> TForm_IR_Charge_I::rowValues(int row) const
 {
-    return u"i_totalamt="_s + settlementAmount(amount(row, u"i_totalamt"_s)) + u",i_chargedate='"_s + chargeDate()
-        + u'\'';
+    return { ColumnValue::money(u"i_totalamt"_s, amount(row, u"i_totalamt"_s)), chargeDate(u"i_chargedate"_s) };
 }
 
 void TForm_IR_Charge_I::BitBtn1Click()
 {
-    settleEachRow(4, [this](int row) { return rowSetText(row); });
+    settleEachRow(WorkOrderOperation::SettleInformationFee, [this](int row) { return rowValues(row); });
 }

@@ -11,7 +11,8 @@ public:
     explicit TForm_IR_Charge_I(QWidget *owner = nullptr);
 
     void BitBtn1Click();
-    QString rowSetText(int row) const;
+    // The head values of a grid row: its fee and the settlement date.
+    QList<ColumnValue> rowValues(int row) const;
 
 protected:
     QString fieldList() const override;

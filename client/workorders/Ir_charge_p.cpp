@@ -90,18 +90,18 @@ void TForm_IR_Charge_P::toggleForced(int row)
     DBGridEh2->rows()->storeEdit(row, forcedField, forced ? 0 : 1);
 }
 
-QString TForm_IR_Charge_P::rowSetText(int row) const
+QList<ColumnValue> TForm_IR_Charge_P::rowValues(int row) const
 {
-    QString set;
+    QList<ColumnValue> values;
     for (const QString &fee : { u"p_otheramt"_s, u"p_roadsubsidyamt"_s, u"p_carfareamt"_s, u"p_discamt"_s })
-        set += fee + u'=' + settlementAmount(amount(row, fee)) + u',';
-    set += u"p_chargedate='"_s + chargeDate() + u'\'';
+        values << ColumnValue::money(fee, amount(row, fee));
+    values << chargeDate(u"p_chargedate"_s);
     if (Mode != 0)
-        set += listFlagOn(DBGridEh2->rows()->value(row, forcedField)) ? u",strongcharge=1"_s : u",strongcharge=0"_s;
-    return set;
+        values << ColumnValue::flag(u"strongcharge"_s, listFlagOn(DBGridEh2->rows()->value(row, forcedField)));
+    return values;
 }
 
 void TForm_IR_Charge_P::BitBtn1Click()
 {
-    settleEachRow(3, [this](int row) { return rowSetText(row); });
+    settleEachRow(WorkOrderOperation::SettleInWarranty, [this](int row) { return rowValues(row); });
 }

@@ -19,7 +19,8 @@ public:
     void BitBtn1Click();
     // Turns the forced-settlement mark of a row over (repair bills only).
     void toggleForced(int row);
-    QString rowSetText(int row) const;
+    // The head values of a grid row: its fees, the settlement date and, for repairs, the forced mark.
+    QList<ColumnValue> rowValues(int row) const;
 
 protected:
     QString fieldList() const override;

@@ -17,21 +17,21 @@ using namespace Qt::Literals::StringLiterals;
 TForm_IS_Charge::TForm_IS_Charge(QWidget *owner) : WorkOrderList(settlementList(installWords(), u"1100114"_s), owner)
 {
     constexpr auto kind = WorkOrderKind::Installation;
-    BillAction toAudit = placed(operationAction(*this, kind, 9, u"是否确定转入审核？"_s, u"转入审核失败！"_s, true),
-        u"BitBtn4"_s, u"转入审核"_s, u"1100110"_s);
-    BillAction toDispatch = placed(operationAction(*this, kind, 8, u"是否确定返回调度？"_s, u"返回调度失败！"_s, true),
-        u"N4"_s, u"返回调度"_s, u"1100112"_s, ActionPlace::Item);
+    BillAction toAudit = operationAction(*this, kind, WorkOrderOperation::ToAudit, u"BitBtn4"_s, u"转入审核"_s,
+        u"是否确定转入审核？"_s, u"转入审核失败！"_s, true);
+    BillAction toDispatch = operationAction(*this, kind, WorkOrderOperation::BackToDispatch, u"N4"_s, u"返回调度"_s,
+        u"是否确定返回调度？"_s, u"返回调度失败！"_s, true, ActionPlace::Item);
     toDispatch.separatorBefore = true;
     addActions(QList<BillAction> {
                    { .objectName = u"BitBtn1"_s,
                        .caption = u"回访客户"_s,
                        .run = [this] { visitSelectedBill(*this, 2, u"1100103"_s, 1); } },
-                   settlementAction(*this, kind, Settlement::OutOfWarranty, u"BitBtn2"_s, u"1100104"_s),
-                   settlementAction(*this, kind, Settlement::InWarranty, u"BitBtn3"_s, u"1100106"_s),
-                   settlementAction(*this, kind, Settlement::InformationFee, u"BitBtn5"_s, u"1100108"_s),
+                   settlementAction(*this, kind, Settlement::OutOfWarranty, u"BitBtn2"_s),
+                   settlementAction(*this, kind, Settlement::InWarranty, u"BitBtn3"_s),
+                   settlementAction(*this, kind, Settlement::InformationFee, u"BitBtn5"_s),
                    toAudit,
                }
-        + settlementReversals(*this, kind, u"11001"_s, u"N16"_s, u"1100111"_s)
+        + settlementReversals(*this, kind, u"N16"_s)
         + QList<BillAction> { toDispatch,
             { .objectName = u"N11"_s,
                 .caption = u"修改单据"_s,

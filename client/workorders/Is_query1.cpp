@@ -37,14 +37,13 @@ TForm_IS_Query1::TForm_IS_Query1(QWidget *owner) : WorkOrderList(queryList(insta
     constexpr auto kind = WorkOrderKind::Installation;
     BillAction sms = shortMessageItem(*this, kind, u"N13"_s);
     sms.separatorBefore = true;
-    addActions(
-        QList<BillAction> { placed(operationAction(*this, kind, 12, u"是否确定反审核？"_s, u"反审核失败！"_s, false),
-                                u"N8"_s, u"反审核"_s, u"1300103"_s, ActionPlace::Item),
-            sms, picturesItem(*this, kind, u"N11"_s, u"1300104"_s),
-            { .objectName = u"N10"_s,
-                .caption = u"安装明细"_s,
-                .place = ActionPlace::Item,
-                .run = [this] { viewInstallBill(*this); } } }
+    addActions(QList<BillAction> { operationAction(*this, kind, WorkOrderOperation::ReverseAudit, u"N8"_s, u"反审核"_s,
+                                       u"是否确定反审核？"_s, u"反审核失败！"_s, false, ActionPlace::Item),
+                   sms, picturesItem(*this, kind, u"N11"_s, u"1300104"_s),
+                   { .objectName = u"N10"_s,
+                       .caption = u"安装明细"_s,
+                       .place = ActionPlace::Item,
+                       .run = [this] { viewInstallBill(*this); } } }
         + queryHandOverAndExport(*this, kind, u"13001"_s) + installSheetPrints(*this));
     N8 = actionItem(u"N8"_s);
     N13 = actionItem(u"N13"_s);

@@ -37,8 +37,8 @@ BillListDeclaration repairSettlement()
 TForm_RP_Charge::TForm_RP_Charge(QWidget *owner) : WorkOrderList(repairSettlement(), owner)
 {
     constexpr auto kind = WorkOrderKind::Repair;
-    BillAction toDispatch = placed(operationAction(*this, kind, 8, u"是否确定返回调度？"_s, u"返回调度失败！"_s, true),
-        u"N4"_s, u"返回调度"_s, u"1600113"_s, ActionPlace::Item);
+    BillAction toDispatch = operationAction(*this, kind, WorkOrderOperation::BackToDispatch, u"N4"_s, u"返回调度"_s,
+        u"是否确定返回调度？"_s, u"返回调度失败！"_s, true, ActionPlace::Item);
     toDispatch.separatorBefore = true;
     BillAction view { .objectName = u"N18"_s,
         .caption = u"维修明细"_s,
@@ -49,19 +49,19 @@ TForm_RP_Charge::TForm_RP_Charge(QWidget *owner) : WorkOrderList(repairSettlemen
                    { .objectName = u"BitBtn1"_s,
                        .caption = u"回访客户"_s,
                        .run = [this] { visitSelectedBill(*this, 3, u"1600103"_s, 1); } },
-                   settlementAction(*this, kind, Settlement::OutOfWarranty, u"BitBtn2"_s, u"1600104"_s),
-                   settlementAction(*this, kind, Settlement::InWarranty, u"BitBtn3"_s, u"1600106"_s),
-                   placed(operationAction(*this, kind, 9, u"是否确定转入审核？"_s, u"转入审核失败！"_s, true),
-                       u"BitBtn4"_s, u"转入审核"_s, u"1600110"_s),
-                   settlementAction(*this, kind, Settlement::InformationFee, u"BitBtn5"_s, u"1600108"_s),
+                   settlementAction(*this, kind, Settlement::OutOfWarranty, u"BitBtn2"_s),
+                   settlementAction(*this, kind, Settlement::InWarranty, u"BitBtn3"_s),
+                   operationAction(*this, kind, WorkOrderOperation::ToAudit, u"BitBtn4"_s, u"转入审核"_s,
+                       u"是否确定转入审核？"_s, u"转入审核失败！"_s, true),
+                   settlementAction(*this, kind, Settlement::InformationFee, u"BitBtn5"_s),
                    { .objectName = u"N16"_s,
                        .caption = u"确认取机"_s,
                        .place = ActionPlace::Item,
-                       .right = u"1600111"_s,
+                       .right = workOrderRight(int(kind), WorkOrderOperation::PickUp),
                        .needs = ActionNeeds::Rows,
                        .run = [this] { N16Click(); } },
                }
-        + settlementReversals(*this, kind, u"16001"_s, u"N17"_s, u"1600112"_s)
+        + settlementReversals(*this, kind, u"N17"_s)
         + QList<BillAction> { toDispatch,
             { .objectName = u"N11"_s,
                 .caption = u"修改单据"_s,
@@ -116,9 +116,11 @@ void TForm_RP_Charge::N16Click()
     dialog.exec();
     if (!dialog.Confirmed)
         return;
-    const QString set = TForm_RP_Delivery1::pickUpSet(dialog.Edit1->text(), dialog.Edit2->text());
-    ChangeBillState({ QString(), u"确认取机失败！"_s, false,
-        [this, set](int sourceRow) { return sendBillOperation(WorkOrderKind::Repair, 17, billId(sourceRow), set); } });
+    const QList<ColumnValue> set = TForm_RP_Delivery1::pickUpValues(dialog.Edit1->text(), dialog.Edit2->text());
+    ChangeBillState({ QString(), u"确认取机失败！"_s, false, [this, set](int sourceRow) {
+                         return sendBillOperation(
+                             WorkOrderKind::Repair, WorkOrderOperation::PickUp, billId(sourceRow), set);
+                     } });
 }
 
 void TForm_RP_Charge::N11Click()

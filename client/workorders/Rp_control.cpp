@@ -41,7 +41,7 @@ TForm_RP_Control::TForm_RP_Control(QWidget *owner) : WorkOrderList(repairDispatc
         + QList<BillAction> { { .objectName = u"N8"_s,
                                   .caption = u"质检处理"_s,
                                   .place = ActionPlace::Item,
-                                  .right = u"1500107"_s,
+                                  .right = workOrderRight(int(kind), WorkOrderOperation::QualityCheck),
                                   .needs = ActionNeeds::Rows,
                                   .run = [this] { N8Click(); } },
             shortMessageItem(*this, kind, u"N10"_s), shortMessageItem(*this, kind, u"N11"_s, true),
@@ -67,14 +67,14 @@ QString TForm_RP_Control::tabHtml(const BillTab &, int sourceRow) const
     return repairFaultsHtml(*this, sourceRow);
 }
 
-QString TForm_RP_Control::qualityCheckSet(int sourceRow, bool passed, const QString &remark) const
+QList<ColumnValue> TForm_RP_Control::qualityCheckValues(int sourceRow, bool passed, const QString &remark) const
 {
     const QString stamp = QDateTime::currentDateTime().toString(u"MM-dd hh:mm"_s);
     const QString entry = (passed ? u"【质检通过】"_s : u"【质检未通过】"_s) + remark + u'(' + Session().OperatorName
         + u' ' + stamp + u')';
     const QString earlier = rowText(sourceRow, u"qcremark"_s);
     const QString text = earlier.isEmpty() ? entry : entry + u"\r\n"_s + earlier;
-    return (passed ? u"qced=1,"_s : u"qced=0,"_s) + u"qcremark='"_s + QuoteSql(text) + u'\'';
+    return { ColumnValue::flag(u"qced"_s, passed), ColumnValue::text(u"qcremark"_s, text) };
 }
 
 void TForm_RP_Control::BitBtn1Click()
@@ -93,8 +93,8 @@ void TForm_RP_Control::N8Click()
     const QString remark = dialog.Edit1->text();
     const bool passed = dialog.RadioButton1->isChecked();
     ChangeBillState({ QString(), u"质检处理失败！"_s, false, [this, remark, passed](int sourceRow) {
-                         return sendBillOperation(
-                             WorkOrderKind::Repair, 16, billId(sourceRow), qualityCheckSet(sourceRow, passed, remark));
+                         return sendBillOperation(WorkOrderKind::Repair, WorkOrderOperation::QualityCheck,
+                             billId(sourceRow), qualityCheckValues(sourceRow, passed, remark));
                      } });
 }
 

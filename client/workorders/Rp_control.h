@@ -34,5 +34,5 @@ protected:
 
 private:
     // The SET text of a quality check of a row: the verdict and the new entry before the earlier ones.
-    QString qualityCheckSet(int sourceRow, bool passed, const QString &remark) const;
+    QList<ColumnValue> qualityCheckValues(int sourceRow, bool passed, const QString &remark) const;
 };

@@ -65,7 +65,8 @@ void TForm_RP_Delivery1::BitBtn1Click()
     accept();
 }
 
-QString TForm_RP_Delivery1::pickUpSet(const QString &number, const QString &remark)
+QList<ColumnValue> TForm_RP_Delivery1::pickUpValues(const QString &number, const QString &remark)
 {
-    return u"deliveryed=1,deliveryremark='"_s + QuoteSql(remark) + u"',deliveryno='"_s + QuoteSql(number) + u'\'';
+    return { ColumnValue::flag(u"deliveryed"_s, true), ColumnValue::text(u"deliveryremark"_s, remark),
+        ColumnValue::text(u"deliveryno"_s, number) };
 }

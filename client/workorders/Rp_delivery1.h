@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ColumnValues.h"
+
 #include <QDialog>
 
 class QLineEdit;
@@ -23,5 +25,5 @@ public:
     void BitBtn1Click();
 
     // The SET text that marks a bill as picked up with these texts.
-    static QString pickUpSet(const QString &number, const QString &remark);
+    static QList<ColumnValue> pickUpValues(const QString &number, const QString &remark);
 };

@@ -49,16 +49,17 @@ TForm_RP_Query1::TForm_RP_Query1(QWidget *owner)
     constexpr auto kind = WorkOrderKind::Repair;
     BillAction sms = shortMessageItem(*this, kind, u"N13"_s);
     sms.separatorBefore = true;
-    addActions(QList<BillAction> { { .objectName = u"N8"_s,
-                                       .caption = u"反审核"_s,
-                                       .place = ActionPlace::Item,
-                                       .right = u"1800103"_s,
-                                       .run = [this] { N8Click(); } },
-                   sms, picturesItem(*this, kind, u"N11"_s, u"1800104"_s),
-                   { .objectName = u"N10"_s,
-                       .caption = u"维修明细"_s,
-                       .place = ActionPlace::Item,
-                       .run = [this] { viewSelectedRepair(*this); } } }
+    addActions(
+        QList<BillAction> { { .objectName = u"N8"_s,
+                                .caption = u"反审核"_s,
+                                .place = ActionPlace::Item,
+                                .right = workOrderRight(int(WorkOrderKind::Repair), WorkOrderOperation::ReverseAudit),
+                                .run = [this] { N8Click(); } },
+            sms, picturesItem(*this, kind, u"N11"_s, u"1800104"_s),
+            { .objectName = u"N10"_s,
+                .caption = u"维修明细"_s,
+                .place = ActionPlace::Item,
+                .run = [this] { viewSelectedRepair(*this); } } }
         + queryHandOverAndExport(*this, kind, u"18001"_s) + repairSheetPrints(*this));
     N8 = actionItem(u"N8"_s);
     N13 = actionItem(u"N13"_s);
@@ -104,7 +105,8 @@ void TForm_RP_Query1::periodChosen()
 void TForm_RP_Query1::N8Click()
 {
     ChangeBillState({ u"是否确定反审核？"_s, u"反审核失败！"_s, false, [this](int sourceRow) {
-                         const Reply reply = sendBillOperation(WorkOrderKind::Repair, 12, billId(sourceRow));
+                         const Reply reply = sendBillOperation(
+                             WorkOrderKind::Repair, WorkOrderOperation::ReverseAudit, billId(sourceRow));
                          if (reply.succeeded())
                              ListView1->rows()->storeEdit(sourceRow, u"by_billstate"_s, u"审核"_s);
                          return reply;

@@ -34,19 +34,21 @@ using namespace Qt::Literals::StringLiterals;
 BillAction toSettlementAction(WorkOrderList &list, WorkOrderKind kind)
 {
     return { u"是否确定转入结算？"_s, u"转入结算失败！"_s, true, [&list, kind](int sourceRow) {
-                const QString done = list.rowText(sourceRow, u"enddate"_s).isEmpty()
-                    ? u"enddate='"_s + QDateTime::currentDateTime().toString(u"yyyy-MM-dd hh:mm:ss"_s) + u'\''
-                    : QString();
-                return sendBillOperation(kind, 1, list.billId(sourceRow), done);
+                const QList<ColumnValue> done = list.rowText(sourceRow, u"enddate"_s).isEmpty()
+                    ? QList { ColumnValue::date(u"enddate"_s, QDateTime::currentDateTime()) }
+                    : QList<ColumnValue>();
+                return sendBillOperation(kind, WorkOrderOperation::ToSettlement, list.billId(sourceRow), done);
             } };
 }
 
-BillAction operationAction(
-    WorkOrderList &list, WorkOrderKind kind, int operation, const QString &question, const QString &error, bool removes)
+BillAction operationAction(WorkOrderList &list, WorkOrderKind kind, WorkOrderOperation operation,
+    const QString &objectName, const QString &caption, const QString &question, const QString &error, bool removes,
+    ActionPlace place)
 {
-    return { question, error, removes, [&list, kind, operation](int sourceRow) {
-                return sendBillOperation(kind, operation, list.billId(sourceRow));
-            } };
+    BillAction batch { question, error, removes, [&list, kind, operation](int sourceRow) {
+                          return sendBillOperation(kind, operation, list.billId(sourceRow));
+                      } };
+    return placed(std::move(batch), objectName, caption, workOrderRight(int(kind), operation), place);
 }
 
 QList<BillAction> dispatchButtons(
@@ -58,15 +60,16 @@ QList<BillAction> dispatchButtons(
             .right = rights + u"04"_s,
             .needs = ActionNeeds::Rows,
             .run = [&list, kind] { batchDispatch(list, kind); } },
-        placed(toSettlementAction(list, kind), u"BitBtn2"_s, u"转入结算"_s, rights + u"05"_s),
-        placed(operationAction(list, kind, 13, u"是否确定删除？"_s, u"删除失败！"_s, true), u"BitBtn3"_s, u"删除"_s,
-            rights + u"06"_s) };
+        placed(toSettlementAction(list, kind), u"BitBtn2"_s, u"转入结算"_s,
+            workOrderRight(int(kind), WorkOrderOperation::ToSettlement)),
+        operationAction(list, kind, WorkOrderOperation::Delete, u"BitBtn3"_s, u"删除"_s, u"是否确定删除？"_s,
+            u"删除失败！"_s, true) };
 }
 
 QList<BillAction> auditActions(WorkOrderList &list, WorkOrderKind kind, const QString &rights)
 {
-    return { placed(operationAction(list, kind, 11, u"是否确定审核通过？"_s, u"审核通过失败！"_s, true), u"BitBtn1"_s,
-                 u"审核通过"_s, rights + u"03"_s),
+    return { operationAction(list, kind, WorkOrderOperation::AuditPass, u"BitBtn1"_s, u"审核通过"_s,
+                 u"是否确定审核通过？"_s, u"审核通过失败！"_s, true),
         // The commission editor of the selected bill; a save refills the tab of lines shown.
         { .objectName = u"BitBtn3"_s,
             .caption = u"修改提成奖惩"_s,
@@ -81,8 +84,8 @@ QList<BillAction> auditActions(WorkOrderList &list, WorkOrderKind kind, const QS
                     if (editor.Saved && list.PageControl1->currentIndex() < 2)
                         list.LoadSelectedDetails();
                 } },
-        placed(operationAction(list, kind, 10, u"是否确定返回结算？"_s, u"返回结算失败！"_s, true), u"N5"_s,
-            u"返回结算"_s, rights + u"04"_s, ActionPlace::Item) };
+        operationAction(list, kind, WorkOrderOperation::BackToSettlement, u"N5"_s, u"返回结算"_s,
+            u"是否确定返回结算？"_s, u"返回结算失败！"_s, true, ActionPlace::Item) };
 }
 
 QList<BillAction> queryHandOverAndExport(WorkOrderList &list, WorkOrderKind kind, const QString &rights)
@@ -155,13 +158,14 @@ QList<BillAction> repairSheetPrints(WorkOrderList &list)
     return prints;
 }
 
-BillAction settlementAction(
-    WorkOrderList &list, WorkOrderKind kind, Settlement settlement, const QString &objectName, const QString &right)
+BillAction settlementAction(WorkOrderList &list, WorkOrderKind kind, Settlement settlement, const QString &objectName)
 {
     static const QString captions[] = { u"保外结算"_s, u"保内结算"_s, u"信息费结算"_s };
+    static const WorkOrderOperation operations[] = { WorkOrderOperation::SettleOutOfWarranty,
+        WorkOrderOperation::SettleInWarranty, WorkOrderOperation::SettleInformationFee };
     return { .objectName = objectName,
         .caption = captions[int(settlement)],
-        .right = right,
+        .right = workOrderRight(int(kind), operations[int(settlement)]),
         .needs = ActionNeeds::Rows,
         .run = [&list, kind, settlement] {
             if (settlement == Settlement::InWarranty) {
@@ -178,21 +182,19 @@ BillAction settlementAction(
         } };
 }
 
-QList<BillAction> settlementReversals(
-    WorkOrderList &list, WorkOrderKind kind, const QString &rights, const QString &visitItem, const QString &visitRight)
+QList<BillAction> settlementReversals(WorkOrderList &list, WorkOrderKind kind, const QString &visitItem)
 {
-    const auto reversal
-        = [&list, kind](int operation, const QString &name, const QString &caption, const QString &right) {
-              const bool visit = operation == 18;
-              return placed(
-                  operationAction(list, kind, operation, visit ? u"是否确定取消回访标志？"_s : u"是否确定反结算？"_s,
-                      visit ? u"取消回访标志失败！"_s : u"反结算失败！"_s, false),
-                  name, caption, right, ActionPlace::Item);
-          };
-    return { reversal(5, u"N14"_s, u"保外反结算"_s, rights + u"05"_s),
-        reversal(6, u"N15"_s, u"保内反结算"_s, rights + u"07"_s),
-        reversal(7, u"N10"_s, u"信息费反结算"_s, rights + u"09"_s),
-        reversal(18, visitItem, u"取消回访标志"_s, visitRight) };
+    using Op = WorkOrderOperation;
+    const auto reversal = [&list, kind](Op operation, const QString &name, const QString &caption) {
+        const bool visit = operation == Op::ClearVisited;
+        return operationAction(list, kind, operation, name, caption,
+            visit ? u"是否确定取消回访标志？"_s : u"是否确定反结算？"_s,
+            visit ? u"取消回访标志失败！"_s : u"反结算失败！"_s, false, ActionPlace::Item);
+    };
+    return { reversal(Op::ReverseOutOfWarranty, u"N14"_s, u"保外反结算"_s),
+        reversal(Op::ReverseInWarranty, u"N15"_s, u"保内反结算"_s),
+        reversal(Op::ReverseInformationFee, u"N10"_s, u"信息费反结算"_s),
+        reversal(Op::ClearVisited, visitItem, u"取消回访标志"_s) };
 }
 
 void batchDispatch(WorkOrderList &list, WorkOrderKind kind)
@@ -305,7 +307,7 @@ void deleteSelectedVisit(WorkOrderList &list, WorkOrderKind kind, const QString 
         return;
     const int visitId = visits->rows()->value(row, u"visitid"_s).toInt();
     try {
-        const Reply reply = sendBillOperation(kind, 14, visitId);
+        const Reply reply = sendBillOperation(kind, WorkOrderOperation::DeleteVisit, visitId);
         if (!reply.succeeded()) {
             MessageBoxes::information(&list, reply.message);
             return;

@@ -8,9 +8,9 @@ class SettlementDialog;
 
 // The actions the installation and the repair lists run the same way, and the views and prints they share.
 
-// The action rows the lists of both kinds declare alike; `rights` is the list's row of rights codes ("10001"
-// 安装调度, "15001" 维修调度 …), to which each action adds its column.
-// 修改单据 (the kind's `edit`), 批量派工, 转入结算 and 删除: the buttons of a dispatch list.
+// The action rows the lists of both kinds declare alike. An operation's row takes its right from the operations
+// table; the others add their column to `rights`, the list's row of rights codes ("10001" 安装调度, "15001" 维修调度
+// …). 修改单据 (the kind's `edit`), 批量派工, 转入结算 and 删除: the buttons of a dispatch list.
 QList<BillAction> dispatchButtons(
     WorkOrderList &list, WorkOrderKind kind, const QString &rights, std::function<void()> edit);
 // 审核通过, 修改提成奖惩 and 返回结算 of an audit list.
@@ -30,19 +30,19 @@ QList<BillAction> repairSheetPrints(WorkOrderList &list);
 
 // 转入结算 of a dispatch list: a bill without a completion time gets the moment of the move as its completion time.
 BillAction toSettlementAction(WorkOrderList &list, WorkOrderKind kind);
-// An operation without a SET text over the chosen bills: the question, the error text, whether its rows go.
-BillAction operationAction(WorkOrderList &list, WorkOrderKind kind, int operation, const QString &question,
-    const QString &error, bool removes);
+// An operation without head values over the chosen bills, as a row of the action table under the operation's right:
+// its widget and caption, the question, the error text, whether its rows go.
+BillAction operationAction(WorkOrderList &list, WorkOrderKind kind, WorkOrderOperation operation,
+    const QString &objectName, const QString &caption, const QString &question, const QString &error, bool removes,
+    ActionPlace place = ActionPlace::Button);
 // The three settlements of a settlement list through their dialogs, 保外结算 of one customer's chosen bills.
 enum class Settlement { OutOfWarranty, InWarranty, InformationFee };
-// A settlement as a button of a settlement list (its object name and right); a saved settlement re-reads the bills.
-BillAction settlementAction(
-    WorkOrderList &list, WorkOrderKind kind, Settlement settlement, const QString &objectName, const QString &right);
+// A settlement as a button of a settlement list (its object name), under the settlement's right; a saved settlement
+// re-reads the bills.
+BillAction settlementAction(WorkOrderList &list, WorkOrderKind kind, Settlement settlement, const QString &objectName);
 // The reversal items of a settlement list over the chosen bills, whose rows stay: 保外反结算 (N14), 保内反结算 (N15),
-// 信息费反结算 (N10) (operations 5, 6, 7, rights in the columns 05, 07, 09 of `rights`) and 取消回访标志 (18), as the
-// item and under the right given.
-QList<BillAction> settlementReversals(WorkOrderList &list, WorkOrderKind kind, const QString &rights,
-    const QString &visitItem, const QString &visitRight);
+// 信息费反结算 (N10) and 取消回访标志 (as the item given).
+QList<BillAction> settlementReversals(WorkOrderList &list, WorkOrderKind kind, const QString &visitItem);
 // 批量派工 over the chosen bills of a dispatch list; the chosen rows are read again once it saved.
 void batchDispatch(WorkOrderList &list, WorkOrderKind kind);
 

@@ -6,18 +6,19 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-Reply sendBillOperation(WorkOrderKind kind, int operation, int billId, const QString &setText)
+Reply sendBillOperation(WorkOrderKind kind, WorkOrderOperation operation, int billId, const QList<ColumnValue> &values)
 {
     if (!Session().ServerProxy)
         throw MessageError(u"no server connection"_s);
     WorkOrderMaster master;
     master.kind = int(kind);
-    master.headAction = setText.isEmpty() ? 0 : 2;
-    master.operation = operation;
+    master.headAction = values.isEmpty() ? 0 : 2;
+    master.operation = int(operation);
     master.billId = billId;
     master.entryCount = 1;
     master.sets = 0;
     master.operatorId = Session().CurrentStaffId;
-    master.entries = { { QString(), setText } };
+    master.entries = { { QString(), QString() } };
+    master.moves = values;
     return Reply { Session().ServerProxy->IR_EditBill(master, DetailChangeSet {}).message };
 }

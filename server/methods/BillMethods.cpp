@@ -2,8 +2,10 @@
 // set's settings: saved, passed or moved on (AA_EditBill), un-audited or deleted (AA_NoPassDelBill) through their
 // family's procedures; the commission and reward lines of a bill (CO_EditBill). Each call is one transaction.
 
+#include "DeliveryOperations.h"
 #include "RequestArray.h"
 #include "ServerMethods.h"
+#include "TradeBillOperations.h"
 #include "WireRequests.h"
 #include "bills/BillProcedures.h"
 #include "rights/RightsProcedures.h"
@@ -35,6 +37,7 @@ constexpr BillModule billModules[] = {
 constexpr int settingsModule = 100;
 constexpr int salesModule = 1;
 constexpr int stockModule = 2;
+constexpr int deliveryModule = 4;
 constexpr int serialNumberBills = 9;
 
 const BillModule *billModule(int number)
@@ -47,7 +50,7 @@ const BillModule *billModule(int number)
 }
 
 enum Action { CreateBill = 1, EditHead = 2 };
-enum LineChange { InsertLine = 1, UpdateLine = 2, DeleteLine = 3 };
+enum LineChange { InsertLine = 1, UpdateLine = 2, DeleteLine = 3, HeadValue = 4 };
 
 // The rights of the trade and money bills: per module and bill kind the rights rows (MMIII) of the entry form and
 // of the query list, whose operations are the columns 03 新增, 04 修改, 05 删除, 07 审核 and 08 反审核. An
@@ -121,22 +124,7 @@ struct OperationRights
 const std::vector<OperationRights> &operationRights()
 {
     static const std::vector<OperationRights> table = {
-        // Deliveries: registration, dispatch, settlement, audit and query lists.
-        { 4, 0, { u"0500103"_s }, { u"0400103"_s } },
-        { 4, 1, { u"0400104"_s, u"0500104"_s }, { u"0400104"_s } },
-        { 4, 2, { u"0500105"_s } },
-        { 4, 3, { u"0600103"_s } },
-        { 4, 4, { u"0600104"_s } },
-        { 4, 5, { u"0600105"_s } },
-        { 4, 6, { u"0600107"_s } },
-        { 4, 7, { u"0600108"_s } },
-        { 4, 8, { u"0600111"_s } },
-        { 4, 9, { u"0600110"_s } },
-        { 4, 10, { u"0700103"_s } },
-        { 4, 11, { u"0700104"_s } },
-        { 4, 12, { u"0800103"_s } },
-        { 4, 13, { u"0600106"_s } },
-        { 4, 14, { u"0600109"_s } },
+        // Deliveries: their own table of operations (deliveryRights).
         // Return visits of deliveries, installations and repairs: the 回访客户 right of a settlement list.
         { 5, 0, { u"0600103"_s, u"1100103"_s, u"1600103"_s }, { u"0600103"_s, u"1100103"_s, u"1600103"_s } },
         // Tasks: registration, handling, audit and query lists.
@@ -155,9 +143,23 @@ const std::vector<OperationRights> &operationRights()
     return table;
 }
 
+// The rights of the delivery operations, from their table.
+std::optional<OperationRights> deliveryRights(int operation)
+{
+    const DeliveryOperationRow *row = deliveryOperation(operation);
+    if (!row)
+        return std::nullopt;
+    return OperationRights { deliveryModule, operation, row->rights, row->createRights };
+}
+
 RightsRequirement operationRequirement(int module, int operation, bool create)
 {
-    for (const OperationRights &entry : operationRights()) {
+    std::vector<OperationRights> entries = operationRights();
+    if (module == deliveryModule) {
+        if (const std::optional<OperationRights> delivery = deliveryRights(operation))
+            entries.push_back(*delivery);
+    }
+    for (const OperationRights &entry : entries) {
         if (entry.module != module || entry.operation != operation)
             continue;
         if (!create)
@@ -165,6 +167,24 @@ RightsRequirement operationRequirement(int module, int operation, bool create)
         return entry.create.isEmpty() ? RightsRequirement::administrator() : RightsRequirement::anyOf(entry.create);
     }
     return RightsRequirement::unlisted();
+}
+
+// The right of a trade-bill operation's row in the bill's rights rows.
+RightsRequirement tradeBillRight(const BillRights *rights, const TradeBillOperationRow &operation)
+{
+    switch (operation.right) {
+    case TradeBillRight::EitherAudit:
+        return billRight(rights, Row::Either, Audit);
+    case TradeBillRight::ListAudit:
+        return billRight(rights, Row::List, Audit);
+    case TradeBillRight::ListUnaudit:
+        return billRight(rights, Row::List, Unaudit);
+    case TradeBillRight::ListDelete:
+        return billRight(rights, Row::List, Delete);
+    case TradeBillRight::ReminderNotRestricted:
+        break;
+    }
+    return RightsRequirement::notRestricted(operation.restrictionCode);
 }
 
 // What a save asks: a new bill its entry form's 新增, a change 修改, a pass the audit right; the account set's
@@ -187,7 +207,7 @@ RightsRequirements editBillRights(const QJsonArray &params)
     else if (action == EditHead || master.detailTables > 0 || !pass)
         requirements << billRight(rights, Row::Entry, Edit);
     if (pass)
-        requirements << billRight(rights, Row::Either, Audit);
+        requirements << tradeBillRight(rights, tradeBillOperation(TradeBillOperation::Pass));
     return requirements;
 }
 
@@ -197,14 +217,10 @@ RightsRequirements editBillRights(const QJsonArray &params)
 RightsRequirements noPassDeleteRights(const QJsonArray &params)
 {
     const UnauditRequest request = UnauditRequest::fromWire(params.at(0).toArray());
-    const int moduleNumber = request.module;
-    const bool remove = request.removes();
-    const int flag = request.flag;
-    if (!remove && moduleNumber == 0 && (flag == 2 || flag == 3))
-        return { RightsRequirement::notRestricted(flag == 2 ? u"2401102"_s : u"2401002"_s) };
-    const bool order = !remove && (moduleNumber == 0 || moduleNumber == 1) && flag >= 4 && flag <= 7;
-    const BillRights *rights = billRightsOf(moduleNumber, order ? 0 : flag);
-    return { billRight(rights, Row::List, remove ? Delete : order && flag % 2 == 0 ? Audit : Unaudit) };
+    const TradeBillOperationRow &operation = unauditOperation(request.module, request.removes(), request.flag);
+    // The order operations act on the order (kind 0), whose flag names the operation.
+    const BillRights *rights = billRightsOf(request.module, operation.orderFlag >= 0 ? 0 : request.flag);
+    return { tradeBillRight(rights, operation) };
 }
 
 // The commission and reward lines: the 修改提成奖惩 right of the list that opens the editor for the source's kind;
@@ -304,7 +320,12 @@ QJsonValue editBill(TServerMethods1 &session, const QJsonArray &params)
                 throw ProcedureFailure();
             }
         } else if (action == EditHead) {
-            editCall(0, 0, QString(), values, QString());
+            // A state move sends its typed head values instead of a set list: one column each, checked against the
+            // operation's row and bound.
+            if (master.moves.isEmpty() || !values.isEmpty())
+                editCall(0, 0, QString(), values, QString());
+            for (const ColumnValue &value : master.moves)
+                editCall(int(value.type), HeadValue, value.column, value.value, QString());
             log = u"【修改】主信息、"_s;
         }
 
@@ -373,7 +394,7 @@ QJsonValue noPassDeleteBill(TServerMethods1 &session, const QJsonArray &params)
     const int moduleNumber = request.module;
     session.requireOperator(request.operatorId);
 
-    MethodCall call(session, 10013, request.removes() ? u"删除失败！"_s : u"反审核失败！"_s);
+    MethodCall call(session, 10013, unauditOperation(moduleNumber, request.removes(), request.flag).failureText);
     call.setLogContext({ MethodCall::LogText(decimal(moduleNumber)) });
     call.run([&] {
         static const char *const prefixes[] = { "pp", "ss", "st", "ac" };

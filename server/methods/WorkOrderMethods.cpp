@@ -4,6 +4,7 @@
 #include "ServerMethods.h"
 #include "StoredFiles.h"
 #include "WireRequests.h"
+#include "WorkOrderOperations.h"
 #include "bills/BillProcedures.h"
 #include "files/FileProcedures.h"
 #include "workorders/WorkOrderProcedures.h"
@@ -54,57 +55,19 @@ struct EditRequest
     DetailChangeSet rows;
 };
 
-// The operation that deletes a bill in dispatch, with its lines and pictures.
-constexpr int deleteOperation = 13;
+using Op = WorkOrderOperation;
 
-// The rights of the work-order operations, per operation the codes of installations and of repairs (any one
-// admits): registration, dispatch, settlement, audit and query lists. A registration creates its bills with the
-// save (operation 0); the recalculation (15) and the cancel (100) are the server's own, the quality check and the
-// pick-up are repairs' only: an empty list is held by administrators.
-struct OperationRight
-{
-    int operation;
-    QStringList installation;
-    QStringList repair;
-};
-const std::vector<OperationRight> &workOrderOperations()
-{
-    static const std::vector<OperationRight> table = {
-        { 0, { u"1000103"_s, u"1000104"_s }, { u"1500103"_s, u"1500104"_s } },
-        { 200, { u"1100113"_s }, { u"1600114"_s } },
-        { 1, { u"1000105"_s }, { u"1500105"_s } },
-        { 2, { u"1100104"_s }, { u"1600104"_s } },
-        { 3, { u"1100106"_s }, { u"1600106"_s } },
-        { 4, { u"1100108"_s }, { u"1600108"_s } },
-        { 5, { u"1100105"_s }, { u"1600105"_s } },
-        { 6, { u"1100107"_s }, { u"1600107"_s } },
-        { 7, { u"1100109"_s }, { u"1600109"_s } },
-        { 8, { u"1100112"_s }, { u"1600113"_s } },
-        { 9, { u"1100110"_s }, { u"1600110"_s } },
-        { 10, { u"1200104"_s }, { u"1700104"_s } },
-        { 11, { u"1200103"_s }, { u"1700103"_s } },
-        { 12, { u"1300103"_s }, { u"1800103"_s } },
-        { 13, { u"1000106"_s }, { u"1500106"_s } },
-        { 14, { u"1100103"_s }, { u"1600103"_s } },
-        { 15, {}, {} },
-        { 16, {}, { u"1500107"_s } },
-        { 17, {}, { u"1600111"_s } },
-        { 18, { u"1100111"_s }, { u"1600112"_s } },
-        { 100, {}, {} },
-    };
-    return table;
-}
+// The codes of the registration lists, which create their bills with the save.
 const QString registration[] = { u"0900103"_s, u"1400103"_s };
 
+// The rights of the operation's row (any one admits; none: administrators); an operation of no row is unlisted.
 RightsRequirement operationRight(int kind, int operation)
 {
-    for (const OperationRight &entry : workOrderOperations()) {
-        if (entry.operation != operation)
-            continue;
-        const QStringList &codes = kind == 0 ? entry.installation : entry.repair;
-        return codes.isEmpty() ? RightsRequirement::administrator() : RightsRequirement::anyOf(codes);
-    }
-    return RightsRequirement::unlisted();
+    const WorkOrderOperationRow *row = workOrderOperation(operation);
+    if (!row)
+        return RightsRequirement::unlisted();
+    const QStringList &codes = row->rights(kind);
+    return codes.isEmpty() ? RightsRequirement::administrator() : RightsRequirement::anyOf(codes);
 }
 
 RightsRequirements editWorkOrderRights(const QJsonArray &params)
@@ -115,20 +78,20 @@ RightsRequirements editWorkOrderRights(const QJsonArray &params)
     if (master.headAction != 1)
         return { operationRight(kind, operation) };
     RightsRequirements requirements { RightsRequirement::right(registration[kind]) };
-    if (operation != 0)
+    if (operation != int(Op::Save))
         requirements << operationRight(kind, operation);
     return requirements;
 }
 
 RightsRequirements chargeRights(const QJsonArray &params)
 {
-    return { operationRight(checkedKind(ChargeRequest::fromWire(params).kind), 2) };
+    return { operationRight(checkedKind(ChargeRequest::fromWire(params).kind), int(Op::SettleOutOfWarranty)) };
 }
 
-// The operations whose id is not a bill's: the settlement of a batch (2) and the deletion of a return visit (14).
+// The operations whose id is not a bill's: the settlement of a batch and the deletion of a return visit.
 bool namesBill(int operation)
 {
-    return operation != 2 && operation != 14;
+    return operation != int(Op::SettleOutOfWarranty) && operation != int(Op::DeleteVisit);
 }
 
 // A change of an existing work order: one the operator does not read (another's, while he is limited to his own)
@@ -155,6 +118,16 @@ void removePictures(TServerMethods1 &session, const FileStore &store, FileStore:
         files.remove(folder, names.value(row, 0).toString());
 }
 
+// The typed values of a state move, one head column each, checked against the operation's row and bound by the
+// procedure.
+template<typename F> void writeMoves(MethodCall &call, int operation, int billId, const QList<ColumnValue> &values)
+{
+    for (const ColumnValue &value : values) {
+        call.execute<typename F::EditBill>(
+            { 2, int(value.type), 0, operation, billId, value.column, value.value, QString(), call.message });
+    }
+}
+
 // The entries of one IR_EditBill call, each with its head step, the same detail rows, its change log and its state
 // operation. The reply's bill id and code are those of the last entry.
 template<typename F>
@@ -178,7 +151,8 @@ void saveEntries(MethodCall &call, TServerMethods1 &session, const EditRequest &
         } else if (request.headAction != 0) {
             call.execute<typename F::EditBill>(
                 { 0, 0, 0, request.operation, billId, QString(), second, QString(), call.message });
-            if (request.operation == 0 || request.operation == 200)
+            writeMoves<F>(call, request.operation, billId, request.moves);
+            if (isEditorSave(request.operation))
                 log = u"【修改】主信息、"_s;
         }
         for (int set = 1; set <= request.sets; ++set) {
@@ -211,11 +185,11 @@ void saveEntries(MethodCall &call, TServerMethods1 &session, const EditRequest &
             Proc::run<Procedures::xt_updatelog>(
                 session.myConn(), session.caller(), { request.kind + 10, 0, billId, request.operatorId, log });
         }
-        if (request.operation == deleteOperation)
+        if (request.operation == int(Op::Delete))
             removePictures(session, store, files, request.kind, billId);
         call.execute<typename F::ProcessBill>({ request.operation, billId, request.operatorId, call.message });
         if (linesChanged)
-            call.execute<typename F::ProcessBill>({ 15, billId, request.operatorId, call.message });
+            call.execute<typename F::ProcessBill>({ int(Op::Recalculate), billId, request.operatorId, call.message });
     }
 }
 
@@ -256,9 +230,9 @@ template<typename F> int chargeBatch(MethodCall &call, TServerMethods1 &session,
         = Proc::run<Procedures::aa_createbatchcharge>(session.myConn(), session.caller(), { 0 }).get<"@iTbid">();
     for (int i = 0; i < request.billCount; ++i) {
         const ChargeRequest::Bill bill = request.bill(i);
-        const QString setList = bill.assignments + u",batchchargeid="_s + QString::number(batchId);
         requireReadable(call, request.kind, bill.billId);
-        call.execute<typename F::EditBill>({ 0, 0, 0, 2, bill.billId, QString(), setList, QString(), call.message });
+        writeMoves<F>(call, request.operation, bill.billId,
+            bill.values + QList { ColumnValue::integer(u"batchchargeid"_s, batchId) });
     }
     call.execute<typename F::ProcessBill>({ request.operation, batchId, request.operatorId, call.message });
     return batchId;
@@ -270,7 +244,7 @@ QJsonValue charge(TServerMethods1 &session, const QJsonArray &params)
     const int kind = checkedKind(request.kind);
     session.requireOperator(request.operatorId);
     // A batch is settled out of warranty only: any other operation would act on the batch key as on a bill's.
-    if (request.operation != 2)
+    if (request.operation != int(Op::SettleOutOfWarranty))
         throw RequestError(u"请求数据无效：批量结算只能是保外结算（2）"_s);
 
     int batchId = 0;

@@ -165,7 +165,8 @@ int DeliveryListsTest::addBill(int id, int state, const QString &columns, const 
         u"INSERT INTO ex_express (expressid, billcode, billdate, billstate, billtype, customerid, linkman, "
         "chargeshopid, shopamt, deliveryid, deliveryamt%1) VALUES (?, ?, ?, ?, 0, 81, ?, ?, ?, ?, ?%2)"_s.arg(
             columns, marks),
-        QVariantList { id, code(id), today, state, u"联系人%1"_s.arg(id), shop, deliveryListMoney("12.5"), carrier, deliveryListMoney("8") }
+        QVariantList { id, code(id), today, state, u"联系人%1"_s.arg(id), shop, deliveryListMoney("12.5"), carrier,
+            deliveryListMoney("8") }
             + values);
     return id;
 }
@@ -327,19 +328,24 @@ void DeliveryListsTest::settlementInfoDialog_data()
     QTest::addColumn<bool>("amount");
     QTest::addColumn<QString>("amountText");
     QTest::addColumn<QString>("message");
-    QTest::addColumn<QString>("setText");
+    QTest::addColumn<QList<ColumnValue>>("values");
+    const QList<ColumnValue> none;
     QTest::newRow("both ticked") << 0 << u"百货"_s << true << true << u"12.50"_s << QString()
-                                 << u"chargeshopid=12,shopamt=12.5"_s;
-    QTest::newRow("untouched") << 0 << QString() << true << true << u"0"_s << u"结算对象不能为空！"_s << QString();
+                                 << QList { ColumnValue::integer(u"chargeshopid"_s, 12),
+                                        ColumnValue::money(u"shopamt"_s, *Money::parse(u"12.5")) };
+    QTest::newRow("untouched") << 0 << QString() << true << true << u"0"_s << u"结算对象不能为空！"_s << none;
     QTest::newRow("nothing ticked") << 0 << QString() << false << false << u"0"_s
-                                    << u"结算对象和结算金额必须勾选任一项！"_s << QString();
-    QTest::newRow("amount alone") << 0 << QString() << false << true << u"100"_s << QString() << u"shopamt=100"_s;
-    QTest::newRow("negative amount is 0") << 0 << QString() << false << true << u"-5"_s << QString() << u"shopamt=0"_s;
-    QTest::newRow("letters are 0") << 0 << QString() << false << true << u"abc"_s << QString() << u"shopamt=0"_s;
-    QTest::newRow("logistics company alone")
-        << 1 << u"快运"_s << true << false << u"0"_s << QString() << u"deliveryid=13"_s;
+                                    << u"结算对象和结算金额必须勾选任一项！"_s << none;
+    QTest::newRow("amount alone") << 0 << QString() << false << true << u"100"_s << QString()
+                                  << QList { ColumnValue::money(u"shopamt"_s, Money::fromInt(100)) };
+    QTest::newRow("negative amount is 0") << 0 << QString() << false << true << u"-5"_s << QString()
+                                          << QList { ColumnValue::money(u"shopamt"_s, Money()) };
+    QTest::newRow("letters are 0") << 0 << QString() << false << true << u"abc"_s << QString()
+                                   << QList { ColumnValue::money(u"shopamt"_s, Money()) };
+    QTest::newRow("logistics company alone") << 1 << u"快运"_s << true << false << u"0"_s << QString()
+                                             << QList { ColumnValue::integer(u"deliveryid"_s, 13) };
     QTest::newRow("a shop is no logistics company")
-        << 1 << u"百货"_s << true << true << u"0"_s << u"该厂商名称不存在，请重新选择！"_s << QString();
+        << 1 << u"百货"_s << true << true << u"0"_s << u"该厂商名称不存在，请重新选择！"_s << none;
 }
 
 // The dialog's answer as the settlement list reads it, and its refusals.
@@ -351,7 +357,7 @@ void DeliveryListsTest::settlementInfoDialog()
     QFETCH(bool, amount);
     QFETCH(QString, amountText);
     QFETCH(QString, message);
-    QFETCH(QString, setText);
+    QFETCH(QList<ColumnValue>, values);
     TForm_EX_Charge_Edit1 dialog(nullptr, mode);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -370,8 +376,8 @@ void DeliveryListsTest::settlementInfoDialog()
         dialog.BitBtn2->click();
     QTRY_VERIFY(answers.allAnswered());
     QCOMPARE(answers.messages(), message.isEmpty() ? QStringList() : QStringList { message });
-    QCOMPARE(dialog.Accepted, setText.isEmpty() ? 0 : 1);
-    QCOMPARE(dialog.SetText(), setText);
+    QCOMPARE(dialog.Accepted, values.isEmpty() ? 0 : 1);
+    QCOMPARE(dialog.Values(), values);
 }
 
 // The dialog's change goes to the two ticked bills and only to them, and their rows are read again.

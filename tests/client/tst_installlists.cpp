@@ -411,7 +411,7 @@ void InstallListsTest::serverRefusesStateMovesWithoutTheirRight()
     ClientFixture::grant(*m_server, 30, 21, { u"1000102"_s, u"1100102"_s, u"1200102"_s, u"1300102"_s });
     m_client.reset(m_server.get());
     QVERIFY(ClientFixture::connectAndLogIn(21, u"pw21"_s));
-    const Reply reply = sendBillOperation(WorkOrderKind::Installation, operation, 1);
+    const Reply reply = sendBillOperation(WorkOrderKind::Installation, WorkOrderOperation(operation), 1);
     QVERIFY(!reply.succeeded());
     QVERIFY2(reply.message.contains(u"权限"_s), qPrintable(reply.message));
     QCOMPARE(stored(u"SELECT count(*) FROM is_install WHERE billstate = ?"_s, { state }).value(0, 0).toInt(), 1);

@@ -447,12 +447,13 @@ void RepairSettlementTest::amountsFollowTheirRules()
     ClientFixture::enterCell(*shown->DBGridEh2, 0, column, typed);
     QCOMPARE(shown->amount(0, field), *Money::parse(expected));
     if (auto *information = qobject_cast<TForm_IR_Charge_I *>(shown.get())) {
-        const QString set = information->rowSetText(0);
-        QVERIFY2(set.startsWith(u"i_totalamt="_s + expected + u",i_chargedate='"_s), qPrintable(set));
+        const QList<ColumnValue> values = information->rowValues(0);
+        QCOMPARE(values.value(0), ColumnValue::money(u"i_totalamt"_s, *Money::parse(expected)));
+        QCOMPARE(values.value(1).column, u"i_chargedate"_s);
     }
 }
 
-// Repair mode: a double click turns the mark over, a second one back; the SET text follows the row.
+// Repair mode: a double click turns the mark over, a second one back; the values sent follow the row.
 void RepairSettlementTest::forcedSettlementTurnsOverTwiceToItself()
 {
     addBill(1);
@@ -463,7 +464,7 @@ void RepairSettlementTest::forcedSettlementTurnsOverTwiceToItself()
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QCOMPARE(dialog.DBGridEh2->text(0, 2), u"False"_s);
-    QVERIFY(dialog.rowSetText(0).endsWith(u",strongcharge=0"_s));
+    QCOMPARE(dialog.rowValues(0).last(), ColumnValue::flag(u"strongcharge"_s, false));
     const QPoint at = dialog.DBGridEh2->visualRect(dialog.DBGridEh2->model()->index(0, 2)).center();
     const auto doubleClick = [&] {
         QTest::mouseClick(dialog.DBGridEh2->viewport(), Qt::LeftButton, {}, at);
@@ -471,7 +472,7 @@ void RepairSettlementTest::forcedSettlementTurnsOverTwiceToItself()
     };
     doubleClick();
     QCOMPARE(dialog.DBGridEh2->text(0, 2), u"True"_s);
-    QVERIFY(dialog.rowSetText(0).endsWith(u",strongcharge=1"_s));
+    QCOMPARE(dialog.rowValues(0).last(), ColumnValue::flag(u"strongcharge"_s, true));
     doubleClick();
     QCOMPARE(dialog.DBGridEh2->text(0, 2), u"False"_s);
     // Installation mode shows no mark and sends none.

@@ -107,6 +107,11 @@ void WireRequestsTest::roundTrips_data()
                u"billdate,remark"_s, u"'2026-12-16','x'"_s });
     QTest::newRow("work order, no entry")
         << roundTrip<WorkOrderMaster>() << texts({ u"0"_s, u"2"_s, u"5"_s, u"9"_s, u"0"_s, u"0"_s, u"5"_s });
+    QTest::newRow("work order state move with typed values")
+        << roundTrip<WorkOrderMaster>()
+        << texts({ u"1"_s, u"2"_s, u"17"_s, u"12"_s, u"1"_s, u"0"_s, u"5"_s, QString(), QString(), u"3"_s,
+               u"deliveryed"_s, u"2"_s, u"1"_s, u"deliveryno"_s, u"5"_s, u"A'1"_s, u"c_invoiceid"_s, u"0"_s,
+               QString() });
     QTest::newRow("report") << roundTrip<ReportRequest>()
                             << texts({ u"1"_s, u"23"_s, u"1"_s, u"2"_s, u"a'b"_s, QString(), u"0"_s, u"-2"_s });
     QTest::newRow("two detail tables")
@@ -143,7 +148,7 @@ void WireRequestsTest::roundTrips_data()
                { u"partstoreid=3"_s, u"partstoreid=5"_s } });
     QTest::newRow("batch settlement") << roundTrip<ChargeRequest>()
                                       << arrays({ { u"1"_s, u"2"_s, u"5"_s, u"2"_s },
-                                             { u"chargeamt=10"_s, u"31"_s, u"chargeamt=0"_s, u"32"_s } });
+                                             { u"31"_s, u"1"_s, u"c_otheramt"_s, u"4"_s, u"10"_s, u"32"_s, u"0"_s } });
     QTest::newRow("login") << roundTrip<LoginRequest>() << texts({ u"1"_s, u"5"_s, u"5"_s, u"密码"_s });
     QTest::newRow("log out") << roundTrip<LoginRequest>() << texts({ u"-1"_s, u"5"_s, u"5"_s, QString() });
     QTest::newRow("password change") << roundTrip<PasswordRequest>()
@@ -262,6 +267,15 @@ void WireRequestsTest::malformed_data()
     QTest::newRow("work order with negative entries")
         << roundTrip<WorkOrderMaster>() << texts({ u"1"_s, u"1"_s, u"0"_s, u"0"_s, u"-1"_s, u"4"_s, u"5"_s })
         << u"请求数据无效：第5项不是单据数"_s;
+    QTest::newRow("work order value of no type") << roundTrip<WorkOrderMaster>()
+                                                 << texts({ u"1"_s, u"2"_s, u"17"_s, u"12"_s, u"1"_s, u"0"_s, u"5"_s,
+                                                        QString(), QString(), u"1"_s, u"deliveryed"_s, u"9"_s, u"1"_s })
+                                                 << u"请求数据无效：第12项不是值的类型"_s;
+    QTest::newRow("work order values short of one")
+        << roundTrip<WorkOrderMaster>()
+        << texts({ u"1"_s, u"2"_s, u"17"_s, u"12"_s, u"1"_s, u"0"_s, u"5"_s, QString(), QString(), u"2"_s,
+               u"deliveryed"_s, u"2"_s, u"1"_s })
+        << u"请求数据不完整：缺少第14项"_s;
     QTest::newRow("report of seven elements")
         << roundTrip<ReportRequest>() << texts({ u"3"_s, u"990"_s, {}, {}, {}, {}, u"0"_s })
         << u"请求数据无效：应有8项，收到7项"_s;
@@ -554,21 +568,25 @@ void WireRequestsTest::entriesReadWhenUsed()
     const SmsRequest sms = SmsRequest::fromWire(
         arrays({ { u"0"_s, u"12"_s, u"2"_s, u"x"_s, u"5"_s, u"1"_s }, { u"13800000000"_s, u"张三"_s, u"139"_s } }));
     QCOMPARE(sms.recipient(0).name, u"张三"_s);
-    const ChargeRequest charge = ChargeRequest::fromWire(arrays(
-        { { u"1"_s, u"3"_s, u"5"_s, u"2"_s }, { u"chargeamt=10"_s, u"31"_s, u"chargeamt=0"_s, u"x"_s, u"a"_s } }));
+    const ChargeRequest charge = ChargeRequest::fromWire(arrays({ { u"1"_s, u"3"_s, u"5"_s, u"2"_s },
+        { u"31"_s, u"1"_s, u"c_otheramt"_s, u"4"_s, u"10"_s, u"32"_s, u"0"_s } }));
     QCOMPARE(charge.bill(0).billId, 31);
-    QCOMPARE(charge.bill(0).assignments, u"chargeamt=10"_s);
-    try {
-        charge.bill(1);
-        QFAIL("a bill id that is no number was read");
-    } catch (const RequestError &e) {
-        QCOMPARE(e.message(), u"“x”不是有效的整数"_s);
-    }
+    QCOMPARE(charge.bill(0).values, QList { ColumnValue::money(u"c_otheramt"_s, Money::fromInt(10)) });
+    QCOMPARE(charge.bill(1).billId, 32);
     try {
         charge.bill(2);
         QFAIL("a bill the request lacks was read");
     } catch (const RequestError &e) {
-        QCOMPARE(e.message(), u"请求数据不完整：缺少第6项"_s);
+        QCOMPARE(e.message(), u"请求数据不完整：缺少第8项"_s);
+    }
+    const ChargeRequest unnamed
+        = ChargeRequest::fromWire(arrays({ { u"1"_s, u"2"_s, u"5"_s, u"2"_s }, { u"31"_s, u"0"_s, u"x"_s, u"0"_s } }));
+    QCOMPARE(unnamed.bill(0).billId, 31);
+    try {
+        unnamed.bill(1);
+        QFAIL("a bill id that is no number was read");
+    } catch (const RequestError &e) {
+        QCOMPARE(e.message(), u"“x”不是有效的整数"_s);
     }
     QVERIFY_THROWS_EXCEPTION(RequestError, sms.recipient(1));
     const ImportRowRequest row = ImportRowRequest::fromWire(

@@ -2,6 +2,8 @@
 
 // The arrays of a bill save (AA_EditBill) as the clients send them: the head array and the six detail arrays.
 
+#include "ColumnValues.h"
+#include "DeliveryOperations.h"
 #include "ServerFixture.h"
 
 #include <QJsonArray>
@@ -18,6 +20,21 @@ inline QStringList insertRow(const QString &fields, const QString &values)
 inline QStringList updateRow(const QString &set, const QString &condition)
 {
     return { set, QString(), QString(), condition };
+}
+
+// The tests' notation of a delivery's settlement change, "column=value,...", as the typed values the list sends:
+// each column of the type its operation's row gives it (a column of no row travels as a text, for the server to
+// refuse).
+inline QList<ColumnValue> settlementChange(int operation, const QString &set)
+{
+    QList<ColumnValue> values;
+    const DeliveryOperationRow *row = deliveryOperation(operation);
+    for (const QString &pair : set.split(u',')) {
+        const QString column = pair.section(u'=', 0, 0);
+        const MoveColumn *move = row ? row->column(column) : nullptr;
+        values << ColumnValue { column, move ? move->type : ValueType::Text, pair.section(u'=', 1) };
+    }
+    return values;
 }
 
 // The head and the six detail arrays of a bill save; what a case leaves out stays empty.
@@ -47,6 +64,13 @@ struct BillSave
     {
         master[5] = fields;
         master[6] = values;
+        return *this;
+    }
+    // The typed head values of a state move, after the head's eleven texts.
+    BillSave &moves(const QList<ColumnValue> &values)
+    {
+        master = master.mid(0, 11);
+        ColumnValueList::append(master, values);
         return *this;
     }
     BillSave &pass()

@@ -190,9 +190,9 @@ void BillsTest::newBillGetsTheDrawnKeyAndCode()
     sale.head(u"billdate,customerid"_s, u"'2024-03-02',8"_s);
     sale.master[9] = QString::number(billAuthoriser);
     // The authoriser's password, confirmed in the session as the discount authorisation does.
-    QCOMPARE(
-        m_sessions->as(administrator)
-            .callArray(u"XT_CheckPWD"_s, args({ QString::number(billAuthoriser), StaffSessions::passwordOf(billAuthoriser) })),
+    QCOMPARE(m_sessions->as(administrator)
+                 .callArray(u"XT_CheckPWD"_s,
+                     args({ QString::number(billAuthoriser), StaffSessions::passwordOf(billAuthoriser) })),
         (QStringList { QString(), u"1"_s }));
     sale.insert(0, insertRow(u"goodsid,qty,newprice,amt,subsidy"_s, u"11,2,100,200,30"_s));
     sale.insert(1, insertRow(u"name,amt"_s, u"'满减',20"_s));
@@ -618,6 +618,7 @@ void BillsTest::settlementChangeSetsOnlyItsSide_data()
     QTest::newRow("carrier's amount") << 14 << u"deliveryamt=3"_s << true;
     QTest::newRow("shop change naming the carrier") << 13 << u"deliveryamt=3"_s << false;
     QTest::newRow("other head columns") << 14 << u"customerid=9"_s << false;
+    QTest::newRow("amount that is no number") << 13 << u"shopamt=12.5 or 1=1"_s << false;
     QTest::newRow("plain save after dispatch") << 0 << u"remark='x'"_s << false;
 }
 
@@ -643,7 +644,11 @@ void BillsTest::settlementChangeSetsOnlyItsSide()
     const auto before = headOf();
 
     Save change(4, operation, 2, bill, u"expressid"_s, 0);
-    change.head(QString(), set);
+    // The settlement changes send typed values; the plain save its set list.
+    if (deliveryOperation(operation)->columns.isEmpty())
+        change.head(QString(), set);
+    else
+        change.moves(settlementChange(operation, set));
     change.master[8] = u"1"_s;
     const QStringList reply = save(change);
     QCOMPARE(reply.value(0).isEmpty(), saved);
@@ -740,8 +745,8 @@ void BillsTest::operatorIsTheSessions_data()
         << u"AA_NoPassDelBill"_s << args({ u"0"_s, u"1"_s, u"0"_s, u"1"_s, QString::number(billClerk) });
     QTest::newRow("lines saved for someone else")
         << u"CO_EditBill"_s
-        << QJsonArray { strings({ u"20"_s, u"0"_s, QString::number(billClerk) }), strings({ u"0"_s, u"0"_s }), strings({}),
-               strings({ u"0"_s, u"0"_s }), strings({}), strings({ u"0"_s, u"0"_s }), strings({}) };
+        << QJsonArray { strings({ u"20"_s, u"0"_s, QString::number(billClerk) }), strings({ u"0"_s, u"0"_s }),
+               strings({}), strings({ u"0"_s, u"0"_s }), strings({}), strings({ u"0"_s, u"0"_s }), strings({}) };
     QTest::newRow("short head") << u"AA_EditBill"_s
                                 << QJsonArray { strings({ u"0"_s, u"0"_s, u"1"_s }), strings({}), strings({}),
                                        strings({}), strings({}), strings({}), strings({}) };

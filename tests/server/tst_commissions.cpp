@@ -2,12 +2,13 @@
 // lines a repair order gets when it goes to audit, lines corrected by hand surviving a new generation, their
 // state at audit pass and its reversal, hostile formula texts, and the generic row methods kept off the lines.
 
+#include "ColumnValues.h"
+#include "CommissionFormula.h"
 #include "FixtureStaff.h"
 #include "Formats.h"
 #include "Money.h"
 #include "ServerFixture.h"
 #include "TestRegistry.h"
-#include "CommissionFormula.h"
 
 #include <QTest>
 
@@ -81,7 +82,7 @@ private Q_SLOTS:
     void genericRowMethodsLeaveLinesAlone();
 
 private:
-    QStringList edit(int operation, int billId, const QString &setList = QString(), int kind = commissionRepair);
+    QStringList edit(int operation, int billId, const QList<ColumnValue> &values = {}, int kind = commissionRepair);
     // A repair order of the two technicians in settlement, with services of 100 out of and 40 in warranty and a
     // return visit by the visitor with a reward of 10.0001; its id.
     // The same of either kind.
@@ -121,13 +122,18 @@ void CommissionsTest::initTestCase()
     m_set->exec(u"INSERT INTO aa_goods (goodsid, tablecode, name, dispatchflag) VALUES (9102, 'G9102', '电机', 4)"_s);
     const QString band = u"INSERT INTO aa_goodsdispatchcfg (goodsdispatchcfgid, goodsid, typeflag, startamt, endamt, "
                          u"dispatchamt, dispatchrate) VALUES (?, 9102, ?, ?, ?, ?, ?)"_s;
-    m_set->exec(band, { 9101, 0, commissionAmount(u"0"), commissionAmount(u"50"), commissionAmount(u"1"), commissionAmount(u"0") });
-    m_set->exec(band, { 9102, 1, commissionAmount(u"50.0001"), commissionAmount(u"1000"), commissionAmount(u"0"), commissionAmount(u"0.1") });
+    m_set->exec(band,
+        { 9101, 0, commissionAmount(u"0"), commissionAmount(u"50"), commissionAmount(u"1"), commissionAmount(u"0") });
+    m_set->exec(band,
+        { 9102, 1, commissionAmount(u"50.0001"), commissionAmount(u"1000"), commissionAmount(u"0"),
+            commissionAmount(u"0.1") });
     const QString service
         = u"INSERT INTO aa_service (serviceid, tablecode, name, customeramt, provideramt, dispatchamt) "
           u"VALUES (?, ?, ?, ?, ?, ?)"_s;
-    m_set->exec(service, { 9101, u"S9101"_s, u"上门检测"_s, commissionAmount(u"100"), commissionAmount(u"0"), commissionAmount(u"20") });
-    m_set->exec(service, { 9102, u"S9102"_s, u"更换电容"_s, commissionAmount(u"0"), commissionAmount(u"40"), commissionAmount(u"5") });
+    m_set->exec(service,
+        { 9101, u"S9101"_s, u"上门检测"_s, commissionAmount(u"100"), commissionAmount(u"0"), commissionAmount(u"20") });
+    m_set->exec(service,
+        { 9102, u"S9102"_s, u"更换电容"_s, commissionAmount(u"0"), commissionAmount(u"40"), commissionAmount(u"5") });
 }
 
 void CommissionsTest::cleanupTestCase()
@@ -137,10 +143,12 @@ void CommissionsTest::cleanupTestCase()
     m_server.reset();
 }
 
-QStringList CommissionsTest::edit(int operation, int billId, const QString &setList, int kind)
+QStringList CommissionsTest::edit(int operation, int billId, const QList<ColumnValue> &values, int kind)
 {
-    const QStringList master = { QString::number(kind), setList.isEmpty() ? u"0"_s : u"2"_s, QString::number(operation),
-        QString::number(billId), u"1"_s, u"0"_s, QString::number(administrator), QString(), setList };
+    QStringList master = { QString::number(kind), values.isEmpty() ? u"0"_s : u"2"_s, QString::number(operation),
+        QString::number(billId), u"1"_s, u"0"_s, QString::number(administrator), QString(), QString() };
+    if (!values.isEmpty())
+        ColumnValueList::append(master, values);
     return m_session->callArray(u"IR_EditBill"_s,
         { strings(master), strings({}), strings({}), strings({}), strings({}), strings({}), strings({}) });
 }
@@ -168,7 +176,8 @@ int CommissionsTest::inSettlement(int kind, const QString &fields, const QString
         return 0;
     const int billId = reply.value(1).toInt();
     // Finished two days late: five calendar days for three allowed.
-    if (!edit(1, billId, u"enddate='2026-03-06 08:00:00'"_s, kind).value(0).isEmpty())
+    const QDateTime finished(QDate(2026, 3, 6), QTime(8, 0));
+    if (!edit(1, billId, { ColumnValue::date(u"enddate"_s, finished) }, kind).value(0).isEmpty())
         return 0;
     const int visitId = count(u"SELECT coalesce(max(visitid), 0) + 1 FROM vi_visit"_s);
     m_set->exec(
@@ -392,11 +401,11 @@ void CommissionsTest::eachKindPaysByItsOwnFormula()
     setFormula(secondTechnician, u"<技术员>*<产品类别>+2"_s, u"isformula"_s);
     const int billId = inSettlement(kind, u",goodstypeid"_s, u",9101"_s, {});
     QVERIFY(billId > 0);
-    QCOMPARE(edit(9, billId, QString(), kind).value(0), QString());
+    QCOMPARE(edit(9, billId, {}, kind).value(0), QString());
     // The visit of the bill's own kind gives the rewards.
     QCOMPARE(linesOf(billId, kind),
         QStringList({ commission, u"1 9101 2 5.0001 0 1 服务态度好"_s, u"1 9102 2 5 0 1 服务态度好"_s }));
-    QCOMPARE(edit(11, billId, QString(), kind).value(0), QString());
+    QCOMPARE(edit(11, billId, {}, kind).value(0), QString());
     QCOMPARE(count(u"SELECT count(*) FROM ac_dispatchdetail WHERE referbilltype = ? AND referbillid = ? "
                    u"AND billstate = 1"_s,
                  { kind == commissionRepair ? 2 : 1, billId }),

@@ -302,7 +302,7 @@ QString DeliveriesTest::operate(int operation, int billId, const QString &set, i
 {
     BillSave request(4, operation, set.isEmpty() ? 0 : 2, billId, u"expressid"_s, 0, staff);
     if (!set.isEmpty())
-        request.head(QString(), set);
+        request.moves(settlementChange(operation, set));
     return save(request.pass(), staff).value(0);
 }
 
@@ -490,8 +490,8 @@ void DeliveriesTest::goodsMoveAtSettlementAndComeBack_data()
     QTest::addColumn<QString>("price");
     QTest::newRow("送货 of a sales line at cost")
         << int(Deliver) << mainStore << sold << 2 << 1 << saleLine << true << u"配送送货出库"_s << u"20"_s;
-    QTest::newRow("拉货 of a purchase line at its price")
-        << int(Fetch) << deliveryBranchStore << bought << 4 << 2 << purchaseLine << true << u"配送拉货入库"_s << u"12.5"_s;
+    QTest::newRow("拉货 of a purchase line at its price") << int(Fetch) << deliveryBranchStore << bought << 4 << 2
+                                                          << purchaseLine << true << u"配送拉货入库"_s << u"12.5"_s;
     QTest::newRow("拉货 of a sales return at the cost it left at")
         << int(Fetch) << mainStore << returned << 2 << 3 << saleReturnLine << true << u"配送拉货入库"_s << u"18"_s;
     QTest::newRow("送货 of a purchase return") << int(Deliver) << mainStore << returned << 1 << 4 << purchaseReturnLine
@@ -716,8 +716,8 @@ void DeliveriesTest::refusalsLeaveEverythingAsItWas_data()
         << int(Deliver) << QStringList({ still }) << QStringList({ u"1"_s, u"install"_s }) << u"8"_s << administrator
         << usedLater;
     QTest::newRow("back to dispatch while serial numbers name the goods moved")
-        << int(Fetch) << QStringList({ line(deliveryBranchStore, bought, u"2"_s) }) << QStringList({ u"1"_s, u"serial"_s })
-        << u"8"_s << administrator << usedLater;
+        << int(Fetch) << QStringList({ line(deliveryBranchStore, bought, u"2"_s) })
+        << QStringList({ u"1"_s, u"serial"_s }) << u"8"_s << administrator << usedLater;
     QTest::newRow("delete while an installation uses a line")
         << int(Deliver) << QStringList({ still }) << QStringList({ u"install"_s }) << u"2"_s << administrator
         << usedLaterDelete;
@@ -725,7 +725,8 @@ void DeliveriesTest::refusalsLeaveEverythingAsItWas_data()
         << int(Deliver) << QStringList({ still, line(mainStore, returned, u"1"_s, 0, 0, false) })
         << QStringList({ u"install"_s }) << u"drop-line"_s << administrator << usedLaterDelete;
     QTest::newRow("audit without the right")
-        << int(Deliver) << QStringList({ still }) << QStringList({ u"1"_s, u"9"_s }) << u"10"_s << deliveryClerk << QString();
+        << int(Deliver) << QStringList({ still }) << QStringList({ u"1"_s, u"9"_s }) << u"10"_s << deliveryClerk
+        << QString();
     QTest::newRow("settlement without the right")
         << int(Deliver) << QStringList({ still })
         << QStringList({ u"1"_s, u"13:chargeshopid=%1,shopamt=5"_s.arg(shop) }) << u"4"_s << deliveryClerk << QString();
@@ -814,7 +815,8 @@ void DeliveriesTest::randomSequencesKeepThePostingsTrue()
 void DeliveriesTest::viewsNameWhatTheBillRefersTo()
 {
     const int bill = created(Fetch,
-        { line(mainStore, returned, u"1"_s, 3, saleReturnLine), line(deliveryBranchStore, bought, u"2"_s, 0, 0, false) },
+        { line(mainStore, returned, u"1"_s, 3, saleReturnLine),
+            line(deliveryBranchStore, bought, u"2"_s, 0, 0, false) },
         u"shopid,deliveryid,carno"_s, u"%1,%2,'沪A12345'"_s.arg(shop).arg(carrier));
     QVERIFY(bill > 0);
     QCOMPARE(operate(1, bill), QString());

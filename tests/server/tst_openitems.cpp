@@ -6,6 +6,7 @@
 #include "Money.h"
 #include "ServerFixture.h"
 #include "TestRegistry.h"
+#include "WireRequests.h"
 
 #include <QDateTime>
 #include <QRandomGenerator>
@@ -88,11 +89,20 @@ QJsonArray openItemRegistration(int kind, int partner, const QString &amount, in
         strings({ u"0"_s, u"0"_s }), strings({}) };
 }
 
-QJsonArray openItemStateOperation(int kind, int operation, int billId, const QString &setList = QString())
+QJsonArray openItemStateOperation(int kind, int operation, int billId, const QList<ColumnValue> &values = {})
 {
-    const QStringList master { QString::number(kind), setList.isEmpty() ? u"0"_s : u"2"_s, QString::number(operation),
-        QString::number(billId), u"1"_s, u"0"_s, QString::number(administrator), QString(), setList };
+    QStringList master { QString::number(kind), values.isEmpty() ? u"0"_s : u"2"_s, QString::number(operation),
+        QString::number(billId), u"1"_s, u"0"_s, QString::number(administrator), QString(), QString() };
+    if (!values.isEmpty())
+        ColumnValueList::append(master, values);
     return { strings(master), strings({}), strings({}), strings({}), strings({}), strings({}), strings({}) };
+}
+
+// The cash paid at once with its payment method, as the settlement dialog sends them.
+QList<ColumnValue> paidWith(const char16_t *paid, int method)
+{
+    return { ColumnValue::money(u"c_payamt"_s, *Money::parse(paid)),
+        ColumnValue::integer(u"c_chargetypeid"_s, method) };
 }
 }
 
@@ -145,7 +155,8 @@ private:
     // A work order of the kind brought to settlement; its id.
     int workOrderInSettlement(int kind, int partner, const QString &amount);
     // Through `session`, or the test's own when none is given.
-    QStringList settleBatch(int kind, const QList<std::pair<int, QString>> &bills, RemoteConnection *session = nullptr);
+    QStringList settleBatch(
+        int kind, const QList<std::pair<int, QList<ColumnValue>>> &bills, RemoteConnection *session = nullptr);
     int count(const QString &sql, const QVariantList &bindings = {}) { return m_set->scalar(sql, bindings).toInt(); }
 
     std::unique_ptr<ServerProcess> m_server;
@@ -258,15 +269,13 @@ int OpenItemsTest::workOrderInSettlement(int kind, int partner, const QString &a
     return billId;
 }
 
-QStringList OpenItemsTest::settleBatch(int kind, const QList<std::pair<int, QString>> &bills, RemoteConnection *session)
+QStringList OpenItemsTest::settleBatch(
+    int kind, const QList<std::pair<int, QList<ColumnValue>>> &bills, RemoteConnection *session)
 {
-    QStringList pairs;
-    for (const auto &[billId, setList] : bills)
-        pairs << setList << QString::number(billId);
-    return (session ? session : m_session.get())
-        ->callArray(u"IR_Charge"_s,
-            { strings({ QString::number(kind), QString::number(bills.size()), QString::number(administrator), u"2"_s }),
-                strings(pairs) });
+    ChargeRequest request { kind, int(bills.size()), administrator, 2, {} };
+    for (const auto &[billId, values] : bills)
+        request.addBill(billId, values);
+    return (session ? session : m_session.get())->callArray(u"IR_Charge"_s, request.toWire());
 }
 
 void OpenItemsTest::paymentsSettleInOrderAndComeBack()
@@ -514,8 +523,8 @@ void OpenItemsTest::workOrderSettlementBooksItemAndReceipt()
     QFETCH(int, itemKind);
     const int billId = workOrderInSettlement(kind, customer, u"100"_s);
     QVERIFY(billId > 0);
-    const QStringList settledBatch
-        = settleBatch(kind, { { billId, u"c_payamt=30,c_chargetypeid=%1,c_chargedate='2026-03-02'"_s.arg(method) } });
+    const QStringList settledBatch = settleBatch(kind,
+        { { billId, paidWith(u"30", method) + QList { ColumnValue::day(u"c_chargedate"_s, QDate(2026, 3, 2)) } } });
     QCOMPARE(settledBatch.value(0), QString());
     const int item = itemId(itemKind, billId);
     QVERIFY(item > 0);
@@ -581,23 +590,29 @@ void OpenItemsTest::workOrderSettlementBooksItemAndReceipt()
 
 void OpenItemsTest::makerSettlementWaitsForItsPeriod_data()
 {
-    QTest::addColumn<QString>("setList");
+    QTest::addColumn<QList<ColumnValue>>("values");
     QTest::addColumn<bool>("settles");
-    QTest::newRow("settled before the period ends") << u"p_chargedate='2026-04-08'"_s << false;
-    QTest::newRow("settled on the first day") << u"p_chargedate='2026-04-09'"_s << true;
-    QTest::newRow("forced before the period ends") << u"p_chargedate='2026-03-12',strongcharge=1"_s << true;
+    const auto chargedOn
+        = [](int month, int day) { return ColumnValue::day(u"p_chargedate"_s, QDate(2026, month, day)); };
+    QTest::newRow("settled before the period ends") << QList { chargedOn(4, 8) } << false;
+    QTest::newRow("settled on the first day") << QList { chargedOn(4, 9) } << true;
+    QTest::newRow("forced before the period ends")
+        << QList { chargedOn(3, 12), ColumnValue::flag(u"strongcharge"_s, true) } << true;
 }
 
 void OpenItemsTest::makerSettlementWaitsForItsPeriod()
 {
-    QFETCH(QString, setList);
+    QFETCH(QList<ColumnValue>, values);
     QFETCH(bool, settles);
     const QStringList reply = edit(openItemRegistration(1, customer, u"100"_s, brand));
     QCOMPARE(reply.value(0), QString());
     const int billId = reply.value(1).toInt();
-    QCOMPARE(edit(openItemStateOperation(1, 1, billId, u"enddate='2026-03-10 16:00:00'"_s)).value(0), QString());
+    QCOMPARE(edit(openItemStateOperation(
+                      1, 1, billId, { ColumnValue::date(u"enddate"_s, QDateTime(QDate(2026, 3, 10), QTime(16, 0))) }))
+                 .value(0),
+        QString());
     const QList<QVariantList> before = ledgerOf(maker);
-    QCOMPARE(edit(openItemStateOperation(1, 3, billId, setList)).value(0),
+    QCOMPARE(edit(openItemStateOperation(1, 3, billId, values)).value(0),
         settles ? QString() : u"单据状态不符，不能执行此操作！"_s);
     QCOMPARE(itemId(11, billId) != 0, settles);
     if (!settles)
@@ -607,25 +622,26 @@ void OpenItemsTest::makerSettlementWaitsForItsPeriod()
 
 void OpenItemsTest::batchWithOneBadBillSettlesNone_data()
 {
-    QTest::addColumn<QString>("secondSetList");
+    QTest::addColumn<QList<ColumnValue>>("secondValues");
     QTest::addColumn<QString>("message");
     QTest::newRow("payment method without an account")
-        << u"c_payamt=5,c_chargetypeid=%1"_s.arg(noAccount) << u"结算方式【挂账】未设置默认结算账户，不能现结！"_s;
-    QTest::newRow("paid more than is due") << u"c_payamt=500,c_chargetypeid=%1"_s.arg(cash) << beyondAvailable;
-    QTest::newRow("paid without a payment method") << u"c_payamt=5"_s << u"结算方式不符，请检查！"_s;
-    QTest::newRow("negative amount due") << u"c_discamt=500"_s << u"应收金额不能小于零！"_s;
+        << paidWith(u"5", noAccount) << u"结算方式【挂账】未设置默认结算账户，不能现结！"_s;
+    QTest::newRow("paid more than is due") << paidWith(u"500", cash) << beyondAvailable;
+    QTest::newRow("paid without a payment method")
+        << QList { ColumnValue::money(u"c_payamt"_s, Money::fromInt(5)) } << u"结算方式不符，请检查！"_s;
+    QTest::newRow("negative amount due") << QList { ColumnValue::money(u"c_discamt"_s, Money::fromInt(500)) }
+                                         << u"应收金额不能小于零！"_s;
 }
 
 void OpenItemsTest::batchWithOneBadBillSettlesNone()
 {
-    QFETCH(QString, secondSetList);
+    QFETCH(QList<ColumnValue>, secondValues);
     QFETCH(QString, message);
     const int first = workOrderInSettlement(1, otherCustomer, u"100"_s);
     const int second = workOrderInSettlement(1, otherCustomer, u"100"_s);
     QVERIFY(first > 0 && second > 0);
     const QList<QVariantList> before = ledgerOf(otherCustomer);
-    const QStringList reply
-        = settleBatch(1, { { first, u"c_payamt=30,c_chargetypeid=%1"_s.arg(cash) }, { second, secondSetList } });
+    const QStringList reply = settleBatch(1, { { first, paidWith(u"30", cash) }, { second, secondValues } });
     QCOMPARE(reply, QStringList({ message, u"0"_s }));
     QCOMPARE(ledgerOf(otherCustomer), before);
     QCOMPARE(itemId(10, first), 0);
@@ -783,7 +799,7 @@ void OpenItemsTest::batchDrawsReceiptsBeforeLockingTheCustomer()
         const std::unique_ptr<RemoteConnection> session = m_server->login();
         if (session)
             reply = settleBatch(1,
-                { { first, u"c_discamt=0"_s }, { second, u"c_payamt=30,c_chargetypeid=%1"_s.arg(cash) } },
+                { { first, { ColumnValue::money(u"c_discamt"_s, Money()) } }, { second, paidWith(u"30", cash) } },
                 session.get());
     });
     batch->start();

@@ -10,6 +10,7 @@
 #include "Money.h"
 #include "ServerFixture.h"
 #include "TestRegistry.h"
+#include "WireRequests.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -91,7 +92,11 @@ QJsonArray moneyBill(int side, const Money &amount, const QList<std::pair<int, M
     const QString amountColumns = side == 0 ? u"aramt,discamt,factaramt"_s : u"apamt,discamt,factapamt"_s;
     const QStringList master { u"3"_s, QString::number(side), u"1"_s, u"0"_s, u"chargeid"_s,
         u"billtype,chargetype,billdate,companyid,chargetypeid,chargeaccountid,"_s + amountColumns,
-        u"%1,%2,'2026-12-01',%3,%4,1,%5,0,%5"_s.arg(side).arg(chargeType).arg(loadPartner).arg(loadCash).arg(amount.toString()),
+        u"%1,%2,'2026-12-01',%3,%4,1,%5,0,%5"_s.arg(side)
+            .arg(chargeType)
+            .arg(loadPartner)
+            .arg(loadCash)
+            .arg(amount.toString()),
         QString::number(administrator), u"1"_s, u"0"_s, u"1"_s };
     QStringList inserts;
     for (const auto &[item, amt] : lines)
@@ -128,9 +133,11 @@ QJsonArray loadRepairOperation(int operation, int repairId)
 
 QJsonArray repairCharge(int repairId, int paid)
 {
-    return { strings({ u"1"_s, u"1"_s, QString::number(administrator), u"2"_s }),
-        strings({ u"c_payamt=%1,c_chargetypeid=%2,c_chargedate='2026-12-02'"_s.arg(paid).arg(loadCash),
-            QString::number(repairId) }) };
+    ChargeRequest request { 1, 1, administrator, 2, {} };
+    request.addBill(repairId,
+        { ColumnValue::money(u"c_payamt"_s, Money::fromInt(paid)), ColumnValue::integer(u"c_chargetypeid"_s, loadCash),
+            ColumnValue::day(u"c_chargedate"_s, QDate(2026, 12, 2)) });
+    return request.toWire();
 }
 
 // What the sessions of one run saw: successes per action, what the committed calls moved, and every answer that was
@@ -259,8 +266,8 @@ private:
             total = total + amount;
         }
         QStringList reply;
-        if (!call(side == 0 ? Receipt : Payment, u"AA_EditBill"_s, moneyBill(side, total, lines), { loadBeyondAvailable },
-                &reply))
+        if (!call(side == 0 ? Receipt : Payment, u"AA_EditBill"_s, moneyBill(side, total, lines),
+                { loadBeyondAvailable }, &reply))
             return;
         for (const auto &[item, amount] : lines)
             result.settledOnItem[item] = result.settledOnItem[item] + amount;

@@ -7,6 +7,7 @@
 #include "PostingInvariants.h"
 #include "ServerFixture.h"
 #include "TestRegistry.h"
+#include "WireRequests.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -373,9 +374,11 @@ void StockPostingsTest::repairSettlementAndAuditComeBackInOrder()
     const int repair = settledRepair();
     QVERIFY(repair > 0);
     const QList<QVariantList> afterParts = posted();
-    const QStringList charged = m_session->callArray(u"IR_Charge"_s,
-        { strings({ u"1"_s, u"1"_s, QString::number(administrator), u"2"_s }),
-            strings({ u"c_payamt=30,c_chargetypeid=901,c_chargedate='2026-03-02'"_s, QString::number(repair) }) });
+    ChargeRequest charge { 1, 1, administrator, 2, {} };
+    charge.addBill(repair,
+        { ColumnValue::money(u"c_payamt"_s, Money::fromInt(30)), ColumnValue::integer(u"c_chargetypeid"_s, 901),
+            ColumnValue::day(u"c_chargedate"_s, QDate(2026, 3, 2)) });
+    const QStringList charged = m_session->callArray(u"IR_Charge"_s, charge.toWire());
     QCOMPARE(charged.value(0), QString());
     QCOMPARE(m_set
                  ->select(u"SELECT totalamt, referamt FROM ac_counteract WHERE chargetype = 10 AND referbillid = ?"_s,

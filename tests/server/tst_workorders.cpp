@@ -1,6 +1,7 @@
 // Installation and repair work orders through a real veltrahub process: registration of several products, the
 // state operations of the lists, the editor's head and detail changes, and the batch settlement.
 
+#include "ColumnValues.h"
 #include "Money.h"
 #include "ServerFixture.h"
 #include "TestRegistry.h"
@@ -87,13 +88,36 @@ EditRequest registration(int kind, int products, int customer, const QStringList
     return request;
 }
 
-// A list's state operation on one bill: the head untouched, or edited with `setList`.
-EditRequest stateOperation(int kind, int operation, int billId, const QString &setList = QString())
+// The wire texts of typed head values.
+QStringList movesOf(const QList<ColumnValue> &values)
+{
+    QStringList texts;
+    ColumnValueList::append(texts, values);
+    return texts;
+}
+
+// A list's state operation on one bill: the head untouched, or edited with an editor's `setList` or with the
+// typed `values` of a state move.
+EditRequest stateOperation(
+    int kind, int operation, int billId, const QString &setList = QString(), const QList<ColumnValue> &values = {})
 {
     EditRequest request;
-    request.master = { QString::number(kind), setList.isEmpty() ? u"0"_s : u"2"_s, QString::number(operation),
+    const bool headChanged = !setList.isEmpty() || !values.isEmpty();
+    request.master = { QString::number(kind), headChanged ? u"2"_s : u"0"_s, QString::number(operation),
         QString::number(billId), u"1"_s, u"0"_s, u"1"_s, QString(), setList };
+    if (!values.isEmpty())
+        request.master += movesOf(values);
     return request;
+}
+
+EditRequest stateMove(int kind, int operation, int billId, const QList<ColumnValue> &values)
+{
+    return stateOperation(kind, operation, billId, QString(), values);
+}
+
+ColumnValue money(const QString &column, const char16_t *amount)
+{
+    return ColumnValue::money(column, *Money::parse(amount));
 }
 
 QStringList technicians(const QList<int> &staff)
@@ -303,44 +327,46 @@ void WorkOrdersTest::statesMoveForwardAndBack()
 void WorkOrdersTest::sideSettlementAndItsReversal_data()
 {
     QTest::addColumn<int>("operation");
-    QTest::addColumn<QString>("setList");
+    QTest::addColumn<QList<ColumnValue>>("values");
     QTest::addColumn<QString>("flag");
     QTest::addColumn<QString>("total");
     QTest::addColumn<QString>("expected");
     QTest::addColumn<int>("reversal");
     QTest::addColumn<QString>("editorSetList"); // a column of the settled side, saved from the settlement side
-    QTest::newRow("in warranty") << 3 << u"p_otheramt=10,p_carfareamt=5.5,p_discamt=1"_s << u"p_chargeflag"_s
-                                 << u"p_totalamt"_s << u"54.5"_s << 6 << u"p_otheramt=1"_s;
-    QTest::newRow("information fee") << 4 << u"i_totalamt=-3"_s << u"i_chargeflag"_s << u"i_totalamt"_s << u"0"_s << 7
-                                     << u"i_chargedate='2026-03-05'"_s;
+    QTest::newRow("in warranty") << 3
+                                 << QList { money(u"p_otheramt"_s, u"10"), money(u"p_carfareamt"_s, u"5.5"),
+                                        money(u"p_discamt"_s, u"1") }
+                                 << u"p_chargeflag"_s << u"p_totalamt"_s << u"54.5"_s << 6 << u"p_otheramt=1"_s;
+    QTest::newRow("information fee") << 4 << QList { money(u"i_totalamt"_s, u"-3") } << u"i_chargeflag"_s
+                                     << u"i_totalamt"_s << u"0"_s << 7 << u"i_chargedate='2026-03-05'"_s;
 }
 
 void WorkOrdersTest::sideSettlementAndItsReversal()
 {
     QFETCH(int, operation);
-    QFETCH(QString, setList);
+    QFETCH(QList<ColumnValue>, values);
     QFETCH(QString, flag);
     QFETCH(QString, total);
     QFETCH(QString, expected);
     QFETCH(int, reversal);
     QFETCH(QString, editorSetList);
     // An in-warranty service item of 40, the maker and the information-fee party named in the editor.
-    const int billId = newBill(
-        repair, 1, { u"0"_s, u"1"_s }, workOrderInsertRow(u"serviceid,oldamt,disc,newamt,chargeflag"_s, u"2,40,1,40,1"_s));
+    const int billId = newBill(repair, 1, { u"0"_s, u"1"_s },
+        workOrderInsertRow(u"serviceid,oldamt,disc,newamt,chargeflag"_s, u"2,40,1,40,1"_s));
     QVERIFY(billId > 0);
     EditRequest save = stateOperation(repair, 0, billId, u"providerid=3,infoid=4"_s);
     QCOMPARE(edit(save).value(0), QString());
     QCOMPARE(edit(stateOperation(repair, 1, billId)).value(0), QString());
 
     const QString select = u"SELECT %1, %2 FROM rp_repair WHERE repairid = ?"_s.arg(flag, total);
-    QCOMPARE(edit(stateOperation(repair, operation, billId, setList)).value(0), QString());
+    QCOMPARE(edit(stateMove(repair, operation, billId, values)).value(0), QString());
     DataSet bill = m_set->select(select, { billId }, { {}, ResultColumn::amount() });
     QCOMPARE(bill.value(0, 0).toInt(), 1);
     QCOMPARE(bill.value(0, 1).value<Money>(), *Money::parse(expected));
     // A settled side keeps the bill in settlement, and keeps its figures from the editor.
     QCOMPARE(edit(stateOperation(repair, 8, billId)).value(0), u"单据状态不符，不能执行此操作！"_s);
     QCOMPARE(edit(stateOperation(repair, 200, billId, editorSetList)).value(0), u"单据状态不符，不能执行此操作！"_s);
-    QCOMPARE(edit(stateOperation(repair, operation, billId, setList)).value(0), u"结算失败！"_s);
+    QCOMPARE(edit(stateMove(repair, operation, billId, values)).value(0), u"结算失败！"_s);
 
     QCOMPARE(edit(stateOperation(repair, reversal, billId)).value(0), QString());
     bill = m_set->select(select, { billId }, { {}, ResultColumn::amount() });
@@ -426,30 +452,74 @@ void WorkOrdersTest::operationInWrongStateChangesNothing_data()
 {
     QTest::addColumn<QList<int>>("before"); // operations that bring the bill to its state
     QTest::addColumn<int>("operation");
-    QTest::addColumn<QString>("setList");
+    QTest::addColumn<QString>("setList"); // an editor's save
+    QTest::addColumn<QList<ColumnValue>>("values"); // a state move
     QTest::addColumn<QString>("message");
-    QTest::newRow("to audit from dispatch") << QList<int>() << 9 << QString() << u"转入审核失败！"_s;
-    QTest::newRow("back to dispatch from dispatch") << QList<int>() << 8 << QString() << u"返回调度失败！"_s;
-    QTest::newRow("audit pass in settlement") << QList<int> { 1 } << 11 << QString() << u"审核失败！"_s;
-    QTest::newRow("back to settlement in settlement") << QList<int> { 1 } << 10 << QString() << u"返回结算失败！"_s;
-    QTest::newRow("reverse audit while in audit") << QList<int> { 1, 9 } << 12 << QString() << u"反审核失败！"_s;
+    QTest::addColumn<bool>("serverError"); // the refusal is an error the server logs
+    const QList<ColumnValue> none;
+    QTest::newRow("to audit from dispatch") << QList<int>() << 9 << QString() << none << u"转入审核失败！"_s << false;
+    QTest::newRow("back to dispatch from dispatch")
+        << QList<int>() << 8 << QString() << none << u"返回调度失败！"_s << false;
+    QTest::newRow("audit pass in settlement")
+        << QList<int> { 1 } << 11 << QString() << none << u"审核失败！"_s << false;
+    QTest::newRow("back to settlement in settlement")
+        << QList<int> { 1 } << 10 << QString() << none << u"返回结算失败！"_s << false;
+    QTest::newRow("reverse audit while in audit")
+        << QList<int> { 1, 9 } << 12 << QString() << none << u"反审核失败！"_s << false;
     QTest::newRow("to settlement twice, with a completion time")
-        << QList<int> { 1 } << 1 << u"enddate='2026-03-01 10:00:00'"_s << u"转入结算失败！"_s;
+        << QList<int> { 1 } << 1 << QString()
+        << QList { ColumnValue::date(u"enddate"_s, QDateTime(QDate(2026, 3, 1), QTime(10, 0))) } << u"转入结算失败！"_s
+        << false;
     QTest::newRow("quality check after dispatch")
-        << QList<int> { 1 } << 16 << u"qced=1,qcremark='合格'"_s << u"质检处理失败！"_s;
-    QTest::newRow("delete after dispatch") << QList<int> { 1 } << 13 << QString() << u"删除失败！"_s;
-    QTest::newRow("reverse an unsettled settlement") << QList<int> { 1 } << 5 << QString() << u"反结算失败！"_s;
-    QTest::newRow("closed bill edited") << QList<int> { 1, 9, 11 } << 0 << u"remark='改'"_s
-                                        << u"单据状态已改变，不能修改！"_s;
-    QTest::newRow("cancel") << QList<int>() << 100 << QString() << u"取消失败！"_s;
+        << QList<int> { 1 } << 16 << QString()
+        << QList { ColumnValue::flag(u"qced"_s, true), ColumnValue::text(u"qcremark"_s, u"合格"_s) }
+        << u"质检处理失败！"_s << false;
+    QTest::newRow("delete after dispatch") << QList<int> { 1 } << 13 << QString() << none << u"删除失败！"_s << false;
+    QTest::newRow("reverse an unsettled settlement")
+        << QList<int> { 1 } << 5 << QString() << none << u"反结算失败！"_s << false;
+    QTest::newRow("closed bill edited") << QList<int> { 1, 9, 11 } << 0 << u"remark='改'"_s << none
+                                        << u"单据状态已改变，不能修改！"_s << false;
+    QTest::newRow("cancel") << QList<int>() << 100 << QString() << none << u"取消失败！"_s << false;
     QTest::newRow("in-warranty settlement without a maker")
-        << QList<int> { 1 } << 3 << u"p_otheramt=10"_s << u"保内厂商不符，请检查！"_s;
+        << QList<int> { 1 } << 3 << QString() << QList { money(u"p_otheramt"_s, u"10") } << u"保内厂商不符，请检查！"_s
+        << false;
     QTest::newRow("information fee without a party")
-        << QList<int> { 1 } << 4 << u"i_totalamt=5"_s << u"信息费结算对象不符，请检查！"_s;
+        << QList<int> { 1 } << 4 << QString() << QList { money(u"i_totalamt"_s, u"5") }
+        << u"信息费结算对象不符，请检查！"_s << false;
     QTest::newRow("settlement-side save in dispatch")
-        << QList<int>() << 200 << u"remark='改'"_s << u"单据状态已改变，不能修改！"_s;
+        << QList<int>() << 200 << u"remark='改'"_s << none << u"单据状态已改变，不能修改！"_s << false;
     QTest::newRow("settlement-side save of a locked column")
-        << QList<int> { 1 } << 200 << u"customerid=2"_s << u"不允许修改字段【customerid】！"_s;
+        << QList<int> { 1 } << 200 << u"customerid=2"_s << none << u"不允许修改字段【customerid】！"_s << false;
+    // State moves in settlement that write what their operation may not, or a value not of the column's type.
+    const auto typed = [](const QString &column, ValueType type, const QString &value) {
+        return QList { ColumnValue { column, type, value } };
+    };
+    const QList<int> settlement { 1 };
+    QTest::newRow("pick-up writing an amount")
+        << settlement << 17 << QString() << QList { money(u"c_otheramt"_s, u"5") }
+        << u"不允许修改字段【c_otheramt】！"_s << false;
+    QTest::newRow("pick-up writing the state")
+        << settlement << 17 << QString() << typed(u"billstate"_s, ValueType::Integer, u"3"_s)
+        << u"不允许修改字段【billstate】！"_s << false;
+    QTest::newRow("pick-up as a SET text")
+        << settlement << 17 << u"deliveryed=1"_s << none << u"不允许修改字段【deliveryed】！"_s << false;
+    QTest::newRow("flag sent as a text") << settlement << 17 << QString()
+                                         << typed(u"deliveryed"_s, ValueType::Text, u"1"_s)
+                                         << u"字段【deliveryed】的值类型不符！"_s << false;
+    QTest::newRow("flag of another value")
+        << settlement << 17 << QString() << typed(u"deliveryed"_s, ValueType::Flag, u"2"_s)
+        << u"字段【deliveryed】的值类型不符！"_s << false;
+    QTest::newRow("date that is no date")
+        << settlement << 4 << QString() << typed(u"i_chargedate"_s, ValueType::Date, u"2026-13-45"_s)
+        << u"字段【i_chargedate】的值类型不符！"_s << false;
+    QTest::newRow("amount with SQL in it")
+        << settlement << 3 << QString() << typed(u"p_otheramt"_s, ValueType::Money, u"1;delete from rp_repair"_s)
+        << u"字段【p_otheramt】的值类型不符！"_s << false;
+    QTest::newRow("type that is none") << settlement << 17 << QString() << typed(u"deliveryed"_s, ValueType(4), u"1"_s)
+                                       << u"字段【deliveryed】的值类型不符！"_s << false;
+    QTest::newRow("oversized remark") << settlement << 17 << QString()
+                                      << QList { ColumnValue::text(u"deliveryremark"_s, QString(2001, u'x')) }
+                                      << u"确认取机失败！"_s << true;
 }
 
 void WorkOrdersTest::operationInWrongStateChangesNothing()
@@ -457,7 +527,9 @@ void WorkOrdersTest::operationInWrongStateChangesNothing()
     QFETCH(QList<int>, before);
     QFETCH(int, operation);
     QFETCH(QString, setList);
+    QFETCH(QList<ColumnValue>, values);
     QFETCH(QString, message);
+    QFETCH(bool, serverError);
     const int billId = newBill(repair, 1, { u"1"_s }, technicians({ 5 }));
     QVERIFY(billId > 0);
     for (int step : before)
@@ -466,12 +538,12 @@ void WorkOrdersTest::operationInWrongStateChangesNothing()
     const qsizetype logLines = m_server->errorLogLines().size();
 
     const QStringList logged = logOf(repair, billId);
-    const QStringList reply = edit(stateOperation(repair, operation, billId, setList));
+    const QStringList reply = edit(stateOperation(repair, operation, billId, setList, values));
     QCOMPARE(reply, QStringList({ message, u"0"_s, QString() }));
     QCOMPARE(snapshot(repair, billId), unchanged);
     QCOMPARE(logOf(repair, billId), logged);
-    // A refusal is no error of the server.
-    QCOMPARE(m_server->errorLogLines().size(), logLines);
+    // A refusal is no error of the server; a text longer than the procedure takes is.
+    QCOMPARE(m_server->errorLogLines().size(), logLines + (serverError ? 1 : 0));
 }
 
 void WorkOrdersTest::unsafeChangesAreRefused_data()
@@ -544,8 +616,8 @@ void WorkOrdersTest::editorSaveLogsItsChanges_data()
         << u"【删除】服务项目"_s << u"60"_s << QList<int> { 5 };
     QTest::newRow("work log only") << QString() << none << QStringList()
                                    << QStringList({ u"0"_s, u"0"_s, u"0"_s, u"1"_s })
-                                   << workOrderInsertRow(u"billdate,staffid,content"_s, u"'2026-03-01',5,'上门'"_s) << none
-                                   << QStringList() << u"【新增】工作日志"_s << u"160"_s << QList<int> { 5 };
+                                   << workOrderInsertRow(u"billdate,staffid,content"_s, u"'2026-03-01',5,'上门'"_s)
+                                   << none << QStringList() << u"【新增】工作日志"_s << u"160"_s << QList<int> { 5 };
     QTest::newRow("line of another bill named")
         << QString() << none << QStringList() << none << QStringList()
         << QStringList({ u"1"_s, u"0"_s, u"0"_s, u"0"_s })
@@ -674,23 +746,28 @@ void WorkOrdersTest::batchSettlesAllOrNothing_data()
 {
     QTest::addColumn<int>("secondCustomer");
     QTest::addColumn<bool>("secondInSettlement");
-    QTest::addColumn<QString>("secondSetList");
+    QTest::addColumn<QList<ColumnValue>>("secondValues");
     QTest::addColumn<QString>("message");
-    const QString settlement = u" c_invoiceid=null, c_invoiceno='', c_chargedate='2026-03-02',c_otheramt=10,"
-                               u"c_payamt=0,c_discamt=2.5"_s;
+    const QList<ColumnValue> settlement { ColumnValue::null(u"c_invoiceid"_s), ColumnValue::text(u"c_invoiceno"_s, {}),
+        ColumnValue::day(u"c_chargedate"_s, QDate(2026, 3, 2)), money(u"c_otheramt"_s, u"10"),
+        money(u"c_payamt"_s, u"0"), money(u"c_discamt"_s, u"2.5") };
     QTest::newRow("two bills of one customer") << 1 << true << settlement << QString();
     QTest::newRow("second bill still in dispatch") << 1 << false << settlement << u"结算失败！"_s;
     QTest::newRow("bills of two customers") << 2 << true << settlement << u"只能结算同一客户的单据！"_s;
-    QTest::newRow("settlement flag in the text")
-        << 1 << true << u"c_otheramt=1,c_chargeflag=1"_s << u"不允许修改字段【c_chargeflag】！"_s;
-    QTest::newRow("a bill of another batch") << 1 << true << u"batchchargeid=1"_s << u"结算批次无效！"_s;
+    QTest::newRow("settlement flag among the values")
+        << 1 << true << QList { money(u"c_otheramt"_s, u"1"), ColumnValue::flag(u"c_chargeflag"_s, true) }
+        << u"不允许修改字段【c_chargeflag】！"_s;
+    QTest::newRow("a bill of another batch")
+        << 1 << true << QList { ColumnValue::integer(u"batchchargeid"_s, 1) } << u"结算批次无效！"_s;
+    QTest::newRow("amount given as a text")
+        << 1 << true << QList { ColumnValue::text(u"c_otheramt"_s, u"10"_s) } << u"字段【c_otheramt】的值类型不符！"_s;
 }
 
 void WorkOrdersTest::batchSettlesAllOrNothing()
 {
     QFETCH(int, secondCustomer);
     QFETCH(bool, secondInSettlement);
-    QFETCH(QString, secondSetList);
+    QFETCH(QList<ColumnValue>, secondValues);
     QFETCH(QString, message);
     // Each bill has one out-of-warranty service item of 100 and one in-warranty one of 40.
     const QStringList services = workOrderInsertRow(u"serviceid,oldamt,disc,newamt,chargeflag"_s, u"1,100,1,100,0"_s)
@@ -707,10 +784,12 @@ void WorkOrdersTest::batchSettlesAllOrNothing()
     const QStringList secondLog = logOf(repair, second);
     const int batches = count(u"SELECT count(*) FROM ir_batchcharge"_s);
 
-    const QString settlement = u"c_otheramt=10,c_payamt=0,c_discamt=2.5"_s;
+    const QStringList settlement
+        = movesOf({ money(u"c_otheramt"_s, u"10"), money(u"c_payamt"_s, u"0"), money(u"c_discamt"_s, u"2.5") });
     const QStringList reply = m_session->callArray(u"IR_Charge"_s,
         { strings({ u"1"_s, u"2"_s, u"1"_s, u"2"_s }),
-            strings({ settlement, QString::number(first), secondSetList, QString::number(second) }) });
+            strings(QStringList { QString::number(first) } + settlement + QStringList { QString::number(second) }
+                + movesOf(secondValues)) });
     QCOMPARE(reply.size(), 2);
     QCOMPARE(reply.at(0), message);
     if (!message.isEmpty()) {
@@ -740,7 +819,7 @@ void WorkOrdersTest::batchSettlesAllOrNothing()
     }
     // Settled once: the same bills cannot join another batch.
     const QStringList again = m_session->callArray(u"IR_Charge"_s,
-        { strings({ u"1"_s, u"1"_s, u"1"_s, u"2"_s }), strings({ settlement, QString::number(first) }) });
+        { strings({ u"1"_s, u"1"_s, u"1"_s, u"2"_s }), strings(QStringList { QString::number(first) } + settlement) });
     QCOMPARE(again, QStringList({ u"结算失败！"_s, u"0"_s }));
     // Reversed, the bill leaves its batch.
     QCOMPARE(edit(stateOperation(repair, 5, first)).value(0), QString());
@@ -758,7 +837,8 @@ void WorkOrdersTest::batchFailureIsLogged()
     // The second pair's bill id is no number: the first bill's edit and the batch go back with the call.
     const QStringList reply = m_session->callArray(u"IR_Charge"_s,
         { strings({ u"1"_s, u"2"_s, u"1"_s, u"2"_s }),
-            strings({ u"c_otheramt=1"_s, QString::number(billId), u"c_otheramt=1"_s, u"x"_s }) });
+            strings(QStringList { QString::number(billId) } + movesOf({ money(u"c_otheramt"_s, u"1") })
+                + QStringList { u"x"_s } + movesOf({ money(u"c_otheramt"_s, u"1") })) });
     QCOMPARE(reply, QStringList({ u"结算失败！"_s, u"0"_s }));
     QCOMPARE(snapshot(repair, billId), before);
     QCOMPARE(count(u"SELECT count(*) FROM ir_batchcharge"_s), batches);

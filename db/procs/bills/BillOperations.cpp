@@ -1,8 +1,10 @@
 #include "BillOperations.h"
 
 #include "BillPostings.h"
+#include "DeliveryOperations.h"
 #include "Formats.h"
 #include "SqlFragmentTranslator.h"
+#include "TradeBillOperations.h"
 #include "numbers/NumberProcedures.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -11,31 +13,51 @@ namespace BillOperations {
 
 namespace {
 const QString editAudited = u"单据已审核，不能修改！"_s;
-const QString deleteAudited = u"单据已审核，不能删除！"_s;
 const QString generatedBill = u"该单据由其它业务生成，不能单独修改、审核或删除！"_s;
 const QString unknownKind = u"单据类型不存在！"_s;
 
-enum EditKind { HeadEdit = 0, LineInsert = 1, LineUpdate = 2, LineDelete = 3 };
+// A head value is one typed column of a state move (@iFlag2 the value's type), the others the client's fragments.
+enum EditKind { HeadEdit = 0, LineInsert = 1, LineUpdate = 2, LineDelete = 3, HeadValue = 4 };
 
-// The head columns a delivery's settlement change (operations 13 and 14) may set, and the flag of its side.
+// A delivery's settlement change (operations 13 and 14): its row in the table of operations, whose columns it may
+// set, and the flag of its side.
 struct SettlementChange
 {
-    int operation;
-    QStringList columns;
+    const DeliveryOperationRow *row;
     const char *settledFlag;
 };
-const SettlementChange settlementChanges[] = {
-    { 13, { u"chargeshopid"_s, u"shopamt"_s }, "shopchargeflag" },
-    { 14, { u"deliveryid"_s, u"deliveryamt"_s }, "deliverychargeflag" },
-};
 
-const SettlementChange *settlementChange(int operation)
+std::optional<SettlementChange> settlementChange(int operation)
 {
-    for (const SettlementChange &change : settlementChanges) {
-        if (change.operation == operation)
-            return &change;
-    }
-    return nullptr;
+    if (operation == int(DeliveryOperation::ChangeShop))
+        return SettlementChange { deliveryOperation(operation), "shopchargeflag" };
+    if (operation == int(DeliveryOperation::ChangeCarrier))
+        return SettlementChange { deliveryOperation(operation), "deliverychargeflag" };
+    return std::nullopt;
+}
+
+QStringList columnNames(const DeliveryOperationRow &row)
+{
+    QStringList names;
+    for (const MoveColumn &column : row.columns)
+        names << column.name;
+    return names;
+}
+
+// One typed head column of a delivery's state move: a column of the operation's row with a value of its type, bound;
+// a refusal text otherwise.
+QString writeHeadValue(Database &db, const BillFamily::Bill &bill, int operation, int billId, const ColumnValue &sent)
+{
+    const DeliveryOperationRow *row = bill.module == BillFamily::Delivery ? deliveryOperation(operation) : nullptr;
+    const MoveColumn *target = row ? row->column(sent.column.toLower()) : nullptr;
+    if (!target)
+        return u"不允许修改字段【%1】！"_s.arg(sent.column.toLower());
+    const std::optional<QVariant> value = sent.bound(target->type);
+    if (!value)
+        return u"字段【%1】的值类型不符！"_s.arg(target->name);
+    db.exec(u"UPDATE %1 SET %2 = ? WHERE %3 = ?"_s.arg(QLatin1String(bill.head), target->name, QLatin1String(bill.key)),
+        { *value, billId });
+    return {};
 }
 
 } // namespace
@@ -108,13 +130,15 @@ bool edit(EditCall &call, int module)
         call.refuse(generatedBill);
         return false;
     }
-    if ((table == 0) != (editKind == HeadEdit) || editKind < HeadEdit || editKind > LineDelete) {
+    const bool headValue = editKind == HeadValue;
+    if (!headValue && ((table == 0) != (editKind == HeadEdit) || editKind < HeadEdit || editKind > LineDelete)) {
         call.refuse(u"单据修改的种类无效！"_s);
         return false;
     }
     // A delivery in settlement changes only the unsettled side's party and amount.
-    const SettlementChange *settlement
-        = module == BillFamily::Delivery && editKind == HeadEdit && head->state == 1 ? settlementChange(kind) : nullptr;
+    const bool headChange = editKind == HeadEdit || headValue;
+    const std::optional<SettlementChange> settlement
+        = module == BillFamily::Delivery && headChange && head->state == 1 ? settlementChange(kind) : std::nullopt;
     if (settlement) {
         const QString flag = QString::fromLatin1(settlement->settledFlag);
         if (db.scalar(u"SELECT %1 FROM ex_express WHERE expressid = ?"_s.arg(flag), { billId }).toInt() != 0) {
@@ -132,7 +156,14 @@ bool edit(EditCall &call, int module)
     const QString &condition = call.in<"@strCondition">();
     switch (editKind) {
     case HeadEdit:
-        writer.updateHead(*bill, values, billId, settlement ? settlement->columns : QStringList());
+        writer.updateHead(*bill, values, billId, settlement ? columnNames(*settlement->row) : QStringList());
+        break;
+    case HeadValue:
+        if (const QString refusal = writeHeadValue(db, *bill, kind, billId, { fields, ValueType(table), values });
+            !refusal.isEmpty()) {
+            call.refuse(refusal);
+            return false;
+        }
         break;
     case LineInsert: {
         // The bill's key column and key end the lists; the server binds them itself.
@@ -200,17 +231,19 @@ bool move(
 }
 
 namespace {
-// Pending to audited, or back: the totals as the lines make them, the family's postings, the auditor.
-void audit(StateCall &call, int module, bool reverse)
+// Pending to audited, or back, as the operation's row moves it: the totals as the lines make them, the family's
+// postings (taken back by the reversal), the auditor.
+void audit(StateCall &call, int module, TradeBillOperation operation)
 {
+    const TradeBillOperationRow &row = tradeBillOperation(operation);
+    const bool reverse = operation == TradeBillOperation::Unpass;
     BillFamily::Head head;
     // Cash that another bill recorded is confirmed or taken back by the cashier like any receipt or payment.
     const BillFamily::Bill *bill = lockedBill(call, module, call.in<"@iFlag">(), &head, module == BillFamily::Accounts);
     if (!bill)
         return;
-    const int from = reverse ? 1 : 0;
-    if (head.state != from) {
-        call.refuse(stateMismatch());
+    if (head.state != row.fromState) {
+        call.refuse(row.stateRefusal);
         return;
     }
     const int billId = call.in<"@iTbid">();
@@ -222,11 +255,11 @@ void audit(StateCall &call, int module, bool reverse)
         call.refuse(refusal.message());
         return;
     }
-    if (!move(call, *bill, head, from, 1 - from, reverse ? Auditor::Clear : Auditor::Set))
+    if (!move(call, *bill, head, row.fromState, row.toState, row.auditor))
         return;
     // The bill's log is its audit trail: an audit and its reversal are in it beside the edits.
-    Procedures::logOperation(call.db(), call.caller(), module, call.in<"@iFlag">(), billId, call.in<"@iOperatorid">(),
-        reverse ? u"反审核"_s : u"审核"_s);
+    Procedures::logOperation(
+        call.db(), call.caller(), module, call.in<"@iFlag">(), billId, call.in<"@iOperatorid">(), row.logName);
     call.set<"@strMsg">(QString());
     call.setReturn(0);
 }
@@ -234,22 +267,23 @@ void audit(StateCall &call, int module, bool reverse)
 
 void pass(StateCall &call, int module)
 {
-    audit(call, module, false);
+    audit(call, module, TradeBillOperation::Pass);
 }
 
 void unpass(StateCall &call, int module)
 {
-    audit(call, module, true);
+    audit(call, module, TradeBillOperation::Unpass);
 }
 
 void remove(StateCall &call, int module)
 {
+    const TradeBillOperationRow &row = tradeBillOperation(TradeBillOperation::Delete);
     BillFamily::Head head;
     const BillFamily::Bill *bill = lockedBill(call, module, call.in<"@iFlag">(), &head);
     if (!bill)
         return;
-    if (head.state != 0) {
-        call.refuse(deleteAudited);
+    if (head.state != row.fromState) {
+        call.refuse(row.stateRefusal);
         return;
     }
     BillFamily::deleteBill(call.db(), *bill, call.in<"@iTbid">());
@@ -266,9 +300,12 @@ bool orderOperation(StateCall &call, int module)
         call.set<"@strMsg">(QString());
         call.setReturn(0);
     };
-    if (module == BillFamily::Purchasing && (flag == 2 || flag == 3)) {
-        const QString lines = flag == 2 ? u"ss_orderdetail"_s : u"st_shortstockdetail"_s;
-        const QString key = flag == 2 ? u"orderdetailid"_s : u"shortstockdetailid"_s;
+    const TradeBillOperationRow &operation = unauditOperation(module, false, flag);
+    using Op = TradeBillOperation;
+    if (operation.right == TradeBillRight::ReminderNotRestricted) {
+        const bool sales = operation.operation == Op::ConfirmSalesOrderReminder;
+        const QString lines = sales ? u"ss_orderdetail"_s : u"st_shortstockdetail"_s;
+        const QString key = sales ? u"orderdetailid"_s : u"shortstockdetailid"_s;
         if (db.scalar(u"SELECT count(*) FROM %1 WHERE %2 = ?"_s.arg(lines, key), { id }).toInt() == 0) {
             call.refuse(notFound());
             return true;
@@ -277,12 +314,13 @@ bool orderOperation(StateCall &call, int module)
         done();
         return true;
     }
-    if (flag < 4 || flag > 7)
+    if (operation.orderFlag < 0)
         return false;
+    const bool onLine = operation.operation == Op::SuspendLine || operation.operation == Op::ResumeLine;
     const BillFamily::Bill &order = *BillFamily::find(module, 0);
     const BillFamily::Lines &lines = order.lines.front();
     int orderId = id;
-    if (flag >= 6) {
+    if (onLine) {
         const QVariant owner = db.scalar(u"SELECT %1 FROM %2 WHERE %3 = ?"_s.arg(QLatin1String(order.key),
                                              QLatin1String(lines.table), QLatin1String(lines.key)),
             { id });
@@ -297,16 +335,14 @@ bool orderOperation(StateCall &call, int module)
         call.refuse(notFound());
         return true;
     }
-    if (head->state != 1) {
-        call.refuse(stateMismatch());
+    if (head->state != operation.fromState) {
+        call.refuse(operation.stateRefusal);
         return true;
     }
     // Ending and suspending go into the order's log like its audits.
-    static constexpr const char16_t *names[]
-        = { nullptr, nullptr, nullptr, nullptr, u"终止整单", u"反终止整单", u"中止明细", u"反中止明细" };
-    logOperation(call, module, 0, orderId, flag, names);
-    const int value = flag == 4 || flag == 6 ? 1 : 0;
-    if (flag <= 5) {
+    Procedures::logOperation(db, call.caller(), module, 0, orderId, call.in<"@iOperatorid">(), operation.logName);
+    const int value = operation.operation == Op::EndOrder || operation.operation == Op::SuspendLine ? 1 : 0;
+    if (!onLine) {
         db.exec(u"UPDATE %1 SET endflag = ? WHERE %2 = ?"_s.arg(QLatin1String(order.head), QLatin1String(order.key)),
             { value, orderId });
     } else {

@@ -4,6 +4,7 @@
 
 #include "BillFamily.h"
 #include "BillProcedures.h"
+#include "TradeBillOperations.h"
 
 namespace BillOperations {
 
@@ -38,7 +39,7 @@ const BillFamily::Bill *lockedBill(
 
 // Moves a bill that is in state `from` to state `to`; refuses otherwise. With `audit` the operator and time of the
 // move are kept as the bill's auditor; moving back out of the audited state clears them.
-enum class Auditor { Keep, Set, Clear };
+using Auditor = AuditorStamp;
 bool move(StateCall &call, const BillFamily::Bill &bill, const BillFamily::Head &head, int from, int to,
     Auditor auditor = Auditor::Keep);
 

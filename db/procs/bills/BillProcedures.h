@@ -17,7 +17,9 @@ using BillCreateShape = Shape<Returns, In<"@iFlag", Int>, In<"@iOperatorid", Int
 // One change of bill @iTbid of kind @iFlag1: @iFlag2 0 the head (@iFlag3 0, @strFldContent the set list), else
 // line table @iFlag2 (1-based) with @iFlag3 1 insert (@strFldName and @strFldContent end with the bill's key column
 // and the bill's key), 2 update (set list, @strCondition "<line key>=<n>") or 3 delete (@strCondition). A line of
-// another bill is never reached. Changes only while the bill's state allows them.
+// another bill is never reached. @iFlag3 4 is one typed head value of a delivery's state move (DeliveryOperations.h):
+// @strFldName its column, @iFlag2 its ValueType, @strFldContent its text. Changes only while the bill's state allows
+// them.
 using BillEditShape = Shape<Returns, In<"@iFlag1", Int>, In<"@iFlag2", Int>, In<"@iFlag3", Int>, In<"@iTbid", Int>,
     In<"@strFldName", Text<500>>, In<"@strFldContent", Text<2000>>, In<"@strCondition", Text<50>>,
     InOut<"@strMsg", Text<200>>>;

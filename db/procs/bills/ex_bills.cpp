@@ -2,33 +2,23 @@
 // to closed (3).
 
 #include "BillOperations.h"
+#include "DeliveryOperations.h"
 #include "DeliveryPostings.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-enum Operation {
-    Save = 0,
-    ToSettlement = 1,
-    Delete = 2,
-    DeleteVisit = 3,
-    SettleShop = 4,
-    UnsettleShop = 5,
-    SettleCarrier = 6,
-    UnsettleCarrier = 7,
-    BackToDispatch = 8,
-    ToAudit = 9,
-    Audit = 10,
-    BackToSettlement = 11,
-    ReverseAudit = 12,
-    ChangeShop = 13,
-    ChangeCarrier = 14,
-};
+using enum DeliveryOperation;
 
-// The name each operation is logged under; a save logs its changes instead.
-constexpr const char16_t *operationNames[]
-    = { nullptr, u"转入结算", u"删除", u"删除回访单", u"商场结算", u"商场反结算", u"物流结算", u"物流反结算",
-          u"返回调度", u"转入审核", u"审核通过", u"返回结算", u"反审核", u"修改商场结算信息", u"修改物流结算信息" };
+// Puts the operation into the delivery's log under its name in the table of operations; a save logs its changes
+// instead.
+void logDeliveryOperation(BillOperations::StateCall &call, int billId, DeliveryOperation operation)
+{
+    if (const DeliveryOperationRow *row = deliveryOperation(int(operation)); row && !row->logName.isEmpty()) {
+        Procedures::logOperation(
+            call.db(), call.caller(), BillFamily::Delivery, 0, billId, call.in<"@iOperatorid">(), row->logName);
+    }
+}
 
 // The billtype of a delivery's return visits.
 constexpr int deliveryVisits = 0;
@@ -109,7 +99,7 @@ void deleteVisit(BillOperations::StateCall &call)
         return;
     }
     const int billId = *visited;
-    const BillFamily::Bill &delivery = *BillFamily::find(BillFamily::Delivery, DeleteVisit);
+    const BillFamily::Bill &delivery = *BillFamily::find(BillFamily::Delivery, int(DeleteVisit));
     const std::optional<BillFamily::Head> head = BillFamily::lockHead(db, delivery, billId);
     if (!head) {
         call.refuse(BillOperations::notFound());
@@ -124,7 +114,7 @@ void deleteVisit(BillOperations::StateCall &call)
         call.refuse(BillOperations::notFound());
         return;
     }
-    BillOperations::logOperation(call, BillFamily::Delivery, 0, billId, DeleteVisit, operationNames);
+    logDeliveryOperation(call, billId, DeleteVisit);
     BillOperations::deleteReturnVisit(db, visitId, deliveryVisits, billId);
     call.set<"@strMsg">(QString());
     call.setReturn(0);
@@ -162,20 +152,21 @@ void Procedures::ex_processbill::body(Context &call)
 {
     using BillOperations::Auditor;
     using DeliveryPostings::Side;
-    const int operation = call.in<"@iFlag">();
+    using enum DeliveryOperation;
+    const DeliveryOperation operation = DeliveryOperation(call.in<"@iFlag">());
     if (operation == DeleteVisit) {
         deleteVisit(call);
         return;
     }
     BillFamily::Head head;
-    const BillFamily::Bill *bill = BillOperations::lockedBill(call, BillFamily::Delivery, operation, &head);
+    const BillFamily::Bill *bill = BillOperations::lockedBill(call, BillFamily::Delivery, int(operation), &head);
     if (!bill)
         return;
     Database &db = call.db();
     const Caller &caller = call.caller();
     const int billId = call.in<"@iTbid">();
     const int operatorId = call.in<"@iOperatorid">();
-    BillOperations::logOperation(call, BillFamily::Delivery, 0, billId, operation, operationNames);
+    logDeliveryOperation(call, billId, operation);
     const auto nothing = [] { return QString(); };
     bool moved = false;
     switch (operation) {
@@ -222,7 +213,7 @@ void Procedures::ex_processbill::body(Context &call)
     case ToAudit:
         moved = postAndMove(call, *bill, head, 1, 2, [&] { return DeliveryPostings::toAudit(db, caller, billId); });
         break;
-    case Audit:
+    case AuditPass:
         moved = postAndMove(call, *bill, head, 2, 3, nothing, Auditor::Set);
         if (moved)
             DeliveryPostings::setLinesEffective(db, billId, true);

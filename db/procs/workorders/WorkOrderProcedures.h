@@ -14,10 +14,12 @@ using namespace Proc;
 using WorkOrderCreateShape = Shape<Returns, In<"@iOperatorid", Int>, In<"@strFldName", Text<500>>,
     In<"@strFldContent", Text<2000>>, InOut<"@strBillid", Text<50>>, InOut<"@iTbid", Int>>;
 
-// The head (@iFlag1 0: @strFldContent a SET list whose columns the operation @iFlag4 may write) or one detail row
+// The head (@iFlag1 0: @strFldContent the SET list of an editor's save, operation @iFlag4 0 or 200) or one detail row
 // (@iFlag1 1) of set @iFlag2 (1 technicians, 2 service items, 3 parts used, 4 work log): @iFlag3 0 inserts
 // (@strFldName and @strFldContent end with the bill's key column and its id), 1 updates (@strFldContent the SET
-// list) and 2 deletes the rows of @strCondition among the bill's own rows. Detail rows change only in state 0.
+// list) and 2 deletes the rows of @strCondition among the bill's own rows. Detail rows change only in state 0. A
+// state move writes its head columns as typed values (@iFlag1 2), one each: @strFldName the column, @iFlag2 the
+// value's ValueType and @strFldContent its text, a column of the operation's row in WorkOrderOperations.h.
 using WorkOrderEditShape = Shape<Returns, In<"@iFlag1", Int>, In<"@iFlag2", Int>, In<"@iFlag3", Int>,
     In<"@iFlag4", Int>, In<"@iTbid", Int>, In<"@strFldName", Text<500>>, In<"@strFldContent", Text<2000>>,
     In<"@strCondition", Text<50>>, InOut<"@strMsg", Text<200>>>;

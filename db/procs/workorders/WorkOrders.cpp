@@ -5,6 +5,7 @@
 #include "ProcedureSupport.h"
 #include "SqlFragmentSyntax.h"
 #include "SqlFragmentTranslator.h"
+#include "WorkOrderOperations.h"
 #include "WorkOrderPostings.h"
 #include "bills/BillOperations.h"
 #include "numbers/NumberProcedures.h"
@@ -18,9 +19,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace WorkOrders {
 
 namespace {
-// The operation that deletes a return visit: its @iTbid names the visit, not the bill.
-constexpr int deleteVisitOperation = 14;
-
 struct KindInfo
 {
     QString table;
@@ -68,20 +66,15 @@ const QSet<QString> &systemColumns()
     return columns;
 }
 
-// Columns that their own operations set: quality check (16) and pick-up (17).
-const QSet<QString> &operationColumns()
+// Columns that their own state moves set, the quality check and the pick-up: never the editor's.
+bool operationColumn(const QString &column)
 {
-    static const QSet<QString> columns { u"qced"_s, u"qcremark"_s, u"deliveryed"_s, u"deliveryremark"_s,
-        u"deliveryno"_s };
-    return columns;
+    for (const WorkOrderOperation operation : { WorkOrderOperation::QualityCheck, WorkOrderOperation::PickUp }) {
+        if (workOrderOperation(operation).column(column))
+            return true;
+    }
+    return false;
 }
-
-// The settlement columns of each side: out-of-warranty (customer), in-warranty (maker), information fee.
-const QSet<QString> customerSide { u"c_invoiceid"_s, u"c_invoiceno"_s, u"c_chargetypeid"_s, u"c_chargedate"_s,
-    u"c_otheramt"_s, u"c_payamt"_s, u"c_discamt"_s };
-const QSet<QString> makerSide { u"p_otheramt"_s, u"p_roadsubsidyamt"_s, u"p_carfareamt"_s, u"p_discamt"_s,
-    u"p_chargedate"_s, u"strongcharge"_s };
-const QSet<QString> feeSide { u"i_totalamt"_s, u"i_chargedate"_s };
 
 // What the settlement-side editor may not change: the parties, the fee and the times of the work.
 const QSet<QString> settlementLocked { u"customerid"_s, u"shopid"_s, u"providerid"_s, u"infoid"_s, u"i_totalamt"_s,
@@ -89,28 +82,7 @@ const QSet<QString> settlementLocked { u"customerid"_s, u"shopid"_s, u"provideri
 
 bool editorColumn(const QString &column, const QString &key)
 {
-    return column != key && !systemColumns().contains(column) && !operationColumns().contains(column);
-}
-
-// The head columns an operation's SET list may name; empty for operations that change no head column.
-QSet<QString> headColumnsOf(int operation)
-{
-    switch (operation) {
-    case 1:
-        return { u"enddate"_s };
-    case 2:
-        return customerSide + QSet<QString> { u"batchchargeid"_s };
-    case 3:
-        return makerSide;
-    case 4:
-        return feeSide;
-    case 16:
-        return { u"qced"_s, u"qcremark"_s };
-    case 17:
-        return { u"deliveryed"_s, u"deliveryremark"_s, u"deliveryno"_s };
-    default:
-        return {};
-    }
+    return column != key && !systemColumns().contains(column) && !operationColumn(column);
 }
 
 // A value the client writes is a constant: no column, no sub-select, so nothing is read from anywhere.
@@ -253,16 +225,14 @@ void setState(Database &db, const KindInfo &info, int billId, int state)
     db.exec(u"UPDATE %1 SET billstate = ? WHERE %2 = ?"_s.arg(info.table, info.key), { state, billId });
 }
 
-// The name each state operation is logged under in the bill's log; the saves (0, 200) and the recalculation (15)
-// log none, and 100 is always refused.
-constexpr const char16_t *workOrderOperationNames[] = { nullptr, u"转入结算", u"保外结算", u"保内结算", u"信息费结算",
-    u"保外反结算", u"保内反结算", u"信息费反结算", u"返回调度", u"转入审核", u"返回结算", u"审核通过", u"反审核",
-    u"删除", u"删除回访单", nullptr, u"质检处理", u"确认取机", u"取消回访标志" };
-
-// Puts a state operation into the bill's log (module 10 installations, 11 repairs) before it runs.
+// Puts a state operation into the bill's log (module 10 installations, 11 repairs) under its name before it runs.
 void logOperation(Procedures::WorkOrderProcessShape::Context &call, Kind kind, int billId, int operation)
 {
-    BillOperations::logOperation(call, int(kind) + 10, 0, billId, operation, workOrderOperationNames);
+    const WorkOrderOperationRow *row = workOrderOperation(operation);
+    if (!row || row->logName.isEmpty())
+        return;
+    Procedures::logOperation(
+        call.db(), call.caller(), int(kind) + 10, 0, billId, call.in<"@iOperatorid">(), row->logName);
 }
 
 template<typename Call> void succeed(Call &call)
@@ -271,46 +241,81 @@ template<typename Call> void succeed(Call &call)
     call.setReturn(0);
 }
 
-// The head's SET list as the operation may write it; a refusal text otherwise.
+// Refuses with `refusal`, or succeeds when it is empty.
+template<typename Call> void finish(Call &call, const QString &refusal)
+{
+    if (refusal.isEmpty())
+        succeed(call);
+    else
+        call.refuse(refusal);
+}
+
+// Whether `column` belongs to a side of the settlement that the bill has settled: it keeps its figures.
+bool settledSide(const Head &head, const QString &column)
+{
+    const auto side = [&](bool settled, WorkOrderOperation settlement) {
+        return settled && workOrderOperation(settlement).column(column);
+    };
+    return side(head.customerSettled, WorkOrderOperation::SettleOutOfWarranty)
+        || side(head.makerSettled, WorkOrderOperation::SettleInWarranty)
+        || side(head.feeSettled, WorkOrderOperation::SettleInformationFee);
+}
+
+// The head's SET list as an editor's save (0, 200) may write it; a refusal text otherwise. A state move writes
+// typed values (setMoveValue), so any column of a SET list is refused to it.
 QString checkHeadSet(
-    Database &db, Kind kind, const Head &head, int operation, const std::vector<SqlFragment::Assignment> &assignments)
+    Kind kind, const Head &head, int operation, const std::vector<SqlFragment::Assignment> &assignments)
 {
     const KindInfo &info = infoOf(kind);
-    const bool editor = operation == 0 || operation == 200;
-    if (operation == 0 && head.state != 0)
+    const bool editor = isEditorSave(operation);
+    if (editor && !workOrderOperation(operation)->fromStates.contains(head.state))
         return stateChanged;
-    if (operation == 200 && (head.state < 1 || head.state > 3))
-        return stateChanged;
-    const QSet<QString> allowed = headColumnsOf(operation);
     const RelationInfo *relation = AccountSchema::catalog().relation(info.table);
     for (const SqlFragment::Assignment &assignment : assignments) {
         const QString column = assignment.column.toLower();
-        const bool permitted = editor ? editorColumn(column, info.key) : allowed.contains(column);
-        if (!permitted || (operation == 200 && settlementLocked.contains(column)))
+        const bool locked = operation == int(WorkOrderOperation::SettlementSave) && settlementLocked.contains(column);
+        if (!editor || !editorColumn(column, info.key) || locked)
             return refusedColumn(column);
         if (!constantValue(*assignment.value))
             return notConstant(column);
-        if (editor) {
-            // A settled side keeps its figures; an audited or closed bill keeps every amount.
-            const bool settledSide = (head.customerSettled && customerSide.contains(column))
-                || (head.makerSettled && makerSide.contains(column)) || (head.feeSettled && feeSide.contains(column));
-            const ColumnInfo *columnInfo = relation ? relation->column(column) : nullptr;
-            const bool amount = columnInfo && columnInfo->type == ColumnType::Numeric;
-            if (settledSide || (head.state >= 2 && amount))
-                return wrongState;
-        }
-        if (column == u"batchchargeid"_s) {
-            // A bill joins only a batch still being settled in this request.
-            const SqlFragment::Node &value = *assignment.value;
-            bool ok = value.kind == SqlFragment::NodeKind::Number;
-            const int batch = ok ? value.text.toInt(&ok) : 0;
-            const QVariant open = ok
-                ? db.scalar(u"SELECT settled FROM ir_batchcharge WHERE batchchargeid = ?"_s, { batch })
-                : QVariant();
-            if (!open.isValid() || open.isNull() || open.toInt() != 0)
-                return u"结算批次无效！"_s;
-        }
+        // A settled side keeps its figures; an audited or closed bill keeps every amount.
+        const ColumnInfo *columnInfo = relation ? relation->column(column) : nullptr;
+        const bool amount = columnInfo && columnInfo->type == ColumnType::Numeric;
+        if (settledSide(head, column) || (head.state >= 2 && amount))
+            return wrongState;
     }
+    return {};
+}
+
+// Whether the batch `value` names is still being settled in this request: the only batch a bill may join.
+bool openBatch(Database &db, const QVariant &value)
+{
+    if (value.isNull())
+        return false;
+    const QVariant open = db.scalar(u"SELECT settled FROM ir_batchcharge WHERE batchchargeid = ?"_s, { value });
+    return open.isValid() && !open.isNull() && open.toInt() == 0;
+}
+
+// One head column of the state move @iFlag4: @strFldName the column, @iFlag2 the type of its value and
+// @strFldContent the value's text. The column must be one the operation's row names, the value of its type; it is
+// bound, never written into the statement.
+QString setMoveValue(Procedures::WorkOrderEditShape::Context &call, Kind kind, int billId)
+{
+    Database &db = call.db();
+    const KindInfo &info = infoOf(kind);
+    const QString column = call.in<"@strFldName">().toLower();
+    const WorkOrderOperationRow *row = workOrderOperation(call.in<"@iFlag4">());
+    const MoveColumn *target = row ? row->column(column) : nullptr;
+    const RelationInfo *relation = AccountSchema::catalog().relation(info.table);
+    if (!target || !relation || !relation->column(column))
+        return refusedColumn(column);
+    const ColumnValue sent { column, ValueType(call.in<"@iFlag2">()), call.in<"@strFldContent">() };
+    const std::optional<QVariant> value = sent.bound(target->type);
+    if (!value)
+        return u"字段【%1】的值类型不符！"_s.arg(column);
+    if (column == u"batchchargeid"_s && !openBatch(db, *value))
+        return u"结算批次无效！"_s;
+    db.exec(u"UPDATE %1 SET %2 = ? WHERE %3 = ?"_s.arg(info.table, target->name, info.key), { *value, billId });
     return {};
 }
 
@@ -457,7 +462,7 @@ void deleteVisit(Procedures::WorkOrderProcessShape::Context &call, Kind kind, in
     const int billId = *visited;
     const std::optional<Head> head = lockHead(db, info, billId);
     if (!head || head->state != 1) {
-        call.refuse(failureText(deleteVisitOperation));
+        call.refuse(failureText(int(WorkOrderOperation::DeleteVisit)));
         return;
     }
     // Under the bill's lock the visit is still there unless a request that held the lock before deleted it.
@@ -465,54 +470,166 @@ void deleteVisit(Procedures::WorkOrderProcessShape::Context &call, Kind kind, in
         call.refuse(wrongVisit);
         return;
     }
-    logOperation(call, kind, billId, deleteVisitOperation);
+    logOperation(call, kind, billId, int(WorkOrderOperation::DeleteVisit));
     BillOperations::deleteReturnVisit(db, visitId, visits, billId);
     succeed(call);
+}
+
+// What the procedure does for an operation beside its row's state check and move: the whole of it for those not on
+// one bill, a further condition on the bill (refused with the row's failure text), the operation's own work
+// before the move (a non-empty answer refuses it with that text), a recalculation of the totals and the posting
+// after the move.
+using Posting = QString (*)(Database &, const Caller &, WorkOrderPostings::Bill);
+using ProcessCall = Procedures::WorkOrderProcessShape::Context;
+struct OperationSteps
+{
+    WorkOrderOperation operation;
+    void (*whole)(ProcessCall &, Kind, int id) = nullptr;
+    bool (*condition)(const Head &) = nullptr;
+    QString (*work)(ProcessCall &, Kind, int id, const Head &) = nullptr;
+    bool recalculates = false;
+    Posting post = nullptr;
+};
+
+void updateHead(Database &db, Kind kind, int id, const QString &assignments, QVariantList values = {})
+{
+    const KindInfo &info = infoOf(kind);
+    values << id;
+    db.exec(u"UPDATE %1 SET %2 WHERE %3 = ?"_s.arg(info.table, assignments, info.key), values);
+}
+
+// The parts stay out while any side is settled: the settlement is taken back first.
+QString unsettledForDispatch(ProcessCall &, Kind, int, const Head &head)
+{
+    return head.customerSettled || head.makerSettled || head.feeSettled ? wrongState : QString();
+}
+
+// An amount to settle in warranty or as the information fee needs the party it is settled with; a negative fee is
+// settled as none.
+QString settleSide(ProcessCall &call, Kind kind, int id, bool maker)
+{
+    Database &db = call.db();
+    const KindInfo &info = infoOf(kind);
+    if (!maker)
+        db.exec(u"UPDATE %1 SET i_totalamt = 0 WHERE %2 = ? AND i_totalamt < 0"_s.arg(info.table, info.key), { id });
+    recalculate(db, kind, id);
+    const DataSet side = db.select(u"SELECT %1, %2 FROM %3 WHERE %4 = ?"_s.arg(maker ? u"providerid"_s : u"infoid"_s,
+                                       maker ? u"p_totalamt"_s : u"i_totalamt"_s, info.table, info.key),
+        { id }, { {}, ResultColumn::amount() });
+    const QVariant party = side.value(0, 0);
+    if ((party.isNull() || party.toInt() == 0) && amountAt(side, 0, 1) > Money())
+        return maker ? u"保内厂商不符，请检查！"_s : u"信息费结算对象不符，请检查！"_s;
+    updateHead(db, kind, id, maker ? u"p_chargeflag = 1"_s : u"i_chargeflag = 1"_s);
+    return {};
+}
+
+QString settleMaker(ProcessCall &call, Kind kind, int id, const Head &)
+{
+    return settleSide(call, kind, id, true);
+}
+
+QString settleFee(ProcessCall &call, Kind kind, int id, const Head &)
+{
+    return settleSide(call, kind, id, false);
+}
+
+// A helper of the rows: the operation's own work is to write `assignments` (constants) into the bill's head.
+template<const char16_t *Assignments> QString writeHead(ProcessCall &call, Kind kind, int id, const Head &)
+{
+    updateHead(call.db(), kind, id, QString::fromUtf16(Assignments));
+    return {};
+}
+constexpr char16_t customerReversed[] = u"c_chargeflag = 0, batchchargeid = 0";
+constexpr char16_t makerReversed[] = u"p_chargeflag = 0";
+constexpr char16_t feeReversed[] = u"i_chargeflag = 0";
+constexpr char16_t visitCleared[] = u"visited = 0";
+constexpr char16_t auditorCleared[] = u"empid = NULL, empdate = NULL";
+
+// The audit keeps its operator and time.
+QString stampAuditor(ProcessCall &call, Kind kind, int id, const Head &)
+{
+    updateHead(call.db(), kind, id, u"empid = ?, empdate = ?"_s,
+        { operatorOf(call.caller(), call.in<"@iOperatorid">()), Formats::now() });
+    return {};
+}
+
+// A bill deleted in dispatch takes its lines and pictures with it; the pictures' files are the caller's to remove
+// once this is committed.
+QString deleteBill(ProcessCall &call, Kind kind, int id, const Head &)
+{
+    Database &db = call.db();
+    const KindInfo &info = infoOf(kind);
+    for (const DetailSet &detail : detailSets())
+        db.exec(u"DELETE FROM %1 WHERE %2 = ?"_s.arg(detail.table, info.key), { id });
+    db.exec(u"DELETE FROM pi_pic WHERE %1 = ?"_s.arg(info.key), { id });
+    db.exec(u"DELETE FROM %1 WHERE %2 = ?"_s.arg(info.table, info.key), { id });
+    return {};
+}
+
+const std::vector<OperationSteps> &operationSteps()
+{
+    using Op = WorkOrderOperation;
+    namespace P = WorkOrderPostings;
+    static const std::vector<OperationSteps> table = {
+        // A save keeps the totals those of the stored lines.
+        { Op::Save, nullptr, nullptr, nullptr, true },
+        { Op::SettlementSave, nullptr, nullptr, nullptr, true },
+        { Op::Recalculate, nullptr, nullptr, nullptr, true },
+        { Op::QualityCheck },
+        { Op::PickUp },
+        { Op::Cancel },
+        { Op::ToSettlement, nullptr, nullptr, nullptr, true, P::toSettlement },
+        { Op::SettleOutOfWarranty, settleBatch },
+        { Op::DeleteVisit, deleteVisit },
+        { Op::BackToDispatch, nullptr, nullptr, unsettledForDispatch, false, P::backToDispatch },
+        { Op::SettleInWarranty, nullptr, [](const Head &h) { return !h.makerSettled; }, settleMaker, false,
+            P::settleInWarranty },
+        { Op::SettleInformationFee, nullptr, [](const Head &h) { return !h.feeSettled; }, settleFee, false,
+            P::settleInformationFee },
+        { Op::ReverseOutOfWarranty, nullptr, [](const Head &h) { return h.customerSettled; },
+            writeHead<customerReversed>, false, P::reverseOutOfWarranty },
+        { Op::ReverseInWarranty, nullptr, [](const Head &h) { return h.makerSettled; }, writeHead<makerReversed>, false,
+            P::reverseInWarranty },
+        { Op::ReverseInformationFee, nullptr, [](const Head &h) { return h.feeSettled; }, writeHead<feeReversed>, false,
+            P::reverseInformationFee },
+        { Op::ToAudit, nullptr, nullptr, nullptr, false, P::toAudit },
+        { Op::BackToSettlement, nullptr, nullptr, nullptr, false, P::backToSettlement },
+        { Op::AuditPass, nullptr, nullptr, stampAuditor, false, P::auditPass },
+        { Op::ReverseAudit, nullptr, nullptr, writeHead<auditorCleared>, false, P::reverseAudit },
+        { Op::Delete, nullptr, nullptr, deleteBill, false, P::deleted },
+        { Op::ClearVisited, nullptr, [](const Head &h) { return h.visited; }, writeHead<visitCleared> },
+    };
+    return table;
+}
+
+const OperationSteps *stepsOf(int operation)
+{
+    return operationRow(operationSteps(), operation);
+}
+
+// The steps of an operation the bill's state allows: its work, the totals, the state move and the posting; the
+// refusal text of the first that refuses, which undoes the request.
+QString runSteps(
+    ProcessCall &call, Kind kind, const OperationSteps &steps, const WorkOrderOperationRow &row, const Head &head)
+{
+    const int id = call.in<"@iTbid">();
+    if (steps.work) {
+        if (const QString refusal = steps.work(call, kind, id, head); !refusal.isEmpty())
+            return refusal;
+    }
+    if (steps.recalculates)
+        recalculate(call.db(), kind, id);
+    if (row.toState >= 0)
+        setState(call.db(), infoOf(kind), id, row.toState);
+    return steps.post ? steps.post(call.db(), call.caller(), { int(kind), id }) : QString();
 }
 
 } // namespace
 
 QString failureText(int operation)
 {
-    switch (operation) {
-    case 0:
-    case 15:
-    case 200:
-        return u"保存失败！"_s;
-    case 1:
-        return u"转入结算失败！"_s;
-    case 2:
-    case 3:
-    case 4:
-        return u"结算失败！"_s;
-    case 5:
-    case 6:
-    case 7:
-        return u"反结算失败！"_s;
-    case 8:
-        return u"返回调度失败！"_s;
-    case 9:
-        return u"转入审核失败！"_s;
-    case 10:
-        return u"返回结算失败！"_s;
-    case 11:
-        return u"审核失败！"_s;
-    case 12:
-        return u"反审核失败！"_s;
-    case 13:
-    case 14:
-        return u"删除失败！"_s;
-    case 16:
-        return u"质检处理失败！"_s;
-    case 17:
-        return u"确认取机失败！"_s;
-    case 18:
-        return u"取消回访标志失败！"_s;
-    case 100:
-        return u"取消失败！"_s;
-    default:
-        return wrongState;
-    }
+    const WorkOrderOperationRow *row = workOrderOperation(operation);
+    return row ? row->failureText : wrongState;
 }
 
 void create(Procedures::WorkOrderCreateShape::Context &call, Kind kind)
@@ -584,28 +701,22 @@ void edit(Procedures::WorkOrderEditShape::Context &call, Kind kind)
         call.refuse(notFound);
         return;
     }
-    if (call.in<"@iFlag1">() != 0) {
-        if (head->state != 0) {
-            call.refuse(stateChanged);
-            return;
-        }
-        if (const QString refusal = editDetail(call, kind, billId); !refusal.isEmpty()) {
-            call.refuse(refusal);
-            return;
-        }
-        succeed(call);
+    const int part = call.in<"@iFlag1">();
+    if (part == 2) {
+        finish(call, setMoveValue(call, kind, billId));
         return;
     }
-    // The settlement's batch key is appended to the dialog's columns, which may be none.
-    QString setList = call.in<"@strFldContent">().trimmed();
-    if (setList.startsWith(u','))
-        setList.remove(0, 1);
-    if (setList.trimmed().isEmpty()) {
+    if (part != 0) {
+        finish(call, head->state != 0 ? stateChanged : editDetail(call, kind, billId));
+        return;
+    }
+    const QString setList = call.in<"@strFldContent">().trimmed();
+    if (setList.isEmpty()) {
         succeed(call);
         return;
     }
     const std::vector<SqlFragment::Assignment> assignments = SqlFragment::Parser(setList, u"set list"_s).setList();
-    if (const QString refusal = checkHeadSet(db, kind, *head, call.in<"@iFlag4">(), assignments); !refusal.isEmpty()) {
+    if (const QString refusal = checkHeadSet(kind, *head, call.in<"@iFlag4">(), assignments); !refusal.isEmpty()) {
         call.refuse(refusal);
         return;
     }
@@ -617,164 +728,25 @@ void edit(Procedures::WorkOrderEditShape::Context &call, Kind kind)
 void process(Procedures::WorkOrderProcessShape::Context &call, Kind kind)
 {
     Database &db = call.db();
-    const KindInfo &info = infoOf(kind);
     const int operation = call.in<"@iFlag">();
     const int id = call.in<"@iTbid">();
-    if (operation == 2) {
-        settleBatch(call, kind, id);
+    const OperationSteps *steps = stepsOf(operation);
+    if (steps && steps->whole) {
+        steps->whole(call, kind, id);
         return;
     }
-    if (operation == deleteVisitOperation) {
-        deleteVisit(call, kind, id);
-        return;
-    }
-    const std::optional<Head> head = lockHead(db, info, id);
+    const std::optional<Head> head = lockHead(db, infoOf(kind), id);
     if (!head) {
         call.refuse(notFound);
         return;
     }
     logOperation(call, kind, id, operation);
-    const QString failure = failureText(operation);
-    const WorkOrderPostings::Bill bill { int(kind), id };
-    const Caller &caller = call.caller();
-    // Whether the bill's state allows the operation; refused with the operation's text otherwise.
-    const auto allowedIn = [&](bool allowed) {
-        if (!allowed)
-            call.refuse(failure);
-        return allowed;
-    };
-    // The state move and its postings; a posting's refusal undoes the request.
-    const auto move = [&](int state, QString (*post)(Database &, const Caller &, WorkOrderPostings::Bill)) {
-        if (state >= 0)
-            setState(db, info, id, state);
-        if (const QString refusal = post(db, caller, bill); !refusal.isEmpty()) {
-            call.refuse(refusal);
-            return;
-        }
-        succeed(call);
-    };
-    const QString flagUpdate = u"UPDATE %1 SET %3 = ? WHERE %2 = ?"_s.arg(info.table, info.key);
-    switch (operation) {
-    case 0:
-    case 200:
-        // A save keeps the totals those of the stored lines.
-        if (allowedIn(operation == 0 ? head->state == 0 : head->state >= 1 && head->state <= 3)) {
-            recalculate(db, kind, id);
-            succeed(call);
-        }
-        return;
-    case 16:
-        if (allowedIn(head->state == 0))
-            succeed(call);
-        return;
-    case 15:
-        recalculate(db, kind, id);
-        succeed(call);
-        return;
-    case 1:
-        if (allowedIn(head->state == 0)) {
-            recalculate(db, kind, id);
-            move(1, WorkOrderPostings::toSettlement);
-        }
-        return;
-    case 8:
-        if (!allowedIn(head->state == 1))
-            return;
-        // The parts stay out while any side is settled: the settlement is taken back first.
-        if (head->customerSettled || head->makerSettled || head->feeSettled) {
-            call.refuse(wrongState);
-            return;
-        }
-        move(0, WorkOrderPostings::backToDispatch);
-        return;
-    case 3:
-    case 4: {
-        const bool maker = operation == 3;
-        if (!allowedIn(head->state == 1 && !(maker ? head->makerSettled : head->feeSettled)))
-            return;
-        // A negative fee is settled as none.
-        if (!maker)
-            db.exec(
-                u"UPDATE %1 SET i_totalamt = 0 WHERE %2 = ? AND i_totalamt < 0"_s.arg(info.table, info.key), { id });
-        recalculate(db, kind, id);
-        // An amount to settle needs the party it is settled with.
-        const DataSet side
-            = db.select(u"SELECT %1, %2 FROM %3 WHERE %4 = ?"_s.arg(maker ? u"providerid"_s : u"infoid"_s,
-                            maker ? u"p_totalamt"_s : u"i_totalamt"_s, info.table, info.key),
-                { id }, { {}, ResultColumn::amount() });
-        const QVariant party = side.value(0, 0);
-        if ((party.isNull() || party.toInt() == 0) && amountAt(side, 0, 1) > Money()) {
-            call.refuse(maker ? u"保内厂商不符，请检查！"_s : u"信息费结算对象不符，请检查！"_s);
-            return;
-        }
-        db.exec(flagUpdate.arg(maker ? u"p_chargeflag"_s : u"i_chargeflag"_s), { 1, id });
-        move(-1, maker ? WorkOrderPostings::settleInWarranty : WorkOrderPostings::settleInformationFee);
+    const WorkOrderOperationRow *row = workOrderOperation(operation);
+    if (!steps || !row || !row->fromStates.contains(head->state) || (steps->condition && !steps->condition(*head))) {
+        call.refuse(failureText(operation));
         return;
     }
-    case 5:
-        if (!allowedIn(head->state == 1 && head->customerSettled))
-            return;
-        db.exec(u"UPDATE %1 SET c_chargeflag = 0, batchchargeid = 0 WHERE %2 = ?"_s.arg(info.table, info.key), { id });
-        move(-1, WorkOrderPostings::reverseOutOfWarranty);
-        return;
-    case 6:
-        if (!allowedIn(head->state == 1 && head->makerSettled))
-            return;
-        db.exec(flagUpdate.arg(u"p_chargeflag"_s), { 0, id });
-        move(-1, WorkOrderPostings::reverseInWarranty);
-        return;
-    case 7:
-        if (!allowedIn(head->state == 1 && head->feeSettled))
-            return;
-        db.exec(flagUpdate.arg(u"i_chargeflag"_s), { 0, id });
-        move(-1, WorkOrderPostings::reverseInformationFee);
-        return;
-    case 9:
-        if (allowedIn(head->state == 1))
-            move(2, WorkOrderPostings::toAudit);
-        return;
-    case 10:
-        if (allowedIn(head->state == 2))
-            move(1, WorkOrderPostings::backToSettlement);
-        return;
-    case 11:
-        if (!allowedIn(head->state == 2))
-            return;
-        db.exec(u"UPDATE %1 SET empid = ?, empdate = ? WHERE %2 = ?"_s.arg(info.table, info.key),
-            { operatorOf(caller, call.in<"@iOperatorid">()), Formats::now(), id });
-        move(3, WorkOrderPostings::auditPass);
-        return;
-    case 12:
-        if (!allowedIn(head->state == 3))
-            return;
-        db.exec(u"UPDATE %1 SET empid = NULL, empdate = NULL WHERE %2 = ?"_s.arg(info.table, info.key), { id });
-        move(2, WorkOrderPostings::reverseAudit);
-        return;
-    case 13:
-        if (!allowedIn(head->state == 0))
-            return;
-        for (const DetailSet &detail : detailSets())
-            db.exec(u"DELETE FROM %1 WHERE %2 = ?"_s.arg(detail.table, info.key), { id });
-        // The pictures go with the bill; their files are the caller's to remove once this is committed.
-        db.exec(u"DELETE FROM pi_pic WHERE %1 = ?"_s.arg(info.key), { id });
-        db.exec(u"DELETE FROM %1 WHERE %2 = ?"_s.arg(info.table, info.key), { id });
-        move(-1, WorkOrderPostings::deleted);
-        return;
-    case 17:
-        if (allowedIn(head->state == 1))
-            succeed(call);
-        return;
-    case 18:
-        if (!allowedIn(head->state == 1 && head->visited))
-            return;
-        db.exec(flagUpdate.arg(u"visited"_s), { 0, id });
-        succeed(call);
-        return;
-    default:
-        // 100 is always refused.
-        call.refuse(failure);
-        return;
-    }
+    finish(call, runSteps(call, kind, *steps, *row, *head));
 }
 
 }
