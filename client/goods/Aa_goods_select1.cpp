@@ -2,6 +2,7 @@
 
 #include "FormParts.h"
 #include "Money.h"
+#include "core/Aa_picconfig.h"
 #include "core/ClientRequests.h"
 #include "core/ClientSession.h"
 #include "core/SharedFunctions.h"
@@ -49,8 +50,8 @@ PagedDeclaration storeList()
         .treeKey = u"goodstypeid"_s,
         .rightsRow = u"01008"_s,
         .rightsItem = u"产品目录"_s,
-        .keywordFields = { u"by_goodsno"_s, u"by_goodsname"_s, u"by_namecode"_s, u"by_providerno"_s,
-            u"producingarea"_s, u"by_goodsmodal"_s, u"by_goodsunit"_s, u"barcode"_s },
+        .keywordFields = { u"by_goodsno"_s, u"by_goodsname"_s, u"by_namecode"_s, u"by_providerno"_s, u"producingarea"_s,
+            u"by_goodsmodal"_s, u"by_goodsunit"_s, u"barcode"_s },
         .keywordHint = u"产品编号/产品名称/助记码/原厂编号/产地/规格型号/单位/条码"_s,
         .ticks = false };
 }

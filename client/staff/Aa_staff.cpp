@@ -11,9 +11,9 @@
 #include "core/ServerMethodsClient.h"
 #include "core/SharedForms.h"
 #include "core/SharedFunctions.h"
-#include "customers/LaterForms.h"
 #include "kit/ListView.h"
 #include "kit/TreeView.h"
+#include "shell/FormRegistry.h"
 #include "staff/Aa_staff_edit1.h"
 #include "templates/ListLook.h"
 
@@ -285,11 +285,7 @@ void TForm_AA_Staff::N13Click()
 {
     if (selectedStaffId() == 0 || !allowed(u"0100406"_s, u"导出"_s))
         return;
-    TForm_OA_Sms_Send2 sms(this);
-    sms.SourceKind = 1;
-    sms.SourceList = ListView1;
-    sms.TickedCount = 0;
-    sms.exec();
+    sendShortMessages(this, ListView1, 0, 1);
 }
 
 void TForm_AA_Staff::N15Click()

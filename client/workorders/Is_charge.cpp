@@ -7,9 +7,9 @@
 #include "workorders/WorkOrderLists.h"
 
 #include "core/BatchRows.h"
-#include "customers/LaterForms.h"
 #include "kit/DataSetModel.h"
 #include "kit/ListView.h"
+#include "shell/FormRegistry.h"
 
 #include <QAction>
 #include <QMenu>

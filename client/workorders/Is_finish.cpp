@@ -4,8 +4,8 @@
 #include "workorders/WorkOrderLists.h"
 
 #include "commission/Aa_dispatchdetail_edit1.h"
-#include "customers/LaterForms.h"
 #include "kit/ListView.h"
+#include "shell/FormRegistry.h"
 
 #include <QAction>
 #include <QTabWidget>

@@ -14,9 +14,8 @@
 #include "core/Aa_showbillinfo.h"
 #include "core/BatchRows.h"
 #include "core/SharedFunctions.h"
-#include "customers/LaterForms.h"
 #include "kit/ListView.h"
-#include "repair/Rp_repair_edit1.h"
+#include "shell/FormRegistry.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -208,7 +207,7 @@ void TForm_RP_Charge::N11Click()
     const int row = ListView1->currentSourceRow();
     if (row < 0 || !allowed(u"1600114"_s, u"修改单据"_s))
         return;
-    if (EditRepairBill(this, billId(row), 200)) {
+    if (FormRegistry::editBill(BillKind::Repair, billId(row), 200, this)) {
         RefreshCheckedRows(0);
         LoadSelectedDetails();
     }

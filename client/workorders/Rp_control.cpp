@@ -6,14 +6,12 @@
 
 #include "DataSet.h"
 #include "Money.h"
+#include "core/Aa_picconfig.h"
 #include "core/BatchRows.h"
 #include "core/ClientSession.h"
 #include "core/SharedFunctions.h"
-#include "customers/LaterForms.h"
-#include "customers/Rp_detail1.h"
-#include "goods/Aa_goods.h"
 #include "kit/DataSetModel.h"
-#include "repair/Rp_repair_edit1.h"
+#include "shell/FormRegistry.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -96,9 +94,7 @@ void viewSelectedRepair(WorkflowList &list)
     const int row = list.ListView1->currentSourceRow();
     if (row < 0 || list.rowText(row, u"repairid"_s).isEmpty())
         return;
-    TForm_RP_Detail1 viewer(&list);
-    viewer.BillId = list.billId(row);
-    viewer.exec();
+    FormRegistry::openBill(BillKind::Repair, list.billId(row), false, &list);
 }
 
 void printRepairSheet(WorkflowList &list, int kind)
@@ -175,7 +171,7 @@ QString TForm_RP_Control::qualityCheckSet(int sourceRow, bool passed, const QStr
 void TForm_RP_Control::BitBtn1Click()
 {
     const int row = ListView1->currentSourceRow();
-    if (row >= 0 && EditRepairBill(this, billId(row), 0))
+    if (row >= 0 && FormRegistry::editBill(BillKind::Repair, billId(row), 0, this))
         RefreshCheckedRows(0);
 }
 

@@ -6,11 +6,7 @@
 #include "core/CallerHandover.h"
 #include "core/SharedFunctions.h"
 #include "core/ShellCommands.h"
-#include "customers/Is_detail1.h"
-#include "customers/LaterForms.h"
-#include "install/Is_install_edit1.h"
-#include "install/Is_reg.h"
-#include "repair/Rp_reg.h"
+#include "shell/FormRegistry.h"
 
 #include "FormParts.h"
 #include "MessageBoxes.h"
@@ -175,7 +171,7 @@ const WorkOrderWords &installWords()
 void editSelectedInstall(WorkflowList &list, int mode)
 {
     const int row = list.ListView1->currentSourceRow();
-    if (row >= 0 && EditInstallBill(&list, list.billId(row), mode)) {
+    if (row >= 0 && FormRegistry::editBill(BillKind::Installation, list.billId(row), mode, &list)) {
         list.RefreshCheckedRows(0);
         list.LoadSelectedDetails();
     }
@@ -186,9 +182,7 @@ void viewInstallBill(WorkflowList &list)
     const int row = list.ListView1->currentSourceRow();
     if (row < 0 || list.rowText(row, u"installid"_s).isEmpty())
         return;
-    TForm_IS_Detail1 viewer(&list);
-    viewer.BillId = list.billId(row);
-    viewer.exec();
+    FormRegistry::openBill(BillKind::Installation, list.billId(row), false, &list);
 }
 
 void settleChosen(WorkflowList &list, SettlementDialog &dialog, WorkOrderKind kind)
@@ -220,12 +214,11 @@ void visitSelectedBill(WorkflowList &list, int sourceKind, const QString &rights
 {
     if (list.ListView1->currentSourceRow() < 0 || !list.allowed(rightsCode, u"回访客户"_s))
         return;
-    TForm_VI_Visit visit(&list);
-    visit.SourceKind = sourceKind;
-    visit.BillList = list.ListView1;
-    visit.SourceRow = list.ListView1->currentSourceRow();
-    visit.exec();
-    if (!visit.Saved)
+    // The visit form accepts once it recorded a visit.
+    if (!FormRegistry::execForm(u"TForm_VI_Visit"_s, &list,
+            { .sourceKind = sourceKind,
+                .sourceList = list.ListView1,
+                .sourceRow = list.ListView1->currentSourceRow() }))
         return;
     list.RefreshCheckedRows(0);
     if (list.PageControl1->currentIndex() == visitTab)
@@ -273,9 +266,7 @@ void handOverToRegistration(WorkflowList &list, WorkOrderKind sourceKind, int ty
     Transfer() = { list.SelectedBillId, sourceKind == WorkOrderKind::Installation ? 0 : 1 };
     // The menu's commands 安装登记 and 维修登记: they test the registration's right and open or bring it forward.
     shell->runCommand(type == 1 ? u"N152"_s : u"N29"_s);
-    QWidget *front = shell->activeForm();
-    if (auto *installation = qobject_cast<TForm_IS_Reg *>(front); installation && type == 1)
-        installation->N2Click();
-    else if (auto *repair = qobject_cast<TForm_RP_Reg *>(front); repair && type != 1)
-        repair->N4Click();
+    auto *registration = dynamic_cast<TransferTaker *>(shell->activeForm());
+    if (registration && registration->registersInstallations() == (type == 1))
+        registration->NewBillFromTransfer();
 }

@@ -9,10 +9,10 @@
 #include "core/Aa_showbillinfo.h"
 #include "core/LookupFrame.h"
 #include "core/LookupHost.h"
-#include "customers/Ex_detail1.h"
 #include "delivery/Ex_charge.h"
 #include "delivery/Ex_charge_edit1.h"
 #include "delivery/Ex_control.h"
+#include "delivery/Ex_detail1.h"
 #include "delivery/Ex_finish.h"
 #include "delivery/Ex_groupcondition.h"
 #include "delivery/Ex_query1.h"
@@ -165,7 +165,8 @@ int DeliveryListsTest::addBill(int id, int state, const QString &columns, const 
         u"INSERT INTO ex_express (expressid, billcode, billdate, billstate, billtype, customerid, linkman, "
         "chargeshopid, shopamt, deliveryid, deliveryamt%1) VALUES (?, ?, ?, ?, 0, 81, ?, ?, ?, ?, ?%2)"_s.arg(
             columns, marks),
-        QVariantList { id, code(id), today, state, u"联系人%1"_s.arg(id), shop, deliveryListMoney("12.5"), carrier, deliveryListMoney("8") }
+        QVariantList { id, code(id), today, state, u"联系人%1"_s.arg(id), shop, deliveryListMoney("12.5"), carrier,
+            deliveryListMoney("8") }
             + values);
     return id;
 }
