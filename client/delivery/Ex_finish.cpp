@@ -1,6 +1,6 @@
 #include "delivery/Ex_finish.h"
 
-#include "commission/Aa_dispatchdetail_edit1.h"
+#include "shell/FormRegistry.h"
 
 #include <QAction>
 #include <QMenu>
@@ -52,10 +52,8 @@ void TForm_EX_Finish::BitBtn3Click()
 {
     if (ListView1->currentSourceRow() < 0 || !allowed(u"0700105"_s, u"修改提成奖惩"_s))
         return;
-    TForm_AA_Dispatchdetail_Edit1 editor(this);
-    editor.ReferBillType = 3;
-    editor.ReferBillId = SelectedBillId;
-    editor.exec();
-    if (editor.Saved)
+    const bool saved
+        = FormRegistry::execForm(u"TForm_AA_Dispatchdetail_Edit1"_s, this, { .billId = SelectedBillId, .billKind = 3 });
+    if (saved)
         LoadSelectedDetails();
 }

@@ -3,7 +3,6 @@
 #include "workorders/Is_groupcondition.h"
 #include "workorders/WorkOrderLists.h"
 
-#include "commission/Aa_dispatchdetail_edit1.h"
 #include "kit/ListView.h"
 #include "shell/FormRegistry.h"
 
@@ -95,10 +94,8 @@ void TForm_IS_Finish::BitBtn3Click()
 {
     if (ListView1->currentSourceRow() < 0 || !allowed(u"1200105"_s, u"修改提成奖惩"_s))
         return;
-    TForm_AA_Dispatchdetail_Edit1 editor(this);
-    editor.ReferBillType = 1;
-    editor.ReferBillId = SelectedBillId;
-    editor.exec();
-    if (editor.Saved && PageControl1->currentIndex() < 2)
+    const bool saved
+        = FormRegistry::execForm(u"TForm_AA_Dispatchdetail_Edit1"_s, this, { .billId = SelectedBillId, .billKind = 1 });
+    if (saved && PageControl1->currentIndex() < 2)
         LoadSelectedDetails();
 }

@@ -4,8 +4,8 @@
 #include "workorders/Rp_groupcondition.h"
 #include "workorders/WorkOrderRequests.h"
 
-#include "commission/Aa_dispatchdetail_edit1.h"
 #include "kit/ListView.h"
+#include "shell/FormRegistry.h"
 
 #include <QAction>
 #include <QMenu>
@@ -94,11 +94,9 @@ void TForm_RP_Finish::BitBtn3Click()
 {
     if (ListView1->currentSourceRow() < 0 || !allowed(u"1700105"_s, u"修改提成奖惩"_s))
         return;
-    TForm_AA_Dispatchdetail_Edit1 editor(this);
-    editor.ReferBillType = 2;
-    editor.ReferBillId = SelectedBillId;
-    editor.exec();
-    if (editor.Saved && PageControl1->currentIndex() < 2)
+    const bool saved
+        = FormRegistry::execForm(u"TForm_AA_Dispatchdetail_Edit1"_s, this, { .billId = SelectedBillId, .billKind = 2 });
+    if (saved && PageControl1->currentIndex() < 2)
         LoadSelectedDetails();
 }
 

@@ -8,6 +8,7 @@
 #include "StandInForms.h"
 #include "TestRegistry.h"
 #include "commission/Aa_dispatchdetail_edit1.h"
+#include "commission/CommissionForms.h"
 #include "core/Aa_showbillinfo.h"
 #include "core/StaffPicking.h"
 #include "install/InstallForms.h"
@@ -171,8 +172,9 @@ void InstallListsTest::init()
     // The clerk's rights group of the last case.
     for (const QString &table : { u"aa_staffauthority"_s, u"xt_authoritydetail"_s, u"xt_authority"_s })
         ClientFixture::exec(*m_server, u"DELETE FROM "_s + table + u" WHERE authorityid = 30"_s);
-    // The lists open the bills' viewer and editor through the registry.
+    // The lists open the bills' viewer and editor and their commission lines through the registry.
     registerInstallForms();
+    registerCommissionForms();
     m_client.reset(m_server.get());
     QVERIFY(ClientFixture::connectAndLogIn(20, u"pw20"_s));
 }

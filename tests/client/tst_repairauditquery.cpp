@@ -9,6 +9,7 @@
 #include "StandInForms.h"
 #include "TestRegistry.h"
 #include "commission/Aa_dispatchdetail_edit1.h"
+#include "commission/CommissionForms.h"
 #include "core/Aa_showbillinfo.h"
 #include "install/InstallForms.h"
 #include "install/Is_reg.h"
@@ -96,8 +97,9 @@ void RepairAuditQueryTest::init()
 {
     for (const QString &table : { u"ac_dispatchdetail"_s, u"rp_repair"_s, u"aa_stafflvcfg"_s, u"xt_log"_s })
         ClientFixture::exec(*m_server, u"DELETE FROM "_s + table);
-    // The lists open the bills' viewer and editor through the registry.
+    // The lists open the bills' viewer and editor and their commission lines through the registry.
     registerRepairForms();
+    registerCommissionForms();
     m_client.reset(m_server.get());
     QVERIFY(ClientFixture::connectAndLogIn(20, u"pw20"_s));
 }
