@@ -104,23 +104,13 @@ bool FormRegistry::execForm(const QString &className, QWidget *owner, const Form
 
 QString FormRegistry::billViewerClass(BillKind kind)
 {
-    switch (kind) {
-    case BillKind::Delivery:
-        return u"TForm_EX_Detail1"_s;
-    case BillKind::Installation:
-        return u"TForm_IS_Detail1"_s;
-    case BillKind::Repair:
-        return u"TForm_RP_Detail1"_s;
-    case BillKind::SalesOrder:
-        return u"TForm_SS_Order_Edit1"_s;
-    case BillKind::SalesBill:
-        return u"TForm_SS_Sale1_Edit1"_s;
-    case BillKind::PurchaseOrder:
-        return u"TForm_PP_Order_Edit1"_s;
-    case BillKind::PurchaseBill:
-        return u"TForm_PP_Purchase_Edit1"_s;
-    }
-    return {};
+    // A sales or purchase bill is shown in its editor, read-only when asked.
+    static const QHash<BillKind, QString> viewers { { BillKind::Delivery, u"TForm_EX_Detail1"_s },
+        { BillKind::Installation, u"TForm_IS_Detail1"_s }, { BillKind::Repair, u"TForm_RP_Detail1"_s },
+        { BillKind::SalesOrder, u"TForm_SS_Order_Edit1"_s }, { BillKind::SalesBill, u"TForm_SS_Sale1_Edit1"_s },
+        { BillKind::PurchaseOrder, u"TForm_PP_Order_Edit1"_s },
+        { BillKind::PurchaseBill, u"TForm_PP_Purchase_Edit1"_s } };
+    return viewers.value(kind);
 }
 
 void FormRegistry::openBill(BillKind kind, int id, bool viewOnly, QWidget *owner)
