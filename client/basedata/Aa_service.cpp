@@ -19,7 +19,6 @@ PagedDeclaration serviceItems(const QString &objectName, const QString &caption)
         .treeCaption = u"项目分类"_s,
         .moveCaption = u"更新项目类别"_s,
         .rightsRow = u"01022"_s,
-        .rightsItem = u"项目目录"_s,
         .keywordFields = { u"tablecode"_s, u"name"_s, u"remark"_s, u"namecode"_s } };
 }
 

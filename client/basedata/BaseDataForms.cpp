@@ -17,6 +17,7 @@ using FormRegistry::addFormOnce;
 
 void registerBaseDataForms()
 {
+    registerBaseDataGridDefaults();
     addFormOnce<TForm_AA_Department>(u"TForm_AA_Department"_s);
     addFormOnce<TForm_AA_DispatchGrade>(u"TForm_AA_DispatchGrade"_s);
     addFormOnce<TForm_AA_Installmode>(u"TForm_AA_Installmode"_s);

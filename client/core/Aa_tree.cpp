@@ -118,14 +118,6 @@ int TForm_AA_Tree::parentOf(int key) const
     return parent == TreeModel::noKey ? -1 : parent;
 }
 
-bool TForm_AA_Tree::allowed(const QString &right, const QString &word)
-{
-    if (HasRight(right))
-        return true;
-    MessageBoxes::information(this, CategoryTreeTables::refusalText(CategoryTreeTables::find(TableName), word));
-    return false;
-}
-
 void TForm_AA_Tree::reload()
 {
     LoadTreeView(0, TreeView1, TableName, KeyField);
@@ -154,14 +146,14 @@ void TForm_AA_Tree::openEditor(int editMode, int parentId, int key)
 
 void TForm_AA_Tree::AddSameClick()
 {
-    if (!allowed(CategoryTreeTables::find(TableName).addRight, u"新增"_s))
+    if (!requireRight(this, CategoryTreeTables::find(TableName).addRight))
         return;
     openEditor(0, parentOf(TreeView1->currentKey()), TreeModel::noKey);
 }
 
 void TForm_AA_Tree::AddChildClick()
 {
-    if (!allowed(CategoryTreeTables::find(TableName).addRight, u"新增"_s))
+    if (!requireRight(this, CategoryTreeTables::find(TableName).addRight))
         return;
     const int key = TreeView1->currentKey();
     openEditor(1, key == TreeModel::noKey ? -1 : key, TreeModel::noKey);
@@ -178,7 +170,7 @@ int TForm_AA_Tree::chosenNode()
 void TForm_AA_Tree::EditClick()
 {
     const int key = chosenNode();
-    if (key == TreeModel::noKey || !allowed(CategoryTreeTables::find(TableName).editRight, u"修改"_s))
+    if (key == TreeModel::noKey || !requireRight(this, CategoryTreeTables::find(TableName).editRight))
         return;
     openEditor(2, parentOf(key), key);
 }
@@ -186,7 +178,7 @@ void TForm_AA_Tree::EditClick()
 void TForm_AA_Tree::DeleteClick()
 {
     const int key = chosenNode();
-    if (key == TreeModel::noKey || !allowed(CategoryTreeTables::find(TableName).deleteRight, u"删除"_s))
+    if (key == TreeModel::noKey || !requireRight(this, CategoryTreeTables::find(TableName).deleteRight))
         return;
     TreeModel *nodes = TreeView1->nodes();
     // A category with sub-categories cannot go: say so before asking anything.
@@ -214,7 +206,7 @@ void TForm_AA_Tree::DeleteClick()
 
 void TForm_AA_Tree::DeleteAllClick()
 {
-    if (!allowed(CategoryTreeTables::find(TableName).deleteRight, u"删除"_s))
+    if (!requireRight(this, CategoryTreeTables::find(TableName).deleteRight))
         return;
     if (!MessageBoxes::question(this, u"是否确定删除所有数据？"_s))
         return;

@@ -56,7 +56,6 @@ private:
     int chosenNode();
     // The key of a node's parent, -1 for a top node or none.
     int parentOf(int key) const;
-    bool allowed(const QString &right, const QString &word);
     // Opens the node editor; `key` is the node edited, noKey when one is added.
     void openEditor(int editMode, int parentId, int key);
     void reload();

@@ -53,8 +53,9 @@ QString fieldList(const QString &keyFields, const ColumnLayout &layout);
 QList<ListColumn> listColumns(const ColumnLayout &layout);
 }
 
-// The default layouts that ship with the client: rows of g_config (every column a grid can show) and of
-// g_default (what it shows by default). A default row is also one of the grid's available columns.
+// The default layouts that ship with the client, as the areas added them (core/GridDefaults.h): rows of g_config
+// (every column a grid can show) and of g_default (what it shows by default). A default row is also one of the grid's
+// available columns.
 struct ShippedGridColumn
 {
     const char16_t *gridname;

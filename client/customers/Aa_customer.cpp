@@ -33,7 +33,6 @@ PagedDeclaration customerList(const QString &objectName, const QString &caption,
         .treeCaption = u"客户分类"_s,
         .moveCaption = u"更新客户类别"_s,
         .rightsRow = u"01013"_s,
-        .rightsItem = u"客户目录"_s,
         .keywordFields = { u"tablecode"_s, u"name"_s, u"linkman"_s, u"phone"_s, u"adr"_s, u"namecode"_s },
         .keywordHint = u"客户编号/客户名称/助记码/联系人/联系电话/地址"_s,
         .ticks = false };
@@ -97,7 +96,7 @@ void TForm_AA_Customer::historyClick()
 
 void TForm_AA_Customer::pointsClick()
 {
-    if (ListView1->currentSourceRow() < 0 || !allowed(u"04"_s, u"修改"_s))
+    if (ListView1->currentSourceRow() < 0 || !requireRight(this, declaration().rightsCode(u"04"_s)))
         return;
     TForm_AA_Integralnorm_Query1 ledger(this);
     ledger.CustomerId = rowKey(ListView1->currentIndex().row());
@@ -106,7 +105,7 @@ void TForm_AA_Customer::pointsClick()
 
 void TForm_AA_Customer::smsClick()
 {
-    if (ListView1->count() == 0 || !hasChosenRows(*this) || !allowed(u"06"_s, u"导出"_s))
+    if (ListView1->count() == 0 || !hasChosenRows(*this) || !requireRight(this, declaration().rightsCode(u"06"_s)))
         return;
     sendShortMessages(this, ListView1, TickedCount);
 }
@@ -124,13 +123,14 @@ void TForm_AA_Customer::flagsClick()
 // The print library finds the customer layout by its code and says so when it has none, before it asks the server.
 void TForm_AA_Customer::printOneClick()
 {
-    if (ListView1->count() == 0 || ListView1->currentSourceRow() < 0 || !allowed(u"06"_s, u"导出"_s))
+    if (ListView1->count() == 0 || ListView1->currentSourceRow() < 0
+        || !requireRight(this, declaration().rightsCode(u"06"_s)))
         return;
     RunPrint(0, 0, u" a.companyid="_s + QString::number(rowKey(ListView1->currentIndex().row())), customerLayout);
 }
 
 void TForm_AA_Customer::printAllClick()
 {
-    if (ListView1->count() > 0 && allowed(u"06"_s, u"导出"_s))
+    if (ListView1->count() > 0 && requireRight(this, declaration().rightsCode(u"06"_s)))
         RunPrint(0, 0, WhereText, customerLayout);
 }

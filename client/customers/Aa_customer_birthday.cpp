@@ -12,8 +12,7 @@ TForm_AA_Customer_Birthday::TForm_AA_Customer_Birthday(QWidget *owner)
                            .view = u"v_aa_customerlist a"_s,
                            .keyField = u"companyid"_s,
                            .rowsCondition = u"a.companyid>1"_s,
-                           .exportRight = u"0101306"_s,
-                           .exportRightRow = u"基础数据->客户目录"_s },
+                           .exportRight = u"0101306"_s },
         owner)
 {
 }

@@ -94,10 +94,8 @@ void TForm_AA_Integralnorm_Query1::ListView1ColumnClick(int column)
 
 void TForm_AA_Integralnorm_Query1::exportList()
 {
-    if (HasRight(u"0101306"_s))
+    if (requireRight(this, u"0101306"_s))
         ExportListView(ListView1);
-    else
-        InfoBox(MissingRightText(u"基础数据->客户目录"_s, u"导出"_s));
 }
 
 void TForm_AA_Integralnorm_Query1::N2Click()

@@ -2,3 +2,5 @@
 
 // Joins the customer forms to the shell's command registry.
 void registerCustomerForms();
+// Adds the default column layouts of these forms' grids (registerCustomerForms does it).
+void registerCustomerGridDefaults();

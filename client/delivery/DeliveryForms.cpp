@@ -12,6 +12,7 @@ using namespace Qt::Literals::StringLiterals;
 
 void registerDeliveryForms()
 {
+    registerDeliveryGridDefaults();
     FormRegistry::addFormOnce<TForm_EX_Reg>(u"TForm_EX_Reg"_s);
     FormRegistry::addFormOnce<TForm_EX_Control>(u"TForm_EX_Control"_s);
     FormRegistry::addFormOnce<TForm_EX_Charge>(u"TForm_EX_Charge"_s);

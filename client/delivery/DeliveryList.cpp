@@ -24,7 +24,7 @@ QString hasLine(const QString &joined, const QString &test)
     return u" exists (select 1 from "_s + joined + u" where a.expressid=x.expressid and "_s + test + u')';
 }
 
-WorkflowDeclaration declarationOf(const DeliveryListShape &shape)
+BillListDeclaration declarationOf(const DeliveryListShape &shape)
 {
     const QString state = shape.state < 0 ? QString() : u"billstate="_s + QString::number(shape.state);
     return {
@@ -41,8 +41,7 @@ WorkflowDeclaration declarationOf(const DeliveryListShape &shape)
         .flags = shape.flags,
         .tabs = shape.tabs,
         .shownTab = shape.shownTab,
-        .lockedState = shape.state,
-        .rightsModule = shape.caption,
+        .locked = shape.state < 0 ? std::nullopt : std::optional(LockedCriterion { u"CheckBox4"_s, shape.state }),
         .logKind = 6,
         .printRight = shape.printRight,
     };
@@ -73,17 +72,17 @@ QList<SearchMode> deliverySearchModes()
         { u"显示全部"_s, QString() } };
 }
 
-WorkflowTab deliveryStaffTab()
+BillTab deliveryStaffTab()
 {
-    WorkflowTab tab { u"配送员"_s, u"ListView6"_s, WorkflowTab::Kind::Lines, QString(), u"v_ex_expressmans"_s,
+    BillTab tab { u"配送员"_s, u"ListView6"_s, BillTab::Kind::Lines, QString(), u"v_ex_expressmans"_s,
         u"expressmansid"_s };
     tab.columns = { { u"工号"_s, u"by_tablecode"_s, 100 }, { u"配送员"_s, u"by_expressmans"_s, 100 } };
     return tab;
 }
 
-WorkflowTab deliveryLinesTab(const QString &gridName)
+BillTab deliveryLinesTab(const QString &gridName)
 {
-    return { u"配送明细"_s, u"ListView2"_s, WorkflowTab::Kind::Lines, gridName, u"v_ex_expressdetail"_s,
+    return { u"配送明细"_s, u"ListView2"_s, BillTab::Kind::Lines, gridName, u"v_ex_expressdetail"_s,
         u"expressdetailid"_s };
 }
 
@@ -93,7 +92,7 @@ bool deliveryFieldSet(const DataSetModel &rows, int sourceRow, const QString &fi
     return !value.isNull() && !value.toString().isEmpty() && value.toString() != u"0"_s;
 }
 
-DeliveryList::DeliveryList(const DeliveryListShape &shape, QWidget *owner) : WorkflowList(declarationOf(shape), owner)
+DeliveryList::DeliveryList(const DeliveryListShape &shape, QWidget *owner) : BillList(declarationOf(shape), owner)
 {
     // The delivery lists print at once, without a print menu, or not at all.
     disconnect(SpeedButton1, nullptr, this, nullptr);
@@ -108,13 +107,10 @@ ConditionDialog *DeliveryList::makeConditionDialog()
     return new TForm_EX_GroupCondition(this);
 }
 
-void DeliveryList::runOperation(const QString &right, const QString &item, int operation, const QString &question,
-    const QString &errorText, bool removesRows)
+BillAction DeliveryList::operation(int operation, const QString &question, const QString &errorText, bool removesRows)
 {
-    if (!allowed(right, item))
-        return;
-    ChangeBillState({ question, errorText, removesRows,
-        [this, operation](int sourceRow) { return sendDeliveryOperation(operation, billId(sourceRow)); } });
+    return { question, errorText, removesRows,
+        [this, operation](int sourceRow) { return sendDeliveryOperation(operation, billId(sourceRow)); } };
 }
 
 void DeliveryList::showSelectedBill()
@@ -127,9 +123,18 @@ void DeliveryList::showSelectedBill()
     viewer.exec();
 }
 
+BillAction DeliveryList::billViewItem(const QString &objectName)
+{
+    return { .objectName = objectName,
+        .caption = u"配送明细"_s,
+        .place = ActionPlace::Item,
+        .separatorBefore = true,
+        .run = [this] { showSelectedBill(); } };
+}
+
 void DeliveryList::printSheets()
 {
-    if (!allowed(declaration().printRight, u"打印"_s))
+    if (!requireRight(this, declaration().printRight))
         return;
     for (const int sourceRow : chosenRows())
         runPrint(billId(sourceRow), QString(), deliveryPrintCode(rowText(sourceRow, u"billtype"_s).toInt()));

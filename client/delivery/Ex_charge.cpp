@@ -15,7 +15,7 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-WorkflowFlag flagOf(const QString &caption, QColor colour, const QString &field)
+BillFlag flagOf(const QString &caption, QColor colour, const QString &field)
 {
     return { caption, colour,
         [field](const DataSetModel &rows, int row) { return deliveryFieldSet(rows, row, field); } };
@@ -23,7 +23,7 @@ WorkflowFlag flagOf(const QString &caption, QColor colour, const QString &field)
 
 DeliveryListShape settlementShape()
 {
-    WorkflowTab visits { u"回访列表"_s, u"ListView3"_s, WorkflowTab::Kind::Lines, u"配送结算明细2"_s, u"v_vi_visit"_s,
+    BillTab visits { u"回访列表"_s, u"ListView3"_s, BillTab::Kind::Lines, u"配送结算明细2"_s, u"v_vi_visit"_s,
         u"visitid"_s };
     visits.ownerField = u"referbillid"_s;
     visits.ownerCondition = u"billtype=0 and "_s;
@@ -45,36 +45,49 @@ DeliveryListShape settlementShape()
 
 TForm_EX_Charge::TForm_EX_Charge(QWidget *owner) : DeliveryList(settlementShape(), owner)
 {
-    BitBtn1 = addActionButton("BitBtn1", u"回访客户"_s);
-    BitBtn2 = addActionButton("BitBtn2", u"商场结算"_s);
-    BitBtn3 = addActionButton("BitBtn3", u"物流结算"_s);
-    BitBtn4 = addActionButton("BitBtn4", u"转入审核"_s);
-    N14 = addListItem("N14", u"商场反结算"_s);
-    N12 = addListItem("N12", u"修改商场结算信息"_s);
-    N15 = addListItem("N15", u"物流反结算"_s);
-    N13 = addListItem("N13", u"修改物流结算信息"_s);
-    AutoResfreshPop1->insertSeparator(operatorLogAction);
-    N4 = addListItem("N4", u"返回调度"_s);
-    AutoResfreshPop1->insertSeparator(operatorLogAction);
-    N16 = addListItem("N16", u"配送明细"_s);
-    const auto settle = [this](const char16_t *right, const char16_t *item, int operation) {
-        const bool reversal = operation == 5 || operation == 7;
-        runOperation(QString::fromUtf16(right), QString::fromUtf16(item), operation,
-            reversal ? u"是否确定反结算？"_s : u"是否确定结算？"_s, reversal ? u"反结算失败！"_s : u"结算失败！"_s,
-            false);
+    const auto settle = [this](const QString &name, const QString &caption, const QString &right, int code) {
+        const bool reversal = code == 5 || code == 7;
+        return placed(operation(code, reversal ? u"是否确定反结算？"_s : u"是否确定结算？"_s,
+                          reversal ? u"反结算失败！"_s : u"结算失败！"_s, false),
+            name, caption, right, reversal ? ActionPlace::Item : ActionPlace::Button);
     };
-    connect(BitBtn1, &QToolButton::clicked, this, &TForm_EX_Charge::BitBtn1Click);
-    connect(BitBtn2, &QToolButton::clicked, this, [settle] { settle(u"0600104", u"商场结算", 4); });
-    connect(BitBtn3, &QToolButton::clicked, this, [settle] { settle(u"0600107", u"物流结算", 6); });
-    connect(N14, &QAction::triggered, this, [settle] { settle(u"0600105", u"商场反结算", 5); });
-    connect(N15, &QAction::triggered, this, [settle] { settle(u"0600108", u"物流反结算", 7); });
-    connect(BitBtn4, &QToolButton::clicked, this,
-        [this] { runOperation(u"0600110"_s, u"转入审核"_s, 9, u"是否确定转入审核？"_s, u"转入审核失败！"_s, true); });
-    connect(N4, &QAction::triggered, this,
-        [this] { runOperation(u"0600111"_s, u"返回调度"_s, 8, u"是否确定返回调度？"_s, u"返回调度失败！"_s, true); });
-    connect(N12, &QAction::triggered, this, [this] { ChangeSettlementInfo(13); });
-    connect(N13, &QAction::triggered, this, [this] { ChangeSettlementInfo(14); });
-    connect(N16, &QAction::triggered, this, &TForm_EX_Charge::showSelectedBill);
+    const auto changeInfo = [this](const QString &name, const QString &caption, const QString &right, int operation) {
+        return BillAction { .objectName = name,
+            .caption = caption,
+            .place = ActionPlace::Item,
+            .right = right,
+            .run = [this, operation] { ChangeSettlementInfo(operation); } };
+    };
+    BillAction toDispatch = placed(operation(8, u"是否确定返回调度？"_s, u"返回调度失败！"_s, true), u"N4"_s,
+        u"返回调度"_s, u"0600111"_s, ActionPlace::Item);
+    toDispatch.separatorBefore = true;
+    addActions({
+        { .objectName = u"BitBtn1"_s,
+            .caption = u"回访客户"_s,
+            .right = u"0600103"_s,
+            .needs = ActionNeeds::SelectedRow,
+            .run = [] { InfoBox(u"该功能尚未提供！"_s); } },
+        settle(u"BitBtn2"_s, u"商场结算"_s, u"0600104"_s, 4),
+        settle(u"BitBtn3"_s, u"物流结算"_s, u"0600107"_s, 6),
+        placed(operation(9, u"是否确定转入审核？"_s, u"转入审核失败！"_s, true), u"BitBtn4"_s, u"转入审核"_s,
+            u"0600110"_s),
+        settle(u"N14"_s, u"商场反结算"_s, u"0600105"_s, 5),
+        changeInfo(u"N12"_s, u"修改商场结算信息"_s, u"0600106"_s, 13),
+        settle(u"N15"_s, u"物流反结算"_s, u"0600108"_s, 7),
+        changeInfo(u"N13"_s, u"修改物流结算信息"_s, u"0600109"_s, 14),
+        toDispatch,
+        billViewItem(u"N16"_s),
+    });
+    BitBtn1 = actionButton(u"BitBtn1"_s);
+    BitBtn2 = actionButton(u"BitBtn2"_s);
+    BitBtn3 = actionButton(u"BitBtn3"_s);
+    BitBtn4 = actionButton(u"BitBtn4"_s);
+    N14 = actionItem(u"N14"_s);
+    N12 = actionItem(u"N12"_s);
+    N15 = actionItem(u"N15"_s);
+    N13 = actionItem(u"N13"_s);
+    N4 = actionItem(u"N4"_s);
+    N16 = actionItem(u"N16"_s);
     ListView *visitList = tabList(u"ListView3"_s);
     auto *visitMenu = new QMenu(visitList);
     MenuItem2 = visitMenu->addAction(u"删除回访单"_s);
@@ -85,18 +98,10 @@ TForm_EX_Charge::TForm_EX_Charge(QWidget *owner) : DeliveryList(settlementShape(
     connect(MenuItem2, &QAction::triggered, this, &TForm_EX_Charge::MenuItem2Click);
 }
 
-void TForm_EX_Charge::BitBtn1Click()
-{
-    if (ListView1->currentSourceRow() < 0 || !allowed(u"0600103"_s, u"回访客户"_s))
-        return;
-    InfoBox(u"该功能尚未提供！"_s);
-}
-
 void TForm_EX_Charge::ChangeSettlementInfo(int operation)
 {
     const bool shop = operation == 13;
-    if (!allowed(shop ? u"0600106"_s : u"0600109"_s, shop ? u"修改商场结算信息"_s : u"修改物流结算信息"_s)
-        || chosenRows().isEmpty())
+    if (chosenRows().isEmpty())
         return;
     TForm_EX_Charge_Edit1 dialog(this, shop ? 0 : 1);
     dialog.exec();
@@ -112,7 +117,7 @@ void TForm_EX_Charge::MenuItem2Click()
 {
     ListView *visits = tabList(u"ListView3"_s);
     const int row = visits->currentSourceRow();
-    if (row < 0 || !allowed(u"0600103"_s, u"回访客户"_s) || !MessageBoxes::question(this, u"是否确定删除回访单？"_s))
+    if (row < 0 || !requireRight(this, u"0600103"_s) || !MessageBoxes::question(this, u"是否确定删除回访单？"_s))
         return;
     const int visitId = visits->rows()->value(row, u"visitid"_s).toInt();
     try {

@@ -25,7 +25,6 @@ public:
     QAction *N16; // 配送明细
     QAction *MenuItem2; // 删除回访单 of the visit tab
 
-    void BitBtn1Click();
     // 修改商场结算信息 (operation 13) and 修改物流结算信息 (14): the settlement-info dialog's change on every chosen
     // bill.
     void ChangeSettlementInfo(int operation);

@@ -10,7 +10,7 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-QList<WorkflowFlag> appointmentFlags()
+QList<BillFlag> appointmentFlags()
 {
     using Rows = const DataSetModel &;
     return {
@@ -53,22 +53,30 @@ bool appointmentMissed(const QVariant &endOrderTime, const QDateTime &now)
 
 TForm_EX_Control::TForm_EX_Control(QWidget *owner) : DeliveryList(dispatchShape(), owner)
 {
-    BitBtn1 = addActionButton("BitBtn1", u"修改单据"_s);
-    BitBtn2 = addActionButton("BitBtn2", u"转入结算"_s);
-    BitBtn3 = addActionButton("BitBtn3", u"删除"_s);
-    connect(BitBtn1, &QToolButton::clicked, this, &TForm_EX_Control::BitBtn1Click);
-    connect(BitBtn2, &QToolButton::clicked, this,
-        [this] { runOperation(u"0500104"_s, u"转入结算"_s, 1, u"是否确定转入结算？"_s, u"转入结算失败！"_s, true); });
-    connect(BitBtn3, &QToolButton::clicked, this,
-        [this] { runOperation(u"0500105"_s, u"删除"_s, 2, u"是否确定删除？"_s, u"删除失败！"_s, true); });
+    addActions({
+        { .objectName = u"BitBtn1"_s,
+            .caption = u"修改单据"_s,
+            .right = u"0500103"_s,
+            .needs = ActionNeeds::SelectedRow,
+            .run = [this] { BitBtn1Click(); } },
+        placed(operation(1, u"是否确定转入结算？"_s, u"转入结算失败！"_s, true), u"BitBtn2"_s, u"转入结算"_s,
+            u"0500104"_s),
+        placed(operation(2, u"是否确定删除？"_s, u"删除失败！"_s, true), u"BitBtn3"_s, u"删除"_s, u"0500105"_s),
+    });
+    BitBtn1 = actionButton(u"BitBtn1"_s);
+    BitBtn2 = actionButton(u"BitBtn2"_s);
+    BitBtn3 = actionButton(u"BitBtn3"_s);
+}
+
+// A double click is 修改单据, under its right.
+void TForm_EX_Control::rowDoubleClicked()
+{
+    BitBtn1->click();
 }
 
 void TForm_EX_Control::BitBtn1Click()
 {
-    const int row = ListView1->currentSourceRow();
-    if (row < 0 || !allowed(u"0500103"_s, u"修改单据"_s))
-        return;
-    if (EditDeliveryBill(this, billId(row))) {
+    if (EditDeliveryBill(this, billId(ListView1->currentSourceRow()))) {
         RefreshCheckedRows(0);
         LoadSelectedDetails();
     }

@@ -21,7 +21,7 @@ public:
     void BitBtn1Click();
 
 protected:
-    void rowDoubleClicked() override { BitBtn1Click(); }
+    void rowDoubleClicked() override;
 };
 
 // Whether a bill's appointment ends before `now`.

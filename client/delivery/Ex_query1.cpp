@@ -36,21 +36,21 @@ TForm_EX_Query1::TForm_EX_Query1(QWidget *owner) : DeliveryList(queryShape(), ow
     searchBar()->insertWidget(searchBar()->indexOf(SpeedButton4) + 1, ComboBox2);
     Panel5->hide();
     Panel17->hide();
-    N8 = addListItem("N8", u"反审核"_s);
-    AutoResfreshPop1->insertSeparator(operatorLogAction);
-    N10 = addListItem("N10", u"配送明细"_s);
-    Excel1 = new QAction(u"导出Excel"_s, this);
-    Excel1->setObjectName(u"Excel1"_s);
-    AutoResfreshPop1->insertAction(gridConfigAction, Excel1);
-    AutoResfreshPop1->insertSeparator(gridConfigAction);
-    connect(ComboBox2, &QComboBox::activated, this, &TForm_EX_Query1::ComboBox2Change);
-    connect(N8, &QAction::triggered, this,
-        [this] { runOperation(u"0800103"_s, u"反审核"_s, 12, u"是否确定反审核？"_s, u"反审核失败！"_s, false); });
-    connect(N10, &QAction::triggered, this, &TForm_EX_Query1::showSelectedBill);
-    connect(Excel1, &QAction::triggered, this, [this] {
-        if (allowed(u"0800105"_s, u"导出"_s))
-            ExportListView(ListView1);
+    addActions({
+        placed(operation(12, u"是否确定反审核？"_s, u"反审核失败！"_s, false), u"N8"_s, u"反审核"_s, u"0800103"_s,
+            ActionPlace::Item),
+        billViewItem(u"N10"_s),
+        { .objectName = u"Excel1"_s,
+            .caption = u"导出Excel"_s,
+            .place = ActionPlace::ItemAfterLog,
+            .right = u"0800105"_s,
+            .separatorBefore = true,
+            .run = [this] { ExportListView(ListView1); } },
     });
+    N8 = actionItem(u"N8"_s);
+    N10 = actionItem(u"N10"_s);
+    Excel1 = actionItem(u"Excel1"_s);
+    connect(ComboBox2, &QComboBox::activated, this, &TForm_EX_Query1::ComboBox2Change);
 }
 
 TForm_EX_Query1::Period TForm_EX_Query1::period() const

@@ -15,6 +15,7 @@ using FormRegistry::addFormOnce;
 
 void registerDictsForms()
 {
+    registerDictsGridDefaults();
     addFormOnce<TForm_AA_BaseInfo>(u"TForm_AA_BaseInfo"_s);
     addFormOnce<TForm_AA_Chargeaccount>(u"TForm_AA_Chargeaccount"_s);
     addFormOnce<TForm_AA_Chargetype>(u"TForm_AA_Chargetype"_s);

@@ -37,7 +37,6 @@ PagedDeclaration goodsList(const QString &objectName, const QString &caption, co
         .treeCaption = u"产品分类"_s,
         .moveCaption = u"更新产品类别"_s,
         .rightsRow = u"01008"_s,
-        .rightsItem = u"产品目录"_s,
         .keywordFields = { u"tablecode"_s, u"name"_s, u"namecode"_s, u"providerno"_s, u"producingarea"_s,
             u"goodsmodal"_s, u"by_goodsunit"_s, u"by_brandcode"_s, u"by_goodsbrand"_s, u"barcode"_s },
         .keywordHint = u"产品编号/产品名称/助记码/原厂编号/产地/规格型号/单位/产品品牌/条码"_s,
@@ -113,7 +112,7 @@ void TForm_AA_Goods::SpeedButton4Click()
 
 bool TForm_AA_Goods::mayChange()
 {
-    return ListView1->count() > 0 && hasChosenRows(*this) && allowed(u"04"_s, u"修改"_s);
+    return ListView1->count() > 0 && hasChosenRows(*this) && requireRight(this, declaration().rightsCode(u"04"_s));
 }
 
 void TForm_AA_Goods::updateAttribute(int kind)
@@ -180,14 +179,14 @@ void TForm_AA_Goods::AssignStores(int operation)
 
 void TForm_AA_Goods::picturesClick()
 {
-    if (ListView1->currentSourceRow() < 0 || !allowed(u"04"_s, u"修改"_s))
+    if (ListView1->currentSourceRow() < 0 || !requireRight(this, declaration().rightsCode(u"04"_s)))
         return;
     ShowPictures(2, rowKey(ListView1->currentIndex().row()));
 }
 
 void TForm_AA_Goods::printLabels(bool all)
 {
-    if (ListView1->count() == 0 || !allowed(u"06"_s, u"导出"_s))
+    if (ListView1->count() == 0 || !requireRight(this, declaration().rightsCode(u"06"_s)))
         return;
     if (all) {
         RunPrint(0, 0, WhereText, 801);

@@ -49,7 +49,6 @@ PagedDeclaration storeList()
         .treeTable = u"aa_goodstype"_s,
         .treeKey = u"goodstypeid"_s,
         .rightsRow = u"01008"_s,
-        .rightsItem = u"产品目录"_s,
         .keywordFields = { u"by_goodsno"_s, u"by_goodsname"_s, u"by_namecode"_s, u"by_providerno"_s, u"producingarea"_s,
             u"by_goodsmodal"_s, u"by_goodsunit"_s, u"barcode"_s },
         .keywordHint = u"产品编号/产品名称/助记码/原厂编号/产地/规格型号/单位/条码"_s,

@@ -2,3 +2,5 @@
 
 // Registers the goods forms with the shell's form registry.
 void registerGoodsForms();
+// Adds the default column layouts of these forms' grids (registerGoodsForms does it).
+void registerGoodsGridDefaults();

@@ -100,6 +100,5 @@ void TForm_IS_Edit1::headFilled()
 
 bool EditInstallBill(QWidget *owner, int installId, int mode)
 {
-    return editWorkOrderBill<TForm_IS_Edit1>(
-        owner, installId, mode, { u"1000103"_s, u"安装调度"_s, u"1100113"_s, u"安装结算"_s });
+    return editWorkOrderBill<TForm_IS_Edit1>(owner, installId, mode, { u"1000103"_s, u"1100113"_s });
 }

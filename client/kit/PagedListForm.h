@@ -65,7 +65,7 @@ public:
     void LoadPage();
     // Lists the first page of what the where text finds, counting it again.
     void loadFirstPage(const QString &where);
-    void SpeedButton3Click(); // search
+    virtual void SpeedButton3Click(); // search
     void SpBtFirstClick();
     void SpBtPriorClick();
     void SpBtNextClick();

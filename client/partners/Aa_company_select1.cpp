@@ -47,10 +47,8 @@ QString TForm_AA_Company_Select1::searchCategoryPart(const std::optional<Categor
 void TForm_AA_Company_Select1::addThrough(
     const PagedDeclaration &directory, QDialog *(*editor)(PagedCategoryForm *, int, const CategoryNode &))
 {
-    if (!HasRight(directory.rightsCode(u"03"_s))) {
-        InfoBox(directory.refusal(u"新增"_s));
+    if (!requireRight(this, directory.rightsCode(u"03"_s)))
         return;
-    }
     QDialog *made = onThisList(static_cast<RecordEditor *>(editor(this, 0, CategoryNode {})), 0, CategoryNode {});
     made->exec();
     delete made;

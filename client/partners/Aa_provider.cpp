@@ -21,7 +21,6 @@ PagedDeclaration providerList(const QString &objectName, const QString &caption,
         .treeCaption = u"厂商/商场/物流分类"_s,
         .moveCaption = u"更新类别"_s,
         .rightsRow = u"01010"_s,
-        .rightsItem = u"厂商目录"_s,
         .keywordFields = { u"tablecode"_s, u"name"_s, u"linkman"_s, u"phone"_s, u"adr"_s, u"namecode"_s },
         .keywordHint = u"单位编号/单位名称/助记码/联系人/联系电话/地址"_s,
         .ticks = false };

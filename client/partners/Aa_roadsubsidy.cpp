@@ -40,8 +40,7 @@ DictionaryDeclaration roadSubsidyDictionary()
         .recordView = u"v_aa_roadsubsidylist"_s,
         .listFrom = u"v_aa_roadsubsidylist"_s,
         .emptyName = u"厂商名称不能为空！"_s,
-        .listMinimum = { 520, 500 },
-        .rightsItem = u"里程补贴"_s };
+        .listMinimum = { 520, 500 } };
 }
 
 RecordEditor *TForm_AA_RoadSubsidy::makeEditor()

@@ -9,6 +9,7 @@ using namespace Qt::Literals::StringLiterals;
 
 void registerPartnerForms()
 {
+    registerPartnerGridDefaults();
     if (!FormRegistry::hasForm(u"TForm_AA_Brand"_s))
         FormRegistry::addForm(u"TForm_AA_Brand"_s, [](QWidget *owner) { return new TForm_AA_Brand(owner); });
     if (!FormRegistry::hasForm(u"TForm_AA_Provider"_s))

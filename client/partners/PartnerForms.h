@@ -2,3 +2,5 @@
 
 // Makes the partner and brand forms known to the form registry, by class name.
 void registerPartnerForms();
+// Adds the default column layouts of these forms' grids (registerPartnerForms does it).
+void registerPartnerGridDefaults();

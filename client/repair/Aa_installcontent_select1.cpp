@@ -21,7 +21,6 @@ PagedDeclaration installContents()
         .treeTable = u"aa_goodstype"_s,
         .treeKey = u"goodstypeid"_s,
         .rightsRow = u"01018"_s,
-        .rightsItem = u"安装内容"_s,
         .keywordFields = { u"name"_s, u"remark"_s, u"namecode"_s } };
 }
 }

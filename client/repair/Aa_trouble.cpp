@@ -19,7 +19,6 @@ PagedDeclaration faultCatalogue(const QString &objectName, const QString &captio
         .treeTable = u"aa_goodstype"_s,
         .treeKey = u"goodstypeid"_s,
         .rightsRow = u"01020"_s,
-        .rightsItem = u"故障目录"_s,
         .keywordFields = { u"tablecode"_s, u"name"_s, u"namecode"_s, u"remark"_s, u"repairmeasure"_s },
         .ticks = ticks };
 }

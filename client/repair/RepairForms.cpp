@@ -12,6 +12,7 @@ using namespace Qt::Literals::StringLiterals;
 
 void registerRepairForms()
 {
+    registerRepairGridDefaults();
     FormRegistry::addFormOnce<TForm_AA_Trouble>(u"TForm_AA_Trouble"_s);
     FormRegistry::addFormOnce<TForm_AA_Trouble_Select1>(u"TForm_AA_Trouble_Select1"_s);
     FormRegistry::addFormOnce<TForm_AA_Installcontent_Select1>(u"TForm_AA_Installcontent_Select1"_s);

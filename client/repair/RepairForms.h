@@ -2,3 +2,5 @@
 
 // Joins the repair forms to the shell's command registry, under the class names the menu opens.
 void registerRepairForms();
+// Adds the default column layouts of these forms' grids (registerRepairForms does it).
+void registerRepairGridDefaults();

@@ -152,6 +152,5 @@ QString TForm_RP_Edit1::partLineRefusal(const DataSet &parts, int row) const
 
 bool EditRepairBill(QWidget *owner, int repairId, int mode)
 {
-    return editWorkOrderBill<TForm_RP_Edit1>(
-        owner, repairId, mode, { u"1500103"_s, u"维修调度"_s, u"1600114"_s, u"维修结算"_s });
+    return editWorkOrderBill<TForm_RP_Edit1>(owner, repairId, mode, { u"1500103"_s, u"1600114"_s });
 }

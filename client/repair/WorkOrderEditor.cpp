@@ -449,9 +449,5 @@ bool WorkOrderEditor::run(int billId, int mode)
 
 bool holdsEditorRight(int mode, const WorkOrderEditorRights &rights)
 {
-    const bool dispatch = mode == 0;
-    if (HasRight(dispatch ? rights.dispatch : rights.settlement))
-        return true;
-    InfoBox(MissingRightText(dispatch ? rights.dispatchModule : rights.settlementModule, u"修改单据"_s));
-    return false;
+    return requireRight(nullptr, mode == 0 ? rights.dispatch : rights.settlement);
 }

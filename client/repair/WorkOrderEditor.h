@@ -251,14 +251,11 @@ private:
     bool m_shown = false;
 };
 
-// The rights of the lists that open a kind's editor: the dispatch list's (mode 0) and the settlement list's (200),
-// with the rights module each refusal names.
+// The rights of the lists that open a kind's editor: the dispatch list's (mode 0) and the settlement list's (200).
 struct WorkOrderEditorRights
 {
     QString dispatch;
-    QString dispatchModule;
     QString settlement;
-    QString settlementModule;
 };
 
 // Whether the operator holds the mode's right; the refusal shown when he does not.

@@ -111,8 +111,8 @@ DataSet WorkOrderRegistration::emptyProductRows(const QString &contentField, con
 }
 
 WorkOrderRegistration::WorkOrderRegistration(QWidget *owner, RegistrationDeclaration declaration)
-    : RegistrationForm(owner, declaration.objectName, declaration.caption, declaration.caption)
-    , m_declaration(std::move(declaration))
+    : RegistrationForm(owner, declaration.objectName, declaration.caption, declaration.caption),
+      m_declaration(std::move(declaration))
 {
     buildHead();
     auto *layout = new QVBoxLayout(this);
@@ -426,8 +426,7 @@ bool WorkOrderRegistration::refuseHead()
 // The head of every new bill: the same columns and values for each.
 std::pair<QString, QString> WorkOrderRegistration::headColumns() const
 {
-    const auto dateTime
-        = [](const LookupComboBox *box) { return literalOf(RepairDateTimeText(box->currentText())); };
+    const auto dateTime = [](const LookupComboBox *box) { return literalOf(RepairDateTimeText(box->currentText())); };
     ColumnValues head;
     if (technicianRows()->rowCount() > 0)
         head.add(u"startdate"_s, literalOf(nowText()));
@@ -528,11 +527,8 @@ bool WorkOrderRegistration::SaveNewBills()
 
 void WorkOrderRegistration::BitBtn1Click()
 {
-    if (!HasRight(m_declaration.addRight)) {
-        InfoBox(u"操作被阻止！\r\n原因：您没有此项权限！\r\n建议：请联系管理员在权限组->"_s + m_declaration.caption
-            + u"中添加【新增】权限！"_s);
+    if (!requireRight(this, m_declaration.addRight))
         return;
-    }
     if (!SaveNewBills())
         return;
     InfoBox(m_declaration.savedMessage);

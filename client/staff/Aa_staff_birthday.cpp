@@ -12,7 +12,6 @@ TForm_AA_Staff_Birthday::TForm_AA_Staff_Birthday(QWidget *owner)
                            .view = u"v_aa_stafflist a"_s,
                            .keyField = u"staffid"_s,
                            .exportRight = u"0100406"_s,
-                           .exportRightRow = u"基础数据->员工目录"_s,
                            .exportNeedsRight = false },
         owner)
 {

@@ -1,116 +1,127 @@
 #include "staff/Aa_staff_select.h"
 
 #include "FormParts.h"
-#include "core/ClientRequests.h"
 #include "core/ClientSession.h"
 #include "core/SharedFunctions.h"
 #include "kit/ListView.h"
 #include "kit/TreeView.h"
-#include "templates/ListLook.h"
 
+#include <QAction>
+#include <QCloseEvent>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QShowEvent>
-#include <QSplitter>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
 
-StaffPickerForm::StaffPickerForm(QWidget *owner)
-    : QDialog(owner),
-      ToolButton1(toolButton(u"确定"_s, this, u"ToolButton1"_s)),
-      ToolButton4(toolButton(u"    退出    "_s, this, u"ToolButton4"_s)),
-      Label4(named(new QLabel(u"关键词："_s, this), u"Label4"_s)),
-      Edit3(named(new QLineEdit(this), u"Edit3"_s)),
-      SpeedButton3(toolButton(u"查询"_s, this, u"SpeedButton3"_s)),
-      PageControl1(named(new QTabWidget(this), u"PageControl1"_s)),
-      TreeView1(named(new TreeView(u"部门"_s, PageControl1), u"TreeView1"_s)),
-      ListView1(named(new ListView(this), u"ListView1"_s))
+namespace {
+PagedDeclaration staffPickerList(bool ticks)
 {
-    setMinimumSize(480, 500);
-    resize(472, 466);
-    Edit3->setAccessibleName(u"关键词"_s);
-    Label4->setBuddy(Edit3);
-    PageControl1->setAccessibleName(u"部门"_s);
-    PageControl1->addTab(TreeView1, u"部门"_s);
+    return { .view = u"v_aa_staff_select1"_s,
+        .keyField = u"staffid"_s,
+        .orderBy = u"tablecode asc"_s,
+        .columns
+        = { ListColumn::sortedAsText(u"工号"_s, u"tablecode"_s, 80), ListColumn::sortedAsText(u"姓名"_s, u"name"_s, 80),
+            ListColumn::sortedAsText(u"部门"_s, u"by_department"_s, 80),
+            ListColumn::sortedAsText(u"助记码"_s, u"namecode"_s, 80) },
+        .treeTable = u"aa_department"_s,
+        .treeKey = u"departmentid"_s,
+        .treeLabel = u"部门"_s,
+        .flatTree = true,
+        .allRows = true,
+        .keywordFields = { u"tablecode"_s, u"name"_s, u"namecode"_s, u"by_department"_s, u"by_departmentcode"_s },
+        .ticks = ticks,
+        .minimum = { 0, 0 } };
+}
+}
+
+StaffPickerList::StaffPickerList(
+    std::function<QString()> role, bool ticks, const QList<QToolButton *> &buttons, QDialog *picker)
+    : PagedCategoryForm(staffPickerList(ticks), picker), m_role(std::move(role))
+{
+    for (int place = 0; place < buttons.size(); ++place)
+        searchBar()->insertWidget(place, buttons.at(place));
+    Label4->setText(u"关键词："_s);
+    Edit1->setObjectName(u"Edit3"_s);
+    Edit1->setAccessibleName(u"关键词"_s);
     PageControl1->setMinimumWidth(145);
-    TreeView1->setBackgroundRole(QPalette::ToolTipBase);
-    TreeView1->setFields({ u"departmentid"_s, u"name"_s });
-    TreeView1->setRootLabel(u"全部"_s);
-    TreeView1->setOpenDepth(-1);
-    TreeView1->setRows(QueryTable(0, u"aa_department"_s, u"*"_s, u"name asc"_s, 1, u"useflag=0"_s)
-                           .value_or(DataSet({ { u"departmentid"_s, DataSet::FieldType::Int },
-                               { u"name"_s, DataSet::FieldType::Text } })));
     ListView1->setAccessibleName(u"员工"_s);
-    ListView1->setColumns({ ListColumn::sortedAsText(u"工号"_s, u"tablecode"_s, 80),
-        ListColumn::sortedAsText(u"姓名"_s, u"name"_s, 80), ListColumn::sortedAsText(u"部门"_s, u"by_department"_s, 80),
-        ListColumn::sortedAsText(u"助记码"_s, u"namecode"_s, 80) });
-    paintTemplateRows(ListView1, true);
-    auto *body = new QSplitter(this);
-    body->addWidget(PageControl1);
-    body->addWidget(ListView1);
-    body->setStretchFactor(1, 1);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(controlRow({ ToolButton1, ToolButton4, Label4, Edit3, SpeedButton3 }));
-    layout->addWidget(body, 1);
-    connect(ToolButton4, &QToolButton::clicked, this, &QDialog::reject);
-    connect(SpeedButton3, &QToolButton::clicked, this, &StaffPickerForm::SpeedButton3Click);
-    connect(Edit3, &QLineEdit::returnPressed, this, &StaffPickerForm::SpeedButton3Click);
-    connect(TreeView1, &QAbstractItemView::clicked, this, &StaffPickerForm::TreeView1Click);
-    connect(ListView1->horizontalHeader(), &QHeaderView::sectionClicked, this,
-        [this](int column) { sortTemplateColumn(ListView1, column, SortDirection); });
+    ListView1->setTickable(ticks);
+    ListView1->setContextMenuPolicy(Qt::NoContextMenu);
+    for (QAction *action : AutoResfreshPop1->actions())
+        removeAction(action);
+    paintRows(false);
+    SpBtClose->hide();
 }
 
-void StaffPickerForm::showEvent(QShowEvent *event)
+QString StaffPickerList::shownCondition() const
 {
-    QDialog::showEvent(event);
-    if (event->spontaneous())
-        return;
-    SearchCondition = roleCondition();
-    LoadList();
-    Edit3->setFocus();
+    return m_role();
 }
 
-void StaffPickerForm::LoadList()
+QString StaffPickerList::roleSuffix() const
 {
-    const std::optional<DataSet> rows
-        = QueryTable(0, u"v_aa_staff_select1"_s, u"*"_s, u"tablecode asc"_s, 1, SearchCondition);
-    if (!rows)
-        return;
-    ListView1->setRows(*rows);
-    ListView1->setCurrentRow(ListView1->count() > 0 ? 0 : -1);
+    const QString role = m_role();
+    return role.isEmpty() ? QString() : u" and "_s + role;
 }
 
 // The part of a condition the chosen node gives: its department, or every member for the root or no node.
-QString StaffPickerForm::departmentPart() const
+QString StaffPickerList::searchCategoryPart(const std::optional<CategoryNode> &node) const
 {
-    const int key = TreeView1->currentKey();
-    return key == TreeModel::noKey || key == TreeModel::rootKey ? u"staffid>0"_s
-                                                                : u"departmentid="_s + QString::number(key);
+    return !node || node->all ? u"staffid>0"_s : u"departmentid="_s + QString::number(node->id);
+}
+
+QString StaffPickerList::nodeCondition(const CategoryNode &node) const
+{
+    return searchCategoryPart(node) + roleSuffix();
+}
+
+QString StaffPickerList::searchCondition(const QString &text) const
+{
+    return PagedCategoryForm::searchCondition(text) + roleSuffix();
+}
+
+void StaffPickerList::closeEvent(QCloseEvent *event)
+{
+    event->ignore();
+    static_cast<QDialog *>(parentWidget())->reject();
+}
+
+StaffPickerForm::StaffPickerForm(bool ticks, QWidget *owner)
+    : QDialog(owner),
+      ToolButton1(toolButton(u"确定"_s, this, u"ToolButton1"_s)),
+      ToolButton4(toolButton(u"    退出    "_s, this, u"ToolButton4"_s)),
+      m_list(new StaffPickerList([this] { return roleCondition(); }, ticks, { ToolButton1, ToolButton4 }, this))
+{
+    Label4 = m_list->Label4;
+    Edit3 = m_list->Edit1;
+    SpeedButton3 = m_list->SpeedButton3;
+    PageControl1 = m_list->PageControl1;
+    TreeView1 = m_list->TreeView1;
+    ListView1 = m_list->ListView1;
+    setMinimumSize(480, 500);
+    resize(472, 466);
+    for (QToolButton *button : { ToolButton1, ToolButton4 })
+        button->setAccessibleName(button->text().trimmed());
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_list);
+    connect(ToolButton4, &QToolButton::clicked, this, &QDialog::reject);
 }
 
 void StaffPickerForm::TreeView1Click()
 {
-    if (TreeView1->currentKey() == TreeModel::noKey)
-        return;
-    SearchCondition = departmentPart() + roleSuffix();
-    LoadList();
+    m_list->TreeView1Click();
 }
 
 void StaffPickerForm::SpeedButton3Click()
 {
-    const QString k = QuoteSql(Edit3->text());
-    SearchCondition = departmentPart()
-        + u" and (tablecode like '%%1%' or name like '%%1%' or namecode like '%%1%' or by_department like '%%1%' "
-          "or by_departmentcode like '%%1%')"_s.arg(k)
-        + roleSuffix();
-    LoadList();
-    Edit3->setFocus();
-    Edit3->end(false);
+    m_list->SpeedButton3Click();
 }
 
 PickedStaff StaffPickerForm::staffAt(int viewRow) const
@@ -121,7 +132,7 @@ PickedStaff StaffPickerForm::staffAt(int viewRow) const
         rows->value(row, u"name"_s).toString() };
 }
 
-TForm_AA_Staff_Select1::TForm_AA_Staff_Select1(QWidget *owner) : StaffPickerForm(owner)
+TForm_AA_Staff_Select1::TForm_AA_Staff_Select1(QWidget *owner) : StaffPickerForm(false, owner)
 {
     setObjectName(u"Form_AA_Staff_Select1"_s);
     setWindowTitle(u"选择业务员"_s);
@@ -133,11 +144,6 @@ TForm_AA_Staff_Select1::TForm_AA_Staff_Select1(QWidget *owner) : StaffPickerForm
 QString TForm_AA_Staff_Select1::roleCondition() const
 {
     return u"salesman=1"_s;
-}
-
-QString TForm_AA_Staff_Select1::roleSuffix() const
-{
-    return u" and salesman=1"_s;
 }
 
 void TForm_AA_Staff_Select1::ToolButton1Click()
@@ -152,12 +158,11 @@ void TForm_AA_Staff_Select1::ToolButton1Click()
     accept();
 }
 
-TForm_AA_Staff_Select2::TForm_AA_Staff_Select2(QWidget *owner) : StaffPickerForm(owner)
+TForm_AA_Staff_Select2::TForm_AA_Staff_Select2(QWidget *owner) : StaffPickerForm(true, owner)
 {
     setObjectName(u"Form_AA_Staff_Select2"_s);
     setWindowTitle(u"选择员工"_s);
     ListView1->setToolTip(u"请勾选您要选择的员工"_s);
-    ListView1->setTickable(true);
     connect(ToolButton1, &QToolButton::clicked, this, [this] {
         Chosen = ListView1->count() > 0 ? 1 : 0;
         accept();
@@ -174,12 +179,6 @@ QString TForm_AA_Staff_Select2::roleCondition() const
     const QStringList conditions { u"express=1"_s, u"technician=1"_s, QString(),
         u"loginflag=1 and staffid<>"_s + QString::number(Session().CurrentStaffId) };
     return conditions.at(role());
-}
-
-QString TForm_AA_Staff_Select2::roleSuffix() const
-{
-    const QString condition = roleCondition();
-    return condition.isEmpty() ? QString() : u" and "_s + condition;
 }
 
 void TForm_AA_Staff_Select2::showEvent(QShowEvent *event)

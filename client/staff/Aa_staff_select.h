@@ -1,8 +1,11 @@
 #pragma once
 
 #include "core/StaffPicking.h"
+#include "templates/PagedCategory.h"
 
 #include <QDialog>
+
+#include <functional>
 
 class ListView;
 class QLabel;
@@ -10,6 +13,31 @@ class QLineEdit;
 class QTabWidget;
 class QToolButton;
 class TreeView;
+
+// The list of a staff picker, on the paged category template: the department tree, every member in service of
+// view v_aa_staff_select1 that the role and the search allow, at once.
+class StaffPickerList : public PagedCategoryForm
+{
+    Q_OBJECT
+
+public:
+    // `role`: the condition the list starts with (empty: every member); every further condition keeps to it. The
+    // picker's buttons open the search line.
+    StaffPickerList(std::function<QString()> role, bool ticks, const QList<QToolButton *> &buttons, QDialog *picker);
+
+protected:
+    QString shownCondition() const override;
+    QString nodeCondition(const CategoryNode &node) const override;
+    QString searchCategoryPart(const std::optional<CategoryNode> &node) const override;
+    QString searchCondition(const QString &text) const override;
+    // The list closes (退出, Esc) with its picker.
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    QString roleSuffix() const;
+
+    std::function<QString()> m_role;
+};
 
 // The staff pickers' shared form: the department tree at the left, the staff in service of view
 // v_aa_staff_select1 (code, name, department, spell code; the staff id kept with each row), a keyword found in
@@ -19,7 +47,7 @@ class StaffPickerForm : public QDialog
     Q_OBJECT
 
 public:
-    explicit StaffPickerForm(QWidget *owner);
+    StaffPickerForm(bool ticks, QWidget *owner);
 
     QToolButton *ToolButton1; // 确定
     QToolButton *ToolButton4; // 退出
@@ -31,23 +59,18 @@ public:
     ListView *ListView1;
 
     int Chosen = 0;
-    QString SearchCondition;
-    int SortDirection = 1;
 
-    void LoadList();
     void TreeView1Click();
     void SpeedButton3Click();
     // The staff member of a view row.
     PickedStaff staffAt(int viewRow) const;
 
 protected:
-    // The condition the list starts with and the part every further condition ends with.
+    // The condition the list starts with and keeps to; empty for every member.
     virtual QString roleCondition() const = 0;
-    virtual QString roleSuffix() const = 0;
-    void showEvent(QShowEvent *event) override;
 
 private:
-    QString departmentPart() const;
+    StaffPickerList *m_list;
 };
 
 // 选择业务员: one salesman; 确定 or a double click takes the selected row (StaffId, StaffName).
@@ -65,7 +88,6 @@ public:
 
 protected:
     QString roleCondition() const override;
-    QString roleSuffix() const override;
 };
 
 // Ticks any number of staff members of one role; the caption follows the role.
@@ -83,7 +105,6 @@ public:
 
 protected:
     QString roleCondition() const override;
-    QString roleSuffix() const override;
     void showEvent(QShowEvent *event) override;
 
 private:

@@ -9,6 +9,7 @@ using namespace Qt::Literals::StringLiterals;
 
 void registerStaffForms()
 {
+    registerStaffGridDefaults();
     setStaffPicker(&pickStaffOfRole);
     if (!FormRegistry::hasForm(u"TForm_AA_Staff"_s))
         FormRegistry::addForm(u"TForm_AA_Staff"_s, [](QWidget *owner) { return new TForm_AA_Staff(owner); });

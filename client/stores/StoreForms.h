@@ -2,3 +2,5 @@
 
 // Registers the store forms with the shell's form registry.
 void registerStoreForms();
+// Adds the default column layouts of these forms' grids (registerStoreForms does it).
+void registerStoreGridDefaults();

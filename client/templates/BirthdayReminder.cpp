@@ -141,23 +141,16 @@ void BirthdayReminder::writePanels()
     StatusBar1->setPanelText(2, u"已勾选："_s + QString::number(TickedCount));
 }
 
-bool BirthdayReminder::allowed() const
-{
-    if (HasRight(m_declaration.exportRight))
-        return true;
-    InfoBox(MissingRightText(m_declaration.exportRightRow, u"导出"_s));
-    return false;
-}
-
 void BirthdayReminder::SpeedButton2Click()
 {
-    if (!m_declaration.exportNeedsRight || allowed())
+    if (!m_declaration.exportNeedsRight || requireRight(this, m_declaration.exportRight))
         ExportListView(ListView1);
 }
 
 void BirthdayReminder::SpeedButton3Click()
 {
-    if (ListView1->count() == 0 || (TickedCount == 0 && ListView1->currentSourceRow() < 0) || !allowed())
+    if (ListView1->count() == 0 || (TickedCount == 0 && ListView1->currentSourceRow() < 0)
+        || !requireRight(this, m_declaration.exportRight))
         return;
     sendMessages();
 }

@@ -20,7 +20,6 @@ struct BirthdayReminderDeclaration
     QString keyField;
     QString rowsCondition = {}; // a condition besides the birthday's; empty for none
     QString exportRight; // the rights code that both 导出 and 发送短信 need, e.g. "0101306"
-    QString exportRightRow; // its row, e.g. "基础数据->客户目录"
     bool exportNeedsRight = true; // false: only 发送短信 asks for the right
 };
 
@@ -66,7 +65,6 @@ protected:
 
 private:
     void writePanels();
-    bool allowed() const;
     QAction *popupAction(const char *name, const QString &text);
 
     BirthdayReminderDeclaration m_declaration;

@@ -72,6 +72,68 @@ QString dateOf(const QWidget *box)
 }
 } // namespace
 
+namespace Criteria {
+using Input = QueryCriterion::Input;
+
+QueryCriterion dates(const QString &box, const QString &caption, const QString &column, int firstPicker)
+{
+    return { box, caption, Input::Dates, column,
+        { u"DateTimePicker%1"_s.arg(firstPicker), u"DateTimePicker%1"_s.arg(firstPicker + 1) } };
+}
+
+QString day(const QString &column)
+{
+    return u"convert(nvarchar,a."_s + column + u",23)"_s;
+}
+
+QueryCriterion like(const QString &box, const QString &caption, const QString &column, const QString &edit)
+{
+    return { box, caption, Input::Like, column, { edit } };
+}
+
+QueryCriterion nameOrCode(const QString &box, const QString &caption, const QString &name, const QString &edit)
+{
+    QueryCriterion criterion = like(box, caption, name, edit);
+    criterion.fragment = u" and (a."_s + name + u" like '%%1%' or a."_s + name + u"code like '%%1%')"_s;
+    return criterion;
+}
+
+QueryCriterion pick(const QString &box, const QString &caption, const QString &column, const QString &input,
+    const QString &table, const QString &key, const QString &where)
+{
+    return { box, caption, Input::Pick, column, { input }, table, key, where };
+}
+
+QueryCriterion words(
+    const QString &box, const QString &caption, const QString &column, const QString &input, const QStringList &entries)
+{
+    return { box, caption, Input::Pick, column, { input }, {}, {}, {}, entries };
+}
+
+QueryCriterion staff(
+    const QString &box, const QString &caption, const QString &column, const QString &input, const QString &where)
+{
+    return pick(box, caption, column, input, u"aa_staff"_s, u"staffid"_s, where);
+}
+
+QueryCriterion range(
+    const QString &box, const QString &caption, const QString &column, const QString &from, const QString &to)
+{
+    return { box, caption, Input::Range, column, { from, to } };
+}
+
+QueryCriterion flag(const QString &box, const QString &caption, const QString &column)
+{
+    return { box, caption, Input::Flag, column };
+}
+
+QueryCriterion billState()
+{
+    return words(u"CheckBox4"_s, u"单据状态"_s, u"billstate"_s, u"BoxBillState"_s,
+        { u"调度"_s, u"结算"_s, u"审核"_s, u"结束"_s });
+}
+} // namespace Criteria
+
 ConditionDialog::ConditionDialog(
     const QString &objectName, QList<QueryCriterion> criteria, QWidget *owner, int perColumn)
     : QDialog(owner, fixedDialogFlags), m_criteria(std::move(criteria))

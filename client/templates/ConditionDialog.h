@@ -33,6 +33,30 @@ struct QueryCriterion
     QString group {};
 };
 
+// The criteria a dialog declares its table with (view alias a).
+namespace Criteria {
+// A date range on a column, or on a whole expression (day()); its pickers DateTimePicker<first> and <first + 1>.
+QueryCriterion dates(const QString &box, const QString &caption, const QString &column, int firstPicker);
+// A date-time column compared by its day.
+QString day(const QString &column);
+QueryCriterion like(const QString &box, const QString &caption, const QString &column, const QString &edit);
+// A name or its code: " and (a.by_x like '%q%' or a.by_xcode like '%q%')".
+QueryCriterion nameOrCode(const QString &box, const QString &caption, const QString &name, const QString &edit);
+// The rows (name, key) of a table, by default those in use.
+QueryCriterion pick(const QString &box, const QString &caption, const QString &column, const QString &input,
+    const QString &table, const QString &key, const QString &where = QStringLiteral("useflag=0"));
+// Fixed entries, whose codes are their places from 0.
+QueryCriterion words(const QString &box, const QString &caption, const QString &column, const QString &input,
+    const QStringList &entries);
+QueryCriterion staff(
+    const QString &box, const QString &caption, const QString &column, const QString &input, const QString &where);
+QueryCriterion range(
+    const QString &box, const QString &caption, const QString &column, const QString &from, const QString &to);
+QueryCriterion flag(const QString &box, const QString &caption, const QString &column);
+// 单据状态 (CheckBox4, BoxBillState) of the bills that pass 调度, 结算, 审核 and 结束.
+QueryCriterion billState();
+}
+
 // 高级查询: the ticked criteria become one where text (alias a) in ConditionText: "1=1" followed by " and (…)" for
 // each; empty when the operator cancelled. The dialog sends no search itself. Criteria stand in columns of
 // `perColumn` rows.

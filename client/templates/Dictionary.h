@@ -52,12 +52,11 @@ struct DictionaryDeclaration
 {
     QString listName {}; // object names, e.g. "Form_AA_Department"
     QString editorName {};
-    QString listCaption {}; // the list's caption, also the last step of the rights path
+    QString listCaption {};
     QString editorCaption {};
     QString table {};
     QString orderBy = QStringLiteral("name asc");
     QString rightsRow {}; // "01002": the first five digits of the codes 02 open, 03 add, 04 edit, 05 delete, 06 export
-    QString rightsModule = QStringLiteral("基础数据");
     RowLayout layout {};
     QList<EditorField> fields {}; // in the editor's order, which is also the order of the checks
     QStringList insertColumns {}; // the insert's field list, in order
@@ -75,13 +74,8 @@ struct DictionaryDeclaration
     QString codeBox {};
     bool codeBoxFirst = false; // the box opens the fields (else it follows them)
     int pageColumns = 1; // boxes side by side on a page
-    QString rightsItem {}; // when given, the last step of the rights path instead of the list's caption
 
     QString rightsCode(const QString &action) const { return rightsRow + action; }
-    QString rightsPath() const
-    {
-        return rightsModule + QStringLiteral("->") + (rightsItem.isEmpty() ? listCaption : rightsItem);
-    }
     const EditorField *field(const QString &column) const;
     const EditorField &nameField() const;
     QString duplicateColumn() const { return duplicateField.isEmpty() ? nameField().field : duplicateField; }

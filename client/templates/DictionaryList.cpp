@@ -91,19 +91,6 @@ void DictionaryList::LoadList()
     ListView1->setCurrentRow(ListView1->count() > 0 ? 0 : -1);
 }
 
-QString DictionaryList::refusalText(const DictionaryDeclaration &declaration, const QString &action)
-{
-    return MissingRightText(declaration.rightsPath(), action);
-}
-
-bool DictionaryList::allowed(const QString &action, const QString &word) const
-{
-    if (HasRight(m_declaration.rightsCode(action)))
-        return true;
-    InfoBox(refusalText(m_declaration, word));
-    return false;
-}
-
 void DictionaryList::addSidePanel(QWidget *panel)
 {
     m_body->insertWidget(0, panel);
@@ -125,7 +112,7 @@ RecordEditor *DictionaryList::openEditor(int mode)
 
 void DictionaryList::SpBtAddClick()
 {
-    if (!allowed(u"03"_s, u"新增"_s))
+    if (!requireRight(this, m_declaration.rightsCode(u"03"_s)))
         return;
     RecordEditor *editor = openEditor(0);
     editor->exec();
@@ -134,7 +121,7 @@ void DictionaryList::SpBtAddClick()
 
 void DictionaryList::SpBtEditClick()
 {
-    if (ListView1->currentSourceRow() < 0 || !allowed(u"04"_s, u"修改"_s))
+    if (ListView1->currentSourceRow() < 0 || !requireRight(this, m_declaration.rightsCode(u"04"_s)))
         return;
     RecordEditor *editor = openEditor(1);
     editor->exec();
@@ -149,7 +136,7 @@ bool DictionaryList::deleteWhere(const QString &question, const QString &conditi
 void DictionaryList::SpBtDeleteClick()
 {
     const int row = ListView1->currentSourceRow();
-    if (row < 0 || !allowed(u"05"_s, u"删除"_s))
+    if (row < 0 || !requireRight(this, m_declaration.rightsCode(u"05"_s)))
         return;
     if (const QString refusal = deleteRefusal(row); !refusal.isEmpty()) {
         InfoBox(refusal);
@@ -174,7 +161,7 @@ void DictionaryList::removeDeletedRows()
 
 void DictionaryList::N4Click()
 {
-    if (ListView1->count() == 0 || !allowed(u"05"_s, u"删除"_s)
+    if (ListView1->count() == 0 || !requireRight(this, m_declaration.rightsCode(u"05"_s))
         || !deleteWhere(u"是否确定删除所有数据？"_s, deleteAllCondition()))
         return;
     removeDeletedRows();
@@ -182,7 +169,7 @@ void DictionaryList::N4Click()
 
 void DictionaryList::N8Click()
 {
-    if (allowed(u"06"_s, u"导出"_s))
+    if (requireRight(this, m_declaration.rightsCode(u"06"_s)))
         ExportListView(ListView1);
 }
 

@@ -48,8 +48,6 @@ public:
     RecordEditor *openEditor(int mode);
     // "导出Excel" after its file dialog.
     bool exportTo(const QString &path);
-    // The refusal of a missing right, with its action word (浏览, 新增, 修改, 删除, 导出).
-    static QString refusalText(const DictionaryDeclaration &declaration, const QString &action);
 
 protected:
     virtual QString loadCondition() const { return {}; }
@@ -63,8 +61,6 @@ protected:
     virtual RecordEditor *makeEditor();
     // Puts a panel (a tree that chooses the rows) at the left of the list.
     void addSidePanel(QWidget *panel);
-    // True when the operator holds the right; else the refusal is shown.
-    bool allowed(const QString &action, const QString &word) const;
     void showEvent(QShowEvent *event) override;
 
 private:

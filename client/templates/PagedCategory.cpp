@@ -7,6 +7,7 @@
 #include "core/ClientRequests.h"
 #include "core/ClientSession.h"
 #include "core/SharedFunctions.h"
+#include "kit/PanelStatusBar.h"
 #include "kit/TreeView.h"
 
 #include <QComboBox>
@@ -32,16 +33,6 @@ PagedDeclaration partnerDirectory(PagedDeclaration list)
     return list;
 }
 
-QString PagedDeclaration::rightsPath() const
-{
-    return rightsModule + u"->"_s + (rightsItem.isEmpty() ? caption : rightsItem);
-}
-
-QString PagedDeclaration::refusal(const QString &word) const
-{
-    return MissingRightText(rightsPath(), word);
-}
-
 PagedCategoryForm::PagedCategoryForm(PagedDeclaration declaration, QWidget *owner)
     : PagedListForm(owner), m_declaration(std::move(declaration))
 {
@@ -58,20 +49,39 @@ PagedCategoryForm::PagedCategoryForm(PagedDeclaration declaration, QWidget *owne
     buildTree();
     paintRows(true);
     LoadColumns();
+    if (m_declaration.allRows) {
+        StatusBar1->hide();
+        for (QToolButton *paging : { SpBtFirst, SpBtPrior, SpBtNext, SpBtLast, SpBtAll })
+            paging->hide();
+    }
     connect(TreeView1, &QAbstractItemView::clicked, this, &PagedCategoryForm::TreeView1Click);
 }
 
 void PagedCategoryForm::buildTree()
 {
     PageControl1 = named(new QTabWidget(this), u"PageControl1"_s);
-    PageControl1->setAccessibleName(u"类别"_s);
-    TreeView1 = named(new TreeView(u"类别"_s, PageControl1), u"TreeView1"_s);
+    PageControl1->setAccessibleName(m_declaration.treeLabel);
+    TreeView1 = named(new TreeView(m_declaration.treeLabel, PageControl1), u"TreeView1"_s);
     TreeView1->setBackgroundRole(QPalette::ToolTipBase);
-    PageControl1->addTab(TreeView1, u"类别"_s);
+    PageControl1->addTab(TreeView1, m_declaration.treeLabel);
     PageControl1->widget(0)->setObjectName(u"TabSheet1"_s);
     PageControl1->setMinimumWidth(160);
     addSidePanel(PageControl1);
-    LoadTreeView(1, TreeView1, m_declaration.treeTable, m_declaration.treeKey);
+    if (m_declaration.flatTree)
+        loadFlatTree();
+    else
+        LoadTreeView(1, TreeView1, m_declaration.treeTable, m_declaration.treeKey);
+}
+
+void PagedCategoryForm::loadFlatTree()
+{
+    TreeView1->setFields({ m_declaration.treeKey, u"name"_s });
+    TreeView1->setRootLabel(u"全部"_s);
+    TreeView1->setOpenDepth(-1);
+    const std::optional<DataSet> nodes
+        = QueryTable(0, m_declaration.treeTable, u"*"_s, u"name asc"_s, 1, u"useflag=0"_s);
+    TreeView1->setRows(nodes.value_or(
+        DataSet({ { m_declaration.treeKey, DataSet::FieldType::Int }, { u"name"_s, DataSet::FieldType::Text } })));
 }
 
 void PagedCategoryForm::buildSearchModes()
@@ -84,7 +94,14 @@ void PagedCategoryForm::buildSearchModes()
         ComboBox1->addItem(mode.caption);
     ComboBox1->setMaxVisibleItems(int(m_declaration.searchModes.size()));
     searchBar()->insertWidget(1, ComboBox1);
-    connect(ComboBox1, &QComboBox::activated, Edit1, qOverload<>(&QWidget::setFocus));
+    connect(ComboBox1, &QComboBox::activated, this, &PagedCategoryForm::searchModeChosen);
+}
+
+void PagedCategoryForm::searchModeChosen()
+{
+    if (m_declaration.searchModes.value(ComboBox1->currentIndex()).condition.isEmpty())
+        loadFirstPage(nodeCondition(selectedNode().value_or(CategoryNode {})));
+    Edit1->setFocus();
 }
 
 void PagedCategoryForm::paintRows(bool stoppedInFuchsia)
@@ -100,22 +117,31 @@ void PagedCategoryForm::paintRows(bool stoppedInFuchsia)
 
 void PagedCategoryForm::LoadColumns()
 {
+    if (!m_declaration.columns.isEmpty()) {
+        FieldList = u"*"_s;
+        ListView1->setColumns(m_declaration.columns);
+        return;
+    }
     FieldList = loadGridColumns(ListView1, m_declaration.gridName, m_declaration.hiddenFields, ColumnSlots);
 }
 
 std::optional<DataSet> PagedCategoryForm::fetchRows(
     int pagingMode, int page, const QString &where, const std::optional<PageBound> &bound)
 {
-    return queryRows({ pagingMode, m_declaration.view, FieldList, m_declaration.orderBy, page, where, bound });
+    return queryRows({ m_declaration.allRows ? 0 : pagingMode, m_declaration.view, FieldList, m_declaration.orderBy,
+        page, where, bound });
 }
 
 QString PagedCategoryForm::pageKeyField() const
 {
-    return m_declaration.keyField;
+    return m_declaration.allRows ? QString() : m_declaration.keyField;
 }
 
 std::optional<PageCounts> PagedCategoryForm::fetchCounts(int page, const QString &where)
 {
+    // Every row is listed: the list counts them.
+    if (m_declaration.allRows)
+        return PageCounts { 1, ListView1->count() };
     return queryCounts({ 2, m_declaration.view, u"*"_s, m_declaration.orderBy, page, where });
 }
 
@@ -167,10 +193,28 @@ QString PagedCategoryForm::searchCondition(const QString &text) const
     if (ComboBox1) {
         const QString mode = m_declaration.searchModes.value(ComboBox1->currentIndex()).condition;
         const QString keyword = text.isEmpty() ? u" 1=1"_s : mode.arg(QuoteSql(text));
-        return node && !node->all ? keyword + u" and levelcode like '"_s + QuoteSql(node->levelCode) + u"%'"_s
-                                  : keyword;
+        return node && !node->all ? keyword + inNode(*node) : keyword;
     }
     return searchCategoryPart(node) + keywordClause(text);
+}
+
+QString PagedCategoryForm::inNode(const CategoryNode &node) const
+{
+    if (m_declaration.flatTree)
+        return u" and a."_s + m_declaration.treeKey + u'=' + QString::number(node.id);
+    return u" and levelcode like '"_s + QuoteSql(node.levelCode) + u"%'"_s;
+}
+
+bool PagedCategoryForm::searchesNothing() const
+{
+    return ComboBox1 && m_declaration.searchModes.value(ComboBox1->currentIndex()).condition.isEmpty()
+        && !Edit1->text().isEmpty();
+}
+
+void PagedCategoryForm::SpeedButton3Click()
+{
+    if (!searchesNothing())
+        PagedListForm::SpeedButton3Click();
 }
 
 QString PagedCategoryForm::inSelectedCategory(const QString &where) const
@@ -207,14 +251,6 @@ int PagedCategoryForm::writeRecordRow(int key, int sourceRow)
     return ListView1->putRow(*found, sourceRow);
 }
 
-bool PagedCategoryForm::allowed(const QString &action, const QString &word) const
-{
-    if (HasRight(m_declaration.rightsCode(action)))
-        return true;
-    InfoBox(m_declaration.refusal(word));
-    return false;
-}
-
 QDialog *PagedCategoryForm::makeEditor(int, const CategoryNode &)
 {
     return nullptr;
@@ -234,7 +270,7 @@ void PagedCategoryForm::openEditor(int mode)
 {
     if (mode == 1 && ListView1->currentSourceRow() < 0)
         return;
-    if (!(mode == 0 ? allowed(u"03"_s, u"新增"_s) : allowed(u"04"_s, u"修改"_s)))
+    if (!requireRight(this, m_declaration.rightsCode(mode == 0 ? u"03"_s : u"04"_s)))
         return;
     QDialog *editor = makeEditor(mode, selectedNode().value_or(CategoryNode {}));
     if (!editor)

@@ -15,7 +15,8 @@ class TreeView;
 class RecordEditor;
 
 // One way of searching a paged list: the mode box's entry and the where text of a keyword ("%1": the keyword with
-// its quotes doubled).
+// its quotes doubled). A mode without a where text (显示全部) lists the chosen node's rows as soon as it is chosen,
+// and 查询 with a keyword does nothing in it.
 struct SearchMode
 {
     QString caption;
@@ -35,14 +36,19 @@ struct PagedDeclaration
     QStringList hiddenFields {};
     QString orderBy {};
     QString gridName {}; // of the operator's column layout
+    QList<ListColumn> columns {}; // when given, the list's own columns over every field, in place of a layout
     QString treeTable {}; // the category table (levelcode-coded) and its key
     QString treeKey {};
+    QString treeLabel = QStringLiteral("类别"); // the tree's tab
+    // The tree lists the table's rows in use by name under one root (全部), without level codes; a search keeps to
+    // the chosen node by its key (" and a.<treeKey>=<key>").
+    bool flatTree = false;
+    // A search lists every row it finds at once: no pages, no paging buttons, no status bar.
+    bool allRows = false;
     QString treeCaption {}; // the caption of the category chooser of a move
     QString moveCaption {}; // the pop-up item that moves records to another category
     bool stampsUpdates = false; // batch changes also write the time and operator of the change (updatetime, updateopid)
     QString rightsRow {}; // "01022": the first five digits of the codes 02 open, 03 add, 04 edit, 05 delete, 06 export
-    QString rightsModule = QStringLiteral("基础数据");
-    QString rightsItem {}; // the last step of the rights path; the caption when empty
     QStringList keywordFields {}; // the fields a keyword is looked for in
     // Several ways of searching: a mode box before the keyword, the operator's last mode remembered per form.
     QList<SearchMode> searchModes {};
@@ -51,9 +57,6 @@ struct PagedDeclaration
     QSize minimum { 835, 500 };
 
     QString rightsCode(const QString &action) const { return rightsRow + action; }
-    QString rightsPath() const;
-    // The refusal of a missing right, with its action word (浏览, 新增, 修改, 删除, 导出).
-    QString refusal(const QString &word) const;
 };
 
 // The directory of the partners a list declares: ticked rows, batch changes stamped with their time and operator,
@@ -92,6 +95,7 @@ public:
     // The operator's columns (his own layout of the grid, else the shipped default) and the field list.
     void LoadColumns();
     void TreeView1Click();
+    void SpeedButton3Click() override;
     // The selected category; nothing when no node is selected.
     std::optional<CategoryNode> selectedNode() const;
     // An advanced query's where text kept to the selected category, when one other than the first node is chosen.
@@ -121,8 +125,6 @@ protected:
     virtual QDialog *makeEditor(int mode, const CategoryNode &category);
     // Sets up a record editor on this list: its mode, the category of a new record, the rows it writes.
     RecordEditor *onThisList(RecordEditor *editor, int mode, const CategoryNode &category);
-    // True when the operator holds the right (its action code); else its refusal is shown.
-    bool allowed(const QString &action, const QString &word) const;
     // Whether rows of stopped records are drawn in fuchsia (a picker lists none).
     void paintRows(bool stoppedInFuchsia);
 
@@ -136,14 +138,19 @@ protected:
 
 private:
     void buildTree();
+    void loadFlatTree();
     void buildSearchModes();
+    void searchModeChosen();
+    // The where text that keeps a keyword search to a node other than the first.
+    QString inNode(const CategoryNode &node) const;
+    bool searchesNothing() const;
 
     PagedDeclaration m_declaration;
     bool m_started = false;
 };
 
 // The editor of a paged category list's records: a new record (mode 0) starts in the chosen category.
-template <class Editor> Editor *categoryEditor(QWidget *list, int mode, const CategoryNode &category)
+template<class Editor> Editor *categoryEditor(QWidget *list, int mode, const CategoryNode &category)
 {
     auto *editor = new Editor(list);
     if (mode == 0 && !category.all) {

@@ -88,7 +88,8 @@ void PagedCategoryList::SpBtDeleteClick()
 {
     if (!declaration().ticks) {
         const int row = ListView1->currentSourceRow();
-        if (row < 0 || !allowed(u"05"_s, u"删除"_s) || !MessageBoxes::question(this, u"是否确定删除数据？"_s))
+        if (row < 0 || !requireRight(this, declaration().rightsCode(u"05"_s))
+            || !MessageBoxes::question(this, u"是否确定删除数据？"_s))
             return;
         const QString own = declaration().keyField + u'=' + QString::number(rowKey(ListView1->currentIndex().row()));
         if (deleteRowsShown(this, declaration().table, own)) {
@@ -97,7 +98,8 @@ void PagedCategoryList::SpBtDeleteClick()
         }
         return;
     }
-    if (!allowed(u"05"_s, u"删除"_s) || !hasChosenRows(*this) || !MessageBoxes::question(this, u"是否确定删除？"_s))
+    if (!requireRight(this, declaration().rightsCode(u"05"_s)) || !hasChosenRows(*this)
+        || !MessageBoxes::question(this, u"是否确定删除？"_s))
         return;
     const QString failures = runOverChosenRows(*this, true, [this](int row) { return deleteRow(row); });
     selectFirst();
@@ -108,7 +110,7 @@ void PagedCategoryList::SpBtDeleteClick()
 // condition.
 void PagedCategoryList::N4Click()
 {
-    if (ListView1->count() == 0 || !allowed(u"05"_s, u"删除"_s)
+    if (ListView1->count() == 0 || !requireRight(this, declaration().rightsCode(u"05"_s))
         || !MessageBoxes::question(this, u"是否确定删除所有数据？"_s))
         return;
     if (!deleteRowsShown(this, declaration().table, declaration().keyField + u" is not null"_s))
@@ -161,7 +163,7 @@ void PagedCategoryList::UpdateReference(const QString &field, int id)
 
 void PagedCategoryList::updateSalesmen()
 {
-    if (ListView1->count() == 0 || !hasChosenRows(*this) || !allowed(u"04"_s, u"修改"_s))
+    if (ListView1->count() == 0 || !hasChosenRows(*this) || !requireRight(this, declaration().rightsCode(u"04"_s)))
         return;
     TForm_AA_UpdateFlag2 dialog(this);
     dialog.AttributeKind = 3;
@@ -173,7 +175,7 @@ void PagedCategoryList::updateSalesmen()
 
 void PagedCategoryList::updateFlags(int tableKind)
 {
-    if (ListView1->count() == 0 || !hasChosenRows(*this) || !allowed(u"04"_s, u"修改"_s))
+    if (ListView1->count() == 0 || !hasChosenRows(*this) || !requireRight(this, declaration().rightsCode(u"04"_s)))
         return;
     TForm_AA_UpdateFlag1 dialog(this);
     dialog.TableKind = tableKind;
@@ -184,7 +186,7 @@ void PagedCategoryList::updateFlags(int tableKind)
 
 void PagedCategoryList::N10Click()
 {
-    if (ListView1->count() == 0 || !hasChosenRows(*this) || !allowed(u"04"_s, u"修改"_s))
+    if (ListView1->count() == 0 || !hasChosenRows(*this) || !requireRight(this, declaration().rightsCode(u"04"_s)))
         return;
     TForm_AA_Tree chooser(this);
     chooser.PickMode = 1;
@@ -211,7 +213,7 @@ void PagedCategoryList::N7Click()
 
 void PagedCategoryList::exportList()
 {
-    if (allowed(u"06"_s, u"导出"_s))
+    if (requireRight(this, declaration().rightsCode(u"06"_s)))
         ExportListView(ListView1);
 }
 

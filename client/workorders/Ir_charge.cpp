@@ -9,7 +9,7 @@
 #include "core/Xt_myhint.h"
 #include "kit/EditableCellPainter.h"
 #include "kit/ListView.h"
-#include "templates/WorkflowList.h"
+#include "workorders/WorkOrderList.h"
 #include "workorders/WorkOrderRequests.h"
 
 #include <QDateEdit>

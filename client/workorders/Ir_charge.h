@@ -11,7 +11,7 @@ class ListView;
 class QDateEdit;
 class QHBoxLayout;
 class QPushButton;
-class WorkflowList;
+class WorkOrderList;
 
 // The shared frame of the three settlement dialogs (out of warranty, in warranty, information fee): one grid row
 // per chosen bill of a settlement list (its ticked rows, else its selected row) that still waits for this
@@ -24,7 +24,7 @@ class SettlementDialog : public QDialog
 
 public:
     int Mode = 1;
-    WorkflowList *BillList = nullptr;
+    WorkOrderList *BillList = nullptr;
     bool Saved = false;
 
     ListView *DBGridEh2;

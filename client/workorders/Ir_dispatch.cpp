@@ -17,7 +17,7 @@
 #include "goods/Aa_goods_select1.h"
 #include "kit/ListView.h"
 #include "repair/WorkOrderLineGrids.h"
-#include "templates/WorkflowList.h"
+#include "workorders/WorkOrderList.h"
 
 #include <QAction>
 #include <QDateTime>

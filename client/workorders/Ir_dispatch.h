@@ -10,7 +10,7 @@ class QLineEdit;
 class QTabWidget;
 class QToolButton;
 class WorkOrderLineGrids;
-class WorkflowList;
+class WorkOrderList;
 struct PickedStaff;
 
 // 批量派工: technicians, service lines, parts and work-log lines entered once and added to every chosen bill of a
@@ -24,7 +24,7 @@ public:
     explicit TForm_IR_Dispatch(QWidget *owner = nullptr);
 
     int Mode = 1;
-    WorkflowList *BillList = nullptr;
+    WorkOrderList *BillList = nullptr;
     bool Saved = false;
 
     QToolButton *ToolButton7; // 新增

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "templates/WorkflowList.h"
+#include "workorders/WorkOrderList.h"
 
 // 安装结算: the installation orders in settlement (state 1), on the work-order list template, with the settlement
 // flags, the reversals, return visits (recorded, listed, deleted), the bill editor in settlement mode, 转入审核,
 // 返回调度 and the customer settlement sheet.
-class TForm_IS_Charge : public WorkflowList
+class TForm_IS_Charge : public WorkOrderList
 {
     Q_OBJECT
 
@@ -28,18 +28,6 @@ public:
     QMenu *PopupMenu3; // of the visit list
     QAction *MenuItem2; // 删除回访单
 
-    void BitBtn1Click();
-    // 保外结算 of one customer's chosen bills, 保内结算 and 信息费结算 through their dialogs.
-    void BitBtn2Click();
-    void BitBtn3Click();
-    void BitBtn5Click();
-    void BitBtn4Click();
-    void N4Click();
-    // The selected bill in the editor in settlement mode (200); a save re-reads its row and its tab.
-    void N11Click();
-    void MenuItem2Click();
-    // A reversal over the chosen bills (5, 6, 7 the three settlements, 18 the visited mark); the rows stay.
-    void reverse(int operation);
     // 客户结算单: the sheet of each chosen bill's out-of-warranty batch; bills in none are listed.
     void MenuItem1Click();
 

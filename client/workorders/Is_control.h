@@ -1,10 +1,10 @@
 #pragma once
 
-#include "templates/WorkflowList.h"
+#include "workorders/WorkOrderList.h"
 
 // 安装调度: the installation orders waiting for dispatch (state 0), on the work-order list template, with the bill
 // editor (修改单据), 批量派工, 转入结算 and 删除, the two short messages, pictures and the two dispatch-sheet prints.
-class TForm_IS_Control : public WorkflowList
+class TForm_IS_Control : public WorkOrderList
 {
     Q_OBJECT
 
@@ -21,13 +21,9 @@ public:
 
     // The selected bill in the editor (mode 0); a save re-reads its row and its tab.
     void BitBtn1Click();
-    void BitBtn4Click();
-    void BitBtn2Click();
-    void BitBtn3Click();
-    void N4Click();
 
 protected:
     ConditionDialog *makeConditionDialog() override;
-    QString tabHtml(const WorkflowTab &tab, int sourceRow) const override;
+    QString tabHtml(const BillTab &tab, int sourceRow) const override;
     void rowDoubleClicked() override { BitBtn1Click(); }
 };

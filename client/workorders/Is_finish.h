@@ -1,10 +1,10 @@
 #pragma once
 
-#include "templates/WorkflowList.h"
+#include "workorders/WorkOrderList.h"
 
 // 安装审核: the installation orders in audit (state 2), on the work-order list template, with 审核通过, 返回结算,
 // the commission editor and the bill's commission and reward/penalty lines.
-class TForm_IS_Finish : public WorkflowList
+class TForm_IS_Finish : public WorkOrderList
 {
     Q_OBJECT
 
@@ -17,12 +17,8 @@ public:
     QAction *N11; // 发送短信
     QAction *N10; // 安装明细
 
-    void BitBtn1Click();
-    void BitBtn3Click();
-    void N5Click();
-
 protected:
     ConditionDialog *makeConditionDialog() override;
-    QString tabHtml(const WorkflowTab &tab, int sourceRow) const override;
+    QString tabHtml(const BillTab &tab, int sourceRow) const override;
     void rowDoubleClicked() override;
 };

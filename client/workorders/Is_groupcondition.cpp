@@ -7,8 +7,8 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-using namespace WorkOrderCriteria;
-using Input = QueryCriterion::Input;
+using namespace Criteria;
+using WorkOrderCriteria::technician;
 
 // The bills made from a line of a bill whose number contains the text: a sales-out (1) or a delivery (2) bill.
 QueryCriterion quotedFrom(const QString &box, const QString &caption, const QString &edit, int kind,
@@ -36,8 +36,7 @@ QList<QueryCriterion> installCriteria()
         dates(u"CheckBox2"_s, u"审核日期"_s, day(u"empdate"_s), 3),
         like(u"CheckBox3"_s, u"单据编号"_s, u"billcode"_s, u"Edit2"_s),
         billState(),
-        { u"CheckBox6"_s, u"安装类别"_s, Input::Pick, u"billtype"_s, { u"BoxBillType"_s }, {}, {}, {},
-            { u"保外"_s, u"保内"_s, u"免费"_s } },
+        words(u"CheckBox6"_s, u"安装类别"_s, u"billtype"_s, u"BoxBillType"_s, { u"保外"_s, u"保内"_s, u"免费"_s }),
         nameOrCode(u"CheckBox7"_s, u"客户名称"_s, u"by_customer"_s, u"Edit1"_s),
         like(u"CheckBox18"_s, u"联系人"_s, u"linkman"_s, u"Edit4"_s),
         like(u"CheckBox19"_s, u"联系电话"_s, u"phone"_s, u"Edit5"_s),

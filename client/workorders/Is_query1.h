@@ -1,11 +1,11 @@
 #pragma once
 
-#include "templates/WorkflowList.h"
+#include "workorders/WorkOrderList.h"
 
 // 安装查询: installation orders of every state, narrowed by a period (ComboBox2: 今日业务 when it opens) and the
 // quick search, with 反审核, the short message, pictures, the viewer, the hand-over to a registration, the export
 // and the two dispatch-sheet prints.
-class TForm_IS_Query1 : public WorkflowList
+class TForm_IS_Query1 : public WorkOrderList
 {
     Q_OBJECT
 
@@ -19,10 +19,8 @@ public:
     QAction *N10; // 安装明细
     QAction *N15; // 转安装登记
     QAction *N16; // 转维修登记
-    QAction *Excel1; // 导出Excel: the kit's export of the list, under its right
+    QAction *Excel1; // 导出Excel
 
-    void N8Click();
-    void N11Click();
     void ComboBox2Change();
     // The chosen period's whole condition, and what the quick search puts after its own.
     QString periodCondition() const;
@@ -30,7 +28,6 @@ public:
 protected:
     ConditionDialog *makeConditionDialog() override;
     void rowDoubleClicked() override;
-    void exportList() override;
     QString searchCondition(const QString &text) const override;
     QString showAllCondition() const override { return periodCondition(); }
 };

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "templates/WorkflowList.h"
+#include "workorders/WorkOrderList.h"
 
 // 维修结算: the repair orders in settlement (state 1) on the work-order list template: settled out of warranty, in
 // warranty and for the information fee through the settlement dialogs, settlements and the visited mark reversed,
 // the pick-up confirmed, return visits recorded and deleted, the bill edited (mode 200) or viewed, the customer
 // settlement sheet and the warranty card printed, and the bills sent on to the audit or back to dispatch.
-class TForm_RP_Charge : public WorkflowList
+class TForm_RP_Charge : public WorkOrderList
 {
     Q_OBJECT
 
@@ -31,27 +31,14 @@ public:
     QMenu *PopupMenu3; // of the visit list
     QAction *MenuItem2; // 删除回访单
 
-    void BitBtn1Click();
-    void BitBtn2Click();
-    void BitBtn3Click();
-    void BitBtn5Click();
-    void BitBtn4Click();
-    void N4Click();
-    // 保外反结算 (0), 保内反结算 (1), 信息费反结算 (2), 取消回访标志 (3).
-    void ReverseCharge(int kind);
+    // 确认取机: the pick-up dialog's text on every chosen bill.
     void N16Click();
+    // 修改单据: the selected bill in the editor in settlement mode (200); a save re-reads its row and its tab.
     void N11Click();
-    void N18Click();
-    void MenuItem2Click();
     // 客户结算单 (0) or 维修保修卡 (1) of the chosen bills.
     void print(int kind);
 
 protected:
     ConditionDialog *makeConditionDialog() override;
-    void rowDoubleClicked() override { N18Click(); }
-
-private:
-    // Opens a settlement dialog on this list's chosen bills; a saved settlement re-reads them.
-    template<typename Dialog> void settle(Dialog &dialog);
-    void moveBills(int operation, const QString &right, const QString &item, const QString &question);
+    void rowDoubleClicked() override;
 };

@@ -23,111 +23,37 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-const WorkOrderWords repairWords { u"repairid"_s, u"repairmode"_s, u"按维修方式查询"_s, u"trouble"_s,
-    u"按报称故障查询"_s, u"维修调度明细"_s };
-
-QList<WorkflowFlag> repairFlags()
+BillListDeclaration repairDispatch()
 {
-    QList<WorkflowFlag> flags = dispatchFlags(u"维修超期标志"_s);
-    flags.append({ u"已质检标志"_s, QColor(128, 64, 0),
+    BillListDeclaration list = dispatchList(repairWords(), u"1500109"_s);
+    list.hiddenFields += { u"qced"_s, u"qcremark"_s };
+    list.flags.append({ u"已质检标志"_s, QColor(128, 64, 0),
         [](const DataSetModel &rows, int row) { return listFlagOn(rows.value(row, u"qced"_s)); } });
-    return flags;
-}
-
-WorkflowDeclaration repairDispatch()
-{
-    return {
-        .objectName = u"Form_RP_Control"_s,
-        .caption = u"维修调度"_s,
-        .view = u"v_rp_repair a"_s,
-        .keyField = u"repairid"_s,
-        .hiddenFields
-        = { u"repairid"_s, u"billcode"_s, u"trouble"_s, u"checktrouble"_s, u"repairmeasure"_s, u"billtype"_s,
-            u"enddate"_s, u"startdate"_s, u"timelimit"_s, u"startordertime"_s, u"endordertime"_s, u"c_totalamt"_s,
-            u"c_serviceamt"_s, u"c_goodsamt"_s, u"c_otheramt"_s, u"p_totalamt"_s, u"p_serviceamt"_s, u"p_goodsamt"_s,
-            u"p_otheramt"_s, u"p_roadsubsidyamt"_s, u"p_carfareamt"_s, u"i_totalamt"_s, u"qced"_s, u"qcremark"_s },
-        .gridName = u"维修调度主项"_s,
-        .shownCondition = u"billstate=0"_s,
-        .resetCondition = u" a.billstate=0"_s,
-        .stateSuffix = u" and a.billstate=0"_s,
-        .searchModes = workOrderSearchModes(repairWords),
-        .flags = repairFlags(),
-        .tabs = dispatchLineTabs(repairWords)
-            + QList<WorkflowTab> { { u"报称故障、检测故障、维修措施、质检处理"_s, u"RichEdit1"_s,
-                                       WorkflowTab::Kind::Text },
-                { u"维修费用"_s, u"ListView8"_s, WorkflowTab::Kind::Fees } },
-        .shownTab = 4,
-        .lockedState = 0,
-        .rightsModule = u"维修调度"_s,
-        .logKind = 11,
-        .printRight = u"1500109"_s,
-    };
+    return list;
 }
 } // namespace
 
-QList<SearchMode> repairSearchModes()
+TForm_RP_Control::TForm_RP_Control(QWidget *owner) : WorkOrderList(repairDispatch(), owner)
 {
-    return workOrderSearchModes(repairWords);
-}
-
-QString repairFaultsHtml(const WorkflowList &list, int sourceRow)
-{
-    const struct
-    {
-        const char16_t *heading;
-        const char16_t *field;
-        const char16_t *colour;
-    } sections[] = { { u"报称故障：", u"trouble", u"#ff0000" }, { u"检测故障：", u"checktrouble", u"#0000ff" },
-        { u"维修措施：", u"repairmeasure", u"#008000" }, { u"质检处理：", u"qcremark", u"#804000" } };
-    QString html;
-    for (const auto &section : sections) {
-        const QString text = list.rowText(sourceRow, QStringView(section.field).toString()).toHtmlEscaped();
-        html += u"<p><b><font color=\""_s + QStringView(section.colour).toString() + u"\">"_s
-            + QStringView(section.heading).toString() + u"</font></b><br>"_s + QString(text).replace(u"\n"_s, u"<br>"_s)
-            + u"</p>"_s;
-    }
-    return html;
-}
-
-void viewSelectedRepair(WorkflowList &list)
-{
-    const int row = list.ListView1->currentSourceRow();
-    if (row < 0 || list.rowText(row, u"repairid"_s).isEmpty())
-        return;
-    FormRegistry::openBill(BillKind::Repair, list.billId(row), false, &list);
-}
-
-void printRepairSheet(WorkflowList &list, int kind)
-{
-    // 维修凭证 per bill, 维修凭证(批量) per bill by its code, 派工单 per bill, 派工单(批量) one of all.
-    static const int flags[] = { 0, 2, 0, 1 };
-    list.PrintWorkOrderSheets(flags[kind], 500 + kind);
-}
-
-TForm_RP_Control::TForm_RP_Control(QWidget *owner) : WorkflowList(repairDispatch(), owner)
-{
-    BitBtn1 = addActionButton("BitBtn1", u"修改单据"_s);
-    BitBtn4 = addActionButton("BitBtn4", u"批量派工"_s);
-    BitBtn2 = addActionButton("BitBtn2", u"转入结算"_s);
-    BitBtn3 = addActionButton("BitBtn3", u"删除"_s);
-    N8 = addListItem("N8", u"质检处理"_s);
-    N10 = addBillItem("N10", u"发送短信"_s, [](int bill) { ShowSmsSend(0, 1, bill); });
-    N11 = addBillItem("N11", u"短信派工"_s, [](int bill) { ShowSmsSend(1, 1, bill); });
-    N4 = addListItem("N4", u"图片管理"_s);
-    const QStringList prints { u"维修凭证"_s, u"维修凭证(批量)"_s, u"派工单"_s, u"派工单(批量)"_s };
-    const char *printNames[] = { "N19", "N25", "N27", "N28" };
-    for (int kind = 0; kind < prints.size(); ++kind) {
-        if (kind == 2)
-            PMPrint1->addSeparator();
-        connect(
-            addPrintItem(printNames[kind], prints.at(kind)), &QAction::triggered, this, [this, kind] { print(kind); });
-    }
-    connect(BitBtn1, &QToolButton::clicked, this, &TForm_RP_Control::BitBtn1Click);
-    connect(BitBtn4, &QToolButton::clicked, this, &TForm_RP_Control::BitBtn4Click);
-    connect(BitBtn2, &QToolButton::clicked, this, &TForm_RP_Control::BitBtn2Click);
-    connect(BitBtn3, &QToolButton::clicked, this, &TForm_RP_Control::BitBtn3Click);
-    connect(N8, &QAction::triggered, this, &TForm_RP_Control::N8Click);
-    connect(N4, &QAction::triggered, this, &TForm_RP_Control::N4Click);
+    constexpr auto kind = WorkOrderKind::Repair;
+    addActions(dispatchButtons(*this, kind, u"15001"_s, [this] { BitBtn1Click(); })
+        + QList<BillAction> { { .objectName = u"N8"_s,
+                                  .caption = u"质检处理"_s,
+                                  .place = ActionPlace::Item,
+                                  .right = u"1500107"_s,
+                                  .needs = ActionNeeds::Rows,
+                                  .run = [this] { N8Click(); } },
+            shortMessageItem(*this, kind, u"N10"_s), shortMessageItem(*this, kind, u"N11"_s, true),
+            picturesItem(*this, kind, u"N4"_s, u"1500108"_s) }
+        + repairSheetPrints(*this));
+    BitBtn1 = actionButton(u"BitBtn1"_s);
+    BitBtn4 = actionButton(u"BitBtn4"_s);
+    BitBtn2 = actionButton(u"BitBtn2"_s);
+    BitBtn3 = actionButton(u"BitBtn3"_s);
+    N8 = actionItem(u"N8"_s);
+    N10 = actionItem(u"N10"_s);
+    N11 = actionItem(u"N11"_s);
+    N4 = actionItem(u"N4"_s);
 }
 
 ConditionDialog *TForm_RP_Control::makeConditionDialog()
@@ -135,27 +61,9 @@ ConditionDialog *TForm_RP_Control::makeConditionDialog()
     return new TForm_RP_GroupCondition(this);
 }
 
-QString TForm_RP_Control::tabHtml(const WorkflowTab &, int sourceRow) const
+QString TForm_RP_Control::tabHtml(const BillTab &, int sourceRow) const
 {
     return repairFaultsHtml(*this, sourceRow);
-}
-
-void TForm_RP_Control::BitBtn4Click()
-{
-    if (ListView1->count() > 0 && allowed(u"1500104"_s, u"批量派工"_s))
-        batchDispatch(*this, WorkOrderKind::Repair);
-}
-
-void TForm_RP_Control::BitBtn2Click()
-{
-    if (allowed(u"1500105"_s, u"转入结算"_s))
-        ChangeBillState(toSettlementAction(*this, WorkOrderKind::Repair));
-}
-
-void TForm_RP_Control::BitBtn3Click()
-{
-    if (allowed(u"1500106"_s, u"删除"_s))
-        ChangeBillState(operationAction(*this, WorkOrderKind::Repair, 13, u"是否确定删除？"_s, u"删除失败！"_s, true));
 }
 
 QString TForm_RP_Control::qualityCheckSet(int sourceRow, bool passed, const QString &remark) const
@@ -177,8 +85,6 @@ void TForm_RP_Control::BitBtn1Click()
 
 void TForm_RP_Control::N8Click()
 {
-    if (ListView1->count() == 0 || !allowed(u"1500107"_s, u"质检处理"_s))
-        return;
     TForm_RP_QC_Edit1 dialog(this);
     dialog.exec();
     if (!dialog.Accepted)
@@ -189,13 +95,6 @@ void TForm_RP_Control::N8Click()
                          return sendBillOperation(
                              WorkOrderKind::Repair, 16, billId(sourceRow), qualityCheckSet(sourceRow, passed, remark));
                      } });
-}
-
-void TForm_RP_Control::N4Click()
-{
-    if (ListView1->currentSourceRow() < 0 || !allowed(u"1500108"_s, u"图片管理"_s))
-        return;
-    ShowPictures(0, billId(ListView1->currentSourceRow()));
 }
 
 void TForm_RP_Control::print(int kind)

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "templates/WorkflowList.h"
+#include "workorders/WorkOrderList.h"
 
 // 维修审核: the repair orders in audit (state 2) on the work-order list template: passed (closed) or sent back to
 // settlement, their commission and reward/penalty lines corrected, the bill viewed. Nothing is printed here.
-class TForm_RP_Finish : public WorkflowList
+class TForm_RP_Finish : public WorkOrderList
 {
     Q_OBJECT
 
@@ -16,13 +16,8 @@ public:
     QAction *N5; // 返回结算
     QAction *N10; // 维修明细
 
-    void BitBtn1Click();
-    void N5Click();
-    void BitBtn3Click();
-    void N10Click();
-
 protected:
     ConditionDialog *makeConditionDialog() override;
-    QString tabHtml(const WorkflowTab &tab, int sourceRow) const override;
-    void rowDoubleClicked() override { N10Click(); }
+    QString tabHtml(const BillTab &tab, int sourceRow) const override;
+    void rowDoubleClicked() override;
 };

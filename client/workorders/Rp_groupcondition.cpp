@@ -7,8 +7,8 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-using namespace WorkOrderCriteria;
-using Input = QueryCriterion::Input;
+using namespace Criteria;
+using WorkOrderCriteria::technician;
 
 QList<QueryCriterion> repairCriteria()
 {
@@ -26,8 +26,8 @@ QList<QueryCriterion> repairCriteria()
         dates(u"CheckBox2"_s, u"审核日期"_s, day(u"empdate"_s), 3),
         like(u"CheckBox3"_s, u"单据编号"_s, u"billcode"_s, u"Edit2"_s),
         billState(),
-        { u"CheckBox6"_s, u"维修类别"_s, Input::Pick, u"billtype"_s, { u"BoxBillType"_s }, {}, {}, {},
-            { u"保外"_s, u"保内"_s, u"售前"_s, u"免费"_s } },
+        words(u"CheckBox6"_s, u"维修类别"_s, u"billtype"_s, u"BoxBillType"_s,
+            { u"保外"_s, u"保内"_s, u"售前"_s, u"免费"_s }),
         nameOrCode(u"CheckBox7"_s, u"客户名称"_s, u"by_customer"_s, u"Edit1"_s),
         like(u"CheckBox18"_s, u"联系人"_s, u"linkman"_s, u"Edit4"_s),
         like(u"CheckBox19"_s, u"联系电话"_s, u"phone"_s, u"Edit5"_s),
@@ -47,7 +47,7 @@ QList<QueryCriterion> repairCriteria()
         like(u"CheckBox25"_s, u"报称故障"_s, u"trouble"_s, u"Edit12"_s),
         like(u"CheckBox8"_s, u"单据备注"_s, u"remark"_s, u"Edit6"_s),
         pick(u"CheckBox10"_s, u"单据来源"_s, u"sourceid"_s, u"BoxSource"_s, u"aa_source"_s, u"sourceid"_s),
-        { u"CheckBox26"_s, u"返修标志"_s, Input::Flag, u"repeatrepair"_s },
+        flag(u"CheckBox26"_s, u"返修标志"_s, u"repeatrepair"_s),
     };
 }
 } // namespace

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "templates/WorkflowList.h"
+#include "workorders/WorkOrderList.h"
 
 // 维修查询: repair orders of every state in a period (today, this month, in progress, closed, all) on the
 // work-order list template: the audit of a closed bill reversed, the bill viewed, its pictures, the export and the
 // four prints of the dispatch list, the short message and the hand-over to a registration. No detail tabs, no flags.
-class TForm_RP_Query1 : public WorkflowList
+class TForm_RP_Query1 : public WorkOrderList
 {
     Q_OBJECT
 
@@ -23,9 +23,8 @@ public:
 
     // The where text of the period box's text alone, and what a quick search appends for it.
     static QString periodCondition(const QString &period);
+    // 反审核: the chosen bills back to audit; the rows stay and show the state 审核.
     void N8Click();
-    void N11Click();
-    void Excel1Click();
 
 protected:
     ConditionDialog *makeConditionDialog() override;

@@ -16,6 +16,7 @@ using namespace Qt::Literals::StringLiterals;
 
 void registerWorkOrderForms()
 {
+    registerWorkOrderGridDefaults();
     FormRegistry::addFormOnce<TForm_RP_Control>(u"TForm_RP_Control"_s);
     FormRegistry::addFormOnce<TForm_RP_Charge>(u"TForm_RP_Charge"_s);
     FormRegistry::addFormOnce<TForm_RP_Finish>(u"TForm_RP_Finish"_s);

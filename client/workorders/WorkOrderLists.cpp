@@ -1,8 +1,12 @@
 #include "workorders/WorkOrderLists.h"
 
 #include "workorders/Ir_charge.h"
+#include "workorders/Ir_charge_c.h"
+#include "workorders/Ir_charge_i.h"
+#include "workorders/Ir_charge_p.h"
 #include "workorders/Ir_dispatch.h"
 
+#include "core/Aa_picconfig.h"
 #include "core/CallerHandover.h"
 #include "core/SharedFunctions.h"
 #include "core/ShellCommands.h"
@@ -21,117 +25,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
-// " (a.f1 like '%t%' or a.f2 like '%t%')" over the fields, "%1" standing for the text.
-QString anyLike(const QStringList &fields)
-{
-    QStringList tests;
-    for (const QString &field : fields)
-        tests.append(field + u" like '%%1%'"_s);
-    return u" ("_s + tests.join(u" or "_s) + u')';
-}
-
-QString byNameOrCode(const QString &name)
-{
-    return anyLike({ u"a.by_"_s + name, u"a.by_"_s + name + u"code"_s });
-}
-
-bool filled(const DataSetModel &rows, int sourceRow, const QString &field)
-{
-    const QVariant value = rows.value(sourceRow, field);
-    return !value.isNull() && !value.toString().isEmpty();
-}
-
-QDateTime timeOf(const QVariant &value)
-{
-    return value.typeId() == QMetaType::QDateTime
-        ? value.toDateTime()
-        : QDateTime::fromString(value.toString().left(19), u"yyyy-MM-dd hh:mm:ss"_s);
-}
-} // namespace
-
-QList<SearchMode> workOrderSearchModes(const WorkOrderWords &words)
-{
-    const QString &key = words.keyField;
-    const QString technician = u" exists (select 1 from ir_techniciandetail x left join aa_staff y on "
-                               "x.technicianid=y.staffid where a."_s
-        + key + u"=x."_s + key + u" and (y.name like '%%1%' or y.namecode like '%%1%'))"_s;
-    const QString fuzzy = u" (billcode like '%%1%' or"_s + anyLike({ u"by_customer"_s, u"by_customercode"_s })
-        + u" or linkman like '%%1%' or phone like '%%1%' or adr like '%%1%' or"_s
-        + anyLike({ u"by_brand"_s, u"by_brandcode"_s }) + u" or"_s
-        + anyLike({ u"by_goodstype"_s, u"by_goodstypecode"_s }) + u" or (by_goodsmodal like '%%1%') or"_s
-        + u" sn1 like '%%1%' or sn2 like '%%1%' or shopno like '%%1%' or serviceplanremark like '%%1%' or "_s
-        + words.contentColumn + u" like '%%1%' or remark like '%%1%')"_s;
-    return { { u"按制单人查询"_s, byNameOrCode(u"op"_s) }, { u"按优先级查询"_s, byNameOrCode(u"priority"_s) },
-        { words.modeCaption, byNameOrCode(words.modeName) },
-        { u"按服务进度查询"_s,
-            anyLike({ u"a.by_serviceplan"_s, u"a.by_serviceplancode"_s, u"a.serviceplanremark"_s }) },
-        { u"按单据编号查询"_s, u" a.billcode like '%%1%'"_s }, { u"按客户名称查询"_s, byNameOrCode(u"customer"_s) },
-        { u"按联系人查询"_s, u" a.linkman like '%%1%'"_s }, { u"按联系电话查询"_s, u" a.phone like '%%1%'"_s },
-        { u"按地址查询"_s, u" a.adr like '%%1%'"_s },
-        { words.contentCaption, u" a."_s + words.contentColumn + u" like '%%1%'"_s },
-        { u"按产品品牌查询"_s, byNameOrCode(u"brand"_s) }, { u"按产品类别查询"_s, byNameOrCode(u"goodstype"_s) },
-        { u"按产品型号查询"_s, anyLike({ u"a.by_goodsmodal"_s }) }, { u"按序列号1查询"_s, u" a.sn1 like '%%1%'"_s },
-        { u"按序列号2查询"_s, u" a.sn2 like '%%1%'"_s }, { u"按购买商场查询"_s, byNameOrCode(u"shop"_s) },
-        { u"按商场单号查询"_s, u" a.shopno like '%%1%'"_s }, { u"按保内厂商查询"_s, byNameOrCode(u"provider"_s) },
-        { u"按信息费结算对象查询"_s, byNameOrCode(u"info"_s) }, { u"按业务部门查询"_s, byNameOrCode(u"department"_s) },
-        { u"按业务员查询"_s, byNameOrCode(u"salesman"_s) }, { u"按审核人查询"_s, byNameOrCode(u"emp"_s) },
-        { u"按单据备注查询"_s, u" a.remark like '%%1%' "_s }, { u"按技术员查询"_s, technician },
-        { u"模糊查询"_s, fuzzy }, { u"显示全部"_s, QString() } };
-}
-
-QList<WorkflowFlag> dispatchFlags(const QString &overdueCaption)
-{
-    using Rows = const DataSetModel &;
-    return {
-        { u"待派工标志"_s, QColor(255, 207, 181),
-            [](Rows rows, int row) { return !filled(rows, row, u"startdate"_s); } },
-        { overdueCaption, QColor(244, 157, 11),
-            [](Rows rows, int row) {
-                return workOrderOverdue(
-                    rows.value(row, u"startdate"_s), rows.value(row, u"timelimit"_s), QDateTime::currentDateTime());
-            } },
-        { u"预约标志"_s, QColor(244, 79, 100),
-            [](Rows rows, int row) {
-                return filled(rows, row, u"startordertime"_s) || filled(rows, row, u"endordertime"_s);
-            } },
-        { u"预约超期标志"_s, QColor(255, 255, 142),
-            [](Rows rows, int row) {
-                const QDateTime end = timeOf(rows.value(row, u"endordertime"_s));
-                return end.isValid() && end < QDateTime::currentDateTime();
-            } },
-    };
-}
-
-QList<WorkflowTab> dispatchLineTabs(const WorkOrderWords &words)
-{
-    const auto lines
-        = [&words](const QString &caption, const char *name, int grid, const QString &view, const QString &key) {
-              return WorkflowTab { caption, QString::fromLatin1(name), WorkflowTab::Kind::Lines,
-                  words.gridPrefix + QString::number(grid), view, key };
-          };
-    return { lines(u"技术员"_s, "ListView6", 1, u"v_ir_technician"_s, u"techniciandetailid"_s),
-        lines(u"服务项目"_s, "ListView2", 2, u"v_ir_servicedetail"_s, u"servicedetailid"_s),
-        lines(u"使用配件"_s, "ListView3", 3, u"v_ir_goodsdetail"_s, u"goodsdetailid"_s),
-        lines(u"工作日志"_s, "ListView7", 4, u"v_ir_worklogdetail"_s, u"worklogdetailid"_s) };
-}
-
-bool workOrderOverdue(const QVariant &startDate, const QVariant &timeLimit, const QDateTime &now)
-{
-    const Money limit = amountOf(timeLimit);
-    const QDateTime start = timeOf(startDate);
-    if (!(limit > Money()) || !start.isValid())
-        return false;
-    const double days = double(start.secsTo(now)) / 86400.0;
-    return days > limit.toDouble();
-}
-
-QString plainHtml(const QString &text)
-{
-    return text.toHtmlEscaped().replace(u"\n"_s, u"<br>"_s);
-}
-
-BillAction toSettlementAction(WorkflowList &list, WorkOrderKind kind)
+BillAction toSettlementAction(WorkOrderList &list, WorkOrderKind kind)
 {
     return { u"是否确定转入结算？"_s, u"转入结算失败！"_s, true, [&list, kind](int sourceRow) {
                 const QString done = list.rowText(sourceRow, u"enddate"_s).isEmpty()
@@ -142,14 +36,158 @@ BillAction toSettlementAction(WorkflowList &list, WorkOrderKind kind)
 }
 
 BillAction operationAction(
-    WorkflowList &list, WorkOrderKind kind, int operation, const QString &question, const QString &error, bool removes)
+    WorkOrderList &list, WorkOrderKind kind, int operation, const QString &question, const QString &error, bool removes)
 {
     return { question, error, removes, [&list, kind, operation](int sourceRow) {
                 return sendBillOperation(kind, operation, list.billId(sourceRow));
             } };
 }
 
-void batchDispatch(WorkflowList &list, WorkOrderKind kind)
+QList<BillAction> dispatchButtons(
+    WorkOrderList &list, WorkOrderKind kind, const QString &rights, std::function<void()> edit)
+{
+    return { { .objectName = u"BitBtn1"_s, .caption = u"修改单据"_s, .run = std::move(edit) },
+        { .objectName = u"BitBtn4"_s,
+            .caption = u"批量派工"_s,
+            .right = rights + u"04"_s,
+            .needs = ActionNeeds::Rows,
+            .run = [&list, kind] { batchDispatch(list, kind); } },
+        placed(toSettlementAction(list, kind), u"BitBtn2"_s, u"转入结算"_s, rights + u"05"_s),
+        placed(operationAction(list, kind, 13, u"是否确定删除？"_s, u"删除失败！"_s, true), u"BitBtn3"_s, u"删除"_s,
+            rights + u"06"_s) };
+}
+
+QList<BillAction> auditActions(WorkOrderList &list, WorkOrderKind kind, const QString &rights)
+{
+    return { placed(operationAction(list, kind, 11, u"是否确定审核通过？"_s, u"审核通过失败！"_s, true), u"BitBtn1"_s,
+                 u"审核通过"_s, rights + u"03"_s),
+        // The commission editor of the selected bill; a save refills the tab of lines shown.
+        { .objectName = u"BitBtn3"_s,
+            .caption = u"修改提成奖惩"_s,
+            .right = rights + u"05"_s,
+            .needs = ActionNeeds::SelectedRow,
+            .run =
+                [&list, kind] {
+                    const bool saved = FormRegistry::execForm(u"TForm_AA_Dispatchdetail_Edit1"_s, &list,
+                        { .billId = list.SelectedBillId, .billKind = kind == WorkOrderKind::Installation ? 1 : 2 });
+                    if (saved && list.PageControl1->currentIndex() < 2)
+                        list.LoadSelectedDetails();
+                } },
+        placed(operationAction(list, kind, 10, u"是否确定返回结算？"_s, u"返回结算失败！"_s, true), u"N5"_s,
+            u"返回结算"_s, rights + u"04"_s, ActionPlace::Item) };
+}
+
+QList<BillAction> queryHandOverAndExport(WorkOrderList &list, WorkOrderKind kind, const QString &rights)
+{
+    return { { .objectName = u"N15"_s,
+                 .caption = u"转安装登记"_s,
+                 .place = ActionPlace::ItemAfterLog,
+                 .needs = ActionNeeds::SelectedRow,
+                 .separatorBefore = true,
+                 .run = [&list, kind] { handOverToRegistration(list, kind, 1); } },
+        { .objectName = u"N16"_s,
+            .caption = u"转维修登记"_s,
+            .place = ActionPlace::ItemAfterLog,
+            .needs = ActionNeeds::SelectedRow,
+            .run = [&list, kind] { handOverToRegistration(list, kind, 2); } },
+        { .objectName = u"Excel1"_s,
+            .caption = u"导出Excel"_s,
+            .place = ActionPlace::ItemAfterLog,
+            .right = rights + u"06"_s,
+            .separatorBefore = true,
+            .run = [&list] { list.exportList(); } } };
+}
+
+BillAction shortMessageItem(WorkOrderList &list, WorkOrderKind kind, const QString &objectName, bool technicians)
+{
+    return { .objectName = objectName,
+        .caption = technicians ? u"短信派工"_s : u"发送短信"_s,
+        .place = ActionPlace::Item,
+        .needs = ActionNeeds::SelectedRow,
+        .run = [&list, kind, technicians] {
+            ShowSmsSend(technicians ? 1 : 0, kind == WorkOrderKind::Installation ? 0 : 1, list.SelectedBillId);
+        } };
+}
+
+BillAction picturesItem(WorkOrderList &list, WorkOrderKind kind, const QString &objectName, const QString &right)
+{
+    return { .objectName = objectName,
+        .caption = u"图片管理"_s,
+        .place = ActionPlace::Item,
+        .right = right,
+        .needs = ActionNeeds::SelectedRow,
+        .run = [&list, kind] {
+            ShowPictures(kind == WorkOrderKind::Installation ? 1 : 0, list.billId(list.ListView1->currentSourceRow()));
+        } };
+}
+
+QList<BillAction> installSheetPrints(WorkOrderList &list)
+{
+    return { { .objectName = u"MenuItem9"_s,
+                 .caption = u"派工单"_s,
+                 .place = ActionPlace::Print,
+                 .run = [&list] { list.PrintWorkOrderSheets(0, 600); } },
+        { .objectName = u"N29"_s, .caption = u"派工单(批量)"_s, .place = ActionPlace::Print, .run = [&list] {
+             list.PrintWorkOrderSheets(1, 601);
+         } } };
+}
+
+QList<BillAction> repairSheetPrints(WorkOrderList &list)
+{
+    const QString names[] = { u"N19"_s, u"N25"_s, u"N27"_s, u"N28"_s };
+    const QString captions[] = { u"维修凭证"_s, u"维修凭证(批量)"_s, u"派工单"_s, u"派工单(批量)"_s };
+    QList<BillAction> prints;
+    for (int kind = 0; kind < 4; ++kind) {
+        prints.append({ .objectName = names[kind],
+            .caption = captions[kind],
+            .place = ActionPlace::Print,
+            .separatorBefore = kind == 2,
+            .run = [&list, kind] { printRepairSheet(list, kind); } });
+    }
+    return prints;
+}
+
+BillAction settlementAction(
+    WorkOrderList &list, WorkOrderKind kind, Settlement settlement, const QString &objectName, const QString &right)
+{
+    static const QString captions[] = { u"保外结算"_s, u"保内结算"_s, u"信息费结算"_s };
+    return { .objectName = objectName,
+        .caption = captions[int(settlement)],
+        .right = right,
+        .needs = ActionNeeds::Rows,
+        .run = [&list, kind, settlement] {
+            if (settlement == Settlement::InWarranty) {
+                TForm_IR_Charge_P dialog(&list);
+                settleChosen(list, dialog, kind);
+            } else if (settlement == Settlement::InformationFee) {
+                TForm_IR_Charge_I dialog(&list);
+                settleChosen(list, dialog, kind);
+            } else if (const std::optional<int> customer = chosenCustomer(list)) {
+                TForm_IR_Charge_C dialog(&list);
+                dialog.CustomerId = *customer;
+                settleChosen(list, dialog, kind);
+            }
+        } };
+}
+
+QList<BillAction> settlementReversals(
+    WorkOrderList &list, WorkOrderKind kind, const QString &rights, const QString &visitItem, const QString &visitRight)
+{
+    const auto reversal
+        = [&list, kind](int operation, const QString &name, const QString &caption, const QString &right) {
+              const bool visit = operation == 18;
+              return placed(
+                  operationAction(list, kind, operation, visit ? u"是否确定取消回访标志？"_s : u"是否确定反结算？"_s,
+                      visit ? u"取消回访标志失败！"_s : u"反结算失败！"_s, false),
+                  name, caption, right, ActionPlace::Item);
+          };
+    return { reversal(5, u"N14"_s, u"保外反结算"_s, rights + u"05"_s),
+        reversal(6, u"N15"_s, u"保内反结算"_s, rights + u"07"_s),
+        reversal(7, u"N10"_s, u"信息费反结算"_s, rights + u"09"_s),
+        reversal(18, visitItem, u"取消回访标志"_s, visitRight) };
+}
+
+void batchDispatch(WorkOrderList &list, WorkOrderKind kind)
 {
     TForm_IR_Dispatch dialog(&list);
     dialog.Mode = int(kind);
@@ -161,14 +199,22 @@ void batchDispatch(WorkflowList &list, WorkOrderKind kind)
     }
 }
 
-const WorkOrderWords &installWords()
+void viewSelectedRepair(WorkOrderList &list)
 {
-    static const WorkOrderWords words { u"installid"_s, u"installmode"_s, u"按安装方式查询"_s, u"installcontent"_s,
-        u"按安装内容查询"_s, u"安装调度明细"_s };
-    return words;
+    const int row = list.ListView1->currentSourceRow();
+    if (row < 0 || list.rowText(row, u"repairid"_s).isEmpty())
+        return;
+    FormRegistry::openBill(BillKind::Repair, list.billId(row), false, &list);
 }
 
-void editSelectedInstall(WorkflowList &list, int mode)
+void printRepairSheet(WorkOrderList &list, int kind)
+{
+    // 维修凭证 per bill, 维修凭证(批量) per bill by its code, 派工单 per bill, 派工单(批量) one of all.
+    static const int flags[] = { 0, 2, 0, 1 };
+    list.PrintWorkOrderSheets(flags[kind], 500 + kind);
+}
+
+void editSelectedInstall(WorkOrderList &list, int mode)
 {
     const int row = list.ListView1->currentSourceRow();
     if (row >= 0 && FormRegistry::editBill(BillKind::Installation, list.billId(row), mode, &list)) {
@@ -177,7 +223,7 @@ void editSelectedInstall(WorkflowList &list, int mode)
     }
 }
 
-void viewInstallBill(WorkflowList &list)
+void viewInstallBill(WorkOrderList &list)
 {
     const int row = list.ListView1->currentSourceRow();
     if (row < 0 || list.rowText(row, u"installid"_s).isEmpty())
@@ -185,7 +231,7 @@ void viewInstallBill(WorkflowList &list)
     FormRegistry::openBill(BillKind::Installation, list.billId(row), false, &list);
 }
 
-void settleChosen(WorkflowList &list, SettlementDialog &dialog, WorkOrderKind kind)
+void settleChosen(WorkOrderList &list, SettlementDialog &dialog, WorkOrderKind kind)
 {
     dialog.Mode = int(kind);
     dialog.BillList = &list;
@@ -194,7 +240,7 @@ void settleChosen(WorkflowList &list, SettlementDialog &dialog, WorkOrderKind ki
         list.RefreshCheckedRows(1);
 }
 
-std::optional<int> chosenCustomer(WorkflowList &list)
+std::optional<int> chosenCustomer(WorkOrderList &list)
 {
     const QList<int> targets = list.chosenRows();
     if (targets.isEmpty())
@@ -210,9 +256,9 @@ std::optional<int> chosenCustomer(WorkflowList &list)
     return customer;
 }
 
-void visitSelectedBill(WorkflowList &list, int sourceKind, const QString &rightsCode, int visitTab)
+void visitSelectedBill(WorkOrderList &list, int sourceKind, const QString &rightsCode, int visitTab)
 {
-    if (list.ListView1->currentSourceRow() < 0 || !list.allowed(rightsCode, u"回访客户"_s))
+    if (list.ListView1->currentSourceRow() < 0 || !requireRight(&list, rightsCode))
         return;
     // The visit form accepts once it recorded a visit.
     if (!FormRegistry::execForm(u"TForm_VI_Visit"_s, &list,
@@ -225,7 +271,7 @@ void visitSelectedBill(WorkflowList &list, int sourceKind, const QString &rights
         list.LoadSelectedDetails();
 }
 
-QMenu *addVisitMenu(WorkflowList &list)
+QMenu *addVisitMenu(WorkOrderList &list)
 {
     auto *menu = named(new QMenu(&list), u"PopupMenu3"_s);
     menu->addAction(u"删除回访单"_s)->setObjectName(u"MenuItem2"_s);
@@ -236,11 +282,11 @@ QMenu *addVisitMenu(WorkflowList &list)
     return menu;
 }
 
-void deleteSelectedVisit(WorkflowList &list, WorkOrderKind kind, const QString &rightsCode)
+void deleteSelectedVisit(WorkOrderList &list, WorkOrderKind kind, const QString &rightsCode)
 {
     ListView *visits = list.tabList(u"ListView3"_s);
     const int row = visits->currentSourceRow();
-    if (row < 0 || !list.allowed(rightsCode, u"回访客户"_s))
+    if (row < 0 || !requireRight(&list, rightsCode))
         return;
     if (!MessageBoxes::question(&list, u"是否确定删除回访单？"_s))
         return;
@@ -258,7 +304,7 @@ void deleteSelectedVisit(WorkflowList &list, WorkOrderKind kind, const QString &
     visits->rows()->removeDataRow(row);
 }
 
-void handOverToRegistration(WorkflowList &list, WorkOrderKind sourceKind, int type)
+void handOverToRegistration(WorkOrderList &list, WorkOrderKind sourceKind, int type)
 {
     ShellCommands *shell = ShellCommands::current();
     if (list.ListView1->currentSourceRow() < 0 || !shell)

@@ -5,7 +5,7 @@
 #include "core/CallerHandover.h"
 #include "kit/ListView.h"
 #include "shell/Main.h"
-#include "templates/WorkflowList.h"
+#include "templates/BillList.h"
 
 #include <QAction>
 #include <QMdiArea>
@@ -33,7 +33,7 @@ inline void handOverCases()
 // Runs the hand-over item of the list under the main window: first with no row selected (nothing may happen), then
 // on the bill of `viewRow`. What came to the front (a new MDI child's object name) or the message shown; the
 // hand-over itself stays in Transfer().
-inline QString handedOver(TForm_main &window, WorkflowList &list, const QString &item, int viewRow)
+inline QString handedOver(TForm_main &window, BillList &list, const QString &item, int viewRow)
 {
     Transfer() = {};
     const qsizetype before = window.MdiArea->subWindowList().size();

@@ -152,7 +152,7 @@ private:
     // A partner that is a customer and a manufacturer, unless it is there already.
     void addPartner(int id);
     // A shown list by its short name: control, charge, finish, query.
-    static std::unique_ptr<WorkflowList> shownList(const QString &name);
+    static std::unique_ptr<WorkOrderList> shownList(const QString &name);
 
     std::unique_ptr<ServerProcess> m_server;
     ClientFixture m_client;
@@ -209,7 +209,7 @@ int InstallListsTest::stateOf(int id)
     return stored(u"SELECT billstate FROM is_install WHERE installid = ?"_s, { id }).value(0, 0).toInt();
 }
 
-std::unique_ptr<WorkflowList> InstallListsTest::shownList(const QString &name)
+std::unique_ptr<WorkOrderList> InstallListsTest::shownList(const QString &name)
 {
     if (name == u"control"_s)
         return shown<InstallListNotedPrints<TForm_IS_Control>>();
@@ -313,7 +313,7 @@ void InstallListsTest::stateMovesLeaveRefusedBillsTicked()
     QFETCH(int, movedTo);
     for (int id = 1; id <= 3; ++id)
         addInstall(id, state);
-    std::unique_ptr<WorkflowList> form = shownList(list);
+    std::unique_ptr<WorkOrderList> form = shownList(list);
     QCOMPARE(form->ListView1->count(), 3);
     form->ListView1->setTicked(0, true); // AZ0003
     form->ListView1->setTicked(1, true); // AZ0002
@@ -467,7 +467,7 @@ void InstallListsTest::refusedRightsShowTheirText()
     ClientFixture::grant(*m_server, 30, 21, { u"1000102"_s, u"1100102"_s, u"1200102"_s, u"1300102"_s });
     m_client.reset(m_server.get());
     QVERIFY(ClientFixture::connectAndLogIn(21, u"pw21"_s));
-    std::unique_ptr<WorkflowList> form = shownList(list);
+    std::unique_ptr<WorkOrderList> form = shownList(list);
     QCOMPARE(form->ListView1->count(), 1);
     form->ListView1->setCurrentRow(0);
     ModalAnswers answers;
@@ -862,7 +862,7 @@ void InstallListsTest::advancedQueryIsLockedToTheListsState()
     QFETCH(QString, where);
     for (int state = 0; state <= 3; ++state)
         addInstall(state + 1, state);
-    std::unique_ptr<WorkflowList> form = shownList(list);
+    std::unique_ptr<WorkOrderList> form = shownList(list);
     ModalAnswers answers;
     answers.add([&state](QWidget *window) {
         auto *dialog = qobject_cast<TForm_IS_GroupCondition *>(window);
@@ -1194,7 +1194,7 @@ void InstallListsTest::everyControlIsNamedAndFitsTheScreen()
                 timeAgo(1 - id % 3), u"挂机安装，%1台"_s.arg(id) });
     const QString target = qEnvironmentVariable("VELTRA_SCREENSHOT");
     for (const QString &name : { u"control"_s, u"charge"_s, u"finish"_s, u"query"_s }) {
-        std::unique_ptr<WorkflowList> list = shownList(name);
+        std::unique_ptr<WorkOrderList> list = shownList(name);
         list->resize(1366 - 20, 768 - 120);
         QVERIFY(QTest::qWaitForWindowExposed(list.get()));
         QVERIFY2(ClientFixture::unnamedControls(list.get()).isEmpty(),

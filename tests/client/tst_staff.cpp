@@ -6,6 +6,7 @@
 #include "Database.h"
 #include "ModalAnswers.h"
 #include "PasswordHash.h"
+#include "TestPaths.h"
 #include "TestRegistry.h"
 #include "WireAdminRequests.h"
 #include "core/ClientRequests.h"
@@ -22,7 +23,6 @@
 #include "staff/Aa_staff_formula.h"
 #include "staff/Aa_staff_select.h"
 #include "staff/PermittedList.h"
-#include "TestPaths.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -51,6 +51,8 @@ private Q_SLOTS:
     void listSearches();
     void deleteSparesTheFirstMemberAndTheOperator();
     void passwordResetForAdministratorsOnly();
+    void refusalsNameTheMissingRight_data();
+    void refusalsNameTheMissingRight();
     void newMemberSavedWithItsListsInOneRequest();
     void duplicateCodeWritesNothing();
     void editedMemberKeepsWhatWasNotTouched();
@@ -60,6 +62,7 @@ private Q_SLOTS:
     void pickersListTheirRole_data();
     void pickersListTheirRole();
     void salesmanPickerGivesIdAndName();
+    void escapeLeavesThePickerUnchosen();
     void editorPickersSkipListedRows();
     void birthdayWindow_data();
     void birthdayWindow();
@@ -246,6 +249,38 @@ void StaffTest::passwordResetForAdministratorsOnly()
     const QString password = stored(u"SELECT loginpwd FROM aa_staff WHERE staffid = 21"_s).value(0, 0).toString();
     exec(u"UPDATE aa_staff SET loginpwd = ? WHERE staffid = 21"_s, { PasswordHash::hash(u"pw21"_s) });
     QVERIFY(PasswordHash::verify(QString(), password)); // the empty password opens it
+}
+
+void StaffTest::refusalsNameTheMissingRight_data()
+{
+    QTest::addColumn<int>("action"); // 0 删除, 1 导出Excel, 2 发送短信
+    QTest::addColumn<QString>("refusal");
+
+    QTest::newRow("delete") << 0 << ClientFixture::refusal(u"员工目录"_s, u"删除"_s);
+    QTest::newRow("export") << 1 << ClientFixture::refusal(u"员工目录"_s, u"导出"_s);
+    QTest::newRow("short message") << 2 << ClientFixture::refusal(u"员工目录"_s, u"导出"_s);
+}
+
+void StaffTest::refusalsNameTheMissingRight()
+{
+    QFETCH(int, action);
+    QFETCH(QString, refusal);
+    // The clerk may open, add and change members, nothing more.
+    m_client.reset(m_server.get());
+    QVERIFY(ClientFixture::connectAndLogIn(21, u"pw21"_s));
+    auto list = directory(u"Y040"_s);
+    ModalAnswers answers;
+    answers.answerMessage();
+    if (action == 0)
+        list->SpBtDeleteClick();
+    else if (action == 1)
+        list->exportAction->trigger();
+    else
+        list->N13Click();
+    QTRY_VERIFY(answers.allAnswered());
+    QCOMPARE(answers.messages(), QStringList { refusal });
+    QVERIFY(answers.unexpected().isEmpty());
+    QVERIFY(codes(list->ListView1).contains(u"Y040"_s));
 }
 
 void StaffTest::newMemberSavedWithItsListsInOneRequest()
@@ -473,6 +508,19 @@ void StaffTest::salesmanPickerGivesIdAndName()
     QCOMPARE(picker.Chosen, 1);
     QCOMPARE(picker.StaffId, 40);
     QCOMPARE(picker.StaffName, u"王五"_s);
+}
+
+void StaffTest::escapeLeavesThePickerUnchosen()
+{
+    TForm_AA_Staff_Select1 picker;
+    picker.show();
+    QVERIFY(QTest::qWaitForWindowActive(&picker));
+    picker.ListView1->setCurrentRow(0);
+    QTest::keyClick(picker.Edit3, Qt::Key_Escape);
+    QVERIFY(!picker.isVisible());
+    QCOMPARE(picker.result(), int(QDialog::Rejected));
+    QCOMPARE(picker.Chosen, 0);
+    QCOMPARE(picker.StaffId, 0);
 }
 
 void StaffTest::editorPickersSkipListedRows()

@@ -1,4 +1,4 @@
-#include "templates/WorkflowList.h"
+#include "templates/BillList.h"
 
 #include "templates/ConditionDialog.h"
 #include "templates/ListLook.h"
@@ -33,8 +33,8 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-constexpr int workflowSearchLimit = 50; // a mode repeats the text up to 17 times in the where text
-const QSize workflowSmallest { 835, 500 };
+constexpr int billSearchLimit = 50; // a mode repeats the text up to 17 times in the where text
+const QSize billListSmallest { 835, 500 };
 
 // Moves the focus from the box it watches to the next one when Enter is pressed there.
 class EnterMovesFocus : public QObject
@@ -59,37 +59,24 @@ private:
 };
 } // namespace
 
-QString WorkflowDeclaration::refusal(const QString &item) const
+BillAction placed(
+    BillAction batch, const QString &objectName, const QString &caption, const QString &right, ActionPlace place)
 {
-    return MissingRightText(rightsModule, item);
+    batch.objectName = objectName;
+    batch.caption = caption;
+    batch.right = right;
+    batch.place = place;
+    return batch;
 }
 
-DataSet workOrderFees(const DataSetModel &rows, int sourceRow)
-{
-    DataSet fees;
-    const QStringList titles { u"name"_s, u"total"_s, u"service"_s, u"goods"_s, u"other"_s, u"road"_s, u"fare"_s,
-        u"info"_s };
-    for (const QString &title : titles)
-        fees.addField(title, DataSet::FieldType::Text);
-    const auto amount
-        = [&](const char16_t *field) { return listCellText(rows.value(sourceRow, QStringView(field).toString())); };
-    const QString x = u"X"_s;
-    fees.appendRow({ u"保外费用"_s, amount(u"c_totalamt"), amount(u"c_serviceamt"), amount(u"c_goodsamt"),
-        amount(u"c_otheramt"), x, x, x });
-    fees.appendRow({ u"保内费用"_s, amount(u"p_totalamt"), amount(u"p_serviceamt"), amount(u"p_goodsamt"),
-        amount(u"p_otheramt"), amount(u"p_roadsubsidyamt"), amount(u"p_carfareamt"), x });
-    fees.appendRow({ u"信息费"_s, amount(u"i_totalamt"), x, x, x, x, x, amount(u"i_totalamt") });
-    return fees;
-}
-
-WorkflowList::WorkflowList(WorkflowDeclaration declaration, QWidget *owner)
+BillList::BillList(BillListDeclaration declaration, QWidget *owner)
     : PagedListForm(owner), m_declaration(std::move(declaration))
 {
     setObjectName(m_declaration.objectName);
     setWindowTitle(m_declaration.caption);
-    setMinimumSize(workflowSmallest);
+    setMinimumSize(billListSmallest);
     ListView1->setAccessibleName(m_declaration.caption);
-    Edit1->setMaxLength(workflowSearchLimit);
+    Edit1->setMaxLength(billSearchLimit);
     buildTopBar();
     buildLegend();
     buildTabs();
@@ -98,14 +85,14 @@ WorkflowList::WorkflowList(WorkflowDeclaration declaration, QWidget *owner)
     m_layouts.resize(1 + m_declaration.tabs.size());
     for (int grid = 0; grid < m_layouts.size(); ++grid)
         LoadGridColumns(grid);
-    connect(ListView1, &ListView::currentRowChanged, this, &WorkflowList::rowSelected);
+    connect(ListView1, &ListView::currentRowChanged, this, &BillList::rowSelected);
     connect(ListView1, &QAbstractItemView::doubleClicked, this, [this] {
         if (ListView1->currentSourceRow() >= 0)
             rowDoubleClicked();
     });
 }
 
-void WorkflowList::buildTopBar()
+void BillList::buildTopBar()
 {
     ComboBox1 = named(new QComboBox(this), u"ComboBox1"_s);
     ComboBox1->setAccessibleName(u"查询方式"_s);
@@ -125,21 +112,21 @@ void WorkflowList::buildTopBar()
     // The quick search of this template: 显示全部 with a text does nothing.
     disconnect(SpeedButton3, nullptr, this, nullptr);
     disconnect(Edit1, &QLineEdit::returnPressed, this, nullptr);
-    connect(SpeedButton3, &QToolButton::clicked, this, &WorkflowList::quickSearch);
-    connect(Edit1, &QLineEdit::returnPressed, this, &WorkflowList::quickSearch);
-    connect(ComboBox1, &QComboBox::activated, this, &WorkflowList::modeChosen);
+    connect(SpeedButton3, &QToolButton::clicked, this, &BillList::quickSearch);
+    connect(Edit1, &QLineEdit::returnPressed, this, &BillList::quickSearch);
+    connect(ComboBox1, &QComboBox::activated, this, &BillList::modeChosen);
     moveFocusOnEnter(ComboBox1, Edit1);
-    connect(SpeedButton4, &QToolButton::clicked, this, &WorkflowList::SpeedButton4Click);
+    connect(SpeedButton4, &QToolButton::clicked, this, &BillList::SpeedButton4Click);
     connect(SpdOperator, &QToolButton::clicked, this, [this] { PopupBelow(SpdOperator, AutoResfreshPop1); });
     connect(SpeedButton1, &QToolButton::clicked, this, [this] {
-        if (m_declaration.printRight.isEmpty() || allowed(m_declaration.printRight, u"打印"_s))
+        if (m_declaration.printRight.isEmpty() || requireRight(this, m_declaration.printRight))
             PopupBelow(SpeedButton1, PMPrint1);
     });
     // 刷新, 全选, 全清, 反选, a separator, the list's own items, 操作日志, a separator, 表格列配置.
     AutoResfreshPop1->removeAction(exportAction);
-    operatorLogAction = menuItem("N9", u"操作日志"_s);
+    operatorLogAction = menuItem(u"N9"_s, u"操作日志"_s);
     AutoResfreshPop1->addSeparator();
-    gridConfigAction = menuItem("N7", u"表格列配置"_s);
+    gridConfigAction = menuItem(u"N7"_s, u"表格列配置"_s);
     connect(operatorLogAction, &QAction::triggered, this, [this] {
         if (ListView1->currentSourceRow() >= 0)
             ShowOperatorLog(SelectedBillId, m_declaration.logKind);
@@ -152,12 +139,12 @@ void WorkflowList::buildTopBar()
     });
 }
 
-void WorkflowList::buildLegend()
+void BillList::buildLegend()
 {
     Panel17 = named(new QWidget(this), u"Panel17"_s);
     auto *legend = new QHBoxLayout(Panel17);
     legend->setContentsMargins(2, 0, 2, 0);
-    for (const WorkflowFlag &flag : std::as_const(m_declaration.flags)) {
+    for (const BillFlag &flag : std::as_const(m_declaration.flags)) {
         auto *square = new QLabel(Panel17);
         square->setFixedSize(12, 12);
         square->setAutoFillBackground(true);
@@ -170,13 +157,13 @@ void WorkflowList::buildLegend()
     legend->addStretch();
 }
 
-void WorkflowList::buildTabs()
+void BillList::buildTabs()
 {
     PageControl1 = named(new QTabWidget(this), u"PageControl1"_s);
     PageControl1->setAccessibleName(u"单据明细"_s);
-    for (const WorkflowTab &tab : std::as_const(m_declaration.tabs)) {
+    for (const BillTab &tab : std::as_const(m_declaration.tabs)) {
         QWidget *page = nullptr;
-        if (tab.kind == WorkflowTab::Kind::Text) {
+        if (tab.kind == BillTab::Kind::Text) {
             auto *text = new QTextEdit(PageControl1);
             text->setReadOnly(true);
             page = text;
@@ -188,24 +175,15 @@ void WorkflowList::buildTabs()
         }
         named(page, tab.objectName)->setAccessibleName(tab.caption);
         PageControl1->addTab(page, tab.caption);
-        if (tab.kind == WorkflowTab::Kind::Fees) {
-            auto *fees = static_cast<ListView *>(page);
-            QList<ListColumn> columns { { u"费用名称"_s, u"name"_s, 80 } };
-            const QStringList titles { u"合计"_s, u"服务费"_s, u"材料费"_s, u"其它费"_s, u"里程补贴"_s, u"交通费"_s,
-                u"信息费"_s };
-            const QStringList fields { u"total"_s, u"service"_s, u"goods"_s, u"other"_s, u"road"_s, u"fare"_s,
-                u"info"_s };
-            for (int i = 0; i < titles.size(); ++i)
-                columns.append({ titles.at(i), fields.at(i), 80, Qt::AlignRight, ListColumn::SortBy::Text });
-            fees->setColumns(columns);
-        }
+        if (tab.kind == BillTab::Kind::Rows)
+            static_cast<ListView *>(page)->setColumns(tab.columns);
     }
     PageControl1->setCurrentIndex(m_declaration.shownTab);
     PageControl1->setMinimumHeight(120);
-    connect(PageControl1, &QTabWidget::currentChanged, this, &WorkflowList::LoadSelectedDetails);
+    connect(PageControl1, &QTabWidget::currentChanged, this, &BillList::LoadSelectedDetails);
 }
 
-void WorkflowList::buildActionsColumn()
+void BillList::buildActionsColumn()
 {
     Panel5 = named(new QWidget(this), u"Panel5"_s);
     m_actions = new QVBoxLayout(Panel5);
@@ -232,66 +210,90 @@ void WorkflowList::buildActionsColumn()
     splitter->addWidget(body);
 }
 
-QToolButton *WorkflowList::addActionButton(const char *name, const QString &caption)
-{
-    QToolButton *button = toolButton(caption, Panel5, QString::fromLatin1(name));
-    button->setAccessibleName(caption);
-    button->setFixedSize(100, 30);
-    m_actions->insertWidget(m_actions->count() - 1, button);
-    return button;
-}
-
-QAction *WorkflowList::menuItem(const char *name, const QString &caption)
+QAction *BillList::menuItem(const QString &name, const QString &caption)
 {
     auto *action = new QAction(caption, this);
-    action->setObjectName(QString::fromLatin1(name));
+    action->setObjectName(name);
     action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    addAction(action);
+    QWidget::addAction(action);
     AutoResfreshPop1->addAction(action);
     return action;
 }
 
-QAction *WorkflowList::addListItem(const char *name, const QString &caption)
-{
-    QAction *action = menuItem(name, caption);
-    AutoResfreshPop1->insertAction(operatorLogAction, action);
-    return action;
-}
-
-QAction *WorkflowList::addBillItem(const char *name, const QString &caption, std::function<void(int billId)> run)
-{
-    QAction *action = addListItem(name, caption);
-    connect(action, &QAction::triggered, this, [this, run = std::move(run)] {
-        if (ListView1->currentSourceRow() >= 0)
-            run(SelectedBillId);
-    });
-    return action;
-}
-
-void WorkflowList::placeAfterLog(QAction *item)
-{
-    const QList<QAction *> items = AutoResfreshPop1->actions();
-    AutoResfreshPop1->insertAction(items.value(items.indexOf(gridConfigAction) - 1), item);
-}
-
-void WorkflowList::moveFocusOnEnter(QWidget *from, QWidget *to)
+void BillList::moveFocusOnEnter(QWidget *from, QWidget *to)
 {
     new EnterMovesFocus(from, to);
 }
 
-QAction *WorkflowList::addPrintItem(const char *name, const QString &caption)
+void BillList::addActions(const QList<BillAction> &actions)
 {
-    auto *action = new QAction(caption, this);
-    action->setObjectName(QString::fromLatin1(name));
-    PMPrint1->addAction(action);
-    return action;
+    for (const BillAction &action : actions) {
+        QObject *made = makeActionWidget(action);
+        const auto run = [this, action] { trigger(action); };
+        if (auto *button = qobject_cast<QToolButton *>(made))
+            connect(button, &QToolButton::clicked, this, run);
+        else
+            connect(static_cast<QAction *>(made), &QAction::triggered, this, run);
+    }
 }
 
-void WorkflowList::paintFlags()
+// A button of the column at the right (100 × 30), named for the screen reader by its caption; an item of the pop-up
+// menu before 操作日志, or after it before the separator over 表格列配置; an item of the print menu.
+QObject *BillList::makeActionWidget(const BillAction &action)
+{
+    if (action.place == ActionPlace::Button) {
+        QToolButton *button = toolButton(action.caption, Panel5, action.objectName);
+        button->setAccessibleName(action.caption);
+        button->setFixedSize(100, 30);
+        m_actions->insertWidget(m_actions->count() - 1, button);
+        return button;
+    }
+    if (action.place == ActionPlace::Print) {
+        if (action.separatorBefore)
+            PMPrint1->addSeparator();
+        auto *item = new QAction(action.caption, this);
+        item->setObjectName(action.objectName);
+        PMPrint1->addAction(item);
+        return item;
+    }
+    QAction *item = menuItem(action.objectName, action.caption);
+    const QList<QAction *> items = AutoResfreshPop1->actions();
+    QAction *before
+        = action.place == ActionPlace::Item ? operatorLogAction : items.value(items.indexOf(gridConfigAction) - 1);
+    AutoResfreshPop1->insertAction(before, item);
+    if (action.separatorBefore)
+        AutoResfreshPop1->insertSeparator(item);
+    return item;
+}
+
+void BillList::trigger(const BillAction &action)
+{
+    if ((action.needs == ActionNeeds::Rows && ListView1->count() == 0)
+        || (action.needs == ActionNeeds::SelectedRow && ListView1->currentSourceRow() < 0))
+        return;
+    if (!action.right.isEmpty() && !requireRight(this, action.right))
+        return;
+    if (action.run)
+        action.run();
+    else
+        ChangeBillState(action);
+}
+
+QToolButton *BillList::actionButton(const QString &objectName) const
+{
+    return Panel5->findChild<QToolButton *>(objectName);
+}
+
+QAction *BillList::actionItem(const QString &objectName) const
+{
+    return findChild<QAction *>(objectName, Qt::FindDirectChildrenOnly);
+}
+
+void BillList::paintFlags()
 {
     paintTemplateRows(ListView1, true);
     ListView1->sorter()->setCellColour([this](int sourceRow, int column) -> QVariant {
-        const WorkflowFlag *flag
+        const BillFlag *flag
             = column >= 1 && column <= m_declaration.flags.size() ? &m_declaration.flags.at(column - 1) : nullptr;
         if (flag && flag->holds(*ListView1->rows(), sourceRow))
             return flag->colour;
@@ -299,15 +301,15 @@ void WorkflowList::paintFlags()
     });
 }
 
-void WorkflowList::LoadGridColumns(int grid)
+void BillList::LoadGridColumns(int grid)
 {
     if (grid == 0) {
         FieldList = loadGridColumns(ListView1, m_declaration.gridName, m_declaration.hiddenFields, m_layouts[0]);
-        hideGrossProfit();
+        hideRestrictedColumns();
         return;
     }
-    const WorkflowTab &tab = m_declaration.tabs.at(grid - 1);
-    if (tab.kind != WorkflowTab::Kind::Lines)
+    const BillTab &tab = m_declaration.tabs.at(grid - 1);
+    if (tab.kind != BillTab::Kind::Lines)
         return;
     m_tabFields.resize(m_declaration.tabs.size());
     if (tab.gridName.isEmpty()) {
@@ -320,29 +322,31 @@ void WorkflowList::LoadGridColumns(int grid)
     paintTemplateRows(tabList(tab.objectName));
 }
 
-// An operator restricted from seeing the gross profit does not get its column, wherever his layout puts it.
-void WorkflowList::hideGrossProfit()
+void BillList::hideRestrictedColumns()
 {
-    if (!IsRestricted(u"2401702"_s))
-        return;
     ColumnLayout &slots = m_layouts[0];
-    const auto profit
-        = [](const ColumnLayoutRow &slot) { return slot.colname.compare(u"profitamt"_s, Qt::CaseInsensitive) == 0; };
-    if (slots.removeIf(profit) > 0)
+    qsizetype removed = 0;
+    for (const RestrictedColumn &restricted : std::as_const(m_declaration.restrictedColumns)) {
+        if (IsRestricted(restricted.restriction))
+            removed += slots.removeIf([&restricted](const ColumnLayoutRow &slot) {
+                return slot.colname.compare(restricted.column, Qt::CaseInsensitive) == 0;
+            });
+    }
+    if (removed > 0)
         ListView1->setColumns(ColumnLayouts::listColumns(slots));
 }
 
-ListView *WorkflowList::tabList(const QString &objectName) const
+ListView *BillList::tabList(const QString &objectName) const
 {
     return PageControl1->findChild<ListView *>(objectName);
 }
 
-QTextEdit *WorkflowList::tabText(const QString &objectName) const
+QTextEdit *BillList::tabText(const QString &objectName) const
 {
     return PageControl1->findChild<QTextEdit *>(objectName);
 }
 
-std::optional<DataSet> WorkflowList::fetchRows(
+std::optional<DataSet> BillList::fetchRows(
     int pagingMode, int page, const QString &where, const std::optional<PageBound> &bound)
 {
     SelectedBillId = 0;
@@ -353,17 +357,17 @@ std::optional<DataSet> WorkflowList::fetchRows(
     return rows;
 }
 
-std::optional<PageCounts> WorkflowList::fetchCounts(int page, const QString &where)
+std::optional<PageCounts> BillList::fetchCounts(int page, const QString &where)
 {
     return queryCounts({ 2, m_declaration.view, u"*"_s, m_declaration.keyField + u" asc"_s, page, where });
 }
 
-int WorkflowList::pageSizeOfList() const
+int BillList::pageSizeOfList() const
 {
     return Session().PageSize;
 }
 
-QString WorkflowList::searchCondition(const QString &text) const
+QString BillList::searchCondition(const QString &text) const
 {
     const QString quoted = QuoteSql(text);
     const QString condition = quoted.isEmpty()
@@ -372,7 +376,7 @@ QString WorkflowList::searchCondition(const QString &text) const
     return condition + m_declaration.stateSuffix;
 }
 
-void WorkflowList::quickSearch()
+void BillList::quickSearch()
 {
     const bool showAll = ComboBox1->currentIndex() == ComboBox1->count() - 1;
     if (showAll && !Edit1->text().isEmpty())
@@ -380,24 +384,24 @@ void WorkflowList::quickSearch()
     SpeedButton3Click();
 }
 
-void WorkflowList::modeChosen(int index)
+void BillList::modeChosen(int index)
 {
     if (index == ComboBox1->count() - 1)
         loadFirstPage(showAllCondition());
     Edit1->setFocus();
 }
 
-void WorkflowList::SpeedButton4Click()
+void BillList::SpeedButton4Click()
 {
     std::unique_ptr<ConditionDialog> dialog(makeConditionDialog());
-    if (m_declaration.lockedState >= 0)
-        dialog->lockCriterion(u"CheckBox4"_s, m_declaration.lockedState);
+    if (m_declaration.locked)
+        dialog->lockCriterion(m_declaration.locked->name, m_declaration.locked->value);
     dialog->exec();
     if (!dialog->ConditionText.isEmpty())
         loadFirstPage(dialog->ConditionText);
 }
 
-void WorkflowList::rowSelected(int viewRow)
+void BillList::rowSelected(int viewRow)
 {
     const int sourceRow = viewRow < 0 ? -1 : ListView1->sourceRow(viewRow);
     SelectedBillId = sourceRow < 0 ? 0 : billId(sourceRow);
@@ -405,49 +409,49 @@ void WorkflowList::rowSelected(int viewRow)
         LoadSelectedDetails();
 }
 
-int WorkflowList::billId(int sourceRow) const
+int BillList::billId(int sourceRow) const
 {
     return ListView1->rows()->value(sourceRow, m_declaration.keyField).toInt();
 }
 
-QString WorkflowList::rowText(int sourceRow, const QString &field) const
+QString BillList::rowText(int sourceRow, const QString &field) const
 {
     return listCellText(ListView1->rows()->value(sourceRow, field));
 }
 
-void WorkflowList::clearTabs()
+void BillList::clearTabs()
 {
-    for (const WorkflowTab &tab : std::as_const(m_declaration.tabs)) {
-        if (tab.kind == WorkflowTab::Kind::Text)
+    for (const BillTab &tab : std::as_const(m_declaration.tabs)) {
+        if (tab.kind == BillTab::Kind::Text)
             tabText(tab.objectName)->clear();
         else
             tabList(tab.objectName)->setRows({});
     }
 }
 
-void WorkflowList::LoadSelectedDetails()
+void BillList::LoadSelectedDetails()
 {
     const int sourceRow = ListView1->currentSourceRow();
     const int tab = PageControl1->currentIndex();
     if (ListView1->count() == 0 || sourceRow < 0 || tab < 0)
         return;
-    const WorkflowTab &shown = m_declaration.tabs.at(tab);
+    const BillTab &shown = m_declaration.tabs.at(tab);
     switch (shown.kind) {
-    case WorkflowTab::Kind::Lines:
+    case BillTab::Kind::Lines:
         loadLines(tab);
         break;
-    case WorkflowTab::Kind::Text:
+    case BillTab::Kind::Text:
         tabText(shown.objectName)->setHtml(tabHtml(shown, sourceRow));
         break;
-    case WorkflowTab::Kind::Fees:
-        tabList(shown.objectName)->setRows(workOrderFees(*ListView1->rows(), sourceRow));
+    case BillTab::Kind::Rows:
+        tabList(shown.objectName)->setRows(tabRows(shown, sourceRow));
         break;
     }
 }
 
-void WorkflowList::loadLines(int tab)
+void BillList::loadLines(int tab)
 {
-    const WorkflowTab &lines = m_declaration.tabs.at(tab);
+    const BillTab &lines = m_declaration.tabs.at(tab);
     const QString where
         = lines.ownerCondition + lines.owner(m_declaration.keyField) + u'=' + QString::number(SelectedBillId);
     const std::optional<DataSet> rows
@@ -460,12 +464,17 @@ void WorkflowList::loadLines(int tab)
         list->setCurrentRow(0);
 }
 
-QString WorkflowList::tabHtml(const WorkflowTab &, int) const
+QString BillList::tabHtml(const BillTab &, int) const
 {
     return {};
 }
 
-QList<int> WorkflowList::chosenRows() const
+DataSet BillList::tabRows(const BillTab &, int) const
+{
+    return {};
+}
+
+QList<int> BillList::chosenRows() const
 {
     QList<int> rows;
     for (int viewRow = 0; viewRow < ListView1->count() && TickedCount > 0; ++viewRow) {
@@ -477,7 +486,7 @@ QList<int> WorkflowList::chosenRows() const
     return rows;
 }
 
-void WorkflowList::RefreshCheckedRows(int flag)
+void BillList::RefreshCheckedRows(int flag)
 {
     // One read per batch of keys: the condition stays short and each read small.
     constexpr qsizetype keysPerRead = 500;
@@ -488,7 +497,7 @@ void WorkflowList::RefreshCheckedRows(int flag)
         refreshRows(rows.mid(first, keysPerRead));
 }
 
-void WorkflowList::refreshRows(const QList<int> &sourceRows)
+void BillList::refreshRows(const QList<int> &sourceRows)
 {
     QHash<int, int> rowOfBill;
     QStringList keys;
@@ -506,15 +515,7 @@ void WorkflowList::refreshRows(const QList<int> &sourceRows)
     }
 }
 
-bool WorkflowList::allowed(const QString &rightsCode, const QString &item) const
-{
-    if (HasRight(rightsCode))
-        return true;
-    InfoBox(m_declaration.refusal(item));
-    return false;
-}
-
-QString WorkflowList::runOne(const BillAction &action, int viewRow)
+QString BillList::runOne(const BillAction &action, int viewRow)
 {
     const int sourceRow = ListView1->sourceRow(viewRow);
     const QString code = rowText(sourceRow, m_declaration.codeField);
@@ -530,7 +531,7 @@ QString WorkflowList::runOne(const BillAction &action, int viewRow)
     return {};
 }
 
-void WorkflowList::ChangeBillState(const BillAction &action)
+void BillList::ChangeBillState(const BillAction &action)
 {
     if (ListView1->count() == 0 || !hasChosenRows(*this))
         return;
@@ -550,31 +551,12 @@ void WorkflowList::ChangeBillState(const BillAction &action)
     showBatchFailures(this, failures);
 }
 
-void WorkflowList::runPrint(int billId, const QString &text, int printCode)
+void BillList::runPrint(int billId, const QString &text, int printCode)
 {
     RunPrint(0, billId, text, printCode);
 }
 
-void WorkflowList::PrintWorkOrderSheets(int flag, int printCode)
-{
-    const QList<int> rows = chosenRows();
-    if (flag != 1) {
-        for (const int sourceRow : rows) {
-            if (flag == 2)
-                runPrint(0, rowText(sourceRow, m_declaration.codeField), printCode);
-            else
-                runPrint(billId(sourceRow), QString(), printCode);
-        }
-        return;
-    }
-    QStringList bills;
-    for (const int sourceRow : rows)
-        bills.append(m_declaration.keyField + u'=' + QString::number(billId(sourceRow)));
-    if (!bills.isEmpty())
-        runPrint(0, bills.join(u" or "_s), printCode);
-}
-
-void WorkflowList::ListView1ColumnClick(int column)
+void BillList::ListView1ColumnClick(int column)
 {
     // One direction for all columns: the first click puts texts from A and numbers from the largest.
     SortColumn = column;
@@ -584,7 +566,7 @@ void WorkflowList::ListView1ColumnClick(int column)
     ListView1->sortBy(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
 }
 
-void WorkflowList::showEvent(QShowEvent *event)
+void BillList::showEvent(QShowEvent *event)
 {
     if (!m_started) {
         m_started = true;
@@ -593,7 +575,7 @@ void WorkflowList::showEvent(QShowEvent *event)
     PagedListForm::showEvent(event);
 }
 
-void WorkflowList::closeEvent(QCloseEvent *event)
+void BillList::closeEvent(QCloseEvent *event)
 {
     RememberQuery(1, m_declaration.caption, ComboBox1->currentIndex());
     SyncMainTab(0, m_declaration.caption);
