@@ -1,5 +1,4 @@
 #include "commission/Aa_dispatchdetail_edit1.h"
-#include "staff/Aa_staff_select.h"
 
 #include "FormParts.h"
 #include "MessageBoxes.h"
@@ -11,6 +10,7 @@
 #include "core/ServerCall.h"
 #include "core/ServerMethodsClient.h"
 #include "core/SharedFunctions.h"
+#include "core/StaffPicking.h"
 #include "core/Xt_datetime_select1.h"
 #include "kit/ListView.h"
 #include "templates/ListLook.h"
@@ -152,7 +152,7 @@ void TForm_AA_Dispatchdetail_Edit1::post(ListView *grid, int row, QVariantMap va
 
 void TForm_AA_Dispatchdetail_Edit1::ToolButton7Click()
 {
-    const QList<PickedStaff> staff = pickStaffOfRole(this, 2).value_or(QList<PickedStaff>());
+    const QList<PickedStaff> staff = pickStaff(this, 2).value_or(QList<PickedStaff>());
     ListView *grid = activeGrid();
     const auto [roleId, roleName] = defaultRole(ReferBillType);
     for (const PickedStaff &member : staff) {

@@ -362,3 +362,11 @@ void TForm_AA_Picconfig::ExportTo(const QString &path)
         return;
     }
 }
+
+void ShowPictures(int ownerKind, int ownerId)
+{
+    TForm_AA_Picconfig pictures;
+    pictures.OwnerKind = ownerKind;
+    pictures.OwnerId = ownerId;
+    pictures.exec();
+}

@@ -88,3 +88,7 @@ private:
     QImage m_shown;
     QByteArray m_shownBytes;
 };
+
+// The picture manager on the pictures of an owner: 0 a repair bill, 1 an installation bill, 2 a goods item, 3 a staff
+// member.
+void ShowPictures(int ownerKind, int ownerId);

@@ -37,3 +37,15 @@ inline TransferHandover &Transfer()
     static TransferHandover handover;
     return handover;
 }
+
+// A registration that takes the work order of Transfer() over as a new bill. A query list reaches the one the menu
+// brought to the front through this, not by its class.
+class TransferTaker
+{
+public:
+    virtual ~TransferTaker() = default;
+
+    // Installations (true) or repairs.
+    virtual bool registersInstallations() const = 0;
+    virtual void NewBillFromTransfer() = 0;
+};

@@ -7,7 +7,7 @@
 #include "customers/Aa_customer_history.h"
 #include "customers/Aa_customergroupcondition.h"
 #include "customers/Aa_integralnorm_query1.h"
-#include "customers/LaterForms.h"
+#include "shell/FormRegistry.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "customers/Aa_customer_birthday.h"
 
-#include "customers/LaterForms.h"
+#include "shell/FormRegistry.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -2,22 +2,20 @@
 
 #include "FormParts.h"
 #include "core/ClientRequests.h"
-#include "customers/Ex_detail1.h"
-#include "customers/Is_detail1.h"
-#include "customers/LaterForms.h"
-#include "customers/Rp_detail1.h"
 #include "kit/ListView.h"
+#include "shell/FormRegistry.h"
 
 #include <QShowEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include <functional>
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-// One page: its title, grid, view and key, its columns, and the window its bills open in (none for tasks).
+// One page: its title, grid, view and key, its columns, and the kind its bills open as (none for tasks), in an
+// editor read-only when `viewOnly`.
 struct HistoryPage
 {
     QString title;
@@ -25,7 +23,8 @@ struct HistoryPage
     QString view;
     QString key;
     QList<ListColumn> columns;
-    std::function<BillViewer *(QWidget *)> viewer;
+    std::optional<BillKind> kind;
+    bool viewOnly = false;
 };
 
 ListColumn column(const QString &title, const QString &field, int width)
@@ -36,15 +35,6 @@ ListColumn column(const QString &title, const QString &field, int width)
 ListColumn amount(const QString &title, const QString &field, int width)
 {
     return { title, field, width, Qt::AlignRight };
-}
-
-template<typename Viewer> std::function<BillViewer *(QWidget *)> opens(int viewOnly = 0)
-{
-    return [viewOnly](QWidget *owner) {
-        auto *viewer = new Viewer(owner);
-        viewer->ViewOnly = viewOnly;
-        return viewer;
-    };
 }
 
 QList<ListColumn> workOrderColumns(const QString &kind)
@@ -67,7 +57,7 @@ const QList<HistoryPage> &historyPages()
                 amount(u"预收订金"_s, u"payamt"_s, 80), column(u"预计收货"_s, u"revdate"_s, 75),
                 column(u"购买商场"_s, u"by_shop"_s, 80), column(u"业务部门"_s, u"by_department"_s, 80),
                 { u"业务员"_s, u"by_salesman"_s, 50, Qt::AlignHCenter }, column(u"备注"_s, u"remark"_s, 150) },
-            opens<TForm_SS_Order_Edit1>(1) },
+            BillKind::SalesOrder, true },
         { u"销售记录"_s, u"DBGridEh3"_s, u"v_ss_sale"_s, u"saleid"_s,
             { column(u"单据类别"_s, u"by_billtype"_s, 80), column(u"销售类型"_s, u"by_saletype"_s, 80),
                 column(u"单据编号"_s, u"billcode"_s, 125), column(u"单据日期"_s, u"billdate"_s, 75),
@@ -76,25 +66,25 @@ const QList<HistoryPage> &historyPages()
                 amount(u"应结金额"_s, u"factamt"_s, 80), amount(u"本次现结"_s, u"payamt"_s, 80),
                 column(u"业务部门"_s, u"by_department"_s, 80), { u"业务员"_s, u"by_salesman"_s, 50, Qt::AlignHCenter },
                 column(u"备注"_s, u"remark"_s, 150) },
-            opens<TForm_SS_Sale1_Edit1>(1) },
+            BillKind::SalesBill, true },
         { u"配送记录"_s, u"DBGridEh4"_s, u"v_ex_express"_s, u"expressid"_s,
             { column(u"单据类型"_s, u"by_billtype"_s, 60), column(u"单据状态"_s, u"by_billstate"_s, 60),
                 column(u"预约起始"_s, u"startordertime"_s, 125), column(u"预约截至"_s, u"endordertime"_s, 125),
                 amount(u"总数量"_s, u"totalqty"_s, 65), column(u"车牌号码"_s, u"carno"_s, 80),
                 column(u"业务部门"_s, u"by_department"_s, 80), column(u"业务员"_s, u"by_salesman"_s, 80),
                 column(u"单据编号"_s, u"billcode"_s, 125), column(u"备注"_s, u"remark"_s, 150) },
-            opens<TForm_EX_Detail1>() },
+            BillKind::Delivery },
         { u"安装记录"_s, u"DBGridEh5"_s, u"v_is_install"_s, u"installid"_s, workOrderColumns(u"安装类别"_s),
-            opens<TForm_IS_Detail1>() },
+            BillKind::Installation },
         { u"维修记录"_s, u"DBGridEh6"_s, u"v_rp_repair"_s, u"repairid"_s, workOrderColumns(u"维修类别"_s),
-            opens<TForm_RP_Detail1>() },
+            BillKind::Repair },
         { u"事务记录"_s, u"DBGridEh7"_s, u"v_oa_jobdetail"_s, u"jobdetailid"_s,
             { column(u"事务类别"_s, u"by_jobtype"_s, 80), column(u"单据状态"_s, u"by_billstate"_s, 60),
                 column(u"事务主题"_s, u"title"_s, 125), column(u"事务内容"_s, u"content"_s, 125),
                 column(u"处理过程"_s, u"result"_s, 125), column(u"业务部门"_s, u"by_department"_s, 80),
                 column(u"责任人"_s, u"by_salesman"_s, 80), column(u"单据编号"_s, u"billcode"_s, 125),
                 column(u"备注"_s, u"remark"_s, 150) },
-            nullptr },
+            std::nullopt },
     };
     return pages;
 }
@@ -150,10 +140,7 @@ void TForm_AA_Customer_History::openBill(int index)
 {
     const HistoryPage &page = historyPages().at(index);
     const int row = m_grids.at(index)->currentSourceRow();
-    if (!page.viewer || row < 0)
+    if (!page.kind || row < 0)
         return;
-    BillViewer *viewer = page.viewer(this);
-    viewer->BillId = m_grids.at(index)->rows()->value(row, page.key).toInt();
-    viewer->exec();
-    delete viewer;
+    FormRegistry::openBill(*page.kind, m_grids.at(index)->rows()->value(row, page.key).toInt(), page.viewOnly, this);
 }

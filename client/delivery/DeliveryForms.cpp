@@ -2,6 +2,7 @@
 
 #include "delivery/Ex_charge.h"
 #include "delivery/Ex_control.h"
+#include "delivery/Ex_detail1.h"
 #include "delivery/Ex_finish.h"
 #include "delivery/Ex_query1.h"
 #include "delivery/Ex_reg.h"
@@ -17,4 +18,5 @@ void registerDeliveryForms()
     FormRegistry::addFormOnce<TForm_EX_Charge>(u"TForm_EX_Charge"_s);
     FormRegistry::addFormOnce<TForm_EX_Finish>(u"TForm_EX_Finish"_s);
     FormRegistry::addFormOnce<TForm_EX_Query1>(u"TForm_EX_Query1"_s);
+    FormRegistry::addBillViewerOnce<TForm_EX_Detail1>(BillKind::Delivery);
 }

@@ -4,7 +4,7 @@
 #include "delivery/Ex_groupcondition.h"
 
 #include "core/SharedFunctions.h"
-#include "customers/Ex_detail1.h"
+#include "delivery/Ex_detail1.h"
 #include "kit/DataSetModel.h"
 
 #include <QToolButton>

@@ -1,6 +1,6 @@
 #include "delivery/Ex_finish.h"
 
-#include "commission/Aa_dispatchdetail_edit1.h"
+#include "shell/FormRegistry.h"
 
 #include <QAction>
 #include <QMenu>
@@ -55,10 +55,8 @@ TForm_EX_Finish::TForm_EX_Finish(QWidget *owner) : DeliveryList(auditShape(), ow
 
 void TForm_EX_Finish::BitBtn3Click()
 {
-    TForm_AA_Dispatchdetail_Edit1 editor(this);
-    editor.ReferBillType = 3;
-    editor.ReferBillId = SelectedBillId;
-    editor.exec();
-    if (editor.Saved)
+    const bool saved
+        = FormRegistry::execForm(u"TForm_AA_Dispatchdetail_Edit1"_s, this, { .billId = SelectedBillId, .billKind = 3 });
+    if (saved)
         LoadSelectedDetails();
 }

@@ -184,14 +184,6 @@ void TForm_AA_Goods::picturesClick()
     ShowPictures(2, rowKey(ListView1->currentIndex().row()));
 }
 
-void ShowPictures(int ownerKind, int ownerId)
-{
-    TForm_AA_Picconfig pictures;
-    pictures.OwnerKind = ownerKind;
-    pictures.OwnerId = ownerId;
-    pictures.exec();
-}
-
 void TForm_AA_Goods::printLabels(bool all)
 {
     if (ListView1->count() == 0 || !requireRight(this, declaration().rightsCode(u"06"_s)))

@@ -40,7 +40,3 @@ private:
 
 // The goods editor for a paged list, preset to the category chosen there.
 QDialog *goodsEditor(PagedCategoryForm *list, int mode, const CategoryNode &category);
-
-// The picture manager on the pictures of an owner: 0 a repair bill, 1 an installation bill, 2 a goods item, 3 a staff
-// member.
-void ShowPictures(int ownerKind, int ownerId);

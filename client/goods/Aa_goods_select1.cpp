@@ -2,6 +2,7 @@
 
 #include "FormParts.h"
 #include "Money.h"
+#include "core/Aa_picconfig.h"
 #include "core/ClientRequests.h"
 #include "core/ClientSession.h"
 #include "core/SharedFunctions.h"

@@ -1,7 +1,7 @@
 #include "repair/Is_select1.h"
 
-#include "customers/Is_detail1.h"
 #include "repair/Rp_select1.h"
+#include "shell/FormRegistry.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -24,7 +24,5 @@ ConditionDialog *TForm_IS_Select1::makeConditionDialog()
 
 void TForm_IS_Select1::showBill(int billId)
 {
-    TForm_IS_Detail1 viewer(this);
-    viewer.BillId = billId;
-    viewer.exec();
+    FormRegistry::openBill(BillKind::Installation, billId, false, this);
 }

@@ -1,6 +1,5 @@
 #include "repair/Rp_select1.h"
 
-#include "customers/Rp_detail1.h"
 #include "shell/FormRegistry.h"
 #include "templates/ConditionDialog.h"
 
@@ -25,9 +24,7 @@ ConditionDialog *TForm_RP_Select1::makeConditionDialog()
 
 void TForm_RP_Select1::showBill(int billId)
 {
-    TForm_RP_Detail1 viewer(this);
-    viewer.BillId = billId;
-    viewer.exec();
+    FormRegistry::openBill(BillKind::Repair, billId, false, this);
 }
 
 ConditionDialog *joinedConditionDialog(const QString &className, QWidget *owner)

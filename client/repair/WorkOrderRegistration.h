@@ -2,6 +2,7 @@
 
 #include "DataSet.h"
 #include "Money.h"
+#include "core/CallerHandover.h"
 #include "kit/ListView.h"
 #include "repair/RegistrationForm.h"
 #include "repair/Rp_repair_edit_boxes.h"
@@ -40,7 +41,7 @@ struct RegistrationDeclaration
 // Saving opens one work order per product row, all with the same head and technicians, in one request; the new work
 // orders wait in dispatch. A kind of registration gives its declaration, its product-row editor, its popup menu and
 // what follows a save. The head's warranty class is BoxBillType.
-class WorkOrderRegistration : public RegistrationForm
+class WorkOrderRegistration : public RegistrationForm, public TransferTaker
 {
     Q_OBJECT
 
@@ -79,7 +80,8 @@ public:
     void N1Click();
     void ImportCallerInfo();
     // 外部转入登记: a new registration for the customer and appliance of the work order a list handed over.
-    void NewBillFromTransfer();
+    void NewBillFromTransfer() override;
+    bool registersInstallations() const override { return m_declaration.kind == WorkOrderKind::Installation; }
     void ImportTransferredBill();
     // Quotes earlier work orders (`sourceKind` 0 installations, any other value repairs): each becomes a product
     // row that refers to it, unless a row refers to it already; the head takes the customer of the last one.

@@ -11,8 +11,8 @@
 #include "core/ServerMethodsClient.h"
 #include "core/SharedForms.h"
 #include "core/SharedFunctions.h"
-#include "customers/LaterForms.h"
 #include "kit/ListView.h"
+#include "shell/FormRegistry.h"
 #include "staff/Aa_staff_edit1.h"
 #include "templates/ListLook.h"
 
@@ -166,11 +166,7 @@ void TForm_AA_Staff::N13Click()
 {
     if (selectedStaffId() == 0 || !requireRight(this, declaration().rightsCode(u"06"_s)))
         return;
-    TForm_OA_Sms_Send2 sms(this);
-    sms.SourceKind = 1;
-    sms.SourceList = ListView1;
-    sms.TickedCount = 0;
-    sms.exec();
+    sendShortMessages(this, ListView1, 0, 1);
 }
 
 void TForm_AA_Staff::N15Click()

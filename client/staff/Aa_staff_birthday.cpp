@@ -1,6 +1,6 @@
 #include "staff/Aa_staff_birthday.h"
 
-#include "customers/LaterForms.h"
+#include "shell/FormRegistry.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -4,9 +4,8 @@
 #include "Money.h"
 #include "core/ClientRequests.h"
 #include "core/ClientSession.h"
-#include "customers/LaterForms.h"
 #include "kit/ListView.h"
-#include "stores/PurchaseViewers.h"
+#include "shell/FormRegistry.h"
 #include "templates/ListLook.h"
 
 #include <QAction>
@@ -17,8 +16,6 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -45,17 +42,17 @@ BillLines linesOf(int billKind)
     }
 }
 
-std::unique_ptr<BillViewer> viewerOf(int billKind, QWidget *owner)
+BillKind kindOf(int billKind)
 {
     switch (billKind) {
     case 1:
-        return std::make_unique<TForm_PP_Purchase_Edit1>(owner);
+        return BillKind::PurchaseBill;
     case 2:
-        return std::make_unique<TForm_SS_Order_Edit1>(owner);
+        return BillKind::SalesOrder;
     case 3:
-        return std::make_unique<TForm_SS_Sale1_Edit1>(owner);
+        return BillKind::SalesBill;
     default:
-        return std::make_unique<TForm_PP_Order_Edit1>(owner);
+        return BillKind::PurchaseOrder;
     }
 }
 
@@ -180,8 +177,6 @@ void TForm_AA_Price_Select2::N1Click()
     const int row = ListView2->currentSourceRow();
     if (row < 0)
         return;
-    std::unique_ptr<BillViewer> viewer = viewerOf(BillKind, this);
-    viewer->BillId = ListView2->rows()->value(row, linesOf(BillKind).billKey).toInt();
-    viewer->ViewOnly = 1;
-    viewer->exec();
+    FormRegistry::openBill(
+        kindOf(BillKind), ListView2->rows()->value(row, linesOf(BillKind).billKey).toInt(), true, this);
 }

@@ -17,7 +17,6 @@
 #include "goods/Aa_goods_select1.h"
 #include "kit/ListView.h"
 #include "repair/WorkOrderLineGrids.h"
-#include "staff/Aa_staff_select.h"
 #include "workorders/WorkOrderList.h"
 
 #include <QAction>
@@ -201,7 +200,7 @@ void TForm_IR_Dispatch::ToolButton7Click()
         return pickServices();
     if (tab == 2)
         return pickParts();
-    if (const std::optional<QList<PickedStaff>> staff = pickStaffOfRole(this, 1))
+    if (const std::optional<QList<PickedStaff>> staff = pickStaff(this, 1))
         addStaff(tab, *staff);
 }
 

@@ -4,9 +4,9 @@
 #include "workorders/WorkOrderLists.h"
 
 #include "core/BatchRows.h"
-#include "customers/LaterForms.h"
 #include "kit/DataSetModel.h"
 #include "kit/ListView.h"
+#include "shell/FormRegistry.h"
 
 #include <QAction>
 #include <QMenu>

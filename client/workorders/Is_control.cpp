@@ -3,9 +3,9 @@
 #include "workorders/Is_groupcondition.h"
 #include "workorders/WorkOrderLists.h"
 
-#include "customers/LaterForms.h"
-#include "goods/Aa_goods.h"
+#include "core/Aa_picconfig.h"
 #include "kit/ListView.h"
+#include "shell/FormRegistry.h"
 
 #include <QAction>
 #include <QMenu>

@@ -3,9 +3,8 @@
 #include "workorders/Is_groupcondition.h"
 #include "workorders/WorkOrderLists.h"
 
-#include "commission/Aa_dispatchdetail_edit1.h"
-#include "customers/LaterForms.h"
 #include "kit/ListView.h"
+#include "shell/FormRegistry.h"
 
 #include <QAction>
 #include <QTabWidget>

@@ -4,10 +4,10 @@
 #include "workorders/WorkOrderLists.h"
 
 #include "FormParts.h"
-#include "customers/LaterForms.h"
-#include "goods/Aa_goods.h"
+#include "core/Aa_picconfig.h"
 #include "kit/ListView.h"
 #include "kit/PagedListForm.h"
+#include "shell/FormRegistry.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -10,9 +10,8 @@
 #include "core/Aa_showbillinfo.h"
 #include "core/BatchRows.h"
 #include "core/SharedFunctions.h"
-#include "customers/LaterForms.h"
 #include "kit/ListView.h"
-#include "repair/Rp_repair_edit1.h"
+#include "shell/FormRegistry.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -125,7 +124,7 @@ void TForm_RP_Charge::N16Click()
 
 void TForm_RP_Charge::N11Click()
 {
-    if (EditRepairBill(this, billId(ListView1->currentSourceRow()), 200)) {
+    if (FormRegistry::editBill(BillKind::Repair, billId(ListView1->currentSourceRow()), 200, this)) {
         RefreshCheckedRows(0);
         LoadSelectedDetails();
     }

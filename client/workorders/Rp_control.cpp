@@ -6,13 +6,12 @@
 
 #include "DataSet.h"
 #include "Money.h"
+#include "core/Aa_picconfig.h"
 #include "core/BatchRows.h"
 #include "core/ClientSession.h"
 #include "core/SharedFunctions.h"
-#include "customers/LaterForms.h"
-#include "goods/Aa_goods.h"
 #include "kit/DataSetModel.h"
-#include "repair/Rp_repair_edit1.h"
+#include "shell/FormRegistry.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -80,7 +79,7 @@ QList<ColumnValue> TForm_RP_Control::qualityCheckValues(int sourceRow, bool pass
 void TForm_RP_Control::BitBtn1Click()
 {
     const int row = ListView1->currentSourceRow();
-    if (row >= 0 && EditRepairBill(this, billId(row), 0))
+    if (row >= 0 && FormRegistry::editBill(BillKind::Repair, billId(row), 0, this))
         RefreshCheckedRows(0);
 }
 

@@ -4,8 +4,8 @@
 #include "workorders/WorkOrderLists.h"
 #include "workorders/WorkOrderRequests.h"
 
-#include "commission/Aa_dispatchdetail_edit1.h"
 #include "kit/ListView.h"
+#include "shell/FormRegistry.h"
 
 #include <QAction>
 #include <QMenu>

@@ -5,10 +5,10 @@
 #include "workorders/WorkOrderRequests.h"
 
 #include "FormParts.h"
+#include "core/Aa_picconfig.h"
 #include "core/SharedFunctions.h"
-#include "customers/LaterForms.h"
-#include "goods/Aa_goods.h"
 #include "kit/ListView.h"
+#include "shell/FormRegistry.h"
 
 #include <QAction>
 #include <QComboBox>

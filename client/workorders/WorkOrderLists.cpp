@@ -6,17 +6,11 @@
 #include "workorders/Ir_charge_p.h"
 #include "workorders/Ir_dispatch.h"
 
-#include "commission/Aa_dispatchdetail_edit1.h"
+#include "core/Aa_picconfig.h"
 #include "core/CallerHandover.h"
 #include "core/SharedFunctions.h"
 #include "core/ShellCommands.h"
-#include "customers/Is_detail1.h"
-#include "customers/LaterForms.h"
-#include "customers/Rp_detail1.h"
-#include "goods/Aa_goods.h"
-#include "install/Is_install_edit1.h"
-#include "install/Is_reg.h"
-#include "repair/Rp_reg.h"
+#include "shell/FormRegistry.h"
 
 #include "FormParts.h"
 #include "MessageBoxes.h"
@@ -77,11 +71,9 @@ QList<BillAction> auditActions(WorkOrderList &list, WorkOrderKind kind, const QS
             .needs = ActionNeeds::SelectedRow,
             .run =
                 [&list, kind] {
-                    TForm_AA_Dispatchdetail_Edit1 editor(&list);
-                    editor.ReferBillType = kind == WorkOrderKind::Installation ? 1 : 2;
-                    editor.ReferBillId = list.SelectedBillId;
-                    editor.exec();
-                    if (editor.Saved && list.PageControl1->currentIndex() < 2)
+                    const bool saved = FormRegistry::execForm(u"TForm_AA_Dispatchdetail_Edit1"_s, &list,
+                        { .billId = list.SelectedBillId, .billKind = kind == WorkOrderKind::Installation ? 1 : 2 });
+                    if (saved && list.PageControl1->currentIndex() < 2)
                         list.LoadSelectedDetails();
                 } },
         operationAction(list, kind, WorkOrderOperation::BackToSettlement, u"N5"_s, u"返回结算"_s,
@@ -214,9 +206,7 @@ void viewSelectedRepair(WorkOrderList &list)
     const int row = list.ListView1->currentSourceRow();
     if (row < 0 || list.rowText(row, u"repairid"_s).isEmpty())
         return;
-    TForm_RP_Detail1 viewer(&list);
-    viewer.BillId = list.billId(row);
-    viewer.exec();
+    FormRegistry::openBill(BillKind::Repair, list.billId(row), false, &list);
 }
 
 void printRepairSheet(WorkOrderList &list, int kind)
@@ -229,7 +219,7 @@ void printRepairSheet(WorkOrderList &list, int kind)
 void editSelectedInstall(WorkOrderList &list, int mode)
 {
     const int row = list.ListView1->currentSourceRow();
-    if (row >= 0 && EditInstallBill(&list, list.billId(row), mode)) {
+    if (row >= 0 && FormRegistry::editBill(BillKind::Installation, list.billId(row), mode, &list)) {
         list.RefreshCheckedRows(0);
         list.LoadSelectedDetails();
     }
@@ -240,9 +230,7 @@ void viewInstallBill(WorkOrderList &list)
     const int row = list.ListView1->currentSourceRow();
     if (row < 0 || list.rowText(row, u"installid"_s).isEmpty())
         return;
-    TForm_IS_Detail1 viewer(&list);
-    viewer.BillId = list.billId(row);
-    viewer.exec();
+    FormRegistry::openBill(BillKind::Installation, list.billId(row), false, &list);
 }
 
 void settleChosen(WorkOrderList &list, SettlementDialog &dialog, WorkOrderKind kind)
@@ -274,12 +262,11 @@ void visitSelectedBill(WorkOrderList &list, int sourceKind, const QString &right
 {
     if (list.ListView1->currentSourceRow() < 0 || !requireRight(&list, rightsCode))
         return;
-    TForm_VI_Visit visit(&list);
-    visit.SourceKind = sourceKind;
-    visit.BillList = list.ListView1;
-    visit.SourceRow = list.ListView1->currentSourceRow();
-    visit.exec();
-    if (!visit.Saved)
+    // The visit form accepts once it recorded a visit.
+    if (!FormRegistry::execForm(u"TForm_VI_Visit"_s, &list,
+            { .sourceKind = sourceKind,
+                .sourceList = list.ListView1,
+                .sourceRow = list.ListView1->currentSourceRow() }))
         return;
     list.RefreshCheckedRows(0);
     if (list.PageControl1->currentIndex() == visitTab)
@@ -327,9 +314,7 @@ void handOverToRegistration(WorkOrderList &list, WorkOrderKind sourceKind, int t
     Transfer() = { list.SelectedBillId, sourceKind == WorkOrderKind::Installation ? 0 : 1 };
     // The menu's commands 安装登记 and 维修登记: they test the registration's right and open or bring it forward.
     shell->runCommand(type == 1 ? u"N152"_s : u"N29"_s);
-    QWidget *front = shell->activeForm();
-    if (auto *installation = qobject_cast<TForm_IS_Reg *>(front); installation && type == 1)
-        installation->N2Click();
-    else if (auto *repair = qobject_cast<TForm_RP_Reg *>(front); repair && type != 1)
-        repair->N4Click();
+    auto *registration = dynamic_cast<TransferTaker *>(shell->activeForm());
+    if (registration && registration->registersInstallations() == (type == 1))
+        registration->NewBillFromTransfer();
 }

@@ -1,15 +1,20 @@
 // The repair and installation bill viewers against a real server: every page of a bill saved through the
 // registration and the editor's save, read-only; the record read once and each list when it is chosen; the gross
-// profit behind its restriction; a bill that is not there.
+// profit behind its restriction; a bill that is not there. Every kind of bill opened by its kind through the form
+// registry, in its viewer and its editor, or said not to be provided.
 
 #include "ClientFixture.h"
 #include "ModalAnswers.h"
 #include "TestRegistry.h"
 #include "core/ClientSession.h"
 #include "core/ServerMethodsClient.h"
-#include "customers/Is_detail1.h"
-#include "customers/Rp_detail1.h"
+#include "delivery/DeliveryForms.h"
+#include "install/InstallForms.h"
+#include "install/Is_detail1.h"
 #include "kit/ListView.h"
+#include "repair/RepairForms.h"
+#include "repair/Rp_detail1.h"
+#include "shell/FormRegistry.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -93,6 +98,8 @@ private Q_SLOTS:
     void billNotThereIsSaid();
     void everyControlIsNamedAndFitsTheScreen_data();
     void everyControlIsNamedAndFitsTheScreen();
+    void billKindsOpenThroughTheRegistry_data();
+    void billKindsOpenThroughTheRegistry();
     void screenshot();
 
 private:
@@ -498,6 +505,89 @@ void BillViewerTest::everyControlIsNamedAndFitsTheScreen()
     QVERIFY(viewer->width() >= 850 && viewer->height() >= 500);
     QTest::keyClick(viewer.get(), Qt::Key_Escape);
     QVERIFY(!viewer->isVisible());
+}
+
+void BillViewerTest::billKindsOpenThroughTheRegistry_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("table"); // with its key, for a bill to open; none for the kinds not provided
+    QTest::addColumn<QString>("viewer"); // the window's object name
+    QTest::addColumn<QString>("editor");
+    const QString notProvided;
+    QTest::newRow("delivery") << int(BillKind::Delivery) << u"ex_express expressid"_s << u"Form_EX_Detail1"_s
+                              << notProvided;
+    QTest::newRow("installation") << int(BillKind::Installation) << u"is_install installid"_s << u"Form_IS_Detail1"_s
+                                  << u"Form_IS_Edit1"_s;
+    QTest::newRow("repair") << int(BillKind::Repair) << u"rp_repair repairid"_s << u"Form_RP_Detail1"_s
+                            << u"Form_RP_Edit1"_s;
+    QTest::newRow("sales order") << int(BillKind::SalesOrder) << QString() << notProvided << notProvided;
+    QTest::newRow("sales bill") << int(BillKind::SalesBill) << QString() << notProvided << notProvided;
+    QTest::newRow("purchase order") << int(BillKind::PurchaseOrder) << QString() << notProvided << notProvided;
+    QTest::newRow("purchase bill") << int(BillKind::PurchaseBill) << QString() << notProvided << notProvided;
+}
+
+// A bill opened by its kind shows in the window its area joined, on that bill and read-only when asked; an editor
+// opens on it in the list's mode. A kind whose window has not joined says so and opens nothing.
+void BillViewerTest::billKindsOpenThroughTheRegistry()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, table);
+    QFETCH(QString, viewer);
+    QFETCH(QString, editor);
+    registerDeliveryForms();
+    registerInstallForms();
+    registerRepairForms();
+    constexpr int bill = 7;
+    if (!table.isEmpty()) {
+        const QStringList named = table.split(u' ');
+        exec(u"DELETE FROM %1 WHERE %2 = ?"_s.arg(named.at(0), named.at(1)), { bill });
+        exec(u"INSERT INTO %1 (%2, billcode) VALUES (?, 'B7')"_s.arg(named.at(0), named.at(1)), { bill });
+    }
+    for (const bool viewOnly : { false, true }) {
+        ModalAnswers answers;
+        QString shown;
+        int shownBill = 0;
+        int shownViewOnly = -1;
+        if (viewer.isEmpty()) {
+            answers.answerMessage();
+        } else {
+            answers.add([&](QWidget *window) {
+                auto *opened = qobject_cast<BillViewer *>(window);
+                QVERIFY2(opened, window->metaObject()->className());
+                shown = opened->objectName();
+                shownBill = opened->BillId;
+                shownViewOnly = opened->ViewOnly;
+                opened->reject();
+            });
+        }
+        FormRegistry::openBill(BillKind(kind), bill, viewOnly, nullptr);
+        QTRY_VERIFY(answers.allAnswered());
+        QCOMPARE(answers.unexpected(), QStringList());
+        if (viewer.isEmpty()) {
+            QCOMPARE(answers.messages(), QStringList { u"该功能尚未提供！"_s });
+            continue;
+        }
+        QCOMPARE(shown, viewer);
+        QCOMPARE(shownBill, bill);
+        QCOMPARE(shownViewOnly, viewOnly ? 1 : 0);
+    }
+    ModalAnswers answers;
+    QString shown;
+    if (editor.isEmpty()) {
+        answers.answerMessage();
+    } else {
+        answers.add([&shown](QWidget *window) {
+            shown = window->objectName();
+            window->close();
+        });
+    }
+    QVERIFY(!FormRegistry::editBill(BillKind(kind), bill, 0, nullptr));
+    QTRY_VERIFY(answers.allAnswered());
+    QCOMPARE(answers.unexpected(), QStringList());
+    if (editor.isEmpty())
+        QCOMPARE(answers.messages(), QStringList { u"该功能尚未提供！"_s });
+    else
+        QCOMPARE(shown, editor);
 }
 
 void BillViewerTest::screenshot()

@@ -8,6 +8,7 @@
 #include "commission/Aa_discaccredit.h"
 #include "commission/Aa_dispatchdetail_edit1.h"
 #include "commission/Aa_roletype_select1.h"
+#include "core/StaffPicking.h"
 #include "core/Xt_datetime_select1.h"
 #include "kit/ListView.h"
 #include "staff/Aa_staff_select.h"
@@ -144,6 +145,7 @@ void CommissionTest::init()
     exec(u"DELETE FROM xt_log"_s);
     exec(u"UPDATE aa_roletype SET useflag = 0"_s);
     exec(u"DELETE FROM aa_roletype WHERE roletypeid > 5"_s);
+    setStaffPicker(&pickStaffOfRole); // the picker the staff forms install
     m_client.reset(m_server.get());
     QVERIFY(ClientFixture::connectAndLogIn(commissionAdministrator, u"pw20"_s));
 }

@@ -3,16 +3,16 @@
 
 #include "ClientFixture.h"
 #include "ModalAnswers.h"
+#include "StandInForms.h"
+#include "TestPaths.h"
 #include "TestRegistry.h"
 #include "customers/Aa_customer.h"
 #include "customers/Aa_customer_birthday.h"
 #include "customers/Aa_integralnorm_edit1.h"
 #include "customers/Aa_integralnorm_query1.h"
-#include "customers/LaterForms.h"
 #include "kit/DataSetModel.h"
 #include "kit/ListView.h"
 #include "kit/PanelStatusBar.h"
-#include "TestPaths.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -285,13 +285,16 @@ void CustomerPointsTest::birthdayMessagesAndExportBehindTheExportRight()
     int handedTicks = -1;
     {
         // Its own scope: a second ModalAnswers alive at the same time would take the refusals below.
+        StandInForms later;
+        later.addDialog(u"TForm_OA_Sms_Send2"_s);
         ModalAnswers answers;
         answers.add([&](QWidget *shown) {
-            auto *sms = qobject_cast<TForm_OA_Sms_Send2 *>(shown);
+            auto *sms = dynamic_cast<StandInDialog *>(shown);
             QVERIFY(sms);
-            QCOMPARE(sms->SourceList, reminder.ListView1);
-            QCOMPARE(sms->SourceKind, 0);
-            handedTicks = sms->TickedCount;
+            QCOMPARE(sms->objectName(), u"Form_OA_Sms_Send2"_s);
+            QCOMPARE(sms->parameters.sourceList, reminder.ListView1);
+            QCOMPARE(sms->parameters.sourceKind, 0);
+            handedTicks = sms->parameters.tickedCount;
             sms->reject();
         });
         reminder.SpeedButton3->click();

@@ -4,6 +4,7 @@
 #include "ClientFixture.h"
 #include "Database.h"
 #include "Money.h"
+#include "StandInForms.h"
 #include "TestRegistry.h"
 #include "core/Aa_tree.h"
 #include "core/Aa_tree_select1.h"
@@ -18,11 +19,13 @@
 #include "customers/Aa_customer_select1.h"
 #include "customers/Aa_customergroupcondition.h"
 #include "customers/CustomerForms.h"
-#include "customers/LaterForms.h"
+#include "delivery/DeliveryForms.h"
+#include "install/InstallForms.h"
 #include "kit/DateBox.h"
 #include "kit/ListView.h"
 #include "kit/PanelStatusBar.h"
 #include "kit/TreeView.h"
+#include "repair/RepairForms.h"
 #include "shell/Main.h"
 
 #include <QApplication>
@@ -670,6 +673,12 @@ void CustomersTest::historyPagesLoadWhenShown()
             exec(u"INSERT INTO %1 (%2, billcode, customerid) VALUES (?, ?, ?)"_s.arg(table, key),
                 { bill, u"B%1"_s.arg(bill), bill == 802 ? other : id });
     }
+    registerDeliveryForms();
+    registerInstallForms();
+    registerRepairForms();
+    StandInForms later;
+    later.addBillViewer(BillKind::SalesOrder);
+    later.addBillViewer(BillKind::SalesBill);
     TForm_AA_Customer_History history(nullptr);
     history.CustomerId = id;
     history.show();

@@ -5,13 +5,14 @@
 #include "ClientFixture.h"
 #include "ModalAnswers.h"
 #include "RegistrationHandOver.h"
+#include "StandInForms.h"
 #include "TestRegistry.h"
 #include "commission/Aa_dispatchdetail_edit1.h"
+#include "commission/CommissionForms.h"
 #include "core/Aa_showbillinfo.h"
 #include "core/StaffPicking.h"
-#include "customers/Is_detail1.h"
-#include "customers/LaterForms.h"
 #include "install/InstallForms.h"
+#include "install/Is_detail1.h"
 #include "install/Is_install_edit1.h"
 #include "install/Is_reg.h"
 #include "kit/PanelStatusBar.h"
@@ -171,6 +172,9 @@ void InstallListsTest::init()
     // The clerk's rights group of the last case.
     for (const QString &table : { u"aa_staffauthority"_s, u"xt_authoritydetail"_s, u"xt_authority"_s })
         ClientFixture::exec(*m_server, u"DELETE FROM "_s + table + u" WHERE authorityid = 30"_s);
+    // The lists open the bills' viewer and editor and their commission lines through the registry.
+    registerInstallForms();
+    registerCommissionForms();
     m_client.reset(m_server.get());
     QVERIFY(ClientFixture::connectAndLogIn(20, u"pw20"_s));
 }
@@ -967,11 +971,13 @@ void InstallListsTest::shortMessagesNameTheSelectedBill()
     }
     form->ListView1->setCurrentRow(1); // AZ0006
     QList<int> named;
+    StandInForms later;
+    later.addDialog(u"TForm_OA_Sms_Send3"_s);
     ModalAnswers answers;
     answers.add([&named](QWidget *window) {
-        auto *sms = qobject_cast<TForm_OA_Sms_Send3 *>(window);
+        auto *sms = dynamic_cast<StandInDialog *>(window);
         QVERIFY(sms);
-        named = { sms->Target, sms->BillKind, sms->BillId };
+        named = { sms->parameters.target, sms->parameters.billKind, sms->parameters.billId };
         sms->reject();
     });
     action->trigger();
@@ -1000,13 +1006,15 @@ void InstallListsTest::visitTabListsTheBillsVisits()
     QCOMPARE(visits->rows()->columnDeclarations().value(0).title, u"回访单号"_s);
     int kind = -1;
     int row = -1;
+    StandInForms later;
+    later.addDialog(u"TForm_VI_Visit"_s);
     ModalAnswers answers;
     answers.add([&](QWidget *window) {
-        auto *visit = qobject_cast<TForm_VI_Visit *>(window);
+        auto *visit = dynamic_cast<StandInDialog *>(window);
         QVERIFY(visit);
-        kind = visit->SourceKind;
-        row = visit->SourceRow;
-        QCOMPARE(visit->BillList, list->ListView1);
+        kind = visit->parameters.sourceKind;
+        row = visit->parameters.sourceRow;
+        QCOMPARE(visit->parameters.sourceList, list->ListView1);
         visit->reject();
     });
     charge->BitBtn1->click();

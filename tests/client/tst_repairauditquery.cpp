@@ -6,15 +6,16 @@
 #include "ClientFixture.h"
 #include "ModalAnswers.h"
 #include "RegistrationHandOver.h"
+#include "StandInForms.h"
 #include "TestRegistry.h"
 #include "commission/Aa_dispatchdetail_edit1.h"
+#include "commission/CommissionForms.h"
 #include "core/Aa_showbillinfo.h"
-#include "customers/LaterForms.h"
 #include "install/InstallForms.h"
 #include "install/Is_reg.h"
-#include "customers/Rp_detail1.h"
 #include "kit/PanelStatusBar.h"
 #include "repair/RepairForms.h"
+#include "repair/Rp_detail1.h"
 #include "workorders/Rp_finish.h"
 #include "workorders/Rp_groupcondition.h"
 #include "workorders/Rp_query1.h"
@@ -96,6 +97,9 @@ void RepairAuditQueryTest::init()
 {
     for (const QString &table : { u"ac_dispatchdetail"_s, u"rp_repair"_s, u"aa_stafflvcfg"_s, u"xt_log"_s })
         ClientFixture::exec(*m_server, u"DELETE FROM "_s + table);
+    // The lists open the bills' viewer and editor and their commission lines through the registry.
+    registerRepairForms();
+    registerCommissionForms();
     m_client.reset(m_server.get());
     QVERIFY(ClientFixture::connectAndLogIn(20, u"pw20"_s));
 }
@@ -404,11 +408,13 @@ void RepairAuditQueryTest::shortMessageNamesTheSelectedRepair()
     list.show();
     list.ListView1->setCurrentRow(1); // WX0003
     QList<int> named;
+    StandInForms later;
+    later.addDialog(u"TForm_OA_Sms_Send3"_s);
     ModalAnswers answers;
     answers.add([&named](QWidget *window) {
-        auto *sms = qobject_cast<TForm_OA_Sms_Send3 *>(window);
+        auto *sms = dynamic_cast<StandInDialog *>(window);
         QVERIFY(sms);
-        named = { sms->Target, sms->BillKind, sms->BillId };
+        named = { sms->parameters.target, sms->parameters.billKind, sms->parameters.billId };
         sms->reject();
     });
     list.N13->trigger();

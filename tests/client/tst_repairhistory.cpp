@@ -6,12 +6,14 @@
 #include "ModalAnswers.h"
 #include "TestRegistry.h"
 #include "core/ClientSession.h"
-#include "customers/LaterForms.h"
+#include "install/InstallForms.h"
 #include "kit/DataSetModel.h"
 #include "kit/ListView.h"
 #include "kit/PanelStatusBar.h"
 #include "repair/Is_select1.h"
+#include "repair/RepairForms.h"
 #include "repair/Rp_select1.h"
+#include "templates/BillViewer.h"
 #include "templates/ConditionDialog.h"
 #include "workorders/WorkOrderForms.h"
 
@@ -343,6 +345,8 @@ void RepairHistoryTest::doubleClickShowsTheBill()
     QFETCH(int, kind);
     QFETCH(QString, viewer);
     QFETCH(int, billId);
+    registerRepairForms();
+    registerInstallForms();
     auto form = picker(kind);
     search(*form, u"0731-8888"_s);
     QCOMPARE(form->ListView1->count(), 1);

@@ -6,11 +6,12 @@
 #include "ClientFixture.h"
 #include "ModalAnswers.h"
 #include "PostingInvariants.h"
+#include "StandInForms.h"
 #include "TestRegistry.h"
 #include "core/Aa_showbillinfo.h"
-#include "customers/LaterForms.h"
-#include "customers/Rp_detail1.h"
 #include "kit/PanelStatusBar.h"
+#include "repair/RepairForms.h"
+#include "repair/Rp_detail1.h"
 #include "repair/Rp_repair_edit1.h"
 #include "workorders/Ir_charge_c.h"
 #include "workorders/Ir_charge_i.h"
@@ -135,6 +136,8 @@ void RepairSettlementTest::init()
             u"vi_visit"_s, u"rp_repair"_s, u"ir_batchcharge"_s, u"aa_stafflvcfg"_s, u"xt_log"_s })
         ClientFixture::exec(*m_server, u"DELETE FROM "_s + table);
     ClientFixture::exec(*m_server, u"UPDATE aa_company SET ar = 0, ap = 0, balance = 0"_s);
+    // The lists open the bills' viewer and editor through the registry.
+    registerRepairForms();
     m_client.reset(m_server.get());
     QVERIFY(ClientFixture::connectAndLogIn(20, u"pw20"_s));
 }
@@ -694,7 +697,9 @@ void RepairSettlementTest::visitMarkAndVisitRecords()
         ClientFixture::answeringYes([&list] { list->N17->trigger(); }), QStringList { u"是否确定取消回访标志？"_s });
     QCOMPARE(stored(u"SELECT visited FROM rp_repair"_s).value(0, 0).toInt(), 0);
     QVERIFY(!listFlagOn(list->ListView1->rows()->value(0, u"visited"_s)));
-    // The visit form is not provided yet: it opens and records nothing.
+    // The visit form is not provided yet: one in its place opens and records nothing.
+    StandInForms later;
+    later.addDialog(u"TForm_VI_Visit"_s);
     ModalAnswers answers;
     QString opened;
     answers.add([&opened](QWidget *window) {

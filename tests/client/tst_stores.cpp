@@ -4,8 +4,8 @@
 
 #include "ClientFixture.h"
 #include "Money.h"
+#include "StandInForms.h"
 #include "TestRegistry.h"
-#include "customers/LaterForms.h"
 #include "goods/Aa_goods_edit1.h"
 #include "kit/ListView.h"
 #include "shell/Main.h"
@@ -458,7 +458,8 @@ void StoresTest::priceLookup()
     own.show();
     QCOMPARE(column(own.ListView1, 0), (QStringList { u"成本单价"_s, u"批发价1"_s }));
     QCOMPARE(column(own.ListView1, 1),
-        (QStringList { storesMoney(u"4750"_s).value<Money>().toString(), storesMoney(u"5600.5"_s).value<Money>().toString() }));
+        (QStringList {
+            storesMoney(u"4750"_s).value<Money>().toString(), storesMoney(u"5600.5"_s).value<Money>().toString() }));
     QCOMPARE(own.ListView2->count(), 0);
     own.ListView1->setCurrentRow(1);
     own.ToolButton1->click();
@@ -481,6 +482,8 @@ void StoresTest::priceHistoryOpensTheBill()
     exec(u"INSERT INTO ss_orderdetail (orderdetailid, orderid, goodsid, oldprice, disc, newprice) "
          "VALUES (1, 77, ?, ?, ?, ?)"_s,
         { goods, storesMoney(u"10"_s), storesMoney(u"1"_s), storesMoney(u"10"_s) });
+    StandInForms later;
+    later.addBillViewer(BillKind::SalesOrder);
     TForm_AA_Price_Select2 lookup;
     lookup.BillKind = 2;
     lookup.GoodsId = goods;

@@ -4,15 +4,16 @@
 
 #include "ClientFixture.h"
 #include "ModalAnswers.h"
+#include "StandInForms.h"
 #include "TestRegistry.h"
 #include "WorkOrderEditorSteps.h"
 #include "core/Aa_showbillinfo.h"
 #include "core/ClientSession.h"
 #include "core/StaffPicking.h"
 #include "core/Xt_datetime_select1.h"
-#include "customers/LaterForms.h"
 #include "kit/ListView.h"
 #include "kit/PanelStatusBar.h"
+#include "repair/RepairForms.h"
 #include "repair/Rp_repair_edit1.h"
 #include "repair/WorkOrderLineGrids.h"
 #include "stores/Aa_store_select2.h"
@@ -125,6 +126,8 @@ void WorkflowListTest::init()
         ClientFixture::exec(*m_server, u"DELETE FROM "_s + table);
     for (const QString &table : { u"aa_staffauthority"_s, u"xt_authoritydetail"_s, u"xt_authority"_s })
         ClientFixture::exec(*m_server, u"DELETE FROM %1 WHERE authorityid = 90"_s.arg(table));
+    // The lists open the bills' viewer and editor through the registry.
+    registerRepairForms();
     m_client.reset(m_server.get());
     QVERIFY(ClientFixture::connectAndLogIn(20, u"pw20"_s));
 }
@@ -830,13 +833,15 @@ void WorkflowListTest::shortMessagesAreAboutTheSelectedBill()
         menu.append(action->objectName());
     QCOMPARE(menu.mid(menu.indexOf(u"N8"_s), 5), (QStringList { u"N8"_s, u"N10"_s, u"N11"_s, u"N4"_s, u"N9"_s }));
     list->ListView1->setCurrentRow(int(ClientFixture::listed(*list->ListView1, u"repairid"_s).indexOf(u"6"_s)));
+    StandInForms later;
+    later.addDialog(u"TForm_OA_Sms_Send3"_s);
     ModalAnswers answers;
     answers.add([&](QWidget *shown) {
-        auto *sms = qobject_cast<TForm_OA_Sms_Send3 *>(shown);
+        auto *sms = dynamic_cast<StandInDialog *>(shown);
         QVERIFY(sms);
-        QCOMPARE(sms->Target, target);
-        QCOMPARE(sms->BillKind, 1);
-        QCOMPARE(sms->BillId, 6);
+        QCOMPARE(sms->parameters.target, target);
+        QCOMPARE(sms->parameters.billKind, 1);
+        QCOMPARE(sms->parameters.billId, 6);
         sms->reject();
     });
     list->findChild<QAction *>(item)->trigger();

@@ -1,17 +1,17 @@
-#include "customers/Ex_detail1.h"
+#include "delivery/Ex_detail1.h"
 
-#include "customers/WorkOrderViewer.h"
+#include "templates/WorkOrderViewer.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 // The money and quantity pairs, drawn in maroon.
-ViewerField maroon(const QString &caption, const QString &field)
+ViewerField maroonField(const QString &caption, const QString &field)
 {
     return { caption, field, ViewerField::Kind::Line, 1, QColor(0x80, 0x00, 0x00) };
 }
 
-ViewerPage headPage()
+ViewerPage deliveryHeadPage()
 {
     return { .caption = u"基本信息"_s,
         .sections = { { QString(),
@@ -23,13 +23,13 @@ ViewerPage headPage()
                 { { u"预约起始："_s, u"startordertime"_s }, { u"预约截至："_s, u"endordertime"_s },
                     { u"购买商场："_s, u"by_shop"_s }, { u"商场单号："_s, u"shopno"_s } },
                 { { u"购买日期："_s, u"buydate"_s }, { u"购机发票："_s, u"invoiceno"_s },
-                    { u"物流公司："_s, u"by_delivery"_s }, maroon(u"物流代收："_s, u"replaceamt"_s) },
+                    { u"物流公司："_s, u"by_delivery"_s }, maroonField(u"物流代收："_s, u"replaceamt"_s) },
                 { { u"车牌号码："_s, u"carno"_s }, { u"自编号："_s, u"myno"_s }, { u"优先级："_s, u"by_priority"_s },
                     { u"业务部门："_s, u"by_department"_s } },
                 { { u"业务员："_s, u"by_salesman"_s }, { u"制单人："_s, u"by_op"_s },
                     viewerWide(u"备注："_s, u"remark"_s) },
-                { { u"结算商场："_s, u"by_chargeshop"_s }, maroon(u"商场费用："_s, u"shopamt"_s),
-                    maroon(u"物流费用："_s, u"deliveryamt"_s), maroon(u"配送数量："_s, u"totalqty"_s) },
+                { { u"结算商场："_s, u"by_chargeshop"_s }, maroonField(u"商场费用："_s, u"shopamt"_s),
+                    maroonField(u"物流费用："_s, u"deliveryamt"_s), maroonField(u"配送数量："_s, u"totalqty"_s) },
                 { { u"审核人："_s, u"by_emp"_s }, { u"审核时间："_s, u"empdate"_s } },
                 { viewerFlag(u"需回访客户标志"_s, u"needvisit"_s), viewerFlag(u"已回访客户标志"_s, u"visited"_s),
                     viewerFlag(u"商场已结算标志"_s, u"shopchargeflag"_s),
@@ -37,9 +37,9 @@ ViewerPage headPage()
             } } } };
 }
 
-BillViewerDeclaration declaration()
+BillViewerDeclaration deliveryViewer()
 {
-    QList<ViewerPage> pages { headPage(),
+    QList<ViewerPage> pages { deliveryHeadPage(),
         { .caption = u"产品明细"_s,
             .gridName = u"DBGridEh1"_s,
             .view = u"v_ex_expressdetail"_s,
@@ -66,4 +66,4 @@ BillViewerDeclaration declaration()
 }
 } // namespace
 
-TForm_EX_Detail1::TForm_EX_Detail1(QWidget *owner) : DeclaredBillViewer(owner, declaration()) { }
+TForm_EX_Detail1::TForm_EX_Detail1(QWidget *owner) : DeclaredBillViewer(owner, deliveryViewer()) { }

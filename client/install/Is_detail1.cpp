@@ -1,11 +1,11 @@
-#include "customers/Is_detail1.h"
+#include "install/Is_detail1.h"
 
-#include "customers/WorkOrderViewer.h"
+#include "templates/WorkOrderViewer.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-ViewerPage headPage()
+ViewerPage installHeadPage()
 {
     return { .caption = u"基本信息"_s,
         .sections = { { QString(),
@@ -34,9 +34,9 @@ ViewerPage headPage()
             } } } };
 }
 
-BillViewerDeclaration declaration()
+BillViewerDeclaration installViewer()
 {
-    QList<ViewerPage> pages { headPage(),
+    QList<ViewerPage> pages { installHeadPage(),
         { .caption = u"安装内容"_s,
             .sections = { { QString(), { { viewerMemo(u"安装内容"_s, u"installcontent"_s) } } } } },
         workOrderSettlementPage() };
@@ -50,4 +50,4 @@ BillViewerDeclaration declaration()
 }
 } // namespace
 
-TForm_IS_Detail1::TForm_IS_Detail1(QWidget *owner) : DeclaredBillViewer(owner, declaration()) { }
+TForm_IS_Detail1::TForm_IS_Detail1(QWidget *owner) : DeclaredBillViewer(owner, installViewer()) { }

@@ -1,11 +1,11 @@
-#include "customers/Rp_detail1.h"
+#include "repair/Rp_detail1.h"
 
-#include "customers/WorkOrderViewer.h"
+#include "templates/WorkOrderViewer.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-ViewerPage headPage()
+ViewerPage repairHeadPage()
 {
     return { .caption = u"基本信息"_s,
         .sections = { { QString(),
@@ -36,7 +36,7 @@ ViewerPage headPage()
             } } } };
 }
 
-ViewerPage faultPage()
+ViewerPage repairFaultPage()
 {
     return { .caption = u"故障、处理"_s,
         .sections = { { QString(),
@@ -44,9 +44,9 @@ ViewerPage faultPage()
                 { viewerMemo(u"维修措施"_s, u"repairmeasure"_s), viewerMemo(u"质检处理"_s, u"qcremark"_s) } } } } };
 }
 
-BillViewerDeclaration declaration()
+BillViewerDeclaration repairViewer()
 {
-    QList<ViewerPage> pages { headPage(), faultPage(), workOrderSettlementPage() };
+    QList<ViewerPage> pages { repairHeadPage(), repairFaultPage(), workOrderSettlementPage() };
     pages += workOrderListPages({ u"repairid"_s, 2, 2, 11, partColumns(true) });
     return { .objectName = u"Form_RP_Detail1"_s,
         .caption = u"维修明细"_s,
@@ -57,4 +57,4 @@ BillViewerDeclaration declaration()
 }
 } // namespace
 
-TForm_RP_Detail1::TForm_RP_Detail1(QWidget *owner) : DeclaredBillViewer(owner, declaration()) { }
+TForm_RP_Detail1::TForm_RP_Detail1(QWidget *owner) : DeclaredBillViewer(owner, repairViewer()) { }

@@ -1,20 +1,20 @@
-#include "customers/WorkOrderViewer.h"
+#include "templates/WorkOrderViewer.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-ListColumn amount(const QString &title, const QString &field, int width)
+ListColumn viewerAmount(const QString &title, const QString &field, int width)
 {
     return { title, field, width, Qt::AlignRight };
 }
 
-ListColumn centred(const QString &title, const QString &field, int width)
+ListColumn viewerCentred(const QString &title, const QString &field, int width)
 {
     return { title, field, width, Qt::AlignHCenter };
 }
 
-ViewerPage listPage(const QString &caption, int grid, const QString &view, const QString &key, const QString &filter,
-    const QList<ListColumn> &columns)
+ViewerPage viewerListPage(const QString &caption, int grid, const QString &view, const QString &key,
+    const QString &filter, const QList<ListColumn> &columns)
 {
     return { .caption = caption,
         .gridName = u"DBGridEh%1"_s.arg(grid),
@@ -71,12 +71,12 @@ QList<ListColumn> partColumns(bool repair)
         columns.append({ u"入废品仓库"_s, u"by_wastestore"_s, 100 });
     columns += { { u"编号"_s, u"by_goodsno"_s, 100 }, { u"名称"_s, u"by_goodsname"_s, 120 },
         { u"规格型号"_s, u"by_goodsmodal"_s, 120 }, { u"单位"_s, u"by_goodsunit"_s, 40 },
-        { u"结算方式"_s, u"by_chargeflag"_s, 55 }, amount(u"数量"_s, u"qty"_s, 55),
-        amount(u"原始单价"_s, u"oldprice"_s, 60), amount(u"折扣"_s, u"disc"_s, 45),
-        amount(u"业务单价"_s, u"newprice"_s, 60), amount(u"金额"_s, u"amt"_s, 80),
-        centred(u"外购"_s, u"by_outbuy"_s, 50) };
+        { u"结算方式"_s, u"by_chargeflag"_s, 55 }, viewerAmount(u"数量"_s, u"qty"_s, 55),
+        viewerAmount(u"原始单价"_s, u"oldprice"_s, 60), viewerAmount(u"折扣"_s, u"disc"_s, 45),
+        viewerAmount(u"业务单价"_s, u"newprice"_s, 60), viewerAmount(u"金额"_s, u"amt"_s, 80),
+        viewerCentred(u"外购"_s, u"by_outbuy"_s, 50) };
     if (repair)
-        columns.append(amount(u"外购成本单价"_s, u"costprice"_s, 80));
+        columns.append(viewerAmount(u"外购成本单价"_s, u"costprice"_s, 80));
     columns.append({ u"备注"_s, u"remark"_s, 150 });
     return columns;
 }
@@ -84,20 +84,21 @@ QList<ListColumn> partColumns(bool repair)
 QList<ViewerPage> visitsAndLogPages(int visitKind, int commissionKind, int logFlag, int firstGrid)
 {
     const QList<ListColumn> commission { { u"工号"_s, u"by_staffno"_s, 100 }, { u"姓名"_s, u"by_staff"_s, 100 },
-        { u"日期"_s, u"billdate"_s, 75 }, { u"角色"_s, u"by_roletype"_s, 100 }, amount(u"金额"_s, u"amt"_s, 80),
+        { u"日期"_s, u"billdate"_s, 75 }, { u"角色"_s, u"by_roletype"_s, 100 }, viewerAmount(u"金额"_s, u"amt"_s, 80),
         { u"备注"_s, u"remark"_s, 150 } };
     const QString lines = u"billtype=%1 and referbilltype=%2 and referbillid="_s;
     return {
-        listPage(u"回访列表"_s, firstGrid, u"v_vi_visit"_s, u"visitid"_s,
+        viewerListPage(u"回访列表"_s, firstGrid, u"v_vi_visit"_s, u"visitid"_s,
             u"billtype=%1 and referbillid="_s.arg(visitKind),
             { { u"回访单号"_s, u"billcode"_s, 125 }, { u"回访日期"_s, u"billdate"_s, 75 },
                 { u"回访部门"_s, u"by_department"_s, 80 }, { u"回访员"_s, u"by_visitman"_s, 80 },
-                centred(u"回访内容"_s, u"content"_s, 120), { u"备注"_s, u"remark"_s, 120 } }),
-        listPage(u"提成明细"_s, firstGrid + 1, u"v_ac_dispatchdetail"_s, u"dispatchdetailid"_s,
+                viewerCentred(u"回访内容"_s, u"content"_s, 120), { u"备注"_s, u"remark"_s, 120 } }),
+        viewerListPage(u"提成明细"_s, firstGrid + 1, u"v_ac_dispatchdetail"_s, u"dispatchdetailid"_s,
             lines.arg(0).arg(commissionKind), commission),
-        listPage(u"奖惩明细"_s, firstGrid + 2, u"v_ac_dispatchdetail"_s, u"dispatchdetailid"_s,
+        viewerListPage(u"奖惩明细"_s, firstGrid + 2, u"v_ac_dispatchdetail"_s, u"dispatchdetailid"_s,
             lines.arg(1).arg(commissionKind), commission),
-        listPage(u"操作日志"_s, firstGrid + 3, u"v_aa_oplog"_s, u"logid"_s, u"logflag=%1 and billid="_s.arg(logFlag),
+        viewerListPage(u"操作日志"_s, firstGrid + 3, u"v_aa_oplog"_s, u"logid"_s,
+            u"logflag=%1 and billid="_s.arg(logFlag),
             { { u"操作员"_s, u"by_op"_s, 100 }, { u"操作时间"_s, u"opdate"_s, 125 },
                 { u"操作事件"_s, u"opcontent"_s, 350 } }),
     };
@@ -107,15 +108,15 @@ QList<ViewerPage> workOrderListPages(const WorkOrderViewerKind &kind)
 {
     const QString ofBill = kind.key + u'=';
     QList<ViewerPage> pages {
-        listPage(u"技术员"_s, 3, u"v_ir_technician"_s, u"techniciandetailid"_s, ofBill,
+        viewerListPage(u"技术员"_s, 3, u"v_ir_technician"_s, u"techniciandetailid"_s, ofBill,
             { { u"工号"_s, u"by_tablecode"_s, 100 }, { u"技术员"_s, u"by_technician"_s, 100 } }),
-        listPage(u"服务项目"_s, 8, u"v_ir_servicedetail"_s, u"servicedetailid"_s, ofBill,
+        viewerListPage(u"服务项目"_s, 8, u"v_ir_servicedetail"_s, u"servicedetailid"_s, ofBill,
             { { u"编号"_s, u"by_serviceno"_s, 100 }, { u"名称"_s, u"by_servicename"_s, 160 },
-                { u"结算方式"_s, u"by_chargeflag"_s, 55 }, amount(u"原服务费"_s, u"oldamt"_s, 80),
-                amount(u"折扣"_s, u"disc"_s, 45), amount(u"现服务费"_s, u"newamt"_s, 80),
+                { u"结算方式"_s, u"by_chargeflag"_s, 55 }, viewerAmount(u"原服务费"_s, u"oldamt"_s, 80),
+                viewerAmount(u"折扣"_s, u"disc"_s, 45), viewerAmount(u"现服务费"_s, u"newamt"_s, 80),
                 { u"备注"_s, u"remark"_s, 150 } }),
-        listPage(u"使用配件"_s, 9, u"v_ir_goodsdetail"_s, u"goodsdetailid"_s, ofBill, kind.partColumns),
-        listPage(u"工作日志"_s, 10, u"v_ir_worklogdetail"_s, u"worklogdetailid"_s, ofBill,
+        viewerListPage(u"使用配件"_s, 9, u"v_ir_goodsdetail"_s, u"goodsdetailid"_s, ofBill, kind.partColumns),
+        viewerListPage(u"工作日志"_s, 10, u"v_ir_worklogdetail"_s, u"worklogdetailid"_s, ofBill,
             { { u"工号"_s, u"by_tablecode"_s, 100 }, { u"技术员"_s, u"by_technician"_s, 100 },
                 { u"工作日期"_s, u"billdate"_s, 85 }, { u"工作内容"_s, u"content"_s, 150 },
                 { u"上班时间"_s, u"by_starttime"_s, 85 }, { u"下班时间"_s, u"by_endtime"_s, 85 },
