@@ -7,6 +7,7 @@
 #include "WireRequests.h"
 #include "core/ClientRequests.h"
 #include "core/ClientSession.h"
+#include "core/LookupHost.h"
 #include "core/ServerCall.h"
 #include "core/ServerMethodsClient.h"
 #include "core/SharedFunctions.h"
