@@ -35,6 +35,7 @@ ServerProcess::ServerProcess()
 
 ServerProcess::~ServerProcess()
 {
+    m_sampleSet.reset();
     stop();
     dropDatabases();
 }
@@ -189,6 +190,15 @@ ConnectionSettings ServerProcess::sampleAccountSet() const
     return TestBackend::settings(
         ConnectionSettings::accountSetDatabaseName(systemDatabaseName(), QStringLiteral("Sample")),
         QDir(home()).filePath(QStringLiteral("Data")));
+}
+
+Database &ServerProcess::sampleSet() const
+{
+    if (!m_sampleSet)
+        m_sampleSet = std::make_unique<Database>();
+    if (!m_sampleSet->isUsable())
+        m_sampleSet->open(sampleAccountSet());
+    return *m_sampleSet;
 }
 
 QString ServerProcess::errorLogFile() const

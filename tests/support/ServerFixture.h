@@ -45,6 +45,11 @@ public:
         int staffId = 1, const QString &password = QStringLiteral("admin"), QStringList *loginReply = nullptr) const;
     // The sample account set that a fresh home gets on its first start.
     ConnectionSettings sampleAccountSet() const;
+    // The sample account set on one connection kept open for the test's own reads and writes beside the server, on
+    // the thread that made this fixture: a new PostgreSQL connection costs its backend tens of milliseconds of
+    // processor time, and its first statements as much again while it fills its caches. Opened again when the
+    // database ended it (dropped or restored).
+    Database &sampleSet() const;
 
     // Today's error log of this server, its lines without the FF FE marks.
     QString errorLogFile() const;
@@ -68,6 +73,7 @@ private:
     quint16 m_port = 0;
     QProcess m_process;
     QString m_startOutput;
+    mutable std::unique_ptr<Database> m_sampleSet;
 };
 
 // One array of texts, as the elements of a request's arrays are sent.
