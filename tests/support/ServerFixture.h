@@ -14,7 +14,8 @@
 #include <memory>
 
 // A real veltrahub process in a temporary home folder on a free port. Each fixture names its
-// PostgreSQL databases with a prefix of its own and drops them when it ends.
+// PostgreSQL databases with a prefix of its own and drops them when it ends. A fresh home starts with copies of the
+// system database and sample account set that the test program's first fresh home made (see start()).
 class ServerProcess
 {
 public:
@@ -30,7 +31,11 @@ public:
     void setWindowed(bool windowed) { m_windowed = windowed; }
     // Writes srvlocal.db for the test backend and config.ini, for a server in this process or the next start().
     bool prepareHome(QString *error = nullptr);
-    // Prepares the home, then starts the program and waits until it listens.
+    // Prepares the home, then starts the program and waits until it listens. Where the home has no databases yet, they
+    // are first copied from a home that a server made once for the whole test program (as every new installation
+    // makes them) and that then rests: making an account set costs several seconds of processor time on PostgreSQL,
+    // a copy a fraction of one. A home whose server settings choose the initial administrator password makes its
+    // own.
     bool start(const QString &program = defaultProgram(), QString *error = nullptr);
     void stop();
 
@@ -63,6 +68,12 @@ public:
     QString startOutput() const { return m_startOutput; }
 
 private:
+    // A server's first start in a home of its own, stopped again, whose databases fresh homes copy; nullptr where it
+    // did not start.
+    static const ServerProcess *templateHome();
+    // Copies the template home's databases into this home; true also where there is none and the server makes its
+    // own.
+    bool copyTemplateHome(QString *error);
     void dropDatabases();
 
     QTemporaryDir m_home;
@@ -74,6 +85,7 @@ private:
     QProcess m_process;
     QString m_startOutput;
     mutable std::unique_ptr<Database> m_sampleSet;
+    bool m_isTemplate = false;
 };
 
 // One array of texts, as the elements of a request's arrays are sent.
