@@ -73,10 +73,18 @@ LiveSchema readSqlite(Database &db)
 LiveSchema readPostgres(Database &db)
 {
     LiveSchema live;
-    const DataSet columns = db.select(u"SELECT c.table_name, c.column_name, c.data_type, c.is_nullable "
-                                      "FROM information_schema.columns c JOIN information_schema.tables t "
-                                      "ON t.table_schema = c.table_schema AND t.table_name = c.table_name "
-                                      "WHERE c.table_schema = current_schema() AND t.table_type = 'BASE TABLE'"_s);
+    // The columns of the base tables with their data_type and is_nullable as information_schema.columns tells them,
+    // read from the catalog: the view cost the database some 0.3 s of processor time at every start-up.
+    const DataSet columns
+        = db.select(u"SELECT c.relname, a.attname, CASE WHEN b.typelem <> 0 AND b.typlen = -1 THEN 'ARRAY' "
+                    "WHEN b.typnamespace = 'pg_catalog'::regnamespace THEN format_type(b.oid, NULL) "
+                    "ELSE 'USER-DEFINED' END, "
+                    "CASE WHEN a.attnotnull OR (t.typtype = 'd' AND t.typnotnull) THEN 'NO' ELSE 'YES' END "
+                    "FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid JOIN pg_type t ON t.oid = a.atttypid "
+                    "JOIN pg_type b ON b.oid = CASE WHEN t.typtype = 'd' THEN t.typbasetype ELSE t.oid END "
+                    "WHERE c.relnamespace = current_schema()::regnamespace AND c.relkind IN ('r', 'p') "
+                    "AND a.attnum > 0 AND NOT a.attisdropped AND (pg_has_role(c.relowner, 'USAGE') "
+                    "OR has_column_privilege(c.oid, a.attnum, 'SELECT, INSERT, UPDATE, REFERENCES'))"_s);
     for (int row = 0; row < columns.rowCount(); ++row)
         live.tables[lower(columns.value(row, 0))].insert(lower(columns.value(row, 1)),
             { columns.value(row, 2).toString(), columns.value(row, 3).toString() == u"NO", false });

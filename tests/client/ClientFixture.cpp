@@ -74,22 +74,17 @@ void ClientFixture::reset(const ServerProcess *server, const QString &clientPass
 
 DataSet ClientFixture::stored(const ServerProcess &server, const QString &sql, const QVariantList &bindings)
 {
-    Database set;
-    set.open(server.sampleAccountSet());
-    return set.select(sql, bindings);
+    return server.sampleSet().select(sql, bindings);
 }
 
 void ClientFixture::exec(const ServerProcess &server, const QString &sql, const QVariantList &bindings)
 {
-    Database set;
-    set.open(server.sampleAccountSet());
-    set.exec(sql, bindings);
+    server.sampleSet().exec(sql, bindings);
 }
 
 void ClientFixture::addOperator(const ServerProcess &server, int staffId, const QString &name)
 {
-    Database set;
-    set.open(server.sampleAccountSet());
+    Database &set = server.sampleSet();
     set.exec(u"INSERT INTO aa_staff (staffid, tablecode, name, loginpwd, useflag, loginflag, idlemin) "
              "VALUES (?, ?, ?, ?, 0, 1, 0)"_s,
         { staffId, u"T%1"_s.arg(staffId), name, PasswordHash::hash(u"pw%1"_s.arg(staffId)) });
@@ -97,9 +92,8 @@ void ClientFixture::addOperator(const ServerProcess &server, int staffId, const 
 
 void ClientFixture::makeAdministrator(const ServerProcess &server, int staffId)
 {
-    Database set;
-    set.open(server.sampleAccountSet());
-    set.exec(u"INSERT INTO aa_staffauthority (staffauthorityid, staffid, authorityid) VALUES (?, ?, 1)"_s,
+    server.sampleSet().exec(
+        u"INSERT INTO aa_staffauthority (staffauthorityid, staffid, authorityid) VALUES (?, ?, 1)"_s,
         { 9000 + staffId, staffId });
 }
 
@@ -216,8 +210,7 @@ QStringList ClientFixture::listed(const ListView &list, const QString &field)
 
 void ClientFixture::grant(const ServerProcess &server, int group, int staffId, const QStringList &codes)
 {
-    Database set;
-    set.open(server.sampleAccountSet());
+    Database &set = server.sampleSet();
     set.exec(
         u"INSERT INTO xt_authority (authorityid, name, sysflag) VALUES (?, ?, 0)"_s, { group, u"组%1"_s.arg(group) });
     for (int i = 0; i < codes.size(); ++i) {
@@ -230,9 +223,7 @@ void ClientFixture::grant(const ServerProcess &server, int group, int staffId, c
 
 Money ClientFixture::storedAmount(const ServerProcess &server, const QString &sql, const QVariantList &bindings)
 {
-    Database set;
-    set.open(server.sampleAccountSet());
-    return set.select(sql, bindings, { ResultColumn::amount() }).value(0, 0).value<Money>();
+    return server.sampleSet().select(sql, bindings, { ResultColumn::amount() }).value(0, 0).value<Money>();
 }
 
 bool ClientFixture::holdsFocus(const QWidget *box)

@@ -33,8 +33,7 @@ struct Row
 // The rows of a category table; the first figure only for goods categories.
 QList<Row> categories(const ServerProcess &server, const QString &table = u"aa_goodstype"_s)
 {
-    Database set;
-    set.open(server.sampleAccountSet());
+    Database &set = server.sampleSet();
     const bool goods = table == u"aa_goodstype"_s;
     const DataSet rows = set.select(u"SELECT %1, parentid, name, namecode, tablecode, levelcode, %2 FROM %3 "
                                     "ORDER BY levelcode"_s.arg(goods ? u"goodstypeid"_s : u"customertypeid"_s,
@@ -136,8 +135,7 @@ void CategoryTreeTest::initTestCase()
     ClientFixture::makeAdministrator(*m_server, 20);
     // A clerk who may add goods categories, nothing more.
     ClientFixture::addOperator(*m_server, 40, u"分类录入员"_s);
-    Database set;
-    set.open(m_server->sampleAccountSet());
+    Database &set = m_server->sampleSet();
     set.exec(u"INSERT INTO xt_authority (authorityid, name, sysflag) VALUES (40, '分类录入组', 0)"_s);
     set.exec(
         u"INSERT INTO xt_authoritydetail (authoritydetailid, authorityid, tablecode) VALUES (400, 40, '0100703')"_s);
@@ -148,8 +146,7 @@ void CategoryTreeTest::init()
 {
     m_client.reset(m_server.get());
     QVERIFY(ClientFixture::connectAndLogIn(20, u"pw20"_s));
-    Database set;
-    set.open(m_server->sampleAccountSet());
+    Database &set = m_server->sampleSet();
     set.exec(u"DELETE FROM aa_goodstype"_s);
     set.exec(u"DELETE FROM aa_customertype"_s);
 }
@@ -430,8 +427,7 @@ void CategoryTreeTest::editorKeyboardOrder()
 
 void CategoryTreeTest::goodsFigures()
 {
-    Database set;
-    set.open(m_server->sampleAccountSet());
+    Database &set = m_server->sampleSet();
     TForm_AA_Tree_Edit2 adder;
     prepareEditor(adder, 0, u"aa_goodstype"_s);
     QVERIFY(QTest::qWaitForWindowActive(&adder));
@@ -566,8 +562,7 @@ void CategoryTreeTest::menuCommands()
     QFETCH(QString, table);
     QFETCH(QString, key);
     QFETCH(QString, caption);
-    Database set;
-    set.open(m_server->sampleAccountSet());
+    Database &set = m_server->sampleSet();
     set.exec(u"DELETE FROM %1"_s.arg(table));
     set.exec(u"INSERT INTO %1 (%2, name, tablecode, levelcode) VALUES (7, '第一类', '01', '001')"_s.arg(table, key));
 

@@ -107,15 +107,13 @@ void ClientAdminTest::init()
 
 QString ClientAdminTest::stored(const QString &sql, const QVariantList &bindings) const
 {
-    Database set;
-    set.open(m_server->sampleAccountSet());
+    Database &set = m_server->sampleSet();
     return set.scalar(sql, bindings).toString();
 }
 
 void ClientAdminTest::exec(const QString &sql, const QVariantList &bindings) const
 {
-    Database set;
-    set.open(m_server->sampleAccountSet());
+    Database &set = m_server->sampleSet();
     set.exec(sql, bindings);
 }
 

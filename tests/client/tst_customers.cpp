@@ -167,15 +167,13 @@ void CustomersTest::init()
 
 DataSet CustomersTest::stored(const QString &sql, const QVariantList &bindings)
 {
-    Database set;
-    set.open(m_server->sampleAccountSet());
+    Database &set = m_server->sampleSet();
     return set.select(sql, bindings);
 }
 
 void CustomersTest::exec(const QString &sql, const QVariantList &bindings)
 {
-    Database set;
-    set.open(m_server->sampleAccountSet());
+    Database &set = m_server->sampleSet();
     set.exec(sql, bindings);
 }
 

@@ -117,8 +117,7 @@ void GoodsTest::init()
 
 DataSet GoodsTest::stored(const QString &sql, const QVariantList &bindings)
 {
-    Database set;
-    set.open(m_server->sampleAccountSet());
+    Database &set = m_server->sampleSet();
     return set.select(sql, bindings, {});
 }
 
@@ -129,8 +128,7 @@ Money GoodsTest::amount(const QString &sql, const QVariantList &bindings)
 
 void GoodsTest::exec(const QString &sql, const QVariantList &bindings)
 {
-    Database set;
-    set.open(m_server->sampleAccountSet());
+    Database &set = m_server->sampleSet();
     set.exec(sql, bindings);
 }
 

@@ -150,8 +150,7 @@ void GridLayoutTest::initTestCase()
 
 void GridLayoutTest::init()
 {
-    Database set;
-    set.open(m_server->sampleAccountSet());
+    Database &set = m_server->sampleSet();
     set.exec(u"DELETE FROM aa_stafflvcfg"_s);
     m_client.reset(m_server.get());
     QVERIFY(ClientFixture::connectAndLogIn(clerk, u"pw31"_s));
@@ -173,8 +172,7 @@ QString GridLayoutTest::allRows() const
 
 QStringList GridLayoutTest::rowTexts(const QString &sql, const QVariantList &bindings) const
 {
-    Database set;
-    set.open(m_server->sampleAccountSet());
+    Database &set = m_server->sampleSet();
     const DataSet rows = set.select(sql, bindings);
     QStringList texts;
     for (int r = 0; r < rows.rowCount(); ++r) {
@@ -188,8 +186,7 @@ QStringList GridLayoutTest::rowTexts(const QString &sql, const QVariantList &bin
 
 void GridLayoutTest::saveAs(int staffId, const QString &grid, const ColumnLayout &layout)
 {
-    Database set;
-    set.open(m_server->sampleAccountSet());
+    Database &set = m_server->sampleSet();
     for (const ColumnLayoutRow &row : layout) {
         set.exec(
             u"INSERT INTO aa_stafflvcfg (stafflvcfgid, staffid, gridname, defaultcaption, colcaption, colwidth, "
@@ -399,8 +396,7 @@ void GridLayoutTest::hostileNamesStoredAsText()
     saveAs(other, grid, { { 0, u"qty"_s, u"数量"_s, u"数量"_s, 60, 1 } });
     const QStringList mineElsewhere = stored(clerk, stockGrid);
     const QStringList others = stored(other, grid);
-    Database set;
-    set.open(m_server->sampleAccountSet());
+    Database &set = m_server->sampleSet();
     const QString staff = set.scalar(u"SELECT count(*) FROM aa_staff"_s).toString();
 
     ModalAnswers answers;
@@ -511,8 +507,7 @@ void GridLayoutTest::listKeepsTheOperatorsLayout()
     // The rows are those of the column editor: a title given there shows; a field the list no longer has is
     // passed over. Another operator still sees the declared layout.
     saveAs(clerk, grid, { { 2, u"gone"_s, u"旧列"_s, u"旧列"_s, 50, 0 } });
-    Database set;
-    set.open(m_server->sampleAccountSet());
+    Database &set = m_server->sampleSet();
     set.exec(u"UPDATE aa_stafflvcfg SET colcaption = '客户名称' WHERE colname = 'name'"_s);
     ListView again;
     again.setGridName(grid);
@@ -537,8 +532,7 @@ void GridLayoutTest::listKeepsTheOperatorsLayout()
 void GridLayoutTest::editorOpenedFromAList()
 {
     // A rights group that holds the restriction on column layouts, for a clerk and for an administrator.
-    Database set;
-    set.open(m_server->sampleAccountSet());
+    Database &set = m_server->sampleSet();
     if (set.scalar(u"SELECT count(*) FROM xt_authority WHERE authorityid = 50"_s).toInt() == 0) {
         set.exec(u"INSERT INTO xt_authority (authorityid, name, namecode, useflag, sysflag) "
                  "VALUES (50, '受限组', '', 0, 0)"_s);

@@ -146,8 +146,7 @@ void ImportWizardTest::init()
     m_client.reset(m_server.get());
     QVERIFY(ClientFixture::connectAndLogIn(operatorId, u"pw%1"_s.arg(operatorId)));
     QDir(QDir(m_client.home()).filePath(u"ErrorLog"_s)).removeRecursively();
-    Database set;
-    set.open(m_server->sampleAccountSet());
+    Database &set = m_server->sampleSet();
     set.exec(u"DELETE FROM aa_goods WHERE tablecode LIKE 'DR-G%'"_s);
     set.exec(u"DELETE FROM aa_staff WHERE name LIKE '导入员工%'"_s);
     set.exec(u"DELETE FROM rp_repair WHERE billcode LIKE 'DR-R%'"_s);
@@ -159,8 +158,7 @@ void ImportWizardTest::init()
 // The rows of a query on the account set, each as its values joined by "|".
 QStringList ImportWizardTest::rowLines(const QString &query) const
 {
-    Database set;
-    set.open(m_server->sampleAccountSet());
+    Database &set = m_server->sampleSet();
     const DataSet rows = set.select(query);
     QStringList lines;
     for (int i = 0; i < rows.rowCount(); ++i) {
@@ -183,8 +181,7 @@ QStringList ImportWizardTest::importedGoods() const
 // How many rows the tables a goods import writes hold.
 QString ImportWizardTest::tableCounts() const
 {
-    Database set;
-    set.open(m_server->sampleAccountSet());
+    Database &set = m_server->sampleSet();
     QStringList counts;
     for (const QString &table : { u"aa_goods"_s, u"aa_goodstype"_s, u"aa_unit"_s })
         counts << table + u"="_s + set.scalar(u"SELECT count(*) FROM %1"_s.arg(table)).toString();

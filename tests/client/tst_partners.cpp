@@ -115,15 +115,13 @@ void PartnersTest::init()
 
 DataSet PartnersTest::stored(const QString &sql, const QVariantList &bindings)
 {
-    Database set;
-    set.open(m_server->sampleAccountSet());
+    Database &set = m_server->sampleSet();
     return set.select(sql, bindings);
 }
 
 void PartnersTest::exec(const QString &sql, const QVariantList &bindings)
 {
-    Database set;
-    set.open(m_server->sampleAccountSet());
+    Database &set = m_server->sampleSet();
     set.exec(sql, bindings);
 }
 

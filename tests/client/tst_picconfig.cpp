@@ -83,15 +83,13 @@ void PicconfigTest::init()
 {
     m_client.reset(m_server.get());
     QVERIFY(ClientFixture::connectAndLogIn(20, u"pw20"_s));
-    Database set;
-    set.open(m_server->sampleAccountSet());
+    Database &set = m_server->sampleSet();
     set.exec(u"DELETE FROM pi_pic"_s);
 }
 
 int PicconfigTest::storedPictures() const
 {
-    Database set;
-    set.open(m_server->sampleAccountSet());
+    Database &set = m_server->sampleSet();
     return set.select(u"SELECT picid FROM pi_pic WHERE goodsid = ?"_s, { goodsId }).rowCount();
 }
 

@@ -5,6 +5,7 @@
 #include "LocalSettings.h"
 #include "PasswordHash.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -17,6 +18,31 @@
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <utility>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+// The server and login of the backend: a test that points it at a server of its own gets no copies there.
+QString backendServer()
+{
+    const ConnectionSettings backend = TestBackend::settings(QString(), QString());
+    return backend.server + u'\n' + backend.user;
+}
+
+void copyDatabase(const ConnectionSettings &source, const ConnectionSettings &copy)
+{
+    if (source.dialect == SqlDialect::SQLite) {
+        if (!QDir().mkpath(copy.server) || !QFile::copy(source.sqliteFilePath(), copy.sqliteFilePath()))
+            throw DatabaseError(u"cannot copy %1"_s.arg(source.sqliteFilePath()), DatabaseError::Kind::Connection);
+        return;
+    }
+    // The names are the fixtures' own, of letters, digits and underscores.
+    Database maintenance;
+    maintenance.open(TestBackend::settings(u"postgres"_s, QString()));
+    maintenance.exec(u"CREATE DATABASE \"%1\" TEMPLATE \"%2\""_s.arg(copy.database, source.database));
+}
+}
 
 ServerProcess::ServerProcess()
     : m_prefix(QStringLiteral("vt%1").arg(
@@ -35,6 +61,7 @@ ServerProcess::ServerProcess()
 
 ServerProcess::~ServerProcess()
 {
+    m_sampleSet.reset();
     stop();
     dropDatabases();
 }
@@ -101,6 +128,10 @@ bool ServerProcess::start(const QString &program, QString *error)
     };
     if (!prepareHome(error))
         return false;
+    // The key of config.ini that server/host/ServerSettings.cpp reads for the initial administrator password.
+    if (!m_isTemplate && !m_serverSettings.contains(u"InitialAdminPassword"_s) && !Database::exists(systemDatabase())
+        && !Database::exists(sampleAccountSet()) && !copyTemplateHome(error))
+        return false;
 
     // The port is free when the probe gives it back, but another process of a parallel test run may take it before
     // the server listens: then the server is started again on another.
@@ -137,6 +168,62 @@ bool ServerProcess::start(const QString &program, QString *error)
         if (attempt == attempts || !ended.contains(QStringLiteral("无法在端口")))
             return fail(QStringLiteral("server ended: %1").arg(ended));
     }
+}
+
+const ServerProcess *ServerProcess::templateHome()
+{
+    // Made at the first fresh start, on the backend's server of that moment; its databases are dropped as the
+    // application ends.
+    static ServerProcess *made = nullptr;
+    static QString madeOn;
+    static bool tried = false;
+    if (!tried) {
+        tried = true;
+        auto home = std::make_unique<ServerProcess>();
+        home->m_isTemplate = true;
+        QString error;
+        if (!home->start(defaultProgram(), &error)) {
+            qWarning("no databases to copy, each home makes its own: %s", qPrintable(error));
+            return nullptr;
+        }
+        home->stop();
+        // A copy of a SQLite file is the file alone: what its write-ahead log still holds is written into it.
+        if (TestBackend::dialect() == SqlDialect::SQLite) {
+            for (const ConnectionSettings &database : { home->systemDatabase(), home->sampleAccountSet() }) {
+                Database db;
+                db.open(database);
+                db.exec(u"PRAGMA wal_checkpoint(TRUNCATE)"_s);
+            }
+        }
+        made = home.release();
+        madeOn = backendServer();
+        qAddPostRoutine([] { delete std::exchange(made, nullptr); });
+    }
+    return made && madeOn == backendServer() ? made : nullptr;
+}
+
+bool ServerProcess::copyTemplateHome(QString *error)
+{
+    const ServerProcess *from = templateHome();
+    if (!from)
+        return true;
+    try {
+        copyDatabase(from->systemDatabase(), systemDatabase());
+        copyDatabase(from->sampleAccountSet(), sampleAccountSet());
+        // The copied list names the template's set, by its database and (SQLite) its files: it names this home's.
+        Database system;
+        system.open(systemDatabase());
+        const QString fromFile = from->sampleAccountSet().sqliteFilePath();
+        const QString toFile = sampleAccountSet().sqliteFilePath();
+        system.exec(u"UPDATE xt_sysinfo SET databasename = ?, datafile = replace(datafile, ?, ?), "
+                    "logfile = replace(logfile, ?, ?)"_s,
+            { sampleAccountSet().database, fromFile, toFile, fromFile, toFile });
+    } catch (const DatabaseError &e) {
+        if (error)
+            *error = u"the template's databases were not copied: "_s + e.message();
+        return false;
+    }
+    return true;
 }
 
 void ServerProcess::stop()
@@ -189,6 +276,15 @@ ConnectionSettings ServerProcess::sampleAccountSet() const
     return TestBackend::settings(
         ConnectionSettings::accountSetDatabaseName(systemDatabaseName(), QStringLiteral("Sample")),
         QDir(home()).filePath(QStringLiteral("Data")));
+}
+
+Database &ServerProcess::sampleSet() const
+{
+    if (!m_sampleSet)
+        m_sampleSet = std::make_unique<Database>();
+    if (!m_sampleSet->isUsable())
+        m_sampleSet->open(sampleAccountSet());
+    return *m_sampleSet;
 }
 
 QString ServerProcess::errorLogFile() const

@@ -14,7 +14,8 @@
 #include <memory>
 
 // A real veltrahub process in a temporary home folder on a free port. Each fixture names its
-// PostgreSQL databases with a prefix of its own and drops them when it ends.
+// PostgreSQL databases with a prefix of its own and drops them when it ends. A fresh home starts with copies of the
+// system database and sample account set that the test program's first fresh home made (see start()).
 class ServerProcess
 {
 public:
@@ -30,7 +31,11 @@ public:
     void setWindowed(bool windowed) { m_windowed = windowed; }
     // Writes srvlocal.db for the test backend and config.ini, for a server in this process or the next start().
     bool prepareHome(QString *error = nullptr);
-    // Prepares the home, then starts the program and waits until it listens.
+    // Prepares the home, then starts the program and waits until it listens. Where the home has no databases yet, they
+    // are first copied from a home that a server made once for the whole test program (as every new installation
+    // makes them) and that then rests: making an account set costs several seconds of processor time on PostgreSQL,
+    // a copy a fraction of one. A home whose server settings choose the initial administrator password makes its
+    // own.
     bool start(const QString &program = defaultProgram(), QString *error = nullptr);
     void stop();
 
@@ -45,6 +50,11 @@ public:
         int staffId = 1, const QString &password = QStringLiteral("admin"), QStringList *loginReply = nullptr) const;
     // The sample account set that a fresh home gets on its first start.
     ConnectionSettings sampleAccountSet() const;
+    // The sample account set on one connection kept open for the test's own reads and writes beside the server, on
+    // the thread that made this fixture: a new PostgreSQL connection costs its backend tens of milliseconds of
+    // processor time, and its first statements as much again while it fills its caches. Opened again when the
+    // database ended it (dropped or restored).
+    Database &sampleSet() const;
 
     // Today's error log of this server, its lines without the FF FE marks.
     QString errorLogFile() const;
@@ -58,6 +68,12 @@ public:
     QString startOutput() const { return m_startOutput; }
 
 private:
+    // A server's first start in a home of its own, stopped again, whose databases fresh homes copy; nullptr where it
+    // did not start.
+    static const ServerProcess *templateHome();
+    // Copies the template home's databases into this home; true also where there is none and the server makes its
+    // own.
+    bool copyTemplateHome(QString *error);
     void dropDatabases();
 
     QTemporaryDir m_home;
@@ -68,6 +84,8 @@ private:
     quint16 m_port = 0;
     QProcess m_process;
     QString m_startOutput;
+    mutable std::unique_ptr<Database> m_sampleSet;
+    bool m_isTemplate = false;
 };
 
 // One array of texts, as the elements of a request's arrays are sent.
