@@ -6,21 +6,10 @@
 #include "ModalAnswers.h"
 #include "TestPaths.h"
 #include "TestRegistry.h"
-#include "basedata/BaseDataForms.h"
-#include "commission/CommissionForms.h"
-#include "customers/CustomerForms.h"
-#include "delivery/DeliveryForms.h"
-#include "dicts/DictsForms.h"
-#include "goods/GoodsForms.h"
-#include "install/InstallForms.h"
-#include "partners/PartnerForms.h"
-#include "repair/RepairForms.h"
+#include "areas/AreaForms.h"
 #include "shell/FormRegistry.h"
 #include "shell/Main.h"
 #include "shell/MainMenu.h"
-#include "staff/StaffForms.h"
-#include "stores/StoreForms.h"
-#include "workorders/WorkOrderForms.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -126,21 +115,6 @@ QStringList formsTable(QWidget *owner)
     return lines;
 }
 
-void registerAreaForms()
-{
-    registerBaseDataForms();
-    registerCustomerForms();
-    registerGoodsForms();
-    registerPartnerForms();
-    registerCommissionForms();
-    registerDictsForms();
-    registerStoreForms();
-    registerRepairForms();
-    registerStaffForms();
-    registerWorkOrderForms();
-    registerInstallForms();
-    registerDeliveryForms();
-}
 } // namespace
 
 class FormsTableTest : public QObject

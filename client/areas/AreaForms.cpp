@@ -1,0 +1,30 @@
+#include "areas/AreaForms.h"
+
+#include "basedata/BaseDataForms.h"
+#include "commission/CommissionForms.h"
+#include "customers/CustomerForms.h"
+#include "delivery/DeliveryForms.h"
+#include "dicts/DictsForms.h"
+#include "goods/GoodsForms.h"
+#include "install/InstallForms.h"
+#include "partners/PartnerForms.h"
+#include "repair/RepairForms.h"
+#include "staff/StaffForms.h"
+#include "stores/StoreForms.h"
+#include "workorders/WorkOrderForms.h"
+
+void registerAreaForms()
+{
+    registerBaseDataForms();
+    registerCustomerForms();
+    registerGoodsForms();
+    registerPartnerForms();
+    registerCommissionForms();
+    registerDictsForms();
+    registerStoreForms();
+    registerRepairForms();
+    registerStaffForms();
+    registerWorkOrderForms();
+    registerInstallForms();
+    registerDeliveryForms();
+}
