@@ -38,6 +38,8 @@ BillListDeclaration declarationOf(const DeliveryListShape &shape)
         .resetCondition = state.isEmpty() ? QString() : u" a."_s + state,
         .stateSuffix = state.isEmpty() ? QString() : u" and a."_s + state,
         .searchModes = deliverySearchModes(),
+        .periods = shape.periods,
+        .periodPlace = shape.periodPlace,
         .flags = shape.flags,
         .tabs = shape.tabs,
         .shownTab = shape.shownTab,

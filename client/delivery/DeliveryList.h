@@ -16,6 +16,8 @@ struct DeliveryListShape
     QList<BillTab> tabs {};
     int shownTab = 0;
     QString printRight {}; // empty: the list prints nothing
+    QList<SearchMode> periods {}; // the period box, if any
+    PeriodPlace periodPlace = PeriodPlace::First;
 };
 
 // A delivery list: the bill list over v_ex_express with the delivery search modes, the delivery advanced

@@ -13,25 +13,11 @@ class TForm_EX_Query1 : public DeliveryList
 public:
     explicit TForm_EX_Query1(QWidget *owner = nullptr);
 
-    QComboBox *ComboBox2; // the period
     QAction *N8; // 反审核
     QAction *N10; // 配送明细
     QAction *Excel1; // 导出Excel
 
-    void ComboBox2Change();
-
 protected:
     void rowDoubleClicked() override { showSelectedBill(); }
-    QString searchCondition(const QString &text) const override;
-    QString showAllCondition() const override;
     QString shownCondition() const override;
-
-private:
-    struct Period
-    {
-        QString caption;
-        QString condition;
-    };
-    // The chosen period; 全部业务 when none is chosen.
-    Period period() const;
 };

@@ -69,6 +69,20 @@ BillAction placed(
     return batch;
 }
 
+QList<SearchMode> businessPeriods(const QString &everyBill, const QString &thisMonth)
+{
+    return { { u"今日业务"_s, u"convert(nvarchar,billdate,23)=convert(nvarchar,getdate(),23)"_s },
+        { u"本月业务"_s, thisMonth }, { u"处理中业务"_s, u"billstate<3"_s }, { u"已结束业务"_s, u"billstate=3"_s },
+        { u"全部业务"_s, everyBill } };
+}
+
+BillListDeclaration withPeriods(BillListDeclaration declaration, QList<SearchMode> periods, PeriodPlace place)
+{
+    declaration.periods = std::move(periods);
+    declaration.periodPlace = place;
+    return declaration;
+}
+
 BillList::BillList(BillListDeclaration declaration, QWidget *owner)
     : PagedListForm(owner), m_declaration(std::move(declaration))
 {
@@ -90,6 +104,9 @@ BillList::BillList(BillListDeclaration declaration, QWidget *owner)
         if (ListView1->currentSourceRow() >= 0)
             rowDoubleClicked();
     });
+    // Made last: it follows every other widget of the template in the Tab order.
+    if (!m_declaration.periods.isEmpty())
+        buildPeriodBox();
 }
 
 void BillList::buildTopBar()
@@ -137,6 +154,22 @@ void BillList::buildTopBar()
             LoadPage();
         }
     });
+}
+
+// First in the bar, Enter moves on to the mode box as the other boxes of the bar do; after 高级查询 no box follows.
+void BillList::buildPeriodBox()
+{
+    ComboBox2 = named(new QComboBox(this), u"ComboBox2"_s);
+    ComboBox2->setAccessibleName(u"业务期间"_s);
+    for (const SearchMode &period : std::as_const(m_declaration.periods))
+        ComboBox2->addItem(period.caption);
+    if (m_declaration.periodPlace == PeriodPlace::First) {
+        searchBar()->insertWidget(0, ComboBox2);
+        moveFocusOnEnter(ComboBox2, ComboBox1);
+    } else {
+        searchBar()->insertWidget(searchBar()->indexOf(SpeedButton4) + 1, ComboBox2);
+    }
+    connect(ComboBox2, &QComboBox::activated, this, &BillList::ComboBox2Change);
 }
 
 void BillList::buildLegend()
@@ -373,7 +406,24 @@ QString BillList::searchCondition(const QString &text) const
     const QString condition = quoted.isEmpty()
         ? u" 1=1"_s
         : m_declaration.searchModes.value(ComboBox1->currentIndex()).condition.arg(quoted);
-    return condition + m_declaration.stateSuffix;
+    const QString period = m_declaration.periods.isEmpty() ? QString() : u" and "_s + periodCondition();
+    return condition + m_declaration.stateSuffix + period;
+}
+
+QString BillList::periodCondition() const
+{
+    return m_declaration.periods.value(ComboBox2->currentIndex(), m_declaration.periods.constLast()).condition;
+}
+
+QString BillList::showAllCondition() const
+{
+    return m_declaration.periods.isEmpty() ? m_declaration.resetCondition : periodCondition();
+}
+
+void BillList::ComboBox2Change()
+{
+    loadFirstPage(periodCondition());
+    ComboBox1->setFocus();
 }
 
 void BillList::quickSearch()

@@ -59,6 +59,9 @@ struct LockedCriterion
     int value = 0;
 };
 
+// Where the period box (业务期间) sits in the search bar: before every other box, or after 高级查询.
+enum class PeriodPlace { First, AfterAdvancedQuery };
+
 // What a bill list is: everything its instances differ in besides their actions and hooks.
 struct BillListDeclaration
 {
@@ -70,9 +73,13 @@ struct BillListDeclaration
     QStringList hiddenFields {}; // fields every row carries besides its columns: what flags, tabs and actions read
     QString gridName {}; // of the main list's layout
     QString shownCondition {}; // when the window opens, e.g. "billstate=0"
-    QString resetCondition {}; // 显示全部 chosen in the mode box, e.g. " a.billstate=0"
+    QString resetCondition {}; // 显示全部 chosen in the mode box of a list without periods, e.g. " a.billstate=0"
     QString stateSuffix {}; // after every quick search, e.g. " and a.billstate=0"
     QList<SearchMode> searchModes {}; // the last one is 显示全部
+    // The period box: the periods in their order, the first chosen when the list opens, the last standing when none
+    // is; the chosen one narrows every quick search and is what 显示全部 lists. None: the list has no period box.
+    QList<SearchMode> periods {};
+    PeriodPlace periodPlace = PeriodPlace::First;
     QList<BillFlag> flags {};
     QList<BillTab> tabs {};
     int shownTab = 0;
@@ -83,6 +90,13 @@ struct BillListDeclaration
 
     QString order() const { return keyField + QStringLiteral(" desc"); }
 };
+
+// 今日业务, 本月业务 (by the month's condition), 处理中业务, 已结束业务 and 全部业务 (every bill), in this order.
+QList<SearchMode> businessPeriods(
+    const QString &everyBill, const QString &thisMonth = QStringLiteral("Month(billdate)=Month(getdate())"));
+// A declaration with a period box of these periods at this place.
+BillListDeclaration withPeriods(
+    BillListDeclaration declaration, QList<SearchMode> periods, PeriodPlace place = PeriodPlace::First);
 
 // Where a declared action shows: a button of the column at the right, an item of the pop-up menu before 操作日志 or
 // after it, or an item of the print menu.
@@ -117,8 +131,9 @@ BillAction placed(BillAction batch, const QString &objectName, const QString &ca
 // The bill list: a paged list of bills, ticked, in the operator's column layout, with flag colours and their legend,
 // detail tabs for the selected bill, a quick search by mode, the advanced query, actions declared in a table
 // (buttons at the right, pop-up and print items) that run BillAction batches, printing by bill id, and the pop-up
-// menu (刷新, 全选, 全清, 反选, the list's own items, 操作日志, 表格列配置). An instance gives a BillListDeclaration,
-// its condition dialog (makeConditionDialog), its action table (addActions) and its tab hooks.
+// menu (刷新, 全选, 全清, 反选, the list's own items, 操作日志, 表格列配置), and the period box if declared. An
+// instance gives a BillListDeclaration, its condition dialog (makeConditionDialog), its action table (addActions) and
+// its tab hooks.
 class BillList : public PagedListForm
 {
     Q_OBJECT
@@ -129,6 +144,7 @@ public:
     const BillListDeclaration &declaration() const { return m_declaration; }
 
     QComboBox *ComboBox1; // the search modes
+    QComboBox *ComboBox2 = nullptr; // the periods, when declared
     QToolButton *SpeedButton4; // 高级查询
     QToolButton *SpdOperator; // 其它操作
     QToolButton *SpeedButton1; // 打印
@@ -149,6 +165,8 @@ public:
     // Runs an action over the chosen bills; nothing without rows, and nothing without a ticked or selected row.
     void ChangeBillState(const BillAction &action);
     void SpeedButton4Click();
+    // A period chosen: its bills from the first page, the focus in the mode box.
+    void ComboBox2Change();
     void quickSearch();
 
     // The source rows an action works on: the ticked rows from the top, else the selected row; none without either.
@@ -183,8 +201,6 @@ protected:
     std::optional<PageCounts> fetchCounts(int page, const QString &where) override;
     QString searchCondition(const QString &text) const override;
     QString shownCondition() const override { return m_declaration.shownCondition; }
-    // What 显示全部 in the mode box lists.
-    virtual QString showAllCondition() const { return m_declaration.resetCondition; }
     int pageSizeOfList() const override;
     void ListView1ColumnClick(int column) override;
     void showEvent(QShowEvent *event) override;
@@ -194,6 +210,10 @@ protected:
 
 private:
     void buildTopBar();
+    void buildPeriodBox();
+    QString periodCondition() const;
+    // What 显示全部 in the mode box lists.
+    QString showAllCondition() const;
     QAction *menuItem(const QString &name, const QString &caption);
     void buildLegend();
     void buildTabs();

@@ -12,7 +12,6 @@ class TForm_IS_Query1 : public WorkOrderList
 public:
     explicit TForm_IS_Query1(QWidget *owner = nullptr);
 
-    QComboBox *ComboBox2; // the periods
     QAction *N8; // 反审核
     QAction *N13; // 发送短信
     QAction *N11; // 图片管理
@@ -21,13 +20,7 @@ public:
     QAction *N16; // 转维修登记
     QAction *Excel1; // 导出Excel
 
-    void ComboBox2Change();
-    // The chosen period's whole condition, and what the quick search puts after its own.
-    QString periodCondition() const;
-
 protected:
     ConditionDialog *makeConditionDialog() override;
     void rowDoubleClicked() override;
-    QString searchCondition(const QString &text) const override;
-    QString showAllCondition() const override { return periodCondition(); }
 };

@@ -12,7 +12,6 @@ class TForm_RP_Query1 : public WorkOrderList
 public:
     explicit TForm_RP_Query1(QWidget *owner = nullptr);
 
-    QComboBox *ComboBox2; // the period
     QAction *N8; // 反审核
     QAction *N13; // 发送短信
     QAction *N11; // 图片管理
@@ -21,17 +20,10 @@ public:
     QAction *N16; // 转维修登记
     QAction *Excel1; // 导出Excel
 
-    // The where text of the period box's text alone, and what a quick search appends for it.
-    static QString periodCondition(const QString &period);
     // 反审核: the chosen bills back to audit; the rows stay and show the state 审核.
     void N8Click();
 
 protected:
     ConditionDialog *makeConditionDialog() override;
-    QString searchCondition(const QString &text) const override;
-    QString showAllCondition() const override;
     void rowDoubleClicked() override;
-
-private:
-    void periodChosen();
 };
