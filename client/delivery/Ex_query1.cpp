@@ -1,10 +1,8 @@
 #include "delivery/Ex_query1.h"
 
-#include "FormParts.h"
 #include "core/SharedFunctions.h"
 
 #include <QAction>
-#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>

@@ -3,14 +3,12 @@
 #include "workorders/Is_groupcondition.h"
 #include "workorders/WorkOrderLists.h"
 
-#include "FormParts.h"
 #include "core/Aa_picconfig.h"
 #include "kit/ListView.h"
 #include "kit/PagedListForm.h"
 #include "shell/FormRegistry.h"
 
 #include <QAction>
-#include <QComboBox>
 #include <QMenu>
 
 using namespace Qt::Literals::StringLiterals;

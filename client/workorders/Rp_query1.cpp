@@ -4,14 +4,12 @@
 #include "workorders/WorkOrderLists.h"
 #include "workorders/WorkOrderRequests.h"
 
-#include "FormParts.h"
 #include "core/Aa_picconfig.h"
 #include "core/SharedFunctions.h"
 #include "kit/ListView.h"
 #include "shell/FormRegistry.h"
 
 #include <QAction>
-#include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTabWidget>
