@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Picking.h"
 #include "repair/Rp_repair_edit_boxes.h"
 
 #include <QDialog>
@@ -12,7 +13,6 @@ class DataSetModel;
 class DateBox;
 class LookupComboBox;
 class LookupHost;
-class PagedPicker;
 class TreeLookupHost;
 class TForm_AA_Tree_Select1;
 class QCheckBox;
@@ -33,7 +33,7 @@ struct ProductRowDeclaration
     QString contentField;
     QString contentCaption;
     QString contentTooLong;
-    std::function<std::unique_ptr<PagedPicker>(QWidget *owner)> contentPicker;
+    PickerKind contentPicker; // the picker whose ticked names replace the content
 };
 
 // The product rows of a work-order registration, one appliance each. The editor writes straight into the rows its

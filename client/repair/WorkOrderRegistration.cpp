@@ -15,7 +15,6 @@
 #include "core/SharedFunctions.h"
 #include "core/StaffPicking.h"
 #include "core/Xt_datetime_select1.h"
-#include "customers/Aa_customer_select1.h"
 #include "kit/DataSetModel.h"
 #include "kit/ListView.h"
 #include "repair/Rp_repair_edit_boxes.h"
