@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Picking.h"
-#include "repair/RegistrationForm.h"
+#include "templates/RegistrationForm.h"
 
 #include <functional>
 

@@ -1,8 +1,8 @@
 #include "install/Is_install_edit1.h"
 
 #include "core/Picking.h"
-#include "repair/Rp_repair_edit_boxes.h"
-#include "repair/WorkOrderLookup.h"
+#include "templates/Rp_repair_edit_boxes.h"
+#include "templates/WorkOrderLookup.h"
 
 #include "core/ClientSession.h"
 #include "core/LookupFrame.h"

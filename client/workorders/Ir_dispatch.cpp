@@ -15,7 +15,7 @@
 #include "core/Xt_datetime_select1.h"
 #include "core/Xt_myhint.h"
 #include "kit/ListView.h"
-#include "repair/WorkOrderLineGrids.h"
+#include "templates/WorkOrderLineGrids.h"
 #include "workorders/WorkOrderList.h"
 
 #include <QAction>

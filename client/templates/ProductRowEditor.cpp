@@ -1,7 +1,7 @@
-#include "repair/ProductRowEditor.h"
+#include "templates/ProductRowEditor.h"
 
-#include "repair/Rp_repair_edit_boxes.h"
-#include "repair/Rp_repair_edit_models.h"
+#include "templates/Rp_repair_edit_boxes.h"
+#include "templates/Rp_repair_edit_models.h"
 
 #include "FormParts.h"
 #include "MessageBoxes.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Picking.h"
-#include "repair/Rp_repair_edit_boxes.h"
+#include "templates/Rp_repair_edit_boxes.h"
 
 #include <QDialog>
 #include <QVariantMap>

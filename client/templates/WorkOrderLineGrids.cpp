@@ -1,4 +1,4 @@
-#include "repair/WorkOrderLineGrids.h"
+#include "templates/WorkOrderLineGrids.h"
 
 #include "core/ClientRequests.h"
 #include "core/Picking.h"

@@ -1,13 +1,13 @@
 // The four detail tabs of the work-order bill editors: their 新增 and 删除 buttons over the shared line grids.
 
-#include "repair/WorkOrderEditor.h"
+#include "templates/WorkOrderEditor.h"
 
 #include "MessageBoxes.h"
 #include "Money.h"
 #include "core/Picking.h"
 #include "core/StaffPicking.h"
 #include "kit/ListView.h"
-#include "repair/WorkOrderLineGrids.h"
+#include "templates/WorkOrderLineGrids.h"
 
 #include <QToolButton>
 

@@ -1,4 +1,4 @@
-#include "repair/WorkOrderLookup.h"
+#include "templates/WorkOrderLookup.h"
 
 #include "MessageBoxes.h"
 #include "core/Aa_one_select1.h"
@@ -8,7 +8,7 @@
 #include "core/LookupHost.h"
 #include "core/Picking.h"
 #include "kit/DataSetModel.h"
-#include "repair/Rp_repair_edit_boxes.h"
+#include "templates/Rp_repair_edit_boxes.h"
 
 #include <QApplication>
 #include <QCheckBox>
