@@ -1,7 +1,6 @@
 #include "staff/StaffPickers.h"
 
 #include "core/Picking.h"
-#include "kit/ListView.h"
 #include "shell/Xt_authority.h"
 
 using namespace Qt::Literals::StringLiterals;

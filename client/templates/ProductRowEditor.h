@@ -7,7 +7,6 @@
 #include <QVariantMap>
 
 #include <functional>
-#include <memory>
 
 class DataSetModel;
 class DateBox;
