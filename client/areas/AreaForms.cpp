@@ -28,3 +28,14 @@ void registerAreaForms()
     registerInstallForms();
     registerDeliveryForms();
 }
+
+void installAreaPickers()
+{
+    installBaseDataPickers();
+    installCustomerPickers();
+    installGoodsPickers();
+    installPartnerPickers();
+    installDictsPickers();
+    installStorePickers();
+    installRepairPickers();
+}

@@ -1,6 +1,7 @@
 #include "basedata/BaseDataForms.h"
 
 #include "basedata/Aa_department.h"
+#include "basedata/Aa_department_select1.h"
 #include "basedata/Aa_dispatchgrade.h"
 #include "basedata/Aa_installmode.h"
 #include "basedata/Aa_repairmode.h"
@@ -9,14 +10,36 @@
 #include "basedata/Aa_source.h"
 #include "basedata/Aa_visitcontent.h"
 #include "basedata/Aa_visittitle.h"
+#include "core/Picking.h"
 #include "shell/FormRegistry.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 using FormRegistry::addFormOnce;
 
+namespace {
+std::optional<PickedRows> pickServices(QWidget *owner, const PickerOptions &)
+{
+    TForm_AA_Service_Select1 picker(owner);
+    return picker.pickRows();
+}
+
+std::optional<PickedRows> pickDepartments(QWidget *owner, const PickerOptions &)
+{
+    TForm_AA_Department_Select1 picker(owner);
+    return picker.pickTicked();
+}
+}
+
+void installBaseDataPickers()
+{
+    setPicker(PickerKind::Services, &pickServices);
+    setPicker(PickerKind::Departments, &pickDepartments);
+}
+
 void registerBaseDataForms()
 {
+    installBaseDataPickers();
     registerBaseDataGridDefaults();
     addFormOnce<TForm_AA_Department>(u"TForm_AA_Department"_s);
     addFormOnce<TForm_AA_DispatchGrade>(u"TForm_AA_DispatchGrade"_s);

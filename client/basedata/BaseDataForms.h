@@ -4,3 +4,5 @@
 void registerBaseDataForms();
 // Adds the default column layouts of these forms' grids (registerBaseDataForms does it).
 void registerBaseDataGridDefaults();
+// Installs the service and department pickers other areas open through core/Picking.h (registerBaseDataForms does it).
+void installBaseDataPickers();

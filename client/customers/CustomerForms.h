@@ -4,3 +4,5 @@
 void registerCustomerForms();
 // Adds the default column layouts of these forms' grids (registerCustomerForms does it).
 void registerCustomerGridDefaults();
+// Installs the customer pickers other areas open through core/Picking.h (registerCustomerForms does it).
+void installCustomerPickers();

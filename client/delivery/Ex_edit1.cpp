@@ -14,8 +14,8 @@
 #include "kit/DataSetModel.h"
 #include "kit/DateBox.h"
 #include "kit/ListView.h"
-#include "repair/Rp_repair_edit_boxes.h"
-#include "repair/WorkOrderLookup.h"
+#include "templates/Rp_repair_edit_boxes.h"
+#include "templates/WorkOrderLookup.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -10,20 +10,19 @@
 #include "core/CollectDelta.h"
 #include "core/LookupFrame.h"
 #include "core/LookupHost.h"
+#include "core/Picking.h"
 #include "core/ServerCall.h"
 #include "core/ServerMethodsClient.h"
 #include "core/SharedForms.h"
 #include "core/SharedFunctions.h"
 #include "core/StaffPicking.h"
 #include "core/Xt_datetime_select1.h"
-#include "goods/Aa_goods_select1.h"
 #include "kit/DataSetModel.h"
 #include "kit/DateBox.h"
 #include "kit/ListView.h"
-#include "repair/Rp_repair_edit_boxes.h"
-#include "repair/WorkOrderLookup.h"
 #include "shell/FormRegistry.h"
-#include "stores/Aa_store_select2.h"
+#include "templates/Rp_repair_edit_boxes.h"
+#include "templates/WorkOrderLookup.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -106,9 +105,9 @@ TForm_EX_Reg::TForm_EX_Reg(QWidget *owner) : TForm_EX_Reg(owner, false) { }
 
 TForm_EX_Reg::TForm_EX_Reg(QWidget *owner, bool editing)
     : RegistrationForm(owner, editing ? u"Form_EX_Edit1"_s : u"Form_EX_Reg"_s, editing ? u"修改单据"_s : caption,
-          editing ? QString() : caption)
-    , PrintVoucher(RunPrint)
-    , m_editing(editing)
+        editing ? QString() : caption),
+      PrintVoucher(RunPrint),
+      m_editing(editing)
 {
     buildHead();
     auto *layout = new QVBoxLayout(this);
@@ -411,19 +410,16 @@ void TForm_EX_Reg::SpBtAddClick()
         addStaff();
         return;
     }
-    TForm_AA_Goods_Select1 picker(this);
-    picker.PriceName = u"成本单价"_s;
-    picker.exec();
-    if (picker.Chosen == 1)
-        AddGoods(picker.ClientDataSet2());
+    if (const std::optional<PickedRows> chosen = pick(PickerKind::Goods, this, { .priceName = u"成本单价"_s }))
+        AddGoods(*chosen);
 }
 
-void TForm_EX_Reg::AddGoods(const DataSet &chosen)
+void TForm_EX_Reg::AddGoods(const PickedRows &chosen)
 {
     DataSetModel *lines = lineRows();
-    for (int row = 0; row < chosen.rowCount(); ++row) {
-        const int goods = chosen.value(row, u"goodsid"_s).toInt();
-        const Money qty = amountOf(chosen.value(row, u"qty"_s));
+    for (const QVariantMap &picked : chosen) {
+        const int goods = picked.value(u"goodsid"_s).toInt();
+        const Money qty = amountOf(picked.value(u"qty"_s));
         int line = -1;
         for (int existing = 0; existing < lines->rowCount() && line < 0; ++existing) {
             if (lines->value(existing, u"goodsid"_s).toInt() == goods)
@@ -434,13 +430,12 @@ void TForm_EX_Reg::AddGoods(const DataSet &chosen)
             lines->setLoggedValues(line, { { u"qty"_s, QVariant::fromValue(sum) } });
             continue;
         }
-        DBGridEh1->appendLogged({ { u"storeid"_s, chosen.value(row, u"storeid"_s) },
-            { u"by_goodsstore"_s, chosen.value(row, u"store"_s) }, { u"goodsid"_s, goods },
-            { u"by_goodsno"_s, chosen.value(row, u"tablecode"_s) }, { u"by_goodsname"_s, chosen.value(row, u"name"_s) },
-            { u"by_goodsmodal"_s, chosen.value(row, u"goodsmodal"_s) },
-            { u"by_goodsunit"_s, chosen.value(row, u"goodsunit"_s) },
-            { u"by_goodsbrand"_s, chosen.value(row, u"goodsbrand"_s) },
-            { u"by_goodscolor"_s, chosen.value(row, u"goodscolor"_s) }, { u"qty"_s, QVariant::fromValue(qty) },
+        DBGridEh1->appendLogged({ { u"storeid"_s, picked.value(u"storeid"_s) },
+            { u"by_goodsstore"_s, picked.value(u"store"_s) }, { u"goodsid"_s, goods },
+            { u"by_goodsno"_s, picked.value(u"tablecode"_s) }, { u"by_goodsname"_s, picked.value(u"name"_s) },
+            { u"by_goodsmodal"_s, picked.value(u"goodsmodal"_s) }, { u"by_goodsunit"_s, picked.value(u"goodsunit"_s) },
+            { u"by_goodsbrand"_s, picked.value(u"goodsbrand"_s) },
+            { u"by_goodscolor"_s, picked.value(u"goodscolor"_s) }, { u"qty"_s, QVariant::fromValue(qty) },
             { u"outinflag"_s, 1 } });
     }
 }
@@ -467,25 +462,29 @@ void TForm_EX_Reg::MenuItem1Click()
     DataSetModel *lines = lineRows();
     if (lines->rowCount() == 0)
         return;
-    TForm_AA_Store_Select2 picker(this);
-    picker.StoreKind = 0;
-    picker.exec();
-    if (picker.Chosen != 1)
+    const std::optional<QVariantMap> store = pickGoodsStore();
+    if (!store)
         return;
     for (int row = 0; row < lines->rowCount(); ++row)
-        lines->setLoggedValues(row, { { u"storeid"_s, picker.StoreId }, { u"by_goodsstore"_s, picker.StoreName } });
+        lines->setLoggedValues(row, *store);
+}
+
+// A store from the picker as a goods line's store fields; nothing when none was chosen.
+std::optional<QVariantMap> TForm_EX_Reg::pickGoodsStore()
+{
+    const std::optional<PickedRows> picked = pick(PickerKind::Store, this);
+    if (!picked || picked->isEmpty())
+        return std::nullopt;
+    return QVariantMap { { u"storeid"_s, picked->constFirst().value(u"storeid"_s).toInt() },
+        { u"by_goodsstore"_s, picked->constFirst().value(u"name"_s).toString() } };
 }
 
 void TForm_EX_Reg::pickStore(int row)
 {
     if (lineRows()->value(row, u"goodsid"_s).toInt() <= 0)
         return;
-    TForm_AA_Store_Select2 picker(this);
-    picker.StoreKind = 0;
-    picker.exec();
-    if (picker.Chosen == 1)
-        lineRows()->setLoggedValues(
-            row, { { u"storeid"_s, picker.StoreId }, { u"by_goodsstore"_s, picker.StoreName } });
+    if (const std::optional<QVariantMap> store = pickGoodsStore())
+        lineRows()->setLoggedValues(row, *store);
 }
 
 void TForm_EX_Reg::toggleMoving(int row)

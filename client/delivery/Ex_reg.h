@@ -1,6 +1,7 @@
 #pragma once
 
-#include "repair/RegistrationForm.h"
+#include "core/Picking.h"
+#include "templates/RegistrationForm.h"
 
 #include <functional>
 
@@ -59,7 +60,7 @@ public:
     // not quoted yet, with what is left to deliver; sales rows also bring the customer and the head.
     void QuoteLines(QuotedLine kind, const DataSet &rows);
     // Lines of the goods picker's chosen rows: goods already on a line raise its quantity.
-    void AddGoods(const DataSet &chosen);
+    void AddGoods(const PickedRows &chosen);
     // 保存新增 (op 0) and 转入结算 (op 1).
     virtual void BitBtn1Click();
     void BitBtn2Click();
@@ -97,6 +98,7 @@ private:
     void saveNewBill(int operation, const QString &right, const QString &saved);
     void addStaff();
     void pickStore(int row);
+    std::optional<QVariantMap> pickGoodsStore();
     void toggleMoving(int row);
     bool lineQuoted(int lineId, QuotedLine kind) const;
     void takeSalesHead(const DataSet &rows, int row);

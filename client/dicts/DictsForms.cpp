@@ -1,5 +1,6 @@
 #include "dicts/DictsForms.h"
 
+#include "core/Picking.h"
 #include "dicts/Aa_baseinfo.h"
 #include "dicts/Aa_chargeaccount.h"
 #include "dicts/Aa_chargeflag_select1.h"
@@ -13,8 +14,25 @@ using namespace Qt::Literals::StringLiterals;
 
 using FormRegistry::addFormOnce;
 
+namespace {
+std::optional<PickedRows> pickChargeFlag(QWidget *owner, const PickerOptions &)
+{
+    TForm_AA_Chargeflag_Select1 picker(owner);
+    picker.exec();
+    if (picker.Chosen != 1 || picker.chosenClass() < 0)
+        return std::nullopt;
+    return PickedRows { QVariantMap { { u"chargeflag"_s, picker.chosenClass() } } };
+}
+}
+
+void installDictsPickers()
+{
+    setPicker(PickerKind::ChargeFlag, &pickChargeFlag);
+}
+
 void registerDictsForms()
 {
+    installDictsPickers();
     registerDictsGridDefaults();
     addFormOnce<TForm_AA_BaseInfo>(u"TForm_AA_BaseInfo"_s);
     addFormOnce<TForm_AA_Chargeaccount>(u"TForm_AA_Chargeaccount"_s);

@@ -5,3 +5,5 @@
 void registerDictsForms();
 // Adds the default column layouts of these forms' grids (registerDictsForms does it).
 void registerDictsGridDefaults();
+// Installs the charge-class pickers other areas open through core/Picking.h (registerDictsForms does it).
+void installDictsPickers();

@@ -11,13 +11,13 @@
 #include "core/ClientSession.h"
 #include "core/CollectDelta.h"
 #include "core/LookupHost.h"
+#include "core/Picking.h"
 #include "core/ServerCall.h"
 #include "core/ServerMethodsClient.h"
 #include "core/SharedFunctions.h"
 #include "goods/Aa_goods_edit2.h"
 #include "kit/ListView.h"
 #include "kit/TreeView.h"
-#include "stores/Aa_store_select1.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -390,10 +390,8 @@ void TForm_AA_Goods_Edit1::addStores(const QList<QVariantMap> &stores)
 
 void TForm_AA_Goods_Edit1::SpeedButton3Click()
 {
-    TForm_AA_Store_Select1 stores(this);
-    stores.exec();
-    if (stores.Chosen == 1)
-        addStores(stores.tickedStores());
+    if (const std::optional<PickedRows> stores = pick(PickerKind::Stores, this))
+        addStores(*stores);
 }
 
 void TForm_AA_Goods_Edit1::SpeedButton5Click()

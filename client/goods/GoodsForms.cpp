@@ -1,12 +1,36 @@
 #include "goods/GoodsForms.h"
 
+#include "DataSet.h"
+#include "core/Picking.h"
 #include "goods/Aa_goods.h"
+#include "goods/Aa_goods_select1.h"
 #include "shell/FormRegistry.h"
 
 using namespace Qt::Literals::StringLiterals;
 
+namespace {
+std::optional<PickedRows> pickGoods(QWidget *owner, const PickerOptions &options)
+{
+    TForm_AA_Goods_Select1 picker(owner);
+    picker.PriceName = options.priceName;
+    picker.exec();
+    if (picker.Chosen != 1)
+        return std::nullopt;
+    PickedRows lines;
+    for (int row = 0; row < picker.ClientDataSet2().rowCount(); ++row)
+        lines.append(allFields(picker.ClientDataSet2(), row));
+    return lines;
+}
+}
+
+void installGoodsPickers()
+{
+    setPicker(PickerKind::Goods, &pickGoods);
+}
+
 void registerGoodsForms()
 {
+    installGoodsPickers();
     registerGoodsGridDefaults();
     if (!FormRegistry::hasForm(u"TForm_AA_Goods"_s))
         FormRegistry::addForm(u"TForm_AA_Goods"_s, [](QWidget *owner) { return new TForm_AA_Goods(owner); });

@@ -4,3 +4,5 @@
 void registerGoodsForms();
 // Adds the default column layouts of these forms' grids (registerGoodsForms does it).
 void registerGoodsGridDefaults();
+// Installs the goods pickers other areas open through core/Picking.h (registerGoodsForms does it).
+void installGoodsPickers();

@@ -1,7 +1,6 @@
 #include "install/Is_devicedetail_edit1.h"
 
 #include "core/ClientSession.h"
-#include "repair/Aa_installcontent_select1.h"
 
 #include <QLineEdit>
 
@@ -15,9 +14,7 @@ TForm_IS_Devicedetail_Edit1::TForm_IS_Devicedetail_Edit1(QWidget *owner)
             .contentField = u"installcontent"_s,
             .contentCaption = u"安装内容"_s,
             .contentTooLong = u"安装内容太长！"_s,
-            .contentPicker = [](QWidget *parent) -> std::unique_ptr<PagedPicker> {
-                return std::make_unique<TForm_AA_Installcontent_Select1>(parent);
-            } })
+            .contentPicker = PickerKind::InstallContents })
 {
     addFlag(CheckBox2, u"needvisit"_s, [this] { return DefaultNeedVisit; });
     placeBoxes({ { u"时限(天)"_s, Edit12 }, { u"业绩点"_s, Edit14 } });

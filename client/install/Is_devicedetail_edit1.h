@@ -1,6 +1,6 @@
 #pragma once
 
-#include "repair/ProductRowEditor.h"
+#include "templates/ProductRowEditor.h"
 
 // "安装产品": the product rows of an installation registration, with the installation content and the return-visit
 // flag of the installation mode. With the account set's goods-category rule on, a row needs a goods category.

@@ -1,9 +1,8 @@
 #include "install/Is_install_edit1.h"
 
-#include "repair/Aa_installcontent_select1.h"
-#include "repair/Aa_trouble_select1.h"
-#include "repair/Rp_repair_edit_boxes.h"
-#include "repair/WorkOrderLookup.h"
+#include "core/Picking.h"
+#include "templates/Rp_repair_edit_boxes.h"
+#include "templates/WorkOrderLookup.h"
 
 #include "core/ClientSession.h"
 #include "core/LookupFrame.h"
@@ -77,10 +76,10 @@ QList<WorkOrderEditor::TextLimit> TForm_IS_Edit1::limitsAfter(const QWidget *box
 // The names of the ticked installation contents, joined, replace the content (also by nothing).
 void TForm_IS_Edit1::pickContent()
 {
-    TForm_AA_Installcontent_Select1 picker(this);
-    if (picker.exec() != 1)
+    const std::optional<PickedRows> picked = pick(PickerKind::InstallContents, this);
+    if (!picked)
         return;
-    Edit15->setText(JoinChosenTexts(picker, u"name"_s));
+    Edit15->setText(JoinChosenTexts(*picked, u"name"_s));
     afterContent()->setFocus();
 }
 

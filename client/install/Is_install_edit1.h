@@ -1,6 +1,6 @@
 #pragma once
 
-#include "repair/WorkOrderEditor.h"
+#include "templates/WorkOrderEditor.h"
 
 // "修改单据" of an installation bill: the work-order bill editor with the installation's mode, warranty classes
 // (保外, 保内, 免费), installation content and its picker, and the code of the sales bill it quotes. With the account

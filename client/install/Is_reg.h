@@ -1,6 +1,6 @@
 #pragma once
 
-#include "repair/WorkOrderRegistration.h"
+#include "templates/WorkOrderRegistration.h"
 
 // 安装登记: an installation registration; its new work orders wait in installation dispatch. Besides the caller of
 // the incoming-call desk it takes over the customer and appliance of another work order handed over by a query list.

@@ -1,7 +1,6 @@
 #include "partners/Aa_company_select1.h"
 
 #include "core/SharedFunctions.h"
-#include "customers/Aa_customer.h"
 #include "partners/Aa_provider.h"
 #include "templates/RecordEditor.h"
 
@@ -56,7 +55,8 @@ void TForm_AA_Company_Select1::addThrough(
 
 void TForm_AA_Company_Select1::ToolButton7Click()
 {
-    addThrough(customerList({}, u"客户目录"_s, {}), &customerEditor);
+    if (const DirectoryEditor customers = directoryEditor(u"客户目录"_s); customers.editor)
+        addThrough(customers.directory, customers.editor);
 }
 
 void TForm_AA_Company_Select1::ToolButton8Click()

@@ -1,5 +1,6 @@
 #include "partners/PartnerForms.h"
 
+#include "core/Picking.h"
 #include "partners/Aa_brand.h"
 #include "partners/Aa_provider.h"
 #include "partners/Aa_roadsubsidy.h"
@@ -7,8 +8,22 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+namespace {
+std::optional<PickedRows> pickBrands(QWidget *owner, const PickerOptions &)
+{
+    TForm_AA_Brand_Select1 picker(owner);
+    return picker.pickTicked();
+}
+}
+
+void installPartnerPickers()
+{
+    setPicker(PickerKind::Brands, &pickBrands);
+}
+
 void registerPartnerForms()
 {
+    installPartnerPickers();
     registerPartnerGridDefaults();
     if (!FormRegistry::hasForm(u"TForm_AA_Brand"_s))
         FormRegistry::addForm(u"TForm_AA_Brand"_s, [](QWidget *owner) { return new TForm_AA_Brand(owner); });

@@ -4,3 +4,5 @@
 void registerPartnerForms();
 // Adds the default column layouts of these forms' grids (registerPartnerForms does it).
 void registerPartnerGridDefaults();
+// Installs the brand pickers other areas open through core/Picking.h (registerPartnerForms does it).
+void installPartnerPickers();

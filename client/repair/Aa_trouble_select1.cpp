@@ -9,14 +9,6 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-QString JoinChosenTexts(const PagedPicker &picker, const QString &field)
-{
-    QStringList texts;
-    for (const int row : picker.chosenRows())
-        texts.append(picker.rowValue(row, field).toString());
-    return texts.join(u"、"_s);
-}
-
 TForm_AA_Trouble_Select1::TForm_AA_Trouble_Select1(QWidget *owner)
     : PagedPicker(faultCatalogue(u"Form_AA_Trouble_Select1"_s, u"选择故障与维修措施"_s, true), owner)
 {

@@ -2,10 +2,6 @@
 
 #include "templates/PagedPicker.h"
 
-// The texts of a field of the rows a picker hands back, in list order, joined with "、" as the openers put them
-// into their boxes.
-QString JoinChosenTexts(const PagedPicker &picker, const QString &field);
-
 // "选择故障与维修措施": the faults in use, ticked for a work order's fault texts. The opener takes either the fault
 // names (`name`) or their remedies (`repairmeasure`) of the ticked rows.
 class TForm_AA_Trouble_Select1 : public PagedPicker

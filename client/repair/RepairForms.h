@@ -4,3 +4,6 @@
 void registerRepairForms();
 // Adds the default column layouts of these forms' grids (registerRepairForms does it).
 void registerRepairGridDefaults();
+// Installs the fault and installation-content pickers other areas open through core/Picking.h (registerRepairForms does
+// it).
+void installRepairPickers();

@@ -1,7 +1,6 @@
 #include "repair/Rp_devicedetail_edit1.h"
 
 #include "kit/DateBox.h"
-#include "repair/Aa_trouble_select1.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -16,9 +15,7 @@ TForm_RP_Devicedetail_Edit1::TForm_RP_Devicedetail_Edit1(QWidget *owner)
             .contentField = u"trouble"_s,
             .contentCaption = u"报称故障"_s,
             .contentTooLong = u"报称故障太长！"_s,
-            .contentPicker = [](QWidget *parent) -> std::unique_ptr<PagedPicker> {
-                return std::make_unique<TForm_AA_Trouble_Select1>(parent);
-            } })
+            .contentPicker = PickerKind::Troubles })
 {
     MaskEdit3 = repairDateBox(this, u"MaskEdit3"_s, u"安装日期"_s);
     CheckBox4 = repairFlagBox(this, u"CheckBox4"_s, u"需质检标志"_s);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "repair/ProductRowEditor.h"
+#include "templates/ProductRowEditor.h"
 
 // "维修产品": the product rows of a repair registration, with the reported fault, the installation date and the
 // flags of the repair mode.

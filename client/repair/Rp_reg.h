@@ -1,6 +1,6 @@
 #pragma once
 
-#include "repair/WorkOrderRegistration.h"
+#include "templates/WorkOrderRegistration.h"
 
 #include <functional>
 

@@ -1,8 +1,8 @@
 #include "repair/Rp_repair_edit1.h"
 
 #include "repair/Aa_trouble_select1.h"
-#include "repair/Rp_repair_edit_boxes.h"
-#include "repair/WorkOrderLookup.h"
+#include "templates/Rp_repair_edit_boxes.h"
+#include "templates/WorkOrderLookup.h"
 
 #include "FormParts.h"
 #include "core/LookupHost.h"

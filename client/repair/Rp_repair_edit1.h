@@ -1,6 +1,6 @@
 #pragma once
 
-#include "repair/WorkOrderEditor.h"
+#include "templates/WorkOrderEditor.h"
 
 class QPlainTextEdit;
 

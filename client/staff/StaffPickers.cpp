@@ -1,29 +1,19 @@
 #include "staff/StaffPickers.h"
 
-#include "basedata/Aa_department_select1.h"
-#include "kit/ListView.h"
-#include "partners/Aa_brand.h"
+#include "core/Picking.h"
 #include "shell/Xt_authority.h"
-#include "stores/Aa_price_select1.h"
-#include "stores/Aa_store_select1.h"
-#include "templates/CheckListPicker.h"
-
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-// The ticked rows of a confirmed check list, each as the list row's fields renamed for the editor's list.
-QList<QVariantMap> tickedRows(CheckListPicker &picker, const QList<std::pair<QString, QString>> &renamed)
+// The rows a picker of another area hands back, each with the fields renamed for the editor's list.
+QList<QVariantMap> pickedRows(PickerKind kind, QWidget *owner, const QList<std::pair<QString, QString>> &renamed)
 {
-    picker.exec();
     QList<QVariantMap> rows;
-    const DataSetModel *model = picker.ListView1->rows();
-    for (int row = 0; picker.Chosen == 1 && row < picker.ListView1->count(); ++row) {
-        if (!picker.ListView1->ticked(row))
-            continue;
+    for (const QVariantMap &picked : pick(kind, owner).value_or(PickedRows())) {
         QVariantMap values;
         for (const auto &[from, to] : renamed)
-            values.insert(to, model->value(picker.ListView1->sourceRow(row), from));
+            values.insert(to, picked.value(from));
         rows.append(values);
     }
     return rows;
@@ -42,34 +32,23 @@ QList<QVariantMap> pickRightsGroups(QWidget *owner)
 
 QList<QVariantMap> pickStores(QWidget *owner)
 {
-    TForm_AA_Store_Select1 picker(owner);
-    picker.exec();
-    QList<QVariantMap> rows;
-    for (const QVariantMap &store : picker.Chosen == 1 ? picker.tickedStores() : QList<QVariantMap>())
-        rows.append({ { u"storeid"_s, store.value(u"storeid"_s) }, { u"by_store"_s, store.value(u"name"_s) },
-            { u"by_typeflag1"_s, store.value(u"by_typeflag1"_s) },
-            { u"by_typeflag2"_s, store.value(u"by_typeflag2"_s) } });
-    return rows;
+    return pickedRows(PickerKind::Stores, owner,
+        { { u"storeid"_s, u"storeid"_s }, { u"name"_s, u"by_store"_s }, { u"by_typeflag1"_s, u"by_typeflag1"_s },
+            { u"by_typeflag2"_s, u"by_typeflag2"_s } });
 }
 
 QList<QVariantMap> pickPriceNames(QWidget *owner)
 {
-    TForm_AA_Price_Select1 picker(owner);
-    picker.exec();
-    QList<QVariantMap> rows;
-    for (const QString &name : picker.Chosen == 1 ? picker.tickedNames() : QStringList())
-        rows.append({ { u"pricename"_s, name } });
-    return rows;
+    return pickedRows(PickerKind::PriceNames, owner, { { u"pricename"_s, u"pricename"_s } });
 }
 
 QList<QVariantMap> pickDepartments(QWidget *owner)
 {
-    TForm_AA_Department_Select1 picker(owner);
-    return tickedRows(picker, { { u"departmentid"_s, u"departmentid"_s }, { u"name"_s, u"by_department"_s } });
+    return pickedRows(PickerKind::Departments, owner,
+        { { u"departmentid"_s, u"departmentid"_s }, { u"name"_s, u"by_department"_s } });
 }
 
 QList<QVariantMap> pickBrands(QWidget *owner)
 {
-    TForm_AA_Brand_Select1 picker(owner);
-    return tickedRows(picker, { { u"brandid"_s, u"brandid"_s }, { u"name"_s, u"by_brand"_s } });
+    return pickedRows(PickerKind::Brands, owner, { { u"brandid"_s, u"brandid"_s }, { u"name"_s, u"by_brand"_s } });
 }

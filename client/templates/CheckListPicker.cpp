@@ -92,6 +92,19 @@ QList<int> CheckListPicker::tickedKeys() const
     return keys;
 }
 
+std::optional<PickedRows> CheckListPicker::pickTicked()
+{
+    exec();
+    if (Chosen != 1)
+        return std::nullopt;
+    PickedRows rows;
+    for (int row = 0; row < ListView1->count(); ++row) {
+        if (ListView1->ticked(row))
+            rows.append(allFields(ListView1->rows()->dataSet(), ListView1->sourceRow(row)));
+    }
+    return rows;
+}
+
 int CheckListPicker::currentKey() const
 {
     const int row = ListView1->currentSourceRow();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Picking.h"
 #include "templates/RowLayout.h"
 
 #include <QDialog>
@@ -52,6 +53,8 @@ public:
     void ToolButton1Click();
     // The keys of the ticked rows, in list order.
     QList<int> tickedKeys() const;
+    // Shows the list modally; every field of the ticked rows after 确定, nothing after 退出.
+    std::optional<PickedRows> pickTicked();
     // The key of the selected row, 0 when none is selected.
     int currentKey() const;
 

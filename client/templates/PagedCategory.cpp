@@ -12,6 +12,7 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -283,4 +284,22 @@ void PagedCategoryForm::ListView1ColumnClick(int column)
 {
     SortColumn = column;
     sortTemplateColumn(ListView1, column, SortDirection);
+}
+
+namespace {
+QHash<QString, DirectoryEditor> &directoryEditors()
+{
+    static QHash<QString, DirectoryEditor> editors;
+    return editors;
+}
+}
+
+void setDirectoryEditor(const QString &caption, const DirectoryEditor &editor)
+{
+    directoryEditors().insert(caption, editor);
+}
+
+DirectoryEditor directoryEditor(const QString &caption)
+{
+    return directoryEditors().value(caption);
 }

@@ -159,3 +159,14 @@ template<class Editor> Editor *categoryEditor(QWidget *list, int mode, const Cat
     }
     return editor;
 }
+
+// A directory whose records a form of another area adds on its own list (选择往来单位's 新增客户): its declaration
+// (for the rights code) and its editor. The owning area installs it by the directory's caption at its registration.
+struct DirectoryEditor
+{
+    PagedDeclaration directory;
+    QDialog *(*editor)(PagedCategoryForm *list, int mode, const CategoryNode &category) = nullptr;
+};
+void setDirectoryEditor(const QString &caption, const DirectoryEditor &editor);
+// The installed editor of the directory; one without an editor when none is installed.
+DirectoryEditor directoryEditor(const QString &caption);

@@ -79,6 +79,24 @@ QVariant PagedPicker::rowValue(int viewRow, const QString &field) const
     return ListView1->rows()->value(ListView1->sourceRow(viewRow), field);
 }
 
+PickedRows PagedPicker::chosenValues() const
+{
+    PickedRows rows;
+    for (const int row : chosenRows())
+        rows.append(allFields(ListView1->rows()->dataSet(), ListView1->sourceRow(row)));
+    return rows;
+}
+
+std::optional<PickedRows> PagedPicker::pickRows()
+{
+    return exec() == 1 ? std::optional(chosenValues()) : std::nullopt;
+}
+
+QString JoinChosenTexts(const PagedPicker &picker, const QString &field)
+{
+    return JoinChosenTexts(picker.chosenValues(), field);
+}
+
 QString PagedPicker::shownCondition() const
 {
     return u"useflag=0"_s;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Picking.h"
 #include "templates/PagedCategory.h"
 
 class QToolButton;
@@ -32,9 +33,17 @@ public:
     QList<int> chosenKeys() const;
     // A field of a list row, read by its name.
     QVariant rowValue(int viewRow, const QString &field) const;
+    // Every field of the chosen rows, in list order.
+    PickedRows chosenValues() const;
+    // Shows the picker modally; its chosen rows after 确定, nothing after 退出 (an installed picker's body).
+    std::optional<PickedRows> pickRows();
 
 protected:
     QString shownCondition() const override;
     QString nodeCondition(const CategoryNode &node) const override;
     QString searchCategoryPart(const std::optional<CategoryNode> &node) const override;
 };
+
+// The texts of a field of the rows a picker hands back, in list order, joined with "、" as the openers put them
+// into their boxes.
+QString JoinChosenTexts(const PagedPicker &picker, const QString &field);

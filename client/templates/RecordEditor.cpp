@@ -1,5 +1,7 @@
 #include "templates/RecordEditor.h"
 
+#include "core/Picking.h"
+
 #include "EnterKeyFocus.h"
 #include "FormParts.h"
 #include "WireRequests.h"
@@ -54,15 +56,6 @@ QString dateText(const QWidget *box)
 {
     const auto *date = qobject_cast<const DateBox *>(box);
     return date && date->hasDate() ? date->date().toString(u"yyyy-MM-dd"_s) : QString();
-}
-
-// Every field of a record by name; null values when there is no such row.
-QVariantMap allFields(const DataSet &rows, int row)
-{
-    QVariantMap values;
-    for (int field = 0; field < rows.fields().size(); ++field)
-        values.insert(rows.fields().at(field).name, row < rows.rowCount() ? rows.value(row, field) : QVariant());
-    return values;
 }
 
 // The value a list cell keeps for a typed number: a number of the field's type, so that it sorts by value.

@@ -4,19 +4,18 @@
 #include "FormParts.h"
 #include "MessageBoxes.h"
 #include "Money.h"
-#include "basedata/Aa_service_select1.h"
 #include "core/Aa_showbillinfo.h"
 #include "core/BatchRows.h"
 #include "core/ClientSession.h"
 #include "core/CollectDelta.h"
+#include "core/Picking.h"
 #include "core/ServerMethodsClient.h"
 #include "core/SharedFunctions.h"
 #include "core/StaffPicking.h"
 #include "core/Xt_datetime_select1.h"
 #include "core/Xt_myhint.h"
-#include "goods/Aa_goods_select1.h"
 #include "kit/ListView.h"
-#include "repair/WorkOrderLineGrids.h"
+#include "templates/WorkOrderLineGrids.h"
 #include "workorders/WorkOrderList.h"
 
 #include <QAction>
@@ -214,16 +213,16 @@ void TForm_IR_Dispatch::addStaff(int tab, const QList<PickedStaff> &staff)
 
 void TForm_IR_Dispatch::pickServices()
 {
-    TForm_AA_Service_Select1 picker(this);
-    if (picker.exec() != 1)
+    const std::optional<PickedRows> services = pick(PickerKind::Services, this);
+    if (!services)
         return;
     const int chargeFlag = chargeClass();
-    for (const int row : picker.chosenRows()) {
-        const QString amount = chargeFlag == 0 ? picker.rowValue(row, u"customeramt"_s).toString()
-            : chargeFlag == 1                  ? picker.rowValue(row, u"provideramt"_s).toString()
+    for (const QVariantMap &service : *services) {
+        const QString amount = chargeFlag == 0 ? service.value(u"customeramt"_s).toString()
+            : chargeFlag == 1                  ? service.value(u"provideramt"_s).toString()
                                                : u"0"_s;
-        addService(picker.rowValue(row, u"serviceid"_s).toInt(), picker.rowValue(row, u"tablecode"_s).toString(),
-            picker.rowValue(row, u"name"_s).toString(), amount);
+        addService(service.value(u"serviceid"_s).toInt(), service.value(u"tablecode"_s).toString(),
+            service.value(u"name"_s).toString(), amount);
     }
 }
 
@@ -235,18 +234,9 @@ void TForm_IR_Dispatch::addService(int serviceId, const QString &code, const QSt
 void TForm_IR_Dispatch::pickParts()
 {
     const int flag = chargeClass();
-    TForm_AA_Goods_Select1 picker(this);
-    picker.PriceName = flag == 0 ? u"参考售价"_s : flag == 1 ? u"安装保内价"_s : QString();
-    picker.exec();
-    if (picker.Chosen != 1)
-        return;
-    const DataSet &lines = picker.ClientDataSet2();
-    for (int row = 0; row < lines.rowCount(); ++row) {
-        QVariantMap line;
-        for (const DataSet::Field &field : lines.fields())
-            line.insert(field.name, lines.value(row, field.name));
+    const PickerOptions options { .priceName = flag == 0 ? u"参考售价"_s : flag == 1 ? u"安装保内价"_s : QString() };
+    for (const QVariantMap &line : pick(PickerKind::Goods, this, options).value_or(PickedRows()))
         addPart(line);
-    }
 }
 
 // A new part is priced for the customer; for the maker only on an installation (a repair's maker pays no part).

@@ -2,7 +2,7 @@
 
 #include "WireRequests.h"
 #include "WorkOrderOperations.h"
-#include "repair/Rp_repair_edit_boxes.h"
+#include "templates/Rp_repair_edit_boxes.h"
 
 // The requests of the work-order state operations: one bill, one operation, with the typed values it writes into
 // the bill's head or none.

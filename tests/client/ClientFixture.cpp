@@ -1,6 +1,8 @@
 #include "ClientFixture.h"
 #include "TestPaths.h"
 
+#include "areas/AreaForms.h"
+
 #include "Database.h"
 #include "PasswordHash.h"
 #include "basedata/BaseDataForms.h"
@@ -53,6 +55,8 @@ ClientFixture::ClientFixture()
     registerStaffGridDefaults();
     registerStoreGridDefaults();
     registerWorkOrderGridDefaults();
+    // The pickers of each area that the forms of others open, which the program installs as it registers the forms.
+    installAreaPickers();
 }
 
 void ClientFixture::reset(const ServerProcess *server, const QString &clientPassword)

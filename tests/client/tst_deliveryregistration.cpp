@@ -13,7 +13,7 @@
 #include "kit/DataSetModel.h"
 #include "kit/DateBox.h"
 #include "kit/ListView.h"
-#include "repair/WorkOrderLookup.h"
+#include "templates/WorkOrderLookup.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -19,8 +19,8 @@
 #include "kit/ListView.h"
 #include "kit/TreeView.h"
 #include "repair/Aa_installcontent_select1.h"
-#include "repair/WorkOrderLookup.h"
 #include "shell/Main.h"
+#include "templates/WorkOrderLookup.h"
 
 #include <QCheckBox>
 #include <QComboBox>

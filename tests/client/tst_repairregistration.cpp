@@ -16,8 +16,8 @@
 #include "kit/DataSetModel.h"
 #include "kit/ListView.h"
 #include "repair/Rp_reg.h"
-#include "repair/WorkOrderLookup.h"
 #include "templates/BillHistoryPicker.h"
+#include "templates/WorkOrderLookup.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -10,7 +10,7 @@
 #include "core/LookupFrame.h"
 #include "core/LookupHost.h"
 #include "customers/Aa_company_edit1.h"
-#include "repair/WorkOrderLookup.h"
+#include "templates/WorkOrderLookup.h"
 
 #include <QApplication>
 #include <QCheckBox>

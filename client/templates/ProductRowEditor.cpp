@@ -1,8 +1,7 @@
-#include "repair/ProductRowEditor.h"
+#include "templates/ProductRowEditor.h"
 
-#include "repair/Aa_trouble_select1.h"
-#include "repair/Rp_repair_edit_boxes.h"
-#include "repair/Rp_repair_edit_models.h"
+#include "templates/Rp_repair_edit_boxes.h"
+#include "templates/Rp_repair_edit_models.h"
 
 #include "FormParts.h"
 #include "MessageBoxes.h"
@@ -431,10 +430,10 @@ void ProductRowEditor::BitBtn2Click()
 
 void ProductRowEditor::SpeedButton1Click()
 {
-    const std::unique_ptr<PagedPicker> picker = m_declaration.contentPicker(this);
-    if (picker->exec() != 1)
+    const std::optional<PickedRows> picked = pick(m_declaration.contentPicker, this);
+    if (!picked)
         return;
-    Edit15->setText(JoinChosenTexts(*picker, u"name"_s));
+    Edit15->setText(JoinChosenTexts(*picked, u"name"_s));
     BoxShop->setFocus();
 }
 

@@ -2,8 +2,8 @@
 
 #include "DataSet.h"
 #include "kit/DataSetModel.h"
-#include "repair/Rp_repair_edit_boxes.h"
-#include "repair/WorkOrderEditorColumns.h"
+#include "templates/Rp_repair_edit_boxes.h"
+#include "templates/WorkOrderEditorColumns.h"
 
 #include <QDialog>
 #include <QHash>

@@ -1,12 +1,11 @@
-#include "repair/WorkOrderLineGrids.h"
+#include "templates/WorkOrderLineGrids.h"
 
 #include "core/ClientRequests.h"
+#include "core/Picking.h"
 #include "core/StaffPicking.h"
 #include "core/Xt_datetime_select1.h"
-#include "dicts/Aa_chargeflag_select1.h"
 #include "kit/EditableCellPainter.h"
 #include "kit/ListView.h"
-#include "stores/Aa_store_select2.h"
 
 #include <QApplication>
 #include <QDate>
@@ -95,8 +94,7 @@ class LineCellPainter : public EditableCellPainter
 public:
     LineCellPainter(const WorkOrderLineGrids *grids, const ListView *grid)
         : EditableCellPainter(
-            grid,
-            [grids, grid](int column) { return grid == grids->technicians || grids->changeable(grid, column); },
+            grid, [grids, grid](int column) { return grid == grids->technicians || grids->changeable(grid, column); },
             [grids, grid](int column) { return grid != grids->technicians && grids->grey(grid, column); }),
           m_grids(grids),
           m_grid(grid)
@@ -414,11 +412,10 @@ void WorkOrderLineGrids::cellButton(ListView *grid, int sourceRow, int column)
 // class stays changed and the price as it was.
 void WorkOrderLineGrids::changeChargeClass(ListView *grid, int row)
 {
-    TForm_AA_Chargeflag_Select1 picker(m_form);
-    picker.exec();
-    if (picker.Chosen != 1 || picker.chosenClass() < 0)
+    const std::optional<PickedRows> picked = pick(PickerKind::ChargeFlag, m_form);
+    if (!picked || picked->isEmpty())
         return;
-    const int chargeClass = picker.chosenClass();
+    const int chargeClass = picked->constFirst().value(u"chargeflag"_s).toInt();
     postLine(grid, row, { { u"chargeflag"_s, chargeClass }, { u"by_chargeflag"_s, chargeName(chargeClass) } });
     const bool isParts = grid == parts;
     const QString key = isParts ? u"goodsid"_s : u"serviceid"_s;
@@ -435,14 +432,14 @@ void WorkOrderLineGrids::changeChargeClass(ListView *grid, int row)
 // 出良品仓库 takes any store, 入废品仓库 only a waste store.
 void WorkOrderLineGrids::chooseStore(int row, bool waste)
 {
-    TForm_AA_Store_Select2 picker(m_form);
-    picker.StoreKind = waste ? 1 : 0;
-    picker.exec();
-    if (picker.Chosen != 1)
+    const std::optional<PickedRows> picked = pick(PickerKind::Store, m_form, { .storeKind = waste ? 1 : 0 });
+    if (!picked || picked->isEmpty())
         return;
     const QString prefix = waste ? u"waste"_s : u"good"_s;
+    const QVariantMap &store = picked->constFirst();
     postLine(parts, row,
-        { { prefix + u"storeid"_s, picker.StoreId }, { u"by_"_s + prefix + u"store"_s, picker.StoreName } });
+        { { prefix + u"storeid"_s, store.value(u"storeid"_s).toInt() },
+            { u"by_"_s + prefix + u"store"_s, store.value(u"name"_s).toString() } });
 }
 
 // 工作日期 keeps the chosen date, 上班时间 and 下班时间 the whole moment and show its hours and minutes.

@@ -1,4 +1,4 @@
-#include "repair/Rp_repair_edit_boxes.h"
+#include "templates/Rp_repair_edit_boxes.h"
 
 #include "FormParts.h"
 #include "Money.h"

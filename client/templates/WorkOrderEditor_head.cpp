@@ -1,11 +1,11 @@
 // The head boxes of the work-order bill editors as the operator edits them: their lookups, the date-time boxes with
 // their picker, the number boxes' exit check and the Enter order.
 
-#include "repair/WorkOrderEditor.h"
+#include "templates/WorkOrderEditor.h"
 
-#include "repair/Rp_repair_edit_boxes.h"
-#include "repair/Rp_repair_edit_models.h"
-#include "repair/WorkOrderLookup.h"
+#include "templates/Rp_repair_edit_boxes.h"
+#include "templates/Rp_repair_edit_models.h"
+#include "templates/WorkOrderLookup.h"
 
 #include "FormParts.h"
 #include "MessageBoxes.h"

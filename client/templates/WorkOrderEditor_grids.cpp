@@ -1,14 +1,13 @@
 // The four detail tabs of the work-order bill editors: their 新增 and 删除 buttons over the shared line grids.
 
-#include "repair/WorkOrderEditor.h"
+#include "templates/WorkOrderEditor.h"
 
 #include "MessageBoxes.h"
 #include "Money.h"
-#include "basedata/Aa_service_select1.h"
+#include "core/Picking.h"
 #include "core/StaffPicking.h"
-#include "goods/Aa_goods_select1.h"
 #include "kit/ListView.h"
-#include "repair/WorkOrderLineGrids.h"
+#include "templates/WorkOrderLineGrids.h"
 
 #include <QToolButton>
 
@@ -41,14 +40,11 @@ int WorkOrderEditor::chargeClassOfNewLines() const
 void WorkOrderEditor::addServices()
 {
     const int chargeClass = chargeClassOfNewLines();
-    TForm_AA_Service_Select1 picker(this);
-    if (picker.exec() != 1)
-        return;
     const QString price = chargeClass == 0 ? u"customeramt"_s : u"provideramt"_s;
-    for (const int row : picker.chosenRows()) {
-        m_lines->addService(picker.rowValue(row, u"serviceid"_s).toInt(),
-            picker.rowValue(row, u"tablecode"_s).toString(), picker.rowValue(row, u"name"_s).toString(), chargeClass,
-            chargeClass > 1 ? Money() : amountOf(picker.rowValue(row, price)));
+    for (const QVariantMap &service : pick(PickerKind::Services, this).value_or(PickedRows())) {
+        m_lines->addService(service.value(u"serviceid"_s).toInt(), service.value(u"tablecode"_s).toString(),
+            service.value(u"name"_s).toString(), chargeClass,
+            chargeClass > 1 ? Money() : amountOf(service.value(price)));
     }
 }
 
@@ -57,21 +53,13 @@ void WorkOrderEditor::addServices()
 void WorkOrderEditor::addParts()
 {
     const int type = billType();
-    TForm_AA_Goods_Select1 picker(this);
+    PickerOptions options;
     if (kind() == WorkOrderKind::Repair || type == 0)
-        picker.PriceName = u"参考售价"_s;
+        options.priceName = u"参考售价"_s;
     else if (type == 1)
-        picker.PriceName = u"安装保内价"_s;
-    picker.exec();
-    if (picker.Chosen != 1)
-        return;
-    const DataSet &chosen = picker.ClientDataSet2();
-    for (int row = 0; row < chosen.rowCount(); ++row) {
-        QVariantMap line;
-        for (const DataSet::Field &field : chosen.fields())
-            line.insert(field.name, chosen.value(row, field.name));
+        options.priceName = u"安装保内价"_s;
+    for (const QVariantMap &line : pick(PickerKind::Goods, this, options).value_or(PickedRows()))
         m_lines->addPart(line, type, type <= 1 ? amountOf(line.value(u"price"_s)) : Money());
-    }
 }
 
 void WorkOrderEditor::addWorkLog()

@@ -1,4 +1,4 @@
-#include "repair/Rp_repair_edit_models.h"
+#include "templates/Rp_repair_edit_models.h"
 
 #include "WireRowRequests.h"
 #include "core/ClientRequests.h"
@@ -6,7 +6,7 @@
 #include "core/ServerCall.h"
 #include "core/ServerMethodsClient.h"
 #include "core/SharedFunctions.h"
-#include "repair/Rp_repair_edit_boxes.h"
+#include "templates/Rp_repair_edit_boxes.h"
 
 #include <QDateTime>
 #include <QJsonArray>

@@ -1,8 +1,8 @@
-#include "repair/WorkOrderEditor.h"
+#include "templates/WorkOrderEditor.h"
 
-#include "repair/Rp_repair_edit_boxes.h"
-#include "repair/WorkOrderLineGrids.h"
-#include "repair/WorkOrderLookup.h"
+#include "templates/Rp_repair_edit_boxes.h"
+#include "templates/WorkOrderLineGrids.h"
+#include "templates/WorkOrderLookup.h"
 
 #include "FormParts.h"
 #include "core/Aa_tree_select1.h"

@@ -1,4 +1,4 @@
-#include "repair/RegistrationForm.h"
+#include "templates/RegistrationForm.h"
 
 #include "FormParts.h"
 #include "MessageBoxes.h"
@@ -10,15 +10,15 @@
 #include "core/StaffPicking.h"
 #include "core/Xt_datetime_select1.h"
 #include "kit/DataSetModel.h"
-#include "repair/Rp_repair_edit_boxes.h"
-#include "repair/WorkOrderLookup.h"
+#include "templates/Rp_repair_edit_boxes.h"
+#include "templates/WorkOrderLookup.h"
 
 #include <QComboBox>
 #include <QDateTime>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>

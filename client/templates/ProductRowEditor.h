@@ -1,18 +1,17 @@
 #pragma once
 
-#include "repair/Rp_repair_edit_boxes.h"
+#include "core/Picking.h"
+#include "templates/Rp_repair_edit_boxes.h"
 
 #include <QDialog>
 #include <QVariantMap>
 
 #include <functional>
-#include <memory>
 
 class DataSetModel;
 class DateBox;
 class LookupComboBox;
 class LookupHost;
-class PagedPicker;
 class TreeLookupHost;
 class TForm_AA_Tree_Select1;
 class QCheckBox;
@@ -33,7 +32,7 @@ struct ProductRowDeclaration
     QString contentField;
     QString contentCaption;
     QString contentTooLong;
-    std::function<std::unique_ptr<PagedPicker>(QWidget *owner)> contentPicker;
+    PickerKind contentPicker; // the picker whose ticked names replace the content
 };
 
 // The product rows of a work-order registration, one appliance each. The editor writes straight into the rows its

@@ -1,4 +1,4 @@
-#include "repair/WorkOrderLookup.h"
+#include "templates/WorkOrderLookup.h"
 
 #include "MessageBoxes.h"
 #include "core/Aa_one_select1.h"
@@ -6,10 +6,9 @@
 #include "core/ClientRequests.h"
 #include "core/LookupFrame.h"
 #include "core/LookupHost.h"
-#include "customers/Aa_company_edit1.h"
-#include "customers/Aa_customer_select1.h"
+#include "core/Picking.h"
 #include "kit/DataSetModel.h"
-#include "repair/Rp_repair_edit_boxes.h"
+#include "templates/Rp_repair_edit_boxes.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -269,29 +268,27 @@ void WorkOrderLookup::leaveCustomer()
 
 void WorkOrderLookup::addCustomer(const QString &typed)
 {
-    TForm_AA_Company_Edit1 editor(box(HeadLookup::Customer)->window());
-    editor.CheckBox1->setChecked(true);
-    editor.CheckBox1->setEnabled(false);
-    editor.Prefill(typed);
+    PickerOptions options { .typed = typed };
     if (m_customerBoxes.address)
-        editor.Edit3->setText(m_customerBoxes.address->text());
-    editor.exec();
-    if (editor.Accepted == 0) {
+        options.address = m_customerBoxes.address->text();
+    const std::optional<PickedRows> added = pick(PickerKind::NewCustomer, box(HeadLookup::Customer)->window(), options);
+    if (!added || added->isEmpty()) {
         box(HeadLookup::Customer)->setEditText(QString());
         return;
     }
-    set(HeadLookup::Customer, editor.NewCompanyId, editor.Edit1->text());
-    setText(m_customerBoxes.contact, editor.Edit2->text());
-    setText(m_customerBoxes.phone, editor.Edit4->text());
-    setText(m_customerBoxes.address, editor.Edit3->text());
+    const QVariantMap &customer = added->constFirst();
+    set(HeadLookup::Customer, customer.value(u"companyid"_s).toInt(), customer.value(u"name"_s).toString());
+    setText(m_customerBoxes.contact, customer.value(u"linkman"_s).toString());
+    setText(m_customerBoxes.phone, customer.value(u"phone"_s).toString());
+    setText(m_customerBoxes.address, customer.value(u"adr"_s).toString());
 }
 
 bool WorkOrderLookup::pickCustomer(QWidget *owner)
 {
-    TForm_AA_Customer_Select1 picker(owner);
-    if (picker.exec() != 1 || picker.chosenKeys().isEmpty())
+    const std::optional<PickedRows> picked = pick(PickerKind::Customer, owner);
+    if (!picked || picked->isEmpty())
         return false;
-    const int id = picker.chosenKeys().constFirst();
+    const int id = picked->constFirst().value(u"companyid"_s).toInt();
     const std::optional<DataSet> found = QueryTable(0, u"v_aa_customerlist"_s,
         u"name,linkman,phone,adr,salesmanid,by_salesman,by_departmentid,by_department,balance"_s, u"companyid asc"_s, 1,
         u"companyid="_s + QString::number(id));

@@ -1,9 +1,9 @@
 // The save of the work-order bill editors: the checks of the head and the part lines, the changed head columns as one
 // set text, the changed lines of the four detail sets, all in one request whose operation is the editor's mode.
 
-#include "repair/WorkOrderEditor.h"
+#include "templates/WorkOrderEditor.h"
 
-#include "repair/Rp_repair_edit_boxes.h"
+#include "templates/Rp_repair_edit_boxes.h"
 
 #include "MessageError.h"
 #include "Money.h"

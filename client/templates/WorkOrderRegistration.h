@@ -4,9 +4,9 @@
 #include "Money.h"
 #include "core/CallerHandover.h"
 #include "kit/ListView.h"
-#include "repair/RegistrationForm.h"
-#include "repair/Rp_repair_edit_boxes.h"
-#include "repair/WorkOrderLookup.h"
+#include "templates/RegistrationForm.h"
+#include "templates/Rp_repair_edit_boxes.h"
+#include "templates/WorkOrderLookup.h"
 
 #include <QVariantMap>
 

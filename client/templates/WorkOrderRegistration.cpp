@@ -1,4 +1,4 @@
-#include "repair/WorkOrderRegistration.h"
+#include "templates/WorkOrderRegistration.h"
 
 #include "FormParts.h"
 #include "MessageBoxes.h"
@@ -15,11 +15,10 @@
 #include "core/SharedFunctions.h"
 #include "core/StaffPicking.h"
 #include "core/Xt_datetime_select1.h"
-#include "customers/Aa_customer_select1.h"
 #include "kit/DataSetModel.h"
 #include "kit/ListView.h"
-#include "repair/Rp_repair_edit_boxes.h"
-#include "repair/Rp_repair_edit_models.h"
+#include "templates/Rp_repair_edit_boxes.h"
+#include "templates/Rp_repair_edit_models.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

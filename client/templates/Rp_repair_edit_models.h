@@ -1,6 +1,6 @@
 #pragma once
 
-#include "repair/Rp_repair_edit_boxes.h"
+#include "templates/Rp_repair_edit_boxes.h"
 
 #include <QString>
 

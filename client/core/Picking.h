@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+
+#include <optional>
+
+class DataSet;
+class QWidget;
+
+// The pickers of one area that the forms of others open. The owning area installs each at its registration; a caller
+// names the kind and reads the chosen rows back, each row a map of the picker's fields, so that no area includes
+// another area's forms.
+enum class PickerKind {
+    Goods, // 选择商品: the chosen lines of the goods picker (goodsid, tablecode, name, qty, price, storeid, store, ...)
+    Services, // 选择服务项目: serviceid, tablecode, name, customeramt, provideramt
+    ChargeFlag, // 选择收费类别: chargeflag, the class's row number
+    Store, // one store, of `storeKind` (0 any, 1 a waste store): storeid, name
+    Stores, // the ticked stores: storeid, name, typeflag1, typeflag2, by_typeflag1, by_typeflag2
+    PriceNames, // the ticked price names: pricename
+    Departments, // the ticked departments: every field of the list (departmentid, name, ...)
+    Brands, // the ticked brands: every field of the list (brandid, name, ...)
+    Customer, // one customer: companyid
+    NewCustomer, // a customer added in the company editor: companyid, name, linkman, phone, adr
+    InstallContents, // the ticked installation contents: every field of the list (name, ...)
+    Troubles, // the ticked faults with their remedies: every field of the list (name, ...)
+};
+
+// What a caller tells a picker; each picker reads the fields it knows.
+struct PickerOptions
+{
+    QString priceName = {}; // Goods: the price the chosen lines take (PriceName)
+    int storeKind = 0; // Store: 0 any store, 1 a waste store
+    QString typed = {}; // NewCustomer: the name typed so far
+    std::optional<QString> address = {}; // NewCustomer: the address typed so far, when the form has an address box
+};
+
+using PickedRows = QList<QVariantMap>;
+// Shows the picker modally; the chosen rows after 确定, nothing after 退出.
+using Picker = std::optional<PickedRows> (*)(QWidget *owner, const PickerOptions &options);
+
+// The owning area installs its picker of a kind (nullptr takes it away).
+void setPicker(PickerKind kind, Picker picker);
+// The installed picker's rows; nothing when none is installed or the operator cancelled.
+std::optional<PickedRows> pick(PickerKind kind, QWidget *owner, const PickerOptions &options = {});
+// A field of the rows, joined with 、.
+QString JoinChosenTexts(const PickedRows &rows, const QString &field);
+// Every field of a row by name; null values when there is no such row.
+QVariantMap allFields(const DataSet &rows, int row);
