@@ -29,8 +29,18 @@ void registerAreaForms()
     registerDeliveryForms();
 }
 
-void installAreaPickers()
+void installAreaDefaults()
 {
+    registerBaseDataGridDefaults();
+    registerCustomerGridDefaults();
+    registerDeliveryGridDefaults();
+    registerDictsGridDefaults();
+    registerGoodsGridDefaults();
+    registerPartnerGridDefaults();
+    registerRepairGridDefaults();
+    registerStaffGridDefaults();
+    registerStoreGridDefaults();
+    registerWorkOrderGridDefaults();
     installBaseDataPickers();
     installCustomerPickers();
     installGoodsPickers();

@@ -2,6 +2,6 @@
 
 // Joins the forms, commands and default grid layouts of every business area to the client's registries.
 void registerAreaForms();
-// Installs every area's pickers that the forms of other areas open (registerAreaForms does it through the areas'
-// registrations); for tests that open forms without registering them.
-void installAreaPickers();
+// Adds every area's default grid layouts and installs the pickers the forms of other areas open, as registerAreaForms
+// does through the areas' registrations, without joining any form: for tests that open forms without registering them.
+void installAreaDefaults();

@@ -5,24 +5,14 @@
 
 #include "Database.h"
 #include "PasswordHash.h"
-#include "basedata/BaseDataForms.h"
 #include "core/ClientStartup.h"
 #include "core/LocalFiles.h"
 #include "core/ProgramEnd.h"
 #include "core/SharedFunctions.h"
 #include "core/Sharedm1.h"
 #include "core/Xt_userlogin.h"
-#include "customers/CustomerForms.h"
-#include "delivery/DeliveryForms.h"
-#include "dicts/DictsForms.h"
-#include "goods/GoodsForms.h"
 #include "kit/ListView.h"
-#include "partners/PartnerForms.h"
-#include "repair/RepairForms.h"
 #include "shell/Main.h"
-#include "staff/StaffForms.h"
-#include "stores/StoreForms.h"
-#include "workorders/WorkOrderForms.h"
 
 #include "ModalAnswers.h"
 
@@ -44,19 +34,9 @@ ClientFixture::ClientFixture()
 {
     // Forms are tested in the application the program makes: its texts and keyboard.
     ClientStartup::prepareApplication();
-    // The default layouts of every area's grids, which the program adds as it registers the forms.
-    registerBaseDataGridDefaults();
-    registerCustomerGridDefaults();
-    registerDeliveryGridDefaults();
-    registerDictsGridDefaults();
-    registerGoodsGridDefaults();
-    registerPartnerGridDefaults();
-    registerRepairGridDefaults();
-    registerStaffGridDefaults();
-    registerStoreGridDefaults();
-    registerWorkOrderGridDefaults();
-    // The pickers of each area that the forms of others open, which the program installs as it registers the forms.
-    installAreaPickers();
+    // The default layouts of every area's grids and the pickers each area lends the others, which the program adds as
+    // it registers the forms.
+    installAreaDefaults();
 }
 
 void ClientFixture::reset(const ServerProcess *server, const QString &clientPassword)
