@@ -95,44 +95,50 @@ private Q_SLOTS:
 private:
     // A database of the names above, created and seeded.
     ConnectionSettings open(Database &db, const QString &prefix);
-    // Partners the searches are compared over, built once as the comparisons only read: many inserted, and
-    // (rewritten) then names, keys and flags changed, rows deleted and more inserted, as the postings must follow.
-    Database &searchedPartners(bool rewritten);
+    // The names above with rows added: partners enough that a common character is posted for more rows than a
+    // search drives from (ManyPartners); besides, salesmen of some (SearchedPartners), and then names, keys and flags
+    // changed, rows deleted and more inserted, as the postings must follow (RewrittenPartners); goods of one unit in
+    // ten brands (Goods); repair bills of 2,000 customers, ten each (RepairBills). Each is built once: the tests only
+    // read it, or write within a transaction they roll back.
+    enum class Filling { ManyPartners, SearchedPartners, RewrittenPartners, Goods, RepairBills };
+    Database &filled(Filling kind);
     QByteArray storedKey(const QString &table, const QString &keyColumn, int id);
-    // Partners enough that a common character is posted for more rows than a search drives from.
-    void addManyPartners(int first) { addManyPartners(m_db, first); }
     static void addManyPartners(Database &db, int first);
+    // Names changed, keys changed, rows deleted, flags flipped, codes and phones changed, and more partners.
+    static void rewritePartners(Database &db);
+    static void addGoods(Database &db);
+    static void addRepairBills(Database &db);
     // Pages of 30 near the start and deep in the list in name, key and code order, all rows and their count, as
     // one text.
     static QString pagesAndCount(Database &db, const QString &relation, const QString &condition);
     // The rendered statement and the steps of its plan, one per line.
-    QString plan(
-        const QString &table, const QString &fields, const QString &condition, const QString &order, int offset = 0);
+    static QString plan(Database &db, const QString &table, const QString &fields, const QString &condition,
+        const QString &order, int offset = 0);
     // On PostgreSQL with sequential scans and sorts forbidden, unless `asPlanned`: the plan the statistics choose.
-    QString explained(const RenderedSql &sql, bool asPlanned = false);
+    static QString explained(Database &db, const RenderedSql &sql, bool asPlanned = false);
     // On a few rows a sequential scan and a sort are cheapest; forbidding both for the transaction shows whether an
     // index serves.
-    void allowScansAndSorts(bool allowed);
+    static void allowScansAndSorts(Database &db, bool allowed);
     // PostgreSQL's plan of the statement for no value in particular, as a connection keeps it (Database::Plan),
     // with sequential scans and sorts forbidden; within a transaction.
-    QString genericPlan(const RenderedSql &sql);
+    static QString genericPlan(Database &db, const RenderedSql &sql);
     // A value as the literal the driver would send.
-    QString literal(const QVariant &value);
+    static QString literal(Database &db, const QVariant &value);
     // A keyword looked for in `columns` of `view` as the pickers look for it (within `within` where given): its count
     // and first page find `found` rows, and on PostgreSQL no step of their plans, as the statistics choose them,
     // matches `unwanted`.
-    void searchKeyword(const QString &view, const QStringList &columns, const QString &keyword, const QString &within,
-        int found, const QString &order, const QRegularExpression &unwanted);
+    static void searchKeyword(Database &db, const QString &view, const QStringList &columns, const QString &keyword,
+        const QString &within, int found, const QString &order, const QRegularExpression &unwanted);
 
     QTemporaryDir m_dir;
     ConnectionSettings m_settings;
     Database m_db;
-    struct SearchedPartners
+    struct Filled
     {
         ConnectionSettings settings;
         std::unique_ptr<Database> db;
     };
-    std::array<SearchedPartners, 2> m_searched;
+    std::array<Filled, 5> m_filled;
 };
 
 void TextOrderTest::initTestCase()
@@ -148,10 +154,10 @@ void TextOrderTest::cleanupTestCase()
     m_db.close();
     if (!m_settings.database.isEmpty())
         Database::drop(m_settings);
-    for (SearchedPartners &partners : m_searched) {
-        if (partners.db) {
-            partners.db->close();
-            Database::drop(partners.settings);
+    for (Filled &built : m_filled) {
+        if (built.db) {
+            built.db->close();
+            Database::drop(built.settings);
         }
     }
 }
@@ -175,28 +181,77 @@ ConnectionSettings TextOrderTest::open(Database &db, const QString &prefix)
     return settings;
 }
 
-Database &TextOrderTest::searchedPartners(bool rewritten)
+Database &TextOrderTest::filled(Filling kind)
 {
-    SearchedPartners &partners = m_searched[rewritten ? 1 : 0];
-    if (partners.db)
-        return *partners.db;
-    partners.db = std::make_unique<Database>();
-    Database &db = *partners.db;
-    partners.settings = open(db, rewritten ? u"vtrewritten"_s : u"vtinserted"_s);
+    Filled &built = m_filled[std::size_t(kind)];
+    if (built.db)
+        return *built.db;
+    built.db = std::make_unique<Database>();
+    Database &db = *built.db;
+    static const std::array<QString, 5> prefixes { u"vtmany"_s, u"vtinserted"_s, u"vtrewritten"_s, u"vtgoods"_s,
+        u"vtbills"_s };
+    built.settings = open(db, prefixes[std::size_t(kind)]);
     Transaction transaction(db);
-    addManyPartners(db, 1000);
-    // Salesmen of some partners, a key among them that names no one.
-    db.exec(u"UPDATE aa_company SET salesmanid = companyid % 3 WHERE companyid % 5 = 0"_s);
-    if (rewritten) {
-        db.exec(u"UPDATE aa_company SET name = replace(name, '张', '赵') WHERE companyid % 7 = 0"_s);
-        db.exec(u"UPDATE aa_company SET companyid = companyid + 10000 WHERE companyid % 13 = 0 AND companyid > 7"_s);
-        db.exec(u"DELETE FROM aa_company WHERE companyid % 11 = 0 AND companyid > 7"_s);
-        db.exec(u"UPDATE aa_company SET customer = 1 - customer, useflag = 1 WHERE companyid % 17 = 0"_s);
-        db.exec(u"UPDATE aa_company SET tablecode = 'kh1' || tablecode, phone = '379' WHERE companyid % 19 = 0"_s);
-        addManyPartners(db, 20000);
+    // The statistics the plans are chosen by are those a test gathers, as of rows it inserted itself: no vacuum
+    // comes between.
+    if (db.dialect() == SqlDialect::PostgreSQL) {
+        db.exec(u"DO $$DECLARE t regclass; BEGIN FOR t IN SELECT oid FROM pg_class WHERE relkind = 'r' "
+                "AND relnamespace = current_schema()::regnamespace LOOP "
+                "EXECUTE format('ALTER TABLE %s SET (autovacuum_enabled = off)', t); END LOOP; END$$"_s);
+    }
+    switch (kind) {
+    case Filling::ManyPartners:
+        addManyPartners(db, 1000);
+        break;
+    case Filling::SearchedPartners:
+    case Filling::RewrittenPartners:
+        addManyPartners(db, 1000);
+        // Salesmen of some partners, a key among them that names no one.
+        db.exec(u"UPDATE aa_company SET salesmanid = companyid % 3 WHERE companyid % 5 = 0"_s);
+        if (kind == Filling::RewrittenPartners)
+            rewritePartners(db);
+        break;
+    case Filling::Goods:
+        addGoods(db);
+        break;
+    case Filling::RepairBills:
+        addRepairBills(db);
+        break;
     }
     transaction.commit();
     return db;
+}
+
+void TextOrderTest::rewritePartners(Database &db)
+{
+    db.exec(u"UPDATE aa_company SET name = replace(name, '张', '赵') WHERE companyid % 7 = 0"_s);
+    db.exec(u"UPDATE aa_company SET companyid = companyid + 10000 WHERE companyid % 13 = 0 AND companyid > 7"_s);
+    db.exec(u"DELETE FROM aa_company WHERE companyid % 11 = 0 AND companyid > 7"_s);
+    db.exec(u"UPDATE aa_company SET customer = 1 - customer, useflag = 1 WHERE companyid % 17 = 0"_s);
+    db.exec(u"UPDATE aa_company SET tablecode = 'kh1' || tablecode, phone = '379' WHERE companyid % 19 = 0"_s);
+    addManyPartners(db, 20000);
+}
+
+void TextOrderTest::addGoods(Database &db)
+{
+    db.exec(u"INSERT INTO aa_unit (unitid, name, namecode) VALUES (1, '台', 't')"_s);
+    db.exec(u"INSERT INTO aa_brand (brandid, name, namecode) VALUES (1, '格力', 'gl'), (2, '美的', 'md'), "
+            "(3, '海尔', 'he'), (4, '海信', 'hx'), (5, '长虹', 'ch'), (6, '创维', 'cw'), (7, '志高', 'zg'), "
+            "(8, '万和', 'wh'), (9, '华帝', 'hd'), (10, '方太', 'ft')"_s);
+    db.exec(u"INSERT INTO aa_goods (goodsid, tablecode, name, namecode, goodsmodal, unitid, brandid) "
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+            "SELECT i, 'SP' || i, '空调' || i, 'kt' || i, 'M-' || (i % 97), 1, 1 + i % 10 FROM n"_s);
+}
+
+void TextOrderTest::addRepairBills(Database &db)
+{
+    db.exec(u"INSERT INTO aa_company (companyid, tablecode, name, customer) "
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+            "SELECT 100000 + i, 'KH' || i, '客户' || i, 1 FROM n"_s);
+    db.exec(u"INSERT INTO rp_repair (repairid, billcode, billdate, billstate, customerid, linkman, phone, adr, "
+            "timelimit) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+            "SELECT i, 'WX' || i, '2026-01-01 08:00:00', 3, 100001 + i % 2000, '联系人' || i, '139' || (10000000 + i), "
+            "'人民路' || i || '号', 2 FROM n"_s);
 }
 
 QByteArray TextOrderTest::storedKey(const QString &table, const QString &keyColumn, int id)
@@ -464,56 +519,56 @@ void TextOrderTest::pagesOfEqualNamesHoldEveryRowOnce()
     QCOMPARE(seen, expected);
 }
 
-QString TextOrderTest::plan(
-    const QString &table, const QString &fields, const QString &condition, const QString &order, int offset)
+QString TextOrderTest::plan(Database &db, const QString &table, const QString &fields, const QString &condition,
+    const QString &order, int offset)
 {
-    return explained(SqlFragmentTranslator(AccountSchema::catalog(), m_db.dialect(), Caller::server())
-                         .select(table, fields, condition, order, 30, offset));
+    return explained(db,
+        SqlFragmentTranslator(AccountSchema::catalog(), db.dialect(), Caller::server())
+            .select(table, fields, condition, order, 30, offset));
 }
 
-QString TextOrderTest::explained(const RenderedSql &sql, bool asPlanned)
+QString TextOrderTest::explained(Database &db, const RenderedSql &sql, bool asPlanned)
 {
-    if (m_db.dialect() == SqlDialect::SQLite)
-        return sql.text + u'\n' + texts(m_db.select(u"EXPLAIN QUERY PLAN "_s + sql.text, sql.bindings)).join(u'\n');
+    if (db.dialect() == SqlDialect::SQLite)
+        return sql.text + u'\n' + texts(db.select(u"EXPLAIN QUERY PLAN "_s + sql.text, sql.bindings)).join(u'\n');
     // PostgreSQL explains no prepared statement: the driver writes each value as the literal it would send.
     QString text = sql.text;
     for (const QVariant &value : sql.bindings)
-        text.replace(text.indexOf(u'?'), 1, literal(value));
+        text.replace(text.indexOf(u'?'), 1, literal(db, value));
     std::optional<Transaction> transaction;
-    if (!m_db.inTransaction())
-        transaction.emplace(m_db);
-    allowScansAndSorts(asPlanned);
-    return text + u'\n' + texts(m_db.select(u"EXPLAIN "_s + text)).join(u'\n');
+    if (!db.inTransaction())
+        transaction.emplace(db);
+    allowScansAndSorts(db, asPlanned);
+    return text + u'\n' + texts(db.select(u"EXPLAIN "_s + text)).join(u'\n');
 }
 
-void TextOrderTest::allowScansAndSorts(bool allowed)
+void TextOrderTest::allowScansAndSorts(Database &db, bool allowed)
 {
     const QString value = allowed ? u"on"_s : u"off"_s;
-    m_db.exec(u"SET LOCAL enable_seqscan = "_s + value);
-    m_db.exec(u"SET LOCAL enable_sort = "_s + value);
+    db.exec(u"SET LOCAL enable_seqscan = "_s + value);
+    db.exec(u"SET LOCAL enable_sort = "_s + value);
 }
 
-QString TextOrderTest::genericPlan(const RenderedSql &sql)
+QString TextOrderTest::genericPlan(Database &db, const RenderedSql &sql)
 {
     QString text = sql.text;
     QStringList values;
     for (qsizetype i = 0; i < sql.bindings.size(); ++i) {
         text.replace(text.indexOf(u'?'), 1, u"$%1"_s.arg(i + 1));
-        values.append(literal(sql.bindings.at(i)));
+        values.append(literal(db, sql.bindings.at(i)));
     }
-    allowScansAndSorts(false);
-    m_db.exec(u"SET LOCAL plan_cache_mode = force_generic_plan"_s);
-    m_db.exec(u"PREPARE generic_plan AS "_s + text);
-    const auto deallocate = qScopeGuard([&] { m_db.exec(u"DEALLOCATE generic_plan"_s); });
-    return text + u'\n'
-        + texts(m_db.select(u"EXPLAIN EXECUTE generic_plan(%1)"_s.arg(values.join(u", "_s)))).join(u'\n');
+    allowScansAndSorts(db, false);
+    db.exec(u"SET LOCAL plan_cache_mode = force_generic_plan"_s);
+    db.exec(u"PREPARE generic_plan AS "_s + text);
+    const auto deallocate = qScopeGuard([&] { db.exec(u"DEALLOCATE generic_plan"_s); });
+    return text + u'\n' + texts(db.select(u"EXPLAIN EXECUTE generic_plan(%1)"_s.arg(values.join(u", "_s)))).join(u'\n');
 }
 
-QString TextOrderTest::literal(const QVariant &value)
+QString TextOrderTest::literal(Database &db, const QVariant &value)
 {
     QSqlField field(QString(), value.metaType());
     field.setValue(value);
-    return m_db.handle().driver()->formatValue(field);
+    return db.handle().driver()->formatValue(field);
 }
 
 void TextOrderTest::orderedPagesReadAnIndex_data()
@@ -584,7 +639,7 @@ void TextOrderTest::orderedPagesReadAnIndex()
     QFETCH(QString, condition);
     QFETCH(QString, order);
 
-    const QString steps = plan(table, fields, condition, order);
+    const QString steps = plan(m_db, table, fields, condition, order);
     // No step of the plan sorts the rows: the page is read in order from an index.
     static const QRegularExpression sorting(u"TEMP B-TREE FOR ORDER BY|\\bSort\\b"_s);
     QVERIFY2(!sorting.match(steps).hasMatch(), qPrintable(steps));
@@ -618,7 +673,7 @@ void TextOrderTest::deepPagesFindTheirKeysInAnIndex()
 
     // A page far down the list is found through the order's index (holding the key after the sort key), not by
     // sorting every row before it.
-    const QString steps = plan(u"aa_company a"_s, u"a.companyid, a.name"_s, condition, order, 3000);
+    const QString steps = plan(m_db, u"aa_company a"_s, u"a.companyid, a.name"_s, condition, order, 3000);
     QVERIFY2(steps.contains(index), qPrintable(steps));
 }
 
@@ -645,8 +700,8 @@ void TextOrderTest::searchesReadTrigramIndexes_data()
                                              << "aa_company_phone_trgm";
     // Every trigram of a number is common: a run of four digits or letters reads the grams of four.
     QTest::newRow("digits of a phone among other conditions") << "aa_company"
-                                                             << "customer=1 and phone like '%13800%'"
-                                                             << "aa_company_phone_grams";
+                                                              << "customer=1 and phone like '%13800%'"
+                                                              << "aa_company_phone_grams";
     QTest::newRow("letters and digits of a code") << "aa_company"
                                                   << "tablecode like '%kh1000%'"
                                                   << "aa_company_tablecode_grams";
@@ -663,7 +718,7 @@ void TextOrderTest::searchesReadTrigramIndexes()
 
     if (m_db.dialect() != SqlDialect::PostgreSQL)
         QSKIP("trigram indexes are PostgreSQL's");
-    const QString steps = plan(table, u"*"_s, condition, QString());
+    const QString steps = plan(m_db, table, u"*"_s, condition, QString());
     QVERIFY2(steps.contains(index), qPrintable(steps));
 }
 
@@ -793,7 +848,7 @@ void TextOrderTest::searchesFindWhatLikeFinds()
 
     // Postings follow every write: inserted rows, names and keys changed, rows deleted.
     for (const bool rewritten : { false, true }) {
-        Database &db = searchedPartners(rewritten);
+        Database &db = filled(rewritten ? Filling::RewrittenPartners : Filling::SearchedPartners);
         QCOMPARE(pagesAndCount(db, relation, condition), pagesAndCount(db, relation, unsearched));
     }
 }
@@ -872,14 +927,14 @@ void TextOrderTest::searchesReadTheirPostings()
     QFETCH(QString, postings);
     QFETCH(QString, postgresPostings);
 
-    Transaction transaction(m_db); // rolled back: the rows stay as they were
-    addManyPartners(1000);
-    const bool postgres = m_db.dialect() == SqlDialect::PostgreSQL;
-    m_db.exec(postgres ? u"ANALYZE aa_company, aa_company_name_postings"_s : u"ANALYZE"_s);
+    Database &db = filled(Filling::ManyPartners);
+    Transaction transaction(db); // rolled back: the statistics stay as they were
+    const bool postgres = db.dialect() == SqlDialect::PostgreSQL;
+    db.exec(postgres ? u"ANALYZE aa_company, aa_company_name_postings"_s : u"ANALYZE"_s);
     // With sorting forbidden PostgreSQL walks the order's index unless the name's postings serve the search: there
     // the search is asked unordered. Where they serve it, its plan alone tells, as the statement names them.
     const bool byPostings = postgres && !postgresPostings.isEmpty();
-    const QString steps = plan(table, byPostings ? u"a.companyid, a.name"_s : u"a.name"_s, condition,
+    const QString steps = plan(db, table, byPostings ? u"a.companyid, a.name"_s : u"a.name"_s, condition,
         postgres && !byPostings ? QString() : order);
     const QString read = byPostings ? steps.section(u'\n', 1) : steps;
     QVERIFY2(read.contains(byPostings ? postgresPostings : postings), qPrintable(steps));
@@ -922,7 +977,7 @@ void TextOrderTest::searchCountsReadNoPartnerRow()
     // postings: every step of its plan reads them, none the partner's row.
     const RenderedSql count
         = SqlFragmentTranslator(AccountSchema::catalog(), m_db.dialect(), Caller::server()).count(relation, condition);
-    const QString steps = explained(count);
+    const QString steps = explained(m_db, count);
     static const QRegularExpression reads(u"\\b(SCAN|SEARCH|Scan on|Scan using)\\b"_s);
     const QStringList lines = steps.section(u'\n', 1).split(u'\n').filter(reads);
     QVERIFY2(!lines.isEmpty(), qPrintable(steps));
@@ -965,7 +1020,7 @@ void TextOrderTest::searchPagesReadFlagsFromPostings()
     QFETCH(QString, order);
     // PostgreSQL's page of a search its name's postings answer, with nothing else but posted flags, tests the flags
     // in the postings: the partners' table is read once, for the rows of the page.
-    const QString steps = plan(relation, u"a.companyid, a.name"_s, condition, order);
+    const QString steps = plan(m_db, relation, u"a.companyid, a.name"_s, condition, order);
     static const QRegularExpression partnerRows(u"\\bon aa_company\\b"_s);
     QCOMPARE(steps.section(u'\n', 1).count(partnerRows), 1);
 }
@@ -997,32 +1052,32 @@ void TextOrderTest::postingsFollowEveryWrite()
     QFETCH(QStringList, statements);
 
     // The postings the triggers keep are those the rows give when filled afresh, after any write.
-    Transaction transaction(m_db); // rolled back: the rows stay as they were
-    addManyPartners(1000);
+    Database &db = filled(Filling::ManyPartners);
+    Transaction transaction(db); // rolled back: the rows stay as they were
     const auto &tables = AccountSchema::declaration().tables;
     const auto company = std::find_if(tables.begin(), tables.end(),
         [](const SchemaDeclaration::Table &table) { return QLatin1String(table.name) == u"aa_company"; });
     QVERIFY(company != tables.end());
-    const bool sqlite = m_db.dialect() == SqlDialect::SQLite;
+    const bool sqlite = db.dialect() == SqlDialect::SQLite;
     const QList<SchemaDdl::SearchPostings> postings
         = sqlite ? SchemaDdl::searchPostings(*company) : SchemaDdl::postgresSearchPostings(*company);
     QVERIFY(postings.size() > 1);
-    // PostgreSQL's vacuum counts tables that only ever held rolled-back rows as empty, and a trigger's plan for an
-    // empty table reads a whole index for each row: the planner is told of the rows this transaction holds.
+    // A trigger's plan for a table never analyzed may read a whole index for each row: the planner is told of the
+    // rows the tables hold.
     if (!sqlite) {
         QStringList analyzed { u"aa_company"_s };
         for (const SchemaDdl::SearchPostings &kept : postings)
             analyzed.append(kept.name);
-        m_db.exec(u"ANALYZE "_s + analyzed.join(u", "_s));
+        db.exec(u"ANALYZE "_s + analyzed.join(u", "_s));
     }
     for (const QString &statement : std::as_const(statements))
-        m_db.exec(statement);
+        db.exec(statement);
     for (const SchemaDdl::SearchPostings &kept : postings) {
         const QString all = u"SELECT %1 FROM %2 ORDER BY %1"_s.arg(kept.columns.join(u", "_s), kept.name);
-        const QStringList written = texts(m_db.select(all));
-        m_db.exec(u"DELETE FROM %1"_s.arg(kept.name));
-        m_db.exec(kept.fill);
-        QCOMPARE(written, texts(m_db.select(all)));
+        const QStringList written = texts(db.select(all));
+        db.exec(u"DELETE FROM %1"_s.arg(kept.name));
+        db.exec(kept.fill);
+        QCOMPARE(written, texts(db.select(all)));
     }
 }
 
@@ -1144,7 +1199,7 @@ void TextOrderTest::keywordSearchesReadOnlyPostings()
     const QRegularExpression wholeTable(
         u"(^|\\|)SCAN (a|%1|%2)\\b|Seq Scan on %1\\b"_s.arg(listed, table.section(u' ', 0, 0)),
         QRegularExpression::MultilineOption);
-    const QString page = plan(table, u"a.%1"_s.arg(key), condition, postgres ? QString() : u"a.%1"_s.arg(key));
+    const QString page = plan(m_db, table, u"a.%1"_s.arg(key), condition, postgres ? QString() : u"a.%1"_s.arg(key));
     // PostgreSQL finds the page's keys through the keyword's indexes, not by walking the key's index over every row.
     if (postgres) {
         QVERIFY2(!wholeTable.match(page.section(u'\n', 1)).hasMatch(), qPrintable(page));
@@ -1152,7 +1207,7 @@ void TextOrderTest::keywordSearchesReadOnlyPostings()
     } else {
         QVERIFY2(page.contains(u"MULTI-INDEX OR"_s), qPrintable(page));
     }
-    const QString count = explained(
+    const QString count = explained(m_db,
         SqlFragmentTranslator(AccountSchema::catalog(), m_db.dialect(), Caller::server()).count(table, condition));
     QVERIFY2(!wholeTable.match(count.section(u'\n', 1)).hasMatch(), qPrintable(count));
 }
@@ -1185,20 +1240,20 @@ void TextOrderTest::searchesInSeveralColumnsKeepOnePlan()
 
     const SqlFragmentTranslator translator(AccountSchema::catalog(), m_db.dialect(), Caller::server());
     const QString customers = u"v_aa_customerlist a"_s;
-    const QList<RenderedSql> statements { translator.select(customers, u"a.companyid"_s, condition, u"a.companyid"_s,
-                                              30, 0),
+    const QList<RenderedSql> statements { translator.select(
+                                              customers, u"a.companyid"_s, condition, u"a.companyid"_s, 30, 0),
         translator.count(customers, condition) };
     for (const RenderedSql &sql : statements)
         QCOMPARE(sql.plan == Database::Plan::Generic, generic);
     if (!generic || m_db.dialect() != SqlDialect::PostgreSQL)
         return;
     // Planned for no text in particular, each column's rows still come from its index, never from every row.
-    Transaction transaction(m_db); // rolled back: the rows stay as they were
-    addManyPartners(1000);
-    m_db.exec(u"ANALYZE aa_company, aa_company_name_postings"_s);
+    Database &db = filled(Filling::ManyPartners);
+    Transaction transaction(db); // rolled back: the statistics stay as they were
+    db.exec(u"ANALYZE aa_company, aa_company_name_postings"_s);
     const QRegularExpression wholeTable(u"Seq Scan on aa_company\\b"_s);
     for (const RenderedSql &sql : statements) {
-        const QString steps = genericPlan(sql);
+        const QString steps = genericPlan(db, sql);
         QVERIFY2(!wholeTable.match(steps.section(u'\n', 1)).hasMatch(), qPrintable(steps));
         QVERIFY2(steps.section(u'\n', 1).contains(u"Index"_s), qPrintable(steps));
     }
@@ -1224,20 +1279,13 @@ void TextOrderTest::goodsKeywordSearchesReadIndexesAndTestTheGoodsFoundByMatches
     // cannot know when it plans and must not take for every row of the one unit. Each goods item found is then
     // tested by the likes' matches, never by computing the grams of its texts again (a grams expression in a
     // filter): of a keyword that finds many goods, that was most of the search.
-    Transaction transaction(m_db); // rolled back: the goods go again
-    m_db.exec(u"INSERT INTO aa_unit (unitid, name, namecode) VALUES (1, '台', 't')"_s);
-    m_db.exec(u"INSERT INTO aa_brand (brandid, name, namecode) VALUES (1, '格力', 'gl'), (2, '美的', 'md'), "
-              "(3, '海尔', 'he'), (4, '海信', 'hx'), (5, '长虹', 'ch'), (6, '创维', 'cw'), (7, '志高', 'zg'), "
-              "(8, '万和', 'wh'), (9, '华帝', 'hd'), (10, '方太', 'ft')"_s);
-    m_db.exec(u"INSERT INTO aa_goods (goodsid, tablecode, name, namecode, goodsmodal, unitid, brandid) "
-              "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
-              "SELECT i, 'SP' || i, '空调' || i, 'kt' || i, 'M-' || (i % 97), 1, 1 + i % 10 FROM n"_s);
-    const bool postgres = m_db.dialect() == SqlDialect::PostgreSQL;
-    m_db.exec(postgres ? u"ANALYZE aa_goods, aa_unit, aa_brand"_s : u"ANALYZE"_s);
+    Database &db = filled(Filling::Goods);
+    Transaction transaction(db); // rolled back: the statistics stay as they were
+    db.exec(db.dialect() == SqlDialect::PostgreSQL ? u"ANALYZE aa_goods, aa_unit, aa_brand"_s : u"ANALYZE"_s);
 
     static const QRegularExpression wholeTableOrGrams(
         u"Seq Scan on aa_goods a(_\\d+)?\\b|Filter: [^\\n]*regexp_split_to_array"_s);
-    searchKeyword(u"v_aa_goodslist"_s,
+    searchKeyword(db, u"v_aa_goodslist"_s,
         { u"tablecode"_s, u"name"_s, u"namecode"_s, u"providerno"_s, u"producingarea"_s, u"goodsmodal"_s,
             u"by_goodsunit"_s, u"by_brandcode"_s, u"by_goodsbrand"_s, u"barcode"_s },
         keyword, u"useflag=0"_s, found, u"a.goodsid"_s, wholeTableOrGrams);
@@ -1260,34 +1308,21 @@ void TextOrderTest::billKeywordsReadTheRowsOfCustomersFound()
 
     // Repair bills of 2,000 customers, ten each, their statistics gathered, searched as the history picker searches
     // them: the customers whose name or code holds the keyword name their bills through the bills' customer column.
-    // PostgreSQL keeps the statistics of the rows after they go: gathered again, they leave the plans of the later
-    // tests as they were.
-    const auto gatheredAgain = qScopeGuard([&] {
-        if (m_db.dialect() == SqlDialect::PostgreSQL)
-            m_db.exec(u"ANALYZE aa_company, rp_repair"_s);
-    });
-    Transaction transaction(m_db); // rolled back: the rows go again
-    m_db.exec(u"INSERT INTO aa_company (companyid, tablecode, name, customer) "
-              "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
-              "SELECT 100000 + i, 'KH' || i, '客户' || i, 1 FROM n"_s);
-    m_db.exec(u"INSERT INTO rp_repair (repairid, billcode, billdate, billstate, customerid, linkman, phone, adr, "
-              "timelimit) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
-              "SELECT i, 'WX' || i, '2026-01-01 08:00:00', 3, 100001 + i % 2000, '联系人' || i, '139' || (10000000 + i), "
-              "'人民路' || i || '号', 2 FROM n"_s);
-    const bool postgres = m_db.dialect() == SqlDialect::PostgreSQL;
-    m_db.exec(postgres ? u"ANALYZE aa_company, rp_repair"_s : u"ANALYZE"_s);
+    Database &db = filled(Filling::RepairBills);
+    Transaction transaction(db); // rolled back: the statistics stay as they were
+    db.exec(db.dialect() == SqlDialect::PostgreSQL ? u"ANALYZE aa_company, rp_repair"_s : u"ANALYZE"_s);
 
     // Each bill found is read once, by the customer column's index: not its key found first in a second read of the
     // bills and the bill then looked up by that key, which reads every bill twice and, where the keyword finds most
     // bills, compares every bill with every key found. The page's own bills are read by their keys, however
     // PostgreSQL plans that.
     static const QRegularExpression byKeysFound(u"\\bon rp_repair holding\\b"_s);
-    searchKeyword(u"v_rp_repair"_s,
+    searchKeyword(db, u"v_rp_repair"_s,
         { u"billcode"_s, u"by_customer"_s, u"by_customercode"_s, u"linkman"_s, u"phone"_s, u"adr"_s }, keyword, {},
         found, u"a.repairid desc"_s, byKeysFound);
 }
 
-void TextOrderTest::searchKeyword(const QString &view, const QStringList &columns, const QString &keyword,
+void TextOrderTest::searchKeyword(Database &db, const QString &view, const QStringList &columns, const QString &keyword,
     const QString &within, int found, const QString &order, const QRegularExpression &unwanted)
 {
     QStringList likes;
@@ -1296,16 +1331,16 @@ void TextOrderTest::searchKeyword(const QString &view, const QStringList &column
     const QString anyLike = likes.join(u" or "_s);
     const QString condition = within.isEmpty() ? anyLike : u"%1 and (%2)"_s.arg(within, anyLike);
     const QString from = view + u" a"_s;
-    const SqlFragmentTranslator translator(AccountSchema::catalog(), m_db.dialect(), Caller::server());
+    const SqlFragmentTranslator translator(AccountSchema::catalog(), db.dialect(), Caller::server());
     const RenderedSql count = translator.count(from, condition);
-    QCOMPARE(m_db.scalar(count.text, count.bindings).toInt(), found);
+    QCOMPARE(db.scalar(count.text, count.bindings).toInt(), found);
     const QString key = order.section(u' ', 0, 0);
     const RenderedSql page = translator.select(from, key, condition, order, 30, 0);
-    QCOMPARE(m_db.select(page.text, page.bindings).rowCount(), qMin(found, 30));
-    if (m_db.dialect() != SqlDialect::PostgreSQL)
+    QCOMPARE(db.select(page.text, page.bindings).rowCount(), qMin(found, 30));
+    if (db.dialect() != SqlDialect::PostgreSQL)
         return;
     for (const RenderedSql &sql : { count, page }) {
-        const QString steps = explained(sql, true);
+        const QString steps = explained(db, sql, true);
         QVERIFY2(!unwanted.match(steps.section(u'\n', 1)).hasMatch(), qPrintable(steps));
     }
 }
@@ -1317,7 +1352,8 @@ void TextOrderTest::directoriesOpenOnCountsReadFromNoRow_data()
     QTest::addColumn<QString>("table");
 
     QTest::newRow("every customer") << "v_aa_customerlist a"
-                                    << "" << "aa_company";
+                                    << ""
+                                    << "aa_company";
     QTest::newRow("goods in use") << "v_aa_goodslist a"
                                   << "useflag=0"
                                   << "aa_goods";
@@ -1332,7 +1368,7 @@ void TextOrderTest::directoriesOpenOnCountsReadFromNoRow()
     // The customer directory and the goods pickers open on the count of every row, or of the goods in use: kept by
     // the database, never counted over the directory's rows or an index of them.
     const SqlFragmentTranslator translator(AccountSchema::catalog(), m_db.dialect(), Caller::server());
-    const QString steps = explained(translator.count(relation, condition));
+    const QString steps = explained(m_db, translator.count(relation, condition));
     const QString plan = steps.section(u'\n', 1);
     const QRegularExpression readsTable(u"(Scan|SCAN|SEARCH)[^\n]*\\b%1\\b"_s.arg(table));
     QVERIFY2(plan.contains(u"xt_rowcount"_s) && !plan.contains(readsTable), qPrintable(steps));
@@ -1409,7 +1445,7 @@ void TextOrderTest::viewsOfEveryRowCountAndPageAsTheirTable()
     QCOMPARE(page(2, 1), keys.mid(1, 2));
     // A count of the table's own columns reads no lookup of the view, nor on PostgreSQL the rows an index finds.
     if (tableAlone) {
-        const QString steps = explained(count);
+        const QString steps = explained(m_db, count);
         static const QRegularExpression lookups(
             u"INTEGER PRIMARY KEY|Join|aa_company|aa_staff|aa_priority|Index Scan|Bitmap Heap Scan"_s);
         QVERIFY2(!lookups.match(steps.section(u'\n', 1)).hasMatch(), qPrintable(steps));
