@@ -192,16 +192,19 @@ Database &TextOrderTest::filled(Filling kind)
         u"vtbills"_s };
     built.settings = open(db, prefixes[std::size_t(kind)]);
     Transaction transaction(db);
-    // The statistics the plans are chosen by are those a test gathers, as of rows it inserted itself: no vacuum
-    // comes between.
-    if (db.dialect() == SqlDialect::PostgreSQL) {
+    // The statistics the plans are chosen by are those gathered here, or by a test, as of rows it inserted itself:
+    // no vacuum comes between.
+    const bool postgres = db.dialect() == SqlDialect::PostgreSQL;
+    if (postgres) {
         db.exec(u"DO $$DECLARE t regclass; BEGIN FOR t IN SELECT oid FROM pg_class WHERE relkind = 'r' "
                 "AND relnamespace = current_schema()::regnamespace LOOP "
                 "EXECUTE format('ALTER TABLE %s SET (autovacuum_enabled = off)', t); END LOOP; END$$"_s);
     }
+    QString gathered; // PostgreSQL's tables whose statistics the searches are planned by
     switch (kind) {
     case Filling::ManyPartners:
         addManyPartners(db, 1000);
+        gathered = u"aa_company, aa_company_name_postings"_s;
         break;
     case Filling::SearchedPartners:
     case Filling::RewrittenPartners:
@@ -213,11 +216,15 @@ Database &TextOrderTest::filled(Filling kind)
         break;
     case Filling::Goods:
         addGoods(db);
+        gathered = u"aa_goods, aa_unit, aa_brand"_s;
         break;
     case Filling::RepairBills:
         addRepairBills(db);
+        gathered = u"aa_company, rp_repair"_s;
         break;
     }
+    if (!gathered.isEmpty())
+        db.exec(postgres ? u"ANALYZE "_s + gathered : u"ANALYZE"_s);
     transaction.commit();
     return db;
 }
@@ -928,9 +935,7 @@ void TextOrderTest::searchesReadTheirPostings()
     QFETCH(QString, postgresPostings);
 
     Database &db = filled(Filling::ManyPartners);
-    Transaction transaction(db); // rolled back: the statistics stay as they were
     const bool postgres = db.dialect() == SqlDialect::PostgreSQL;
-    db.exec(postgres ? u"ANALYZE aa_company, aa_company_name_postings"_s : u"ANALYZE"_s);
     // With sorting forbidden PostgreSQL walks the order's index unless the name's postings serve the search: there
     // the search is asked unordered. Where they serve it, its plan alone tells, as the statement names them.
     const bool byPostings = postgres && !postgresPostings.isEmpty();
@@ -1249,8 +1254,7 @@ void TextOrderTest::searchesInSeveralColumnsKeepOnePlan()
         return;
     // Planned for no text in particular, each column's rows still come from its index, never from every row.
     Database &db = filled(Filling::ManyPartners);
-    Transaction transaction(db); // rolled back: the statistics stay as they were
-    db.exec(u"ANALYZE aa_company, aa_company_name_postings"_s);
+    Transaction transaction(db); // the plan's settings hold within it
     const QRegularExpression wholeTable(u"Seq Scan on aa_company\\b"_s);
     for (const RenderedSql &sql : statements) {
         const QString steps = genericPlan(db, sql);
@@ -1280,9 +1284,6 @@ void TextOrderTest::goodsKeywordSearchesReadIndexesAndTestTheGoodsFoundByMatches
     // tested by the likes' matches, never by computing the grams of its texts again (a grams expression in a
     // filter): of a keyword that finds many goods, that was most of the search.
     Database &db = filled(Filling::Goods);
-    Transaction transaction(db); // rolled back: the statistics stay as they were
-    db.exec(db.dialect() == SqlDialect::PostgreSQL ? u"ANALYZE aa_goods, aa_unit, aa_brand"_s : u"ANALYZE"_s);
-
     static const QRegularExpression wholeTableOrGrams(
         u"Seq Scan on aa_goods a(_\\d+)?\\b|Filter: [^\\n]*regexp_split_to_array"_s);
     searchKeyword(db, u"v_aa_goodslist"_s,
@@ -1309,9 +1310,6 @@ void TextOrderTest::billKeywordsReadTheRowsOfCustomersFound()
     // Repair bills of 2,000 customers, ten each, their statistics gathered, searched as the history picker searches
     // them: the customers whose name or code holds the keyword name their bills through the bills' customer column.
     Database &db = filled(Filling::RepairBills);
-    Transaction transaction(db); // rolled back: the statistics stay as they were
-    db.exec(db.dialect() == SqlDialect::PostgreSQL ? u"ANALYZE aa_company, rp_repair"_s : u"ANALYZE"_s);
-
     // Each bill found is read once, by the customer column's index: not its key found first in a second read of the
     // bills and the bill then looked up by that key, which reads every bill twice and, where the keyword finds most
     // bills, compares every bill with every key found. The page's own bills are read by their keys, however
