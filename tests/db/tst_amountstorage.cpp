@@ -1,7 +1,6 @@
 // Amounts in the account-set schema on the backend CTest chose: bound as Money, stored and read back without a
 // double, refused when the column cannot hold them, and read exactly by a procedure's own SQL.
 
-#include "AccountSchema.h"
 #include "Database.h"
 #include "Procedure.h"
 #include "ServerFixture.h"
@@ -69,11 +68,8 @@ void AmountStorageTest::initTestCase()
         QSKIP(qPrintable(reason));
     m_settings = TestBackend::settings(
         u"vtamount%1"_s.arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')), m_dir.path());
-    Database::createIfMissing(m_settings);
+    TestBackend::createAccountSchema(m_settings);
     m_db.open(m_settings);
-    Transaction transaction(m_db);
-    AccountSchema::create(m_db);
-    transaction.commit();
 }
 
 void AmountStorageTest::cleanupTestCase()

@@ -98,10 +98,9 @@ void BillNumbersTest::initTestCase()
     m_settings = TestBackend::settings(
         QStringLiteral("vtnumbers%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')),
         m_dir.path());
-    Database::createIfMissing(m_settings);
+    TestBackend::createAccountSchema(m_settings);
     m_db.open(m_settings);
     Transaction transaction(m_db);
-    AccountSchema::create(m_db);
     AccountSchema::seed(m_db, QStringLiteral("编号测试"));
     // Operator 1 works in a department with a bill mark, operator 2 in one without, operator 3 in none.
     m_db.exec(QStringLiteral(

@@ -52,10 +52,9 @@ void CommissionLinesTest::initTestCase()
     registerAllProcedures();
     m_settings = TestBackend::settings(
         u"vtcommission%1"_s.arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')), m_dir.path());
-    Database::createIfMissing(m_settings);
+    TestBackend::createAccountSchema(m_settings);
     m_db.open(m_settings);
     Transaction transaction(m_db);
-    AccountSchema::create(m_db);
     AccountSchema::seed(m_db, u"提成测试"_s);
     // The maker, a salesman, two delivery men and a visitor.
     m_db.exec(

@@ -1,7 +1,6 @@
 // The points a sale books for its customer, on the backend CTest chose: earned in whole points of the account
 // set's rate by members only, spent points refused beyond what the customer has, all of it gone with the sale.
 
-#include "AccountSchema.h"
 #include "Database.h"
 #include "ServerFixture.h"
 #include "TestRegistry.h"
@@ -51,11 +50,8 @@ void PointsPostingsTest::initTestCase()
         QSKIP(qPrintable(reason));
     m_settings = TestBackend::settings(
         u"vtpoints%1"_s.arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')), m_dir.path());
-    Database::createIfMissing(m_settings);
+    TestBackend::createAccountSchema(m_settings);
     m_db.open(m_settings);
-    Transaction transaction(m_db);
-    AccountSchema::create(m_db);
-    transaction.commit();
 }
 
 void PointsPostingsTest::cleanupTestCase()

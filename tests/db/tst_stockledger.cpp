@@ -115,10 +115,9 @@ void StockLedgerTest::initTestCase()
     registerAllProcedures();
     m_settings = TestBackend::settings(
         u"vtstock%1"_s.arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')), m_dir.path());
-    Database::createIfMissing(m_settings);
+    TestBackend::createAccountSchema(m_settings);
     m_db.open(m_settings);
     Transaction transaction(m_db);
-    AccountSchema::create(m_db);
     AccountSchema::seed(m_db, u"库存测试"_s);
     m_db.exec(u"INSERT INTO aa_store (storeid, name, typeflag1, typeflag2) VALUES (901, '总仓', 0, 0), "
               "(902, '分仓', 0, 0), (903, '技师甲', 0, 1), (904, '废品仓', 1, 0)"_s);

@@ -166,10 +166,9 @@ ConnectionSettings TextOrderTest::open(Database &db, const QString &prefix)
 {
     const ConnectionSettings settings = TestBackend::settings(
         prefix + u"%1"_s.arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')), m_dir.path());
-    Database::createIfMissing(settings);
+    TestBackend::createAccountSchema(settings);
     db.open(settings);
     Transaction transaction(db);
-    AccountSchema::create(db);
     AccountSchema::seed(db, u"排序帐套"_s);
     // Names whose order differs between GB18030 bytes, ICU's Chinese collation and the Unihan readings.
     db.exec(u"INSERT INTO aa_staff (staffid, tablecode, name) VALUES (1, 'S1', '王五'), (2, 'S2', '李四')"_s);

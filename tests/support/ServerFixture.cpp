@@ -29,19 +29,6 @@ QString backendServer()
     const ConnectionSettings backend = TestBackend::settings(QString(), QString());
     return backend.server + u'\n' + backend.user;
 }
-
-void copyDatabase(const ConnectionSettings &source, const ConnectionSettings &copy)
-{
-    if (source.dialect == SqlDialect::SQLite) {
-        if (!QDir().mkpath(copy.server) || !QFile::copy(source.sqliteFilePath(), copy.sqliteFilePath()))
-            throw DatabaseError(u"cannot copy %1"_s.arg(source.sqliteFilePath()), DatabaseError::Kind::Connection);
-        return;
-    }
-    // The names are the fixtures' own, of letters, digits and underscores.
-    Database maintenance;
-    maintenance.open(TestBackend::settings(u"postgres"_s, QString()));
-    maintenance.exec(u"CREATE DATABASE \"%1\" TEMPLATE \"%2\""_s.arg(copy.database, source.database));
-}
 }
 
 ServerProcess::ServerProcess()
@@ -208,8 +195,8 @@ bool ServerProcess::copyTemplateHome(QString *error)
     if (!from)
         return true;
     try {
-        copyDatabase(from->systemDatabase(), systemDatabase());
-        copyDatabase(from->sampleAccountSet(), sampleAccountSet());
+        TestBackend::copyDatabase(from->systemDatabase(), systemDatabase());
+        TestBackend::copyDatabase(from->sampleAccountSet(), sampleAccountSet());
         // The copied list names the template's set, by its database and (SQLite) its files: it names this home's.
         Database system;
         system.open(systemDatabase());

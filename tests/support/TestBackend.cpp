@@ -1,5 +1,16 @@
 #include "TestBackend.h"
 
+#include "AccountSchema.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <utility>
+
 using namespace Qt::Literals::StringLiterals;
 
 SqlDialect TestBackend::dialect()
@@ -32,4 +43,62 @@ ConnectionSettings TestBackend::settings(const QString &databaseName, const QStr
         settings.password = qEnvironmentVariable("VELTRA_TEST_PG_PASSWORD");
     }
     return settings;
+}
+
+void TestBackend::copyDatabase(const ConnectionSettings &source, const ConnectionSettings &copy)
+{
+    if (source.dialect == SqlDialect::SQLite) {
+        if (!QDir().mkpath(copy.server) || !QFile::copy(source.sqliteFilePath(), copy.sqliteFilePath()))
+            throw DatabaseError(u"cannot copy %1"_s.arg(source.sqliteFilePath()), DatabaseError::Kind::Connection);
+        return;
+    }
+    // The names are the fixtures' own, of letters, digits and underscores.
+    Database maintenance;
+    maintenance.open(settings(u"postgres"_s, QString()));
+    maintenance.exec(u"CREATE DATABASE \"%1\" TEMPLATE \"%2\""_s.arg(copy.database, source.database));
+}
+
+namespace {
+// The schema created once for the test program, dropped as the application ends.
+struct SchemaTemplate
+{
+    QTemporaryDir folder;
+    ConnectionSettings settings;
+    ~SchemaTemplate()
+    {
+        try {
+            Database::drop(settings);
+        } catch (const DatabaseError &e) {
+            qWarning("could not drop the schema template: %s", qPrintable(e.message()));
+        }
+    }
+};
+
+const ConnectionSettings &schemaTemplate()
+{
+    static SchemaTemplate *made = nullptr;
+    if (!made) {
+        auto schema = std::make_unique<SchemaTemplate>();
+        schema->settings = TestBackend::settings(
+            u"vtschema%1"_s.arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')),
+            schema->folder.path());
+        Database::createIfMissing(schema->settings);
+        Database db;
+        db.open(schema->settings);
+        Transaction transaction(db);
+        AccountSchema::create(db);
+        transaction.commit();
+        // A copy of a SQLite file is the file alone: what its write-ahead log still holds is written into it.
+        if (db.dialect() == SqlDialect::SQLite)
+            db.exec(u"PRAGMA wal_checkpoint(TRUNCATE)"_s);
+        made = schema.release();
+        qAddPostRoutine([] { delete std::exchange(made, nullptr); });
+    }
+    return made->settings;
+}
+}
+
+void TestBackend::createAccountSchema(const ConnectionSettings &settings)
+{
+    copyDatabase(schemaTemplate(), settings);
 }

@@ -12,4 +12,10 @@ SqlDialect dialect();
 bool available(QString *reason);
 // Settings of a database with this name on the test backend (SQLite: in the given folder).
 ConnectionSettings settings(const QString &databaseName, const QString &sqliteFolder);
+// A copy of the database `source`, whose connections are closed, under the settings `copy` (PostgreSQL: CREATE
+// DATABASE … TEMPLATE, on the same server; SQLite: its file copied).
+void copyDatabase(const ConnectionSettings &source, const ConnectionSettings &copy);
+// Creates the database of `settings` holding the account schema as AccountSchema::create makes it, unseeded: a copy
+// of one the test program created at its first call, since creating the schema costs PostgreSQL seconds.
+void createAccountSchema(const ConnectionSettings &settings);
 }
