@@ -4,6 +4,7 @@
 #include "Logging.h"
 
 #include <algorithm>
+#include <utility>
 
 WorkerPool::WorkerPool(int threads, int share)
 {
@@ -120,15 +121,15 @@ void WorkerPool::handOutQueued()
 void WorkerPool::work(Worker &worker)
 {
     Job job;
+    bool ran = false;
     for (;;) {
         {
             std::unique_lock lock(m_mutex);
-            const bool ran = bool(job.run);
             if (ran)
                 ended(job);
             job = takeQueued();
             // The job that ended may have held back others of its owner, which idle threads can take.
-            if (ran)
+            if (std::exchange(ran, false))
                 handOutQueued();
             if (!job.run && !m_stopping) {
                 m_idle.push_back(&worker);
@@ -145,6 +146,9 @@ void WorkerPool::work(Worker &worker)
             // A job answers its own errors; one that escapes must not end the thread.
             qCCritical(lcServer, "a request ended with an unexpected exception");
         }
+        // What the job holds (a session, its reply) goes here, not under the pool's lock.
+        job.run = nullptr;
+        ran = true;
     }
     // The thread's connections belong to it: close them here.
     ConnectionCache::clearThisThread();

@@ -101,30 +101,47 @@ void LoginThrottle::makeRoom(Clock::time_point now)
 }
 
 ThrottledAttempt::ThrottledAttempt(const Database &db, int staffId, Use use)
-    : m_key(db.settings().describe() + u'#' + QString::number(staffId)
-        + (use == Use::Authorisation ? QStringLiteral("#authorisation") : QString()))
+    : m_key(db.settings().describe() + u'#' + QString::number(staffId))
 {
-    if (const auto notBefore = LoginThrottle::global().tryBegin(m_key))
-        throw RetryLater(*notBefore);
+    if (use == Use::Authorisation) {
+        m_alsoWaitsFor = m_key;
+        m_key += QStringLiteral("#authorisation");
+    }
+    begin();
 }
 
 ThrottledAttempt::ThrottledAttempt(const QString &address)
     : m_key(QStringLiteral("client password from ") + address), m_freeFailures(GuessCounter::closingAfter)
 {
-    if (const auto notBefore = LoginThrottle::global().tryBegin(m_key, m_freeFailures))
+    begin();
+}
+
+void ThrottledAttempt::begin()
+{
+    LoginThrottle &throttle = LoginThrottle::global();
+    if (!m_alsoWaitsFor.isEmpty()) {
+        if (const auto notBefore = throttle.tryBegin(m_alsoWaitsFor))
+            throw RetryLater(*notBefore);
+    }
+    if (const auto notBefore = throttle.tryBegin(m_key, m_freeFailures)) {
+        if (!m_alsoWaitsFor.isEmpty())
+            throttle.finish(m_alsoWaitsFor, LoginThrottle::Outcome::Undecided);
         throw RetryLater(*notBefore);
+    }
 }
 
 ThrottledAttempt::~ThrottledAttempt()
 {
     if (!m_finished)
-        LoginThrottle::global().finish(m_key, LoginThrottle::Outcome::Undecided, m_freeFailures);
+        finish(LoginThrottle::Outcome::Undecided);
 }
 
 void ThrottledAttempt::finish(LoginThrottle::Outcome outcome)
 {
     m_finished = true;
     LoginThrottle::global().finish(m_key, outcome, m_freeFailures);
+    if (!m_alsoWaitsFor.isEmpty())
+        LoginThrottle::global().finish(m_alsoWaitsFor, LoginThrottle::Outcome::Undecided);
 }
 
 ThrottledAttempt GuessCounter::awaitTurn() const

@@ -46,7 +46,7 @@ private:
 
 // The turn of one password check of a staff id of an account set. The staff member's own checks (his login, his
 // password change) count against one another; the checks of his password by other operators (a discount
-// authorisation) count against one another apart from them, so that guesses there never hold up his logins.
+// authorisation) wait for those too, but their failures count apart, so that guesses there never hold up his logins.
 // Raises RetryLater when the staff id must wait, and gives the turn back undecided when the attempt ends without an
 // answer.
 class ThrottledAttempt
@@ -63,7 +63,11 @@ public:
     void finish(LoginThrottle::Outcome outcome);
 
 private:
-    QString m_key;
+    // Takes the turn, or raises RetryLater.
+    void begin();
+
+    QString m_key; // where the attempt's outcome counts
+    QString m_alsoWaitsFor; // a key whose failures the attempt waits for as well; empty for none
     int m_freeFailures = 0;
     bool m_finished = false;
 };
