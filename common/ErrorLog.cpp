@@ -4,8 +4,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QMutex>
 #include <QRegularExpression>
+
+#include <chrono>
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -30,6 +34,43 @@ qint64 &dayLimit()
 
 // Longest line written; the rest of a longer line is cut so that nothing beyond it is written.
 constexpr qsizetype maxLineUnits = 65279;
+
+// The client the lines of this thread are written for; none for the server's own lines.
+struct AuthorName
+{
+    QString key;
+    QString name;
+};
+thread_local std::optional<AuthorName> currentAuthor;
+
+// What the day's file holds of each client, and the refusal line last written with its repeats since (held by the
+// log's mutex).
+struct DayState
+{
+    QString day;
+    int authorSharePercent = ErrorLog::defaultAuthorShare;
+    QHash<QString, qint64> authorBytes;
+    QString lastRefusal; // repeatKey()
+    qint64 repeats = 0;
+    std::chrono::steady_clock::time_point repeatsSince;
+};
+
+DayState &dayState()
+{
+    static DayState state;
+    return state;
+}
+
+// Clients remembered at once; beyond it the count starts afresh, which gives a flood no more than a share.
+constexpr qsizetype maxAuthors = 10000;
+constexpr auto repeatReportInterval = std::chrono::minutes(1);
+
+// A line without the time that ends it.
+QStringView withoutTime(QStringView line)
+{
+    const qsizetype at = line.lastIndexOf(u"\t时间：");
+    return at < 0 ? line : line.left(at);
+}
 
 // The first `length` code units of `text`, one fewer when the cut would split a surrogate pair.
 QStringView cutAt(QStringView text, qsizetype length)
@@ -184,26 +225,20 @@ QString ErrorLog::maskSecrets(const QString &text)
     return masked;
 }
 
-void WriteErrorLog(const QString &line, ErrorLog::Kind kind)
+namespace {
+// Appends a line to the day's file within its limit; false when nothing of it could be written.
+bool append(QFile &file, QStringView text, ErrorLog::Kind kind)
 {
-    QMutexLocker locker(&logMutex());
-    const QString folder = folderPath();
-    if (folder.isEmpty() || !QDir().mkpath(folder))
-        return;
-    QFile file(folder + u'/' + Formats::today() + u".txt"_s);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        return;
     const qint64 size = file.size();
     const qint64 limit = dayLimit();
     // Over the limit only after the day's last line: the log is full until tomorrow.
     if (size > limit)
-        return;
-    const QStringView text = cutAt(line, maxLineUnits);
+        return false;
     if (kind == ErrorLog::Kind::Refusal && size + 2 + text.size() * 2 > limit - limit / ErrorLog::refusalReserveDivisor)
-        return;
+        return false;
     if (size + 2 + text.size() * 2 <= limit) {
         file.write(markedLine(text));
-        return;
+        return true;
     }
     // The line that reaches the limit is cut to fill it, so that the last line takes the file over it.
     QByteArray bytes;
@@ -213,6 +248,123 @@ void WriteErrorLog(const QString &line, ErrorLog::Kind kind)
     bytes += markedLine(
         u"错误日志已达到当日大小上限（%1 字节），今日不再记录。\t时间：%2\r\n"_s.arg(limit).arg(Formats::now()));
     file.write(bytes);
+    return true;
+}
+
+qint64 authorShare(const DayState &state)
+{
+    return dayLimit() / 100 * state.authorSharePercent;
+}
+
+// Whether the client the lines are written for has filled his share of the day's file.
+bool authorShareSpent(const DayState &state)
+{
+    return currentAuthor && state.authorBytes.value(currentAuthor->key) > authorShare(state);
+}
+
+// Whether the client the line is written for may add it to the day's file: within his share, counting it. The
+// line that reaches his share is replaced by one that says so.
+bool withinAuthorShare(DayState &state, QFile &file, QStringView text)
+{
+    if (!currentAuthor)
+        return true;
+    const qint64 share = authorShare(state);
+    if (state.authorBytes.size() >= maxAuthors && !state.authorBytes.contains(currentAuthor->key))
+        state.authorBytes.clear();
+    qint64 &used = state.authorBytes[currentAuthor->key];
+    const qint64 bytes = 2 + text.size() * 2;
+    if (used + bytes <= share) {
+        used += bytes;
+        return true;
+    }
+    used = share + 1;
+    append(file,
+        u"%1的错误日志已达到当日份额（%2 字节），今日不再记录。\t时间：%3\r\n"_s.arg(currentAuthor->name)
+            .arg(share)
+            .arg(Formats::now()),
+        ErrorLog::Kind::Error);
+    return false;
+}
+
+// Writes the count of the refusal line's repeats, when there are any.
+void reportRepeats(DayState &state, QFile &file)
+{
+    if (state.repeats == 0)
+        return;
+    append(file, u"上一行又出现 %1 次\t时间：%2\r\n"_s.arg(state.repeats).arg(Formats::now()), ErrorLog::Kind::Refusal);
+    state.repeats = 0;
+}
+
+// What tells a client's refusal from the others and its repeats: its client and the line without its time. Empty
+// for the lines of the server itself and of administrators, which are always written.
+QString repeatKey(QStringView text, ErrorLog::Kind kind)
+{
+    if (kind != ErrorLog::Kind::Refusal || !currentAuthor)
+        return {};
+    return currentAuthor->key + u'\n' + withoutTime(text).toString();
+}
+
+// Whether the line repeats the client's refusal written before it: then it is counted, and the count written once
+// a minute.
+bool countedAsRepeat(DayState &state, QFile &file, QStringView text, ErrorLog::Kind kind)
+{
+    if (state.lastRefusal.isEmpty() || repeatKey(text, kind) != state.lastRefusal)
+        return false;
+    const auto now = std::chrono::steady_clock::now();
+    if (state.repeats++ == 0)
+        state.repeatsSince = now;
+    if (now - state.repeatsSince >= repeatReportInterval)
+        reportRepeats(state, file);
+    return true;
+}
+
+// A line that is written: the count of the line before goes first, and a refusal is remembered for its repeats.
+void startLine(DayState &state, QFile &file, QStringView text, ErrorLog::Kind kind)
+{
+    reportRepeats(state, file);
+    state.lastRefusal = repeatKey(text, kind);
+}
+}
+
+ErrorLog::Author::Author(QString key, QString name)
+{
+    currentAuthor = AuthorName { std::move(key), std::move(name) };
+}
+
+ErrorLog::Author::~Author()
+{
+    currentAuthor.reset();
+}
+
+void ErrorLog::setAuthorShare(int percent)
+{
+    QMutexLocker locker(&logMutex());
+    dayState().authorSharePercent = percent;
+}
+
+void WriteErrorLog(const QString &line, ErrorLog::Kind kind, const std::function<bool()> &admits)
+{
+    QMutexLocker locker(&logMutex());
+    const QString folder = folderPath();
+    if (folder.isEmpty() || !QDir().mkpath(folder))
+        return;
+    const QString today = Formats::today();
+    QFile file(folder + u'/' + today + u".txt"_s);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        return;
+    DayState &state = dayState();
+    if (state.day != today) {
+        state.day = today;
+        state.authorBytes.clear();
+        state.lastRefusal.clear();
+        state.repeats = 0;
+    }
+    const QStringView text = cutAt(line, maxLineUnits);
+    if (authorShareSpent(state) || countedAsRepeat(state, file, text, kind) || (admits && !admits()))
+        return;
+    startLine(state, file, text, kind);
+    if (withinAuthorShare(state, file, text))
+        append(file, text, kind);
 }
 
 QString ErrorLogLine::withContext(int code, const QStringList &requestTexts, const QString &message)

@@ -44,7 +44,9 @@ ClientConnection::ClientConnection(QTcpSocket *socket, quint64 id, ConnectionHub
       m_hub(hub),
       m_reader(Wire::anonymousMaxFrameSize),
       m_readAhead(std::make_shared<ReadAhead>()),
-      m_anonymousSince(Clock::now())
+      m_anonymousSince(Clock::now()),
+      m_lastActive(m_anonymousSince),
+      m_peerAddress(socket->peerAddress().toString())
 {
     m_socket->setParent(this);
     m_socket->setReadBufferSize(socketReadBuffer);
@@ -125,6 +127,13 @@ bool ClientConnection::reserveFrame()
     return false;
 }
 
+std::optional<ClientConnection::Clock::time_point> ClientConnection::idleSince() const
+{
+    if (!m_loggedIn || m_running || !m_readAhead->empty() || m_partialSince)
+        return std::nullopt;
+    return m_lastActive;
+}
+
 bool ClientConnection::awaitsFirstAnswer() const
 {
     return m_running && !m_answered && !(m_retry && m_retry->isActive());
@@ -139,9 +148,12 @@ void ClientConnection::dispatchNext()
         return;
     m_running = QByteArray();
     m_runningBytes = next->reservedBytes;
-    if (!m_session)
+    m_lastActive = Clock::now();
+    if (!m_session) {
         m_session = std::make_shared<TServerMethods1>(ServerState::instance());
-    m_hub.post(m_id, m_session, m_direct, m_readAhead, std::move(next->payload), m_anonymous, m_loggedIn);
+        m_session->clientPasswordGuesses().setAddress(m_peerAddress);
+    }
+    m_hub.post(*this, m_session, std::move(next->payload));
 }
 
 void ClientConnection::finishRequest(RequestOutcome outcome)
@@ -156,8 +168,7 @@ void ClientConnection::finishRequest(RequestOutcome outcome)
             m_retry->setSingleShot(true);
             connect(m_retry, &QTimer::timeout, this, [this] {
                 if (!m_closed && m_running)
-                    m_hub.post(m_id, m_session, m_direct, m_readAhead, std::exchange(*m_running, QByteArray()),
-                        m_anonymous, m_loggedIn);
+                    m_hub.post(*this, m_session, std::exchange(*m_running, QByteArray()));
             });
         }
         const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*outcome.retryAt - Clock::now());
@@ -165,6 +176,7 @@ void ClientConnection::finishRequest(RequestOutcome outcome)
         return;
     }
     m_running.reset();
+    m_lastActive = Clock::now();
     m_hub.releaseBytes(std::exchange(m_runningBytes, 0));
     m_answered = true;
     if (outcome.closeConnection) {
@@ -172,6 +184,11 @@ void ClientConnection::finishRequest(RequestOutcome outcome)
         return;
     }
     setState(!outcome.passwordAccepted, outcome.loggedIn);
+    // A login over the limits is answered with its refusal instead of its reply.
+    if (const QString refusal = takeOperator(); !refusal.isEmpty()) {
+        closeWithError(refusal);
+        return;
+    }
     // What the worker could not send itself (all of it, when the reply changes how this connection reads).
     if (!outcome.replyFrame.isEmpty()) {
         m_socket->write(outcome.replyFrame);
@@ -191,6 +208,24 @@ void ClientConnection::setState(bool anonymous, bool loggedIn)
     m_anonymousSince = Clock::now();
     m_reader.setMaxFrameSize(anonymous ? Wire::anonymousMaxFrameSize : m_hub.maxFrameBytes());
     m_hub.anonymityChanged(*this);
+}
+
+QString ClientConnection::takeOperator()
+{
+    // No worker runs a request of this session now: its operator is read as the last request left it.
+    const QString key = m_loggedIn ? m_session->operatorKey() : QString();
+    const bool administrator = m_loggedIn && m_session->isAdministrator();
+    if (key == m_operatorKey && administrator == m_administrator)
+        return {};
+    // Not counted while the hub counts the others.
+    m_operatorKey.clear();
+    m_administrator = false;
+    const QString refusal = key.isEmpty() ? QString() : m_hub.loginRefusal(*this, key, administrator);
+    if (refusal.isEmpty()) {
+        m_operatorKey = key;
+        m_administrator = administrator;
+    }
+    return refusal;
 }
 
 void ClientConnection::closeWithError(const QString &message)

@@ -37,6 +37,10 @@ public:
     bool isAnonymous() const { return m_anonymous; }
     // Past XT_CheckSrvState and no operator logged in.
     bool awaitsLogin() const { return !m_anonymous && !m_loggedIn; }
+    bool loggedIn() const { return m_loggedIn; }
+    // Where a worker writes a reply itself, and the frames read behind the running request.
+    const std::shared_ptr<DirectReply> &direct() const { return m_direct; }
+    const std::shared_ptr<ReadAhead> &readAhead() const { return m_readAhead; }
     // Since when the connection is in its present state (anonymous, awaiting a login, logged in).
     Clock::time_point anonymousSince() const { return m_anonymousSince; }
     // Whether the connection's first request is queued for a worker or running: the server owes it its first
@@ -44,6 +48,12 @@ public:
     bool awaitsFirstAnswer() const;
     // Since when part of a frame has waited for the rest.
     std::optional<Clock::time_point> partialFrameSince() const { return m_partialSince; }
+    // Since when a logged-in connection has had nothing to run, read or answer; none while it has.
+    std::optional<Clock::time_point> idleSince() const;
+    // The client's address, and the operator logged in on this connection as the hub counts him (empty for none).
+    const QString &peerAddress() const { return m_peerAddress; }
+    const QString &operatorKey() const { return m_operatorKey; }
+    bool administratorSession() const { return m_administrator; }
 
     // The worker's answer to this connection's request.
     void finishRequest(RequestOutcome outcome);
@@ -60,6 +70,9 @@ private:
     bool mayReadAhead() const;
     void dispatchNext();
     void setState(bool anonymous, bool loggedIn);
+    // Counts the session's operator, when he changed, under the hub's limits of logged-in connections; the refusal
+    // of a login over them, or nothing.
+    QString takeOperator();
     // Whether the frame being read may be read on: a large one first takes its place in the server's budget of
     // request bytes (ConnectionHub::reserve), waiting for it or, when it can never fit, closing the connection.
     bool reserveFrame();
@@ -82,6 +95,10 @@ private:
     bool m_anonymous = true;
     bool m_loggedIn = false;
     Clock::time_point m_anonymousSince;
+    Clock::time_point m_lastActive;
+    QString m_peerAddress;
+    QString m_operatorKey;
+    bool m_administrator = false;
     std::optional<Clock::time_point> m_partialSince;
     // What this connection holds of the server's budget of request bytes: for the frame being read and the one
     // running (the frames read ahead hold theirs themselves).

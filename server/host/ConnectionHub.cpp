@@ -2,6 +2,7 @@
 
 #include "ClientConnection.h"
 #include "DirectReply.h"
+#include "ErrorLog.h"
 #include "Logging.h"
 #include "ReadAhead.h"
 #include "RequestRunner.h"
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include <malloc.h>
@@ -36,6 +38,11 @@ QString tooManyAnonymous()
 QString tooManyAwaitingLogin()
 {
     return u"未登录的连接过多，本连接已关闭"_s;
+}
+
+QString connectionsFull(int most)
+{
+    return u"服务器连接数已达上限（%1），请稍后再试"_s.arg(most);
 }
 
 // How long accepting pauses when the process is out of descriptors, unless a connection closes first.
@@ -68,7 +75,7 @@ bool ConnectionHub::start(quint16 port)
     // Time-outs are checked a few times within the shortest of them.
     const int shortestMs = 1000
         * std::min({ m_settings.anonymousTimeoutSeconds, m_settings.partialFrameTimeoutSeconds,
-            m_settings.loginTimeoutSeconds });
+            m_settings.loginTimeoutSeconds, m_settings.idleTimeoutSeconds });
     m_sweep = new QTimer(this);
     connect(m_sweep, &QTimer::timeout, this, &ConnectionHub::closeExpired);
     m_sweep->start(std::clamp(shortestMs / 10, 50, 1000));
@@ -121,7 +128,7 @@ void ConnectionHub::admit(int socketDescriptor)
     else if (m_connections.size() >= m_settings.maxConnections && !m_awaitingLogin.isEmpty())
         m_awaitingLogin.first()->closeWithError(tooManyAwaitingLogin());
     if (m_connections.size() >= m_settings.maxConnections) {
-        refuse(socketDescriptor, u"服务器连接数已达上限（%1），请稍后再试"_s.arg(m_settings.maxConnections));
+        refuse(socketDescriptor, connectionsFull(m_settings.maxConnections));
         return;
     }
     auto *socket = new QTcpSocket;
@@ -178,33 +185,79 @@ void ConnectionHub::closeExpired()
         tooManyAwaitingLogin());
 
     const std::chrono::seconds partialLimit(m_settings.partialFrameTimeoutSeconds);
+    const std::chrono::seconds idleLimit(m_settings.idleTimeoutSeconds);
     QList<ClientConnection *> stalled;
+    QList<ClientConnection *> idle;
     for (ClientConnection *connection : std::as_const(m_connections)) {
         const auto since = connection->partialFrameSince();
         if (since && now - *since >= partialLimit)
             stalled.append(connection);
+        const auto idleSince = connection->idleSince();
+        if (idleSince && now - *idleSince >= idleLimit)
+            idle.append(connection);
     }
     for (ClientConnection *connection : std::as_const(stalled))
         connection->closeWithError(u"请求数据 %1 秒内未收全"_s.arg(m_settings.partialFrameTimeoutSeconds));
+    for (ClientConnection *connection : std::as_const(idle))
+        connection->closeWithError(u"连接超时：%1 秒内没有请求"_s.arg(m_settings.idleTimeoutSeconds));
 }
 
-void ConnectionHub::post(quint64 connectionId, std::shared_ptr<TServerMethods1> session,
-    std::shared_ptr<DirectReply> direct, std::shared_ptr<ReadAhead> following, QByteArray payload, bool anonymous,
-    bool loggedIn)
+QString ConnectionHub::loginRefusal(
+    const ClientConnection &connection, const QString &operatorKey, bool administrator) const
 {
+    if (administrator)
+        return {};
+    qsizetype ofOperator = 0;
+    qsizetype ofAddress = 0;
+    qsizetype others = 0;
+    for (const ClientConnection *other : m_connections) {
+        if (other == &connection || other->operatorKey().isEmpty() || other->administratorSession())
+            continue;
+        ++others;
+        ofOperator += other->operatorKey() == operatorKey;
+        ofAddress += other->peerAddress() == connection.peerAddress();
+    }
+    if (ofOperator >= m_settings.maxSessionsPerOperator)
+        return u"该操作员同时登录的连接数已达上限（%1），请先退出其他连接"_s.arg(m_settings.maxSessionsPerOperator);
+    if (ofAddress >= m_settings.maxSessionsPerAddress)
+        return u"本机地址同时登录的连接数已达上限（%1），请稍后再试"_s.arg(m_settings.maxSessionsPerAddress);
+    // At least one place stays open to everyone.
+    const int kept = std::clamp(m_settings.administratorConnections, 0, m_settings.maxConnections - 1);
+    if (others >= m_settings.maxConnections - kept)
+        return connectionsFull(m_settings.maxConnections);
+    return {};
+}
+
+void ConnectionHub::post(
+    const ClientConnection &connection, std::shared_ptr<TServerMethods1> session, QByteArray payload)
+{
+    const bool anonymous = connection.isAnonymous();
+    const bool loggedIn = connection.loggedIn();
+    // Whom the error log counts the request's lines for: an operator but an administrator, or the address before a
+    // login.
+    std::optional<std::pair<QString, QString>> author;
+    if (!loggedIn)
+        author.emplace(u"@"_s + connection.peerAddress(), u"地址 %1 "_s.arg(connection.peerAddress()));
+    else if (!connection.administratorSession())
+        author.emplace(connection.operatorKey(), u"操作员（编号 %1）"_s.arg(session->operatorId()));
     m_workers.post(
-        [this, connectionId, session = std::move(session), direct = std::move(direct),
-            following = std::move(following), payload = std::move(payload), anonymous, loggedIn]() mutable {
+        [this, connectionId = connection.id(), session = std::move(session), direct = connection.direct(),
+            following = connection.readAhead(), payload = std::move(payload), anonymous, loggedIn,
+            operatorKey = connection.operatorKey(), author = std::move(author)]() mutable {
             // A client that left before its request's turn gets nothing run.
             if (session->cancelled())
                 return;
+            std::optional<ErrorLog::Author> lines;
+            if (author)
+                lines.emplace(author->first, author->second);
             RequestOutcome outcome = runRequest(*session, std::move(payload), following.get());
+            lines.reset();
             const bool large = outcome.replyFrame.size() >= largeReplyBytes;
             // A reply after which the connection reads as before goes out from here; one that closes the
             // connection, waits for a retry, passes the gate or logs in is written by the network thread, after
             // it has changed what the connection accepts next and which limits it counts under.
             if (!outcome.closeConnection && !outcome.retryAt && outcome.passwordAccepted == !anonymous
-                && outcome.loggedIn == loggedIn) {
+                && outcome.loggedIn == loggedIn && session->operatorKey() == operatorKey) {
                 outcome.replyFrame.remove(0, direct->send(outcome.replyFrame));
                 if (outcome.replyFrame.isEmpty())
                     outcome.replyFrame = QByteArray();
@@ -222,7 +275,8 @@ void ConnectionHub::post(quint64 connectionId, std::shared_ptr<TServerMethods1> 
                 },
                 Qt::QueuedConnection);
         },
-        anonymous ? WorkerPool::Priority::Urgent : WorkerPool::Priority::Normal);
+        loggedIn ? WorkerPool::Priority::Normal : WorkerPool::Priority::Urgent,
+        loggedIn && !connection.administratorSession() ? connection.operatorKey() : QString());
 }
 
 void ConnectionHub::cancel(std::shared_ptr<TServerMethods1> session)

@@ -20,8 +20,9 @@ class WorkerPool;
 // The listener and every client connection, on the network thread, which does the framing only:
 // requests run on the worker pool and their replies come back here to be written. It holds the
 // limits a client can reach before and after the session gate: connections at once, anonymous
-// connections (the oldest gives way to a new one), the time an anonymous connection and a partial
-// frame may wait, and it pauses accepting while the process is out of descriptors.
+// connections (the oldest gives way to a new one), the time an anonymous connection, an idle logged-in one and a
+// partial frame may wait, the logged-in connections of an operator and of an address, the places kept for
+// administrators, and it pauses accepting while the process is out of descriptors.
 class ConnectionHub : public QObject
 {
     Q_OBJECT
@@ -40,13 +41,17 @@ public:
     // Called by the connections.
     // A request of a connection not yet past the gate goes first: it is cheap, and the sooner it
     // passes, the less a burst of new clients pushes each other out as anonymous connections.
-    // The worker sends the reply itself through `direct` when it leaves the connection's state as it was. The
-    // payload is the request's only copy: the worker releases it once it has read it. `following` holds the
-    // connection's requests read behind it, which a request of a grouping method may take into its group.
-    void post(quint64 connectionId, std::shared_ptr<TServerMethods1> session, std::shared_ptr<DirectReply> direct,
-        std::shared_ptr<ReadAhead> following, QByteArray payload, bool anonymous, bool loggedIn);
+    // So does a request of a connection no operator is logged in on (the login's), with a worker kept for it; the
+    // requests of one operator other than an administrator take no more than his share of the workers.
+    // The worker sends the reply itself through the connection's direct reply when it leaves the connection's state
+    // (and operator) as it was. The payload is the request's only copy: the worker releases it once it has read it.
+    // The connection's frames read behind it are the ones a request of a grouping method may take into its group.
+    void post(const ClientConnection &connection, std::shared_ptr<TServerMethods1> session, QByteArray payload);
     void cancel(std::shared_ptr<TServerMethods1> session);
     void anonymityChanged(ClientConnection &connection);
+    // Why an operator may not log in on `connection` now (his own logged-in connections, those of its address, or
+    // every place but the administrators' taken); nothing when he may. Administrators are always let in.
+    QString loginRefusal(const ClientConnection &connection, const QString &operatorKey, bool administrator) const;
     // The budget of bytes that requests in flight hold across connections (read in part, waiting or running): a
     // connection takes a large request's place before reading it and gives it back with the answer. One that has to
     // wait is read on (ClientConnection::resumeReading) when bytes are given back.

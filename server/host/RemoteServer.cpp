@@ -17,7 +17,7 @@ RemoteServer::~RemoteServer()
 bool RemoteServer::start(quint16 port, QString *error)
 {
     stop();
-    m_workers = std::make_unique<WorkerPool>(m_settings.workerThreads);
+    m_workers = std::make_unique<WorkerPool>(m_settings.workerThreads, m_settings.workersPerOperator);
     m_hub = new ConnectionHub(m_settings, *m_workers);
     connect(m_hub, &ConnectionHub::clientCountChanged, this, &RemoteServer::clientCountChanged);
     m_hub->moveToThread(&m_networkThread);

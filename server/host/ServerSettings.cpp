@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QSettings>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -30,14 +32,24 @@ ServerSettings ServerSettings::load(const QString &homeDir)
     settings.maxAwaitingLoginConnections
         = positive(config, u"Server/MaxAwaitingLoginConnections"_s, settings.maxAwaitingLoginConnections);
     settings.loginTimeoutSeconds = positive(config, u"Server/LoginTimeout"_s, settings.loginTimeoutSeconds);
+    settings.idleTimeoutSeconds = positive(config, u"Server/IdleTimeout"_s, settings.idleTimeoutSeconds);
+    settings.maxSessionsPerOperator
+        = positive(config, u"Server/MaxSessionsPerOperator"_s, settings.maxSessionsPerOperator);
+    settings.maxSessionsPerAddress
+        = positive(config, u"Server/MaxSessionsPerAddress"_s, settings.maxSessionsPerAddress);
+    settings.administratorConnections
+        = positive(config, u"Server/AdministratorConnections"_s, settings.administratorConnections, true);
     settings.partialFrameTimeoutSeconds
         = positive(config, u"Server/PartialRequestTimeout"_s, settings.partialFrameTimeoutSeconds);
     settings.statementTimeoutSeconds
         = positive(config, u"Server/StatementTimeout"_s, settings.statementTimeoutSeconds, true);
     settings.workerThreads = positive(config, u"Server/WorkerThreads"_s, settings.workerThreads, true);
+    settings.workersPerOperator = positive(config, u"Server/WorkersPerOperator"_s, settings.workersPerOperator, true);
     settings.maxFileBytes = positive(config, u"Server/MaxFileBytes"_s, settings.maxFileBytes);
     settings.errorLogDayBytes = positive(config, u"Server/ErrorLogDayBytes"_s, settings.errorLogDayBytes);
     settings.errorLogRefusalBurst = positive(config, u"Server/ErrorLogRefusalBurst"_s, settings.errorLogRefusalBurst);
+    settings.errorLogOperatorShare
+        = std::min(100, positive(config, u"Server/ErrorLogOperatorShare"_s, settings.errorLogOperatorShare));
     if (config.contains(u"Server/InitialAdminPassword"_s))
         settings.initialAdministratorPassword = config.value(u"Server/InitialAdminPassword"_s).toString();
     settings.webSite = config.value(u"Other/WebSite"_s).toString();

@@ -24,18 +24,34 @@ struct ServerSettings
     // A connection past the client password on which nobody has logged in within this time is closed. Longer than
     // the anonymous time-out: the login window waits for its user to type.
     int loginTimeoutSeconds = 300;
+    // A logged-in connection that has sent no request within this time is closed. A working desk asks for its
+    // notices every 30 seconds; one that finds its connection closed connects and logs in again.
+    int idleTimeoutSeconds = 1800;
+    // Logged-in connections of one operator, and of the operators of one address; a further login is refused.
+    // Administrators are not counted.
+    int maxSessionsPerOperator = 10;
+    int maxSessionsPerAddress = 100;
+    // Places of maxConnections that only administrators may log in on: the other operators' logins stop short of
+    // them, so that an administrator always gets in.
+    int administratorConnections = 5;
     // A connection that has sent part of a request and not the rest within this time is closed.
     int partialFrameTimeoutSeconds = 30;
     // Longest a statement may run before it is cancelled; 0 = no limit.
     int statementTimeoutSeconds = 30;
     // Threads that run requests; 0 = twice the processors, at least 8.
     int workerThreads = 0;
+    // Threads the requests of one operator may take at once; 0 = a quarter of them, at least 1. Beyond it his
+    // requests wait, and one thread is always kept for connections not logged in (the logins).
+    int workersPerOperator = 0;
     // The largest file a client may store (a picture or a shared document).
     qint64 maxFileBytes = 20LL * 1024 * 1024;
     // Size at which a day's error log stops growing.
     qint64 errorLogDayBytes = ErrorLog::defaultDayBytes;
     // Lines of refused requests a connection, and an operator, may log at once; then one every 6 seconds.
     int errorLogRefusalBurst = 20;
+    // The share of a day's error log (percent of errorLogDayBytes) that the requests of one operator, or of one
+    // address before a login, may fill.
+    int errorLogOperatorShare = ErrorLog::defaultAuthorShare;
     // The password of the administrator every new account set starts with.
     QString initialAdministratorPassword = QStringLiteral("admin");
     // The web site named by the maintenance reminders and the main window; empty = none.

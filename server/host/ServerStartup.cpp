@@ -28,6 +28,7 @@ ServerSettings ServerStartup::prepareHome(const QString &homeDir)
     ErrorLog::setFolder(QDir(homeDir).filePath(QStringLiteral("ErrorLog")));
     const ServerSettings settings = ServerSettings::load(homeDir);
     ErrorLog::setDayLimit(settings.errorLogDayBytes);
+    ErrorLog::setAuthorShare(settings.errorLogOperatorShare);
     RefusalLogRate::global().setBurst(settings.errorLogRefusalBurst);
     return settings;
 }

@@ -4,10 +4,13 @@
 #include "Logging.h"
 
 #include <algorithm>
+#include <utility>
 
-WorkerPool::WorkerPool(int threads)
+WorkerPool::WorkerPool(int threads, int share)
 {
     const int count = threads > 0 ? threads : std::max(8, 2 * QThread::idealThreadCount());
+    m_normalLimit = count > 1 ? count - 1 : count;
+    m_ownerLimit = std::min(share > 0 ? share : std::max(1, count / 4), m_normalLimit);
     for (int i = 0; i < count; ++i) {
         m_workers.push_back(std::make_unique<Worker>());
         Worker *worker = m_workers.back().get();
@@ -23,18 +26,20 @@ WorkerPool::~WorkerPool()
     stop();
 }
 
-void WorkerPool::post(std::function<void()> job, Priority priority)
+void WorkerPool::post(std::function<void()> job, Priority priority, const QString &owner)
 {
     const std::lock_guard lock(m_mutex);
     if (m_stopping)
         return;
-    if (m_idle.empty()) {
-        (priority == Priority::Urgent ? m_urgentJobs : m_jobs).push_back(std::move(job));
+    Job posted { std::move(job), priority, priority == Priority::Urgent ? QString() : owner };
+    if (m_idle.empty() || !mayStart(posted)) {
+        (priority == Priority::Urgent ? m_urgentJobs : m_jobs).push_back(std::move(posted));
         return;
     }
     Worker *worker = m_idle.back();
     m_idle.pop_back();
-    worker->job = std::move(job);
+    started(posted);
+    worker->job = std::move(posted);
     worker->wake.notify_one();
 }
 
@@ -57,38 +62,93 @@ void WorkerPool::stop()
     m_workers.clear();
 }
 
-std::function<void()> WorkerPool::takeQueued()
+bool WorkerPool::mayStart(const Job &job) const
 {
-    std::deque<std::function<void()>> &queue = m_urgentJobs.empty() ? m_jobs : m_urgentJobs;
-    if (queue.empty())
+    if (job.priority == Priority::Urgent)
+        return true;
+    return m_normalRunning < m_normalLimit && (job.owner.isEmpty() || m_ownerRunning.value(job.owner) < m_ownerLimit);
+}
+
+void WorkerPool::started(const Job &job)
+{
+    if (job.priority == Priority::Urgent)
+        return;
+    ++m_normalRunning;
+    if (!job.owner.isEmpty())
+        ++m_ownerRunning[job.owner];
+}
+
+void WorkerPool::ended(const Job &job)
+{
+    if (job.priority == Priority::Urgent)
+        return;
+    --m_normalRunning;
+    if (!job.owner.isEmpty() && --m_ownerRunning[job.owner] <= 0)
+        m_ownerRunning.remove(job.owner);
+}
+
+WorkerPool::Job WorkerPool::takeQueued()
+{
+    if (!m_urgentJobs.empty()) {
+        Job job = std::move(m_urgentJobs.front());
+        m_urgentJobs.pop_front();
+        started(job);
+        return job;
+    }
+    // The first normal job whose owner is within his share; the others keep their places.
+    const auto next = std::find_if(m_jobs.begin(), m_jobs.end(), [this](const Job &job) { return mayStart(job); });
+    if (next == m_jobs.end())
         return {};
-    std::function<void()> job = std::move(queue.front());
-    queue.pop_front();
+    Job job = std::move(*next);
+    m_jobs.erase(next);
+    started(job);
     return job;
+}
+
+void WorkerPool::handOutQueued()
+{
+    while (!m_idle.empty()) {
+        Job job = takeQueued();
+        if (!job.run)
+            return;
+        Worker *worker = m_idle.back();
+        m_idle.pop_back();
+        worker->job = std::move(job);
+        worker->wake.notify_one();
+    }
 }
 
 void WorkerPool::work(Worker &worker)
 {
+    Job job;
+    bool ran = false;
     for (;;) {
-        std::function<void()> job;
         {
             std::unique_lock lock(m_mutex);
+            if (ran)
+                ended(job);
             job = takeQueued();
-            if (!job && !m_stopping) {
+            // The job that ended may have held back others of its owner, which idle threads can take.
+            if (std::exchange(ran, false))
+                handOutQueued();
+            if (!job.run && !m_stopping) {
                 m_idle.push_back(&worker);
-                worker.wake.wait(lock, [&] { return m_stopping || worker.job; });
+                worker.wake.wait(lock, [&] { return m_stopping || worker.job.run; });
                 job = std::move(worker.job);
-                worker.job = nullptr;
+                worker.job = {};
             }
             if (m_stopping)
                 break;
         }
         try {
-            job();
+            job.run();
         } catch (...) {
             // A job answers its own errors; one that escapes must not end the thread.
             qCCritical(lcServer, "a request ended with an unexpected exception");
         }
+        // What the job holds (a session, its reply) goes here, not under the pool's lock.
+        job.run = nullptr;
+        ran = true;
     }
     // The thread's connections belong to it: close them here.
     ConnectionCache::clearThisThread();

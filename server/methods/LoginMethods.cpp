@@ -18,10 +18,11 @@ using Access = TServerMethods1::Access;
 QJsonValue checkServerState(TServerMethods1 &session, const QJsonArray &params)
 {
     const SessionHost &host = session.host();
-    session.clientPasswordGuesses().awaitTurn();
+    GuessCounter &guesses = session.clientPasswordGuesses();
+    ThrottledAttempt turn = guesses.awaitTurn();
     const bool accepted = params.at(0).toString() == host.clientPassword();
     session.setPasswordAccepted(accepted);
-    if (session.clientPasswordGuesses().count(accepted))
+    if (guesses.count(accepted, turn))
         session.closeAfterReply();
     return ServerStateReply { host.serviceRunning() ? 1 : 0, accepted ? 1 : 0, host.buildStamp() }.toWire();
 }

@@ -32,7 +32,7 @@ LoginThrottle::Clock::duration LoginThrottle::delayAfter(int failures)
     return std::min<Clock::duration>(firstDelay * (1LL << doublings), longestDelay);
 }
 
-std::optional<LoginThrottle::Clock::time_point> LoginThrottle::tryBegin(const QString &key)
+std::optional<LoginThrottle::Clock::time_point> LoginThrottle::tryBegin(const QString &key, int freeFailures)
 {
     const QMutexLocker locker(&m_mutex);
     const Clock::time_point now = Clock::now();
@@ -46,7 +46,7 @@ std::optional<LoginThrottle::Clock::time_point> LoginThrottle::tryBegin(const QS
             makeRoom(now);
         it = m_entries.insert(key, Entry());
     }
-    if (it->failures > 0) {
+    if (it->failures > freeFailures) {
         if (it->running > 0)
             return now + turnPoll;
         if (now < it->notBefore)
@@ -56,7 +56,7 @@ std::optional<LoginThrottle::Clock::time_point> LoginThrottle::tryBegin(const QS
     return std::nullopt;
 }
 
-void LoginThrottle::finish(const QString &key, Outcome outcome)
+void LoginThrottle::finish(const QString &key, Outcome outcome, int freeFailures)
 {
     const QMutexLocker locker(&m_mutex);
     const auto it = m_entries.find(key);
@@ -72,7 +72,7 @@ void LoginThrottle::finish(const QString &key, Outcome outcome)
         const Clock::time_point now = Clock::now();
         ++it->failures;
         it->lastFailure = now;
-        it->notBefore = now + delayAfter(it->failures);
+        it->notBefore = now + delayAfter(it->failures - freeFailures);
         break;
     }
     case Outcome::Undecided:
@@ -100,33 +100,60 @@ void LoginThrottle::makeRoom(Clock::time_point now)
     }
 }
 
-ThrottledAttempt::ThrottledAttempt(const Database &db, int staffId)
+ThrottledAttempt::ThrottledAttempt(const Database &db, int staffId, Use use)
     : m_key(db.settings().describe() + u'#' + QString::number(staffId))
 {
-    if (const auto notBefore = LoginThrottle::global().tryBegin(m_key))
+    if (use == Use::Authorisation) {
+        m_alsoWaitsFor = m_key;
+        m_key += QStringLiteral("#authorisation");
+    }
+    begin();
+}
+
+ThrottledAttempt::ThrottledAttempt(const QString &address)
+    : m_key(QStringLiteral("client password from ") + address), m_freeFailures(GuessCounter::closingAfter)
+{
+    begin();
+}
+
+void ThrottledAttempt::begin()
+{
+    LoginThrottle &throttle = LoginThrottle::global();
+    if (!m_alsoWaitsFor.isEmpty()) {
+        if (const auto notBefore = throttle.tryBegin(m_alsoWaitsFor))
+            throw RetryLater(*notBefore);
+    }
+    if (const auto notBefore = throttle.tryBegin(m_key, m_freeFailures)) {
+        if (!m_alsoWaitsFor.isEmpty())
+            throttle.finish(m_alsoWaitsFor, LoginThrottle::Outcome::Undecided);
         throw RetryLater(*notBefore);
+    }
 }
 
 ThrottledAttempt::~ThrottledAttempt()
 {
     if (!m_finished)
-        LoginThrottle::global().finish(m_key, LoginThrottle::Outcome::Undecided);
+        finish(LoginThrottle::Outcome::Undecided);
 }
 
 void ThrottledAttempt::finish(LoginThrottle::Outcome outcome)
 {
     m_finished = true;
-    LoginThrottle::global().finish(m_key, outcome);
+    LoginThrottle::global().finish(m_key, outcome, m_freeFailures);
+    if (!m_alsoWaitsFor.isEmpty())
+        LoginThrottle::global().finish(m_alsoWaitsFor, LoginThrottle::Outcome::Undecided);
 }
 
-void GuessCounter::awaitTurn() const
+ThrottledAttempt GuessCounter::awaitTurn() const
 {
     if (m_wrong > 0 && LoginThrottle::Clock::now() < m_notBefore)
         throw RetryLater(m_notBefore);
+    return ThrottledAttempt(m_address);
 }
 
-bool GuessCounter::count(bool right)
+bool GuessCounter::count(bool right, ThrottledAttempt &turn)
 {
+    turn.finish(right ? LoginThrottle::Outcome::Accepted : LoginThrottle::Outcome::Refused);
     if (right) {
         m_wrong = 0;
         return false;

@@ -23,9 +23,9 @@ public:
     static LoginThrottle &global();
 
     // Nothing when the attempt may run now (it then counts as running until finish()); otherwise
-    // the time to ask again.
-    std::optional<Clock::time_point> tryBegin(const QString &key);
-    void finish(const QString &key, Outcome outcome);
+    // the time to ask again. The first `freeFailures` failures of a key make nobody wait.
+    std::optional<Clock::time_point> tryBegin(const QString &key, int freeFailures = 0);
+    void finish(const QString &key, Outcome outcome, int freeFailures = 0);
 
     // The wait before the next attempt after this many failures in a row.
     static Clock::duration delayAfter(int failures);
@@ -44,13 +44,18 @@ private:
     QHash<QString, Entry> m_entries;
 };
 
-// The turn of one password check of a staff id of an account set (the login, a password change, a password
-// check for another purpose): all of them count against one another. Raises RetryLater when the staff id must
-// wait, and gives the turn back undecided when the attempt ends without an answer.
+// The turn of one password check of a staff id of an account set. The staff member's own checks (his login, his
+// password change) count against one another; the checks of his password by other operators (a discount
+// authorisation) wait for those too, but their failures count apart, so that guesses there never hold up his logins.
+// Raises RetryLater when the staff id must wait, and gives the turn back undecided when the attempt ends without an
+// answer.
 class ThrottledAttempt
 {
 public:
-    ThrottledAttempt(const Database &db, int staffId);
+    enum class Use { OwnLogin, Authorisation };
+    ThrottledAttempt(const Database &db, int staffId, Use use = Use::OwnLogin);
+    // The turn of a guess at the client password from an address (GuessCounter).
+    explicit ThrottledAttempt(const QString &address);
     ~ThrottledAttempt();
     ThrottledAttempt(const ThrottledAttempt &) = delete;
     ThrottledAttempt &operator=(const ThrottledAttempt &) = delete;
@@ -58,24 +63,34 @@ public:
     void finish(LoginThrottle::Outcome outcome);
 
 private:
-    QString m_key;
+    // Takes the turn, or raises RetryLater.
+    void begin();
+
+    QString m_key; // where the attempt's outcome counts
+    QString m_alsoWaitsFor; // a key whose failures the attempt waits for as well; empty for none
+    int m_freeFailures = 0;
     bool m_finished = false;
 };
 
-// Wrong guesses on one connection at a password that belongs to no staff id (the client password): each makes the
-// next guess wait as long as the login throttle makes a staff id wait, and after `closingAfter` of them the
-// connection is closed. A right guess forgets them.
+// Wrong guesses at a password that belongs to no staff id (the client password), on one connection and from one
+// address: each makes the next guess of the connection wait as long as the login throttle makes a staff id wait,
+// and after `closingAfter` of them the connection is closed; beyond as many wrong guesses in a row from one address,
+// whatever its connections, its guesses wait their turn the same way. A right guess forgets them.
 class GuessCounter
 {
 public:
     static constexpr int closingAfter = 5;
 
-    // Raises RetryLater while the wait after the last wrong guess runs.
-    void awaitTurn() const;
+    // The address the guesses come from, set by the connection.
+    void setAddress(const QString &address) { m_address = address; }
+    // Raises RetryLater while the wait after the last wrong guess of the connection, or of its address, runs;
+    // otherwise the guess's turn, to be counted.
+    ThrottledAttempt awaitTurn() const;
     // Counts a guess; true when the connection is to close after its answer.
-    bool count(bool right);
+    bool count(bool right, ThrottledAttempt &turn);
 
 private:
+    QString m_address;
     int m_wrong = 0;
     LoginThrottle::Clock::time_point m_notBefore;
 };

@@ -126,7 +126,7 @@ QJsonValue checkPassword(TServerMethods1 &session, const QJsonArray &params)
     const PasswordCheck request = PasswordCheck::fromWire(params.at(0).toArray());
     const int staffId = request.staffId;
 
-    ThrottledAttempt attempt(session.myConn(), staffId);
+    ThrottledAttempt attempt(session.myConn(), staffId, ThrottledAttempt::Use::Authorisation);
     bool passes = false;
     MethodCall call(session, 10039, u"校验密码失败！"_s);
     call.run(
@@ -147,7 +147,7 @@ QJsonValue authoriseDiscount(TServerMethods1 &session, const QJsonArray &params)
     const PasswordCheck request = PasswordCheck::fromWire(params.at(0).toArray());
     const int staffId = request.staffId;
 
-    ThrottledAttempt attempt(session.myConn(), staffId);
+    ThrottledAttempt attempt(session.myConn(), staffId, ThrottledAttempt::Use::Authorisation);
     DiscountReply reply;
     MethodCall call(session, 10039, u"该授权人不存在或者登陆密码错误！"_s);
     call.run(

@@ -458,10 +458,13 @@ void TServerMethods1::loadOperator()
 
 bool TServerMethods1::admitsRefusalLine()
 {
-    const QString operatorKey = m_connection && m_operatorId != 0
-        ? m_connection->describe() + u'#' + QString::number(m_operatorId)
-        : QString();
-    return RefusalLogRate::global().admits(m_refusalLines, operatorKey);
+    return RefusalLogRate::global().admits(m_refusalLines, operatorKey());
+}
+
+QString TServerMethods1::operatorKey() const
+{
+    return m_connection && m_operatorId != 0 ? m_connection->describe() + u'#' + QString::number(m_operatorId)
+                                             : QString();
 }
 
 Caller TServerMethods1::caller() const
@@ -473,6 +476,15 @@ void TServerMethods1::requireOperator(int staffId) const
 {
     if (staffId != m_operatorId)
         throw RequestError(QStringLiteral("操作员与本会话登录的用户不符"));
+}
+
+namespace {
+// A client can send refused requests as fast as it likes: their lines are rationed (a repeat of the line before is
+// only counted).
+void logRefusal(TServerMethods1 &session, const QString &line)
+{
+    WriteErrorLog(line, ErrorLog::Kind::Refusal, [&session] { return session.admitsRefusalLine(); });
+}
 }
 
 bool MethodCall::run(const std::function<void()> &body, bool transaction)
@@ -525,9 +537,7 @@ bool MethodCall::run(const std::function<void()> &body, bool transaction)
         message = e.message();
     } catch (const FragmentRefused &e) {
         undo();
-        // A client can send refused fragments as fast as it likes: their lines are rationed.
-        if (m_session.admitsRefusalLine())
-            WriteErrorLog(logLine(QString::fromUtf8(e.what())), ErrorLog::Kind::Refusal);
+        logRefusal(m_session, logLine(QString::fromUtf8(e.what())));
     } catch (const std::exception &e) {
         undo();
         failedWith(e);
@@ -570,6 +580,11 @@ void MethodCall::failedWith(const std::exception &error)
     if (database && database->kind() == DatabaseError::Kind::DiskFull) {
         message = diskFullText();
         reportDiskFull(line);
+        return;
+    }
+    // A duplicate key is the request's fault, not the server's: a refusal, logged like the refused fragments.
+    if (database && database->kind() == DatabaseError::Kind::Unique) {
+        logRefusal(m_session, line);
         return;
     }
     WriteErrorLog(line);

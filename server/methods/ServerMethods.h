@@ -240,6 +240,8 @@ public:
     bool hasOperator() const { return m_operatorId != 0; }
     int operatorId() const { return m_operatorId; }
     bool isAdministrator() const { return m_administrator; }
+    // The logged-in operator of the account set, as the server's per-operator limits count him; empty for none.
+    QString operatorKey() const;
     // The discount authorisers whose password this session confirmed (XT_CheckPWD): a sales save names one of them
     // or none. Forgotten with the operator; only staff whose password passed are kept.
     void confirmAuthoriser(int staffId) { m_confirmedAuthorisers.insert(staffId); }

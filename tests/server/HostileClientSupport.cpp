@@ -58,6 +58,29 @@ bool loginAndQueryWork(const ServerProcess &server, QString *failure)
     return false;
 }
 
+QString administratorServed(const ServerProcess &server, int timeoutMs)
+{
+    auto connection = server.connect();
+    if (!connection)
+        return u"no connection"_s;
+    connection->setTimeout(timeoutMs);
+    try {
+        if (connection->callArray(u"XT_CheckSrvState"_s, { QString() }).value(1) != u"1"_s)
+            return u"the client password was refused"_s;
+        if (!connection->callArray(u"XT_LoginAccout"_s, { 1 }).value(0).isEmpty())
+            return u"the account set was refused"_s;
+        const QStringList login
+            = connection->callArray(u"XT_LoginUser"_s, args({ u"1"_s, u"1"_s, u"1"_s, u"admin"_s }));
+        if (login.value(0) != u"0"_s && login.value(0) != u"1"_s)
+            return u"the login was refused: "_s + login.value(1);
+        const DataSet staff = connection->callDataSet(u"AA_GetDataSet"_s,
+            args({ u"0"_s, u"aa_staff a"_s, u"a.staffid,a.name"_s, u"a.staffid"_s, u"1"_s, u""_s }));
+        return staff.rowCount() > 0 ? QString() : u"the staff list came back empty"_s;
+    } catch (const RemoteError &e) {
+        return e.message();
+    }
+}
+
 QString closingError(RemoteConnection &connection, int timeoutMs)
 {
     connection.setTimeout(timeoutMs);

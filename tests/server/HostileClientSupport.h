@@ -19,6 +19,9 @@ QByteArray frameHeader(quint32 length);
 std::unique_ptr<RemoteConnection> openAdmitted(const ServerProcess &server, bool passGate);
 // A new login and a query of the staff list work.
 bool loginAndQueryWork(const ServerProcess &server, QString *failure);
+// The administrator logs in on a new connection and reads the staff list, each step answered within `timeoutMs`:
+// nothing when he did, else what went wrong.
+QString administratorServed(const ServerProcess &server, int timeoutMs);
 // The error text of the last reply of a connection the server closes, once it is closed;
 // nothing when it stays open or closes without a reply.
 QString closingError(RemoteConnection &connection, int timeoutMs);

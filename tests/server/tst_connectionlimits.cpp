@@ -53,6 +53,7 @@ private Q_SLOTS:
     void outOfDescriptors();
     void wrongClientPasswords_data();
     void wrongClientPasswords();
+    void clientPasswordGuessesFromOneAddress();
     void requestBytesInFlight();
 
 private:
@@ -342,6 +343,28 @@ void ConnectionLimitsTest::wrongClientPasswords()
     // Another client is not slowed by the guesser.
     QString failure;
     QVERIFY2(loginAndQueryWork(*guarded, &failure), qPrintable(failure));
+}
+
+void ConnectionLimitsTest::clientPasswordGuessesFromOneAddress()
+{
+    // A guesser who opens a new connection for every guess is slowed down all the same: beyond as many wrong guesses
+    // as close one connection, each wrong guess from his address makes the next wait 250 ms, then twice as long
+    // each time. The administrator at the same address still gets in.
+    std::unique_ptr<ServerProcess> guarded;
+    VELTRA_START_SERVER_WITH(guarded, ServerProcess::defaultProgram(), (QVariantMap { { u"AnonymousTimeout"_s, 30 } }));
+    QElapsedTimer timer;
+    timer.start();
+    // Five wrong guesses close a connection; four more follow, the last three of them after their waits.
+    for (int i = 0; i < 5 + 4; ++i) {
+        auto guesser = guarded->connect();
+        QVERIFY(guesser);
+        guesser->setTimeout(20000);
+        QCOMPARE(guesser->callArray(u"XT_CheckSrvState"_s, { u"guess%1"_s.arg(i) }).value(1), u"0"_s);
+    }
+    const qint64 waited = timer.elapsed();
+    QVERIFY2(waited >= 250 + 500 + 1000, qPrintable(QString::number(waited)));
+    const QString failure = administratorServed(*guarded, 10000);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
 
 void ConnectionLimitsTest::requestBytesInFlight()

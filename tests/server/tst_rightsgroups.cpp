@@ -467,7 +467,7 @@ void RightsGroupsTest::wrongPasswordChecksSlowDown()
         QCOMPARE(guesser->callArray(u"XT_CheckPWD"_s, args({ u"43"_s, u"guess%1"_s.arg(guess) })),
             (QStringList { QString(), u"0"_s }));
     }
-    // The next check of that staff member waits its turn, the right password included; and so does his login.
+    // The next check of that staff member waits its turn, the right password included; his own login does not.
     guesser->sendRaw(Wire::encodeFrame(
         Wire::request(9, QLatin1String(Wire::methodPrefix) + u"XT_CheckPWD"_s, args({ u"43"_s, u"it's"_s }))));
     guesser->setTimeout(100);

@@ -20,6 +20,13 @@ QStringList query(const QString &condition, const QString &fields = u"name"_s, c
 
 const QString limitNotice = u"错误日志已达到当日大小上限"_s;
 
+// A read whose fragment the translator refuses, different for each `i` (a refusal that repeats the line before it
+// is counted, not written).
+QJsonArray refusedFragment(int i)
+{
+    return args(query(u"no_such_column='%1'"_s.arg(i)));
+}
+
 // An upload whose file data is not base64: an error of the request, not a refusal of a fragment.
 QJsonArray brokenUpload()
 {
@@ -248,19 +255,18 @@ void ServerErrorLogTest::refusalsAreRationedPerOperator()
     StaffSessions::addStaff(set, clerk, u"刷屏文员"_s);
     StaffSessions::addStaff(set, other, u"另一文员"_s);
     StaffSessions sessions(*server);
-    const QJsonArray refused = args(query(u"no_such_column='a'"_s));
     const qsizetype before = server->errorLogLines().size();
     for (int i = 0; i < 60; ++i)
-        sessions.as(clerk).call(u"AA_GetDataSet"_s, refused);
+        sessions.as(clerk).call(u"AA_GetDataSet"_s, refusedFragment(i));
     const qsizetype firstConnection = server->errorLogLines().size() - before;
     QVERIFY2(firstConnection >= 20 && firstConnection <= 22, qPrintable(QString::number(firstConnection)));
     auto second = server->login(clerk, StaffSessions::passwordOf(clerk));
     QVERIFY(second);
     for (int i = 0; i < 60; ++i)
-        second->call(u"AA_GetDataSet"_s, refused);
+        second->call(u"AA_GetDataSet"_s, refusedFragment(i));
     const qsizetype bothConnections = server->errorLogLines().size() - before;
     QVERIFY2(bothConnections <= firstConnection + 2, qPrintable(QString::number(bothConnections)));
-    sessions.as(other).call(u"AA_GetDataSet"_s, refused);
+    sessions.as(other).call(u"AA_GetDataSet"_s, refusedFragment(0));
     QCOMPARE(server->errorLogLines().size() - before, bothConnections + 1);
 }
 

@@ -39,6 +39,7 @@ private Q_SLOTS:
     void loginOperatorsBeforeLogin_data();
     void loginOperatorsBeforeLogin();
     void wrongPasswordsSlowDown();
+    void checksOfAnotherPasswordLeaveHisLogins();
 
 private:
     std::unique_ptr<ServerProcess> m_server;
@@ -194,6 +195,28 @@ void SessionGateTest::wrongPasswordsSlowDown()
     const QJsonObject accepted = guesser->readReply();
     QCOMPARE(accepted.value(QLatin1String("id")).toInteger(), 7);
     QCOMPARE(accepted.value(QLatin1String("result")).toArray().at(0).toString(), u"0"_s);
+}
+
+void SessionGateTest::checksOfAnotherPasswordLeaveHisLogins()
+{
+    // A clerk guesses the administrator's password through the discount authorisation's check: his guesses wait
+    // their turn, while the administrator's own logins do not.
+    auto guesser = m_server->login(20, u"pw20"_s);
+    QVERIFY(guesser);
+    guesser->setTimeout(30000);
+    for (int guess = 1; guess <= 5; ++guess) {
+        QCOMPARE(guesser->callArray(u"XT_CheckPWD"_s, args({ u"1"_s, u"guess%1"_s.arg(guess) })),
+            (QStringList { QString(), u"0"_s }));
+    }
+    // The next check of the administrator's password waits 4 s; his login meanwhile is answered at once.
+    guesser->sendRaw(Wire::encodeFrame(
+        Wire::request(3, QLatin1String(Wire::methodPrefix) + u"XT_CheckPWD"_s, args({ u"1"_s, u"admin"_s }))));
+    const QString failure = administratorServed(*m_server, 3000);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    guesser->setTimeout(100);
+    QVERIFY_THROWS_EXCEPTION(RemoteError, guesser->readReply());
+    guesser->setTimeout(30000);
+    QCOMPARE(guesser->readReply().value(QLatin1String("result")).toArray(), QJsonArray({ QString(), u"1"_s }));
 }
 
 VELTRA_TEST_CLASS(SessionGateTest)
