@@ -30,6 +30,8 @@ struct ServerSettings
     int statementTimeoutSeconds = 30;
     // Threads that run requests; 0 = twice the processors, at least 8.
     int workerThreads = 0;
+    // The most lines a bill holds in each of its line tables, a save beyond it refused; 0 = the bills' own limit.
+    int maxBillLines = 0;
     // The largest file a client may store (a picture or a shared document).
     qint64 maxFileBytes = 20LL * 1024 * 1024;
     // Size at which a day's error log stops growing.
