@@ -1,6 +1,7 @@
 // Measures the save of one large stock bill through the running server: a new other-stock-in bill (AA_EditBill,
 // module 2, kind 0) of n lines sent in one request, for each n, and the same bill saved and audited at once. A save
-// does the same work for every line, so its time grows with the lines and no faster.
+// does the same work for every line, so its time grows with the lines and no faster. Each save prints its time and the
+// server's processor time, which a machine busy with other work changes less.
 //
 //   billsavebench [lines ...]     (default 1000 10000)
 // VELTRA_TEST_BACKEND=pgsql with VELTRA_TEST_PG_SERVER runs it on PostgreSQL (as scripts/test sets up).
@@ -73,12 +74,14 @@ int main(int argc, char **argv)
         for (bool pass : { false, true }) {
             const QJsonArray request = stockIn(lines, pass).request();
             QElapsedTimer timer;
+            const double cpuBefore = server.cpuTimeMs();
             timer.start();
             const QStringList reply = session->callArray(u"AA_EditBill"_s, request);
             const double seconds = timer.nsecsElapsed() / 1e9;
-            report(u"%1 lines%2: %3 s%4"_s.arg(lines)
+            report(u"%1 lines%2: %3 s, server processor %4 s%5"_s.arg(lines)
                        .arg(pass ? u", audited"_s : QString())
                        .arg(seconds, 0, 'f', 3)
+                       .arg((server.cpuTimeMs() - cpuBefore) / 1000, 0, 'f', 3)
                        .arg(reply.value(0).isEmpty() ? QString() : u" (refused: "_s + reply.value(0) + u')'));
         }
     }

@@ -5,10 +5,12 @@
 #include "SqlFragmentTranslator.h"
 #include "numbers/NumberProcedures.h"
 
+#include <QMutex>
 #include <QRegularExpression>
 
 #include <algorithm>
 #include <atomic>
+#include <map>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -135,8 +137,15 @@ void runChecked(Database &db, const SqlFragmentTranslator::CheckedWrite &write)
 }
 } // namespace
 
-SchemaCatalog writableCatalog(const QString &table, const QStringList &serverColumns)
+const SchemaCatalog &writableCatalog(const QString &table, const QStringList &serverColumns)
 {
+    // Made once for each table and columns: a save writes thousands of lines through the same one.
+    static QMutex mutex;
+    static std::map<QString, SchemaCatalog> made;
+    const QString key = table + u'\n' + serverColumns.join(u',');
+    const QMutexLocker lock(&mutex);
+    if (const auto found = made.find(key); found != made.end())
+        return found->second;
     SchemaCatalog catalog = AccountSchema::catalog();
     RelationInfo relation = *catalog.relation(table);
     relation.access.insert = Grant::anyone();
@@ -145,7 +154,7 @@ SchemaCatalog writableCatalog(const QString &table, const QStringList &serverCol
     relation.access.ownRows = {};
     relation.access.serverColumns = serverColumns;
     catalog.addRelation(relation);
-    return catalog;
+    return made.emplace(key, std::move(catalog)).first->second;
 }
 
 qint64 rowIdOf(const char *key, const QString &condition)
@@ -243,7 +252,7 @@ void requireLineLimit(Database &db, const Bill &bill, int billId)
 void Writer::insertHead(const Bill &bill, const QString &fields, const QString &values, int billId)
 {
     const QString head = QString::fromLatin1(bill.head);
-    const SchemaCatalog catalog = writableCatalog(head, headServerColumns(bill, false));
+    const SchemaCatalog &catalog = writableCatalog(head, headServerColumns(bill, false));
     const SqlFragmentTranslator translator(catalog, m_db.dialect(), m_caller);
     const QString columns
         = fields.trimmed().isEmpty() ? QString::fromLatin1(bill.key) : fields + u',' + QString::fromLatin1(bill.key);
@@ -253,7 +262,7 @@ void Writer::insertHead(const Bill &bill, const QString &fields, const QString &
 void Writer::updateHead(const Bill &bill, const QString &setList, int billId)
 {
     const QString head = QString::fromLatin1(bill.head);
-    const SchemaCatalog catalog = writableCatalog(head, headServerColumns(bill, true));
+    const SchemaCatalog &catalog = writableCatalog(head, headServerColumns(bill, true));
     const SqlFragmentTranslator translator(catalog, m_db.dialect(), m_caller);
     runChecked(m_db, translator.checkedUpdate(head, setList, rowCondition(bill.key, billId)));
 }
@@ -264,7 +273,7 @@ void Writer::insertLine(const Bill &bill, int table, const QString &fields, cons
     const QString name = QString::fromLatin1(lines.table);
     const int key = Proc::run<Procedures::xt_getnewkey>(m_db, m_caller, { name, 0 }).get<"@iNewkey">();
     // The line's key and its bill's key are the server's, bound: a client that names either lists it twice.
-    const SchemaCatalog catalog = writableCatalog(name, {});
+    const SchemaCatalog &catalog = writableCatalog(name, {});
     const SqlFragmentTranslator translator(catalog, m_db.dialect(), m_caller);
     runChecked(m_db,
         translator.checkedInsert(name,
@@ -292,7 +301,7 @@ void Writer::updateLine(const Bill &bill, int table, const QString &setList, con
 {
     const auto [name, line] = lineOfBill(m_db, bill, table, condition, billId);
     const char *lineKey = linesOf(bill, table).key;
-    const SchemaCatalog catalog
+    const SchemaCatalog &catalog
         = writableCatalog(name, { QString::fromLatin1(lineKey), QString::fromLatin1(bill.key) });
     const SqlFragmentTranslator translator(catalog, m_db.dialect(), m_caller);
     runChecked(m_db,
@@ -303,7 +312,7 @@ void Writer::updateLine(const Bill &bill, int table, const QString &setList, con
 void Writer::deleteLine(const Bill &bill, int table, const QString &condition, int billId)
 {
     const auto [name, line] = lineOfBill(m_db, bill, table, condition, billId);
-    const SchemaCatalog catalog = writableCatalog(name, {});
+    const SchemaCatalog &catalog = writableCatalog(name, {});
     const SqlFragmentTranslator translator(catalog, m_db.dialect(), m_caller);
     const RenderedSql remove = translator.remove(name, rowCondition(linesOf(bill, table).key, line),
         SqlFragmentTranslator::RowScope { QString::fromLatin1(bill.key), billId });

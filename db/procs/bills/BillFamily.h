@@ -114,7 +114,7 @@ private:
 
 // The catalog as the bill procedures write through it: `table` writable by the caller except for `serverColumns`
 // (each other table as the schema declares it).
-SchemaCatalog writableCatalog(const QString &table, const QStringList &serverColumns);
+const SchemaCatalog &writableCatalog(const QString &table, const QStringList &serverColumns);
 
 // The row that a client's condition names by its key, "<key>=<n>"; anything else is refused (AccessRefused).
 qint64 rowIdOf(const char *key, const QString &condition);
