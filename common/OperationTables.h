@@ -1,10 +1,12 @@
 #pragma once
 
 #include "ColumnValues.h"
+#include "WireRequests.h"
 
 #include <QList>
 #include <QString>
 
+#include <algorithm>
 #include <vector>
 
 // What the tables of bill operations share: the head columns a state move writes and the look-up of a row by the
@@ -35,4 +37,17 @@ template<typename Row> const Row *operationRow(const std::vector<Row> &table, in
             return &row;
     }
     return nullptr;
+}
+
+// A state move writes the typed columns of its row and nothing else: a head's SET text or a detail line in its request
+// is the editor's save's alone, and refused with the move.
+inline bool writesBeyondMoves(const QString &headText, const DetailChangeSet &rows)
+{
+    return !headText.isEmpty() || !std::ranges::all_of(rows.tables, &DetailTableChanges::isEmpty);
+}
+
+inline QString beyondMovesRefusal()
+{
+    using namespace Qt::Literals::StringLiterals;
+    return u"操作被阻止！该操作只能修改它自己的字段，不能修改单据的其它内容和明细。"_s;
 }

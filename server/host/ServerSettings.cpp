@@ -46,6 +46,7 @@ ServerSettings ServerSettings::load(const QString &homeDir)
     settings.workerThreads = positive(config, u"Server/WorkerThreads"_s, settings.workerThreads, true);
     settings.workersPerOperator = positive(config, u"Server/WorkersPerOperator"_s, settings.workersPerOperator, true);
     settings.maxFileBytes = positive(config, u"Server/MaxFileBytes"_s, settings.maxFileBytes);
+    settings.maxBillLines = positive(config, u"Server/MaxBillLines"_s, settings.maxBillLines, true);
     settings.errorLogDayBytes = positive(config, u"Server/ErrorLogDayBytes"_s, settings.errorLogDayBytes);
     settings.errorLogRefusalBurst = positive(config, u"Server/ErrorLogRefusalBurst"_s, settings.errorLogRefusalBurst);
     settings.errorLogOperatorShare

@@ -43,6 +43,8 @@ struct ServerSettings
     // Threads the requests of one operator may take at once; 0 = a quarter of them, at least 1. Beyond it his
     // requests wait, and one thread is always kept for connections not logged in (the logins).
     int workersPerOperator = 0;
+    // The most lines a bill holds in each of its line tables, a save beyond it refused; 0 = the bills' own limit.
+    int maxBillLines = 0;
     // The largest file a client may store (a picture or a shared document).
     qint64 maxFileBytes = 20LL * 1024 * 1024;
     // Size at which a day's error log stops growing.

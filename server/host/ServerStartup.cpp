@@ -12,6 +12,7 @@
 #include "ServerSettings.h"
 #include "ServerState.h"
 #include "SystemDatabase.h"
+#include "bills/BillFamily.h"
 #include "system/SystemProcedures.h"
 #include "system/SystemStore.h"
 
@@ -68,6 +69,8 @@ void ServerStartup::useSettings(const ServerSettings &settings)
 {
     ServerState::instance().settings = settings;
     Procedures::setInitialAdministratorPassword(settings.initialAdministratorPassword);
+    if (settings.maxBillLines > 0)
+        BillFamily::setLineLimit(settings.maxBillLines);
     registerAllProcedures();
 }
 

@@ -7,6 +7,7 @@
 #include "ServerMethods.h"
 #include "TradeBillOperations.h"
 #include "WireRequests.h"
+#include "bills/BillFamily.h"
 #include "bills/BillProcedures.h"
 #include "rights/RightsProcedures.h"
 
@@ -50,7 +51,7 @@ const BillModule *billModule(int number)
 }
 
 enum Action { CreateBill = 1, EditHead = 2 };
-enum LineChange { InsertLine = 1, UpdateLine = 2, DeleteLine = 3, HeadValue = 4 };
+enum LineChange { InsertLine = 1, UpdateLine = 2, DeleteLine = 3, HeadValue = 4, LinesDone = 5 };
 
 // The rights of the trade and money bills: per module and bill kind the rights rows (MMIII) of the entry form and
 // of the query list, whose operations are the columns 03 新增, 04 修改, 05 删除, 07 审核 and 08 反审核. An
@@ -273,6 +274,30 @@ void requireDiscountAuthoriser(TServerMethods1 &session, MethodCall &call, int a
     throw ProcedureFailure();
 }
 
+// A delivery's operation other than the save (or a creation with it) only moves the bill: its typed columns are
+// checked by the procedure, and a head text or lines in its request are refused before anything runs.
+void requireOnlyMoves(MethodCall &call, const BillMaster &master, const DetailChangeSet &rows)
+{
+    if (master.module != deliveryModule || master.flag == int(DeliveryOperation::Save) || master.action == CreateBill)
+        return;
+    if (!writesBeyondMoves(master.fields + master.values, rows))
+        return;
+    call.message = beyondMovesRefusal();
+    throw ProcedureFailure();
+}
+
+// A save that would insert more lines into one table than a bill may hold is refused before anything runs; the
+// procedure checks the lines the bill then holds.
+void requireLineLimit(MethodCall &call, const DetailChangeSet &rows)
+{
+    for (const DetailTableChanges &table : rows.tables) {
+        if (table.inserts.size() > BillFamily::lineLimit()) {
+            call.message = BillFamily::tooManyLines();
+            throw ProcedureFailure();
+        }
+    }
+}
+
 QJsonValue editBill(TServerMethods1 &session, const QJsonArray &params)
 {
     const BillMaster master = BillMaster::fromWire(params.at(SaveParams::head).toArray());
@@ -300,6 +325,8 @@ QJsonValue editBill(TServerMethods1 &session, const QJsonArray &params)
         if (!module || (action == CreateBill && !module->create)
             || (action == EditHead && moduleNumber == settingsModule) || (passFlag != 0 && !module->pass))
             throw ProcedureFailure();
+        requireOnlyMoves(call, master, rows);
+        requireLineLimit(call, rows);
         if (moduleNumber == salesModule && authoriser > 0)
             requireDiscountAuthoriser(session, call, authoriser);
         const QString edit = QString::fromLatin1(module->edit);
@@ -352,6 +379,8 @@ QJsonValue editBill(TServerMethods1 &session, const QJsonArray &params)
             }
         }
 
+        if (moduleNumber != settingsModule && (deleted || inserted || updated))
+            editCall(0, LinesDone, QString(), QString(), QString());
         if (action != CreateBill) {
             if (deleted)
                 log += u"【删除】明细、"_s;

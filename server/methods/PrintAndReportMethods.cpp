@@ -38,6 +38,36 @@ DataSet printRows(MethodCall &call, const PrintDataRequest &print)
     throw DatabaseError(u"没有打印模块 %1"_s.arg(print.module));
 }
 
+// The 打印 rights of the forms that print a layout, per module and kind: any one admits. Goods labels are printed from
+// the goods list by every operator; a layout the server has no data sets for is the administrators'.
+struct PrintRights
+{
+    Reports::PrintModule module;
+    QList<int> kinds;
+    QStringList codes;
+};
+
+RightsRequirements printRights(const QJsonArray &params)
+{
+    using enum Reports::PrintModule;
+    static const PrintRights table[] = {
+        { Sales, { 0 }, { u"0300106"_s, u"0300206"_s } }, // sales order: entry and query list
+        { Sales, { 1 }, { u"0300306"_s, u"0300406"_s } }, // sale
+        // Work orders (one bill or a batch): registration, dispatch, settlement and query lists.
+        { Repair, { 0, 1 }, { u"1400104"_s, u"1500109"_s, u"1600115"_s, u"1800105"_s } },
+        { Installation, { 0, 1 }, { u"1000108"_s, u"1100114"_s, u"1300105"_s } },
+        { Delivery, { 0 }, { u"0400105"_s, u"0500106"_s, u"0600112"_s, u"0800104"_s } },
+    };
+    const PrintDataRequest print = PrintDataRequest::fromWire(params.at(0).toArray());
+    if (print.module == int(BasicData))
+        return {};
+    for (const PrintRights &rights : table) {
+        if (int(rights.module) == print.module && rights.kinds.contains(print.kind))
+            return { RightsRequirement::anyOf(rights.codes) };
+    }
+    return { RightsRequirement::administrator() };
+}
+
 // Primes MyQuery with one data set of a layout; the client reads it through the provider. The reply is one
 // empty text, whatever happened: a failure leaves MyQuery closed and is logged.
 QJsonValue print(TServerMethods1 &session, const QJsonArray &params)
@@ -115,9 +145,10 @@ QJsonValue allReport(TServerMethods1 &session, const QJsonArray &params)
 
 void registerPrintAndReportMethods()
 {
-    // Printing and the reports read through the rights of the rows they read.
-    TServerMethods1::addMethod(
-        { u"PR_Print"_s, { Kind::Array }, print, TServerMethods1::Access::Operator, {}, MethodRights::everyone() });
+    // A print needs the print right of its layout and reads the bills the operator reads in the lists; the reports
+    // read through the rights of the rows they read.
+    TServerMethods1::addMethod({ u"PR_Print"_s, { Kind::Array }, print, TServerMethods1::Access::Operator, {},
+        printRights, MethodRights::messageReply() });
     TServerMethods1::addMethod({ u"RE_AllReport"_s, { Kind::Array }, allReport, TServerMethods1::Access::Operator, {},
         MethodRights::everyone() });
 }

@@ -193,6 +193,18 @@ void saveEntries(MethodCall &call, TServerMethods1 &session, const EditRequest &
     }
 }
 
+// An operation other than an editor's save (or the registration's creation) only moves the bill: its typed columns
+// are checked by the procedure (which refuses a head text to it), and lines in its request are refused before
+// anything runs.
+void requireOnlyMoves(MethodCall &call, const EditRequest &edit)
+{
+    const WorkOrderMaster &request = edit.head;
+    if (request.headAction == 1 || isEditorSave(request.operation) || !writesBeyondMoves(QString(), edit.rows))
+        return;
+    call.message = beyondMovesRefusal();
+    throw ProcedureFailure();
+}
+
 QJsonValue editWorkOrder(TServerMethods1 &session, const QJsonArray &params)
 {
     const EditRequest edit { WorkOrderMaster::fromWire(params.at(SaveParams::head).toArray()),
@@ -209,6 +221,7 @@ QJsonValue editWorkOrder(TServerMethods1 &session, const QJsonArray &params)
     call.setLogExtra({ { u"标准信息"_s, QString::number(request.kind) } });
     call.setMaskingFragments(allTexts(params));
     const bool committed = call.run([&] {
+        requireOnlyMoves(call, edit);
         if (request.headAction != 1 && namesBill(request.operation))
             requireReadable(call, request.kind, billId);
         if (request.kind == 0)

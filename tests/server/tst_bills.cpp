@@ -51,6 +51,8 @@ private Q_SLOTS:
     void settlementChangeSetsOnlyItsSide_data();
     void settlementChangeSetsOnlyItsSide();
     void serialNumberBillTellsWhyItWasNotCreated();
+    void linesPerBillHaveALimit_data();
+    void linesPerBillHaveALimit();
     void commissionLinesOfOneSource();
     void operatorIsTheSessions_data();
     void operatorIsTheSessions();
@@ -672,6 +674,39 @@ void BillsTest::serialNumberBillTellsWhyItWasNotCreated()
     QCOMPARE(serialReply, QStringList({ u"自动创建编号失败！"_s, u"0"_s }));
     QCOMPARE(inoutReply, QStringList({ u"保存失败！"_s, u"0"_s }));
     QCOMPARE(count(u"SELECT count(*) FROM st_sn"_s), 0);
+}
+
+void BillsTest::linesPerBillHaveALimit_data()
+{
+    QTest::addColumn<int>("stored"); // the lines the bill holds before the save; 0: a new bill
+    QTest::addColumn<int>("sent");
+    QTest::newRow("new bill of 10,001 lines") << 0 << 10001;
+    QTest::newRow("two lines onto 9,999") << 9999 << 2;
+}
+
+// A bill holds at most 10,000 lines in a table: a save beyond them is refused whole.
+void BillsTest::linesPerBillHaveALimit()
+{
+    QFETCH(int, stored);
+    QFETCH(int, sent);
+    int order = 0;
+    if (stored > 0) {
+        order = newOrder();
+        QVERIFY(order > 0);
+        QStringList rows;
+        for (int line = 2; line < stored; ++line)
+            rows << u"(%1, %2, 11)"_s.arg(900000 + line).arg(order);
+        m_set->exec(u"INSERT INTO pp_orderdetail (orderdetailid, orderid, goodsid) VALUES "_s + rows.join(u','));
+    }
+    Save request(0, 0, order == 0 ? 1 : 0, order, u"orderid"_s);
+    if (order == 0)
+        request.head(u"billdate,providerid"_s, u"'2024-03-09',7"_s);
+    for (int line = 0; line < sent; ++line)
+        request.insert(0, orderLine(11, 1, 1));
+    const int orders = count(u"SELECT count(*) FROM pp_order"_s);
+    QCOMPARE(save(request), QStringList({ u"单据明细不能超过10000行！"_s, QString::number(order) }));
+    QCOMPARE(count(u"SELECT count(*) FROM pp_order"_s), orders);
+    QCOMPARE(count(u"SELECT count(*) FROM pp_orderdetail WHERE orderid = ?"_s, { order }), stored);
 }
 
 void BillsTest::commissionLinesOfOneSource()

@@ -163,6 +163,8 @@ private Q_SLOTS:
     void commissionLinesFollowTheAudit();
     void refusalsLeaveEverythingAsItWas_data();
     void refusalsLeaveEverythingAsItWas();
+    void operationsWriteOnlyTheirColumns_data();
+    void operationsWriteOnlyTheirColumns();
     void randomSequencesKeepThePostingsTrue();
     void viewsNameWhatTheBillRefersTo();
 
@@ -762,6 +764,43 @@ void DeliveriesTest::refusalsLeaveEverythingAsItWas()
     QCOMPARE(posted(), before);
     undoLaterBusiness();
     QCOMPARE(deliveryFaults(), QString());
+}
+
+void DeliveriesTest::operationsWriteOnlyTheirColumns_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<int>("operation");
+    QTest::addColumn<QString>("set"); // the head's SET text
+    QTest::addColumn<bool>("line"); // a goods line added
+    QTest::newRow("delete changing the head") << QStringList() << 2 << u"replaceamt=9999"_s << false;
+    QTest::newRow("delete adding a goods line") << QStringList() << 2 << QString() << true;
+    QTest::newRow("shop change as a SET text")
+        << QStringList({ u"1"_s }) << 13 << u"chargeshopid=%1,shopamt=5"_s.arg(shop) << false;
+}
+
+// An operation's right admits its move, not a save: a head text or a line sent with an operation other than the save
+// is refused, and nothing of the request is kept.
+void DeliveriesTest::operationsWriteOnlyTheirColumns()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(int, operation);
+    QFETCH(QString, set);
+    QFETCH(bool, line);
+    const int bill = created(int(Deliver), { ::line(mainStore, sold, u"1"_s, 0, 0, false) });
+    QVERIFY(bill > 0);
+    for (const QString &text : std::as_const(steps))
+        QCOMPARE(step(text, bill), QString());
+    const auto state = [&] {
+        return posted() + rowsText(*m_set, { u"SELECT replaceamt, remark FROM ex_express ORDER BY expressid"_s });
+    };
+    const QString before = state();
+
+    BillSave request(4, operation, set.isEmpty() ? 0 : 2, bill, u"expressid"_s, 2);
+    request.head(QString(), set);
+    if (line)
+        request.insert(0, insertRow(lineFields, ::line(mainStore, returned, u"1"_s, 0, 0, false)));
+    QCOMPARE(save(request), QStringList({ beyondMovesRefusal(), QString::number(bill) }));
+    QCOMPARE(state(), before);
 }
 
 // Random operations on deliveries of both kinds, each answered or refused, keep stock, counters, generated bills,

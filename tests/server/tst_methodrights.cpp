@@ -72,6 +72,21 @@ QJsonArray receipt(int staffId, int accountId, int partnerId = partner, bool pas
             u"0,1,%1,5000,5000,%2,'2026-12-15'"_s.arg(partnerId).arg(accountId), staffId, pass, 0));
 }
 
+// A new payment of 700 to the partner (pending), and a new expense of 700 (pending): the administrator's bills of
+// the kinds that share their tables with receipts and other income.
+QJsonArray payment()
+{
+    return billSave(
+        master(3, 1, 1, 0, u"chargeid"_s, u"chargetype,companyid,apamt,factapamt,chargeaccountid,billdate"_s,
+            u"1,%1,700,700,%2,'2026-12-15'"_s.arg(partner).arg(account), administrator, false, 0));
+}
+
+QJsonArray expense()
+{
+    return billSave(master(3, 3, 1, 0, u"cashid"_s, u"amt,chargeaccountid,billdate"_s,
+        u"700,%1,'2026-12-15'"_s.arg(account), administrator, false, 0));
+}
+
 // A new head of a trade bill naming its partner and nothing else: `module` and `flag` as the save numbers them.
 QJsonArray tradeBill(int module, int flag, const QString &key, const QString &partnerColumn, int partnerId)
 {
@@ -147,6 +162,8 @@ private:
     std::unique_ptr<StaffSessions> m_sessions;
     int m_auditedBill = 0;
     int m_pendingReceipt = 0;
+    int m_pendingPayment = 0;
+    int m_pendingExpense = 0;
     QStringList m_granted;
 };
 
@@ -189,6 +206,11 @@ void MethodRightsTest::initTestCase()
         = as(administrator).callArray(u"AA_EditBill"_s, receipt(administrator, account, partner, false));
     QCOMPARE(pending.value(0), QString());
     m_pendingReceipt = pending.value(1).toInt();
+    for (const auto &[request, id] : { std::pair { payment(), &m_pendingPayment }, { expense(), &m_pendingExpense } }) {
+        const QStringList saved = as(administrator).callArray(u"AA_EditBill"_s, request);
+        QCOMPARE(saved.value(0), QString());
+        *id = saved.value(1).toInt();
+    }
 }
 
 void MethodRightsTest::cleanupTestCase()
@@ -331,6 +353,25 @@ void MethodRightsTest::refusedCallsChangeNothing_data()
         << QStringList { noRight(u"1900303"_s), u"0"_s };
     QTest::newRow("receipt audited") << methodClerk << none << "AA_EditBill" << receipt(methodClerk, account)
                                      << QStringList { noRight(u"2000103"_s), u"0"_s };
+    // Receipts and payments share a table, as do other income and expenses: the bill is the kind it is stored as.
+    const QString payment = QString::number(m_pendingPayment);
+    const QString expense = QString::number(m_pendingExpense);
+    QTest::newRow("payment edited as a receipt") << holder << QStringList { u"2000104"_s } << "AA_EditBill"
+                                                 << billSave(master(3, 0, 2, m_pendingPayment, u"chargeid"_s, {},
+                                                        u"apamt=99999,factapamt=99999"_s, holder, false, 0))
+                                                 << QStringList { u"单据不存在！"_s, payment };
+    QTest::newRow("expense audited as other income")
+        << holder << QStringList { u"2000407"_s } << "AA_EditBill"
+        << billSave(master(3, 2, 0, m_pendingExpense, u"cashid"_s, {}, {}, holder, true, 0))
+        << QStringList { u"单据不存在！"_s, expense };
+    QTest::newRow("payment deleted as a receipt")
+        << holder << QStringList { u"2000305"_s } << "AA_NoPassDelBill"
+        << arrays({ { u"3"_s, u"1"_s, u"0"_s, payment, QString::number(holder) } })
+        << QStringList { u"单据不存在！"_s };
+    QTest::newRow("receipt turned into a payment")
+        << holder << QStringList { u"2000104"_s } << "AA_EditBill"
+        << billSave(master(3, 0, 2, m_pendingReceipt, u"chargeid"_s, {}, u"billtype=1"_s, holder, false, 0))
+        << QStringList { u"操作被阻止！\r\n原因：ac_charge.billtype 只能由系统写入！"_s, QString::number(m_pendingReceipt) };
     QTest::newRow("other's audited bill un-audited")
         << methodClerk << none << "AA_NoPassDelBill"
         << arrays({ { u"2"_s, u"0"_s, u"0"_s, bill, QString::number(methodClerk) } })

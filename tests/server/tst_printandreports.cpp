@@ -30,6 +30,12 @@ QStringList fieldNames(const DataSet &rows)
 }
 
 const QString obrien = u"O'Brien 维修组"_s;
+// A clerk who prints from the repair dispatch list and sees his own repairs only, and one with no rights.
+constexpr int repairClerk = 70;
+constexpr int plainClerk = 71;
+constexpr int clerksRepair = 9701;
+constexpr int othersRepair = 9702;
+constexpr int delivery = 9801;
 const QString hostile = u"x'); DELETE FROM aa_department; --"_s;
 }
 
@@ -47,6 +53,8 @@ private Q_SLOTS:
     void printFailureIsLogged();
     void malformedPrintRequest_data();
     void malformedPrintRequest();
+    void printNeedsItsRightAndScope_data();
+    void printNeedsItsRightAndScope();
 
     void reportReachesTheGroupsQuery_data();
     void reportReachesTheGroupsQuery();
@@ -70,6 +78,7 @@ private:
     std::unique_ptr<ServerProcess> m_server;
     std::unique_ptr<RemoteConnection> m_session;
     std::unique_ptr<Database> m_set;
+    std::unique_ptr<StaffSessions> m_staff;
 };
 
 void PrintAndReportTest::initTestCase()
@@ -80,10 +89,31 @@ void PrintAndReportTest::initTestCase()
     m_set = std::make_unique<Database>();
     m_set->open(m_server->sampleAccountSet());
     m_set->exec(u"INSERT INTO aa_department (departmentid, name, namecode) VALUES (900, ?, 'obrien')"_s, { obrien });
+    Database &db = *m_set;
+    StaffSessions::addStaff(db, repairClerk, u"维修文员"_s);
+    StaffSessions::addStaff(db, plainClerk, u"无权文员"_s);
+    db.exec(u"INSERT INTO xt_authority (authorityid, name, sysflag) VALUES (70, '维修打印组', 0)"_s);
+    db.exec(u"INSERT INTO aa_staffauthority (staffauthorityid, staffid, authorityid) VALUES (700, ?, 70)"_s,
+        { repairClerk });
+    for (const auto &[id, code] : { std::pair { 700, u"1500109"_s }, { 701, u"2400102"_s } }) {
+        db.exec(u"INSERT INTO xt_authoritydetail (authoritydetailid, authorityid, tablecode) VALUES (?, 70, ?)"_s,
+            { id, code });
+    }
+    db.exec(u"INSERT INTO aa_company (companyid, tablecode, name, customer) VALUES (970, 'KH-970', '李先生', 1)"_s);
+    for (const auto &[repairId, salesman] : { std::pair { clerksRepair, repairClerk }, { othersRepair, 1 } }) {
+        db.exec(
+            u"INSERT INTO rp_repair (repairid, billcode, billtype, customerid, salesmanid) VALUES (?, ?, 1, 970, ?)"_s,
+            { repairId, u"WX%1"_s.arg(repairId), salesman });
+    }
+    db.exec(
+        u"INSERT INTO ex_express (expressid, billcode, billtype, customerid, totalqty) VALUES (?, 'PS1', 0, 970, 2)"_s,
+        { delivery });
+    m_staff = std::make_unique<StaffSessions>(*m_server);
 }
 
 void PrintAndReportTest::cleanupTestCase()
 {
+    m_staff.reset();
     m_set.reset();
     m_session.reset();
     m_server.reset();
@@ -211,6 +241,52 @@ void PrintAndReportTest::malformedPrintRequest()
     QVERIFY_THROWS_EXCEPTION(RemoteError, print(request));
     // Refused before the query was touched: the earlier rows stay, and nothing is logged.
     QCOMPARE(m_session->fetchProvider().value(0, u"billid"_s).toInt(), 44);
+    QCOMPARE(m_server->errorLogLines().size(), logLines);
+}
+
+void PrintAndReportTest::printNeedsItsRightAndScope_data()
+{
+    QTest::addColumn<int>("staff");
+    QTest::addColumn<QStringList>("request"); // the staff id follows
+    QTest::addColumn<QStringList>("customers"); // of the rows printed; none: refused
+    const QString own = QString::number(clerksRepair);
+    const QString others = QString::number(othersRepair);
+    QTest::newRow("repair without the print right")
+        << plainClerk << QStringList { u"4"_s, u"0"_s, u"0"_s, own, QString() } << QStringList();
+    QTest::newRow("delivery with the repairs' print right")
+        << repairClerk << QStringList { u"6"_s, u"0"_s, u"0"_s, QString::number(delivery), QString() } << QStringList();
+    QTest::newRow("his own repair") << repairClerk << QStringList { u"4"_s, u"0"_s, u"0"_s, own, QString() }
+                                    << QStringList { u"李先生"_s };
+    QTest::newRow("another's repair") << repairClerk << QStringList { u"4"_s, u"0"_s, u"0"_s, others, QString() }
+                                      << QStringList { QString() };
+    QTest::newRow("batch of every repair")
+        << repairClerk << QStringList { u"4"_s, u"1"_s, u"0"_s, u"0"_s, u"repairid>0"_s }
+        << QStringList { u"李先生"_s };
+    QTest::newRow("delivery by the administrator")
+        << 1 << QStringList { u"6"_s, u"0"_s, u"0"_s, QString::number(delivery), QString() }
+        << QStringList { u"李先生"_s };
+}
+
+// A print needs the print right of its layout's forms, and prints only the bills the operator reads in the lists:
+// another's bill prints as no rows ("" stands for none).
+void PrintAndReportTest::printNeedsItsRightAndScope()
+{
+    QFETCH(int, staff);
+    QFETCH(QStringList, request);
+    QFETCH(QStringList, customers);
+    RemoteConnection &session = staff == 1 ? *m_session : m_staff->as(staff);
+    const qsizetype logLines = m_server->errorLogLines().size();
+    const QStringList reply = session.callArray(u"PR_Print"_s, args(request << QString::number(staff)));
+    if (customers.isEmpty()) {
+        QVERIFY(!reply.value(0).isEmpty());
+        return;
+    }
+    QCOMPARE(reply, QStringList { QString() });
+    const DataSet rows = session.fetchProvider();
+    QStringList printed;
+    for (int row = 0; row < rows.rowCount(); ++row)
+        printed << rows.value(row, u"customername"_s).toString();
+    QCOMPARE(printed.isEmpty() ? QStringList { QString() } : printed, customers);
     QCOMPARE(m_server->errorLogLines().size(), logLines);
 }
 

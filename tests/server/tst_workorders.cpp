@@ -3,6 +3,7 @@
 
 #include "ColumnValues.h"
 #include "Money.h"
+#include "OperationTables.h"
 #include "ServerFixture.h"
 #include "TestRegistry.h"
 
@@ -150,6 +151,8 @@ private Q_SLOTS:
     void operationInWrongStateChangesNothing();
     void unsafeChangesAreRefused_data();
     void unsafeChangesAreRefused();
+    void stateMovesChangeNoLines_data();
+    void stateMovesChangeNoLines();
     void editorSaveLogsItsChanges_data();
     void editorSaveLogsItsChanges();
     void failureInLaterEntryUndoesEarlierOnes();
@@ -587,6 +590,35 @@ void WorkOrdersTest::unsafeChangesAreRefused()
     QCOMPARE(edit(request), QStringList({ message, u"0"_s, QString() }));
     QCOMPARE(snapshot(repair, billId), unchanged);
     QCOMPARE(snapshot(repair, otherId), other);
+}
+
+void WorkOrdersTest::stateMovesChangeNoLines_data()
+{
+    QTest::addColumn<int>("operation");
+    QTest::addColumn<QList<ColumnValue>>("values");
+    QTest::newRow("quality check adding a technician")
+        << 16 << QList { ColumnValue::flag(u"qced"_s, true), ColumnValue::text(u"qcremark"_s, u"合格"_s) };
+    QTest::newRow("to settlement adding a technician") << 1 << QList<ColumnValue>();
+}
+
+// An operation's right admits its move, not an editor's save: lines sent with a state move are refused, and the
+// move with them.
+void WorkOrdersTest::stateMovesChangeNoLines()
+{
+    QFETCH(int, operation);
+    QFETCH(QList<ColumnValue>, values);
+    const int billId = newBill(repair, 1, { u"1"_s }, technicians({ 5 }));
+    QVERIFY(billId > 0);
+    const QList<QVariantList> unchanged = snapshot(repair, billId);
+
+    EditRequest request = stateOperation(repair, operation, billId, QString(), values);
+    request.master[5] = u"1"_s;
+    request.insertCounts = { u"1"_s };
+    request.inserts = technicians({ 6 });
+    request.updateCounts = { u"0"_s };
+    request.deleteCounts = { u"0"_s };
+    QCOMPARE(edit(request), QStringList({ beyondMovesRefusal(), u"0"_s, QString() }));
+    QCOMPARE(snapshot(repair, billId), unchanged);
 }
 
 void WorkOrdersTest::editorSaveLogsItsChanges_data()

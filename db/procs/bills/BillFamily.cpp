@@ -5,9 +5,12 @@
 #include "SqlFragmentTranslator.h"
 #include "numbers/NumberProcedures.h"
 
+#include <QMutex>
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <atomic>
+#include <map>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -40,10 +43,12 @@ const std::vector<Bill> &bills()
         { Stock, 7, "st_shortstock", "shortstockid", { { "st_shortstockdetail", "shortstockdetailid" } }, 28 },
         { Stock, 8, "st_draw", "drawid", { { "st_drawdetail", "drawdetailid" } }, 30, qtyAndAmount },
         { Stock, 9, "st_sn", "snid", { { "st_sndetail", "sndetailid" } }, 36 },
-        { Accounts, 0, "ac_charge", "chargeid", { { "ac_chargedetail", "chargedetailid" } }, 11, {}, "srcbilltype" },
-        { Accounts, 1, "ac_charge", "chargeid", { { "ac_chargedetail", "chargedetailid" } }, 12, {}, "srcbilltype" },
-        { Accounts, 2, "ac_cash", "cashid", { { "ac_cashdetail", "cashdetailid" } }, 34 },
-        { Accounts, 3, "ac_cash", "cashid", { { "ac_cashdetail", "cashdetailid" } }, 35 },
+        { Accounts, 0, "ac_charge", "chargeid", { { "ac_chargedetail", "chargedetailid" } }, 11, {}, "srcbilltype",
+            "billtype", 0 },
+        { Accounts, 1, "ac_charge", "chargeid", { { "ac_chargedetail", "chargedetailid" } }, 12, {}, "srcbilltype",
+            "billtype", 1 },
+        { Accounts, 2, "ac_cash", "cashid", { { "ac_cashdetail", "cashdetailid" } }, 34, {}, nullptr, "billtype", 0 },
+        { Accounts, 3, "ac_cash", "cashid", { { "ac_cashdetail", "cashdetailid" } }, 35, {}, nullptr, "billtype", 1 },
         { Accounts, 4, "ac_bankmove", "bankmoveid", {}, 32 },
         { Accounts, 5, "ac_rebate", "rebateid", {}, 31 },
         { Accounts, 7, "ac_income", "incomeid", { { "ac_incomedetail", "incomedetailid" } }, 33 },
@@ -63,6 +68,8 @@ QStringList headServerColumns(const Bill &bill, bool update)
     QStringList columns { u"billcode"_s, u"billstate"_s, u"empid"_s, u"empdate"_s, u"printqty"_s };
     if (update)
         columns << QString::fromLatin1(bill.key) << u"opid"_s;
+    if (update && bill.kindColumn)
+        columns << QString::fromLatin1(bill.kindColumn);
     if (bill.generatedBy)
         columns << QString::fromLatin1(bill.generatedBy);
     return columns;
@@ -130,8 +137,15 @@ void runChecked(Database &db, const SqlFragmentTranslator::CheckedWrite &write)
 }
 } // namespace
 
-SchemaCatalog writableCatalog(const QString &table, const QStringList &serverColumns)
+const SchemaCatalog &writableCatalog(const QString &table, const QStringList &serverColumns)
 {
+    // Made once for each table and columns: a save writes thousands of lines through the same one.
+    static QMutex mutex;
+    static std::map<QString, SchemaCatalog> made;
+    const QString key = table + u'\n' + serverColumns.join(u',');
+    const QMutexLocker lock(&mutex);
+    if (const auto found = made.find(key); found != made.end())
+        return found->second;
     SchemaCatalog catalog = AccountSchema::catalog();
     RelationInfo relation = *catalog.relation(table);
     relation.access.insert = Grant::anyone();
@@ -140,7 +154,7 @@ SchemaCatalog writableCatalog(const QString &table, const QStringList &serverCol
     relation.access.ownRows = {};
     relation.access.serverColumns = serverColumns;
     catalog.addRelation(relation);
-    return catalog;
+    return made.emplace(key, std::move(catalog)).first->second;
 }
 
 qint64 rowIdOf(const char *key, const QString &condition)
@@ -150,6 +164,13 @@ qint64 rowIdOf(const char *key, const QString &condition)
     if (!match.hasMatch() || match.captured(1).compare(QLatin1String(key), Qt::CaseInsensitive) != 0)
         throw AccessRefused(u"操作被阻止！明细条件只能是“%1=编号”。"_s.arg(QLatin1String(key)));
     return match.captured(2).toLongLong();
+}
+
+std::pair<QString, QVariantList> kindFilter(const Bill &bill)
+{
+    if (!bill.kindColumn)
+        return {};
+    return { u" AND %1 = ?"_s.arg(QLatin1String(bill.kindColumn)), { bill.kindValue } };
 }
 
 const std::vector<Bill> &all()
@@ -168,9 +189,10 @@ const Bill *find(int module, int kind)
 std::optional<Head> lockHead(Database &db, const Bill &bill, int billId)
 {
     const QString generated = bill.generatedBy ? QString::fromLatin1(bill.generatedBy) : u"0"_s;
-    const DataSet row = db.select(u"SELECT billstate, %1 FROM %2 WHERE %3 = ?%4"_s.arg(
-                                      generated, QLatin1String(bill.head), QLatin1String(bill.key), forUpdate(db)),
-        { billId });
+    const auto [kindCondition, kindBindings] = kindFilter(bill);
+    const DataSet row = db.select(u"SELECT billstate, %1 FROM %2 WHERE %3 = ?%4%5"_s.arg(generated,
+                                      QLatin1String(bill.head), QLatin1String(bill.key), kindCondition, forUpdate(db)),
+        QVariantList { billId } + kindBindings);
     if (row.rowCount() == 0)
         return std::nullopt;
     return Head { row.value(0, 0).toInt(), row.value(0, 1).toInt() != 0 };
@@ -198,28 +220,49 @@ void recomputeTotals(Database &db, const Bill &bill, int billId)
     }
 }
 
+namespace {
+std::atomic<int> maxLines = defaultLineLimit;
+}
+
+int lineLimit()
+{
+    return maxLines;
+}
+
+void setLineLimit(int lines)
+{
+    maxLines = lines;
+}
+
+QString tooManyLines()
+{
+    return u"单据明细不能超过%1行！"_s.arg(lineLimit());
+}
+
+void requireLineLimit(Database &db, const Bill &bill, int billId)
+{
+    for (const Lines &lines : bill.lines) {
+        const QString count
+            = u"SELECT count(*) FROM %1 WHERE %2 = ?"_s.arg(QLatin1String(lines.table), QLatin1String(bill.key));
+        if (db.scalar(count, { billId }).toInt() > lineLimit())
+            throw AccessRefused(tooManyLines());
+    }
+}
+
 void Writer::insertHead(const Bill &bill, const QString &fields, const QString &values, int billId)
 {
     const QString head = QString::fromLatin1(bill.head);
-    const SchemaCatalog catalog = writableCatalog(head, headServerColumns(bill, false));
+    const SchemaCatalog &catalog = writableCatalog(head, headServerColumns(bill, false));
     const SqlFragmentTranslator translator(catalog, m_db.dialect(), m_caller);
     const QString columns
         = fields.trimmed().isEmpty() ? QString::fromLatin1(bill.key) : fields + u',' + QString::fromLatin1(bill.key);
     runChecked(m_db, translator.checkedInsert(head, columns, values, { billId }));
 }
 
-void Writer::updateHead(const Bill &bill, const QString &setList, int billId, const QStringList &settable)
+void Writer::updateHead(const Bill &bill, const QString &setList, int billId)
 {
     const QString head = QString::fromLatin1(bill.head);
-    QStringList serverColumns = headServerColumns(bill, true);
-    if (!settable.isEmpty()) {
-        // Every other column of the head is the server's for this change.
-        for (const ColumnInfo &column : AccountSchema::catalog().relation(head)->columns) {
-            if (!settable.contains(column.name))
-                serverColumns << column.name;
-        }
-    }
-    const SchemaCatalog catalog = writableCatalog(head, serverColumns);
+    const SchemaCatalog &catalog = writableCatalog(head, headServerColumns(bill, true));
     const SqlFragmentTranslator translator(catalog, m_db.dialect(), m_caller);
     runChecked(m_db, translator.checkedUpdate(head, setList, rowCondition(bill.key, billId)));
 }
@@ -230,7 +273,7 @@ void Writer::insertLine(const Bill &bill, int table, const QString &fields, cons
     const QString name = QString::fromLatin1(lines.table);
     const int key = Proc::run<Procedures::xt_getnewkey>(m_db, m_caller, { name, 0 }).get<"@iNewkey">();
     // The line's key and its bill's key are the server's, bound: a client that names either lists it twice.
-    const SchemaCatalog catalog = writableCatalog(name, {});
+    const SchemaCatalog &catalog = writableCatalog(name, {});
     const SqlFragmentTranslator translator(catalog, m_db.dialect(), m_caller);
     runChecked(m_db,
         translator.checkedInsert(name,
@@ -258,7 +301,7 @@ void Writer::updateLine(const Bill &bill, int table, const QString &setList, con
 {
     const auto [name, line] = lineOfBill(m_db, bill, table, condition, billId);
     const char *lineKey = linesOf(bill, table).key;
-    const SchemaCatalog catalog
+    const SchemaCatalog &catalog
         = writableCatalog(name, { QString::fromLatin1(lineKey), QString::fromLatin1(bill.key) });
     const SqlFragmentTranslator translator(catalog, m_db.dialect(), m_caller);
     runChecked(m_db,
@@ -269,7 +312,7 @@ void Writer::updateLine(const Bill &bill, int table, const QString &setList, con
 void Writer::deleteLine(const Bill &bill, int table, const QString &condition, int billId)
 {
     const auto [name, line] = lineOfBill(m_db, bill, table, condition, billId);
-    const SchemaCatalog catalog = writableCatalog(name, {});
+    const SchemaCatalog &catalog = writableCatalog(name, {});
     const SqlFragmentTranslator translator(catalog, m_db.dialect(), m_caller);
     const RenderedSql remove = translator.remove(name, rowCondition(linesOf(bill, table).key, line),
         SqlFragmentTranslator::RowScope { QString::fromLatin1(bill.key), billId });

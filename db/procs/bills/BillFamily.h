@@ -53,6 +53,10 @@ struct Bill
     std::vector<Total> totals = {};
     // A head column whose non-zero value marks a bill that another bill generated: only its source changes it.
     const char *generatedBy = nullptr;
+    // Where two kinds share the head table: the column that holds the kind, and this kind's value there. Only the
+    // server sets it; a bill of the other kind is none of this kind's.
+    const char *kindColumn = nullptr;
+    int kindValue = 0;
 };
 
 // Every bill of the families.
@@ -69,8 +73,21 @@ struct Head
 };
 std::optional<Head> lockHead(Database &db, const Bill &bill, int billId);
 
+// The condition (" AND <kind column> = ?") and binding that keep a statement on the head table to the bill's own
+// kind; nothing for a head table of one kind.
+std::pair<QString, QVariantList> kindFilter(const Bill &bill);
+
 // Sets the head's sums from its lines as they are now.
 void recomputeTotals(Database &db, const Bill &bill, int billId);
+
+// The most lines a bill holds in each of its line tables: 10,000 unless config.ini sets Server/MaxBillLines.
+inline constexpr int defaultLineLimit = 10000;
+int lineLimit();
+void setLineLimit(int lines);
+// The refusal of a save that would give a bill more lines than the limit.
+QString tooManyLines();
+// Refuses (AccessRefused) a bill holding more lines in one table than the limit.
+void requireLineLimit(Database &db, const Bill &bill, int billId);
 
 // Writes a client's fragments into a bill table: the operator's caller with the table writable, except for the
 // columns only the server sets there. A write naming a store, partner, goods, settlement account, payment method or
@@ -82,9 +99,8 @@ public:
 
     // A new head with the client's columns and values and the key the server drew (bound).
     void insertHead(const Bill &bill, const QString &fields, const QString &values, int billId);
-    // The client's set list applied to the head of bill `billId`; `settable`, when not empty, are the only columns
-    // the set list may name.
-    void updateHead(const Bill &bill, const QString &setList, int billId, const QStringList &settable = {});
+    // The client's set list applied to the head of bill `billId`.
+    void updateHead(const Bill &bill, const QString &setList, int billId);
     // A line of table `table` of bill `billId` with the client's columns and values, its key and bill key bound.
     void insertLine(const Bill &bill, int table, const QString &fields, const QString &values, int billId);
     // The client's condition names one line of the bill by its key ("<line key>=<n>"); nothing outside the bill.
@@ -98,7 +114,7 @@ private:
 
 // The catalog as the bill procedures write through it: `table` writable by the caller except for `serverColumns`
 // (each other table as the schema declares it).
-SchemaCatalog writableCatalog(const QString &table, const QStringList &serverColumns);
+const SchemaCatalog &writableCatalog(const QString &table, const QStringList &serverColumns);
 
 // The row that a client's condition names by its key, "<key>=<n>"; anything else is refused (AccessRefused).
 qint64 rowIdOf(const char *key, const QString &condition);

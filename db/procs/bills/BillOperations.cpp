@@ -17,31 +17,17 @@ const QString generatedBill = u"该单据由其它业务生成，不能单独修
 const QString unknownKind = u"单据类型不存在！"_s;
 
 // A head value is one typed column of a state move (@iFlag2 the value's type), the others the client's fragments.
-enum EditKind { HeadEdit = 0, LineInsert = 1, LineUpdate = 2, LineDelete = 3, HeadValue = 4 };
+// A save that changed lines ends with LinesDone: the head's sums and the limit of lines once, not after every line.
+enum EditKind { HeadEdit = 0, LineInsert = 1, LineUpdate = 2, LineDelete = 3, HeadValue = 4, LinesDone = 5 };
 
-// A delivery's settlement change (operations 13 and 14): its row in the table of operations, whose columns it may
-// set, and the flag of its side.
-struct SettlementChange
-{
-    const DeliveryOperationRow *row;
-    const char *settledFlag;
-};
-
-std::optional<SettlementChange> settlementChange(int operation)
+// A delivery's settlement change (operations 13 and 14): the flag of its side; nullptr for another operation.
+const char *settledFlagOf(int operation)
 {
     if (operation == int(DeliveryOperation::ChangeShop))
-        return SettlementChange { deliveryOperation(operation), "shopchargeflag" };
+        return "shopchargeflag";
     if (operation == int(DeliveryOperation::ChangeCarrier))
-        return SettlementChange { deliveryOperation(operation), "deliverychargeflag" };
-    return std::nullopt;
-}
-
-QStringList columnNames(const DeliveryOperationRow &row)
-{
-    QStringList names;
-    for (const MoveColumn &column : row.columns)
-        names << column.name;
-    return names;
+        return "deliverychargeflag";
+    return nullptr;
 }
 
 // One typed head column of a delivery's state move: a column of the operation's row with a value of its type, bound;
@@ -98,10 +84,15 @@ int create(CreateCall &call, int module)
         .insertHead(*bill, call.in<"@strFldName">(), call.in<"@strFldContent">(), billId);
     // Whatever the client sent, a new bill is pending, has the drawn code and was made by the operator.
     QString sets = u"billcode = ?, billstate = 0, opid = ?, empid = NULL, empdate = NULL"_s;
+    QVariantList bindings { code.isEmpty() ? QVariant() : QVariant(code), operatorId };
     if (bill->generatedBy)
         sets += u", %1 = 0"_s.arg(QLatin1String(bill->generatedBy));
-    db.exec(u"UPDATE %1 SET %2 WHERE %3 = ?"_s.arg(head, sets, QLatin1String(bill->key)),
-        { code.isEmpty() ? QVariant() : QVariant(code), operatorId, billId });
+    // ... and is of the kind the request named.
+    if (bill->kindColumn) {
+        sets += u", %1 = ?"_s.arg(QLatin1String(bill->kindColumn));
+        bindings << bill->kindValue;
+    }
+    db.exec(u"UPDATE %1 SET %2 WHERE %3 = ?"_s.arg(head, sets, QLatin1String(bill->key)), bindings << billId);
     BillFamily::recomputeTotals(db, *bill, billId);
     call.set<"@strBillid">(code);
     call.set<"@iTbid">(billId);
@@ -131,16 +122,16 @@ bool edit(EditCall &call, int module)
         return false;
     }
     const bool headValue = editKind == HeadValue;
-    if (!headValue && ((table == 0) != (editKind == HeadEdit) || editKind < HeadEdit || editKind > LineDelete)) {
+    if (!headValue && editKind != LinesDone
+        && ((table == 0) != (editKind == HeadEdit) || editKind < HeadEdit || editKind > LineDelete)) {
         call.refuse(u"单据修改的种类无效！"_s);
         return false;
     }
-    // A delivery in settlement changes only the unsettled side's party and amount.
-    const bool headChange = editKind == HeadEdit || headValue;
-    const std::optional<SettlementChange> settlement
-        = module == BillFamily::Delivery && headChange && head->state == 1 ? settlementChange(kind) : std::nullopt;
-    if (settlement) {
-        const QString flag = QString::fromLatin1(settlement->settledFlag);
+    // A delivery in settlement changes only the unsettled side's party and amount, as typed values.
+    const char *settledFlag
+        = module == BillFamily::Delivery && headValue && head->state == 1 ? settledFlagOf(kind) : nullptr;
+    if (settledFlag) {
+        const QString flag = QString::fromLatin1(settledFlag);
         if (db.scalar(u"SELECT %1 FROM ex_express WHERE expressid = ?"_s.arg(flag), { billId }).toInt() != 0) {
             call.refuse(stateMismatch());
             return false;
@@ -156,7 +147,7 @@ bool edit(EditCall &call, int module)
     const QString &condition = call.in<"@strCondition">();
     switch (editKind) {
     case HeadEdit:
-        writer.updateHead(*bill, values, billId, settlement ? columnNames(*settlement->row) : QStringList());
+        writer.updateHead(*bill, values, billId);
         break;
     case HeadValue:
         if (const QString refusal = writeHeadValue(db, *bill, kind, billId, { fields, ValueType(table), values });
@@ -182,8 +173,13 @@ bool edit(EditCall &call, int module)
     case LineDelete:
         writer.deleteLine(*bill, table - 1, condition, billId);
         break;
+    case LinesDone:
+        BillFamily::requireLineLimit(db, *bill, billId);
+        break;
     }
-    BillFamily::recomputeTotals(db, *bill, billId);
+    // The sums follow a head change at once (it may not set them), the lines once they are all saved.
+    if (editKind == HeadEdit || editKind == HeadValue || editKind == LinesDone)
+        BillFamily::recomputeTotals(db, *bill, billId);
     call.set<"@strMsg">(QString());
     call.setReturn(0);
     return true;

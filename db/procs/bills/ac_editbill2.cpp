@@ -86,7 +86,7 @@ void Procedures::ac_editbill2::body(Context &call)
             return;
         }
         line = call.run<xt_getnewkey>({ table, 0 }).get<"@iNewkey">();
-        const SchemaCatalog catalog = BillFamily::writableCatalog(table, { u"genflag"_s });
+        const SchemaCatalog &catalog = BillFamily::writableCatalog(table, { u"genflag"_s });
         const SqlFragmentTranslator translator(catalog, db.dialect(), call.caller());
         const RenderedSql insert
             = translator.insert(table, *fields + u",referbillid,dispatchdetailid"_s, *values, { owner, line });
@@ -102,7 +102,7 @@ void Procedures::ac_editbill2::body(Context &call)
             call.refuse(u"提成明细不属于本单据！"_s);
             return;
         }
-        const SchemaCatalog catalog = BillFamily::writableCatalog(
+        const SchemaCatalog &catalog = BillFamily::writableCatalog(
             table, { u"dispatchdetailid"_s, u"referbilltype"_s, u"referbillid"_s, u"genflag"_s });
         const SqlFragmentTranslator translator(catalog, db.dialect(), call.caller());
         const QString condition = u"dispatchdetailid=%1"_s.arg(line);

@@ -54,7 +54,7 @@ void Procedures::xt_editbill::body(Context &call)
         call.refuse(u"该设置不存在或不能修改！"_s);
         return;
     }
-    const SchemaCatalog catalog = BillFamily::writableCatalog(table, settings->serverColumns);
+    const SchemaCatalog &catalog = BillFamily::writableCatalog(table, settings->serverColumns);
     const SqlFragmentTranslator translator(catalog, db.dialect(), caller);
     const RenderedSql update = translator.update(
         table, call.in<"@strFldContent">(), u"%1=%2"_s.arg(QLatin1String(settings->key)).arg(row), settings->rows);

@@ -18,17 +18,16 @@ struct PrintedBill
     QStringList dataSets;
 };
 
-// The bills: one by its id, or those the condition names.
-RenderedSql billFilter(
+// The bills: one by its id, or those the condition names; of either, only those the operator reads in the lists (the
+// table's row scope).
+RenderedSql chosenBills(
     Database &db, const Caller &caller, const PrintedBill &bill, const PrintRequest &request, bool batch)
 {
-    if (!batch)
-        return { u"%1 = ?"_s.arg(bill.key), { request.billId } };
+    QString condition = u"%1=%2"_s.arg(bill.key).arg(request.billId);
+    if (batch) // a batch without a condition prints nothing, never every bill
+        condition = request.text.trimmed().isEmpty() ? u"%1 is null"_s.arg(bill.key) : request.text;
     const SqlFragmentTranslator translator(AccountSchema::catalog(), db.dialect(), caller);
-    RenderedSql condition = translator.condition(bill.table, request.text);
-    if (condition.text.isEmpty())
-        condition.text = u"1 = 0"_s; // a batch without a condition prints nothing, never every bill
-    return condition;
+    return translator.select(bill.table, bill.key, condition, QString());
 }
 
 DataSet printBill(Database &db, const Caller &caller, const PrintedBill &bill, const PrintRequest &request, bool batch)
@@ -36,9 +35,8 @@ DataSet printBill(Database &db, const Caller &caller, const PrintedBill &bill, c
     const QString statement = bill.dataSets.value(request.dataSet);
     if (statement.isEmpty())
         return DataSet();
-    const RenderedSql filter = billFilter(db, caller, bill, request, batch);
-    const QString chosen = u"(select %1 from %2 where %3)"_s.arg(bill.key, bill.table, filter.text);
-    return db.select(QString(statement).replace(u"{filter}"_s, chosen), filter.bindings);
+    const RenderedSql chosen = chosenBills(db, caller, bill, request, batch);
+    return db.select(QString(statement).replace(u"{filter}"_s, u'(' + chosen.text + u')'), chosen.bindings);
 }
 
 const QString workOrderHead
@@ -60,7 +58,7 @@ PrintedBill workOrder(const QString &table, const QString &key, const QString &o
 }
 
 const QString tradeHead
-    = u"select a.%1 as billid, a.billcode, a.billdate, a.remark, a.totalqty, a.totalamt, c.name as customername, "
+    = u"select a.%1 as billid, a.billcode, a.billdate, a.remark, a.totalqty, c.name as customername, "
       "c.phone as customerphone, c.adr as customeradr %2 from %3 a left join aa_company c on c.companyid = "
       "a.customerid "
       "where a.%1 in {filter} order by a.%1"_s;
@@ -78,10 +76,11 @@ PrintedBill tradeBill(const QString &table, const QString &key, const QString &o
 
 const PrintedBill repair = workOrder(u"rp_repair"_s, u"repairid"_s, u", a.trouble, a.checktrouble, a.repairmeasure"_s);
 const PrintedBill installation = workOrder(u"is_install"_s, u"installid"_s, u", a.installcontent"_s);
+// A delivery has quantities but no amount total.
 const PrintedBill salesOrder
-    = tradeBill(u"ss_order"_s, u"orderid"_s, u", a.revdate, a.payamt"_s, u"d.newprice, d.amt"_s);
-const PrintedBill sale
-    = tradeBill(u"ss_sale"_s, u"saleid"_s, u", a.billtype, a.payamt, a.factamt, a.discamt"_s, u"d.newprice, d.amt"_s);
+    = tradeBill(u"ss_order"_s, u"orderid"_s, u", a.totalamt, a.revdate, a.payamt"_s, u"d.newprice, d.amt"_s);
+const PrintedBill sale = tradeBill(
+    u"ss_sale"_s, u"saleid"_s, u", a.totalamt, a.billtype, a.payamt, a.factamt, a.discamt"_s, u"d.newprice, d.amt"_s);
 const PrintedBill delivery
     = tradeBill(u"ex_express"_s, u"expressid"_s, u", a.billtype, a.replaceamt, a.deliveryamt"_s, u"d.outinflag"_s);
 
