@@ -10,6 +10,7 @@
 #include "core/Xt_exit.h"
 #include "core/Xt_srvconfig.h"
 #include "core/Xt_userlogin.h"
+#include "kit/ReadOnlyLook.h"
 
 #include <QApplication>
 #include <QDir>
@@ -179,14 +180,15 @@ void ClientStartup::setUpLook()
     }
     QIcon::setThemeSearchPaths(folders);
     QIcon::setThemeName(u"breeze"_s);
+    installReadOnlyLook(qApp);
     QApplication::setWindowIcon(QIcon(u":/veltradesk.svg"_s));
 }
 
 int ClientStartup::WinMain(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // No display name: the window system would append it to every title, the main window's (which holds it) too.
     QApplication::setApplicationName(u"veltradesk"_s);
-    QApplication::setApplicationDisplayName(applicationTitle);
     prepareApplication();
     if (!lockInstance())
         return 0;

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTableView>
 
 using namespace Qt::Literals::StringLiterals;
@@ -33,14 +34,19 @@ bool isEnter(const QKeyEvent *key)
     return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
 }
 
-// Places a frame under (or above) a combo box, in the frame's parent's coordinates.
+// Places a frame under (or above) a combo box, in the frame's parent's coordinates; a frame wider than the room on
+// the combo box's right is moved left so that it ends at the right edge of its window and of the screen.
 void placeUnder(QWidget *frame, const QComboBox *combo, int width, bool above)
 {
     const QWidget *parent = frame->parentWidget();
     const QPoint global = combo->mapToGlobal(QPoint(0, 0));
     const QPoint origin = parent ? parent->mapFromGlobal(global) : global;
     const int top = above ? origin.y() - frame->height() + 1 : origin.y() + combo->height() - 1;
-    frame->setGeometry(origin.x(), top, width, frame->height());
+    const QScreen *screen = combo->screen();
+    int right = screen ? screen->availableGeometry().right() + 1 - global.x() + origin.x() : origin.x() + width;
+    if (parent)
+        right = qMin(right, parent->width());
+    frame->setGeometry(qMax(0, qMin(origin.x(), right - width)), top, width, frame->height());
     frame->raise();
 }
 
@@ -174,6 +180,13 @@ void LookupHost::choose()
         moveFocusOn(target);
         return;
     }
+    takeCurrentRow(target);
+    m_frame->hide();
+    moveFocusOn(target);
+}
+
+void LookupHost::takeCurrentRow(LookupTarget &target)
+{
     target.chosenId = m_frame->currentValue(target.keyField).toInt();
     if (target.chosen) {
         target.chosen(m_frame);
@@ -184,8 +197,22 @@ void LookupHost::choose()
         else
             target.combo->setCurrentText(name);
     }
-    m_frame->hide();
-    moveFocusOn(target);
+}
+
+void LookupHost::takeExactMatch(int index)
+{
+    LookupTarget &target = m_targets[index];
+    const QString text = target.combo->currentText().trimmed();
+    if (target.chosenId != 0 || text.isEmpty() || m_active != index)
+        return;
+    const DataSet &rows = m_frame->ClientDataSet1();
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        if (rows.value(row, u"name"_s).toString().trimmed() == text) {
+            m_frame->setCurrentRow(row);
+            takeCurrentRow(target);
+            return;
+        }
+    }
 }
 
 int LookupHost::targetOf(QObject *object) const
@@ -207,6 +234,13 @@ bool LookupHost::eventFilter(QObject *watched, QEvent *event)
             if (target < 0 || !m_targets.at(target).combo->hasFocus())
                 m_frame->hide();
         }
+        return false;
+    }
+    if (event->type() == QEvent::FocusOut) {
+        // Seen before the form's own handling of the box, which empties a box left without a chosen entry.
+        const int index = targetOf(watched);
+        if (index >= 0 && watched == m_targets.at(index).combo)
+            takeExactMatch(index);
         return false;
     }
     if (event->type() != QEvent::KeyPress)

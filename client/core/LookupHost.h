@@ -80,6 +80,10 @@ protected:
 private:
     void place(const LookupTarget &target);
     void moveFocusOn(const LookupTarget &target);
+    // Fills the target from the frame's current row.
+    void takeCurrentRow(LookupTarget &target);
+    // Leaving a box by Tab or a click keeps a typed text that names a listed entry exactly, as Enter keeps it.
+    void takeExactMatch(int index);
     int targetOf(QObject *object) const;
 
     QPointer<LookupListFrame> m_frame;

@@ -203,10 +203,9 @@ void TForm_XT_UserLogin::reloadOperators(bool reselectOnlyWhenLoaded)
 
 void TForm_XT_UserLogin::focusAfterRefusal()
 {
-    if (BoxOp->isEnabled())
-        BoxOp->setFocus();
-    else
-        MaskEdit1->setFocus();
+    // The operator retypes the password, not after the refused one nor into the operator box.
+    MaskEdit1->clear();
+    MaskEdit1->setFocus();
 }
 
 void TForm_XT_UserLogin::OKClick()

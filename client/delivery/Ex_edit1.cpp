@@ -191,6 +191,7 @@ void TForm_EX_Edit1::BitBtn1Click()
     if (!SaveBillChanges())
         return;
     Saved = 1;
+    markEntryStart();
     close();
 }
 
@@ -206,7 +207,7 @@ void TForm_EX_Edit1::exec()
 void TForm_EX_Edit1::closeEvent(QCloseEvent *event)
 {
     TForm_EX_Reg::closeEvent(event);
-    if (m_loop)
+    if (m_loop && event->isAccepted())
         m_loop->quit();
 }
 

@@ -28,7 +28,11 @@ public:
     void exec();
 
 protected:
-    void startBill() override { LoadBill(); }
+    void startBill() override
+    {
+        LoadBill();
+        markEntryStart();
+    }
     void closeEvent(QCloseEvent *event) override;
 
 private:

@@ -359,6 +359,7 @@ void TForm_EX_Reg::NewBill()
         box->clear();
     Edit13->setText(u"0"_s);
     enableQuotes();
+    markEntryStart();
 }
 
 void TForm_EX_Reg::enableQuotes()
@@ -581,6 +582,22 @@ bool TForm_EX_Reg::refuseHead()
     });
 }
 
+bool TForm_EX_Reg::refuseLines()
+{
+    for (int row = 0; row < DBGridEh1->count(); ++row) {
+        const int line = DBGridEh1->sourceRow(row);
+        if (lineRows()->value(line, u"outinflag"_s).toInt() == 0 || lineRows()->value(line, u"storeid"_s).toInt() != 0)
+            continue;
+        InfoBox(u"明细中第%1行（%2）仓库不能为空，请添加！"_s.arg(row + 1).arg(
+            lineRows()->value(line, u"by_goodsname"_s).toString()));
+        PageControl1->setCurrentWidget(DBGridEh1);
+        DBGridEh1->setCurrentRow(row);
+        DBGridEh1->setFocus();
+        return true;
+    }
+    return false;
+}
+
 std::pair<QString, QString> TForm_EX_Reg::headColumns() const
 {
     const auto dateTime
@@ -617,7 +634,7 @@ std::pair<QString, QString> TForm_EX_Reg::headColumns() const
 
 bool TForm_EX_Reg::SaveBill(int operation)
 {
-    if (refuseHead())
+    if (refuseHead() || refuseLines())
         return false;
     BillMaster master = deliveryMaster(operation, 1, LastBillId, 2);
     DetailChangeSet details;

@@ -79,6 +79,8 @@ protected:
     void startBill() override { NewBill(); }
     // The checks of a save; true when one refused.
     bool refuseHead();
+    // A line that moves goods (需出入库) without a store stops the save on the line, named in the message.
+    bool refuseLines();
     // The product lines and staff as they are saved (the change log of both grids).
     DetailChangeSet detailChanges() const;
 

@@ -300,6 +300,11 @@ bool listFlagOn(const QVariant &value)
     return value.metaType().id() == QMetaType::Bool ? value.toBool() : value.toString().trimmed().toInt() != 0;
 }
 
+QString listYesNo(const QVariant &value)
+{
+    return listFlagOn(value) ? u"是"_s : u"否"_s;
+}
+
 namespace {
 // A typed number as the field stores it; nothing when the text is no number (or no whole number for a whole-number
 // field). An empty text clears the cell.

@@ -161,3 +161,5 @@ QString listNumberText(const QVariant &value);
 DataSetModel::EditCheck zeroForEmptyOrNegative(const DataSetModel *model);
 // Whether a flag field is on: true, or a number other than 0.
 bool listFlagOn(const QVariant &value);
+// A flag shown as a word: 是 when on, else 否.
+QString listYesNo(const QVariant &value);

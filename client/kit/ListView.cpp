@@ -367,6 +367,38 @@ bool ListView::ticked(int viewRow) const
     return m_rows->ticked(sourceRow(viewRow));
 }
 
+int ListView::widenColumnsToContents()
+{
+    int width = frameWidth() * 2 + verticalHeader()->width() + verticalScrollBar()->sizeHint().width();
+    for (int column = 0; column < model()->columnCount(); ++column) {
+        if (isColumnHidden(column))
+            continue;
+        const int declared = columnWidth(column);
+        const int needed = qMax(sizeHintForColumn(column), horizontalHeader()->sectionSizeHint(column));
+        if (needed > declared)
+            setColumnWidth(column, needed);
+        width += columnWidth(column);
+    }
+    return width;
+}
+
+QList<int> ListView::tickedOrCurrentRows() const
+{
+    QList<int> rows;
+    for (int row = 0; row < count(); ++row) {
+        if (ticked(row))
+            rows.append(row);
+    }
+    if (rows.isEmpty() && currentIndex().isValid())
+        rows.append(currentIndex().row());
+    return rows;
+}
+
+void ListView::tickSourceRow(int sourceRow)
+{
+    setTicked(m_sorter->mapFromSource(m_rows->index(sourceRow, 0)).row(), true);
+}
+
 void ListView::setTicked(int viewRow, bool ticked)
 {
     m_sorter->setData(m_sorter->index(viewRow, 0), ticked ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);

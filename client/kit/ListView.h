@@ -116,6 +116,12 @@ public:
     int rowOf(int column, const QString &text) const;
     bool ticked(int viewRow) const;
     void setTicked(int viewRow, bool ticked);
+    // Widens the shown columns that their titles or rows do not fit in; the width the whole list then needs.
+    int widenColumnsToContents();
+    // What a picker of ticked rows takes: the ticked view rows in order, or the current row when none is ticked.
+    QList<int> tickedOrCurrentRows() const;
+    // Ticks the row of a source row (a double click's), so that it is taken with the others.
+    void tickSourceRow(int sourceRow);
 
     void sortBy(int column, Qt::SortOrder order);
     // A click on a column title sorts by it: the first click descending, each further click reversing.

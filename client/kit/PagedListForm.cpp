@@ -38,6 +38,13 @@ QAction *makeAction(const char *name, const QString &text, QWidget *form, QMenu 
 }
 }
 
+namespace {
+QString recordsText(int records)
+{
+    return u"总记录："_s + QString::number(records);
+}
+}
+
 void showPageCounts(PanelStatusBar *statusBar, const std::optional<PageCounts> &counts, int page)
 {
     if (!statusBar)
@@ -47,7 +54,7 @@ void showPageCounts(PanelStatusBar *statusBar, const std::optional<PageCounts> &
         statusBar->setPanelText(2, u"当前页：0"_s);
         return;
     }
-    statusBar->setPanelText(0, u"总记录："_s + QString::number(counts->records));
+    statusBar->setPanelText(0, recordsText(counts->records));
     statusBar->setPanelText(1, u"总页数："_s + QString::number(counts->pages));
     statusBar->setPanelText(
         2, u"当前页："_s + (counts->records != 0 && counts->pages != 0 ? QString::number(page) : u"0"_s));
@@ -117,6 +124,12 @@ PagedListForm::PagedListForm(QWidget *owner)
     layout->addLayout(bottom);
 
     connect(SpeedButton3, &QToolButton::clicked, this, &PagedListForm::SpeedButton3Click);
+    // Rows an action took off the list (转入结算, 删除) leave the total at once, without counting again.
+    connect(
+        ListView1->rows(), &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex &, int first, int last) {
+            m_records = std::max(0, m_records - (last - first + 1));
+            StatusBar1->setPanelText(0, recordsText(m_records));
+        });
     connect(Edit1, &QLineEdit::returnPressed, this, &PagedListForm::SpeedButton3Click);
     connect(SpBtClose, &QToolButton::clicked, this, &PagedListForm::closeForm);
     connect(escape, &QAction::triggered, this, &PagedListForm::closeForm);
@@ -271,6 +284,7 @@ void PagedListForm::countRows()
 
 void PagedListForm::loadPage(const std::optional<PageBound> &bound)
 {
+    StatusBar1->clearMessage();
     loadRows(bound);
     if (PagingMode != 1)
         PageCount = 0;
@@ -329,6 +343,9 @@ void PagedListForm::loadFirstPage(const QString &where)
 void PagedListForm::SpeedButton3Click()
 {
     loadFirstPage(searchCondition(Edit1->text()));
+    // A search that finds nothing says so, so that a text typed under the wrong search mode is not taken for none.
+    if (ListView1->count() == 0)
+        StatusBar1->showMessage(u"没有找到符合条件的记录"_s);
     Edit1->setFocus();
     Edit1->setCursorPosition(int(Edit1->text().size()));
 }

@@ -75,6 +75,40 @@ void enableByItems(QMenu *menu)
     menu->menuAction()->setEnabled(any);
 }
 
+// Closes the sub-window of a form that closed itself (a 退出 calling close()), which the area would otherwise keep as
+// an empty frame. A form the sub-window hides while minimised is not closed.
+class SubWindowCloser : public QObject
+{
+public:
+    explicit SubWindowCloser(QMdiSubWindow *window) : QObject(window), m_window(window) { }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Close)
+            m_closing = true;
+        else if (event->type() == QEvent::HideToParent && m_closing && !m_window->isMinimized())
+            QMetaObject::invokeMethod(this, &SubWindowCloser::closeWindow, Qt::QueuedConnection);
+        else if (event->type() == QEvent::Show)
+            m_closing = false;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    // The form closed already: it leaves the sub-window before that closes, so that it is not asked again.
+    void closeWindow()
+    {
+        QWidget *form = m_window->widget();
+        if (!form || !form->isHidden() || !m_window->isVisible())
+            return;
+        m_window->setWidget(nullptr);
+        form->deleteLater();
+        m_window->close();
+    }
+
+    QMdiSubWindow *m_window;
+    bool m_closing = false;
+};
+
 // The status panels' shares of the bar's width.
 constexpr std::array<int, 5> statusShares = { 10, 30, 30, 15, 15 };
 // Where config.ini keeps the main window's size, place and state.
@@ -397,11 +431,18 @@ void TForm_main::openMdiForm(const QString &caption, const QString &formClass, i
     QWidget *form = FormRegistry::makeForm(formClass, this, mode);
     if (form->windowTitle().isEmpty())
         form->setWindowTitle(caption);
-    QMdiSubWindow *window = MdiArea->addSubWindow(form);
+    QMdiSubWindow *window = addMdiForm(form);
     window->setAttribute(Qt::WA_DeleteOnClose);
     form->show();
     MdiArea->setActiveSubWindow(window);
     AddTab();
+}
+
+QMdiSubWindow *TForm_main::addMdiForm(QWidget *form)
+{
+    QMdiSubWindow *window = MdiArea->addSubWindow(form);
+    form->installEventFilter(new SubWindowCloser(window));
+    return window;
 }
 
 void TForm_main::runSettingsForm(const QString &formClass)
@@ -495,7 +536,7 @@ void TForm_main::showNavigationPage()
         return;
     auto *page = new TForm_Welcome(this);
     page->MainWindowRef = this;
-    QMdiSubWindow *window = MdiArea->addSubWindow(page);
+    QMdiSubWindow *window = addMdiForm(page);
     page->FormCreate();
     page->show();
     MdiArea->setActiveSubWindow(window);
@@ -702,7 +743,7 @@ void TForm_main::RefreshMainWindow()
     if (!SelectOrActivate(navigationCaption)) {
         auto *page = new TForm_Welcome(this);
         page->MainWindowRef = this;
-        QMdiSubWindow *window = MdiArea->addSubWindow(page);
+        QMdiSubWindow *window = addMdiForm(page);
         window->setWindowFlags(Qt::FramelessWindowHint);
         page->FormCreate();
         window->showMaximized();

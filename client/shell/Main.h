@@ -113,6 +113,8 @@ private:
     // Opens a form as an MDI child with its tab, unless one with the caption is open; `before` runs just before
     // the form is made.
     void openMdiForm(const QString &caption, const QString &formClass, int mode = 0);
+    // Puts a form into a sub-window of the area; the sub-window closes when the form closes itself.
+    QMdiSubWindow *addMdiForm(QWidget *form);
     void runSettingsForm(const QString &formClass);
     void runWithoutTimers(const QString &formClass);
     void runToolbarForm(const QString &formClass);

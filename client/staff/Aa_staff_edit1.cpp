@@ -125,11 +125,6 @@ QString flagShown(const QVariant &value)
 {
     return value.toInt() != 0 ? u"√"_s : QString();
 }
-
-QString trueOrFalse(const QVariant &value)
-{
-    return value.toInt() != 0 ? u"True"_s : u"False"_s;
-}
 } // namespace
 
 DictionaryDeclaration staffEditorDeclaration()
@@ -239,7 +234,7 @@ void TForm_AA_Staff_Edit1::addLists()
         { u"aa_staffprice"_s, u"v_aa_staffprice"_s, u"staffpriceid"_s, u"pricename asc"_s, u"pricename"_s,
             { { u"价格名称"_s, u"pricename"_s, 300 },
                 { u"默认执行价格"_s, u"defaultflag"_s, 80, Qt::AlignLeft, ListColumn::SortBy::Text, {},
-                    ListColumn::Editor::None, {}, trueOrFalse } },
+                    ListColumn::Editor::None, {}, listYesNo } },
             u"选择价格"_s, u"删除价格"_s, u"提示：使用价格为空，则可以查询全部价格"_s, pickPriceNames, true },
         { u"aa_staffdepartment"_s, u"v_aa_staffdepartment"_s, u"staffdepartmentid"_s, u"by_department asc"_s,
             u"departmentid"_s, { { u"操作部门"_s, u"by_department"_s, 300 } }, u"选择部门"_s, u"删除部门"_s,

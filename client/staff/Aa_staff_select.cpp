@@ -163,9 +163,14 @@ TForm_AA_Staff_Select2::TForm_AA_Staff_Select2(QWidget *owner) : StaffPickerForm
     setObjectName(u"Form_AA_Staff_Select2"_s);
     setWindowTitle(u"选择员工"_s);
     ListView1->setToolTip(u"请勾选您要选择的员工"_s);
-    connect(ToolButton1, &QToolButton::clicked, this, [this] {
+    const auto take = [this] {
         Chosen = ListView1->count() > 0 ? 1 : 0;
         accept();
+    };
+    connect(ToolButton1, &QToolButton::clicked, this, take);
+    connect(ListView1, &ListView::cellDoubleClicked, this, [this, take](int sourceRow) {
+        ListView1->tickSourceRow(sourceRow);
+        take();
     });
 }
 
@@ -193,10 +198,8 @@ void TForm_AA_Staff_Select2::showEvent(QShowEvent *event)
 QList<PickedStaff> TForm_AA_Staff_Select2::ticked() const
 {
     QList<PickedStaff> staff;
-    for (int row = 0; row < ListView1->count(); ++row) {
-        if (ListView1->ticked(row))
-            staff.append(staffAt(row));
-    }
+    for (int row : ListView1->tickedOrCurrentRows())
+        staff.append(staffAt(row));
     return staff;
 }
 

@@ -15,9 +15,11 @@
 #include "kit/ListView.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMenu>
+#include <QScreen>
 #include <QShowEvent>
 #include <QSplitter>
 #include <QToolButton>
@@ -77,8 +79,22 @@ void DictionaryList::declareList()
 void DictionaryList::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (!event->spontaneous())
-        LoadList();
+    if (event->spontaneous())
+        return;
+    LoadList();
+    fitToColumns();
+}
+
+// Every column shows its title and rows whole; the dialog grows to them as far as its screen allows.
+void DictionaryList::fitToColumns()
+{
+    const int needed = width() - ListView1->width() + ListView1->widenColumnsToContents();
+    const QRect screen
+        = (window()->screen() ? window()->screen() : QGuiApplication::primaryScreen())->availableGeometry();
+    if (needed <= width())
+        return;
+    resize(qMin(needed, screen.width()), height());
+    move(qBound(screen.left(), x(), screen.right() - width() + 1), y());
 }
 
 void DictionaryList::LoadList()

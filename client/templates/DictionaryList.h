@@ -65,6 +65,7 @@ protected:
 
 private:
     void declareList();
+    void fitToColumns();
     bool deleteWhere(const QString &question, const QString &condition);
 
     DictionaryDeclaration m_declaration;

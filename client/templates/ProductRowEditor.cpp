@@ -201,7 +201,7 @@ void ProductRowEditor::addLookups()
         .filter = [this](const QString &quoted) { return modelFilter(quoted); },
         .chosen =
             [this](LookupListFrame *frame) {
-                BoxGoodsmodal->setEditText(frame->currentValue(u"name"_s).toString());
+                BoxGoodsmodal->setEditText(PickedGoodsModel(frame));
                 chooseModel(frame->currentValue(u"brandid"_s).toInt(), frame->currentValue(u"by_brand"_s).toString(),
                     frame->currentValue(u"goodstypeid"_s).toInt(), frame->currentValue(u"by_goodstype"_s).toString());
             } });

@@ -705,6 +705,8 @@ bool RecordEditor::checkRecord(int mode)
 
 bool RecordEditor::SaveRecord(int mode)
 {
+    // A save by its shortcut leaves no box: the name's spell code is made here too.
+    fillSpellCode();
     if (!checkRecord(mode))
         return false;
     normaliseNumbers();

@@ -88,6 +88,8 @@ public:
     static QString nowText();
     // A column of a rows grid showing a set flag as √.
     static ListColumn tickColumn(const QString &title, const QString &field, int width);
+    // Whether anything was entered since the bill was started, loaded or saved.
+    bool hasUnsavedInput() const { return entryState() != m_entryStart; }
 
 protected:
     // `mainTab` is the main window's tab the form keeps in step with when it closes; empty for none.
@@ -104,6 +106,8 @@ protected:
     // The shared head of a new bill: a customer on record to choose, a provisional number of `billNumberKind`, the
     // time now, no contact data, appointment or remark, the operator as maker; the customer box takes the focus.
     void clearSharedHead(int billNumberKind);
+    // The form as it stands is the bill's start: closing it from here asks nothing.
+    void markEntryStart() { m_entryStart = entryState(); }
     // The box that takes the focus after the temporary customer was chosen; none by default.
     void setBoxAfterTemporaryCustomer(QWidget *box) { m_afterTemporaryCustomer = box; }
 
@@ -137,8 +141,11 @@ protected:
 
 private:
     void pickDateTime(LookupComboBox *box);
+    // What the operator can have entered: the boxes' texts, choices and ticks, and the grids' rows.
+    QStringList entryState() const;
 
     QString m_mainTab;
     QWidget *m_afterTemporaryCustomer = nullptr;
     bool m_shown = false;
+    QStringList m_entryStart;
 };

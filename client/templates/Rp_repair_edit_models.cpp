@@ -3,6 +3,7 @@
 #include "WireRowRequests.h"
 #include "core/ClientRequests.h"
 #include "core/ClientSession.h"
+#include "core/LookupFrame.h"
 #include "core/ServerCall.h"
 #include "core/ServerMethodsClient.h"
 #include "core/SharedFunctions.h"
@@ -27,7 +28,13 @@ QString GoodsModelFilter(const QString &conditions, const QString &quoted)
 {
     const QString like = u" like '%"_s + quoted + u"%'"_s;
     return (conditions.isEmpty() ? QString() : conditions + u" and "_s) + u"goodsid>0 and (name"_s + like
-        + u" or namecode"_s + like + u" or providerno"_s + like + u')';
+        + u" or namecode"_s + like + u" or goodsmodal"_s + like + u" or providerno"_s + like + u')';
+}
+
+QString PickedGoodsModel(const LookupListFrame *frame)
+{
+    const QString model = frame->currentValue(u"goodsmodal"_s).toString();
+    return model.trimmed().isEmpty() ? frame->currentValue(u"name"_s).toString() : model;
 }
 
 int AddGoodsModel(QWidget *form, const QString &model, int brandId, int goodsTypeId)

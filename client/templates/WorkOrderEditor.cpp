@@ -11,6 +11,7 @@
 #include "core/LookupHost.h"
 #include "core/SharedFunctions.h"
 #include "kit/DateBox.h"
+#include "kit/DiscardQuestion.h"
 #include "kit/ListView.h"
 #include "templates/ListLook.h"
 
@@ -437,6 +438,12 @@ void WorkOrderEditor::BitBtn1Click()
         return;
     Saved = true;
     accept();
+}
+
+void WorkOrderEditor::reject()
+{
+    if (mayDiscardEntry(this, hasUnsavedChanges()))
+        QDialog::reject();
 }
 
 bool WorkOrderEditor::run(int billId, int mode)

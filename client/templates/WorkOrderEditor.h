@@ -153,6 +153,10 @@ public:
     void EditButtonClick(ListView *grid, int sourceRow, int column);
     // Checks and sends the changes; true when the server took them or nothing changed.
     bool SaveBill();
+    // Whether the head or a detail set holds a change not saved.
+    bool hasUnsavedChanges() const;
+    // 退出, Esc and the close box: after the question when something was changed.
+    void reject() override;
     // Shows the bill in a mode modally; whether it was saved.
     bool run(int billId, int mode);
     void BitBtn1Click();

@@ -132,7 +132,7 @@ void WorkOrderEditor::addLookups()
         .filter = [this](const QString &quoted) { return modelFilter(quoted); },
         .chosen =
             [this](LookupListFrame *frame) {
-                BoxGoodsmodal->setEditText(frame->currentValue(u"name"_s).toString());
+                BoxGoodsmodal->setEditText(PickedGoodsModel(frame));
                 const int brand = frame->currentValue(u"brandid"_s).toInt();
                 const int type = frame->currentValue(u"goodstypeid"_s).toInt();
                 keepId(u"brandid"_s, brand);

@@ -175,6 +175,15 @@ bool WorkOrderEditor::partLineRefused()
     return false;
 }
 
+bool WorkOrderEditor::hasUnsavedChanges() const
+{
+    if (m_bill.isEmpty())
+        return false;
+    return !setText().isEmpty()
+        || std::any_of(std::cbegin(detailKeys), std::cend(detailKeys),
+            [this](const DetailKey &detail) { return (this->*detail.grid)->rows()->hasChanges(); });
+}
+
 bool WorkOrderEditor::SaveBill()
 {
     if (m_bill.isEmpty())

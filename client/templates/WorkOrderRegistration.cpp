@@ -306,6 +306,7 @@ void WorkOrderRegistration::NewBill()
     takeMode(0, QString(), [](const QString &) { return QVariant(); });
     readDefaultMode();
     newBillStarted();
+    markEntryStart();
 }
 
 // The default mode in use (the newest of several) is preset with its flags.

@@ -12,11 +12,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 const QString forcedField = u"strongcharge"_s;
 
-QString trueOrFalse(const QVariant &value)
-{
-    return listFlagOn(value) ? u"True"_s : u"False"_s;
-}
-
 ListColumn amountColumn(const QString &title, const QString &field, bool edited)
 {
     return settlementAmountColumn(title, field, 72, edited);
@@ -55,7 +50,7 @@ QList<ListColumn> TForm_IR_Charge_P::columns() const
     QList<ListColumn> columns { { u"单据编号"_s, u"billcode"_s, 125 }, { u"厂商/商场单号"_s, u"shopno"_s, 100 } };
     if (Mode != 0) {
         ListColumn forced { u"强制结算"_s, forcedField, 60 };
-        forced.shownAs = trueOrFalse;
+        forced.shownAs = listYesNo;
         columns << forced << ListColumn { u"允许结算起始日期"_s, u"by_chargestart"_s, 100 };
     }
     columns << ListColumn { u"保内厂商"_s, u"by_provider"_s, 120 }

@@ -11,6 +11,7 @@
 #include "core/Xt_userchangepwd.h"
 #include "core/Xt_userlogin.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -48,6 +49,8 @@ private Q_SLOTS:
     void loginRemembersOperator();
     void loginChoosesTheOnlyOperator();
     void loginModes();
+    void refusedPasswordIsTypedAgain_data();
+    void refusedPasswordIsTypedAgain();
     void passwordChecks_data();
     void passwordChecks();
     void passwordChangeRoundTrip();
@@ -224,6 +227,43 @@ void ClientSessionTest::loginChoosesTheOnlyOperator()
     QVERIFY(Session().LoginSucceeded);
     QCOMPARE(Session().CurrentStaffId, 20);
     QVERIFY(answers.unexpected().isEmpty());
+}
+
+void ClientSessionTest::refusedPasswordIsTypedAgain_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("登录") << 0;
+    QTest::newRow("离开锁定") << 3;
+}
+
+// After a refused password the password box is empty and holds the focus: what the operator types next is the new
+// password, neither appended to the old one nor typed into the operator box.
+void ClientSessionTest::refusedPasswordIsTypedAgain()
+{
+    QFETCH(int, mode);
+    if (mode == 3)
+        QVERIFY(ClientFixture::connectAndLogIn(20, u"pw20"_s));
+    else
+        QVERIFY(ConnectServer());
+    TForm_XT_UserLogin login;
+    login.Mode = mode;
+    login.show();
+    QVERIFY(QTest::qWaitForWindowActive(&login));
+    login.BoxOp->setCurrentIndex(login.BoxOp->findText(u"张三"_s));
+    ModalAnswers answers;
+    answers.answerMessage();
+    login.MaskEdit1->setFocus();
+    QTest::keyClicks(login.MaskEdit1, u"wrong"_s);
+    QTest::keyClick(login.MaskEdit1, Qt::Key_Return);
+    QTRY_VERIFY(answers.allAnswered());
+    QCOMPARE(answers.messages(), QStringList { u"该用户姓名或密码错误，请重新输入！"_s });
+    QVERIFY(login.MaskEdit1->text().isEmpty());
+    QVERIFY(ClientFixture::holdsFocus(login.MaskEdit1));
+    QTest::keyClicks(QApplication::focusWidget(), u"pw20"_s);
+    QCOMPARE(login.BoxOp->currentText(), u"张三"_s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(Session().LoginSucceeded);
+    QCOMPARE(Session().CurrentStaffId, 20);
 }
 
 void ClientSessionTest::loginModes()

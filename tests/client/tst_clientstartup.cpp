@@ -3,6 +3,7 @@
 
 #include "ClientFixture.h"
 #include "MessageError.h"
+#include "TestPaths.h"
 #include "TestRegistry.h"
 #include "core/ClientStartup.h"
 #include "core/LocalFiles.h"
@@ -11,7 +12,6 @@
 #include "core/Xt_srvconfig.h"
 #include "core/Xt_userchangepwd.h"
 #include "core/Xt_userlogin.h"
-#include "TestPaths.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -29,6 +29,7 @@
 #include "shell/Main.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -109,6 +110,13 @@ private Q_SLOTS:
     void sameNumberIsNoChange();
     void longBoxRefusedOnItsPage();
     void backspaceRemovesTheBirthday();
+    void birthdayTakesTypedDates_data();
+    void birthdayTakesTypedDates();
+    void calendarOpensInChineseAtTheBoxDate_data();
+    void calendarOpensInChineseAtTheBoxDate();
+    void spellCodeIsMadeAtASaveByShortcut();
+    void searchFindingNothingSaysSo();
+    void totalFollowsTheRowsTakenAway();
     void lookupKeys_data();
     void lookupKeys();
     void quickAdd_data();
@@ -421,6 +429,132 @@ void CustomersTest::backspaceRemovesTheBirthday()
     editor->BitBtn2->click();
     QVERIFY(!editor->isVisible());
     QVERIFY(stored(u"SELECT birthday FROM aa_company WHERE companyid = ?"_s, { id }).value(0, 0).isNull());
+}
+
+void CustomersTest::birthdayTakesTypedDates_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QDate>("taken");
+    QTest::newRow("with dashes") << u"2026-12-01"_s << QDate(2026, 12, 1);
+    QTest::newRow("digits only") << u"20261201"_s << QDate(2026, 12, 1);
+    QTest::newRow("with slashes, one-digit day") << u"2026/12/1"_s << QDate(2026, 12, 1);
+    QTest::newRow("nothing: Tab passes the box") << QString() << QDate();
+    QTest::newRow("no such day") << u"2026/2/30"_s << QDate();
+}
+
+// Tab from 联系人 enters 出生日期 and, typed or empty, leaves it; a date typed as users write it is taken and saved.
+void CustomersTest::birthdayTakesTypedDates()
+{
+    QFETCH(QString, typed);
+    QFETCH(QDate, taken);
+    ListView list;
+    loadList(list);
+    auto editor = editorOn(list, 0);
+    QVERIFY(QTest::qWaitForWindowActive(editor.get()));
+    auto *birthday = qobject_cast<DateBox *>(editor->box(u"birthday"_s));
+    QVERIFY(!birthday->hasDate());
+    editor->edit(u"linkman"_s)->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY(ClientFixture::holdsFocus(birthday));
+    ClientFixture::typeText(QApplication::focusWidget(), typed);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY(!ClientFixture::holdsFocus(birthday));
+    QCOMPARE(birthday->hasDate(), taken.isValid());
+    if (!taken.isValid())
+        return;
+    QCOMPARE(birthday->date(), taken);
+    editor->edit(u"name"_s)->setText(u"生日客户"_s);
+    editor->BitBtn2->click();
+    QCOMPARE(stored(u"SELECT birthday FROM aa_company WHERE name = '生日客户'"_s).value(0, 0).toDate(), taken);
+}
+
+void CustomersTest::calendarOpensInChineseAtTheBoxDate_data()
+{
+    QTest::addColumn<QString>("birthday");
+    QTest::addColumn<QDate>("shown");
+    QTest::newRow("empty box: today") << QString() << QDate::currentDate();
+    QTest::newRow("the box's date") << u"1990-05-06"_s << QDate(1990, 5, 6);
+}
+
+// The calendar of a date box speaks Chinese and opens at the box's date, or at today without taking it.
+void CustomersTest::calendarOpensInChineseAtTheBoxDate()
+{
+    QFETCH(QString, birthday);
+    QFETCH(QDate, shown);
+    if (birthday.isEmpty())
+        addCustomer(u"寿星"_s);
+    else
+        addCustomer(u"寿星"_s, u", birthday"_s, u", '%1'"_s.arg(birthday));
+    ListView list;
+    loadList(list);
+    auto editor = editorOn(list, 1, u"寿星"_s);
+    QVERIFY(QTest::qWaitForWindowExposed(editor.get()));
+    auto *box = qobject_cast<DateBox *>(editor->box(u"birthday"_s));
+    for (int page = 0; page < editor->PageControl1->count(); ++page) {
+        if (editor->PageControl1->widget(page)->isAncestorOf(box))
+            editor->PageControl1->setCurrentIndex(page);
+    }
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 6, box->height() / 2));
+    QCalendarWidget *calendar = box->calendarWidget();
+    QTRY_VERIFY(calendar->isVisible());
+    QCOMPARE(calendar->locale().language(), QLocale::Chinese);
+    QCOMPARE(calendar->yearShown(), shown.year());
+    QCOMPARE(calendar->monthShown(), shown.month());
+    QCOMPARE(calendar->selectedDate(), shown);
+    QCOMPARE(box->hasDate(), !birthday.isEmpty());
+    calendar->window()->close();
+    QCOMPARE(box->hasDate(), !birthday.isEmpty());
+}
+
+// 保存退出 by its shortcut straight from the name box, which is never left: the spell code is made all the same.
+void CustomersTest::spellCodeIsMadeAtASaveByShortcut()
+{
+    ListView list;
+    loadList(list);
+    auto editor = editorOn(list, 0);
+    QVERIFY(QTest::qWaitForWindowActive(editor.get()));
+    QLineEdit *name = editor->edit(u"name"_s);
+    QVERIFY(ClientFixture::holdsFocus(name));
+    ClientFixture::typeText(name, u"新客户"_s);
+    QTest::keyClick(name, Qt::Key_A, Qt::AltModifier);
+    QTRY_VERIFY(!editor->isVisible());
+    QCOMPARE(stored(u"SELECT namecode FROM aa_company WHERE name = '新客户'"_s).value(0, 0).toString(), u"xkh"_s);
+}
+
+// A search that finds nothing says so in the status bar (a name typed under 按编号查询 finds nothing); the next one
+// that finds rows takes the words away.
+void CustomersTest::searchFindingNothingSaysSo()
+{
+    addCustomer(u"张记电器"_s);
+    TForm_AA_Customer list;
+    list.show();
+    QVERIFY(list.StatusBar1->currentMessage().isEmpty());
+    QCOMPARE(list.ComboBox1->currentText(), u"按编号查询"_s);
+    list.Edit1->setFocus();
+    ClientFixture::typeText(list.Edit1, u"张记"_s);
+    QTest::keyClick(list.Edit1, Qt::Key_Return);
+    QCOMPARE(list.ListView1->count(), 0);
+    QCOMPARE(list.StatusBar1->currentMessage(), u"没有找到符合条件的记录"_s);
+    list.ComboBox1->setCurrentIndex(1);
+    QTest::keyClick(list.Edit1, Qt::Key_Return);
+    QCOMPARE(names(list.ListView1), QStringList { u"张记电器"_s });
+    QVERIFY(list.StatusBar1->currentMessage().isEmpty());
+}
+
+// Rows the list takes away (删除 here, 转入结算 in the work-order lists) lower 总记录 at once.
+void CustomersTest::totalFollowsTheRowsTakenAway()
+{
+    addCustomer(u"甲客户"_s);
+    addCustomer(u"乙客户"_s);
+    TForm_AA_Customer list;
+    list.show();
+    QCOMPARE(list.StatusBar1->panelText(0), u"总记录：2"_s);
+    list.ListView1->setCurrentRow(0);
+    list.ListView1->setTicked(0, true);
+    const QStringList asked = ClientFixture::answeringYes([&list] { list.SpBtDelete->click(); });
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(list.ListView1->count(), 1);
+    QCOMPARE(list.StatusBar1->panelText(0), u"总记录：1"_s);
 }
 
 // The three lookups of a customer on file (category 零售客户, salesman 赵业务, area 城东) driven from the keyboard:

@@ -62,10 +62,10 @@ DataSet pickerRows(const QString &lineKey, const QList<std::tuple<int, QString, 
         rows.addField(QString::fromUtf16(name), type);
     rows.addField(lineKey, Int);
     for (const auto &[line, code, partner, qty, delivered] : lines) {
-        rows.appendRow(
-            { code, partner, partner == 1 ? u"临时客户"_s : u"王先生"_s, u"王'先生"_s, u"13900001111"_s, u"长沙路1号"_s,
-                u"2026-11-01"_s, store, u"总仓"_s, deliveryGoods, u"冰箱"_s, QVariant::fromValue(Money::parse(qty).value()),
-                QVariant::fromValue(Money::parse(delivered).value()), line });
+        rows.appendRow({ code, partner, partner == 1 ? u"临时客户"_s : u"王先生"_s, u"王'先生"_s, u"13900001111"_s,
+            u"长沙路1号"_s, u"2026-11-01"_s, store, u"总仓"_s, deliveryGoods, u"冰箱"_s,
+            QVariant::fromValue(Money::parse(qty).value()), QVariant::fromValue(Money::parse(delivered).value()),
+            line });
     }
     return rows;
 }
@@ -104,6 +104,8 @@ private Q_SLOTS:
     void customerIsNeededForSalesLinesOnly();
     void headIsCheckedBeforeAnythingIsSent_data();
     void headIsCheckedBeforeAnythingIsSent();
+    void lineWithoutStoreIsRefusedAtSave_data();
+    void lineWithoutStoreIsRefusedAtSave();
     void headSendsWhatWasChosen_data();
     void headSendsWhatWasChosen();
     void changingTheBillTypeDropsLinesAndStaff();
@@ -141,8 +143,9 @@ void DeliveryRegistrationTest::initTestCase()
         { deliveryCustomer });
     exec(u"INSERT INTO ss_saledetail (saledetailid, saleid, goodsid, storeid, qty, costprice, deliver) "
          "VALUES (?, 7101, ?, ?, ?, ?, 1), (?, 7101, ?, ?, ?, ?, 1), (?, 7102, ?, ?, ?, ?, 1)"_s,
-        { saleLine, deliveryGoods, store, deliveryMoney("5"), deliveryMoney("20"), secondSaleLine, deliveryGoods, store, deliveryMoney("3"), deliveryMoney("20"),
-            returnLine, deliveryGoods, store, deliveryMoney("2"), deliveryMoney("20") });
+        { saleLine, deliveryGoods, store, deliveryMoney("5"), deliveryMoney("20"), secondSaleLine, deliveryGoods, store,
+            deliveryMoney("3"), deliveryMoney("20"), returnLine, deliveryGoods, store, deliveryMoney("2"),
+            deliveryMoney("20") });
     exec(u"INSERT INTO pp_purchase (purchaseid, billcode, billdate, billstate, billtype, providerid) VALUES "
          "(7201, 'CG-1', '2026-11-01', 1, 0, ?)"_s,
         { deliveryCustomer });
@@ -342,6 +345,36 @@ void DeliveryRegistrationTest::headIsCheckedBeforeAnythingIsSent()
     if (!saved) {
         QVERIFY(ClientFixture::holdsFocus(form->findChild<QLineEdit *>(box)));
         QCOMPARE(form->findChild<QLineEdit *>(box)->text().size(), length);
+    }
+}
+
+void DeliveryRegistrationTest::lineWithoutStoreIsRefusedAtSave_data()
+{
+    QTest::addColumn<bool>("moves");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a line that moves goods") << true << u"明细中第2行（冰箱）仓库不能为空，请添加！"_s;
+    QTest::newRow("a line that moves nothing") << false << u"保存成功！工单转入配送调度中"_s;
+}
+
+// A line that moves goods (需出入库) and has no store stops the save on that line, named in the message, with nothing
+// sent; one that moves nothing needs no store.
+void DeliveryRegistrationTest::lineWithoutStoreIsRefusedAtSave()
+{
+    QFETCH(bool, moves);
+    QFETCH(QString, message);
+    QList<DeliveryPrintCall> printed;
+    auto form = registration(&printed);
+    form->QuoteLines(QuotedLine::SalesOut, salesRows({ saleLine }));
+    form->lineRows()->insertLoggedRow({ { u"goodsid"_s, deliveryGoods }, { u"by_goodsname"_s, u"冰箱"_s },
+        { u"qty"_s, deliveryMoney("1") }, { u"outinflag"_s, moves ? 1 : 0 } });
+    ModalAnswers answers;
+    answers.answerMessage();
+    form->BitBtn1->click();
+    QCOMPARE(answers.messages(), QStringList { message });
+    QCOMPARE(stored(u"SELECT count(*) FROM ex_express"_s).value(0, 0).toInt(), moves ? 0 : 1);
+    if (moves) {
+        QCOMPARE(form->DBGridEh1->currentSourceRow(), 1);
+        QVERIFY(ClientFixture::holdsFocus(form->DBGridEh1));
     }
 }
 

@@ -24,8 +24,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -75,6 +77,7 @@ private Q_SLOTS:
     void amountLeftAsANumber_data();
     void amountLeftAsANumber();
     void highestInUseDefaultModeIsPreset();
+    void everyColumnIsShownWhole();
     void visitContentsUnderTheirTitles();
     void menuOpensTheListsBehindTheirBrowseRight_data();
     void menuOpensTheListsBehindTheirBrowseRight();
@@ -707,6 +710,26 @@ void DictionaryTest::highestInUseDefaultModeIsPreset()
     QCOMPARE(preset->value(0, u"name"_s).toString(), u"送货安装"_s);
     QCOMPARE(stored(u"SELECT dispatchamt FROM aa_installmode WHERE name = '上门安装'"_s).value(0, 0).value<Money>(),
         *Money::parse(u"12.5"_s));
+}
+
+// The columns are as wide as their titles and rows need, and the dialog as wide as its columns, within its screen.
+void DictionaryTest::everyColumnIsShownWhole()
+{
+    exec(u"INSERT INTO aa_installmode (installmodeid, name, namecode, visit, defaultflag, useflag) "
+         "VALUES (81, '上门安装并调试新机器且回收旧机器', 'smazbtsjqhsjjq', 1, 1, 0)"_s);
+    DictionaryList list(installModeDictionary());
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    ListView *rows = list.ListView1;
+    int columns = 0;
+    for (int column = 0; column < rows->model()->columnCount(); ++column) {
+        QVERIFY(rows->columnWidth(column) >= rows->sizeHintForColumn(column));
+        QVERIFY(rows->columnWidth(column) >= rows->horizontalHeader()->sectionSizeHint(column));
+        columns += rows->columnWidth(column);
+    }
+    QVERIFY2(
+        columns <= rows->viewport()->width(), qPrintable(u"%1 > %2"_s.arg(columns).arg(rows->viewport()->width())));
+    QVERIFY(list.frameGeometry().width() <= list.screen()->availableGeometry().width());
 }
 
 void DictionaryTest::visitContentsUnderTheirTitles()

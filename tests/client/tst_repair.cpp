@@ -99,6 +99,9 @@ private Q_SLOTS:
     void productRowsAreAppendedAndCorrected();
     void unknownModelIsOfferedToTheCatalogue();
     void modelAndCategoryFillTheirBoxes();
+    void modelIsFoundByItsSpecification();
+    void leavingALookupKeepsAnExactName_data();
+    void leavingALookupKeepsAnExactName();
     void everyControlIsNamedAndFitsTheScreen();
 
 private:
@@ -461,6 +464,58 @@ void RepairFormsTest::modelAndCategoryFillTheirBoxes()
     QCOMPARE(rows.value(0, u"goodsid"_s).toInt(), 91);
     QCOMPARE(rows.value(0, u"goodstypeid"_s).toInt(), 82);
     QCOMPARE(rows.value(0, u"performancepoint"_s).toDouble(), 9.0);
+}
+
+// A typed model finds the goods by their 规格型号 too, and the product row keeps the model picked, not the goods name.
+void RepairFormsTest::modelIsFoundByItsSpecification()
+{
+    exec(u"INSERT INTO aa_goods (goodsid, tablecode, name, namecode, goodsmodal, brandid, goodstypeid) "
+         "VALUES (92, 'CP92', '空调柜机', 'KTGJ', 'KFR-72LW', 83, 81)"_s);
+    ProductRows rows;
+    auto editor = rows.editor();
+    editor->BoxGoodsmodal->setFocus();
+    ClientFixture::typeText(editor->BoxGoodsmodal->lineEdit(), u"KFR"_s);
+    auto *list = editor->findChild<LookupListFrame *>();
+    QVERIFY(list);
+    QCOMPARE(list->ClientDataSet1().rowCount(), 1);
+    QTest::keyClick(editor->BoxGoodsmodal->lineEdit(), Qt::Key_Return);
+    QCOMPARE(editor->goodsId(), 92);
+    QCOMPARE(editor->BoxGoodsmodal->currentText(), u"KFR-72LW"_s);
+    QVERIFY(editor->SaveProductRow(false));
+    QCOMPARE(rows.value(0, u"by_goodsmodal"_s).toString(), u"KFR-72LW"_s);
+}
+
+void RepairFormsTest::leavingALookupKeepsAnExactName_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("byClick");
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<int>("brand");
+    QTest::newRow("whole name, Tab") << u"格力"_s << false << u"格力"_s << 83;
+    QTest::newRow("whole name, a click on the next box") << u"海尔"_s << true << u"海尔"_s << 84;
+    QTest::newRow("part of a name, Tab") << u"格"_s << false << QString() << 0;
+}
+
+// Leaving the brand box by Tab or by a click keeps a typed name that names a brand exactly, as Enter does; a part of
+// a name names none and is emptied.
+void RepairFormsTest::leavingALookupKeepsAnExactName()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, byClick);
+    QFETCH(QString, kept);
+    QFETCH(int, brand);
+    ProductRows rows;
+    auto editor = rows.editor();
+    QVERIFY(QTest::qWaitForWindowExposed(editor.get()));
+    editor->BoxBrand->setFocus();
+    ClientFixture::typeText(editor->BoxBrand->lineEdit(), typed);
+    if (byClick)
+        QTest::mouseClick(editor->Edit4, Qt::LeftButton);
+    else
+        QTest::keyClick(editor->BoxBrand->lineEdit(), Qt::Key_Tab);
+    QVERIFY(!ClientFixture::holdsFocus(editor->BoxBrand));
+    QCOMPARE(editor->BoxBrand->currentText(), kept);
+    QCOMPARE(editor->brandId(), brand);
 }
 
 // Every control carries an accessible name, and every window fits a screen of 1366 x 768.

@@ -27,6 +27,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -65,6 +66,8 @@ private Q_SLOTS:
     void priceColumnsFollowTheRight();
     void makerBoxFollowsTheAccountSet();
     void typedModelIsNotOfferedOnTabbingThrough();
+    void leavingWithChangesAsks_data();
+    void leavingWithChangesAsks();
     void leftBoxesKeepWhatTheyMayHold_data();
     void leftBoxesKeepWhatTheyMayHold();
     void pricesFollowOneAnother_data();
@@ -251,7 +254,8 @@ void RepairEditTest::priceColumnsFollowTheRight_data()
     QTest::addColumn<QStringList>("codes");
     QTest::addColumn<QString>("group");
     QTest::addColumn<bool>("pricesOpen");
-    QTest::newRow("restricted to reading prices") << repairEditClerk << QStringList { u"2401902"_s } << QString() << false;
+    QTest::newRow("restricted to reading prices")
+        << repairEditClerk << QStringList { u"2401902"_s } << QString() << false;
     QTest::newRow("without the restriction") << repairEditClerk << QStringList { u"1500103"_s } << QString() << true;
     QTest::newRow("administrators' group with the restriction")
         << repairEditClerk << QStringList { u"2401902"_s } << u"系统管理员组"_s << true;
@@ -304,6 +308,47 @@ void RepairEditTest::typedModelIsNotOfferedOnTabbingThrough()
     QTest::qWait(50);
     QCOMPARE(none.unexpected(), QStringList());
     QCOMPARE(editor->BoxGoodsmodal->currentText(), u"KFR-35"_s);
+}
+
+void RepairEditTest::leavingWithChangesAsks_data()
+{
+    QTest::addColumn<bool>("changed");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closed");
+    QTest::newRow("nothing changed: 退出 closes") << false << int(QMessageBox::NoButton) << true;
+    QTest::newRow("a changed remark, 否 keeps the editor") << true << int(QMessageBox::No) << false;
+    QTest::newRow("a changed remark, 是 throws it away") << true << int(QMessageBox::Yes) << true;
+}
+
+// 退出 (and Esc) of a bill editor with a change not saved asks "是否放弃当前录入的内容？", 否 by default.
+void RepairEditTest::leavingWithChangesAsks()
+{
+    QFETCH(bool, changed);
+    QFETCH(int, answer);
+    QFETCH(bool, closed);
+    auto editor = editorOf(dispatched, 0);
+    const QString remark = editor->Edit2->text() + u"再修"_s;
+    if (changed) {
+        editor->Edit2->setFocus();
+        editor->Edit2->end(false);
+        ClientFixture::typeText(editor->Edit2, u"再修"_s);
+    }
+    ModalAnswers answers;
+    if (answer != QMessageBox::NoButton) {
+        answers.add([answer](QWidget *window) {
+            auto *box = qobject_cast<QMessageBox *>(window);
+            QVERIFY(box);
+            QCOMPARE(box->text(), u"是否放弃当前录入的内容？"_s);
+            QCOMPARE(box->defaultButton(), box->button(QMessageBox::No));
+            box->button(QMessageBox::StandardButton(answer))->click();
+        });
+    }
+    editor->BitBtn3->click();
+    QTRY_VERIFY(answers.allAnswered());
+    QCOMPARE(answers.unexpected(), QStringList());
+    QCOMPARE(editor->isVisible(), !closed);
+    if (!closed)
+        QCOMPARE(editor->Edit2->text(), remark);
 }
 
 void RepairEditTest::leftBoxesKeepWhatTheyMayHold_data()

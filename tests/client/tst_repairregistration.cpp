@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -83,6 +84,10 @@ private Q_SLOTS:
     void quotedWorkOrdersBecomeProductRows();
     void handedOverWorkOrderStartsARegistration_data();
     void handedOverWorkOrderStartsARegistration();
+    void closingWithInputAsks_data();
+    void closingWithInputAsks();
+    void customerListStaysOnTheScreen();
+    void readOnlyBoxesShareOneLook();
     void everyControlIsNamedAndFitsTheScreen();
 
 private:
@@ -415,6 +420,108 @@ void RepairRegistrationTest::defaultRepairModeSeedsTheFlags()
     QCOMPARE(form.DefaultVisit, flags);
     QCOMPARE(form.DefaultQc, flags);
     QCOMPARE(form.DefaultDelivery, flags);
+}
+
+void RepairRegistrationTest::closingWithInputAsks_data()
+{
+    QTest::addColumn<QString>("remark");
+    QTest::addColumn<bool>("customer");
+    QTest::addColumn<bool>("byEscape");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closed");
+    const int none = QMessageBox::NoButton;
+    QTest::newRow("nothing entered: Esc closes at once") << QString() << false << true << none << true;
+    QTest::newRow("nothing entered: 退出 closes at once") << QString() << false << false << none << true;
+    QTest::newRow("a remark, Esc, 否 keeps it") << u"送修"_s << false << true << int(QMessageBox::No) << false;
+    QTest::newRow("a remark, 退出, 是 throws it away") << u"送修"_s << false << false << int(QMessageBox::Yes) << true;
+    QTest::newRow("a customer chosen, 退出, 否 keeps it")
+        << QString() << true << false << int(QMessageBox::No) << false;
+}
+
+// Closing a registration with something entered asks "是否放弃当前录入的内容？" (是/否, 否 by default) and keeps the
+// form and its input unless the operator throws it away; with nothing entered it closes without a word.
+void RepairRegistrationTest::closingWithInputAsks()
+{
+    QFETCH(QString, remark);
+    QFETCH(bool, customer);
+    QFETCH(bool, byEscape);
+    QFETCH(int, answer);
+    QFETCH(bool, closed);
+    TForm_RP_Reg form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    if (customer) {
+        form.BoxCustomer->setFocus();
+        ClientFixture::typeText(form.BoxCustomer->lineEdit(), u"长沙"_s);
+        QTest::keyClick(form.BoxCustomer->lineEdit(), Qt::Key_Return);
+        QCOMPARE(form.Lookups->id(HeadLookup::Customer), 81);
+    }
+    form.Edit2->setFocus();
+    ClientFixture::typeText(form.Edit2, remark);
+    ModalAnswers answers;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    if (answer != QMessageBox::NoButton) {
+        answers.add([&defaultButton, answer](QWidget *window) {
+            auto *box = qobject_cast<QMessageBox *>(window);
+            QVERIFY(box);
+            QCOMPARE(box->text(), u"是否放弃当前录入的内容？"_s);
+            QCOMPARE(box->standardButtons(), QMessageBox::Yes | QMessageBox::No);
+            defaultButton = box->standardButton(box->defaultButton());
+            box->button(QMessageBox::StandardButton(answer))->click();
+        });
+    }
+    if (byEscape)
+        QTest::keyClick(form.Edit2, Qt::Key_Escape);
+    else
+        form.BitBtn3->click();
+    QTRY_VERIFY(answers.allAnswered());
+    QCOMPARE(answers.unexpected(), QStringList());
+    if (answer != QMessageBox::NoButton)
+        QCOMPARE(defaultButton, QMessageBox::No);
+    QCOMPARE(form.isVisible(), !closed);
+    if (!closed) {
+        QCOMPARE(form.Edit2->text(), remark);
+        QCOMPARE(form.Lookups->id(HeadLookup::Customer) == 81, customer);
+    }
+}
+
+// The customer list, twice as wide as its box, ends at the window's right edge instead of running past it.
+void RepairRegistrationTest::customerListStaysOnTheScreen()
+{
+    TForm_RP_Reg form;
+    const QRect screen = form.screen()->availableGeometry();
+    form.resize(qMin(1000, screen.width()), 600);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    form.move(screen.right() + 1 - form.frameGeometry().width(), screen.top());
+    form.BoxCustomer->setFocus();
+    ClientFixture::typeText(form.BoxCustomer->lineEdit(), u"长沙"_s);
+    const QList<LookupListFrame *> frames = form.findChildren<LookupListFrame *>();
+    const auto shown = std::find_if(frames.cbegin(), frames.cend(), [](const QWidget *f) { return f->isVisible(); });
+    QVERIFY(shown != frames.cend());
+    const LookupListFrame *list = *shown;
+    QVERIFY(list->width() > form.BoxCustomer->width());
+    QVERIFY(list->mapTo(&form, QPoint(list->width() - 1, 0)).x() < form.width());
+    QVERIFY(list->mapToGlobal(QPoint(list->width() - 1, 0)).x() <= screen.right());
+}
+
+// Every read-only box shows the button face, whether the form made it read-only before or after it was shown; a box
+// that takes input again is white again.
+void RepairRegistrationTest::readOnlyBoxesShareOneLook()
+{
+    TForm_RP_Reg form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const auto grey = [](const QLineEdit *box) {
+        return box->palette().color(QPalette::Base) == box->palette().color(QPalette::Button);
+    };
+    QVERIFY(form.Edit1->isReadOnly() && grey(form.Edit1));
+    QVERIFY(form.Edit6->isReadOnly() && grey(form.Edit6));
+    QVERIFY(!grey(form.Edit2));
+    form.Edit2->setReadOnly(true);
+    QVERIFY(grey(form.Edit2));
+    form.Edit2->setReadOnly(false);
+    QVERIFY(!grey(form.Edit2));
 }
 
 // Where the print library cannot be loaded the operator is told so, and the work orders saved stay saved.

@@ -466,7 +466,7 @@ void RepairSettlementTest::forcedSettlementTurnsOverTwiceToItself()
     dialog.BillList = list.get();
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    QCOMPARE(dialog.DBGridEh2->text(0, 2), u"False"_s);
+    QCOMPARE(dialog.DBGridEh2->text(0, 2), u"否"_s);
     QCOMPARE(dialog.rowValues(0).last(), ColumnValue::flag(u"strongcharge"_s, false));
     const QPoint at = dialog.DBGridEh2->visualRect(dialog.DBGridEh2->model()->index(0, 2)).center();
     const auto doubleClick = [&] {
@@ -474,10 +474,10 @@ void RepairSettlementTest::forcedSettlementTurnsOverTwiceToItself()
         QTest::mouseDClick(dialog.DBGridEh2->viewport(), Qt::LeftButton, {}, at);
     };
     doubleClick();
-    QCOMPARE(dialog.DBGridEh2->text(0, 2), u"True"_s);
+    QCOMPARE(dialog.DBGridEh2->text(0, 2), u"是"_s);
     QCOMPARE(dialog.rowValues(0).last(), ColumnValue::flag(u"strongcharge"_s, true));
     doubleClick();
-    QCOMPARE(dialog.DBGridEh2->text(0, 2), u"False"_s);
+    QCOMPARE(dialog.DBGridEh2->text(0, 2), u"否"_s);
     // Installation mode shows no mark and sends none.
     TForm_IR_Charge_P installation(list.get());
     installation.Mode = 0;

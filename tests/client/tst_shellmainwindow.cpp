@@ -23,6 +23,7 @@
 #include "shell/Oa_notice_prompt.h"
 #include "shell/Welcome.h"
 #include "shell/Xt_toolsbarconfig.h"
+#include "staff/Aa_staff.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,6 +33,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
@@ -96,6 +98,8 @@ private Q_SLOTS:
     void tabsAndRegistry();
     void navigationPage();
     void closing();
+    void formClosingItselfTakesItsSubWindow_data();
+    void formClosingItselfTakesItsSubWindow();
     void windowPlacement();
     void deadEnds();
     void noticePoll();
@@ -139,6 +143,46 @@ void ShellMainWindowTest::cleanup()
 std::unique_ptr<TForm_main> ShellMainWindowTest::openMainWindow(int staffId)
 {
     return ClientFixture::openMainWindow(staffId);
+}
+
+void ShellMainWindowTest::formClosingItselfTakesItsSubWindow_data()
+{
+    QTest::addColumn<bool>("directory");
+    QTest::newRow("员工目录's 退出") << true;
+    QTest::newRow("a form calling close()") << false;
+}
+
+// A form that closes itself takes its sub-window with it: tiling, arranging and minimising show no empty window, and
+// after 层叠 a form opens inside the area again.
+void ShellMainWindowTest::formClosingItselfTakesItsSubWindow()
+{
+    QFETCH(bool, directory);
+    if (directory)
+        FormRegistry::addForm(u"TForm_AA_Staff"_s, [](QWidget *owner) { return new TForm_AA_Staff(owner); });
+    else
+        FormRegistry::addForm(u"TForm_AA_Staff"_s, [](QWidget *owner) { return new QWidget(owner); });
+    auto window = openMainWindow(20);
+    QVERIFY(window);
+    window->RefreshMainWindow();
+    const int before = int(window->MdiArea->subWindowList().size());
+    window->runCommand(u"N32"_s);
+    QMdiSubWindow *sub = window->MdiArea->currentSubWindow();
+    QVERIFY(sub);
+    QPointer<QWidget> form = sub->widget();
+    QCOMPARE(window->MdiArea->subWindowList().size(), before + 1);
+    if (auto *staff = qobject_cast<TForm_AA_Staff *>(form.data()))
+        staff->SpBtClose->click();
+    else
+        form->close();
+    QTRY_COMPARE(window->MdiArea->subWindowList().size(), before);
+    QTRY_VERIFY(!form);
+    // 平铺, 排列图标, 全部最小化, then 层叠.
+    for (const QString &arrange : { u"N98"_s, u"N99"_s, u"N100"_s, u"N97"_s })
+        window->runCommand(arrange);
+    window->runCommand(u"N32"_s);
+    QCOMPARE(window->MdiArea->subWindowList().size(), before + 1);
+    QVERIFY(window->MdiArea->currentSubWindow()->widget()->isVisible());
+    QCOMPARE(window->MdiArea->currentSubWindow()->mdiArea(), window->MdiArea);
 }
 
 void ShellMainWindowTest::lunarDates_data()

@@ -9,6 +9,7 @@
 #include "TestPaths.h"
 #include "TestRegistry.h"
 #include "WireAdminRequests.h"
+#include "basedata/Aa_department_select1.h"
 #include "core/ClientRequests.h"
 #include "core/ClientSession.h"
 #include "core/ServerMethodsClient.h"
@@ -62,6 +63,8 @@ private Q_SLOTS:
     void pickersListTheirRole_data();
     void pickersListTheirRole();
     void salesmanPickerGivesIdAndName();
+    void checkListPickersTakeTheSelectedRow_data();
+    void checkListPickersTakeTheSelectedRow();
     void escapeLeavesThePickerUnchosen();
     void editorPickersSkipListedRows();
     void birthdayWindow_data();
@@ -491,6 +494,53 @@ void StaffTest::pickersListTheirRole()
     picker.ToolButton1->click();
     QCOMPARE(picker.Chosen, 1);
     QCOMPARE(picker.ticked().size(), 1);
+}
+
+void StaffTest::checkListPickersTakeTheSelectedRow_data()
+{
+    QTest::addColumn<bool>("technicians"); // 批量派工's 选择技术员, else the department picker
+    QTest::addColumn<bool>("doubleClick");
+    QTest::addColumn<QString>("taken");
+    QTest::newRow("选择技术员: 确定 on the selected row") << true << false << u"王五"_s;
+    QTest::newRow("选择技术员: a double click") << true << true << u"王五"_s;
+    QTest::newRow("departments: 确定 on the selected row") << false << false << u"销售部"_s;
+    QTest::newRow("departments: a double click") << false << true << u"销售部"_s;
+}
+
+// With nothing ticked, 确定 takes the selected row and so does a double click on it, in every check-list picker.
+void StaffTest::checkListPickersTakeTheSelectedRow()
+{
+    QFETCH(bool, technicians);
+    QFETCH(bool, doubleClick);
+    QFETCH(QString, taken);
+    TForm_AA_Staff_Select2 staffPicker;
+    staffPicker.StaffRole = 1;
+    TForm_AA_Department_Select1 departmentPicker;
+    QDialog *picker = technicians ? static_cast<QDialog *>(&staffPicker) : &departmentPicker;
+    ListView *list = technicians ? staffPicker.ListView1 : departmentPicker.ListView1;
+    picker->show();
+    QVERIFY(QTest::qWaitForWindowExposed(picker));
+    const int row = list->rowOf(technicians ? 1 : 0, taken); // the staff's name follows the code
+    QVERIFY(row >= 0);
+    list->setCurrentRow(row);
+    if (doubleClick) {
+        const QPoint at = list->visualRect(list->model()->index(row, 1)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    } else {
+        (technicians ? staffPicker.ToolButton1 : departmentPicker.ToolButton1)->click();
+    }
+    QTRY_VERIFY(!picker->isVisible());
+    QCOMPARE(picker->result(), int(QDialog::Accepted));
+    if (technicians) {
+        QCOMPARE(staffPicker.Chosen, 1);
+        const QList<PickedStaff> chosen = staffPicker.ticked();
+        QCOMPARE(chosen.size(), 1);
+        QCOMPARE(chosen.first().name, taken);
+    } else {
+        QCOMPARE(departmentPicker.Chosen, 1);
+        QCOMPARE(departmentPicker.tickedKeys(), QList<int> { 32 });
+    }
 }
 
 void StaffTest::salesmanPickerGivesIdAndName()

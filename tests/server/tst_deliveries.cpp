@@ -165,6 +165,8 @@ private Q_SLOTS:
     void refusalsLeaveEverythingAsItWas();
     void operationsWriteOnlyTheirColumns_data();
     void operationsWriteOnlyTheirColumns();
+    void movingLineWithoutStoreIsRefusedAtSave_data();
+    void movingLineWithoutStoreIsRefusedAtSave();
     void randomSequencesKeepThePostingsTrue();
     void viewsNameWhatTheBillRefersTo();
 
@@ -310,6 +312,11 @@ QString DeliveriesTest::operate(int operation, int billId, const QString &set, i
 
 QString DeliveriesTest::step(const QString &text, int billId)
 {
+    if (text == u"clear-store") {
+        // A moving line without store, as data from before the save refused one.
+        m_set->exec(u"UPDATE ex_expressdetail SET storeid = NULL WHERE expressid = ?"_s, { billId });
+        return {};
+    }
     if (text == u"sell-on") {
         // The fetched goods leave their store on a hand-made bill.
         m_laterStockOut = stockBill(1, deliveryBranchStore, bought, u"4"_s, u"0"_s);
@@ -682,8 +689,10 @@ void DeliveriesTest::refusalsLeaveEverythingAsItWas_data()
     QTest::newRow("second line short after the first moved")
         << int(Deliver) << QStringList({ line(mainStore, sold, u"1"_s), shortLine }) << QStringList() << u"1"_s
         << administrator << boughtShort;
-    QTest::newRow("moving line without store") << int(Deliver) << QStringList({ line(0, sold, u"1"_s) })
-                                               << QStringList() << u"1"_s << administrator << u"仓库不符，请检查！"_s;
+    // A save refuses such a line; one left from earlier data is refused at settlement.
+    QTest::newRow("moving line without store")
+        << int(Deliver) << QStringList({ line(mainStore, sold, u"1"_s) }) << QStringList({ u"clear-store"_s }) << u"1"_s
+        << administrator << u"仓库不符，请检查！"_s;
     QTest::newRow("shop settled in dispatch")
         << int(Deliver) << QStringList({ still }) << QStringList() << u"4"_s << administrator << mismatch;
     QTest::newRow("shop's amount without a shop")
@@ -801,6 +810,28 @@ void DeliveriesTest::operationsWriteOnlyTheirColumns()
         request.insert(0, insertRow(lineFields, ::line(mainStore, returned, u"1"_s, 0, 0, false)));
     QCOMPARE(save(request), QStringList({ beyondMovesRefusal(), QString::number(bill) }));
     QCOMPARE(state(), before);
+void DeliveriesTest::movingLineWithoutStoreIsRefusedAtSave_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("the only line") << QStringList({ line(0, sold, u"1"_s) })
+                                   << u"明细中第1行（产品1）仓库不能为空，请添加！"_s;
+    QTest::newRow("the second line") << QStringList({ line(mainStore, sold, u"1"_s), line(0, returned, u"1"_s) })
+                                     << u"明细中第2行（产品2）仓库不能为空，请添加！"_s;
+    QTest::newRow("a line that moves nothing needs none")
+        << QStringList({ line(0, sold, u"1"_s, 0, 0, false) }) << QString();
+}
+
+// A line that moves goods (需出入库) without a store is refused when the bill is saved, naming the line and its goods,
+// and nothing is kept; not later at 转入结算.
+void DeliveriesTest::movingLineWithoutStoreIsRefusedAtSave()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QString, refusal);
+    const int before = m_set->scalar(u"SELECT count(*) FROM ex_express"_s).toInt();
+    const QStringList reply = create(Deliver, lines);
+    QCOMPARE(reply.value(0), refusal);
+    QCOMPARE(m_set->scalar(u"SELECT count(*) FROM ex_express"_s).toInt(), before + (refusal.isEmpty() ? 1 : 0));
 }
 
 // Random operations on deliveries of both kinds, each answered or refused, keep stock, counters, generated bills,

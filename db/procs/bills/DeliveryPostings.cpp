@@ -343,6 +343,19 @@ QString keepsInstalledLines(Database &db, const QList<int> &lines)
     return {};
 }
 
+QString linesHaveStores(Database &db, int billId)
+{
+    const DataSet lines = db.select(u"SELECT d.outinflag, d.storeid, g.name FROM ex_expressdetail d "
+                                    "LEFT JOIN aa_goods g ON g.goodsid = d.goodsid WHERE d.expressid = ? "
+                                    "ORDER BY d.expressdetailid"_s,
+        { billId });
+    for (int r = 0; r < lines.rowCount(); ++r) {
+        if (lines.value(r, 0).toInt() != 0 && lines.value(r, 1).toInt() == 0)
+            return u"明细中第%1行（%2）仓库不能为空，请添加！"_s.arg(r + 1).arg(lines.value(r, 2).toString());
+    }
+    return {};
+}
+
 QString usedLaterText()
 {
     return u"单据已被后续业务引用，不能反审核！"_s;

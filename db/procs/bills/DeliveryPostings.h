@@ -48,6 +48,9 @@ bool usedLater(Database &db, int billId);
 QList<int> installedLines(Database &db, int billId);
 // Refuses a save that deleted one of `lines`; empty when they are all still there.
 QString keepsInstalledLines(Database &db, const QList<int> &lines);
+// Refuses a save that leaves a line moving goods (需出入库) without a store, naming the first such line by its place
+// and goods; empty when every such line has its store.
+QString linesHaveStores(Database &db, int billId);
 QString usedLaterText(); // 返回调度 refused
 QString usedLaterDeleteText(); // 删除 of the bill or one of its lines refused
 

@@ -144,6 +144,8 @@ void Procedures::ex_editbill::body(Context &call)
     QString refusal = DeliveryPostings::keepsInstalledLines(db, installed);
     if (refusal.isEmpty())
         refusal = DeliveryPostings::requote(db, billId, before, DeliveryPostings::quotesOf(db, billId));
+    if (refusal.isEmpty())
+        refusal = DeliveryPostings::linesHaveStores(db, billId);
     if (!refusal.isEmpty())
         call.refuse(refusal);
 }
