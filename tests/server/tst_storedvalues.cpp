@@ -30,6 +30,17 @@ private:
         return m_server->sampleSet().scalar(u"select max(companyid) from aa_company where name='值检查'"_s).toInt();
     }
 
+    // The value of partner `id` as it is stored: its characters counted by the database, its text as read (Qt's
+    // PostgreSQL driver drops a leading U+FEFF on reading, which the database holds).
+    void expectStored(const QString &column, int id, const QString &stored) const
+    {
+        Database &set = m_server->sampleSet();
+        const QString where = u" from aa_company where companyid=?"_s;
+        QCOMPARE(set.scalar(u"select length(CAST(%1 AS TEXT))"_s.arg(column) + where, { id }).toInt(), stored.size());
+        const QString read = set.scalar(u"select %1"_s.arg(column) + where, { id }).toString();
+        QCOMPARE(read, set.dialect() == SqlDialect::PostgreSQL ? QString(stored).remove(QChar(0xFEFF)) : stored);
+    }
+
     std::unique_ptr<ServerProcess> m_server;
     std::unique_ptr<RemoteConnection> m_session;
 };
@@ -119,10 +130,7 @@ void StoredValuesTest::insertedValues()
         QCOMPARE(partnerCount(), before);
         return;
     }
-    QCOMPARE(m_server->sampleSet()
-                 .scalar(u"select %1 from aa_company where companyid=?"_s.arg(column), { reply.value(1).toInt() })
-                 .toString(),
-        stored);
+    expectStored(column, reply.value(1).toInt(), stored);
 }
 
 void StoredValuesTest::updatedValues_data()
@@ -147,7 +155,10 @@ void StoredValuesTest::updatedValues()
     QCOMPARE(reply.value(0), refusal);
     const QString after
         = m_server->sampleSet().scalar(u"select %1 from aa_company where companyid=?"_s.arg(column), { id }).toString();
-    QCOMPARE(after, refusal.isEmpty() ? stored : before);
+    if (refusal.isEmpty())
+        expectStored(column, id, stored);
+    else
+        QCOMPARE(after, before);
 }
 
 VELTRA_TEST_CLASS(StoredValuesTest)
