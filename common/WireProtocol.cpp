@@ -4,6 +4,9 @@
 #include <QJsonDocument>
 #include <QtEndian>
 
+#include <cctype>
+#include <variant>
+
 namespace Wire {
 
 QByteArray encodeFrame(const QJsonObject &message)
@@ -98,6 +101,78 @@ QByteArray encodeResult(qint64 id, QJsonValue result)
     reply.insert(QStringLiteral("result"), result);
     result = QJsonValue();
     return encodeFrame(reply);
+}
+
+namespace {
+// The UTF-16 unit of the escape at `at` (a backslash, "u" and four hex digits), or -1 where there is none.
+int escapedUnit(const QByteArray &json, qsizetype at)
+{
+    if (at + 6 > json.size() || json.at(at) != '\\' || json.at(at + 1) != 'u')
+        return -1;
+    bool ok = false;
+    const int unit = json.mid(at + 2, 4).toInt(&ok, 16);
+    return ok ? unit : -1;
+}
+
+// Reads the string that starts after the quote at `at`; returns the index of its closing quote, or a refusal.
+std::variant<qsizetype, QString> skipString(const QByteArray &json, qsizetype at)
+{
+    for (qsizetype i = at + 1; i < json.size(); ++i) {
+        if (json.at(i) == '"')
+            return i;
+        if (json.at(i) != '\\')
+            continue;
+        const int unit = escapedUnit(json, i);
+        if (unit < 0) {
+            ++i; // the escaped character
+            continue;
+        }
+        const bool high = QChar::isHighSurrogate(char16_t(unit));
+        if (QChar::isLowSurrogate(char16_t(unit))
+            || (high && !QChar::isLowSurrogate(char16_t(escapedUnit(json, i + 6)))))
+            return QStringLiteral("请求数据无效：文本中有不成对的代理字符 \\u%1").arg(unit, 4, 16, QLatin1Char('0'));
+        i += high ? 11 : 5;
+    }
+    return json.size();
+}
+
+bool startsScalar(char c)
+{
+    return (c >= '0' && c <= '9') || c == '-' || c == 't' || c == 'f' || c == 'n';
+}
+}
+
+std::optional<QString> jsonRefusal(const QByteArray &json, const JsonBounds &bounds)
+{
+    qint64 values = 0;
+    qint64 containers = 0;
+    int depth = 0;
+    bool inScalar = false;
+    for (qsizetype i = 0; i < json.size(); ++i) {
+        const char c = json.at(i);
+        const bool scalarStart = !inScalar && startsScalar(c);
+        inScalar = scalarStart || (inScalar && (std::isalnum(quint8(c)) || c == '.' || c == '+' || c == '-'));
+        if (c == '"') {
+            std::variant<qsizetype, QString> end = skipString(json, i);
+            if (const QString *refused = std::get_if<QString>(&end))
+                return *refused;
+            i = std::get<qsizetype>(end);
+        } else if (c == '[' || c == '{') {
+            ++containers;
+            if (++depth > bounds.depth)
+                return QStringLiteral("请求数据嵌套超过 %1 层的上限").arg(bounds.depth);
+        } else if (c == ']' || c == '}') {
+            --depth;
+            continue;
+        } else if (!scalarStart) {
+            continue;
+        }
+        if (++values > bounds.values)
+            return QStringLiteral("请求数据超过 %1 个值的上限").arg(bounds.values);
+        if (containers > bounds.containers)
+            return QStringLiteral("请求数据超过 %1 个数组或对象的上限").arg(bounds.containers);
+    }
+    return std::nullopt;
 }
 
 QJsonObject request(qint64 id, const QString &method, const QJsonArray &params)

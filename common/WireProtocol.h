@@ -25,6 +25,20 @@ QByteArray encodeFrame(const QJsonObject &message);
 // The frame of a result reply. The result is released once the reply holds it, before the reply is written out.
 QByteArray encodeResult(qint64 id, QJsonValue result);
 
+// How much a request's JSON may make the reader build. Its parsed form takes far more than its text (a value of two
+// bytes becomes an element, a container a block of its own), so a frame within the size limit could otherwise ask for
+// gigabytes; texts are bounded by the frame itself. Far above any request a client sends.
+struct JsonBounds
+{
+    qint64 values = 2'000'000;
+    qint64 containers = 200'000;
+    int depth = 64;
+};
+// Why a request's JSON text may not be parsed, as the refusal says it: more values, containers or nesting than the
+// bounds, or an escaped UTF-16 surrogate without its other half (a text no UTF-8 can hold, which readers would either
+// drop or join with a neighbour). Nothing when it may be parsed. Reads the bytes once, building nothing.
+std::optional<QString> jsonRefusal(const QByteArray &json, const JsonBounds &bounds = {});
+
 QJsonObject request(qint64 id, const QString &method, const QJsonArray &params);
 QJsonObject resultReply(qint64 id, const QJsonValue &result);
 QJsonObject errorReply(qint64 id, const QString &message);

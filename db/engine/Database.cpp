@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <malloc.h>
 #include <mutex>
+#include <tuple>
 #include <utility>
 
 #include <poll.h>
@@ -73,8 +74,10 @@ DatabaseError::Kind classify(const QSqlError &error, SqlDialect dialect, bool op
     // PostgreSQL's query_canceled (statement_timeout or PQcancel); SQLITE_INTERRUPT.
     if (code == QLatin1String("57014") || code == QLatin1String("9"))
         return DatabaseError::Kind::Cancelled;
-    // QSQLITE reports failed statements as connection errors, so the error type is not used here.
-    if (opening || code.startsWith(QLatin1String("08")) || text.contains(QLatin1String("server closed the connection"))
+    // QSQLITE reports failed statements as connection errors, so the error type is not used here. PostgreSQL's 57P0x
+    // end the session (terminated, the server shutting down or starting): the connection is gone as well.
+    if (opening || code.startsWith(QLatin1String("08")) || code.startsWith(QLatin1String("57P0"))
+        || text.contains(QLatin1String("server closed the connection"))
         || text.contains(QLatin1String("could not connect")))
         return DatabaseError::Kind::Connection;
     return DatabaseError::Kind::Statement;
@@ -168,6 +171,30 @@ std::pair<QString, int> ConnectionSettings::hostAndPort() const
     return ::hostAndPort(server);
 }
 
+ConnectionSettings::PostgresTarget ConnectionSettings::postgresTarget() const
+{
+    PostgresTarget target;
+    QStringList options;
+    const QStringList servers = server.split(u',');
+    if (servers.size() == 1) {
+        std::tie(target.hosts, target.port) = ::hostAndPort(server);
+    } else {
+        QStringList hosts;
+        QStringList ports;
+        for (const QString &one : servers) {
+            const auto [host, port] = ::hostAndPort(one);
+            hosts << host;
+            ports << (port > 0 ? QString::number(port) : QString()); // empty: libpq's default port
+        }
+        target.hosts = hosts.join(u',');
+        options << QStringLiteral("port=") + ports.join(u',') << QStringLiteral("target_session_attrs=read-write");
+    }
+    if (connectTimeoutSeconds > 0)
+        options << QStringLiteral("connect_timeout=%1").arg(connectTimeoutSeconds);
+    target.options = options.join(u';');
+    return target;
+}
+
 QString ConnectionSettings::describe() const
 {
     if (dialect == SqlDialect::SQLite)
@@ -216,15 +243,15 @@ void Database::applySettings(QSqlDatabase &db, const ConnectionSettings &setting
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(sqliteWaitMs(settings)));
         return;
     }
-    const auto [host, port] = hostAndPort(settings.server);
-    db.setHostName(host);
-    if (port > 0)
-        db.setPort(port);
+    const ConnectionSettings::PostgresTarget target = settings.postgresTarget();
+    db.setHostName(target.hosts);
+    if (target.port > 0)
+        db.setPort(target.port);
     db.setUserName(settings.user);
     db.setPassword(settings.password);
     db.setDatabaseName(settings.database);
-    if (settings.connectTimeoutSeconds > 0)
-        db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(settings.connectTimeoutSeconds));
+    if (!target.options.isEmpty())
+        db.setConnectOptions(target.options);
 }
 
 void Database::open(const ConnectionSettings &settings)
@@ -635,7 +662,7 @@ void Database::begin()
     const QString file = m_sqliteFile.isEmpty() ? m_settings.sqliteFilePath() : m_sqliteFile;
     m_writeTurn = SqliteWriteQueue::wait(file, QDeadlineTimer(sqliteWaitMs(m_settings)));
     if (!m_writeTurn)
-        throw DatabaseError(QStringLiteral("数据库忙，请稍后再试"));
+        throw DatabaseError(QStringLiteral("数据库忙，请稍后再试"), DatabaseError::Kind::Refused);
     try {
         m_writer = &SqliteWriterConnections::lend(file, m_settings);
         m_writer->m_settings.limits = m_settings.limits;
@@ -718,6 +745,11 @@ QVariant Database::boundValue(const QVariant &value, SqlDialect dialect)
     // A text is bound as text even when empty; only an invalid QVariant stands for NULL.
     if (value.metaType().id() == QMetaType::QString && value.toString().isNull())
         return QStringLiteral("");
+    // Qt's SQLite driver binds texts as UTF-16, and SQLite takes a leading U+FEFF of such a text for its byte order
+    // mark and drops it: given one more, it drops that one and stores the text as it was sent.
+    if (dialect == SqlDialect::SQLite && value.metaType().id() == QMetaType::QString
+        && value.toString().startsWith(QChar(0xFEFF)))
+        return QString(QChar(0xFEFF) + value.toString());
     if (value.metaType() != QMetaType::fromType<Money>())
         return value;
     const Money money = value.value<Money>();
@@ -785,7 +817,8 @@ std::optional<Money> storedAmount(const QVariant &value, SqlDialect dialect)
 namespace {
 DatabaseError resultTooLarge(qint64 maxBytes)
 {
-    return DatabaseError(QStringLiteral("查询结果超过 %1 字节的上限，请缩小查询范围").arg(maxBytes));
+    return DatabaseError(
+        QStringLiteral("查询结果超过 %1 字节的上限，请缩小查询范围").arg(maxBytes), DatabaseError::Kind::Refused);
 }
 
 // Whether a result of `columnCount` columns would pass `maxBytes` even were every value the smallest there is:

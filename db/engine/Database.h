@@ -52,6 +52,17 @@ struct ConnectionSettings
     QString describe() const; // for messages; never holds the password
     // PostgreSQL: the host of `server` ("." and "(local)" as localhost) and its port, -1 when none is given.
     std::pair<QString, int> hostAndPort() const;
+    // PostgreSQL: `server` may name several servers, "host[:port],host[:port],..." (a primary and its standbys):
+    // they are tried in turn and only one that takes writes is used, so that after a failover new connections
+    // find the new primary. What libpq is given for them (hosts, ports and the read-write target), as Qt's
+    // driver passes it on; one server is given as before.
+    struct PostgresTarget
+    {
+        QString hosts; // comma-separated
+        int port = -1; // of a single server; -1 = libpq's default
+        QString options; // further libpq settings, ';'-separated as the driver takes them
+    };
+    PostgresTarget postgresTarget() const;
 
     // An account set's database as its xt_sysinfo row names it, on the system database's backend.
     // On SQLite an empty or "." server is the system database's data folder.
@@ -73,8 +84,10 @@ class DatabaseError : public MessageError
 public:
     // ForeignKey: a row still referred to, or a reference to a missing row; Unique: a duplicate key;
     // Cancelled: stopped by its time limit or because its client went away; DiskFull: the database's disk is full
-    // or failed a read or write (SQLite reports a full disk as an I/O error in places).
-    enum class Kind { Statement, Connection, Login, ForeignKey, Unique, Cancelled, DiskFull };
+    // or failed a read or write (SQLite reports a full disk as an I/O error in places); Refused: the engine would not
+    // run the statement, for a reason its message tells the operator (a busy database, a result past its limit, a
+    // value its column cannot hold).
+    enum class Kind { Statement, Connection, Login, ForeignKey, Unique, Cancelled, DiskFull, Refused };
     explicit DatabaseError(QString message, Kind kind = Kind::Statement)
         : MessageError(std::move(message)), m_kind(kind)
     {

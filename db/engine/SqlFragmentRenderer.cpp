@@ -1,14 +1,18 @@
 #include "SqlFragmentRenderer.h"
 
+#include "Database.h"
 #include "DatabaseClock.h"
+#include "RequestArray.h"
 
 #include "SqlFragmentFunctions.h"
 #include "TextOrder.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace SqlFragment {
@@ -569,8 +573,8 @@ RenderedSql Renderer::select(const FromClause &from, const SelectList &list, con
             return std::nullopt;
         const Piece keys
             = eitherKeys(*likes, *onlyTable, rules, fromPiece, key, descending, effectiveLimit, offset, after);
-        RenderedSql page = finish(compose(keysOfPage(key) + QStringLiteral(" ORDER BY {2}"),
-                                      { &head, &keys, &orderPiece }, ValueType::Null),
+        RenderedSql page = finish(
+            compose(keysOfPage(key) + QStringLiteral(" ORDER BY {2}"), { &head, &keys, &orderPiece }, ValueType::Null),
             columns);
         page.plan = Database::Plan::Generic;
         return page;
@@ -770,8 +774,84 @@ const RelationInfo *Renderer::writableTable(
 // A value as its column stores it. A ticked box arrives as -1 or 1 (or as text); a flag column stores every
 // non-zero value as 1. An amount is stored exactly (a client's string parsed here), and an exact value written
 // to a column of another type is converted as SQL Server converted it.
+namespace {
+// A date as a client writes it: year, month and day, then perhaps a time of day; each part a real one.
+bool isDateText(const QString &text)
+{
+    static const QRegularExpression form(QStringLiteral(
+        R"(^(\d{4})[-/](\d{1,2})[-/](\d{1,2})(?:[ T](\d{1,2}):(\d{1,2})(?::(\d{1,2})(?:\.(\d{1,3}))?)?)?$)"));
+    const QRegularExpressionMatch match = form.match(text);
+    if (!match.hasMatch())
+        return false;
+    const auto part = [&match](int i) { return match.captured(i).toInt(); };
+    const QDate date(part(1), part(2), part(3));
+    return date.isValid() && date.year() >= 1
+        && (match.captured(4).isEmpty() || QTime(part(4), part(5), part(6)).isValid());
+}
+
+// Why a client's text cannot be stored in a column of `type`, the same on both backends (one of them would store
+// what the other refuses); nothing when it can. An empty text is left to the column as before.
+std::optional<QString> textRefusal(ColumnType type, const QString &text)
+{
+    if (text.contains(QChar(u'\0')))
+        return QStringLiteral("含有空字符");
+    if (text.isEmpty())
+        return std::nullopt;
+    switch (type) {
+    case ColumnType::Date:
+    case ColumnType::DateTime:
+        if (!isDateText(text))
+            return QStringLiteral("不是有效的日期");
+        break;
+    case ColumnType::Integer: {
+        int number = 0;
+        if (!RequestReader::parseInteger(text, &number))
+            return QStringLiteral("不是有效的整数（-2147483648 至 2147483647）");
+        break;
+    }
+    case ColumnType::Numeric:
+        if (!Money::parse(text))
+            return QStringLiteral("不是有效的金额");
+        break;
+    case ColumnType::Float: {
+        bool ok = false;
+        if (!std::isfinite(text.toDouble(&ok)) || !ok)
+            return QStringLiteral("不是有效的数字");
+        break;
+    }
+    case ColumnType::Text:
+    case ColumnType::Blob:
+        break;
+    }
+    return std::nullopt;
+}
+
+// A whole number written into an integer column: within the column's range on both backends.
+std::optional<QString> numberRefusal(ColumnType type, const Piece &value)
+{
+    int number = 0;
+    if (type == ColumnType::Integer && value.numberLiteral && value.type == ValueType::Integer
+        && !RequestReader::parseInteger(value.literal, &number))
+        return QStringLiteral("超出整数范围（-2147483648 至 2147483647）");
+    return std::nullopt;
+}
+
+[[noreturn]] void refuseStored(const ColumnInfo &column, const QString &shown, const QString &why)
+{
+    throw DatabaseError(
+        QStringLiteral("字段 %1 的值“%2”%3").arg(column.name, shown.left(40), why), DatabaseError::Kind::Refused);
+}
+}
+
 Piece Renderer::storedValue(const ColumnInfo &column, Piece value) const
 {
+    if (value.stringLiteral) {
+        const QString text = value.bindings.value(0).toString();
+        if (const std::optional<QString> why = textRefusal(column.type, text))
+            refuseStored(column, QString(text).replace(QChar(u'\0'), QStringLiteral("\\0")), *why);
+    }
+    if (const std::optional<QString> why = numberRefusal(column.type, value))
+        refuseStored(column, value.literal, *why);
     if (column.flag)
         return compose(QStringLiteral("CAST(CAST({0} AS INTEGER) <> 0 AS INTEGER)"), { &value }, ValueType::Integer);
     const ValueType target = valueType(column.type);
@@ -982,8 +1062,7 @@ std::optional<Piece> Renderer::keptCount(const Scope::Entry &entry, const Node *
     if (!table || table->countedBy.isEmpty() || m_access.readableRows(relation))
         return std::nullopt;
     Piece count;
-    count.sql = QStringLiteral("SELECT COALESCE(sum(rowcount), 0) FROM %1 WHERE tablename = ?")
-                    .arg(rowCountTable());
+    count.sql = QStringLiteral("SELECT COALESCE(sum(rowcount), 0) FROM %1 WHERE tablename = ?").arg(rowCountTable());
     count.bindings << table->name;
     if (!where)
         return count;
@@ -1455,6 +1534,9 @@ Piece Renderer::arithmetic(const Node &node, const ExpressionRules &rules)
     }
     if (!leftNumber || !rightNumber)
         refuseTypes();
+    // One backend would fail the statement, the other store null: neither is a number.
+    if ((op == u"/" || op == u"%") && right.numberLiteral && Money::parse(right.literal) == Money())
+        throw DatabaseError(QStringLiteral("数值表达式中除数为零"), DatabaseError::Kind::Refused);
     return numberOperation(op, left, right);
 }
 
@@ -1517,8 +1599,7 @@ Piece Renderer::logical(const Node &node, const ExpressionRules &rules)
     if (split) {
         const Piece anyCandidates = join(candidates, QStringLiteral(" OR "));
         const Piece anyMatches = join(matches, QStringLiteral(" OR "));
-        return compose(
-            QStringLiteral("({0}) AND ({1})"), { &anyCandidates, &anyMatches }, ValueType::Boolean, true);
+        return compose(QStringLiteral("({0}) AND ({1})"), { &anyCandidates, &anyMatches }, ValueType::Boolean, true);
     }
     Piece result = join(parts, isAnd ? QStringLiteral(" AND ") : QStringLiteral(" OR "));
     result.type = ValueType::Boolean;
@@ -1963,8 +2044,8 @@ Piece Renderer::eitherCount(
         }
         Piece counted;
         if (arm.exact) {
-            counted = compose(QStringLiteral("SELECT count(*) FROM %1 search WHERE search.gram = {0}")
-                                  .arg(arm.exact->postings),
+            counted = compose(
+                QStringLiteral("SELECT count(*) FROM %1 search WHERE search.gram = {0}").arg(arm.exact->postings),
                 { &arm.exact->rarest }, ValueType::Null);
         } else {
             const Piece found = predicate(*arm.like, rules);
@@ -2012,8 +2093,7 @@ Piece Renderer::eitherKeys(const std::vector<EitherLike> &likes, const Scope::En
         } else {
             // Ordered by a sum, as the keys of a keyword are: the rows its indexes find, not a walk of the key's.
             const Piece condition = predicate(*arm.like, rules);
-            const QString order
-                = m_dialect == SqlDialect::PostgreSQL ? QStringLiteral("(%1 + 0)").arg(key) : key;
+            const QString order = m_dialect == SqlDialect::PostgreSQL ? QStringLiteral("(%1 + 0)").arg(key) : key;
             const Piece bound = beyond(key);
             keys = compose(QStringLiteral("SELECT %1 AS id FROM {0} WHERE {1}{2} ORDER BY %2%3%4")
                                .arg(key, order, direction, first),

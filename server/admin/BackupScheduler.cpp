@@ -15,6 +15,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 struct Due
 {
+    int setId = 0;
     QString accountName;
     QString databaseName;
     ConnectionSettings set;
@@ -22,7 +23,17 @@ struct Due
     QDate day;
 };
 
-// The sets with an automatic backup whose time of day fell in (after, until].
+// Whether a time of day `time` fell in (after, until] on any day: looking back from `until`, the last such time.
+bool fellIn(const QTime &time, const QDateTime &after, const QDateTime &until)
+{
+    QDateTime last(until.date(), time);
+    if (last > until)
+        last = last.addDays(-1);
+    return last > after;
+}
+
+// The sets with an automatic backup whose time of day fell in (after, until]: once each however many days that
+// spans (a clock that jumped days ahead), named for the day it runs.
 QList<Due> dueBackups(Database &system, const QDateTime &after, const QDateTime &until)
 {
     const DataSet rows = SystemStore::scheduledBackups(system);
@@ -31,15 +42,12 @@ QList<Due> dueBackups(Database &system, const QDateTime &after, const QDateTime 
         const QDateTime set = QDateTime::fromString(rows.value(i, 2).toString(), u"yyyy-MM-dd HH:mm:ss"_s);
         if (!set.isValid())
             continue;
+        const int setId = rows.value(i, 0).toInt();
         AccountSetEntry entry;
-        if (!SystemStore::accountSet(system, rows.value(i, 0).toInt(), &entry))
+        if (!fellIn(set.time(), after, until) || !SystemStore::accountSet(system, setId, &entry))
             continue;
-        for (QDate day = after.date(); day <= until.date(); day = day.addDays(1)) {
-            const QDateTime at(day, set.time());
-            if (at > after && at <= until)
-                due.append({ entry.accountName, entry.databaseName, entry.connection(system.settings()),
-                    rows.value(i, 1).toString(), day });
-        }
+        due.append({ setId, entry.accountName, entry.databaseName, entry.connection(system.settings()),
+            rows.value(i, 1).toString(), until.date() });
     }
     return due;
 }
@@ -97,6 +105,10 @@ QStringList BackupScheduler::runDue()
     }
     QStringList written;
     for (const Due &backup : due) {
+        // A clock set back past the backup time brings it round again: the day's backup is written once.
+        if (m_lastBackupDay.value(backup.setId) >= backup.day)
+            continue;
+        m_lastBackupDay.insert(backup.setId, backup.day);
         const QString path
             = QDir(backup.folder)
                   .filePath(AccountSetNames::backupFileName(backup.accountName, backup.databaseName, backup.day));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QHash>
 #include <QObject>
 #include <QStringList>
 
@@ -12,8 +13,10 @@ class QTimer;
 
 // The daily automatic backups of the account sets, run by the server itself while it runs: once a minute a
 // worker thread writes the backup of every enabled set whose backup time of day has come since its last look,
-// into the set's backup folder as "<account name>_yyyy-mm-dd.bak". Backups that fell due while the server was
-// not running are not made up for.
+// into the set's backup folder as "<account name>_yyyy-mm-dd.bak", named for the day it runs. A set's backup runs
+// once a day at most: a clock set back past its time does not write the day's file again, and a clock that jumped
+// days ahead writes one backup, not one per day passed over. Backups that fell due while the server was not running
+// are not made up for.
 class BackupScheduler : public QObject
 {
     Q_OBJECT
@@ -38,6 +41,7 @@ Q_SIGNALS:
 private:
     Clock m_clock;
     QDateTime m_lastLook;
+    QHash<int, QDate> m_lastBackupDay; // by set id: the day its last backup was written or tried
     std::unique_ptr<QThread> m_thread;
     QTimer *m_timer = nullptr; // lives on m_thread
 };

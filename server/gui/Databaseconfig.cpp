@@ -164,7 +164,7 @@ void TForm_DataBaseConfig::DriverChanged()
     // The embedded database lives in a folder of this machine and needs no login.
     const bool isPostgres = postgres();
     m_serverLabel->setText(isPostgres ? u"数据库服务器："_s : u"数据文件夹："_s);
-    m_serverHint->setText(isPostgres ? u"*安装PostgreSQL的主机"_s : u"*.为主目录下的Data"_s);
+    m_serverHint->setText(isPostgres ? u"*主机[:端口]，主备多台用逗号分隔"_s : u"*.为主目录下的Data"_s);
     m_userHint->setText(isPostgres ? u"*PostgreSQL的登录用户名"_s : QString());
     m_passwordHint->setText(isPostgres ? u"*PostgreSQL的登录密码"_s : QString());
     Edit3->setEnabled(isPostgres);

@@ -72,6 +72,26 @@ ClientConnection::~ClientConnection()
 
 void ClientConnection::readFrames()
 {
+    try {
+        readAvailableFrames();
+    } catch (const std::bad_alloc &) {
+        refuseOutOfMemory();
+    }
+}
+
+void ClientConnection::refuseOutOfMemory()
+{
+    // The frame's bytes go first: the refusal needs a little memory of its own.
+    m_reader = Wire::FrameReader(m_reader.maxFrameSize());
+    try {
+        closeWithError(QStringLiteral("服务器内存不足，无法接收本次请求，连接已关闭，请稍后再试！"));
+    } catch (const std::bad_alloc &) {
+        close();
+    }
+}
+
+void ClientConnection::readAvailableFrames()
+{
     while (!m_closed && mayReadAhead()) {
         if (std::optional<QByteArray> frame = m_reader.next()) {
             m_partialSince.reset();

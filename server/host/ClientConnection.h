@@ -65,7 +65,11 @@ public:
     void resumeReading() { readFrames(); }
 
 private:
+    // Reads what has arrived. Running out of memory for a frame refuses this connection only: it is closed with a
+    // last reply, and the server and every other connection go on.
     void readFrames();
+    void readAvailableFrames();
+    void refuseOutOfMemory();
     // Whether another frame may be read before the ones read ahead have run.
     bool mayReadAhead() const;
     void dispatchNext();

@@ -1,5 +1,7 @@
 #include "RequestRunner.h"
 
+#include "Logging.h"
+#include "MessageError.h"
 #include "ReadAhead.h"
 #include "ServerMethods.h"
 #include "WireProtocol.h"
@@ -9,7 +11,16 @@
 
 #include <variant>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
+// A request refused whole although its frame was read whole: the answer says why, the connection reads on.
+class Declined : public MessageError
+{
+public:
+    using MessageError::MessageError;
+};
+
 RequestOutcome refusal(TServerMethods1 &session, qint64 id, const QString &message)
 {
     RequestOutcome outcome;
@@ -32,6 +43,8 @@ struct ParsedRequest
 // request stays while the method runs.
 std::variant<ParsedRequest, QString> parse(QByteArray payload, qint64 *id)
 {
+    if (const std::optional<QString> refused = Wire::jsonRefusal(payload))
+        throw Declined(*refused);
     QJsonParseError parseError;
     QJsonDocument document = QJsonDocument::fromJson(payload, &parseError);
     payload = QByteArray();
@@ -50,6 +63,22 @@ std::variant<ParsedRequest, QString> parse(QByteArray payload, qint64 *id)
     return ParsedRequest { *id, methodValue.toString(), paramsValue.toArray() };
 }
 
+// The framework's error text of a request a method did not answer itself; running out of memory is said in words.
+QString failureText(const std::exception &error)
+{
+    if (dynamic_cast<const std::bad_alloc *>(&error))
+        return outOfMemoryText();
+    // The database driver's texts are English and name hosts: the operator reads Chinese, the log the detail.
+    if (const auto *database = dynamic_cast<const DatabaseError *>(&error);
+        database && database->kind() != DatabaseError::Kind::Refused) {
+        qCWarning(lcServer).noquote() << u"请求失败："_s + database->message();
+        if (database->kind() == DatabaseError::Kind::Connection || database->kind() == DatabaseError::Kind::DiskFull)
+            return databaseUnreachableText(*database);
+        return u"数据库操作失败，详细信息已记入服务器日志！"_s;
+    }
+    return QString::fromUtf8(error.what());
+}
+
 // How many requests, and for how long, a group takes in before it commits: the rows wait for their answers until
 // then, and other writers of the database for its locks.
 constexpr int groupMostRequests = 32;
@@ -63,9 +92,13 @@ std::optional<ParsedRequest> nextOfGroup(ReadAhead &following, const QString &me
     if (!frame)
         return std::nullopt;
     qint64 id = 0;
-    std::variant<ParsedRequest, QString> parsed = parse(frame->payload, &id);
-    if (ParsedRequest *request = std::get_if<ParsedRequest>(&parsed); request && request->method == method)
-        return std::move(*request);
+    try {
+        std::variant<ParsedRequest, QString> parsed = parse(frame->payload, &id);
+        if (ParsedRequest *request = std::get_if<ParsedRequest>(&parsed); request && request->method == method)
+            return std::move(*request);
+    } catch (const std::exception &) {
+        // Declined or out of memory: the request is answered in its own turn, the group's rows in theirs.
+    }
     following.putBack(std::move(*frame));
     return std::nullopt;
 }
@@ -94,7 +127,7 @@ RequestOutcome runGroup(TServerMethods1 &session, ParsedRequest first, ReadAhead
         try {
             reply.frame = Wire::encodeResult(request->id, session.dispatch(request->method, request->params));
         } catch (const std::exception &e) {
-            reply.frame = Wire::encodeFrame(Wire::errorReply(request->id, QString::fromUtf8(e.what())));
+            reply.frame = Wire::encodeFrame(Wire::errorReply(request->id, failureText(e)));
         }
         reply.stored = session.takeRowStored();
         if (reply.stored)
@@ -126,9 +159,9 @@ RequestOutcome runGroup(TServerMethods1 &session, ParsedRequest first, ReadAhead
 }
 }
 
-RequestOutcome runRequest(TServerMethods1 &session, QByteArray payload, ReadAhead *following)
+namespace {
+RequestOutcome answerRequest(TServerMethods1 &session, QByteArray payload, ReadAhead *following, qint64 &id)
 {
-    qint64 id = 0;
     std::variant<ParsedRequest, QString> parsed = parse(std::move(payload), &id);
     if (const QString *refused = std::get_if<QString>(&parsed))
         return refusal(session, id, *refused);
@@ -154,10 +187,32 @@ RequestOutcome runRequest(TServerMethods1 &session, QByteArray payload, ReadAhea
     } catch (const std::exception &e) {
         // A request that cannot be read, and anything else that escapes a method's own handling,
         // ends this call with the framework's error.
-        outcome.replyFrame = Wire::encodeFrame(Wire::errorReply(id, QString::fromUtf8(e.what())));
+        outcome.replyFrame = Wire::encodeFrame(Wire::errorReply(id, failureText(e)));
     }
     outcome.passwordAccepted = session.passwordAccepted();
     outcome.loggedIn = session.hasOperator();
     outcome.closeConnection = !outcome.retryAt && session.closesAfterReply();
+    return outcome;
+}
+
+}
+
+// A request whose reading or running runs out of memory anywhere is answered like one the server declines: what it
+// held is freed by then, and the connection and every other request go on.
+RequestOutcome runRequest(TServerMethods1 &session, QByteArray payload, ReadAhead *following)
+{
+    qint64 id = 0;
+    std::optional<QString> declined;
+    try {
+        return answerRequest(session, std::move(payload), following, id);
+    } catch (const Declined &e) {
+        declined = e.message();
+    } catch (const std::bad_alloc &) {
+        declined = outOfMemoryText();
+    }
+    RequestOutcome outcome;
+    outcome.replyFrame = Wire::encodeFrame(Wire::errorReply(id, *declined));
+    outcome.passwordAccepted = session.passwordAccepted();
+    outcome.loggedIn = session.hasOperator();
     return outcome;
 }

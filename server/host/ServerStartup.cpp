@@ -74,6 +74,13 @@ void ServerStartup::useSettings(const ServerSettings &settings)
     registerAllProcedures();
 }
 
+void ServerStartup::keepAccountSetLogins()
+{
+    Database system;
+    SystemDatabase::open(system);
+    SystemDatabase::copyLoginToAccountSets(system);
+}
+
 void ServerStartup::prepareAccountSets(const QString &homeDir)
 {
     Database system;
@@ -113,6 +120,7 @@ ServerStartup::Result ServerStartup::run(const Options &options, RemoteServer &s
 
     useSettings(settings);
     try {
+        keepAccountSetLogins();
         prepareAccountSets(options.homeDir);
         // Without a window the reminders go to standard output.
         const QString reminders = reminderText();

@@ -19,6 +19,10 @@ struct Options
 
 enum class Result { Started, DatabaseUnavailable, StartupFailed, ListenFailed };
 
+// Without a window nobody can choose 同步数据库连接: a server run without one gives the account sets' connection rows
+// (xt_sysinfo) its own database server and login at every start, so that a set follows its database when the
+// settings are pointed at a new server (a failover to a standby).
+void keepAccountSetLogins();
 Result run(const Options &options, RemoteServer &server, QString *error);
 
 // The home's file modes, the error-log folder and the settings of config.ini.

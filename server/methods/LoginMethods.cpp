@@ -69,7 +69,9 @@ QJsonValue loginAccountSet(TServerMethods1 &session, const QJsonArray &params)
             else if (unreachable(e))
                 message = u"加载帐套失败！"_s + databaseUnreachableText(e);
             else
-                message = u"加载帐套失败！详细信息："_s + e.message();
+                message = u"加载帐套失败！"_s;
+            // The driver's own text (English, naming hosts) is for the log only.
+            WriteErrorLog(ErrorLogLine::plain(10025, e.message()));
         }
         if (connected) {
             try {

@@ -33,14 +33,17 @@ QueryRequest queryOf(const QJsonArray &params)
     return QueryRequest::fromWire(params.at(0).toArray());
 }
 
-// Runs the query into the session's MyQuery; false (logged) when it failed and MyQuery is closed.
-bool runQuery(TServerMethods1 &session, const QueryRequest &query, int logCode)
+// Runs the query into the session's MyQuery; when it failed (logged), MyQuery is closed. A failure whose reason the
+// operator can act on (a result past its limit, a busy database) is the call's error: an empty list would pass for
+// the real rows.
+void runQuery(TServerMethods1 &session, const QueryRequest &query, int logCode)
 {
     session.closeQuery();
     MethodCall call(session, logCode, QString());
     // The condition is logged as it stands quoted inside the statement text.
     call.setLogContext({ query.table, { query.where, true } }, { query.fields, query.orderBy });
-    return call.run([&] { session.primeQuery(queryRows(call, query)); }, false);
+    if (!call.run([&] { session.primeQuery(queryRows(call, query)); }, false) && !call.message.isEmpty())
+        throw RequestError(call.message);
 }
 
 QJsonValue getPackData(TServerMethods1 &session, const QJsonArray &params)

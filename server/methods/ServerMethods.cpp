@@ -496,6 +496,7 @@ bool MethodCall::run(const std::function<void()> &body, bool transaction)
     const bool grouped = transaction && m_session.inRowGroup();
     bool joined = false; // the group's transaction holds rows before this one
     bool savepoint = false;
+    bool committing = false;
     const auto undo = [&] {
         if (!db)
             return;
@@ -525,10 +526,12 @@ bool MethodCall::run(const std::function<void()> &body, bool transaction)
         if (savepoint)
             db->exec(QStringLiteral("RELEASE SAVEPOINT grouped_row"));
         savepoint = false;
-        if (grouped)
+        if (grouped) {
             m_session.rowStored();
-        else if (transaction)
+        } else if (transaction) {
+            committing = true;
             db->commit();
+        }
         return true;
     } catch (const ProcedureFailure &) {
         undo();
@@ -541,6 +544,8 @@ bool MethodCall::run(const std::function<void()> &body, bool transaction)
     } catch (const std::exception &e) {
         undo();
         failedWith(e);
+        if (committing && lostAtCommit(e))
+            message = unknownOutcomeText();
     }
     m_failed = true;
     if (!savepoint && db && db->inTransaction())
@@ -588,6 +593,28 @@ void MethodCall::failedWith(const std::exception &error)
         return;
     }
     WriteErrorLog(line);
+    // The operator learns why, where the reason is one he can act on; the log keeps the rest.
+    if (dynamic_cast<const std::bad_alloc *>(&error))
+        message = outOfMemoryText();
+    else if (database && database->kind() == DatabaseError::Kind::Refused)
+        message = database->message();
+}
+
+QString unknownOutcomeText()
+{
+    return QStringLiteral(
+        "保存结果未知：提交时与数据库的连接中断，数据可能已经保存。请刷新后按单据编号核对，确认未保存再重新保存！");
+}
+
+bool lostAtCommit(const std::exception &error)
+{
+    const auto *database = dynamic_cast<const DatabaseError *>(&error);
+    return database && database->kind() == DatabaseError::Kind::Connection;
+}
+
+QString outOfMemoryText()
+{
+    return QStringLiteral("服务器内存不足，本次请求未能完成，请稍后再试或减少一次提交的数据！");
 }
 
 QString databaseUnreachableText(const DatabaseError &error)

@@ -395,6 +395,15 @@ private:
     bool m_failed = false;
 };
 
+// What a client is told when the connection to the database broke while its changes were being committed: the
+// database may have stored them, so the reply must not say they failed (a second save would store them twice).
+QString unknownOutcomeText();
+// Whether a failure while committing leaves the outcome unknown: the connection went, not the statement.
+bool lostAtCommit(const std::exception &error);
+
+// What a client is told when the server ran out of memory for its request: nothing of it was kept.
+QString outOfMemoryText();
+
 // What a client is told when the database cannot be reached (or its disk is full) before anything could be read.
 QString databaseUnreachableText(const DatabaseError &error);
 

@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -75,6 +76,8 @@ private Q_SLOTS:
     void copyBaseData();
     void copyIsOneTransaction();
     void schedulerRunsDueBackups();
+    void schedulerRunsOncePerScheduledTime_data();
+    void schedulerRunsOncePerScheduledTime();
     void hostileNames_data();
     void hostileNames();
     void refusedWhileServiceRuns();
@@ -422,6 +425,47 @@ void AccountSetsTest::schedulerRunsDueBackups()
     QCOMPARE(scheduler.runDue(), QStringList());
     QCOMPARE(
         AccountSetAdmin::setAutomaticBackup(id, row(id).databaseName, QTime(2, 30), u"backups"_s).succeeded, false);
+    QVERIFY(AccountSetAdmin::deleteAccountSet(id).succeeded);
+}
+
+void AccountSetsTest::schedulerRunsOncePerScheduledTime_data()
+{
+    QTest::addColumn<QList<QDateTime>>("looks");
+    QTest::addColumn<QStringList>("files");
+
+    const QDate day(2026, 3, 4);
+    QTest::newRow("clock set back an hour past the time")
+        << QList<QDateTime> { QDateTime(day, QTime(2, 31)), QDateTime(day, QTime(1, 31)), QDateTime(day, QTime(2, 31)) }
+        << QStringList { u"夜间_2026-03-04.bak"_s };
+    QTest::newRow("clock set back a day") << QList<QDateTime> { QDateTime(day, QTime(2, 31)),
+        QDateTime(day.addDays(-1), QTime(2, 0)), QDateTime(day.addDays(-1), QTime(2, 31)),
+        QDateTime(day, QTime(2, 31)) } << QStringList { u"夜间_2026-03-04.bak"_s };
+    QTest::newRow("clock jumped three days ahead") << QList<QDateTime> { QDateTime(day, QTime(2, 0)),
+        QDateTime(day.addDays(3), QTime(4, 0)) } << QStringList { u"夜间_2026-03-07.bak"_s };
+    QTest::newRow("two days in turn") << QList<QDateTime> { QDateTime(day, QTime(2, 31)),
+        QDateTime(day.addDays(1), QTime(2, 31)) }
+                                      << QStringList { u"夜间_2026-03-04.bak"_s, u"夜间_2026-03-05.bak"_s };
+}
+
+void AccountSetsTest::schedulerRunsOncePerScheduledTime()
+{
+    QFETCH(QList<QDateTime>, looks);
+    QFETCH(QStringList, files);
+
+    const int id = createSet(u"Clock"_s, u"夜间"_s);
+    QTemporaryDir folder;
+    QVERIFY(
+        AccountSetAdmin::setAutomaticBackup(id, row(id).databaseName, QTime(2, 30), folder.path() + u'/').succeeded);
+    QDateTime now(QDate(2026, 3, 4), QTime(1, 0));
+    BackupScheduler scheduler([&now] { return now; });
+    QStringList written;
+    for (const QDateTime &look : std::as_const(looks)) {
+        now = look;
+        for (const QString &path : scheduler.runDue())
+            written.append(QFileInfo(path).fileName());
+    }
+    QCOMPARE(written, files);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files, QDir::Name), files);
     QVERIFY(AccountSetAdmin::deleteAccountSet(id).succeeded);
 }
 

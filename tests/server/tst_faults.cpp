@@ -169,6 +169,10 @@ private Q_SLOTS:
     void fullDisk();
     void postgresRestartsAndStops_data();
     void postgresRestartsAndStops();
+    void severalPostgresServers_data();
+    void severalPostgresServers();
+    void standbyListReachesTheServerThatAnswers();
+    void headlessServerKeepsTheSetsOnItsDatabase();
 };
 
 void FaultsTest::initTestCase()
@@ -286,6 +290,80 @@ void FaultsTest::postgresRestartsAndStops()
     session.reset();
     fresh.reset();
     server.reset();
+}
+
+void FaultsTest::severalPostgresServers_data()
+{
+    QTest::addColumn<QString>("server");
+    QTest::addColumn<int>("connectTimeout");
+    QTest::addColumn<QString>("hosts");
+    QTest::addColumn<int>("port");
+    QTest::addColumn<QString>("options");
+
+    QTest::newRow("one host") << "db1" << 0 << "db1" << -1 << "";
+    QTest::newRow("one host and port") << "db1:5433" << 0 << "db1" << 5433 << "";
+    QTest::newRow("local server") << "(local)" << 4 << "localhost" << -1 << "connect_timeout=4";
+    QTest::newRow("primary and standby") << "10.0.0.1:55431, 10.0.0.2:55432" << 0 << "10.0.0.1,10.0.0.2" << -1
+                                         << "port=55431,55432;target_session_attrs=read-write";
+    QTest::newRow("standby on the default port")
+        << "db1:5433,db2" << 4 << "db1,db2" << -1 << "port=5433,;target_session_attrs=read-write;connect_timeout=4";
+}
+
+void FaultsTest::severalPostgresServers()
+{
+    QFETCH(QString, server);
+    QFETCH(int, connectTimeout);
+    QFETCH(QString, hosts);
+    QFETCH(int, port);
+    QFETCH(QString, options);
+
+    ConnectionSettings settings;
+    settings.dialect = SqlDialect::PostgreSQL;
+    settings.server = server;
+    settings.connectTimeoutSeconds = connectTimeout;
+    const ConnectionSettings::PostgresTarget target = settings.postgresTarget();
+    QCOMPARE(target.hosts, hosts);
+    QCOMPARE(target.port, port);
+    QCOMPARE(target.options, options);
+}
+
+void FaultsTest::standbyListReachesTheServerThatAnswers()
+{
+    if (TestBackend::dialect() != SqlDialect::PostgreSQL)
+        QSKIP("a list of PostgreSQL servers");
+    QTcpServer closed;
+    QVERIFY(closed.listen(QHostAddress::LocalHost));
+    const quint16 nobody = closed.serverPort();
+    closed.close();
+    ConnectionSettings settings = TestBackend::settings(u"postgres"_s, QString());
+    const auto [host, port] = settings.hostAndPort();
+    settings.server = u"127.0.0.1:%1,%2:%3"_s.arg(nobody).arg(host).arg(port > 0 ? port : 5432);
+    Database db;
+    db.open(settings);
+    QCOMPARE(db.scalar(u"SELECT inet_server_port()"_s).toInt(), port > 0 ? port : 5432);
+    QCOMPARE(db.scalar(u"SELECT pg_is_in_recovery()"_s).toBool(), false);
+}
+
+void FaultsTest::headlessServerKeepsTheSetsOnItsDatabase()
+{
+    if (TestBackend::dialect() != SqlDialect::PostgreSQL)
+        QSKIP("the account sets of a PostgreSQL server name their database server");
+    std::unique_ptr<ServerProcess> server;
+    VELTRA_START_SERVER(server, ServerProcess::defaultProgram());
+    server->stop();
+    {
+        // The sets still name the server the database ran on before it moved.
+        Database system;
+        system.open(server->systemDatabase());
+        system.exec(u"UPDATE xt_sysinfo SET srvname='127.0.0.1:1'"_s);
+    }
+    QString error;
+    QVERIFY2(server->start(ServerProcess::defaultProgram(), &error), qPrintable(error));
+    QStringList reply;
+    QVERIFY(server->login(1, u"admin"_s, &reply));
+    Database system;
+    system.open(server->systemDatabase());
+    QCOMPARE(system.scalar(u"SELECT count(*) FROM xt_sysinfo WHERE srvname='127.0.0.1:1'"_s).toInt(), 0);
 }
 
 VELTRA_TEST_CLASS(FaultsTest)

@@ -27,6 +27,7 @@ private Q_SLOTS:
 
     void methodFrame_data();
     void methodFrame();
+    void commitOfLostConnectionIsUnknown();
 
     void sessionsAreSeparate();
     void pipelinedRequestsAnswerInOrder();
@@ -179,6 +180,26 @@ void RemoteMethodsTest::methodFrame_data()
     QTest::newRow("non-integer where an integer is read")
         << QStringList { u"0"_s, u"x"_s, u"1a"_s } << "" << 0 << 0 << true;
     QTest::newRow("integer with spaces") << QStringList { u" 5"_s, u"x"_s, u"0"_s } << "" << 0 << 0 << true;
+}
+
+void RemoteMethodsTest::commitOfLostConnectionIsUnknown()
+{
+    if (TestBackend::dialect() != SqlDialect::PostgreSQL)
+        QSKIP("only a PostgreSQL connection can be ended from outside");
+    auto connection = m_server->connect();
+    QVERIFY(connection);
+    const qsizetype logBefore = m_server->errorLogLines().size();
+    const QStringList reply = connection->callArray(QStringLiteral("TT_FrameCheck"),
+        QJsonArray { QJsonValue(QJsonArray::fromStringList({ u"0"_s, u"lost"_s, u"2"_s })) });
+    // Not "保存失败！": the database might have stored it, and a second save would store it twice.
+    QCOMPARE(reply,
+        QStringList {
+            u"保存结果未知：提交时与数据库的连接中断，数据可能已经保存。请刷新后按单据编号核对，确认未保存再重新保存！"_s });
+    const QStringList lines = m_server->errorLogLines();
+    QCOMPARE(lines.size(), logBefore + 1);
+    QVERIFY2(lines.last().startsWith(u"错误代码：19001\t错误信息："_s), qPrintable(lines.last()));
+    // The session reads on through a new connection.
+    QCOMPARE(connection->callArray(QStringLiteral("TT_FrameRows")).size(), 1);
 }
 
 void RemoteMethodsTest::methodFrame()

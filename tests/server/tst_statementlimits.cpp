@@ -107,11 +107,17 @@ void StatementLimitsTest::largeResultIsRefused()
     auto session = m_server->login();
     QVERIFY(session);
     const qsizetype logBefore = m_server->errorLogLines().size();
-    // About 90,000 rows of four texts: far more than the limit.
-    const DataSet rows = session->callDataSet(u"AA_GetDataSet"_s,
-        limitQuery(
-            u"aa_company a join aa_company b on a.companyid<>b.companyid"_s, u"a.name,b.name,a.adr,b.adr"_s, u""_s));
-    QCOMPARE(rows.rowCount(), 0);
+    // About 90,000 rows of four texts: far more than the limit. The client is told so, not given an empty list.
+    QString refusal;
+    try {
+        session->callDataSet(u"AA_GetDataSet"_s,
+            limitQuery(u"aa_company a join aa_company b on a.companyid<>b.companyid"_s, u"a.name,b.name,a.adr,b.adr"_s,
+                u""_s));
+    } catch (const RemoteError &e) {
+        QVERIFY(!e.connectionLost());
+        refusal = e.message();
+    }
+    QCOMPARE(refusal, u"查询结果超过 %1 字节的上限，请缩小查询范围"_s.arg(maxResultBytes));
     const QStringList lines = m_server->errorLogLines();
     QCOMPARE(lines.size(), logBefore + 1);
     QVERIFY2(lines.last().contains(u"上限"_s), qPrintable(lines.last()));

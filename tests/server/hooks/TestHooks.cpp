@@ -43,7 +43,18 @@ struct tt_framecheck : Proc::Declaration<"tt_framecheck",
     }
 };
 
-// [0] return code, [1] message, [2] mode: 0 = the procedure answers the code, 1 = a database error.
+// Ends the session's PostgreSQL connection from another one, as a failover or a restart of the database ends it,
+// and waits until it is gone: the transaction's statements ran, its commit cannot.
+void endConnectionFromOutside(Database &db)
+{
+    const QVariant backend = db.scalar(QStringLiteral("SELECT pg_backend_pid()"));
+    Database other;
+    other.open(db.settings());
+    other.exec(QStringLiteral("SELECT pg_terminate_backend(CAST(? AS integer), 10000)"), { backend });
+}
+
+// [0] return code, [1] message, [2] mode: 0 = the procedure answers the code, 1 = a database error, 2 = the
+// connection ends before the commit (PostgreSQL).
 QJsonValue frameCheck(TServerMethods1 &session, const QJsonArray &params)
 {
     const RequestReader request(params.at(0).toArray());
@@ -56,6 +67,8 @@ QJsonValue frameCheck(TServerMethods1 &session, const QJsonArray &params)
     call.run([&] {
         session.myConn().exec(QStringLiteral("INSERT INTO tt_framecheck (note) VALUES (?)"), { text });
         call.execute<tt_framecheck>({ mode, code, text, QString() });
+        if (mode == 2)
+            endConnectionFromOutside(session.myConn());
     });
     return Reply { call.replyMessage() }.toWire();
 }
