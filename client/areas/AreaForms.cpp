@@ -9,6 +9,7 @@
 #include "install/InstallForms.h"
 #include "partners/PartnerForms.h"
 #include "repair/RepairForms.h"
+#include "sales/SalesForms.h"
 #include "staff/StaffForms.h"
 #include "stores/StoreForms.h"
 #include "workorders/WorkOrderForms.h"
@@ -27,6 +28,7 @@ void registerAreaForms()
     registerWorkOrderForms();
     registerInstallForms();
     registerDeliveryForms();
+    registerSalesForms();
 }
 
 void installAreaDefaults()
@@ -38,6 +40,7 @@ void installAreaDefaults()
     registerGoodsGridDefaults();
     registerPartnerGridDefaults();
     registerRepairGridDefaults();
+    registerSalesGridDefaults();
     registerStaffGridDefaults();
     registerStoreGridDefaults();
     registerWorkOrderGridDefaults();

@@ -18,11 +18,13 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHash>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSplitter>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QToolButton>
@@ -325,12 +327,25 @@ QAction *BillList::actionItem(const QString &objectName) const
 void BillList::paintFlags()
 {
     paintTemplateRows(ListView1, true);
+    if (m_declaration.billStates) {
+        ListView1->sorter()->setRowTextColour([this](int, int sourceRow) -> QVariant {
+            return statePicture(sourceRow) == 0 ? QVariant(QColor(Qt::red)) : QVariant();
+        });
+        ListView1->sorter()->setRowPicture([this](int, int sourceRow) -> QVariant {
+            static const QIcon pictures[] = { style()->standardIcon(QStyle::SP_FileDialogDetailedView),
+                style()->standardIcon(QStyle::SP_DialogApplyButton) };
+            const int picture = statePicture(sourceRow);
+            return picture < 0 ? QVariant() : QVariant(pictures[picture]);
+        });
+    }
     ListView1->sorter()->setCellColour([this](int sourceRow, int column) -> QVariant {
         const BillFlag *flag
             = column >= 1 && column <= m_declaration.flags.size() ? &m_declaration.flags.at(column - 1) : nullptr;
-        if (flag && flag->holds(*ListView1->rows(), sourceRow))
+        if (!flag)
+            return {};
+        if (flag->holds(*ListView1->rows(), sourceRow))
             return flag->colour;
-        return {};
+        return flag->otherwise.isValid() ? QVariant(flag->otherwise) : QVariant();
     });
 }
 
@@ -464,6 +479,14 @@ int BillList::billId(int sourceRow) const
     return ListView1->rows()->value(sourceRow, m_declaration.keyField).toInt();
 }
 
+int BillList::statePicture(int sourceRow) const
+{
+    const DataSetModel *rows = ListView1->rows();
+    if (rows->value(sourceRow, u"billstate"_s).toInt() == 0)
+        return 0;
+    return rows->value(sourceRow, u"printqty"_s).toInt() > 0 ? 1 : -1;
+}
+
 QString BillList::rowText(int sourceRow, const QString &field) const
 {
     return listCellText(ListView1->rows()->value(sourceRow, field));
@@ -569,6 +592,8 @@ QString BillList::runOne(const BillAction &action, int viewRow)
 {
     const int sourceRow = ListView1->sourceRow(viewRow);
     const QString code = rowText(sourceRow, m_declaration.codeField);
+    if (action.takes && !action.takes(sourceRow))
+        return {};
     try {
         const Reply reply = action.send(sourceRow);
         if (!reply.succeeded())
@@ -584,6 +609,8 @@ QString BillList::runOne(const BillAction &action, int viewRow)
 void BillList::ChangeBillState(const BillAction &action)
 {
     if (ListView1->count() == 0 || !hasChosenRows(*this))
+        return;
+    if (action.takes && TickedCount == 0 && !action.takes(ListView1->currentSourceRow()))
         return;
     if (!action.question.isEmpty() && !MessageBoxes::question(this, action.question))
         return;

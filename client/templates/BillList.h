@@ -22,6 +22,7 @@ struct BillFlag
     QString caption;
     QColor colour;
     std::function<bool(const DataSetModel &rows, int sourceRow)> holds;
+    QColor otherwise = {}; // the cell's colour when the flag does not hold (a cell coloured by kind); none: its own
 };
 
 // A detail tab of a bill list: a list of the selected bill's lines in the operator's layout, a text the list writes
@@ -87,6 +88,9 @@ struct BillListDeclaration
     int logKind = 0; // of 操作日志
     QString printRight {}; // tested by 打印 before its menu shows
     QList<RestrictedColumn> restrictedColumns {};
+    // Rows show their bill's state (fields billstate and printqty): red text and the pending picture while pending
+    // (state 0), the printed picture once audited and printed.
+    bool billStates = false;
 
     QString order() const { return keyField + QStringLiteral(" desc"); }
 };
@@ -122,6 +126,10 @@ struct BillAction
     ActionNeeds needs = ActionNeeds::Nothing;
     bool separatorBefore = false;
     std::function<void()> run {}; // the list's own step instead of a batch
+    // The bills the batch acts on (e.g. the pending ones of 审核): a ticked row it does not take is passed over,
+    // counted but without a failure line; a lone selected row it does not take ends the action before its question.
+    // None: every chosen row.
+    std::function<bool(int sourceRow)> takes {};
 };
 
 // A batch (its question, request and failure text) as a row of an action table: its widget, caption, right and place.
@@ -172,6 +180,8 @@ public:
     // The source rows an action works on: the ticked rows from the top, else the selected row; none without either.
     QList<int> chosenRows() const;
     int billId(int sourceRow) const;
+    // The state picture of a row (billStates): 0 pending, 1 audited and printed, -1 none.
+    int statePicture(int sourceRow) const;
     QString rowText(int sourceRow, const QString &field) const;
     // The list of a Lines or Rows tab, the text box of a Text tab, by the tab's object name.
     ListView *tabList(const QString &objectName) const;

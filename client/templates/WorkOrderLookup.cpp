@@ -115,6 +115,15 @@ HeadLookupDeclaration headLookupDeclaration(HeadLookup kind)
         return partner(u"express"_s, u"该物流公司不存在，请重新选择！"_s);
     case HeadLookup::ServicePlan:
         return dictionary(u"aa_serviceplan"_s, u"serviceplanid"_s, u"该服务进度不存在，请重新选择！"_s);
+    case HeadLookup::ChargeType:
+    case HeadLookup::Invoice: {
+        // The settlement boxes sit at the bottom of the bill forms: their lists open upward.
+        HeadLookupDeclaration settlement = kind == HeadLookup::ChargeType
+            ? dictionary(u"aa_chargetype"_s, u"chargetypeid"_s, u"该结算方式不存在，请重新选择！"_s)
+            : dictionary(u"aa_invoice"_s, u"invoiceid"_s, u"该发票类别不存在，请重新选择！"_s);
+        settlement.openAbove = true;
+        return settlement;
+    }
     }
     return {};
 }
@@ -159,7 +168,7 @@ void WorkOrderLookup::add(HeadLookup kind, LookupComboBox *box, const QList<QWid
         .chosen = [this, kind](LookupListFrame *list) { take(kind, list); },
         .emptyMessage = declared.emptyMessage,
         .widthFactor = declared.widthFactor,
-        .openAbove = false,
+        .openAbove = declared.openAbove,
         .chosenId = 0,
         .moveOn =
             [next] {

@@ -30,7 +30,9 @@ enum class HeadLookup {
     InstallMode,
     Shop,
     Logistics,
-    ServicePlan
+    ServicePlan,
+    ChargeType,
+    Invoice
 };
 
 // What one head box looks up: the table or view, the key kept, the fields asked for, the order, the whole list,
@@ -48,6 +50,7 @@ struct HeadLookupDeclaration
     bool twoColumns = false;
     int widthFactor = 1;
     bool stayWhenEmpty = false;
+    bool openAbove = false; // a box near the bottom of its form
 };
 
 // The declaration of each head box.

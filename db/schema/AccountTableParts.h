@@ -61,4 +61,7 @@ std::vector<View> workOrderViews();
 // DeliveryViews.cpp
 std::vector<View> deliveryViews();
 
+// SalesViews.cpp
+std::vector<View> salesViews();
+
 } // namespace SchemaDeclaration

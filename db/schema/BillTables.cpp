@@ -123,15 +123,19 @@ std::vector<Table> billTables()
                 { "payamt", Amount, "NOT NULL DEFAULT 0" }, { "chargetypeid", Integer }, { "chargedate", Date },
                 { "disc", Amount, "NOT NULL DEFAULT 0" }, { "pricename", Text }, { "authorid", Integer }, totalQty,
                 totalAmt, { "subsidyamt", Amount, "NOT NULL DEFAULT 0" }, { "discamt", Amount, "NOT NULL DEFAULT 0" },
-                { "factamt", Amount, "NOT NULL DEFAULT 0" }, { "checkamt", Amount, "NOT NULL DEFAULT 0" } }),
+                { "factamt", Amount, "NOT NULL DEFAULT 0" }, { "checkamt", Amount, "NOT NULL DEFAULT 0" },
+                // The bill's own contact, which may differ from the customer's, and the desk's own number.
+                { "typeflag", Integer, "NOT NULL DEFAULT 0" }, { "linkman", Text }, { "phone", Text }, { "adr", Text },
+                { "myno", Text } }),
         goodsLines("ss_saledetail", "saledetailid", "saleid",
             goodsLine({ { "storeid", Integer }, { "subsidy", Amount, "NOT NULL DEFAULT 0" },
                 { "discamt", Amount, "NOT NULL DEFAULT 0" }, { "costprice", Amount, "NOT NULL DEFAULT 0" },
                 { "deliver", Flag }, { "outinqty", Amount, "NOT NULL DEFAULT 0" },
-                { "expressqty", Amount, "NOT NULL DEFAULT 0" } })),
-        // The promotions granted on a sale.
-        billLines(
-            "ss_discdetail", "discdetailid", "saleid", { { "name", Text }, { "amt", Amount, "NOT NULL DEFAULT 0" } }),
+                { "expressqty", Amount, "NOT NULL DEFAULT 0" }, { "install", Flag }, { "qift", Flag },
+                { "salesmanid", Integer }, { "integral", Amount, "NOT NULL DEFAULT 0" } })),
+        // The promotions granted on a sale: an item of the promotion dictionary (discid) or, on older bills, a name.
+        billLines("ss_discdetail", "discdetailid", "saleid",
+            { { "name", Text }, { "amt", Amount, "NOT NULL DEFAULT 0" }, { "discid", Integer } }),
         billHead("ss_checkaccount", "checkaccountid",
             { { "billtype", Integer, "NOT NULL DEFAULT 0" }, { "companyid", Integer }, { "invoiceid", Integer },
                 { "invoiceno", Text }, { "payamt", Amount, "NOT NULL DEFAULT 0" }, { "chargetypeid", Integer },

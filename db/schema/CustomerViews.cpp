@@ -110,26 +110,7 @@ std::vector<View> customerViews()
             "SELECT a.orderid, a.customerid, a.billcode, a.billdate, a.totalqty, a.totalamt, a.payamt, a.revdate, "
             "s.name, d.name, m.name, a.remark FROM ss_order a LEFT JOIN aa_company s ON a.shopid = "
             "s.companyid " VELTRA_BILL_NAMES },
-        { "v_ss_sale",
-            {
-                { "saleid", Integer, "NOT NULL" },
-                { "customerid", Integer },
-                { "by_billtype", Text },
-                { "by_saletype", Text },
-                { "billcode", Text },
-                { "billdate", Date },
-                { "totalqty", Amount },
-                { "totalamt", Amount },
-                { "subsidyamt", Amount },
-                { "discamt", Amount },
-                { "factamt", Amount },
-                { "payamt", Amount },
-                { "by_department", Text },
-                { "by_salesman", Text },
-                { "remark", Text },
-            },
-            "SELECT a.saleid, a.customerid, '', '', a.billcode, a.billdate, a.totalqty, a.totalamt, a.subsidyamt, "
-            "a.discamt, a.factamt, a.payamt, d.name, m.name, a.remark FROM ss_sale a " VELTRA_BILL_NAMES },
+        // Sales bills: v_ss_sale is the sales lists' (SalesViews.cpp).
         // The work orders' views, v_is_install and v_rp_repair, are the work-order lists' (WorkOrderViews.cpp).
         // Tasks name no customer yet: the history finds none.
         { "v_oa_jobdetail",

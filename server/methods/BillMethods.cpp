@@ -3,6 +3,7 @@
 // family's procedures; the commission and reward lines of a bill (CO_EditBill). Each call is one transaction.
 
 #include "DeliveryOperations.h"
+#include "ProcedureSupport.h"
 #include "RequestArray.h"
 #include "ServerMethods.h"
 #include "TradeBillOperations.h"
@@ -37,6 +38,7 @@ constexpr BillModule billModules[] = {
 };
 constexpr int settingsModule = 100;
 constexpr int salesModule = 1;
+constexpr int saleBills = 1;
 constexpr int stockModule = 2;
 constexpr int deliveryModule = 4;
 constexpr int serialNumberBills = 9;
@@ -298,6 +300,19 @@ void requireLineLimit(MethodCall &call, const DetailChangeSet &rows)
     }
 }
 
+// A sale takes no more cash at once than it asks: the amount paid now against the payable amount its lines make,
+// as the save left them.
+void requireSalePayment(TServerMethods1 &session, MethodCall &call, int billId)
+{
+    const DataSet head = session.myConn().select(u"SELECT payamt, factamt FROM ss_sale WHERE saleid = ?"_s, { billId },
+        { ResultColumn::amount(), ResultColumn::amount() });
+    if (head.isEmpty() || amountAt(head, 0, 0) <= amountAt(head, 0, 1))
+        return;
+    call.message
+        = u"本次现结金额(%1)大于应结金额(%2)！"_s.arg(amountAt(head, 0, 0).toString(), amountAt(head, 0, 1).toString());
+    throw ProcedureFailure();
+}
+
 QJsonValue editBill(TServerMethods1 &session, const QJsonArray &params)
 {
     const BillMaster master = BillMaster::fromWire(params.at(SaveParams::head).toArray());
@@ -389,6 +404,8 @@ QJsonValue editBill(TServerMethods1 &session, const QJsonArray &params)
             if (updated)
                 log += moduleNumber == settingsModule ? u"【修改】系统设置、自定义编号、"_s : u"【修改】明细、"_s;
         }
+        if (moduleNumber == salesModule && flag == saleBills)
+            requireSalePayment(session, call, billId);
         if (moduleNumber == salesModule && authoriser > 0)
             log += u"销售折扣授权、"_s;
         if (!log.isEmpty()) {

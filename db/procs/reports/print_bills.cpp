@@ -76,11 +76,34 @@ PrintedBill tradeBill(const QString &table, const QString &key, const QString &o
 
 const PrintedBill repair = workOrder(u"rp_repair"_s, u"repairid"_s, u", a.trouble, a.checktrouble, a.repairmeasure"_s);
 const PrintedBill installation = workOrder(u"is_install"_s, u"installid"_s, u", a.installcontent"_s);
-// A delivery has quantities but no amount total.
 const PrintedBill salesOrder
     = tradeBill(u"ss_order"_s, u"orderid"_s, u", a.totalamt, a.revdate, a.payamt"_s, u"d.newprice, d.amt"_s);
-const PrintedBill sale = tradeBill(
-    u"ss_sale"_s, u"saleid"_s, u", a.totalamt, a.billtype, a.payamt, a.factamt, a.discamt"_s, u"d.newprice, d.amt"_s);
+// A sale prints the contact its desk wrote on the bill, the customer's own where it wrote none, and its promotions.
+PrintedBill saleBill()
+{
+    PrintedBill bill = tradeBill(u"ss_sale"_s, u"saleid"_s,
+        u", a.totalamt, a.billtype, a.payamt, a.factamt, a.discamt, a.subsidyamt, a.myno, "
+        "coalesce(nullif(a.linkman, ''), c.linkman) as linkman"_s,
+        u"d.newprice, d.amt"_s);
+    bill.dataSets[0].replace(u"c.phone as customerphone, c.adr as customeradr"_s,
+        u"coalesce(nullif(a.phone, ''), c.phone) as customerphone, coalesce(nullif(a.adr, ''), c.adr) as customeradr"_s);
+    bill.dataSets << u"select d.saleid as billid, coalesce(p.name, d.name) as discname, d.amt from ss_discdetail d "
+                     "left join aa_disc p on p.discid = d.discid where d.saleid in {filter} "
+                     "order by d.saleid, d.discdetailid"_s;
+    return bill;
+}
+const PrintedBill sale = saleBill();
+
+// Printing a sale's head counts one print of it: the query list shows an audited bill as printed from then on. A
+// bill the operator may not read prints nothing and is not counted.
+DataSet printedSale(Database &db, const Caller &caller, const PrintRequest &request)
+{
+    DataSet rows = printBill(db, caller, sale, request, false);
+    if (request.dataSet == 0 && !rows.isEmpty())
+        db.exec(u"UPDATE ss_sale SET printqty = printqty + 1 WHERE saleid = ?"_s, { request.billId });
+    return rows;
+}
+// A delivery has quantities but no amount total.
 const PrintedBill delivery
     = tradeBill(u"ex_express"_s, u"expressid"_s, u", a.billtype, a.replaceamt, a.deliveryamt"_s, u"d.outinflag"_s);
 
@@ -96,7 +119,7 @@ QList<PrintQueries::Line> billPrintLines()
 {
     return {
         { PrintModule::Sales, 0, &printed<salesOrder, false> },
-        { PrintModule::Sales, 1, &printed<sale, false> },
+        { PrintModule::Sales, 1, &printedSale },
         { PrintModule::Repair, 0, &printed<repair, false> },
         { PrintModule::Repair, 1, &printed<repair, true> },
         { PrintModule::Installation, 0, &printed<installation, false> },

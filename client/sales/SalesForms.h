@@ -1,0 +1,6 @@
+#pragma once
+
+// Joins the sales forms to the shell's command registry, under the class names the menu opens.
+void registerSalesForms();
+// Adds the default column layouts of these forms' grids (registerSalesForms does it).
+void registerSalesGridDefaults();

@@ -1,0 +1,194 @@
+#pragma once
+
+#include "DataSet.h"
+#include "kit/ListView.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <optional>
+
+class QCheckBox;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+class QVBoxLayout;
+struct BillMaster;
+struct DetailChangeSet;
+
+// How a head field of a bill is written and compared: a code of a fixed list and an id as numbers (an id 0 left
+// out of a new bill, null in a change), a text quoted (left out when empty), a number as the box shows it after its
+// leave rule, a date as 'yyyy-mm-dd' (a blank date left out, null in a change).
+enum class HeadValue { Code, Id, Text, Number, Date };
+
+// One field of a bill's head as the save sends it. `value` gives an int (Code, Id), the box's text (Text, Number) or
+// a QDate, null when blank (Date). A new bill leaves it out when its kind says so or `leftOut` holds; the editor
+// sends it when it differs from the bill as loaded, unless it is not `edited`.
+struct BillHeadField
+{
+    QString name;
+    HeadValue kind;
+    std::function<QVariant()> value;
+    std::function<bool()> leftOut = {};
+    bool edited = true;
+};
+
+// A check of the save, in its place in the order: the refusal (empty when it passes) and the box that then takes the
+// focus.
+struct BillCheck
+{
+    std::function<QString()> refusal;
+    QWidget *focus;
+};
+
+// A line grid of a bill: its tab, its data set (the fields of its view, the first its key) and its columns. Only
+// code adds lines: a line without its guard field (goods, promotion item) is never saved.
+struct BillLineGrid
+{
+    QString objectName; // e.g. "DBGridEh2"
+    QString caption; // the tab, e.g. "销售明细"
+    QString view; // the editor loads the bill's lines from it, e.g. "v_ss_saledetail"
+    QString keyField; // e.g. "saledetailid"
+    QString guardField; // e.g. "goodsid"
+    QList<ListColumn> columns;
+    DataSet (*emptyRows)();
+};
+
+// How lines from a picker join the lines there: a line of the same goods takes the picked quantity on top, a line of
+// the same key is left as it is (a picked row adds nothing twice), or every pick is a line of its own.
+enum class MergeRule { AddQuantity, KeepFirst, Append };
+
+// What a bill entry form is: everything its instances differ in besides their head boxes and hooks.
+struct BillEntryDeclaration
+{
+    QString objectName; // of the entry form, e.g. "Form_SS_Sale1"
+    QString editObjectName; // of the editor, e.g. "Form_SS_Sale1_Edit1"
+    QString caption; // 销售开单
+    int module = 0; // of the save: 0 purchasing, 1 sales, 2 stock, 3 money
+    int flag = 0; // the bill's kind within the module
+    QString keyField; // saleid
+    QString headView; // the editor loads the head from it, e.g. "v_ss_sale"
+    int numberKind = 0; // of the provisional number the entry form shows
+    QString rightsRow; // the entry form's rights row: its 03 新增, 04 修改, 06 打印, 07 审核, e.g. "03003"
+    QList<BillLineGrid> grids;
+    MergeRule merge = MergeRule::AddQuantity;
+};
+
+// The bill entry form: an MDI child that enters one new bill at a time (新单, 保存新增, 审核 with 打印单据, 退出), or,
+// as the editor, a modal window over one stored bill (BillId; ViewOnly shows it as "单据明细" without saving; Saved
+// after a save or audit). A save runs the instance's checks in their order, sends the head as a field and value list
+// (new bill) or the fields that differ from the bill as loaded (editor), the lines as their pending changes, and
+// 审核 saves and audits in one request. An instance builds its head boxes, declares its head fields, checks and grids
+// and gives its hooks.
+class BillEntryForm : public QDialog
+{
+    Q_OBJECT
+
+public:
+    enum class Mode { Entry, Edit };
+
+    const BillEntryDeclaration &declaration() const { return m_declaration; }
+    Mode mode() const { return m_mode; }
+
+    int BillId = 0; // the editor's bill; the entry form's last saved bill
+    int ViewOnly = 0;
+    int Saved = 0;
+
+    QTabWidget *PageControl1;
+    QToolButton *SpBtAdd; // 新增
+    QToolButton *SpBtDelete; // 删除
+    QCheckBox *CheckBox1; // 打印单据
+    QPushButton *BitBtn4; // 新单
+    QPushButton *BitBtn1; // 保存新增, the editor's 保存
+    QPushButton *BitBtn2; // 审核
+    QPushButton *BitBtn3; // 退出
+
+    // Prints a saved bill; the print library's call unless a test puts its own.
+    std::function<void(int designFlag, int billId, const QString &text, int printCode)> PrintVoucher;
+
+    ListView *grid(int index) const { return m_grids.at(index); }
+    DataSetModel *lineRows(int index) const { return m_grids.at(index)->rows(); }
+
+    // A new bill: the instance's empty head, empty lines, a provisional number.
+    void NewBill();
+    // Checks, sends and reports one save (pass 1: save and audit); true when the server took it.
+    bool SaveBill(int pass);
+    // 保存新增 / 保存 (pass 0) and 审核 (pass 1), with their rights, messages and what follows.
+    void saveClicked(int pass);
+    // The head as a new bill sends it, and as the editor sends its changes.
+    std::pair<QString, QString> headColumns() const;
+    QString changedHead() const;
+    // Empties every grid (a change of the bill's kind).
+    void clearLines();
+
+protected:
+    BillEntryForm(QWidget *owner, BillEntryDeclaration declaration, Mode mode);
+
+    // The window's parts, top to bottom: the instance puts its head, then the grids with their buttons, then its
+    // settlement panel, then the bottom bar.
+    QVBoxLayout *formLayout() const { return m_layout; }
+    QWidget *gridsArea();
+    QWidget *bottomBar(const QList<QWidget *> &leftSide);
+
+    // Appends lines by code while it lives: the grids are frozen and the guard refuses nothing; the guard ends
+    // cleanly however the walk ends.
+    class LineAppend
+    {
+    public:
+        explicit LineAppend(BillEntryForm *form);
+        ~LineAppend();
+        LineAppend(const LineAppend &) = delete;
+        LineAppend &operator=(const LineAppend &) = delete;
+
+    private:
+        BillEntryForm *m_form;
+    };
+    bool appendingLines() const { return m_appending > 0; }
+    // Adds a picked line by the declared merge rule, matched on `matchField`: the source row written.
+    int mergeLine(int gridIndex, const QVariantMap &line, const QString &matchField);
+    // The head row as loaded by the editor (the reference of its changes).
+    const DataSet &loadedHead() const { return m_loadedHead; }
+
+    // Hooks of an instance.
+    virtual QList<BillHeadField> headFields() const = 0;
+    virtual QList<BillCheck> checks() const = 0;
+    virtual void clearHead() = 0;
+    virtual void fillHead(const DataSet &head) = 0;
+    // Recomputes the totals after the lines changed.
+    virtual void linesChanged() { }
+    // The operator changed a cell of a grid; by default the lines changed.
+    virtual void cellEdited(int gridIndex, int row, int column);
+    // The discount authoriser the save names; 0: none.
+    virtual int authoriser() const { return 0; }
+    // Where the focus goes after the server refused.
+    virtual QWidget *failureFocus() const = 0;
+    // Enter in a box: where it goes; nullptr: nowhere of the form's.
+    virtual QWidget *nextAfter(QObject *box) const = 0;
+    // The print code of the saved bill; 0 prints nothing.
+    virtual int printCode() const { return 0; }
+
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildGrid(const BillLineGrid &declared);
+    void deleteLine();
+    bool loadBill();
+    void setMode(int billState);
+    DetailChangeSet lineChanges() const;
+    BillMaster master(int pass, const QString &setList) const;
+    QString rightOf(int column) const;
+
+    BillEntryDeclaration m_declaration;
+    Mode m_mode;
+    QVBoxLayout *m_layout;
+    QList<ListView *> m_grids;
+    DataSet m_loadedHead;
+    int m_appending = 0;
+    bool m_started = false;
+};
+
+// A head field's value as a save writes it, and whether a new bill leaves it out.
+QString headFieldLiteral(const BillHeadField &field);
+bool headFieldLeftOut(const BillHeadField &field);

@@ -1,0 +1,149 @@
+#include "AccountTableParts.h"
+
+// Sales bills as their query list, editor, pickers and the customer's history read them: the head with the names and
+// codes of what it refers to, the goods lines with their goods, and the promotion items with their names.
+
+namespace SchemaDeclaration {
+
+std::vector<View> salesViews()
+{
+    using enum Kind;
+    return {
+        { "v_ss_sale",
+            {
+                { "saleid", Integer, "NOT NULL" },
+                { "billcode", Text },
+                { "billdate", Date },
+                { "billstate", Integer },
+                { "billtype", Integer },
+                { "saletype", Integer },
+                { "typeflag", Integer },
+                { "opid", Integer },
+                { "customerid", Integer },
+                { "linkman", Text },
+                { "phone", Text },
+                { "adr", Text },
+                { "myno", Text },
+                { "disc", Amount },
+                { "pricename", Text },
+                { "shopid", Integer },
+                { "departmentid", Integer },
+                { "salesmanid", Integer },
+                { "invoiceid", Integer },
+                { "invoiceno", Text },
+                { "chargetypeid", Integer },
+                { "chargedate", Date },
+                { "authorid", Integer },
+                { "totalqty", Amount },
+                { "totalamt", Amount },
+                { "subsidyamt", Amount },
+                { "discamt", Amount },
+                { "factamt", Amount },
+                { "payamt", Amount },
+                { "checkamt", Amount },
+                { "printqty", Integer },
+                { "empid", Integer },
+                { "empdate", DateTime },
+                { "remark", Text },
+                { "by_billtype", Text },
+                { "by_saletype", Text },
+                { "by_op", Text },
+                { "by_customer", Text },
+                { "by_shop", Text },
+                { "by_department", Text },
+                { "by_salesman", Text },
+                { "by_invoice", Text },
+                { "by_chargetype", Text },
+                { "by_emp", Text },
+                { "by_opcode", Text },
+                { "by_customercode", Text },
+                { "by_shopcode", Text },
+                { "by_departmentcode", Text },
+                { "by_salesmancode", Text },
+                { "by_invoicecode", Text },
+                { "by_chargetypecode", Text },
+                { "by_empcode", Text },
+            },
+            "SELECT a.saleid, a.billcode, a.billdate, a.billstate, a.billtype, a.saletype, a.typeflag, a.opid, "
+            "a.customerid, a.linkman, a.phone, a.adr, a.myno, a.disc, a.pricename, a.shopid, a.departmentid, "
+            "a.salesmanid, a.invoiceid, a.invoiceno, a.chargetypeid, a.chargedate, a.authorid, a.totalqty, "
+            "a.totalamt, a.subsidyamt, a.discamt, a.factamt, a.payamt, a.checkamt, a.printqty, a.empid, a.empdate, "
+            "a.remark, CASE a.billtype WHEN 1 THEN '销售退货' ELSE '销售出库' END, "
+            "CASE a.saletype WHEN 1 THEN '家电下乡' WHEN 2 THEN '以旧换新' WHEN 3 THEN '节能补贴' ELSE '普通销售' END, "
+            "o.name, c.name, s.name, d.name, m.name, i.name, t.name, e.name, o.tablecode, c.tablecode, s.tablecode, "
+            "d.namecode, m.tablecode, i.namecode, t.namecode, e.tablecode FROM ss_sale a "
+            "LEFT JOIN aa_staff o ON a.opid = o.staffid LEFT JOIN aa_company c ON a.customerid = c.companyid "
+            "LEFT JOIN aa_company s ON a.shopid = s.companyid "
+            "LEFT JOIN aa_department d ON a.departmentid = d.departmentid "
+            "LEFT JOIN aa_staff m ON a.salesmanid = m.staffid LEFT JOIN aa_invoice i ON a.invoiceid = i.invoiceid "
+            "LEFT JOIN aa_chargetype t ON a.chargetypeid = t.chargetypeid "
+            "LEFT JOIN aa_staff e ON a.empid = e.staffid",
+            Grant::anyone(), nullptr, {}, {}, "ss_sale" },
+        { "v_ss_saledetail",
+            {
+                { "saledetailid", Integer, "NOT NULL" },
+                { "saleid", Integer },
+                { "salesmanid", Integer },
+                { "storeid", Integer },
+                { "goodsid", Integer },
+                { "qty", Amount },
+                { "oldprice", Amount },
+                { "disc", Amount },
+                { "newprice", Amount },
+                { "amt", Amount },
+                { "subsidy", Amount },
+                { "discamt", Amount },
+                { "costprice", Amount },
+                { "integral", Amount },
+                { "deliver", Flag },
+                { "install", Flag },
+                { "qift", Flag },
+                { "outinqty", Amount },
+                { "expressqty", Amount },
+                { "referbilltype", Integer },
+                { "referbillid", Integer },
+                { "referqty", Amount },
+                { "remark", Text },
+                { "by_salesman", Text },
+                { "by_goodsstore", Text },
+                { "by_goodsno", Text },
+                { "by_goodsname", Text },
+                { "by_goodsmodal", Text },
+                { "by_goodsunit", Text },
+                { "by_goodsbrand", Text },
+                { "by_goodscolor", Text },
+                { "by_deliver", Text },
+                { "by_install", Text },
+                { "by_qift", Text },
+                { "by_referbillcode", Text },
+            },
+            // The code of the quoted bill: a sales order line's (kind 1) or an earlier sales line's (kind 2).
+            "SELECT a.saledetailid, a.saleid, a.salesmanid, a.storeid, a.goodsid, a.qty, a.oldprice, a.disc, "
+            "a.newprice, a.amt, a.subsidy, a.discamt, a.costprice, a.integral, a.deliver, a.install, a.qift, "
+            "a.outinqty, a.expressqty, a.referbilltype, a.referbillid, a.referqty, a.remark, m.name, t.name, "
+            "g.tablecode, g.name, g.goodsmodal, u.name, b.name, k.name, CASE WHEN a.deliver <> 0 THEN '√' ELSE '' END, "
+            "CASE WHEN a.install <> 0 THEN '√' ELSE '' END, CASE WHEN a.qift <> 0 THEN '√' ELSE '' END, "
+            "CASE a.referbilltype WHEN 1 THEN (SELECT h.billcode FROM ss_orderdetail l JOIN ss_order h "
+            "ON h.orderid = l.orderid WHERE l.orderdetailid = a.referbillid) WHEN 2 THEN (SELECT h.billcode "
+            "FROM ss_saledetail l JOIN ss_sale h ON h.saleid = l.saleid WHERE l.saledetailid = a.referbillid) END "
+            "FROM ss_saledetail a LEFT JOIN aa_staff m ON a.salesmanid = m.staffid "
+            "LEFT JOIN aa_store t ON a.storeid = t.storeid LEFT JOIN aa_goods g ON a.goodsid = g.goodsid "
+            "LEFT JOIN aa_unit u ON g.unitid = u.unitid LEFT JOIN aa_brand b ON g.brandid = b.brandid "
+            "LEFT JOIN aa_color k ON g.colorid = k.colorid",
+            Grant::anyone(), nullptr, {}, {}, "ss_saledetail" },
+        { "v_ss_discdetail",
+            {
+                { "discdetailid", Integer, "NOT NULL" },
+                { "saleid", Integer },
+                { "discid", Integer },
+                { "amt", Amount },
+                { "remark", Text },
+                { "by_disc", Text },
+            },
+            "SELECT a.discdetailid, a.saleid, a.discid, a.amt, a.remark, coalesce(p.name, a.name) FROM ss_discdetail a "
+            "LEFT JOIN aa_disc p ON a.discid = p.discid",
+            Grant::anyone(), nullptr, {}, {}, "ss_discdetail" },
+    };
+}
+
+} // namespace SchemaDeclaration
