@@ -10,11 +10,15 @@
 #include "kit/DataSetModel.h"
 #include "kit/DateBox.h"
 #include "kit/ListView.h"
+#include "sales/SalesForms.h"
 #include "sales/Ss_sale1.h"
+#include "shell/Main.h"
 #include "templates/WorkOrderLookup.h"
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -87,6 +91,7 @@ private Q_SLOTS:
     void headSendsNumbersAsTheyRead();
     void editorSavesChangesAndShowsBills();
     void editorOfABillThatCannotBeRead();
+    void menuOpensTheFormsAndEscapeClosesIt();
 
 private:
     std::unique_ptr<TForm_SS_Sale1> entry(QList<SalePrint> *printed = nullptr);
@@ -512,6 +517,22 @@ void SalesBillTest::editorOfABillThatCannotBeRead()
     QTRY_VERIFY(!editor.isVisible());
     QCOMPARE(answers.messages(), QStringList { u"该单据不存在或已被删除！"_s });
     QCOMPARE(editor.Saved, 0);
+}
+
+// The menu items 销售开单 (N55) and 销售查询 (N57) open their windows; Esc closes the bill's window.
+void SalesBillTest::menuOpensTheFormsAndEscapeClosesIt()
+{
+    registerSalesForms();
+    m_client.reset(m_server.get());
+    const std::unique_ptr<TForm_main> window = ClientFixture::openMainWindow(saleAdministrator);
+    QVERIFY(window);
+    QCOMPARE(ClientFixture::commandOpens(*window, u"N57"_s), u"Form_SS_Sale_Query1"_s);
+    QCOMPARE(ClientFixture::commandOpens(*window, u"N55"_s), u"Form_SS_Sale1"_s);
+    QMdiSubWindow *bill = window->MdiArea->activeSubWindow();
+    QVERIFY(bill);
+    const qsizetype open = window->MdiArea->subWindowList().size();
+    QTest::keyClick(bill->widget(), Qt::Key_Escape);
+    QTRY_COMPARE(window->MdiArea->subWindowList().size(), open - 1);
 }
 
 VELTRA_TEST_CLASS(SalesBillTest)
