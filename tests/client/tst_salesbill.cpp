@@ -92,6 +92,7 @@ private Q_SLOTS:
     void editorSavesChangesAndShowsBills();
     void editorOfABillThatCannotBeRead();
     void menuOpensTheFormsAndEscapeClosesIt();
+    void deletingAllLinesTakesTheGoodsLines();
 
 private:
     std::unique_ptr<TForm_SS_Sale1> entry(QList<SalePrint> *printed = nullptr);
@@ -533,6 +534,19 @@ void SalesBillTest::menuOpensTheFormsAndEscapeClosesIt()
     const qsizetype open = window->MdiArea->subWindowList().size();
     QTest::keyClick(bill->widget(), Qt::Key_Escape);
     QTRY_COMPARE(window->MdiArea->subWindowList().size(), open - 1);
+}
+
+// 删除全部明细, asked first, deletes the goods lines also when opened over the promotion items, which stay.
+void SalesBillTest::deletingAllLinesTakesTheGoodsLines()
+{
+    auto form = withLines({ { saleWasher, u"1"_s, false }, { saleFridge, u"1"_s, false } });
+    form->AddPromotions({ { { u"discid"_s, salePromotion }, { u"name"_s, u"以旧换新抵扣"_s } } });
+    form->PageControl1->setCurrentIndex(1);
+    const QStringList asked = ClientFixture::answeringYes([&] { form->N13->trigger(); });
+    QCOMPARE(asked, QStringList { u"是否确定删除所有数据？"_s });
+    QCOMPARE(form->DBGridEh2->rows()->rowCount(), 0);
+    QCOMPARE(form->DBGridEh6->rows()->rowCount(), 1);
+    QCOMPARE(form->TotalAmount.toString(), u"0"_s);
 }
 
 VELTRA_TEST_CLASS(SalesBillTest)
