@@ -10,6 +10,7 @@
 #include "core/LookupHost.h"
 #include "core/SharedForms.h"
 #include "core/SharedFunctions.h"
+#include "core/StaffPicking.h"
 #include "kit/DataSetModel.h"
 #include "kit/DateBox.h"
 #include "shell/FormRegistry.h"
@@ -23,6 +24,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QToolButton>
@@ -144,6 +146,7 @@ TForm_SS_Sale1::TForm_SS_Sale1(QWidget *owner, Mode mode) : BillEntryForm(owner,
     SpdOperator->setAccessibleName(u"引用单据"_s);
     formLayout()->addWidget(bottomBar({ SpdOperator }));
     addLookups();
+    buildLineMenu();
     connectBoxes();
     resize(980, 620);
     setMinimumSize(835, 500);
@@ -310,6 +313,61 @@ void TForm_SS_Sale1::connectBoxes()
     });
     for (QWidget *box : std::initializer_list<QWidget *> { Edit5, Edit3, Edit11 })
         box->installEventFilter(this);
+}
+
+void TForm_SS_Sale1::buildLineMenu()
+{
+    PopupMenu2 = named(new QMenu(this), u"PopupMenu2"_s);
+    const auto item = [this](const QString &text, const QString &name, void (TForm_SS_Sale1::*run)()) {
+        QAction *action = PopupMenu2->addAction(text);
+        action->setObjectName(name);
+        connect(action, &QAction::triggered, this, run);
+        return action;
+    };
+    N11 = item(u"批量修改业务员"_s, u"N11"_s, &TForm_SS_Sale1::SetLinesSalesman);
+    N12 = item(u"批量修改仓库"_s, u"N12"_s, &TForm_SS_Sale1::SetLinesStore);
+    N13 = item(u"删除全部明细"_s, u"N13"_s, &TForm_SS_Sale1::DeleteAllLines);
+    for (ListView *grid : { DBGridEh2, DBGridEh6 }) {
+        grid->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(grid, &QWidget::customContextMenuRequested, this,
+            [this, grid](const QPoint &at) { PopupMenu2->popup(grid->viewport()->mapToGlobal(at)); });
+    }
+}
+
+void TForm_SS_Sale1::setEveryLine(const QVariantMap &values)
+{
+    for (int row = 0; row < DBGridEh2->rows()->rowCount(); ++row)
+        DBGridEh2->rows()->setLoggedValues(row, values);
+}
+
+void TForm_SS_Sale1::SetLinesSalesman()
+{
+    if (DBGridEh2->rows()->rowCount() == 0)
+        return;
+    const std::optional<QList<PickedStaff>> picked = pickStaff(this, 2);
+    if (picked && !picked->isEmpty())
+        setEveryLine({ { u"salesmanid"_s, picked->constFirst().id }, { u"by_salesman"_s, picked->constFirst().name } });
+}
+
+void TForm_SS_Sale1::SetLinesStore()
+{
+    if (DBGridEh2->rows()->rowCount() == 0)
+        return;
+    const std::optional<PickedRows> picked = pick(PickerKind::Store, this);
+    if (picked && !picked->isEmpty())
+        setEveryLine({ { u"storeid"_s, picked->constFirst().value(u"storeid"_s) },
+            { u"by_goodsstore"_s, picked->constFirst().value(u"name"_s) } });
+}
+
+// The menu works on the goods lines even when opened on the promotion items.
+void TForm_SS_Sale1::DeleteAllLines()
+{
+    DataSetModel *lines = DBGridEh2->rows();
+    if (lines->rowCount() == 0 || !MessageBoxes::question(this, u"是否确定删除所有数据？"_s))
+        return;
+    while (lines->rowCount() > 0)
+        lines->deleteLoggedRow(lines->rowCount() - 1);
+    linesChanged();
 }
 
 int TForm_SS_Sale1::CustomerId() const

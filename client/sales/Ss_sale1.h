@@ -10,6 +10,7 @@ class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QRadioButton;
 class WorkOrderLookup;
 
@@ -52,6 +53,10 @@ public:
     QLineEdit *Edit4; // 发票号码
     QLabel *LabelTotals; // 总数量 … 应结金额
     QToolButton *SpdOperator; // 引用单据
+    QMenu *PopupMenu2; // the grids' menu, always over the goods lines
+    QAction *N11; // 批量修改业务员
+    QAction *N12; // 批量修改仓库
+    QAction *N13; // 删除全部明细
     WorkOrderLookup *Lookups;
 
     ListView *DBGridEh2; // 销售明细
@@ -86,6 +91,10 @@ public:
     // 整单折扣 left: every line takes it, after the minimum-discount rule.
     void ApplyWholeBillDiscount();
     void UpdateTotals();
+    // The grids' menu: every goods line takes the picked salesman or store, or every goods line is deleted.
+    void SetLinesSalesman();
+    void SetLinesStore();
+    void DeleteAllLines();
 
 protected:
     TForm_SS_Sale1(QWidget *owner, Mode mode);
@@ -117,6 +126,8 @@ private:
     void writePrices(int row, const LinePrices &prices);
     void snapshotLines();
     QString lineRefusal() const;
+    void buildLineMenu();
+    void setEveryLine(const QVariantMap &values);
 
     QList<LinePrices> m_lineStart; // each goods line as its last post left it
     bool m_repricing = false;

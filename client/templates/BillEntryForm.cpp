@@ -147,10 +147,6 @@ BillEntryForm::BillEntryForm(QWidget *owner, BillEntryDeclaration declaration, M
     connect(BitBtn2, &QPushButton::clicked, this, [this] { saveClicked(1); });
     connect(BitBtn3, &QPushButton::clicked, this, &QDialog::reject);
     connect(SpBtDelete, &QToolButton::clicked, this, &BillEntryForm::deleteLine);
-    connect(this, &QDialog::rejected, this, [this] {
-        if (auto *window = qobject_cast<QMdiSubWindow *>(parentWidget()))
-            window->close();
-    });
 }
 
 void BillEntryForm::buildGrid(const BillLineGrid &declared)
@@ -224,6 +220,27 @@ void BillEntryForm::showEvent(QShowEvent *event)
         InfoBox(u"该单据不存在或已被删除！"_s);
         QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
     }
+}
+
+void BillEntryForm::closeEvent(QCloseEvent *event)
+{
+    m_closing = true;
+    QDialog::closeEvent(event);
+    m_closing = false;
+    if (m_mode == Mode::Entry && !isVisible())
+        SyncMainTab(0, m_declaration.caption);
+}
+
+void BillEntryForm::reject()
+{
+    auto *window = qobject_cast<QMdiSubWindow *>(parentWidget());
+    if (!window || m_closing) {
+        QDialog::reject();
+        return;
+    }
+    m_closing = true;
+    window->close();
+    m_closing = false;
 }
 
 bool BillEntryForm::eventFilter(QObject *watched, QEvent *event)

@@ -168,6 +168,9 @@ protected:
     virtual int printCode() const { return 0; }
 
     void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    // 退出 and Esc: the entry form closes its MDI window (and its main-window tab), the editor its modal show.
+    void reject() override;
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -187,6 +190,7 @@ private:
     DataSet m_loadedHead;
     int m_appending = 0;
     bool m_started = false;
+    bool m_closing = false;
 };
 
 // A head field's value as a save writes it, and whether a new bill leaves it out.

@@ -10,11 +10,15 @@
 #include "kit/DataSetModel.h"
 #include "kit/DateBox.h"
 #include "kit/ListView.h"
+#include "sales/SalesForms.h"
 #include "sales/Ss_sale1.h"
+#include "shell/Main.h"
 #include "templates/WorkOrderLookup.h"
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -87,6 +91,8 @@ private Q_SLOTS:
     void headSendsNumbersAsTheyRead();
     void editorSavesChangesAndShowsBills();
     void editorOfABillThatCannotBeRead();
+    void menuOpensTheFormsAndEscapeClosesIt();
+    void deletingAllLinesTakesTheGoodsLines();
 
 private:
     std::unique_ptr<TForm_SS_Sale1> entry(QList<SalePrint> *printed = nullptr);
@@ -512,6 +518,35 @@ void SalesBillTest::editorOfABillThatCannotBeRead()
     QTRY_VERIFY(!editor.isVisible());
     QCOMPARE(answers.messages(), QStringList { u"该单据不存在或已被删除！"_s });
     QCOMPARE(editor.Saved, 0);
+}
+
+// The menu items 销售开单 (N55) and 销售查询 (N57) open their windows; Esc closes the bill's window.
+void SalesBillTest::menuOpensTheFormsAndEscapeClosesIt()
+{
+    registerSalesForms();
+    m_client.reset(m_server.get());
+    const std::unique_ptr<TForm_main> window = ClientFixture::openMainWindow(saleAdministrator);
+    QVERIFY(window);
+    QCOMPARE(ClientFixture::commandOpens(*window, u"N57"_s), u"Form_SS_Sale_Query1"_s);
+    QCOMPARE(ClientFixture::commandOpens(*window, u"N55"_s), u"Form_SS_Sale1"_s);
+    QMdiSubWindow *bill = window->MdiArea->activeSubWindow();
+    QVERIFY(bill);
+    const qsizetype open = window->MdiArea->subWindowList().size();
+    QTest::keyClick(bill->widget(), Qt::Key_Escape);
+    QTRY_COMPARE(window->MdiArea->subWindowList().size(), open - 1);
+}
+
+// 删除全部明细, asked first, deletes the goods lines also when opened over the promotion items, which stay.
+void SalesBillTest::deletingAllLinesTakesTheGoodsLines()
+{
+    auto form = withLines({ { saleWasher, u"1"_s, false }, { saleFridge, u"1"_s, false } });
+    form->AddPromotions({ { { u"discid"_s, salePromotion }, { u"name"_s, u"以旧换新抵扣"_s } } });
+    form->PageControl1->setCurrentIndex(1);
+    const QStringList asked = ClientFixture::answeringYes([&] { form->N13->trigger(); });
+    QCOMPARE(asked, QStringList { u"是否确定删除所有数据？"_s });
+    QCOMPARE(form->DBGridEh2->rows()->rowCount(), 0);
+    QCOMPARE(form->DBGridEh6->rows()->rowCount(), 1);
+    QCOMPARE(form->TotalAmount.toString(), u"0"_s);
 }
 
 VELTRA_TEST_CLASS(SalesBillTest)

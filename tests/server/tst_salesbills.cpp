@@ -73,7 +73,6 @@ private:
     std::unique_ptr<ServerProcess> m_server;
     std::unique_ptr<Database> m_set;
     std::unique_ptr<StaffSessions> m_sessions;
-    QStringList m_granted;
 };
 
 void SalesBillsTest::initTestCase()
@@ -103,24 +102,14 @@ void SalesBillsTest::cleanupTestCase()
     m_server.reset();
 }
 
-// Through the server, which counts the change before it answers: the clerk's next call has the new codes.
+// The clerk's group holds exactly these codes; the database tells the server, whose sessions read them again.
 void SalesBillsTest::grant(const QStringList &codes)
 {
-    QStringList adding;
-    QStringList removing;
-    for (const QString &code : codes) {
-        if (!m_granted.contains(code))
-            adding << code;
+    m_set->exec(u"DELETE FROM xt_authoritydetail WHERE authorityid = ?"_s, { clerkGroup });
+    for (int code = 0; code < codes.size(); ++code) {
+        m_set->exec(u"INSERT INTO xt_authoritydetail (authoritydetailid, authorityid, tablecode) VALUES (?, ?, ?)"_s,
+            { clerkGroup * 100 + code, clerkGroup, codes.at(code) });
     }
-    for (const QString &code : std::as_const(m_granted)) {
-        if (!codes.contains(code))
-            removing << code;
-    }
-    const QJsonArray request { strings({ QString::number(clerkGroup), QString::number(adding.size()),
-                                   QString::number(removing.size()), QString::number(administrator) }),
-        strings(adding), strings(removing) };
-    QCOMPARE(m_sessions->as(administrator).callArray(u"XT_Authority2"_s, request), QStringList { QString() });
-    m_granted = codes;
 }
 
 void SalesBillsTest::newSaleKeepsItsLinesAndTheServersTotals()
