@@ -36,6 +36,7 @@ ServerSettings ServerSettings::load(const QString &homeDir)
         = positive(config, u"Server/StatementTimeout"_s, settings.statementTimeoutSeconds, true);
     settings.workerThreads = positive(config, u"Server/WorkerThreads"_s, settings.workerThreads, true);
     settings.maxFileBytes = positive(config, u"Server/MaxFileBytes"_s, settings.maxFileBytes);
+    settings.maxSettingsRows = positive(config, u"Server/MaxSettingsRows"_s, settings.maxSettingsRows);
     settings.errorLogDayBytes = positive(config, u"Server/ErrorLogDayBytes"_s, settings.errorLogDayBytes);
     settings.errorLogRefusalBurst = positive(config, u"Server/ErrorLogRefusalBurst"_s, settings.errorLogRefusalBurst);
     if (config.contains(u"Server/InitialAdminPassword"_s))

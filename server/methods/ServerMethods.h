@@ -240,6 +240,8 @@ public:
     bool hasOperator() const { return m_operatorId != 0; }
     int operatorId() const { return m_operatorId; }
     bool isAdministrator() const { return m_administrator; }
+    // The operator as one of an account set, the same on all his sessions; empty without one.
+    QString operatorKey() const;
     // The discount authorisers whose password this session confirmed (XT_CheckPWD): a sales save names one of them
     // or none. Forgotten with the operator; only staff whose password passed are kept.
     void confirmAuthoriser(int staffId) { m_confirmedAuthorisers.insert(staffId); }
@@ -399,3 +401,8 @@ QString databaseUnreachableText(const DatabaseError &error);
 // A code of numbering kind `kind` drawn for a new row; when none can be drawn the call fails with
 // "自动创建编号失败，请手动输入编号！".
 QString drawRowCode(TServerMethods1 &session, MethodCall &call, int kind, int operatorId);
+
+// Of a table of screen settings (RelationAccess::settingsOwner), the call fails when a staff member's rows there, with
+// `adding` rows still to come, pass the server's limit; other tables pass.
+void limitSettingsRows(
+    TServerMethods1 &session, MethodCall &call, const QString &table, int staffId, qsizetype adding = 0);
