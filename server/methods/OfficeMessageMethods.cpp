@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QMutex>
 
+#include <algorithm>
 #include <chrono>
 
 using namespace Qt::Literals::StringLiterals;
@@ -131,7 +132,7 @@ QJsonValue opNotice(TServerMethods1 &session, const QJsonArray &params)
 
     if (flag == 0 && count > mostNoticeReceivers)
         return NoticeReply::messageOnly(u"一条消息最多发送给%1个接收人！"_s.arg(mostNoticeReceivers)).toWire();
-    if (flag == 0 && !noticeRate().admits(session.operatorKey(), count))
+    if (flag == 0 && !noticeRate().admits(session.operatorKey(), std::max(count, 0)))
         return NoticeReply::messageOnly(u"发送消息太频繁，请稍后再试！"_s).toWire();
 
     QString sender;

@@ -289,7 +289,13 @@ void OperatorHarmTest::noticesHaveALimit()
         u"一条消息最多发送给1000个接收人！"_s);
     QCOMPARE(notices(), before);
 
-    // Three thousand receivers a minute; the next notice waits for the next minute.
+    // Three thousand receivers a minute, which a count below zero does not raise; the next notice waits for the next
+    // minute.
+    QJsonArray negative = notice(messenger, { colleague });
+    QJsonArray master = negative.at(0).toArray();
+    master[4] = u"-5000"_s;
+    negative[0] = master;
+    session.callArray(u"OA_OPnotice"_s, negative);
     for (int i = 0; i < 3; ++i)
         QCOMPARE(
             session.callArray(u"OA_OPnotice"_s, notice(messenger, QList<int>(1000, colleague))).value(6), QString());
