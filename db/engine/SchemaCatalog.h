@@ -41,6 +41,8 @@ struct ColumnInfo
         QString column = {};
     };
     std::optional<Origin> origin = std::nullopt;
+    // Of a text column, the most characters a client's write stores in it; 0: no limit.
+    int length = 0;
 };
 
 // Who may do one kind of access to a table or view through the generic query and row methods.
@@ -96,6 +98,9 @@ struct RowLimit
 struct RowScope
 {
     QStringList ownerColumns = {};
+    // With owner columns, a flag that shares a row: a set row is read by every reader, one not set only by its owners,
+    // administrators included.
+    QString sharedFlag = {};
     QString kindColumn = {};
     QList<std::pair<int, Grant>> kinds = {};
     QList<RowLimit> limits = {}; // each one that applies narrows the rows further
@@ -119,6 +124,8 @@ struct RelationAccess
     bool keepsAdministrators = false;
     // A flag column whose set rows are the system's own: the row procedures refuse a delete that would remove one.
     QString systemRowsFlag = {};
+    // Of a table of operators' screen settings, the column of a row's operator: the server limits the rows of each.
+    QString settingsOwner = {};
 };
 
 // The table where the database keeps the rows of the tables counted by a flag (RelationInfo::countedBy): rows of

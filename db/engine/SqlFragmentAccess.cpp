@@ -25,6 +25,14 @@ QString verb(Write write)
     return QString();
 }
 
+} // namespace
+
+QString ownRowsOnly(Write write)
+{
+    return blocked + u"只能%1本人的数据！"_s.arg(verb(write));
+}
+
+namespace {
 const Grant &grantOf(const RelationAccess &access, Write write)
 {
     switch (write) {
@@ -127,7 +135,8 @@ std::optional<RowFilter> AccessCheck::readableRows(const RelationInfo &relation)
     }
     if (m_caller.isServer() || (scope.ownerColumns.isEmpty() && !byKind && limits.isEmpty()))
         return std::nullopt;
-    RowFilter filter { scope.ownerColumns, m_caller.operatorId, byKind ? scope.kindColumn : QString(), {}, limits };
+    RowFilter filter { scope.ownerColumns, m_caller.operatorId, scope.sharedFlag, byKind ? scope.kindColumn : QString(),
+        {}, limits };
     for (const auto &[kind, grant] : scope.kinds) {
         if (byKind && grants(grant))
             filter.kinds.append(kind);
@@ -153,7 +162,7 @@ void AccessCheck::write(const RelationInfo &table, Write write, const QStringLis
                 throw AccessRefused(refusal);
         }
         if (!where || m_caller.operatorId <= 0 || !pinsColumn(*where, table.name, own.ownerColumn, m_caller.operatorId))
-            throw AccessRefused(blocked + u"只能%1本人的数据！"_s.arg(verb(write)));
+            throw AccessRefused(ownRowsOnly(write));
     }
     for (const QString &column : columns) {
         if (access.serverColumns.contains(column))
@@ -170,7 +179,7 @@ void AccessCheck::insertedOwner(const RelationInfo &table, std::optional<qint64>
     if (m_caller.isServer() || !own.insertOnlyOwn || own.ownerColumn.isEmpty())
         return;
     if (!owner || m_caller.operatorId <= 0 || *owner != m_caller.operatorId)
-        throw AccessRefused(blocked + u"只能%1本人的数据！"_s.arg(verb(Write::Insert)));
+        throw AccessRefused(ownRowsOnly(Write::Insert));
 }
 
 } // namespace SqlFragment

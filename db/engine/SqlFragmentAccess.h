@@ -16,12 +16,17 @@ namespace SqlFragment {
 
 enum class Write { Insert, Update, Delete };
 
-// The rows of a relation a caller reads: those whose owner columns hold his staff id, or whose kind column holds
-// one of the kinds (with neither, every row), within every limit that applies to him.
+// The refusal of a write to another operator's rows where each writes only his own
+// ("操作被阻止！…只能修改本人的数据！").
+QString ownRowsOnly(Write write);
+
+// The rows of a relation a caller reads: those whose owner columns hold his staff id, or whose shared flag is set, or
+// whose kind column holds one of the kinds (with none of them, every row), within every limit that applies to him.
 struct RowFilter
 {
     QStringList ownerColumns;
     qint64 ownerId = 0;
+    QString sharedFlag; // rows with it set are read besides the owner's
     QString kindColumn;
     QList<int> kinds;
     QList<RowLimit> limits;

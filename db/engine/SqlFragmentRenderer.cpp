@@ -860,6 +860,29 @@ Piece Renderer::storedValue(const ColumnInfo &column, Piece value) const
     return value;
 }
 
+namespace {
+// The most characters a value of a client's write carries as text: its literals, joined with "+".
+qsizetype literalLength(const Node &value)
+{
+    if (value.kind == NodeKind::String)
+        return value.text.size();
+    if (value.kind != NodeKind::Arithmetic || value.text != QLatin1String("+"))
+        return 0;
+    qsizetype length = 0;
+    for (const NodePtr &child : value.children)
+        length += literalLength(*child);
+    return length;
+}
+}
+
+// A text longer than its column stores is refused, never cut.
+void Renderer::checkLength(const ColumnInfo &column, qsizetype length)
+{
+    if (column.length > 0 && length > column.length)
+        throw OperatorRefusal(
+            QStringLiteral("字段【%1】的内容太长，不能超过%2个字符！").arg(column.name).arg(column.length));
+}
+
 // A stored value under its column's name, as a check reads it: an integer column's value read as an integer (a
 // client's string or a bound value is converted on the way into the table, too).
 Piece Renderer::storedColumn(const ColumnInfo &column, const Piece &value) const
@@ -911,10 +934,14 @@ RenderedSql Renderer::insert(const TableRef &table, const std::vector<ColumnName
     }
     m_access.insertedOwner(*relation, owner);
     std::vector<Piece> valuePieces;
-    for (std::size_t i = 0; i < values.size(); ++i)
-        valuePieces.push_back(
-            storedValue(*relation->column(columns[i].name), value(*values[i], { nullptr, false, false })));
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const ColumnInfo &column = *relation->column(columns[i].name);
+        checkLength(column, literalLength(*values[i]));
+        valuePieces.push_back(storedValue(column, value(*values[i], { nullptr, false, false })));
+    }
     for (const QVariant &bound : trailingValues) {
+        if (bound.typeId() == QMetaType::QString)
+            checkLength(*relation->column(columns[valuePieces.size()].name), bound.toString().size());
         Piece piece;
         piece.sql = QStringLiteral("?");
         piece.bindings << bound;
@@ -954,6 +981,7 @@ RenderedSql Renderer::update(
             refuse(QStringLiteral("column \"%1\" is set twice").arg(assignment.column));
         seen.insert(assignment.column);
         const ColumnInfo &column = *relation->column(assignment.column);
+        checkLength(column, literalLength(*assignment.value));
         const Piece valuePiece = storedValue(column, value(*assignment.value, { &scope, false, false }));
         setPieces.push_back(
             compose(identifier(assignment.column) + QStringLiteral(" = {0}"), { &valuePiece }, ValueType::Null));
@@ -1036,8 +1064,10 @@ std::optional<Piece> Renderer::rowsTableSource(
     }
     if (const std::optional<RowFilter> rows = m_access.readableRows(view)) {
         QStringList choosing = rows->ownerColumns;
-        if (!rows->kindColumn.isEmpty())
-            choosing << rows->kindColumn;
+        for (const QString &column : { rows->sharedFlag, rows->kindColumn }) {
+            if (!column.isEmpty())
+                choosing << column;
+        }
         for (const RowLimit &limit : rows->limits)
             choosing << limit.column;
         for (const QString &name : std::as_const(choosing)) {
@@ -1102,6 +1132,8 @@ Piece Renderer::relationSource(const TableRef &table, const RelationInfo &relati
         terms << identifier(owner) + QStringLiteral(" = ?");
         piece.bindings << rows->ownerId;
     }
+    if (!rows->sharedFlag.isEmpty())
+        terms << identifier(rows->sharedFlag) + QStringLiteral(" <> 0");
     if (!rows->kindColumn.isEmpty() && !rows->kinds.isEmpty()) {
         terms << identifier(rows->kindColumn)
                 + QStringLiteral(" IN (%1)")

@@ -263,6 +263,7 @@ private:
     Piece converted(Piece piece, ValueType target) const;
     Piece boundAmount(const Piece &stringPiece) const;
     Piece storedValue(const ColumnInfo &column, Piece value) const;
+    static void checkLength(const ColumnInfo &column, qsizetype length);
     Piece storedColumn(const ColumnInfo &column, const Piece &value) const;
     QString limitCondition(
         const RowLimit &limit, const QString &relation, qint64 staffId, QVariantList &bindings) const;

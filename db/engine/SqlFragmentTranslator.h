@@ -34,13 +34,20 @@ public:
     using MessageError::MessageError;
 };
 
-// A fragment the caller may not run: it reads a relation or writes a table, columns or rows that the access
-// declared with them keeps from the caller. The message is for the operator ("操作被阻止！…"); the method
-// answers it as its refusal.
-class AccessRefused : public FragmentRefused
+// A fragment refused for a cause the operator can mend: the message is for him, and the method answers it as its
+// refusal.
+class OperatorRefusal : public FragmentRefused
 {
 public:
     using FragmentRefused::FragmentRefused;
+};
+
+// A fragment the caller may not run: it reads a relation or writes a table, columns or rows that the access
+// declared with them keeps from the caller ("操作被阻止！…").
+class AccessRefused : public OperatorRefusal
+{
+public:
+    using OperatorRefusal::OperatorRefusal;
 };
 
 // The longest text each slot accepts, from the parameter sizes of the generic query and row

@@ -51,6 +51,8 @@ RelationInfo relationOf(const char *name, const std::vector<Column> &columns, bo
     for (const Column &column : columns) {
         ColumnInfo info { QLatin1String(column.name), catalogType(column.kind), column.kind == Flag };
         info.notNull = notNull(column);
+        if (column.kind == Text)
+            info.length = column.length == longText ? 0 : column.length == 0 ? textLength : column.length;
         if (column.use & Ordered)
             info.sortKey = SchemaDdl::sortKeyColumn(column);
         info.searched = (column.use & Searched) != 0;

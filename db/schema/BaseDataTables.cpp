@@ -198,11 +198,13 @@ std::vector<Table> staffAndPartnerTables()
             },
             { { "tablecode", true }, { "salesmanid" }, { "customertypeid" }, { "companyid, customer", false, true } },
             nullptr,
-            // Kept under 客户目录 and 厂商目录; bill entry adds a missing partner on the spot (quick add), which
-            // takes neither right.
+            // Kept under 客户目录 and 厂商目录; the entry forms of sales, purchases, money, work orders and tasks add
+            // a missing partner on the spot (quick add) with their own 新增.
             // ar, ap and balance are the sums of the partner's open items, kept by the postings.
             { .columnReads = { { { u"ar"_s, u"ap"_s, u"balance"_s }, partnerBalanceReaders() } },
-                .insert = Grant::anyone(),
+                .insert = Grant::right({ u"0101303"_s, u"0101003"_s, u"0300103"_s, u"0300303"_s, u"0200103"_s,
+                    u"0200303"_s, u"2000103"_s, u"2000203"_s, u"0400103"_s, u"0900103"_s, u"1400103"_s,
+                    u"2100303"_s }),
                 .update = Grant::right({ u"0101304"_s, u"0101004"_s }),
                 .remove = Grant::right({ u"0101305"_s, u"0101005"_s }),
                 .serverColumns = { u"ar"_s, u"ap"_s, u"balance"_s } } },

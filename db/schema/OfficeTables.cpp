@@ -99,14 +99,14 @@ std::vector<Table> officeTables()
             },
             { { "opid, createdate" }, { "billstate" } }, nullptr, { .read = Grant::right({ u"2100802"_s }) } },
         // Long-text records of the office. A note and a knowledge item belong to their author (opid): only he
-        // changes or deletes it, and nobody adds one in another's name.
+        // changes or deletes it, nobody adds one in another's name, and a private one (flag 0) only he reads.
         { "oa_note",
             {
                 { "noteid", Key },
                 { "opid", Integer, "NOT NULL" },
                 { "opdate", DateTime },
                 { "title", Text },
-                { "content", Text },
+                { "content", Text, nullptr, Stored, longText },
                 { "flag", Flag }, // 0 私有, 1 共享
                                   // The text pane's style; 0 and an empty font stand for the default style.
                 { "background", Integer, "NOT NULL DEFAULT 14215660" },
@@ -120,7 +120,8 @@ std::vector<Table> officeTables()
             },
             { { "opid" } }, nullptr,
             // 办公OA->记事本
-            { .insert = Grant::right({ u"2101303"_s }),
+            { .rows = { .ownerColumns = { u"opid"_s }, .sharedFlag = u"flag"_s },
+                .insert = Grant::right({ u"2101303"_s }),
                 .ownRows = { .ownerColumn = u"opid"_s,
                     .update = true,
                     .remove = true,
@@ -129,12 +130,14 @@ std::vector<Table> officeTables()
                     .insertOnlyOwn = true } } },
         { "oa_study",
             {
-                { "studyid", Key }, { "studytypeid", Integer }, { "title", Text }, { "content", Text },
-                { "opid", Integer, "NOT NULL" }, { "optime", DateTime }, { "typeflag", Flag }, // 0 私有, 1 共享
+                { "studyid", Key }, { "studytypeid", Integer }, { "title", Text },
+                { "content", Text, nullptr, Stored, longText }, { "opid", Integer, "NOT NULL" }, { "optime", DateTime },
+                { "typeflag", Flag }, // 0 私有, 1 共享
             },
             { { "opid" }, { "studytypeid" } }, nullptr,
             // 办公OA->知识库目录
-            { .insert = Grant::right({ u"2101003"_s }),
+            { .rows = { .ownerColumns = { u"opid"_s }, .sharedFlag = u"typeflag"_s },
+                .insert = Grant::right({ u"2101003"_s }),
                 .ownRows = { .ownerColumn = u"opid"_s,
                     .update = true,
                     .remove = true,
@@ -145,7 +148,7 @@ std::vector<Table> officeTables()
             {
                 { "callboardid", Key },
                 { "title", Text },
-                { "content", Text },
+                { "content", Text, nullptr, Stored, longText },
                 { "startdate", DateTime },
                 { "enddate", DateTime },
                 { "opdate", DateTime },

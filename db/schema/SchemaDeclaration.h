@@ -40,7 +40,14 @@ struct Column
     // the catalog keeps (it orders such a column without a NULLS clause); nothing is written.
     const char *constraint = nullptr;
     unsigned use = Stored;
+    // Of a text column, the most characters a client's write stores in it: 0 for textLength, longText for none.
+    int length = 0;
 };
+
+// The length of a text column that declares none: the most a value list of the generic row methods carried.
+inline constexpr int textLength = 2000;
+// The length of a long text (notes, knowledge items, bulletins): no limit of its own.
+inline constexpr int longText = -1;
 
 struct Index
 {

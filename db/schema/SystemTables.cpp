@@ -229,7 +229,7 @@ std::vector<Table> userSettingTables()
             {
                 { "stafflvcfgid", Key },
                 { "staffid", Integer, "NOT NULL" },
-                { "gridname", Text, "NOT NULL" },
+                { "gridname", Text, "NOT NULL", Stored, 50 },
                 { "defaultcaption", Text },
                 { "colcaption", Text },
                 { "colwidth", Integer, "NOT NULL DEFAULT 0" },
@@ -241,7 +241,8 @@ std::vector<Table> userSettingTables()
             // Saved through the layout methods, each operator his own layouts; he goes back to the default layout
             // by deleting his rows.
             { .insert = Grant::anyone(),
-                .ownRows = { .ownerColumn = u"staffid"_s, .remove = true, .insertOnlyOwn = true } } },
+                .ownRows = { .ownerColumn = u"staffid"_s, .remove = true, .insertOnlyOwn = true },
+                .settingsOwner = u"staffid"_s } },
         { "aa_stafftoolsbarbtn",
             {
                 { "stafftoolsbarbtnid", Key },
@@ -253,7 +254,9 @@ std::vector<Table> userSettingTables()
             },
             // Saved through the toolbar method, each operator his own buttons.
             { { "opid" } }, nullptr,
-            { .insert = Grant::anyone(), .ownRows = { .ownerColumn = u"opid"_s, .insertOnlyOwn = true } } },
+            { .insert = Grant::anyone(),
+                .ownRows = { .ownerColumn = u"opid"_s, .insertOnlyOwn = true },
+                .settingsOwner = u"opid"_s } },
         { "aa_customquery",
             {
                 { "customqueryid", Key },
@@ -261,7 +264,7 @@ std::vector<Table> userSettingTables()
                 { "formname", Text, "NOT NULL" },
                 { "queryindex", Integer, "NOT NULL DEFAULT 0" },
             },
-            { { "staffid, formname", true } } },
+            { { "staffid, formname", true } }, nullptr, { .settingsOwner = u"staffid"_s } },
     };
 }
 

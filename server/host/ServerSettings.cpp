@@ -47,6 +47,7 @@ ServerSettings ServerSettings::load(const QString &homeDir)
     settings.workersPerOperator = positive(config, u"Server/WorkersPerOperator"_s, settings.workersPerOperator, true);
     settings.maxFileBytes = positive(config, u"Server/MaxFileBytes"_s, settings.maxFileBytes);
     settings.maxBillLines = positive(config, u"Server/MaxBillLines"_s, settings.maxBillLines, true);
+    settings.maxSettingsRows = positive(config, u"Server/MaxSettingsRows"_s, settings.maxSettingsRows);
     settings.errorLogDayBytes = positive(config, u"Server/ErrorLogDayBytes"_s, settings.errorLogDayBytes);
     settings.errorLogRefusalBurst = positive(config, u"Server/ErrorLogRefusalBurst"_s, settings.errorLogRefusalBurst);
     settings.errorLogOperatorShare

@@ -47,6 +47,9 @@ struct ServerSettings
     int maxBillLines = 0;
     // The largest file a client may store (a picture or a shared document).
     qint64 maxFileBytes = 20LL * 1024 * 1024;
+    // Rows one operator may keep in each table of his screen settings (column layouts, toolbar buttons, search
+    // fields): a few hundred lists of a few dozen columns each fit.
+    int maxSettingsRows = 10000;
     // Size at which a day's error log stops growing.
     qint64 errorLogDayBytes = ErrorLog::defaultDayBytes;
     // Lines of refused requests a connection, and an operator, may log at once; then one every 6 seconds.

@@ -34,6 +34,7 @@ public:
     StatementLimits statementLimits() const override;
     QString homeFolder() const override { return homeDir; }
     qint64 maxFileBytes() const override { return settings.maxFileBytes; }
+    int maxSettingsRows() const override { return settings.maxSettingsRows; }
 
     int clientCount() const { return m_clientCount.loadAcquire(); }
     // Adds +1 or -1; the count never goes below 0.

@@ -1,9 +1,16 @@
 // Internal notices between the staff, and the queue of outgoing short messages.
 
 #include "RequestArray.h"
+#include "RightsVocabulary.h"
 #include "ServerMethods.h"
 #include "WireOfficeRequests.h"
 #include "office/OfficeProcedures.h"
+
+#include <QHash>
+#include <QMutex>
+
+#include <algorithm>
+#include <chrono>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -37,6 +44,64 @@ QStringList smsParts(const QString &text)
     return parts;
 }
 
+// What one operator may send: a notice to at most a thousand receivers, and notices to at most three thousand
+// receivers a minute (each receiver is two rows).
+constexpr int mostNoticeReceivers = 1000;
+constexpr int noticeReceiversPerMinute = 3000;
+const QString newNotice = u"2101203"_s; // 办公OA->内部消息 新增
+
+// Counts the receivers of each operator's notices in his current minute, which starts with his first notice after
+// the last one ended.
+class NoticeRate
+{
+public:
+    // Takes `receivers` from the operator's minute; false, taking nothing, when they do not fit.
+    bool admits(const QString &operatorKey, int receivers)
+    {
+        using namespace std::chrono_literals;
+        const auto now = std::chrono::steady_clock::now();
+        const QMutexLocker locker(&m_mutex);
+        // Minutes that ended are forgotten once many operators are remembered.
+        if (m_minutes.size() >= 10000)
+            m_minutes.removeIf([now](const auto &entry) { return now - entry.value().start >= 1min; });
+        Minute &minute = m_minutes[operatorKey];
+        if (now - minute.start >= 1min)
+            minute = { now, 0 };
+        if (minute.receivers + receivers > noticeReceiversPerMinute)
+            return false;
+        minute.receivers += receivers;
+        return true;
+    }
+
+private:
+    struct Minute
+    {
+        std::chrono::steady_clock::time_point start;
+        int receivers = 0;
+    };
+
+    QMutex m_mutex;
+    QHash<QString, Minute> m_minutes;
+};
+
+NoticeRate &noticeRate()
+{
+    static NoticeRate rate;
+    return rate;
+}
+
+// A send without the right to write new notices is a reply: each receiver has sent the operator a notice.
+bool answersSenders(Database &db, int operatorId, const NoticeRequest &request)
+{
+    for (int i = 0; i < request.receiverCount; ++i) {
+        const QVariant found = db.scalar(u"SELECT 1 FROM oa_notice WHERE recerid = ? AND senderid = ? AND flag = 1"_s,
+            { operatorId, request.receiver(i) });
+        if (!found.isValid())
+            return false;
+    }
+    return true;
+}
+
 // A failure whose cause may be a lost connection.
 bool connectionFailure(const DatabaseError &error)
 {
@@ -65,6 +130,11 @@ QJsonValue opNotice(TServerMethods1 &session, const QJsonArray &params)
         }
     }
 
+    if (flag == 0 && count > mostNoticeReceivers)
+        return NoticeReply::messageOnly(u"一条消息最多发送给%1个接收人！"_s.arg(mostNoticeReceivers)).toWire();
+    if (flag == 0 && !noticeRate().admits(session.operatorKey(), std::max(count, 0)))
+        return NoticeReply::messageOnly(u"发送消息太频繁，请稍后再试！"_s).toWire();
+
     QString sender;
     QString sendDate;
     bool connectionLost = false;
@@ -73,6 +143,11 @@ QJsonValue opNotice(TServerMethods1 &session, const QJsonArray &params)
             : flag == 2 ? u"接收消息失败！"_s
                         : u"保存失败！"_s);
     call.run([&] {
+        if (flag == 0 && !session.caller().holds(newNotice)
+            && !answersSenders(session.myConn(), session.operatorId(), request)) {
+            call.message = RightsVocabulary::refusal(newNotice);
+            throw ProcedureFailure();
+        }
         try {
             for (int i = 0; i < count; ++i) {
                 const int receiver = request.receiver(i);
@@ -145,7 +220,8 @@ QJsonValue queueSms(TServerMethods1 &session, const QJsonArray &params)
 void registerOfficeMessageMethods()
 {
     using Access = TServerMethods1::Access;
-    // Every client polls its notices; the procedure keeps each operator to his own.
+    // Every client polls its notices; the procedure keeps each operator to his own. A new notice takes 2101203, but
+    // a reply to those who wrote to him does not (the pop-up's 回复).
     TServerMethods1::addMethod(
         { u"OA_OPnotice"_s, { Kind::Array, Kind::Array }, opNotice, Access::Operator, {}, MethodRights::everyone() });
     TServerMethods1::addMethod({ u"OA_Mysms"_s, { Kind::Array, Kind::Array }, queueSms, Access::Operator, {},

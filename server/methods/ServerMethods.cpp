@@ -456,15 +456,15 @@ void TServerMethods1::loadOperator()
     m_rightsVersion = version;
 }
 
-bool TServerMethods1::admitsRefusalLine()
-{
-    return RefusalLogRate::global().admits(m_refusalLines, operatorKey());
-}
-
 QString TServerMethods1::operatorKey() const
 {
     return m_connection && m_operatorId != 0 ? m_connection->describe() + u'#' + QString::number(m_operatorId)
                                              : QString();
+}
+
+bool TServerMethods1::admitsRefusalLine()
+{
+    return RefusalLogRate::global().admits(m_refusalLines, operatorKey());
 }
 
 Caller TServerMethods1::caller() const
@@ -535,7 +535,7 @@ bool MethodCall::run(const std::function<void()> &body, bool transaction)
         return true;
     } catch (const ProcedureFailure &) {
         undo();
-    } catch (const AccessRefused &e) {
+    } catch (const OperatorRefusal &e) {
         undo();
         message = e.message();
     } catch (const FragmentRefused &e) {

@@ -410,3 +410,8 @@ QString databaseUnreachableText(const DatabaseError &error);
 // A code of numbering kind `kind` drawn for a new row; when none can be drawn the call fails with
 // "自动创建编号失败，请手动输入编号！".
 QString drawRowCode(TServerMethods1 &session, MethodCall &call, int kind, int operatorId);
+
+// Of a table of screen settings (RelationAccess::settingsOwner), the call fails when a staff member's rows there, with
+// `adding` rows still to come, pass the server's limit; other tables pass.
+void limitSettingsRows(
+    TServerMethods1 &session, MethodCall &call, const QString &table, int staffId, qsizetype adding = 0);

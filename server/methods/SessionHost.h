@@ -27,4 +27,6 @@ public:
     virtual QString homeFolder() const = 0;
     // The largest file a client may store.
     virtual qint64 maxFileBytes() const = 0;
+    // The rows one operator may keep in each table of his screen settings.
+    virtual int maxSettingsRows() const = 0;
 };

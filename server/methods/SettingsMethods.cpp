@@ -1,6 +1,7 @@
 // Per-user screen settings: the search field last chosen per list form, grid column layouts (saved, and copied
 // to other users) and toolbar buttons.
 
+#include "AccountSchema.h"
 #include "ServerMethods.h"
 #include "WireAdminRequests.h"
 #include "WireReplies.h"
@@ -12,6 +13,8 @@ namespace {
 using Kind = TServerMethods1::ParamKind;
 
 const QString saveFailed = u"保存失败！"_s;
+const QString layouts = u"aa_stafflvcfg"_s;
+const QString toolbars = u"aa_stafftoolsbarbtn"_s;
 
 QJsonValue rememberQuery(TServerMethods1 &session, const QJsonArray &params)
 {
@@ -24,6 +27,8 @@ QJsonValue rememberQuery(TServerMethods1 &session, const QJsonArray &params)
         result
             = call.execute<Procedures::aa_opcustomquery>({ request.mode, request.staffId, request.form, request.index })
                   .get<"@iIndex">();
+        if (request.mode == 1)
+            limitSettingsRows(session, call, u"aa_customquery"_s, request.staffId);
     });
     return NumberReply { call.failed() ? 0 : result }.toWire();
 }
@@ -37,6 +42,7 @@ QJsonValue copyColumns(TServerMethods1 &session, const QJsonArray &params)
     call.run([&] {
         call.execute<Procedures::aa_lvcolcopy>(
             { request.sourceStaffId, request.targetStaffId, request.grid, QString() });
+        limitSettingsRows(session, call, layouts, request.targetStaffId);
     });
     return Reply { call.replyMessage() }.toWire();
 }
@@ -56,10 +62,11 @@ QJsonValue saveColumns(TServerMethods1 &session, const QJsonArray &params)
     MethodCall call(session, 10016, saveFailed);
     call.run([&] {
         call.execute<Procedures::aa_lvcolcfg>({ 0, staffId, grid, QString() });
+        limitSettingsRows(session, call, layouts, staffId, request.rows.size());
         for (const QString &row : request.rows)
             call.execute<Procedures::aa_lvcolcfg>({ 1, staffId, grid, row });
     });
-    return Reply { call.failed() ? saveFailed : QString() }.toWire();
+    return Reply { call.replyMessage() }.toWire();
 }
 
 // Replaces the operator's toolbar: the old buttons go, then one button per value list of the detail array.
@@ -72,11 +79,33 @@ QJsonValue saveToolbar(TServerMethods1 &session, const QJsonArray &params)
     MethodCall call(session, 10029, saveFailed);
     call.run([&] {
         call.execute<Procedures::xt_toolsbarconfig>({ 0, staffId, QString(), QString() });
+        limitSettingsRows(session, call, toolbars, staffId, request.buttons.size());
         for (const QString &button : request.buttons)
             call.execute<Procedures::xt_toolsbarconfig>({ 1, staffId, request.fields, button });
     });
-    return Reply { call.failed() ? saveFailed : QString() }.toWire();
+    return Reply { call.replyMessage() }.toWire();
 }
+}
+
+void limitSettingsRows(TServerMethods1 &session, MethodCall &call, const QString &table, int staffId, qsizetype adding)
+{
+    const RelationInfo *relation = AccountSchema::catalog().relation(table.trimmed());
+    if (!relation || relation->access.settingsOwner.isEmpty())
+        return;
+    const int most = session.host().maxSettingsRows();
+    // A request that alone passes the limit is refused before anything is counted.
+    qsizetype held = adding;
+    if (held <= most) {
+        held += session.myConn()
+                    .scalar(
+                        u"SELECT count(*) FROM %1 WHERE %2 = ?"_s.arg(relation->name, relation->access.settingsOwner),
+                        { staffId })
+                    .toLongLong();
+    }
+    if (held > most) {
+        call.message = u"个人设置已达上限（每人%1行），请先删除不用的列配置或工具栏按钮！"_s.arg(most);
+        throw ProcedureFailure();
+    }
 }
 
 void registerSettingsMethods()

@@ -128,6 +128,8 @@ void ShellMainWindowTest::initTestCase()
     ClientFixture::grant(*m_server, 40, 22,
         { u"0100207"_s, u"0100307"_s, u"0100407"_s, u"0200109"_s, u"0200209"_s, u"0200309"_s, u"0200409"_s,
             u"0300409"_s, u"2300402"_s, u"0100202"_s, u"2400702"_s, u"0300502"_s });
+    // 李四 writes new internal messages (内部消息 新增).
+    ClientFixture::grant(*m_server, 41, 21, { u"2101203"_s });
 }
 
 void ShellMainWindowTest::init()

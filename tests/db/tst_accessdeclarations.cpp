@@ -27,8 +27,10 @@ void AccessDeclarationsTest::declarationsNameWhatExists()
                 QVERIFY2(RightsVocabulary::contains(code), qPrintable(name + u' ' + code));
         }
         QStringList columns = access.serverColumns + access.ownRows.updatableColumns;
-        if (!access.ownRows.ownerColumn.isEmpty())
-            columns.append(access.ownRows.ownerColumn);
+        for (const QString &owner : { access.ownRows.ownerColumn, access.settingsOwner }) {
+            if (!owner.isEmpty())
+                columns.append(owner);
+        }
         for (const QString &column : std::as_const(columns))
             QVERIFY2(relation.column(column), qPrintable(name + u'.' + column));
     }

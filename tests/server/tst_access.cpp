@@ -13,7 +13,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 // Staff of the fixture. The plain operator is in no rights group; the clerk's group grants 0100203 (基础数据->
-// 部门目录 新增) only; the others come and go in the tests that need them.
+// 部门目录 新增) and 1400103 (维修登记 新增, whose quick add adds customers) only; the others come and go in the tests
+// that need them.
 constexpr int plain = 20;
 constexpr int accessClerk = 21;
 constexpr int leaving = 22;
@@ -143,8 +144,8 @@ void AccessTest::initTestCase()
     for (const QVariantList &row : staff)
         StaffSessions::addStaff(db, row.at(0).toInt(), row.at(1).toString());
     db.exec(u"INSERT INTO xt_authority (authorityid, name, sysflag) VALUES (30, '部门文员组', 0)"_s);
-    db.exec(
-        u"INSERT INTO xt_authoritydetail (authoritydetailid, authorityid, tablecode) VALUES (300, 30, '0100203')"_s);
+    db.exec(u"INSERT INTO xt_authoritydetail (authoritydetailid, authorityid, tablecode) VALUES (300, 30, '0100203'), "
+            "(301, 30, '1400103')"_s);
     db.exec(u"INSERT INTO aa_staffauthority (staffauthorityid, staffid, authorityid) VALUES (300, ?, 30)"_s,
         { accessClerk });
     db.exec(u"INSERT INTO aa_department (departmentid, name) VALUES (5, '售后部')"_s);
@@ -480,7 +481,7 @@ void AccessTest::grantedWrites_data()
         << "SELECT warndate || '/' || remark FROM ac_counteract WHERE counteractid=2"
         << "2024-03-01/已催";
     QTest::newRow("quick add of a customer")
-        << plain << "AA_Insert1"
+        << accessClerk << "AA_Insert1"
         << QStringList { u"aa_company"_s, u"name,customer,tablecode"_s, u"'王先生',-1,'KH-T1'"_s, u"companyid<0"_s,
                u"编号"_s, u"companyid"_s }
         << "SELECT customer FROM aa_company WHERE tablecode='KH-T1'"

@@ -124,10 +124,10 @@ void OfficeMessagesTest::initTestCase()
     };
     for (const QVariantList &row : staff)
         StaffSessions::addStaff(*m_set, row.at(0).toInt(), row.at(1).toString());
-    // 办公OA->内部消息 and 办公OA->短信查询, 浏览.
+    // 办公OA->内部消息 浏览 and 新增, and 办公OA->短信查询 浏览.
     m_set->exec(u"INSERT INTO xt_authority (authorityid, name, sysflag) VALUES (50, '办公组', 0)"_s);
     m_set->exec(u"INSERT INTO xt_authoritydetail (authoritydetailid, authorityid, tablecode) VALUES "
-                "(500, 50, '2101202'), (501, 50, '2100802')"_s);
+                "(500, 50, '2101202'), (501, 50, '2100802'), (502, 50, '2101203')"_s);
     m_set->exec(u"INSERT INTO aa_staffauthority (staffauthorityid, staffid, authorityid) VALUES (500, ?, 50)"_s,
         { messageClerk });
     m_set->exec(u"INSERT INTO aa_staffauthority (staffauthorityid, staffid, authorityid) VALUES (501, ?, 50)"_s,

@@ -257,10 +257,10 @@ void OfficeTextTest::refusedWritesChangeNothing_data()
         << QStringList { officeNoRight(u"内部公告中添加【修改】"_s), u"0"_s };
     QTest::newRow("set list that ends the statement")
         << author << QStringList { u"1"_s, u"0"_s, QString(), u"title='x' where 1=1 --"_s, u"NOTE"_s } << saveFailed;
-    // Another's note matches no row of the operator's own: it stays as it is.
+    // Another's note stays as it is, and the reply says so.
     QTest::newRow("another's note") << officePlain
                                     << QStringList { u"1"_s, u"0"_s, QString(), u"title='改'"_s, u"NOTE"_s }
-                                    << QStringList { QString(), u"NOTE"_s };
+                                    << QStringList { officeBlocked(u"只能修改本人的数据！"_s), u"0"_s };
 }
 
 void OfficeTextTest::refusedWritesChangeNothing()

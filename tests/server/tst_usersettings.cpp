@@ -241,7 +241,8 @@ void UserSettingsTest::toolbarButtons()
 
     // A button in another operator's name, or a bad value list, fails the whole save: the old buttons stay.
     const QString before = state();
-    QCOMPARE(save({ u"20,'采购开单',0,1,0"_s, u"1,'销售开单',1,2,0"_s }), QStringList { settingsSaveFailed });
+    QCOMPARE(save({ u"20,'采购开单',0,1,0"_s, u"1,'销售开单',1,2,0"_s }),
+        QStringList { u"操作被阻止！\r\n原因：只能新增本人的数据！"_s });
     QCOMPARE(save({ u"20,'采购开单',0,1"_s }), QStringList { settingsSaveFailed });
     QCOMPARE(state(), before);
 

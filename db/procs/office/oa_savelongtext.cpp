@@ -2,6 +2,7 @@
 
 #include "AccountSchema.h"
 #include "MessageError.h"
+#include "SqlFragmentAccess.h"
 #include "SqlFragmentTranslator.h"
 #include "rows/NewRows.h"
 
@@ -38,6 +39,18 @@ std::optional<SqlFragmentTranslator::RowScope> ownerScope(const QString &table, 
         return std::nullopt;
     return SqlFragmentTranslator::RowScope { own.ownerColumn, operatorId };
 }
+
+// Another's record, where each changes only his own, is refused: the update confined to the caller's rows would
+// change nothing and answer success. A key that names no record is no failure.
+bool othersRecord(Database &db, const RecordKind &record, int key, const Caller &caller)
+{
+    const std::optional<SqlFragmentTranslator::RowScope> scope = ownerScope(record.table, caller.operatorId);
+    if (!scope)
+        return false;
+    const QVariant owner
+        = db.scalar(u"SELECT %1 FROM %2 WHERE %3 = ?"_s.arg(scope->column, record.table, record.keyColumn), { key });
+    return owner.isValid() && owner.toLongLong() != scope->value;
+}
 }
 
 void Procedures::oa_savelongtext::body(Context &call)
@@ -51,6 +64,8 @@ void Procedures::oa_savelongtext::body(Context &call)
             call.in<"@strFields">() + u',' + record.keyColumn, values, {}, FragmentLimits::longTextList));
     } else {
         const int key = call.in<"@iKey">();
+        if (othersRecord(db, record, key, call.caller()))
+            throw AccessRefused(SqlFragment::ownRowsOnly(SqlFragment::Write::Update));
         const RenderedSql update
             = SqlFragmentTranslator(AccountSchema::catalog(), db.dialect(), call.caller())
                   .update(record.table, values, u"%1=%2"_s.arg(record.keyColumn).arg(key),
