@@ -362,9 +362,11 @@ bool RefreshTest::writerBusy(Database &database, int lockedGoods)
 
 void RefreshTest::readsGoOnDuringSpellCodeRefresh()
 {
-    constexpr int goodsRows = 60000;
+    // SQLite's refresh must still be writing when the page is read: rows enough to keep it busy. PostgreSQL's waits at
+    // the held last row for as long as the test holds it: rows of more than one of its slices of 5,000 serve.
+    const int goodsRows = m_set->dialect() == SqlDialect::PostgreSQL ? 10000 : 60000;
     constexpr int firstGoods = 100001;
-    constexpr int lastGoods = firstGoods + goodsRows - 1;
+    const int lastGoods = firstGoods + goodsRows - 1;
     m_undo << u"DELETE FROM aa_goods WHERE goodsid >= %1"_s.arg(firstGoods);
     m_set->exec(u"INSERT INTO aa_goods (goodsid, tablecode, name, namecode) "
                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
