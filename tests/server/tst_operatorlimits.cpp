@@ -225,6 +225,13 @@ void OperatorLimitsTest::oneOperatorsShareOfTheLog()
     QVERIFY2(clerksBytes <= limit / 10, qPrintable(QString::number(clerksBytes)));
     sessions.as(firstOtherClerk).call(u"AA_GetDataSet"_s, refusedRead(0));
     QCOMPARE(server->errorLogLines().size(), lines.size() + 1);
+    // The administrator gets in, and a real error of his is written.
+    const QString failure = administratorServed(*server, 10000);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    sessions.as(1).call(u"AA_SndFile"_s,
+        { QJsonArray::fromStringList({ u"2"_s, u"0"_s, u"40"_s, u"0"_s, u"a.jpg"_s, u"1"_s }),
+            QJsonArray { u"%%% no base64 %%%"_s } });
+    QVERIFY2(server->errorLogLines().last().contains(u"10022"_s), qPrintable(server->errorLogLines().last()));
 }
 
 VELTRA_TEST_CLASS(OperatorLimitsTest)
