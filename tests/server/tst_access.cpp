@@ -145,8 +145,7 @@ void AccessTest::initTestCase()
     db.exec(u"INSERT INTO xt_authority (authorityid, name, sysflag) VALUES (30, '部门文员组', 0)"_s);
     db.exec(
         u"INSERT INTO xt_authoritydetail (authoritydetailid, authorityid, tablecode) VALUES (300, 30, '0100203')"_s);
-    db.exec(u"INSERT INTO aa_staffauthority (staffauthorityid, staffid, authorityid) VALUES (300, ?, 30)"_s,
-        { accessClerk });
+    db.exec(u"INSERT INTO aa_staffauthority (staffauthorityid, staffid, authorityid) VALUES (300, ?, 30)"_s, { accessClerk });
     db.exec(u"INSERT INTO aa_department (departmentid, name) VALUES (5, '售后部')"_s);
     db.exec(u"INSERT INTO xt_authority (authorityid, name, sysflag) VALUES (32, '短信组', 0)"_s);
     db.exec(
@@ -789,8 +788,8 @@ void AccessTest::revokedRightCountsAtOnce()
     else
         QCOMPARE(as(administrator).callArray(u"XT_Authority2"_s, revoke), QStringList { QString() });
 
-    QCOMPARE(addDepartment(u"收回后部门"_s),
-        accessNoRight(u"请联系管理员在权限组->基础数据->部门目录中添加【新增】权限！"_s));
+    QCOMPARE(
+        addDepartment(u"收回后部门"_s), accessNoRight(u"请联系管理员在权限组->基础数据->部门目录中添加【新增】权限！"_s));
     QCOMPARE(m_set->scalar(u"SELECT count(*) FROM aa_department WHERE name = '收回后部门'"_s).toInt(), 0);
 }
 

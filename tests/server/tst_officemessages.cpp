@@ -128,8 +128,8 @@ void OfficeMessagesTest::initTestCase()
     m_set->exec(u"INSERT INTO xt_authority (authorityid, name, sysflag) VALUES (50, '办公组', 0)"_s);
     m_set->exec(u"INSERT INTO xt_authoritydetail (authoritydetailid, authorityid, tablecode) VALUES "
                 "(500, 50, '2101202'), (501, 50, '2100802')"_s);
-    m_set->exec(u"INSERT INTO aa_staffauthority (staffauthorityid, staffid, authorityid) VALUES (500, ?, 50)"_s,
-        { messageClerk });
+    m_set->exec(
+        u"INSERT INTO aa_staffauthority (staffauthorityid, staffid, authorityid) VALUES (500, ?, 50)"_s, { messageClerk });
     m_set->exec(u"INSERT INTO aa_staffauthority (staffauthorityid, staffid, authorityid) VALUES (501, ?, 50)"_s,
         { noticeSender });
     // 办公OA->发送短信, 浏览: the short messages are queued by the first staff member.

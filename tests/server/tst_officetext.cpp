@@ -258,8 +258,7 @@ void OfficeTextTest::refusedWritesChangeNothing_data()
     QTest::newRow("set list that ends the statement")
         << author << QStringList { u"1"_s, u"0"_s, QString(), u"title='x' where 1=1 --"_s, u"NOTE"_s } << saveFailed;
     // Another's note matches no row of the operator's own: it stays as it is.
-    QTest::newRow("another's note") << officePlain
-                                    << QStringList { u"1"_s, u"0"_s, QString(), u"title='改'"_s, u"NOTE"_s }
+    QTest::newRow("another's note") << officePlain << QStringList { u"1"_s, u"0"_s, QString(), u"title='改'"_s, u"NOTE"_s }
                                     << QStringList { QString(), u"NOTE"_s };
 }
 
@@ -299,12 +298,10 @@ void OfficeTextTest::currentBulletinsReadByEveryone()
     const qsizetype logBefore = m_server->errorLogLines().size();
 
     // The navigation page's query, by an operator in no rights group.
-    const DataSet rows = m_sessions->as(officePlain)
-                             .callDataSet(u"AA_GetDataSet"_s,
-                                 args({ u"0"_s, u"v_oa_callboard"_s, u"title,by_op,opdate,callboardid"_s,
-                                     u"callboardid desc"_s, u"1"_s,
-                                     u"convert(nvarchar(20),startdate,20)<=convert(nvarchar(20),getdate(),20) and "
-                                     "convert(nvarchar(20),enddate,20)>=convert(nvarchar(20),getdate(),20)"_s }));
+    const DataSet rows = m_sessions->as(officePlain).callDataSet(u"AA_GetDataSet"_s,
+        args({ u"0"_s, u"v_oa_callboard"_s, u"title,by_op,opdate,callboardid"_s, u"callboardid desc"_s, u"1"_s,
+            u"convert(nvarchar(20),startdate,20)<=convert(nvarchar(20),getdate(),20) and "
+            "convert(nvarchar(20),enddate,20)>=convert(nvarchar(20),getdate(),20)"_s }));
     QStringList shown;
     for (int row = 0; row < rows.rowCount(); ++row)
         shown.append(rows.value(row, 0).toString() + u'|' + rows.value(row, 1).toString());

@@ -14,8 +14,7 @@ using namespace HostileClientSupport;
 namespace {
 constexpr qint64 maxResultBytes = 1024 * 1024;
 
-QJsonArray limitQuery(
-    const QString &table, const QString &fields, const QString &condition, const QString &mode = u"0"_s)
+QJsonArray limitQuery(const QString &table, const QString &fields, const QString &condition, const QString &mode = u"0"_s)
 {
     return args({ mode, table, fields, u"a.companyid"_s, u"1"_s, condition });
 }
@@ -97,8 +96,7 @@ void StatementLimitsTest::slowStatementIsStopped()
     QVERIFY2(lines.last().contains(u"时限"_s), qPrintable(lines.last()));
 
     // The same session goes on.
-    const DataSet rows
-        = session->callDataSet(u"AA_GetDataSet"_s, limitQuery(u"aa_company a"_s, u"a.companyid"_s, u""_s));
+    const DataSet rows = session->callDataSet(u"AA_GetDataSet"_s, limitQuery(u"aa_company a"_s, u"a.companyid"_s, u""_s));
     QCOMPARE(rows.rowCount(), companies);
 }
 
@@ -109,8 +107,7 @@ void StatementLimitsTest::largeResultIsRefused()
     const qsizetype logBefore = m_server->errorLogLines().size();
     // About 90,000 rows of four texts: far more than the limit.
     const DataSet rows = session->callDataSet(u"AA_GetDataSet"_s,
-        limitQuery(
-            u"aa_company a join aa_company b on a.companyid<>b.companyid"_s, u"a.name,b.name,a.adr,b.adr"_s, u""_s));
+        limitQuery(u"aa_company a join aa_company b on a.companyid<>b.companyid"_s, u"a.name,b.name,a.adr,b.adr"_s, u""_s));
     QCOMPARE(rows.rowCount(), 0);
     const QStringList lines = m_server->errorLogLines();
     QCOMPARE(lines.size(), logBefore + 1);
