@@ -29,7 +29,7 @@ struct ServerSettings
     int idleTimeoutSeconds = 1800;
     // Logged-in connections of one operator, and of the operators of one address; a further login is refused.
     // Administrators are not counted.
-    int maxSessionsPerOperator = 10;
+    int maxSessionsPerOperator = 50;
     int maxSessionsPerAddress = 100;
     // Places of maxConnections that only administrators may log in on: the other operators' logins stop short of
     // them, so that an administrator always gets in.

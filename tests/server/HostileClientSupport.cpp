@@ -99,18 +99,33 @@ QString closingError(RemoteConnection &connection, int timeoutMs)
     }
     return QString();
 }
-const QString endlessJoin = u"aa_company a join aa_company b on 1=1 join aa_company c on 1=1 "
-                            "join aa_company d on 1=1 join aa_company e on 1=1"_s;
-const QString neverTrue = u"a.companyid+b.companyid+c.companyid+d.companyid+e.companyid<0"_s;
+QString fiveFoldJoin(const QString &table)
+{
+    return u"%1 a join %1 b on 1=1 join %1 c on 1=1 join %1 d on 1=1 join %1 e on 1=1"_s.arg(table);
+}
 
-void fillCompanies(const ServerProcess &server)
+QString fiveFoldNeverTrue(const QString &key)
+{
+    return u"a.%1+b.%1+c.%1+d.%1+e.%1<0"_s.arg(key);
+}
+
+const QString endlessJoin = fiveFoldJoin(u"aa_company"_s);
+const QString neverTrue = fiveFoldNeverTrue(u"companyid"_s);
+
+void insertNumberedRows(
+    const ServerProcess &server, const QString &table, const QString &columns, const QString &values, int rows)
 {
     Database db;
     db.open(server.sampleAccountSet());
-    db.exec(u"INSERT INTO aa_company (companyid, tablecode, name, namecode, adr, customer, useflag) "
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-            "SELECT 1000 + i, 'KH' || i, '客户' || i, 'KH' || i, '长沙市芙蓉区五一大道' || i || '号', 1, 0 FROM n"_s,
-        { companies });
+    db.exec(u"INSERT INTO %1 (%2) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+            "SELECT %3 FROM n"_s.arg(table, columns, values),
+        { rows });
+}
+
+void fillCompanies(const ServerProcess &server)
+{
+    insertNumberedRows(server, u"aa_company"_s, u"companyid, tablecode, name, namecode, adr, customer, useflag"_s,
+        u"1000 + i, 'KH' || i, '客户' || i, 'KH' || i, '长沙市芙蓉区五一大道' || i || '号', 1, 0"_s, companies);
 }
 
 }

@@ -26,11 +26,18 @@ QString administratorServed(const ServerProcess &server, int timeoutMs);
 // nothing when it stays open or closes without a reply.
 QString closingError(RemoteConnection &connection, int timeoutMs);
 
-// A statement that keeps a worker busy until its time limit: five copies of the partner table, filled with
-// `companies` rows by fillCompanies(), and a condition on all of them together, so that nothing lets the
-// database skip any of the 300^5 combinations.
+// A statement that keeps a worker busy until its time limit: five copies of a table joined without a condition
+// (fiveFoldJoin), and a condition on all of them together (fiveFoldNeverTrue, of the table's key), so that nothing
+// lets the database skip any of the combinations. endlessJoin and neverTrue are those of the partner table, filled
+// with `companies` rows by fillCompanies(): 300^5 combinations.
+QString fiveFoldJoin(const QString &table);
+QString fiveFoldNeverTrue(const QString &key);
 inline constexpr int companies = 300;
 void fillCompanies(const ServerProcess &server);
 extern const QString endlessJoin;
 extern const QString neverTrue;
+// Adds `rows` rows to a table of the sample account set, `values` being SQL expressions of the row's number i (from
+// 1).
+void insertNumberedRows(
+    const ServerProcess &server, const QString &table, const QString &columns, const QString &values, int rows);
 }

@@ -32,27 +32,14 @@ std::unique_ptr<ServerProcess> serverWithClerks(const QVariantMap &settings, int
     return server;
 }
 
-// A read of the account set's settings, which every operator may read, that runs until its statement's time limit:
-// five copies of the settings, filled with `settingRows` rows, and a condition on all of them together.
+// A read of the account set's settings, which every operator may read, that runs until its statement's time limit
+// (see fiveFoldJoin) over `settingRows` rows of settings.
 constexpr int settingRows = 300;
-void fillSettings(const ServerProcess &server)
-{
-    Database db;
-    db.open(server.sampleAccountSet());
-    db.exec(u"INSERT INTO xt_accountset (accountsetid, cfgkey, name) "
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-            "SELECT 1000 + i, 'filler' || i, 'filler' || i FROM n"_s,
-        { settingRows });
-}
-
 QByteArray endlessSettingsRead(int id)
 {
     return Wire::encodeFrame(Wire::request(id, u"TServerMethods1.AA_GetRowsPages"_s,
-        args({ u"2"_s,
-            u"xt_accountset a join xt_accountset b on 1=1 join xt_accountset c on 1=1 "
-            "join xt_accountset d on 1=1 join xt_accountset e on 1=1"_s,
-            u"a.accountsetid"_s, u"a.accountsetid"_s, u"1"_s,
-            u"a.accountsetid+b.accountsetid+c.accountsetid+d.accountsetid+e.accountsetid<0"_s })));
+        args({ u"2"_s, fiveFoldJoin(u"xt_accountset"_s), u"a.accountsetid"_s, u"a.accountsetid"_s, u"1"_s,
+            fiveFoldNeverTrue(u"accountsetid"_s) })));
 }
 
 // A fragment the translator refuses, different for each `i`.
@@ -158,7 +145,8 @@ void OperatorLimitsTest::slowReadsOfOneOperator()
     const auto server
         = serverWithClerks({ { u"WorkerThreads"_s, workers }, { u"StatementTimeout"_s, 300 } }, 1, &reason);
     QVERIFY2(server, qPrintable(reason));
-    fillSettings(*server);
+    insertNumberedRows(*server, u"xt_accountset"_s, u"accountsetid, cfgkey, name"_s,
+        u"1000 + i, 'filler' || i, 'filler' || i"_s, settingRows);
     std::vector<std::unique_ptr<RemoteConnection>> load;
     for (int i = 0; i < readers; ++i) {
         load.push_back(server->login(clerk, StaffSessions::passwordOf(clerk)));
@@ -237,6 +225,13 @@ void OperatorLimitsTest::oneOperatorsShareOfTheLog()
     QVERIFY2(clerksBytes <= limit / 10, qPrintable(QString::number(clerksBytes)));
     sessions.as(firstOtherClerk).call(u"AA_GetDataSet"_s, refusedRead(0));
     QCOMPARE(server->errorLogLines().size(), lines.size() + 1);
+    // The administrator gets in, and a real error of his is written.
+    const QString failure = administratorServed(*server, 10000);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    sessions.as(1).call(u"AA_SndFile"_s,
+        { QJsonArray::fromStringList({ u"2"_s, u"0"_s, u"40"_s, u"0"_s, u"a.jpg"_s, u"1"_s }),
+            QJsonArray { u"%%% no base64 %%%"_s } });
+    QVERIFY2(server->errorLogLines().last().contains(u"10022"_s), qPrintable(server->errorLogLines().last()));
 }
 
 VELTRA_TEST_CLASS(OperatorLimitsTest)

@@ -263,7 +263,7 @@ void ServerErrorLogTest::refusalsAreRationedPerOperator()
     auto second = server->login(clerk, StaffSessions::passwordOf(clerk));
     QVERIFY(second);
     for (int i = 0; i < 60; ++i)
-        second->call(u"AA_GetDataSet"_s, refusedFragment(i));
+        second->call(u"AA_GetDataSet"_s, refusedFragment(60 + i));
     const qsizetype bothConnections = server->errorLogLines().size() - before;
     QVERIFY2(bothConnections <= firstConnection + 2, qPrintable(QString::number(bothConnections)));
     sessions.as(other).call(u"AA_GetDataSet"_s, refusedFragment(0));
