@@ -36,7 +36,6 @@ QueryRequest queryOf(const QJsonArray &params)
 // Runs the query into the session's MyQuery; false (logged) when it failed and MyQuery is closed.
 bool runQuery(TServerMethods1 &session, const QueryRequest &query, int logCode)
 {
-    session.closeQuery();
     MethodCall call(session, logCode, QString());
     // The condition is logged as it stands quoted inside the statement text.
     call.setLogContext({ query.table, { query.where, true } }, { query.fields, query.orderBy });
@@ -93,9 +92,9 @@ void registerQueryMethods()
     using Access = TServerMethods1::Access;
     // Reads: the rights of each table and view are declared beside it in the schema.
     TServerMethods1::addMethod({ QStringLiteral("AA_GetPackData"), { Kind::Array }, getPackData, Access::Operator, {},
-        MethodRights::everyone() });
+        MethodRights::everyone(), {}, {}, true });
     TServerMethods1::addMethod({ QStringLiteral("AA_GetDataSet"), { Kind::Array }, getDataSet, Access::Operator,
-        isLoginOperatorList, MethodRights::everyone() });
+        isLoginOperatorList, MethodRights::everyone(), {}, {}, true });
     TServerMethods1::addMethod({ QStringLiteral("AA_GetRowsPages"), { Kind::Array }, getRowsPages, Access::Operator, {},
         MethodRights::everyone() });
 }
