@@ -86,6 +86,19 @@ QJsonArray expense()
         u"700,%1,'2026-12-15'"_s.arg(account), administrator, false, 0));
 }
 
+// A new return visit by `staffId` of `family` (billtype 0 deliveries, 1 installations, 2 repairs) naming bill `billId`.
+QJsonArray newVisit(int staffId, int family, int billId)
+{
+    return billSave(master(5, 0, 1, 0, u"visitid"_s, u"billdate,billtype,referbillid"_s,
+        u"'2026-12-15',%1,%2"_s.arg(family).arg(billId), staffId, false, 0));
+}
+
+// A change of visit `visitId` by `staffId`'s set list.
+QJsonArray visitChange(int staffId, int visitId, const QString &setList)
+{
+    return billSave(master(5, 0, 2, visitId, u"visitid"_s, {}, setList, staffId, false, 0));
+}
+
 // A new head of a trade bill naming its partner and nothing else: `module` and `flag` as the save numbers them.
 QJsonArray tradeBill(int module, int flag, const QString &key, const QString &partnerColumn, int partnerId)
 {
@@ -126,7 +139,7 @@ QString noRight(const QString &code)
 // Every table the refused calls aim at, as text: equal texts mean nothing changed.
 const char *const watchedTables[] = { "aa_partstore", "st_stockflow", "st_inout", "st_inoutdetail", "ac_charge",
     "ac_counteract", "aa_company", "ac_dispatchdetail", "rp_repair", "ex_express", "aa_staff", "aa_stafflvcfg",
-    "oa_sms", "xt_authority", "aa_goods", "ac_cash", "ac_bankmove" };
+    "oa_sms", "xt_authority", "aa_goods", "ac_cash", "ac_bankmove", "vi_visit" };
 }
 
 class MethodRightsTest : public QObject
@@ -163,6 +176,8 @@ private:
     int m_pendingReceipt = 0;
     int m_pendingPayment = 0;
     int m_pendingExpense = 0;
+    int m_deliveryVisit = 0;
+    int m_repairVisit = 0;
     QStringList m_granted;
 };
 
@@ -207,6 +222,12 @@ void MethodRightsTest::initTestCase()
     m_pendingReceipt = pending.value(1).toInt();
     for (const auto &[request, id] : { std::pair { payment(), &m_pendingPayment }, { expense(), &m_pendingExpense } }) {
         const QStringList saved = as(administrator).callArray(u"AA_EditBill"_s, request);
+        QCOMPARE(saved.value(0), QString());
+        *id = saved.value(1).toInt();
+    }
+    for (const auto &[family, id] : { std::pair { 0, &m_deliveryVisit }, { 2, &m_repairVisit } }) {
+        const QStringList saved
+            = as(administrator).callArray(u"AA_EditBill"_s, newVisit(administrator, family, othersRepair));
         QCOMPARE(saved.value(0), QString());
         *id = saved.value(1).toInt();
     }
@@ -370,7 +391,19 @@ void MethodRightsTest::refusedCallsChangeNothing_data()
     QTest::newRow("receipt turned into a payment")
         << holder << QStringList { u"2000104"_s } << "AA_EditBill"
         << billSave(master(3, 0, 2, m_pendingReceipt, u"chargeid"_s, {}, u"billtype=1"_s, holder, false, 0))
-        << QStringList { u"操作被阻止！\r\n原因：ac_charge.billtype 只能由系统写入！"_s, QString::number(m_pendingReceipt) };
+        << QStringList { u"操作被阻止！\r\n原因：ac_charge.billtype 只能由系统写入！"_s,
+               QString::number(m_pendingReceipt) };
+    // One 回访客户 right per family: the visit's family is the one it is stored with.
+    const QStringList deliveryVisits { u"0600103"_s };
+    QTest::newRow("repair visit created with the delivery visit right")
+        << holder << deliveryVisits << "AA_EditBill" << newVisit(holder, 2, othersRepair)
+        << QStringList { noRight(u"1600103"_s), u"0"_s };
+    QTest::newRow("repair visit changed with the delivery visit right")
+        << holder << deliveryVisits << "AA_EditBill" << visitChange(holder, m_repairVisit, u"content='已回访'"_s)
+        << QStringList { noRight(u"1600103"_s), QString::number(m_repairVisit) };
+    QTest::newRow("delivery visit moved to the repairs")
+        << holder << deliveryVisits << "AA_EditBill" << visitChange(holder, m_deliveryVisit, u"billtype=2"_s)
+        << QStringList { noRight(u"1600103"_s), QString::number(m_deliveryVisit) };
     QTest::newRow("other's audited bill un-audited")
         << methodClerk << none << "AA_NoPassDelBill" << arrays({ { u"2"_s, u"0"_s, u"0"_s, bill, QString::number(methodClerk) } })
         << QStringList { noRight(u"1900408"_s) };
@@ -472,6 +505,8 @@ void MethodRightsTest::exactRightAdmits_data()
     QTest::newRow("receipt audited") << QStringList { u"2000103"_s, u"2000107"_s } << "AA_EditBill"
                                      << receipt(holder, account)
                                      << u"SELECT count(*) FROM ac_counteract WHERE companyid = 901"_s;
+    QTest::newRow("repair visit") << QStringList { u"1600103"_s } << "AA_EditBill" << newVisit(holder, 2, othersRepair)
+                                  << u"SELECT count(*) FROM vi_visit WHERE billtype = 2"_s;
     QTest::newRow("repair order registered")
         << QStringList { u"1400103"_s } << "IR_EditBill" << newRepair(holder) << u"SELECT count(*) FROM rp_repair"_s;
     QTest::newRow("short message") << QStringList { u"0101306"_s } << "OA_Mysms"

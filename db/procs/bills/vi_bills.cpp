@@ -1,8 +1,10 @@
 // Return visits of deliveries (billtype 0), installations (1) and repairs (2): a new visit marks its source
-// visited.
+// visited. A visit is saved by an operator holding the 回访客户 right of its own family.
 
 #include "AccountSchema.h"
 #include "BillOperations.h"
+#include "RightsVocabulary.h"
+#include "SqlFragmentTranslator.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -12,12 +14,32 @@ struct VisitedSource
     int billType;
     const char *table;
     const char *key;
+    const char *visitRight; // 回访客户 of the family's settlement list
 };
 constexpr VisitedSource visitedSources[] = {
-    { 0, "ex_express", "expressid" },
-    { 1, "is_install", "installid" },
-    { 2, "rp_repair", "repairid" },
+    { 0, "ex_express", "expressid", "0600103" },
+    { 1, "is_install", "installid", "1100103" },
+    { 2, "rp_repair", "repairid", "1600103" },
 };
+
+// The request names no family, so the visit as stored is checked: before a change and after it (a change or a new
+// visit may name any family). A visit of no family is the administrators'.
+void requireVisitRight(Database &db, const Caller &caller, int visitId)
+{
+    const QVariant billType = db.scalar(u"SELECT billtype FROM vi_visit WHERE visitid = ?"_s, { visitId });
+    if (!billType.isValid())
+        return;
+    for (const VisitedSource &source : visitedSources) {
+        if (source.billType != billType.toInt())
+            continue;
+        const QString right = QString::fromLatin1(source.visitRight);
+        if (!caller.holds(right))
+            throw AccessRefused(RightsVocabulary::refusal(right));
+        return;
+    }
+    if (!caller.isServer() && !caller.administrator)
+        throw AccessRefused(RightsVocabulary::administratorRefusal());
+}
 }
 
 std::optional<int> BillOperations::visitedBill(Database &db, int visitId, int billType)
@@ -46,6 +68,7 @@ void Procedures::vi_createbill::body(Context &call)
     if (visitId == 0)
         return;
     Database &db = call.db();
+    requireVisitRight(db, call.caller(), visitId);
     const DataSet visit = db.select(u"SELECT billtype, referbillid FROM vi_visit WHERE visitid = ?"_s, { visitId });
     const int billType = visit.value(0, 0).toInt();
     for (const VisitedSource &source : visitedSources) {
@@ -60,5 +83,7 @@ void Procedures::vi_createbill::body(Context &call)
 
 void Procedures::vi_editbill::body(Context &call)
 {
-    BillOperations::edit(call, BillFamily::ReturnVisit);
+    requireVisitRight(call.db(), call.caller(), call.in<"@iTbid">());
+    if (BillOperations::edit(call, BillFamily::ReturnVisit))
+        requireVisitRight(call.db(), call.caller(), call.in<"@iTbid">());
 }
