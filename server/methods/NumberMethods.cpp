@@ -31,6 +31,7 @@ QJsonValue createBill(TServerMethods1 &session, const QJsonArray &params)
 
 QJsonValue primeGoodsDetail(TServerMethods1 &session, const QJsonArray &)
 {
+    session.closeQuery();
     MethodCall call(session, 10011, QString());
     call.run([&] { session.primeQuery(call.execute<Procedures::tt_setgoodsdetail>({}).takeRows()); }, false);
     return QJsonArray();
@@ -43,5 +44,5 @@ void registerNumberMethods()
     TServerMethods1::addMethod({ u"XT_CreateBill"_s, { Kind::Array }, createBill, TServerMethods1::Access::Operator, {},
         MethodRights::everyone() });
     TServerMethods1::addMethod({ u"TT_Tmp"_s, { Kind::Array }, primeGoodsDetail, TServerMethods1::Access::Operator, {},
-        MethodRights::everyone(), {}, {}, true });
+        MethodRights::everyone() });
 }

@@ -75,6 +75,7 @@ QJsonValue print(TServerMethods1 &session, const QJsonArray &params)
     const PrintDataRequest print = PrintDataRequest::fromWire(params.at(0).toArray());
     session.requireOperator(print.operatorId);
 
+    session.closeQuery();
     MethodCall call(session, 10033, QString());
     call.setMaskingFragments({ print.text });
     call.run([&] { session.primeQuery(printRows(call, print)); }, false);
@@ -133,6 +134,7 @@ QJsonValue allReport(TServerMethods1 &session, const QJsonArray &params)
 {
     const ReportArray report(params);
 
+    session.closeQuery();
     MethodCall call(session, 10034, QString());
     call.setMaskingFragments(report.takesNumbers() ? QStringList() : report.texts);
     call.setLogExtra({ { u"标准信息"_s, u"%1-%2"_s.arg(report.group).arg(report.report) } });
@@ -146,7 +148,7 @@ void registerPrintAndReportMethods()
     // A print needs the print right of its layout and reads the bills the operator reads in the lists; the reports
     // read through the rights of the rows they read.
     TServerMethods1::addMethod({ u"PR_Print"_s, { Kind::Array }, print, TServerMethods1::Access::Operator, {},
-        printRights, MethodRights::messageReply(), {}, true });
+        printRights, MethodRights::messageReply() });
     TServerMethods1::addMethod({ u"RE_AllReport"_s, { Kind::Array }, allReport, TServerMethods1::Access::Operator, {},
-        MethodRights::everyone(), {}, {}, true });
+        MethodRights::everyone() });
 }

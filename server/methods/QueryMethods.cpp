@@ -38,6 +38,7 @@ QueryRequest queryOf(const QJsonArray &params)
 // the real rows.
 void runQuery(TServerMethods1 &session, const QueryRequest &query, int logCode)
 {
+    session.closeQuery();
     MethodCall call(session, logCode, QString());
     // The condition is logged as it stands quoted inside the statement text.
     call.setLogContext({ query.table, { query.where, true } }, { query.fields, query.orderBy });
@@ -95,9 +96,9 @@ void registerQueryMethods()
     using Access = TServerMethods1::Access;
     // Reads: the rights of each table and view are declared beside it in the schema.
     TServerMethods1::addMethod({ QStringLiteral("AA_GetPackData"), { Kind::Array }, getPackData, Access::Operator, {},
-        MethodRights::everyone(), {}, {}, true });
+        MethodRights::everyone() });
     TServerMethods1::addMethod({ QStringLiteral("AA_GetDataSet"), { Kind::Array }, getDataSet, Access::Operator,
-        isLoginOperatorList, MethodRights::everyone(), {}, {}, true });
+        isLoginOperatorList, MethodRights::everyone() });
     TServerMethods1::addMethod({ QStringLiteral("AA_GetRowsPages"), { Kind::Array }, getRowsPages, Access::Operator, {},
         MethodRights::everyone() });
 }

@@ -251,8 +251,6 @@ QJsonValue TServerMethods1::invoke(const QString &method, const QJsonArray &para
         }
         info = it.value();
     }
-    if (info.feedsProvider)
-        closeQuery();
     const bool beforeLogin = info.access == Access::Operator && !hasOperator() && admits(Access::AccountSet)
         && info.beforeLogin && info.beforeLogin(params);
     if (!beforeLogin && !admits(info.access))

@@ -131,9 +131,6 @@ public:
         // commits the group, given the parameters of the requests it stored, and gives the reply each of them gets
         // instead of its own when the commit failed; nothing when it committed.
         std::function<std::optional<QJsonValue>(TServerMethods1 &, const QList<QJsonArray> &)> commitGroup = {};
-        // Set for a method that primes MyQuery for the provider: the frame closes MyQuery before each of its
-        // requests, so that a refused or failed one leaves no rows of an earlier request to hand out.
-        bool feedsProvider = false;
     };
 
     explicit TServerMethods1(const SessionHost &host);
