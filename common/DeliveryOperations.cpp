@@ -34,6 +34,34 @@ const DeliveryOperationRow *deliveryOperation(int operation)
     return operationRow(deliveryOperations(), operation);
 }
 
+QString deliveryRefusal(int operation, const DeliverySettlement &bill)
+{
+    using Op = DeliveryOperation;
+    const DeliveryOperationRow *row = deliveryOperation(operation);
+    if (!row)
+        return {};
+    // The sides as the lists' legend names them: 商场已结算, 物流已结算.
+    const auto shop = [&](bool needed) { return settlementRefusal(u"商场"_s, bill.shopSettled, needed, row->logName); };
+    const auto carrier
+        = [&](bool needed) { return settlementRefusal(u"物流"_s, bill.carrierSettled, needed, row->logName); };
+    switch (row->operation) {
+    case Op::BackToDispatch: // the goods go back only while neither side is settled
+        return shop(false).isEmpty() ? carrier(false) : shop(false);
+    case Op::SettleShop:
+    case Op::ChangeShop:
+        return shop(false);
+    case Op::UnsettleShop:
+        return shop(true);
+    case Op::SettleCarrier:
+    case Op::ChangeCarrier:
+        return carrier(false);
+    case Op::UnsettleCarrier:
+        return carrier(true);
+    default:
+        return {};
+    }
+}
+
 QString deliveryRight(DeliveryOperation operation)
 {
     return deliveryOperation(int(operation))->rights.value(0);

@@ -46,5 +46,14 @@ struct DeliveryOperationRow
 const std::vector<DeliveryOperationRow> &deliveryOperations();
 // The row of wire number `operation`; nullptr for a number that names no operation.
 const DeliveryOperationRow *deliveryOperation(int operation);
+// What a delivery's stored head says of its settlement.
+struct DeliverySettlement
+{
+    bool shopSettled = false; // shopchargeflag
+    bool carrierSettled = false; // deliverychargeflag
+};
+// Why `operation` may not run on a delivery settled so, in the operator's words; empty when its settlement allows it.
+QString deliveryRefusal(int operation, const DeliverySettlement &bill);
+
 // The first right of the operation, which the lists test before they send it.
 QString deliveryRight(DeliveryOperation operation);

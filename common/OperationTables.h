@@ -51,3 +51,21 @@ inline QString beyondMovesRefusal()
     using namespace Qt::Literals::StringLiterals;
     return u"操作被阻止！该操作只能修改它自己的字段，不能修改单据的其它内容和明细。"_s;
 }
+
+// The refusal of an operation the bill's state does not allow.
+inline QString stateMismatchText()
+{
+    using namespace Qt::Literals::StringLiterals;
+    return u"单据状态不符，不能执行此操作！"_s;
+}
+
+// The refusal of an operation that needs a side of the settlement settled (`needed`) or open, where the bill's flag
+// says `settled`; empty when they agree. `side` as the lists' legend names it (保外, 商场 …), `operation` as the bill's
+// log names the operation.
+inline QString settlementRefusal(const QString &side, bool settled, bool needed, const QString &operation)
+{
+    using namespace Qt::Literals::StringLiterals;
+    if (settled == needed)
+        return {};
+    return u"%1%2，不能%3！"_s.arg(side, settled ? u"已结算"_s : u"未结算"_s, operation);
+}

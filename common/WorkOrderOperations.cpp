@@ -85,6 +85,45 @@ bool isEditorSave(int operation)
     return operation == int(WorkOrderOperation::Save) || operation == int(WorkOrderOperation::SettlementSave);
 }
 
+QString workOrderRefusal(int operation, const WorkOrderStanding &bill)
+{
+    const WorkOrderOperationRow *row = workOrderOperation(operation);
+    if (!row || row->fromStates.isEmpty())
+        return row ? row->failureText : stateMismatchText();
+    if (!row->fromStates.contains(bill.state))
+        return isEditorSave(operation) ? u"单据状态已改变，不能修改！"_s : stateMismatchText();
+    // The sides as the lists' legend names them: 保外已结算, 保内已结算, 信息费已结算.
+    const auto customer
+        = [&](bool needed) { return settlementRefusal(u"保外"_s, bill.customerSettled, needed, row->logName); };
+    const auto maker
+        = [&](bool needed) { return settlementRefusal(u"保内"_s, bill.makerSettled, needed, row->logName); };
+    const auto fee = [&](bool needed) { return settlementRefusal(u"信息费"_s, bill.feeSettled, needed, row->logName); };
+    switch (Op(operation)) {
+    case Op::BackToDispatch: // the parts stay out while any side is settled: the settlement is taken back first
+        for (const QString &refusal : { customer(false), maker(false), fee(false) }) {
+            if (!refusal.isEmpty())
+                return refusal;
+        }
+        return {};
+    case Op::SettleOutOfWarranty:
+        return customer(false);
+    case Op::SettleInWarranty:
+        return maker(false);
+    case Op::SettleInformationFee:
+        return fee(false);
+    case Op::ReverseOutOfWarranty:
+        return customer(true);
+    case Op::ReverseInWarranty:
+        return maker(true);
+    case Op::ReverseInformationFee:
+        return fee(true);
+    case Op::ClearVisited:
+        return bill.visited ? QString() : u"单据未回访，不能%1！"_s.arg(row->logName);
+    default:
+        return {};
+    }
+}
+
 QString workOrderRight(int kind, WorkOrderOperation operation)
 {
     const QStringList &codes = workOrderOperation(operation).rights(kind);

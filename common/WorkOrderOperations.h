@@ -64,6 +64,19 @@ const WorkOrderOperationRow &workOrderOperation(WorkOrderOperation operation);
 // Whether `operation` is an editor's save (0, 200), which sends the editor's changed head columns as a SET list and
 // its detail rows; every other operation is a state move, whose head columns travel as typed values.
 bool isEditorSave(int operation);
+// What a work order's stored head says of it that decides whether an operation may run on it.
+struct WorkOrderStanding
+{
+    int state = 0;
+    bool customerSettled = false; // c_chargeflag
+    bool makerSettled = false; // p_chargeflag
+    bool feeSettled = false; // i_chargeflag
+    bool visited = false;
+};
+// Why `operation` may not run on a bill standing so, in the operator's words (the state, a settled or unsettled side,
+// the visit); empty when it may.
+QString workOrderRefusal(int operation, const WorkOrderStanding &bill);
+
 // The right that admits `operation` on a work order of `kind` (0 installation, 1 repair) in the list forms: its
 // first code; empty for an operation only administrators run.
 QString workOrderRight(int kind, WorkOrderOperation operation);

@@ -53,6 +53,16 @@ bool isDiskFailure(const QString &code, SqlDialect dialect)
     return ok && ((sqliteCode & 0xff) == SQLITE_FULL || (sqliteCode & 0xff) == SQLITE_IOERR);
 }
 
+// What encloses the operator's text in a refusal the schema's checks raise; the backends add their own words around it.
+constexpr QLatin1StringView refusalMark("veltra-refused[");
+
+// The text inside the refusal mark of a refused write's error.
+QString refusalText(const QString &error)
+{
+    const qsizetype start = error.indexOf(refusalMark) + refusalMark.size();
+    return error.mid(start, error.indexOf(u']', start) - start);
+}
+
 DatabaseError::Kind classify(const QSqlError &error, SqlDialect dialect, bool opening)
 {
     const QString code = error.nativeErrorCode();
@@ -66,6 +76,10 @@ DatabaseError::Kind classify(const QSqlError &error, SqlDialect dialect, bool op
         return DatabaseError::Kind::Login;
     if (isDiskFailure(code, dialect))
         return DatabaseError::Kind::DiskFull;
+    // The schema's checks raise SQLSTATE VR001 on PostgreSQL, SQLITE_CONSTRAINT_TRIGGER on SQLite, with the text
+    // they were given inside the refusal mark.
+    if ((code == QLatin1String("VR001") || code == QLatin1String("1811")) && text.contains(refusalMark))
+        return DatabaseError::Kind::Refused;
     // PostgreSQL's SQLSTATE; SQLite's extended result codes SQLITE_CONSTRAINT_FOREIGNKEY, _UNIQUE, _PRIMARYKEY.
     if (code == QLatin1String("23503") || code == QLatin1String("787"))
         return DatabaseError::Kind::ForeignKey;
@@ -429,9 +443,16 @@ void Database::beginStatement()
                                                       : QDeadlineTimer(QDeadlineTimer::Forever);
 }
 
+QString DatabaseError::refusalRaised(const QString &text)
+{
+    return refusalMark + text + u']';
+}
+
 DatabaseError Database::failure(const QSqlError &error) const
 {
     const DatabaseError::Kind kind = classify(error, dialect(), false);
+    if (kind == DatabaseError::Kind::Refused)
+        return DatabaseError(refusalText(errorText(error)), kind);
     if (kind != DatabaseError::Kind::Cancelled)
         return DatabaseError(errorText(error), kind);
     if (m_canceller && m_canceller->cancelled())

@@ -84,15 +84,19 @@ class DatabaseError : public MessageError
 public:
     // ForeignKey: a row still referred to, or a reference to a missing row; Unique: a duplicate key;
     // Cancelled: stopped by its time limit or because its client went away; DiskFull: the database's disk is full
-    // or failed a read or write (SQLite reports a full disk as an I/O error in places); Refused: the engine would not
-    // run the statement, for a reason its message tells the operator (a busy database, a result past its limit, a
-    // value its column cannot hold).
+    // or failed a read or write (SQLite reports a full disk as an I/O error in places); Refused: the engine or a check
+    // of the schema's own would not run the statement, for a reason its message tells the operator (a busy database, a
+    // result past its limit, a value its column cannot hold, a missing referenced row: refusalRaised).
     enum class Kind { Statement, Connection, Login, ForeignKey, Unique, Cancelled, DiskFull, Refused };
     explicit DatabaseError(QString message, Kind kind = Kind::Statement)
         : MessageError(std::move(message)), m_kind(kind)
     {
     }
     Kind kind() const { return m_kind; }
+
+    // The error text a check of the schema raises (a trigger's RAISE) so that the refusal reaches the operator as
+    // `text`, a Chinese message without square brackets.
+    static QString refusalRaised(const QString &text);
 
 private:
     Kind m_kind;

@@ -231,7 +231,7 @@ RelationInfo viewRelation(const View &view, const SchemaCatalog &catalog)
 // Everything derived from the declarations, built once.
 struct Derived
 {
-    Schema declaration { accountTables(), accountViews() };
+    Schema declaration { accountTables(), accountViews(), storedReferences() };
     SchemaCatalog catalog;
     QHash<QString, const std::vector<Column> *> columnsByName;
 

@@ -1,6 +1,7 @@
 #include "SchemaDdl.h"
 
 #include "AccountSchema.h"
+#include "Database.h"
 
 #include "Pinyin.h"
 #include "SchemaDialect.h"
@@ -737,6 +738,51 @@ QStringList SchemaDdl::rowCountTriggers(const Table &table, SqlDialect dialect)
                << u"INSERT INTO %1 (tablename, flag, rowcount) SELECT '%2', %3, count(*) FROM %2 GROUP BY %3"_s.arg(
                       counts, name, flag);
     return statements;
+}
+
+QStringList SchemaDdl::referenceTriggers(const Reference &reference, SqlDialect dialect)
+{
+    const QString table = nameOf(reference.table);
+    const QString column = nameOf(reference.column);
+    const QString target = nameOf(reference.target);
+    const QString key = nameOf(reference.key);
+    const QString name = table + u'_' + column;
+    const QString missing
+        = DatabaseError::refusalRaised(u"该%1不存在，请重新选择！"_s.arg(QString::fromUtf8(reference.name)));
+    const QString used = DatabaseError::refusalRaised(u"该数据已被使用，不能删除！"_s);
+    // On SQLite a key written from a null read back as text is an empty text: it names no row either.
+    const QString none = QLatin1String(reference.none) + (dialect == SqlDialect::SQLite ? u", ''"_s : QString());
+    const QString named
+        = u"NEW.%1 NOT IN (%2) AND NOT EXISTS (SELECT 1 FROM %3 WHERE %4 = NEW.%1)"_s.arg(column, none, target, key);
+    const QString naming = u"EXISTS (SELECT 1 FROM %1 WHERE %2 = OLD.%3)"_s.arg(table, column, key);
+    if (dialect == SqlDialect::PostgreSQL) {
+        const auto function
+            = [](const QString &function, const QString &condition, const QString &text, const QString &row) {
+                  return u"CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $body$\n"
+                         "BEGIN\n    IF %2 THEN\n        RAISE EXCEPTION USING ERRCODE = 'VR001', MESSAGE = '%3';\n"
+                         "    END IF;\n    RETURN %4;\nEND\n$body$"_s.arg(function, condition, text, row);
+              };
+        return {
+            function(name + u"_exists"_s, named, missing, u"NEW"_s),
+            u"CREATE OR REPLACE TRIGGER %1_exists_insert BEFORE INSERT ON %2 FOR EACH ROW EXECUTE FUNCTION "
+            "%1_exists()"_s.arg(name, table),
+            u"CREATE OR REPLACE TRIGGER %1_exists_update BEFORE UPDATE OF %2 ON %3 FOR EACH ROW WHEN "
+            "(NEW.%2 IS DISTINCT FROM OLD.%2) EXECUTE FUNCTION %1_exists()"_s.arg(name, column, table),
+            function(name + u"_kept"_s, naming, used, u"OLD"_s),
+            u"CREATE OR REPLACE TRIGGER %1_kept BEFORE DELETE ON %2 FOR EACH ROW EXECUTE FUNCTION %1_kept()"_s.arg(
+                name, target),
+        };
+    }
+    const QString raise = u"BEGIN SELECT RAISE(ABORT, '%1'); END"_s;
+    return {
+        u"DROP TRIGGER IF EXISTS %1_exists_insert"_s.arg(name),
+        u"CREATE TRIGGER %1_exists_insert BEFORE INSERT ON %2 WHEN %3 %4"_s.arg(name, table, named, raise.arg(missing)),
+        u"DROP TRIGGER IF EXISTS %1_exists_update"_s.arg(name),
+        u"CREATE TRIGGER %1_exists_update BEFORE UPDATE OF %2 ON %3 WHEN NEW.%2 IS NOT OLD.%2 AND %4 %5"_s.arg(
+            name, column, table, named, raise.arg(missing)),
+        u"DROP TRIGGER IF EXISTS %1_kept"_s.arg(name),
+        u"CREATE TRIGGER %1_kept BEFORE DELETE ON %2 WHEN %3 %4"_s.arg(name, target, naming, raise.arg(used)),
+    };
 }
 
 QString SchemaDdl::dropView(const View &view)

@@ -83,6 +83,10 @@ QStringList rightsNoticeTriggers(const SchemaDeclaration::Table &table, SqlDiale
 // flag, then counts its rows afresh; empty for a table not counted.
 QStringList rowCountTriggers(const SchemaDeclaration::Table &table, SqlDialect dialect);
 
+// Replaces the objects that refuse a write of the reference's column naming no row of its directory, and a delete of
+// a directory row the column names, each with its operator's text (DatabaseError::Kind::Refused).
+QStringList referenceTriggers(const SchemaDeclaration::Reference &reference, SqlDialect dialect);
+
 QString dropView(const SchemaDeclaration::View &view);
 QString createView(const SchemaDeclaration::View &view, SqlDialect dialect);
 

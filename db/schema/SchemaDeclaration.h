@@ -109,11 +109,25 @@ struct View
     const char *rowsOf = nullptr;
 };
 
+// A key column of a bill or line that names a row of a directory: every write of it must name a row that exists
+// (0 and null name none), and the row stays while it is named. The database checks both on every write, whatever
+// wrote it (SchemaDdl::referenceTriggers).
+struct Reference
+{
+    const char *table;
+    const char *column;
+    const char *target; // the directory
+    const char *key; // its key
+    const char *name; // what the operator calls the row: "该<name>不存在，请重新选择！"
+    const char *none = "0"; // the ids that name no row, beside null
+};
+
 // A whole schema: what AccountSchema creates on an empty database and brings an existing one up to.
 struct Schema
 {
     std::vector<Table> tables;
     std::vector<View> views;
+    std::vector<Reference> references = {};
 };
 
 // Who reads what partners owe and are owed (their open items and balances): the partner directories, the
@@ -132,5 +146,7 @@ std::vector<View> stockLedgerViews();
 std::vector<Table> moneyLedgerTables();
 std::vector<View> moneyLedgerViews();
 std::vector<View> accountViews();
+// The directory rows the bills and their lines name (StoredReferences.cpp).
+std::vector<Reference> storedReferences();
 
 } // namespace SchemaDeclaration

@@ -12,6 +12,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 using namespace SchemaDeclaration;
 
@@ -192,6 +194,13 @@ public:
             for (const QString &statement : SchemaDdl::rowCountTriggers(table, m_dialect))
                 addStep(statement);
         }
+        for (const Reference &reference : m_schema.references) {
+            // A schema without the table or its directory holds no such reference.
+            if (!declares(reference.table) || !declares(reference.target))
+                continue;
+            for (const QString &statement : SchemaDdl::referenceTriggers(reference, m_dialect))
+                addStep(statement);
+        }
         for (auto view = m_schema.views.rbegin(); view != m_schema.views.rend(); ++view)
             addStep(SchemaDdl::dropView(*view));
         for (const View &view : m_schema.views)
@@ -213,6 +222,12 @@ private:
     }
 
     void conflict(const QString &what) { m_conflicts.append(what); }
+
+    bool declares(const char *table) const
+    {
+        return std::any_of(m_schema.tables.begin(), m_schema.tables.end(),
+            [table](const Table &declared) { return qstrcmp(declared.name, table) == 0; });
+    }
 
     void planTable(const Table &table)
     {

@@ -582,6 +582,11 @@ void MethodCall::failedWith(const std::exception &error)
 {
     const QString line = logLine(QString::fromUtf8(error.what()));
     const auto *database = dynamic_cast<const DatabaseError *>(&error);
+    // A write the schema's checks refused (a missing row named) is the operator's to mend, not an error to log.
+    if (database && database->kind() == DatabaseError::Kind::Refused) {
+        message = database->message();
+        return;
+    }
     if (database && database->kind() == DatabaseError::Kind::DiskFull) {
         message = diskFullText();
         reportDiskFull(line);

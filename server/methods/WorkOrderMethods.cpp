@@ -232,8 +232,10 @@ QJsonValue editWorkOrder(TServerMethods1 &session, const QJsonArray &params)
     // Only removals are asked for, so the files cannot fail the committed call.
     if (committed)
         StoredFiles::finish(files, 10017);
-    return WorkOrderSaveReply { call.failed() ? call.replyMessage() : call.message, call.failed() ? 0 : billId, code }
-        .toWire();
+    // A refused save names no bill: what it created was undone.
+    if (call.failed())
+        return WorkOrderSaveReply { call.replyMessage(), 0, QString() }.toWire();
+    return WorkOrderSaveReply { call.message, billId, code }.toWire();
 }
 
 template<typename F> int chargeBatch(MethodCall &call, TServerMethods1 &session, const ChargeRequest &request)

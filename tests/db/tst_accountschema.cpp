@@ -133,6 +133,7 @@ private Q_SLOTS:
     void flagsHoldZeroOrOne();
     void directoryCountsFollowEveryWrite();
     void writersOfACountedDirectoryNeverWait();
+    void referencesNameDeclaredColumnsAndKeys();
 
 private:
     // Every count of the partner and goods directories the lists ask for, kept and counted row by row, where they
@@ -622,5 +623,23 @@ void AccountSchemaTest::writersOfACountedDirectoryNeverWait()
     QVERIFY(m_db.scalar(u"SELECT count(*) FROM xt_rowcount WHERE tablename = 'aa_company'"_s).toInt() <= 4);
 }
 
+// A reference the database checks names a column of its table and the key of its directory: a misspelt one would
+// fail every write of the table.
+void AccountSchemaTest::referencesNameDeclaredColumnsAndKeys()
+{
+    const SchemaDeclaration::Schema &schema = AccountSchema::declaration();
+    QVERIFY(!schema.references.empty());
+    for (const SchemaDeclaration::Reference &reference : schema.references) {
+        const QString what = u"%1.%2"_s.arg(QLatin1String(reference.table), QLatin1String(reference.column));
+        const RelationInfo *table = AccountSchema::catalog().relation(QLatin1String(reference.table));
+        QVERIFY2(table && table->column(QLatin1String(reference.column)), qPrintable(what));
+        const auto target = std::find_if(schema.tables.begin(), schema.tables.end(),
+            [&](const SchemaDeclaration::Table &declared) { return qstrcmp(declared.name, reference.target) == 0; });
+        QVERIFY2(target != schema.tables.end(), qPrintable(what));
+        QVERIFY2(qstrcmp(target->columns.front().name, reference.key) == 0, qPrintable(what));
+    }
+}
+
 VELTRA_TEST_CLASS(AccountSchemaTest)
 #include "tst_accountschema.moc"
+

@@ -1419,8 +1419,13 @@ void TextOrderTest::viewsOfEveryRowCountAndPageAsTheirTable()
     QFETCH(QList<int>, keys);
     QFETCH(bool, tableAlone);
 
-    // Orders with a customer and a salesman, one customer missing: the view lists every order once all the same.
+    // Orders with a customer and a salesman, one customer missing: the view lists every order once all the same. Such
+    // an order was written before the database checked the customers: the check is left out here, in the transaction
+    // that is undone.
     Transaction transaction(m_db);
+    m_db.exec(m_db.dialect() == SqlDialect::PostgreSQL
+            ? u"DROP TRIGGER rp_repair_customerid_exists_insert ON rp_repair"_s
+            : u"DROP TRIGGER rp_repair_customerid_exists_insert"_s);
     m_db.exec(u"INSERT INTO rp_repair (repairid, billcode, billdate, billstate, customerid, salesmanid, goodsmodal) "
               "VALUES (101, 'WX101', '2026-01-03', 0, 1, 1, NULL), (102, 'WX102', '2026-01-01', 0, 99, 2, 'KFR-26'), "
               "(103, 'WX103', '2026-01-02', 3, 4, 1, 'KFR-72'), (104, 'WX104', '2026-01-04', 0, 4, NULL, ''), "

@@ -95,6 +95,8 @@ void BillsTest::initTestCase()
     // The discount authoriser of the sales, who may log in.
     StaffSessions::addStaff(*m_set, billAuthoriser, u"店长"_s);
     m_set->exec(u"UPDATE aa_staff SET loginflag = 1 WHERE staffid = ?"_s, { billAuthoriser });
+    // The handler the tasks name.
+    StaffSessions::addStaff(*m_set, 8, u"处理人"_s);
     // The partners the bills name: a bill naming one that does not exist is refused.
     for (int partner : { 7, 8, 9 }) {
         m_set->exec(u"INSERT INTO aa_company (companyid, tablecode, name) VALUES (?, ?, ?)"_s,
@@ -510,7 +512,7 @@ void BillsTest::deliveryOperationsMoveTheState_data()
         << QList<int>({ 10 }) << QStringList({ u"单据状态不符，不能执行此操作！"_s }) << 0 << QStringList();
     QTest::newRow("settled side keeps the goods out")
         << QList<int>({ 1, 4, 8, 5, 8 })
-        << QStringList({ QString(), QString(), u"单据状态不符，不能执行此操作！"_s, QString(), QString() }) << 0
+        << QStringList({ QString(), QString(), u"商场已结算，不能返回调度！"_s, QString(), QString() }) << 0
         << QStringList({ u"【转入结算】"_s, u"【商场结算】"_s, u"【商场反结算】"_s, u"【返回调度】"_s });
     QTest::newRow("unknown operation") << QList<int>({ 77 }) << QStringList({ u"配送单操作无效！"_s }) << 0
                                        << QStringList();

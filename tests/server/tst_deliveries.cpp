@@ -624,12 +624,13 @@ void DeliveriesTest::settlementsOpenItemsAndReversalsDropThem()
     QCOMPARE(deliveryFaults(), QString());
     // Settled once only.
     const QString settled = posted();
-    QCOMPARE(operate(settle, bill), mismatch);
+    const QString side = settle == 4 ? u"商场"_s : u"物流"_s;
+    QCOMPARE(operate(settle, bill), u"%1已结算，不能%1结算！"_s.arg(side));
     QCOMPARE(posted(), settled);
 
     QCOMPARE(operate(settle + 1, bill), QString());
     QCOMPARE(posted(), before);
-    QCOMPARE(operate(settle + 1, bill), mismatch);
+    QCOMPARE(operate(settle + 1, bill), u"%1未结算，不能%1反结算！"_s.arg(side));
     QCOMPARE(operate(8, bill), QString());
     QCOMPARE(operate(2, bill), QString());
 }
@@ -711,7 +712,7 @@ void DeliveriesTest::refusalsLeaveEverythingAsItWas_data()
     QTest::newRow("back to dispatch with the shop settled")
         << int(Deliver) << QStringList({ still })
         << QStringList({ u"1"_s, u"13:chargeshopid=%1,shopamt=5"_s.arg(shop), u"4"_s }) << u"8"_s << administrator
-        << mismatch;
+        << u"商场已结算，不能返回调度！"_s;
     QTest::newRow("shop's reversal once its item is settled")
         << int(Deliver) << QStringList({ still })
         << QStringList({ u"1"_s, u"13:chargeshopid=%1,shopamt=5"_s.arg(shop), u"4"_s, u"settle-item"_s }) << u"5"_s

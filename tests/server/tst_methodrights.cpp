@@ -203,6 +203,10 @@ void MethodRightsTest::initTestCase()
         StaffSessions::addStaff(db, staffId, name);
     db.exec(u"UPDATE aa_staff SET loginflag = 1 WHERE staffid IN (?, ?)"_s, { authoriser, disabled });
     db.exec(u"UPDATE aa_staff SET useflag = 1 WHERE staffid = ?"_s, { disabled });
+    for (int department : { 1, 2 }) {
+        db.exec(u"INSERT INTO aa_department (departmentid, name) VALUES (?, ?)"_s,
+            { department, u"部门%1"_s.arg(department) });
+    }
     for (const auto &[repairId, staffId, department] :
         { std::tuple { holdersRepair, holder, 1 }, std::tuple { othersRepair, administrator, 2 } }) {
         db.exec(u"INSERT INTO rp_repair (repairid, billcode, billtype, customerid, salesmanid, departmentid) "

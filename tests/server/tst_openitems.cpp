@@ -179,6 +179,8 @@ void OpenItemsTest::initTestCase()
             { partner, u"P%1"_s.arg(partner), u"往来%1"_s.arg(partner) });
     }
     m_set->exec(u"INSERT INTO aa_brand (brandid, name, chargetimes) VALUES (?, '格力', 30)"_s, { brand });
+    // The service items the bills' rows name.
+    m_set->exec(u"INSERT INTO aa_service (serviceid, tablecode, name) VALUES (1, 'S1', '上门'), (2, 'S2', '更换')"_s);
     // The settlement accounts the payment methods and the bills name.
     m_set->exec(
         u"INSERT INTO aa_chargeaccount (chargeaccountid, name, typeflag) VALUES (1, '现金', 0), (2, '银行', 1)"_s);

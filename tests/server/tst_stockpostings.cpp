@@ -390,7 +390,7 @@ void StockPostingsTest::repairSettlementAndAuditComeBackInOrder()
         1);
     // Parts cannot go back while a side is settled.
     const QList<QVariantList> afterCharge = posted();
-    QCOMPARE(operation(8, repair), u"单据状态不符，不能执行此操作！"_s);
+    QCOMPARE(operation(8, repair), u"保外已结算，不能返回调度！"_s);
     QCOMPARE(posted(), afterCharge);
 
     QCOMPARE(operation(9, repair), QString());

@@ -500,7 +500,7 @@ void StoredFilesTest::deletedWorkOrderTakesItsPictures_data()
     QTest::addColumn<QString>("reply");
     QTest::newRow("repair in dispatch") << 1 << 0 << QString();
     QTest::newRow("installation in dispatch") << 0 << 0 << QString();
-    QTest::newRow("repair in settlement, refused") << 1 << 1 << u"删除失败！"_s;
+    QTest::newRow("repair in settlement, refused") << 1 << 1 << u"单据状态不符，不能执行此操作！"_s;
 }
 
 void StoredFilesTest::deletedWorkOrderTakesItsPictures()

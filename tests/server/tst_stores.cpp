@@ -85,6 +85,8 @@ void StoresTest::initTestCase()
     db.exec(u"INSERT INTO aa_goods (goodsid, tablecode, name, sprice, pprice, lprice1, costprice) "
             "VALUES (?, 'CP061', '挂式空调', ?, ?, ?, ?)"_s,
         { storesGoods, money(u"2999"_s), money(u"2100"_s), money(u"2650.5"_s), money(u"2080"_s) });
+    // Another goods, whose lines the price history of the first leaves out.
+    db.exec(u"INSERT INTO aa_goods (goodsid, tablecode, name) VALUES (?, 'CP062', '柜式空调')"_s, { storesGoods + 1 });
 }
 
 void StoresTest::cleanupTestCase()

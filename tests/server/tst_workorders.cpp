@@ -156,6 +156,9 @@ private Q_SLOTS:
     void editorSaveLogsItsChanges_data();
     void editorSaveLogsItsChanges();
     void failureInLaterEntryUndoesEarlierOnes();
+    void missingRowRefusesTheWholeSave_data();
+    void missingRowRefusesTheWholeSave();
+    void directoryRowInUseStays();
     void malformedRequestFailsBeforeAnyWork_data();
     void malformedRequestFailsBeforeAnyWork();
     void batchSettlesAllOrNothing_data();
@@ -192,6 +195,14 @@ void WorkOrdersTest::initTestCase()
         m_set->exec(u"INSERT INTO aa_company (companyid, tablecode, name, customer, provider) VALUES (?, ?, ?, 1, 1)"_s,
             { partner, u"W%1"_s.arg(partner), u"单位%1"_s.arg(partner) });
     }
+    // The technicians and service items the bills' rows name.
+    for (int staff = 5; staff <= 9; ++staff)
+        StaffSessions::addStaff(*m_set, staff, u"技术员%1"_s.arg(staff));
+    for (int service = 1; service <= 2; ++service) {
+        m_set->exec(u"INSERT INTO aa_service (serviceid, tablecode, name) VALUES (?, ?, ?)"_s,
+            { service, u"S%1"_s.arg(service), u"服务%1"_s.arg(service) });
+    }
+    m_set->exec(u"INSERT INTO aa_brand (brandid, name) VALUES (1, '品牌一')"_s);
 }
 
 void WorkOrdersTest::cleanupTestCase()
@@ -336,12 +347,14 @@ void WorkOrdersTest::sideSettlementAndItsReversal_data()
     QTest::addColumn<QString>("expected");
     QTest::addColumn<int>("reversal");
     QTest::addColumn<QString>("editorSetList"); // a column of the settled side, saved from the settlement side
+    QTest::addColumn<QString>("settledSide"); // as the refusals name it
     QTest::newRow("in warranty") << 3
                                  << QList { money(u"p_otheramt"_s, u"10"), money(u"p_carfareamt"_s, u"5.5"),
                                         money(u"p_discamt"_s, u"1") }
-                                 << u"p_chargeflag"_s << u"p_totalamt"_s << u"54.5"_s << 6 << u"p_otheramt=1"_s;
+                                 << u"p_chargeflag"_s << u"p_totalamt"_s << u"54.5"_s << 6 << u"p_otheramt=1"_s
+                                 << u"保内"_s;
     QTest::newRow("information fee") << 4 << QList { money(u"i_totalamt"_s, u"-3") } << u"i_chargeflag"_s
-                                     << u"i_totalamt"_s << u"0"_s << 7 << u"i_chargedate='2026-03-05'"_s;
+                                     << u"i_totalamt"_s << u"0"_s << 7 << u"i_chargedate='2026-03-05'"_s << u"信息费"_s;
 }
 
 void WorkOrdersTest::sideSettlementAndItsReversal()
@@ -353,6 +366,7 @@ void WorkOrdersTest::sideSettlementAndItsReversal()
     QFETCH(QString, expected);
     QFETCH(int, reversal);
     QFETCH(QString, editorSetList);
+    QFETCH(QString, settledSide);
     // An in-warranty service item of 40, the maker and the information-fee party named in the editor.
     const int billId = newBill(repair, 1, { u"0"_s, u"1"_s },
         workOrderInsertRow(u"serviceid,oldamt,disc,newamt,chargeflag"_s, u"2,40,1,40,1"_s));
@@ -367,9 +381,10 @@ void WorkOrdersTest::sideSettlementAndItsReversal()
     QCOMPARE(bill.value(0, 0).toInt(), 1);
     QCOMPARE(bill.value(0, 1).value<Money>(), *Money::parse(expected));
     // A settled side keeps the bill in settlement, and keeps its figures from the editor.
-    QCOMPARE(edit(stateOperation(repair, 8, billId)).value(0), u"单据状态不符，不能执行此操作！"_s);
+    QCOMPARE(edit(stateOperation(repair, 8, billId)).value(0), settledSide + u"已结算，不能返回调度！"_s);
     QCOMPARE(edit(stateOperation(repair, 200, billId, editorSetList)).value(0), u"单据状态不符，不能执行此操作！"_s);
-    QCOMPARE(edit(stateMove(repair, operation, billId, values)).value(0), u"结算失败！"_s);
+    QCOMPARE(edit(stateMove(repair, operation, billId, values)).value(0),
+        settledSide + u"已结算，不能%1！"_s.arg(settledSide + u"结算"_s));
 
     QCOMPARE(edit(stateOperation(repair, reversal, billId)).value(0), QString());
     bill = m_set->select(select, { billId }, { {}, ResultColumn::amount() });
@@ -410,7 +425,7 @@ void WorkOrdersTest::returnVisitsAreDeletedInSettlement()
     // Back in dispatch the bill's visits stay.
     const int third = newVisit(kind, billId);
     QCOMPARE(edit(stateOperation(kind, 8, billId)).value(0), QString());
-    QCOMPARE(edit(stateOperation(kind, 14, third)).value(0), u"删除失败！"_s);
+    QCOMPARE(edit(stateOperation(kind, 14, third)).value(0), u"单据状态不符，不能执行此操作！"_s);
     QCOMPARE(count(u"SELECT count(*) FROM vi_visit WHERE visitid = ?"_s, { third }), 1);
 }
 
@@ -460,26 +475,28 @@ void WorkOrdersTest::operationInWrongStateChangesNothing_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<bool>("serverError"); // the refusal is an error the server logs
     const QList<ColumnValue> none;
-    QTest::newRow("to audit from dispatch") << QList<int>() << 9 << QString() << none << u"转入审核失败！"_s << false;
+    QTest::newRow("to audit from dispatch")
+        << QList<int>() << 9 << QString() << none << u"单据状态不符，不能执行此操作！"_s << false;
     QTest::newRow("back to dispatch from dispatch")
-        << QList<int>() << 8 << QString() << none << u"返回调度失败！"_s << false;
+        << QList<int>() << 8 << QString() << none << u"单据状态不符，不能执行此操作！"_s << false;
     QTest::newRow("audit pass in settlement")
-        << QList<int> { 1 } << 11 << QString() << none << u"审核失败！"_s << false;
+        << QList<int> { 1 } << 11 << QString() << none << u"单据状态不符，不能执行此操作！"_s << false;
     QTest::newRow("back to settlement in settlement")
-        << QList<int> { 1 } << 10 << QString() << none << u"返回结算失败！"_s << false;
+        << QList<int> { 1 } << 10 << QString() << none << u"单据状态不符，不能执行此操作！"_s << false;
     QTest::newRow("reverse audit while in audit")
-        << QList<int> { 1, 9 } << 12 << QString() << none << u"反审核失败！"_s << false;
+        << QList<int> { 1, 9 } << 12 << QString() << none << u"单据状态不符，不能执行此操作！"_s << false;
     QTest::newRow("to settlement twice, with a completion time")
         << QList<int> { 1 } << 1 << QString()
-        << QList { ColumnValue::date(u"enddate"_s, QDateTime(QDate(2026, 3, 1), QTime(10, 0))) } << u"转入结算失败！"_s
-        << false;
+        << QList { ColumnValue::date(u"enddate"_s, QDateTime(QDate(2026, 3, 1), QTime(10, 0))) }
+        << u"单据状态不符，不能执行此操作！"_s << false;
     QTest::newRow("quality check after dispatch")
         << QList<int> { 1 } << 16 << QString()
         << QList { ColumnValue::flag(u"qced"_s, true), ColumnValue::text(u"qcremark"_s, u"合格"_s) }
-        << u"质检处理失败！"_s << false;
-    QTest::newRow("delete after dispatch") << QList<int> { 1 } << 13 << QString() << none << u"删除失败！"_s << false;
+        << u"单据状态不符，不能执行此操作！"_s << false;
+    QTest::newRow("delete after dispatch")
+        << QList<int> { 1 } << 13 << QString() << none << u"单据状态不符，不能执行此操作！"_s << false;
     QTest::newRow("reverse an unsettled settlement")
-        << QList<int> { 1 } << 5 << QString() << none << u"反结算失败！"_s << false;
+        << QList<int> { 1 } << 5 << QString() << none << u"保外未结算，不能保外反结算！"_s << false;
     QTest::newRow("closed bill edited") << QList<int> { 1, 9, 11 } << 0 << u"remark='改'"_s << none
                                         << u"单据状态已改变，不能修改！"_s << false;
     QTest::newRow("cancel") << QList<int>() << 100 << QString() << none << u"取消失败！"_s << false;
@@ -729,14 +746,96 @@ void WorkOrdersTest::failureInLaterEntryUndoesEarlierOnes()
     const QStringList reply = edit(request);
     QCOMPARE(reply.value(0), u"保存失败！"_s);
     QCOMPARE(reply.value(1), u"0"_s);
-    // The code of the second bill, drawn before the failure and rolled back with it.
-    QVERIFY(!reply.value(2).isEmpty());
+    // No code of a bill that was rolled back.
+    QCOMPARE(reply.value(2), QString());
     QCOMPARE(count(u"SELECT count(*) FROM rp_repair"_s), bills);
     QCOMPARE(count(u"SELECT count(*) FROM ir_techniciandetail"_s), lines);
     const QStringList log = m_server->errorLogLines().mid(logLines);
     QCOMPARE(log.size(), 1);
     QVERIFY2(log.at(0).startsWith(u"错误代码：10017\t错误信息："_s), qPrintable(log.at(0)));
     QVERIFY2(log.at(0).contains(u"\t标准信息：1\t时间："_s), qPrintable(log.at(0)));
+}
+
+void WorkOrdersTest::missingRowRefusesTheWholeSave_data()
+{
+    QTest::addColumn<int>("customer");
+    QTest::addColumn<QString>("thirdFields"); // further head columns of the third product
+    QTest::addColumn<QString>("thirdValues");
+    QTest::addColumn<QStringList>("insertCounts");
+    QTest::addColumn<QStringList>("inserts");
+    QTest::addColumn<QString>("message"); // empty: saved
+    const QStringList counts { u"2"_s, u"1"_s };
+    const QStringList rows
+        = technicians({ 7, 8 }) + workOrderInsertRow(u"serviceid,oldamt,disc,newamt,chargeflag"_s, u"1,10,1,10,0"_s);
+    const QString service = u"serviceid,oldamt,disc,newamt,chargeflag"_s;
+    QTest::newRow("brand of the third product")
+        << 2 << u",brandid"_s << u",999"_s << counts << rows << u"该品牌不存在，请重新选择！"_s;
+    QTest::newRow("customer") << 999 << QString() << QString() << counts << rows << u"该客户不存在，请重新选择！"_s;
+    QTest::newRow("technician") << 2 << QString() << QString() << counts
+                                << technicians({ 7, 999 }) + workOrderInsertRow(service, u"1,10,1,10,0"_s)
+                                << u"该技术员不存在，请重新选择！"_s;
+    QTest::newRow("service item") << 2 << QString() << QString() << counts
+                                  << technicians({ 7, 8 }) + workOrderInsertRow(service, u"999,10,1,10,0"_s)
+                                  << u"该服务项目不存在，请重新选择！"_s;
+    QTest::newRow("source of the third product")
+        << 2 << u",sourceid"_s << u",999"_s << counts << rows << u"该信息来源不存在，请重新选择！"_s;
+    // The temporary customer and an id 0 for none name no row.
+    QTest::newRow("temporary customer, no brand")
+        << 1 << u",brandid,priorityid"_s << u",0,0"_s << counts << rows << QString();
+    QTest::newRow("brand that exists") << 2 << u",brandid"_s << u",1"_s << counts << rows << QString();
+}
+
+void WorkOrdersTest::missingRowRefusesTheWholeSave()
+{
+    QFETCH(int, customer);
+    QFETCH(QString, thirdFields);
+    QFETCH(QString, thirdValues);
+    QFETCH(QStringList, insertCounts);
+    QFETCH(QStringList, inserts);
+    QFETCH(QString, message);
+    const int bills = count(u"SELECT count(*) FROM rp_repair"_s);
+    const int lines
+        = count(u"SELECT count(*) FROM ir_techniciandetail"_s) + count(u"SELECT count(*) FROM ir_servicedetail"_s);
+    const qsizetype logLines = m_server->errorLogLines().size();
+    EditRequest request = registration(repair, 3, customer, insertCounts, inserts);
+    // The entries' field and value lists follow the seven head elements.
+    request.master[7 + 4] += thirdFields;
+    request.master[7 + 5] += thirdValues;
+    const QStringList reply = edit(request);
+    QCOMPARE(reply.value(0), message);
+    QCOMPARE(m_server->errorLogLines().size(), logLines);
+    if (!message.isEmpty()) {
+        QCOMPARE(reply, QStringList({ message, u"0"_s, QString() }));
+        QCOMPARE(count(u"SELECT count(*) FROM rp_repair"_s), bills);
+        QCOMPARE(
+            count(u"SELECT count(*) FROM ir_techniciandetail"_s) + count(u"SELECT count(*) FROM ir_servicedetail"_s),
+            lines);
+        return;
+    }
+    QCOMPARE(count(u"SELECT count(*) FROM rp_repair"_s), bills + 3);
+    // An editor's save that names a missing row changes nothing of the bill.
+    const int billId = reply.value(1).toInt();
+    const QList<QVariantList> before = snapshot(repair, billId);
+    QCOMPARE(edit(stateOperation(repair, 0, billId, u"remark='改',brandid=998"_s)).value(0),
+        u"该品牌不存在，请重新选择！"_s);
+    QCOMPARE(snapshot(repair, billId), before);
+}
+
+void WorkOrdersTest::directoryRowInUseStays()
+{
+    m_set->exec(u"INSERT INTO aa_brand (brandid, name) VALUES (2, '品牌二')"_s);
+    const int billId = newBill(repair, 2);
+    QVERIFY(billId > 0);
+    QCOMPARE(edit(stateOperation(repair, 0, billId, u"brandid=2"_s)).value(0), QString());
+    const auto remove = [&] {
+        return m_session->callArray(u"AA_Delete1"_s, args({ u"aa_brand"_s, u"brandid=2"_s })).value(0);
+    };
+    QCOMPARE(remove(), u"该数据已被使用，不能删除！"_s);
+    QCOMPARE(count(u"SELECT count(*) FROM aa_brand WHERE brandid = 2"_s), 1);
+    // Once no bill names it, it goes.
+    QCOMPARE(edit(stateOperation(repair, 0, billId, u"brandid=0"_s)).value(0), QString());
+    QCOMPARE(remove(), QString());
+    QCOMPARE(count(u"SELECT count(*) FROM aa_brand WHERE brandid = 2"_s), 0);
 }
 
 void WorkOrdersTest::malformedRequestFailsBeforeAnyWork_data()
@@ -784,7 +883,7 @@ void WorkOrdersTest::batchSettlesAllOrNothing_data()
         ColumnValue::day(u"c_chargedate"_s, QDate(2026, 3, 2)), money(u"c_otheramt"_s, u"10"),
         money(u"c_payamt"_s, u"0"), money(u"c_discamt"_s, u"2.5") };
     QTest::newRow("two bills of one customer") << 1 << true << settlement << QString();
-    QTest::newRow("second bill still in dispatch") << 1 << false << settlement << u"结算失败！"_s;
+    QTest::newRow("second bill still in dispatch") << 1 << false << settlement << u"单据状态不符，不能执行此操作！"_s;
     QTest::newRow("bills of two customers") << 2 << true << settlement << u"只能结算同一客户的单据！"_s;
     QTest::newRow("settlement flag among the values")
         << 1 << true << QList { money(u"c_otheramt"_s, u"1"), ColumnValue::flag(u"c_chargeflag"_s, true) }
@@ -852,7 +951,7 @@ void WorkOrdersTest::batchSettlesAllOrNothing()
     // Settled once: the same bills cannot join another batch.
     const QStringList again = m_session->callArray(u"IR_Charge"_s,
         { strings({ u"1"_s, u"1"_s, u"1"_s, u"2"_s }), strings(QStringList { QString::number(first) } + settlement) });
-    QCOMPARE(again, QStringList({ u"结算失败！"_s, u"0"_s }));
+    QCOMPARE(again, QStringList({ u"保外已结算，不能保外结算！"_s, u"0"_s }));
     // Reversed, the bill leaves its batch.
     QCOMPARE(edit(stateOperation(repair, 5, first)).value(0), QString());
     QCOMPARE(count(u"SELECT batchchargeid FROM rp_repair WHERE repairid = ?"_s, { first }), 0);

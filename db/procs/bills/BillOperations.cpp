@@ -55,7 +55,7 @@ QString notFound()
 
 QString stateMismatch()
 {
-    return u"单据状态不符，不能执行此操作！"_s;
+    return stateMismatchText();
 }
 
 int create(CreateCall &call, int module)

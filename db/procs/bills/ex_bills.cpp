@@ -34,6 +34,25 @@ const char *settledFlag(DeliveryPostings::Side side)
     return side == DeliveryPostings::Side::Shop ? "shopchargeflag" : "deliverychargeflag";
 }
 
+// The refusal of the request's operation on a delivery in settlement: a side settled or open against it.
+QString settledSidesRefusal(BillOperations::StateCall &call)
+{
+    Database &db = call.db();
+    const int billId = call.in<"@iTbid">();
+    return deliveryRefusal(call.in<"@iFlag">(),
+        { flagSet(db, settledFlag(DeliveryPostings::Side::Shop), billId),
+            flagSet(db, settledFlag(DeliveryPostings::Side::Carrier), billId) });
+}
+
+// Refuses the operation of a delivery in settlement whose state or settled sides do not allow it; true when they do.
+bool settlementAllows(BillOperations::StateCall &call, const BillFamily::Head &head)
+{
+    const QString refusal = head.state != 1 ? BillOperations::stateMismatch() : settledSidesRefusal(call);
+    if (!refusal.isEmpty())
+        call.refuse(refusal);
+    return refusal.isEmpty();
+}
+
 // Refuses the operation with a posting's refusal; true when there was none.
 bool acceptPosting(BillOperations::StateCall &call, const QString &refusal)
 {
@@ -49,10 +68,8 @@ bool settleSide(
     Database &db = call.db();
     const int billId = call.in<"@iTbid">();
     const char *flag = settledFlag(side);
-    if (head.state != 1 || flagSet(db, flag, billId) == settled) {
-        call.refuse(BillOperations::stateMismatch());
+    if (!settlementAllows(call, head))
         return false;
-    }
     const QString refusal = settled
         ? DeliveryPostings::settle(db, call.caller(), billId, call.in<"@iOperatorid">(), side)
         : DeliveryPostings::unsettle(db, billId, side);
@@ -68,12 +85,9 @@ bool settleSide(
 bool changeSide(BillOperations::StateCall &call, const BillFamily::Head &head, DeliveryPostings::Side side)
 {
     Database &db = call.db();
-    const int billId = call.in<"@iTbid">();
-    if (head.state != 1 || flagSet(db, settledFlag(side), billId)) {
-        call.refuse(BillOperations::stateMismatch());
+    if (!settlementAllows(call, head))
         return false;
-    }
-    return acceptPosting(call, DeliveryPostings::checkParty(db, billId, side));
+    return acceptPosting(call, DeliveryPostings::checkParty(db, call.in<"@iTbid">(), side));
 }
 
 // Moves a bill in state `from` to `to` once `posting` went through.
@@ -201,8 +215,8 @@ void Procedures::ex_processbill::body(Context &call)
         break;
     case BackToDispatch:
         // Goods go back only while neither side is settled and no later business uses them.
-        if (head.state == 1 && (flagSet(db, "shopchargeflag", billId) || flagSet(db, "deliverychargeflag", billId))) {
-            call.refuse(BillOperations::stateMismatch());
+        if (const QString refusal = head.state == 1 ? settledSidesRefusal(call) : QString(); !refusal.isEmpty()) {
+            call.refuse(refusal);
             break;
         }
         if (head.state == 1 && DeliveryPostings::usedLater(db, billId)) {

@@ -53,6 +53,14 @@ Money paidAtOnce(Database &db, Bill bill)
                         .value(0, 0));
 }
 
+// The key in column `column` of the head, null where it names no row: SQLite reads a null key as a null text, which
+// would be written as an empty one.
+QVariant keyAt(const DataSet &head, int column)
+{
+    const int key = head.value(0, column).toInt();
+    return key != 0 ? QVariant(key) : QVariant();
+}
+
 // The item of one side, dated the side's settlement date or else the bill's date; for the customer's side the
 // cash taken becomes a receipt that settles it, under the code and keys drawn for it beforehand.
 QString settle(Database &db, const Caller &caller, Bill bill, Side side, const MoneyPostings::ChargeKeys &receipt = {})
@@ -85,8 +93,8 @@ QString settle(Database &db, const Caller &caller, Bill bill, Side side, const M
     if (item == 0)
         return OpenItems::beyondAvailableText();
     return MoneyPostings::genCharge(db, caller,
-        { kind, bill.id, 0, partner, item, paid, head.value(0, 8), head.value(0, 9), head.value(0, 10).toString(),
-            head.value(0, 5), head.value(0, 6), date, caller.operatorId, receipt });
+        { kind, bill.id, 0, partner, item, paid, keyAt(head, 8), keyAt(head, 9), head.value(0, 10).toString(),
+            keyAt(head, 5), keyAt(head, 6), date, caller.operatorId, receipt });
 }
 
 // A repair is settled with its maker from the completion date plus the brand's settlement period on, unless the

@@ -53,7 +53,7 @@ const std::array<DetailSet, 4> &detailSets()
 
 const QString notFound = u"单据不存在，可能已被删除！"_s;
 const QString stateChanged = u"单据状态已改变，不能修改！"_s;
-const QString wrongState = u"单据状态不符，不能执行此操作！"_s;
+const QString wrongState = stateMismatchText();
 
 // Head columns that only the system writes: code, state, operator, audit, batch, settlement flags and the totals
 // it computes from the lines.
@@ -151,6 +151,11 @@ std::optional<Head> lockHead(Database &db, const KindInfo &info, int billId)
         return std::nullopt;
     return Head { row.value(0, 0).toInt(), row.value(0, 1).toInt(), row.value(0, 2).toInt() != 0,
         row.value(0, 3).toInt() != 0, row.value(0, 4).toInt() != 0, row.value(0, 5).toInt() != 0 };
+}
+
+WorkOrderStanding standingOf(const Head &head)
+{
+    return { head.state, head.customerSettled, head.makerSettled, head.feeSettled, head.visited };
 }
 
 int operatorOf(const Caller &caller, int requested)
@@ -405,8 +410,12 @@ void settleBatch(Procedures::WorkOrderProcessShape::Context &call, Kind kind, in
     for (int r = 0; r < bills.rowCount(); ++r) {
         const int billId = bills.value(r, 0).toInt();
         const std::optional<Head> head = lockHead(db, info, billId);
-        if (!head || head->state != 1 || head->customerSettled) {
-            call.refuse(failed);
+        if (!head) {
+            call.refuse(notFound);
+            return;
+        }
+        if (const QString refusal = workOrderRefusal(call.in<"@iFlag">(), standingOf(*head)); !refusal.isEmpty()) {
+            call.refuse(refusal);
             return;
         }
         if (r > 0 && head->customer != customer) {
@@ -461,8 +470,13 @@ void deleteVisit(Procedures::WorkOrderProcessShape::Context &call, Kind kind, in
     }
     const int billId = *visited;
     const std::optional<Head> head = lockHead(db, info, billId);
-    if (!head || head->state != 1) {
-        call.refuse(failureText(int(WorkOrderOperation::DeleteVisit)));
+    if (!head) {
+        call.refuse(notFound);
+        return;
+    }
+    if (const QString refusal = workOrderRefusal(int(WorkOrderOperation::DeleteVisit), standingOf(*head));
+        !refusal.isEmpty()) {
+        call.refuse(refusal);
         return;
     }
     // Under the bill's lock the visit is still there unless a request that held the lock before deleted it.
@@ -475,17 +489,15 @@ void deleteVisit(Procedures::WorkOrderProcessShape::Context &call, Kind kind, in
     succeed(call);
 }
 
-// What the procedure does for an operation beside its row's state check and move: the whole of it for those not on
-// one bill, a further condition on the bill (refused with the row's failure text), the operation's own work
-// before the move (a non-empty answer refuses it with that text), a recalculation of the totals and the posting
-// after the move.
+// What the procedure does for an operation beside its row's checks (workOrderRefusal) and move: the whole of it for
+// those not on one bill, the operation's own work before the move (a non-empty answer refuses it with that text), a
+// recalculation of the totals and the posting after the move.
 using Posting = QString (*)(Database &, const Caller &, WorkOrderPostings::Bill);
 using ProcessCall = Procedures::WorkOrderProcessShape::Context;
 struct OperationSteps
 {
     WorkOrderOperation operation;
     void (*whole)(ProcessCall &, Kind, int id) = nullptr;
-    bool (*condition)(const Head &) = nullptr;
     QString (*work)(ProcessCall &, Kind, int id, const Head &) = nullptr;
     bool recalculates = false;
     Posting post = nullptr;
@@ -496,12 +508,6 @@ void updateHead(Database &db, Kind kind, int id, const QString &assignments, QVa
     const KindInfo &info = infoOf(kind);
     values << id;
     db.exec(u"UPDATE %1 SET %2 WHERE %3 = ?"_s.arg(info.table, assignments, info.key), values);
-}
-
-// The parts stay out while any side is settled: the settlement is taken back first.
-QString unsettledForDispatch(ProcessCall &, Kind, int, const Head &head)
-{
-    return head.customerSettled || head.makerSettled || head.feeSettled ? wrongState : QString();
 }
 
 // An amount to settle in warranty or as the information fee needs the party it is settled with; a negative fee is
@@ -572,32 +578,27 @@ const std::vector<OperationSteps> &operationSteps()
     namespace P = WorkOrderPostings;
     static const std::vector<OperationSteps> table = {
         // A save keeps the totals those of the stored lines.
-        { Op::Save, nullptr, nullptr, nullptr, true },
-        { Op::SettlementSave, nullptr, nullptr, nullptr, true },
-        { Op::Recalculate, nullptr, nullptr, nullptr, true },
+        { Op::Save, nullptr, nullptr, true },
+        { Op::SettlementSave, nullptr, nullptr, true },
+        { Op::Recalculate, nullptr, nullptr, true },
         { Op::QualityCheck },
         { Op::PickUp },
         { Op::Cancel },
-        { Op::ToSettlement, nullptr, nullptr, nullptr, true, P::toSettlement },
+        { Op::ToSettlement, nullptr, nullptr, true, P::toSettlement },
         { Op::SettleOutOfWarranty, settleBatch },
         { Op::DeleteVisit, deleteVisit },
-        { Op::BackToDispatch, nullptr, nullptr, unsettledForDispatch, false, P::backToDispatch },
-        { Op::SettleInWarranty, nullptr, [](const Head &h) { return !h.makerSettled; }, settleMaker, false,
-            P::settleInWarranty },
-        { Op::SettleInformationFee, nullptr, [](const Head &h) { return !h.feeSettled; }, settleFee, false,
-            P::settleInformationFee },
-        { Op::ReverseOutOfWarranty, nullptr, [](const Head &h) { return h.customerSettled; },
-            writeHead<customerReversed>, false, P::reverseOutOfWarranty },
-        { Op::ReverseInWarranty, nullptr, [](const Head &h) { return h.makerSettled; }, writeHead<makerReversed>, false,
-            P::reverseInWarranty },
-        { Op::ReverseInformationFee, nullptr, [](const Head &h) { return h.feeSettled; }, writeHead<feeReversed>, false,
-            P::reverseInformationFee },
-        { Op::ToAudit, nullptr, nullptr, nullptr, false, P::toAudit },
-        { Op::BackToSettlement, nullptr, nullptr, nullptr, false, P::backToSettlement },
-        { Op::AuditPass, nullptr, nullptr, stampAuditor, false, P::auditPass },
-        { Op::ReverseAudit, nullptr, nullptr, writeHead<auditorCleared>, false, P::reverseAudit },
-        { Op::Delete, nullptr, nullptr, deleteBill, false, P::deleted },
-        { Op::ClearVisited, nullptr, [](const Head &h) { return h.visited; }, writeHead<visitCleared> },
+        { Op::BackToDispatch, nullptr, nullptr, false, P::backToDispatch },
+        { Op::SettleInWarranty, nullptr, settleMaker, false, P::settleInWarranty },
+        { Op::SettleInformationFee, nullptr, settleFee, false, P::settleInformationFee },
+        { Op::ReverseOutOfWarranty, nullptr, writeHead<customerReversed>, false, P::reverseOutOfWarranty },
+        { Op::ReverseInWarranty, nullptr, writeHead<makerReversed>, false, P::reverseInWarranty },
+        { Op::ReverseInformationFee, nullptr, writeHead<feeReversed>, false, P::reverseInformationFee },
+        { Op::ToAudit, nullptr, nullptr, false, P::toAudit },
+        { Op::BackToSettlement, nullptr, nullptr, false, P::backToSettlement },
+        { Op::AuditPass, nullptr, stampAuditor, false, P::auditPass },
+        { Op::ReverseAudit, nullptr, writeHead<auditorCleared>, false, P::reverseAudit },
+        { Op::Delete, nullptr, deleteBill, false, P::deleted },
+        { Op::ClearVisited, nullptr, writeHead<visitCleared> },
     };
     return table;
 }
@@ -742,8 +743,12 @@ void process(Procedures::WorkOrderProcessShape::Context &call, Kind kind)
     }
     logOperation(call, kind, id, operation);
     const WorkOrderOperationRow *row = workOrderOperation(operation);
-    if (!steps || !row || !row->fromStates.contains(head->state) || (steps->condition && !steps->condition(*head))) {
+    if (!steps || !row) {
         call.refuse(failureText(operation));
+        return;
+    }
+    if (const QString refusal = workOrderRefusal(operation, standingOf(*head)); !refusal.isEmpty()) {
+        call.refuse(refusal);
         return;
     }
     finish(call, runSteps(call, kind, *steps, *row, *head));
