@@ -811,6 +811,8 @@ void DeliveriesTest::operationsWriteOnlyTheirColumns()
         request.insert(0, insertRow(lineFields, ::line(mainStore, returned, u"1"_s, 0, 0, false)));
     QCOMPARE(save(request), QStringList({ beyondMovesRefusal(), QString::number(bill) }));
     QCOMPARE(state(), before);
+}
+
 void DeliveriesTest::movingLineWithoutStoreIsRefusedAtSave_data()
 {
     QTest::addColumn<QStringList>("lines");
