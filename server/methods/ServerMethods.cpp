@@ -573,7 +573,7 @@ void MethodCall::failedWith(const std::exception &error)
     const QString line = logLine(QString::fromUtf8(error.what()));
     const auto *database = dynamic_cast<const DatabaseError *>(&error);
     if (database && database->kind() == DatabaseError::Kind::DiskFull) {
-        message = diskFullText();
+        message = m_reason = diskFullText();
         reportDiskFull(line);
         return;
     }
@@ -583,6 +583,7 @@ void MethodCall::failedWith(const std::exception &error)
         message = outOfMemoryText();
     else if (database && database->kind() == DatabaseError::Kind::Refused)
         message = database->message();
+    m_reason = message;
 }
 
 QString unknownOutcomeText()
