@@ -4,6 +4,10 @@
 #include "core/ServerMethodsClient.h"
 #include "kit/PagedListForm.h"
 
+#include "MessageBoxes.h"
+#include "RemoteConnection.h"
+
+#include <QApplication>
 #include <QJsonArray>
 
 #include <stdexcept>
@@ -23,6 +27,12 @@ std::optional<DataSet> queryRows(const QueryRequest &query)
 {
     try {
         return proxy().AA_GetDataSet(query);
+    } catch (const RemoteError &error) {
+        // The server's refusal of the query says why (a result past its limit, a busy database): the operator
+        // reads it, instead of a list that silently stays as it was.
+        if (!error.connectionLost() && !TServerMethods1Client::isConnectionLoss(error.message()))
+            MessageBoxes::information(QApplication::activeWindow(), error.message());
+        return std::nullopt;
     } catch (const std::exception &) {
         return std::nullopt;
     }

@@ -10,9 +10,10 @@
 class PanelStatusBar;
 
 // The shared query requests of every list, picker and editor. They run on the user-interface thread one at a
-// time, show nothing and report failures by their result; every request and reply is a local value of its caller.
+// time and report failures by their result; every request and reply is a local value of its caller.
 
-// The rows of a query, or nothing when the call failed (logged by the call path, nothing shown).
+// The rows of a query, or nothing when the call failed (logged by the call path; a refusal the server answered is
+// shown with its reason).
 std::optional<DataSet> queryRows(const QueryRequest &query);
 // The page and record counts of a query, or nothing when the call failed.
 std::optional<PageCounts> queryCounts(const QueryRequest &query);

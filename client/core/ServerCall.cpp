@@ -18,10 +18,6 @@ QString ServerCall::failureText(const std::exception &error, const QString &fail
         return connectionFailureText();
     if (!Session().ServerProxy)
         return connectionFailureText();
-    // The server's own refusal says why (a result past its limit, the server out of memory): the operator reads it
-    // below the form's text instead of an empty list or a bare failure.
-    if (remote && !remote->message().isEmpty() && remote->message() != failure)
-        return failure.isEmpty() ? remote->message() : failure + u'\n' + remote->message();
     return failure;
 }
 

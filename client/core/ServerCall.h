@@ -18,7 +18,7 @@ namespace ServerCall {
 constexpr int timeoutMs = 35000; // the server's statement time-out (30 s) plus the transfer
 
 // The operator's text for a failed call: the connection-failure text for a lost connection, else the failure
-// text the form gives (its message for that action, e.g. "保存失败！") with the server's refusal below it.
+// text the form gives (its message for that action, e.g. "保存失败！").
 QString failureText(const std::exception &error, const QString &failure);
 
 // Runs a call with the session's proxy. A failure is told to the operator in a box (the failure text as above)

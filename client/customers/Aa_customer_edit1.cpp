@@ -81,7 +81,7 @@ QList<EditorField> customerFields()
     fields << mode << start << number(u"Edit3"_s, u"拜访周期"_s, u"pt_days"_s, u"30"_s, plan)
            << number(u"Edit5"_s, u"拜访日期"_s, u"pt_date"_s, u"15"_s, plan)
            << number(u"Edit7"_s, u"拜访条件"_s, u"pt_saledays"_s, u"90"_s, plan)
-           << text(u"Edit10"_s, u"拜访备注"_s, u"pt_remark"_s, 0, QString(), plan)
+           << text(u"Edit10"_s, u"拜访备注"_s, u"pt_remark"_s, 4000, u"拜访备注"_s, plan)
            << flag(u"CheckBox7"_s, u"启用促销拜访计划"_s, u"pt_flag"_s, plan);
     return fields;
 }

@@ -201,7 +201,9 @@ ConnectionSettings::PostgresTarget ConnectionSettings::postgresTarget() const
             ports << (port > 0 ? QString::number(port) : QString()); // empty: libpq's default port
         }
         target.hosts = hosts.join(u',');
-        options << QStringLiteral("port=") + ports.join(u',') << QStringLiteral("target_session_attrs=read-write");
+        target.ports = ports.join(u',');
+        target.readWriteOnly = true;
+        options << QStringLiteral("port=") + target.ports << QStringLiteral("target_session_attrs=read-write");
     }
     if (connectTimeoutSeconds > 0)
         options << QStringLiteral("connect_timeout=%1").arg(connectTimeoutSeconds);

@@ -60,7 +60,9 @@ struct ConnectionSettings
     {
         QString hosts; // comma-separated
         int port = -1; // of a single server; -1 = libpq's default
-        QString options; // further libpq settings, ';'-separated as the driver takes them
+        QString ports; // of several servers, comma-separated (an empty one: libpq's default)
+        bool readWriteOnly = false; // libpq's target_session_attrs=read-write
+        QString options; // the libpq settings beyond host and port, ';'-separated as the driver takes them
     };
     PostgresTarget postgresTarget() const;
 

@@ -849,6 +849,8 @@ Piece Renderer::storedValue(const ColumnInfo &column, Piece value) const
         const QString text = value.bindings.value(0).toString();
         if (const std::optional<QString> why = textRefusal(column.type, text))
             refuseStored(column, QString(text).replace(QChar(u'\0'), QStringLiteral("\\0")), *why);
+        if (m_maxFieldText > 0 && text.size() > m_maxFieldText)
+            refuseStored(column, text, QStringLiteral("…超过 %1 个字符").arg(m_maxFieldText));
     }
     if (const std::optional<QString> why = numberRefusal(column.type, value))
         refuseStored(column, value.literal, *why);

@@ -63,6 +63,9 @@ class Renderer
 public:
     Renderer(const SchemaCatalog &catalog, SqlDialect dialect, Caller caller);
 
+    // The longest text a client may store in one field of an insert or update; 0 = no limit of its own.
+    void setMaxFieldText(int characters) { m_maxFieldText = characters; }
+
     // With `seek`, a page next to a bound row (SqlFragmentTranslator::PageSeek) instead of at an offset.
     RenderedSql select(const FromClause &from, const SelectList &list, const Node *where,
         const std::vector<OrderItem> &order, int limit, int offset, const PageSeek *seek = nullptr);
@@ -245,7 +248,8 @@ private:
     Piece sharedPostings(const DrivingSearch &search) const;
     // "EXISTS (a posting of the gram for `key`) AND ..." for each of `grams`.
     // `alone`: each probe a sub-select's value, which PostgreSQL tests row by row instead of joining.
-    Piece postingsProbes(const QString &postings, const QStringList &grams, const QString &key, bool alone = false) const;
+    Piece postingsProbes(
+        const QString &postings, const QStringList &grams, const QString &key, bool alone = false) const;
     // The keys a search by the postings finds on SQLite: of two selects, the one that the number of postings under
     // the search's rarest gram chooses (see m_searchCandidates); `statement` makes a select of a condition, of the
     // test that chooses and whether it is the select of few postings.
@@ -284,6 +288,7 @@ private:
     const SchemaCatalog &m_catalog;
     SqlDialect m_dialect;
     AccessCheck m_access;
+    int m_maxFieldText = 0;
     QString m_slot;
     int m_depth = 0;
     SearchCandidates m_searchCandidates = SearchCandidates::Driven;

@@ -17,6 +17,12 @@
 using namespace SqlFragment;
 
 namespace {
+// The limit of each text of a list limited to `listLength`: a long-text record's texts have none of their own.
+int maxFieldText(int listLength)
+{
+    return listLength >= FragmentLimits::longTextList ? 0 : FragmentLimits::fieldText;
+}
+
 void checkLength(const QString &fragment, int limit, const char *slot)
 {
     if (fragment.size() > limit) {
@@ -277,8 +283,9 @@ RenderedSql SqlFragmentTranslator::insert(const QString &table, const QString &f
         for (const ColumnName &column : columns)
             checked->columns << column.name;
     }
-    return Renderer(m_catalog, m_dialect, m_caller)
-        .insert(target, columns, values, trailingValues, checked ? &checked->storedRows : nullptr);
+    Renderer renderer(m_catalog, m_dialect, m_caller);
+    renderer.setMaxFieldText(maxFieldText(maxValueListLength));
+    return renderer.insert(target, columns, values, trailingValues, checked ? &checked->storedRows : nullptr);
 }
 
 SqlFragmentTranslator::CheckedWrite SqlFragmentTranslator::checkedInsert(
@@ -308,8 +315,9 @@ RenderedSql SqlFragmentTranslator::update(const QString &table, const QString &s
         for (const Assignment &assignment : assignments)
             checked->columns << assignment.column;
     }
-    return Renderer(m_catalog, m_dialect, m_caller)
-        .update(target, assignments, *where, checked ? &checked->storedRows : nullptr);
+    Renderer renderer(m_catalog, m_dialect, m_caller);
+    renderer.setMaxFieldText(maxFieldText(maxSetListLength));
+    return renderer.update(target, assignments, *where, checked ? &checked->storedRows : nullptr);
 }
 
 SqlFragmentTranslator::CheckedWrite SqlFragmentTranslator::checkedUpdate(

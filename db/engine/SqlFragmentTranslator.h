@@ -60,9 +60,12 @@ constexpr int fieldList = 2000;
 constexpr int orderBy = 50;
 constexpr int queryCondition = 2000;
 constexpr int insertFieldList = 500;
-constexpr int valueList = 4000;
+// A value or set list of a row save: the texts of its fields are limited one by one (fieldText), the list only as a
+// whole request is.
+constexpr int valueList = 64 * 1024;
+constexpr int fieldText = 4000;
 constexpr int insertCheck = 500; // duplicate check before an insert
-constexpr int setList = 4000;
+constexpr int setList = valueList;
 constexpr int updateCheck = 100; // the update's own-row and duplicate-check conditions
 constexpr int updateCondition = 1000;
 constexpr int deleteCondition = 1000;

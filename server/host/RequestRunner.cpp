@@ -194,7 +194,6 @@ RequestOutcome answerRequest(TServerMethods1 &session, QByteArray payload, ReadA
     outcome.closeConnection = !outcome.retryAt && session.closesAfterReply();
     return outcome;
 }
-
 }
 
 // A request whose reading or running runs out of memory anywhere is answered like one the server declines: what it

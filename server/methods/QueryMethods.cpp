@@ -42,8 +42,8 @@ void runQuery(TServerMethods1 &session, const QueryRequest &query, int logCode)
     MethodCall call(session, logCode, QString());
     // The condition is logged as it stands quoted inside the statement text.
     call.setLogContext({ query.table, { query.where, true } }, { query.fields, query.orderBy });
-    if (!call.run([&] { session.primeQuery(queryRows(call, query)); }, false) && !call.message.isEmpty())
-        throw RequestError(call.message);
+    if (!call.run([&] { session.primeQuery(queryRows(call, query)); }, false) && !call.reason().isEmpty())
+        throw RequestError(call.reason());
 }
 
 QJsonValue getPackData(TServerMethods1 &session, const QJsonArray &params)

@@ -588,7 +588,7 @@ void MethodCall::failedWith(const std::exception &error)
         return;
     }
     if (database && database->kind() == DatabaseError::Kind::DiskFull) {
-        message = diskFullText();
+        message = m_reason = diskFullText();
         reportDiskFull(line);
         return;
     }
@@ -603,6 +603,7 @@ void MethodCall::failedWith(const std::exception &error)
         message = outOfMemoryText();
     else if (database && database->kind() == DatabaseError::Kind::Refused)
         message = database->message();
+    m_reason = message;
 }
 
 QString unknownOutcomeText()

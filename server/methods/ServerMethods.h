@@ -376,6 +376,9 @@ public:
     }
 
     bool failed() const { return m_failed; }
+    // Why the block failed, where the server itself says it to the operator (a full disk, memory, a busy database,
+    // a value or result past a limit); empty for a refusal and for a failure only the log explains.
+    const QString &reason() const { return m_reason; }
     QString message;
     // The message of the reply: on failure an empty message becomes the default failure text.
     QString replyMessage() const { return m_failed && message.isEmpty() ? m_defaultFailure : message; }
@@ -393,6 +396,7 @@ private:
     bool m_hasContext = false;
     QList<ErrorLogLine::Field> m_logExtra;
     bool m_failed = false;
+    QString m_reason;
 };
 
 // What a client is told when the connection to the database broke while its changes were being committed: the

@@ -197,25 +197,30 @@ void AmountsTest::refusedAmountsChangeNothing_data()
 {
     QTest::addColumn<QString>("method");
     QTest::addColumn<QString>("fragment");
+    QTest::addColumn<QString>("refusal");
 
+    // A text that is no amount is refused before the database, with its reason; what only the database finds out
+    // is the default failure.
+    const QString noAmount = u"字段 creditamt 的值“%1”不是有效的金额"_s;
     QTest::newRow("text that is no number inserted") << "AA_Insert1"
-                                                     << "'abc'";
+                                                     << "'abc'" << noAmount.arg(u"abc"_s);
     QTest::newRow("full-width digits inserted") << "AA_Insert1"
-                                                << "'１２'";
+                                                << "'１２'" << noAmount.arg(u"１２"_s);
     QTest::newRow("fifteen whole digits inserted") << "AA_Insert1"
-                                                   << "123456789012345.5";
+                                                   << "123456789012345.5" << u"保存失败！"_s;
     QTest::newRow("text that is no number set") << "AA_Update1"
-                                                << "creditamt='abc'";
+                                                << "creditamt='abc'" << noAmount.arg(u"abc"_s);
     QTest::newRow("Arabic-Indic digits set") << "AA_Update1"
-                                             << "creditamt='٣'";
+                                             << "creditamt='٣'" << noAmount.arg(u"٣"_s);
     QTest::newRow("a product beyond the column set") << "AA_Update1"
-                                                     << "creditamt=creditamt*10";
+                                                     << "creditamt=creditamt*10" << u"保存失败！"_s;
 }
 
 void AmountsTest::refusedAmountsChangeNothing()
 {
     QFETCH(QString, method);
     QFETCH(QString, fragment);
+    QFETCH(QString, refusal);
 
     const int count = partnerCount();
     QStringList reply;
@@ -225,7 +230,7 @@ void AmountsTest::refusedAmountsChangeNothing()
                 u"tablecode='refused'"_s, u"编号"_s, u"companyid"_s }));
     else
         reply = m_session->callArray(method, args({ u"aa_company"_s, fragment, u""_s, u""_s, u"tablecode='big'"_s }));
-    QCOMPARE(reply.value(0), u"保存失败！"_s);
+    QCOMPARE(reply.value(0), refusal);
     QCOMPARE(partnerCount(), count);
     const QJsonObject rows = query(u"aa_company"_s, u"creditamt"_s, u"tablecode='big'"_s, u""_s);
     QCOMPARE(rows.value(u"rows"_s).toArray().at(0).toArray().at(0), QJsonValue(u"12345678901234.5678"_s));

@@ -21,6 +21,7 @@ private Q_SLOTS:
     void insertedValues();
     void updatedValues_data();
     void updatedValues();
+    void textLimitHoldsPerField();
 
 private:
     int partnerCount() const { return m_server->sampleSet().scalar(u"select count(*) from aa_company"_s).toInt(); }
@@ -159,6 +160,25 @@ void StoredValuesTest::updatedValues()
         expectStored(column, id, stored);
     else
         QCOMPARE(after, before);
+}
+
+void StoredValuesTest::textLimitHoldsPerField()
+{
+    // Two long texts in one save: each within the limit of a field, together past it.
+    const QString remark(3900, u'备');
+    const QString visitRemark(3900, u'访');
+    const QStringList saved = m_session->callArray(u"AA_Insert1"_s,
+        args({ u"aa_company"_s, u"name,customer,remark,pt_remark"_s, u"'长备注',1,'%1','%2'"_s.arg(remark, visitRemark),
+            u"1=0"_s, u""_s, u"companyid"_s }));
+    QCOMPARE(saved.value(0), QString());
+    expectStored(u"pt_remark"_s, saved.value(1).toInt(), visitRemark);
+
+    const int before = partnerCount();
+    const QStringList refused = m_session->callArray(u"AA_Insert1"_s,
+        args({ u"aa_company"_s, u"name,customer,pt_remark"_s, u"'长备注',1,'%1'"_s.arg(QString(4001, u'访')), u"1=0"_s,
+            u""_s, u"companyid"_s }));
+    QCOMPARE(refused, (QStringList { u"字段 pt_remark 的值“%1”…超过 4000 个字符"_s.arg(QString(40, u'访')), u"0"_s }));
+    QCOMPARE(partnerCount(), before);
 }
 
 VELTRA_TEST_CLASS(StoredValuesTest)

@@ -175,12 +175,17 @@ QByteArray runTool(const QString &tool, const ConnectionSettings &set, QStringLi
     const QString program = QStandardPaths::findExecutable(tool);
     if (program.isEmpty())
         throw BackupError(u"找不到PostgreSQL的程序%1，请安装PostgreSQL客户端程序！"_s.arg(tool));
-    const auto [host, port] = set.hostAndPort();
-    QStringList connection { u"--host="_s + host, u"--username="_s + set.user, u"--no-password"_s };
-    if (port > 0)
-        connection << u"--port="_s + QString::number(port);
+    // Several servers (a primary and its standbys) go to the tool as to the server's own connections.
+    const ConnectionSettings::PostgresTarget target = set.postgresTarget();
+    QStringList connection { u"--host="_s + target.hosts, u"--username="_s + set.user, u"--no-password"_s };
+    if (target.port > 0)
+        connection << u"--port="_s + QString::number(target.port);
+    else if (!target.ports.isEmpty())
+        connection << u"--port="_s + target.ports;
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (target.readWriteOnly)
+        environment.insert(u"PGTARGETSESSIONATTRS"_s, u"read-write"_s);
     if (!set.password.isEmpty())
         environment.insert(u"PGPASSWORD"_s, set.password);
     process.setProcessEnvironment(environment);
