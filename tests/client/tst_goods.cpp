@@ -74,6 +74,7 @@ private Q_SLOTS:
     void labelPrintSaysTheLayoutIsMissing();
     void pickerCollectsLines();
     void pickerHidesGoodsWithoutStock();
+    void pickerShowsTheCategoryTree();
     void costPickerTakesTheStock();
     void storePickerKeepsToItsStore();
     void menuOpensTheDirectory();
@@ -605,6 +606,20 @@ void GoodsTest::pickerCollectsLines()
     TForm_AA_Goods_Select1 empty;
     QTimer::singleShot(0, &empty, [&empty] { empty.ToolButton1Click(); });
     QCOMPARE(empty.exec(), 0);
+}
+
+// The picker's 类别 page shows the category tree above 隐藏零库存.
+void GoodsTest::pickerShowsTheCategoryTree()
+{
+    TForm_AA_Goods_Select1 picker;
+    QTimer::singleShot(0, &picker, [&picker] {
+        QCOMPARE(picker.PageControl1->tabText(0), u"类别"_s);
+        QVERIFY(picker.TreeView1->isVisible());
+        QVERIFY(picker.CheckBox1->isVisible());
+        QVERIFY(picker.TreeView1->model()->rowCount() > 0);
+        picker.close();
+    });
+    QCOMPARE(picker.exec(), 0);
 }
 
 void GoodsTest::pickerHidesGoodsWithoutStock()
