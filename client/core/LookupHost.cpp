@@ -35,7 +35,8 @@ bool isEnter(const QKeyEvent *key)
 }
 
 // Places a frame under (or above) a combo box, in the frame's parent's coordinates; a frame wider than the room on
-// the combo box's right is moved left so that it ends at the right edge of its window and of the screen.
+// the combo box's right is moved left so that it ends at the right edge of its window and of the screen (and is no
+// wider than they are).
 void placeUnder(QWidget *frame, const QComboBox *combo, int width, bool above)
 {
     const QWidget *parent = frame->parentWidget();
@@ -46,6 +47,7 @@ void placeUnder(QWidget *frame, const QComboBox *combo, int width, bool above)
     int right = screen ? screen->availableGeometry().right() + 1 - global.x() + origin.x() : origin.x() + width;
     if (parent)
         right = qMin(right, parent->width());
+    width = qMin(width, right);
     frame->setGeometry(qMax(0, qMin(origin.x(), right - width)), top, width, frame->height());
     frame->raise();
 }

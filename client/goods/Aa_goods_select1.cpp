@@ -20,7 +20,6 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -136,13 +135,7 @@ TForm_AA_Goods_Select1::TForm_AA_Goods_Select1(PagedDeclaration declaration, QWi
 // The tree's page carries 隐藏零库存; under the list the selected lines and the stock per store.
 void TForm_AA_Goods_Select1::placeLowerPages()
 {
-    auto *treePage = new QWidget(PageControl1);
-    auto *treeLayout = new QVBoxLayout(treePage);
-    treeLayout->setContentsMargins(0, 0, 0, 0);
-    treeLayout->addWidget(TreeView1);
-    treeLayout->addWidget(CheckBox1);
-    PageControl1->removeTab(0);
-    PageControl1->addTab(treePage, u"类别"_s);
+    addUnderTree(CheckBox1, u"类别"_s);
     PageControl2->addTab(DBGridEh2, u"已选择"_s);
     PageControl2->addTab(ListView2, u"分仓库存"_s);
     auto *body = findChild<QSplitter *>(u"Splitter1"_s);

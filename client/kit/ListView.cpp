@@ -382,16 +382,14 @@ int ListView::widenColumnsToContents()
     return width;
 }
 
-QList<int> ListView::tickedOrCurrentRows() const
+void ListView::tickCurrentWhenNoneTicked()
 {
-    QList<int> rows;
     for (int row = 0; row < count(); ++row) {
         if (ticked(row))
-            rows.append(row);
+            return;
     }
-    if (rows.isEmpty() && currentIndex().isValid())
-        rows.append(currentIndex().row());
-    return rows;
+    if (currentIndex().isValid())
+        setTicked(currentIndex().row(), true);
 }
 
 void ListView::tickSourceRow(int sourceRow)

@@ -118,8 +118,8 @@ public:
     void setTicked(int viewRow, bool ticked);
     // Widens the shown columns that their titles or rows do not fit in; the width the whole list then needs.
     int widenColumnsToContents();
-    // What a picker of ticked rows takes: the ticked view rows in order, or the current row when none is ticked.
-    QList<int> tickedOrCurrentRows() const;
+    // What a picker of ticked rows takes when nothing is ticked: the current row, ticked here.
+    void tickCurrentWhenNoneTicked();
     // Ticks the row of a source row (a double click's), so that it is taken with the others.
     void tickSourceRow(int sourceRow);
 

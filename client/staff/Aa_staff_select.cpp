@@ -164,6 +164,7 @@ TForm_AA_Staff_Select2::TForm_AA_Staff_Select2(QWidget *owner) : StaffPickerForm
     setWindowTitle(u"选择员工"_s);
     ListView1->setToolTip(u"请勾选您要选择的员工"_s);
     const auto take = [this] {
+        ListView1->tickCurrentWhenNoneTicked();
         Chosen = ListView1->count() > 0 ? 1 : 0;
         accept();
     };
@@ -198,8 +199,10 @@ void TForm_AA_Staff_Select2::showEvent(QShowEvent *event)
 QList<PickedStaff> TForm_AA_Staff_Select2::ticked() const
 {
     QList<PickedStaff> staff;
-    for (int row : ListView1->tickedOrCurrentRows())
-        staff.append(staffAt(row));
+    for (int row = 0; row < ListView1->count(); ++row) {
+        if (ListView1->ticked(row))
+            staff.append(staffAt(row));
+    }
     return staff;
 }
 

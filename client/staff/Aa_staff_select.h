@@ -100,7 +100,7 @@ public:
 
     int StaffRole = 0; // 0 delivery staff, 1 technicians, 2 all staff, 3 operators other than the logged-in one
 
-    // The ticked staff members, top to bottom; with none ticked, the selected one.
+    // The ticked staff members, top to bottom (确定 with none ticked ticks the selected one).
     QList<PickedStaff> ticked() const;
 
 protected:

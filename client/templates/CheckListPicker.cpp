@@ -45,11 +45,12 @@ CheckListPicker::CheckListPicker(CheckListDeclaration declaration, QWidget *owne
     connect(SpeedButton3, &QToolButton::clicked, this, &CheckListPicker::SpeedButton3Click);
     connect(Edit3, &QLineEdit::returnPressed, this, &CheckListPicker::SpeedButton3Click);
     // A double click takes the row clicked (with the rows ticked).
-    connect(ListView1, &ListView::cellDoubleClicked, this, [this](int sourceRow) {
-        if (m_declaration.ticks)
+    if (m_declaration.ticks) {
+        connect(ListView1, &ListView::cellDoubleClicked, this, [this](int sourceRow) {
             ListView1->tickSourceRow(sourceRow);
-        ToolButton1Click();
-    });
+            ToolButton1Click();
+        });
+    }
     connect(ListView1->horizontalHeader(), &QHeaderView::sectionClicked, this,
         [this](int column) { sortTemplateColumn(ListView1, column, SortDirection); });
 }
@@ -83,24 +84,20 @@ void CheckListPicker::SpeedButton3Click()
 
 void CheckListPicker::ToolButton1Click()
 {
+    if (m_declaration.ticks)
+        ListView1->tickCurrentWhenNoneTicked();
     if (m_declaration.ticks ? ListView1->count() > 0 : ListView1->currentSourceRow() >= 0)
         Chosen = 1;
     accept();
 }
 
-QList<int> CheckListPicker::chosenRows() const
-{
-    QList<int> rows;
-    for (int row : ListView1->tickedOrCurrentRows())
-        rows.append(ListView1->sourceRow(row));
-    return rows;
-}
-
 QList<int> CheckListPicker::tickedKeys() const
 {
     QList<int> keys;
-    for (int row : chosenRows())
-        keys.append(m_declaration.layout.key(ListView1->rows()->dataSet(), row));
+    for (int row = 0; row < ListView1->count(); ++row) {
+        if (ListView1->ticked(row))
+            keys.append(m_declaration.layout.key(ListView1->rows()->dataSet(), ListView1->sourceRow(row)));
+    }
     return keys;
 }
 
@@ -110,8 +107,10 @@ std::optional<PickedRows> CheckListPicker::pickTicked()
     if (Chosen != 1)
         return std::nullopt;
     PickedRows rows;
-    for (int row : chosenRows())
-        rows.append(allFields(ListView1->rows()->dataSet(), row));
+    for (int row = 0; row < ListView1->count(); ++row) {
+        if (ListView1->ticked(row))
+            rows.append(allFields(ListView1->rows()->dataSet(), ListView1->sourceRow(row)));
+    }
     return rows;
 }
 

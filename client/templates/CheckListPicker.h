@@ -51,10 +51,10 @@ public:
     void LoadList();
     void SpeedButton3Click();
     void ToolButton1Click();
-    // The keys of the ticked rows, in list order; with none ticked, the selected row's.
+    // The keys of the ticked rows, in list order.
     QList<int> tickedKeys() const;
-    // Shows the list modally; every field of the ticked rows (or of the selected row when none is ticked) after
-    // 确定 or a double click, nothing after 退出.
+    // Shows the list modally; every field of the ticked rows after 确定 or a double click (which tick the selected
+    // row when none is ticked), nothing after 退出.
     std::optional<PickedRows> pickTicked();
     // The key of the selected row, 0 when none is selected.
     int currentKey() const;
@@ -65,8 +65,5 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    // The source rows taken: the ticked ones in list order, or else the selected one.
-    QList<int> chosenRows() const;
-
     CheckListDeclaration m_declaration;
 };

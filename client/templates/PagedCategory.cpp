@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -72,6 +73,20 @@ void PagedCategoryForm::buildTree()
         loadFlatTree();
     else
         LoadTreeView(1, TreeView1, m_declaration.treeTable, m_declaration.treeKey);
+}
+
+void PagedCategoryForm::addUnderTree(QWidget *below, const QString &caption)
+{
+    auto *page = new QWidget(PageControl1);
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    PageControl1->removeTab(0);
+    column->addWidget(TreeView1);
+    column->addWidget(below);
+    // Taken off its tab, the tree was hidden; on its new page it is shown with the page.
+    TreeView1->show();
+    PageControl1->insertTab(0, page, caption);
+    PageControl1->setCurrentIndex(0);
 }
 
 void PagedCategoryForm::loadFlatTree()

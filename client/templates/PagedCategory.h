@@ -127,6 +127,8 @@ protected:
     RecordEditor *onThisList(RecordEditor *editor, int mode, const CategoryNode &category);
     // Whether rows of stopped records are drawn in fuchsia (a picker lists none).
     void paintRows(bool stoppedInFuchsia);
+    // Puts `below` under the tree, on the tree's page, which then takes `caption`.
+    void addUnderTree(QWidget *below, const QString &caption);
 
     std::optional<DataSet> fetchRows(
         int pagingMode, int page, const QString &where, const std::optional<PageBound> &bound) override;

@@ -705,10 +705,14 @@ bool RecordEditor::checkRecord(int mode)
 
 bool RecordEditor::SaveRecord(int mode)
 {
-    // A save by its shortcut leaves no box: the name's spell code is made here too.
-    fillSpellCode();
     if (!checkRecord(mode))
         return false;
+    // A save by its shortcut leaves no box: the spell code of a name typed is made here too, once the boxes passed
+    // (a record saved with its name untouched keeps the spell code it had).
+    const QString name = m_declaration.nameField().field;
+    const auto *nameBox = qobject_cast<const QLineEdit *>(box(name));
+    if (nameBox && (mode == 0 || nameBox->text() != m_loaded.value(name).toString()))
+        fillSpellCode();
     normaliseNumbers();
     const QVariantMap values = typedValues();
     if (mode == 0)

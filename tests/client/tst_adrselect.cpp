@@ -1,10 +1,10 @@
 // The address picker over the city.db built with the client: cascading division lists and the composed text.
 
 #include "ModalAnswers.h"
-#include "TestPaths.h"
 #include "TestRegistry.h"
 #include "core/Aa_adr_select1.h"
 #include "core/ClientSession.h"
+#include "TestPaths.h"
 
 #include <QComboBox>
 #include <QFile>

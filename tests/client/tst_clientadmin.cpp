@@ -4,7 +4,6 @@
 #include "ClientFixture.h"
 #include "Database.h"
 #include "RightsVocabulary.h"
-#include "TestPaths.h"
 #include "TestRegistry.h"
 #include "core/Sharedm1.h"
 #include "kit/ListView.h"
@@ -13,6 +12,7 @@
 #include "shell/Xt_authority.h"
 #include "shell/Xt_config.h"
 #include "shell/Xt_myconfig.h"
+#include "TestPaths.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -11,7 +11,6 @@
 #include "core/Xt_userchangepwd.h"
 #include "core/Xt_userlogin.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -232,7 +231,7 @@ void ClientSessionTest::loginChoosesTheOnlyOperator()
 void ClientSessionTest::refusedPasswordIsTypedAgain_data()
 {
     QTest::addColumn<int>("mode");
-    QTest::newRow("登录") << 0;
+    QTest::newRow("登录") << 1;
     QTest::newRow("离开锁定") << 3;
 }
 
@@ -259,9 +258,11 @@ void ClientSessionTest::refusedPasswordIsTypedAgain()
     QCOMPARE(answers.messages(), QStringList { u"该用户姓名或密码错误，请重新输入！"_s });
     QVERIFY(login.MaskEdit1->text().isEmpty());
     QVERIFY(ClientFixture::holdsFocus(login.MaskEdit1));
-    QTest::keyClicks(QApplication::focusWidget(), u"pw20"_s);
+    // What is typed next goes where the login window's focus stands.
+    QTest::keyClicks(login.focusWidget(), u"pw20"_s);
     QCOMPARE(login.BoxOp->currentText(), u"张三"_s);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(login.MaskEdit1->text(), u"pw20"_s);
+    QTest::keyClick(login.focusWidget(), Qt::Key_Return);
     QVERIFY(Session().LoginSucceeded);
     QCOMPARE(Session().CurrentStaffId, 20);
 }

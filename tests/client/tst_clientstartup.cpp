@@ -3,7 +3,6 @@
 
 #include "ClientFixture.h"
 #include "MessageError.h"
-#include "TestPaths.h"
 #include "TestRegistry.h"
 #include "core/ClientStartup.h"
 #include "core/LocalFiles.h"
@@ -12,6 +11,7 @@
 #include "core/Xt_srvconfig.h"
 #include "core/Xt_userchangepwd.h"
 #include "core/Xt_userlogin.h"
+#include "TestPaths.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -2,9 +2,9 @@
 // commission and reward/penalty line editor of a delivery bill and of stand-alone lines, and the role picker.
 
 #include "ClientFixture.h"
+#include "WorkOrderEditorSteps.h"
 #include "PasswordHash.h"
 #include "TestRegistry.h"
-#include "WorkOrderEditorSteps.h"
 #include "commission/Aa_discaccredit.h"
 #include "commission/Aa_dispatchdetail_edit1.h"
 #include "commission/Aa_roletype_select1.h"

@@ -62,10 +62,10 @@ DataSet pickerRows(const QString &lineKey, const QList<std::tuple<int, QString, 
         rows.addField(QString::fromUtf16(name), type);
     rows.addField(lineKey, Int);
     for (const auto &[line, code, partner, qty, delivered] : lines) {
-        rows.appendRow({ code, partner, partner == 1 ? u"临时客户"_s : u"王先生"_s, u"王'先生"_s, u"13900001111"_s,
-            u"长沙路1号"_s, u"2026-11-01"_s, store, u"总仓"_s, deliveryGoods, u"冰箱"_s,
-            QVariant::fromValue(Money::parse(qty).value()), QVariant::fromValue(Money::parse(delivered).value()),
-            line });
+        rows.appendRow(
+            { code, partner, partner == 1 ? u"临时客户"_s : u"王先生"_s, u"王'先生"_s, u"13900001111"_s, u"长沙路1号"_s,
+                u"2026-11-01"_s, store, u"总仓"_s, deliveryGoods, u"冰箱"_s, QVariant::fromValue(Money::parse(qty).value()),
+                QVariant::fromValue(Money::parse(delivered).value()), line });
     }
     return rows;
 }
@@ -143,9 +143,8 @@ void DeliveryRegistrationTest::initTestCase()
         { deliveryCustomer });
     exec(u"INSERT INTO ss_saledetail (saledetailid, saleid, goodsid, storeid, qty, costprice, deliver) "
          "VALUES (?, 7101, ?, ?, ?, ?, 1), (?, 7101, ?, ?, ?, ?, 1), (?, 7102, ?, ?, ?, ?, 1)"_s,
-        { saleLine, deliveryGoods, store, deliveryMoney("5"), deliveryMoney("20"), secondSaleLine, deliveryGoods, store,
-            deliveryMoney("3"), deliveryMoney("20"), returnLine, deliveryGoods, store, deliveryMoney("2"),
-            deliveryMoney("20") });
+        { saleLine, deliveryGoods, store, deliveryMoney("5"), deliveryMoney("20"), secondSaleLine, deliveryGoods, store, deliveryMoney("3"), deliveryMoney("20"),
+            returnLine, deliveryGoods, store, deliveryMoney("2"), deliveryMoney("20") });
     exec(u"INSERT INTO pp_purchase (purchaseid, billcode, billdate, billstate, billtype, providerid) VALUES "
          "(7201, 'CG-1', '2026-11-01', 1, 0, ?)"_s,
         { deliveryCustomer });

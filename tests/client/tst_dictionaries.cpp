@@ -723,8 +723,9 @@ void DictionaryTest::everyColumnIsShownWhole()
     ListView *rows = list.ListView1;
     int columns = 0;
     for (int column = 0; column < rows->model()->columnCount(); ++column) {
-        QVERIFY(rows->columnWidth(column) >= rows->sizeHintForColumn(column));
         QVERIFY(rows->columnWidth(column) >= rows->horizontalHeader()->sectionSizeHint(column));
+        for (int row = 0; row < rows->count(); ++row)
+            QVERIFY(rows->columnWidth(column) > rows->fontMetrics().horizontalAdvance(rows->text(row, column)));
         columns += rows->columnWidth(column);
     }
     QVERIFY2(

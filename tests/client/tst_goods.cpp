@@ -74,6 +74,7 @@ private Q_SLOTS:
     void labelPrintSaysTheLayoutIsMissing();
     void pickerCollectsLines();
     void pickerHidesGoodsWithoutStock();
+    void pickerShowsTheCategoryTree();
     void costPickerTakesTheStock();
     void storePickerKeepsToItsStore();
     void menuOpensTheDirectory();
@@ -607,6 +608,20 @@ void GoodsTest::pickerCollectsLines()
     QCOMPARE(empty.exec(), 0);
 }
 
+// The picker's 类别 page shows the category tree above 隐藏零库存.
+void GoodsTest::pickerShowsTheCategoryTree()
+{
+    TForm_AA_Goods_Select1 picker;
+    QTimer::singleShot(0, &picker, [&picker] {
+        QCOMPARE(picker.PageControl1->tabText(0), u"类别"_s);
+        QVERIFY(picker.TreeView1->isVisible());
+        QVERIFY(picker.CheckBox1->isVisible());
+        QVERIFY(picker.TreeView1->model()->rowCount() > 0);
+        picker.close();
+    });
+    QCOMPARE(picker.exec(), 0);
+}
+
 void GoodsTest::pickerHidesGoodsWithoutStock()
 {
     const int stocked = addGoods(u"有货"_s);
@@ -633,8 +648,8 @@ void GoodsTest::pickerHidesGoodsWithoutStock()
 void GoodsTest::costPickerTakesTheStock()
 {
     const int id = addGoods(u"调价件"_s, u", costprice"_s, u", ?"_s, { goodsMoney(u"12") });
-    exec(u"INSERT INTO aa_partstore (partstoreid, goodsid, storeid, stock) VALUES (1, ?, 85, ?)"_s,
-        { id, goodsMoney(u"7") });
+    exec(
+        u"INSERT INTO aa_partstore (partstoreid, goodsid, storeid, stock) VALUES (1, ?, 85, ?)"_s, { id, goodsMoney(u"7") });
     TForm_AA_Goods_Select3 picker;
     QTimer::singleShot(0, &picker, [&picker] {
         picker.ListView1->setCurrentRow(0);
@@ -662,12 +677,10 @@ void GoodsTest::storePickerKeepsToItsStore()
     TForm_AA_Goods_Select2 picker;
     picker.StoreId = 86;
     QTimer::singleShot(0, &picker, [&] {
-        QCOMPARE(
-            ClientFixture::listed(*picker.ListView1, u"by_goodsname"_s), (QStringList { u"两仓件"_s, u"空仓件"_s }));
+        QCOMPARE(ClientFixture::listed(*picker.ListView1, u"by_goodsname"_s), (QStringList { u"两仓件"_s, u"空仓件"_s }));
         picker.Edit1->setText(u"仓件"_s);
         picker.SpeedButton3Click();
-        QCOMPARE(
-            ClientFixture::listed(*picker.ListView1, u"by_goodsname"_s), (QStringList { u"两仓件"_s, u"空仓件"_s }));
+        QCOMPARE(ClientFixture::listed(*picker.ListView1, u"by_goodsname"_s), (QStringList { u"两仓件"_s, u"空仓件"_s }));
         picker.Edit1->setText(u"别仓"_s);
         picker.SpeedButton3Click();
         QCOMPARE(picker.ListView1->count(), 0);
@@ -707,8 +720,8 @@ void GoodsTest::screenshot()
         QSKIP("VELTRA_SCREENSHOT names no file");
     const int id = addGoods(u"截图空调"_s, u", goodstypeid, unitid, brandid, goodsmodal, sprice"_s,
         u", 81, 82, 83, 'KFR-35GW', ?"_s, { goodsMoney(u"2999") });
-    exec(u"INSERT INTO aa_partstore (partstoreid, goodsid, storeid, stock) VALUES (1, ?, 85, ?)"_s,
-        { id, goodsMoney(u"3") });
+    exec(
+        u"INSERT INTO aa_partstore (partstoreid, goodsid, storeid, stock) VALUES (1, ?, 85, ?)"_s, { id, goodsMoney(u"3") });
     ListView list;
     loadList(list);
     auto editor = ClientFixture::editorOn<TForm_AA_Goods_Edit1>(list, 1, u"截图空调"_s);

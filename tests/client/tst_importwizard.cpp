@@ -4,12 +4,12 @@
 
 #include "ClientFixture.h"
 #include "Database.h"
-#include "TestPaths.h"
 #include "TestRegistry.h"
 #include "core/Aa_intodata_excel3.h"
 #include "kit/ListView.h"
 #include "shell/FormRegistry.h"
 #include "shell/Main.h"
+#include "TestPaths.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -105,8 +105,7 @@ void ListViewTest::sortsByFieldType_data()
     QTest::newRow("numbers as numbers, not as text")
         << Int << QVariantList { 10, 9, 100, -2 } << false << QStringList { u"-2"_s, u"9"_s, u"10"_s, u"100"_s };
     QTest::newRow("amounts by value") << int(DataSet::FieldType::Decimal)
-                                      << QVariantList { listViewMoney("12.5"), listViewMoney("3"),
-                                             listViewMoney("-0.75"), listViewMoney("100") }
+                                      << QVariantList { listViewMoney("12.5"), listViewMoney("3"), listViewMoney("-0.75"), listViewMoney("100") }
                                       << false << QStringList { u"-0.75"_s, u"3"_s, u"12.5"_s, u"100"_s };
     QTest::newRow("dates as dates") << int(DataSet::FieldType::DateTime)
                                     << QVariantList { QDateTime(QDate(2026, 3, 1), QTime(9, 0)),

@@ -73,8 +73,7 @@ void OperatorLogTest::rowsAndSorting()
     log.show();
     // Only this bill's rows of this kind, oldest first, the first selected.
     QCOMPARE(operatorLogColumn(log.ListView1, 0), (QStringList { u"Bob"_s, u"alice"_s, u"张三"_s }));
-    QCOMPARE(operatorLogColumn(log.ListView1, 2),
-        (QStringList { u"【新增】销售单"_s, u"【审核】销售单"_s, u"【修改】销售单"_s }));
+    QCOMPARE(operatorLogColumn(log.ListView1, 2), (QStringList { u"【新增】销售单"_s, u"【审核】销售单"_s, u"【修改】销售单"_s }));
     QVERIFY(operatorLogColumn(log.ListView1, 1).first().startsWith(u"2026-03-01 09:00"_s));
     QCOMPARE(log.ListView1->currentIndex().row(), 0);
     QCOMPARE(background(log.ListView1, 1).value<QColor>(), QColor(231, 242, 245));

@@ -32,6 +32,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -475,9 +477,10 @@ void RepairFormsTest::modelIsFoundByItsSpecification()
     auto editor = rows.editor();
     editor->BoxGoodsmodal->setFocus();
     ClientFixture::typeText(editor->BoxGoodsmodal->lineEdit(), u"KFR"_s);
-    auto *list = editor->findChild<LookupListFrame *>();
-    QVERIFY(list);
-    QCOMPARE(list->ClientDataSet1().rowCount(), 1);
+    const QList<LookupListFrame *> frames = editor->findChildren<LookupListFrame *>();
+    const auto shown = std::find_if(frames.cbegin(), frames.cend(), [](const QWidget *f) { return f->isVisible(); });
+    QVERIFY(shown != frames.cend());
+    QCOMPARE((*shown)->ClientDataSet1().rowCount(), 1);
     QTest::keyClick(editor->BoxGoodsmodal->lineEdit(), Qt::Key_Return);
     QCOMPARE(editor->goodsId(), 92);
     QCOMPARE(editor->BoxGoodsmodal->currentText(), u"KFR-72LW"_s);

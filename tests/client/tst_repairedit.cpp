@@ -254,8 +254,7 @@ void RepairEditTest::priceColumnsFollowTheRight_data()
     QTest::addColumn<QStringList>("codes");
     QTest::addColumn<QString>("group");
     QTest::addColumn<bool>("pricesOpen");
-    QTest::newRow("restricted to reading prices")
-        << repairEditClerk << QStringList { u"2401902"_s } << QString() << false;
+    QTest::newRow("restricted to reading prices") << repairEditClerk << QStringList { u"2401902"_s } << QString() << false;
     QTest::newRow("without the restriction") << repairEditClerk << QStringList { u"1500103"_s } << QString() << true;
     QTest::newRow("administrators' group with the restriction")
         << repairEditClerk << QStringList { u"2401902"_s } << u"系统管理员组"_s << true;

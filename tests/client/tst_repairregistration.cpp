@@ -501,7 +501,8 @@ void RepairRegistrationTest::customerListStaysOnTheScreen()
     QVERIFY(shown != frames.cend());
     const LookupListFrame *list = *shown;
     QVERIFY(list->width() > form.BoxCustomer->width());
-    QVERIFY(list->mapTo(&form, QPoint(list->width() - 1, 0)).x() < form.width());
+    const int right = list->mapTo(&form, QPoint(list->width() - 1, 0)).x();
+    QVERIFY2(right < form.width(), qPrintable(u"%1 of %2"_s.arg(right).arg(form.width())));
     QVERIFY(list->mapToGlobal(QPoint(list->width() - 1, 0)).x() <= screen.right());
 }
 

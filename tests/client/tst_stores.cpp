@@ -344,10 +344,14 @@ void StoresTest::checkListStorePicker()
     QCOMPARE(ticked.first().value(u"storeid"_s).toInt(), 83);
     QCOMPARE(ticked.first().value(u"typeflag2"_s).toInt(), 1);
     QCOMPARE(ticked.first().value(u"by_typeflag2"_s).toString(), u"员工库"_s);
+    // 确定 with nothing ticked takes the selected row.
     picker.ListView1->setTicked(1, false);
+    picker.ListView1->setCurrentRow(2);
     picker.ToolButton1->click();
     QCOMPARE(picker.Chosen, 1);
-    QVERIFY(picker.tickedStores().isEmpty());
+    const QList<QVariantMap> selected = picker.tickedStores();
+    QCOMPARE(selected.size(), 1);
+    QCOMPARE(selected.first().value(u"name"_s).toString(), u"总仓"_s);
 
     exec(u"DELETE FROM aa_store"_s);
     TForm_AA_Store_Select1 empty;
