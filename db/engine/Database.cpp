@@ -454,7 +454,7 @@ DatabaseError Database::failure(const QSqlError &error) const
 {
     const DatabaseError::Kind kind = classify(error, dialect(), false);
     if (kind == DatabaseError::Kind::Refused)
-        return DatabaseError(refusalText(errorText(error)), kind);
+        return DatabaseError::schemaRefusal(refusalText(errorText(error)));
     if (kind != DatabaseError::Kind::Cancelled)
         return DatabaseError(errorText(error), kind);
     if (m_canceller && m_canceller->cancelled())

@@ -95,6 +95,14 @@ public:
     {
     }
     Kind kind() const { return m_kind; }
+    // A refusal a check of the schema raised: the operator's own mistake (a missing row named), not worth a log line.
+    static DatabaseError schemaRefusal(QString message)
+    {
+        DatabaseError error(std::move(message), Kind::Refused);
+        error.m_schemaCheck = true;
+        return error;
+    }
+    bool schemaCheck() const { return m_schemaCheck; }
 
     // The error text a check of the schema raises (a trigger's RAISE) so that the refusal reaches the operator as
     // `text`, a Chinese message without square brackets.
@@ -102,6 +110,7 @@ public:
 
 private:
     Kind m_kind;
+    bool m_schemaCheck = false;
 };
 
 // What the author of a statement knows of one of its result columns. SQLite holds amounts as integers and cannot

@@ -582,9 +582,13 @@ void MethodCall::failedWith(const std::exception &error)
 {
     const QString line = logLine(QString::fromUtf8(error.what()));
     const auto *database = dynamic_cast<const DatabaseError *>(&error);
-    // A write the schema's checks refused (a missing row named) is the operator's to mend, not an error to log.
+    // A statement the engine refused for a reason the operator can act on (a busy database, a result past its limit,
+    // a value its column cannot hold) is answered with that reason and logged as a refusal; a write the schema's
+    // checks refused (a missing row named) is his to mend and not logged at all.
     if (database && database->kind() == DatabaseError::Kind::Refused) {
-        message = database->message();
+        message = m_reason = database->message();
+        if (!database->schemaCheck())
+            logRefusal(m_session, line);
         return;
     }
     if (database && database->kind() == DatabaseError::Kind::DiskFull) {
@@ -601,8 +605,6 @@ void MethodCall::failedWith(const std::exception &error)
     // The operator learns why, where the reason is one he can act on; the log keeps the rest.
     if (dynamic_cast<const std::bad_alloc *>(&error))
         message = outOfMemoryText();
-    else if (database && database->kind() == DatabaseError::Kind::Refused)
-        message = database->message();
     m_reason = message;
 }
 
