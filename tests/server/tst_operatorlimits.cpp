@@ -14,10 +14,10 @@ using namespace Qt::Literals::StringLiterals;
 using namespace HostileClientSupport;
 
 namespace {
-constexpr int clerk = 20;
+constexpr int limitedClerk = 20;
 constexpr int firstOtherClerk = 21;
 
-// A server with these [Server] settings and clerks `clerk`, `firstOtherClerk`... (`clerks` of them) in no rights
+// A server with these [Server] settings and clerks `limitedClerk`, `firstOtherClerk`... (`clerks` of them) in no rights
 // group.
 std::unique_ptr<ServerProcess> serverWithClerks(const QVariantMap &settings, int clerks, QString *error)
 {
@@ -28,7 +28,7 @@ std::unique_ptr<ServerProcess> serverWithClerks(const QVariantMap &settings, int
     Database set;
     set.open(server->sampleAccountSet());
     for (int i = 0; i < clerks; ++i)
-        StaffSessions::addStaff(set, clerk + i, u"文员%1"_s.arg(i));
+        StaffSessions::addStaff(set, limitedClerk + i, u"文员%1"_s.arg(i));
     return server;
 }
 
@@ -95,7 +95,7 @@ void OperatorLimitsTest::loginsOverTheLimits()
     std::vector<std::unique_ptr<RemoteConnection>> sessions;
     QStringList refusals;
     for (int i = 0; i < clerks * 8; ++i) {
-        const int staffId = clerk + i % clerks;
+        const int staffId = limitedClerk + i % clerks;
         try {
             if (auto session = server->login(staffId, StaffSessions::passwordOf(staffId)))
                 sessions.push_back(std::move(session));
@@ -120,8 +120,8 @@ void OperatorLimitsTest::idleLoggedInConnectionsClose()
         QSKIP(qPrintable(reason));
     const auto server = serverWithClerks({ { u"IdleTimeout"_s, 2 } }, 1, &reason);
     QVERIFY2(server, qPrintable(reason));
-    auto idle = server->login(clerk, StaffSessions::passwordOf(clerk));
-    auto working = server->login(clerk, StaffSessions::passwordOf(clerk));
+    auto idle = server->login(limitedClerk, StaffSessions::passwordOf(limitedClerk));
+    auto working = server->login(limitedClerk, StaffSessions::passwordOf(limitedClerk));
     QVERIFY(idle && working);
     // One that asks something every half second stays, longer than the time-out.
     for (int i = 0; i < 8; ++i) {
@@ -135,8 +135,8 @@ void OperatorLimitsTest::idleLoggedInConnectionsClose()
 
 void OperatorLimitsTest::slowReadsOfOneOperator()
 {
-    // A clerk keeps every connection he may open busy with a read that runs for minutes: he gets his share of the
-    // workers, and the administrator's login and read are served meanwhile.
+    // A clerk keeps every connection he may open busy with a read that runs for minutes: he gets his share of
+    // the workers, and the administrator's login and read are served meanwhile.
     constexpr int workers = 4;
     constexpr int readers = 6;
     QString reason;
@@ -149,7 +149,7 @@ void OperatorLimitsTest::slowReadsOfOneOperator()
         u"1000 + i, 'filler' || i, 'filler' || i"_s, settingRows);
     std::vector<std::unique_ptr<RemoteConnection>> load;
     for (int i = 0; i < readers; ++i) {
-        load.push_back(server->login(clerk, StaffSessions::passwordOf(clerk)));
+        load.push_back(server->login(limitedClerk, StaffSessions::passwordOf(limitedClerk)));
         QVERIFY(load.back());
     }
     for (int i = 0; i < readers; ++i)
@@ -166,8 +166,8 @@ void OperatorLimitsTest::slowReadsOfOneOperator()
 
 void OperatorLimitsTest::repeatedDuplicateCodes()
 {
-    // A clerk who may add departments sends a duplicate name again and again. It is the request's fault: the same
-    // refusal is written once and counted, and different ones are rationed like refused fragments.
+    // A clerk who may add departments sends a duplicate name again and again. It is the request's fault: the
+    // same refusal is written once and counted, and different ones are rationed like refused fragments.
     QString reason;
     if (!TestBackend::available(&reason))
         QSKIP(qPrintable(reason));
@@ -179,10 +179,10 @@ void OperatorLimitsTest::repeatedDuplicateCodes()
         set.exec(u"INSERT INTO xt_authority (authorityid, name, sysflag) VALUES (30, '部门文员组', 0)"_s);
         set.exec(u"INSERT INTO xt_authoritydetail (authoritydetailid, authorityid, tablecode) "
                  "VALUES (300, 30, '0100203')"_s);
-        set.exec(
-            u"INSERT INTO aa_staffauthority (staffauthorityid, staffid, authorityid) VALUES (300, ?, 30)"_s, { clerk });
+        set.exec(u"INSERT INTO aa_staffauthority (staffauthorityid, staffid, authorityid) VALUES (300, ?, 30)"_s,
+            { limitedClerk });
     }
-    auto session = server->login(clerk, StaffSessions::passwordOf(clerk));
+    auto session = server->login(limitedClerk, StaffSessions::passwordOf(limitedClerk));
     QVERIFY(session);
     auto insert = [&](const QString &remark) {
         return session->callArray(u"AA_Insert1"_s,
@@ -203,8 +203,8 @@ void OperatorLimitsTest::repeatedDuplicateCodes()
 
 void OperatorLimitsTest::oneOperatorsShareOfTheLog()
 {
-    // A clerk whose refusals are all logged (a large burst) fills no more than his share of the day's file; another
-    // clerk's lines are still written.
+    // A clerk whose refusals are all logged (a large burst) fills no more than his share of the day's file;
+    // another clerk's lines are still written.
     constexpr qint64 limit = 64 * 1024;
     QString reason;
     if (!TestBackend::available(&reason))
@@ -215,10 +215,10 @@ void OperatorLimitsTest::oneOperatorsShareOfTheLog()
     QVERIFY2(server, qPrintable(reason));
     StaffSessions sessions(*server);
     for (int i = 0; i < 200; ++i)
-        sessions.as(clerk).call(u"AA_GetDataSet"_s, refusedRead(i));
+        sessions.as(limitedClerk).call(u"AA_GetDataSet"_s, refusedRead(i));
     const QStringList lines = server->errorLogLines();
-    QVERIFY2(
-        lines.last().startsWith(u"操作员（编号 %1）的错误日志已达到当日份额"_s.arg(clerk)), qPrintable(lines.last()));
+    QVERIFY2(lines.last().startsWith(u"操作员（编号 %1）的错误日志已达到当日份额"_s.arg(limitedClerk)),
+        qPrintable(lines.last()));
     qint64 clerksBytes = 0;
     for (const QString &line : lines.filter(u"no_such_column"_s))
         clerksBytes += 2 + 2 * line.size();
