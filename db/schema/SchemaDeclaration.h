@@ -44,8 +44,8 @@ struct Column
     int length = 0;
 };
 
-// The length of a text column that declares none: the most a value list of the generic row methods carried.
-inline constexpr int textLength = 2000;
+// The length of a text column that declares none: the most one field of a row save's value or set list carries.
+inline constexpr int textLength = 4000;
 // The length of a long text (notes, knowledge items, bulletins): no limit of its own.
 inline constexpr int longText = -1;
 

@@ -1,6 +1,7 @@
 #include "TestPaths.h"
 #include "TestRegistry.h"
 
+#include "Database.h"
 #include "SqlFragmentFunctions.h"
 #include "SqlFragmentTranslator.h"
 #include "SqliteExtensions.h"
@@ -221,6 +222,10 @@ void SqlFragmentInjectionTest::payloads()
                     try {
                         rendered = slot.render(translator, fragment);
                     } catch (const FragmentRefused &) {
+                        continue;
+                    } catch (const DatabaseError &refused) {
+                        // A value the renderer refuses to store or compute (a division by zero, say).
+                        QVERIFY2(refused.kind() == DatabaseError::Kind::Refused, qPrintable(where));
                         continue;
                     }
                     QVERIFY2(FragmentFixture::clientTextIn(rendered.text).isEmpty(),

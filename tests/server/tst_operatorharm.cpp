@@ -157,20 +157,20 @@ void OperatorHarmTest::oversizedTextsChangeNothing_data()
         << "XT_ColCfg" << layoutOf(clerk, QString(51, u'表'), { u"name"_s }) << tooLong(u"gridname"_s, 50);
     QTest::newRow("grid name of a megabyte")
         << "XT_ColCfg" << layoutOf(clerk, QString(1024 * 1024, u'x'), { u"name"_s }) << tooLong(u"gridname"_s, 50);
-    QTest::newRow("title of his own note, 2001 characters")
-        << "AA_BigFld" << args({ u"1"_s, u"0"_s, QString(), u"title='%1'"_s.arg(QString(2001, u'题')), u"3"_s })
-        << tooLong(u"title"_s, 2000);
-    QTest::newRow("layout row of 2001 characters")
+    QTest::newRow("title of his own note, 4001 characters")
+        << "AA_BigFld" << args({ u"1"_s, u"0"_s, QString(), u"title='%1'"_s.arg(QString(4001, u'题')), u"3"_s })
+        << tooLong(u"title"_s, 4000);
+    QTest::newRow("layout row of 4001 characters")
         << "AA_Insert1"
         << args({ u"aa_stafflvcfg"_s, u"staffid,gridname,colcaption,colname"_s,
-               u"20,'客户目录','%1','name'"_s.arg(QString(2001, u'列')), QString(), QString(), u"stafflvcfgid"_s })
-        << tooLong(u"colcaption"_s, 2000);
+               u"20,'客户目录','%1','name'"_s.arg(QString(4001, u'列')), QString(), QString(), u"stafflvcfgid"_s })
+        << tooLong(u"colcaption"_s, 4000);
     QTest::newRow("text joined from short pieces")
         << "AA_Insert1"
         << args({ u"aa_stafflvcfg"_s, u"staffid,gridname,colcaption,colname"_s,
-               u"20,'客户目录','%1'+'%1'+'%1','name'"_s.arg(QString(700, u'列')), QString(), QString(),
+               u"20,'客户目录','%1'+'%1'+'%1','name'"_s.arg(QString(1400, u'列')), QString(), QString(),
                u"stafflvcfgid"_s })
-        << tooLong(u"colcaption"_s, 2000);
+        << tooLong(u"colcaption"_s, 4000);
 }
 
 void OperatorHarmTest::oversizedTextsChangeNothing()

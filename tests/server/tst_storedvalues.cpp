@@ -177,7 +177,7 @@ void StoredValuesTest::textLimitHoldsPerField()
     const QStringList refused = m_session->callArray(u"AA_Insert1"_s,
         args({ u"aa_company"_s, u"name,customer,pt_remark"_s, u"'长备注',1,'%1'"_s.arg(QString(4001, u'访')), u"1=0"_s,
             u""_s, u"companyid"_s }));
-    QCOMPARE(refused, (QStringList { u"字段 pt_remark 的值“%1”…超过 4000 个字符"_s.arg(QString(40, u'访')), u"0"_s }));
+    QCOMPARE(refused, (QStringList { u"字段【pt_remark】的内容太长，不能超过4000个字符！"_s, u"0"_s }));
     QCOMPARE(partnerCount(), before);
 }
 
