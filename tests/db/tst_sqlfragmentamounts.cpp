@@ -3,6 +3,7 @@
 
 #include "TestRegistry.h"
 
+#include "Database.h"
 #include "SqlFragmentTranslator.h"
 #include "SqliteExtensions.h"
 #include "tst_sqlfragmentfixture.h"
@@ -238,7 +239,7 @@ void SqlFragmentAmountsTest::refusedAmounts_data()
                                                          << "not a number";
     QTest::newRow("text that is no number written to an amount") << "set"
                                                                  << "price='12,5'"
-                                                                 << "not a number";
+                                                                 << "不是有效的金额";
     QTest::newRow("decimal literal beyond the range") << "where"
                                                       << "price > 1000000000000000.5"
                                                       << "out of range";
@@ -267,6 +268,9 @@ void SqlFragmentAmountsTest::refusedAmounts()
                 translator.update(u"aa_goods"_s, fragment, u"goodsid=1"_s);
             QFAIL("rendered");
         } catch (const FragmentRefused &refused) {
+            QVERIFY2(refused.message().contains(reason), qPrintable(refused.message()));
+        } catch (const DatabaseError &refused) { // a value written is refused by its column before any SQL
+            QCOMPARE(refused.kind(), DatabaseError::Kind::Refused);
             QVERIFY2(refused.message().contains(reason), qPrintable(refused.message()));
         }
     }
