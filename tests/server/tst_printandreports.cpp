@@ -482,7 +482,7 @@ void PrintAndReportTest::birthdayReminders()
 
     m_set->exec(u"DELETE FROM aa_staff WHERE staffid >= 500"_s);
     // The partners other cases' bills name stay, without a birthday: only the row's own partner can be counted.
-    m_set->exec(u"DELETE FROM aa_company WHERE companyid = ?"_s, { companyId });
+    m_set->exec(u"DELETE FROM aa_company WHERE companyid IN (?, 501) OR tablecode IN ('K1', 'K2')"_s, { companyId });
     m_set->exec(u"UPDATE aa_company SET birthday = NULL"_s);
     m_set->exec(u"UPDATE xt_accountset SET cfgvalues = ? WHERE cfgkey = 'birthdayahead'"_s, { daysAhead });
     m_session->call(u"TT_WarningDate"_s, args({ today }));
