@@ -1,5 +1,7 @@
 #include "templates/BillEntryForm.h"
 
+#include "kit/DiscardQuestion.h"
+
 #include "FormParts.h"
 #include "MessageBoxes.h"
 #include "Money.h"
@@ -224,6 +226,10 @@ void BillEntryForm::showEvent(QShowEvent *event)
 
 void BillEntryForm::closeEvent(QCloseEvent *event)
 {
+    if (!ViewOnly && !mayDiscardEntry(this, entryState(this) != m_entryStart)) {
+        event->ignore();
+        return;
+    }
     m_closing = true;
     QDialog::closeEvent(event);
     m_closing = false;
@@ -270,6 +276,7 @@ void BillEntryForm::NewBill()
     BillId = 0;
     clearHead();
     clearLines();
+    m_entryStart = entryState(this);
 }
 
 void BillEntryForm::clearLines()
@@ -298,6 +305,7 @@ bool BillEntryForm::loadBill()
     for (int index = 0; index < m_grids.size(); ++index)
         m_grids.at(index)->loadUnchanged(lines.at(index));
     linesChanged();
+    m_entryStart = entryState(this);
     setMode(m_loadedHead.value(0, u"billstate"_s).toInt());
     return true;
 }
@@ -434,6 +442,7 @@ bool BillEntryForm::SaveBill(int pass)
     }
     if (m_mode == Mode::Entry)
         BillId = reply->key;
+    m_entryStart = entryState(this);
     return true;
 }
 

@@ -191,6 +191,8 @@ private:
     int m_appending = 0;
     bool m_started = false;
     bool m_closing = false;
+    // What the form held when the bill was started, loaded or saved: closing with other input asks first.
+    QStringList m_entryStart;
 };
 
 // A head field's value as a save writes it, and whether a new bill leaves it out.

@@ -217,36 +217,6 @@ void RegistrationForm::showEvent(QShowEvent *event)
     startBill();
 }
 
-namespace {
-// A grid's parts and cell editors are its rows' business.
-bool insideGrid(const QWidget *box, const QWidget *form)
-{
-    for (const QWidget *up = box->parentWidget(); up && up != form; up = up->parentWidget()) {
-        if (qobject_cast<const ListView *>(up))
-            return true;
-    }
-    return false;
-}
-}
-
-QStringList RegistrationForm::entryState() const
-{
-    QStringList state;
-    for (const QWidget *box : findChildren<const QWidget *>()) {
-        if (insideGrid(box, this))
-            continue;
-        if (const auto *line = qobject_cast<const QLineEdit *>(box))
-            state.append(line->text());
-        else if (const auto *button = qobject_cast<const QAbstractButton *>(box); button && button->isCheckable())
-            state.append(button->isChecked() ? u"1"_s : u"0"_s);
-        else if (const auto *choice = qobject_cast<const QComboBox *>(box))
-            state.append(QString::number(choice->currentIndex()));
-        else if (const auto *grid = qobject_cast<const ListView *>(box))
-            state.append(u"%1%2"_s.arg(grid->rows()->rowCount()).arg(grid->rows()->hasChanges() ? u"*"_s : QString()));
-    }
-    return state;
-}
-
 void RegistrationForm::closeEvent(QCloseEvent *event)
 {
     if (!mayDiscardEntry(this, hasUnsavedInput())) {

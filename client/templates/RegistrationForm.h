@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/DiscardQuestion.h"
 #include "kit/ListView.h"
 
 #include <QWidget>
@@ -89,7 +90,7 @@ public:
     // A column of a rows grid showing a set flag as √.
     static ListColumn tickColumn(const QString &title, const QString &field, int width);
     // Whether anything was entered since the bill was started, loaded or saved.
-    bool hasUnsavedInput() const { return entryState() != m_entryStart; }
+    bool hasUnsavedInput() const { return entryState(this) != m_entryStart; }
 
 protected:
     // `mainTab` is the main window's tab the form keeps in step with when it closes; empty for none.
@@ -107,7 +108,7 @@ protected:
     // time now, no contact data, appointment or remark, the operator as maker; the customer box takes the focus.
     void clearSharedHead(int billNumberKind);
     // The form as it stands is the bill's start: closing it from here asks nothing.
-    void markEntryStart() { m_entryStart = entryState(); }
+    void markEntryStart() { m_entryStart = entryState(this); }
     // The box that takes the focus after the temporary customer was chosen; none by default.
     void setBoxAfterTemporaryCustomer(QWidget *box) { m_afterTemporaryCustomer = box; }
 
@@ -142,7 +143,6 @@ protected:
 private:
     void pickDateTime(LookupComboBox *box);
     // What the operator can have entered: the boxes' texts, choices and ticks, and the grids' rows.
-    QStringList entryState() const;
 
     QString m_mainTab;
     QWidget *m_afterTemporaryCustomer = nullptr;
