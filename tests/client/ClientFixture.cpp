@@ -63,7 +63,13 @@ DataSet ClientFixture::stored(const ServerProcess &server, const QString &sql, c
 
 void ClientFixture::exec(const ServerProcess &server, const QString &sql, const QVariantList &bindings)
 {
-    server.sampleSet().exec(sql, bindings);
+    try {
+        server.sampleSet().exec(sql, bindings);
+    } catch (const DatabaseError &error) {
+        // The refusal alone does not say which of a fixture's statements it came from.
+        qWarning("fixture statement refused: %s", qPrintable(sql));
+        throw;
+    }
 }
 
 void ClientFixture::addOperator(const ServerProcess &server, int staffId, const QString &name)

@@ -5,6 +5,9 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
 #include <memory>
 
 namespace {
@@ -18,6 +21,23 @@ QList<Entry> &entries()
 {
     static QList<Entry> list;
     return list;
+}
+
+// An exception that escapes a test names itself and ends the program at once: an abort would run Qt Test's crash
+// handler, which can keep raising the signal and write its line without end.
+[[noreturn]] void endOnEscapedException()
+{
+    try {
+        if (std::exception_ptr escaped = std::current_exception())
+            std::rethrow_exception(escaped);
+        std::fputs("terminate called without an exception\n", stderr);
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "an exception escaped the test: %s\n", error.what());
+    } catch (...) {
+        std::fputs("an exception of unknown type escaped the test\n", stderr);
+    }
+    std::fflush(stderr);
+    std::_Exit(134);
 }
 }
 
@@ -38,6 +58,7 @@ int TestRegistry::runAll(int argc, char **argv)
         qCritical("VELTRA_TEST_SHARD must be k/n with 1 <= k <= n");
         return 1;
     }
+    std::set_terminate(endOnEscapedException);
     QList<Entry> ordered = entries();
     std::sort(
         ordered.begin(), ordered.end(), [](const Entry &a, const Entry &b) { return qstrcmp(a.name, b.name) < 0; });
