@@ -88,9 +88,10 @@ void InstallEditTest::initTestCase()
 
 void InstallEditTest::init()
 {
+    // Lines and bills before the rows they name.
     for (const QString &table : { u"ir_techniciandetail"_s, u"ir_servicedetail"_s, u"ir_goodsdetail"_s,
-             u"ir_worklogdetail"_s, u"is_install"_s, u"aa_service"_s, u"aa_goods"_s, u"aa_store"_s, u"aa_staffstore"_s,
-             u"xt_log"_s, u"ss_saledetail"_s, u"ss_sale"_s, u"aa_installcontent"_s })
+             u"ir_worklogdetail"_s, u"is_install"_s, u"ss_saledetail"_s, u"ss_sale"_s, u"aa_service"_s, u"aa_goods"_s,
+             u"aa_store"_s, u"aa_staffstore"_s, u"xt_log"_s, u"aa_installcontent"_s })
         exec(u"DELETE FROM "_s + table);
     for (const QString &table : { u"aa_staffauthority"_s, u"xt_authoritydetail"_s, u"xt_authority"_s })
         exec(u"DELETE FROM %1 WHERE authorityid = 90"_s.arg(table));
@@ -125,11 +126,19 @@ void InstallEditTest::init()
           "startordertime, startdate, road, referbilltype, referbillid) VALUES (?, ?, '2026-03-01 09:30:00', ?, ?, ?, "
           "?, ?, '0731-1', '长沙', 84, 42, 83, 0, ?, 32, ?, 0, '2026-03-05 09:00:00', '2026-03-02 08:00:00', ?, "
           "1, 91)"_s;
-    exec(head, { installEditDispatched, u"AZ70"_s, 0, 0, 30, installEditAdministrator, u"赵六"_s, QString(), u"2026-01-05"_s, money(u"5") });
-    exec(head, { installEditSettling, u"AZ71"_s, 1, 0, 30, installEditAdministrator, u"赵六"_s, QString(), QVariant(), money(u"0") });
-    exec(head, { installEditTemporary, u"AZ72"_s, 0, 0, 1, installEditAdministrator, u"路人"_s, u"KFR-35"_s, QVariant(), money(u"0") });
-    exec(head, { inWarranty, u"AZ73"_s, 0, 1, 30, installEditAdministrator, u"赵六"_s, QString(), QVariant(), money(u"0") });
-    exec(head, { freeOfCharge, u"AZ74"_s, 0, 2, 30, installEditAdministrator, u"赵六"_s, QString(), QVariant(), money(u"0") });
+    exec(head,
+        { installEditDispatched, u"AZ70"_s, 0, 0, 30, installEditAdministrator, u"赵六"_s, QString(), u"2026-01-05"_s,
+            money(u"5") });
+    exec(head,
+        { installEditSettling, u"AZ71"_s, 1, 0, 30, installEditAdministrator, u"赵六"_s, QString(), QVariant(),
+            money(u"0") });
+    exec(head,
+        { installEditTemporary, u"AZ72"_s, 0, 0, 1, installEditAdministrator, u"路人"_s, u"KFR-35"_s, QVariant(),
+            money(u"0") });
+    exec(head,
+        { inWarranty, u"AZ73"_s, 0, 1, 30, installEditAdministrator, u"赵六"_s, QString(), QVariant(), money(u"0") });
+    exec(head,
+        { freeOfCharge, u"AZ74"_s, 0, 2, 30, installEditAdministrator, u"赵六"_s, QString(), QVariant(), money(u"0") });
     exec(u"INSERT INTO ir_servicedetail (servicedetailid, installid, serviceid, oldamt, disc, newamt, chargeflag) "
          "VALUES (80, ?, 50, ?, ?, ?, 0)"_s,
         { installEditDispatched, money(u"100"), money(u"1"), money(u"100") });
@@ -406,8 +415,9 @@ void InstallEditTest::partWithoutStoreStopsTheSave()
     editor->EditButtonClick(parts, 0, columnOf(parts, u"by_goodstore"_s));
     QTRY_VERIFY(answers.allAnswered());
     QVERIFY(editor->SaveBill());
-    QCOMPARE(
-        stored(u"SELECT goodstoreid FROM ir_goodsdetail WHERE installid = ?"_s, { installEditDispatched }).value(0, 0).toInt(),
+    QCOMPARE(stored(u"SELECT goodstoreid FROM ir_goodsdetail WHERE installid = ?"_s, { installEditDispatched })
+                 .value(0, 0)
+                 .toInt(),
         60);
 }
 

@@ -162,6 +162,9 @@ void InstallListsTest::initTestCase()
 {
     VELTRA_START_SERVER(m_server, ServerProcess::defaultProgram());
     ClientFixture::addAdministratorAndClerk(*m_server, 20, 21);
+    // The service the bills' service lines name.
+    ClientFixture::exec(
+        *m_server, u"INSERT INTO aa_service (serviceid, tablecode, name) VALUES (1, 'XM1', '上门安装')"_s);
 }
 
 void InstallListsTest::init()

@@ -116,6 +116,8 @@ void InstallRegistrationTest::initTestCase()
 
 void InstallRegistrationTest::init()
 {
+    // Each case sets its own install modes; the bills earlier cases saved keep no mode.
+    exec(u"UPDATE is_install SET installmodeid = NULL"_s);
     exec(u"DELETE FROM aa_installmode"_s);
     m_client.reset(m_server.get());
     QVERIFY(ClientFixture::connectAndLogIn(3, u"pw3"_s));

@@ -113,6 +113,8 @@ void RepairRegistrationTest::initTestCase()
         u"INSERT INTO aa_company (companyid, tablecode, name, customer, balance) VALUES "
         "(81, 'KH81', '长沙电器', 1, ?), (82, 'KH82', '株洲商行', 1, ?)"_s,
         { amount(u"0"), amount(u"12.5") });
+    ClientFixture::exec(
+        *m_server, u"INSERT INTO aa_brand (brandid, name, namecode, useflag) VALUES (83, '格力', 'GL', 0)"_s);
     // Earlier work orders to quote: two installations and a repair, of an appliance whose category repairs in 9 days.
     ClientFixture::exec(*m_server,
         u"INSERT INTO aa_goodstype (goodstypeid, name, levelcode, parentid, useflag, r_timelimite, "
@@ -135,6 +137,8 @@ void RepairRegistrationTest::initTestCase()
 
 void RepairRegistrationTest::init()
 {
+    // Each case sets its own repair modes; the bills earlier cases saved keep no mode.
+    ClientFixture::exec(*m_server, u"UPDATE rp_repair SET repairmodeid = NULL"_s);
     ClientFixture::exec(*m_server, u"DELETE FROM aa_repairmode"_s);
     m_client.reset(m_server.get());
     QVERIFY(ClientFixture::connectAndLogIn(20, u"pw20"_s));
@@ -459,25 +463,19 @@ void RepairRegistrationTest::closingWithInputAsks()
     form.Edit2->setFocus();
     ClientFixture::typeText(form.Edit2, remark);
     ModalAnswers answers;
-    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
-    if (answer != QMessageBox::NoButton) {
-        answers.add([&defaultButton, answer](QWidget *window) {
-            auto *box = qobject_cast<QMessageBox *>(window);
-            QVERIFY(box);
-            QCOMPARE(box->text(), u"是否放弃当前录入的内容？"_s);
-            QCOMPARE(box->standardButtons(), QMessageBox::Yes | QMessageBox::No);
-            defaultButton = box->standardButton(box->defaultButton());
-            box->button(QMessageBox::StandardButton(answer))->click();
-        });
-    }
+    if (answer != QMessageBox::NoButton)
+        answers.answerMessage(QMessageBox::StandardButton(answer));
     if (byEscape)
         QTest::keyClick(form.Edit2, Qt::Key_Escape);
     else
         form.BitBtn3->click();
     QTRY_VERIFY(answers.allAnswered());
     QCOMPARE(answers.unexpected(), QStringList());
-    if (answer != QMessageBox::NoButton)
-        QCOMPARE(defaultButton, QMessageBox::No);
+    if (answer != QMessageBox::NoButton) {
+        QCOMPARE(answers.messages(), QStringList { u"是否放弃当前录入的内容？"_s });
+        QCOMPARE(answers.offered().value(0), QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(answers.defaults().value(0), QMessageBox::No);
+    }
     QCOMPARE(form.isVisible(), !closed);
     if (!closed) {
         QCOMPARE(form.Edit2->text(), remark);

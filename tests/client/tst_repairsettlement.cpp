@@ -122,6 +122,9 @@ void RepairSettlementTest::initTestCase()
             "VALUES (?, ?, ?, 1, 1, 10)"_s,
             { partner, u"P%1"_s.arg(partner), u"往来%1"_s.arg(partner) });
     }
+    // The service the bills' service lines name.
+    ClientFixture::exec(
+        *m_server, u"INSERT INTO aa_service (serviceid, tablecode, name) VALUES (1, 'XM1', '上门维修')"_s);
     ClientFixture::exec(
         *m_server, u"INSERT INTO aa_chargeaccount (chargeaccountid, name, typeflag) VALUES (1, '现金', 0)"_s);
     ClientFixture::exec(*m_server,
