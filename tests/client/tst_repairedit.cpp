@@ -254,7 +254,8 @@ void RepairEditTest::priceColumnsFollowTheRight_data()
     QTest::addColumn<QStringList>("codes");
     QTest::addColumn<QString>("group");
     QTest::addColumn<bool>("pricesOpen");
-    QTest::newRow("restricted to reading prices") << repairEditClerk << QStringList { u"2401902"_s } << QString() << false;
+    QTest::newRow("restricted to reading prices")
+        << repairEditClerk << QStringList { u"2401902"_s } << QString() << false;
     QTest::newRow("without the restriction") << repairEditClerk << QStringList { u"1500103"_s } << QString() << true;
     QTest::newRow("administrators' group with the restriction")
         << repairEditClerk << QStringList { u"2401902"_s } << u"系统管理员组"_s << true;
@@ -333,18 +334,15 @@ void RepairEditTest::leavingWithChangesAsks()
         ClientFixture::typeText(editor->Edit2, u"再修"_s);
     }
     ModalAnswers answers;
-    if (answer != QMessageBox::NoButton) {
-        answers.add([answer](QWidget *window) {
-            auto *box = qobject_cast<QMessageBox *>(window);
-            QVERIFY(box);
-            QCOMPARE(box->text(), u"是否放弃当前录入的内容？"_s);
-            QCOMPARE(box->defaultButton(), box->button(QMessageBox::No));
-            box->button(QMessageBox::StandardButton(answer))->click();
-        });
-    }
+    if (answer != QMessageBox::NoButton)
+        answers.answerMessage(QMessageBox::StandardButton(answer));
     editor->BitBtn3->click();
     QTRY_VERIFY(answers.allAnswered());
     QCOMPARE(answers.unexpected(), QStringList());
+    if (answer != QMessageBox::NoButton) {
+        QCOMPARE(answers.messages(), QStringList { u"是否放弃当前录入的内容？"_s });
+        QCOMPARE(answers.defaults().value(0), QMessageBox::No);
+    }
     QCOMPARE(editor->isVisible(), !closed);
     if (!closed)
         QCOMPARE(editor->Edit2->text(), remark);

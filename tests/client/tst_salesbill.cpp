@@ -93,6 +93,8 @@ private Q_SLOTS:
     void editorOfABillThatCannotBeRead();
     void menuOpensTheFormsAndEscapeClosesIt();
     void deletingAllLinesTakesTheGoodsLines();
+    void closingWithInputAsks_data();
+    void closingWithInputAsks();
 
 private:
     std::unique_ptr<TForm_SS_Sale1> entry(QList<SalePrint> *printed = nullptr);
@@ -547,6 +549,76 @@ void SalesBillTest::deletingAllLinesTakesTheGoodsLines()
     QCOMPARE(form->DBGridEh2->rows()->rowCount(), 0);
     QCOMPARE(form->DBGridEh6->rows()->rowCount(), 1);
     QCOMPARE(form->TotalAmount.toString(), u"0"_s);
+}
+
+void SalesBillTest::closingWithInputAsks_data()
+{
+    QTest::addColumn<bool>("editor");
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<QString>("remark");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closed");
+    const int none = QMessageBox::NoButton;
+    QTest::newRow("new bill, nothing entered") << false << false << QString() << none << true;
+    QTest::newRow("new bill, a remark, 否 keeps it")
+        << false << false << u"送货上门"_s << int(QMessageBox::No) << false;
+    QTest::newRow("new bill, goods lines, 是 throws them away")
+        << false << true << QString() << int(QMessageBox::Yes) << true;
+    QTest::newRow("editor, nothing changed") << true << false << QString() << none << true;
+    QTest::newRow("editor, a remark, 否 keeps it") << true << false << u"改过"_s << int(QMessageBox::No) << false;
+    QTest::newRow("editor, a remark saved") << true << true << u"改过"_s << none << true;
+}
+
+// Closing a bill's window with input not saved asks "是否放弃当前录入的内容？" (是/否, 否 by default) and keeps the
+// window and its input unless the operator throws it away; a new bill with nothing entered, an editor with nothing
+// changed and an editor just saved close without a word. For a new bill, "saved" stands for goods lines entered.
+void SalesBillTest::closingWithInputAsks()
+{
+    QFETCH(bool, editor);
+    QFETCH(bool, saved);
+    QFETCH(QString, remark);
+    QFETCH(int, answer);
+    QFETCH(bool, closed);
+    std::unique_ptr<TForm_SS_Sale1> form;
+    if (editor) {
+        auto bill = withLines({ { saleWasher, u"1"_s, false } });
+        ModalAnswers saving;
+        saving.answerMessage();
+        bill->BitBtn1->click();
+        QVERIFY(saving.allAnswered());
+        auto edit = std::make_unique<TForm_SS_Sale1_Edit1>();
+        edit->setAttribute(Qt::WA_DeleteOnClose, false);
+        edit->BillId = stored(u"SELECT saleid FROM ss_sale"_s).value(0, 0).toInt();
+        edit->show();
+        QVERIFY(QTest::qWaitForWindowExposed(edit.get()));
+        QCOMPARE(edit->DBGridEh2->rows()->rowCount(), 1);
+        form = std::move(edit);
+    } else {
+        form = saved ? withLines({ { saleWasher, u"1"_s, false } }) : entry();
+    }
+    if (!remark.isEmpty()) {
+        form->Edit2->setFocus();
+        ClientFixture::typeText(form->Edit2, remark);
+    }
+    if (editor && saved) {
+        ModalAnswers saving;
+        form->BitBtn1->click();
+        QCOMPARE(saving.unexpected(), QStringList());
+    }
+    ModalAnswers answers;
+    if (answer != QMessageBox::NoButton)
+        answers.answerMessage(QMessageBox::StandardButton(answer));
+    form->close();
+    QTRY_VERIFY(answers.allAnswered());
+    QCOMPARE(answers.unexpected(), QStringList());
+    if (answer != QMessageBox::NoButton) {
+        QCOMPARE(answers.messages(), QStringList { u"是否放弃当前录入的内容？"_s });
+        QCOMPARE(answers.offered().value(0), QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(answers.defaults().value(0), QMessageBox::No);
+    }
+    QCOMPARE(form->isVisible(), !closed);
+    if (!closed)
+        QCOMPARE(form->Edit2->text(), remark);
 }
 
 VELTRA_TEST_CLASS(SalesBillTest)

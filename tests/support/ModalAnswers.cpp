@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QPushButton>
 
 ModalAnswers::ModalAnswers()
 {
@@ -29,6 +30,8 @@ void ModalAnswers::answerMessage(QMessageBox::StandardButton button)
             return;
         }
         m_messages.append(box->text());
+        m_offered.append(box->standardButtons());
+        m_defaults.append(box->standardButton(box->defaultButton()));
         if (QAbstractButton *pressed = box->button(button))
             pressed->click();
         else

@@ -19,10 +19,13 @@ public:
     ~ModalAnswers() override;
 
     void add(Handler handler);
-    // The next modal window is a message box: its text is noted and `button` pressed.
+    // The next modal window is a message box: its text, buttons and default button are noted and `button` pressed.
     void answerMessage(QMessageBox::StandardButton button = QMessageBox::Ok);
 
     QStringList messages() const { return m_messages; }
+    // The buttons each answered message box offered, and the one Enter would have pressed.
+    QList<QMessageBox::StandardButtons> offered() const { return m_offered; }
+    QList<QMessageBox::StandardButton> defaults() const { return m_defaults; }
     QStringList unexpected() const { return m_unexpected; }
     bool allAnswered() const { return m_handlers.isEmpty(); }
 
@@ -33,5 +36,7 @@ private:
     QList<Handler> m_handlers;
     QList<QPointer<QWidget>> m_seen;
     QStringList m_messages;
+    QList<QMessageBox::StandardButtons> m_offered;
+    QList<QMessageBox::StandardButton> m_defaults;
     QStringList m_unexpected;
 };
