@@ -412,8 +412,10 @@ void WorkflowListTest::stateMovesRemoveTheBillsThatSucceeded_data()
     QTest::addColumn<QString>("question");
     QTest::addColumn<int>("movedTo"); // -1: deleted
     QTest::addColumn<QString>("refusal");
-    QTest::newRow("转入结算") << u"BitBtn2"_s << u"是否确定转入结算？"_s << 1 << u"转入结算失败！"_s;
-    QTest::newRow("删除") << u"BitBtn3"_s << u"是否确定删除？"_s << -1 << u"删除失败！"_s;
+    // The bill moved on meanwhile: the server names its state as the reason.
+    const QString moved = u"单据状态不符，不能执行此操作！"_s;
+    QTest::newRow("转入结算") << u"BitBtn2"_s << u"是否确定转入结算？"_s << 1 << moved;
+    QTest::newRow("删除") << u"BitBtn3"_s << u"是否确定删除？"_s << -1 << moved;
 }
 
 // Three of five bills ticked, one of them moved on meanwhile: two requests succeed and their rows go, the third
