@@ -459,6 +459,8 @@ void BillList::modeChosen(int index)
 void BillList::SpeedButton4Click()
 {
     std::unique_ptr<ConditionDialog> dialog(makeConditionDialog());
+    if (!dialog) // a list without an advanced query
+        return;
     if (m_declaration.locked)
         dialog->lockCriterion(m_declaration.locked->name, m_declaration.locked->value);
     dialog->exec();
