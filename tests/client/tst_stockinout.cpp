@@ -112,6 +112,7 @@ private Q_SLOTS:
     void deletingEveryRowEmptiesTheList();
     void printsByTypeAndEditsFromTheList();
     void menuOpensTheForms();
+    void everyControlIsNamedAndFitsTheScreen();
 
 private:
     std::unique_ptr<TForm_ST_Inout> entry(QList<std::pair<int, int>> *printed = nullptr);
@@ -683,6 +684,22 @@ void StockInOutTest::menuOpensTheForms()
     QVERIFY(window);
     QCOMPARE(ClientFixture::commandOpens(*window, u"N291"_s), u"Form_ST_Inout_Query1"_s);
     QCOMPARE(ClientFixture::commandOpens(*window, u"N156"_s), u"Form_ST_Inout"_s);
+}
+
+void StockInOutTest::everyControlIsNamedAndFitsTheScreen()
+{
+    addBill(1, 0, 0, 27);
+    auto form = entry();
+    TForm_ST_Inout_Edit1 editor;
+    editor.BillId = 1;
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    auto query = list();
+    for (QWidget *window : std::initializer_list<QWidget *> { form.get(), &editor, query.get() }) {
+        QCOMPARE(ClientFixture::unnamedControls(window), QStringList());
+        const QSize size = window->frameGeometry().size();
+        QVERIFY2(size.width() <= 1366 && size.height() <= 768, qPrintable(window->objectName()));
+    }
 }
 
 VELTRA_TEST_CLASS(StockInOutTest)
