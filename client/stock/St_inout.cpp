@@ -1,7 +1,6 @@
 #include "stock/St_inout.h"
 
 #include "FormParts.h"
-#include "MessageBoxes.h"
 #include "core/Aa_one_select1.h"
 #include "core/Aa_two_select1.h"
 #include "core/ClientRequests.h"
@@ -53,12 +52,6 @@ BillEntryDeclaration inoutDeclaration()
         .grids = { { u"DBGridEh2"_s, u"出入库明细"_s, u"v_st_inoutdetail"_s, u"inoutdetailid"_s, u"goodsid"_s,
             lineColumns(), emptyInoutLines } },
         .merge = MergeRule::AddQuantity };
-}
-
-QString textOf(const DataSet &rows, const QString &field)
-{
-    const QVariant value = rows.value(0, field);
-    return value.isNull() ? QString() : value.toString();
 }
 
 bool changeable(int column)
@@ -213,9 +206,7 @@ void TForm_ST_Inout::buildLineMenu()
     N4->setObjectName(u"N4"_s);
     connect(N2, &QAction::triggered, this, &TForm_ST_Inout::SetLinesStore);
     connect(N4, &QAction::triggered, this, &TForm_ST_Inout::DeleteAllLines);
-    DBGridEh2->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(DBGridEh2, &QWidget::customContextMenuRequested, this,
-        [this](const QPoint &at) { PopupMenu2->popup(DBGridEh2->viewport()->mapToGlobal(at)); });
+    popUpOver(DBGridEh2, PopupMenu2);
 }
 
 int TForm_ST_Inout::InouttypeId() const
@@ -288,12 +279,7 @@ void TForm_ST_Inout::setStore(const QList<int> &rows)
 
 void TForm_ST_Inout::DeleteAllLines()
 {
-    DataSetModel *lines = DBGridEh2->rows();
-    if (lines->rowCount() == 0 || !MessageBoxes::question(this, u"是否确定删除所有数据？"_s))
-        return;
-    while (lines->rowCount() > 0)
-        lines->deleteLoggedRow(lines->rowCount() - 1);
-    linesChanged();
+    deleteAllLines(0);
 }
 
 // A line's amount is its quantity times its price, unrounded.
@@ -417,17 +403,17 @@ void TForm_ST_Inout::clearHead()
 void TForm_ST_Inout::fillHead(const DataSet &head)
 {
     const auto id = [&head](const QString &field) { return head.value(0, field).toInt(); };
-    DateTimePicker1->setDate(QDate::fromString(textOf(head, u"billdate"_s).left(10), u"yyyy-MM-dd"_s));
-    Edit1->setText(textOf(head, u"billcode"_s));
+    DateTimePicker1->setDate(QDate::fromString(headText(head, u"billdate"_s).left(10), u"yyyy-MM-dd"_s));
+    Edit1->setText(headText(head, u"billcode"_s));
     BoxBillType->setCurrentIndex(id(u"billtype"_s));
-    Lookups->set(HeadLookup::InOutType, id(u"inouttypeid"_s), textOf(head, u"by_inouttype"_s));
-    Lookups->set(HeadLookup::Department, id(u"departmentid"_s), textOf(head, u"by_department"_s));
-    Lookups->set(HeadLookup::Salesman, id(u"salesmanid"_s), textOf(head, u"by_salesman"_s));
-    EditOP->setText(textOf(head, u"by_op"_s));
-    Edit2->setText(textOf(head, u"remark"_s));
+    Lookups->set(HeadLookup::InOutType, id(u"inouttypeid"_s), headText(head, u"by_inouttype"_s));
+    Lookups->set(HeadLookup::Department, id(u"departmentid"_s), headText(head, u"by_department"_s));
+    Lookups->set(HeadLookup::Salesman, id(u"salesmanid"_s), headText(head, u"by_salesman"_s));
+    EditOP->setText(headText(head, u"by_op"_s));
+    Edit2->setText(headText(head, u"remark"_s));
     m_referBillType = id(u"referbilltype"_s);
     m_referBillId = id(u"referbillid"_s);
-    Edit5->setText(textOf(head, u"by_referbilltype"_s));
+    Edit5->setText(headText(head, u"by_referbilltype"_s));
     SpeedButton2->setEnabled(m_referBillType > 0);
     BoxInouttype->setFocus();
 }
@@ -459,10 +445,5 @@ QWidget *TForm_ST_Inout::nextAfter(QObject *box) const
     const QList<std::pair<QObject *, QWidget *>> order { { DateTimePicker1, Edit1 }, { Edit1, EditOP },
         { EditOP, BoxBillType }, { BoxBillType, BoxInouttype }, { BoxInouttype, BoxDepartment },
         { BoxDepartment, BoxSalesman }, { BoxSalesman, Edit2 }, { Edit2, BitBtn1 } };
-    for (const auto &[from, to] : order) {
-        if (from == box
-            || (from->isWidgetType() && static_cast<QWidget *>(from)->isAncestorOf(qobject_cast<QWidget *>(box))))
-            return to;
-    }
-    return nullptr;
+    return nextInOrder(box, order);
 }

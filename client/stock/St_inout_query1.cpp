@@ -10,17 +10,10 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-// " (a.by_x like '%t%' or a.by_xcode like '%t%')", "%1" standing for the text.
-QString nameOrCodeLike(const QString &name)
-{
-    return u" (a.by_"_s + name + u" like '%%1%' or a.by_"_s + name + u"code like '%%1%')"_s;
-}
-
-// A bill having a line that matches, "%1" standing for the text.
+// A bill having a line that matches.
 QString hasLine(const QString &joined, const QString &test)
 {
-    return u" exists (select 1 from st_inoutdetail x left join "_s + joined + u" where a.inoutid=x.inoutid and "_s
-        + test + u')';
+    return lineSearch(u"st_inoutdetail"_s, u"inoutid"_s, joined, test);
 }
 
 QString today()
@@ -74,11 +67,12 @@ QList<SearchMode> inoutSearchModes()
     const QString goods = u"aa_goods y on x.goodsid=y.goodsid"_s;
     const QString nameLike = u"(y.name like '%%1%' or y.namecode like '%%1%')"_s;
     return { { u"按单据编号查询"_s, u" a.billcode like '%%1%'"_s },
-        { u"按制单日期查询"_s, u" a.billdate like '%%1%'"_s }, { u"按制单人查询"_s, nameOrCodeLike(u"op"_s) },
-        { u"按出入库类型查询"_s, nameOrCodeLike(u"inouttype"_s) },
-        { u"按业务部门查询"_s, nameOrCodeLike(u"department"_s) }, { u"按业务员查询"_s, nameOrCodeLike(u"salesman"_s) },
+        { u"按制单日期查询"_s, u" a.billdate like '%%1%'"_s }, { u"按制单人查询"_s, nameOrCodeSearch(u"op"_s) },
+        { u"按出入库类型查询"_s, nameOrCodeSearch(u"inouttype"_s) },
+        { u"按业务部门查询"_s, nameOrCodeSearch(u"department"_s) },
+        { u"按业务员查询"_s, nameOrCodeSearch(u"salesman"_s) },
         { u"按审核日期查询"_s, u" convert(nvarchar,a.empdate,23) like '%%1%'"_s },
-        { u"按审核人查询"_s, nameOrCodeLike(u"emp"_s) }, { u"按单据备注查询"_s, u" a.remark like '%%1%'"_s },
+        { u"按审核人查询"_s, nameOrCodeSearch(u"emp"_s) }, { u"按单据备注查询"_s, u" a.remark like '%%1%'"_s },
         { u"按仓库查询"_s, hasLine(u"aa_store y on x.storeid=y.storeid"_s, nameLike) },
         { u"按产品编号查询"_s, hasLine(goods, u"y.tablecode like '%%1%'"_s) },
         { u"按产品名称查询"_s, hasLine(goods, nameLike) },
