@@ -11,6 +11,7 @@
 #include "repair/RepairForms.h"
 #include "sales/SalesForms.h"
 #include "staff/StaffForms.h"
+#include "stock/StockForms.h"
 #include "stores/StoreForms.h"
 #include "workorders/WorkOrderForms.h"
 
@@ -29,6 +30,7 @@ void registerAreaForms()
     registerInstallForms();
     registerDeliveryForms();
     registerSalesForms();
+    registerStockForms();
 }
 
 void installAreaDefaults()
@@ -42,6 +44,7 @@ void installAreaDefaults()
     registerRepairGridDefaults();
     registerSalesGridDefaults();
     registerStaffGridDefaults();
+    registerStockGridDefaults();
     registerStoreGridDefaults();
     registerWorkOrderGridDefaults();
     installBaseDataPickers();

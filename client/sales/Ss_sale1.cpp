@@ -1,7 +1,6 @@
 #include "sales/Ss_sale1.h"
 
 #include "FormParts.h"
-#include "MessageBoxes.h"
 #include "core/Aa_one_select1.h"
 #include "core/Aa_two_select1.h"
 #include "core/ClientRequests.h"
@@ -98,12 +97,6 @@ BillEntryDeclaration saleDeclaration()
                 { { u"优惠项目"_s, u"by_disc"_s, 150 }, number(u"金额"_s, u"amt"_s, 80, true) },
                 emptyPromotionLines } },
         .merge = MergeRule::AddQuantity };
-}
-
-QString textOf(const DataSet &rows, const QString &field)
-{
-    const QVariant value = rows.value(0, field);
-    return value.isNull() ? QString() : value.toString();
 }
 
 QLineEdit *lineBox(QWidget *parent, const QString &name, const QString &label)
@@ -327,11 +320,8 @@ void TForm_SS_Sale1::buildLineMenu()
     N11 = item(u"批量修改业务员"_s, u"N11"_s, &TForm_SS_Sale1::SetLinesSalesman);
     N12 = item(u"批量修改仓库"_s, u"N12"_s, &TForm_SS_Sale1::SetLinesStore);
     N13 = item(u"删除全部明细"_s, u"N13"_s, &TForm_SS_Sale1::DeleteAllLines);
-    for (ListView *grid : { DBGridEh2, DBGridEh6 }) {
-        grid->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(grid, &QWidget::customContextMenuRequested, this,
-            [this, grid](const QPoint &at) { PopupMenu2->popup(grid->viewport()->mapToGlobal(at)); });
-    }
+    for (ListView *grid : { DBGridEh2, DBGridEh6 })
+        popUpOver(grid, PopupMenu2);
 }
 
 void TForm_SS_Sale1::setEveryLine(const QVariantMap &values)
@@ -362,12 +352,7 @@ void TForm_SS_Sale1::SetLinesStore()
 // The menu works on the goods lines even when opened on the promotion items.
 void TForm_SS_Sale1::DeleteAllLines()
 {
-    DataSetModel *lines = DBGridEh2->rows();
-    if (lines->rowCount() == 0 || !MessageBoxes::question(this, u"是否确定删除所有数据？"_s))
-        return;
-    while (lines->rowCount() > 0)
-        lines->deleteLoggedRow(lines->rowCount() - 1);
-    linesChanged();
+    deleteAllLines(Goods);
 }
 
 int TForm_SS_Sale1::CustomerId() const
@@ -485,30 +470,30 @@ void TForm_SS_Sale1::fillHead(const DataSet &head)
     const auto id = [&head](const QString &field) { return head.value(0, field).toInt(); };
     const int customer = id(u"customerid"_s);
     SetTemporaryCustomer(customer > 1);
-    Lookups->set(HeadLookup::Customer, customer, textOf(head, u"by_customer"_s));
-    Lookups->set(HeadLookup::Shop, id(u"shopid"_s), textOf(head, u"by_shop"_s));
-    Lookups->set(HeadLookup::Department, id(u"departmentid"_s), textOf(head, u"by_department"_s));
-    Lookups->set(HeadLookup::Salesman, id(u"salesmanid"_s), textOf(head, u"by_salesman"_s));
-    Lookups->set(HeadLookup::ChargeType, id(u"chargetypeid"_s), textOf(head, u"by_chargetype"_s));
-    Lookups->set(HeadLookup::Invoice, id(u"invoiceid"_s), textOf(head, u"by_invoice"_s));
+    Lookups->set(HeadLookup::Customer, customer, headText(head, u"by_customer"_s));
+    Lookups->set(HeadLookup::Shop, id(u"shopid"_s), headText(head, u"by_shop"_s));
+    Lookups->set(HeadLookup::Department, id(u"departmentid"_s), headText(head, u"by_department"_s));
+    Lookups->set(HeadLookup::Salesman, id(u"salesmanid"_s), headText(head, u"by_salesman"_s));
+    Lookups->set(HeadLookup::ChargeType, id(u"chargetypeid"_s), headText(head, u"by_chargetype"_s));
+    Lookups->set(HeadLookup::Invoice, id(u"invoiceid"_s), headText(head, u"by_invoice"_s));
     BoxBillType->setCurrentIndex(BoxBillType->findData(id(u"billtype"_s)));
     BoxSaleType->setCurrentIndex(BoxSaleType->findData(id(u"saletype"_s)));
-    DateTimePicker1->setDate(QDate::fromString(textOf(head, u"billdate"_s).left(10), u"yyyy-MM-dd"_s));
-    const QDate charged = QDate::fromString(textOf(head, u"chargedate"_s).left(10), u"yyyy-MM-dd"_s);
+    DateTimePicker1->setDate(QDate::fromString(headText(head, u"billdate"_s).left(10), u"yyyy-MM-dd"_s));
+    const QDate charged = QDate::fromString(headText(head, u"chargedate"_s).left(10), u"yyyy-MM-dd"_s);
     if (charged.isValid())
         MaskEdit1->setDate(charged);
     else
         MaskEdit1->clear();
-    Edit1->setText(textOf(head, u"billcode"_s));
-    EditOP->setText(textOf(head, u"by_op"_s));
+    Edit1->setText(headText(head, u"billcode"_s));
+    EditOP->setText(headText(head, u"by_op"_s));
     for (const auto &[box, field] : { std::pair { Edit7, u"linkman"_s }, { Edit8, u"phone"_s }, { Edit11, u"adr"_s },
              { Edit9, u"myno"_s }, { Edit2, u"remark"_s }, { Edit4, u"invoiceno"_s } })
-        box->setText(textOf(head, field));
+        box->setText(headText(head, field));
     Edit3->setText(amountOf(head.value(0, u"payamt"_s)).toString());
     const Money disc = amountOf(head.value(0, u"disc"_s));
     WholeBillDiscount = AppliedWholeBillDiscount = disc;
     Edit5->setText(disc.toString());
-    PriceSetName = textOf(head, u"pricename"_s);
+    PriceSetName = headText(head, u"pricename"_s);
     if (PriceSetName.isEmpty())
         PriceSetName = u"参考售价"_s;
     const bool pending = ViewOnly == 0 && id(u"billstate"_s) == 0;
@@ -829,12 +814,7 @@ QWidget *TForm_SS_Sale1::nextAfter(QObject *box) const
         { Edit6, Edit7 }, { Edit7, Edit8 }, { Edit8, Edit11 }, { Edit11, BoxPriceset }, { BoxPriceset, Edit5 },
         { Edit5, BoxShop }, { Edit9, BoxDepartment }, { Edit2, Edit3 }, { Edit3, BoxChargetype },
         { MaskEdit1, BoxInvoice }, { Edit4, BitBtn1 } };
-    for (const auto &[from, to] : order) {
-        if (from == box
-            || (from->isWidgetType() && static_cast<QWidget *>(from)->isAncestorOf(qobject_cast<QWidget *>(box))))
-            return to;
-    }
-    return nullptr;
+    return nextInOrder(box, order);
 }
 
 bool TForm_SS_Sale1::eventFilter(QObject *watched, QEvent *event)

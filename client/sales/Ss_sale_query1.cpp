@@ -8,17 +8,10 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-// " (a.by_x like '%t%' or a.by_xcode like '%t%')", "%1" standing for the text.
-QString nameOrCodeLike(const QString &name)
-{
-    return u" (a.by_"_s + name + u" like '%%1%' or a.by_"_s + name + u"code like '%%1%')"_s;
-}
-
-// A bill having a goods line that matches, "%1" standing for the text.
+// A bill having a goods line that matches.
 QString hasLine(const QString &joined, const QString &test)
 {
-    return u" exists (select 1 from ss_saledetail x left join "_s + joined + u" where a.saleid=x.saleid and "_s + test
-        + u')';
+    return lineSearch(u"ss_saledetail"_s, u"saleid"_s, joined, test);
 }
 
 QString today()
@@ -104,14 +97,16 @@ QList<SearchMode> saleSearchModes()
     const QString goods = u"aa_goods y on x.goodsid=y.goodsid"_s;
     const QString nameLike = u"(y.name like '%%1%' or y.namecode like '%%1%')"_s;
     return { { u"按单据编号查询"_s, u" a.billcode like '%%1%'"_s },
-        { u"按制单日期查询"_s, u" a.billdate like '%%1%'"_s }, { u"按制单人查询"_s, nameOrCodeLike(u"op"_s) },
-        { u"按客户名称查询"_s, nameOrCodeLike(u"customer"_s) }, { u"按联系人查询"_s, u" a.linkman like '%%1%'"_s },
+        { u"按制单日期查询"_s, u" a.billdate like '%%1%'"_s }, { u"按制单人查询"_s, nameOrCodeSearch(u"op"_s) },
+        { u"按客户名称查询"_s, nameOrCodeSearch(u"customer"_s) }, { u"按联系人查询"_s, u" a.linkman like '%%1%'"_s },
         { u"按联系电话查询"_s, u" a.phone like '%%1%'"_s }, { u"按地址查询"_s, u" a.adr like '%%1%' "_s },
-        { u"按发票类别查询"_s, nameOrCodeLike(u"invoice"_s) }, { u"按发票号码查询"_s, u" a.invoiceno like '%%1%'"_s },
-        { u"按结算方式查询"_s, nameOrCodeLike(u"chargetype"_s) }, { u"按购买商场查询"_s, nameOrCodeLike(u"shop"_s) },
-        { u"按业务部门查询"_s, nameOrCodeLike(u"department"_s) }, { u"按业务员查询"_s, nameOrCodeLike(u"salesman"_s) },
+        { u"按发票类别查询"_s, nameOrCodeSearch(u"invoice"_s) }, { u"按发票号码查询"_s, u" a.invoiceno like '%%1%'"_s },
+        { u"按结算方式查询"_s, nameOrCodeSearch(u"chargetype"_s) },
+        { u"按购买商场查询"_s, nameOrCodeSearch(u"shop"_s) },
+        { u"按业务部门查询"_s, nameOrCodeSearch(u"department"_s) },
+        { u"按业务员查询"_s, nameOrCodeSearch(u"salesman"_s) },
         { u"按审核日期查询"_s, u" convert(nvarchar,a.empdate,23) like '%%1%' "_s },
-        { u"按审核人查询"_s, nameOrCodeLike(u"emp"_s) }, { u"按单据备注查询"_s, u" a.remark like '%%1%' "_s },
+        { u"按审核人查询"_s, nameOrCodeSearch(u"emp"_s) }, { u"按单据备注查询"_s, u" a.remark like '%%1%' "_s },
         { u"按仓库查询"_s, hasLine(u"aa_store y on x.storeid=y.storeid"_s, nameLike) },
         { u"按产品编号查询"_s, hasLine(goods, u"y.tablecode like '%%1%'"_s) },
         { u"按产品名称查询"_s, hasLine(goods, nameLike) },

@@ -21,6 +21,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMetaObject>
 #include <QPushButton>
 #include <QTabWidget>
@@ -91,6 +92,12 @@ QString headFieldLiteral(const BillHeadField &field)
         return dateLiteral(value.toDate());
     }
     return {};
+}
+
+QString headText(const DataSet &head, const QString &field)
+{
+    const QVariant value = head.value(0, field);
+    return value.isNull() ? QString() : value.toString();
 }
 
 bool headFieldLeftOut(const BillHeadField &field)
@@ -328,6 +335,33 @@ void BillEntryForm::deleteLine()
         return;
     grid->rows()->deleteLoggedRow(row);
     linesChanged();
+}
+
+QWidget *BillEntryForm::nextInOrder(QObject *box, const QList<std::pair<QObject *, QWidget *>> &order)
+{
+    for (const auto &[from, to] : order) {
+        if (from == box
+            || (from->isWidgetType() && static_cast<QWidget *>(from)->isAncestorOf(qobject_cast<QWidget *>(box))))
+            return to;
+    }
+    return nullptr;
+}
+
+void BillEntryForm::deleteAllLines(int gridIndex)
+{
+    DataSetModel *lines = lineRows(gridIndex);
+    if (lines->rowCount() == 0 || !MessageBoxes::question(this, u"是否确定删除所有数据？"_s))
+        return;
+    while (lines->rowCount() > 0)
+        lines->deleteLoggedRow(lines->rowCount() - 1);
+    linesChanged();
+}
+
+void BillEntryForm::popUpOver(ListView *grid, QMenu *menu)
+{
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grid, &QWidget::customContextMenuRequested, menu,
+        [grid, menu](const QPoint &at) { menu->popup(grid->viewport()->mapToGlobal(at)); });
 }
 
 int BillEntryForm::mergeLine(int gridIndex, const QVariantMap &line, const QString &matchField)

@@ -9,6 +9,7 @@
 #include <optional>
 
 class QCheckBox;
+class QMenu;
 class QPushButton;
 class QTabWidget;
 class QToolButton;
@@ -148,6 +149,12 @@ protected:
     int mergeLine(int gridIndex, const QVariantMap &line, const QString &matchField);
     // The head row as loaded by the editor (the reference of its changes).
     const DataSet &loadedHead() const { return m_loadedHead; }
+    // Where Enter leads from `box`, or from a box inside one of the order's widgets; nullptr: nowhere.
+    static QWidget *nextInOrder(QObject *box, const QList<std::pair<QObject *, QWidget *>> &order);
+    // Every line of a grid deleted, asked first (全部删除).
+    void deleteAllLines(int gridIndex);
+    // A grid's pop-up menu opens where the operator right-clicks it.
+    void popUpOver(ListView *grid, QMenu *menu);
 
     // Hooks of an instance.
     virtual QList<BillHeadField> headFields() const = 0;
@@ -195,6 +202,8 @@ private:
     QStringList m_entryStart;
 };
 
+// A text field of a loaded head, empty when null.
+QString headText(const DataSet &head, const QString &field);
 // A head field's value as a save writes it, and whether a new bill leaves it out.
 QString headFieldLiteral(const BillHeadField &field);
 bool headFieldLeftOut(const BillHeadField &field);

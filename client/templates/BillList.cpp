@@ -78,6 +78,17 @@ QList<SearchMode> businessPeriods(const QString &everyBill, const QString &thisM
         { u"全部业务"_s, everyBill } };
 }
 
+QString nameOrCodeSearch(const QString &name)
+{
+    return u" (a.by_"_s + name + u" like '%%1%' or a.by_"_s + name + u"code like '%%1%')"_s;
+}
+
+QString lineSearch(const QString &lines, const QString &key, const QString &joined, const QString &test)
+{
+    return u" exists (select 1 from "_s + lines + u" x left join "_s + joined + u" where a."_s + key + u"=x."_s + key
+        + u" and "_s + test + u')';
+}
+
 BillListDeclaration withPeriods(BillListDeclaration declaration, QList<SearchMode> periods, PeriodPlace place)
 {
     declaration.periods = std::move(periods);
@@ -459,6 +470,8 @@ void BillList::modeChosen(int index)
 void BillList::SpeedButton4Click()
 {
     std::unique_ptr<ConditionDialog> dialog(makeConditionDialog());
+    if (!dialog) // a list without an advanced query
+        return;
     if (m_declaration.locked)
         dialog->lockCriterion(m_declaration.locked->name, m_declaration.locked->value);
     dialog->exec();

@@ -98,6 +98,11 @@ struct BillListDeclaration
 // 今日业务, 本月业务 (by the month's condition), 处理中业务, 已结束业务 and 全部业务 (every bill), in this order.
 QList<SearchMode> businessPeriods(
     const QString &everyBill, const QString &thisMonth = QStringLiteral("Month(billdate)=Month(getdate())"));
+// Quick-search conditions, "%1" standing for the typed text: a name or its code, " (a.by_<name> like '%%1%' or
+// a.by_<name>code like '%%1%')", and a line of the bill, " exists (select 1 from <lines> x left join <joined> where
+// a.<key>=x.<key> and <test>)".
+QString nameOrCodeSearch(const QString &name);
+QString lineSearch(const QString &lines, const QString &key, const QString &joined, const QString &test);
 // A declaration with a period box of these periods at this place.
 BillListDeclaration withPeriods(
     BillListDeclaration declaration, QList<SearchMode> periods, PeriodPlace place = PeriodPlace::First);

@@ -124,6 +124,8 @@ HeadLookupDeclaration headLookupDeclaration(HeadLookup kind)
         settlement.openAbove = true;
         return settlement;
     }
+    case HeadLookup::InOutType:
+        return dictionary(u"aa_inouttype"_s, u"inouttypeid"_s, u"该出入库类型不存在，请重新选择！"_s);
     }
     return {};
 }
@@ -212,6 +214,17 @@ void WorkOrderLookup::set(HeadLookup kind, int id, const QString &name)
     LookupTarget &target = lookup.host->target(lookup.index);
     target.chosenId = id;
     target.combo->setEditText(name);
+}
+
+void WorkOrderLookup::narrow(HeadLookup kind, const QString &condition)
+{
+    const Served lookup = served(kind);
+    if (!lookup.host)
+        return;
+    const HeadLookupDeclaration declared = headLookupDeclaration(kind);
+    LookupTarget &target = lookup.host->target(lookup.index);
+    target.baseCondition = declared.baseCondition + condition;
+    target.filter = [filter = declared.filter, condition](const QString &quoted) { return filter(quoted) + condition; };
 }
 
 void WorkOrderLookup::hideLists()

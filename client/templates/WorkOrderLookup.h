@@ -32,7 +32,8 @@ enum class HeadLookup {
     Logistics,
     ServicePlan,
     ChargeType,
-    Invoice
+    Invoice,
+    InOutType
 };
 
 // What one head box looks up: the table or view, the key kept, the fields asked for, the order, the whole list,
@@ -104,6 +105,8 @@ public:
     // Chooses an entry as the form does (not an edit by the operator): the key and the box's text.
     void set(HeadLookup kind, int id, const QString &name);
     void hideLists();
+    // Keeps every list of a box, whole or typed, to the rows of a further condition (e.g. " and typeflag=1").
+    void narrow(HeadLookup kind, const QString &condition);
     // 选择客户: a customer from the customer picker with its contact data; its department and salesman only where
     // it has them. False when none was taken.
     bool pickCustomer(QWidget *owner);

@@ -64,4 +64,7 @@ std::vector<View> deliveryViews();
 // SalesViews.cpp
 std::vector<View> salesViews();
 
+// StockViews.cpp
+std::vector<View> stockViews();
+
 } // namespace SchemaDeclaration

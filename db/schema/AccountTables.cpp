@@ -60,10 +60,9 @@ Table category(const char *name, const char *key, RelationAccess access, std::ve
 std::vector<Table> accountTables()
 {
     std::vector<Table> tables;
-    for (auto part :
-        { settingTables, staffAndPartnerTables, dictionaryTables, rightsTables, userSettingTables, storedFileTables,
-            goodsTables, officeTables, workOrderTables, billTables, stockLedgerTables, moneyLedgerTables, partnerTables,
-            roadSubsidyTables })
+    for (auto part : { settingTables, staffAndPartnerTables, dictionaryTables, rightsTables, userSettingTables,
+             storedFileTables, goodsTables, officeTables, workOrderTables, billTables, stockLedgerTables,
+             moneyLedgerTables, partnerTables, roadSubsidyTables })
         for (Table &table : part())
             tables.push_back(std::move(table));
     return tables;
@@ -73,8 +72,8 @@ std::vector<View> accountViews()
 {
     std::vector<View> views;
     for (auto part : { systemViews, sharedDocumentViews, baseDataViews, customerViews, goodsViews, messageViews,
-             stockLedgerViews, moneyLedgerViews, partnerViews, commissionViews,
-             staffViews, roadSubsidyViews, workOrderViews, deliveryViews, salesViews })
+             stockLedgerViews, moneyLedgerViews, partnerViews, commissionViews, staffViews, roadSubsidyViews,
+             workOrderViews, deliveryViews, salesViews, stockViews })
         for (View &view : part())
             views.push_back(std::move(view));
     return views;

@@ -91,6 +91,10 @@ void ShippedLayoutsTest::layoutPrints_data()
     QTest::newRow("sales order") << u"ss_order.xml"_s << u"销售订单"_s << bill + QStringList { u"进水阀组件12"_s };
     QTest::newRow("sale") << u"ss_sale.xml"_s << u"销售单"_s << bill + QStringList { u"玖佰柒拾伍圆整"_s };
     QTest::newRow("sales return") << u"ss_salereturn.xml"_s << u"销售退货单"_s << bill;
+    QTest::newRow("stock-in") << u"st_inout_in.xml"_s << u"其它入库单"_s
+                              << QStringList { u"单号：WX0001"_s, u"进水阀组件12"_s };
+    QTest::newRow("stock-out") << u"st_inout_out.xml"_s << u"其它出库单"_s
+                               << QStringList { u"单号：WX0001"_s, u"备注：顾客下午在家"_s };
     QTest::newRow("delivery") << u"ex_delivery.xml"_s << u"送货单"_s << bill + QStringList { u"JSF-12"_s };
     QTest::newRow("pick-up") << u"ex_pickup.xml"_s << u"拉货单"_s << bill;
     QTest::newRow("goods label") << u"aa_goodslabel.xml"_s << QString()
@@ -102,7 +106,8 @@ void ShippedLayoutsTest::layoutPrints()
     QFETCH(QString, file);
     QFETCH(QString, title);
     QFETCH(QStringList, expected);
-    const auto layout = std::make_shared<const Layout>(readLayout(TestPaths::printLayouts(QString()) + QLatin1Char('/') + file));
+    const auto layout
+        = std::make_shared<const Layout>(readLayout(TestPaths::printLayouts(QString()) + QLatin1Char('/') + file));
     const Company company { u"百家电器"_s, u"0571-1234"_s, u"0571-5678"_s, u"文一路8号"_s, u"310000"_s };
     const PreparedReport report
         = prepareReport(layout, sampleData(), fixedTexts({ file, title, 0, 0, 1 }, company), QString());

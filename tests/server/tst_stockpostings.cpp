@@ -94,6 +94,7 @@ private Q_SLOTS:
     void cleanupTestCase();
 
     void inOutBillPassAndUnaudit();
+    void inOutBillPrintsItsLinesAndCountsItsPrints();
     void generatedBillsChangeOnlyWithTheirSource_data();
     void generatedBillsChangeOnlyWithTheirSource();
     void repairPartsMoveAtSettlement();
@@ -212,6 +213,33 @@ void StockPostingsTest::inOutBillPassAndUnaudit()
     QCOMPARE(count(u"SELECT count(*) FROM st_stockflow WHERE goodsid = ?"_s, { goods }), 0);
     QCOMPARE(noPassDelete(1, in), QStringList({ QString() }));
     QCOMPARE(ledgerFaults(*m_set), QString());
+}
+
+// The print data of an in/out bill: the head with its type, the lines with their stores; a print of the head is
+// counted, a print of a bill that does not exist is not.
+void StockPostingsTest::inOutBillPrintsItsLinesAndCountsItsPrints()
+{
+    const int bill = stockIn(firstGoods + 4, secondStore, u"2"_s, u"7.5"_s);
+    QVERIFY(bill > 0);
+    const auto print = [this](int dataSet, int billId) {
+        const QStringList reply = m_session->callArray(u"PR_Print"_s,
+            args({ u"2"_s, u"0"_s, QString::number(dataSet), QString::number(billId), QString(),
+                QString::number(administrator) }));
+        [&] { QCOMPARE(reply, QStringList { QString() }); }();
+        return m_session->fetchProvider();
+    };
+    const DataSet head = print(0, bill);
+    QCOMPARE(head.rowCount(), 1);
+    QCOMPARE(head.value(0, u"billtype"_s).toInt(), 0);
+    QCOMPARE(head.value(0, u"remark"_s).toString(), u"测试"_s);
+    const DataSet lines = print(1, bill);
+    QCOMPARE(lines.rowCount(), 1);
+    QCOMPARE(lines.value(0, u"storename"_s).toString(), u"分仓"_s);
+    QCOMPARE(lines.value(0, u"goodscode"_s).toString(), u"S4"_s);
+    QCOMPARE(lines.value(0, u"price"_s).value<Money>(), Money::fromUnits(75000));
+    QCOMPARE(count(u"SELECT printqty FROM st_inout WHERE inoutid = ?"_s, { bill }), 1);
+    QCOMPARE(print(0, bill + 1000).rowCount(), 0);
+    QCOMPARE(count(u"SELECT sum(printqty) FROM st_inout"_s), 1);
 }
 
 void StockPostingsTest::generatedBillsChangeOnlyWithTheirSource_data()

@@ -94,15 +94,32 @@ PrintedBill saleBill()
 }
 const PrintedBill sale = saleBill();
 
-// Printing a sale's head counts one print of it: the query list shows an audited bill as printed from then on. A
-// bill the operator may not read prints nothing and is not counted.
-DataSet printedSale(Database &db, const Caller &caller, const PrintRequest &request)
+// An other in/out bill prints its type, and each line its store. Printing its head counts one print of it, as a
+// sale's does.
+const PrintedBill inout {
+    u"st_inout"_s, u"inoutid"_s,
+    { u"select a.inoutid as billid, a.billcode, a.billdate, a.remark, a.billtype, a.totalqty, a.totalamt, "
+      "t.name as inouttypename, d.name as departmentname, m.name as salesmanname from st_inout a "
+      "left join aa_inouttype t on t.inouttypeid = a.inouttypeid "
+      "left join aa_department d on d.departmentid = a.departmentid left join aa_staff m on m.staffid = a.salesmanid "
+      "where a.inoutid in {filter} order by a.inoutid"_s,
+        u"select d.inoutid as billid, g.tablecode as goodscode, g.name as goodsname, g.goodsmodal, "
+        "s.name as storename, d.qty, d.price, d.amt from st_inoutdetail d left join aa_goods g on g.goodsid = "
+        "d.goodsid "
+        "left join aa_store s on s.storeid = d.storeid where d.inoutid in {filter} order by d.inoutid, d.inoutdetailid"_s }
+};
+
+// Printing a bill's head counts one print of it in `table` (the query lists show audited bills as printed from
+// then on). A bill the operator may not read prints nothing and is not counted.
+template<const PrintedBill &bill> DataSet countedPrint(Database &db, const Caller &caller, const PrintRequest &request)
 {
-    DataSet rows = printBill(db, caller, sale, request, false);
-    if (request.dataSet == 0 && !rows.isEmpty())
-        db.exec(u"UPDATE ss_sale SET printqty = printqty + 1 WHERE saleid = ?"_s, { request.billId });
+    DataSet rows = printBill(db, caller, bill, request, false);
+    if (request.dataSet == 0 && !rows.isEmpty()) {
+        db.exec(u"UPDATE %1 SET printqty = printqty + 1 WHERE %2 = ?"_s.arg(bill.table, bill.key), { request.billId });
+    }
     return rows;
 }
+
 // A delivery has quantities but no amount total.
 const PrintedBill delivery
     = tradeBill(u"ex_express"_s, u"expressid"_s, u", a.billtype, a.replaceamt, a.deliveryamt"_s, u"d.outinflag"_s);
@@ -119,7 +136,8 @@ QList<PrintQueries::Line> billPrintLines()
 {
     return {
         { PrintModule::Sales, 0, &printed<salesOrder, false> },
-        { PrintModule::Sales, 1, &printedSale },
+        { PrintModule::Sales, 1, &countedPrint<sale> },
+        { PrintModule::Stock, 0, &countedPrint<inout> },
         { PrintModule::Repair, 0, &printed<repair, false> },
         { PrintModule::Repair, 1, &printed<repair, true> },
         { PrintModule::Installation, 0, &printed<installation, false> },

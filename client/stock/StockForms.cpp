@@ -1,0 +1,24 @@
+#include "stock/StockForms.h"
+
+#include "shell/FormRegistry.h"
+#include "stock/St_inout.h"
+#include "stock/St_inout_query1.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+void registerStockForms()
+{
+    registerStockGridDefaults();
+    FormRegistry::addFormOnce<TForm_ST_Inout>(u"TForm_ST_Inout"_s);
+    FormRegistry::addFormOnce<TForm_ST_Inout_Query1>(u"TForm_ST_Inout_Query1"_s);
+    // The stock reports of other areas show a bill in its editor, read-only, by class name.
+    if (!FormRegistry::hasForm(u"TForm_ST_Inout_Edit1"_s)) {
+        FormRegistry::addParameterForm(
+            u"TForm_ST_Inout_Edit1"_s, [](QWidget *owner, const FormRegistry::FormParameters &parameters) {
+                auto *editor = new TForm_ST_Inout_Edit1(owner);
+                editor->BillId = parameters.billId;
+                editor->ViewOnly = parameters.viewOnly;
+                return editor;
+            });
+    }
+}
