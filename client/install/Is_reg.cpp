@@ -1,9 +1,9 @@
 #include "install/Is_reg.h"
 
 #include "install/Is_devicedetail_edit1.h"
-#include "shell/FormRegistry.h"
 
 #include "core/ClientSession.h"
+#include "core/Picking.h"
 #include "kit/DataSetModel.h"
 
 #include <QAction>
@@ -48,8 +48,7 @@ TForm_IS_Reg::TForm_IS_Reg(QWidget *owner) : WorkOrderRegistration(owner, instal
     N2 = addMenuItem(u"外部转入登记"_s, u"N2"_s, false);
     connect(N1, &QAction::triggered, this, &TForm_IS_Reg::N1Click);
     connect(N2, &QAction::triggered, this, &TForm_IS_Reg::N2Click);
-    // The quoting of sales lines waits for the sales line picker.
-    connect(MenuItem4, &QAction::triggered, this, [this] { FormRegistry::sayNotProvided(this); });
+    connect(MenuItem4, &QAction::triggered, this, &TForm_IS_Reg::MenuItem4Click);
 }
 
 void TForm_IS_Reg::editProductRow(int mode)
@@ -73,6 +72,12 @@ void TForm_IS_Reg::takeModeFlags(const QVariantMap &flags)
 QVariantMap TForm_IS_Reg::modeDefaults() const
 {
     return { { u"needvisit"_s, InstallModeVisit ? 1 : 0 } };
+}
+
+void TForm_IS_Reg::MenuItem4Click()
+{
+    if (const std::optional<PickedRows> lines = pick(PickerKind::SalesLines, this, { .pickMode = 3 }))
+        QuoteSaleLines(pickedDataSet(*lines));
 }
 
 void TForm_IS_Reg::QuoteSaleLines(const DataSet &lines)

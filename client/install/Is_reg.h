@@ -20,6 +20,8 @@ public:
     bool InstallModeVisit = false;
 
     void N2Click();
+    // 引用销售出库单: the lines chosen in the sales line picker's installation mode.
+    void MenuItem4Click();
     // Adds the product rows of quoted sales lines (the sales line picker's hidden values by name): as many rows
     // per line as were sold (`qty`) or, without the account set's quoting of sold quantities, delivered
     // (`outinqty`); the head takes the customer, contact and staff of the last line.

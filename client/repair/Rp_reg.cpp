@@ -3,10 +3,10 @@
 #include "repair/Is_select1.h"
 #include "repair/Rp_devicedetail_edit1.h"
 #include "repair/Rp_select1.h"
-#include "shell/FormRegistry.h"
 
 #include "FormParts.h"
 #include "core/ClientSession.h"
+#include "core/Picking.h"
 #include "core/SharedFunctions.h"
 #include "kit/DataSetModel.h"
 
@@ -61,8 +61,7 @@ TForm_RP_Reg::TForm_RP_Reg(QWidget *owner) : WorkOrderRegistration(owner, repair
     connect(MenuItem4, &QAction::triggered, this, &TForm_RP_Reg::MenuItem4Click);
     connect(N3, &QAction::triggered, this, &TForm_RP_Reg::N3Click);
     connect(N4, &QAction::triggered, this, &TForm_RP_Reg::N4Click);
-    // The quoting of sales lines waits for the sales line picker.
-    connect(N2, &QAction::triggered, this, [this] { FormRegistry::sayNotProvided(this); });
+    connect(N2, &QAction::triggered, this, &TForm_RP_Reg::N2Click);
 }
 
 void TForm_RP_Reg::MenuItem4Click()
@@ -77,6 +76,43 @@ void TForm_RP_Reg::N3Click()
     TForm_RP_Select1 picker(this);
     picker.exec();
     QuoteWorkOrders(1, picker.chosenBillIds());
+}
+
+void TForm_RP_Reg::N2Click()
+{
+    if (const std::optional<PickedRows> lines = pick(PickerKind::SalesLines, this, { .pickMode = 4 }))
+        QuoteSaleLines(pickedDataSet(*lines));
+}
+
+void TForm_RP_Reg::QuoteSaleLines(const DataSet &lines)
+{
+    DBGridEh2->setUpdatesEnabled(false);
+    for (int line = 0; line < lines.rowCount(); ++line)
+        quoteSaleLine(lines, line);
+    DBGridEh2->setUpdatesEnabled(true);
+}
+
+// A sale brings its customer and contact but not its staff; the appliance comes with the sale's shop, date and
+// invoice and its category's repair time limit and points.
+void TForm_RP_Reg::quoteSaleLine(const DataSet &lines, int line)
+{
+    const auto value = [&lines, line](const QString &field) {
+        return field == u"departmentid"_s || field == u"salesmanid"_s ? QVariant() : lines.value(line, field);
+    };
+    takeHandedHead(value);
+    QVariantMap row = modeDefaults();
+    row.insert({ { u"referbillid"_s, value(u"saledetailid"_s) }, { u"referbilltype"_s, 3 },
+        { u"brandid"_s, value(u"by_brandid"_s) }, { u"by_brand"_s, value(u"by_goodsbrand"_s) },
+        { u"goodstypeid"_s, value(u"by_goodstypeid"_s) }, { u"by_goodstype"_s, value(u"by_goodstype"_s) },
+        { u"goodsid"_s, value(u"goodsid"_s) }, { u"by_goodsmodal"_s, value(u"by_goodsmodal"_s) },
+        { u"shopid"_s, value(u"shopid"_s) }, { u"by_shop"_s, value(u"by_shop"_s) },
+        { u"buydate"_s, datePart(value(u"billdate"_s)) }, { u"buyinvoiceno"_s, value(u"invoiceno"_s) },
+        { u"timelimit"_s, value(u"by_r_timelimite"_s).toDouble() },
+        { u"performancepoint"_s, value(u"by_r_performancepoint"_s).toDouble() }, { u"repeatrepair"_s, 0 } });
+    // A fractional quantity counts its whole appliances; a line quoted before is quoted again.
+    const int appliances = int(amountOf(value(u"outinqty"_s)).toDouble());
+    for (int i = 0; i < appliances; ++i)
+        appendProductRow(row);
 }
 
 void TForm_RP_Reg::N4Click()
