@@ -51,4 +51,5 @@ void installAreaDefaults()
     installDictsPickers();
     installStorePickers();
     installRepairPickers();
+    installSalesPickers();
 }

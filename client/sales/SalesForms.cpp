@@ -10,7 +10,7 @@ using namespace Qt::Literals::StringLiterals;
 void registerSalesForms()
 {
     registerSalesGridDefaults();
-    installSalesLinePicker();
+    installSalesPickers();
     FormRegistry::addFormOnce<TForm_SS_Sale1>(u"TForm_SS_Sale1"_s);
     FormRegistry::addFormOnce<TForm_SS_Sale_Query1>(u"TForm_SS_Sale_Query1"_s);
     FormRegistry::addBillViewerOnce<TForm_SS_Sale1_Edit1>(BillKind::SalesBill);

@@ -2,6 +2,7 @@
 
 #include "core/ClientSession.h"
 #include "core/GridDefaults.h"
+#include "sales/SalesForms.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -78,7 +79,7 @@ TForm_SS_Sale_Select1::TForm_SS_Sale_Select1(QWidget *owner)
 {
 }
 
-void installSalesLinePicker()
+void installSalesPickers()
 {
     GridDefaults::add({
         { u"引用销售单1", u"billcode", u"单据编号", 125, 0, true },

@@ -14,6 +14,3 @@ class TForm_SS_Sale_Select1 : public BillPicker
 public:
     explicit TForm_SS_Sale_Select1(QWidget *owner = nullptr);
 };
-
-// Installs the picker for the forms of other areas (PickerKind::SalesLines) with its default column layout.
-void installSalesLinePicker();

@@ -114,7 +114,6 @@ private:
 void SalesLinePickerTest::initTestCase()
 {
     VELTRA_START_SERVER(m_server, ServerProcess::defaultProgram());
-    installSalesLinePicker();
     ClientFixture::addAdministratorAndClerk(*m_server, pickerAdministrator, pickerClerk);
     exec(u"INSERT INTO aa_department (departmentid, name, useflag) VALUES (9101, '零售部', 0)"_s);
     exec(u"INSERT INTO aa_company (companyid, tablecode, name, customer, shop, balance) VALUES "
