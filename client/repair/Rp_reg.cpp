@@ -84,35 +84,17 @@ void TForm_RP_Reg::N2Click()
         QuoteSaleLines(pickedDataSet(*lines));
 }
 
-void TForm_RP_Reg::QuoteSaleLines(const DataSet &lines)
+// A sale brings its customer and contact but not its staff; a line quoted before is quoted again.
+void TForm_RP_Reg::quoteSaleLine(const std::function<QVariant(const QString &)> &value)
 {
-    DBGridEh2->setUpdatesEnabled(false);
-    for (int line = 0; line < lines.rowCount(); ++line)
-        quoteSaleLine(lines, line);
-    DBGridEh2->setUpdatesEnabled(true);
-}
-
-// A sale brings its customer and contact but not its staff; the appliance comes with the sale's shop, date and
-// invoice and its category's repair time limit and points.
-void TForm_RP_Reg::quoteSaleLine(const DataSet &lines, int line)
-{
-    const auto value = [&lines, line](const QString &field) {
-        return field == u"departmentid"_s || field == u"salesmanid"_s ? QVariant() : lines.value(line, field);
-    };
-    takeHandedHead(value);
+    takeHandedHead([&value](const QString &field) {
+        return field == u"departmentid"_s || field == u"salesmanid"_s ? QVariant() : value(field);
+    });
     QVariantMap row = modeDefaults();
-    row.insert({ { u"referbillid"_s, value(u"saledetailid"_s) }, { u"referbilltype"_s, 3 },
-        { u"brandid"_s, value(u"by_brandid"_s) }, { u"by_brand"_s, value(u"by_goodsbrand"_s) },
-        { u"goodstypeid"_s, value(u"by_goodstypeid"_s) }, { u"by_goodstype"_s, value(u"by_goodstype"_s) },
-        { u"goodsid"_s, value(u"goodsid"_s) }, { u"by_goodsmodal"_s, value(u"by_goodsmodal"_s) },
-        { u"shopid"_s, value(u"shopid"_s) }, { u"by_shop"_s, value(u"by_shop"_s) },
-        { u"buydate"_s, datePart(value(u"billdate"_s)) }, { u"buyinvoiceno"_s, value(u"invoiceno"_s) },
-        { u"timelimit"_s, value(u"by_r_timelimite"_s).toDouble() },
+    row.insert(saleLineAppliance(value, 3));
+    row.insert({ { u"timelimit"_s, value(u"by_r_timelimite"_s).toDouble() },
         { u"performancepoint"_s, value(u"by_r_performancepoint"_s).toDouble() }, { u"repeatrepair"_s, 0 } });
-    // A fractional quantity counts its whole appliances; a line quoted before is quoted again.
-    const int appliances = int(amountOf(value(u"outinqty"_s)).toDouble());
-    for (int i = 0; i < appliances; ++i)
-        appendProductRow(row);
+    appendAppliances(row, value(u"outinqty"_s));
 }
 
 void TForm_RP_Reg::N4Click()

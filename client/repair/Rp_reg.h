@@ -34,10 +34,6 @@ public:
     // 引用历史销售: the lines chosen in the sales line picker's repair mode.
     void N2Click();
     void N4Click();
-    // Adds the product rows of quoted sales lines (the sales line picker's values by name): as many rows per line
-    // as left the store (`outinqty`), each referring to the line; the head takes the customer and contact of the
-    // last line.
-    void QuoteSaleLines(const DataSet &lines);
 
 protected:
     void editProductRow(int mode) override;
@@ -45,7 +41,7 @@ protected:
     QVariantMap modeDefaults() const override;
     void newBillStarted() override;
     void billsSaved() override;
-
-private:
-    void quoteSaleLine(const DataSet &lines, int line);
+    // A quoted sales line: the head takes its customer and contact; a product row for each appliance issued
+    // (`outinqty`), referring to the line.
+    void quoteSaleLine(const std::function<QVariant(const QString &)> &value) override;
 };
