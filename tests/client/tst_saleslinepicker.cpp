@@ -102,6 +102,7 @@ private Q_SLOTS:
     void valuesBehindTheColumns();
     void registrationsQuoteTheChosenLines_data();
     void registrationsQuoteTheChosenLines();
+    void everyControlIsNamedAndFitsTheScreen();
 
 private:
     std::unique_ptr<TForm_SS_Sale_Select1> picker(int mode);
@@ -425,6 +426,17 @@ void SalesLinePickerTest::registrationsQuoteTheChosenLines()
         QCOMPARE(amountOf(lines->value(0, u"qty"_s)).toString(), u"2"_s);
     if (form == u"repair"_s && rows > 0)
         QCOMPARE(lines->value(0, u"timelimit"_s).toDouble(), 3.0);
+}
+
+// Every control has a name for screen readers, the window fits a 1366x768 screen and keeps at least 835x500.
+void SalesLinePickerTest::everyControlIsNamedAndFitsTheScreen()
+{
+    auto form = picker(0);
+    QCOMPARE(ClientFixture::unnamedControls(form.get()), QStringList());
+    const QSize size = form->frameGeometry().size();
+    QVERIFY2(size.width() <= 1366 && size.height() <= 768, qPrintable(u"%1x%2"_s.arg(size.width()).arg(size.height())));
+    QCOMPARE(form->minimumSize(), QSize(835, 500));
+    QCOMPARE(form->windowTitle(), u"引用销售单"_s);
 }
 
 VELTRA_TEST_CLASS(SalesLinePickerTest)
