@@ -54,4 +54,5 @@ void installAreaDefaults()
     installDictsPickers();
     installStorePickers();
     installRepairPickers();
+    installSalesPickers();
 }

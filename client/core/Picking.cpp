@@ -40,3 +40,20 @@ QVariantMap allFields(const DataSet &rows, int row)
         values.insert(rows.fields().at(field).name, row < rows.rowCount() ? rows.value(row, field) : QVariant());
     return values;
 }
+
+DataSet pickedDataSet(const PickedRows &rows)
+{
+    DataSet data;
+    if (rows.isEmpty())
+        return data;
+    const QStringList fields = rows.first().keys();
+    for (const QString &field : fields)
+        data.addField(field, DataSet::FieldType::Text);
+    for (const QVariantMap &row : rows) {
+        QVariantList values;
+        for (const QString &field : fields)
+            values.append(row.value(field));
+        data.appendRow(values);
+    }
+    return data;
+}

@@ -25,6 +25,8 @@ enum class PickerKind {
     NewCustomer, // a customer added in the company editor: companyid, name, linkman, phone, adr
     InstallContents, // the ticked installation contents: every field of the list (name, ...)
     Troubles, // the ticked faults with their remedies: every field of the list (name, ...)
+    SalesLines, // 引用销售单 in `pickMode`: the values kept behind each chosen row, as text (billcode, saledetailid,
+                // ...)
 };
 
 // What a caller tells a picker; each picker reads the fields it knows.
@@ -34,6 +36,7 @@ struct PickerOptions
     int storeKind = 0; // Store: 0 any store, 1 a waste store
     QString typed = {}; // NewCustomer: the name typed so far
     std::optional<QString> address = {}; // NewCustomer: the address typed so far, when the form has an address box
+    int pickMode = 0; // SalesLines: which lines are offered
 };
 
 using PickedRows = QList<QVariantMap>;
@@ -46,5 +49,7 @@ void setPicker(PickerKind kind, Picker picker);
 std::optional<PickedRows> pick(PickerKind kind, QWidget *owner, const PickerOptions &options = {});
 // A field of the rows, joined with 、.
 QString JoinChosenTexts(const PickedRows &rows, const QString &field);
+// The rows as a data set of text fields, named after the first row's fields, for forms that read rows by field.
+DataSet pickedDataSet(const PickedRows &rows);
 // Every field of a row by name; null values when there is no such row.
 QVariantMap allFields(const DataSet &rows, int row);

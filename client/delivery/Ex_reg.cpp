@@ -295,8 +295,10 @@ void TForm_EX_Reg::connectActions()
     connect(SpBtDelete, &QToolButton::clicked, this, &TForm_EX_Reg::SpBtDeleteClick);
     connect(MenuItem1, &QAction::triggered, this, &TForm_EX_Reg::MenuItem1Click);
     connect(MenuItem3, &QAction::triggered, this, &TForm_EX_Reg::MenuItem3Click);
-    // The sales and purchase line pickers and the history pickers are not there yet.
-    for (QAction *item : { N1, N2, N3, N4, N5, N6 })
+    connect(N1, &QAction::triggered, this, [this] { quoteSalesLines(QuotedLine::SalesOut, 1); });
+    connect(N3, &QAction::triggered, this, [this] { quoteSalesLines(QuotedLine::SalesReturn, 2); });
+    // The purchase line picker and the history pickers are not there yet.
+    for (QAction *item : { N2, N4, N5, N6 })
         connect(item, &QAction::triggered, this, [this] { FormRegistry::sayNotProvided(this); });
     connect(SpBCustomer1, &QToolButton::clicked, this, [this] { Lookups->pickCustomer(this); });
     connect(DBGridEh1, &ListView::cellDoubleClicked, this, [this](int row, int column) {
@@ -527,6 +529,12 @@ void TForm_EX_Reg::takeSalesHead(const DataSet &rows, int row)
     else
         MaskEdit1->clear();
     Edit9->setText(textOf(rows, row, u"invoiceno"_s));
+}
+
+void TForm_EX_Reg::quoteSalesLines(QuotedLine kind, int pickMode)
+{
+    if (const std::optional<PickedRows> rows = pick(PickerKind::SalesLines, this, { .pickMode = pickMode }))
+        QuoteLines(kind, pickedDataSet(*rows));
 }
 
 void TForm_EX_Reg::QuoteLines(QuotedLine kind, const DataSet &rows)

@@ -59,6 +59,8 @@ public:
     // Quotes the rows a sales line picker (kinds 1, 3) or purchase line picker (2, 4) handed back: a line per row
     // not quoted yet, with what is left to deliver; sales rows also bring the customer and the head.
     void QuoteLines(QuotedLine kind, const DataSet &rows);
+    // 引用销售出库单 (mode 1), 引用销售退货单 (mode 2): the lines chosen in the sales line picker.
+    void quoteSalesLines(QuotedLine kind, int pickMode);
     // Lines of the goods picker's chosen rows: goods already on a line raise its quantity.
     void AddGoods(const PickedRows &chosen);
     // 保存新增 (op 0) and 转入结算 (op 1).

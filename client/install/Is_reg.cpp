@@ -1,9 +1,9 @@
 #include "install/Is_reg.h"
 
 #include "install/Is_devicedetail_edit1.h"
-#include "shell/FormRegistry.h"
 
 #include "core/ClientSession.h"
+#include "core/Picking.h"
 #include "kit/DataSetModel.h"
 
 #include <QAction>
@@ -48,8 +48,7 @@ TForm_IS_Reg::TForm_IS_Reg(QWidget *owner) : WorkOrderRegistration(owner, instal
     N2 = addMenuItem(u"外部转入登记"_s, u"N2"_s, false);
     connect(N1, &QAction::triggered, this, &TForm_IS_Reg::N1Click);
     connect(N2, &QAction::triggered, this, &TForm_IS_Reg::N2Click);
-    // The quoting of sales lines waits for the sales line picker.
-    connect(MenuItem4, &QAction::triggered, this, [this] { FormRegistry::sayNotProvided(this); });
+    connect(MenuItem4, &QAction::triggered, this, &TForm_IS_Reg::MenuItem4Click);
 }
 
 void TForm_IS_Reg::editProductRow(int mode)
@@ -75,31 +74,21 @@ QVariantMap TForm_IS_Reg::modeDefaults() const
     return { { u"needvisit"_s, InstallModeVisit ? 1 : 0 } };
 }
 
-void TForm_IS_Reg::QuoteSaleLines(const DataSet &lines)
+void TForm_IS_Reg::MenuItem4Click()
 {
-    DBGridEh2->setUpdatesEnabled(false);
-    for (int line = 0; line < lines.rowCount(); ++line)
-        quoteSaleLine(lines, line);
-    DBGridEh2->setUpdatesEnabled(true);
+    if (const std::optional<PickedRows> lines = pick(PickerKind::SalesLines, this, { .pickMode = 3 }))
+        QuoteSaleLines(pickedDataSet(*lines));
 }
 
-void TForm_IS_Reg::quoteSaleLine(const DataSet &lines, int line)
+void TForm_IS_Reg::quoteSaleLine(const std::function<QVariant(const QString &)> &value)
 {
-    const auto value = [&lines, line](const QString &field) { return lines.value(line, field); };
     takeHandedHead(value);
-    const QVariantMap row { { u"referbillid"_s, value(u"saledetailid"_s) }, { u"referbilltype"_s, 1 },
-        { u"brandid"_s, value(u"by_brandid"_s) }, { u"by_brand"_s, value(u"by_goodsbrand"_s) },
-        { u"goodstypeid"_s, value(u"by_goodstypeid"_s) }, { u"by_goodstype"_s, value(u"by_goodstype"_s) },
-        { u"goodsid"_s, value(u"goodsid"_s) }, { u"by_goodsmodal"_s, value(u"by_goodsmodal"_s) },
-        { u"installcontent"_s, value(u"remark"_s) }, { u"shopid"_s, value(u"shopid"_s) },
-        { u"by_shop"_s, value(u"by_shop"_s) }, { u"buydate"_s, datePart(value(u"billdate"_s)) },
-        { u"buyinvoiceno"_s, value(u"invoiceno"_s) }, { u"timelimit"_s, value(u"by_i_timelimite"_s).toDouble() },
-        { u"performancepoint"_s, value(u"by_i_performancepoint"_s).toDouble() },
-        { u"needvisit"_s, InstallModeVisit ? 1 : 0 } };
-    // A fractional quantity counts its whole appliances.
-    const int appliances = int(amountOf(value(Session().InstallReferSale ? u"qty"_s : u"outinqty"_s)).toDouble());
-    for (int i = 0; i < appliances; ++i)
-        appendProductRow(row);
+    QVariantMap row = saleLineAppliance(value, 1);
+    row.insert(
+        { { u"installcontent"_s, value(u"remark"_s) }, { u"timelimit"_s, value(u"by_i_timelimite"_s).toDouble() },
+            { u"performancepoint"_s, value(u"by_i_performancepoint"_s).toDouble() },
+            { u"needvisit"_s, InstallModeVisit ? 1 : 0 } });
+    appendAppliances(row, value(Session().InstallReferSale ? u"qty"_s : u"outinqty"_s));
 }
 
 void TForm_IS_Reg::N2Click()

@@ -20,16 +20,14 @@ public:
     bool InstallModeVisit = false;
 
     void N2Click();
-    // Adds the product rows of quoted sales lines (the sales line picker's hidden values by name): as many rows
-    // per line as were sold (`qty`) or, without the account set's quoting of sold quantities, delivered
-    // (`outinqty`); the head takes the customer, contact and staff of the last line.
-    void QuoteSaleLines(const DataSet &lines);
+    // 引用销售出库单: the lines chosen in the sales line picker's installation mode.
+    void MenuItem4Click();
 
 protected:
     void editProductRow(int mode) override;
     void takeModeFlags(const QVariantMap &flags) override;
     QVariantMap modeDefaults() const override;
-
-private:
-    void quoteSaleLine(const DataSet &lines, int line);
+    // A quoted sales line: the head takes its customer, contact and staff; a product row for each appliance sold
+    // (`qty`) or, without the account set's quoting of sold quantities, issued (`outinqty`).
+    void quoteSaleLine(const std::function<QVariant(const QString &)> &value) override;
 };

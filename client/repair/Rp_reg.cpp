@@ -3,10 +3,10 @@
 #include "repair/Is_select1.h"
 #include "repair/Rp_devicedetail_edit1.h"
 #include "repair/Rp_select1.h"
-#include "shell/FormRegistry.h"
 
 #include "FormParts.h"
 #include "core/ClientSession.h"
+#include "core/Picking.h"
 #include "core/SharedFunctions.h"
 #include "kit/DataSetModel.h"
 
@@ -61,8 +61,7 @@ TForm_RP_Reg::TForm_RP_Reg(QWidget *owner) : WorkOrderRegistration(owner, repair
     connect(MenuItem4, &QAction::triggered, this, &TForm_RP_Reg::MenuItem4Click);
     connect(N3, &QAction::triggered, this, &TForm_RP_Reg::N3Click);
     connect(N4, &QAction::triggered, this, &TForm_RP_Reg::N4Click);
-    // The quoting of sales lines waits for the sales line picker.
-    connect(N2, &QAction::triggered, this, [this] { FormRegistry::sayNotProvided(this); });
+    connect(N2, &QAction::triggered, this, &TForm_RP_Reg::N2Click);
 }
 
 void TForm_RP_Reg::MenuItem4Click()
@@ -77,6 +76,25 @@ void TForm_RP_Reg::N3Click()
     TForm_RP_Select1 picker(this);
     picker.exec();
     QuoteWorkOrders(1, picker.chosenBillIds());
+}
+
+void TForm_RP_Reg::N2Click()
+{
+    if (const std::optional<PickedRows> lines = pick(PickerKind::SalesLines, this, { .pickMode = 4 }))
+        QuoteSaleLines(pickedDataSet(*lines));
+}
+
+// A sale brings its customer and contact but not its staff; a line quoted before is quoted again.
+void TForm_RP_Reg::quoteSaleLine(const std::function<QVariant(const QString &)> &value)
+{
+    takeHandedHead([&value](const QString &field) {
+        return field == u"departmentid"_s || field == u"salesmanid"_s ? QVariant() : value(field);
+    });
+    QVariantMap row = modeDefaults();
+    row.insert(saleLineAppliance(value, 3));
+    row.insert({ { u"timelimit"_s, value(u"by_r_timelimite"_s).toDouble() },
+        { u"performancepoint"_s, value(u"by_r_performancepoint"_s).toDouble() }, { u"repeatrepair"_s, 0 } });
+    appendAppliances(row, value(u"outinqty"_s));
 }
 
 void TForm_RP_Reg::N4Click()

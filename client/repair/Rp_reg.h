@@ -31,6 +31,8 @@ public:
 
     void MenuItem4Click();
     void N3Click();
+    // 引用历史销售: the lines chosen in the sales line picker's repair mode.
+    void N2Click();
     void N4Click();
 
 protected:
@@ -39,4 +41,7 @@ protected:
     QVariantMap modeDefaults() const override;
     void newBillStarted() override;
     void billsSaved() override;
+    // A quoted sales line: the head takes its customer and contact; a product row for each appliance issued
+    // (`outinqty`), referring to the line.
+    void quoteSaleLine(const std::function<QVariant(const QString &)> &value) override;
 };

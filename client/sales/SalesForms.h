@@ -4,3 +4,6 @@
 void registerSalesForms();
 // Adds the default column layouts of these forms' grids (registerSalesForms does it).
 void registerSalesGridDefaults();
+// Installs the sales pickers that the forms of other areas open (引用销售单) with their default column layouts
+// (registerSalesForms does it).
+void installSalesPickers();

@@ -579,6 +579,32 @@ void WorkOrderRegistration::takeHandedHead(const std::function<QVariant(const QS
         Lookups->set(HeadLookup::Salesman, salesman, text(u"by_salesman"_s));
 }
 
+void WorkOrderRegistration::QuoteSaleLines(const DataSet &lines)
+{
+    DBGridEh2->setUpdatesEnabled(false);
+    for (int line = 0; line < lines.rowCount(); ++line)
+        quoteSaleLine([&lines, line](const QString &field) { return lines.value(line, field); });
+    DBGridEh2->setUpdatesEnabled(true);
+}
+
+QVariantMap WorkOrderRegistration::saleLineAppliance(
+    const std::function<QVariant(const QString &)> &value, int referType)
+{
+    return { { u"referbillid"_s, value(u"saledetailid"_s) }, { u"referbilltype"_s, referType },
+        { u"brandid"_s, value(u"by_brandid"_s) }, { u"by_brand"_s, value(u"by_goodsbrand"_s) },
+        { u"goodstypeid"_s, value(u"by_goodstypeid"_s) }, { u"by_goodstype"_s, value(u"by_goodstype"_s) },
+        { u"goodsid"_s, value(u"goodsid"_s) }, { u"by_goodsmodal"_s, value(u"by_goodsmodal"_s) },
+        { u"shopid"_s, value(u"shopid"_s) }, { u"by_shop"_s, value(u"by_shop"_s) },
+        { u"buydate"_s, datePart(value(u"billdate"_s)) }, { u"buyinvoiceno"_s, value(u"invoiceno"_s) } };
+}
+
+void WorkOrderRegistration::appendAppliances(const QVariantMap &row, const QVariant &quantity)
+{
+    const int appliances = int(amountOf(quantity).toDouble());
+    for (int i = 0; i < appliances; ++i)
+        appendProductRow(row);
+}
+
 QString WorkOrderRegistration::datePart(const QVariant &value)
 {
     return textOf(value).left(10);

@@ -86,6 +86,9 @@ public:
     // Quotes earlier work orders (`sourceKind` 0 installations, any other value repairs): each becomes a product
     // row that refers to it, unless a row refers to it already; the head takes the customer of the last one.
     void QuoteWorkOrders(int sourceKind, const QList<int> &billIds);
+    // Adds the product rows of quoted sales lines (the sales line picker's values by name) as the kind quotes one
+    // (quoteSaleLine), with the product grid's drawing suspended.
+    void QuoteSaleLines(const DataSet &lines);
     void SpBCustomer1Click();
 
 protected:
@@ -96,6 +99,13 @@ protected:
     // The customer, contact and staff of a quoted line or work order (its values by field) fill the head; a source
     // without a customer leaves the temporary one.
     void takeHandedHead(const std::function<QVariant(const QString &)> &value);
+    // Quotes one sales line, read by field: the kind's head and product rows; nothing by default.
+    virtual void quoteSaleLine(const std::function<QVariant(const QString &)> &value) { Q_UNUSED(value) }
+    // The appliance of a quoted sales line as a product row that refers to the line as `referType`: its goods,
+    // brand and category, the sale's shop, date and invoice.
+    static QVariantMap saleLineAppliance(const std::function<QVariant(const QString &)> &value, int referType);
+    // Appends the row once for each whole appliance of a quantity (a fraction of one counts none).
+    void appendAppliances(const QVariantMap &row, const QVariant &quantity);
     // The date of a date-time text; the empty text for none.
     static QString datePart(const QVariant &value);
     // An item of the popup menu 引用单据 pops up, named as the callers find it.

@@ -3,7 +3,21 @@
 // Sales bills as their query list, editor, pickers and the customer's history read them: the head with the names and
 // codes of what it refers to, the goods lines with their goods, and the promotion items with their names.
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace SchemaDeclaration {
+
+namespace {
+// The customer's balance behind a picked sales line: for those who read partners' balances and for the forms that
+// quote sales lines and show it (sales returns, delivery registration and editor, installation and repair
+// registration).
+Grant pickerBalanceReaders()
+{
+    Grant readers = partnerBalanceReaders();
+    readers.rights << u"0300302"_s << u"0400102"_s << u"0500103"_s << u"0900102"_s << u"1400102"_s;
+    return readers;
+}
+} // namespace
 
 std::vector<View> salesViews()
 {
@@ -131,6 +145,88 @@ std::vector<View> salesViews()
             "LEFT JOIN aa_unit u ON g.unitid = u.unitid LEFT JOIN aa_brand b ON g.brandid = b.brandid "
             "LEFT JOIN aa_color k ON g.colorid = k.colorid",
             Grant::anyone(), nullptr, {}, {}, "ss_saledetail" },
+        // The goods lines of audited sales bills as the sales line picker offers them to returns, deliveries,
+        // installations and repairs: each line with its bill's head, customer, goods and the goods type's time
+        // limits and points. The head's own columns that a line has too are by_billdisc and by_detailsalesman*.
+        { "v_ss_sale_select1",
+            {
+                { "saledetailid", Integer, "NOT NULL" },
+                { "saleid", Integer },
+                { "billcode", Text },
+                { "billtype", Integer },
+                { "billdate", Date },
+                { "customerid", Integer },
+                { "by_customer", Text },
+                { "by_customercode", Text },
+                { "linkman", Text },
+                { "phone", Text },
+                { "adr", Text },
+                { "by_customerbalance", Amount },
+                { "departmentid", Integer },
+                { "by_department", Text },
+                { "salesmanid", Integer },
+                { "by_salesman", Text },
+                { "goodsid", Integer },
+                { "by_goodsno", Text },
+                { "by_goodsname", Text },
+                { "by_goodsmodal", Text },
+                { "by_goodsunit", Text },
+                { "by_goodsbrand", Text },
+                { "by_goodscolor", Text },
+                { "by_goodsflag", Integer },
+                { "qty", Amount },
+                { "outinqty", Amount },
+                { "referqty", Amount },
+                { "oldprice", Amount },
+                { "disc", Amount },
+                { "newprice", Amount },
+                { "amt", Amount },
+                { "expressqty", Amount },
+                { "remark", Text },
+                { "pricename", Text },
+                { "by_billdisc", Amount },
+                { "shopid", Integer },
+                { "by_shop", Text },
+                { "deliver", Flag },
+                { "install", Flag },
+                { "qift", Flag },
+                { "saletype", Integer },
+                { "subsidy", Amount },
+                { "by_detailsalesmanid", Integer },
+                { "by_detailsalesman", Text },
+                { "storeid", Integer },
+                { "by_goodsstore", Text },
+                { "chargetypeid", Integer },
+                { "by_chargetype", Text },
+                { "invoiceid", Integer },
+                { "by_invoice", Text },
+                { "invoiceno", Text },
+                { "by_brandid", Integer },
+                { "by_goodstypeid", Integer },
+                { "by_goodstype", Text },
+                { "by_i_timelimite", Amount },
+                { "by_i_performancepoint", Amount },
+                { "by_r_timelimite", Amount },
+                { "by_r_performancepoint", Amount },
+            },
+            "SELECT a.saledetailid, a.saleid, h.billcode, h.billtype, h.billdate, h.customerid, c.name, c.tablecode, "
+            "h.linkman, h.phone, h.adr, c.balance, h.departmentid, d.name, h.salesmanid, m.name, a.goodsid, "
+            "g.tablecode, g.name, g.goodsmodal, u.name, b.name, k.name, g.goodsflag, a.qty, a.outinqty, a.referqty, "
+            "a.oldprice, a.disc, a.newprice, a.amt, a.expressqty, a.remark, h.pricename, h.disc, h.shopid, s.name, "
+            "a.deliver, a.install, a.qift, h.saletype, a.subsidy, a.salesmanid, l.name, a.storeid, r.name, "
+            "h.chargetypeid, ct.name, h.invoiceid, i.name, h.invoiceno, g.brandid, g.goodstypeid, t.name, "
+            "t.i_timelimite, t.i_performancepoint, t.r_timelimite, t.r_performancepoint "
+            "FROM ss_saledetail a JOIN ss_sale h ON h.saleid = a.saleid AND h.billstate = 1 "
+            "LEFT JOIN aa_company c ON h.customerid = c.companyid "
+            "LEFT JOIN aa_department d ON h.departmentid = d.departmentid "
+            "LEFT JOIN aa_staff m ON h.salesmanid = m.staffid LEFT JOIN aa_goods g ON a.goodsid = g.goodsid "
+            "LEFT JOIN aa_unit u ON g.unitid = u.unitid LEFT JOIN aa_brand b ON g.brandid = b.brandid "
+            "LEFT JOIN aa_color k ON g.colorid = k.colorid LEFT JOIN aa_company s ON h.shopid = s.companyid "
+            "LEFT JOIN aa_staff l ON a.salesmanid = l.staffid LEFT JOIN aa_store r ON a.storeid = r.storeid "
+            "LEFT JOIN aa_chargetype ct ON h.chargetypeid = ct.chargetypeid "
+            "LEFT JOIN aa_invoice i ON h.invoiceid = i.invoiceid "
+            "LEFT JOIN aa_goodstype t ON g.goodstypeid = t.goodstypeid",
+            Grant::anyone(), nullptr, {}, { { { u"by_customerbalance"_s }, pickerBalanceReaders() } } },
         { "v_ss_discdetail",
             {
                 { "discdetailid", Integer, "NOT NULL" },

@@ -1,0 +1,86 @@
+// 引用销售单 (the sales line picker) over 10,000 and then 1,000,000 lines of audited sales bills, driven headless
+// against a real server on the backend the environment chooses (VELTRA_TEST_BACKEND): the time from each action to
+// the drawn rows for opening with the first page and for keyword searches that find one bill, a customer's bills, a
+// goods item's lines, nothing, and every line. Prints the figures; asserts nothing.
+//   salespickerbench [rows]      (default 1000000)
+
+#include "BenchSupport.h"
+#include "ClientFixture.h"
+#include "Database.h"
+#include "FormBench.h"
+#include "sales/Ss_sale_select1.h"
+
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QToolButton>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+constexpr int firstId = 100001;
+
+// Lines 1..count of audited issues of ten lines each (codes XS…, contacts, phones and addresses by bill), for 10,000
+// customers (客户…) and 1,000 goods (商品…, models M…), all left to be returned.
+void fillSalesLines(const ServerProcess &server, int count)
+{
+    Database set;
+    set.open(server.sampleAccountSet());
+    if (set.dialect() == SqlDialect::SQLite)
+        set.exec(u"PRAGMA cache_size = -2000000"_s);
+    for (const QString &table : { u"ss_saledetail"_s, u"ss_sale"_s })
+        set.exec(u"DELETE FROM "_s + table);
+    for (const auto &[table, key] : { std::pair { u"aa_goods"_s, u"goodsid"_s }, { u"aa_company"_s, u"companyid"_s },
+             { u"aa_store"_s, u"storeid"_s } })
+        set.exec(u"DELETE FROM %1 WHERE %2 >= ?"_s.arg(table, key), { firstId });
+    Transaction transaction(set);
+    const auto numbers = [](int upTo) {
+        return u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "_s.arg(upTo);
+    };
+    set.exec(u"INSERT INTO aa_store (storeid, name, typeflag1, typeflag2) VALUES (?, '门店仓', 0, 0)"_s, { firstId });
+    set.exec(u"INSERT INTO aa_company (companyid, tablecode, name, customer, useflag) "_s + numbers(10000)
+            + u"SELECT ? + i - 1, 'KH' || i, '客户' || i, 1, 0 FROM n"_s,
+        { firstId });
+    set.exec(u"INSERT INTO aa_goods (goodsid, tablecode, name, goodsmodal, goodsflag, useflag) "_s + numbers(1000)
+            + u"SELECT ? + i - 1, 'G' || i, '商品' || i, 'M' || i, 1, 0 FROM n"_s,
+        { firstId });
+    set.exec(u"INSERT INTO ss_sale (saleid, billcode, billdate, billstate, billtype, customerid, linkman, phone, adr, "
+             "salesmanid) "_s
+            + numbers((count + 9) / 10)
+            + u"SELECT i, 'XS' || i, '2026-11-01', 1, 0, ? + i % 10000, '联系人' || i, '139' || i, '地址' || i, ? "
+              "FROM n"_s,
+        { firstId, formBenchAdministrator });
+    set.exec(u"INSERT INTO ss_saledetail (saledetailid, saleid, goodsid, storeid, qty, remark) "_s + numbers(count)
+            + u"SELECT i, 1 + (i - 1) / 10, ? + i % 1000, ?, "_s + amountLiteral(set, 1) + u", '备注' || i FROM n"_s,
+        { firstId, firstId });
+    transaction.commit();
+    if (set.dialect() == SqlDialect::PostgreSQL)
+        set.exec(u"VACUUM ANALYZE ss_saledetail"_s);
+    settleLog(set);
+}
+
+void run(ServerProcess &server, int rows)
+{
+    fillAndReport(u"%1 sales lines"_s.arg(rows), [&] { fillSalesLines(server, rows); });
+    QElapsedTimer made;
+    made.start();
+    TForm_SS_Sale_Select1 form;
+    form.resize(1000, 700);
+    form.show();
+    waitUntilExposed(form);
+    report(u"opened with the first page: %1 ms (%2 rows shown)"_s.arg(made.nsecsElapsed() / 1e6, 0, 'f', 1)
+               .arg(form.ListView1->count()));
+    const QList<std::pair<QString, QString>> searches { { u"one bill's code"_s, u"XS%1"_s.arg(rows / 20) },
+        { u"a customer's name"_s, u"客户4321"_s }, { u"a goods item's name"_s, u"商品777"_s },
+        { u"nothing found"_s, u"无此单据"_s }, { u"every line (empty keyword)"_s, QString() } };
+    for (const auto &[what, keyword] : searches) {
+        form.Edit1->setText(keyword);
+        measurePage(u"查询 by "_s + what, form, [&] { form.SpeedButton3->click(); });
+    }
+    measurePage(u"下一页 of every line"_s, form, [&] { form.SpBtNext->click(); });
+}
+}
+
+int main(int argc, char **argv)
+{
+    return runFormBench(argc, argv, run);
+}
