@@ -18,10 +18,11 @@ constexpr int clerkGroup = 71;
 constexpr int customer = 7101;
 constexpr int store = 7101;
 constexpr int promotion = 7101;
+constexpr int saleCash = 7101; // a payment method that audits the cash taken at once
 const int goods[] = { 7101, 7102 };
 
 const QString headFields = u"billtype,saletype,billdate,typeflag,opid,customerid,linkman,phone,adr,myno,disc,"
-                           "payamt,totalqty,totalamt,discamt,factamt,subsidyamt"_s;
+                           "payamt,totalqty,totalamt,discamt,factamt,subsidyamt,chargetypeid"_s;
 const QString lineFields = u"salesmanid,storeid,goodsid,qty,oldprice,disc,newprice,amt,qift,subsidy,integral"_s;
 
 // A new sale to the customer as the desk sends it: 2 of goods 7101 at 500 (1000) and one of 7102 as a gift, a
@@ -30,11 +31,12 @@ BillSave newSale(int staff, const QString &paid, int billType = 0)
 {
     BillSave save(1, 1, 1, 0, u"saleid"_s, 2, staff);
     save.head(headFields,
-        u"%1,0,'2026-12-15',0,%2,%3,'王先生','13912345678','杭州市西湖区文三路1号','Z-01',1.0,%4,1,1,1,1,0"_s
+        u"%1,0,'2026-12-15',0,%2,%3,'王先生','13912345678','杭州市西湖区文三路1号','Z-01',1.0,%4,1,1,1,1,0,%5"_s
             .arg(billType)
             .arg(staff)
             .arg(customer)
-            .arg(paid));
+            .arg(paid)
+            .arg(saleCash));
     save.insert(0, insertRow(lineFields, u"%1,%2,%3,2,500,1,500,1000,0,0,0"_s.arg(staff).arg(store).arg(goods[0])));
     save.insert(0, insertRow(lineFields, u"%1,%2,%3,1,80,0,0,0,1,0,0"_s.arg(staff).arg(store).arg(goods[1])));
     save.insert(1, insertRow(u"discid,amt"_s, u"%1,150"_s.arg(promotion)));
@@ -90,8 +92,14 @@ void SalesBillsTest::initTestCase()
         { customer });
     db.exec(u"INSERT INTO aa_store (storeid, name, typeflag1, typeflag2) VALUES (?, '门店仓', 0, 0)"_s, { store });
     db.exec(u"INSERT INTO aa_disc (discid, name) VALUES (?, '以旧换新抵扣')"_s, { promotion });
-    for (const int id : goods)
-        db.exec(u"INSERT INTO aa_goods (goodsid, tablecode, name) VALUES (?, ?, '空调')"_s, { id, u"G%1"_s.arg(id) });
+    // The audits post: the goods may leave a store without stock, the cash goes into an account.
+    for (const int id : goods) {
+        db.exec(u"INSERT INTO aa_goods (goodsid, tablecode, name, losestock) VALUES (?, ?, '空调', 1)"_s,
+            { id, u"G%1"_s.arg(id) });
+    }
+    db.exec(u"INSERT INTO aa_chargeaccount (chargeaccountid, name, typeflag) VALUES (?, '现金', 0)"_s, { saleCash });
+    db.exec(u"INSERT INTO aa_chargetype (chargetypeid, name, chargeaccountid, autoflag) VALUES (?, '现金', ?, 1)"_s,
+        { saleCash, saleCash });
     m_sessions = std::make_unique<StaffSessions>(*m_server);
 }
 
