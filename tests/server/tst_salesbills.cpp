@@ -65,7 +65,7 @@ private:
     {
         return m_sessions->as(staff).callArray(u"AA_EditBill"_s, request.request());
     }
-    void grant(const QStringList &codes);
+    void grant(const QStringList &codes) { grantCodes(*m_set, clerkGroup, codes); }
     int count(const QString &sql, const QVariantList &bindings = {}) { return m_set->scalar(sql, bindings).toInt(); }
     QString amount(const QString &sql, int saleId)
     {
@@ -84,9 +84,7 @@ void SalesBillsTest::initTestCase()
     m_set->open(m_server->sampleAccountSet());
     Database &db = *m_set;
     StaffSessions::addStaff(db, clerk, u"开单员"_s);
-    db.exec(u"INSERT INTO xt_authority (authorityid, name, sysflag) VALUES (?, '开单组', 0)"_s, { clerkGroup });
-    db.exec(u"INSERT INTO aa_staffauthority (staffauthorityid, staffid, authorityid) VALUES (?, ?, ?)"_s,
-        { clerkGroup, clerk, clerkGroup });
+    addRightsGroup(db, clerkGroup, clerk, u"开单组"_s);
     db.exec(u"INSERT INTO aa_company (companyid, tablecode, name, linkman, phone, adr, customer) "
             "VALUES (?, 'KH-7101', '张三', '张三', '0571-1', '客户自己的地址', 1)"_s,
         { customer });
@@ -108,16 +106,6 @@ void SalesBillsTest::cleanupTestCase()
     m_sessions.reset();
     m_set.reset();
     m_server.reset();
-}
-
-// The clerk's group holds exactly these codes; the database tells the server, whose sessions read them again.
-void SalesBillsTest::grant(const QStringList &codes)
-{
-    m_set->exec(u"DELETE FROM xt_authoritydetail WHERE authorityid = ?"_s, { clerkGroup });
-    for (int code = 0; code < codes.size(); ++code) {
-        m_set->exec(u"INSERT INTO xt_authoritydetail (authoritydetailid, authorityid, tablecode) VALUES (?, ?, ?)"_s,
-            { clerkGroup * 100 + code, clerkGroup, codes.at(code) });
-    }
 }
 
 void SalesBillsTest::newSaleKeepsItsLinesAndTheServersTotals()

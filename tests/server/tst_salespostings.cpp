@@ -200,7 +200,7 @@ private:
         return rowLines(
             *m_set, u"SELECT opcontent FROM v_aa_oplog WHERE billid = ? AND logflag = 4 ORDER BY logid"_s, { saleId });
     }
-    void grant(const QStringList &codes);
+    void grant(const QStringList &codes) { grantCodes(*m_set, postingClerkGroup, codes); }
     // One step of a random sequence on the sales it knows; the reply's message.
     QString randomStep(QRandomGenerator &random, QList<int> &sales, QString *name);
 
@@ -216,9 +216,7 @@ void SalesPostingsTest::initTestCase()
     m_set->open(m_server->sampleAccountSet());
     Database &db = *m_set;
     StaffSessions::addStaff(db, postingClerk, u"开单员"_s);
-    db.exec(u"INSERT INTO xt_authority (authorityid, name, sysflag) VALUES (?, '开单组', 0)"_s, { postingClerkGroup });
-    db.exec(u"INSERT INTO aa_staffauthority (staffauthorityid, staffid, authorityid) VALUES (?, ?, ?)"_s,
-        { postingClerkGroup, postingClerk, postingClerkGroup });
+    addRightsGroup(db, postingClerkGroup, postingClerk, u"开单组"_s);
     db.exec(u"INSERT INTO aa_store (storeid, name, typeflag1, typeflag2) VALUES (?, '总仓', 0, 0)"_s, { shopStore });
     db.exec(u"INSERT INTO aa_goods (goodsid, tablecode, name) VALUES (?, 'X1', '电视'), (?, 'X2', '冰箱'), "
             "(?, 'X3', '空调')"_s,
@@ -261,15 +259,6 @@ void SalesPostingsTest::cleanupTestCase()
     m_sessions.reset();
     m_set.reset();
     m_server.reset();
-}
-
-void SalesPostingsTest::grant(const QStringList &codes)
-{
-    m_set->exec(u"DELETE FROM xt_authoritydetail WHERE authorityid = ?"_s, { postingClerkGroup });
-    for (int code = 0; code < codes.size(); ++code) {
-        m_set->exec(u"INSERT INTO xt_authoritydetail (authoritydetailid, authorityid, tablecode) VALUES (?, ?, ?)"_s,
-            { postingClerkGroup * 100 + code, postingClerkGroup, codes.at(code) });
-    }
 }
 
 // A member's issue of three lines, one delivered later, with a promotion, cash and points used, audited
