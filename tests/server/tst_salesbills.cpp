@@ -65,7 +65,12 @@ private:
     {
         return m_sessions->as(staff).callArray(u"AA_EditBill"_s, request.request());
     }
-    void grant(const QStringList &codes) { grantCodes(*m_set, clerkGroup, codes); }
+    // New sessions read the codes at once; a session's notice of the change may come after its next call.
+    void grant(const QStringList &codes)
+    {
+        grantCodes(*m_set, clerkGroup, codes);
+        m_sessions->clear();
+    }
     int count(const QString &sql, const QVariantList &bindings = {}) { return m_set->scalar(sql, bindings).toInt(); }
     QString amount(const QString &sql, int saleId)
     {

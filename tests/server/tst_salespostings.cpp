@@ -200,7 +200,12 @@ private:
         return rowLines(
             *m_set, u"SELECT opcontent FROM v_aa_oplog WHERE billid = ? AND logflag = 4 ORDER BY logid"_s, { saleId });
     }
-    void grant(const QStringList &codes) { grantCodes(*m_set, postingClerkGroup, codes); }
+    // New sessions read the codes at once; a session's notice of the change may come after its next call.
+    void grant(const QStringList &codes)
+    {
+        grantCodes(*m_set, postingClerkGroup, codes);
+        m_sessions->clear();
+    }
     // One step of a random sequence on the sales it knows; the reply's message.
     QString randomStep(QRandomGenerator &random, QList<int> &sales, QString *name);
 
