@@ -61,6 +61,7 @@ struct Line
     bool delivered = false; // 需配送: the goods move when a delivery takes them
     int quotedType = 0;
     int quotedId = 0;
+    Money cost; // costprice, as the audit set it
 };
 
 Sale readSale(Database &db, int saleId)
@@ -84,14 +85,14 @@ Sale readSale(Database &db, int saleId)
 std::vector<Line> readLines(Database &db, int saleId)
 {
     const DataSet rows = db.select(u"SELECT saledetailid, goodsid, storeid, qty, amt, integral, deliver, "
-                                   "referbilltype, referbillid FROM ss_saledetail WHERE saleid = ? "
+                                   "referbilltype, referbillid, costprice FROM ss_saledetail WHERE saleid = ? "
                                    "ORDER BY saledetailid"_s,
         { saleId });
     std::vector<Line> lines;
     for (int r = 0; r < rows.rowCount(); ++r) {
         lines.push_back({ rows.value(r, 0).toInt(), rows.value(r, 1).toInt(), rows.value(r, 2).toInt(),
             amountAt(rows, r, 3), amountAt(rows, r, 4), amountAt(rows, r, 5), rows.value(r, 6).toInt() != 0,
-            rows.value(r, 7).toInt(), rows.value(r, 8).toInt() });
+            rows.value(r, 7).toInt(), rows.value(r, 8).toInt(), amountAt(rows, r, 9) });
     }
     return lines;
 }
@@ -163,27 +164,30 @@ void moveQuotes(Database &db, const Sale &sale, const std::vector<Line> &lines, 
         moveQuote(db, sale.quotes(), lineId, quote.first, sign > 0 ? quote.second : -quote.second);
 }
 
-Money costOf(Database &db, int goodsId)
+// Each line's cost: the goods' cost it leaves at (an issue), or the cost the quoted issue line left at (a return;
+// the goods' cost for a line that quotes none).
+void setLineCosts(Database &db, const Sale &sale)
 {
-    return amountAt(db.select(u"SELECT costprice FROM aa_goods WHERE goodsid = ?"_s, { goodsId }), 0, 0);
+    const QString goodsCost = u"(SELECT g.costprice FROM aa_goods g WHERE g.goodsid = ss_saledetail.goodsid)"_s;
+    const QString cost = sale.type == Issue
+        ? goodsCost
+        : u"coalesce((SELECT q.costprice FROM ss_saledetail q WHERE ss_saledetail.referbilltype = %1 AND "
+          "q.saledetailid = ss_saledetail.referbillid), %2)"_s.arg(int(IssueLine))
+              .arg(goodsCost);
+    db.exec(u"UPDATE ss_saledetail SET costprice = coalesce(%1, 0) WHERE saleid = ?"_s.arg(cost), { sale.id });
 }
 
-// The cost a line's goods leave (an issue) or come back at (a return: the cost the quoted issue line left at).
-Money lineCost(Database &db, const Sale &sale, const Line &line)
-{
-    if (sale.type == Return && line.quotedType == IssueLine) {
-        return amountAt(
-            db.select(u"SELECT costprice FROM ss_saledetail WHERE saledetailid = ?"_s, { line.quotedId }), 0, 0);
-    }
-    return costOf(db, line.goodsId);
-}
-
-// Each line's cost and its share of the promotions, spread by amount with the remainder on the last line.
-void setLineCostsAndPromotions(Database &db, const Sale &sale, const std::vector<Line> &lines)
+// Each line's share of the promotions, spread by amount with the remainder on the last line, in one statement.
+void setPromotionShares(Database &db, const Sale &sale, const std::vector<Line> &lines)
 {
     Money total;
     for (const Line &line : lines)
         total += line.amount;
+    // PostgreSQL types a bound value of a CASE by itself: as text, unless told.
+    const QString amountCase
+        = db.dialect() == SqlDialect::PostgreSQL ? u" WHEN ? THEN CAST(? AS numeric)"_s : u" WHEN ? THEN ?"_s;
+    QString cases;
+    QVariantList bindings;
     Money spread;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const Line &line = lines[i];
@@ -193,13 +197,17 @@ void setLineCostsAndPromotions(Database &db, const Sale &sale, const std::vector
         else if (total != Money())
             share = (sale.promotions * line.amount).dividedBy(total).value_or(Money()).rounded(Money::decimals);
         spread += share;
-        db.exec(u"UPDATE ss_saledetail SET costprice = ?, discamt = ? WHERE saledetailid = ?"_s,
-            { QVariant::fromValue(lineCost(db, sale, line)), QVariant::fromValue(share), line.id });
+        cases += amountCase;
+        bindings << line.id << QVariant::fromValue(share);
     }
+    if (lines.empty())
+        return;
+    db.exec(u"UPDATE ss_saledetail SET discamt = CASE saledetailid%1 END WHERE saleid = ?"_s.arg(cases),
+        bindings << sale.id);
 }
 
 // The in/out bill of the lines that move goods at the audit: out at the cost, or in at each line's cost.
-StockPostings::GeneratedBill stockBill(Database &db, const Sale &sale, const std::vector<Line> &lines, int operatorId)
+StockPostings::GeneratedBill stockBill(const Sale &sale, const std::vector<Line> &lines, int operatorId)
 {
     const bool out = sale.type == Issue;
     StockPostings::GeneratedBill bill { sale.generatedKind(), sale.id, sale.code, out ? 1 : 0,
@@ -216,10 +224,8 @@ StockPostings::GeneratedBill stockBill(Database &db, const Sale &sale, const std
         movement.goodsId = line.goodsId;
         movement.storeId = line.storeId;
         movement.qty = line.qty;
-        if (!out) {
-            movement.price = amountAt(
-                db.select(u"SELECT costprice FROM ss_saledetail WHERE saledetailid = ?"_s, { line.id }), 0, 0);
-        }
+        if (!out)
+            movement.price = line.cost;
         bill.lines.push_back(movement);
     }
     return bill;
@@ -262,13 +268,14 @@ void pass(const Posting &posting)
     const Sale sale = readSale(db, posting.billId);
     const std::vector<Line> lines = readLines(db, sale.id);
     moveQuotes(db, sale, lines, 1);
-    setLineCostsAndPromotions(db, sale, lines);
+    setLineCosts(db, sale);
+    setPromotionShares(db, sale, lines);
     // The receipt's code and keys before the goods, items and partners are locked, as every request draws them.
     MoneyPostings::ChargeKeys keys;
     if (sale.paid > Money())
         require(MoneyPostings::reserveCharge(
             db, posting.caller, sale.type == Issue ? 0 : 1, true, posting.operatorId, &keys));
-    StockPostings::GeneratedBill bill = stockBill(db, sale, lines, posting.operatorId);
+    StockPostings::GeneratedBill bill = stockBill(sale, readLines(db, sale.id), posting.operatorId);
     StockPostings::genInout(db, posting.caller, bill);
     // Nothing quotes a pending bill's lines: the counters the audit keeps start from what it posts.
     db.exec(u"UPDATE ss_saledetail SET referqty = 0, outinqty = CASE WHEN deliver = 0 THEN qty ELSE outinqty END "
