@@ -443,6 +443,7 @@ void SalesPostingsTest::refusalsLeaveEverythingAsItWas_data()
     QTest::newRow("un-audit of an issue moved by a delivery") << u"moved"_s << quotedLater;
     QTest::newRow("un-audit of an issue installed") << u"installed"_s << quotedLater;
     QTest::newRow("un-audit of an issue claimed by a reconciliation") << u"claimed"_s << quotedLater;
+    QTest::newRow("un-audit of an issue whose goods carry serial numbers") << u"serial"_s << quotedLater;
     QTest::newRow("un-audit of an issue settled by another bill") << u"settled"_s << u"往来账款已结算，不能反审核！"_s;
     QTest::newRow("edit of an audited issue") << u"edit"_s << u"单据已审核，不能修改！"_s;
     QTest::newRow("edit of its in/out bill") << u"inout-edit"_s << generatedElsewhere;
@@ -517,6 +518,11 @@ void SalesPostingsTest::refusalsLeaveEverythingAsItWas()
         { u"claimed"_s,
             usedBy(u"UPDATE ss_sale SET checkamt = 10 WHERE ? > 0 AND saleid = ?"_s,
                 u"UPDATE ss_sale SET checkamt = 0 WHERE ? > 0 AND saleid = ?"_s) },
+        { u"serial"_s,
+            usedBy(u"INSERT INTO st_sn (snid, billcode, billdate, billstate, qty, referbillid) SELECT 9391, 'XL-1', "
+                   "'2026-12-12', 1, 1, min(d.inoutdetailid) FROM st_inoutdetail d JOIN st_inout i ON i.inoutid = "
+                   "d.inoutid WHERE ? > 0 AND i.referbilltype = 2 AND i.referbillid = ?"_s,
+                u"DELETE FROM st_sn WHERE snid = 9391 AND ? > 0 AND ? > 0"_s) },
         { u"settled"_s,
             usedBy(u"UPDATE ac_counteract SET referamt = 1 WHERE ? > 0 AND chargetype = 2 AND referbillid = ?"_s,
                 u"UPDATE ac_counteract SET referamt = 0 WHERE ? > 0 AND chargetype = 2 AND referbillid = ?"_s) },

@@ -8,6 +8,7 @@
 #include "postings/Points.h"
 #include "postings/StockPostings.h"
 
+#include <algorithm>
 #include <map>
 
 // Sales bills (销售出库 and 销售退货). The audit is where the sale happens: the quoted order lines are fulfilled (an
@@ -297,24 +298,21 @@ void pass(const Posting &posting)
 // bill.
 bool usedLater(Database &db, const Sale &sale)
 {
-    const QVariantList bindings { sale.id };
-    return db.scalar(u"SELECT count(*) FROM ss_saledetail WHERE saleid = ? AND (referqty <> 0 OR expressqty <> 0 "
-                     "OR (deliver <> 0 AND outinqty <> 0))"_s,
-                 bindings)
-               .toInt()
-        > 0
-        || db.scalar(u"SELECT checkamt FROM ss_sale WHERE saleid = ?"_s, bindings).toDouble() != 0
-        || db.scalar(u"SELECT count(*) FROM is_install i JOIN ss_saledetail d ON d.saledetailid = i.referbillid "
-                     "WHERE i.referbilltype = 1 AND d.saleid = ?"_s,
-                 bindings)
-               .toInt()
-        > 0
-        || db.scalar(u"SELECT count(*) FROM st_sn s JOIN st_inoutdetail d ON d.inoutdetailid = s.referbillid "
-                     "JOIN st_inout i ON i.inoutid = d.inoutid WHERE i.referbilltype = ? AND i.referbillid = ? "
-                     "AND s.billstate = 1"_s,
-                 { sale.generatedKind(), sale.id })
-               .toInt()
-        > 0;
+    const QVariantList own { sale.id };
+    const std::pair<QString, QVariantList> uses[] = {
+        { u"SELECT count(*) FROM ss_saledetail WHERE saleid = ? AND (referqty <> 0 OR expressqty <> 0 OR "
+          "(deliver <> 0 AND outinqty <> 0))"_s,
+            own },
+        { u"SELECT count(*) FROM ss_sale WHERE saleid = ? AND checkamt <> 0"_s, own },
+        { u"SELECT count(*) FROM is_install i JOIN ss_saledetail d ON d.saledetailid = i.referbillid "
+          "WHERE i.referbilltype = 1 AND d.saleid = ?"_s,
+            own },
+        { u"SELECT count(*) FROM st_sn s JOIN st_inoutdetail d ON d.inoutdetailid = s.referbillid JOIN st_inout i ON "
+          "i.inoutid = d.inoutid WHERE i.referbilltype = ? AND i.referbillid = ? AND s.billstate = 1"_s,
+            { sale.generatedKind(), sale.id } },
+    };
+    return std::any_of(std::begin(uses), std::end(uses),
+        [&db](const auto &use) { return db.scalar(use.first, use.second).toInt() > 0; });
 }
 
 // The reversal, in the order the pass's postings depend on each other: the cash, the item, the goods, the counters,
