@@ -37,11 +37,7 @@ QVariant amount(int whole)
 // Goods in stock, a member with points, a cash method with its account, the points rate, the salesman's formula.
 void fill(Database &set)
 {
-    set.exec(u"INSERT INTO aa_store (storeid, name, typeflag1, typeflag2) VALUES (?, '压测仓', 0, 0)"_s, { store });
-    QStringList rows;
-    for (int g = 0; g < goodsCount; ++g)
-        rows << u"(%1, 'S%1', '压测产品%1')"_s.arg(firstGoods + g);
-    set.exec(u"INSERT INTO aa_goods (goodsid, tablecode, name) VALUES "_s + rows.join(u", "_s));
+    fillStoreAndGoods(set, store, firstGoods, goodsCount);
     set.exec(u"INSERT INTO aa_company (companyid, tablecode, name, customer, memberflag) "
              "VALUES (?, 'KH7201', '压测会员', 1, 1)"_s,
         { customer });
