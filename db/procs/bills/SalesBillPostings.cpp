@@ -1,6 +1,5 @@
 #include "BillPostings.h"
 
-#include "Formats.h"
 #include "ProcedureSupport.h"
 #include "postings/Commission.h"
 #include "postings/MoneyPostings.h"
@@ -19,7 +18,8 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace BillPostings {
+// Its own namespace: the other postings of the family may share a build unit with it.
+namespace BillPostings::SalesBill {
 
 namespace {
 
@@ -335,12 +335,16 @@ void unpass(const Posting &posting)
 
 } // namespace
 
+} // namespace BillPostings::SalesBill
+
+namespace BillPostings {
+
 void salesBill(const Posting &posting, bool reverse)
 {
     if (reverse)
-        unpass(posting);
+        SalesBill::unpass(posting);
     else
-        pass(posting);
+        SalesBill::pass(posting);
 }
 
 } // namespace BillPostings
