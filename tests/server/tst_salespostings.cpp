@@ -439,6 +439,8 @@ void SalesPostingsTest::refusalsLeaveEverythingAsItWas_data()
     QTest::newRow("order line beyond what is open") << u"order"_s << quotedBeyondAvailable;
     QTest::newRow("issue line returned beyond its quantity") << u"return"_s << quotedBeyondAvailable;
     QTest::newRow("un-audit of a returned issue") << u"returned"_s << quotedLater;
+    QTest::newRow("un-audit of a return whose goods were sold again")
+        << u"sold-again"_s << u"【X3 空调】在【总仓】的库存不足！"_s;
     QTest::newRow("un-audit of an issue on a delivery") << u"delivery"_s << quotedLater;
     QTest::newRow("un-audit of an issue moved by a delivery") << u"moved"_s << quotedLater;
     QTest::newRow("un-audit of an issue installed") << u"installed"_s << quotedLater;
@@ -496,6 +498,19 @@ void SalesPostingsTest::refusalsLeaveEverythingAsItWas()
                          { tv, u"2"_s, u"100"_s, false, 2, lineKeys(issue).value(0) } }));
              },
                 passIt } },
+        { u"sold-again"_s,
+            { [&, this] {
+                 // The store's last air conditioner comes back, with cash paid back, and is sold again.
+                 const int issue = saved(
+                     saleRequest(Issue, plainCustomer, { { scarce, stockOf(scarce).toString(), u"50"_s } }), true);
+                 const int back = saved(
+                     saleRequest(Return, plainCustomer,
+                         { { scarce, u"1"_s, u"50"_s, false, 2, lineKeys(issue).value(0) } }, u"20"_s, cashMethod),
+                     true);
+                 saved(saleRequest(Issue, plainCustomer, { { scarce, u"1"_s, u"50"_s } }), true);
+                 return back;
+             },
+                unaudit } },
         { u"returned"_s,
             { [&, this] {
                  const int issue = saved(saleRequest(Issue, plainCustomer, { { tv, u"2"_s, u"100"_s } }), true);
