@@ -9,6 +9,8 @@
 
 #include <sched.h>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 Q_LOGGING_CATEGORY(lcBench, "veltra.bench")
@@ -36,6 +38,12 @@ bool startServer(ServerProcess &server)
 QString amountLiteral(const Database &set, int whole)
 {
     return set.dialect() == SqlDialect::SQLite ? QString::number(qint64(whole) * Money::scale) : QString::number(whole);
+}
+
+double percentileOf(QList<double> values, int percent)
+{
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? 0.0 : values.at(std::min(values.size() - 1, values.size() * percent / 100));
 }
 
 void fillStoreAndGoods(Database &set, int store, int firstGoods, int count)

@@ -17,8 +17,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
-#include <algorithm>
-
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -81,17 +79,6 @@ BillSave issue(int round)
     return bill;
 }
 
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0.0 : values.at(values.size() / 2);
-}
-
-double percentile90(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0.0 : values.at(qsizetype(values.size() * 0.9));
-}
 } // namespace
 
 int main(int argc, char **argv)
@@ -153,10 +140,10 @@ int main(int argc, char **argv)
                .arg(dialectName(set.dialect()))
                .arg(rounds)
                .arg(saleLines)
-               .arg(median(audits), 0, 'f', 2)
-               .arg(percentile90(audits), 0, 'f', 2)
-               .arg(median(unaudits), 0, 'f', 2)
-               .arg(percentile90(unaudits), 0, 'f', 2)
+               .arg(percentileOf(audits, 50), 0, 'f', 2)
+               .arg(percentileOf(audits, 90), 0, 'f', 2)
+               .arg(percentileOf(unaudits, 50), 0, 'f', 2)
+               .arg(percentileOf(unaudits, 90), 0, 'f', 2)
                .arg(rounds > 0 ? serverMs / rounds : 0.0, 0, 'f', 1));
     return 0;
 }
