@@ -9,6 +9,8 @@
 
 #include <sched.h>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 Q_LOGGING_CATEGORY(lcBench, "veltra.bench")
@@ -36,6 +38,21 @@ bool startServer(ServerProcess &server)
 QString amountLiteral(const Database &set, int whole)
 {
     return set.dialect() == SqlDialect::SQLite ? QString::number(qint64(whole) * Money::scale) : QString::number(whole);
+}
+
+double percentileOf(QList<double> values, int percent)
+{
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? 0.0 : values.at(std::min(values.size() - 1, values.size() * percent / 100));
+}
+
+void fillStoreAndGoods(Database &set, int store, int firstGoods, int count)
+{
+    set.exec(u"INSERT INTO aa_store (storeid, name, typeflag1, typeflag2) VALUES (?, '压测仓', 0, 0)"_s, { store });
+    QStringList rows;
+    for (int g = 0; g < count; ++g)
+        rows << u"(%1, 'S%1', '压测产品%1')"_s.arg(firstGoods + g);
+    set.exec(u"INSERT INTO aa_goods (goodsid, tablecode, name) VALUES "_s + rows.join(u", "_s));
 }
 
 void settleLog(Database &set)

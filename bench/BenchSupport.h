@@ -21,6 +21,12 @@ bool startServer(ServerProcess &server);
 // An amount as a literal of the set's backend: units of 10^-4 on SQLite.
 QString amountLiteral(const Database &set, int whole);
 
+// The value below which `percent` of the values lie (50: the median); 0 for none.
+double percentileOf(QList<double> values, int percent);
+
+// A good store `store` named 压测仓 and `count` goods from `firstGoods` on (code S<id>, name 压测产品<id>).
+void fillStoreAndGoods(Database &set, int store, int firstGoods, int count);
+
 // After a bulk fill, writes it where the server's checkpoints write it soon after a commit, so that the steps timed
 // then neither read a log of a million rows nor share the disk with its writing: on SQLite copies the write-ahead
 // log into the database file and empties it, waiting while the process's own background checkpoint holds it; on

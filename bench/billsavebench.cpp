@@ -22,15 +22,6 @@ constexpr int store = 7101;
 constexpr int firstGoods = 710000;
 constexpr int goodsCount = 100;
 
-void fill(Database &set)
-{
-    set.exec(u"INSERT INTO aa_store (storeid, name, typeflag1, typeflag2) VALUES (?, '压测仓', 0, 0)"_s, { store });
-    QStringList rows;
-    for (int g = 0; g < goodsCount; ++g)
-        rows << u"(%1, 'S%1', '压测产品%1')"_s.arg(firstGoods + g);
-    set.exec(u"INSERT INTO aa_goods (goodsid, tablecode, name) VALUES "_s + rows.join(u", "_s));
-}
-
 BillSave stockIn(int lines, bool pass)
 {
     BillSave bill(2, 0, 1, 0, u"inoutid"_s);
@@ -63,7 +54,7 @@ int main(int argc, char **argv)
         return 1;
     Database set;
     set.open(server.sampleAccountSet());
-    fill(set);
+    fillStoreAndGoods(set, store, firstGoods, goodsCount);
     auto session = server.login();
     if (!session) {
         qCCritical(lcBench) << "login failed";

@@ -18,10 +18,11 @@ constexpr int clerkGroup = 71;
 constexpr int customer = 7101;
 constexpr int store = 7101;
 constexpr int promotion = 7101;
+constexpr int saleCash = 7101; // a payment method that audits the cash taken at once
 const int goods[] = { 7101, 7102 };
 
 const QString headFields = u"billtype,saletype,billdate,typeflag,opid,customerid,linkman,phone,adr,myno,disc,"
-                           "payamt,totalqty,totalamt,discamt,factamt,subsidyamt"_s;
+                           "payamt,totalqty,totalamt,discamt,factamt,subsidyamt,chargetypeid"_s;
 const QString lineFields = u"salesmanid,storeid,goodsid,qty,oldprice,disc,newprice,amt,qift,subsidy,integral"_s;
 
 // A new sale to the customer as the desk sends it: 2 of goods 7101 at 500 (1000) and one of 7102 as a gift, a
@@ -30,11 +31,12 @@ BillSave newSale(int staff, const QString &paid, int billType = 0)
 {
     BillSave save(1, 1, 1, 0, u"saleid"_s, 2, staff);
     save.head(headFields,
-        u"%1,0,'2026-12-15',0,%2,%3,'王先生','13912345678','杭州市西湖区文三路1号','Z-01',1.0,%4,1,1,1,1,0"_s
+        u"%1,0,'2026-12-15',0,%2,%3,'王先生','13912345678','杭州市西湖区文三路1号','Z-01',1.0,%4,1,1,1,1,0,%5"_s
             .arg(billType)
             .arg(staff)
             .arg(customer)
-            .arg(paid));
+            .arg(paid)
+            .arg(saleCash));
     save.insert(0, insertRow(lineFields, u"%1,%2,%3,2,500,1,500,1000,0,0,0"_s.arg(staff).arg(store).arg(goods[0])));
     save.insert(0, insertRow(lineFields, u"%1,%2,%3,1,80,0,0,0,1,0,0"_s.arg(staff).arg(store).arg(goods[1])));
     save.insert(1, insertRow(u"discid,amt"_s, u"%1,150"_s.arg(promotion)));
@@ -63,7 +65,12 @@ private:
     {
         return m_sessions->as(staff).callArray(u"AA_EditBill"_s, request.request());
     }
-    void grant(const QStringList &codes);
+    // New sessions read the codes at once; a session's notice of the change may come after its next call.
+    void grant(const QStringList &codes)
+    {
+        grantCodes(*m_set, clerkGroup, codes);
+        m_sessions->clear();
+    }
     int count(const QString &sql, const QVariantList &bindings = {}) { return m_set->scalar(sql, bindings).toInt(); }
     QString amount(const QString &sql, int saleId)
     {
@@ -82,16 +89,20 @@ void SalesBillsTest::initTestCase()
     m_set->open(m_server->sampleAccountSet());
     Database &db = *m_set;
     StaffSessions::addStaff(db, clerk, u"开单员"_s);
-    db.exec(u"INSERT INTO xt_authority (authorityid, name, sysflag) VALUES (?, '开单组', 0)"_s, { clerkGroup });
-    db.exec(u"INSERT INTO aa_staffauthority (staffauthorityid, staffid, authorityid) VALUES (?, ?, ?)"_s,
-        { clerkGroup, clerk, clerkGroup });
+    addRightsGroup(db, clerkGroup, clerk, u"开单组"_s);
     db.exec(u"INSERT INTO aa_company (companyid, tablecode, name, linkman, phone, adr, customer) "
             "VALUES (?, 'KH-7101', '张三', '张三', '0571-1', '客户自己的地址', 1)"_s,
         { customer });
     db.exec(u"INSERT INTO aa_store (storeid, name, typeflag1, typeflag2) VALUES (?, '门店仓', 0, 0)"_s, { store });
     db.exec(u"INSERT INTO aa_disc (discid, name) VALUES (?, '以旧换新抵扣')"_s, { promotion });
-    for (const int id : goods)
-        db.exec(u"INSERT INTO aa_goods (goodsid, tablecode, name) VALUES (?, ?, '空调')"_s, { id, u"G%1"_s.arg(id) });
+    // The audits post: the goods may leave a store without stock, the cash goes into an account.
+    for (const int id : goods) {
+        db.exec(u"INSERT INTO aa_goods (goodsid, tablecode, name, losestock) VALUES (?, ?, '空调', 1)"_s,
+            { id, u"G%1"_s.arg(id) });
+    }
+    db.exec(u"INSERT INTO aa_chargeaccount (chargeaccountid, name, typeflag) VALUES (?, '现金', 0)"_s, { saleCash });
+    db.exec(u"INSERT INTO aa_chargetype (chargetypeid, name, chargeaccountid, autoflag) VALUES (?, '现金', ?, 1)"_s,
+        { saleCash, saleCash });
     m_sessions = std::make_unique<StaffSessions>(*m_server);
 }
 
@@ -100,16 +111,6 @@ void SalesBillsTest::cleanupTestCase()
     m_sessions.reset();
     m_set.reset();
     m_server.reset();
-}
-
-// The clerk's group holds exactly these codes; the database tells the server, whose sessions read them again.
-void SalesBillsTest::grant(const QStringList &codes)
-{
-    m_set->exec(u"DELETE FROM xt_authoritydetail WHERE authorityid = ?"_s, { clerkGroup });
-    for (int code = 0; code < codes.size(); ++code) {
-        m_set->exec(u"INSERT INTO xt_authoritydetail (authoritydetailid, authorityid, tablecode) VALUES (?, ?, ?)"_s,
-            { clerkGroup * 100 + code, clerkGroup, codes.at(code) });
-    }
 }
 
 void SalesBillsTest::newSaleKeepsItsLinesAndTheServersTotals()

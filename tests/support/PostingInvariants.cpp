@@ -48,3 +48,58 @@ QString partnerTotalFaults(Database &set)
     }
     return {};
 }
+
+namespace {
+// What must hold between the sales bills and what their audits posted; each query lists the sales (or lines) where
+// it does not.
+const std::pair<const char *, const char *> salesInvariants[] = {
+    { "generated in/out bills of the sale",
+        "SELECT h.saleid FROM ss_sale h WHERE (SELECT count(*) FROM st_inout i WHERE i.referbilltype IN (2, 3) AND "
+        "i.referbillid = h.saleid AND i.billstate = 1 AND i.billtype = 1 - h.billtype AND i.referbilltype = 2 + "
+        "h.billtype AND i.referbillcode = h.billcode) <> CASE WHEN h.billstate = 1 AND EXISTS (SELECT 1 FROM "
+        "ss_saledetail l WHERE l.saleid = h.saleid AND l.deliver = 0 AND l.qty <> 0) THEN 1 ELSE 0 END OR (SELECT "
+        "count(*) FROM st_inout i WHERE i.referbilltype IN (2, 3) AND i.referbillid = h.saleid) > 1" },
+    { "lines of the generated in/out bill",
+        "SELECT l.saleid FROM ss_saledetail l JOIN ss_sale h ON h.saleid = l.saleid WHERE h.billstate = 1 AND "
+        "l.deliver = 0 GROUP BY l.saleid, l.goodsid, l.storeid HAVING sum(l.qty) <> coalesce((SELECT sum(d.qty) FROM "
+        "st_inoutdetail d JOIN st_inout i ON i.inoutid = d.inoutid WHERE i.referbilltype IN (2, 3) AND "
+        "i.referbillid = l.saleid AND d.goodsid = l.goodsid AND d.storeid = l.storeid), 0)" },
+    { "issued quantity of lines not delivered",
+        "SELECT l.saledetailid FROM ss_saledetail l JOIN ss_sale h ON h.saleid = l.saleid WHERE l.deliver = 0 AND "
+        "l.outinqty <> CASE WHEN h.billstate = 1 THEN l.qty ELSE 0 END" },
+    { "order line sold",
+        "SELECT o.orderdetailid FROM ss_orderdetail o WHERE o.referqty <> coalesce((SELECT sum(l.qty) FROM "
+        "ss_saledetail l JOIN ss_sale h ON h.saleid = l.saleid WHERE h.billstate = 1 AND h.billtype = 0 AND "
+        "l.referbilltype = 1 AND l.referbillid = o.orderdetailid), 0) OR o.notqty <> o.qty - o.referqty" },
+    { "issue line returned",
+        "SELECT s.saledetailid FROM ss_saledetail s WHERE s.referqty <> coalesce((SELECT sum(l.qty) FROM "
+        "ss_saledetail l JOIN ss_sale h ON h.saleid = l.saleid WHERE h.billstate = 1 AND h.billtype = 1 AND "
+        "l.referbilltype = 2 AND l.referbillid = s.saledetailid), 0)" },
+    { "customer's item",
+        "SELECT h.saleid FROM ss_sale h WHERE (SELECT count(*) FROM ac_counteract c WHERE c.chargetype = 2 + 100 * "
+        "h.billtype AND c.referbillid = h.saleid AND c.companyid = h.customerid AND c.totalamt = h.factamt) <> CASE "
+        "WHEN h.billstate = 1 AND h.factamt > 0 THEN 1 ELSE 0 END OR (SELECT count(*) FROM ac_counteract c WHERE "
+        "c.chargetype IN (2, 102) AND c.referbillid = h.saleid) > CASE WHEN h.billstate = 1 THEN 1 ELSE 0 END" },
+    { "cash taken at once",
+        "SELECT h.saleid FROM ss_sale h WHERE (SELECT count(*) FROM ac_charge c WHERE c.srcbilltype = 2 + 100 * "
+        "h.billtype AND c.srcbillid = h.saleid AND c.billtype = h.billtype AND c.aramt + c.apamt = h.payamt) <> "
+        "CASE WHEN h.billstate = 1 AND h.payamt > 0 THEN 1 ELSE 0 END OR (SELECT count(*) FROM ac_charge c WHERE "
+        "c.srcbilltype IN (2, 102) AND c.srcbillid = h.saleid) > CASE WHEN h.billstate = 1 THEN 1 ELSE 0 END" },
+    { "points of a sale not audited",
+        "SELECT p.referbillid FROM ss_integraldetail p WHERE p.referbilltype IN (2, 3) AND NOT EXISTS (SELECT 1 FROM "
+        "ss_sale h WHERE h.saleid = p.referbillid AND h.billstate = 1)" },
+    { "commission lines of a sale",
+        "SELECT x.dispatchdetailid FROM ac_dispatchdetail x JOIN ss_sale h ON h.saleid = x.referbillid WHERE "
+        "x.referbilltype = 0 AND (x.billstate <> h.billstate OR (x.genflag = 1 AND h.billstate <> 1))" },
+};
+} // namespace
+
+QString salesFaults(Database &set)
+{
+    for (const auto &[name, query] : salesInvariants) {
+        const DataSet rows = set.select(QString::fromUtf8(query));
+        if (!rows.isEmpty())
+            return u"%1: %2"_s.arg(QString::fromUtf8(name), rows.value(0, 0).toString());
+    }
+    return {};
+}

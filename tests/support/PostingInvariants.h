@@ -11,3 +11,8 @@
 QString ledgerFaults(Database &set);
 // Every partner's receivable, payable and balance against the open amounts of his open items.
 QString partnerTotalFaults(Database &set);
+// Sales bills against what their audits posted: the generated in/out bill of an audited sale holds exactly its lines
+// that are not delivered, pending sales have none; every quoted order or issue line's counter is the sum of the
+// audited lines quoting it; the lines' issued quantities, the customer's item and the cash bill follow the state;
+// points entries and commission lines exist for audited sales only.
+QString salesFaults(Database &set);

@@ -2,11 +2,15 @@
 
 namespace BillPostings {
 
-// The families post nothing yet: their pass and un-audit move the state only.
+// Purchasing posts nothing yet: its pass and un-audit move the state only.
 
 void purchasing(const Posting &, bool) { }
 
-void sales(const Posting &, bool) { }
+void sales(const Posting &posting, bool reverse)
+{
+    if (posting.bill.kind == 1)
+        salesBill(posting, reverse);
+}
 
 void post(const Posting &posting, bool reverse)
 {

@@ -20,6 +20,7 @@ struct Posting
 
 void purchasing(const Posting &posting, bool reverse);
 void sales(const Posting &posting, bool reverse);
+void salesBill(const Posting &posting, bool reverse); // ss_sale: issues and returns
 void stock(const Posting &posting, bool reverse);
 void money(const Posting &posting, bool reverse);
 

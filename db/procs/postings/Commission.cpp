@@ -429,8 +429,7 @@ private:
 QString Generate(Database &db, const Caller &caller, const Bill &bill)
 {
     const Source &source = sourceOf(bill.kind);
-    db.exec(u"DELETE FROM ac_dispatchdetail WHERE referbilltype = ? AND referbillid = ? AND genflag = 1"_s,
-        { int(bill.kind), bill.id });
+    RemoveGenerated(db, bill);
     std::optional<BillFacts> facts;
     try {
         facts = factsOf(db, bill);
@@ -521,6 +520,12 @@ void SetLineState(Database &db, const Bill &bill, int state)
 {
     db.exec(u"UPDATE ac_dispatchdetail SET billstate = ? WHERE referbilltype = ? AND referbillid = ?"_s,
         { state, int(bill.kind), bill.id });
+}
+
+void RemoveGenerated(Database &db, const Bill &bill)
+{
+    db.exec(u"DELETE FROM ac_dispatchdetail WHERE referbilltype = ? AND referbillid = ? AND genflag = 1"_s,
+        { int(bill.kind), bill.id });
 }
 
 void Remove(Database &db, const Bill &bill)

@@ -35,6 +35,8 @@ QString GenerateForAudit(Database &db, const Caller &caller, const Bill &bill);
 
 // Makes all lines of the bill effective (1) or not (0).
 void SetLineState(Database &db, const Bill &bill, int state);
+// Removes the bill's generated lines; those entered or corrected by hand stay.
+void RemoveGenerated(Database &db, const Bill &bill);
 // Removes all lines of a bill that is deleted, generated and corrected ones alike.
 void Remove(Database &db, const Bill &bill);
 
