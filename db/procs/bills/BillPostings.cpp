@@ -1,12 +1,18 @@
 #include "BillPostings.h"
 
+#include "SalesOrderPostings.h"
+
 namespace BillPostings {
 
-// The families post nothing yet: their pass and un-audit move the state only.
+// Purchasing posts nothing yet: its pass and un-audit move the state only.
 
 void purchasing(const Posting &, bool) { }
 
-void sales(const Posting &, bool) { }
+void sales(const Posting &posting, bool reverse)
+{
+    if (posting.bill.kind == 0)
+        salesOrder(posting, reverse);
+}
 
 void post(const Posting &posting, bool reverse)
 {
