@@ -1,5 +1,7 @@
 #include "sales/SalesForms.h"
 
+#include "sales/Ss_order1.h"
+#include "sales/Ss_order_query1.h"
 #include "sales/Ss_sale1.h"
 #include "sales/Ss_sale_query1.h"
 #include "shell/FormRegistry.h"
@@ -12,4 +14,7 @@ void registerSalesForms()
     FormRegistry::addFormOnce<TForm_SS_Sale1>(u"TForm_SS_Sale1"_s);
     FormRegistry::addFormOnce<TForm_SS_Sale_Query1>(u"TForm_SS_Sale_Query1"_s);
     FormRegistry::addBillViewerOnce<TForm_SS_Sale1_Edit1>(BillKind::SalesBill);
+    FormRegistry::addFormOnce<TForm_SS_Order>(u"TForm_SS_Order"_s);
+    FormRegistry::addFormOnce<TForm_SS_Order_Query1>(u"TForm_SS_Order_Query1"_s);
+    FormRegistry::addBillViewerOnce<TForm_SS_Order_Edit1>(BillKind::SalesOrder);
 }

@@ -1,0 +1,618 @@
+#include "sales/Ss_order1.h"
+
+#include "FormParts.h"
+#include "MessageBoxes.h"
+#include "core/Aa_one_select1.h"
+#include "core/Aa_two_select1.h"
+#include "core/ClientRequests.h"
+#include "core/ClientSession.h"
+#include "core/LookupHost.h"
+#include "core/SharedForms.h"
+#include "core/SharedFunctions.h"
+#include "kit/DataSetModel.h"
+#include "kit/DateBox.h"
+#include "templates/RegistrationForm.h"
+#include "templates/Rp_repair_edit_boxes.h"
+#include "templates/WorkOrderLookup.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+const QString orderTemporaryCustomer = u"临时客户"_s;
+constexpr int orderPriceSetsOffered = 17; // every price name but 最新进价
+
+ListColumn orderNumber(const QString &title, const QString &field, int width, bool edited)
+{
+    return { title, field, width, Qt::AlignRight, ListColumn::SortBy::FieldType, {},
+        edited ? ListColumn::Editor::Number : ListColumn::Editor::None };
+}
+
+QList<ListColumn> orderColumns()
+{
+    return { { u"编号"_s, u"by_goodsno"_s, 90 }, { u"名称"_s, u"by_goodsname"_s, 120 },
+        { u"规格型号"_s, u"by_goodsmodal"_s, 120 }, { u"单位"_s, u"by_goodsunit"_s, 40 },
+        { u"品牌"_s, u"by_goodsbrand"_s, 70 }, { u"颜色"_s, u"by_goodscolor"_s, 70 },
+        orderNumber(u"数量"_s, u"qty"_s, 55, true), orderNumber(u"原始单价"_s, u"oldprice"_s, 60, true),
+        orderNumber(u"折扣"_s, u"disc"_s, 45, true), orderNumber(u"业务单价"_s, u"newprice"_s, 60, true),
+        orderNumber(u"金额"_s, u"amt"_s, 80, false),
+        ListColumn::edited(u"备注"_s, u"remark"_s, 150, ListColumn::Editor::Text) };
+}
+
+BillEntryDeclaration orderDeclaration()
+{
+    return { .objectName = u"Form_SS_Order"_s,
+        .editObjectName = u"Form_SS_Order_Edit1"_s,
+        .caption = u"销售订单"_s,
+        .module = 1,
+        .flag = 0,
+        .keyField = u"orderid"_s,
+        .headView = u"v_ss_order"_s,
+        .numberKind = 9,
+        .rightsRow = u"03001"_s,
+        .grids = { { u"DBGridEh2"_s, u"订单明细"_s, u"v_ss_orderdetail"_s, u"orderdetailid"_s, u"goodsid"_s,
+            orderColumns(), emptyOrderLines } },
+        .merge = MergeRule::AddQuantity };
+}
+
+QString orderText(const DataSet &rows, const QString &field)
+{
+    const QVariant value = rows.value(0, field);
+    return value.isNull() ? QString() : value.toString();
+}
+} // namespace
+
+DataSet emptyOrderLines()
+{
+    using enum DataSet::FieldType;
+    DataSet rows;
+    for (const auto &[name, type] : std::initializer_list<std::pair<const char16_t *, DataSet::FieldType>> {
+             { u"orderdetailid", Int }, { u"orderid", Int }, { u"goodsid", Int }, { u"qty", Decimal },
+             { u"oldprice", Decimal }, { u"disc", Decimal }, { u"newprice", Decimal }, { u"amt", Decimal },
+             { u"referqty", Decimal }, { u"notqty", Decimal }, { u"remark", Text }, { u"by_goodsno", Text },
+             { u"by_goodsname", Text }, { u"by_goodsmodal", Text }, { u"by_goodsunit", Text },
+             { u"by_goodsbrand", Text }, { u"by_goodscolor", Text } })
+        rows.addField(QString::fromUtf16(name), type);
+    return rows;
+}
+
+TForm_SS_Order::TForm_SS_Order(QWidget *owner) : TForm_SS_Order(owner, Mode::Entry) { }
+
+TForm_SS_Order::TForm_SS_Order(QWidget *owner, Mode mode) : BillEntryForm(owner, orderDeclaration(), mode)
+{
+    DBGridEh2 = grid(0);
+    buildHead();
+    formLayout()->addWidget(titleBar());
+    formLayout()->addWidget(headPanel());
+    formLayout()->addWidget(gridsArea(), 1);
+    formLayout()->addWidget(lowerPanel());
+    formLayout()->addWidget(bottomBar({}));
+    addLookups();
+    connectBoxes();
+    resize(835, 500);
+    setMinimumSize(835, 500);
+    SpBCustomer1->setVisible(mode == Mode::Entry);
+}
+
+void TForm_SS_Order::buildHead()
+{
+    RadioButton1 = named(new QRadioButton(u"正式客户"_s, this), u"RadioButton1"_s);
+    RadioButton2 = named(new QRadioButton(orderTemporaryCustomer, this), u"RadioButton2"_s);
+    RadioButton1->setChecked(true);
+    DateTimePicker1 = named(new QDateEdit(this), u"DateTimePicker1"_s);
+    DateTimePicker1->setAccessibleName(u"制单日期"_s);
+    DateTimePicker1->setCalendarPopup(true);
+    DateTimePicker1->setDisplayFormat(u"yyyy-MM-dd"_s);
+    Edit1 = repairLineBox(this, u"Edit1"_s, u"单据编号"_s);
+    EditOP = repairLineBox(this, u"EditOP"_s, u"制单人"_s);
+    BoxCustomer = repairLookupBox(this, u"BoxCustomer"_s, u"客户名称"_s);
+    SpBCustomer1 = toolButton(u"..."_s, this, u"SpBCustomer1"_s);
+    SpBCustomer1->setToolTip(u"选择客户"_s);
+    SpBCustomer1->setAccessibleName(u"选择客户"_s);
+    Edit7 = repairLineBox(this, u"Edit7"_s, u"客户欠款"_s);
+    Edit5 = repairLineBox(this, u"Edit5"_s, u"联系人"_s);
+    Edit6 = repairLineBox(this, u"Edit6"_s, u"联系电话"_s);
+    Edit3 = repairLineBox(this, u"Edit3"_s, u"地址"_s);
+    Edit3->setToolTip(u"双击选择地址"_s);
+    BoxPriceset = named(new QComboBox(this), u"BoxPriceset"_s);
+    BoxPriceset->setAccessibleName(u"执行价格"_s);
+    BoxPriceset->setMaxVisibleItems(20);
+    Edit80 = repairLineBox(this, u"Edit80"_s, u"整单折扣"_s);
+    BoxShop = repairLookupBox(this, u"BoxShop"_s, u"购买商场"_s);
+    MaskEdit1 = repairDateBox(this, u"MaskEdit1"_s, u"预计收货"_s);
+    MaskEdit1->setErasedByKey(true);
+    BoxDepartment = repairLookupBox(this, u"BoxDepartment"_s, u"业务部门"_s);
+    BoxSalesman = repairLookupBox(this, u"BoxSalesman"_s, u"业务员"_s);
+    Edit2 = repairLineBox(this, u"Edit2"_s, u"备注"_s);
+    Edit4 = repairLineBox(this, u"Edit4"_s, u"预收订金"_s);
+    BoxChargetype = repairLookupBox(this, u"BoxChargetype"_s, u"结算方式"_s);
+    LB_Qty = named(new QLabel(this), u"LB_Qty"_s);
+    LB_Amt = named(new QLabel(this), u"LB_Amt"_s);
+    for (QLineEdit *box : { Edit1, EditOP, Edit7 })
+        setReadOnlyBox(box);
+}
+
+QWidget *TForm_SS_Order::titleBar()
+{
+    auto *bar = new QWidget(this);
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto *title = new QLabel(declaration().caption, bar);
+    QFont bold = title->font();
+    bold.setBold(true);
+    bold.setPointSize(bold.pointSize() + 4);
+    title->setFont(bold);
+    row->addWidget(title);
+    row->addWidget(RadioButton1);
+    row->addWidget(RadioButton2);
+    row->addStretch();
+    for (const auto &[text, box] : std::initializer_list<std::pair<QString, QWidget *>> {
+             { u"制单日期："_s, DateTimePicker1 }, { u"单据编号："_s, Edit1 }, { u"制单人："_s, EditOP } }) {
+        row->addWidget(captionFor(text, box, bar));
+        row->addWidget(box);
+    }
+    return bar;
+}
+
+QWidget *TForm_SS_Order::headPanel()
+{
+    auto *panel = new QWidget(this);
+    const HeadGrid add(panel);
+    add.layout()->setContentsMargins(0, 0, 0, 0);
+    const auto label = [panel](const QString &text) { return new QLabel(text, panel); };
+    auto *customer = new QWidget(panel);
+    auto *customerRow = new QHBoxLayout(customer);
+    customerRow->setContentsMargins(0, 0, 0, 0);
+    customerRow->setSpacing(0);
+    customerRow->addWidget(BoxCustomer, 1);
+    customerRow->addWidget(SpBCustomer1);
+    Label1 = label(u"购买商场："_s);
+    add(0, 0, requiredLabel(u"客户名称："_s, panel), customer);
+    add(0, 1, label(u"客户欠款："_s), Edit7);
+    add(0, 2, label(u"联系人："_s), Edit5);
+    add(0, 3, label(u"联系电话："_s), Edit6);
+    add(1, 0, label(u"地址："_s), Edit3, 3);
+    add(1, 2, label(u"执行价格："_s), BoxPriceset);
+    add(1, 3, label(u"整单折扣："_s), Edit80);
+    add(2, 0, Label1, BoxShop);
+    add(2, 1, label(u"预计收货："_s), MaskEdit1);
+    add(2, 2, label(u"业务部门："_s), BoxDepartment);
+    add(2, 3, label(u"业务员："_s), BoxSalesman);
+    add(3, 0, label(u"备注："_s), Edit2, 3);
+    for (int column : { 1, 3, 5, 7 })
+        add.layout()->setColumnStretch(column, 1);
+    return panel;
+}
+
+QWidget *TForm_SS_Order::lowerPanel()
+{
+    auto *panel = new QWidget(this);
+    const HeadGrid add(panel);
+    add.layout()->setContentsMargins(0, 0, 0, 0);
+    add(0, 0, new QLabel(u"预收订金："_s, panel), Edit4);
+    add(0, 1, new QLabel(u"结算方式："_s, panel), BoxChargetype);
+    add.layout()->addWidget(LB_Qty, 0, 4);
+    add.layout()->addWidget(LB_Amt, 0, 5);
+    return panel;
+}
+
+void TForm_SS_Order::addLookups()
+{
+    Lookups = new WorkOrderLookup(this);
+    Lookups->add(HeadLookup::Customer, BoxCustomer, { BoxPriceset, Edit80, BoxShop });
+    Lookups->add(HeadLookup::Shop, BoxShop, { Edit4 });
+    Lookups->add(HeadLookup::Department, BoxDepartment, { BoxSalesman });
+    Lookups->add(HeadLookup::Salesman, BoxSalesman, { Edit2 });
+    Lookups->add(HeadLookup::ChargeType, BoxChargetype, { BitBtn1, BoxChargetype });
+    Lookups->setCustomerBoxes({ Edit5, Edit6, Edit3, Edit7 });
+    Lookups->setOffersNewCustomer(mode() == Mode::Entry);
+}
+
+void TForm_SS_Order::connectBoxes()
+{
+    connect(RadioButton1, &QRadioButton::clicked, this, [this] { SetTemporaryCustomer(true); });
+    connect(RadioButton2, &QRadioButton::clicked, this, [this] { SetTemporaryCustomer(false); });
+    connect(SpBCustomer1, &QToolButton::clicked, this, [this] { Lookups->pickCustomer(this); });
+    connect(BoxPriceset, &QComboBox::activated, this, [this] { ChoosePriceSet(BoxPriceset->currentText()); });
+    connect(Edit80, &QLineEdit::textEdited, this, [this](const QString &text) {
+        WholeBillDiscount = wholeBillDiscountOf(text);
+        if (wholeBillDiscountOf(text) != Money::parse(text.trimmed()))
+            Edit80->setText(u"1"_s);
+    });
+    connect(SpBtAdd, &QToolButton::clicked, this, &TForm_SS_Order::addClicked);
+    for (QWidget *box : std::initializer_list<QWidget *> { Edit80, Edit4, Edit3 })
+        box->installEventFilter(this);
+}
+
+int TForm_SS_Order::CustomerId() const
+{
+    return RadioButton2->isChecked() ? 1 : Lookups->id(HeadLookup::Customer);
+}
+
+int TForm_SS_Order::ShopId() const
+{
+    return Lookups->id(HeadLookup::Shop);
+}
+
+int TForm_SS_Order::DepartmentId() const
+{
+    return Lookups->id(HeadLookup::Department);
+}
+
+int TForm_SS_Order::SalesmanId() const
+{
+    return Lookups->id(HeadLookup::Salesman);
+}
+
+int TForm_SS_Order::ChargeTypeId() const
+{
+    return Lookups->id(HeadLookup::ChargeType);
+}
+
+void TForm_SS_Order::SetTemporaryCustomer(bool formal)
+{
+    RadioButton1->setChecked(formal);
+    RadioButton2->setChecked(!formal);
+    BoxCustomer->setEnabled(formal);
+    SpBCustomer1->setEnabled(formal);
+    setButtonFace(BoxCustomer, !formal);
+    Lookups->set(HeadLookup::Customer, formal ? 0 : 1, formal ? QString() : orderTemporaryCustomer);
+    Edit7->setText(u"0"_s);
+    if (!formal) {
+        for (QLineEdit *box : { Edit5, Edit6, Edit3 })
+            box->clear();
+    }
+    if (formal && BoxCustomer->isEnabled())
+        BoxCustomer->setFocus();
+    else
+        Edit5->setFocus();
+}
+
+// The operator's own price names, the default first; without any, every price name but 最新进价.
+void TForm_SS_Order::fillPriceSets(bool operatorsOwn)
+{
+    BoxPriceset->clear();
+    if (!operatorsOwn) {
+        BoxPriceset->addItem(PriceSetName);
+        return;
+    }
+    const std::optional<DataSet> own = QueryTable(0, u"aa_staffprice"_s, u"pricename"_s, u"defaultflag desc"_s, 1,
+        u"staffid="_s + QString::number(Session().CurrentStaffId));
+    for (int row = 0; own && row < own->rowCount(); ++row)
+        BoxPriceset->addItem(own->value(row, 0).toString());
+    if (BoxPriceset->count() == 0)
+        BoxPriceset->addItems(PriceNames.mid(0, orderPriceSetsOffered));
+}
+
+void TForm_SS_Order::clearHead()
+{
+    if (BoxPriceset->count() == 0) {
+        fillPriceSets(true);
+        PriceSetName = BoxPriceset->currentText();
+    }
+    const ClientSession &session = Session();
+    WholeBillDiscount = AppliedWholeBillDiscount = Money::fromInt(1);
+    const bool salesman = session.DefaultSalesman;
+    Lookups->set(
+        HeadLookup::Salesman, salesman ? session.CurrentStaffId : 0, salesman ? session.OperatorName : QString());
+    Lookups->set(HeadLookup::Department, salesman ? session.OperatorDepartmentId : 0,
+        salesman ? session.OperatorDepartmentName : QString());
+    Lookups->set(HeadLookup::Shop, session.OperatorShopId, session.OperatorShopName);
+    Lookups->set(HeadLookup::ChargeType, session.OperatorPaymentMethodId, session.OperatorPaymentMethodName);
+    SetTemporaryCustomer(true);
+    Edit1->setText(CreateBillNo(declaration().numberKind));
+    DateTimePicker1->setDate(QDate::currentDate());
+    MaskEdit1->clear();
+    Edit4->setText(u"0"_s);
+    Edit80->setText(u"1"_s);
+    for (QLineEdit *box : { Edit5, Edit6, Edit3, Edit2 })
+        box->clear();
+    EditOP->setText(session.OperatorName);
+    DiscountLimit = Money::fromDouble(session.OperatorLowestDiscount);
+    DiscountAuthoriserId = 0;
+    const bool pricesLocked = HasRight(u"2402002"_s) && !session.isAdministrator();
+    QList<ListColumn> columns = orderColumns();
+    for (ListColumn &column : columns) {
+        if (pricesLocked && (column.field == u"oldprice" || column.field == u"newprice"))
+            column.editor = ListColumn::Editor::None;
+    }
+    DBGridEh2->setColumns(columns);
+    QPalette label = Label1->palette();
+    label.setColor(QPalette::WindowText, session.SaleShop ? QColor(Qt::red) : palette().color(QPalette::WindowText));
+    Label1->setPalette(label);
+    BoxCustomer->setFocus();
+}
+
+void TForm_SS_Order::fillHead(const DataSet &head)
+{
+    const auto id = [&head](const QString &field) { return head.value(0, field).toInt(); };
+    const int customer = id(u"customerid"_s);
+    SetTemporaryCustomer(customer > 1);
+    Lookups->set(HeadLookup::Customer, customer, orderText(head, u"by_customer"_s));
+    Lookups->set(HeadLookup::Shop, id(u"shopid"_s), orderText(head, u"by_shop"_s));
+    Lookups->set(HeadLookup::Department, id(u"departmentid"_s), orderText(head, u"by_department"_s));
+    Lookups->set(HeadLookup::Salesman, id(u"salesmanid"_s), orderText(head, u"by_salesman"_s));
+    Lookups->set(HeadLookup::ChargeType, id(u"chargetypeid"_s), orderText(head, u"by_chargetype"_s));
+    DateTimePicker1->setDate(QDate::fromString(orderText(head, u"billdate"_s).left(10), u"yyyy-MM-dd"_s));
+    const QDate expected = QDate::fromString(orderText(head, u"revdate"_s).left(10), u"yyyy-MM-dd"_s);
+    if (expected.isValid())
+        MaskEdit1->setDate(expected);
+    else
+        MaskEdit1->clear();
+    Edit1->setText(orderText(head, u"billcode"_s));
+    EditOP->setText(orderText(head, u"by_op"_s));
+    for (const auto &[box, field] :
+        { std::pair { Edit5, u"linkman"_s }, { Edit6, u"phone"_s }, { Edit3, u"adr"_s }, { Edit2, u"remark"_s } })
+        box->setText(orderText(head, field));
+    Edit7->setText(amountOf(head.value(0, u"by_balance"_s)).toString());
+    Edit4->setText(amountOf(head.value(0, u"payamt"_s)).toString());
+    const Money disc = amountOf(head.value(0, u"disc"_s));
+    WholeBillDiscount = AppliedWholeBillDiscount = disc;
+    Edit80->setText(disc.toString());
+    PriceSetName = orderText(head, u"pricename"_s);
+    if (PriceSetName.isEmpty())
+        PriceSetName = u"参考售价"_s;
+    const bool pending = ViewOnly == 0 && id(u"billstate"_s) == 0;
+    fillPriceSets(pending);
+    BoxPriceset->setCurrentIndex(BoxPriceset->findText(PriceSetName));
+    BoxPriceset->setEnabled(ViewOnly != 0 || pending);
+    Edit80->setEnabled(ViewOnly != 0 || pending);
+    // The stored totals stand until a line changes.
+    TotalQty = amountOf(head.value(0, u"totalqty"_s));
+    TotalAmount = amountOf(head.value(0, u"totalamt"_s));
+    showTotals();
+    DiscountLimit = Money::fromDouble(Session().OperatorLowestDiscount);
+    DiscountAuthoriserId = 0;
+}
+
+// No salesman is needed: an order only needs its customer.
+void TForm_SS_Order::addClicked()
+{
+    if (CustomerId() == 0) {
+        InfoBox(u"请先选择客户名称！"_s);
+        BoxCustomer->setFocus();
+        return;
+    }
+    if (const std::optional<PickedRows> chosen = pick(PickerKind::Goods, this, { .priceName = PriceSetName }))
+        AddGoods(*chosen);
+}
+
+void TForm_SS_Order::AddGoods(const PickedRows &chosen)
+{
+    const LineAppend appending(this);
+    for (const QVariantMap &picked : chosen) {
+        const Money qty = amountOf(picked.value(u"qty"_s));
+        const Money oldPrice = amountOf(picked.value(u"price"_s));
+        mergeLine(0,
+            { { u"goodsid"_s, picked.value(u"goodsid"_s) }, { u"by_goodsno"_s, picked.value(u"tablecode"_s) },
+                { u"by_goodsname"_s, picked.value(u"name"_s) }, { u"by_goodsmodal"_s, picked.value(u"goodsmodal"_s) },
+                { u"by_goodsunit"_s, picked.value(u"goodsunit"_s) },
+                { u"by_goodsbrand"_s, picked.value(u"goodsbrand"_s) },
+                { u"by_goodscolor"_s, picked.value(u"goodscolor"_s) }, { u"qty"_s, QVariant::fromValue(qty) },
+                { u"oldprice"_s, QVariant::fromValue(oldPrice) }, { u"disc"_s, QVariant::fromValue(Money::fromInt(1)) },
+                { u"newprice"_s, QVariant::fromValue(oldPrice) } },
+            u"goodsid"_s);
+    }
+    // Every line posts: its amount and open quantity follow its quantity.
+    for (int row = 0; row < DBGridEh2->rows()->rowCount(); ++row) {
+        LinePrices line = pricesOf(row);
+        line.amount = line.newPrice * line.qty;
+        writePrices(row, line);
+    }
+}
+
+bool TForm_SS_Order::discountRestricted() const
+{
+    return HasRight(u"2702202"_s) && !Session().isAdministrator();
+}
+
+LinePrices TForm_SS_Order::pricesOf(int row) const
+{
+    const DataSetModel *rows = DBGridEh2->rows();
+    return { amountOf(rows->value(row, u"oldprice"_s)), amountOf(rows->value(row, u"disc"_s)),
+        amountOf(rows->value(row, u"newprice"_s)), amountOf(rows->value(row, u"qty"_s)), false,
+        amountOf(rows->value(row, u"amt"_s)) };
+}
+
+// A posted line: its prices, and nothing of it delivered yet.
+void TForm_SS_Order::writePrices(int row, const LinePrices &prices)
+{
+    DataSetModel *rows = DBGridEh2->rows();
+    rows->storeEdit(row, u"oldprice"_s, QVariant::fromValue(prices.oldPrice));
+    rows->storeEdit(row, u"disc"_s, QVariant::fromValue(prices.disc));
+    rows->storeEdit(row, u"newprice"_s, QVariant::fromValue(prices.newPrice));
+    rows->storeEdit(row, u"amt"_s, QVariant::fromValue(prices.amount));
+    rows->storeEdit(row, u"referqty"_s, QVariant::fromValue(Money()));
+    rows->storeEdit(row, u"notqty"_s, QVariant::fromValue(prices.qty));
+}
+
+// A post of a line: the minimum discount refuses it (the line returns to its last post), else the prices follow.
+void TForm_SS_Order::cellEdited(int, int row, int)
+{
+    if (row < 0 || row >= m_lineStart.size())
+        return;
+    const LinePrices start = m_lineStart.at(row);
+    const LinePrices now = pricesOf(row);
+    if (discountRestricted() && now.disc < DiscountLimit) {
+        writePrices(row, start);
+        DBGridEh2->rows()->storeEdit(row, u"qty"_s, QVariant::fromValue(start.qty));
+        InfoBox(u"客户折扣低于最低折扣，请重新输入！"_s);
+        DBGridEh2->setFocus();
+        return;
+    }
+    writePrices(row, priceLine(start, now, wholeBillDiscountOf(Edit80->text())));
+    linesChanged();
+}
+
+void TForm_SS_Order::ApplyWholeBillDiscount()
+{
+    const Money whole = wholeBillDiscountOf(Edit80->text());
+    if (discountRestricted() && whole < DiscountLimit) {
+        InfoBox(u"整单折扣低于最低折扣，请重新输入！"_s);
+        Edit80->setFocus();
+        return;
+    }
+    if (whole != AppliedWholeBillDiscount) {
+        for (int row = 0; row < DBGridEh2->rows()->rowCount(); ++row) {
+            LinePrices line = pricesOf(row);
+            line.disc = whole;
+            line.newPrice = line.oldPrice * line.disc;
+            line.amount = line.newPrice * line.qty;
+            writePrices(row, line);
+        }
+        linesChanged();
+    }
+    AppliedWholeBillDiscount = whole;
+}
+
+void TForm_SS_Order::ChoosePriceSet(const QString &priceName)
+{
+    if (priceName == PriceSetName)
+        return;
+    PriceSetName = priceName;
+    const QString column = PriceColumnOf(priceName);
+    for (int row = 0; row < DBGridEh2->rows()->rowCount(); ++row) {
+        const int goods = DBGridEh2->rows()->value(row, u"goodsid"_s).toInt();
+        const std::optional<DataSet> found
+            = QueryTable(0, u"aa_goods a"_s, column, u"goodsid asc"_s, 1, u"a.goodsid="_s + QString::number(goods));
+        // A goods without a price of that name keeps the line's price.
+        if (!found || found->rowCount() == 0 || found->value(0, 0).isNull())
+            continue;
+        LinePrices line = pricesOf(row);
+        line.oldPrice = amountOf(found->value(0, 0));
+        line.newPrice = line.oldPrice * line.disc;
+        line.amount = line.newPrice * line.qty;
+        writePrices(row, line);
+    }
+    linesChanged();
+}
+
+void TForm_SS_Order::linesChanged()
+{
+    if (appendingLines())
+        return;
+    m_lineStart.clear();
+    for (int row = 0; row < DBGridEh2->rows()->rowCount(); ++row)
+        m_lineStart << pricesOf(row);
+    // A loaded order shows its stored totals until a line changes.
+    if (mode() == Mode::Edit && !DBGridEh2->rows()->hasChanges())
+        return;
+    UpdateTotals();
+}
+
+void TForm_SS_Order::UpdateTotals()
+{
+    const DataSetModel *lines = DBGridEh2->rows();
+    TotalQty = TotalAmount = Money();
+    for (int row = 0; row < lines->rowCount(); ++row) {
+        TotalQty += amountOf(lines->value(row, u"qty"_s));
+        TotalAmount += amountOf(lines->value(row, u"amt"_s));
+    }
+    showTotals();
+}
+
+void TForm_SS_Order::showTotals()
+{
+    LB_Qty->setText(u"总数量："_s + TotalQty.toString());
+    LB_Amt->setText(u"总金额："_s + TotalAmount.toString());
+}
+
+QList<BillHeadField> TForm_SS_Order::headFields() const
+{
+    const auto id = [](int value) { return [value] { return QVariant(value); }; };
+    const auto text = [](const QLineEdit *box) { return [box] { return QVariant(box->text()); }; };
+    const auto total = [](Money value) { return [value] { return QVariant(value.toString()); }; };
+    const QLineEdit *discount = Edit80;
+    const QLineEdit *deposit = Edit4;
+    const DateBox *expected = MaskEdit1;
+    const QComboBox *priceSet = BoxPriceset;
+    const QDateEdit *billDate = DateTimePicker1;
+    using enum HeadValue;
+    return {
+        { u"billdate"_s, Date, [billDate] { return QVariant(billDate->date()); } },
+        { u"opid"_s, Code, id(Session().CurrentStaffId), {}, false },
+        { u"customerid"_s, Id, id(CustomerId()) },
+        { u"linkman"_s, Text, text(Edit5) },
+        { u"phone"_s, Text, text(Edit6) },
+        { u"adr"_s, Text, text(Edit3) },
+        { u"shopid"_s, Id, id(ShopId()) },
+        { u"chargetypeid"_s, Id, id(ChargeTypeId()) },
+        { u"departmentid"_s, Id, id(DepartmentId()) },
+        { u"salesmanid"_s, Id, id(SalesmanId()) },
+        { u"remark"_s, Text, text(Edit2) },
+        { u"revdate"_s, Date, [expected] { return expected->hasDate() ? QVariant(expected->date()) : QVariant(); } },
+        // 预收订金 goes also when it is 0, and only an empty box leaves it out.
+        { u"payamt"_s, Number, text(Edit4), [deposit] { return deposit->text().isEmpty(); } },
+        { u"disc"_s, Number, text(Edit80), [discount] { return discount->text() == u"1"_s; } },
+        // 参考售价 is the price of an order that names none.
+        { u"pricename"_s, Text,
+            [priceSet] {
+                return QVariant(priceSet->currentText() == u"参考售价"_s ? QString() : priceSet->currentText());
+            } },
+        { u"totalqty"_s, Number, total(TotalQty) },
+        { u"totalamt"_s, Number, total(TotalAmount) },
+    };
+}
+
+QList<BillCheck> TForm_SS_Order::checks() const
+{
+    const auto longer = [](QLineEdit *box, int limit, const QString &refusal) {
+        return BillCheck { [=] { return box->text().size() > limit ? refusal : QString(); }, box };
+    };
+    return {
+        { [this] { return CustomerId() == 0 ? u"客户名称不能为空，请重新选择！"_s : QString(); }, BoxCustomer },
+        longer(Edit5, 50, u"联系人太长！"_s),
+        longer(Edit6, 100, u"联系电话太长！"_s),
+        longer(Edit3, 100, u"地址太长！"_s),
+        longer(Edit2, 100, u"备注内容太长！"_s),
+        { [this] { return DBGridEh2->rows()->rowCount() == 0 ? u"明细不能为空，请新增！"_s : QString(); }, DBGridEh2 },
+    };
+}
+
+QWidget *TForm_SS_Order::failureFocus() const
+{
+    return Edit5;
+}
+
+QWidget *TForm_SS_Order::nextAfter(QObject *box) const
+{
+    if (Lookups->twoColumns()->isVisible() || Lookups->oneColumn()->isVisible())
+        return nullptr;
+    QWidget *customer = BoxCustomer->isEnabled() ? static_cast<QWidget *>(BoxCustomer) : Edit5;
+    // Past 地址, the first of 执行价格, 整单折扣 and 购买商场 that takes input.
+    QWidget *afterAddress = BoxPriceset->isEnabled() ? static_cast<QWidget *>(BoxPriceset)
+        : Edit80->isEnabled()                        ? static_cast<QWidget *>(Edit80)
+                                                     : static_cast<QWidget *>(BoxShop);
+    QWidget *save = BitBtn1->isEnabled() ? static_cast<QWidget *>(BitBtn1) : BoxChargetype;
+    const QList<std::pair<QObject *, QWidget *>> order { { DateTimePicker1, Edit1 }, { Edit1, EditOP },
+        { EditOP, customer }, { BoxCustomer, Edit5 }, { Edit7, Edit5 }, { Edit5, Edit6 }, { Edit6, Edit3 },
+        { Edit3, afterAddress }, { BoxPriceset, Edit80 }, { Edit80, BoxShop }, { MaskEdit1, BoxDepartment },
+        { Edit2, Edit4 }, { Edit4, BoxChargetype }, { BoxChargetype, save } };
+    for (const auto &[from, to] : order) {
+        if (from == box
+            || (from->isWidgetType() && static_cast<QWidget *>(from)->isAncestorOf(qobject_cast<QWidget *>(box))))
+            return to;
+    }
+    return nullptr;
+}
+
+bool TForm_SS_Order::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusOut && leavesBox(event)) {
+        if (watched == Edit80)
+            ApplyWholeBillDiscount();
+        else if (watched == Edit4)
+            Edit4->setText(paidAmountText(Edit4->text()));
+    } else if (event->type() == QEvent::MouseButtonDblClick && watched == Edit3) {
+        SelectAddress(Edit3);
+    }
+    return BillEntryForm::eventFilter(watched, event);
+}
