@@ -2,6 +2,7 @@
 
 #include "sales/Ss_order1.h"
 #include "sales/Ss_order_query1.h"
+#include "sales/Ss_order_select1.h"
 #include "sales/Ss_sale1.h"
 #include "sales/Ss_sale_query1.h"
 #include "shell/FormRegistry.h"
@@ -17,4 +18,5 @@ void registerSalesForms()
     FormRegistry::addFormOnce<TForm_SS_Order>(u"TForm_SS_Order"_s);
     FormRegistry::addFormOnce<TForm_SS_Order_Query1>(u"TForm_SS_Order_Query1"_s);
     FormRegistry::addBillViewerOnce<TForm_SS_Order_Edit1>(BillKind::SalesOrder);
+    FormRegistry::addFormOnce<TForm_SS_Order_Select1>(u"TForm_SS_Order_Select1"_s);
 }

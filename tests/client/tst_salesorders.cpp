@@ -13,6 +13,7 @@
 #include "sales/SalesForms.h"
 #include "sales/Ss_order1.h"
 #include "sales/Ss_order_query1.h"
+#include "sales/Ss_order_select1.h"
 #include "shell/Main.h"
 #include "templates/WorkOrderLookup.h"
 
@@ -75,6 +76,8 @@ private Q_SLOTS:
     void listOperationsNeedTheirRights_data();
     void listOperationsNeedTheirRights();
     void menuOpensTheForms();
+    void pickerListsOpenLinesByMode_data();
+    void pickerListsOpenLinesByMode();
 
 private:
     std::unique_ptr<TForm_SS_Order> entry();
@@ -414,6 +417,48 @@ void SalesOrdersClientTest::menuOpensTheForms()
     QVERIFY(window);
     QCOMPARE(ClientFixture::commandOpens(*window, u"N53"_s), u"Form_SS_Order_Query1"_s);
     QCOMPARE(ClientFixture::commandOpens(*window, u"N52"_s), u"Form_SS_Order"_s);
+}
+
+void SalesOrdersClientTest::pickerListsOpenLinesByMode_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("lines");
+    QTest::newRow("a purchase order takes lines not fully purchased") << 0 << 2;
+    QTest::newRow("a sale takes lines not fully sold") << 1 << 1;
+}
+
+// Of a pending order, an open one and a sold one: the lines of each mode at once, found again by a goods keyword, and
+// the line taken with the fields of its order.
+void SalesOrdersClientTest::pickerListsOpenLinesByMode()
+{
+    QFETCH(int, mode);
+    QFETCH(int, lines);
+    savedOrder(false);
+    const int open = savedOrder(true);
+    const int sold = savedOrder(true);
+    ClientFixture::exec(
+        *m_server, u"UPDATE ss_orderdetail SET referqty = qty, notqty = 0 WHERE orderid = ?"_s, { sold });
+    TForm_SS_Order_Select1 picker;
+    picker.PickMode = mode;
+    picker.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&picker));
+    QCOMPARE(picker.windowTitle(), u"引用销售订单"_s);
+    QCOMPARE(picker.ListView1->count(), lines);
+    picker.Edit1->setText(u"洗衣"_s);
+    picker.SpeedButton3Click();
+    QCOMPARE(picker.ListView1->count(), lines);
+    picker.Edit1->setText(u"没有的'货"_s);
+    picker.SpeedButton3Click();
+    QCOMPARE(picker.ListView1->count(), 0);
+    picker.Edit1->clear();
+    picker.SpeedButton3Click();
+    picker.ListView1->setCurrentRow(picker.ListView1->count() - 1);
+    picker.ToolButton1Click();
+    const PickedRows taken = picker.chosenLines();
+    QCOMPARE(taken.size(), 1);
+    QCOMPARE(taken.at(0).value(u"orderid"_s).toInt(), open);
+    QCOMPARE(taken.at(0).value(u"by_customer"_s).toString(), u"赵先生"_s);
+    QCOMPARE(amountOf(taken.at(0).value(u"qty"_s)).toString(), u"2"_s);
 }
 
 VELTRA_TEST_CLASS(SalesOrdersClientTest)
