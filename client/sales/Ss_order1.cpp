@@ -20,6 +20,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRadioButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -97,6 +98,14 @@ TForm_SS_Order::TForm_SS_Order(QWidget *owner, Mode mode) : BillEntryForm(owner,
     formLayout()->addWidget(bottomBar({}));
     addLookups();
     connectBoxes();
+    PopupMenu1 = named(new QMenu(this), u"PopupMenu1"_s);
+    N1 = PopupMenu1->addAction(u"导入来电信息"_s);
+    N1->setObjectName(u"N1"_s);
+    N1->setVisible(false);
+    connect(N1, &QAction::triggered, this, [this] {
+        NewBill();
+        ImportCallerInfo();
+    });
     resize(835, 500);
     setMinimumSize(835, 500);
     SpBCustomer1->setVisible(mode == Mode::Entry);
@@ -274,6 +283,18 @@ void TForm_SS_Order::SetTemporaryCustomer(bool formal)
         BoxCustomer->setFocus();
     else
         Edit5->setFocus();
+}
+
+void TForm_SS_Order::ImportCallerInfo()
+{
+    const ClientSession &session = Session();
+    const bool formal = session.CallerCustomerId >= 2;
+    SetTemporaryCustomer(formal);
+    Lookups->set(HeadLookup::Customer, formal ? session.CallerCustomerId : 1, session.CallerCustomerName);
+    Edit5->setText(session.CallerContact);
+    Edit6->setText(session.CallerPhone);
+    Edit3->setText(session.CallerAddress);
+    Edit7->setText(Money::fromDouble(session.CallerCustomerBalance).toString());
 }
 
 // The operator's own price names, the default first; without any, every price name but 最新进价.

@@ -5,11 +5,13 @@
 #include "templates/BillEntryForm.h"
 
 class DateBox;
+class QAction;
 class LookupComboBox;
 class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QRadioButton;
 class WorkOrderLookup;
 
@@ -47,6 +49,8 @@ public:
     LookupComboBox *BoxChargetype; // 结算方式
     QLabel *LB_Qty; // 总数量
     QLabel *LB_Amt; // 总金额
+    QMenu *PopupMenu1; // its one item 导入来电信息 (N1), invisible, is clicked by the incoming-call desk
+    QAction *N1;
     WorkOrderLookup *Lookups;
 
     ListView *DBGridEh2; // 订单明细
@@ -67,6 +71,9 @@ public:
 
     // 正式客户 (formal) or 临时客户.
     void SetTemporaryCustomer(bool formal);
+    // A new order for the caller the incoming-call desk left in the session: a caller of id 0 or 1 as 临时客户 with
+    // the caller's name, else the customer of that id; contact, phone, address and debt from the call.
+    void ImportCallerInfo();
     // Lines of the goods picker's chosen rows at discount 1; goods already on a line raise its quantity.
     void AddGoods(const PickedRows &chosen);
     // 执行价格 changed to `priceName`: every line re-priced from its goods.

@@ -76,6 +76,9 @@ private Q_SLOTS:
     void listOperationsNeedTheirRights_data();
     void listOperationsNeedTheirRights();
     void menuOpensTheForms();
+    void callerImportStartsTheCallersOrder_data();
+    void callerImportStartsTheCallersOrder();
+    void formsNameEveryControlAndFitTheScreen();
     void pickerListsOpenLinesByMode_data();
     void pickerListsOpenLinesByMode();
 
@@ -459,6 +462,64 @@ void SalesOrdersClientTest::pickerListsOpenLinesByMode()
     QCOMPARE(taken.at(0).value(u"orderid"_s).toInt(), open);
     QCOMPARE(taken.at(0).value(u"by_customer"_s).toString(), u"赵先生"_s);
     QCOMPARE(amountOf(taken.at(0).value(u"qty"_s)).toString(), u"2"_s);
+}
+
+void SalesOrdersClientTest::callerImportStartsTheCallersOrder_data()
+{
+    QTest::addColumn<int>("caller");
+    QTest::addColumn<int>("customer");
+    QTest::addColumn<bool>("formal");
+    QTest::newRow("a caller who is no customer") << 0 << 1 << false;
+    QTest::newRow("the temporary customer") << 1 << 1 << false;
+    QTest::newRow("a customer of the set") << orderCustomerId << orderCustomerId << true;
+}
+
+// The desk's hand-over replaces the order being entered, without a question.
+void SalesOrdersClientTest::callerImportStartsTheCallersOrder()
+{
+    QFETCH(int, caller);
+    QFETCH(int, customer);
+    QFETCH(bool, formal);
+    auto form = withLine();
+    ClientSession &session = Session();
+    session.CallerCustomerId = caller;
+    session.CallerCustomerName = u"来电人"_s;
+    session.CallerContact = u"钱女士"_s;
+    session.CallerPhone = u"0571-7777"_s;
+    session.CallerAddress = u"西湖路3号"_s;
+    session.CallerCustomerBalance = 12.5;
+    QVERIFY(!form->N1->isVisible());
+    form->N1->trigger();
+    QCOMPARE(form->CustomerId(), customer);
+    QCOMPARE(form->RadioButton1->isChecked(), formal);
+    QCOMPARE(form->BoxCustomer->isEnabled(), formal);
+    QCOMPARE(form->BoxCustomer->currentText(), u"来电人"_s);
+    QCOMPARE(form->Edit5->text(), u"钱女士"_s);
+    QCOMPARE(form->Edit6->text(), u"0571-7777"_s);
+    QCOMPARE(form->Edit3->text(), u"西湖路3号"_s);
+    QCOMPARE(form->Edit7->text(), u"12.5"_s);
+    QCOMPARE(form->DBGridEh2->rows()->rowCount(), 0);
+}
+
+// Every control has an accessible name, and no window is larger than a 1366x768 screen.
+void SalesOrdersClientTest::formsNameEveryControlAndFitTheScreen()
+{
+    const int id = savedOrder(false);
+    auto form = entry();
+    TForm_SS_Order_Edit1 editor;
+    editor.BillId = id;
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    auto query = list();
+    TForm_SS_Order_Select1 picker;
+    picker.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&picker));
+    for (QWidget *window : std::initializer_list<QWidget *> { form.get(), &editor, query.get(), &picker }) {
+        QCOMPARE(ClientFixture::unnamedControls(window), QStringList());
+        const QSize size = window->frameGeometry().size();
+        QVERIFY2(size.width() <= 1366 && size.height() <= 768,
+            qPrintable(u"%1 %2x%3"_s.arg(window->objectName()).arg(size.width()).arg(size.height())));
+    }
 }
 
 VELTRA_TEST_CLASS(SalesOrdersClientTest)
