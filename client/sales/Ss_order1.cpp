@@ -11,6 +11,7 @@
 #include "core/SharedFunctions.h"
 #include "kit/DataSetModel.h"
 #include "kit/DateBox.h"
+#include "shell/FormRegistry.h"
 #include "templates/RegistrationForm.h"
 #include "templates/Rp_repair_edit_boxes.h"
 #include "templates/WorkOrderLookup.h"
@@ -93,7 +94,13 @@ TForm_SS_Order::TForm_SS_Order(QWidget *owner, Mode mode) : BillEntryForm(owner,
     buildHead();
     formLayout()->addWidget(titleBar());
     formLayout()->addWidget(headPanel());
-    formLayout()->addWidget(gridsArea(), 1);
+    QWidget *grids = gridsArea();
+    // 折扣授权 after the template's 新增 and 删除.
+    SpeedButton2 = toolButton(u"折扣授权"_s, this, u"SpeedButton2"_s);
+    SpeedButton2->setAccessibleName(u"折扣授权"_s);
+    if (auto *tools = qobject_cast<QBoxLayout *>(grids->layout()->itemAt(0)->layout()))
+        tools->insertWidget(2, SpeedButton2);
+    formLayout()->addWidget(grids, 1);
     formLayout()->addWidget(lowerPanel());
     formLayout()->addWidget(bottomBar({}));
     addLookups();
@@ -237,6 +244,7 @@ void TForm_SS_Order::connectBoxes()
             Edit80->setText(u"1"_s);
     });
     connect(SpBtAdd, &QToolButton::clicked, this, &TForm_SS_Order::addClicked);
+    connect(SpeedButton2, &QToolButton::clicked, this, &TForm_SS_Order::AuthoriseDiscount);
     for (QWidget *box : std::initializer_list<QWidget *> { Edit80, Edit4, Edit3 })
         box->installEventFilter(this);
 }
@@ -428,6 +436,22 @@ void TForm_SS_Order::AddGoods(const PickedRows &chosen)
         line.amount = line.newPrice * line.qty;
         writePrices(row, line);
     }
+}
+
+void TForm_SS_Order::AuthoriseDiscount()
+{
+    const std::unique_ptr<QWidget> form(FormRegistry::makeFormOrSay(u"TForm_AA_DiscAccredit"_s, this));
+    auto *dialog = qobject_cast<QDialog *>(form.get());
+    if (!dialog)
+        return;
+    // Mode 2: the smaller of the authoriser's two lowest discounts (a sale takes the first alone).
+    dialog->setProperty("AccreditMode", 2);
+    dialog->exec();
+    if (dialog->property("Accredited").toInt() != 1)
+        return;
+    DiscountLimit = Money::fromDouble(dialog->property("AccreditedDisc").toDouble());
+    DiscountAuthoriserId = dialog->property("AccreditorId").toInt();
+    InfoBox(u"您已被授权修改折扣！"_s);
 }
 
 bool TForm_SS_Order::discountRestricted() const

@@ -49,6 +49,7 @@ public:
     LookupComboBox *BoxChargetype; // 结算方式
     QLabel *LB_Qty; // 总数量
     QLabel *LB_Amt; // 总金额
+    QToolButton *SpeedButton2; // 折扣授权
     QMenu *PopupMenu1; // its one item 导入来电信息 (N1), invisible, is clicked by the incoming-call desk
     QAction *N1;
     WorkOrderLookup *Lookups;
@@ -78,6 +79,8 @@ public:
     void AddGoods(const PickedRows &chosen);
     // 执行价格 changed to `priceName`: every line re-priced from its goods.
     void ChoosePriceSet(const QString &priceName);
+    // 折扣授权: another member of staff lowers the limit to the smaller of his two lowest discounts.
+    void AuthoriseDiscount();
     // 整单折扣 left: every line takes it, after the minimum-discount rule.
     void ApplyWholeBillDiscount();
     void UpdateTotals();

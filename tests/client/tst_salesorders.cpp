@@ -6,6 +6,8 @@
 #include "ModalAnswers.h"
 #include "RightsVocabulary.h"
 #include "TestRegistry.h"
+#include "commission/Aa_discaccredit.h"
+#include "commission/CommissionForms.h"
 #include "core/ClientSession.h"
 #include "kit/DataSetModel.h"
 #include "kit/DateBox.h"
@@ -37,6 +39,7 @@ constexpr int orderClerkGroup = 51;
 constexpr int orderCustomerId = 8501;
 constexpr int orderWasher = 8501; // 参考售价 100
 constexpr int orderCashType = 8501;
+constexpr int orderAuthoriser = 52; // lowest discounts 0.8 and 0.7
 
 PickedRows pickedOrderGoods(const QString &qty)
 {
@@ -79,6 +82,7 @@ private Q_SLOTS:
     void callerImportStartsTheCallersOrder_data();
     void callerImportStartsTheCallersOrder();
     void formsNameEveryControlAndFitTheScreen();
+    void discountAuthorisationTakesTheLowerLimit();
     void pickerListsOpenLinesByMode_data();
     void pickerListsOpenLinesByMode();
 
@@ -114,6 +118,8 @@ void SalesOrdersClientTest::initTestCase()
         { orderWasher, QVariant::fromValue(Money::fromInt(100)) });
     // The clerk may list the orders and nothing more.
     ClientFixture::grant(*m_server, orderClerkGroup, orderClerk, { u"0300202"_s });
+    ClientFixture::addOperator(*m_server, orderAuthoriser, u"授权人"_s);
+    exec(u"UPDATE aa_staff SET lowdisc1 = 0.8, lowdisc2 = 0.7 WHERE staffid = ?"_s, { orderAuthoriser });
 }
 
 void SalesOrdersClientTest::init()
@@ -520,6 +526,29 @@ void SalesOrdersClientTest::formsNameEveryControlAndFitTheScreen()
         QVERIFY2(size.width() <= 1366 && size.height() <= 768,
             qPrintable(u"%1 %2x%3"_s.arg(window->objectName()).arg(size.width()).arg(size.height())));
     }
+}
+
+// 折扣授权 gives the smaller of the authoriser's two lowest discounts as the limit, and the save names him.
+void SalesOrdersClientTest::discountAuthorisationTakesTheLowerLimit()
+{
+    registerCommissionForms();
+    auto form = withLine();
+    ModalAnswers answers;
+    answers.add([](QWidget *window) {
+        auto *dialog = qobject_cast<TForm_AA_DiscAccredit *>(window);
+        QVERIFY(dialog);
+        dialog->ComboBox1->setCurrentIndex(dialog->ComboBox1->findData(orderAuthoriser));
+        dialog->MaskEdit1->setText(u"pw52"_s);
+        dialog->BitBtn1Click();
+    });
+    answers.answerMessage();
+    form->SpeedButton2->click();
+    QCOMPARE(answers.messages(), QStringList { u"您已被授权修改折扣！"_s });
+    QCOMPARE(form->DiscountLimit.toString(), u"0.7"_s);
+    QCOMPARE(form->DiscountAuthoriserId, orderAuthoriser);
+    answers.answerMessage();
+    form->BitBtn1->click();
+    QCOMPARE(answers.messages().value(1), u"保存成功！"_s);
 }
 
 VELTRA_TEST_CLASS(SalesOrdersClientTest)
