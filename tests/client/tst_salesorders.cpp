@@ -217,6 +217,9 @@ void SalesOrdersClientTest::savesTheOrderWithItsAdvance()
     QFETCH(int, state);
     QFETCH(int, receipts);
     auto form = withLine();
+    QList<std::pair<int, int>> printed;
+    form->PrintVoucher = [&printed](int, int billId, const QString &, int code) { printed.append({ billId, code }); };
+    form->CheckBox1->setChecked(true);
     form->Edit5->setText(u"赵'先生"_s);
     form->Edit4->setText(u"50"_s);
     form->MaskEdit1->setDate(QDate(2030, 5, 1));
@@ -239,6 +242,7 @@ void SalesOrdersClientTest::savesTheOrderWithItsAdvance()
     QCOMPARE(stored(u"SELECT count(*) FROM ac_charge WHERE srcbillid = ?"_s, { id }).value(0, 0).toInt(), receipts);
     QCOMPARE(amountOf(stored(u"SELECT notqty FROM ss_orderdetail WHERE orderid = ?"_s, { id }).value(0, 0)).toString(),
         u"2"_s);
+    QCOMPARE(printed, (QList<std::pair<int, int>> { { id, 200 } }));
     QCOMPARE(form->DBGridEh2->rows()->rowCount(), 0);
     QVERIFY(!form->MaskEdit1->hasDate());
 }
@@ -317,21 +321,34 @@ void SalesOrdersClientTest::headSendsTheDepositAndTheExpectedDate()
 void SalesOrdersClientTest::editorSavesChangesAndKeepsAuditedOrders()
 {
     const int id = savedOrder(false);
+    ClientFixture::exec(*m_server, u"UPDATE ss_order SET revdate = '2030-05-01' WHERE orderid = ?"_s, { id });
+    {
+        // Nothing changed: 保存 sends nothing and reports the order saved.
+        TForm_SS_Order_Edit1 unchanged;
+        unchanged.BillId = id;
+        unchanged.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&unchanged));
+        QCOMPARE(unchanged.changedHead(), QString());
+        unchanged.BitBtn1->click();
+        QCOMPARE(unchanged.Saved, 1);
+    }
     TForm_SS_Order_Edit1 editor;
     editor.BillId = id;
     editor.show();
     QVERIFY(QTest::qWaitForWindowExposed(&editor));
     QCOMPARE(editor.windowTitle(), u"修改单据"_s);
     QCOMPARE(editor.LB_Amt->text(), u"总金额：200"_s);
-    QCOMPARE(editor.changedHead(), QString());
+    QCOMPARE(editor.MaskEdit1->date(), QDate(2030, 5, 1));
     editor.Edit2->setText(u"改'过"_s);
     editor.Lookups->set(HeadLookup::ChargeType, 0, QString());
-    QCOMPARE(editor.changedHead(), u"chargetypeid=null,remark='改''过'"_s);
+    editor.MaskEdit1->clear();
+    QCOMPARE(editor.changedHead(), u"chargetypeid=null,remark='改''过',revdate=null"_s);
     editor.BitBtn1->click();
     QCOMPARE(editor.Saved, 1);
     const DataSet head = stored(u"SELECT remark, chargetypeid FROM ss_order WHERE orderid = ?"_s, { id });
     QCOMPARE(head.value(0, 0).toString(), u"改'过"_s);
     QVERIFY(head.value(0, 1).isNull());
+    QVERIFY(stored(u"SELECT revdate FROM ss_order WHERE orderid = ?"_s, { id }).value(0, 0).isNull());
 
     ClientFixture::exec(*m_server, u"UPDATE ss_order SET billstate = 1 WHERE orderid = ?"_s, { id });
     TForm_SS_Order_Edit1 audited;
