@@ -1,5 +1,7 @@
 #include "sales/Ss_order1.h"
 
+#include "sales/SalesLines.h"
+
 #include "FormParts.h"
 #include "MessageBoxes.h"
 #include "core/Aa_one_select1.h"
@@ -30,7 +32,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 const QString orderTemporaryCustomer = u"临时客户"_s;
-constexpr int orderPriceSetsOffered = 17; // every price name but 最新进价
 
 ListColumn orderNumber(const QString &title, const QString &field, int width, bool edited)
 {
@@ -91,6 +92,7 @@ TForm_SS_Order::TForm_SS_Order(QWidget *owner) : TForm_SS_Order(owner, Mode::Ent
 TForm_SS_Order::TForm_SS_Order(QWidget *owner, Mode mode) : BillEntryForm(owner, orderDeclaration(), mode)
 {
     DBGridEh2 = grid(0);
+    m_lines = SalesLines(DBGridEh2);
     buildHead();
     formLayout()->addWidget(titleBar());
     formLayout()->addWidget(headPanel());
@@ -158,24 +160,8 @@ void TForm_SS_Order::buildHead()
 
 QWidget *TForm_SS_Order::titleBar()
 {
-    auto *bar = new QWidget(this);
-    auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(0, 0, 0, 0);
-    auto *title = new QLabel(declaration().caption, bar);
-    QFont bold = title->font();
-    bold.setBold(true);
-    bold.setPointSize(bold.pointSize() + 4);
-    title->setFont(bold);
-    row->addWidget(title);
-    row->addWidget(RadioButton1);
-    row->addWidget(RadioButton2);
-    row->addStretch();
-    for (const auto &[text, box] : std::initializer_list<std::pair<QString, QWidget *>> {
-             { u"制单日期："_s, DateTimePicker1 }, { u"单据编号："_s, Edit1 }, { u"制单人："_s, EditOP } }) {
-        row->addWidget(captionFor(text, box, bar));
-        row->addWidget(box);
-    }
-    return bar;
+    return salesTitleBar(this, declaration().caption, { RadioButton1, RadioButton2 },
+        { { u"制单日期："_s, DateTimePicker1 }, { u"单据编号："_s, Edit1 }, { u"制单人："_s, EditOP } });
 }
 
 QWidget *TForm_SS_Order::headPanel()
@@ -305,26 +291,10 @@ void TForm_SS_Order::ImportCallerInfo()
     Edit7->setText(Money::fromDouble(session.CallerCustomerBalance).toString());
 }
 
-// The operator's own price names, the default first; without any, every price name but 最新进价.
-void TForm_SS_Order::fillPriceSets(bool operatorsOwn)
-{
-    BoxPriceset->clear();
-    if (!operatorsOwn) {
-        BoxPriceset->addItem(PriceSetName);
-        return;
-    }
-    const std::optional<DataSet> own = QueryTable(0, u"aa_staffprice"_s, u"pricename"_s, u"defaultflag desc"_s, 1,
-        u"staffid="_s + QString::number(Session().CurrentStaffId));
-    for (int row = 0; own && row < own->rowCount(); ++row)
-        BoxPriceset->addItem(own->value(row, 0).toString());
-    if (BoxPriceset->count() == 0)
-        BoxPriceset->addItems(PriceNames.mid(0, orderPriceSetsOffered));
-}
-
 void TForm_SS_Order::clearHead()
 {
     if (BoxPriceset->count() == 0) {
-        fillPriceSets(true);
+        fillSalesPriceSets(BoxPriceset, true, PriceSetName);
         PriceSetName = BoxPriceset->currentText();
     }
     const ClientSession &session = Session();
@@ -347,13 +317,7 @@ void TForm_SS_Order::clearHead()
     EditOP->setText(session.OperatorName);
     DiscountLimit = Money::fromDouble(session.OperatorLowestDiscount);
     DiscountAuthoriserId = 0;
-    const bool pricesLocked = HasRight(u"2402002"_s) && !session.isAdministrator();
-    QList<ListColumn> columns = orderColumns();
-    for (ListColumn &column : columns) {
-        if (pricesLocked && (column.field == u"oldprice" || column.field == u"newprice"))
-            column.editor = ListColumn::Editor::None;
-    }
-    DBGridEh2->setColumns(columns);
+    DBGridEh2->setColumns(withLockedPrices(orderColumns()));
     QPalette label = Label1->palette();
     label.setColor(QPalette::WindowText, session.SaleShop ? QColor(Qt::red) : palette().color(QPalette::WindowText));
     Label1->setPalette(label);
@@ -390,7 +354,7 @@ void TForm_SS_Order::fillHead(const DataSet &head)
     if (PriceSetName.isEmpty())
         PriceSetName = u"参考售价"_s;
     const bool pending = ViewOnly == 0 && id(u"billstate"_s) == 0;
-    fillPriceSets(pending);
+    fillSalesPriceSets(BoxPriceset, pending, PriceSetName);
     BoxPriceset->setCurrentIndex(BoxPriceset->findText(PriceSetName));
     BoxPriceset->setEnabled(ViewOnly != 0 || pending);
     Edit80->setEnabled(ViewOnly != 0 || pending);
@@ -431,11 +395,7 @@ void TForm_SS_Order::AddGoods(const PickedRows &chosen)
             u"goodsid"_s);
     }
     // Every line posts: its amount and open quantity follow its quantity.
-    for (int row = 0; row < DBGridEh2->rows()->rowCount(); ++row) {
-        LinePrices line = pricesOf(row);
-        line.amount = line.newPrice * line.qty;
-        writePrices(row, line);
-    }
+    m_lines.amountsFollowQuantities();
 }
 
 void TForm_SS_Order::AuthoriseDiscount()
@@ -454,67 +414,23 @@ void TForm_SS_Order::AuthoriseDiscount()
     InfoBox(u"您已被授权修改折扣！"_s);
 }
 
-bool TForm_SS_Order::discountRestricted() const
-{
-    return HasRight(u"2702202"_s) && !Session().isAdministrator();
-}
-
-LinePrices TForm_SS_Order::pricesOf(int row) const
-{
-    const DataSetModel *rows = DBGridEh2->rows();
-    return { amountOf(rows->value(row, u"oldprice"_s)), amountOf(rows->value(row, u"disc"_s)),
-        amountOf(rows->value(row, u"newprice"_s)), amountOf(rows->value(row, u"qty"_s)), false,
-        amountOf(rows->value(row, u"amt"_s)) };
-}
-
-// A posted line: its prices, and nothing of it delivered yet.
-void TForm_SS_Order::writePrices(int row, const LinePrices &prices)
-{
-    DataSetModel *rows = DBGridEh2->rows();
-    rows->storeEdit(row, u"oldprice"_s, QVariant::fromValue(prices.oldPrice));
-    rows->storeEdit(row, u"disc"_s, QVariant::fromValue(prices.disc));
-    rows->storeEdit(row, u"newprice"_s, QVariant::fromValue(prices.newPrice));
-    rows->storeEdit(row, u"amt"_s, QVariant::fromValue(prices.amount));
-    rows->storeEdit(row, u"referqty"_s, QVariant::fromValue(Money()));
-    rows->storeEdit(row, u"notqty"_s, QVariant::fromValue(prices.qty));
-}
-
 // A post of a line: the minimum discount refuses it (the line returns to its last post), else the prices follow.
 void TForm_SS_Order::cellEdited(int, int row, int)
 {
-    if (row < 0 || row >= m_lineStart.size())
-        return;
-    const LinePrices start = m_lineStart.at(row);
-    const LinePrices now = pricesOf(row);
-    if (discountRestricted() && now.disc < DiscountLimit) {
-        writePrices(row, start);
-        DBGridEh2->rows()->storeEdit(row, u"qty"_s, QVariant::fromValue(start.qty));
-        InfoBox(u"客户折扣低于最低折扣，请重新输入！"_s);
-        DBGridEh2->setFocus();
-        return;
-    }
-    writePrices(row, priceLine(start, now, wholeBillDiscountOf(Edit80->text())));
-    linesChanged();
+    if (m_lines.post(row, DiscountLimit, wholeBillDiscountOf(Edit80->text())))
+        linesChanged();
 }
 
 void TForm_SS_Order::ApplyWholeBillDiscount()
 {
     const Money whole = wholeBillDiscountOf(Edit80->text());
-    if (discountRestricted() && whole < DiscountLimit) {
+    if (salesDiscountRestricted() && whole < DiscountLimit) {
         InfoBox(u"整单折扣低于最低折扣，请重新输入！"_s);
         Edit80->setFocus();
         return;
     }
-    if (whole != AppliedWholeBillDiscount) {
-        for (int row = 0; row < DBGridEh2->rows()->rowCount(); ++row) {
-            LinePrices line = pricesOf(row);
-            line.disc = whole;
-            line.newPrice = line.oldPrice * line.disc;
-            line.amount = line.newPrice * line.qty;
-            writePrices(row, line);
-        }
+    if (m_lines.applyWholeDiscount(whole, AppliedWholeBillDiscount))
         linesChanged();
-    }
     AppliedWholeBillDiscount = whole;
 }
 
@@ -523,20 +439,7 @@ void TForm_SS_Order::ChoosePriceSet(const QString &priceName)
     if (priceName == PriceSetName)
         return;
     PriceSetName = priceName;
-    const QString column = PriceColumnOf(priceName);
-    for (int row = 0; row < DBGridEh2->rows()->rowCount(); ++row) {
-        const int goods = DBGridEh2->rows()->value(row, u"goodsid"_s).toInt();
-        const std::optional<DataSet> found
-            = QueryTable(0, u"aa_goods a"_s, column, u"goodsid asc"_s, 1, u"a.goodsid="_s + QString::number(goods));
-        // A goods without a price of that name keeps the line's price.
-        if (!found || found->rowCount() == 0 || found->value(0, 0).isNull())
-            continue;
-        LinePrices line = pricesOf(row);
-        line.oldPrice = amountOf(found->value(0, 0));
-        line.newPrice = line.oldPrice * line.disc;
-        line.amount = line.newPrice * line.qty;
-        writePrices(row, line);
-    }
+    m_lines.reprice(priceName);
     linesChanged();
 }
 
@@ -544,9 +447,7 @@ void TForm_SS_Order::linesChanged()
 {
     if (appendingLines())
         return;
-    m_lineStart.clear();
-    for (int row = 0; row < DBGridEh2->rows()->rowCount(); ++row)
-        m_lineStart << pricesOf(row);
+    m_lines.remember();
     // A loaded order shows its stored totals until a line changes.
     if (mode() == Mode::Edit && !DBGridEh2->rows()->hasChanges())
         return;
@@ -555,12 +456,8 @@ void TForm_SS_Order::linesChanged()
 
 void TForm_SS_Order::UpdateTotals()
 {
-    const DataSetModel *lines = DBGridEh2->rows();
-    TotalQty = TotalAmount = Money();
-    for (int row = 0; row < lines->rowCount(); ++row) {
-        TotalQty += amountOf(lines->value(row, u"qty"_s));
-        TotalAmount += amountOf(lines->value(row, u"amt"_s));
-    }
+    TotalQty = m_lines.sum(u"qty"_s);
+    TotalAmount = m_lines.sum(u"amt"_s);
     showTotals();
 }
 
@@ -609,15 +506,12 @@ QList<BillHeadField> TForm_SS_Order::headFields() const
 
 QList<BillCheck> TForm_SS_Order::checks() const
 {
-    const auto longer = [](QLineEdit *box, int limit, const QString &refusal) {
-        return BillCheck { [=] { return box->text().size() > limit ? refusal : QString(); }, box };
-    };
     return {
         { [this] { return CustomerId() == 0 ? u"客户名称不能为空，请重新选择！"_s : QString(); }, BoxCustomer },
-        longer(Edit5, 50, u"联系人太长！"_s),
-        longer(Edit6, 100, u"联系电话太长！"_s),
-        longer(Edit3, 100, u"地址太长！"_s),
-        longer(Edit2, 100, u"备注内容太长！"_s),
+        longerThan(Edit5, 50, u"联系人太长！"_s),
+        longerThan(Edit6, 100, u"联系电话太长！"_s),
+        longerThan(Edit3, 100, u"地址太长！"_s),
+        longerThan(Edit2, 100, u"备注内容太长！"_s),
         { [this] { return DBGridEh2->rows()->rowCount() == 0 ? u"明细不能为空，请新增！"_s : QString(); }, DBGridEh2 },
     };
 }
@@ -637,16 +531,11 @@ QWidget *TForm_SS_Order::nextAfter(QObject *box) const
         : Edit80->isEnabled()                        ? static_cast<QWidget *>(Edit80)
                                                      : static_cast<QWidget *>(BoxShop);
     QWidget *save = BitBtn1->isEnabled() ? static_cast<QWidget *>(BitBtn1) : BoxChargetype;
-    const QList<std::pair<QObject *, QWidget *>> order { { DateTimePicker1, Edit1 }, { Edit1, EditOP },
-        { EditOP, customer }, { BoxCustomer, Edit5 }, { Edit7, Edit5 }, { Edit5, Edit6 }, { Edit6, Edit3 },
-        { Edit3, afterAddress }, { BoxPriceset, Edit80 }, { Edit80, BoxShop }, { MaskEdit1, BoxDepartment },
-        { Edit2, Edit4 }, { Edit4, BoxChargetype }, { BoxChargetype, save } };
-    for (const auto &[from, to] : order) {
-        if (from == box
-            || (from->isWidgetType() && static_cast<QWidget *>(from)->isAncestorOf(qobject_cast<QWidget *>(box))))
-            return to;
-    }
-    return nullptr;
+    return nextInChain(
+        { { DateTimePicker1, Edit1 }, { Edit1, EditOP }, { EditOP, customer }, { BoxCustomer, Edit5 }, { Edit7, Edit5 },
+            { Edit5, Edit6 }, { Edit6, Edit3 }, { Edit3, afterAddress }, { BoxPriceset, Edit80 }, { Edit80, BoxShop },
+            { MaskEdit1, BoxDepartment }, { Edit2, Edit4 }, { Edit4, BoxChargetype }, { BoxChargetype, save } },
+        box);
 }
 
 bool TForm_SS_Order::eventFilter(QObject *watched, QEvent *event)

@@ -2,6 +2,7 @@
 
 #include "core/Picking.h"
 #include "sales/SalePrices.h"
+#include "sales/SalesLines.h"
 #include "templates/BillEntryForm.h"
 
 class DateBox;
@@ -107,14 +108,10 @@ private:
     QWidget *lowerPanel();
     void addLookups();
     void connectBoxes();
-    void fillPriceSets(bool operatorsOwn);
     void addClicked();
-    bool discountRestricted() const;
-    LinePrices pricesOf(int row) const;
-    void writePrices(int row, const LinePrices &prices);
     void showTotals();
 
-    QList<LinePrices> m_lineStart; // each line as its last post left it
+    SalesLines m_lines { nullptr };
 };
 
 // 修改单据 / 单据明细 of one sales order (BillId, ViewOnly, Saved).

@@ -1,5 +1,7 @@
 #include "sales/Ss_sale1.h"
 
+#include "sales/SalesLines.h"
+
 #include "FormParts.h"
 #include "MessageBoxes.h"
 #include "core/Aa_one_select1.h"
@@ -35,7 +37,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 enum Grid { Goods = 0, Promotions = 1 };
 const QString temporaryCustomer = u"临时客户"_s;
-constexpr int priceSetsOffered = 17; // every price name but 最新进价
 
 DataSet fieldsOf(std::initializer_list<std::pair<const char16_t *, DataSet::FieldType>> fields)
 {
@@ -137,6 +138,7 @@ TForm_SS_Sale1::TForm_SS_Sale1(QWidget *owner, Mode mode) : BillEntryForm(owner,
 {
     DBGridEh2 = grid(Goods);
     DBGridEh6 = grid(Promotions);
+    m_lines = SalesLines(DBGridEh2);
     buildHead();
     formLayout()->addWidget(titleBar());
     formLayout()->addWidget(headPanel());
@@ -206,24 +208,9 @@ void TForm_SS_Sale1::buildHead()
 
 QWidget *TForm_SS_Sale1::titleBar()
 {
-    auto *bar = new QWidget(this);
-    auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(0, 0, 0, 0);
-    auto *title = new QLabel(mode() == Mode::Entry ? declaration().caption : u"销售单"_s, bar);
-    QFont bold = title->font();
-    bold.setBold(true);
-    bold.setPointSize(bold.pointSize() + 4);
-    title->setFont(bold);
-    row->addWidget(title);
-    row->addWidget(RadioButton1);
-    row->addWidget(RadioButton2);
-    row->addStretch();
-    for (const auto &[text, box] : std::initializer_list<std::pair<QString, QWidget *>> {
-             { u"制单日期："_s, DateTimePicker1 }, { u"单据编号："_s, Edit1 }, { u"制单人："_s, EditOP } }) {
-        row->addWidget(captionFor(text, box, bar));
-        row->addWidget(box);
-    }
-    return bar;
+    return salesTitleBar(this, mode() == Mode::Entry ? declaration().caption : u"销售单"_s,
+        { RadioButton1, RadioButton2 },
+        { { u"制单日期："_s, DateTimePicker1 }, { u"单据编号："_s, Edit1 }, { u"制单人："_s, EditOP } });
 }
 
 QWidget *TForm_SS_Sale1::headPanel()
@@ -418,26 +405,10 @@ void TForm_SS_Sale1::SetTemporaryCustomer(bool formal)
     Edit5->setFocus();
 }
 
-// The operator's own price names, the default first; without any, every price name but 最新进价.
-void TForm_SS_Sale1::fillPriceSets(bool operatorsOwn)
-{
-    BoxPriceset->clear();
-    if (!operatorsOwn) {
-        BoxPriceset->addItem(PriceSetName);
-        return;
-    }
-    const std::optional<DataSet> own = QueryTable(0, u"aa_staffprice"_s, u"pricename"_s, u"defaultflag desc"_s, 1,
-        u"staffid="_s + QString::number(Session().CurrentStaffId));
-    for (int row = 0; own && row < own->rowCount(); ++row)
-        BoxPriceset->addItem(own->value(row, 0).toString());
-    if (BoxPriceset->count() == 0)
-        BoxPriceset->addItems(PriceNames.mid(0, priceSetsOffered));
-}
-
 void TForm_SS_Sale1::clearHead()
 {
     if (BoxPriceset->count() == 0) {
-        fillPriceSets(true);
+        fillSalesPriceSets(BoxPriceset, true, PriceSetName);
         PriceSetName = BoxPriceset->currentText();
     }
     const ClientSession &session = Session();
@@ -467,13 +438,7 @@ void TForm_SS_Sale1::clearHead()
     EditOP->setText(session.OperatorName);
     DiscountLimit = Money::fromDouble(session.OperatorLowestDiscount);
     DiscountAuthoriserId = 0;
-    const bool pricesLocked = HasRight(u"2402002"_s) && !session.isAdministrator();
-    QList<ListColumn> columns = goodsColumns();
-    for (ListColumn &column : columns) {
-        if (pricesLocked && (column.field == u"oldprice" || column.field == u"newprice"))
-            column.editor = ListColumn::Editor::None;
-    }
-    DBGridEh2->setColumns(columns);
+    DBGridEh2->setColumns(withLockedPrices(goodsColumns()));
     QPalette label = Label7->palette();
     label.setColor(QPalette::WindowText, session.SaleShop ? QColor(Qt::red) : palette().color(QPalette::WindowText));
     Label7->setPalette(label);
@@ -512,7 +477,7 @@ void TForm_SS_Sale1::fillHead(const DataSet &head)
     if (PriceSetName.isEmpty())
         PriceSetName = u"参考售价"_s;
     const bool pending = ViewOnly == 0 && id(u"billstate"_s) == 0;
-    fillPriceSets(pending);
+    fillSalesPriceSets(BoxPriceset, pending, PriceSetName);
     BoxPriceset->setCurrentIndex(BoxPriceset->findText(PriceSetName));
     BoxPriceset->setEnabled(ViewOnly != 0 || pending);
     Edit5->setEnabled(ViewOnly != 0 || pending);
@@ -569,11 +534,7 @@ void TForm_SS_Sale1::AddGoods(const PickedRows &chosen)
             u"goodsid"_s);
     }
     // A line whose goods were there already took the quantity: its amount follows.
-    for (int row = 0; row < DBGridEh2->rows()->rowCount(); ++row) {
-        LinePrices line = pricesOf(row);
-        line.amount = line.newPrice * line.qty;
-        writePrices(row, line);
-    }
+    m_lines.amountsFollowQuantities();
 }
 
 void TForm_SS_Sale1::AddPromotions(const PickedRows &chosen)
@@ -587,47 +548,13 @@ void TForm_SS_Sale1::AddPromotions(const PickedRows &chosen)
     }
 }
 
-bool TForm_SS_Sale1::discountRestricted() const
-{
-    return HasRight(u"2702202"_s) && !Session().isAdministrator();
-}
-
-LinePrices TForm_SS_Sale1::pricesOf(int row) const
-{
-    const DataSetModel *rows = DBGridEh2->rows();
-    return { amountOf(rows->value(row, u"oldprice"_s)), amountOf(rows->value(row, u"disc"_s)),
-        amountOf(rows->value(row, u"newprice"_s)), amountOf(rows->value(row, u"qty"_s)),
-        rows->value(row, u"qift"_s).toInt() != 0, amountOf(rows->value(row, u"amt"_s)) };
-}
-
-void TForm_SS_Sale1::writePrices(int row, const LinePrices &prices)
-{
-    DataSetModel *rows = DBGridEh2->rows();
-    rows->storeEdit(row, u"oldprice"_s, QVariant::fromValue(prices.oldPrice));
-    rows->storeEdit(row, u"disc"_s, QVariant::fromValue(prices.disc));
-    rows->storeEdit(row, u"newprice"_s, QVariant::fromValue(prices.newPrice));
-    rows->storeEdit(row, u"qift"_s, prices.gift ? 1 : 0);
-    rows->storeEdit(row, u"amt"_s, QVariant::fromValue(prices.amount));
-}
-
 // A post of a goods line: the minimum discount refuses it (the line returns to its last post), else the prices
 // follow.
 void TForm_SS_Sale1::lineEdited(int row, int column)
 {
     Q_UNUSED(column)
-    if (row < 0 || row >= m_lineStart.size())
-        return;
-    const LinePrices start = m_lineStart.at(row);
-    const LinePrices now = pricesOf(row);
-    if (discountRestricted() && now.disc < DiscountLimit) {
-        writePrices(row, start);
-        DBGridEh2->rows()->storeEdit(row, u"qty"_s, QVariant::fromValue(start.qty));
-        InfoBox(u"客户折扣低于最低折扣，请重新输入！"_s);
-        DBGridEh2->setFocus();
-        return;
-    }
-    writePrices(row, priceLine(start, now, wholeBillDiscountOf(Edit5->text())));
-    linesChanged();
+    if (m_lines.post(row, DiscountLimit, wholeBillDiscountOf(Edit5->text())))
+        linesChanged();
 }
 
 void TForm_SS_Sale1::cellEdited(int gridIndex, int row, int column)
@@ -641,21 +568,13 @@ void TForm_SS_Sale1::cellEdited(int gridIndex, int row, int column)
 void TForm_SS_Sale1::ApplyWholeBillDiscount()
 {
     const Money whole = wholeBillDiscountOf(Edit5->text());
-    if (discountRestricted() && whole < DiscountLimit) {
+    if (salesDiscountRestricted() && whole < DiscountLimit) {
         InfoBox(u"整单折扣低于最低折扣，请重新输入！"_s);
         Edit5->setFocus();
         return;
     }
-    if (whole != AppliedWholeBillDiscount) {
-        for (int row = 0; row < DBGridEh2->rows()->rowCount(); ++row) {
-            LinePrices line = pricesOf(row);
-            line.disc = line.gift ? Money() : whole;
-            line.newPrice = line.oldPrice * line.disc;
-            line.amount = line.newPrice * line.qty;
-            writePrices(row, line);
-        }
+    if (m_lines.applyWholeDiscount(whole, AppliedWholeBillDiscount))
         linesChanged();
-    }
     AppliedWholeBillDiscount = whole;
 }
 
@@ -664,35 +583,15 @@ void TForm_SS_Sale1::ChoosePriceSet(const QString &priceName)
     if (priceName == PriceSetName)
         return;
     PriceSetName = priceName;
-    const QString column = PriceColumnOf(priceName);
-    for (int row = 0; row < DBGridEh2->rows()->rowCount(); ++row) {
-        const int goods = DBGridEh2->rows()->value(row, u"goodsid"_s).toInt();
-        const std::optional<DataSet> found
-            = QueryTable(0, u"aa_goods a"_s, column, u"goodsid asc"_s, 1, u"a.goodsid="_s + QString::number(goods));
-        // A goods without a price of that name keeps the line's price.
-        if (!found || found->rowCount() == 0 || found->value(0, 0).isNull())
-            continue;
-        LinePrices line = pricesOf(row);
-        line.oldPrice = amountOf(found->value(0, 0));
-        line.newPrice = line.oldPrice * line.disc;
-        line.amount = line.newPrice * line.qty;
-        writePrices(row, line);
-    }
+    m_lines.reprice(priceName);
     linesChanged();
-}
-
-void TForm_SS_Sale1::snapshotLines()
-{
-    m_lineStart.clear();
-    for (int row = 0; row < DBGridEh2->rows()->rowCount(); ++row)
-        m_lineStart << pricesOf(row);
 }
 
 void TForm_SS_Sale1::linesChanged()
 {
     if (appendingLines())
         return;
-    snapshotLines();
+    m_lines.remember();
     UpdateTotals();
 }
 
@@ -778,9 +677,7 @@ QString TForm_SS_Sale1::lineRefusal() const
 
 QList<BillCheck> TForm_SS_Sale1::checks() const
 {
-    const auto longer = [](QLineEdit *box, int limit, const QString &refusal) {
-        return BillCheck { [=] { return box->text().size() > limit ? refusal : QString(); }, box };
-    };
+    const auto longer = longerThan;
     QLineEdit *paid = Edit3;
     // The amount paid keeps its leave rule also when the save is pressed from the box.
     paid->setText(paidAmountText(paid->text()));
@@ -829,12 +726,7 @@ QWidget *TForm_SS_Sale1::nextAfter(QObject *box) const
         { Edit6, Edit7 }, { Edit7, Edit8 }, { Edit8, Edit11 }, { Edit11, BoxPriceset }, { BoxPriceset, Edit5 },
         { Edit5, BoxShop }, { Edit9, BoxDepartment }, { Edit2, Edit3 }, { Edit3, BoxChargetype },
         { MaskEdit1, BoxInvoice }, { Edit4, BitBtn1 } };
-    for (const auto &[from, to] : order) {
-        if (from == box
-            || (from->isWidgetType() && static_cast<QWidget *>(from)->isAncestorOf(qobject_cast<QWidget *>(box))))
-            return to;
-    }
-    return nullptr;
+    return nextInChain(order, box);
 }
 
 bool TForm_SS_Sale1::eventFilter(QObject *watched, QEvent *event)

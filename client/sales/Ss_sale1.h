@@ -2,6 +2,7 @@
 
 #include "core/Picking.h"
 #include "sales/SalePrices.h"
+#include "sales/SalesLines.h"
 #include "templates/BillEntryForm.h"
 
 class DateBox;
@@ -118,19 +119,13 @@ private:
     QWidget *settlementPanel();
     void addLookups();
     void connectBoxes();
-    void fillPriceSets(bool operatorsOwn);
     void addClicked();
     void lineEdited(int row, int column);
-    bool discountRestricted() const;
-    LinePrices pricesOf(int row) const;
-    void writePrices(int row, const LinePrices &prices);
-    void snapshotLines();
     QString lineRefusal() const;
     void buildLineMenu();
     void setEveryLine(const QVariantMap &values);
 
-    QList<LinePrices> m_lineStart; // each goods line as its last post left it
-    bool m_repricing = false;
+    SalesLines m_lines { nullptr };
 };
 
 // 修改单据 / 单据明细 of one sales bill (BillId, ViewOnly, Saved).
