@@ -1,7 +1,5 @@
 #include "sales/Ss_order1.h"
 
-#include "sales/SalesLines.h"
-
 #include "FormParts.h"
 #include "MessageBoxes.h"
 #include "core/Aa_one_select1.h"
@@ -31,7 +29,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-const QString orderTemporaryCustomer = u"临时客户"_s;
 
 ListColumn orderNumber(const QString &title, const QString &field, int width, bool edited)
 {
@@ -66,11 +63,6 @@ BillEntryDeclaration orderDeclaration()
         .merge = MergeRule::AddQuantity };
 }
 
-QString orderText(const DataSet &rows, const QString &field)
-{
-    const QVariant value = rows.value(0, field);
-    return value.isNull() ? QString() : value.toString();
-}
 } // namespace
 
 DataSet emptyOrderLines()
@@ -89,12 +81,10 @@ DataSet emptyOrderLines()
 
 TForm_SS_Order::TForm_SS_Order(QWidget *owner) : TForm_SS_Order(owner, Mode::Entry) { }
 
-TForm_SS_Order::TForm_SS_Order(QWidget *owner, Mode mode) : BillEntryForm(owner, orderDeclaration(), mode)
+TForm_SS_Order::TForm_SS_Order(QWidget *owner, Mode mode) : SalesEntryForm(owner, orderDeclaration(), mode)
 {
-    DBGridEh2 = grid(0);
-    m_lines = SalesLines(DBGridEh2);
     buildHead();
-    formLayout()->addWidget(titleBar());
+    formLayout()->addWidget(titleBar(declaration().caption));
     formLayout()->addWidget(headPanel());
     QWidget *grids = gridsArea();
     // 折扣授权 after the template's 新增 and 删除.
@@ -106,7 +96,9 @@ TForm_SS_Order::TForm_SS_Order(QWidget *owner, Mode mode) : BillEntryForm(owner,
     formLayout()->addWidget(lowerPanel());
     formLayout()->addWidget(bottomBar({}));
     addLookups();
-    connectBoxes();
+    connect(SpBtAdd, &QToolButton::clicked, this, &TForm_SS_Order::addClicked);
+    connect(SpeedButton2, &QToolButton::clicked, this, &TForm_SS_Order::AuthoriseDiscount);
+    Edit4->installEventFilter(this);
     PopupMenu1 = named(new QMenu(this), u"PopupMenu1"_s);
     N1 = PopupMenu1->addAction(u"导入来电信息"_s);
     N1->setObjectName(u"N1"_s);
@@ -122,46 +114,21 @@ TForm_SS_Order::TForm_SS_Order(QWidget *owner, Mode mode) : BillEntryForm(owner,
 
 void TForm_SS_Order::buildHead()
 {
-    RadioButton1 = named(new QRadioButton(u"正式客户"_s, this), u"RadioButton1"_s);
-    RadioButton2 = named(new QRadioButton(orderTemporaryCustomer, this), u"RadioButton2"_s);
-    RadioButton1->setChecked(true);
-    DateTimePicker1 = named(new QDateEdit(this), u"DateTimePicker1"_s);
-    DateTimePicker1->setAccessibleName(u"制单日期"_s);
-    DateTimePicker1->setCalendarPopup(true);
-    DateTimePicker1->setDisplayFormat(u"yyyy-MM-dd"_s);
-    Edit1 = repairLineBox(this, u"Edit1"_s, u"单据编号"_s);
-    EditOP = repairLineBox(this, u"EditOP"_s, u"制单人"_s);
-    BoxCustomer = repairLookupBox(this, u"BoxCustomer"_s, u"客户名称"_s);
-    SpBCustomer1 = toolButton(u"..."_s, this, u"SpBCustomer1"_s);
-    SpBCustomer1->setToolTip(u"选择客户"_s);
-    SpBCustomer1->setAccessibleName(u"选择客户"_s);
+    buildSharedHead();
+    BoxPriceset->setMaxVisibleItems(20);
     Edit7 = repairLineBox(this, u"Edit7"_s, u"客户欠款"_s);
     Edit5 = repairLineBox(this, u"Edit5"_s, u"联系人"_s);
     Edit6 = repairLineBox(this, u"Edit6"_s, u"联系电话"_s);
     Edit3 = repairLineBox(this, u"Edit3"_s, u"地址"_s);
     Edit3->setToolTip(u"双击选择地址"_s);
-    BoxPriceset = named(new QComboBox(this), u"BoxPriceset"_s);
-    BoxPriceset->setAccessibleName(u"执行价格"_s);
-    BoxPriceset->setMaxVisibleItems(20);
     Edit80 = repairLineBox(this, u"Edit80"_s, u"整单折扣"_s);
-    BoxShop = repairLookupBox(this, u"BoxShop"_s, u"购买商场"_s);
     MaskEdit1 = repairDateBox(this, u"MaskEdit1"_s, u"预计收货"_s);
     MaskEdit1->setErasedByKey(true);
-    BoxDepartment = repairLookupBox(this, u"BoxDepartment"_s, u"业务部门"_s);
-    BoxSalesman = repairLookupBox(this, u"BoxSalesman"_s, u"业务员"_s);
-    Edit2 = repairLineBox(this, u"Edit2"_s, u"备注"_s);
     Edit4 = repairLineBox(this, u"Edit4"_s, u"预收订金"_s);
-    BoxChargetype = repairLookupBox(this, u"BoxChargetype"_s, u"结算方式"_s);
     LB_Qty = named(new QLabel(this), u"LB_Qty"_s);
     LB_Amt = named(new QLabel(this), u"LB_Amt"_s);
-    for (QLineEdit *box : { Edit1, EditOP, Edit7 })
-        setReadOnlyBox(box);
-}
-
-QWidget *TForm_SS_Order::titleBar()
-{
-    return salesTitleBar(this, declaration().caption, { RadioButton1, RadioButton2 },
-        { { u"制单日期："_s, DateTimePicker1 }, { u"单据编号："_s, Edit1 }, { u"制单人："_s, EditOP } });
+    Label1 = new QLabel(u"购买商场："_s, this);
+    setRoles({ Edit5, Edit6, Edit3, Edit7, Edit80, Label1 });
 }
 
 QWidget *TForm_SS_Order::headPanel()
@@ -176,7 +143,6 @@ QWidget *TForm_SS_Order::headPanel()
     customerRow->setSpacing(0);
     customerRow->addWidget(BoxCustomer, 1);
     customerRow->addWidget(SpBCustomer1);
-    Label1 = label(u"购买商场："_s);
     add(0, 0, requiredLabel(u"客户名称："_s, panel), customer);
     add(0, 1, label(u"客户欠款："_s), Edit7);
     add(0, 2, label(u"联系人："_s), Edit5);
@@ -218,67 +184,6 @@ void TForm_SS_Order::addLookups()
     Lookups->setOffersNewCustomer(mode() == Mode::Entry);
 }
 
-void TForm_SS_Order::connectBoxes()
-{
-    connect(RadioButton1, &QRadioButton::clicked, this, [this] { SetTemporaryCustomer(true); });
-    connect(RadioButton2, &QRadioButton::clicked, this, [this] { SetTemporaryCustomer(false); });
-    connect(SpBCustomer1, &QToolButton::clicked, this, [this] { Lookups->pickCustomer(this); });
-    connect(BoxPriceset, &QComboBox::activated, this, [this] { ChoosePriceSet(BoxPriceset->currentText()); });
-    connect(Edit80, &QLineEdit::textEdited, this, [this](const QString &text) {
-        WholeBillDiscount = wholeBillDiscountOf(text);
-        if (wholeBillDiscountOf(text) != Money::parse(text.trimmed()))
-            Edit80->setText(u"1"_s);
-    });
-    connect(SpBtAdd, &QToolButton::clicked, this, &TForm_SS_Order::addClicked);
-    connect(SpeedButton2, &QToolButton::clicked, this, &TForm_SS_Order::AuthoriseDiscount);
-    for (QWidget *box : std::initializer_list<QWidget *> { Edit80, Edit4, Edit3 })
-        box->installEventFilter(this);
-}
-
-int TForm_SS_Order::CustomerId() const
-{
-    return RadioButton2->isChecked() ? 1 : Lookups->id(HeadLookup::Customer);
-}
-
-int TForm_SS_Order::ShopId() const
-{
-    return Lookups->id(HeadLookup::Shop);
-}
-
-int TForm_SS_Order::DepartmentId() const
-{
-    return Lookups->id(HeadLookup::Department);
-}
-
-int TForm_SS_Order::SalesmanId() const
-{
-    return Lookups->id(HeadLookup::Salesman);
-}
-
-int TForm_SS_Order::ChargeTypeId() const
-{
-    return Lookups->id(HeadLookup::ChargeType);
-}
-
-void TForm_SS_Order::SetTemporaryCustomer(bool formal)
-{
-    RadioButton1->setChecked(formal);
-    RadioButton2->setChecked(!formal);
-    BoxCustomer->setEnabled(formal);
-    SpBCustomer1->setEnabled(formal);
-    setButtonFace(BoxCustomer, !formal);
-    Lookups->set(HeadLookup::Customer, formal ? 0 : 1, formal ? QString() : orderTemporaryCustomer);
-    Edit7->setText(u"0"_s);
-    if (!formal) {
-        for (QLineEdit *box : { Edit5, Edit6, Edit3 })
-            box->clear();
-    }
-    if (formal && BoxCustomer->isEnabled())
-        BoxCustomer->setFocus();
-    else
-        Edit5->setFocus();
-}
-
 void TForm_SS_Order::ImportCallerInfo()
 {
     const ClientSession &session = Session();
@@ -293,77 +198,25 @@ void TForm_SS_Order::ImportCallerInfo()
 
 void TForm_SS_Order::clearHead()
 {
-    if (BoxPriceset->count() == 0) {
-        fillSalesPriceSets(BoxPriceset, true, PriceSetName);
-        PriceSetName = BoxPriceset->currentText();
-    }
-    const ClientSession &session = Session();
-    WholeBillDiscount = AppliedWholeBillDiscount = Money::fromInt(1);
-    const bool salesman = session.DefaultSalesman;
-    Lookups->set(
-        HeadLookup::Salesman, salesman ? session.CurrentStaffId : 0, salesman ? session.OperatorName : QString());
-    Lookups->set(HeadLookup::Department, salesman ? session.OperatorDepartmentId : 0,
-        salesman ? session.OperatorDepartmentName : QString());
-    Lookups->set(HeadLookup::Shop, session.OperatorShopId, session.OperatorShopName);
-    Lookups->set(HeadLookup::ChargeType, session.OperatorPaymentMethodId, session.OperatorPaymentMethodName);
-    SetTemporaryCustomer(true);
-    Edit1->setText(CreateBillNo(declaration().numberKind));
-    DateTimePicker1->setDate(QDate::currentDate());
+    clearSharedHead(orderColumns());
     MaskEdit1->clear();
     Edit4->setText(u"0"_s);
-    Edit80->setText(u"1"_s);
-    for (QLineEdit *box : { Edit5, Edit6, Edit3, Edit2 })
-        box->clear();
-    EditOP->setText(session.OperatorName);
-    DiscountLimit = Money::fromDouble(session.OperatorLowestDiscount);
-    DiscountAuthoriserId = 0;
-    DBGridEh2->setColumns(withLockedPrices(orderColumns()));
-    QPalette label = Label1->palette();
-    label.setColor(QPalette::WindowText, session.SaleShop ? QColor(Qt::red) : palette().color(QPalette::WindowText));
-    Label1->setPalette(label);
-    BoxCustomer->setFocus();
 }
 
 void TForm_SS_Order::fillHead(const DataSet &head)
 {
-    const auto id = [&head](const QString &field) { return head.value(0, field).toInt(); };
-    const int customer = id(u"customerid"_s);
-    SetTemporaryCustomer(customer > 1);
-    Lookups->set(HeadLookup::Customer, customer, orderText(head, u"by_customer"_s));
-    Lookups->set(HeadLookup::Shop, id(u"shopid"_s), orderText(head, u"by_shop"_s));
-    Lookups->set(HeadLookup::Department, id(u"departmentid"_s), orderText(head, u"by_department"_s));
-    Lookups->set(HeadLookup::Salesman, id(u"salesmanid"_s), orderText(head, u"by_salesman"_s));
-    Lookups->set(HeadLookup::ChargeType, id(u"chargetypeid"_s), orderText(head, u"by_chargetype"_s));
-    DateTimePicker1->setDate(QDate::fromString(orderText(head, u"billdate"_s).left(10), u"yyyy-MM-dd"_s));
-    const QDate expected = QDate::fromString(orderText(head, u"revdate"_s).left(10), u"yyyy-MM-dd"_s);
+    fillSharedHead(head);
+    const QDate expected = QDate::fromString(headText(head, u"revdate"_s).left(10), u"yyyy-MM-dd"_s);
     if (expected.isValid())
         MaskEdit1->setDate(expected);
     else
         MaskEdit1->clear();
-    Edit1->setText(orderText(head, u"billcode"_s));
-    EditOP->setText(orderText(head, u"by_op"_s));
-    for (const auto &[box, field] :
-        { std::pair { Edit5, u"linkman"_s }, { Edit6, u"phone"_s }, { Edit3, u"adr"_s }, { Edit2, u"remark"_s } })
-        box->setText(orderText(head, field));
     Edit7->setText(amountOf(head.value(0, u"by_balance"_s)).toString());
     Edit4->setText(amountOf(head.value(0, u"payamt"_s)).toString());
-    const Money disc = amountOf(head.value(0, u"disc"_s));
-    WholeBillDiscount = AppliedWholeBillDiscount = disc;
-    Edit80->setText(disc.toString());
-    PriceSetName = orderText(head, u"pricename"_s);
-    if (PriceSetName.isEmpty())
-        PriceSetName = u"参考售价"_s;
-    const bool pending = ViewOnly == 0 && id(u"billstate"_s) == 0;
-    fillSalesPriceSets(BoxPriceset, pending, PriceSetName);
-    BoxPriceset->setCurrentIndex(BoxPriceset->findText(PriceSetName));
-    BoxPriceset->setEnabled(ViewOnly != 0 || pending);
-    Edit80->setEnabled(ViewOnly != 0 || pending);
     // The stored totals stand until a line changes.
     TotalQty = amountOf(head.value(0, u"totalqty"_s));
     TotalAmount = amountOf(head.value(0, u"totalamt"_s));
     showTotals();
-    DiscountLimit = Money::fromDouble(Session().OperatorLowestDiscount);
-    DiscountAuthoriserId = 0;
 }
 
 // No salesman is needed: an order only needs its customer.
@@ -414,44 +267,15 @@ void TForm_SS_Order::AuthoriseDiscount()
     InfoBox(u"您已被授权修改折扣！"_s);
 }
 
-// A post of a line: the minimum discount refuses it (the line returns to its last post), else the prices follow.
-void TForm_SS_Order::cellEdited(int, int row, int)
-{
-    if (m_lines.post(row, DiscountLimit, wholeBillDiscountOf(Edit80->text())))
-        linesChanged();
-}
-
-void TForm_SS_Order::ApplyWholeBillDiscount()
-{
-    const Money whole = wholeBillDiscountOf(Edit80->text());
-    if (salesDiscountRestricted() && whole < DiscountLimit) {
-        InfoBox(u"整单折扣低于最低折扣，请重新输入！"_s);
-        Edit80->setFocus();
-        return;
-    }
-    if (m_lines.applyWholeDiscount(whole, AppliedWholeBillDiscount))
-        linesChanged();
-    AppliedWholeBillDiscount = whole;
-}
-
-void TForm_SS_Order::ChoosePriceSet(const QString &priceName)
-{
-    if (priceName == PriceSetName)
-        return;
-    PriceSetName = priceName;
-    m_lines.reprice(priceName);
-    linesChanged();
-}
-
 void TForm_SS_Order::linesChanged()
 {
-    if (appendingLines())
-        return;
-    m_lines.remember();
     // A loaded order shows its stored totals until a line changes.
-    if (mode() == Mode::Edit && !DBGridEh2->rows()->hasChanges())
+    if (mode() == Mode::Edit && !DBGridEh2->rows()->hasChanges()) {
+        if (!appendingLines())
+            m_lines.remember();
         return;
-    UpdateTotals();
+    }
+    SalesEntryForm::linesChanged();
 }
 
 void TForm_SS_Order::UpdateTotals()
@@ -469,38 +293,27 @@ void TForm_SS_Order::showTotals()
 
 QList<BillHeadField> TForm_SS_Order::headFields() const
 {
-    const auto id = [](int value) { return [value] { return QVariant(value); }; };
-    const auto text = [](const QLineEdit *box) { return [box] { return QVariant(box->text()); }; };
-    const auto total = [](Money value) { return [value] { return QVariant(value.toString()); }; };
-    const QLineEdit *discount = Edit80;
     const QLineEdit *deposit = Edit4;
-    const DateBox *expected = MaskEdit1;
-    const QComboBox *priceSet = BoxPriceset;
-    const QDateEdit *billDate = DateTimePicker1;
-    using enum HeadValue;
     return {
-        { u"billdate"_s, Date, [billDate] { return QVariant(billDate->date()); } },
-        { u"opid"_s, Code, id(Session().CurrentStaffId), {}, false },
-        { u"customerid"_s, Id, id(CustomerId()) },
-        { u"linkman"_s, Text, text(Edit5) },
-        { u"phone"_s, Text, text(Edit6) },
-        { u"adr"_s, Text, text(Edit3) },
-        { u"shopid"_s, Id, id(ShopId()) },
-        { u"chargetypeid"_s, Id, id(ChargeTypeId()) },
-        { u"departmentid"_s, Id, id(DepartmentId()) },
-        { u"salesmanid"_s, Id, id(SalesmanId()) },
-        { u"remark"_s, Text, text(Edit2) },
-        { u"revdate"_s, Date, [expected] { return expected->hasDate() ? QVariant(expected->date()) : QVariant(); } },
+        dateField(u"billdate"_s, DateTimePicker1),
+        operatorField(),
+        idField(u"customerid"_s, CustomerId()),
+        textField(u"linkman"_s, Edit5),
+        textField(u"phone"_s, Edit6),
+        textField(u"adr"_s, Edit3),
+        idField(u"shopid"_s, ShopId()),
+        idField(u"chargetypeid"_s, ChargeTypeId()),
+        idField(u"departmentid"_s, DepartmentId()),
+        idField(u"salesmanid"_s, SalesmanId()),
+        textField(u"remark"_s, Edit2),
+        dateOrNullField(u"revdate"_s, MaskEdit1),
         // 预收订金 goes also when it is 0, and only an empty box leaves it out.
-        { u"payamt"_s, Number, text(Edit4), [deposit] { return deposit->text().isEmpty(); } },
-        { u"disc"_s, Number, text(Edit80), [discount] { return discount->text() == u"1"_s; } },
-        // 参考售价 is the price of an order that names none.
-        { u"pricename"_s, Text,
-            [priceSet] {
-                return QVariant(priceSet->currentText() == u"参考售价"_s ? QString() : priceSet->currentText());
-            } },
-        { u"totalqty"_s, Number, total(TotalQty) },
-        { u"totalamt"_s, Number, total(TotalAmount) },
+        { u"payamt"_s, HeadValue::Number, [deposit] { return QVariant(deposit->text()); },
+            [deposit] { return deposit->text().isEmpty(); } },
+        discountField(Edit80),
+        priceNameField(BoxPriceset),
+        totalField(u"totalqty"_s, TotalQty),
+        totalField(u"totalamt"_s, TotalAmount),
     };
 }
 
@@ -538,15 +351,14 @@ QWidget *TForm_SS_Order::nextAfter(QObject *box) const
         box);
 }
 
+QWidget *TForm_SS_Order::temporaryCustomerFocus() const
+{
+    return Edit5;
+}
+
 bool TForm_SS_Order::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusOut && leavesBox(event)) {
-        if (watched == Edit80)
-            ApplyWholeBillDiscount();
-        else if (watched == Edit4)
-            Edit4->setText(paidAmountText(Edit4->text()));
-    } else if (event->type() == QEvent::MouseButtonDblClick && watched == Edit3) {
-        SelectAddress(Edit3);
-    }
-    return BillEntryForm::eventFilter(watched, event);
+    if (watched == Edit4 && event->type() == QEvent::FocusOut && leavesBox(event))
+        Edit4->setText(paidAmountText(Edit4->text()));
+    return SalesEntryForm::eventFilter(watched, event);
 }
