@@ -7,12 +7,15 @@
 #include "core/SharedFunctions.h"
 #include "kit/DataSetModel.h"
 #include "kit/DateBox.h"
+#include "templates/RegistrationForm.h"
 #include "templates/Rp_repair_edit_boxes.h"
 #include "templates/WorkOrderLookup.h"
 
 #include <QComboBox>
 #include <QDateEdit>
 #include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -72,6 +75,34 @@ void SalesEntryForm::setRoles(const Roles &roles)
     });
     for (QWidget *box : std::initializer_list<QWidget *> { m_roles.discount, m_roles.address })
         box->installEventFilter(this);
+}
+
+QWidget *SalesEntryForm::headPanelOf(const QList<HeadCell> &cells)
+{
+    auto *panel = new QWidget(this);
+    const HeadGrid add(panel);
+    add.layout()->setContentsMargins(0, 0, 0, 0);
+    for (const HeadCell &cell : cells) {
+        QLabel *label = cell.label;
+        if (!label)
+            label = cell.box == BoxCustomer->parentWidget() ? requiredLabel(cell.caption, panel)
+                                                            : new QLabel(cell.caption, panel);
+        add(cell.row, cell.column, label, cell.box, cell.span);
+    }
+    for (int column : { 1, 3, 5, 7 })
+        add.layout()->setColumnStretch(column, 1);
+    return panel;
+}
+
+QWidget *SalesEntryForm::customerWithPicker()
+{
+    auto *customer = new QWidget(this);
+    auto *row = new QHBoxLayout(customer);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(BoxCustomer, 1);
+    row->addWidget(SpBCustomer1);
+    return customer;
 }
 
 QWidget *SalesEntryForm::titleBar(const QString &caption)

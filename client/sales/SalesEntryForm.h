@@ -71,7 +71,24 @@ protected:
         QLabel *shopLabel = nullptr;
     };
 
+    // One box of a head panel under its caption: a label the form keeps (`label`), or a text; the customer's
+    // caption is the required one's.
+    struct HeadCell
+    {
+        int row;
+        int column;
+        QString caption;
+        QWidget *box;
+        int span = 1;
+        QLabel *label = nullptr;
+    };
+
     SalesEntryForm(QWidget *owner, BillEntryDeclaration declaration, Mode mode);
+
+    // A panel of head boxes in four columns, laid out as declared.
+    QWidget *headPanelOf(const QList<HeadCell> &cells);
+    // The customer box with its picker button (选择客户) at its right.
+    QWidget *customerWithPicker();
 
     // Makes the shared boxes; then the form makes its own and hands over their roles.
     void buildSharedHead();

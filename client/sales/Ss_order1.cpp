@@ -133,42 +133,19 @@ void TForm_SS_Order::buildHead()
 
 QWidget *TForm_SS_Order::headPanel()
 {
-    auto *panel = new QWidget(this);
-    const HeadGrid add(panel);
-    add.layout()->setContentsMargins(0, 0, 0, 0);
-    const auto label = [panel](const QString &text) { return new QLabel(text, panel); };
-    auto *customer = new QWidget(panel);
-    auto *customerRow = new QHBoxLayout(customer);
-    customerRow->setContentsMargins(0, 0, 0, 0);
-    customerRow->setSpacing(0);
-    customerRow->addWidget(BoxCustomer, 1);
-    customerRow->addWidget(SpBCustomer1);
-    add(0, 0, requiredLabel(u"客户名称："_s, panel), customer);
-    add(0, 1, label(u"客户欠款："_s), Edit7);
-    add(0, 2, label(u"联系人："_s), Edit5);
-    add(0, 3, label(u"联系电话："_s), Edit6);
-    add(1, 0, label(u"地址："_s), Edit3, 3);
-    add(1, 2, label(u"执行价格："_s), BoxPriceset);
-    add(1, 3, label(u"整单折扣："_s), Edit80);
-    add(2, 0, Label1, BoxShop);
-    add(2, 1, label(u"预计收货："_s), MaskEdit1);
-    add(2, 2, label(u"业务部门："_s), BoxDepartment);
-    add(2, 3, label(u"业务员："_s), BoxSalesman);
-    add(3, 0, label(u"备注："_s), Edit2, 3);
-    for (int column : { 1, 3, 5, 7 })
-        add.layout()->setColumnStretch(column, 1);
-    return panel;
+    return headPanelOf({ { 0, 0, u"客户名称："_s, customerWithPicker() }, { 0, 1, u"客户欠款："_s, Edit7 },
+        { 0, 2, u"联系人："_s, Edit5 }, { 0, 3, u"联系电话："_s, Edit6 }, { 1, 0, u"地址："_s, Edit3, 3 },
+        { 1, 2, u"执行价格："_s, BoxPriceset }, { 1, 3, u"整单折扣："_s, Edit80 }, { 2, 0, {}, BoxShop, 1, Label1 },
+        { 2, 1, u"预计收货："_s, MaskEdit1 }, { 2, 2, u"业务部门："_s, BoxDepartment },
+        { 2, 3, u"业务员："_s, BoxSalesman }, { 3, 0, u"备注："_s, Edit2, 3 } });
 }
 
 QWidget *TForm_SS_Order::lowerPanel()
 {
-    auto *panel = new QWidget(this);
-    const HeadGrid add(panel);
-    add.layout()->setContentsMargins(0, 0, 0, 0);
-    add(0, 0, new QLabel(u"预收订金："_s, panel), Edit4);
-    add(0, 1, new QLabel(u"结算方式："_s, panel), BoxChargetype);
-    add.layout()->addWidget(LB_Qty, 0, 4);
-    add.layout()->addWidget(LB_Amt, 0, 5);
+    QWidget *panel = headPanelOf({ { 0, 0, u"预收订金："_s, Edit4 }, { 0, 1, u"结算方式："_s, BoxChargetype } });
+    auto *grid = static_cast<QGridLayout *>(panel->layout());
+    grid->addWidget(LB_Qty, 0, 4);
+    grid->addWidget(LB_Amt, 0, 5);
     return panel;
 }
 

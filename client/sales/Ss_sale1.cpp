@@ -180,51 +180,24 @@ void TForm_SS_Sale1::buildHead()
 
 QWidget *TForm_SS_Sale1::headPanel()
 {
-    auto *panel = new QWidget(this);
-    const HeadGrid add(panel);
-    add.layout()->setContentsMargins(0, 0, 0, 0);
-    const auto label = [panel](const QString &text) { return new QLabel(text, panel); };
-    auto *customer = new QWidget(panel);
-    auto *customerRow = new QHBoxLayout(customer);
-    customerRow->setContentsMargins(0, 0, 0, 0);
-    customerRow->setSpacing(0);
-    customerRow->addWidget(BoxCustomer, 1);
-    customerRow->addWidget(SpBCustomer1);
-    add(0, 0, label(u"单据类型："_s), BoxBillType);
-    add(0, 1, label(u"销售类型："_s), BoxSaleType);
-    add(0, 2, requiredLabel(u"客户名称："_s, panel), customer);
-    add(0, 3, label(u"客户欠款："_s), Edit6);
-    add(1, 0, label(u"联系人："_s), Edit7);
-    add(1, 1, label(u"联系电话："_s), Edit8);
-    add(1, 2, label(u"地址："_s), Edit11, 3);
-    add(2, 0, label(u"执行价格："_s), BoxPriceset);
-    add(2, 1, label(u"整单折扣："_s), Edit5);
-    add(2, 2, Label7, BoxShop);
-    add(2, 3, label(u"自编号："_s), Edit9);
-    add(3, 0, label(u"业务部门："_s), BoxDepartment);
-    add(3, 1, label(u"业务员："_s), BoxSalesman);
-    add(3, 2, label(u"备注："_s), Edit2, 3);
-    for (int column : { 1, 3, 5, 7 })
-        add.layout()->setColumnStretch(column, 1);
-    return panel;
+    return headPanelOf({ { 0, 0, u"单据类型："_s, BoxBillType }, { 0, 1, u"销售类型："_s, BoxSaleType },
+        { 0, 2, u"客户名称："_s, customerWithPicker() }, { 0, 3, u"客户欠款："_s, Edit6 },
+        { 1, 0, u"联系人："_s, Edit7 }, { 1, 1, u"联系电话："_s, Edit8 }, { 1, 2, u"地址："_s, Edit11, 3 },
+        { 2, 0, u"执行价格："_s, BoxPriceset }, { 2, 1, u"整单折扣："_s, Edit5 }, { 2, 2, {}, BoxShop, 1, Label7 },
+        { 2, 3, u"自编号："_s, Edit9 }, { 3, 0, u"业务部门："_s, BoxDepartment }, { 3, 1, u"业务员："_s, BoxSalesman },
+        { 3, 2, u"备注："_s, Edit2, 3 } });
 }
 
 QWidget *TForm_SS_Sale1::settlementPanel()
 {
-    auto *panel = new QWidget(this);
-    const HeadGrid add(panel);
-    add.layout()->setContentsMargins(0, 0, 0, 0);
-    const auto label = [panel](const QString &text) { return new QLabel(text, panel); };
-    QLabel *paid = label(u"本次现结："_s);
+    auto *paid = new QLabel(u"本次现结："_s, this);
     QPalette maroon = paid->palette();
     maroon.setColor(QPalette::WindowText, QColor(128, 0, 0));
     paid->setPalette(maroon);
-    add(0, 0, paid, Edit3);
-    add(0, 1, label(u"结算方式："_s), BoxChargetype);
-    add(0, 2, label(u"结算日期："_s), MaskEdit1);
-    add(0, 3, label(u"发票类别："_s), BoxInvoice);
-    add(1, 0, label(u"发票号码："_s), Edit4);
-    add.layout()->addWidget(LabelTotals, 1, 2, 1, 6);
+    QWidget *panel = headPanelOf(
+        { { 0, 0, {}, Edit3, 1, paid }, { 0, 1, u"结算方式："_s, BoxChargetype }, { 0, 2, u"结算日期："_s, MaskEdit1 },
+            { 0, 3, u"发票类别："_s, BoxInvoice }, { 1, 0, u"发票号码："_s, Edit4 } });
+    static_cast<QGridLayout *>(panel->layout())->addWidget(LabelTotals, 1, 2, 1, 6);
     return panel;
 }
 
