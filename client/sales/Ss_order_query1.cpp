@@ -1,5 +1,7 @@
 #include "sales/Ss_order_query1.h"
 
+#include "sales/Ss_sale_query1.h"
+
 #include "MessageBoxes.h"
 #include "MessageError.h"
 #include "WireRequests.h"
@@ -21,11 +23,6 @@ namespace {
 // The order operations of the un-audit request: the whole order ended (4) or resumed (5), a line stopped (6) or
 // resumed (7).
 enum OrderFlag { EndOrder = 4, ResumeOrder = 5, SuspendLine = 6, ResumeLine = 7 };
-
-QString orderNameOrCodeLike(const QString &name)
-{
-    return u" (a.by_"_s + name + u" like '%%1%' or a.by_"_s + name + u"code like '%%1%')"_s;
-}
 
 QString orderHasGoods(const QString &test)
 {
@@ -81,15 +78,14 @@ QList<SearchMode> orderSearchModes()
 {
     const QString nameLike = u"(y.name like '%%1%' or y.namecode like '%%1%')"_s;
     return { { u"按单据编号查询"_s, u" a.billcode like '%%1%'"_s },
-        { u"按制单日期查询"_s, u" a.billdate like '%%1%'"_s }, { u"按制单人查询"_s, orderNameOrCodeLike(u"op"_s) },
-        { u"按客户名称查询"_s, orderNameOrCodeLike(u"customer"_s) }, { u"按联系人查询"_s, u" a.linkman like '%%1%'"_s },
+        { u"按制单日期查询"_s, u" a.billdate like '%%1%'"_s }, { u"按制单人查询"_s, nameOrCodeLike(u"op"_s) },
+        { u"按客户名称查询"_s, nameOrCodeLike(u"customer"_s) }, { u"按联系人查询"_s, u" a.linkman like '%%1%'"_s },
         { u"按联系电话查询"_s, u" a.phone like '%%1%'"_s }, { u"按地址查询"_s, u" a.adr like '%%1%' "_s },
-        { u"按结算方式查询"_s, orderNameOrCodeLike(u"chargetype"_s) },
-        { u"按预计收货查询"_s, u" a.revdate like '%%1%'"_s }, { u"按购买商场查询"_s, orderNameOrCodeLike(u"shop"_s) },
-        { u"按业务部门查询"_s, orderNameOrCodeLike(u"department"_s) },
-        { u"按业务员查询"_s, orderNameOrCodeLike(u"salesman"_s) },
+        { u"按结算方式查询"_s, nameOrCodeLike(u"chargetype"_s) }, { u"按预计收货查询"_s, u" a.revdate like '%%1%'"_s },
+        { u"按购买商场查询"_s, nameOrCodeLike(u"shop"_s) }, { u"按业务部门查询"_s, nameOrCodeLike(u"department"_s) },
+        { u"按业务员查询"_s, nameOrCodeLike(u"salesman"_s) },
         { u"按审核日期查询"_s, u" convert(nvarchar,a.empdate,23) like '%%1%' "_s },
-        { u"按审核人查询"_s, orderNameOrCodeLike(u"emp"_s) }, { u"按单据备注查询"_s, u" a.remark like '%%1%' "_s },
+        { u"按审核人查询"_s, nameOrCodeLike(u"emp"_s) }, { u"按单据备注查询"_s, u" a.remark like '%%1%' "_s },
         { u"按产品编号查询"_s, orderHasGoods(u"y.tablecode like '%%1%'"_s) },
         { u"按产品名称查询"_s, orderHasGoods(nameLike) },
         { u"按规格型号查询"_s, orderHasGoods(u"y.goodsmodal like '%%1%'"_s) }, { u"显示全部"_s, QString() } };

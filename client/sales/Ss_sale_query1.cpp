@@ -7,12 +7,12 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
-// " (a.by_x like '%t%' or a.by_xcode like '%t%')", "%1" standing for the text.
 QString nameOrCodeLike(const QString &name)
 {
     return u" (a.by_"_s + name + u" like '%%1%' or a.by_"_s + name + u"code like '%%1%')"_s;
 }
+
+namespace {
 
 // A bill having a goods line that matches, "%1" standing for the text.
 QString hasLine(const QString &joined, const QString &test)

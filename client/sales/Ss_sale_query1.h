@@ -17,5 +17,9 @@ protected:
     QString shownCondition() const override;
 };
 
+// The search of a name that has a code twin: " (a.by_<name> like '%%1%' or a.by_<name>code like '%%1%')", "%1"
+// standing for the typed text.
+QString nameOrCodeLike(const QString &name);
+
 // The search modes of the sales bills, 显示全部 last; "%1" stands for the typed text with its quotes doubled.
 QList<SearchMode> saleSearchModes();

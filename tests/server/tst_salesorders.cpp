@@ -4,6 +4,7 @@
 
 #include "BillSaveRequest.h"
 #include "FixtureStaff.h"
+#include "GroupRights.h"
 #include "ServerFixture.h"
 #include "TestRegistry.h"
 
@@ -99,7 +100,7 @@ private:
     std::unique_ptr<ServerProcess> m_server;
     std::unique_ptr<Database> m_set;
     std::unique_ptr<StaffSessions> m_sessions;
-    QStringList m_granted;
+    GroupRights m_rights { orderClerkGroup };
 };
 
 void SalesOrdersTest::initTestCase()
@@ -132,24 +133,9 @@ void SalesOrdersTest::cleanupTestCase()
     m_server.reset();
 }
 
-// Through the server's own rights method, as the desk changes a group: its sessions read the rights again at once.
 void SalesOrdersTest::grant(const QStringList &codes)
 {
-    QStringList adding;
-    QStringList removing;
-    for (const QString &code : codes) {
-        if (!m_granted.contains(code))
-            adding << code;
-    }
-    for (const QString &code : std::as_const(m_granted)) {
-        if (!codes.contains(code))
-            removing << code;
-    }
-    const QJsonArray request { strings({ QString::number(orderClerkGroup), QString::number(adding.size()),
-                                   QString::number(removing.size()), QString::number(administrator) }),
-        strings(adding), strings(removing) };
-    QCOMPARE(m_sessions->as(administrator).callArray(u"XT_Authority2"_s, request), QStringList { QString() });
-    m_granted = codes;
+    QCOMPARE(m_rights.set(m_sessions->as(administrator), codes), QStringList { QString() });
 }
 
 QString SalesOrdersTest::snapshot(int orderId)
