@@ -24,8 +24,6 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 
-#include <algorithm>
-
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -43,9 +41,7 @@ void fillSales(const ServerProcess &server, int count)
     set.exec(u"DELETE FROM ss_saledetail"_s);
     set.exec(u"DELETE FROM ss_sale"_s);
     Transaction transaction(set);
-    const QString day = set.dialect() == SqlDialect::PostgreSQL
-        ? u"to_char(current_date - ((CAST(? AS integer) - i) / %1), 'YYYY-MM-DD')"_s.arg(todaysBills)
-        : u"date('now', 'localtime', '-' || ((CAST(? AS integer) - i) / %1) || ' days')"_s.arg(todaysBills);
+    const QString day = daysBackFromToday(set, todaysBills);
     set.exec(u"INSERT INTO ss_sale (saleid, billcode, billdate, billstate, billtype, customerid, linkman, phone) "
              "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
              "SELECT i, 'XS' || i, "_s
@@ -123,22 +119,8 @@ std::pair<BillMaster, DetailChangeSet> saleOf20Lines()
 void timeSaves()
 {
     const auto [master, details] = saleOf20Lines();
-    QList<double> times;
-    for (int save = 0; save < 50; ++save) {
-        QElapsedTimer timer;
-        timer.start();
-        const KeyReply reply = Session().ServerProxy->AA_EditBill(master, details);
-        times << timer.nsecsElapsed() / 1e6;
-        if (!reply.succeeded()) {
-            report(u"保存新增 refused: %1"_s.arg(reply.message));
-            return;
-        }
-    }
-    std::sort(times.begin(), times.end());
-    report(u"保存新增 of 20 lines and 2 promotions: median %1 ms, slowest %2 ms over %3 saves"_s
-               .arg(times.at(times.size() / 2), 0, 'f', 1)
-               .arg(times.constLast(), 0, 'f', 1)
-               .arg(times.size()));
+    timeRequests(u"保存新增 of 20 lines and 2 promotions"_s, u"saves"_s, 50,
+        [&] { return Session().ServerProxy->AA_EditBill(master, details).message; });
 }
 
 void run(const ServerProcess &server, int rows)

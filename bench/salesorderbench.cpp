@@ -25,8 +25,6 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 
-#include <algorithm>
-
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -43,9 +41,7 @@ void fillOrders(const ServerProcess &server, int count)
     for (const char *table : { "ac_counteract", "ac_chargedetail", "ac_charge", "ss_orderdetail", "ss_order" })
         set.exec(u"DELETE FROM "_s + QLatin1String(table));
     Transaction transaction(set);
-    const QString day = set.dialect() == SqlDialect::PostgreSQL
-        ? u"to_char(current_date - ((CAST(? AS integer) - i) / %1), 'YYYY-MM-DD')"_s.arg(todaysOrders)
-        : u"date('now', 'localtime', '-' || ((CAST(? AS integer) - i) / %1) || ' days')"_s.arg(todaysOrders);
+    const QString day = daysBackFromToday(set, todaysOrders);
     const QString numbers = u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "_s;
     set.exec(u"INSERT INTO ss_order (orderid, billcode, billdate, billstate, customerid, linkman, phone) "_s + numbers
             + u"SELECT i, 'XD' || i, "_s + day
@@ -138,22 +134,8 @@ std::pair<BillMaster, DetailChangeSet> orderOf20Lines()
 void timeAudits()
 {
     const auto [master, details] = orderOf20Lines();
-    QList<double> times;
-    for (int save = 0; save < 50; ++save) {
-        QElapsedTimer timer;
-        timer.start();
-        const KeyReply reply = Session().ServerProxy->AA_EditBill(master, details);
-        times << timer.nsecsElapsed() / 1e6;
-        if (!reply.succeeded()) {
-            report(u"审核 refused: %1"_s.arg(reply.message));
-            return;
-        }
-    }
-    std::sort(times.begin(), times.end());
-    report(u"审核 of a new order of 20 lines with an advance: median %1 ms, slowest %2 ms over %3 audits"_s
-               .arg(times.at(times.size() / 2), 0, 'f', 1)
-               .arg(times.constLast(), 0, 'f', 1)
-               .arg(times.size()));
+    timeRequests(u"审核 of a new order of 20 lines with an advance"_s, u"audits"_s, 50,
+        [&] { return Session().ServerProxy->AA_EditBill(master, details).message; });
 }
 
 void run(const ServerProcess &server, int rows)
