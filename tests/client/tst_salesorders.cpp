@@ -76,6 +76,7 @@ private Q_SLOTS:
     void editorSavesChangesAndKeepsAuditedOrders();
     void listEndsAuditedOrdersOnly();
     void listStopsTheSelectedLine();
+    void listPrintsPendingOrdersToo();
     void listOperationsNeedTheirRights_data();
     void listOperationsNeedTheirRights();
     void menuOpensTheForms();
@@ -397,6 +398,27 @@ void SalesOrdersClientTest::listStopsTheSelectedLine()
     QCOMPARE(stored(u"SELECT useflag FROM ss_orderdetail WHERE orderid = ?"_s, { audited }).value(0, 0).toInt(), 1);
     ClientFixture::answeringYes([&] { form->PopupMenu1->findChild<QAction *>(u"N13"_s)->trigger(); });
     QCOMPARE(stored(u"SELECT useflag FROM ss_orderdetail WHERE orderid = ?"_s, { audited }).value(0, 0).toInt(), 0);
+
+    // The server's refusal is shown at once: a line of an order taken back to pending stops no more.
+    ClientFixture::exec(*m_server, u"UPDATE ss_order SET billstate = 0 WHERE orderid = ?"_s, { audited });
+    ModalAnswers answers;
+    answers.answerMessage(QMessageBox::Yes);
+    answers.answerMessage();
+    form->PopupMenu1->findChild<QAction *>(u"N12"_s)->trigger();
+    QCOMPARE(answers.messages(), (QStringList { u"是否确定中止明细？"_s, u"单据状态不符，不能执行此操作！"_s }));
+    QCOMPARE(stored(u"SELECT useflag FROM ss_orderdetail WHERE orderid = ?"_s, { audited }).value(0, 0).toInt(), 0);
+}
+
+// 打印 prints the chosen orders with layout 200, pending ones too.
+void SalesOrdersClientTest::listPrintsPendingOrdersToo()
+{
+    const int pending = savedOrder(false);
+    const int audited = savedOrder(true);
+    auto form = list();
+    for (int row = 0; row < 2; ++row)
+        form->ListView1->setTicked(row, true);
+    form->SpeedButton1->click();
+    QCOMPARE(form->printed, (QList<std::pair<int, int>> { { audited, 200 }, { pending, 200 } }));
 }
 
 void SalesOrdersClientTest::listOperationsNeedTheirRights_data()
