@@ -5,9 +5,11 @@
 #include "BillSaveRequest.h"
 #include "FixtureStaff.h"
 #include "GroupRights.h"
+#include "PostingInvariants.h"
 #include "ServerFixture.h"
 #include "TestRegistry.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -66,6 +68,7 @@ private Q_SLOTS:
     void endingAndStoppingNeedAnAuditedOrderAndTheirRights_data();
     void endingAndStoppingNeedAnAuditedOrderAndTheirRights();
     void openLinesAreThoseOfAuditedOrdersInUse();
+    void randomSequenceKeepsAdvancesAndHeldStock();
 
 private:
     QStringList save(const BillSave &request, int staff = administrator)
@@ -314,6 +317,12 @@ void SalesOrdersTest::unauditIsRefusedWhileTheOrderIsUsed()
     const QString before = snapshot(orderId);
     QCOMPARE(noPassDelete(0, orderId), QStringList { message });
     QCOMPARE(snapshot(orderId), before);
+    // The use was written behind the server's back: taken back, the partner's totals hold again.
+    m_set->exec(
+        u"UPDATE ss_orderdetail SET referqty = 0, notqty = qty, purchaseqty = 0 WHERE orderid = ?"_s, { orderId });
+    m_set->exec(u"UPDATE ac_counteract SET referamt = 0 WHERE chargetype = 100 AND referbillid IN "
+                "(SELECT chargeid FROM ac_charge WHERE srcbilltype = 100 AND srcbillid = ?)"_s,
+        { orderId });
 }
 
 void SalesOrdersTest::endingAndStoppingNeedAnAuditedOrderAndTheirRights_data()
@@ -410,6 +419,58 @@ void SalesOrdersTest::openLinesAreThoseOfAuditedOrdersInUse()
     QCOMPARE(amount(u"SELECT by_goodspprice FROM v_ss_order_select1 WHERE orderid = ?"_s, { open }), u"300"_s);
     QCOMPARE(row.value(0, 5).toString(), u"零售价"_s);
     QCOMPARE(amount(u"SELECT by_billdisc FROM v_ss_order_select1 WHERE orderid = ?"_s, { open }), u"0.9"_s);
+}
+
+// Orders saved, audited, taken back, ended, resumed, stopped and deleted in a random order, each as the lists send
+// it: after every step each audited order with an advance has its one receipt, no other order has any, the
+// partners' totals match their items and the orders hold what their open lines still await.
+void SalesOrdersTest::randomSequenceKeepsAdvancesAndHeldStock()
+{
+    QRandomGenerator random(20261218);
+    QList<int> orders;
+    const auto any = [&] { return orders.at(qsizetype(random.bounded(quint32(orders.size())))); };
+    for (int step = 0; step < 80; ++step) {
+        const quint32 pick = orders.isEmpty() ? 0 : random.bounded(7);
+        const int order = orders.isEmpty() ? 0 : any();
+        const int line = count(u"SELECT min(orderdetailid) FROM ss_orderdetail WHERE orderid = ?"_s, { order });
+        switch (pick) {
+        case 0: {
+            const QString deposit = random.bounded(2) == 0 ? u"0"_s : QString::number(50 + random.bounded(300));
+            BillSave request = newSalesOrder(deposit, random.bounded(2) == 0 ? orderCash : orderTransfer);
+            if (random.bounded(2) == 0)
+                request.pass();
+            orders << save(request).value(1).toInt();
+            break;
+        }
+        case 1:
+            audit(order);
+            break;
+        case 2:
+            noPassDelete(0, order);
+            break;
+        case 3:
+            noPassDelete(4 + int(random.bounded(2)), order);
+            break;
+        case 4:
+            noPassDelete(6 + int(random.bounded(2)), line);
+            break;
+        case 5:
+            if (m_sessions->as(administrator)
+                    .callArray(u"AA_NoPassDelBill"_s,
+                        args({ u"1"_s, u"1"_s, u"0"_s, QString::number(order), QString::number(administrator) }))
+                    .value(0)
+                    .isEmpty())
+                orders.removeOne(order);
+            break;
+        default: {
+            BillSave edit(1, 0, 2, order, u"orderid"_s, 1, administrator);
+            save(edit.head(QString(), u"payamt=%1"_s.arg(random.bounded(200))));
+            break;
+        }
+        }
+        const QString faults = salesOrderFaults(*m_set) + partnerTotalFaults(*m_set);
+        QVERIFY2(faults.isEmpty(), qPrintable(u"step %1: %2"_s.arg(step).arg(faults)));
+    }
 }
 
 VELTRA_TEST_CLASS(SalesOrdersTest)

@@ -11,3 +11,7 @@
 QString ledgerFaults(Database &set);
 // Every partner's receivable, payable and balance against the open amounts of his open items.
 QString partnerTotalFaults(Database &set);
+// Sales orders: one advance receipt (预收款, source kind 100) of the order's advance for each audited order with an
+// advance and none for any other; the stock the orders hold (kind 2 of v_st_usestockdetail2) per goods is the open
+// quantity of the lines in use of audited orders not ended.
+QString salesOrderFaults(Database &set);
