@@ -16,6 +16,7 @@
 #include "sales/Ss_order1.h"
 #include "sales/Ss_order_query1.h"
 #include "sales/Ss_order_select1.h"
+#include "shell/FormRegistry.h"
 #include "shell/Main.h"
 #include "templates/WorkOrderLookup.h"
 
@@ -369,6 +370,8 @@ void SalesOrdersClientTest::listEndsAuditedOrdersOnly()
     const int pending = savedOrder(false);
     const int audited = savedOrder(true);
     auto form = list();
+    QCOMPARE(form->ComboBox1->count(), 19);
+    QCOMPARE(form->ComboBox1->itemText(8), u"按预计收货查询"_s);
     QCOMPARE(form->ListView1->count(), 2);
     for (int row = 0; row < 2; ++row)
         form->ListView1->setTicked(row, true);
@@ -465,6 +468,10 @@ void SalesOrdersClientTest::menuOpensTheForms()
     QVERIFY(window);
     QCOMPARE(ClientFixture::commandOpens(*window, u"N53"_s), u"Form_SS_Order_Query1"_s);
     QCOMPARE(ClientFixture::commandOpens(*window, u"N52"_s), u"Form_SS_Order"_s);
+    // 历史业务 and 价格查询 open an order in the order editor through the registry.
+    QCOMPARE(FormRegistry::billViewerClass(BillKind::SalesOrder), u"TForm_SS_Order_Edit1"_s);
+    QVERIFY(FormRegistry::hasForm(u"TForm_SS_Order_Edit1"_s));
+    QVERIFY(FormRegistry::hasForm(u"TForm_SS_Order_Select1"_s));
 }
 
 void SalesOrdersClientTest::pickerListsOpenLinesByMode_data()
