@@ -419,10 +419,9 @@ void CategoryTreesTest::rightsOfTheTable()
     QCOMPARE(updateNode(
                  table, u"tablecode='C'"_s, u"'kezra4786'"_s, keyOf(table, u"C"_s), keyOf(table, u"A"_s), clerk.get()),
         treeNoRight(u"基础数据->产品分类"_s, u"修改"_s));
-    QCOMPARE(clerk->callArray(u"AA_Tree1"_s, treeArgs(2, { table })).value(0),
-        treeNoRight(u"基础数据->产品分类"_s, u"删除"_s));
     QCOMPARE(
-        insertNode(u"aa_customertype"_s, u"C"_s, -1, clerk.get()), treeNoRight(u"基础数据->客户分类"_s, u"新增"_s));
+        clerk->callArray(u"AA_Tree1"_s, treeArgs(2, { table })).value(0), treeNoRight(u"基础数据->产品分类"_s, u"删除"_s));
+    QCOMPARE(insertNode(u"aa_customertype"_s, u"C"_s, -1, clerk.get()), treeNoRight(u"基础数据->客户分类"_s, u"新增"_s));
     QCOMPARE(state(), before);
     QCOMPARE(m_server->errorLogLines().size(), logLines);
 }

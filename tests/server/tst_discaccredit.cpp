@@ -106,8 +106,7 @@ void DiscAccreditTest::passwordAuthorisesTheLowestDiscounts()
 void DiscAccreditTest::onlySalesEntryMayAsk()
 {
     const QStringList reply
-        = m_sessions->as(accreditClerk)
-              .callArray(u"AA_DiscAccredit"_s, args({ QString::number(accreditAuthoriser), u"pw62"_s }));
+        = m_sessions->as(accreditClerk).callArray(u"AA_DiscAccredit"_s, args({ QString::number(accreditAuthoriser), u"pw62"_s }));
     QCOMPARE(reply.size(), 3);
     QVERIFY2(reply.at(0).startsWith(u"操作被阻止！"_s), qPrintable(reply.at(0)));
     QCOMPARE(reply.mid(1), (QStringList { QString(), QString() }));

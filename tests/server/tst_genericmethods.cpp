@@ -77,9 +77,8 @@ void GenericMethodsTest::cleanupTestCase()
 
 QStringList GenericMethodsTest::departments(const QString &condition, const QString &order)
 {
-    return genericColumn(
-        m_session->callDataSet(QStringLiteral("AA_GetDataSet"),
-            args({ u"0"_s, u"aa_department a"_s, u"a.departmentid,a.name"_s, order, u"1"_s, condition })),
+    return genericColumn(m_session->callDataSet(QStringLiteral("AA_GetDataSet"),
+                      args({ u"0"_s, u"aa_department a"_s, u"a.departmentid,a.name"_s, order, u"1"_s, condition })),
         QStringLiteral("name"));
 }
 
@@ -150,7 +149,7 @@ void GenericMethodsTest::pageNumberText()
 {
     auto page = [this](const QString &number) {
         return genericColumn(m_session->callDataSet(QStringLiteral("AA_GetDataSet"),
-                                 args({ u"1"_s, u"aa_department"_s, u"name"_s, u"departmentid"_s, number, u""_s })),
+                          args({ u"1"_s, u"aa_department"_s, u"name"_s, u"departmentid"_s, number, u""_s })),
             QStringLiteral("name"));
     };
     QCOMPARE(page(QStringLiteral("01")), page(QStringLiteral("1")));

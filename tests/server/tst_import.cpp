@@ -528,8 +528,8 @@ namespace {
 // A customer of a group of rows: its code, its name, its category of its own (which only it makes) and an operator.
 QJsonArray groupedCustomer(const QString &code, const QString &name, int sheetRow, int operatorId = administrator)
 {
-    return row(
-        Customers, { u"客户类别"_s, u"编号"_s, u"*名称"_s }, { u"类别"_s + code, code, name }, operatorId, sheetRow);
+    return row(Customers, { u"客户类别"_s, u"编号"_s, u"*名称"_s }, { u"类别"_s + code, code, name }, operatorId,
+        sheetRow);
 }
 }
 
@@ -544,10 +544,12 @@ void ImportTest::rowsInFlight_data()
         << QStringList { QString(), QString(), u"名称不能为空"_s, QString(), QString() };
     QTest::newRow("first and last refused") << QStringList { u"QZ-OLD:乙一"_s, u"QZ-B2:乙二"_s, u"QZ-B3:乙三"_s,
         u"QZ-OLD:乙四"_s } << QStringList { u"编号重复"_s, QString(), QString(), u"编号重复"_s };
-    QTest::newRow("a row repeating an earlier row of its group") << QStringList { u"QZ-C1:丙一"_s, u"QZ-C2:丙二"_s,
-        u"QZ-C1:丙三"_s, u"QZ-C4:丙四"_s } << QStringList { QString(), QString(), u"编号重复"_s, QString() };
-    QTest::newRow("every row refused") << QStringList { u"QZ-D1:"_s, u"QZ-OLD:丁二"_s, u"QZ-D3:"_s }
-                                       << QStringList { u"名称不能为空"_s, u"编号重复"_s, u"名称不能为空"_s };
+    QTest::newRow("a row repeating an earlier row of its group")
+        << QStringList { u"QZ-C1:丙一"_s, u"QZ-C2:丙二"_s, u"QZ-C1:丙三"_s, u"QZ-C4:丙四"_s }
+        << QStringList { QString(), QString(), u"编号重复"_s, QString() };
+    QTest::newRow("every row refused")
+        << QStringList { u"QZ-D1:"_s, u"QZ-OLD:丁二"_s, u"QZ-D3:"_s }
+        << QStringList { u"名称不能为空"_s, u"编号重复"_s, u"名称不能为空"_s };
     QTest::newRow("unreadable row and another operator's in the middle")
         << QStringList { u"QZ-E1:戊一"_s, u"?QZ-E2:戊二"_s, u"QZ-E3:戊三"_s, u"~QZ-E4:戊四"_s, u"QZ-E5:戊五"_s }
         << QStringList { QString(), u"!"_s, QString(), u"!"_s, QString() };
@@ -613,8 +615,8 @@ void ImportTest::answeredRowsAreVisibleToOthers()
     // Each answer comes after its row committed: another connection sees the row as soon as the answer is there.
     for (int i = 0; i < sent.size(); ++i) {
         QCOMPARE(session.receive(sent.at(i)).toArray(), QJsonArray { QString() });
-        QCOMPARE(
-            m_set->scalar(u"SELECT count(*) FROM aa_company WHERE tablecode = ?"_s, { u"KJ-%1"_s.arg(i) }).toInt(), 1);
+        QCOMPARE(m_set->scalar(u"SELECT count(*) FROM aa_company WHERE tablecode = ?"_s, { u"KJ-%1"_s.arg(i) }).toInt(),
+            1);
     }
 }
 
@@ -625,8 +627,7 @@ void ImportTest::droppedConnectionKeepsAnsweredRows()
     constexpr int rowCount = 60;
     QList<qint64> sent;
     for (int i = 0; i < rowCount; ++i)
-        sent.append(
-            session->send(u"AA_InputData"_s, groupedCustomer(u"DK-%1"_s.arg(i), u"断开客户%1"_s.arg(i), i + 2)));
+        sent.append(session->send(u"AA_InputData"_s, groupedCustomer(u"DK-%1"_s.arg(i), u"断开客户%1"_s.arg(i), i + 2)));
     // The client reads the first answer and goes; the rows after it may be stored, or not, but never in part.
     QCOMPARE(session->receive(sent.first()).toArray(), QJsonArray { QString() });
     session.reset();

@@ -217,8 +217,7 @@ void OccupiedStockTest::billsHoldStockByKind_data()
     QTest::addColumn<int>("store"); // where it is held; 0: in no store
 
     // kind, state, type, flag, qty, other
-    QTest::newRow("purchase return pending")
-        << Line { 1, 0, 1, 0, u"5"_s, u"0"_s } << branchStore << "5" << occupiedMainStore;
+    QTest::newRow("purchase return pending") << Line { 1, 0, 1, 0, u"5"_s, u"0"_s } << branchStore << "5" << occupiedMainStore;
     QTest::newRow("purchase return audited, to be fetched")
         << Line { 1, 1, 1, 1, u"5"_s, u"1.5"_s } << branchStore << "3.5" << occupiedMainStore;
     QTest::newRow("purchase return audited, gone at once")
@@ -234,18 +233,15 @@ void OccupiedStockTest::billsHoldStockByKind_data()
     QTest::newRow("sales order terminated") << Line { 2, 1, 1, 0, u"5"_s, u"5"_s } << branchStore << "" << 0;
     QTest::newRow("sales order line closed") << Line { 2, 1, 0, 1, u"5"_s, u"5"_s } << branchStore << "" << 0;
     QTest::newRow("sales order line all sold") << Line { 2, 1, 0, 0, u"5"_s, u"0"_s } << branchStore << "" << 0;
-    QTest::newRow("sales issue pending") << Line { 3, 0, 0, 0, u"4"_s, u"0"_s } << branchStore << "4"
-                                         << occupiedMainStore;
+    QTest::newRow("sales issue pending") << Line { 3, 0, 0, 0, u"4"_s, u"0"_s } << branchStore << "4" << occupiedMainStore;
     QTest::newRow("sales issue audited, to be delivered")
         << Line { 3, 1, 0, 1, u"4"_s, u"1"_s } << branchStore << "3" << occupiedMainStore;
     QTest::newRow("sales issue audited, gone at once") << Line { 3, 1, 0, 0, u"4"_s, u"0"_s } << branchStore << "" << 0;
     QTest::newRow("sales return pending") << Line { 3, 0, 1, 0, u"4"_s, u"0"_s } << branchStore << "" << 0;
-    QTest::newRow("out bill pending") << Line { 4, 0, 1, 0, u"6"_s, QString() } << branchStore << "6"
-                                      << occupiedMainStore;
+    QTest::newRow("out bill pending") << Line { 4, 0, 1, 0, u"6"_s, QString() } << branchStore << "6" << occupiedMainStore;
     QTest::newRow("out bill audited") << Line { 4, 1, 1, 0, u"6"_s, QString() } << branchStore << "" << 0;
     QTest::newRow("in bill pending") << Line { 4, 0, 0, 0, u"6"_s, QString() } << branchStore << "" << 0;
-    QTest::newRow("transfer pending") << Line { 5, 0, 0, 0, u"7"_s, QString() } << branchStore << "7"
-                                      << occupiedMainStore;
+    QTest::newRow("transfer pending") << Line { 5, 0, 0, 0, u"7"_s, QString() } << branchStore << "7" << occupiedMainStore;
     QTest::newRow("transfer audited") << Line { 5, 1, 0, 0, u"7"_s, QString() } << branchStore << "" << 0;
     QTest::newRow("stock-taking pending, short")
         << Line { 6, 0, 0, 0, u"3"_s, u"-2"_s } << branchStore << "2" << occupiedMainStore;
@@ -261,12 +257,10 @@ void OccupiedStockTest::billsHoldStockByKind_data()
     QTest::newRow("installation settled") << Line { 9, 1, 0, 0, u"1"_s, QString() } << branchStore << "" << 0;
     QTest::newRow("installation part bought outside")
         << Line { 9, 0, 0, 1, u"1"_s, QString() } << branchStore << "" << 0;
-    QTest::newRow("repair dispatched") << Line { 10, 0, 0, 0, u"2"_s, QString() } << branchStore << "2"
-                                       << occupiedMainStore;
+    QTest::newRow("repair dispatched") << Line { 10, 0, 0, 0, u"2"_s, QString() } << branchStore << "2" << occupiedMainStore;
     QTest::newRow("repair settled") << Line { 10, 1, 0, 0, u"2"_s, QString() } << branchStore << "" << 0;
     QTest::newRow("repair part bought outside") << Line { 10, 0, 0, 1, u"2"_s, QString() } << branchStore << "" << 0;
-    QTest::newRow("delivery dispatched") << Line { 11, 0, 0, 1, u"3"_s, QString() } << branchStore << "3"
-                                         << occupiedMainStore;
+    QTest::newRow("delivery dispatched") << Line { 11, 0, 0, 1, u"3"_s, QString() } << branchStore << "3" << occupiedMainStore;
     QTest::newRow("delivery settled") << Line { 11, 1, 0, 1, u"3"_s, QString() } << branchStore << "" << 0;
     QTest::newRow("delivery fetching goods") << Line { 11, 0, 1, 1, u"3"_s, QString() } << branchStore << "" << 0;
     QTest::newRow("delivery line kept out of stock")

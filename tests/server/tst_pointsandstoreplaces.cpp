@@ -36,8 +36,7 @@ QString placeToday()
 QStringList adjustment(
     const QString &kind, const QString &points, int customerId = placeCustomer, int operatorId = administrator)
 {
-    return { kind, QString::number(customerId), kind, u"0"_s, points, QString(), placeToday(),
-        QString::number(operatorId) };
+    return { kind, QString::number(customerId), kind, u"0"_s, points, QString(), placeToday(), QString::number(operatorId) };
 }
 }
 
@@ -73,8 +72,7 @@ void PointsAndStorePlacesTest::initTestCase()
     m_set = std::make_unique<Database>();
     m_set->open(m_server->sampleAccountSet());
     Database &db = *m_set;
-    for (const auto &[staffId, name] :
-        { std::pair { placeGoodsClerk, u"产品文员"_s }, std::pair { placePlain, u"普通员工"_s } })
+    for (const auto &[staffId, name] : { std::pair { placeGoodsClerk, u"产品文员"_s }, std::pair { placePlain, u"普通员工"_s } })
         StaffSessions::addStaff(db, staffId, name);
     db.exec(u"INSERT INTO xt_authority (authorityid, name, sysflag) VALUES (41, '产品文员组', 0)"_s);
     db.exec(

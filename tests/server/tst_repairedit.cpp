@@ -129,8 +129,7 @@ void RepairEditTest::settlementSaveLeavesTheLockedColumns()
         = m_sessions->as(administrator).callArray(u"IR_EditBill"_s, editorSave(administrator, 200, setList));
     QVERIFY(reply.value(0).startsWith(u"不允许修改字段"_s));
     QCOMPARE(remark(), before);
-    QCOMPARE(
-        m_set->scalar(u"SELECT customerid FROM rp_repair WHERE repairid = ?"_s, { settling }).toInt(), editCustomer);
+    QCOMPARE(m_set->scalar(u"SELECT customerid FROM rp_repair WHERE repairid = ?"_s, { settling }).toInt(), editCustomer);
 }
 
 VELTRA_TEST_CLASS(RepairEditTest)

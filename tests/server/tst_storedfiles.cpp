@@ -559,8 +559,7 @@ void StoredFilesTest::pictureRights_data()
     QTest::newRow("goods picture with 产品目录 修改") << goodsClerk << 2 << QString();
     QTest::newRow("staff picture with goods rights only")
         << goodsClerk << 3 << noRightIn(u"基础数据->员工目录中添加【新增】权限！"_s);
-    QTest::newRow("repair picture without a right")
-        << filePlain << 0 << noRightIn(u"维修调度中添加【图片管理】权限！"_s);
+    QTest::newRow("repair picture without a right") << filePlain << 0 << noRightIn(u"维修调度中添加【图片管理】权限！"_s);
     QTest::newRow("installation picture without a right")
         << filePlain << 1 << noRightIn(u"安装调度中添加【图片管理】权限！"_s);
     QTest::newRow("administrator") << administrator << 1 << QString();
@@ -774,8 +773,7 @@ void StoredFilesTest::sharedDocumentRefusals_data()
     QTest::newRow("delete of another's document")
         << archivist << QStringList { u"2"_s, QString(), QString(), u"A.DOC"_s, u"<id>"_s } << QByteArray()
         << u"该文档不是由您上传，不能删除！"_s;
-    QTest::newRow("delete without 删除") << filePlain
-                                         << QStringList { u"2"_s, QString(), QString(), u"A.DOC"_s, u"<id>"_s }
+    QTest::newRow("delete without 删除") << filePlain << QStringList { u"2"_s, QString(), QString(), u"A.DOC"_s, u"<id>"_s }
                                          << QByteArray() << noRightIn(place.arg(u"删除"_s));
     QTest::newRow("administrator deletes another's document")
         << administrator << QStringList { u"2"_s, QString(), QString(), u"A.DOC"_s, u"<id>"_s } << QByteArray()

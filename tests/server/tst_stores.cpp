@@ -143,8 +143,8 @@ void StoresTest::storeList()
         const DataSet rows = query(staffId, u"v_aa_storelist"_s, u"*"_s, u"name asc"_s, where);
         QCOMPARE(texts(rows, rows.fieldIndex(u"name"_s)), names);
     }
-    const DataSet words = query(storesPlain, u"v_aa_storelist"_s, u"storeid,by_typeflag1,by_typeflag2,by_useflag"_s,
-        u"storeid asc"_s, QString());
+    const DataSet words = query(
+        storesPlain, u"v_aa_storelist"_s, u"storeid,by_typeflag1,by_typeflag2,by_useflag"_s, u"storeid asc"_s, QString());
     QCOMPARE(texts(words, 1), (QStringList { u"良品"_s, u"废品"_s, u"良品"_s, u"废品"_s }));
     QCOMPARE(texts(words, 2), (QStringList { u"公司库"_s, u"公司库"_s, u"员工库"_s, u"员工库"_s }));
     QCOMPARE(texts(words, 3), (QStringList { QString(), QString(), QString(), u"√"_s }));
@@ -162,13 +162,11 @@ void StoresTest::storeWrites_data()
     const QStringList toStaffStore { u"aa_store"_s, u"typeflag2=1"_s, u"storeid=71"_s, u"storeid<0"_s,
         u"storeid=71"_s };
     QTest::newRow("add without the right") << storesPlain << "AA_Insert1" << insert << storesNoRight(u"新增"_s);
-    QTest::newRow("change with the add right only")
-        << storeClerk << "AA_Update1" << toStaffStore << storesNoRight(u"修改"_s);
+    QTest::newRow("change with the add right only") << storeClerk << "AA_Update1" << toStaffStore << storesNoRight(u"修改"_s);
     QTest::newRow("delete with the add right only")
         << storeClerk << "AA_Delete1" << QStringList { u"aa_store"_s, u"storeid=72"_s } << storesNoRight(u"删除"_s);
     QTest::newRow("delete every store without the right")
-        << storesPlain << "AA_Delete1" << QStringList { u"aa_store"_s, u"storeid is not null"_s }
-        << storesNoRight(u"删除"_s);
+        << storesPlain << "AA_Delete1" << QStringList { u"aa_store"_s, u"storeid is not null"_s } << storesNoRight(u"删除"_s);
     QTest::newRow("a name that is taken")
         << administrator << "AA_Insert1"
         << QStringList { u"aa_store"_s, u"name,namecode,useflag,remark,typeflag1,typeflag2"_s,
@@ -191,8 +189,8 @@ void StoresTest::storeWrites()
 // The price lookup reads the item's prices by their columns in one row of the stock view; 成本单价 is the cost.
 void StoresTest::namedPricesOfAGoodsItem()
 {
-    const DataSet prices = query(storesPlain, u"v_st_totalstock a"_s,
-        u"sprice,lprice1,pprice,costprice,truckageprice"_s, u"name asc"_s, u"a.goodsid=%1"_s.arg(storesGoods));
+    const DataSet prices = query(storesPlain, u"v_st_totalstock a"_s, u"sprice,lprice1,pprice,costprice,truckageprice"_s,
+        u"name asc"_s, u"a.goodsid=%1"_s.arg(storesGoods));
     QCOMPARE(prices.rowCount(), 1);
     QStringList values;
     for (int field = 0; field < prices.fields().size(); ++field)
