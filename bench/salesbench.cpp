@@ -12,7 +12,6 @@
 #include "ModalAnswers.h"
 #include "WireRequests.h"
 #include "core/ClientSession.h"
-#include "core/CollectDelta.h"
 #include "core/ServerMethodsClient.h"
 #include "sales/Ss_sale1.h"
 #include "sales/Ss_sale_query1.h"
@@ -102,18 +101,7 @@ std::pair<BillMaster, DetailChangeSet> saleOf20Lines()
     form.AddGoods(goods);
     form.AddPromotions({ { { u"discid"_s, 9901 }, { u"name"_s, u"优惠9901"_s } },
         { { u"discid"_s, 9902 }, { u"name"_s, u"优惠9902"_s } } });
-    BillMaster master;
-    master.module = 1;
-    master.flag = 1;
-    master.action = 1;
-    master.keyField = u"saleid"_s;
-    std::tie(master.fields, master.values) = form.headColumns();
-    master.operatorId = Session().CurrentStaffId;
-    master.detailTables = 2;
-    DetailChangeSet details;
-    details.tables = { CollectDeltaSql(form.DBGridEh2->rows()->dataSet(), u"saledetailid"_s),
-        CollectDeltaSql(form.DBGridEh6->rows()->dataSet(), u"discdetailid"_s) };
-    return { master, details };
+    return { form.master(0, QString()), form.lineChanges() };
 }
 
 void timeSaves()

@@ -13,7 +13,6 @@
 #include "FormBench.h"
 #include "WireRequests.h"
 #include "core/ClientSession.h"
-#include "core/CollectDelta.h"
 #include "core/ServerMethodsClient.h"
 #include "sales/Ss_order1.h"
 #include "sales/Ss_order_query1.h"
@@ -117,18 +116,7 @@ std::pair<BillMaster, DetailChangeSet> orderOf20Lines()
             { u"price"_s, QVariant::fromValue(Money::fromInt(100)) } };
     }
     form.AddGoods(goods);
-    BillMaster master;
-    master.module = 1;
-    master.flag = 0;
-    master.action = 1;
-    master.keyField = u"orderid"_s;
-    std::tie(master.fields, master.values) = form.headColumns();
-    master.operatorId = Session().CurrentStaffId;
-    master.passFlag = 1;
-    master.detailTables = 1;
-    DetailChangeSet details;
-    details.tables = { CollectDeltaSql(form.DBGridEh2->rows()->dataSet(), u"orderdetailid"_s) };
-    return { master, details };
+    return { form.master(1, QString()), form.lineChanges() };
 }
 
 void timeAudits()
