@@ -77,6 +77,12 @@ void SalesEntryForm::setRoles(const Roles &roles)
         box->installEventFilter(this);
 }
 
+void SalesEntryForm::setTabChain(const QList<QWidget *> &boxes)
+{
+    for (qsizetype i = 1; i < boxes.size(); ++i)
+        setTabOrder(boxes.at(i - 1), boxes.at(i));
+}
+
 QWidget *SalesEntryForm::headPanelOf(const QList<HeadCell> &cells)
 {
     auto *panel = new QWidget(this);

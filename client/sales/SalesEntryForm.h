@@ -93,6 +93,8 @@ protected:
     // Makes the shared boxes; then the form makes its own and hands over their roles.
     void buildSharedHead();
     void setRoles(const Roles &roles);
+    // Tab goes through the head boxes in this order (the order of the form's layout, whoever made them first).
+    void setTabChain(const QList<QWidget *> &boxes);
     QWidget *titleBar(const QString &caption);
     // The head of a new bill as far as the forms share it; the goods grid in `columns`.
     void clearSharedHead(const QList<ListColumn> &columns);

@@ -129,6 +129,9 @@ void TForm_SS_Order::buildHead()
     LB_Amt = named(new QLabel(this), u"LB_Amt"_s);
     Label1 = new QLabel(u"购买商场："_s, this);
     setRoles({ Edit5, Edit6, Edit3, Edit7, Edit80, Label1 });
+    setTabChain(
+        { RadioButton1, RadioButton2, DateTimePicker1, Edit1, EditOP, BoxCustomer, SpBCustomer1, Edit7, Edit5, Edit6,
+            Edit3, BoxPriceset, Edit80, BoxShop, MaskEdit1, BoxDepartment, BoxSalesman, Edit2, Edit4, BoxChargetype });
 }
 
 QWidget *TForm_SS_Order::headPanel()

@@ -176,6 +176,9 @@ void TForm_SS_Sale1::buildHead()
     LabelTotals = named(new QLabel(this), u"LabelTotals"_s);
     Label7 = new QLabel(u"购买商场："_s, this);
     setRoles({ Edit7, Edit8, Edit11, Edit6, Edit5, Label7 });
+    setTabChain({ RadioButton1, RadioButton2, DateTimePicker1, Edit1, EditOP, BoxBillType, BoxSaleType, BoxCustomer,
+        SpBCustomer1, Edit6, Edit7, Edit8, Edit11, BoxPriceset, Edit5, BoxShop, Edit9, BoxDepartment, BoxSalesman,
+        Edit2, Edit3, BoxChargetype, MaskEdit1, BoxInvoice, Edit4 });
 }
 
 QWidget *TForm_SS_Sale1::headPanel()

@@ -566,6 +566,10 @@ void SalesOrdersClientTest::formsNameEveryControlAndFitTheScreen()
     TForm_SS_Order_Select1 picker;
     picker.show();
     QVERIFY(QTest::qWaitForWindowExposed(&picker));
+    // Tab follows the head's layout: 联系人, 联系电话, 地址, then 执行价格.
+    QCOMPARE(form->Edit5->nextInFocusChain(), form->Edit6);
+    QCOMPARE(form->Edit6->nextInFocusChain(), form->Edit3);
+    QCOMPARE(form->Edit3->nextInFocusChain(), form->BoxPriceset);
     for (QWidget *window : std::initializer_list<QWidget *> { form.get(), &editor, query.get(), &picker }) {
         QCOMPARE(ClientFixture::unnamedControls(window), QStringList());
         const QSize size = window->frameGeometry().size();
