@@ -9,6 +9,16 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+namespace {
+std::optional<PickedRows> pickOrderLines(QWidget *owner, const PickerOptions &options)
+{
+    TForm_SS_Order_Select1 picker(owner);
+    picker.PickMode = options.mode;
+    picker.exec();
+    return picker.Confirmed ? std::optional(picker.chosenLines()) : std::nullopt;
+}
+} // namespace
+
 void registerSalesForms()
 {
     registerSalesGridDefaults();
@@ -19,4 +29,5 @@ void registerSalesForms()
     FormRegistry::addFormOnce<TForm_SS_Order_Query1>(u"TForm_SS_Order_Query1"_s);
     FormRegistry::addBillViewerOnce<TForm_SS_Order_Edit1>(BillKind::SalesOrder);
     FormRegistry::addFormOnce<TForm_SS_Order_Select1>(u"TForm_SS_Order_Select1"_s);
+    setPicker(PickerKind::SalesOrderLines, &pickOrderLines);
 }

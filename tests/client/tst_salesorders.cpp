@@ -87,6 +87,7 @@ private Q_SLOTS:
     void discountAuthorisationTakesTheLowerLimit();
     void pickerListsOpenLinesByMode_data();
     void pickerListsOpenLinesByMode();
+    void pickerServesOtherAreasByKind();
 
 private:
     std::unique_ptr<TForm_SS_Order> entry();
@@ -599,6 +600,26 @@ void SalesOrdersClientTest::discountAuthorisationTakesTheLowerLimit()
     answers.answerMessage();
     form->BitBtn1->click();
     QCOMPARE(answers.messages().value(1), u"保存成功！"_s);
+}
+
+// A form of another area (a purchase order) picks the lines by kind and mode and reads every field of the view.
+void SalesOrdersClientTest::pickerServesOtherAreasByKind()
+{
+    registerSalesForms();
+    const int open = savedOrder(true);
+    ModalAnswers answers;
+    answers.add([](QWidget *window) {
+        auto *picker = qobject_cast<TForm_SS_Order_Select1 *>(window);
+        QVERIFY(picker);
+        QCOMPARE(picker->PickMode, 0);
+        picker->ListView1->setCurrentRow(0);
+        picker->ToolButton1Click();
+    });
+    const std::optional<PickedRows> taken = pick(PickerKind::SalesOrderLines, nullptr, { .mode = 0 });
+    QVERIFY(taken);
+    QCOMPARE(taken->size(), 1);
+    QCOMPARE(taken->at(0).value(u"orderid"_s).toInt(), open);
+    QCOMPARE(amountOf(taken->at(0).value(u"purchaseqty"_s)).toString(), u"0"_s);
 }
 
 VELTRA_TEST_CLASS(SalesOrdersClientTest)
