@@ -2,6 +2,7 @@
 
 #include "BenchSupport.h"
 #include "ClientFixture.h"
+#include "Database.h"
 
 #include "kit/ListView.h"
 #include "kit/PagedListForm.h"
@@ -10,8 +11,10 @@
 #include <QDeadlineTimer>
 #include <QTimer>
 #include <QWindow>
+
 #include <QElapsedTimer>
 #include <QToolButton>
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -34,6 +37,34 @@ int runFormBench(int argc, char **argv, const std::function<void(ServerProcess &
     run(server, 10000);
     run(server, rows);
     return 0;
+}
+
+void timeRequests(const QString &what, const QString &runs, int times, const std::function<QString()> &request)
+{
+    QList<double> elapsed;
+    for (int run = 0; run < times; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        const QString refusal = request();
+        elapsed << timer.nsecsElapsed() / 1e6;
+        if (!refusal.isEmpty()) {
+            report(u"%1 refused: %2"_s.arg(what, refusal));
+            return;
+        }
+    }
+    std::sort(elapsed.begin(), elapsed.end());
+    report(u"%1: median %2 ms, slowest %3 ms over %4 %5"_s.arg(what)
+               .arg(elapsed.at(elapsed.size() / 2), 0, 'f', 1)
+               .arg(elapsed.constLast(), 0, 'f', 1)
+               .arg(elapsed.size())
+               .arg(runs));
+}
+
+QString daysBackFromToday(const Database &set, int perDay)
+{
+    return set.dialect() == SqlDialect::PostgreSQL
+        ? u"to_char(current_date - ((CAST(? AS integer) - i) / %1), 'YYYY-MM-DD')"_s.arg(perDay)
+        : u"date('now', 'localtime', '-' || ((CAST(? AS integer) - i) / %1) || ' days')"_s.arg(perDay);
 }
 
 void fillAndReport(const QString &what, const std::function<void()> &fill)

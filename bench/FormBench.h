@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class Database;
 class PagedListForm;
 class QElapsedTimer;
 class QWidget;
@@ -28,6 +29,14 @@ void measurePage(const QString &what, PagedListForm &form, const std::function<v
 // Returns once the window system has exposed the shown top-level `window` and its exposure is drawn (a newly mapped
 // window is exposed a moment after show(): until then its first full drawing is still to come).
 void waitUntilExposed(QWidget &window);
+
+// Runs a request `times` times and reports "<what>: median M ms, slowest S ms over N <runs>"; a refusal (a non-empty
+// text from `request`) is reported instead and ends the runs.
+void timeRequests(const QString &what, const QString &runs, int times, const std::function<QString()> &request);
+
+// The date of row i of a bound count of rows as SQL of the set's dialect: the last `perDay` rows today, the
+// `perDay` before them a day earlier, and so on.
+QString daysBackFromToday(const Database &set, int perDay);
 
 // Shows a paged list at `size` and reports how long its first page took since `made` (started before the form was
 // made), then times 下一页 twice, 尾页, 上一页 and 首页.

@@ -12,7 +12,6 @@
 #include "ModalAnswers.h"
 #include "WireRequests.h"
 #include "core/ClientSession.h"
-#include "core/CollectDelta.h"
 #include "core/ServerMethodsClient.h"
 #include "sales/Ss_sale1.h"
 #include "sales/Ss_sale_query1.h"
@@ -23,8 +22,6 @@
 #include <QDate>
 #include <QElapsedTimer>
 #include <QLineEdit>
-
-#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -43,9 +40,7 @@ void fillSales(const ServerProcess &server, int count)
     set.exec(u"DELETE FROM ss_saledetail"_s);
     set.exec(u"DELETE FROM ss_sale"_s);
     Transaction transaction(set);
-    const QString day = set.dialect() == SqlDialect::PostgreSQL
-        ? u"to_char(current_date - ((CAST(? AS integer) - i) / %1), 'YYYY-MM-DD')"_s.arg(todaysBills)
-        : u"date('now', 'localtime', '-' || ((CAST(? AS integer) - i) / %1) || ' days')"_s.arg(todaysBills);
+    const QString day = daysBackFromToday(set, todaysBills);
     set.exec(u"INSERT INTO ss_sale (saleid, billcode, billdate, billstate, billtype, customerid, linkman, phone) "
              "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
              "SELECT i, 'XS' || i, "_s
@@ -106,39 +101,14 @@ std::pair<BillMaster, DetailChangeSet> saleOf20Lines()
     form.AddGoods(goods);
     form.AddPromotions({ { { u"discid"_s, 9901 }, { u"name"_s, u"优惠9901"_s } },
         { { u"discid"_s, 9902 }, { u"name"_s, u"优惠9902"_s } } });
-    BillMaster master;
-    master.module = 1;
-    master.flag = 1;
-    master.action = 1;
-    master.keyField = u"saleid"_s;
-    std::tie(master.fields, master.values) = form.headColumns();
-    master.operatorId = Session().CurrentStaffId;
-    master.detailTables = 2;
-    DetailChangeSet details;
-    details.tables = { CollectDeltaSql(form.DBGridEh2->rows()->dataSet(), u"saledetailid"_s),
-        CollectDeltaSql(form.DBGridEh6->rows()->dataSet(), u"discdetailid"_s) };
-    return { master, details };
+    return { form.master(0, QString()), form.lineChanges() };
 }
 
 void timeSaves()
 {
     const auto [master, details] = saleOf20Lines();
-    QList<double> times;
-    for (int save = 0; save < 50; ++save) {
-        QElapsedTimer timer;
-        timer.start();
-        const KeyReply reply = Session().ServerProxy->AA_EditBill(master, details);
-        times << timer.nsecsElapsed() / 1e6;
-        if (!reply.succeeded()) {
-            report(u"保存新增 refused: %1"_s.arg(reply.message));
-            return;
-        }
-    }
-    std::sort(times.begin(), times.end());
-    report(u"保存新增 of 20 lines and 2 promotions: median %1 ms, slowest %2 ms over %3 saves"_s
-               .arg(times.at(times.size() / 2), 0, 'f', 1)
-               .arg(times.constLast(), 0, 'f', 1)
-               .arg(times.size()));
+    timeRequests(u"保存新增 of 20 lines and 2 promotions"_s, u"saves"_s, 50,
+        [&] { return Session().ServerProxy->AA_EditBill(master, details).message; });
 }
 
 void run(const ServerProcess &server, int rows)

@@ -13,6 +13,11 @@ class QPushButton;
 class TForm_AA_DiscAccredit : public QDialog
 {
     Q_OBJECT
+    // Forms of other areas open it through the form registry and talk to it through these.
+    Q_PROPERTY(int AccreditMode MEMBER AccreditMode)
+    Q_PROPERTY(int Accredited MEMBER Accredited)
+    Q_PROPERTY(double AccreditedDisc MEMBER AccreditedDisc)
+    Q_PROPERTY(int AccreditorId MEMBER AccreditorId)
 
 public:
     explicit TForm_AA_DiscAccredit(QWidget *owner = nullptr);

@@ -25,8 +25,9 @@ enum class PickerKind {
     NewCustomer, // a customer added in the company editor: companyid, name, linkman, phone, adr
     InstallContents, // the ticked installation contents: every field of the list (name, ...)
     Troubles, // the ticked faults with their remedies: every field of the list (name, ...)
-    SalesLines, // 引用销售单 in `pickMode`: the values kept behind each chosen row, as text (billcode, saledetailid,
+    SalesLines, // 引用销售单 in `mode` 0-4: the values kept behind each chosen row, as text (billcode, saledetailid,
                 // ...)
+    SalesOrderLines, // 引用销售订单, `mode` 0 not fully purchased, 1 not fully sold: every field of v_ss_order_select1
 };
 
 // What a caller tells a picker; each picker reads the fields it knows.
@@ -36,7 +37,7 @@ struct PickerOptions
     int storeKind = 0; // Store: 0 any store, 1 a waste store
     QString typed = {}; // NewCustomer: the name typed so far
     std::optional<QString> address = {}; // NewCustomer: the address typed so far, when the form has an address box
-    int pickMode = 0; // SalesLines: which lines are offered
+    int mode = 0; // SalesLines, SalesOrderLines: which lines are offered
 };
 
 using PickedRows = QList<QVariantMap>;

@@ -533,7 +533,7 @@ void TForm_EX_Reg::takeSalesHead(const DataSet &rows, int row)
 
 void TForm_EX_Reg::quoteSalesLines(QuotedLine kind, int pickMode)
 {
-    if (const std::optional<PickedRows> rows = pick(PickerKind::SalesLines, this, { .pickMode = pickMode }))
+    if (const std::optional<PickedRows> rows = pick(PickerKind::SalesLines, this, { .mode = pickMode }))
         QuoteLines(kind, pickedDataSet(*rows));
 }
 

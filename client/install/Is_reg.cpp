@@ -76,7 +76,7 @@ QVariantMap TForm_IS_Reg::modeDefaults() const
 
 void TForm_IS_Reg::MenuItem4Click()
 {
-    if (const std::optional<PickedRows> lines = pick(PickerKind::SalesLines, this, { .pickMode = 3 }))
+    if (const std::optional<PickedRows> lines = pick(PickerKind::SalesLines, this, { .mode = 3 }))
         QuoteSaleLines(pickedDataSet(*lines));
 }
 

@@ -80,7 +80,7 @@ void TForm_RP_Reg::N3Click()
 
 void TForm_RP_Reg::N2Click()
 {
-    if (const std::optional<PickedRows> lines = pick(PickerKind::SalesLines, this, { .pickMode = 4 }))
+    if (const std::optional<PickedRows> lines = pick(PickerKind::SalesLines, this, { .mode = 4 }))
         QuoteSaleLines(pickedDataSet(*lines));
 }
 

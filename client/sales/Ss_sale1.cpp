@@ -1,5 +1,7 @@
 #include "sales/Ss_sale1.h"
 
+#include "sales/SalesLines.h"
+
 #include "FormParts.h"
 #include "core/Aa_one_select1.h"
 #include "core/Aa_two_select1.h"
@@ -33,8 +35,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 enum Grid { Goods = 0, Promotions = 1 };
-const QString temporaryCustomer = u"临时客户"_s;
-constexpr int priceSetsOffered = 17; // every price name but 最新进价
 
 DataSet fieldsOf(std::initializer_list<std::pair<const char16_t *, DataSet::FieldType>> fields)
 {
@@ -126,12 +126,11 @@ DataSet emptyPromotionLines()
 
 TForm_SS_Sale1::TForm_SS_Sale1(QWidget *owner) : TForm_SS_Sale1(owner, Mode::Entry) { }
 
-TForm_SS_Sale1::TForm_SS_Sale1(QWidget *owner, Mode mode) : BillEntryForm(owner, saleDeclaration(), mode)
+TForm_SS_Sale1::TForm_SS_Sale1(QWidget *owner, Mode mode) : SalesEntryForm(owner, saleDeclaration(), mode)
 {
-    DBGridEh2 = grid(Goods);
     DBGridEh6 = grid(Promotions);
     buildHead();
-    formLayout()->addWidget(titleBar());
+    formLayout()->addWidget(titleBar(mode == Mode::Entry ? declaration().caption : u"销售单"_s));
     formLayout()->addWidget(headPanel());
     formLayout()->addWidget(gridsArea(), 1);
     formLayout()->addWidget(settlementPanel());
@@ -149,15 +148,7 @@ TForm_SS_Sale1::TForm_SS_Sale1(QWidget *owner, Mode mode) : BillEntryForm(owner,
 
 void TForm_SS_Sale1::buildHead()
 {
-    RadioButton1 = named(new QRadioButton(u"正式客户"_s, this), u"RadioButton1"_s);
-    RadioButton2 = named(new QRadioButton(temporaryCustomer, this), u"RadioButton2"_s);
-    RadioButton1->setChecked(true);
-    DateTimePicker1 = named(new QDateEdit(this), u"DateTimePicker1"_s);
-    DateTimePicker1->setAccessibleName(u"制单日期"_s);
-    DateTimePicker1->setCalendarPopup(true);
-    DateTimePicker1->setDisplayFormat(u"yyyy-MM-dd"_s);
-    Edit1 = lineBox(this, u"Edit1"_s, u"单据编号"_s);
-    EditOP = lineBox(this, u"EditOP"_s, u"制单人"_s);
+    buildSharedHead();
     BoxBillType = named(new QComboBox(this), u"BoxBillType"_s);
     BoxBillType->setAccessibleName(u"单据类型"_s);
     BoxBillType->addItem(u"销售出库"_s, 0);
@@ -167,106 +158,48 @@ void TForm_SS_Sale1::buildHead()
     for (const auto &[text, code] :
         { std::pair { u"普通销售"_s, 0 }, { u"家电下乡"_s, 1 }, { u"以旧换新"_s, 2 }, { u"节能补贴"_s, 3 } })
         BoxSaleType->addItem(text, code);
-    BoxCustomer = repairLookupBox(this, u"BoxCustomer"_s, u"客户名称"_s);
-    SpBCustomer1 = toolButton(u"..."_s, this, u"SpBCustomer1"_s);
-    SpBCustomer1->setToolTip(u"选择客户"_s);
-    SpBCustomer1->setAccessibleName(u"选择客户"_s);
     Edit6 = lineBox(this, u"Edit6"_s, u"客户欠款"_s);
     Edit7 = lineBox(this, u"Edit7"_s, u"联系人"_s);
     Edit8 = lineBox(this, u"Edit8"_s, u"联系电话"_s);
     Edit11 = lineBox(this, u"Edit11"_s, u"地址"_s);
     Edit11->setToolTip(u"双击选择地址"_s);
-    BoxPriceset = named(new QComboBox(this), u"BoxPriceset"_s);
-    BoxPriceset->setAccessibleName(u"执行价格"_s);
     Edit5 = lineBox(this, u"Edit5"_s, u"整单折扣"_s);
-    BoxShop = repairLookupBox(this, u"BoxShop"_s, u"购买商场"_s);
     Edit9 = lineBox(this, u"Edit9"_s, u"自编号"_s);
-    BoxDepartment = repairLookupBox(this, u"BoxDepartment"_s, u"业务部门"_s);
-    BoxSalesman = repairLookupBox(this, u"BoxSalesman"_s, u"业务员"_s);
-    Edit2 = lineBox(this, u"Edit2"_s, u"备注"_s);
     Edit3 = lineBox(this, u"Edit3"_s, u"本次现结"_s);
     QPalette maroon = Edit3->palette();
     maroon.setColor(QPalette::Text, QColor(128, 0, 0));
     Edit3->setPalette(maroon);
-    BoxChargetype = repairLookupBox(this, u"BoxChargetype"_s, u"结算方式"_s);
     MaskEdit1 = repairDateBox(this, u"MaskEdit1"_s, u"结算日期"_s);
     BoxInvoice = repairLookupBox(this, u"BoxInvoice"_s, u"发票类别"_s);
     Edit4 = lineBox(this, u"Edit4"_s, u"发票号码"_s);
     LabelTotals = named(new QLabel(this), u"LabelTotals"_s);
-    for (QLineEdit *box : { Edit1, EditOP, Edit6 })
-        setReadOnlyBox(box);
-}
-
-QWidget *TForm_SS_Sale1::titleBar()
-{
-    auto *bar = new QWidget(this);
-    auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(0, 0, 0, 0);
-    auto *title = new QLabel(mode() == Mode::Entry ? declaration().caption : u"销售单"_s, bar);
-    QFont bold = title->font();
-    bold.setBold(true);
-    bold.setPointSize(bold.pointSize() + 4);
-    title->setFont(bold);
-    row->addWidget(title);
-    row->addWidget(RadioButton1);
-    row->addWidget(RadioButton2);
-    row->addStretch();
-    for (const auto &[text, box] : std::initializer_list<std::pair<QString, QWidget *>> {
-             { u"制单日期："_s, DateTimePicker1 }, { u"单据编号："_s, Edit1 }, { u"制单人："_s, EditOP } }) {
-        row->addWidget(captionFor(text, box, bar));
-        row->addWidget(box);
-    }
-    return bar;
+    Label7 = new QLabel(u"购买商场："_s, this);
+    setRoles({ Edit7, Edit8, Edit11, Edit6, Edit5, Label7 });
+    setTabChain({ RadioButton1, RadioButton2, DateTimePicker1, Edit1, EditOP, BoxBillType, BoxSaleType, BoxCustomer,
+        SpBCustomer1, Edit6, Edit7, Edit8, Edit11, BoxPriceset, Edit5, BoxShop, Edit9, BoxDepartment, BoxSalesman,
+        Edit2, Edit3, BoxChargetype, MaskEdit1, BoxInvoice, Edit4 });
 }
 
 QWidget *TForm_SS_Sale1::headPanel()
 {
-    auto *panel = new QWidget(this);
-    const HeadGrid add(panel);
-    add.layout()->setContentsMargins(0, 0, 0, 0);
-    const auto label = [panel](const QString &text) { return new QLabel(text, panel); };
-    auto *customer = new QWidget(panel);
-    auto *customerRow = new QHBoxLayout(customer);
-    customerRow->setContentsMargins(0, 0, 0, 0);
-    customerRow->setSpacing(0);
-    customerRow->addWidget(BoxCustomer, 1);
-    customerRow->addWidget(SpBCustomer1);
-    Label7 = label(u"购买商场："_s);
-    add(0, 0, label(u"单据类型："_s), BoxBillType);
-    add(0, 1, label(u"销售类型："_s), BoxSaleType);
-    add(0, 2, requiredLabel(u"客户名称："_s, panel), customer);
-    add(0, 3, label(u"客户欠款："_s), Edit6);
-    add(1, 0, label(u"联系人："_s), Edit7);
-    add(1, 1, label(u"联系电话："_s), Edit8);
-    add(1, 2, label(u"地址："_s), Edit11, 3);
-    add(2, 0, label(u"执行价格："_s), BoxPriceset);
-    add(2, 1, label(u"整单折扣："_s), Edit5);
-    add(2, 2, Label7, BoxShop);
-    add(2, 3, label(u"自编号："_s), Edit9);
-    add(3, 0, label(u"业务部门："_s), BoxDepartment);
-    add(3, 1, label(u"业务员："_s), BoxSalesman);
-    add(3, 2, label(u"备注："_s), Edit2, 3);
-    for (int column : { 1, 3, 5, 7 })
-        add.layout()->setColumnStretch(column, 1);
-    return panel;
+    return headPanelOf({ { 0, 0, u"单据类型："_s, BoxBillType }, { 0, 1, u"销售类型："_s, BoxSaleType },
+        { 0, 2, u"客户名称："_s, customerWithPicker() }, { 0, 3, u"客户欠款："_s, Edit6 },
+        { 1, 0, u"联系人："_s, Edit7 }, { 1, 1, u"联系电话："_s, Edit8 }, { 1, 2, u"地址："_s, Edit11, 3 },
+        { 2, 0, u"执行价格："_s, BoxPriceset }, { 2, 1, u"整单折扣："_s, Edit5 }, { 2, 2, {}, BoxShop, 1, Label7 },
+        { 2, 3, u"自编号："_s, Edit9 }, { 3, 0, u"业务部门："_s, BoxDepartment }, { 3, 1, u"业务员："_s, BoxSalesman },
+        { 3, 2, u"备注："_s, Edit2, 3 } });
 }
 
 QWidget *TForm_SS_Sale1::settlementPanel()
 {
-    auto *panel = new QWidget(this);
-    const HeadGrid add(panel);
-    add.layout()->setContentsMargins(0, 0, 0, 0);
-    const auto label = [panel](const QString &text) { return new QLabel(text, panel); };
-    QLabel *paid = label(u"本次现结："_s);
+    auto *paid = new QLabel(u"本次现结："_s, this);
     QPalette maroon = paid->palette();
     maroon.setColor(QPalette::WindowText, QColor(128, 0, 0));
     paid->setPalette(maroon);
-    add(0, 0, paid, Edit3);
-    add(0, 1, label(u"结算方式："_s), BoxChargetype);
-    add(0, 2, label(u"结算日期："_s), MaskEdit1);
-    add(0, 3, label(u"发票类别："_s), BoxInvoice);
-    add(1, 0, label(u"发票号码："_s), Edit4);
-    add.layout()->addWidget(LabelTotals, 1, 2, 1, 6);
+    QWidget *panel = headPanelOf(
+        { { 0, 0, {}, Edit3, 1, paid }, { 0, 1, u"结算方式："_s, BoxChargetype }, { 0, 2, u"结算日期："_s, MaskEdit1 },
+            { 0, 3, u"发票类别："_s, BoxInvoice }, { 1, 0, u"发票号码："_s, Edit4 } });
+    static_cast<QGridLayout *>(panel->layout())->addWidget(LabelTotals, 1, 2, 1, 6);
     return panel;
 }
 
@@ -285,27 +218,17 @@ void TForm_SS_Sale1::addLookups()
 
 void TForm_SS_Sale1::connectBoxes()
 {
-    connect(RadioButton1, &QRadioButton::clicked, this, [this] { SetTemporaryCustomer(true); });
-    connect(RadioButton2, &QRadioButton::clicked, this, [this] { SetTemporaryCustomer(false); });
-    connect(SpBCustomer1, &QToolButton::clicked, this, [this] { Lookups->pickCustomer(this); });
     connect(SpdOperator, &QToolButton::clicked, this, [this] { FormRegistry::sayNotProvided(this); });
     connect(BoxBillType, &QComboBox::activated, this, [this] { clearLines(); });
-    connect(BoxPriceset, &QComboBox::activated, this, [this] { ChoosePriceSet(BoxPriceset->currentText()); });
-    connect(Edit5, &QLineEdit::textEdited, this, [this](const QString &text) {
-        WholeBillDiscount = wholeBillDiscountOf(text);
-        if (wholeBillDiscountOf(text) != Money::parse(text.trimmed()))
-            Edit5->setText(u"1"_s);
-    });
     connect(SpBtAdd, &QToolButton::clicked, this, &TForm_SS_Sale1::addClicked);
     connect(DBGridEh2, &ListView::cellDoubleClicked, this, [this](int row, int column) {
         if (column != giftColumn && column != deliverColumn && column != installColumn)
             return;
         const QString field = DBGridEh2->rows()->columns().at(column);
         DBGridEh2->rows()->storeEdit(row, field, DBGridEh2->rows()->value(row, field).toInt() != 0 ? 0 : 1);
-        lineEdited(row, column);
+        postLine(row);
     });
-    for (QWidget *box : std::initializer_list<QWidget *> { Edit5, Edit3, Edit11 })
-        box->installEventFilter(this);
+    Edit3->installEventFilter(this);
 }
 
 void TForm_SS_Sale1::buildLineMenu()
@@ -355,89 +278,21 @@ void TForm_SS_Sale1::DeleteAllLines()
     deleteAllLines(Goods);
 }
 
-int TForm_SS_Sale1::CustomerId() const
-{
-    return RadioButton2->isChecked() ? 1 : Lookups->id(HeadLookup::Customer);
-}
-
-int TForm_SS_Sale1::ShopId() const
-{
-    return Lookups->id(HeadLookup::Shop);
-}
-
-int TForm_SS_Sale1::DepartmentId() const
-{
-    return Lookups->id(HeadLookup::Department);
-}
-
-int TForm_SS_Sale1::SalesmanId() const
-{
-    return Lookups->id(HeadLookup::Salesman);
-}
-
-int TForm_SS_Sale1::ChargeTypeId() const
-{
-    return Lookups->id(HeadLookup::ChargeType);
-}
-
 int TForm_SS_Sale1::InvoiceId() const
 {
     return Lookups->id(HeadLookup::Invoice);
 }
 
-void TForm_SS_Sale1::SetTemporaryCustomer(bool formal)
+QWidget *TForm_SS_Sale1::temporaryCustomerFocus() const
 {
-    RadioButton1->setChecked(formal);
-    RadioButton2->setChecked(!formal);
-    BoxCustomer->setEnabled(formal);
-    SpBCustomer1->setEnabled(formal);
-    setButtonFace(BoxCustomer, !formal);
-    Lookups->set(HeadLookup::Customer, formal ? 0 : 1, formal ? QString() : temporaryCustomer);
-    Edit6->setText(u"0"_s);
-    if (formal) {
-        BoxCustomer->setFocus();
-        return;
-    }
-    for (QLineEdit *box : { Edit7, Edit8, Edit11 })
-        box->clear();
-    Edit5->setFocus();
-}
-
-// The operator's own price names, the default first; without any, every price name but 最新进价.
-void TForm_SS_Sale1::fillPriceSets(bool operatorsOwn)
-{
-    BoxPriceset->clear();
-    if (!operatorsOwn) {
-        BoxPriceset->addItem(PriceSetName);
-        return;
-    }
-    const std::optional<DataSet> own = QueryTable(0, u"aa_staffprice"_s, u"pricename"_s, u"defaultflag desc"_s, 1,
-        u"staffid="_s + QString::number(Session().CurrentStaffId));
-    for (int row = 0; own && row < own->rowCount(); ++row)
-        BoxPriceset->addItem(own->value(row, 0).toString());
-    if (BoxPriceset->count() == 0)
-        BoxPriceset->addItems(PriceNames.mid(0, priceSetsOffered));
+    return Edit5;
 }
 
 void TForm_SS_Sale1::clearHead()
 {
-    if (BoxPriceset->count() == 0) {
-        fillPriceSets(true);
-        PriceSetName = BoxPriceset->currentText();
-    }
     const ClientSession &session = Session();
-    WholeBillDiscount = AppliedWholeBillDiscount = Money::fromInt(1);
-    const bool salesman = session.DefaultSalesman;
-    Lookups->set(
-        HeadLookup::Salesman, salesman ? session.CurrentStaffId : 0, salesman ? session.OperatorName : QString());
-    Lookups->set(HeadLookup::Department, salesman ? session.OperatorDepartmentId : 0,
-        salesman ? session.OperatorDepartmentName : QString());
-    Lookups->set(HeadLookup::Shop, session.OperatorShopId, session.OperatorShopName);
-    Lookups->set(HeadLookup::ChargeType, session.OperatorPaymentMethodId, session.OperatorPaymentMethodName);
     Lookups->set(HeadLookup::Invoice, session.OperatorInvoiceTypeId, session.OperatorInvoiceTypeName);
-    SetTemporaryCustomer(true);
-    Edit1->setText(CreateBillNo(declaration().numberKind));
-    DateTimePicker1->setDate(QDate::currentDate());
+    clearSharedHead(goodsColumns());
     if (session.DefaultChargeDate)
         MaskEdit1->setDate(QDate::currentDate());
     else
@@ -446,63 +301,25 @@ void TForm_SS_Sale1::clearHead()
     BoxSaleType->setCurrentIndex(0);
     Edit4->clear();
     Edit3->setText(u"0"_s);
-    Edit5->setText(u"1"_s);
-    for (QLineEdit *box : { Edit7, Edit8, Edit9, Edit11, Edit2 })
-        box->clear();
-    EditOP->setText(session.OperatorName);
-    DiscountLimit = Money::fromDouble(session.OperatorLowestDiscount);
-    DiscountAuthoriserId = 0;
-    const bool pricesLocked = HasRight(u"2402002"_s) && !session.isAdministrator();
-    QList<ListColumn> columns = goodsColumns();
-    for (ListColumn &column : columns) {
-        if (pricesLocked && (column.field == u"oldprice" || column.field == u"newprice"))
-            column.editor = ListColumn::Editor::None;
-    }
-    DBGridEh2->setColumns(columns);
-    QPalette label = Label7->palette();
-    label.setColor(QPalette::WindowText, session.SaleShop ? QColor(Qt::red) : palette().color(QPalette::WindowText));
-    Label7->setPalette(label);
+    Edit9->clear();
     BoxCustomer->setFocus();
 }
 
 void TForm_SS_Sale1::fillHead(const DataSet &head)
 {
+    fillSharedHead(head);
     const auto id = [&head](const QString &field) { return head.value(0, field).toInt(); };
-    const int customer = id(u"customerid"_s);
-    SetTemporaryCustomer(customer > 1);
-    Lookups->set(HeadLookup::Customer, customer, headText(head, u"by_customer"_s));
-    Lookups->set(HeadLookup::Shop, id(u"shopid"_s), headText(head, u"by_shop"_s));
-    Lookups->set(HeadLookup::Department, id(u"departmentid"_s), headText(head, u"by_department"_s));
-    Lookups->set(HeadLookup::Salesman, id(u"salesmanid"_s), headText(head, u"by_salesman"_s));
-    Lookups->set(HeadLookup::ChargeType, id(u"chargetypeid"_s), headText(head, u"by_chargetype"_s));
     Lookups->set(HeadLookup::Invoice, id(u"invoiceid"_s), headText(head, u"by_invoice"_s));
     BoxBillType->setCurrentIndex(BoxBillType->findData(id(u"billtype"_s)));
     BoxSaleType->setCurrentIndex(BoxSaleType->findData(id(u"saletype"_s)));
-    DateTimePicker1->setDate(QDate::fromString(headText(head, u"billdate"_s).left(10), u"yyyy-MM-dd"_s));
     const QDate charged = QDate::fromString(headText(head, u"chargedate"_s).left(10), u"yyyy-MM-dd"_s);
     if (charged.isValid())
         MaskEdit1->setDate(charged);
     else
         MaskEdit1->clear();
-    Edit1->setText(headText(head, u"billcode"_s));
-    EditOP->setText(headText(head, u"by_op"_s));
-    for (const auto &[box, field] : { std::pair { Edit7, u"linkman"_s }, { Edit8, u"phone"_s }, { Edit11, u"adr"_s },
-             { Edit9, u"myno"_s }, { Edit2, u"remark"_s }, { Edit4, u"invoiceno"_s } })
+    for (const auto &[box, field] : { std::pair { Edit9, u"myno"_s }, { Edit4, u"invoiceno"_s } })
         box->setText(headText(head, field));
     Edit3->setText(amountOf(head.value(0, u"payamt"_s)).toString());
-    const Money disc = amountOf(head.value(0, u"disc"_s));
-    WholeBillDiscount = AppliedWholeBillDiscount = disc;
-    Edit5->setText(disc.toString());
-    PriceSetName = headText(head, u"pricename"_s);
-    if (PriceSetName.isEmpty())
-        PriceSetName = u"参考售价"_s;
-    const bool pending = ViewOnly == 0 && id(u"billstate"_s) == 0;
-    fillPriceSets(pending);
-    BoxPriceset->setCurrentIndex(BoxPriceset->findText(PriceSetName));
-    BoxPriceset->setEnabled(ViewOnly != 0 || pending);
-    Edit5->setEnabled(ViewOnly != 0 || pending);
-    DiscountLimit = Money::fromDouble(Session().OperatorLowestDiscount);
-    DiscountAuthoriserId = 0;
 }
 
 void TForm_SS_Sale1::addClicked()
@@ -554,11 +371,7 @@ void TForm_SS_Sale1::AddGoods(const PickedRows &chosen)
             u"goodsid"_s);
     }
     // A line whose goods were there already took the quantity: its amount follows.
-    for (int row = 0; row < DBGridEh2->rows()->rowCount(); ++row) {
-        LinePrices line = pricesOf(row);
-        line.amount = line.newPrice * line.qty;
-        writePrices(row, line);
-    }
+    m_lines.amountsFollowQuantities();
 }
 
 void TForm_SS_Sale1::AddPromotions(const PickedRows &chosen)
@@ -572,113 +385,13 @@ void TForm_SS_Sale1::AddPromotions(const PickedRows &chosen)
     }
 }
 
-bool TForm_SS_Sale1::discountRestricted() const
-{
-    return HasRight(u"2702202"_s) && !Session().isAdministrator();
-}
-
-LinePrices TForm_SS_Sale1::pricesOf(int row) const
-{
-    const DataSetModel *rows = DBGridEh2->rows();
-    return { amountOf(rows->value(row, u"oldprice"_s)), amountOf(rows->value(row, u"disc"_s)),
-        amountOf(rows->value(row, u"newprice"_s)), amountOf(rows->value(row, u"qty"_s)),
-        rows->value(row, u"qift"_s).toInt() != 0, amountOf(rows->value(row, u"amt"_s)) };
-}
-
-void TForm_SS_Sale1::writePrices(int row, const LinePrices &prices)
-{
-    DataSetModel *rows = DBGridEh2->rows();
-    rows->storeEdit(row, u"oldprice"_s, QVariant::fromValue(prices.oldPrice));
-    rows->storeEdit(row, u"disc"_s, QVariant::fromValue(prices.disc));
-    rows->storeEdit(row, u"newprice"_s, QVariant::fromValue(prices.newPrice));
-    rows->storeEdit(row, u"qift"_s, prices.gift ? 1 : 0);
-    rows->storeEdit(row, u"amt"_s, QVariant::fromValue(prices.amount));
-}
-
-// A post of a goods line: the minimum discount refuses it (the line returns to its last post), else the prices
-// follow.
-void TForm_SS_Sale1::lineEdited(int row, int column)
-{
-    Q_UNUSED(column)
-    if (row < 0 || row >= m_lineStart.size())
-        return;
-    const LinePrices start = m_lineStart.at(row);
-    const LinePrices now = pricesOf(row);
-    if (discountRestricted() && now.disc < DiscountLimit) {
-        writePrices(row, start);
-        DBGridEh2->rows()->storeEdit(row, u"qty"_s, QVariant::fromValue(start.qty));
-        InfoBox(u"客户折扣低于最低折扣，请重新输入！"_s);
-        DBGridEh2->setFocus();
-        return;
-    }
-    writePrices(row, priceLine(start, now, wholeBillDiscountOf(Edit5->text())));
-    linesChanged();
-}
-
 void TForm_SS_Sale1::cellEdited(int gridIndex, int row, int column)
 {
+    Q_UNUSED(column)
     if (gridIndex == Goods)
-        lineEdited(row, column);
+        postLine(row);
     else
         linesChanged();
-}
-
-void TForm_SS_Sale1::ApplyWholeBillDiscount()
-{
-    const Money whole = wholeBillDiscountOf(Edit5->text());
-    if (discountRestricted() && whole < DiscountLimit) {
-        InfoBox(u"整单折扣低于最低折扣，请重新输入！"_s);
-        Edit5->setFocus();
-        return;
-    }
-    if (whole != AppliedWholeBillDiscount) {
-        for (int row = 0; row < DBGridEh2->rows()->rowCount(); ++row) {
-            LinePrices line = pricesOf(row);
-            line.disc = line.gift ? Money() : whole;
-            line.newPrice = line.oldPrice * line.disc;
-            line.amount = line.newPrice * line.qty;
-            writePrices(row, line);
-        }
-        linesChanged();
-    }
-    AppliedWholeBillDiscount = whole;
-}
-
-void TForm_SS_Sale1::ChoosePriceSet(const QString &priceName)
-{
-    if (priceName == PriceSetName)
-        return;
-    PriceSetName = priceName;
-    const QString column = PriceColumnOf(priceName);
-    for (int row = 0; row < DBGridEh2->rows()->rowCount(); ++row) {
-        const int goods = DBGridEh2->rows()->value(row, u"goodsid"_s).toInt();
-        const std::optional<DataSet> found
-            = QueryTable(0, u"aa_goods a"_s, column, u"goodsid asc"_s, 1, u"a.goodsid="_s + QString::number(goods));
-        // A goods without a price of that name keeps the line's price.
-        if (!found || found->rowCount() == 0 || found->value(0, 0).isNull())
-            continue;
-        LinePrices line = pricesOf(row);
-        line.oldPrice = amountOf(found->value(0, 0));
-        line.newPrice = line.oldPrice * line.disc;
-        line.amount = line.newPrice * line.qty;
-        writePrices(row, line);
-    }
-    linesChanged();
-}
-
-void TForm_SS_Sale1::snapshotLines()
-{
-    m_lineStart.clear();
-    for (int row = 0; row < DBGridEh2->rows()->rowCount(); ++row)
-        m_lineStart << pricesOf(row);
-}
-
-void TForm_SS_Sale1::linesChanged()
-{
-    if (appendingLines())
-        return;
-    snapshotLines();
-    UpdateTotals();
 }
 
 void TForm_SS_Sale1::UpdateTotals()
@@ -701,47 +414,36 @@ void TForm_SS_Sale1::UpdateTotals()
 
 QList<BillHeadField> TForm_SS_Sale1::headFields() const
 {
-    const auto id = [](int value) { return [value] { return QVariant(value); }; };
-    const auto text = [](const QLineEdit *box) { return [box] { return QVariant(box->text()); }; };
-    const auto total = [](Money value) { return [value] { return QVariant(value.toString()); }; };
     const auto code = [](const QComboBox *box) { return [box] { return box->currentData(); }; };
-    const QLineEdit *discount = Edit5;
     const QLineEdit *paid = Edit3;
-    const DateBox *charged = MaskEdit1;
-    const QComboBox *priceSet = BoxPriceset;
-    const QDateEdit *billDate = DateTimePicker1;
     using enum HeadValue;
     return {
         { u"billtype"_s, Code, code(BoxBillType), {}, false },
         { u"saletype"_s, Code, code(BoxSaleType) },
-        { u"billdate"_s, Date, [billDate] { return QVariant(billDate->date()); } },
-        { u"typeflag"_s, Code, id(0), {}, false },
-        { u"opid"_s, Code, id(Session().CurrentStaffId), {}, false },
-        { u"customerid"_s, Id, id(CustomerId()) },
-        { u"linkman"_s, Text, text(Edit7) },
-        { u"phone"_s, Text, text(Edit8) },
-        { u"adr"_s, Text, text(Edit11) },
-        { u"myno"_s, Text, text(Edit9) },
-        { u"disc"_s, Number, text(Edit5), [discount] { return discount->text() == u"1"_s; } },
-        { u"shopid"_s, Id, id(ShopId()) },
-        { u"departmentid"_s, Id, id(DepartmentId()) },
-        { u"salesmanid"_s, Id, id(SalesmanId()) },
-        { u"remark"_s, Text, text(Edit2) },
-        { u"invoiceid"_s, Id, id(InvoiceId()) },
-        { u"invoiceno"_s, Text, text(Edit4) },
-        { u"payamt"_s, Number, text(Edit3), [paid] { return paid->text() == u"0"_s; } },
-        { u"totalqty"_s, Number, total(TotalQty) },
-        { u"totalamt"_s, Number, total(TotalAmount) },
-        { u"discamt"_s, Number, total(PromotionTotal) },
-        { u"factamt"_s, Number, total(PayableAmount) },
-        { u"subsidyamt"_s, Number, total(SubsidyTotal) },
-        { u"chargetypeid"_s, Id, id(ChargeTypeId()) },
-        { u"chargedate"_s, Date, [charged] { return charged->hasDate() ? QVariant(charged->date()) : QVariant(); } },
-        // 参考售价 is the price of a bill that names none.
-        { u"pricename"_s, Text,
-            [priceSet] {
-                return QVariant(priceSet->currentText() == u"参考售价"_s ? QString() : priceSet->currentText());
-            } },
+        dateField(u"billdate"_s, DateTimePicker1),
+        { u"typeflag"_s, Code, [] { return QVariant(0); }, {}, false },
+        operatorField(),
+        idField(u"customerid"_s, CustomerId()),
+        textField(u"linkman"_s, Edit7),
+        textField(u"phone"_s, Edit8),
+        textField(u"adr"_s, Edit11),
+        textField(u"myno"_s, Edit9),
+        discountField(Edit5),
+        idField(u"shopid"_s, ShopId()),
+        idField(u"departmentid"_s, DepartmentId()),
+        idField(u"salesmanid"_s, SalesmanId()),
+        textField(u"remark"_s, Edit2),
+        idField(u"invoiceid"_s, InvoiceId()),
+        textField(u"invoiceno"_s, Edit4),
+        { u"payamt"_s, Number, [paid] { return QVariant(paid->text()); }, [paid] { return paid->text() == u"0"_s; } },
+        totalField(u"totalqty"_s, TotalQty),
+        totalField(u"totalamt"_s, TotalAmount),
+        totalField(u"discamt"_s, PromotionTotal),
+        totalField(u"factamt"_s, PayableAmount),
+        totalField(u"subsidyamt"_s, SubsidyTotal),
+        idField(u"chargetypeid"_s, ChargeTypeId()),
+        dateOrNullField(u"chargedate"_s, MaskEdit1),
+        priceNameField(BoxPriceset),
     };
 }
 
@@ -763,9 +465,7 @@ QString TForm_SS_Sale1::lineRefusal() const
 
 QList<BillCheck> TForm_SS_Sale1::checks() const
 {
-    const auto longer = [](QLineEdit *box, int limit, const QString &refusal) {
-        return BillCheck { [=] { return box->text().size() > limit ? refusal : QString(); }, box };
-    };
+    const auto longer = longerThan;
     QLineEdit *paid = Edit3;
     // The amount paid keeps its leave rule also when the save is pressed from the box.
     paid->setText(paidAmountText(paid->text()));
@@ -819,13 +519,7 @@ QWidget *TForm_SS_Sale1::nextAfter(QObject *box) const
 
 bool TForm_SS_Sale1::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusOut && leavesBox(event)) {
-        if (watched == Edit5)
-            ApplyWholeBillDiscount();
-        else if (watched == Edit3)
-            Edit3->setText(paidAmountText(Edit3->text()));
-    } else if (event->type() == QEvent::MouseButtonDblClick && watched == Edit11) {
-        SelectAddress(Edit11);
-    }
-    return BillEntryForm::eventFilter(watched, event);
+    if (watched == Edit3 && event->type() == QEvent::FocusOut && leavesBox(event))
+        Edit3->setText(paidAmountText(Edit3->text()));
+    return SalesEntryForm::eventFilter(watched, event);
 }

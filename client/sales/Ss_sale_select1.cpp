@@ -53,7 +53,7 @@ QList<PickedValue> saleLineValues()
 std::optional<PickedRows> pickSalesLines(QWidget *owner, const PickerOptions &options)
 {
     TForm_SS_Sale_Select1 picker(owner);
-    picker.PickMode = options.pickMode;
+    picker.PickMode = options.mode;
     picker.exec();
     if (!picker.Confirmed)
         return std::nullopt;

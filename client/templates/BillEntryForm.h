@@ -121,6 +121,10 @@ public:
     QString changedHead() const;
     // Empties every grid (a change of the bill's kind).
     void clearLines();
+    // The request a save sends: its head (pass 1 audits too; the editor's changed head as `setList`) and its lines
+    // as their pending changes.
+    BillMaster master(int pass, const QString &setList) const;
+    DetailChangeSet lineChanges() const;
 
 protected:
     BillEntryForm(QWidget *owner, BillEntryDeclaration declaration, Mode mode);
@@ -186,8 +190,6 @@ private:
     void deleteLine();
     bool loadBill();
     void setMode(int billState);
-    DetailChangeSet lineChanges() const;
-    BillMaster master(int pass, const QString &setList) const;
     QString rightOf(int column) const;
 
     BillEntryDeclaration m_declaration;

@@ -110,10 +110,13 @@ std::vector<Table> billTables()
                 { "expressqty", Amount, "NOT NULL DEFAULT 0" }, { "awoke", Flag } })),
 
         // Sales.
+        // An order keeps its own contact, like a sale, and the whole-bill discount and price set it was priced with
+        // (a discount left out is none: 1).
         billHead("ss_order", "orderid",
             { { "customerid", Integer }, { "shopid", Integer }, { "revdate", Date },
                 { "payamt", Amount, "NOT NULL DEFAULT 0" }, { "chargetypeid", Integer }, totalQty, totalAmt,
-                { "endflag", Flag } }),
+                { "endflag", Flag }, { "linkman", Text }, { "phone", Text }, { "adr", Text },
+                { "disc", Amount, "NOT NULL DEFAULT 1" }, { "pricename", Text } }),
         goodsLines("ss_orderdetail", "orderdetailid", "orderid",
             goodsLine({ { "storeid", Integer }, { "notqty", Amount, "NOT NULL DEFAULT 0" },
                 { "purchaseqty", Amount, "NOT NULL DEFAULT 0" }, { "useflag", Flag }, { "awoke", Flag } })),

@@ -92,24 +92,7 @@ std::vector<View> customerViews()
             "aa_company" },
 
         // A customer's history, one view per kind of bill.
-        { "v_ss_order",
-            {
-                { "orderid", Integer, "NOT NULL" },
-                { "customerid", Integer },
-                { "billcode", Text },
-                { "billdate", Date },
-                { "totalqty", Amount },
-                { "totalamt", Amount },
-                { "payamt", Amount },
-                { "revdate", Date },
-                { "by_shop", Text },
-                { "by_department", Text },
-                { "by_salesman", Text },
-                { "remark", Text },
-            },
-            "SELECT a.orderid, a.customerid, a.billcode, a.billdate, a.totalqty, a.totalamt, a.payamt, a.revdate, "
-            "s.name, d.name, m.name, a.remark FROM ss_order a LEFT JOIN aa_company s ON a.shopid = "
-            "s.companyid " VELTRA_BILL_NAMES },
+        // Sales orders: v_ss_order is the order lists' (SalesViews.cpp).
         // Sales bills: v_ss_sale is the sales lists' (SalesViews.cpp).
         // The work orders' views, v_is_install and v_rp_repair, are the work-order lists' (WorkOrderViews.cpp).
         // Tasks name no customer yet: the history finds none.

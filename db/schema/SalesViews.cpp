@@ -1,7 +1,8 @@
 #include "AccountTableParts.h"
 
-// Sales bills as their query list, editor, pickers and the customer's history read them: the head with the names and
-// codes of what it refers to, the goods lines with their goods, and the promotion items with their names.
+// Sales orders and sales bills as their query lists, editors, pickers and the customer's history read them: the head
+// with the names and codes of what it refers to, the goods lines with their goods, the promotion items with their
+// names, and the open lines of audited orders that a sale or a purchase order may take over.
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -17,12 +18,181 @@ Grant pickerBalanceReaders()
     readers.rights << u"0300302"_s << u"0400102"_s << u"0500103"_s << u"0900102"_s << u"1400102"_s;
     return readers;
 }
+
+#define VELTRA_GOODS_NAMES "g.tablecode, g.name, g.goodsmodal, u.name, b.name, k.name"
+#define VELTRA_GOODS_JOINS                                                                                             \
+    "LEFT JOIN aa_goods g ON a.goodsid = g.goodsid LEFT JOIN aa_unit u ON g.unitid = u.unitid "                        \
+    "LEFT JOIN aa_brand b ON g.brandid = b.brandid LEFT JOIN aa_color k ON g.colorid = k.colorid"
+
+// The goods of a line as the lists show them.
+std::vector<Column> lineGoodsNames()
+{
+    using enum Kind;
+    return { { "by_goodsno", Text }, { "by_goodsname", Text }, { "by_goodsmodal", Text }, { "by_goodsunit", Text },
+        { "by_goodsbrand", Text }, { "by_goodscolor", Text } };
+}
+
+std::vector<Column> withColumns(std::vector<Column> columns, const std::vector<Column> &more)
+{
+    columns.insert(columns.end(), more.begin(), more.end());
+    return columns;
+}
+
+View orderView()
+{
+    using enum Kind;
+    return { "v_ss_order",
+        {
+            { "orderid", Integer, "NOT NULL" },
+            { "billcode", Text },
+            { "billdate", Date },
+            { "billstate", Integer },
+            { "endflag", Integer },
+            { "opid", Integer },
+            { "customerid", Integer },
+            { "linkman", Text },
+            { "phone", Text },
+            { "adr", Text },
+            { "disc", Amount },
+            { "pricename", Text },
+            { "shopid", Integer },
+            { "departmentid", Integer },
+            { "salesmanid", Integer },
+            { "chargetypeid", Integer },
+            { "revdate", Date },
+            { "payamt", Amount },
+            { "totalqty", Amount },
+            { "totalamt", Amount },
+            { "printqty", Integer },
+            { "empid", Integer },
+            { "empdate", DateTime },
+            { "remark", Text },
+            { "by_endflag", Text },
+            { "by_op", Text },
+            { "by_customer", Text },
+            { "by_balance", Amount },
+            { "by_shop", Text },
+            { "by_department", Text },
+            { "by_salesman", Text },
+            { "by_chargetype", Text },
+            { "by_emp", Text },
+            { "by_opcode", Text },
+            { "by_customercode", Text },
+            { "by_shopcode", Text },
+            { "by_departmentcode", Text },
+            { "by_salesmancode", Text },
+            { "by_chargetypecode", Text },
+            { "by_empcode", Text },
+        },
+        "SELECT a.orderid, a.billcode, a.billdate, a.billstate, a.endflag, a.opid, a.customerid, a.linkman, a.phone, "
+        "a.adr, a.disc, a.pricename, a.shopid, a.departmentid, a.salesmanid, a.chargetypeid, a.revdate, a.payamt, "
+        "a.totalqty, a.totalamt, a.printqty, a.empid, a.empdate, a.remark, "
+        "CASE WHEN a.endflag <> 0 THEN '已终止' ELSE '' END, o.name, c.name, c.balance, s.name, d.name, m.name, "
+        "t.name, e.name, o.tablecode, c.tablecode, s.tablecode, d.namecode, m.tablecode, t.namecode, e.tablecode "
+        "FROM ss_order a LEFT JOIN aa_staff o ON a.opid = o.staffid "
+        "LEFT JOIN aa_company c ON a.customerid = c.companyid LEFT JOIN aa_company s ON a.shopid = s.companyid "
+        "LEFT JOIN aa_department d ON a.departmentid = d.departmentid "
+        "LEFT JOIN aa_staff m ON a.salesmanid = m.staffid "
+        "LEFT JOIN aa_chargetype t ON a.chargetypeid = t.chargetypeid "
+        "LEFT JOIN aa_staff e ON a.empid = e.staffid",
+        Grant::anyone(), nullptr, {}, { { { u"by_balance"_s }, partnerBalanceReaders() } }, "ss_order" };
+}
+
+View orderLinesView()
+{
+    using enum Kind;
+    return { "v_ss_orderdetail",
+        withColumns(
+            {
+                { "orderdetailid", Integer, "NOT NULL" },
+                { "orderid", Integer },
+                { "goodsid", Integer },
+                { "qty", Amount },
+                { "oldprice", Amount },
+                { "disc", Amount },
+                { "newprice", Amount },
+                { "amt", Amount },
+                { "referqty", Amount },
+                { "notqty", Amount },
+                { "purchaseqty", Amount },
+                { "useflag", Flag },
+                { "remark", Text },
+                { "by_useflag", Text },
+            },
+            lineGoodsNames()),
+        "SELECT a.orderdetailid, a.orderid, a.goodsid, a.qty, a.oldprice, a.disc, a.newprice, a.amt, a.referqty, "
+        "a.notqty, a.purchaseqty, a.useflag, a.remark, CASE WHEN a.useflag <> 0 THEN '已中止' ELSE '' "
+        "END, " VELTRA_GOODS_NAMES " FROM ss_orderdetail a " VELTRA_GOODS_JOINS,
+        Grant::anyone(), nullptr, {}, {}, "ss_orderdetail" };
+}
+
+// The lines a sale (qty > referqty) or a purchase order (qty > purchaseqty) may still take over: lines in use of
+// audited orders that are not ended, with their order's head.
+View openOrderLinesView()
+{
+    using enum Kind;
+    return { "v_ss_order_select1",
+        withColumns(withColumns(
+                        {
+                            { "orderdetailid", Integer, "NOT NULL" },
+                            { "orderid", Integer },
+                            { "billcode", Text },
+                            { "billdate", Date },
+                            { "revdate", Date },
+                            { "customerid", Integer },
+                            { "by_customer", Text },
+                            { "by_customercode", Text },
+                            { "linkman", Text },
+                            { "phone", Text },
+                            { "adr", Text },
+                            { "by_customerbalance", Amount },
+                            { "departmentid", Integer },
+                            { "by_department", Text },
+                            { "salesmanid", Integer },
+                            { "by_salesman", Text },
+                            { "goodsid", Integer },
+                        },
+                        lineGoodsNames()),
+            {
+                { "qty", Amount },
+                { "purchaseqty", Amount },
+                { "referqty", Amount },
+                { "notqty", Amount },
+                { "oldprice", Amount },
+                { "disc", Amount },
+                { "newprice", Amount },
+                { "amt", Amount },
+                { "by_goodspprice", Amount },
+                { "remark", Text },
+                { "pricename", Text },
+                { "by_billdisc", Amount },
+                { "shopid", Integer },
+                { "by_shop", Text },
+                { "by_goodsdeliver", Flag },
+                { "by_goodsinstall", Flag },
+                { "by_goodsqift", Flag },
+            }),
+        "SELECT a.orderdetailid, a.orderid, h.billcode, h.billdate, h.revdate, h.customerid, c.name, c.tablecode, "
+        "h.linkman, h.phone, h.adr, c.balance, h.departmentid, d.name, h.salesmanid, m.name, "
+        "a.goodsid, " VELTRA_GOODS_NAMES
+        ", a.qty, a.purchaseqty, a.referqty, a.notqty, a.oldprice, a.disc, a.newprice, a.amt, "
+        "g.pprice, a.remark, h.pricename, h.disc, h.shopid, s.name, g.deliver, g.install, g.qift "
+        "FROM ss_orderdetail a JOIN ss_order h ON h.orderid = a.orderid "
+        "LEFT JOIN aa_company c ON h.customerid = c.companyid LEFT JOIN aa_company s ON h.shopid = s.companyid "
+        "LEFT JOIN aa_department d ON h.departmentid = d.departmentid "
+        "LEFT JOIN aa_staff m ON h.salesmanid = m.staffid " VELTRA_GOODS_JOINS " "
+        "WHERE h.billstate = 1 AND h.endflag = 0 AND a.useflag = 0",
+        Grant::anyone(), nullptr, {}, { { { u"by_customerbalance"_s }, partnerBalanceReaders() } } };
+}
 } // namespace
 
 std::vector<View> salesViews()
 {
     using enum Kind;
     return {
+        orderView(),
+        orderLinesView(),
+        openOrderLinesView(),
         { "v_ss_sale",
             {
                 { "saleid", Integer, "NOT NULL" },

@@ -274,7 +274,7 @@ void SalesLinePickerTest::confirmOnAnEmptyListHandsBackNothing()
     QVERIFY(form->chosenValues().isEmpty());
     ModalAnswers answers;
     answers.add([](QWidget *shown) { qobject_cast<TForm_SS_Sale_Select1 *>(shown)->ToolButton1->click(); });
-    QVERIFY(!pick(PickerKind::SalesLines, nullptr, { .pickMode = 4 }));
+    QVERIFY(!pick(PickerKind::SalesLines, nullptr, { .mode = 4 }));
     QVERIFY(answers.allAnswered());
 }
 

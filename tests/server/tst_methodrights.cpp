@@ -5,6 +5,7 @@
 // exist is refused whole.
 
 #include "FixtureStaff.h"
+#include "GroupRights.h"
 #include "RightsVocabulary.h"
 #include "ServerFixture.h"
 #include "ServerMethods.h"
@@ -178,7 +179,7 @@ private:
     int m_pendingExpense = 0;
     int m_deliveryVisit = 0;
     int m_repairVisit = 0;
-    QStringList m_granted;
+    GroupRights m_rights { holderGroup };
 };
 
 void MethodRightsTest::initTestCase()
@@ -247,21 +248,7 @@ void MethodRightsTest::cleanupTestCase()
 // Through the server, which counts the change before it answers: the holder's next call has the new codes.
 void MethodRightsTest::grant(const QStringList &codes)
 {
-    QStringList adding;
-    QStringList removing;
-    for (const QString &code : codes) {
-        if (!m_granted.contains(code))
-            adding << code;
-    }
-    for (const QString &code : std::as_const(m_granted)) {
-        if (!codes.contains(code))
-            removing << code;
-    }
-    const QJsonArray request { strings({ QString::number(holderGroup), QString::number(adding.size()),
-                                   QString::number(removing.size()), QString::number(administrator) }),
-        strings(adding), strings(removing) };
-    QCOMPARE(as(administrator).callArray(u"XT_Authority2"_s, request), QStringList { QString() });
-    m_granted = codes;
+    QCOMPARE(m_rights.set(as(administrator), codes), QStringList { QString() });
 }
 
 QString MethodRightsTest::state()

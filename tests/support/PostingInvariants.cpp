@@ -103,3 +103,34 @@ QString salesFaults(Database &set)
     }
     return {};
 }
+
+QString salesOrderFaults(Database &set)
+{
+    const DataSet receipts = set.select(
+        u"SELECT o.orderid, o.billstate, o.payamt, (SELECT count(*) FROM ac_charge c WHERE c.srcbilltype = 100 AND "
+        "c.srcbillid = o.orderid AND c.chargetype = 1 AND c.aramt = o.payamt) FROM ss_order o"_s,
+        {}, { {}, {}, ResultColumn::amount(), {} });
+    for (int r = 0; r < receipts.rowCount(); ++r) {
+        const bool expected = receipts.value(r, 1).toInt() == 1 && receipts.value(r, 2).value<Money>() > Money();
+        if (receipts.value(r, 3).toInt() != (expected ? 1 : 0))
+            return u"order %1 in state %2 with advance %3 has %4 receipts"_s.arg(receipts.value(r, 0).toString(),
+                receipts.value(r, 1).toString(), receipts.value(r, 2).value<Money>().toString(),
+                receipts.value(r, 3).toString());
+    }
+    const int strays = set.scalar(u"SELECT count(*) FROM ac_charge c WHERE c.srcbilltype = 100 AND NOT EXISTS "
+                                  "(SELECT 1 FROM ss_order o WHERE o.orderid = c.srcbillid)"_s)
+                           .toInt();
+    if (strays != 0)
+        return u"%1 advance receipts of no order"_s.arg(strays);
+    const DataSet held = set.select(
+        u"SELECT d.goodsid, coalesce(sum(d.notqty), 0), coalesce((SELECT sum(u.qty) FROM v_st_usestockdetail2 u "
+        "WHERE u.by_referbilltype = 2 AND u.goodsid = d.goodsid), 0) FROM ss_orderdetail d JOIN ss_order h ON "
+        "h.orderid = d.orderid AND h.billstate = 1 AND h.endflag = 0 AND d.useflag = 0 GROUP BY d.goodsid"_s,
+        {}, { {}, ResultColumn::amount(), ResultColumn::amount() });
+    for (int r = 0; r < held.rowCount(); ++r) {
+        if (held.value(r, 1).value<Money>() != held.value(r, 2).value<Money>())
+            return u"goods %1: open order lines %2, held %3"_s.arg(held.value(r, 0).toString(),
+                held.value(r, 1).value<Money>().toString(), held.value(r, 2).value<Money>().toString());
+    }
+    return {};
+}

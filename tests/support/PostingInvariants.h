@@ -16,3 +16,7 @@ QString partnerTotalFaults(Database &set);
 // audited lines quoting it; the lines' issued quantities, the customer's item and the cash bill follow the state;
 // points entries and commission lines exist for audited sales only.
 QString salesFaults(Database &set);
+// Sales orders: one advance receipt (预收款, source kind 100) of the order's advance for each audited order with an
+// advance and none for any other; the stock the orders hold (kind 2 of v_st_usestockdetail2) per goods is the open
+// quantity of the lines in use of audited orders not ended.
+QString salesOrderFaults(Database &set);

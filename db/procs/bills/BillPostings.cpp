@@ -1,5 +1,7 @@
 #include "BillPostings.h"
 
+#include "SalesOrderPostings.h"
+
 namespace BillPostings {
 
 // Purchasing posts nothing yet: its pass and un-audit move the state only.
@@ -10,6 +12,8 @@ void sales(const Posting &posting, bool reverse)
 {
     if (posting.bill.kind == 1)
         salesBill(posting, reverse);
+    if (posting.bill.kind == 0)
+        salesOrder(posting, reverse);
 }
 
 void post(const Posting &posting, bool reverse)
