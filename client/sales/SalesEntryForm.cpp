@@ -7,12 +7,15 @@
 #include "core/SharedFunctions.h"
 #include "kit/DataSetModel.h"
 #include "kit/DateBox.h"
+#include "shell/FormRegistry.h"
 #include "templates/RegistrationForm.h"
 #include "templates/Rp_repair_edit_boxes.h"
 #include "templates/WorkOrderLookup.h"
 
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDialog>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -307,4 +310,31 @@ BillHeadField priceNameField(const QComboBox *box)
 {
     return { u"pricename"_s, HeadValue::Text,
         [box] { return QVariant(box->currentText() == u"参考售价"_s ? QString() : box->currentText()); } };
+}
+
+QWidget *SalesEntryForm::gridsWithAuthorisation(int accreditMode)
+{
+    m_accreditMode = accreditMode;
+    QWidget *grids = gridsArea();
+    SpeedButton2 = toolButton(u"折扣授权"_s, this, u"SpeedButton2"_s);
+    SpeedButton2->setAccessibleName(u"折扣授权"_s);
+    if (auto *tools = qobject_cast<QBoxLayout *>(grids->layout()->itemAt(0)->layout()))
+        tools->insertWidget(2, SpeedButton2);
+    connect(SpeedButton2, &QToolButton::clicked, this, &SalesEntryForm::AuthoriseDiscount);
+    return grids;
+}
+
+void SalesEntryForm::AuthoriseDiscount()
+{
+    const std::unique_ptr<QWidget> form(FormRegistry::makeFormOrSay(u"TForm_AA_DiscAccredit"_s, this));
+    auto *dialog = qobject_cast<QDialog *>(form.get());
+    if (!dialog)
+        return;
+    dialog->setProperty("AccreditMode", m_accreditMode);
+    dialog->exec();
+    if (dialog->property("Accredited").toInt() != 1)
+        return;
+    DiscountLimit = Money::fromDouble(dialog->property("AccreditedDisc").toDouble());
+    DiscountAuthoriserId = dialog->property("AccreditorId").toInt();
+    InfoBox(u"您已被授权修改折扣！"_s);
 }

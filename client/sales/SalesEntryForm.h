@@ -29,6 +29,7 @@ public:
     QLineEdit *EditOP; // 制单人
     LookupComboBox *BoxCustomer;
     QToolButton *SpBCustomer1; // 选择客户
+    QToolButton *SpeedButton2 = nullptr; // 折扣授权
     QComboBox *BoxPriceset; // 执行价格
     LookupComboBox *BoxShop; // 购买商场
     LookupComboBox *BoxDepartment;
@@ -58,6 +59,8 @@ public:
     void ChoosePriceSet(const QString &priceName);
     // The whole-bill discount left: every line takes it, after the minimum-discount rule.
     void ApplyWholeBillDiscount();
+    // 折扣授权: an authoriser's lowest discount becomes the limit until the next bill.
+    void AuthoriseDiscount();
     virtual void UpdateTotals() = 0;
 
 protected:
@@ -85,6 +88,10 @@ protected:
 
     SalesEntryForm(QWidget *owner, BillEntryDeclaration declaration, Mode mode);
 
+    // The grids' area with 折扣授权 after the template's 新增 and 删除; the authorisation form's `accreditMode` says
+    // which of the authoriser's lowest discounts counts (0 the first, 2 the smaller of the two).
+    QWidget *gridsWithAuthorisation(int accreditMode);
+
     // A panel of head boxes in four columns, laid out as declared.
     QWidget *headPanelOf(const QList<HeadCell> &cells);
     // The customer box with its picker button (选择客户) at its right.
@@ -110,6 +117,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     SalesLines m_lines { nullptr };
+    int m_accreditMode = 0;
 
 private:
     Roles m_roles;

@@ -86,18 +86,12 @@ TForm_SS_Order::TForm_SS_Order(QWidget *owner, Mode mode) : SalesEntryForm(owner
     buildHead();
     formLayout()->addWidget(titleBar(declaration().caption));
     formLayout()->addWidget(headPanel());
-    QWidget *grids = gridsArea();
-    // 折扣授权 after the template's 新增 and 删除.
-    SpeedButton2 = toolButton(u"折扣授权"_s, this, u"SpeedButton2"_s);
-    SpeedButton2->setAccessibleName(u"折扣授权"_s);
-    if (auto *tools = qobject_cast<QBoxLayout *>(grids->layout()->itemAt(0)->layout()))
-        tools->insertWidget(2, SpeedButton2);
-    formLayout()->addWidget(grids, 1);
+    // An order takes the smaller of the authoriser's two lowest discounts.
+    formLayout()->addWidget(gridsWithAuthorisation(2), 1);
     formLayout()->addWidget(lowerPanel());
     formLayout()->addWidget(bottomBar({}));
     addLookups();
     connect(SpBtAdd, &QToolButton::clicked, this, &TForm_SS_Order::addClicked);
-    connect(SpeedButton2, &QToolButton::clicked, this, &TForm_SS_Order::AuthoriseDiscount);
     Edit4->installEventFilter(this);
     PopupMenu1 = named(new QMenu(this), u"PopupMenu1"_s);
     N1 = PopupMenu1->addAction(u"导入来电信息"_s);
@@ -229,22 +223,6 @@ void TForm_SS_Order::AddGoods(const PickedRows &chosen)
     }
     // Every line posts: its amount and open quantity follow its quantity.
     m_lines.amountsFollowQuantities();
-}
-
-void TForm_SS_Order::AuthoriseDiscount()
-{
-    const std::unique_ptr<QWidget> form(FormRegistry::makeFormOrSay(u"TForm_AA_DiscAccredit"_s, this));
-    auto *dialog = qobject_cast<QDialog *>(form.get());
-    if (!dialog)
-        return;
-    // Mode 2: the smaller of the authoriser's two lowest discounts (a sale takes the first alone).
-    dialog->setProperty("AccreditMode", 2);
-    dialog->exec();
-    if (dialog->property("Accredited").toInt() != 1)
-        return;
-    DiscountLimit = Money::fromDouble(dialog->property("AccreditedDisc").toDouble());
-    DiscountAuthoriserId = dialog->property("AccreditorId").toInt();
-    InfoBox(u"您已被授权修改折扣！"_s);
 }
 
 void TForm_SS_Order::linesChanged()

@@ -30,7 +30,6 @@ public:
     QLineEdit *Edit4; // 预收订金
     QLabel *LB_Qty; // 总数量
     QLabel *LB_Amt; // 总金额
-    QToolButton *SpeedButton2; // 折扣授权
     QMenu *PopupMenu1; // its one item 导入来电信息 (N1), invisible, is clicked by the incoming-call desk
     QAction *N1;
 
@@ -40,7 +39,6 @@ public:
     // Lines of the goods picker's chosen rows at discount 1; goods already on a line raise its quantity.
     void AddGoods(const PickedRows &chosen);
     // 折扣授权: another member of staff lowers the limit to the smaller of his two lowest discounts.
-    void AuthoriseDiscount();
     void UpdateTotals() override;
 
 protected:

@@ -132,7 +132,7 @@ TForm_SS_Sale1::TForm_SS_Sale1(QWidget *owner, Mode mode) : SalesEntryForm(owner
     buildHead();
     formLayout()->addWidget(titleBar(mode == Mode::Entry ? declaration().caption : u"销售单"_s));
     formLayout()->addWidget(headPanel());
-    formLayout()->addWidget(gridsArea(), 1);
+    formLayout()->addWidget(gridsWithAuthorisation(0), 1);
     formLayout()->addWidget(settlementPanel());
     SpdOperator = toolButton(u"引用单据"_s, this, u"SpdOperator"_s);
     SpdOperator->setAccessibleName(u"引用单据"_s);

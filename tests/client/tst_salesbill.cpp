@@ -6,6 +6,8 @@
 #include "ClientFixture.h"
 #include "ModalAnswers.h"
 #include "TestRegistry.h"
+#include "commission/Aa_discaccredit.h"
+#include "commission/CommissionForms.h"
 #include "core/ClientSession.h"
 #include "kit/DataSetModel.h"
 #include "kit/DateBox.h"
@@ -85,6 +87,7 @@ private Q_SLOTS:
     void wholeBillDiscountRewritesTheLines();
     void priceSetsRepriceTheLines();
     void minimumDiscountHoldsUntilAuthorised();
+    void discountAuthorisationTakesTheFirstLimit();
     void checksComeInOrderWithTheirFocus_data();
     void checksComeInOrderWithTheirFocus();
     void headSendsNumbersAsTheyRead_data();
@@ -373,6 +376,41 @@ void SalesBillTest::minimumDiscountHoldsUntilAuthorised()
     form->DiscountAuthoriserId = saleAdministrator;
     ClientFixture::enterCell(*grid, 0, saleColumn(grid, u"disc"_s), u"0.7"_s);
     QCOMPARE(lineAmount(grid->rows(), 0, u"newprice"_s), u"70"_s);
+}
+
+// 折扣授权 gives the authoriser's first lowest discount as the limit (his second counts for orders only), and the
+// bill's change log notes it.
+void SalesBillTest::discountAuthorisationTakesTheFirstLimit()
+{
+    constexpr int authoriser = 32;
+    ClientFixture::exec(*m_server, u"DELETE FROM aa_staff WHERE staffid = ?"_s, { authoriser });
+    ClientFixture::addOperator(*m_server, authoriser, u"授权人"_s);
+    ClientFixture::exec(
+        *m_server, u"UPDATE aa_staff SET lowdisc1 = 0.6, lowdisc2 = 0.5 WHERE staffid = ?"_s, { authoriser });
+    registerCommissionForms();
+    auto form = withLines({ { saleWasher, u"1"_s, false } });
+    ModalAnswers answers;
+    answers.add([](QWidget *window) {
+        auto *dialog = qobject_cast<TForm_AA_DiscAccredit *>(window);
+        QVERIFY(dialog);
+        dialog->ComboBox1->setCurrentIndex(dialog->ComboBox1->findData(authoriser));
+        dialog->MaskEdit1->setText(u"pw32"_s);
+        dialog->BitBtn1Click();
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    answers.answerMessage();
+    form->SpeedButton2->click();
+    QCOMPARE(answers.messages(), QStringList { u"您已被授权修改折扣！"_s });
+    QCOMPARE(form->DiscountLimit.toString(), u"0.6"_s);
+    QCOMPARE(form->DiscountAuthoriserId, authoriser);
+    answers.answerMessage();
+    form->BitBtn1->click();
+    QCOMPARE(answers.messages().value(1), u"保存成功！"_s);
+    QCOMPARE(stored(u"SELECT opcontent FROM v_aa_oplog WHERE billid = (SELECT saleid FROM ss_sale) AND logflag = 4"_s)
+                 .value(0, 0)
+                 .toString(),
+        u"销售折扣授权"_s);
 }
 
 void SalesBillTest::checksComeInOrderWithTheirFocus_data()
