@@ -5,6 +5,7 @@
 #include "stock/St_bal.h"
 #include "stock/St_inout.h"
 #include "stock/St_inout_query1.h"
+#include "stock/St_storebill_query1.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -30,6 +31,8 @@ void registerStockForms()
     FormRegistry::addFormOnce<TForm_ST_Inout_Query1>(u"TForm_ST_Inout_Query1"_s);
     FormRegistry::addFormOnce<TForm_ST_Allot>(u"TForm_ST_Allot"_s);
     FormRegistry::addFormOnce<TForm_ST_Bal>(u"TForm_ST_Bal"_s);
+    FormRegistry::addFormOnce<TForm_ST_Allot_Query1>(u"TForm_ST_Allot_Query1"_s);
+    FormRegistry::addFormOnce<TForm_ST_Bal_Query1>(u"TForm_ST_Bal_Query1"_s);
     addEditor<TForm_ST_Allot_Edit1>(u"TForm_ST_Allot_Edit1"_s);
     addEditor<TForm_ST_Bal_Edit1>(u"TForm_ST_Bal_Edit1"_s);
     // The stock reports of other areas show a bill in its editor, read-only, by class name.

@@ -13,6 +13,7 @@
 #include "kit/ListView.h"
 #include "stock/St_allot.h"
 #include "stock/St_bal.h"
+#include "stock/St_storebill_query1.h"
 #include "templates/WorkOrderLookup.h"
 
 #include <QComboBox>
@@ -77,6 +78,7 @@ private Q_SLOTS:
     void stockTakingCountsAgainstTheBook();
     void stockTakingTypeChangeDropsTheLines();
     void editorsSendWhatChanged();
+    void listsSearchByStoreAndAuditThroughTheServer();
 
 private:
     template<class Form> std::unique_ptr<Form> shown(QList<std::pair<int, int>> *printed = nullptr)
@@ -399,6 +401,54 @@ void StockAllotTest::editorsSendWhatChanged()
     editor.BitBtn1->click();
     QCOMPARE(answers.messages(), QStringList());
     QCOMPARE(editor.Saved, 1);
+}
+
+// 调拨查询 finds today's transfers by their out store; 审核 of a transfer within one warehouse is refused by the
+// server. 盘点查询 finds a stock-taking by its store and audits it.
+void StockAllotTest::listsSearchByStoreAndAuditThroughTheServer()
+{
+    const QString today = QDate::currentDate().toString(u"yyyy-MM-dd"_s);
+    ClientFixture::exec(*m_server,
+        u"INSERT INTO st_allot (allotid, billcode, billdate, billstate, billtype, outstoreid, instoreid, opid) "
+        "VALUES (8411, 'DB8411', ?, 0, 0, ?, ?, ?), (8412, 'DB8412', ?, 0, 0, ?, ?, ?)"_s,
+        { today, goodWarehouse, goodWarehouse, allotAdministrator, today, secondGoodWarehouse, goodWarehouse,
+            allotAdministrator });
+    ClientFixture::exec(*m_server,
+        u"INSERT INTO st_bal (balid, billcode, billdate, billstate, billtype, storeid, opid) "
+        "VALUES (8411, 'PD8411', ?, 0, 1, ?, ?)"_s,
+        { today, secondWasteWarehouse, allotAdministrator });
+    {
+        TForm_ST_Allot_Query1 transfers;
+        transfers.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&transfers));
+        QCOMPARE(transfers.ComboBox1->count(), 14);
+        transfers.ComboBox1->setCurrentIndex(transfers.ComboBox1->findText(u"按调出仓库查询"_s));
+        transfers.Edit1->setText(u"NZC"_s);
+        transfers.quickSearch();
+        QCOMPARE(ClientFixture::listed(*transfers.ListView1, u"billcode"_s), QStringList { u"DB8411"_s });
+        transfers.ListView1->setTicked(0, true);
+        ModalAnswers answers;
+        answers.answerMessage(QMessageBox::Yes);
+        answers.add([](QWidget *window) {
+            if (window->inherits("TForm_AA_ShowBillInfo"))
+                QMetaObject::invokeMethod(window, "accept");
+        });
+        transfers.actionButton(u"BitBtn1"_s)->click();
+        QVERIFY(QTest::qWaitFor([&answers] { return answers.allAnswered(); }));
+        QCOMPARE(stored(u"SELECT billstate FROM st_allot WHERE allotid = 8411"_s).value(0, 0).toInt(), 0);
+    }
+    TForm_ST_Bal_Query1 counts;
+    counts.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&counts));
+    QCOMPARE(counts.ComboBox1->count(), 13);
+    counts.ComboBox1->setCurrentIndex(counts.ComboBox1->findText(u"按盘点仓库查询"_s));
+    counts.Edit1->setText(u"二仓"_s);
+    counts.quickSearch();
+    QCOMPARE(ClientFixture::listed(*counts.ListView1, u"billcode"_s), QStringList { u"PD8411"_s });
+    counts.ListView1->setTicked(0, true);
+    QCOMPARE(ClientFixture::answeringYes([&] { counts.actionButton(u"BitBtn1"_s)->click(); }),
+        QStringList { u"是否确定审核？"_s });
+    QCOMPARE(stored(u"SELECT billstate FROM st_bal WHERE balid = 8411"_s).value(0, 0).toInt(), 1);
 }
 
 VELTRA_TEST_CLASS(StockAllotTest)
