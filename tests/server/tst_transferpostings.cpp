@@ -64,6 +64,8 @@ private Q_SLOTS:
     void stockTakingStoreIsCheckedAtTheAudit_data();
     void stockTakingStoreIsCheckedAtTheAudit();
     void randomSequenceKeepsStockLedgerAndValue();
+    void printDataNamesTheStoresAndCountsPrints_data();
+    void printDataNamesTheStoresAndCountsPrints();
 
 private:
     QStringList save(const BillSave &request) { return m_session->callArray(u"AA_EditBill"_s, request.request()); }
@@ -457,6 +459,61 @@ void TransferPostingsTest::randomSequenceKeepsStockLedgerAndValue()
         for (int goods = firstRandomGoods; goods < firstRandomGoods + transferGoodsCount; ++goods)
             QCOMPARE(costOf(goods), randomGoodsPrice(goods));
     }
+}
+
+void TransferPostingsTest::printDataNamesTheStoresAndCountsPrints_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("storeFields");
+    QTest::addColumn<QString>("stores");
+    QTest::addColumn<QString>("lineFields");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("transfer") << 1 << u"outstorename,instorename"_s << u"总仓|分仓"_s << u"goodscode,qty,price,amt"_s
+                              << u"T0|2|0|0"_s;
+    QTest::newRow("stock-taking") << 2 << u"storename"_s << u"总仓"_s << u"goodscode,accqty,qty,plqty"_s
+                                  << u"T0|1|3|2"_s;
+}
+
+// The head names the bill's stores, the lines their goods; a print of the head is counted, one of a bill that does
+// not exist is not.
+void TransferPostingsTest::printDataNamesTheStoresAndCountsPrints()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, storeFields);
+    QFETCH(QString, stores);
+    QFETCH(QString, lineFields);
+    QFETCH(QString, line);
+    const QStringList saved = kind == 1
+        ? transfer(0, mainWarehouse, sideWarehouse, { { firstTransferGoods, Money::fromInt(2), {} } }, false)
+        : stockTaking(0, mainWarehouse, { { firstTransferGoods, Money::fromInt(1), Money::fromInt(3) } }, false);
+    QCOMPARE(saved.value(0), QString());
+    const int bill = saved.value(1).toInt();
+    const auto print = [this, kind](int dataSet, int billId) {
+        const QStringList reply = m_session->callArray(u"PR_Print"_s,
+            args({ u"2"_s, QString::number(kind), QString::number(dataSet), QString::number(billId), QString(),
+                QString::number(administrator) }));
+        [&] { QCOMPARE(reply, QStringList { QString() }); }();
+        return m_session->fetchProvider();
+    };
+    const auto fields = [](const DataSet &rows, const QString &names) {
+        QStringList values;
+        for (const QString &name : names.split(u',')) {
+            const QVariant value = rows.value(0, name);
+            values << (value.metaType() == QMetaType::fromType<Money>() ? value.value<Money>().toString()
+                                                                        : value.toString());
+        }
+        return values.join(u'|');
+    };
+    const DataSet head = print(0, bill);
+    QCOMPARE(head.rowCount(), 1);
+    QCOMPARE(fields(head, storeFields), stores);
+    QCOMPARE(fields(print(1, bill), lineFields), line);
+    const QString table = kind == 1 ? u"st_allot"_s : u"st_bal"_s;
+    const QString key = kind == 1 ? u"allotid"_s : u"balid"_s;
+    QCOMPARE(count(u"SELECT printqty FROM %1 WHERE %2 = ?"_s.arg(table, key), { bill }), 1);
+    QCOMPARE(print(0, bill + 1000).rowCount(), 0);
+    QCOMPARE(count(u"SELECT printqty FROM %1 WHERE %2 = ?"_s.arg(table, key), { bill }), 1);
+    QCOMPARE(noPassDelete(kind, 1, bill).value(0), QString());
 }
 
 VELTRA_TEST_CLASS(TransferPostingsTest)
