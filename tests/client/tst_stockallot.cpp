@@ -79,16 +79,19 @@ private Q_SLOTS:
     void stockTakingTypeChangeDropsTheLines();
     void editorsSendWhatChanged();
     void listsSearchByStoreAndAuditThroughTheServer();
+    void everyControlIsNamedAndFitsTheScreen();
 
 private:
     template<class Form> std::unique_ptr<Form> shown(QList<std::pair<int, int>> *printed = nullptr)
     {
         auto form = std::make_unique<Form>();
         form->setAttribute(Qt::WA_DeleteOnClose, false);
-        if (printed) {
-            form->PrintVoucher = [printed](int, int billId, const QString &, int code) {
-                printed->append({ billId, code });
-            };
+        if constexpr (std::is_base_of_v<BillEntryForm, Form>) {
+            if (printed) {
+                form->PrintVoucher = [printed](int, int billId, const QString &, int code) {
+                    printed->append({ billId, code });
+                };
+            }
         }
         form->show();
         if (!QTest::qWaitForWindowExposed(form.get()))
@@ -449,6 +452,25 @@ void StockAllotTest::listsSearchByStoreAndAuditThroughTheServer()
     QCOMPARE(ClientFixture::answeringYes([&] { counts.actionButton(u"BitBtn1"_s)->click(); }),
         QStringList { u"是否确定审核？"_s });
     QCOMPARE(stored(u"SELECT billstate FROM st_bal WHERE balid = 8411"_s).value(0, 0).toInt(), 1);
+}
+
+void StockAllotTest::everyControlIsNamedAndFitsTheScreen()
+{
+    auto transfer = shown<TForm_ST_Allot>();
+    auto count = shown<TForm_ST_Bal>();
+    // The editors without a bill say that it does not exist.
+    ModalAnswers answers;
+    answers.answerMessage();
+    auto transferEditor = shown<TForm_ST_Allot_Edit1>();
+    auto countEditor = shown<TForm_ST_Bal_Edit1>();
+    auto transfers = shown<TForm_ST_Allot_Query1>();
+    auto counts = shown<TForm_ST_Bal_Query1>();
+    for (QWidget *window : std::initializer_list<QWidget *> {
+             transfer.get(), count.get(), transferEditor.get(), countEditor.get(), transfers.get(), counts.get() }) {
+        QCOMPARE(ClientFixture::unnamedControls(window), QStringList());
+        const QSize size = window->frameGeometry().size();
+        QVERIFY2(size.width() <= 1366 && size.height() <= 768, qPrintable(window->objectName()));
+    }
 }
 
 VELTRA_TEST_CLASS(StockAllotTest)
