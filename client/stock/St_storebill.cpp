@@ -25,7 +25,7 @@ StoreBillForm::StoreBillForm(QWidget *owner, BillEntryDeclaration declaration, M
 {
     DBGridEh2 = grid(0);
     buildHead();
-    formLayout()->addWidget(titleBar());
+    formLayout()->addWidget(stockBillTitleBar(this, this->declaration().caption, DateTimePicker1, Edit1, EditOP));
     formLayout()->addWidget(headPanel());
     formLayout()->addWidget(gridsArea(), 1);
     formLayout()->addWidget(bottomBar({}));
@@ -72,21 +72,21 @@ void StoreBillForm::buildHead()
     Edit2 = repairLineBox(this, u"Edit2"_s, u"备注"_s);
 }
 
-QWidget *StoreBillForm::titleBar()
+QWidget *stockBillTitleBar(QWidget *form, const QString &title, QWidget *date, QWidget *number, QWidget *maker)
 {
-    auto *bar = new QWidget(this);
+    auto *bar = new QWidget(form);
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 0, 0, 0);
-    auto *title = named(new QLabel(declaration().caption, bar), u"Label25"_s);
-    QFont font = title->font();
+    auto *label = named(new QLabel(title, bar), u"Label25"_s);
+    QFont font = label->font();
     font.setBold(true);
     font.setUnderline(true);
     font.setPointSize(font.pointSize() + 4);
-    title->setFont(font);
-    row->addWidget(title);
+    label->setFont(font);
+    row->addWidget(label);
     row->addStretch();
     for (const auto &[text, box] : std::initializer_list<std::pair<QString, QWidget *>> {
-             { u"制单日期："_s, DateTimePicker1 }, { u"单据编号："_s, Edit1 }, { u"制单人："_s, EditOP } }) {
+             { u"制单日期："_s, date }, { u"单据编号："_s, number }, { u"制单人："_s, maker } }) {
         row->addWidget(captionFor(text, box, bar));
         row->addWidget(box);
     }
