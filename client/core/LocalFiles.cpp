@@ -156,6 +156,8 @@ const ShippedPrintLayout shippedPrintLayouts[] = {
     { 202, u"销售退货单", u"ss_salereturn.xml", 1, 1, 3 },
     { 300, u"其它入库单", u"st_inout_in.xml", 2, 0, 2 },
     { 301, u"其它出库单", u"st_inout_out.xml", 2, 0, 2 },
+    { 302, u"调拨单", u"st_allot.xml", 2, 1, 2 },
+    { 303, u"盘点单", u"st_bal.xml", 2, 2, 2 },
     { 500, u"维修凭证", u"rp_voucher.xml", 4, 0, 1 },
     { 501, u"维修凭证(批量)", u"rp_voucher_batch.xml", 4, 1, 1 },
     { 502, u"派工单", u"rp_dispatch.xml", 4, 0, 1 },

@@ -9,10 +9,9 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-std::optional<PickedRows> pickGoods(QWidget *owner, const PickerOptions &options)
+// The picker's chosen lines after 确定.
+std::optional<PickedRows> chosenLines(TForm_AA_Goods_Select1 &picker)
 {
-    TForm_AA_Goods_Select1 picker(owner);
-    picker.PriceName = options.priceName;
     picker.exec();
     if (picker.Chosen != 1)
         return std::nullopt;
@@ -21,11 +20,26 @@ std::optional<PickedRows> pickGoods(QWidget *owner, const PickerOptions &options
         lines.append(allFields(picker.ClientDataSet2(), row));
     return lines;
 }
+
+std::optional<PickedRows> pickGoods(QWidget *owner, const PickerOptions &options)
+{
+    TForm_AA_Goods_Select1 picker(owner);
+    picker.PriceName = options.priceName;
+    return chosenLines(picker);
+}
+
+std::optional<PickedRows> pickStoreGoods(QWidget *owner, const PickerOptions &options)
+{
+    TForm_AA_Goods_Select2 picker(owner);
+    picker.StoreId = options.storeId;
+    return chosenLines(picker);
+}
 }
 
 void installGoodsPickers()
 {
     setPicker(PickerKind::Goods, &pickGoods);
+    setPicker(PickerKind::StoreGoods, &pickStoreGoods);
 }
 
 void registerGoodsForms()

@@ -1,4 +1,5 @@
 #include "stock/St_inout.h"
+#include "stock/St_storebill.h"
 
 #include "FormParts.h"
 #include "core/Aa_one_select1.h"
@@ -82,7 +83,7 @@ TForm_ST_Inout::TForm_ST_Inout(QWidget *owner, Mode mode) : BillEntryForm(owner,
         new EditableCellPainter(DBGridEh2, changeable, [](int column) { return !changeable(column); }));
     DBGridEh2->setToolTip(mode == Mode::Entry ? u"单击右键操作"_s : QString());
     buildHead();
-    formLayout()->addWidget(titleBar());
+    formLayout()->addWidget(stockBillTitleBar(this, u"其它出入库开单"_s, DateTimePicker1, Edit1, EditOP));
     formLayout()->addWidget(headPanel());
     formLayout()->addWidget(gridsArea(), 1);
     formLayout()->addWidget(totalsRow());
@@ -133,27 +134,6 @@ void TForm_ST_Inout::buildHead()
     SpeedButton2 = toolButton(u"查看引用的原始单据>>"_s, this, u"SpeedButton2"_s);
     SpeedButton2->setAccessibleName(u"查看引用的原始单据"_s);
     connect(SpeedButton2, &QToolButton::clicked, this, &TForm_ST_Inout::ShowSourceBill);
-}
-
-QWidget *TForm_ST_Inout::titleBar()
-{
-    auto *bar = new QWidget(this);
-    auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(0, 0, 0, 0);
-    auto *title = named(new QLabel(u"其它出入库开单"_s, bar), u"Label25"_s);
-    QFont font = title->font();
-    font.setBold(true);
-    font.setUnderline(true);
-    font.setPointSize(font.pointSize() + 4);
-    title->setFont(font);
-    row->addWidget(title);
-    row->addStretch();
-    for (const auto &[text, box] : std::initializer_list<std::pair<QString, QWidget *>> {
-             { u"制单日期："_s, DateTimePicker1 }, { u"单据编号："_s, Edit1 }, { u"制单人："_s, EditOP } }) {
-        row->addWidget(captionFor(text, box, bar));
-        row->addWidget(box);
-    }
-    return bar;
 }
 
 QWidget *TForm_ST_Inout::headPanel()

@@ -69,7 +69,6 @@ protected:
 
 private:
     void buildHead();
-    QWidget *titleBar();
     QWidget *headPanel();
     QWidget *totalsRow();
     void buildLineMenu();

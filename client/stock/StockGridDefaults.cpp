@@ -1,5 +1,5 @@
 // The default column layouts of the grids the in/out query list shows: its bills (view v_st_inout) and their lines
-// (v_st_inoutdetail).
+// (v_st_inoutdetail); and those of the transfer and stock-taking lists (v_st_allot, v_st_bal and their lines).
 
 #include "core/GridDefaults.h"
 #include "stock/StockForms.h"
@@ -30,5 +30,45 @@ void registerStockGridDefaults()
         { u"出入库查询明细", u"price", u"单价", 70, 1, true },
         { u"出入库查询明细", u"amt", u"金额", 80, 1, true },
         { u"出入库查询明细", u"remark", u"备注", 150, 0, true },
+        { u"调拨查询主项", u"billcode", u"单据编号", 125, 0, true },
+        { u"调拨查询主项", u"by_billtype", u"单据类型", 70, 0, true },
+        { u"调拨查询主项", u"billdate", u"制单日期", 75, 0, true },
+        { u"调拨查询主项", u"by_op", u"制单人", 60, 0, true },
+        { u"调拨查询主项", u"by_outstore", u"调出仓库", 90, 0, true },
+        { u"调拨查询主项", u"by_instore", u"调入仓库", 90, 0, true },
+        { u"调拨查询主项", u"totalqty", u"总数量", 60, 1, true },
+        { u"调拨查询主项", u"totalamt", u"总金额", 80, 1, true },
+        { u"调拨查询主项", u"by_department", u"业务部门", 80, 0, true },
+        { u"调拨查询主项", u"by_salesman", u"业务员", 60, 0, true },
+        { u"调拨查询主项", u"empdate", u"审核时间", 125, 0, true },
+        { u"调拨查询主项", u"by_emp", u"审核人", 60, 0, true },
+        { u"调拨查询主项", u"remark", u"备注", 150, 0, true },
+        { u"调拨查询明细", u"by_goodsno", u"编号", 100, 0, true },
+        { u"调拨查询明细", u"by_goodsname", u"名称", 120, 0, true },
+        { u"调拨查询明细", u"by_goodsmodal", u"规格型号", 120, 0, true },
+        { u"调拨查询明细", u"by_goodsunit", u"单位", 40, 0, true },
+        { u"调拨查询明细", u"qty", u"数量", 60, 1, true },
+        { u"调拨查询明细", u"price", u"单价", 70, 1, true },
+        { u"调拨查询明细", u"amt", u"金额", 80, 1, true },
+        { u"调拨查询明细", u"remark", u"备注", 150, 0, true },
+        { u"盘点查询主项", u"billcode", u"单据编号", 125, 0, true },
+        { u"盘点查询主项", u"by_billtype", u"单据类型", 70, 0, true },
+        { u"盘点查询主项", u"billdate", u"制单日期", 75, 0, true },
+        { u"盘点查询主项", u"by_op", u"制单人", 60, 0, true },
+        { u"盘点查询主项", u"by_store", u"盘点仓库", 90, 0, true },
+        { u"盘点查询主项", u"by_department", u"业务部门", 80, 0, true },
+        { u"盘点查询主项", u"by_salesman", u"业务员", 60, 0, true },
+        { u"盘点查询主项", u"empdate", u"审核时间", 125, 0, true },
+        { u"盘点查询主项", u"by_emp", u"审核人", 60, 0, true },
+        { u"盘点查询主项", u"remark", u"备注", 150, 0, true },
+        { u"盘点查询明细", u"by_goodsno", u"编号", 100, 0, true },
+        { u"盘点查询明细", u"by_goodsname", u"名称", 120, 0, true },
+        { u"盘点查询明细", u"by_goodsmodal", u"规格型号", 120, 0, true },
+        { u"盘点查询明细", u"by_goodsunit", u"单位", 40, 0, true },
+        { u"盘点查询明细", u"accqty", u"帐面数量", 70, 1, true },
+        { u"盘点查询明细", u"qty", u"盘点数量", 70, 1, true },
+        { u"盘点查询明细", u"plqty", u"盈亏数量", 70, 1, true },
+        { u"盘点查询明细", u"plamt", u"盈亏金额", 80, 1, true },
+        { u"盘点查询明细", u"remark", u"备注", 150, 0, true },
     });
 }

@@ -126,6 +126,18 @@ HeadLookupDeclaration headLookupDeclaration(HeadLookup kind)
     }
     case HeadLookup::InOutType:
         return dictionary(u"aa_inouttype"_s, u"inouttypeid"_s, u"该出入库类型不存在，请重新选择！"_s);
+    case HeadLookup::TransferOutStore:
+    case HeadLookup::TransferInStore: {
+        HeadLookupDeclaration warehouse = dictionary(u"aa_store"_s, u"storeid"_s, u"该仓库不存在，请重新选择！"_s);
+        warehouse.baseCondition = u"useflag=0 and typeflag2=0"_s;
+        warehouse.filter = [](const QString &quoted) {
+            return u"useflag=0 and typeflag2=0 and (name like '%"_s + quoted + u"%' or namecode like '%"_s + quoted
+                + u"%')"_s;
+        };
+        return warehouse;
+    }
+    case HeadLookup::CountedStore:
+        return dictionary(u"aa_store"_s, u"storeid"_s, u"该仓库不存在，请重新选择！"_s);
     }
     return {};
 }

@@ -33,7 +33,10 @@ enum class HeadLookup {
     ServicePlan,
     ChargeType,
     Invoice,
-    InOutType
+    InOutType,
+    TransferOutStore, // the warehouses (not technicians' stores) a transfer moves between
+    TransferInStore,
+    CountedStore // every store in use, the store a stock-taking counts
 };
 
 // What one head box looks up: the table or view, the key kept, the fields asked for, the order, the whole list,

@@ -54,6 +54,8 @@ RightsRequirements printRights(const QJsonArray &params)
         { Sales, { 0 }, { u"0300106"_s, u"0300206"_s } }, // sales order: entry and query list
         { Sales, { 1 }, { u"0300306"_s, u"0300406"_s } }, // sale
         { Stock, { 0 }, { u"1900306"_s, u"1900406"_s } }, // other in/out bill
+        { Stock, { 1 }, { u"1900506"_s, u"1900606"_s } }, // transfer
+        { Stock, { 2 }, { u"1900706"_s, u"1900806"_s } }, // stock-taking
         // Work orders (one bill or a batch): registration, dispatch, settlement and query lists.
         { Repair, { 0, 1 }, { u"1400104"_s, u"1500109"_s, u"1600115"_s, u"1800105"_s } },
         { Installation, { 0, 1 }, { u"1000108"_s, u"1100114"_s, u"1300105"_s } },

@@ -1,12 +1,13 @@
 #include "BillPostings.h"
+#include "TransferPostings.h"
 
 #include "Formats.h"
 #include "numbers/NumberProcedures.h"
 #include "postings/StockPostings.h"
 
 // In/out, transfer, stock-taking, draw, write-off and cost-adjustment bills. A hand-made in/out bill (其它入库 /
-// 其它出库) moves each line in its store at its pass and takes the moves back at its un-audit; the other kinds of stock
-// bill post nothing yet.
+// 其它出库) moves each line in its store at its pass and takes the moves back at its un-audit; transfers and
+// stock-takings post in TransferPostings.cpp; the other kinds of stock bill post nothing yet.
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -18,6 +19,10 @@ constexpr int handMade = 1; // the ledger kind of hand-made in/out bills
 
 void stock(const Posting &posting, bool reverse)
 {
+    if (posting.bill.kind == 1)
+        return transfer(posting, reverse);
+    if (posting.bill.kind == 2)
+        return stockTaking(posting, reverse);
     if (posting.bill.kind != 0)
         return;
     Database &db = posting.db;

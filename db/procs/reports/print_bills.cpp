@@ -109,6 +109,29 @@ const PrintedBill inout {
         "left join aa_store s on s.storeid = d.storeid where d.inoutid in {filter} order by d.inoutid, d.inoutdetailid"_s }
 };
 
+// A transfer prints its two stores and a stock-taking its counted store in the head; their lines carry no store.
+// Printing a head counts one print of it, as an in/out bill's does.
+const QString storeBillPeople = u"d.name as departmentname, m.name as salesmanname"_s;
+const QString storeBillJoins = u"left join aa_department d on d.departmentid = a.departmentid "
+                               "left join aa_staff m on m.staffid = a.salesmanid "_s;
+const PrintedBill allot { u"st_allot"_s, u"allotid"_s,
+    { u"select a.allotid as billid, a.billcode, a.billdate, a.remark, a.billtype, a.totalqty, a.totalamt, "
+      "o.name as outstorename, i.name as instorename, "_s
+            + storeBillPeople
+            + u" from st_allot a left join aa_store o on o.storeid = a.outstoreid "
+              "left join aa_store i on i.storeid = a.instoreid "_s
+            + storeBillJoins + u"where a.allotid in {filter} order by a.allotid"_s,
+        u"select d.allotid as billid, g.tablecode as goodscode, g.name as goodsname, g.goodsmodal, d.qty, d.price, "
+        "d.amt from st_allotdetail d left join aa_goods g on g.goodsid = d.goodsid where d.allotid in {filter} "
+        "order by d.allotid, d.allotdetailid"_s } };
+const PrintedBill bal { u"st_bal"_s, u"balid"_s,
+    { u"select a.balid as billid, a.billcode, a.billdate, a.remark, a.billtype, s.name as storename, "_s
+            + storeBillPeople + u" from st_bal a left join aa_store s on s.storeid = a.storeid "_s + storeBillJoins
+            + u"where a.balid in {filter} order by a.balid"_s,
+        u"select d.balid as billid, g.tablecode as goodscode, g.name as goodsname, g.goodsmodal, d.accqty, d.qty, "
+        "d.plqty, d.price, d.plamt from st_baldetail d left join aa_goods g on g.goodsid = d.goodsid "
+        "where d.balid in {filter} order by d.balid, d.baldetailid"_s } };
+
 // Printing a bill's head counts one print of it in `table` (the query lists show audited bills as printed from
 // then on). A bill the operator may not read prints nothing and is not counted.
 template<const PrintedBill &bill> DataSet countedPrint(Database &db, const Caller &caller, const PrintRequest &request)
@@ -138,6 +161,8 @@ QList<PrintQueries::Line> billPrintLines()
         { PrintModule::Sales, 0, &printed<salesOrder, false> },
         { PrintModule::Sales, 1, &countedPrint<sale> },
         { PrintModule::Stock, 0, &countedPrint<inout> },
+        { PrintModule::Stock, 1, &countedPrint<allot> },
+        { PrintModule::Stock, 2, &countedPrint<bal> },
         { PrintModule::Repair, 0, &printed<repair, false> },
         { PrintModule::Repair, 1, &printed<repair, true> },
         { PrintModule::Installation, 0, &printed<installation, false> },
