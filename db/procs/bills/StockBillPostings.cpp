@@ -18,6 +18,10 @@ constexpr int handMade = 1; // the ledger kind of hand-made in/out bills
 
 void stock(const Posting &posting, bool reverse)
 {
+    if (posting.bill.kind == 8)
+        return draw(posting, reverse);
+    if (posting.bill.kind == 6)
+        return wasteWriteOff(posting, reverse);
     if (posting.bill.kind != 0)
         return;
     Database &db = posting.db;
