@@ -14,6 +14,7 @@ class QWidget;
 // another area's forms.
 enum class PickerKind {
     Goods, // 选择商品: the chosen lines of the goods picker (goodsid, tablecode, name, qty, price, storeid, store, ...)
+    StoreGoods, // the goods in stock in store `storeId`, as Goods, each at its cost price
     Services, // 选择服务项目: serviceid, tablecode, name, customeramt, provideramt
     ChargeFlag, // 选择收费类别: chargeflag, the class's row number
     Store, // one store, of `storeKind` (0 any, 1 a waste store): storeid, name
@@ -34,6 +35,7 @@ struct PickerOptions
 {
     QString priceName = {}; // Goods: the price the chosen lines take (PriceName)
     int storeKind = 0; // Store: 0 any store, 1 a waste store
+    int storeId = 0; // StoreGoods: the store whose stock is offered
     QString typed = {}; // NewCustomer: the name typed so far
     std::optional<QString> address = {}; // NewCustomer: the address typed so far, when the form has an address box
     int pickMode = 0; // SalesLines: which lines are offered

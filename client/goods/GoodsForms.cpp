@@ -9,10 +9,8 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-std::optional<PickedRows> pickGoods(QWidget *owner, const PickerOptions &options)
+std::optional<PickedRows> pickedLines(TForm_AA_Goods_Select1 &picker)
 {
-    TForm_AA_Goods_Select1 picker(owner);
-    picker.PriceName = options.priceName;
     picker.exec();
     if (picker.Chosen != 1)
         return std::nullopt;
@@ -21,11 +19,26 @@ std::optional<PickedRows> pickGoods(QWidget *owner, const PickerOptions &options
         lines.append(allFields(picker.ClientDataSet2(), row));
     return lines;
 }
+
+std::optional<PickedRows> pickGoods(QWidget *owner, const PickerOptions &options)
+{
+    TForm_AA_Goods_Select1 picker(owner);
+    picker.PriceName = options.priceName;
+    return pickedLines(picker);
+}
+
+std::optional<PickedRows> pickStoreGoods(QWidget *owner, const PickerOptions &options)
+{
+    TForm_AA_Goods_Select2 picker(owner);
+    picker.StoreId = options.storeId;
+    return pickedLines(picker);
+}
 }
 
 void installGoodsPickers()
 {
     setPicker(PickerKind::Goods, &pickGoods);
+    setPicker(PickerKind::StoreGoods, &pickStoreGoods);
 }
 
 void registerGoodsForms()
