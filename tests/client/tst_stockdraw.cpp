@@ -15,6 +15,7 @@
 #include "shell/FormRegistry.h"
 #include "stock/St_draw.h"
 #include "stock/St_draw_query1.h"
+#include "stock/St_inout_select1.h"
 #include "stock/St_wastemanage.h"
 #include "stock/St_wastemanage_query1.h"
 #include "stock/StockForms.h"
@@ -76,6 +77,8 @@ private Q_SLOTS:
     void writeOffChecksComeInOrder();
     void editorsSendWhatChanged();
     void listsShowTodaysBills();
+    void inoutLinePickerOffersOneDirection_data();
+    void inoutLinePickerOffersOneDirection();
     void menuOpensTheForms();
 
 private:
@@ -507,6 +510,60 @@ void StockDrawTest::listsShowTodaysBills()
     writeOffs.Edit1->setText(u"无此厂商"_s);
     writeOffs.quickSearch();
     QCOMPARE(writeOffs.ListView1->count(), 0);
+}
+
+void StockDrawTest::inoutLinePickerOffersOneDirection_data()
+{
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<QList<int>>("lines");
+    QTest::newRow("stock-in lines, newest first") << 0 << QString() << QList<int> { 9303, 9301 };
+    QTest::newRow("stock-out lines") << 1 << QString() << QList<int> { 9302 };
+    QTest::newRow("no such direction") << 2 << QString() << QList<int> {};
+    QTest::newRow("a quote in the keyword") << 0 << u"O'R"_s << QList<int> { 9303 };
+    QTest::newRow("a goods name") << 0 << u"螺母"_s << QList<int> { 9301 };
+    QTest::newRow("an empty keyword") << 1 << u""_s << QList<int> { 9302 };
+}
+
+// Lines of audited in/out bills of the asked direction (the pending bill's none), found by a keyword with its quote
+// doubled; a row keeps the line's values, its quantity as the shortest text.
+void StockDrawTest::inoutLinePickerOffersOneDirection()
+{
+    QFETCH(int, filter);
+    QFETCH(QString, keyword);
+    QFETCH(QList<int>, lines);
+    ClientFixture::exec(*m_server, u"DELETE FROM st_inoutdetail"_s);
+    ClientFixture::exec(*m_server, u"DELETE FROM st_inout"_s);
+    ClientFixture::exec(*m_server,
+        u"INSERT INTO st_inout (inoutid, billcode, billdate, billstate, billtype, referbilltype) VALUES "
+        "(931, 'RK931', '2026-12-01', 1, 0, 0), (932, 'CK932', '2026-12-01', 1, 1, 27), "
+        "(933, 'RK933', '2026-12-02', 1, 0, 0), (934, 'RK934', '2026-12-02', 0, 0, 0)"_s);
+    for (const auto &[line, bill, goods, remark] :
+        std::initializer_list<std::tuple<int, int, int, const char16_t *>> { { 9301, 931, drawNuts, u"" },
+            { 9302, 932, drawScrews, u"" }, { 9303, 933, drawScrews, u"O'Reilly" }, { 9304, 934, drawScrews, u"" } }) {
+        ClientFixture::exec(*m_server,
+            u"INSERT INTO st_inoutdetail (inoutdetailid, inoutid, storeid, goodsid, qty, price, amt, remark) "
+            "VALUES (?, ?, ?, ?, ?, 1, 1, ?)"_s,
+            { line, bill, drawGoodWarehouse, goods, QVariant::fromValue(*Money::parse(u"2.50"_s)),
+                QString::fromUtf16(remark) });
+    }
+    TForm_ST_Inout_Select1 picker;
+    picker.BillTypeFilter = filter;
+    picker.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&picker));
+    if (!keyword.isNull()) {
+        picker.Edit1->setText(keyword);
+        picker.SpeedButton3Click();
+    }
+    QList<int> listed;
+    for (int row = 0; row < picker.ListView1->count(); ++row)
+        listed << picker.pickedValue(row, 0).toInt();
+    QCOMPARE(listed, lines);
+    if (lines.isEmpty())
+        return;
+    QCOMPARE(picker.pickedValue(0, 6), u"2.5"_s);
+    QCOMPARE(picker.pickedValue(0, -1), u"%1%2"_s.arg(filter == 0 ? u"RK"_s : u"CK"_s).arg(lines.first() - 9301 + 931));
+    QCOMPARE(picker.pickedValue(0, 8), filter == 1 ? u"27"_s : u"0"_s);
 }
 
 void StockDrawTest::menuOpensTheForms()
