@@ -80,6 +80,8 @@ private Q_SLOTS:
     void writeOffRefusalsPostNothing_data();
     void writeOffRefusalsPostNothing();
     void randomSequenceKeepsStockAndItemsTrue();
+    void billsPrintTheirStoresAndCountTheirPrints_data();
+    void billsPrintTheirStoresAndCountTheirPrints();
 
 private:
     QStringList save(const BillSave &request) { return m_session->callArray(u"AA_EditBill"_s, request.request()); }
@@ -397,6 +399,47 @@ void DrawPostingsTest::randomSequenceKeepsStockAndItemsTrue()
             QVERIFY2(postedState() == before, qPrintable(context));
         }
     }
+}
+
+void DrawPostingsTest::billsPrintTheirStoresAndCountTheirPrints_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("headField");
+    QTest::addColumn<QString>("headValue");
+    QTest::addColumn<QString>("table");
+    QTest::newRow("draw") << drawKind << u"outstorename"_s << u"技师废品库"_s << u"st_draw"_s;
+    QTest::newRow("waste write-off") << writeOffKind << u"providername"_s << u"厂商甲"_s << u"st_wastemanage"_s;
+}
+
+// The head names its stores or its manufacturer, the lines their goods; a print of the head is counted.
+void DrawPostingsTest::billsPrintTheirStoresAndCountTheirPrints()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, headField);
+    QFETCH(QString, headValue);
+    QFETCH(QString, table);
+    const int goods = firstGoods + 9;
+    const QStringList saved
+        = save(kind == drawKind ? drawSave(2, wasteTechnician, wasteWarehouse, { goods }, u"1"_s, false)
+                                : writeOffSave(manufacturer, wasteWarehouse, { { goods, u"2"_s } }, false));
+    QCOMPARE(saved.value(0), QString());
+    const int bill = saved.value(1).toInt();
+    const auto print = [&](int dataSet) {
+        const QStringList reply = m_session->callArray(u"PR_Print"_s,
+            args({ u"2"_s, QString::number(kind), QString::number(dataSet), QString::number(bill), QString(),
+                QString::number(administrator) }));
+        [&] { QCOMPARE(reply, QStringList { QString() }); }();
+        return m_session->fetchProvider();
+    };
+    const DataSet head = print(0);
+    QCOMPARE(head.rowCount(), 1);
+    QCOMPARE(head.value(0, headField).toString(), headValue);
+    const DataSet lines = print(1);
+    QCOMPARE(lines.rowCount(), 1);
+    QCOMPARE(lines.value(0, u"goodscode"_s).toString(), u"D9"_s);
+    const QString printCount
+        = u"SELECT printqty FROM %1 WHERE %2 = ?"_s.arg(table, kind == drawKind ? u"drawid"_s : u"wastemanageid"_s);
+    QCOMPARE(count(printCount, { bill }), 1);
 }
 
 VELTRA_TEST_CLASS(DrawPostingsTest)
