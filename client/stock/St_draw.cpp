@@ -103,9 +103,7 @@ TForm_ST_Draw::TForm_ST_Draw(QWidget *owner, Mode mode) : BillEntryForm(owner, d
         narrowStores();
     });
     BoxBillType->setEnabled(mode == Mode::Entry);
-    PopupMenu2 = named(new QMenu(this), u"PopupMenu2"_s);
-    N4 = PopupMenu2->addAction(u"全部删除"_s);
-    N4->setObjectName(u"N4"_s);
+    PopupMenu2 = deleteAllMenu(this, &N4);
     connect(N4, &QAction::triggered, this, &TForm_ST_Draw::DeleteAllLines);
     popUpOver(DBGridEh2, PopupMenu2);
     connect(SpBtAdd, &QToolButton::clicked, this, &TForm_ST_Draw::addClicked);
@@ -168,12 +166,8 @@ int TForm_ST_Draw::SalesmanId() const
 
 void TForm_ST_Draw::addClicked()
 {
-    if (OutStoreId() == 0) {
-        InfoBox(u"请先选择出库仓库！"_s);
-        BoxOutStore->setFocus();
-        return;
-    }
-    if (const std::optional<PickedRows> chosen = pick(PickerKind::StoreGoods, this, { .storeId = OutStoreId() }))
+    if (const std::optional<PickedRows> chosen
+        = pickFromStore(this, OutStoreId(), BoxOutStore, u"请先选择出库仓库！"_s))
         AddGoods(*chosen);
 }
 

@@ -85,9 +85,7 @@ TForm_ST_Wastemanage::TForm_ST_Wastemanage(QWidget *owner, Mode mode) : BillEntr
     Lookups->add(HeadLookup::Department, BoxDepartment, { BoxSalesman });
     Lookups->add(HeadLookup::Salesman, BoxSalesman, { Edit2 });
     Lookups->narrow(HeadLookup::OutStore, u" and typeflag1=1 and typeflag2=0"_s);
-    PopupMenu2 = named(new QMenu(this), u"PopupMenu2"_s);
-    N4 = PopupMenu2->addAction(u"全部删除"_s);
-    N4->setObjectName(u"N4"_s);
+    PopupMenu2 = deleteAllMenu(this, &N4);
     connect(N4, &QAction::triggered, this, &TForm_ST_Wastemanage::DeleteAllLines);
     popUpOver(DBGridEh2, PopupMenu2);
     connect(SpBtAdd, &QToolButton::clicked, this, &TForm_ST_Wastemanage::addClicked);
@@ -154,12 +152,8 @@ int TForm_ST_Wastemanage::SalesmanId() const
 
 void TForm_ST_Wastemanage::addClicked()
 {
-    if (OutStoreId() == 0) {
-        InfoBox(u"请先选择废品仓库！"_s);
-        BoxOutStore->setFocus();
-        return;
-    }
-    if (const std::optional<PickedRows> chosen = pick(PickerKind::StoreGoods, this, { .storeId = OutStoreId() }))
+    if (const std::optional<PickedRows> chosen
+        = pickFromStore(this, OutStoreId(), BoxOutStore, u"请先选择废品仓库！"_s))
         AddGoods(*chosen);
 }
 

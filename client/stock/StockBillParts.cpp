@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -89,4 +90,22 @@ void recomputeLineAmount(DataSetModel *rows, int row)
 {
     rows->storeEdit(row, u"amt"_s,
         QVariant::fromValue(amountOf(rows->value(row, u"qty"_s)) * amountOf(rows->value(row, u"price"_s))));
+}
+
+std::optional<PickedRows> pickFromStore(QWidget *owner, int storeId, QWidget *storeBox, const QString &refusal)
+{
+    if (storeId == 0) {
+        InfoBox(refusal);
+        storeBox->setFocus();
+        return std::nullopt;
+    }
+    return pick(PickerKind::StoreGoods, owner, { .storeId = storeId });
+}
+
+QMenu *deleteAllMenu(QWidget *form, QAction **deleteAll)
+{
+    auto *menu = named(new QMenu(form), u"PopupMenu2"_s);
+    *deleteAll = menu->addAction(u"全部删除"_s);
+    (*deleteAll)->setObjectName(u"N4"_s);
+    return menu;
 }

@@ -4,12 +4,15 @@
 
 #include <QString>
 
+#include <optional>
+
 class BillEntryForm;
 class DataSet;
 class DataSetModel;
 class ListView;
 class QDateEdit;
 class QLabel;
+class QAction;
 class QLineEdit;
 class QMenu;
 class QWidget;
@@ -36,6 +39,13 @@ DataSet emptyGoodsLines(const QString &lineKey, const QString &billKey);
 
 // A line's amount after its quantity or price changed: quantity × price.
 void recomputeLineAmount(DataSetModel *rows, int row);
+
+// The goods in stock in `storeId` from the store-bound picker; before a store is taken, `refusal` and the focus on
+// `storeBox` instead.
+std::optional<PickedRows> pickFromStore(QWidget *owner, int storeId, QWidget *storeBox, const QString &refusal);
+
+// The lines' pop-up menu of the draw and write-off forms: only 全部删除 (N4).
+QMenu *deleteAllMenu(QWidget *form, QAction **deleteAll);
 
 // A bold maroon label of the totals row.
 QLabel *totalsLabel(QWidget *parent, const QString &name);
