@@ -45,6 +45,7 @@ void installAreaDefaults()
     registerSalesGridDefaults();
     registerStaffGridDefaults();
     registerStockGridDefaults();
+    registerDrawGridDefaults();
     registerStoreGridDefaults();
     registerWorkOrderGridDefaults();
     installBaseDataPickers();

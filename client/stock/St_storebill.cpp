@@ -4,6 +4,7 @@
 #include "core/Aa_one_select1.h"
 #include "core/Aa_two_select1.h"
 #include "core/ClientSession.h"
+#include "core/LookupHost.h"
 #include "core/SharedFunctions.h"
 #include "templates/RegistrationForm.h"
 #include "templates/Rp_repair_edit_boxes.h"

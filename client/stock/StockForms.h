@@ -4,3 +4,5 @@
 void registerStockForms();
 // Adds the default column layouts of these forms' grids (registerStockForms does it).
 void registerStockGridDefaults();
+// The same for the draw, write-off and in/out line picker grids.
+void registerDrawGridDefaults();

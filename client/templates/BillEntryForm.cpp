@@ -372,9 +372,12 @@ int BillEntryForm::mergeLine(int gridIndex, const QVariantMap &line, const QStri
         for (int row = 0; row < rows->rowCount(); ++row) {
             if (rows->value(row, matchField).toInt() != line.value(matchField).toInt())
                 continue;
+            const Money picked = amountOf(line.value(u"qty"_s));
             if (m_declaration.merge == MergeRule::AddQuantity) {
-                const Money sum = amountOf(rows->value(row, u"qty"_s)) + amountOf(line.value(u"qty"_s));
+                const Money sum = amountOf(rows->value(row, u"qty"_s)) + picked;
                 rows->setLoggedValues(row, { { u"qty"_s, QVariant::fromValue(sum) } });
+            } else if (m_declaration.merge == MergeRule::TakeQuantity) {
+                rows->setLoggedValues(row, { { u"qty"_s, QVariant::fromValue(picked) } });
             }
             return row;
         }

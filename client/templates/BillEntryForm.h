@@ -55,9 +55,10 @@ struct BillLineGrid
     DataSet (*emptyRows)();
 };
 
-// How lines from a picker join the lines there: a line of the same goods takes the picked quantity on top, a line of
-// the same key is left as it is (a picked row adds nothing twice), or every pick is a line of its own.
-enum class MergeRule { AddQuantity, KeepFirst, Append };
+// How lines from a picker join the lines there: a line of the same goods takes the picked quantity on top (or in
+// place of its own), a line of the same key is left as it is (a picked row adds nothing twice), or every pick is a
+// line of its own.
+enum class MergeRule { AddQuantity, TakeQuantity, KeepFirst, Append };
 
 // What a bill entry form is: everything its instances differ in besides their head boxes and hooks.
 struct BillEntryDeclaration

@@ -44,13 +44,20 @@ HeadLookupDeclaration partner(const QString &role, const QString &emptyMessage)
         .widthFactor = 2 };
 }
 
-// The salesmen of the typed text, of the chosen department when there is one.
-QString salesmanCondition(const QString &quoted, int department)
+// The staff of a role (salesman, technician) lists: a box's role by its kind.
+bool listsStaff(HeadLookup kind)
 {
+    return kind == HeadLookup::Salesman || kind == HeadLookup::Technician;
+}
+
+// The salesmen (or technicians) of the typed text, of the chosen department when there is one.
+QString salesmanCondition(const QString &quoted, int department, HeadLookup kind = HeadLookup::Salesman)
+{
+    const QString role = kind == HeadLookup::Technician ? u"technician=1"_s : u"salesman=1"_s;
     const QString like = u" like '%"_s + quoted + u"%'"_s;
     QString where = quoted.isEmpty()
-        ? u"salesman=1"_s
-        : u"(name"_s + like + u" or namecode"_s + like + u" or tablecode"_s + like + u") and salesman=1"_s;
+        ? role
+        : u"(name"_s + like + u" or namecode"_s + like + u" or tablecode"_s + like + u") and "_s + role;
     if (department != 0)
         where += u" and departmentid="_s + QString::number(department);
     return where;
@@ -138,6 +145,17 @@ HeadLookupDeclaration headLookupDeclaration(HeadLookup kind)
     }
     case HeadLookup::CountedStore:
         return dictionary(u"aa_store"_s, u"storeid"_s, u"该仓库不存在，请重新选择！"_s);
+    case HeadLookup::OutStore:
+    case HeadLookup::InStore:
+        return dictionary(u"aa_store"_s, u"storeid"_s, u"该仓库不存在，请重新选择！"_s);
+    case HeadLookup::Technician: {
+        HeadLookupDeclaration technician = headLookupDeclaration(HeadLookup::Salesman);
+        technician.baseCondition = u"technician=1"_s;
+        technician.emptyMessage = u"该领用人不存在，请重新选择！"_s;
+        return technician;
+    }
+    case HeadLookup::Provider:
+        return partner(u"provider"_s, u"该厂商名称不存在，请重新选择！"_s);
     }
     return {};
 }
@@ -162,13 +180,13 @@ WorkOrderLookup::WorkOrderLookup(QWidget *form)
 void WorkOrderLookup::add(HeadLookup kind, LookupComboBox *box, const QList<QWidget *> &next)
 {
     const HeadLookupDeclaration declared = headLookupDeclaration(kind);
-    if (kind == HeadLookup::Salesman) {
+    if (listsStaff(kind)) {
         // The salesman list follows the department chosen when it drops down or is typed into; these run before
         // the list's own handlers.
-        connect(box, &LookupComboBox::dropDown, this, [this] { refreshSalesmanList(); });
-        connect(box->lineEdit(), &QLineEdit::textEdited, this, [this] {
-            m_twoColumnHost->target(served(HeadLookup::Salesman).index).baseCondition
-                = salesmanCondition({}, id(HeadLookup::Department));
+        connect(box, &LookupComboBox::dropDown, this, [this, kind] { refreshStaffList(kind); });
+        connect(box->lineEdit(), &QLineEdit::textEdited, this, [this, kind] {
+            m_twoColumnHost->target(served(kind).index).baseCondition
+                = salesmanCondition({}, id(HeadLookup::Department), kind);
         });
     }
     LookupHost *host = declared.twoColumns ? m_twoColumnHost : m_oneColumnHost;
@@ -194,8 +212,11 @@ void WorkOrderLookup::add(HeadLookup kind, LookupComboBox *box, const QList<QWid
                 }
             },
         .stayWhenEmpty = declared.stayWhenEmpty };
-    if (kind == HeadLookup::Salesman)
-        target.filter = [this](const QString &quoted) { return salesmanCondition(quoted, id(HeadLookup::Department)); };
+    if (listsStaff(kind)) {
+        target.filter = [this, kind](const QString &quoted) {
+            return salesmanCondition(quoted, id(HeadLookup::Department), kind);
+        };
+    }
     m_served[kind] = { host, host->addTarget(std::move(target)) };
     box->installEventFilter(this);
 }
@@ -246,18 +267,18 @@ void WorkOrderLookup::hideLists()
 }
 
 // The drop-down shows the chosen salesman alone, else the salesmen of the chosen department, else all salesmen.
-void WorkOrderLookup::refreshSalesmanList()
+void WorkOrderLookup::refreshStaffList(HeadLookup kind)
 {
-    LookupTarget &target = m_twoColumnHost->target(served(HeadLookup::Salesman).index);
-    target.baseCondition = target.chosenId != 0 ? QString() : salesmanCondition({}, id(HeadLookup::Department));
+    LookupTarget &target = m_twoColumnHost->target(served(kind).index);
+    target.baseCondition = target.chosenId != 0 ? QString() : salesmanCondition({}, id(HeadLookup::Department), kind);
 }
 
 void WorkOrderLookup::take(HeadLookup kind, LookupListFrame *list)
 {
     box(kind)->setEditText(textOf(list, u"name"_s));
-    if (kind == HeadLookup::Customer) {
+    if (kind == HeadLookup::Customer || kind == HeadLookup::Provider) {
         takeCustomer(list);
-    } else if (kind == HeadLookup::Salesman) {
+    } else if (listsStaff(kind)) {
         set(HeadLookup::Department, list->currentValue(u"departmentid"_s).toInt(), textOf(list, u"by_department"_s));
     }
     Q_EMIT taken(kind, list);

@@ -36,7 +36,11 @@ enum class HeadLookup {
     InOutType,
     TransferOutStore, // the warehouses (not technicians' stores) a transfer moves between
     TransferInStore,
-    CountedStore // every store in use, the store a stock-taking counts
+    CountedStore, // every store in use, the store a stock-taking counts
+    OutStore, // the stores a stock bill's goods leave and enter; their kinds narrow them
+    InStore,
+    Technician, // a technician as the staff member a stock bill names (领用人)
+    Provider // a manufacturer, who brings his department and salesman as a customer does
 };
 
 // What one head box looks up: the table or view, the key kept, the fields asked for, the order, the whole list,
@@ -130,7 +134,7 @@ private:
     Served served(HeadLookup kind) const;
     void take(HeadLookup kind, LookupListFrame *list);
     void takeCustomer(const LookupListFrame *list);
-    void refreshSalesmanList();
+    void refreshStaffList(HeadLookup kind);
     void leave(HeadLookup kind);
     void leaveCustomer();
     void addCustomer(const QString &typed);

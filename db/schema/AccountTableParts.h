@@ -67,4 +67,7 @@ std::vector<View> salesViews();
 // StockViews.cpp
 std::vector<View> stockViews();
 
+// DrawViews.cpp
+std::vector<View> drawViews();
+
 } // namespace SchemaDeclaration

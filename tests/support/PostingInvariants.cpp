@@ -29,6 +29,30 @@ QString ledgerFaults(Database &set)
     return {};
 }
 
+QString stockBillFaults(Database &set)
+{
+    const DataSet bills = set.select(
+        u"SELECT 10, h.drawid, h.billstate, 2 * (SELECT count(*) FROM st_drawdetail d WHERE d.drawid = h.drawid), 0, "
+        "(SELECT count(*) FROM st_stockflow f WHERE f.referbilltype = 10 AND f.referbillid = h.drawid), 0 FROM st_draw "
+        "h "
+        "UNION ALL SELECT 11, h.wastemanageid, h.billstate, (SELECT count(*) FROM st_wastemanagedetail d "
+        "WHERE d.wastemanageid = h.wastemanageid), CASE WHEN h.totalamt > 0 THEN 1 ELSE 0 END, "
+        "(SELECT count(*) FROM st_stockflow f WHERE f.referbilltype = 11 AND f.referbillid = h.wastemanageid), "
+        "(SELECT count(*) FROM ac_counteract i WHERE i.chargetype = 21 AND i.referbillid = h.wastemanageid "
+        "AND i.totalamt = h.totalamt) FROM st_wastemanage h"_s);
+    for (int r = 0; r < bills.rowCount(); ++r) {
+        const bool audited = bills.value(r, 2).toInt() == 1;
+        const int rows = audited ? bills.value(r, 3).toInt() : 0;
+        const int items = audited ? bills.value(r, 4).toInt() : 0;
+        if (bills.value(r, 5).toInt() != rows || bills.value(r, 6).toInt() != items)
+            return u"stock bill %1/%2 in state %3 has %4 ledger rows and %5 items, expected %6 and %7"_s.arg(
+                bills.value(r, 0).toString(), bills.value(r, 1).toString(), bills.value(r, 2).toString(),
+                bills.value(r, 5).toString(), bills.value(r, 6).toString(), QString::number(rows),
+                QString::number(items));
+    }
+    return {};
+}
+
 QString partnerTotalFaults(Database &set)
 {
     const DataSet partners = set.select(

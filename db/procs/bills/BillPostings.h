@@ -22,6 +22,9 @@ void purchasing(const Posting &posting, bool reverse);
 void sales(const Posting &posting, bool reverse);
 void salesBill(const Posting &posting, bool reverse); // ss_sale: issues and returns
 void stock(const Posting &posting, bool reverse);
+// The stock kinds 8 (draw and return) and 6 (waste write-off), which stock() hands on.
+void draw(const Posting &posting, bool reverse);
+void wasteWriteOff(const Posting &posting, bool reverse);
 void money(const Posting &posting, bool reverse);
 
 // The family's posting of a pass (reverse false) or un-audit (true) of trade and money bills; a posting that

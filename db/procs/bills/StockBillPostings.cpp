@@ -23,6 +23,10 @@ void stock(const Posting &posting, bool reverse)
         return transfer(posting, reverse);
     if (posting.bill.kind == 2)
         return stockTaking(posting, reverse);
+    if (posting.bill.kind == 8)
+        return draw(posting, reverse);
+    if (posting.bill.kind == 6)
+        return wasteWriteOff(posting, reverse);
     if (posting.bill.kind != 0)
         return;
     Database &db = posting.db;

@@ -131,6 +131,27 @@ const PrintedBill bal { u"st_bal"_s, u"balid"_s,
         u"select d.balid as billid, g.tablecode as goodscode, g.name as goodsname, g.goodsmodal, d.accqty, d.qty, "
         "d.plqty, d.price, d.plamt from st_baldetail d left join aa_goods g on g.goodsid = d.goodsid "
         "where d.balid in {filter} order by d.balid, d.baldetailid"_s } };
+// A draw prints its type and its two stores; a waste write-off its manufacturer, its waste store and what each line is
+// worth. Printing either's head counts one print of it.
+const PrintedBill draw { u"st_draw"_s, u"drawid"_s,
+    { u"select a.drawid as billid, a.billcode, a.billdate, a.remark, a.billtype, a.totalqty, "
+      "case a.billtype when 0 then '领良品' when 1 then '退良品' when 2 then '退废品' else '' end as billtypename, "
+      "o.name as outstorename, i.name as instorename, d.name as departmentname, m.name as salesmanname "
+      "from st_draw a left join aa_store o on o.storeid = a.outstoreid left join aa_store i on i.storeid = a.instoreid "
+      "left join aa_department d on d.departmentid = a.departmentid left join aa_staff m on m.staffid = a.salesmanid "
+      "where a.drawid in {filter} order by a.drawid"_s,
+        u"select d.drawid as billid, g.tablecode as goodscode, g.name as goodsname, g.goodsmodal, d.qty, d.remark "
+        "from st_drawdetail d left join aa_goods g on g.goodsid = d.goodsid where d.drawid in {filter} "
+        "order by d.drawid, d.drawdetailid"_s } };
+const PrintedBill wasteWriteOff { u"st_wastemanage"_s, u"wastemanageid"_s,
+    { u"select a.wastemanageid as billid, a.billcode, a.billdate, a.remark, a.totalamt, c.name as providername, "
+      "s.name as storename, d.name as departmentname, m.name as salesmanname from st_wastemanage a "
+      "left join aa_company c on c.companyid = a.providerid left join aa_store s on s.storeid = a.storeid "
+      "left join aa_department d on d.departmentid = a.departmentid left join aa_staff m on m.staffid = a.salesmanid "
+      "where a.wastemanageid in {filter} order by a.wastemanageid"_s,
+        u"select d.wastemanageid as billid, g.tablecode as goodscode, g.name as goodsname, g.goodsmodal, d.qty, "
+        "d.price, d.amt, d.remark from st_wastemanagedetail d left join aa_goods g on g.goodsid = d.goodsid "
+        "where d.wastemanageid in {filter} order by d.wastemanageid, d.wastemanagedetailid"_s } };
 
 // Printing a bill's head counts one print of it in `table` (the query lists show audited bills as printed from
 // then on). A bill the operator may not read prints nothing and is not counted.
@@ -163,6 +184,8 @@ QList<PrintQueries::Line> billPrintLines()
         { PrintModule::Stock, 0, &countedPrint<inout> },
         { PrintModule::Stock, 1, &countedPrint<allot> },
         { PrintModule::Stock, 2, &countedPrint<bal> },
+        { PrintModule::Stock, 6, &countedPrint<wasteWriteOff> },
+        { PrintModule::Stock, 8, &countedPrint<draw> },
         { PrintModule::Repair, 0, &printed<repair, false> },
         { PrintModule::Repair, 1, &printed<repair, true> },
         { PrintModule::Installation, 0, &printed<installation, false> },

@@ -1,0 +1,111 @@
+#include "stock/StockBillParts.h"
+
+#include "DataSet.h"
+#include "FormParts.h"
+#include "Money.h"
+#include "core/SharedFunctions.h"
+#include "kit/DataSetModel.h"
+#include "templates/Rp_repair_edit_boxes.h"
+
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+
+using namespace Qt::Literals::StringLiterals;
+
+StockBillStamp stockBillStamp(QWidget *form)
+{
+    auto *date = named(new QDateEdit(form), u"DateTimePicker1"_s);
+    date->setAccessibleName(u"制单日期"_s);
+    date->setCalendarPopup(true);
+    date->setDisplayFormat(u"yyyy-MM-dd"_s);
+    const StockBillStamp stamp { date, repairLineBox(form, u"Edit1"_s, u"单据编号"_s),
+        repairLineBox(form, u"EditOP"_s, u"制单人"_s) };
+    setReadOnlyBox(stamp.code);
+    setReadOnlyBox(stamp.op);
+    return stamp;
+}
+
+QWidget *stockTitleBar(QWidget *form, const QString &title, const StockBillStamp &stamp)
+{
+    auto *bar = new QWidget(form);
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto *label = named(new QLabel(title, bar), u"Label25"_s);
+    QFont font = label->font();
+    font.setBold(true);
+    font.setUnderline(true);
+    font.setPointSize(font.pointSize() + 4);
+    label->setFont(font);
+    row->addWidget(label);
+    row->addStretch();
+    for (const auto &[text, box] : std::initializer_list<std::pair<QString, QWidget *>> {
+             { u"制单日期："_s, stamp.date }, { u"单据编号："_s, stamp.code }, { u"制单人："_s, stamp.op } }) {
+        row->addWidget(captionFor(text, box, bar));
+        row->addWidget(box);
+    }
+    return bar;
+}
+
+QVariantMap pickedStockLine(const QVariantMap &picked)
+{
+    const Money qty = amountOf(picked.value(u"qty"_s));
+    const Money price = amountOf(picked.value(u"price"_s));
+    return { { u"goodsid"_s, picked.value(u"goodsid"_s) }, { u"by_goodsno"_s, picked.value(u"tablecode"_s) },
+        { u"by_goodsname"_s, picked.value(u"name"_s) }, { u"by_goodsmodal"_s, picked.value(u"goodsmodal"_s) },
+        { u"by_goodsunit"_s, picked.value(u"goodsunit"_s) }, { u"qty"_s, QVariant::fromValue(qty) },
+        { u"price"_s, QVariant::fromValue(price) }, { u"amt"_s, QVariant::fromValue(qty * price) },
+        { u"remark"_s, picked.value(u"remark"_s) } };
+}
+
+QLabel *totalsLabel(QWidget *parent, const QString &name)
+{
+    auto *label = named(new QLabel(parent), name);
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    QPalette maroon = label->palette();
+    maroon.setColor(QPalette::WindowText, QColor(128, 0, 0));
+    label->setPalette(maroon);
+    return label;
+}
+
+DataSet emptyGoodsLines(const QString &lineKey, const QString &billKey)
+{
+    using enum DataSet::FieldType;
+    DataSet rows;
+    rows.addField(lineKey, Int);
+    rows.addField(billKey, Int);
+    for (const auto &[name, type] :
+        std::initializer_list<std::pair<const char16_t *, DataSet::FieldType>> { { u"goodsid", Int },
+            { u"qty", Decimal }, { u"price", Decimal }, { u"amt", Decimal }, { u"remark", Text },
+            { u"by_goodsno", Text }, { u"by_goodsname", Text }, { u"by_goodsmodal", Text }, { u"by_goodsunit", Text } })
+        rows.addField(QString::fromUtf16(name), type);
+    return rows;
+}
+
+void recomputeLineAmount(DataSetModel *rows, int row)
+{
+    rows->storeEdit(row, u"amt"_s,
+        QVariant::fromValue(amountOf(rows->value(row, u"qty"_s)) * amountOf(rows->value(row, u"price"_s))));
+}
+
+std::optional<PickedRows> pickFromStore(QWidget *owner, int storeId, QWidget *storeBox, const QString &refusal)
+{
+    if (storeId == 0) {
+        InfoBox(refusal);
+        storeBox->setFocus();
+        return std::nullopt;
+    }
+    return pick(PickerKind::StoreGoods, owner, { .storeId = storeId });
+}
+
+QMenu *deleteAllMenu(QWidget *form, QAction **deleteAll)
+{
+    auto *menu = named(new QMenu(form), u"PopupMenu2"_s);
+    *deleteAll = menu->addAction(u"全部删除"_s);
+    (*deleteAll)->setObjectName(u"N4"_s);
+    return menu;
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/Picking.h"
+
+#include <QString>
+
+#include <optional>
+
+class BillEntryForm;
+class DataSet;
+class DataSetModel;
+class ListView;
+class QDateEdit;
+class QLabel;
+class QAction;
+class QLineEdit;
+class QMenu;
+class QWidget;
+
+// What the draw and write-off forms share beside their template: the boxes every stock bill head has (制单日期,
+// 单据编号, 制单人), the title row that shows them, and a line as a store-bound goods picker hands it over.
+struct StockBillStamp
+{
+    QDateEdit *date;
+    QLineEdit *code;
+    QLineEdit *op;
+};
+StockBillStamp stockBillStamp(QWidget *form);
+
+// The title at the left, the stamp's boxes at the right.
+QWidget *stockTitleBar(QWidget *form, const QString &title, const StockBillStamp &stamp);
+
+// The line of a picked row of the store-bound goods picker: its goods, quantity, cost price, amount and remark.
+QVariantMap pickedStockLine(const QVariantMap &picked);
+
+// The fields of a line of goods between two stores or out of one (draw, write-off) under its keys, as its forms hold
+// it before it is saved.
+DataSet emptyGoodsLines(const QString &lineKey, const QString &billKey);
+
+// A line's amount after its quantity or price changed: quantity × price.
+void recomputeLineAmount(DataSetModel *rows, int row);
+
+// The goods in stock in `storeId` from the store-bound picker; before a store is taken, `refusal` and the focus on
+// `storeBox` instead.
+std::optional<PickedRows> pickFromStore(QWidget *owner, int storeId, QWidget *storeBox, const QString &refusal);
+
+// The lines' pop-up menu of the draw and write-off forms: only 全部删除 (N4).
+QMenu *deleteAllMenu(QWidget *form, QAction **deleteAll);
+
+// A bold maroon label of the totals row.
+QLabel *totalsLabel(QWidget *parent, const QString &name);
