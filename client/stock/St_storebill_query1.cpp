@@ -11,11 +11,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-QString storeBillToday()
-{
-    return QDate::currentDate().toString(u"yyyy-MM-dd"_s);
-}
-
 // What tells the two lists apart.
 struct StoreList
 {
@@ -31,26 +26,6 @@ struct StoreList
     int printCode;
 };
 
-// The search modes of the list, 显示全部 last; "%1" stands for the typed text with its quotes doubled.
-QList<SearchMode> searchModes(const StoreList &list)
-{
-    const QString lines = u"st_"_s + list.bill + u"detail"_s;
-    const QString key = list.bill + u"id"_s;
-    const QString goods = u"aa_goods y on x.goodsid=y.goodsid"_s;
-    return QList<SearchMode> { { u"按单据编号查询"_s, u" a.billcode like '%%1%'"_s },
-        { u"按制单日期查询"_s, u" a.billdate like '%%1%'"_s }, { u"按制单人查询"_s, nameOrCodeSearch(u"op"_s) } }
-    + list.storeModes
-        + QList<SearchMode> { { u"按业务部门查询"_s, nameOrCodeSearch(u"department"_s) },
-              { u"按业务员查询"_s, nameOrCodeSearch(u"salesman"_s) },
-              { u"按审核日期查询"_s, u" convert(nvarchar,a.empdate,23) like '%%1%'"_s },
-              { u"按审核人查询"_s, nameOrCodeSearch(u"emp"_s) }, { u"按单据备注查询"_s, u" a.remark like '%%1%'"_s },
-              { u"按产品编号查询"_s, lineSearch(lines, key, goods, u"y.tablecode like '%%1%'"_s) },
-              { u"按产品名称查询"_s,
-                  lineSearch(lines, key, goods, u"(y.name like '%%1%' or y.namecode like '%%1%')"_s) },
-              { u"按产品规格查询"_s, lineSearch(lines, key, goods, u"y.goodsmodal like '%%1%'"_s) },
-              { u"显示全部"_s, QString() } };
-}
-
 template<class Editor> BillQueryDeclaration storeQuery(const StoreList &list)
 {
     const QString key = list.bill + u"id"_s;
@@ -65,11 +40,8 @@ template<class Editor> BillQueryDeclaration storeQuery(const StoreList &list)
             .keyField = key,
             .hiddenFields = { u"billcode"_s, u"billstate"_s, key, u"billtype"_s, u"printqty"_s },
             .gridName = list.name + u"查询主项"_s,
-            .searchModes = searchModes(list),
-            .periods = { { u"今日业务"_s, u"billdate='"_s + storeBillToday() + u'\'' },
-                { u"本月业务"_s, u"Year(billdate)=Year(getdate()) and Month(billdate)=Month(getdate())"_s },
-                { u"待审核业务"_s, u"billstate=0"_s }, { u"已审核业务"_s, u"billstate=1"_s },
-                { u"全部业务"_s, key + u">0"_s } },
+            .searchModes = stockSearchModes(list.storeModes, u"按业务员查询"_s, u"st_"_s + list.bill + u"detail"_s, key),
+            .periods = stockPeriods(key),
             // The second column by the bill type, as the in/out list colours its directions.
             .flags = { { list.firstType, QColor(112, 175, 112), firstType, QColor(109, 73, 129) } },
             .tabs = { { list.name + u"明细"_s, u"ListView2"_s, BillTab::Kind::Lines, list.name + u"查询明细"_s,
@@ -105,30 +77,12 @@ StoreList balList()
 }
 } // namespace
 
-StoreBillQuery::StoreBillQuery(BillQueryDeclaration declaration, const QString &printRight, QWidget *owner)
-    : BillQueryList(std::move(declaration), owner)
-{
-    Panel17->hide();
-    SpeedButton4->hide();
-    // 打印 asks the list's print right first.
-    disconnect(SpeedButton1, nullptr, this, nullptr);
-    connect(SpeedButton1, &QToolButton::clicked, this, [this, printRight] {
-        if (requireRight(this, printRight))
-            printBills();
-    });
-}
-
-QString StoreBillQuery::shownCondition() const
-{
-    return u"a.billdate='"_s + storeBillToday() + u'\'';
-}
-
 TForm_ST_Allot_Query1::TForm_ST_Allot_Query1(QWidget *owner)
-    : StoreBillQuery(storeQuery<TForm_ST_Allot_Edit1>(allotList()), u"1900606"_s, owner)
+    : StockQueryList(storeQuery<TForm_ST_Allot_Edit1>(allotList()), u"1900606"_s, owner)
 {
 }
 
 TForm_ST_Bal_Query1::TForm_ST_Bal_Query1(QWidget *owner)
-    : StoreBillQuery(storeQuery<TForm_ST_Bal_Edit1>(balList()), u"1900806"_s, owner)
+    : StockQueryList(storeQuery<TForm_ST_Bal_Edit1>(balList()), u"1900806"_s, owner)
 {
 }

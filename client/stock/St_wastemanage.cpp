@@ -9,6 +9,7 @@
 #include "core/SharedFunctions.h"
 #include "kit/DataSetModel.h"
 #include "kit/EditableCellPainter.h"
+#include "stock/St_storebill.h"
 #include "stock/StockBillParts.h"
 #include "templates/RegistrationForm.h"
 #include "templates/Rp_repair_edit_boxes.h"
@@ -74,7 +75,7 @@ TForm_ST_Wastemanage::TForm_ST_Wastemanage(QWidget *owner, Mode mode) : BillEntr
     DateTimePicker1 = stamp.date;
     Edit1 = stamp.code;
     EditOP = stamp.op;
-    formLayout()->addWidget(stockTitleBar(this, u"核销开单"_s, stamp));
+    formLayout()->addWidget(stockBillTitleBar(this, u"核销开单"_s, stamp.date, stamp.code, stamp.op));
     formLayout()->addWidget(headPanel());
     formLayout()->addWidget(gridsArea(), 1);
     formLayout()->addWidget(totalsRow());

@@ -28,27 +28,6 @@ StockBillStamp stockBillStamp(QWidget *form)
     return stamp;
 }
 
-QWidget *stockTitleBar(QWidget *form, const QString &title, const StockBillStamp &stamp)
-{
-    auto *bar = new QWidget(form);
-    auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(0, 0, 0, 0);
-    auto *label = named(new QLabel(title, bar), u"Label25"_s);
-    QFont font = label->font();
-    font.setBold(true);
-    font.setUnderline(true);
-    font.setPointSize(font.pointSize() + 4);
-    label->setFont(font);
-    row->addWidget(label);
-    row->addStretch();
-    for (const auto &[text, box] : std::initializer_list<std::pair<QString, QWidget *>> {
-             { u"制单日期："_s, stamp.date }, { u"单据编号："_s, stamp.code }, { u"制单人："_s, stamp.op } }) {
-        row->addWidget(captionFor(text, box, bar));
-        row->addWidget(box);
-    }
-    return bar;
-}
-
 QVariantMap pickedStockLine(const QVariantMap &picked)
 {
     const Money qty = amountOf(picked.value(u"qty"_s));

@@ -18,7 +18,8 @@ class QMenu;
 class QWidget;
 
 // What the draw and write-off forms share beside their template: the boxes every stock bill head has (制单日期,
-// 单据编号, 制单人), the title row that shows them, and a line as a store-bound goods picker hands it over.
+// 单据编号, 制单人), shown in the stock bills' title row (stockBillTitleBar), and a line as a store-bound goods picker
+// hands it over.
 struct StockBillStamp
 {
     QDateEdit *date;
@@ -26,9 +27,6 @@ struct StockBillStamp
     QLineEdit *op;
 };
 StockBillStamp stockBillStamp(QWidget *form);
-
-// The title at the left, the stamp's boxes at the right.
-QWidget *stockTitleBar(QWidget *form, const QString &title, const StockBillStamp &stamp);
 
 // The line of a picked row of the store-bound goods picker: its goods, quantity, cost price, amount and remark.
 QVariantMap pickedStockLine(const QVariantMap &picked);

@@ -2,7 +2,7 @@
 
 #include "templates/BillQueryList.h"
 
-// What the draw and write-off query lists share: today's bills first, the five periods, the search modes every stock
+// What the stock query lists share: today's bills first, the five periods, the search modes every stock
 // list has around a family's own, no advanced query, and 打印 behind the list's print right.
 class StockQueryList : public BillQueryList
 {
