@@ -73,6 +73,7 @@ private Q_SLOTS:
     void newKeys_data();
     void newKeys();
     void chainedKeys();
+    void temporaryCustomerKeyIsNeverDrawn();
     void concurrentCallers_data();
     void concurrentCallers();
     void goodsLineTemplate_data();
@@ -330,9 +331,11 @@ void BillNumbersTest::newKeys()
         Transaction transaction(m_db); // rolled back at the end, counters included
         m_db.exec(QStringLiteral("DELETE FROM xt_tablekey WHERE tbname = 'aa_invoice'"));
         if (counter >= 0)
-            m_db.exec(QStringLiteral("INSERT INTO xt_tablekey (tbname, lastkey) VALUES ('aa_invoice', ?)"), { counter });
+            m_db.exec(
+                QStringLiteral("INSERT INTO xt_tablekey (tbname, lastkey) VALUES ('aa_invoice', ?)"), { counter });
         if (presentKey > 0)
-            m_db.exec(QStringLiteral("INSERT INTO aa_invoice (invoiceid, name) VALUES (?, '普通发票')"), { presentKey });
+            m_db.exec(
+                QStringLiteral("INSERT INTO aa_invoice (invoiceid, name) VALUES (?, '普通发票')"), { presentKey });
         const auto draw = [&] {
             if (!withRow)
                 return newKey(m_db, table, handedIn);
@@ -347,11 +350,23 @@ void BillNumbersTest::newKeys()
         const int key = draw();
         QCOMPARE(key, expected);
         if (withRow) {
-            QCOMPARE(m_db.scalar(u"SELECT name FROM aa_invoice WHERE invoiceid = ?"_s, { key }).toString(),
-                u"增值税发票"_s);
+            QCOMPARE(
+                m_db.scalar(u"SELECT name FROM aa_invoice WHERE invoiceid = ?"_s, { key }).toString(), u"增值税发票"_s);
         }
         // The next key is drawn above it.
         QCOMPARE(newKey(m_db, table, 0), expected + 1);
+    }
+}
+
+// Partner 1 is the temporary customer: the first partner of a new set is drawn as 2, whichever way it is drawn.
+void BillNumbersTest::temporaryCustomerKeyIsNeverDrawn()
+{
+    for (const bool withRow : { false, true }) {
+        Transaction transaction(m_db); // rolled back at the end
+        QCOMPARE(m_db.scalar(u"SELECT count(*) FROM aa_company"_s).toInt(), 0);
+        const int key = withRow ? Procedures::insertWithNewKey(m_db, u"aa_company"_s, u"name"_s, u"?"_s, { u"张三"_s })
+                                : newKey(m_db, u"aa_company"_s, 0);
+        QCOMPARE(key, 2);
     }
 }
 

@@ -226,9 +226,10 @@ void SalesPostingsTest::initTestCase()
     db.exec(u"INSERT INTO aa_goods (goodsid, tablecode, name) VALUES (?, 'X1', '电视'), (?, 'X2', '冰箱'), "
             "(?, 'X3', '空调')"_s,
         { tv, fridge, scarce });
+    // No row for the temporary customer: the postings keep his partner row themselves.
     db.exec(u"INSERT INTO aa_company (companyid, tablecode, name, customer, memberflag) VALUES "
-            "(?, 'K0001', '临时客户', 1, 0), (?, 'KH9311', '会员张三', 1, 1), (?, 'KH9312', '李四', 1, 0)"_s,
-        { temporaryCustomer, memberCustomer, plainCustomer });
+            "(?, 'KH9311', '会员张三', 1, 1), (?, 'KH9312', '李四', 1, 0)"_s,
+        { memberCustomer, plainCustomer });
     db.exec(
         u"INSERT INTO aa_chargeaccount (chargeaccountid, name, typeflag) VALUES (?, '现金箱', 0)"_s, { cashMethod });
     db.exec(u"INSERT INTO aa_chargetype (chargetypeid, name, chargeaccountid, autoflag) VALUES (?, '现金', ?, 1), "
@@ -407,6 +408,8 @@ void SalesPostingsTest::temporaryCustomerOwesOnPartnerOneWithoutPoints()
                  "referbillid = ?"_s,
                  { sale }),
         QStringList { u"1|200|0"_s });
+    QCOMPARE(rowLines(*m_set, u"SELECT name, customer, ar FROM aa_company WHERE companyid = 1"_s),
+        QStringList { u"临时客户|1|200"_s });
     QCOMPARE(count(u"SELECT billstate FROM ac_charge WHERE chargeid = ?"_s, { generatedCharge(sale) }), 0);
     QCOMPARE(
         count(u"SELECT count(*) FROM ss_integraldetail WHERE referbillid = ? AND referbilltype IN (2, 3)"_s, { sale }),

@@ -87,13 +87,15 @@ QString rowCondition(const char *key, qint64 id)
     return u"%1=%2"_s.arg(QLatin1String(key)).arg(id);
 }
 
-// The columns of the bill tables that name a row of a directory: a set value (neither null nor 0) must name one.
+// The columns of the bill tables that name a row of a directory: a set value (neither null nor one of the keys
+// that name no row) must name one.
 struct Reference
 {
     const char *column;
     const char *table;
     const char *key;
     const char *refusal;
+    const char *noRow = "0";
 };
 constexpr Reference references[] = {
     { "storeid", "aa_store", "storeid", "仓库不存在，请重新选择！" },
@@ -101,7 +103,8 @@ constexpr Reference references[] = {
     { "instoreid", "aa_store", "storeid", "调入仓库不存在，请重新选择！" },
     { "companyid", "aa_company", "companyid", "往来单位不存在，请重新选择！" },
     { "providerid", "aa_company", "companyid", "厂商名称不存在，请重新选择！" },
-    { "customerid", "aa_company", "companyid", "客户不存在，请重新选择！" },
+    // Customer 1 is the temporary customer (临时客户), whose partner row the postings make when he first owes.
+    { "customerid", "aa_company", "companyid", "客户不存在，请重新选择！", "0, 1" },
     { "shopid", "aa_company", "companyid", "购买商场不存在，请重新选择！" },
     { "chargeshopid", "aa_company", "companyid", "结算商场不存在，请重新选择！" },
     { "deliveryid", "aa_company", "companyid", "物流公司不存在，请重新选择！" },
@@ -120,10 +123,10 @@ void requireReferences(Database &db, const SqlFragmentTranslator::CheckedWrite &
     for (const Reference &reference : references) {
         if (!write.columns.contains(QLatin1String(reference.column), Qt::CaseInsensitive))
             continue;
-        const QString missing
-            = u"SELECT count(*) FROM (%1) a WHERE a.%2 IS NOT NULL AND a.%2 <> 0 "
-              "AND NOT EXISTS (SELECT 1 FROM %3 b WHERE b.%4 = a.%2)"_s.arg(write.storedRows.text,
-                  QLatin1String(reference.column), QLatin1String(reference.table), QLatin1String(reference.key));
+        const QString missing = u"SELECT count(*) FROM (%1) a WHERE a.%2 IS NOT NULL AND a.%2 NOT IN (%5) "
+                                "AND NOT EXISTS (SELECT 1 FROM %3 b WHERE b.%4 = a.%2)"_s.arg(write.storedRows.text,
+                                    QLatin1String(reference.column), QLatin1String(reference.table),
+                                    QLatin1String(reference.key), QLatin1String(reference.noRow));
         if (db.scalar(missing, write.storedRows.bindings).toInt() > 0)
             throw AccessRefused(QString::fromUtf8(reference.refusal));
     }

@@ -2,7 +2,17 @@
 
 #include "AccountSchema.h"
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
+
+namespace {
+// Keys below which no key is drawn: partner 1 is the temporary customer (临时客户), whose row the postings make.
+int keptKeys(const QString &table)
+{
+    return table == u"aa_company" ? 1 : 0;
+}
+} // namespace
 
 int Procedures::reserveKeys(Database &db, const QString &tableName, int count, int previous)
 {
@@ -10,6 +20,7 @@ int Procedures::reserveKeys(Database &db, const QString &tableName, int count, i
     const QString keyColumn = AccountSchema::keyColumn(table);
     if (keyColumn.isEmpty())
         throw DatabaseError(u"xt_getnewkey：表“%1”没有可分配的主键"_s.arg(table));
+    previous = std::max(previous, keptKeys(table));
     // The floor (the caller's previous key and the table's highest) only raises the counter; a key handed out by a
     // concurrent caller is already counted in lastkey. One statement reads the highest key and draws.
     const QString greatest = db.dialect() == SqlDialect::PostgreSQL ? u"greatest"_s : u"max"_s;
@@ -43,12 +54,13 @@ int Procedures::insertWithNewKey(
     }
     // The counter row is made with the draw when the table has none yet, as reserveKeys makes it.
     const QString highest = u"COALESCE((SELECT max(%1) FROM %2), 0)"_s.arg(keyColumn, table);
+    const QString kept = QString::number(keptKeys(table));
     return db
-        .scalar(u"WITH drawn AS (INSERT INTO xt_tablekey (tbname, lastkey) VALUES (?, greatest(0, %1) + 1) "
-                "ON CONFLICT (tbname) DO UPDATE SET lastkey = greatest(xt_tablekey.lastkey, 0, %1) + 1 "
+        .scalar(u"WITH drawn AS (INSERT INTO xt_tablekey (tbname, lastkey) VALUES (?, greatest(%6, %1) + 1) "
+                "ON CONFLICT (tbname) DO UPDATE SET lastkey = greatest(xt_tablekey.lastkey, %6, %1) + 1 "
                 "RETURNING lastkey) "
                 "INSERT INTO %2 (%3, %4) VALUES ((SELECT lastkey FROM drawn), %5) RETURNING %3"_s.arg(
-                    highest, table, keyColumn, columns, values),
+                    highest, table, keyColumn, columns, values, kept),
             QVariantList { table } + bindings)
         .toInt();
 }

@@ -123,6 +123,7 @@ QString genCharge(Database &db, const Caller &caller, const GeneratedCharge &cha
         return OpenItems::partyText(method);
     if (isEmptyKey(type.value(0, 1)))
         return u"结算方式【%1】未设置默认结算账户，不能现结！"_s.arg(type.value(0, 0).toString());
+    OpenItems::keepTemporaryCustomer(db, charge.partnerId);
     const bool receipt = charge.side == 0;
     ChargeKeys keys = charge.keys;
     if (keys.chargeId == 0) {

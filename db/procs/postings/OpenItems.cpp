@@ -14,6 +14,8 @@ namespace OpenItems {
 
 namespace {
 
+constexpr int temporaryCustomer = 1;
+
 QString keyList(const QList<int> &keys)
 {
     QStringList texts;
@@ -49,12 +51,21 @@ QString lockClause(const Database &db)
     return db.dialect() == SqlDialect::PostgreSQL ? u" FOR UPDATE"_s : QString();
 }
 
+void keepTemporaryCustomer(Database &db, int partnerId)
+{
+    if (partnerId == temporaryCustomer)
+        db.exec(u"INSERT INTO aa_company (companyid, name, customer, useflag) VALUES (?, '临时客户', 1, 0) "
+                "ON CONFLICT (companyid) DO NOTHING"_s,
+            { temporaryCustomer });
+}
+
 QString open(Database &db, const Caller &caller, const Source &source, int *itemId)
 {
     if (source.total < Money())
         return negativeText();
     if (source.total == Money())
         return {};
+    keepTemporaryCustomer(db, source.partnerId);
     const QVariant creditDays
         = db.scalar(u"SELECT creditdays FROM aa_company WHERE companyid = ?"_s, { source.partnerId });
     if (!creditDays.isValid())

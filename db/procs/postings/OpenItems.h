@@ -57,6 +57,10 @@ QString settle(Database &db, int partnerId, int side, const QList<Allocation> &a
 // Takes back allocations that settle() booked.
 void unsettle(Database &db, const QList<Allocation> &allocations);
 
+// Partner 1 is the temporary customer (临时客户) of walk-in sales and work orders: what he owes or pays is kept on
+// a partner row like any other customer's, made on his first posting in a set that has none yet.
+void keepTemporaryCustomer(Database &db, int partnerId);
+
 // Sets ar, ap and balance (ar - ap) of the partners from their items.
 void refreshPartners(Database &db, QList<int> partnerIds);
 
