@@ -70,4 +70,7 @@ std::vector<View> stockViews();
 // DrawViews.cpp
 std::vector<View> drawViews();
 
+// AdjustViews.cpp
+std::vector<View> adjustViews();
+
 } // namespace SchemaDeclaration
