@@ -10,7 +10,7 @@ std::vector<View> adjustViews()
     using enum Kind;
     return {
         { "v_st_adjust",
-            {
+            stockBillHeadColumns({
                 { "adjustid", Integer, "NOT NULL" },
                 { "billcode", Text },
                 { "billdate", Date },
@@ -23,15 +23,7 @@ std::vector<View> adjustViews()
                 { "empid", Integer },
                 { "empdate", DateTime },
                 { "remark", Text },
-                { "by_department", Text },
-                { "by_salesman", Text },
-                { "by_op", Text },
-                { "by_emp", Text },
-                { "by_departmentcode", Text },
-                { "by_salesmancode", Text },
-                { "by_opcode", Text },
-                { "by_empcode", Text },
-            },
+            }),
             "SELECT a.adjustid, a.billcode, a.billdate, a.billstate, a.disc, a.departmentid, a.salesmanid, a.opid, "
             "a.printqty, a.empid, a.empdate, a.remark, d.name, m.name, o.name, e.name, d.namecode, m.tablecode, "
             "o.tablecode, e.tablecode FROM st_adjust a LEFT JOIN aa_department d ON a.departmentid = d.departmentid "

@@ -22,8 +22,9 @@ constexpr int adjustKind = 5;
 constexpr int mainStore = 9401;
 constexpr int sideStore = 9402;
 constexpr int wasteStore = 9403;
-constexpr int firstGoods = 9411; // 20 goods
-constexpr int goodsCount = 20;
+constexpr int firstGoods = 9411; // 10 goods of the single cases
+constexpr int randomGoods = 9431; // 20 goods of the random run
+constexpr int randomGoodsCount = 20;
 constexpr int adjustClerk = 94;
 constexpr int adjustClerkGroup = 9400;
 const QString costChanged = u"产品成本已变动，不能反审核！"_s;
@@ -159,7 +160,7 @@ void AdjustPostingsTest::initTestCase()
     m_set->exec(u"INSERT INTO aa_store (storeid, name, typeflag1, typeflag2) VALUES (?, '总仓', 0, 0), "
                 "(?, '分仓', 0, 0), (?, '废品仓', 1, 0)"_s,
         { mainStore, sideStore, wasteStore });
-    for (int g = 0; g < goodsCount; ++g) {
+    for (int g = 0; g < randomGoods + randomGoodsCount - firstGoods; ++g) {
         m_set->exec(u"INSERT INTO aa_goods (goodsid, tablecode, name) VALUES (?, ?, ?)"_s,
             { firstGoods + g, u"TJ%1"_s.arg(g), u"调价品%1"_s.arg(g) });
     }
@@ -434,7 +435,7 @@ void AdjustPostingsTest::billPrintsItsLinesAndCountsItsPrints()
 QString AdjustPostingsTest::randomStep(
     QRandomGenerator &random, QList<int> &pending, QList<std::pair<int, int>> &audited)
 {
-    const int goods = firstGoods + 10 + random.bounded(goodsCount - 10);
+    const int goods = randomGoods + random.bounded(randomGoodsCount);
     const int stores[] = { mainStore, sideStore, wasteStore };
     const int store = stores[random.bounded(3)];
     const QString qty = QString::number(random.bounded(1, 40));
@@ -457,7 +458,7 @@ QString AdjustPostingsTest::randomStep(
         // One to three goods at new costs; half of them audited at once.
         QList<AdjustLine> lines;
         for (int n = random.bounded(1, 4); n > 0; --n) {
-            const int g = firstGoods + 10 + random.bounded(goodsCount - 10);
+            const int g = randomGoods + random.bounded(randomGoodsCount);
             const QString newprice
                 = u"%1.%2"_s.arg(random.bounded(0, 70)).arg(random.bounded(10000), 4, 10, QLatin1Char('0'));
             lines.append({ g, u"1"_s, u"1"_s, u"1"_s, newprice, u"0"_s });
@@ -502,7 +503,6 @@ QString AdjustPostingsTest::randomStep(
 // the reverse order of its audit brings back the costs, stock and ledger of the start exactly.
 void AdjustPostingsTest::randomSequenceKeepsValueAndUnwinds()
 {
-    const int randomGoods = firstGoods + 10;
     const QString start = stockState();
     // A failure names its seed; VELTRA_TEST_SEED runs that sequence again.
     const quint32 seed = qEnvironmentVariableIsSet("VELTRA_TEST_SEED") ? qgetenv("VELTRA_TEST_SEED").toUInt()
@@ -520,7 +520,7 @@ void AdjustPostingsTest::randomSequenceKeepsValueAndUnwinds()
             QVERIFY2(posted() == before, qPrintable(context + refusal));
         }
         QVERIFY2(ledgerFaults(*m_set).isEmpty(), qPrintable(context + ledgerFaults(*m_set)));
-        const QString valueFault = valueFaults(randomGoods, firstGoods + goodsCount - 1);
+        const QString valueFault = valueFaults(randomGoods, randomGoods + randomGoodsCount - 1);
         QVERIFY2(valueFault.isEmpty(), qPrintable(context + valueFault));
     }
     QVERIFY2(refusals > 0, qPrintable(u"seed %1: no refusal in the run"_s.arg(seed)));
