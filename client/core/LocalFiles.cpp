@@ -158,6 +158,7 @@ const ShippedPrintLayout shippedPrintLayouts[] = {
     { 301, u"其它出库单", u"st_inout_out.xml", 2, 0, 2 },
     { 302, u"调拨单", u"st_allot.xml", 2, 1, 2 },
     { 303, u"盘点单", u"st_bal.xml", 2, 2, 2 },
+    { 308, u"调价单", u"st_adjust.xml", 2, 5, 2 },
     { 309, u"废品核销单", u"st_wastemanage.xml", 2, 0, 2 },
     { 311, u"领用单", u"st_draw.xml", 2, 0, 2 },
     { 500, u"维修凭证", u"rp_voucher.xml", 4, 0, 1 },

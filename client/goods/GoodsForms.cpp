@@ -34,12 +34,19 @@ std::optional<PickedRows> pickStoreGoods(QWidget *owner, const PickerOptions &op
     picker.StoreId = options.storeId;
     return chosenLines(picker);
 }
+
+std::optional<PickedRows> pickCostGoods(QWidget *owner, const PickerOptions &)
+{
+    TForm_AA_Goods_Select3 picker(owner);
+    return chosenLines(picker);
+}
 }
 
 void installGoodsPickers()
 {
     setPicker(PickerKind::Goods, &pickGoods);
     setPicker(PickerKind::StoreGoods, &pickStoreGoods);
+    setPicker(PickerKind::CostGoods, &pickCostGoods);
 }
 
 void registerGoodsForms()

@@ -1,6 +1,8 @@
 #include "stock/StockForms.h"
 
 #include "shell/FormRegistry.h"
+#include "stock/St_adjust.h"
+#include "stock/St_adjust_query1.h"
 #include "stock/St_allot.h"
 #include "stock/St_bal.h"
 #include "stock/St_draw.h"
@@ -32,6 +34,7 @@ void registerStockForms()
 {
     registerStockGridDefaults();
     registerDrawGridDefaults();
+    registerAdjustGridDefaults();
     FormRegistry::addFormOnce<TForm_ST_Inout>(u"TForm_ST_Inout"_s);
     FormRegistry::addFormOnce<TForm_ST_Inout_Query1>(u"TForm_ST_Inout_Query1"_s);
     FormRegistry::addFormOnce<TForm_ST_Allot>(u"TForm_ST_Allot"_s);
@@ -47,4 +50,7 @@ void registerStockForms()
     addEditor<TForm_ST_Bal_Edit1>(u"TForm_ST_Bal_Edit1"_s);
     addEditor<TForm_ST_Draw_Edit1>(u"TForm_ST_Draw_Edit1"_s);
     addEditor<TForm_ST_Wastemanage_Edit1>(u"TForm_ST_Wastemanage_Edit1"_s);
+    FormRegistry::addFormOnce<TForm_ST_Adjust>(u"TForm_ST_Adjust"_s);
+    FormRegistry::addFormOnce<TForm_ST_Adjust_Query1>(u"TForm_ST_Adjust_Query1"_s);
+    addEditor<TForm_ST_Adjust_Edit1>(u"TForm_ST_Adjust_Edit1"_s);
 }

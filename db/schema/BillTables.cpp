@@ -166,7 +166,9 @@ std::vector<Table> billTables()
         billLines("st_adjustdetail", "adjustdetailid", "adjustid",
             { { "goodsid", Integer }, { "accqty", Amount, "NOT NULL DEFAULT 0" },
                 { "oldprice", Amount, "NOT NULL DEFAULT 0" }, { "disc", Amount, "NOT NULL DEFAULT 0" },
-                { "newprice", Amount, "NOT NULL DEFAULT 0" }, { "plamt", Amount, "NOT NULL DEFAULT 0" } }),
+                { "newprice", Amount, "NOT NULL DEFAULT 0" }, { "plamt", Amount, "NOT NULL DEFAULT 0" },
+                // What the audit found and posted: the cost before, the good stock and the signed revaluation.
+                { "postcost", Amount }, { "postqty", Amount }, { "postamt", Amount } }),
         billHead("st_wastemanage", "wastemanageid", { { "providerid", Integer }, { "storeid", Integer }, totalAmt }),
         goodsLines("st_wastemanagedetail", "wastemanagedetailid", "wastemanageid", stockLine()),
         billHead("st_shortstock", "shortstockid", { { "billtype", Integer, "NOT NULL DEFAULT 0" } }),

@@ -24,12 +24,6 @@ const std::vector<Column> &peopleColumns()
     return columns;
 }
 
-std::vector<Column> headColumns(std::vector<Column> own)
-{
-    own.insert(own.end(), peopleColumns().begin(), peopleColumns().end());
-    return own;
-}
-
 std::vector<Column> goodsLineColumns(const char *key, const char *billKey)
 {
     using enum Kind;
@@ -51,12 +45,18 @@ std::vector<Column> goodsLineColumns(const char *key, const char *billKey)
 }
 } // namespace
 
+std::vector<Column> stockBillHeadColumns(std::vector<Column> own)
+{
+    own.insert(own.end(), peopleColumns().begin(), peopleColumns().end());
+    return own;
+}
+
 std::vector<View> drawViews()
 {
     using enum Kind;
     return {
         { "v_st_draw",
-            headColumns({
+            stockBillHeadColumns({
                 { "drawid", Integer, "NOT NULL" },
                 { "billcode", Text },
                 { "billdate", Date },
@@ -96,7 +96,7 @@ std::vector<View> drawViews()
             "LEFT JOIN aa_color k ON g.colorid = k.colorid",
             Grant::anyone(), nullptr, {}, {}, "st_drawdetail" },
         { "v_st_wastemanage",
-            headColumns({
+            stockBillHeadColumns({
                 { "wastemanageid", Integer, "NOT NULL" },
                 { "billcode", Text },
                 { "billdate", Date },

@@ -25,6 +25,7 @@ void stock(const Posting &posting, bool reverse);
 // The stock kinds 8 (draw and return) and 6 (waste write-off), which stock() hands on.
 void draw(const Posting &posting, bool reverse);
 void wasteWriteOff(const Posting &posting, bool reverse);
+void costAdjustment(const Posting &posting, bool reverse); // stock kind 5
 void money(const Posting &posting, bool reverse);
 
 // The family's posting of a pass (reverse false) or un-audit (true) of trade and money bills; a posting that

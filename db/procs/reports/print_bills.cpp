@@ -153,6 +153,15 @@ const PrintedBill wasteWriteOff { u"st_wastemanage"_s, u"wastemanageid"_s,
         "d.price, d.amt, d.remark from st_wastemanagedetail d left join aa_goods g on g.goodsid = d.goodsid "
         "where d.wastemanageid in {filter} order by d.wastemanageid, d.wastemanagedetailid"_s } };
 
+// A cost adjustment prints its head ratio and each goods' book quantity, costs before and after and gain or loss.
+const PrintedBill adjust { u"st_adjust"_s, u"adjustid"_s,
+    { u"select a.adjustid as billid, a.billcode, a.billdate, a.remark, a.disc, d.name as departmentname, "
+      "m.name as salesmanname from st_adjust a left join aa_department d on d.departmentid = a.departmentid "
+      "left join aa_staff m on m.staffid = a.salesmanid where a.adjustid in {filter} order by a.adjustid"_s,
+        u"select d.adjustid as billid, g.tablecode as goodscode, g.name as goodsname, g.goodsmodal, d.accqty, "
+        "d.oldprice, d.disc, d.newprice, d.plamt, d.remark from st_adjustdetail d left join aa_goods g "
+        "on g.goodsid = d.goodsid where d.adjustid in {filter} order by d.adjustid, d.adjustdetailid"_s } };
+
 // Printing a bill's head counts one print of it in `table` (the query lists show audited bills as printed from
 // then on). A bill the operator may not read prints nothing and is not counted.
 template<const PrintedBill &bill> DataSet countedPrint(Database &db, const Caller &caller, const PrintRequest &request)
@@ -184,6 +193,7 @@ QList<PrintQueries::Line> billPrintLines()
         { PrintModule::Stock, 0, &countedPrint<inout> },
         { PrintModule::Stock, 1, &countedPrint<allot> },
         { PrintModule::Stock, 2, &countedPrint<bal> },
+        { PrintModule::Stock, 5, &countedPrint<adjust> },
         { PrintModule::Stock, 6, &countedPrint<wasteWriteOff> },
         { PrintModule::Stock, 8, &countedPrint<draw> },
         { PrintModule::Repair, 0, &printed<repair, false> },
