@@ -30,6 +30,8 @@ enum class PickerKind {
     SalesLines, // 引用销售单 in `mode` 0-4: the values kept behind each chosen row, as text (billcode, saledetailid,
                 // ...)
     SalesOrderLines, // 引用销售订单, `mode` 0 not fully purchased, 1 not fully sold: every field of v_ss_order_select1
+    ShortageLines, // 引用缺件申请单: the open lines of audited shortage requests, their 17 values as text (billcode,
+                   // shortstockdetailid, ..., qty, referqty, by_goodspprice, remark)
 };
 
 // What a caller tells a picker; each picker reads the fields it knows.

@@ -7,6 +7,9 @@
 #include "stock/St_draw_query1.h"
 #include "stock/St_inout.h"
 #include "stock/St_inout_query1.h"
+#include "stock/St_shortstock.h"
+#include "stock/St_shortstock_query1.h"
+#include "stock/St_shortstock_select1.h"
 #include "stock/St_storebill_query1.h"
 #include "stock/St_wastemanage.h"
 #include "stock/St_wastemanage_query1.h"
@@ -32,6 +35,7 @@ void registerStockForms()
 {
     registerStockGridDefaults();
     registerDrawGridDefaults();
+    registerShortageGridDefaults();
     FormRegistry::addFormOnce<TForm_ST_Inout>(u"TForm_ST_Inout"_s);
     FormRegistry::addFormOnce<TForm_ST_Inout_Query1>(u"TForm_ST_Inout_Query1"_s);
     FormRegistry::addFormOnce<TForm_ST_Allot>(u"TForm_ST_Allot"_s);
@@ -47,4 +51,9 @@ void registerStockForms()
     addEditor<TForm_ST_Bal_Edit1>(u"TForm_ST_Bal_Edit1"_s);
     addEditor<TForm_ST_Draw_Edit1>(u"TForm_ST_Draw_Edit1"_s);
     addEditor<TForm_ST_Wastemanage_Edit1>(u"TForm_ST_Wastemanage_Edit1"_s);
+    FormRegistry::addFormOnce<TForm_ST_Shortstock>(u"TForm_ST_Shortstock"_s);
+    FormRegistry::addFormOnce<TForm_ST_Shortstock_Query1>(u"TForm_ST_Shortstock_Query1"_s);
+    FormRegistry::addFormOnce<TForm_ST_Shortstock_Select1>(u"TForm_ST_Shortstock_Select1"_s);
+    addEditor<TForm_ST_Shortstock_Edit1>(u"TForm_ST_Shortstock_Edit1"_s);
+    setPicker(PickerKind::ShortageLines, &pickShortageLines);
 }

@@ -69,5 +69,10 @@ std::vector<View> stockViews();
 
 // DrawViews.cpp
 std::vector<View> drawViews();
+// A stock bill head's own columns followed by the names and codes of its department, salesman, maker and auditor.
+std::vector<Column> headColumns(std::vector<Column> own);
+
+// ShortageViews.cpp
+std::vector<View> shortageViews();
 
 } // namespace SchemaDeclaration

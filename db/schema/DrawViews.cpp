@@ -24,12 +24,6 @@ const std::vector<Column> &peopleColumns()
     return columns;
 }
 
-std::vector<Column> headColumns(std::vector<Column> own)
-{
-    own.insert(own.end(), peopleColumns().begin(), peopleColumns().end());
-    return own;
-}
-
 std::vector<Column> goodsLineColumns(const char *key, const char *billKey)
 {
     using enum Kind;
@@ -50,6 +44,12 @@ std::vector<Column> goodsLineColumns(const char *key, const char *billKey)
     };
 }
 } // namespace
+
+std::vector<Column> headColumns(std::vector<Column> own)
+{
+    own.insert(own.end(), peopleColumns().begin(), peopleColumns().end());
+    return own;
+}
 
 std::vector<View> drawViews()
 {
