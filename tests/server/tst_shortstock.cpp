@@ -119,7 +119,7 @@ QString ShortstockTest::snapshot(int id)
             text << values.join(u',');
         }
     };
-    add(u"SELECT billstate, billtype, remark, empid FROM st_shortstock WHERE shortstockid = ?"_s, {});
+    add(u"SELECT billstate, billtype, remark, coalesce(empid, 0) FROM st_shortstock WHERE shortstockid = ?"_s, {});
     add(u"SELECT goodsid, qty, referqty, remark FROM st_shortstockdetail WHERE shortstockid = ? "
         "ORDER BY shortstockdetailid"_s,
         { {}, ResultColumn::amount(), ResultColumn::amount() });
@@ -132,7 +132,7 @@ void ShortstockTest::saveKeepsGoodsQuantitiesAndNothingQuoted()
     BillSave quoting = request({ { QString::number(requestGoods), u"5"_s } });
     quoting.insert(0, insertRow(u"goodsid,qty,referqty,remark"_s, u"%1,2,2,'备用'"_s.arg(requestGoods + 1)));
     const int id = saved(quoting);
-    QCOMPARE(snapshot(id), u"0,1,急用,\n8701,5,0,\n8702,2,0,备用"_s);
+    QCOMPARE(snapshot(id), u"0,1,急用,0\n8701,5,0,\n8702,2,0,备用"_s);
     QVERIFY(
         !m_set->scalar(u"SELECT billcode FROM st_shortstock WHERE shortstockid = ?"_s, { id }).toString().isEmpty());
 
@@ -140,7 +140,7 @@ void ShortstockTest::saveKeepsGoodsQuantitiesAndNothingQuoted()
     const int line = count(u"SELECT max(shortstockdetailid) FROM st_shortstockdetail"_s);
     change.update(0, updateRow(u"referqty=1,qty=3"_s, u"shortstockdetailid=%1"_s.arg(line)));
     QCOMPARE(save(change).value(0), QString());
-    QCOMPARE(snapshot(id), u"0,1,急用,\n8701,5,0,\n8702,3,0,备用"_s);
+    QCOMPARE(snapshot(id), u"0,1,急用,0\n8701,5,0,\n8702,3,0,备用"_s);
 }
 
 void ShortstockTest::linesNeedGoodsAndQuantity_data()
@@ -182,7 +182,7 @@ void ShortstockTest::auditMovesTheStateOnly()
     QCOMPARE(count(u"SELECT count(*) FROM st_stockflow"_s), 0);
     QCOMPARE(count(u"SELECT count(*) FROM xt_log WHERE billid = ? AND logflag = 18"_s, { id }), 1);
     QCOMPARE(noPassDelete(0, id), QStringList { QString() });
-    QCOMPARE(snapshot(id), u"0,1,急用,\n8701,4,0,"_s);
+    QCOMPARE(snapshot(id), u"0,1,急用,0\n8701,4,0,"_s);
 
     m_set->exec(u"DELETE FROM st_shortstockdetail WHERE shortstockid = ?"_s, { id });
     BillSave audit(2, shortageKind, 0, id, u"shortstockid"_s, 0, administrator);
