@@ -58,6 +58,7 @@ void fillRequests(const ServerProcess &server, int rows)
 
 void walkPicker(int rows)
 {
+    report(u"引用缺件申请单"_s);
     QElapsedTimer made;
     made.start();
     TForm_ST_Shortstock_Select1 picker;
@@ -70,6 +71,7 @@ void walkPicker(int rows)
 
 void walkList()
 {
+    report(u"缺件申请查询 (today's requests)"_s);
     QElapsedTimer made;
     made.start();
     TForm_ST_Shortstock_Query1 list;
