@@ -51,6 +51,7 @@ private Q_SLOTS:
     void everyStepNeedsItsRight_data();
     void everyStepNeedsItsRight();
     void pickerViewOffersOpenLinesOfAuditedRequests();
+    void printShowsTheTypeAndCountsThePrint();
 
 private:
     QStringList save(const BillSave &save, int staff = administrator)
@@ -302,6 +303,27 @@ void ShortstockTest::pickerViewOffersOpenLinesOfAuditedRequests()
     QCOMPARE((open.value(0, 2).value<Money>() - open.value(0, 3).value<Money>()).toString(), u"2"_s);
     QCOMPARE(open.value(0, 4).value<Money>().toString(), u"3.5"_s);
     QCOMPARE(count(u"SELECT count(*) FROM v_st_shortstock_select1"_s), 2);
+}
+
+// Print 310: the head with its type's name, the lines with their goods; printing the head counts one print.
+void ShortstockTest::printShowsTheTypeAndCountsThePrint()
+{
+    const int id = saved(request({ { QString::number(requestGoods + 1), u"2"_s } }));
+    RemoteConnection &session = m_sessions->as(administrator);
+    const auto print = [&](int dataSet) {
+        const QStringList reply = session.callArray(u"PR_Print"_s,
+            args({ u"2"_s, QString::number(shortageKind), QString::number(dataSet), QString::number(id), QString(),
+                QString::number(administrator) }));
+        [&] { QCOMPARE(reply, QStringList { QString() }); }();
+        return session.fetchProvider();
+    };
+    const DataSet head = print(0);
+    QCOMPARE(head.rowCount(), 1);
+    QCOMPARE(head.value(0, u"billtypename"_s).toString(), u"维修缺件"_s);
+    const DataSet lines = print(1);
+    QCOMPARE(lines.rowCount(), 1);
+    QCOMPARE(lines.value(0, u"goodscode"_s).toString(), u"Q8702"_s);
+    QCOMPARE(count(u"SELECT printqty FROM st_shortstock WHERE shortstockid = ?"_s, { id }), 1);
 }
 
 VELTRA_TEST_CLASS(ShortstockTest)
