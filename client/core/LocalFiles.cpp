@@ -160,6 +160,7 @@ const ShippedPrintLayout shippedPrintLayouts[] = {
     { 303, u"盘点单", u"st_bal.xml", 2, 2, 2 },
     { 308, u"调价单", u"st_adjust.xml", 2, 5, 2 },
     { 309, u"废品核销单", u"st_wastemanage.xml", 2, 0, 2 },
+    { 310, u"缺件申请单", u"st_shortstock.xml", 2, 7, 2 },
     { 311, u"领用单", u"st_draw.xml", 2, 0, 2 },
     { 500, u"维修凭证", u"rp_voucher.xml", 4, 0, 1 },
     { 501, u"维修凭证(批量)", u"rp_voucher_batch.xml", 4, 1, 1 },

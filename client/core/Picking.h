@@ -32,6 +32,8 @@ enum class PickerKind {
     SalesOrderLines, // 引用销售订单, `mode` 0 not fully purchased, 1 not fully sold: every field of v_ss_order_select1
     CostGoods, // 选择产品 of the cost adjustments: goodsid, tablecode, name, goodsmodal, goodsunit, stock (the good
                // stock), price (the cost price), remark
+    ShortageLines, // 引用缺件申请单: the open lines of audited shortage requests, their 17 values as text (billcode,
+                   // shortstockdetailid, ..., qty, referqty, by_goodspprice, remark)
 };
 
 // What a caller tells a picker; each picker reads the fields it knows.

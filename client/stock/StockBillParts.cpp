@@ -3,6 +3,7 @@
 #include "DataSet.h"
 #include "FormParts.h"
 #include "Money.h"
+#include "core/ClientSession.h"
 #include "core/SharedFunctions.h"
 #include "kit/DataSetModel.h"
 #include "templates/Rp_repair_edit_boxes.h"
@@ -87,4 +88,34 @@ QMenu *deleteAllMenu(QWidget *form, QAction **deleteAll)
     *deleteAll = menu->addAction(u"全部删除"_s);
     (*deleteAll)->setObjectName(u"N4"_s);
     return menu;
+}
+
+QList<BillHeadField> stampFields(const QDateEdit *date)
+{
+    const int maker = Session().CurrentStaffId;
+    return { { u"billdate"_s, HeadValue::Date, [date] { return QVariant(date->date()); } },
+        { u"opid"_s, HeadValue::Code, [maker] { return QVariant(maker); }, {}, false } };
+}
+
+QList<BillHeadField> peopleFields(bool entry, int salesmanId, int departmentId)
+{
+    const BillHeadField salesman { u"salesmanid"_s, HeadValue::Id, [salesmanId] { return QVariant(salesmanId); } };
+    const BillHeadField department { u"departmentid"_s, HeadValue::Id,
+        [departmentId] { return QVariant(departmentId); } };
+    return entry ? QList { salesman, department } : QList { department, salesman };
+}
+
+QList<BillCheck> remarkAndLinesChecks(QLineEdit *remark, ListView *lines)
+{
+    return {
+        { [remark] { return remark->text().size() > 100 ? u"备注内容太长！"_s : QString(); }, remark },
+        { [lines] { return lines->rows()->rowCount() == 0 ? u"明细不能为空，请新增！"_s : QString(); }, lines },
+    };
+}
+
+void showStamp(const StockBillStamp &stamp, const DataSet &head)
+{
+    stamp.date->setDate(QDate::fromString(headText(head, u"billdate"_s).left(10), u"yyyy-MM-dd"_s));
+    stamp.code->setText(headText(head, u"billcode"_s));
+    stamp.op->setText(headText(head, u"by_op"_s));
 }

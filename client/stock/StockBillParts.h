@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Picking.h"
+#include "templates/BillEntryForm.h"
 
 #include <QString>
 
@@ -47,3 +48,13 @@ QMenu *deleteAllMenu(QWidget *form, QAction **deleteAll);
 
 // A bold maroon label of the totals row.
 QLabel *totalsLabel(QWidget *parent, const QString &name);
+
+// The head fields every stock bill starts with: 制单日期 and the maker (a change never sends the maker).
+QList<BillHeadField> stampFields(const QDateEdit *date);
+// A head's department and salesman: a new bill names the salesman before the department, a change the department
+// first.
+QList<BillHeadField> peopleFields(bool entry, int salesmanId, int departmentId);
+// The checks every stock bill ends with: 备注内容太长！ beyond 100 characters, 明细不能为空，请新增！ without lines.
+QList<BillCheck> remarkAndLinesChecks(QLineEdit *remark, ListView *lines);
+// The loaded head's date, code and maker in the title row.
+void showStamp(const StockBillStamp &stamp, const DataSet &head);

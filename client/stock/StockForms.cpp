@@ -9,6 +9,9 @@
 #include "stock/St_draw_query1.h"
 #include "stock/St_inout.h"
 #include "stock/St_inout_query1.h"
+#include "stock/St_shortstock.h"
+#include "stock/St_shortstock_query1.h"
+#include "stock/St_shortstock_select1.h"
 #include "stock/St_storebill_query1.h"
 #include "stock/St_wastemanage.h"
 #include "stock/St_wastemanage_query1.h"
@@ -35,6 +38,7 @@ void registerStockForms()
     registerStockGridDefaults();
     registerDrawGridDefaults();
     registerAdjustGridDefaults();
+    registerShortageGridDefaults();
     FormRegistry::addFormOnce<TForm_ST_Inout>(u"TForm_ST_Inout"_s);
     FormRegistry::addFormOnce<TForm_ST_Inout_Query1>(u"TForm_ST_Inout_Query1"_s);
     FormRegistry::addFormOnce<TForm_ST_Allot>(u"TForm_ST_Allot"_s);
@@ -53,4 +57,9 @@ void registerStockForms()
     FormRegistry::addFormOnce<TForm_ST_Adjust>(u"TForm_ST_Adjust"_s);
     FormRegistry::addFormOnce<TForm_ST_Adjust_Query1>(u"TForm_ST_Adjust_Query1"_s);
     addEditor<TForm_ST_Adjust_Edit1>(u"TForm_ST_Adjust_Edit1"_s);
+    FormRegistry::addFormOnce<TForm_ST_Shortstock>(u"TForm_ST_Shortstock"_s);
+    FormRegistry::addFormOnce<TForm_ST_Shortstock_Query1>(u"TForm_ST_Shortstock_Query1"_s);
+    FormRegistry::addFormOnce<TForm_ST_Shortstock_Select1>(u"TForm_ST_Shortstock_Select1"_s);
+    addEditor<TForm_ST_Shortstock_Edit1>(u"TForm_ST_Shortstock_Edit1"_s);
+    setPicker(PickerKind::ShortageLines, &pickShortageLines);
 }

@@ -75,4 +75,7 @@ std::vector<Column> stockBillHeadColumns(std::vector<Column> own);
 // AdjustViews.cpp
 std::vector<View> adjustViews();
 
+// ShortageViews.cpp
+std::vector<View> shortageViews();
+
 } // namespace SchemaDeclaration

@@ -102,6 +102,8 @@ void ShippedLayoutsTest::layoutPrints_data()
     QTest::newRow("draw") << u"st_draw.xml"_s << u"领用单"_s << QStringList { u"单号：WX0001"_s, u"进水阀组件12"_s };
     QTest::newRow("waste write-off") << u"st_wastemanage.xml"_s << u"废品核销单"_s
                                      << QStringList { u"单号：WX0001"_s, u"进水阀组件12"_s };
+    QTest::newRow("shortage request") << u"st_shortstock.xml"_s << u"缺件申请单"_s
+                                      << QStringList { u"单号：WX0001"_s, u"进水阀组件12"_s };
     QTest::newRow("delivery") << u"ex_delivery.xml"_s << u"送货单"_s << bill + QStringList { u"JSF-12"_s };
     QTest::newRow("pick-up") << u"ex_pickup.xml"_s << u"拉货单"_s << bill;
     QTest::newRow("goods label") << u"aa_goodslabel.xml"_s << QString()

@@ -175,6 +175,12 @@ bool edit(EditCall &call, int module)
         break;
     case LinesDone:
         BillFamily::requireLineLimit(db, *bill, billId);
+        try {
+            BillPostings::checkSavedLines(db, *bill, billId);
+        } catch (const PostingRefused &refusal) {
+            call.refuse(refusal.message());
+            return false;
+        }
         break;
     }
     // The sums follow a head change at once (it may not set them), the lines once they are all saved.
@@ -280,6 +286,12 @@ void remove(StateCall &call, int module)
         return;
     if (head.state != row.fromState) {
         call.refuse(row.stateRefusal);
+        return;
+    }
+    try {
+        BillPostings::checkRemoval({ call.db(), call.caller(), *bill, call.in<"@iTbid">(), call.in<"@iOperatorid">() });
+    } catch (const PostingRefused &refusal) {
+        call.refuse(refusal.message());
         return;
     }
     BillFamily::deleteBill(call.db(), *bill, call.in<"@iTbid">());

@@ -26,6 +26,13 @@ void stock(const Posting &posting, bool reverse);
 void draw(const Posting &posting, bool reverse);
 void wasteWriteOff(const Posting &posting, bool reverse);
 void costAdjustment(const Posting &posting, bool reverse); // stock kind 5
+// Stock kind 7 (shortage request): the audit needs lines; the un-audit is refused while a line is quoted.
+void shortage(const Posting &posting, bool reverse);
+// Refuses (PostingRefused) deleting a bill whose lines later business quotes.
+void checkRemoval(const Posting &posting);
+// Refuses (PostingRefused) the lines a save left on a bill when its family does not take them, and clears what only
+// its quoting bills count.
+void checkSavedLines(Database &db, const BillFamily::Bill &bill, int billId);
 void money(const Posting &posting, bool reverse);
 
 // The family's posting of a pass (reverse false) or un-audit (true) of trade and money bills; a posting that

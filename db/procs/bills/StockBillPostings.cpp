@@ -29,6 +29,8 @@ void stock(const Posting &posting, bool reverse)
         return wasteWriteOff(posting, reverse);
     if (posting.bill.kind == 5)
         return costAdjustment(posting, reverse);
+    if (posting.bill.kind == 7)
+        return shortage(posting, reverse);
     if (posting.bill.kind != 0)
         return;
     Database &db = posting.db;

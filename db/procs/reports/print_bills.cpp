@@ -162,6 +162,18 @@ const PrintedBill adjust { u"st_adjust"_s, u"adjustid"_s,
         "d.oldprice, d.disc, d.newprice, d.plamt, d.remark from st_adjustdetail d left join aa_goods g "
         "on g.goodsid = d.goodsid where d.adjustid in {filter} order by d.adjustid, d.adjustdetailid"_s } };
 
+// A shortage request prints its type and the people who ask; its lines have no price.
+const PrintedBill shortage { u"st_shortstock"_s, u"shortstockid"_s,
+    { u"select a.shortstockid as billid, a.billcode, a.billdate, a.remark, a.billtype, "
+      "case a.billtype when 0 then '安装缺件' when 1 then '维修缺件' when 2 then '其它缺件' else '' end as "
+      "billtypename, "
+      "d.name as departmentname, m.name as salesmanname from st_shortstock a "
+      "left join aa_department d on d.departmentid = a.departmentid left join aa_staff m on m.staffid = a.salesmanid "
+      "where a.shortstockid in {filter} order by a.shortstockid"_s,
+        u"select d.shortstockid as billid, g.tablecode as goodscode, g.name as goodsname, g.goodsmodal, d.qty, "
+        "d.referqty, d.remark from st_shortstockdetail d left join aa_goods g on g.goodsid = d.goodsid "
+        "where d.shortstockid in {filter} order by d.shortstockid, d.shortstockdetailid"_s } };
+
 // Printing a bill's head counts one print of it in `table` (the query lists show audited bills as printed from
 // then on). A bill the operator may not read prints nothing and is not counted.
 template<const PrintedBill &bill> DataSet countedPrint(Database &db, const Caller &caller, const PrintRequest &request)
@@ -195,6 +207,7 @@ QList<PrintQueries::Line> billPrintLines()
         { PrintModule::Stock, 2, &countedPrint<bal> },
         { PrintModule::Stock, 5, &countedPrint<adjust> },
         { PrintModule::Stock, 6, &countedPrint<wasteWriteOff> },
+        { PrintModule::Stock, 7, &countedPrint<shortage> },
         { PrintModule::Stock, 8, &countedPrint<draw> },
         { PrintModule::Repair, 0, &printed<repair, false> },
         { PrintModule::Repair, 1, &printed<repair, true> },

@@ -1,0 +1,94 @@
+#include "AccountTableParts.h"
+
+// Shortage requests as their query list and forms read them: the head with the names and codes of its people and
+// its type's name, the lines with their goods; and the lines of audited requests that purchase orders quote, with
+// what is already quoted. A request line has no price and quotes nothing itself: those columns read 0.
+
+namespace SchemaDeclaration {
+
+std::vector<View> shortageViews()
+{
+    using enum Kind;
+    return {
+        { "v_st_shortstock",
+            stockBillHeadColumns({
+                { "shortstockid", Integer, "NOT NULL" },
+                { "billcode", Text },
+                { "billdate", Date },
+                { "billstate", Integer },
+                { "billtype", Integer },
+                { "departmentid", Integer },
+                { "salesmanid", Integer },
+                { "opid", Integer },
+                { "printqty", Integer },
+                { "empid", Integer },
+                { "empdate", DateTime },
+                { "remark", Text },
+                { "by_billtype", Text },
+            }),
+            "SELECT a.shortstockid, a.billcode, a.billdate, a.billstate, a.billtype, a.departmentid, a.salesmanid, "
+            "a.opid, a.printqty, a.empid, a.empdate, a.remark, "
+            "CASE a.billtype WHEN 0 THEN '安装缺件' WHEN 1 THEN '维修缺件' WHEN 2 THEN '其它缺件' ELSE '' END, "
+            "d.name, m.name, o.name, e.name, d.namecode, m.tablecode, o.tablecode, e.tablecode FROM st_shortstock a "
+            "LEFT JOIN aa_department d ON a.departmentid = d.departmentid LEFT JOIN aa_staff m ON "
+            "a.salesmanid = m.staffid LEFT JOIN aa_staff o ON a.opid = o.staffid LEFT JOIN aa_staff e ON "
+            "a.empid = e.staffid",
+            Grant::anyone(), nullptr, {}, {}, "st_shortstock" },
+        { "v_st_shortstockdetail",
+            {
+                { "shortstockdetailid", Integer, "NOT NULL" },
+                { "shortstockid", Integer },
+                { "goodsid", Integer },
+                { "qty", Amount },
+                { "price", Amount },
+                { "amt", Amount },
+                { "remark", Text },
+                { "referbilltype", Integer },
+                { "referbillid", Integer },
+                { "referqty", Amount },
+                { "by_goodsno", Text },
+                { "by_goodsname", Text },
+                { "by_goodsmodal", Text },
+                { "by_goodsunit", Text },
+                { "by_referbillcode", Text },
+            },
+            "SELECT a.shortstockdetailid, a.shortstockid, a.goodsid, a.qty, 0, 0, a.remark, 0, 0, a.referqty, "
+            "g.tablecode, g.name, g.goodsmodal, u.name, '' FROM st_shortstockdetail a "
+            "LEFT JOIN aa_goods g ON a.goodsid = g.goodsid LEFT JOIN aa_unit u ON g.unitid = u.unitid",
+            Grant::anyone(), nullptr, {}, {}, "st_shortstockdetail" },
+        // Every line of an audited request; the picker itself asks for the open ones (qty>referqty).
+        { "v_st_shortstock_select1",
+            {
+                { "shortstockdetailid", Integer, "NOT NULL" },
+                { "shortstockid", Integer },
+                { "billcode", Text },
+                { "billdate", Date },
+                { "billtype", Integer },
+                { "departmentid", Integer },
+                { "by_department", Text },
+                { "salesmanid", Integer },
+                { "by_salesman", Text },
+                { "goodsid", Integer },
+                { "by_goodsno", Text },
+                { "by_goodsname", Text },
+                { "by_goodsmodal", Text },
+                { "by_goodsunit", Text },
+                { "by_goodsbrand", Text },
+                { "by_goodscolor", Text },
+                { "qty", Amount },
+                { "referqty", Amount },
+                { "by_goodspprice", Amount },
+                { "remark", Text },
+            },
+            "SELECT a.shortstockdetailid, a.shortstockid, h.billcode, h.billdate, h.billtype, h.departmentid, d.name, "
+            "h.salesmanid, m.name, a.goodsid, g.tablecode, g.name, g.goodsmodal, u.name, b.name, k.name, a.qty, "
+            "a.referqty, g.pprice, a.remark FROM st_shortstockdetail a JOIN st_shortstock h ON "
+            "a.shortstockid = h.shortstockid LEFT JOIN aa_department d ON h.departmentid = d.departmentid "
+            "LEFT JOIN aa_staff m ON h.salesmanid = m.staffid LEFT JOIN aa_goods g ON a.goodsid = g.goodsid "
+            "LEFT JOIN aa_unit u ON g.unitid = u.unitid LEFT JOIN aa_brand b ON g.brandid = b.brandid "
+            "LEFT JOIN aa_color k ON g.colorid = k.colorid WHERE h.billstate = 1",
+            Grant::anyone(), nullptr, {}, {}, nullptr },
+    };
+}
+
+} // namespace SchemaDeclaration
