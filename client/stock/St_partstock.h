@@ -1,0 +1,38 @@
+#pragma once
+
+#include "templates/PagedCategoryList.h"
+
+class QAction;
+class QComboBox;
+
+// 分仓库存: the stock of every goods item in one chosen store, a page at a time, under the category tree and twelve
+// searches, without the goods of no stock there when the operator hides them; each page ends with its totals row.
+// The store is kept apart from the search: every request adds it.
+class TForm_ST_PartStock : public PagedCategoryList
+{
+    Q_OBJECT
+
+public:
+    explicit TForm_ST_PartStock(QWidget *owner = nullptr);
+
+    QComboBox *ComboBox2; // the stores in use
+    QAction *N1; // 查看图片
+    QAction *N2; // 占用库存明细
+    int SelectedStoreId = 0;
+
+    void storeChosen();
+
+protected:
+    std::optional<DataSet> fetchRows(
+        int pagingMode, int page, const QString &where, const std::optional<PageBound> &bound) override;
+    std::optional<PageCounts> fetchCounts(int page, const QString &where) override;
+    QString nodeCondition(const CategoryNode &node) const override;
+    QString searchCondition(const QString &text) const override;
+    QString shownCondition() const override;
+    void exportList() override;
+
+private:
+    void loadStores();
+    void searchModeChanged();
+    QString inStore(const QString &where) const;
+};
