@@ -2,55 +2,47 @@
 
 #include "FormParts.h"
 #include "core/ClientRequests.h"
-#include "core/ClientSession.h"
-#include "core/SharedFunctions.h"
 #include "kit/ListView.h"
-#include "stock/St_totalstock.h"
 
 #include <QAction>
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QLineEdit>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-const QString storeGoodsOfStock = u"a.stock<>0"_s;
-
-PagedDeclaration partStock()
+StockViewDeclaration partStock()
 {
-    return { .objectName = u"Form_ST_PartStock"_s,
-        .caption = u"分仓库存"_s,
-        .view = u"v_st_partstock a"_s,
-        .keyField = u"partstoreid"_s,
-        .hiddenFields = { u"partstoreid"_s, u"goodsid"_s },
-        .orderBy = u"partstoreid asc"_s,
-        .gridName = u"分仓库存"_s,
-        .treeTable = u"aa_goodstype"_s,
-        .treeKey = u"goodstypeid"_s,
-        .rightsRow = u"19002"_s,
-        .searchModes
-        = stockSearchModes({ u"by_goodsno"_s, u"providerno"_s, u"by_goodsname"_s, u"by_namecode"_s, u"producingarea"_s,
-            u"by_goodsmodal"_s, u"by_goodsunit"_s, u"by_unitcode"_s, u"by_goodsbrand"_s, u"by_brandcode"_s }),
-        .ticks = false };
+    return { .list = { .objectName = u"Form_ST_PartStock"_s,
+                 .caption = u"分仓库存"_s,
+                 .view = u"v_st_partstock a"_s,
+                 .keyField = u"partstoreid"_s,
+                 .hiddenFields = { u"partstoreid"_s, u"goodsid"_s },
+                 .orderBy = u"partstoreid asc"_s,
+                 .gridName = u"分仓库存"_s,
+                 .treeTable = u"aa_goodstype"_s,
+                 .treeKey = u"goodstypeid"_s,
+                 .rightsRow = u"19002"_s },
+        .searched = { u"by_goodsno"_s, u"providerno"_s, u"by_goodsname"_s, u"by_namecode"_s, u"producingarea"_s,
+            u"by_goodsmodal"_s, u"by_goodsunit"_s, u"by_unitcode"_s, u"by_goodsbrand"_s, u"by_brandcode"_s },
+        .zeroCondition = u"a.stock<>0"_s,
+        .pictureRight = u"1900204"_s,
+        .exportRight = u"1900209"_s };
 }
 } // namespace
 
 TForm_ST_PartStock::TForm_ST_PartStock(QWidget *owner)
-    : PagedCategoryList(partStock(), owner), ComboBox2(named(new QComboBox(this), u"ComboBox2"_s))
+    : StockViewList(partStock(), owner), ComboBox2(named(new QComboBox(this), u"ComboBox2"_s))
 {
-    withoutEditing(*this);
-    showTotalsRow();
-    SortDirection = 0;
     ComboBox2->setAccessibleName(u"仓库"_s);
     ComboBox2->setMaxVisibleItems(20);
     searchBar()->insertWidget(0, ComboBox2);
     loadStores();
     N1 = addOwnAction("N1", u"查看图片"_s);
     N2 = addOwnAction("N2", u"占用库存明细"_s);
-    connect(N1, &QAction::triggered, this, [this] { showGoodsPictures(*this, u"1900204"_s); });
+    connect(N1, &QAction::triggered, this, &TForm_ST_PartStock::showPictures);
     connect(N2, &QAction::triggered, this, [this] {
-        if (const int goods = selectedGoodsOf(*this))
+        if (const int goods = selectedGoods())
             showOccupiedStock(this, u"a.goodsid=%1 and a.storeid=%2"_s.arg(goods).arg(SelectedStoreId));
     });
     connect(ComboBox2, &QComboBox::activated, this, &TForm_ST_PartStock::storeChosen);
@@ -80,7 +72,7 @@ void TForm_ST_PartStock::storeChosen()
 
 void TForm_ST_PartStock::searchModeChanged()
 {
-    loadFirstPage(withoutZeroStock(inSelectedCategory(u"1=1"_s), storeGoodsOfStock));
+    loadFirstPage(withoutZeroStock(inSelectedCategory(u"1=1"_s)));
     Edit1->setFocus();
 }
 
@@ -98,26 +90,4 @@ std::optional<DataSet> TForm_ST_PartStock::fetchRows(
 std::optional<PageCounts> TForm_ST_PartStock::fetchCounts(int page, const QString &where)
 {
     return PagedCategoryList::fetchCounts(page, inStore(where));
-}
-
-QString TForm_ST_PartStock::nodeCondition(const CategoryNode &node) const
-{
-    return withoutZeroStock(
-        node.all ? u"1=1"_s : u"(levelcode like '"_s + QuoteSql(node.levelCode) + u"%')"_s, storeGoodsOfStock);
-}
-
-QString TForm_ST_PartStock::searchCondition(const QString &text) const
-{
-    return withoutZeroStock(PagedCategoryList::searchCondition(text), storeGoodsOfStock);
-}
-
-QString TForm_ST_PartStock::shownCondition() const
-{
-    return Session().HideZeroStock ? storeGoodsOfStock : u"1=1"_s;
-}
-
-void TForm_ST_PartStock::exportList()
-{
-    if (requireRight(this, u"1900209"_s))
-        ExportListView(ListView1);
 }

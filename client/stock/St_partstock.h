@@ -1,14 +1,13 @@
 #pragma once
 
-#include "templates/PagedCategoryList.h"
+#include "stock/StockViewList.h"
 
 class QAction;
 class QComboBox;
 
-// 分仓库存: the stock of every goods item in one chosen store, a page at a time, under the category tree and twelve
-// searches, without the goods of no stock there when the operator hides them; each page ends with its totals row.
-// The store is kept apart from the search: every request adds it.
-class TForm_ST_PartStock : public PagedCategoryList
+// 分仓库存: the stock of every goods item in one chosen store. The store is kept apart from the search: every
+// request adds it, and choosing another drops the search and the category.
+class TForm_ST_PartStock : public StockViewList
 {
     Q_OBJECT
 
@@ -26,10 +25,6 @@ protected:
     std::optional<DataSet> fetchRows(
         int pagingMode, int page, const QString &where, const std::optional<PageBound> &bound) override;
     std::optional<PageCounts> fetchCounts(int page, const QString &where) override;
-    QString nodeCondition(const CategoryNode &node) const override;
-    QString searchCondition(const QString &text) const override;
-    QString shownCondition() const override;
-    void exportList() override;
 
 private:
     void loadStores();

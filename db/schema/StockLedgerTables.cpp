@@ -174,6 +174,20 @@ std::string inTransitDetail()
 }
 const std::string orderQtyDetail = inTransitDetail();
 
+// The columns of a detail view of bill lines: the bill's kind, id, kind name and code, the view's own columns, then
+// the goods' code, name, model and unit, the quantity and the bill's date.
+std::vector<Column> billLineColumns(std::vector<Column> own)
+{
+    std::vector<Column> columns { { "by_referbilltype", Kind::Integer, "NOT NULL" },
+        { "by_referbillid", Kind::Integer, "NOT NULL" }, { "by_billtype", Kind::Text }, { "billcode", Kind::Text } };
+    columns.insert(columns.end(), own.begin(), own.end());
+    for (const char *name : { "by_goodsno", "by_goodsname", "by_goodsmodal", "by_goodsunit" })
+        columns.push_back({ name, Kind::Text });
+    columns.push_back({ "qty", Kind::Amount });
+    columns.push_back({ "by_billdate", Kind::Date });
+    return columns;
+}
+
 const std::string occupiedDetail = "SELECT o.kind, o.billid, o.kindname, o.billcode, o.goodsid, o.storeid, st.name, "
                                    "g.tablecode, g.name, g.goodsmodal, u.name, o.qty, o.billdate FROM ("
     + occupiedLines()
@@ -361,39 +375,11 @@ std::vector<View> stockLedgerViews()
         // return, 2 sales order, 3 sales issue, 4 out bill, 5 transfer, 6 stock-taking, 7 waste write-off, 8 draw,
         // 9 installation, 10 repair, 11 delivery), the bill, the goods, the store and the quantity held.
         { "v_st_usestockdetail2",
-            {
-                { "by_referbilltype", Integer, "NOT NULL" },
-                { "by_referbillid", Integer, "NOT NULL" },
-                { "by_billtype", Text },
-                { "billcode", Text },
-                { "goodsid", Integer },
-                { "storeid", Integer },
-                { "by_store", Text },
-                { "by_goodsno", Text },
-                { "by_goodsname", Text },
-                { "by_goodsmodal", Text },
-                { "by_goodsunit", Text },
-                { "qty", Amount },
-                { "by_billdate", Date },
-            },
+            billLineColumns({ { "goodsid", Integer }, { "storeid", Integer }, { "by_store", Text } }),
             occupiedDetail.c_str() },
         // The lines in transit, one row per line: the kind (1 purchase order, 2 purchase receipt to be pulled in),
         // the bill, its expected arrival, the goods and the quantity still to come in.
-        { "v_st_orderqtydetail",
-            {
-                { "by_referbilltype", Integer, "NOT NULL" },
-                { "by_referbillid", Integer, "NOT NULL" },
-                { "by_billtype", Text },
-                { "billcode", Text },
-                { "by_revdate", Date },
-                { "goodsid", Integer },
-                { "by_goodsno", Text },
-                { "by_goodsname", Text },
-                { "by_goodsmodal", Text },
-                { "by_goodsunit", Text },
-                { "qty", Amount },
-                { "by_billdate", Date },
-            },
+        { "v_st_orderqtydetail", billLineColumns({ { "by_revdate", Date }, { "goodsid", Integer } }),
             orderQtyDetail.c_str() },
         // The ledger with the names its reports show.
         { "v_re_stockflow",

@@ -103,6 +103,7 @@ private Q_SLOTS:
     void occupiedLinesOpenTheirBills();
     void detailWithoutLinesHasNoTotalsRow();
     void menuItemsBehindTheirRights();
+    void everyControlIsNamed();
 
 private:
     template<typename Form> std::unique_ptr<Form> shown()
@@ -387,7 +388,7 @@ void StockViewsTest::hiddenZeroStockHoldsForEveryCondition()
 {
     Session().HideZeroStock = true;
     auto view = shown<TForm_ST_TotalStock>();
-    QCOMPARE(view->WhereText, u"a.goodstock<>0 or wastestock<>0"_s);
+    QCOMPARE(view->WhereText, u"(a.goodstock<>0 or wastestock<>0)"_s);
     QVERIFY(!goodsListed(*view->ListView1).contains(hoses));
     chooseNode(*view, pipes);
     QCOMPARE(goodsListed(*view->ListView1), QList<int> {});
@@ -561,6 +562,16 @@ void StockViewsTest::menuItemsBehindTheirRights()
         QCOMPARE(
             ClientFixture::commandOpens(*window, u"N67"_s), granted ? u"Form_ST_PartStock"_s : refused(u"分仓库存"_s));
     }
+}
+
+void StockViewsTest::everyControlIsNamed()
+{
+    const auto total = shown<TForm_ST_TotalStock>();
+    const auto perStore = shown<TForm_ST_PartStock>();
+    TForm_ST_UseStockDetail1 detail;
+    detail.show();
+    for (QWidget *window : std::initializer_list<QWidget *> { total.get(), perStore.get(), &detail })
+        QCOMPARE(ClientFixture::unnamedControls(window), QStringList {});
 }
 
 VELTRA_TEST_CLASS(StockViewsTest)
