@@ -142,7 +142,7 @@ void run(const ServerProcess &server, int rows)
     });
     measurePage(u"总库存 name search"_s, total, [&] {
         total.ComboBox1->setCurrentIndex(2);
-        total.Edit1->setText(u"压测配件%1"_s.arg(goods / 2));
+        total.Edit1->setText(u"压测配件%1"_s.arg(goods / 2 + 7)); // in the chosen category
         total.SpeedButton3Click();
     });
     TForm_ST_PartStock perStore;
