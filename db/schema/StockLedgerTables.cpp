@@ -256,16 +256,17 @@ std::vector<View> stockLedgerViews()
     return {
         // Stock of every goods item: good and waste stock over all stores, the value of the good stock, the newest
         // purchase price, the quantity in transit (open purchase-order lines and received lines still to be
-        // pulled in) and the stock open bills hold back.
+        // pulled in) and the stock open bills hold back. One row per goods item: a search of its goods fields finds
+        // them through the goods' search postings.
         { "v_st_totalstock",
             {
                 { "goodsid", Integer, "NOT NULL" },
-                { "tablecode", Text, nullptr, Ordered },
-                { "providerno", Text },
-                { "name", Text, "NOT NULL", Ordered },
-                { "namecode", Text },
-                { "producingarea", Text },
-                { "goodsmodal", Text },
+                { "tablecode", Text, nullptr, Ordered | Searched },
+                { "providerno", Text, nullptr, Searched },
+                { "name", Text, "NOT NULL", Ordered | Searched },
+                { "namecode", Text, nullptr, Searched },
+                { "producingarea", Text, nullptr, Searched },
+                { "goodsmodal", Text, nullptr, Searched },
                 { "goodstypeid", Integer },
                 { "levelcode", Text },
                 { "unitid", Integer },
@@ -274,7 +275,7 @@ std::vector<View> stockLedgerViews()
                 { "brandid", Integer },
                 { "by_goodsbrand", Text },
                 { "by_brandcode", Text },
-                { "barcode", Text },
+                { "barcode", Text, nullptr, Searched },
                 { "remark", Text },
                 { "useflag", Flag },
                 { "goodsflag", Integer },
@@ -305,7 +306,7 @@ std::vector<View> stockLedgerViews()
                 { "truckageprice", Amount },
                 { "costprice", Amount },
             },
-            totalStockPostgres.c_str(), Grant::anyone(), totalStockSqlite.c_str() },
+            totalStockPostgres.c_str(), Grant::anyone(), totalStockSqlite.c_str(), {}, {}, "aa_goods" },
         // Stock of a goods item in one store, with its limits, the value of good stock and what open bills hold
         // back there.
         { "v_st_partstock",

@@ -104,6 +104,7 @@ private Q_SLOTS:
     void detailWithoutLinesHasNoTotalsRow();
     void menuItemsBehindTheirRights();
     void everyControlIsNamed();
+    void rowCommandsBehindTheirRights();
 
 private:
     template<typename Form> std::unique_ptr<Form> shown()
@@ -572,6 +573,39 @@ void StockViewsTest::everyControlIsNamed()
     detail.show();
     for (QWidget *window : std::initializer_list<QWidget *> { total.get(), perStore.get(), &detail })
         QCOMPARE(ClientFixture::unnamedControls(window), QStringList {});
+}
+
+// Without its rights the operator sees the views but neither the pictures nor the export.
+void StockViewsTest::rowCommandsBehindTheirRights()
+{
+    m_client.reset(m_server.get());
+    QVERIFY(ClientFixture::connectAndLogIn(viewsClerk, u"pw71"_s));
+    const auto refused = [](const QString &view, const QString &right) {
+        return u"操作被阻止！\r\n原因：您没有此项权限！\r\n建议：请联系管理员在权限组->仓库管理->"_s + view
+            + u"中添加【"_s + right + u"】权限！"_s;
+    };
+    auto total = shown<TForm_ST_TotalStock>();
+    auto perStore = shown<TForm_ST_PartStock>();
+    perStore->ComboBox2->setCurrentIndex(perStore->ComboBox2->findText(u"甲仓"_s));
+    perStore->storeChosen();
+    ModalAnswers answers;
+    for (int i = 0; i < 4; ++i)
+        answers.answerMessage();
+    for (PagedCategoryForm *view :
+        { static_cast<PagedCategoryForm *>(total.get()), static_cast<PagedCategoryForm *>(perStore.get()) }) {
+        view->ComboBox1->setCurrentIndex(0);
+        view->Edit1->setText(u"K8701"_s);
+        view->SpeedButton3Click();
+        view->ListView1->setCurrentRow(0);
+    }
+    total->N1->trigger();
+    total->exportAction->trigger();
+    perStore->N1->trigger();
+    perStore->exportAction->trigger();
+    QVERIFY(QTest::qWaitFor([&answers] { return answers.allAnswered(); }));
+    QCOMPARE(answers.messages(),
+        (QStringList { refused(u"总库存"_s, u"修改"_s), refused(u"总库存"_s, u"导出"_s),
+            refused(u"分仓库存"_s, u"修改"_s), refused(u"分仓库存"_s, u"导出"_s) }));
 }
 
 VELTRA_TEST_CLASS(StockViewsTest)
