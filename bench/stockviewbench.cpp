@@ -136,6 +136,7 @@ void run(const ServerProcess &server, int rows)
     total.ListView1->viewport()->repaint();
     QApplication::processEvents();
     report(u"总库存 open with the first page: %1 ms"_s.arg(made.elapsed()));
+    measurePage(u"总库存 first page again (刷新)"_s, total, [&] { total.LoadPage(); });
     measurePage(u"总库存 category click"_s, total, [&] {
         total.TreeView1->selectKey(benchCategory + 7);
         total.TreeView1Click();
