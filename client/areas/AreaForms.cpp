@@ -46,6 +46,7 @@ void installAreaDefaults()
     registerStaffGridDefaults();
     registerStockGridDefaults();
     registerDrawGridDefaults();
+    registerStockViewGridDefaults();
     registerStoreGridDefaults();
     registerWorkOrderGridDefaults();
     installBaseDataPickers();

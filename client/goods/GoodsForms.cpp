@@ -4,6 +4,7 @@
 #include "core/Picking.h"
 #include "goods/Aa_goods.h"
 #include "goods/Aa_goods_select1.h"
+#include "goods/St_stockgroupcondition.h"
 #include "shell/FormRegistry.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -55,4 +56,5 @@ void registerGoodsForms()
     registerGoodsGridDefaults();
     if (!FormRegistry::hasForm(u"TForm_AA_Goods"_s))
         FormRegistry::addForm(u"TForm_AA_Goods"_s, [](QWidget *owner) { return new TForm_AA_Goods(owner); });
+    FormRegistry::addFormOnce<TForm_ST_StockGroupCondition>(u"TForm_ST_StockGroupCondition"_s);
 }

@@ -1,6 +1,7 @@
 #include "stock/StockForms.h"
 
 #include "shell/FormRegistry.h"
+#include "stock/Re_st_inoutdetail2.h"
 #include "stock/St_adjust.h"
 #include "stock/St_adjust_query1.h"
 #include "stock/St_allot.h"
@@ -9,10 +10,12 @@
 #include "stock/St_draw_query1.h"
 #include "stock/St_inout.h"
 #include "stock/St_inout_query1.h"
+#include "stock/St_partstock.h"
 #include "stock/St_shortstock.h"
 #include "stock/St_shortstock_query1.h"
 #include "stock/St_shortstock_select1.h"
 #include "stock/St_storebill_query1.h"
+#include "stock/St_totalstock.h"
 #include "stock/St_wastemanage.h"
 #include "stock/St_wastemanage_query1.h"
 
@@ -39,6 +42,7 @@ void registerStockForms()
     registerDrawGridDefaults();
     registerAdjustGridDefaults();
     registerShortageGridDefaults();
+    registerStockViewGridDefaults();
     FormRegistry::addFormOnce<TForm_ST_Inout>(u"TForm_ST_Inout"_s);
     FormRegistry::addFormOnce<TForm_ST_Inout_Query1>(u"TForm_ST_Inout_Query1"_s);
     FormRegistry::addFormOnce<TForm_ST_Allot>(u"TForm_ST_Allot"_s);
@@ -49,6 +53,9 @@ void registerStockForms()
     FormRegistry::addFormOnce<TForm_ST_Draw_Query1>(u"TForm_ST_Draw_Query1"_s);
     FormRegistry::addFormOnce<TForm_ST_Wastemanage>(u"TForm_ST_Wastemanage"_s);
     FormRegistry::addFormOnce<TForm_ST_Wastemanage_Query1>(u"TForm_ST_Wastemanage_Query1"_s);
+    FormRegistry::addFormOnce<TForm_ST_TotalStock>(u"TForm_ST_TotalStock"_s);
+    FormRegistry::addFormOnce<TForm_ST_PartStock>(u"TForm_ST_PartStock"_s);
+    FormRegistry::addFormOnce<TForm_RE_ST_InOutDetail2>(u"TForm_RE_ST_InOutDetail2"_s);
     addEditor<TForm_ST_Inout_Edit1>(u"TForm_ST_Inout_Edit1"_s);
     addEditor<TForm_ST_Allot_Edit1>(u"TForm_ST_Allot_Edit1"_s);
     addEditor<TForm_ST_Bal_Edit1>(u"TForm_ST_Bal_Edit1"_s);

@@ -50,6 +50,48 @@ PagedCategoryList::PagedCategoryList(PagedDeclaration declaration, QWidget *owne
     connect(ListView1, &QAbstractItemView::doubleClicked, this, [this] { openEditor(1); });
 }
 
+void appendTotalsRow(DataSet &rows, const ColumnLayout &slots, const QStringList &unsummed)
+{
+    if (rows.isEmpty())
+        return;
+    QVariantList totals(rows.fields().size());
+    for (const ColumnLayoutRow &slot : slots) {
+        const int field = rows.fieldIndex(slot.colname);
+        if (field < 0)
+            continue;
+        if (!slot.rightAligned()) {
+            totals[field] = u"-"_s;
+        } else if (unsummed.contains(slot.colname)) {
+            totals[field] = u"0"_s;
+        } else {
+            Money sum;
+            for (int row = 0; row < rows.rowCount(); ++row)
+                sum += amountOf(rows.value(row, field));
+            totals[field] = QVariant::fromValue(sum);
+        }
+    }
+    rows.appendRow(std::move(totals));
+}
+
+void PagedCategoryList::showTotalsRow(const QStringList &unsummed)
+{
+    m_unsummed = unsummed;
+}
+
+std::optional<DataSet> PagedCategoryList::fetchRows(
+    int pagingMode, int page, const QString &where, const std::optional<PageBound> &bound)
+{
+    std::optional<DataSet> rows = PagedCategoryForm::fetchRows(pagingMode, page, where, bound);
+    if (rows && m_unsummed)
+        appendTotalsRow(*rows, ColumnSlots, *m_unsummed);
+    return rows;
+}
+
+QString PagedCategoryList::pageKeyField() const
+{
+    return m_unsummed ? QString() : PagedCategoryForm::pageKeyField();
+}
+
 void PagedCategoryList::withoutTicks()
 {
     ListView1->setTickable(false);

@@ -4,6 +4,11 @@
 
 class QToolButton;
 
+// Ends the rows of a list with its totals row: under each right-aligned layout column the sum of the rows ("0" under
+// the fields of `unsummed`), "-" under the others, every other field (the key) empty, so that row commands pass it
+// by. Rows that are empty get none.
+void appendTotalsRow(DataSet &rows, const ColumnLayout &slots, const QStringList &unsummed = {});
+
 // The list form of a dictionary with many rows, an MDI child with its own tab: category tree, keyword search (with
 // a remembered mode when several are declared), pages with five status panels, ticks (click, space, 全选, 全清,
 // 反选), 新增/修改 through the instance's editor, batch 删除 with the failed-records list, the move of the chosen
@@ -41,6 +46,12 @@ public:
     void updateFlags(int tableKind);
 
 protected:
+    // Ends every page with its totals row (appendTotalsRow); its pages are then read by their number, since the
+    // last row names none.
+    void showTotalsRow(const QStringList &unsummed = {});
+    std::optional<DataSet> fetchRows(
+        int pagingMode, int page, const QString &where, const std::optional<PageBound> &bound) override;
+    QString pageKeyField() const override;
     QString nodeCondition(const CategoryNode &node) const override;
     QString searchCategoryPart(const std::optional<CategoryNode> &node) const override;
     void exportList() override;
@@ -48,6 +59,7 @@ protected:
 
 private:
     void withoutTicks();
+    std::optional<QStringList> m_unsummed; // set: the pages end with a totals row
     QString deleteRow(int viewRow);
     QString updateRow(int viewRow, const QString &setText);
 };

@@ -1,5 +1,7 @@
 #include "SchemaDeclaration.h"
 
+#include <span>
+
 // The stock ledger: the movements of goods per store, the stock they keep and the figures derived from it. Written only
 // by the posting procedures; the generic row methods read them.
 
@@ -122,12 +124,12 @@ std::string occupiedLines()
     return select;
 }
 
-// What the open bills hold of the goods `goods` (in the store `store`, unless null): one sum per kind, each served by
-// the goods index of its lines.
-std::string usedStock(const char *goods, const char *store = nullptr)
+// The sum of what lines of these kinds count for the goods `goods` (in the store `store`, unless null): one sum per
+// kind, each served by the goods index of its lines.
+std::string sumOfKinds(std::span<const Occupier> kinds, const char *goods, const char *store = nullptr)
 {
     std::string sum = "(";
-    for (const Occupier &o : occupiers) {
+    for (const Occupier &o : kinds) {
         if (sum.size() > 1)
             sum += " + ";
         sum += std::string("coalesce((SELECT sum(") + o.quantity + ") FROM " + o.sources + " WHERE d.goodsid = " + goods
@@ -137,6 +139,53 @@ std::string usedStock(const char *goods, const char *store = nullptr)
         sum += "), 0)";
     }
     return sum + ")";
+}
+
+// What the open bills hold of the goods.
+std::string usedStock(const char *goods, const char *store = nullptr)
+{
+    return sumOfKinds(occupiers, goods, store);
+}
+
+// What is on its way in: open lines of audited purchase orders that are not terminated (kind 1) and received lines
+// still to be pulled in (kind 2). The stock views sum them and the detail view lists them, from these definitions.
+const Occupier inTransitLines[] = {
+    { 1, "采购订单", "h.orderid", "pp_orderdetail d JOIN pp_order h ON h.orderid = d.orderid",
+        "h.billstate = 1 AND h.endflag = 0 AND d.useflag = 0 AND d.notqty <> 0", "d.notqty", "NULL" },
+    { 2, "采购入库", "h.purchaseid", "pp_purchasedetail d JOIN pp_purchase h ON h.purchaseid = d.purchaseid",
+        "h.billstate = 1 AND h.billtype = 0 AND d.pull = 1 AND d.qty <> d.outinqty", "d.qty - d.outinqty",
+        "d.storeid" },
+};
+
+// Every line in transit: kind, bill, kind name, bill code, expected arrival (orders only), goods, quantity.
+std::string inTransitDetail()
+{
+    std::string select;
+    for (const Occupier &o : inTransitLines) {
+        if (!select.empty())
+            select += " UNION ALL ";
+        select += "SELECT " + std::to_string(o.kind) + ", " + o.bill + ", '" + o.name + "', h.billcode, "
+            + (o.kind == 1 ? "h.revdate" : "NULL") + ", d.goodsid, g.tablecode, g.name, g.goodsmodal, u.name, "
+            + o.quantity + ", h.billdate FROM " + o.sources
+            + " LEFT JOIN aa_goods g ON g.goodsid = d.goodsid LEFT JOIN aa_unit u ON u.unitid = g.unitid WHERE "
+            + o.condition;
+    }
+    return select;
+}
+const std::string orderQtyDetail = inTransitDetail();
+
+// The columns of a detail view of bill lines: the bill's kind, id, kind name and code, the view's own columns, then
+// the goods' code, name, model and unit, the quantity and the bill's date.
+std::vector<Column> billLineColumns(std::vector<Column> own)
+{
+    std::vector<Column> columns { { "by_referbilltype", Kind::Integer, "NOT NULL" },
+        { "by_referbillid", Kind::Integer, "NOT NULL" }, { "by_billtype", Kind::Text }, { "billcode", Kind::Text } };
+    columns.insert(columns.end(), own.begin(), own.end());
+    for (const char *name : { "by_goodsno", "by_goodsname", "by_goodsmodal", "by_goodsunit" })
+        columns.push_back({ name, Kind::Text });
+    columns.push_back({ "qty", Kind::Amount });
+    columns.push_back({ "by_billdate", Kind::Date });
+    return columns;
 }
 
 const std::string occupiedDetail = "SELECT o.kind, o.billid, o.kindname, o.billcode, o.goodsid, o.storeid, st.name, "
@@ -158,12 +207,7 @@ const std::string totalStockSources
     = ", (SELECT d.newprice FROM pp_purchasedetail d JOIN pp_purchase h ON h.purchaseid = d.purchaseid "
       "WHERE d.goodsid = a.goodsid AND h.billstate = 1 AND h.billtype = 0 "
       "ORDER BY h.empdate DESC, d.purchasedetailid DESC LIMIT 1), "
-      "coalesce((SELECT sum(d.notqty) FROM pp_orderdetail d JOIN pp_order h ON h.orderid = d.orderid "
-      "WHERE d.goodsid = a.goodsid AND h.billstate = 1 AND h.endflag = 0 AND d.useflag = 0), 0) "
-      "+ coalesce((SELECT sum(d.qty - d.outinqty) FROM pp_purchasedetail d JOIN pp_purchase h "
-      "ON h.purchaseid = d.purchaseid WHERE d.goodsid = a.goodsid AND h.billstate = 1 AND h.billtype = 0 "
-      "AND d.pull = 1), 0), "
-    + usedStock("a.goodsid")
+    + sumOfKinds(inTransitLines, "a.goodsid") + ", " + usedStock("a.goodsid")
     + ", a.pprice, a.sprice, a.highprice, a.lowprice, a.lprice1, a.lprice2, a.lprice3, a.lprice4, a.lprice5, "
       "a.providerprice, a.expressprice1, a.expressprice2, a.highsubsidy, a.highchange, a.infoamount, a.truckageprice, "
       "a.costprice, a.tablecode_sortkey, a.name_sortkey "
@@ -212,16 +256,17 @@ std::vector<View> stockLedgerViews()
     return {
         // Stock of every goods item: good and waste stock over all stores, the value of the good stock, the newest
         // purchase price, the quantity in transit (open purchase-order lines and received lines still to be
-        // pulled in) and the stock open bills hold back.
+        // pulled in) and the stock open bills hold back. One row per goods item: a search of its goods fields finds
+        // them through the goods' search postings.
         { "v_st_totalstock",
             {
                 { "goodsid", Integer, "NOT NULL" },
-                { "tablecode", Text, nullptr, Ordered },
-                { "providerno", Text },
-                { "name", Text, "NOT NULL", Ordered },
-                { "namecode", Text },
-                { "producingarea", Text },
-                { "goodsmodal", Text },
+                { "tablecode", Text, nullptr, Ordered | Searched },
+                { "providerno", Text, nullptr, Searched },
+                { "name", Text, "NOT NULL", Ordered | Searched },
+                { "namecode", Text, nullptr, Searched },
+                { "producingarea", Text, nullptr, Searched },
+                { "goodsmodal", Text, nullptr, Searched },
                 { "goodstypeid", Integer },
                 { "levelcode", Text },
                 { "unitid", Integer },
@@ -230,7 +275,7 @@ std::vector<View> stockLedgerViews()
                 { "brandid", Integer },
                 { "by_goodsbrand", Text },
                 { "by_brandcode", Text },
-                { "barcode", Text },
+                { "barcode", Text, nullptr, Searched },
                 { "remark", Text },
                 { "useflag", Flag },
                 { "goodsflag", Integer },
@@ -261,7 +306,7 @@ std::vector<View> stockLedgerViews()
                 { "truckageprice", Amount },
                 { "costprice", Amount },
             },
-            totalStockPostgres.c_str(), Grant::anyone(), totalStockSqlite.c_str() },
+            totalStockPostgres.c_str(), Grant::anyone(), totalStockSqlite.c_str(), {}, {}, "aa_goods" },
         // Stock of a goods item in one store, with its limits, the value of good stock and what open bills hold
         // back there.
         { "v_st_partstock",
@@ -331,22 +376,12 @@ std::vector<View> stockLedgerViews()
         // return, 2 sales order, 3 sales issue, 4 out bill, 5 transfer, 6 stock-taking, 7 waste write-off, 8 draw,
         // 9 installation, 10 repair, 11 delivery), the bill, the goods, the store and the quantity held.
         { "v_st_usestockdetail2",
-            {
-                { "by_referbilltype", Integer, "NOT NULL" },
-                { "by_referbillid", Integer, "NOT NULL" },
-                { "by_billtype", Text },
-                { "billcode", Text },
-                { "goodsid", Integer },
-                { "storeid", Integer },
-                { "by_store", Text },
-                { "by_goodsno", Text },
-                { "by_goodsname", Text },
-                { "by_goodsmodal", Text },
-                { "by_goodsunit", Text },
-                { "qty", Amount },
-                { "by_billdate", Date },
-            },
+            billLineColumns({ { "goodsid", Integer }, { "storeid", Integer }, { "by_store", Text } }),
             occupiedDetail.c_str() },
+        // The lines in transit, one row per line: the kind (1 purchase order, 2 purchase receipt to be pulled in),
+        // the bill, its expected arrival, the goods and the quantity still to come in.
+        { "v_st_orderqtydetail", billLineColumns({ { "by_revdate", Date }, { "goodsid", Integer } }),
+            orderQtyDetail.c_str() },
         // The ledger with the names its reports show.
         { "v_re_stockflow",
             {
