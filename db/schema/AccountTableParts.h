@@ -70,4 +70,7 @@ std::vector<View> stockViews();
 // DrawViews.cpp
 std::vector<View> drawViews();
 
+// SerialViews.cpp
+std::vector<View> serialViews();
+
 } // namespace SchemaDeclaration

@@ -175,6 +175,12 @@ bool edit(EditCall &call, int module)
         break;
     case LinesDone:
         BillFamily::requireLineLimit(db, *bill, billId);
+        try {
+            BillPostings::checkSaved(db, *bill, billId);
+        } catch (const PostingRefused &refusal) {
+            call.refuse(refusal.message());
+            return false;
+        }
         break;
     }
     // The sums follow a head change at once (it may not set them), the lines once they are all saved.

@@ -25,10 +25,14 @@ void stock(const Posting &posting, bool reverse);
 // The stock kinds 8 (draw and return) and 6 (waste write-off), which stock() hands on.
 void draw(const Posting &posting, bool reverse);
 void wasteWriteOff(const Posting &posting, bool reverse);
+void serialNumbers(const Posting &posting, bool reverse); // stock kind 9
 void money(const Posting &posting, bool reverse);
 
 // The family's posting of a pass (reverse false) or un-audit (true) of trade and money bills; a posting that
 // cannot be made throws PostingRefused.
 void post(const Posting &posting, bool reverse);
+
+// Refuses (PostingRefused) a saved bill that its family's rules do not admit; run once a save has written it.
+void checkSaved(Database &db, const BillFamily::Bill &bill, int billId);
 
 } // namespace BillPostings

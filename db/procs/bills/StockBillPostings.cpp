@@ -27,6 +27,8 @@ void stock(const Posting &posting, bool reverse)
         return draw(posting, reverse);
     if (posting.bill.kind == 6)
         return wasteWriteOff(posting, reverse);
+    if (posting.bill.kind == 9)
+        return serialNumbers(posting, reverse);
     if (posting.bill.kind != 0)
         return;
     Database &db = posting.db;
