@@ -30,6 +30,11 @@ enum class PickerKind {
     SalesLines, // 引用销售单 in `mode` 0-4: the values kept behind each chosen row, as text (billcode, saledetailid,
                 // ...)
     SalesOrderLines, // 引用销售订单, `mode` 0 not fully purchased, 1 not fully sold: every field of v_ss_order_select1
+    InoutLines, // 引用出入库单, `mode` 0 lines of stock-in bills, 1 of stock-out bills: billcode, inoutdetailid,
+                // goodsid, by_goodsno, by_goodsname, by_goodsmodal, by_goodsunit, qty, remark, by_referbilltype (as
+                // text)
+    SerialNumbers, // 引用序列号: the in-stock numbers of `goodsId` in list `mode` (0 序列号1, 1 序列号2): sn,
+                   // sndetailid
 };
 
 // What a caller tells a picker; each picker reads the fields it knows.
@@ -40,7 +45,8 @@ struct PickerOptions
     int storeId = 0; // StoreGoods: the store whose goods are listed
     QString typed = {}; // NewCustomer: the name typed so far
     std::optional<QString> address = {}; // NewCustomer: the address typed so far, when the form has an address box
-    int mode = 0; // SalesLines, SalesOrderLines: which lines are offered
+    int mode = 0; // SalesLines, SalesOrderLines, InoutLines, SerialNumbers: which lines are offered
+    int goodsId = 0; // SerialNumbers: the goods whose numbers are offered
 };
 
 using PickedRows = QList<QVariantMap>;

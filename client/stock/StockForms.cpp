@@ -7,6 +7,11 @@
 #include "stock/St_draw_query1.h"
 #include "stock/St_inout.h"
 #include "stock/St_inout_query1.h"
+#include "stock/St_inout_select1.h"
+#include "stock/St_sn.h"
+#include "stock/St_sn_query1.h"
+#include "stock/St_sn_select1.h"
+#include "stock/St_sn_state1.h"
 #include "stock/St_storebill_query1.h"
 #include "stock/St_wastemanage.h"
 #include "stock/St_wastemanage_query1.h"
@@ -32,6 +37,9 @@ void registerStockForms()
 {
     registerStockGridDefaults();
     registerDrawGridDefaults();
+    registerSerialGridDefaults();
+    installInoutLinePicker();
+    installSerialNumberPicker();
     FormRegistry::addFormOnce<TForm_ST_Inout>(u"TForm_ST_Inout"_s);
     FormRegistry::addFormOnce<TForm_ST_Inout_Query1>(u"TForm_ST_Inout_Query1"_s);
     FormRegistry::addFormOnce<TForm_ST_Allot>(u"TForm_ST_Allot"_s);
@@ -47,4 +55,8 @@ void registerStockForms()
     addEditor<TForm_ST_Bal_Edit1>(u"TForm_ST_Bal_Edit1"_s);
     addEditor<TForm_ST_Draw_Edit1>(u"TForm_ST_Draw_Edit1"_s);
     addEditor<TForm_ST_Wastemanage_Edit1>(u"TForm_ST_Wastemanage_Edit1"_s);
+    FormRegistry::addFormOnce<TForm_ST_SN>(u"TForm_ST_SN"_s);
+    FormRegistry::addFormOnce<TForm_ST_SN_Query1>(u"TForm_ST_SN_Query1"_s);
+    FormRegistry::addFormOnce<TForm_ST_SN_State1>(u"TForm_ST_SN_State1"_s);
+    addEditor<TForm_ST_SN_Edit1>(u"TForm_ST_SN_Edit1"_s);
 }

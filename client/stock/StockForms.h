@@ -6,3 +6,5 @@ void registerStockForms();
 void registerStockGridDefaults();
 // The same for the draw, write-off and in/out line picker grids.
 void registerDrawGridDefaults();
+// The same for the serial-number picker, query list and state view.
+void registerSerialGridDefaults();
