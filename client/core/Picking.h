@@ -34,6 +34,11 @@ enum class PickerKind {
                // stock), price (the cost price), remark
     ShortageLines, // 引用缺件申请单: the open lines of audited shortage requests, their 17 values as text (billcode,
                    // shortstockdetailid, ..., qty, referqty, by_goodspprice, remark)
+    InoutLines, // 引用出入库单, `mode` 0 lines of stock-in bills, 1 of stock-out bills: billcode, inoutdetailid,
+                // goodsid, by_goodsno, by_goodsname, by_goodsmodal, by_goodsunit, qty, remark, by_referbilltype (as
+                // text)
+    SerialNumbers, // 引用序列号: the in-stock numbers of `goodsId` in list `mode` (0 序列号1, 1 序列号2): sn,
+                   // sndetailid
 };
 
 // What a caller tells a picker; each picker reads the fields it knows.
@@ -44,7 +49,8 @@ struct PickerOptions
     int storeId = 0; // StoreGoods: the store whose goods are listed
     QString typed = {}; // NewCustomer: the name typed so far
     std::optional<QString> address = {}; // NewCustomer: the address typed so far, when the form has an address box
-    int mode = 0; // SalesLines, SalesOrderLines: which lines are offered
+    int mode = 0; // SalesLines, SalesOrderLines, InoutLines, SerialNumbers: which lines are offered
+    int goodsId = 0; // SerialNumbers: the goods whose numbers are offered
 };
 
 using PickedRows = QList<QVariantMap>;

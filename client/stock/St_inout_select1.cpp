@@ -22,6 +22,16 @@ QList<PickedValue> inoutLineValues()
         values.append({ QString::fromUtf16(field) });
     return values;
 }
+
+std::optional<PickedRows> pickInoutLines(QWidget *owner, const PickerOptions &options)
+{
+    TForm_ST_Inout_Select1 picker(owner);
+    picker.BillTypeFilter = options.mode;
+    picker.exec();
+    if (!picker.Confirmed)
+        return std::nullopt;
+    return picker.chosenValues();
+}
 }
 
 TForm_ST_Inout_Select1::TForm_ST_Inout_Select1(QWidget *owner)
@@ -50,4 +60,9 @@ QString TForm_ST_Inout_Select1::shownCondition() const
 QString TForm_ST_Inout_Select1::searchCondition(const QString &text) const
 {
     return directionOf(BillTypeFilter) + u" and"_s + keywordClause(text);
+}
+
+void installInoutLinePicker()
+{
+    setPicker(PickerKind::InoutLines, &pickInoutLines);
 }

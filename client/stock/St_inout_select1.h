@@ -18,3 +18,6 @@ protected:
     QString searchCondition(const QString &text) const override;
     QString shownCondition() const override;
 };
+
+// Installs the picker as PickerKind::InoutLines (the mode its BillTypeFilter).
+void installInoutLinePicker();

@@ -10,10 +10,15 @@
 #include "stock/St_draw_query1.h"
 #include "stock/St_inout.h"
 #include "stock/St_inout_query1.h"
+#include "stock/St_inout_select1.h"
 #include "stock/St_partstock.h"
 #include "stock/St_shortstock.h"
 #include "stock/St_shortstock_query1.h"
 #include "stock/St_shortstock_select1.h"
+#include "stock/St_sn.h"
+#include "stock/St_sn_query1.h"
+#include "stock/St_sn_select1.h"
+#include "stock/St_sn_state1.h"
 #include "stock/St_storebill_query1.h"
 #include "stock/St_totalstock.h"
 #include "stock/St_wastemanage.h"
@@ -43,6 +48,9 @@ void registerStockForms()
     registerAdjustGridDefaults();
     registerShortageGridDefaults();
     registerStockViewGridDefaults();
+    registerSerialGridDefaults();
+    installInoutLinePicker();
+    installSerialNumberPicker();
     FormRegistry::addFormOnce<TForm_ST_Inout>(u"TForm_ST_Inout"_s);
     FormRegistry::addFormOnce<TForm_ST_Inout_Query1>(u"TForm_ST_Inout_Query1"_s);
     FormRegistry::addFormOnce<TForm_ST_Allot>(u"TForm_ST_Allot"_s);
@@ -69,4 +77,8 @@ void registerStockForms()
     FormRegistry::addFormOnce<TForm_ST_Shortstock_Select1>(u"TForm_ST_Shortstock_Select1"_s);
     addEditor<TForm_ST_Shortstock_Edit1>(u"TForm_ST_Shortstock_Edit1"_s);
     setPicker(PickerKind::ShortageLines, &pickShortageLines);
+    FormRegistry::addFormOnce<TForm_ST_SN>(u"TForm_ST_SN"_s);
+    FormRegistry::addFormOnce<TForm_ST_SN_Query1>(u"TForm_ST_SN_Query1"_s);
+    FormRegistry::addFormOnce<TForm_ST_SN_State1>(u"TForm_ST_SN_State1"_s);
+    addEditor<TForm_ST_SN_Edit1>(u"TForm_ST_SN_Edit1"_s);
 }

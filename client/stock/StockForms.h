@@ -8,3 +8,5 @@ void registerStockGridDefaults();
 void registerDrawGridDefaults();
 // The same for the stock views and their detail lines.
 void registerStockViewGridDefaults();
+// The same for the serial-number picker, query list and state view.
+void registerSerialGridDefaults();

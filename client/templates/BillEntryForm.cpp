@@ -303,7 +303,9 @@ bool BillEntryForm::loadBill()
         return false;
     QList<DataSet> lines;
     for (const BillLineGrid &declared : m_declaration.grids) {
-        std::optional<DataSet> rows = QueryTable(0, declared.view, u"*"_s, declared.keyField + u" asc"_s, 1, where);
+        const QString condition
+            = declared.loadCondition.isEmpty() ? where : where + u" and "_s + declared.loadCondition;
+        std::optional<DataSet> rows = QueryTable(0, declared.view, u"*"_s, declared.keyField + u" asc"_s, 1, condition);
         if (!rows)
             return false;
         lines << *std::move(rows);
@@ -420,7 +422,14 @@ DetailChangeSet BillEntryForm::lineChanges() const
             table.updates.clear();
             table.deletes.clear();
         }
-        details.tables << table;
+        if (m_declaration.oneLineTable && !details.tables.isEmpty()) {
+            DetailTableChanges &all = details.tables.first();
+            all.inserts += table.inserts;
+            all.updates += table.updates;
+            all.deletes += table.deletes;
+        } else {
+            details.tables << table;
+        }
     }
     return details;
 }
@@ -436,7 +445,7 @@ BillMaster BillEntryForm::master(int pass, const QString &setList) const
     head.operatorId = Session().CurrentStaffId;
     head.passFlag = pass;
     head.authoriser = authoriser();
-    head.detailTables = int(m_grids.size());
+    head.detailTables = m_declaration.oneLineTable ? 1 : int(m_grids.size());
     if (m_mode == Mode::Entry)
         std::tie(head.fields, head.values) = headColumns();
     else

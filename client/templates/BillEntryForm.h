@@ -53,6 +53,7 @@ struct BillLineGrid
     QString guardField; // e.g. "goodsid"
     QList<ListColumn> columns;
     DataSet (*emptyRows)();
+    QString loadCondition = {}; // where the grid's lines are some of the view's lines of the bill, e.g. "typeflag=0"
 };
 
 // How lines from a picker join the lines there: a line of the same goods takes the picked quantity on top (or in
@@ -74,6 +75,8 @@ struct BillEntryDeclaration
     QString rightsRow; // the entry form's rights row: its 03 新增, 04 修改, 06 打印, 07 审核, e.g. "03003"
     QList<BillLineGrid> grids;
     MergeRule merge = MergeRule::AddQuantity;
+    // The grids are lists of the bill's one line table: their lines are saved together, the first grid's first.
+    bool oneLineTable = false;
 };
 
 // The bill entry form: an MDI child that enters one new bill at a time (新单, 保存新增, 审核 with 打印单据, 退出), or,

@@ -78,4 +78,7 @@ std::vector<View> adjustViews();
 // ShortageViews.cpp
 std::vector<View> shortageViews();
 
+// SerialViews.cpp
+std::vector<View> serialViews();
+
 } // namespace SchemaDeclaration

@@ -49,6 +49,13 @@ Table billLines(const char *name, const char *key, const char *billKey, std::vec
     return table;
 }
 
+// A table with more indexes than its kind has.
+Table withIndexes(Table table, std::vector<Index> more)
+{
+    table.indexes.insert(table.indexes.end(), more.begin(), more.end());
+    return table;
+}
+
 // Lines that the stock views look up by goods (stock held back, quantities in transit), with an index that leads with
 // the goods.
 Table goodsLines(const char *name, const char *key, const char *billKey, std::vector<Column> more)
@@ -179,13 +186,17 @@ std::vector<Table> billTables()
             { { "billtype", Integer, "NOT NULL DEFAULT 0" }, { "outstoreid", Integer }, { "instoreid", Integer },
                 totalQty, totalAmt }),
         goodsLines("st_drawdetail", "drawdetailid", "drawid", stockLine()),
-        billHead("st_sn", "snid",
-            { { "billtype", Integer, "NOT NULL DEFAULT 0" }, { "qty", Amount, "NOT NULL DEFAULT 0" },
-                { "goodsid", Integer }, { "referbilltype", Integer, "NOT NULL DEFAULT 0" },
-                { "referbillid", Integer, "NOT NULL DEFAULT 0" }, { "referbillcode", Text } }),
-        billLines("st_sndetail", "sndetailid", "snid",
-            { { "sn", Text }, { "typeflag", Integer, "NOT NULL DEFAULT 0" },
-                { "referbilltype", Integer, "NOT NULL DEFAULT 0" }, { "referbillid", Integer, "NOT NULL DEFAULT 0" } }),
+        withIndexes(billHead("st_sn", "snid",
+                        { { "billtype", Integer, "NOT NULL DEFAULT 0" }, { "qty", Amount, "NOT NULL DEFAULT 0" },
+                            { "goodsid", Integer }, { "referbilltype", Integer, "NOT NULL DEFAULT 0" },
+                            { "referbillid", Integer, "NOT NULL DEFAULT 0" }, { "referbillcode", Text } }),
+            { { "goodsid" }, { "referbillid" } }),
+        // A number's state is read through the rows that name it.
+        withIndexes(billLines("st_sndetail", "sndetailid", "snid",
+                        { { "sn", Text }, { "typeflag", Integer, "NOT NULL DEFAULT 0" },
+                            { "referbilltype", Integer, "NOT NULL DEFAULT 0" },
+                            { "referbillid", Integer, "NOT NULL DEFAULT 0" } }),
+            { { "referbillid" } }),
 
         // Money. A receipt or payment that another bill generated names it (srcbilltype not 0). Its partner and
         // payment method stay while it names them.

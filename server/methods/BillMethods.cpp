@@ -394,7 +394,9 @@ QJsonValue editBill(TServerMethods1 &session, const QJsonArray &params)
             }
         }
 
-        if (moduleNumber != settingsModule && (deleted || inserted || updated))
+        // A serial-number bill is checked whole after every save, also one that changed only its head.
+        const bool serialBill = moduleNumber == stockModule && flag == serialNumberBills;
+        if (moduleNumber != settingsModule && (deleted || inserted || updated || serialBill))
             editCall(0, LinesDone, QString(), QString(), QString());
         if (action != CreateBill) {
             if (deleted)

@@ -176,7 +176,7 @@ bool edit(EditCall &call, int module)
     case LinesDone:
         BillFamily::requireLineLimit(db, *bill, billId);
         try {
-            BillPostings::checkSavedLines(db, *bill, billId);
+            BillPostings::checkSaved(db, *bill, billId);
         } catch (const PostingRefused &refusal) {
             call.refuse(refusal.message());
             return false;

@@ -36,4 +36,12 @@ void post(const Posting &posting, bool reverse)
     }
 }
 
+void checkSaved(Database &db, const BillFamily::Bill &bill, int billId)
+{
+    if (bill.module == BillFamily::Stock && bill.kind == 7)
+        checkShortageSaved(db, billId);
+    if (bill.module == BillFamily::Stock && bill.kind == 9)
+        checkSerialsSaved(db, billId);
+}
+
 } // namespace BillPostings

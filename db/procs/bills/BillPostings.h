@@ -30,13 +30,19 @@ void costAdjustment(const Posting &posting, bool reverse); // stock kind 5
 void shortage(const Posting &posting, bool reverse);
 // Refuses (PostingRefused) deleting a bill whose lines later business quotes.
 void checkRemoval(const Posting &posting);
-// Refuses (PostingRefused) the lines a save left on a bill when its family does not take them, and clears what only
+// Refuses (PostingRefused) the lines a save left on a shortage request when they are not taken, and clears what only
 // its quoting bills count.
-void checkSavedLines(Database &db, const BillFamily::Bill &bill, int billId);
+void checkShortageSaved(Database &db, int billId);
+void serialNumbers(const Posting &posting, bool reverse); // stock kind 9
+// Refuses (PostingRefused) a serial-number bill whose numbers do not fit its line.
+void checkSerialsSaved(Database &db, int billId);
 void money(const Posting &posting, bool reverse);
 
 // The family's posting of a pass (reverse false) or un-audit (true) of trade and money bills; a posting that
 // cannot be made throws PostingRefused.
 void post(const Posting &posting, bool reverse);
+
+// Refuses (PostingRefused) a saved bill that its family's rules do not admit; run once a save has written it.
+void checkSaved(Database &db, const BillFamily::Bill &bill, int billId);
 
 } // namespace BillPostings

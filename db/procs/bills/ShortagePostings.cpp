@@ -43,10 +43,8 @@ void checkRemoval(const Posting &posting)
         requireUnquoted(posting);
 }
 
-void checkSavedLines(Database &db, const BillFamily::Bill &bill, int billId)
+void checkShortageSaved(Database &db, int billId)
 {
-    if (!isShortage(bill))
-        return;
     if (linesWhere(db, billId, u"goodsid IS NULL"_s) > 0)
         throw PostingRefused(u"产品不能为空，请重新选择！"_s);
     if (linesWhere(db, billId, u"qty <= 0"_s) > 0)

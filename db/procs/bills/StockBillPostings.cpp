@@ -31,6 +31,8 @@ void stock(const Posting &posting, bool reverse)
         return costAdjustment(posting, reverse);
     if (posting.bill.kind == 7)
         return shortage(posting, reverse);
+    if (posting.bill.kind == 9)
+        return serialNumbers(posting, reverse);
     if (posting.bill.kind != 0)
         return;
     Database &db = posting.db;
