@@ -70,4 +70,7 @@ std::vector<View> stockViews();
 // DrawViews.cpp
 std::vector<View> drawViews();
 
+// PurchaseViews.cpp
+std::vector<View> purchaseViews();
+
 } // namespace SchemaDeclaration

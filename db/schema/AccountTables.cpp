@@ -73,7 +73,7 @@ std::vector<View> accountViews()
     std::vector<View> views;
     for (auto part : { systemViews, sharedDocumentViews, baseDataViews, customerViews, goodsViews, messageViews,
              stockLedgerViews, moneyLedgerViews, partnerViews, commissionViews, staffViews, roadSubsidyViews,
-             workOrderViews, deliveryViews, salesViews, stockViews, drawViews })
+             workOrderViews, deliveryViews, salesViews, stockViews, drawViews, purchaseViews })
         for (View &view : part())
             views.push_back(std::move(view));
     return views;
