@@ -181,6 +181,7 @@ private Q_SLOTS:
     void unauditTakesBackWhatTheAuditWrote();
     void rightsOfSaveAndAudit_data();
     void rightsOfSaveAndAudit();
+    void printDataOfABill();
     void randomSequenceKeepsThePostingsTrue();
 
 private:
@@ -753,6 +754,28 @@ void PurchasePostingsTest::rightsOfSaveAndAudit()
         QCOMPARE(posted(), before);
     }
     QCOMPARE(faults(), QString());
+}
+
+// The print data of a receipt: its head with the manufacturer (a print counted) and its lines with their stores.
+void PurchasePostingsTest::printDataOfABill()
+{
+    const int bill = saved(purchaseRequest(Receipt, maker, { { fridge, u"2"_s, u"30"_s, false, 0, 0, sideStore } }));
+    QVERIFY(bill > 0);
+    RemoteConnection &session = m_sessions->as(administrator);
+    const auto printed = [&](int dataSet) {
+        const QStringList reply = session.callArray(u"PR_Print"_s,
+            args({ u"0"_s, u"1"_s, QString::number(dataSet), QString::number(bill), QString(),
+                QString::number(administrator) }));
+        return reply == QStringList { QString() } ? session.fetchProvider() : DataSet();
+    };
+    const DataSet head = printed(0);
+    QCOMPARE(head.rowCount(), 1);
+    QCOMPARE(head.value(0, u"providername"_s).toString(), u"长虹"_s);
+    QCOMPARE(count(u"SELECT printqty FROM pp_purchase WHERE purchaseid = ?"_s, { bill }), 1);
+    const DataSet lines = printed(1);
+    QCOMPARE(lines.rowCount(), 1);
+    QCOMPARE(lines.value(0, u"storename"_s).toString(), u"分仓"_s);
+    QCOMPARE(noPassDelete(1, bill), QString());
 }
 
 QString PurchasePostingsTest::randomStep(
