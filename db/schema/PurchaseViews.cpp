@@ -129,32 +129,31 @@ View purchaseLinesView()
         Grant::anyone(), nullptr, {}, {}, "pp_purchasedetail" };
 }
 
+// The columns of a quoted line with its bill's head: the line's and the bill's keys, the code, the bill's own column
+// `own`, the date, the manufacturer, department and salesman, the goods, then the line's `rest`.
+std::vector<Column> quotedLineColumns(Column key, Column billKey, Column own, const std::vector<Column> &rest)
+{
+    using enum Kind;
+    std::vector<Column> columns { key, billKey, { "billcode", Text }, own, { "billdate", Date } };
+    for (const Column &column : std::vector<Column> { { "providerid", Integer }, { "by_provider", Text },
+             { "by_providercode", Text }, { "by_providerbalance", Amount }, { "departmentid", Integer },
+             { "by_department", Text }, { "salesmanid", Integer }, { "by_salesman", Text }, { "goodsid", Integer } })
+        columns.push_back(column);
+    columns = withPurchaseGoodsNames(std::move(columns));
+    columns.insert(columns.end(), rest.begin(), rest.end());
+    return columns;
+}
+
 // The lines a receipt may still receive: lines in use of audited orders that are not ended, with something open.
 View openPurchaseOrderLinesView()
 {
     using enum Kind;
-    std::vector<Column> columns = withPurchaseGoodsNames({
-        { "orderdetailid", Integer, "NOT NULL" },
-        { "orderid", Integer },
-        { "billcode", Text },
-        { "billdate", Date },
-        { "revdate", Date },
-        { "providerid", Integer },
-        { "by_provider", Text },
-        { "by_providercode", Text },
-        { "by_providerbalance", Amount },
-        { "departmentid", Integer },
-        { "by_department", Text },
-        { "salesmanid", Integer },
-        { "by_salesman", Text },
-        { "goodsid", Integer },
-    });
-    for (const Column &column : std::vector<Column> { { "qty", Amount }, { "referqty", Amount }, { "notqty", Amount },
-             { "oldprice", Amount }, { "disc", Amount }, { "newprice", Amount }, { "amt", Amount },
-             { "by_goodspull", Flag }, { "remark", Text } })
-        columns.push_back(column);
+    const std::vector<Column> columns = quotedLineColumns({ "orderdetailid", Integer, "NOT NULL" },
+        { "orderid", Integer }, { "revdate", Date },
+        { { "qty", Amount }, { "referqty", Amount }, { "notqty", Amount }, { "oldprice", Amount }, { "disc", Amount },
+            { "newprice", Amount }, { "amt", Amount }, { "by_goodspull", Flag }, { "remark", Text } });
     return { "v_pp_order_select1", columns,
-        "SELECT a.orderdetailid, a.orderid, h.billcode, h.billdate, h.revdate, h.providerid, c.name, c.tablecode, "
+        "SELECT a.orderdetailid, a.orderid, h.billcode, h.revdate, h.billdate, h.providerid, c.name, c.tablecode, "
         "c.balance, h.departmentid, d.name, h.salesmanid, m.name, a.goodsid, " VELTRA_PURCHASE_GOODS_NAMES
         ", a.qty, a.referqty, a.notqty, a.oldprice, a.disc, a.newprice, a.amt, g.pull, a.remark "
         "FROM pp_orderdetail a JOIN pp_order h ON h.orderid = a.orderid " VELTRA_PURCHASE_HEAD_JOINS
@@ -167,27 +166,11 @@ View openPurchaseOrderLinesView()
 View quotedPurchaseLinesView()
 {
     using enum Kind;
-    std::vector<Column> columns = withPurchaseGoodsNames({
-        { "purchasedetailid", Integer, "NOT NULL" },
-        { "purchaseid", Integer },
-        { "billcode", Text },
-        { "billtype", Integer },
-        { "billdate", Date },
-        { "providerid", Integer },
-        { "by_provider", Text },
-        { "by_providercode", Text },
-        { "by_providerbalance", Amount },
-        { "departmentid", Integer },
-        { "by_department", Text },
-        { "salesmanid", Integer },
-        { "by_salesman", Text },
-        { "goodsid", Integer },
-    });
-    for (const Column &column : std::vector<Column> { { "qty", Amount }, { "referqty", Amount },
-             { "expressqty", Amount }, { "outinqty", Amount }, { "oldprice", Amount }, { "disc", Amount },
-             { "newprice", Amount }, { "amt", Amount }, { "pull", Flag }, { "by_goodspull", Flag }, { "remark", Text },
-             { "storeid", Integer }, { "by_goodsstore", Text } })
-        columns.push_back(column);
+    const std::vector<Column> columns = quotedLineColumns({ "purchasedetailid", Integer, "NOT NULL" },
+        { "purchaseid", Integer }, { "billtype", Integer },
+        { { "qty", Amount }, { "referqty", Amount }, { "expressqty", Amount }, { "outinqty", Amount },
+            { "oldprice", Amount }, { "disc", Amount }, { "newprice", Amount }, { "amt", Amount }, { "pull", Flag },
+            { "by_goodspull", Flag }, { "remark", Text }, { "storeid", Integer }, { "by_goodsstore", Text } });
     return { "v_pp_purchase_select1", columns,
         "SELECT a.purchasedetailid, a.purchaseid, h.billcode, h.billtype, h.billdate, h.providerid, c.name, "
         "c.tablecode, c.balance, h.departmentid, d.name, h.salesmanid, m.name, a.goodsid, " VELTRA_PURCHASE_GOODS_NAMES

@@ -1,6 +1,7 @@
 #include "PurchasePostings.h"
 
 #include "ProcedureSupport.h"
+#include "TradePostings.h"
 #include "postings/MoneyPostings.h"
 #include "postings/OpenItems.h"
 #include "postings/StockPostings.h"
@@ -195,31 +196,17 @@ StockPostings::GeneratedBill stockBill(const Purchase &purchase, const std::vect
     return bill;
 }
 
-void require(const QString &refusal)
-{
-    if (!refusal.isEmpty())
-        throw PostingRefused(refusal);
-}
+using TradePostings::require;
 
 // The manufacturer's item of the bill's total and the money paid (refunded) now, which settles it.
 void bookMoney(
     Database &db, const Caller &caller, const Purchase &purchase, const MoneyPostings::ChargeKeys &keys, int operatorId)
 {
-    int itemId = 0;
-    require(OpenItems::open(db, caller,
+    TradePostings::bookMoney(db, caller,
         { purchase.providerId, purchase.itemKind(), purchase.id, purchase.code, purchase.billDate,
-            purchase.departmentId, operatorId, purchase.total },
-        &itemId));
-    if (purchase.paid == Money())
-        return;
-    if (purchase.paid < Money())
-        throw PostingRefused(OpenItems::negativeText());
-    if (itemId == 0)
-        throw PostingRefused(OpenItems::beyondAvailableText());
-    require(MoneyPostings::genCharge(db, caller,
-        { purchase.itemKind(), purchase.id, OpenItems::sideOf(purchase.itemKind()), purchase.providerId, itemId,
-            purchase.paid, purchase.chargeTypeId, purchase.invoiceId, purchase.invoiceNo, purchase.departmentId,
-            purchase.salesmanId, purchase.chargeDate, operatorId, keys }));
+            purchase.departmentId, purchase.salesmanId, purchase.chargeTypeId, purchase.invoiceId, purchase.invoiceNo,
+            purchase.chargeDate, purchase.paid, purchase.total, OpenItems::sideOf(purchase.itemKind()) },
+        keys, operatorId);
 }
 
 void pass(const Posting &posting)
@@ -247,16 +234,12 @@ void pass(const Posting &posting)
 // serial-number bill on a line of its in/out bill.
 bool usedLater(Database &db, const Purchase &purchase)
 {
-    const std::pair<QString, QVariantList> uses[] = {
-        { u"SELECT count(*) FROM pp_purchasedetail WHERE purchaseid = ? AND (referqty <> 0 OR expressqty <> 0 OR "
-          "(pull <> 0 AND outinqty <> 0))"_s,
-            { purchase.id } },
-        { u"SELECT count(*) FROM st_sn s JOIN st_inoutdetail d ON d.inoutdetailid = s.referbillid JOIN st_inout i ON "
-          "i.inoutid = d.inoutid WHERE i.referbilltype = ? AND i.referbillid = ? AND s.billstate = 1"_s,
-            { purchase.generatedKind(), purchase.id } },
-    };
-    return std::any_of(std::begin(uses), std::end(uses),
-        [&db](const auto &use) { return db.scalar(use.first, use.second).toInt() > 0; });
+    return db.scalar(u"SELECT count(*) FROM pp_purchasedetail WHERE purchaseid = ? AND (referqty <> 0 OR "
+                     "expressqty <> 0 OR (pull <> 0 AND outinqty <> 0))"_s,
+                 { purchase.id })
+               .toInt()
+        > 0
+        || TradePostings::serialBillsOnGenerated(db, purchase.generatedKind(), purchase.id);
 }
 
 // The reversal, in the order the pass's postings depend on each other: the money, the item, the goods, the

@@ -1,6 +1,7 @@
 #include "BillPostings.h"
 
 #include "ProcedureSupport.h"
+#include "TradePostings.h"
 #include "postings/Commission.h"
 #include "postings/MoneyPostings.h"
 #include "postings/OpenItems.h"
@@ -232,30 +233,17 @@ StockPostings::GeneratedBill stockBill(const Sale &sale, const std::vector<Line>
     return bill;
 }
 
-void require(const QString &refusal)
-{
-    if (!refusal.isEmpty())
-        throw PostingRefused(refusal);
-}
+using TradePostings::require;
 
 // The customer's item of the payable amount and the cash taken now, which settles it.
 void bookMoney(
     Database &db, const Caller &caller, const Sale &sale, const MoneyPostings::ChargeKeys &keys, int operatorId)
 {
-    int itemId = 0;
-    require(OpenItems::open(db, caller,
-        { sale.customerId, sale.itemKind(), sale.id, sale.code, sale.billDate, sale.departmentId, operatorId,
-            sale.payable },
-        &itemId));
-    if (sale.paid == Money())
-        return;
-    if (sale.paid < Money())
-        throw PostingRefused(OpenItems::negativeText());
-    if (itemId == 0)
-        throw PostingRefused(OpenItems::beyondAvailableText());
-    require(MoneyPostings::genCharge(db, caller,
-        { sale.itemKind(), sale.id, sale.type == Issue ? 0 : 1, sale.customerId, itemId, sale.paid, sale.chargeTypeId,
-            sale.invoiceId, sale.invoiceNo, sale.departmentId, sale.salesmanId, sale.chargeDate, operatorId, keys }));
+    TradePostings::bookMoney(db, caller,
+        { sale.customerId, sale.itemKind(), sale.id, sale.code, sale.billDate, sale.departmentId, sale.salesmanId,
+            sale.chargeTypeId, sale.invoiceId, sale.invoiceNo, sale.chargeDate, sale.paid, sale.payable,
+            sale.type == Issue ? 0 : 1 },
+        keys, operatorId);
 }
 
 Commission::Bill commissionBill(int saleId)
@@ -307,12 +295,10 @@ bool usedLater(Database &db, const Sale &sale)
         { u"SELECT count(*) FROM is_install i JOIN ss_saledetail d ON d.saledetailid = i.referbillid "
           "WHERE i.referbilltype = 1 AND d.saleid = ?"_s,
             own },
-        { u"SELECT count(*) FROM st_sn s JOIN st_inoutdetail d ON d.inoutdetailid = s.referbillid JOIN st_inout i ON "
-          "i.inoutid = d.inoutid WHERE i.referbilltype = ? AND i.referbillid = ? AND s.billstate = 1"_s,
-            { sale.generatedKind(), sale.id } },
     };
-    return std::any_of(std::begin(uses), std::end(uses),
-        [&db](const auto &use) { return db.scalar(use.first, use.second).toInt() > 0; });
+    return std::any_of(std::begin(uses), std::end(uses), [&db](const auto &use) {
+        return db.scalar(use.first, use.second).toInt() > 0;
+    }) || TradePostings::serialBillsOnGenerated(db, sale.generatedKind(), sale.id);
 }
 
 // The reversal, in the order the pass's postings depend on each other: the cash, the item, the goods, the counters,
