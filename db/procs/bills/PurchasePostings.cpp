@@ -7,7 +7,6 @@
 #include "postings/StockPostings.h"
 
 #include <algorithm>
-#include <map>
 
 // Purchase bills (采购入库 and 采购退货). The audit is where the goods arrive or go back: the quoted purchase-order
 // lines are received (a receipt) or the quoted receipt lines take the goods back (a return), the lines not left for
@@ -91,84 +90,24 @@ std::vector<Line> readLines(Database &db, int purchaseId)
     return lines;
 }
 
-QString providerMismatch()
-{
-    return OpenItems::partyText(u"厂商"_s);
-}
-
 // The quoted line's table and its bill: an order line keeps what is still open (notqty); a receipt line must be on
-// a receipt.
-struct QuotedTable
+// a receipt; both of the bill's manufacturer.
+const TradePostings::QuotedTable &quotedTable(QuotedLine kind)
 {
-    const char *lines;
-    const char *lineKey;
-    const char *head;
-    const char *headKey;
-    const char *headType; // the quoted bill's billtype as SQL: a quote needs a receipt's (0)
-    bool keepsOpen;
-};
-const QuotedTable &quotedTable(QuotedLine kind)
-{
-    static const QuotedTable order { "pp_orderdetail", "orderdetailid", "pp_order", "orderid", "0", true };
-    static const QuotedTable receipt { "pp_purchasedetail", "purchasedetailid", "pp_purchase", "purchaseid",
-        "h.billtype", false };
+    static const TradePostings::QuotedTable order { "pp_orderdetail", "orderdetailid", "pp_order", "orderid", "0", true,
+        "providerid", "厂商" };
+    static const TradePostings::QuotedTable receipt { "pp_purchasedetail", "purchasedetailid", "pp_purchase",
+        "purchaseid", "h.billtype", false, "providerid", "厂商" };
     return kind == OrderLine ? order : receipt;
 }
 
-// The quoted line with its bill's state, kind and manufacturer, locked when `lock`.
-DataSet quotedLine(Database &db, QuotedLine kind, int lineId, bool lock)
-{
-    const QuotedTable &table = quotedTable(kind);
-    return db.select(u"SELECT d.qty, d.referqty, d.goodsid, h.billstate, %1, h.providerid FROM %2 d JOIN %3 h "
-                     "ON h.%4 = d.%4 WHERE d.%5 = ?%6"_s.arg(QLatin1String(table.headType), QLatin1String(table.lines),
-                         QLatin1String(table.head), QLatin1String(table.headKey), QLatin1String(table.lineKey),
-                         lock ? forUpdate(db) : QString()),
-        { lineId });
-}
-
-// Moves the counter (referqty) of one quoted line by `delta` within 0 and the line's quantity. Raising it needs a
-// line of the same goods and manufacturer on an audited bill of the quoted kind.
-void moveQuote(Database &db, const Purchase &purchase, int lineId, int goodsId, Money delta)
-{
-    const QuotedTable &table = quotedTable(purchase.quotes());
-    const DataSet line = quotedLine(db, purchase.quotes(), lineId, true);
-    if (line.isEmpty())
-        throw PostingRefused(OpenItems::partyText(u"引用单据"_s));
-    if (delta > Money()) {
-        if (line.value(0, 2).toInt() != goodsId || line.value(0, 3).toInt() != 1 || line.value(0, 4).toInt() != Receipt)
-            throw PostingRefused(OpenItems::partyText(u"引用单据"_s));
-        if (line.value(0, 5).toInt() != purchase.providerId)
-            throw PostingRefused(providerMismatch());
-    }
-    const Money quoted = amountAt(line, 0, 1) + delta;
-    const Money qty = amountAt(line, 0, 0);
-    if (quoted > qty || quoted < Money())
-        throw PostingRefused(OpenItems::beyondAvailableText());
-    QString sets = u"referqty = ?"_s;
-    QVariantList bindings { QVariant::fromValue(quoted) };
-    if (table.keepsOpen) {
-        sets += u", notqty = ?"_s;
-        bindings << QVariant::fromValue(qty - quoted);
-    }
-    db.exec(u"UPDATE %1 SET %2 WHERE %3 = ?"_s.arg(QLatin1String(table.lines), sets, QLatin1String(table.lineKey)),
-        bindings << lineId);
-}
-
-// The quoted lines' counters, each once with the sum its lines quote, in key order (the order they are locked in).
 void moveQuotes(Database &db, const Purchase &purchase, const std::vector<Line> &lines, int sign)
 {
-    std::map<int, std::pair<int, Money>> quotes; // quoted line → goods, quantity
-    for (const Line &line : lines) {
-        if (line.quotedType == 0)
-            continue;
-        if (line.quotedType != purchase.quotes())
-            throw PostingRefused(OpenItems::partyText(u"引用单据"_s));
-        auto &quote = quotes[line.quotedId];
-        quote.first = line.goodsId;
-        quote.second += line.qty;
-    }
-    for (const auto &[lineId, quote] : quotes)
-        moveQuote(db, purchase, lineId, quote.first, sign > 0 ? quote.second : -quote.second);
+    std::vector<TradePostings::QuotingLine> quoting;
+    for (const Line &line : lines)
+        quoting.push_back({ line.quotedType, line.quotedId, line.goodsId, line.qty });
+    TradePostings::moveQuotes(
+        db, quotedTable(purchase.quotes()), purchase.quotes(), purchase.providerId, quoting, sign);
 }
 
 // The in/out bill of the lines that move goods at the audit: in at each line's price, or out at the cost.
@@ -266,11 +205,11 @@ QString quoteRefusal(Database &db, const Purchase &purchase, const std::vector<L
             continue;
         if (line.quotedType != purchase.quotes())
             return OpenItems::partyText(u"引用单据"_s);
-        const DataSet quoted = quotedLine(db, purchase.quotes(), line.quotedId, false);
+        const DataSet quoted = TradePostings::quotedLine(db, quotedTable(purchase.quotes()), line.quotedId, false);
         if (quoted.isEmpty())
             return OpenItems::partyText(u"引用单据"_s);
         if (quoted.value(0, 5).toInt() != purchase.providerId)
-            return providerMismatch();
+            return OpenItems::partyText(u"厂商"_s);
     }
     return {};
 }
