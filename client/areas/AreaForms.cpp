@@ -8,6 +8,7 @@
 #include "goods/GoodsForms.h"
 #include "install/InstallForms.h"
 #include "partners/PartnerForms.h"
+#include "purchase/PurchaseForms.h"
 #include "repair/RepairForms.h"
 #include "sales/SalesForms.h"
 #include "staff/StaffForms.h"
@@ -31,6 +32,7 @@ void registerAreaForms()
     registerDeliveryForms();
     registerSalesForms();
     registerStockForms();
+    registerPurchaseForms();
 }
 
 void installAreaDefaults()
@@ -41,6 +43,7 @@ void installAreaDefaults()
     registerDictsGridDefaults();
     registerGoodsGridDefaults();
     registerPartnerGridDefaults();
+    registerPurchaseGridDefaults();
     registerRepairGridDefaults();
     registerSalesGridDefaults();
     registerStaffGridDefaults();

@@ -151,6 +151,8 @@ struct ShippedPrintLayout
 };
 
 const ShippedPrintLayout shippedPrintLayouts[] = {
+    { 101, u"采购单", u"pp_purchase.xml", 0, 1, 2 },
+    { 102, u"采购退货单", u"pp_purchasereturn.xml", 0, 1, 2 },
     { 200, u"销售订单", u"ss_order.xml", 1, 0, 2 },
     { 201, u"销售单", u"ss_sale.xml", 1, 1, 3 },
     { 202, u"销售退货单", u"ss_salereturn.xml", 1, 1, 3 },

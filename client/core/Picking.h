@@ -25,6 +25,8 @@ enum class PickerKind {
     Brands, // the ticked brands: every field of the list (brandid, name, ...)
     Customer, // one customer: companyid
     NewCustomer, // a customer added in the company editor: companyid, name, linkman, phone, adr
+    Provider, // one manufacturer: every field of the manufacturer list (companyid, name, ...)
+    NewProvider, // a manufacturer added in the company editor: companyid, name
     InstallContents, // the ticked installation contents: every field of the list (name, ...)
     Troubles, // the ticked faults with their remedies: every field of the list (name, ...)
     SalesLines, // 引用销售单 in `mode` 0-4: the values kept behind each chosen row, as text (billcode, saledetailid,
@@ -47,7 +49,7 @@ struct PickerOptions
     QString priceName = {}; // Goods: the price the chosen lines take (PriceName)
     int storeKind = 0; // Store: 0 any store, 1 a waste store
     int storeId = 0; // StoreGoods: the store whose goods are listed
-    QString typed = {}; // NewCustomer: the name typed so far
+    QString typed = {}; // NewCustomer, NewProvider: the name typed so far
     std::optional<QString> address = {}; // NewCustomer: the address typed so far, when the form has an address box
     int mode = 0; // SalesLines, SalesOrderLines, InoutLines, SerialNumbers: which lines are offered
     int goodsId = 0; // SerialNumbers: the goods whose numbers are offered

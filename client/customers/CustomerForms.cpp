@@ -37,12 +37,26 @@ std::optional<PickedRows> addCustomer(QWidget *owner, const PickerOptions &optio
         { u"linkman"_s, editor.Edit2->text() }, { u"phone"_s, editor.Edit4->text() },
         { u"adr"_s, editor.Edit3->text() } } };
 }
+
+// The company editor as a manufacturer's quick add: the manufacturer flag set for good.
+std::optional<PickedRows> addProvider(QWidget *owner, const PickerOptions &options)
+{
+    TForm_AA_Company_Edit1 editor(owner);
+    editor.CheckBox2->setChecked(true);
+    editor.CheckBox2->setEnabled(false);
+    editor.Prefill(options.typed);
+    editor.exec();
+    if (editor.Accepted == 0)
+        return std::nullopt;
+    return PickedRows { QVariantMap { { u"companyid"_s, editor.NewCompanyId }, { u"name"_s, editor.Edit1->text() } } };
+}
 }
 
 void installCustomerPickers()
 {
     setPicker(PickerKind::Customer, &pickCustomer);
     setPicker(PickerKind::NewCustomer, &addCustomer);
+    setPicker(PickerKind::NewProvider, &addProvider);
     setDirectoryEditor(u"客户目录"_s, { customerList({}, u"客户目录"_s, {}), &customerEditor });
 }
 

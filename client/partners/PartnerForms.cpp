@@ -3,6 +3,7 @@
 #include "core/Picking.h"
 #include "partners/Aa_brand.h"
 #include "partners/Aa_provider.h"
+#include "partners/Aa_provider_select1.h"
 #include "partners/Aa_roadsubsidy.h"
 #include "shell/FormRegistry.h"
 
@@ -14,11 +15,18 @@ std::optional<PickedRows> pickBrands(QWidget *owner, const PickerOptions &)
     TForm_AA_Brand_Select1 picker(owner);
     return picker.pickTicked();
 }
+
+std::optional<PickedRows> pickProvider(QWidget *owner, const PickerOptions &)
+{
+    TForm_AA_Provider_Select1 picker(owner);
+    return picker.pickRows();
+}
 }
 
 void installPartnerPickers()
 {
     setPicker(PickerKind::Brands, &pickBrands);
+    setPicker(PickerKind::Provider, &pickProvider);
 }
 
 void registerPartnerForms()

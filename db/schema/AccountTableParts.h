@@ -81,4 +81,7 @@ std::vector<View> shortageViews();
 // SerialViews.cpp
 std::vector<View> serialViews();
 
+// PurchaseViews.cpp
+std::vector<View> purchaseViews();
+
 } // namespace SchemaDeclaration

@@ -10,6 +10,7 @@
 #include "WireRequests.h"
 #include "bills/BillFamily.h"
 #include "bills/BillProcedures.h"
+#include "bills/PurchasePostings.h"
 #include "rights/RightsProcedures.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -37,6 +38,8 @@ constexpr BillModule billModules[] = {
     { 100, nullptr, "xt_editbill", nullptr },
 };
 constexpr int settingsModule = 100;
+constexpr int purchasingModule = 0;
+constexpr int purchaseBills = 1;
 constexpr int salesModule = 1;
 constexpr int saleBills = 1;
 constexpr int stockModule = 2;
@@ -408,6 +411,11 @@ QJsonValue editBill(TServerMethods1 &session, const QJsonArray &params)
         }
         if (moduleNumber == salesModule && flag == saleBills)
             requireSalePayment(session, call, billId);
+        if (moduleNumber == purchasingModule && flag == purchaseBills) {
+            call.message = BillPostings::purchaseBillSaveRefusal(session.myConn(), billId);
+            if (!call.message.isEmpty())
+                throw ProcedureFailure();
+        }
         if (moduleNumber == salesModule && authoriser > 0)
             log += u"销售折扣授权、"_s;
         if (!log.isEmpty()) {

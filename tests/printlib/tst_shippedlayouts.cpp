@@ -88,6 +88,10 @@ void ShippedLayoutsTest::layoutPrints_data()
         << u"is_dispatch_batch.xml"_s << u"派工单(批量)"_s << QStringList { u"WX0002"_s };
     QTest::newRow("installation settlement")
         << u"is_settlement.xml"_s << u"客户结算单"_s << bill + QStringList { u"服务费合计：30.00"_s };
+    QTest::newRow("purchase") << u"pp_purchase.xml"_s << u"采购单"_s
+                              << QStringList { u"单号：WX0001"_s, u"进水阀组件12"_s };
+    QTest::newRow("purchase return") << u"pp_purchasereturn.xml"_s << u"采购退货单"_s
+                                     << QStringList { u"单号：WX0001"_s, u"进水阀组件12"_s };
     QTest::newRow("sales order") << u"ss_order.xml"_s << u"销售订单"_s << bill + QStringList { u"进水阀组件12"_s };
     QTest::newRow("sale") << u"ss_sale.xml"_s << u"销售单"_s << bill + QStringList { u"玖佰柒拾伍圆整"_s };
     QTest::newRow("sales return") << u"ss_salereturn.xml"_s << u"销售退货单"_s << bill;

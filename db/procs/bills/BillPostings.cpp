@@ -1,12 +1,16 @@
 #include "BillPostings.h"
 
+#include "PurchasePostings.h"
 #include "SalesOrderPostings.h"
 
 namespace BillPostings {
 
-// Purchasing posts nothing yet: its pass and un-audit move the state only.
-
-void purchasing(const Posting &, bool) { }
+// Purchase orders post nothing yet: their pass and un-audit move the state only.
+void purchasing(const Posting &posting, bool reverse)
+{
+    if (posting.bill.kind == 1)
+        purchaseBill(posting, reverse);
+}
 
 void sales(const Posting &posting, bool reverse)
 {

@@ -1,6 +1,7 @@
 #include "BillPostings.h"
 
 #include "ProcedureSupport.h"
+#include "TradePostings.h"
 #include "postings/Commission.h"
 #include "postings/MoneyPostings.h"
 #include "postings/OpenItems.h"
@@ -8,7 +9,6 @@
 #include "postings/StockPostings.h"
 
 #include <algorithm>
-#include <map>
 
 // Sales bills (销售出库 and 销售退货). The audit is where the sale happens: the quoted order lines are fulfilled (an
 // issue) or the quoted issue lines take the goods back (a return), the lines that are not delivered leave or enter
@@ -98,71 +98,18 @@ std::vector<Line> readLines(Database &db, int saleId)
     return lines;
 }
 
-QString quoteMismatch()
-{
-    return OpenItems::partyText(u"引用单据"_s);
-}
-
-// A quoted line's table, counter and bill: the bill must be audited and of the kind the sale quotes.
-struct QuotedTable
-{
-    const char *lines;
-    const char *lineKey;
-    const char *head;
-    const char *headKey;
-    const char *headType; // the quoted bill's billtype that a quote needs, as SQL
-    bool keepsOpen; // the line keeps what is still open (notqty)
-};
-const QuotedTable &quotedTable(QuotedLine kind)
-{
-    static const QuotedTable order { "ss_orderdetail", "orderdetailid", "ss_order", "orderid", "0", true };
-    static const QuotedTable issue { "ss_saledetail", "saledetailid", "ss_sale", "saleid", "h.billtype", false };
-    return kind == OrderLine ? order : issue;
-}
-
-// Moves the counter (referqty) of one quoted line by `delta`; it stays within 0 and the line's quantity. A quote that
-// raises it must name a line of the same goods on an audited bill of the quoted kind.
-void moveQuote(Database &db, QuotedLine kind, int lineId, int goodsId, Money delta)
-{
-    const QuotedTable &table = quotedTable(kind);
-    const DataSet line = db.select(
-        u"SELECT d.qty, d.referqty, d.goodsid, h.billstate, %1 FROM %2 d JOIN %3 h ON h.%4 = d.%4 WHERE d.%5 = ?%6"_s
-            .arg(QLatin1String(table.headType), QLatin1String(table.lines), QLatin1String(table.head),
-                QLatin1String(table.headKey), QLatin1String(table.lineKey), forUpdate(db)),
-        { lineId });
-    if (line.isEmpty())
-        throw PostingRefused(quoteMismatch());
-    if (delta > Money()
-        && (line.value(0, 2).toInt() != goodsId || line.value(0, 3).toInt() != 1 || line.value(0, 4).toInt() != Issue))
-        throw PostingRefused(quoteMismatch());
-    const Money quoted = amountAt(line, 0, 1) + delta;
-    const Money qty = amountAt(line, 0, 0);
-    if (quoted > qty || quoted < Money())
-        throw PostingRefused(OpenItems::beyondAvailableText());
-    const QString notQty = table.keepsOpen ? u", notqty = ?"_s : QString();
-    QVariantList bindings { QVariant::fromValue(quoted) };
-    if (table.keepsOpen)
-        bindings << QVariant::fromValue(qty - quoted);
-    db.exec(u"UPDATE %1 SET referqty = ?%2 WHERE %3 = ?"_s.arg(
-                QLatin1String(table.lines), notQty, QLatin1String(table.lineKey)),
-        bindings << lineId);
-}
-
-// The quoted lines' counters, each once with the sum its lines quote, in key order (the order they are locked in).
+// The quoted lines' counters: an issue quotes order lines, which keep what is still open, a return issue lines.
 void moveQuotes(Database &db, const Sale &sale, const std::vector<Line> &lines, int sign)
 {
-    std::map<int, std::pair<int, Money>> quotes; // quoted line → goods, quantity
-    for (const Line &line : lines) {
-        if (line.quotedType == 0)
-            continue;
-        if (line.quotedType != sale.quotes())
-            throw PostingRefused(quoteMismatch());
-        auto &quote = quotes[line.quotedId];
-        quote.first = line.goodsId;
-        quote.second += line.qty;
-    }
-    for (const auto &[lineId, quote] : quotes)
-        moveQuote(db, sale.quotes(), lineId, quote.first, sign > 0 ? quote.second : -quote.second);
+    static const TradePostings::QuotedTable order { "ss_orderdetail", "orderdetailid", "ss_order", "orderid", "0",
+        true };
+    static const TradePostings::QuotedTable issue { "ss_saledetail", "saledetailid", "ss_sale", "saleid", "h.billtype",
+        false };
+    std::vector<TradePostings::QuotingLine> quoting;
+    for (const Line &line : lines)
+        quoting.push_back({ line.quotedType, line.quotedId, line.goodsId, line.qty });
+    TradePostings::moveQuotes(
+        db, sale.quotes() == OrderLine ? order : issue, sale.quotes(), sale.customerId, quoting, sign);
 }
 
 // Each line's cost: the goods' cost it leaves at (an issue), or the cost the quoted issue line left at (a return;
@@ -232,30 +179,17 @@ StockPostings::GeneratedBill stockBill(const Sale &sale, const std::vector<Line>
     return bill;
 }
 
-void require(const QString &refusal)
-{
-    if (!refusal.isEmpty())
-        throw PostingRefused(refusal);
-}
+using TradePostings::require;
 
 // The customer's item of the payable amount and the cash taken now, which settles it.
 void bookMoney(
     Database &db, const Caller &caller, const Sale &sale, const MoneyPostings::ChargeKeys &keys, int operatorId)
 {
-    int itemId = 0;
-    require(OpenItems::open(db, caller,
-        { sale.customerId, sale.itemKind(), sale.id, sale.code, sale.billDate, sale.departmentId, operatorId,
-            sale.payable },
-        &itemId));
-    if (sale.paid == Money())
-        return;
-    if (sale.paid < Money())
-        throw PostingRefused(OpenItems::negativeText());
-    if (itemId == 0)
-        throw PostingRefused(OpenItems::beyondAvailableText());
-    require(MoneyPostings::genCharge(db, caller,
-        { sale.itemKind(), sale.id, sale.type == Issue ? 0 : 1, sale.customerId, itemId, sale.paid, sale.chargeTypeId,
-            sale.invoiceId, sale.invoiceNo, sale.departmentId, sale.salesmanId, sale.chargeDate, operatorId, keys }));
+    TradePostings::bookMoney(db, caller,
+        { sale.customerId, sale.itemKind(), sale.id, sale.code, sale.billDate, sale.departmentId, sale.salesmanId,
+            sale.chargeTypeId, sale.invoiceId, sale.invoiceNo, sale.chargeDate, sale.paid, sale.payable,
+            sale.type == Issue ? 0 : 1 },
+        keys, operatorId);
 }
 
 Commission::Bill commissionBill(int saleId)
@@ -307,12 +241,10 @@ bool usedLater(Database &db, const Sale &sale)
         { u"SELECT count(*) FROM is_install i JOIN ss_saledetail d ON d.saledetailid = i.referbillid "
           "WHERE i.referbilltype = 1 AND d.saleid = ?"_s,
             own },
-        { u"SELECT count(*) FROM st_sn s JOIN st_inoutdetail d ON d.inoutdetailid = s.referbillid JOIN st_inout i ON "
-          "i.inoutid = d.inoutid WHERE i.referbilltype = ? AND i.referbillid = ? AND s.billstate = 1"_s,
-            { sale.generatedKind(), sale.id } },
     };
-    return std::any_of(std::begin(uses), std::end(uses),
-        [&db](const auto &use) { return db.scalar(use.first, use.second).toInt() > 0; });
+    return std::any_of(std::begin(uses), std::end(uses), [&db](const auto &use) {
+        return db.scalar(use.first, use.second).toInt() > 0;
+    }) || TradePostings::serialBillsOnGenerated(db, sale.generatedKind(), sale.id);
 }
 
 // The reversal, in the order the pass's postings depend on each other: the cash, the item, the goods, the counters,

@@ -174,6 +174,18 @@ const PrintedBill shortage { u"st_shortstock"_s, u"shortstockid"_s,
         "d.referqty, d.remark from st_shortstockdetail d left join aa_goods g on g.goodsid = d.goodsid "
         "where d.shortstockid in {filter} order by d.shortstockid, d.shortstockdetailid"_s } };
 
+// A purchase bill prints its manufacturer in the head and each line's store.
+const PrintedBill purchase { u"pp_purchase"_s, u"purchaseid"_s,
+    { u"select a.purchaseid as billid, a.billcode, a.billdate, a.remark, a.billtype, a.totalqty, a.totalamt, "
+      "a.payamt, c.name as providername, d.name as departmentname, m.name as salesmanname from pp_purchase a "
+      "left join aa_company c on c.companyid = a.providerid "
+      "left join aa_department d on d.departmentid = a.departmentid left join aa_staff m on m.staffid = a.salesmanid "
+      "where a.purchaseid in {filter} order by a.purchaseid"_s,
+        u"select d.purchaseid as billid, g.tablecode as goodscode, g.name as goodsname, g.goodsmodal, "
+        "s.name as storename, d.qty, d.newprice as price, d.amt, d.remark from pp_purchasedetail d "
+        "left join aa_goods g on g.goodsid = d.goodsid left join aa_store s on s.storeid = d.storeid "
+        "where d.purchaseid in {filter} order by d.purchaseid, d.purchasedetailid"_s } };
+
 // Printing a bill's head counts one print of it in `table` (the query lists show audited bills as printed from
 // then on). A bill the operator may not read prints nothing and is not counted.
 template<const PrintedBill &bill> DataSet countedPrint(Database &db, const Caller &caller, const PrintRequest &request)
@@ -200,6 +212,7 @@ DataSet printed(Database &db, const Caller &caller, const PrintRequest &request)
 QList<PrintQueries::Line> billPrintLines()
 {
     return {
+        { PrintModule::Purchasing, 1, &countedPrint<purchase> },
         { PrintModule::Sales, 0, &printed<salesOrder, false> },
         { PrintModule::Sales, 1, &countedPrint<sale> },
         { PrintModule::Stock, 0, &countedPrint<inout> },

@@ -1,0 +1,669 @@
+#include "purchase/Pp_purchase.h"
+
+#include "FormParts.h"
+#include "MessageBoxes.h"
+#include "core/Aa_one_select1.h"
+#include "core/Aa_two_select1.h"
+#include "core/ClientRequests.h"
+#include "core/ClientSession.h"
+#include "core/LookupHost.h"
+#include "core/SharedFunctions.h"
+#include "kit/DataSetModel.h"
+#include "kit/DateBox.h"
+#include "purchase/PurchasePickers.h"
+#include "templates/RegistrationForm.h"
+#include "templates/Rp_repair_edit_boxes.h"
+#include "templates/WorkOrderLookup.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QToolButton>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+enum PurchaseType { Receipt = 0, Return = 1 };
+enum QuotedLine { OrderLine = 1, ReceiptLine = 2 };
+enum LineColumn { StoreColumn = 0, PullColumn = 12 };
+
+QString tick(const QVariant &value)
+{
+    return value.toInt() != 0 ? u"√"_s : QString();
+}
+
+QList<ListColumn> purchaseColumns()
+{
+    ListColumn pull { u"需拉货"_s, u"pull"_s, 50, Qt::AlignHCenter };
+    pull.shownAs = tick;
+    return { { u"仓库"_s, u"by_goodsstore"_s, 100 }, { u"编号"_s, u"by_goodsno"_s, 100 },
+        { u"名称"_s, u"by_goodsname"_s, 120 }, { u"规格型号"_s, u"by_goodsmodal"_s, 120 },
+        { u"单位"_s, u"by_goodsunit"_s, 40 }, { u"品牌"_s, u"by_goodsbrand"_s, 70 },
+        { u"颜色"_s, u"by_goodscolor"_s, 70 }, ListColumn::number(u"数量"_s, u"qty"_s, 55, true),
+        ListColumn::number(u"原始单价"_s, u"oldprice"_s, 60, true), ListColumn::number(u"折扣"_s, u"disc"_s, 45, true),
+        ListColumn::number(u"业务单价"_s, u"newprice"_s, 60, true), ListColumn::number(u"金额"_s, u"amt"_s, 80), pull,
+        ListColumn::edited(u"备注"_s, u"remark"_s, 150, ListColumn::Editor::Text),
+        { u"引用单号"_s, u"by_referbillcode"_s, 125 } };
+}
+
+BillEntryDeclaration purchaseDeclaration()
+{
+    return { .objectName = u"Form_PP_Purchase"_s,
+        .editObjectName = u"Form_PP_Purchase_Edit1"_s,
+        .caption = u"采购开单"_s,
+        .module = 0,
+        .flag = 1,
+        .keyField = u"purchaseid"_s,
+        .headView = u"v_pp_purchase"_s,
+        .numberKind = 7,
+        .rightsRow = u"02003"_s,
+        .grids = { { u"DBGridEh2"_s, u"采购明细"_s, u"v_pp_purchasedetail"_s, u"purchasedetailid"_s, u"goodsid"_s,
+            purchaseColumns(), emptyPurchaseLines } },
+        .merge = MergeRule::AddQuantity };
+}
+
+QVariant money(Money value)
+{
+    return QVariant::fromValue(value);
+}
+
+// The goods of a picked or quoted row as a line shows them.
+QVariantMap goodsOf(const QVariantMap &row)
+{
+    return { { u"goodsid"_s, row.value(u"goodsid"_s) }, { u"by_goodsno"_s, row.value(u"by_goodsno"_s) },
+        { u"by_goodsname"_s, row.value(u"by_goodsname"_s) }, { u"by_goodsmodal"_s, row.value(u"by_goodsmodal"_s) },
+        { u"by_goodsunit"_s, row.value(u"by_goodsunit"_s) }, { u"by_goodsbrand"_s, row.value(u"by_goodsbrand"_s) },
+        { u"by_goodscolor"_s, row.value(u"by_goodscolor"_s) } };
+}
+
+// A line's prices and amount from its quantity, 原始单价 and 折扣.
+void priceLine(QVariantMap &line, Money qty, Money oldPrice, Money disc)
+{
+    const Money newPrice = oldPrice * disc;
+    line.insert(u"qty"_s, money(qty));
+    line.insert(u"oldprice"_s, money(oldPrice));
+    line.insert(u"disc"_s, money(disc));
+    line.insert(u"newprice"_s, money(newPrice));
+    line.insert(u"amt"_s, money(newPrice * qty));
+}
+
+// What a box of an amount paid holds once left: its text, or "0" for a text that is no number of zero or more.
+QString paidText(const QString &text)
+{
+    const std::optional<Money> value = Money::parse(text.trimmed());
+    return value && *value >= Money() ? text : u"0"_s;
+}
+} // namespace
+
+DataSet emptyPurchaseLines()
+{
+    using enum DataSet::FieldType;
+    DataSet rows;
+    for (const auto &[name, type] : std::initializer_list<std::pair<const char16_t *, DataSet::FieldType>> {
+             { u"purchasedetailid", Int }, { u"purchaseid", Int }, { u"storeid", Int }, { u"goodsid", Int },
+             { u"qty", Decimal }, { u"oldprice", Decimal }, { u"disc", Decimal }, { u"newprice", Decimal },
+             { u"amt", Decimal }, { u"pull", Int }, { u"remark", Text }, { u"referbillid", Int },
+             { u"referbilltype", Int }, { u"by_goodsstore", Text }, { u"by_goodsno", Text }, { u"by_goodsname", Text },
+             { u"by_goodsmodal", Text }, { u"by_goodsunit", Text }, { u"by_goodsbrand", Text },
+             { u"by_goodscolor", Text }, { u"by_referbillcode", Text } })
+        rows.addField(QString::fromUtf16(name), type);
+    return rows;
+}
+
+TForm_PP_Purchase::TForm_PP_Purchase(QWidget *owner) : BillEntryForm(owner, purchaseDeclaration(), Mode::Entry)
+{
+    DBGridEh2 = grid(0);
+    formLayout()->addWidget(titleBar());
+    formLayout()->addWidget(headPanel());
+    formLayout()->addWidget(gridsArea(), 1);
+    formLayout()->addWidget(settlementPanel());
+    SpdOperator = toolButton(u"引用单据"_s, this, u"SpdOperator"_s);
+    SpdOperator->setAccessibleName(u"引用单据"_s);
+    formLayout()->addWidget(bottomBar({ SpdOperator }));
+    Lookups = new WorkOrderLookup(this);
+    Lookups->add(HeadLookup::Provider, BoxProvider, { BoxDepartment });
+    Lookups->add(HeadLookup::Department, BoxDepartment, { BoxSalesman });
+    Lookups->add(HeadLookup::Salesman, BoxSalesman, { Edit2 });
+    Lookups->add(HeadLookup::ChargeType, BoxChargetype, { MaskEdit1 });
+    Lookups->add(HeadLookup::Invoice, BoxInvoice, { Edit4 });
+    Lookups->setCustomerBoxes({ .debt = Edit6 });
+    // Installed after the lookup's own: a typed manufacturer is offered for adding before the lookup empties it.
+    BoxProvider->installEventFilter(this);
+    Edit3->installEventFilter(this);
+    buildMenus();
+    connect(SpBtAdd, &QToolButton::clicked, this, &TForm_PP_Purchase::addClicked);
+    connect(SpBCustomer1, &QToolButton::clicked, this, &TForm_PP_Purchase::ChooseProvider);
+    connect(BoxBillType, &QComboBox::activated, this, &TForm_PP_Purchase::billTypeChanged);
+    connect(DBGridEh2, &ListView::cellDoubleClicked, this, [this](int row, int column) {
+        if (column == StoreColumn) {
+            const std::optional<PickedRows> picked = pick(PickerKind::Store, this);
+            if (picked && !picked->isEmpty())
+                DBGridEh2->rows()->setLoggedValues(row,
+                    { { u"storeid"_s, picked->constFirst().value(u"storeid"_s) },
+                        { u"by_goodsstore"_s, picked->constFirst().value(u"name"_s) } });
+        } else if (column == PullColumn) {
+            const int pulled = DBGridEh2->rows()->value(row, u"pull"_s).toInt() != 0 ? 0 : 1;
+            DBGridEh2->rows()->setLoggedValues(row, { { u"pull"_s, pulled } });
+        }
+    });
+    resize(980, 620);
+    setMinimumSize(835, 500);
+}
+
+QWidget *TForm_PP_Purchase::titleBar()
+{
+    auto *bar = new QWidget(this);
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto *title = new QLabel(declaration().caption, bar);
+    QFont bold = title->font();
+    bold.setBold(true);
+    bold.setPointSize(bold.pointSize() + 4);
+    title->setFont(bold);
+    row->addWidget(title);
+    row->addStretch();
+    DateTimePicker1 = named(new QDateEdit(bar), u"DateTimePicker1"_s);
+    DateTimePicker1->setAccessibleName(u"制单日期"_s);
+    DateTimePicker1->setCalendarPopup(true);
+    DateTimePicker1->setDisplayFormat(u"yyyy-MM-dd"_s);
+    Edit1 = repairLineBox(bar, u"Edit1"_s, u"单据编号"_s);
+    EditOP = repairLineBox(bar, u"EditOP"_s, u"制单人"_s);
+    setReadOnlyBox(Edit1);
+    setReadOnlyBox(EditOP);
+    for (const auto &[text, box] : { std::pair<QString, QWidget *> { u"制单日期："_s, DateTimePicker1 },
+             { u"单据编号："_s, Edit1 }, { u"制单人："_s, EditOP } }) {
+        row->addWidget(captionFor(text, box, bar));
+        row->addWidget(box);
+    }
+    return bar;
+}
+
+QWidget *TForm_PP_Purchase::headPanel()
+{
+    BoxBillType = named(new QComboBox(this), u"BoxBillType"_s);
+    BoxBillType->setAccessibleName(u"单据类型"_s);
+    BoxBillType->addItem(u"采购入库"_s, Receipt);
+    BoxBillType->addItem(u"采购退货"_s, Return);
+    BoxProvider = repairLookupBox(this, u"BoxProvider"_s, u"厂商名称"_s);
+    SpBCustomer1 = toolButton(u"..."_s, this, u"SpBCustomer1"_s);
+    SpBCustomer1->setToolTip(u"选择厂商"_s);
+    SpBCustomer1->setAccessibleName(u"选择厂商"_s);
+    Edit6 = repairLineBox(this, u"Edit6"_s, u"厂商欠款"_s);
+    setReadOnlyBox(Edit6);
+    BoxDepartment = repairLookupBox(this, u"BoxDepartment"_s, u"业务部门"_s);
+    BoxSalesman = repairLookupBox(this, u"BoxSalesman"_s, u"业务员"_s);
+    Edit2 = repairLineBox(this, u"Edit2"_s, u"备注"_s);
+    auto *panel = named(new QWidget(this), u"Panel6"_s);
+    auto *provider = new QWidget(panel);
+    auto *providerRow = new QHBoxLayout(provider);
+    providerRow->setContentsMargins(0, 0, 0, 0);
+    providerRow->addWidget(BoxProvider, 1);
+    providerRow->addWidget(SpBCustomer1);
+    const HeadGrid add(panel);
+    add.layout()->setContentsMargins(0, 0, 0, 0);
+    add(0, 0, new QLabel(u"单据类型："_s, panel), BoxBillType);
+    add(0, 1, requiredLabel(u"厂商名称："_s, panel), provider);
+    add(0, 2, new QLabel(u"厂商欠款："_s, panel), Edit6);
+    add(1, 0, new QLabel(u"业务部门："_s, panel), BoxDepartment);
+    add(1, 1, new QLabel(u"业务员："_s, panel), BoxSalesman);
+    add(1, 2, new QLabel(u"备注："_s, panel), Edit2);
+    for (int column : { 1, 3, 5 })
+        add.layout()->setColumnStretch(column, 1);
+    return panel;
+}
+
+QWidget *TForm_PP_Purchase::settlementPanel()
+{
+    Edit3 = repairLineBox(this, u"Edit3"_s, u"本次现结"_s);
+    BoxChargetype = repairLookupBox(this, u"BoxChargetype"_s, u"结算方式"_s);
+    MaskEdit1 = repairDateBox(this, u"MaskEdit1"_s, u"结算日期"_s);
+    BoxInvoice = repairLookupBox(this, u"BoxInvoice"_s, u"发票类别"_s);
+    Edit4 = repairLineBox(this, u"Edit4"_s, u"发票号码"_s);
+    LB_Qty = named(new QLabel(this), u"LB_Qty"_s);
+    LB_Amt = named(new QLabel(this), u"LB_Amt"_s);
+    auto *panel = named(new QWidget(this), u"Panel10"_s);
+    const HeadGrid add(panel);
+    add.layout()->setContentsMargins(0, 0, 0, 0);
+    add(0, 0, new QLabel(u"本次现结："_s, panel), Edit3);
+    add(0, 1, new QLabel(u"结算方式："_s, panel), BoxChargetype);
+    add(0, 2, new QLabel(u"结算日期："_s, panel), MaskEdit1);
+    add(1, 0, new QLabel(u"发票类别："_s, panel), BoxInvoice);
+    add(1, 1, new QLabel(u"发票号码："_s, panel), Edit4);
+    add.layout()->addWidget(LB_Qty, 1, 4);
+    add.layout()->addWidget(LB_Amt, 1, 5);
+    chainTabOrder({ DateTimePicker1, BoxBillType, BoxProvider, SpBCustomer1, BoxDepartment, BoxSalesman, Edit2, Edit3,
+        BoxChargetype, MaskEdit1, BoxInvoice, Edit4 });
+    return panel;
+}
+
+void TForm_PP_Purchase::buildMenus()
+{
+    PopupMenu1 = named(new QMenu(this), u"PopupMenu1"_s);
+    MenuItem1 = PopupMenu1->addAction(u"引用采购订单"_s);
+    MenuItem1->setObjectName(u"MenuItem1"_s);
+    MenuItem2 = PopupMenu1->addAction(u"引用采购入库单"_s);
+    MenuItem2->setObjectName(u"MenuItem2"_s);
+    connect(MenuItem1, &QAction::triggered, this, &TForm_PP_Purchase::quoteOrders);
+    connect(MenuItem2, &QAction::triggered, this, &TForm_PP_Purchase::quoteReceipts);
+    connect(SpdOperator, &QToolButton::clicked, this,
+        [this] { PopupMenu1->popup(SpdOperator->mapToGlobal(QPoint(0, SpdOperator->height()))); });
+    PopupMenu2 = named(new QMenu(this), u"PopupMenu2"_s);
+    N1 = PopupMenu2->addAction(u"批量修改仓库"_s);
+    N1->setObjectName(u"N1"_s);
+    N4 = PopupMenu2->addAction(u"删除全部明细"_s);
+    N4->setObjectName(u"N4"_s);
+    connect(N1, &QAction::triggered, this, &TForm_PP_Purchase::SetLinesStore);
+    connect(N4, &QAction::triggered, this, &TForm_PP_Purchase::DeleteAllLines);
+    popUpOver(DBGridEh2, PopupMenu2);
+}
+
+int TForm_PP_Purchase::ProviderId() const
+{
+    return Lookups->id(HeadLookup::Provider);
+}
+
+int TForm_PP_Purchase::DepartmentId() const
+{
+    return Lookups->id(HeadLookup::Department);
+}
+
+int TForm_PP_Purchase::SalesmanId() const
+{
+    return Lookups->id(HeadLookup::Salesman);
+}
+
+int TForm_PP_Purchase::ChargeTypeId() const
+{
+    return Lookups->id(HeadLookup::ChargeType);
+}
+
+int TForm_PP_Purchase::InvoiceId() const
+{
+    return Lookups->id(HeadLookup::Invoice);
+}
+
+void TForm_PP_Purchase::billTypeChanged()
+{
+    clearLines();
+    const bool receipt = BoxBillType->currentIndex() == 0;
+    MenuItem1->setEnabled(receipt);
+    MenuItem2->setEnabled(!receipt);
+}
+
+void TForm_PP_Purchase::addClicked()
+{
+    if (ProviderId() == 0) {
+        InfoBox(u"请先选择厂商名称！"_s);
+        BoxProvider->setFocus();
+        return;
+    }
+    if (const std::optional<PickedRows> chosen = pick(PickerKind::Goods, this, { .priceName = u"参考进价"_s }))
+        AddGoods(*chosen);
+}
+
+void TForm_PP_Purchase::AddGoods(const PickedRows &chosen)
+{
+    {
+        const LineAppend appending(this);
+        for (const QVariantMap &picked : chosen) {
+            QVariantMap line = goodsOf({ { u"goodsid"_s, picked.value(u"goodsid"_s) },
+                { u"by_goodsno"_s, picked.value(u"tablecode"_s) }, { u"by_goodsname"_s, picked.value(u"name"_s) },
+                { u"by_goodsmodal"_s, picked.value(u"goodsmodal"_s) },
+                { u"by_goodsunit"_s, picked.value(u"goodsunit"_s) },
+                { u"by_goodsbrand"_s, picked.value(u"goodsbrand"_s) },
+                { u"by_goodscolor"_s, picked.value(u"goodscolor"_s) } });
+            line.insert(u"storeid"_s, picked.value(u"storeid"_s));
+            line.insert(u"by_goodsstore"_s, picked.value(u"store"_s));
+            line.insert(u"pull"_s, picked.value(u"pull"_s).toInt() != 0 ? 1 : 0);
+            priceLine(line, amountOf(picked.value(u"qty"_s)), amountOf(picked.value(u"price"_s)), Money::fromInt(1));
+            const int row = mergeLine(0, line, u"goodsid"_s);
+            // A goods there already took the quantity: its amount follows.
+            const Money newPrice = amountOf(DBGridEh2->rows()->value(row, u"newprice"_s));
+            const Money qty = amountOf(DBGridEh2->rows()->value(row, u"qty"_s));
+            DBGridEh2->rows()->setLoggedValues(row, { { u"amt"_s, money(newPrice * qty) } });
+        }
+    }
+    linesChanged();
+}
+
+void TForm_PP_Purchase::appendQuoted(const QVariantMap &source, QVariantMap line)
+{
+    const DataSetModel *rows = DBGridEh2->rows();
+    for (int row = 0; row < rows->rowCount(); ++row) {
+        if (rows->value(row, u"referbillid"_s).toInt() == line.value(u"referbillid"_s).toInt()
+            && rows->value(row, u"referbilltype"_s).toInt() == line.value(u"referbilltype"_s).toInt())
+            return;
+    }
+    if (const int provider = source.value(u"providerid"_s).toInt(); provider != 0) {
+        Lookups->set(HeadLookup::Provider, provider, source.value(u"by_provider"_s).toString());
+        Edit6->setText(amountOf(source.value(u"by_providerbalance"_s)).toString());
+    }
+    if (const int department = source.value(u"departmentid"_s).toInt(); department != 0)
+        Lookups->set(HeadLookup::Department, department, source.value(u"by_department"_s).toString());
+    if (const int salesman = source.value(u"salesmanid"_s).toInt(); salesman != 0)
+        Lookups->set(HeadLookup::Salesman, salesman, source.value(u"by_salesman"_s).toString());
+    line.insert(goodsOf(source));
+    line.insert(u"by_referbillcode"_s, source.value(u"billcode"_s));
+    line.insert(u"pull"_s, source.value(u"by_goodspull"_s).toInt() != 0 ? 1 : 0);
+    line.insert(u"remark"_s, source.value(u"remark"_s));
+    priceLine(line, amountOf(source.value(u"qty"_s)) - amountOf(source.value(u"referqty"_s)),
+        amountOf(source.value(u"oldprice"_s)), amountOf(source.value(u"disc"_s)));
+    mergeLine(0, line, u"referbillid"_s);
+}
+
+void TForm_PP_Purchase::AddOrderLines(const PickedRows &chosen)
+{
+    // The operator's default store, when he has one, receives the quoted lines.
+    const std::optional<DataSet> store = QueryTable(0, u"v_aa_staffstore"_s, u"top 1 *"_s, u"defaultflag desc"_s, 1,
+        u"staffid="_s + QString::number(Session().CurrentStaffId));
+    {
+        const LineAppend appending(this);
+        for (const QVariantMap &row : chosen) {
+            QVariantMap line { { u"referbillid"_s, row.value(u"orderdetailid"_s) }, { u"referbilltype"_s, OrderLine } };
+            if (store && store->rowCount() > 0) {
+                line.insert(u"storeid"_s, store->value(0, u"storeid"_s));
+                line.insert(u"by_goodsstore"_s, store->value(0, u"by_store"_s));
+            }
+            appendQuoted(row, line);
+        }
+    }
+    linesChanged();
+}
+
+void TForm_PP_Purchase::AddReceiptLines(const PickedRows &chosen)
+{
+    {
+        const LineAppend appending(this);
+        for (const QVariantMap &row : chosen) {
+            appendQuoted(row,
+                { { u"referbillid"_s, row.value(u"purchasedetailid"_s) }, { u"referbilltype"_s, ReceiptLine },
+                    { u"storeid"_s, row.value(u"storeid"_s) }, { u"by_goodsstore"_s, row.value(u"by_goodsstore"_s) } });
+        }
+    }
+    linesChanged();
+}
+
+void TForm_PP_Purchase::quoteOrders()
+{
+    TForm_PP_Order_Select1 picker(this);
+    picker.exec();
+    if (picker.Confirmed)
+        AddOrderLines(picker.chosenLines());
+}
+
+void TForm_PP_Purchase::quoteReceipts()
+{
+    TForm_PP_Purchase_Select1 picker(this);
+    picker.PickMode = 0;
+    picker.exec();
+    if (picker.Confirmed)
+        AddReceiptLines(picker.chosenLines());
+}
+
+void TForm_PP_Purchase::ChooseProvider()
+{
+    const std::optional<PickedRows> picked = pick(PickerKind::Provider, this);
+    if (!picked || picked->isEmpty())
+        return;
+    const int id = picked->constFirst().value(u"companyid"_s).toInt();
+    Lookups->set(HeadLookup::Provider, id, BoxProvider->currentText());
+    const std::optional<DataSet> found
+        = QueryTable(0, u"v_aa_company"_s, u"name,salesmanid,by_salesman,balance,departmentid,by_department"_s,
+            u"companyid asc"_s, 1, u"companyid="_s + QString::number(id));
+    if (!found || found->rowCount() == 0)
+        return;
+    Lookups->set(HeadLookup::Provider, id, headText(*found, u"name"_s));
+    Edit6->setText(amountOf(found->value(0, u"balance"_s)).toString());
+    if (const int department = found->value(0, u"departmentid"_s).toInt(); department != 0)
+        Lookups->set(HeadLookup::Department, department, headText(*found, u"by_department"_s));
+    if (const int salesman = found->value(0, u"salesmanid"_s).toInt(); salesman != 0)
+        Lookups->set(HeadLookup::Salesman, salesman, headText(*found, u"by_salesman"_s));
+}
+
+// A typed manufacturer that names none may be added on the spot, unless the operator is clicking a row of the list.
+void TForm_PP_Purchase::leaveProvider()
+{
+    if (ProviderId() != 0)
+        return;
+    const QString typed = BoxProvider->currentText();
+    const bool intoList = Lookups->twoColumns()->isAncestorOf(QApplication::focusWidget());
+    if (!typed.isEmpty() && !intoList && MessageBoxes::question(this, u"该厂商资料不存在，是否新增？"_s)) {
+        const std::optional<PickedRows> added = pick(PickerKind::NewProvider, this, { .typed = typed });
+        if (added && !added->isEmpty())
+            Lookups->set(HeadLookup::Provider, added->constFirst().value(u"companyid"_s).toInt(),
+                added->constFirst().value(u"name"_s).toString());
+    }
+    Edit6->setText(u"0"_s);
+}
+
+void TForm_PP_Purchase::SetLinesStore()
+{
+    if (DBGridEh2->rows()->rowCount() == 0)
+        return;
+    const std::optional<PickedRows> picked = pick(PickerKind::Store, this);
+    if (!picked || picked->isEmpty())
+        return;
+    for (int row = 0; row < DBGridEh2->rows()->rowCount(); ++row) {
+        DBGridEh2->rows()->setLoggedValues(row,
+            { { u"storeid"_s, picked->constFirst().value(u"storeid"_s) },
+                { u"by_goodsstore"_s, picked->constFirst().value(u"name"_s) } });
+    }
+}
+
+void TForm_PP_Purchase::DeleteAllLines()
+{
+    deleteAllLines(0);
+}
+
+void TForm_PP_Purchase::rememberPrices()
+{
+    m_prices.clear();
+    const DataSetModel *rows = DBGridEh2->rows();
+    for (int row = 0; row < rows->rowCount(); ++row) {
+        m_prices << Prices { amountOf(rows->value(row, u"oldprice"_s)), amountOf(rows->value(row, u"disc"_s)),
+            amountOf(rows->value(row, u"newprice"_s)) };
+    }
+}
+
+void TForm_PP_Purchase::linesChanged()
+{
+    if (appendingLines())
+        return;
+    rememberPrices();
+    UpdateTotals();
+}
+
+// The post of an edited line: a changed 原始单价 or 折扣 gives 业务单价 = 原始单价 × 折扣, a changed 业务单价 alone
+// gives 折扣 = 业务单价 / 原始单价 to four decimals (0 without 原始单价), all three changed stand as typed; the
+// amount is 业务单价 × 数量.
+void TForm_PP_Purchase::cellEdited(int gridIndex, int row, int column)
+{
+    Q_UNUSED(gridIndex)
+    Q_UNUSED(column)
+    DataSetModel *rows = DBGridEh2->rows();
+    if (row >= 0 && row < m_prices.size()) {
+        const Prices start = m_prices.at(row);
+        Prices now { amountOf(rows->value(row, u"oldprice"_s)), amountOf(rows->value(row, u"disc"_s)),
+            amountOf(rows->value(row, u"newprice"_s)) };
+        const bool oldChanged = now.oldPrice != start.oldPrice;
+        const bool discChanged = now.disc != start.disc;
+        const bool newChanged = now.newPrice != start.newPrice;
+        if (oldChanged && discChanged && newChanged) {
+            // The operator set all three: they stand as typed.
+        } else if (oldChanged || discChanged) {
+            now.newPrice = now.oldPrice * now.disc;
+        } else if (newChanged) {
+            now.disc = now.newPrice.dividedBy(now.oldPrice).value_or(Money());
+        }
+        rows->storeEdit(row, u"disc"_s, money(now.disc));
+        rows->storeEdit(row, u"newprice"_s, money(now.newPrice));
+        rows->storeEdit(row, u"amt"_s, money(now.newPrice * amountOf(rows->value(row, u"qty"_s))));
+    }
+    linesChanged();
+}
+
+void TForm_PP_Purchase::UpdateTotals()
+{
+    const DataSetModel *lines = DBGridEh2->rows();
+    TotalQty = TotalAmount = Money();
+    for (int row = 0; row < lines->rowCount(); ++row) {
+        TotalQty += amountOf(lines->value(row, u"qty"_s));
+        TotalAmount += amountOf(lines->value(row, u"amt"_s));
+    }
+    LB_Qty->setText(u"总数量："_s + TotalQty.toString());
+    LB_Amt->setText(u"总金额："_s + TotalAmount.toString());
+}
+
+QList<BillHeadField> TForm_PP_Purchase::headFields() const
+{
+    const auto id = [](int value) { return [value] { return QVariant(value); }; };
+    const auto text = [](const QLineEdit *box) { return [box] { return QVariant(box->text()); }; };
+    const auto total = [](Money value) { return [value] { return QVariant(value.toString()); }; };
+    const QComboBox *type = BoxBillType;
+    const QDateEdit *billDate = DateTimePicker1;
+    const QLineEdit *paid = Edit3;
+    const DateBox *charged = MaskEdit1;
+    using enum HeadValue;
+    return {
+        { u"billtype"_s, Code, [type] { return type->currentData(); }, {}, false },
+        { u"billdate"_s, Date, [billDate] { return QVariant(billDate->date()); } },
+        { u"opid"_s, Code, id(Session().CurrentStaffId), {}, false },
+        { u"providerid"_s, Id, id(ProviderId()) },
+        { u"invoiceid"_s, Id, id(InvoiceId()) },
+        { u"invoiceno"_s, Text, text(Edit4) },
+        { u"payamt"_s, Number, text(paid), [paid] { return paid->text() == u"0"_s; } },
+        { u"totalamt"_s, Number, total(TotalAmount) },
+        { u"totalqty"_s, Number, total(TotalQty) },
+        { u"chargetypeid"_s, Id, id(ChargeTypeId()) },
+        { u"chargedate"_s, Date, [charged] { return charged->hasDate() ? QVariant(charged->date()) : QVariant(); } },
+        { u"departmentid"_s, Id, id(DepartmentId()) },
+        { u"salesmanid"_s, Id, id(SalesmanId()) },
+        { u"remark"_s, Text, text(Edit2) },
+    };
+}
+
+// The first line without a store: its refusal, with the line made current.
+QString TForm_PP_Purchase::storeRefusal() const
+{
+    const DataSetModel *lines = DBGridEh2->rows();
+    for (int row = 0; row < lines->rowCount(); ++row) {
+        if (lines->value(row, u"storeid"_s).toInt() == 0) {
+            DBGridEh2->setCurrentRow(row);
+            return u"明细中仓库不能为空，请添加！"_s;
+        }
+    }
+    return {};
+}
+
+QList<BillCheck> TForm_PP_Purchase::checks() const
+{
+    QLineEdit *paid = Edit3;
+    // The amount paid keeps its leave rule also when the save is pressed from the box: a number is what is sent.
+    paid->setText(paidText(paid->text()));
+    const Money paidNow = Money::parse(paid->text().trimmed()).value_or(Money());
+    const bool paying = paidNow > Money();
+    const auto longer = [](QLineEdit *box, int limit, const QString &refusal) {
+        return BillCheck { [=] { return box->text().size() > limit ? refusal : QString(); }, box };
+    };
+    return {
+        { [this] { return ProviderId() == 0 ? u"厂商名称不能为空，请重新选择！"_s : QString(); }, BoxProvider },
+        longer(Edit2, 100, u"备注内容太长！"_s),
+        { [=, this] {
+             return paidNow > TotalAmount
+                 ? u"本次现结金额(%1)大于总金额(%2)！"_s.arg(paid->text(), TotalAmount.toString())
+                 : QString();
+         },
+            paid },
+        { [=, this] { return paying && ChargeTypeId() == 0 ? u"结算方式不能为空！"_s : QString(); }, BoxChargetype },
+        { [=, this] { return paying && !MaskEdit1->hasDate() ? u"结算日期不能为空！"_s : QString(); }, MaskEdit1 },
+        longer(Edit4, 50, u"发票号码太长！"_s),
+        { [this] { return DBGridEh2->rows()->rowCount() == 0 ? u"明细不能为空，请新增！"_s : QString(); }, DBGridEh2 },
+        { [this] { return storeRefusal(); }, DBGridEh2 },
+    };
+}
+
+void TForm_PP_Purchase::clearHead()
+{
+    const ClientSession &session = Session();
+    const bool ownSalesman = session.DefaultSalesman;
+    Lookups->set(HeadLookup::Department, ownSalesman ? session.OperatorDepartmentId : 0,
+        ownSalesman ? session.OperatorDepartmentName : QString());
+    Lookups->set(
+        HeadLookup::Salesman, ownSalesman ? session.CurrentStaffId : 0, ownSalesman ? session.OperatorName : QString());
+    for (const HeadLookup kind : { HeadLookup::Invoice, HeadLookup::ChargeType, HeadLookup::Provider })
+        Lookups->set(kind, 0, QString());
+    Edit1->setText(CreateBillNo(declaration().numberKind));
+    DateTimePicker1->setDate(QDate::currentDate());
+    if (session.DefaultChargeDate)
+        MaskEdit1->setDate(QDate::currentDate());
+    else
+        MaskEdit1->clear();
+    BoxBillType->setCurrentIndex(0);
+    for (QLineEdit *box : { Edit4, Edit2 })
+        box->clear();
+    Edit3->setText(u"0"_s);
+    Edit6->setText(u"0"_s);
+    EditOP->setText(session.OperatorName);
+    MenuItem1->setEnabled(true);
+    MenuItem2->setEnabled(false);
+    BoxProvider->setFocus();
+}
+
+void TForm_PP_Purchase::fillHead(const DataSet &head)
+{
+    const auto id = [&head](const QString &field) { return head.value(0, field).toInt(); };
+    DateTimePicker1->setDate(QDate::fromString(headText(head, u"billdate"_s).left(10), u"yyyy-MM-dd"_s));
+    Edit1->setText(headText(head, u"billcode"_s));
+    EditOP->setText(headText(head, u"by_op"_s));
+    BoxBillType->setCurrentIndex(BoxBillType->findData(id(u"billtype"_s)));
+    Lookups->set(HeadLookup::Provider, id(u"providerid"_s), headText(head, u"by_provider"_s));
+    Lookups->set(HeadLookup::Department, id(u"departmentid"_s), headText(head, u"by_department"_s));
+    Lookups->set(HeadLookup::Salesman, id(u"salesmanid"_s), headText(head, u"by_salesman"_s));
+    Lookups->set(HeadLookup::ChargeType, id(u"chargetypeid"_s), headText(head, u"by_chargetype"_s));
+    Lookups->set(HeadLookup::Invoice, id(u"invoiceid"_s), headText(head, u"by_invoice"_s));
+    Edit6->setText(amountOf(head.value(0, u"by_balance"_s)).toString());
+    Edit2->setText(headText(head, u"remark"_s));
+    Edit3->setText(amountOf(head.value(0, u"payamt"_s)).toString());
+    Edit4->setText(headText(head, u"invoiceno"_s));
+    const QDate charged = QDate::fromString(headText(head, u"chargedate"_s).left(10), u"yyyy-MM-dd"_s);
+    if (charged.isValid())
+        MaskEdit1->setDate(charged);
+    else
+        MaskEdit1->clear();
+}
+
+QWidget *TForm_PP_Purchase::failureFocus() const
+{
+    return Edit3;
+}
+
+int TForm_PP_Purchase::printCode() const
+{
+    return BoxBillType->currentIndex() == 0 ? 101 : 102;
+}
+
+QWidget *TForm_PP_Purchase::nextAfter(QObject *box) const
+{
+    if (Lookups->twoColumns()->isVisible() || Lookups->oneColumn()->isVisible())
+        return nullptr;
+    const QList<std::pair<QObject *, QWidget *>> order { { DateTimePicker1, Edit1 }, { EditOP, BoxBillType },
+        { BoxBillType, BoxProvider }, { Edit2, Edit3 }, { Edit3, BoxChargetype }, { MaskEdit1, BoxInvoice },
+        { Edit4, BitBtn1 } };
+    return nextInOrder(box, order);
+}
+
+bool TForm_PP_Purchase::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusOut && leavesBox(event)) {
+        if (watched == Edit3)
+            Edit3->setText(paidText(Edit3->text()));
+        else if (watched == BoxProvider)
+            leaveProvider();
+    }
+    return BillEntryForm::eventFilter(watched, event);
+}

@@ -1,0 +1,194 @@
+#include "AccountTableParts.h"
+
+// Purchase bills as their query list and editors read them (the head with the names and codes of what it refers
+// to, the goods lines with their goods, store and the code of the line they quote), and the lines a purchase bill
+// may quote: the open lines of audited purchase orders, and the lines of audited purchase bills with their head.
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace SchemaDeclaration {
+
+namespace {
+// The manufacturer's balance behind a quoted line: for those who read partners' balances and for the purchase
+// entry form that shows it.
+Grant quotedBalanceReaders()
+{
+    Grant readers = partnerBalanceReaders();
+    readers.rights << u"0200302"_s << u"0200402"_s;
+    return readers;
+}
+
+std::vector<Column> withPurchaseGoodsNames(std::vector<Column> columns)
+{
+    using enum Kind;
+    for (const char *name :
+        { "by_goodsno", "by_goodsname", "by_goodsmodal", "by_goodsunit", "by_goodsbrand", "by_goodscolor" })
+        columns.push_back({ name, Text });
+    return columns;
+}
+
+#define VELTRA_PURCHASE_GOODS_NAMES "g.tablecode, g.name, g.goodsmodal, u.name, b.name, k.name"
+#define VELTRA_PURCHASE_GOODS_JOINS                                                                                    \
+    "LEFT JOIN aa_goods g ON a.goodsid = g.goodsid LEFT JOIN aa_unit u ON g.unitid = u.unitid "                        \
+    "LEFT JOIN aa_brand b ON g.brandid = b.brandid LEFT JOIN aa_color k ON g.colorid = k.colorid"
+// The head of a quoted line: its manufacturer, department and salesman.
+#define VELTRA_PURCHASE_HEAD_JOINS                                                                                     \
+    "LEFT JOIN aa_company c ON h.providerid = c.companyid "                                                            \
+    "LEFT JOIN aa_department d ON h.departmentid = d.departmentid LEFT JOIN aa_staff m ON h.salesmanid = m.staffid "
+
+View purchaseView()
+{
+    using enum Kind;
+    return { "v_pp_purchase",
+        {
+            { "purchaseid", Integer, "NOT NULL" },
+            { "billcode", Text },
+            { "billdate", Date },
+            { "billstate", Integer },
+            { "billtype", Integer },
+            { "opid", Integer },
+            { "providerid", Integer },
+            { "departmentid", Integer },
+            { "salesmanid", Integer },
+            { "invoiceid", Integer },
+            { "invoiceno", Text },
+            { "chargetypeid", Integer },
+            { "chargedate", Date },
+            { "payamt", Amount },
+            { "totalqty", Amount },
+            { "totalamt", Amount },
+            { "printqty", Integer },
+            { "empid", Integer },
+            { "empdate", DateTime },
+            { "remark", Text },
+            { "by_billtype", Text },
+            { "by_op", Text },
+            { "by_provider", Text },
+            { "by_balance", Amount },
+            { "by_department", Text },
+            { "by_salesman", Text },
+            { "by_invoice", Text },
+            { "by_chargetype", Text },
+            { "by_emp", Text },
+            { "by_opcode", Text },
+            { "by_providercode", Text },
+            { "by_departmentcode", Text },
+            { "by_salesmancode", Text },
+            { "by_invoicecode", Text },
+            { "by_chargetypecode", Text },
+            { "by_empcode", Text },
+        },
+        "SELECT a.purchaseid, a.billcode, a.billdate, a.billstate, a.billtype, a.opid, a.providerid, a.departmentid, "
+        "a.salesmanid, a.invoiceid, a.invoiceno, a.chargetypeid, a.chargedate, a.payamt, a.totalqty, a.totalamt, "
+        "a.printqty, a.empid, a.empdate, a.remark, CASE a.billtype WHEN 1 THEN '采购退货' ELSE '采购入库' END, "
+        "o.name, c.name, c.balance, d.name, m.name, i.name, t.name, e.name, o.tablecode, c.tablecode, d.namecode, "
+        "m.tablecode, i.namecode, t.namecode, e.tablecode FROM pp_purchase a "
+        "LEFT JOIN aa_staff o ON a.opid = o.staffid LEFT JOIN aa_company c ON a.providerid = c.companyid "
+        "LEFT JOIN aa_department d ON a.departmentid = d.departmentid "
+        "LEFT JOIN aa_staff m ON a.salesmanid = m.staffid LEFT JOIN aa_invoice i ON a.invoiceid = i.invoiceid "
+        "LEFT JOIN aa_chargetype t ON a.chargetypeid = t.chargetypeid "
+        "LEFT JOIN aa_staff e ON a.empid = e.staffid",
+        Grant::anyone(), nullptr, {}, { { { u"by_balance"_s }, partnerBalanceReaders() } }, "pp_purchase" };
+}
+
+View purchaseLinesView()
+{
+    using enum Kind;
+    std::vector<Column> columns = withPurchaseGoodsNames({
+        { "purchasedetailid", Integer, "NOT NULL" },
+        { "purchaseid", Integer },
+        { "storeid", Integer },
+        { "goodsid", Integer },
+        { "qty", Amount },
+        { "oldprice", Amount },
+        { "disc", Amount },
+        { "newprice", Amount },
+        { "amt", Amount },
+        { "remark", Text },
+        { "referbillid", Integer },
+        { "referbilltype", Integer },
+        { "referqty", Amount },
+        { "pull", Flag },
+        { "outinqty", Amount },
+        { "expressqty", Amount },
+        { "awoke", Flag },
+        { "by_goodsstore", Text },
+    });
+    columns.push_back({ "by_pull", Text });
+    columns.push_back({ "by_referbillcode", Text });
+    // The code of the quoted bill: a purchase order line's (kind 1) or an earlier purchase line's (kind 2).
+    return { "v_pp_purchasedetail", columns,
+        "SELECT a.purchasedetailid, a.purchaseid, a.storeid, a.goodsid, a.qty, a.oldprice, a.disc, a.newprice, "
+        "a.amt, a.remark, a.referbillid, a.referbilltype, a.referqty, a.pull, a.outinqty, a.expressqty, a.awoke, "
+        "s.name, " VELTRA_PURCHASE_GOODS_NAMES ", CASE WHEN a.pull <> 0 THEN '√' ELSE '' END, "
+        "CASE a.referbilltype WHEN 1 THEN (SELECT h.billcode FROM pp_orderdetail l JOIN pp_order h "
+        "ON h.orderid = l.orderid WHERE l.orderdetailid = a.referbillid) WHEN 2 THEN (SELECT h.billcode "
+        "FROM pp_purchasedetail l JOIN pp_purchase h ON h.purchaseid = l.purchaseid "
+        "WHERE l.purchasedetailid = a.referbillid) END "
+        "FROM pp_purchasedetail a LEFT JOIN aa_store s ON a.storeid = s.storeid " VELTRA_PURCHASE_GOODS_JOINS,
+        Grant::anyone(), nullptr, {}, {}, "pp_purchasedetail" };
+}
+
+// The columns of a quoted line with its bill's head: the line's and the bill's keys, the code, the bill's own column
+// `own`, the date, the manufacturer, department and salesman, the goods, then the line's `rest`.
+std::vector<Column> quotedLineColumns(Column key, Column billKey, Column own, const std::vector<Column> &rest)
+{
+    using enum Kind;
+    std::vector<Column> columns { key, billKey, { "billcode", Text }, own, { "billdate", Date } };
+    for (const Column &column : std::vector<Column> { { "providerid", Integer }, { "by_provider", Text },
+             { "by_providercode", Text }, { "by_providerbalance", Amount }, { "departmentid", Integer },
+             { "by_department", Text }, { "salesmanid", Integer }, { "by_salesman", Text }, { "goodsid", Integer } })
+        columns.push_back(column);
+    columns = withPurchaseGoodsNames(std::move(columns));
+    columns.insert(columns.end(), rest.begin(), rest.end());
+    return columns;
+}
+
+// The lines a receipt may still receive: lines in use of audited orders that are not ended, with something open.
+View openPurchaseOrderLinesView()
+{
+    using enum Kind;
+    const std::vector<Column> columns = quotedLineColumns({ "orderdetailid", Integer, "NOT NULL" },
+        { "orderid", Integer }, { "revdate", Date },
+        { { "qty", Amount }, { "referqty", Amount }, { "notqty", Amount }, { "oldprice", Amount }, { "disc", Amount },
+            { "newprice", Amount }, { "amt", Amount }, { "by_goodspull", Flag }, { "remark", Text } });
+    return { "v_pp_order_select1", columns,
+        "SELECT a.orderdetailid, a.orderid, h.billcode, h.revdate, h.billdate, h.providerid, c.name, c.tablecode, "
+        "c.balance, h.departmentid, d.name, h.salesmanid, m.name, a.goodsid, " VELTRA_PURCHASE_GOODS_NAMES
+        ", a.qty, a.referqty, a.notqty, a.oldprice, a.disc, a.newprice, a.amt, g.pull, a.remark "
+        "FROM pp_orderdetail a JOIN pp_order h ON h.orderid = a.orderid " VELTRA_PURCHASE_HEAD_JOINS
+            VELTRA_PURCHASE_GOODS_JOINS " WHERE h.billstate = 1 AND h.endflag = 0 AND a.useflag = 0 AND a.notqty > 0",
+        Grant::anyone(), nullptr, {}, { { { u"by_providerbalance"_s }, quotedBalanceReaders() } } };
+}
+
+// The lines of audited purchase bills with their head, which a return (receipt lines not fully returned) and a
+// delivery (lines to fetch or carry) quote; the quoting form's where text chooses which.
+View quotedPurchaseLinesView()
+{
+    using enum Kind;
+    const std::vector<Column> columns = quotedLineColumns({ "purchasedetailid", Integer, "NOT NULL" },
+        { "purchaseid", Integer }, { "billtype", Integer },
+        { { "qty", Amount }, { "referqty", Amount }, { "expressqty", Amount }, { "outinqty", Amount },
+            { "oldprice", Amount }, { "disc", Amount }, { "newprice", Amount }, { "amt", Amount }, { "pull", Flag },
+            { "by_goodspull", Flag }, { "remark", Text }, { "storeid", Integer }, { "by_goodsstore", Text } });
+    return { "v_pp_purchase_select1", columns,
+        "SELECT a.purchasedetailid, a.purchaseid, h.billcode, h.billtype, h.billdate, h.providerid, c.name, "
+        "c.tablecode, c.balance, h.departmentid, d.name, h.salesmanid, m.name, a.goodsid, " VELTRA_PURCHASE_GOODS_NAMES
+        ", a.qty, a.referqty, a.expressqty, a.outinqty, a.oldprice, a.disc, a.newprice, a.amt, a.pull, a.pull, "
+        "a.remark, a.storeid, s.name FROM pp_purchasedetail a JOIN pp_purchase h ON h.purchaseid = a.purchaseid "
+        "AND h.billstate = 1 " VELTRA_PURCHASE_HEAD_JOINS
+        "LEFT JOIN aa_store s ON a.storeid = s.storeid " VELTRA_PURCHASE_GOODS_JOINS,
+        Grant::anyone(), nullptr, {}, { { { u"by_providerbalance"_s }, quotedBalanceReaders() } } };
+}
+
+#undef VELTRA_PURCHASE_GOODS_NAMES
+#undef VELTRA_PURCHASE_GOODS_JOINS
+#undef VELTRA_PURCHASE_HEAD_JOINS
+} // namespace
+
+std::vector<View> purchaseViews()
+{
+    return { purchaseView(), purchaseLinesView(), openPurchaseOrderLinesView(), quotedPurchaseLinesView() };
+}
+
+} // namespace SchemaDeclaration
