@@ -10,6 +10,8 @@
 #include "kit/DataSetModel.h"
 #include "kit/ListView.h"
 #include "kit/PanelStatusBar.h"
+#include "sales/SalesForms.h"
+#include "sales/Ss_sale1.h"
 #include "sales/Ss_sale_query1.h"
 #include "templates/ConditionDialog.h"
 
@@ -69,6 +71,7 @@ private Q_SLOTS:
     void deleteTakesRowsOffAndLowersTheTicks();
     void printsByTypeAndShowsPrintedBills();
     void commissionsOfAuditedBillsOnly();
+    void editedBillIsReadAgain();
     void advancedQueryText_data();
     void advancedQueryText();
     void advancedQueryListsTheBillsOfItsLines();
@@ -274,6 +277,31 @@ void SalesQueryTest::commissionsOfAuditedBillsOnly()
     form->ListView1->setCurrentRow(row(*form, u"XS0003"_s));
     form->actionButton(u"BitBtn4"_s)->click();
     QCOMPARE(answers.messages(), QStringList { RightsVocabulary::refusal(u"0300407"_s) });
+}
+
+// 修改单据 opens the selected bill in its editor; once saved, its row and lines are read again.
+void SalesQueryTest::editedBillIsReadAgain()
+{
+    registerSalesForms();
+    addBills(5);
+    ClientFixture::exec(*m_server, u"DELETE FROM aa_store WHERE storeid IN (8201, 8202)"_s);
+    ClientFixture::exec(*m_server, u"INSERT INTO aa_store (storeid, name) VALUES (8201, '门店仓')"_s);
+    ClientFixture::exec(*m_server, u"UPDATE ss_saledetail SET storeid = 8201, salesmanid = ? WHERE saleid = 2"_s,
+        { queryAdministrator });
+    auto form = list();
+    form->ListView1->setCurrentRow(row(*form, u"XS0002"_s));
+    ModalAnswers answers;
+    answers.add([](QWidget *shown) {
+        auto *editor = qobject_cast<TForm_SS_Sale1_Edit1 *>(shown);
+        QVERIFY(editor);
+        QCOMPARE(editor->windowTitle(), u"修改单据"_s);
+        editor->Edit8->setText(u"0571-9999"_s);
+        editor->BitBtn1->click();
+    });
+    form->editSelectedBill();
+    QCOMPARE(answers.unexpected(), QStringList());
+    const int sourceRow = form->ListView1->sourceRow(row(*form, u"XS0002"_s));
+    QCOMPARE(form->ListView1->rows()->value(sourceRow, u"phone"_s).toString(), u"0571-9999"_s);
 }
 
 using Inputs = QList<std::pair<QString, QString>>;

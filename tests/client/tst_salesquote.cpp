@@ -16,6 +16,7 @@
 #include "kit/ListView.h"
 #include "sales/SalesForms.h"
 #include "sales/Ss_sale1.h"
+#include "shell/FormRegistry.h"
 #include "templates/BillPicker.h"
 #include "templates/WorkOrderLookup.h"
 
@@ -94,6 +95,7 @@ private Q_SLOTS:
     void editorOpensATemporaryCustomersBill();
     void editorSendsOnlyWhatChanged();
     void editorWithNothingChanged();
+    void otherFormsShowTheBillReadOnly();
     void serverHoldsTheEditorsRights_data();
     void serverHoldsTheEditorsRights();
 
@@ -489,6 +491,23 @@ void SalesQuoteTest::editorWithNothingChanged()
     QCOMPARE(answers.unexpected(), QStringList());
     QCOMPARE(editor.Saved, 1);
     QCOMPARE(stored(u"SELECT billstate FROM ss_sale WHERE saleid = ?"_s, { id }).value(0, 0).toInt(), 1);
+}
+
+// The forms of other areas (历史业务, 价格查询's 业务单据) open a sale through the registry: the editor as "单据明细".
+void SalesQuoteTest::otherFormsShowTheBillReadOnly()
+{
+    const int id = savedIssue(0);
+    ModalAnswers answers;
+    answers.add([](QWidget *shown) {
+        auto *viewer = qobject_cast<TForm_SS_Sale1_Edit1 *>(shown);
+        QVERIFY(viewer);
+        QCOMPARE(viewer->windowTitle(), u"单据明细"_s);
+        QVERIFY(!viewer->BitBtn1->isEnabled());
+        QCOMPARE(viewer->Edit1->text(), u"XS10"_s);
+        viewer->BitBtn3->click();
+    });
+    FormRegistry::openBill(BillKind::SalesBill, id, true, nullptr);
+    QCOMPARE(answers.unexpected(), QStringList());
 }
 
 void SalesQuoteTest::serverHoldsTheEditorsRights_data()
