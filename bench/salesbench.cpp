@@ -1,7 +1,9 @@
 // 销售查询 (the bill query list template) over 1,000,000 sales bills, a thousand of them today's, driven against a
 // real server: the form opening on today's bills, each paging button from the click to the drawn rows, the period
 // 全部业务 and a customer search over every bill; then 保存新增 of a bill of 20 goods lines and 2 promotion items
-// from 销售开单 (the bill entry template), timed from the request to the reply. Prints the figures; asserts nothing.
+// from 销售开单 (the bill entry template), timed from the request to the reply; 高级查询 of this month's bills with a
+// goods name (every bill has one goods line, one in twenty a washer); the editor opening a bill of 200 lines. Prints
+// the figures; asserts nothing.
 // Runs on the backend CTest's variables choose (VELTRA_TEST_BACKEND, VELTRA_TEST_PG_SERVER).
 //   salesbench [rows]      (default 1000000)
 
@@ -13,15 +15,20 @@
 #include "WireRequests.h"
 #include "core/ClientSession.h"
 #include "core/ServerMethodsClient.h"
+#include "kit/DataSetModel.h"
+#include "kit/ListView.h"
 #include "sales/Ss_sale1.h"
 #include "sales/Ss_sale_query1.h"
+#include "templates/ConditionDialog.h"
 #include "templates/WorkOrderLookup.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QPushButton>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -30,6 +37,7 @@ constexpr int benchCustomer = 9901;
 constexpr int benchStore = 9901;
 constexpr int benchGoods = 9901; // 9901 .. 9920
 constexpr int todaysBills = 1000;
+constexpr int editedBill = 0; // a bill of its own, outside 1..count
 
 // Bills 1..count (codes XS…), a thousand a day back from today, every tenth pending, for the customer.
 void fillSales(const ServerProcess &server, int count)
@@ -46,9 +54,22 @@ void fillSales(const ServerProcess &server, int count)
              "SELECT i, 'XS' || i, "_s
             + day + u", CASE WHEN i % 10 = 0 THEN 0 ELSE 1 END, i % 2, ?, '联系人' || i, '139' || i FROM n"_s,
         { count, count, benchCustomer });
+    set.exec(u"INSERT INTO ss_saledetail (saledetailid, saleid, goodsid, qty, storeid) "
+             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+             "SELECT i, i, ? + i % 20, 1, ? FROM n"_s,
+        { count, benchGoods, benchStore });
+    set.exec(u"INSERT INTO ss_sale (saleid, billcode, billdate, billstate, billtype, customerid) "
+             "VALUES (?, 'XS-EDIT', '2026-01-01', 0, 0, ?)"_s,
+        { editedBill, benchCustomer });
+    set.exec(u"INSERT INTO ss_saledetail (saledetailid, saleid, goodsid, qty, oldprice, disc, newprice, amt, storeid, "
+             "salesmanid) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200) "
+             "SELECT ? + i, ?, ? + i % 20, 1, 100, 1, 100, 100, ?, ? FROM n"_s,
+        { count, editedBill, benchGoods, benchStore, formBenchAdministrator });
     transaction.commit();
-    if (set.dialect() == SqlDialect::PostgreSQL)
+    if (set.dialect() == SqlDialect::PostgreSQL) {
         set.exec(u"VACUUM ANALYZE ss_sale"_s);
+        set.exec(u"VACUUM ANALYZE ss_saledetail"_s);
+    }
 }
 
 void fillDirectories(const ServerProcess &server)
@@ -60,8 +81,8 @@ void fillDirectories(const ServerProcess &server)
     set.exec(
         u"INSERT INTO aa_store (storeid, name, typeflag1, typeflag2) VALUES (?, '门店仓', 0, 0)"_s, { benchStore });
     for (int goods = benchGoods; goods < benchGoods + 20; ++goods)
-        set.exec(
-            u"INSERT INTO aa_goods (goodsid, tablecode, name) VALUES (?, ?, '空调')"_s, { goods, u"G%1"_s.arg(goods) });
+        set.exec(u"INSERT INTO aa_goods (goodsid, tablecode, name) VALUES (?, ?, ?)"_s,
+            { goods, u"G%1"_s.arg(goods), goods == benchGoods ? u"洗衣机"_s : u"空调"_s });
     for (int disc = 9901; disc <= 9902; ++disc)
         set.exec(u"INSERT INTO aa_disc (discid, name) VALUES (?, ?)"_s, { disc, u"优惠%1"_s.arg(disc) });
 }
@@ -81,6 +102,28 @@ void walkQuery(int rows)
         form.ComboBox1->setCurrentIndex(3);
         form.Edit1->setText(u"王先生"_s);
         form.quickSearch();
+    });
+    measurePage(u"高级查询 of this month and 洗衣机 over %1 bills"_s.arg(rows), form, [&] {
+        ModalAnswers answers;
+        answers.add([](QWidget *shown) {
+            auto *dialog = qobject_cast<ConditionDialog *>(shown);
+            dialog->criterion(u"CheckBox13"_s)->setChecked(true);
+            dialog->findChild<QLineEdit *>(u"Edit8"_s)->setText(u"洗衣机"_s);
+            dialog->findChild<QPushButton *>(u"BitBtn1"_s)->click();
+        });
+        form.SpeedButton4Click();
+    });
+}
+
+// 修改单据 of a bill of 200 goods lines: from the editor's construction to its loaded, shown lines.
+void timeEditor()
+{
+    timeRequests(u"the editor opening a bill of 200 lines"_s, u"openings"_s, 20, [] {
+        TForm_SS_Sale1_Edit1 editor;
+        editor.BillId = editedBill;
+        editor.show();
+        QApplication::processEvents();
+        return editor.DBGridEh2->rows()->rowCount() == 200 ? QString() : u"the lines were not loaded"_s;
     });
 }
 
@@ -122,6 +165,7 @@ void run(const ServerProcess &server, int rows)
         u"%1 sales bills, %2 of today"_s.arg(rows).arg(qMin(rows, todaysBills)), [&] { fillSales(server, rows); });
     walkQuery(rows);
     timeSaves();
+    timeEditor();
 }
 }
 

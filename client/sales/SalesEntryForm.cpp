@@ -209,11 +209,17 @@ void SalesEntryForm::clearSharedHead(const QList<ListColumn> &columns)
     EditOP->setText(session.OperatorName);
     DiscountLimit = Money::fromDouble(session.OperatorLowestDiscount);
     DiscountAuthoriserId = 0;
+    showRules(columns);
+    BoxCustomer->setFocus();
+}
+
+// The operator's rules over what the form shows: prices he may not type, the shop label red when a shop is required.
+void SalesEntryForm::showRules(const QList<ListColumn> &columns)
+{
     DBGridEh2->setColumns(withLockedPrices(columns));
     QPalette label = m_roles.shopLabel->palette();
-    label.setColor(QPalette::WindowText, session.SaleShop ? QColor(Qt::red) : palette().color(QPalette::WindowText));
+    label.setColor(QPalette::WindowText, Session().SaleShop ? QColor(Qt::red) : palette().color(QPalette::WindowText));
     m_roles.shopLabel->setPalette(label);
-    BoxCustomer->setFocus();
 }
 
 void SalesEntryForm::fillSharedHead(const DataSet &head)

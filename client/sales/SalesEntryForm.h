@@ -107,6 +107,8 @@ protected:
     void clearSharedHead(const QList<ListColumn> &columns);
     // The head of a loaded bill as far as the forms share it.
     void fillSharedHead(const DataSet &head);
+    // The goods grid in `columns` with the operator's price rule, and the shop's label by the account set.
+    void showRules(const QList<ListColumn> &columns);
     // Where the focus goes once 临时客户 is chosen.
     virtual QWidget *temporaryCustomerFocus() const = 0;
 

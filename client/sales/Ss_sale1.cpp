@@ -143,7 +143,6 @@ TForm_SS_Sale1::TForm_SS_Sale1(QWidget *owner, Mode mode) : SalesEntryForm(owner
     resize(980, 620);
     setMinimumSize(835, 500);
     BoxBillType->setEnabled(mode == Mode::Entry);
-    SpdOperator->setVisible(mode == Mode::Entry);
 }
 
 void TForm_SS_Sale1::buildHead()
@@ -218,7 +217,15 @@ void TForm_SS_Sale1::addLookups()
 
 void TForm_SS_Sale1::connectBoxes()
 {
-    connect(SpdOperator, &QToolButton::clicked, this, [this] { FormRegistry::sayNotProvided(this); });
+    PopupMenu1 = named(new QMenu(this), u"PopupMenu1"_s);
+    MenuItem1 = PopupMenu1->addAction(u"引用销售订单"_s, this, &TForm_SS_Sale1::MenuItem1Click);
+    MenuItem1->setObjectName(u"MenuItem1"_s);
+    MenuItem2 = PopupMenu1->addAction(u"引用销售出库单"_s, this, &TForm_SS_Sale1::MenuItem2Click);
+    MenuItem2->setObjectName(u"MenuItem2"_s);
+    SpdOperator->setMenu(PopupMenu1);
+    SpdOperator->setPopupMode(QToolButton::InstantPopup);
+    connect(BoxBillType, &QComboBox::currentIndexChanged, this, &TForm_SS_Sale1::enableQuotes);
+    enableQuotes();
     connect(BoxBillType, &QComboBox::activated, this, [this] { clearLines(); });
     connect(SpBtAdd, &QToolButton::clicked, this, &TForm_SS_Sale1::addClicked);
     connect(DBGridEh2, &ListView::cellDoubleClicked, this, [this](int row, int column) {
@@ -285,7 +292,7 @@ int TForm_SS_Sale1::InvoiceId() const
 
 QWidget *TForm_SS_Sale1::temporaryCustomerFocus() const
 {
-    return Edit5;
+    return mode() == Mode::Entry ? static_cast<QWidget *>(Edit5) : Edit7;
 }
 
 void TForm_SS_Sale1::clearHead()
@@ -308,6 +315,7 @@ void TForm_SS_Sale1::clearHead()
 void TForm_SS_Sale1::fillHead(const DataSet &head)
 {
     fillSharedHead(head);
+    showRules(goodsColumns());
     const auto id = [&head](const QString &field) { return head.value(0, field).toInt(); };
     Lookups->set(HeadLookup::Invoice, id(u"invoiceid"_s), headText(head, u"by_invoice"_s));
     BoxBillType->setCurrentIndex(BoxBillType->findData(id(u"billtype"_s)));
@@ -320,6 +328,13 @@ void TForm_SS_Sale1::fillHead(const DataSet &head)
     for (const auto &[box, field] : { std::pair { Edit9, u"myno"_s }, { Edit4, u"invoiceno"_s } })
         box->setText(headText(head, field));
     Edit3->setText(amountOf(head.value(0, u"payamt"_s)).toString());
+    if (BoxCustomer->isEnabled()) {
+        BoxCustomer->setFocus();
+        if (QLineEdit *typed = BoxCustomer->lineEdit())
+            typed->end(false);
+    } else {
+        BoxSaleType->setFocus();
+    }
 }
 
 void TForm_SS_Sale1::addClicked()
@@ -374,6 +389,148 @@ void TForm_SS_Sale1::AddGoods(const PickedRows &chosen)
     m_lines.amountsFollowQuantities();
 }
 
+// An issue quotes order lines, a return sold lines.
+void TForm_SS_Sale1::enableQuotes()
+{
+    MenuItem1->setEnabled(BoxBillType->currentIndex() == 0);
+    MenuItem2->setEnabled(BoxBillType->currentIndex() == 1);
+}
+
+void TForm_SS_Sale1::MenuItem1Click()
+{
+    if (const std::optional<PickedRows> rows = pick(PickerKind::SalesOrderLines, this, { .mode = 1 }))
+        QuoteOrderLines(*rows);
+}
+
+void TForm_SS_Sale1::MenuItem2Click()
+{
+    if (const std::optional<PickedRows> rows = pick(PickerKind::SalesLines, this, { .mode = 0 }))
+        QuoteSaleLines(*rows);
+}
+
+void TForm_SS_Sale1::QuoteOrderLines(const PickedRows &rows)
+{
+    quoteLines(rows, QuoteSource::OrderLine);
+}
+
+void TForm_SS_Sale1::QuoteSaleLines(const PickedRows &rows)
+{
+    quoteLines(rows, QuoteSource::SaleLine);
+}
+
+// An order line goes to the operator's default store (none: the save asks for one); a sold line back to its own.
+void TForm_SS_Sale1::quoteLines(const PickedRows &rows, QuoteSource source)
+{
+    if (rows.isEmpty())
+        return;
+    QVariantMap store;
+    if (source == QuoteSource::OrderLine) {
+        const std::optional<DataSet> found = QueryTable(0, u"v_aa_staffstore"_s, u"top 1 *"_s, u"defaultflag desc"_s, 1,
+            u"staffid="_s + QString::number(Session().CurrentStaffId));
+        if (found && found->rowCount() > 0)
+            store = { { u"storeid"_s, found->value(0, u"storeid"_s).toInt() },
+                { u"by_goodsstore"_s, found->value(0, u"by_store"_s) } };
+    }
+    const LineAppend appending(this);
+    const QString key = source == QuoteSource::OrderLine ? u"orderdetailid"_s : u"saledetailid"_s;
+    for (const QVariantMap &row : rows) {
+        // A source line already on the bill changes neither the lines nor the head.
+        if (hasQuoted(row.value(key).toInt(), source))
+            continue;
+        followQuotedHead(row, source);
+        appendQuoted(row, source, store);
+    }
+}
+
+bool TForm_SS_Sale1::hasQuoted(int sourceLine, QuoteSource source) const
+{
+    const DataSetModel *lines = DBGridEh2->rows();
+    for (int row = 0; row < lines->rowCount(); ++row) {
+        if (lines->value(row, u"referbillid"_s).toInt() == sourceLine
+            && lines->value(row, u"referbilltype"_s).toInt() == int(source))
+            return true;
+    }
+    return false;
+}
+
+// The head takes the quoted line's bill: its customer kind, contact and whole-bill discount always, its ids where it
+// has them; a sold line also its sale type, payment method and invoice.
+void TForm_SS_Sale1::followQuotedHead(const QVariantMap &row, QuoteSource source)
+{
+    const auto text = [&row](const QString &field) { return row.value(field).toString(); };
+    const auto id = [&row](const QString &field) { return row.value(field).toInt(); };
+    const bool formal = id(u"customerid"_s) >= 2;
+    if (formal != RadioButton1->isChecked())
+        SetTemporaryCustomer(formal);
+    if (id(u"customerid"_s) != 0) {
+        // The temporary customer has no row of his own: his box keeps its 临时客户.
+        if (formal || !text(u"by_customer"_s).isEmpty())
+            Lookups->set(HeadLookup::Customer, id(u"customerid"_s), text(u"by_customer"_s));
+        Edit6->setText(amountOf(row.value(u"by_customerbalance"_s)).toString());
+    }
+    Edit7->setText(text(u"linkman"_s));
+    Edit8->setText(text(u"phone"_s));
+    Edit11->setText(text(u"adr"_s));
+    if (source == QuoteSource::SaleLine)
+        BoxSaleType->setCurrentIndex(BoxSaleType->findData(id(u"saletype"_s)));
+    const Money billDisc = amountOf(row.value(u"by_billdisc"_s));
+    if (!salesDiscountRestricted() || DiscountLimit <= billDisc) {
+        Edit5->setText(billDisc.toString());
+        WholeBillDiscount = AppliedWholeBillDiscount = billDisc;
+    }
+    QList<std::tuple<HeadLookup, QString, QString>> lookups { { HeadLookup::Shop, u"shopid"_s, u"by_shop"_s },
+        { HeadLookup::Department, u"departmentid"_s, u"by_department"_s },
+        { HeadLookup::Salesman, u"salesmanid"_s, u"by_salesman"_s } };
+    if (source == QuoteSource::SaleLine) {
+        lookups.append({ HeadLookup::ChargeType, u"chargetypeid"_s, u"by_chargetype"_s });
+        lookups.append({ HeadLookup::Invoice, u"invoiceid"_s, u"by_invoice"_s });
+        Edit4->setText(text(u"invoiceno"_s));
+    }
+    for (const auto &[lookup, idField, nameField] : std::as_const(lookups)) {
+        if (id(idField) != 0)
+            Lookups->set(lookup, id(idField), text(nameField));
+    }
+}
+
+// The source line's open quantity at its price and discount, posted: a gift at 0, a discount below the operator's
+// limit replaced by the whole-bill discount shown.
+void TForm_SS_Sale1::appendQuoted(const QVariantMap &row, QuoteSource source, const QVariantMap &store)
+{
+    const bool order = source == QuoteSource::OrderLine;
+    const auto flag = [&row](const QString &field) { return row.value(field).toInt() != 0 ? 1 : 0; };
+    QVariantMap line { { u"referbillid"_s, row.value(order ? u"orderdetailid"_s : u"saledetailid"_s).toInt() },
+        { u"referbilltype"_s, int(source) }, { u"by_referbillcode"_s, row.value(u"billcode"_s) },
+        { u"goodsid"_s, row.value(u"goodsid"_s).toInt() }, { u"remark"_s, row.value(u"remark"_s) },
+        { u"deliver"_s, flag(order ? u"by_goodsdeliver"_s : u"deliver"_s) },
+        { u"install"_s, flag(order ? u"by_goodsinstall"_s : u"install"_s) },
+        { u"subsidy"_s, QVariant::fromValue(order ? Money() : amountOf(row.value(u"subsidy"_s))) } };
+    for (const QString &field : { u"by_goodsno"_s, u"by_goodsname"_s, u"by_goodsmodal"_s, u"by_goodsunit"_s,
+             u"by_goodsbrand"_s, u"by_goodscolor"_s })
+        line.insert(field, row.value(field));
+    if (order)
+        line.insert(store);
+    else
+        line.insert(QVariantMap {
+            { u"storeid"_s, row.value(u"storeid"_s).toInt() }, { u"by_goodsstore"_s, row.value(u"by_goodsstore"_s) } });
+    if (!order || row.value(u"salesmanid"_s).toInt() != 0)
+        line.insert(QVariantMap { { u"salesmanid"_s, row.value(u"salesmanid"_s).toInt() },
+            { u"by_salesman"_s, row.value(u"by_salesman"_s) } });
+    LinePrices prices { .oldPrice = amountOf(row.value(u"oldprice"_s)),
+        .disc = amountOf(row.value(u"disc"_s)),
+        .newPrice = {},
+        .qty = amountOf(row.value(u"qty"_s)) - amountOf(row.value(u"referqty"_s)),
+        .gift = flag(order ? u"by_goodsqift"_s : u"qift"_s) != 0,
+        .amount = {} };
+    if (salesDiscountRestricted() && prices.disc < DiscountLimit)
+        prices.disc = wholeBillDiscountOf(Edit5->text());
+    prices = priceLine({}, prices, wholeBillDiscountOf(Edit5->text()));
+    for (const auto &[field, value] : { std::pair { u"qty"_s, prices.qty }, { u"oldprice"_s, prices.oldPrice },
+             { u"disc"_s, prices.disc }, { u"newprice"_s, prices.newPrice }, { u"amt"_s, prices.amount } })
+        line.insert(field, QVariant::fromValue(value));
+    line.insert(u"qift"_s, prices.gift ? 1 : 0);
+    DBGridEh2->appendLogged(line);
+}
+
 void TForm_SS_Sale1::AddPromotions(const PickedRows &chosen)
 {
     const LineAppend appending(this);
@@ -412,7 +569,30 @@ void TForm_SS_Sale1::UpdateTotals()
             TotalAmount.toString(), SubsidyTotal.toString(), PromotionTotal.toString(), PayableAmount.toString()));
 }
 
+// The editor sends the fields that changed in its own order: 本次现结 and 整单折扣 as typed against the stored number's
+// text, the price set in force (which may be none of the box's).
 QList<BillHeadField> TForm_SS_Sale1::headFields() const
+{
+    const QList<BillHeadField> fields = newBillFields();
+    if (mode() == Mode::Entry)
+        return fields;
+    QList<BillHeadField> changes;
+    for (const QString &name : { u"billdate"_s, u"saletype"_s, u"customerid"_s, u"invoiceid"_s, u"totalqty"_s,
+             u"totalamt"_s, u"discamt"_s, u"factamt"_s, u"subsidyamt"_s, u"payamt"_s, u"invoiceno"_s, u"chargetypeid"_s,
+             u"chargedate"_s, u"disc"_s, u"shopid"_s, u"linkman"_s, u"phone"_s, u"adr"_s, u"myno"_s, u"departmentid"_s,
+             u"salesmanid"_s, u"remark"_s, u"pricename"_s }) {
+        BillHeadField field = *std::find_if(
+            fields.cbegin(), fields.cend(), [&name](const BillHeadField &each) { return each.name == name; });
+        if (const QLineEdit *box = name == u"payamt" ? Edit3 : name == u"disc" ? Edit5 : nullptr)
+            field.differsFrom = [box](const QVariant &loaded) { return box->text() != amountOf(loaded).toString(); };
+        else if (name == u"pricename")
+            field.value = [this] { return QVariant(PriceSetName == u"参考售价"_s ? QString() : PriceSetName); };
+        changes << field;
+    }
+    return changes;
+}
+
+QList<BillHeadField> TForm_SS_Sale1::newBillFields() const
 {
     const auto code = [](const QComboBox *box) { return [box] { return box->currentData(); }; };
     const QLineEdit *paid = Edit3;
@@ -509,11 +689,17 @@ QWidget *TForm_SS_Sale1::nextAfter(QObject *box) const
     if (Lookups->twoColumns()->isVisible() || Lookups->oneColumn()->isVisible())
         return nullptr;
     QWidget *customer = BoxCustomer->isEnabled() ? static_cast<QWidget *>(BoxCustomer) : Edit7;
+    // The editor may have disabled 执行价格, 整单折扣 and 保存: Enter passes over them, and stays in 发票号码.
+    const auto firstEnabled = [](const QList<QWidget *> &boxes) {
+        return *std::find_if(boxes.cbegin(), boxes.cend() - 1, [](const QWidget *each) { return each->isEnabled(); });
+    };
+    QWidget *afterOperator = mode() == Mode::Entry ? static_cast<QWidget *>(BoxBillType) : BoxSaleType;
     const QList<std::pair<QObject *, QWidget *>> order { { DateTimePicker1, Edit1 }, { Edit1, EditOP },
-        { EditOP, BoxBillType }, { BoxBillType, BoxSaleType }, { BoxSaleType, customer }, { BoxCustomer, Edit5 },
-        { Edit6, Edit7 }, { Edit7, Edit8 }, { Edit8, Edit11 }, { Edit11, BoxPriceset }, { BoxPriceset, Edit5 },
-        { Edit5, BoxShop }, { Edit9, BoxDepartment }, { Edit2, Edit3 }, { Edit3, BoxChargetype },
-        { MaskEdit1, BoxInvoice }, { Edit4, BitBtn1 } };
+        { EditOP, afterOperator }, { BoxBillType, BoxSaleType }, { BoxSaleType, customer },
+        { BoxCustomer, firstEnabled({ Edit5, BoxShop }) }, { Edit6, Edit7 }, { Edit7, Edit8 }, { Edit8, Edit11 },
+        { Edit11, firstEnabled({ BoxPriceset, Edit5, BoxShop }) }, { BoxPriceset, Edit5 }, { Edit5, BoxShop },
+        { Edit9, BoxDepartment }, { Edit2, Edit3 }, { Edit3, BoxChargetype }, { MaskEdit1, BoxInvoice },
+        { Edit4, firstEnabled({ BitBtn1, Edit4 }) } };
     return nextInOrder(box, order);
 }
 

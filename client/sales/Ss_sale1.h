@@ -36,6 +36,9 @@ public:
     QLineEdit *Edit4; // 发票号码
     QLabel *LabelTotals; // 总数量 … 应结金额
     QToolButton *SpdOperator; // 引用单据
+    QMenu *PopupMenu1; // under 引用单据
+    QAction *MenuItem1; // 引用销售订单, an issue only
+    QAction *MenuItem2; // 引用销售出库单, a return only
     QMenu *PopupMenu2; // the grids' menu, always over the goods lines
     QAction *N11; // 批量修改业务员
     QAction *N12; // 批量修改仓库
@@ -54,6 +57,14 @@ public:
     // Promotion items of the promotion picker's ticked rows (discid, name), each once.
     void AddPromotions(const PickedRows &chosen);
     void UpdateTotals() override;
+    // 引用销售订单 and 引用销售出库单: the picker of open order lines (mode 1) or of sold lines (mode 0), then the
+    // lines taken.
+    void MenuItem1Click();
+    void MenuItem2Click();
+    // Lines taken from the order line picker (every field of its view) or the sales line picker (its values as
+    // text): each source line not yet on the bill becomes a goods line of its open quantity, and the head follows it.
+    void QuoteOrderLines(const PickedRows &rows);
+    void QuoteSaleLines(const PickedRows &rows);
     // The grids' menu: every goods line takes the picked salesman or store, or every goods line is deleted.
     void SetLinesSalesman();
     void SetLinesStore();
@@ -83,6 +94,13 @@ private:
     QString lineRefusal() const;
     void buildLineMenu();
     void setEveryLine(const QVariantMap &values);
+    enum class QuoteSource { OrderLine = 1, SaleLine = 2 };
+    void quoteLines(const PickedRows &rows, QuoteSource source);
+    bool hasQuoted(int sourceLine, QuoteSource source) const;
+    void followQuotedHead(const QVariantMap &row, QuoteSource source);
+    void appendQuoted(const QVariantMap &row, QuoteSource source, const QVariantMap &store);
+    void enableQuotes();
+    QList<BillHeadField> newBillFields() const;
 };
 
 // 修改单据 / 单据明细 of one sales bill (BillId, ViewOnly, Saved).

@@ -3,6 +3,7 @@
 #include "shell/FormRegistry.h"
 #include "templates/ConditionDialog.h"
 
+#include <QCheckBox>
 #include <QDate>
 
 using namespace Qt::Literals::StringLiterals;
@@ -71,23 +72,52 @@ BillQueryDeclaration saleQuery()
     };
 }
 
+// A test of the bill's goods lines: the ticked ones join with "or" in one exists test after the head's.
+QueryCriterion onLines(QueryCriterion criterion, const QString &piece)
+{
+    criterion.fragment = piece;
+    criterion.group = u" and exists(select 1 from ss_saledetail x left join aa_goods y on x.goodsid=y.goodsid "
+                      "where a.saleid=x.saleid and (%1))"_s;
+    return criterion;
+}
+
 QList<QueryCriterion> saleCriteria()
 {
     using namespace Criteria;
+    const QString logins = u"useflag=0 and loginflag=1"_s;
+    QueryCriterion salesman
+        = staff(u"CheckBox14"_s, u"业务员"_s, u"salesmanid"_s, u"BoxSalesman"_s, u"useflag=0 and salesman=1"_s);
+    // The bill's salesman or any line's.
+    salesman.fragment = u" and (a.salesmanid=%1 or exists(select 1 from ss_saledetail x where a.saleid=x.saleid and "
+                        "x.salesmanid=%1))"_s;
     return {
         dates(u"CheckBox1"_s, u"制单日期"_s, u"billdate"_s, 1),
         dates(u"CheckBox2"_s, u"审核日期"_s, day(u"empdate"_s), 3),
         like(u"CheckBox3"_s, u"单据编号"_s, u"billcode"_s, u"Edit2"_s),
-        words(u"CheckBox6"_s, u"单据类型"_s, u"billtype"_s, u"BoxBillType"_s, { u"销售出库"_s, u"销售退货"_s }),
         words(u"CheckBox4"_s, u"单据状态"_s, u"billstate"_s, u"BoxBillState"_s, { u"待审核"_s, u"已审核"_s }),
-        Criteria::nameOrCode(u"CheckBox7"_s, u"客户名称"_s, u"by_customer"_s, u"Edit1"_s),
+        words(u"CheckBox6"_s, u"单据类别"_s, u"billtype"_s, u"BoxBillType"_s, { u"销售出库"_s, u"销售退货"_s }),
+        words(u"CheckBox17"_s, u"销售类型"_s, u"saletype"_s, u"BoxSaleType"_s,
+            { u"普通销售"_s, u"家电下乡"_s, u"以旧换新"_s, u"节能补贴"_s }),
+        nameOrCode(u"CheckBox7"_s, u"客户名称"_s, u"by_customer"_s, u"Edit1"_s),
         like(u"CheckBox18"_s, u"联系人"_s, u"linkman"_s, u"Edit4"_s),
         like(u"CheckBox19"_s, u"联系电话"_s, u"phone"_s, u"Edit5"_s),
-        Criteria::nameOrCode(u"CheckBox15"_s, u"购买商场"_s, u"by_shop"_s, u"Edit9"_s),
+        like(u"CheckBox15"_s, u"地址"_s, u"adr"_s, u"Edit10"_s),
+        onLines(pick(u"CheckBox5"_s, u"仓库名称"_s, u"storeid"_s, u"BoxStore"_s, u"aa_store"_s, u"storeid"_s),
+            u" x.storeid=%1 or"_s),
+        onLines(like(u"CheckBox12"_s, u"产品编号"_s, u"tablecode"_s, u"Edit7"_s), u" y.tablecode like '%%1%' or"_s),
+        onLines(like(u"CheckBox13"_s, u"产品名称"_s, u"name"_s, u"Edit8"_s),
+            u" (y.name like '%%1%' or y.namecode like '%%1%') or"_s),
+        onLines(like(u"CheckBox9"_s, u"规格型号"_s, u"goodsmodal"_s, u"Edit3"_s), u" y.goodsmodal like '%%1%' or"_s),
+        staff(u"CheckBox16"_s, u"制单人"_s, u"opid"_s, u"BoxOP"_s, logins),
+        staff(u"CheckBox23"_s, u"审核人"_s, u"empid"_s, u"BoxEMP"_s, logins),
+        nameOrCode(u"CheckBox24"_s, u"购买商场"_s, u"by_shop"_s, u"Edit9"_s),
         pick(u"CheckBox11"_s, u"业务部门"_s, u"departmentid"_s, u"BoxDepartment"_s, u"aa_department"_s,
             u"departmentid"_s),
-        staff(u"CheckBox14"_s, u"业务员"_s, u"salesmanid"_s, u"BoxSalesman"_s, u"useflag=0 and salesman=1"_s),
+        salesman,
         like(u"CheckBox8"_s, u"单据备注"_s, u"remark"_s, u"Edit6"_s),
+        onLines(Criteria::flag(u"CheckBox10"_s, u"需送货"_s, u"deliver"_s), u" x.deliver=1 or"_s),
+        onLines(Criteria::flag(u"CheckBox20"_s, u"需安装"_s, u"install"_s), u" x.install=1 or"_s),
+        onLines(Criteria::flag(u"CheckBox21"_s, u"赠品"_s, u"qift"_s), u" x.qift=1 or"_s),
     };
 }
 } // namespace
@@ -120,7 +150,9 @@ TForm_SS_Sale_Query1::TForm_SS_Sale_Query1(QWidget *owner) : BillQueryList(saleQ
 
 ConditionDialog *TForm_SS_Sale_Query1::makeConditionDialog()
 {
-    return new ConditionDialog(u"Form_SS_Sale_GroupCondition"_s, saleCriteria(), this, 12);
+    auto *dialog = new ConditionDialog(u"Form_SS_Sale_GroupCondition"_s, saleCriteria(), this, 12);
+    dialog->criterion(u"CheckBox1"_s)->setChecked(true);
+    return dialog;
 }
 
 QString TForm_SS_Sale_Query1::shownCondition() const

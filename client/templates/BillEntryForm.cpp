@@ -53,6 +53,8 @@ QDate loadedDate(const QVariant &value)
 // Whether a head field differs from the bill as loaded: ids, codes and numbers by value, dates as dates.
 bool differs(const BillHeadField &field, const QVariant &loaded)
 {
+    if (field.differsFrom)
+        return field.differsFrom(loaded);
     const QVariant value = field.value();
     switch (field.kind) {
     case HeadValue::Code:

@@ -32,6 +32,8 @@ struct BillHeadField
     std::function<QVariant()> value;
     std::function<bool()> leftOut = {};
     bool edited = true;
+    // The editor's own test of a change against the loaded value, in place of the kind's.
+    std::function<bool(const QVariant &loaded)> differsFrom = {};
 };
 
 // A check of the save, in its place in the order: the refusal (empty when it passes) and the box that then takes the

@@ -1,6 +1,6 @@
 // 销售查询 against a real server: today's bills, the search modes and periods, the running row number over the pages,
 // batch 审核, 反审核 and 删除 over ticked bills of mixed states, printing by bill type and the printed picture, and
-// 修改提成奖惩 of audited bills only.
+// 修改提成奖惩 of audited bills only; the advanced query's where text and the bills it lists.
 
 #include "ClientFixture.h"
 #include "ModalAnswers.h"
@@ -10,11 +10,16 @@
 #include "kit/DataSetModel.h"
 #include "kit/ListView.h"
 #include "kit/PanelStatusBar.h"
+#include "sales/SalesForms.h"
+#include "sales/Ss_sale1.h"
 #include "sales/Ss_sale_query1.h"
+#include "templates/ConditionDialog.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -32,6 +37,7 @@ class PrintingSaleQuery : public TForm_SS_Sale_Query1
 public:
     PrintingSaleQuery(const ServerProcess &server) : m_server(server) { }
     QList<std::pair<int, int>> printed;
+    std::unique_ptr<ConditionDialog> conditions() { return std::unique_ptr<ConditionDialog>(makeConditionDialog()); }
 
 protected:
     void runPrint(int billId, const QString &, int printCode) override
@@ -65,6 +71,11 @@ private Q_SLOTS:
     void deleteTakesRowsOffAndLowersTheTicks();
     void printsByTypeAndShowsPrintedBills();
     void commissionsOfAuditedBillsOnly();
+    void editedBillIsReadAgain();
+    void advancedQueryText_data();
+    void advancedQueryText();
+    void advancedQueryListsTheBillsOfItsLines();
+    void advancedQueryLooksUpOncePerDialog();
 
 private:
     // Bill saleid 1..count, XS0001.., today but the last, every third audited, the odd ones returns; bill 2 has a goods
@@ -266,6 +277,134 @@ void SalesQueryTest::commissionsOfAuditedBillsOnly()
     form->ListView1->setCurrentRow(row(*form, u"XS0003"_s));
     form->actionButton(u"BitBtn4"_s)->click();
     QCOMPARE(answers.messages(), QStringList { RightsVocabulary::refusal(u"0300407"_s) });
+}
+
+// 修改单据 opens the selected bill in its editor; once saved, its row and lines are read again.
+void SalesQueryTest::editedBillIsReadAgain()
+{
+    registerSalesForms();
+    addBills(5);
+    ClientFixture::exec(*m_server, u"DELETE FROM aa_store WHERE storeid IN (8201, 8202)"_s);
+    ClientFixture::exec(*m_server, u"INSERT INTO aa_store (storeid, name) VALUES (8201, '门店仓')"_s);
+    ClientFixture::exec(*m_server, u"UPDATE ss_saledetail SET storeid = 8201, salesmanid = ? WHERE saleid = 2"_s,
+        { queryAdministrator });
+    auto form = list();
+    form->ListView1->setCurrentRow(row(*form, u"XS0002"_s));
+    ModalAnswers answers;
+    answers.add([](QWidget *shown) {
+        auto *editor = qobject_cast<TForm_SS_Sale1_Edit1 *>(shown);
+        QVERIFY(editor);
+        QCOMPARE(editor->windowTitle(), u"修改单据"_s);
+        editor->Edit8->setText(u"0571-9999"_s);
+        editor->BitBtn1->click();
+    });
+    form->editSelectedBill();
+    QCOMPARE(answers.unexpected(), QStringList());
+    const int sourceRow = form->ListView1->sourceRow(row(*form, u"XS0002"_s));
+    QCOMPARE(form->ListView1->rows()->value(sourceRow, u"phone"_s).toString(), u"0571-9999"_s);
+}
+
+using Inputs = QList<std::pair<QString, QString>>;
+
+void SalesQueryTest::advancedQueryText_data()
+{
+    QTest::addColumn<QStringList>("ticked");
+    QTest::addColumn<Inputs>("inputs");
+    QTest::addColumn<QString>("condition");
+    const QDate today = QDate::currentDate();
+    QTest::newRow("nothing ticked") << QStringList() << Inputs() << u"1=1"_s;
+    QTest::newRow("as opened") << QStringList { u"CheckBox1"_s } << Inputs()
+                               << u"1=1 and (a.billdate>='%1' and a.billdate<='%2')"_s.arg(
+                                      QDate(today.year(), today.month(), 1).toString(u"yyyy-MM-dd"_s), queryToday());
+    QTest::newRow("ticked with nothing typed")
+        << QStringList { u"CheckBox3"_s, u"CheckBox13"_s } << Inputs() << u"1=1"_s;
+    QTest::newRow("需送货 and 赠品 in one exists test")
+        << QStringList { u"CheckBox10"_s, u"CheckBox21"_s } << Inputs()
+        << u"1=1 and exists(select 1 from ss_saledetail x left join aa_goods y on x.goodsid=y.goodsid where "
+           "a.saleid=x.saleid and ( x.deliver=1 or x.qift=1 ))"_s;
+    QTest::newRow("a quote in the customer's name")
+        << QStringList { u"CheckBox7"_s } << Inputs { { u"Edit1"_s, u"王'"_s } }
+        << u"1=1 and (a.by_customer like '%王''%' or a.by_customercode like '%王''%')"_s;
+    QTest::newRow("head before lines, sale type by code")
+        << QStringList { u"CheckBox12"_s, u"CheckBox17"_s } << Inputs { { u"Edit7"_s, u"G82"_s } }
+        << u"1=1 and (a.saletype=2) and exists(select 1 from ss_saledetail x left join aa_goods y on "
+           "x.goodsid=y.goodsid where a.saleid=x.saleid and ( y.tablecode like '%G82%' ))"_s;
+}
+
+// The ticked criteria as one where text: the head's joined with "and", the lines' with "or" in one exists test.
+void SalesQueryTest::advancedQueryText()
+{
+    QFETCH(QStringList, ticked);
+    QFETCH(Inputs, inputs);
+    QFETCH(QString, condition);
+    auto form = list();
+    const std::unique_ptr<ConditionDialog> dialog = form->conditions();
+    QVERIFY(dialog->criterion(u"CheckBox1"_s)->isChecked());
+    dialog->criterion(u"CheckBox1"_s)->setChecked(false);
+    for (const QString &box : ticked)
+        dialog->criterion(box)->setChecked(true);
+    for (const auto &[name, text] : inputs)
+        dialog->findChild<QLineEdit *>(name)->setText(text);
+    if (auto *saleType = dialog->findChild<QComboBox *>(u"BoxSaleType"_s); ticked.contains(u"CheckBox17"_s))
+        saleType->setCurrentIndex(saleType->findText(u"以旧换新"_s));
+    dialog->findChild<QPushButton *>(u"BitBtn1"_s)->click();
+    QCOMPARE(dialog->ConditionText, condition);
+}
+
+// 业务员 finds a bill by its own salesman or a line's; a goods name and this month's dates list the bill of that
+// line only.
+void SalesQueryTest::advancedQueryListsTheBillsOfItsLines()
+{
+    addBills(5);
+    ClientFixture::exec(*m_server, u"UPDATE aa_staff SET salesman = 1 WHERE staffid = ?"_s, { queryAdministrator });
+    ClientFixture::exec(
+        *m_server, u"UPDATE ss_saledetail SET salesmanid = ?, deliver = 1 WHERE saleid = 2"_s, { queryAdministrator });
+    ClientFixture::exec(*m_server, u"UPDATE ss_sale SET salesmanid = ? WHERE saleid = 3"_s, { queryAdministrator });
+    auto form = list();
+    const auto query = [&form](const std::function<void(ConditionDialog *)> &fill) {
+        ModalAnswers answers;
+        answers.add([fill](QWidget *shown) {
+            auto *dialog = qobject_cast<ConditionDialog *>(shown);
+            QVERIFY(dialog);
+            fill(dialog);
+            dialog->findChild<QPushButton *>(u"BitBtn1"_s)->click();
+        });
+        form->SpeedButton4Click();
+        return ClientFixture::listed(*form->ListView1, u"billcode"_s);
+    };
+    QCOMPARE(query([](ConditionDialog *dialog) {
+        dialog->criterion(u"CheckBox13"_s)->setChecked(true);
+        dialog->findChild<QLineEdit *>(u"Edit8"_s)->setText(u"洗衣"_s);
+    }),
+        QStringList { u"XS0002"_s });
+    QCOMPARE(query([](ConditionDialog *dialog) {
+        dialog->criterion(u"CheckBox1"_s)->setChecked(false);
+        dialog->criterion(u"CheckBox14"_s)->setChecked(true);
+        auto *salesman = dialog->findChild<QComboBox *>(u"BoxSalesman"_s);
+        salesman->showPopup();
+        salesman->hidePopup();
+        salesman->setCurrentIndex(salesman->findData(queryAdministrator));
+    }),
+        (QStringList { u"XS0003"_s, u"XS0002"_s }));
+}
+
+// A lookup is read at its first drop-down only: a store added later is not offered in the same dialog.
+void SalesQueryTest::advancedQueryLooksUpOncePerDialog()
+{
+    ClientFixture::exec(*m_server, u"DELETE FROM aa_store WHERE storeid IN (8201, 8202)"_s);
+    ClientFixture::exec(*m_server, u"INSERT INTO aa_store (storeid, name) VALUES (8201, '门店仓')"_s);
+    auto form = list();
+    const std::unique_ptr<ConditionDialog> dialog = form->conditions();
+    auto *stores = dialog->findChild<QComboBox *>(u"BoxStore"_s);
+    stores->showPopup();
+    stores->hidePopup();
+    const int offered = stores->count();
+    QVERIFY(stores->findData(8201) > 0);
+    QCOMPARE(stores->itemText(0), QString());
+    ClientFixture::exec(*m_server, u"INSERT INTO aa_store (storeid, name) VALUES (8202, '总仓')"_s);
+    stores->showPopup();
+    stores->hidePopup();
+    QCOMPARE(stores->count(), offered);
 }
 
 VELTRA_TEST_CLASS(SalesQueryTest)
