@@ -182,6 +182,10 @@ void PurchaseBillTest::receiptQuotingAnOrderIsAuditedWithItsCash()
     QCOMPARE(grid->rows()->value(0, u"referbilltype"_s).toInt(), 1);
     QCOMPARE(grid->rows()->value(0, u"storeid"_s).toInt(), mainStore);
     QCOMPARE(grid->rows()->value(0, u"by_referbillcode"_s).toString(), u"CD-8401"_s);
+    // Quoted again, the order line adds nothing.
+    form->AddOrderLines(
+        viewRows(u"v_pp_order_select1"_s, u"orderdetailid"_s, u"orderdetailid="_s + QString::number(orderLine)));
+    QCOMPARE(grid->rows()->rowCount(), 1);
     form->AddGoods(pickedGoods({ { fridge, u"2"_s, sideStore } }));
     QCOMPARE(form->TotalAmount.toString(), u"320"_s);
     form->Edit3->setText(u"50"_s);
