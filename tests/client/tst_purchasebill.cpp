@@ -94,6 +94,7 @@ private Q_SLOTS:
     void headSendsWhatItReads();
     void unknownManufacturerMayBeAdded();
     void menuOpensTheForm();
+    void everyControlIsNamedAndFits();
 
 private:
     std::unique_ptr<TForm_PP_Purchase> entry();
@@ -181,6 +182,10 @@ void PurchaseBillTest::receiptQuotingAnOrderIsAuditedWithItsCash()
     QCOMPARE(grid->rows()->value(0, u"referbilltype"_s).toInt(), 1);
     QCOMPARE(grid->rows()->value(0, u"storeid"_s).toInt(), mainStore);
     QCOMPARE(grid->rows()->value(0, u"by_referbillcode"_s).toString(), u"CD-8401"_s);
+    // Quoted again, the order line adds nothing.
+    form->AddOrderLines(
+        viewRows(u"v_pp_order_select1"_s, u"orderdetailid"_s, u"orderdetailid="_s + QString::number(orderLine)));
+    QCOMPARE(grid->rows()->rowCount(), 1);
     form->AddGoods(pickedGoods({ { fridge, u"2"_s, sideStore } }));
     QCOMPARE(form->TotalAmount.toString(), u"320"_s);
     form->Edit3->setText(u"50"_s);
@@ -462,6 +467,21 @@ void PurchaseBillTest::menuOpensTheForm()
     const std::unique_ptr<TForm_main> window = ClientFixture::openMainWindow(buyerAdministrator);
     QVERIFY(window);
     QCOMPARE(ClientFixture::commandOpens(*window, u"N49"_s), u"Form_PP_Purchase"_s);
+}
+
+// The entry form and both pickers name every control for the screen reader and fit a 1366 × 768 screen.
+void PurchaseBillTest::everyControlIsNamedAndFits()
+{
+    auto form = entry();
+    TForm_PP_Order_Select1 orders;
+    TForm_PP_Purchase_Select1 lines;
+    for (QWidget *window : std::initializer_list<QWidget *> { form.get(), &orders, &lines }) {
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QCOMPARE(ClientFixture::unnamedControls(window), QStringList());
+        const QSize size = window->frameGeometry().size();
+        QVERIFY2(size.width() <= 1366 && size.height() <= 768, qPrintable(window->objectName()));
+    }
 }
 
 VELTRA_TEST_CLASS(PurchaseBillTest)
