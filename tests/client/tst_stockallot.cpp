@@ -16,6 +16,7 @@
 #include "stock/St_storebill_query1.h"
 #include "templates/WorkOrderLookup.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
 #include <QDateEdit>

@@ -21,6 +21,7 @@
 #include "stock/StockForms.h"
 #include "templates/WorkOrderLookup.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
 #include <QDateEdit>

@@ -21,6 +21,7 @@
 #include "templates/WorkOrderLookup.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
 #include <QDateEdit>
