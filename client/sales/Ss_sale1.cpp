@@ -328,6 +328,7 @@ void TForm_SS_Sale1::fillHead(const DataSet &head)
     for (const auto &[box, field] : { std::pair { Edit9, u"myno"_s }, { Edit4, u"invoiceno"_s } })
         box->setText(headText(head, field));
     Edit3->setText(amountOf(head.value(0, u"payamt"_s)).toString());
+    Edit6->setText(amountOf(head.value(0, u"by_balance"_s)).toString());
     if (BoxCustomer->isEnabled()) {
         BoxCustomer->setFocus();
         if (QLineEdit *typed = BoxCustomer->lineEdit())

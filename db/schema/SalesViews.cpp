@@ -247,6 +247,7 @@ std::vector<View> salesViews()
                 { "by_invoicecode", Text },
                 { "by_chargetypecode", Text },
                 { "by_empcode", Text },
+                { "by_balance", Amount },
             },
             "SELECT a.saleid, a.billcode, a.billdate, a.billstate, a.billtype, a.saletype, a.typeflag, a.opid, "
             "a.customerid, a.linkman, a.phone, a.adr, a.myno, a.disc, a.pricename, a.shopid, a.departmentid, "
@@ -255,14 +256,14 @@ std::vector<View> salesViews()
             "a.remark, CASE a.billtype WHEN 1 THEN '销售退货' ELSE '销售出库' END, "
             "CASE a.saletype WHEN 1 THEN '家电下乡' WHEN 2 THEN '以旧换新' WHEN 3 THEN '节能补贴' ELSE '普通销售' END, "
             "o.name, c.name, s.name, d.name, m.name, i.name, t.name, e.name, o.tablecode, c.tablecode, s.tablecode, "
-            "d.namecode, m.tablecode, i.namecode, t.namecode, e.tablecode FROM ss_sale a "
+            "d.namecode, m.tablecode, i.namecode, t.namecode, e.tablecode, c.balance FROM ss_sale a "
             "LEFT JOIN aa_staff o ON a.opid = o.staffid LEFT JOIN aa_company c ON a.customerid = c.companyid "
             "LEFT JOIN aa_company s ON a.shopid = s.companyid "
             "LEFT JOIN aa_department d ON a.departmentid = d.departmentid "
             "LEFT JOIN aa_staff m ON a.salesmanid = m.staffid LEFT JOIN aa_invoice i ON a.invoiceid = i.invoiceid "
             "LEFT JOIN aa_chargetype t ON a.chargetypeid = t.chargetypeid "
             "LEFT JOIN aa_staff e ON a.empid = e.staffid",
-            Grant::anyone(), nullptr, {}, {}, "ss_sale" },
+            Grant::anyone(), nullptr, {}, { { { u"by_balance"_s }, partnerBalanceReaders() } }, "ss_sale" },
         { "v_ss_saledetail",
             {
                 { "saledetailid", Integer, "NOT NULL" },

@@ -394,6 +394,10 @@ void SalesQuoteTest::editorModes()
     QVERIFY(editor.MenuItem1->isEnabled());
     QVERIFY(!editor.MenuItem2->isEnabled());
     QCOMPARE(editor.DBGridEh2->rows()->rowCount(), 1);
+    QCOMPARE(editor.Edit6->text(),
+        ClientFixture::storedAmount(
+            *m_server, u"SELECT balance FROM aa_company WHERE companyid = ?"_s, { quoteCustomer })
+            .toString());
     if (!saving)
         QCOMPARE(editor.BoxPriceset->count(), 1);
     QCOMPARE(editor.BoxPriceset->currentText(), u"批发价1"_s);
