@@ -471,9 +471,15 @@ void StockAdjustTest::editorSendsWhatChanged()
         u"15"_s);
 }
 
-// An audited bill can be looked at, not saved; in view mode the caption says so.
+// An audited bill can be looked at, not saved; in view mode the caption says so. The entry form and the editor name
+// every control and fit the screen.
 void StockAdjustTest::editorStates()
 {
+    {
+        auto entry = shown<TForm_ST_Adjust>();
+        QCOMPARE(ClientFixture::unnamedControls(entry.get()), QStringList());
+        QVERIFY(entry->frameGeometry().width() <= 1366 && entry->frameGeometry().height() <= 768);
+    }
     const int id = savedBill();
     ClientFixture::exec(*m_server, u"UPDATE st_adjust SET billstate = 1 WHERE adjustid = ?"_s, { id });
     for (const int viewOnly : { 0, 1 }) {

@@ -103,6 +103,8 @@ void ShippedLayoutsTest::layoutPrints_data()
                               << QStringList { u"单号：WX0001"_s, u"进水阀组件12"_s };
     QTest::newRow("stock-taking") << u"st_bal.xml"_s << u"盘点单"_s
                                   << QStringList { u"单号：WX0001"_s, u"进水阀组件12"_s, u"备注：顾客下午在家"_s };
+    QTest::newRow("cost adjustment") << u"st_adjust.xml"_s << u"调价单"_s
+                                     << QStringList { u"单号：WX0001"_s, u"进水阀组件12"_s, u"备注：顾客下午在家"_s };
     QTest::newRow("draw") << u"st_draw.xml"_s << u"领用单"_s << QStringList { u"单号：WX0001"_s, u"进水阀组件12"_s };
     QTest::newRow("waste write-off") << u"st_wastemanage.xml"_s << u"废品核销单"_s
                                      << QStringList { u"单号：WX0001"_s, u"进水阀组件12"_s };

@@ -58,18 +58,16 @@ void postAdjustment(const Posting &posting)
     const StockPostings::Source source { adjustLedgerKind, posting.billId, head.value(0, 0).toString(), QString(),
         head.value(0, 1).toString(), Formats::now(), head.value(0, 2).toInt(), head.value(0, 3).toInt(),
         head.value(0, 4).toInt(), posting.operatorId };
-    for (const AdjustLine &line : adjustLines(db, posting.billId)) {
+    for (const AdjustLine &line : adjustLines(db, posting.billId))
         StockPostings::revalue(db, posting.caller, line.goodsId, line.newCost, source, line.detailId);
-        // The row just written tells the cost it found and the difference; the good stock stays as it was.
-        const DataSet posted = db.select(u"SELECT r.costbefore, CASE r.inoutflag WHEN 0 THEN r.amt ELSE -r.amt END, "
-                                         "(SELECT coalesce(sum(p.stock), 0) FROM aa_partstore p JOIN aa_store s ON "
-                                         "s.storeid = p.storeid WHERE p.goodsid = r.goodsid AND s.typeflag1 = 0) "
-                                         "FROM st_stockflow r WHERE r.referbilltype = ? AND r.referdetailid = ?"_s,
-            { adjustLedgerKind, line.detailId },
-            { ResultColumn::amount(), ResultColumn::amount(), ResultColumn::amount() });
-        db.exec(u"UPDATE st_adjustdetail SET postcost = ?, postamt = ?, postqty = ? WHERE adjustdetailid = ?"_s,
-            { posted.value(0, 0), posted.value(0, 1), posted.value(0, 2), line.detailId });
-    }
+    // Each line's row tells the cost it found and the difference; the good stock stays as it was.
+    db.exec(u"UPDATE st_adjustdetail SET postcost = (SELECT r.costbefore FROM st_stockflow r WHERE r.referbilltype = ? "
+            "AND r.referbillid = ? AND r.referdetailid = st_adjustdetail.adjustdetailid), postamt = (SELECT CASE "
+            "r.inoutflag WHEN 0 THEN r.amt ELSE -r.amt END FROM st_stockflow r WHERE r.referbilltype = ? AND "
+            "r.referbillid = ? AND r.referdetailid = st_adjustdetail.adjustdetailid), postqty = (SELECT "
+            "coalesce(sum(p.stock), 0) FROM aa_partstore p JOIN aa_store s ON s.storeid = p.storeid WHERE p.goodsid = "
+            "st_adjustdetail.goodsid AND s.typeflag1 = 0) WHERE adjustid = ?"_s,
+        { adjustLedgerKind, posting.billId, adjustLedgerKind, posting.billId, posting.billId });
 }
 
 // The goods' cost is no longer the line's, or stock came in after the adjustment: the old cost would be wrong now.
