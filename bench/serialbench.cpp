@@ -66,14 +66,14 @@ void fillNumbers(const ServerProcess &server, int count)
     set.exec(u"INSERT INTO st_sn (snid, billcode, billdate, billstate, opid, billtype, goodsid, referbillid, qty) "_s
             + numbers + u"SELECT i, 'XL' || i, '2026-12-02', 1, ?, 0, ? + i % ?, ? + i % ?, 200 FROM n"_s,
         { bills, formBenchAdministrator, benchGoods, goodsCount, benchGoods, goodsCount });
-    set.exec(u"INSERT INTO st_sndetail (sndetailid, snid, sn, typeflag, referbilltype, referbillid) "_s + numbers
-            + u"SELECT i, (i - 1) / ? + 1, 'SN' || i, i % 2, 0, 0 FROM n"_s,
+    set.exec(u"INSERT INTO st_sndetail (sndetailid, snid, sn, snkey, typeflag, referbilltype, referbillid) "_s + numbers
+            + u"SELECT i, (i - 1) / ? + 1, 'SN' || i, 'sn' || i, i % 2, 0, 0 FROM n"_s,
         { bills * numbersPerBill, numbersPerBill });
     set.exec(u"INSERT INTO st_sn (snid, billcode, billdate, billstate, opid, billtype, goodsid, referbillid, qty) "_s
             + numbers + u"SELECT ? + i, 'XC' || i, '2026-12-03', 1, ?, 1, ? + i % ?, 0, 200 FROM n"_s,
         { outBills, bills, formBenchAdministrator, benchGoods, goodsCount });
-    set.exec(u"INSERT INTO st_sndetail (sndetailid, snid, sn, typeflag, referbilltype, referbillid) "_s + numbers
-            + u"SELECT ? + i, ? + (i - 1) / ? + 1, 'SN' || i, i % 2, 1, i FROM n"_s,
+    set.exec(u"INSERT INTO st_sndetail (sndetailid, snid, sn, snkey, typeflag, referbilltype, referbillid) "_s + numbers
+            + u"SELECT ? + i, ? + (i - 1) / ? + 1, 'SN' || i, 'sn' || i, i % 2, 1, i FROM n"_s,
         { outBills * numbersPerBill, bills * numbersPerBill, bills, numbersPerBill });
     transaction.commit();
     if (set.dialect() == SqlDialect::PostgreSQL) {

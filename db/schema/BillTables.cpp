@@ -191,12 +191,13 @@ std::vector<Table> billTables()
                             { "goodsid", Integer }, { "referbilltype", Integer, "NOT NULL DEFAULT 0" },
                             { "referbillid", Integer, "NOT NULL DEFAULT 0" }, { "referbillcode", Text } }),
             { { "goodsid" }, { "referbillid" } }),
-        // A number's state is read through the rows that name it.
+        // A number's state is read through the rows that name it; the server keeps the number as it compares it
+        // (snkey: without blanks, in small letters), by which a number already in stock is found.
         withIndexes(billLines("st_sndetail", "sndetailid", "snid",
                         { { "sn", Text }, { "typeflag", Integer, "NOT NULL DEFAULT 0" },
                             { "referbilltype", Integer, "NOT NULL DEFAULT 0" },
-                            { "referbillid", Integer, "NOT NULL DEFAULT 0" } }),
-            { { "referbillid" } }),
+                            { "referbillid", Integer, "NOT NULL DEFAULT 0" }, { "snkey", Text } }),
+            { { "referbillid" }, { "snkey" } }),
 
         // Money. A receipt or payment that another bill generated names it (srcbilltype not 0). Its partner and
         // payment method stay while it names them.

@@ -98,7 +98,8 @@ std::vector<View> serialViews()
             "WHERE h.billtype = 0 AND h.billstate = 1",
             Grant::anyone(), nullptr, {}, {}, nullptr },
         // Each number with where it came in (the manufacturer of a purchase) and where it went out (the customer of
-        // a sale and the sale's contact and invoice).
+        // a sale and the sale's contact and invoice). The 出库 bill that took it is looked up row by row: at most
+        // one audited one can, and a page reads only its own rows.
         { "v_st_sndetail_state1",
             numberColumns({
                 { "by_state", Text },
@@ -124,9 +125,8 @@ std::vector<View> serialViews()
             "LEFT JOIN st_inout ih ON ih.inoutid = il.inoutid "
             "LEFT JOIN pp_purchase pp ON ih.referbilltype IN (1, 21) AND pp.purchaseid = ih.referbillid "
             "LEFT JOIN aa_company pc ON pc.companyid = pp.providerid "
-            "LEFT JOIN (SELECT o.referbillid AS sourceid, p.snid, p.billdate, p.referbillcode, p.referbillid "
-            "FROM st_sndetail o JOIN st_sn p ON p.snid = o.snid WHERE p.billtype = 1 AND p.billstate = 1) x "
-            "ON x.sourceid = d.sndetailid "
+            "LEFT JOIN st_sn x ON x.snid = (SELECT o.snid FROM st_sndetail o JOIN st_sn p ON p.snid = o.snid "
+            "WHERE o.referbillid = d.sndetailid AND p.billtype = 1 AND p.billstate = 1) "
             "LEFT JOIN st_inoutdetail ol ON ol.inoutdetailid = x.referbillid "
             "LEFT JOIN st_inout oh ON oh.inoutid = ol.inoutid "
             "LEFT JOIN ss_sale s ON oh.referbilltype IN (2, 3) AND s.saleid = oh.referbillid "

@@ -515,16 +515,20 @@ void SerialPostingsTest::randomSequenceKeepsEachNumberInStockOnce()
         if (QTest::currentTestFailed())
             return;
     }
-    // Undoing everything, the 出库 bills first, leaves no number in stock.
-    for (int direction : { 1, 0 }) {
+    // Undoing everything leaves no number in stock. An un-audit waits for the one that frees its way: a 入库 for
+    // the 出库 of its numbers, a 出库 for the 入库 of a number it would give back twice.
+    for (bool undone = true; undone;) {
+        undone = false;
         for (Bill &bill : bills) {
-            if (bill.direction != direction || bill.state == -1)
-                continue;
-            if (bill.state == 1)
-                QCOMPARE(unaudit(bill.id).value(0), QString());
-            QCOMPARE(remove(bill.id).value(0), QString());
-            bill.state = -1;
+            if (bill.state == 1 && unaudit(bill.id).value(0).isEmpty()) {
+                bill.state = 0;
+                undone = true;
+            }
         }
+    }
+    for (Bill &bill : bills) {
+        if (bill.state != -1)
+            QCOMPARE(remove(bill.id).value(0), QString());
     }
     check();
     QCOMPARE(count(u"SELECT count(*) FROM v_st_sndetail_select1 WHERE billstate = 0"_s), 0);

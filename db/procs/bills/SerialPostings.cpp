@@ -89,22 +89,25 @@ void checkSources(Database &db, const Head &head, int billId)
     if (!missing.isEmpty())
         throw PostingRefused(u"序列号：%1，不在库，不能出库！"_s.arg(missing.value(0, 0).toString().trimmed()));
     db.exec(u"UPDATE st_sndetail SET referbilltype = 1, sn = (SELECT d.sn FROM st_sndetail d WHERE d.sndetailid = "
+            "st_sndetail.referbillid), snkey = (SELECT d.snkey FROM st_sndetail d WHERE d.sndetailid = "
             "st_sndetail.referbillid) WHERE snid = ?"_s,
         { billId });
 }
 
-// A typed number comes from no stock row; its blanks are dropped.
+// A typed number comes from no stock row; its blanks are dropped, and its key is the number in small letters.
 void keepTypedNumbers(Database &db, int billId)
 {
-    db.exec(u"UPDATE st_sndetail SET referbilltype = 0, referbillid = 0, sn = trim(sn) WHERE snid = ?"_s, { billId });
+    db.exec(u"UPDATE st_sndetail SET referbilltype = 0, referbillid = 0, sn = trim(sn), snkey = lower(trim(sn)) "
+            "WHERE snid = ?"_s,
+        { billId });
 }
 
 // The numbers of the bill must not be in stock for the goods already, in either list; `refusal` names the first.
 void checkNotInStock(Database &db, const Head &head, int billId, const QString &refusal)
 {
     const DataSet held = db.select(u"SELECT r.sn FROM st_sndetail r WHERE r.snid = ? AND EXISTS (SELECT 1 FROM "
-                                   "st_sndetail d JOIN st_sn h ON h.snid = d.snid WHERE h.goodsid = ? AND "
-                                   "lower(d.sn) = lower(r.sn) AND %1) ORDER BY r.sndetailid LIMIT 1"_s.arg(inStock),
+                                   "st_sndetail d JOIN st_sn h ON h.snid = d.snid WHERE d.snkey = r.snkey AND "
+                                   "h.goodsid = ? AND %1) ORDER BY r.sndetailid LIMIT 1"_s.arg(inStock),
         { billId, head.goodsId });
     if (!held.isEmpty())
         throw PostingRefused(refusal.arg(held.value(0, 0).toString()));
