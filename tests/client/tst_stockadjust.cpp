@@ -79,6 +79,7 @@ private Q_SLOTS:
     void checksAndRefusalsKeepTheForm();
     void acceleratorRunsTheRatioExitRule();
     void keysAddNoLine();
+    void enterWalksTheHead();
     void editorSendsWhatChanged();
     void editorStates();
     void listAuditsAndFinds();
@@ -387,6 +388,18 @@ void StockAdjustTest::keysAddNoLine()
     for (const Qt::Key key : { Qt::Key_Down, Qt::Key_Insert, Qt::Key_Down })
         QTest::keyClick(form->DBGridEh2, key);
     QCOMPARE(form->DBGridEh2->rows()->rowCount(), 1);
+}
+
+// Enter leads from the ratio box through department, salesman and remark to 保存新增.
+void StockAdjustTest::enterWalksTheHead()
+{
+    auto form = shown<TForm_ST_Adjust>();
+    QVERIFY(ClientFixture::holdsFocus(form->Edit8));
+    QTest::keyClick(form->Edit8, Qt::Key_Return);
+    QVERIFY(ClientFixture::holdsFocus(form->BoxDepartment));
+    form->Edit2->setFocus();
+    QTest::keyClick(form->Edit2, Qt::Key_Return);
+    QVERIFY(ClientFixture::holdsFocus(form->BitBtn1));
 }
 
 int StockAdjustTest::savedBill()
