@@ -161,9 +161,9 @@ const ShippedPrintLayout shippedPrintLayouts[] = {
     { 302, u"调拨单", u"st_allot.xml", 2, 1, 2 },
     { 303, u"盘点单", u"st_bal.xml", 2, 2, 2 },
     { 308, u"调价单", u"st_adjust.xml", 2, 5, 2 },
-    { 309, u"废品核销单", u"st_wastemanage.xml", 2, 0, 2 },
+    { 309, u"废品核销单", u"st_wastemanage.xml", 2, 6, 2 },
     { 310, u"缺件申请单", u"st_shortstock.xml", 2, 7, 2 },
-    { 311, u"领用单", u"st_draw.xml", 2, 0, 2 },
+    { 311, u"领用单", u"st_draw.xml", 2, 8, 2 },
     { 500, u"维修凭证", u"rp_voucher.xml", 4, 0, 1 },
     { 501, u"维修凭证(批量)", u"rp_voucher_batch.xml", 4, 1, 1 },
     { 502, u"派工单", u"rp_dispatch.xml", 4, 0, 1 },
@@ -194,8 +194,10 @@ void addShippedPrintLayouts()
     for (const ShippedPrintLayout &layout : shippedPrintLayouts) {
         const QString name = QString::fromUtf16(layout.name);
         const QString file = QString::fromUtf16(layout.file);
-        db.run(u"INSERT OR IGNORE INTO PrintConfig (RecID, DefaultName, MydefineName, PrintFile, flag1, flag2, qty, "
-               "useflag) VALUES (?, ?, ?, ?, ?, ?, ?, 0)"_s,
+        // A row of an earlier client keeps its titles, file and use; which bill it prints is the shipped one's.
+        db.run(u"INSERT INTO PrintConfig (RecID, DefaultName, MydefineName, PrintFile, flag1, flag2, qty, useflag) "
+               "VALUES (?, ?, ?, ?, ?, ?, ?, 0) "
+               "ON CONFLICT (RecID) DO UPDATE SET flag1 = excluded.flag1, flag2 = excluded.flag2"_s,
             { layout.recId, name, name, file, layout.flag1, layout.flag2, layout.qty });
         const QString shipped = LocalFiles::shippedFilePath(u"Print_bak/"_s + file);
         copyShipped(shipped, inFolder(u"Print_bak/"_s + file));

@@ -78,6 +78,8 @@ private Q_SLOTS:
     void customTitle();
     void designRefusals();
     void emptyListDoesNothing();
+    void shippedStockLayoutsAskForTheirBill_data();
+    void shippedStockLayoutsAskForTheirBill();
 
 private:
     QString folder(const QString &name) const { return QDir(m_client.home()).filePath(name); }
@@ -269,6 +271,38 @@ void PrintConfigTest::emptyListDoesNothing()
     QCOMPARE(answers.messages(), (QStringList { u"请选择您要编辑的报表！"_s, u"请选择您要恢复的报表！"_s }));
     QVERIFY(answers.unexpected().isEmpty());
     QCOMPARE(contents(folder(u"Print/sale.fr3"_s)), QByteArray("sale in use"));
+}
+
+void PrintConfigTest::shippedStockLayoutsAskForTheirBill_data()
+{
+    // The print module and bill kind a shipped layout asks the server's print data for.
+    QTest::addColumn<int>("printCode");
+    QTest::addColumn<int>("kind");
+    QTest::newRow("其它入库单") << 300 << 0;
+    QTest::newRow("其它出库单") << 301 << 0;
+    QTest::newRow("调拨单") << 302 << 1;
+    QTest::newRow("盘点单") << 303 << 2;
+    QTest::newRow("调价单") << 308 << 5;
+    QTest::newRow("废品核销单") << 309 << 6;
+    QTest::newRow("缺件申请单") << 310 << 7;
+    QTest::newRow("领用单") << 311 << 8;
+}
+
+void PrintConfigTest::shippedStockLayoutsAskForTheirBill()
+{
+    QFETCH(int, printCode);
+    QFETCH(int, kind);
+    // Also where an earlier client left the row asking for another bill.
+    printDb(u"DELETE FROM PrintConfig"_s);
+    printDb(u"INSERT INTO PrintConfig (RecID, DefaultName, MydefineName, PrintFile, flag1, flag2, qty, useflag) "
+            "VALUES (?, '旧的', '我的', 'old.xml', 2, 0, 2, 0)"_s,
+        { printCode });
+    LocalFiles::ensure();
+    QCOMPARE(printDb(u"SELECT MydefineName || '|' || PrintFile FROM PrintConfig WHERE RecID = ?"_s, { printCode })
+                 .toString(),
+        u"我的|old.xml"_s);
+    QCOMPARE(printDb(u"SELECT flag1 || '/' || flag2 FROM PrintConfig WHERE RecID = ?"_s, { printCode }).toString(),
+        u"2/%1"_s.arg(kind));
 }
 
 VELTRA_TEST_CLASS(PrintConfigTest)
