@@ -7,6 +7,7 @@
 #include "dicts/DictsForms.h"
 #include "goods/GoodsForms.h"
 #include "install/InstallForms.h"
+#include "money/MoneyForms.h"
 #include "partners/PartnerForms.h"
 #include "purchase/PurchaseForms.h"
 #include "repair/RepairForms.h"
@@ -33,6 +34,7 @@ void registerAreaForms()
     registerSalesForms();
     registerStockForms();
     registerPurchaseForms();
+    registerMoneyForms();
 }
 
 void installAreaDefaults()

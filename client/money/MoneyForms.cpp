@@ -1,0 +1,7 @@
+#include "money/MoneyForms.h"
+
+#include "shell/FormRegistry.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+void registerMoneyForms() { }
