@@ -52,7 +52,9 @@ std::vector<View> shortageViews()
                 { "by_goodsunit", Text },
                 { "by_referbillcode", Text },
             },
-            "SELECT a.shortstockdetailid, a.shortstockid, a.goodsid, a.qty, 0, 0, a.remark, 0, 0, a.referqty, "
+            // The casts give PostgreSQL's columns the amounts' type; SQLite keeps its plain 0.
+            "SELECT a.shortstockdetailid, a.shortstockid, a.goodsid, a.qty, CAST(0 AS NUMERIC(18,4)), "
+            "CAST(0 AS NUMERIC(18,4)), a.remark, 0, 0, a.referqty, "
             "g.tablecode, g.name, g.goodsmodal, u.name, '' FROM st_shortstockdetail a "
             "LEFT JOIN aa_goods g ON a.goodsid = g.goodsid LEFT JOIN aa_unit u ON g.unitid = u.unitid",
             Grant::anyone(), nullptr, {}, {}, "st_shortstockdetail" },

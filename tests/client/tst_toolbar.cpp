@@ -218,6 +218,8 @@ void ToolbarTest::savedToolbarFollowsItsOperator()
         QVERIFY(window);
         QCOMPARE(toolbarEntries(*window), QStringList());
         QVERIFY(!toolbarShown(*window));
+        // A disabled item, as one whose form this program does not have, whichever forms earlier tests registered.
+        window->menuItem(u"N32"_s)->setEnabled(false);
         auto editor = openEditor(*window);
         QCOMPARE(entries(editor->ListView2, true), QStringList());
         // What his menu does not show, or does not let him run, is not offered.
