@@ -512,6 +512,9 @@ void TForm_PP_Purchase::cellEdited(int gridIndex, int row, int column)
         rows->storeEdit(row, u"disc"_s, money(now.disc));
         rows->storeEdit(row, u"newprice"_s, money(now.newPrice));
         rows->storeEdit(row, u"amt"_s, money(now.newPrice * amountOf(rows->value(row, u"qty"_s))));
+        // A remark cleared is saved as no remark.
+        if (const QVariant remark = rows->value(row, u"remark"_s); !remark.isNull() && remark.toString().isEmpty())
+            rows->storeEdit(row, u"remark"_s, QVariant());
     }
     linesChanged();
 }
