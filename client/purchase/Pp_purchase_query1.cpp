@@ -1,11 +1,13 @@
 #include "purchase/Pp_purchase_query1.h"
 
 #include "core/GridDefaults.h"
+#include "core/SharedFunctions.h"
 #include "shell/FormRegistry.h"
 #include "templates/ConditionDialog.h"
 
 #include <QCheckBox>
 #include <QDate>
+#include <QToolButton>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -117,6 +119,12 @@ QList<SearchMode> purchaseSearchModes()
 TForm_PP_Purchase_Query1::TForm_PP_Purchase_Query1(QWidget *owner) : BillQueryList(purchaseQuery(), owner)
 {
     Panel17->hide();
+    // Printing asks the list's print right first.
+    disconnect(SpeedButton1, nullptr, this, nullptr);
+    connect(SpeedButton1, &QToolButton::clicked, this, [this] {
+        if (requireRight(this, u"0200406"_s))
+            printBills();
+    });
 }
 
 ConditionDialog *TForm_PP_Purchase_Query1::makeConditionDialog()

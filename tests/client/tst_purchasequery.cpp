@@ -523,10 +523,23 @@ void PurchaseQueryTest::deletingTheLastRowEmptiesTheLines()
     QCOMPARE(stored(u"SELECT count(*) FROM pp_purchase"_s).value(0, 0).toInt(), 3);
 }
 
-// A receipt prints 101, a return 102; an audited bill shows the printed picture at once, a pending one keeps its own.
+// 打印 asks its right; a receipt prints 101, a return 102; an audited bill shows the printed picture at once, a
+// pending one keeps its own.
 void PurchaseQueryTest::printsByTypeAndShowsPrintedBills()
 {
     auto form = list();
+    form->ListView1->setCurrentRow(row(*form, u"CG0001"_s));
+    m_client.reset(m_server.get());
+    QVERIFY(ClientFixture::connectAndLogIn(clerk, u"pw41"_s));
+    {
+        ModalAnswers refused;
+        refused.answerMessage();
+        form->SpeedButton1->click();
+        QCOMPARE(refused.messages(), QStringList { RightsVocabulary::refusal(u"0200406"_s) });
+        QCOMPARE(form->printed, (QList<std::pair<int, int>> {}));
+    }
+    m_client.reset(m_server.get());
+    QVERIFY(ClientFixture::connectAndLogIn(buyer, u"pw40"_s));
     QCOMPARE(form->statePicture(form->ListView1->sourceRow(row(*form, u"CG0002"_s))), -1);
     form->ListView1->setTicked(row(*form, u"CG0001"_s), true);
     form->ListView1->setTicked(row(*form, u"CG0002"_s), true);
