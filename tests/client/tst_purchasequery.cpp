@@ -111,6 +111,7 @@ private Q_SLOTS:
     void advancedQueryText();
     void advancedQueryListsTheBillsOfItsLines();
     void menuOpensTheList();
+    void everyControlIsNamedAndFits();
 
 private:
     std::unique_ptr<TForm_PP_Purchase_Edit1> editor(int billId, int viewOnly = 0);
@@ -666,6 +667,21 @@ void PurchaseQueryTest::menuOpensTheList()
     const std::unique_ptr<TForm_main> window = ClientFixture::openMainWindow(buyer);
     QVERIFY(window);
     QCOMPARE(ClientFixture::commandOpens(*window, u"N51"_s), u"Form_PP_Purchase_Query1"_s);
+}
+
+// The editor, the list and the advanced query name every control for the screen reader and fit a 1366 × 768 screen.
+void PurchaseQueryTest::everyControlIsNamedAndFits()
+{
+    auto form = editor(1);
+    auto query = list();
+    const std::unique_ptr<ConditionDialog> conditions = query->conditions();
+    conditions->show();
+    QVERIFY(QTest::qWaitForWindowExposed(conditions.get()));
+    for (QWidget *window : std::initializer_list<QWidget *> { form.get(), query.get(), conditions.get() }) {
+        QCOMPARE(ClientFixture::unnamedControls(window), QStringList());
+        const QSize size = window->frameGeometry().size();
+        QVERIFY2(size.width() <= 1366 && size.height() <= 768, qPrintable(window->objectName()));
+    }
 }
 
 VELTRA_TEST_CLASS(PurchaseQueryTest)
