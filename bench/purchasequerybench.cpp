@@ -1,7 +1,7 @@
 // 采购查询 (the bill query list template) over purchase bills of five lines each, a thousand of them today's, driven
 // against a real server: the form opening on today's bills, each paging button from the click to the drawn rows,
-// the period 全部业务, a goods-name search over every line (one line in twenty a washer) and 高级查询 of a goods name
-// without dates; then the save of an edit of a bill of 50 lines (every quantity changed, with the totals), timed
+// the period 全部业务, a goods-name search over every line (one line in twenty of goods 9901) and 高级查询 of a goods
+// name without dates; then the save of an edit of a bill of 50 lines (every quantity changed, with the totals), timed
 // from the request to the reply. Prints the figures; asserts nothing.
 // Runs on the backend CTest's variables choose (VELTRA_TEST_BACKEND, VELTRA_TEST_PG_SERVER).
 //   purchasequerybench [bills]      (default 1000000)
@@ -79,10 +79,7 @@ void fillDirectories(const ServerProcess &server)
     set.open(server.sampleAccountSet());
     set.exec(u"INSERT INTO aa_company (companyid, tablecode, name, provider) VALUES (?, 'CS9901', '长虹电器', 1)"_s,
         { benchProvider });
-    set.exec(u"INSERT INTO aa_store (storeid, name, typeflag1, typeflag2) VALUES (?, '总仓', 0, 0)"_s, { benchStore });
-    for (int goods = benchGoods; goods < benchGoods + 20; ++goods)
-        set.exec(u"INSERT INTO aa_goods (goodsid, tablecode, name) VALUES (?, ?, ?)"_s,
-            { goods, u"G%1"_s.arg(goods), goods == benchGoods ? u"洗衣机"_s : u"空调"_s });
+    fillStoreAndGoods(set, benchStore, benchGoods, 20);
 }
 
 void walkQuery(int rows)
@@ -96,18 +93,18 @@ void walkQuery(int rows)
         form.ComboBox2Change();
     });
     measurePage(u"下一页 of 全部业务"_s, form, [&] { form.SpBtNextClick(); });
-    measurePage(u"按产品名称查询 洗衣机 over %1 lines"_s.arg(rows * linesPerBill), form, [&] {
+    measurePage(u"按产品名称查询 压测产品9901 over %1 lines"_s.arg(rows * linesPerBill), form, [&] {
         form.ComboBox1->setCurrentIndex(form.ComboBox1->findText(u"按产品名称查询"_s));
-        form.Edit1->setText(u"洗衣机"_s);
+        form.Edit1->setText(u"压测产品9901"_s);
         form.quickSearch();
     });
-    measurePage(u"高级查询 of 洗衣机 over %1 lines"_s.arg(rows * linesPerBill), form, [&] {
+    measurePage(u"高级查询 of 压测产品9901 over %1 lines"_s.arg(rows * linesPerBill), form, [&] {
         ModalAnswers answers;
         answers.add([](QWidget *shown) {
             auto *dialog = qobject_cast<ConditionDialog *>(shown);
             dialog->criterion(u"CheckBox1"_s)->setChecked(false);
             dialog->criterion(u"CheckBox13"_s)->setChecked(true);
-            dialog->findChild<QLineEdit *>(u"Edit8"_s)->setText(u"洗衣机"_s);
+            dialog->findChild<QLineEdit *>(u"Edit8"_s)->setText(u"压测产品9901"_s);
             dialog->findChild<QPushButton *>(u"BitBtn1"_s)->click();
         });
         form.SpeedButton4Click();
