@@ -115,7 +115,9 @@ DataSet emptyPurchaseLines()
     return rows;
 }
 
-TForm_PP_Purchase::TForm_PP_Purchase(QWidget *owner) : BillEntryForm(owner, purchaseDeclaration(), Mode::Entry)
+TForm_PP_Purchase::TForm_PP_Purchase(QWidget *owner) : TForm_PP_Purchase(owner, Mode::Entry) { }
+
+TForm_PP_Purchase::TForm_PP_Purchase(QWidget *owner, Mode mode) : BillEntryForm(owner, purchaseDeclaration(), mode)
 {
     DBGridEh2 = grid(0);
     formLayout()->addWidget(titleBar());
@@ -139,6 +141,9 @@ TForm_PP_Purchase::TForm_PP_Purchase(QWidget *owner) : BillEntryForm(owner, purc
     connect(SpBtAdd, &QToolButton::clicked, this, &TForm_PP_Purchase::addClicked);
     connect(SpBCustomer1, &QToolButton::clicked, this, &TForm_PP_Purchase::ChooseProvider);
     connect(BoxBillType, &QComboBox::activated, this, &TForm_PP_Purchase::billTypeChanged);
+    // A stored bill keeps its type; its manufacturer is one that exists.
+    BoxBillType->setEnabled(mode == Mode::Entry);
+    SpBCustomer1->setVisible(mode == Mode::Entry);
     connect(DBGridEh2, &ListView::cellDoubleClicked, this, [this](int row, int column) {
         if (column == StoreColumn) {
             const std::optional<PickedRows> picked = pick(PickerKind::Store, this);
@@ -475,7 +480,11 @@ void TForm_PP_Purchase::linesChanged()
     if (appendingLines())
         return;
     rememberPrices();
-    UpdateTotals();
+    // The lines a bill was loaded with show the totals it was stored with.
+    if (std::exchange(m_storedTotals, false))
+        showTotals();
+    else
+        UpdateTotals();
 }
 
 // The post of an edited line: a changed 原始单价 or 折扣 gives 业务单价 = 原始单价 × 折扣, a changed 业务单价 alone
@@ -503,6 +512,9 @@ void TForm_PP_Purchase::cellEdited(int gridIndex, int row, int column)
         rows->storeEdit(row, u"disc"_s, money(now.disc));
         rows->storeEdit(row, u"newprice"_s, money(now.newPrice));
         rows->storeEdit(row, u"amt"_s, money(now.newPrice * amountOf(rows->value(row, u"qty"_s))));
+        // A remark cleared is saved as no remark.
+        if (const QVariant remark = rows->value(row, u"remark"_s); !remark.isNull() && remark.toString().isEmpty())
+            rows->storeEdit(row, u"remark"_s, QVariant());
     }
     linesChanged();
 }
@@ -515,11 +527,37 @@ void TForm_PP_Purchase::UpdateTotals()
         TotalQty += amountOf(lines->value(row, u"qty"_s));
         TotalAmount += amountOf(lines->value(row, u"amt"_s));
     }
+    showTotals();
+}
+
+void TForm_PP_Purchase::showTotals()
+{
     LB_Qty->setText(u"总数量："_s + TotalQty.toString());
     LB_Amt->setText(u"总金额："_s + TotalAmount.toString());
 }
 
+// The editor sends the fields that changed in this order, 本次现结 as typed against the stored number's text.
 QList<BillHeadField> TForm_PP_Purchase::headFields() const
+{
+    const QList<BillHeadField> fields = newBillFields();
+    if (mode() == Mode::Entry)
+        return fields;
+    QList<BillHeadField> changes;
+    for (const QString &name :
+        { u"billdate"_s, u"providerid"_s, u"invoiceid"_s, u"invoiceno"_s, u"payamt"_s, u"totalqty"_s, u"totalamt"_s,
+            u"chargetypeid"_s, u"chargedate"_s, u"departmentid"_s, u"salesmanid"_s, u"remark"_s }) {
+        BillHeadField field = *std::find_if(
+            fields.cbegin(), fields.cend(), [&name](const BillHeadField &each) { return each.name == name; });
+        if (name == u"payamt") {
+            const QLineEdit *paid = Edit3;
+            field.differsFrom = [paid](const QVariant &loaded) { return paid->text() != amountOf(loaded).toString(); };
+        }
+        changes << field;
+    }
+    return changes;
+}
+
+QList<BillHeadField> TForm_PP_Purchase::newBillFields() const
 {
     const auto id = [](int value) { return [value] { return QVariant(value); }; };
     const auto text = [](const QLineEdit *box) { return [box] { return QVariant(box->text()); }; };
@@ -635,11 +673,20 @@ void TForm_PP_Purchase::fillHead(const DataSet &head)
         MaskEdit1->setDate(charged);
     else
         MaskEdit1->clear();
+    const bool receipt = BoxBillType->currentIndex() == 0;
+    MenuItem1->setEnabled(receipt);
+    MenuItem2->setEnabled(!receipt);
+    TotalQty = amountOf(head.value(0, u"totalqty"_s));
+    TotalAmount = amountOf(head.value(0, u"totalamt"_s));
+    m_storedTotals = true;
+    BoxProvider->setFocus();
+    if (QLineEdit *typed = BoxProvider->lineEdit())
+        typed->end(false);
 }
 
 QWidget *TForm_PP_Purchase::failureFocus() const
 {
-    return Edit3;
+    return mode() == Mode::Entry ? static_cast<QWidget *>(Edit3) : BoxProvider;
 }
 
 int TForm_PP_Purchase::printCode() const
@@ -651,9 +698,13 @@ QWidget *TForm_PP_Purchase::nextAfter(QObject *box) const
 {
     if (Lookups->twoColumns()->isVisible() || Lookups->oneColumn()->isVisible())
         return nullptr;
-    const QList<std::pair<QObject *, QWidget *>> order { { DateTimePicker1, Edit1 }, { EditOP, BoxBillType },
-        { BoxBillType, BoxProvider }, { Edit2, Edit3 }, { Edit3, BoxChargetype }, { MaskEdit1, BoxInvoice },
-        { Edit4, BitBtn1 } };
+    // The editor's type is fixed: its number and maker lead to the manufacturer.
+    const bool entry = mode() == Mode::Entry;
+    QList<std::pair<QObject *, QWidget *>> order { { DateTimePicker1, Edit1 },
+        { EditOP, entry ? static_cast<QWidget *>(BoxBillType) : BoxProvider }, { BoxBillType, BoxProvider },
+        { Edit2, Edit3 }, { Edit3, BoxChargetype }, { MaskEdit1, BoxInvoice }, { Edit4, BitBtn1 } };
+    if (!entry)
+        order << std::pair<QObject *, QWidget *> { Edit1, EditOP };
     return nextInOrder(box, order);
 }
 
@@ -662,7 +713,7 @@ bool TForm_PP_Purchase::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::FocusOut && leavesBox(event)) {
         if (watched == Edit3)
             Edit3->setText(paidText(Edit3->text()));
-        else if (watched == BoxProvider)
+        else if (watched == BoxProvider && mode() == Mode::Entry)
             leaveProvider();
     }
     return BillEntryForm::eventFilter(watched, event);

@@ -17,7 +17,8 @@ class WorkOrderLookup;
 // manufacturer is looked up as it is typed (a name that names none may be added on the spot) or chosen in the
 // manufacturer picker; lines come from the goods picker, from open purchase-order lines (a receipt) or from receipt
 // lines not yet returned (a return), and each line's prices follow the one the operator changed. The money paid or
-// refunded now goes with its payment method and date.
+// refunded now goes with its payment method and date. As TForm_PP_Purchase_Edit1 the same form edits or shows one
+// stored bill: its type, number and maker fixed, no manufacturer picker and no adding of one.
 class TForm_PP_Purchase : public BillEntryForm
 {
     Q_OBJECT
@@ -75,6 +76,8 @@ public:
     void UpdateTotals();
 
 protected:
+    TForm_PP_Purchase(QWidget *owner, Mode mode);
+
     QList<BillHeadField> headFields() const override;
     QList<BillCheck> checks() const override;
     void clearHead() override;
@@ -99,6 +102,8 @@ private:
     void leaveProvider();
     void billTypeChanged();
     QString storeRefusal() const;
+    QList<BillHeadField> newBillFields() const;
+    void showTotals();
     // Each line's prices as the operator last left them, where a post starts from.
     void rememberPrices();
 
@@ -109,6 +114,17 @@ private:
         Money newPrice;
     };
     QList<Prices> m_prices;
+    // The editor shows the stored totals until the lines change.
+    bool m_storedTotals = false;
+};
+
+// 修改单据 / 单据明细 of one purchase bill (BillId, ViewOnly, Saved).
+class TForm_PP_Purchase_Edit1 : public TForm_PP_Purchase
+{
+    Q_OBJECT
+
+public:
+    explicit TForm_PP_Purchase_Edit1(QWidget *owner = nullptr) : TForm_PP_Purchase(owner, Mode::Edit) { }
 };
 
 // The lines of a purchase bill as its form holds them before they are saved.

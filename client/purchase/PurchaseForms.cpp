@@ -2,6 +2,7 @@
 
 #include "core/GridDefaults.h"
 #include "purchase/Pp_purchase.h"
+#include "purchase/Pp_purchase_query1.h"
 #include "purchase/PurchasePickers.h"
 #include "shell/FormRegistry.h"
 
@@ -48,7 +49,10 @@ void registerPurchaseGridDefaults()
 void registerPurchaseForms()
 {
     registerPurchaseGridDefaults();
+    registerPurchaseQueryGridDefaults();
     FormRegistry::addFormOnce<TForm_PP_Purchase>(u"TForm_PP_Purchase"_s);
+    FormRegistry::addBillViewerOnce<TForm_PP_Purchase_Edit1>(BillKind::PurchaseBill);
+    FormRegistry::addFormOnce<TForm_PP_Purchase_Query1>(u"TForm_PP_Purchase_Query1"_s);
     FormRegistry::addFormOnce<TForm_PP_Order_Select1>(u"TForm_PP_Order_Select1"_s);
     FormRegistry::addFormOnce<TForm_PP_Purchase_Select1>(u"TForm_PP_Purchase_Select1"_s);
 }

@@ -467,7 +467,7 @@ void StockInOutTest::editorOfAnAuditedBillAndInViewMode()
 void StockInOutTest::generatedBillIsShownWithItsSource_data()
 {
     QTest::addColumn<int>("referBillType");
-    QTest::addColumn<QString>("opens"); // the form shown, "提示" for the placeholder's message, empty for nothing
+    QTest::addColumn<QString>("opens"); // the form shown, empty for nothing
     QTest::addColumn<QString>("kind"); // 引用类型
     for (const int kind : { 2, 22, 3, 23 })
         QTest::addRow("%d: sales bill", kind)
@@ -477,8 +477,8 @@ void StockInOutTest::generatedBillIsShownWithItsSource_data()
     QTest::newRow("26: installation") << 26 << u"Form_IS_Detail1"_s << u"安装使用出库"_s;
     QTest::newRow("8: repair") << 8 << u"Form_RP_Detail1"_s << u"维修保内废品入库"_s;
     QTest::newRow("27: repair") << 27 << u"Form_RP_Detail1"_s << u"维修使用出库"_s;
-    QTest::newRow("1: purchase") << 1 << u"提示"_s << u"采购入库"_s;
-    QTest::newRow("21: purchase return") << 21 << u"提示"_s << u"采购退货"_s;
+    QTest::newRow("1: purchase") << 1 << u"Form_PP_Purchase_Edit1"_s << u"采购入库"_s;
+    QTest::newRow("21: purchase return") << 21 << u"Form_PP_Purchase_Edit1"_s << u"采购退货"_s;
     QTest::newRow("6: nothing") << 6 << QString() << QString();
 }
 
@@ -490,10 +490,9 @@ void StockInOutTest::generatedBillIsShownWithItsSource()
     QFETCH(QString, kind);
     addBill(1, 1, 1, referBillType);
     StandInForms later;
-    for (const QString &viewer :
-        { u"TForm_SS_Sale1_Edit1"_s, u"TForm_EX_Detail1"_s, u"TForm_IS_Detail1"_s, u"TForm_RP_Detail1"_s })
+    for (const QString &viewer : { u"TForm_SS_Sale1_Edit1"_s, u"TForm_EX_Detail1"_s, u"TForm_IS_Detail1"_s,
+             u"TForm_RP_Detail1"_s, u"TForm_PP_Purchase_Edit1"_s })
         later.addDialog(viewer);
-    FormRegistry::removeForm(u"TForm_PP_Purchase_Edit1"_s);
     TForm_ST_Inout_Edit1 editor;
     editor.BillId = 1;
     editor.show();

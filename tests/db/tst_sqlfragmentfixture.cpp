@@ -46,6 +46,8 @@ table ss_sale: saleid int, billcode text, billdate date, billstate int
 table ss_saledetail: saledetailid int, saleid int, goodsid int, qty numeric, salesmanid int, price numeric, disc float
 view v_ss_sale: saleid int, billcode text, billdate date, billstate int, empdate datetime, by_customer text
 view v_ss_sale_select1: saledetailid int, billcode text, billtype int, install int, by_goodsflag int, qty numeric, outinqty numeric
+table pp_purchasedetail: purchasedetailid int, purchaseid int, storeid int, goodsid int, pull int
+view v_pp_purchase: purchaseid int, billcode text, billdate date, billstate int, billtype int, empdate datetime, by_provider text, by_providercode text
 view v_st_totalstock: goodsid int, name text, stock numeric, minstock numeric, maxstock numeric
 view v_ac_charge: chargeid int, billtype int, warndate date, amt numeric
 view v_pt_promotion: promotionid int, billdate date, billstate int
@@ -130,6 +132,12 @@ insert into ss_saledetail values (1, 9, 1, 2, 7, 2999.5, 0.85);
 insert into ss_saledetail values (15, 10, 2, 1, 7, 1999, 1);
 insert into v_ss_sale_select1 values (1, 'XS001', 0, 1, 1, 2, 2);
 insert into v_ss_sale_select1 values (2, 'XS002', 0, 1, 1, 1, 1);
+insert into pp_purchasedetail values (1, 1, 2, 1, 0);
+insert into pp_purchasedetail values (2, 2, 1, 2, 1);
+insert into pp_purchasedetail values (3, 3, 1, 2, 0);
+insert into v_pp_purchase values (1, 'CG001', '2012-08-29', 1, 0, '2012-08-29 10:00:00', '长虹', 'CS1');
+insert into v_pp_purchase values (2, 'CG002', '2012-08-30', 0, 0, null, '长虹', 'CS1');
+insert into v_pp_purchase values (3, 'CG003', '2012-08-30', 0, 1, null, '美的', 'CS2');
 insert into v_st_totalstock values (1, '海尔冰箱', 1, 5, 0);
 insert into v_st_totalstock values (2, 'TCL空调', 10, 5, 0);
 insert into v_st_totalstock values (3, 'Ärger Kühler', 0, 0, 0);
