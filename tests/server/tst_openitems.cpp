@@ -343,10 +343,11 @@ void OpenItemsTest::refusedReceiptLeavesNothing_data()
         << otherCustomer << 0 << u"10"_s << QList<int> { 10 } << u"1"_s << beyondAvailable;
     QTest::newRow("receivable item settled by a payment")
         << customer << 1 << u"10"_s << QList<int> { 10 } << u"1"_s << beyondAvailable;
-    QTest::newRow("lines not the amount")
-        << customer << 0 << u"30"_s << QList<int> { 20 } << u"1"_s << u"明细金额不符，请检查！"_s;
+    // The save itself refuses these, in the entry form's words: no pending bill is left either.
+    QTest::newRow("lines not the amount") << customer << 0 << u"30"_s << QList<int> { 20 } << u"1"_s
+                                          << u"收款金额与单据明细不符，请修改单据明细中的本次结算！"_s;
     QTest::newRow("no account") << customer << 0 << u"10"_s << QList<int> { 10 } << u"null"_s
-                                << u"结算账户不符，请检查！"_s;
+                                << u"结算账户不能为空，请重新选择！"_s;
 }
 
 void OpenItemsTest::refusedReceiptLeavesNothing()
@@ -371,6 +372,11 @@ void OpenItemsTest::refusedReceiptLeavesNothing()
     QCOMPARE(ledgerOf(partner), partnerBefore);
     // Saved pending, then passed: the bill stays pending and settles nothing.
     const QStringList pending = save(charge, false);
+    if (message != beyondAvailable) {
+        QCOMPARE(pending, QStringList({ message, u"0"_s }));
+        QCOMPARE(ledgerOf(customer), before);
+        return;
+    }
     QCOMPARE(pending.value(0), QString());
     const int chargeId = pending.value(1).toInt();
     const QJsonArray pass { strings({ u"3"_s, QString::number(side), u"0"_s, QString::number(chargeId), u"chargeid"_s,
@@ -423,8 +429,9 @@ void OpenItemsTest::advanceBecomesAnItem()
     QCOMPARE(unpass(side, chargeId), QStringList { QString() });
     QCOMPARE(itemOf(item), QString());
     QCOMPARE(totalsMismatch(otherCustomer), QString());
-    // An advance has no lines.
-    QCOMPARE(save({ side, chargeType, otherCustomer, u"5"_s, { { item, u"5"_s } } }).value(0), u"明细不符，请检查！"_s);
+    // An advance has no lines: its save refuses them in the entry form's words.
+    QCOMPARE(save({ side, chargeType, otherCustomer, u"5"_s, { { item, u"5"_s } } }).value(0),
+        side == 0 ? u"预收款不能新增明细！"_s : u"预付款不能新增明细！"_s);
 }
 
 void OpenItemsTest::randomSequenceKeepsPartnerTotals()
