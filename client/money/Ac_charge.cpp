@@ -483,6 +483,9 @@ void ChargeForm::cellEdited(int gridIndex, int row, int column)
     const Money typed = amountOf(lines->value(row, u"amt"_s));
     if (typed > open || typed < Money())
         lines->storeEdit(row, u"amt"_s, chargeAmount(open));
+    // A remark cleared is no remark: it is saved as null.
+    if (const QVariant remark = lines->value(row, u"remark"_s); !remark.isNull() && remark.toString().isEmpty())
+        lines->storeEdit(row, u"remark"_s, QVariant());
     BillEntryForm::cellEdited(gridIndex, row, column);
 }
 

@@ -86,6 +86,7 @@ private Q_SLOTS:
     void checksComeInOrder_data();
     void checksComeInOrder();
     void advanceTakesNoLines();
+    void tenthsMeetTheirSum();
     void editorSendsWhatChanged();
     void paymentEditorKeepsItsCaption();
     void pickerListsThePartnersOpenItems();
@@ -368,11 +369,28 @@ void ReceiptsTest::advanceTakesNoLines()
     QCOMPARE(stored(u"SELECT count(*) FROM ac_counteract WHERE chargetype = 100"_s).value(0, 0).toInt(), 1);
 }
 
+// Lines of 0.1 and 0.2 meet 应收款 0.3 exactly.
+void ReceiptsTest::tenthsMeetTheirSum()
+{
+    auto form = withItems();
+    ListView *grid = form->DBGridEh2;
+    ClientFixture::enterCell(*grid, 0, columnOf(grid, u"amt"_s), u"0.1"_s);
+    ClientFixture::enterCell(*grid, 1, columnOf(grid, u"amt"_s), u"0.2"_s);
+    form->Edit3->setText(u"0.3"_s);
+    form->Lookups->set(HeadLookup::ChargeAccount, till, u"现金箱"_s);
+    ModalAnswers answers;
+    answers.answerMessage();
+    form->BitBtn1->click();
+    QCOMPARE(answers.messages(), QStringList { u"保存成功！"_s });
+    QCOMPARE(ClientFixture::storedAmount(*m_server, u"SELECT aramt FROM ac_charge"_s).toString(), u"0.3"_s);
+}
+
 // Only the date changed: the set list names it alone; only one line's 本次结算: no head change, one update row.
 void ReceiptsTest::editorSendsWhatChanged()
 {
     const int billId = savedReceipt();
     QVERIFY(billId > 0);
+    exec(u"UPDATE ac_chargedetail SET remark = '先收一半' WHERE chargeid = ?"_s, { billId });
     TForm_AC_Charge_Edit1 editor;
     editor.BillId = billId;
     editor.show();
@@ -383,6 +401,11 @@ void ReceiptsTest::editorSendsWhatChanged()
     editor.DateTimePicker1->setDate(QDate(2026, 11, 30));
     QCOMPARE(editor.changedHead(), u"billdate='2026-11-30'"_s);
     QCOMPARE(editor.master(0, editor.changedHead()).action, 2);
+    // A cleared remark of a line is sent as null.
+    ClientFixture::enterCell(*editor.DBGridEh2, 0, columnOf(editor.DBGridEh2, u"remark"_s), QString());
+    const QList<DetailUpdate> cleared = editor.lineChanges().tables.first().updates;
+    QCOMPARE(cleared.size(), 1);
+    QVERIFY2(cleared.first().assignments.contains(u"remark=null"_s), qPrintable(cleared.first().assignments));
     TForm_AC_Charge_Edit1 lines;
     lines.BillId = billId;
     lines.show();
