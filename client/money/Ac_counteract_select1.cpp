@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QDate>
 #include <QDateEdit>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QToolButton>
@@ -63,6 +64,20 @@ TForm_AC_Counteract_Select1::TForm_AC_Counteract_Select1(QWidget *owner) : Check
     connect(ToolButton1, &QToolButton::clicked, this, &TForm_AC_Counteract_Select1::confirm);
     connect(ListView1, &ListView::cellDoubleClicked, this, &TForm_AC_Counteract_Select1::N5Click);
     buildMenu();
+    auto *status = new QHBoxLayout;
+    for (const char16_t *name : { u"StatusPanel0", u"StatusPanel1", u"StatusPanel2" }) {
+        StatusBar1 << named(new QLabel(this), QString::fromUtf16(name));
+        status->addWidget(StatusBar1.last());
+    }
+    status->addStretch();
+    layout()->addItem(status);
+    // The panels follow every load, move and tick of the list.
+    QAbstractItemModel *rows = ListView1->model();
+    connect(rows, &QAbstractItemModel::modelReset, this, &TForm_AC_Counteract_Select1::showStatus);
+    connect(rows, &QAbstractItemModel::layoutChanged, this, &TForm_AC_Counteract_Select1::showStatus);
+    connect(rows, &QAbstractItemModel::dataChanged, this, &TForm_AC_Counteract_Select1::showStatus);
+    connect(ListView1, &ListView::currentRowChanged, this, &TForm_AC_Counteract_Select1::showStatus);
+    showStatus();
     resize(835, 500);
 }
 
@@ -83,6 +98,15 @@ void TForm_AC_Counteract_Select1::tickAll(int how)
 {
     for (int row = 0; row < ListView1->count(); ++row)
         ListView1->setTicked(row, how == TickEveryItem || (how == InvertItems && !ListView1->ticked(row)));
+}
+
+void TForm_AC_Counteract_Select1::showStatus()
+{
+    TickedCount = int(tickedKeys().size());
+    const int current = ListView1->count() > 0 ? ListView1->currentIndex().row() + 1 : 0;
+    StatusBar1.at(0)->setText(u"总记录："_s + QString::number(ListView1->count()));
+    StatusBar1.at(1)->setText(u"当前行："_s + QString::number(current));
+    StatusBar1.at(2)->setText(u"已勾选："_s + QString::number(TickedCount));
 }
 
 QString TForm_AC_Counteract_Select1::loadCondition() const

@@ -4,6 +4,7 @@
 
 class QCheckBox;
 class QDateEdit;
+class QLabel;
 class QMenu;
 
 // 选择单据: the open items of one partner on one side (CompanyId, BillType: 0 receivable, 1 payable), narrowed by a
@@ -25,6 +26,7 @@ public:
     QDateEdit *DateTimePicker1;
     QDateEdit *DateTimePicker2;
     QMenu *PopupMenu1; // 全选, 全清, 反选, 业务明细
+    QList<QLabel *> StatusBar1; // 总记录, 当前行, 已勾选
 
     // The ticked items in list order, every field of the view.
     PickedRows tickedItems() const;
@@ -38,4 +40,5 @@ private:
     void confirm();
     void buildMenu();
     void tickAll(int how);
+    void showStatus();
 };

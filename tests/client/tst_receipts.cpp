@@ -459,6 +459,7 @@ void ReceiptsTest::pickerListsThePartnersOpenItems()
     quiet.show();
     QVERIFY(QTest::qWaitForWindowExposed(&quiet));
     QCOMPARE(quiet.ListView1->count(), 0);
+    QCOMPARE(quiet.StatusBar1.at(0)->text(), u"总记录：0"_s);
     quiet.ToolButton1->click();
     QCOMPARE(quiet.Confirmed, 0);
 
@@ -483,6 +484,7 @@ void ReceiptsTest::pickerListsThePartnersOpenItems()
     byAmount.ListView1->setTicked(0, true);
     byAmount.ListView1->setTicked(1, true);
     byAmount.ListView1->setTicked(0, false);
+    QCOMPARE(byAmount.StatusBar1.at(2)->text(), u"已勾选：1"_s);
     byAmount.ToolButton1->click();
     QCOMPARE(byAmount.Confirmed, 1);
     QCOMPARE(byAmount.TickedCount, 1);
