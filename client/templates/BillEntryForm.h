@@ -157,6 +157,12 @@ protected:
     bool appendingLines() const { return m_appending > 0; }
     // Adds a picked line by the declared merge rule, matched on `matchField`: the source row written.
     int mergeLine(int gridIndex, const QVariantMap &line, const QString &matchField);
+    // An editor that learns its bill's kind from the bill itself takes the kind's flag and rights row before it loads.
+    void setBillKind(int flag, const QString &rightsRow)
+    {
+        m_declaration.flag = flag;
+        m_declaration.rightsRow = rightsRow;
+    }
     // The head row as loaded by the editor (the reference of its changes).
     const DataSet &loadedHead() const { return m_loadedHead; }
     // Where Enter leads from `box`, or from a box inside one of the order's widgets; nullptr: nowhere.

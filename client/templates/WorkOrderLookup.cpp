@@ -156,6 +156,20 @@ HeadLookupDeclaration headLookupDeclaration(HeadLookup kind)
     }
     case HeadLookup::Provider:
         return partner(u"provider"_s, u"该厂商名称不存在，请重新选择！"_s);
+    case HeadLookup::Partner: {
+        // Whatever roles the partner has.
+        HeadLookupDeclaration any = partner(u"1"_s, {});
+        any.baseCondition.clear();
+        return any;
+    }
+    case HeadLookup::ChargeAccount:
+    case HeadLookup::ChargeItem: {
+        HeadLookupDeclaration settlement = kind == HeadLookup::ChargeAccount
+            ? dictionary(u"aa_chargeaccount"_s, u"chargeaccountid"_s, u"该结算账户不存在，请重新选择！"_s)
+            : dictionary(u"aa_chargeitem"_s, u"chargeitemid"_s, u"该结算项目不存在，请重新选择！"_s);
+        settlement.openAbove = true;
+        return settlement;
+    }
     }
     return {};
 }
@@ -276,7 +290,7 @@ void WorkOrderLookup::refreshStaffList(HeadLookup kind)
 void WorkOrderLookup::take(HeadLookup kind, LookupListFrame *list)
 {
     box(kind)->setEditText(textOf(list, u"name"_s));
-    if (kind == HeadLookup::Customer || kind == HeadLookup::Provider) {
+    if (kind == HeadLookup::Customer || kind == HeadLookup::Provider || kind == HeadLookup::Partner) {
         takeCustomer(list);
     } else if (listsStaff(kind)) {
         set(HeadLookup::Department, list->currentValue(u"departmentid"_s).toInt(), textOf(list, u"by_department"_s));

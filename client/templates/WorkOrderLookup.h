@@ -40,7 +40,10 @@ enum class HeadLookup {
     OutStore, // the stores a stock bill's goods leave and enter; their kinds narrow them
     InStore,
     Technician, // a technician as the staff member a stock bill names (领用人)
-    Provider // a manufacturer, who brings his department and salesman as a customer does
+    Provider, // a manufacturer, who brings his department and salesman as a customer does
+    Partner, // any partner (a receipt's or payment's), taken as a customer is
+    ChargeAccount,
+    ChargeItem
 };
 
 // What one head box looks up: the table or view, the key kept, the fields asked for, the order, the whole list,

@@ -1,4 +1,4 @@
-#include "SchemaDeclaration.h"
+#include "AccountTableParts.h"
 
 // The open items of partners, the partner totals they keep and the money accounts' movements. Written only by the
 // posting procedures; the generic row methods read them.
@@ -65,18 +65,7 @@ std::vector<View> moneyLedgerViews()
             { "warndate", Date },
             { "remark", Text },
         },
-        "SELECT a.counteractid, a.companyid, a.billtype, a.chargetype, a.referbillid, "
-        "CASE WHEN a.chargetype = 0 THEN '预付款' WHEN a.chargetype = 100 THEN '预收款' "
-        "WHEN a.chargetype = 1 THEN '采购退货' WHEN a.chargetype = 101 THEN '采购入库' "
-        "WHEN a.chargetype = 2 THEN '销售出库' WHEN a.chargetype = 102 THEN '销售退货' "
-        "WHEN a.chargetype = 3 THEN '家电下乡' WHEN a.chargetype = 4 THEN '以旧换新' "
-        "WHEN a.chargetype = 22 THEN '节能补贴' WHEN a.chargetype = 5 THEN '商场结算' "
-        "WHEN a.chargetype = 6 THEN '物流代收' WHEN a.chargetype = 105 THEN '物流费用' "
-        "WHEN a.chargetype = 7 THEN '安装保外' WHEN a.chargetype = 8 THEN '安装保内' "
-        "WHEN a.chargetype = 109 THEN '安装信息费' WHEN a.chargetype = 10 THEN '维修保外' "
-        "WHEN a.chargetype = 11 THEN '维修保内' WHEN a.chargetype = 112 THEN '维修信息费' "
-        "WHEN a.chargetype BETWEEN 13 AND 20 THEN '其它应收' WHEN a.chargetype BETWEEN 113 AND 120 THEN '其它应付' "
-        "WHEN a.chargetype = 21 THEN '废品核销' END, "
+        "SELECT a.counteractid, a.companyid, a.billtype, a.chargetype, a.referbillid, " VELTRA_OPEN_ITEM_KIND_NAME ", "
         "a.billcode, a.billdate, a.departmentid, b.name, a.opid, c.name, c.tablecode, d.name, "
         "a.totalamt, a.referamt, a.totalamt - a.referamt, a.warndate, a.remark "
         "FROM ac_counteract a LEFT JOIN aa_department b ON a.departmentid = b.departmentid "

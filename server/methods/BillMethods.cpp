@@ -45,6 +45,9 @@ constexpr int saleBills = 1;
 constexpr int stockModule = 2;
 constexpr int deliveryModule = 4;
 constexpr int serialNumberBills = 9;
+constexpr int accountsModule = 3;
+constexpr int receiptBills = 0;
+constexpr int paymentBills = 1;
 
 const BillModule *billModule(int number)
 {
@@ -399,7 +402,10 @@ QJsonValue editBill(TServerMethods1 &session, const QJsonArray &params)
 
         // A serial-number bill is checked whole after every save, also one that changed only its head.
         const bool serialBill = moduleNumber == stockModule && flag == serialNumberBills;
-        if (moduleNumber != settingsModule && (deleted || inserted || updated || serialBill))
+        // So is a receipt or payment whose head was written: its amounts must meet its lines.
+        const bool chargeBill = moduleNumber == accountsModule && (flag == receiptBills || flag == paymentBills)
+            && (action == CreateBill || action == EditHead);
+        if (moduleNumber != settingsModule && (deleted || inserted || updated || serialBill || chargeBill))
             editCall(0, LinesDone, QString(), QString(), QString());
         if (action != CreateBill) {
             if (deleted)

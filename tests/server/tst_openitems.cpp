@@ -52,11 +52,12 @@ struct Charge
     QList<std::pair<int, QString>> lines = {};
     QString discount = u"0"_s;
     QString account = u"1"_s;
+    QString paidNow = {}; // the cash taken, when not the amount less the discount
 
     QJsonArray request(bool pass) const
     {
         const QString amountColumns = side == 0 ? u"aramt,discamt,factaramt"_s : u"apamt,discamt,factapamt"_s;
-        const Money paid = *Money::parse(amount) - *Money::parse(discount);
+        const Money paid = paidNow.isEmpty() ? *Money::parse(amount) - *Money::parse(discount) : *Money::parse(paidNow);
         const QStringList master { u"3"_s, QString::number(side), u"1"_s, u"0"_s, u"chargeid"_s,
             u"billtype,chargetype,billdate,companyid,chargetypeid,chargeaccountid,"_s + amountColumns,
             u"%1,%2,'2026-04-01',%3,%4,%5,%6,%7,%8"_s.arg(side)
@@ -117,6 +118,8 @@ private Q_SLOTS:
     void paymentsSettleInOrderAndComeBack();
     void refusedReceiptLeavesNothing_data();
     void refusedReceiptLeavesNothing();
+    void saveRefusesWhatTheFormWouldNot_data();
+    void saveRefusesWhatTheFormWouldNot();
     void advanceBecomesAnItem_data();
     void advanceBecomesAnItem();
     void randomSequenceKeepsPartnerTotals();
@@ -343,10 +346,11 @@ void OpenItemsTest::refusedReceiptLeavesNothing_data()
         << otherCustomer << 0 << u"10"_s << QList<int> { 10 } << u"1"_s << beyondAvailable;
     QTest::newRow("receivable item settled by a payment")
         << customer << 1 << u"10"_s << QList<int> { 10 } << u"1"_s << beyondAvailable;
-    QTest::newRow("lines not the amount")
-        << customer << 0 << u"30"_s << QList<int> { 20 } << u"1"_s << u"明细金额不符，请检查！"_s;
+    // The save itself refuses these, in the entry form's words: no pending bill is left either.
+    QTest::newRow("lines not the amount") << customer << 0 << u"30"_s << QList<int> { 20 } << u"1"_s
+                                          << u"收款金额与单据明细不符，请修改单据明细中的本次结算！"_s;
     QTest::newRow("no account") << customer << 0 << u"10"_s << QList<int> { 10 } << u"null"_s
-                                << u"结算账户不符，请检查！"_s;
+                                << u"结算账户不能为空，请重新选择！"_s;
 }
 
 void OpenItemsTest::refusedReceiptLeavesNothing()
@@ -371,6 +375,11 @@ void OpenItemsTest::refusedReceiptLeavesNothing()
     QCOMPARE(ledgerOf(partner), partnerBefore);
     // Saved pending, then passed: the bill stays pending and settles nothing.
     const QStringList pending = save(charge, false);
+    if (message != beyondAvailable) {
+        QCOMPARE(pending, QStringList({ message, u"0"_s }));
+        QCOMPARE(ledgerOf(customer), before);
+        return;
+    }
     QCOMPARE(pending.value(0), QString());
     const int chargeId = pending.value(1).toInt();
     const QJsonArray pass { strings({ u"3"_s, QString::number(side), u"0"_s, QString::number(chargeId), u"chargeid"_s,
@@ -381,6 +390,35 @@ void OpenItemsTest::refusedReceiptLeavesNothing()
     QCOMPARE(itemOf(item), u"100/0"_s);
     QCOMPARE(totalsMismatch(customer), QString());
     QCOMPARE(unpass(side, chargeId, 1), QStringList { QString() });
+}
+
+void OpenItemsTest::saveRefusesWhatTheFormWouldNot_data()
+{
+    QTest::addColumn<int>("side");
+    QTest::addColumn<QString>("paid");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("cash not the amount less the discount") << 0 << u"25"_s << u"金额不符，请检查！"_s;
+    QTest::newRow("payment's lines not its amount")
+        << 1 << QString() << u"付款金额与单据明细不符，请修改单据明细中的本次结算！"_s;
+}
+
+// A hand-built save that the entry form would have refused is refused by the save itself, in the form's words
+// where it has them: no bill is left.
+void OpenItemsTest::saveRefusesWhatTheFormWouldNot()
+{
+    QFETCH(int, side);
+    QFETCH(QString, paid);
+    QFETCH(QString, message);
+    const int item = side == 0 ? receivable(customer, u"100"_s) : 0;
+    Charge charge { side, side == 0 ? 0 : 2, customer, u"30"_s };
+    charge.paidNow = paid;
+    if (item > 0)
+        charge.lines.append({ item, u"30"_s });
+    else
+        charge.lines.append({ 1, u"20"_s });
+    const int before = count(u"SELECT count(*) FROM ac_charge"_s);
+    QCOMPARE(save(charge, false), QStringList({ message, u"0"_s }));
+    QCOMPARE(count(u"SELECT count(*) FROM ac_charge"_s), before);
 }
 
 void OpenItemsTest::advanceBecomesAnItem_data()
@@ -423,8 +461,9 @@ void OpenItemsTest::advanceBecomesAnItem()
     QCOMPARE(unpass(side, chargeId), QStringList { QString() });
     QCOMPARE(itemOf(item), QString());
     QCOMPARE(totalsMismatch(otherCustomer), QString());
-    // An advance has no lines.
-    QCOMPARE(save({ side, chargeType, otherCustomer, u"5"_s, { { item, u"5"_s } } }).value(0), u"明细不符，请检查！"_s);
+    // An advance has no lines: its save refuses them in the entry form's words.
+    QCOMPARE(save({ side, chargeType, otherCustomer, u"5"_s, { { item, u"5"_s } } }).value(0),
+        side == 0 ? u"预收款不能新增明细！"_s : u"预付款不能新增明细！"_s);
 }
 
 void OpenItemsTest::randomSequenceKeepsPartnerTotals()

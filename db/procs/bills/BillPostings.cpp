@@ -46,6 +46,8 @@ void checkSaved(Database &db, const BillFamily::Bill &bill, int billId)
         checkShortageSaved(db, billId);
     if (bill.module == BillFamily::Stock && bill.kind == 9)
         checkSerialsSaved(db, billId);
+    if (QLatin1String(bill.head) == QLatin1String("ac_charge"))
+        checkChargeSaved(db, billId);
 }
 
 } // namespace BillPostings

@@ -37,6 +37,8 @@ void serialNumbers(const Posting &posting, bool reverse); // stock kind 9
 // Refuses (PostingRefused) a serial-number bill whose numbers do not fit its line.
 void checkSerialsSaved(Database &db, int billId);
 void money(const Posting &posting, bool reverse);
+// Refuses (PostingRefused) a saved receipt or payment that its entry form would not have sent.
+void checkChargeSaved(Database &db, int billId);
 
 // The family's posting of a pass (reverse false) or un-audit (true) of trade and money bills; a posting that
 // cannot be made throws PostingRefused.

@@ -1,6 +1,10 @@
 #include "BillPostings.h"
 
+#include "ProcedureSupport.h"
 #include "postings/MoneyPostings.h"
+#include "postings/OpenItems.h"
+
+using namespace Qt::Literals::StringLiterals;
 
 // Receipts and payments: the audit settles the open items of the lines (or books the advance as an item), the
 // un-audit takes it back. The other money bills post nothing of their own: the account journal reads their state.
@@ -19,6 +23,58 @@ void money(const Posting &posting, bool reverse)
     const QString refusal = reverse ? MoneyPostings::unpassCharge(posting.db, posting.billId)
                                     : MoneyPostings::passCharge(posting.db, posting.caller, posting.billId);
     if (!refusal.isEmpty())
+        throw PostingRefused(refusal);
+}
+
+namespace {
+// 应收款 0 and 应付款 2 settle their lines' items; 预收款 1 and 预付款 3 are advances without lines.
+bool isAdvanceKind(int chargeType)
+{
+    return chargeType == 1 || chargeType == 3;
+}
+
+// The first refusal of a saved receipt or payment, in the order and words of its entry form; empty when it is whole.
+QString chargeRefusal(Database &db, int billId)
+{
+    const DataSet head = db.select(u"SELECT billtype, chargetype, companyid, aramt, apamt, discamt, factaramt, "
+                                   "factapamt, chargeaccountid, docno, remark, invoiceno FROM ac_charge "
+                                   "WHERE chargeid = ?"_s,
+        { billId });
+    const bool receipt = head.value(0, 0).toInt() == 0;
+    const int chargeType = head.value(0, 1).toInt();
+    const Money amount = amountOf(head.value(0, receipt ? 3 : 4));
+    const Money paid = amountOf(head.value(0, receipt ? 6 : 7));
+    const DataSet lines = db.select(u"SELECT count(*), coalesce(sum(amt), 0) FROM ac_chargedetail WHERE chargeid = ?"_s,
+        { billId }, { {}, ResultColumn::amount() });
+    const int lineCount = lines.value(0, 0).toInt();
+    if (head.value(0, 2).toInt() == 0)
+        return u"往来单位不能为空，请重新选择！"_s;
+    if (head.value(0, 9).toString().size() > 50)
+        return u"凭证号码太长！"_s;
+    if (head.value(0, 10).toString().size() > 100)
+        return u"备注太长！"_s;
+    if (amount <= Money())
+        return receipt ? u"应收金额不能小于等于零！"_s : u"应付金额不能小于等于零！"_s;
+    if (head.value(0, 8).toInt() == 0)
+        return u"结算账户不能为空，请重新选择！"_s;
+    if (head.value(0, 11).toString().size() > 50)
+        return u"发票号码太长！"_s;
+    if (amount != amountOf(head.value(0, 5)) + paid)
+        return OpenItems::partyText(u"金额"_s);
+    if (isAdvanceKind(chargeType))
+        return lineCount == 0 ? QString() : receipt ? u"预收款不能新增明细！"_s : u"预付款不能新增明细！"_s;
+    if (lineCount == 0)
+        return u"明细不能为空，请新增！"_s;
+    if (amountAt(lines, 0, 1) != amount)
+        return receipt ? u"收款金额与单据明细不符，请修改单据明细中的本次结算！"_s
+                       : u"付款金额与单据明细不符，请修改单据明细中的本次结算！"_s;
+    return {};
+}
+} // namespace
+
+void checkChargeSaved(Database &db, int billId)
+{
+    if (const QString refusal = chargeRefusal(db, billId); !refusal.isEmpty())
         throw PostingRefused(refusal);
 }
 

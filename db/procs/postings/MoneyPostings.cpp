@@ -36,7 +36,9 @@ QList<OpenItems::Allocation> allocationsOf(Database &db, int chargeId, bool *mis
     for (int r = 0; r < lines.rowCount(); ++r) {
         if (isEmptyKey(lines.value(r, 0)) && missingItem)
             *missingItem = true;
-        allocations.append({ lines.value(r, 0).toInt(), amountOf(lines.value(r, 1)) });
+        // A line the allocation left at 0 settles nothing.
+        if (const Money amount = amountOf(lines.value(r, 1)); amount != Money())
+            allocations.append({ lines.value(r, 0).toInt(), amount });
     }
     return allocations;
 }
