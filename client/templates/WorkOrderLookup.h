@@ -40,7 +40,9 @@ enum class HeadLookup {
     OutStore, // the stores a stock bill's goods leave and enter; their kinds narrow them
     InStore,
     Technician, // a technician as the staff member a stock bill names (领用人)
-    Provider // a manufacturer, who brings his department and salesman as a customer does
+    Provider, // a manufacturer, who brings his department and salesman as a customer does
+    OutChargeAccount, // the money accounts a transfer moves between, on the one list of both boxes
+    InChargeAccount
 };
 
 // What one head box looks up: the table or view, the key kept, the fields asked for, the order, the whole list,

@@ -84,4 +84,7 @@ std::vector<View> serialViews();
 // PurchaseViews.cpp
 std::vector<View> purchaseViews();
 
+// TransferMoneyViews.cpp
+std::vector<View> transferMoneyViews();
+
 } // namespace SchemaDeclaration

@@ -71,10 +71,10 @@ std::vector<Table> accountTables()
 std::vector<View> accountViews()
 {
     std::vector<View> views;
-    for (auto part :
-        { systemViews, sharedDocumentViews, baseDataViews, customerViews, goodsViews, messageViews, stockLedgerViews,
-            moneyLedgerViews, partnerViews, commissionViews, staffViews, roadSubsidyViews, workOrderViews,
-            deliveryViews, salesViews, stockViews, drawViews, adjustViews, shortageViews, serialViews, purchaseViews })
+    for (auto part : { systemViews, sharedDocumentViews, baseDataViews, customerViews, goodsViews, messageViews,
+             stockLedgerViews, moneyLedgerViews, partnerViews, commissionViews, staffViews, roadSubsidyViews,
+             workOrderViews, deliveryViews, salesViews, stockViews, drawViews, adjustViews, shortageViews, serialViews,
+             purchaseViews, transferMoneyViews })
         for (View &view : part())
             views.push_back(std::move(view));
     return views;
