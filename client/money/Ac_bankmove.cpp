@@ -30,7 +30,8 @@ BillEntryDeclaration bankmoveDeclaration()
         .keyField = u"bankmoveid"_s,
         .headView = u"v_ac_bankmove"_s,
         .numberKind = 32,
-        .rightsRow = u"20007"_s };
+        .rightsRow = u"20007"_s,
+        .grids = {} };
 }
 
 // A length check of a text box: lengths count characters.
@@ -207,6 +208,11 @@ void TForm_AC_Bankmove::fillHead(const DataSet &head)
     Edit9->setText(headText(head, u"docno"_s));
     Edit2->setText(headText(head, u"remark"_s));
     BoxOutChargeaccount->setFocus();
+}
+
+QWidget *TForm_AC_Bankmove::failureFocus() const
+{
+    return BoxOutChargeaccount;
 }
 
 QWidget *TForm_AC_Bankmove::nextAfter(QObject *box) const

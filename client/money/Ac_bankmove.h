@@ -41,7 +41,7 @@ protected:
     QList<BillCheck> checks() const override;
     void clearHead() override;
     void fillHead(const DataSet &head) override;
-    QWidget *failureFocus() const override { return BoxOutChargeaccount; }
+    QWidget *failureFocus() const override;
     QWidget *nextAfter(QObject *box) const override;
     int printCode() const override { return 404; }
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -10,6 +10,7 @@
 #include "kit/ListView.h"
 #include "money/Ac_bankmove.h"
 #include "money/Ac_bankmove_query1.h"
+#include "money/Ac_chargeaccount_query1.h"
 #include "templates/WorkOrderLookup.h"
 
 #include <QCheckBox>
@@ -45,6 +46,7 @@ private Q_SLOTS:
     void amountLeaveRule();
     void editorSendsWhatChanged();
     void listSearches();
+    void balancesSortAndGuardTheExport();
 
 private:
     std::unique_ptr<TForm_AC_Bankmove> shown(QList<std::pair<int, int>> *printed = nullptr)
@@ -293,6 +295,34 @@ void AccountTransfersClientTest::listSearches()
     list.Edit1->setText(u"现金"_s);
     list.quickSearch();
     QCOMPARE(list.ListView1->count(), 2);
+}
+
+// Balances as the journal sums them; the first click on 余额 sorts from the smallest, the second from the largest;
+// 导出Excel without its right is refused.
+void AccountTransfersClientTest::balancesSortAndGuardTheExport()
+{
+    saved(u"500"_s, true);
+    TForm_AC_Chargeaccount_Query1 balances;
+    balances.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&balances));
+    QCOMPARE(balances.windowTitle(), u"账户余额查询"_s);
+    QVERIFY(balances.width() >= 430 && balances.height() >= 500);
+    const QStringList accounts = ClientFixture::listed(*balances.ListView1);
+    QVERIFY(accounts.contains(u"现金柜"_s) && accounts.contains(u"工商银行"_s));
+    balances.ListView1ColumnClick(2);
+    const QStringList ascending = ClientFixture::listed(*balances.ListView1);
+    QVERIFY(ascending.indexOf(u"现金柜"_s) < ascending.indexOf(u"工商银行"_s));
+    balances.ListView1ColumnClick(2);
+    const QStringList descending = ClientFixture::listed(*balances.ListView1);
+    QVERIFY(descending.indexOf(u"工商银行"_s) < descending.indexOf(u"现金柜"_s));
+
+    QVERIFY(ClientFixture::connectAndLogIn(transferClerk, u"pw71"_s));
+    ModalAnswers answers;
+    answers.answerMessage();
+    balances.exportList();
+    QCOMPARE(answers.messages(),
+        QStringList {
+            u"操作被阻止！\r\n原因：您没有此项权限！\r\n建议：请联系管理员在权限组->账款管理->账户余额查询中添加【导出】权限！"_s });
 }
 
 VELTRA_TEST_CLASS(AccountTransfersClientTest)
