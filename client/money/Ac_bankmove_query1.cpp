@@ -43,7 +43,6 @@ BillQueryDeclaration bankmoveQuery()
                 { u"本月业务"_s, u"Month(billdate)=Month(getdate())"_s }, { u"待审核业务"_s, u"billstate=0"_s },
                 { u"已审核业务"_s, u"billstate=1"_s }, { u"全部业务"_s, u"bankmoveid>0"_s } },
             .logKind = 29,
-            .billStates = true,
         },
         .module = 3,
         .flag = 4,

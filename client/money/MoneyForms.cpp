@@ -9,7 +9,6 @@ using namespace Qt::Literals::StringLiterals;
 
 void registerMoneyForms()
 {
-    registerTransferGridDefaults();
     FormRegistry::addFormOnce<TForm_AC_Bankmove>(u"TForm_AC_Bankmove"_s);
     FormRegistry::addFormOnce<TForm_AC_Bankmove_Query1>(u"TForm_AC_Bankmove_Query1"_s);
     FormRegistry::addFormOnce<TForm_AC_Chargeaccount_Query1>(u"TForm_AC_Chargeaccount_Query1"_s);

@@ -30,7 +30,7 @@ std::vector<View> transferMoneyViews()
             "a.name_sortkey FROM aa_chargeaccount a",
             Grant::anyone(), nullptr, {}, { { { u"amount"_s }, Grant::right({ u"2001402"_s }) } }, "aa_chargeaccount" },
         { "v_ac_bankmove",
-            {
+            stockBillHeadColumns({
                 { "bankmoveid", Integer, "NOT NULL" },
                 { "billcode", Text },
                 { "billdate", Date },
@@ -50,15 +50,7 @@ std::vector<View> transferMoneyViews()
                 { "by_inchargeaccount", Text },
                 { "by_outchargeaccountcode", Text },
                 { "by_inchargeaccountcode", Text },
-                { "by_department", Text },
-                { "by_salesman", Text },
-                { "by_op", Text },
-                { "by_emp", Text },
-                { "by_departmentcode", Text },
-                { "by_salesmancode", Text },
-                { "by_opcode", Text },
-                { "by_empcode", Text },
-            },
+            }),
             "SELECT a.bankmoveid, a.billcode, a.billdate, a.billstate, a.outchargeaccountid, a.inchargeaccountid, "
             "a.amt, a.docno, a.departmentid, a.salesmanid, a.opid, a.printqty, a.empid, a.empdate, a.remark, "
             "o.name, i.name, o.namecode, i.namecode, d.name, m.name, p.name, e.name, d.namecode, m.tablecode, "

@@ -281,7 +281,11 @@ void AccountTransfersClientTest::listSearches()
     list.ComboBox1->setCurrentIndex(2);
     list.Edit1->setText(u"500"_s);
     list.quickSearch();
-    QCOMPARE(ClientFixture::listed(*list.ListView1, u"amt"_s), QStringList { u"500"_s });
+    const QString code500 = ClientFixture::stored(
+        *m_server, u"SELECT billcode FROM ac_bankmove WHERE amt = ?"_s, { QVariant::fromValue(Money::fromInt(500)) })
+                                .value(0, 0)
+                                .toString();
+    QCOMPARE(ClientFixture::listed(*list.ListView1, u"billcode"_s), QStringList { code500 });
     ModalAnswers answers;
     answers.answerMessage();
     list.Edit1->setText(u"abc"_s);
