@@ -5,7 +5,9 @@
 #include "ClientFixture.h"
 #include "ModalAnswers.h"
 #include "TestRegistry.h"
+#include "core/Aa_one_select1.h"
 #include "core/ClientSession.h"
+#include "core/LookupHost.h"
 #include "kit/DataSetModel.h"
 #include "kit/ListView.h"
 #include "money/Ac_bankmove.h"
@@ -40,6 +42,7 @@ private Q_SLOTS:
     void init();
     void transferSavesAuditsAndMovesMoney();
     void headSendsItsFields();
+    void oneListServesBothAccountBoxes();
     void checksComeInOrderWithTheirFocus_data();
     void checksComeInOrderWithTheirFocus();
     void amountLeaveRule_data();
@@ -161,6 +164,39 @@ void AccountTransfersClientTest::headSendsItsFields()
     QCOMPARE(values, u"'2012-08-30',5,%1,%2,500"_s.arg(accountA).arg(accountB));
     QCOMPARE(allFields, u"billdate,opid,outchargeaccountid,inchargeaccountid,amt,docno,departmentid,remark"_s);
     QCOMPARE(allValues, u"'2012-08-30',5,%1,%2,500,'PZ-1',%3,'备用金'"_s.arg(accountA).arg(accountB).arg(department));
+}
+
+// Opened from 付款账户 a click fills only it; typed into from 收款账户 the list is loaded again and a click fills only
+// that box.
+void AccountTransfersClientTest::oneListServesBothAccountBoxes()
+{
+    auto form = shown();
+    TForm_AA_One_Select1 *list = form->Lookups->oneColumn();
+    const auto clickOn = [list](const QString &name) {
+        QTableView *grid = list->DBGridEh1;
+        int row = -1;
+        for (int r = 0; r < list->ClientDataSet1().rowCount(); ++r) {
+            if (list->ClientDataSet1().value(r, u"name"_s).toString() == name)
+                row = r;
+        }
+        QVERIFY(row >= 0);
+        QTest::mouseClick(
+            grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(row, 0)).center());
+    };
+    form->BoxOutChargeaccount->setFocus();
+    form->BoxOutChargeaccount->dropDown();
+    QVERIFY(list->isVisible());
+    clickOn(u"现金柜"_s);
+    QCOMPARE(form->OutChargeAccountId(), accountA);
+    QCOMPARE(form->InChargeAccountId(), 0);
+    form->BoxInChargeaccount->setFocus();
+    ClientFixture::typeText(form->BoxInChargeaccount, u"工商"_s);
+    QTRY_VERIFY(list->isVisible());
+    QCOMPARE(list->ClientDataSet1().rowCount(), 1);
+    clickOn(u"工商银行"_s);
+    QCOMPARE(form->InChargeAccountId(), accountB);
+    QCOMPARE(form->OutChargeAccountId(), accountA);
+    QCOMPARE(form->BoxOutChargeaccount->currentText(), u"现金柜"_s);
 }
 
 void AccountTransfersClientTest::checksComeInOrderWithTheirFocus_data()
