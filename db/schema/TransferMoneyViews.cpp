@@ -26,8 +26,9 @@ std::vector<View> transferMoneyViews()
             },
             "SELECT a.chargeaccountid, a.name, a.namecode, a.typeflag, CASE a.typeflag WHEN 0 THEN '现金' "
             "WHEN 1 THEN '银行' ELSE '其它' END, a.useflag, CASE WHEN a.useflag <> 0 THEN '√' ELSE '' END, "
-            "(SELECT coalesce(sum(f.amount), 0) FROM v_ac_accountflow f WHERE f.chargeaccountid = a.chargeaccountid), "
-            "a.name_sortkey FROM aa_chargeaccount a",
+            "coalesce(f.amount, 0), a.name_sortkey FROM aa_chargeaccount a LEFT JOIN (SELECT chargeaccountid, "
+            "sum(amount) AS amount FROM v_ac_accountflow GROUP BY chargeaccountid) f "
+            "ON f.chargeaccountid = a.chargeaccountid",
             Grant::anyone(), nullptr, {}, { { { u"amount"_s }, Grant::right({ u"2001402"_s }) } }, "aa_chargeaccount" },
         { "v_ac_bankmove",
             stockBillHeadColumns({
