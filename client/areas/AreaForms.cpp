@@ -7,6 +7,7 @@
 #include "dicts/DictsForms.h"
 #include "goods/GoodsForms.h"
 #include "install/InstallForms.h"
+#include "money/Ac_bankmove_query1.h"
 #include "money/MoneyForms.h"
 #include "partners/PartnerForms.h"
 #include "purchase/PurchaseForms.h"
@@ -54,6 +55,7 @@ void installAreaDefaults()
     registerStockViewGridDefaults();
     registerStoreGridDefaults();
     registerWorkOrderGridDefaults();
+    registerTransferGridDefaults();
     installBaseDataPickers();
     installCustomerPickers();
     installGoodsPickers();

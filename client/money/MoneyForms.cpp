@@ -1,11 +1,29 @@
 #include "money/MoneyForms.h"
 
+#include "money/Ac_bankmove.h"
+#include "money/Ac_bankmove_query1.h"
 #include "money/Ac_charge.h"
+#include "money/Ac_chargeaccount_query1.h"
 #include "money/Ac_counteract_select1.h"
 #include "money/BusinessDetail.h"
 #include "shell/FormRegistry.h"
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace {
+// The account reports and the open items show a money bill in its editor, read-only or not, by class name.
+template<class Editor> void addEditor(const QString &className)
+{
+    if (FormRegistry::hasForm(className))
+        return;
+    FormRegistry::addParameterForm(className, [](QWidget *owner, const FormRegistry::FormParameters &parameters) {
+        auto *editor = new Editor(owner);
+        editor->BillId = parameters.billId;
+        editor->ViewOnly = parameters.viewOnly;
+        return editor;
+    });
+}
+} // namespace
 
 void registerMoneyForms()
 {
@@ -13,13 +31,10 @@ void registerMoneyForms()
     if (!FormRegistry::hasForm(u"TForm_AC_Charge"_s))
         FormRegistry::addModeForm(
             u"TForm_AC_Charge"_s, [](QWidget *owner, int mode) { return new TForm_AC_Charge(owner, mode); });
-    if (!FormRegistry::hasForm(u"TForm_AC_Charge_Edit1"_s))
-        FormRegistry::addParameterForm(
-            u"TForm_AC_Charge_Edit1"_s, [](QWidget *owner, const FormRegistry::FormParameters &parameters) {
-                auto *editor = new TForm_AC_Charge_Edit1(owner);
-                editor->BillId = parameters.billId;
-                editor->ViewOnly = parameters.viewOnly;
-                return editor;
-            });
+    addEditor<TForm_AC_Charge_Edit1>(u"TForm_AC_Charge_Edit1"_s);
     FormRegistry::addFormOnce<TForm_AC_Counteract_Select1>(u"TForm_AC_Counteract_Select1"_s);
+    FormRegistry::addFormOnce<TForm_AC_Bankmove>(u"TForm_AC_Bankmove"_s);
+    FormRegistry::addFormOnce<TForm_AC_Bankmove_Query1>(u"TForm_AC_Bankmove_Query1"_s);
+    FormRegistry::addFormOnce<TForm_AC_Chargeaccount_Query1>(u"TForm_AC_Chargeaccount_Query1"_s);
+    addEditor<TForm_AC_Bankmove_Edit1>(u"TForm_AC_Bankmove_Edit1"_s);
 }

@@ -170,6 +170,14 @@ HeadLookupDeclaration headLookupDeclaration(HeadLookup kind)
         settlement.openAbove = true;
         return settlement;
     }
+    case HeadLookup::OutChargeAccount:
+    case HeadLookup::InChargeAccount: {
+        HeadLookupDeclaration account = dictionary(u"aa_chargeaccount"_s, u"chargeaccountid"_s,
+            kind == HeadLookup::OutChargeAccount ? u"该付款账户不存在，请重新选择！"_s
+                                                 : u"该收款账户不存在，请重新选择！"_s);
+        account.widthFactor = 2;
+        return account;
+    }
     }
     return {};
 }

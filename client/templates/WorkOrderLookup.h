@@ -43,7 +43,9 @@ enum class HeadLookup {
     Provider, // a manufacturer, who brings his department and salesman as a customer does
     Partner, // any partner (a receipt's or payment's), taken as a customer is
     ChargeAccount,
-    ChargeItem
+    ChargeItem,
+    OutChargeAccount, // the money accounts a transfer moves between, on the one list of both boxes
+    InChargeAccount
 };
 
 // What one head box looks up: the table or view, the key kept, the fields asked for, the order, the whole list,

@@ -270,12 +270,14 @@ void AccountSchema::create(Database &db, const Schema &schema)
     evolve(db, schema);
 }
 
+// A view may read an earlier one: all are dropped, the last first, before any is made again.
 void AccountSchema::refreshViews(Database &db)
 {
-    for (const View &view : derived().declaration.views) {
-        db.exec(SchemaDdl::dropView(view));
+    const std::vector<View> &views = derived().declaration.views;
+    for (auto view = views.rbegin(); view != views.rend(); ++view)
+        db.exec(SchemaDdl::dropView(*view));
+    for (const View &view : views)
         db.exec(SchemaDdl::createView(view, db.dialect()));
-    }
 }
 
 const SchemaCatalog &AccountSchema::catalog()

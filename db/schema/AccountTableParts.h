@@ -101,4 +101,7 @@ std::vector<View> purchaseViews();
 // MoneyViews.cpp
 std::vector<View> moneyViews();
 
+// TransferMoneyViews.cpp
+std::vector<View> transferMoneyViews();
+
 } // namespace SchemaDeclaration

@@ -574,21 +574,6 @@ std::vector<View> baseDataViews()
             "FROM aa_company a LEFT JOIN aa_staff b ON a.salesmanid = b.staffid "
             "LEFT JOIN aa_department c ON b.departmentid = c.departmentid",
             Grant::anyone(), nullptr, {}, { { { u"balance"_s }, partnerBalanceReaders() } } },
-        // Money accounts with their class and stop mark (结算账户).
-        { "v_aa_chargeaccount",
-            {
-                { "chargeaccountid", Integer, "NOT NULL" },
-                { "name", Text, "NOT NULL", Ordered },
-                { "namecode", Text },
-                { "typeflag", Integer },
-                { "by_typeflag", Text },
-                { "useflag", Flag },
-                { "by_useflag", Text },
-            },
-            "SELECT a.chargeaccountid, a.name, a.namecode, a.typeflag, CASE a.typeflag WHEN 0 THEN '现金' "
-            "WHEN 1 THEN '银行' ELSE '其它' END, a.useflag, CASE WHEN a.useflag <> 0 THEN '√' ELSE '' END, "
-            "a.name_sortkey FROM aa_chargeaccount a",
-            Grant::anyone(), nullptr, {}, {}, "aa_chargeaccount" },
         // Payment methods with the name of their default account and the marks of their flags (结算方式).
         { "v_aa_chargetype",
             {

@@ -10,6 +10,7 @@
 #include "WireRequests.h"
 #include "bills/BillFamily.h"
 #include "bills/BillProcedures.h"
+#include "bills/MoneyBillPostings.h"
 #include "bills/PurchasePostings.h"
 #include "rights/RightsProcedures.h"
 
@@ -43,6 +44,8 @@ constexpr int purchaseBills = 1;
 constexpr int salesModule = 1;
 constexpr int saleBills = 1;
 constexpr int stockModule = 2;
+constexpr int accountsModule = 3;
+constexpr int transferBills = 4;
 constexpr int deliveryModule = 4;
 constexpr int serialNumberBills = 9;
 constexpr int accountsModule = 3;
@@ -419,6 +422,11 @@ QJsonValue editBill(TServerMethods1 &session, const QJsonArray &params)
             requireSalePayment(session, call, billId);
         if (moduleNumber == purchasingModule && flag == purchaseBills) {
             call.message = BillPostings::purchaseBillSaveRefusal(session.myConn(), billId);
+            if (!call.message.isEmpty())
+                throw ProcedureFailure();
+        }
+        if (moduleNumber == accountsModule && flag == transferBills) {
+            call.message = BillPostings::transferRefusal(session.myConn(), billId);
             if (!call.message.isEmpty())
                 throw ProcedureFailure();
         }
