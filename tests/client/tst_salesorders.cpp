@@ -9,6 +9,7 @@
 #include "commission/Aa_discaccredit.h"
 #include "commission/CommissionForms.h"
 #include "core/ClientSession.h"
+#include "core/LookupHost.h"
 #include "kit/DataSetModel.h"
 #include "kit/DateBox.h"
 #include "kit/ListView.h"
@@ -21,8 +22,10 @@
 #include "templates/WorkOrderLookup.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>

@@ -18,6 +18,7 @@
 #include "stock/StockForms.h"
 #include "templates/WorkOrderLookup.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
 #include <QLineEdit>

@@ -54,7 +54,7 @@ BillSave purchaseOrder(const QList<OrderLine> &lines, int provider = maker, int 
                     .arg(line.qty)
                     .arg(line.qty * 20)
                     .arg(line.quotedType)
-                    .arg(line.quotedType ? QString::number(line.quoted) : u"null"_s)));
+                    .arg(line.quoted)));
     }
     return save;
 }
@@ -210,11 +210,11 @@ QString PurchaseOrdersTest::counterFaults()
             "SELECT s.shortstockdetailid FROM st_shortstockdetail s WHERE s.referqty <> coalesce((SELECT sum(p.qty) "
             "FROM pp_orderdetail p JOIN pp_order h ON h.orderid = p.orderid WHERE h.billstate = 1 AND "
             "p.referbilltype = 2 AND p.referbillid = s.shortstockdetailid), 0) OR s.referqty > s.qty" },
-        { "order line in transit",
-            "SELECT p.orderdetailid FROM pp_orderdetail p JOIN pp_order h ON h.orderid = p.orderid WHERE "
-            "(SELECT count(*) FROM v_st_orderqtydetail t WHERE t.by_referbilltype = 1 AND t.by_referbillid = "
-            "h.orderid AND t.goodsid = p.goodsid) <> CASE WHEN h.billstate = 1 AND h.endflag = 0 AND p.useflag = 0 "
-            "THEN 1 ELSE 0 END" },
+        { "order in transit",
+            "SELECT h.orderid FROM pp_order h WHERE coalesce((SELECT sum(t.qty) FROM v_st_orderqtydetail t WHERE "
+            "t.by_referbilltype = 1 AND t.by_referbillid = h.orderid), 0) <> CASE WHEN h.billstate = 1 AND "
+            "h.endflag = 0 THEN coalesce((SELECT sum(p.notqty) FROM pp_orderdetail p WHERE p.orderid = h.orderid AND "
+            "p.useflag = 0), 0) ELSE 0 END" },
     };
     for (const auto &[name, query] : invariants) {
         const DataSet rows = m_set->select(QString::fromUtf8(query));
@@ -513,13 +513,17 @@ void PurchaseOrdersTest::randomSequenceKeepsTheCountersTrue()
         const QString fault = counterFaults();
         QVERIFY2(fault.isEmpty(), qPrintable(u"seed %1, step %2: %3"_s.arg(seed).arg(step).arg(fault)));
     }
-    for (const int order : std::as_const(orders))
+    for (const int order : std::as_const(orders)) {
         orderFlag(0, order);
-    QCOMPARE(count(u"SELECT count(*) FROM pp_order WHERE billstate <> 0 AND orderid IN (SELECT orderid FROM "
-                   "pp_orderdetail WHERE referbilltype <> 0)"_s),
-        0);
-    QCOMPARE(count(u"SELECT count(*) FROM ss_orderdetail WHERE purchaseqty <> 0"_s), 0);
-    QCOMPARE(count(u"SELECT count(*) FROM st_shortstockdetail WHERE referqty <> 0"_s), 0);
+        QCOMPARE(count(u"SELECT billstate FROM pp_order WHERE orderid = ?"_s, { order }), 0);
+    }
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(
+            amount(u"SELECT purchaseqty FROM ss_orderdetail WHERE orderdetailid = ?"_s, { salesLines.at(i) }), u"0"_s);
+        QCOMPARE(
+            amount(u"SELECT referqty FROM st_shortstockdetail WHERE shortstockdetailid = ?"_s, { shortages.at(i) }),
+            u"0"_s);
+    }
 }
 
 VELTRA_TEST_CLASS(PurchaseOrdersTest)

@@ -84,8 +84,8 @@ void purchaseOrder(const Posting &posting, bool reverse)
 void checkPurchaseOrderSaved(Database &db, int orderId)
 {
     requireProvider(db, orderId);
-    if (linesWhere(
-            db, orderId, u"(p.referbilltype NOT IN (0, 1, 2) OR (p.referbilltype <> 0 AND p.referbillid IS NULL))"_s)
+    if (linesWhere(db, orderId,
+            u"(p.referbilltype NOT IN (0, 1, 2) OR (p.referbilltype <> 0 AND coalesce(p.referbillid, 0) = 0))"_s)
         > 0)
         throw PostingRefused(OpenItems::partyText(u"引用单据"_s));
     db.exec(u"UPDATE pp_orderdetail SET referqty = 0, notqty = qty, useflag = 0 WHERE orderid = ?"_s, { orderId });
