@@ -383,8 +383,10 @@ void TForm_PP_Order::linesChanged()
 void TForm_PP_Order::cellEdited(int gridIndex, int row, int column)
 {
     Q_UNUSED(gridIndex)
-    Q_UNUSED(column)
     DataSetModel *rows = DBGridEh2->rows();
+    // A remark cleared is saved as none.
+    if (column == rows->columns().indexOf(u"remark"_s) && rows->value(row, u"remark"_s).toString().isEmpty())
+        rows->storeEdit(row, u"remark"_s, QVariant());
     if (row >= 0 && row < m_prices.size()) {
         const Prices start = m_prices.at(row);
         Prices now { amountOf(rows->value(row, u"oldprice"_s)), amountOf(rows->value(row, u"disc"_s)),

@@ -101,7 +101,7 @@ BillQueryDeclaration purchaseOrderQuery()
 
 TForm_PP_Order_Query1::TForm_PP_Order_Query1(QWidget *owner) : BillQueryList(purchaseOrderQuery(), owner)
 {
-    addActions({ placed(endBatch(0), u"N7"_s, u"终止整单"_s, u"0200207"_s, ActionPlace::Item),
+    addActions({ placed(endBatch(0), u"N10"_s, u"终止整单"_s, u"0200207"_s, ActionPlace::Item),
         placed(endBatch(1), u"N11"_s, u"反终止整单"_s, u"0200208"_s, ActionPlace::Item) });
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(u"PopupMenu1"_s);

@@ -139,15 +139,16 @@ void PurchaseOrdersClientTest::init()
     exec(u"INSERT INTO ss_order (orderid, billcode, billdate, billstate, endflag) VALUES (?, 'XD8611', '2026-12-01', "
          "1, 0)"_s,
         { salesOrder });
+    const auto amount = [](int value) { return QVariant::fromValue(Money::fromInt(value)); };
     exec(u"INSERT INTO ss_orderdetail (orderdetailid, orderid, goodsid, qty, referqty, notqty, purchaseqty, useflag) "
-         "VALUES (?, ?, ?, 10, 0, 10, 4, 0)"_s,
-        { salesLine, salesOrder, washer });
+         "VALUES (?, ?, ?, ?, 0, ?, ?, 0)"_s,
+        { salesLine, salesOrder, washer, amount(10), amount(10), amount(4) });
     exec(u"INSERT INTO st_shortstock (shortstockid, billcode, billdate, billstate) VALUES (?, 'QJ8611', "
          "'2026-12-01', 1)"_s,
         { shortage });
     exec(u"INSERT INTO st_shortstockdetail (shortstockdetailid, shortstockid, goodsid, qty, referqty) "
-         "VALUES (?, ?, ?, 5, 3)"_s,
-        { shortageLine, shortage, washer });
+         "VALUES (?, ?, ?, ?, ?)"_s,
+        { shortageLine, shortage, washer, amount(5), amount(3) });
     m_client.reset(m_server.get());
     QVERIFY(ClientFixture::connectAndLogIn(buyerAdministrator, u"pw42"_s));
 }
@@ -356,6 +357,7 @@ void PurchaseOrdersClientTest::editorSendsWhatChanged()
     const int id = savedOrder(false);
     exec(u"UPDATE pp_order SET revdate = ?, remark = '原' WHERE orderid = ?"_s,
         { QDate::currentDate().toString(u"yyyy-MM-dd"_s), id });
+    exec(u"UPDATE pp_orderdetail SET remark = '原' WHERE orderid = ?"_s, { id });
     {
         TForm_PP_Order_Edit1 unchanged;
         unchanged.BillId = id;
@@ -382,13 +384,14 @@ void PurchaseOrdersClientTest::editorSendsWhatChanged()
     QCOMPARE(editor.master(0, editor.changedHead()).action, 2);
     QCOMPARE(editor.lineChanges().tables.at(0).updates.size(), 1);
     editor.MaskEdit1->clear();
-    editor.Edit2->clear();
-    QCOMPARE(editor.changedHead(), u"totalamt=200,totalqty=2,remark=null,revdate=null"_s);
+    QCOMPARE(editor.changedHead(), u"totalamt=200,totalqty=2,revdate=null"_s);
+    ClientFixture::enterCell(*grid, 0, columnOf(grid, u"remark"_s), QString());
+    QVERIFY2(editor.lineChanges().tables.at(0).updates.at(0).assignments.contains(u"remark=null"_s),
+        qPrintable(editor.lineChanges().tables.at(0).updates.at(0).assignments));
     editor.BitBtn1->click();
     QCOMPARE(editor.Saved, 1);
-    const DataSet head = stored(u"SELECT revdate, remark FROM pp_order WHERE orderid = ?"_s, { id });
-    QVERIFY(head.value(0, 0).isNull());
-    QVERIFY(head.value(0, 1).isNull());
+    QVERIFY(stored(u"SELECT revdate FROM pp_order WHERE orderid = ?"_s, { id }).value(0, 0).isNull());
+    QVERIFY(stored(u"SELECT remark FROM pp_orderdetail WHERE orderid = ?"_s, { id }).value(0, 0).isNull());
     QCOMPARE(
         ClientFixture::storedAmount(*m_server, u"SELECT totalqty FROM pp_order WHERE orderid = ?"_s, { id }).toString(),
         u"2"_s);
@@ -415,7 +418,7 @@ void PurchaseOrdersClientTest::listEndsCheckedAuditedOrders()
     QCOMPARE(form->ListView1->count(), 3);
     for (int row = 0; row < 3; ++row)
         form->ListView1->setTicked(row, true);
-    const QStringList asked = ClientFixture::answeringYes([&] { form->actionItem(u"N7"_s)->trigger(); });
+    const QStringList asked = ClientFixture::answeringYes([&] { form->actionItem(u"N10"_s)->trigger(); });
     QCOMPARE(asked, QStringList { u"是否确定终止整单？"_s });
     const auto ended = [this](int id) {
         return stored(u"SELECT endflag FROM v_pp_order WHERE orderid = ?"_s, { id }).value(0, 0).toInt();
@@ -423,7 +426,8 @@ void PurchaseOrdersClientTest::listEndsCheckedAuditedOrders()
     QCOMPARE(ended(pending), 0);
     for (const int id : audited)
         QCOMPARE(ended(id), 1);
-    ClientFixture::answeringYes([&] { form->actionItem(u"N11"_s)->trigger(); });
+    QCOMPARE(ClientFixture::answeringYes([&] { form->actionItem(u"N11"_s)->trigger(); }),
+        QStringList { u"是否确定反终止整单？"_s });
     for (const int id : audited)
         QCOMPARE(ended(id), 0);
 }
