@@ -96,6 +96,7 @@ private Q_SLOTS:
     void checksComeInOrderWithTheirFocus_data();
     void checksComeInOrderWithTheirFocus();
     void expectedDateIsSentOnlyWhenSet();
+    void unknownManufacturerMayBeAdded();
     void editorSendsWhatChanged();
     void listEndsCheckedAuditedOrders();
     void listSuspendsTheSelectedLine();
@@ -348,6 +349,30 @@ void PurchaseOrdersClientTest::expectedDateIsSentOnlyWhenSet()
     QTest::keyClick(form->MaskEdit1, Qt::Key_Backspace);
     QVERIFY(!form->MaskEdit1->hasDate());
     QVERIFY(!form->headColumns().first.contains(u"revdate"_s));
+}
+
+// Leaving the manufacturer box with a name of none asks to add it; 否 empties the box and the save names the missing
+// manufacturer.
+void PurchaseOrdersClientTest::unknownManufacturerMayBeAdded()
+{
+    auto form = entry();
+    form->AddGoods(pickedFridge(u"1"_s, u"100"_s));
+    form->BoxProvider->setFocus();
+    ClientFixture::typeText(form->BoxProvider, u"ABC 0571-8888"_s);
+    form->Lookups->hideLists();
+    {
+        ModalAnswers answers;
+        answers.answerMessage(QMessageBox::No);
+        form->Edit2->setFocus();
+        QTRY_VERIFY(answers.allAnswered());
+        QCOMPARE(answers.messages(), QStringList { u"该厂商资料不存在，是否新增？"_s });
+    }
+    QCOMPARE(form->BoxProvider->currentText(), QString());
+    QCOMPARE(form->ProviderId(), 0);
+    ModalAnswers saving;
+    saving.answerMessage();
+    form->BitBtn1->click();
+    QCOMPARE(saving.messages(), QStringList { u"厂商名称不能为空，请重新选择！"_s });
 }
 
 // The editor sends nothing when nothing changed; a quantity sends the totals and one line update, a line remark the
