@@ -1,8 +1,8 @@
 #include "AccountTableParts.h"
 
-// Purchase bills as their query list and editors read them (the head with the names and codes of what it refers
-// to, the goods lines with their goods, store and the code of the line they quote), and the lines a purchase bill
-// may quote: the open lines of audited purchase orders, and the lines of audited purchase bills with their head.
+// Purchase orders and bills as their query lists and editors read them (the head with the names and codes of what it
+// refers to, the goods lines with their goods, store and the code of the line they quote), and the lines a purchase
+// bill may quote: the open lines of audited purchase orders, and the lines of audited purchase bills with their head.
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -129,6 +129,85 @@ View purchaseLinesView()
         Grant::anyone(), nullptr, {}, {}, "pp_purchasedetail" };
 }
 
+// Purchase orders as their query list and editors read them: the head with its ending (终止整单) and the names and
+// codes of what it refers to, the lines with their suspension (中止明细), goods and the code of the line they quote.
+View orderView()
+{
+    using enum Kind;
+    return { "v_pp_order",
+        {
+            { "orderid", Integer, "NOT NULL" },
+            { "billcode", Text },
+            { "billdate", Date },
+            { "billstate", Integer },
+            { "endflag", Integer },
+            { "opid", Integer },
+            { "providerid", Integer },
+            { "revdate", Date },
+            { "departmentid", Integer },
+            { "salesmanid", Integer },
+            { "totalqty", Amount },
+            { "totalamt", Amount },
+            { "printqty", Integer },
+            { "empid", Integer },
+            { "empdate", DateTime },
+            { "remark", Text },
+            { "by_endflag", Text },
+            { "by_op", Text },
+            { "by_provider", Text },
+            { "by_department", Text },
+            { "by_salesman", Text },
+            { "by_emp", Text },
+            { "by_opcode", Text },
+            { "by_providercode", Text },
+            { "by_departmentcode", Text },
+            { "by_salesmancode", Text },
+            { "by_empcode", Text },
+        },
+        "SELECT a.orderid, a.billcode, a.billdate, a.billstate, a.endflag, a.opid, a.providerid, a.revdate, "
+        "a.departmentid, a.salesmanid, a.totalqty, a.totalamt, a.printqty, a.empid, a.empdate, a.remark, "
+        "CASE WHEN a.endflag <> 0 THEN '已终止' ELSE '' END, o.name, c.name, d.name, m.name, e.name, o.tablecode, "
+        "c.tablecode, d.namecode, m.tablecode, e.tablecode FROM pp_order a "
+        "LEFT JOIN aa_staff o ON a.opid = o.staffid LEFT JOIN aa_company c ON a.providerid = c.companyid "
+        "LEFT JOIN aa_department d ON a.departmentid = d.departmentid "
+        "LEFT JOIN aa_staff m ON a.salesmanid = m.staffid LEFT JOIN aa_staff e ON a.empid = e.staffid",
+        Grant::anyone(), nullptr, {}, {}, "pp_order" };
+}
+
+View orderLinesView()
+{
+    using enum Kind;
+    std::vector<Column> columns = withPurchaseGoodsNames({
+        { "orderdetailid", Integer, "NOT NULL" },
+        { "orderid", Integer },
+        { "goodsid", Integer },
+        { "qty", Amount },
+        { "oldprice", Amount },
+        { "disc", Amount },
+        { "newprice", Amount },
+        { "amt", Amount },
+        { "remark", Text },
+        { "referbilltype", Integer },
+        { "referbillid", Integer },
+        { "referqty", Amount },
+        { "notqty", Amount },
+        { "useflag", Flag },
+        { "by_useflag", Text },
+    });
+    columns.push_back({ "by_pull", Flag });
+    columns.push_back({ "by_referbillcode", Text });
+    // The code of the quoted bill: a sales order's (kind 1) or a shortage request's (kind 2).
+    return { "v_pp_orderdetail", columns,
+        "SELECT a.orderdetailid, a.orderid, a.goodsid, a.qty, a.oldprice, a.disc, a.newprice, a.amt, a.remark, "
+        "a.referbilltype, a.referbillid, a.referqty, a.notqty, a.useflag, CASE WHEN a.useflag <> 0 THEN '已中止' "
+        "ELSE '' END, " VELTRA_PURCHASE_GOODS_NAMES ", g.pull, CASE a.referbilltype WHEN 1 THEN (SELECT h.billcode "
+        "FROM ss_orderdetail l JOIN ss_order h ON h.orderid = l.orderid WHERE l.orderdetailid = a.referbillid) "
+        "WHEN 2 THEN (SELECT h.billcode FROM st_shortstockdetail l JOIN st_shortstock h ON "
+        "h.shortstockid = l.shortstockid WHERE l.shortstockdetailid = a.referbillid) END "
+        "FROM pp_orderdetail a " VELTRA_PURCHASE_GOODS_JOINS,
+        Grant::anyone(), nullptr, {}, {}, "pp_orderdetail" };
+}
+
 // The columns of a quoted line with its bill's head: the line's and the bill's keys, the code, the bill's own column
 // `own`, the date, the manufacturer, department and salesman, the goods, then the line's `rest`.
 std::vector<Column> quotedLineColumns(Column key, Column billKey, Column own, const std::vector<Column> &rest)
@@ -188,7 +267,8 @@ View quotedPurchaseLinesView()
 
 std::vector<View> purchaseViews()
 {
-    return { purchaseView(), purchaseLinesView(), openPurchaseOrderLinesView(), quotedPurchaseLinesView() };
+    return { purchaseView(), purchaseLinesView(), openPurchaseOrderLinesView(), quotedPurchaseLinesView(), orderView(),
+        orderLinesView() };
 }
 
 } // namespace SchemaDeclaration

@@ -48,7 +48,6 @@ constexpr int accountsModule = 3;
 constexpr int transferBills = 4;
 constexpr int deliveryModule = 4;
 constexpr int serialNumberBills = 9;
-constexpr int accountsModule = 3;
 constexpr int receiptBills = 0;
 constexpr int paymentBills = 1;
 

@@ -16,8 +16,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 constexpr int serialKind = 9;
-constexpr int clerk = 83; // in the group whose codes each case sets
-constexpr int clerkGroup = 83;
+constexpr int serialClerk = 83; // in the group whose codes each case sets
+constexpr int serialClerkGroup = 83;
 constexpr int serialStore = 8301;
 constexpr int washer = 8301; // two goods with serial numbers
 constexpr int cooler = 8302;
@@ -107,7 +107,7 @@ private:
     std::unique_ptr<ServerProcess> m_server;
     std::unique_ptr<Database> m_set;
     std::unique_ptr<StaffSessions> m_sessions;
-    GroupRights m_rights { clerkGroup };
+    GroupRights m_rights { serialClerkGroup };
 };
 
 void SerialPostingsTest::initTestCase()
@@ -116,8 +116,8 @@ void SerialPostingsTest::initTestCase()
     m_set = std::make_unique<Database>();
     m_set->open(m_server->sampleAccountSet());
     Database &db = *m_set;
-    StaffSessions::addStaff(db, clerk, u"序列号员"_s);
-    addRightsGroup(db, clerkGroup, clerk, u"序列号组"_s);
+    StaffSessions::addStaff(db, serialClerk, u"序列号员"_s);
+    addRightsGroup(db, serialClerkGroup, serialClerk, u"序列号组"_s);
     db.exec(
         u"INSERT INTO aa_store (storeid, name, typeflag1, typeflag2) VALUES (?, '序列号仓', 0, 0)"_s, { serialStore });
     db.exec(u"INSERT INTO aa_goods (goodsid, tablecode, name, goodsmodal) VALUES (?, 'XY-1', '洗衣机', 'XQB80'), "
@@ -395,11 +395,11 @@ void SerialPostingsTest::stepsNeedTheirRights()
     const QString before = snapshot();
     QStringList reply;
     if (step == u"save")
-        reply = save(serialSave(0, line, washer, { { 0, u"R-1"_s } }, clerk), clerk);
+        reply = save(serialSave(0, line, washer, { { 0, u"R-1"_s } }, serialClerk), serialClerk);
     else if (step == u"audit")
-        reply = audit(billId, clerk);
+        reply = audit(billId, serialClerk);
     else
-        reply = unaudit(billId, clerk);
+        reply = unaudit(billId, serialClerk);
     if (allowed) {
         QCOMPARE(reply.value(0), QString());
     } else {

@@ -1,13 +1,15 @@
 #include "BillPostings.h"
 
+#include "PurchaseOrderPostings.h"
 #include "PurchasePostings.h"
 #include "SalesOrderPostings.h"
 
 namespace BillPostings {
 
-// Purchase orders post nothing yet: their pass and un-audit move the state only.
 void purchasing(const Posting &posting, bool reverse)
 {
+    if (posting.bill.kind == 0)
+        purchaseOrder(posting, reverse);
     if (posting.bill.kind == 1)
         purchaseBill(posting, reverse);
 }
@@ -42,6 +44,8 @@ void post(const Posting &posting, bool reverse)
 
 void checkSaved(Database &db, const BillFamily::Bill &bill, int billId)
 {
+    if (bill.module == BillFamily::Purchasing && bill.kind == 0)
+        checkPurchaseOrderSaved(db, billId);
     if (bill.module == BillFamily::Stock && bill.kind == 7)
         checkShortageSaved(db, billId);
     if (bill.module == BillFamily::Stock && bill.kind == 9)

@@ -49,10 +49,10 @@ bool serialBillsOnGenerated(Database &db, int generatedKind, int sourceId)
 DataSet quotedLine(Database &db, const QuotedTable &table, int lineId, bool lock)
 {
     const QString partner = table.partner ? u"h."_s + QLatin1String(table.partner) : u"0"_s;
-    return db.select(u"SELECT d.qty, d.referqty, d.goodsid, h.billstate, %1, %2 FROM %3 d JOIN %4 h ON h.%5 = d.%5 "
+    return db.select(u"SELECT d.qty, d.%8, d.goodsid, h.billstate, %1, %2 FROM %3 d JOIN %4 h ON h.%5 = d.%5 "
                      "WHERE d.%6 = ?%7"_s.arg(QLatin1String(table.headType), partner, QLatin1String(table.lines),
                          QLatin1String(table.head), QLatin1String(table.headKey), QLatin1String(table.lineKey),
-                         lock ? forUpdate(db) : QString()),
+                         lock ? forUpdate(db) : QString(), QLatin1String(table.counter)),
         { lineId });
 }
 
@@ -72,7 +72,7 @@ void moveQuote(Database &db, const QuotedTable &table, int partnerId, int lineId
     const Money qty = amountAt(line, 0, 0);
     if (quoted > qty || quoted < Money())
         throw PostingRefused(OpenItems::beyondAvailableText());
-    QString sets = u"referqty = ?"_s;
+    QString sets = QLatin1String(table.counter) + u" = ?"_s;
     QVariantList bindings { QVariant::fromValue(quoted) };
     if (table.keepsOpen) {
         sets += u", notqty = ?"_s;

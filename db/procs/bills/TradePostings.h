@@ -49,7 +49,8 @@ bool serialBillsOnGenerated(Database &db, int generatedKind, int sourceId);
 
 // The table of the lines a bill quotes, with their bill: the quoted bill's billtype as SQL (a quote needs 0, an
 // issue or a receipt), whether a line keeps what is still open (notqty), and the bill's partner column when a quote
-// must name a line of the quoting bill's partner (nullptr: any partner) with the partner's name in its refusal.
+// must name a line of the quoting bill's partner (nullptr: any partner) with the partner's name in its refusal, and
+// the line's column that counts what is quoted.
 struct QuotedTable
 {
     const char *lines;
@@ -60,6 +61,7 @@ struct QuotedTable
     bool keepsOpen;
     const char *partner = nullptr;
     const char *partnerName = nullptr; // UTF-8
+    const char *counter = "referqty";
 };
 
 // A line of the quoting bill: what it quotes (referbilltype, referbillid), its goods and quantity.
@@ -71,10 +73,10 @@ struct QuotingLine
     Money qty;
 };
 
-// Moves the counters (referqty, and notqty where kept) of the lines that `lines` quote, each once by the sum its
-// lines quote (raised for sign 1, lowered for -1), in key order. Each stays within 0 and the quoted line's quantity;
-// raising one needs a line of the same goods on an audited bill of the quoted kind (of partner `partnerId`, where the
-// table names its partner). Every quoting line must quote kind `quotedType` or nothing.
+// Moves the counters (the table's counter, and notqty where kept) of the lines that `lines` quote, each once by the sum
+// its lines quote (raised for sign 1, lowered for -1), in key order. Each stays within 0 and the quoted line's
+// quantity; raising one needs a line of the same goods on an audited bill of the quoted kind (of partner `partnerId`,
+// where the table names its partner). Every quoting line must quote kind `quotedType` or nothing.
 void moveQuotes(Database &db, const QuotedTable &table, int quotedType, int partnerId,
     const std::vector<QuotingLine> &lines, int sign);
 
