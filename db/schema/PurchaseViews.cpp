@@ -131,7 +131,7 @@ View purchaseLinesView()
 
 // Purchase orders as their query list and editors read them: the head with its ending (终止整单) and the names and
 // codes of what it refers to, the lines with their suspension (中止明细), goods and the code of the line they quote.
-View orderView()
+View purchaseOrderView()
 {
     using enum Kind;
     return { "v_pp_order",
@@ -174,7 +174,7 @@ View orderView()
         Grant::anyone(), nullptr, {}, {}, "pp_order" };
 }
 
-View orderLinesView()
+View purchaseOrderLinesView()
 {
     using enum Kind;
     std::vector<Column> columns = withPurchaseGoodsNames({
@@ -267,8 +267,8 @@ View quotedPurchaseLinesView()
 
 std::vector<View> purchaseViews()
 {
-    return { purchaseView(), purchaseLinesView(), openPurchaseOrderLinesView(), quotedPurchaseLinesView(), orderView(),
-        orderLinesView() };
+    return { purchaseView(), purchaseLinesView(), openPurchaseOrderLinesView(), quotedPurchaseLinesView(), purchaseOrderView(),
+        purchaseOrderLinesView() };
 }
 
 } // namespace SchemaDeclaration

@@ -9,6 +9,7 @@
 #include "commission/Aa_discaccredit.h"
 #include "commission/CommissionForms.h"
 #include "core/ClientSession.h"
+#include "core/LookupHost.h"
 #include "kit/DataSetModel.h"
 #include "kit/DateBox.h"
 #include "kit/ListView.h"
@@ -17,6 +18,7 @@
 #include "shell/Main.h"
 #include "templates/WorkOrderLookup.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -25,6 +27,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 
 using namespace Qt::Literals::StringLiterals;
 

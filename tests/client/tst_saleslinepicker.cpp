@@ -12,6 +12,7 @@
 #include "install/Is_reg.h"
 #include "kit/DataSetModel.h"
 #include "kit/ListView.h"
+#include "kit/PanelStatusBar.h"
 #include "repair/Rp_reg.h"
 #include "sales/Ss_sale_select1.h"
 #include "templates/WorkOrderLookup.h"
