@@ -12,6 +12,7 @@
 #include "kit/DataSetModel.h"
 #include "money/Ac_counteract_select1.h"
 #include "money/BusinessDetail.h"
+#include "templates/BillTitle.h"
 #include "templates/RegistrationForm.h"
 #include "templates/Rp_repair_edit_boxes.h"
 #include "templates/WorkOrderLookup.h"
@@ -151,30 +152,11 @@ ChargeForm::ChargeForm(QWidget *owner, int chargeMode, Mode mode)
 
 QWidget *ChargeForm::titleBar()
 {
-    auto *bar = new QWidget(this);
-    auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(0, 0, 0, 0);
-    auto *title = named(new QLabel(declaration().caption, bar), u"Label25"_s);
-    QFont bold = title->font();
-    bold.setBold(true);
-    bold.setPointSize(bold.pointSize() + 4);
-    title->setFont(bold);
-    row->addWidget(title);
-    row->addStretch();
-    DateTimePicker1 = named(new QDateEdit(bar), u"DateTimePicker1"_s);
-    DateTimePicker1->setAccessibleName(u"制单日期"_s);
-    DateTimePicker1->setCalendarPopup(true);
-    DateTimePicker1->setDisplayFormat(u"yyyy-MM-dd"_s);
-    Edit1 = repairLineBox(bar, u"Edit1"_s, u"单据编号"_s);
-    EditOP = repairLineBox(bar, u"EditOP"_s, u"制单人"_s);
-    setReadOnlyBox(Edit1);
-    setReadOnlyBox(EditOP);
-    for (const auto &[text, box] : { std::pair<QString, QWidget *> { u"制单日期："_s, DateTimePicker1 },
-             { u"单据编号："_s, Edit1 }, { u"制单人："_s, EditOP } }) {
-        row->addWidget(captionFor(text, box, bar));
-        row->addWidget(box);
-    }
-    return bar;
+    const BillStamp stamp = billStamp(this);
+    DateTimePicker1 = stamp.date;
+    Edit1 = stamp.code;
+    EditOP = stamp.op;
+    return billTitleBar(this, declaration().caption, stamp);
 }
 
 QWidget *ChargeForm::headPanel()

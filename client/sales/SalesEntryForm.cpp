@@ -8,6 +8,7 @@
 #include "kit/DataSetModel.h"
 #include "kit/DateBox.h"
 #include "shell/FormRegistry.h"
+#include "templates/BillTitle.h"
 #include "templates/RegistrationForm.h"
 #include "templates/Rp_repair_edit_boxes.h"
 #include "templates/WorkOrderLookup.h"
@@ -116,8 +117,7 @@ QWidget *SalesEntryForm::customerWithPicker()
 
 QWidget *SalesEntryForm::titleBar(const QString &caption)
 {
-    return salesTitleBar(this, caption, { RadioButton1, RadioButton2 },
-        { { u"制单日期："_s, DateTimePicker1 }, { u"单据编号："_s, Edit1 }, { u"制单人："_s, EditOP } });
+    return billTitleBar(this, caption, { DateTimePicker1, Edit1, EditOP }, { RadioButton1, RadioButton2 });
 }
 
 int SalesEntryForm::CustomerId() const

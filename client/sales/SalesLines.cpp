@@ -147,25 +147,3 @@ BillCheck longerThan(QLineEdit *box, int limit, const QString &refusal)
 {
     return { [=] { return box->text().size() > limit ? refusal : QString(); }, box };
 }
-
-QWidget *salesTitleBar(QWidget *form, const QString &caption, const QList<QWidget *> &kinds,
-    const QList<std::pair<QString, QWidget *>> &stamps)
-{
-    auto *bar = new QWidget(form);
-    auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(0, 0, 0, 0);
-    auto *title = new QLabel(caption, bar);
-    QFont bold = title->font();
-    bold.setBold(true);
-    bold.setPointSize(bold.pointSize() + 4);
-    title->setFont(bold);
-    row->addWidget(title);
-    for (QWidget *kind : kinds)
-        row->addWidget(kind);
-    row->addStretch();
-    for (const auto &[text, box] : stamps) {
-        row->addWidget(captionFor(text, box, bar));
-        row->addWidget(box);
-    }
-    return bar;
-}

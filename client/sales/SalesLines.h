@@ -49,6 +49,3 @@ void fillSalesPriceSets(QComboBox *box, bool operatorsOwn, const QString &priceS
 QList<ListColumn> withLockedPrices(QList<ListColumn> columns);
 // The check of a box longer than `limit` characters.
 BillCheck longerThan(QLineEdit *box, int limit, const QString &refusal);
-// The title bar of a sales form: its caption large, the customer kinds, then date, number and maker at the right.
-QWidget *salesTitleBar(QWidget *form, const QString &caption, const QList<QWidget *> &kinds,
-    const QList<std::pair<QString, QWidget *>> &stamps);

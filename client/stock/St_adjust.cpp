@@ -10,6 +10,7 @@
 #include "kit/EditableCellPainter.h"
 #include "stock/St_storebill.h"
 #include "stock/StockBillParts.h"
+#include "templates/BillTitle.h"
 #include "templates/RegistrationForm.h"
 #include "templates/Rp_repair_edit_boxes.h"
 #include "templates/WorkOrderLookup.h"
@@ -104,11 +105,11 @@ TForm_ST_Adjust::TForm_ST_Adjust(QWidget *owner, Mode mode) : BillEntryForm(owne
         m_editedFrom = rows->value(row, column);
         return value;
     });
-    const StockBillStamp stamp = stockBillStamp(this);
+    const BillStamp stamp = billStamp(this);
     DateTimePicker1 = stamp.date;
     Edit1 = stamp.code;
     EditOP = stamp.op;
-    formLayout()->addWidget(stockBillTitleBar(this, u"调价开单"_s, stamp.date, stamp.code, stamp.op));
+    formLayout()->addWidget(billTitleBar(this, u"调价开单"_s, stamp, {}, true));
     formLayout()->addWidget(headPanel());
     formLayout()->addWidget(gridsArea(), 1);
     formLayout()->addWidget(bottomBar({}));

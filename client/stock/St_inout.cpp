@@ -11,6 +11,7 @@
 #include "kit/DataSetModel.h"
 #include "kit/EditableCellPainter.h"
 #include "shell/FormRegistry.h"
+#include "templates/BillTitle.h"
 #include "templates/RegistrationForm.h"
 #include "templates/Rp_repair_edit_boxes.h"
 #include "templates/WorkOrderLookup.h"
@@ -83,7 +84,7 @@ TForm_ST_Inout::TForm_ST_Inout(QWidget *owner, Mode mode) : BillEntryForm(owner,
         new EditableCellPainter(DBGridEh2, changeable, [](int column) { return !changeable(column); }));
     DBGridEh2->setToolTip(mode == Mode::Entry ? u"单击右键操作"_s : QString());
     buildHead();
-    formLayout()->addWidget(stockBillTitleBar(this, u"其它出入库开单"_s, DateTimePicker1, Edit1, EditOP));
+    formLayout()->addWidget(billTitleBar(this, u"其它出入库开单"_s, { DateTimePicker1, Edit1, EditOP }, {}, true));
     formLayout()->addWidget(headPanel());
     formLayout()->addWidget(gridsArea(), 1);
     formLayout()->addWidget(totalsRow());

@@ -11,6 +11,7 @@
 #include "kit/EditableCellPainter.h"
 #include "stock/St_storebill.h"
 #include "stock/StockBillParts.h"
+#include "templates/BillTitle.h"
 #include "templates/RegistrationForm.h"
 #include "templates/Rp_repair_edit_boxes.h"
 #include "templates/WorkOrderLookup.h"
@@ -88,11 +89,11 @@ TForm_ST_Shortstock::TForm_ST_Shortstock(QWidget *owner, Mode mode) : BillEntryF
     DBGridEh2 = grid(0);
     DBGridEh2->setCellPainter(
         new EditableCellPainter(DBGridEh2, shortageChangeable, [](int column) { return !shortageChangeable(column); }));
-    const StockBillStamp stamp = stockBillStamp(this);
+    const BillStamp stamp = billStamp(this);
     DateTimePicker1 = stamp.date;
     Edit1 = stamp.code;
     EditOP = stamp.op;
-    formLayout()->addWidget(stockBillTitleBar(this, u"缺件申请开单"_s, stamp.date, stamp.code, stamp.op));
+    formLayout()->addWidget(billTitleBar(this, u"缺件申请开单"_s, stamp, {}, true));
     formLayout()->addWidget(headPanel());
     formLayout()->addWidget(gridsArea(), 1);
     formLayout()->addWidget(bottomBar({}));

@@ -9,6 +9,7 @@
 #include "kit/DataSetModel.h"
 #include "stock/St_storebill.h"
 #include "stock/StockBillParts.h"
+#include "templates/BillTitle.h"
 #include "templates/RegistrationForm.h"
 #include "templates/Rp_repair_edit_boxes.h"
 #include "templates/WorkOrderLookup.h"
@@ -110,7 +111,7 @@ TForm_ST_SN::TForm_ST_SN(QWidget *owner, Mode mode) : BillEntryForm(owner, seria
         list->setRowColour(
             [](int, int sourceRow) { return sourceRow % 2 == 1 ? QVariant(QColor(255, 240, 244)) : QVariant(); });
     }
-    const StockBillStamp stamp = stockBillStamp(this);
+    const BillStamp stamp = billStamp(this);
     DateTimePicker1 = stamp.date;
     Edit1 = stamp.code;
     EditOP = stamp.op;
@@ -119,7 +120,7 @@ TForm_ST_SN::TForm_ST_SN(QWidget *owner, Mode mode) : BillEntryForm(owner, seria
     SpeedButton1->setAccessibleName(u"引用出库序列号"_s);
     SpeedButton3 = SpBtDelete;
     CheckBox1->setVisible(false);
-    formLayout()->addWidget(stockBillTitleBar(this, u"序列号录入"_s, stamp.date, stamp.code, stamp.op));
+    formLayout()->addWidget(billTitleBar(this, u"序列号录入"_s, stamp, {}, true));
     formLayout()->addWidget(headPanel());
     formLayout()->addWidget(inputRow());
     formLayout()->addWidget(gridsArea(), 1);

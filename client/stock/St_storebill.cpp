@@ -6,6 +6,7 @@
 #include "core/ClientSession.h"
 #include "core/LookupHost.h"
 #include "core/SharedFunctions.h"
+#include "templates/BillTitle.h"
 #include "templates/RegistrationForm.h"
 #include "templates/Rp_repair_edit_boxes.h"
 #include "templates/WorkOrderLookup.h"
@@ -26,7 +27,8 @@ StoreBillForm::StoreBillForm(QWidget *owner, BillEntryDeclaration declaration, M
 {
     DBGridEh2 = grid(0);
     buildHead();
-    formLayout()->addWidget(stockBillTitleBar(this, this->declaration().caption, DateTimePicker1, Edit1, EditOP));
+    formLayout()->addWidget(
+        billTitleBar(this, this->declaration().caption, { DateTimePicker1, Edit1, EditOP }, {}, true));
     formLayout()->addWidget(headPanel());
     formLayout()->addWidget(gridsArea(), 1);
     formLayout()->addWidget(bottomBar({}));
@@ -71,27 +73,6 @@ void StoreBillForm::buildHead()
     BoxDepartment = repairLookupBox(this, u"BoxDepartment"_s, u"业务部门"_s);
     BoxSalesman = repairLookupBox(this, u"BoxSalesman"_s, u"业务员"_s);
     Edit2 = repairLineBox(this, u"Edit2"_s, u"备注"_s);
-}
-
-QWidget *stockBillTitleBar(QWidget *form, const QString &title, QWidget *date, QWidget *number, QWidget *maker)
-{
-    auto *bar = new QWidget(form);
-    auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(0, 0, 0, 0);
-    auto *label = named(new QLabel(title, bar), u"Label25"_s);
-    QFont font = label->font();
-    font.setBold(true);
-    font.setUnderline(true);
-    font.setPointSize(font.pointSize() + 4);
-    label->setFont(font);
-    row->addWidget(label);
-    row->addStretch();
-    for (const auto &[text, box] : std::initializer_list<std::pair<QString, QWidget *>> {
-             { u"制单日期："_s, date }, { u"单据编号："_s, number }, { u"制单人："_s, maker } }) {
-        row->addWidget(captionFor(text, box, bar));
-        row->addWidget(box);
-    }
-    return bar;
 }
 
 QWidget *StoreBillForm::headPanel()

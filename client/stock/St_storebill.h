@@ -23,10 +23,6 @@ struct StoreBillHead
     QString noStoreYet;
 };
 
-// The title row of a stock bill form: its bold, underlined title, then the date, number and maker boxes with their
-// captions at the right.
-QWidget *stockBillTitleBar(QWidget *form, const QString &title, QWidget *date, QWidget *number, QWidget *maker);
-
 // The head of the stock bills that name their stores once, in the head (调拨开单, 盘点开单): date, number, maker,
 // bill type, the store boxes whose lists keep to the bill type's kind of stock, department, salesman, remark; one
 // line grid whose pop-up menu deletes all lines. 新增 picks goods from the out store's stock. The editor never

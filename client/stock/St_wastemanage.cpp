@@ -11,6 +11,7 @@
 #include "kit/EditableCellPainter.h"
 #include "stock/St_storebill.h"
 #include "stock/StockBillParts.h"
+#include "templates/BillTitle.h"
 #include "templates/RegistrationForm.h"
 #include "templates/Rp_repair_edit_boxes.h"
 #include "templates/WorkOrderLookup.h"
@@ -71,11 +72,11 @@ TForm_ST_Wastemanage::TForm_ST_Wastemanage(QWidget *owner, Mode mode) : BillEntr
     DBGridEh2 = grid(0);
     DBGridEh2->setCellPainter(
         new EditableCellPainter(DBGridEh2, wasteChangeable, [](int column) { return !wasteChangeable(column); }));
-    const StockBillStamp stamp = stockBillStamp(this);
+    const BillStamp stamp = billStamp(this);
     DateTimePicker1 = stamp.date;
     Edit1 = stamp.code;
     EditOP = stamp.op;
-    formLayout()->addWidget(stockBillTitleBar(this, u"核销开单"_s, stamp.date, stamp.code, stamp.op));
+    formLayout()->addWidget(billTitleBar(this, u"核销开单"_s, stamp, {}, true));
     formLayout()->addWidget(headPanel());
     formLayout()->addWidget(gridsArea(), 1);
     formLayout()->addWidget(totalsRow());

@@ -16,19 +16,6 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-StockBillStamp stockBillStamp(QWidget *form)
-{
-    auto *date = named(new QDateEdit(form), u"DateTimePicker1"_s);
-    date->setAccessibleName(u"制单日期"_s);
-    date->setCalendarPopup(true);
-    date->setDisplayFormat(u"yyyy-MM-dd"_s);
-    const StockBillStamp stamp { date, repairLineBox(form, u"Edit1"_s, u"单据编号"_s),
-        repairLineBox(form, u"EditOP"_s, u"制单人"_s) };
-    setReadOnlyBox(stamp.code);
-    setReadOnlyBox(stamp.op);
-    return stamp;
-}
-
 QVariantMap pickedStockLine(const QVariantMap &picked)
 {
     const Money qty = amountOf(picked.value(u"qty"_s));
@@ -113,7 +100,7 @@ QList<BillCheck> remarkAndLinesChecks(QLineEdit *remark, ListView *lines)
     };
 }
 
-void showStamp(const StockBillStamp &stamp, const DataSet &head)
+void showStamp(const BillStamp &stamp, const DataSet &head)
 {
     stamp.date->setDate(QDate::fromString(headText(head, u"billdate"_s).left(10), u"yyyy-MM-dd"_s));
     stamp.code->setText(headText(head, u"billcode"_s));

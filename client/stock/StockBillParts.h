@@ -2,6 +2,7 @@
 
 #include "core/Picking.h"
 #include "templates/BillEntryForm.h"
+#include "templates/BillTitle.h"
 
 #include <QString>
 
@@ -18,16 +19,7 @@ class QLineEdit;
 class QMenu;
 class QWidget;
 
-// What the draw and write-off forms share beside their template: the boxes every stock bill head has (制单日期,
-// 单据编号, 制单人), shown in the stock bills' title row (stockBillTitleBar), and a line as a store-bound goods picker
-// hands it over.
-struct StockBillStamp
-{
-    QDateEdit *date;
-    QLineEdit *code;
-    QLineEdit *op;
-};
-StockBillStamp stockBillStamp(QWidget *form);
+// What the stock bill forms share beside their templates.
 
 // The line of a picked row of the store-bound goods picker: its goods, quantity, cost price, amount and remark.
 QVariantMap pickedStockLine(const QVariantMap &picked);
@@ -57,4 +49,4 @@ QList<BillHeadField> peopleFields(bool entry, int salesmanId, int departmentId);
 // The checks every stock bill ends with: 备注内容太长！ beyond 100 characters, 明细不能为空，请新增！ without lines.
 QList<BillCheck> remarkAndLinesChecks(QLineEdit *remark, ListView *lines);
 // The loaded head's date, code and maker in the title row.
-void showStamp(const StockBillStamp &stamp, const DataSet &head);
+void showStamp(const BillStamp &stamp, const DataSet &head);
