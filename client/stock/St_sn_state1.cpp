@@ -5,6 +5,7 @@
 #include "core/ClientSession.h"
 #include "core/SharedForms.h"
 #include "core/SharedFunctions.h"
+#include "kit/TreeView.h"
 #include "templates/ListLook.h"
 
 #include <QAction>
@@ -12,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
-#include <QTreeWidget>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -81,21 +81,32 @@ void TForm_ST_SN_State1::buildSearchBar()
     connect(ComboBox1, &QComboBox::activated, this, &TForm_ST_SN_State1::ComboBox1Change);
 }
 
+// 全部 above the two states, each keyed by its billstate + 1 (key 0 is the root).
 void TForm_ST_SN_State1::buildTree()
 {
-    TreeView1 = named(new QTreeWidget(this), u"TreeView1"_s);
-    TreeView1->setAccessibleName(u"状态"_s);
-    TreeView1->setHeaderHidden(true);
+    TreeView1 = named(new TreeView(u"状态"_s, this), u"TreeView1"_s);
     TreeView1->setFixedWidth(120);
-    auto *all = new QTreeWidgetItem(TreeView1, { u"全部"_s });
-    new QTreeWidgetItem(all, { u"在库"_s });
-    new QTreeWidgetItem(all, { u"离库"_s });
-    TreeView1->expandAll();
+    TreeView1->setFields({ u"state"_s, u"name"_s });
+    TreeView1->setRootLabel(u"全部"_s);
+    TreeView1->setOpenDepth(-1);
+    DataSet states;
+    states.addField(u"state"_s, DataSet::FieldType::Int);
+    states.addField(u"name"_s, DataSet::FieldType::Text);
+    states.appendRow({ 1, u"在库"_s });
+    states.appendRow({ 2, u"离库"_s });
+    TreeView1->setRows(states);
     QPalette info = TreeView1->palette();
     info.setColor(QPalette::Base, info.color(QPalette::ToolTipBase));
     TreeView1->setPalette(info);
     addSidePanel(TreeView1);
-    connect(TreeView1, &QTreeWidget::itemClicked, this, &TForm_ST_SN_State1::TreeView1Click);
+    connect(TreeView1, &QAbstractItemView::clicked, this, &TForm_ST_SN_State1::TreeView1Click);
+}
+
+// The chosen state's condition; none for 全部 or no choice.
+QString TForm_ST_SN_State1::stateCondition() const
+{
+    const int key = TreeView1->currentKey();
+    return key > TreeModel::rootKey ? u"billstate="_s + QString::number(key - 1) : QString();
 }
 
 // Odd rows light blue, gone numbers red, the second column by list kind whatever the row's state.
@@ -150,11 +161,7 @@ void TForm_ST_SN_State1::ComboBox1Change()
 // A state alone: both list kinds.
 void TForm_ST_SN_State1::TreeView1Click()
 {
-    QTreeWidgetItem *node = TreeView1->currentItem();
-    if (!node)
-        return;
-    const int state = node->parent() ? node->parent()->indexOfChild(node) : -1;
-    loadFirstPage(state < 0 ? QString() : u"billstate="_s + QString::number(state));
+    loadFirstPage(stateCondition());
 }
 
 // The chosen field's condition (none for an empty text), then the list kind and the chosen state. With 显示全部 a
@@ -166,9 +173,8 @@ QString TForm_ST_SN_State1::searchCondition(const QString &text) const
     if (!text.isEmpty() && field >= 0 && field < showAll)
         where = QString::fromUtf16(queryFields[field].condition).arg(QuoteSql(text));
     where += u" and "_s + listKindCondition();
-    QTreeWidgetItem *node = TreeView1->currentItem();
-    if (node && node->parent())
-        where += u" and billstate="_s + QString::number(node->parent()->indexOfChild(node));
+    if (const QString state = stateCondition(); !state.isEmpty())
+        where += u" and "_s + state;
     return where;
 }
 

@@ -4,7 +4,7 @@
 #include "kit/PagedListForm.h"
 
 class QComboBox;
-class QTreeWidget;
+class TreeView;
 
 // 序列号状态: every serial number that came in, in stock (在库) or gone (离库), with its goods, where it came in
 // (date, bill, manufacturer) and where it went out (date, bill, customer, contact, telephone, invoice). The paged
@@ -19,7 +19,7 @@ public:
 
     QComboBox *ComboBox2; // list kind
     QComboBox *ComboBox1; // query field
-    QTreeWidget *TreeView1; // 全部 with 在库 and 离库
+    TreeView *TreeView1; // 全部 with 在库 and 离库
     QAction *gridConfigAction; // 表格列配置 (N3)
     QString FieldList;
     ColumnLayout ColumnSlots;
@@ -47,5 +47,6 @@ private:
     void buildTree();
     void paintRows();
     QString listKindCondition() const;
+    QString stateCondition() const;
     bool m_started = false;
 };

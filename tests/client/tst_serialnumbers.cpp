@@ -10,6 +10,7 @@
 #include "core/Picking.h"
 #include "kit/DataSetModel.h"
 #include "kit/ListView.h"
+#include "kit/TreeView.h"
 #include "shell/FormRegistry.h"
 #include "stock/St_inout_select1.h"
 #include "stock/St_sn.h"
@@ -27,7 +28,6 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
-#include <QTreeWidget>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -509,7 +509,7 @@ void SerialNumbersTest::stateViewListsEveryNumberAndItsWay()
     view.SpeedButton3Click();
     QCOMPARE(ClientFixture::listed(*view.ListView1, u"sn"_s), QStringList { u"ST-1"_s });
     // 在库 in the tree: the numbers in stock of both lists.
-    view.TreeView1->setCurrentItem(view.TreeView1->topLevelItem(0)->child(0));
+    view.TreeView1->selectKey(1);
     view.TreeView1Click();
     QCOMPARE(ClientFixture::listed(*view.ListView1, u"sn"_s), QStringList { u"ST-2"_s });
     view.ComboBox1->setCurrentIndex(7);
