@@ -12,6 +12,7 @@
 #include "kit/DateBox.h"
 #include "purchase/PurchasePickers.h"
 #include "templates/BillTitle.h"
+#include "templates/LinePrices.h"
 #include "templates/RegistrationForm.h"
 #include "templates/Rp_repair_edit_boxes.h"
 #include "templates/WorkOrderLookup.h"
@@ -68,37 +69,6 @@ BillEntryDeclaration purchaseDeclaration()
         .merge = MergeRule::AddQuantity };
 }
 
-QVariant money(Money value)
-{
-    return QVariant::fromValue(value);
-}
-
-// The goods of a picked or quoted row as a line shows them.
-QVariantMap goodsOf(const QVariantMap &row)
-{
-    return { { u"goodsid"_s, row.value(u"goodsid"_s) }, { u"by_goodsno"_s, row.value(u"by_goodsno"_s) },
-        { u"by_goodsname"_s, row.value(u"by_goodsname"_s) }, { u"by_goodsmodal"_s, row.value(u"by_goodsmodal"_s) },
-        { u"by_goodsunit"_s, row.value(u"by_goodsunit"_s) }, { u"by_goodsbrand"_s, row.value(u"by_goodsbrand"_s) },
-        { u"by_goodscolor"_s, row.value(u"by_goodscolor"_s) } };
-}
-
-// A line's prices and amount from its quantity, 原始单价 and 折扣.
-void priceLine(QVariantMap &line, Money qty, Money oldPrice, Money disc)
-{
-    const Money newPrice = oldPrice * disc;
-    line.insert(u"qty"_s, money(qty));
-    line.insert(u"oldprice"_s, money(oldPrice));
-    line.insert(u"disc"_s, money(disc));
-    line.insert(u"newprice"_s, money(newPrice));
-    line.insert(u"amt"_s, money(newPrice * qty));
-}
-
-// What a box of an amount paid holds once left: its text, or "0" for a text that is no number of zero or more.
-QString paidText(const QString &text)
-{
-    const std::optional<Money> value = Money::parse(text.trimmed());
-    return value && *value >= Money() ? text : u"0"_s;
-}
 } // namespace
 
 DataSet emptyPurchaseLines()
@@ -118,33 +88,21 @@ DataSet emptyPurchaseLines()
 
 TForm_PP_Purchase::TForm_PP_Purchase(QWidget *owner) : TForm_PP_Purchase(owner, Mode::Entry) { }
 
-TForm_PP_Purchase::TForm_PP_Purchase(QWidget *owner, Mode mode) : BillEntryForm(owner, purchaseDeclaration(), mode)
+TForm_PP_Purchase::TForm_PP_Purchase(QWidget *owner, Mode mode) : PurchaseEntryForm(owner, purchaseDeclaration(), mode)
 {
-    DBGridEh2 = grid(0);
     formLayout()->addWidget(titleBar());
     formLayout()->addWidget(headPanel());
     formLayout()->addWidget(gridsArea(), 1);
     formLayout()->addWidget(settlementPanel());
-    SpdOperator = toolButton(u"引用单据"_s, this, u"SpdOperator"_s);
-    SpdOperator->setAccessibleName(u"引用单据"_s);
-    formLayout()->addWidget(bottomBar({ SpdOperator }));
-    Lookups = new WorkOrderLookup(this);
-    Lookups->add(HeadLookup::Provider, BoxProvider, { BoxDepartment });
-    Lookups->add(HeadLookup::Department, BoxDepartment, { BoxSalesman });
-    Lookups->add(HeadLookup::Salesman, BoxSalesman, { Edit2 });
+    formLayout()->addWidget(referenceBar());
+    addHeadLookups(BoxDepartment, Edit6);
     Lookups->add(HeadLookup::ChargeType, BoxChargetype, { MaskEdit1 });
     Lookups->add(HeadLookup::Invoice, BoxInvoice, { Edit4 });
-    Lookups->setCustomerBoxes({ .debt = Edit6 });
-    // Installed after the lookup's own: a typed manufacturer is offered for adding before the lookup empties it.
-    BoxProvider->installEventFilter(this);
     Edit3->installEventFilter(this);
     buildMenus();
-    connect(SpBtAdd, &QToolButton::clicked, this, &TForm_PP_Purchase::addClicked);
-    connect(SpBCustomer1, &QToolButton::clicked, this, &TForm_PP_Purchase::ChooseProvider);
     connect(BoxBillType, &QComboBox::activated, this, &TForm_PP_Purchase::billTypeChanged);
-    // A stored bill keeps its type; its manufacturer is one that exists.
+    // A stored bill keeps its type.
     BoxBillType->setEnabled(mode == Mode::Entry);
-    SpBCustomer1->setVisible(mode == Mode::Entry);
     connect(DBGridEh2, &ListView::cellDoubleClicked, this, [this](int row, int column) {
         if (column == StoreColumn) {
             const std::optional<PickedRows> picked = pick(PickerKind::Store, this);
@@ -161,40 +119,19 @@ TForm_PP_Purchase::TForm_PP_Purchase(QWidget *owner, Mode mode) : BillEntryForm(
     setMinimumSize(835, 500);
 }
 
-QWidget *TForm_PP_Purchase::titleBar()
-{
-    const BillStamp stamp = billStamp(this);
-    DateTimePicker1 = stamp.date;
-    Edit1 = stamp.code;
-    EditOP = stamp.op;
-    return billTitleBar(this, declaration().caption, stamp);
-}
-
 QWidget *TForm_PP_Purchase::headPanel()
 {
     BoxBillType = named(new QComboBox(this), u"BoxBillType"_s);
     BoxBillType->setAccessibleName(u"单据类型"_s);
     BoxBillType->addItem(u"采购入库"_s, Receipt);
     BoxBillType->addItem(u"采购退货"_s, Return);
-    BoxProvider = repairLookupBox(this, u"BoxProvider"_s, u"厂商名称"_s);
-    SpBCustomer1 = toolButton(u"..."_s, this, u"SpBCustomer1"_s);
-    SpBCustomer1->setToolTip(u"选择厂商"_s);
-    SpBCustomer1->setAccessibleName(u"选择厂商"_s);
     Edit6 = repairLineBox(this, u"Edit6"_s, u"厂商欠款"_s);
     setReadOnlyBox(Edit6);
-    BoxDepartment = repairLookupBox(this, u"BoxDepartment"_s, u"业务部门"_s);
-    BoxSalesman = repairLookupBox(this, u"BoxSalesman"_s, u"业务员"_s);
-    Edit2 = repairLineBox(this, u"Edit2"_s, u"备注"_s);
     auto *panel = named(new QWidget(this), u"Panel6"_s);
-    auto *provider = new QWidget(panel);
-    auto *providerRow = new QHBoxLayout(provider);
-    providerRow->setContentsMargins(0, 0, 0, 0);
-    providerRow->addWidget(BoxProvider, 1);
-    providerRow->addWidget(SpBCustomer1);
     const HeadGrid add(panel);
     add.layout()->setContentsMargins(0, 0, 0, 0);
     add(0, 0, new QLabel(u"单据类型："_s, panel), BoxBillType);
-    add(0, 1, requiredLabel(u"厂商名称："_s, panel), provider);
+    add(0, 1, requiredLabel(u"厂商名称："_s, panel), providerCell(panel));
     add(0, 2, new QLabel(u"厂商欠款："_s, panel), Edit6);
     add(1, 0, new QLabel(u"业务部门："_s, panel), BoxDepartment);
     add(1, 1, new QLabel(u"业务员："_s, panel), BoxSalesman);
@@ -211,8 +148,6 @@ QWidget *TForm_PP_Purchase::settlementPanel()
     MaskEdit1 = repairDateBox(this, u"MaskEdit1"_s, u"结算日期"_s);
     BoxInvoice = repairLookupBox(this, u"BoxInvoice"_s, u"发票类别"_s);
     Edit4 = repairLineBox(this, u"Edit4"_s, u"发票号码"_s);
-    LB_Qty = named(new QLabel(this), u"LB_Qty"_s);
-    LB_Amt = named(new QLabel(this), u"LB_Amt"_s);
     auto *panel = named(new QWidget(this), u"Panel10"_s);
     const HeadGrid add(panel);
     add.layout()->setContentsMargins(0, 0, 0, 0);
@@ -230,38 +165,16 @@ QWidget *TForm_PP_Purchase::settlementPanel()
 
 void TForm_PP_Purchase::buildMenus()
 {
-    PopupMenu1 = named(new QMenu(this), u"PopupMenu1"_s);
     MenuItem1 = PopupMenu1->addAction(u"引用采购订单"_s);
     MenuItem1->setObjectName(u"MenuItem1"_s);
     MenuItem2 = PopupMenu1->addAction(u"引用采购入库单"_s);
     MenuItem2->setObjectName(u"MenuItem2"_s);
     connect(MenuItem1, &QAction::triggered, this, &TForm_PP_Purchase::quoteOrders);
     connect(MenuItem2, &QAction::triggered, this, &TForm_PP_Purchase::quoteReceipts);
-    connect(SpdOperator, &QToolButton::clicked, this,
-        [this] { PopupMenu1->popup(SpdOperator->mapToGlobal(QPoint(0, SpdOperator->height()))); });
-    PopupMenu2 = named(new QMenu(this), u"PopupMenu2"_s);
     N1 = PopupMenu2->addAction(u"批量修改仓库"_s);
     N1->setObjectName(u"N1"_s);
-    N4 = PopupMenu2->addAction(u"删除全部明细"_s);
-    N4->setObjectName(u"N4"_s);
     connect(N1, &QAction::triggered, this, &TForm_PP_Purchase::SetLinesStore);
-    connect(N4, &QAction::triggered, this, &TForm_PP_Purchase::DeleteAllLines);
-    popUpOver(DBGridEh2, PopupMenu2);
-}
-
-int TForm_PP_Purchase::ProviderId() const
-{
-    return Lookups->id(HeadLookup::Provider);
-}
-
-int TForm_PP_Purchase::DepartmentId() const
-{
-    return Lookups->id(HeadLookup::Department);
-}
-
-int TForm_PP_Purchase::SalesmanId() const
-{
-    return Lookups->id(HeadLookup::Salesman);
+    buildLineMenus(u"删除全部明细"_s);
 }
 
 int TForm_PP_Purchase::ChargeTypeId() const
@@ -282,40 +195,11 @@ void TForm_PP_Purchase::billTypeChanged()
     MenuItem2->setEnabled(!receipt);
 }
 
-void TForm_PP_Purchase::addClicked()
+void TForm_PP_Purchase::addPickedFields(QVariantMap &line, const QVariantMap &picked) const
 {
-    if (ProviderId() == 0) {
-        InfoBox(u"请先选择厂商名称！"_s);
-        BoxProvider->setFocus();
-        return;
-    }
-    if (const std::optional<PickedRows> chosen = pick(PickerKind::Goods, this, { .priceName = u"参考进价"_s }))
-        AddGoods(*chosen);
-}
-
-void TForm_PP_Purchase::AddGoods(const PickedRows &chosen)
-{
-    {
-        const LineAppend appending(this);
-        for (const QVariantMap &picked : chosen) {
-            QVariantMap line = goodsOf({ { u"goodsid"_s, picked.value(u"goodsid"_s) },
-                { u"by_goodsno"_s, picked.value(u"tablecode"_s) }, { u"by_goodsname"_s, picked.value(u"name"_s) },
-                { u"by_goodsmodal"_s, picked.value(u"goodsmodal"_s) },
-                { u"by_goodsunit"_s, picked.value(u"goodsunit"_s) },
-                { u"by_goodsbrand"_s, picked.value(u"goodsbrand"_s) },
-                { u"by_goodscolor"_s, picked.value(u"goodscolor"_s) } });
-            line.insert(u"storeid"_s, picked.value(u"storeid"_s));
-            line.insert(u"by_goodsstore"_s, picked.value(u"store"_s));
-            line.insert(u"pull"_s, picked.value(u"pull"_s).toInt() != 0 ? 1 : 0);
-            priceLine(line, amountOf(picked.value(u"qty"_s)), amountOf(picked.value(u"price"_s)), Money::fromInt(1));
-            const int row = mergeLine(0, line, u"goodsid"_s);
-            // A goods there already took the quantity: its amount follows.
-            const Money newPrice = amountOf(DBGridEh2->rows()->value(row, u"newprice"_s));
-            const Money qty = amountOf(DBGridEh2->rows()->value(row, u"qty"_s));
-            DBGridEh2->rows()->setLoggedValues(row, { { u"amt"_s, money(newPrice * qty) } });
-        }
-    }
-    linesChanged();
+    line.insert(u"storeid"_s, picked.value(u"storeid"_s));
+    line.insert(u"by_goodsstore"_s, picked.value(u"store"_s));
+    line.insert(u"pull"_s, picked.value(u"pull"_s).toInt() != 0 ? 1 : 0);
 }
 
 void TForm_PP_Purchase::appendQuoted(const QVariantMap &source, QVariantMap line)
@@ -334,11 +218,11 @@ void TForm_PP_Purchase::appendQuoted(const QVariantMap &source, QVariantMap line
         Lookups->set(HeadLookup::Department, department, source.value(u"by_department"_s).toString());
     if (const int salesman = source.value(u"salesmanid"_s).toInt(); salesman != 0)
         Lookups->set(HeadLookup::Salesman, salesman, source.value(u"by_salesman"_s).toString());
-    line.insert(goodsOf(source));
+    line.insert(quotedGoods(source));
     line.insert(u"by_referbillcode"_s, source.value(u"billcode"_s));
     line.insert(u"pull"_s, source.value(u"by_goodspull"_s).toInt() != 0 ? 1 : 0);
     line.insert(u"remark"_s, source.value(u"remark"_s));
-    priceLine(line, amountOf(source.value(u"qty"_s)) - amountOf(source.value(u"referqty"_s)),
+    priceNewLine(line, amountOf(source.value(u"qty"_s)) - amountOf(source.value(u"referqty"_s)),
         amountOf(source.value(u"oldprice"_s)), amountOf(source.value(u"disc"_s)));
     mergeLine(0, line, u"referbillid"_s);
 }
@@ -392,42 +276,6 @@ void TForm_PP_Purchase::quoteReceipts()
         AddReceiptLines(picker.chosenLines());
 }
 
-void TForm_PP_Purchase::ChooseProvider()
-{
-    const std::optional<PickedRows> picked = pick(PickerKind::Provider, this);
-    if (!picked || picked->isEmpty())
-        return;
-    const int id = picked->constFirst().value(u"companyid"_s).toInt();
-    Lookups->set(HeadLookup::Provider, id, BoxProvider->currentText());
-    const std::optional<DataSet> found
-        = QueryTable(0, u"v_aa_company"_s, u"name,salesmanid,by_salesman,balance,departmentid,by_department"_s,
-            u"companyid asc"_s, 1, u"companyid="_s + QString::number(id));
-    if (!found || found->rowCount() == 0)
-        return;
-    Lookups->set(HeadLookup::Provider, id, headText(*found, u"name"_s));
-    Edit6->setText(amountOf(found->value(0, u"balance"_s)).toString());
-    if (const int department = found->value(0, u"departmentid"_s).toInt(); department != 0)
-        Lookups->set(HeadLookup::Department, department, headText(*found, u"by_department"_s));
-    if (const int salesman = found->value(0, u"salesmanid"_s).toInt(); salesman != 0)
-        Lookups->set(HeadLookup::Salesman, salesman, headText(*found, u"by_salesman"_s));
-}
-
-// A typed manufacturer that names none may be added on the spot, unless the operator is clicking a row of the list.
-void TForm_PP_Purchase::leaveProvider()
-{
-    if (ProviderId() != 0)
-        return;
-    const QString typed = BoxProvider->currentText();
-    const bool intoList = Lookups->twoColumns()->isAncestorOf(QApplication::focusWidget());
-    if (!typed.isEmpty() && !intoList && MessageBoxes::question(this, u"该厂商资料不存在，是否新增？"_s)) {
-        const std::optional<PickedRows> added = pick(PickerKind::NewProvider, this, { .typed = typed });
-        if (added && !added->isEmpty())
-            Lookups->set(HeadLookup::Provider, added->constFirst().value(u"companyid"_s).toInt(),
-                added->constFirst().value(u"name"_s).toString());
-    }
-    Edit6->setText(u"0"_s);
-}
-
 void TForm_PP_Purchase::SetLinesStore()
 {
     if (DBGridEh2->rows()->rowCount() == 0)
@@ -440,82 +288,6 @@ void TForm_PP_Purchase::SetLinesStore()
             { { u"storeid"_s, picked->constFirst().value(u"storeid"_s) },
                 { u"by_goodsstore"_s, picked->constFirst().value(u"name"_s) } });
     }
-}
-
-void TForm_PP_Purchase::DeleteAllLines()
-{
-    deleteAllLines(0);
-}
-
-void TForm_PP_Purchase::rememberPrices()
-{
-    m_prices.clear();
-    const DataSetModel *rows = DBGridEh2->rows();
-    for (int row = 0; row < rows->rowCount(); ++row) {
-        m_prices << Prices { amountOf(rows->value(row, u"oldprice"_s)), amountOf(rows->value(row, u"disc"_s)),
-            amountOf(rows->value(row, u"newprice"_s)) };
-    }
-}
-
-void TForm_PP_Purchase::linesChanged()
-{
-    if (appendingLines())
-        return;
-    rememberPrices();
-    // The lines a bill was loaded with show the totals it was stored with.
-    if (std::exchange(m_storedTotals, false))
-        showTotals();
-    else
-        UpdateTotals();
-}
-
-// The post of an edited line: a changed 原始单价 or 折扣 gives 业务单价 = 原始单价 × 折扣, a changed 业务单价 alone
-// gives 折扣 = 业务单价 / 原始单价 to four decimals (0 without 原始单价), all three changed stand as typed; the
-// amount is 业务单价 × 数量.
-void TForm_PP_Purchase::cellEdited(int gridIndex, int row, int column)
-{
-    Q_UNUSED(gridIndex)
-    Q_UNUSED(column)
-    DataSetModel *rows = DBGridEh2->rows();
-    if (row >= 0 && row < m_prices.size()) {
-        const Prices start = m_prices.at(row);
-        Prices now { amountOf(rows->value(row, u"oldprice"_s)), amountOf(rows->value(row, u"disc"_s)),
-            amountOf(rows->value(row, u"newprice"_s)) };
-        const bool oldChanged = now.oldPrice != start.oldPrice;
-        const bool discChanged = now.disc != start.disc;
-        const bool newChanged = now.newPrice != start.newPrice;
-        if (oldChanged && discChanged && newChanged) {
-            // The operator set all three: they stand as typed.
-        } else if (oldChanged || discChanged) {
-            now.newPrice = now.oldPrice * now.disc;
-        } else if (newChanged) {
-            now.disc = now.newPrice.dividedBy(now.oldPrice).value_or(Money());
-        }
-        rows->storeEdit(row, u"disc"_s, money(now.disc));
-        rows->storeEdit(row, u"newprice"_s, money(now.newPrice));
-        rows->storeEdit(row, u"amt"_s, money(now.newPrice * amountOf(rows->value(row, u"qty"_s))));
-        // A remark cleared is saved as no remark.
-        if (const QVariant remark = rows->value(row, u"remark"_s); !remark.isNull() && remark.toString().isEmpty())
-            rows->storeEdit(row, u"remark"_s, QVariant());
-    }
-    linesChanged();
-}
-
-void TForm_PP_Purchase::UpdateTotals()
-{
-    const DataSetModel *lines = DBGridEh2->rows();
-    TotalQty = TotalAmount = Money();
-    for (int row = 0; row < lines->rowCount(); ++row) {
-        TotalQty += amountOf(lines->value(row, u"qty"_s));
-        TotalAmount += amountOf(lines->value(row, u"amt"_s));
-    }
-    showTotals();
-}
-
-void TForm_PP_Purchase::showTotals()
-{
-    LB_Qty->setText(u"总数量："_s + TotalQty.toString());
-    LB_Amt->setText(u"总金额："_s + TotalAmount.toString());
 }
 
 // The editor sends the fields that changed in this order, 本次现结 as typed against the stored number's text.
@@ -584,7 +356,7 @@ QList<BillCheck> TForm_PP_Purchase::checks() const
 {
     QLineEdit *paid = Edit3;
     // The amount paid keeps its leave rule also when the save is pressed from the box: a number is what is sent.
-    paid->setText(paidText(paid->text()));
+    paid->setText(paidAmountText(paid->text()));
     const Money paidNow = Money::parse(paid->text().trimmed()).value_or(Money());
     const bool paying = paidNow > Money();
     const auto longer = [](QLineEdit *box, int limit, const QString &refusal) {
@@ -658,9 +430,7 @@ void TForm_PP_Purchase::fillHead(const DataSet &head)
     const bool receipt = BoxBillType->currentIndex() == 0;
     MenuItem1->setEnabled(receipt);
     MenuItem2->setEnabled(!receipt);
-    TotalQty = amountOf(head.value(0, u"totalqty"_s));
-    TotalAmount = amountOf(head.value(0, u"totalamt"_s));
-    m_storedTotals = true;
+    showStoredTotals(head);
     BoxProvider->setFocus();
     if (QLineEdit *typed = BoxProvider->lineEdit())
         typed->end(false);
@@ -692,11 +462,7 @@ QWidget *TForm_PP_Purchase::nextAfter(QObject *box) const
 
 bool TForm_PP_Purchase::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusOut && leavesBox(event)) {
-        if (watched == Edit3)
-            Edit3->setText(paidText(Edit3->text()));
-        else if (watched == BoxProvider && mode() == Mode::Entry)
-            leaveProvider();
-    }
-    return BillEntryForm::eventFilter(watched, event);
+    if (watched == Edit3 && event->type() == QEvent::FocusOut && leavesBox(event))
+        Edit3->setText(paidAmountText(Edit3->text()));
+    return PurchaseEntryForm::eventFilter(watched, event);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "sales/SalePrices.h"
 #include "templates/BillEntryForm.h"
+#include "templates/LinePrices.h"
 
 #include <QList>
 #include <QString>

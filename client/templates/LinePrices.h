@@ -4,7 +4,7 @@
 
 #include <QString>
 
-// The prices of one goods line of a sales bill: 原始单价, 折扣, 业务单价, 数量, 赠品 and 金额.
+// The prices of one goods line of a trade bill: 原始单价, 折扣, 业务单价, 数量, 赠品 (sales only) and 金额.
 struct LinePrices
 {
     Money oldPrice;

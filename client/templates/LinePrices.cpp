@@ -1,4 +1,4 @@
-#include "sales/SalePrices.h"
+#include "templates/LinePrices.h"
 
 using namespace Qt::Literals::StringLiterals;
 
