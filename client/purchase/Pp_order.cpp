@@ -222,11 +222,9 @@ void TForm_PP_Order::clearHead()
 {
     for (const HeadLookup kind : { HeadLookup::Department, HeadLookup::Salesman, HeadLookup::Provider })
         Lookups->set(kind, 0, QString());
-    Edit1->setText(CreateBillNo(declaration().numberKind));
-    DateTimePicker1->setDate(QDate::currentDate());
+    startStamp({ DateTimePicker1, Edit1, EditOP }, declaration().numberKind);
     MaskEdit1->clear();
     Edit2->clear();
-    EditOP->setText(Session().OperatorName);
     TotalQty = TotalAmount = Money();
     showTotals();
     BoxProvider->setFocus();
@@ -235,9 +233,7 @@ void TForm_PP_Order::clearHead()
 void TForm_PP_Order::fillHead(const DataSet &head)
 {
     const auto id = [&head](const QString &field) { return head.value(0, field).toInt(); };
-    DateTimePicker1->setDate(QDate::fromString(headText(head, u"billdate"_s).left(10), u"yyyy-MM-dd"_s));
-    Edit1->setText(headText(head, u"billcode"_s));
-    EditOP->setText(headText(head, u"by_op"_s));
+    showStamp({ DateTimePicker1, Edit1, EditOP }, head);
     Lookups->set(HeadLookup::Provider, id(u"providerid"_s), headText(head, u"by_provider"_s));
     Lookups->set(HeadLookup::Department, id(u"departmentid"_s), headText(head, u"by_department"_s));
     Lookups->set(HeadLookup::Salesman, id(u"salesmanid"_s), headText(head, u"by_salesman"_s));

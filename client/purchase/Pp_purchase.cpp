@@ -389,8 +389,7 @@ void TForm_PP_Purchase::clearHead()
         HeadLookup::Salesman, ownSalesman ? session.CurrentStaffId : 0, ownSalesman ? session.OperatorName : QString());
     for (const HeadLookup kind : { HeadLookup::Invoice, HeadLookup::ChargeType, HeadLookup::Provider })
         Lookups->set(kind, 0, QString());
-    Edit1->setText(CreateBillNo(declaration().numberKind));
-    DateTimePicker1->setDate(QDate::currentDate());
+    startStamp({ DateTimePicker1, Edit1, EditOP }, declaration().numberKind);
     if (session.DefaultChargeDate)
         MaskEdit1->setDate(QDate::currentDate());
     else
@@ -400,7 +399,6 @@ void TForm_PP_Purchase::clearHead()
         box->clear();
     Edit3->setText(u"0"_s);
     Edit6->setText(u"0"_s);
-    EditOP->setText(session.OperatorName);
     MenuItem1->setEnabled(true);
     MenuItem2->setEnabled(false);
     BoxProvider->setFocus();
@@ -409,9 +407,7 @@ void TForm_PP_Purchase::clearHead()
 void TForm_PP_Purchase::fillHead(const DataSet &head)
 {
     const auto id = [&head](const QString &field) { return head.value(0, field).toInt(); };
-    DateTimePicker1->setDate(QDate::fromString(headText(head, u"billdate"_s).left(10), u"yyyy-MM-dd"_s));
-    Edit1->setText(headText(head, u"billcode"_s));
-    EditOP->setText(headText(head, u"by_op"_s));
+    showStamp({ DateTimePicker1, Edit1, EditOP }, head);
     BoxBillType->setCurrentIndex(BoxBillType->findData(id(u"billtype"_s)));
     Lookups->set(HeadLookup::Provider, id(u"providerid"_s), headText(head, u"by_provider"_s));
     Lookups->set(HeadLookup::Department, id(u"departmentid"_s), headText(head, u"by_department"_s));

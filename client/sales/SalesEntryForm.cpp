@@ -201,12 +201,10 @@ void SalesEntryForm::clearSharedHead(const QList<ListColumn> &columns)
     Lookups->set(HeadLookup::Shop, session.OperatorShopId, session.OperatorShopName);
     Lookups->set(HeadLookup::ChargeType, session.OperatorPaymentMethodId, session.OperatorPaymentMethodName);
     SetTemporaryCustomer(true);
-    Edit1->setText(CreateBillNo(declaration().numberKind));
-    DateTimePicker1->setDate(QDate::currentDate());
+    startStamp({ DateTimePicker1, Edit1, EditOP }, declaration().numberKind);
     m_roles.discount->setText(u"1"_s);
     for (QLineEdit *box : { m_roles.contact, m_roles.phone, m_roles.address, Edit2 })
         box->clear();
-    EditOP->setText(session.OperatorName);
     DiscountLimit = Money::fromDouble(session.OperatorLowestDiscount);
     DiscountAuthoriserId = 0;
     showRules(columns);
@@ -232,9 +230,7 @@ void SalesEntryForm::fillSharedHead(const DataSet &head)
     Lookups->set(HeadLookup::Department, id(u"departmentid"_s), headText(head, u"by_department"_s));
     Lookups->set(HeadLookup::Salesman, id(u"salesmanid"_s), headText(head, u"by_salesman"_s));
     Lookups->set(HeadLookup::ChargeType, id(u"chargetypeid"_s), headText(head, u"by_chargetype"_s));
-    DateTimePicker1->setDate(QDate::fromString(headText(head, u"billdate"_s).left(10), u"yyyy-MM-dd"_s));
-    Edit1->setText(headText(head, u"billcode"_s));
-    EditOP->setText(headText(head, u"by_op"_s));
+    showStamp({ DateTimePicker1, Edit1, EditOP }, head);
     for (const auto &[box, field] : { std::pair { m_roles.contact, u"linkman"_s }, { m_roles.phone, u"phone"_s },
              { m_roles.address, u"adr"_s }, { Edit2, u"remark"_s } })
         box->setText(headText(head, field));

@@ -263,39 +263,32 @@ QList<BillHeadField> TForm_ST_Adjust::headFields() const
     const auto id = [](int value) { return [value] { return QVariant(value); }; };
     const QDateEdit *billDate = DateTimePicker1;
     const QLineEdit *ratio = Edit8;
-    const QLineEdit *remark = Edit2;
     using enum HeadValue;
     const BillHeadField salesman { u"salesmanid"_s, Id, id(SalesmanId()) };
     const BillHeadField department { u"departmentid"_s, Id, id(DepartmentId()) };
     const BillHeadField disc { u"disc"_s, Number, [ratio] { return QVariant(ratio->text()); },
         [ratio] { return ratio->text().trimmed().isEmpty(); } };
-    const BillHeadField remarkField { u"remark"_s, Text, [remark] { return QVariant(remark->text()); } };
+    const BillHeadField remark = remarkField(Edit2);
     // A new bill sends the ratio before the salesman and the department; a change sends the people first and the
     // ratio last.
     if (mode() == Mode::Entry)
         return { { u"billdate"_s, Date, [billDate] { return QVariant(billDate->date()); } },
-            { u"opid"_s, Code, id(Session().CurrentStaffId), {}, false }, disc, salesman, department, remarkField };
-    return { { u"billdate"_s, Date, [billDate] { return QVariant(billDate->date()); } }, department, salesman,
-        remarkField, disc };
+            { u"opid"_s, Code, id(Session().CurrentStaffId), {}, false }, disc, salesman, department, remark };
+    return { { u"billdate"_s, Date, [billDate] { return QVariant(billDate->date()); } }, department, salesman, remark,
+        disc };
 }
 
 QList<BillCheck> TForm_ST_Adjust::checks() const
 {
-    QLineEdit *remark = Edit2;
-    return {
-        { [remark] { return remark->text().size() > 100 ? u"备注内容太长！"_s : QString(); }, remark },
-        { [this] { return DBGridEh2->rows()->rowCount() == 0 ? u"明细不能为空，请新增！"_s : QString(); }, DBGridEh2 },
-    };
+    return remarkAndLinesChecks(Edit2, DBGridEh2);
 }
 
 void TForm_ST_Adjust::clearHead()
 {
     Lookups->set(HeadLookup::Department, 0, QString());
     Lookups->set(HeadLookup::Salesman, 0, QString());
-    Edit1->setText(CreateBillNo(declaration().numberKind));
-    DateTimePicker1->setDate(QDate::currentDate());
+    startStamp({ DateTimePicker1, Edit1, EditOP }, declaration().numberKind);
     Edit2->clear();
-    EditOP->setText(Session().OperatorName);
     Edit8->setText(u"1"_s);
     Edit8->setFocus();
     Edit8->end(false);
@@ -305,11 +298,9 @@ void TForm_ST_Adjust::clearHead()
 void TForm_ST_Adjust::fillHead(const DataSet &head)
 {
     const auto id = [&head](const QString &field) { return head.value(0, field).toInt(); };
-    DateTimePicker1->setDate(QDate::fromString(headText(head, u"billdate"_s).left(10), u"yyyy-MM-dd"_s));
-    Edit1->setText(headText(head, u"billcode"_s));
+    showStamp({ DateTimePicker1, Edit1, EditOP }, head);
     Lookups->set(HeadLookup::Department, id(u"departmentid"_s), headText(head, u"by_department"_s));
     Lookups->set(HeadLookup::Salesman, id(u"salesmanid"_s), headText(head, u"by_salesman"_s));
-    EditOP->setText(headText(head, u"by_op"_s));
     Edit2->setText(headText(head, u"remark"_s));
     {
         const QSignalBlocker quiet(Edit8);

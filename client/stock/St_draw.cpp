@@ -195,35 +195,24 @@ void TForm_ST_Draw::cellEdited(int gridIndex, int row, int column)
 QList<BillHeadField> TForm_ST_Draw::headFields() const
 {
     const auto id = [](int value) { return [value] { return QVariant(value); }; };
-    const QDateEdit *billDate = DateTimePicker1;
     const QComboBox *billType = BoxBillType;
-    const QLineEdit *remark = Edit2;
     using enum HeadValue;
-    const BillHeadField salesman { u"salesmanid"_s, Id, id(SalesmanId()) };
-    const BillHeadField department { u"departmentid"_s, Id, id(DepartmentId()) };
     // A new bill names the technician before the department, a change the department first; the type stays.
-    const bool entry = mode() == Mode::Entry;
-    return {
-        { u"billdate"_s, Date, [billDate] { return QVariant(billDate->date()); } },
-        { u"opid"_s, Code, id(Session().CurrentStaffId), {}, false },
-        { u"billtype"_s, Code, [billType] { return billType->currentData(); }, {}, false },
-        { u"outstoreid"_s, Id, id(OutStoreId()) },
-        { u"instoreid"_s, Id, id(InStoreId()) },
-        entry ? salesman : department,
-        entry ? department : salesman,
-        { u"remark"_s, Text, [remark] { return QVariant(remark->text()); } },
-    };
+    QList<BillHeadField> fields = stampFields(DateTimePicker1);
+    fields += { { u"billtype"_s, Code, [billType] { return billType->currentData(); }, {}, false },
+        { u"outstoreid"_s, Id, id(OutStoreId()) }, { u"instoreid"_s, Id, id(InStoreId()) } };
+    fields += peopleFields(mode() == Mode::Entry, SalesmanId(), DepartmentId());
+    fields.append(remarkField(Edit2));
+    return fields;
 }
 
 QList<BillCheck> TForm_ST_Draw::checks() const
 {
-    QLineEdit *remark = Edit2;
-    return {
+    return QList<BillCheck> {
         { [this] { return OutStoreId() == 0 ? u"出库仓库不能为空，请重新选择！"_s : QString(); }, BoxOutStore },
         { [this] { return InStoreId() == 0 ? u"入库仓库不能为空，请重新选择！"_s : QString(); }, BoxInStore },
-        { [remark] { return remark->text().size() > 100 ? u"备注内容太长！"_s : QString(); }, remark },
-        { [this] { return DBGridEh2->rows()->rowCount() == 0 ? u"明细不能为空，请新增！"_s : QString(); }, DBGridEh2 },
-    };
+    }
+    + remarkAndLinesChecks(Edit2, DBGridEh2);
 }
 
 void TForm_ST_Draw::clearHead()
@@ -232,24 +221,20 @@ void TForm_ST_Draw::clearHead()
     for (const HeadLookup kind :
         { HeadLookup::OutStore, HeadLookup::InStore, HeadLookup::Department, HeadLookup::Technician })
         Lookups->set(kind, 0, QString());
-    Edit1->setText(CreateBillNo(declaration().numberKind));
-    DateTimePicker1->setDate(QDate::currentDate());
+    startStamp({ DateTimePicker1, Edit1, EditOP }, declaration().numberKind);
     Edit2->clear();
-    EditOP->setText(Session().OperatorName);
     BoxBillType->setFocus();
 }
 
 void TForm_ST_Draw::fillHead(const DataSet &head)
 {
     const auto id = [&head](const QString &field) { return head.value(0, field).toInt(); };
-    DateTimePicker1->setDate(QDate::fromString(headText(head, u"billdate"_s).left(10), u"yyyy-MM-dd"_s));
-    Edit1->setText(headText(head, u"billcode"_s));
+    showStamp({ DateTimePicker1, Edit1, EditOP }, head);
     BoxBillType->setCurrentIndex(id(u"billtype"_s));
     Lookups->set(HeadLookup::OutStore, id(u"outstoreid"_s), headText(head, u"by_outstore"_s));
     Lookups->set(HeadLookup::InStore, id(u"instoreid"_s), headText(head, u"by_instore"_s));
     Lookups->set(HeadLookup::Department, id(u"departmentid"_s), headText(head, u"by_department"_s));
     Lookups->set(HeadLookup::Technician, id(u"salesmanid"_s), headText(head, u"by_salesman"_s));
-    EditOP->setText(headText(head, u"by_op"_s));
     Edit2->setText(headText(head, u"remark"_s));
     BoxOutStore->setFocus();
 }

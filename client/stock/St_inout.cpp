@@ -373,24 +373,20 @@ void TForm_ST_Inout::clearHead()
 {
     for (const HeadLookup kind : { HeadLookup::InOutType, HeadLookup::Department, HeadLookup::Salesman })
         Lookups->set(kind, 0, QString());
-    Edit1->setText(CreateBillNo(declaration().numberKind));
-    DateTimePicker1->setDate(QDate::currentDate());
+    startStamp({ DateTimePicker1, Edit1, EditOP }, declaration().numberKind);
     BoxBillType->setCurrentIndex(0);
     Edit2->clear();
-    EditOP->setText(Session().OperatorName);
     BoxBillType->setFocus();
 }
 
 void TForm_ST_Inout::fillHead(const DataSet &head)
 {
     const auto id = [&head](const QString &field) { return head.value(0, field).toInt(); };
-    DateTimePicker1->setDate(QDate::fromString(headText(head, u"billdate"_s).left(10), u"yyyy-MM-dd"_s));
-    Edit1->setText(headText(head, u"billcode"_s));
+    showStamp({ DateTimePicker1, Edit1, EditOP }, head);
     BoxBillType->setCurrentIndex(id(u"billtype"_s));
     Lookups->set(HeadLookup::InOutType, id(u"inouttypeid"_s), headText(head, u"by_inouttype"_s));
     Lookups->set(HeadLookup::Department, id(u"departmentid"_s), headText(head, u"by_department"_s));
     Lookups->set(HeadLookup::Salesman, id(u"salesmanid"_s), headText(head, u"by_salesman"_s));
-    EditOP->setText(headText(head, u"by_op"_s));
     Edit2->setText(headText(head, u"remark"_s));
     m_referBillType = id(u"referbilltype"_s);
     m_referBillId = id(u"referbillid"_s);

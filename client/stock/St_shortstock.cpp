@@ -169,12 +169,11 @@ void TForm_ST_Shortstock::DeleteAllLines()
 QList<BillHeadField> TForm_ST_Shortstock::headFields() const
 {
     const QComboBox *billType = BoxBillType;
-    const QLineEdit *remark = Edit2;
     // The type is sent with a new request only: a stored request keeps it.
     QList<BillHeadField> fields = stampFields(DateTimePicker1);
     fields.append({ u"billtype"_s, HeadValue::Code, [billType] { return billType->currentData(); }, {}, false });
     fields += peopleFields(mode() == Mode::Entry, SalesmanId(), DepartmentId());
-    fields.append({ u"remark"_s, HeadValue::Text, [remark] { return QVariant(remark->text()); } });
+    fields.append(remarkField(Edit2));
     return fields;
 }
 
@@ -188,10 +187,8 @@ void TForm_ST_Shortstock::clearHead()
     BoxBillType->setCurrentIndex(0);
     Lookups->set(HeadLookup::Department, 0, QString());
     Lookups->set(HeadLookup::Salesman, 0, QString());
-    Edit1->setText(CreateBillNo(declaration().numberKind));
-    DateTimePicker1->setDate(QDate::currentDate());
+    startStamp({ DateTimePicker1, Edit1, EditOP }, declaration().numberKind);
     Edit2->clear();
-    EditOP->setText(Session().OperatorName);
     BoxBillType->setFocus();
 }
 

@@ -388,10 +388,8 @@ void TForm_ST_SN::clearHead()
     clearReference();
     Lookups->set(HeadLookup::Department, 0, QString());
     Lookups->set(HeadLookup::Salesman, 0, QString());
-    Edit1->setText(CreateBillNo(declaration().numberKind));
-    DateTimePicker1->setDate(QDate::currentDate());
+    startStamp({ DateTimePicker1, Edit1, EditOP }, declaration().numberKind);
     Edit2->clear();
-    EditOP->setText(Session().OperatorName);
     PageControl1->setCurrentIndex(0);
     BoxBillType->setFocus();
 }
@@ -399,8 +397,7 @@ void TForm_ST_SN::clearHead()
 void TForm_ST_SN::fillHead(const DataSet &head)
 {
     const auto id = [&head](const QString &field) { return head.value(0, field).toInt(); };
-    DateTimePicker1->setDate(QDate::fromString(headText(head, u"billdate"_s).left(10), u"yyyy-MM-dd"_s));
-    Edit1->setText(headText(head, u"billcode"_s));
+    showStamp({ DateTimePicker1, Edit1, EditOP }, head);
     BoxBillType->setCurrentIndex(id(u"billtype"_s));
     Edit8->setText(headText(head, u"referbillcode"_s));
     Edit3->setText(headText(head, u"by_goodsno"_s));
@@ -410,7 +407,6 @@ void TForm_ST_SN::fillHead(const DataSet &head)
     Edit9->setText(amountOf(head.value(0, u"qty"_s)).toString());
     Lookups->set(HeadLookup::Department, id(u"departmentid"_s), headText(head, u"by_department"_s));
     Lookups->set(HeadLookup::Salesman, id(u"salesmanid"_s), headText(head, u"by_salesman"_s));
-    EditOP->setText(headText(head, u"by_op"_s));
     Edit2->setText(headText(head, u"remark"_s));
     GoodsId = id(u"goodsid"_s);
     ReferBillId = id(u"referbillid"_s);

@@ -213,19 +213,16 @@ void StoreBillForm::clearHead()
         Lookups->set(kind, 0, QString());
     if (m_head.inLookup)
         Lookups->set(*m_head.inLookup, 0, QString());
-    Edit1->setText(CreateBillNo(declaration().numberKind));
-    DateTimePicker1->setDate(QDate::currentDate());
+    startStamp({ DateTimePicker1, Edit1, EditOP }, declaration().numberKind);
     BoxBillType->setCurrentIndex(0);
     Edit2->clear();
-    EditOP->setText(Session().OperatorName);
     BoxBillType->setFocus();
 }
 
 void StoreBillForm::fillHead(const DataSet &head)
 {
     const auto id = [&head](const QString &field) { return head.value(0, field).toInt(); };
-    DateTimePicker1->setDate(QDate::fromString(headText(head, u"billdate"_s).left(10), u"yyyy-MM-dd"_s));
-    Edit1->setText(headText(head, u"billcode"_s));
+    showStamp({ DateTimePicker1, Edit1, EditOP }, head);
     BoxBillType->setCurrentIndex(id(u"billtype"_s));
     if (m_head.inLookup) {
         Lookups->set(m_head.outLookup, id(u"outstoreid"_s), headText(head, u"by_outstore"_s));
@@ -235,7 +232,6 @@ void StoreBillForm::fillHead(const DataSet &head)
     }
     Lookups->set(HeadLookup::Department, id(u"departmentid"_s), headText(head, u"by_department"_s));
     Lookups->set(HeadLookup::Salesman, id(u"salesmanid"_s), headText(head, u"by_salesman"_s));
-    EditOP->setText(headText(head, u"by_op"_s));
     Edit2->setText(headText(head, u"remark"_s));
     (BoxOutStore->isEnabled() ? static_cast<QWidget *>(BoxOutStore) : BoxDepartment)->setFocus();
 }

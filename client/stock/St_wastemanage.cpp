@@ -203,36 +203,26 @@ void TForm_ST_Wastemanage::UpdateTotals()
 QList<BillHeadField> TForm_ST_Wastemanage::headFields() const
 {
     const auto id = [](int value) { return [value] { return QVariant(value); }; };
-    const QDateEdit *billDate = DateTimePicker1;
-    const QLineEdit *remark = Edit2;
     const Money total = TotalAmt;
     using enum HeadValue;
-    const BillHeadField salesman { u"salesmanid"_s, Id, id(SalesmanId()) };
-    const BillHeadField department { u"departmentid"_s, Id, id(DepartmentId()) };
     // A new bill names the salesman before the department and sends its total; a change the department first, and
     // the server keeps the total.
     const bool entry = mode() == Mode::Entry;
-    return {
-        { u"billdate"_s, Date, [billDate] { return QVariant(billDate->date()); } },
-        { u"opid"_s, Code, id(Session().CurrentStaffId), {}, false },
-        { u"providerid"_s, Id, id(ProviderId()) },
-        { u"storeid"_s, Id, id(OutStoreId()) },
-        entry ? salesman : department,
-        entry ? department : salesman,
-        { u"remark"_s, Text, [remark] { return QVariant(remark->text()); } },
-        { u"totalamt"_s, Number, [total] { return QVariant(total.toString()); }, [entry] { return !entry; }, false },
-    };
+    QList<BillHeadField> fields = stampFields(DateTimePicker1);
+    fields += { { u"providerid"_s, Id, id(ProviderId()) }, { u"storeid"_s, Id, id(OutStoreId()) } };
+    fields += peopleFields(entry, SalesmanId(), DepartmentId());
+    fields += { remarkField(Edit2),
+        { u"totalamt"_s, Number, [total] { return QVariant(total.toString()); }, [entry] { return !entry; }, false } };
+    return fields;
 }
 
 QList<BillCheck> TForm_ST_Wastemanage::checks() const
 {
-    QLineEdit *remark = Edit2;
-    return {
+    return QList<BillCheck> {
         { [this] { return ProviderId() == 0 ? u"厂商名称不能为空，请重新选择！"_s : QString(); }, BoxProvider },
         { [this] { return OutStoreId() == 0 ? u"废品仓库不能为空，请重新选择！"_s : QString(); }, BoxOutStore },
-        { [remark] { return remark->text().size() > 100 ? u"备注内容太长！"_s : QString(); }, remark },
-        { [this] { return DBGridEh2->rows()->rowCount() == 0 ? u"明细不能为空，请新增！"_s : QString(); }, DBGridEh2 },
-    };
+    }
+    + remarkAndLinesChecks(Edit2, DBGridEh2);
 }
 
 void TForm_ST_Wastemanage::clearHead()
@@ -240,23 +230,19 @@ void TForm_ST_Wastemanage::clearHead()
     for (const HeadLookup kind :
         { HeadLookup::Provider, HeadLookup::OutStore, HeadLookup::Department, HeadLookup::Salesman })
         Lookups->set(kind, 0, QString());
-    Edit1->setText(CreateBillNo(declaration().numberKind));
-    DateTimePicker1->setDate(QDate::currentDate());
+    startStamp({ DateTimePicker1, Edit1, EditOP }, declaration().numberKind);
     Edit2->clear();
-    EditOP->setText(Session().OperatorName);
     BoxProvider->setFocus();
 }
 
 void TForm_ST_Wastemanage::fillHead(const DataSet &head)
 {
     const auto id = [&head](const QString &field) { return head.value(0, field).toInt(); };
-    DateTimePicker1->setDate(QDate::fromString(headText(head, u"billdate"_s).left(10), u"yyyy-MM-dd"_s));
-    Edit1->setText(headText(head, u"billcode"_s));
+    showStamp({ DateTimePicker1, Edit1, EditOP }, head);
     Lookups->set(HeadLookup::Provider, id(u"providerid"_s), headText(head, u"by_provider"_s));
     Lookups->set(HeadLookup::OutStore, id(u"storeid"_s), headText(head, u"by_store"_s));
     Lookups->set(HeadLookup::Department, id(u"departmentid"_s), headText(head, u"by_department"_s));
     Lookups->set(HeadLookup::Salesman, id(u"salesmanid"_s), headText(head, u"by_salesman"_s));
-    EditOP->setText(headText(head, u"by_op"_s));
     Edit2->setText(headText(head, u"remark"_s));
     BoxProvider->setFocus();
 }

@@ -92,17 +92,15 @@ QList<BillHeadField> peopleFields(bool entry, int salesmanId, int departmentId)
     return entry ? QList { salesman, department } : QList { department, salesman };
 }
 
+BillHeadField remarkField(const QLineEdit *remark)
+{
+    return { u"remark"_s, HeadValue::Text, [remark] { return QVariant(remark->text()); } };
+}
+
 QList<BillCheck> remarkAndLinesChecks(QLineEdit *remark, ListView *lines)
 {
     return {
         { [remark] { return remark->text().size() > 100 ? u"备注内容太长！"_s : QString(); }, remark },
         { [lines] { return lines->rows()->rowCount() == 0 ? u"明细不能为空，请新增！"_s : QString(); }, lines },
     };
-}
-
-void showStamp(const BillStamp &stamp, const DataSet &head)
-{
-    stamp.date->setDate(QDate::fromString(headText(head, u"billdate"_s).left(10), u"yyyy-MM-dd"_s));
-    stamp.code->setText(headText(head, u"billcode"_s));
-    stamp.op->setText(headText(head, u"by_op"_s));
 }

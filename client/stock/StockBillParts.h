@@ -46,7 +46,7 @@ QList<BillHeadField> stampFields(const QDateEdit *date);
 // A head's department and salesman: a new bill names the salesman before the department, a change the department
 // first.
 QList<BillHeadField> peopleFields(bool entry, int salesmanId, int departmentId);
+// The head's remark, sent as typed.
+BillHeadField remarkField(const QLineEdit *remark);
 // The checks every stock bill ends with: 备注内容太长！ beyond 100 characters, 明细不能为空，请新增！ without lines.
 QList<BillCheck> remarkAndLinesChecks(QLineEdit *remark, ListView *lines);
-// The loaded head's date, code and maker in the title row.
-void showStamp(const BillStamp &stamp, const DataSet &head);

@@ -1,7 +1,10 @@
 #include "templates/BillTitle.h"
 
+#include "DataSet.h"
 #include "FormParts.h"
+#include "core/ClientSession.h"
 #include "core/SharedFunctions.h"
+#include "templates/BillEntryForm.h"
 #include "templates/Rp_repair_edit_boxes.h"
 
 #include <QDateEdit>
@@ -22,6 +25,20 @@ BillStamp billStamp(QWidget *form)
     setReadOnlyBox(stamp.code);
     setReadOnlyBox(stamp.op);
     return stamp;
+}
+
+void startStamp(const BillStamp &stamp, int numberKind)
+{
+    stamp.code->setText(CreateBillNo(numberKind));
+    stamp.date->setDate(QDate::currentDate());
+    stamp.op->setText(Session().OperatorName);
+}
+
+void showStamp(const BillStamp &stamp, const DataSet &head)
+{
+    stamp.date->setDate(QDate::fromString(headText(head, u"billdate"_s).left(10), u"yyyy-MM-dd"_s));
+    stamp.code->setText(headText(head, u"billcode"_s));
+    stamp.op->setText(headText(head, u"by_op"_s));
 }
 
 QWidget *billTitleBar(

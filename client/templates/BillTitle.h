@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+class DataSet;
 class QDateEdit;
 class QLineEdit;
 class QWidget;
@@ -19,6 +20,10 @@ struct BillStamp
 
 // The three stamp boxes of `form`, named DateTimePicker1, Edit1 and EditOP.
 BillStamp billStamp(QWidget *form);
+
+// A new bill's stamp: today, the next number of `numberKind` and the operator; a loaded bill's from its head row.
+void startStamp(const BillStamp &stamp, int numberKind);
+void showStamp(const BillStamp &stamp, const DataSet &head);
 
 // The title row of `form`; the stock bills underline their caption.
 QWidget *billTitleBar(QWidget *form, const QString &caption, const BillStamp &stamp, const QList<QWidget *> &kinds = {},
