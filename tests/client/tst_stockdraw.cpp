@@ -81,6 +81,7 @@ private Q_SLOTS:
     void inoutLinePickerOffersOneDirection_data();
     void inoutLinePickerOffersOneDirection();
     void menuOpensTheForms();
+    void everyControlIsNamedAndFits();
 
 private:
     template<typename Form> std::unique_ptr<Form> shown(QList<std::pair<int, int>> *printed = nullptr)
@@ -573,6 +574,24 @@ void StockDrawTest::menuOpensTheForms()
     for (const QString &name : { u"TForm_ST_Draw"_s, u"TForm_ST_Draw_Query1"_s, u"TForm_ST_Wastemanage"_s,
              u"TForm_ST_Wastemanage_Query1"_s, u"TForm_ST_Draw_Edit1"_s, u"TForm_ST_Wastemanage_Edit1"_s })
         QVERIFY2(FormRegistry::hasForm(name), qPrintable(name));
+}
+
+// The entry forms, the lists and the in/out line picker name every control for the screen reader and fit a
+// 1366 × 768 screen.
+void StockDrawTest::everyControlIsNamedAndFits()
+{
+    TForm_ST_Draw draw;
+    TForm_ST_Wastemanage writeOff;
+    TForm_ST_Draw_Query1 draws;
+    TForm_ST_Wastemanage_Query1 writeOffs;
+    TForm_ST_Inout_Select1 inoutLines;
+    for (QWidget *window : std::initializer_list<QWidget *> { &draw, &writeOff, &draws, &writeOffs, &inoutLines }) {
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QCOMPARE(ClientFixture::unnamedControls(window), QStringList());
+        const QSize size = window->frameGeometry().size();
+        QVERIFY2(size.width() <= 1366 && size.height() <= 768, qPrintable(window->objectName()));
+    }
 }
 
 VELTRA_TEST_CLASS(StockDrawTest)
