@@ -87,23 +87,6 @@ protected:
     void runPrint(int billId, const QString &, int printCode) override { printed.append({ billId, printCode }); }
 };
 
-// Presses a batch action, answers its question Yes and reads the failure list it shows, line by line.
-QStringList failuresOf(const std::function<void()> &press)
-{
-    ModalAnswers answers;
-    answers.answerMessage(QMessageBox::Yes);
-    QString failures;
-    answers.add([&failures](QWidget *window) {
-        if (auto *shown = qobject_cast<TForm_AA_ShowBillInfo *>(window)) {
-            failures = shown->Memo1->toPlainText();
-            shown->accept();
-        }
-    });
-    press();
-    if (!QTest::qWaitFor([&answers] { return answers.allAnswered(); }))
-        return { u"the question or the failure list did not come"_s };
-    return failures.remove(u'\r').split(u'\n', Qt::SkipEmptyParts);
-}
 } // namespace
 
 class ChargeQueryTest : public QObject
@@ -329,7 +312,7 @@ void ChargeQueryTest::batchesSendEachBillsKind()
     show(list);
     for (const QString &code : { u"SK1"_s, u"FK1"_s, u"SK2"_s, u"SK5"_s })
         list.ListView1->setTicked(row(list, code), true);
-    QCOMPARE(failuresOf([&] { list.actionButton(u"BitBtn1"_s)->click(); }),
+    QCOMPARE(ClientFixture::batchFailures([&] { list.actionButton(u"BitBtn1"_s)->click(); }),
         QStringList { u"SK5：结算账户不符，请检查！"_s });
     QCOMPARE(number(u"SELECT count(*) FROM ac_charge WHERE billstate = 1"_s), 3);
     // The advances became the partner's items: a receipt's payable 100, a payment's receivable 0.
@@ -374,7 +357,7 @@ void ChargeQueryTest::generatedBillsAreConfirmedButNotDeleted()
     QCOMPARE(ClientFixture::answeringYes([&] { list.actionButton(u"BitBtn2"_s)->click(); }),
         QStringList { u"是否确定反审核？"_s });
     QCOMPARE(number(u"SELECT billstate FROM ac_charge WHERE chargeid = 1"_s), 0);
-    QCOMPARE(failuresOf([&] { list.actionButton(u"BitBtn3"_s)->click(); }),
+    QCOMPARE(ClientFixture::batchFailures([&] { list.actionButton(u"BitBtn3"_s)->click(); }),
         QStringList { u"SK7：该单据由其它业务生成，不能单独修改、审核或删除！"_s });
     QCOMPARE(list.ListView1->count(), 1);
     QCOMPARE(number(u"SELECT count(*) FROM ac_charge"_s), 1);
