@@ -6,6 +6,7 @@
 //   chargequerybench [bills]      (default 1000000; partners: bills / 50)
 
 #include "BenchSupport.h"
+#include "ClientFixture.h"
 #include "Database.h"
 #include "FormBench.h"
 #include "Money.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QLabel>
 
 #include <algorithm>
 
