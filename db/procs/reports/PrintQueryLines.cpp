@@ -15,7 +15,7 @@ namespace Reports {
 QList<PrintQueries::Line> billPrintLines();
 // print_bills.cpp: goods labels.
 DataSet printGoodsLabels(Database &db, const Caller &caller, const PrintRequest &request);
-// print_outstanding.cpp: the outstanding receivables and payables list.
+// print_bills.cpp: the outstanding receivables and payables list.
 DataSet printOutstanding(Database &db, const Caller &caller, const PrintRequest &request);
 
 PrintQueries &printQueries()
