@@ -176,6 +176,7 @@ const ShippedPrintLayout shippedPrintLayouts[] = {
     { 700, u"送货单", u"ex_delivery.xml", 6, 0, 2 },
     { 701, u"拉货单", u"ex_pickup.xml", 6, 0, 2 },
     { 801, u"商品标签", u"aa_goodslabel.xml", 7, 0, 1 },
+    { 803, u"未结应收应付", u"ac_counteract.xml", 7, 3, 1 },
 };
 
 // Copies a shipped file into the folder when the folder has none of that name yet.

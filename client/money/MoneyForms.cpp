@@ -3,7 +3,9 @@
 #include "money/Ac_bankmove.h"
 #include "money/Ac_bankmove_query1.h"
 #include "money/Ac_charge.h"
+#include "money/Ac_charge_query1.h"
 #include "money/Ac_chargeaccount_query1.h"
+#include "money/Ac_counteract_query1.h"
 #include "money/Ac_counteract_select1.h"
 #include "money/BusinessDetail.h"
 #include "shell/FormRegistry.h"
@@ -37,4 +39,6 @@ void registerMoneyForms()
     FormRegistry::addFormOnce<TForm_AC_Bankmove_Query1>(u"TForm_AC_Bankmove_Query1"_s);
     FormRegistry::addFormOnce<TForm_AC_Chargeaccount_Query1>(u"TForm_AC_Chargeaccount_Query1"_s);
     addEditor<TForm_AC_Bankmove_Edit1>(u"TForm_AC_Bankmove_Edit1"_s);
+    FormRegistry::addFormOnce<TForm_AC_Charge_Query1>(u"TForm_AC_Charge_Query1"_s);
+    FormRegistry::addFormOnce<TForm_AC_Counteract_Query1>(u"TForm_AC_Counteract_Query1"_s);
 }

@@ -1,7 +1,7 @@
 #include "AccountTableParts.h"
 
-// Receipts and payments as their forms and lists read them: the head with the names of what it refers to, and the
-// lines with the open item each settles (its kind, code, amounts and what is still open of it now).
+// Receipts and payments as their forms and lists read them: the head with the names and codes of what it refers to,
+// and the lines with the open item each settles (its kind, code, amounts and what is still open of it now).
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -52,13 +52,23 @@ View chargeView()
             { "by_invoice", Text },
             { "by_chargeitem", Text },
             { "by_emp", Text },
+            { "by_opcode", Text },
+            { "by_companycode", Text },
+            { "by_departmentcode", Text },
+            { "by_salesmancode", Text },
+            { "by_chargetypecode", Text },
+            { "by_chargeaccountcode", Text },
+            { "by_invoicecode", Text },
+            { "by_chargeitemcode", Text },
+            { "by_empcode", Text },
         },
         "SELECT a.chargeid, a.billcode, a.billdate, a.billstate, a.billtype, a.chargetype, a.opid, a.companyid, "
         "a.aramt, a.apamt, a.discamt, a.factaramt, a.factapamt, a.chargetypeid, a.chargeaccountid, a.invoiceid, "
         "a.invoiceno, a.docno, a.chargeitemid, a.departmentid, a.salesmanid, a.srcbilltype, a.srcbillid, "
         "a.printqty, a.empid, a.empdate, a.remark, CASE a.billtype WHEN 1 THEN '付款单' ELSE '收款单' END, "
         "CASE a.chargetype WHEN 1 THEN '预收款' WHEN 2 THEN '应付款' WHEN 3 THEN '预付款' ELSE '应收款' END, "
-        "o.name, c.name, c.balance, d.name, m.name, t.name, k.name, i.name, s.name, e.name FROM ac_charge a "
+        "o.name, c.name, c.balance, d.name, m.name, t.name, k.name, i.name, s.name, e.name, o.tablecode, c.tablecode, "
+        "d.namecode, m.tablecode, t.namecode, k.namecode, i.namecode, s.namecode, e.tablecode FROM ac_charge a "
         "LEFT JOIN aa_staff o ON a.opid = o.staffid LEFT JOIN aa_company c ON a.companyid = c.companyid "
         "LEFT JOIN aa_department d ON a.departmentid = d.departmentid "
         "LEFT JOIN aa_staff m ON a.salesmanid = m.staffid "

@@ -60,9 +60,10 @@ RightsRequirements printRights(const QJsonArray &params)
         { Repair, { 0, 1 }, { u"1400104"_s, u"1500109"_s, u"1600115"_s, u"1800105"_s } },
         { Installation, { 0, 1 }, { u"1000108"_s, u"1100114"_s, u"1300105"_s } },
         { Delivery, { 0 }, { u"0400105"_s, u"0500106"_s, u"0600112"_s, u"0800104"_s } },
+        { BasicData, { 3 }, { u"2001306"_s } }, // the outstanding receivables and payables list
     };
     const PrintDataRequest print = PrintDataRequest::fromWire(params.at(0).toArray());
-    if (print.module == int(BasicData))
+    if (print.module == int(BasicData) && print.kind == 0)
         return {};
     for (const PrintRights &rights : table) {
         if (int(rights.module) == print.module && rights.kinds.contains(print.kind))

@@ -5,6 +5,7 @@
 
 #include "Database.h"
 #include "PasswordHash.h"
+#include "core/Aa_showbillinfo.h"
 #include "core/ClientStartup.h"
 #include "core/LocalFiles.h"
 #include "core/ProgramEnd.h"
@@ -25,6 +26,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTest>
 
@@ -230,6 +232,23 @@ QStringList ClientFixture::answeringYes(const std::function<void()> &action)
     if (!QTest::qWaitFor([&answers] { return answers.allAnswered(); }))
         return {};
     return answers.messages();
+}
+
+QStringList ClientFixture::batchFailures(const std::function<void()> &press)
+{
+    ModalAnswers answers;
+    answers.answerMessage(QMessageBox::Yes);
+    QString failures;
+    answers.add([&failures](QWidget *window) {
+        if (auto *shown = qobject_cast<TForm_AA_ShowBillInfo *>(window)) {
+            failures = shown->Memo1->toPlainText();
+            shown->accept();
+        }
+    });
+    press();
+    if (!QTest::qWaitFor([&answers] { return answers.allAnswered(); }))
+        return { u"the question or the failure list did not come"_s };
+    return failures.remove(u'\r').split(u'\n', Qt::SkipEmptyParts);
 }
 
 void ClientFixture::typeText(QWidget *box, const QString &text)

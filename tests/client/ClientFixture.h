@@ -49,6 +49,8 @@ public:
     static Money storedAmount(const ServerProcess &server, const QString &sql, const QVariantList &bindings = {});
     // Runs an action that asks one question, answers it 是 and returns what was asked.
     static QStringList answeringYes(const std::function<void()> &action);
+    // Presses a batch action, answers its question 是 and reads the failure list it shows, line by line.
+    static QStringList batchFailures(const std::function<void()> &press);
     // Whether the box (or a part of it) is the focus of its window.
     static bool holdsFocus(const QWidget *box);
     // A field of every listed row, in the list's order.

@@ -63,24 +63,6 @@ PickedRows pickedGoods(const QList<std::tuple<int, QString, QString, int>> &good
     return rows;
 }
 
-// Presses a batch action, answers its question Yes and reads the failure list it shows, line by line.
-QStringList failuresOf(const std::function<void()> &press)
-{
-    ModalAnswers answers;
-    answers.answerMessage(QMessageBox::Yes);
-    QString failures;
-    answers.add([&failures](QWidget *window) {
-        if (auto *shown = qobject_cast<TForm_AA_ShowBillInfo *>(window)) {
-            failures = shown->Memo1->toPlainText();
-            shown->accept();
-        }
-    });
-    press();
-    if (!QTest::qWaitFor([&answers] { return answers.allAnswered(); }))
-        return { u"the question or the failure list did not come"_s };
-    return failures.remove(u'\r').split(u'\n', Qt::SkipEmptyParts);
-}
-
 QString today()
 {
     return QDate::currentDate().toString(u"yyyy-MM-dd"_s);
@@ -583,7 +565,7 @@ void StockInOutTest::listBatchesTakeTheirStateAndShowRefusals()
     QCOMPARE(
         form->ListView1->rows()->value(form->ListView1->sourceRow(row(*form, u"RK0001"_s)), u"billstate"_s).toInt(), 1);
 
-    QCOMPARE(failuresOf([&] { form->actionButton(u"BitBtn2"_s)->click(); }),
+    QCOMPARE(ClientFixture::batchFailures([&] { form->actionButton(u"BitBtn2"_s)->click(); }),
         QStringList { u"RK0002："_s + generatedRefusal });
     QCOMPARE(number(u"SELECT billstate FROM st_inout WHERE inoutid = 1"_s), 0);
     QCOMPARE(number(u"SELECT billstate FROM st_inout WHERE inoutid = 2"_s), 1);
@@ -609,7 +591,7 @@ void StockInOutTest::unauditRefusals()
         { today(), stockAdministrator, screws });
     form->ListView1->setTicked(row(*form, u"RK0001"_s), false);
 
-    QCOMPARE(failuresOf([&] { form->actionButton(u"BitBtn2"_s)->click(); }),
+    QCOMPARE(ClientFixture::batchFailures([&] { form->actionButton(u"BitBtn2"_s)->click(); }),
         (QStringList {
             u"RK0003：【G8301 螺丝】在【总仓】的库存不足！"_s, u"RK0002：单据已被后续业务引用，不能反审核！"_s }));
     QCOMPARE(number(u"SELECT count(*) FROM st_inout WHERE billstate = 1"_s), 3);

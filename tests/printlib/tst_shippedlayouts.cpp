@@ -114,6 +114,8 @@ void ShippedLayoutsTest::layoutPrints_data()
     QTest::newRow("pick-up") << u"ex_pickup.xml"_s << u"拉货单"_s << bill;
     QTest::newRow("goods label") << u"aa_goodslabel.xml"_s << QString()
                                  << QStringList { u"美的空调KFR-35GW"_s, u"售价：3299.00元/台"_s, u"6901234567892"_s };
+    QTest::newRow("outstanding list") << u"ac_counteract.xml"_s << u"未结应收应付"_s
+                                      << QStringList { u"美的空调KFR-35GW"_s, u"王小明"_s, u"13800000000"_s };
 }
 
 void ShippedLayoutsTest::layoutPrints()

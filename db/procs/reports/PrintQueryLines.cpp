@@ -15,6 +15,8 @@ namespace Reports {
 QList<PrintQueries::Line> billPrintLines();
 // print_bills.cpp: goods labels.
 DataSet printGoodsLabels(Database &db, const Caller &caller, const PrintRequest &request);
+// print_bills.cpp: the outstanding receivables and payables list.
+DataSet printOutstanding(Database &db, const Caller &caller, const PrintRequest &request);
 
 PrintQueries &printQueries()
 {
@@ -22,6 +24,7 @@ PrintQueries &printQueries()
         billPrintLines()
             + QList<PrintQueries::Line> {
                 { PrintModule::BasicData, 0, &printGoodsLabels },
+                { PrintModule::BasicData, 3, &printOutstanding },
             });
     return queries;
 }

@@ -230,17 +230,36 @@ QList<PrintQueries::Line> billPrintLines()
     };
 }
 
-// Goods labels: the goods the list's condition names (over "aa_goods a"); without one, none.
-DataSet printGoodsLabels(Database &db, const Caller &caller, const PrintRequest &request)
+namespace {
+// The rows a list's condition names over `table` (alias a), rendered by the fragment translator like any list
+// condition: `select` up to its where, then the condition and `order`. Without a condition, none.
+DataSet conditionRows(Database &db, const Caller &caller, const PrintRequest &request, const QString &table,
+    const QString &select, const QString &order)
 {
     const SqlFragmentTranslator translator(AccountSchema::catalog(), db.dialect(), caller);
-    const RenderedSql condition = translator.condition(u"aa_goods a"_s, request.text);
+    const RenderedSql condition = translator.condition(table, request.text);
     if (condition.text.isEmpty())
         return DataSet();
-    return db.select(u"select a.goodsid, a.tablecode, a.name, a.goodsmodal, a.barcode, a.sprice, u.name as unitname "
-                     "from aa_goods a left join aa_unit u on u.unitid = a.unitid where "_s
-            + condition.text + u" order by a.goodsid"_s,
-        condition.bindings);
+    return db.select(select + condition.text + order, condition.bindings);
+}
+}
+
+// Goods labels: the goods the list's condition names (over "aa_goods a").
+DataSet printGoodsLabels(Database &db, const Caller &caller, const PrintRequest &request)
+{
+    return conditionRows(db, caller, request, u"aa_goods a"_s,
+        u"select a.goodsid, a.tablecode, a.name, a.goodsmodal, a.barcode, a.sprice, u.name as unitname "
+        "from aa_goods a left join aa_unit u on u.unitid = a.unitid where "_s,
+        u" order by a.goodsid"_s);
+}
+
+// The outstanding receivables and payables list as one report: the partners its condition names (over
+// "aa_company a").
+DataSet printOutstanding(Database &db, const Caller &caller, const PrintRequest &request)
+{
+    return conditionRows(db, caller, request, u"aa_company a"_s,
+        u"select a.companyid, a.tablecode, a.name, a.linkman, a.phone, a.ar, a.ap, a.balance from aa_company a where "_s,
+        u" order by a.companyid"_s);
 }
 
 }
