@@ -34,18 +34,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 enum ChargeModeOf { ReceiptMode = 0, PaymentMode = 1 };
 
-QList<ListColumn> chargeColumns()
-{
-    ListColumn settled = ListColumn::number(u"本次结算"_s, u"amt"_s, 75, true);
-    settled.colour = Qt::red;
-    return { { u"单据类别"_s, u"by_billtype"_s, 105 }, { u"单据编号"_s, u"by_billcode"_s, 125 },
-        { u"制单人"_s, u"by_op"_s, 80 }, { u"制单日期"_s, u"by_billdate"_s, 75 },
-        ListColumn::number(u"总金额"_s, u"by_totalamt"_s, 70),
-        ListColumn::number(u"已结算金额"_s, u"by_referamt"_s, 70),
-        ListColumn::number(u"未结算金额"_s, u"by_shouldamt"_s, 70), settled,
-        ListColumn::edited(u"备注"_s, u"remark"_s, 240, ListColumn::Editor::Text) };
-}
-
 BillEntryDeclaration chargeDeclaration(int chargeMode)
 {
     const bool receipt = chargeMode == ReceiptMode;
@@ -83,6 +71,18 @@ QString keptChargeAmount(const QString &text)
     return value && *value >= Money() ? text : u"0"_s;
 }
 } // namespace
+
+QList<ListColumn> chargeColumns()
+{
+    ListColumn settled = ListColumn::number(u"本次结算"_s, u"amt"_s, 75, true);
+    settled.colour = Qt::red;
+    return { { u"单据类别"_s, u"by_billtype"_s, 105 }, { u"单据编号"_s, u"by_billcode"_s, 125 },
+        { u"制单人"_s, u"by_op"_s, 80 }, { u"制单日期"_s, u"by_billdate"_s, 75 },
+        ListColumn::number(u"总金额"_s, u"by_totalamt"_s, 70),
+        ListColumn::number(u"已结算金额"_s, u"by_referamt"_s, 70),
+        ListColumn::number(u"未结算金额"_s, u"by_shouldamt"_s, 70), settled,
+        ListColumn::edited(u"备注"_s, u"remark"_s, 240, ListColumn::Editor::Text) };
+}
 
 DataSet emptyChargeLines()
 {

@@ -123,3 +123,5 @@ protected:
 
 // The lines of a receipt or payment as its form holds them before they are saved.
 DataSet emptyChargeLines();
+// The columns of the lines that settle open items (receipts, payments, offsets): the item and 本次结算.
+QList<ListColumn> chargeColumns();
