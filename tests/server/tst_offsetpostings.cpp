@@ -70,6 +70,7 @@ private Q_SLOTS:
     void secondPendingOffsetOverOneItemIsRefused();
     void auditedOffsetIsNotEdited();
     void editIsCheckedOnceApplied();
+    void printShowsPartnerAndBothSides();
     void everyStepNeedsItsRight_data();
     void everyStepNeedsItsRight();
     void randomSequenceKeepsItemsAndTotals();
@@ -386,6 +387,35 @@ void OffsetPostingsTest::editIsCheckedOnceApplied()
         Money::fromInt(50));
     QCOMPARE(audit(billId).value(0), QString());
     QCOMPARE(ledgerOf(offsetPartner), u"100 30 70 100/0 50/50 80/50"_s);
+}
+
+// Layout 407: the head with its partner and amount, the lines receivable first with their items; printing the head
+// counts one print.
+void OffsetPostingsTest::printShowsPartnerAndBothSides()
+{
+    const int receivable = seedItem(offsetPartner, 0, u"100"_s);
+    const int payable = seedItem(offsetPartner, 1, u"80"_s);
+    const QStringList saved
+        = save(offsetRequest(offsetPartner, u"30"_s, { { payable, u"30"_s, 1 }, { receivable, u"30"_s, 0 } }));
+    QCOMPARE(saved.value(0), QString());
+    const int billId = saved.value(1).toInt();
+    const auto print = [&](int dataSet) {
+        const QStringList reply = m_sessions->as(administrator)
+                                      .callArray(u"PR_Print"_s,
+                                          args({ u"3"_s, QString::number(offsetKind), QString::number(dataSet),
+                                              QString::number(billId), QString(), QString::number(administrator) }));
+        [&] { QCOMPARE(reply, QStringList { QString() }); }();
+        return m_sessions->as(administrator).fetchProvider();
+    };
+    const DataSet head = print(0);
+    QCOMPARE(head.rowCount(), 1);
+    QCOMPARE(head.value(0, u"companyname"_s).toString(), u"对冲9301"_s);
+    const DataSet lines = print(1);
+    QCOMPARE(lines.rowCount(), 2);
+    QCOMPARE((QStringList { lines.value(0, u"sidename"_s).toString(), lines.value(1, u"sidename"_s).toString() }),
+        (QStringList { u"应收"_s, u"应付"_s }));
+    QCOMPARE(lines.value(1, u"itemcode"_s).toString(), u"CG%1"_s.arg(payable));
+    QCOMPARE(count(u"SELECT printqty FROM ac_income WHERE incomeid = ?"_s, { billId }), 1);
 }
 
 void OffsetPostingsTest::everyStepNeedsItsRight_data()
