@@ -84,6 +84,60 @@ QList<ListColumn> chargeColumns()
         ListColumn::edited(u"备注"_s, u"remark"_s, 240, ListColumn::Editor::Text) };
 }
 
+QVariantMap openItemLine(const QVariantMap &item)
+{
+    return { { u"counteractid"_s, item.value(u"counteractid"_s) }, { u"by_referbilltype"_s, item.value(u"billtype"_s) },
+        { u"by_referchargetype"_s, item.value(u"chargetype"_s) }, { u"by_referbillid"_s, item.value(u"referbillid"_s) },
+        { u"by_billtype"_s, item.value(u"by_billtype"_s) }, { u"by_billcode"_s, item.value(u"billcode"_s) },
+        { u"by_op"_s, item.value(u"by_op"_s) }, { u"by_billdate"_s, item.value(u"billdate"_s) },
+        { u"by_totalamt"_s, chargeAmount(amountOf(item.value(u"totalamt"_s))) },
+        { u"by_referamt"_s, chargeAmount(amountOf(item.value(u"referamt"_s))) },
+        { u"by_shouldamt"_s, chargeAmount(amountOf(item.value(u"by_shouldamt"_s))) },
+        { u"amt"_s, chargeAmount(Money()) }, { u"remark"_s, item.value(u"remark"_s) } };
+}
+
+void keepLineWithinOpen(DataSetModel *lines, int row)
+{
+    const Money open = amountOf(lines->value(row, u"by_shouldamt"_s));
+    const Money typed = amountOf(lines->value(row, u"amt"_s));
+    if (typed > open || typed < Money())
+        lines->storeEdit(row, u"amt"_s, chargeAmount(open));
+    // A remark cleared is no remark: it is saved as null.
+    if (const QVariant remark = lines->value(row, u"remark"_s); !remark.isNull() && remark.toString().isEmpty())
+        lines->storeEdit(row, u"remark"_s, QVariant());
+}
+
+bool choosePartner(WorkOrderLookup *lookups, QWidget *owner, QLineEdit *balance)
+{
+    const std::optional<PickedRows> picked = pick(PickerKind::Customer, owner);
+    if (!picked || picked->isEmpty())
+        return false;
+    const int id = picked->constFirst().value(u"companyid"_s).toInt();
+    lookups->set(HeadLookup::Partner, id, lookups->box(HeadLookup::Partner)->currentText());
+    const std::optional<DataSet> found
+        = QueryTable(0, u"v_aa_company"_s, u"name,salesmanid,by_salesman,balance,departmentid,by_department"_s,
+            u"companyid asc"_s, 1, u"companyid="_s + QString::number(id));
+    if (found && found->rowCount() > 0) {
+        lookups->set(HeadLookup::Partner, id, headText(*found, u"name"_s));
+        balance->setText(amountOf(found->value(0, u"balance"_s)).toString());
+        if (const int department = found->value(0, u"departmentid"_s).toInt(); department != 0)
+            lookups->set(HeadLookup::Department, department, headText(*found, u"by_department"_s));
+        if (const int salesman = found->value(0, u"salesmanid"_s).toInt(); salesman != 0)
+            lookups->set(HeadLookup::Salesman, salesman, headText(*found, u"by_salesman"_s));
+    }
+    return true;
+}
+
+void showLineSource(const ListView *grid, QWidget *owner)
+{
+    const int row = grid->currentSourceRow();
+    if (row < 0)
+        return;
+    const DataSetModel *lines = grid->rows();
+    ShowBusinessDetail(
+        lines->value(row, u"by_referchargetype"_s).toInt(), lines->value(row, u"by_referbillid"_s).toInt(), owner);
+}
+
 DataSet emptyChargeLines()
 {
     using enum DataSet::FieldType;
@@ -300,43 +354,16 @@ void ChargeForm::AddItems(const PickedRows &items)
 {
     {
         const LineAppend appending(this);
-        for (const QVariantMap &item : items) {
-            mergeLine(0,
-                { { u"counteractid"_s, item.value(u"counteractid"_s) },
-                    { u"by_referbilltype"_s, item.value(u"billtype"_s) },
-                    { u"by_referchargetype"_s, item.value(u"chargetype"_s) },
-                    { u"by_referbillid"_s, item.value(u"referbillid"_s) },
-                    { u"by_billtype"_s, item.value(u"by_billtype"_s) }, { u"by_billcode"_s, item.value(u"billcode"_s) },
-                    { u"by_op"_s, item.value(u"by_op"_s) }, { u"by_billdate"_s, item.value(u"billdate"_s) },
-                    { u"by_totalamt"_s, chargeAmount(amountOf(item.value(u"totalamt"_s))) },
-                    { u"by_referamt"_s, chargeAmount(amountOf(item.value(u"referamt"_s))) },
-                    { u"by_shouldamt"_s, chargeAmount(amountOf(item.value(u"by_shouldamt"_s))) },
-                    { u"amt"_s, chargeAmount(Money()) }, { u"remark"_s, item.value(u"remark"_s) } },
-                u"counteractid"_s);
-        }
+        for (const QVariantMap &item : items)
+            mergeLine(0, openItemLine(item), u"counteractid"_s);
     }
     linesChanged();
 }
 
 void ChargeForm::ChooseCompany()
 {
-    const std::optional<PickedRows> picked = pick(PickerKind::Customer, this);
-    if (!picked || picked->isEmpty())
-        return;
-    const int id = picked->constFirst().value(u"companyid"_s).toInt();
-    Lookups->set(HeadLookup::Partner, id, BoxCompany->currentText());
-    const std::optional<DataSet> found
-        = QueryTable(0, u"v_aa_company"_s, u"name,salesmanid,by_salesman,balance,departmentid,by_department"_s,
-            u"companyid asc"_s, 1, u"companyid="_s + QString::number(id));
-    if (found && found->rowCount() > 0) {
-        Lookups->set(HeadLookup::Partner, id, headText(*found, u"name"_s));
-        Edit6->setText(amountOf(found->value(0, u"balance"_s)).toString());
-        if (const int department = found->value(0, u"departmentid"_s).toInt(); department != 0)
-            Lookups->set(HeadLookup::Department, department, headText(*found, u"by_department"_s));
-        if (const int salesman = found->value(0, u"salesmanid"_s).toInt(); salesman != 0)
-            Lookups->set(HeadLookup::Salesman, salesman, headText(*found, u"by_salesman"_s));
-    }
-    dropLinesOfItems();
+    if (choosePartner(Lookups, this, Edit6))
+        dropLinesOfItems();
 }
 
 // A typed partner that names none may be added on the spot, unless the operator is clicking a row of the list.
@@ -386,12 +413,7 @@ void ChargeForm::amountEdited(QLineEdit *box)
 
 void ChargeForm::N5Click()
 {
-    const int row = DBGridEh2->currentSourceRow();
-    if (row < 0)
-        return;
-    const DataSetModel *lines = DBGridEh2->rows();
-    ShowBusinessDetail(
-        lines->value(row, u"by_referchargetype"_s).toInt(), lines->value(row, u"by_referbillid"_s).toInt(), this);
+    showLineSource(DBGridEh2, this);
 }
 
 // 自动分配 spreads 应收款 (or, without it or beyond it, everything open) over the lines in their order, or keeps the
@@ -457,17 +479,9 @@ void ChargeForm::linesChanged()
         SumTotals();
 }
 
-// A settled amount beyond what is open, or below 0, becomes what is open.
 void ChargeForm::cellEdited(int gridIndex, int row, int column)
 {
-    DataSetModel *lines = DBGridEh2->rows();
-    const Money open = amountOf(lines->value(row, u"by_shouldamt"_s));
-    const Money typed = amountOf(lines->value(row, u"amt"_s));
-    if (typed > open || typed < Money())
-        lines->storeEdit(row, u"amt"_s, chargeAmount(open));
-    // A remark cleared is no remark: it is saved as null.
-    if (const QVariant remark = lines->value(row, u"remark"_s); !remark.isNull() && remark.toString().isEmpty())
-        lines->storeEdit(row, u"remark"_s, QVariant());
+    keepLineWithinOpen(DBGridEh2->rows(), row);
     BillEntryForm::cellEdited(gridIndex, row, column);
 }
 

@@ -235,18 +235,9 @@ void OffsetForm::AddItems(Side side, const PickedRows &items)
 {
     const LineAppend appending(this);
     for (const QVariantMap &item : items) {
-        mergeLine(side,
-            { { u"counteractid"_s, item.value(u"counteractid"_s) }, { u"typeflag"_s, int(side) },
-                { u"by_referbilltype"_s, item.value(u"billtype"_s) },
-                { u"by_referchargetype"_s, item.value(u"chargetype"_s) },
-                { u"by_referbillid"_s, item.value(u"referbillid"_s) },
-                { u"by_billtype"_s, item.value(u"by_billtype"_s) }, { u"by_billcode"_s, item.value(u"billcode"_s) },
-                { u"by_op"_s, item.value(u"by_op"_s) }, { u"by_billdate"_s, item.value(u"billdate"_s) },
-                { u"by_totalamt"_s, QVariant::fromValue(amountOf(item.value(u"totalamt"_s))) },
-                { u"by_referamt"_s, QVariant::fromValue(amountOf(item.value(u"referamt"_s))) },
-                { u"by_shouldamt"_s, QVariant::fromValue(amountOf(item.value(u"by_shouldamt"_s))) },
-                { u"amt"_s, QVariant::fromValue(Money()) }, { u"remark"_s, item.value(u"remark"_s) } },
-            u"counteractid"_s);
+        QVariantMap line = openItemLine(item);
+        line.insert(u"typeflag"_s, int(side));
+        mergeLine(side, line, u"counteractid"_s);
     }
 }
 
@@ -262,33 +253,14 @@ void OffsetForm::deleteCurrentLine(Side side)
 
 void OffsetForm::showBusinessDetail(Side side)
 {
-    const ListView *lines = sideGrid(side);
-    const int row = lines->currentSourceRow();
-    if (row < 0)
-        return;
-    ShowBusinessDetail(lines->rows()->value(row, u"by_referchargetype"_s).toInt(),
-        lines->rows()->value(row, u"by_referbillid"_s).toInt(), this);
+    showLineSource(sideGrid(side), this);
 }
 
 void OffsetForm::ChooseCompany()
 {
-    const std::optional<PickedRows> picked = pick(PickerKind::Customer, this);
-    if (!picked || picked->isEmpty())
-        return;
-    const int id = picked->constFirst().value(u"companyid"_s).toInt();
-    Lookups->set(HeadLookup::Partner, id, BoxCompany->currentText());
-    const std::optional<DataSet> found
-        = QueryTable(0, u"v_aa_company"_s, u"name,salesmanid,by_salesman,balance,departmentid,by_department"_s,
-            u"companyid asc"_s, 1, u"companyid="_s + QString::number(id));
-    if (found && found->rowCount() > 0) {
-        Lookups->set(HeadLookup::Partner, id, headText(*found, u"name"_s));
-        Edit6->setText(amountOf(found->value(0, u"balance"_s)).toString());
-        if (const int department = found->value(0, u"departmentid"_s).toInt(); department != 0)
-            Lookups->set(HeadLookup::Department, department, headText(*found, u"by_department"_s));
-        if (const int salesman = found->value(0, u"salesmanid"_s).toInt(); salesman != 0)
-            Lookups->set(HeadLookup::Salesman, salesman, headText(*found, u"by_salesman"_s));
-    }
-    clearLines();
+    // A partner picked again, even the same one, starts both sides afresh.
+    if (choosePartner(Lookups, this, Edit6))
+        clearLines();
 }
 
 // 自动分配 settles the same amount on both sides: 对冲金额, but no more than either side has open (without 对冲金额,
@@ -349,17 +321,9 @@ void OffsetForm::linesChanged()
         SumTotals();
 }
 
-// A settled amount beyond what is open, or below 0, becomes what is open.
 void OffsetForm::cellEdited(int gridIndex, int row, int column)
 {
-    DataSetModel *lines = grid(gridIndex)->rows();
-    const Money open = amountOf(lines->value(row, u"by_shouldamt"_s));
-    const Money typed = amountOf(lines->value(row, u"amt"_s));
-    if (typed > open || typed < Money())
-        lines->storeEdit(row, u"amt"_s, QVariant::fromValue(open));
-    // A remark cleared is no remark: it is saved as null.
-    if (const QVariant remark = lines->value(row, u"remark"_s); !remark.isNull() && remark.toString().isEmpty())
-        lines->storeEdit(row, u"remark"_s, QVariant());
+    keepLineWithinOpen(grid(gridIndex)->rows(), row);
     BillEntryForm::cellEdited(gridIndex, row, column);
 }
 

@@ -5,6 +5,7 @@
 #include "core/SharedFunctions.h"
 #include "kit/DataSetModel.h"
 #include "kit/ListView.h"
+#include "money/Ac_charge.h"
 #include "money/Ac_income.h"
 #include "money/BusinessDetail.h"
 
@@ -107,12 +108,8 @@ void TForm_AC_Income_Query1::SpeedButton3Click()
 
 void TForm_AC_Income_Query1::showBusinessDetail(const QString &tab)
 {
-    const ListView *lines = tabList(tab);
-    const int row = lines ? lines->currentSourceRow() : -1;
-    if (row < 0)
-        return;
-    ShowBusinessDetail(lines->rows()->value(row, u"by_referchargetype"_s).toInt(),
-        lines->rows()->value(row, u"by_referbillid"_s).toInt(), this);
+    if (const ListView *lines = tabList(tab))
+        showLineSource(lines, this);
 }
 
 QString TForm_AC_Income_Query1::shownCondition() const
