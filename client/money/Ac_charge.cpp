@@ -84,6 +84,27 @@ QList<ListColumn> chargeColumns()
         ListColumn::edited(u"备注"_s, u"remark"_s, 240, ListColumn::Editor::Text) };
 }
 
+PartnerHeadBoxes partnerHeadBoxes(QWidget *form, QWidget *panel)
+{
+    PartnerHeadBoxes boxes;
+    boxes.company = repairLookupBox(form, u"BoxCompany"_s, u"往来单位"_s);
+    boxes.picker = toolButton(u"..."_s, form, u"SpBCustomer1"_s);
+    boxes.picker->setToolTip(u"选择往来单位"_s);
+    boxes.picker->setAccessibleName(u"选择往来单位"_s);
+    boxes.balance = repairLineBox(form, u"Edit6"_s, u"往来余款"_s);
+    setReadOnlyBox(boxes.balance);
+    boxes.voucher = repairLineBox(form, u"Edit9"_s, u"凭证号码"_s);
+    boxes.department = repairLookupBox(form, u"BoxDepartment"_s, u"业务部门"_s);
+    boxes.salesman = repairLookupBox(form, u"BoxSalesman"_s, u"业务员"_s);
+    boxes.remark = repairLineBox(form, u"Edit2"_s, u"备注"_s);
+    boxes.companyRow = new QWidget(panel);
+    auto *row = new QHBoxLayout(boxes.companyRow);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(boxes.company, 1);
+    row->addWidget(boxes.picker);
+    return boxes;
+}
+
 QVariantMap openItemLine(const QVariantMap &item)
 {
     return { { u"counteractid"_s, item.value(u"counteractid"_s) }, { u"by_referbilltype"_s, item.value(u"billtype"_s) },
@@ -216,22 +237,16 @@ QWidget *ChargeForm::titleBar()
 QWidget *ChargeForm::headPanel()
 {
     BoxBillType = named(new QComboBox(this), u"BoxBillType"_s);
-    BoxCompany = repairLookupBox(this, u"BoxCompany"_s, u"往来单位"_s);
-    SpBCustomer1 = toolButton(u"..."_s, this, u"SpBCustomer1"_s);
-    SpBCustomer1->setToolTip(u"选择往来单位"_s);
-    SpBCustomer1->setAccessibleName(u"选择往来单位"_s);
-    Edit6 = repairLineBox(this, u"Edit6"_s, u"往来余款"_s);
-    setReadOnlyBox(Edit6);
-    Edit9 = repairLineBox(this, u"Edit9"_s, u"凭证号码"_s);
-    BoxDepartment = repairLookupBox(this, u"BoxDepartment"_s, u"业务部门"_s);
-    BoxSalesman = repairLookupBox(this, u"BoxSalesman"_s, u"业务员"_s);
-    Edit2 = repairLineBox(this, u"Edit2"_s, u"备注"_s);
     auto *panel = named(new QWidget(this), u"Panel6"_s);
-    auto *company = new QWidget(panel);
-    auto *companyRow = new QHBoxLayout(company);
-    companyRow->setContentsMargins(0, 0, 0, 0);
-    companyRow->addWidget(BoxCompany, 1);
-    companyRow->addWidget(SpBCustomer1);
+    const PartnerHeadBoxes boxes = partnerHeadBoxes(this, panel);
+    BoxCompany = boxes.company;
+    SpBCustomer1 = boxes.picker;
+    Edit6 = boxes.balance;
+    Edit9 = boxes.voucher;
+    BoxDepartment = boxes.department;
+    BoxSalesman = boxes.salesman;
+    Edit2 = boxes.remark;
+    QWidget *company = boxes.companyRow;
     const HeadGrid add(panel);
     add.layout()->setContentsMargins(0, 0, 0, 0);
     add(0, 0, named(new QLabel(panel), u"Label11"_s), BoxBillType);

@@ -136,26 +136,19 @@ QWidget *OffsetForm::titleBar()
 
 QWidget *OffsetForm::headPanel()
 {
-    BoxCompany = repairLookupBox(this, u"BoxCompany"_s, u"往来单位"_s);
-    SpBCustomer1 = toolButton(u"..."_s, this, u"SpBCustomer1"_s);
-    SpBCustomer1->setToolTip(u"选择往来单位"_s);
-    SpBCustomer1->setAccessibleName(u"选择往来单位"_s);
-    Edit6 = repairLineBox(this, u"Edit6"_s, u"往来余款"_s);
-    setReadOnlyBox(Edit6);
-    Edit3 = repairLineBox(this, u"Edit3"_s, u"对冲金额"_s);
-    Edit9 = repairLineBox(this, u"Edit9"_s, u"凭证号码"_s);
-    BoxDepartment = repairLookupBox(this, u"BoxDepartment"_s, u"业务部门"_s);
-    BoxSalesman = repairLookupBox(this, u"BoxSalesman"_s, u"业务员"_s);
-    Edit2 = repairLineBox(this, u"Edit2"_s, u"备注"_s);
     auto *panel = named(new QWidget(this), u"Panel6"_s);
-    auto *company = new QWidget(panel);
-    auto *companyRow = new QHBoxLayout(company);
-    companyRow->setContentsMargins(0, 0, 0, 0);
-    companyRow->addWidget(BoxCompany, 1);
-    companyRow->addWidget(SpBCustomer1);
+    const PartnerHeadBoxes boxes = partnerHeadBoxes(this, panel);
+    BoxCompany = boxes.company;
+    SpBCustomer1 = boxes.picker;
+    Edit6 = boxes.balance;
+    Edit9 = boxes.voucher;
+    BoxDepartment = boxes.department;
+    BoxSalesman = boxes.salesman;
+    Edit2 = boxes.remark;
+    Edit3 = repairLineBox(this, u"Edit3"_s, u"对冲金额"_s);
     const HeadGrid add(panel);
     add.layout()->setContentsMargins(0, 0, 0, 0);
-    add(0, 0, requiredLabel(u"往来单位："_s, panel), company);
+    add(0, 0, requiredLabel(u"往来单位："_s, panel), boxes.companyRow);
     add(0, 1, new QLabel(u"往来余款："_s, panel), Edit6);
     add(0, 2, requiredLabel(u"对冲金额："_s, panel), Edit3);
     add(1, 0, new QLabel(u"凭证号码："_s, panel), Edit9);
