@@ -331,7 +331,8 @@ QList<BillHeadField> OffsetForm::headFields() const
         { u"billdate"_s, Date, [billDate] { return QVariant(billDate->date()); } },
         { u"opid"_s, Code, id(Session().CurrentStaffId), {}, false },
         // The editor counts 对冲金额 as changed when its text is not the stored amount's (80.00 against 80).
-        { u"amt"_s, Number, text(Edit3), {}, true,
+        // Sent as the number the checks compared: a text that is none, or a negative number, as 0.
+        { u"amt"_s, Number, [amount] { return QVariant(offsetAmount(amount).toString()); }, {}, true,
             [amount](const QVariant &loaded) { return amount->text() != amountOf(loaded).toString(); } },
         { u"companyid"_s, Id, id(CompanyId()), {}, false },
         { u"docno"_s, Text, text(Edit9) },

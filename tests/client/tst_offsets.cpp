@@ -328,6 +328,7 @@ void OffsetsTest::checksComeInOrder_data()
         << u"payable mismatch"_s << u"对冲金额与单据明细不符，请修改应付明细中的本次结算！"_s << QString();
     QTest::newRow("all of it 0 passes") << u"zero"_s << u"保存成功！"_s << QString();
     QTest::newRow("tenths meet their sum") << u"tenths"_s << u"保存成功！"_s << QString();
+    QTest::newRow("a negative amount reads 0") << u"negative"_s << u"保存成功！"_s << QString();
 }
 
 // The first failing check speaks, in the order of the form; what fails sends nothing.
@@ -352,8 +353,10 @@ void OffsetsTest::checksComeInOrder()
         ClientFixture::enterCell(*form->DBGridEh2, 1, amountColumn(form->DBGridEh2), u"5"_s);
     else if (kind == u"payable mismatch")
         ClientFixture::enterCell(*form->DBGridEh3, 0, amountColumn(form->DBGridEh3), u"79.9999"_s);
-    else if (kind == u"zero")
+    else if (kind == u"zero" || kind == u"negative")
         form->AutoAllocate();
+    if (kind == u"negative")
+        form->Edit3->setText(u"-5"_s);
     if (kind == u"tenths") {
         ClientFixture::enterCell(*form->DBGridEh2, 0, amountColumn(form->DBGridEh2), u"0.1"_s);
         ClientFixture::enterCell(*form->DBGridEh2, 1, amountColumn(form->DBGridEh2), u"0.2"_s);
@@ -368,8 +371,9 @@ void OffsetsTest::checksComeInOrder()
     QCOMPARE(stored(u"SELECT count(*) FROM ac_income"_s).value(0, 0).toInt(), saved ? 1 : 0);
     if (!focus.isEmpty())
         QVERIFY(ClientFixture::holdsFocus(form->findChild<QWidget *>(focus)));
-    if (kind == u"tenths")
-        QCOMPARE(ClientFixture::storedAmount(*m_server, u"SELECT amt FROM ac_income"_s).toString(), u"0.3"_s);
+    if (kind == u"tenths" || kind == u"negative")
+        QCOMPARE(ClientFixture::storedAmount(*m_server, u"SELECT amt FROM ac_income"_s).toString(),
+            kind == u"tenths" ? u"0.3"_s : u"0"_s);
 }
 
 // The editor sends the head fields that changed and the lines as their changes: 对冲金额 retyped as 80.00 counts as
