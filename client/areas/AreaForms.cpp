@@ -9,6 +9,7 @@
 #include "install/InstallForms.h"
 #include "money/Ac_bankmove_query1.h"
 #include "money/Ac_charge_query1.h"
+#include "money/Ac_income_query1.h"
 #include "money/MoneyForms.h"
 #include "partners/PartnerForms.h"
 #include "purchase/PurchaseForms.h"
@@ -58,6 +59,7 @@ void installAreaDefaults()
     registerWorkOrderGridDefaults();
     registerTransferGridDefaults();
     registerChargeQueryGridDefaults();
+    registerOffsetGridDefaults();
     installBaseDataPickers();
     installCustomerPickers();
     installGoodsPickers();

@@ -164,6 +164,7 @@ const ShippedPrintLayout shippedPrintLayouts[] = {
     { 309, u"废品核销单", u"st_wastemanage.xml", 2, 6, 2 },
     { 310, u"缺件申请单", u"st_shortstock.xml", 2, 7, 2 },
     { 311, u"领用单", u"st_draw.xml", 2, 8, 2 },
+    { 407, u"应收应付对冲单", u"ac_income.xml", 3, 7, 2 },
     { 500, u"维修凭证", u"rp_voucher.xml", 4, 0, 1 },
     { 501, u"维修凭证(批量)", u"rp_voucher_batch.xml", 4, 1, 1 },
     { 502, u"派工单", u"rp_dispatch.xml", 4, 0, 1 },

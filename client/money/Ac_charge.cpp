@@ -34,18 +34,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 enum ChargeModeOf { ReceiptMode = 0, PaymentMode = 1 };
 
-QList<ListColumn> chargeColumns()
-{
-    ListColumn settled = ListColumn::number(u"本次结算"_s, u"amt"_s, 75, true);
-    settled.colour = Qt::red;
-    return { { u"单据类别"_s, u"by_billtype"_s, 105 }, { u"单据编号"_s, u"by_billcode"_s, 125 },
-        { u"制单人"_s, u"by_op"_s, 80 }, { u"制单日期"_s, u"by_billdate"_s, 75 },
-        ListColumn::number(u"总金额"_s, u"by_totalamt"_s, 70),
-        ListColumn::number(u"已结算金额"_s, u"by_referamt"_s, 70),
-        ListColumn::number(u"未结算金额"_s, u"by_shouldamt"_s, 70), settled,
-        ListColumn::edited(u"备注"_s, u"remark"_s, 240, ListColumn::Editor::Text) };
-}
-
 BillEntryDeclaration chargeDeclaration(int chargeMode)
 {
     const bool receipt = chargeMode == ReceiptMode;
@@ -83,6 +71,93 @@ QString keptChargeAmount(const QString &text)
     return value && *value >= Money() ? text : u"0"_s;
 }
 } // namespace
+
+QList<ListColumn> chargeColumns()
+{
+    ListColumn settled = ListColumn::number(u"本次结算"_s, u"amt"_s, 75, true);
+    settled.colour = Qt::red;
+    return { { u"单据类别"_s, u"by_billtype"_s, 105 }, { u"单据编号"_s, u"by_billcode"_s, 125 },
+        { u"制单人"_s, u"by_op"_s, 80 }, { u"制单日期"_s, u"by_billdate"_s, 75 },
+        ListColumn::number(u"总金额"_s, u"by_totalamt"_s, 70),
+        ListColumn::number(u"已结算金额"_s, u"by_referamt"_s, 70),
+        ListColumn::number(u"未结算金额"_s, u"by_shouldamt"_s, 70), settled,
+        ListColumn::edited(u"备注"_s, u"remark"_s, 240, ListColumn::Editor::Text) };
+}
+
+PartnerHeadBoxes partnerHeadBoxes(QWidget *form, QWidget *panel)
+{
+    PartnerHeadBoxes boxes;
+    boxes.company = repairLookupBox(form, u"BoxCompany"_s, u"往来单位"_s);
+    boxes.picker = toolButton(u"..."_s, form, u"SpBCustomer1"_s);
+    boxes.picker->setToolTip(u"选择往来单位"_s);
+    boxes.picker->setAccessibleName(u"选择往来单位"_s);
+    boxes.balance = repairLineBox(form, u"Edit6"_s, u"往来余款"_s);
+    setReadOnlyBox(boxes.balance);
+    boxes.voucher = repairLineBox(form, u"Edit9"_s, u"凭证号码"_s);
+    boxes.department = repairLookupBox(form, u"BoxDepartment"_s, u"业务部门"_s);
+    boxes.salesman = repairLookupBox(form, u"BoxSalesman"_s, u"业务员"_s);
+    boxes.remark = repairLineBox(form, u"Edit2"_s, u"备注"_s);
+    boxes.companyRow = new QWidget(panel);
+    auto *row = new QHBoxLayout(boxes.companyRow);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(boxes.company, 1);
+    row->addWidget(boxes.picker);
+    return boxes;
+}
+
+QVariantMap openItemLine(const QVariantMap &item)
+{
+    return { { u"counteractid"_s, item.value(u"counteractid"_s) }, { u"by_referbilltype"_s, item.value(u"billtype"_s) },
+        { u"by_referchargetype"_s, item.value(u"chargetype"_s) }, { u"by_referbillid"_s, item.value(u"referbillid"_s) },
+        { u"by_billtype"_s, item.value(u"by_billtype"_s) }, { u"by_billcode"_s, item.value(u"billcode"_s) },
+        { u"by_op"_s, item.value(u"by_op"_s) }, { u"by_billdate"_s, item.value(u"billdate"_s) },
+        { u"by_totalamt"_s, chargeAmount(amountOf(item.value(u"totalamt"_s))) },
+        { u"by_referamt"_s, chargeAmount(amountOf(item.value(u"referamt"_s))) },
+        { u"by_shouldamt"_s, chargeAmount(amountOf(item.value(u"by_shouldamt"_s))) },
+        { u"amt"_s, chargeAmount(Money()) }, { u"remark"_s, item.value(u"remark"_s) } };
+}
+
+void keepLineWithinOpen(DataSetModel *lines, int row)
+{
+    const Money open = amountOf(lines->value(row, u"by_shouldamt"_s));
+    const Money typed = amountOf(lines->value(row, u"amt"_s));
+    if (typed > open || typed < Money())
+        lines->storeEdit(row, u"amt"_s, chargeAmount(open));
+    // A remark cleared is no remark: it is saved as null.
+    if (const QVariant remark = lines->value(row, u"remark"_s); !remark.isNull() && remark.toString().isEmpty())
+        lines->storeEdit(row, u"remark"_s, QVariant());
+}
+
+bool choosePartner(WorkOrderLookup *lookups, QWidget *owner, QLineEdit *balance)
+{
+    const std::optional<PickedRows> picked = pick(PickerKind::Customer, owner);
+    if (!picked || picked->isEmpty())
+        return false;
+    const int id = picked->constFirst().value(u"companyid"_s).toInt();
+    lookups->set(HeadLookup::Partner, id, lookups->box(HeadLookup::Partner)->currentText());
+    const std::optional<DataSet> found
+        = QueryTable(0, u"v_aa_company"_s, u"name,salesmanid,by_salesman,balance,departmentid,by_department"_s,
+            u"companyid asc"_s, 1, u"companyid="_s + QString::number(id));
+    if (found && found->rowCount() > 0) {
+        lookups->set(HeadLookup::Partner, id, headText(*found, u"name"_s));
+        balance->setText(amountOf(found->value(0, u"balance"_s)).toString());
+        if (const int department = found->value(0, u"departmentid"_s).toInt(); department != 0)
+            lookups->set(HeadLookup::Department, department, headText(*found, u"by_department"_s));
+        if (const int salesman = found->value(0, u"salesmanid"_s).toInt(); salesman != 0)
+            lookups->set(HeadLookup::Salesman, salesman, headText(*found, u"by_salesman"_s));
+    }
+    return true;
+}
+
+void showLineSource(const ListView *grid, QWidget *owner)
+{
+    const int row = grid->currentSourceRow();
+    if (row < 0)
+        return;
+    const DataSetModel *lines = grid->rows();
+    ShowBusinessDetail(
+        lines->value(row, u"by_referchargetype"_s).toInt(), lines->value(row, u"by_referbillid"_s).toInt(), owner);
+}
 
 DataSet emptyChargeLines()
 {
@@ -162,22 +237,16 @@ QWidget *ChargeForm::titleBar()
 QWidget *ChargeForm::headPanel()
 {
     BoxBillType = named(new QComboBox(this), u"BoxBillType"_s);
-    BoxCompany = repairLookupBox(this, u"BoxCompany"_s, u"往来单位"_s);
-    SpBCustomer1 = toolButton(u"..."_s, this, u"SpBCustomer1"_s);
-    SpBCustomer1->setToolTip(u"选择往来单位"_s);
-    SpBCustomer1->setAccessibleName(u"选择往来单位"_s);
-    Edit6 = repairLineBox(this, u"Edit6"_s, u"往来余款"_s);
-    setReadOnlyBox(Edit6);
-    Edit9 = repairLineBox(this, u"Edit9"_s, u"凭证号码"_s);
-    BoxDepartment = repairLookupBox(this, u"BoxDepartment"_s, u"业务部门"_s);
-    BoxSalesman = repairLookupBox(this, u"BoxSalesman"_s, u"业务员"_s);
-    Edit2 = repairLineBox(this, u"Edit2"_s, u"备注"_s);
     auto *panel = named(new QWidget(this), u"Panel6"_s);
-    auto *company = new QWidget(panel);
-    auto *companyRow = new QHBoxLayout(company);
-    companyRow->setContentsMargins(0, 0, 0, 0);
-    companyRow->addWidget(BoxCompany, 1);
-    companyRow->addWidget(SpBCustomer1);
+    const PartnerHeadBoxes boxes = partnerHeadBoxes(this, panel);
+    BoxCompany = boxes.company;
+    SpBCustomer1 = boxes.picker;
+    Edit6 = boxes.balance;
+    Edit9 = boxes.voucher;
+    BoxDepartment = boxes.department;
+    BoxSalesman = boxes.salesman;
+    Edit2 = boxes.remark;
+    QWidget *company = boxes.companyRow;
     const HeadGrid add(panel);
     add.layout()->setContentsMargins(0, 0, 0, 0);
     add(0, 0, named(new QLabel(panel), u"Label11"_s), BoxBillType);
@@ -300,43 +369,16 @@ void ChargeForm::AddItems(const PickedRows &items)
 {
     {
         const LineAppend appending(this);
-        for (const QVariantMap &item : items) {
-            mergeLine(0,
-                { { u"counteractid"_s, item.value(u"counteractid"_s) },
-                    { u"by_referbilltype"_s, item.value(u"billtype"_s) },
-                    { u"by_referchargetype"_s, item.value(u"chargetype"_s) },
-                    { u"by_referbillid"_s, item.value(u"referbillid"_s) },
-                    { u"by_billtype"_s, item.value(u"by_billtype"_s) }, { u"by_billcode"_s, item.value(u"billcode"_s) },
-                    { u"by_op"_s, item.value(u"by_op"_s) }, { u"by_billdate"_s, item.value(u"billdate"_s) },
-                    { u"by_totalamt"_s, chargeAmount(amountOf(item.value(u"totalamt"_s))) },
-                    { u"by_referamt"_s, chargeAmount(amountOf(item.value(u"referamt"_s))) },
-                    { u"by_shouldamt"_s, chargeAmount(amountOf(item.value(u"by_shouldamt"_s))) },
-                    { u"amt"_s, chargeAmount(Money()) }, { u"remark"_s, item.value(u"remark"_s) } },
-                u"counteractid"_s);
-        }
+        for (const QVariantMap &item : items)
+            mergeLine(0, openItemLine(item), u"counteractid"_s);
     }
     linesChanged();
 }
 
 void ChargeForm::ChooseCompany()
 {
-    const std::optional<PickedRows> picked = pick(PickerKind::Customer, this);
-    if (!picked || picked->isEmpty())
-        return;
-    const int id = picked->constFirst().value(u"companyid"_s).toInt();
-    Lookups->set(HeadLookup::Partner, id, BoxCompany->currentText());
-    const std::optional<DataSet> found
-        = QueryTable(0, u"v_aa_company"_s, u"name,salesmanid,by_salesman,balance,departmentid,by_department"_s,
-            u"companyid asc"_s, 1, u"companyid="_s + QString::number(id));
-    if (found && found->rowCount() > 0) {
-        Lookups->set(HeadLookup::Partner, id, headText(*found, u"name"_s));
-        Edit6->setText(amountOf(found->value(0, u"balance"_s)).toString());
-        if (const int department = found->value(0, u"departmentid"_s).toInt(); department != 0)
-            Lookups->set(HeadLookup::Department, department, headText(*found, u"by_department"_s));
-        if (const int salesman = found->value(0, u"salesmanid"_s).toInt(); salesman != 0)
-            Lookups->set(HeadLookup::Salesman, salesman, headText(*found, u"by_salesman"_s));
-    }
-    dropLinesOfItems();
+    if (choosePartner(Lookups, this, Edit6))
+        dropLinesOfItems();
 }
 
 // A typed partner that names none may be added on the spot, unless the operator is clicking a row of the list.
@@ -386,12 +428,7 @@ void ChargeForm::amountEdited(QLineEdit *box)
 
 void ChargeForm::N5Click()
 {
-    const int row = DBGridEh2->currentSourceRow();
-    if (row < 0)
-        return;
-    const DataSetModel *lines = DBGridEh2->rows();
-    ShowBusinessDetail(
-        lines->value(row, u"by_referchargetype"_s).toInt(), lines->value(row, u"by_referbillid"_s).toInt(), this);
+    showLineSource(DBGridEh2, this);
 }
 
 // 自动分配 spreads 应收款 (or, without it or beyond it, everything open) over the lines in their order, or keeps the
@@ -457,17 +494,9 @@ void ChargeForm::linesChanged()
         SumTotals();
 }
 
-// A settled amount beyond what is open, or below 0, becomes what is open.
 void ChargeForm::cellEdited(int gridIndex, int row, int column)
 {
-    DataSetModel *lines = DBGridEh2->rows();
-    const Money open = amountOf(lines->value(row, u"by_shouldamt"_s));
-    const Money typed = amountOf(lines->value(row, u"amt"_s));
-    if (typed > open || typed < Money())
-        lines->storeEdit(row, u"amt"_s, chargeAmount(open));
-    // A remark cleared is no remark: it is saved as null.
-    if (const QVariant remark = lines->value(row, u"remark"_s); !remark.isNull() && remark.toString().isEmpty())
-        lines->storeEdit(row, u"remark"_s, QVariant());
+    keepLineWithinOpen(DBGridEh2->rows(), row);
     BillEntryForm::cellEdited(gridIndex, row, column);
 }
 

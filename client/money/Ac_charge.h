@@ -123,3 +123,29 @@ protected:
 
 // The lines of a receipt or payment as its form holds them before they are saved.
 DataSet emptyChargeLines();
+// The columns of the lines that settle open items (receipts, payments, offsets): the item and 本次结算.
+QList<ListColumn> chargeColumns();
+// The partner's head boxes of a receipt, payment or offset: 往来单位 beside its picker button "...", 往来余款
+// (read-only), 凭证号码, 业务部门, 业务员 and 备注; the partner's row (box and button) lies in `panel`.
+struct PartnerHeadBoxes
+{
+    LookupComboBox *company;
+    QToolButton *picker;
+    QLineEdit *balance;
+    QLineEdit *voucher;
+    LookupComboBox *department;
+    LookupComboBox *salesman;
+    QLineEdit *remark;
+    QWidget *companyRow;
+};
+PartnerHeadBoxes partnerHeadBoxes(QWidget *form, QWidget *panel);
+// Such a line of an open item the picker gave, settling nothing yet.
+QVariantMap openItemLine(const QVariantMap &item);
+// A line's settled amount beyond what is open of its item, or below 0, becomes what is open; a remark cleared is
+// saved as null.
+void keepLineWithinOpen(DataSetModel *lines, int row);
+// 选择往来单位: the partner from the picker, his balance into `balance`, his department and salesman where he has
+// them; false when none was taken.
+bool choosePartner(WorkOrderLookup *lookups, QWidget *owner, QLineEdit *balance);
+// 业务明细 of the grid's current line: the source bill of its item, read-only.
+void showLineSource(const ListView *grid, QWidget *owner);

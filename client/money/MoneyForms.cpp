@@ -7,6 +7,8 @@
 #include "money/Ac_chargeaccount_query1.h"
 #include "money/Ac_counteract_query1.h"
 #include "money/Ac_counteract_select1.h"
+#include "money/Ac_income.h"
+#include "money/Ac_income_query1.h"
 #include "money/BusinessDetail.h"
 #include "shell/FormRegistry.h"
 
@@ -41,4 +43,7 @@ void registerMoneyForms()
     addEditor<TForm_AC_Bankmove_Edit1>(u"TForm_AC_Bankmove_Edit1"_s);
     FormRegistry::addFormOnce<TForm_AC_Charge_Query1>(u"TForm_AC_Charge_Query1"_s);
     FormRegistry::addFormOnce<TForm_AC_Counteract_Query1>(u"TForm_AC_Counteract_Query1"_s);
+    FormRegistry::addFormOnce<TForm_AC_Income>(u"TForm_AC_Income"_s);
+    addEditor<TForm_AC_Income_Edit1>(u"TForm_AC_Income_Edit1"_s);
+    FormRegistry::addFormOnce<TForm_AC_Income_Query1>(u"TForm_AC_Income_Query1"_s);
 }

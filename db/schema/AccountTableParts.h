@@ -104,4 +104,7 @@ std::vector<View> moneyViews();
 // TransferMoneyViews.cpp
 std::vector<View> transferMoneyViews();
 
+// OffsetViews.cpp
+std::vector<View> offsetViews();
+
 } // namespace SchemaDeclaration

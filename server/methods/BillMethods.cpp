@@ -50,6 +50,7 @@ constexpr int deliveryModule = 4;
 constexpr int serialNumberBills = 9;
 constexpr int receiptBills = 0;
 constexpr int paymentBills = 1;
+constexpr int offsetBills = 7;
 
 const BillModule *billModule(int number)
 {
@@ -407,7 +408,11 @@ QJsonValue editBill(TServerMethods1 &session, const QJsonArray &params)
         // So is a receipt or payment whose head was written: its amounts must meet its lines.
         const bool chargeBill = moduleNumber == accountsModule && (flag == receiptBills || flag == paymentBills)
             && (action == CreateBill || action == EditHead);
-        if (moduleNumber != settingsModule && (deleted || inserted || updated || serialBill || chargeBill))
+        // And an offset whose head was written: its amount must meet both sides.
+        const bool offsetBill
+            = moduleNumber == accountsModule && flag == offsetBills && (action == CreateBill || action == EditHead);
+        if (moduleNumber != settingsModule
+            && (deleted || inserted || updated || serialBill || chargeBill || offsetBill))
             editCall(0, LinesDone, QString(), QString(), QString());
         if (action != CreateBill) {
             if (deleted)

@@ -56,6 +56,7 @@ RightsRequirements printRights(const QJsonArray &params)
         { Stock, { 0 }, { u"1900306"_s, u"1900406"_s } }, // other in/out bill
         { Stock, { 1 }, { u"1900506"_s, u"1900606"_s } }, // transfer
         { Stock, { 2 }, { u"1900706"_s, u"1900806"_s } }, // stock-taking
+        { Accounts, { 7 }, { u"2001106"_s, u"2001206"_s } }, // offset: entry and query list
         // Work orders (one bill or a batch): registration, dispatch, settlement and query lists.
         { Repair, { 0, 1 }, { u"1400104"_s, u"1500109"_s, u"1600115"_s, u"1800105"_s } },
         { Installation, { 0, 1 }, { u"1000108"_s, u"1100114"_s, u"1300105"_s } },

@@ -112,6 +112,8 @@ void ShippedLayoutsTest::layoutPrints_data()
                                       << QStringList { u"单号：WX0001"_s, u"进水阀组件12"_s };
     QTest::newRow("delivery") << u"ex_delivery.xml"_s << u"送货单"_s << bill + QStringList { u"JSF-12"_s };
     QTest::newRow("pick-up") << u"ex_pickup.xml"_s << u"拉货单"_s << bill;
+    QTest::newRow("offset") << u"ac_income.xml"_s << u"应收应付对冲单"_s
+                            << QStringList { u"单号：WX0001"_s, u"对冲金额"_s };
     QTest::newRow("goods label") << u"aa_goodslabel.xml"_s << QString()
                                  << QStringList { u"美的空调KFR-35GW"_s, u"售价：3299.00元/台"_s, u"6901234567892"_s };
     QTest::newRow("outstanding list") << u"ac_counteract.xml"_s << u"未结应收应付"_s

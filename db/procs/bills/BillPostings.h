@@ -39,6 +39,11 @@ void checkSerialsSaved(Database &db, int billId);
 void money(const Posting &posting, bool reverse);
 // Refuses (PostingRefused) a saved receipt or payment that its entry form would not have sent.
 void checkChargeSaved(Database &db, int billId);
+// Offset bills (ac_income): the audit settles both sides' items, the un-audit takes them back.
+void offset(const Posting &posting, bool reverse);
+// Refuses (PostingRefused) a saved offset that its entry form would not have sent, or whose lines name items that
+// are not the partner's on their side.
+void checkOffsetSaved(Database &db, int billId);
 
 // The family's posting of a pass (reverse false) or un-audit (true) of trade and money bills; a posting that
 // cannot be made throws PostingRefused.

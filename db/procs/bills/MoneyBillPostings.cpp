@@ -46,6 +46,8 @@ void money(const Posting &posting, bool reverse)
         if (const QString refusal = transferRefusal(posting.db, posting.billId); !refusal.isEmpty())
             throw PostingRefused(refusal);
     }
+    if (QLatin1String(posting.bill.head) == QLatin1String("ac_income"))
+        offset(posting, reverse);
     if (QLatin1String(posting.bill.head) != QLatin1String("ac_charge"))
         return;
     // The kind the request names must be the bill's own: a payment is not passed as a receipt.

@@ -186,6 +186,19 @@ const PrintedBill purchase { u"pp_purchase"_s, u"purchaseid"_s,
         "left join aa_goods g on g.goodsid = d.goodsid left join aa_store s on s.storeid = d.storeid "
         "where d.purchaseid in {filter} order by d.purchaseid, d.purchasedetailid"_s } };
 
+// An offset prints its partner and amount; its lines, receivable ones first, the item each settles and by how much.
+const PrintedBill offset { u"ac_income"_s, u"incomeid"_s,
+    { u"select a.incomeid as billid, a.billcode, a.billdate, a.remark, a.amt, a.docno, c.name as companyname, "
+      "d.name as departmentname, m.name as salesmanname, o.name as opname from ac_income a "
+      "left join aa_company c on c.companyid = a.companyid left join aa_department d on d.departmentid = "
+      "a.departmentid "
+      "left join aa_staff m on m.staffid = a.salesmanid left join aa_staff o on o.staffid = a.opid "
+      "where a.incomeid in {filter} order by a.incomeid"_s,
+        u"select l.incomeid as billid, l.typeflag, case l.typeflag when 0 then '应收' else '应付' end as sidename, "
+        "k.billcode as itemcode, k.billdate as itemdate, k.totalamt, l.amt, l.remark from ac_incomedetail l "
+        "left join ac_counteract k on k.counteractid = l.counteractid where l.incomeid in {filter} "
+        "order by l.incomeid, l.typeflag, l.incomedetailid"_s } };
+
 // Printing a bill's head counts one print of it in `table` (the query lists show audited bills as printed from
 // then on). A bill the operator may not read prints nothing and is not counted.
 template<const PrintedBill &bill> DataSet countedPrint(Database &db, const Caller &caller, const PrintRequest &request)
@@ -222,6 +235,7 @@ QList<PrintQueries::Line> billPrintLines()
         { PrintModule::Stock, 6, &countedPrint<wasteWriteOff> },
         { PrintModule::Stock, 7, &countedPrint<shortage> },
         { PrintModule::Stock, 8, &countedPrint<draw> },
+        { PrintModule::Accounts, 7, &countedPrint<offset> },
         { PrintModule::Repair, 0, &printed<repair, false> },
         { PrintModule::Repair, 1, &printed<repair, true> },
         { PrintModule::Installation, 0, &printed<installation, false> },
