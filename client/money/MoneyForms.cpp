@@ -5,6 +5,8 @@
 #include "money/Ac_charge.h"
 #include "money/Ac_chargeaccount_query1.h"
 #include "money/Ac_counteract_select1.h"
+#include "money/Ac_rebate.h"
+#include "money/Ac_rebate_query1.h"
 #include "money/BusinessDetail.h"
 #include "shell/FormRegistry.h"
 
@@ -37,4 +39,7 @@ void registerMoneyForms()
     FormRegistry::addFormOnce<TForm_AC_Bankmove_Query1>(u"TForm_AC_Bankmove_Query1"_s);
     FormRegistry::addFormOnce<TForm_AC_Chargeaccount_Query1>(u"TForm_AC_Chargeaccount_Query1"_s);
     addEditor<TForm_AC_Bankmove_Edit1>(u"TForm_AC_Bankmove_Edit1"_s);
+    FormRegistry::addFormOnce<TForm_AC_Rebate>(u"TForm_AC_Rebate"_s);
+    FormRegistry::addFormOnce<TForm_AC_Rebate_Query1>(u"TForm_AC_Rebate_Query1"_s);
+    addEditor<TForm_AC_Rebate_Edit1>(u"TForm_AC_Rebate_Edit1"_s);
 }

@@ -104,4 +104,7 @@ std::vector<View> moneyViews();
 // TransferMoneyViews.cpp
 std::vector<View> transferMoneyViews();
 
+// RebateViews.cpp
+std::vector<View> rebateViews();
+
 } // namespace SchemaDeclaration

@@ -46,6 +46,7 @@ constexpr int saleBills = 1;
 constexpr int stockModule = 2;
 constexpr int accountsModule = 3;
 constexpr int transferBills = 4;
+constexpr int rebateBills = 5;
 constexpr int deliveryModule = 4;
 constexpr int serialNumberBills = 9;
 constexpr int receiptBills = 0;
@@ -407,7 +408,11 @@ QJsonValue editBill(TServerMethods1 &session, const QJsonArray &params)
         // So is a receipt or payment whose head was written: its amounts must meet its lines.
         const bool chargeBill = moduleNumber == accountsModule && (flag == receiptBills || flag == paymentBills)
             && (action == CreateBill || action == EditHead);
-        if (moduleNumber != settingsModule && (deleted || inserted || updated || serialBill || chargeBill))
+        // And a supplementary receivable or payable, whose kind must fit its direction.
+        const bool rebateBill
+            = moduleNumber == accountsModule && flag == rebateBills && (action == CreateBill || action == EditHead);
+        if (moduleNumber != settingsModule
+            && (deleted || inserted || updated || serialBill || chargeBill || rebateBill))
             editCall(0, LinesDone, QString(), QString(), QString());
         if (action != CreateBill) {
             if (deleted)

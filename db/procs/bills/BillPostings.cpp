@@ -52,6 +52,8 @@ void checkSaved(Database &db, const BillFamily::Bill &bill, int billId)
         checkSerialsSaved(db, billId);
     if (QLatin1String(bill.head) == QLatin1String("ac_charge"))
         checkChargeSaved(db, billId);
+    if (QLatin1String(bill.head) == QLatin1String("ac_rebate"))
+        checkRebateSaved(db, billId);
 }
 
 } // namespace BillPostings
