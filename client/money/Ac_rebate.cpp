@@ -164,21 +164,7 @@ int TForm_AC_Rebate::SalesmanId() const
 
 void TForm_AC_Rebate::ChooseCompany()
 {
-    const std::optional<PickedRows> picked = pick(PickerKind::Customer, this);
-    if (!picked || picked->isEmpty())
-        return;
-    const int id = picked->constFirst().value(u"companyid"_s).toInt();
-    const std::optional<DataSet> found
-        = QueryTable(0, u"v_aa_company"_s, u"name,salesmanid,by_salesman,balance,departmentid,by_department"_s,
-            u"companyid asc"_s, 1, u"companyid="_s + QString::number(id));
-    if (!found || found->rowCount() == 0)
-        return;
-    Lookups->set(HeadLookup::Partner, id, headText(*found, u"name"_s));
-    Edit6->setText(amountOf(found->value(0, u"balance"_s)).toString());
-    if (const int department = found->value(0, u"departmentid"_s).toInt(); department != 0)
-        Lookups->set(HeadLookup::Department, department, headText(*found, u"by_department"_s));
-    if (const int salesman = found->value(0, u"salesmanid"_s).toInt(); salesman != 0)
-        Lookups->set(HeadLookup::Salesman, salesman, headText(*found, u"by_salesman"_s));
+    Lookups->pickPartner(HeadLookup::Partner, PickerKind::Customer, this);
 }
 
 // The entry form offers to add a typed partner that names none (unless the operator is clicking a row of the list)
@@ -301,10 +287,7 @@ bool TForm_AC_Rebate::eventFilter(QObject *watched, QEvent *event)
     if (watched == BoxCompany && leavesBox(event)) {
         leaveCompany();
     } else if (watched == Edit7 && leavesBox(event)) {
-        // A text that is no number, or a negative number, becomes "0"; any other stays as typed.
-        const std::optional<Money> typed = Money::parse(Edit7->text().trimmed());
-        if (!typed || *typed < Money())
-            Edit7->setText(u"0"_s);
+        keepAmountOrZero(Edit7);
     }
     return BillEntryForm::eventFilter(watched, event);
 }

@@ -61,8 +61,6 @@ private Q_SLOTS:
     void savePrintsAndKeepsDirectionAndKind();
     void checksComeInOrderWithTheirFocus_data();
     void checksComeInOrderWithTheirFocus();
-    void amountLeaveRule_data();
-    void amountLeaveRule();
     void partnerBox();
     void editorSendsWhatChanged();
     void ledgerShowsTheBillReadOnly();
@@ -248,28 +246,37 @@ void RebatesTest::savePrintsAndKeepsDirectionAndKind()
 void RebatesTest::checksComeInOrderWithTheirFocus_data()
 {
     QTest::addColumn<int>("company");
-    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("amount"); // typed, then the box is left
+    QTest::addColumn<QString>("kept"); // what the amount box shows then
     QTest::addColumn<int>("remarkLength");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("focus"); // empty: the bill is saved
-    QTest::newRow("no partner") << 0 << u"0"_s << 101 << u"往来单位不能为空，请重新选择！"_s << u"BoxCompany"_s;
-    QTest::newRow("zero amount") << partner << u"0"_s << 101 << u"总金额必须大于零，请重新输入"_s << u"Edit7"_s;
+    QTest::newRow("no partner") << 0 << u"0"_s << u"0"_s << 101 << u"往来单位不能为空，请重新选择！"_s
+                                << u"BoxCompany"_s;
+    QTest::newRow("zero amount") << partner << u"0"_s << u"0"_s << 101 << u"总金额必须大于零，请重新输入"_s
+                                 << u"Edit7"_s;
     QTest::newRow("amount that is no number")
-        << partner << u"abc"_s << 101 << u"总金额必须大于零，请重新输入"_s << u"Edit7"_s;
-    QTest::newRow("remark of 101") << partner << u"1"_s << 101 << u"备注内容太长！"_s << u"Edit2"_s;
-    QTest::newRow("remark of 100 is saved") << partner << u"1"_s << 100 << u"保存成功！"_s << QString();
+        << partner << u"abc"_s << u"0"_s << 101 << u"总金额必须大于零，请重新输入"_s << u"Edit7"_s;
+    QTest::newRow("negative amount") << partner << u"-5"_s << u"0"_s << 101 << u"总金额必须大于零，请重新输入"_s
+                                     << u"Edit7"_s;
+    QTest::newRow("remark of 101") << partner << u"100.50"_s << u"100.50"_s << 101 << u"备注内容太长！"_s << u"Edit2"_s;
+    QTest::newRow("remark of 100 is saved") << partner << u"1"_s << u"1"_s << 100 << u"保存成功！"_s << QString();
 }
 
 void RebatesTest::checksComeInOrderWithTheirFocus()
 {
     QFETCH(int, company);
     QFETCH(QString, amount);
+    QFETCH(QString, kept);
     QFETCH(int, remarkLength);
     QFETCH(QString, message);
     QFETCH(QString, focus);
     auto form = shown();
     form->Lookups->set(HeadLookup::Partner, company, company ? u"返利商行"_s : QString());
+    form->Edit7->setFocus();
     form->Edit7->setText(amount);
+    form->Edit2->setFocus();
+    QCOMPARE(form->Edit7->text(), kept);
     form->Edit2->setText(QString(remarkLength, u'备'));
     ModalAnswers answers;
     answers.answerMessage();
@@ -278,27 +285,6 @@ void RebatesTest::checksComeInOrderWithTheirFocus()
     QCOMPARE(number(u"SELECT count(*) FROM ac_rebate"_s), focus.isEmpty() ? 1 : 0);
     if (!focus.isEmpty())
         QVERIFY(ClientFixture::holdsFocus(form->findChild<QWidget *>(focus)));
-}
-
-void RebatesTest::amountLeaveRule_data()
-{
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("expected");
-    QTest::newRow("no number") << u"abc"_s << u"0"_s;
-    QTest::newRow("negative") << u"-5"_s << u"0"_s;
-    QTest::newRow("trailing zeros stay") << u"100.50"_s << u"100.50"_s;
-}
-
-void RebatesTest::amountLeaveRule()
-{
-    QFETCH(QString, typed);
-    QFETCH(QString, expected);
-    auto form = shown();
-    form->Edit7->setFocus();
-    QVERIFY(ClientFixture::holdsFocus(form->Edit7));
-    form->Edit7->setText(typed);
-    form->Edit2->setFocus();
-    QCOMPARE(form->Edit7->text(), expected);
 }
 
 // A typed name of no partner asks to add one and shows no balance, whatever the answer; "..." brings a partner
