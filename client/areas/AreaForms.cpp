@@ -10,6 +10,7 @@
 #include "money/Ac_bankmove_query1.h"
 #include "money/Ac_charge_query1.h"
 #include "money/Ac_income_query1.h"
+#include "money/Ac_rebate_query1.h"
 #include "money/MoneyForms.h"
 #include "partners/PartnerForms.h"
 #include "purchase/PurchaseForms.h"
@@ -60,6 +61,7 @@ void installAreaDefaults()
     registerTransferGridDefaults();
     registerChargeQueryGridDefaults();
     registerOffsetGridDefaults();
+    registerRebateGridDefaults();
     installBaseDataPickers();
     installCustomerPickers();
     installGoodsPickers();

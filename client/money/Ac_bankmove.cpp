@@ -228,10 +228,7 @@ QWidget *TForm_AC_Bankmove::nextAfter(QObject *box) const
 // Leaving the amount: a text that is no number, or a negative number, becomes "0"; any other stays as typed.
 bool TForm_AC_Bankmove::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == Edit4 && leavesBox(event)) {
-        const std::optional<Money> typed = Money::parse(Edit4->text().trimmed());
-        if (!typed || *typed < Money())
-            Edit4->setText(u"0"_s);
-    }
+    if (watched == Edit4 && leavesBox(event))
+        keepAmountOrZero(Edit4);
     return BillEntryForm::eventFilter(watched, event);
 }

@@ -128,27 +128,6 @@ void keepLineWithinOpen(DataSetModel *lines, int row)
         lines->storeEdit(row, u"remark"_s, QVariant());
 }
 
-bool choosePartner(WorkOrderLookup *lookups, QWidget *owner, QLineEdit *balance)
-{
-    const std::optional<PickedRows> picked = pick(PickerKind::Customer, owner);
-    if (!picked || picked->isEmpty())
-        return false;
-    const int id = picked->constFirst().value(u"companyid"_s).toInt();
-    lookups->set(HeadLookup::Partner, id, lookups->box(HeadLookup::Partner)->currentText());
-    const std::optional<DataSet> found
-        = QueryTable(0, u"v_aa_company"_s, u"name,salesmanid,by_salesman,balance,departmentid,by_department"_s,
-            u"companyid asc"_s, 1, u"companyid="_s + QString::number(id));
-    if (found && found->rowCount() > 0) {
-        lookups->set(HeadLookup::Partner, id, headText(*found, u"name"_s));
-        balance->setText(amountOf(found->value(0, u"balance"_s)).toString());
-        if (const int department = found->value(0, u"departmentid"_s).toInt(); department != 0)
-            lookups->set(HeadLookup::Department, department, headText(*found, u"by_department"_s));
-        if (const int salesman = found->value(0, u"salesmanid"_s).toInt(); salesman != 0)
-            lookups->set(HeadLookup::Salesman, salesman, headText(*found, u"by_salesman"_s));
-    }
-    return true;
-}
-
 void showLineSource(const ListView *grid, QWidget *owner)
 {
     const int row = grid->currentSourceRow();
@@ -377,7 +356,7 @@ void ChargeForm::AddItems(const PickedRows &items)
 
 void ChargeForm::ChooseCompany()
 {
-    if (choosePartner(Lookups, this, Edit6))
+    if (Lookups->pickPartner(HeadLookup::Partner, PickerKind::Customer, this))
         dropLinesOfItems();
 }
 

@@ -144,8 +144,5 @@ QVariantMap openItemLine(const QVariantMap &item);
 // A line's settled amount beyond what is open of its item, or below 0, becomes what is open; a remark cleared is
 // saved as null.
 void keepLineWithinOpen(DataSetModel *lines, int row);
-// 选择往来单位: the partner from the picker, his balance into `balance`, his department and salesman where he has
-// them; false when none was taken.
-bool choosePartner(WorkOrderLookup *lookups, QWidget *owner, QLineEdit *balance);
 // 业务明细 of the grid's current line: the source bill of its item, read-only.
 void showLineSource(const ListView *grid, QWidget *owner);

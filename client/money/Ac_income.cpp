@@ -252,7 +252,7 @@ void OffsetForm::showBusinessDetail(Side side)
 void OffsetForm::ChooseCompany()
 {
     // A partner picked again, even the same one, starts both sides afresh.
-    if (choosePartner(Lookups, this, Edit6))
+    if (Lookups->pickPartner(HeadLookup::Partner, PickerKind::Customer, this))
         clearLines();
 }
 

@@ -9,6 +9,8 @@
 #include "money/Ac_counteract_select1.h"
 #include "money/Ac_income.h"
 #include "money/Ac_income_query1.h"
+#include "money/Ac_rebate.h"
+#include "money/Ac_rebate_query1.h"
 #include "money/BusinessDetail.h"
 #include "shell/FormRegistry.h"
 
@@ -46,4 +48,7 @@ void registerMoneyForms()
     FormRegistry::addFormOnce<TForm_AC_Income>(u"TForm_AC_Income"_s);
     addEditor<TForm_AC_Income_Edit1>(u"TForm_AC_Income_Edit1"_s);
     FormRegistry::addFormOnce<TForm_AC_Income_Query1>(u"TForm_AC_Income_Query1"_s);
+    FormRegistry::addFormOnce<TForm_AC_Rebate>(u"TForm_AC_Rebate"_s);
+    FormRegistry::addFormOnce<TForm_AC_Rebate_Query1>(u"TForm_AC_Rebate_Query1"_s);
+    addEditor<TForm_AC_Rebate_Edit1>(u"TForm_AC_Rebate_Edit1"_s);
 }

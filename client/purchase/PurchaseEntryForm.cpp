@@ -171,23 +171,7 @@ void PurchaseEntryForm::AddGoods(const PickedRows &chosen)
 
 void PurchaseEntryForm::ChooseProvider()
 {
-    const std::optional<PickedRows> picked = pick(PickerKind::Provider, this);
-    if (!picked || picked->isEmpty())
-        return;
-    const int id = picked->constFirst().value(u"companyid"_s).toInt();
-    Lookups->set(HeadLookup::Provider, id, BoxProvider->currentText());
-    const std::optional<DataSet> found
-        = QueryTable(0, u"v_aa_company"_s, u"name,salesmanid,by_salesman,balance,departmentid,by_department"_s,
-            u"companyid asc"_s, 1, u"companyid="_s + QString::number(id));
-    if (!found || found->rowCount() == 0)
-        return;
-    Lookups->set(HeadLookup::Provider, id, headText(*found, u"name"_s));
-    if (m_balance)
-        m_balance->setText(amountOf(found->value(0, u"balance"_s)).toString());
-    if (const int department = found->value(0, u"departmentid"_s).toInt(); department != 0)
-        Lookups->set(HeadLookup::Department, department, headText(*found, u"by_department"_s));
-    if (const int salesman = found->value(0, u"salesmanid"_s).toInt(); salesman != 0)
-        Lookups->set(HeadLookup::Salesman, salesman, headText(*found, u"by_salesman"_s));
+    Lookups->pickPartner(HeadLookup::Provider, PickerKind::Provider, this);
 }
 
 // A typed manufacturer that names none may be added on the spot, unless the operator is clicking a row of the list.

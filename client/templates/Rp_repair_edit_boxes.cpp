@@ -67,6 +67,13 @@ bool leavesBox(const QEvent *event)
     return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
 }
 
+void keepAmountOrZero(QLineEdit *box)
+{
+    const std::optional<Money> typed = Money::parse(box->text().trimmed());
+    if (!typed || *typed < Money())
+        box->setText(u"0"_s);
+}
+
 bool isEnterKey(const QEvent *event)
 {
     if (event->type() != QEvent::KeyPress)

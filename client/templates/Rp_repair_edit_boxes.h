@@ -29,6 +29,8 @@ void fillWarrantyClasses(QComboBox *box, WorkOrderKind kind = WorkOrderKind::Rep
 bool isEnterKey(const QEvent *event);
 // Whether an event is the focus leaving a box within its window (not for another window or a pop-up list).
 bool leavesBox(const QEvent *event);
+// An amount box left: a text that is no number, or a negative number, becomes "0"; any other stays as typed.
+void keepAmountOrZero(QLineEdit *box);
 // A caption for a box: its label, with the box as buddy.
 QLabel *captionFor(const QString &caption, QWidget *box, QWidget *parent);
 // A box the operator reads only, in the button-face colour.

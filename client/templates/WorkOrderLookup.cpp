@@ -388,6 +388,33 @@ bool WorkOrderLookup::pickCustomer(QWidget *owner)
     return true;
 }
 
+bool WorkOrderLookup::pickPartner(HeadLookup kind, PickerKind picker, QWidget *owner)
+{
+    const std::optional<PickedRows> picked = pick(picker, owner);
+    if (!picked || picked->isEmpty())
+        return false;
+    const int id = picked->constFirst().value(u"companyid"_s).toInt();
+    set(kind, id, box(kind)->currentText());
+    // The balance is asked for only where it is shown: not every form's readers may read it.
+    const QString fields = u"name,salesmanid,by_salesman,departmentid,by_department"_s
+        + (m_customerBoxes.debt ? u",balance"_s : QString());
+    const std::optional<DataSet> found
+        = QueryTable(0, u"v_aa_company"_s, fields, u"companyid asc"_s, 1, u"companyid="_s + QString::number(id));
+    if (!found || found->rowCount() == 0)
+        return true;
+    const auto text = [&found](const QString &field) {
+        const QVariant value = found->value(0, field);
+        return value.isNull() ? QString() : value.toString();
+    };
+    set(kind, id, text(u"name"_s));
+    setText(m_customerBoxes.debt, amountOf(found->value(0, u"balance"_s)).toString());
+    if (const int department = found->value(0, u"departmentid"_s).toInt(); department != 0)
+        set(HeadLookup::Department, department, text(u"by_department"_s));
+    if (const int salesman = found->value(0, u"salesmanid"_s).toInt(); salesman != 0)
+        set(HeadLookup::Salesman, salesman, text(u"by_salesman"_s));
+    return true;
+}
+
 std::optional<HeadLookup> WorkOrderLookup::kindOf(const QObject *object) const
 {
     for (const auto &[kind, lookup] : m_served) {

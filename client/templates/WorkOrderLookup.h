@@ -16,6 +16,7 @@ class LookupHost;
 class LookupListFrame;
 class QLineEdit;
 class QWidget;
+enum class PickerKind;
 class TForm_AA_One_Select1;
 class TForm_AA_Two_Select1;
 
@@ -122,6 +123,9 @@ public:
     // 选择客户: a customer from the customer picker with its contact data; its department and salesman only where
     // it has them. False when none was taken.
     bool pickCustomer(QWidget *owner);
+    // 选择往来单位 / 选择厂商: a partner of box `kind` from the picker of `picker`, with his balance when the form
+    // shows one; his department and salesman only where he has them. False when none was taken.
+    bool pickPartner(HeadLookup kind, PickerKind picker, QWidget *owner);
 
 Q_SIGNALS:
     // A row was taken; the list's current row is that row.

@@ -106,5 +106,7 @@ std::vector<View> transferMoneyViews();
 
 // OffsetViews.cpp
 std::vector<View> offsetViews();
+// RebateViews.cpp
+std::vector<View> rebateViews();
 
 } // namespace SchemaDeclaration

@@ -46,6 +46,7 @@ constexpr int saleBills = 1;
 constexpr int stockModule = 2;
 constexpr int accountsModule = 3;
 constexpr int transferBills = 4;
+constexpr int rebateBills = 5;
 constexpr int deliveryModule = 4;
 constexpr int serialNumberBills = 9;
 constexpr int receiptBills = 0;
@@ -411,8 +412,11 @@ QJsonValue editBill(TServerMethods1 &session, const QJsonArray &params)
         // And an offset whose head was written: its amount must meet both sides.
         const bool offsetBill
             = moduleNumber == accountsModule && flag == offsetBills && (action == CreateBill || action == EditHead);
+        // And a supplementary receivable or payable, whose kind must fit its direction.
+        const bool rebateBill
+            = moduleNumber == accountsModule && flag == rebateBills && (action == CreateBill || action == EditHead);
         if (moduleNumber != settingsModule
-            && (deleted || inserted || updated || serialBill || chargeBill || offsetBill))
+            && (deleted || inserted || updated || serialBill || chargeBill || offsetBill || rebateBill))
             editCall(0, LinesDone, QString(), QString(), QString());
         if (action != CreateBill) {
             if (deleted)

@@ -50,7 +50,7 @@ const std::vector<Bill> &bills()
         { Accounts, 2, "ac_cash", "cashid", { { "ac_cashdetail", "cashdetailid" } }, 34, {}, nullptr, "billtype", 0 },
         { Accounts, 3, "ac_cash", "cashid", { { "ac_cashdetail", "cashdetailid" } }, 35, {}, nullptr, "billtype", 1 },
         { Accounts, 4, "ac_bankmove", "bankmoveid", {}, 32 },
-        { Accounts, 5, "ac_rebate", "rebateid", {}, 31 },
+        { Accounts, 5, "ac_rebate", "rebateid", {}, 31, {}, nullptr, nullptr, 0, "billtype" },
         { Accounts, 7, "ac_income", "incomeid", { { "ac_incomedetail", "incomedetailid" } }, 33 },
         { Delivery, -1, "ex_express", "expressid",
             { { "ex_expressdetail", "expressdetailid" }, { "ex_expressmans", "expressmansid" } }, 15,
@@ -70,6 +70,8 @@ QStringList headServerColumns(const Bill &bill, bool update)
         columns << QString::fromLatin1(bill.key) << u"opid"_s;
     if (update && bill.kindColumn)
         columns << QString::fromLatin1(bill.kindColumn);
+    if (update && bill.keptColumn)
+        columns << QString::fromLatin1(bill.keptColumn);
     if (bill.generatedBy)
         columns << QString::fromLatin1(bill.generatedBy);
     return columns;

@@ -57,6 +57,8 @@ struct Bill
     // server sets it; a bill of the other kind is none of this kind's.
     const char *kindColumn = nullptr;
     int kindValue = 0;
+    // A head column the client sets when it makes the bill and no edit changes afterwards.
+    const char *keptColumn = nullptr;
 };
 
 // Every bill of the families.

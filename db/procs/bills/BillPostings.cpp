@@ -54,6 +54,8 @@ void checkSaved(Database &db, const BillFamily::Bill &bill, int billId)
         checkChargeSaved(db, billId);
     if (QLatin1String(bill.head) == QLatin1String("ac_income"))
         checkOffsetSaved(db, billId);
+    if (QLatin1String(bill.head) == QLatin1String("ac_rebate"))
+        checkRebateSaved(db, billId);
 }
 
 } // namespace BillPostings

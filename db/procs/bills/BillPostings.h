@@ -44,6 +44,11 @@ void offset(const Posting &posting, bool reverse);
 // Refuses (PostingRefused) a saved offset that its entry form would not have sent, or whose lines name items that
 // are not the partner's on their side.
 void checkOffsetSaved(Database &db, int billId);
+// Supplementary receivables and payables: one open item of the bill's kind while it is audited.
+void rebate(const Posting &posting, bool reverse);
+// Refuses (PostingRefused) a saved supplementary bill without partner, with an amount not above zero, or with a kind
+// of the other direction.
+void checkRebateSaved(Database &db, int billId);
 
 // The family's posting of a pass (reverse false) or un-audit (true) of trade and money bills; a posting that
 // cannot be made throws PostingRefused.

@@ -42,6 +42,8 @@ QString transferRefusal(Database &db, int bankMoveId)
 
 void money(const Posting &posting, bool reverse)
 {
+    if (QLatin1String(posting.bill.head) == QLatin1String("ac_rebate"))
+        return rebate(posting, reverse);
     if (QLatin1String(posting.bill.head) == QLatin1String("ac_bankmove") && !reverse) {
         if (const QString refusal = transferRefusal(posting.db, posting.billId); !refusal.isEmpty())
             throw PostingRefused(refusal);
