@@ -39,6 +39,11 @@ void checkSerialsSaved(Database &db, int billId);
 void money(const Posting &posting, bool reverse);
 // Refuses (PostingRefused) a saved receipt or payment that its entry form would not have sent.
 void checkChargeSaved(Database &db, int billId);
+void subsidyReconciliation(const Posting &posting, bool reverse); // sales kind 2
+// Refuses (PostingRefused) a saved subsidy reconciliation that claims what its counterparty or sales do not admit.
+void checkReconciliationSaved(Database &db, int billId);
+// Refuses (PostingRefused) an audited sales return that takes back subsidy its sale's reconciliations claimed.
+void checkReturnedSubsidy(Database &db, int returnId);
 
 // The family's posting of a pass (reverse false) or un-audit (true) of trade and money bills; a posting that
 // cannot be made throws PostingRefused.
