@@ -9,6 +9,8 @@
 #include "install/InstallForms.h"
 #include "money/Ac_bankmove_query1.h"
 #include "money/MoneyForms.h"
+#include "money/Ss_checkaccount_query1.h"
+#include "money/Ss_sale_select2.h"
 #include "partners/PartnerForms.h"
 #include "purchase/PurchaseForms.h"
 #include "repair/RepairForms.h"
@@ -56,6 +58,8 @@ void installAreaDefaults()
     registerStoreGridDefaults();
     registerWorkOrderGridDefaults();
     registerTransferGridDefaults();
+    registerSubsidySalesGridDefaults();
+    registerCheckaccountGridDefaults();
     installBaseDataPickers();
     installCustomerPickers();
     installGoodsPickers();

@@ -6,6 +6,8 @@
 #include "money/Ac_chargeaccount_query1.h"
 #include "money/Ac_counteract_select1.h"
 #include "money/BusinessDetail.h"
+#include "money/Ss_checkaccount.h"
+#include "money/Ss_checkaccount_query1.h"
 #include "shell/FormRegistry.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -37,4 +39,7 @@ void registerMoneyForms()
     FormRegistry::addFormOnce<TForm_AC_Bankmove_Query1>(u"TForm_AC_Bankmove_Query1"_s);
     FormRegistry::addFormOnce<TForm_AC_Chargeaccount_Query1>(u"TForm_AC_Chargeaccount_Query1"_s);
     addEditor<TForm_AC_Bankmove_Edit1>(u"TForm_AC_Bankmove_Edit1"_s);
+    FormRegistry::addFormOnce<TForm_SS_Checkaccount>(u"TForm_SS_Checkaccount"_s);
+    addEditor<TForm_SS_Checkaccount_Edit1>(u"TForm_SS_Checkaccount_Edit1"_s);
+    FormRegistry::addFormOnce<TForm_SS_Checkaccount_Query1>(u"TForm_SS_Checkaccount_Query1"_s);
 }
