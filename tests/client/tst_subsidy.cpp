@@ -17,6 +17,7 @@
 #include "money/Ss_checkaccount_query1.h"
 #include "money/Ss_sale_select2.h"
 #include "shell/FormRegistry.h"
+#include "shell/Main.h"
 #include "templates/WorkOrderLookup.h"
 
 #include <QCheckBox>
@@ -62,6 +63,7 @@ private Q_SLOTS:
     void saveAuditAndList();
     void editorSendsWhatChanged();
     void businessDetailShowsTheBillReadOnly();
+    void menuOpensTheForms();
     void everyControlIsNamedAndFits();
 
 private:
@@ -418,6 +420,16 @@ void SubsidyClientTest::businessDetailShowsTheBillReadOnly()
         FormRegistry::execForm(u"ShowBusinessDetail"_s, nullptr, { .billId = id, .billKind = kind });
         QCOMPARE(shown, u"单据明细 %1 views"_s.arg(id));
     }
+}
+
+// The menu items 对帐开单 (N239) and 对帐查询 (N290) open the entry form and the list.
+void SubsidyClientTest::menuOpensTheForms()
+{
+    m_client.reset(m_server.get());
+    const std::unique_ptr<TForm_main> window = ClientFixture::openMainWindow(subsidyAdministrator);
+    QVERIFY(window);
+    QCOMPARE(ClientFixture::commandOpens(*window, u"N239"_s), u"Form_SS_Checkaccount"_s);
+    QCOMPARE(ClientFixture::commandOpens(*window, u"N290"_s), u"Form_SS_Checkaccount_Query1"_s);
 }
 
 // The entry form, the editor, the picker and the list name every control and fit a 1366 × 768 screen.
