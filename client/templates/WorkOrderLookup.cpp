@@ -15,6 +15,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTableView>
 
 using namespace Qt::Literals::StringLiterals;
 
