@@ -115,9 +115,9 @@ Money claimableSubsidy(Database &db, int saleId)
 {
     const DataSet sums
         = db.select(u"SELECT coalesce((SELECT sum(subsidy) FROM ss_saledetail WHERE saleid = ?), 0), "
-                    "coalesce((SELECT sum(r.subsidy) FROM ss_saledetail r JOIN ss_sale h ON "
-                    "h.saleid = r.saleid AND h.billstate = 1 AND h.billtype = 1 JOIN ss_saledetail q "
-                    "ON q.saledetailid = r.referbillid WHERE r.referbilltype = ? AND q.saleid = ?), 0)"_s,
+                    "coalesce((SELECT sum(r.subsidy) FROM ss_saledetail q JOIN ss_saledetail r ON "
+                    "r.referbillid = q.saledetailid AND r.referbilltype = ? JOIN ss_sale h ON "
+                    "h.saleid = r.saleid AND h.billstate = 1 AND h.billtype = 1 WHERE q.saleid = ?), 0)"_s,
             { saleId, issueLine, saleId }, { ResultColumn::amount(), ResultColumn::amount() });
     return amountAt(sums, 0, 0) - amountAt(sums, 0, 1);
 }
