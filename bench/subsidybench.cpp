@@ -51,8 +51,10 @@ void fillSubsidisedSales(const ServerProcess &server, int count)
     set.exec(u"INSERT INTO ss_saledetail (saledetailid, saleid, qty, subsidy) "_s + numbers(count) + u"SELECT i, i, "_s
         + amountLiteral(set, 1) + u", "_s + amountLiteral(set, 100) + u" FROM n"_s);
     transaction.commit();
-    if (set.dialect() == SqlDialect::PostgreSQL)
-        set.exec(u"VACUUM ANALYZE ss_sale"_s);
+    if (set.dialect() == SqlDialect::PostgreSQL) {
+        for (const QString &table : { u"ss_sale"_s, u"ss_saledetail"_s })
+            set.exec(u"VACUUM ANALYZE "_s + table);
+    }
     settleLog(set);
 }
 

@@ -109,35 +109,50 @@ QString savedRefusal(Database &db, int billId)
     return {};
 }
 
-// The subsidy of a sale that is still open to claims besides its own claim: its lines' subsidy less that of the
+// The subsidy of sale `sale` (SQL) that is open to claims besides its own claim: its lines' subsidy less that of the
 // audited returns quoting them.
+QString claimableSql(const QString &sale)
+{
+    return u"coalesce((SELECT sum(d.subsidy) FROM ss_saledetail d WHERE d.saleid = %1), 0) - "
+           "coalesce((SELECT sum(r.subsidy) FROM ss_saledetail q JOIN ss_saledetail r ON r.referbillid = "
+           "q.saledetailid AND r.referbilltype = %2 JOIN ss_sale h ON h.saleid = r.saleid AND h.billstate = 1 AND "
+           "h.billtype = 1 WHERE q.saleid = %1), 0)"_s.arg(sale)
+               .arg(issueLine);
+}
+
 Money claimableSubsidy(Database &db, int saleId)
 {
-    const DataSet sums
-        = db.select(u"SELECT coalesce((SELECT sum(subsidy) FROM ss_saledetail WHERE saleid = ?), 0), "
-                    "coalesce((SELECT sum(r.subsidy) FROM ss_saledetail q JOIN ss_saledetail r ON "
-                    "r.referbillid = q.saledetailid AND r.referbilltype = ? JOIN ss_sale h ON "
-                    "h.saleid = r.saleid AND h.billstate = 1 AND h.billtype = 1 WHERE q.saleid = ?), 0)"_s,
-            { saleId, issueLine, saleId }, { ResultColumn::amount(), ResultColumn::amount() });
-    return amountAt(sums, 0, 0) - amountAt(sums, 0, 1);
+    return amountOf(
+        db.select(u"SELECT "_s + claimableSql(u"?"_s), { saleId, saleId }, { ResultColumn::amount() }).value(0, 0));
 }
 
-// Moves the claim of a sale by `delta`, refused when it would leave 0 .. the sale's claimable subsidy.
-void moveClaim(Database &db, int saleId, Money delta)
-{
-    const DataSet sale = db.select(u"SELECT checkamt FROM ss_sale WHERE saleid = ?%1"_s.arg(forUpdate(db)), { saleId });
-    if (sale.isEmpty())
-        throw PostingRefused(u"销售单不存在，请重新选择！"_s);
-    const Money claim = amountAt(sale, 0, 0) + delta;
-    if (claim < Money() || claim > claimableSubsidy(db, saleId))
-        throw PostingRefused(OpenItems::beyondAvailableText());
-    db.exec(u"UPDATE ss_sale SET checkamt = ? WHERE saleid = ?"_s, { QVariant::fromValue(claim), saleId });
-}
-
+// Moves the claim of every sale of the bill by what the bill claims of it (raised for sign 1, lowered for -1), refused
+// when one would leave 0 .. the sale's claimable subsidy. One read locks the sales in key order, one write sets them.
 void moveClaims(Database &db, int billId, int sign)
 {
-    for (const auto &[saleId, claim] : claimsOf(db, billId))
-        moveClaim(db, saleId, sign > 0 ? claim : -claim);
+    const DataSet sales = db.select(u"SELECT s.saleid, s.checkamt, %1, (SELECT sum(c.amt) FROM ss_checkaccountdetail c "
+                                    "WHERE c.checkaccountid = ? AND c.saleid = s.saleid) FROM ss_sale s WHERE s.saleid "
+                                    "IN (SELECT saleid FROM ss_checkaccountdetail WHERE checkaccountid = ?) "
+                                    "ORDER BY s.saleid%2"_s.arg(claimableSql(u"s.saleid"_s), forUpdate(db)),
+        { billId, billId }, { {}, ResultColumn::amount(), ResultColumn::amount(), ResultColumn::amount() });
+    // PostgreSQL types a bound value of a CASE by itself: as text, unless told.
+    const QString claimCase
+        = db.dialect() == SqlDialect::PostgreSQL ? u" WHEN ? THEN CAST(? AS numeric)"_s : u" WHEN ? THEN ?"_s;
+    QString cases;
+    QVariantList bindings;
+    for (int r = 0; r < sales.rowCount(); ++r) {
+        const Money claimed = amountAt(sales, r, 3);
+        const Money claim = amountAt(sales, r, 1) + (sign > 0 ? claimed : -claimed);
+        if (claim < Money() || claim > amountAt(sales, r, 2))
+            throw PostingRefused(OpenItems::beyondAvailableText());
+        cases += claimCase;
+        bindings << sales.value(r, 0) << QVariant::fromValue(claim);
+    }
+    if (sales.isEmpty())
+        return;
+    db.exec(u"UPDATE ss_sale SET checkamt = CASE saleid%1 END WHERE saleid IN (SELECT saleid FROM "
+            "ss_checkaccountdetail WHERE checkaccountid = ?)"_s.arg(cases),
+        bindings << billId);
 }
 
 void pass(const Posting &posting)
