@@ -130,29 +130,37 @@ Money claimableSubsidy(Database &db, int saleId)
 // when one would leave 0 .. the sale's claimable subsidy. One read locks the sales in key order, one write sets them.
 void moveClaims(Database &db, int billId, int sign)
 {
-    const DataSet sales = db.select(u"SELECT s.saleid, s.checkamt, %1, (SELECT sum(c.amt) FROM ss_checkaccountdetail c "
-                                    "WHERE c.checkaccountid = ? AND c.saleid = s.saleid) FROM ss_sale s WHERE s.saleid "
-                                    "IN (SELECT saleid FROM ss_checkaccountdetail WHERE checkaccountid = ?) "
-                                    "ORDER BY s.saleid%2"_s.arg(claimableSql(u"s.saleid"_s), forUpdate(db)),
-        { billId, billId }, { {}, ResultColumn::amount(), ResultColumn::amount(), ResultColumn::amount() });
+    // The sales by their keys, which the lookups of the statements below then use whatever the tables' statistics.
+    const std::map<int, Money> claims = claimsOf(db, billId);
+    if (claims.empty())
+        return;
+    QStringList keys;
+    QVariantList saleIds;
+    for (const auto &[saleId, claimed] : claims) {
+        keys << u"?"_s;
+        saleIds << saleId;
+    }
+    const QString listed = keys.join(u',');
+    const DataSet sales = db.select(u"SELECT s.saleid, s.checkamt, %1 FROM ss_sale s WHERE s.saleid IN (%2) "
+                                    "ORDER BY s.saleid%3"_s.arg(claimableSql(u"s.saleid"_s), listed, forUpdate(db)),
+        saleIds, { {}, ResultColumn::amount(), ResultColumn::amount() });
     // PostgreSQL types a bound value of a CASE by itself: as text, unless told.
     const QString claimCase
         = db.dialect() == SqlDialect::PostgreSQL ? u" WHEN ? THEN CAST(? AS numeric)"_s : u" WHEN ? THEN ?"_s;
     QString cases;
     QVariantList bindings;
     for (int r = 0; r < sales.rowCount(); ++r) {
-        const Money claimed = amountAt(sales, r, 3);
+        const Money claimed = claims.at(sales.value(r, 0).toInt());
         const Money claim = amountAt(sales, r, 1) + (sign > 0 ? claimed : -claimed);
         if (claim < Money() || claim > amountAt(sales, r, 2))
             throw PostingRefused(OpenItems::beyondAvailableText());
         cases += claimCase;
         bindings << sales.value(r, 0) << QVariant::fromValue(claim);
     }
-    if (sales.isEmpty())
-        return;
-    db.exec(u"UPDATE ss_sale SET checkamt = CASE saleid%1 END WHERE saleid IN (SELECT saleid FROM "
-            "ss_checkaccountdetail WHERE checkaccountid = ?)"_s.arg(cases),
-        bindings << billId);
+    if (sales.rowCount() != int(claims.size()))
+        throw PostingRefused(u"销售单不存在，请重新选择！"_s);
+    db.exec(u"UPDATE ss_sale SET checkamt = CASE saleid%1 END WHERE saleid IN (%2)"_s.arg(cases, listed),
+        bindings << saleIds);
 }
 
 void pass(const Posting &posting)
