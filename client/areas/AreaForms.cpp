@@ -12,6 +12,8 @@
 #include "money/Ac_income_query1.h"
 #include "money/Ac_rebate_query1.h"
 #include "money/MoneyForms.h"
+#include "money/Ss_checkaccount_query1.h"
+#include "money/Ss_sale_select2.h"
 #include "partners/PartnerForms.h"
 #include "purchase/PurchaseForms.h"
 #include "repair/RepairForms.h"
@@ -62,6 +64,8 @@ void installAreaDefaults()
     registerChargeQueryGridDefaults();
     registerOffsetGridDefaults();
     registerRebateGridDefaults();
+    registerSubsidySalesGridDefaults();
+    registerCheckaccountGridDefaults();
     installBaseDataPickers();
     installCustomerPickers();
     installGoodsPickers();

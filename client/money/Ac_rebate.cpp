@@ -3,6 +3,7 @@
 #include "FormParts.h"
 #include "MessageBoxes.h"
 #include "Money.h"
+#include "core/Aa_one_select1.h"
 #include "core/Aa_two_select1.h"
 #include "core/ClientRequests.h"
 #include "core/ClientSession.h"

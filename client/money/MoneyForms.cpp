@@ -12,6 +12,8 @@
 #include "money/Ac_rebate.h"
 #include "money/Ac_rebate_query1.h"
 #include "money/BusinessDetail.h"
+#include "money/Ss_checkaccount.h"
+#include "money/Ss_checkaccount_query1.h"
 #include "shell/FormRegistry.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -51,4 +53,7 @@ void registerMoneyForms()
     FormRegistry::addFormOnce<TForm_AC_Rebate>(u"TForm_AC_Rebate"_s);
     FormRegistry::addFormOnce<TForm_AC_Rebate_Query1>(u"TForm_AC_Rebate_Query1"_s);
     addEditor<TForm_AC_Rebate_Edit1>(u"TForm_AC_Rebate_Edit1"_s);
+    FormRegistry::addFormOnce<TForm_SS_Checkaccount>(u"TForm_SS_Checkaccount"_s);
+    addEditor<TForm_SS_Checkaccount_Edit1>(u"TForm_SS_Checkaccount_Edit1"_s);
+    FormRegistry::addFormOnce<TForm_SS_Checkaccount_Query1>(u"TForm_SS_Checkaccount_Query1"_s);
 }

@@ -12,6 +12,7 @@
 #include "kit/DateBox.h"
 #include "purchase/PurchasePickers.h"
 #include "templates/BillTitle.h"
+#include "templates/CashPanel.h"
 #include "templates/LinePrices.h"
 #include "templates/RegistrationForm.h"
 #include "templates/Rp_repair_edit_boxes.h"
@@ -143,21 +144,15 @@ QWidget *TForm_PP_Purchase::headPanel()
 
 QWidget *TForm_PP_Purchase::settlementPanel()
 {
-    Edit3 = repairLineBox(this, u"Edit3"_s, u"本次现结"_s);
-    BoxChargetype = repairLookupBox(this, u"BoxChargetype"_s, u"结算方式"_s);
-    MaskEdit1 = repairDateBox(this, u"MaskEdit1"_s, u"结算日期"_s);
-    BoxInvoice = repairLookupBox(this, u"BoxInvoice"_s, u"发票类别"_s);
-    Edit4 = repairLineBox(this, u"Edit4"_s, u"发票号码"_s);
-    auto *panel = named(new QWidget(this), u"Panel10"_s);
-    const HeadGrid add(panel);
-    add.layout()->setContentsMargins(0, 0, 0, 0);
-    add(0, 0, new QLabel(u"本次现结："_s, panel), Edit3);
-    add(0, 1, new QLabel(u"结算方式："_s, panel), BoxChargetype);
-    add(0, 2, new QLabel(u"结算日期："_s, panel), MaskEdit1);
-    add(1, 0, new QLabel(u"发票类别："_s, panel), BoxInvoice);
-    add(1, 1, new QLabel(u"发票号码："_s, panel), Edit4);
-    add.layout()->addWidget(LB_Qty, 1, 4);
-    add.layout()->addWidget(LB_Amt, 1, 5);
+    CashBoxes cash;
+    QWidget *panel = cashPanel(this, &cash);
+    Edit3 = cash.paid;
+    BoxChargetype = cash.method;
+    MaskEdit1 = cash.date;
+    BoxInvoice = cash.invoice;
+    Edit4 = cash.invoiceNo;
+    cashPanelGrid(panel)->addWidget(LB_Qty, 1, 4);
+    cashPanelGrid(panel)->addWidget(LB_Amt, 1, 5);
     chainTabOrder({ DateTimePicker1, BoxBillType, BoxProvider, SpBCustomer1, BoxDepartment, BoxSalesman, Edit2, Edit3,
         BoxChargetype, MaskEdit1, BoxInvoice, Edit4 });
     return panel;

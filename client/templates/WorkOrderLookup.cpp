@@ -279,7 +279,8 @@ void WorkOrderLookup::narrow(HeadLookup kind, const QString &condition)
         return;
     const HeadLookupDeclaration declared = headLookupDeclaration(kind);
     LookupTarget &target = lookup.host->target(lookup.index);
-    target.baseCondition = declared.baseCondition + condition;
+    // A list of every row still needs a condition before the further one.
+    target.baseCondition = (declared.baseCondition.isEmpty() ? u"1=1"_s : declared.baseCondition) + condition;
     target.filter = [filter = declared.filter, condition](const QString &quoted) { return filter(quoted) + condition; };
 }
 

@@ -78,6 +78,9 @@ std::vector<View> deliveryViews();
 // SalesViews.cpp
 std::vector<View> salesViews();
 
+// SubsidyViews.cpp
+std::vector<View> subsidyViews();
+
 // StockViews.cpp
 std::vector<View> stockViews();
 

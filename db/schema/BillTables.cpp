@@ -137,12 +137,14 @@ std::vector<Table> billTables()
                 // The bill's own contact, which may differ from the customer's, and the desk's own number.
                 { "typeflag", Integer, "NOT NULL DEFAULT 0" }, { "linkman", Text }, { "phone", Text }, { "adr", Text },
                 { "myno", Text } }),
-        goodsLines("ss_saledetail", "saledetailid", "saleid",
-            goodsLine({ { "storeid", Integer }, { "subsidy", Amount, "NOT NULL DEFAULT 0" },
-                { "discamt", Amount, "NOT NULL DEFAULT 0" }, { "costprice", Amount, "NOT NULL DEFAULT 0" },
-                { "deliver", Flag }, { "outinqty", Amount, "NOT NULL DEFAULT 0" },
-                { "expressqty", Amount, "NOT NULL DEFAULT 0" }, { "install", Flag }, { "qift", Flag },
-                { "salesmanid", Integer }, { "integral", Amount, "NOT NULL DEFAULT 0" } })),
+        // The returns of a sale's lines are found by the lines they quote (the subsidy they take back).
+        withIndexes(goodsLines("ss_saledetail", "saledetailid", "saleid",
+                        goodsLine({ { "storeid", Integer }, { "subsidy", Amount, "NOT NULL DEFAULT 0" },
+                            { "discamt", Amount, "NOT NULL DEFAULT 0" }, { "costprice", Amount, "NOT NULL DEFAULT 0" },
+                            { "deliver", Flag }, { "outinqty", Amount, "NOT NULL DEFAULT 0" },
+                            { "expressqty", Amount, "NOT NULL DEFAULT 0" }, { "install", Flag }, { "qift", Flag },
+                            { "salesmanid", Integer }, { "integral", Amount, "NOT NULL DEFAULT 0" } })),
+            { { "referbillid" } }),
         // The promotions granted on a sale: an item of the promotion dictionary (discid) or, on older bills, a name.
         billLines("ss_discdetail", "discdetailid", "saleid",
             { { "name", Text }, { "amt", Amount, "NOT NULL DEFAULT 0" }, { "discid", Integer } }),

@@ -20,6 +20,8 @@ void sales(const Posting &posting, bool reverse)
         salesBill(posting, reverse);
     if (posting.bill.kind == 0)
         salesOrder(posting, reverse);
+    if (posting.bill.kind == 2)
+        subsidyReconciliation(posting, reverse);
 }
 
 void post(const Posting &posting, bool reverse)
@@ -56,6 +58,8 @@ void checkSaved(Database &db, const BillFamily::Bill &bill, int billId)
         checkOffsetSaved(db, billId);
     if (QLatin1String(bill.head) == QLatin1String("ac_rebate"))
         checkRebateSaved(db, billId);
+    if (bill.module == BillFamily::Sales && bill.kind == 2)
+        checkReconciliationSaved(db, billId);
 }
 
 } // namespace BillPostings

@@ -49,6 +49,11 @@ void rebate(const Posting &posting, bool reverse);
 // Refuses (PostingRefused) a saved supplementary bill without partner, with an amount not above zero, or with a kind
 // of the other direction.
 void checkRebateSaved(Database &db, int billId);
+void subsidyReconciliation(const Posting &posting, bool reverse); // sales kind 2
+// Refuses (PostingRefused) a saved subsidy reconciliation that claims what its counterparty or sales do not admit.
+void checkReconciliationSaved(Database &db, int billId);
+// Refuses (PostingRefused) an audited sales return that takes back subsidy its sale's reconciliations claimed.
+void checkReturnedSubsidy(Database &db, int returnId);
 
 // The family's posting of a pass (reverse false) or un-audit (true) of trade and money bills; a posting that
 // cannot be made throws PostingRefused.

@@ -203,6 +203,8 @@ void pass(const Posting &posting)
     const Sale sale = readSale(db, posting.billId);
     const std::vector<Line> lines = readLines(db, sale.id);
     moveQuotes(db, sale, lines, 1);
+    if (sale.type == Return)
+        checkReturnedSubsidy(db, sale.id);
     setLineCosts(db, sale);
     setPromotionShares(db, sale, lines);
     // The receipt's code and keys before the goods, items and partners are locked, as every request draws them.

@@ -1,0 +1,226 @@
+#include "BillPostings.h"
+
+#include "ProcedureSupport.h"
+#include "SubsidyKinds.h"
+#include "TradePostings.h"
+#include "postings/MoneyPostings.h"
+#include "postings/OpenItems.h"
+
+#include <map>
+
+// Subsidy reconciliations (对帐单). A bill claims from one counterparty the subsidy of audited sales of one scheme;
+// its audit adds each line's amount to its sale's claim (checkamt), which never leaves 0 .. the sale's open subsidy,
+// books the counterparty's open item of the bill's total and turns the cash taken now into a receipt that settles
+// it. The un-audit takes all of it back while nothing settled the item beyond that receipt.
+
+using namespace Qt::Literals::StringLiterals;
+
+// Its own namespace: the other postings of the family may share a build unit with it.
+namespace BillPostings::Subsidy {
+
+namespace {
+
+constexpr int issueType = 0; // ss_sale.billtype of a sale that issues goods
+constexpr int issueLine = 2; // referbilltype of a return line that quotes an issue line
+
+struct Reconciliation
+{
+    int id = 0;
+    SubsidyKinds::Kind kind;
+    QString code;
+    QString billDate;
+    QString chargeDate;
+    int partnerId = 0;
+    QVariant departmentId;
+    QVariant salesmanId;
+    QVariant chargeTypeId;
+    QVariant invoiceId;
+    QString invoiceNo;
+    Money paid;
+    Money total;
+};
+
+Reconciliation readBill(Database &db, int billId)
+{
+    const DataSet head = db.select(u"SELECT billtype, billcode, billdate, chargedate, companyid, departmentid, "
+                                   "salesmanid, chargetypeid, invoiceid, invoiceno, payamt, totalamt "
+                                   "FROM ss_checkaccount WHERE checkaccountid = ?"_s,
+        { billId });
+    if (head.isEmpty())
+        throw PostingRefused(u"单据不存在！"_s);
+    const std::optional<SubsidyKinds::Kind> kind = SubsidyKinds::ofBillType(head.value(0, 0).toInt());
+    if (!kind)
+        throw PostingRefused(u"单据类型不存在！"_s);
+    const QVariant chargeDate = head.value(0, 3);
+    return { billId, *kind, head.value(0, 1).toString(), head.value(0, 2).toString().left(10),
+        (chargeDate.isNull() ? head.value(0, 2) : chargeDate).toString().left(10), head.value(0, 4).toInt(),
+        head.value(0, 5), head.value(0, 6), head.value(0, 7), head.value(0, 8), head.value(0, 9).toString(),
+        amountAt(head, 0, 10), amountAt(head, 0, 11) };
+}
+
+// The claim of each sale of the bill (Σ of its lines' amounts), in key order; a line without a sale counts under 0.
+std::map<int, Money> claimsOf(Database &db, int billId)
+{
+    const DataSet rows = db.select(u"SELECT coalesce(saleid, 0), coalesce(sum(amt), 0) FROM ss_checkaccountdetail "
+                                   "WHERE checkaccountid = ? GROUP BY coalesce(saleid, 0)"_s,
+        { billId }, { {}, ResultColumn::amount() });
+    std::map<int, Money> claims;
+    for (int r = 0; r < rows.rowCount(); ++r)
+        claims[rows.value(r, 0).toInt()] = amountAt(rows, r, 1);
+    return claims;
+}
+
+// The first refusal of a saved bill; empty when the bill may be kept (and audited).
+QString savedRefusal(Database &db, int billId)
+{
+    const Reconciliation bill = readBill(db, billId);
+    if (bill.partnerId == 0)
+        return u"对帐单位不能为空，请重新选择！"_s;
+    const DataSet partner
+        = db.select(u"SELECT name, %1 FROM aa_company WHERE companyid = ?"_s.arg(QLatin1String(bill.kind.partnerFlag)),
+            { bill.partnerId });
+    if (partner.isEmpty())
+        return u"对帐单位不能为空，请重新选择！"_s;
+    if (partner.value(0, 1).toInt() != 1)
+        return u"对帐单位【%1】不是%2对帐单位，请重新选择！"_s.arg(
+            partner.value(0, 0).toString(), QString::fromUtf8(bill.kind.name));
+    const DataSet lines = db.select(u"SELECT d.saleid, s.billcode, s.billstate, s.billtype, s.saletype, "
+                                    "(SELECT count(*) FROM ss_checkaccountdetail o WHERE o.checkaccountid = "
+                                    "d.checkaccountid AND o.saleid = d.saleid) FROM ss_checkaccountdetail d "
+                                    "LEFT JOIN ss_sale s ON s.saleid = d.saleid WHERE d.checkaccountid = ? "
+                                    "ORDER BY d.checkaccountdetailid"_s,
+        { billId });
+    Money total;
+    for (const auto &[saleId, claim] : claimsOf(db, billId))
+        total += claim;
+    for (int r = 0; r < lines.rowCount(); ++r) {
+        const QString code = lines.value(r, 1).toString();
+        if (lines.value(r, 1).isNull())
+            return u"销售单不存在，请重新选择！"_s;
+        if (lines.value(r, 2).toInt() != 1)
+            return u"销售单【%1】未审核，不能对帐！"_s.arg(code);
+        if (lines.value(r, 3).toInt() != issueType || lines.value(r, 4).toInt() != bill.kind.saleType)
+            return u"销售单【%1】不是%2销售，不能对帐！"_s.arg(code, QString::fromUtf8(bill.kind.name));
+        if (lines.value(r, 5).toInt() > 1)
+            return u"销售单【%1】在本单中重复，请删除！"_s.arg(code);
+    }
+    if (bill.paid > total)
+        return u"本次现结金额(%1)大于应结金额(%2)！"_s.arg(bill.paid.toString(), total.toString());
+    return {};
+}
+
+// The subsidy of sale `sale` (SQL) that is open to claims besides its own claim: its lines' subsidy less that of the
+// audited returns quoting them.
+QString claimableSql(const QString &sale)
+{
+    return u"coalesce((SELECT sum(d.subsidy) FROM ss_saledetail d WHERE d.saleid = %1), 0) - "
+           "coalesce((SELECT sum(r.subsidy) FROM ss_saledetail q JOIN ss_saledetail r ON r.referbillid = "
+           "q.saledetailid AND r.referbilltype = %2 JOIN ss_sale h ON h.saleid = r.saleid AND h.billstate = 1 AND "
+           "h.billtype = 1 WHERE q.saleid = %1), 0)"_s.arg(sale)
+               .arg(issueLine);
+}
+
+Money claimableSubsidy(Database &db, int saleId)
+{
+    return amountOf(
+        db.select(u"SELECT "_s + claimableSql(u"?"_s), { saleId, saleId }, { ResultColumn::amount() }).value(0, 0));
+}
+
+// Moves the claim of every sale of the bill by what the bill claims of it (raised for sign 1, lowered for -1), refused
+// when one would leave 0 .. the sale's claimable subsidy. One read locks the sales in key order, one write sets them.
+void moveClaims(Database &db, int billId, int sign)
+{
+    // The sales by their keys, which the lookups of the statements below then use whatever the tables' statistics.
+    const std::map<int, Money> claims = claimsOf(db, billId);
+    if (claims.empty())
+        return;
+    QStringList keys;
+    QVariantList saleIds;
+    for (const auto &[saleId, claimed] : claims) {
+        keys << u"?"_s;
+        saleIds << saleId;
+    }
+    const QString listed = keys.join(u',');
+    const DataSet sales = db.select(u"SELECT s.saleid, s.checkamt, %1 FROM ss_sale s WHERE s.saleid IN (%2) "
+                                    "ORDER BY s.saleid%3"_s.arg(claimableSql(u"s.saleid"_s), listed, forUpdate(db)),
+        saleIds, { {}, ResultColumn::amount(), ResultColumn::amount() });
+    // PostgreSQL types a bound value of a CASE by itself: as text, unless told.
+    const QString claimCase
+        = db.dialect() == SqlDialect::PostgreSQL ? u" WHEN ? THEN CAST(? AS numeric)"_s : u" WHEN ? THEN ?"_s;
+    QString cases;
+    QVariantList bindings;
+    for (int r = 0; r < sales.rowCount(); ++r) {
+        const Money claimed = claims.at(sales.value(r, 0).toInt());
+        const Money claim = amountAt(sales, r, 1) + (sign > 0 ? claimed : -claimed);
+        if (claim < Money() || claim > amountAt(sales, r, 2))
+            throw PostingRefused(OpenItems::beyondAvailableText());
+        cases += claimCase;
+        bindings << sales.value(r, 0) << QVariant::fromValue(claim);
+    }
+    if (sales.rowCount() != int(claims.size()))
+        throw PostingRefused(u"销售单不存在，请重新选择！"_s);
+    db.exec(u"UPDATE ss_sale SET checkamt = CASE saleid%1 END WHERE saleid IN (%2)"_s.arg(cases, listed),
+        bindings << saleIds);
+}
+
+void pass(const Posting &posting)
+{
+    Database &db = posting.db;
+    TradePostings::require(savedRefusal(db, posting.billId));
+    const Reconciliation bill = readBill(db, posting.billId);
+    // The receipt's code and keys before the sales, items and partners are locked, as every request draws them.
+    MoneyPostings::ChargeKeys keys;
+    if (bill.paid > Money())
+        TradePostings::require(MoneyPostings::reserveCharge(db, posting.caller, 0, true, posting.operatorId, &keys));
+    moveClaims(db, bill.id, 1);
+    TradePostings::bookMoney(db, posting.caller,
+        { bill.partnerId, bill.kind.itemKind, bill.id, bill.code, bill.billDate, bill.departmentId, bill.salesmanId,
+            bill.chargeTypeId, bill.invoiceId, bill.invoiceNo, bill.chargeDate, bill.paid, bill.total, 0 },
+        keys, posting.operatorId);
+}
+
+// The reversal: the receipt, the item (refused while settled beyond the receipt), the claims.
+void unpass(const Posting &posting)
+{
+    Database &db = posting.db;
+    const Reconciliation bill = readBill(db, posting.billId);
+    TradePostings::require(MoneyPostings::dropCharges(db, bill.kind.itemKind, bill.id));
+    TradePostings::require(OpenItems::drop(db, bill.kind.itemKind, bill.id));
+    moveClaims(db, bill.id, -1);
+}
+
+} // namespace
+
+} // namespace BillPostings::Subsidy
+
+namespace BillPostings {
+
+void subsidyReconciliation(const Posting &posting, bool reverse)
+{
+    if (reverse)
+        Subsidy::unpass(posting);
+    else
+        Subsidy::pass(posting);
+}
+
+void checkReconciliationSaved(Database &db, int billId)
+{
+    TradePostings::require(Subsidy::savedRefusal(db, billId));
+}
+
+void checkReturnedSubsidy(Database &db, int returnId)
+{
+    // The return is not audited yet: what it takes back comes on top of the audited returns.
+    const DataSet sales = db.select(u"SELECT q.saleid, s.billcode, s.checkamt, sum(r.subsidy) FROM ss_saledetail r "
+                                    "JOIN ss_saledetail q ON q.saledetailid = r.referbillid JOIN ss_sale s ON "
+                                    "s.saleid = q.saleid WHERE r.saleid = ? AND r.referbilltype = ? "
+                                    "GROUP BY q.saleid, s.billcode, s.checkamt ORDER BY q.saleid"_s,
+        { returnId, Subsidy::issueLine }, { {}, {}, ResultColumn::amount(), ResultColumn::amount() });
+    for (int r = 0; r < sales.rowCount(); ++r) {
+        const Money left = Subsidy::claimableSubsidy(db, sales.value(r, 0).toInt()) - amountAt(sales, r, 3);
+        if (amountAt(sales, r, 2) > left)
+            throw PostingRefused(u"销售单【%1】的补贴已对帐，不能退货！"_s.arg(sales.value(r, 1).toString()));
+    }
+}
+
+} // namespace BillPostings
