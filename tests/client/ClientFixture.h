@@ -69,6 +69,24 @@ public:
             qWarning("the editor was not shown");
         return editor;
     }
+    // A new form shown and kept when it is closed; a bill form's prints are recorded as (bill, print code).
+    template<class Form, class Print = std::pair<int, int>>
+    static std::unique_ptr<Form> shownForm(QList<Print> *printed = nullptr)
+    {
+        auto form = std::make_unique<Form>();
+        form->setAttribute(Qt::WA_DeleteOnClose, false);
+        if constexpr (requires { form->PrintVoucher; }) {
+            if (printed) {
+                form->PrintVoucher = [printed](int, int billId, const QString &, int code) {
+                    printed->append({ billId, code });
+                };
+            }
+        }
+        form->show();
+        if (!QTest::qWaitForWindowExposed(form.get()))
+            qWarning("the form was not shown");
+        return form;
+    }
     // Types a text into a box as the operator does, a key for each character (Chinese ones too).
     static void typeText(QWidget *box, const QString &text);
     // The focusable controls of a window that have no accessible name.

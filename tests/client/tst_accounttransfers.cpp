@@ -54,17 +54,7 @@ private Q_SLOTS:
 private:
     std::unique_ptr<TForm_AC_Bankmove> shown(QList<std::pair<int, int>> *printed = nullptr)
     {
-        auto form = std::make_unique<TForm_AC_Bankmove>();
-        form->setAttribute(Qt::WA_DeleteOnClose, false);
-        if (printed) {
-            form->PrintVoucher = [printed](int, int billId, const QString &, int code) {
-                printed->append({ billId, code });
-            };
-        }
-        form->show();
-        if (!QTest::qWaitForWindowExposed(form.get()))
-            qWarning("the form was not shown");
-        return form;
+        return ClientFixture::shownForm<TForm_AC_Bankmove>(printed);
     }
     // A transfer of `amount` from A to B saved by the form (audited with `audit`); its key.
     int saved(const QString &amount, bool audit);

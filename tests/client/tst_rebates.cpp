@@ -69,17 +69,7 @@ private Q_SLOTS:
 private:
     std::unique_ptr<TForm_AC_Rebate> shown(QList<std::pair<int, int>> *printed = nullptr)
     {
-        auto form = std::make_unique<TForm_AC_Rebate>();
-        form->setAttribute(Qt::WA_DeleteOnClose, false);
-        if (printed) {
-            form->PrintVoucher = [printed](int, int billId, const QString &, int code) {
-                printed->append({ billId, code });
-            };
-        }
-        form->show();
-        if (!QTest::qWaitForWindowExposed(form.get()))
-            qWarning("the form was not shown");
-        return form;
+        return ClientFixture::shownForm<TForm_AC_Rebate>(printed);
     }
     // A bill of kind `kind` (113 and above: payable) and `amount` on the partner, saved by the form; its key.
     int saved(int kind, const QString &amount, bool audit = false);

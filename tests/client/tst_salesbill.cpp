@@ -150,17 +150,7 @@ void SalesBillTest::init()
 
 std::unique_ptr<TForm_SS_Sale1> SalesBillTest::entry(QList<SalePrint> *printed)
 {
-    auto form = std::make_unique<TForm_SS_Sale1>();
-    form->setAttribute(Qt::WA_DeleteOnClose, false);
-    if (printed) {
-        form->PrintVoucher = [printed](int, int billId, const QString &, int code) {
-            printed->append({ billId, code });
-        };
-    }
-    form->show();
-    if (!QTest::qWaitForWindowExposed(form.get()))
-        qWarning("the sales bill was not shown");
-    return form;
+    return ClientFixture::shownForm<TForm_SS_Sale1>(printed);
 }
 
 std::unique_ptr<TForm_SS_Sale1> SalesBillTest::withLines(const QList<std::tuple<int, QString, bool>> &goods)

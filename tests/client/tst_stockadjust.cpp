@@ -89,17 +89,7 @@ private Q_SLOTS:
 private:
     template<typename Form> std::unique_ptr<Form> shown(QList<std::pair<int, int>> *printed = nullptr)
     {
-        auto form = std::make_unique<Form>();
-        form->setAttribute(Qt::WA_DeleteOnClose, false);
-        if (printed) {
-            form->PrintVoucher = [printed](int, int billId, const QString &, int code) {
-                printed->append({ billId, code });
-            };
-        }
-        form->show();
-        if (!QTest::qWaitForWindowExposed(form.get()))
-            qWarning("the form was not shown");
-        return form;
+        return ClientFixture::shownForm<Form>(printed);
     }
     // A pending bill of both goods at the head ratio 0.9, saved from the entry form; its key.
     int savedBill();

@@ -85,19 +85,7 @@ private Q_SLOTS:
 private:
     template<class Form> std::unique_ptr<Form> shown(QList<std::pair<int, int>> *printed = nullptr)
     {
-        auto form = std::make_unique<Form>();
-        form->setAttribute(Qt::WA_DeleteOnClose, false);
-        if constexpr (std::is_base_of_v<BillEntryForm, Form>) {
-            if (printed) {
-                form->PrintVoucher = [printed](int, int billId, const QString &, int code) {
-                    printed->append({ billId, code });
-                };
-            }
-        }
-        form->show();
-        if (!QTest::qWaitForWindowExposed(form.get()))
-            qWarning("the form was not shown");
-        return form;
+        return ClientFixture::shownForm<Form>(printed);
     }
     // Types into a store box and answers the names its list then offers, sorted.
     QStringList storesOffered(LookupComboBox *box, WorkOrderLookup *lookups, const QString &typed)

@@ -164,17 +164,7 @@ void StockInOutTest::init()
 
 std::unique_ptr<TForm_ST_Inout> StockInOutTest::entry(QList<std::pair<int, int>> *printed)
 {
-    auto form = std::make_unique<TForm_ST_Inout>();
-    form->setAttribute(Qt::WA_DeleteOnClose, false);
-    if (printed) {
-        form->PrintVoucher = [printed](int, int billId, const QString &, int code) {
-            printed->append({ billId, code });
-        };
-    }
-    form->show();
-    if (!QTest::qWaitForWindowExposed(form.get()))
-        qWarning("the in/out bill was not shown");
-    return form;
+    return ClientFixture::shownForm<TForm_ST_Inout>(printed);
 }
 
 int StockInOutTest::savedBill(int billType, int pass)

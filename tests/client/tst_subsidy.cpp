@@ -69,17 +69,7 @@ private Q_SLOTS:
 private:
     std::unique_ptr<TForm_SS_Checkaccount> entry(QList<std::pair<int, int>> *printed = nullptr)
     {
-        auto form = std::make_unique<TForm_SS_Checkaccount>();
-        form->setAttribute(Qt::WA_DeleteOnClose, false);
-        if (printed) {
-            form->PrintVoucher = [printed](int, int billId, const QString &, int code) {
-                printed->append({ billId, code });
-            };
-        }
-        form->show();
-        if (!QTest::qWaitForWindowExposed(form.get()))
-            qWarning("the form was not shown");
-        return form;
+        return ClientFixture::shownForm<TForm_SS_Checkaccount>(printed);
     }
     // The sales as the picker hands them back, by key.
     static PickedRows picked(const QList<std::tuple<int, QString, QString>> &sales)
