@@ -104,4 +104,7 @@ std::vector<View> moneyViews();
 // TransferMoneyViews.cpp
 std::vector<View> transferMoneyViews();
 
+// CashViews.cpp
+std::vector<View> cashViews();
+
 } // namespace SchemaDeclaration

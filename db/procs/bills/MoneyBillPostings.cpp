@@ -1,6 +1,7 @@
 #include "MoneyBillPostings.h"
 
 #include "BillPostings.h"
+#include "CashPostings.h"
 #include "ProcedureSupport.h"
 #include "postings/MoneyPostings.h"
 #include "postings/OpenItems.h"
@@ -44,6 +45,10 @@ void money(const Posting &posting, bool reverse)
 {
     if (QLatin1String(posting.bill.head) == QLatin1String("ac_bankmove") && !reverse) {
         if (const QString refusal = transferRefusal(posting.db, posting.billId); !refusal.isEmpty())
+            throw PostingRefused(refusal);
+    }
+    if (QLatin1String(posting.bill.head) == QLatin1String("ac_cash") && !reverse) {
+        if (const QString refusal = cashRefusal(posting.db, posting.billId); !refusal.isEmpty())
             throw PostingRefused(refusal);
     }
     if (QLatin1String(posting.bill.head) != QLatin1String("ac_charge"))
