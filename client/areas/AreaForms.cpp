@@ -8,6 +8,7 @@
 #include "goods/GoodsForms.h"
 #include "install/InstallForms.h"
 #include "money/Ac_bankmove_query1.h"
+#include "money/Ac_cash_query1.h"
 #include "money/MoneyForms.h"
 #include "partners/PartnerForms.h"
 #include "purchase/PurchaseForms.h"
@@ -56,6 +57,7 @@ void installAreaDefaults()
     registerStoreGridDefaults();
     registerWorkOrderGridDefaults();
     registerTransferGridDefaults();
+    registerCashGridDefaults();
     installBaseDataPickers();
     installCustomerPickers();
     installGoodsPickers();

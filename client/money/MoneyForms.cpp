@@ -2,6 +2,8 @@
 
 #include "money/Ac_bankmove.h"
 #include "money/Ac_bankmove_query1.h"
+#include "money/Ac_cash.h"
+#include "money/Ac_cash_query1.h"
 #include "money/Ac_charge.h"
 #include "money/Ac_chargeaccount_query1.h"
 #include "money/Ac_counteract_select1.h"
@@ -37,4 +39,9 @@ void registerMoneyForms()
     FormRegistry::addFormOnce<TForm_AC_Bankmove_Query1>(u"TForm_AC_Bankmove_Query1"_s);
     FormRegistry::addFormOnce<TForm_AC_Chargeaccount_Query1>(u"TForm_AC_Chargeaccount_Query1"_s);
     addEditor<TForm_AC_Bankmove_Edit1>(u"TForm_AC_Bankmove_Edit1"_s);
+    if (!FormRegistry::hasForm(u"TForm_AC_Cash"_s))
+        FormRegistry::addModeForm(
+            u"TForm_AC_Cash"_s, [](QWidget *owner, int mode) { return new TForm_AC_Cash(owner, mode); });
+    addEditor<TForm_AC_Cash_Edit1>(u"TForm_AC_Cash_Edit1"_s);
+    FormRegistry::addFormOnce<TForm_AC_Cash_Query1>(u"TForm_AC_Cash_Query1"_s);
 }

@@ -76,17 +76,18 @@ BillAction BillQueryList::stateBatch(const QString &question, const QString &err
     batch.send = [this, operation](int sourceRow) {
         const int id = billId(sourceRow);
         const int staff = Session().CurrentStaffId;
+        const int flag = m_query.rowFlag ? m_query.rowFlag(*ListView1->rows(), sourceRow) : m_query.flag;
         if (operation == PassBill) {
             BillMaster master;
             master.module = m_query.module;
-            master.flag = m_query.flag;
+            master.flag = flag;
             master.billId = id;
             master.keyField = declaration().keyField;
             master.operatorId = staff;
             master.passFlag = 1;
             return Reply { proxy().AA_EditBill(master, DetailChangeSet {}).message };
         }
-        return proxy().AA_NoPassDelBill({ m_query.module, operation, m_query.flag, id, staff });
+        return proxy().AA_NoPassDelBill({ m_query.module, operation, flag, id, staff });
     };
     return batch;
 }

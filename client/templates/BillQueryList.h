@@ -17,6 +17,8 @@ struct BillQueryDeclaration
     std::function<int(const DataSetModel &rows, int sourceRow)> printCode;
     std::function<bool(QWidget *owner, int billId)> editBill; // 修改单据
     std::function<bool(QWidget *owner, int billId)> editCommissions = {}; // 修改提成奖惩 of audited bills; none: none
+    // The bill kind a row's requests name where the list holds two kinds (其它收入 and 费用开支); none: `flag`.
+    std::function<int(const DataSetModel &rows, int sourceRow)> rowFlag = {};
 };
 
 // The query list of the trade and money bills: a bill list of pending (state 0) and audited (state 1) bills, shown
