@@ -1,7 +1,6 @@
 #include "money/Ac_cash.h"
 
 #include "FormParts.h"
-#include "MessageBoxes.h"
 #include "core/Aa_one_select1.h"
 #include "core/Aa_two_select1.h"
 #include "core/ClientRequests.h"
@@ -10,14 +9,13 @@
 #include "core/LookupHost.h"
 #include "core/SharedFunctions.h"
 #include "kit/DataSetModel.h"
+#include "money/MoneyHead.h"
 #include "templates/BillTitle.h"
 #include "templates/RegistrationForm.h"
 #include "templates/Rp_repair_edit_boxes.h"
 #include "templates/WorkOrderLookup.h"
 
-#include <QApplication>
 #include <QDateEdit>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -96,7 +94,7 @@ CashForm::CashForm(QWidget *owner, int cashKind, Mode mode)
     Lookups->setOffersNewCustomer(false);
     connect(Lookups, &WorkOrderLookup::taken, this, [this](HeadLookup kind, LookupListFrame *list) {
         if (kind == HeadLookup::ChargeType)
-            takeMethodAccount(list->currentValue(u"chargeaccountid"_s).toInt());
+            takeMethodAccount(Lookups, list->currentValue(u"chargeaccountid"_s).toInt());
     });
     // Installed after the lookup's own: a typed partner is offered for adding before the lookup empties it.
     BoxCompany->installEventFilter(this);
@@ -136,11 +134,7 @@ QWidget *CashForm::headPanel()
     BoxSalesman = repairLookupBox(this, u"BoxSalesman"_s, u"员工姓名"_s);
     Edit2 = repairLineBox(this, u"Edit2"_s, u"备注"_s);
     auto *panel = named(new QWidget(this), u"Panel6"_s);
-    auto *company = new QWidget(panel);
-    auto *companyRow = new QHBoxLayout(company);
-    companyRow->setContentsMargins(0, 0, 0, 0);
-    companyRow->addWidget(BoxCompany, 1);
-    companyRow->addWidget(SpBCustomer1);
+    QWidget *company = partnerCell(panel, BoxCompany, SpBCustomer1);
     const HeadGrid add(panel);
     add.layout()->setContentsMargins(0, 0, 0, 0);
     add(0, 0, new QLabel(u"结算方式："_s, panel), BoxChargetype);
@@ -176,17 +170,6 @@ int CashForm::ChargeAccountId() const
     return Lookups->id(HeadLookup::ChargeAccount);
 }
 
-// A settlement way brings its account; a way without one empties the account box.
-void CashForm::takeMethodAccount(int accountId)
-{
-    const std::optional<DataSet> account = accountId == 0
-        ? std::nullopt
-        : QueryTable(
-            0, u"aa_chargeaccount"_s, u"name"_s, u"name asc"_s, 1, u"chargeaccountid="_s + QString::number(accountId));
-    const bool found = account && account->rowCount() > 0;
-    Lookups->set(HeadLookup::ChargeAccount, found ? accountId : 0, found ? headText(*account, u"name"_s) : QString());
-}
-
 void CashForm::addClicked()
 {
     const std::optional<PickedRows> items = pick(PickerKind::ChargeItems, this, { .mode = CashKind });
@@ -217,19 +200,11 @@ void CashForm::ChooseCompany()
         Lookups->set(HeadLookup::Partner, id, headText(*found, u"name"_s));
 }
 
-// A typed partner that names none may be added on the spot, unless the operator is clicking a row of the list.
+// A typed partner that names none may be added on the spot (not in the editor).
 void CashForm::leaveCompany()
 {
-    if (CompanyId() != 0 || mode() == Mode::Edit)
-        return;
-    const QString typed = BoxCompany->currentText();
-    const bool intoList = Lookups->twoColumns()->isAncestorOf(QApplication::focusWidget());
-    if (typed.isEmpty() || intoList || !MessageBoxes::question(this, u"往来单位资料不存在，是否新增？"_s))
-        return;
-    const std::optional<PickedRows> added = pick(PickerKind::NewCustomer, this, { .typed = typed });
-    if (added && !added->isEmpty())
-        Lookups->set(HeadLookup::Partner, added->constFirst().value(u"companyid"_s).toInt(),
-            added->constFirst().value(u"name"_s).toString());
+    if (mode() == Mode::Entry)
+        offerNewPartner(this, Lookups);
 }
 
 void CashForm::UpdateTotal()

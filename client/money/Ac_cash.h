@@ -71,7 +71,6 @@ private:
     QWidget *headPanel();
     void addClicked();
     void leaveCompany();
-    void takeMethodAccount(int accountId);
 };
 
 // 其它收入 / 费用开支: the MDI entry form of new bills of the kind its menu item passes (IncomeExpenseMode).

@@ -12,6 +12,7 @@
 #include "kit/DataSetModel.h"
 #include "money/Ac_counteract_select1.h"
 #include "money/BusinessDetail.h"
+#include "money/MoneyHead.h"
 #include "templates/BillTitle.h"
 #include "templates/RegistrationForm.h"
 #include "templates/Rp_repair_edit_boxes.h"
@@ -123,7 +124,7 @@ ChargeForm::ChargeForm(QWidget *owner, int chargeMode, Mode mode)
         if (kind == HeadLookup::Partner)
             dropLinesOfItems();
         else if (kind == HeadLookup::ChargeType)
-            takeMethodAccount(list->currentValue(u"chargeaccountid"_s).toInt());
+            takeMethodAccount(Lookups, list->currentValue(u"chargeaccountid"_s).toInt());
     });
     // Installed after the lookup's own: a typed partner is offered for adding before the lookup empties it.
     BoxCompany->installEventFilter(this);
@@ -173,11 +174,7 @@ QWidget *ChargeForm::headPanel()
     BoxSalesman = repairLookupBox(this, u"BoxSalesman"_s, u"业务员"_s);
     Edit2 = repairLineBox(this, u"Edit2"_s, u"备注"_s);
     auto *panel = named(new QWidget(this), u"Panel6"_s);
-    auto *company = new QWidget(panel);
-    auto *companyRow = new QHBoxLayout(company);
-    companyRow->setContentsMargins(0, 0, 0, 0);
-    companyRow->addWidget(BoxCompany, 1);
-    companyRow->addWidget(SpBCustomer1);
+    QWidget *company = partnerCell(panel, BoxCompany, SpBCustomer1);
     const HeadGrid add(panel);
     add.layout()->setContentsMargins(0, 0, 0, 0);
     add(0, 0, named(new QLabel(panel), u"Label11"_s), BoxBillType);
@@ -260,15 +257,6 @@ bool ChargeForm::settles() const
     return BoxBillType->currentIndex() == 0;
 }
 
-// A payment method brings its account (none when it has none).
-void ChargeForm::takeMethodAccount(int accountId)
-{
-    const std::optional<DataSet> account = QueryTable(
-        0, u"aa_chargeaccount"_s, u"name"_s, u"name asc"_s, 1, u"chargeaccountid="_s + QString::number(accountId));
-    const bool found = accountId != 0 && account && account->rowCount() > 0;
-    Lookups->set(HeadLookup::ChargeAccount, found ? accountId : 0, found ? headText(*account, u"name"_s) : QString());
-}
-
 // A new partner's items are others: the lines of the last one go.
 void ChargeForm::dropLinesOfItems()
 {
@@ -344,14 +332,7 @@ void ChargeForm::leaveCompany()
 {
     if (CompanyId() != 0)
         return;
-    const QString typed = BoxCompany->currentText();
-    const bool intoList = Lookups->twoColumns()->isAncestorOf(QApplication::focusWidget());
-    if (!typed.isEmpty() && !intoList && MessageBoxes::question(this, u"往来单位资料不存在，是否新增？"_s)) {
-        const std::optional<PickedRows> added = pick(PickerKind::NewCustomer, this, { .typed = typed });
-        if (added && !added->isEmpty())
-            Lookups->set(HeadLookup::Partner, added->constFirst().value(u"companyid"_s).toInt(),
-                added->constFirst().value(u"name"_s).toString());
-    }
+    offerNewPartner(this, Lookups);
     Edit6->setText(u"0"_s);
 }
 
