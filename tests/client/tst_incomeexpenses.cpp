@@ -97,6 +97,8 @@ private Q_SLOTS:
     void listActsByEachBillsKind();
     void advancedQuery_data();
     void advancedQuery();
+    void refusalsNameTheFormAndRight_data();
+    void refusalsNameTheFormAndRight();
     void menuOpensOneFormPerKind();
     void everyControlIsNamedAndFits();
 
@@ -505,6 +507,38 @@ void IncomeExpensesClientTest::advancedQuery()
         u"1=1 and exists(select 1 from ac_cashdetail x where a.cashid=x.cashid and x.chargeitemid=%1)"_s.arg(
             powerItem));
     QCOMPARE(ClientFixture::listed(*list.ListView1, u"billtype"_s), QStringList { u"1"_s });
+}
+
+void IncomeExpensesClientTest::refusalsNameTheFormAndRight_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("audit");
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("right");
+    QTest::newRow("new income") << 0 << false << u"其它收入"_s << u"新增"_s;
+    QTest::newRow("audited expense") << 1 << true << u"费用开支"_s << u"审核"_s;
+}
+
+// A clerk without the rights: 保存新增 and 审核 are refused in the words of their form, and nothing is sent.
+void IncomeExpensesClientTest::refusalsNameTheFormAndRight()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, audit);
+    QFETCH(QString, form);
+    QFETCH(QString, right);
+    m_client.reset(m_server.get());
+    QVERIFY(ClientFixture::connectAndLogIn(clerk, u"pw75"_s));
+    auto entered = entry(kind);
+    entered->Lookups->set(HeadLookup::ChargeAccount, till, u"收支现金"_s);
+    entered->AddItems(kind == 0 ? item(rentItem, u"房租收入"_s) : item(powerItem, u"水电费"_s));
+    ModalAnswers answers;
+    answers.answerMessage();
+    (audit ? entered->BitBtn2 : entered->BitBtn1)->click();
+    QCOMPARE(answers.messages(),
+        QStringList {
+            u"操作被阻止！\r\n原因：您没有此项权限！\r\n建议：请联系管理员在权限组->账款管理->%1中添加【%2】权限！"_s
+                .arg(form, right) });
+    QCOMPARE(number(u"SELECT count(*) FROM ac_cash"_s), 0);
 }
 
 // 其它收入 and 费用开支 open side by side; a second 其它收入 brings the first forward; 收入费用查询 opens the list.
