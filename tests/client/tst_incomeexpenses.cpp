@@ -97,6 +97,7 @@ private Q_SLOTS:
     void listActsByEachBillsKind();
     void advancedQuery_data();
     void advancedQuery();
+    void advancedConditionStaysUntilThePeriodChanges();
     void refusalsNameTheFormAndRight_data();
     void refusalsNameTheFormAndRight();
     void menuOpensOneFormPerKind();
@@ -507,6 +508,35 @@ void IncomeExpensesClientTest::advancedQuery()
         u"1=1 and exists(select 1 from ac_cashdetail x where a.cashid=x.cashid and x.chargeitemid=%1)"_s.arg(
             powerItem));
     QCOMPARE(ClientFixture::listed(*list.ListView1, u"billtype"_s), QStringList { u"1"_s });
+}
+
+// 高级查询 with nothing ticked lists every bill; 刷新 keeps that, 取消 changes nothing, a period chosen replaces it.
+void IncomeExpensesClientTest::advancedConditionStaysUntilThePeriodChanges()
+{
+    const int old = saved(0, u"5"_s, false);
+    exec(u"UPDATE ac_cash SET billdate = '2020-01-01' WHERE cashid = ?"_s, { old });
+    saved(1, u"6"_s, false);
+    RecordingList list;
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    QCOMPARE(list.ListView1->count(), 1);
+    const auto query = [&list](const QString &button) {
+        ModalAnswers answers;
+        answers.add([&button](QWidget *dialog) {
+            dialog->findChild<QCheckBox *>(u"CheckBox1"_s)->setChecked(false);
+            dialog->findChild<QPushButton *>(button)->click();
+        });
+        list.SpeedButton4Click();
+    };
+    query(u"BitBtn1"_s);
+    QCOMPARE(list.ListView1->count(), 2);
+    list.refreshAction->trigger();
+    QCOMPARE(list.ListView1->count(), 2);
+    query(u"BitBtn2"_s);
+    QCOMPARE(list.ListView1->count(), 2);
+    list.ComboBox2->setCurrentIndex(0);
+    list.ComboBox2Change();
+    QCOMPARE(list.ListView1->count(), 1);
 }
 
 void IncomeExpensesClientTest::refusalsNameTheFormAndRight_data()
