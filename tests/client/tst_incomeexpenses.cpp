@@ -441,7 +441,8 @@ void IncomeExpensesClientTest::listShowsPageSumsAndSearches()
     QCOMPARE(list.ListView1->count(), 1);
 }
 
-// 审核, 反审核 and 删除 name each bill's own kind; printing chooses 402 or 403 by kind.
+// The second column coloured by kind; 审核, 反审核 and 删除 name each bill's own kind; printing chooses 402 or 403
+// by kind.
 void IncomeExpensesClientTest::listActsByEachBillsKind()
 {
     saved(0, u"10"_s, false);
@@ -450,6 +451,11 @@ void IncomeExpensesClientTest::listActsByEachBillsKind()
     list.show();
     QVERIFY(QTest::qWaitForWindowExposed(&list));
     QCOMPARE(list.ListView1->count(), 2);
+    // The second column by kind: the expense (the newer, first) purple, the income green.
+    const auto secondColumn
+        = [&list](int row) { return list.ListView1->model()->index(row, 1).data(Qt::BackgroundRole).value<QColor>(); };
+    QCOMPARE(secondColumn(0), QColor(109, 73, 129));
+    QCOMPARE(secondColumn(1), QColor(112, 175, 112));
     list.ListView1->setTicked(0, true);
     list.ListView1->setTicked(1, true);
     ModalAnswers answers;
