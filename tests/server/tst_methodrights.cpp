@@ -357,8 +357,8 @@ void MethodRightsTest::refusedCallsChangeNothing_data()
     const QStringList none;
     const QString admin = RightsVocabulary::administratorRefusal();
     const QString bill = QString::number(m_auditedBill);
-    QTest::newRow("stock bill saved and audited") << methodClerk << none << "AA_EditBill" << stockIn(methodClerk, true)
-                                                  << QStringList { noRight(u"1900303"_s), u"0"_s };
+    QTest::newRow("stock bill saved and audited")
+        << methodClerk << none << "AA_EditBill" << stockIn(methodClerk, true) << QStringList { noRight(u"1900303"_s), u"0"_s };
     QTest::newRow("stock bill audited without the audit right")
         << holder << QStringList { u"1900303"_s } << "AA_EditBill" << stockIn(holder, true)
         << QStringList { noRight(u"1900307"_s), u"0"_s };
@@ -399,24 +399,22 @@ void MethodRightsTest::refusedCallsChangeNothing_data()
         << holder << deliveryVisits << "AA_EditBill" << visitChange(holder, m_deliveryVisit, u"billtype=2"_s)
         << QStringList { noRight(u"1600103"_s), QString::number(m_deliveryVisit) };
     QTest::newRow("other's audited bill un-audited")
-        << methodClerk << none << "AA_NoPassDelBill"
-        << arrays({ { u"2"_s, u"0"_s, u"0"_s, bill, QString::number(methodClerk) } })
+        << methodClerk << none << "AA_NoPassDelBill" << arrays({ { u"2"_s, u"0"_s, u"0"_s, bill, QString::number(methodClerk) } })
         << QStringList { noRight(u"1900408"_s) };
     QTest::newRow("un-audit with the delete right only")
         << holder << QStringList { u"1900405"_s } << "AA_NoPassDelBill"
         << arrays({ { u"2"_s, u"0"_s, u"0"_s, bill, QString::number(holder) } })
         << QStringList { noRight(u"1900408"_s) };
-    QTest::newRow("other's bill deleted") << methodClerk << none << "AA_NoPassDelBill"
-                                          << arrays({ { u"2"_s, u"1"_s, u"0"_s, bill, QString::number(methodClerk) } })
-                                          << QStringList { noRight(u"1900405"_s) };
+    QTest::newRow("other's bill deleted")
+        << methodClerk << none << "AA_NoPassDelBill" << arrays({ { u"2"_s, u"1"_s, u"0"_s, bill, QString::number(methodClerk) } })
+        << QStringList { noRight(u"1900405"_s) };
     QTest::newRow("order ended") << methodClerk << none << "AA_NoPassDelBill"
                                  << arrays({ { u"1"_s, u"0"_s, u"4"_s, u"1"_s, QString::number(methodClerk) } })
                                  << QStringList { noRight(u"0300207"_s) };
-    QTest::newRow("commission to himself") << methodClerk << none << "CO_EditBill" << commission(methodClerk, 2, 1)
-                                           << QStringList { noRight(u"1700105"_s) };
+    QTest::newRow("commission to himself")
+        << methodClerk << none << "CO_EditBill" << commission(methodClerk, 2, 1) << QStringList { noRight(u"1700105"_s) };
     QTest::newRow("stand-alone commission line")
-        << methodClerk << none << "CO_EditBill" << commission(methodClerk, 20, 0)
-        << QStringList { noRight(u"2101503"_s) };
+        << methodClerk << none << "CO_EditBill" << commission(methodClerk, 20, 0) << QStringList { noRight(u"2101503"_s) };
     QTest::newRow("repair order registered") << methodClerk << none << "IR_EditBill" << newRepair(methodClerk)
                                              << QStringList { noRight(u"1400103"_s), u"0"_s, QString() };
     QTest::newRow("repair order registered with the installation right")
@@ -427,16 +425,15 @@ void MethodRightsTest::refusedCallsChangeNothing_data()
         << arrays({ { u"1"_s, u"1"_s, QString::number(methodClerk), u"2"_s }, { u"c_totalamt=1"_s, u"1"_s } })
         << QStringList { noRight(u"1600104"_s), u"0"_s };
     QTest::newRow("delivery audit passed")
-        << methodClerk << none << "AA_EditBill"
-        << billSave(master(4, 10, 0, 1, u"expressid"_s, {}, {}, methodClerk, true, 0))
+        << methodClerk << none << "AA_EditBill" << billSave(master(4, 10, 0, 1, u"expressid"_s, {}, {}, methodClerk, true, 0))
         << QStringList { noRight(u"0700103"_s), u"0"_s };
     QTest::newRow("account set's settings")
         << holder << QStringList { u"1900303"_s } << "AA_EditBill"
         << billSave(master(100, 0, 0, 0, u"x"_s, {}, {}, holder, false, 0)) << QStringList { admin, u"0"_s };
     QTest::newRow("short messages") << methodClerk << none << "OA_Mysms"
-                                    << arrays({ { u"0"_s, u"0"_s, u"1"_s, u"明天上门"_s, QString::number(methodClerk),
-                                                    u"0"_s },
-                                           { u"13900000000"_s, u"李先生"_s } })
+                                    << arrays(
+                                           { { u"0"_s, u"0"_s, u"1"_s, u"明天上门"_s, QString::number(methodClerk), u"0"_s },
+                                               { u"13900000000"_s, u"李先生"_s } })
                                     << QStringList { noRight(u"2100702"_s) };
     QTest::newRow("short messages of 701 characters")
         << holder << QStringList { u"2100702"_s } << "OA_Mysms"
@@ -449,8 +446,7 @@ void MethodRightsTest::refusedCallsChangeNothing_data()
         << QStringList { u"一次最多发送给1000个接收人！"_s };
     QTest::newRow("own password emptied without the old one")
         << methodClerk << none << "XT_LoginPWD"
-        << arrays({ { u"0"_s, QString(), QString(), QString::number(methodClerk), QString::number(methodClerk),
-               QString() } })
+        << arrays({ { u"0"_s, QString(), QString(), QString::number(methodClerk), QString::number(methodClerk), QString() } })
         << QStringList { u"修改失败！旧密码错误！"_s };
     QTest::newRow("another's password changed")
         << holder << QStringList { u"0100404"_s } << "XT_LoginPWD"
@@ -495,11 +491,11 @@ void MethodRightsTest::exactRightAdmits_data()
     QTest::addColumn<QString>("changed");
 
     QTest::newRow("stock bill saved and audited")
-        << QStringList { u"1900303"_s, u"1900307"_s } << "AA_EditBill"
-        << stockIn(holder, true, methodStore, methodGoods, u"7"_s) << u"SELECT count(*) FROM st_stockflow"_s;
+        << QStringList { u"1900303"_s, u"1900307"_s } << "AA_EditBill" << stockIn(holder, true, methodStore, methodGoods, u"7"_s)
+        << u"SELECT count(*) FROM st_stockflow"_s;
     QTest::newRow("audit with the query list's right")
-        << QStringList { u"1900303"_s, u"1900407"_s } << "AA_EditBill"
-        << stockIn(holder, true, methodStore, methodGoods, u"8"_s) << u"SELECT count(*) FROM st_stockflow"_s;
+        << QStringList { u"1900303"_s, u"1900407"_s } << "AA_EditBill" << stockIn(holder, true, methodStore, methodGoods, u"8"_s)
+        << u"SELECT count(*) FROM st_stockflow"_s;
     QTest::newRow("receipt audited") << QStringList { u"2000103"_s, u"2000107"_s } << "AA_EditBill"
                                      << receipt(holder, account)
                                      << u"SELECT count(*) FROM ac_counteract WHERE companyid = 901"_s;
