@@ -11,6 +11,7 @@
 #include "money/Ac_charge_query1.h"
 #include "money/Ac_income_query1.h"
 #include "money/Ac_rebate_query1.h"
+#include "money/Ac_cash_query1.h"
 #include "money/MoneyForms.h"
 #include "money/Ss_checkaccount_query1.h"
 #include "money/Ss_sale_select2.h"
@@ -66,6 +67,7 @@ void installAreaDefaults()
     registerRebateGridDefaults();
     registerSubsidySalesGridDefaults();
     registerCheckaccountGridDefaults();
+    registerCashGridDefaults();
     installBaseDataPickers();
     installCustomerPickers();
     installGoodsPickers();

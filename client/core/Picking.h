@@ -41,6 +41,7 @@ enum class PickerKind {
                 // text)
     SerialNumbers, // 引用序列号: the in-stock numbers of `goodsId` in list `mode` (0 序列号1, 1 序列号2): sn,
                    // sndetailid
+    ChargeItems, // 选择结算项目 of `mode` 0 (income items) or 1 (expense items): the ticked items' chargeitemid, name
 };
 
 // What a caller tells a picker; each picker reads the fields it knows.
@@ -51,7 +52,7 @@ struct PickerOptions
     int storeId = 0; // StoreGoods: the store whose goods are listed
     QString typed = {}; // NewCustomer, NewProvider: the name typed so far
     std::optional<QString> address = {}; // NewCustomer: the address typed so far, when the form has an address box
-    int mode = 0; // SalesLines, SalesOrderLines, InoutLines, SerialNumbers: which lines are offered
+    int mode = 0; // SalesLines, SalesOrderLines, InoutLines, SerialNumbers, ChargeItems: which lines are offered
     int goodsId = 0; // SerialNumbers: the goods whose numbers are offered
 };
 

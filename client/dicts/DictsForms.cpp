@@ -23,11 +23,19 @@ std::optional<PickedRows> pickChargeFlag(QWidget *owner, const PickerOptions &)
         return std::nullopt;
     return PickedRows { QVariantMap { { u"chargeflag"_s, picker.chosenClass() } } };
 }
+
+std::optional<PickedRows> pickChargeItems(QWidget *owner, const PickerOptions &options)
+{
+    TForm_AA_Chargeitem_Select1 picker(owner);
+    picker.ItemKind = options.mode;
+    return picker.pickTicked();
+}
 }
 
 void installDictsPickers()
 {
     setPicker(PickerKind::ChargeFlag, &pickChargeFlag);
+    setPicker(PickerKind::ChargeItems, &pickChargeItems);
 }
 
 void registerDictsForms()

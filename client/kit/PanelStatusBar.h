@@ -12,13 +12,18 @@ class PanelStatusBar : public QStatusBar
 public:
     explicit PanelStatusBar(QWidget *parent = nullptr, int panels = 4) : QStatusBar(parent)
     {
-        for (int i = 0; i < panels; ++i) {
-            auto *label = new QLabel(this);
-            label->setObjectName(QStringLiteral("Panel%1").arg(i));
-            label->setMinimumWidth(110);
-            addWidget(label);
-            m_panels.append(label);
-        }
+        for (int i = 0; i < panels; ++i)
+            addPanel();
+    }
+
+    // One more panel after the others (a list's own figures).
+    void addPanel()
+    {
+        auto *label = new QLabel(this);
+        label->setObjectName(QStringLiteral("Panel%1").arg(m_panels.size()));
+        label->setMinimumWidth(110);
+        addWidget(label);
+        m_panels.append(label);
     }
 
     int panelCount() const { return int(m_panels.size()); }

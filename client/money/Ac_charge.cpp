@@ -12,6 +12,7 @@
 #include "kit/DataSetModel.h"
 #include "money/Ac_counteract_select1.h"
 #include "money/BusinessDetail.h"
+#include "money/MoneyHead.h"
 #include "templates/BillTitle.h"
 #include "templates/RegistrationForm.h"
 #include "templates/Rp_repair_edit_boxes.h"
@@ -97,11 +98,7 @@ PartnerHeadBoxes partnerHeadBoxes(QWidget *form, QWidget *panel)
     boxes.department = repairLookupBox(form, u"BoxDepartment"_s, u"业务部门"_s);
     boxes.salesman = repairLookupBox(form, u"BoxSalesman"_s, u"业务员"_s);
     boxes.remark = repairLineBox(form, u"Edit2"_s, u"备注"_s);
-    boxes.companyRow = new QWidget(panel);
-    auto *row = new QHBoxLayout(boxes.companyRow);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(boxes.company, 1);
-    row->addWidget(boxes.picker);
+    boxes.companyRow = partnerCell(panel, boxes.company, boxes.picker);
     return boxes;
 }
 
@@ -177,7 +174,7 @@ ChargeForm::ChargeForm(QWidget *owner, int chargeMode, Mode mode)
         if (kind == HeadLookup::Partner)
             dropLinesOfItems();
         else if (kind == HeadLookup::ChargeType)
-            takeMethodAccount(list->currentValue(u"chargeaccountid"_s).toInt());
+            takeMethodAccount(Lookups, list->currentValue(u"chargeaccountid"_s).toInt());
     });
     // Installed after the lookup's own: a typed partner is offered for adding before the lookup empties it.
     BoxCompany->installEventFilter(this);
@@ -308,15 +305,6 @@ bool ChargeForm::settles() const
     return BoxBillType->currentIndex() == 0;
 }
 
-// A payment method brings its account (none when it has none).
-void ChargeForm::takeMethodAccount(int accountId)
-{
-    const std::optional<DataSet> account = QueryTable(
-        0, u"aa_chargeaccount"_s, u"name"_s, u"name asc"_s, 1, u"chargeaccountid="_s + QString::number(accountId));
-    const bool found = accountId != 0 && account && account->rowCount() > 0;
-    Lookups->set(HeadLookup::ChargeAccount, found ? accountId : 0, found ? headText(*account, u"name"_s) : QString());
-}
-
 // A new partner's items are others: the lines of the last one go.
 void ChargeForm::dropLinesOfItems()
 {
@@ -365,14 +353,7 @@ void ChargeForm::leaveCompany()
 {
     if (CompanyId() != 0)
         return;
-    const QString typed = BoxCompany->currentText();
-    const bool intoList = Lookups->twoColumns()->isAncestorOf(QApplication::focusWidget());
-    if (!typed.isEmpty() && !intoList && MessageBoxes::question(this, u"往来单位资料不存在，是否新增？"_s)) {
-        const std::optional<PickedRows> added = pick(PickerKind::NewCustomer, this, { .typed = typed });
-        if (added && !added->isEmpty())
-            Lookups->set(HeadLookup::Partner, added->constFirst().value(u"companyid"_s).toInt(),
-                added->constFirst().value(u"name"_s).toString());
-    }
+    offerNewPartner(this, Lookups);
     Edit6->setText(u"0"_s);
 }
 

@@ -94,7 +94,6 @@ private:
     void amountEdited(QLineEdit *box);
     void setAmount(QLineEdit *box, Money value);
     void dropLinesOfItems();
-    void takeMethodAccount(int accountId);
 
     bool m_deriving = false; // an amount box set from another: the others stay
 };

@@ -2,6 +2,8 @@
 
 #include "money/Ac_bankmove.h"
 #include "money/Ac_bankmove_query1.h"
+#include "money/Ac_cash.h"
+#include "money/Ac_cash_query1.h"
 #include "money/Ac_charge.h"
 #include "money/Ac_charge_query1.h"
 #include "money/Ac_chargeaccount_query1.h"
@@ -56,4 +58,9 @@ void registerMoneyForms()
     FormRegistry::addFormOnce<TForm_SS_Checkaccount>(u"TForm_SS_Checkaccount"_s);
     addEditor<TForm_SS_Checkaccount_Edit1>(u"TForm_SS_Checkaccount_Edit1"_s);
     FormRegistry::addFormOnce<TForm_SS_Checkaccount_Query1>(u"TForm_SS_Checkaccount_Query1"_s);
+    if (!FormRegistry::hasForm(u"TForm_AC_Cash"_s))
+        FormRegistry::addModeForm(
+            u"TForm_AC_Cash"_s, [](QWidget *owner, int mode) { return new TForm_AC_Cash(owner, mode); });
+    addEditor<TForm_AC_Cash_Edit1>(u"TForm_AC_Cash_Edit1"_s);
+    FormRegistry::addFormOnce<TForm_AC_Cash_Query1>(u"TForm_AC_Cash_Query1"_s);
 }

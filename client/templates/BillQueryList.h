@@ -12,7 +12,8 @@ struct BillQueryDeclaration
     BillListDeclaration list;
     int module = 0; // of the requests: 0 purchasing, 1 sales, 2 stock, 3 money
     int flag = 0; // the bill's kind within the module
-    // The kind of a row's bill where one list holds bills of several kinds (receipts and payments); none: flag.
+    // The kind of a row's bill where one list holds bills of several kinds (receipts and payments, 其它收入 and
+    // 费用开支); none: flag.
     std::function<int(const DataSetModel &rows, int sourceRow)> flagOf = {};
     QString rightsRow; // the list's rights row: its 05 删除, 07 审核, 08 反审核, e.g. "03004"
     // The layout a row prints with (e.g. 201 an issue, 202 a return); 打印 asks no right.

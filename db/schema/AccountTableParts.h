@@ -111,5 +111,7 @@ std::vector<View> transferMoneyViews();
 std::vector<View> offsetViews();
 // RebateViews.cpp
 std::vector<View> rebateViews();
+// CashViews.cpp
+std::vector<View> cashViews();
 
 } // namespace SchemaDeclaration

@@ -74,7 +74,7 @@ std::vector<View> accountViews()
     for (auto part : { systemViews, sharedDocumentViews, baseDataViews, customerViews, goodsViews, messageViews,
              stockLedgerViews, moneyLedgerViews, partnerViews, commissionViews, staffViews, roadSubsidyViews,
              workOrderViews, deliveryViews, salesViews, stockViews, drawViews, adjustViews, shortageViews, serialViews,
-             purchaseViews, moneyViews, transferMoneyViews, offsetViews, rebateViews, subsidyViews })
+             purchaseViews, moneyViews, transferMoneyViews, offsetViews, rebateViews, subsidyViews, cashViews })
         for (View &view : part())
             views.push_back(std::move(view));
     return views;

@@ -10,6 +10,7 @@
 #include "WireRequests.h"
 #include "bills/BillFamily.h"
 #include "bills/BillProcedures.h"
+#include "bills/CashPostings.h"
 #include "bills/MoneyBillPostings.h"
 #include "bills/PurchasePostings.h"
 #include "rights/RightsProcedures.h"
@@ -46,6 +47,8 @@ constexpr int saleBills = 1;
 constexpr int stockModule = 2;
 constexpr int accountsModule = 3;
 constexpr int transferBills = 4;
+constexpr int incomeBills = 2;
+constexpr int expenseBills = 3;
 constexpr int rebateBills = 5;
 constexpr int deliveryModule = 4;
 constexpr int serialNumberBills = 9;
@@ -435,6 +438,11 @@ QJsonValue editBill(TServerMethods1 &session, const QJsonArray &params)
         }
         if (moduleNumber == accountsModule && flag == transferBills) {
             call.message = BillPostings::transferRefusal(session.myConn(), billId);
+            if (!call.message.isEmpty())
+                throw ProcedureFailure();
+        }
+        if (moduleNumber == accountsModule && (flag == incomeBills || flag == expenseBills)) {
+            call.message = BillPostings::cashRefusal(session.myConn(), billId);
             if (!call.message.isEmpty())
                 throw ProcedureFailure();
         }

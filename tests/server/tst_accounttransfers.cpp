@@ -1,6 +1,7 @@
 // Account transfers through a real veltrahub process: what a transfer must be to be saved, edited or audited, what
 // its audit moves between the two accounts and what its un-audit and deletion give back, and a random sequence of
-// transfers among advance receipts and payments that keeps every account's balance equal to its audited bills.
+// transfers among advance receipts and payments, other income and expenses that keeps every account's balance equal
+// to its audited bills.
 
 #include "BillSaveRequest.h"
 #include "FixtureStaff.h"
@@ -24,6 +25,8 @@ constexpr int unknownAccount = 949;
 constexpr int partner = 9401;
 constexpr int paymentMethod = 9401;
 constexpr int transferKind = 4;
+constexpr int incomeItem = 9401; // 收
+constexpr int expenseItem = 9402; // 支
 
 // A transfer's head as the entry form sends it; 0 leaves an account out.
 QString transferValues(int out, int in, const QString &amount)
@@ -75,6 +78,8 @@ private:
     }
     // An advance receipt (side 0) or payment (1): no lines, it moves `amount` into or out of `account`.
     QStringList advance(int side, int account, Money amount);
+    // Other income (kind 2) or an expense (3) of one line: it moves `amount` into or out of `account`.
+    QStringList cash(int kind, int account, Money amount);
     // The balances of the test's accounts as the balance list reads them, by account.
     std::map<int, Money> balances();
     int count(const QString &sql, const QVariantList &bindings = {}) { return m_set->scalar(sql, bindings).toInt(); }
@@ -100,6 +105,9 @@ void AccountTransfersTest::initTestCase()
         { partner });
     m_set->exec(u"INSERT INTO aa_chargetype (chargetypeid, name, chargeaccountid, autoflag) VALUES (?, '转账', ?, 0)"_s,
         { paymentMethod, firstAccount });
+    m_set->exec(u"INSERT INTO aa_chargeitem (chargeitemid, name, typeflag) VALUES (?, '转账收入', 0), "
+                "(?, '转账费用', 1)"_s,
+        { incomeItem, expenseItem });
 }
 
 void AccountTransfersTest::cleanupTestCase()
@@ -120,6 +128,16 @@ QStringList AccountTransfersTest::advance(int side, int account, Money amount)
             .arg(paymentMethod)
             .arg(account)
             .arg(amount.toString()));
+    return save(request);
+}
+
+QStringList AccountTransfersTest::cash(int kind, int account, Money amount)
+{
+    BillSave request(3, kind, 1, 0, u"cashid"_s);
+    request.head(u"billtype,billdate,amt,opid,chargeaccountid"_s,
+        u"%1,'2026-12-05',%2,%3,%4"_s.arg(kind - 2).arg(amount.toString()).arg(administrator).arg(account));
+    request.insert(0,
+        insertRow(u"chargeitemid,amt"_s, u"%1,%2"_s.arg(kind == 2 ? incomeItem : expenseItem).arg(amount.toString())));
     return save(request);
 }
 
@@ -253,7 +271,7 @@ void AccountTransfersTest::randomSequenceKeepsAccountBalances()
 {
     struct Bill
     {
-        int kind = 0; // 0 receipt, 1 payment, 4 transfer
+        int kind = 0; // 0 receipt, 1 payment, 2 other income, 3 expense, 4 transfer
         int out = 0; // the account money leaves (payment, transfer)
         int in = 0; // the account money reaches (receipt, transfer)
         Money amount;
@@ -263,20 +281,23 @@ void AccountTransfersTest::randomSequenceKeepsAccountBalances()
     const std::map<int, Money> start = balances();
     QRandomGenerator random(9401);
     const auto account = [&random] { return firstAccount + int(random.bounded(accountCount)); };
-    const auto keyOf = [](const Bill &bill) { return bill.kind == transferKind ? u"bankmoveid"_s : u"chargeid"_s; };
-    for (int step = 0; step < 60; ++step) {
+    const auto keyOf = [](const Bill &bill) {
+        return bill.kind == transferKind ? u"bankmoveid"_s : bill.kind >= 2 ? u"cashid"_s : u"chargeid"_s;
+    };
+    for (int step = 0; step < 90; ++step) {
         const int choice = int(random.bounded(5));
         if (choice == 0 || bills.empty()) {
             Bill bill;
-            bill.kind = std::array { 0, 1, transferKind, transferKind }[random.bounded(4)];
+            bill.kind = std::array { 0, 1, 2, 3, transferKind, transferKind }[random.bounded(6)];
             bill.amount = Money::fromUnits(10000 * (1 + random.bounded(900)) + 2500 * random.bounded(4));
-            bill.out = bill.kind == 0 ? 0 : account();
-            bill.in = bill.kind == 1 ? 0 : account();
+            bill.out = bill.kind == 0 || bill.kind == 2 ? 0 : account();
+            bill.in = bill.kind == 1 || bill.kind == 3 ? 0 : account();
             while (bill.kind == transferKind && bill.in == bill.out)
                 bill.in = account();
             const QStringList saved = bill.kind == transferKind
                 ? transfer(bill.out, bill.in, bill.amount.toString(), false)
-                : advance(bill.kind, bill.kind == 0 ? bill.in : bill.out, bill.amount);
+                : bill.kind >= 2 ? cash(bill.kind, bill.kind == 2 ? bill.in : bill.out, bill.amount)
+                                 : advance(bill.kind, bill.kind == 0 ? bill.in : bill.out, bill.amount);
             QCOMPARE(saved.value(0), QString());
             bills[bill.kind * 1000000 + saved.value(1).toInt()] = bill;
         } else {

@@ -25,6 +25,7 @@ constexpr int methodStore = 901;
 constexpr int methodGoods = 9001;
 constexpr int partner = 901;
 constexpr int account = 901;
+constexpr int expenseItem = 901;
 // Discount authorisers: one the authorisation offers, one who may not log in, one disabled.
 constexpr int authoriser = 42;
 constexpr int noLogin = 43;
@@ -84,7 +85,8 @@ QJsonArray payment()
 QJsonArray expense()
 {
     return billSave(master(3, 3, 1, 0, u"cashid"_s, u"amt,chargeaccountid,billdate"_s,
-        u"700,%1,'2026-12-15'"_s.arg(account), administrator, false, 0));
+                        u"700,%1,'2026-12-15'"_s.arg(account), administrator, false, 1),
+        { { u"chargeitemid,amt"_s, u"%1,700"_s.arg(expenseItem) } });
 }
 
 // A new return visit by `staffId` of `family` (billtype 0 deliveries, 1 installations, 2 repairs) naming bill `billId`.
@@ -199,6 +201,7 @@ void MethodRightsTest::initTestCase()
     db.exec(u"INSERT INTO aa_company (companyid, tablecode, name, customer) VALUES (?, 'KH-901', '李先生', 1)"_s,
         { partner });
     db.exec(u"INSERT INTO aa_chargeaccount (chargeaccountid, name, typeflag) VALUES (?, '现金', 0)"_s, { account });
+    db.exec(u"INSERT INTO aa_chargeitem (chargeitemid, name, typeflag) VALUES (?, '房租', 1)"_s, { expenseItem });
     for (const auto &[staffId, name] :
         { std::pair { authoriser, u"店长"_s }, { noLogin, u"仓管"_s }, { disabled, u"离职"_s } })
         StaffSessions::addStaff(db, staffId, name);

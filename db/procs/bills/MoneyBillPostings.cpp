@@ -1,6 +1,7 @@
 #include "MoneyBillPostings.h"
 
 #include "BillPostings.h"
+#include "CashPostings.h"
 #include "ProcedureSupport.h"
 #include "postings/MoneyPostings.h"
 #include "postings/OpenItems.h"
@@ -50,6 +51,10 @@ void money(const Posting &posting, bool reverse)
     }
     if (QLatin1String(posting.bill.head) == QLatin1String("ac_income"))
         offset(posting, reverse);
+    if (QLatin1String(posting.bill.head) == QLatin1String("ac_cash") && !reverse) {
+        if (const QString refusal = cashRefusal(posting.db, posting.billId); !refusal.isEmpty())
+            throw PostingRefused(refusal);
+    }
     if (QLatin1String(posting.bill.head) != QLatin1String("ac_charge"))
         return;
     // The kind the request names must be the bill's own: a payment is not passed as a receipt.
