@@ -2,8 +2,11 @@
 
 #include "FormParts.h"
 #include "MessageBoxes.h"
+#include "core/Aa_one_select1.h"
+#include "core/Aa_two_select1.h"
 #include "core/ClientRequests.h"
 #include "core/ClientSession.h"
+#include "core/LookupHost.h"
 #include "core/SharedFunctions.h"
 #include "kit/DataSetModel.h"
 #include "money/Ac_charge.h"
