@@ -9,6 +9,7 @@
 #include "install/InstallForms.h"
 #include "money/Ac_bankmove_query1.h"
 #include "money/MoneyForms.h"
+#include "office/OfficeForms.h"
 #include "partners/PartnerForms.h"
 #include "purchase/PurchaseForms.h"
 #include "repair/RepairForms.h"
@@ -36,6 +37,7 @@ void registerAreaForms()
     registerStockForms();
     registerPurchaseForms();
     registerMoneyForms();
+    registerOfficeForms();
 }
 
 void installAreaDefaults()
@@ -56,6 +58,7 @@ void installAreaDefaults()
     registerStoreGridDefaults();
     registerWorkOrderGridDefaults();
     registerTransferGridDefaults();
+    registerOfficeGridDefaults();
     installBaseDataPickers();
     installCustomerPickers();
     installGoodsPickers();

@@ -142,6 +142,7 @@ protected:
 
 private:
     void pickDateTime(LookupComboBox *box);
+    void clearDebtAndAppointment();
     // What the operator can have entered: the boxes' texts, choices and ticks, and the grids' rows.
 
     QString m_mainTab;
