@@ -230,7 +230,6 @@ std::pair<QString, QString> TForm_OA_Job_Reg::headColumns() const
 {
     ColumnValues head;
     head.add(u"billdate"_s, u'\'' + RepairDateTimeText(BillDateTime->currentText()) + u'\'');
-    head.add(u"billstate"_s, u"0"_s);
     head.add(u"content"_s, u'\'' + QuoteSql(storedLines(Memo1->toPlainText())) + u'\'');
     head.add(u"opid"_s, QString::number(Session().CurrentStaffId));
     head.addId(u"jobtypeid"_s, Lookups->id(HeadLookup::JobType));

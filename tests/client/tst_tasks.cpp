@@ -155,7 +155,6 @@ void TasksTest::init()
 {
     for (const QString &table : { u"oa_jobdetail"_s, u"aa_stafflvcfg"_s, u"xt_log"_s })
         ClientFixture::exec(*m_server, u"DELETE FROM "_s + table);
-    ClientFixture::exec(*m_server, u"UPDATE xt_accountset SET cfgvalues = '30' WHERE cfgkey = 'pagesize'"_s);
     m_client.reset(m_server.get());
     QVERIFY(ClientFixture::connectAndLogIn(20, u"pw20"_s));
 }
@@ -412,7 +411,7 @@ void TasksTest::handlingNotesComeFirst()
     answers.add(typedTaskNote(note, accepted));
     list.BitBtn1->click();
     QTRY_VERIFY(answers.allAnswered());
-    QVERIFY(answers.unexpected().isEmpty());
+    QVERIFY2(answers.unexpected().isEmpty(), qPrintable(answers.unexpected().join(u'|')));
     const QString now = stored(u"SELECT result FROM oa_jobdetail WHERE jobdetailid = 1"_s).value(0, 0).toString();
     if (!sent) {
         QCOMPARE(now, history);
@@ -506,7 +505,7 @@ void TasksTest::batchMovesTheChosenTasks()
         keeps ? (QStringList { taskCode(3), taskCode(2), taskCode(1) }) : QStringList { taskCode(2) });
     QCOMPARE(list->TickedCount, keeps ? 3 : 1);
     if (keeps)
-        QCOMPARE(list->ListView1->rows()->value(0, u"billstate"_s).toInt(), to);
+        QCOMPARE(list->ListView1->rows()->value(0, u"by_billstate"_s).toString(), u"待审核"_s);
     // Each move is logged under the tasks' kind.
     QCOMPARE(stored(u"SELECT count(*) FROM xt_log WHERE billid = 1 AND logflag = 19"_s).value(0, 0).toInt(), 1);
 }
@@ -562,26 +561,24 @@ void TasksTest::queryListsPeriods()
     QCOMPARE(list.WhereText, before);
 }
 
-// An operator without rows of his own sees the shipped layout, one with rows only his; row 3 of page 2 at 20 rows a
-// page is row 23.
+// An operator without rows of his own sees the shipped layout, one with rows only his; row 3 of page 2 at 30 rows a
+// page is row 33.
 void TasksTest::layoutsAndPaging()
 {
-    for (int id = 1; id <= 25; ++id)
+    // The account set's 30 rows a page (the server keeps its page size for a few seconds: not changed here).
+    for (int id = 1; id <= 35; ++id)
         addTask(id, 0);
-    ClientFixture::exec(*m_server, u"UPDATE xt_accountset SET cfgvalues = '20' WHERE cfgkey = 'pagesize'"_s);
-    m_client.reset(m_server.get());
-    QVERIFY(ClientFixture::connectAndLogIn(20, u"pw20"_s));
-    QCOMPARE(Session().PageSize, 20);
+    QCOMPARE(Session().PageSize, 30);
     {
         TForm_OA_Job_Control list;
         list.show();
         const QAbstractItemModel *model = list.ListView1->model();
         QCOMPARE(model->headerData(0, Qt::Horizontal).toString(), u"事务类别"_s);
-        QCOMPARE(list.ListView1->count(), 20);
+        QCOMPARE(list.ListView1->count(), 30);
         list.SpBtNextClick();
         QCOMPARE(list.ListView1->count(), 5);
         list.ListView1->setCurrentRow(2);
-        QCOMPARE(list.StatusBar1->panelText(3), u"当前行：23"_s);
+        QCOMPARE(list.StatusBar1->panelText(3), u"当前行：33"_s);
     }
     ClientFixture::exec(*m_server,
         u"INSERT INTO aa_stafflvcfg (stafflvcfgid, staffid, gridname, colno, colname, colcaption, colwidth, alignment) "
@@ -591,7 +588,7 @@ void TasksTest::layoutsAndPaging()
     QCOMPARE(own.ListView1->model()->columnCount(), 1);
     QCOMPARE(own.ListView1->model()->headerData(0, Qt::Horizontal).toString(), u"电话"_s);
     // The failure lines still name the task.
-    QCOMPARE(own.ListView1->rows()->value(0, u"billcode"_s).toString(), taskCode(25));
+    QCOMPARE(own.ListView1->rows()->value(0, u"billcode"_s).toString(), taskCode(35));
 }
 
 // A browsing operator is refused 审核通过 with the form's text and the server refuses him too; the menu opens the
