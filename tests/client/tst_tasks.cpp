@@ -100,6 +100,7 @@ private Q_SLOTS:
     void timeLimitIsOurNumber();
     void refusedSaveSendsTheSameNewTaskAgain();
     void typedCustomerIsOfferedWithNameAndPhoneSplit();
+    void quickAddedCustomerIsSaved();
     void callerImportResetsTheForm();
     void handlingNotesComeFirst_data();
     void handlingNotesComeFirst();
@@ -110,6 +111,7 @@ private Q_SLOTS:
     void queryListsPeriods();
     void layoutsAndPaging();
     void rightsAndMenuCommands();
+    void everyControlIsNamedAndFitsTheScreen();
 
 private:
     // A task in a state, registered today unless `date` is given; its key.
@@ -363,6 +365,35 @@ void TasksTest::typedCustomerIsOfferedWithNameAndPhoneSplit()
     QCOMPARE(prefilled, (QStringList { u"张三"_s, u"张三"_s, u"139-1234"_s }));
     QVERIFY(form->BoxCustomer->currentText().isEmpty());
     QCOMPARE(form->Lookups->id(HeadLookup::Customer), 0);
+}
+
+// A customer added on the spot is the task's customer, with the contact data he was saved with.
+void TasksTest::quickAddedCustomerIsSaved()
+{
+    auto form = registration();
+    form->BoxCustomer->setFocus();
+    ClientFixture::typeText(form->BoxCustomer, u"赵六13711112222"_s);
+    {
+        ModalAnswers answers;
+        answers.answerMessage(QMessageBox::Yes);
+        answers.add([](QWidget *window) {
+            auto *editor = qobject_cast<TForm_AA_Company_Edit1 *>(window);
+            QVERIFY(editor);
+            editor->BitBtn2->click();
+        });
+        form->Edit7->setFocus();
+        QTRY_VERIFY(answers.allAnswered());
+        QVERIFY2(answers.unexpected().isEmpty(), qPrintable(answers.unexpected().join(u'|')));
+    }
+    const int added = form->Lookups->id(HeadLookup::Customer);
+    QVERIFY(added > 1);
+    QCOMPARE(form->BoxCustomer->currentText(), u"赵六"_s);
+    QCOMPARE(form->Edit8->text(), u"13711112222"_s);
+    QCOMPARE(save(*form), QStringList { u"保存成功！"_s });
+    const DataSet task = stored(u"SELECT customerid, linkman, phone FROM oa_jobdetail"_s);
+    QCOMPARE(task.value(0, 0).toInt(), added);
+    QCOMPARE(task.value(0, 1).toString(), u"赵六"_s);
+    QCOMPARE(task.value(0, 2).toString(), u"13711112222"_s);
 }
 
 // The incoming-call desk's caller without a customer record: typed input is dropped, 临时客户 with his data.
@@ -619,6 +650,21 @@ void TasksTest::rightsAndMenuCommands()
         auto window = ClientFixture::openMainWindow(20);
         QVERIFY(window);
         QCOMPARE(ClientFixture::commandOpens(*window, item), form);
+    }
+}
+
+void TasksTest::everyControlIsNamedAndFitsTheScreen()
+{
+    addTask(1, 0, u"记录(张三 01-02 03:04)"_s);
+    auto form = registration();
+    QCOMPARE(ClientFixture::unnamedControls(form.get()), QStringList());
+    QVERIFY(form->frameGeometry().width() <= 1366 && form->frameGeometry().height() <= 768);
+    for (const QString &caption : { u"事务处理"_s, u"事务审核"_s, u"事务查询"_s }) {
+        auto list = taskListOf(caption);
+        list->show();
+        QCOMPARE(ClientFixture::unnamedControls(list.get()), QStringList());
+        const QSize size = list->frameGeometry().size();
+        QVERIFY2(size.width() <= 1366 && size.height() <= 768, qPrintable(caption));
     }
 }
 
