@@ -115,7 +115,7 @@ std::vector<View> customerViews()
                 { "billstate", Integer },
                 { "jobtypeid", Integer },
                 { "linkman", Text },
-                { "phone", Text },
+                { "phone", Text, nullptr, Searched },
                 { "adr", Text },
                 { "timelimit", Amount },
                 { "departmentid", Integer },
@@ -140,7 +140,8 @@ std::vector<View> customerViews()
             "o.tablecode, t.namecode, c.name, c.tablecode, d.namecode, m.tablecode, e.name, e.tablecode "
             "FROM oa_jobdetail a " VELTRA_BILL_NAMES " LEFT JOIN aa_jobtype t ON a.jobtypeid = t.jobtypeid "
             "LEFT JOIN aa_company c ON a.customerid = c.companyid LEFT JOIN aa_staff o ON a.opid = o.staffid "
-            "LEFT JOIN aa_staff e ON a.empid = e.staffid" },
+            "LEFT JOIN aa_staff e ON a.empid = e.staffid",
+            Grant::anyone(), nullptr, {}, {}, "oa_jobdetail" },
     };
 }
 
