@@ -70,22 +70,7 @@ TForm_OA_Job_Reg::TForm_OA_Job_Reg(QWidget *owner) : RegistrationForm(owner, u"F
     BoxCustomer->setPalette(red);
 
     auto *layout = new QVBoxLayout(this);
-    auto *title = new QLabel(caption, this);
-    QFont bold = title->font();
-    bold.setBold(true);
-    bold.setUnderline(true);
-    title->setFont(bold);
-    auto *top = new QHBoxLayout;
-    top->addWidget(title);
-    top->addWidget(RadioButton1);
-    top->addWidget(RadioButton2);
-    top->addStretch();
-    for (const auto &[text, box] : std::initializer_list<std::pair<QString, QWidget *>> {
-             { u"登记时间："_s, BillDateTime }, { u"单据编号："_s, Edit1 }, { u"制单人："_s, EditOP } }) {
-        top->addWidget(captionFor(text, box, this));
-        top->addWidget(box);
-    }
-    layout->addLayout(top);
+    layout->addLayout(titleRow(caption));
     layout->addWidget(headPanel(), 1);
     layout->addWidget(bottomBar());
     PopupMenu1 = named(new QMenu(this), u"PopupMenu1"_s);
@@ -205,13 +190,7 @@ bool TForm_OA_Job_Reg::enterPressed(QObject *box)
 {
     const QList<std::pair<QObject *, QWidget *>> order { { Edit7, Edit8 }, { Edit8, Edit11 }, { Edit11, Edit3 },
         { Edit3, Edit4 }, { Edit4, BoxDepartment }, { Edit2, Memo1 } };
-    for (const auto &[from, to] : order) {
-        if (from == box) {
-            to->setFocus(Qt::TabFocusReason);
-            return true;
-        }
-    }
-    return false;
+    return moveFocusAlong(box, order);
 }
 
 bool TForm_OA_Job_Reg::refuseHead()

@@ -110,6 +110,37 @@ void RegistrationForm::buildBusinessBoxes()
     Edit2 = repairLineBox(this, u"Edit2"_s, u"备注"_s);
 }
 
+QHBoxLayout *RegistrationForm::titleRow(const QString &caption)
+{
+    auto *title = new QLabel(caption, this);
+    QFont bold = title->font();
+    bold.setBold(true);
+    bold.setUnderline(true);
+    title->setFont(bold);
+    auto *top = new QHBoxLayout;
+    top->addWidget(title);
+    top->addWidget(RadioButton1);
+    top->addWidget(RadioButton2);
+    top->addStretch();
+    for (const auto &[text, box] : std::initializer_list<std::pair<QString, QWidget *>> {
+             { u"登记时间："_s, BillDateTime }, { u"单据编号："_s, Edit1 }, { u"制单人："_s, EditOP } }) {
+        top->addWidget(captionFor(text, box, this));
+        top->addWidget(box);
+    }
+    return top;
+}
+
+bool RegistrationForm::moveFocusAlong(QObject *box, const QList<std::pair<QObject *, QWidget *>> &order)
+{
+    for (const auto &[from, to] : order) {
+        if (from == box) {
+            to->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
+    return false;
+}
+
 QWidget *RegistrationForm::customerWithPicker(QWidget *panel)
 {
     auto *customer = new QWidget(panel);
