@@ -110,6 +110,8 @@ private Q_SLOTS:
     void removingTheLastRowEmptiesThePanes();
     void queryListsPeriods();
     void layoutsAndPaging();
+    void refusedRightsShowTheirText_data();
+    void refusedRightsShowTheirText();
     void rightsAndMenuCommands();
     void everyControlIsNamedAndFitsTheScreen();
 
@@ -622,27 +624,63 @@ void TasksTest::layoutsAndPaging()
     QCOMPARE(own.ListView1->rows()->value(0, u"billcode"_s).toString(), taskCode(35));
 }
 
-// A browsing operator is refused 审核通过 with the form's text and the server refuses him too; the menu opens the
-// four forms.
+void TasksTest::refusedRightsShowTheirText_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("operation");
+    QTest::newRow("追加处理") << u"事务处理"_s << u"BitBtn1"_s << u"修改"_s;
+    QTest::newRow("转入审核") << u"事务处理"_s << u"BitBtn2"_s << u"审核"_s;
+    QTest::newRow("删除") << u"事务处理"_s << u"BitBtn3"_s << u"删除"_s;
+    QTest::newRow("审核通过") << u"事务审核"_s << u"BitBtn2"_s << u"审核"_s;
+    QTest::newRow("返回处理") << u"事务审核"_s << u"N5"_s << u"审核"_s;
+    QTest::newRow("反审核") << u"事务查询"_s << u"N8"_s << u"反审核"_s;
+    QTest::newRow("导出Excel") << u"事务查询"_s << u"N11"_s << u"导出"_s;
+    QTest::newRow("保存新增") << u"事务登记"_s << u"BitBtn1"_s << u"新增"_s;
+}
+
+// An operator who may only browse is refused every action with the form's own text, and nothing changes.
+void TasksTest::refusedRightsShowTheirText()
+{
+    QFETCH(QString, form);
+    QFETCH(QString, control);
+    QFETCH(QString, operation);
+    const int state = form == u"事务审核"_s ? 1 : form == u"事务查询"_s ? 2 : 0;
+    addTask(1, state);
+    m_client.reset(m_server.get());
+    QVERIFY(ClientFixture::connectAndLogIn(21, u"pw21"_s));
+    std::unique_ptr<QWidget> shown;
+    if (form == u"事务登记"_s) {
+        auto registered = registration();
+        registered->Lookups->set(HeadLookup::Customer, taskCustomer, u"王先生"_s);
+        shown = std::move(registered);
+    } else {
+        shown = taskListOf(form);
+        shown->show();
+    }
+    ModalAnswers answers;
+    answers.answerMessage();
+    if (auto *button = shown->findChild<QPushButton *>(control))
+        button->click();
+    else
+        pressTaskControl(*shown, control);
+    QTRY_VERIFY(answers.allAnswered());
+    QCOMPARE(answers.messages(),
+        QStringList {
+            u"操作被阻止！\r\n原因：您没有此项权限！\r\n建议：请联系管理员在权限组->办公OA->%1中添加【%2】权限！"_s.arg(
+                form, operation) });
+    QCOMPARE(stored(u"SELECT count(*) FROM oa_jobdetail"_s).value(0, 0).toInt(), 1);
+    QCOMPARE(stateOf(1), state);
+}
+
+// A browsing operator is refused by the server too; the menu opens the four forms.
 void TasksTest::rightsAndMenuCommands()
 {
     addTask(1, 1);
     m_client.reset(m_server.get());
     QVERIFY(ClientFixture::connectAndLogIn(21, u"pw21"_s));
-    {
-        TForm_OA_Job_Finish list;
-        list.show();
-        QCOMPARE(list.ListView1->count(), 1);
-        ModalAnswers answers;
-        answers.answerMessage();
-        list.BitBtn2->click();
-        QTRY_VERIFY(answers.allAnswered());
-        QCOMPARE(answers.messages(),
-            QStringList {
-                u"操作被阻止！\r\n原因：您没有此项权限！\r\n建议：请联系管理员在权限组->办公OA->事务审核中添加【审核】权限！"_s });
-        QVERIFY(!sendTaskOperation(TaskOperation::Pass, 1).succeeded());
-        QCOMPARE(stateOf(1), 1);
-    }
+    QVERIFY(!sendTaskOperation(TaskOperation::Pass, 1).succeeded());
+    QCOMPARE(stateOf(1), 1);
     for (const auto &[item, form] :
         { std::pair { u"N260"_s, u"Form_OA_Job_Reg"_s }, { u"N261"_s, u"Form_OA_Job_Control"_s },
             { u"N271"_s, u"Form_OA_Job_Finish"_s }, { u"N274"_s, u"Form_OA_Job_Query1"_s } }) {
