@@ -256,13 +256,12 @@ std::vector<Table> billTables()
 
         // Tasks: 0 in hand, 1 to audit, 2 audited. The customer (1 the temporary one) with the contact data typed for
         // the task (the lists search the phone), the time limit, and the handling history (newest note first), which
-        // grows with every note. Each task list counts the tasks of one state.
-        withIndexes(billHead("oa_jobdetail", "jobdetailid",
-                        { { "title", Text, nullptr, Stored, 100 }, { "content", Text, nullptr, Stored, 500 },
-                            { "handlerid", Integer }, { "enddate", Date }, { "jobtypeid", Integer },
-                            { "customerid", Integer }, { "linkman", Text }, { "phone", Text, nullptr, Searched },
-                            { "adr", Text }, { "timelimit", Amount }, { "result", Text, nullptr, Stored, 20000 } }),
-            { { "billstate" } }),
+        // grows with every note.
+        billHead("oa_jobdetail", "jobdetailid",
+            { { "title", Text, nullptr, Stored, 100 }, { "content", Text, nullptr, Stored, 500 },
+                { "handlerid", Integer }, { "enddate", Date }, { "jobtypeid", Integer }, { "customerid", Integer },
+                { "linkman", Text }, { "phone", Text, nullptr, Searched }, { "adr", Text }, { "timelimit", Amount },
+                { "result", Text, nullptr, Stored, 20000 } }),
 
         // Promotion visits: 0 open, 1 ended.
         billHead("pt_promotion", "promotionid",
