@@ -24,6 +24,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDateTime>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -110,6 +111,7 @@ private Q_SLOTS:
     void removingTheLastRowEmptiesThePanes();
     void queryListsPeriods();
     void layoutsAndPaging();
+    void firstClickSortsTextsUpAndNumbersDown();
     void refusedRightsShowTheirText_data();
     void refusedRightsShowTheirText();
     void rightsAndMenuCommands();
@@ -622,6 +624,35 @@ void TasksTest::layoutsAndPaging()
     QCOMPARE(own.ListView1->model()->headerData(0, Qt::Horizontal).toString(), u"电话"_s);
     // The failure lines still name the task.
     QCOMPARE(own.ListView1->rows()->value(0, u"billcode"_s).toString(), taskCode(35));
+}
+
+// The task lists start with the direction flag 0: a first click on a title puts texts from A and numbers from the
+// largest; the next click reverses.
+void TasksTest::firstClickSortsTextsUpAndNumbersDown()
+{
+    for (int id : { 2, 1, 3 })
+        addTask(id, 0);
+    for (const QString &clicked : { u"事务主题"_s, u"时限"_s }) {
+        TForm_OA_Job_Control list;
+        list.show();
+        const QAbstractItemModel *model = list.ListView1->model();
+        int column = 0;
+        while (column < model->columnCount() && model->headerData(column, Qt::Horizontal).toString() != clicked)
+            ++column;
+        QVERIFY(column < model->columnCount());
+        const auto subjects = [&list] {
+            QStringList texts;
+            for (int row = 0; row < list.ListView1->count(); ++row)
+                texts << list.ListView1->rows()->value(list.ListView1->sourceRow(row), u"title"_s).toString();
+            return texts;
+        };
+        const QStringList up { u"主题1"_s, u"主题2"_s, u"主题3"_s };
+        const QStringList down { u"主题3"_s, u"主题2"_s, u"主题1"_s };
+        Q_EMIT list.ListView1->horizontalHeader()->sectionClicked(column);
+        QCOMPARE(subjects(), clicked == u"时限"_s ? down : up);
+        Q_EMIT list.ListView1->horizontalHeader()->sectionClicked(column);
+        QCOMPARE(subjects(), clicked == u"时限"_s ? up : down);
+    }
 }
 
 void TasksTest::refusedRightsShowTheirText_data()
