@@ -15,6 +15,7 @@
 #include "money/MoneyForms.h"
 #include "money/Ss_checkaccount_query1.h"
 #include "money/Ss_sale_select2.h"
+#include "office/OfficeForms.h"
 #include "partners/PartnerForms.h"
 #include "purchase/PurchaseForms.h"
 #include "repair/RepairForms.h"
@@ -42,6 +43,7 @@ void registerAreaForms()
     registerStockForms();
     registerPurchaseForms();
     registerMoneyForms();
+    registerOfficeForms();
 }
 
 void installAreaDefaults()
@@ -68,6 +70,7 @@ void installAreaDefaults()
     registerSubsidySalesGridDefaults();
     registerCheckaccountGridDefaults();
     registerCashGridDefaults();
+    registerOfficeGridDefaults();
     installBaseDataPickers();
     installCustomerPickers();
     installGoodsPickers();

@@ -111,22 +111,7 @@ TForm_EX_Reg::TForm_EX_Reg(QWidget *owner, bool editing)
 {
     buildHead();
     auto *layout = new QVBoxLayout(this);
-    auto *title = new QLabel(editing ? u"配送单"_s : caption, this);
-    QFont bold = title->font();
-    bold.setBold(true);
-    bold.setUnderline(true);
-    title->setFont(bold);
-    auto *top = new QHBoxLayout;
-    top->addWidget(title);
-    top->addWidget(RadioButton1);
-    top->addWidget(RadioButton2);
-    top->addStretch();
-    for (const auto &[text, box] : std::initializer_list<std::pair<QString, QWidget *>> {
-             { u"登记时间："_s, BillDateTime }, { u"单据编号："_s, Edit1 }, { u"制单人："_s, EditOP } }) {
-        top->addWidget(captionFor(text, box, this));
-        top->addWidget(box);
-    }
-    layout->addLayout(top);
+    layout->addLayout(titleRow(editing ? u"配送单"_s : caption));
     layout->addWidget(headPanel());
     layout->addWidget(detailTabs(), 1);
     layout->addWidget(bottomBar());
@@ -398,13 +383,7 @@ bool TForm_EX_Reg::enterPressed(QObject *box)
         { MaskEdit1, Edit9 }, { Edit9, BoxDelivery }, { Edit13, Edit10 }, { Edit10, Edit3 },
         { Edit3, m_editing ? static_cast<QWidget *>(BoxServiceplan) : BoxDepartment }, { Edit18, BoxDepartment },
         { Edit2, BitBtn1 } };
-    for (const auto &[from, to] : order) {
-        if (from == box) {
-            to->setFocus(Qt::TabFocusReason);
-            return true;
-        }
-    }
-    return false;
+    return moveFocusAlong(box, order);
 }
 
 void TForm_EX_Reg::SpBtAddClick()

@@ -110,6 +110,37 @@ void RegistrationForm::buildBusinessBoxes()
     Edit2 = repairLineBox(this, u"Edit2"_s, u"备注"_s);
 }
 
+QHBoxLayout *RegistrationForm::titleRow(const QString &caption)
+{
+    auto *title = new QLabel(caption, this);
+    QFont bold = title->font();
+    bold.setBold(true);
+    bold.setUnderline(true);
+    title->setFont(bold);
+    auto *top = new QHBoxLayout;
+    top->addWidget(title);
+    top->addWidget(RadioButton1);
+    top->addWidget(RadioButton2);
+    top->addStretch();
+    for (const auto &[text, box] : std::initializer_list<std::pair<QString, QWidget *>> {
+             { u"登记时间："_s, BillDateTime }, { u"单据编号："_s, Edit1 }, { u"制单人："_s, EditOP } }) {
+        top->addWidget(captionFor(text, box, this));
+        top->addWidget(box);
+    }
+    return top;
+}
+
+bool RegistrationForm::moveFocusAlong(QObject *box, const QList<std::pair<QObject *, QWidget *>> &order)
+{
+    for (const auto &[from, to] : order) {
+        if (from == box) {
+            to->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
+    return false;
+}
+
 QWidget *RegistrationForm::customerWithPicker(QWidget *panel)
 {
     auto *customer = new QWidget(panel);
@@ -128,12 +159,18 @@ void RegistrationForm::connectSharedBoxes(const QList<QWidget *> &more)
                 SetCustomerKind();
         });
     }
-    connect(SpdOperator, &QToolButton::clicked, this, [this] { PopupBelow(SpdOperator, PopupMenu1); });
-    for (LookupComboBox *date : { BillDateTime, StartOrder, EndOrder })
-        connect(date, &LookupComboBox::dropDown, this, [this, date] { pickDateTime(date); });
+    // A kind without a box of the template (a task has no appointment, debt or 引用单据) leaves it null.
+    if (SpdOperator)
+        connect(SpdOperator, &QToolButton::clicked, this, [this] { PopupBelow(SpdOperator, PopupMenu1); });
+    for (LookupComboBox *date : { BillDateTime, StartOrder, EndOrder }) {
+        if (date)
+            connect(date, &LookupComboBox::dropDown, this, [this, date] { pickDateTime(date); });
+    }
     for (QWidget *box : std::initializer_list<QWidget *> {
-             BillDateTime, StartOrder, EndOrder, Edit1, EditOP, Edit7, Edit8, Edit11, Edit6, BoxBillType, Edit2 })
-        box->installEventFilter(this);
+             BillDateTime, StartOrder, EndOrder, Edit1, EditOP, Edit7, Edit8, Edit11, Edit6, BoxBillType, Edit2 }) {
+        if (box)
+            box->installEventFilter(this);
+    }
     for (QWidget *box : more)
         box->installEventFilter(this);
 }
@@ -146,12 +183,20 @@ void RegistrationForm::clearSharedHead(int billNumberKind)
     BillDateTime->setEditText(nowText());
     for (QLineEdit *box : { Edit7, Edit8, Edit11, Edit2 })
         box->clear();
-    Edit6->setText(u"0"_s);
-    StartOrder->setEditText(QString());
-    EndOrder->setEditText(QString());
+    clearDebtAndAppointment();
     EditOP->setText(Session().OperatorName);
     BoxCustomer->setFocus();
     BoxCustomer->lineEdit()->end(false);
+}
+
+void RegistrationForm::clearDebtAndAppointment()
+{
+    if (Edit6)
+        Edit6->setText(u"0"_s);
+    for (LookupComboBox *appointment : { StartOrder, EndOrder }) {
+        if (appointment)
+            appointment->setEditText(QString());
+    }
 }
 
 void RegistrationForm::SetCustomerKind()
@@ -167,7 +212,8 @@ void RegistrationForm::SetCustomerKind()
     }
     for (QLineEdit *box : { Edit7, Edit8, Edit11 })
         box->clear();
-    Edit6->setText(u"0"_s);
+    if (Edit6)
+        Edit6->setText(u"0"_s);
     if (m_afterTemporaryCustomer)
         m_afterTemporaryCustomer->setFocus();
 }
@@ -185,7 +231,7 @@ void RegistrationForm::leaveBox(QObject *box)
     if (box == BillDateTime && RepairDateTimeText(BillDateTime->currentText()).isEmpty())
         BillDateTime->setEditText(nowText());
     for (LookupComboBox *appointment : { StartOrder, EndOrder }) {
-        if (box == appointment && RepairDateTimeText(appointment->currentText()).isEmpty())
+        if (appointment && box == appointment && RepairDateTimeText(appointment->currentText()).isEmpty())
             appointment->setEditText(QString());
     }
 }

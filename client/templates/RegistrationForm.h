@@ -13,6 +13,7 @@ class LookupComboBox;
 class QAction;
 class QComboBox;
 class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -112,6 +113,11 @@ protected:
     // The box that takes the focus after the temporary customer was chosen; none by default.
     void setBoxAfterTemporaryCustomer(QWidget *box) { m_afterTemporaryCustomer = box; }
 
+    // The title row: the caption bold and underlined, the customer kind buttons, and at the right 登记时间, 单据编号
+    // and 制单人.
+    QHBoxLayout *titleRow(const QString &caption);
+    // Enter on `box` moves the focus to the box the pair that starts with it names; false when none does.
+    static bool moveFocusAlong(QObject *box, const QList<std::pair<QObject *, QWidget *>> &order);
     // The customer box with its picker button on its right, for the head panel.
     QWidget *customerWithPicker(QWidget *panel);
     // A tool button and a menu item, named as the tests and the users' tools find them.
@@ -142,6 +148,7 @@ protected:
 
 private:
     void pickDateTime(LookupComboBox *box);
+    void clearDebtAndAppointment();
     // What the operator can have entered: the boxes' texts, choices and ticks, and the grids' rows.
 
     QString m_mainTab;

@@ -48,13 +48,21 @@ HeadLookupDeclaration partner(const QString &role, const QString &emptyMessage)
 // The staff of a role (salesman, technician) lists: a box's role by its kind.
 bool listsStaff(HeadLookup kind)
 {
-    return kind == HeadLookup::Salesman || kind == HeadLookup::Technician;
+    return kind == HeadLookup::Salesman || kind == HeadLookup::Technician || kind == HeadLookup::Responsible;
+}
+
+// What the staff list of a box lists before a department narrows it.
+QString staffRole(HeadLookup kind)
+{
+    if (kind == HeadLookup::Technician)
+        return u"technician=1"_s;
+    return kind == HeadLookup::Responsible ? u"staffid>0"_s : u"salesman=1"_s;
 }
 
 // The salesmen (or technicians) of the typed text, of the chosen department when there is one.
 QString salesmanCondition(const QString &quoted, int department, HeadLookup kind = HeadLookup::Salesman)
 {
-    const QString role = kind == HeadLookup::Technician ? u"technician=1"_s : u"salesman=1"_s;
+    const QString role = staffRole(kind);
     const QString like = u" like '%"_s + quoted + u"%'"_s;
     QString where = quoted.isEmpty()
         ? role
@@ -170,6 +178,14 @@ HeadLookupDeclaration headLookupDeclaration(HeadLookup kind)
             : dictionary(u"aa_chargeitem"_s, u"chargeitemid"_s, u"该结算项目不存在，请重新选择！"_s);
         settlement.openAbove = true;
         return settlement;
+    }
+    case HeadLookup::JobType:
+        return dictionary(u"aa_jobtype"_s, u"jobtypeid"_s, u"该事务类别不存在，请重新选择！"_s);
+    case HeadLookup::Responsible: {
+        HeadLookupDeclaration anyone = headLookupDeclaration(HeadLookup::Salesman);
+        anyone.baseCondition = staffRole(kind);
+        anyone.emptyMessage = u"该责任人不存在，请重新选择！"_s;
+        return anyone;
     }
     case HeadLookup::OutChargeAccount:
     case HeadLookup::InChargeAccount: {

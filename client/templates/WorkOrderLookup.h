@@ -46,7 +46,9 @@ enum class HeadLookup {
     ChargeAccount,
     ChargeItem,
     OutChargeAccount, // the money accounts a transfer moves between, on the one list of both boxes
-    InChargeAccount
+    InChargeAccount,
+    JobType, // a task's type
+    Responsible // any member of staff, as the person a task is given to (责任人)
 };
 
 // What one head box looks up: the table or view, the key kept, the fields asked for, the order, the whole list,

@@ -256,9 +256,14 @@ std::vector<Table> billTables()
         billLines("vi_visitdetail", "visitdetailid", "visitid",
             { { "visitcontentid", Integer }, { "name", Text }, { "amt", Amount, "NOT NULL DEFAULT 0" } }),
 
-        // Tasks: 0 in hand, 1 to audit, 2 audited.
+        // Tasks: 0 in hand, 1 to audit, 2 audited. The customer (1 the temporary one) with the contact data typed for
+        // the task (the lists search the phone), the time limit, and the handling history (newest note first), which
+        // grows with every note.
         billHead("oa_jobdetail", "jobdetailid",
-            { { "title", Text }, { "content", Text }, { "handlerid", Integer }, { "enddate", Date } }),
+            { { "title", Text, nullptr, Stored, 100 }, { "content", Text, nullptr, Stored, 500 },
+                { "handlerid", Integer }, { "enddate", Date }, { "jobtypeid", Integer }, { "customerid", Integer },
+                { "linkman", Text }, { "phone", Text, nullptr, Searched }, { "adr", Text }, { "timelimit", Amount },
+                { "result", Text, nullptr, Stored, 20000 } }),
 
         // Promotion visits: 0 open, 1 ended.
         billHead("pt_promotion", "promotionid",

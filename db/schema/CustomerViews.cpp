@@ -95,7 +95,8 @@ std::vector<View> customerViews()
         // Sales orders: v_ss_order is the order lists' (SalesViews.cpp).
         // Sales bills: v_ss_sale is the sales lists' (SalesViews.cpp).
         // The work orders' views, v_is_install and v_rp_repair, are the work-order lists' (WorkOrderViews.cpp).
-        // Tasks name no customer yet: the history finds none.
+        // Tasks, as the customer history and the task lists read them: the names and codes of what they refer to
+        // and their state's name; billtype is always 0.
         { "v_oa_jobdetail",
             {
                 { "jobdetailid", Integer, "NOT NULL" },
@@ -109,9 +110,38 @@ std::vector<View> customerViews()
                 { "by_salesman", Text },
                 { "billcode", Text },
                 { "remark", Text },
+                { "billtype", Integer },
+                { "billdate", Date },
+                { "billstate", Integer },
+                { "jobtypeid", Integer },
+                { "linkman", Text },
+                { "phone", Text, nullptr, Searched },
+                { "adr", Text },
+                { "timelimit", Amount },
+                { "departmentid", Integer },
+                { "salesmanid", Integer },
+                { "opid", Integer },
+                { "empid", Integer },
+                { "empdate", DateTime },
+                { "by_op", Text },
+                { "by_opcode", Text },
+                { "by_jobtypecode", Text },
+                { "by_customer", Text },
+                { "by_customercode", Text },
+                { "by_departmentcode", Text },
+                { "by_salesmancode", Text },
+                { "by_emp", Text },
+                { "by_empcode", Text },
             },
-            "SELECT a.jobdetailid, 0, '', '', a.title, a.content, '', d.name, m.name, a.billcode, a.remark "
-            "FROM oa_jobdetail a " VELTRA_BILL_NAMES },
+            "SELECT a.jobdetailid, a.customerid, t.name, "
+            "CASE a.billstate WHEN 0 THEN '处理中' WHEN 1 THEN '待审核' ELSE '已结束' END, a.title, a.content, "
+            "a.result, d.name, m.name, a.billcode, a.remark, 0, a.billdate, a.billstate, a.jobtypeid, a.linkman, "
+            "a.phone, a.adr, a.timelimit, a.departmentid, a.salesmanid, a.opid, a.empid, a.empdate, o.name, "
+            "o.tablecode, t.namecode, c.name, c.tablecode, d.namecode, m.tablecode, e.name, e.tablecode "
+            "FROM oa_jobdetail a " VELTRA_BILL_NAMES " LEFT JOIN aa_jobtype t ON a.jobtypeid = t.jobtypeid "
+            "LEFT JOIN aa_company c ON a.customerid = c.companyid LEFT JOIN aa_staff o ON a.opid = o.staffid "
+            "LEFT JOIN aa_staff e ON a.empid = e.staffid",
+            Grant::anyone(), nullptr, {}, {}, "oa_jobdetail" },
     };
 }
 

@@ -124,6 +124,8 @@ std::vector<Reference> storedReferences()
         { "vi_visit", "visitmanid", "aa_staff", "staffid", "回访人" },
         { "vi_visitdetail", "visitcontentid", "aa_visitcontent", "visitcontentid", "回访结果" },
         { "oa_jobdetail", "handlerid", "aa_staff", "staffid", "处理人" },
+        { "oa_jobdetail", "jobtypeid", "aa_jobtype", "jobtypeid", "事务类别" },
+        customer("oa_jobdetail"),
         customer("pt_promotion"),
         { "ac_dispatchdetail", "staffid", "aa_staff", "staffid", "员工" },
     };

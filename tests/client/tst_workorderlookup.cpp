@@ -38,7 +38,8 @@ public:
     {
         auto *layout = new QVBoxLayout(this);
         for (HeadLookup kind : { HeadLookup::Customer, HeadLookup::Salesman, HeadLookup::Department,
-                 HeadLookup::Priority, HeadLookup::Source, HeadLookup::RepairMode, HeadLookup::InstallMode }) {
+                 HeadLookup::Priority, HeadLookup::Source, HeadLookup::RepairMode, HeadLookup::InstallMode,
+                 HeadLookup::JobType, HeadLookup::Responsible }) {
             boxes[kind] = new LookupComboBox(this);
             layout->addWidget(boxes[kind]);
         }
@@ -54,6 +55,8 @@ public:
         lookup->add(HeadLookup::Source, boxes[HeadLookup::Source], { boxes[HeadLookup::Priority] });
         lookup->add(HeadLookup::RepairMode, boxes[HeadLookup::RepairMode], { boxes[HeadLookup::Customer], contact });
         lookup->add(HeadLookup::InstallMode, boxes[HeadLookup::InstallMode], { boxes[HeadLookup::Customer], contact });
+        lookup->add(HeadLookup::JobType, boxes[HeadLookup::JobType], { boxes[HeadLookup::Customer], contact });
+        lookup->add(HeadLookup::Responsible, boxes[HeadLookup::Responsible], { remark });
         lookup->setCustomerBoxes({ contact, phone, address, debt });
         resize(400, 500);
     }
@@ -75,7 +78,7 @@ void typeText(QComboBox *box, const QString &text)
 
 LookupListFrame *lookupListOf(HeadForm &form, HeadLookup kind)
 {
-    if (kind == HeadLookup::Customer || kind == HeadLookup::Salesman)
+    if (kind == HeadLookup::Customer || kind == HeadLookup::Salesman || kind == HeadLookup::Responsible)
         return form.lookup->twoColumns();
     return form.lookup->oneColumn();
 }
@@ -290,6 +293,9 @@ void WorkOrderLookupTest::enterOnAnEmptyList_data()
     QTest::newRow("install mode") << HeadLookup::InstallMode << QStringList { u"该安装方式不存在，请重新选择！"_s }
                                   << true;
     QTest::newRow("salesman") << HeadLookup::Salesman << QStringList { u"该业务员不存在，请重新选择！"_s } << true;
+    QTest::newRow("task type") << HeadLookup::JobType << QStringList { u"该事务类别不存在，请重新选择！"_s } << true;
+    QTest::newRow("responsible person") << HeadLookup::Responsible << QStringList { u"该责任人不存在，请重新选择！"_s }
+                                        << true;
     QTest::newRow("source") << HeadLookup::Source << QStringList() << true;
     QTest::newRow("customer") << HeadLookup::Customer << QStringList() << false;
 }

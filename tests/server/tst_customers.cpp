@@ -211,7 +211,7 @@ void CustomersTest::historyListsTheCustomersBillsNewestFirst_data()
     QTest::newRow("deliveries") << u"ex_express"_s << u"v_ex_express"_s << u"expressid"_s << 2;
     QTest::newRow("installations") << u"is_install"_s << u"v_is_install"_s << u"installid"_s << 2;
     QTest::newRow("repairs") << u"rp_repair"_s << u"v_rp_repair"_s << u"repairid"_s << 2;
-    QTest::newRow("tasks name no customer yet") << u"oa_jobdetail"_s << u"v_oa_jobdetail"_s << u"jobdetailid"_s << 0;
+    QTest::newRow("tasks") << u"oa_jobdetail"_s << u"v_oa_jobdetail"_s << u"jobdetailid"_s << 2;
 }
 
 void CustomersTest::historyListsTheCustomersBillsNewestFirst()
@@ -222,16 +222,11 @@ void CustomersTest::historyListsTheCustomersBillsNewestFirst()
     QFETCH(int, found);
     const int id = quickAdd(u"name,customer"_s, u"'历史客户',1"_s);
     const int other = quickAdd(u"name,customer"_s, u"'别的客户',1"_s);
-    const bool hasCustomer = table != u"oa_jobdetail"_s;
     int bill = 900;
     for (int customer : { id, other, id }) {
-        const QString columns
-            = key + u", billcode, departmentid, salesmanid"_s + (hasCustomer ? u", customerid"_s : QString());
-        const QString values = u"?, ?, 73, 74"_s + (hasCustomer ? u", ?"_s : QString());
-        QVariantList bindings { bill, u"B%1"_s.arg(bill) };
-        if (hasCustomer)
-            bindings << customer;
-        m_set->exec(u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(table, columns, values), bindings);
+        const QString columns = key + u", billcode, departmentid, salesmanid, customerid"_s;
+        m_set->exec(u"INSERT INTO %1 (%2) VALUES (?, ?, 73, 74, ?)"_s.arg(table, columns),
+            { bill, u"B%1"_s.arg(bill), customer });
         ++bill;
     }
     const DataSet rows = m_session->callDataSet(u"AA_GetDataSet"_s,

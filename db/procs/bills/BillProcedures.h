@@ -19,9 +19,10 @@ using BillCreateShape = Shape<Returns, In<"@iFlag", Int>, In<"@iOperatorid", Int
 // and the bill's key), 2 update (set list, @strCondition "<line key>=<n>") or 3 delete (@strCondition). A line of
 // another bill is never reached. @iFlag3 4 is one typed head value of a delivery's state move (DeliveryOperations.h):
 // @strFldName its column, @iFlag2 its ValueType, @strFldContent its text. Changes only while the bill's state allows
-// them.
+// them. The set list carries a task's whole handling history (up to its column's 20,000 characters, quotes doubled):
+// the columns' own limits bound what is stored.
 using BillEditShape = Shape<Returns, In<"@iFlag1", Int>, In<"@iFlag2", Int>, In<"@iFlag3", Int>, In<"@iTbid", Int>,
-    In<"@strFldName", Text<500>>, In<"@strFldContent", Text<2000>>, In<"@strCondition", Text<50>>,
+    In<"@strFldName", Text<500>>, In<"@strFldContent", Text<41000>>, In<"@strCondition", Text<50>>,
     InOut<"@strMsg", Text<200>>>;
 
 // A state operation @iFlag on bill @iTbid by @iOperatorid: pass (audit), un-audit, delete, or an operation of a

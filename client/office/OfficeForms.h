@@ -1,0 +1,6 @@
+#pragma once
+
+// Joins the office forms to the shell's command registry, under the class names the menu opens.
+void registerOfficeForms();
+// The default column layouts of the office lists.
+void registerOfficeGridDefaults();
