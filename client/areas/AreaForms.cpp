@@ -8,10 +8,10 @@
 #include "goods/GoodsForms.h"
 #include "install/InstallForms.h"
 #include "money/Ac_bankmove_query1.h"
+#include "money/Ac_cash_query1.h"
 #include "money/Ac_charge_query1.h"
 #include "money/Ac_income_query1.h"
 #include "money/Ac_rebate_query1.h"
-#include "money/Ac_cash_query1.h"
 #include "money/MoneyForms.h"
 #include "money/Ss_checkaccount_query1.h"
 #include "money/Ss_sale_select2.h"
@@ -44,6 +44,8 @@ void registerAreaForms()
     registerPurchaseForms();
     registerMoneyForms();
     registerOfficeForms();
+    // Some areas add their grid layouts only here: the program shows every layout the tests see.
+    installAreaDefaults();
 }
 
 void installAreaDefaults()

@@ -2,6 +2,6 @@
 
 // Joins the forms, commands and default grid layouts of every business area to the client's registries.
 void registerAreaForms();
-// Adds every area's default grid layouts and installs the pickers the forms of other areas open, as registerAreaForms
-// does through the areas' registrations, without joining any form: for tests that open forms without registering them.
+// Adds every area's default grid layouts and installs the pickers the forms of other areas open, without joining any
+// form: registerAreaForms ends with it, and tests that open forms without registering them call it alone.
 void installAreaDefaults();
