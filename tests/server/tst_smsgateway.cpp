@@ -1,5 +1,6 @@
 // The short-message gateway: the queue oa_sms handed to a gateway in order and marked, received messages stored,
 // and the server's simulator driven through its control socket.
+#include "RowsText.h"
 #include "ServerFixture.h"
 #include "SimulatedSmsGateway.h"
 #include "SmsQueue.h"
@@ -15,19 +16,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-// Rows as lines of values joined by "|".
-QString textOf(const DataSet &data)
-{
-    QStringList lines;
-    for (int i = 0; i < data.rowCount(); ++i) {
-        QStringList values;
-        for (const QVariant &value : data.row(i))
-            values.append(value.toString());
-        lines.append(values.join(u'|'));
-    }
-    return lines.join(u'\n');
-}
-
 QStringList sentLines(const QList<SmsMessage> &sent)
 {
     QStringList lines;
@@ -82,7 +70,7 @@ void SmsQueueTest::queue(int smsId, const QString &mobile, const QString &conten
 
 QString SmsQueueTest::rows(const QString &sql)
 {
-    return textOf(m_server->sampleSet().select(sql));
+    return rowLines(m_server->sampleSet(), sql).join(u'\n');
 }
 
 void SmsQueueTest::queuedRowsSentInOrder()
@@ -240,20 +228,21 @@ void SmsGatewayTest::simulatorSendsAndReceives()
     };
     QCOMPARE(queue(u"13900000001"_s, u"明天上门"_s), QStringList { QString() });
     QTRY_COMPARE_WITH_TIMEOUT(sent(), QStringList { u"13900000001|明天上门"_s }, 10000);
-    QCOMPARE(textOf(set.select(u"SELECT billstate, device FROM oa_sms"_s)), u"1|sim"_s);
+    QCOMPARE(rowLines(set, u"SELECT billstate, device FROM oa_sms"_s).join(u'\n'), u"1|sim"_s);
 
     QCOMPARE(control({ { u"command"_s, u"fail"_s } }), R"({"ok":true})"_ba);
     QCOMPARE(queue(u"13900000002"_s, u"失败的"_s), QStringList { QString() });
     QTRY_COMPARE_WITH_TIMEOUT(
-        textOf(set.select(u"SELECT billstate FROM oa_sms WHERE mobile = '13900000002'"_s)), u"2"_s, 10000);
+        rowLines(set, u"SELECT billstate FROM oa_sms WHERE mobile = '13900000002'"_s).join(u'\n'), u"2"_s, 10000);
     QCOMPARE(sent().size(), 1);
 
     QCOMPARE(
         control({ { u"command"_s, u"receive"_s }, { u"mobile"_s, u"13900000003"_s }, { u"content"_s, u"好的"_s } }),
         R"({"ok":true})"_ba);
     QTRY_COMPARE_WITH_TIMEOUT(
-        textOf(set.select(
-            u"SELECT mobile, content, CASE WHEN recdate IS NULL THEN 0 ELSE 1 END FROM oa_sms WHERE billstate = 3"_s)),
+        rowLines(set,
+            u"SELECT mobile, content, CASE WHEN recdate IS NULL THEN 0 ELSE 1 END FROM oa_sms WHERE billstate = 3"_s)
+            .join(u'\n'),
         u"13900000003|好的|1"_s, 10000);
 }
 
