@@ -2,9 +2,9 @@
 // request, then drained through the simulated gateway. Prints the figures; asserts nothing.
 
 #include "BenchSupport.h"
-#include "ServerFixture.h"
 #include "Database.h"
 #include "RemoteConnection.h"
+#include "ServerFixture.h"
 #include "SimulatedSmsGateway.h"
 #include "SmsQueue.h"
 
