@@ -5,6 +5,7 @@
 #include "ServerHome.h"
 #include "ServerStartup.h"
 #include "ServerState.h"
+#include "SmsService.h"
 #include "SqliteCheckpoints.h"
 #include "WinMain.h"
 
@@ -127,6 +128,8 @@ int main(int argc, char **argv)
     // may have, a new thread cannot get the wake-up handle its event loop needs.
     BackupScheduler backups;
     backups.start();
+    SmsService sms(ServerSettings::load(options.homeDir).smsGateway, options.homeDir);
+    sms.start();
     RemoteServer server;
     QString error;
     const ServerStartup::Result result = ServerStartup::run(options, server, &error);

@@ -4,6 +4,9 @@
 #include "office/Oa_job_finish.h"
 #include "office/Oa_job_query1.h"
 #include "office/Oa_job_reg.h"
+#include "office/Oa_sms_send1.h"
+#include "office/Oa_sms_send2.h"
+#include "office/Oa_smscase.h"
 #include "shell/FormRegistry.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -14,4 +17,15 @@ void registerOfficeForms()
     FormRegistry::addFormOnce<TForm_OA_Job_Control>(u"TForm_OA_Job_Control"_s);
     FormRegistry::addFormOnce<TForm_OA_Job_Finish>(u"TForm_OA_Job_Finish"_s);
     FormRegistry::addFormOnce<TForm_OA_Job_Query1>(u"TForm_OA_Job_Query1"_s);
+    FormRegistry::addFormOnce<TForm_OA_Sms_Send1>(u"TForm_OA_Sms_Send1"_s);
+    FormRegistry::addFormOnce<TForm_OA_SmsCase>(u"TForm_OA_SmsCase"_s);
+    if (!FormRegistry::hasForm(u"TForm_OA_Sms_Send2"_s))
+        FormRegistry::addParameterForm(
+            u"TForm_OA_Sms_Send2"_s, [](QWidget *owner, const FormRegistry::FormParameters &p) {
+                auto *form = new TForm_OA_Sms_Send2(owner);
+                form->RecipientSource = p.sourceKind;
+                form->TickedCount = p.tickedCount;
+                form->CallerList = p.sourceList;
+                return form;
+            });
 }

@@ -126,6 +126,8 @@ struct RelationAccess
     QString systemRowsFlag = {};
     // Of a table of operators' screen settings, the column of a row's operator: the server limits the rows of each.
     QString settingsOwner = {};
+    // A generic delete without a condition empties the table instead of being refused.
+    bool deleteAllAllowed = false;
 };
 
 // The table where the database keeps the rows of the tables counted by a flag (RelationInfo::countedBy): rows of

@@ -98,6 +98,20 @@ std::vector<Table> officeTables()
                 { "flag", Integer, "DEFAULT 0" },
             },
             { { "opid, createdate" }, { "billstate" } }, nullptr, { .read = Grant::right({ u"2100802"_s }) } },
+        // Short-message templates (办公OA->短信模板) and the sending rules kept for an outside sender (办公OA->发送
+        //策略): a rule names its event in name and the template it sends, none when smscaseid is NULL. useflag 0 in
+        // use. Both may be emptied by one delete without a condition.
+        [] {
+            Table table = dictionary("oa_smscase", "smscaseid", keptUnder({ u"21016"_s }), { { "content", Text } });
+            table.access.deleteAllAllowed = true;
+            return table;
+        }(),
+        [] {
+            Table table
+                = dictionary("oa_smsrule", "smsruleid", keptUnder({ u"21017"_s }), { { "smscaseid", Integer } });
+            table.access.deleteAllAllowed = true;
+            return table;
+        }(),
         // Long-text records of the office. A note and a knowledge item belong to their author (opid): only he
         // changes or deletes it, nobody adds one in another's name, and a private one (flag 0) only he reads.
         { "oa_note",
@@ -253,6 +267,18 @@ std::vector<View> messageViews()
             "a.device, a.opid, b.name, a.remark, a.billtype, a.tbid, a.flag "
             "FROM oa_sms a LEFT JOIN aa_staff b ON a.opid = b.staffid",
             Grant::right({ u"2100802"_s }) },
+        // The sending rules with the name of their template.
+        { "v_oa_smsrule",
+            {
+                { "smsruleid", Integer, "NOT NULL" },
+                { "name", Text },
+                { "namecode", Text },
+                { "smscaseid", Integer },
+                { "useflag", Integer },
+                { "by_smscase", Text },
+            },
+            "SELECT a.smsruleid, a.name, a.namecode, a.smscaseid, a.useflag, b.name "
+            "FROM oa_smsrule a LEFT JOIN oa_smscase b ON a.smscaseid = b.smscaseid" },
     };
 }
 

@@ -58,5 +58,7 @@ ServerSettings ServerSettings::load(const QString &homeDir)
     settings.updateHost = config.value(u"Other/UpdateHost"_s).toString().trimmed();
     if (const QString timeServer = config.value(u"Other/TimeServer"_s).toString().trimmed(); !timeServer.isEmpty())
         settings.timeServer = timeServer;
+    if (const QString gateway = config.value(u"Server/SmsGateway"_s).toString().trimmed(); !gateway.isEmpty())
+        settings.smsGateway = gateway;
     return settings;
 }

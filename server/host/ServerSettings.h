@@ -66,6 +66,8 @@ struct ServerSettings
     QString updateHost;
     // The SNTP server of the time synchronisation, host[:port].
     QString timeServer = QStringLiteral("pool.ntp.org");
+    // The short-message gateway (SmsService): "none" (rows stay queued for an outside sender) or "sim".
+    QString smsGateway = QStringLiteral("none");
 
     // Reads <homeDir>/config.ini; a missing or unreadable value keeps its default.
     static ServerSettings load(const QString &homeDir);

@@ -82,13 +82,18 @@ private:
 void Procedures::aa_delete1::body(Context &call)
 {
     Database &db = call.db();
-    const QString &condition = call.in<"@strCondition">();
-    // An empty condition would delete the whole table: it is refused and nothing is deleted.
-    if (condition.trimmed().isEmpty()) {
-        call.refuse(u"删除条件不能为空，未删除任何数据！"_s);
-        return;
-    }
+    QString condition = call.in<"@strCondition">();
     const QString table = call.in<"@strTbName">().trimmed();
+    // An empty condition would delete the whole table: it is refused and nothing is deleted, but for the tables
+    // whose lists have a 全部删除.
+    if (condition.trimmed().isEmpty()) {
+        const RelationInfo *relation = AccountSchema::catalog().relation(table);
+        if (!relation || !relation->access.deleteAllAllowed) {
+            call.refuse(u"删除条件不能为空，未删除任何数据！"_s);
+            return;
+        }
+        condition = u"1=1"_s;
+    }
     const RenderedSql remove = SqlFragmentTranslator(AccountSchema::catalog(), db.dialect(), call.caller())
                                    .remove(table, condition, rowScope(call));
     const OperatorRights::AdministratorGuard administrators(db, table, call.caller());

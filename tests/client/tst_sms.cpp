@@ -1,0 +1,377 @@
+// Short messages against a real server: the number a telephone text gives, and 发送短信 with its checks, what it
+// queues and how it answers.
+
+#include "ClientFixture.h"
+#include "ModalAnswers.h"
+#include "TestRegistry.h"
+#include "kit/DataSetModel.h"
+#include "kit/ListView.h"
+#include "kit/PanelStatusBar.h"
+#include "office/Oa_sms_send1.h"
+#include "office/Oa_sms_send2.h"
+#include "office/Oa_smscase.h"
+#include "office/OfficeForms.h"
+#include "office/SmsText.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+QString textRows(const DataSet &rows)
+{
+    QStringList lines;
+    for (int i = 0; i < rows.rowCount(); ++i) {
+        QStringList values;
+        for (const QVariant &value : rows.row(i))
+            values.append(value.toString());
+        lines.append(values.join(u'|'));
+    }
+    return lines.join(u'\n');
+}
+
+} // namespace
+
+class SmsTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void pickMobileNumber_data();
+    void pickMobileNumber();
+    void sendChecksBeforeAnythingIsQueued_data();
+    void sendChecksBeforeAnythingIsQueued();
+    void sendQueuesTheTypedText();
+    void sendNeedsItsRight();
+    void bulkRecipientsFromTheCallingList_data();
+    void bulkRecipientsFromTheCallingList();
+    void bulkSendQueuesEachRecipientInOrder();
+    void templateChecks_data();
+    void templateChecks();
+    void templatesSavedAndEmptied();
+    void everyControlIsNamedAndFitsTheScreen();
+
+private:
+    // Presses 发送, answering every message; the messages shown.
+    static QStringList send(TForm_OA_Sms_Send1 &form);
+    QString queued();
+
+    std::unique_ptr<ServerProcess> m_server;
+    ClientFixture m_client;
+};
+
+void SmsTest::initTestCase()
+{
+    VELTRA_START_SERVER(m_server, ServerProcess::defaultProgram());
+    ClientFixture::addAdministratorAndClerk(*m_server, 20, 21);
+    // The clerk may open 发送短信 and not send.
+    ClientFixture::grant(*m_server, 30, 21, { u"2100702"_s });
+    registerOfficeForms();
+    // Customers and staff with and without a mobile number in their telephone text.
+    ClientFixture::exec(*m_server,
+        u"INSERT INTO aa_company (companyid, tablecode, name, customer, linkman, phone) VALUES "
+        "(901, 'SMS901', '甲公司', 1, '甲先生', '0731-8888 13900000901'), "
+        "(902, 'SMS902', '乙公司', 1, '乙先生', '0731-88886666'), "
+        "(903, 'SMS903', '丙公司', 1, '丙先生', '15900000903')"_s);
+    ClientFixture::exec(*m_server,
+        u"INSERT INTO aa_staff (staffid, tablecode, name, phone, useflag) VALUES "
+        "(911, 'P911', '赵师傅', '13900000911', 0), (912, 'P912', '钱师傅', '13900000912', 0)"_s);
+}
+
+void SmsTest::init()
+{
+    ClientFixture::exec(*m_server, u"DELETE FROM oa_sms"_s);
+    m_client.reset(m_server.get());
+    QVERIFY(ClientFixture::connectAndLogIn(20, u"pw20"_s));
+}
+
+QStringList SmsTest::send(TForm_OA_Sms_Send1 &form)
+{
+    ModalAnswers answers;
+    answers.answerMessage();
+    form.BitBtn2->click();
+    if (!QTest::qWaitFor([&answers] { return answers.allAnswered(); }))
+        return { u"no message"_s };
+    return answers.messages();
+}
+
+QString SmsTest::queued()
+{
+    return textRows(ClientFixture::stored(
+        *m_server, u"SELECT mobile, linkman, remark, content, opid, billstate FROM oa_sms ORDER BY smsid"_s));
+}
+
+void SmsTest::pickMobileNumber_data()
+{
+    QTest::addColumn<QString>("phone");
+    QTest::addColumn<QString>("mobile");
+    QTest::newRow("a mobile number") << u"13912345678"_s << u"13912345678"_s;
+    QTest::newRow("13 wins over an earlier 15") << u"15912345678/13812345678"_s << u"13812345678"_s;
+    QTest::newRow("15 before 18") << u"0731-18812345/15912345678"_s << u"15912345678"_s;
+    QTest::newRow("ends before eleven") << u"0731-8888-159123"_s << QString();
+    QTest::newRow("ten characters") << u"1391234567"_s << QString();
+    QTest::newRow("none of them") << u"0731-88886666"_s << QString();
+}
+
+void SmsTest::pickMobileNumber()
+{
+    QFETCH(QString, phone);
+    QFETCH(QString, mobile);
+    QCOMPARE(SmsText::PickMobileNumber(phone), mobile);
+}
+
+void SmsTest::sendChecksBeforeAnythingIsQueued_data()
+{
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("receiver");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("no number") << u" \t "_s << u"张三"_s << u"你好"_s << u"目标号码不能为空，请重新输入！"_s
+                               << u"Edit5"_s;
+    QTest::newRow("number of 21") << QString(21, u'1') << u"张三"_s << u"你好"_s << u"目标号码太长，请重新输入！"_s
+                                  << u"Edit5"_s;
+    QTest::newRow("receiver of 51") << u"13900000000"_s << QString(51, u'张') << u"你好"_s
+                                    << u"接收人太长，请重新输入！"_s << u"Edit2"_s;
+    QTest::newRow("line breaks only") << u"13900000000"_s << u"张三"_s << u"\n\n"_s
+                                      << u"发送内容不能为空，请重新输入！"_s << u"Memo1"_s;
+}
+
+void SmsTest::sendChecksBeforeAnythingIsQueued()
+{
+    QFETCH(QString, number);
+    QFETCH(QString, receiver);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    QFETCH(QString, focus);
+    auto form = ClientFixture::shownForm<TForm_OA_Sms_Send1>();
+    form->Edit5->setText(number);
+    form->Edit2->setText(receiver);
+    form->Memo1->setPlainText(text);
+    QCOMPARE(send(*form), QStringList { message });
+    QVERIFY(ClientFixture::holdsFocus(form->findChild<QWidget *>(focus)));
+    QCOMPARE(queued(), QString());
+    QCOMPARE(form->Memo1->toPlainText(), text);
+}
+
+// The typed text without its line breaks, cut into parts of 70 typed characters; a quote stays one. The form stays
+// for the next message with the number and receiver kept.
+void SmsTest::sendQueuesTheTypedText()
+{
+    auto form = ClientFixture::shownForm<TForm_OA_Sms_Send1>();
+    form->Edit5->setText(u" 13900000001 "_s);
+    form->Edit2->setText(u"O'Brien"_s);
+    const QString first = u"'"_s + QString(68, u'甲') + u"\n"_s;
+    form->Memo1->setPlainText(first + u"乙丙"_s);
+    QCOMPARE(form->Label3->text(), u"72"_s);
+    QCOMPARE(send(*form), QStringList { u"加入发送队列成功！"_s });
+    QCOMPARE(
+        queued(), u"13900000001|O'Brien|1/2|'"_s + QString(68, u'甲') + u"乙|20|0\n13900000001|O'Brien|2/2|丙|20|0"_s);
+    QVERIFY(form->Memo1->toPlainText().isEmpty());
+    QCOMPARE(form->Label3->text(), u"0"_s);
+    QCOMPARE(form->Edit5->text(), u" 13900000001 "_s);
+    QVERIFY(form->isVisible());
+}
+
+void SmsTest::sendNeedsItsRight()
+{
+    m_client.reset(m_server.get());
+    QVERIFY(ClientFixture::connectAndLogIn(21, u"pw21"_s));
+    auto form = ClientFixture::shownForm<TForm_OA_Sms_Send1>();
+    form->Edit5->setText(u"13900000001"_s);
+    form->Memo1->setPlainText(u"你好"_s);
+    QCOMPARE(send(*form),
+        QStringList {
+            u"操作被阻止！\r\n原因：您没有此项权限！\r\n建议：请联系管理员在权限组->办公OA->发送短信中添加【新增】权限！"_s });
+    QCOMPARE(queued(), QString());
+}
+
+// A calling list holding the keys, the given rows ticked and `current` the selected row.
+static std::unique_ptr<ListView> callingList(
+    const QString &key, const QList<int> &keys, const QList<int> &ticked, int current)
+{
+    auto list = std::make_unique<ListView>();
+    DataSet rows;
+    rows.addField(key, DataSet::FieldType::Int);
+    for (int id : keys)
+        rows.appendRow({ id });
+    list->setColumns({ { .title = u"编号"_s, .field = key } });
+    list->setRows(rows);
+    list->setTickable(true);
+    for (int row : ticked)
+        list->setTicked(row, true);
+    list->setCurrentRow(current);
+    return list;
+}
+
+void SmsTest::bulkRecipientsFromTheCallingList_data()
+{
+    QTest::addColumn<int>("source");
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<QList<int>>("ticked");
+    QTest::addColumn<int>("tickedCount");
+    QTest::addColumn<QStringList>("recipients");
+    const QList<int> customers = { 901, 902, 903 };
+    QTest::newRow("ticked customers, one without mobile")
+        << 0 << customers << QList<int> { 0, 1, 2 } << 3
+        << QStringList { u"13900000901|甲先生"_s, u"15900000903|丙先生"_s };
+    QTest::newRow("ticked count reached by a row without mobile")
+        << 0 << customers << QList<int> { 1, 2 } << 1 << QStringList();
+    QTest::newRow("the selected customer")
+        << 0 << customers << QList<int> {} << 0 << QStringList { u"15900000903|丙先生"_s };
+    QTest::newRow("staff: the selected only")
+        << 1 << QList<int> { 911, 912 } << QList<int> { 0 } << 0 << QStringList { u"13900000912|钱师傅"_s };
+}
+
+void SmsTest::bulkRecipientsFromTheCallingList()
+{
+    QFETCH(int, source);
+    QFETCH(QList<int>, keys);
+    QFETCH(QList<int>, ticked);
+    QFETCH(int, tickedCount);
+    QFETCH(QStringList, recipients);
+    auto list = callingList(source == 1 ? u"staffid"_s : u"companyid"_s, keys, ticked, int(keys.size()) - 1);
+    TForm_OA_Sms_Send2 form;
+    form.RecipientSource = source;
+    form.TickedCount = tickedCount;
+    form.CallerList = list.get();
+    form.show();
+    QStringList shown;
+    for (int i = 0; i < form.ListView1->count(); ++i)
+        shown.append(form.ListView1->text(i, 0) + u'|' + form.ListView1->text(i, 1));
+    QCOMPARE(shown, recipients);
+    QCOMPARE(form.StatusBar1->panelText(0), u"发送数量："_s + QString::number(recipients.size()));
+}
+
+// 71 characters to three recipients are six parts, each recipient's in order; after the last recipient is
+// deleted 发送 does nothing.
+void SmsTest::bulkSendQueuesEachRecipientInOrder()
+{
+    auto list = callingList(u"companyid"_s, { 901, 902, 903 }, { 0, 1, 2 }, 0);
+    TForm_OA_Sms_Send2 form;
+    form.TickedCount = 3;
+    form.CallerList = list.get();
+    form.show();
+    ClientFixture::exec(*m_server, u"UPDATE aa_company SET phone = '13900000902' WHERE companyid = 902"_s);
+    QCOMPARE(form.ListView1->count(), 2);
+    const QString text = QString(70, u'一') + u"二"_s;
+    form.Memo1->setPlainText(text);
+    QCOMPARE(form.StatusBar1->panelText(1), u"字符数：71"_s);
+    {
+        ModalAnswers answers;
+        answers.answerMessage();
+        form.ToolButton1->click();
+        QVERIFY(QTest::qWaitFor([&answers] { return answers.allAnswered(); }));
+        QCOMPARE(answers.messages(), QStringList { u"加入发送队列成功！"_s });
+    }
+    QCOMPARE(queued(),
+        u"13900000901|甲先生|1/2|"_s + QString(70, u'一')
+            + u"|20|0\n13900000901|甲先生|2/2|二|20|0\n"
+              "15900000903|丙先生|1/2|"_s
+            + QString(70, u'一') + u"|20|0\n15900000903|丙先生|2/2|二|20|0"_s);
+    ClientFixture::exec(*m_server, u"UPDATE aa_company SET phone = '0731-88886666' WHERE companyid = 902"_s);
+    for (int left = 2; left > 0; --left) {
+        form.ListView1->setCurrentRow(0);
+        QCOMPARE(ClientFixture::answeringYes([&form] { form.ToolButton3->click(); }),
+            QStringList { u"是否确定删除数据？"_s });
+        QCOMPARE(form.StatusBar1->panelText(0), u"发送数量："_s + QString::number(left - 1));
+    }
+    ClientFixture::exec(*m_server, u"DELETE FROM oa_sms"_s);
+    form.Memo1->setPlainText(u"你好"_s);
+    form.ToolButton1->click();
+    QCOMPARE(queued(), QString());
+}
+
+// Saves the editor's boxes as a new template (保存新增), answering every message; the messages shown.
+static QStringList saveNewTemplate(TForm_OA_SmsCase_Edit1 &editor)
+{
+    ModalAnswers answers;
+    answers.answerMessage();
+    editor.BitBtn1->click();
+    // A save that succeeds shows nothing: the handler is left over.
+    static_cast<void>(QTest::qWaitFor([&answers] { return answers.allAnswered(); }, 1000));
+    return answers.messages();
+}
+
+void SmsTest::templateChecks_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("content");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no name") << QString() << u"内容"_s << u"名称不能为空！"_s;
+    QTest::newRow("name of 51") << QString(51, u'名') << u"内容"_s << u"名称太长，请重新输入！"_s;
+    QTest::newRow("content of 501") << u"派工"_s << QString(501, u'内') << u"内容太长，请重新输入！"_s;
+    QTest::newRow("a name in use") << u"已有"_s << u"内容"_s << u"名称重复，请重新输入！"_s;
+}
+
+void SmsTest::templateChecks()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, content);
+    QFETCH(QString, message);
+    ClientFixture::exec(*m_server, u"DELETE FROM oa_smscase"_s);
+    ClientFixture::exec(*m_server,
+        u"INSERT INTO oa_smscase (smscaseid, name, namecode, content, useflag) VALUES (1, '已有', 'YY', '旧', 0)"_s);
+    TForm_OA_SmsCase list;
+    list.show();
+    auto editor = ClientFixture::editorOn<TForm_OA_SmsCase_Edit1>(*list.ListView1, 0);
+    editor->edit(u"name"_s)->setText(name);
+    editor->edit(u"content"_s)->setText(content);
+    const QStringList shown = saveNewTemplate(*editor);
+    QVERIFY2(!shown.isEmpty() && shown.first().contains(message), qPrintable(shown.join(u'|')));
+    QCOMPARE(ClientFixture::stored(*m_server, u"SELECT count(*) FROM oa_smscase"_s).value(0, 0).toInt(), 1);
+}
+
+// The placeholder buttons put their text at the cursor; a new template saved with 停用标志 stores 1; 全部删除
+// empties the table.
+void SmsTest::templatesSavedAndEmptied()
+{
+    ClientFixture::exec(*m_server, u"DELETE FROM oa_smscase"_s);
+    TForm_OA_SmsCase list;
+    list.show();
+    auto editor = ClientFixture::editorOn<TForm_OA_SmsCase_Edit1>(*list.ListView1, 0);
+    QCOMPARE(TForm_OA_SmsCase_Edit1::placeholders.size(), 14);
+    editor->edit(u"name"_s)->setText(u"上门通知"_s);
+    editor->edit(u"content"_s)->setText(u"您好，上门"_s);
+    editor->edit(u"content"_s)->setCursorPosition(3);
+    editor->findChild<QToolButton *>(u"SpeedButton3"_s)->click();
+    editor->findChild<QToolButton *>(u"SpeedButton16"_s)->click();
+    QCOMPARE(editor->edit(u"content"_s)->text(), u"您好，<客户名称><单据编号>上门"_s);
+    editor->check(u"useflag"_s)->setChecked(true);
+    QCOMPARE(saveNewTemplate(*editor), QStringList());
+    QCOMPARE(textRows(ClientFixture::stored(*m_server, u"SELECT name, content, useflag FROM oa_smscase"_s)),
+        u"上门通知|您好，<客户名称><单据编号>上门|1"_s);
+    editor.reset();
+    list.LoadList();
+    QCOMPARE(list.ListView1->count(), 1);
+    QCOMPARE(ClientFixture::answeringYes([&list] { list.N4Click(); }), QStringList { u"是否确定删除所有数据？"_s });
+    QCOMPARE(list.ListView1->count(), 0);
+    QCOMPARE(ClientFixture::stored(*m_server, u"SELECT count(*) FROM oa_smscase"_s).value(0, 0).toInt(), 0);
+}
+
+void SmsTest::everyControlIsNamedAndFitsTheScreen()
+{
+    auto form = ClientFixture::shownForm<TForm_OA_Sms_Send1>();
+    QCOMPARE(ClientFixture::unnamedControls(form.get()), QStringList());
+    QVERIFY(form->frameGeometry().width() <= 1366 && form->frameGeometry().height() <= 768);
+    QVERIFY(ClientFixture::holdsFocus(form->Edit5));
+    QTest::keyClick(form->Edit5, Qt::Key_Return);
+    QVERIFY(ClientFixture::holdsFocus(form->Edit2));
+    QTest::keyClick(form->Edit2, Qt::Key_Return);
+    QVERIFY(ClientFixture::holdsFocus(form->Memo1));
+    TForm_OA_Sms_Send2 bulk;
+    bulk.show();
+    QCOMPARE(ClientFixture::unnamedControls(&bulk), QStringList());
+    QVERIFY(bulk.frameGeometry().width() <= 1366 && bulk.frameGeometry().height() <= 768);
+}
+
+VELTRA_TEST_CLASS(SmsTest)
+#include "tst_sms.moc"
