@@ -4,6 +4,7 @@
 #include "office/Oa_job_finish.h"
 #include "office/Oa_job_query1.h"
 #include "office/Oa_job_reg.h"
+#include "office/telephony/TelephonyForms.h"
 #include "shell/FormRegistry.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -14,4 +15,5 @@ void registerOfficeForms()
     FormRegistry::addFormOnce<TForm_OA_Job_Control>(u"TForm_OA_Job_Control"_s);
     FormRegistry::addFormOnce<TForm_OA_Job_Finish>(u"TForm_OA_Job_Finish"_s);
     FormRegistry::addFormOnce<TForm_OA_Job_Query1>(u"TForm_OA_Job_Query1"_s);
+    registerTelephonyForms();
 }
