@@ -15,12 +15,15 @@
 #include "office/telephony/PhoneDevice.h"
 #include "office/telephony/PhoneSettings.h"
 #include "office/telephony/SimPhoneDevice.h"
+#include "office/telephony/TelephonyForms.h"
+#include "shell/Main.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocalSocket>
 #include <QPlainTextEdit>
@@ -31,13 +34,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-struct Desk
-{
-    QString caption;
-    QString number;
-    int rowId = 0;
-};
-
 QString dayFolder(const QString &root)
 {
     return root + QDate::currentDate().toString(u"yyyy年/MM月/dd日"_s);
@@ -70,6 +66,7 @@ private Q_SLOTS:
     void recordingsGoToDayFolders();
     void serverDownStillOpensTheDesk();
     void callLogRights();
+    void mainWindowOpensTheDeviceAndPolls();
     void settingsRoundTrip();
     void settingsFolderPicker_data();
     void settingsFolderPicker();
@@ -78,6 +75,14 @@ private Q_SLOTS:
     void handlingBuildsTheSetText();
 
 private:
+    // A desk the poll opened.
+    struct Desk
+    {
+        QString caption;
+        QString number;
+        int rowId = 0;
+    };
+
     // A logged-in recording box (type 0) on two lines, recording under a fresh folder.
     void useDevice(int type, int head = 0);
     QList<Desk> tick(int times = 1);
@@ -132,7 +137,7 @@ void TelephonyTest::useDevice(int type, int head)
     QCOMPARE(m_poll->open(), type == 0 || type == 1);
 }
 
-QList<Desk> TelephonyTest::tick(int times)
+QList<TelephonyTest::Desk> TelephonyTest::tick(int times)
 {
     const qsizetype before = m_desks.size();
     for (int i = 0; i < times; ++i)
@@ -502,6 +507,40 @@ void TelephonyTest::callLogRights()
     QVERIFY(ClientFixture::connectAndLogIn(22, u"pw22"_s));
     QVERIFY(remove());
     QCOMPARE(rows().rowCount(), 0);
+}
+
+void TelephonyTest::mainWindowOpensTheDeviceAndPolls()
+{
+    {
+        QSettings config(LocalFiles::configIniPath(), QSettings::IniFormat);
+        config.setValue(u"Device/Driver"_s, u"sim"_s);
+        config.setValue(u"Device/Start"_s, true);
+        config.setValue(u"Device/Type"_s, 0);
+    }
+    const std::unique_ptr<TForm_main> window = ClientFixture::openMainWindow(20);
+    QVERIFY(window);
+    QVERIFY(window->statusPanel(1)->text().endsWith(u"录音盒就绪"_s));
+    QVERIFY(window->TelTM.isActive());
+    auto *device = dynamic_cast<SimPhoneDevice *>(&phoneDeviceOf(window.get()));
+    QVERIFY(device);
+    device->ring(0, u"02188776655"_s);
+    window->TelTM.setInterval(10);
+    QTRY_COMPARE(rows().rowCount(), 1);
+    QTRY_VERIFY(window->findChild<QWidget *>(u"Form_OA_TelReg"_s));
+    QCOMPARE(window->findChild<QWidget *>(u"Form_OA_TelReg"_s)->windowTitle(), u"来电受理--02188776655"_s);
+
+    // A confirmed 来电设置 that turns the module off stops the poll.
+    ModalAnswers answers;
+    answers.add([](QWidget *window) {
+        auto *dialog = qobject_cast<TForm_OA_Telconfig *>(window);
+        QVERIFY(dialog);
+        dialog->CheckBox1->setChecked(false);
+        dialog->BitBtn4->click();
+    });
+    window->runCommand(u"N245"_s);
+    QVERIFY(answers.allAnswered());
+    QVERIFY(!window->TelTM.isActive());
+    QVERIFY(!Session().PhoneDeviceEnabled);
 }
 
 void TelephonyTest::settingsRoundTrip()
