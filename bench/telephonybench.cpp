@@ -41,7 +41,7 @@ void run(ServerProcess &server, int rows)
         poll.tick();
         idle.append(double(timer.nsecsElapsed()) / 1e6);
     }
-    report(u"tick over 16 idle channels: median %1 ms, 99%% %2 ms"_s.arg(percentileOf(idle, 50), 0, 'f', 4)
+    report(u"tick over 16 idle channels: median %1 ms, 99% %2 ms"_s.arg(percentileOf(idle, 50), 0, 'f', 4)
                .arg(percentileOf(idle, 99), 0, 'f', 4));
 
     ClientFixture::exec(server, u"DELETE FROM oa_teldetail"_s);
@@ -54,7 +54,7 @@ void run(ServerProcess &server, int rows)
         ringToRow.append(double(timer.nsecsElapsed()) / 1e6);
     }
     const int stored = ClientFixture::stored(server, u"SELECT COUNT(*) FROM oa_teldetail"_s).value(0, 0).toInt();
-    report(u"ring to its row (%1 rings, %2 rows, %3 desks): median %4 ms, 99%% %5 ms"_s.arg(rings)
+    report(u"ring to its row (%1 rings, %2 rows, %3 desks): median %4 ms, 99% %5 ms"_s.arg(rings)
                .arg(stored)
                .arg(desks)
                .arg(percentileOf(ringToRow, 50), 0, 'f', 2)

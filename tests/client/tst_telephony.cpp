@@ -50,8 +50,6 @@ private Q_SLOTS:
     void simulatorKeepsItsPromises();
     void simulatorTakesSocketCommands();
     void factoryChoosesTheDriver();
-    void numbersAreCleaned_data();
-    void numbersAreCleaned();
     void answeredIncomingCallGetsItsRecording();
     void numberAtOffHookMakesOneRow();
     void outgoingCallIsWrittenAtHangUp();
@@ -83,7 +81,8 @@ private:
         int rowId = 0;
     };
 
-    // A logged-in recording box (type 0) on two lines, recording under a fresh folder.
+    // A simulated device of `type` (0 recording box, 1 display box, 2 custom monitor) on two lines, recording under a
+    // fresh folder, numbers losing `head` leading characters.
     void useDevice(int type, int head = 0);
     QList<Desk> tick(int times = 1);
     DataSet rows()
@@ -229,25 +228,6 @@ void TelephonyTest::factoryChoosesTheDriver()
     QVERIFY(device->open());
 }
 
-void TelephonyTest::numbersAreCleaned_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("head");
-    QTest::addColumn<QString>("number");
-    QTest::newRow("leading digits") << u"021-88"_s << 0 << u"021"_s;
-    QTest::newRow("strip one") << u"021-88"_s << 1 << u"21"_s;
-    QTest::newRow("letter first") << u"A021"_s << 0 << QString();
-    QTest::newRow("not longer than head") << u"12"_s << 2 << QString();
-    QTest::newRow("negative head") << u"123"_s << -1 << u"123"_s;
-}
-
-void TelephonyTest::numbersAreCleaned()
-{
-    QFETCH(QString, text);
-    QFETCH(int, head);
-    QTEST(CleanPhoneNumber(text, head), "number");
-}
-
 void TelephonyTest::answeredIncomingCallGetsItsRecording()
 {
     useDevice(0);
@@ -372,6 +352,7 @@ void TelephonyTest::cleanedNumbersDecideTheRow_data()
     QTest::newRow("head 1") << u"021-88"_s << 1 << u"21"_s;
     QTest::newRow("letter first") << u"A021"_s << 0 << QString();
     QTest::newRow("not longer than head") << u"021"_s << 3 << QString();
+    QTest::newRow("negative head") << u"123"_s << -1 << u"123"_s;
 }
 
 void TelephonyTest::cleanedNumbersDecideTheRow()
@@ -379,6 +360,7 @@ void TelephonyTest::cleanedNumbersDecideTheRow()
     QFETCH(QString, reported);
     QFETCH(int, head);
     QFETCH(QString, stored);
+    QCOMPARE(CleanPhoneNumber(reported, head), stored);
     useDevice(0, head);
     m_device->ring(0, reported);
     const QList<Desk> desks = tick();
