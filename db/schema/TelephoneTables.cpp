@@ -72,7 +72,7 @@ std::vector<View> telephoneViews()
             "SELECT a.teldetailid, a.billdate, a.telno, a.tellineno, a.billtype, a.recordfile, a.opid, a.customer, "
             "a.linkman, a.billstate, a.remark, a.teltypeid, "
             "CASE a.billstate WHEN 1 THEN '已处理' ELSE '未处理' END, "
-            "CASE a.tellineno WHEN 0 THEN '自定义' ELSE CAST(a.tellineno AS VARCHAR(10)) END, "
+            "CASE a.tellineno WHEN 0 THEN '自定义' ELSE CAST(a.tellineno AS TEXT) END, "
             "CASE a.billtype WHEN 1 THEN '呼出' ELSE '呼入' END, t.name, t.namecode, o.name, o.tablecode "
             "FROM oa_teldetail a LEFT JOIN aa_teltype t ON a.teltypeid = t.teltypeid "
             "LEFT JOIN aa_staff o ON a.opid = o.staffid",
