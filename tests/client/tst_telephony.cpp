@@ -244,6 +244,13 @@ void TelephonyTest::answeredIncomingCallGetsItsRecording()
     QCOMPARE(stored.value(0, u"recordfile"_s).toString(), QString());
     QCOMPARE(stored.value(0, u"opid"_s).toInt(), 20);
     QCOMPARE(stored.value(0, u"billstate"_s).toInt(), 0);
+    const DataSet named = ClientFixture::stored(
+        *m_server, u"SELECT by_billstate, by_tellineno, by_billtype, by_teltype, by_op FROM v_oa_teldetail"_s);
+    QCOMPARE(named.value(0, u"by_billstate"_s).toString(), u"未处理"_s);
+    QCOMPARE(named.value(0, u"by_tellineno"_s).toString(), u"1"_s);
+    QCOMPARE(named.value(0, u"by_billtype"_s).toString(), u"呼入"_s);
+    QCOMPARE(named.value(0, u"by_teltype"_s).toString(), QString());
+    QCOMPARE(named.value(0, u"by_op"_s).toString(), u"张三"_s);
 
     m_device->answer(0);
     tick();
