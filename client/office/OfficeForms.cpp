@@ -7,6 +7,7 @@
 #include "office/Oa_sms_send1.h"
 #include "office/Oa_sms_send2.h"
 #include "office/Oa_smscase.h"
+#include "office/telephony/TelephonyForms.h"
 #include "shell/FormRegistry.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -28,4 +29,5 @@ void registerOfficeForms()
                 form->CallerList = p.sourceList;
                 return form;
             });
+    registerTelephonyForms();
 }

@@ -188,6 +188,7 @@ TForm_main::TForm_main(QWidget *parent) : QMainWindow(parent)
     TelTM.setInterval(1000);
     connect(&MailTM, &QTimer::timeout, this, &TForm_main::MailTMTimer);
     connect(&LockTM, &QTimer::timeout, this, &TForm_main::LockTMTimer);
+    connect(&TelTM, &QTimer::timeout, this, [this] { FormRegistry::runCommand(u"TelephonePoll"_s, this); });
 
     setCurrent(this);
     registerCoreForms();
@@ -752,6 +753,7 @@ void TForm_main::RefreshMainWindow()
         session.NavigationBrowserWindow = page->CppWebBrowser1;
         AddTab();
     }
+    FormRegistry::runCommand(u"OpenPhoneDevice"_s, this);
     startTimers();
     MailTMTimer();
     ApplyMenuRights();

@@ -69,6 +69,8 @@ struct OwnRows
     QStringList updatableColumns = {}; // what an update of his own rows may set
     // Every row an operator inserts names him as its owner. Whether he may insert at all is the insert grant's.
     bool insertOnlyOwn = false;
+    // Columns only a row's owner sets, also where the table's update grant lets anyone change its other columns.
+    QStringList ownerOnlyColumns = {};
 };
 
 // Columns of a relation that only the holders of a grant read: for anyone else "*" yields null in their place and

@@ -164,6 +164,13 @@ void AccessCheck::write(const RelationInfo &table, Write write, const QStringLis
         if (!where || m_caller.operatorId <= 0 || !pinsColumn(*where, table.name, own.ownerColumn, m_caller.operatorId))
             throw AccessRefused(ownRowsOnly(write));
     }
+    const OwnRows &own = access.ownRows;
+    const bool ownerOnly = std::any_of(
+        columns.begin(), columns.end(), [&](const QString &column) { return own.ownerOnlyColumns.contains(column); });
+    if (write == Write::Update && ownerOnly
+        && (!where || m_caller.operatorId <= 0
+            || !pinsColumn(*where, table.name, own.ownerColumn, m_caller.operatorId)))
+        throw AccessRefused(ownRowsOnly(write));
     for (const QString &column : columns) {
         if (access.serverColumns.contains(column))
             throw AccessRefused(blocked + u"%1.%2 只能由系统写入！"_s.arg(table.name, column));

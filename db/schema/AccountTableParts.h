@@ -46,6 +46,10 @@ std::vector<Table> officeTables();
 std::vector<View> sharedDocumentViews();
 std::vector<View> messageViews();
 
+// TelephoneTables.cpp
+std::vector<Table> telephoneTables();
+std::vector<View> telephoneViews();
+
 // WorkOrderTables.cpp
 std::vector<Table> workOrderTables();
 // The installations or repairs (key `installid` or `repairid`) an operator reads.

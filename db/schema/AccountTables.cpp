@@ -62,7 +62,7 @@ std::vector<Table> accountTables()
     std::vector<Table> tables;
     for (auto part : { settingTables, staffAndPartnerTables, dictionaryTables, rightsTables, userSettingTables,
              storedFileTables, goodsTables, officeTables, workOrderTables, billTables, stockLedgerTables,
-             moneyLedgerTables, partnerTables, roadSubsidyTables })
+             moneyLedgerTables, partnerTables, roadSubsidyTables, telephoneTables })
         for (Table &table : part())
             tables.push_back(std::move(table));
     return tables;
@@ -71,10 +71,11 @@ std::vector<Table> accountTables()
 std::vector<View> accountViews()
 {
     std::vector<View> views;
-    for (auto part : { systemViews, sharedDocumentViews, baseDataViews, customerViews, goodsViews, messageViews,
-             stockLedgerViews, moneyLedgerViews, partnerViews, commissionViews, staffViews, roadSubsidyViews,
-             workOrderViews, deliveryViews, salesViews, stockViews, drawViews, adjustViews, shortageViews, serialViews,
-             purchaseViews, moneyViews, transferMoneyViews, offsetViews, rebateViews, subsidyViews, cashViews })
+    for (auto part :
+        { systemViews, sharedDocumentViews, baseDataViews, customerViews, goodsViews, messageViews, stockLedgerViews,
+            moneyLedgerViews, partnerViews, commissionViews, staffViews, roadSubsidyViews, workOrderViews,
+            deliveryViews, salesViews, stockViews, drawViews, adjustViews, shortageViews, serialViews, purchaseViews,
+            moneyViews, transferMoneyViews, offsetViews, rebateViews, subsidyViews, cashViews, telephoneViews })
         for (View &view : part())
             views.push_back(std::move(view));
     return views;

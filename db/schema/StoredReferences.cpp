@@ -125,6 +125,7 @@ std::vector<Reference> storedReferences()
         { "vi_visitdetail", "visitcontentid", "aa_visitcontent", "visitcontentid", "回访结果" },
         { "oa_jobdetail", "handlerid", "aa_staff", "staffid", "处理人" },
         { "oa_jobdetail", "jobtypeid", "aa_jobtype", "jobtypeid", "事务类别" },
+        { "oa_teldetail", "teltypeid", "aa_teltype", "teltypeid", "来电类别" },
         customer("oa_jobdetail"),
         customer("pt_promotion"),
         { "ac_dispatchdetail", "staffid", "aa_staff", "staffid", "员工" },

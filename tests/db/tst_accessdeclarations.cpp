@@ -26,7 +26,7 @@ void AccessDeclarationsTest::declarationsNameWhatExists()
             for (const QString &code : grant->rights)
                 QVERIFY2(RightsVocabulary::contains(code), qPrintable(name + u' ' + code));
         }
-        QStringList columns = access.serverColumns + access.ownRows.updatableColumns;
+        QStringList columns = access.serverColumns + access.ownRows.updatableColumns + access.ownRows.ownerOnlyColumns;
         for (const QString &owner : { access.ownRows.ownerColumn, access.settingsOwner }) {
             if (!owner.isEmpty())
                 columns.append(owner);

@@ -1,0 +1,14 @@
+#pragma once
+
+class CallPoll;
+class PhoneDevice;
+class QWidget;
+
+// The telephone part of the main window: the commands "OpenPhoneDevice" (read the settings, open the device, show
+// its ready text in status panel 1), "TelephonePoll" (one tick of the poll) and "TelephoneSettings" (来电设置), and
+// the forms 来电受理 and 来电处理.
+void registerTelephonyForms();
+
+// The main window's device and poll, made on first use from `[Device] Driver`.
+PhoneDevice &phoneDeviceOf(QWidget *mainWindow);
+CallPoll &callPollOf(QWidget *mainWindow);
