@@ -1,9 +1,13 @@
 #include "office/OfficeForms.h"
 
+#include "office/Oa_callboard.h"
+#include "office/Oa_callboard_edit2.h"
 #include "office/Oa_job_control.h"
 #include "office/Oa_job_finish.h"
 #include "office/Oa_job_query1.h"
 #include "office/Oa_job_reg.h"
+#include "office/Oa_sharedoc.h"
+#include "office/Oa_studyitem.h"
 #include "shell/FormRegistry.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -14,4 +18,8 @@ void registerOfficeForms()
     FormRegistry::addFormOnce<TForm_OA_Job_Control>(u"TForm_OA_Job_Control"_s);
     FormRegistry::addFormOnce<TForm_OA_Job_Finish>(u"TForm_OA_Job_Finish"_s);
     FormRegistry::addFormOnce<TForm_OA_Job_Query1>(u"TForm_OA_Job_Query1"_s);
+    FormRegistry::addFormOnce<TForm_OA_Callboard>(u"TForm_OA_Callboard"_s);
+    FormRegistry::addFormOnce<TForm_OA_Callboard_Edit2>(u"TForm_OA_Callboard_Edit2"_s);
+    FormRegistry::addFormOnce<TForm_OA_Sharedoc>(u"TForm_OA_Sharedoc"_s);
+    FormRegistry::addFormOnce<TForm_OA_StudyItem>(u"TForm_OA_StudyItem"_s);
 }
