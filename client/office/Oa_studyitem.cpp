@@ -271,7 +271,8 @@ void TForm_OA_StudyItem::SpBtDeleteClick()
     if (!MessageBoxes::question(this, u"是否确定删除数据？"_s))
         return;
     const int id = DBGridEh1->rows()->value(row, u"studyid"_s).toInt();
-    if (deleteRowsShown(this, u"oa_study"_s, u"studyid=%1"_s.arg(id))) {
+    // The condition names the author too: the server deletes an operator's own items only.
+    if (deleteRowsShown(this, u"oa_study"_s, u"studyid=%1 and opid=%2"_s.arg(id).arg(Session().CurrentStaffId))) {
         DBGridEh1->rows()->removeDataRow(row);
         showContent();
     }
