@@ -12,7 +12,9 @@
 
 #include "MessageBoxes.h"
 
+#include <QAction>
 #include <QHeaderView>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QShowEvent>
 #include <QSplitter>
@@ -45,6 +47,22 @@ void paintBulletinRows(ListView *list)
         palette.setColor(group, QPalette::HighlightedText, Qt::white);
     }
     list->setPalette(palette);
+}
+
+void closeOnEscape(QWidget *form, QToolButton *exit)
+{
+    auto *escape = new QAction(form);
+    escape->setShortcut(Qt::Key_Escape);
+    escape->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    form->addAction(escape);
+    const auto closeForm = [form] {
+        if (auto *window = qobject_cast<QMdiSubWindow *>(form->parentWidget()))
+            window->close();
+        else
+            form->close();
+    };
+    QObject::connect(escape, &QAction::triggered, form, closeForm);
+    QObject::connect(exit, &QToolButton::clicked, form, closeForm);
 }
 
 TForm_OA_Callboard::TForm_OA_Callboard(QWidget *owner)

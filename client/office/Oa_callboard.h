@@ -36,5 +36,8 @@ private:
     void showContent();
 };
 
+// An office list in the main window's MDI area: Esc and its 退出 button close it (its window, when it has one).
+void closeOnEscape(QWidget *form, QToolButton *exit);
+
 // The bulletin list's look: every even row light blue, the chosen cell dark blue with white text.
 void paintBulletinRows(ListView *list);

@@ -157,13 +157,13 @@ bool TForm_OA_Callboard_Edit1::checkBoxes()
     return true;
 }
 
-bool TForm_OA_Callboard_Edit1::sent(const std::optional<KeyReply> &reply)
+bool savedReply(const std::optional<KeyReply> &reply, QWidget *focus)
 {
     if (reply && reply->succeeded())
         return true;
     if (reply)
         InfoBox(reply->message);
-    Edit1->setFocus();
+    focus->setFocus();
     return false;
 }
 
@@ -197,7 +197,7 @@ bool TForm_OA_Callboard_Edit1::SaveRecord(int mode)
     }
     const std::optional<KeyReply> reply = ServerCall::fetch<KeyReply>(
         this, u"保存失败！"_s, [&](TServerMethods1Client &proxy) { return proxy.AA_BigFld(request); });
-    if (!sent(reply))
+    if (!savedReply(reply, Edit1))
         return false;
     if (mode == 0)
         RecordId = reply->key;

@@ -19,6 +19,10 @@ QDateTime bulletinMoment(const QVariant &value);
 // The moment as "yyyy-mm-dd hh:mm:ss", empty for none: the office lists' date-time columns.
 QString momentText(const QVariant &value);
 
+// Whether a save's reply says saved; else the server's refusal is shown (a failed call was shown already) and
+// the focus goes to `focus`.
+bool savedReply(const std::optional<KeyReply> &reply, QWidget *focus);
+
 // A combo box holding a date-time text: dropping it down picks one with the date-time picker, and a text that is
 // no date-time is emptied when the box is left.
 class DateTimeCombo : public QComboBox
@@ -62,7 +66,6 @@ protected:
 private:
     QStringList shownValues() const;
     bool checkBoxes();
-    bool sent(const std::optional<KeyReply> &reply);
     void writeList(int mode, const QString &now);
 
     ListView *m_bulletins;

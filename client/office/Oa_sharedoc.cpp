@@ -17,7 +17,6 @@
 #include "kit/ListView.h"
 #include "templates/ListLook.h"
 
-#include <QAction>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
@@ -25,7 +24,6 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QRegularExpression>
 #include <QShowEvent>
 #include <QToolButton>
@@ -90,18 +88,7 @@ TForm_OA_Sharedoc::TForm_OA_Sharedoc(QWidget *owner)
         controlRow({ Edit1, SpeedButton1, SpBtDownload, SpBtAdd, SpBtEdit, SpBtDelete, SpBtClose }, SpBtDownload));
     layout->addWidget(DBGridEh1);
     resize(835, 500);
-    auto *escape = new QAction(this);
-    escape->setShortcut(Qt::Key_Escape);
-    escape->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    addAction(escape);
-    const auto closeForm = [this] {
-        if (auto *window = qobject_cast<QMdiSubWindow *>(parentWidget()))
-            window->close();
-        else
-            close();
-    };
-    connect(escape, &QAction::triggered, this, closeForm);
-    connect(SpBtClose, &QToolButton::clicked, this, closeForm);
+    closeOnEscape(this, SpBtClose);
     connect(Edit1, &QLineEdit::returnPressed, this, &TForm_OA_Sharedoc::SearchClick);
     connect(SpeedButton1, &QToolButton::clicked, this, &TForm_OA_Sharedoc::SearchClick);
     connect(SpBtDownload, &QToolButton::clicked, this, &TForm_OA_Sharedoc::DownloadClick);

@@ -1,5 +1,7 @@
 #include "office/Oa_sharedoc_edit1.h"
 
+#include "office/Oa_callboard_edit1.h"
+
 #include "EnterKeyFocus.h"
 #include "FileData.h"
 #include "FormParts.h"
@@ -200,13 +202,8 @@ bool TForm_OA_Sharedoc_Edit1::SaveDocument()
     }
     const std::optional<KeyReply> reply = ServerCall::fetch<KeyReply>(this, u"保存失败！"_s,
         [&](TServerMethods1Client &proxy) { return proxy.OA_ShareDoc(change, FileData::toJson(bytes)); });
-    if (!reply)
+    if (!savedReply(reply, Edit1))
         return false;
-    if (!reply->succeeded()) {
-        InfoBox(reply->message);
-        Edit1->setFocus();
-        return false;
-    }
     if (EditMode == 0)
         RecordId = reply->key;
     writeList(now);

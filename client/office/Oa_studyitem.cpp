@@ -21,7 +21,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QShowEvent>
@@ -124,18 +123,7 @@ TForm_OA_StudyItem::TForm_OA_StudyItem(QWidget *owner)
     DBGridEh1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBGridEh1, &QWidget::customContextMenuRequested, this,
         [this](const QPoint &at) { PopupMenu1->popup(DBGridEh1->viewport()->mapToGlobal(at)); });
-    auto *escape = new QAction(this);
-    escape->setShortcut(Qt::Key_Escape);
-    escape->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    addAction(escape);
-    const auto closeForm = [this] {
-        if (auto *window = qobject_cast<QMdiSubWindow *>(parentWidget()))
-            window->close();
-        else
-            close();
-    };
-    connect(escape, &QAction::triggered, this, closeForm);
-    connect(SpBtClose, &QToolButton::clicked, this, closeForm);
+    closeOnEscape(this, SpBtClose);
     connect(ComboBox1, &QComboBox::activated, this, &TForm_OA_StudyItem::ComboBox1Change);
     connect(Edit1, &QLineEdit::returnPressed, this, &TForm_OA_StudyItem::SearchClick);
     connect(SpeedButton1, &QToolButton::clicked, this, &TForm_OA_StudyItem::SearchClick);

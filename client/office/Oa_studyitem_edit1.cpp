@@ -1,5 +1,7 @@
 #include "office/Oa_studyitem_edit1.h"
 
+#include "office/Oa_callboard_edit1.h"
+
 #include "EnterKeyFocus.h"
 #include "FormParts.h"
 #include "WireOfficeRequests.h"
@@ -174,13 +176,8 @@ bool TForm_OA_StudyItem_Edit1::SaveRecord(int mode)
     }
     const std::optional<KeyReply> reply = ServerCall::fetch<KeyReply>(
         this, u"保存失败！"_s, [&](TServerMethods1Client &proxy) { return proxy.AA_BigFld(request); });
-    if (!reply)
+    if (!savedReply(reply, Edit1))
         return false;
-    if (!reply->succeeded()) {
-        InfoBox(reply->message);
-        Edit1->setFocus();
-        return false;
-    }
     if (mode == 0)
         RecordId = reply->key;
     writeList(mode, now);
