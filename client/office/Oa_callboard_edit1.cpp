@@ -44,6 +44,21 @@ QString momentText(const QVariant &value)
     return moment.isValid() ? moment.toString(bulletinMomentFormat) : QString();
 }
 
+void writeListRow(ListView *list, bool added, const QVariantMap &values)
+{
+    DataSetModel *rows = list->rows();
+    const int row
+        = added ? rows->appendDataRow(QVariantList(rows->dataSet().fields().size())) : list->currentSourceRow();
+    rows->setDataRow(row, values);
+    if (added)
+        list->setCurrentRow(list->sorter()->mapFromSource(rows->index(row, 0)).row());
+}
+
+void stepListRow(ListView *list, int offset)
+{
+    list->setCurrentRow(qBound(0, list->currentIndex().row() + offset, list->count() - 1));
+}
+
 DateTimeCombo::DateTimeCombo(QWidget *parent) : QComboBox(parent)
 {
     setEditable(true);
@@ -212,20 +227,15 @@ bool TForm_OA_Callboard_Edit1::SaveRecord(int mode)
 // The list mirrors the save: the current row changed, or a new row added and made current.
 void TForm_OA_Callboard_Edit1::writeList(int mode, const QString &now)
 {
-    DataSetModel *rows = m_bulletins->rows();
     QVariantMap values { { u"callboardid"_s, RecordId }, { u"title"_s, Edit1->text() },
         { u"startdate"_s, StartOrder->currentText() }, { u"enddate"_s, EndOrder->currentText() },
         { u"content"_s, Memo1->toPlainText() }, { u"updatetime"_s, now },
         { u"by_updateop"_s, Session().OperatorName } };
-    int row = m_bulletins->currentSourceRow();
     if (mode == 0) {
         values.insert({ { u"opdate"_s, now }, { u"opid"_s, Session().CurrentStaffId },
             { u"by_op"_s, Session().OperatorName }, { u"viewcnt"_s, 0 } });
-        row = rows->appendDataRow(QVariantList(rows->dataSet().fields().size()));
     }
-    rows->setDataRow(row, values);
-    if (mode == 0)
-        m_bulletins->setCurrentRow(m_bulletins->sorter()->mapFromSource(rows->index(row, 0)).row());
+    writeListRow(m_bulletins, mode == 0, values);
 }
 
 void TForm_OA_Callboard_Edit1::step(int offset)
@@ -233,7 +243,6 @@ void TForm_OA_Callboard_Edit1::step(int offset)
     if (m_bulletins->count() == 0 || !CanLeaveRecord())
         return;
     EditMode = 1;
-    const int current = m_bulletins->currentIndex().row();
-    m_bulletins->setCurrentRow(qBound(0, current + offset, m_bulletins->count() - 1));
+    stepListRow(m_bulletins, offset);
     LoadRecord(1);
 }

@@ -23,6 +23,12 @@ QString momentText(const QVariant &value);
 // the focus goes to `focus`.
 bool savedReply(const std::optional<KeyReply> &reply, QWidget *focus);
 
+// Writes a saved record into its list: into the current row, or (`added`) into a new row at the end, which then
+// becomes the current one.
+void writeListRow(ListView *list, bool added, const QVariantMap &values);
+// The list's current row moved by `offset` rows (-1 the previous, 1 the next), staying at its ends.
+void stepListRow(ListView *list, int offset);
+
 // A combo box holding a date-time text: dropping it down picks one with the date-time picker, and a text that is
 // no date-time is emptied when the box is left.
 class DateTimeCombo : public QComboBox

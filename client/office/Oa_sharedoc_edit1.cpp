@@ -212,17 +212,12 @@ bool TForm_OA_Sharedoc_Edit1::SaveDocument()
 
 void TForm_OA_Sharedoc_Edit1::writeList(const QString &now)
 {
-    DataSetModel *rows = m_documents->rows();
     QVariantMap values { { u"shareuser"_s, Edit2->text() }, { u"sharename"_s, Edit1->text() },
         { u"remark"_s, Edit4->text() } };
-    int row = m_documents->currentSourceRow();
     if (EditMode == 0) {
         values.insert({ { u"sharedocid"_s, RecordId }, { u"opid"_s, Session().CurrentStaffId },
             { u"by_op"_s, Session().OperatorName }, { u"opdate"_s, now }, { u"filesize"_s, DocFileSize },
             { u"filename"_s, DocFileName }, { u"filetype"_s, DocFileType } });
-        row = rows->appendDataRow(QVariantList(rows->dataSet().fields().size()));
     }
-    rows->setDataRow(row, values);
-    if (EditMode == 0)
-        m_documents->setCurrentRow(m_documents->sorter()->mapFromSource(rows->index(row, 0)).row());
+    writeListRow(m_documents, EditMode == 0, values);
 }

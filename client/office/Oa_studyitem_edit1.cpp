@@ -193,20 +193,15 @@ bool TForm_OA_StudyItem_Edit1::SaveRecord(int mode)
 // The list mirrors the save: the current row changed, or a new row of the operator's added and made current.
 void TForm_OA_StudyItem_Edit1::writeList(int mode, const QString &now)
 {
-    DataSetModel *rows = m_items->rows();
     QVariantMap values { { u"studyid"_s, RecordId }, { u"title"_s, Edit1->text() },
         { u"typeflag"_s, ComboBox1->currentData().toInt() }, { u"content"_s, Memo1->toPlainText() },
         { u"studytypeid"_s, CategoryId() == 0 ? QVariant() : QVariant(CategoryId()) },
         { u"by_studytype"_s, BoxType->currentText() } };
-    int row = m_items->currentSourceRow();
     if (mode == 0) {
         values.insert(
             { { u"optime"_s, now }, { u"opid"_s, Session().CurrentStaffId }, { u"by_op"_s, Session().OperatorName } });
-        row = rows->appendDataRow(QVariantList(rows->dataSet().fields().size()));
     }
-    rows->setDataRow(row, values);
-    if (mode == 0)
-        m_items->setCurrentRow(m_items->sorter()->mapFromSource(rows->index(row, 0)).row());
+    writeListRow(m_items, mode == 0, values);
 }
 
 void TForm_OA_StudyItem_Edit1::step(int offset)
@@ -214,7 +209,6 @@ void TForm_OA_StudyItem_Edit1::step(int offset)
     if (m_items->count() == 0 || !CanLeaveRecord())
         return;
     EditMode = 1;
-    const int current = m_items->currentIndex().row();
-    m_items->setCurrentRow(qBound(0, current + offset, m_items->count() - 1));
+    stepListRow(m_items, offset);
     LoadRecord(1);
 }
