@@ -25,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QShowEvent>
 #include <QSplitter>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -101,6 +102,8 @@ TForm_OA_StudyItem::TForm_OA_StudyItem(QWidget *owner)
     categories->addTab(TreeView1, u"类别"_s);
     auto *content = new QTabWidget(this);
     content->addTab(DBMemo1, u"内容"_s);
+    for (QTabWidget *tabs : { categories, content })
+        tabs->findChild<QTabBar *>()->setAccessibleName(tabs->tabText(0));
     auto *right = new QSplitter(Qt::Vertical, this);
     right->addWidget(DBGridEh1);
     right->addWidget(content);

@@ -10,8 +10,13 @@
 #include "office/Oa_callboard.h"
 #include "office/Oa_callboard_edit1.h"
 #include "office/Oa_callboard_edit2.h"
+#include "office/Oa_sharedoc.h"
+#include "office/Oa_sharedoc_edit1.h"
+#include "office/Oa_studyitem.h"
+#include "office/Oa_studyitem_edit1.h"
 #include "office/OfficeForms.h"
 #include "shell/FormRegistry.h"
+#include "shell/Main.h"
 #include "shell/Welcome.h"
 
 #include <QApplication>
@@ -70,6 +75,8 @@ private Q_SLOTS:
     void refusedRightsShowTheirText();
     void viewerCountsEveryOpening();
     void navigationLinkOpensTheViewer();
+    void menuCommandsOpenTheOfficeForms();
+    void everyControlIsNamedAndFitsTheScreen();
 
 private:
     void addBulletin(int id, const QString &title, int views = 0);
@@ -327,6 +334,40 @@ void BulletinsTest::navigationLinkOpensTheViewer()
     QVERIFY(answers.allAnswered());
     QCOMPARE(shown, u"Form_OA_Callboard_Edit2:9"_s);
     QCOMPARE(stored(u"SELECT viewcnt FROM oa_callboard"_s).value(0, 0).toInt(), 1);
+}
+
+void BulletinsTest::menuCommandsOpenTheOfficeForms()
+{
+    for (const auto &[item, form] : { std::pair { u"N146"_s, u"Form_OA_Callboard"_s },
+             { u"N71"_s, u"Form_OA_Sharedoc"_s }, { u"N280"_s, u"Form_OA_StudyItem"_s } }) {
+        m_client.reset(m_server.get());
+        auto window = ClientFixture::openMainWindow(administrator);
+        QVERIFY(window);
+        QCOMPARE(ClientFixture::commandOpens(*window, item), form);
+    }
+}
+
+void BulletinsTest::everyControlIsNamedAndFitsTheScreen()
+{
+    addBulletin(1, u"一"_s);
+    auto form = list();
+    TForm_OA_Callboard_Edit1 editor(form->ListView1, form.get());
+    editor.EditMode = 1;
+    TForm_OA_Callboard_Edit2 viewer;
+    viewer.CallboardId = u"1"_s;
+    TForm_OA_Sharedoc documents;
+    TForm_OA_Sharedoc_Edit1 document(documents.DBGridEh1, &documents);
+    TForm_OA_StudyItem items;
+    TForm_OA_StudyItem_Edit1 item(items.DBGridEh1, &items);
+    for (QWidget *window :
+        std::initializer_list<QWidget *> { form.get(), &editor, &viewer, &documents, &document, &items, &item }) {
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QCOMPARE(ClientFixture::unnamedControls(window), QStringList());
+        const QSize size = window->frameGeometry().size();
+        QVERIFY2(size.width() <= 1366 && size.height() <= 768, qPrintable(window->objectName()));
+        window->hide();
+    }
 }
 
 VELTRA_TEST_CLASS(BulletinsTest)
