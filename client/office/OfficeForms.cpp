@@ -1,5 +1,7 @@
 #include "office/OfficeForms.h"
 
+#include "office/Oa_callboard.h"
+#include "office/Oa_callboard_edit2.h"
 #include "office/Oa_job_control.h"
 #include "office/Oa_job_finish.h"
 #include "office/Oa_job_query1.h"
@@ -8,6 +10,8 @@
 #include "office/Oa_sms_send2.h"
 #include "office/Oa_smscase.h"
 #include "office/telephony/TelephonyForms.h"
+#include "office/Oa_sharedoc.h"
+#include "office/Oa_studyitem.h"
 #include "shell/FormRegistry.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -30,4 +34,8 @@ void registerOfficeForms()
                 return form;
             });
     registerTelephonyForms();
+    FormRegistry::addFormOnce<TForm_OA_Callboard>(u"TForm_OA_Callboard"_s);
+    FormRegistry::addFormOnce<TForm_OA_Callboard_Edit2>(u"TForm_OA_Callboard_Edit2"_s);
+    FormRegistry::addFormOnce<TForm_OA_Sharedoc>(u"TForm_OA_Sharedoc"_s);
+    FormRegistry::addFormOnce<TForm_OA_StudyItem>(u"TForm_OA_StudyItem"_s);
 }

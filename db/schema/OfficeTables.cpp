@@ -216,6 +216,26 @@ std::vector<View> sharedDocumentViews()
             "a.updateopid, a.viewcnt, b.name, c.name FROM oa_callboard a LEFT JOIN aa_staff b ON a.opid = b.staffid "
             "LEFT JOIN aa_staff c ON a.updateopid = c.staffid",
             Grant::anyone() },
+        // Knowledge items with their category (its name and levelcode, whose prefix is the category's subtree) and
+        // author. An author reads his own items and everyone's shared ones, never another's private item.
+        { "v_oa_study",
+            {
+                { "studyid", Integer, "NOT NULL" },
+                { "studytypeid", Integer },
+                { "title", Text },
+                { "content", Text },
+                { "opid", Integer },
+                { "optime", DateTime },
+                { "typeflag", Integer },
+                { "by_studytype", Text },
+                { "levelcode", Text },
+                { "by_op", Text },
+                { "by_opcode", Text },
+            },
+            "SELECT a.studyid, a.studytypeid, a.title, a.content, a.opid, a.optime, a.typeflag, t.name, t.levelcode, "
+            "b.name, b.tablecode FROM oa_study a LEFT JOIN oa_studytype t ON a.studytypeid = t.studytypeid "
+            "LEFT JOIN aa_staff b ON a.opid = b.staffid",
+            Grant::right({ u"2101002"_s }), nullptr, { .ownerColumns = { u"opid"_s }, .sharedFlag = u"typeflag"_s } },
     };
 }
 
