@@ -6,6 +6,7 @@
 #include "MessageBoxes.h"
 #include "core/SharedFunctions.h"
 #include "kit/DataSetModel.h"
+#include "shell/FormRegistry.h"
 
 #include <QAction>
 #include <QMenu>
@@ -66,7 +67,7 @@ TForm_EX_Charge::TForm_EX_Charge(QWidget *owner) : DeliveryList(settlementShape(
             .caption = u"回访客户"_s,
             .right = u"0600103"_s,
             .needs = ActionNeeds::SelectedRow,
-            .run = [] { InfoBox(u"该功能尚未提供！"_s); } },
+            .run = [this] { VisitSelectedBill(); } },
         settle(u"BitBtn2"_s, u"商场结算"_s, Op::SettleShop),
         settle(u"BitBtn3"_s, u"物流结算"_s, Op::SettleCarrier),
         operation(Op::ToAudit, u"BitBtn4"_s, u"转入审核"_s, u"是否确定转入审核？"_s, u"转入审核失败！"_s, true),
@@ -110,6 +111,16 @@ void TForm_EX_Charge::ChangeSettlementInfo(DeliveryOperation operation)
     ChangeBillState({ QString(), u"修改失败！"_s, false, [this, operation, values](int sourceRow) {
                          return sendDeliveryOperation(operation, billId(sourceRow), values);
                      } });
+}
+
+// The visit form accepts once it recorded a visit: the bills show their visited mark again.
+void TForm_EX_Charge::VisitSelectedBill()
+{
+    if (FormRegistry::execForm(u"TForm_VI_Visit"_s, this,
+            { .sourceKind = 1, .sourceList = ListView1, .sourceRow = ListView1->currentSourceRow() })) {
+        RefreshCheckedRows(0);
+        LoadSelectedDetails();
+    }
 }
 
 void TForm_EX_Charge::MenuItem2Click()

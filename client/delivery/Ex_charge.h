@@ -29,6 +29,8 @@ public:
     // bill.
     void ChangeSettlementInfo(DeliveryOperation operation);
     void MenuItem2Click();
+    // 回访客户 of the selected bill.
+    void VisitSelectedBill();
 
 protected:
     void rowDoubleClicked() override { showSelectedBill(); }

@@ -12,6 +12,7 @@
 #include "office/telephony/TelephonyForms.h"
 #include "office/Oa_sharedoc.h"
 #include "office/Oa_studyitem.h"
+#include "office/Vi_visit.h"
 #include "shell/FormRegistry.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -38,4 +39,14 @@ void registerOfficeForms()
     FormRegistry::addFormOnce<TForm_OA_Callboard_Edit2>(u"TForm_OA_Callboard_Edit2"_s);
     FormRegistry::addFormOnce<TForm_OA_Sharedoc>(u"TForm_OA_Sharedoc"_s);
     FormRegistry::addFormOnce<TForm_OA_StudyItem>(u"TForm_OA_StudyItem"_s);
+    // The settlement lists open the visit form on their selected row.
+    if (!FormRegistry::hasForm(u"TForm_VI_Visit"_s))
+        FormRegistry::addParameterForm(
+            u"TForm_VI_Visit"_s, [](QWidget *owner, const FormRegistry::FormParameters &source) {
+                auto *visit = new TForm_VI_Visit(owner);
+                visit->SourceKind = source.sourceKind;
+                visit->CallerList = source.sourceList;
+                visit->CallerItem = source.sourceRow;
+                return visit;
+            });
 }

@@ -48,7 +48,8 @@ HeadLookupDeclaration partner(const QString &role, const QString &emptyMessage)
 // The staff of a role (salesman, technician) lists: a box's role by its kind.
 bool listsStaff(HeadLookup kind)
 {
-    return kind == HeadLookup::Salesman || kind == HeadLookup::Technician || kind == HeadLookup::Responsible;
+    return kind == HeadLookup::Salesman || kind == HeadLookup::Technician || kind == HeadLookup::Responsible
+        || kind == HeadLookup::Visitor;
 }
 
 // What the staff list of a box lists before a department narrows it.
@@ -56,6 +57,8 @@ QString staffRole(HeadLookup kind)
 {
     if (kind == HeadLookup::Technician)
         return u"technician=1"_s;
+    if (kind == HeadLookup::Visitor)
+        return u"visit=1"_s;
     return kind == HeadLookup::Responsible ? u"staffid>0"_s : u"salesman=1"_s;
 }
 
@@ -187,6 +190,14 @@ HeadLookupDeclaration headLookupDeclaration(HeadLookup kind)
         anyone.emptyMessage = u"该责任人不存在，请重新选择！"_s;
         return anyone;
     }
+    case HeadLookup::Visitor: {
+        HeadLookupDeclaration visitor = headLookupDeclaration(HeadLookup::Salesman);
+        visitor.baseCondition = staffRole(kind);
+        visitor.emptyMessage = u"该回访员不存在，请重新选择！"_s;
+        return visitor;
+    }
+    case HeadLookup::VisitType:
+        return dictionary(u"aa_visittype"_s, u"visittypeid"_s, u"该回访形式不存在，请重新选择！"_s);
     case HeadLookup::OutChargeAccount:
     case HeadLookup::InChargeAccount: {
         HeadLookupDeclaration account = dictionary(u"aa_chargeaccount"_s, u"chargeaccountid"_s,

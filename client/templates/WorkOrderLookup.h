@@ -48,7 +48,9 @@ enum class HeadLookup {
     OutChargeAccount, // the money accounts a transfer moves between, on the one list of both boxes
     InChargeAccount,
     JobType, // a task's type
-    Responsible // any member of staff, as the person a task is given to (责任人)
+    Responsible, // any member of staff, as the person a task is given to (责任人)
+    Visitor, // a member of staff who makes return visits (回访员)
+    VisitType // how a return visit is made (回访形式)
 };
 
 // What one head box looks up: the table or view, the key kept, the fields asked for, the order, the whole list,

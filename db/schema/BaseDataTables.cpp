@@ -489,10 +489,22 @@ std::vector<View> baseDataViews()
                 { "express", Flag },
                 { "technician", Flag },
                 { "loginflag", Flag },
+                { "visit", Flag },
             },
             "SELECT a.staffid, a.tablecode, a.name, a.namecode, a.departmentid, b.name, b.namecode, a.salesman, "
-            "a.express, a.technician, a.loginflag, a.tablecode_sortkey, a.name_sortkey "
+            "a.express, a.technician, a.loginflag, a.visit, a.tablecode_sortkey, a.name_sortkey "
             "FROM aa_staff a LEFT JOIN aa_department b ON a.departmentid = b.departmentid WHERE a.useflag = 0" },
+        // Return-visit titles as the visit form lists them.
+        { "v_aa_visittitlelist",
+            {
+                { "visittitleid", Integer, "NOT NULL" },
+                { "name", Text, "NOT NULL", Ordered },
+                { "namecode", Text },
+                { "typeflag", Integer },
+                { "useflag", Flag },
+            },
+            "SELECT a.visittitleid, a.name, a.namecode, a.typeflag, a.useflag, a.name_sortkey FROM aa_visittitle a",
+            Grant::anyone(), nullptr, {}, {}, "aa_visittitle" },
         // Service items with their category's name and level code (项目目录, 选择项目 and the service editor).
         { "v_aa_servicelist",
             {

@@ -252,7 +252,8 @@ std::vector<Table> billTables()
         // Return visits of deliveries (billtype 0), installations (1) and repairs (2), with their contents.
         billHead("vi_visit", "visitid",
             { { "billtype", Integer, "NOT NULL DEFAULT 0" }, { "referbillid", Integer, "NOT NULL DEFAULT 0" },
-                { "visitmanid", Integer }, { "content", Text } }),
+                { "visitmanid", Integer }, { "content", Text }, { "visittypeid", Integer }, { "linkman", Text },
+                { "advice", Text, nullptr, Stored, 500 } }),
         billLines("vi_visitdetail", "visitdetailid", "visitid",
             { { "visitcontentid", Integer }, { "name", Text }, { "amt", Amount, "NOT NULL DEFAULT 0" } }),
 

@@ -40,6 +40,16 @@ void requireVisitRight(Database &db, const Caller &caller, int visitId)
     if (!caller.isServer() && !caller.administrator)
         throw AccessRefused(RightsVocabulary::administratorRefusal());
 }
+
+// A line naming a content takes the content's name and its reward or fine, which the commission lines read: whatever
+// the request sent for them.
+void takeContents(Database &db, int visitId)
+{
+    db.exec(u"UPDATE vi_visitdetail SET name = (SELECT c.name FROM aa_visitcontent c WHERE c.visitcontentid = "
+            "vi_visitdetail.visitcontentid), amt = coalesce((SELECT c.amt FROM aa_visitcontent c WHERE "
+            "c.visitcontentid = vi_visitdetail.visitcontentid), 0) WHERE visitid = ? AND visitcontentid IS NOT NULL"_s,
+        { visitId });
+}
 }
 
 std::optional<int> BillOperations::visitedBill(Database &db, int visitId, int billType)
@@ -84,6 +94,8 @@ void Procedures::vi_createbill::body(Context &call)
 void Procedures::vi_editbill::body(Context &call)
 {
     requireVisitRight(call.db(), call.caller(), call.in<"@iTbid">());
-    if (BillOperations::edit(call, BillFamily::ReturnVisit))
+    if (BillOperations::edit(call, BillFamily::ReturnVisit)) {
         requireVisitRight(call.db(), call.caller(), call.in<"@iTbid">());
+        takeContents(call.db(), call.in<"@iTbid">());
+    }
 }
