@@ -7,14 +7,36 @@
 #include "FormParts.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QSoundEffect>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace {
+// The new-message sound, one for every pop-up, made when a pop-up first plays it.
+QSoundEffect *noticeSound = nullptr;
+
+// Plays notice.wav next to the program once, stopping what an earlier pop-up left playing; a missing file plays
+// nothing.
+void playNoticeSound()
+{
+    const QString file = QCoreApplication::applicationDirPath() + u"/notice.wav"_s;
+    if (!QFileInfo::exists(file))
+        return;
+    if (!noticeSound)
+        noticeSound = new QSoundEffect(qApp);
+    noticeSound->stop();
+    noticeSound->setSource(QUrl::fromLocalFile(file));
+    noticeSound->play();
+}
+}
 
 bool markNoticeRead(int noticeId)
 {
@@ -63,6 +85,7 @@ TForm_OA_Notice_Prompt::TForm_OA_Notice_Prompt(QWidget *owner) : QWidget(owner, 
     Timer1.setInterval(15000);
     connect(&Timer1, &QTimer::timeout, this, &QWidget::close);
     Timer1.start();
+    playNoticeSound();
 }
 
 void TForm_OA_Notice_Prompt::showEvent(QShowEvent *event)
@@ -114,6 +137,8 @@ void TForm_OA_Notice_Prompt::closeEvent(QCloseEvent *event)
 {
     Answered = true;
     Timer1.stop();
+    if (noticeSound)
+        noticeSound->stop();
     Session().NoticePromptWindow = nullptr;
     QWidget::closeEvent(event);
 }
