@@ -87,6 +87,14 @@ struct ClientSession
     int NoticePopupLeft = 0;
     int NoticePopupTop = 0;
     QPointer<QWidget> NoticePromptWindow;
+    // The notice a reply answers, for the compose form: -1 a new notice, 0 the message box's current row, 1 the
+    // pop-up's notice in the Reply values.
+    int ComposeMode = -1;
+    int ReplySenderId = 0;
+    QString ReplyTitle;
+    QString ReplyContent;
+    QString ReplySenderName;
+    QString ReplySendDate;
     QPointer<QWidget> NavigationBrowserWindow;
     bool PhoneDeviceEnabled = false;
     int PhoneDeviceType = 0;

@@ -13,6 +13,9 @@
 #include "office/Oa_sharedoc.h"
 #include "office/Oa_studyitem.h"
 #include "office/Vi_visit.h"
+#include "office/Oa_note.h"
+#include "office/Oa_notice.h"
+#include "office/Oa_notice_sendreply.h"
 #include "shell/FormRegistry.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -49,4 +52,7 @@ void registerOfficeForms()
                 visit->CallerItem = source.sourceRow;
                 return visit;
             });
+    FormRegistry::addFormOnce<TForm_OA_Notice>(u"TForm_OA_Notice"_s);
+    FormRegistry::addFormOnce<TForm_OA_Notice_SendReply>(u"TForm_OA_Notice_SendReply"_s);
+    FormRegistry::addFormOnce<TForm_OA_Note>(u"TForm_OA_Note"_s);
 }

@@ -947,10 +947,10 @@ void TForm_main::showEvent(QShowEvent *event)
     m_shown = true;
     ClientSession &session = Session();
     if (const QScreen *screen = this->screen()) {
-        const QRect desktop = screen->geometry();
+        // The lower right of the desktop without the taskbar, wherever the taskbar lies.
         const QRect available = screen->availableGeometry();
-        session.NoticePopupLeft = desktop.width() - 302;
-        session.NoticePopupTop = desktop.height() - (desktop.height() - available.height()) - 218;
+        session.NoticePopupLeft = available.x() + available.width() - 302;
+        session.NoticePopupTop = available.y() + available.height() - 218;
     }
     FormRegistry::runCommand(u"LoadAccountSettings"_s, this);
     FormRegistry::runCommand(u"ShowRestrictionStatus"_s, this);

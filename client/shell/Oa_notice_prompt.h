@@ -3,11 +3,15 @@
 #include <QTimer>
 #include <QWidget>
 
-class QLabel;
 class QPushButton;
+class QTextEdit;
 
-// "新消息": the pop-up of a notice that arrived for the operator; it shows without taking the focus, closes by
-// itself after 15 seconds and frees itself.
+// Marks the operator's received copy of a notice read; false when the server refused it or the call failed.
+bool markNoticeRead(int noticeId);
+
+// "新消息": the pop-up of a notice that arrived for the operator, at the lower right of the desktop. It shows without
+// taking the focus, stays clickable under the client's modal dialogs, and offers 我知道啦 (mark the notice read) and
+// 回复 (mark it read and answer it). Left alone it closes after 15 seconds, the notice unread, and frees itself.
 class TForm_OA_Notice_Prompt : public QWidget
 {
     Q_OBJECT
@@ -21,13 +25,21 @@ public:
     QString SenderName;
     QString SendDate;
     int NoticeId = 0;
+    // Set once the notice has been answered or the pop-up is closing: a further click does nothing.
+    bool Answered = false;
 
-    QLabel *LabelTitle;
-    QLabel *LabelContent;
-    QLabel *LabelSender;
-    QPushButton *BtnClose;
+    QTextEdit *RichEdit1;
+    QPushButton *BtnKnown; // 我知道啦
+    QPushButton *BtnReply; // 回复
     QTimer Timer1;
+
+    // Closes the newest open pop-up, marks the notice read and, for mode 1, opens the compose form on it.
+    void AnswerNotice(int mode);
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void answer(int mode);
 };

@@ -264,6 +264,31 @@ std::vector<View> messageViews()
             "LEFT JOIN aa_staff c ON a.recerid = c.staffid",
             // A notice is read by its sender and its receiver only.
             Grant::right({ u"2101202"_s }), nullptr, { .ownerColumns = { u"senderid"_s, u"recerid"_s } } },
+        // The notes with their author's name: the operator's own and the shared ones of others, never another's
+        // private note.
+        { "v_oa_note",
+            {
+                { "noteid", Integer, "NOT NULL" },
+                { "opid", Integer },
+                { "opdate", DateTime },
+                { "title", Text },
+                { "content", Text },
+                { "flag", Flag },
+                { "background", Integer },
+                { "font", Text },
+                { "color", Integer },
+                { "fontsize", Integer },
+                { "bold", Flag },
+                { "italic", Flag },
+                { "underline", Flag },
+                { "strickout", Flag },
+                { "by_op", Text },
+            },
+            "SELECT a.noteid, a.opid, a.opdate, a.title, a.content, a.flag, a.background, a.font, a.color, "
+            "a.fontsize, a.bold, a.italic, a.underline, a.strickout, b.name FROM oa_note a "
+            "LEFT JOIN aa_staff b ON a.opid = b.staffid",
+            Grant::right({ u"2101302"_s }), nullptr, { .ownerColumns = { u"opid"_s }, .sharedFlag = u"flag"_s }, {},
+            "oa_note" },
         // The short-message list: queued and received messages with the operator who queued them.
         { "v_oa_sms",
             {
