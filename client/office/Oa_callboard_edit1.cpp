@@ -94,13 +94,8 @@ TForm_OA_Callboard_Edit1::TForm_OA_Callboard_Edit1(ListView *bulletins, QWidget 
 {
     setObjectName(u"Form_OA_Callboard_Edit1"_s);
     setWindowTitle(u"公告资料"_s);
-    auto *boxes = new QFormLayout;
-    const QList<std::pair<QString, QWidget *>> rows { { u"标题"_s, Edit1 }, { u"起始时间"_s, StartOrder },
-        { u"截止时间"_s, EndOrder }, { u"内容"_s, Memo1 } };
-    for (const auto &[label, box] : rows) {
-        box->setAccessibleName(label);
-        boxes->addRow(label + u"："_s, box);
-    }
+    QFormLayout *boxes = labelledRows(
+        { { u"标题"_s, Edit1 }, { u"起始时间"_s, StartOrder }, { u"截止时间"_s, EndOrder }, { u"内容"_s, Memo1 } });
     moveFocusOnEnter(Edit1, StartOrder);
     moveFocusOnEnter(StartOrder, EndOrder);
     moveFocusOnEnter(EndOrder, Memo1);

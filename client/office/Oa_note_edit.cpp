@@ -34,17 +34,11 @@ TForm_OA_Note_Edit::TForm_OA_Note_Edit(TForm_OA_Note *list) : RowEditDialog(list
     setWindowTitle(u"记事本"_s);
     setFixedSize(600, 420);
     Edit1 = named(new QLineEdit(this), u"Edit1"_s);
-    Edit1->setAccessibleName(u"标题"_s);
     ComboBox1 = named(new QComboBox(this), u"ComboBox1"_s);
-    ComboBox1->setAccessibleName(u"属性"_s);
     Memo1 = named(new QPlainTextEdit(this), u"Memo1"_s);
-    Memo1->setAccessibleName(u"内容"_s);
     Memo1->setTabChangesFocus(true);
 
-    auto *form = new QFormLayout;
-    form->addRow(u"标题："_s, Edit1);
-    form->addRow(u"属性："_s, ComboBox1);
-    form->addRow(u"内容："_s, Memo1);
+    QFormLayout *form = labelledRows({ { u"标题"_s, Edit1 }, { u"属性"_s, ComboBox1 }, { u"内容"_s, Memo1 } });
     auto *layout = new QHBoxLayout(this);
     layout->addLayout(form, 1);
     layout->addLayout(buttonColumn());

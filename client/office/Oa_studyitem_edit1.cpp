@@ -46,13 +46,8 @@ TForm_OA_StudyItem_Edit1::TForm_OA_StudyItem_Edit1(ListView *items, QWidget *own
     ComboBox1->addItem(u"私有"_s, 0);
     ComboBox1->addItem(u"共享"_s, 1);
     BoxType->setEditable(true);
-    auto *boxes = new QFormLayout;
-    const QList<std::pair<QString, QWidget *>> rows { { u"标题"_s, Edit1 }, { u"属性"_s, ComboBox1 },
-        { u"类别"_s, BoxType }, { u"内容"_s, Memo1 } };
-    for (const auto &[label, box] : rows) {
-        box->setAccessibleName(label);
-        boxes->addRow(label + u"："_s, box);
-    }
+    QFormLayout *boxes = labelledRows(
+        { { u"标题"_s, Edit1 }, { u"属性"_s, ComboBox1 }, { u"类别"_s, BoxType }, { u"内容"_s, Memo1 } });
     moveFocusOnEnter(Edit1, ComboBox1);
     moveFocusOnEnter(ComboBox1, BoxType);
     moveFocusOnEnter(BoxType, Memo1);

@@ -2,6 +2,7 @@
 
 #include "FormParts.h"
 
+#include <QFormLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QShowEvent>
@@ -33,6 +34,16 @@ RowEditDialog::RowEditDialog(QWidget *owner, bool steps)
         Cancelled = true;
         reject();
     });
+}
+
+QFormLayout *RowEditDialog::labelledRows(const QList<std::pair<QString, QWidget *>> &rows)
+{
+    auto *form = new QFormLayout;
+    for (const auto &[caption, box] : rows) {
+        box->setAccessibleName(caption);
+        form->addRow(caption + QStringLiteral("："), box);
+    }
+    return form;
 }
 
 QVBoxLayout *RowEditDialog::buttonColumn() const

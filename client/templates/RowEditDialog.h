@@ -1,6 +1,11 @@
 #pragma once
 
 #include <QDialog>
+#include <QList>
+
+#include <utility>
+
+class QFormLayout;
 
 class QPushButton;
 class QToolButton;
@@ -40,6 +45,8 @@ protected:
     virtual bool recordChanged() const = 0;
     // 前一记录 (-1) and 后一记录 (1), with steps.
     virtual void step(int offset);
+    // The boxes under their captions ("标题" shows as "标题："), each named for the screen reader by its caption.
+    static QFormLayout *labelledRows(const QList<std::pair<QString, QWidget *>> &rows);
     // The buttons one under the other, named for the screen reader, for the instance's layout.
     QVBoxLayout *buttonColumn() const;
     // A first showing loads the row of the mode (EditMode 0 a new row, else the current one).
