@@ -11,6 +11,7 @@
 #include "FormParts.h"
 #include "MessageBoxes.h"
 
+#include "kit/TreeView.h"
 #include <QAction>
 #include <QCloseEvent>
 #include <QDateTime>
@@ -21,7 +22,6 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -71,10 +71,10 @@ TForm_OA_Notice::TForm_OA_Notice(QWidget *owner) : QWidget(owner, Qt::Window)
     for (QPushButton *button : { BtnNew, BtnReply, BtnDelete, BtnExit })
         bar->addWidget(button);
 
-    TreeView1 = named(new QTreeWidget(this), u"TreeView1"_s);
-    TreeView1->setAccessibleName(u"类别"_s);
-    TreeView1->setHeaderHidden(true);
-    TreeView1->setStyleSheet(u"QTreeWidget { background: #ffffe1; }"_s);
+    TreeView1 = named(new TreeView(u"类别"_s, this), u"TreeView1"_s);
+    QPalette info = TreeView1->palette();
+    info.setColor(QPalette::Base, QColor(0xff, 0xff, 0xe1));
+    TreeView1->setPalette(info);
     auto *folders = new QTabWidget(this);
     folders->addTab(TreeView1, u"类别"_s);
     folders->setFixedWidth(160);
@@ -123,7 +123,7 @@ TForm_OA_Notice::TForm_OA_Notice(QWidget *owner) : QWidget(owner, Qt::Window)
     connect(BtnExit, &QPushButton::clicked, this, &QWidget::close);
     connect(refresh, &QAction::triggered, this, &TForm_OA_Notice::LoadNotices);
     connect(deleteAll, &QAction::triggered, this, &TForm_OA_Notice::DeleteAll);
-    connect(TreeView1, &QTreeWidget::itemClicked, this, [this] {
+    connect(TreeView1, &TreeView::currentKeyChanged, this, [this] {
         WhereText = folderWhere(selectedFolder());
         LoadNotices();
     });
@@ -140,21 +140,26 @@ TForm_OA_Notice::TForm_OA_Notice(QWidget *owner) : QWidget(owner, Qt::Window)
 
 void TForm_OA_Notice::buildFolders()
 {
-    for (const QString &box : { u"收件箱"_s, u"发件箱"_s }) {
-        auto *top = new QTreeWidgetItem(TreeView1, { box });
-        for (const QString &day : { u"今天"_s, u"昨天"_s, u"本月"_s })
-            new QTreeWidgetItem(top, { day });
+    // A folder's key is its number + 1: 1 收件箱 with 2–4 今天/昨天/本月 under it, 5 发件箱 with 6–8.
+    TreeView1->setFields({ u"folder"_s, u"name"_s, {}, u"parent"_s });
+    TreeView1->setOpenDepth(-1);
+    DataSet folders;
+    folders.addField(u"folder"_s, DataSet::FieldType::Int);
+    folders.addField(u"name"_s, DataSet::FieldType::Text);
+    folders.addField(u"parent"_s, DataSet::FieldType::Int);
+    for (int top : { 1, 5 }) {
+        folders.appendRow({ top, top == 1 ? u"收件箱"_s : u"发件箱"_s, QVariant() });
+        int day = top;
+        for (const QString &name : { u"今天"_s, u"昨天"_s, u"本月"_s })
+            folders.appendRow({ ++day, name, top });
     }
+    TreeView1->setRows(folders);
 }
 
 int TForm_OA_Notice::selectedFolder() const
 {
-    QTreeWidgetItem *item = TreeView1->currentItem();
-    if (!item)
-        return -1;
-    if (QTreeWidgetItem *parent = item->parent())
-        return TreeView1->indexOfTopLevelItem(parent) * 4 + parent->indexOfChild(item) + 1;
-    return TreeView1->indexOfTopLevelItem(item) * 4;
+    const int key = TreeView1->currentKey();
+    return key == TreeModel::noKey ? -1 : key - 1;
 }
 
 QString TForm_OA_Notice::folderWhere(int index)

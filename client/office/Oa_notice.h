@@ -6,7 +6,7 @@ class ListView;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QTreeWidget;
+class TreeView;
 
 // "内部消息": the operator's own copies of the notices, by folder (收件箱 and 发件箱, each with 今天, 昨天 and 本月),
 // the current copy's content, marking a received copy read by a click in 已读, new notices, replies and deleting
@@ -24,7 +24,7 @@ public:
     QPushButton *BtnReply; // 回复
     QPushButton *BtnDelete; // 删除
     QPushButton *BtnExit; // 退出
-    QTreeWidget *TreeView1; // the folders
+    TreeView *TreeView1; // the folders
     ListView *DBGridEh1;
     QPlainTextEdit *Memo1; // 消息内容
     QString WhereText;

@@ -9,6 +9,7 @@
 #include "core/ClientSession.h"
 #include "core/ServerMethodsClient.h"
 #include "kit/ListView.h"
+#include "kit/TreeView.h"
 #include "office/Oa_note.h"
 #include "office/Oa_note_edit.h"
 #include "office/Oa_notice.h"
@@ -276,10 +277,7 @@ void MessagesTest::boxListsTheOperatorsCopiesByFolder()
     auto box = ClientFixture::shownForm<TForm_OA_Notice>();
     // It opens on the copies received today.
     QCOMPARE(ClientFixture::listed(*box->DBGridEh1, u"noticeid"_s), QStringList { u"1"_s });
-    QTreeWidgetItem *top = box->TreeView1->topLevelItem(folder / 4);
-    QTreeWidgetItem *item = folder % 4 == 0 ? top : top->child(folder % 4 - 1);
-    box->TreeView1->setCurrentItem(item);
-    Q_EMIT box->TreeView1->itemClicked(item, 0);
+    QVERIFY(box->TreeView1->selectKey(folder + 1));
     QStringList expected;
     for (int id : listed)
         expected.append(QString::number(id));
