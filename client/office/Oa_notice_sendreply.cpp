@@ -4,6 +4,7 @@
 #include "core/ClientSession.h"
 #include "core/ServerMethodsClient.h"
 #include "kit/DataSetModel.h"
+#include "kit/ListView.h"
 
 #include "FormParts.h"
 #include "MessageBoxes.h"
@@ -15,7 +16,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QShowEvent>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -31,6 +31,11 @@ QString quotedNotice(const ClientSession &session)
         + session.ReplySendDate + u"】给您发来了新消息... ...\n"_s + session.ReplyContent
         + u"\n-------------------------------------------------------\n"_s;
 }
+
+QString onlineText(const QVariant &loginState)
+{
+    return listFlagOn(loginState) ? u"在线"_s : u"离线"_s;
+}
 }
 
 TForm_OA_Notice_SendReply::TForm_OA_Notice_SendReply(QWidget *owner) : QDialog(owner)
@@ -41,13 +46,13 @@ TForm_OA_Notice_SendReply::TForm_OA_Notice_SendReply(QWidget *owner) : QDialog(o
     setMinimumSize(680, 450);
     resize(680, 450);
 
-    ListView1 = named(new QTreeWidget(this), u"ListView1"_s);
+    ListView1 = named(new ListView(this), u"ListView1"_s);
     ListView1->setAccessibleName(u"收件人"_s);
     ListView1->setToolTip(u"单击右键操作"_s);
-    ListView1->setHeaderLabels({ u"收件人"_s, u"状态"_s, u"ID"_s });
-    ListView1->setRootIsDecorated(false);
-    ListView1->setColumnWidth(0, 120);
-    ListView1->setColumnHidden(2, true);
+    ListColumn state { u"状态"_s, u"loginstate"_s, 40 };
+    state.shownAs = onlineText;
+    ListView1->setColumns({ { u"收件人"_s, u"name"_s, 100 }, state });
+    ListView1->setTickable(true);
     ListView1->setFixedWidth(185);
     ListView1->setContextMenuPolicy(Qt::ActionsContextMenu);
     auto *refresh = named(new QAction(u"刷新"_s, ListView1), u"N1"_s);
@@ -115,33 +120,30 @@ void TForm_OA_Notice_SendReply::showEvent(QShowEvent *event)
 void TForm_OA_Notice_SendReply::LoadRecipients()
 {
     const ClientSession &session = Session();
-    ListView1->setUpdatesEnabled(false);
-    ListView1->clear();
     const std::optional<DataSet> staff = QueryTable(0, u"aa_staff"_s, u"staffid,name,loginstate"_s, u"tablecode asc"_s,
         1, u"loginflag=1 and staffid<>"_s + QString::number(session.CurrentStaffId));
-    for (int row = 0; staff && row < staff->rowCount(); ++row) {
-        const int id = staff->value(row, 0).toInt();
-        const bool online = listFlagOn(staff->value(row, 2));
-        auto *item = new QTreeWidgetItem(
-            ListView1, { staff->value(row, 1).toString(), online ? u"在线"_s : u"离线"_s, QString::number(id) });
-        const bool answered = session.ComposeMode != -1 && id == session.ReplySenderId;
-        item->setCheckState(0, answered ? Qt::Checked : Qt::Unchecked);
-    }
-    ListView1->setUpdatesEnabled(true);
+    ListView1->setRows(staff.value_or(DataSet()));
+    for (int row = 0; row < ListView1->count() && session.ComposeMode != -1; ++row)
+        ListView1->setTicked(row, staffIdOf(row) == session.ReplySenderId);
 }
 
 void TForm_OA_Notice_SendReply::tickAll(bool ticked)
 {
-    for (int i = 0; i < ListView1->topLevelItemCount(); ++i)
-        ListView1->topLevelItem(i)->setCheckState(0, ticked ? Qt::Checked : Qt::Unchecked);
+    for (int row = 0; row < ListView1->count(); ++row)
+        ListView1->setTicked(row, ticked);
+}
+
+int TForm_OA_Notice_SendReply::staffIdOf(int viewRow) const
+{
+    return ListView1->rows()->value(ListView1->sourceRow(viewRow), u"staffid"_s).toInt();
 }
 
 QStringList TForm_OA_Notice_SendReply::tickedIds() const
 {
     QStringList ids;
-    for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
-        if (ListView1->topLevelItem(i)->checkState(0) == Qt::Checked)
-            ids.append(ListView1->topLevelItem(i)->text(2));
+    for (int row = 0; row < ListView1->count(); ++row) {
+        if (ListView1->ticked(row))
+            ids.append(QString::number(staffIdOf(row)));
     }
     return ids;
 }

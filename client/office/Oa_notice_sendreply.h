@@ -2,10 +2,10 @@
 
 #include <QDialog>
 
+class ListView;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QTreeWidget;
 
 // "发送消息": writes a notice to the ticked colleagues, those who may log in, each shown 在线 or 离线. Opened for a new
 // notice (ComposeMode -1 of the session) or a reply (0 from the message box, 1 from the pop-up), which ticks the
@@ -17,7 +17,7 @@ class TForm_OA_Notice_SendReply : public QDialog
 public:
     explicit TForm_OA_Notice_SendReply(QWidget *owner = nullptr);
 
-    QTreeWidget *ListView1; // 收件人, 状态, ID
+    ListView *ListView1; // 收件人, 状态 over the colleagues' rows (staffid, name, loginstate), tickable
     QLineEdit *Edit1; // 标题
     QPlainTextEdit *Memo1; // 内容
     QPushButton *BtnAll; // 全选
@@ -36,4 +36,5 @@ protected:
 private:
     void tickAll(bool ticked);
     QStringList tickedIds() const;
+    int staffIdOf(int viewRow) const;
 };

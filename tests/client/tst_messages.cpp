@@ -59,9 +59,9 @@ QString messageOf(const std::function<void()> &press)
 QStringList tickedNames(const TForm_OA_Notice_SendReply &form)
 {
     QStringList names;
-    for (int i = 0; i < form.ListView1->topLevelItemCount(); ++i) {
-        if (form.ListView1->topLevelItem(i)->checkState(0) == Qt::Checked)
-            names.append(form.ListView1->topLevelItem(i)->text(0));
+    for (int row = 0; row < form.ListView1->count(); ++row) {
+        if (form.ListView1->ticked(row))
+            names.append(form.ListView1->text(row, 0));
     }
     return names;
 }
@@ -78,10 +78,8 @@ TForm_OA_Notice_SendReply *shownCompose()
 
 void tick(TForm_OA_Notice_SendReply &form, const QString &name)
 {
-    for (int i = 0; i < form.ListView1->topLevelItemCount(); ++i) {
-        if (form.ListView1->topLevelItem(i)->text(0) == name)
-            form.ListView1->topLevelItem(i)->setCheckState(0, Qt::Checked);
-    }
+    if (const int row = form.ListView1->rowOf(0, name); row >= 0)
+        form.ListView1->setTicked(row, true);
 }
 } // namespace
 
@@ -198,11 +196,9 @@ void MessagesTest::oneSendReachesEveryTickedReceiver()
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     // Every colleague who may log in, the operator left out.
-    QStringList listed;
-    for (int i = 0; i < form.ListView1->topLevelItemCount(); ++i)
-        listed.append(form.ListView1->topLevelItem(i)->text(0));
+    const QStringList listed = ClientFixture::listed(*form.ListView1);
     QVERIFY(listed.contains(u"李四"_s) && listed.contains(u"王五"_s) && !listed.contains(u"张三"_s));
-    QCOMPARE(form.ListView1->topLevelItem(0)->text(1), u"离线"_s);
+    QCOMPARE(form.ListView1->text(0, 1), u"离线"_s);
     form.BtnAll->click();
     QCOMPARE(tickedNames(form).size(), listed.size());
     form.BtnNone->click();
