@@ -12,6 +12,7 @@ struct TreeModel::Node
     QVariantList values; // in the order of the rows' fields
     Node *parent = nullptr;
     int row = 0; // the place among its parent's children
+    bool checked = false;
     std::vector<std::unique_ptr<Node>> children;
 
     // Numbers the children from a place on, after one came or went there.
@@ -259,6 +260,87 @@ bool TreeModel::removeNode(int key)
     return true;
 }
 
+void TreeModel::setCheckable(bool checkable)
+{
+    beginResetModel();
+    m_checkable = checkable;
+    endResetModel();
+}
+
+bool TreeModel::isChecked(int key) const
+{
+    const Node *node = find(key);
+    return node && node->checked;
+}
+
+bool TreeModel::setChecked(int key, bool checked)
+{
+    Node *node = find(key);
+    if (!m_checkable || !node || node == m_root)
+        return false;
+    if (node->checked != checked) {
+        node->checked = checked;
+        const QModelIndex index = indexOfNode(node);
+        Q_EMIT dataChanged(index, index, { Qt::CheckStateRole });
+    }
+    return true;
+}
+
+void TreeModel::clearChecks()
+{
+    for (int key : checkedKeys())
+        setChecked(key, false);
+}
+
+QList<int> TreeModel::checkedKeys() const
+{
+    QList<int> keys;
+    const std::function<void(const Node *)> collect = [&](const Node *node) {
+        for (const std::unique_ptr<Node> &child : node->children) {
+            if (child->checked)
+                keys.append(child->key);
+            collect(child.get());
+        }
+    };
+    collect(m_top.get());
+    return keys;
+}
+
+void TreeModel::keepOneCheckedLeafPerParent(int key)
+{
+    const Node *node = find(key);
+    if (!node || !node->checked)
+        return;
+    if (!node->children.empty() || node->parent == topNode()) {
+        setChecked(key, false);
+        return;
+    }
+    for (const std::unique_ptr<Node> &sibling : node->parent->children) {
+        if (sibling.get() != node)
+            setChecked(sibling->key, false);
+    }
+}
+
+Qt::ItemFlags TreeModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags flags = QAbstractItemModel::flags(index);
+    if (m_checkable && index.isValid() && nodeAt(index) != m_root)
+        flags |= Qt::ItemIsUserCheckable;
+    return flags;
+}
+
+bool TreeModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::CheckStateRole || !index.isValid())
+        return false;
+    const int key = nodeAt(index)->key;
+    const bool checked = value.toInt() == Qt::Checked;
+    if (!setChecked(key, checked))
+        return false;
+    Q_EMIT checkToggled(key, checked);
+    return true;
+}
+
 QModelIndex TreeModel::index(int row, int column, const QModelIndex &parent) const
 {
     const Node *above = nodeAt(parent);
@@ -290,6 +372,8 @@ QVariant TreeModel::data(const QModelIndex &index, int role) const
         return nodeAt(index)->text;
     if (role == KeyRole)
         return nodeAt(index)->key;
+    if (role == Qt::CheckStateRole && m_checkable && nodeAt(index) != m_root)
+        return nodeAt(index)->checked ? Qt::Checked : Qt::Unchecked;
     return {};
 }
 
@@ -307,6 +391,18 @@ TreeView::TreeView(const QString &accessibleName, QWidget *parent) : QTreeView(p
     connect(m_nodes, &QAbstractItemModel::rowsRemoved, this, &TreeView::noticeChoice);
     connect(this, &QAbstractItemView::doubleClicked, this,
         [this](const QModelIndex &index) { Q_EMIT keyActivated(m_nodes->key(index)); });
+    connect(m_nodes, &TreeModel::checkToggled, this, [this](int key) {
+        if (m_mouseToggling && m_mouseCheckRule == MouseCheckRule::OneLeafPerParent)
+            m_nodes->keepOneCheckedLeafPerParent(key);
+    });
+}
+
+// The item's check box toggles on the release of the button.
+void TreeView::mouseReleaseEvent(QMouseEvent *event)
+{
+    m_mouseToggling = true;
+    QTreeView::mouseReleaseEvent(event);
+    m_mouseToggling = false;
 }
 
 void TreeView::setRows(const DataSet &rows)

@@ -64,11 +64,29 @@ public:
     // Removes a node with everything under it; false for an unknown key or the root.
     bool removeNode(int key);
 
+    // Check boxes on every node but the root (none by default); a node's check stays while the node does.
+    void setCheckable(bool checkable);
+    bool isChecked(int key) const;
+    // Sets a node's check; false for an unknown key or a tree without check boxes.
+    bool setChecked(int key, bool checked);
+    void clearChecks();
+    // The keys of the checked nodes, in tree order.
+    QList<int> checkedKeys() const;
+    // The rule of a check toggled by the user where one answer per branch is asked: a node with children or at the
+    // top goes back unchecked; a checked node unchecks the other nodes under its parent.
+    void keepOneCheckedLeafPerParent(int key);
+
     QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
     QModelIndex parent(const QModelIndex &child) const override;
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override;
+
+Q_SIGNALS:
+    // A check changed through the model's items (the view's check box), not through setChecked.
+    void checkToggled(int key, bool checked);
 
 private:
     struct Node;
@@ -95,6 +113,7 @@ private:
     std::unique_ptr<Node> m_top; // invisible, above the root or the top nodes
     Node *m_root = nullptr;
     QHash<int, Node *> m_byKey; // every node, the root too
+    bool m_checkable = false;
 };
 
 // A tree of a table's rows in a QTreeView: the current node by key, a signal when it changes, and a reload that keeps
@@ -122,6 +141,14 @@ public:
     // A field of the chosen node's row.
     QVariant currentValue(const QString &field) const { return m_nodes->value(currentKey(), field); }
 
+    // What a check toggled by mouse does besides toggling: nothing, or one checked node per parent and none with
+    // children or at the top (TreeModel::keepOneCheckedLeafPerParent). Toggles by keyboard pass without a rule.
+    enum class MouseCheckRule { None, OneLeafPerParent };
+    void setMouseCheckRule(MouseCheckRule rule) { m_mouseCheckRule = rule; }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
 Q_SIGNALS:
     void currentKeyChanged(int key);
     // A double click on a node.
@@ -135,4 +162,6 @@ private:
     int m_openDepth = 0;
     int m_lastKey = TreeModel::noKey;
     bool m_reloading = false;
+    MouseCheckRule m_mouseCheckRule = MouseCheckRule::None;
+    bool m_mouseToggling = false;
 };

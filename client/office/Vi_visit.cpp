@@ -10,6 +10,7 @@
 #include "core/SharedFunctions.h"
 #include "kit/DataSetModel.h"
 #include "kit/ListView.h"
+#include "kit/TreeView.h"
 #include "templates/RegistrationForm.h"
 #include "templates/Rp_repair_edit_boxes.h"
 #include "templates/WorkOrderLookup.h"
@@ -24,11 +25,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -39,7 +37,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 constexpr int visitNumbering = 16;
 constexpr qsizetype textLimit = 500;
-constexpr int idRole = Qt::UserRole;
 
 // The source bills by source kind (1 delivery, 2 installation, 3 repair): view, key and the fields shown. A delivery
 // carries no needs-a-visit flag.
@@ -101,9 +98,10 @@ TForm_VI_Visit::TForm_VI_Visit(QWidget *owner) : QDialog(owner)
     BoxSalesman = repairLookupBox(this, u"BoxSalesman"_s, u"回访员"_s);
     BoxVisittype = repairLookupBox(this, u"BoxVisittype"_s, u"回访形式"_s);
     Edit7 = repairLineBox(this, u"Edit7"_s, u"被回访人"_s);
-    TreeView1 = named(new QTreeWidget(this), u"TreeView1"_s);
-    TreeView1->setAccessibleName(u"回访内容"_s);
-    TreeView1->setHeaderHidden(true);
+    TreeView1 = named(new TreeView(u"回访内容"_s, this), u"TreeView1"_s);
+    TreeView1->setFields({ u"node"_s, u"name"_s, {}, u"parentnode"_s });
+    TreeView1->nodes()->setCheckable(true);
+    TreeView1->setMouseCheckRule(TreeView::MouseCheckRule::OneLeafPerParent);
     TreeView1->setToolTip(u"单击右键操作"_s);
     TreeView1->setBackgroundRole(QPalette::ToolTipBase);
     TreeView1->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -126,8 +124,6 @@ TForm_VI_Visit::TForm_VI_Visit(QWidget *owner) : QDialog(owner)
     item(u"只显示第一级"_s, u"N9"_s, [this] { TreeView1->collapseAll(); });
     connect(TreeView1, &QWidget::customContextMenuRequested, this,
         [this](const QPoint &at) { PopupMenu1->popup(TreeView1->viewport()->mapToGlobal(at)); });
-    connect(TreeView1, &QTreeWidget::itemChanged, this, &TForm_VI_Visit::applyCheckRule);
-    TreeView1->viewport()->installEventFilter(this);
 
     Lookups = new WorkOrderLookup(this);
     Lookups->add(HeadLookup::Department, BoxDepartment, { BoxSalesman });
@@ -215,35 +211,35 @@ void TForm_VI_Visit::showEvent(QShowEvent *event)
 }
 
 // The titles of the source's kind (kind 0 serves every kind) in name order, each with its contents in name order.
+// Titles and contents are numbered apart from their keys, which may be alike; a content node keeps its content's key.
 void TForm_VI_Visit::LoadVisitTree()
 {
-    m_pressed = nullptr;
-    const QSignalBlocker quiet(TreeView1);
-    TreeView1->clear();
+    DataSet nodes;
+    nodes.addField(u"node"_s, DataSet::FieldType::Int);
+    nodes.addField(u"parentnode"_s, DataSet::FieldType::Int);
+    nodes.addField(u"name"_s, DataSet::FieldType::Text);
+    nodes.addField(u"visitcontentid"_s, DataSet::FieldType::Int);
     const QString kinds = u"(typeflag=0 or typeflag=%1)"_s.arg(SourceKind);
     const std::optional<DataSet> titles
         = queryRows({ 0, u"v_aa_visittitlelist"_s, u"*"_s, u"name asc"_s, 1, u"useflag=0 and "_s + kinds });
-    if (!titles)
-        return;
-    QHash<int, QTreeWidgetItem *> byTitle;
-    for (int row = 0; row < titles->rowCount(); ++row) {
-        auto *title = new QTreeWidgetItem(TreeView1, { titles->value(row, u"name"_s).toString() });
-        const int id = titles->value(row, u"visittitleid"_s).toInt();
-        title->setData(0, idRole, id);
-        title->setCheckState(0, Qt::Unchecked);
-        byTitle.insert(id, title);
+    const std::optional<DataSet> contents = titles
+        ? queryRows({ 0, u"aa_visitcontent a"_s, u"*"_s, u"name asc"_s, 1,
+            u"useflag=0 and exists(select 1 from v_aa_visittitlelist b where a.visittitleid=b.visittitleid and "
+            "b.useflag=0 and (b.typeflag=0 or b.typeflag=%1))"_s.arg(SourceKind) })
+        : std::nullopt;
+    QHash<int, int> nodeOfTitle;
+    for (int row = 0; titles && row < titles->rowCount(); ++row) {
+        const int node = nodes.rowCount() + 1;
+        nodeOfTitle.insert(titles->value(row, u"visittitleid"_s).toInt(), node);
+        nodes.appendRow({ node, QVariant(), titles->value(row, u"name"_s), QVariant() });
     }
-    const std::optional<DataSet> contents = queryRows({ 0, u"aa_visitcontent a"_s, u"*"_s, u"name asc"_s, 1,
-        u"useflag=0 and exists(select 1 from v_aa_visittitlelist b where a.visittitleid=b.visittitleid and "
-        "b.useflag=0 and (b.typeflag=0 or b.typeflag=%1))"_s.arg(SourceKind) });
     for (int row = 0; contents && row < contents->rowCount(); ++row) {
-        QTreeWidgetItem *title = byTitle.value(contents->value(row, u"visittitleid"_s).toInt());
-        if (!title)
-            continue;
-        auto *content = new QTreeWidgetItem(title, { contents->value(row, u"name"_s).toString() });
-        content->setData(0, idRole, contents->value(row, u"visitcontentid"_s).toInt());
-        content->setCheckState(0, Qt::Unchecked);
+        const int title = nodeOfTitle.value(contents->value(row, u"visittitleid"_s).toInt());
+        if (title != 0)
+            nodes.appendRow({ nodes.rowCount() + 1, title, contents->value(row, u"name"_s),
+                contents->value(row, u"visitcontentid"_s) });
     }
+    TreeView1->setRows(nodes);
     TreeView1->collapseAll();
 }
 
@@ -263,11 +259,7 @@ void TForm_VI_Visit::LoadVisitSource()
     Edit5->setText(text(source, u"adr"_s));
     Edit4->setText(text(source, u"billcode"_s));
     CheckBox1->setChecked(source.rowCount() > 0 && listFlagOn(source.value(0, u"needvisit"_s)));
-    {
-        const QSignalBlocker quiet(TreeView1);
-        for (QTreeWidgetItemIterator node(TreeView1); *node; ++node)
-            (*node)->setCheckState(0, Qt::Unchecked);
-    }
+    TreeView1->nodes()->clearChecks();
     Edit6->setText(CreateBillNo(visitNumbering));
     DateTimePicker1->setDate(QDate::currentDate());
     Edit7->setText(Edit2->text());
@@ -299,29 +291,8 @@ void TForm_VI_Visit::MoveCaller(int step)
     LoadVisitSource();
 }
 
-void TForm_VI_Visit::applyCheckRule(QTreeWidgetItem *item)
-{
-    if (item != m_pressed)
-        return;
-    m_pressed = nullptr;
-    const QSignalBlocker quiet(TreeView1);
-    QTreeWidgetItem *title = item->parent();
-    if (!title || item->childCount() > 0) {
-        item->setCheckState(0, Qt::Unchecked);
-        return;
-    }
-    if (item->checkState(0) != Qt::Checked)
-        return;
-    for (int child = 0; child < title->childCount(); ++child) {
-        if (title->child(child) != item)
-            title->child(child)->setCheckState(0, Qt::Unchecked);
-    }
-}
-
 bool TForm_VI_Visit::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == TreeView1->viewport() && event->type() == QEvent::MouseButtonPress)
-        m_pressed = TreeView1->itemAt(static_cast<QMouseEvent *>(event)->position().toPoint());
     if (event->type() == QEvent::KeyPress && isEnterKey(event)) {
         const QList<std::pair<QObject *, QWidget *>> order { { Edit1, Edit2 }, { Edit2, Edit3 }, { Edit3, Edit5 },
             { Edit5, Edit4 }, { Edit4, Edit6 }, { Edit6, DateTimePicker1 }, { DateTimePicker1, BoxDepartment },
@@ -379,9 +350,11 @@ std::pair<QString, QString> TForm_VI_Visit::headColumns() const
 DetailTableChanges TForm_VI_Visit::contentRows() const
 {
     DetailTableChanges rows;
-    for (QTreeWidgetItemIterator node(TreeView1); *node; ++node) {
-        if ((*node)->parent() && (*node)->checkState(0) == Qt::Checked)
-            rows.inserts.append({ u"visitcontentid"_s, (*node)->data(0, idRole).toString(), u"visitdetailid"_s });
+    const TreeModel *nodes = TreeView1->nodes();
+    for (int node : nodes->checkedKeys()) {
+        if (nodes->parentKey(node) != TreeModel::noKey)
+            rows.inserts.append(
+                { u"visitcontentid"_s, nodes->value(node, u"visitcontentid"_s).toString(), u"visitdetailid"_s });
     }
     return rows;
 }

@@ -14,8 +14,7 @@ class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
-class QTreeWidget;
-class QTreeWidgetItem;
+class TreeView;
 class WorkOrderLookup;
 
 // 回访客户: one return visit of a settled delivery, installation or repair, chosen in the calling settlement list:
@@ -45,7 +44,7 @@ public:
     LookupComboBox *BoxSalesman; // 回访员
     LookupComboBox *BoxVisittype; // 回访形式
     QLineEdit *Edit7; // 被回访人
-    QTreeWidget *TreeView1; // 回访内容
+    TreeView *TreeView1; // 回访内容: titles with their contents, one checked content per title
     QPlainTextEdit *Memo1; // 客户意见
     QPlainTextEdit *Memo2; // 备注
     QPushButton *SpeedButton1; // 前一记录
@@ -75,11 +74,8 @@ private:
     QWidget *bottomBar();
     bool refuseVisit();
     bool saveVisit();
-    // A check box clicked by mouse: titles stay unchecked, one content per title.
-    void applyCheckRule(QTreeWidgetItem *item);
     int callerViewRow() const;
 
     int m_sourceId = 0;
     bool m_loaded = false;
-    QTreeWidgetItem *m_pressed = nullptr; // the node under the last mouse press
 };

@@ -9,6 +9,7 @@
 #include "delivery/Ex_charge.h"
 #include "kit/DataSetModel.h"
 #include "kit/ListView.h"
+#include "kit/TreeView.h"
 #include "office/OfficeForms.h"
 #include "office/Vi_visit.h"
 #include "templates/WorkOrderLookup.h"
@@ -17,10 +18,11 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
-#include <QTreeWidget>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -46,33 +48,41 @@ SourceTable sourceTable(int kind)
     return { u"ex_express"_s, u"expressid"_s, u"PS"_s };
 }
 
-QTreeWidgetItem *node(QTreeWidget *tree, const QString &title, const QString &content = {})
+// The node of a title, or of a content under it.
+int node(TreeView *tree, const QString &title, const QString &content = {})
 {
-    const QList<QTreeWidgetItem *> titles = tree->findItems(title, Qt::MatchExactly);
-    if (titles.isEmpty() || content.isEmpty())
-        return titles.value(0);
-    for (int child = 0; child < titles.first()->childCount(); ++child) {
-        if (titles.first()->child(child)->text(0) == content)
-            return titles.first()->child(child);
+    const TreeModel *nodes = tree->nodes();
+    for (int row = 0; row < nodes->rowCount(); ++row) {
+        const QModelIndex top = nodes->index(row, 0);
+        if (top.data().toString() != title)
+            continue;
+        if (content.isEmpty())
+            return nodes->key(top);
+        for (int child = 0; child < nodes->rowCount(top); ++child) {
+            if (nodes->index(child, 0, top).data().toString() == content)
+                return nodes->key(nodes->index(child, 0, top));
+        }
     }
-    return nullptr;
+    return TreeModel::noKey;
 }
 
-// A click on a node's check box: the press on the node, then the toggle it makes.
-void clickCheck(QTreeWidget *tree, QTreeWidgetItem *item)
+// A mouse click on a node's check box.
+void clickCheck(TreeView *tree, int key)
 {
     tree->expandAll();
-    const QPoint at = tree->visualItemRect(item).center();
-    QTest::mousePress(tree->viewport(), Qt::LeftButton, {}, at);
-    item->setCheckState(0, item->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
-    QTest::mouseRelease(tree->viewport(), Qt::LeftButton, {}, at);
+    QStyleOptionViewItem option;
+    option.initFrom(tree);
+    option.rect = tree->visualRect(tree->nodes()->indexOf(key));
+    option.features |= QStyleOptionViewItem::HasCheckIndicator;
+    const QRect box = tree->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, tree);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, box.center());
 }
 
-QStringList checkedNodes(QTreeWidget *tree)
+QStringList checkedNodes(TreeView *tree)
 {
     QStringList checked;
-    for (QTreeWidgetItemIterator item(tree, QTreeWidgetItemIterator::Checked); *item; ++item)
-        checked << (*item)->text(0);
+    for (int key : tree->nodes()->checkedKeys())
+        checked << tree->nodes()->indexOf(key).data().toString();
     return checked;
 }
 } // namespace
@@ -89,6 +99,7 @@ private Q_SLOTS:
     void checksBeforeAnythingIsSent_data();
     void checksBeforeAnythingIsSent();
     void titlesStayUncheckedAndOneContentPerTitle();
+    void keyboardTogglesPassWithoutTheRule();
     void yesWalksOnThroughTheCallerList();
     void deliverySettlementOpensTheVisit();
     void everyControlIsNamedAndFitsTheScreen();
@@ -210,12 +221,12 @@ void VisitsTest::visitIsRecordedForItsSource()
     QFETCH(bool, needsVisit);
     auto form = shownVisit(kind);
     QStringList shown;
-    for (int title = 0; title < form->TreeView1->topLevelItemCount(); ++title)
-        shown << form->TreeView1->topLevelItem(title)->text(0);
+    for (int title = 0; title < form->TreeView1->nodes()->rowCount(); ++title)
+        shown << form->TreeView1->nodes()->index(title, 0).data().toString();
     shown.sort();
     titles.sort();
     QCOMPARE(shown, titles);
-    QCOMPARE(node(form->TreeView1, u"服务态度"_s)->childCount(), 2);
+    QCOMPARE(form->TreeView1->nodes()->childCount(node(form->TreeView1, u"服务态度"_s)), 2);
     QCOMPARE(form->Edit1->text(), u"王先生"_s);
     QCOMPARE(form->Edit2->text(), u"联系人1"_s);
     QCOMPARE(form->Edit7->text(), u"联系人1"_s);
@@ -303,7 +314,7 @@ void VisitsTest::checksBeforeAnythingIsSent()
 void VisitsTest::titlesStayUncheckedAndOneContentPerTitle()
 {
     auto form = shownVisit(3);
-    QTreeWidget *tree = form->TreeView1;
+    TreeView *tree = form->TreeView1;
     clickCheck(tree, node(tree, u"服务态度"_s));
     QCOMPARE(checkedNodes(tree), QStringList());
     clickCheck(tree, node(tree, u"服务态度"_s, u"满意"_s));
@@ -317,6 +328,21 @@ void VisitsTest::titlesStayUncheckedAndOneContentPerTitle()
     QCOMPARE(confirm(*form), QStringList { u"本单回访完成，是否继续回访下一单？"_s });
     QCOMPARE(count(u"SELECT count(*) FROM vi_visit"_s), 1);
     QCOMPARE(count(u"SELECT count(*) FROM vi_visitdetail"_s), 0);
+}
+
+// The space key toggles a node as it is, beside a content the mouse checked; whatever is checked is saved.
+void VisitsTest::keyboardTogglesPassWithoutTheRule()
+{
+    auto form = shownVisit(3);
+    TreeView *tree = form->TreeView1;
+    clickCheck(tree, node(tree, u"服务态度"_s, u"满意"_s));
+    QVERIFY(tree->selectKey(node(tree, u"服务态度"_s, u"不满意"_s)));
+    tree->setFocus();
+    QTest::keyClick(tree, Qt::Key_Space);
+    QCOMPARE(checkedNodes(tree), (QStringList { u"不满意"_s, u"满意"_s }));
+    form->Lookups->set(HeadLookup::VisitType, byPhone, u"电话回访"_s);
+    QCOMPARE(confirm(*form), QStringList { u"本单回访完成，是否继续回访下一单？"_s });
+    QCOMPARE(count(u"SELECT count(*) FROM vi_visitdetail"_s), 2);
 }
 
 // Yes moves to the next bill with the operator as visitor again and the visit form kept; on the last bill it stays
