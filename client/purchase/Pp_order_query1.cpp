@@ -1,31 +1,13 @@
 #include "purchase/Pp_order_query1.h"
 
-#include "MessageBoxes.h"
-#include "MessageError.h"
-#include "WireRequests.h"
-#include "core/ClientSession.h"
-#include "core/ServerMethodsClient.h"
-#include "core/SharedFunctions.h"
-#include "kit/DataSetModel.h"
 #include "kit/ListView.h"
 #include "shell/FormRegistry.h"
 
-#include <QAction>
 #include <QDate>
-#include <QMenu>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-// The order operations of the un-audit request: the whole order ended (4) or resumed (5), a line suspended (6) or
-// resumed (7).
-enum PurchaseOrderFlag {
-    EndPurchaseOrder = 4,
-    ResumePurchaseOrder = 5,
-    SuspendPurchaseOrderLine = 6,
-    ResumePurchaseOrderLine = 7
-};
-
 QString purchaseOrderToday()
 {
     return QDate::currentDate().toString(u"yyyy-MM-dd"_s);
@@ -61,13 +43,6 @@ QList<SearchMode> purchaseOrderSearchModes()
         { u"按规格型号查询"_s, purchaseOrderHasGoods(u"y.goodsmodal like '%%1%'"_s) }, { u"显示全部"_s, QString() } };
 }
 
-Reply sendPurchaseOrderOperation(int flag, int id)
-{
-    if (!Session().ServerProxy)
-        throw MessageError(u"no server connection"_s);
-    return Session().ServerProxy->AA_NoPassDelBill({ 0, 0, flag, id, Session().CurrentStaffId });
-}
-
 BillQueryDeclaration purchaseOrderQuery()
 {
     return {
@@ -99,66 +74,8 @@ BillQueryDeclaration purchaseOrderQuery()
 }
 } // namespace
 
-TForm_PP_Order_Query1::TForm_PP_Order_Query1(QWidget *owner) : BillQueryList(purchaseOrderQuery(), owner)
+TForm_PP_Order_Query1::TForm_PP_Order_Query1(QWidget *owner)
+    : OrderQueryList(purchaseOrderQuery(), { u"0200207"_s, u"0200208"_s }, owner)
 {
-    addActions({ placed(endBatch(0), u"N10"_s, u"终止整单"_s, u"0200207"_s, ActionPlace::Item),
-        placed(endBatch(1), u"N11"_s, u"反终止整单"_s, u"0200208"_s, ActionPlace::Item) });
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(u"PopupMenu1"_s);
-    const auto lineItem = [this](const QString &name, const QString &caption, const QString &right, int undo) {
-        QAction *item = PopupMenu1->addAction(caption);
-        item->setObjectName(name);
-        connect(item, &QAction::triggered, this, [this, right, undo] {
-            if (requireRight(this, right))
-                SuspendOrderLine(undo);
-        });
-    };
-    lineItem(u"N12"_s, u"中止明细"_s, u"0200207"_s, 0);
-    lineItem(u"N13"_s, u"反中止明细"_s, u"0200208"_s, 1);
-    ListView *lines = tabList(u"ListView2"_s);
-    lines->setToolTip(u"单击右键操作"_s);
-    lines->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(lines, &QWidget::customContextMenuRequested, this,
-        [this, lines](const QPoint &at) { PopupMenu1->popup(lines->viewport()->mapToGlobal(at)); });
-}
-
-QString TForm_PP_Order_Query1::shownCondition() const
-{
-    return u"a.billdate='"_s + purchaseOrderToday() + u'\'';
-}
-
-// 终止整单 (undo 0) and 反终止整单 (1): audited orders only.
-BillAction TForm_PP_Order_Query1::endBatch(int undo)
-{
-    BillAction batch { .question = undo ? u"是否确定反终止整单？"_s : u"是否确定终止整单？"_s,
-        .errorText = undo ? u"反终止整单失败！"_s : u"终止整单失败！"_s,
-        .removesRows = false };
-    batch.takes = [this](int sourceRow) { return billState(sourceRow) == 1; };
-    batch.send = [this, undo](int sourceRow) {
-        return sendPurchaseOrderOperation(undo ? ResumePurchaseOrder : EndPurchaseOrder, billId(sourceRow));
-    };
-    return batch;
-}
-
-void TForm_PP_Order_Query1::SuspendOrderLine(int undo)
-{
-    ListView *lines = tabList(u"ListView2"_s);
-    const int line = lines->currentSourceRow();
-    if (ListView1->currentSourceRow() < 0 || line < 0)
-        return;
-    if (!MessageBoxes::question(this, undo ? u"是否确定反中止明细？"_s : u"是否确定中止明细？"_s))
-        return;
-    QString message;
-    try {
-        message = sendPurchaseOrderOperation(undo ? ResumePurchaseOrderLine : SuspendPurchaseOrderLine,
-            lines->rows()->value(line, u"orderdetailid"_s).toInt())
-                      .message;
-    } catch (const std::exception &) {
-        message = undo ? u"反中止明细失败！"_s : u"中止明细失败！"_s;
-    }
-    if (!message.isEmpty()) {
-        InfoBox(message);
-        return;
-    }
-    RefreshCheckedRows(0);
+    tabList(u"ListView2"_s)->setToolTip(u"单击右键操作"_s);
 }

@@ -2,28 +2,15 @@
 
 #include "sales/Ss_sale_query1.h"
 
-#include "MessageBoxes.h"
-#include "MessageError.h"
-#include "WireRequests.h"
-#include "core/ClientSession.h"
-#include "core/ServerMethodsClient.h"
 #include "core/SharedFunctions.h"
-#include "kit/DataSetModel.h"
-#include "kit/ListView.h"
 #include "shell/FormRegistry.h"
 
-#include <QAction>
 #include <QDate>
-#include <QMenu>
 #include <QToolButton>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-// The order operations of the un-audit request: the whole order ended (4) or resumed (5), a line stopped (6) or
-// resumed (7).
-enum OrderFlag { EndOrder = 4, ResumeOrder = 5, SuspendLine = 6, ResumeLine = 7 };
-
 // An order having a goods line that matches.
 QString orderHasGoods(const QString &test)
 {
@@ -33,13 +20,6 @@ QString orderHasGoods(const QString &test)
 QString orderToday()
 {
     return QDate::currentDate().toString(u"yyyy-MM-dd"_s);
-}
-
-Reply sendOrderOperation(int flag, int id)
-{
-    if (!Session().ServerProxy)
-        throw MessageError(u"no server connection"_s);
-    return Session().ServerProxy->AA_NoPassDelBill({ 1, 0, flag, id, Session().CurrentStaffId });
 }
 
 BillQueryDeclaration orderQuery()
@@ -91,73 +71,15 @@ QList<SearchMode> orderSearchModes()
         { u"按规格型号查询"_s, orderHasGoods(u"y.goodsmodal like '%%1%'"_s) }, { u"显示全部"_s, QString() } };
 }
 
-TForm_SS_Order_Query1::TForm_SS_Order_Query1(QWidget *owner) : BillQueryList(orderQuery(), owner)
+TForm_SS_Order_Query1::TForm_SS_Order_Query1(QWidget *owner)
+    : OrderQueryList(orderQuery(), { u"0300207"_s, u"0300208"_s }, owner)
 {
     SpeedButton4->hide();
     Panel17->hide();
-    addActions({ placed(endBatch(0), u"N10"_s, u"终止整单"_s, u"0300207"_s, ActionPlace::Item),
-        placed(endBatch(1), u"N11"_s, u"反终止整单"_s, u"0300208"_s, ActionPlace::Item) });
     // Printing asks its own right and prints pending orders too.
     disconnect(SpeedButton1, nullptr, this, nullptr);
     connect(SpeedButton1, &QToolButton::clicked, this, [this] {
         if (requireRight(this, u"0300206"_s))
             printBills();
     });
-
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(u"PopupMenu1"_s);
-    const auto lineItem = [this](const QString &name, const QString &caption, const QString &right, int undo) {
-        QAction *item = PopupMenu1->addAction(caption);
-        item->setObjectName(name);
-        connect(item, &QAction::triggered, this, [this, right, undo] {
-            if (requireRight(this, right))
-                SuspendOrderLine(undo);
-        });
-    };
-    lineItem(u"N12"_s, u"中止明细"_s, u"0300207"_s, 0);
-    lineItem(u"N13"_s, u"反中止明细"_s, u"0300208"_s, 1);
-    ListView *lines = tabList(u"ListView2"_s);
-    lines->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(lines, &QWidget::customContextMenuRequested, this,
-        [this, lines](const QPoint &at) { PopupMenu1->popup(lines->viewport()->mapToGlobal(at)); });
-}
-
-QString TForm_SS_Order_Query1::shownCondition() const
-{
-    return u"a.billdate='"_s + orderToday() + u'\'';
-}
-
-// 终止整单 (undo 0) and 反终止整单 (1): audited orders only.
-BillAction TForm_SS_Order_Query1::endBatch(int undo)
-{
-    BillAction batch { .question = undo ? u"是否确定反终止整单？"_s : u"是否确定终止整单？"_s,
-        .errorText = undo ? u"反终止整单失败！"_s : u"终止整单失败！"_s,
-        .removesRows = false };
-    batch.takes = [this](int sourceRow) { return billState(sourceRow) == 1; };
-    batch.send
-        = [this, undo](int sourceRow) { return sendOrderOperation(undo ? ResumeOrder : EndOrder, billId(sourceRow)); };
-    return batch;
-}
-
-void TForm_SS_Order_Query1::SuspendOrderLine(int undo)
-{
-    ListView *lines = tabList(u"ListView2"_s);
-    const int line = lines->currentSourceRow();
-    if (ListView1->currentSourceRow() < 0 || line < 0)
-        return;
-    if (!MessageBoxes::question(this, undo ? u"是否确定反中止明细？"_s : u"是否确定中止明细？"_s))
-        return;
-    QString message;
-    try {
-        message = sendOrderOperation(
-            undo ? ResumeLine : SuspendLine, lines->rows()->value(line, u"orderdetailid"_s).toInt())
-                      .message;
-    } catch (const std::exception &) {
-        message = undo ? u"反中止明细失败！"_s : u"中止明细失败！"_s;
-    }
-    if (!message.isEmpty()) {
-        InfoBox(message);
-        return;
-    }
-    RefreshCheckedRows(0);
 }

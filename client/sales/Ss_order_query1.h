@@ -1,28 +1,16 @@
 #pragma once
 
-#include "templates/BillQueryList.h"
+#include "templates/OrderQueryList.h"
 
 // 销售订单查询: the sales orders by period and 19 search modes, with their lines (订单明细), batch 审核, 反审核, 删除,
 // 终止整单 and 反终止整单, 中止明细 and 反中止明细 of the selected line, printing (200, pending orders too) and
 // 修改单据 in the order editor.
-class TForm_SS_Order_Query1 : public BillQueryList
+class TForm_SS_Order_Query1 : public OrderQueryList
 {
     Q_OBJECT
 
 public:
     explicit TForm_SS_Order_Query1(QWidget *owner = nullptr);
-
-    QMenu *PopupMenu1; // on the lines: 中止明细, 反中止明细
-
-    // 中止明细 (undo 0) or 反中止明细 (1) of the selected line of the selected order; the order row is re-read.
-    void SuspendOrderLine(int undo);
-
-protected:
-    ConditionDialog *makeConditionDialog() override { return nullptr; }
-    QString shownCondition() const override;
-
-private:
-    BillAction endBatch(int undo);
 };
 
 // The search modes of the sales orders, 显示全部 last; "%1" stands for the typed text with its quotes doubled.
