@@ -174,6 +174,25 @@ LoginReply LoginReply::fromWire(const QJsonArray &array)
         number(13), number(14), number(15) };
 }
 
+QJsonArray ClientUpdateReply::toWire() const
+{
+    return textArray({ message, info, QString::number(totalBytes), QString::fromLatin1(piece.toBase64()) });
+}
+
+ClientUpdateReply ClientUpdateReply::fromWire(const QJsonArray &array)
+{
+    const RequestReader reader = atLeast(array, 4);
+    ClientUpdateReply reply { .message = reader.text(0), .info = reader.text(1) };
+    bool sized = false;
+    reply.totalBytes = reader.text(2).toLongLong(&sized);
+    const auto piece
+        = QByteArray::fromBase64Encoding(reader.text(3).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!sized || reply.totalBytes < 0 || !piece)
+        throw RequestError(QStringLiteral("升级程序的应答无法识别"));
+    reply.piece = *piece;
+    return reply;
+}
+
 QJsonArray CompanyReply::toWire() const
 {
     return textArray({ name, phone, fax, address, zip, flag(true) });

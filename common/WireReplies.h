@@ -175,6 +175,24 @@ struct LoginReply
     static LoginReply fromWire(const QJsonArray &array);
 };
 
+// A piece of the client's release that the server keeps for its clients ("XT_ClientUpdate", one integer: -1 for the
+// information file, else the byte of the setup to read from): an empty message and the information file, or the
+// setup's size and its bytes from there on (at most pieceBytes); otherwise the message why nothing came.
+struct ClientUpdateReply
+{
+    static constexpr qint64 pieceBytes = 1024 * 1024;
+
+    QString message = {};
+    QString info = {};
+    qint64 totalBytes = 0;
+    QByteArray piece = {};
+
+    QJsonArray toWire() const;
+    // Throws RequestError for a reply shorter than its four elements, a size that is no number or a piece that is no
+    // base64.
+    static ClientUpdateReply fromWire(const QJsonArray &array);
+};
+
 // The company of the account set ("XT_GetUserInfo"): name, phone, fax, address and post code; a reserved element
 // follows, always "1".
 struct CompanyReply

@@ -360,6 +360,11 @@ Reply TServerMethods1Client::XT_Authority2(const RightsDetailRequest &request)
     return Reply::fromWire(callArray("XT_Authority2", request.toWire()));
 }
 
+ClientUpdateReply TServerMethods1Client::XT_ClientUpdate(int offset)
+{
+    return ClientUpdateReply::fromWire(callArray("XT_ClientUpdate", QJsonArray { QJsonValue(offset) }));
+}
+
 CompanyReply TServerMethods1Client::XT_GetUserInfo()
 {
     return CompanyReply::fromWire(callArray("XT_GetUserInfo", QJsonArray()));

@@ -72,6 +72,8 @@ public:
     CompanyReply XT_GetUserInfo();
     Reply AA_Insert3(const PointsAdjustment &request);
     DiscountReply AA_DiscAccredit(const PasswordCheck &request);
+    // The client's release kept on the server: its information file (offset -1) or a piece of its setup.
+    ClientUpdateReply XT_ClientUpdate(int offset);
 
     // The rows the session's last priming call (AA_GetPackData, TT_Tmp, PR_Print) left behind the
     // provider "MyDSP".

@@ -4,6 +4,7 @@
 #include "MessageBoxes.h"
 #include "core/Aa_tree.h"
 #include "core/ClientSession.h"
+#include "core/ClientUpgrader.h"
 #include "core/LocalFiles.h"
 #include "core/ServerMethodsClient.h"
 #include "core/SharedFunctions.h"
@@ -373,7 +374,7 @@ const QList<TForm_main::SpecialCommand> &TForm_main::specialCommands()
         { u"N70"_s, [](Main &main, const QString &form) { main.showKnowledgeBase(form); } },
         { u"N245"_s, [](Main &main, const QString &form) { FormRegistry::runCommand(form, &main); } },
         { u"N124"_s, [](Main &main, const QString &form) { FormRegistry::runCommand(form, &main); } },
-        { u"N181"_s, [](Main &main, const QString &form) { FormRegistry::runCommand(form, &main); } },
+        { u"N181"_s, [](Main &main, const QString &) { runOnlineUpgrade(&main); }, true },
         { u"N172"_s, [](Main &main, const QString &form) { FormRegistry::runCommand(form, &main); } },
         { u"N182"_s, [](Main &main, const QString &) { main.N182Click(); }, true },
         { u"N14"_s, [](Main &main, const QString &) { main.N14Click(); }, true },

@@ -2,6 +2,7 @@
 
 #include "Logging.h"
 #include "MessageBoxes.h"
+#include "ReleaseInfo.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -10,7 +11,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProcess>
-#include <QRegularExpression>
 
 #include <functional>
 
@@ -95,18 +95,7 @@ QString AutoUpgrader::infoUrl() const
 
 std::optional<int> AutoUpgrader::announcedVersion(const QString &info)
 {
-    static const QLatin1String marker("#version=");
-    const qsizetype at = info.indexOf(marker);
-    if (at < 0)
-        return std::nullopt;
-    QString digits;
-    for (const QChar c : info.mid(at + marker.size(), 4)) {
-        if (c >= u'0' && c <= u'9')
-            digits += c;
-    }
-    bool ok = false;
-    const int version = digits.toInt(&ok);
-    return ok ? std::optional<int>(version) : std::nullopt;
+    return ReleaseInfo::announcedVersion(info);
 }
 
 bool AutoUpgrader::CheckForNewVersion() const
@@ -159,8 +148,7 @@ AutoUpgrader::Outcome AutoUpgrader::CheckUpdate()
         && !MessageBoxes::question(m_window, u"检测到新版本（%1），是否现在升级？"_s.arg(*version)))
         return Outcome::Declined;
 
-    static const QRegularExpression checksumPattern(u"#sha256=([0-9A-Fa-f]{64})(?![0-9A-Fa-f])"_s);
-    const QRegularExpressionMatch checksum = checksumPattern.match(infoText);
+    const QByteArray checksum = ReleaseInfo::announcedSha256(infoText);
 
     QDir().mkpath(m_downloadDir);
     const QString setup = QDir(m_downloadDir).filePath(u"srvupdate.exe"_s);
@@ -186,7 +174,7 @@ AutoUpgrader::Outcome AutoUpgrader::CheckUpdate()
         return Outcome::ConnLost;
     }
     // Downloaded code runs only when it is exactly the setup the information file announced.
-    if (!checksum.hasMatch() || hash.result().toHex() != checksum.captured(1).toLatin1().toLower()) {
+    if (checksum.isEmpty() || hash.result().toHex() != checksum) {
         partial.remove();
         warn(u"升级程序的校验码与版本信息不符，已放弃升级！"_s);
         return Outcome::ChecksumMismatch;

@@ -161,6 +161,7 @@ void TServerMethods1::registerAll()
         registerBillMethods();
         registerImportMethods();
         registerWorkOrderMethods();
+        registerClientUpdateMethods();
     });
 }
 

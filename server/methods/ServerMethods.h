@@ -314,6 +314,7 @@ void registerOfficeTextMethods();
 void registerBillMethods();
 void registerImportMethods();
 void registerWorkOrderMethods();
+void registerClientUpdateMethods();
 
 // The common frame of a remote method that calls procedures: a transaction on MyConn around the
 // steps; a procedure's refusal, and a fragment the operator may not run, roll back and answer their

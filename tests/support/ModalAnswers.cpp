@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QProgressDialog>
 #include <QPushButton>
 
 ModalAnswers::ModalAnswers()
@@ -42,7 +43,8 @@ void ModalAnswers::answerMessage(QMessageBox::StandardButton button)
 void ModalAnswers::check()
 {
     QWidget *window = QApplication::activeModalWidget();
-    if (!window || !window->isVisible() || m_seen.contains(window))
+    // A progress window asks nothing: it closes by itself when its work ends.
+    if (!window || !window->isVisible() || m_seen.contains(window) || qobject_cast<QProgressDialog *>(window))
         return;
     m_seen.append(window);
     if (m_handlers.isEmpty()) {

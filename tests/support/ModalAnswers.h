@@ -9,7 +9,8 @@
 #include <functional>
 
 // Answers the modal windows that open while a test drives a window: each handler gets the next
-// modal window, in the order they were added. A modal window no handler expects is closed and noted.
+// modal window, in the order they were added. A modal window no handler expects is closed and noted; progress
+// windows are passed over.
 class ModalAnswers : public QObject
 {
 public:
