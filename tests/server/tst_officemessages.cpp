@@ -503,6 +503,19 @@ void OfficeMessagesTest::smsQueue_data()
         << QStringList { one, u"客户"_s }
         << QStringList { QStringList { one, u"客户"_s, u"1/1"_s, u"上门时间已确认"_s, u"1"_s, u"77"_s, u"3"_s }.join(
                u'|') };
+    // More rows than one statement writes: still recipient by recipient, part by part.
+    QStringList many;
+    QStringList manyQueued;
+    const QString hundredFifty = digits(150);
+    for (int i = 0; i < 300; ++i) {
+        const QString number = u"139%1"_s.arg(i, 8, 10, QChar(u'0'));
+        const QString name = u"客户%1"_s.arg(i);
+        many << number << name;
+        manyQueued << row(number, name, u"1/3"_s, hundredFifty.left(70))
+                   << row(number, name, u"2/3"_s, hundredFifty.mid(70, 70))
+                   << row(number, name, u"3/3"_s, hundredFifty.mid(140));
+    }
+    QTest::newRow("900 parts to 300 recipients") << master(300, hundredFifty) << many << manyQueued;
     QTest::newRow("empty text queues nothing")
         << master(2, QString()) << QStringList { one, u"李一"_s, two, u"张二"_s } << QStringList();
     QTest::newRow("no recipients") << master(0, u"你好"_s) << QStringList() << QStringList();
@@ -531,6 +544,11 @@ void OfficeMessagesTest::smsRefusals_data()
     const QString one = u"13800000001"_s;
     QTest::newRow("blank number of the second recipient")
         << 2 << QStringList { one, u"李一"_s, u"  "_s, u"张二"_s } << u"目标号码不能为空，请重新输入！"_s << false;
+    QStringList many;
+    for (int i = 0; i < 299; ++i)
+        many << one << u"李%1"_s.arg(i);
+    QTest::newRow("blank number of the last of 300 recipients")
+        << 300 << (many + QStringList { QString(), u"张二"_s }) << u"目标号码不能为空，请重新输入！"_s << false;
     QTest::newRow("number over 20 characters")
         << 2 << QStringList { one, u"李一"_s, digits(21), u"张二"_s } << u"目标号码太长，请重新输入！"_s << false;
     QTest::newRow("name over 50 characters")
