@@ -9,11 +9,15 @@
 #include "kit/PanelStatusBar.h"
 #include "office/Oa_sms_send1.h"
 #include "office/Oa_sms_send2.h"
+#include "office/Oa_sms_send3.h"
 #include "office/Oa_smscase.h"
 #include "office/OfficeForms.h"
 #include "office/SmsText.h"
+#include "shell/FormRegistry.h"
 
 #include <QCheckBox>
+#include <QColor>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -57,6 +61,11 @@ private Q_SLOTS:
     void templateChecks_data();
     void templateChecks();
     void templatesSavedAndEmptied();
+    void workOrderRecipients_data();
+    void workOrderRecipients();
+    void workOrderTemplateFilled_data();
+    void workOrderTemplateFilled();
+    void workOrderMessageQueued();
     void everyControlIsNamedAndFitsTheScreen();
 
 private:
@@ -83,7 +92,22 @@ void SmsTest::initTestCase()
         "(903, 'SMS903', '丙公司', 1, '丙先生', '15900000903')"_s);
     ClientFixture::exec(*m_server,
         u"INSERT INTO aa_staff (staffid, tablecode, name, phone, useflag) VALUES "
-        "(911, 'P911', '赵师傅', '13900000911', 0), (912, 'P912', '钱师傅', '13900000912', 0)"_s);
+        "(911, 'P911', '赵师傅', '13900000911', 0), (912, 'P912', '钱师傅', '13900000912', 0), "
+        "(913, 'P913', '孙师傅', '0731-84445555', 0)"_s);
+    // An installation of 甲公司 and a repair of 乙公司 (no mobile number), the repair with three technicians.
+    ClientFixture::exec(
+        *m_server, u"INSERT INTO aa_brand (brandid, name, namecode, useflag) VALUES (951, '格力', 'GL', 0)"_s);
+    ClientFixture::exec(*m_server,
+        u"INSERT INTO is_install (installid, billcode, billdate, billstate, customerid, linkman, phone, adr, "
+        "startordertime, brandid, sn2, buydate, installcontent) VALUES (801, 'AZ0801', '2026-12-19 08:00:00', 0, 901, "
+        "'甲先生', '0731-8888 13900000901', '长沙', '2026-12-20 09:30:00', 951, 'SN-2', '2026-12-01', '挂机安装')"_s);
+    ClientFixture::exec(*m_server,
+        u"INSERT INTO rp_repair (repairid, billcode, billdate, billstate, billtype, customerid, linkman, phone, adr, "
+        "startordertime, trouble) VALUES (802, 'WX0802', '2026-12-19 08:00:00', 0, 0, 902, '乙先生', "
+        "'0731-88886666', '株洲', '2026-12-21 00:00:00', '不制冷')"_s);
+    ClientFixture::exec(*m_server,
+        u"INSERT INTO ir_techniciandetail (techniciandetailid, repairid, technicianid) VALUES "
+        "(8021, 802, 912), (8022, 802, 913), (8023, 802, 911)"_s);
 }
 
 void SmsTest::init()
@@ -262,6 +286,9 @@ void SmsTest::bulkSendQueuesEachRecipientInOrder()
     form.show();
     ClientFixture::exec(*m_server, u"UPDATE aa_company SET phone = '13900000902' WHERE companyid = 902"_s);
     QCOMPARE(form.ListView1->count(), 2);
+    // Every second row light blue.
+    QCOMPARE(form.ListView1->model()->index(0, 0).data(Qt::BackgroundRole), QVariant());
+    QCOMPARE(form.ListView1->model()->index(1, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(231, 242, 245));
     const QString text = QString(70, u'一') + u"二"_s;
     form.Memo1->setPlainText(text);
     QCOMPARE(form.StatusBar1->panelText(1), u"字符数：71"_s);
@@ -357,6 +384,104 @@ void SmsTest::templatesSavedAndEmptied()
     QCOMPARE(ClientFixture::stored(*m_server, u"SELECT count(*) FROM oa_smscase"_s).value(0, 0).toInt(), 0);
 }
 
+// 发送短信 (Target 0) and 短信派工 (1) of the work-order lists, opened through the registry as the lists open it.
+static std::unique_ptr<TForm_OA_Sms_Send3> workOrderMessage(int target, int billKind, int billId)
+{
+    std::unique_ptr<TForm_OA_Sms_Send3> form(qobject_cast<TForm_OA_Sms_Send3 *>(FormRegistry::makeForm(
+        u"TForm_OA_Sms_Send3"_s, nullptr, { .billId = billId, .billKind = billKind, .target = target })));
+    if (form)
+        form->show();
+    return form;
+}
+
+void SmsTest::workOrderRecipients_data()
+{
+    QTest::addColumn<int>("target");
+    QTest::addColumn<int>("billKind");
+    QTest::addColumn<int>("billId");
+    QTest::addColumn<QStringList>("recipients");
+    QTest::newRow("the installation's customer") << 0 << 0 << 801 << QStringList { u"13900000901|甲先生"_s };
+    QTest::newRow("a customer without mobile is no recipient") << 0 << 1 << 802 << QStringList();
+    QTest::newRow("the repair's technicians with a mobile number, by staff")
+        << 1 << 1 << 802 << QStringList { u"13900000911|赵师傅"_s, u"13900000912|钱师傅"_s };
+    QTest::newRow("an installation without technicians") << 1 << 0 << 801 << QStringList();
+}
+
+void SmsTest::workOrderRecipients()
+{
+    QFETCH(int, target);
+    QFETCH(int, billKind);
+    QFETCH(int, billId);
+    QFETCH(QStringList, recipients);
+    auto form = workOrderMessage(target, billKind, billId);
+    QVERIFY(form);
+    QStringList shown;
+    for (int i = 0; i < form->ListView1->count(); ++i)
+        shown.append(form->ListView1->text(i, 0) + u'|' + form->ListView1->text(i, 1));
+    QCOMPARE(shown, recipients);
+    QCOMPARE(form->StatusBar1->panelText(0), u"发送数量："_s + QString::number(recipients.size()));
+}
+
+void SmsTest::workOrderTemplateFilled_data()
+{
+    QTest::addColumn<int>("billKind");
+    QTest::addColumn<int>("billId");
+    QTest::addColumn<QString>("filled");
+    QTest::newRow("installation")
+        << 0 << 801
+        << u"甲公司您好，AZ0801约2026-12-20 09:30:00，挂机安装/，格力，2026-12-01，电话0731-8888 13900000901，"
+           "甲公司<其它>"_s;
+    QTest::newRow("repair: midnight is the date alone")
+        << 1 << 802 << u"乙公司您好，WX0802约2026-12-21，/不制冷，，，电话0731-88886666，乙公司<其它>"_s;
+}
+
+void SmsTest::workOrderTemplateFilled()
+{
+    QFETCH(int, billKind);
+    QFETCH(int, billId);
+    QFETCH(QString, filled);
+    ClientFixture::exec(*m_server, u"DELETE FROM oa_smscase"_s);
+    ClientFixture::exec(*m_server,
+        u"INSERT INTO oa_smscase (smscaseid, name, namecode, content, useflag) VALUES "
+        "(61, '上门通知', 'SMTZ', "
+        "'<客户名称>您好，<单据编号>约<预约起始>，<安装内容>/<报称故障>，<产品品牌>，<购买日期>，"
+        "电话<联系电话>，<客户名称><其它>', 0), (62, '停用的', 'TYD', '旧', 1)"_s);
+    auto form = workOrderMessage(0, billKind, billId);
+    QVERIFY(form);
+    form->loadTemplates();
+    QStringList offered;
+    for (int i = 0; i < form->ComboBox4->count(); ++i)
+        offered.append(form->ComboBox4->itemText(i));
+    QCOMPARE(offered, QStringList({ QString(), u"上门通知"_s }));
+    form->Memo1->setPlainText(u"手写的"_s);
+    form->ComboBox4->setCurrentIndex(1);
+    form->templateChosen(1);
+    QCOMPARE(form->Memo1->toPlainText(), filled);
+    // The empty entry keeps the text; the template chosen again discards the edits.
+    form->Memo1->setPlainText(u"改过的"_s);
+    form->templateChosen(0);
+    QCOMPARE(form->Memo1->toPlainText(), u"改过的"_s);
+    form->templateChosen(1);
+    QCOMPARE(form->Memo1->toPlainText(), filled);
+}
+
+void SmsTest::workOrderMessageQueued()
+{
+    auto form = workOrderMessage(1, 1, 802);
+    QVERIFY(form);
+    form->Memo1->setPlainText(u"请于明天\n上门"_s);
+    {
+        ModalAnswers answers;
+        answers.answerMessage();
+        form->ToolButton1->click();
+        QVERIFY(QTest::qWaitFor([&answers] { return answers.allAnswered(); }));
+        QCOMPARE(answers.messages(), QStringList { u"加入发送队列成功！"_s });
+    }
+    QCOMPARE(queued(), u"13900000911|赵师傅|1/1|请于明天上门|20|0\n13900000912|钱师傅|1/1|请于明天上门|20|0"_s);
+    QVERIFY(form->Memo1->toPlainText().isEmpty());
+    QCOMPARE(form->ListView1->count(), 2);
+}
+
 void SmsTest::everyControlIsNamedAndFitsTheScreen()
 {
     auto form = ClientFixture::shownForm<TForm_OA_Sms_Send1>();
@@ -371,6 +496,9 @@ void SmsTest::everyControlIsNamedAndFitsTheScreen()
     bulk.show();
     QCOMPARE(ClientFixture::unnamedControls(&bulk), QStringList());
     QVERIFY(bulk.frameGeometry().width() <= 1366 && bulk.frameGeometry().height() <= 768);
+    auto workOrder = workOrderMessage(0, 0, 801);
+    QCOMPARE(ClientFixture::unnamedControls(workOrder.get()), QStringList());
+    QVERIFY(workOrder->frameGeometry().width() <= 1366 && workOrder->frameGeometry().height() <= 768);
 }
 
 VELTRA_TEST_CLASS(SmsTest)
