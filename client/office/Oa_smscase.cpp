@@ -55,11 +55,16 @@ TForm_OA_SmsCase_Edit1::TForm_OA_SmsCase_Edit1(QWidget *owner) : RecordEditor(sm
     boxArea()->addLayout(buttons);
 }
 
+QStringList disabledStoredAsOne(const QStringList &columns, const QStringList &values)
+{
+    QStringList inserted = values;
+    if (const qsizetype flag = columns.indexOf(u"useflag"_s); flag >= 0 && inserted.value(flag) == u"-1"_s)
+        inserted[flag] = u"1"_s;
+    return inserted;
+}
+
 std::optional<KeyReply> TForm_OA_SmsCase_Edit1::callInsert(
     const QStringList &columns, const QStringList &values, const QVariantMap &typed)
 {
-    QStringList inserted = values;
-    if (const qsizetype flag = columns.indexOf(u"useflag"_s); flag >= 0 && inserted.at(flag) == u"-1"_s)
-        inserted[flag] = u"1"_s;
-    return RecordEditor::callInsert(columns, inserted, typed);
+    return RecordEditor::callInsert(columns, disabledStoredAsOne(columns, values), typed);
 }

@@ -14,6 +14,7 @@
 #include "office/Oa_sms_send2.h"
 #include "office/Oa_sms_send3.h"
 #include "office/Oa_smscase.h"
+#include "office/Oa_smsrule.h"
 #include "office/Oa_studyitem.h"
 #include "office/Vi_visit.h"
 #include "office/telephony/TelephonyForms.h"
@@ -29,6 +30,7 @@ void registerOfficeForms()
     FormRegistry::addFormOnce<TForm_OA_Job_Query1>(u"TForm_OA_Job_Query1"_s);
     FormRegistry::addFormOnce<TForm_OA_Sms_Send1>(u"TForm_OA_Sms_Send1"_s);
     FormRegistry::addFormOnce<TForm_OA_SmsCase>(u"TForm_OA_SmsCase"_s);
+    FormRegistry::addFormOnce<TForm_OA_SmsRule>(u"TForm_OA_SmsRule"_s);
     if (!FormRegistry::hasForm(u"TForm_OA_Sms_Send2"_s))
         FormRegistry::addParameterForm(
             u"TForm_OA_Sms_Send2"_s, [](QWidget *owner, const FormRegistry::FormParameters &p) {

@@ -11,6 +11,7 @@
 #include "office/Oa_sms_send2.h"
 #include "office/Oa_sms_send3.h"
 #include "office/Oa_smscase.h"
+#include "office/Oa_smsrule.h"
 #include "office/OfficeForms.h"
 #include "office/SmsText.h"
 #include "shell/FormRegistry.h"
@@ -61,6 +62,9 @@ private Q_SLOTS:
     void templateChecks_data();
     void templateChecks();
     void templatesSavedAndEmptied();
+    void ruleChecks_data();
+    void ruleChecks();
+    void rulesSavedChangedAndEmptied();
     void workOrderRecipients_data();
     void workOrderRecipients();
     void workOrderTemplateFilled_data();
@@ -71,6 +75,7 @@ private Q_SLOTS:
 private:
     // Presses 发送, answering every message; the messages shown.
     static QStringList send(TForm_OA_Sms_Send1 &form);
+    void rulesAndTemplates();
     QString queued();
 
     std::unique_ptr<ServerProcess> m_server;
@@ -317,8 +322,8 @@ void SmsTest::bulkSendQueuesEachRecipientInOrder()
     QCOMPARE(queued(), QString());
 }
 
-// Saves the editor's boxes as a new template (保存新增), answering every message; the messages shown.
-static QStringList saveNewTemplate(TForm_OA_SmsCase_Edit1 &editor)
+// Saves the editor's boxes as a new template or rule (保存新增), answering every message; the messages shown.
+static QStringList saveNewTemplate(RecordEditor &editor)
 {
     ModalAnswers answers;
     answers.answerMessage();
@@ -382,6 +387,98 @@ void SmsTest::templatesSavedAndEmptied()
     QCOMPARE(ClientFixture::answeringYes([&list] { list.N4Click(); }), QStringList { u"是否确定删除所有数据？"_s });
     QCOMPARE(list.ListView1->count(), 0);
     QCOMPARE(ClientFixture::stored(*m_server, u"SELECT count(*) FROM oa_smscase"_s).value(0, 0).toInt(), 0);
+}
+
+// Two templates in use and a disabled one; a rule for 安装登记 naming the first.
+void SmsTest::rulesAndTemplates()
+{
+    ClientFixture::exec(*m_server, u"DELETE FROM oa_smsrule"_s);
+    ClientFixture::exec(*m_server, u"DELETE FROM oa_smscase"_s);
+    ClientFixture::exec(*m_server,
+        u"INSERT INTO oa_smscase (smscaseid, name, namecode, content, useflag) VALUES "
+        "(71, '安装通知', 'AZTZ', '安装', 0), (72, '维修通知', 'WXTZ', '维修', 0), (73, '旧通知', 'JTZ', '旧', 1)"_s);
+    ClientFixture::exec(*m_server,
+        u"INSERT INTO oa_smsrule (smsruleid, name, namecode, smscaseid, useflag) VALUES (1, '安装登记', 'AZDJ', 71, 0)"_s);
+}
+
+void SmsTest::ruleChecks_data()
+{
+    QTest::addColumn<QString>("event");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no event") << QString() << u"发送时机不能为空！"_s;
+    QTest::newRow("a second rule for an event") << u"安装登记"_s << u"发送时机"_s;
+}
+
+void SmsTest::ruleChecks()
+{
+    QFETCH(QString, event);
+    QFETCH(QString, message);
+    rulesAndTemplates();
+    TForm_OA_SmsRule list;
+    list.show();
+    auto editor = ClientFixture::editorOn<TForm_OA_SmsRule_Edit1>(*list.ListView1, 0);
+    QVERIFY(ClientFixture::holdsFocus(editor->ComboBox2));
+    editor->ComboBox2->setCurrentText(event);
+    ModalAnswers answers;
+    answers.answerMessage();
+    editor->BitBtn1->click();
+    QVERIFY(QTest::qWaitFor([&answers] { return answers.allAnswered(); }));
+    QVERIFY2(answers.messages().value(0).contains(message), qPrintable(answers.messages().join(u'|')));
+    QVERIFY(ClientFixture::holdsFocus(editor->ComboBox2));
+    QCOMPARE(ClientFixture::stored(*m_server, u"SELECT count(*) FROM oa_smsrule"_s).value(0, 0).toInt(), 1);
+}
+
+// The template chooser offers the templates in use; a new rule ticked disabled stores 1 and shows in fuchsia; the
+// empty template stores none; 全部删除 empties the table, and on an empty list asks nothing.
+void SmsTest::rulesSavedChangedAndEmptied()
+{
+    rulesAndTemplates();
+    TForm_OA_SmsRule list;
+    list.show();
+    QCOMPARE(list.ListView1->count(), 1);
+    QCOMPARE(list.ListView1->text(0, 1), u"安装通知"_s);
+    {
+        auto editor = ClientFixture::editorOn<TForm_OA_SmsRule_Edit1>(*list.ListView1, 0);
+        QComboBox *templates = editor->choice(u"smscaseid"_s);
+        QStringList offered;
+        for (int i = 0; i < templates->count(); ++i)
+            offered.append(templates->itemText(i));
+        QCOMPARE(offered, QStringList({ QString(), u"安装通知"_s, u"维修通知"_s }));
+        editor->ComboBox2->setCurrentText(u"维修登记"_s);
+        templates->setCurrentIndex(templates->findText(u"维修通知"_s));
+        editor->check(u"useflag"_s)->setChecked(true);
+        QCOMPARE(saveNewTemplate(*editor), QStringList());
+        // Cleared for the next rule.
+        QCOMPARE(editor->ComboBox2->currentIndex(), 0);
+    }
+    QCOMPARE(textRows(ClientFixture::stored(*m_server,
+                 u"SELECT name, namecode, coalesce(smscaseid, 0), useflag FROM oa_smsrule ORDER BY smsruleid"_s)),
+        u"安装登记|AZDJ|71|0\n维修登记|wxdj|72|1"_s);
+    const int added = list.ListView1->rowOf(0, u"维修登记"_s);
+    QCOMPARE(list.ListView1->text(added, 1), u"维修通知"_s);
+    QCOMPARE(list.ListView1->model()->index(added, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(255, 0, 255));
+    QCOMPARE(list.ListView1->model()->index(list.ListView1->rowOf(0, u"安装登记"_s), 0).data(Qt::ForegroundRole),
+        QVariant());
+    {
+        // The existing rule loses its template; its event unchanged, its own row is no duplicate.
+        auto editor = ClientFixture::editorOn<TForm_OA_SmsRule_Edit1>(*list.ListView1, 1, u"安装登记"_s);
+        QCOMPARE(editor->ComboBox2->currentText(), u"安装登记"_s);
+        QCOMPARE(editor->choice(u"smscaseid"_s)->currentText(), u"安装通知"_s);
+        editor->choice(u"smscaseid"_s)->setCurrentIndex(0);
+        ModalAnswers answers;
+        answers.answerMessage();
+        editor->BitBtn2->click();
+        static_cast<void>(QTest::qWaitFor([&answers] { return answers.allAnswered(); }, 1000));
+        QCOMPARE(answers.messages(), QStringList());
+    }
+    QCOMPARE(textRows(ClientFixture::stored(
+                 *m_server, u"SELECT name, coalesce(smscaseid, 0) FROM oa_smsrule WHERE smsruleid = 1"_s)),
+        u"安装登记|0"_s);
+    QCOMPARE(list.ListView1->text(list.ListView1->rowOf(0, u"安装登记"_s), 1), QString());
+    QCOMPARE(ClientFixture::answeringYes([&list] { list.N4Click(); }), QStringList { u"是否确定删除所有数据？"_s });
+    QCOMPARE(list.ListView1->count(), 0);
+    QCOMPARE(ClientFixture::stored(*m_server, u"SELECT count(*) FROM oa_smsrule"_s).value(0, 0).toInt(), 0);
+    QCOMPARE(ClientFixture::answeringYes([&list] { list.N4Click(); }), QStringList());
 }
 
 // 发送短信 (Target 0) and 短信派工 (1) of the work-order lists, opened through the registry as the lists open it.
@@ -499,6 +596,12 @@ void SmsTest::everyControlIsNamedAndFitsTheScreen()
     auto workOrder = workOrderMessage(0, 0, 801);
     QCOMPARE(ClientFixture::unnamedControls(workOrder.get()), QStringList());
     QVERIFY(workOrder->frameGeometry().width() <= 1366 && workOrder->frameGeometry().height() <= 768);
+    TForm_OA_SmsRule rules;
+    rules.show();
+    QCOMPARE(ClientFixture::unnamedControls(&rules), QStringList());
+    auto rule = ClientFixture::editorOn<TForm_OA_SmsRule_Edit1>(*rules.ListView1, 0);
+    QCOMPARE(ClientFixture::unnamedControls(rule.get()), QStringList());
+    QVERIFY(rule->frameGeometry().width() <= 1366 && rule->frameGeometry().height() <= 768);
 }
 
 VELTRA_TEST_CLASS(SmsTest)
