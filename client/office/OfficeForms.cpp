@@ -10,6 +10,7 @@
 #include "office/Oa_notice.h"
 #include "office/Oa_notice_sendreply.h"
 #include "office/Oa_sharedoc.h"
+#include "office/Oa_sms_query1.h"
 #include "office/Oa_sms_send1.h"
 #include "office/Oa_sms_send2.h"
 #include "office/Oa_sms_send3.h"
@@ -31,6 +32,7 @@ void registerOfficeForms()
     FormRegistry::addFormOnce<TForm_OA_Sms_Send1>(u"TForm_OA_Sms_Send1"_s);
     FormRegistry::addFormOnce<TForm_OA_SmsCase>(u"TForm_OA_SmsCase"_s);
     FormRegistry::addFormOnce<TForm_OA_SmsRule>(u"TForm_OA_SmsRule"_s);
+    FormRegistry::addFormOnce<TForm_OA_Sms_Query1>(u"TForm_OA_Sms_Query1"_s);
     if (!FormRegistry::hasForm(u"TForm_OA_Sms_Send2"_s))
         FormRegistry::addParameterForm(
             u"TForm_OA_Sms_Send2"_s, [](QWidget *owner, const FormRegistry::FormParameters &p) {

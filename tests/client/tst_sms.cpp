@@ -7,6 +7,8 @@
 #include "kit/DataSetModel.h"
 #include "kit/ListView.h"
 #include "kit/PanelStatusBar.h"
+#include "kit/TreeView.h"
+#include "office/Oa_sms_query1.h"
 #include "office/Oa_sms_send1.h"
 #include "office/Oa_sms_send2.h"
 #include "office/Oa_sms_send3.h"
@@ -24,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextEdit>
 #include <QToolButton>
 
 using namespace Qt::Literals::StringLiterals;
@@ -65,6 +68,11 @@ private Q_SLOTS:
     void ruleChecks_data();
     void ruleChecks();
     void rulesSavedChangedAndEmptied();
+    void queryFolders_data();
+    void queryFolders();
+    void querySearch_data();
+    void querySearch();
+    void queryReplyAndDelete();
     void workOrderRecipients_data();
     void workOrderRecipients();
     void workOrderTemplateFilled_data();
@@ -76,6 +84,7 @@ private:
     // Presses 发送, answering every message; the messages shown.
     static QStringList send(TForm_OA_Sms_Send1 &form);
     void rulesAndTemplates();
+    void messagesOfSeveralDays();
     QString queued();
 
     std::unique_ptr<ServerProcess> m_server;
@@ -481,6 +490,138 @@ void SmsTest::rulesSavedChangedAndEmptied()
     QCOMPARE(ClientFixture::answeringYes([&list] { list.N4Click(); }), QStringList());
 }
 
+// Messages queued by the operator (20) today and yesterday, by another operator today, and received today,
+// yesterday and in this month a year ago.
+void SmsTest::messagesOfSeveralDays()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const auto at = [](const QDateTime &moment) { return moment.toString(u"yyyy-MM-dd hh:mm:ss"_s); };
+    const QString today = at(now);
+    const QString yesterday = at(now.addDays(-1));
+    const QString lastYear = at(now.addYears(-1));
+    ClientFixture::exec(*m_server,
+        u"INSERT INTO oa_sms (smsid, mobile, content, linkman, billstate, createdate, recdate, opid) VALUES "
+        "(1, '13900000001', '今天发出', '甲', 1, ?, NULL, 20), (2, '13900000002', '昨天发出', '乙', 0, ?, NULL, 20), "
+        "(3, '13900000003', '别人发出', '丙', 0, ?, NULL, 21), (4, '13800000004', '今天收到', '丁', 3, ?, ?, NULL), "
+        "(5, '15900000005', '去年本月收到', '戊', 3, ?, ?, NULL), "
+        "(6, '15600000006', 'O''Brien回信', '', 3, ?, ?, NULL)"_s,
+        { today, yesterday, today, today, today, lastYear, lastYear, yesterday, yesterday });
+}
+
+static QStringList listedTexts(const TForm_OA_Sms_Query1 &form)
+{
+    return ClientFixture::listed(*form.ListView1, u"content"_s);
+}
+
+void SmsTest::queryFolders_data()
+{
+    QTest::addColumn<int>("folder");
+    QTest::addColumn<QStringList>("texts");
+    const QDate today = QDate::currentDate();
+    const bool yesterdayThisMonth = today.addDays(-1).month() == today.month();
+    const QStringList received = { u"O'Brien回信"_s, u"去年本月收到"_s, u"今天收到"_s };
+    QTest::newRow("收件箱: every received message") << 0 << received;
+    QTest::newRow("收件箱 / 今天") << 1 << QStringList { u"今天收到"_s };
+    QTest::newRow("收件箱 / 昨天") << 2 << QStringList { u"O'Brien回信"_s };
+    QTest::newRow("收件箱 / 本月, of any year") << 3 << (yesterdayThisMonth ? received : received.mid(1));
+    QTest::newRow("发件箱: the operator's own") << 4 << QStringList { u"昨天发出"_s, u"今天发出"_s };
+    QTest::newRow("发件箱 / 今天") << 5 << QStringList { u"今天发出"_s };
+    QTest::newRow("发件箱 / 昨天") << 6 << QStringList { u"昨天发出"_s };
+    QTest::newRow("发件箱 / 本月") << 7
+                                   << (yesterdayThisMonth ? QStringList { u"昨天发出"_s, u"今天发出"_s }
+                                                          : QStringList { u"今天发出"_s });
+}
+
+void SmsTest::queryFolders()
+{
+    QFETCH(int, folder);
+    QFETCH(QStringList, texts);
+    messagesOfSeveralDays();
+    TForm_OA_Sms_Query1 form;
+    form.show();
+    // Opens on the operator's messages of today, 发件箱 / 今天 chosen.
+    QCOMPARE(listedTexts(form), QStringList { u"今天发出"_s });
+    QCOMPARE(form.TreeView1->currentKey(), 6);
+    QCOMPARE(form.Memo1->toPlainText(), u"今天发出"_s);
+    QVERIFY(form.TreeView1->selectKey(folder + 1));
+    form.TreeView1Click();
+    QCOMPARE(listedTexts(form), texts);
+    QCOMPARE(form.Memo1->toPlainText(), texts.value(0));
+}
+
+void SmsTest::querySearch_data()
+{
+    QTest::addColumn<int>("folder");
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<QStringList>("texts");
+    QTest::newRow("no text under 发件箱")
+        << 4 << 0 << QString() << u" 1=1 and (a.opid=20)"_s << QStringList { u"昨天发出"_s, u"今天发出"_s };
+    QTest::newRow("模糊查询 13 under 收件箱 / 今天")
+        << 1 << 3 << u"13"_s
+        << u"(a.mobile like '%13%' or a.content like '%13%' or a.linkman like '%13%')  and (a.billstate=3 and "
+           "convert(nvarchar,a.recdate,23)=convert(nvarchar,getdate(),23))"_s
+        << QStringList { u"今天收到"_s };
+    QTest::newRow("a quote doubled") << 0 << 1 << u"O'Brien"_s << u"a.content like '%O''Brien%'  and (a.billstate=3 )"_s
+                                     << QStringList { u"O'Brien回信"_s };
+    QTest::newRow("by receiver") << 4 << 2 << u"乙"_s << u"a.linkman like '%乙%'  and (a.opid=20)"_s
+                                 << QStringList { u"昨天发出"_s };
+}
+
+void SmsTest::querySearch()
+{
+    QFETCH(int, folder);
+    QFETCH(int, field);
+    QFETCH(QString, text);
+    QFETCH(QString, where);
+    QFETCH(QStringList, texts);
+    messagesOfSeveralDays();
+    TForm_OA_Sms_Query1 form;
+    form.show();
+    QVERIFY(form.TreeView1->selectKey(folder + 1));
+    form.ComboBox1->setCurrentIndex(field);
+    form.Edit1->setText(text);
+    QTest::keyClick(form.Edit1, Qt::Key_Return);
+    QCOMPARE(form.WhereText, where);
+    QCOMPARE(listedTexts(form), texts);
+    // 显示全部 lists the folder's messages again.
+    form.ComboBox1->setCurrentIndex(4);
+    Q_EMIT form.ComboBox1->activated(4);
+    QCOMPARE(form.WhereText, TForm_OA_Sms_Query1::folderFilter(folder, 20));
+}
+
+// 回复 writes to the selected message's number; 删除 takes the ticked messages off the list and the queue.
+void SmsTest::queryReplyAndDelete()
+{
+    messagesOfSeveralDays();
+    TForm_OA_Sms_Query1 form;
+    form.show();
+    QVERIFY(form.TreeView1->selectKey(1));
+    form.TreeView1Click();
+    form.ListView1->setCurrentRow(2);
+    QString number;
+    {
+        ModalAnswers answers;
+        answers.add([&number](QWidget *window) {
+            if (auto *send = qobject_cast<TForm_OA_Sms_Send1 *>(window)) {
+                number = send->Edit5->text();
+                send->reject();
+            }
+        });
+        form.actionButton(u"SpBtEdit"_s)->click();
+        QVERIFY(answers.allAnswered());
+    }
+    QCOMPARE(number, u"13800000004"_s);
+    form.ListView1->setTicked(0, true);
+    form.ListView1->setTicked(2, true);
+    QCOMPARE(ClientFixture::answeringYes([&form] { form.actionButton(u"SpBtDelete"_s)->click(); }),
+        QStringList { u"是否确定删除？"_s });
+    QCOMPARE(listedTexts(form), QStringList { u"去年本月收到"_s });
+    QCOMPARE(form.TickedCount, 0);
+    QCOMPARE(textRows(ClientFixture::stored(*m_server, u"SELECT smsid FROM oa_sms ORDER BY smsid"_s)), u"1\n2\n3\n5"_s);
+}
+
 // 发送短信 (Target 0) and 短信派工 (1) of the work-order lists, opened through the registry as the lists open it.
 static std::unique_ptr<TForm_OA_Sms_Send3> workOrderMessage(int target, int billKind, int billId)
 {
@@ -602,6 +743,10 @@ void SmsTest::everyControlIsNamedAndFitsTheScreen()
     auto rule = ClientFixture::editorOn<TForm_OA_SmsRule_Edit1>(*rules.ListView1, 0);
     QCOMPARE(ClientFixture::unnamedControls(rule.get()), QStringList());
     QVERIFY(rule->frameGeometry().width() <= 1366 && rule->frameGeometry().height() <= 768);
+    TForm_OA_Sms_Query1 query;
+    query.resize(1366, 700);
+    query.show();
+    QCOMPARE(ClientFixture::unnamedControls(&query), QStringList());
 }
 
 VELTRA_TEST_CLASS(SmsTest)
