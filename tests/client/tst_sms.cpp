@@ -26,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QToolButton>
 
@@ -365,7 +366,7 @@ void SmsTest::templateChecks()
     list.show();
     auto editor = ClientFixture::editorOn<TForm_OA_SmsCase_Edit1>(*list.ListView1, 0);
     editor->edit(u"name"_s)->setText(name);
-    editor->edit(u"content"_s)->setText(content);
+    editor->textBox(u"content"_s)->setPlainText(content);
     const QStringList shown = saveNewTemplate(*editor);
     QVERIFY2(!shown.isEmpty() && shown.first().contains(message), qPrintable(shown.join(u'|')));
     QCOMPARE(ClientFixture::stored(*m_server, u"SELECT count(*) FROM oa_smscase"_s).value(0, 0).toInt(), 1);
@@ -381,18 +382,30 @@ void SmsTest::templatesSavedAndEmptied()
     auto editor = ClientFixture::editorOn<TForm_OA_SmsCase_Edit1>(*list.ListView1, 0);
     QCOMPARE(TForm_OA_SmsCase_Edit1::placeholders.size(), 14);
     editor->edit(u"name"_s)->setText(u"上门通知"_s);
-    editor->edit(u"content"_s)->setText(u"您好，上门"_s);
-    editor->edit(u"content"_s)->setCursorPosition(3);
+    QPlainTextEdit *content = editor->textBox(u"content"_s);
+    content->setPlainText(u"您好，上门\n请留意"_s);
+    QTextCursor cursor = content->textCursor();
+    cursor.setPosition(3);
+    content->setTextCursor(cursor);
     editor->findChild<QToolButton *>(u"SpeedButton3"_s)->click();
     editor->findChild<QToolButton *>(u"SpeedButton16"_s)->click();
-    QCOMPARE(editor->edit(u"content"_s)->text(), u"您好，<客户名称><单据编号>上门"_s);
+    QCOMPARE(content->toPlainText(), u"您好，<客户名称><单据编号>上门\n请留意"_s);
+    // Enter in the text breaks its line.
+    QTest::keyClick(content, Qt::Key_Return);
+    QCOMPARE(content->toPlainText(), u"您好，<客户名称><单据编号>\n上门\n请留意"_s);
     editor->check(u"useflag"_s)->setChecked(true);
     QCOMPARE(saveNewTemplate(*editor), QStringList());
     QCOMPARE(textRows(ClientFixture::stored(*m_server, u"SELECT name, content, useflag FROM oa_smscase"_s)),
-        u"上门通知|您好，<客户名称><单据编号>上门|1"_s);
+        u"上门通知|您好，<客户名称><单据编号>\n上门\n请留意|1"_s);
     editor.reset();
     list.LoadList();
     QCOMPARE(list.ListView1->count(), 1);
+    // A disabled template is written in fuchsia.
+    QCOMPARE(list.ListView1->model()->index(0, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(255, 0, 255));
+    {
+        auto shown = ClientFixture::editorOn<TForm_OA_SmsCase_Edit1>(*list.ListView1, 1);
+        QCOMPARE(shown->textBox(u"content"_s)->toPlainText(), u"您好，<客户名称><单据编号>\n上门\n请留意"_s);
+    }
     QCOMPARE(ClientFixture::answeringYes([&list] { list.N4Click(); }), QStringList { u"是否确定删除所有数据？"_s });
     QCOMPARE(list.ListView1->count(), 0);
     QCOMPARE(ClientFixture::stored(*m_server, u"SELECT count(*) FROM oa_smscase"_s).value(0, 0).toInt(), 0);
