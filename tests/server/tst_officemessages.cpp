@@ -93,6 +93,7 @@ private Q_SLOTS:
     void genericReads();
     void genericWritesRefused_data();
     void genericWritesRefused();
+    void smsDeletedWithItsRight();
 
 private:
     RemoteConnection &as(int staffId);
@@ -641,7 +642,6 @@ void OfficeMessagesTest::genericWritesRefused_data()
     QTest::newRow("queue marked sent") << "AA_Update1"
                                        << QStringList { u"oa_sms"_s, u"billstate=1"_s, u"smsid>0"_s, u"smsid<0"_s,
                                               u"smsid>0"_s };
-    QTest::newRow("queue deleted") << "AA_Delete1" << QStringList { u"oa_sms"_s, u"smsid>0"_s };
 }
 
 void OfficeMessagesTest::genericWritesRefused()
@@ -656,6 +656,20 @@ void OfficeMessagesTest::genericWritesRefused()
     const QStringList reply = as(administrator).callArray(method, args(request));
     QVERIFY2(reply.value(0).startsWith(u"操作被阻止！"_s), qPrintable(reply.value(0)));
     QCOMPARE(state(), before);
+}
+
+// 短信查询's 删除 takes a message off the queue by its key, for the holders of its right (2100805) only.
+void OfficeMessagesTest::smsDeletedWithItsRight()
+{
+    queueOneOfEach();
+    const QString before = state();
+    const QString key = rows(u"SELECT smsid FROM oa_sms"_s);
+    const QStringList request { u"oa_sms"_s, u"smsid="_s + key };
+    const QStringList refused = as(messageClerk).callArray(u"AA_Delete1"_s, args(request));
+    QVERIFY2(refused.value(0).startsWith(u"操作被阻止！"_s), qPrintable(refused.value(0)));
+    QCOMPARE(state(), before);
+    QCOMPARE(as(administrator).callArray(u"AA_Delete1"_s, args(request)).value(0), QString());
+    QCOMPARE(rows(u"SELECT count(*) FROM oa_sms"_s), u"0"_s);
 }
 
 VELTRA_TEST_CLASS(OfficeMessagesTest)
