@@ -4,6 +4,7 @@
 #include "core/ClientRequests.h"
 #include "kit/ComboChoices.h"
 #include "kit/DataSetModel.h"
+#include "kit/DropDownBox.h"
 #include "office/Oa_smscase.h"
 #include "office/SmsText.h"
 
@@ -14,27 +15,11 @@
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
-#include <functional>
 #include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-// A choice box that tells before it drops down, so that its entries can be read then.
-class DropDownBox : public QComboBox
-{
-public:
-    using QComboBox::QComboBox;
-    std::function<void()> beforeDropDown;
-
-    void showPopup() override
-    {
-        if (beforeDropDown)
-            beforeDropDown();
-        QComboBox::showPopup();
-    }
-};
-
 // The order view of a bill kind and its key.
 std::pair<QString, QString> orderView(int billKind)
 {

@@ -267,9 +267,9 @@ QCheckBox *RecordEditor::check(const QString &column) const
     return qobject_cast<QCheckBox *>(m_boxes.value(column));
 }
 
-// Enter moves from box to box (but out of a box of several lines) and from the last to the first save button the
-// operator may use; leaving the name
-// or the spell code fills an empty spell code; leaving a number box leaves a number there.
+// Enter moves from box to box (but not out of a box of several lines) and from the last to the first save button
+// the operator may use; leaving the name or the spell code fills an empty spell code; leaving a number box leaves a
+// number there.
 void RecordEditor::chainEnter()
 {
     QWidget *previous = nullptr;
