@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QToolButton>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -45,6 +46,15 @@ BillListDeclaration queryDeclaration()
 
 TForm_OA_Sms_Query1::TForm_OA_Sms_Query1(QWidget *owner) : BillList(queryDeclaration(), owner)
 {
+    // 查询 while 显示全部 is the search field does nothing, whatever the text.
+    const auto search = [this] {
+        if (ComboBox1->currentIndex() != ComboBox1->count() - 1)
+            quickSearch();
+    };
+    disconnect(SpeedButton3, &QToolButton::clicked, this, nullptr);
+    disconnect(Edit1, &QLineEdit::returnPressed, this, nullptr);
+    connect(SpeedButton3, &QToolButton::clicked, this, search);
+    connect(Edit1, &QLineEdit::returnPressed, this, search);
     SpeedButton4->hide();
     SpdOperator->hide();
     SpeedButton1->hide();

@@ -598,10 +598,14 @@ void SmsTest::querySearch()
     QTest::keyClick(form.Edit1, Qt::Key_Return);
     QCOMPARE(form.WhereText, where);
     QCOMPARE(listedTexts(form), texts);
-    // 显示全部 lists the folder's messages again.
+    // 显示全部 lists the folder's messages again; 查询 then does nothing.
     form.ComboBox1->setCurrentIndex(4);
     Q_EMIT form.ComboBox1->activated(4);
-    QCOMPARE(form.WhereText, TForm_OA_Sms_Query1::folderFilter(folder, 20));
+    const QString folderWhere = TForm_OA_Sms_Query1::folderFilter(folder, 20);
+    QCOMPARE(form.WhereText, folderWhere);
+    form.Edit1->clear();
+    form.SpeedButton3->click();
+    QCOMPARE(form.WhereText, folderWhere);
 }
 
 // 回复 writes to the selected message's number; 删除 takes the ticked messages off the list and the queue.
