@@ -149,7 +149,10 @@ QString TForm_OA_Sms_Query1::showAllCondition() const
 
 QString TForm_OA_Sms_Query1::tabHtml(const BillTab &, int sourceRow) const
 {
-    return rowText(sourceRow, u"content"_s).toHtmlEscaped();
+    // A received text keeps its lines.
+    QString text = rowText(sourceRow, u"content"_s);
+    text.replace(u"\r\n"_s, u"\n"_s);
+    return text.toHtmlEscaped().replace(u'\n', u"<br>"_s);
 }
 
 void TForm_OA_Sms_Query1::SpBtAddClick()

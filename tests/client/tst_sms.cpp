@@ -612,11 +612,17 @@ void SmsTest::querySearch()
 void SmsTest::queryReplyAndDelete()
 {
     messagesOfSeveralDays();
+    ClientFixture::exec(*m_server,
+        u"INSERT INTO oa_sms (smsid, mobile, content, linkman, billstate, createdate, recdate) VALUES "
+        "(7, '13700000007', ?, '', 3, ?, ?)"_s,
+        { u"第一行\r\n第二行"_s, u"2026-01-02 08:00:00"_s, u"2026-01-02 08:00:00"_s });
     TForm_OA_Sms_Query1 form;
     form.show();
     QVERIFY(form.TreeView1->selectKey(1));
     form.TreeView1Click();
-    form.ListView1->setCurrentRow(2);
+    // A received text keeps its lines.
+    QCOMPARE(form.Memo1->toPlainText(), u"第一行\n第二行"_s);
+    form.ListView1->setCurrentRow(3);
     QString number;
     {
         ModalAnswers answers;
@@ -630,13 +636,14 @@ void SmsTest::queryReplyAndDelete()
         QVERIFY(answers.allAnswered());
     }
     QCOMPARE(number, u"13800000004"_s);
-    form.ListView1->setTicked(0, true);
-    form.ListView1->setTicked(2, true);
+    form.ListView1->setTicked(1, true);
+    form.ListView1->setTicked(3, true);
     QCOMPARE(ClientFixture::answeringYes([&form] { form.actionButton(u"SpBtDelete"_s)->click(); }),
         QStringList { u"是否确定删除？"_s });
-    QCOMPARE(listedTexts(form), QStringList { u"去年本月收到"_s });
+    QCOMPARE(listedTexts(form), QStringList({ u"第一行\r\n第二行"_s, u"去年本月收到"_s }));
     QCOMPARE(form.TickedCount, 0);
-    QCOMPARE(textRows(ClientFixture::stored(*m_server, u"SELECT smsid FROM oa_sms ORDER BY smsid"_s)), u"1\n2\n3\n5"_s);
+    QCOMPARE(
+        textRows(ClientFixture::stored(*m_server, u"SELECT smsid FROM oa_sms ORDER BY smsid"_s)), u"1\n2\n3\n5\n7"_s);
 }
 
 // 发送短信 (Target 0) and 短信派工 (1) of the work-order lists, opened through the registry as the lists open it.
