@@ -3,7 +3,7 @@
 #include "FormParts.h"
 
 #include <QGridLayout>
-#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -30,7 +30,13 @@ DictionaryDeclaration smsTemplateDictionary()
                 .field = u"namecode"_s,
                 .kind = Kind::SpellCode,
                 .hidden = true },
-            { u"Edit3"_s, u"内容"_s, u"content"_s, Kind::Text, 500, u"内容太长，请重新输入！"_s },
+            { .objectName = u"Memo1"_s,
+                .label = u"内容"_s,
+                .field = u"content"_s,
+                .kind = Kind::Text,
+                .maxLength = 500,
+                .tooLong = u"内容太长，请重新输入！"_s,
+                .lines = 5 },
             { u"CheckBox1"_s, u"停用标志"_s, u"useflag"_s, Kind::Flag } },
         .insertColumns = { u"name"_s, u"namecode"_s, u"content"_s, u"useflag"_s },
         .updateColumns = { u"name"_s, u"namecode"_s, u"content"_s, u"useflag"_s },
@@ -46,8 +52,8 @@ TForm_OA_SmsCase_Edit1::TForm_OA_SmsCase_Edit1(QWidget *owner) : RecordEditor(sm
         button->setAccessibleName(placeholders.at(i));
         button->setFocusPolicy(Qt::NoFocus);
         connect(button, &QToolButton::clicked, this, [this, i] {
-            QLineEdit *content = edit(u"content"_s);
-            content->insert(placeholders.at(i));
+            QPlainTextEdit *content = textBox(u"content"_s);
+            content->insertPlainText(placeholders.at(i));
             content->setFocus();
         });
         buttons->addWidget(button, i / 7, i % 7);
@@ -55,11 +61,16 @@ TForm_OA_SmsCase_Edit1::TForm_OA_SmsCase_Edit1(QWidget *owner) : RecordEditor(sm
     boxArea()->addLayout(buttons);
 }
 
+QStringList disabledStoredAsOne(const QStringList &columns, const QStringList &values)
+{
+    QStringList inserted = values;
+    if (const qsizetype flag = columns.indexOf(u"useflag"_s); flag >= 0 && inserted.value(flag) == u"-1"_s)
+        inserted[flag] = u"1"_s;
+    return inserted;
+}
+
 std::optional<KeyReply> TForm_OA_SmsCase_Edit1::callInsert(
     const QStringList &columns, const QStringList &values, const QVariantMap &typed)
 {
-    QStringList inserted = values;
-    if (const qsizetype flag = columns.indexOf(u"useflag"_s); flag >= 0 && inserted.at(flag) == u"-1"_s)
-        inserted[flag] = u"1"_s;
-    return RecordEditor::callInsert(columns, inserted, typed);
+    return RecordEditor::callInsert(columns, disabledStoredAsOne(columns, values), typed);
 }

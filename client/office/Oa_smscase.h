@@ -6,6 +6,9 @@
 // "短信模板": named texts with placeholders that the bill short messages fill and the sending rules name.
 DictionaryDeclaration smsTemplateDictionary();
 
+// The values of a new template or rule: a disabled flag (useflag) is stored as 1, as every new disabled row.
+QStringList disabledStoredAsOne(const QStringList &columns, const QStringList &values);
+
 // "修改模板": one template; a button for each placeholder puts it into the text at the cursor.
 class TForm_OA_SmsCase_Edit1 : public RecordEditor
 {

@@ -6,16 +6,19 @@
 #include "office/Oa_job_finish.h"
 #include "office/Oa_job_query1.h"
 #include "office/Oa_job_reg.h"
-#include "office/Oa_sms_send1.h"
-#include "office/Oa_sms_send2.h"
-#include "office/Oa_smscase.h"
-#include "office/telephony/TelephonyForms.h"
-#include "office/Oa_sharedoc.h"
-#include "office/Oa_studyitem.h"
-#include "office/Vi_visit.h"
 #include "office/Oa_note.h"
 #include "office/Oa_notice.h"
 #include "office/Oa_notice_sendreply.h"
+#include "office/Oa_sharedoc.h"
+#include "office/Oa_sms_query1.h"
+#include "office/Oa_sms_send1.h"
+#include "office/Oa_sms_send2.h"
+#include "office/Oa_sms_send3.h"
+#include "office/Oa_smscase.h"
+#include "office/Oa_smsrule.h"
+#include "office/Oa_studyitem.h"
+#include "office/Vi_visit.h"
+#include "office/telephony/TelephonyForms.h"
 #include "shell/FormRegistry.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -28,6 +31,8 @@ void registerOfficeForms()
     FormRegistry::addFormOnce<TForm_OA_Job_Query1>(u"TForm_OA_Job_Query1"_s);
     FormRegistry::addFormOnce<TForm_OA_Sms_Send1>(u"TForm_OA_Sms_Send1"_s);
     FormRegistry::addFormOnce<TForm_OA_SmsCase>(u"TForm_OA_SmsCase"_s);
+    FormRegistry::addFormOnce<TForm_OA_SmsRule>(u"TForm_OA_SmsRule"_s);
+    FormRegistry::addFormOnce<TForm_OA_Sms_Query1>(u"TForm_OA_Sms_Query1"_s);
     if (!FormRegistry::hasForm(u"TForm_OA_Sms_Send2"_s))
         FormRegistry::addParameterForm(
             u"TForm_OA_Sms_Send2"_s, [](QWidget *owner, const FormRegistry::FormParameters &p) {
@@ -35,6 +40,16 @@ void registerOfficeForms()
                 form->RecipientSource = p.sourceKind;
                 form->TickedCount = p.tickedCount;
                 form->CallerList = p.sourceList;
+                return form;
+            });
+    // The work-order lists' 发送短信 and 短信派工 (ShowSmsSend).
+    if (!FormRegistry::hasForm(u"TForm_OA_Sms_Send3"_s))
+        FormRegistry::addParameterForm(
+            u"TForm_OA_Sms_Send3"_s, [](QWidget *owner, const FormRegistry::FormParameters &p) {
+                auto *form = new TForm_OA_Sms_Send3(owner);
+                form->Target = p.target;
+                form->BillKind = p.billKind;
+                form->BillId = p.billId;
                 return form;
             });
     registerTelephonyForms();

@@ -4,3 +4,5 @@
 void registerOfficeForms();
 // The default column layouts of the office lists.
 void registerOfficeGridDefaults();
+// The default column layout of 短信查询.
+void registerSmsGridDefaults();

@@ -6,6 +6,7 @@
 
 void registerOfficeGridDefaults()
 {
+    registerSmsGridDefaults();
     GridDefaults::add({
         { u"事务处理", u"by_jobtype", u"事务类别", 80, 0, true },
         { u"事务处理", u"by_billstate", u"单据状态", 60, 0, false },

@@ -222,13 +222,13 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     // A double click on a row: the list's edit or view action.
     virtual void rowDoubleClicked() { }
+    // What 显示全部 in the mode box lists.
+    virtual QString showAllCondition() const;
 
 private:
     void buildTopBar();
     void buildPeriodBox();
     QString periodCondition() const;
-    // What 显示全部 in the mode box lists.
-    QString showAllCondition() const;
     QAction *menuItem(const QString &name, const QString &caption);
     void buildLegend();
     void buildTabs();

@@ -35,6 +35,7 @@ struct EditorField
     QString page {}; // the page of the editor's pages the box stands on; empty: above the pages
     QString nameField {}; // Lookup: the record's field that names the chosen entry (the box shows it)
     QStringList alsoWrites {}; // columns saved with the same value as the box's own
+    int lines = 1; // Text: more than 1, a box of several lines, this many high, whose line breaks are kept
 };
 
 // A text box of `kind` (Name, SpellCode or Text) of at most `limit` characters (0: any), refused with `tooLong` beyond

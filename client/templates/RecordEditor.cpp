@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
@@ -125,6 +126,12 @@ QWidget *RecordEditor::makeBox(const EditorField &field)
         box = date;
     } else if (field.kind == Kind::Lookup) {
         box = lookupBox(field.field);
+    } else if (field.kind == Kind::Text && field.lines > 1) {
+        auto *text = new QPlainTextEdit(this);
+        text->setTabChangesFocus(true);
+        text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        text->setFixedHeight(text->fontMetrics().lineSpacing() * field.lines + 2 * text->frameWidth() + 8);
+        box = text;
     } else {
         box = new QLineEdit(this);
     }
@@ -234,13 +241,35 @@ QLineEdit *RecordEditor::edit(const QString &column) const
     return qobject_cast<QLineEdit *>(m_boxes.value(column));
 }
 
+QPlainTextEdit *RecordEditor::textBox(const QString &column) const
+{
+    return qobject_cast<QPlainTextEdit *>(m_boxes.value(column));
+}
+
+QString RecordEditor::boxText(const QString &column) const
+{
+    if (const QPlainTextEdit *text = textBox(column))
+        return text->toPlainText();
+    const QLineEdit *line = edit(column);
+    return line ? line->text() : QString();
+}
+
+void RecordEditor::setBoxText(const QString &column, const QString &text)
+{
+    if (QPlainTextEdit *box = textBox(column))
+        box->setPlainText(text);
+    else if (QLineEdit *line = edit(column))
+        line->setText(text);
+}
+
 QCheckBox *RecordEditor::check(const QString &column) const
 {
     return qobject_cast<QCheckBox *>(m_boxes.value(column));
 }
 
-// Enter moves from box to box and from the last to the first save button the operator may use; leaving the name
-// or the spell code fills an empty spell code; leaving a number box leaves a number there.
+// Enter moves from box to box (but not out of a box of several lines) and from the last to the first save button
+// the operator may use; leaving the name or the spell code fills an empty spell code; leaving a number box leaves a
+// number there.
 void RecordEditor::chainEnter()
 {
     QWidget *previous = nullptr;
@@ -250,7 +279,8 @@ void RecordEditor::chainEnter()
             continue;
         if (previous)
             moveFocusOnEnter(previous, box);
-        previous = box;
+        // Enter in a box of several lines breaks the line.
+        previous = field.lines > 1 ? nullptr : box;
         if (field.kind == Kind::Name || field.kind == Kind::SpellCode)
             connect(edit(field.field), &QLineEdit::editingFinished, this, &RecordEditor::fillSpellCode);
         if (field.kind == Kind::Number && field.notANumber.isEmpty())
@@ -318,7 +348,7 @@ QVariantMap RecordEditor::typedValues() const
         else if (field.kind == Kind::Lookup)
             values.insert(field.field, lookupId(field.field));
         else if (!field.hidden)
-            values.insert(field.field, edit(field.field)->text());
+            values.insert(field.field, boxText(field.field));
     }
     for (const EditorField &field : m_declaration.fields) {
         if (field.hidden)
@@ -388,7 +418,7 @@ void RecordEditor::showValues(const QVariantMap &values)
         else if (field.kind == Kind::Lookup)
             setLookup(field.field, values.value(field.field).toInt(), values.value(field.nameField).toString());
         else if (!field.hidden)
-            edit(field.field)->setText(values.value(field.field).toString());
+            setBoxText(field.field, values.value(field.field).toString());
     }
 }
 
@@ -483,17 +513,17 @@ QString RecordEditor::refusalOf(const EditorField &field, int mode) const
 {
     if (field.kind == Kind::Choice)
         return choice(field.field)->currentData().toInt() == 0 ? field.required : QString();
-    QLineEdit *box = edit(field.field);
-    if (!box)
+    if (!edit(field.field) && !textBox(field.field))
         return {};
-    if (field.kind == Kind::Name && box->text().isEmpty())
+    const QString text = boxText(field.field);
+    if (field.kind == Kind::Name && text.isEmpty())
         return m_declaration.emptyName;
     const bool drawn = mode == 0 && field.field == m_declaration.duplicateColumn() && drawsCode();
-    if (field.kind == Kind::Text && !field.required.isEmpty() && box->text().trimmed().isEmpty() && !drawn)
+    if (field.kind == Kind::Text && !field.required.isEmpty() && text.trimmed().isEmpty() && !drawn)
         return field.required;
-    if (isText(field.kind) && field.maxLength > 0 && box->text().size() > field.maxLength)
+    if (isText(field.kind) && field.maxLength > 0 && text.size() > field.maxLength)
         return field.tooLong;
-    if (field.kind == Kind::Number && !field.notANumber.isEmpty() && !numberOf(box->text()))
+    if (field.kind == Kind::Number && !field.notANumber.isEmpty() && !numberOf(text))
         return field.notANumber;
     return {};
 }

@@ -19,6 +19,7 @@ class QComboBox;
 class QGridLayout;
 class QVBoxLayout;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class QToolButton;
@@ -47,6 +48,8 @@ public:
     QTabWidget *PageControl1 = nullptr; // the pages, when the declaration places boxes on pages
 
     QLineEdit *edit(const QString &column) const;
+    // The box of several lines of a column (EditorField::lines).
+    QPlainTextEdit *textBox(const QString &column) const;
     QCheckBox *check(const QString &column) const;
     QComboBox *choice(const QString &column) const;
     QWidget *box(const QString &column) const { return m_boxes.value(column); }
@@ -117,6 +120,9 @@ private:
     QVariantMap rowValues(int sourceRow) const;
     void writeList(const QVariantMap &values, int sourceRow);
     QVariantMap emptyValues() const;
+    // The text of a line or text box, and writing it.
+    QString boxText(const QString &column) const;
+    void setBoxText(const QString &column, const QString &text);
     void showValues(const QVariantMap &values);
     QStringList changedColumns(const QVariantMap &values) const;
     void forgetUnofferedChoices();

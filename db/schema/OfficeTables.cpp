@@ -97,7 +97,8 @@ std::vector<Table> officeTables()
                 { "tbid", Integer, "DEFAULT 0" },
                 { "flag", Integer, "DEFAULT 0" },
             },
-            { { "opid, createdate" }, { "billstate" } }, nullptr, { .read = Grant::right({ u"2100802"_s }) } },
+            { { "opid, createdate" }, { "billstate" } }, nullptr,
+            { .read = Grant::right({ u"2100802"_s }), .remove = Grant::right({ u"2100805"_s }) } },
         // Short-message templates (办公OA->短信模板) and the sending rules kept for an outside sender (办公OA->发送
         //策略): a rule names its event in name and the template it sends, none when smscaseid is NULL. useflag 0 in
         // use. Both may be emptied by one delete without a condition.
@@ -293,9 +294,9 @@ std::vector<View> messageViews()
         { "v_oa_sms",
             {
                 { "smsid", Integer, "NOT NULL" },
-                { "mobile", Text },
-                { "content", Text },
-                { "linkman", Text },
+                { "mobile", Text, nullptr, Searched },
+                { "content", Text, nullptr, Searched },
+                { "linkman", Text, nullptr, Searched },
                 { "billstate", Integer },
                 { "createdate", DateTime },
                 { "senddate", DateTime },
@@ -307,11 +308,14 @@ std::vector<View> messageViews()
                 { "billtype", Integer },
                 { "tbid", Integer },
                 { "flag", Integer },
+                { "by_billstate", Text },
             },
             "SELECT a.smsid, a.mobile, a.content, a.linkman, a.billstate, a.createdate, a.senddate, a.recdate, "
-            "a.device, a.opid, b.name, a.remark, a.billtype, a.tbid, a.flag "
+            "a.device, a.opid, b.name, a.remark, a.billtype, a.tbid, a.flag, "
+            "CASE a.billstate WHEN 0 THEN '待发送' WHEN 1 THEN '已发送' WHEN 2 THEN '发送失败' WHEN 3 THEN '已接收' "
+            "END "
             "FROM oa_sms a LEFT JOIN aa_staff b ON a.opid = b.staffid",
-            Grant::right({ u"2100802"_s }) },
+            Grant::right({ u"2100802"_s }), nullptr, {}, {}, "oa_sms" },
         // The sending rules with the name of their template.
         { "v_oa_smsrule",
             {

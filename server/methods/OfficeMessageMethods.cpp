@@ -196,22 +196,26 @@ QJsonValue queueSms(TServerMethods1 &session, const QJsonArray &params)
     const QStringList parts = smsParts(text);
     MethodCall call(session, 10028, u"发送短信失败！"_s);
     call.run([&] {
-        for (int j = 0; j < count; ++j) {
-            const QString &number = request.recipient(j).number;
-            const QString &name = request.recipient(j).name;
-            if (parts.isEmpty())
-                continue;
+        // Every part for every recipient, in the order of the queue; the keys are drawn and the rows written
+        // together.
+        QList<Procedures::QueuedSms> queued;
+        queued.reserve(std::max(count, 0) * parts.size());
+        for (int j = 0; j < count && !parts.isEmpty(); ++j) {
+            const SmsRequest::Recipient &recipient = request.recipient(j);
             // The queue holds numbers of 20 and names of 50 characters: a longer one is refused, not cut.
-            if (number.size() > 20 || name.size() > 50) {
-                call.message = number.size() > 20 ? u"目标号码太长，请重新输入！"_s : u"接收人太长，请重新输入！"_s;
+            if (recipient.number.size() > 20 || recipient.name.size() > 50) {
+                call.message
+                    = recipient.number.size() > 20 ? u"目标号码太长，请重新输入！"_s : u"接收人太长，请重新输入！"_s;
                 throw ProcedureFailure();
             }
-            for (qsizetype k = 0; k < parts.size(); ++k) {
-                const QString remark = u"%1/%2"_s.arg(k + 1).arg(parts.size());
-                call.execute<Procedures::oa_mysms>({ request.flag, request.relatedId, number, parts.at(k), name,
-                    request.billType, operatorId, remark, call.message });
-            }
+            for (qsizetype k = 0; k < parts.size(); ++k)
+                queued.append(
+                    { recipient.number, parts.at(k), recipient.name, u"%1/%2"_s.arg(k + 1).arg(parts.size()) });
         }
+        call.message = Procedures::queueSms(
+            session.myConn(), { request.flag, request.relatedId, request.billType, operatorId }, queued);
+        if (!call.message.isEmpty())
+            throw ProcedureFailure();
     });
     return Reply { call.replyMessage() }.toWire();
 }

@@ -93,6 +93,7 @@ private Q_SLOTS:
     void genericReads();
     void genericWritesRefused_data();
     void genericWritesRefused();
+    void smsDeletedWithItsRight();
 
 private:
     RemoteConnection &as(int staffId);
@@ -503,6 +504,19 @@ void OfficeMessagesTest::smsQueue_data()
         << QStringList { one, u"客户"_s }
         << QStringList { QStringList { one, u"客户"_s, u"1/1"_s, u"上门时间已确认"_s, u"1"_s, u"77"_s, u"3"_s }.join(
                u'|') };
+    // More rows than one statement writes: still recipient by recipient, part by part.
+    QStringList many;
+    QStringList manyQueued;
+    const QString hundredFifty = digits(150);
+    for (int i = 0; i < 300; ++i) {
+        const QString number = u"139%1"_s.arg(i, 8, 10, QChar(u'0'));
+        const QString name = u"客户%1"_s.arg(i);
+        many << number << name;
+        manyQueued << row(number, name, u"1/3"_s, hundredFifty.left(70))
+                   << row(number, name, u"2/3"_s, hundredFifty.mid(70, 70))
+                   << row(number, name, u"3/3"_s, hundredFifty.mid(140));
+    }
+    QTest::newRow("900 parts to 300 recipients") << master(300, hundredFifty) << many << manyQueued;
     QTest::newRow("empty text queues nothing")
         << master(2, QString()) << QStringList { one, u"李一"_s, two, u"张二"_s } << QStringList();
     QTest::newRow("no recipients") << master(0, u"你好"_s) << QStringList() << QStringList();
@@ -531,6 +545,11 @@ void OfficeMessagesTest::smsRefusals_data()
     const QString one = u"13800000001"_s;
     QTest::newRow("blank number of the second recipient")
         << 2 << QStringList { one, u"李一"_s, u"  "_s, u"张二"_s } << u"目标号码不能为空，请重新输入！"_s << false;
+    QStringList many;
+    for (int i = 0; i < 299; ++i)
+        many << one << u"李%1"_s.arg(i);
+    QTest::newRow("blank number of the last of 300 recipients")
+        << 300 << (many + QStringList { QString(), u"张二"_s }) << u"目标号码不能为空，请重新输入！"_s << false;
     QTest::newRow("number over 20 characters")
         << 2 << QStringList { one, u"李一"_s, digits(21), u"张二"_s } << u"目标号码太长，请重新输入！"_s << false;
     QTest::newRow("name over 50 characters")
@@ -623,7 +642,6 @@ void OfficeMessagesTest::genericWritesRefused_data()
     QTest::newRow("queue marked sent") << "AA_Update1"
                                        << QStringList { u"oa_sms"_s, u"billstate=1"_s, u"smsid>0"_s, u"smsid<0"_s,
                                               u"smsid>0"_s };
-    QTest::newRow("queue deleted") << "AA_Delete1" << QStringList { u"oa_sms"_s, u"smsid>0"_s };
 }
 
 void OfficeMessagesTest::genericWritesRefused()
@@ -638,6 +656,20 @@ void OfficeMessagesTest::genericWritesRefused()
     const QStringList reply = as(administrator).callArray(method, args(request));
     QVERIFY2(reply.value(0).startsWith(u"操作被阻止！"_s), qPrintable(reply.value(0)));
     QCOMPARE(state(), before);
+}
+
+// 短信查询's 删除 takes a message off the queue by its key, for the holders of its right (2100805) only.
+void OfficeMessagesTest::smsDeletedWithItsRight()
+{
+    queueOneOfEach();
+    const QString before = state();
+    const QString key = rows(u"SELECT smsid FROM oa_sms"_s);
+    const QStringList request { u"oa_sms"_s, u"smsid="_s + key };
+    const QStringList refused = as(messageClerk).callArray(u"AA_Delete1"_s, args(request));
+    QVERIFY2(refused.value(0).startsWith(u"操作被阻止！"_s), qPrintable(refused.value(0)));
+    QCOMPARE(state(), before);
+    QCOMPARE(as(administrator).callArray(u"AA_Delete1"_s, args(request)).value(0), QString());
+    QCOMPARE(rows(u"SELECT count(*) FROM oa_sms"_s), u"0"_s);
 }
 
 VELTRA_TEST_CLASS(OfficeMessagesTest)

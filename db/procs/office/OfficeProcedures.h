@@ -20,6 +20,28 @@ struct oa_opnotice : Declaration<"oa_opnotice",
     static void body(Context &call);
 };
 
+// One part of a short message for one number, as the queue keeps it.
+struct QueuedSms
+{
+    QString number;
+    QString content;
+    QString linkman;
+    QString remark; // "k/n": the part's number and the count of parts
+};
+
+// What every part of one request shares: its flag, related row, bill kind and operator.
+struct SmsOrigin
+{
+    int flag = 0;
+    int relatedId = 0;
+    int billType = 0;
+    int operatorId = 0;
+};
+
+// Queues the parts in their order (ascending smsid), queued at one moment, with their keys drawn in one step and
+// several rows to a statement. The refusal of a blank number, with nothing queued; empty when all were queued.
+QString queueSms(Database &db, const SmsOrigin &origin, const QList<QueuedSms> &parts);
+
 // Queues one part of a short message for one number; whatever delivers the queue reads it from oa_sms. A blank
 // number is refused.
 struct oa_mysms : Declaration<"oa_mysms",

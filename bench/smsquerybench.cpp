@@ -1,0 +1,83 @@
+// 短信查询 over 1,000,000 short messages driven against a real server: opened on the operator's messages of today
+// and paged, the folders 收件箱 and 发件箱 clicked, and searches within a folder by a whole number and by part of
+// one. Prints the figures; asserts nothing. Runs on the backend CTest's variables choose (VELTRA_TEST_BACKEND,
+// VELTRA_TEST_PG_SERVER).
+//   smsquerybench [rows]      (default 1000000)
+
+#include "BenchSupport.h"
+#include "ClientFixture.h"
+#include "Database.h"
+#include "FormBench.h"
+#include "kit/TreeView.h"
+#include "office/Oa_sms_query1.h"
+
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QToolButton>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+// Messages 1..count, 1,000 a day back from today: every fourth one received (billstate 3), the others queued by the
+// administrator, to numbers 139… of the message's number.
+void fillMessages(const ServerProcess &server, int count)
+{
+    Database set;
+    set.open(server.sampleAccountSet());
+    set.exec(u"DELETE FROM oa_sms"_s);
+    Transaction transaction(set);
+    const QString day = daysBackFromToday(set, 1000);
+    set.exec(u"INSERT INTO oa_sms (smsid, mobile, content, linkman, billstate, createdate, recdate, opid, remark) "
+             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+             "SELECT i, '139' || (10000000 + i), '短信' || i, '客户' || (i % 1000), "
+             "CASE WHEN i % 4 = 0 THEN 3 ELSE 1 END, "_s
+            + day + u" || ' 09:00:00', CASE WHEN i % 4 = 0 THEN "_s + day
+            + u" || ' 09:05:00' END, CASE WHEN i % 4 = 0 THEN NULL ELSE %1 END, '1/1' FROM n"_s.arg(
+                formBenchAdministrator),
+        { count, count, count });
+    transaction.commit();
+    if (set.dialect() == SqlDialect::PostgreSQL)
+        set.exec(u"ANALYZE"_s);
+    settleLog(set);
+}
+
+void clickFolder(TForm_OA_Sms_Query1 &form, const QString &what, int folder)
+{
+    measurePage(what, form, [&] {
+        form.TreeView1->selectKey(folder + 1);
+        form.TreeView1Click();
+    });
+}
+
+void search(TForm_OA_Sms_Query1 &form, const QString &what, int folder, int field, const QString &text)
+{
+    form.TreeView1->selectKey(folder + 1);
+    form.ComboBox1->setCurrentIndex(field);
+    measurePage(u"%1 \"%2\" (查询)"_s.arg(what, text), form, [&] {
+        form.Edit1->setText(text);
+        form.SpeedButton3->click();
+    });
+}
+
+void run(const ServerProcess &server, int rows)
+{
+    fillAndReport(u"%1 short messages"_s.arg(rows), [&] { fillMessages(server, rows); });
+    TForm_OA_Sms_Query1 form;
+    QElapsedTimer made;
+    made.start();
+    openAndWalkPages(form, QSize(1200, 700), made);
+    clickFolder(form, u"收件箱"_s, 0);
+    clickFolder(form, u"发件箱"_s, 4);
+    clickFolder(form, u"发件箱 / 本月"_s, 7);
+    const int middle = rows / 2 + 1;
+    search(form, u"发件箱: whole number"_s, 4, 0, u"139%1"_s.arg(10000000 + middle));
+    search(form, u"收件箱 / 今天: 模糊查询"_s, 1, 3, u"13"_s);
+    search(form, u"发件箱: part of a number"_s, 4, 0, u"%1"_s.arg(10000000 + middle).right(5));
+}
+}
+
+int main(int argc, char **argv)
+{
+    return runFormBench(argc, argv, run);
+}

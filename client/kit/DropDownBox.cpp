@@ -1,0 +1,8 @@
+#include "kit/DropDownBox.h"
+
+void DropDownBox::showPopup()
+{
+    if (beforeDropDown)
+        beforeDropDown();
+    QComboBox::showPopup();
+}
