@@ -9,6 +9,7 @@
 #include "TradeBillOperations.h"
 #include "WireRequests.h"
 #include "bills/BillFamily.h"
+#include "bills/BillOperations.h"
 #include "bills/BillProcedures.h"
 #include "bills/CashPostings.h"
 #include "bills/MoneyBillPostings.h"
@@ -393,13 +394,19 @@ QJsonValue editBill(TServerMethods1 &session, const QJsonArray &params)
                 deleted = true;
                 editCall(t + 1, DeleteLine, QString(), QString(), condition);
             }
-            for (const DetailInsert &row : table.inserts) {
-                inserted = true;
-                // The settings add no rows.
-                if (moduleNumber == settingsModule)
-                    break;
-                editCall(
-                    t + 1, InsertLine, row.fields + u',' + keyField, row.values + u',' + decimal(billId), QString());
+            // The settings add no rows.
+            inserted = inserted || !table.inserts.isEmpty();
+            if (moduleNumber != settingsModule && !table.inserts.isEmpty()) {
+                std::vector<std::pair<QString, QString>> lines;
+                lines.reserve(std::size_t(table.inserts.size()));
+                for (const DetailInsert &row : table.inserts)
+                    lines.emplace_back(row.fields + u',' + keyField, row.values + u',' + decimal(billId));
+                // The lines of a trade or money bill go in at once; from a line that may be refused on, one by one,
+                // so that its refusal is the same as ever.
+                const std::size_t written = BillOperations::insertLines(
+                    session.myConn(), session.caller(), moduleNumber, flag, t + 1, billId, lines);
+                for (std::size_t line = written; line < lines.size(); ++line)
+                    editCall(t + 1, InsertLine, lines[line].first, lines[line].second, QString());
             }
             for (const DetailUpdate &row : table.updates) {
                 updated = true;

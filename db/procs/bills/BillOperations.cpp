@@ -191,6 +191,62 @@ bool edit(EditCall &call, int module)
     return true;
 }
 
+namespace {
+// Marks the work done so far in the request's transaction, so that the work after it can be undone alone.
+class Savepoint
+{
+public:
+    explicit Savepoint(Database &db) : m_db(db) { m_db.exec(u"SAVEPOINT bill_lines"_s); }
+    void release() { m_db.exec(u"RELEASE SAVEPOINT bill_lines"_s); }
+    void undo()
+    {
+        m_db.exec(u"ROLLBACK TO SAVEPOINT bill_lines"_s);
+        release();
+    }
+
+private:
+    Database &m_db;
+};
+} // namespace
+
+std::size_t insertLines(Database &db, const Caller &caller, int module, int kind, int table, int billId,
+    const std::vector<std::pair<QString, QString>> &rows)
+{
+    // The families whose edit procedure is edit() alone, on a pending bill of their own that the client may change.
+    if (module < BillFamily::Purchasing || module > BillFamily::Accounts || rows.empty())
+        return 0;
+    const BillFamily::Bill *bill = BillFamily::find(module, kind);
+    if (!bill || table < 1 || table > int(bill->lines.size()))
+        return 0;
+    const std::optional<BillFamily::Head> head = BillFamily::lockHead(db, *bill, billId);
+    if (!head || head->generated || head->state != 0)
+        return 0;
+    // As edit() takes a line: the bill's key column and key end its lists.
+    std::vector<std::pair<QString, QString>> own;
+    own.reserve(rows.size());
+    for (const auto &[fields, values] : rows) {
+        const auto ownFields = BillFamily::withoutLast(fields, QString::fromLatin1(bill->key));
+        const auto ownValues = BillFamily::withoutLast(values, QString::number(billId));
+        if (!ownFields || !ownValues)
+            break;
+        own.emplace_back(*ownFields, *ownValues);
+    }
+    // Where a line may be refused, the lines before it are written again alone, with the keys edit() would give
+    // them, and the save goes on line by line from that line.
+    BillFamily::Writer writer(db, caller);
+    while (!own.empty()) {
+        Savepoint savepoint(db);
+        const std::size_t written = writer.insertLines(*bill, table - 1, own, billId);
+        if (written == own.size()) {
+            savepoint.release();
+            break;
+        }
+        savepoint.undo();
+        own.resize(written);
+    }
+    return own.size();
+}
+
 const BillFamily::Bill *lockedBill(StateCall &call, int module, int kind, BillFamily::Head *head, bool generatedAllowed)
 {
     const BillFamily::Bill *bill = BillFamily::find(module, kind);
