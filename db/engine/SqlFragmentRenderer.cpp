@@ -968,8 +968,8 @@ RenderedSql Renderer::insert(const TableRef &table, const std::vector<ColumnName
     return finish(statement);
 }
 
-RenderedSql Renderer::update(
-    const TableRef &table, const std::vector<Assignment> &assignments, const Node &where, RenderedSql *storedRows)
+RenderedSql Renderer::update(const TableRef &table, const std::vector<Assignment> &assignments, const Node &where,
+    RenderedSql *storedRows, std::vector<RenderedSql> *storedValues)
 {
     QStringList written;
     for (const Assignment &assignment : assignments)
@@ -990,6 +990,8 @@ RenderedSql Renderer::update(
         const ColumnInfo &column = *relation->column(assignment.column);
         checkLength(column, literalLength(*assignment.value));
         const Piece valuePiece = storedValue(column, value(*assignment.value, { &scope, false, false }));
+        if (storedValues)
+            storedValues->push_back(finish(valuePiece));
         setPieces.push_back(
             compose(identifier(assignment.column) + QStringLiteral(" = {0}"), { &valuePiece }, ValueType::Null));
         rowPieces.push_back(storedColumn(column, valuePiece));

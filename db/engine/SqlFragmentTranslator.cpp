@@ -318,7 +318,8 @@ RenderedSql SqlFragmentTranslator::update(const QString &table, const QString &s
     }
     Renderer renderer(m_catalog, m_dialect, m_caller);
     renderer.setMaxFieldText(maxFieldText(maxSetListLength));
-    return renderer.update(target, assignments, *where, checked ? &checked->storedRows : nullptr);
+    return renderer.update(
+        target, assignments, *where, checked ? &checked->storedRows : nullptr, checked ? &checked->values : nullptr);
 }
 
 SqlFragmentTranslator::CheckedWrite SqlFragmentTranslator::checkedUpdate(

@@ -57,6 +57,8 @@ private Q_SLOTS:
     void manyLinesAreStoredAsSent();
     void refusedLineOfManyKeepsNothing_data();
     void refusedLineOfManyKeepsNothing();
+    void changesOfManyLines_data();
+    void changesOfManyLines();
     void commissionLinesOfOneSource();
     void operatorIsTheSessions_data();
     void operatorIsTheSessions();
@@ -845,6 +847,90 @@ void BillsTest::refusedLineOfManyKeepsNothing()
     QCOMPARE(count(u"SELECT count(*) FROM pp_orderdetail"_s), stored);
     QCOMPARE(count(u"SELECT count(*) FROM xt_log"_s), logRows);
     QCOMPARE(lastLineKey(), keyBefore);
+}
+
+void BillsTest::changesOfManyLines_data()
+{
+    QTest::addColumn<QString>("fault"); // empty: every change is made
+    QTest::addColumn<QString>("reply"); // %1: the line key the refusal names
+    QTest::newRow("all made") << QString() << QString();
+    QTest::newRow("a line of another bill changed") << u"foreign update"_s << u"操作被阻止！明细行 %1 不属于本单据。"_s;
+    QTest::newRow("a line deleted twice") << u"twice deleted"_s << u"操作被阻止！明细行 %1 不属于本单据。"_s;
+    QTest::newRow("missing goods set") << u"missing goods"_s << u"产品不存在，请重新选择！"_s;
+    QTest::newRow("unknown column set") << u"unknown column"_s << u"保存失败！"_s;
+}
+
+// An edit of 300 lines deletes 100 of them and changes 150 others, adding 10: all of it, or nothing and the refusal
+// of the line as it is alone.
+void BillsTest::changesOfManyLines()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, reply);
+    Save made(0, 0, 1, 0, u"orderid"_s);
+    made.head(u"billdate,providerid"_s, u"'2024-03-12',7"_s);
+    for (int line = 0; line < 300; ++line)
+        made.insert(0, manyLine(line, false));
+    const int order = save(made).value(1).toInt();
+    QVERIFY(order > 0);
+    const int other = newOrder();
+    const QList<int> lines = linesOf(u"pp_orderdetail"_s, u"orderdetailid"_s, u"orderid"_s, order);
+    QCOMPARE(lines.size(), 300);
+    const QString before = snapshot(order);
+
+    Save change(0, 0, 0, order, u"orderid"_s);
+    for (int line = 0; line < 100; ++line)
+        change.remove(0, u"orderdetailid=%1"_s.arg(lines[line * 3]));
+    for (int line = 0; line < 10; ++line)
+        change.insert(0, orderLine(16, 1, 7));
+    int named = 0;
+    for (int line = 0; line < 300; ++line) {
+        if (line % 3 == 0 || line % 4 == 0)
+            continue;
+        QString set = u"qty=%1,amt=%2"_s.arg(line + 100).arg((line + 100) * 2);
+        QString condition = u"orderdetailid=%1"_s.arg(lines[line]);
+        if (line == 202 && fault == u"foreign update"_s) {
+            named = linesOf(u"pp_orderdetail"_s, u"orderdetailid"_s, u"orderid"_s, other).value(0);
+            condition = u"orderdetailid=%1"_s.arg(named);
+        } else if (line == 202 && fault == u"missing goods"_s) {
+            set += u",goodsid=999999"_s;
+        } else if (line == 202 && fault == u"unknown column"_s) {
+            set += u",nosuchcolumn=1"_s;
+        }
+        change.update(0, updateRow(set, condition));
+    }
+    if (fault == u"twice deleted"_s) {
+        named = lines[150];
+        change.remove(0, u"orderdetailid=%1"_s.arg(named));
+    }
+    const QStringList answer = save(change);
+    if (!fault.isEmpty()) {
+        QCOMPARE(answer, QStringList({ reply.arg(named), QString::number(order) }));
+        QCOMPARE(snapshot(order), before);
+        return;
+    }
+    QCOMPARE(answer, QStringList({ QString(), QString::number(order) }));
+    const DataSet stored = m_set->select(
+        u"SELECT orderdetailid, qty, amt FROM pp_orderdetail WHERE orderid = ? ORDER BY orderdetailid"_s, { order });
+    QCOMPARE(stored.rowCount(), 210);
+    Money totalQty;
+    for (int row = 0; row < stored.rowCount(); ++row) {
+        const int line = int(lines.indexOf(stored.value(row, 0).toInt()));
+        const Money qty = stored.value(row, 1).value<Money>();
+        totalQty += qty;
+        if (line < 0) {
+            QCOMPARE(qty.toString(), u"1"_s);
+            continue;
+        }
+        QVERIFY(line % 3 != 0);
+        const int expected = line % 4 == 0 ? line % 4 + 1 : line + 100;
+        QCOMPARE(qty.toString(), QString::number(expected));
+    }
+    QCOMPARE(m_set->select(u"SELECT totalqty FROM pp_order WHERE orderid = ?"_s, { order })
+                 .value(0, 0)
+                 .value<Money>()
+                 .toString(),
+        totalQty.toString());
+    QCOMPARE(logTexts(order, 1), QStringList({ u"【删除】明细、【新增】明细、【修改】明细"_s }));
 }
 
 void BillsTest::commissionLinesOfOneSource()

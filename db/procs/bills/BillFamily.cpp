@@ -8,6 +8,7 @@
 
 #include <QMutex>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 #include <atomic>
@@ -343,7 +344,7 @@ void Writer::insertLine(const Bill &bill, int table, const QString &fields, cons
 }
 
 std::size_t Writer::insertLines(
-    const Bill &bill, int table, const std::vector<std::pair<QString, QString>> &rows, int billId)
+    const Bill &bill, int table, std::span<const std::pair<QString, QString>> rows, int billId)
 {
     if (rows.empty())
         return 0;
@@ -418,6 +419,110 @@ std::size_t Writer::insertLines(
     }
     const qint64 last = first + qint64(rows.size()) - 1;
     return std::size_t(firstMissingReference(m_db, name, lines.key, first, last, columns) - first);
+}
+
+namespace {
+// The keys of the lines of table `lines` that bill `billId` holds.
+QSet<qint64> linesOfBill(Database &db, const Bill &bill, const Lines &lines, int billId)
+{
+    const DataSet rows = db.select(u"SELECT %1 FROM %2 WHERE %3 = ?"_s.arg(
+                                       QLatin1String(lines.key), QLatin1String(lines.table), QLatin1String(bill.key)),
+        { billId });
+    QSet<qint64> keys;
+    keys.reserve(rows.rowCount());
+    for (int row = 0; row < rows.rowCount(); ++row)
+        keys.insert(rows.value(row, 0).toLongLong());
+    return keys;
+}
+
+// The condition of a line's own statement, bound: its key and its bill's.
+QString lineCondition(const Bill &bill, const Lines &lines)
+{
+    return u" WHERE %1 = ? AND %2 = ?"_s.arg(QLatin1String(lines.key), QLatin1String(bill.key));
+}
+
+// Whether a write names a directory column, whose rows are then checked before it runs.
+bool namesReference(const QStringList &columns)
+{
+    return std::any_of(std::begin(references), std::end(references), [&](const Reference &reference) {
+        return columns.contains(QLatin1String(reference.column), Qt::CaseInsensitive);
+    });
+}
+}
+
+std::size_t Writer::updateLines(
+    const Bill &bill, int table, std::span<const std::pair<QString, QString>> rows, int billId)
+{
+    const Lines &lines = linesOf(bill, table);
+    const QString name = QString::fromLatin1(lines.table);
+    const QSet<qint64> owned = linesOfBill(m_db, bill, lines, billId);
+    const SchemaCatalog &catalog
+        = writableCatalog(name, { QString::fromLatin1(lines.key), QString::fromLatin1(bill.key) });
+    const SqlFragmentTranslator translator(catalog, m_db.dialect(), m_caller);
+    const SqlFragmentTranslator::RowScope scope { QString::fromLatin1(bill.key), billId };
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        try {
+            const qint64 line = rowIdOf(lines.key, rows[i].second);
+            if (!owned.contains(line))
+                return i;
+            SqlFragmentTranslator::CheckedWrite write
+                = translator.checkedUpdate(name, rows[i].first, rowCondition(lines.key, line), scope);
+            if (namesReference(write.columns))
+                requireReferences(m_db, write);
+            // The statement as the translator wrote it, its values bound and the line named by bound keys.
+            const QString start = u"UPDATE %1 SET "_s.arg(name);
+            QStringList written;
+            QStringList bound;
+            QVariantList bindings;
+            for (qsizetype c = 0; c < write.columns.size(); ++c) {
+                RenderedSql &value = write.values[std::size_t(c)];
+                written << write.columns[c] + u" = "_s + value.text;
+                bindLiteral(value, m_db.dialect());
+                bound << write.columns[c] + u" = "_s + value.text;
+                bindings += value.bindings;
+            }
+            if (write.values.size() != std::size_t(write.columns.size())
+                || !write.statement.text.startsWith(start + written.join(u", "_s) + u" WHERE "_s)) {
+                m_db.exec(write.statement.text, write.statement.bindings);
+                continue;
+            }
+            m_db.exec(start + bound.join(u", "_s) + lineCondition(bill, lines), bindings << line << billId);
+        } catch (const DatabaseError &error) {
+            if (fatal(error))
+                throw;
+            return i;
+        } catch (const MessageError &) {
+            return i;
+        }
+    }
+    return rows.size();
+}
+
+std::size_t Writer::deleteLines(const Bill &bill, int table, std::span<const QString> conditions, int billId)
+{
+    const Lines &lines = linesOf(bill, table);
+    const QString name = QString::fromLatin1(lines.table);
+    QSet<qint64> owned = linesOfBill(m_db, bill, lines, billId);
+    const SchemaCatalog &catalog = writableCatalog(name, {});
+    const SqlFragmentTranslator translator(catalog, m_db.dialect(), m_caller);
+    const SqlFragmentTranslator::RowScope scope { QString::fromLatin1(bill.key), billId };
+    for (std::size_t i = 0; i < conditions.size(); ++i) {
+        try {
+            const qint64 line = rowIdOf(lines.key, conditions[i]);
+            if (!owned.remove(line))
+                return i;
+            // Refused as deleteLine's statement would be; run with the line named by bound keys.
+            translator.remove(name, rowCondition(lines.key, line), scope);
+            m_db.exec(u"DELETE FROM %1"_s.arg(name) + lineCondition(bill, lines), { line, billId });
+        } catch (const DatabaseError &error) {
+            if (fatal(error))
+                throw;
+            return i;
+        } catch (const MessageError &) {
+            return i;
+        }
+    }
+    return conditions.size();
 }
 
 namespace {

@@ -7,6 +7,9 @@
 #include "TradeBillOperations.h"
 #include "numbers/NumberProcedures.h"
 
+#include <functional>
+#include <span>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace BillOperations {
@@ -209,17 +212,46 @@ private:
 };
 } // namespace
 
+namespace {
+// The bill whose line changes of a save go in at once: of a family whose edit procedure is edit() alone, pending,
+// of its own, and with that line table; nullptr where the save goes line by line.
+const BillFamily::Bill *billOfLines(Database &db, int module, int kind, int table, int billId)
+{
+    if (module < BillFamily::Purchasing || module > BillFamily::Accounts)
+        return nullptr;
+    const BillFamily::Bill *bill = BillFamily::find(module, kind);
+    if (!bill || table < 1 || table > int(bill->lines.size()))
+        return nullptr;
+    const std::optional<BillFamily::Head> head = BillFamily::lockHead(db, *bill, billId);
+    if (!head || head->generated || head->state != 0)
+        return nullptr;
+    return bill;
+}
+
+// Runs `write` over the first `count` lines, which answers how many of them it wrote as edit() writes them. Where
+// that is fewer, its writes are undone and the lines before the one that may be refused are written again alone
+// (with the keys edit() would draw for them): the save goes on line by line from that line.
+std::size_t writeLeadingLines(Database &db, std::size_t count, const std::function<std::size_t(std::size_t)> &write)
+{
+    while (count > 0) {
+        Savepoint savepoint(db);
+        const std::size_t written = write(count);
+        if (written == count) {
+            savepoint.release();
+            break;
+        }
+        savepoint.undo();
+        count = written;
+    }
+    return count;
+}
+} // namespace
+
 std::size_t insertLines(Database &db, const Caller &caller, int module, int kind, int table, int billId,
     const std::vector<std::pair<QString, QString>> &rows)
 {
-    // The families whose edit procedure is edit() alone, on a pending bill of their own that the client may change.
-    if (module < BillFamily::Purchasing || module > BillFamily::Accounts || rows.empty())
-        return 0;
-    const BillFamily::Bill *bill = BillFamily::find(module, kind);
-    if (!bill || table < 1 || table > int(bill->lines.size()))
-        return 0;
-    const std::optional<BillFamily::Head> head = BillFamily::lockHead(db, *bill, billId);
-    if (!head || head->generated || head->state != 0)
+    const BillFamily::Bill *bill = rows.empty() ? nullptr : billOfLines(db, module, kind, table, billId);
+    if (!bill)
         return 0;
     // As edit() takes a line: the bill's key column and key end its lists.
     std::vector<std::pair<QString, QString>> own;
@@ -231,20 +263,32 @@ std::size_t insertLines(Database &db, const Caller &caller, int module, int kind
             break;
         own.emplace_back(*ownFields, *ownValues);
     }
-    // Where a line may be refused, the lines before it are written again alone, with the keys edit() would give
-    // them, and the save goes on line by line from that line.
     BillFamily::Writer writer(db, caller);
-    while (!own.empty()) {
-        Savepoint savepoint(db);
-        const std::size_t written = writer.insertLines(*bill, table - 1, own, billId);
-        if (written == own.size()) {
-            savepoint.release();
-            break;
-        }
-        savepoint.undo();
-        own.resize(written);
-    }
-    return own.size();
+    return writeLeadingLines(db, own.size(),
+        [&](std::size_t count) { return writer.insertLines(*bill, table - 1, std::span(own).first(count), billId); });
+}
+
+std::size_t updateLines(Database &db, const Caller &caller, int module, int kind, int table, int billId,
+    const std::vector<std::pair<QString, QString>> &rows)
+{
+    const BillFamily::Bill *bill = rows.empty() ? nullptr : billOfLines(db, module, kind, table, billId);
+    if (!bill)
+        return 0;
+    BillFamily::Writer writer(db, caller);
+    return writeLeadingLines(db, rows.size(),
+        [&](std::size_t count) { return writer.updateLines(*bill, table - 1, std::span(rows).first(count), billId); });
+}
+
+std::size_t deleteLines(
+    Database &db, const Caller &caller, int module, int kind, int table, int billId, const QStringList &conditions)
+{
+    const BillFamily::Bill *bill = conditions.isEmpty() ? nullptr : billOfLines(db, module, kind, table, billId);
+    if (!bill)
+        return 0;
+    BillFamily::Writer writer(db, caller);
+    return writeLeadingLines(db, std::size_t(conditions.size()), [&](std::size_t count) {
+        return writer.deleteLines(*bill, table - 1, std::span<const QString>(conditions.constData(), count), billId);
+    });
 }
 
 const BillFamily::Bill *lockedBill(StateCall &call, int module, int kind, BillFamily::Head *head, bool generatedAllowed)

@@ -23,6 +23,12 @@ bool edit(EditCall &call, int module);
 // words or writes it.
 std::size_t insertLines(Database &db, const Caller &caller, int module, int kind, int table, int billId,
     const std::vector<std::pair<QString, QString>> &rows);
+// The same for the changed lines (set list and condition) and the deleted lines (conditions) of a save, each line
+// by a statement whose text is the same for every line.
+std::size_t updateLines(Database &db, const Caller &caller, int module, int kind, int table, int billId,
+    const std::vector<std::pair<QString, QString>> &rows);
+std::size_t deleteLines(
+    Database &db, const Caller &caller, int module, int kind, int table, int billId, const QStringList &conditions);
 // Pending (0) to audited (1) for trade and money bills, with the family's postings.
 void pass(StateCall &call, int module);
 // Audited to pending, the postings removed.
