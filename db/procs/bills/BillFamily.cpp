@@ -173,6 +173,20 @@ bool fatal(const DatabaseError &error)
     return kind == Kind::Connection || kind == Kind::Login || kind == Kind::Cancelled || kind == Kind::DiskFull;
 }
 
+// Runs one step of a write of many lines: false where the step may refuse a line (it answers false, or throws a
+// refusal or a statement's error); the errors after which the request cannot go on are thrown on.
+template<typename Step> bool accepted(Step &&step)
+{
+    try {
+        return step();
+    } catch (const DatabaseError &error) {
+        if (fatal(error))
+            throw;
+    } catch (const MessageError &) {
+    }
+    return false;
+}
+
 // A value of a line as a statement of many rows holds it: a bare number or null the line's own statement writes
 // as it stands becomes a bound value, so that the rows of a bill, and of every bill, make the same statement text
 // and it is prepared once. Both store the same value: the column's type decides it alike. A number with a point is
@@ -366,13 +380,12 @@ std::size_t Writer::insertLines(
     QStringList columns;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         SqlFragmentTranslator::CheckedWrite write;
-        try {
+        const bool translated = accepted([&] {
             write = translator.checkedInsert(name, rows[i].first + keys, rows[i].second, { billId, first + qint64(i) });
-        } catch (const MessageError &) {
-            return i;
-        }
+            return write.values.size() == std::size_t(write.columns.size());
+        });
         const qsizetype valuesAt = write.statement.text.indexOf(" VALUES ("_L1);
-        if (valuesAt < 0 || write.values.size() != std::size_t(write.columns.size()))
+        if (!translated || valuesAt < 0)
             return i;
         Line line { write.statement.text.left(valuesAt), {}, {} };
         QStringList values;
@@ -407,13 +420,11 @@ std::size_t Writer::insertLines(
                 values << rendered[i].values;
                 bindings += rendered[i].bindings;
             }
-            try {
-                m_db.exec(rendered[start].into + u" VALUES "_s + values.join(u", "_s), bindings);
-            } catch (const DatabaseError &error) {
-                if (fatal(error))
-                    throw;
+            if (!accepted([&] {
+                    m_db.exec(rendered[start].into + u" VALUES "_s + values.join(u", "_s), bindings);
+                    return true;
+                }))
                 return start;
-            }
             start += count;
         }
     }
@@ -460,40 +471,36 @@ std::size_t Writer::updateLines(
         = writableCatalog(name, { QString::fromLatin1(lines.key), QString::fromLatin1(bill.key) });
     const SqlFragmentTranslator translator(catalog, m_db.dialect(), m_caller);
     const SqlFragmentTranslator::RowScope scope { QString::fromLatin1(bill.key), billId };
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        try {
-            const qint64 line = rowIdOf(lines.key, rows[i].second);
-            if (!owned.contains(line))
-                return i;
-            SqlFragmentTranslator::CheckedWrite write
-                = translator.checkedUpdate(name, rows[i].first, rowCondition(lines.key, line), scope);
-            if (namesReference(write.columns))
-                requireReferences(m_db, write);
-            // The statement as the translator wrote it, its values bound and the line named by bound keys.
-            const QString start = u"UPDATE %1 SET "_s.arg(name);
-            QStringList written;
-            QStringList bound;
-            QVariantList bindings;
-            for (qsizetype c = 0; c < write.columns.size(); ++c) {
-                RenderedSql &value = write.values[std::size_t(c)];
-                written << write.columns[c] + u" = "_s + value.text;
-                bindLiteral(value, m_db.dialect());
-                bound << write.columns[c] + u" = "_s + value.text;
-                bindings += value.bindings;
-            }
-            if (write.values.size() != std::size_t(write.columns.size())
-                || !write.statement.text.startsWith(start + written.join(u", "_s) + u" WHERE "_s)) {
-                m_db.exec(write.statement.text, write.statement.bindings);
-                continue;
-            }
-            m_db.exec(start + bound.join(u", "_s) + lineCondition(bill, lines), bindings << line << billId);
-        } catch (const DatabaseError &error) {
-            if (fatal(error))
-                throw;
-            return i;
-        } catch (const MessageError &) {
-            return i;
+    const auto change = [&](const std::pair<QString, QString> &row) {
+        const qint64 line = rowIdOf(lines.key, row.second);
+        if (!owned.contains(line))
+            return false;
+        SqlFragmentTranslator::CheckedWrite write
+            = translator.checkedUpdate(name, row.first, rowCondition(lines.key, line), scope);
+        if (namesReference(write.columns))
+            requireReferences(m_db, write);
+        // The statement as the translator wrote it, its values bound and the line named by bound keys.
+        const QString start = u"UPDATE %1 SET "_s.arg(name);
+        QStringList written;
+        QStringList bound;
+        QVariantList bindings;
+        for (qsizetype c = 0; c < write.columns.size() && std::size_t(c) < write.values.size(); ++c) {
+            RenderedSql &value = write.values[std::size_t(c)];
+            written << write.columns[c] + u" = "_s + value.text;
+            bindLiteral(value, m_db.dialect());
+            bound << write.columns[c] + u" = "_s + value.text;
+            bindings += value.bindings;
         }
+        if (write.values.size() != std::size_t(write.columns.size())
+            || !write.statement.text.startsWith(start + written.join(u", "_s) + u" WHERE "_s))
+            m_db.exec(write.statement.text, write.statement.bindings);
+        else
+            m_db.exec(start + bound.join(u", "_s) + lineCondition(bill, lines), bindings << line << billId);
+        return true;
+    };
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (!accepted([&] { return change(rows[i]); }))
+            return i;
     }
     return rows.size();
 }
@@ -506,21 +513,18 @@ std::size_t Writer::deleteLines(const Bill &bill, int table, std::span<const QSt
     const SchemaCatalog &catalog = writableCatalog(name, {});
     const SqlFragmentTranslator translator(catalog, m_db.dialect(), m_caller);
     const SqlFragmentTranslator::RowScope scope { QString::fromLatin1(bill.key), billId };
+    const auto remove = [&](const QString &condition) {
+        const qint64 line = rowIdOf(lines.key, condition);
+        if (!owned.remove(line))
+            return false;
+        // Refused as deleteLine's statement would be; run with the line named by bound keys.
+        translator.remove(name, rowCondition(lines.key, line), scope);
+        m_db.exec(u"DELETE FROM %1"_s.arg(name) + lineCondition(bill, lines), { line, billId });
+        return true;
+    };
     for (std::size_t i = 0; i < conditions.size(); ++i) {
-        try {
-            const qint64 line = rowIdOf(lines.key, conditions[i]);
-            if (!owned.remove(line))
-                return i;
-            // Refused as deleteLine's statement would be; run with the line named by bound keys.
-            translator.remove(name, rowCondition(lines.key, line), scope);
-            m_db.exec(u"DELETE FROM %1"_s.arg(name) + lineCondition(bill, lines), { line, billId });
-        } catch (const DatabaseError &error) {
-            if (fatal(error))
-                throw;
+        if (!accepted([&] { return remove(conditions[i]); }))
             return i;
-        } catch (const MessageError &) {
-            return i;
-        }
     }
     return conditions.size();
 }
