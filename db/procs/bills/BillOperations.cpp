@@ -210,9 +210,7 @@ public:
 private:
     Database &m_db;
 };
-} // namespace
 
-namespace {
 // The bill whose line changes of a save go in at once: of a family whose edit procedure is edit() alone, pending,
 // of its own, and with that line table; nullptr where the save goes line by line.
 const BillFamily::Bill *billOfLines(Database &db, int module, int kind, int table, int billId)
