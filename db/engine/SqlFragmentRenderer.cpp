@@ -895,7 +895,8 @@ Piece Renderer::storedColumn(const ColumnInfo &column, const Piece &value) const
 }
 
 RenderedSql Renderer::insert(const TableRef &table, const std::vector<ColumnName> &columns,
-    const std::vector<NodePtr> &values, const QVariantList &trailingValues, RenderedSql *storedRows)
+    const std::vector<NodePtr> &values, const QVariantList &trailingValues, RenderedSql *storedRows,
+    std::vector<RenderedSql> *storedValues)
 {
     QStringList written;
     for (const ColumnName &column : columns)
@@ -950,6 +951,10 @@ RenderedSql Renderer::insert(const TableRef &table, const std::vector<ColumnName
         valuePieces.push_back(piece);
     }
     const Piece valuePiece = join(valuePieces, QStringLiteral(", "));
+    if (storedValues) {
+        for (const Piece &piece : valuePieces)
+            storedValues->push_back(finish(piece));
+    }
     if (storedRows) {
         std::vector<Piece> rowPieces;
         for (std::size_t i = 0; i < columns.size(); ++i)
@@ -963,8 +968,8 @@ RenderedSql Renderer::insert(const TableRef &table, const std::vector<ColumnName
     return finish(statement);
 }
 
-RenderedSql Renderer::update(
-    const TableRef &table, const std::vector<Assignment> &assignments, const Node &where, RenderedSql *storedRows)
+RenderedSql Renderer::update(const TableRef &table, const std::vector<Assignment> &assignments, const Node &where,
+    RenderedSql *storedRows, std::vector<RenderedSql> *storedValues)
 {
     QStringList written;
     for (const Assignment &assignment : assignments)
@@ -985,6 +990,8 @@ RenderedSql Renderer::update(
         const ColumnInfo &column = *relation->column(assignment.column);
         checkLength(column, literalLength(*assignment.value));
         const Piece valuePiece = storedValue(column, value(*assignment.value, { &scope, false, false }));
+        if (storedValues)
+            storedValues->push_back(finish(valuePiece));
         setPieces.push_back(
             compose(identifier(assignment.column) + QStringLiteral(" = {0}"), { &valuePiece }, ValueType::Null));
         rowPieces.push_back(storedColumn(column, valuePiece));

@@ -72,11 +72,13 @@ public:
     RenderedSql count(const FromClause &from, const Node *where);
     RenderedSql exists(const FromClause &from, const Node *where);
     // An insert or update; with `storedRows`, also the rows it stores as a select of the written columns under
-    // their own names (for an update, of the rows it would change).
+    // their own names (for an update, of the rows it would change); with `storedValues`, the value that the write
+    // stores in each of its columns, in their order.
     RenderedSql insert(const TableRef &table, const std::vector<ColumnName> &columns,
-        const std::vector<NodePtr> &values, const QVariantList &trailingValues, RenderedSql *storedRows = nullptr);
+        const std::vector<NodePtr> &values, const QVariantList &trailingValues, RenderedSql *storedRows = nullptr,
+        std::vector<RenderedSql> *storedValues = nullptr);
     RenderedSql update(const TableRef &table, const std::vector<Assignment> &assignments, const Node &where,
-        RenderedSql *storedRows = nullptr);
+        RenderedSql *storedRows = nullptr, std::vector<RenderedSql> *storedValues = nullptr);
     RenderedSql remove(const TableRef &table, const Node &where);
     RenderedSql condition(const FromClause &from, const Node &where);
 

@@ -285,7 +285,8 @@ RenderedSql SqlFragmentTranslator::insert(const QString &table, const QString &f
     }
     Renderer renderer(m_catalog, m_dialect, m_caller);
     renderer.setMaxFieldText(maxFieldText(maxValueListLength));
-    return renderer.insert(target, columns, values, trailingValues, checked ? &checked->storedRows : nullptr);
+    return renderer.insert(target, columns, values, trailingValues, checked ? &checked->storedRows : nullptr,
+        checked ? &checked->values : nullptr);
 }
 
 SqlFragmentTranslator::CheckedWrite SqlFragmentTranslator::checkedInsert(
@@ -317,7 +318,8 @@ RenderedSql SqlFragmentTranslator::update(const QString &table, const QString &s
     }
     Renderer renderer(m_catalog, m_dialect, m_caller);
     renderer.setMaxFieldText(maxFieldText(maxSetListLength));
-    return renderer.update(target, assignments, *where, checked ? &checked->storedRows : nullptr);
+    return renderer.update(
+        target, assignments, *where, checked ? &checked->storedRows : nullptr, checked ? &checked->values : nullptr);
 }
 
 SqlFragmentTranslator::CheckedWrite SqlFragmentTranslator::checkedUpdate(

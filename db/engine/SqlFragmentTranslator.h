@@ -123,12 +123,15 @@ public:
         const QString &table, const QString &condition, const std::optional<RowScope> &scope = std::nullopt) const;
 
     // An insert or update with the rows it would store, as a select of the written columns under their own names
-    // (`columns`; for an update, of the rows it would change): a check reads them before the write runs.
+    // (`columns`; for an update, of the rows it would change): a check reads them before the write runs. Each also
+    // gives the value it stores in each column (`values`, in the order of `columns`), from which a statement of
+    // several rows, or one for every row, is made.
     struct CheckedWrite
     {
         RenderedSql statement;
         RenderedSql storedRows;
         QStringList columns;
+        std::vector<RenderedSql> values = {};
     };
     CheckedWrite checkedInsert(const QString &table, const QString &fieldList, const QString &valueList,
         const QVariantList &trailingValues = {}) const;

@@ -9,6 +9,7 @@
 #include "TradeBillOperations.h"
 #include "WireRequests.h"
 #include "bills/BillFamily.h"
+#include "bills/BillOperations.h"
 #include "bills/BillProcedures.h"
 #include "bills/CashPostings.h"
 #include "bills/MoneyBillPostings.h"
@@ -389,22 +390,34 @@ QJsonValue editBill(TServerMethods1 &session, const QJsonArray &params)
         bool updated = false;
         for (int t = 0; t < detailTables; ++t) {
             const DetailTableChanges &table = rows.table(t);
-            for (const QString &condition : table.deletes) {
-                deleted = true;
-                editCall(t + 1, DeleteLine, QString(), QString(), condition);
+            // The line changes of a trade or money bill go in at once; from a line that may be refused on, one by
+            // one, so that its refusal is the same as ever.
+            deleted = deleted || !table.deletes.isEmpty();
+            const std::size_t removed = BillOperations::deleteLines(
+                session.myConn(), session.caller(), moduleNumber, flag, t + 1, billId, table.deletes);
+            for (qsizetype line = qsizetype(removed); line < table.deletes.size(); ++line)
+                editCall(t + 1, DeleteLine, QString(), QString(), table.deletes[line]);
+            // The settings add no rows.
+            inserted = inserted || !table.inserts.isEmpty();
+            if (moduleNumber != settingsModule && !table.inserts.isEmpty()) {
+                std::vector<std::pair<QString, QString>> lines;
+                lines.reserve(std::size_t(table.inserts.size()));
+                for (const DetailInsert &row : table.inserts)
+                    lines.emplace_back(row.fields + u',' + keyField, row.values + u',' + decimal(billId));
+                const std::size_t written = BillOperations::insertLines(
+                    session.myConn(), session.caller(), moduleNumber, flag, t + 1, billId, lines);
+                for (std::size_t line = written; line < lines.size(); ++line)
+                    editCall(t + 1, InsertLine, lines[line].first, lines[line].second, QString());
             }
-            for (const DetailInsert &row : table.inserts) {
-                inserted = true;
-                // The settings add no rows.
-                if (moduleNumber == settingsModule)
-                    break;
-                editCall(
-                    t + 1, InsertLine, row.fields + u',' + keyField, row.values + u',' + decimal(billId), QString());
-            }
-            for (const DetailUpdate &row : table.updates) {
-                updated = true;
-                editCall(t + 1, UpdateLine, QString(), row.assignments, row.condition);
-            }
+            updated = updated || !table.updates.isEmpty();
+            std::vector<std::pair<QString, QString>> changes;
+            changes.reserve(std::size_t(table.updates.size()));
+            for (const DetailUpdate &row : table.updates)
+                changes.emplace_back(row.assignments, row.condition);
+            const std::size_t changed = BillOperations::updateLines(
+                session.myConn(), session.caller(), moduleNumber, flag, t + 1, billId, changes);
+            for (std::size_t line = changed; line < changes.size(); ++line)
+                editCall(t + 1, UpdateLine, QString(), changes[line].first, changes[line].second);
         }
 
         // A serial-number bill is checked whole after every save, also one that changed only its head.

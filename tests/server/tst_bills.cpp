@@ -53,6 +53,12 @@ private Q_SLOTS:
     void serialNumberBillTellsWhyItWasNotCreated();
     void linesPerBillHaveALimit_data();
     void linesPerBillHaveALimit();
+    void manyLinesAreStoredAsSent_data();
+    void manyLinesAreStoredAsSent();
+    void refusedLineOfManyKeepsNothing_data();
+    void refusedLineOfManyKeepsNothing();
+    void changesOfManyLines_data();
+    void changesOfManyLines();
     void commissionLinesOfOneSource();
     void operatorIsTheSessions_data();
     void operatorIsTheSessions();
@@ -80,6 +86,12 @@ private:
             .toString();
     }
     int count(const QString &sql, const QVariantList &bindings = {}) { return m_set->scalar(sql, bindings).toInt(); }
+    int lastLineKey() { return count(u"SELECT lastkey FROM xt_tablekey WHERE tbname = 'pp_orderdetail'"_s); }
+    // The key after which the next order line's key is drawn.
+    int lineKeyFloor()
+    {
+        return std::max(lastLineKey(), count(u"SELECT coalesce(max(orderdetailid), 0) FROM pp_orderdetail"_s));
+    }
 
     std::unique_ptr<ServerProcess> m_server;
     std::unique_ptr<Database> m_set;
@@ -709,6 +721,216 @@ void BillsTest::linesPerBillHaveALimit()
     QCOMPARE(save(request), QStringList({ u"单据明细不能超过10000行！"_s, QString::number(order) }));
     QCOMPARE(count(u"SELECT count(*) FROM pp_order"_s), orders);
     QCOMPARE(count(u"SELECT count(*) FROM pp_orderdetail WHERE orderid = ?"_s, { order }), stored);
+}
+
+namespace {
+// Line `line` of a many-line order: goods 11 to 16, quantities 1 to 4, prices 2.5 and 10; with `mixed` every third
+// line also names a remark (every fifth of them null), so that the lines have two column lists.
+QStringList manyLine(int line, bool mixed)
+{
+    const int qty = line % 4 + 1;
+    const QString price = line % 2 ? u"2.5"_s : u"10"_s;
+    const QString amount = (*Money::parse(price) * Money::fromInt(qty)).toString();
+    const QString values = u"%1,%2,%3,%4"_s.arg(11 + line % 6).arg(qty).arg(price, amount);
+    if (!mixed || line % 3 != 0)
+        return insertRow(orderLineFields, values);
+    const QString remark = line % 5 == 0 ? u"NULL"_s : u"'备注%1'"_s.arg(line);
+    return insertRow(orderLineFields + u",remark"_s, values + u',' + remark);
+}
+}
+
+void BillsTest::manyLinesAreStoredAsSent_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<bool>("mixed");
+    QTest::newRow("one line") << 1 << false;
+    QTest::newRow("255 lines") << 255 << false;
+    QTest::newRow("256 lines") << 256 << false;
+    QTest::newRow("257 lines") << 257 << false;
+    QTest::newRow("600 lines of two column lists") << 600 << true;
+}
+
+// However many lines a save sends, each is stored as sent, in order, under the keys drawn one after the other.
+void BillsTest::manyLinesAreStoredAsSent()
+{
+    QFETCH(int, lines);
+    QFETCH(bool, mixed);
+    Save request(0, 0, 1, 0, u"orderid"_s);
+    request.head(u"billdate,providerid"_s, u"'2024-03-10',7"_s);
+    Money totalQty;
+    Money totalAmount;
+    for (int line = 0; line < lines; ++line) {
+        const QStringList row = manyLine(line, mixed);
+        request.insert(0, row);
+        const QStringList values = row[1].split(u',');
+        totalQty += *Money::parse(values[1]);
+        totalAmount += *Money::parse(values[3]);
+    }
+    const int keyBefore = lineKeyFloor();
+    const QStringList reply = save(request);
+    QCOMPARE(reply.value(0), QString());
+    const int order = reply.value(1).toInt();
+    const DataSet stored = m_set->select(u"SELECT orderdetailid, goodsid, qty, newprice, amt, remark "
+                                         "FROM pp_orderdetail WHERE orderid = ? ORDER BY orderdetailid"_s,
+        { order });
+    QCOMPARE(stored.rowCount(), lines);
+    for (int line = 0; line < lines; ++line) {
+        const QStringList row = manyLine(line, mixed);
+        const QStringList values = row[1].split(u',');
+        const QString remark = values.value(4) == u"NULL"_s ? QString() : values.value(4).remove(u'\'');
+        const QString text = u"%1|%2|%3|%4|%5|%6"_s.arg(stored.value(line, 0).toInt() - keyBefore)
+                                 .arg(stored.value(line, 1).toString(), stored.value(line, 2).value<Money>().toString(),
+                                     stored.value(line, 3).value<Money>().toString(),
+                                     stored.value(line, 4).value<Money>().toString(), stored.value(line, 5).toString());
+        const QString expected
+            = u"%1|%2|%3|%4|%5|%6"_s.arg(line + 1).arg(values[0], values[1], values[2], values[3], remark);
+        QCOMPARE(text, expected);
+        QCOMPARE(stored.value(line, 5).isNull(), remark.isEmpty());
+    }
+    QCOMPARE(lastLineKey(), keyBefore + lines);
+    const DataSet head = m_set->select(u"SELECT totalqty, totalamt FROM pp_order WHERE orderid = ?"_s, { order });
+    QCOMPARE(head.value(0, 0).value<Money>().toString(), totalQty.toString());
+    QCOMPARE(head.value(0, 1).value<Money>().toString(), totalAmount.toString());
+}
+
+void BillsTest::refusedLineOfManyKeepsNothing_data()
+{
+    QTest::addColumn<bool>("edit"); // lines added to a stored order instead of a new one
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<int>("refused"); // the line (from 0) that is refused
+    QTest::addColumn<QStringList>("badLine");
+    QTest::addColumn<QString>("reply"); // empty: the reply to a new order of the refused line alone
+    const QString outOfRange = u"3000000000,1,1,1"_s;
+    QTest::newRow("missing goods in line 9,999 of 10,000")
+        << false << 10000 << 9998 << insertRow(orderLineFields, u"999999,1,1,1"_s) << u"产品不存在，请重新选择！"_s;
+    QTest::newRow("goods out of range in line 257 of 300")
+        << false << 300 << 256 << insertRow(orderLineFields, outOfRange) << QString();
+    QTest::newRow("unknown column in the last line of 256")
+        << false << 256 << 255 << insertRow(u"goodsid,nosuchcolumn"_s, u"11,1"_s) << u"保存失败！"_s;
+    QTest::newRow("missing goods in the first line of 3")
+        << false << 3 << 0 << insertRow(orderLineFields, u"999999,1,1,1"_s) << u"产品不存在，请重新选择！"_s;
+    QTest::newRow("missing goods in line 130 of 200 added to a stored order")
+        << true << 200 << 129 << insertRow(orderLineFields, u"999999,1,1,1"_s) << u"产品不存在，请重新选择！"_s;
+}
+
+// A line refused among many is refused as it is alone, and the save leaves nothing: no bill, no line, no key drawn.
+void BillsTest::refusedLineOfManyKeepsNothing()
+{
+    QFETCH(bool, edit);
+    QFETCH(int, lines);
+    QFETCH(int, refused);
+    QFETCH(QStringList, badLine);
+    QFETCH(QString, reply);
+    const int order = edit ? newOrder() : 0;
+    QVERIFY(!edit || order > 0);
+    if (reply.isEmpty()) {
+        Save alone(0, 0, 1, 0, u"orderid"_s);
+        alone.head(u"billdate,providerid"_s, u"'2024-03-11',7"_s).insert(0, badLine);
+        reply = save(alone).value(0);
+        QVERIFY(!reply.isEmpty());
+    }
+    const QString before = edit ? snapshot(order) : QString();
+    const int orders = count(u"SELECT count(*) FROM pp_order"_s);
+    const int stored = count(u"SELECT count(*) FROM pp_orderdetail"_s);
+    const int logRows = count(u"SELECT count(*) FROM xt_log"_s);
+    const int keyBefore = lastLineKey();
+
+    Save request(0, 0, edit ? 0 : 1, order, u"orderid"_s);
+    if (!edit)
+        request.head(u"billdate,providerid"_s, u"'2024-03-11',7"_s);
+    for (int line = 0; line < lines; ++line)
+        request.insert(0, line == refused ? badLine : manyLine(line, true));
+    QCOMPARE(save(request), QStringList({ reply, QString::number(order) }));
+    if (edit)
+        QCOMPARE(snapshot(order), before);
+    QCOMPARE(count(u"SELECT count(*) FROM pp_order"_s), orders);
+    QCOMPARE(count(u"SELECT count(*) FROM pp_orderdetail"_s), stored);
+    QCOMPARE(count(u"SELECT count(*) FROM xt_log"_s), logRows);
+    QCOMPARE(lastLineKey(), keyBefore);
+}
+
+void BillsTest::changesOfManyLines_data()
+{
+    QTest::addColumn<QString>("fault"); // empty: every change is made
+    QTest::addColumn<QString>("reply"); // %1: the line key the refusal names
+    QTest::newRow("all made") << QString() << QString();
+    QTest::newRow("a line of another bill changed") << u"foreign update"_s << u"操作被阻止！明细行 %1 不属于本单据。"_s;
+    QTest::newRow("a line deleted twice") << u"twice deleted"_s << u"操作被阻止！明细行 %1 不属于本单据。"_s;
+    QTest::newRow("missing goods set") << u"missing goods"_s << u"产品不存在，请重新选择！"_s;
+    QTest::newRow("unknown column set") << u"unknown column"_s << u"保存失败！"_s;
+}
+
+// An edit of 300 lines deletes 100 of them and changes 150 others, adding 10: all of it, or nothing and the refusal
+// of the line as it is alone.
+void BillsTest::changesOfManyLines()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, reply);
+    Save made(0, 0, 1, 0, u"orderid"_s);
+    made.head(u"billdate,providerid"_s, u"'2024-03-12',7"_s);
+    for (int line = 0; line < 300; ++line)
+        made.insert(0, manyLine(line, false));
+    const int order = save(made).value(1).toInt();
+    QVERIFY(order > 0);
+    const int other = newOrder();
+    const QList<int> lines = linesOf(u"pp_orderdetail"_s, u"orderdetailid"_s, u"orderid"_s, order);
+    QCOMPARE(lines.size(), 300);
+    const QString before = snapshot(order);
+
+    Save change(0, 0, 0, order, u"orderid"_s);
+    for (int line = 0; line < 100; ++line)
+        change.remove(0, u"orderdetailid=%1"_s.arg(lines[line * 3]));
+    for (int line = 0; line < 10; ++line)
+        change.insert(0, orderLine(16, 1, 7));
+    int named = 0;
+    for (int line = 0; line < 300; ++line) {
+        if (line % 3 == 0 || line % 4 == 0)
+            continue;
+        QString set = u"qty=%1,amt=%2"_s.arg(line + 100).arg((line + 100) * 2);
+        QString condition = u"orderdetailid=%1"_s.arg(lines[line]);
+        if (line == 202 && fault == u"foreign update"_s) {
+            named = linesOf(u"pp_orderdetail"_s, u"orderdetailid"_s, u"orderid"_s, other).value(0);
+            condition = u"orderdetailid=%1"_s.arg(named);
+        } else if (line == 202 && fault == u"missing goods"_s) {
+            set += u",goodsid=999999"_s;
+        } else if (line == 202 && fault == u"unknown column"_s) {
+            set += u",nosuchcolumn=1"_s;
+        }
+        change.update(0, updateRow(set, condition));
+    }
+    if (fault == u"twice deleted"_s) {
+        named = lines[150];
+        change.remove(0, u"orderdetailid=%1"_s.arg(named));
+    }
+    const QStringList answer = save(change);
+    if (!fault.isEmpty()) {
+        QCOMPARE(answer, QStringList({ reply.arg(named), QString::number(order) }));
+        QCOMPARE(snapshot(order), before);
+        return;
+    }
+    QCOMPARE(answer, QStringList({ QString(), QString::number(order) }));
+    const DataSet stored = m_set->select(
+        u"SELECT orderdetailid, qty, amt FROM pp_orderdetail WHERE orderid = ? ORDER BY orderdetailid"_s, { order });
+    QCOMPARE(stored.rowCount(), 210);
+    Money totalQty;
+    for (int row = 0; row < stored.rowCount(); ++row) {
+        const int line = int(lines.indexOf(stored.value(row, 0).toInt()));
+        const Money qty = stored.value(row, 1).value<Money>();
+        totalQty += qty;
+        if (line < 0) {
+            QCOMPARE(qty.toString(), u"1"_s);
+            continue;
+        }
+        QVERIFY(line % 3 != 0);
+        const int expected = line % 4 == 0 ? line % 4 + 1 : line + 100;
+        QCOMPARE(qty.toString(), QString::number(expected));
+    }
+    QCOMPARE(m_set->select(u"SELECT totalqty FROM pp_order WHERE orderid = ?"_s, { order })
+                 .value(0, 0)
+                 .value<Money>()
+                 .toString(),
+        totalQty.toString());
+    QCOMPARE(logTexts(order, 1), QStringList({ u"【删除】明细、【新增】明细、【修改】明细"_s }));
 }
 
 void BillsTest::commissionLinesOfOneSource()

@@ -1,12 +1,14 @@
 #include "BillFamily.h"
 
 #include "AccountSchema.h"
+#include "Money.h"
 #include "ProcedureSupport.h"
 #include "SqlFragmentTranslator.h"
 #include "numbers/NumberProcedures.h"
 
 #include <QMutex>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 #include <atomic>
@@ -140,6 +142,75 @@ void runChecked(Database &db, const SqlFragmentTranslator::CheckedWrite &write)
     requireReferences(db, write);
     db.exec(write.statement.text, write.statement.bindings);
 }
+
+// The first of the lines of `table` with keys `first` to `last` that names a directory row that does not exist in a
+// reference column among `columns`, as requireReferences reads each line before it is written; `last` + 1 when
+// none does.
+qint64 firstMissingReference(
+    Database &db, const QString &table, const char *lineKey, qint64 first, qint64 last, const QStringList &columns)
+{
+    qint64 missing = last + 1;
+    for (const Reference &reference : references) {
+        if (!columns.contains(QLatin1String(reference.column), Qt::CaseInsensitive))
+            continue;
+        const QString query
+            = u"SELECT min(a.%2) FROM %1 a WHERE a.%2 BETWEEN ? AND ? AND a.%3 IS NOT NULL "
+              "AND a.%3 NOT IN (%6) AND NOT EXISTS (SELECT 1 FROM %4 b WHERE b.%5 = a.%3)"_s.arg(table,
+                  QLatin1String(lineKey), QLatin1String(reference.column), QLatin1String(reference.table),
+                  QLatin1String(reference.key), QLatin1String(reference.noRow));
+        const QVariant line = db.scalar(query, { first, missing - 1 });
+        if (!line.isNull())
+            missing = line.toLongLong();
+    }
+    return missing;
+}
+
+// Errors after which the request cannot go on: the connection or its disk failed, or the statement was stopped.
+bool fatal(const DatabaseError &error)
+{
+    using Kind = DatabaseError::Kind;
+    const Kind kind = error.kind();
+    return kind == Kind::Connection || kind == Kind::Login || kind == Kind::Cancelled || kind == Kind::DiskFull;
+}
+
+// Runs one step of a write of many lines: false where the step may refuse a line (it answers false, or throws a
+// refusal or a statement's error); the errors after which the request cannot go on are thrown on.
+template<typename Step> bool accepted(Step &&step)
+{
+    try {
+        return step();
+    } catch (const DatabaseError &error) {
+        if (fatal(error))
+            throw;
+    } catch (const MessageError &) {
+    }
+    return false;
+}
+
+// A value of a line as a statement of many rows holds it: a bare number or null the line's own statement writes
+// as it stands becomes a bound value, so that the rows of a bill, and of every bill, make the same statement text
+// and it is prepared once. Both store the same value: the column's type decides it alike. A number with a point is
+// bound only on PostgreSQL, which reads it as exactly as its text; SQLite's amounts are whole units already.
+void bindLiteral(RenderedSql &value, SqlDialect dialect)
+{
+    static const QRegularExpression whole(u"^-?[0-9]{1,18}$"_s);
+    static const QRegularExpression decimal(u"^-?[0-9]{1,14}\\.[0-9]{1,4}$"_s);
+    if (!value.bindings.isEmpty())
+        return;
+    if (value.text == "NULL"_L1) {
+        value = { u"?"_s, { QVariant() } };
+    } else if (whole.match(value.text).hasMatch()) {
+        value = { u"?"_s, { value.text.toLongLong() } };
+    } else if (dialect == SqlDialect::PostgreSQL && decimal.match(value.text).hasMatch()) {
+        if (const std::optional<Money> amount = Money::parse(value.text))
+            value = { u"?"_s, { QVariant::fromValue(*amount) } };
+    }
+}
+
+// The most values one statement of many lines binds (SQLite's smallest limit is 999) and the most lines it holds;
+// a run of lines is written in statements of a power of two lines, so that few statement texts serve every save.
+constexpr int maxBoundValues = 999;
+constexpr int maxStatementLines = 256;
 } // namespace
 
 const SchemaCatalog &writableCatalog(const QString &table, const QStringList &serverColumns)
@@ -284,6 +355,178 @@ void Writer::insertLine(const Bill &bill, int table, const QString &fields, cons
         translator.checkedInsert(name,
             fields + u',' + QString::fromLatin1(bill.key) + u',' + QString::fromLatin1(lines.key), values,
             { billId, key }));
+}
+
+std::size_t Writer::insertLines(
+    const Bill &bill, int table, std::span<const std::pair<QString, QString>> rows, int billId)
+{
+    if (rows.empty())
+        return 0;
+    const Lines &lines = linesOf(bill, table);
+    const QString name = QString::fromLatin1(lines.table);
+    const qint64 first = Procedures::reserveKeys(m_db, name, int(rows.size()));
+    const SchemaCatalog &catalog = writableCatalog(name, {});
+    const SqlFragmentTranslator translator(catalog, m_db.dialect(), m_caller);
+    const QString keys = u',' + QString::fromLatin1(bill.key) + u',' + QString::fromLatin1(lines.key);
+    // Each line as its own statement would write it: the statement's start (its table and columns) and its values.
+    struct Line
+    {
+        QString into;
+        QString values;
+        QVariantList bindings;
+    };
+    std::vector<Line> rendered;
+    rendered.reserve(rows.size());
+    QStringList columns;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SqlFragmentTranslator::CheckedWrite write;
+        const bool translated = accepted([&] {
+            write = translator.checkedInsert(name, rows[i].first + keys, rows[i].second, { billId, first + qint64(i) });
+            return write.values.size() == std::size_t(write.columns.size());
+        });
+        const qsizetype valuesAt = write.statement.text.indexOf(" VALUES ("_L1);
+        if (!translated || valuesAt < 0)
+            return i;
+        Line line { write.statement.text.left(valuesAt), {}, {} };
+        QStringList values;
+        for (RenderedSql &value : write.values) {
+            bindLiteral(value, m_db.dialect());
+            values << value.text;
+            line.bindings += value.bindings;
+        }
+        line.values = u'(' + values.join(u", "_s) + u')';
+        rendered.push_back(std::move(line));
+        for (const QString &column : std::as_const(write.columns)) {
+            if (!columns.contains(column, Qt::CaseInsensitive))
+                columns << column;
+        }
+    }
+    // Runs of lines with the same columns, in order, each run in statements of a power of two lines.
+    for (std::size_t start = 0; start < rendered.size();) {
+        std::size_t end = start;
+        qsizetype widest = 1;
+        while (end < rendered.size() && rendered[end].into == rendered[start].into) {
+            widest = std::max(widest, rendered[end].bindings.size());
+            ++end;
+        }
+        const std::size_t most = std::size_t(std::clamp(int(maxBoundValues / widest), 1, maxStatementLines));
+        while (start < end) {
+            std::size_t count = 1;
+            while (count * 2 <= std::min(most, end - start))
+                count *= 2;
+            QStringList values;
+            QVariantList bindings;
+            for (std::size_t i = start; i < start + count; ++i) {
+                values << rendered[i].values;
+                bindings += rendered[i].bindings;
+            }
+            if (!accepted([&] {
+                    m_db.exec(rendered[start].into + u" VALUES "_s + values.join(u", "_s), bindings);
+                    return true;
+                }))
+                return start;
+            start += count;
+        }
+    }
+    const qint64 last = first + qint64(rows.size()) - 1;
+    return std::size_t(firstMissingReference(m_db, name, lines.key, first, last, columns) - first);
+}
+
+namespace {
+// The keys of the lines of table `lines` that bill `billId` holds.
+QSet<qint64> linesOfBill(Database &db, const Bill &bill, const Lines &lines, int billId)
+{
+    const DataSet rows = db.select(u"SELECT %1 FROM %2 WHERE %3 = ?"_s.arg(
+                                       QLatin1String(lines.key), QLatin1String(lines.table), QLatin1String(bill.key)),
+        { billId });
+    QSet<qint64> keys;
+    keys.reserve(rows.rowCount());
+    for (int row = 0; row < rows.rowCount(); ++row)
+        keys.insert(rows.value(row, 0).toLongLong());
+    return keys;
+}
+
+// The condition of a line's own statement, bound: its key and its bill's.
+QString lineCondition(const Bill &bill, const Lines &lines)
+{
+    return u" WHERE %1 = ? AND %2 = ?"_s.arg(QLatin1String(lines.key), QLatin1String(bill.key));
+}
+
+// Whether a write names a directory column, whose rows are then checked before it runs.
+bool namesReference(const QStringList &columns)
+{
+    return std::any_of(std::begin(references), std::end(references), [&](const Reference &reference) {
+        return columns.contains(QLatin1String(reference.column), Qt::CaseInsensitive);
+    });
+}
+}
+
+std::size_t Writer::updateLines(
+    const Bill &bill, int table, std::span<const std::pair<QString, QString>> rows, int billId)
+{
+    const Lines &lines = linesOf(bill, table);
+    const QString name = QString::fromLatin1(lines.table);
+    const QSet<qint64> owned = linesOfBill(m_db, bill, lines, billId);
+    const SchemaCatalog &catalog
+        = writableCatalog(name, { QString::fromLatin1(lines.key), QString::fromLatin1(bill.key) });
+    const SqlFragmentTranslator translator(catalog, m_db.dialect(), m_caller);
+    const SqlFragmentTranslator::RowScope scope { QString::fromLatin1(bill.key), billId };
+    const auto change = [&](const std::pair<QString, QString> &row) {
+        const qint64 line = rowIdOf(lines.key, row.second);
+        if (!owned.contains(line))
+            return false;
+        SqlFragmentTranslator::CheckedWrite write
+            = translator.checkedUpdate(name, row.first, rowCondition(lines.key, line), scope);
+        if (namesReference(write.columns))
+            requireReferences(m_db, write);
+        // The statement as the translator wrote it, its values bound and the line named by bound keys.
+        const QString start = u"UPDATE %1 SET "_s.arg(name);
+        QStringList written;
+        QStringList bound;
+        QVariantList bindings;
+        for (qsizetype c = 0; c < write.columns.size() && std::size_t(c) < write.values.size(); ++c) {
+            RenderedSql &value = write.values[std::size_t(c)];
+            written << write.columns[c] + u" = "_s + value.text;
+            bindLiteral(value, m_db.dialect());
+            bound << write.columns[c] + u" = "_s + value.text;
+            bindings += value.bindings;
+        }
+        if (write.values.size() != std::size_t(write.columns.size())
+            || !write.statement.text.startsWith(start + written.join(u", "_s) + u" WHERE "_s))
+            m_db.exec(write.statement.text, write.statement.bindings);
+        else
+            m_db.exec(start + bound.join(u", "_s) + lineCondition(bill, lines), bindings << line << billId);
+        return true;
+    };
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (!accepted([&] { return change(rows[i]); }))
+            return i;
+    }
+    return rows.size();
+}
+
+std::size_t Writer::deleteLines(const Bill &bill, int table, std::span<const QString> conditions, int billId)
+{
+    const Lines &lines = linesOf(bill, table);
+    const QString name = QString::fromLatin1(lines.table);
+    QSet<qint64> owned = linesOfBill(m_db, bill, lines, billId);
+    const SchemaCatalog &catalog = writableCatalog(name, {});
+    const SqlFragmentTranslator translator(catalog, m_db.dialect(), m_caller);
+    const SqlFragmentTranslator::RowScope scope { QString::fromLatin1(bill.key), billId };
+    const auto remove = [&](const QString &condition) {
+        const qint64 line = rowIdOf(lines.key, condition);
+        if (!owned.remove(line))
+            return false;
+        // Refused as deleteLine's statement would be; run with the line named by bound keys.
+        translator.remove(name, rowCondition(lines.key, line), scope);
+        m_db.exec(u"DELETE FROM %1"_s.arg(name) + lineCondition(bill, lines), { line, billId });
+        return true;
+    };
+    for (std::size_t i = 0; i < conditions.size(); ++i) {
+        if (!accepted([&] { return remove(conditions[i]); }))
+            return i;
+    }
+    return conditions.size();
 }
 
 namespace {

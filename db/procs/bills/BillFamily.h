@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace BillFamily {
@@ -105,6 +106,17 @@ public:
     void updateHead(const Bill &bill, const QString &setList, int billId);
     // A line of table `table` of bill `billId` with the client's columns and values, its key and bill key bound.
     void insertLine(const Bill &bill, int table, const QString &fields, const QString &values, int billId);
+    // The lines of table `table` of bill `billId` (each the client's columns and values, as insertLine takes them) in
+    // statements of many rows, each stored as insertLine stores it with the keys insertLine would draw one after the
+    // other. Answers how many of the first lines are so stored: fewer than all where a line may be refused (a value
+    // that names a missing directory row, a refusal or error of its statement); the caller then undoes the call's
+    // writes and saves that line and those after it one by one, which refuses the same line in its own words.
+    // Throws only the errors after which the request cannot go on (a lost connection, a full disk, a time-out).
+    std::size_t insertLines(const Bill &bill, int table, std::span<const std::pair<QString, QString>> rows, int billId);
+    // The same for changes of lines (set list and condition, as updateLine takes them) and deletes (conditions):
+    // each line's statement is one text for every line, prepared once.
+    std::size_t updateLines(const Bill &bill, int table, std::span<const std::pair<QString, QString>> rows, int billId);
+    std::size_t deleteLines(const Bill &bill, int table, std::span<const QString> conditions, int billId);
     // The client's condition names one line of the bill by its key ("<line key>=<n>"); nothing outside the bill.
     void updateLine(const Bill &bill, int table, const QString &setList, const QString &condition, int billId);
     void deleteLine(const Bill &bill, int table, const QString &condition, int billId);

@@ -7,6 +7,9 @@
 #include "TradeBillOperations.h"
 #include "numbers/NumberProcedures.h"
 
+#include <functional>
+#include <span>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace BillOperations {
@@ -189,6 +192,101 @@ bool edit(EditCall &call, int module)
     call.set<"@strMsg">(QString());
     call.setReturn(0);
     return true;
+}
+
+namespace {
+// Marks the work done so far in the request's transaction, so that the work after it can be undone alone.
+class Savepoint
+{
+public:
+    explicit Savepoint(Database &db) : m_db(db) { m_db.exec(u"SAVEPOINT bill_lines"_s); }
+    void release() { m_db.exec(u"RELEASE SAVEPOINT bill_lines"_s); }
+    void undo()
+    {
+        m_db.exec(u"ROLLBACK TO SAVEPOINT bill_lines"_s);
+        release();
+    }
+
+private:
+    Database &m_db;
+};
+
+// The bill whose line changes of a save go in at once: of a family whose edit procedure is edit() alone, pending,
+// of its own, and with that line table; nullptr where the save goes line by line.
+const BillFamily::Bill *billOfLines(Database &db, int module, int kind, int table, int billId)
+{
+    if (module < BillFamily::Purchasing || module > BillFamily::Accounts)
+        return nullptr;
+    const BillFamily::Bill *bill = BillFamily::find(module, kind);
+    if (!bill || table < 1 || table > int(bill->lines.size()))
+        return nullptr;
+    const std::optional<BillFamily::Head> head = BillFamily::lockHead(db, *bill, billId);
+    if (!head || head->generated || head->state != 0)
+        return nullptr;
+    return bill;
+}
+
+// Runs `write` over the first `count` lines, which answers how many of them it wrote as edit() writes them. Where
+// that is fewer, its writes are undone and the lines before the one that may be refused are written again alone
+// (with the keys edit() would draw for them): the save goes on line by line from that line.
+std::size_t writeLeadingLines(Database &db, std::size_t count, const std::function<std::size_t(std::size_t)> &write)
+{
+    while (count > 0) {
+        Savepoint savepoint(db);
+        const std::size_t written = write(count);
+        if (written == count) {
+            savepoint.release();
+            break;
+        }
+        savepoint.undo();
+        count = written;
+    }
+    return count;
+}
+} // namespace
+
+std::size_t insertLines(Database &db, const Caller &caller, int module, int kind, int table, int billId,
+    const std::vector<std::pair<QString, QString>> &rows)
+{
+    const BillFamily::Bill *bill = rows.empty() ? nullptr : billOfLines(db, module, kind, table, billId);
+    if (!bill)
+        return 0;
+    // As edit() takes a line: the bill's key column and key end its lists.
+    std::vector<std::pair<QString, QString>> own;
+    own.reserve(rows.size());
+    for (const auto &[fields, values] : rows) {
+        const auto ownFields = BillFamily::withoutLast(fields, QString::fromLatin1(bill->key));
+        const auto ownValues = BillFamily::withoutLast(values, QString::number(billId));
+        if (!ownFields || !ownValues)
+            break;
+        own.emplace_back(*ownFields, *ownValues);
+    }
+    BillFamily::Writer writer(db, caller);
+    return writeLeadingLines(db, own.size(),
+        [&](std::size_t count) { return writer.insertLines(*bill, table - 1, std::span(own).first(count), billId); });
+}
+
+std::size_t updateLines(Database &db, const Caller &caller, int module, int kind, int table, int billId,
+    const std::vector<std::pair<QString, QString>> &rows)
+{
+    const BillFamily::Bill *bill = rows.empty() ? nullptr : billOfLines(db, module, kind, table, billId);
+    if (!bill)
+        return 0;
+    BillFamily::Writer writer(db, caller);
+    return writeLeadingLines(db, rows.size(),
+        [&](std::size_t count) { return writer.updateLines(*bill, table - 1, std::span(rows).first(count), billId); });
+}
+
+std::size_t deleteLines(
+    Database &db, const Caller &caller, int module, int kind, int table, int billId, const QStringList &conditions)
+{
+    const BillFamily::Bill *bill = conditions.isEmpty() ? nullptr : billOfLines(db, module, kind, table, billId);
+    if (!bill)
+        return 0;
+    BillFamily::Writer writer(db, caller);
+    return writeLeadingLines(db, std::size_t(conditions.size()), [&](std::size_t count) {
+        return writer.deleteLines(*bill, table - 1, std::span<const QString>(conditions.constData(), count), billId);
+    });
 }
 
 const BillFamily::Bill *lockedBill(StateCall &call, int module, int kind, BillFamily::Head *head, bool generatedAllowed)

@@ -16,6 +16,19 @@ using StateCall = Procedures::BillStateShape::Context;
 int create(CreateCall &call, int module);
 // Applies one change of a save; false when refused.
 bool edit(EditCall &call, int module);
+// The new lines of line table `table` (1-based) of a save, each its fields and values as the client sent them,
+// ending with the bill's key column and key, written in statements of many lines for the trade and money bills as
+// edit() writes them one by one. Answers how many of the first lines are written: all of them, or fewer where the
+// save is to go on line by line from there (for the other families none), as edit() then refuses a line in its own
+// words or writes it.
+std::size_t insertLines(Database &db, const Caller &caller, int module, int kind, int table, int billId,
+    const std::vector<std::pair<QString, QString>> &rows);
+// The same for the changed lines (set list and condition) and the deleted lines (conditions) of a save, each line
+// by a statement whose text is the same for every line.
+std::size_t updateLines(Database &db, const Caller &caller, int module, int kind, int table, int billId,
+    const std::vector<std::pair<QString, QString>> &rows);
+std::size_t deleteLines(
+    Database &db, const Caller &caller, int module, int kind, int table, int billId, const QStringList &conditions);
 // Pending (0) to audited (1) for trade and money bills, with the family's postings.
 void pass(StateCall &call, int module);
 // Audited to pending, the postings removed.
