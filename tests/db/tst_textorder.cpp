@@ -807,6 +807,11 @@ void TextOrderTest::searchesFindWhatLikeFinds_data()
     row("one character as a wildcard inside", "a.name like '%张_涵%'");
     row("any run as a wildcard inside", "a.name like '张%宇'");
     row("brackets are no character class", "a.name like '%[子]%'");
+    row("a bracketed percent sign is the sign", "a.name like '%[%]涵%'");
+    row("a bracketed underscore is the underscore", "a.name like '%张[_]%'");
+    row("a bracketed bracket is the bracket", "a.name like '%[[]子]%'");
+    row("bracketed signs alone", "a.name like '%[_][%]%'");
+    row("a bracketed sign in a code", "a.tablecode like '%a\\b1[%]%'");
     row("backslash is no escape", "a.tablecode like '%a\\b%'");
     row("wildcards only", "a.name like '_'");
     row("empty pattern", "a.name like ''");
@@ -833,6 +838,8 @@ void TextOrderTest::searchesFindWhatLikeFinds_data()
     row("view: digits of a phone or of a name", "a.phone like '%7919%' or a.name like '%7919%'", customers);
     row("view: full-width letters of a code", "a.useflag=0 and a.tablecode like '%ＫＨ１%'", customers);
     row("view: nothing matches", "a.name like '%无此客户%'", customers);
+    row("view: a bracketed sign in the name or spell code", "a.name like '%[_]%' or a.namecode like '%[%]%'",
+        customers);
     row("view: customers in use by one character", "customer=1 and useflag=0 and a.name like '%张%'", customers);
     row("view: a posted flag beside a joined name", "a.customer=1 and a.by_salesman is null and a.name like '%李%'",
         customers);
