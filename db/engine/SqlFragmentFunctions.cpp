@@ -336,8 +336,13 @@ QString rewritten(const QString &pattern, const std::function<QString(uint)> &li
 }
 }
 
-QString SqlFragmentFunctions::postgresLikePattern(const QString &pattern)
+std::optional<QString> SqlFragmentFunctions::postgresLikePattern(const QString &pattern)
 {
+    const QList<uint> points = patternPoints(pattern);
+    const bool asWritten = points.size() == pattern.toUcs4().size()
+        && std::none_of(points.begin(), points.end(), [](uint c) { return !isWildcard(c) && foldsInto(c, u"%_"); });
+    if (asWritten)
+        return std::nullopt;
     return rewritten(pattern, [](uint c) {
         const QString itself = QString::fromUcs4(reinterpret_cast<const char32_t *>(&c), 1);
         return foldsInto(c, u"%_\\") ? u'\\' + itself : itself;

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // SQL functions that translated fragments call on SQLite, registered on every connection.
 //
 // ilike(value, pattern): LIKE with "%" and "_", ignoring case and full/half width as SQL Server's Chinese
@@ -28,10 +30,11 @@ bool installSqlite(const QSqlDatabase &db);
 // The matching rule itself, for the function and its tests.
 bool likeMatches(const QString &value, const QString &pattern);
 
-// A pattern written for PostgreSQL's LIKE, whose escape is a backslash, where both sides are folded
-// (TextOrder::postgresLikeText): a character that stands for itself and folds into "%", "_" or a backslash is
-// escaped.
-QString postgresLikePattern(const QString &pattern);
+// A pattern written for PostgreSQL's LIKE with its escape, a backslash, where both sides are folded
+// (TextOrder::postgresLikeText) and the pattern as written would not do there (LIKE … ESCAPE ''): it holds a
+// bracketed character or one that folds into "%" or "_". A character that stands for itself and folds into "%", "_"
+// or a backslash is escaped. None where the pattern does as it is written.
+std::optional<QString> postgresLikePattern(const QString &pattern);
 // A pattern whose every character that stands for itself and folds into "%" or "_" is a "%": what
 // search_pattern_grams, which knows no escape, takes the grams of (fewer than the pattern's; the like checks them).
 QString postgresGramsPattern(const QString &pattern);

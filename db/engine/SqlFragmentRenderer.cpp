@@ -1163,7 +1163,9 @@ std::optional<Piece> Renderer::keptCount(const Scope::Entry &entry, const Node *
             return std::nullopt;
         }
     }
-    const auto flagIs = [&flagTests](const QString &flag) { return flagTests.join(QString()).arg(flag); };
+    const auto flagIs = [&flagTests](const QString &flag) {
+        return flagTests.isEmpty() ? QString() : flagTests.join(QString()).arg(flag);
+    };
     Piece count;
     count.sql = QStringLiteral("SELECT COALESCE(sum(rowcount), 0) FROM %1 WHERE tablename = ?").arg(rowCountTable())
         + flagIs(QStringLiteral("flag"));
@@ -1744,13 +1746,19 @@ QString postgresPostedGram(const QString &pattern)
 }
 }
 
-Piece Renderer::likePattern(const Piece &pattern) const
+Piece Renderer::likePattern(const Piece &pattern, bool *escaped) const
 {
+    *escaped = false;
     if (m_dialect == SqlDialect::SQLite || !pattern.stringLiteral)
         return textArgument(pattern);
-    Piece written = pattern;
-    written.bindings.first() = SqlFragmentFunctions::postgresLikePattern(pattern.bindings.first().toString());
-    return textArgument(written);
+    const std::optional<QString> written
+        = SqlFragmentFunctions::postgresLikePattern(pattern.bindings.first().toString());
+    if (!written)
+        return textArgument(pattern);
+    Piece escapedPattern = pattern;
+    escapedPattern.bindings.first() = *written;
+    *escaped = true;
+    return textArgument(escapedPattern);
 }
 
 Piece Renderer::likeMatch(const Piece &subject, const Piece &pattern, bool negated, bool escaped) const
@@ -1762,8 +1770,8 @@ Piece Renderer::likeMatch(const Piece &subject, const Piece &pattern, bool negat
         return compose(negated ? QStringLiteral("NOT ilike({0}, {1})") : QStringLiteral("ilike({0}, {1})"),
             { &subject, &pattern }, ValueType::Boolean, negated);
     }
-    // A client's pattern is written with PostgreSQL's own escape, the backslash (likePattern); any other is taken
-    // as SQL Server took it, without one.
+    // A pattern that likePattern wrote with PostgreSQL's own escape, the backslash; any other is taken as written,
+    // without one.
     const QString folded = TextOrder::postgresLikeText(QStringLiteral("{0}"))
         + (negated ? QStringLiteral(" NOT LIKE ") : QStringLiteral(" LIKE "))
         + TextOrder::postgresLikeText(QStringLiteral("{1}")) + (escaped ? QString() : QStringLiteral(" ESCAPE ''"));
@@ -1841,7 +1849,9 @@ std::optional<Piece> Renderer::likeOfOrigin(const Node &node, const ExpressionRu
     shownColumn.sql = alias + QLatin1Char('.') + identifier(shown->name);
     shownColumn.type = valueType(shown->type);
     const Piece text = textArgument(shownColumn);
-    Piece matched = likeMatch(text, likePattern(stringLiteral(node.children[1]->text)), false, true);
+    bool escaped = false;
+    const Piece pattern = likePattern(stringLiteral(node.children[1]->text), &escaped);
+    Piece matched = likeMatch(text, pattern, false, escaped);
     const std::optional<Piece> candidates = shown->searched
         ? postedCandidates(*joined, *shown, text, alias + QLatin1Char('.') + identifier(joined->keyColumn),
             node.children[1]->text, SearchCandidates::Driven, false)
@@ -1883,10 +1893,11 @@ Piece Renderer::like(const Node &node, const ExpressionRules &rules, LikeParts *
         return *ofOrigin;
     const Piece subject = textArgument(value(*node.children[0], rules));
     const Piece pattern = value(*node.children[1], rules);
-    const Piece written = likePattern(pattern);
+    bool escaped = false;
+    const Piece written = likePattern(pattern, &escaped);
     if (subject.type == ValueType::Blob || written.type == ValueType::Blob)
         refuse(QStringLiteral("\"like\" does not apply to binary data"));
-    Piece matched = likeMatch(subject, written, node.negated, pattern.stringLiteral);
+    Piece matched = likeMatch(subject, written, node.negated, escaped);
     if (&node == m_impliedLike) {
         Piece implied;
         implied.sql = m_dialect == SqlDialect::SQLite ? QStringLiteral("1") : QStringLiteral("TRUE");

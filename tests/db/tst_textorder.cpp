@@ -1453,11 +1453,14 @@ void TextOrderTest::viewsOfEveryRowCountAndPageAsTheirTable()
     QCOMPARE(page(30, 0), keys);
     QCOMPARE(page(2, 1), keys.mid(1, 2));
     // A count of the table's own columns reads no lookup of the view, nor on PostgreSQL the rows an index finds.
+    // A count of orders by their state reads the counts the database keeps of them (xt_rowcount), which are no rows.
     if (tableAlone) {
         const QString steps = explained(m_db, count);
         static const QRegularExpression lookups(
             u"INTEGER PRIMARY KEY|Join|aa_company|aa_staff|aa_priority|Index Scan|Bitmap Heap Scan"_s);
-        QVERIFY2(!lookups.match(steps.section(u'\n', 1)).hasMatch(), qPrintable(steps));
+        QStringList read = steps.section(u'\n', 1).split(u'\n');
+        read.removeIf([](const QString &step) { return step.contains(rowCountTable()); });
+        QVERIFY2(!lookups.match(read.join(u'\n')).hasMatch(), qPrintable(steps));
     }
 }
 
