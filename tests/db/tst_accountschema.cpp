@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -143,6 +145,10 @@ private:
     // The same for the bill and work-order lists: every count they ask for, over their views of joined names,
     // against the rows the views list; where a count should be read from the kept counts and is not, that too.
     QStringList billCountsThatDiffer();
+    // Runs the writes of each step in a transaction of its own (each "?" bound to `bound`) and returns what
+    // `differ` finds before and after its commit, "<step>: <differences>"; empty where nothing differs.
+    QString writesThatMiscount(const QList<std::pair<const char *, QStringList>> &writes,
+        const std::function<QStringList()> &differ, const QVariant &bound = {});
 
     QTemporaryDir m_dir;
     ConnectionSettings m_settings;
@@ -551,6 +557,24 @@ QStringList AccountSchemaTest::countsThatDiffer()
     return differ;
 }
 
+QString AccountSchemaTest::writesThatMiscount(const QList<std::pair<const char *, QStringList>> &writes,
+    const std::function<QStringList()> &differ, const QVariant &bound)
+{
+    for (const auto &[what, statements] : writes) {
+        Transaction transaction(m_db);
+        for (const QString &statement : statements)
+            m_db.exec(statement, QVariantList(statement.count(u'?'), bound));
+        for (const bool committed : { false, true }) {
+            if (committed)
+                transaction.commit();
+            if (const QStringList differences = differ(); !differences.isEmpty())
+                return u"%1%2: %3"_s.arg(
+                    QLatin1String(what), committed ? QString() : u" (uncommitted)"_s, differences.join(u"; "_s));
+        }
+    }
+    return {};
+}
+
 void AccountSchemaTest::directoryCountsFollowEveryWrite()
 {
     // The directories open on a count of every partner, or of the goods in use, which the database keeps as rows
@@ -570,16 +594,8 @@ void AccountSchemaTest::directoryCountsFollowEveryWrite()
             { u"DELETE FROM aa_company WHERE companyid IN (101, 104)"_s,
                 u"DELETE FROM aa_goods WHERE useflag = 0"_s } },
     };
-    for (const auto &[what, statements] : writes) {
-        Transaction transaction(m_db);
-        for (const QString &statement : statements)
-            m_db.exec(statement);
-        const QStringList uncommitted = countsThatDiffer();
-        QVERIFY2(uncommitted.isEmpty(), qPrintable(u"%1: %2"_s.arg(QLatin1String(what), uncommitted.join(u"; "_s))));
-        transaction.commit();
-        const QStringList committed = countsThatDiffer();
-        QVERIFY2(committed.isEmpty(), qPrintable(u"%1: %2"_s.arg(QLatin1String(what), committed.join(u"; "_s))));
-    }
+    const QString miscounted = writesThatMiscount(writes, [this] { return countsThatDiffer(); });
+    QVERIFY2(miscounted.isEmpty(), qPrintable(miscounted));
     {
         Transaction rolledBack(m_db);
         m_db.exec(u"INSERT INTO aa_goods (goodsid, name) VALUES (205, '热水器'), (206, '烤箱')"_s);
@@ -704,16 +720,9 @@ void AccountSchemaTest::billListCountsFollowEveryWrite()
             { u"DELETE FROM oa_jobdetail WHERE jobdetailid = 3"_s, u"DELETE FROM rp_repair WHERE repairid = -1"_s,
                 u"DELETE FROM pp_purchase WHERE billstate = 0"_s } },
     };
-    for (const auto &[what, statements] : writes) {
-        Transaction transaction(m_db);
-        for (const QString &statement : statements)
-            m_db.exec(statement, QVariantList(statement.count(u'?'), today));
-        const QStringList uncommitted = billCountsThatDiffer();
-        QVERIFY2(uncommitted.isEmpty(), qPrintable(u"%1: %2"_s.arg(QLatin1String(what), uncommitted.join(u"; "_s))));
-        transaction.commit();
-        const QStringList committed = billCountsThatDiffer();
-        QVERIFY2(committed.isEmpty(), qPrintable(u"%1: %2"_s.arg(QLatin1String(what), committed.join(u"; "_s))));
-    }
+    const QString miscounted = writesThatMiscount(
+        writes, [this] { return billCountsThatDiffer(); }, today);
+    QVERIFY2(miscounted.isEmpty(), qPrintable(miscounted));
     {
         Transaction rolledBack(m_db);
         m_db.exec(u"INSERT INTO oa_jobdetail (jobdetailid, billcode, billstate) VALUES (9, 'SW9', 1)"_s);
