@@ -340,8 +340,8 @@ QList<SchemaDdl::Statement> SchemaDdl::indexes(const Table &table, SqlDialect di
                 continue;
             const QString name = trigramIndex(tableName, column);
             statements.append({ name,
-                u"CREATE INDEX %1 ON %2 USING gin (%3 gin_trgm_ops) WITH (%4)"_s.arg(
-                    name, tableName, TextOrder::postgresLikeText(nameOf(column.name)), ginPendingListOption()) });
+                u"CREATE INDEX %1 ON %2 USING gin (%3 gin_trgm_ops) WITH (%4)"_s.arg(name, tableName,
+                    TextOrder::postgresLikeText(nameOf(column.name)), ginPendingListOption()) });
         }
     }
     return statements;
@@ -524,8 +524,9 @@ QStringList SchemaDdl::postgresSearchPostingTriggers(const Table &table)
                       "    END IF;\n"
                       "    RETURN NULL;\n"
                       "END\n"
-                      "$body$"_s.arg(name, text, key, sortKey, postedStay, postgresGramSource(table, u"OLD"_s, *column),
-                          postedValues(table, QString()), postgresGramsOf(table, u"NEW"_s, *column))
+                      "$body$"_s.arg(name, text, key, sortKey, postedStay,
+                          postgresGramSource(table, u"OLD"_s, *column), postedValues(table, QString()),
+                          postgresGramsOf(table, u"NEW"_s, *column))
                    << u"CREATE OR REPLACE TRIGGER %1_keep AFTER INSERT OR UPDATE OR DELETE ON %2 FOR EACH ROW "
                       "EXECUTE FUNCTION %1_keep()"_s.arg(name, tableName);
     }
@@ -732,9 +733,9 @@ QStringList SchemaDdl::rowCountTriggers(const Table &table, SqlDialect dialect)
         // SQLite has one writer at a time: one row per value, moved by each row written.
         const auto add = [&](const QString &row, int change) {
             return u"INSERT INTO %1 (tablename, flag, rowcount) VALUES ('%2', %3.%4, %5) "
-                   "ON CONFLICT (tablename, flag) DO UPDATE SET rowcount = rowcount + excluded.rowcount;"_s
-                       .arg(counts, name, row, flag)
-                       .arg(change);
+                   "ON CONFLICT (tablename, flag) DO UPDATE SET rowcount = rowcount + excluded.rowcount;"_s.arg(
+                       counts, name, row, flag)
+                .arg(change);
         };
         statements << u"DROP TRIGGER IF EXISTS %1_count_insert"_s.arg(name)
                    << u"CREATE TRIGGER %1_count_insert AFTER INSERT ON %1 BEGIN %2 END"_s.arg(name, add(u"NEW"_s, 1))
