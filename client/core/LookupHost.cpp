@@ -147,7 +147,7 @@ void LookupHost::textTyped(int index, const QString &text)
 {
     LookupTarget &target = m_targets[index];
     m_active = index;
-    const QString quoted = QuoteSql(text);
+    const QString quoted = QuoteLike(text);
     place(target);
     m_frame->show();
     const QString where = text.isEmpty() || !target.filter ? target.baseCondition : target.filter(quoted);

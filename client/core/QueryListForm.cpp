@@ -21,7 +21,7 @@ std::optional<PageCounts> QueryListForm::fetchCounts(int page, const QString &wh
 
 QString QueryListForm::searchCondition(const QString &text) const
 {
-    const QString quoted = QuoteSql(text);
+    const QString quoted = QuoteLike(text);
     if (quoted.isEmpty())
         return {};
     QStringList matches;

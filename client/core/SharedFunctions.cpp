@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTabBar>
 #include <QTabWidget>
@@ -87,6 +88,47 @@ QString QuoteSql(const QString &text)
 {
     QString quoted = text;
     return quoted.replace(u'\'', u"''"_s);
+}
+
+QString QuoteLike(const QString &text)
+{
+    QString pattern;
+    pattern.reserve(text.size() + 8);
+    for (const QChar c : text) {
+        if (c == u'%' || c == u'_' || c == u'[')
+            pattern += u'[' + QString(c) + u']';
+        else
+            pattern += c;
+    }
+    return QuoteSql(pattern);
+}
+
+QString FillSearch(const QString &condition, const QString &text)
+{
+    static const QRegularExpression likeBefore(u"\\blike\\s*$"_s, QRegularExpression::CaseInsensitiveOption);
+    QString filled;
+    bool inLiteral = false;
+    bool inPattern = false;
+    for (qsizetype i = 0; i < condition.size(); ++i) {
+        const QChar c = condition.at(i);
+        if (c == u'%' && i + 1 < condition.size() && condition.at(i + 1) == u'1') {
+            filled += inPattern ? QuoteLike(text) : QuoteSql(text);
+            ++i;
+            continue;
+        }
+        if (c == u'\'') {
+            // A doubled quote inside a literal is a quote of its text.
+            if (inLiteral && i + 1 < condition.size() && condition.at(i + 1) == u'\'') {
+                filled += u"''"_s;
+                ++i;
+                continue;
+            }
+            inLiteral = !inLiteral;
+            inPattern = inLiteral && likeBefore.match(filled).hasMatch();
+        }
+        filled += c;
+    }
+    return filled;
 }
 
 void SyncMainTab(int activate, const QString &formCaption)

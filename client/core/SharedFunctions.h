@@ -28,6 +28,12 @@ void InfoBox(const QString &text);
 
 // The text with every single quote doubled, for a literal inside a where text.
 QString QuoteSql(const QString &text);
+// A typed text inside a like's pattern (" like '%<text>%'"): quoted, its "%", "_" and "[" written as "[%]", "[_]" and
+// "[[]", so that the search finds the text as typed and nothing more.
+QString QuoteLike(const QString &text);
+// A search's where text, `text` in place of each "%1" of `condition`: as QuoteLike writes it where "%1" stands in a
+// like's pattern, else as QuoteSql does.
+QString FillSearch(const QString &condition, const QString &text);
 
 // Flag 1 activates, flag 0 removes the main window's tab of the form with this caption (the caption followed by
 // six spaces, the navigation page's caption as it is). Nothing happens when there is no such tab.

@@ -161,10 +161,9 @@ void TForm_AC_Charge_Query1::SpeedButton3Click()
 
 QString TForm_AC_Charge_Query1::searchCondition(const QString &text) const
 {
-    const QString quoted = QuoteSql(text);
-    const QString condition = quoted.isEmpty()
+    const QString condition = text.isEmpty()
         ? u" 1=1"_s
-        : declaration().searchModes.value(ComboBox1->currentIndex()).condition.arg(quoted);
+        : FillSearch(declaration().searchModes.value(ComboBox1->currentIndex()).condition, text);
     const QStringList periods = searchedPeriods();
     return condition + periods.value(ComboBox2->currentIndex(), periods.constLast());
 }

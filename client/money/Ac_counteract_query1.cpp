@@ -338,7 +338,7 @@ void TForm_AC_Counteract_Query1::SpeedButton3Click()
             Edit1->setFocus();
             return;
         }
-        WhereText = QString::fromUtf16(chosen.condition).arg(keyword);
+        WhereText = FillSearch(QString::fromUtf16(chosen.condition), Edit1->text());
     }
     WhereText += categoryCondition(InSearch) + u" and a.useflag=0 and (a.balance<>0 or a.ar<>0 or a.ap<>0)"_s;
     LoadList();

@@ -205,7 +205,7 @@ void TForm_OA_Notice::Search()
 {
     // Only the selected folder is searched (the received copies when none is), so a search never leaves the
     // operator's own copies.
-    const QString s = QuoteSql(Edit1->text());
+    const QString s = QuoteLike(Edit1->text());
     QStringList matches;
     for (const QString &column :
         { u"by_sender"_s, u"senddate"_s, u"title"_s, u"content"_s, u"by_recer"_s, u"by_recercode"_s, u"recdate"_s })

@@ -126,7 +126,7 @@ void TForm_OA_Sharedoc::LoadDocuments()
 
 void TForm_OA_Sharedoc::SearchClick()
 {
-    const QString text = QuoteSql(Edit1->text());
+    const QString text = QuoteLike(Edit1->text());
     QStringList matches;
     for (const QString &column :
         { u"filename"_s, u"shareuser"_s, u"sharename"_s, u"remark"_s, u"by_op"_s, u"by_opcode"_s })

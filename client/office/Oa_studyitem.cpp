@@ -207,7 +207,7 @@ void TForm_OA_StudyItem::SearchClick()
     if (mode == u"显示全部"_s)
         return;
     RememberQuery(1, studyCaption, ComboBox1->currentIndex());
-    WhereText = studySearch(mode, QuoteSql(Edit1->text())) + subtreeCondition() + u" and "_s + visibleItems();
+    WhereText = studySearch(mode, QuoteLike(Edit1->text())) + subtreeCondition() + u" and "_s + visibleItems();
     LoadStudyItems();
     Edit1->setFocus();
     Edit1->end(false);

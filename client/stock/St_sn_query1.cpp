@@ -16,8 +16,9 @@ bool enteringStock(const DataSetModel &rows, int sourceRow)
 // A bill holding a number of list `list` that matches.
 QString numberSearch(int list)
 {
-    return u" exists (select 1 from st_sndetail x where x.typeflag=%1 and a.snid=x.snid and x.sn like '%%1%')"_s.arg(
-        list);
+    // The list's number written before the typed text's "%1" is filled in, which it must not touch.
+    return u" exists (select 1 from st_sndetail x where x.typeflag="_s + QString::number(list)
+        + u" and a.snid=x.snid and x.sn like '%%1%')"_s;
 }
 
 QList<SearchMode> serialSearchModes()

@@ -171,7 +171,7 @@ QString TForm_ST_SN_State1::searchCondition(const QString &text) const
     const int field = ComboBox1->currentIndex();
     QString where = u" 1=1"_s;
     if (!text.isEmpty() && field >= 0 && field < showAll)
-        where = QString::fromUtf16(queryFields[field].condition).arg(QuoteSql(text));
+        where = FillSearch(QString::fromUtf16(queryFields[field].condition), text);
     where += u" and "_s + listKindCondition();
     if (const QString state = stateCondition(); !state.isEmpty())
         where += u" and "_s + state;

@@ -60,7 +60,7 @@ QList<int> BillHistoryPicker::chosenBillIds() const
 // model, serial numbers or remark; an empty keyword finds every bill.
 QString BillHistoryPicker::searchCondition(const QString &text) const
 {
-    const QString t = QuoteSql(text);
+    const QString t = QuoteLike(text);
     const auto like = [&t](const QString &field) { return field + u" like '%"_s + t + u"%'"_s; };
     const auto either = [&like](const QString &name, const QString &code) {
         return u"("_s + like(name) + u" or "_s + like(code) + u')';

@@ -428,10 +428,9 @@ int BillList::pageSizeOfList() const
 
 QString BillList::searchCondition(const QString &text) const
 {
-    const QString quoted = QuoteSql(text);
-    const QString condition = quoted.isEmpty()
+    const QString condition = text.isEmpty()
         ? u" 1=1"_s
-        : m_declaration.searchModes.value(ComboBox1->currentIndex()).condition.arg(quoted);
+        : FillSearch(m_declaration.searchModes.value(ComboBox1->currentIndex()).condition, text);
     const QString period = m_declaration.periods.isEmpty() ? QString() : u" and "_s + periodCondition();
     return condition + m_declaration.stateSuffix + period;
 }

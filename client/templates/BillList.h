@@ -214,6 +214,8 @@ protected:
     std::optional<DataSet> fetchRows(
         int pagingMode, int page, const QString &where, const std::optional<PageBound> &bound) override;
     std::optional<PageCounts> fetchCounts(int page, const QString &where) override;
+    // The bills are listed newest first by their key: a page is read next to the one shown, never by skipping rows.
+    QString pageKeyField() const override { return m_declaration.keyField; }
     QString searchCondition(const QString &text) const override;
     QString shownCondition() const override { return m_declaration.shownCondition; }
     int pageSizeOfList() const override;

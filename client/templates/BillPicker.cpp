@@ -192,7 +192,7 @@ std::optional<PageCounts> BillPicker::fetchCounts(int page, const QString &where
 
 QString BillPicker::keywordClause(const QString &text) const
 {
-    const QString keyword = QuoteSql(text);
+    const QString keyword = QuoteLike(text);
     QStringList likes;
     for (const QString &field : m_declaration.keywordFields)
         likes.append(u"a."_s + field + u" like '%"_s + keyword + u"%'"_s);

@@ -76,7 +76,7 @@ void CheckListPicker::LoadList()
 
 void CheckListPicker::SpeedButton3Click()
 {
-    SearchCondition = m_declaration.keywordCondition.arg(QuoteSql(Edit3->text()));
+    SearchCondition = FillSearch(m_declaration.keywordCondition, Edit3->text());
     LoadList();
     Edit3->setFocus();
     Edit3->end(false);

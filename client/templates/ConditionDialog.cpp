@@ -246,8 +246,8 @@ QString ConditionDialog::conditionOf(const QueryCriterion &criterion) const
         const QString text = static_cast<QLineEdit *>(criterion.widgets.at(0))->text();
         if (text.isEmpty())
             return {};
-        return criterion.fragment.isEmpty() ? u" and ("_s + column + u" like '%"_s + QuoteSql(text) + u"%')"_s
-                                            : criterion.fragment.arg(QuoteSql(text));
+        return criterion.fragment.isEmpty() ? u" and ("_s + column + u" like '%"_s + QuoteLike(text) + u"%')"_s
+                                            : FillSearch(criterion.fragment, text);
     }
     case Input::Pick: {
         const int id = static_cast<QComboBox *>(criterion.widgets.at(0))->currentData().toInt();

@@ -196,7 +196,7 @@ void PagedCategoryForm::TreeView1Click()
 
 QString PagedCategoryForm::keywordClause(const QString &text) const
 {
-    const QString quoted = QuoteSql(text);
+    const QString quoted = QuoteLike(text);
     QStringList matches;
     for (const QString &field : m_declaration.keywordFields)
         matches.append(field + u" like '%"_s + quoted + u"%'"_s);
@@ -208,7 +208,7 @@ QString PagedCategoryForm::searchCondition(const QString &text) const
     const std::optional<CategoryNode> node = selectedNode();
     if (ComboBox1) {
         const QString mode = m_declaration.searchModes.value(ComboBox1->currentIndex()).condition;
-        const QString keyword = text.isEmpty() ? u" 1=1"_s : mode.arg(QuoteSql(text));
+        const QString keyword = text.isEmpty() ? u" 1=1"_s : FillSearch(mode, text);
         return node && !node->all ? keyword + inNode(*node) : keyword;
     }
     return searchCategoryPart(node) + keywordClause(text);

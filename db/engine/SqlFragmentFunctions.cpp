@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -23,7 +24,60 @@ QList<uint> folded(const QString &text)
     return text.normalized(QString::NormalizationForm_KC).toCaseFolded().toUcs4();
 }
 
-// "%" any run of characters, "_" one character, no escape character (as SQL Server without ESCAPE).
+// A pattern's wildcards among its code points, beyond every character: "%" and "_".
+constexpr uint anyRun = 0x110000;
+constexpr uint anyOne = 0x110001;
+
+bool isWildcard(uint c)
+{
+    return c == anyRun || c == anyOne;
+}
+
+// The code points of a pattern as written, its wildcards as anyRun and anyOne, and "[%]", "[_]" and "[[]" as the
+// character they stand for.
+QList<uint> patternPoints(const QString &pattern)
+{
+    const QList<uint> written = pattern.toUcs4();
+    QList<uint> points;
+    points.reserve(written.size());
+    for (qsizetype i = 0; i < written.size(); ++i) {
+        const uint c = written[i];
+        if (c == u'[' && i + 2 < written.size() && written[i + 2] == u']'
+            && (written[i + 1] == u'%' || written[i + 1] == u'_' || written[i + 1] == u'[')) {
+            points.append(written[i + 1]);
+            i += 2;
+        } else {
+            points.append(c == u'%' ? anyRun : c == u'_' ? anyOne : c);
+        }
+    }
+    return points;
+}
+
+QString textOf(const QList<uint> &points)
+{
+    return QString::fromUcs4(reinterpret_cast<const char32_t *>(points.constData()), points.size());
+}
+
+// A pattern folded as values are (folded()), run of characters by run, its wildcards kept.
+QList<uint> foldedPattern(const QString &pattern)
+{
+    const QList<uint> points = patternPoints(pattern);
+    QList<uint> result;
+    result.reserve(points.size());
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= points.size(); ++i) {
+        if (i < points.size() && !isWildcard(points[i]))
+            continue;
+        if (i > start)
+            result.append(folded(textOf(points.mid(start, i - start))));
+        if (i < points.size())
+            result.append(points[i]);
+        start = i + 1;
+    }
+    return result;
+}
+
+// anyRun any run of characters, anyOne one character; every other code point itself.
 bool matchFolded(const QList<uint> &value, const QList<uint> &pattern)
 {
     qsizetype v = 0;
@@ -31,10 +85,10 @@ bool matchFolded(const QList<uint> &value, const QList<uint> &pattern)
     qsizetype starPattern = -1;
     qsizetype starValue = 0;
     while (v < value.size()) {
-        if (p < pattern.size() && pattern[p] != u'%' && (pattern[p] == u'_' || pattern[p] == value[v])) {
+        if (p < pattern.size() && pattern[p] != anyRun && (pattern[p] == anyOne || pattern[p] == value[v])) {
             ++v;
             ++p;
-        } else if (p < pattern.size() && pattern[p] == u'%') {
+        } else if (p < pattern.size() && pattern[p] == anyRun) {
             starPattern = p++;
             starValue = v;
         } else if (starPattern >= 0) {
@@ -44,7 +98,7 @@ bool matchFolded(const QList<uint> &value, const QList<uint> &pattern)
             return false;
         }
     }
-    while (p < pattern.size() && pattern[p] == u'%')
+    while (p < pattern.size() && pattern[p] == anyRun)
         ++p;
     return p == pattern.size();
 }
@@ -69,13 +123,13 @@ void ilike(sqlite3_context *context, int, sqlite3_value **arguments)
     // The pattern is usually one bound value for the whole statement: fold it once.
     auto *pattern = static_cast<QList<uint> *>(sqlite3_get_auxdata(context, 1));
     if (!pattern) {
-        auto owned = std::make_unique<QList<uint>>(folded(argumentText(arguments[1])));
+        auto owned = std::make_unique<QList<uint>>(foldedPattern(argumentText(arguments[1])));
         pattern = owned.get();
         sqlite3_set_auxdata(context, 1, owned.release(), deletePattern);
         // SQLite may drop the cache at once (and has then deleted it): fold again for this row.
         if (sqlite3_get_auxdata(context, 1) != pattern) {
             sqlite3_result_int(
-                context, matchFolded(folded(argumentText(arguments[0])), folded(argumentText(arguments[1]))));
+                context, matchFolded(folded(argumentText(arguments[0])), foldedPattern(argumentText(arguments[1]))));
             return;
         }
     }
@@ -254,7 +308,66 @@ void averageFinal(sqlite3_context *context)
 
 bool SqlFragmentFunctions::likeMatches(const QString &value, const QString &pattern)
 {
-    return matchFolded(folded(value), folded(pattern));
+    return matchFolded(folded(value), foldedPattern(pattern));
+}
+
+namespace {
+// Whether a character folds into one of `specials`, as PostgreSQL folds a like's sides (NFKC, then lower case).
+bool foldsInto(uint c, QStringView specials)
+{
+    const QString one = QString::fromUcs4(reinterpret_cast<const char32_t *>(&c), 1);
+    const QString compatible = one.normalized(QString::NormalizationForm_KC);
+    return std::any_of(compatible.cbegin(), compatible.cend(), [&](QChar folded) { return specials.contains(folded); });
+}
+
+// The pattern with each character that stands for itself written by `literal`, each wildcard as itself.
+QString rewritten(const QString &pattern, const std::function<QString(uint)> &literal)
+{
+    QString result;
+    for (const uint c : patternPoints(pattern)) {
+        if (c == anyRun)
+            result += u'%';
+        else if (c == anyOne)
+            result += u'_';
+        else
+            result += literal(c);
+    }
+    return result;
+}
+}
+
+std::optional<QString> SqlFragmentFunctions::postgresLikePattern(const QString &pattern)
+{
+    const QList<uint> points = patternPoints(pattern);
+    const bool asWritten = points.size() == pattern.toUcs4().size()
+        && std::none_of(points.begin(), points.end(), [](uint c) { return !isWildcard(c) && foldsInto(c, u"%_"); });
+    if (asWritten)
+        return std::nullopt;
+    return rewritten(pattern, [](uint c) {
+        const QString itself = QString::fromUcs4(reinterpret_cast<const char32_t *>(&c), 1);
+        return foldsInto(c, u"%_\\") ? u'\\' + itself : itself;
+    });
+}
+
+QString SqlFragmentFunctions::postgresGramsPattern(const QString &pattern)
+{
+    return rewritten(pattern, [](uint c) {
+        return foldsInto(c, u"%_") ? QStringLiteral("%") : QString::fromUcs4(reinterpret_cast<const char32_t *>(&c), 1);
+    });
+}
+
+QString SqlFragmentFunctions::containedLiteral(const QString &pattern)
+{
+    const QList<uint> points = patternPoints(pattern);
+    qsizetype first = 0;
+    qsizetype last = points.size();
+    while (first < last && points[first] == anyRun)
+        ++first;
+    while (last > first && points[last - 1] == anyRun)
+        --last;
+    if (first == 0 || last == points.size() || std::any_of(points.begin() + first, points.begin() + last, isWildcard))
+        return {};
+    return textOf(points.mid(first, last - first));
 }
 
 namespace {
@@ -319,11 +432,11 @@ QStringList SqlFragmentFunctions::searchGrams(const QString &value)
 
 QStringList SqlFragmentFunctions::literalRuns(const QString &pattern)
 {
-    const QList<uint> text = folded(pattern);
+    const QList<uint> text = foldedPattern(pattern);
     QStringList runs;
     qsizetype start = 0;
     for (qsizetype i = 0; i <= text.size(); ++i) {
-        if (i < text.size() && text[i] != u'%' && text[i] != u'_')
+        if (i < text.size() && !isWildcard(text[i]))
             continue;
         if (i > start)
             runs.append(codePoints(text, start, i - start));
@@ -334,20 +447,8 @@ QStringList SqlFragmentFunctions::literalRuns(const QString &pattern)
 
 QString SqlFragmentFunctions::containedText(const QString &pattern)
 {
-    const QList<uint> text = folded(pattern);
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text[first] == u'%')
-        ++first;
-    while (last > first && text[last - 1] == u'%')
-        --last;
-    if (first == 0 || last == text.size())
-        return {};
-    for (qsizetype i = first; i < last; ++i) {
-        if (text[i] == u'%' || text[i] == u'_')
-            return {};
-    }
-    return codePoints(text, first, last - first);
+    const QString contained = containedLiteral(pattern);
+    return contained.isEmpty() ? QString() : textOf(folded(contained));
 }
 
 namespace {

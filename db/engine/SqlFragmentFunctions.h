@@ -4,10 +4,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // SQL functions that translated fragments call on SQLite, registered on every connection.
 //
 // ilike(value, pattern): LIKE with "%" and "_", ignoring case and full/half width as SQL Server's Chinese
-// collation did (SQLite's own LIKE folds ASCII letters only).
+// collation did (SQLite's own LIKE folds ASCII letters only). As in SQL Server, "[%]", "[_]" and "[[]" stand for the
+// character between the brackets (a typed search's "%", "_" and "["); other brackets are ordinary characters.
 //
 // search_grams(value): the grams of the folded value (searchGrams) as a JSON array, which the triggers of the search
 // postings (TextOrder::searchPostings) store.
@@ -27,10 +30,21 @@ bool installSqlite(const QSqlDatabase &db);
 // The matching rule itself, for the function and its tests.
 bool likeMatches(const QString &value, const QString &pattern);
 
+// A pattern written for PostgreSQL's LIKE with its escape, a backslash, where both sides are folded
+// (TextOrder::postgresLikeText) and the pattern as written would not do there (LIKE … ESCAPE ''): it holds a
+// bracketed character or one that folds into "%" or "_". A character that stands for itself and folds into "%", "_"
+// or a backslash is escaped. None where the pattern does as it is written.
+std::optional<QString> postgresLikePattern(const QString &pattern);
+// A pattern whose every character that stands for itself and folds into "%" or "_" is a "%": what
+// search_pattern_grams, which knows no escape, takes the grams of (fewer than the pattern's; the like checks them).
+QString postgresGramsPattern(const QString &pattern);
+// The text x of a pattern "%x%" as written, its bracketed characters undone; empty for another pattern.
+QString containedLiteral(const QString &pattern);
+
 // The unigrams and bigrams of a value folded as ilike() compares it, and the trigrams and grams of four of its runs of
 // ASCII digits and letters: the search postings of the value.
 QStringList searchGrams(const QString &value);
-// The runs of literal characters of a folded pattern, between its "%" and "_".
+// The runs of literal characters of a folded pattern, between its "%" and "_" (a bracketed one among them).
 QStringList literalRuns(const QString &pattern);
 // The folded text that a pattern "%x%" finds wherever it stands, "x" without wildcards; empty for another pattern.
 QString containedText(const QString &pattern);

@@ -1094,34 +1094,96 @@ std::optional<Piece> Renderer::rowsTableSource(
     return relationSource(source, *table, &view);
 }
 
+namespace {
+// "<column> <op> <whole number>" with the column on the left, the comparison turned round where the number stood
+// first; none for another term.
+struct WholeBound
+{
+    const Node *column;
+    QString op;
+    qlonglong value;
+};
+
+std::optional<WholeBound> wholeBound(const Node &term)
+{
+    static const QHash<QString, QString> turned { { QStringLiteral("="), QStringLiteral("=") },
+        { QStringLiteral("<"), QStringLiteral(">") }, { QStringLiteral("<="), QStringLiteral(">=") },
+        { QStringLiteral(">"), QStringLiteral("<") }, { QStringLiteral(">="), QStringLiteral("<=") } };
+    if (term.kind != NodeKind::Comparison || term.children.size() != 2 || !turned.contains(term.text))
+        return std::nullopt;
+    const Node *column = term.children[0].get();
+    const Node *value = term.children[1].get();
+    QString op = term.text;
+    if (column->kind != NodeKind::Column) {
+        std::swap(column, value);
+        op = turned.value(op);
+    }
+    bool whole = false;
+    const qlonglong number = value->kind == NodeKind::Number ? value->text.toLongLong(&whole) : 0;
+    if (column->kind != NodeKind::Column || !whole)
+        return std::nullopt;
+    return WholeBound { column, op, number };
+}
+
+// "1=1": a term that holds for every row, which a client writes to start a condition it adds to.
+bool alwaysTrue(const Node &term)
+{
+    return term.kind == NodeKind::Comparison && term.text == QLatin1String("=") && term.children.size() == 2
+        && term.children[0]->kind == NodeKind::Number && term.children[1]->kind == NodeKind::Number
+        && term.children[0]->text == term.children[1]->text;
+}
+}
+
 std::optional<Piece> Renderer::keptCount(const Scope::Entry &entry, const Node *where, const ExpressionRules &rules)
 {
     const RelationInfo &relation = *entry.relation;
     const RelationInfo *table = relation.isView ? m_catalog.relation(relation.rowsTable) : &relation;
     if (!table || table->countedBy.isEmpty() || m_access.readableRows(relation))
         return std::nullopt;
+    std::vector<const Node *> terms;
+    if (where && where->kind == NodeKind::And) {
+        for (const NodePtr &child : where->children)
+            terms.push_back(child.get());
+    } else if (where) {
+        terms.push_back(where);
+    }
+    // The terms of the top-level "and": the flag compared with whole numbers, the key from a whole number up (the
+    // rows below it, few, are counted and taken off), and terms that hold for every row.
+    QStringList flagTests; // the comparisons, "%1" standing for the flag
+    QVariantList flagValues;
+    std::optional<WholeBound> keyFrom;
+    for (const Node *term : terms) {
+        if (alwaysTrue(*term))
+            continue;
+        const std::optional<WholeBound> bound = wholeBound(*term);
+        if (!bound)
+            return std::nullopt;
+        const ResolvedColumn resolved = resolveColumn(*bound->column, rules);
+        if (resolved.entry != &entry || (relation.isView && !resolved.info->tableColumn))
+            return std::nullopt;
+        if (resolved.info->name == table->countedBy) {
+            flagTests << QStringLiteral(" AND %1 ") + bound->op + QStringLiteral(" ?");
+            flagValues << bound->value;
+        } else if (resolved.info->name == table->keyColumn && !keyFrom && (bound->op == u'>' || bound->op == u">=")) {
+            keyFrom = bound;
+        } else {
+            return std::nullopt;
+        }
+    }
+    const auto flagIs = [&flagTests](const QString &flag) {
+        return flagTests.isEmpty() ? QString() : flagTests.join(QString()).arg(flag);
+    };
     Piece count;
-    count.sql = QStringLiteral("SELECT COALESCE(sum(rowcount), 0) FROM %1 WHERE tablename = ?").arg(rowCountTable());
-    count.bindings << table->name;
-    if (!where)
+    count.sql = QStringLiteral("SELECT COALESCE(sum(rowcount), 0) FROM %1 WHERE tablename = ?").arg(rowCountTable())
+        + flagIs(QStringLiteral("flag"));
+    count.bindings << table->name << flagValues;
+    if (!keyFrom)
         return count;
-    // The flag, of the table or passed through by the view under its name, equal to a whole number.
-    if (where->kind != NodeKind::Comparison || where->text != QLatin1String("=") || where->children.size() != 2)
-        return std::nullopt;
-    const Node *column = where->children[0].get();
-    const Node *value = where->children[1].get();
-    if (column->kind != NodeKind::Column)
-        std::swap(column, value);
-    if (column->kind != NodeKind::Column || value->kind != NodeKind::Number)
-        return std::nullopt;
-    bool whole = false;
-    const qlonglong flag = value->text.toLongLong(&whole);
-    const ResolvedColumn resolved = resolveColumn(*column, rules);
-    if (!whole || resolved.entry != &entry || resolved.info->name != table->countedBy
-        || (relation.isView && !resolved.info->tableColumn))
-        return std::nullopt;
-    count.sql += QStringLiteral(" AND flag = ?");
-    count.bindings << flag;
+    const QString below = keyFrom->op == u'>' ? QStringLiteral("<=") : QStringLiteral("<");
+    count.sql = QStringLiteral("SELECT (%1) - (SELECT count(*) FROM %2 WHERE %3 %4 ?%5)")
+                    .arg(count.sql, identifier(table->name), identifier(table->keyColumn), below,
+                        flagIs(identifier(table->countedBy)));
+    count.bindings << keyFrom->value << flagValues;
     return count;
 }
 
@@ -1691,7 +1753,22 @@ QString postgresPostedGram(const QString &pattern)
 }
 }
 
-Piece Renderer::likeMatch(const Piece &subject, const Piece &pattern, bool negated) const
+Piece Renderer::likePattern(const Piece &pattern, bool *escaped) const
+{
+    *escaped = false;
+    if (m_dialect == SqlDialect::SQLite || !pattern.stringLiteral)
+        return textArgument(pattern);
+    const std::optional<QString> written
+        = SqlFragmentFunctions::postgresLikePattern(pattern.bindings.first().toString());
+    if (!written)
+        return textArgument(pattern);
+    Piece escapedPattern = pattern;
+    escapedPattern.bindings.first() = *written;
+    *escaped = true;
+    return textArgument(escapedPattern);
+}
+
+Piece Renderer::likeMatch(const Piece &subject, const Piece &pattern, bool negated, bool escaped) const
 {
     // SQL Server's Chinese collation ignored case and width, so both backends fold them: SQLite
     // through the ilike() function of SqlFragmentFunctions, PostgreSQL by NFKC and lower case on both sides, the
@@ -1700,9 +1777,11 @@ Piece Renderer::likeMatch(const Piece &subject, const Piece &pattern, bool negat
         return compose(negated ? QStringLiteral("NOT ilike({0}, {1})") : QStringLiteral("ilike({0}, {1})"),
             { &subject, &pattern }, ValueType::Boolean, negated);
     }
+    // A pattern that likePattern wrote with PostgreSQL's own escape, the backslash; any other is taken as written,
+    // without one.
     const QString folded = TextOrder::postgresLikeText(QStringLiteral("{0}"))
         + (negated ? QStringLiteral(" NOT LIKE ") : QStringLiteral(" LIKE "))
-        + TextOrder::postgresLikeText(QStringLiteral("{1}")) + QStringLiteral(" ESCAPE ''");
+        + TextOrder::postgresLikeText(QStringLiteral("{1}")) + (escaped ? QString() : QStringLiteral(" ESCAPE ''"));
     return compose(folded, { &subject, &pattern }, ValueType::Boolean, true);
 }
 
@@ -1777,8 +1856,9 @@ std::optional<Piece> Renderer::likeOfOrigin(const Node &node, const ExpressionRu
     shownColumn.sql = alias + QLatin1Char('.') + identifier(shown->name);
     shownColumn.type = valueType(shown->type);
     const Piece text = textArgument(shownColumn);
-    const Piece pattern = textArgument(stringLiteral(node.children[1]->text));
-    Piece matched = likeMatch(text, pattern, false);
+    bool escaped = false;
+    const Piece pattern = likePattern(stringLiteral(node.children[1]->text), &escaped);
+    Piece matched = likeMatch(text, pattern, false, escaped);
     const std::optional<Piece> candidates = shown->searched
         ? postedCandidates(*joined, *shown, text, alias + QLatin1Char('.') + identifier(joined->keyColumn),
             node.children[1]->text, SearchCandidates::Driven, false)
@@ -1820,10 +1900,11 @@ Piece Renderer::like(const Node &node, const ExpressionRules &rules, LikeParts *
         return *ofOrigin;
     const Piece subject = textArgument(value(*node.children[0], rules));
     const Piece pattern = value(*node.children[1], rules);
-    const Piece likePattern = textArgument(pattern);
-    if (subject.type == ValueType::Blob || likePattern.type == ValueType::Blob)
+    bool escaped = false;
+    const Piece written = likePattern(pattern, &escaped);
+    if (subject.type == ValueType::Blob || written.type == ValueType::Blob)
         refuse(QStringLiteral("\"like\" does not apply to binary data"));
-    Piece matched = likeMatch(subject, likePattern, node.negated);
+    Piece matched = likeMatch(subject, written, node.negated, escaped);
     if (&node == m_impliedLike) {
         Piece implied;
         implied.sql = m_dialect == SqlDialect::SQLite ? QStringLiteral("1") : QStringLiteral("TRUE");
@@ -1843,10 +1924,11 @@ Piece Renderer::like(const Node &node, const ExpressionRules &rules, LikeParts *
     if (m_dialect == SqlDialect::PostgreSQL
         && (postingsAnswerExactly(patternText)
             || (!SqlFragmentFunctions::containedText(patternText).isEmpty() && postgresLongGramsServe(patternText)))) {
-        matched = compose(QStringLiteral("strpos(%1, btrim(%2, '%')) <> 0")
+        const Piece contained = textArgument(stringLiteral(SqlFragmentFunctions::containedLiteral(patternText)));
+        matched = compose(QStringLiteral("strpos(%1, %2) <> 0")
                               .arg(TextOrder::postgresLikeText(QStringLiteral("{0}")),
                                   TextOrder::postgresLikeText(QStringLiteral("{1}"))),
-            { &subject, &likePattern }, ValueType::Boolean, true);
+            { &subject, &contained }, ValueType::Boolean, true);
     }
     if (parts)
         *parts = { candidates, matched };
@@ -1891,7 +1973,7 @@ std::optional<Piece> Renderer::postedCandidates(const RelationInfo &relation, co
         if (!postgresLongGramsServe(pattern)
             && std::any_of(runs.begin(), runs.end(), [](const QString &run) { return run.toUcs4().size() >= 3; }))
             return std::nullopt;
-        Piece patternText = stringLiteral(pattern);
+        Piece patternText = stringLiteral(SqlFragmentFunctions::postgresGramsPattern(pattern));
         patternText.sql = QStringLiteral("CAST(? AS text)");
         return compose(QStringLiteral("%1(%2) @> %3(%4)")
                            .arg(TextOrder::searchGramsFunction(), TextOrder::postgresLikeText(QStringLiteral("{0}")),

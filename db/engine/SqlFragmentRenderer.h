@@ -168,8 +168,11 @@ private:
     };
     // `parts`, where given, receives the two tests of a like that has candidates.
     Piece like(const Node &node, const ExpressionRules &rules, LikeParts *parts = nullptr);
-    // "<subject> like <pattern>" folded as the backends compare.
-    Piece likeMatch(const Piece &subject, const Piece &pattern, bool negated) const;
+    // A like's pattern as likeMatch takes it: on PostgreSQL a client's pattern (a string literal) that needs its
+    // escape written with it (SqlFragmentFunctions::postgresLikePattern), and then `escaped` set.
+    Piece likePattern(const Piece &pattern, bool *escaped) const;
+    // "<subject> like <pattern>" folded as the backends compare; `escaped`: a pattern likePattern wrote escaped.
+    Piece likeMatch(const Piece &subject, const Piece &pattern, bool negated, bool escaped) const;
     // The likes that stand in `where` under its "and"s and "or"s alone: where a row whose like is unknown (null)
     // and one whose like is false are both left out.
     void notePositiveLikes(const Node *where);

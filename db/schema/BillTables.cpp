@@ -13,7 +13,9 @@ using enum Kind;
 const RelationAccess readOnly { .read = Grant::anyone() };
 
 // A bill head: its key, the code the server draws, the state the family's procedures move (0 pending, 1 audited
-// for trade and money bills), who made and who audited it.
+// for trade and money bills), who made and who audited it. Its lists open on the bills of one day, of a state or
+// of every state, each with its count: the rows are counted by their state as they are written, and the bills of a
+// day are found by the day's index.
 Table billHead(const char *name, const char *key, std::vector<Column> more)
 {
     Table table { name,
@@ -30,8 +32,9 @@ Table billHead(const char *name, const char *key, std::vector<Column> more)
             { "printqty", Integer, "NOT NULL DEFAULT 0" },
             { "remark", Text },
         },
-        { { "billcode" }, { "billdate" } }, nullptr, readOnly };
+        { { "billcode" }, { "billdate" }, { .columns = "billdate", .byDay = true } }, nullptr, readOnly };
     table.columns.insert(table.columns.end(), more.begin(), more.end());
+    table.countedBy = "billstate";
     return table;
 }
 

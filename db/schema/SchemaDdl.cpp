@@ -282,12 +282,19 @@ QList<SchemaDdl::Statement> SchemaDdl::indexes(const Table &table, SqlDialect di
     };
     // PostgreSQL reads an index in order only for the null placement it was built with; the renderer puts nulls
     // first in ascending order wherever a column may hold them.
-    const auto index = [&](const QStringList &columns, const QList<bool> &nullable, bool unique) {
+    // `leading`: an expression before the columns, named `leadingName` in the index's name.
+    const auto index = [&](const QStringList &columns, const QList<bool> &nullable, bool unique,
+                           const QString &leading = {}, const QString &leadingName = {}) {
         QStringList terms;
+        QStringList names;
+        if (!leading.isEmpty()) {
+            terms.append(leading);
+            names.append(leadingName);
+        }
         for (qsizetype i = 0; i < columns.size(); ++i)
             terms.append(
                 columns[i] + (dialect == SqlDialect::PostgreSQL && nullable[i] ? u" NULLS FIRST"_s : QString()));
-        const QString name = tableName + u'_' + columns.join(u'_');
+        const QString name = tableName + u'_' + (names + columns).join(u'_');
         return Statement { name,
             u"CREATE %1INDEX %2 ON %3 (%4)"_s.arg(
                 unique ? u"UNIQUE "_s : QString(), name, tableName, terms.join(u", "_s)) };
@@ -301,7 +308,13 @@ QList<SchemaDdl::Statement> SchemaDdl::indexes(const Table &table, SqlDialect di
         QList<bool> nullable;
         for (const QString &column : columns)
             nullable.append(mayBeNull(column));
-        statements.append(index(columns, nullable, declared.unique));
+        if (declared.byDay) {
+            // Looked up by one day alone: where its nulls stand does not matter.
+            statements.append(index(columns.mid(1), nullable.mid(1), declared.unique,
+                u"substr(%1, 1, 10)"_s.arg(columns.front()), columns.front() + u"_day"_s));
+        } else {
+            statements.append(index(columns, nullable, declared.unique));
+        }
     }
     // A sort key admits nulls exactly where its text does. The table's key follows it, as the renderer orders
     // rows of equal texts by their key, and a deep page finds its keys in the index alone.

@@ -59,6 +59,10 @@ struct Index
     // Kept on PostgreSQL only: an index its statistics keep from serving where it would read most rows, and which
     // SQLite, choosing without statistics, would prefer to the search postings.
     bool postgresOnly = false;
+    // The first column, a date or a time, indexed by its day: "substr(<column>, 1, 10)", as the renderer writes a
+    // day compared (convert(…, 23)), so that the rows of one day are read from the index in the order of the columns
+    // after it.
+    bool byDay = false;
 };
 
 // The writes to a table that may change what a logged-in operator may do (his staff row, rights groups, their

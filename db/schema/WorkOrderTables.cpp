@@ -109,10 +109,11 @@ Table workOrder(const char *name, const char *key, const char *stateKey, std::ve
             { "empdate", DateTime },
         },
         { { "billcode" }, { "billstate, billdate" }, { stateKey }, { "batchchargeid" }, { "customerid" }, { "brandid" },
-            { "goodstypeid" } },
-        nullptr,
-        { .rows = workOrderScope(key) } };
+            { "goodstypeid" }, { .columns = "billdate", .byDay = true } },
+        nullptr, { .rows = workOrderScope(key) } };
     table.columns.insert(table.columns.end(), own.begin(), own.end());
+    // The lists open on the orders of a state, or of every state, with their count.
+    table.countedBy = "billstate";
     return table;
 }
 

@@ -140,6 +140,8 @@ private Q_SLOTS:
     void collectTwoGrids();
     void collectWithoutKeyField();
     void rightsAndQuoting();
+    void searchTextsInLikePatterns_data();
+    void searchTextsInLikePatterns();
     void mainTabs();
     void listExport();
     void listExportedAsShown();
@@ -311,6 +313,35 @@ void ClientFunctionsTest::rightsAndQuoting()
     QCOMPARE(QuoteSql(u"plain"_s), u"plain"_s);
     QCOMPARE(SpellCode(QString()), QString());
     QCOMPARE(SpellCode(u"海信"_s), u"hx"_s);
+}
+
+void ClientFunctionsTest::searchTextsInLikePatterns_data()
+{
+    QTest::addColumn<QString>("condition");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("where");
+
+    QTest::newRow("a like") << u"billcode like '%%1%'"_s << u"50%_x"_s << u"billcode like '%50[%][_]x%'"_s;
+    QTest::newRow("a name or its code") << u" (a.by_op like '%%1%' or a.by_opcode LIKE '%%1%')"_s << u"a[b]"_s
+                                        << u" (a.by_op like '%a[[]b]%' or a.by_opcode LIKE '%a[[]b]%')"_s;
+    QTest::newRow("a quote in a like") << u"title like '%%1%'"_s << u"O'_"_s << u"title like '%O''[_]%'"_s;
+    QTest::newRow("an equality keeps the text") << u"billcode='%1'"_s << u"50%_'"_s << u"billcode='50%_'''"_s;
+    QTest::newRow("a number") << u" a.factaramt=%1"_s << u"12.5"_s << u" a.factaramt=12.5"_s;
+    QTest::newRow("a like after a quoted literal")
+        << u"remark='x' and name like '%1%'"_s << u"_"_s << u"remark='x' and name like '[_]%'"_s;
+    QTest::newRow("a doubled quote before the text") << u"name like '%''%1%'"_s << u"%"_s << u"name like '%''[%]%'"_s;
+    QTest::newRow("a backslash") << u"name like '%%1%'"_s << u"C:\\d"_s << u"name like '%C:\\d%'"_s;
+}
+
+// A typed text stands for itself where it is looked for with like: its "%", "_" and "[" bracketed, quotes doubled;
+// elsewhere only its quotes are doubled.
+void ClientFunctionsTest::searchTextsInLikePatterns()
+{
+    QFETCH(QString, condition);
+    QFETCH(QString, typed);
+    QFETCH(QString, where);
+
+    QCOMPARE(FillSearch(condition, typed), where);
 }
 
 void ClientFunctionsTest::mainTabs()

@@ -83,6 +83,8 @@ private Q_SLOTS:
     void operatorsColumnLayoutIsReadAndKept();
     void categoryTreeFiltersAndMoves();
     void quotesAreSentDoubledAndSavedAsTyped();
+    void typedSearchIsLiteralText_data();
+    void typedSearchIsLiteralText();
     void newItemTakesAServerCodeAndJoinsTheList();
     void editReadsTheItemAndRewritesItsRow();
     void pickerHandsBackTheTickedKeys();
@@ -370,6 +372,42 @@ void PagedListTest::quotesAreSentDoubledAndSavedAsTyped()
     list.SpeedButton3->click();
     QVERIFY(list.WhereText.contains(u"name like '%O''Neil%'"_s));
     QCOMPARE(list.ListView1->count(), 1);
+}
+
+void PagedListTest::typedSearchIsLiteralText_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QList<int>>("found");
+
+    QTest::newRow("a percent sign after digits") << u"50%"_s << QList<int> { 1 };
+    QTest::newRow("an underscore between characters") << u"加_氟"_s << QList<int> { 3 };
+    QTest::newRow("a quote") << u"O'Neil"_s << QList<int> { 5 };
+    QTest::newRow("a backslash") << u"\\"_s << QList<int> { 6 };
+    QTest::newRow("an opening bracket") << u"["_s << QList<int> { 7 };
+    QTest::newRow("text every item holds") << u"项"_s << QList<int> { 1, 2, 3, 4, 5, 6, 7 };
+}
+
+// The quick search of the paged list finds the typed text as typed: "%", "_", "[", a backslash and a quote stand for
+// themselves, in the rows and in 总记录.
+void PagedListTest::typedSearchIsLiteralText()
+{
+    QFETCH(QString, typed);
+    QFETCH(QList<int>, found);
+
+    const QStringList names { u"项50%清洗"_s, u"项500清洗"_s, u"项加_氟"_s, u"项加X氟"_s, u"项O'Neil"_s, u"项C:\\dir"_s,
+        u"项[急]"_s };
+    for (int key = 1; key <= names.size(); ++key) {
+        exec(u"INSERT INTO aa_service (serviceid, tablecode, name, namecode, useflag) VALUES (?, ?, ?, 'x', 0)"_s,
+            { key, u"XM%1"_s.arg(key, 3, 10, QChar(u'0')), names.at(key - 1) });
+    }
+    TForm_AA_Service list;
+    list.show();
+    list.Edit1->setText(typed);
+    list.SpeedButton3->click();
+    QList<int> keys = shownKeys(list);
+    std::sort(keys.begin(), keys.end());
+    QCOMPARE(keys, found);
+    QCOMPARE(list.StatusBar1->panelText(0), u"总记录：%1"_s.arg(found.size()));
 }
 
 // 系统默认编号 with an empty code: the server numbers the item; the editor appends its row to the list, selected.

@@ -8,6 +8,7 @@
 #include "PopupItems.h"
 #include "TestRegistry.h"
 #include "core/ClientSession.h"
+#include "core/SharedFunctions.h"
 #include "delivery/Ex_reg.h"
 #include "install/Is_reg.h"
 #include "kit/DataSetModel.h"
@@ -247,8 +248,8 @@ void SalesLinePickerTest::keywordIsLookedForInTwelveFields_data()
     QTest::newRow("hostile sub-select is searched as data") << u"%' or 1=1 or a.billcode like '"_s << QList<int> {};
 }
 
-// The keyword, typed and sent with Enter, is looked for in each of the twelve fields, its quotes doubled in the
-// where text and searched literally; nothing a keyword holds changes a row.
+// The keyword, typed and sent with Enter, is looked for in each of the twelve fields, its quotes doubled and its
+// "%", "_" and "[" bracketed in the where text, searched literally; nothing a keyword holds changes a row.
 void SalesLinePickerTest::keywordIsLookedForInTwelveFields()
 {
     QFETCH(QString, keyword);
@@ -259,7 +260,7 @@ void SalesLinePickerTest::keywordIsLookedForInTwelveFields()
     QTest::keyClick(form->Edit1, Qt::Key_Return);
     QCOMPARE(listedLines(*form), lines);
     QVERIFY(form->WhereText.startsWith(u"qty>referqty and billtype=0 and (a.billcode like '%"_s));
-    QCOMPARE(form->WhereText.count(u"like '%"_s + QString(keyword).replace(u"'"_s, u"''"_s) + u"%'"_s), 12);
+    QCOMPARE(form->WhereText.count(u"like '%"_s + QuoteLike(keyword) + u"%'"_s), 12);
     QVERIFY(ClientFixture::stored(*m_server, u"SELECT * FROM ss_sale ORDER BY saleid"_s).sameRows(before));
     QVERIFY(ClientFixture::holdsFocus(form->Edit1));
 }

@@ -110,6 +110,8 @@ private Q_SLOTS:
     void batchMovesTheChosenTasks();
     void removingTheLastRowEmptiesThePanes();
     void queryListsPeriods();
+    void typedSearchIsLiteralText_data();
+    void typedSearchIsLiteralText();
     void layoutsAndPaging();
     void firstClickSortsTextsUpAndNumbersDown();
     void refusedRightsShowTheirText_data();
@@ -594,6 +596,61 @@ void TasksTest::queryListsPeriods()
     const QString before = list.WhereText;
     list.SpeedButton3->click();
     QCOMPARE(list.WhereText, before);
+}
+
+void TasksTest::typedSearchIsLiteralText_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QList<int>>("found");
+
+    // 按标题查询 reads the titles as they are; 按联系电话查询 the phone numbers' search postings first.
+    const int title = 8;
+    const int phone = 6;
+    QTest::newRow("a percent sign after digits") << title << u"50%"_s << QList<int> { 1 };
+    QTest::newRow("a percent sign alone") << title << u"%"_s << QList<int> { 1 };
+    QTest::newRow("an underscore alone") << title << u"_"_s << QList<int> { 3 };
+    QTest::newRow("an underscore between characters") << title << u"加_氟"_s << QList<int> { 3 };
+    QTest::newRow("a quote") << title << u"O'Neil"_s << QList<int> { 5 };
+    QTest::newRow("a backslash") << title << u"\\"_s << QList<int> { 6 };
+    QTest::newRow("brackets") << title << u"[急]"_s << QList<int> { 7 };
+    QTest::newRow("an opening bracket") << title << u"["_s << QList<int> { 7 };
+    QTest::newRow("a full-width percent sign") << title << u"５０％"_s << QList<int> { 1 };
+    QTest::newRow("phone: a percent sign after digits") << phone << u"50%"_s << QList<int> { 1 };
+    QTest::newRow("phone: a percent sign alone") << phone << u"%"_s << QList<int> { 1 };
+    QTest::newRow("phone: an underscore before digits") << phone << u"_88"_s << QList<int> { 3 };
+    QTest::newRow("phone: a quote") << phone << u"'7"_s << QList<int> { 5 };
+    QTest::newRow("phone: a backslash before a digit") << phone << u"\\9"_s << QList<int> { 6 };
+    QTest::newRow("phone: brackets around digits") << phone << u"[0571]"_s << QList<int> { 7 };
+    QTest::newRow("phone: digits every task holds") << phone << u"0571"_s << QList<int> { 7, 6, 5, 4, 3, 2, 1 };
+}
+
+// A typed search finds its text as typed: "%", "_", "[", a backslash and a quote stand for themselves, in the
+// list and in its count, whether the column is read as it is or through its search postings.
+void TasksTest::typedSearchIsLiteralText()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, typed);
+    QFETCH(QList<int>, found);
+
+    const QList<std::pair<QString, QString>> tasks { { u"退款50%"_s, u"0571-50%"_s }, { u"退款500"_s, u"0571-500"_s },
+        { u"加_氟"_s, u"0571_88"_s }, { u"加X氟"_s, u"0571X88"_s }, { u"O'Neil"_s, u"0571'7"_s },
+        { u"C:\\dir"_s, u"0571\\9"_s }, { u"[急]单"_s, u"[0571]"_s } };
+    for (int id = 1; id <= tasks.size(); ++id) {
+        addTask(id, 0);
+        ClientFixture::exec(*m_server, u"UPDATE oa_jobdetail SET title = ?, phone = ? WHERE jobdetailid = ?"_s,
+            { tasks.at(id - 1).first, tasks.at(id - 1).second, id });
+    }
+    TForm_OA_Job_Query1 list;
+    list.show();
+    list.ComboBox1->setCurrentIndex(mode);
+    list.Edit1->setText(typed);
+    list.SpeedButton3->click();
+    QStringList codes;
+    for (const int id : found)
+        codes << taskCode(id);
+    QCOMPARE(ClientFixture::listed(*list.ListView1, u"billcode"_s), codes);
+    QCOMPARE(list.StatusBar1->panelText(0), u"总记录：%1"_s.arg(found.size()));
 }
 
 // An operator without rows of his own sees the shipped layout, one with rows only his; row 3 of page 2 at 30 rows a

@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -133,12 +135,20 @@ private Q_SLOTS:
     void flagsHoldZeroOrOne();
     void directoryCountsFollowEveryWrite();
     void writersOfACountedDirectoryNeverWait();
+    void billListCountsFollowEveryWrite();
     void referencesNameDeclaredColumnsAndKeys();
 
 private:
     // Every count of the partner and goods directories the lists ask for, kept and counted row by row, where they
     // differ; empty when they agree.
     QStringList countsThatDiffer();
+    // The same for the bill and work-order lists: every count they ask for, over their views of joined names,
+    // against the rows the views list; where a count should be read from the kept counts and is not, that too.
+    QStringList billCountsThatDiffer();
+    // Runs the writes of each step in a transaction of its own (each "?" bound to `bound`) and returns what
+    // `differ` finds before and after its commit, "<step>: <differences>"; empty where nothing differs.
+    QString writesThatMiscount(const QList<std::pair<const char *, QStringList>> &writes,
+        const std::function<QStringList()> &differ, const QVariant &bound = {});
 
     QTemporaryDir m_dir;
     ConnectionSettings m_settings;
@@ -539,10 +549,30 @@ QStringList AccountSchemaTest::countsThatDiffer()
         const qlonglong rows = m_db.scalar(u"SELECT count(*) FROM %1%2"_s.arg(count.table, where)).toLongLong();
         const qlonglong read = m_db.scalar(kept.text, kept.bindings).toLongLong();
         if (!kept.text.contains(u"xt_rowcount"_s) || read != rows)
-            differ << u"%1 %2: %3 rows, %4 by %5"_s.arg(count.relation, count.condition).arg(rows).arg(read).arg(
-                kept.text);
+            differ << u"%1 %2: %3 rows, %4 by %5"_s.arg(count.relation, count.condition)
+                          .arg(rows)
+                          .arg(read)
+                          .arg(kept.text);
     }
     return differ;
+}
+
+QString AccountSchemaTest::writesThatMiscount(const QList<std::pair<const char *, QStringList>> &writes,
+    const std::function<QStringList()> &differ, const QVariant &bound)
+{
+    for (const auto &[what, statements] : writes) {
+        Transaction transaction(m_db);
+        for (const QString &statement : statements)
+            m_db.exec(statement, QVariantList(statement.count(u'?'), bound));
+        for (const bool committed : { false, true }) {
+            if (committed)
+                transaction.commit();
+            if (const QStringList differences = differ(); !differences.isEmpty())
+                return u"%1%2: %3"_s.arg(
+                    QLatin1String(what), committed ? QString() : u" (uncommitted)"_s, differences.join(u"; "_s));
+        }
+    }
+    return {};
 }
 
 void AccountSchemaTest::directoryCountsFollowEveryWrite()
@@ -551,26 +581,21 @@ void AccountSchemaTest::directoryCountsFollowEveryWrite()
     // are written: it must follow inserts of many rows at once, deletes, a flag set or cleared, a rolled-back write,
     // and rows written before the counts were kept.
     const QList<std::pair<const char *, QStringList>> writes {
-        { "inserts", { u"INSERT INTO aa_company (companyid, name, useflag) VALUES (101, '甲', 0), (102, '乙', 1), "
-                       "(103, '丙', 0), (104, '丁', 0)"_s,
-                         u"INSERT INTO aa_goods (goodsid, name, useflag) VALUES (201, '空调', 0), (202, '冰箱', 1), "
-                         "(203, '洗衣机', 0)"_s,
-                         u"INSERT INTO aa_goods (goodsid, name) VALUES (204, '电视')"_s } },
-        { "flags", { u"UPDATE aa_company SET useflag = 1 WHERE companyid IN (101, 102, 103)"_s,
-                       u"UPDATE aa_goods SET useflag = 1 - useflag"_s, u"UPDATE aa_company SET name = '戊'"_s } },
-        { "deletes", { u"DELETE FROM aa_company WHERE companyid IN (101, 104)"_s,
-                         u"DELETE FROM aa_goods WHERE useflag = 0"_s } },
+        { "inserts",
+            { u"INSERT INTO aa_company (companyid, name, useflag) VALUES (101, '甲', 0), (102, '乙', 1), "
+              "(103, '丙', 0), (104, '丁', 0)"_s,
+                u"INSERT INTO aa_goods (goodsid, name, useflag) VALUES (201, '空调', 0), (202, '冰箱', 1), "
+                "(203, '洗衣机', 0)"_s,
+                u"INSERT INTO aa_goods (goodsid, name) VALUES (204, '电视')"_s } },
+        { "flags",
+            { u"UPDATE aa_company SET useflag = 1 WHERE companyid IN (101, 102, 103)"_s,
+                u"UPDATE aa_goods SET useflag = 1 - useflag"_s, u"UPDATE aa_company SET name = '戊'"_s } },
+        { "deletes",
+            { u"DELETE FROM aa_company WHERE companyid IN (101, 104)"_s,
+                u"DELETE FROM aa_goods WHERE useflag = 0"_s } },
     };
-    for (const auto &[what, statements] : writes) {
-        Transaction transaction(m_db);
-        for (const QString &statement : statements)
-            m_db.exec(statement);
-        const QStringList uncommitted = countsThatDiffer();
-        QVERIFY2(uncommitted.isEmpty(), qPrintable(u"%1: %2"_s.arg(QLatin1String(what), uncommitted.join(u"; "_s))));
-        transaction.commit();
-        const QStringList committed = countsThatDiffer();
-        QVERIFY2(committed.isEmpty(), qPrintable(u"%1: %2"_s.arg(QLatin1String(what), committed.join(u"; "_s))));
-    }
+    const QString miscounted = writesThatMiscount(writes, [this] { return countsThatDiffer(); });
+    QVERIFY2(miscounted.isEmpty(), qPrintable(miscounted));
     {
         Transaction rolledBack(m_db);
         m_db.exec(u"INSERT INTO aa_goods (goodsid, name) VALUES (205, '热水器'), (206, '烤箱')"_s);
@@ -587,7 +612,8 @@ void AccountSchemaTest::directoryCountsFollowEveryWrite()
     // A caller who reads only some rows, or a condition on anything but the flag, is counted row by row.
     const SqlFragmentTranslator translator(AccountSchema::catalog(), m_db.dialect(), Caller::server());
     for (const QString &condition : { u"useflag = 0 AND name = '乙'"_s, u"customer = 1"_s, u"useflag <> 0"_s })
-        QVERIFY2(!translator.count(u"aa_company a"_s, condition).text.contains(u"xt_rowcount"_s), qPrintable(condition));
+        QVERIFY2(
+            !translator.count(u"aa_company a"_s, condition).text.contains(u"xt_rowcount"_s), qPrintable(condition));
 }
 
 void AccountSchemaTest::writersOfACountedDirectoryNeverWait()
@@ -623,6 +649,88 @@ void AccountSchemaTest::writersOfACountedDirectoryNeverWait()
     QVERIFY(m_db.scalar(u"SELECT count(*) FROM xt_rowcount WHERE tablename = 'aa_company'"_s).toInt() <= 4);
 }
 
+QStringList AccountSchemaTest::billCountsThatDiffer()
+{
+    struct Count
+    {
+        QString relation;
+        QString condition;
+        bool kept;
+    };
+    // The conditions the lists open with, page through and search by: a state, states below one, every bill by its
+    // key, a day, names of joined rows, and what the kept counts cannot answer.
+    QList<Count> counts;
+    for (const auto &[view, key] : { std::pair { u"v_oa_jobdetail"_s, u"jobdetailid"_s },
+             std::pair { u"v_rp_repair"_s, u"repairid"_s }, std::pair { u"v_pp_purchase"_s, u"purchaseid"_s } }) {
+        counts << Count { view, QString(), true } << Count { view, u" 1=1"_s, true }
+               << Count { view, key + u">0"_s, true } << Count { view, key + u">=2"_s, true }
+               << Count { view, u"billstate=0"_s, true } << Count { view, u" 1=1 and billstate<3"_s, true }
+               << Count { view, u"0<billstate and "_s + key + u">0"_s, true }
+               << Count { view, u"billstate=1 and billstate=2"_s, true }
+               << Count { view, u"convert(nvarchar,billdate,23)=convert(nvarchar,getdate(),23)"_s, false }
+               << Count { view, u"billstate<>1"_s, false } << Count { view, u"billcode like '%1%'"_s, false }
+               << Count { view, u" (a.billcode like '%[_]%' or a.billcode like '%2%') and billstate=0"_s, false }
+               << Count { view, key + u">0 or billstate=1"_s, false };
+    }
+    for (const QString &byName : { u"a.by_customer like '%甲%'"_s, u"a.by_op like '%张%' and billstate=0"_s,
+             u"(a.by_customer like '%客户%' or a.phone like '%139%')"_s })
+        counts << Count { u"v_oa_jobdetail"_s, byName, false };
+    counts << Count { u"v_rp_repair"_s, u"(a.by_customer like '%客%' or a.by_customercode like '%C0%')"_s, false }
+           << Count { u"v_pp_purchase"_s, u"a.by_provider like '%甲%' and billstate=1"_s, false };
+    const SqlFragmentTranslator translator(AccountSchema::catalog(), m_db.dialect(), Caller::server());
+    QStringList differ;
+    for (const Count &count : counts) {
+        const RenderedSql counting = translator.count(count.relation + u" a"_s, count.condition);
+        const RenderedSql listed = translator.select(count.relation + u" a"_s, u"*"_s, count.condition, QString());
+        const qlonglong rows = m_db.select(listed.text, listed.bindings, listed.columns).rowCount();
+        const qlonglong read = m_db.scalar(counting.text, counting.bindings).toLongLong();
+        if (read != rows || (count.kept && !counting.text.contains(u"xt_rowcount"_s)))
+            differ << u"%1 %2: %3 rows, %4 by %5"_s.arg(count.relation, count.condition)
+                          .arg(rows)
+                          .arg(read)
+                          .arg(counting.text);
+    }
+    return differ;
+}
+
+void AccountSchemaTest::billListCountsFollowEveryWrite()
+{
+    // The bill lists open on a count of a state's bills or of every bill, which the database keeps by state as bills
+    // are written: it must follow new bills, state moves, deletes and a rolled-back write, also beside bills whose
+    // key is not above 0 and bills that name no customer, provider or operator (their joined names are null).
+    const QString today
+        = m_db.scalar(m_db.dialect() == SqlDialect::SQLite ? u"SELECT date('now', 'localtime')"_s
+                                                           : u"SELECT to_char(localtimestamp, 'YYYY-MM-DD')"_s)
+              .toString();
+    const QList<std::pair<const char *, QStringList>> writes {
+        { "new bills",
+            { u"INSERT INTO oa_jobdetail (jobdetailid, billcode, billdate, billstate, customerid, opid, phone) VALUES "
+              "(1, 'SW1', ?, 0, 1, 1, '13900001111'), (2, 'SW_2', '2024-05-01', 1, NULL, 99, '021-1'), "
+              "(3, 'SW3', ? || ' 10:00:00', 2, 1, 0, NULL), (0, 'SW0', ?, 0, NULL, 1, '139')"_s,
+                u"INSERT INTO rp_repair (repairid, billcode, billdate, billstate, customerid, linkman, phone) VALUES "
+                "(1, 'WX1', ? || ' 08:00:00', 0, 1, '甲', '139'), (2, 'WX_2', '2024-05-01 08:00:00', 3, NULL, '乙', "
+                "'021'), (-1, 'WX-1', ? || ' 09:00:00', 1, 1, '丙', NULL)"_s,
+                u"INSERT INTO pp_purchase (purchaseid, billcode, billdate, billstate, providerid) VALUES "
+                "(1, 'CG1', ?, 0, 1), (2, 'CG2', ?, 1, NULL), (3, 'CG_3', '2024-05-01', 1, 1)"_s } },
+        { "state moves",
+            { u"UPDATE oa_jobdetail SET billstate = billstate + 1 WHERE jobdetailid IN (0, 1)"_s,
+                u"UPDATE rp_repair SET billstate = 3 WHERE billstate < 3"_s,
+                u"UPDATE pp_purchase SET billstate = 1 - billstate"_s, u"UPDATE oa_jobdetail SET title = '主题'"_s } },
+        { "deletes",
+            { u"DELETE FROM oa_jobdetail WHERE jobdetailid = 3"_s, u"DELETE FROM rp_repair WHERE repairid = -1"_s,
+                u"DELETE FROM pp_purchase WHERE billstate = 0"_s } },
+    };
+    const QString miscounted = writesThatMiscount(
+        writes, [this] { return billCountsThatDiffer(); }, today);
+    QVERIFY2(miscounted.isEmpty(), qPrintable(miscounted));
+    {
+        Transaction rolledBack(m_db);
+        m_db.exec(u"INSERT INTO oa_jobdetail (jobdetailid, billcode, billstate) VALUES (9, 'SW9', 1)"_s);
+        m_db.exec(u"DELETE FROM pp_purchase"_s);
+    }
+    QVERIFY2(billCountsThatDiffer().isEmpty(), qPrintable(billCountsThatDiffer().join(u"; "_s)));
+}
+
 // A reference the database checks names a column of its table and the key of its directory: a misspelt one would
 // fail every write of the table.
 void AccountSchemaTest::referencesNameDeclaredColumnsAndKeys()
@@ -642,4 +750,3 @@ void AccountSchemaTest::referencesNameDeclaredColumnsAndKeys()
 
 VELTRA_TEST_CLASS(AccountSchemaTest)
 #include "tst_accountschema.moc"
-

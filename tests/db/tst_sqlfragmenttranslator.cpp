@@ -968,6 +968,22 @@ void SqlFragmentTranslatorTest::likeFolding_data()
                                                       << "[a]" << true;
     QTest::newRow("brackets are no character class") << "a"
                                                      << "[a]" << false;
+    QTest::newRow("a bracketed percent sign is the sign") << "50%"
+                                                          << "%0[%]" << true;
+    QTest::newRow("a bracketed percent sign is no wildcard") << "500"
+                                                             << "%0[%]" << false;
+    QTest::newRow("a bracketed underscore is the underscore") << "a_b"
+                                                              << "a[_]b" << true;
+    QTest::newRow("a bracketed underscore is no wildcard") << "axb"
+                                                           << "a[_]b" << false;
+    QTest::newRow("a bracketed bracket is the bracket") << "[a]"
+                                                        << "[[]a]" << true;
+    QTest::newRow("a bracketed bracket is no class") << "a"
+                                                     << "[[]a]" << false;
+    QTest::newRow("a full-width percent sign is the sign") << "50%"
+                                                           << "%50％" << true;
+    QTest::newRow("a full-width percent sign is no wildcard") << "500"
+                                                              << "%50％" << false;
     QTest::newRow("anchored at both ends") << "abc"
                                            << "b%" << false;
     QTest::newRow("empty pattern matches empty text") << ""

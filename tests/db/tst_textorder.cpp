@@ -807,6 +807,11 @@ void TextOrderTest::searchesFindWhatLikeFinds_data()
     row("one character as a wildcard inside", "a.name like '%张_涵%'");
     row("any run as a wildcard inside", "a.name like '张%宇'");
     row("brackets are no character class", "a.name like '%[子]%'");
+    row("a bracketed percent sign is the sign", "a.name like '%[%]涵%'");
+    row("a bracketed underscore is the underscore", "a.name like '%张[_]%'");
+    row("a bracketed bracket is the bracket", "a.name like '%[[]子]%'");
+    row("bracketed signs alone", "a.name like '%[_][%]%'");
+    row("a bracketed sign in a code", "a.tablecode like '%a\\b1[%]%'");
     row("backslash is no escape", "a.tablecode like '%a\\b%'");
     row("wildcards only", "a.name like '_'");
     row("empty pattern", "a.name like ''");
@@ -833,6 +838,8 @@ void TextOrderTest::searchesFindWhatLikeFinds_data()
     row("view: digits of a phone or of a name", "a.phone like '%7919%' or a.name like '%7919%'", customers);
     row("view: full-width letters of a code", "a.useflag=0 and a.tablecode like '%ＫＨ１%'", customers);
     row("view: nothing matches", "a.name like '%无此客户%'", customers);
+    row("view: a bracketed sign in the name or spell code", "a.name like '%[_]%' or a.namecode like '%[%]%'",
+        customers);
     row("view: customers in use by one character", "customer=1 and useflag=0 and a.name like '%张%'", customers);
     row("view: a posted flag beside a joined name", "a.customer=1 and a.by_salesman is null and a.name like '%李%'",
         customers);
@@ -1446,11 +1453,14 @@ void TextOrderTest::viewsOfEveryRowCountAndPageAsTheirTable()
     QCOMPARE(page(30, 0), keys);
     QCOMPARE(page(2, 1), keys.mid(1, 2));
     // A count of the table's own columns reads no lookup of the view, nor on PostgreSQL the rows an index finds.
+    // A count of orders by their state reads the counts the database keeps of them (xt_rowcount), which are no rows.
     if (tableAlone) {
         const QString steps = explained(m_db, count);
         static const QRegularExpression lookups(
             u"INTEGER PRIMARY KEY|Join|aa_company|aa_staff|aa_priority|Index Scan|Bitmap Heap Scan"_s);
-        QVERIFY2(!lookups.match(steps.section(u'\n', 1)).hasMatch(), qPrintable(steps));
+        QStringList read = steps.section(u'\n', 1).split(u'\n');
+        read.removeIf([](const QString &step) { return step.contains(rowCountTable()); });
+        QVERIFY2(!lookups.match(read.join(u'\n')).hasMatch(), qPrintable(steps));
     }
 }
 
