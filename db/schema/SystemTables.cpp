@@ -193,7 +193,8 @@ std::vector<Table> rightsTables()
             },
             {}, nullptr, { .read = Grant::nobody() } },
         // The rows of the tables counted by a flag (Table::countedBy, rowCountTable()), by its value; the
-        // triggers of SchemaDdl::rowCountTriggers keep them. On SQLite one row per table and value; on PostgreSQL each writer
+        // triggers of SchemaDdl::rowCountTriggers keep them. On SQLite one row per table and value; on PostgreSQL each
+        // writer
         // adds rows of its changes and folds in those no other writer holds, so that writers never wait for each
         // other: a count is the sum of the rows.
         { "xt_rowcount",
@@ -242,7 +243,7 @@ std::vector<Table> userSettingTables()
             // by deleting his rows.
             { .insert = Grant::anyone(),
                 .ownRows = { .ownerColumn = u"staffid"_s, .remove = true, .insertOnlyOwn = true },
-                .settingsOwner = u"staffid"_s } },
+                .quota = { OperatorQuota::Kind::Settings, u"staffid"_s } } },
         { "aa_stafftoolsbarbtn",
             {
                 { "stafftoolsbarbtnid", Key },
@@ -256,7 +257,7 @@ std::vector<Table> userSettingTables()
             { { "opid" } }, nullptr,
             { .insert = Grant::anyone(),
                 .ownRows = { .ownerColumn = u"opid"_s, .insertOnlyOwn = true },
-                .settingsOwner = u"opid"_s } },
+                .quota = { OperatorQuota::Kind::Settings, u"opid"_s } } },
         { "aa_customquery",
             {
                 { "customqueryid", Key },
@@ -264,7 +265,7 @@ std::vector<Table> userSettingTables()
                 { "formname", Text, "NOT NULL" },
                 { "queryindex", Integer, "NOT NULL DEFAULT 0" },
             },
-            { { "staffid, formname", true } }, nullptr, { .settingsOwner = u"staffid"_s } },
+            { { "staffid, formname", true } }, nullptr, { .quota = { OperatorQuota::Kind::Settings, u"staffid"_s } } },
     };
 }
 
