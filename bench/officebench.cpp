@@ -9,6 +9,7 @@
 #include "ClientFixture.h"
 #include "Database.h"
 #include "FormBench.h"
+#include "ModalAnswers.h"
 #include "core/ClientSession.h"
 #include "core/ServerMethodsClient.h"
 #include "kit/ListView.h"
@@ -169,6 +170,12 @@ void runKnowledge(const ServerProcess &server, int rows)
     const int perCategory = rows / 10;
     fillAndReport(u"%1 knowledge items in each of two category subtrees"_s.arg(perCategory),
         [&] { fillKnowledge(server, perCategory); });
+    // A refused read shows its message: it is closed and reported.
+    ModalAnswers refusals;
+    auto reportRefusals = [&refusals, shown = qsizetype(0)]() mutable {
+        for (; shown < refusals.unexpected().size(); ++shown)
+            report(u"  refused: "_s + refusals.unexpected().at(shown));
+    };
     TForm_OA_StudyItem form;
     form.resize(1200, 700);
     QElapsedTimer made;
@@ -176,12 +183,14 @@ void runKnowledge(const ServerProcess &server, int rows)
     form.show();
     waitUntilExposed(form);
     report(u"知识库目录 opened on every item: %1 ms, %2 rows"_s.arg(made.elapsed()).arg(form.DBGridEh1->count()));
+    reportRefusals();
     for (const auto &[key, name] : { std::pair { 1, u"技术 (001 and its two subcategories)"_s },
              std::pair { 2, u"维修 (001001)"_s }, std::pair { 4, u"销售 (002)"_s } }) {
         measureList(u"知识库目录 "_s + name, *form.DBGridEh1, [&] {
             form.TreeView1->selectKey(key);
             form.TreeView1Click();
         });
+        reportRefusals();
     }
 }
 

@@ -117,10 +117,9 @@ LiveSchema readPostgres(Database &db)
         live.sortKeyWeights = sortKey.value(0, 1).toString();
     }
     live.searchGramsDigest = db.scalar(bodyDigest, { TextOrder::searchGramsFunction() }).toString();
-    const DataSet limited
-        = db.select(u"SELECT relname FROM pg_class WHERE relnamespace = current_schema()::regnamespace "
-                    "AND relkind = 'i' AND ? = ANY (reloptions)"_s,
-            { SchemaDdl::ginPendingListOption() });
+    const DataSet limited = db.select(u"SELECT relname FROM pg_class WHERE relnamespace = current_schema()::regnamespace "
+                                      "AND relkind = 'i' AND ? = ANY (reloptions)"_s,
+        { SchemaDdl::ginPendingListOption() });
     for (int row = 0; row < limited.rowCount(); ++row)
         live.limitedIndexes.insert(lower(limited.value(row, 0)));
     return live;

@@ -193,8 +193,7 @@ std::vector<Table> rightsTables()
             },
             {}, nullptr, { .read = Grant::nobody() } },
         // The rows of the tables counted by a flag (Table::countedBy, rowCountTable()), by its value; the
-        // triggers of SchemaDdl::rowCountTriggers keep them. On SQLite one row per table and value; on PostgreSQL each
-        // writer
+        // triggers of SchemaDdl::rowCountTriggers keep them. On SQLite one row per table and value; on PostgreSQL each writer
         // adds rows of its changes and folds in those no other writer holds, so that writers never wait for each
         // other: a count is the sum of the rows.
         { "xt_rowcount",
