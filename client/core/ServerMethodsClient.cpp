@@ -252,6 +252,11 @@ KeyReply TServerMethods1Client::AA_BigFld(const LongTextSave &request)
     return KeyReply::fromWire(callArray("AA_BigFld", QJsonArray { QJsonValue(request.toWire()) }));
 }
 
+Reply TServerMethods1Client::OA_CallboardViewed(int callboardId)
+{
+    return Reply::fromWire(callArray("OA_CallboardViewed", QJsonArray { QJsonValue(callboardId) }));
+}
+
 QJsonArray TServerMethods1Client::AA_RecFile(const FileRequest &request)
 {
     return callArray("AA_RecFile", QJsonArray { QJsonValue(request.toWire()) });

@@ -46,6 +46,8 @@ public:
     KeyReply IR_Charge(const ChargeRequest &request);
     NoticeReply OA_OPnotice(const NoticeRequest &request);
     KeyReply AA_BigFld(const LongTextSave &request);
+    // One more view of the bulletin.
+    Reply OA_CallboardViewed(int callboardId);
     QJsonArray AA_RecFile(const FileRequest &request);
     KeyReply AA_SndFile(const PictureChange &change, const QJsonArray &FileData);
     KeyReply OA_ShareDoc(const SharedDocumentChange &change, const QJsonArray &FileData);

@@ -62,8 +62,7 @@ void TForm_OA_Callboard_Edit2::showBulletin(int id)
     }
     // The view is counted whatever the read gave; its reply says nothing the viewer shows.
     try {
-        Session().ServerProxy->AA_Update1(
-            { u"oa_callboard"_s, { u"viewcnt=viewcnt+1"_s, where, u"callboardid=0"_s, where } });
+        Session().ServerProxy->OA_CallboardViewed(id);
     } catch (const std::exception &) {
     }
 }

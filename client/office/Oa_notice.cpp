@@ -263,8 +263,10 @@ void TForm_OA_Notice::Reply()
 
 QString TForm_OA_Notice::deleteNotices(const QString &condition)
 {
+    // Only the operator's own copies go: the other side keeps its copy.
+    const QString own = u" and ownerid="_s + QString::number(Session().CurrentStaffId);
     try {
-        return Session().ServerProxy->AA_Delete1({ u"oa_notice"_s, condition }).message;
+        return Session().ServerProxy->AA_Delete1({ u"oa_notice"_s, condition + own }).message;
     } catch (const std::exception &) {
         return u"删除失败！"_s;
     }

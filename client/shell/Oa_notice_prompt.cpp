@@ -6,8 +6,8 @@
 
 #include "FormParts.h"
 
+#include <QApplication>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -88,6 +88,46 @@ TForm_OA_Notice_Prompt::TForm_OA_Notice_Prompt(QWidget *owner) : QWidget(owner, 
     playNoticeSound();
 }
 
+bool TForm_OA_Notice_Prompt::event(QEvent *event)
+{
+    // Blocked by a modal dialog that opened before or after it: the pop-up joins the dialog once the event is over.
+    if (event->type() == QEvent::WindowBlocked)
+        QTimer::singleShot(0, this, &TForm_OA_Notice_Prompt::joinModalDialog);
+    return QWidget::event(event);
+}
+
+bool TForm_OA_Notice_Prompt::eventFilter(QObject *watched, QEvent *event)
+{
+    // The dialog is closing, and may be freed at once with the windows it owns: the pop-up leaves it first. Under
+    // another modal dialog still open it is blocked again and joins that one.
+    if (watched == m_dialog && event->type() == QEvent::Hide) {
+        m_dialog->removeEventFilter(this);
+        m_dialog = nullptr;
+        moveTo(nullptr);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm_OA_Notice_Prompt::joinModalDialog()
+{
+    QWidget *dialog = QApplication::activeModalWidget();
+    if (!dialog || dialog == m_dialog || Answered || !isVisible())
+        return;
+    if (m_dialog)
+        m_dialog->removeEventFilter(this);
+    m_dialog = dialog;
+    dialog->installEventFilter(this);
+    moveTo(dialog);
+}
+
+void TForm_OA_Notice_Prompt::moveTo(QWidget *owner)
+{
+    const QPoint place = pos();
+    setParent(owner, windowFlags());
+    move(place);
+    show();
+}
+
 void TForm_OA_Notice_Prompt::showEvent(QShowEvent *event)
 {
     RichEdit1->clear();
@@ -136,6 +176,8 @@ void TForm_OA_Notice_Prompt::AnswerNotice(int mode)
 void TForm_OA_Notice_Prompt::closeEvent(QCloseEvent *event)
 {
     Answered = true;
+    if (m_dialog)
+        m_dialog->removeEventFilter(this);
     Timer1.stop();
     if (noticeSound)
         noticeSound->stop();

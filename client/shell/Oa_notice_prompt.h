@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -37,9 +38,17 @@ public:
     void AnswerNotice(int mode);
 
 protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
     void answer(int mode);
+    // A modal dialog blocks every window but its own and those it owns: while one is open the pop-up is a window
+    // of the dialog, and goes back to standing alone when the dialog closes.
+    void joinModalDialog();
+    void moveTo(QWidget *owner);
+
+    QPointer<QWidget> m_dialog; // the modal dialog the pop-up belongs to while it is open
 };

@@ -71,6 +71,9 @@ struct OwnRows
     bool insertOnlyOwn = false;
     // Columns only a row's owner sets, also where the table's update grant lets anyone change its other columns.
     QStringList ownerOnlyColumns = {};
+    // Updates and deletes, also those the table's grants admit and those of administrators, reach only the caller's
+    // own rows.
+    bool confined = false;
 };
 
 // Columns of a relation that only the holders of a grant read: for anyone else "*" yields null in their place and
@@ -108,6 +111,14 @@ struct RowScope
     QList<RowLimit> limits = {}; // each one that applies narrows the rows further
 };
 
+// The rows one operator may make the server keep in a table, counted by the table's column of their operator.
+struct OperatorQuota
+{
+    enum class Kind { None, Settings, Calls };
+    Kind kind = Kind::None;
+    QString ownerColumn = {};
+};
+
 // What the generic methods may do with a relation. Views are only ever read.
 struct RelationAccess
 {
@@ -126,8 +137,9 @@ struct RelationAccess
     bool keepsAdministrators = false;
     // A flag column whose set rows are the system's own: the row procedures refuse a delete that would remove one.
     QString systemRowsFlag = {};
-    // Of a table of operators' screen settings, the column of a row's operator: the server limits the rows of each.
-    QString settingsOwner = {};
+    // Of a table whose rows each operator writes for himself (screen settings, calls), the column of a row's operator
+    // and the limit the server counts his rows against.
+    OperatorQuota quota = {};
     // A generic delete without a condition empties the table instead of being refused.
     bool deleteAllAllowed = false;
 };

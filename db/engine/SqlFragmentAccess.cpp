@@ -167,7 +167,7 @@ void AccessCheck::write(const RelationInfo &table, Write write, const QStringLis
     const OwnRows &own = access.ownRows;
     const bool ownerOnly = std::any_of(
         columns.begin(), columns.end(), [&](const QString &column) { return own.ownerOnlyColumns.contains(column); });
-    if (write == Write::Update && ownerOnly
+    if (((write == Write::Update && ownerOnly) || (write != Write::Insert && own.confined))
         && (!where || m_caller.operatorId <= 0
             || !pinsColumn(*where, table.name, own.ownerColumn, m_caller.operatorId)))
         throw AccessRefused(ownRowsOnly(write));

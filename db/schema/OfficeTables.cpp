@@ -61,7 +61,9 @@ std::vector<Table> officeTables()
     return {
         // Internal notices, one row per receiver and copy: the receiver's copy (flag 1), unread (state 0) until he
         // marks it, and the sender's copy (flag 0); referid names the other copy. prompted: the receiver's copy
-        // has been handed to his client once. Written by the notice method only; read through v_oa_notice.
+        // has been handed to his client once. ownerid: whose copy it is (the receiver of flag 1, the sender of flag
+        // 0). Written by the notice method only; read through v_oa_notice. Deleting takes 2101205 (办公OA->内部消息
+        // 删除) and removes only the operator's own copies, the other side's copy staying.
         { "oa_notice",
             {
                 { "noticeid", Key },
@@ -75,8 +77,13 @@ std::vector<Table> officeTables()
                 { "flag", Integer, "NOT NULL" },
                 { "referid", Integer },
                 { "prompted", Flag },
+                { "ownerid", Integer, "NOT NULL DEFAULT 0", Stored, 0,
+                    "CASE WHEN flag = 1 THEN recerid ELSE senderid END" },
             },
-            { { "recerid, flag, state" }, { "senderid, flag" } }, nullptr, { .read = Grant::nobody() } },
+            { { "recerid, flag, state" }, { "senderid, flag" }, { "ownerid, senddate" } }, nullptr,
+            { .read = Grant::nobody(),
+                .remove = Grant::right({ u"2101205"_s }),
+                .ownRows = { .ownerColumn = u"ownerid"_s, .confined = true } } },
         // The queue of outgoing short messages, one row per part and number (remark "k/n"), written by the
         // short-message method only. What delivers them sets billstate (0 queued) and adds received messages
         // with billstate 3.
@@ -259,12 +266,13 @@ std::vector<View> messageViews()
                 { "by_sender", Text },
                 { "by_recer", Text },
                 { "by_recercode", Text },
+                { "ownerid", Integer },
             },
             "SELECT a.noticeid, a.senderid, a.senddate, a.recerid, a.recdate, a.state, a.content, a.title, a.flag, "
-            "a.referid, b.name, c.name, c.tablecode FROM oa_notice a LEFT JOIN aa_staff b ON a.senderid = b.staffid "
-            "LEFT JOIN aa_staff c ON a.recerid = c.staffid",
-            // A notice is read by its sender and its receiver only.
-            Grant::right({ u"2101202"_s }), nullptr, { .ownerColumns = { u"senderid"_s, u"recerid"_s } } },
+            "a.referid, b.name, c.name, c.tablecode, a.ownerid FROM oa_notice a "
+            "LEFT JOIN aa_staff b ON a.senderid = b.staffid LEFT JOIN aa_staff c ON a.recerid = c.staffid",
+            // Each operator reads his own copies only: the sender his sent copy, the receiver his received one.
+            Grant::right({ u"2101202"_s }), nullptr, { .ownerColumns = { u"ownerid"_s } } },
         // The notes with their author's name: the operator's own and the shared ones of others, never another's
         // private note.
         { "v_oa_note",

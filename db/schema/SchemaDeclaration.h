@@ -42,6 +42,9 @@ struct Column
     unsigned use = Stored;
     // Of a text column, the most characters a client's write stores in it: 0 for textLength, longText for none.
     int length = 0;
+    // Of a table column added to a set whose table holds rows: the expression over the row's other columns that the
+    // rows already there get (the default applies where there is none).
+    const char *filledWith = nullptr;
 };
 
 // The length of a text column that declares none: the most one field of a row save's value or set list carries.

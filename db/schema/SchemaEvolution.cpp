@@ -281,8 +281,13 @@ private:
             conflict(u"key column %1 cannot be added to a table that exists"_s.arg(qualified));
         else if (SchemaDdl::isNotNull(table, column) && !SchemaDdl::hasDefault(column))
             conflict(u"column %1 admits no null and has no default for the rows already there"_s.arg(qualified));
-        else
+        else {
             addStep(SchemaDdl::addColumn(table, column, m_dialect), u"added column %1"_s.arg(qualified));
+            if (column.filledWith)
+                addStep(u"UPDATE %1 SET %2 = %3"_s.arg(
+                            QLatin1String(table.name), QLatin1String(column.name), QLatin1String(column.filledWith)),
+                    u"filled column %1"_s.arg(qualified));
+        }
     }
 
     void checkColumn(const QString &qualified, const LiveColumn &live, const QString &declaredType, bool notNull)

@@ -242,7 +242,7 @@ std::vector<Table> userSettingTables()
             // by deleting his rows.
             { .insert = Grant::anyone(),
                 .ownRows = { .ownerColumn = u"staffid"_s, .remove = true, .insertOnlyOwn = true },
-                .settingsOwner = u"staffid"_s } },
+                .quota = { OperatorQuota::Kind::Settings, u"staffid"_s } } },
         { "aa_stafftoolsbarbtn",
             {
                 { "stafftoolsbarbtnid", Key },
@@ -256,7 +256,7 @@ std::vector<Table> userSettingTables()
             { { "opid" } }, nullptr,
             { .insert = Grant::anyone(),
                 .ownRows = { .ownerColumn = u"opid"_s, .insertOnlyOwn = true },
-                .settingsOwner = u"opid"_s } },
+                .quota = { OperatorQuota::Kind::Settings, u"opid"_s } } },
         { "aa_customquery",
             {
                 { "customqueryid", Key },
@@ -264,7 +264,7 @@ std::vector<Table> userSettingTables()
                 { "formname", Text, "NOT NULL" },
                 { "queryindex", Integer, "NOT NULL DEFAULT 0" },
             },
-            { { "staffid, formname", true } }, nullptr, { .settingsOwner = u"staffid"_s } },
+            { { "staffid, formname", true } }, nullptr, { .quota = { OperatorQuota::Kind::Settings, u"staffid"_s } } },
     };
 }
 

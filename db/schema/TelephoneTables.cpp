@@ -16,7 +16,7 @@ std::vector<Table> telephoneTables()
         // One row per recognised call (billtype 0 incoming, 1 outgoing; tellineno the 1-based line, 0 for a custom
         // monitor). Every operator writes the rows of the calls at his machine as himself and attaches a recording
         // only to his own rows; handling (billstate 1 with the customer, contact, summary and call type) is open to
-        // everyone; deleting takes 2100205 (办公OA->电话查询 删除).
+        // everyone; deleting takes 2100205 (办公OA->电话查询 删除). The server limits the rows of each operator.
         { "oa_teldetail",
             {
                 { "teldetailid", Key },
@@ -32,14 +32,15 @@ std::vector<Table> telephoneTables()
                 { "remark", Text, nullptr, Stored, 500 },
                 { "teltypeid", Integer, "NOT NULL DEFAULT 0" },
             },
-            { { "billdate" }, { "telno" }, { "billstate" } }, nullptr,
+            { { "billdate" }, { "telno" }, { "billstate" }, { "opid" } }, nullptr,
             { .insert = Grant::anyone(),
                 .update = Grant::anyone(),
                 .remove = Grant::right({ u"2100205"_s }),
                 .ownRows = { .ownerColumn = u"opid"_s,
                     .insertOnlyOwn = true,
                     .ownerOnlyColumns
-                    = { u"recordfile"_s, u"telno"_s, u"billdate"_s, u"tellineno"_s, u"billtype"_s, u"opid"_s } } } },
+                    = { u"recordfile"_s, u"telno"_s, u"billdate"_s, u"tellineno"_s, u"billtype"_s, u"opid"_s } },
+                .quota = { OperatorQuota::Kind::Calls, u"opid"_s } } },
     };
 }
 

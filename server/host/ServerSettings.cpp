@@ -48,6 +48,7 @@ ServerSettings ServerSettings::load(const QString &homeDir)
     settings.maxFileBytes = positive(config, u"Server/MaxFileBytes"_s, settings.maxFileBytes);
     settings.maxBillLines = positive(config, u"Server/MaxBillLines"_s, settings.maxBillLines, true);
     settings.maxSettingsRows = positive(config, u"Server/MaxSettingsRows"_s, settings.maxSettingsRows);
+    settings.maxCallRows = positive(config, u"Server/MaxCallRows"_s, settings.maxCallRows);
     settings.errorLogDayBytes = positive(config, u"Server/ErrorLogDayBytes"_s, settings.errorLogDayBytes);
     settings.errorLogRefusalBurst = positive(config, u"Server/ErrorLogRefusalBurst"_s, settings.errorLogRefusalBurst);
     settings.errorLogOperatorShare

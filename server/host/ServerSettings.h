@@ -50,6 +50,8 @@ struct ServerSettings
     // Rows one operator may keep in each table of his screen settings (column layouts, toolbar buttons, search
     // fields): a few hundred lists of a few dozen columns each fit.
     int maxSettingsRows = 10000;
+    // Rows one operator may keep in the call log: some years of calls at a busy desk.
+    int maxCallRows = 200000;
     // Size at which a day's error log stops growing.
     qint64 errorLogDayBytes = ErrorLog::defaultDayBytes;
     // Lines of refused requests a connection, and an operator, may log at once; then one every 6 seconds.

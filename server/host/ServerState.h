@@ -35,6 +35,7 @@ public:
     QString homeFolder() const override { return homeDir; }
     qint64 maxFileBytes() const override { return settings.maxFileBytes; }
     int maxSettingsRows() const override { return settings.maxSettingsRows; }
+    int maxCallRows() const override { return settings.maxCallRows; }
 
     int clientCount() const { return m_clientCount.loadAcquire(); }
     // Adds +1 or -1; the count never goes below 0.

@@ -37,7 +37,7 @@ public:
                                  .execute<Procedures::aa_insert1>({ m_request.table, master.fields, master.values,
                                      master.duplicate, master.duplicateCaption, master.keyField, QString(), code })
                                  .get<"@iTbid">();
-        limitSettingsRows(m_session, m_call, m_request.table, m_session.operatorId());
+        limitOperatorRows(m_session, m_call, m_request.table, m_session.operatorId());
         for (const MasterDetailTable &detail : m_request.details) {
             for (const InsertTexts &row : detail.inserts)
                 insertDetail(detail.table, row, master.keyField, masterId);
@@ -82,7 +82,7 @@ private:
         m_call.execute<Procedures::aa_insert1>({ table, row.fields + u',' + masterColumnOf(table, masterKey),
             row.values + u',' + QString::number(masterId), row.keyField + u"=0"_s, row.duplicateCaption, row.keyField,
             QString(), QString() });
-        limitSettingsRows(m_session, m_call, table, m_session.operatorId());
+        limitOperatorRows(m_session, m_call, table, m_session.operatorId());
     }
 
     TServerMethods1 &m_session;

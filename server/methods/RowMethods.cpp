@@ -40,7 +40,7 @@ QJsonValue insertRow(TServerMethods1 &session, const QJsonArray &params, bool wi
         newKey = call.execute<Procedures::aa_insert1>({ request.table, row.fields, row.values, row.duplicate,
                                                           row.duplicateCaption, row.keyField, QString(), code })
                      .get<"@iTbid">();
-        limitSettingsRows(session, call, request.table, session.operatorId());
+        limitOperatorRows(session, call, request.table, session.operatorId());
     });
     return KeyReply { call.replyMessage(), call.failed() ? 0 : newKey }.toWire();
 }

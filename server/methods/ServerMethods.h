@@ -416,7 +416,7 @@ QString databaseUnreachableText(const DatabaseError &error);
 // "自动创建编号失败，请手动输入编号！".
 QString drawRowCode(TServerMethods1 &session, MethodCall &call, int kind, int operatorId);
 
-// Of a table of screen settings (RelationAccess::settingsOwner), the call fails when a staff member's rows there, with
-// `adding` rows still to come, pass the server's limit; other tables pass.
-void limitSettingsRows(
+// Of a table whose rows each operator keeps for himself (RelationAccess::quota: screen settings, calls), the call fails
+// when a staff member's rows there, with `adding` rows still to come, pass the server's limit; other tables pass.
+void limitOperatorRows(
     TServerMethods1 &session, MethodCall &call, const QString &table, int staffId, qsizetype adding = 0);

@@ -29,4 +29,6 @@ public:
     virtual qint64 maxFileBytes() const = 0;
     // The rows one operator may keep in each table of his screen settings.
     virtual int maxSettingsRows() const = 0;
+    // The call rows one operator may keep in the call log.
+    virtual int maxCallRows() const = 0;
 };

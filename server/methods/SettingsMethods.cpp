@@ -28,7 +28,7 @@ QJsonValue rememberQuery(TServerMethods1 &session, const QJsonArray &params)
             = call.execute<Procedures::aa_opcustomquery>({ request.mode, request.staffId, request.form, request.index })
                   .get<"@iIndex">();
         if (request.mode == 1)
-            limitSettingsRows(session, call, u"aa_customquery"_s, request.staffId);
+            limitOperatorRows(session, call, u"aa_customquery"_s, request.staffId);
     });
     return NumberReply { call.failed() ? 0 : result }.toWire();
 }
@@ -42,7 +42,7 @@ QJsonValue copyColumns(TServerMethods1 &session, const QJsonArray &params)
     call.run([&] {
         call.execute<Procedures::aa_lvcolcopy>(
             { request.sourceStaffId, request.targetStaffId, request.grid, QString() });
-        limitSettingsRows(session, call, layouts, request.targetStaffId);
+        limitOperatorRows(session, call, layouts, request.targetStaffId);
     });
     return Reply { call.replyMessage() }.toWire();
 }
@@ -62,7 +62,7 @@ QJsonValue saveColumns(TServerMethods1 &session, const QJsonArray &params)
     MethodCall call(session, 10016, saveFailed);
     call.run([&] {
         call.execute<Procedures::aa_lvcolcfg>({ 0, staffId, grid, QString() });
-        limitSettingsRows(session, call, layouts, staffId, request.rows.size());
+        limitOperatorRows(session, call, layouts, staffId, request.rows.size());
         for (const QString &row : request.rows)
             call.execute<Procedures::aa_lvcolcfg>({ 1, staffId, grid, row });
     });
@@ -79,7 +79,7 @@ QJsonValue saveToolbar(TServerMethods1 &session, const QJsonArray &params)
     MethodCall call(session, 10029, saveFailed);
     call.run([&] {
         call.execute<Procedures::xt_toolsbarconfig>({ 0, staffId, QString(), QString() });
-        limitSettingsRows(session, call, toolbars, staffId, request.buttons.size());
+        limitOperatorRows(session, call, toolbars, staffId, request.buttons.size());
         for (const QString &button : request.buttons)
             call.execute<Procedures::xt_toolsbarconfig>({ 1, staffId, request.fields, button });
     });
@@ -87,23 +87,25 @@ QJsonValue saveToolbar(TServerMethods1 &session, const QJsonArray &params)
 }
 }
 
-void limitSettingsRows(TServerMethods1 &session, MethodCall &call, const QString &table, int staffId, qsizetype adding)
+void limitOperatorRows(TServerMethods1 &session, MethodCall &call, const QString &table, int staffId, qsizetype adding)
 {
     const RelationInfo *relation = AccountSchema::catalog().relation(table.trimmed());
-    if (!relation || relation->access.settingsOwner.isEmpty())
+    if (!relation || relation->access.quota.kind == OperatorQuota::Kind::None)
         return;
-    const int most = session.host().maxSettingsRows();
+    const OperatorQuota &quota = relation->access.quota;
+    const bool settings = quota.kind == OperatorQuota::Kind::Settings;
+    const int most = settings ? session.host().maxSettingsRows() : session.host().maxCallRows();
     // A request that alone passes the limit is refused before anything is counted.
     qsizetype held = adding;
     if (held <= most) {
         held += session.myConn()
                     .scalar(
-                        u"SELECT count(*) FROM %1 WHERE %2 = ?"_s.arg(relation->name, relation->access.settingsOwner),
-                        { staffId })
+                        u"SELECT count(*) FROM %1 WHERE %2 = ?"_s.arg(relation->name, quota.ownerColumn), { staffId })
                     .toLongLong();
     }
     if (held > most) {
-        call.message = u"个人设置已达上限（每人%1行），请先删除不用的列配置或工具栏按钮！"_s.arg(most);
+        call.message = settings ? u"个人设置已达上限（每人%1行），请先删除不用的列配置或工具栏按钮！"_s.arg(most)
+                                : u"来电记录已达上限（每人%1行），请先删除不用的来电记录！"_s.arg(most);
         throw ProcedureFailure();
     }
 }

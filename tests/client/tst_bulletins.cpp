@@ -5,6 +5,7 @@
 #include "ModalAnswers.h"
 #include "TestRegistry.h"
 #include "core/ClientSession.h"
+#include "core/ServerMethodsClient.h"
 #include "kit/DataSetModel.h"
 #include "kit/ListView.h"
 #include "office/Oa_callboard.h"
@@ -74,6 +75,7 @@ private Q_SLOTS:
     void refusedRightsShowTheirText_data();
     void refusedRightsShowTheirText();
     void viewerCountsEveryOpening();
+    void viewsAreCountedForEveryReaderAndNothingElse();
     void navigationLinkOpensTheViewer();
     void menuCommandsOpenTheOfficeForms();
     void everyControlIsNamedAndFitsTheScreen();
@@ -318,6 +320,37 @@ void BulletinsTest::viewerCountsEveryOpening()
     QVERIFY(QTest::qWaitForWindowExposed(&viewer));
     QCOMPARE(viewer.Panel1->text(), QString());
     QCOMPARE(stored(u"SELECT viewcnt FROM oa_callboard"_s).value(0, 0).toInt(), 4);
+}
+
+void BulletinsTest::viewsAreCountedForEveryReaderAndNothingElse()
+{
+    addBulletin(7, u"放假通知"_s, 2);
+    m_client.reset(m_server.get());
+    QVERIFY(ClientFixture::connectAndLogIn(clerk, u"pw21"_s));
+    const QString row = u"SELECT callboardid, title, content, startdate, enddate, opdate, opid, updatetime, updateopid "
+                        "FROM oa_callboard"_s;
+    const DataSet before = stored(row);
+    {
+        // The clerk may not change a bulletin, yet his opening of the viewer is counted.
+        TForm_OA_Callboard_Edit2 viewer;
+        viewer.CallboardId = u"7"_s;
+        viewer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+        QCOMPARE(viewer.Memo1->toPlainText(), u"放假通知的内容"_s);
+    }
+    QCOMPARE(stored(u"SELECT viewcnt FROM oa_callboard"_s).value(0, 0).toInt(), 3);
+
+    // Over the wire: the count of a bulletin that is not there is refused; the count moves by one and nothing else
+    // changes; the row methods still refuse him the count.
+    TServerMethods1Client &proxy = *Session().ServerProxy;
+    QCOMPARE(proxy.OA_CallboardViewed(8).message, u"该公告不存在！"_s);
+    QCOMPARE(proxy.OA_CallboardViewed(7).message, QString());
+    QVERIFY(!proxy
+                 .AA_Update1({ u"oa_callboard"_s,
+                     { u"viewcnt=viewcnt+100"_s, u"callboardid=7"_s, u"callboardid=0"_s, u"callboardid=7"_s } })
+                 .message.isEmpty());
+    QCOMPARE(stored(u"SELECT viewcnt FROM oa_callboard"_s).value(0, 0).toInt(), 4);
+    QCOMPARE(stored(row).row(0), before.row(0));
 }
 
 void BulletinsTest::navigationLinkOpensTheViewer()

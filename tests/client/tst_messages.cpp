@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -98,9 +99,12 @@ private Q_SLOTS:
     void boxListsTheOperatorsCopiesByFolder();
     void clickInReadMarksAnUnreadReceivedCopyOnly();
     void replyAndDeleteNeedTheirRights();
+    void deletesRemoveOnlyTheOperatorsOwnCopies();
     void popupShowsTheNoticeAndAnswersIt();
     void answeringTheOlderPopupClosesTheNewerUnread();
     void popupLeftAloneClosesUnread();
+    void popupStaysUsableUnderAModalDialog_data();
+    void popupStaysUsableUnderAModalDialog();
     void notesListOwnAndSharedOnly();
     void noteEditorSavesAndKeepsOthersNotesReadOnly();
     void noteStylesSendOnlyWhatChanged();
@@ -147,9 +151,9 @@ void MessagesTest::init()
 int MessagesTest::addCopies(int id, int sender, int receiver, const QString &sent, const QString &title)
 {
     const QString insert = u"INSERT INTO oa_notice (noticeid, senderid, senddate, recerid, state, content, title, "
-                           "flag, referid) VALUES (?, ?, ?, ?, 0, ?, ?, ?, ?)"_s;
-    exec(insert, { id, sender, sent, receiver, title + u"的内容"_s, title, 1, id + 1 });
-    exec(insert, { id + 1, sender, sent, receiver, title + u"的内容"_s, title, 0, id });
+                           "flag, referid, ownerid) VALUES (?, ?, ?, ?, 0, ?, ?, ?, ?, ?)"_s;
+    exec(insert, { id, sender, sent, receiver, title + u"的内容"_s, title, 1, id + 1, receiver });
+    exec(insert, { id + 1, sender, sent, receiver, title + u"的内容"_s, title, 0, id, sender });
     return id;
 }
 
@@ -329,6 +333,39 @@ void MessagesTest::replyAndDeleteNeedTheirRights()
     QVERIFY(messageOf([&box] { box->BtnDelete->click(); }).contains(u"【删除】"_s));
 }
 
+void MessagesTest::deletesRemoveOnlyTheOperatorsOwnCopies()
+{
+    addCopies(1, clerk, boss, when(0), u"请假"_s);
+    addCopies(3, boss, clerk, when(0), u"工资"_s);
+    addCopies(5, fitter, boss, when(0), u"领料"_s);
+    const auto kept = [this] {
+        QStringList ids;
+        const DataSet rows = stored(u"SELECT noticeid FROM oa_notice ORDER BY noticeid"_s);
+        for (int row = 0; row < rows.rowCount(); ++row)
+            ids.append(rows.value(row, 0).toString());
+        return ids;
+    };
+    const auto confirmed = [](const std::function<void()> &press) {
+        ModalAnswers answers;
+        answers.answerMessage(QMessageBox::Yes);
+        press();
+        return QTest::qWaitFor([&answers] { return answers.allAnswered(); }, 3000);
+    };
+    auto box = ClientFixture::shownForm<TForm_OA_Notice>();
+    QCOMPARE(ClientFixture::listed(*box->DBGridEh1, u"noticeid"_s), (QStringList { u"5"_s, u"1"_s }));
+    // 删除 of a received copy: the sender keeps his copy.
+    box->DBGridEh1->setCurrentRow(1);
+    QVERIFY(confirmed([&box] { box->BtnDelete->click(); }));
+    QCOMPARE(ClientFixture::listed(*box->DBGridEh1, u"noticeid"_s), QStringList { u"5"_s });
+    QCOMPARE(kept(), (QStringList { u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s }));
+    // 全部删除 of the sent copies: the receiver keeps his.
+    QVERIFY(box->TreeView1->selectKey(5));
+    QCOMPARE(ClientFixture::listed(*box->DBGridEh1, u"noticeid"_s), QStringList { u"4"_s });
+    QVERIFY(confirmed([&box] { box->DeleteAll(); }));
+    QCOMPARE(box->DBGridEh1->count(), 0);
+    QCOMPARE(kept(), (QStringList { u"2"_s, u"3"_s, u"5"_s, u"6"_s }));
+}
+
 void MessagesTest::popupShowsTheNoticeAndAnswersIt()
 {
     Session().NoticePopupLeft = 700;
@@ -404,6 +441,77 @@ void MessagesTest::popupLeftAloneClosesUnread()
     prompt->Timer1.start(50);
     QTRY_VERIFY(!guard);
     QCOMPARE(stored(u"SELECT noticeid FROM oa_notice WHERE state = 1"_s).rowCount(), 0);
+}
+
+void MessagesTest::popupStaysUsableUnderAModalDialog_data()
+{
+    QTest::addColumn<bool>("dialogFirst");
+    QTest::newRow("a dialog open before the pop-up") << true;
+    QTest::newRow("a dialog opened under the pop-up") << false;
+}
+
+void MessagesTest::popupStaysUsableUnderAModalDialog()
+{
+    QFETCH(bool, dialogFirst);
+    addCopies(1, clerk, boss, when(0), u"到货"_s);
+    addCopies(3, fitter, boss, when(0), u"盘点"_s);
+    const auto readCopies = [this] { return stored(u"SELECT noticeid FROM oa_notice WHERE state = 1"_s).rowCount(); };
+    auto dialog = std::make_unique<QDialog>();
+    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->resize(300, 200);
+    const auto openDialog = [&dialog] {
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    };
+    // A click reaches a window through the window system, which drops it while a modal dialog blocks the window.
+    const auto click = [](QWidget *button) {
+        QWidget *window = button->window();
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, button->mapTo(window, button->rect().center()));
+    };
+    const auto popup = [](int id) {
+        auto *prompt = new TForm_OA_Notice_Prompt();
+        prompt->NoticeId = id;
+        prompt->move(600, 400);
+        prompt->show();
+        return QPointer<TForm_OA_Notice_Prompt>(prompt);
+    };
+    // Clicks 我知道啦 until the pop-up takes the click and closes.
+    const auto known = [&click](const QPointer<TForm_OA_Notice_Prompt> &prompt) {
+        if (prompt && prompt->isVisible() && QTest::qWaitForWindowExposed(prompt, 50))
+            click(prompt->BtnKnown);
+        return prompt.isNull();
+    };
+
+    if (dialogFirst)
+        openDialog();
+    QPointer<TForm_OA_Notice_Prompt> first = popup(1);
+    if (!dialogFirst) {
+        QVERIFY(QTest::qWaitForWindowExposed(first));
+        openDialog();
+    }
+    QTRY_VERIFY(known(first));
+    QCOMPARE(readCopies(), 1);
+    QVERIFY(dialog->isVisible());
+
+    // What the dialog blocks: a window beside it gets no click.
+    QPushButton beside(u"旁边"_s);
+    beside.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&beside));
+    bool besideClicked = false;
+    connect(&beside, &QPushButton::clicked, this, [&besideClicked] { besideClicked = true; });
+    click(&beside);
+    QVERIFY(!besideClicked);
+
+    // Closing and freeing the dialog leaves the pop-up open, in its place and still answering.
+    QPointer<TForm_OA_Notice_Prompt> second = popup(3);
+    QTRY_COMPARE(second ? second->parentWidget() : nullptr, static_cast<QWidget *>(dialog.get()));
+    dialog->hide();
+    dialog.reset();
+    QVERIFY(second);
+    QVERIFY(second->isVisible());
+    QCOMPARE(second->pos(), QPoint(600, 400));
+    QTRY_VERIFY(known(second));
+    QCOMPARE(readCopies(), 2);
 }
 
 void MessagesTest::notesListOwnAndSharedOnly()

@@ -313,6 +313,10 @@ void SharedDocumentsTest::editorChecksBeforeSending_data()
     QTest::newRow("long file name") << "Edit3"
                                     << "long"
                                     << "共享的文件名称太长，请修改文件名称！";
+    // The server's limit, 20 MiB unless its settings say otherwise, refused with the server's text.
+    QTest::newRow("file over the limit") << "Edit3"
+                                         << "large"
+                                         << "文件太大，不能超过20 MiB！";
 }
 
 void SharedDocumentsTest::editorChecksBeforeSending()
@@ -323,14 +327,16 @@ void SharedDocumentsTest::editorChecksBeforeSending()
     QStringList opened;
     auto form = list(&opened);
     TForm_OA_Sharedoc_Edit1 editor(form->DBGridEh1, form.get());
-    const QString chosen = writeFile(text == u"long"_s ? QString(47, u'x') + u".txt"_s : u"ok.txt"_s, "ok");
+    const QString chosen = text == u"large"_s
+        ? writeFile(u"large.bin"_s, QByteArray(20 * 1024 * 1024 + 1, 'x'))
+        : writeFile(text == u"long"_s ? QString(47, u'x') + u".txt"_s : u"ok.txt"_s, "ok");
     editor.ChooseFile = [chosen](QWidget *) { return chosen; };
     editor.show();
     QVERIFY(QTest::qWaitForWindowExposed(&editor));
     editor.SpeedButton1->click();
     if (text == u"typed"_s)
         editor.Edit3->setText(writeFile(u"typed.txt"_s, "typed"));
-    else if (text != u"long"_s)
+    else if (text != u"long"_s && text != u"large"_s)
         editor.findChild<QLineEdit *>(box)->setText(text);
     QCOMPARE(answered([&editor] { editor.BitBtn1->click(); }), QStringList { refusal });
     QVERIFY(editor.isVisible());

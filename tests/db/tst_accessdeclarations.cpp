@@ -27,7 +27,9 @@ void AccessDeclarationsTest::declarationsNameWhatExists()
                 QVERIFY2(RightsVocabulary::contains(code), qPrintable(name + u' ' + code));
         }
         QStringList columns = access.serverColumns + access.ownRows.updatableColumns + access.ownRows.ownerOnlyColumns;
-        for (const QString &owner : { access.ownRows.ownerColumn, access.settingsOwner }) {
+        // A counted table names the column its rows are counted by, and only a counted one names it.
+        QCOMPARE(access.quota.kind == OperatorQuota::Kind::None, access.quota.ownerColumn.isEmpty());
+        for (const QString &owner : { access.ownRows.ownerColumn, access.quota.ownerColumn }) {
             if (!owner.isEmpty())
                 columns.append(owner);
         }

@@ -165,11 +165,11 @@ void AccessTest::initTestCase()
     }
     // A salary notice from the administrator to the messenger, and a colleague's leave request to the administrator:
     // each a receiver's copy (flag 1) and a sender's copy (flag 0).
-    db.exec(u"INSERT INTO oa_notice (noticeid, senderid, senddate, recerid, state, content, title, flag, referid) "
-            "VALUES (1, 1, '2024-01-01 08:00:00', 27, 0, '本月工资 8000', '工资', 1, 2), "
-            "(2, 1, '2024-01-01 08:00:00', 27, 0, '本月工资 8000', '工资', 0, 1), "
-            "(3, 28, '2024-01-02 08:00:00', 1, 0, '请假一天', '请假', 1, 4), "
-            "(4, 28, '2024-01-02 08:00:00', 1, 0, '请假一天', '请假', 0, 3)"_s);
+    db.exec(u"INSERT INTO oa_notice (noticeid, senderid, senddate, recerid, state, content, title, flag, referid, "
+            "ownerid) VALUES (1, 1, '2024-01-01 08:00:00', 27, 0, '本月工资 8000', '工资', 1, 2, 27), "
+            "(2, 1, '2024-01-01 08:00:00', 27, 0, '本月工资 8000', '工资', 0, 1, 1), "
+            "(3, 28, '2024-01-02 08:00:00', 1, 0, '请假一天', '请假', 1, 4, 1), "
+            "(4, 28, '2024-01-02 08:00:00', 1, 0, '请假一天', '请假', 0, 3, 28)"_s);
     db.exec(u"UPDATE aa_staff SET idcard = '110101199001011234', salaryaccount = '6222000000000001' "
             "WHERE staffid = 27"_s);
     db.exec(u"INSERT INTO aa_goods (goodsid, tablecode, name) VALUES (901, 'SP-901', '测试空调')"_s);
@@ -618,9 +618,9 @@ void AccessTest::readScopes_data()
     QTest::newRow("anonymous client asks for identity card numbers") << 0 << "aa_staff"
                                                                      << "idcard"
                                                                      << "" << QStringList();
-    QTest::newRow("notices he received and sent") << messenger << "v_oa_notice"
-                                                  << "noticeid,title"
-                                                  << "" << QStringList { u"1|工资"_s, u"2|工资"_s };
+    QTest::newRow("notices: his received copy, not the sender's") << messenger << "v_oa_notice"
+                                                                  << "noticeid,title"
+                                                                  << "" << QStringList { u"1|工资"_s };
     QTest::newRow("another's salary notice asked by its key") << colleague << "v_oa_notice"
                                                               << "noticeid,content"
                                                               << "noticeid=1" << QStringList();
@@ -632,9 +632,9 @@ void AccessTest::readScopes_data()
         << colleague << "aa_staff s inner join v_oa_notice n on n.recerid=s.staffid"
         << "n.noticeid"
         << "s.staffid=27" << QStringList();
-    QTest::newRow("administrator reads his own notices only") << administrator << "v_oa_notice"
-                                                              << "noticeid"
-                                                              << "flag=1" << QStringList { u"1"_s, u"3"_s };
+    QTest::newRow("administrator reads his own copies only") << administrator << "v_oa_notice"
+                                                             << "noticeid"
+                                                             << "" << QStringList { u"2"_s, u"3"_s };
     QTest::newRow("bill log without the password change")
         << messenger << "v_aa_oplog"
         << "logid,opcontent"

@@ -1,6 +1,6 @@
 // What one logged-in operator with few or no rights cannot do to the others, tried over the wire against a real
 // veltrahub process: fill the disk through his settings or oversized texts, read the private notes of others, send
-// notices to everyone, add partners without a form that adds them.
+// notices to everyone, fill the call log, add partners without a form that adds them.
 
 #include "FixtureStaff.h"
 #include "RightsVocabulary.h"
@@ -14,15 +14,18 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 // Staff of the fixture: the clerk and his colleague hold no rights; the registrar may register repairs (维修登记
-// 新增), the messenger may write new internal messages (内部消息 新增).
+// 新增), the messenger may write and delete internal messages (内部消息 新增, 删除).
 constexpr int clerk = 20;
 constexpr int colleague = 21;
 constexpr int registrar = 22;
 constexpr int messenger = 23;
 // The rows each operator may keep per table of his screen settings, as the server is started here.
 constexpr int settingsRows = 30;
+// The call rows each operator may keep, as the server is started here.
+constexpr int callRows = 5;
 
 const QString settingsFull = u"个人设置已达上限（每人30行），请先删除不用的列配置或工具栏按钮！"_s;
+const QString callsFull = u"来电记录已达上限（每人5行），请先删除不用的来电记录！"_s;
 const QString toolbarFields = u"opid,menuitem,btnno,imageno,btnflag"_s;
 
 QString tooLong(const QString &column, int length)
@@ -62,6 +65,14 @@ QJsonArray toolbarOf(int staffId, const QStringList &items)
         QJsonValue(strings(buttons)) };
 }
 
+// AA_Insert1 of one incoming call on line 1 in the name of `staffId`.
+QJsonArray callRow(int staffId)
+{
+    return args({ u"oa_teldetail"_s, u"billdate,telno,tellineno,billtype,recordfile,opid"_s,
+        u"'2024-01-01 08:00:00','02188776655',1,0,'',%1"_s.arg(staffId), u"teldetailid=0"_s, QString(),
+        u"teldetailid"_s });
+}
+
 QJsonArray notice(int sender, const QList<int> &receivers)
 {
     QStringList ids;
@@ -83,8 +94,11 @@ private Q_SLOTS:
     void oversizedTextsChangeNothing_data();
     void oversizedTextsChangeNothing();
     void settingsRowsHaveALimit();
+    void callRowsHaveALimit();
     void privateRowsReadByTheirOwnerOnly_data();
     void privateRowsReadByTheirOwnerOnly();
+    void noticesDeletedByTheirOwnerOnly_data();
+    void noticesDeletedByTheirOwnerOnly();
     void newNoticesNeedTheRight_data();
     void newNoticesNeedTheRight();
     void noticesHaveALimit();
@@ -103,8 +117,8 @@ private:
 
 void OperatorHarmTest::initTestCase()
 {
-    VELTRA_START_SERVER_WITH(
-        m_server, ServerProcess::defaultProgram(), (QVariantMap { { u"MaxSettingsRows"_s, settingsRows } }));
+    VELTRA_START_SERVER_WITH(m_server, ServerProcess::defaultProgram(),
+        (QVariantMap { { u"MaxSettingsRows"_s, settingsRows }, { u"MaxCallRows"_s, callRows } }));
     m_sessions = std::make_unique<StaffSessions>(*m_server);
     Database &db = m_server->sampleSet();
     for (const auto &[staffId, name] : { std::pair { clerk, u"文员"_s }, std::pair { colleague, u"同事"_s },
@@ -112,7 +126,7 @@ void OperatorHarmTest::initTestCase()
         StaffSessions::addStaff(db, staffId, name);
     db.exec(u"INSERT INTO xt_authority (authorityid, name, sysflag) VALUES (60, '登记组', 0), (61, '通知组', 0)"_s);
     db.exec(u"INSERT INTO xt_authoritydetail (authoritydetailid, authorityid, tablecode) VALUES "
-            "(600, 60, '1400103'), (610, 61, '2101203')"_s);
+            "(600, 60, '1400103'), (610, 61, '2101203'), (611, 61, '2101205')"_s);
     db.exec(
         u"INSERT INTO aa_staffauthority (staffauthorityid, staffid, authorityid) VALUES (600, ?, 60), (610, ?, 61)"_s,
         { registrar, messenger });
@@ -121,9 +135,9 @@ void OperatorHarmTest::initTestCase()
     db.exec(u"INSERT INTO oa_study (studyid, opid, title, content, typeflag) VALUES "
             "(1, 1, '私有知识', '备忘', 0), (2, 1, '共享知识', '保养', 1)"_s);
     // A notice from the administrator to the clerk: the receiver's copy and the sender's.
-    db.exec(u"INSERT INTO oa_notice (noticeid, senderid, senddate, recerid, state, content, title, flag, referid) "
-            "VALUES (1, 1, '2024-01-01 08:00:00', 20, 0, '明天盘点', '盘点', 1, 2), "
-            "(2, 1, '2024-01-01 08:00:00', 20, 0, '明天盘点', '盘点', 0, 1)"_s);
+    db.exec(u"INSERT INTO oa_notice (noticeid, senderid, senddate, recerid, state, content, title, flag, referid, "
+            "ownerid) VALUES (1, 1, '2024-01-01 08:00:00', 20, 0, '明天盘点', '盘点', 1, 2, 20), "
+            "(2, 1, '2024-01-01 08:00:00', 20, 0, '明天盘点', '盘点', 0, 1, 1)"_s);
 }
 
 void OperatorHarmTest::cleanupTestCase()
@@ -214,6 +228,34 @@ void OperatorHarmTest::settingsRowsHaveALimit()
         QStringList { QString() });
 }
 
+void OperatorHarmTest::callRowsHaveALimit()
+{
+    Database &db = m_server->sampleSet();
+    const auto calls = [&db](int staffId) {
+        return db.scalar(u"SELECT count(*) FROM oa_teldetail WHERE opid = ?"_s, { staffId }).toInt();
+    };
+    for (int i = 0; i < callRows; ++i)
+        QCOMPARE(as(clerk).callArray(u"AA_Insert1"_s, callRow(clerk)).value(0), QString());
+    QCOMPARE(calls(clerk), callRows);
+
+    // Beyond the limit the call is refused with its reason and no row is added, for the administrator as well.
+    QCOMPARE(as(clerk).callArray(u"AA_Insert1"_s, callRow(clerk)), (QStringList { callsFull, u"0"_s }));
+    QCOMPARE(calls(clerk), callRows);
+    for (int i = 0; i < callRows; ++i)
+        QCOMPARE(as(administrator).callArray(u"AA_Insert1"_s, callRow(administrator)).value(0), QString());
+    QCOMPARE(as(administrator).callArray(u"AA_Insert1"_s, callRow(administrator)).value(0), callsFull);
+
+    // Each operator's rows are his own to count; a deleted row makes room again.
+    QCOMPARE(as(colleague).callArray(u"AA_Insert1"_s, callRow(colleague)).value(0), QString());
+    QCOMPARE(calls(colleague), 1);
+    db.exec(
+        u"DELETE FROM oa_teldetail WHERE teldetailid = (SELECT min(teldetailid) FROM oa_teldetail WHERE opid = ?)"_s,
+        { clerk });
+    QCOMPARE(as(clerk).callArray(u"AA_Insert1"_s, callRow(clerk)).value(0), QString());
+    QCOMPARE(calls(clerk), callRows);
+    db.exec(u"DELETE FROM oa_teldetail"_s);
+}
+
 void OperatorHarmTest::privateRowsReadByTheirOwnerOnly_data()
 {
     QTest::addColumn<int>("staffId");
@@ -255,6 +297,50 @@ void OperatorHarmTest::privateRowsReadByTheirOwnerOnly()
     QCOMPARE(session.callArray(u"AA_GetRowsPages"_s, args(counting)).value(1), QString::number(titles.size()));
     QCOMPARE(session.callArray(u"AA_GetPackData"_s, args(query)), QStringList());
     QCOMPARE(session.fetchProvider().rowCount(), titles.size());
+}
+
+void OperatorHarmTest::noticesDeletedByTheirOwnerOnly_data()
+{
+    QTest::addColumn<int>("staffId");
+    QTest::addColumn<QString>("condition");
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<QList<int>>("kept");
+
+    // Beside the fixture's notice to the clerk (1 his copy, 2 the administrator's), one from the administrator to
+    // the messenger: 11 the messenger's copy, 12 the administrator's.
+    const QString ownOnly = u"操作被阻止！\r\n原因：只能删除本人的数据！"_s;
+    const QList<int> all { 1, 2, 11, 12 };
+    QTest::newRow("without the right") << clerk << "noticeid=1 and ownerid=20"
+                                       << RightsVocabulary::refusal(u"2101205"_s) << all;
+    QTest::newRow("another's copy by its key") << messenger << "noticeid=1" << ownOnly << all;
+    QTest::newRow("another's copy in his name") << messenger << "noticeid=1 and ownerid=20" << ownOnly << all;
+    QTest::newRow("his own or another's") << messenger << "ownerid=23 or noticeid=1" << ownOnly << all;
+    QTest::newRow("every copy") << messenger << "1=1" << ownOnly << all;
+    QTest::newRow("the administrator, another's copy") << administrator << "noticeid=11" << ownOnly << all;
+    QTest::newRow("listed copies, his own among them")
+        << messenger << "noticeid in (1,2,11,12) and ownerid=23" << QString() << QList<int> { 1, 2, 12 };
+    QTest::newRow("the sender's copy; the receiver keeps his")
+        << administrator << "noticeid=12 and ownerid=1" << QString() << QList<int> { 1, 2, 11 };
+}
+
+void OperatorHarmTest::noticesDeletedByTheirOwnerOnly()
+{
+    QFETCH(int, staffId);
+    QFETCH(QString, condition);
+    QFETCH(QString, reply);
+    QFETCH(QList<int>, kept);
+    Database &db = m_server->sampleSet();
+    db.exec(u"INSERT INTO oa_notice (noticeid, senderid, senddate, recerid, state, content, title, flag, referid, "
+            "ownerid) VALUES (11, 1, '2024-01-02 08:00:00', 23, 0, '领工具', '工具', 1, 12, 23), "
+            "(12, 1, '2024-01-02 08:00:00', 23, 0, '领工具', '工具', 0, 11, 1)"_s);
+    const QString answer = as(staffId).callArray(u"AA_Delete1"_s, args({ u"oa_notice"_s, condition })).value(0);
+    const DataSet left = db.select(u"SELECT noticeid FROM oa_notice ORDER BY noticeid"_s);
+    db.exec(u"DELETE FROM oa_notice WHERE noticeid IN (11, 12)"_s);
+    QCOMPARE(answer, reply);
+    QList<int> ids;
+    for (int row = 0; row < left.rowCount(); ++row)
+        ids.append(left.value(row, 0).toInt());
+    QCOMPARE(ids, kept);
 }
 
 void OperatorHarmTest::newNoticesNeedTheRight_data()

@@ -124,6 +124,10 @@ void SchemaEvolutionTest::remakeSet(const Schema &schema)
     set.exec(u"INSERT INTO aa_staff (staffid, tablecode, name, departmentid) VALUES (1, 'S1', '张三', 1)"_s);
     set.exec(u"INSERT INTO aa_company (companyid, tablecode, name, salesmanid) VALUES "
              "(1, 'C1', '客户甲', 1), (2, NULL, '张家港维修站', NULL)"_s);
+    // A notice from 张三 to staff 7: the receiver's copy and the sender's.
+    set.exec(u"INSERT INTO oa_notice (noticeid, senderid, senddate, recerid, content, title, flag, referid) VALUES "
+             "(1, 1, '2024-01-01 08:00:00', 7, '明天盘点', '盘点', 1, 2), "
+             "(2, 1, '2024-01-01 08:00:00', 7, '明天盘点', '盘点', 0, 1)"_s);
     transaction.commit();
 }
 
@@ -149,13 +153,18 @@ void SchemaEvolutionTest::earlierSetGainsWhatItLacks()
     columnOf(schemaTableOf(earlier, "aa_department"), "name").use = Stored; // no sort key yet
     dropView(earlier, "v_oa_callboard");
     dropView(earlier, "v_aa_customerlist"); // it reads aa_company.pt_days
+    Table &notices = schemaTableOf(earlier, "oa_notice");
+    dropColumn(notices, "ownerid"); // filled from each copy's side
+    notices.indexes.pop_back(); // ownerid, senddate
+    dropView(earlier, "v_oa_notice"); // it reads oa_notice.ownerid
     remakeSet(earlier);
     const qsizetype logBefore = m_server->errorLogLines().size();
 
     QVERIFY(startAndStop());
     for (const QString &change : { u"added table aa_customquery"_s, u"added column aa_company.pt_days"_s,
              u"added index aa_staff_departmentid"_s, u"added column aa_department.name_sortkey"_s,
-             u"computed the sort keys of aa_department"_s, u"added the starting rows of aa_roletype"_s }) {
+             u"computed the sort keys of aa_department"_s, u"added the starting rows of aa_roletype"_s,
+             u"added column oa_notice.ownerid"_s, u"filled column oa_notice.ownerid"_s }) {
         QVERIFY2(m_server->startOutput().contains(u"帐套【试用帐套】结构更新："_s + change),
             qPrintable(m_server->startOutput()));
     }
@@ -171,6 +180,8 @@ void SchemaEvolutionTest::earlierSetGainsWhatItLacks()
         QStringList({ u"客户甲"_s, u"张家港维修站"_s }));
     QCOMPARE(column(set, u"SELECT pt_days FROM aa_company ORDER BY companyid"_s), QStringList({ u"30"_s, u"30"_s }));
     QCOMPARE(column(set, u"SELECT name FROM aa_staff"_s), QStringList { u"张三"_s });
+    // Each copy of a notice belongs to its side: the receiver's to the receiver, the sender's to the sender.
+    QCOMPARE(column(set, u"SELECT ownerid FROM oa_notice ORDER BY noticeid"_s), QStringList({ u"7"_s, u"1"_s }));
     const DataSet departments = set.select(u"SELECT name, name_sortkey FROM aa_department ORDER BY departmentid"_s);
     QCOMPARE(departments.rowCount(), 2);
     for (int row = 0; row < departments.rowCount(); ++row)
@@ -278,9 +289,10 @@ void SchemaEvolutionTest::earlierSearchPostingsAreMadeAgain()
     // The upgraded set finds what a like that reads every row finds.
     set.open(m_server->sampleAccountSet());
     if (!sqlite) {
-        QCOMPARE(column(set,
-                     u"SELECT relname FROM pg_class WHERE relname IN ('aa_company_phone_trgm', 'aa_company_phone_grams', "
-                     "'aa_company_name_grams') AND 'gin_pending_list_limit=128' = ANY (reloptions) ORDER BY relname"_s),
+        QCOMPARE(
+            column(set,
+                u"SELECT relname FROM pg_class WHERE relname IN ('aa_company_phone_trgm', 'aa_company_phone_grams', "
+                "'aa_company_name_grams') AND 'gin_pending_list_limit=128' = ANY (reloptions) ORDER BY relname"_s),
             QStringList({ u"aa_company_name_grams"_s, u"aa_company_phone_grams"_s, u"aa_company_phone_trgm"_s }));
     }
     for (const auto &[relation, condition, unsearched] : {

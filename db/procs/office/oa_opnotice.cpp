@@ -24,11 +24,11 @@ void send(Procedures::oa_opnotice::Context &call)
     const int sent = call.run<Procedures::xt_getnewkey>({ u"oa_notice"_s, received }).get<"@iNewkey">();
     const QString now = Formats::now();
     const QString insert = u"INSERT INTO oa_notice (noticeid, senderid, senddate, recerid, content, title, flag, "
-                           "referid) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"_s;
+                           "referid, ownerid) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s;
     const QString &content = call.in<"@content">();
     const QString &title = call.in<"@title">();
-    db.exec(insert, { received, sender, now, receiver, content, title, 1, sent });
-    db.exec(insert, { sent, sender, now, receiver, content, title, 0, received });
+    db.exec(insert, { received, sender, now, receiver, content, title, 1, sent, receiver });
+    db.exec(insert, { sent, sender, now, receiver, content, title, 0, received, sender });
     call.set<"@iTbid">(received);
     call.setReturn(0);
 }

@@ -1,0 +1,208 @@
+// The office against a real server: the 30-second notice fetch and the folders of 内部消息 over 1,000,000 notices
+// (goals: a fetch under 5 ms, a folder drawn under 100 ms), a 10 MiB shared document uploaded and downloaded
+// (goal: each under 1 s) and a category subtree of 知识库目录 holding a tenth as many knowledge items, 100,000
+// (goal: drawn under 100 ms). Prints the figures; asserts nothing. Runs on the backend CTest's variables choose
+// (VELTRA_TEST_BACKEND, VELTRA_TEST_PG_SERVER).
+//   officebench [notices]      (default 1000000)
+
+#include "BenchSupport.h"
+#include "ClientFixture.h"
+#include "Database.h"
+#include "FormBench.h"
+#include "ModalAnswers.h"
+#include "core/ClientSession.h"
+#include "core/ServerMethodsClient.h"
+#include "kit/ListView.h"
+#include "kit/TreeView.h"
+#include "office/Oa_notice.h"
+#include "office/Oa_sharedoc.h"
+#include "office/Oa_sharedoc_edit1.h"
+#include "office/Oa_studyitem.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+// The staff who write to each other: the administrator the bench logs in as and 199 colleagues.
+constexpr int firstStaff = formBenchAdministrator;
+constexpr int staffCount = 200;
+
+// Notices 1..count between the staff, each a receiver's copy and a sender's, the newest today; all read but the
+// last few to the administrator, which his fetches hand out.
+void fillNotices(const ServerProcess &server, int count)
+{
+    Database set;
+    set.open(server.sampleAccountSet());
+    set.exec(u"DELETE FROM oa_notice"_s);
+    set.exec(u"DELETE FROM aa_staff WHERE staffid > ? AND staffid < ?"_s, { firstStaff + 1, firstStaff + staffCount });
+    Transaction transaction(set);
+    set.exec(u"INSERT INTO aa_staff (staffid, tablecode, name) "
+             "WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+             "SELECT ? + i, 'YG' || i, '同事' || i FROM n"_s,
+        { staffCount - 1, firstStaff });
+    // Receivers' copies take the odd keys, senders' the even ones.
+    set.exec(u"INSERT INTO oa_notice (noticeid, senderid, senddate, recerid, content, title, state, prompted, flag, "
+             "referid) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+             "SELECT 2 * i - 1, ? + i % ?, "_s
+            + daysBackFromToday(set, 1000)
+            + u" || ' 09:00:00', ? + (i * 7 + 1) % ?, '内容' || i, '标题' || i, 1, 1, 1, 2 * i FROM n"_s,
+        { count, firstStaff, staffCount, count, firstStaff, staffCount });
+    set.exec(u"UPDATE oa_notice SET ownerid = recerid"_s);
+    set.exec(u"INSERT INTO oa_notice (noticeid, senderid, senddate, recerid, recdate, state, content, title, flag, "
+             "referid, prompted, ownerid) SELECT noticeid + 1, senderid, senddate, recerid, recdate, state, content, "
+             "title, 0, noticeid, 0, senderid FROM oa_notice"_s);
+    set.exec(u"UPDATE oa_notice SET state = 0, prompted = 0 WHERE flag = 1 AND recerid = ? AND noticeid > ?"_s,
+        { firstStaff, 2 * (count - staffCount * 5) });
+    transaction.commit();
+    if (set.dialect() == SqlDialect::PostgreSQL)
+        set.exec(u"ANALYZE"_s);
+    settleLog(set);
+}
+
+// Shows a step's rows in the box's list and reports how long it took with the rows shown.
+void measureList(const QString &what, ListView &list, const std::function<void()> &step)
+{
+    QElapsedTimer timer;
+    timer.start();
+    step();
+    list.viewport()->repaint();
+    QApplication::processEvents();
+    report(u"%1: %2 ms, %3 rows"_s.arg(what).arg(timer.nsecsElapsed() / 1e6, 0, 'f', 1).arg(list.count()));
+}
+
+void runNotices(const ServerProcess &server, int rows)
+{
+    fillAndReport(u"%1 notices among %2 staff"_s.arg(rows).arg(staffCount), [&] { fillNotices(server, rows); });
+    const QString me = QString::number(firstStaff);
+    int handedOut = 0;
+    timeRequests(u"30-second fetch"_s, u"fetches"_s, 50, [&] {
+        const NoticeReply reply = Session().ServerProxy->OA_OPnotice({ 2, firstStaff, {}, {}, 1, 0, { me } });
+        handedOut += reply.hasNotice() ? 1 : 0;
+        return reply.message == u"暂无消息！"_s ? QString() : reply.message;
+    });
+    report(u"  of which %1 handed out a new notice"_s.arg(handedOut));
+    TForm_OA_Notice box;
+    box.resize(1200, 700);
+    QElapsedTimer made;
+    made.start();
+    box.show();
+    waitUntilExposed(box);
+    report(u"内部消息 opened on today's received copies: %1 ms, %2 rows"_s.arg(made.elapsed())
+               .arg(box.DBGridEh1->count()));
+    const QStringList folders { u"收件箱"_s, u"收件箱 今天"_s, u"收件箱 昨天"_s, u"收件箱 本月"_s, u"发件箱"_s,
+        u"发件箱 今天"_s, u"发件箱 昨天"_s, u"发件箱 本月"_s };
+    for (int folder = 0; folder < folders.size(); ++folder)
+        measureList(folders.at(folder), *box.DBGridEh1, [&] { box.TreeView1->selectKey(folder + 1); });
+    box.Edit1->setText(u"标题1"_s);
+    measureList(u"发件箱 本月, quick search \"标题1\""_s, *box.DBGridEh1, [&] { box.Search(); });
+}
+
+void runDocuments(const ServerProcess &server)
+{
+    ClientFixture::exec(server, u"DELETE FROM oa_sharedoc"_s);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"plan.doc"_s);
+    QByteArray bytes(10 * 1024 * 1024, Qt::Uninitialized);
+    QRandomGenerator(7).fillRange(reinterpret_cast<quint32 *>(bytes.data()), bytes.size() / 4);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+        report(u"the 10 MiB file was not written"_s);
+        return;
+    }
+    file.close();
+    TForm_OA_Sharedoc list;
+    list.OpenFile = [](const QString &) {};
+    list.show();
+    QApplication::processEvents();
+    {
+        TForm_OA_Sharedoc_Edit1 editor(list.DBGridEh1, &list);
+        editor.ChooseFile = [path](QWidget *) { return path; };
+        editor.show();
+        QApplication::processEvents();
+        editor.SpeedButton1Click();
+        editor.Edit1->setText(u"计划"_s);
+        QElapsedTimer timer;
+        timer.start();
+        const bool saved = editor.SaveDocument();
+        report(u"共享文档: upload of 10 MiB: %1 ms%2"_s.arg(timer.nsecsElapsed() / 1e6, 0, 'f', 1)
+                   .arg(saved ? QString() : u" (refused)"_s));
+    }
+    list.DBGridEh1->setCurrentRow(0);
+    QElapsedTimer timer;
+    timer.start();
+    list.DownloadClick();
+    const qint64 downloaded = QFileInfo(TForm_OA_Sharedoc::downloadPath(u"PLAN.DOC"_s)).size();
+    report(
+        u"共享文档: download of 10 MiB: %1 ms, %2 bytes"_s.arg(timer.nsecsElapsed() / 1e6, 0, 'f', 1).arg(downloaded));
+}
+
+// Two top categories of knowledge items, 技术 (001, with 维修 and 安装 under it) and 销售 (002), `perCategory` items in
+// each top category's subtree, a tenth of them private and the rest shared.
+void fillKnowledge(const ServerProcess &server, int perCategory)
+{
+    Database set;
+    set.open(server.sampleAccountSet());
+    set.exec(u"DELETE FROM oa_study"_s);
+    set.exec(u"DELETE FROM oa_studytype"_s);
+    Transaction transaction(set);
+    set.exec(u"INSERT INTO oa_studytype (studytypeid, name, levelcode, parentid, useflag) VALUES "
+             "(1, '技术', '001', -1, 0), (2, '维修', '001001', 1, 0), (3, '安装', '001002', 1, 0), "
+             "(4, '销售', '002', -1, 0)"_s);
+    set.exec(u"INSERT INTO oa_study (studyid, studytypeid, title, content, opid, optime, typeflag) "
+             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+             "SELECT i, CASE WHEN i % 2 = 0 THEN 4 ELSE 1 + i % 3 END, '知识' || i, '内容' || i, ? + i % 5, "
+             "'2026-01-01 08:00:00', CASE WHEN i % 10 = 0 THEN 0 ELSE 1 END FROM n"_s,
+        { 2 * perCategory, firstStaff });
+    transaction.commit();
+    if (set.dialect() == SqlDialect::PostgreSQL)
+        set.exec(u"ANALYZE"_s);
+    settleLog(set);
+}
+
+void runKnowledge(const ServerProcess &server, int rows)
+{
+    const int perCategory = rows / 10;
+    fillAndReport(u"%1 knowledge items in each of two category subtrees"_s.arg(perCategory),
+        [&] { fillKnowledge(server, perCategory); });
+    // A refused read shows its message: it is closed and reported.
+    ModalAnswers refusals;
+    auto reportRefusals = [&refusals, shown = qsizetype(0)]() mutable {
+        for (; shown < refusals.unexpected().size(); ++shown)
+            report(u"  refused: "_s + refusals.unexpected().at(shown));
+    };
+    TForm_OA_StudyItem form;
+    form.resize(1200, 700);
+    QElapsedTimer made;
+    made.start();
+    form.show();
+    waitUntilExposed(form);
+    report(u"知识库目录 opened on every item: %1 ms, %2 rows"_s.arg(made.elapsed()).arg(form.DBGridEh1->count()));
+    reportRefusals();
+    for (const auto &[key, name] : { std::pair { 1, u"技术 (001 and its two subcategories)"_s },
+             std::pair { 2, u"维修 (001001)"_s }, std::pair { 4, u"销售 (002)"_s } }) {
+        measureList(u"知识库目录 "_s + name, *form.DBGridEh1, [&] {
+            form.TreeView1->selectKey(key);
+            form.TreeView1Click();
+        });
+        reportRefusals();
+    }
+}
+
+void run(ServerProcess &server, int rows)
+{
+    runNotices(server, rows);
+    runDocuments(server);
+    runKnowledge(server, rows);
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return runFormBench(argc, argv, run);
+}
