@@ -19,6 +19,7 @@
 #include "partners/PartnerForms.h"
 #include "purchase/PurchaseForms.h"
 #include "repair/RepairForms.h"
+#include "reports/ReportForms.h"
 #include "sales/SalesForms.h"
 #include "staff/StaffForms.h"
 #include "stock/StockForms.h"
@@ -44,6 +45,7 @@ void registerAreaForms()
     registerPurchaseForms();
     registerMoneyForms();
     registerOfficeForms();
+    registerReportForms();
     // Some areas add their grid layouts only here: the program shows every layout the tests see.
     installAreaDefaults();
 }
@@ -73,6 +75,7 @@ void installAreaDefaults()
     registerCheckaccountGridDefaults();
     registerCashGridDefaults();
     registerOfficeGridDefaults();
+    registerReportGridDefaults();
     installBaseDataPickers();
     installCustomerPickers();
     installGoodsPickers();

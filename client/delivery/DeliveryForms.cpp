@@ -4,6 +4,7 @@
 #include "delivery/Ex_control.h"
 #include "delivery/Ex_detail1.h"
 #include "delivery/Ex_finish.h"
+#include "delivery/Ex_groupcondition.h"
 #include "delivery/Ex_query1.h"
 #include "delivery/Ex_reg.h"
 #include "shell/FormRegistry.h"
@@ -19,4 +20,6 @@ void registerDeliveryForms()
     FormRegistry::addFormOnce<TForm_EX_Finish>(u"TForm_EX_Finish"_s);
     FormRegistry::addFormOnce<TForm_EX_Query1>(u"TForm_EX_Query1"_s);
     FormRegistry::addBillViewerOnce<TForm_EX_Detail1>(BillKind::Delivery);
+    // The delivery reports' 更多条件....
+    FormRegistry::addFormOnce<TForm_EX_GroupCondition>(u"TForm_EX_GroupCondition"_s);
 }

@@ -4,6 +4,7 @@
 #include "core/ClientRequests.h"
 #include "core/SharedFunctions.h"
 #include "kit/ComboChoices.h"
+#include "templates/PickBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,37 +22,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-// A list of (name, id) entries read at its first drop-down, after an empty entry of id 0; a failed read leaves it
-// empty, and the next drop-down tries again.
-class PickBox : public QComboBox
-{
-public:
-    PickBox(QWidget *parent, QString table, QString key, QString where)
-        : QComboBox(parent), m_table(std::move(table)), m_key(std::move(key)), m_where(std::move(where))
-    {
-    }
-
-    void showPopup() override
-    {
-        if (count() == 0)
-            fill();
-        QComboBox::showPopup();
-    }
-
-    void fill()
-    {
-        const std::optional<DataSet> rows = queryRows({ 0, m_table, u"name,"_s + m_key, u"name asc"_s, 1, m_where });
-        if (!rows)
-            return;
-        fillChoices(this, *rows, u"name"_s, m_key);
-    }
-
-private:
-    QString m_table;
-    QString m_key;
-    QString m_where;
-};
-
 // A range bound as the number it reads: whatever reads no number counts as 0.
 double boundOf(const QLineEdit *box)
 {

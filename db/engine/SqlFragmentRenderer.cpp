@@ -8,6 +8,7 @@
 #include "TextOrder.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -747,6 +748,22 @@ RenderedSql Renderer::exists(const FromClause &from, const Node *where)
     }
     statement.sql += QStringLiteral(" LIMIT 1");
     return finish(statement);
+}
+
+std::pair<RenderedSql, RenderedSql> Renderer::scopedSource(
+    const FromClause &from, const std::vector<const Node *> &conditions)
+{
+    Scope scope;
+    m_slot = QStringLiteral("table expression");
+    const Piece source = fromClause(from, scope);
+    m_slot = QStringLiteral("condition");
+    std::vector<Piece> parts;
+    for (const Node *condition : conditions) {
+        Piece part = predicate(*condition, { &scope, true, false });
+        part.sql = QLatin1Char('(') + part.sql + QLatin1Char(')');
+        parts.push_back(part);
+    }
+    return { finish(source), finish(join(parts, QStringLiteral(" AND "))) };
 }
 
 RenderedSql Renderer::condition(const FromClause &from, const Node &where)
@@ -1710,8 +1727,49 @@ Piece Renderer::logical(const Node &node, const ExpressionRules &rules)
     return result;
 }
 
+// A date column's day compared with a day, "convert(nvarchar,a.billdate,23)>='2012-08-01'": the column itself
+// compared with the day's bounds (a day's time of day sorts after the day), so that an index of the column reads
+// the period. Nothing for a comparison of another form, which is rendered as written.
+std::optional<Piece> Renderer::dayRange(const Node &node, const ExpressionRules &rules)
+{
+    static const QHash<QString, QString> mirrored { { QStringLiteral("="), QStringLiteral("=") },
+        { QStringLiteral("<"), QStringLiteral(">") }, { QStringLiteral(">"), QStringLiteral("<") },
+        { QStringLiteral("<="), QStringLiteral(">=") }, { QStringLiteral(">="), QStringLiteral("<=") } };
+    if (!mirrored.contains(node.text))
+        return std::nullopt;
+    const Node *converted = node.children[0].get();
+    const Node *day = node.children[1].get();
+    QString op = node.text;
+    if (converted->kind != NodeKind::Convert) {
+        std::swap(converted, day);
+        op = mirrored.value(op);
+    }
+    if (converted->kind != NodeKind::Convert || day->kind != NodeKind::String
+        || converted->type.base != TypeSpec::Base::Text || converted->children.size() != 2
+        || converted->children[0]->kind != NodeKind::Column || converted->children[1]->kind != NodeKind::Number
+        || converted->children[1]->text != u"23" || (converted->type.length > 0 && converted->type.length < 10))
+        return std::nullopt;
+    static const QRegularExpression dayForm(QStringLiteral(R"(^\d{4}-\d\d-\d\d$)"));
+    const QDate date = QDate::fromString(day->text, Qt::ISODate);
+    if (!dayForm.match(day->text).hasMatch() || !date.isValid())
+        return std::nullopt;
+    const Piece column = value(*converted->children[0], rules);
+    if (!isDate(column.type))
+        return std::nullopt;
+    const Piece first = stringLiteral(date.toString(Qt::ISODate));
+    const Piece next = stringLiteral(date.addDays(1).toString(Qt::ISODate));
+    if (op == u"=")
+        return compose(
+            QStringLiteral("{0} >= {1} AND {0} < {2}"), { &column, &first, &next }, ValueType::Boolean, true);
+    const bool fromNextDay = op == u">" || op == u"<=";
+    const QString pattern = op.startsWith(u'>') ? QStringLiteral("{0} >= {1}") : QStringLiteral("{0} < {1}");
+    return compose(pattern, { &column, fromNextDay ? &next : &first }, ValueType::Boolean, true);
+}
+
 Piece Renderer::comparison(const Node &node, const ExpressionRules &rules)
 {
+    if (std::optional<Piece> range = dayRange(node, rules))
+        return *range;
     Piece left = operand(value(*node.children[0], rules));
     Piece right = operand(value(*node.children[1], rules));
     unify({ &left, &right });

@@ -81,6 +81,10 @@ public:
         RenderedSql *storedRows = nullptr, std::vector<RenderedSql> *storedValues = nullptr);
     RenderedSql remove(const TableRef &table, const Node &where);
     RenderedSql condition(const FromClause &from, const Node &where);
+    // The table expression as the caller reads it (his rows of each relation) and the conditions on it, each
+    // parenthesised, joined by AND (empty without conditions).
+    std::pair<RenderedSql, RenderedSql> scopedSource(
+        const FromClause &from, const std::vector<const Node *> &conditions);
 
 private:
     // How a like on a searched column names its candidates on SQLite: driven from the keys posted under the
@@ -159,6 +163,7 @@ private:
     Piece numberOperation(const QString &op, Piece left, Piece right) const;
     Piece logical(const Node &node, const ExpressionRules &rules);
     Piece comparison(const Node &node, const ExpressionRules &rules);
+    std::optional<Piece> dayRange(const Node &node, const ExpressionRules &rules);
     // A like's two tests where the postings name its candidates: the candidates, and the match that re-checks them
     // and holds only where they do.
     struct LikeParts

@@ -350,3 +350,21 @@ RenderedSql SqlFragmentTranslator::condition(
         return {};
     return Renderer(m_catalog, m_dialect, m_caller).condition(from, *where);
 }
+
+SqlFragmentTranslator::ScopedSource SqlFragmentTranslator::scopedSource(
+    const QString &serverTableExpression, const QStringList &conditions, int maxConditionLength) const
+{
+    for (const QString &condition : conditions)
+        checkLength(condition, maxConditionLength, "condition");
+    const FromClause from = Parser(serverTableExpression, QStringLiteral("table expression")).tableExpression();
+    std::vector<NodePtr> parsed;
+    std::vector<const Node *> nodes;
+    for (const QString &condition : conditions) {
+        if (NodePtr where = parseCondition(condition)) {
+            nodes.push_back(where.get());
+            parsed.push_back(std::move(where));
+        }
+    }
+    auto [source, where] = Renderer(m_catalog, m_dialect, m_caller).scopedSource(from, nodes);
+    return { std::move(source), std::move(where) };
+}

@@ -143,6 +143,17 @@ public:
     RenderedSql condition(const QString &serverTableExpression, const QString &condition,
         int maxConditionLength = FragmentLimits::queryCondition) const;
 
+    // A report's rows: the server's table expression as the caller reads it (his rows of each relation, under the
+    // names the expression gives them) and the client's conditions on it, each rendered alone and parenthesised,
+    // joined by AND; blank conditions are left out (no conditions: an empty `where`).
+    struct ScopedSource
+    {
+        RenderedSql from;
+        RenderedSql where;
+    };
+    ScopedSource scopedSource(const QString &serverTableExpression, const QStringList &conditions,
+        int maxConditionLength = FragmentLimits::queryCondition) const;
+
 private:
     RenderedSql insert(const QString &table, const QString &fieldList, const QString &valueList,
         const QVariantList &trailingValues, int maxValueListLength, CheckedWrite *checked) const;

@@ -237,15 +237,18 @@ std::vector<Table> billTables()
                 { "typeflag", Integer, "NOT NULL DEFAULT 0" } }),
 
         // Deliveries: the goods delivered or fetched and the staff who go.
-        billHead("ex_express", "expressid",
-            { { "billtype", Integer, "NOT NULL DEFAULT 0" }, { "customerid", Integer }, { "shopid", Integer },
-                { "deliveryid", Integer }, { "replaceamt", Amount, "NOT NULL DEFAULT 0" }, { "chargeshopid", Integer },
-                { "shopamt", Amount, "NOT NULL DEFAULT 0" }, { "deliveryamt", Amount, "NOT NULL DEFAULT 0" },
-                { "shopchargeflag", Flag }, { "deliverychargeflag", Flag }, { "visited", Flag }, totalQty,
-                { "linkman", Text }, { "phone", Text }, { "adr", Text }, { "startordertime", DateTime },
-                { "endordertime", DateTime }, { "shopno", Text }, { "buydate", Date }, { "invoiceno", Text },
-                { "carno", Text }, { "myno", Text }, { "priorityid", Integer }, { "serviceplanid", Integer },
-                { "serviceplanremark", Text } }),
+        // The service reports read the closed deliveries of a period by their bill or audit date.
+        withIndexes(
+            billHead("ex_express", "expressid",
+                { { "billtype", Integer, "NOT NULL DEFAULT 0" }, { "customerid", Integer }, { "shopid", Integer },
+                    { "deliveryid", Integer }, { "replaceamt", Amount, "NOT NULL DEFAULT 0" },
+                    { "chargeshopid", Integer }, { "shopamt", Amount, "NOT NULL DEFAULT 0" },
+                    { "deliveryamt", Amount, "NOT NULL DEFAULT 0" }, { "shopchargeflag", Flag },
+                    { "deliverychargeflag", Flag }, { "visited", Flag }, totalQty, { "linkman", Text },
+                    { "phone", Text }, { "adr", Text }, { "startordertime", DateTime }, { "endordertime", DateTime },
+                    { "shopno", Text }, { "buydate", Date }, { "invoiceno", Text }, { "carno", Text }, { "myno", Text },
+                    { "priorityid", Integer }, { "serviceplanid", Integer }, { "serviceplanremark", Text } }),
+            { { "billstate, billdate" }, { "billstate, empdate" } }),
         goodsLines("ex_expressdetail", "expressdetailid", "expressid",
             { { "storeid", Integer }, { "goodsid", Integer }, { "qty", Amount, "NOT NULL DEFAULT 0" },
                 { "referbilltype", Integer, "NOT NULL DEFAULT 0" }, { "referbillid", Integer, "NOT NULL DEFAULT 0" },

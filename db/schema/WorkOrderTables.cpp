@@ -25,7 +25,8 @@ using enum Kind;
 // The head of an installation or repair work order: the columns both kinds share, then the kind's own. Work
 // orders are written only through their own procedures (registration, editor, state moves, settlement): the
 // generic row methods read them and write nothing. `stateKey` ("billstate, <key>"): the index of the lists of one
-// state, newest first, which walks to any of their pages in order. A search of the lists by a customer's, brand's or
+// state, newest first, which walks to any of their pages in order; the service reports read the closed orders of a
+// period by their bill or audit date. A search of the lists by a customer's, brand's or
 // category's name reads the orders of the ones it finds by their indexes.
 Table workOrder(const char *name, const char *key, const char *stateKey, std::vector<Column> own)
 {
@@ -108,8 +109,8 @@ Table workOrder(const char *name, const char *key, const char *stateKey, std::ve
             { "empid", Integer },
             { "empdate", DateTime },
         },
-        { { "billcode" }, { "billstate, billdate" }, { stateKey }, { "batchchargeid" }, { "customerid" }, { "brandid" },
-            { "goodstypeid" }, { .columns = "billdate", .byDay = true } },
+        { { "billcode" }, { "billstate, billdate" }, { "billstate, empdate" }, { stateKey }, { "batchchargeid" },
+            { "customerid" }, { "brandid" }, { "goodstypeid" }, { .columns = "billdate", .byDay = true } },
         nullptr, { .rows = workOrderScope(key) } };
     table.columns.insert(table.columns.end(), own.begin(), own.end());
     // The lists open on the orders of a state, or of every state, with their count.

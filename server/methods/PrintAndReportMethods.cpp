@@ -133,6 +133,17 @@ DataSet reportRows(TServerMethods1 &session, MethodCall &call, const ReportArray
         .takeRows();
 }
 
+// A report is the operator's who may open a window that sends it: any of the browse rights its line names. A report
+// without a line is refused by its procedure (and logged); one whose line names no rights is every operator's.
+RightsRequirements reportRights(const QJsonArray &params)
+{
+    const ReportRequest report = ReportRequest::fromWire(params.at(0).toArray());
+    const QStringList rights = Reports::reportQueries().rights(Reports::ReportGroup(report.group), report.report);
+    if (rights.isEmpty())
+        return {};
+    return { RightsRequirement::anyOf(rights) };
+}
+
 // Streams the rows of one report; they stay in MyQuery until the session's next query. After a failure,
 // logged, the data set is empty.
 QJsonValue allReport(TServerMethods1 &session, const QJsonArray &params)
@@ -150,10 +161,10 @@ QJsonValue allReport(TServerMethods1 &session, const QJsonArray &params)
 
 void registerPrintAndReportMethods()
 {
-    // A print needs the print right of its layout and reads the bills the operator reads in the lists; the reports
-    // read through the rights of the rows they read.
+    // A print needs the print right of its layout and reads the bills the operator reads in the lists; a report needs
+    // the browse right of a window that sends it and reads through the rights of the rows it reads.
     TServerMethods1::addMethod({ u"PR_Print"_s, { Kind::Array }, print, TServerMethods1::Access::Operator, {},
         printRights, MethodRights::messageReply() });
-    TServerMethods1::addMethod({ u"RE_AllReport"_s, { Kind::Array }, allReport, TServerMethods1::Access::Operator, {},
-        MethodRights::everyone() });
+    TServerMethods1::addMethod(
+        { u"RE_AllReport"_s, { Kind::Array }, allReport, TServerMethods1::Access::Operator, {}, reportRights });
 }

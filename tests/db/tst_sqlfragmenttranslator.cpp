@@ -84,6 +84,8 @@ private Q_SLOTS:
     void clientFragments();
     void results_data();
     void results();
+    void dayComparisonsReadTheColumn_data();
+    void dayComparisonsReadTheColumn();
     void writes_data();
     void writes();
     void serverStatements_data();
@@ -280,6 +282,26 @@ void SqlFragmentTranslatorTest::results_data()
                                                  << "" << -1 << 0 << QStringList { u"1"_s };
     QTest::newRow("birthdays within a week") << "v_aa_birthday a"
                                              << "name" << birthdays << "" << -1 << 0 << QStringList { u"近"_s };
+    // A day of a date-time column compared with a day reads the column's range of that day.
+    const QString some = QStringLiteral("a.repairid in (4,5,6) and ");
+    const QStringList dayComparisons[] = {
+        { u"convert(nvarchar,a.empdate,23)='2012-08-31'"_s, u"4"_s },
+        { u"convert(nvarchar,a.empdate,23)<='2012-08-31'"_s, u"4"_s },
+        { u"convert(nvarchar,a.empdate,23)<'2012-09-01'"_s, u"4"_s },
+        { u"convert(nvarchar,a.empdate,23)>'2012-08-31'"_s, u"5"_s },
+        { u"convert(nvarchar,a.empdate,23)>='2012-09-01'"_s, u"5"_s },
+        { u"'2012-09-01'<=convert(nvarchar,a.empdate,23)"_s, u"5"_s },
+        { u"'2012-08-31'>=convert(varchar(10),a.empdate,23)"_s, u"4"_s },
+        { u"convert(nvarchar,a.empdate,23)>='2012-08-31' and convert(nvarchar,a.empdate,23)<'2012-09-01'"_s, u"4"_s },
+        { u"convert(nvarchar,a.billdate,23)='2012-09-01'"_s, u"6"_s },
+        { u"convert(nvarchar,a.empdate,23)<>'2012-08-31'"_s, u"5"_s }, // written as it stands
+        { u"convert(nvarchar,a.empdate,23)>='2012-09'"_s, u"5"_s }, // no day: compared as text
+    };
+    for (const QStringList &comparison : dayComparisons) {
+        QTest::addRow("day comparison %s", qPrintable(comparison.at(0)))
+            << "v_rp_repair a"
+            << "repairid" << some + comparison.at(0) << "" << -1 << 0 << comparison.mid(1);
+    }
     QTest::newRow("plus joins texts") << "aa_company"
                                       << "name+'/'+phone"
                                       << "name+phone like '%三138%'"
@@ -464,6 +486,42 @@ void SqlFragmentTranslatorTest::results()
             qPrintable(dialectName(dialect) + QStringLiteral(": ") + actual.join(QStringLiteral("; "))
                 + QStringLiteral("\n") + rendered.text));
     }
+}
+
+void SqlFragmentTranslatorTest::dayComparisonsReadTheColumn_data()
+{
+    QTest::addColumn<QString>("condition");
+    QTest::addColumn<QString>("rendered"); // on SQLite
+    QTest::addColumn<QVariantList>("bindings");
+
+    QTest::newRow("on the day") << u"convert(nvarchar,a.billdate,23)='2012-12-31'"_s
+                                << u"a.billdate >= ? AND a.billdate < ?"_s
+                                << QVariantList { u"2012-12-31"_s, u"2013-01-01"_s };
+    QTest::newRow("up to the day") << u"convert(nvarchar,a.empdate,23)<='2012-02-28'"_s << u"a.empdate < ?"_s
+                                   << QVariantList { u"2012-02-29"_s };
+    QTest::newRow("after the day") << u"convert(nvarchar,a.empdate,23)>'2012-08-31'"_s << u"a.empdate >= ?"_s
+                                   << QVariantList { u"2012-09-01"_s };
+    QTest::newRow("from the day") << u"convert(nvarchar,a.empdate,23)>='2012-08-01'"_s << u"a.empdate >= ?"_s
+                                  << QVariantList { u"2012-08-01"_s };
+    QTest::newRow("before the day") << u"convert(nvarchar,a.empdate,23)<'2012-09-01'"_s << u"a.empdate < ?"_s
+                                    << QVariantList { u"2012-09-01"_s };
+    QTest::newRow("the day first") << u"'2012-08-01'<=convert(nvarchar,a.empdate,23)"_s << u"a.empdate >= ?"_s
+                                   << QVariantList { u"2012-08-01"_s };
+}
+
+// The column itself, not its text, is compared, so that its index reads the period.
+void SqlFragmentTranslatorTest::dayComparisonsReadTheColumn()
+{
+    QFETCH(QString, condition);
+    QFETCH(QString, rendered);
+    QFETCH(QVariantList, bindings);
+    const SqlFragmentTranslator translator(FragmentFixture::catalog(), SqlDialect::SQLite, Caller::server());
+    const RenderedSql sql = translator.condition(u"v_rp_repair a"_s, condition);
+    QCOMPARE(QString(sql.text).remove(u'"'), rendered);
+    QCOMPARE(sql.bindings, bindings);
+    const SqlFragmentTranslator postgres(FragmentFixture::catalog(), SqlDialect::PostgreSQL, Caller::server());
+    QVERIFY2(!postgres.condition(u"v_rp_repair a"_s, condition).text.contains(u"substr"_s),
+        qPrintable(postgres.condition(u"v_rp_repair a"_s, condition).text));
 }
 
 void SqlFragmentTranslatorTest::writes_data()

@@ -16,6 +16,9 @@
 #include <QList>
 #include <QMutex>
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 namespace Reports {
 
@@ -64,12 +67,15 @@ struct ReportRequest
 template<typename Section, typename Request> class DispatchTable
 {
 public:
-    using Query = DataSet (*)(Database &db, const Caller &caller, const Request &request);
+    using Query = std::function<DataSet(Database &db, const Caller &caller, const Request &request)>;
     struct Line
     {
         Section section;
         int number;
         Query query;
+        // The rights that admit a caller, any one of them: the browse rights of the windows that send the request.
+        // None: every operator (the rows are guarded by the rights of the rows read).
+        QStringList rights = {};
     };
 
     // `what` names the requests in messages ("打印类型", "报表"). A number listed twice stops the program: one of
@@ -82,13 +88,15 @@ public:
     // Runs the section's query of the number; throws DatabaseError naming the procedure when there is none.
     DataSet run(Section section, int number, const QString &procedure, Database &db, const Caller &caller,
         const Request &request) const;
+    // The rights of the section's line of the number; none when it has no line or the line names none.
+    QStringList rights(Section section, int number) const;
 
 private:
     static quint64 key(Section section, int number) { return (quint64(section) << 32) | quint32(number); }
 
     const char *m_what;
     mutable QMutex m_mutex;
-    QHash<quint64, Query> m_queries;
+    QHash<quint64, Line> m_lines;
 };
 
 using PrintQueries = DispatchTable<PrintModule, PrintRequest>;

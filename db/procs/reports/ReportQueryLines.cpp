@@ -1,5 +1,6 @@
-// The report queries: one line per report number of a group, its query in a file of its own in this folder,
-// declared here beside its line:
+// The report queries: one line per report number of a group. A report declared as a query (ReportQuery.h) joins with
+// its family's declarations (report_services.cpp: the service day and month reports); a query of its own lives
+// in a file of its own in this folder, declared here beside its line:
 //
 //     DataSet salaryTotals(Database &db, const Caller &caller, const ReportRequest &request); //
 //     report_salarytotals.cpp
@@ -9,16 +10,23 @@
 // Purchasing report 0 is served by re_pp_report2 and sales report 23 by re_ss_report2 (with `numbers`); their
 // lines are written like the others.
 
-#include "ReportQueries.h"
+#include "ReportQuery.h"
 
 namespace Reports {
 
+QList<DeclaredReport> declaredReports()
+{
+    return serviceReports();
+}
+
 ReportQueries &reportQueries()
 {
-    static ReportQueries queries("报表",
-        {
-            // { ReportGroup::Accounts, 14, &salaryTotals },
-        });
+    static ReportQueries queries("报表", [] {
+        QList<ReportQueries::Line> lines;
+        for (const DeclaredReport &report : declaredReports())
+            lines << reportLine(report);
+        return lines;
+    }());
     return queries;
 }
 

@@ -1,0 +1,23 @@
+#include "reports/ReportForms.h"
+
+#include "shell/FormRegistry.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+QList<ReportDeclaration> reportDeclarations()
+{
+    return serviceReportDeclarations();
+}
+
+void registerReportForms()
+{
+    registerReportGridDefaults();
+    ReportWindow::setForms(
+        { [](const QString &className, QWidget *owner) { return FormRegistry::makeFormOrSay(className, owner); },
+            [](BillKind kind, int billId, QWidget *owner) { FormRegistry::openBill(kind, billId, false, owner); } });
+    for (const ReportDeclaration &declaration : reportDeclarations()) {
+        if (!FormRegistry::hasForm(declaration.className))
+            FormRegistry::addForm(
+                declaration.className, [declaration](QWidget *owner) { return new ReportWindow(declaration, owner); });
+    }
+}

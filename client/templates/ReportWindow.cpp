@@ -1,0 +1,580 @@
+#include "templates/ReportWindow.h"
+
+#include "core/ClientRequests.h"
+#include "core/ClientSession.h"
+#include "core/ServerMethodsClient.h"
+#include "core/SharedFunctions.h"
+#include "core/Xt_myhint.h"
+#include "kit/DateBox.h"
+#include "kit/ListView.h"
+#include "kit/PanelStatusBar.h"
+#include "templates/ConditionDialog.h"
+#include "templates/ListLook.h"
+#include "templates/PickBox.h"
+
+#include "MessageBoxes.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QEventLoop>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+constexpr int firstYear = 2010;
+
+QToolButton *reportButton(QWidget *parent, const char *name, const QString &caption)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setText(caption);
+    button->setAccessibleName(caption);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    return button;
+}
+
+QComboBox *fixedBox(QWidget *parent, const char *name, const QString &accessibleName, int first, int last)
+{
+    auto *box = new QComboBox(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setAccessibleName(accessibleName);
+    box->setMaxVisibleItems(20);
+    for (int value = first; value <= last; ++value)
+        box->addItem(QString::number(value));
+    return box;
+}
+
+DateBox *periodDate(QWidget *parent, const char *name, const QString &accessibleName)
+{
+    auto *box = new DateBox(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setAccessibleName(accessibleName);
+    box->setDisplayFormat(u"yyyy-MM-dd"_s);
+    return box;
+}
+
+// The text comparison of the report lists: by UTF-16 code unit, a to z as A to Z.
+int reportTextOrder(const QString &a, const QString &b)
+{
+    const auto folded = [](QChar c) { return c >= u'a' && c <= u'z' ? c.unicode() - 32 : c.unicode(); };
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const int difference = folded(a.at(i)) - folded(b.at(i));
+        if (difference != 0)
+            return difference;
+    }
+    return int(a.size() - b.size());
+}
+
+double reportNumber(const QString &text)
+{
+    return text.trimmed().toDouble();
+}
+
+// A right-aligned cell as the totals read it: an empty cell counts 0; nothing for a cell that is no number.
+std::optional<double> summedValue(const QString &text)
+{
+    if (text.trimmed().isEmpty())
+        return 0.0;
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    return ok && std::isfinite(value) ? std::optional(value) : std::nullopt;
+}
+
+ReportWindow::Forms &reportForms()
+{
+    static ReportWindow::Forms forms;
+    return forms;
+}
+
+// The field of a hidden key in the list's rows, apart from a column that shows the same field.
+QString hiddenField(const QString &key)
+{
+    return u"#"_s + key;
+}
+
+// The month key of a year and month: the year, then the month without a leading zero.
+QString monthKey(int year, int month)
+{
+    return QString::number(year) + QString::number(month);
+}
+}
+
+void ReportWindow::setForms(Forms forms)
+{
+    reportForms() = std::move(forms);
+}
+
+QString reportDateRange(const QString &column, const QDate &from, const QDate &to)
+{
+    const QString day = u"convert(nvarchar,a.%1,23)"_s.arg(column);
+    return u" and %1>='%2' and %1<='%3'"_s.arg(day, from.toString(u"yyyy-MM-dd"_s), to.toString(u"yyyy-MM-dd"_s));
+}
+
+ReportFilter ReportFilters::department()
+{
+    return { u"CheckBox5"_s, u"业务部门："_s, u"BoxDepartment"_s, u"aa_department"_s, u"departmentid"_s, u"useflag=0"_s,
+        u" and a.departmentid=%1"_s };
+}
+
+ReportWindow::ReportWindow(ReportDeclaration declaration, QWidget *owner)
+    : QWidget(owner), m_declaration(std::move(declaration))
+{
+    setObjectName(m_declaration.objectName());
+    setWindowTitle(m_declaration.caption);
+    setMinimumSize(835, 500);
+    resize(835, 500);
+    SortDirection = m_declaration.sortDirection;
+
+    const bool drillDown = m_declaration.kind != ReportKind::Menu;
+    SpeedButton1 = reportButton(this, "SpeedButton1", m_declaration.bill ? u"单据"_s : u"明细"_s);
+    SpeedButton1->setVisible(m_declaration.bill || !m_declaration.drillDown.isEmpty());
+    SpeedButton2 = reportButton(this, "SpeedButton2", u"导出"_s);
+    SpBtClose = reportButton(this, "SpBtClose", u"退出"_s);
+    ListView1 = new ListView(this);
+    ListView1->setObjectName(u"ListView1"_s);
+    ListView1->setAccessibleName(m_declaration.caption);
+    ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListView1->verticalHeader()->setDefaultSectionSize(20);
+    ListView1->setSortedByClicks(false);
+    paintTemplateRows(ListView1);
+    if (m_declaration.cellColour)
+        ListView1->sorter()->setCellColour(m_declaration.cellColour);
+    StatusBar1 = new PanelStatusBar(this, 2);
+    StatusBar1->setObjectName(u"StatusBar1"_s);
+
+    auto *right = new QVBoxLayout;
+    right->addLayout(controlRow({ SpeedButton1, SpeedButton2, SpBtClose }));
+    right->addWidget(ListView1, 1);
+    auto *body = new QHBoxLayout;
+    if (!drillDown)
+        body->addWidget(buildPanel());
+    body->addLayout(right, 1);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(body, 1);
+    layout->addWidget(StatusBar1);
+
+    const auto closeWindow = [this] {
+        if (auto *window = qobject_cast<QMdiSubWindow *>(parentWidget()))
+            window->close();
+        else
+            close();
+    };
+    auto *escape = new QAction(this);
+    escape->setShortcut(QKeySequence(Qt::Key_Escape));
+    escape->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(escape);
+    connect(escape, &QAction::triggered, this, closeWindow);
+    connect(SpBtClose, &QToolButton::clicked, this, closeWindow);
+    connect(SpeedButton1, &QToolButton::clicked, this, &ReportWindow::SpeedButton1Click);
+    connect(SpeedButton2, &QToolButton::clicked, this, &ReportWindow::SpeedButton2Click);
+    connect(ListView1, &ListView::cellDoubleClicked, this, &ReportWindow::SpeedButton1Click);
+    connect(ListView1->horizontalHeader(), &QHeaderView::sectionClicked, this, &ReportWindow::ListView1ColumnClick);
+    connect(ListView1, &ListView::currentRowChanged, this, [this](int viewRow) {
+        CurrentRow = viewRow + 1;
+        StatusBar1->setPanelText(1, u"当前行：%1"_s.arg(CurrentRow));
+    });
+    LoadColumns();
+}
+
+QWidget *ReportWindow::buildPanel()
+{
+    auto *panel = new QWidget(this);
+    panel->setObjectName(u"Panel1"_s);
+    panel->setFixedWidth(230);
+    auto *grid = new QGridLayout(panel);
+    int row = 0;
+    if (m_declaration.period != ReportPeriod::None) {
+        CheckBox1 = new QCheckBox(u"单据日期："_s, panel);
+        CheckBox1->setObjectName(u"CheckBox1"_s);
+        CheckBox1->setAccessibleName(u"单据日期"_s);
+        CheckBox1->setChecked(true);
+        CheckBox1->setEnabled(false);
+        grid->addWidget(CheckBox1, row++, 0, 1, 4);
+        if (m_declaration.period == ReportPeriod::Days) {
+            DateTimePicker1 = periodDate(panel, "DateTimePicker1", u"开始日期"_s);
+            DateTimePicker2 = periodDate(panel, "DateTimePicker2", u"结束日期"_s);
+            grid->addWidget(DateTimePicker1, row++, 0, 1, 4);
+            grid->addWidget(new QLabel(u"至"_s, panel), row++, 0);
+            grid->addWidget(DateTimePicker2, row++, 0, 1, 4);
+        } else {
+            const int lastYear = QDate::currentDate().year() + 5;
+            ComboBox1 = fixedBox(panel, "ComboBox1", u"开始年份"_s, firstYear, lastYear);
+            ComboBox2 = fixedBox(panel, "ComboBox2", u"开始月份"_s, 1, 12);
+            ComboBox3 = fixedBox(panel, "ComboBox3", u"结束年份"_s, firstYear, lastYear);
+            ComboBox4 = fixedBox(panel, "ComboBox4", u"结束月份"_s, 1, 12);
+            for (const auto &[year, month] :
+                { std::pair { ComboBox1, ComboBox2 }, std::pair { ComboBox3, ComboBox4 } }) {
+                grid->addWidget(year, row, 0);
+                grid->addWidget(new QLabel(u"年"_s, panel), row, 1);
+                grid->addWidget(month, row, 2);
+                grid->addWidget(new QLabel(u"月"_s, panel), row++, 3);
+                if (year == ComboBox1)
+                    grid->addWidget(new QLabel(u"至"_s, panel), row++, 0);
+            }
+        }
+    }
+    for (const ReportFilter &filter : std::as_const(m_declaration.filters)) {
+        auto *check = new QCheckBox(filter.caption, panel);
+        check->setObjectName(filter.checkBox);
+        check->setAccessibleName(QString(filter.caption).remove(u'：'));
+        auto *box = new PickBox(panel, filter.table, filter.key, filter.where);
+        box->setObjectName(filter.box);
+        box->setAccessibleName(QString(filter.caption).remove(u'：'));
+        box->setMaxVisibleItems(20);
+        grid->addWidget(check, row++, 0, 1, 4);
+        grid->addWidget(box, row++, 0, 1, 4);
+    }
+    if (!m_declaration.timePoint.isEmpty()) {
+        RadioGroup1 = new QGroupBox(m_declaration.timePoint, panel);
+        RadioGroup1->setObjectName(u"RadioGroup1"_s);
+        RadioGroup1->setAccessibleName(m_declaration.timePoint);
+        auto *choices = new QHBoxLayout(RadioGroup1);
+        for (const QString &caption : { u"开单日期"_s, u"审核日期"_s }) {
+            auto *choice = new QRadioButton(caption, RadioGroup1);
+            choice->setAccessibleName(caption);
+            choices->addWidget(choice);
+        }
+        RadioGroup1->findChildren<QRadioButton *>().constFirst()->setChecked(true);
+        grid->addWidget(RadioGroup1, row++, 0, 1, 4);
+    }
+    if (!m_declaration.conditionDialog.isEmpty()) {
+        SpeedButton4 = reportButton(panel, "SpeedButton4", u"更多条件..."_s);
+        QPalette green = SpeedButton4->palette();
+        green.setColor(QPalette::ButtonText, Qt::darkGreen);
+        SpeedButton4->setPalette(green);
+        connect(SpeedButton4, &QToolButton::clicked, this, &ReportWindow::SpeedButton4Click);
+    }
+    SpeedButton3 = reportButton(panel, "SpeedButton3", u"查询"_s);
+    connect(SpeedButton3, &QToolButton::clicked, this, &ReportWindow::SpeedButton3Click);
+    auto *buttons = new QHBoxLayout;
+    if (SpeedButton4)
+        buttons->addWidget(SpeedButton4);
+    buttons->addWidget(SpeedButton3);
+    grid->addLayout(buttons, row++, 0, 1, 4);
+    grid->setRowStretch(row, 1);
+    return panel;
+}
+
+int ReportWindow::timePointIndex() const
+{
+    if (!RadioGroup1)
+        return 0;
+    const QList<QRadioButton *> choices = RadioGroup1->findChildren<QRadioButton *>();
+    for (int i = 0; i < choices.size(); ++i) {
+        if (choices.at(i)->isChecked())
+            return i;
+    }
+    return 0;
+}
+
+QCheckBox *ReportWindow::filterBox(const QString &name) const
+{
+    return findChild<QCheckBox *>(name);
+}
+
+QComboBox *ReportWindow::filterChoices(const QString &name) const
+{
+    return findChild<QComboBox *>(name);
+}
+
+void ReportWindow::LoadColumns()
+{
+    FieldList = loadGridColumns(ListView1, m_declaration.gridName, m_declaration.hiddenKeys, ColumnSlots);
+}
+
+void ReportWindow::setDefaultPeriod()
+{
+    const QDate today = QDate::currentDate();
+    if (m_declaration.period == ReportPeriod::Days) {
+        DateTimePicker1->setDate(QDate(today.year(), today.month(), 1));
+        DateTimePicker2->setDate(today);
+    } else if (m_declaration.period == ReportPeriod::Months) {
+        ComboBox1->setCurrentIndex(ComboBox1->findText(QString::number(today.year() - 1)));
+        ComboBox3->setCurrentIndex(ComboBox3->findText(QString::number(today.year())));
+        ComboBox2->setCurrentIndex(today.month() - 1);
+        ComboBox4->setCurrentIndex(today.month() - 1);
+    }
+    readPeriod();
+}
+
+bool ReportWindow::readPeriod()
+{
+    if (m_declaration.period == ReportPeriod::Days) {
+        if (DateTimePicker1->date() > DateTimePicker2->date()) {
+            MessageBoxes::information(this, u"单据日期错误，请重新选择！"_s);
+            DateTimePicker1->setFocus();
+            return false;
+        }
+        TextA = DateTimePicker1->date().toString(u"yyyy-MM-dd"_s);
+        TextB = DateTimePicker2->date().toString(u"yyyy-MM-dd"_s);
+    } else if (m_declaration.period == ReportPeriod::Months) {
+        const int startYear = ComboBox1->currentText().toInt();
+        const int endYear = ComboBox3->currentText().toInt();
+        const int startMonth = ComboBox2->currentText().toInt();
+        const int endMonth = ComboBox4->currentText().toInt();
+        if ((endYear - startYear) * 12 + endMonth - startMonth <= 0) {
+            MessageBoxes::information(this, u"无效时间段，请重新选择！"_s);
+            return false;
+        }
+        TextA = monthKey(startYear, startMonth);
+        TextB = endMonth == 12 ? monthKey(endYear + 1, 1) : monthKey(endYear, endMonth + 1);
+    }
+    return true;
+}
+
+QString ReportWindow::filterCondition(int element) const
+{
+    QString condition;
+    for (const ReportFilter &filter : m_declaration.filters) {
+        const QComboBox *box = filterChoices(filter.box);
+        if (filter.element == element && filterBox(filter.checkBox)->isChecked() && box->currentIndex() > 0)
+            condition += filter.fragment.arg(box->currentData().toInt());
+    }
+    return condition;
+}
+
+void ReportWindow::SpeedButton3Click()
+{
+    if (!readPeriod())
+        return;
+    WhereText = filterCondition(4);
+    WhereText2 = filterCondition(5);
+    RunReport();
+}
+
+void ReportWindow::SpeedButton4Click()
+{
+    if (!reportForms().make)
+        return;
+    std::unique_ptr<QWidget> form(reportForms().make(m_declaration.conditionDialog, this));
+    auto *dialog = qobject_cast<ConditionDialog *>(form.get());
+    if (!dialog)
+        return;
+    // Every advanced query of a report is kept to closed bills.
+    dialog->lockCriterion(u"CheckBox4"_s, 3);
+    dialog->exec();
+    if (dialog->ConditionText.isEmpty())
+        return;
+    WhereText = u" and "_s + dialog->ConditionText;
+    RunReport();
+}
+
+void ReportWindow::RunReport()
+{
+    if (Form_XT_MyHint)
+        Form_XT_MyHint->showNow();
+    std::optional<DataSet> rows;
+    if (m_declaration.group >= 0) {
+        ReportRequest request;
+        request.group = m_declaration.group;
+        request.report = m_declaration.report;
+        request.texts = { TextA, TextB, WhereText, WhereText2 };
+        request.option1 = timePointIndex();
+        request.option2 = 0;
+        // A failed request shows no message: the list is left empty.
+        try {
+            if (Session().ServerProxy)
+                rows = Session().ServerProxy->RE_AllReport(request);
+        } catch (const std::exception &) {
+        }
+        if (!rows)
+            rows = DataSet();
+    } else {
+        rows = QueryTable(0, m_declaration.view, FieldList, m_declaration.order, 1, WhereText);
+    }
+    if (rows)
+        fill(*rows);
+    showCounts();
+    if (Form_XT_MyHint)
+        Form_XT_MyHint->hide();
+}
+
+void ReportWindow::fill(const DataSet &rows)
+{
+    QList<DataSet::Field> fields;
+    for (const ColumnLayoutRow &slot : std::as_const(ColumnSlots))
+        fields << DataSet::Field { slot.colname };
+    for (const QString &key : std::as_const(m_declaration.hiddenKeys))
+        fields << DataSet::Field { hiddenField(key) };
+    DataSet shown(fields);
+    QStringList totals(ColumnSlots.size(), u"0"_s);
+    bool failed = false;
+    for (int row = 0; row < rows.rowCount() && !failed; ++row) {
+        QVariantList values;
+        for (qsizetype i = 0; i < ColumnSlots.size() && !failed; ++i) {
+            const ColumnLayoutRow &slot = ColumnSlots.at(i);
+            const int field = rows.fieldIndex(slot.colname);
+            // A column the rows do not carry ends the fill, as a failed read does.
+            failed = field < 0;
+            const QString text = failed ? QString() : listCellText(rows.value(row, field));
+            values << text;
+            if (!slot.rightAligned()) {
+                totals[i] = u"-"_s;
+            } else if (const std::optional<double> value = summedValue(text)) {
+                totals[i] = QString::number(totals.at(i).toDouble() + *value, 'g', 15);
+            } else {
+                failed = true;
+            }
+        }
+        while (values.size() < fields.size() - m_declaration.hiddenKeys.size())
+            values << QString();
+        for (const QString &key : std::as_const(m_declaration.hiddenKeys))
+            values << listCellText(rows.value(row, key));
+        shown.appendRow(values);
+    }
+    if (shown.rowCount() > 0 && m_declaration.totalsMarker) {
+        QVariantList values;
+        for (const QString &total : std::as_const(totals))
+            values << total;
+        for (qsizetype i = 0; i < m_declaration.hiddenKeys.size(); ++i)
+            values << *m_declaration.totalsMarker;
+        shown.appendRow(values);
+    }
+    ListView1->setRows(shown);
+    selectRow(shown.rowCount() > 0 ? 0 : -1);
+}
+
+void ReportWindow::selectRow(int viewRow)
+{
+    CurrentRow = viewRow + 1;
+    if (viewRow >= 0)
+        ListView1->setCurrentRow(viewRow);
+}
+
+void ReportWindow::showCounts()
+{
+    StatusBar1->setPanelText(0, u"总记录：%1"_s.arg(ListView1->count()));
+    StatusBar1->setPanelText(1, u"当前行：%1"_s.arg(CurrentRow));
+}
+
+QString ReportWindow::rowKey(int viewRow) const
+{
+    if (viewRow < 0 || viewRow >= ListView1->count() || m_declaration.hiddenKeys.isEmpty())
+        return {};
+    return ListView1->rows()
+        ->value(ListView1->sourceRow(viewRow), hiddenField(m_declaration.hiddenKeys.constFirst()))
+        .toString();
+}
+
+void ReportWindow::SpeedButton1Click()
+{
+    const QString key = rowKey(ListView1->currentIndex().isValid() ? ListView1->currentIndex().row() : -1);
+    if (key.isEmpty())
+        return;
+    if (m_declaration.bill) {
+        if (reportForms().openBill)
+            reportForms().openBill(*m_declaration.bill, key.toInt(), this);
+        return;
+    }
+    if (m_declaration.drillDown.isEmpty() || !reportForms().make)
+        return;
+    const QString condition
+        = m_declaration.drillCondition ? m_declaration.drillCondition(*this, key) : periodDrillCondition(*this, key);
+    std::unique_ptr<QWidget> form(reportForms().make(m_declaration.drillDown, this));
+    if (auto *list = qobject_cast<ReportWindow *>(form.get())) {
+        list->WhereText = condition;
+        list->execModal();
+    }
+}
+
+QString ReportWindow::periodDrillCondition(const ReportWindow &window, const QString &key)
+{
+    const QString column = window.timePointIndex() == 1 ? u"a.empdate"_s : u"a.billdate"_s;
+    const QString day = u"convert(nvarchar,%1,23)"_s.arg(column);
+    if (window.declaration().period != ReportPeriod::Months)
+        return u" a.billstate=3 and %1='%2'"_s.arg(day, key) + window.WhereText;
+    const int year = key.left(4).toInt();
+    const int month = key.mid(4, 2).toInt();
+    const QDate first(year, month, 1);
+    const QDate end = month == 12 ? QDate(year + 1, 1, 1) : QDate(year, month + 1, 1);
+    return u" a.billstate=3 and %1>='%2' and %1<'%3'"_s.arg(
+               day, first.toString(u"yyyy-MM-dd"_s), end.toString(u"yyyy-MM-dd"_s))
+        + window.WhereText;
+}
+
+void ReportWindow::SpeedButton2Click()
+{
+    ListView1->exportRows();
+}
+
+void ReportWindow::ListView1ColumnClick(int column)
+{
+    if (column < 0 || column >= ColumnSlots.size())
+        return;
+    SortAsText = !ColumnSlots.at(column).rightAligned();
+    SortColumn = column;
+    SortDirection = SortDirection == 1 ? 0 : 1;
+    const DataSet &rows = ListView1->rows()->dataSet();
+    const QString field = ColumnSlots.at(column).colname;
+    const int index = rows.fieldIndex(field);
+    QList<int> order(rows.rowCount());
+    std::iota(order.begin(), order.end(), 0);
+    const auto compare = [&](int first, int second) {
+        const QString a = rows.value(first, index).toString();
+        const QString b = rows.value(second, index).toString();
+        int c = 0;
+        if (column == 0 || SortAsText) {
+            c = -reportTextOrder(a, b);
+        } else {
+            const double x = reportNumber(a);
+            const double y = reportNumber(b);
+            c = std::abs(x - y) < 0.0001 ? 0 : (x < y ? -1 : 1);
+        }
+        return SortDirection == 1 ? -c : c;
+    };
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return compare(a, b) < 0; });
+    DataSet sorted(rows.fields());
+    for (const int row : std::as_const(order))
+        sorted.appendRow(rows.row(row));
+    ListView1->setRows(sorted);
+    selectRow(sorted.rowCount() > 0 ? 0 : -1);
+    showCounts();
+}
+
+void ReportWindow::execModal()
+{
+    setWindowFlag(Qt::Window);
+    setWindowModality(Qt::ApplicationModal);
+    QEventLoop loop;
+    m_modalLoop = &loop;
+    show();
+    loop.exec();
+    m_modalLoop = nullptr;
+}
+
+void ReportWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_started)
+        return;
+    m_started = true;
+    if (m_declaration.kind == ReportKind::Menu) {
+        setDefaultPeriod();
+        WhereText.clear();
+    }
+    RunReport();
+}
+
+void ReportWindow::closeEvent(QCloseEvent *event)
+{
+    if (m_declaration.kind == ReportKind::Menu)
+        SyncMainTab(0, m_declaration.caption);
+    QWidget::closeEvent(event);
+    if (m_modalLoop)
+        m_modalLoop->quit();
+}

@@ -1,0 +1,98 @@
+#pragma once
+
+// A report's query as a declaration: the table expression its conditions name (alias a, the columns the forms'
+// fragments use), the bills that count, how its period texts are read, its columns and its grouping. One
+// function runs every declaration: it reads and binds the period, renders the client's conditions against the
+// table expression with the fragment translator and reads the rows with one statement.
+
+#include "ReportQueries.h"
+#include "SqlDialect.h"
+#include "SqlFragmentTranslator.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+namespace Reports {
+
+// The bills a report counts, over the alias a: one rule per family of bills, so that a summary counts what its
+// drill-down lists.
+namespace Counted {
+// Installation and repair work orders and deliveries: closed (结束) bills only.
+inline const QString closedServiceBills = QStringLiteral("a.billstate = 3");
+// Purchase, sales, stock and money bills: audited.
+inline const QString auditedBills = QStringLiteral("a.billstate = 1");
+// Purchase and sales orders: audited and not terminated.
+inline const QString openOrders = QStringLiteral("a.billstate = 1 AND a.endflag = 0");
+}
+
+// How a report reads its two period texts (sA and sB).
+enum class Period {
+    None, // not read
+    Days, // first and last day, "yyyy-mm-dd", both included
+    Months, // month keys, year and month without a leading zero ("20118"): the first month and the one after the last
+    Year, // sA a year, "yyyy"
+    Ids, // two whole numbers (store ids and the like), bound in the query's own period test
+};
+
+// A period read: the test of the time column ("{time}" stands for it) and its bound values; for ids, no test of
+// its own and the two numbers.
+struct PeriodValues
+{
+    QString test;
+    QVariantList bindings;
+};
+// Reads the texts as the kind says; throws DatabaseError naming the text (sA or sB) that is not of its form.
+PeriodValues readPeriod(Period period, const QString &first, const QString &second);
+
+// One column of a report's rows: its name (the layouts' field), its expression over the table expression ("{time}"
+// stands for the time column) and whether it is an amount (read exactly).
+struct ReportColumn
+{
+    QString name;
+    QString expression;
+    bool amount = true;
+};
+
+struct ReportQuery
+{
+    QString from; // the table expression, alias a
+    QString counted; // a Counted rule
+    Period period = Period::None;
+    // The time column of the period and the keys by nA: 0 the first, 1 the second …; none for reports without.
+    QStringList timeColumns = {};
+    // The test of the period's values in place of the kind's own ("?" for each value in order): ids.
+    QString periodTest = {};
+    QList<ReportColumn> columns = {};
+    QString groupBy = {}; // "{time}" stands for the time column
+    QString orderBy = {};
+};
+
+// The statement of a declared report for a request: its period read and bound, the client's conditions rendered.
+RenderedSql reportStatement(
+    const ReportQuery &query, SqlDialect dialect, const Caller &caller, const ReportRequest &request);
+// The rows of a declared report for a request.
+DataSet runReportQuery(const ReportQuery &query, Database &db, const Caller &caller, const ReportRequest &request);
+
+// A report of the report table declared as a query, with the browse rights of the windows that send it.
+struct DeclaredReport
+{
+    ReportGroup group;
+    int number;
+    ReportQuery query;
+    QStringList rights;
+};
+// The line of the report table that runs it.
+ReportQueries::Line reportLine(const DeclaredReport &report);
+
+// The period keys the day and month reports group by, over a time column stored as "yyyy-mm-dd[ hh:mm:ss]": the day
+// "yyyy-mm-dd" and the month "yyyyMM".
+inline const QString dayKey = QStringLiteral("substr({time}, 1, 10)");
+inline const QString monthKey = QStringLiteral("substr({time}, 1, 4) || substr({time}, 6, 2)");
+
+// The service reports of deliveries, installation and repair orders (report_services.cpp).
+QList<DeclaredReport> serviceReports();
+// Every report declared as a query, family by family (ReportQueryLines.cpp).
+QList<DeclaredReport> declaredReports();
+
+}
