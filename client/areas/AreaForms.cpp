@@ -73,6 +73,7 @@ void installAreaDefaults()
     registerCheckaccountGridDefaults();
     registerCashGridDefaults();
     registerOfficeGridDefaults();
+    registerCommissionGridDefaults();
     installBaseDataPickers();
     installCustomerPickers();
     installGoodsPickers();

@@ -4,3 +4,5 @@
 void registerOfficeForms();
 // The default column layouts of the office lists.
 void registerOfficeGridDefaults();
+// The default column layout of 促销拜访.
+void registerPromotionGridDefaults();

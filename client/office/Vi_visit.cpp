@@ -11,6 +11,7 @@
 #include "kit/DataSetModel.h"
 #include "kit/ListView.h"
 #include "kit/TreeView.h"
+#include "office/CallerRows.h"
 #include "templates/RegistrationForm.h"
 #include "templates/Rp_repair_edit_boxes.h"
 #include "templates/WorkOrderLookup.h"
@@ -69,13 +70,6 @@ QLineEdit *shownBox(QWidget *parent, const QString &name, const QString &label)
     return box;
 }
 
-QPlainTextEdit *memo(QWidget *parent, const QString &name, const QString &label)
-{
-    auto *box = named(new QPlainTextEdit(parent), name);
-    box->setAccessibleName(label);
-    box->setTabChangesFocus(true);
-    return box;
-}
 } // namespace
 
 TForm_VI_Visit::TForm_VI_Visit(QWidget *owner) : QDialog(owner)
@@ -105,8 +99,8 @@ TForm_VI_Visit::TForm_VI_Visit(QWidget *owner) : QDialog(owner)
     TreeView1->setToolTip(u"单击右键操作"_s);
     TreeView1->setBackgroundRole(QPalette::ToolTipBase);
     TreeView1->setContextMenuPolicy(Qt::CustomContextMenu);
-    Memo1 = memo(this, u"Memo1"_s, u"客户意见"_s);
-    Memo2 = memo(this, u"Memo2"_s, u"备注"_s);
+    Memo1 = recordMemo(this, u"Memo1"_s, u"客户意见"_s);
+    Memo2 = recordMemo(this, u"Memo2"_s, u"备注"_s);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(headPanel(), 1);
@@ -272,23 +266,10 @@ void TForm_VI_Visit::LoadVisitSource()
     BoxDepartment->lineEdit()->end(false);
 }
 
-int TForm_VI_Visit::callerViewRow() const
-{
-    for (int viewRow = 0; CallerList && viewRow < CallerList->count(); ++viewRow) {
-        if (CallerList->sourceRow(viewRow) == CallerItem)
-            return viewRow;
-    }
-    return -1;
-}
-
 void TForm_VI_Visit::MoveCaller(int step)
 {
-    const int next = callerViewRow() + step;
-    if (!CallerList || callerViewRow() < 0 || next < 0 || next >= CallerList->count())
-        return;
-    CallerList->setCurrentRow(next);
-    CallerList->scrollTo(CallerList->currentIndex());
-    LoadVisitSource();
+    if (stepCaller(CallerList, CallerItem, step))
+        LoadVisitSource();
 }
 
 bool TForm_VI_Visit::eventFilter(QObject *watched, QEvent *event)

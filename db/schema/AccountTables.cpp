@@ -73,7 +73,7 @@ std::vector<View> accountViews()
     std::vector<View> views;
     for (auto part :
         { systemViews, sharedDocumentViews, baseDataViews, customerViews, goodsViews, messageViews, stockLedgerViews,
-            moneyLedgerViews, partnerViews, commissionViews, staffViews, roadSubsidyViews, workOrderViews,
+            moneyLedgerViews, partnerViews, commissionViews, promotionViews, staffViews, roadSubsidyViews, workOrderViews,
             deliveryViews, salesViews, stockViews, drawViews, adjustViews, shortageViews, serialViews, purchaseViews,
             moneyViews, transferMoneyViews, offsetViews, rebateViews, subsidyViews, cashViews, telephoneViews })
         for (View &view : part())
