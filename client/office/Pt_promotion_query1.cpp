@@ -77,6 +77,7 @@ TForm_PT_Promotion_Query1::TForm_PT_Promotion_Query1(QWidget *owner) : BillList(
     SpeedButton1->hide();
     PageControl1->hide();
     Panel17->hide();
+    gridConfigAction->setObjectName(u"N5"_s);
     addActions({
         { .objectName = u"BitBtn1"_s, .caption = u"结束"_s, .right = u"2101807"_s, .run = [this] { openEditor(); } },
         placed({ u"是否确定反结束？"_s, u"反结束失败！"_s, false,

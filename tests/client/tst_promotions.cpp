@@ -206,9 +206,10 @@ void PromotionsTest::periodsListTheirVisits()
     list.ComboBox1->setCurrentIndex(2);
     list.Edit1->setText(u"孙"_s);
     list.SpeedButton3Click();
-    QStringList named = codes;
-    named.removeAll(u"CX-5"_s);
-    QCOMPARE(sorted(ClientFixture::listed(*list.ListView1, u"billcode"_s)), sorted(named));
+    QCOMPARE(sorted(ClientFixture::listed(*list.ListView1, u"billcode"_s)), sorted(codes));
+    list.Edit1->setText(u"钱"_s);
+    list.SpeedButton3Click();
+    QCOMPARE(list.ListView1->count(), 0);
 }
 
 // 删除 of two ticked visits removes the open one and keeps the ended one ticked with its failure line; 反结束 opens
@@ -227,7 +228,7 @@ void PromotionsTest::deleteKeepsEndedVisitsAndReverseReopensThem()
     QCOMPARE(stateOf(1), -1);
     QCOMPARE(ClientFixture::listed(*list.ListView1, u"billcode"_s), QStringList { u"CX-2"_s });
     QCOMPARE(list.TickedCount, 1);
-    QCOMPARE(ClientFixture::batchFailures([&list] { list.BitBtn2->click(); }), QStringList());
+    QCOMPARE(ClientFixture::answeringYes([&list] { list.BitBtn2->click(); }), QStringList { u"是否确定反结束？"_s });
     QCOMPARE(stateOf(2), 0);
     QCOMPARE(stored(u"SELECT count(*) FROM xt_log WHERE billid = 2 AND logflag = 32"_s).value(0, 0).toInt(), 1);
 }
@@ -411,24 +412,33 @@ void PromotionsTest::commissionListTotalsAndManualLines()
     QCOMPARE(rows->value(0, u"by_billtype"_s).toString(), u"提成"_s);
     QCOMPARE(rows->value(1, u"by_referbilltype"_s).toString(), u"手工录入"_s);
 
-    ModalAnswers silent;
-    list.ListView1->setCurrentRow(0);
-    list.N3->trigger();
-    list.N4->trigger();
-    list.ListView1->setCurrentRow(2);
-    list.N9->trigger();
-    list.N4->trigger();
-    QCOMPARE(silent.messages(), QStringList());
-    QCOMPARE(silent.unexpected(), QStringList());
+    const auto select = [&list](int sourceRow) {
+        for (int viewRow = 0; viewRow < list.ListView1->count(); ++viewRow) {
+            if (list.ListView1->sourceRow(viewRow) == sourceRow)
+                list.ListView1->setCurrentRow(viewRow);
+        }
+    };
+    {
+        ModalAnswers silent;
+        select(0);
+        list.N3->trigger();
+        list.N4->trigger();
+        select(2);
+        list.N9->trigger();
+        list.N4->trigger();
+        QCOMPARE(silent.messages(), QStringList());
+        QCOMPARE(silent.unexpected(), QStringList());
+    }
 
     {
         ModalAnswers answers;
         answers.answerMessage();
-        list.ListView1->setCurrentRow(1);
+        select(1);
         list.N9->trigger();
         QTRY_VERIFY(answers.allAnswered());
         QCOMPARE(answers.messages(), QStringList { u"业务明细不存在！"_s });
     }
+    select(1);
     QCOMPARE(ClientFixture::answeringYes([&list] { list.N4->trigger(); }), QStringList { u"是否确定删除数据？"_s });
     QCOMPARE(stored(u"SELECT dispatchdetailid FROM ac_dispatchdetail ORDER BY dispatchdetailid"_s).rowCount(), 2);
     QCOMPARE(list.ListView1->count(), 2);
