@@ -15,6 +15,7 @@
 #include "office/OfficeForms.h"
 #include "office/Pt_promotion_edit1.h"
 #include "office/Pt_promotion_query1.h"
+#include "shell/Xt_accountsettings.h"
 #include "templates/WorkOrderLookup.h"
 
 #include <QAction>
@@ -53,6 +54,7 @@ class PromotionsTest : public QObject
 private Q_SLOTS:
     void initTestCase();
     void init();
+    void settingsAfterLoginMakeTheVisitsDue();
     void periodsListTheirVisits_data();
     void periodsListTheirVisits();
     void deleteKeepsEndedVisitsAndReverseReopensThem();
@@ -162,6 +164,22 @@ QStringList PromotionsTest::press(QPushButton *button, QMessageBox::StandardButt
     if (!QTest::qWaitFor([&answers] { return answers.allAnswered(); }, 2000))
         return { u"no message"_s };
     return answers.messages();
+}
+
+// Reading the account set's settings after a login makes the visits due since run_pt_date, once a day.
+void PromotionsTest::settingsAfterLoginMakeTheVisitsDue()
+{
+    ClientFixture::exec(*m_server,
+        u"UPDATE aa_company SET pt_flag = 1, pt_type = 0, pt_start1 = ?, pt_days = 1 WHERE companyid = ?"_s,
+        { day(-1), customer });
+    ClientFixture::exec(*m_server, u"UPDATE xt_accountset SET cfgvalues = ? WHERE cfgkey = 'run_pt_date'"_s, { day(-3) });
+    LoadAccountSettings(nullptr);
+    ClientFixture::exec(*m_server, u"UPDATE aa_company SET pt_flag = 0 WHERE companyid = ?"_s, { customer });
+    QCOMPARE(stored(u"SELECT cfgvalues FROM xt_accountset WHERE cfgkey = 'run_pt_date'"_s).value(0, 0).toString(),
+        day(0));
+    QCOMPARE(stored(u"SELECT billdate FROM pt_promotion ORDER BY billdate"_s).rowCount(), 2);
+    LoadAccountSettings(nullptr);
+    QCOMPARE(stored(u"SELECT count(*) FROM pt_promotion"_s).value(0, 0).toInt(), 2);
 }
 
 void PromotionsTest::periodsListTheirVisits_data()
