@@ -146,8 +146,8 @@ QString TForm_OA_Dispatchdetail::searchCategoryPart(const std::optional<Category
 {
     const QString from = DateTimePicker1->date().toString(u"yyyy-MM-dd"_s);
     const QString to = DateTimePicker2->date().toString(u"yyyy-MM-dd"_s);
-    QString where = u"convert(nvarchar,a.billdate,23)>='"_s + from + u"' and convert(nvarchar,a.billdate,23)<='"_s
-        + to + u'\'';
+    QString where
+        = u"convert(nvarchar,a.billdate,23)>='"_s + from + u"' and convert(nvarchar,a.billdate,23)<='"_s + to + u'\'';
     if (node && !node->all)
         where += u" and a.staffid="_s + QString::number(node->id);
     return where;

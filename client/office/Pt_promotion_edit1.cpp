@@ -193,8 +193,8 @@ void TForm_PT_Promotion_Edit1::LoadBill()
     if (CallerList)
         CallerItem = CallerList->currentSourceRow();
     m_billId = CallerList && CallerItem >= 0 ? CallerList->rows()->value(CallerItem, u"promotionid"_s).toInt() : 0;
-    m_record = queryRows({ 0, u"v_pt_promotion"_s, u"*"_s, u"promotionid asc"_s, 1,
-                             u"promotionid="_s + QString::number(m_billId) })
+    m_record = queryRows(
+        { 0, u"v_pt_promotion"_s, u"*"_s, u"promotionid asc"_s, 1, u"promotionid="_s + QString::number(m_billId) })
                    .value_or(DataSet());
     const bool found = m_record.rowCount() > 0;
     const auto value = [this, found](const QString &field) { return found ? m_record.value(0, field) : QVariant(); };
@@ -264,8 +264,7 @@ QString TForm_PT_Promotion_Edit1::setList() const
     pieces += idPiece(u"departmentid"_s, stored(u"departmentid"_s), Lookups->id(HeadLookup::Department));
     pieces += idPiece(u"salesmanid"_s, stored(u"salesmanid"_s), Lookups->id(HeadLookup::PromotionVisitor));
     pieces += idPiece(u"promotiontypeid"_s, stored(u"promotiontypeid"_s), Lookups->id(HeadLookup::PromotionType));
-    pieces
-        += idPiece(u"promotionresultid"_s, stored(u"promotionresultid"_s), Lookups->id(HeadLookup::PromotionResult));
+    pieces += idPiece(u"promotionresultid"_s, stored(u"promotionresultid"_s), Lookups->id(HeadLookup::PromotionResult));
     pieces += textPiece(u"content"_s, stored(u"content"_s), storedLines(Memo1->toPlainText()));
     pieces += textPiece(u"remark"_s, stored(u"remark"_s), storedLines(Memo2->toPlainText()));
     pieces.chop(pieces.isEmpty() ? 0 : 1);

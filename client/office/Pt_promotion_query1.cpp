@@ -29,10 +29,9 @@ QList<SearchMode> promotionPeriods()
 QList<SearchMode> promotionSearchModes()
 {
     return { { u"按单据编号查询"_s, u" a.billcode like '%%1%'"_s },
-        { u"按计划日期查询"_s, u" a.billdate like '%%1%'"_s },
-        { u"按客户名称查询"_s, nameOrCodeSearch(u"customer"_s) }, { u"按联系人查询"_s, u" a.linkman like '%%1%'"_s },
-        { u"按联系电话查询"_s, u" a.phone like '%%1%'"_s }, { u"按地址查询"_s, u" a.adr like '%%1%' "_s },
-        { u"按业务部门查询"_s, nameOrCodeSearch(u"department"_s) },
+        { u"按计划日期查询"_s, u" a.billdate like '%%1%'"_s }, { u"按客户名称查询"_s, nameOrCodeSearch(u"customer"_s) },
+        { u"按联系人查询"_s, u" a.linkman like '%%1%'"_s }, { u"按联系电话查询"_s, u" a.phone like '%%1%'"_s },
+        { u"按地址查询"_s, u" a.adr like '%%1%' "_s }, { u"按业务部门查询"_s, nameOrCodeSearch(u"department"_s) },
         { u"按拜访员查询"_s, nameOrCodeSearch(u"salesman"_s) }, { u"按拜访日期查询"_s, u" a.enddate like '%%1%'"_s },
         { u"按拜访形式查询"_s, nameOrCodeSearch(u"promotiontype"_s) },
         { u"按拜访内容查询"_s, u" a.content like '%%1%' "_s },

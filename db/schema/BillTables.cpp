@@ -279,13 +279,13 @@ std::vector<Table> billTables()
         // Promotion visits: 0 open, 1 ended. Generated from the customers' visit plans: the plan day (billdate), the
         // rule that planned it (billtype: 0 by interval, 1 by day of the month, 2 by days without a sale), the
         // customer's contact; the visit itself once made: its date (enddate), form, result, content and remark.
-        withLimitedRemark(withIndexes(billHead("pt_promotion", "promotionid",
-                                          { { "billtype", Integer, "NOT NULL DEFAULT 0" }, { "customerid", Integer },
-                                              { "linkman", Text }, { "phone", Text }, { "adr", Text },
-                                              { "startdate", Date }, { "enddate", Date },
-                                              { "promotiontypeid", Integer }, { "promotionresultid", Integer },
-                                              { "content", Text, nullptr, Stored, 500 } }),
-                              { { "customerid, billdate" }, { "billstate, billdate" } }),
+        withLimitedRemark(
+            withIndexes(billHead("pt_promotion", "promotionid",
+                            { { "billtype", Integer, "NOT NULL DEFAULT 0" }, { "customerid", Integer },
+                                { "linkman", Text }, { "phone", Text }, { "adr", Text }, { "startdate", Date },
+                                { "enddate", Date }, { "promotiontypeid", Integer }, { "promotionresultid", Integer },
+                                { "content", Text, nullptr, Stored, 500 } }),
+                { { "customerid, billdate" }, { "billstate, billdate" } }),
             500),
 
         // Commission (billtype 0) and reward or penalty (1) lines of a sale (referbilltype 0), installation (1),

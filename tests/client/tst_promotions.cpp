@@ -172,11 +172,12 @@ void PromotionsTest::settingsAfterLoginMakeTheVisitsDue()
     ClientFixture::exec(*m_server,
         u"UPDATE aa_company SET pt_flag = 1, pt_type = 0, pt_start1 = ?, pt_days = 1 WHERE companyid = ?"_s,
         { day(-1), customer });
-    ClientFixture::exec(*m_server, u"UPDATE xt_accountset SET cfgvalues = ? WHERE cfgkey = 'run_pt_date'"_s, { day(-3) });
+    ClientFixture::exec(
+        *m_server, u"UPDATE xt_accountset SET cfgvalues = ? WHERE cfgkey = 'run_pt_date'"_s, { day(-3) });
     LoadAccountSettings(nullptr);
     ClientFixture::exec(*m_server, u"UPDATE aa_company SET pt_flag = 0 WHERE companyid = ?"_s, { customer });
-    QCOMPARE(stored(u"SELECT cfgvalues FROM xt_accountset WHERE cfgkey = 'run_pt_date'"_s).value(0, 0).toString(),
-        day(0));
+    QCOMPARE(
+        stored(u"SELECT cfgvalues FROM xt_accountset WHERE cfgkey = 'run_pt_date'"_s).value(0, 0).toString(), day(0));
     QCOMPARE(stored(u"SELECT billdate FROM pt_promotion ORDER BY billdate"_s).rowCount(), 2);
     LoadAccountSettings(nullptr);
     QCOMPARE(stored(u"SELECT count(*) FROM pt_promotion"_s).value(0, 0).toInt(), 2);
@@ -256,7 +257,8 @@ void PromotionsTest::refusalsAndNothingChosen_data()
     QTest::addColumn<QString>("control");
     QTest::addColumn<bool>("rows");
     QTest::addColumn<QStringList>("messages");
-    const QString refused = u"操作被阻止！\r\n原因：您没有此项权限！\r\n建议：请联系管理员在权限组->办公OA->促销拜访中添加"_s;
+    const QString refused
+        = u"操作被阻止！\r\n原因：您没有此项权限！\r\n建议：请联系管理员在权限组->办公OA->促销拜访中添加"_s;
     QTest::newRow("修改单据, as the operators know it") << u"N8"_s << true << QStringList { refused + u"【修改限！"_s };
     QTest::newRow("结束") << u"BitBtn1"_s << true << QStringList { refused + u"【审核】权限！"_s };
     QTest::newRow("反结束") << u"BitBtn2"_s << true << QStringList { refused + u"【反审核】权限！"_s };
@@ -312,8 +314,8 @@ void PromotionsTest::editorSendsWhatChanged()
     QFETCH(QString, change);
     QFETCH(QString, setList);
     addVisit(1, 0, 0, visitedDay == 1 ? QString() : day(visitedDay));
-    ClientFixture::exec(*m_server,
-        u"UPDATE pt_promotion SET departmentid = ?, salesmanid = 20 WHERE promotionid = 1"_s, { operatorDepartment });
+    ClientFixture::exec(*m_server, u"UPDATE pt_promotion SET departmentid = ?, salesmanid = 20 WHERE promotionid = 1"_s,
+        { operatorDepartment });
     auto editor = shownEditor();
     QCOMPARE(editor->Edit1->text(), u"孙女士"_s);
     QCOMPARE(editor->Edit6->text(), u"CX-1"_s);
@@ -346,10 +348,10 @@ void PromotionsTest::editorChecksBeforeSending_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("state");
     QTest::newRow("结束 without a visit date") << u"end"_s << false << 0 << 0 << u"拜访日期不能为空！"_s << 0;
-    QTest::newRow("结束 without a change") << u"end"_s << true << 0 << 0 << u"本单拜访完成，是否继续拜访下一单？"_s
-                                          << 1;
-    QTest::newRow("保存 without a visit date") << u"save"_s << false << 0 << 0
-                                              << u"本单修改完成，是否继续修改下一单？"_s << 0;
+    QTest::newRow("结束 without a change")
+        << u"end"_s << true << 0 << 0 << u"本单拜访完成，是否继续拜访下一单？"_s << 1;
+    QTest::newRow("保存 without a visit date")
+        << u"save"_s << false << 0 << 0 << u"本单修改完成，是否继续修改下一单？"_s << 0;
     QTest::newRow("content of 501") << u"save"_s << true << 501 << 0 << u"拜访内容太长！"_s << 0;
     QTest::newRow("remark of 501") << u"save"_s << true << 500 << 501 << u"备注内容太长！"_s << 0;
     QTest::newRow("content and remark of 500")

@@ -115,8 +115,8 @@ QStringList PromotionVisitsTest::visits()
         u"SELECT customerid, billdate, billtype FROM pt_promotion ORDER BY customerid, billdate"_s);
     QStringList lines;
     for (int row = 0; row < rows.rowCount(); ++row)
-        lines << u"%1 %2 %3"_s.arg(rows.value(row, 0).toString(), rows.value(row, 1).toString().left(10),
-                     rows.value(row, 2).toString());
+        lines << u"%1 %2 %3"_s.arg(
+            rows.value(row, 0).toString(), rows.value(row, 1).toString().left(10), rows.value(row, 2).toString());
     return lines;
 }
 
@@ -176,8 +176,8 @@ void PromotionVisitsTest::plansGenerateTheirDays()
 
     QCOMPARE(refresh(), QString());
     QCOMPARE(visits(), expected);
-    QCOMPARE(set.scalar(u"SELECT cfgvalues FROM xt_accountset WHERE cfgkey = 'run_pt_date'"_s).toString(),
-        u"2026-03-10"_s);
+    QCOMPARE(
+        set.scalar(u"SELECT cfgvalues FROM xt_accountset WHERE cfgkey = 'run_pt_date'"_s).toString(), u"2026-03-10"_s);
     // The new visits: open, made by the operator, with their customer's contact and plan remark and codes of their
     // own.
     const DataSet made = set.select(u"SELECT billcode, billstate, opid, linkman, phone, adr, remark, customerid "
@@ -231,8 +231,7 @@ void PromotionVisitsTest::visitsAreEditedAndEnded_data()
         << QList<int> { 0, 1 } << QStringList { u"enddate='2026-03-09',promotiontypeid=1,remark='已送样'"_s, {} }
         << QStringList { QString(), QString() } << 1 << u"2026-03-09 1 已送样"_s;
     QTest::newRow("ended without a visit date")
-        << QList<int> { 1 } << QStringList { QString() } << QStringList { u"请输入结束日期！"_s } << 0
-        << u" 0 "_s;
+        << QList<int> { 1 } << QStringList { QString() } << QStringList { u"请输入结束日期！"_s } << 0 << u" 0 "_s;
     QTest::newRow("a visit form that does not exist")
         << QList<int> { 0 } << QStringList { u"promotiontypeid=9"_s }
         << QStringList { u"该拜访形式不存在，请重新选择！"_s } << 0 << u" 0 "_s;
@@ -242,8 +241,8 @@ void PromotionVisitsTest::visitsAreEditedAndEnded_data()
     QTest::newRow("an ended visit is not edited")
         << QList<int> { 0, 1, 0 } << QStringList { u"enddate='2026-03-09'"_s, {}, u"remark='改'"_s }
         << QStringList { QString(), QString(), u"单据已审核，不能修改！"_s } << 1 << u"2026-03-09 1 "_s;
-    QTest::newRow("500 characters of content") << QList<int> { 0 } << QStringList { content }
-                                               << QStringList { QString() } << 0 << u" 0 "_s;
+    QTest::newRow("500 characters of content")
+        << QList<int> { 0 } << QStringList { content } << QStringList { QString() } << 0 << u" 0 "_s;
 }
 
 void PromotionVisitsTest::visitsAreEditedAndEnded()
@@ -267,8 +266,8 @@ void PromotionVisitsTest::visitsAreEditedAndEnded()
     const DataSet row
         = set.select(u"SELECT enddate, billstate, remark, length(content) FROM pt_promotion WHERE promotionid = 7"_s);
     QCOMPARE(row.value(0, 1).toInt(), state);
-    QCOMPARE(u"%1 %2 %3"_s.arg(row.value(0, 0).toString().left(10), row.value(0, 1).toString(),
-                 row.value(0, 2).toString()),
+    QCOMPARE(
+        u"%1 %2 %3"_s.arg(row.value(0, 0).toString().left(10), row.value(0, 1).toString(), row.value(0, 2).toString()),
         stored);
 }
 
@@ -279,8 +278,8 @@ void PromotionVisitsTest::listsAreReadUnderTheirRights_data()
     QTest::addColumn<bool>("allowed");
     QTest::newRow("visits without 促销拜访") << u"v_pt_promotion"_s << QStringList { u"2101502"_s } << false;
     QTest::newRow("visits under 促销拜访") << u"v_pt_promotion"_s << QStringList { u"2101802"_s } << true;
-    QTest::newRow("commission lines without a right") << u"v_oa_dispatchdetail"_s << QStringList { u"2101802"_s }
-                                                      << false;
+    QTest::newRow("commission lines without a right")
+        << u"v_oa_dispatchdetail"_s << QStringList { u"2101802"_s } << false;
     QTest::newRow("commission lines under 员工提成奖惩")
         << u"v_oa_dispatchdetail"_s << QStringList { u"2101502"_s } << true;
     QTest::newRow("commission lines under 员工工资汇总")
@@ -321,11 +320,11 @@ void PromotionVisitsTest::onlyManualCommissionLinesAreDeleted()
     QFETCH(QString, reply);
     Database &set = m_server->sampleSet();
     set.exec(u"DELETE FROM ac_dispatchdetail"_s);
-    set.exec(u"INSERT INTO ac_dispatchdetail (dispatchdetailid, billtype, referbilltype, referbillid, staffid, billdate, "
-             "amt) VALUES (5, 0, ?, 3, 1, '2026-03-10', 0), (6, 1, 20, 0, 1, '2026-03-10', 0)"_s,
+    set.exec(
+        u"INSERT INTO ac_dispatchdetail (dispatchdetailid, billtype, referbilltype, referbillid, staffid, billdate, "
+        "amt) VALUES (5, 0, ?, 3, 1, '2026-03-10', 0), (6, 1, 20, 0, 1, '2026-03-10', 0)"_s,
         { referKind });
-    QCOMPARE(
-        m_session->callArray(u"AA_Delete1"_s, args({ u"ac_dispatchdetail"_s, u"dispatchdetailid=5"_s })).value(0),
+    QCOMPARE(m_session->callArray(u"AA_Delete1"_s, args({ u"ac_dispatchdetail"_s, u"dispatchdetailid=5"_s })).value(0),
         reply);
     QCOMPARE(set.scalar(u"SELECT count(*) FROM ac_dispatchdetail"_s).toInt(), reply.isEmpty() ? 1 : 2);
 }

@@ -43,8 +43,9 @@ struct BillNumberBlock
 };
 
 // `count` numbers of a numbering kind at once, as xt_createbillid takes one, for the operator's department where
-// the rule counts per department. Numbers typed by hand into the bills are not looked for. nullopt for an unknown
-// kind.
+// the rule counts per department; with a count of 0 the block starts at the next number and takes none (the
+// counter stays locked for the rest of the transaction). Numbers typed by hand into the bills are not looked for.
+// nullopt for an unknown kind.
 std::optional<BillNumberBlock> reserveBillNumbers(Database &db, int kind, int count, int operatorId);
 
 // Adds a row to a table with a new key, drawn as xt_getnewkey draws one, in its key column: `columns` and `values`

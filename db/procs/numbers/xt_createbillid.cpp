@@ -124,16 +124,13 @@ std::optional<Procedures::BillNumberBlock> Procedures::reserveBillNumbers(
         return std::nullopt;
     const BillNumberRule rule = BillNumberRule::normalised(rows.value(0, 0).toString(), rows.value(0, 1).toString(),
         rows.value(0, 2).toString(), rows.value(0, 3).toString(), rows.value(0, 4).toInt() != 0);
-    const Department department
-        = rows.value(0, 5).toInt() != 0 ? operatorDepartment(db, operatorId) : Department();
+    const Department department = rows.value(0, 5).toInt() != 0 ? operatorDepartment(db, operatorId) : Department();
     const QDate date = billDate();
     BillNumberBlock block;
     block.width = int(rule.startNo.size());
     block.prefix = rule.number(date, 0, department.mark).chopped(block.width);
-    if (count > 0) {
-        SerialCounter counter(db, kind, rule.period(date), department.id);
-        block.first = counter.takeBlock(rule.firstSerial(), count) - count + 1;
-    }
+    SerialCounter counter(db, kind, rule.period(date), department.id);
+    block.first = counter.takeBlock(rule.firstSerial(), count) - count + 1;
     return block;
 }
 

@@ -97,8 +97,7 @@ QString dueVisits(SqlDialect dialect, const QString &days)
                 + u" FROM ss_sale x WHERE x.customerid = p.companyid AND x.billstate = 1), -1)"_s,
             u"COALESCE((SELECT "_s + dayNumber(dialect, u"max(x.billdate)"_s)
                 + u" FROM pt_promotion x WHERE x.customerid = p.companyid AND x.billtype = 2), -1)"_s });
-    return u"WITH "_s + days
-        + u", plans AS (SELECT a.companyid, a.pt_type, a.pt_days, a.pt_date, a.pt_saledays, "_s
+    return u"WITH "_s + days + u", plans AS (SELECT a.companyid, a.pt_type, a.pt_days, a.pt_date, a.pt_saledays, "_s
         + dayNumber(dialect, u"a.pt_start1"_s)
         + u" AS s FROM aa_company a WHERE a.pt_flag = 1 AND a.useflag = 0), "
           "firstday AS (SELECT min(n) AS n FROM days), "
@@ -130,8 +129,9 @@ void insertVisits(Database &db, const QString &due, const QVariantList &bindings
     for (int digit = 0; digit < codes.width && bound < (qint64(1) << 52); ++digit)
         bound *= 10;
     const QString serial = u"(CAST(? AS INTEGER) + v.rn - 1)"_s;
-    const QString code = u"CAST(? AS TEXT) || CASE WHEN %1 < CAST(? AS BIGINT) THEN substr(CAST(CAST(? AS BIGINT) + %1 AS TEXT), 2) "
-                         "ELSE CAST(%1 AS TEXT) END"_s.arg(serial);
+    const QString code
+        = u"CAST(? AS TEXT) || CASE WHEN %1 < CAST(? AS BIGINT) THEN substr(CAST(CAST(? AS BIGINT) + %1 AS TEXT), 2) "
+          "ELSE CAST(%1 AS TEXT) END"_s.arg(serial);
     QVariantList all { firstKey, codes.prefix, codes.first, bound, bound, codes.first, codes.first, operatorId };
     all += bindings;
     db.exec(u"INSERT INTO pt_promotion (promotionid, billcode, billtype, billstate, printqty, billdate, customerid, "
@@ -153,13 +153,18 @@ void Procedures::xt_refreshpromotion::body(Context &call)
     if (first <= today) {
         const auto [days, bindings] = planDays(db.dialect(), first, today);
         const QString due = dueVisits(db.dialect(), days);
-        const int count = db.scalar(u"SELECT count(*) FROM ("_s + due + u") q"_s, bindings).toInt();
-        if (count > 0) {
-            requireNumbering(db);
-            const int operatorId = call.in<"@opid">();
-            const std::optional<BillNumberBlock> codes = reserveBillNumbers(db, numberingKind, count, operatorId);
-            const int firstKey = reserveKeys(db, u"pt_promotion"_s, count);
-            insertVisits(db, due, bindings, firstKey, *codes, operatorId);
+        // The next key and code are taken (their counters locked) and the visits made in one pass; the counters
+        // then move past what it made.
+        requireNumbering(db);
+        const int operatorId = call.in<"@opid">();
+        const std::optional<BillNumberBlock> codes = reserveBillNumbers(db, numberingKind, 0, operatorId);
+        const int firstKey = reserveKeys(db, u"pt_promotion"_s, 0);
+        insertVisits(db, due, bindings, firstKey, *codes, operatorId);
+        const int made
+            = db.scalar(u"SELECT count(*) FROM pt_promotion WHERE promotionid >= ?"_s, { firstKey }).toInt();
+        if (made > 0) {
+            reserveBillNumbers(db, numberingKind, made, operatorId);
+            reserveKeys(db, u"pt_promotion"_s, 0);
         }
     }
     storeLastRun(db, today);
