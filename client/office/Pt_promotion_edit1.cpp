@@ -10,8 +10,8 @@
 #include "kit/DataSetModel.h"
 #include "kit/DateBox.h"
 #include "kit/ListView.h"
-#include "office/CallerRows.h"
 #include "office/Pt_promotion_query1.h"
+#include "office/RecordDialogs.h"
 #include "office/TaskRequests.h"
 #include "templates/RegistrationForm.h"
 #include "templates/Rp_repair_edit_boxes.h"
@@ -32,13 +32,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 constexpr qsizetype textLimit = 500;
 const QString dateFormat = u"yyyy-MM-dd"_s;
-
-QLineEdit *shownBox(QWidget *parent, const QString &name, const QString &label)
-{
-    QLineEdit *box = repairLineBox(parent, name, label);
-    setReadOnlyBox(box);
-    return box;
-}
 
 // A stored date as "yyyy-mm-dd"; empty for none.
 QString storedDay(const QVariant &value)
@@ -80,11 +73,11 @@ TForm_PT_Promotion_Edit1::TForm_PT_Promotion_Edit1(QWidget *owner) : QDialog(own
 {
     setObjectName(u"Form_PT_Promotion_Edit1"_s);
     setWindowTitle(u"促销拜访"_s);
-    Edit1 = shownBox(this, u"Edit1"_s, u"客户名称"_s);
-    Edit2 = shownBox(this, u"Edit2"_s, u"联系人"_s);
-    Edit3 = shownBox(this, u"Edit3"_s, u"联系电话"_s);
-    Edit5 = shownBox(this, u"Edit5"_s, u"地址"_s);
-    Edit6 = shownBox(this, u"Edit6"_s, u"单据编号"_s);
+    Edit1 = shownRecordBox(this, u"Edit1"_s, u"客户名称"_s);
+    Edit2 = shownRecordBox(this, u"Edit2"_s, u"联系人"_s);
+    Edit3 = shownRecordBox(this, u"Edit3"_s, u"联系电话"_s);
+    Edit5 = shownRecordBox(this, u"Edit5"_s, u"地址"_s);
+    Edit6 = shownRecordBox(this, u"Edit6"_s, u"单据编号"_s);
     DateTimePicker1 = named(new QDateEdit(QDate::currentDate(), this), u"DateTimePicker1"_s);
     DateTimePicker1->setCalendarPopup(true);
     DateTimePicker1->setDisplayFormat(dateFormat);
@@ -236,17 +229,9 @@ void TForm_PT_Promotion_Edit1::MoveCaller(int step)
 
 bool TForm_PT_Promotion_Edit1::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress && isEnterKey(event)) {
-        const QList<std::pair<QObject *, QWidget *>> order { { Edit1, Edit2 }, { Edit2, Edit3 }, { Edit3, Edit5 },
-            { Edit5, Edit6 }, { Edit6, Edit3 }, { DateTimePicker1, BoxDepartment }, { MaskEdit1, BoxPTType } };
-        for (const auto &[box, next] : order) {
-            if (box == watched) {
-                next->setFocus(Qt::TabFocusReason);
-                return true;
-            }
-        }
-    }
-    return QDialog::eventFilter(watched, event);
+    const QList<std::pair<QObject *, QWidget *>> order { { Edit1, Edit2 }, { Edit2, Edit3 }, { Edit3, Edit5 },
+        { Edit5, Edit6 }, { Edit6, Edit3 }, { DateTimePicker1, BoxDepartment }, { MaskEdit1, BoxPTType } };
+    return moveOnEnter(watched, event, order) || QDialog::eventFilter(watched, event);
 }
 
 QString TForm_PT_Promotion_Edit1::setList() const
@@ -273,23 +258,12 @@ QString TForm_PT_Promotion_Edit1::setList() const
 
 bool TForm_PT_Promotion_Edit1::SaveBill(int flag)
 {
-    const struct Check
-    {
-        bool failed;
-        QString message;
-        QWidget *focus;
-    } checks[] = {
-        { storedLines(Memo1->toPlainText()).size() > textLimit, u"拜访内容太长！"_s, Memo1 },
-        { storedLines(Memo2->toPlainText()).size() > textLimit, u"备注内容太长！"_s, Memo2 },
-        { flag == 1 && !MaskEdit1->hasDate(), u"拜访日期不能为空！"_s, MaskEdit1 },
-    };
-    for (const Check &check : checks) {
-        if (check.failed) {
-            InfoBox(check.message);
-            check.focus->setFocus();
-            return false;
-        }
-    }
+    if (refusedByChecks({
+            { storedLines(Memo1->toPlainText()).size() > textLimit, u"拜访内容太长！"_s, Memo1 },
+            { storedLines(Memo2->toPlainText()).size() > textLimit, u"备注内容太长！"_s, Memo2 },
+            { flag == 1 && !MaskEdit1->hasDate(), u"拜访日期不能为空！"_s, MaskEdit1 },
+        }))
+        return false;
     const QString pieces = setList();
     if (flag == 0 && pieces.isEmpty())
         return true;

@@ -71,7 +71,6 @@ private:
     QWidget *customerPanel();
     QWidget *billPanel();
     QWidget *bottomBar();
-    int callerViewRow() const;
     void finish(const QString &question);
 
     int m_billId = 0;

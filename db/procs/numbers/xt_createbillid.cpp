@@ -69,22 +69,7 @@ public:
 
     // One update per number: concurrent callers queue on the counter row (PostgreSQL row lock, SQLite write lock)
     // and each gets the value its own update produced.
-    int take(int firstSerial)
-    {
-        const auto draw = [&] {
-            return m_db.updateOne(u"xt_billcounter"_s, u"lastno = lastno + 1"_s, {},
-                u"billconfigid = ? AND period = ? AND departmentid = ?"_s, m_key, u"lastno"_s);
-        };
-        QVariant last = draw();
-        if (!last.isValid()) {
-            // The period's first number: its counter row is made (by whichever caller comes first) and drawn from.
-            m_db.exec(u"INSERT INTO xt_billcounter (billconfigid, period, departmentid, lastno) "
-                      "VALUES (?, ?, ?, ?) ON CONFLICT (billconfigid, period, departmentid) DO NOTHING"_s,
-                m_key + QVariantList { firstSerial - 1 });
-            last = draw();
-        }
-        return last.toInt();
-    }
+    int take(int firstSerial) { return takeBlock(firstSerial, 1); }
 
     // `count` numbers at once: the last of them.
     int takeBlock(int firstSerial, int count)
@@ -95,6 +80,7 @@ public:
         };
         QVariant last = draw();
         if (!last.isValid()) {
+            // The period's first number: its counter row is made (by whichever caller comes first) and drawn from.
             m_db.exec(u"INSERT INTO xt_billcounter (billconfigid, period, departmentid, lastno) "
                       "VALUES (?, ?, ?, ?) ON CONFLICT (billconfigid, period, departmentid) DO NOTHING"_s,
                 m_key + QVariantList { firstSerial - 1 });
