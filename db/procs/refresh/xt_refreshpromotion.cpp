@@ -160,8 +160,7 @@ void Procedures::xt_refreshpromotion::body(Context &call)
         const std::optional<BillNumberBlock> codes = reserveBillNumbers(db, numberingKind, 0, operatorId);
         const int firstKey = reserveKeys(db, u"pt_promotion"_s, 0);
         insertVisits(db, due, bindings, firstKey, *codes, operatorId);
-        const int made
-            = db.scalar(u"SELECT count(*) FROM pt_promotion WHERE promotionid >= ?"_s, { firstKey }).toInt();
+        const int made = db.scalar(u"SELECT count(*) FROM pt_promotion WHERE promotionid >= ?"_s, { firstKey }).toInt();
         if (made > 0) {
             reserveBillNumbers(db, numberingKind, made, operatorId);
             reserveKeys(db, u"pt_promotion"_s, 0);
