@@ -241,6 +241,9 @@ void PromotionVisitsTest::visitsAreEditedAndEnded_data()
     QTest::newRow("an ended visit is not edited")
         << QList<int> { 0, 1, 0 } << QStringList { u"enddate='2026-03-09'"_s, {}, u"remark='改'"_s }
         << QStringList { QString(), QString(), u"单据已审核，不能修改！"_s } << 1 << u"2026-03-09 1 "_s;
+    QTest::newRow("501 characters of content")
+        << QList<int> { 0 } << QStringList { u"content='"_s + QString(501, u'谈') + u'\'' }
+        << QStringList { u"字段【content】的内容太长，不能超过500个字符！"_s } << 0 << u" 0 "_s;
     QTest::newRow("500 characters of content")
         << QList<int> { 0 } << QStringList { content } << QStringList { QString() } << 0 << u" 0 "_s;
 }
