@@ -2,7 +2,7 @@
 // week's visits of 100,000 planned customers, the pages of 促销拜访 (today's open visits, 全部业务, 已超期业务) over
 // as many visits as rows, and the pages of 员工提成奖惩 over as many commission lines. Prints the figures; asserts
 // nothing. Runs on the backend CTest's variables choose (VELTRA_TEST_BACKEND, VELTRA_TEST_PG_SERVER).
-//   promotionbench [rows]      (default 1000000)
+//   promotionbench [rows]      (default 1000000; VELTRA_BENCH_PAGES_ONLY=1 leaves the refresh out)
 
 #include "BenchSupport.h"
 #include "ClientFixture.h"
@@ -32,7 +32,7 @@ QString daysAgo(int days)
 
 // Customers 100001.. with a plan each, the four kinds in turn: every 7 days or on a day of the month from 60 days
 // ago, 30 days without a sale (due long since), or all three.
-void fillPlannedCustomers(const ServerProcess &server)
+void fillPlannedCustomers(const ServerProcess &server, int customers)
 {
     Database set;
     set.open(server.sampleAccountSet());
@@ -45,7 +45,7 @@ void fillPlannedCustomers(const ServerProcess &server)
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
         "SELECT 100000 + i, 'KH' || i, '客户' || i, 1, 0, '联系人' || i, '139' || (10000000 + i), '人民路' || i, 1, "
         "i % 4, ?, 7, 1 + i % 28, 30 FROM n"_s,
-        { plannedCustomers, daysAgo(60) });
+        { customers, daysAgo(60) });
     transaction.commit();
     if (set.dialect() == SqlDialect::PostgreSQL)
         set.exec(u"ANALYZE"_s);
@@ -109,8 +109,12 @@ void fillVisitsAndLines(const ServerProcess &server, int count)
 
 void run(ServerProcess &server, int rows)
 {
-    fillAndReport(u"%1 planned customers"_s.arg(plannedCustomers), [&] { fillPlannedCustomers(server); });
-    timeRefresh(server);
+    // VELTRA_BENCH_PAGES_ONLY: the pages alone, over the visits of 1,000 customers.
+    const bool pagesOnly = qEnvironmentVariableIsSet("VELTRA_BENCH_PAGES_ONLY");
+    const int customers = pagesOnly ? 1000 : plannedCustomers;
+    fillAndReport(u"%1 planned customers"_s.arg(customers), [&] { fillPlannedCustomers(server, customers); });
+    if (!pagesOnly)
+        timeRefresh(server);
     fillAndReport(
         u"%1 promotion visits and %1 commission lines"_s.arg(rows), [&] { fillVisitsAndLines(server, rows); });
     {

@@ -56,6 +56,12 @@ QDateEdit *dateBox(QWidget *parent, const QString &name, const QString &label)
     return box;
 }
 
+QString datesCondition(const QDate &from, const QDate &to)
+{
+    return u"a.billdate>='"_s + from.toString(u"yyyy-MM-dd"_s) + u"' and a.billdate<'"_s
+        + to.addDays(1).toString(u"yyyy-MM-dd"_s) + u'\'';
+}
+
 // The form of a source kind that shows its bills (a sale, installation, repair, delivery); 0 for none.
 int businessKind(const QString &referKind)
 {
@@ -137,17 +143,16 @@ void TForm_OA_Dispatchdetail::closeEvent(QCloseEvent *event)
     PagedCategoryForm::closeEvent(event);
 }
 
+// The business dates as ranges of the stored text (a date, perhaps with a time after it), which the lines' date index
+// serves: from the first day's start to before the day after the last.
 QString TForm_OA_Dispatchdetail::shownCondition() const
 {
-    return u"convert(nvarchar,a.billdate,23)=convert(nvarchar,getdate(),23)"_s;
+    return datesCondition(QDate::currentDate(), QDate::currentDate());
 }
 
 QString TForm_OA_Dispatchdetail::searchCategoryPart(const std::optional<CategoryNode> &node) const
 {
-    const QString from = DateTimePicker1->date().toString(u"yyyy-MM-dd"_s);
-    const QString to = DateTimePicker2->date().toString(u"yyyy-MM-dd"_s);
-    QString where
-        = u"convert(nvarchar,a.billdate,23)>='"_s + from + u"' and convert(nvarchar,a.billdate,23)<='"_s + to + u'\'';
+    QString where = datesCondition(DateTimePicker1->date(), DateTimePicker2->date());
     if (node && !node->all)
         where += u" and a.staffid="_s + QString::number(node->id);
     return where;

@@ -413,7 +413,7 @@ void PromotionsTest::editorStepsAndShowsEndedVisits()
     QCOMPARE(editor->Edit6->text(), u"CX-1"_s);
 }
 
-// Today's lines with their totals row; 修改 and 删除 pass over a repair's line without a word; 业务明细 of a manual
+// Today's lines (one with a time of day) with their totals row; 修改 and 删除 pass over a repair's line without a word; 业务明细 of a manual
 // line says there is none and does nothing on the totals row; a manual line is deleted after the question.
 void PromotionsTest::commissionListTotalsAndManualLines()
 {
@@ -422,7 +422,7 @@ void PromotionsTest::commissionListTotalsAndManualLines()
         u"INSERT INTO ac_dispatchdetail (dispatchdetailid, billtype, referbilltype, referbillid, staffid, billdate, "
         "amt, remark) VALUES (1, 0, 2, 9, 20, ?, ?, '维修提成'), (2, 1, 20, 0, 20, ?, ?, '奖励'), "
         "(3, 1, 20, 0, 20, '2020-01-01', ?, '旧的')"_s,
-        { day(0), amount("12.5"), day(0), amount("-3"), amount("100") });
+        { day(0) + u" 18:30:00"_s, amount("12.5"), day(0), amount("-3"), amount("100") });
     TForm_OA_Dispatchdetail list;
     list.show();
     QCOMPARE(list.ListView1->count(), 3);
