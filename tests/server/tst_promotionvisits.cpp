@@ -51,6 +51,7 @@ private Q_SLOTS:
     void anEndedConditionVisitLeadsToTheNext();
     void visitsAreEditedAndEnded_data();
     void visitsAreEditedAndEnded();
+    void theDatabaseChecksWhatAVisitNames();
     void listsAreReadUnderTheirRights_data();
     void listsAreReadUnderTheirRights();
     void onlyManualCommissionLinesAreDeleted_data();
@@ -272,6 +273,24 @@ void PromotionVisitsTest::visitsAreEditedAndEnded()
     QCOMPARE(
         u"%1 %2 %3"_s.arg(row.value(0, 0).toString().left(10), row.value(0, 1).toString(), row.value(0, 2).toString()),
         stored);
+}
+
+// Whatever writes a visit, a visit form it names exists; one naming none is taken.
+void PromotionVisitsTest::theDatabaseChecksWhatAVisitNames()
+{
+    Database &set = m_server->sampleSet();
+    const QString insert = u"INSERT INTO pt_promotion (promotionid, billcode, billdate, customerid, promotiontypeid) "
+                           "VALUES (?, ?, '2026-03-10', 101, ?)"_s;
+    bool refused = false;
+    try {
+        set.exec(insert, { 8, u"CX-8"_s, 9 });
+    } catch (const DatabaseError &error) {
+        refused = error.message().contains(u"该拜访形式不存在，请重新选择！"_s);
+    }
+    QVERIFY(refused);
+    set.exec(insert, { 8, u"CX-8"_s, QVariant() });
+    set.exec(insert, { 9, u"CX-9"_s, 1 });
+    QCOMPARE(set.scalar(u"SELECT count(*) FROM pt_promotion"_s).toInt(), 2);
 }
 
 void PromotionVisitsTest::listsAreReadUnderTheirRights_data()
