@@ -76,6 +76,7 @@ void installAreaDefaults()
     registerCashGridDefaults();
     registerOfficeGridDefaults();
     registerReportGridDefaults();
+    registerCommissionGridDefaults();
     installBaseDataPickers();
     installCustomerPickers();
     installGoodsPickers();

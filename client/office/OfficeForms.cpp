@@ -17,6 +17,7 @@
 #include "office/Oa_smscase.h"
 #include "office/Oa_smsrule.h"
 #include "office/Oa_studyitem.h"
+#include "office/Pt_promotion_query1.h"
 #include "office/Vi_visit.h"
 #include "office/telephony/TelephonyForms.h"
 #include "shell/FormRegistry.h"
@@ -57,6 +58,7 @@ void registerOfficeForms()
     FormRegistry::addFormOnce<TForm_OA_Callboard_Edit2>(u"TForm_OA_Callboard_Edit2"_s);
     FormRegistry::addFormOnce<TForm_OA_Sharedoc>(u"TForm_OA_Sharedoc"_s);
     FormRegistry::addFormOnce<TForm_OA_StudyItem>(u"TForm_OA_StudyItem"_s);
+    FormRegistry::addFormOnce<TForm_PT_Promotion_Query1>(u"TForm_PT_Promotion_Query1"_s);
     // The settlement lists open the visit form on their selected row.
     if (!FormRegistry::hasForm(u"TForm_VI_Visit"_s))
         FormRegistry::addParameterForm(

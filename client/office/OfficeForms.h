@@ -6,3 +6,5 @@ void registerOfficeForms();
 void registerOfficeGridDefaults();
 // The default column layout of 短信查询.
 void registerSmsGridDefaults();
+// The default column layout of 促销拜访.
+void registerPromotionGridDefaults();

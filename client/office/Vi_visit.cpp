@@ -11,6 +11,7 @@
 #include "kit/DataSetModel.h"
 #include "kit/ListView.h"
 #include "kit/TreeView.h"
+#include "office/RecordDialogs.h"
 #include "templates/RegistrationForm.h"
 #include "templates/Rp_repair_edit_boxes.h"
 #include "templates/WorkOrderLookup.h"
@@ -62,34 +63,20 @@ QString text(const DataSet &rows, const QString &field)
     return rows.rowCount() == 0 ? QString() : rows.value(0, field).toString();
 }
 
-QLineEdit *shownBox(QWidget *parent, const QString &name, const QString &label)
-{
-    QLineEdit *box = repairLineBox(parent, name, label);
-    setReadOnlyBox(box);
-    return box;
-}
-
-QPlainTextEdit *memo(QWidget *parent, const QString &name, const QString &label)
-{
-    auto *box = named(new QPlainTextEdit(parent), name);
-    box->setAccessibleName(label);
-    box->setTabChangesFocus(true);
-    return box;
-}
 } // namespace
 
 TForm_VI_Visit::TForm_VI_Visit(QWidget *owner) : QDialog(owner)
 {
     setObjectName(u"Form_VI_Visit"_s);
     setWindowTitle(u"回访客户"_s);
-    Edit1 = shownBox(this, u"Edit1"_s, u"客户名称"_s);
-    Edit2 = shownBox(this, u"Edit2"_s, u"联系人"_s);
-    Edit3 = shownBox(this, u"Edit3"_s, u"联系电话"_s);
-    Edit5 = shownBox(this, u"Edit5"_s, u"地址"_s);
-    Edit4 = shownBox(this, u"Edit4"_s, u"业务单号"_s);
+    Edit1 = shownRecordBox(this, u"Edit1"_s, u"客户名称"_s);
+    Edit2 = shownRecordBox(this, u"Edit2"_s, u"联系人"_s);
+    Edit3 = shownRecordBox(this, u"Edit3"_s, u"联系电话"_s);
+    Edit5 = shownRecordBox(this, u"Edit5"_s, u"地址"_s);
+    Edit4 = shownRecordBox(this, u"Edit4"_s, u"业务单号"_s);
     CheckBox1 = repairFlagBox(this, u"CheckBox1"_s, u"需回访标志"_s);
     CheckBox1->setEnabled(false);
-    Edit6 = shownBox(this, u"Edit6"_s, u"回访单号"_s);
+    Edit6 = shownRecordBox(this, u"Edit6"_s, u"回访单号"_s);
     DateTimePicker1 = named(new QDateEdit(QDate::currentDate(), this), u"DateTimePicker1"_s);
     DateTimePicker1->setCalendarPopup(true);
     DateTimePicker1->setDisplayFormat(u"yyyy-MM-dd"_s);
@@ -105,8 +92,8 @@ TForm_VI_Visit::TForm_VI_Visit(QWidget *owner) : QDialog(owner)
     TreeView1->setToolTip(u"单击右键操作"_s);
     TreeView1->setBackgroundRole(QPalette::ToolTipBase);
     TreeView1->setContextMenuPolicy(Qt::CustomContextMenu);
-    Memo1 = memo(this, u"Memo1"_s, u"客户意见"_s);
-    Memo2 = memo(this, u"Memo2"_s, u"备注"_s);
+    Memo1 = recordMemo(this, u"Memo1"_s, u"客户意见"_s);
+    Memo2 = recordMemo(this, u"Memo2"_s, u"备注"_s);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(headPanel(), 1);
@@ -272,64 +259,30 @@ void TForm_VI_Visit::LoadVisitSource()
     BoxDepartment->lineEdit()->end(false);
 }
 
-int TForm_VI_Visit::callerViewRow() const
-{
-    for (int viewRow = 0; CallerList && viewRow < CallerList->count(); ++viewRow) {
-        if (CallerList->sourceRow(viewRow) == CallerItem)
-            return viewRow;
-    }
-    return -1;
-}
-
 void TForm_VI_Visit::MoveCaller(int step)
 {
-    const int next = callerViewRow() + step;
-    if (!CallerList || callerViewRow() < 0 || next < 0 || next >= CallerList->count())
-        return;
-    CallerList->setCurrentRow(next);
-    CallerList->scrollTo(CallerList->currentIndex());
-    LoadVisitSource();
+    if (stepCaller(CallerList, CallerItem, step))
+        LoadVisitSource();
 }
 
 bool TForm_VI_Visit::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress && isEnterKey(event)) {
-        const QList<std::pair<QObject *, QWidget *>> order { { Edit1, Edit2 }, { Edit2, Edit3 }, { Edit3, Edit5 },
-            { Edit5, Edit4 }, { Edit4, Edit6 }, { Edit6, DateTimePicker1 }, { DateTimePicker1, BoxDepartment },
-            { Edit7, Memo1 } };
-        for (const auto &[box, next] : order) {
-            if (box == watched) {
-                next->setFocus(Qt::TabFocusReason);
-                return true;
-            }
-        }
-    }
-    return QDialog::eventFilter(watched, event);
+    const QList<std::pair<QObject *, QWidget *>> order { { Edit1, Edit2 }, { Edit2, Edit3 }, { Edit3, Edit5 },
+        { Edit5, Edit4 }, { Edit4, Edit6 }, { Edit6, DateTimePicker1 }, { DateTimePicker1, BoxDepartment },
+        { Edit7, Memo1 } };
+    return moveOnEnter(watched, event, order) || QDialog::eventFilter(watched, event);
 }
 
 bool TForm_VI_Visit::refuseVisit()
 {
-    const struct Check
-    {
-        bool failed;
-        QString message;
-        QWidget *focus;
-    } checks[] = {
+    return refusedByChecks({
         { Lookups->id(HeadLookup::Department) == 0, u"回访部门不能为空，请重新选择！"_s, BoxDepartment },
         { Lookups->id(HeadLookup::Visitor) == 0, u"回访员不能为空，请重新选择！"_s, BoxSalesman },
         { Lookups->id(HeadLookup::VisitType) == 0, u"回访形式不能为空，请重新选择！"_s, BoxVisittype },
         { Edit7->text().isEmpty(), u"被回访人不能为空，请重新输入！"_s, Edit7 },
         { Memo1->toPlainText().size() > textLimit, u"客户意见内容太长，请重新输入！"_s, Memo1 },
         { Memo2->toPlainText().size() > textLimit, u"备注内容太长，请重新输入！"_s, Memo2 },
-    };
-    for (const Check &check : checks) {
-        if (check.failed) {
-            InfoBox(check.message);
-            check.focus->setFocus();
-            return true;
-        }
-    }
-    return false;
+    });
 }
 
 std::pair<QString, QString> TForm_VI_Visit::headColumns() const

@@ -74,7 +74,6 @@ private:
     QWidget *bottomBar();
     bool refuseVisit();
     bool saveVisit();
-    int callerViewRow() const;
 
     int m_sourceId = 0;
     bool m_loaded = false;

@@ -26,6 +26,8 @@ void LoadAccountSettings(QWidget *mainWindow)
 {
     ClientSession &session = Session();
     QString softName;
+    // The last day the promotion visits were made up to; none counts as yesterday.
+    QDate promotionsMade = QDate::currentDate().addDays(-1);
     if (const std::optional<DataSet> found
         = QueryTable(0, u"xt_accountset a"_s, u"cfgkey,cfgvalues"_s, u"accountsetid desc"_s, 1, QString())) {
         const DataSet &rows = *found;
@@ -67,6 +69,15 @@ void LoadAccountSettings(QWidget *mainWindow)
                 session.SettingAutoI = value.trimmed().toInt();
             else if (key == u"softname")
                 softName = value;
+            else if (key == u"run_pt_date")
+                promotionsMade = QDate::fromString(value.trimmed().left(10), Qt::ISODate);
+        }
+    }
+    if (session.ServerProxy && promotionsMade < QDate::currentDate()) {
+        // The visits due since then are made now; whatever goes wrong, the operator works on.
+        try {
+            session.ServerProxy->XT_Refresh(3, session.CurrentStaffId);
+        } catch (const std::exception &) {
         }
     }
     try {

@@ -91,8 +91,9 @@ struct BillListDeclaration
     // Rows show their bill's state (fields billstate and printqty): red text and the pending picture while pending
     // (state 0), the printed picture once audited and printed.
     bool billStates = false;
+    bool keyAscending = false; // pages in the order of the key, the oldest bill first
 
-    QString order() const { return keyField + QStringLiteral(" desc"); }
+    QString order() const { return keyField + (keyAscending ? QStringLiteral(" asc") : QStringLiteral(" desc")); }
 };
 
 // 今日业务, 本月业务 (by the month's condition), 处理中业务, 已结束业务 and 全部业务 (every bill), in this order.

@@ -49,7 +49,7 @@ HeadLookupDeclaration partner(const QString &role, const QString &emptyMessage)
 bool listsStaff(HeadLookup kind)
 {
     return kind == HeadLookup::Salesman || kind == HeadLookup::Technician || kind == HeadLookup::Responsible
-        || kind == HeadLookup::Visitor;
+        || kind == HeadLookup::Visitor || kind == HeadLookup::PromotionVisitor;
 }
 
 // What the staff list of a box lists before a department narrows it.
@@ -57,7 +57,7 @@ QString staffRole(HeadLookup kind)
 {
     if (kind == HeadLookup::Technician)
         return u"technician=1"_s;
-    if (kind == HeadLookup::Visitor)
+    if (kind == HeadLookup::Visitor || kind == HeadLookup::PromotionVisitor)
         return u"visit=1"_s;
     return kind == HeadLookup::Responsible ? u"staffid>0"_s : u"salesman=1"_s;
 }
@@ -198,6 +198,15 @@ HeadLookupDeclaration headLookupDeclaration(HeadLookup kind)
     }
     case HeadLookup::VisitType:
         return dictionary(u"aa_visittype"_s, u"visittypeid"_s, u"该回访形式不存在，请重新选择！"_s);
+    case HeadLookup::PromotionVisitor: {
+        HeadLookupDeclaration visitor = headLookupDeclaration(HeadLookup::Visitor);
+        visitor.emptyMessage = u"该拜访员不存在，请重新选择！"_s;
+        return visitor;
+    }
+    case HeadLookup::PromotionType:
+        return dictionary(u"aa_promotiontype"_s, u"promotiontypeid"_s, u"该拜访形式不存在，请重新选择！"_s);
+    case HeadLookup::PromotionResult:
+        return dictionary(u"aa_promotionresult"_s, u"promotionresultid"_s, u"该拜访结果不存在，请重新选择！"_s);
     case HeadLookup::OutChargeAccount:
     case HeadLookup::InChargeAccount: {
         HeadLookupDeclaration account = dictionary(u"aa_chargeaccount"_s, u"chargeaccountid"_s,

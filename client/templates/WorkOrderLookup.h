@@ -50,7 +50,10 @@ enum class HeadLookup {
     JobType, // a task's type
     Responsible, // any member of staff, as the person a task is given to (责任人)
     Visitor, // a member of staff who makes return visits (回访员)
-    VisitType // how a return visit is made (回访形式)
+    VisitType, // how a return visit is made (回访形式)
+    PromotionVisitor, // a member of staff who makes visits, as a promotion visit's visitor (拜访员)
+    PromotionType, // how a promotion visit is made (拜访形式)
+    PromotionResult // what a promotion visit came to (拜访结果)
 };
 
 // What one head box looks up: the table or view, the key kept, the fields asked for, the order, the whole list,

@@ -5,7 +5,6 @@
 
 #include <QDate>
 
-
 namespace {
 struct Setting
 {
@@ -118,6 +117,7 @@ QList<NumberingKind> billKinds()
         { 34, QStringLiteral("其它收入单"), QStringLiteral("SR"), QString() },
         { 35, QStringLiteral("其它支出单"), QStringLiteral("ZC"), QString() },
         { 36, QStringLiteral("序列号单"), QStringLiteral("XL"), QString() },
+        { 37, QStringLiteral("促销拜访单"), QStringLiteral("CX"), QString() },
     };
 }
 

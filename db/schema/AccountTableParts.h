@@ -70,6 +70,9 @@ std::vector<View> roadSubsidyViews();
 // CommissionViews.cpp
 std::vector<View> commissionViews();
 
+// PromotionViews.cpp
+std::vector<View> promotionViews();
+
 // StaffViews.cpp
 std::vector<View> staffViews();
 

@@ -59,6 +59,16 @@ Table withIndexes(Table table, std::vector<Index> more)
     return table;
 }
 
+// A bill whose remark holds at most this many characters.
+Table withLimitedRemark(Table table, int length)
+{
+    for (Column &column : table.columns) {
+        if (qstrcmp(column.name, "remark") == 0)
+            column.length = length;
+    }
+    return table;
+}
+
 // Lines that the stock views look up by goods (stock held back, quantities in transit), with an index that leads with
 // the goods.
 Table goodsLines(const char *name, const char *key, const char *billKey, std::vector<Column> more)
@@ -272,12 +282,21 @@ std::vector<Table> billTables()
                 { "linkman", Text }, { "phone", Text, nullptr, Searched }, { "adr", Text }, { "timelimit", Amount },
                 { "result", Text, nullptr, Stored, 20000 } }),
 
-        // Promotion visits: 0 open, 1 ended.
-        billHead("pt_promotion", "promotionid",
-            { { "customerid", Integer }, { "startdate", Date }, { "enddate", Date }, { "content", Text } }),
+        // Promotion visits: 0 open, 1 ended. Generated from the customers' visit plans: the plan day (billdate), the
+        // rule that planned it (billtype: 0 by interval, 1 by day of the month, 2 by days without a sale), the
+        // customer's contact; the visit itself once made: its date (enddate), form, result, content and remark.
+        withLimitedRemark(
+            withIndexes(billHead("pt_promotion", "promotionid",
+                            { { "billtype", Integer, "NOT NULL DEFAULT 0" }, { "customerid", Integer },
+                                { "linkman", Text }, { "phone", Text }, { "adr", Text }, { "startdate", Date },
+                                { "enddate", Date }, { "promotiontypeid", Integer }, { "promotionresultid", Integer },
+                                { "content", Text, nullptr, Stored, 500 } }),
+                { { "customerid, billdate" }, { "billstate, billdate" } }),
+            500),
 
         // Commission (billtype 0) and reward or penalty (1) lines of a sale (referbilltype 0), installation (1),
-        // repair (2) or delivery (3), or of no bill (20); written by their own save.
+        // repair (2) or delivery (3), or of no bill (20); written by their own save. The staff commission list
+        // deletes lines of no bill (the row procedure refuses any other).
         { "ac_dispatchdetail",
             {
                 { "dispatchdetailid", Key },
@@ -293,7 +312,8 @@ std::vector<Table> billTables()
                 { "billstate", Integer, "NOT NULL DEFAULT 0" },
                 { "genflag", Flag },
             },
-            { { "referbilltype, referbillid" } }, nullptr, readOnly },
+            { { "referbilltype, referbillid" }, { "billdate" }, { "staffid, billdate" } }, nullptr,
+            { .read = Grant::anyone(), .remove = Grant::right({ QStringLiteral("2101505") }) } },
     };
 }
 

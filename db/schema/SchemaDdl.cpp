@@ -340,8 +340,8 @@ QList<SchemaDdl::Statement> SchemaDdl::indexes(const Table &table, SqlDialect di
                 continue;
             const QString name = trigramIndex(tableName, column);
             statements.append({ name,
-                u"CREATE INDEX %1 ON %2 USING gin (%3 gin_trgm_ops) WITH (%4)"_s.arg(name, tableName,
-                    TextOrder::postgresLikeText(nameOf(column.name)), ginPendingListOption()) });
+                u"CREATE INDEX %1 ON %2 USING gin (%3 gin_trgm_ops) WITH (%4)"_s.arg(
+                    name, tableName, TextOrder::postgresLikeText(nameOf(column.name)), ginPendingListOption()) });
         }
     }
     return statements;
@@ -524,9 +524,8 @@ QStringList SchemaDdl::postgresSearchPostingTriggers(const Table &table)
                       "    END IF;\n"
                       "    RETURN NULL;\n"
                       "END\n"
-                      "$body$"_s.arg(name, text, key, sortKey, postedStay,
-                          postgresGramSource(table, u"OLD"_s, *column), postedValues(table, QString()),
-                          postgresGramsOf(table, u"NEW"_s, *column))
+                      "$body$"_s.arg(name, text, key, sortKey, postedStay, postgresGramSource(table, u"OLD"_s, *column),
+                          postedValues(table, QString()), postgresGramsOf(table, u"NEW"_s, *column))
                    << u"CREATE OR REPLACE TRIGGER %1_keep AFTER INSERT OR UPDATE OR DELETE ON %2 FOR EACH ROW "
                       "EXECUTE FUNCTION %1_keep()"_s.arg(name, tableName);
     }
@@ -733,9 +732,9 @@ QStringList SchemaDdl::rowCountTriggers(const Table &table, SqlDialect dialect)
         // SQLite has one writer at a time: one row per value, moved by each row written.
         const auto add = [&](const QString &row, int change) {
             return u"INSERT INTO %1 (tablename, flag, rowcount) VALUES ('%2', %3.%4, %5) "
-                   "ON CONFLICT (tablename, flag) DO UPDATE SET rowcount = rowcount + excluded.rowcount;"_s.arg(
-                       counts, name, row, flag)
-                .arg(change);
+                   "ON CONFLICT (tablename, flag) DO UPDATE SET rowcount = rowcount + excluded.rowcount;"_s
+                       .arg(counts, name, row, flag)
+                       .arg(change);
         };
         statements << u"DROP TRIGGER IF EXISTS %1_count_insert"_s.arg(name)
                    << u"CREATE TRIGGER %1_count_insert AFTER INSERT ON %1 BEGIN %2 END"_s.arg(name, add(u"NEW"_s, 1))
@@ -777,8 +776,10 @@ QStringList SchemaDdl::referenceTriggers(const Reference &reference, SqlDialect 
               };
         return {
             function(name + u"_exists"_s, named, missing, u"NEW"_s),
-            u"CREATE OR REPLACE TRIGGER %1_exists_insert BEFORE INSERT ON %2 FOR EACH ROW EXECUTE FUNCTION "
-            "%1_exists()"_s.arg(name, table),
+            // A row that names nothing there is not checked at all: a bulk insert of rows without, e.g., a
+            // department runs no function for it.
+            u"CREATE OR REPLACE TRIGGER %1_exists_insert BEFORE INSERT ON %2 FOR EACH ROW WHEN (NEW.%3 IS NOT NULL) "
+            "EXECUTE FUNCTION %1_exists()"_s.arg(name, table, column),
             u"CREATE OR REPLACE TRIGGER %1_exists_update BEFORE UPDATE OF %2 ON %3 FOR EACH ROW WHEN "
             "(NEW.%2 IS DISTINCT FROM OLD.%2) EXECUTE FUNCTION %1_exists()"_s.arg(name, column, table),
             function(name + u"_kept"_s, naming, used, u"OLD"_s),

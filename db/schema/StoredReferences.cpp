@@ -128,6 +128,8 @@ std::vector<Reference> storedReferences()
         { "oa_teldetail", "teltypeid", "aa_teltype", "teltypeid", "来电类别" },
         customer("oa_jobdetail"),
         customer("pt_promotion"),
+        { "pt_promotion", "promotiontypeid", "aa_promotiontype", "promotiontypeid", "拜访形式" },
+        { "pt_promotion", "promotionresultid", "aa_promotionresult", "promotionresultid", "拜访结果" },
         { "ac_dispatchdetail", "staffid", "aa_staff", "staffid", "员工" },
     };
     references.insert(references.end(), trade.begin(), trade.end());

@@ -509,8 +509,9 @@ void CommissionsTest::genericRowMethodsLeaveLinesAlone_data()
                             << args({ u"ac_dispatchdetail"_s, u"amt=1000,billstate=1"_s, u"dispatchdetailid>0"_s,
                                    u"dispatchdetailid<0"_s, u"dispatchdetailid>0"_s })
                             << u"操作被阻止！\r\n原因：不允许修改 ac_dispatchdetail 的数据！"_s;
+    // Only the lines entered by hand are deleted this way (员工提成奖惩).
     QTest::newRow("delete") << u"AA_Delete1"_s << args({ u"ac_dispatchdetail"_s, u"dispatchdetailid>0"_s })
-                            << u"操作被阻止！\r\n原因：不允许删除 ac_dispatchdetail 的数据！"_s;
+                            << u"只能删除手工录入的奖惩明细！"_s;
     // The staff editor's save carrying lines as a detail table of the member.
     QJsonArray staffSave;
     const QList<QStringList> arrays = {

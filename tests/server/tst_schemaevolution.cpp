@@ -148,6 +148,7 @@ void SchemaEvolutionTest::earlierSetGainsWhatItLacks()
     dropTable(earlier, "aa_customquery");
     dropTable(earlier, "aa_roletype"); // the system's commission roles come with it
     dropView(earlier, "v_ac_dispatchdetail"); // it reads aa_roletype
+    dropView(earlier, "v_oa_dispatchdetail"); // so does this one
     dropColumn(schemaTableOf(earlier, "aa_company"), "pt_days"); // DEFAULT 30
     schemaTableOf(earlier, "aa_staff").indexes.pop_back(); // departmentid
     columnOf(schemaTableOf(earlier, "aa_department"), "name").use = Stored; // no sort key yet

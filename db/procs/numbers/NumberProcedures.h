@@ -6,6 +6,8 @@
 
 #include <QDate>
 
+#include <optional>
+
 namespace Procedures {
 using namespace Proc;
 
@@ -28,6 +30,23 @@ struct xt_getnewkey : Declaration<"xt_getnewkey", Shape<Returns, In<"@strTbName"
 // `count` consecutive keys of a table at once, drawn as xt_getnewkey draws one (above `previous` and above every
 // key present); answers the first.
 int reserveKeys(Database &db, const QString &table, int count, int previous = 0);
+
+// Consecutive numbers of a numbering kind drawn at once: the rule's text before the serial (mark, department mark,
+// date part and separators), the first serial and the width it is padded to.
+struct BillNumberBlock
+{
+    QString prefix;
+    int first = 0;
+    int width = 0;
+
+    QString number(int serial) const;
+};
+
+// `count` numbers of a numbering kind at once, as xt_createbillid takes one, for the operator's department where
+// the rule counts per department; with a count of 0 the block starts at the next number and takes none (the
+// counter stays locked for the rest of the transaction). Numbers typed by hand into the bills are not looked for.
+// nullopt for an unknown kind.
+std::optional<BillNumberBlock> reserveBillNumbers(Database &db, int kind, int count, int operatorId);
 
 // Adds a row to a table with a new key, drawn as xt_getnewkey draws one, in its key column: `columns` and `values`
 // (value terms, `?` for the bindings) name the others. On PostgreSQL the insert draws the key itself, in one

@@ -69,10 +69,13 @@ public:
 
     // One update per number: concurrent callers queue on the counter row (PostgreSQL row lock, SQLite write lock)
     // and each gets the value its own update produced.
-    int take(int firstSerial)
+    int take(int firstSerial) { return takeBlock(firstSerial, 1); }
+
+    // `count` numbers at once: the last of them.
+    int takeBlock(int firstSerial, int count)
     {
         const auto draw = [&] {
-            return m_db.updateOne(u"xt_billcounter"_s, u"lastno = lastno + 1"_s, {},
+            return m_db.updateOne(u"xt_billcounter"_s, u"lastno = lastno + ?"_s, { count },
                 u"billconfigid = ? AND period = ? AND departmentid = ?"_s, m_key, u"lastno"_s);
         };
         QVariant last = draw();
@@ -90,6 +93,31 @@ private:
     Database &m_db;
     QVariantList m_key;
 };
+}
+
+QString Procedures::BillNumberBlock::number(int serial) const
+{
+    return prefix + QString::number(serial).rightJustified(width, u'0');
+}
+
+std::optional<Procedures::BillNumberBlock> Procedures::reserveBillNumbers(
+    Database &db, int kind, int count, int operatorId)
+{
+    const DataSet rows = db.select(u"SELECT billmark, codetype, separator, startno, dateseparator, "
+                                   "departmentlimit FROM xt_billconfig WHERE billconfigid = ?"_s,
+        { kind });
+    if (rows.isEmpty())
+        return std::nullopt;
+    const BillNumberRule rule = BillNumberRule::normalised(rows.value(0, 0).toString(), rows.value(0, 1).toString(),
+        rows.value(0, 2).toString(), rows.value(0, 3).toString(), rows.value(0, 4).toInt() != 0);
+    const Department department = rows.value(0, 5).toInt() != 0 ? operatorDepartment(db, operatorId) : Department();
+    const QDate date = billDate();
+    BillNumberBlock block;
+    block.width = int(rule.startNo.size());
+    block.prefix = rule.number(date, 0, department.mark).chopped(block.width);
+    SerialCounter counter(db, kind, rule.period(date), department.id);
+    block.first = counter.takeBlock(rule.firstSerial(), count) - count + 1;
+    return block;
 }
 
 void Procedures::setBillDateSource(DateSource source)

@@ -29,9 +29,9 @@ struct xt_refreshspllcode : Declaration<"xt_refreshspllcode", Shape<Returns>>
     static void body(Context &call);
 };
 
-// Generates the promotion visits due up to today on behalf of the operator @opid and moves the setting
-// run_pt_date on to today, so that clients do not ask again on the same day. Promotion-visit bills do not exist
-// yet: only the date moves.
+// Generates, on behalf of the operator @opid, the open promotion visits that the customers' visit plans put on the
+// days after the setting run_pt_date up to today (one per customer and day), and moves run_pt_date on to today, so
+// that clients do not ask again on the same day.
 struct xt_refreshpromotion : Declaration<"xt_refreshpromotion", Shape<Returns, In<"@opid", Int>>>
 {
     static void body(Context &call);

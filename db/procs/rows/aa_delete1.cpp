@@ -77,6 +77,31 @@ private:
     QString m_count;
     qint64 m_before = 0;
 };
+
+// The commission and reward lines of a bill are its own save's: of ac_dispatchdetail a delete takes only the lines
+// entered by hand (referbilltype 20).
+class BillLinesGuard
+{
+public:
+    BillLinesGuard(Database &db, const QString &table)
+        : m_db(db), m_watched(table.compare(u"ac_dispatchdetail"_s, Qt::CaseInsensitive) == 0), m_before(count())
+    {
+    }
+
+    bool violated() const { return count() < m_before; }
+
+private:
+    qint64 count() const
+    {
+        return m_watched
+            ? m_db.scalar(u"SELECT count(*) FROM ac_dispatchdetail WHERE referbilltype <> 20"_s).toLongLong()
+            : 0;
+    }
+
+    Database &m_db;
+    bool m_watched;
+    qint64 m_before;
+};
 } // namespace
 
 void Procedures::aa_delete1::body(Context &call)
@@ -100,6 +125,7 @@ void Procedures::aa_delete1::body(Context &call)
     const CategoryTrees::RemovalGuard categories(db, table);
     const NamedRowsGuard named(db, table);
     const SystemRowsGuard systemRows(db, table);
+    const BillLinesGuard billLines(db, table);
     // A store place that holds stock stays: only the stock postings move stock, and they need the place.
     const bool places = table.compare(u"aa_partstore"_s, Qt::CaseInsensitive) == 0;
     const auto stockedPlaces
@@ -117,6 +143,10 @@ void Procedures::aa_delete1::body(Context &call)
     }
     if (systemRows.violated()) {
         call.refuse(u"系统默认数据，不能删除！"_s);
+        return;
+    }
+    if (billLines.violated()) {
+        call.refuse(u"只能删除手工录入的奖惩明细！"_s);
         return;
     }
     if (named.violated()) {
