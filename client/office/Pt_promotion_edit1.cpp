@@ -4,6 +4,7 @@
 #include "MessageBoxes.h"
 #include "core/ClientRequests.h"
 #include "core/ClientSession.h"
+#include "core/LookupHost.h"
 #include "core/ServerCall.h"
 #include "core/ServerMethodsClient.h"
 #include "core/SharedFunctions.h"
