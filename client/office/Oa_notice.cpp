@@ -1,5 +1,7 @@
 #include "office/Oa_notice.h"
 
+#include "office/MessageFolders.h"
+
 #include "core/ClientRequests.h"
 #include "core/ClientSession.h"
 #include "core/ServerMethodsClient.h"
@@ -140,26 +142,12 @@ TForm_OA_Notice::TForm_OA_Notice(QWidget *owner) : QWidget(owner, Qt::Window)
 
 void TForm_OA_Notice::buildFolders()
 {
-    // A folder's key is its number + 1: 1 收件箱 with 2–4 今天/昨天/本月 under it, 5 发件箱 with 6–8.
-    TreeView1->setFields({ u"folder"_s, u"name"_s, {}, u"parent"_s });
-    TreeView1->setOpenDepth(-1);
-    DataSet folders;
-    folders.addField(u"folder"_s, DataSet::FieldType::Int);
-    folders.addField(u"name"_s, DataSet::FieldType::Text);
-    folders.addField(u"parent"_s, DataSet::FieldType::Int);
-    for (int top : { 1, 5 }) {
-        folders.appendRow({ top, top == 1 ? u"收件箱"_s : u"发件箱"_s, QVariant() });
-        int day = top;
-        for (const QString &name : { u"今天"_s, u"昨天"_s, u"本月"_s })
-            folders.appendRow({ ++day, name, top });
-    }
-    TreeView1->setRows(folders);
+    showMessageFolders(TreeView1);
 }
 
 int TForm_OA_Notice::selectedFolder() const
 {
-    const int key = TreeView1->currentKey();
-    return key == TreeModel::noKey ? -1 : key - 1;
+    return chosenMessageFolder(TreeView1);
 }
 
 QString TForm_OA_Notice::folderWhere(int index)
