@@ -6,16 +6,17 @@
 #include "office/Oa_job_finish.h"
 #include "office/Oa_job_query1.h"
 #include "office/Oa_job_reg.h"
-#include "office/Oa_sms_send1.h"
-#include "office/Oa_sms_send2.h"
-#include "office/Oa_smscase.h"
-#include "office/telephony/TelephonyForms.h"
-#include "office/Oa_sharedoc.h"
-#include "office/Oa_studyitem.h"
-#include "office/Vi_visit.h"
 #include "office/Oa_note.h"
 #include "office/Oa_notice.h"
 #include "office/Oa_notice_sendreply.h"
+#include "office/Oa_sharedoc.h"
+#include "office/Oa_sms_send1.h"
+#include "office/Oa_sms_send2.h"
+#include "office/Oa_smscase.h"
+#include "office/Oa_studyitem.h"
+#include "office/Oa_workbill.h"
+#include "office/Vi_visit.h"
+#include "office/telephony/TelephonyForms.h"
 #include "shell/FormRegistry.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -26,6 +27,7 @@ void registerOfficeForms()
     FormRegistry::addFormOnce<TForm_OA_Job_Control>(u"TForm_OA_Job_Control"_s);
     FormRegistry::addFormOnce<TForm_OA_Job_Finish>(u"TForm_OA_Job_Finish"_s);
     FormRegistry::addFormOnce<TForm_OA_Job_Query1>(u"TForm_OA_Job_Query1"_s);
+    FormRegistry::addFormOnce<TForm_OA_WorkBill>(u"TForm_OA_WorkBill"_s);
     FormRegistry::addFormOnce<TForm_OA_Sms_Send1>(u"TForm_OA_Sms_Send1"_s);
     FormRegistry::addFormOnce<TForm_OA_SmsCase>(u"TForm_OA_SmsCase"_s);
     if (!FormRegistry::hasForm(u"TForm_OA_Sms_Send2"_s))

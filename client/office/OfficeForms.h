@@ -4,3 +4,5 @@
 void registerOfficeForms();
 // The default column layouts of the office lists.
 void registerOfficeGridDefaults();
+// Those of 电话查询 and 今日工单 (part of registerOfficeGridDefaults).
+void registerCallGridDefaults();

@@ -62,4 +62,5 @@ void registerOfficeGridDefaults()
         { u"事务查询", u"empdate", u"审核时间", 130, 0, false },
         { u"事务查询", u"by_emp", u"审核人", 70, 0, false },
     });
+    registerCallGridDefaults();
 }

@@ -91,8 +91,9 @@ struct BillListDeclaration
     // Rows show their bill's state (fields billstate and printqty): red text and the pending picture while pending
     // (state 0), the printed picture once audited and printed.
     bool billStates = false;
+    QString pageOrder {}; // of a page; empty: newest first, by the key
 
-    QString order() const { return keyField + QStringLiteral(" desc"); }
+    QString order() const { return pageOrder.isEmpty() ? keyField + QStringLiteral(" desc") : pageOrder; }
 };
 
 // 今日业务, 本月业务 (by the month's condition), 处理中业务, 已结束业务 and 全部业务 (every bill), in this order.

@@ -75,6 +75,8 @@ std::vector<View> staffViews();
 
 // WorkOrderViews.cpp
 std::vector<View> workOrderViews();
+// WorkBillViews.cpp
+std::vector<View> workBillViews();
 
 // DeliveryViews.cpp
 std::vector<View> deliveryViews();

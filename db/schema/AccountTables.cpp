@@ -71,11 +71,11 @@ std::vector<Table> accountTables()
 std::vector<View> accountViews()
 {
     std::vector<View> views;
-    for (auto part :
-        { systemViews, sharedDocumentViews, baseDataViews, customerViews, goodsViews, messageViews, stockLedgerViews,
-            moneyLedgerViews, partnerViews, commissionViews, staffViews, roadSubsidyViews, workOrderViews,
-            deliveryViews, salesViews, stockViews, drawViews, adjustViews, shortageViews, serialViews, purchaseViews,
-            moneyViews, transferMoneyViews, offsetViews, rebateViews, subsidyViews, cashViews, telephoneViews })
+    for (auto part : { systemViews, sharedDocumentViews, baseDataViews, customerViews, goodsViews, messageViews,
+             stockLedgerViews, moneyLedgerViews, partnerViews, commissionViews, staffViews, roadSubsidyViews,
+             workOrderViews, deliveryViews, salesViews, stockViews, drawViews, adjustViews, shortageViews, serialViews,
+             purchaseViews, moneyViews, transferMoneyViews, offsetViews, rebateViews, subsidyViews, cashViews,
+             telephoneViews, workBillViews })
         for (View &view : part())
             views.push_back(std::move(view));
     return views;
