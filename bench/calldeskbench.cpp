@@ -11,6 +11,7 @@
 #include "core/ClientSession.h"
 #include "kit/DateBox.h"
 #include "kit/ListView.h"
+#include "kit/TreeView.h"
 #include "office/Oa_workbill.h"
 #include "office/telephony/CallPoll.h"
 #include "office/telephony/Oa_telquery1.h"
@@ -20,6 +21,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -52,7 +54,8 @@ void fill(const ServerProcess &server, int count)
                 + u", i % 4, 100000 + i, '联系人' || i, '0571' || (10000000 + i) FROM n"_s,
             { count / 2, count / 2 });
     set.exec(u"UPDATE aa_staff SET technician = 1 WHERE staffid = 20"_s);
-    set.exec(u"INSERT INTO ir_techniciandetail (installid, technicianid) SELECT installid, 20 FROM is_install"_s);
+    set.exec(u"INSERT INTO ir_techniciandetail (techniciandetailid, installid, technicianid) "
+             "SELECT installid, installid, 20 FROM is_install"_s);
     transaction.commit();
     if (set.dialect() == SqlDialect::PostgreSQL)
         set.exec(u"ANALYZE"_s);

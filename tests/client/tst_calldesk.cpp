@@ -107,6 +107,7 @@ private:
 
     std::unique_ptr<ServerProcess> m_server;
     ClientFixture m_client;
+    int m_lastCall = 0;
 };
 
 void CallDeskTest::initTestCase()
@@ -142,10 +143,10 @@ void CallDeskTest::cleanup()
 int CallDeskTest::addCall(const QString &number, int state)
 {
     ClientFixture::exec(*m_server,
-        u"INSERT INTO oa_teldetail (billdate, telno, tellineno, billtype, recordfile, opid, billstate) "
-        "VALUES (?, ?, 1, 0, '', 20, ?)"_s,
-        { QDateTime::currentDateTime().toString(u"yyyy-MM-dd hh:mm:ss"_s), number, state });
-    return ClientFixture::stored(*m_server, u"SELECT max(teldetailid) FROM oa_teldetail"_s).value(0, 0).toInt();
+        u"INSERT INTO oa_teldetail (teldetailid, billdate, telno, tellineno, billtype, recordfile, opid, billstate) "
+        "VALUES (?, ?, ?, 1, 0, '', 20, ?)"_s,
+        { ++m_lastCall, QDateTime::currentDateTime().toString(u"yyyy-MM-dd hh:mm:ss"_s), number, state });
+    return m_lastCall;
 }
 
 std::unique_ptr<TForm_OA_TelReg> CallDeskTest::desk(const QString &number, int row)

@@ -93,6 +93,7 @@ private:
     std::unique_ptr<ServerProcess> m_server;
     ClientFixture m_client;
     QTemporaryDir m_records;
+    int m_lastCall = 0;
 };
 
 void CallLogTest::initTestCase()
@@ -113,10 +114,11 @@ void CallLogTest::init()
 int CallLogTest::addCall(const QString &number, const QDateTime &when, int state, const QString &file)
 {
     ClientFixture::exec(*m_server,
-        u"INSERT INTO oa_teldetail (billdate, telno, tellineno, billtype, recordfile, opid, billstate, customer) "
-        "VALUES (?, ?, 1, 0, ?, 20, ?, ?)"_s,
-        { stamp(when), number, file, state, u"客户"_s + number });
-    return ClientFixture::stored(*m_server, u"SELECT max(teldetailid) FROM oa_teldetail"_s).value(0, 0).toInt();
+        u"INSERT INTO oa_teldetail (teldetailid, billdate, telno, tellineno, billtype, recordfile, opid, billstate, "
+        u"customer) "
+        "VALUES (?, ?, ?, 1, 0, ?, 20, ?, ?)"_s,
+        { ++m_lastCall, stamp(when), number, file, state, u"客户"_s + number });
+    return m_lastCall;
 }
 
 // Today's calls, newest first; an unhandled call is red and carries the open mark.
@@ -359,6 +361,7 @@ private:
 
     std::unique_ptr<ServerProcess> m_server;
     ClientFixture m_client;
+    int m_lastTechnician = 0;
 };
 
 void WorkBillTest::initTestCase()
@@ -388,7 +391,8 @@ void WorkBillTest::addOrder(const QString &table, int id, const QDateTime &when,
         { id, (install ? u"AZ"_s : u"WX"_s) + QString::number(id), stamp(when) });
     for (const int technician : technicians)
         ClientFixture::exec(*m_server,
-            u"INSERT INTO ir_techniciandetail ("_s + key + u", technicianid) VALUES (?, ?)"_s, { id, technician });
+            u"INSERT INTO ir_techniciandetail (techniciandetailid, "_s + key + u", technicianid) VALUES (?, ?, ?)"_s,
+            { ++m_lastTechnician, id, technician });
 }
 
 // Today's installations and repairs by id, the kind's colour in column 1 (also on the selected row); the tree
