@@ -458,7 +458,8 @@ void WorkBillTest::emptyDayDisablesPaging()
         QVERIFY(!button->isEnabled());
 }
 
-// The server lets v_oa_workbill be read under 2101402 only.
+// The server lets v_oa_workbill be read under 2101402 only, and keeps a technician restricted to his own orders to
+// those.
 void WorkBillTest::readNeedsTheBrowseRight()
 {
     addOrder(u"is_install"_s, 1, QDateTime::currentDateTime());
@@ -471,8 +472,13 @@ void WorkBillTest::readNeedsTheBrowseRight()
     }
     ClientFixture::grant(*m_server, 31, 21, { u"2101402"_s });
     QVERIFY(ClientFixture::connectAndLogIn(21, u"pw21"_s));
-    const auto list = shownList<TForm_OA_WorkBill>();
-    QCOMPARE(list->ListView1->count(), 1);
+    QCOMPARE(shownList<TForm_OA_WorkBill>()->ListView1->count(), 1);
+    // Kept to the orders he is a technician on, as in the work-order lists.
+    addOrder(u"rp_repair"_s, 2, QDateTime::currentDateTime(), { 21 });
+    ClientFixture::grant(*m_server, 32, 21, { u"2400202"_s });
+    QVERIFY(ClientFixture::connectAndLogIn(21, u"pw21"_s));
+    QCOMPARE(
+        ClientFixture::listed(*shownList<TForm_OA_WorkBill>()->ListView1, u"billcode"_s), QStringList { u"WX2"_s });
 }
 
 VELTRA_TEST_CLASS(CallLogTest)
