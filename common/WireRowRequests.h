@@ -24,8 +24,9 @@ struct InsertTexts
     friend bool operator==(const InsertTexts &, const InsertTexts &) = default;
 };
 
-// The texts of a row update: set list, the condition that names the row itself (a row must match it, and it is left
-// out of the duplicate check), the duplicate check, and the condition of the rows to change.
+// The texts of a row update: set list, the condition that names the row itself (it is left out of the duplicate
+// check; where the table asks it, a row must still match it), the duplicate check, and the condition of the rows to
+// change.
 struct UpdateTexts
 {
     QString setList;

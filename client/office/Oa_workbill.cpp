@@ -19,7 +19,13 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-const QString registrationDay = u"convert(nvarchar,a.by_billdate,23)"_s;
+// The orders registered from the start of day `from` to before the start of day `until` (SQL texts of dates): the
+// date part of the registration time from `from` to the day before `until`, both included. The time is compared
+// whole, so that the index of each kind's registration time finds the rows.
+QString registeredBetween(const QString &from, const QString &until)
+{
+    return u"a.by_billdate>="_s + from + u" and a.by_billdate<"_s + until;
+}
 
 BillListDeclaration workBillDeclaration()
 {
@@ -32,7 +38,7 @@ BillListDeclaration workBillDeclaration()
         .keyField = u"by_billid"_s,
         .hiddenFields = { u"by_typeid"_s, u"by_billid"_s },
         .gridName = u"今日工单"_s,
-        .shownCondition = registrationDay + u"=convert(nvarchar,getdate(),23)"_s,
+        .shownCondition = registeredBetween(u"convert(nvarchar,getdate(),23)"_s, u"convert(nvarchar,getdate()+1,23)"_s),
         .searchModes = { { u"显示全部"_s, QString() } },
         // Column 1: green for an installation, purple for a repair, on the selected row too.
         .flags = { { u"安装"_s, QColor(0x70, 0xAF, 0x70), installation, QColor(0x81, 0x49, 0x6D) } },
@@ -116,8 +122,8 @@ void TForm_OA_WorkBill::showEvent(QShowEvent *event)
 
 QString TForm_OA_WorkBill::filterCondition() const
 {
-    QString where = registrationDay + u">='"_s + DateTimePicker1->date().toString(u"yyyy-MM-dd"_s) + u"' and "_s
-        + registrationDay + u"<='"_s + DateTimePicker2->date().toString(u"yyyy-MM-dd"_s) + u'\'';
+    const auto day = [](const QDate &date) { return u'\'' + date.toString(u"yyyy-MM-dd"_s) + u'\''; };
+    QString where = registeredBetween(day(DateTimePicker1->date()), day(DateTimePicker2->date().addDays(1)));
     const int technician = TreeView1->currentKey();
     if (technician > 0)
         where += u" and exists(select 1 from ir_techniciandetail aa where ((aa.installid=a.by_billid and "

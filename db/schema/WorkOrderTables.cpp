@@ -108,10 +108,10 @@ Table workOrder(const char *name, const char *key, const char *stateKey, std::ve
             { "empid", Integer },
             { "empdate", DateTime },
         },
-        { { "billcode" }, { "billstate, billdate" }, { stateKey }, { "batchchargeid" }, { "customerid" }, { "brandid" },
-            { "goodstypeid" } },
-        nullptr,
-        { .rows = workOrderScope(key) } };
+        // billdate alone: 今日工单 reads a day's orders of both kinds by it.
+        { { "billcode" }, { "billstate, billdate" }, { "billdate" }, { stateKey }, { "batchchargeid" },
+            { "customerid" }, { "brandid" }, { "goodstypeid" } },
+        nullptr, { .rows = workOrderScope(key) } };
     table.columns.insert(table.columns.end(), own.begin(), own.end());
     return table;
 }

@@ -192,7 +192,8 @@ void CallLogTest::searches()
     QCOMPARE(list->WhereText, where);
     list->Edit1->clear();
     list->SpeedButton3->click();
-    QCOMPARE(list->WhereText, u" 1=1 and convert(nvarchar,billdate,23)=convert(nvarchar,getdate(),23)"_s);
+    QCOMPARE(list->WhereText,
+        u" 1=1 and a.billdate>=convert(varchar,getdate(),23) and a.billdate<convert(varchar,getdate()+1,23)"_s);
     QCOMPARE(list->ListView1->count(), 2);
 }
 

@@ -14,6 +14,9 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 BillListDeclaration callLogDeclaration()
 {
+    // Today's calls, by the whole time so that the index of billdate finds them: from the start of today to before
+    // the start of tomorrow.
+    const QString today = u"a.billdate>=convert(varchar,getdate(),23) and a.billdate<convert(varchar,getdate()+1,23)"_s;
     BillListDeclaration declaration {
         .objectName = u"Form_OA_TelQuery1"_s,
         .caption = u"电话查询"_s,
@@ -22,7 +25,7 @@ BillListDeclaration callLogDeclaration()
         .codeField = u"telno"_s,
         .hiddenFields = { u"recordfile"_s, u"teldetailid"_s, u"billstate"_s, u"telno"_s },
         .gridName = u"电话查询"_s,
-        .shownCondition = u"convert(varchar,a.billdate,23)=convert(varchar,getdate(),23)"_s,
+        .shownCondition = today,
         .searchModes
         = { { u"按号码查询"_s, u" a.telno like '%%1%' "_s }, { u"按客户名称查询"_s, u" (a.customer like '%%1%') "_s },
             { u"按联系人查询"_s, u" (a.linkman like '%%1%') "_s },
@@ -32,9 +35,9 @@ BillListDeclaration callLogDeclaration()
     };
     // 本月业务 compares the month alone: that month of every year.
     return withPeriods(std::move(declaration),
-        { { u"今日业务"_s, u"convert(nvarchar,billdate,23)=convert(nvarchar,getdate(),23)"_s },
-            { u"本月业务"_s, u"Month(billdate)=Month(getdate())"_s }, { u"处理中业务"_s, u"billstate=0"_s },
-            { u"已结束业务"_s, u"billstate=1"_s }, { u"全部业务"_s, u"teldetailid>0"_s } });
+        { { u"今日业务"_s, today }, { u"本月业务"_s, u"Month(billdate)=Month(getdate())"_s },
+            { u"处理中业务"_s, u"billstate=0"_s }, { u"已结束业务"_s, u"billstate=1"_s },
+            { u"全部业务"_s, u"teldetailid>0"_s } });
 }
 
 Reply sendToServer(const std::function<Reply(TServerMethods1Client &)> &call)
