@@ -90,6 +90,7 @@ private Q_SLOTS:
     void ringShowsTheMatchedCustomer();
     void customerRecordAndLazyHistory();
     void unknownCallerIsHandedOverAsTemporary();
+    void numberWithoutDigitsMatchesNobody();
     void pickerTakesAnotherCustomer();
     void handOverOpensTheRegistration_data();
     void handOverOpensTheRegistration();
@@ -255,6 +256,14 @@ void CallDeskTest::unknownCallerIsHandedOverAsTemporary()
     QCOMPARE(Caller().CallerCustomerName, u"临时客户"_s);
     QVERIFY(Caller().CallerCustomerBalance == Money());
     QCOMPARE(Caller().CallerPhone, QString());
+}
+
+// A custom monitor's number of no digits is held by every phone, and so matches nobody.
+void CallDeskTest::numberWithoutDigitsMatchesNobody()
+{
+    const auto form = desk(u"+ -"_s, 0);
+    QCOMPARE(form->SpeedButton1->text(), u"此号码有0条客户信息"_s);
+    QCOMPARE(form->MatchedCustomerId, 0);
 }
 
 // The count button's picker is asked among the number's customers; the one it picks is shown.

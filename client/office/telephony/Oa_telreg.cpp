@@ -233,8 +233,11 @@ void TForm_OA_TelReg::LoadCallerInfo(const QString &number)
 
 void TForm_OA_TelReg::LoadCallerCustomer(bool byId, const QString &number)
 {
+    // A number without digits (a monitor's text) is nobody's: every phone would hold it.
+    const QString digits = digitsOf(number);
     const QString where = byId ? u"companyid="_s + QString::number(MatchedCustomerId)
-                               : u"phone like '%"_s + QuoteSql(digitsOf(number)) + u"%'"_s;
+        : digits.isEmpty()     ? u"1=0"_s
+                               : u"phone like '%"_s + QuoteSql(digits) + u"%'"_s;
     const std::optional<DataSet> customers
         = queryRows({ 0, u"v_aa_customerlist"_s, u"*"_s, u"companyid asc"_s, 1, where });
     if (!customers)
