@@ -129,6 +129,11 @@ TForm_OA_TelReg::TForm_OA_TelReg(const QString &number, int telDetailId, QWidget
         // Rows with an even record number are pink.
         list->setRowColour(
             [](int viewRow, int) { return viewRow % 2 == 1 ? QVariant(QColor(255, 240, 244)) : QVariant(); });
+        // The selected row is blue with white text.
+        QPalette palette = list->palette();
+        palette.setColor(QPalette::Highlight, QColor(49, 106, 197));
+        palette.setColor(QPalette::HighlightedText, Qt::white);
+        list->setPalette(palette);
         m_grids.append(list);
     }
     for (int page = OrdersPage; page <= RepairsPage; ++page)
