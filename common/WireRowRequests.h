@@ -25,7 +25,8 @@ struct InsertTexts
 };
 
 // The texts of a row update: set list, the condition that names the row itself (it is left out of the duplicate
-// check), the duplicate check, and the condition of the rows to change.
+// check; where the table asks it, a row must still match it), the duplicate check, and the condition of the rows to
+// change.
 struct UpdateTexts
 {
     QString setList;

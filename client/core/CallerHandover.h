@@ -38,14 +38,9 @@ inline TransferHandover &Transfer()
     return handover;
 }
 
-// A registration that takes the work order of Transfer() over as a new bill. A query list reaches the one the menu
-// brought to the front through this, not by its class.
-class TransferTaker
-{
-public:
-    virtual ~TransferTaker() = default;
-
-    // Installations (true) or repairs.
-    virtual bool registersInstallations() const = 0;
-    virtual void NewBillFromTransfer() = 0;
-};
+// Opens the registration of `kind` (0 销售订单, 1 安装登记, 2 维修登记, any other 事务登记), or brings the open one
+// forward, and has it import the caller of Caller() (its hidden item 导入来电信息): the registration is reset, so
+// what was typed into it is lost. No right is tested; the registration's own save rights stay.
+void OpenBillFromCall(int kind);
+// The same for the work order of Transfer() (外部转入登记): `type` 1 安装登记, any other 维修登记.
+void OpenRegFromTransfer(int type);

@@ -102,14 +102,6 @@ struct ClientSession
     int PhoneChannelCount = 0;
     QString RecordingRootDir;
     int CallerNumberStripDigits = 0;
-    // The caller the incoming-call desk hands to a bill form (导入来电信息 of 销售订单): 0 or 1 a caller who is no
-    // customer of the set, else the customer's id.
-    int CallerCustomerId = 0;
-    QString CallerCustomerName;
-    QString CallerContact;
-    QString CallerPhone;
-    QString CallerAddress;
-    double CallerCustomerBalance = 0;
 
     bool isAdministrator() const { return RightsGroupName.contains(QStringLiteral("系统管理员")); }
 };

@@ -24,6 +24,7 @@ enum class PickerKind {
     Departments, // the ticked departments: every field of the list (departmentid, name, ...)
     Brands, // the ticked brands: every field of the list (brandid, name, ...)
     Customer, // one customer: companyid
+    CallerCustomer, // one of the customers whose phone holds the digits `typed` (the incoming-call desk): companyid
     NewCustomer, // a customer added in the company editor: companyid, name, linkman, phone, adr
     Provider, // one manufacturer: every field of the manufacturer list (companyid, name, ...)
     NewProvider, // a manufacturer added in the company editor: companyid, name

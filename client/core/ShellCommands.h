@@ -20,6 +20,9 @@ public:
     virtual bool SelectOrActivate(const QString &caption) = 0;
     // The form in front (the current MDI child); nullptr when none is open.
     virtual QWidget *activeForm() const { return nullptr; }
+    // Brings the open form with this caption to the front, or opens the form of this class as a new MDI child with
+    // its tab, without the menu command's rights test (a hand-over from another form).
+    virtual void openFormByClass(const QString &caption, const QString &formClass) = 0;
 
     // The shell of the running program, nullptr before the main window exists.
     static ShellCommands *current();

@@ -1,6 +1,7 @@
 #include "customers/CustomerForms.h"
 
 #include "core/Picking.h"
+#include "core/SharedFunctions.h"
 #include "customers/Aa_company_edit1.h"
 #include "customers/Aa_customer.h"
 #include "customers/Aa_customer_birthday.h"
@@ -16,6 +17,17 @@ namespace {
 std::optional<PickedRows> pickCustomer(QWidget *owner, const PickerOptions &)
 {
     TForm_AA_Customer_Select1 picker(owner);
+    if (picker.exec() != 1 || picker.chosenKeys().isEmpty())
+        return std::nullopt;
+    return PickedRows { QVariantMap { { u"companyid"_s, picker.chosenKeys().constFirst() } } };
+}
+
+// 选择客户 among the customers whose phone holds the caller's number, the number in its search box.
+std::optional<PickedRows> pickCallerCustomer(QWidget *owner, const PickerOptions &options)
+{
+    TForm_AA_Customer_Select2 picker(owner);
+    picker.Condition = u"phone like '%"_s + QuoteSql(options.typed) + u"%'"_s;
+    picker.Edit1->setText(options.typed);
     if (picker.exec() != 1 || picker.chosenKeys().isEmpty())
         return std::nullopt;
     return PickedRows { QVariantMap { { u"companyid"_s, picker.chosenKeys().constFirst() } } };
@@ -55,6 +67,7 @@ std::optional<PickedRows> addProvider(QWidget *owner, const PickerOptions &optio
 void installCustomerPickers()
 {
     setPicker(PickerKind::Customer, &pickCustomer);
+    setPicker(PickerKind::CallerCustomer, &pickCallerCustomer);
     setPicker(PickerKind::NewCustomer, &addCustomer);
     setPicker(PickerKind::NewProvider, &addProvider);
     setDirectoryEditor(u"客户目录"_s, { customerList({}, u"客户目录"_s, {}), &customerEditor });

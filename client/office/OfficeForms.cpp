@@ -17,6 +17,7 @@
 #include "office/Oa_smscase.h"
 #include "office/Oa_smsrule.h"
 #include "office/Oa_studyitem.h"
+#include "office/Oa_workbill.h"
 #include "office/Pt_promotion_query1.h"
 #include "office/Vi_visit.h"
 #include "office/telephony/TelephonyForms.h"
@@ -30,6 +31,7 @@ void registerOfficeForms()
     FormRegistry::addFormOnce<TForm_OA_Job_Control>(u"TForm_OA_Job_Control"_s);
     FormRegistry::addFormOnce<TForm_OA_Job_Finish>(u"TForm_OA_Job_Finish"_s);
     FormRegistry::addFormOnce<TForm_OA_Job_Query1>(u"TForm_OA_Job_Query1"_s);
+    FormRegistry::addFormOnce<TForm_OA_WorkBill>(u"TForm_OA_WorkBill"_s);
     FormRegistry::addFormOnce<TForm_OA_Sms_Send1>(u"TForm_OA_Sms_Send1"_s);
     FormRegistry::addFormOnce<TForm_OA_SmsCase>(u"TForm_OA_SmsCase"_s);
     FormRegistry::addFormOnce<TForm_OA_SmsRule>(u"TForm_OA_SmsRule"_s);

@@ -8,3 +8,5 @@ void registerOfficeGridDefaults();
 void registerSmsGridDefaults();
 // The default column layout of 促销拜访.
 void registerPromotionGridDefaults();
+// Those of 电话查询 and 今日工单 (part of registerOfficeGridDefaults).
+void registerCallGridDefaults();

@@ -64,4 +64,5 @@ void registerOfficeGridDefaults()
         { u"事务查询", u"by_emp", u"审核人", 70, 0, false },
     });
     registerPromotionGridDefaults();
+    registerCallGridDefaults();
 }

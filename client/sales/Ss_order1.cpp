@@ -4,8 +4,8 @@
 #include "MessageBoxes.h"
 #include "core/Aa_one_select1.h"
 #include "core/Aa_two_select1.h"
+#include "core/CallerHandover.h"
 #include "core/ClientRequests.h"
-#include "core/ClientSession.h"
 #include "core/LookupHost.h"
 #include "core/SharedForms.h"
 #include "core/SharedFunctions.h"
@@ -160,14 +160,14 @@ void TForm_SS_Order::addLookups()
 
 void TForm_SS_Order::ImportCallerInfo()
 {
-    const ClientSession &session = Session();
+    const CallerHandover &session = Caller();
     const bool formal = session.CallerCustomerId >= 2;
     SetTemporaryCustomer(formal);
     Lookups->set(HeadLookup::Customer, formal ? session.CallerCustomerId : 1, session.CallerCustomerName);
     Edit5->setText(session.CallerContact);
     Edit6->setText(session.CallerPhone);
     Edit3->setText(session.CallerAddress);
-    Edit7->setText(Money::fromDouble(session.CallerCustomerBalance).toString());
+    Edit7->setText(session.CallerCustomerBalance.toString());
 }
 
 void TForm_SS_Order::clearHead()

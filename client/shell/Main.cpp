@@ -577,6 +577,11 @@ QWidget *TForm_main::activeForm() const
     return window ? window->widget() : nullptr;
 }
 
+void TForm_main::openFormByClass(const QString &caption, const QString &formClass)
+{
+    openMdiForm(caption, formClass);
+}
+
 bool TForm_main::SelectOrActivate(const QString &caption)
 {
     const QString tab = tabText(caption);

@@ -66,6 +66,7 @@ public:
     // Brings the MDI child with this caption to the front and selects its tab; false when none is open.
     bool SelectOrActivate(const QString &caption) override;
     QWidget *activeForm() const override;
+    void openFormByClass(const QString &caption, const QString &formClass) override;
     Toolbar toolbar() override;
     QLabel *statusPanel(int index) const override;
     // Gives the active MDI child its tab and selects it.

@@ -92,8 +92,14 @@ struct BillListDeclaration
     // (state 0), the printed picture once audited and printed.
     bool billStates = false;
     bool keyAscending = false; // pages in the order of the key, the oldest bill first
+    QString pageOrder {}; // of a page; empty: by the key (newest first unless keyAscending)
 
-    QString order() const { return keyField + (keyAscending ? QStringLiteral(" asc") : QStringLiteral(" desc")); }
+    QString order() const
+    {
+        if (!pageOrder.isEmpty())
+            return pageOrder;
+        return keyField + (keyAscending ? QStringLiteral(" asc") : QStringLiteral(" desc"));
+    }
 };
 
 // 今日业务, 本月业务 (by the month's condition), 处理中业务, 已结束业务 and 全部业务 (every bill), in this order.
@@ -215,8 +221,12 @@ protected:
     std::optional<DataSet> fetchRows(
         int pagingMode, int page, const QString &where, const std::optional<PageBound> &bound) override;
     std::optional<PageCounts> fetchCounts(int page, const QString &where) override;
-    // The bills are listed newest first by their key: a page is read next to the one shown, never by skipping rows.
-    QString pageKeyField() const override { return m_declaration.keyField; }
+    // Bills listed by their key are read a page next to the one shown, never by skipping rows; a list of its own
+    // order (whose key need not be unique in it) is read by page numbers.
+    QString pageKeyField() const override
+    {
+        return m_declaration.pageOrder.isEmpty() ? m_declaration.keyField : QString();
+    }
     QString searchCondition(const QString &text) const override;
     QString shownCondition() const override { return m_declaration.shownCondition; }
     int pageSizeOfList() const override;

@@ -41,7 +41,7 @@ struct RegistrationDeclaration
 // Saving opens one work order per product row, all with the same head and technicians, in one request; the new work
 // orders wait in dispatch. A kind of registration gives its declaration, its product-row editor, its popup menu and
 // what follows a save. The head's warranty class is BoxBillType.
-class WorkOrderRegistration : public RegistrationForm, public TransferTaker
+class WorkOrderRegistration : public RegistrationForm
 {
     Q_OBJECT
 
@@ -80,8 +80,7 @@ public:
     void N1Click();
     void ImportCallerInfo();
     // 外部转入登记: a new registration for the customer and appliance of the work order a list handed over.
-    void NewBillFromTransfer() override;
-    bool registersInstallations() const override { return m_declaration.kind == WorkOrderKind::Installation; }
+    void NewBillFromTransfer();
     void ImportTransferredBill();
     // Quotes earlier work orders (`sourceKind` 0 installations, any other value repairs): each becomes a product
     // row that refers to it, unless a row refers to it already; the head takes the customer of the last one.

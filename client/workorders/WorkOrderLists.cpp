@@ -9,7 +9,6 @@
 #include "core/Aa_picconfig.h"
 #include "core/CallerHandover.h"
 #include "core/SharedFunctions.h"
-#include "core/ShellCommands.h"
 #include "shell/FormRegistry.h"
 
 #include "FormParts.h"
@@ -308,13 +307,8 @@ void deleteSelectedVisit(WorkOrderList &list, WorkOrderKind kind, const QString 
 
 void handOverToRegistration(WorkOrderList &list, WorkOrderKind sourceKind, int type)
 {
-    ShellCommands *shell = ShellCommands::current();
-    if (list.ListView1->currentSourceRow() < 0 || !shell)
+    if (list.ListView1->currentSourceRow() < 0)
         return;
     Transfer() = { list.SelectedBillId, sourceKind == WorkOrderKind::Installation ? 0 : 1 };
-    // The menu's commands 安装登记 and 维修登记: they test the registration's right and open or bring it forward.
-    shell->runCommand(type == 1 ? u"N152"_s : u"N29"_s);
-    auto *registration = dynamic_cast<TransferTaker *>(shell->activeForm());
-    if (registration && registration->registersInstallations() == (type == 1))
-        registration->NewBillFromTransfer();
+    OpenRegFromTransfer(type);
 }

@@ -65,8 +65,8 @@ QMenu *addVisitMenu(WorkOrderList &list);
 // 删除回访单: the visit selected in the visit tab deleted through the server after the right (`rightsCode`, the
 // server's for the deletion); its row leaves the tab, the bill's row is not read again.
 void deleteSelectedVisit(WorkOrderList &list, WorkOrderKind kind, const QString &rightsCode);
-// 转安装登记 (`type` 1) and 转维修登记 (2): the selected bill handed over to that registration, which the main menu
-// opens (or brings forward) under its own right and which then starts a new bill from it.
+// 转安装登记 (`type` 1) and 转维修登记 (2): the selected bill handed over to that registration, opened (or brought
+// forward) without a right of its own, which then starts a new bill from it.
 void handOverToRegistration(WorkOrderList &list, WorkOrderKind sourceKind, int type);
 
 // 维修明细: the selected repair bill of a list in the read-only viewer; nothing without a selected row.

@@ -132,6 +132,9 @@ struct RelationAccess
     OwnRows ownRows = {};
     // A generic update changes one row: its condition names the row by its key ("key = number").
     bool updatesOneRow = false;
+    // A generic update is refused when no row matches its own-row condition any more: the row is not as its caller
+    // read it (a call another operator handled meanwhile).
+    bool updateChecksOwnRow = false;
     // A write may cost the account set its administrator group or its last administrator: the row procedures
     // check both after the write, in its transaction.
     bool keepsAdministrators = false;

@@ -78,6 +78,8 @@ std::vector<View> staffViews();
 
 // WorkOrderViews.cpp
 std::vector<View> workOrderViews();
+// WorkBillViews.cpp
+std::vector<View> workBillViews();
 
 // DeliveryViews.cpp
 std::vector<View> deliveryViews();

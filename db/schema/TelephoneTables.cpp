@@ -16,7 +16,8 @@ std::vector<Table> telephoneTables()
         // One row per recognised call (billtype 0 incoming, 1 outgoing; tellineno the 1-based line, 0 for a custom
         // monitor). Every operator writes the rows of the calls at his machine as himself and attaches a recording
         // only to his own rows; handling (billstate 1 with the customer, contact, summary and call type) is open to
-        // everyone; deleting takes 2100205 (办公OA->电话查询 删除). The server limits the rows of each operator.
+        // everyone, and refused once the row no longer matches what its caller read (handled meanwhile); deleting
+        // takes 2100205 (办公OA->电话查询 删除). The server limits the rows of each operator.
         { "oa_teldetail",
             {
                 { "teldetailid", Key },
@@ -40,7 +41,8 @@ std::vector<Table> telephoneTables()
                     .insertOnlyOwn = true,
                     .ownerOnlyColumns
                     = { u"recordfile"_s, u"telno"_s, u"billdate"_s, u"tellineno"_s, u"billtype"_s, u"opid"_s } },
-                .quota = { OperatorQuota::Kind::Calls, u"opid"_s } } },
+                .quota = { OperatorQuota::Kind::Calls, u"opid"_s },
+                .updateChecksOwnRow = true } },
     };
 }
 

@@ -109,8 +109,10 @@ Table workOrder(const char *name, const char *key, const char *stateKey, std::ve
             { "empid", Integer },
             { "empdate", DateTime },
         },
-        { { "billcode" }, { "billstate, billdate" }, { "billstate, empdate" }, { stateKey }, { "batchchargeid" },
-            { "customerid" }, { "brandid" }, { "goodstypeid" }, { .columns = "billdate", .byDay = true } },
+        // billdate alone: 今日工单 reads a day's orders of both kinds by it.
+        { { "billcode" }, { "billstate, billdate" }, { "billstate, empdate" }, { "billdate" }, { stateKey },
+            { "batchchargeid" }, { "customerid" }, { "brandid" }, { "goodstypeid" },
+            { .columns = "billdate", .byDay = true } },
         nullptr, { .rows = workOrderScope(key) } };
     table.columns.insert(table.columns.end(), own.begin(), own.end());
     // The lists open on the orders of a state, or of every state, with their count.

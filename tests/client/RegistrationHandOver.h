@@ -12,22 +12,18 @@
 #include <QTest>
 
 // The cases of a query list's 转安装登记 (N15) and 转维修登记 (N16): the item, the operator (20 holds every right,
-// 21 the query list's browse right alone) and what comes to the front: the registration's object name, or the
-// refusal of the main menu's command.
+// 21 the query list's browse right alone) and what comes to the front: the registration's object name. The
+// hand-over tests no right of the registration (its save keeps its own).
 inline void handOverCases()
 {
     using namespace Qt::Literals::StringLiterals;
     QTest::addColumn<QString>("item");
     QTest::addColumn<int>("staff");
     QTest::addColumn<QString>("opens");
-    const auto refusal = [](const QString &form) {
-        return u"操作被阻止！\r\n原因：您没有此项权限！\r\n建议：请联系管理员在权限组->"_s + form
-            + u"中添加【浏览】权限！"_s;
-    };
     QTest::newRow("转安装登记") << u"N15"_s << 20 << u"Form_IS_Reg"_s;
     QTest::newRow("转维修登记") << u"N16"_s << 20 << u"Form_RP_Reg"_s;
-    QTest::newRow("转安装登记 without the registration's right") << u"N15"_s << 21 << refusal(u"安装登记"_s);
-    QTest::newRow("转维修登记 without the registration's right") << u"N16"_s << 21 << refusal(u"维修登记"_s);
+    QTest::newRow("转安装登记 without the registration's right") << u"N15"_s << 21 << u"Form_IS_Reg"_s;
+    QTest::newRow("转维修登记 without the registration's right") << u"N16"_s << 21 << u"Form_RP_Reg"_s;
 }
 
 // Runs the hand-over item of the list under the main window: first with no row selected (nothing may happen), then

@@ -1139,8 +1139,8 @@ void InstallListsTest::handOverOpensTheRegistration_data()
     handOverCases();
 }
 
-// The selected installation order is handed over (kind 0) to the registration that the main menu opens under its
-// own right; the installation registration starts a new bill from it. The source bill is not changed.
+// The selected installation order is handed over (kind 0) to the registration, which opens without a right of its
+// own; the installation registration starts a new bill from it. The source bill is not changed.
 void InstallListsTest::handOverOpensTheRegistration()
 {
     QFETCH(QString, item);

@@ -427,8 +427,8 @@ void RepairAuditQueryTest::handOverOpensTheRegistration_data()
     handOverCases();
 }
 
-// The selected repair order is handed over (kind 1) to the registration that the main menu opens under its own
-// right; the installation registration starts a new bill from it.
+// The selected repair order is handed over (kind 1) to the registration, which opens without a right of its own;
+// the installation registration starts a new bill from it.
 void RepairAuditQueryTest::handOverOpensTheRegistration()
 {
     QFETCH(QString, item);

@@ -8,6 +8,7 @@
 #include "TestRegistry.h"
 #include "commission/Aa_discaccredit.h"
 #include "commission/CommissionForms.h"
+#include "core/CallerHandover.h"
 #include "core/ClientSession.h"
 #include "core/LookupHost.h"
 #include "kit/DataSetModel.h"
@@ -537,13 +538,13 @@ void SalesOrdersClientTest::callerImportStartsTheCallersOrder()
     QFETCH(int, customer);
     QFETCH(bool, formal);
     auto form = withLine();
-    ClientSession &session = Session();
+    CallerHandover &session = Caller();
     session.CallerCustomerId = caller;
     session.CallerCustomerName = u"来电人"_s;
     session.CallerContact = u"钱女士"_s;
     session.CallerPhone = u"0571-7777"_s;
     session.CallerAddress = u"西湖路3号"_s;
-    session.CallerCustomerBalance = 12.5;
+    session.CallerCustomerBalance = *Money::parse(u"12.5");
     QVERIFY(!form->N1->isVisible());
     form->N1->trigger();
     QCOMPARE(form->CustomerId(), customer);

@@ -10,6 +10,7 @@
 #include "core/ServerMethodsClient.h"
 #include "office/OfficeForms.h"
 #include "office/telephony/CallPoll.h"
+#include "office/telephony/CallTypeBox.h"
 #include "office/telephony/Oa_telconfig.h"
 #include "office/telephony/Oa_teledit1.h"
 #include "office/telephony/PhoneDevice.h"

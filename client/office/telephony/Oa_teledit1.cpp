@@ -1,37 +1,18 @@
 #include "Oa_teledit1.h"
 
+#include "CallTypeBox.h"
 #include "EnterKeyFocus.h"
 #include "FormParts.h"
-#include "core/ClientRequests.h"
 #include "core/SharedFunctions.h"
 
-#include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShowEvent>
-
 #include <QVBoxLayout>
-#include <functional>
 
 using namespace Qt::Literals::StringLiterals;
-
-namespace {
-// A drop-down list that reloads its items each time it drops down.
-class CallTypeBox : public QComboBox
-{
-public:
-    using QComboBox::QComboBox;
-    std::function<void()> dropDown;
-    void showPopup() override
-    {
-        if (dropDown)
-            dropDown();
-        QComboBox::showPopup();
-    }
-};
-} // namespace
 
 TForm_OA_TelEdit1::TForm_OA_TelEdit1(QWidget *owner)
     : QDialog(owner),
@@ -43,7 +24,6 @@ TForm_OA_TelEdit1::TForm_OA_TelEdit1(QWidget *owner)
     setObjectName(u"Form_OA_TelEdit1"_s);
     setWindowTitle(u"来电处理"_s);
     setWindowFlags(fixedDialogFlags);
-    static_cast<CallTypeBox *>(ComboBox2)->dropDown = [this] { ComboBox2DropDown(); };
     ComboBox2->setAccessibleName(u"来电类别"_s);
     Memo1->setAccessibleName(u"处理摘要"_s);
     Memo1->setTabChangesFocus(true);
@@ -73,23 +53,13 @@ void TForm_OA_TelEdit1::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    ComboBox2->clear();
-    ComboBox2->addItem(QString(), 0);
-    ComboBox2->setCurrentIndex(0);
+    ComboBox2->reset();
     ComboBox2->setFocus();
 }
 
 void TForm_OA_TelEdit1::ComboBox2DropDown()
 {
-    const int chosen = ComboBox2->currentData().toInt();
-    const std::optional<DataSet> types = QueryTable(0, u"aa_teltype"_s, u"*"_s, u"name asc"_s, 1, u"useflag=0"_s);
-    if (!types)
-        return;
-    ComboBox2->clear();
-    ComboBox2->addItem(QString(), 0);
-    for (int row = 0; row < types->rowCount(); ++row)
-        ComboBox2->addItem(types->value(row, u"name"_s).toString(), types->value(row, u"teltypeid"_s).toInt());
-    ComboBox2->setCurrentIndex(std::max(0, ComboBox2->findData(chosen)));
+    ComboBox2->reload();
 }
 
 void TForm_OA_TelEdit1::BitBtn1Click()
@@ -101,8 +71,7 @@ void TForm_OA_TelEdit1::BitBtn1Click()
         return;
     }
     HandlingSetText = u"billstate=1,remark='"_s + QuoteSql(summary) + u'\'';
-    if (!ComboBox2->currentText().isEmpty())
-        HandlingSetText += u",teltypeid="_s + QString::number(ComboBox2->currentData().toInt());
+    HandlingSetText += ComboBox2->typeSetText();
     OK = true;
     accept();
 }

@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-class QComboBox;
+class CallTypeBox;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -15,7 +15,7 @@ class TForm_OA_TelEdit1 : public QDialog
 public:
     explicit TForm_OA_TelEdit1(QWidget *owner = nullptr);
 
-    QComboBox *ComboBox2; // 来电类别
+    CallTypeBox *ComboBox2; // 来电类别
     QPlainTextEdit *Memo1; // 处理摘要
     QPushButton *BitBtn1;
     QPushButton *BitBtn2;

@@ -3,6 +3,7 @@
 #include "CallPoll.h"
 #include "Oa_telconfig.h"
 #include "Oa_teledit1.h"
+#include "Oa_telquery1.h"
 #include "Oa_telreg.h"
 #include "PhoneDevice.h"
 #include "PhoneSettings.h"
@@ -101,4 +102,5 @@ void registerTelephonyForms()
     FormRegistry::addCommand(u"TelephonePoll"_s, [](QWidget *mainWindow) { hostOf(mainWindow).poll.tick(); });
     FormRegistry::addCommand(u"TelephoneSettings"_s, telephoneSettings);
     FormRegistry::addFormOnce<TForm_OA_TelEdit1>(u"TForm_OA_TelEdit1"_s);
+    FormRegistry::addFormOnce<TForm_OA_TelQuery1>(u"TForm_OA_TelQuery1"_s);
 }

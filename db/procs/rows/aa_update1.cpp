@@ -19,6 +19,16 @@ void Procedures::aa_update1::body(Context &call)
     const RenderedSql update = translator.update(table, call.in<"@strFldContent">(), condition, rowScope(call));
     const QString &ownRow = call.in<"@strCheckid">();
     const QString &duplicate = call.in<"@strCheckFld">();
+    // Where the table asks it, the row must still be as the caller read it ("billstate=0 and teldetailid=N": a call
+    // another operator handled meanwhile is not handled again over his summary).
+    const RelationInfo *relation = AccountSchema::catalog().relation(table.toLower());
+    if (relation && relation->access.updateChecksOwnRow && !ownRow.trimmed().isEmpty()) {
+        const RenderedSql read = translator.exists(table, ownRow, FragmentLimits::updateCheck + 16);
+        if (db.select(read.text, read.bindings).rowCount() == 0) {
+            call.refuse(u"该记录已被修改或已不存在，请刷新后重试！"_s);
+            return;
+        }
+    }
     if (!duplicate.trimmed().isEmpty()) {
         const QString others
             = ownRow.trimmed().isEmpty() ? u"(%1)"_s.arg(duplicate) : u"(%1) and not (%2)"_s.arg(duplicate, ownRow);
