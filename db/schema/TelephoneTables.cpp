@@ -41,8 +41,8 @@ std::vector<Table> telephoneTables()
                     .insertOnlyOwn = true,
                     .ownerOnlyColumns
                     = { u"recordfile"_s, u"telno"_s, u"billdate"_s, u"tellineno"_s, u"billtype"_s, u"opid"_s } },
-                .quota = { OperatorQuota::Kind::Calls, u"opid"_s },
-                .updateChecksOwnRow = true } },
+                .updateChecksOwnRow = true,
+                .quota = { OperatorQuota::Kind::Calls, u"opid"_s } } },
     };
 }
 
