@@ -195,7 +195,7 @@ void SchemaEvolutionTest::incompatibleSetIsLeftAsItWas()
 {
     Schema earlier = AccountSchema::declaration();
     dropTable(earlier, "aa_customquery");
-    columnOf(schemaTableOf(earlier, "aa_company"), "creditdays").kind = Kind::Text;
+    columnOf(schemaTableOf(earlier, "aa_company"), "creditdays").kind = SchemaDeclaration::Kind::Text;
     remakeSet(earlier);
     const qsizetype logBefore = m_server->errorLogLines().size();
 
@@ -278,9 +278,10 @@ void SchemaEvolutionTest::earlierSearchPostingsAreMadeAgain()
     // The upgraded set finds what a like that reads every row finds.
     set.open(m_server->sampleAccountSet());
     if (!sqlite) {
-        QCOMPARE(column(set,
-                     u"SELECT relname FROM pg_class WHERE relname IN ('aa_company_phone_trgm', 'aa_company_phone_grams', "
-                     "'aa_company_name_grams') AND 'gin_pending_list_limit=128' = ANY (reloptions) ORDER BY relname"_s),
+        QCOMPARE(
+            column(set,
+                u"SELECT relname FROM pg_class WHERE relname IN ('aa_company_phone_trgm', 'aa_company_phone_grams', "
+                "'aa_company_name_grams') AND 'gin_pending_list_limit=128' = ANY (reloptions) ORDER BY relname"_s),
             QStringList({ u"aa_company_name_grams"_s, u"aa_company_phone_grams"_s, u"aa_company_phone_trgm"_s }));
     }
     for (const auto &[relation, condition, unsearched] : {
