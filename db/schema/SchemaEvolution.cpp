@@ -449,3 +449,10 @@ QStringList AccountSchema::evolve(Database &db, const Schema &schema)
 {
     return Evolution(db, schema).run();
 }
+
+void AccountSchema::forgetDefinitions(Database &db)
+{
+    if (db.dialect() == SqlDialect::PostgreSQL)
+        db.exec(u"DO $do$ BEGIN EXECUTE format('COMMENT ON SCHEMA %I IS NULL', current_schema()); "
+                "EXCEPTION WHEN insufficient_privilege THEN NULL; END $do$"_s);
+}
