@@ -46,8 +46,8 @@ ConnectionSettings TestBackend::settings(const QString &databaseName, const QStr
 }
 
 namespace {
-// The connection to the PostgreSQL server's maintenance database, opened at its first use and again where the server
-// ended it; closed as the application ends. It names the backend's server of its opening.
+// The connection to the maintenance database of the PostgreSQL server that `on` names, opened at its first use and
+// again where the server ended it or another server is asked for; closed as the application ends.
 Database &maintenance(const ConnectionSettings &on)
 {
     static Database *kept = nullptr;
