@@ -39,9 +39,13 @@ void create(Database &db, const SchemaDeclaration::Schema &schema = declaration(
 // Brings a set up to the declarations without touching its rows: adds missing tables (with their starting rows),
 // columns (with their defaults) and indexes, computes sort keys that are missing or were made under another order,
 // replaces the objects that keep them and the views. Runs inside the caller's transaction; returns what it added
-// or computed.
+// or computed. On PostgreSQL the triggers, functions and views are left as they are where the set already has this
+// build's (its schema names their digest) and nothing else is added.
 // Throws SchemaConflict before changing anything, or DatabaseError.
 QStringList evolve(Database &db, const SchemaDeclaration::Schema &schema = declaration());
+// Forgets which build's triggers, functions and views the set has, so that the next evolve() makes them again: for
+// upgrade scripts, which may have changed them.
+void forgetDefinitions(Database &db);
 
 // Drops and creates again every view, so that views see what upgrade scripts changed in their tables. Runs
 // inside the caller's transaction.

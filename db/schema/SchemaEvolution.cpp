@@ -9,6 +9,7 @@
 #include "SchemaDdl.h"
 #include "TextOrder.h"
 
+#include <QCryptographicHash>
 #include <QHash>
 #include <QSet>
 
@@ -40,6 +41,10 @@ struct LiveSchema
     QString searchGramsDigest; // the same of the grams function behind the search indexes
     QSet<QString> limitedIndexes; // indexes with SchemaDdl::ginPendingListOption()
     int orderFingerprint = 0;
+    // PostgreSQL: the digest of the triggers, functions and views made when the set was last brought up to its
+    // declarations (the comment of its schema), and the views it holds.
+    QString definitionsDigest;
+    QSet<QString> views;
 };
 
 QString lower(const QVariant &value)
@@ -117,11 +122,18 @@ LiveSchema readPostgres(Database &db)
         live.sortKeyWeights = sortKey.value(0, 1).toString();
     }
     live.searchGramsDigest = db.scalar(bodyDigest, { TextOrder::searchGramsFunction() }).toString();
-    const DataSet limited = db.select(u"SELECT relname FROM pg_class WHERE relnamespace = current_schema()::regnamespace "
-                                      "AND relkind = 'i' AND ? = ANY (reloptions)"_s,
-        { SchemaDdl::ginPendingListOption() });
+    const DataSet limited
+        = db.select(u"SELECT relname FROM pg_class WHERE relnamespace = current_schema()::regnamespace "
+                    "AND relkind = 'i' AND ? = ANY (reloptions)"_s,
+            { SchemaDdl::ginPendingListOption() });
     for (int row = 0; row < limited.rowCount(); ++row)
         live.limitedIndexes.insert(lower(limited.value(row, 0)));
+    live.definitionsDigest
+        = db.scalar(u"SELECT obj_description(current_schema()::regnamespace, 'pg_namespace')"_s).toString();
+    const DataSet views = db.select(
+        u"SELECT relname FROM pg_class WHERE relnamespace = current_schema()::regnamespace AND relkind = 'v'"_s);
+    for (int row = 0; row < views.rowCount(); ++row)
+        live.views.insert(lower(views.value(row, 0)));
     return live;
 }
 
@@ -183,33 +195,47 @@ public:
             if (m_dialect == SqlDialect::PostgreSQL)
                 planPendingLists(table);
             for (const QString &statement : SchemaDdl::sortKeyTriggers(table, m_dialect))
-                addStep(statement);
+                addDefinition(statement);
             planSearchPostings(table);
             // After the objects that keep sort keys and postings, so that the rows have theirs.
             if (table.startingRows && m_added.contains(QLatin1String(table.name)))
                 addStep(u"INSERT INTO %1 %2"_s.arg(QLatin1String(table.name), QString::fromUtf8(table.startingRows)),
                     u"added the starting rows of %1"_s.arg(QLatin1String(table.name)));
             for (const QString &statement : SchemaDdl::rightsNoticeTriggers(table, m_dialect))
-                addStep(statement);
+                addDefinition(statement);
             for (const QString &statement : SchemaDdl::rowCountTriggers(table, m_dialect))
-                addStep(statement);
+                addDefinition(statement);
         }
         for (const Reference &reference : m_schema.references) {
             // A schema without the table or its directory holds no such reference.
             if (!declares(reference.table) || !declares(reference.target))
                 continue;
             for (const QString &statement : SchemaDdl::referenceTriggers(reference, m_dialect))
-                addStep(statement);
+                addDefinition(statement);
         }
         for (auto view = m_schema.views.rbegin(); view != m_schema.views.rend(); ++view)
-            addStep(SchemaDdl::dropView(*view));
+            addDefinition(SchemaDdl::dropView(*view));
         for (const View &view : m_schema.views)
-            addStep(SchemaDdl::createView(view, m_dialect));
+            addDefinition(SchemaDdl::createView(view, m_dialect));
         if (m_dialect == SqlDialect::SQLite && m_live.orderFingerprint != SchemaDdl::orderFingerprint())
             addStep(u"PRAGMA user_version = %1"_s.arg(SchemaDdl::orderFingerprint()));
 
-        for (const QString &statement : std::as_const(m_statements))
-            m_db.exec(statement);
+        // The triggers, functions and views are made again as this build declares them, whatever the set holds; on
+        // PostgreSQL that cost each start half a second of the database's processor time. A set that needs nothing
+        // else, whose schema names the digest of these same statements and that holds every declared view, has them
+        // already. Where the schema is not the operator's own, it names none and they are made at every start.
+        const QString digest = QString::fromLatin1(m_definitionsDigest.result().toHex());
+        const bool definitionsCurrent = m_dialect == SqlDialect::PostgreSQL && m_changes.isEmpty()
+            && m_live.definitionsDigest == digest
+            && std::all_of(m_schema.views.begin(), m_schema.views.end(),
+                [this](const View &view) { return m_live.views.contains(QString::fromLatin1(view.name).toLower()); });
+        if (m_dialect == SqlDialect::PostgreSQL && !definitionsCurrent)
+            addStep(u"DO $do$ BEGIN EXECUTE format('COMMENT ON SCHEMA %I IS %L', current_schema(), '%1'); "
+                    "EXCEPTION WHEN insufficient_privilege THEN NULL; END $do$"_s.arg(digest));
+        for (qsizetype i = 0; i < m_statements.size(); ++i) {
+            if (!definitionsCurrent || !m_definitions.contains(i))
+                m_db.exec(m_statements.at(i));
+        }
         return m_changes;
     }
 
@@ -219,6 +245,18 @@ private:
         m_statements.append(statement);
         if (!change.isEmpty())
             m_changes.append(change);
+    }
+
+    // A statement that makes a trigger, function or view as declared, whatever the set holds. What these lists hold
+    // besides (the directories' counts, counted afresh) runs every time.
+    void addDefinition(const QString &statement)
+    {
+        if (!statement.startsWith(u"CREATE "_s) && !statement.startsWith(u"DROP "_s))
+            return addStep(statement);
+        m_definitions.insert(m_statements.size());
+        m_statements.append(statement);
+        m_definitionsDigest.addData(statement.toUtf8());
+        m_definitionsDigest.addData(QByteArrayView("\n"));
     }
 
     void conflict(const QString &what) { m_conflicts.append(what); }
@@ -324,7 +362,7 @@ private:
         }
         for (const QString &statement :
             sqlite ? SchemaDdl::searchPostingTriggers(table) : SchemaDdl::postgresSearchPostingTriggers(table))
-            addStep(statement);
+            addDefinition(statement);
     }
 
     // Whether the live postings have the declared shape: on SQLite the same create statement (its columns and the
@@ -361,7 +399,8 @@ private:
     // changes, the indexes that exist are built again.
     void planSearchFunctions()
     {
-        m_statements += SchemaDdl::postgresSearchFunctions();
+        for (const QString &statement : SchemaDdl::postgresSearchFunctions())
+            addDefinition(statement);
         if (m_live.searchGramsDigest.isEmpty() || m_live.searchGramsDigest == SchemaDdl::postgresSearchGramsDigest())
             return;
         for (const Table &table : m_schema.tables) {
@@ -405,6 +444,8 @@ private:
     QSet<QString> m_keyedTables; // tables that exist and have sort keys
     QSet<QString> m_filled; // tables whose sort keys are computed
     QSet<QString> m_added; // tables made by this run
+    QSet<qsizetype> m_definitions; // the places in m_statements of the statements addDefinition() added
+    QCryptographicHash m_definitionsDigest { QCryptographicHash::Md5 };
 };
 
 } // namespace
@@ -412,4 +453,11 @@ private:
 QStringList AccountSchema::evolve(Database &db, const Schema &schema)
 {
     return Evolution(db, schema).run();
+}
+
+void AccountSchema::forgetDefinitions(Database &db)
+{
+    if (db.dialect() == SqlDialect::PostgreSQL)
+        db.exec(u"DO $do$ BEGIN EXECUTE format('COMMENT ON SCHEMA %I IS NULL', current_schema()); "
+                "EXCEPTION WHEN insufficient_privilege THEN NULL; END $do$"_s);
 }

@@ -91,6 +91,7 @@ void AccountSetStartup::UpgradeAccountSets(Database &system, const QString &upda
                     }
                 }
             }
+            AccountSchema::forgetDefinitions(set);
             SystemStore::setVersionNo(set, target);
             SystemStore::setVersionNo(system, entry.sysinfoid, target);
             setTransaction.commit();

@@ -33,7 +33,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 constexpr int gridAdmin = 30;
-constexpr int clerk = 31;
+constexpr int layoutClerk = 31;
 constexpr int other = 32;
 const QString stockGrid = u"总库存"_s;
 
@@ -143,7 +143,7 @@ void GridLayoutTest::initTestCase()
 {
     VELTRA_START_SERVER(m_server, ServerProcess::defaultProgram());
     ClientFixture::addOperator(*m_server, gridAdmin, u"管理员甲"_s);
-    ClientFixture::addOperator(*m_server, clerk, u"文员乙"_s);
+    ClientFixture::addOperator(*m_server, layoutClerk, u"文员乙"_s);
     ClientFixture::addOperator(*m_server, other, u"文员丙"_s);
     ClientFixture::makeAdministrator(*m_server, gridAdmin);
 }
@@ -153,7 +153,7 @@ void GridLayoutTest::init()
     Database &set = m_server->sampleSet();
     set.exec(u"DELETE FROM aa_stafflvcfg"_s);
     m_client.reset(m_server.get());
-    QVERIFY(ClientFixture::connectAndLogIn(clerk, u"pw31"_s));
+    QVERIFY(ClientFixture::connectAndLogIn(layoutClerk, u"pw31"_s));
 }
 
 QStringList GridLayoutTest::stored(int staffId, const QString &grid) const
@@ -228,12 +228,12 @@ void GridLayoutTest::layoutSavedKeptAfterRestartAndRestored()
         QVERIFY(editor.SaveClick());
         QVERIFY(editor.Saved);
     }
-    QCOMPARE(stored(clerk, stockGrid).size(), saved.size());
-    QCOMPARE(stored(clerk, stockGrid).first(), u"0|remark|备注|说明|210|0"_s);
+    QCOMPARE(stored(layoutClerk, stockGrid).size(), saved.size());
+    QCOMPARE(stored(layoutClerk, stockGrid).first(), u"0|remark|备注|说明|210|0"_s);
 
     // A new start of the client: the list and the editor read the operator's layout from the server.
     m_client.reset(m_server.get());
-    QVERIFY(ClientFixture::connectAndLogIn(clerk, u"pw31"_s));
+    QVERIFY(ClientFixture::connectAndLogIn(layoutClerk, u"pw31"_s));
     QCOMPARE(ColumnLayouts::load(stockGrid), saved);
     ModalAnswers answers;
     {
@@ -246,10 +246,10 @@ void GridLayoutTest::layoutSavedKeptAfterRestartAndRestored()
         // Restoring the default removes the server rows; the editor shows the default and has saved nothing.
         answers.answerMessage(QMessageBox::No);
         editor.RestoreClick();
-        QCOMPARE(stored(clerk, stockGrid).size(), saved.size());
+        QCOMPARE(stored(layoutClerk, stockGrid).size(), saved.size());
         answers.answerMessage(QMessageBox::Yes);
         editor.RestoreClick();
-        QCOMPARE(stored(clerk, stockGrid), QStringList());
+        QCOMPARE(stored(layoutClerk, stockGrid), QStringList());
         QCOMPARE(editor.Label1->text(), TForm_XT_GridConfig::DefaultState);
         QCOMPARE(editor.ChosenColumns(), shipped);
         QVERIFY(!editor.Saved);
@@ -319,7 +319,7 @@ void GridLayoutTest::layoutCopiedToAnotherOperator()
 {
     const ColumnLayout mine { { 0, u"goodstock"_s, u"良品库存"_s, u"库存"_s, 90, 1 },
         { 1, u"name"_s, u"名称"_s, u"品名"_s, 150, 0 } };
-    saveAs(clerk, stockGrid, mine);
+    saveAs(layoutClerk, stockGrid, mine);
     saveAs(other, stockGrid, { { 0, u"remark"_s, u"备注"_s, u"备注"_s, 100, 0 } });
     saveAs(other, u"分仓库存"_s, { { 0, u"remark"_s, u"备注"_s, u"备注"_s, 100, 0 } });
     const QStringList otherGrid = stored(other, u"分仓库存"_s);
@@ -354,9 +354,9 @@ void GridLayoutTest::layoutCopiedToAnotherOperator()
     // Operators with a login other than the one logged in.
     QVERIFY(listed.contains(QString::number(other)));
     QVERIFY(listed.contains(QString::number(gridAdmin)));
-    QVERIFY(!listed.contains(QString::number(clerk)));
+    QVERIFY(!listed.contains(QString::number(layoutClerk)));
 
-    QCOMPARE(stored(other, stockGrid), stored(clerk, stockGrid));
+    QCOMPARE(stored(other, stockGrid), stored(layoutClerk, stockGrid));
     QCOMPARE(
         stored(other, stockGrid), (QStringList { u"0|goodstock|良品库存|库存|90|1"_s, u"1|name|名称|品名|150|0"_s }));
     QCOMPARE(stored(other, u"分仓库存"_s), otherGrid);
@@ -392,9 +392,9 @@ void GridLayoutTest::hostileNamesStoredAsText()
     QFETCH(QString, caption);
     shipColumns(
         grid, { { 0, u"name"_s, u"名称"_s, u"名称"_s, 120, 0 }, { 1, u"qty"_s, u"数量"_s, u"数量"_s, 60, 1 } }, false);
-    saveAs(clerk, stockGrid, { { 0, u"name"_s, u"名称"_s, u"名称"_s, 120, 0 } });
+    saveAs(layoutClerk, stockGrid, { { 0, u"name"_s, u"名称"_s, u"名称"_s, 120, 0 } });
     saveAs(other, grid, { { 0, u"qty"_s, u"数量"_s, u"数量"_s, 60, 1 } });
-    const QStringList mineElsewhere = stored(clerk, stockGrid);
+    const QStringList mineElsewhere = stored(layoutClerk, stockGrid);
     const QStringList others = stored(other, grid);
     Database &set = m_server->sampleSet();
     const QString staff = set.scalar(u"SELECT count(*) FROM aa_staff"_s).toString();
@@ -413,10 +413,10 @@ void GridLayoutTest::hostileNamesStoredAsText()
         retype(editor.Edit2, caption);
         QVERIFY(editor.SaveClick());
     }
-    QCOMPARE(
-        stored(clerk, grid), (QStringList { u"0|qty|数量|数量|60|1"_s, u"1|name|名称|"_s + caption + u"|120|0"_s }));
+    QCOMPARE(stored(layoutClerk, grid),
+        (QStringList { u"0|qty|数量|数量|60|1"_s, u"1|name|名称|"_s + caption + u"|120|0"_s }));
     QCOMPARE(ColumnLayouts::load(grid).last().colcaption, caption);
-    QCOMPARE(stored(clerk, stockGrid), mineElsewhere);
+    QCOMPARE(stored(layoutClerk, stockGrid), mineElsewhere);
     QCOMPARE(stored(other, grid), others);
     QCOMPARE(set.scalar(u"SELECT count(*) FROM aa_staff"_s).toString(), staff);
 
@@ -430,8 +430,8 @@ void GridLayoutTest::hostileNamesStoredAsText()
         editor.RestoreClick();
         QCOMPARE(editor.Label1->text(), TForm_XT_GridConfig::DefaultState);
     }
-    QCOMPARE(stored(clerk, grid), QStringList());
-    QCOMPARE(stored(clerk, stockGrid), mineElsewhere);
+    QCOMPARE(stored(layoutClerk, grid), QStringList());
+    QCOMPARE(stored(layoutClerk, stockGrid), mineElsewhere);
     QCOMPARE(stored(other, grid), others);
     QVERIFY(answers.unexpected().isEmpty());
 }
@@ -502,11 +502,12 @@ void GridLayoutTest::listKeepsTheOperatorsLayout()
         list.setColumnShown(1, false);
         list.setColumnShown(2, false); // the last shown column stays
         list.setColumnShown(1, true);
-        QTRY_COMPARE(stored(clerk, grid), (QStringList { u"0|amount|金额|金额|90|1"_s, u"1|name|名称|名称|155|0"_s }));
+        QTRY_COMPARE(
+            stored(layoutClerk, grid), (QStringList { u"0|amount|金额|金额|90|1"_s, u"1|name|名称|名称|155|0"_s }));
     }
     // The rows are those of the column editor: a title given there shows; a field the list no longer has is
     // passed over. Another operator still sees the declared layout.
-    saveAs(clerk, grid, { { 2, u"gone"_s, u"旧列"_s, u"旧列"_s, 50, 0 } });
+    saveAs(layoutClerk, grid, { { 2, u"gone"_s, u"旧列"_s, u"旧列"_s, 50, 0 } });
     Database &set = m_server->sampleSet();
     set.exec(u"UPDATE aa_stafflvcfg SET colcaption = '客户名称' WHERE colname = 'name'"_s);
     ListView again;

@@ -24,7 +24,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 constexpr int author = 20;
-constexpr int clerk = 21;
+constexpr int knowledgeClerk = 21;
 
 QStringList answered(const std::function<void()> &action, int messages = 1)
 {
@@ -76,8 +76,8 @@ private:
 void KnowledgeBaseTest::initTestCase()
 {
     VELTRA_START_SERVER(m_server, ServerProcess::defaultProgram());
-    ClientFixture::addAdministratorAndClerk(*m_server, author, clerk);
-    ClientFixture::grant(*m_server, 30, clerk, { u"2101002"_s });
+    ClientFixture::addAdministratorAndClerk(*m_server, author, knowledgeClerk);
+    ClientFixture::grant(*m_server, 30, knowledgeClerk, { u"2101002"_s });
     for (const auto &[id, name, level, parent] : { std::tuple { 1, u"技术"_s, u"001"_s, -1 },
              std::tuple { 2, u"维修"_s, u"001001"_s, 1 }, std::tuple { 3, u"销售"_s, u"002"_s, -1 } })
         ClientFixture::exec(*m_server,
@@ -97,8 +97,8 @@ void KnowledgeBaseTest::init()
     };
     add(1, 1, u"自己私有"_s, author, 0);
     add(2, 2, u"自己共享"_s, author, 1);
-    add(3, 3, u"别人共享"_s, clerk, 1);
-    add(4, 2, u"别人私有"_s, clerk, 0);
+    add(3, 3, u"别人共享"_s, knowledgeClerk, 1);
+    add(4, 2, u"别人私有"_s, knowledgeClerk, 0);
     add(5, 0, u"无类别"_s, author, 0);
     m_client.reset(m_server.get());
     QVERIFY(ClientFixture::connectAndLogIn(author, u"pw20"_s));
@@ -165,7 +165,7 @@ void KnowledgeBaseTest::searchesKeepToVisibleItems()
 void KnowledgeBaseTest::authorRulesOfChangeAndDelete()
 {
     m_client.reset(m_server.get());
-    QVERIFY(ClientFixture::connectAndLogIn(clerk, u"pw21"_s));
+    QVERIFY(ClientFixture::connectAndLogIn(knowledgeClerk, u"pw21"_s));
     auto form = list();
     form->DBGridEh1->setCurrentRow(ClientFixture::listed(*form->DBGridEh1, u"title"_s).indexOf(u"自己共享"_s));
     // Another's item: 修改 names the author first, 删除 the missing right first.

@@ -37,7 +37,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 constexpr int boss = 20; // 张三, administrator
-constexpr int clerk = 21; // 李四
+constexpr int messageClerk = 21; // 李四
 constexpr int fitter = 22; // 王五
 constexpr int retired = 23; // 赵六, who may no longer log in
 
@@ -131,11 +131,11 @@ private:
 void MessagesTest::initTestCase()
 {
     VELTRA_START_SERVER(m_server, ServerProcess::defaultProgram());
-    ClientFixture::addAdministratorAndClerk(*m_server, boss, clerk);
+    ClientFixture::addAdministratorAndClerk(*m_server, boss, messageClerk);
     ClientFixture::addOperator(*m_server, fitter, u"王五"_s);
     ClientFixture::addOperator(*m_server, retired, u"赵六"_s);
     // The clerk reads his messages and notes and adds notes, nothing more.
-    ClientFixture::grant(*m_server, 30, clerk, { u"2101202"_s, u"2101302"_s, u"2101303"_s, u"2101304"_s });
+    ClientFixture::grant(*m_server, 30, messageClerk, { u"2101202"_s, u"2101302"_s, u"2101303"_s, u"2101304"_s });
     registerOfficeForms();
 }
 
@@ -214,7 +214,7 @@ void MessagesTest::oneSendReachesEveryTickedReceiver()
     const DataSet copies
         = stored(u"SELECT recerid, flag, title, content FROM oa_notice WHERE flag = 1 ORDER BY recerid"_s);
     QCOMPARE(copies.rowCount(), 2);
-    QCOMPARE(copies.value(0, 0).toInt(), clerk);
+    QCOMPARE(copies.value(0, 0).toInt(), messageClerk);
     QCOMPARE(copies.value(1, 0).toInt(), fitter);
     // The texts are stored as typed: a quote stays one quote.
     QCOMPARE(copies.value(0, 2).toString(), u"王师傅's 工单"_s);
@@ -230,7 +230,7 @@ void MessagesTest::replyTicksTheSenderWhoMayStillLogIn()
     session.ReplyContent = u"冰箱已到"_s;
     session.ReplySenderName = u"李四"_s;
     session.ReplySendDate = u"2026-01-02 08:00:00"_s;
-    session.ReplySenderId = clerk;
+    session.ReplySenderId = messageClerk;
     {
         TForm_OA_Notice_SendReply form(&m_owner);
         form.show();
@@ -269,11 +269,11 @@ void MessagesTest::boxListsTheOperatorsCopiesByFolder()
 {
     QFETCH(int, folder);
     QFETCH(QList<int>, listed);
-    addCopies(1, clerk, boss, when(0), u"今天"_s);
-    addCopies(3, clerk, boss, when(-1), u"昨天"_s);
+    addCopies(1, messageClerk, boss, when(0), u"今天"_s);
+    addCopies(3, messageClerk, boss, when(-1), u"昨天"_s);
     addCopies(5, fitter, boss, QDate::currentDate().addYears(-1).toString(u"yyyy-MM-dd"_s) + u" 10:00:00"_s, u"去年"_s);
-    addCopies(7, boss, clerk, when(0), u"发出"_s);
-    addCopies(9, clerk, fitter, when(0), u"别人的"_s);
+    addCopies(7, boss, messageClerk, when(0), u"发出"_s);
+    addCopies(9, messageClerk, fitter, when(0), u"别人的"_s);
     auto box = ClientFixture::shownForm<TForm_OA_Notice>();
     // It opens on the copies received today.
     QCOMPARE(ClientFixture::listed(*box->DBGridEh1, u"noticeid"_s), QStringList { u"1"_s });
@@ -293,7 +293,7 @@ void MessagesTest::boxListsTheOperatorsCopiesByFolder()
 
 void MessagesTest::clickInReadMarksAnUnreadReceivedCopyOnly()
 {
-    addCopies(1, clerk, boss, when(0), u"今天"_s);
+    addCopies(1, messageClerk, boss, when(0), u"今天"_s);
     auto box = ClientFixture::shownForm<TForm_OA_Notice>();
     QCOMPARE(box->DBGridEh1->count(), 1);
     const auto click = [&box](int column) {
@@ -310,7 +310,7 @@ void MessagesTest::clickInReadMarksAnUnreadReceivedCopyOnly()
     QVERIFY(!read.value(0, 1).isNull());
     QCOMPARE(box->DBGridEh1->text(0, 0), u"√"_s);
     // A sent copy is never marked.
-    addCopies(3, boss, clerk, when(0), u"发出"_s);
+    addCopies(3, boss, messageClerk, when(0), u"发出"_s);
     box->WhereText = TForm_OA_Notice::folderWhere(4);
     box->LoadNotices();
     QCOMPARE(box->DBGridEh1->count(), 1);
@@ -320,9 +320,9 @@ void MessagesTest::clickInReadMarksAnUnreadReceivedCopyOnly()
 
 void MessagesTest::replyAndDeleteNeedTheirRights()
 {
-    addCopies(1, clerk, boss, when(0), u"请假"_s);
-    addCopies(3, boss, clerk, when(0), u"工资"_s);
-    logIn(clerk);
+    addCopies(1, messageClerk, boss, when(0), u"请假"_s);
+    addCopies(3, boss, messageClerk, when(0), u"工资"_s);
+    logIn(messageClerk);
     auto box = ClientFixture::shownForm<TForm_OA_Notice>();
     box->WhereText = TForm_OA_Notice::folderWhere(4);
     box->LoadNotices();
@@ -335,8 +335,8 @@ void MessagesTest::replyAndDeleteNeedTheirRights()
 
 void MessagesTest::deletesRemoveOnlyTheOperatorsOwnCopies()
 {
-    addCopies(1, clerk, boss, when(0), u"请假"_s);
-    addCopies(3, boss, clerk, when(0), u"工资"_s);
+    addCopies(1, messageClerk, boss, when(0), u"请假"_s);
+    addCopies(3, boss, messageClerk, when(0), u"工资"_s);
     addCopies(5, fitter, boss, when(0), u"领料"_s);
     const auto kept = [this] {
         QStringList ids;
@@ -370,11 +370,11 @@ void MessagesTest::popupShowsTheNoticeAndAnswersIt()
 {
     Session().NoticePopupLeft = 700;
     Session().NoticePopupTop = 500;
-    addCopies(1, clerk, boss, u"2026-03-04 10:11:12"_s, u"到货"_s);
+    addCopies(1, messageClerk, boss, u"2026-03-04 10:11:12"_s, u"到货"_s);
     auto *prompt = new TForm_OA_Notice_Prompt();
     prompt->NoticeTitle = u"到货"_s;
     prompt->NoticeContent = u"到货的内容"_s;
-    prompt->SenderId = clerk;
+    prompt->SenderId = messageClerk;
     prompt->SenderName = u"李四"_s;
     prompt->SendDate = u"2026-03-04 10:11:12"_s;
     prompt->NoticeId = 1;
@@ -405,7 +405,7 @@ void MessagesTest::popupShowsTheNoticeAndAnswersIt()
 
 void MessagesTest::answeringTheOlderPopupClosesTheNewerUnread()
 {
-    addCopies(1, clerk, boss, when(0), u"旧"_s);
+    addCopies(1, messageClerk, boss, when(0), u"旧"_s);
     addCopies(3, fitter, boss, when(0), u"新"_s);
     const auto popup = [](int id) {
         auto *prompt = new TForm_OA_Notice_Prompt();
@@ -431,7 +431,7 @@ void MessagesTest::answeringTheOlderPopupClosesTheNewerUnread()
 
 void MessagesTest::popupLeftAloneClosesUnread()
 {
-    addCopies(1, clerk, boss, when(0), u"到货"_s);
+    addCopies(1, messageClerk, boss, when(0), u"到货"_s);
     auto *prompt = new TForm_OA_Notice_Prompt();
     QCOMPARE(prompt->Timer1.interval(), 15000);
     QVERIFY(prompt->Timer1.isActive());
@@ -453,7 +453,7 @@ void MessagesTest::popupStaysUsableUnderAModalDialog_data()
 void MessagesTest::popupStaysUsableUnderAModalDialog()
 {
     QFETCH(bool, dialogFirst);
-    addCopies(1, clerk, boss, when(0), u"到货"_s);
+    addCopies(1, messageClerk, boss, when(0), u"到货"_s);
     addCopies(3, fitter, boss, when(0), u"盘点"_s);
     const auto readCopies = [this] { return stored(u"SELECT noticeid FROM oa_notice WHERE state = 1"_s).rowCount(); };
     auto dialog = std::make_unique<QDialog>();
@@ -519,8 +519,8 @@ void MessagesTest::notesListOwnAndSharedOnly()
     const QString insert = u"INSERT INTO oa_note (noteid, opid, opdate, title, content, flag, color) "
                            "VALUES (?, ?, '2026-01-01 08:00:00', ?, ?, ?, ?)"_s;
     exec(insert, { 1, boss, u"我的私事"_s, u"私"_s, 0, 0 });
-    exec(insert, { 2, clerk, u"李四共享"_s, u"共享内容"_s, 1, 255 });
-    exec(insert, { 3, clerk, u"李四私事"_s, u"私"_s, 0, 0 });
+    exec(insert, { 2, messageClerk, u"李四共享"_s, u"共享内容"_s, 1, 255 });
+    exec(insert, { 3, messageClerk, u"李四私事"_s, u"私"_s, 0, 0 });
     TForm_OA_Note list;
     list.show();
     QVERIFY(QTest::qWaitForWindowExposed(&list));
@@ -544,7 +544,7 @@ void MessagesTest::noteEditorSavesAndKeepsOthersNotesReadOnly()
 {
     exec(u"INSERT INTO oa_note (noteid, opid, opdate, title, content, flag) "
          "VALUES (1, ?, '2026-01-01 08:00:00', '李四共享', '共享内容', 1)"_s,
-        { clerk });
+        { messageClerk });
     TForm_OA_Note list;
     list.show();
     QVERIFY(QTest::qWaitForWindowExposed(&list));
@@ -610,7 +610,7 @@ void MessagesTest::othersNotesAreRefusedOnTheServer()
     exec(u"INSERT INTO oa_note (noteid, opid, opdate, title, content, flag) "
          "VALUES (1, ?, '2026-01-01 08:00:00', '张三共享', '内容', 1)"_s,
         { boss });
-    logIn(clerk);
+    logIn(messageClerk);
     TServerMethods1Client &proxy = *Session().ServerProxy;
     const auto refused = [](const std::function<QString()> &call) {
         try {

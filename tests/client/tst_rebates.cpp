@@ -34,8 +34,8 @@ constexpr int rebateAdministrator = 80;
 constexpr int rebateClerk = 81;
 constexpr int partner = 9801; // with a salesman, and through him a department
 constexpr int plainPartner = 9802; // with neither
-constexpr int department = 9801;
-constexpr int otherDepartment = 9802;
+constexpr int rebateDepartment = 9801;
+constexpr int rebateOtherDepartment = 9802;
 
 // The list with its prints kept instead of sent.
 class PrintingRebateList : public TForm_AC_Rebate_Query1
@@ -98,10 +98,10 @@ void RebatesTest::initTestCase()
     ClientFixture::addAdministratorAndClerk(*m_server, rebateAdministrator, rebateClerk);
     ClientFixture::exec(*m_server,
         u"INSERT INTO aa_department (departmentid, name) VALUES (?, '财务部'), (?, '销售部')"_s,
-        { department, otherDepartment });
+        { rebateDepartment, rebateOtherDepartment });
     // A partner's department is his salesman's.
-    ClientFixture::exec(
-        *m_server, u"UPDATE aa_staff SET departmentid = ? WHERE staffid = ?"_s, { department, rebateAdministrator });
+    ClientFixture::exec(*m_server, u"UPDATE aa_staff SET departmentid = ? WHERE staffid = ?"_s,
+        { rebateDepartment, rebateAdministrator });
     ClientFixture::exec(*m_server,
         u"INSERT INTO aa_company (companyid, tablecode, name, customer, provider, salesmanid) "
         "VALUES (?, 'FL1', '返利商行', 1, 1, ?), (?, 'FL2', '散户', 1, 0, NULL)"_s,
@@ -183,7 +183,7 @@ void RebatesTest::headSendsItsFields()
     form->Edit7->setText(u"300"_s);
     const auto [sentFields, sentValues] = form->headColumns();
     const BillMaster master = form->master(0, QString());
-    form->Lookups->set(HeadLookup::Department, department, u"财务部"_s);
+    form->Lookups->set(HeadLookup::Department, rebateDepartment, u"财务部"_s);
     form->Edit2->setText(u"年终'返利"_s);
     const auto [allFields, allValues] = form->headColumns();
     Session().CurrentStaffId = operatorId;
@@ -193,7 +193,7 @@ void RebatesTest::headSendsItsFields()
     QCOMPARE(master.detailTables, 0);
     QCOMPARE(master.keyField, u"rebateid"_s);
     QVERIFY(allFields.contains(u"companyid,departmentid,remark"_s));
-    QVERIFY(allValues.contains(u",%1,'年终''返利'"_s.arg(department)));
+    QVERIFY(allValues.contains(u",%1,'年终''返利'"_s.arg(rebateDepartment)));
 }
 
 // 保存新增 of a payable with 打印单据: pending, printed with 406; the next bill keeps 计应付 and the kind, empties
@@ -295,21 +295,21 @@ void RebatesTest::partnerBox()
     QCOMPARE(form->Edit6->text(), u"0"_s);
     QCOMPARE(form->CompanyId(), 0);
 
-    form->Lookups->set(HeadLookup::Department, otherDepartment, u"销售部"_s);
+    form->Lookups->set(HeadLookup::Department, rebateOtherDepartment, u"销售部"_s);
     setPicker(PickerKind::Customer, [](QWidget *, const PickerOptions &) -> std::optional<PickedRows> {
         return PickedRows { { { u"companyid"_s, plainPartner } } };
     });
     form->SpBCustomer1->click();
     QCOMPARE(form->CompanyId(), plainPartner);
     QCOMPARE(form->BoxCompany->currentText(), u"散户"_s);
-    QCOMPARE(form->DepartmentId(), otherDepartment);
+    QCOMPARE(form->DepartmentId(), rebateOtherDepartment);
     setPicker(PickerKind::Customer, [](QWidget *, const PickerOptions &) -> std::optional<PickedRows> {
         return PickedRows { { { u"companyid"_s, partner } } };
     });
     form->SpBCustomer1->click();
     setPicker(PickerKind::Customer, nullptr);
     QCOMPARE(form->Edit6->text(), u"50"_s);
-    QCOMPARE(form->DepartmentId(), department);
+    QCOMPARE(form->DepartmentId(), rebateDepartment);
     QCOMPARE(form->SalesmanId(), rebateAdministrator);
 }
 
@@ -318,8 +318,8 @@ void RebatesTest::partnerBox()
 void RebatesTest::editorSendsWhatChanged()
 {
     const int id = saved(118, u"75"_s);
-    ClientFixture::exec(
-        *m_server, u"UPDATE ac_rebate SET departmentid = ?, remark = '旧' WHERE rebateid = ?"_s, { department, id });
+    ClientFixture::exec(*m_server, u"UPDATE ac_rebate SET departmentid = ?, remark = '旧' WHERE rebateid = ?"_s,
+        { rebateDepartment, id });
     const int logLines = number(u"SELECT count(*) FROM xt_log"_s);
     {
         auto editor = editorOf(id);
@@ -333,7 +333,7 @@ void RebatesTest::editorSendsWhatChanged()
         QCOMPARE(editor->changedHead(), QString());
         editor->Lookups->set(HeadLookup::Department, 0, QString());
         QCOMPARE(editor->changedHead(), u"departmentid=null"_s);
-        editor->Lookups->set(HeadLookup::Department, department, u"财务部"_s);
+        editor->Lookups->set(HeadLookup::Department, rebateDepartment, u"财务部"_s);
         editor->Edit2->clear();
         QCOMPARE(editor->changedHead(), u"remark=''"_s);
         editor->Edit2->setText(u"旧"_s);

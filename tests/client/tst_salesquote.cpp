@@ -33,7 +33,7 @@ namespace {
 constexpr int quoteAdministrator = 40;
 constexpr int quoteClerk = 41;
 constexpr int quoteCustomer = 8301;
-constexpr int otherCustomer = 8302;
+constexpr int quoteOtherCustomer = 8302;
 constexpr int quoteStore = 8301;
 constexpr int soldStore = 8302;
 constexpr int quoteWasher = 8301;
@@ -48,7 +48,7 @@ constexpr int giftOrderLine = 8303;
 constexpr int soldLine = 8301;
 constexpr int otherSoldLine = 8302;
 
-QVariant money(const char16_t *text)
+QVariant quoteMoney(const char16_t *text)
 {
     return QVariant::fromValue(*Money::parse(QString::fromUtf16(text)));
 }
@@ -119,9 +119,9 @@ void SalesQuoteTest::initTestCase()
     exec(u"UPDATE aa_staff SET salesman = 1 WHERE staffid = ?"_s, { quoteAdministrator });
     exec(
         u"INSERT INTO aa_company (companyid, tablecode, name, customer, balance) VALUES (?, 'KH8301', '王先生', 1, ?)"_s,
-        { quoteCustomer, money(u"120") });
+        { quoteCustomer, quoteMoney(u"120") });
     exec(u"INSERT INTO aa_company (companyid, tablecode, name, customer) VALUES (?, 'KH8302', '李女士', 1)"_s,
-        { otherCustomer });
+        { quoteOtherCustomer });
     exec(u"INSERT INTO aa_company (companyid, tablecode, name, shop) VALUES (?, 'SC8303', '百货商场', 1)"_s,
         { quoteShop });
     exec(u"INSERT INTO aa_store (storeid, name, typeflag1, typeflag2) VALUES (?, '门店仓', 0, 0)"_s, { quoteStore });
@@ -129,9 +129,9 @@ void SalesQuoteTest::initTestCase()
     exec(u"INSERT INTO aa_chargetype (chargetypeid, name) VALUES (?, '现金')"_s, { quoteChargeType });
     exec(u"INSERT INTO aa_invoice (invoiceid, name) VALUES (?, '增值税发票')"_s, { quoteInvoice });
     exec(u"INSERT INTO aa_goods (goodsid, tablecode, name, sprice, deliver) VALUES (?, 'G8301', '洗衣机', ?, 1)"_s,
-        { quoteWasher, money(u"100") });
+        { quoteWasher, quoteMoney(u"100") });
     exec(u"INSERT INTO aa_goods (goodsid, tablecode, name, sprice, qift) VALUES (?, 'G8302', '电饭煲', ?, 1)"_s,
-        { quoteGift, money(u"30") });
+        { quoteGift, quoteMoney(u"30") });
 }
 
 // Two audited orders: the customer's (whole-bill discount 0.85, a washer line of 5 with 2 sold at 0.8, a gift line)
@@ -149,36 +149,36 @@ void SalesQuoteTest::init()
         { quoteAdministrator, quoteStore });
     exec(u"INSERT INTO ss_order (orderid, billcode, billdate, billstate, customerid, linkman, phone, adr, disc, "
          "shopid, salesmanid) VALUES (1, 'XD01', '2026-12-01', 1, ?, '王先生', '139', '长沙路1号', ?, ?, ?)"_s,
-        { quoteCustomer, money(u"0.85"), quoteShop, quoteAdministrator });
+        { quoteCustomer, quoteMoney(u"0.85"), quoteShop, quoteAdministrator });
     exec(u"INSERT INTO ss_order (orderid, billcode, billdate, billstate, customerid, linkman, phone, adr, disc) "
          "VALUES (2, 'XD02', '2026-12-02', 1, 1, '赵师傅', '137', '河西路2号', ?)"_s,
-        { money(u"1") });
+        { quoteMoney(u"1") });
     const QString orderLine = u"INSERT INTO ss_orderdetail (orderdetailid, orderid, goodsid, qty, referqty, oldprice, "
                               "disc, newprice, amt, remark) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s;
     exec(orderLine,
-        { washerOrderLine, 1, quoteWasher, money(u"5"), money(u"2"), money(u"100"), money(u"0.8"), money(u"80"),
-            money(u"400"), u"下午送"_s });
+        { washerOrderLine, 1, quoteWasher, quoteMoney(u"5"), quoteMoney(u"2"), quoteMoney(u"100"), quoteMoney(u"0.8"),
+            quoteMoney(u"80"), quoteMoney(u"400"), u"下午送"_s });
     exec(orderLine,
-        { giftOrderLine, 1, quoteGift, money(u"1"), money(u"0"), money(u"30"), money(u"1"), money(u"30"), money(u"30"),
-            QString() });
+        { giftOrderLine, 1, quoteGift, quoteMoney(u"1"), quoteMoney(u"0"), quoteMoney(u"30"), quoteMoney(u"1"),
+            quoteMoney(u"30"), quoteMoney(u"30"), QString() });
     exec(orderLine,
-        { temporaryOrderLine, 2, quoteWasher, money(u"1"), money(u"0"), money(u"100"), money(u"1"), money(u"100"),
-            money(u"100"), QString() });
+        { temporaryOrderLine, 2, quoteWasher, quoteMoney(u"1"), quoteMoney(u"0"), quoteMoney(u"100"), quoteMoney(u"1"),
+            quoteMoney(u"100"), quoteMoney(u"100"), QString() });
     exec(u"INSERT INTO ss_sale (saleid, billcode, billdate, billstate, billtype, saletype, customerid, chargetypeid, "
          "invoiceid, invoiceno, disc) VALUES (1, 'XS01', '2026-12-03', 1, 0, 2, ?, ?, ?, 'FP001', ?)"_s,
-        { quoteCustomer, quoteChargeType, quoteInvoice, money(u"1") });
+        { quoteCustomer, quoteChargeType, quoteInvoice, quoteMoney(u"1") });
     exec(u"INSERT INTO ss_sale (saleid, billcode, billdate, billstate, billtype, saletype, customerid, invoiceno, "
          "disc, salesmanid) VALUES (2, 'XS02', '2026-12-04', 1, 0, 1, ?, 'FP002', ?, ?)"_s,
-        { otherCustomer, money(u"0.9"), quoteAdministrator });
+        { quoteOtherCustomer, quoteMoney(u"0.9"), quoteAdministrator });
     const QString soldLines = u"INSERT INTO ss_saledetail (saledetailid, saleid, goodsid, storeid, qty, referqty, "
                               "oldprice, disc, newprice, amt, subsidy, deliver, salesmanid) "
                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s;
     exec(soldLines,
-        { soldLine, 1, quoteWasher, soldStore, money(u"4"), money(u"1"), money(u"100"), money(u"1"), money(u"100"),
-            money(u"400"), money(u"10"), 1, QVariant() });
+        { soldLine, 1, quoteWasher, soldStore, quoteMoney(u"4"), quoteMoney(u"1"), quoteMoney(u"100"), quoteMoney(u"1"),
+            quoteMoney(u"100"), quoteMoney(u"400"), quoteMoney(u"10"), 1, QVariant() });
     exec(soldLines,
-        { otherSoldLine, 2, quoteWasher, quoteStore, money(u"2"), money(u"0"), money(u"100"), money(u"1"),
-            money(u"100"), money(u"200"), money(u"0"), 0, quoteAdministrator });
+        { otherSoldLine, 2, quoteWasher, quoteStore, quoteMoney(u"2"), quoteMoney(u"0"), quoteMoney(u"100"),
+            quoteMoney(u"1"), quoteMoney(u"100"), quoteMoney(u"200"), quoteMoney(u"0"), 0, quoteAdministrator });
     m_client.reset(m_server.get());
     registerSalesForms();
     QVERIFY(ClientFixture::connectAndLogIn(quoteAdministrator, u"pw40"_s));
@@ -350,12 +350,13 @@ int SalesQuoteTest::savedIssue(int billState, const QString &priceName)
     exec(u"INSERT INTO ss_sale (saleid, billcode, billdate, billstate, billtype, customerid, linkman, adr, disc, "
          "payamt, pricename, salesmanid, totalqty, totalamt, factamt) "
          "VALUES (10, 'XS10', '2026-12-05', ?, 0, ?, '王先生', '长沙路', ?, ?, ?, ?, ?, ?, ?)"_s,
-        { billState, quoteCustomer, money(u"0.9"), money(u"0"), priceName.isEmpty() ? QVariant() : QVariant(priceName),
-            quoteAdministrator, money(u"2"), money(u"180"), money(u"180") });
+        { billState, quoteCustomer, quoteMoney(u"0.9"), quoteMoney(u"0"),
+            priceName.isEmpty() ? QVariant() : QVariant(priceName), quoteAdministrator, quoteMoney(u"2"),
+            quoteMoney(u"180"), quoteMoney(u"180") });
     exec(u"INSERT INTO ss_saledetail (saledetailid, saleid, goodsid, storeid, qty, oldprice, disc, newprice, amt, "
          "salesmanid, remark, deliver) VALUES (10, 10, ?, ?, ?, ?, ?, ?, ?, ?, '老备注', 1)"_s,
-        { quoteWasher, quoteStore, money(u"2"), money(u"100"), money(u"0.9"), money(u"90"), money(u"180"),
-            quoteAdministrator });
+        { quoteWasher, quoteStore, quoteMoney(u"2"), quoteMoney(u"100"), quoteMoney(u"0.9"), quoteMoney(u"90"),
+            quoteMoney(u"180"), quoteAdministrator });
     return 10;
 }
 

@@ -21,12 +21,12 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-constexpr int administrator = 20; // 张三
-constexpr int clerk = 21; // 李四
+constexpr int documentAdministrator = 20; // 张三
+constexpr int documentClerk = 21; // 李四
 constexpr int colleague = 22; // 赵六
 
 // Runs an action, answering each message box it shows with `button`; the messages.
-QStringList answered(
+QStringList documentAnswers(
     const std::function<void()> &action, int messages = 1, QMessageBox::StandardButton button = QMessageBox::Ok)
 {
     ModalAnswers answers;
@@ -76,10 +76,10 @@ private:
 void SharedDocumentsTest::initTestCase()
 {
     VELTRA_START_SERVER(m_server, ServerProcess::defaultProgram());
-    ClientFixture::addAdministratorAndClerk(*m_server, administrator, clerk);
+    ClientFixture::addAdministratorAndClerk(*m_server, documentAdministrator, documentClerk);
     ClientFixture::addOperator(*m_server, colleague, u"赵六"_s);
     // The clerk may browse and upload but not download; the colleague may browse, upload and download.
-    ClientFixture::grant(*m_server, 30, clerk, { u"2101102"_s, u"2101103"_s, u"2101104"_s, u"2101105"_s });
+    ClientFixture::grant(*m_server, 30, documentClerk, { u"2101102"_s, u"2101103"_s, u"2101104"_s, u"2101105"_s });
     ClientFixture::grant(*m_server, 31, colleague, { u"2101102"_s, u"2101103"_s, u"2101109"_s });
     registerOfficeForms();
 }
@@ -87,7 +87,7 @@ void SharedDocumentsTest::initTestCase()
 void SharedDocumentsTest::init()
 {
     ClientFixture::exec(*m_server, u"DELETE FROM oa_sharedoc"_s);
-    logIn(administrator);
+    logIn(documentAdministrator);
 }
 
 void SharedDocumentsTest::logIn(int staff)
@@ -122,7 +122,7 @@ int SharedDocumentsTest::upload(TForm_OA_Sharedoc &list, const QString &path, co
     editor.SpeedButton1->click();
     editor.Edit1->setText(u"计划"_s);
     editor.Edit2->setText(targets);
-    if (!answered([&editor] { editor.BitBtn1->click(); }, 0).isEmpty())
+    if (!documentAnswers([&editor] { editor.BitBtn1->click(); }, 0).isEmpty())
         return 0;
     return editor.RecordId;
 }
@@ -141,7 +141,7 @@ void SharedDocumentsTest::uploadStoresNameTypeAndSize()
     QCOMPARE(row.value(0, 1).toString(), u".DOC"_s);
     QCOMPARE(row.value(0, 2).toString(), u"1K"_s);
     QCOMPARE(row.value(0, 3).toString(), u"计划"_s);
-    QCOMPARE(row.value(0, 4).toInt(), administrator);
+    QCOMPARE(row.value(0, 4).toInt(), documentAdministrator);
     // The list shows the new document without reading again.
     QCOMPARE(form->DBGridEh1->count(), 1);
     QCOMPARE(form->DBGridEh1->rows()->value(0, u"filename"_s).toString(), u"PLAN.DOC"_s);
@@ -186,14 +186,15 @@ void SharedDocumentsTest::downloadFollowsTargetsAndRights_data()
     QTest::addColumn<QString>("refusal");
     const QString noRight
         = u"操作被阻止！\r\n原因：您没有此项权限！\r\n建议：请联系管理员在权限组->办公OA->共享文档中添加【导出】权限！"_s;
-    QTest::newRow("no targets: anyone with the right") << administrator << "" << colleague << "";
-    QTest::newRow("one of the picked targets") << administrator << "李四、赵六" << colleague << "";
+    QTest::newRow("no targets: anyone with the right") << documentAdministrator << "" << colleague << "";
+    QTest::newRow("one of the picked targets") << documentAdministrator << "李四、赵六" << colleague << "";
     // Whole names only: a name that contains the reader's is another colleague's.
-    QTest::newRow("a name within another's") << administrator << "赵六一" << colleague << "该文档您没有查看权限！";
-    QTest::newRow("not among the targets") << administrator << "李四" << colleague << "该文档您没有查看权限！";
+    QTest::newRow("a name within another's")
+        << documentAdministrator << "赵六一" << colleague << "该文档您没有查看权限！";
+    QTest::newRow("not among the targets") << documentAdministrator << "李四" << colleague << "该文档您没有查看权限！";
     QTest::newRow("uploader not among his own targets") << colleague << "李四" << colleague << "该文档您没有查看权限！";
-    QTest::newRow("administrator past the targets") << colleague << "李四" << administrator << "";
-    QTest::newRow("targeted but without the right") << administrator << "" << clerk << noRight;
+    QTest::newRow("administrator past the targets") << colleague << "李四" << documentAdministrator << "";
+    QTest::newRow("targeted but without the right") << documentAdministrator << "" << documentClerk << noRight;
 }
 
 void SharedDocumentsTest::downloadFollowsTargetsAndRights()
@@ -212,7 +213,7 @@ void SharedDocumentsTest::downloadFollowsTargetsAndRights()
     logIn(reader);
     auto form = list(&opened);
     QCOMPARE(form->DBGridEh1->count(), 1);
-    const QStringList messages = answered([&form] { form->SpBtDownload->click(); }, refusal.isEmpty() ? 0 : 1);
+    const QStringList messages = documentAnswers([&form] { form->SpBtDownload->click(); }, refusal.isEmpty() ? 0 : 1);
     QCOMPARE(messages, refusal.isEmpty() ? QStringList() : QStringList { refusal });
     QCOMPARE(opened.size(), refusal.isEmpty() ? 1 : 0);
     QCOMPARE(QFile::exists(TForm_OA_Sharedoc::downloadPath(u"MEMO.TXT"_s)), refusal.isEmpty());
@@ -224,12 +225,12 @@ void SharedDocumentsTest::programsOpenOnlyAfterConfirmation()
     auto form = list(&opened);
     QVERIFY(upload(*form, writeFile(u"setup.sh"_s, "#!/bin/sh\necho hi\n")) > 0);
     form->DBGridEh1->setCurrentRow(0);
-    QCOMPARE(answered([&form] { form->SpBtDownload->click(); }, 1, QMessageBox::No).size(), 1);
+    QCOMPARE(documentAnswers([&form] { form->SpBtDownload->click(); }, 1, QMessageBox::No).size(), 1);
     QVERIFY(opened.isEmpty());
     QFile file(TForm_OA_Sharedoc::downloadPath(u"SETUP.SH"_s));
     QVERIFY(file.exists());
     QVERIFY(!(file.permissions() & (QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther)));
-    answered([&form] { form->SpBtDownload->click(); }, 1, QMessageBox::Yes);
+    documentAnswers([&form] { form->SpBtDownload->click(); }, 1, QMessageBox::Yes);
     QCOMPARE(opened.size(), 1);
 }
 
@@ -238,10 +239,10 @@ void SharedDocumentsTest::missingStoredCopyDoesNothing()
     ClientFixture::exec(*m_server,
         u"INSERT INTO oa_sharedoc (sharedocid, sharename, shareuser, remark, filename, filetype, filesize, opid, "
         "opdate) VALUES (5, '旧', '', '', 'GONE.TXT', '.TXT', '0K', ?, '2026-01-01 08:00:00')"_s,
-        { administrator });
+        { documentAdministrator });
     QStringList opened;
     auto form = list(&opened);
-    QCOMPARE(answered([&form] { form->SpBtDownload->click(); }, 0), QStringList());
+    QCOMPARE(documentAnswers([&form] { form->SpBtDownload->click(); }, 0), QStringList());
     QVERIFY(opened.isEmpty());
     QVERIFY(!QFile::exists(TForm_OA_Sharedoc::downloadPath(u"GONE.TXT"_s)));
 }
@@ -253,13 +254,15 @@ void SharedDocumentsTest::onlyTheUploaderChangesAndDeletes()
         auto form = list(&opened);
         QVERIFY(upload(*form, writeFile(u"own.txt"_s, "own")) > 0);
     }
-    logIn(clerk);
+    logIn(documentClerk);
     auto form = list(&opened);
-    QCOMPARE(answered([&form] { form->SpBtEdit->click(); }), QStringList { u"该文档不是由您上传，不能修改！"_s });
-    QCOMPARE(answered([&form] { form->SpBtDelete->click(); }), QStringList { u"该文档不是由您上传，不能删除！"_s });
+    QCOMPARE(
+        documentAnswers([&form] { form->SpBtEdit->click(); }), QStringList { u"该文档不是由您上传，不能修改！"_s });
+    QCOMPARE(
+        documentAnswers([&form] { form->SpBtDelete->click(); }), QStringList { u"该文档不是由您上传，不能删除！"_s });
     QCOMPARE(stored(u"SELECT COUNT(*) FROM oa_sharedoc"_s).value(0, 0).toInt(), 1);
     // The uploader deletes his own, file and all.
-    logIn(administrator);
+    logIn(documentAdministrator);
     auto own = list(&opened);
     QCOMPARE(
         ClientFixture::answeringYes([&own] { own->SpBtDelete->click(); }), QStringList { u"是否确定删除数据？"_s });
@@ -281,7 +284,7 @@ void SharedDocumentsTest::changeSendsOnlyChangedTexts()
     QVERIFY(editor.Edit3->isReadOnly());
     QVERIFY(!editor.SpeedButton1->isEnabled());
     // Unchanged: closes without a request, so the server's remark stays.
-    QCOMPARE(answered([&editor] { editor.BitBtn1->click(); }, 0), QStringList());
+    QCOMPARE(documentAnswers([&editor] { editor.BitBtn1->click(); }, 0), QStringList());
     QVERIFY(!editor.isVisible());
     QCOMPARE(stored(u"SELECT remark FROM oa_sharedoc"_s).value(0, 0).toString(), u"服务器"_s);
     TForm_OA_Sharedoc_Edit1 change(form->DBGridEh1, form.get());
@@ -289,7 +292,7 @@ void SharedDocumentsTest::changeSendsOnlyChangedTexts()
     change.show();
     QVERIFY(QTest::qWaitForWindowExposed(&change));
     change.Edit2->setText(u"O'Neil"_s);
-    QCOMPARE(answered([&change] { change.BitBtn1->click(); }, 0), QStringList());
+    QCOMPARE(documentAnswers([&change] { change.BitBtn1->click(); }, 0), QStringList());
     const DataSet row = stored(u"SELECT shareuser, remark, filename FROM oa_sharedoc"_s);
     QCOMPARE(row.value(0, 0).toString(), u"O'Neil"_s);
     QCOMPARE(row.value(0, 1).toString(), u"服务器"_s);
@@ -338,7 +341,7 @@ void SharedDocumentsTest::editorChecksBeforeSending()
         editor.Edit3->setText(writeFile(u"typed.txt"_s, "typed"));
     else if (text != u"long"_s && text != u"large"_s)
         editor.findChild<QLineEdit *>(box)->setText(text);
-    QCOMPARE(answered([&editor] { editor.BitBtn1->click(); }), QStringList { refusal });
+    QCOMPARE(documentAnswers([&editor] { editor.BitBtn1->click(); }), QStringList { refusal });
     QVERIFY(editor.isVisible());
     QCOMPARE(stored(u"SELECT COUNT(*) FROM oa_sharedoc"_s).value(0, 0).toInt(), 0);
 }

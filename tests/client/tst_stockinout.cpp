@@ -63,7 +63,7 @@ PickedRows pickedGoods(const QList<std::tuple<int, QString, QString, int>> &good
     return rows;
 }
 
-QString today()
+QString inoutToday()
 {
     return QDate::currentDate().toString(u"yyyy-MM-dd"_s);
 }
@@ -184,8 +184,9 @@ void StockInOutTest::addBill(int id, int billType, int state, int referBillType,
     ClientFixture::exec(*m_server,
         u"INSERT INTO st_inout (inoutid, billcode, billdate, billstate, billtype, inouttypeid, opid, referbilltype, "
         "referbillid, remark) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
-        { id, u"RK%1"_s.arg(id, 4, 10, QChar(u'0')), today(), state, billType, billType == 0 ? surplusIn : scrapOut,
-            stockAdministrator, referBillType, referBillType == 0 ? 0 : 77, u"备注%1"_s.arg(id) });
+        { id, u"RK%1"_s.arg(id, 4, 10, QChar(u'0')), inoutToday(), state, billType,
+            billType == 0 ? surplusIn : scrapOut, stockAdministrator, referBillType, referBillType == 0 ? 0 : 77,
+            u"备注%1"_s.arg(id) });
     ClientFixture::exec(*m_server,
         u"INSERT INTO st_inoutdetail (inoutdetailid, inoutid, storeid, goodsid, qty, price, amt) "
         "VALUES (?, ?, ?, ?, ?, 2, 2)"_s,
@@ -501,15 +502,15 @@ void StockInOutTest::listOpensOnTodayAndSearches_data()
     QTest::addColumn<QString>("mode");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("found");
-    const QStringList today { u"RK0003"_s, u"RK0002"_s, u"RK0001"_s };
+    const QStringList inoutToday { u"RK0003"_s, u"RK0002"_s, u"RK0001"_s };
     QTest::newRow("bill code") << u"按单据编号查询"_s << u"0002"_s << QStringList { u"RK0002"_s };
     QTest::newRow("in/out type by its spell code") << u"按出入库类型查询"_s << u"BFCK"_s << QStringList { u"RK0002"_s };
-    QTest::newRow("store of a line") << u"按仓库查询"_s << u"总仓"_s << today;
-    QTest::newRow("goods code of a line") << u"按产品编号查询"_s << u"G8301"_s << today;
-    QTest::newRow("model of a line") << u"按产品规格查询"_s << u"M3"_s << today;
+    QTest::newRow("store of a line") << u"按仓库查询"_s << u"总仓"_s << inoutToday;
+    QTest::newRow("goods code of a line") << u"按产品编号查询"_s << u"G8301"_s << inoutToday;
+    QTest::newRow("model of a line") << u"按产品规格查询"_s << u"M3"_s << inoutToday;
     QTest::newRow("remark with a quote") << u"按单据备注查询"_s << u"'"_s << QStringList();
-    QTest::newRow("empty text lists the period") << u"按单据编号查询"_s << QString() << today;
-    QTest::newRow("显示全部 with a text does nothing") << u"显示全部"_s << u"RK0002"_s << today;
+    QTest::newRow("empty text lists the period") << u"按单据编号查询"_s << QString() << inoutToday;
+    QTest::newRow("显示全部 with a text does nothing") << u"显示全部"_s << u"RK0002"_s << inoutToday;
 }
 
 // The list opens on today's bills, newest first, with 14 search modes; a search keeps the period.
@@ -578,7 +579,7 @@ void StockInOutTest::unauditRefusals()
     ClientFixture::exec(*m_server,
         u"INSERT INTO st_sn (snid, billcode, billdate, billstate, opid, referbilltype, referbillid, goodsid, "
         "billtype, qty) VALUES (1, 'XL0001', ?, 1, ?, 1, 1002, ?, 0, 1)"_s,
-        { today(), stockAdministrator, screws });
+        { inoutToday(), stockAdministrator, screws });
     form->ListView1->setTicked(row(*form, u"RK0001"_s), false);
 
     QCOMPARE(ClientFixture::batchFailures([&] { form->actionButton(u"BitBtn2"_s)->click(); }),

@@ -24,7 +24,7 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-constexpr int administrator = 20;
+constexpr int toolbarAdministrator = 20;
 constexpr int toolbarClerk = 21;
 const QString limitText = u"当前工具按钮不能超过15个！"_s;
 
@@ -107,7 +107,7 @@ private:
 void ToolbarTest::initTestCase()
 {
     VELTRA_START_SERVER(m_server, ServerProcess::defaultProgram());
-    ClientFixture::addAdministratorAndClerk(*m_server, administrator, toolbarClerk);
+    ClientFixture::addAdministratorAndClerk(*m_server, toolbarAdministrator, toolbarClerk);
     m_set = std::make_unique<Database>();
     m_set->open(m_server->sampleAccountSet());
 }
@@ -163,7 +163,7 @@ void ToolbarTest::savedToolbarFollowsItsOperator()
     const QStringList saved = { u"N13|0|2|0"_s, u"N0|1|-1|1"_s, u"N3|2|0|0"_s };
     const QStringList shown = { u" 更改登陆密码 "_s, u"|"_s, u" 系统设置 "_s };
     {
-        auto window = ClientFixture::openMainWindow(administrator);
+        auto window = ClientFixture::openMainWindow(toolbarAdministrator);
         QVERIFY(window);
         QVERIFY(window->menuItem(u"N50"_s)->isEnabled());
         QVERIFY(window->ToolBar1->actions().isEmpty());
@@ -194,7 +194,7 @@ void ToolbarTest::savedToolbarFollowsItsOperator()
         window->runCommand(u"N50"_s);
         QVERIFY(answers.allAnswered());
         QCOMPARE(answers.unexpected(), QStringList());
-        QCOMPARE(stored(administrator), saved);
+        QCOMPARE(stored(toolbarAdministrator), saved);
         // Rebuilt as the editor closed.
         QCOMPARE(toolbarEntries(*window), shown);
         QVERIFY(toolbarShown(*window));
@@ -235,7 +235,7 @@ void ToolbarTest::savedToolbarFollowsItsOperator()
     // The first operator's next login builds his toolbar again.
     m_client.reset(m_server.get());
     {
-        auto window = ClientFixture::openMainWindow(administrator);
+        auto window = ClientFixture::openMainWindow(toolbarAdministrator);
         QVERIFY(window);
         QCOMPARE(toolbarEntries(*window), shown);
         QVERIFY(toolbarShown(*window));
@@ -282,7 +282,7 @@ void ToolbarTest::storedButtons()
 
 void ToolbarTest::editorLimit()
 {
-    auto window = ClientFixture::openMainWindow(administrator);
+    auto window = ClientFixture::openMainWindow(toolbarAdministrator);
     QVERIFY(window);
     auto editor = openEditor(*window);
     QVERIFY(add(*editor, u"N13"_s));
@@ -306,28 +306,28 @@ void ToolbarTest::editorLimit()
     // Fifteen are saved.
     editor->BitBtn1->click();
     QVERIFY(editor->Saved);
-    QCOMPARE(stored(administrator).size(), 15);
-    QCOMPARE(stored(administrator).first(), u"N13|0|0|0"_s);
-    QCOMPARE(stored(administrator).last(), u"N0|14|-1|1"_s);
+    QCOMPARE(stored(toolbarAdministrator).size(), 15);
+    QCOMPARE(stored(toolbarAdministrator).first(), u"N13|0|0|0"_s);
+    QCOMPARE(stored(toolbarAdministrator).last(), u"N0|14|-1|1"_s);
 
     // Sixteen never reach the server.
     editor = openEditor(*window);
     QCOMPARE(editor->ListView2->count(), 15);
     editor->ListView2->rows()->appendDataRow({ u"分隔符"_s, u"N0"_s, -1 });
-    const QStringList before = stored(administrator);
+    const QStringList before = stored(toolbarAdministrator);
     answers.answerMessage();
     editor->BitBtn1->click();
     QCOMPARE(answers.messages().size(), 4);
     QCOMPARE(answers.messages().last(), limitText);
     QVERIFY(!editor->Saved);
     QVERIFY(editor->isVisible());
-    QCOMPARE(stored(administrator), before);
+    QCOMPARE(stored(toolbarAdministrator), before);
 }
 
 void ToolbarTest::editorCommands()
 {
-    store(administrator, { u"N13|0|4|0"_s, u"N0|1|-1|1"_s, u"N999|2|1|0"_s, u"N14|3|-1|0"_s });
-    auto window = ClientFixture::openMainWindow(administrator);
+    store(toolbarAdministrator, { u"N13|0|4|0"_s, u"N0|1|-1|1"_s, u"N999|2|1|0"_s, u"N14|3|-1|0"_s });
+    auto window = ClientFixture::openMainWindow(toolbarAdministrator);
     QVERIFY(window);
     auto editor = openEditor(*window);
     // The unknown item is left out; what is on the toolbar is not on offer.
@@ -412,15 +412,15 @@ void ToolbarTest::editorCommands()
     // The save replaces every stored row, the unknown one too.
     editor->BitBtn1->click();
     QVERIFY(editor->Saved);
-    QCOMPARE(stored(administrator), QStringList { u"N13|0|-1|0"_s });
+    QCOMPARE(stored(toolbarAdministrator), QStringList { u"N13|0|-1|0"_s });
     QCOMPARE(answers.unexpected(), QStringList());
     QVERIFY(answers.allAnswered());
 }
 
 void ToolbarTest::refusedAndEmptySaves()
 {
-    store(administrator, { u"N13|0|4|0"_s, u"N14|1|2|0"_s });
-    auto window = ClientFixture::openMainWindow(administrator);
+    store(toolbarAdministrator, { u"N13|0|4|0"_s, u"N14|1|2|0"_s });
+    auto window = ClientFixture::openMainWindow(toolbarAdministrator);
     QVERIFY(window);
     QVERIFY(toolbarShown(*window));
     auto editor = openEditor(*window);
@@ -432,12 +432,12 @@ void ToolbarTest::refusedAndEmptySaves()
     answers.answerMessage();
     Session().CurrentStaffId = toolbarClerk;
     editor->BitBtn1->click();
-    Session().CurrentStaffId = administrator;
+    Session().CurrentStaffId = toolbarAdministrator;
     QCOMPARE(answers.messages(), QStringList { u"保存失败！"_s });
     QVERIFY(!editor->Saved);
     QVERIFY(editor->isVisible());
     QCOMPARE(entries(editor->ListView2, true), QStringList { u"N14:2"_s });
-    QCOMPARE(stored(administrator), (QStringList { u"N13|0|4|0"_s, u"N14|1|2|0"_s }));
+    QCOMPARE(stored(toolbarAdministrator), (QStringList { u"N13|0|4|0"_s, u"N14|1|2|0"_s }));
     QCOMPARE(stored(toolbarClerk), QStringList());
 
     // Saving an empty toolbar removes every button; the next build hides the bar.
@@ -445,7 +445,7 @@ void ToolbarTest::refusedAndEmptySaves()
     editor->SpeedButton2->click();
     editor->BitBtn1->click();
     QVERIFY(editor->Saved);
-    QCOMPARE(stored(administrator), QStringList());
+    QCOMPARE(stored(toolbarAdministrator), QStringList());
     BuildToolbar(window.get());
     QCOMPARE(toolbarEntries(*window), QStringList());
     QVERIFY(!toolbarShown(*window));
@@ -455,7 +455,7 @@ void ToolbarTest::refusedAndEmptySaves()
 void ToolbarTest::captionsRunnableCommandsAndPictures()
 {
     ClientStartup::setUpLook();
-    auto window = ClientFixture::openMainWindow(administrator);
+    auto window = ClientFixture::openMainWindow(toolbarAdministrator);
     QVERIFY(window);
     // Every picture comes from the one icon theme, and the program's own icon stands on its windows.
     QCOMPARE(window->ImageList1.size(), 47);

@@ -30,7 +30,7 @@ namespace {
 constexpr int visitDepartment = 73;
 constexpr int visitor = 74;
 constexpr int byPhone = 5;
-constexpr int customer = 81;
+constexpr int visitCustomer = 81;
 
 struct SourceTable
 {
@@ -139,7 +139,7 @@ void VisitsTest::initTestCase()
         { byPhone });
     exec(u"INSERT INTO aa_company (companyid, tablecode, name, customer, linkman, phone, adr) VALUES "
          "(?, 'KH81', '王先生', 1, '王太太', '13900001111', '长沙路1号')"_s,
-        { customer });
+        { visitCustomer });
     // Title 1 serves every kind, 2 installations, 3 repairs; content 2 shares its key with title 2.
     exec(u"INSERT INTO aa_visittitle (visittitleid, name, typeflag, useflag) VALUES (1, '服务态度', 0, 0), "
          "(2, '安装质量', 2, 0), (3, '维修质量', 3, 0), (4, '旧标题', 0, 1)"_s);
@@ -169,7 +169,7 @@ void VisitsTest::addSources(int kind)
             u"INSERT INTO %1 (%2, billcode, billdate, billstate, customerid, linkman, phone%3) VALUES "
             "(?, ?, '2026-03-01 08:00:00', 1, ?, ?, '0731-1'%4)"_s.arg(
                 source.table, source.key, needVisit, kind == 1 ? QString() : u", 1"_s),
-            { id, source.code + QString::number(id), customer, u"联系人%1"_s.arg(id) });
+            { id, source.code + QString::number(id), visitCustomer, u"联系人%1"_s.arg(id) });
     }
     m_caller = std::make_unique<ListView>();
     m_caller->setColumns({ { u"单号"_s, u"billcode"_s, 100 } });

@@ -18,7 +18,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 constexpr int deliveryClerk = 61; // in no rights group
-constexpr int mainStore = 701;
+constexpr int deliveryStore = 701;
 constexpr int deliveryBranchStore = 702;
 constexpr int sold = 7001; // 10 in stock at 20, truckage 5 a piece
 constexpr int returned = 7002; // 10 in stock at 30
@@ -228,7 +228,7 @@ void DeliveriesTest::initTestCase()
     Database &db = *m_set;
     StaffSessions::addStaff(db, deliveryClerk, u"无权文员"_s);
     db.exec(u"INSERT INTO aa_store (storeid, name, typeflag1, typeflag2) VALUES (?, '总仓', 0, 0), (?, '分仓', 0, 0)"_s,
-        { mainStore, deliveryBranchStore });
+        { deliveryStore, deliveryBranchStore });
     for (int g = 1; g <= 3; ++g) {
         db.exec(u"INSERT INTO aa_goods (goodsid, tablecode, name, truckageprice) VALUES (?, ?, ?, ?)"_s,
             { 7000 + g, u"P%1"_s.arg(g), u"产品%1"_s.arg(g), g == 1 ? amount("5") : amount("0") });
@@ -243,12 +243,12 @@ void DeliveriesTest::initTestCase()
     const QString saleLineRow = u"INSERT INTO ss_saledetail (saledetailid, saleid, goodsid, storeid, qty, costprice, "
                                 "deliver) VALUES (?, ?, ?, ?, ?, ?, 1)"_s;
     db.exec(sale, { 7101, u"XS-1"_s, 0, deliveryCustomer });
-    db.exec(saleLineRow, { saleLine, 7101, sold, mainStore, amount("5"), amount("20") });
-    db.exec(saleLineRow, { secondSaleLine, 7101, returned, mainStore, amount("3"), amount("30") });
+    db.exec(saleLineRow, { saleLine, 7101, sold, deliveryStore, amount("5"), amount("20") });
+    db.exec(saleLineRow, { secondSaleLine, 7101, returned, deliveryStore, amount("3"), amount("30") });
     db.exec(sale, { 7102, u"XT-1"_s, 1, deliveryCustomer });
-    db.exec(saleLineRow, { saleReturnLine, 7102, returned, mainStore, amount("2"), amount("18") });
+    db.exec(saleLineRow, { saleReturnLine, 7102, returned, deliveryStore, amount("2"), amount("18") });
     db.exec(sale, { 7103, u"XS-3"_s, 0, deliveryCustomer });
-    db.exec(saleLineRow, { randomSaleLine, 7103, sold, mainStore, amount("4"), amount("20") });
+    db.exec(saleLineRow, { randomSaleLine, 7103, sold, deliveryStore, amount("4"), amount("20") });
     const QString purchase = u"INSERT INTO pp_purchase (purchaseid, billcode, billdate, billstate, billtype, "
                              "providerid) VALUES (?, ?, '2026-11-01', 1, ?, ?)"_s;
     const QString purchaseLineRow = u"INSERT INTO pp_purchasedetail (purchasedetailid, purchaseid, goodsid, storeid, "
@@ -256,12 +256,12 @@ void DeliveriesTest::initTestCase()
     db.exec(purchase, { 7201, u"CG-1"_s, 0, plainPartner });
     db.exec(purchaseLineRow, { purchaseLine, 7201, bought, deliveryBranchStore, amount("4"), amount("12.5") });
     db.exec(purchase, { 7202, u"CT-1"_s, 1, plainPartner });
-    db.exec(purchaseLineRow, { purchaseReturnLine, 7202, returned, mainStore, amount("1"), amount("30") });
+    db.exec(purchaseLineRow, { purchaseReturnLine, 7202, returned, deliveryStore, amount("1"), amount("30") });
     db.exec(purchase, { 7203, u"CG-3"_s, 0, plainPartner });
     db.exec(purchaseLineRow, { randomPurchaseLine, 7203, bought, deliveryBranchStore, amount("3"), amount("9") });
     m_sessions = std::make_unique<StaffSessions>(*m_server);
-    QVERIFY(stockBill(0, mainStore, sold, u"10"_s, u"20"_s) > 0);
-    QVERIFY(stockBill(0, mainStore, returned, u"10"_s, u"30"_s) > 0);
+    QVERIFY(stockBill(0, deliveryStore, sold, u"10"_s, u"20"_s) > 0);
+    QVERIFY(stockBill(0, deliveryStore, returned, u"10"_s, u"30"_s) > 0);
 }
 
 void DeliveriesTest::cleanupTestCase()
@@ -407,8 +407,8 @@ QList<int> DeliveriesTest::lineKeys(int billId)
 // deleted deliveries move it, and no delivery takes more than the line has left.
 void DeliveriesTest::quotesFollowEverySave()
 {
-    const int first = created(
-        Deliver, { line(mainStore, sold, u"2"_s, 1, saleLine), line(mainStore, returned, u"3"_s, 1, secondSaleLine) });
+    const int first = created(Deliver,
+        { line(deliveryStore, sold, u"2"_s, 1, saleLine), line(deliveryStore, returned, u"3"_s, 1, secondSaleLine) });
     QVERIFY(first > 0);
     QCOMPARE(rowLines(*m_set,
                  u"SELECT referbilltype, referbillid FROM ex_expressdetail WHERE expressid = ? "
@@ -418,14 +418,15 @@ void DeliveriesTest::quotesFollowEverySave()
     QCOMPARE(counter(1, saleLine, "expressqty"), Money::fromInt(2));
     QCOMPARE(counter(1, secondSaleLine, "expressqty"), Money::fromInt(3));
     // The sales bill's own stock is not touched by saving.
-    QCOMPARE(stockOf(sold, mainStore), Money::fromInt(10));
+    QCOMPARE(stockOf(sold, deliveryStore), Money::fromInt(10));
 
     // 5 sold, 2 on the first delivery: 3 are left.
-    const int second = created(Deliver, { line(mainStore, sold, u"3"_s, 1, saleLine) });
+    const int second = created(Deliver, { line(deliveryStore, sold, u"3"_s, 1, saleLine) });
     QVERIFY(second > 0);
     QCOMPARE(counter(1, saleLine, "expressqty"), Money::fromInt(5));
     const int bills = count(u"SELECT count(*) FROM ex_express"_s);
-    QCOMPARE(create(Deliver, { line(mainStore, sold, u"1"_s, 1, saleLine) }), QStringList({ quotedBeyond, u"0"_s }));
+    QCOMPARE(
+        create(Deliver, { line(deliveryStore, sold, u"1"_s, 1, saleLine) }), QStringList({ quotedBeyond, u"0"_s }));
     QCOMPARE(count(u"SELECT count(*) FROM ex_express"_s), bills);
 
     const QList<int> lines = lineKeys(first);
@@ -459,18 +460,18 @@ void DeliveriesTest::quotesBeyondOrAmissAreRefused_data()
     QTest::addColumn<QString>("values");
     QTest::addColumn<QString>("refusal");
     QTest::newRow("beyond the sold quantity")
-        << int(Deliver) << line(mainStore, sold, u"6"_s, 1, saleLine) << quotedBeyond;
+        << int(Deliver) << line(deliveryStore, sold, u"6"_s, 1, saleLine) << quotedBeyond;
     QTest::newRow("sales return on a 送货")
-        << int(Deliver) << line(mainStore, returned, u"1"_s, 3, saleReturnLine) << quoteMismatch;
+        << int(Deliver) << line(deliveryStore, returned, u"1"_s, 3, saleReturnLine) << quoteMismatch;
     QTest::newRow("sales-out line named a return")
-        << int(Fetch) << line(mainStore, sold, u"1"_s, 3, saleLine) << quoteMismatch;
+        << int(Fetch) << line(deliveryStore, sold, u"1"_s, 3, saleLine) << quoteMismatch;
     QTest::newRow("purchase-in line on a 送货")
         << int(Deliver) << line(deliveryBranchStore, bought, u"1"_s, 2, purchaseLine) << quoteMismatch;
     QTest::newRow("other goods than the quoted line")
-        << int(Deliver) << line(mainStore, returned, u"1"_s, 1, saleLine) << quoteMismatch;
+        << int(Deliver) << line(deliveryStore, returned, u"1"_s, 1, saleLine) << quoteMismatch;
     QTest::newRow("line that does not exist")
-        << int(Deliver) << line(mainStore, sold, u"1"_s, 1, 999999) << quoteMismatch;
-    QTest::newRow("unknown kind") << int(Deliver) << line(mainStore, sold, u"1"_s, 7, saleLine) << quoteMismatch;
+        << int(Deliver) << line(deliveryStore, sold, u"1"_s, 1, 999999) << quoteMismatch;
+    QTest::newRow("unknown kind") << int(Deliver) << line(deliveryStore, sold, u"1"_s, 7, saleLine) << quoteMismatch;
 }
 
 void DeliveriesTest::quotesBeyondOrAmissAreRefused()
@@ -498,17 +499,17 @@ void DeliveriesTest::goodsMoveAtSettlementAndComeBack_data()
     QTest::addColumn<QString>("movement");
     QTest::addColumn<QString>("price");
     QTest::newRow("送货 of a sales line at cost")
-        << int(Deliver) << mainStore << sold << 2 << 1 << saleLine << true << u"配送送货出库"_s << u"20"_s;
+        << int(Deliver) << deliveryStore << sold << 2 << 1 << saleLine << true << u"配送送货出库"_s << u"20"_s;
     QTest::newRow("拉货 of a purchase line at its price") << int(Fetch) << deliveryBranchStore << bought << 4 << 2
                                                           << purchaseLine << true << u"配送拉货入库"_s << u"12.5"_s;
     QTest::newRow("拉货 of a sales return at the cost it left at")
-        << int(Fetch) << mainStore << returned << 2 << 3 << saleReturnLine << true << u"配送拉货入库"_s << u"18"_s;
-    QTest::newRow("送货 of a purchase return") << int(Deliver) << mainStore << returned << 1 << 4 << purchaseReturnLine
-                                               << true << u"配送送货出库"_s << u"30"_s;
+        << int(Fetch) << deliveryStore << returned << 2 << 3 << saleReturnLine << true << u"配送拉货入库"_s << u"18"_s;
+    QTest::newRow("送货 of a purchase return") << int(Deliver) << deliveryStore << returned << 1 << 4
+                                               << purchaseReturnLine << true << u"配送送货出库"_s << u"30"_s;
     QTest::newRow("送货 of a line entered by hand")
-        << int(Deliver) << mainStore << sold << 1 << 0 << 0 << true << u"配送送货出库"_s << u"20"_s;
+        << int(Deliver) << deliveryStore << sold << 1 << 0 << 0 << true << u"配送送货出库"_s << u"20"_s;
     QTest::newRow("line that moves no goods")
-        << int(Deliver) << mainStore << sold << 1 << 1 << saleLine << false << QString() << QString();
+        << int(Deliver) << deliveryStore << sold << 1 << 1 << saleLine << false << QString() << QString();
 }
 
 // 转入结算 moves the goods of the lines that move stock on one audited in/out bill and counts them on the quoted
@@ -593,7 +594,7 @@ void DeliveriesTest::settlementsOpenItemsAndReversalsDropThem()
     QFETCH(QStringList, items);
     QFETCH(int, partner);
     QFETCH(QString, balance);
-    const int bill = created(Deliver, { line(mainStore, sold, u"1"_s, 0, 0, false) }, u"deliveryid,replaceamt"_s,
+    const int bill = created(Deliver, { line(deliveryStore, sold, u"1"_s, 0, 0, false) }, u"deliveryid,replaceamt"_s,
         u"%1,%2"_s.arg(carrier).arg(collected));
     QVERIFY(bill > 0);
     QCOMPARE(operate(1, bill), QString());
@@ -640,7 +641,7 @@ void DeliveriesTest::settlementsOpenItemsAndReversalsDropThem()
 void DeliveriesTest::commissionLinesFollowTheAudit()
 {
     m_set->exec(u"UPDATE aa_staff SET exformula = '<配送员>*<搬运费>' WHERE staffid = ?"_s, { administrator });
-    const int bill = created(Deliver, { line(mainStore, sold, u"2"_s, 0, 0, false) });
+    const int bill = created(Deliver, { line(deliveryStore, sold, u"2"_s, 0, 0, false) });
     QVERIFY(bill > 0);
     const QString lines = u"SELECT staffid, roletypeid, billtype, amt, billstate FROM ac_dispatchdetail "
                           "WHERE referbilltype = 3 AND referbillid = ?"_s;
@@ -683,17 +684,17 @@ void DeliveriesTest::refusalsLeaveEverythingAsItWas_data()
     QTest::addColumn<QString>("refused");
     QTest::addColumn<int>("staff");
     QTest::addColumn<QString>("refusal");
-    const QString still = line(mainStore, sold, u"1"_s, 0, 0, false);
+    const QString still = line(deliveryStore, sold, u"1"_s, 0, 0, false);
     const QString shortLine = line(deliveryBranchStore, bought, u"5"_s);
     QTest::newRow("goods short") << int(Deliver) << QStringList({ shortLine }) << QStringList() << u"1"_s
                                  << administrator << boughtShort;
     QTest::newRow("second line short after the first moved")
-        << int(Deliver) << QStringList({ line(mainStore, sold, u"1"_s), shortLine }) << QStringList() << u"1"_s
+        << int(Deliver) << QStringList({ line(deliveryStore, sold, u"1"_s), shortLine }) << QStringList() << u"1"_s
         << administrator << boughtShort;
     // A save refuses such a line; one left from earlier data is refused at settlement.
     QTest::newRow("moving line without store")
-        << int(Deliver) << QStringList({ line(mainStore, sold, u"1"_s) }) << QStringList({ u"clear-store"_s }) << u"1"_s
-        << administrator << u"仓库不符，请检查！"_s;
+        << int(Deliver) << QStringList({ line(deliveryStore, sold, u"1"_s) }) << QStringList({ u"clear-store"_s })
+        << u"1"_s << administrator << u"仓库不符，请检查！"_s;
     QTest::newRow("shop settled in dispatch")
         << int(Deliver) << QStringList({ still }) << QStringList() << u"4"_s << administrator << mismatch;
     QTest::newRow("shop's amount without a shop")
@@ -734,7 +735,7 @@ void DeliveriesTest::refusalsLeaveEverythingAsItWas_data()
         << int(Deliver) << QStringList({ still }) << QStringList({ u"install"_s }) << u"2"_s << administrator
         << usedLaterDelete;
     QTest::newRow("line deleted while an installation uses it")
-        << int(Deliver) << QStringList({ still, line(mainStore, returned, u"1"_s, 0, 0, false) })
+        << int(Deliver) << QStringList({ still, line(deliveryStore, returned, u"1"_s, 0, 0, false) })
         << QStringList({ u"install"_s }) << u"drop-line"_s << administrator << usedLaterDelete;
     QTest::newRow("audit without the right")
         << int(Deliver) << QStringList({ still }) << QStringList({ u"1"_s, u"9"_s }) << u"10"_s << deliveryClerk
@@ -796,7 +797,7 @@ void DeliveriesTest::operationsWriteOnlyTheirColumns()
     QFETCH(int, operation);
     QFETCH(QString, set);
     QFETCH(bool, line);
-    const int bill = created(int(Deliver), { ::line(mainStore, sold, u"1"_s, 0, 0, false) });
+    const int bill = created(int(Deliver), { ::line(deliveryStore, sold, u"1"_s, 0, 0, false) });
     QVERIFY(bill > 0);
     for (const QString &text : std::as_const(steps))
         QCOMPARE(step(text, bill), QString());
@@ -808,7 +809,7 @@ void DeliveriesTest::operationsWriteOnlyTheirColumns()
     BillSave request(4, operation, set.isEmpty() ? 0 : 2, bill, u"expressid"_s, 2);
     request.head(QString(), set);
     if (line)
-        request.insert(0, insertRow(lineFields, ::line(mainStore, returned, u"1"_s, 0, 0, false)));
+        request.insert(0, insertRow(lineFields, ::line(deliveryStore, returned, u"1"_s, 0, 0, false)));
     QCOMPARE(save(request), QStringList({ beyondMovesRefusal(), QString::number(bill) }));
     QCOMPARE(state(), before);
 }
@@ -819,7 +820,7 @@ void DeliveriesTest::movingLineWithoutStoreIsRefusedAtSave_data()
     QTest::addColumn<QString>("refusal");
     QTest::newRow("the only line") << QStringList({ line(0, sold, u"1"_s) })
                                    << u"明细中第1行（产品1）仓库不能为空，请添加！"_s;
-    QTest::newRow("the second line") << QStringList({ line(mainStore, sold, u"1"_s), line(0, returned, u"1"_s) })
+    QTest::newRow("the second line") << QStringList({ line(deliveryStore, sold, u"1"_s), line(0, returned, u"1"_s) })
                                      << u"明细中第2行（产品2）仓库不能为空，请添加！"_s;
     QTest::newRow("a line that moves nothing needs none")
         << QStringList({ line(0, sold, u"1"_s, 0, 0, false) }) << QString();
@@ -844,12 +845,13 @@ void DeliveriesTest::randomSequencesKeepThePostingsTrue()
 {
     QCOMPARE(deliveryFaults(), QString());
     const QList<int> bills = {
-        created(Deliver, { line(mainStore, sold, u"2"_s, 1, randomSaleLine), line(mainStore, returned, u"1"_s) },
+        created(Deliver,
+            { line(deliveryStore, sold, u"2"_s, 1, randomSaleLine), line(deliveryStore, returned, u"1"_s) },
             u"deliveryid,replaceamt"_s, u"%1,15"_s.arg(carrier)),
-        created(Deliver, { line(mainStore, sold, u"2"_s, 1, randomSaleLine) }),
+        created(Deliver, { line(deliveryStore, sold, u"2"_s, 1, randomSaleLine) }),
         created(Fetch, { line(deliveryBranchStore, bought, u"3"_s, 2, randomPurchaseLine) }, u"deliveryid"_s,
             QString::number(carrier)),
-        created(Fetch, { line(mainStore, returned, u"1"_s), line(mainStore, sold, u"1"_s, 0, 0, false) }),
+        created(Fetch, { line(deliveryStore, returned, u"1"_s), line(deliveryStore, sold, u"1"_s, 0, 0, false) }),
     };
     QVERIFY(!bills.contains(0));
     QCOMPARE(counter(1, randomSaleLine, "expressqty"), Money::fromInt(4));
@@ -888,7 +890,7 @@ void DeliveriesTest::randomSequencesKeepThePostingsTrue()
 void DeliveriesTest::viewsNameWhatTheBillRefersTo()
 {
     const int bill = created(Fetch,
-        { line(mainStore, returned, u"1"_s, 3, saleReturnLine),
+        { line(deliveryStore, returned, u"1"_s, 3, saleReturnLine),
             line(deliveryBranchStore, bought, u"2"_s, 0, 0, false) },
         u"shopid,deliveryid,carno"_s, u"%1,%2,'沪A12345'"_s.arg(shop).arg(carrier));
     QVERIFY(bill > 0);

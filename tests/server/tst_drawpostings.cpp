@@ -21,7 +21,7 @@ constexpr int goodWarehouse = 901;
 constexpr int goodTechnician = 902;
 constexpr int wasteTechnician = 903;
 constexpr int wasteWarehouse = 904;
-constexpr int firstGoods = 9001;
+constexpr int firstDrawGoods = 9001;
 constexpr int manufacturer = 951;
 constexpr int drawKind = 8;
 constexpr int writeOffKind = 6;
@@ -127,7 +127,7 @@ void DrawPostingsTest::initTestCase()
                 "(902, '技师良品库', 0, 1), (903, '技师废品库', 1, 1), (904, '废品仓', 1, 0)"_s);
     for (int g = 0; g < 10; ++g) {
         m_set->exec(u"INSERT INTO aa_goods (goodsid, tablecode, name) VALUES (?, ?, ?)"_s,
-            { firstGoods + g, u"D%1"_s.arg(g), u"配件%1"_s.arg(g) });
+            { firstDrawGoods + g, u"D%1"_s.arg(g), u"配件%1"_s.arg(g) });
     }
     m_set->exec(u"INSERT INTO aa_company (companyid, tablecode, name, provider, creditdays) "
                 "VALUES (?, 'CS-01', '厂商甲', 1, 30)"_s,
@@ -183,12 +183,12 @@ void DrawPostingsTest::drawTypesMoveBetweenTheirStores_data()
     QTest::addColumn<QString>("outName");
     QTest::addColumn<QString>("inName");
     QTest::addColumn<QString>("value"); // of the two pieces drawn
-    QTest::newRow("领良品") << 0 << goodWarehouse << goodTechnician << firstGoods << u"领良品出库"_s << u"领良品入库"_s
-                            << u"8"_s;
-    QTest::newRow("退良品") << 1 << goodTechnician << goodWarehouse << firstGoods + 1 << u"退良品出库"_s
+    QTest::newRow("领良品") << 0 << goodWarehouse << goodTechnician << firstDrawGoods << u"领良品出库"_s
+                            << u"领良品入库"_s << u"8"_s;
+    QTest::newRow("退良品") << 1 << goodTechnician << goodWarehouse << firstDrawGoods + 1 << u"退良品出库"_s
                             << u"退良品入库"_s << u"8"_s;
     QTest::newRow("退废品 carries no value")
-        << 2 << wasteTechnician << wasteWarehouse << firstGoods + 2 << u"退废品出库"_s << u"退废品入库"_s << u"0"_s;
+        << 2 << wasteTechnician << wasteWarehouse << firstDrawGoods + 2 << u"退废品出库"_s << u"退废品入库"_s << u"0"_s;
 }
 
 void DrawPostingsTest::drawTypesMoveBetweenTheirStores()
@@ -255,7 +255,7 @@ void DrawPostingsTest::storesOfTheWrongKindAreRefused()
     QFETCH(int, out);
     QFETCH(int, in);
     QFETCH(QString, refusal);
-    const int goods = firstGoods + 3;
+    const int goods = firstDrawGoods + 3;
     if (stockOf(goods, goodWarehouse) == Money())
         QVERIFY(stockIn(goods, goodWarehouse, u"9"_s, u"2"_s) > 0);
     const QString before = postedState();
@@ -272,7 +272,7 @@ void DrawPostingsTest::storesOfTheWrongKindAreRefused()
 
 void DrawPostingsTest::writeOffBooksWhatTheManufacturerOwes()
 {
-    const int goods = firstGoods + 4;
+    const int goods = firstDrawGoods + 4;
     QVERIFY(stockIn(goods, wasteWarehouse, u"6"_s, u"12"_s) > 0);
     QVERIFY(stockIn(goods + 1, wasteWarehouse, u"6"_s, u"12"_s) > 0);
     const QStringList created
@@ -342,7 +342,7 @@ void DrawPostingsTest::writeOffRefusalsPostNothing()
     QFETCH(int, store);
     QFETCH(QString, qty);
     QFETCH(QString, refusal);
-    const int goods = firstGoods + 6;
+    const int goods = firstDrawGoods + 6;
     if (stockOf(goods, wasteWarehouse) == Money())
         QVERIFY(stockIn(goods, wasteWarehouse, u"5"_s, u"0"_s) > 0);
     if (stockOf(goods, wasteTechnician) == Money())
@@ -360,7 +360,7 @@ void DrawPostingsTest::writeOffRefusalsPostNothing()
 // tables as they were.
 void DrawPostingsTest::randomSequenceKeepsStockAndItemsTrue()
 {
-    const int goods = firstGoods + 8;
+    const int goods = firstDrawGoods + 8;
     QVERIFY(stockIn(goods, goodWarehouse, u"6"_s, u"3"_s) > 0);
     QVERIFY(stockIn(goods, wasteTechnician, u"4"_s, u"0"_s) > 0);
     QVERIFY(stockIn(goods, wasteWarehouse, u"2"_s, u"0"_s) > 0);
@@ -418,7 +418,7 @@ void DrawPostingsTest::billsPrintTheirStoresAndCountTheirPrints()
     QFETCH(QString, headField);
     QFETCH(QString, headValue);
     QFETCH(QString, table);
-    const int goods = firstGoods + 9;
+    const int goods = firstDrawGoods + 9;
     const QStringList saved
         = save(kind == drawKind ? drawSave(2, wasteTechnician, wasteWarehouse, { goods }, u"1"_s, false)
                                 : writeOffSave(manufacturer, wasteWarehouse, { { goods, u"2"_s } }, false));

@@ -17,7 +17,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 constexpr int till = 951;
 constexpr int bank = 952;
-constexpr int unknownAccount = 959;
+constexpr int unknownExpenseAccount = 959;
 constexpr int rentItem = 9501; // 收: 房租收入
 constexpr int scrapItem = 9502; // 收: 废品收入
 constexpr int powerItem = 9503; // 支: 水电费
@@ -168,7 +168,7 @@ void IncomeExpensesTest::badBillsAreRefused_data()
     QTest::addColumn<QString>("refusal");
     const QList<CashLine> rent { { rentItem, u"10"_s } };
     QTest::newRow("no account") << incomeKind << 0 << u"10"_s << rent << u"结算账户不能为空，请重新选择！"_s;
-    QTest::newRow("unknown account") << incomeKind << unknownAccount << u"10"_s << rent
+    QTest::newRow("unknown account") << incomeKind << unknownExpenseAccount << u"10"_s << rent
                                      << u"结算账户不存在，请重新选择！"_s;
     QTest::newRow("no line") << expenseKind << bank << u"0"_s << QList<CashLine>() << u"明细不能为空，请新增！"_s;
     QTest::newRow("expense item on income")
@@ -198,7 +198,7 @@ void IncomeExpensesTest::badBillsAreRefused()
         QCOMPARE(refused.value(1), u"0"_s);
         QCOMPARE(stored(), QStringList());
     }
-    if (account == unknownAccount)
+    if (account == unknownExpenseAccount)
         return; // the account's own rows keep a bill from naming an unknown one
     const int item = kind == incomeKind ? rentItem : powerItem;
     const QStringList good = cash(kind, bank, u"10"_s, { { item, u"10"_s } });

@@ -23,9 +23,9 @@ constexpr int holder = 41; // in the group whose codes each case sets
 constexpr int holderGroup = 50;
 constexpr int methodStore = 901;
 constexpr int methodGoods = 9001;
-constexpr int partner = 901;
+constexpr int rightsPartner = 901;
 constexpr int account = 901;
-constexpr int expenseItem = 901;
+constexpr int rightsExpenseItem = 901;
 // Discount authorisers: one the authorisation offers, one who may not log in, one disabled.
 constexpr int authoriser = 42;
 constexpr int noLogin = 43;
@@ -59,14 +59,15 @@ QStringList master(int module, int flag, int action, int billId, const QString &
 }
 
 // A new stock-in bill of `qty` goods into `storeId`, saved and, with `pass`, audited.
-QJsonArray stockIn(int staffId, bool pass, int storeId = methodStore, int goodsId = methodGoods, const QString &qty = u"1000"_s)
+QJsonArray stockIn(
+    int staffId, bool pass, int storeId = methodStore, int goodsId = methodGoods, const QString &qty = u"1000"_s)
 {
     return billSave(master(2, 0, 1, 0, u"inoutid"_s, u"billtype,billdate"_s, u"0,'2026-12-15'"_s, staffId, pass, 1),
         { { u"goodsid,storeid,qty,price,amt"_s, u"%1,%2,%3,1,%3"_s.arg(goodsId).arg(storeId).arg(qty) } });
 }
 
 // A new receipt of 5000 from `partnerId` into `accountId`, saved and, with `pass`, audited.
-QJsonArray receipt(int staffId, int accountId, int partnerId = partner, bool pass = true)
+QJsonArray receipt(int staffId, int accountId, int partnerId = rightsPartner, bool pass = true)
 {
     return billSave(
         master(3, 0, 1, 0, u"chargeid"_s, u"billtype,chargetype,companyid,aramt,factaramt,chargeaccountid,billdate"_s,
@@ -79,14 +80,14 @@ QJsonArray payment()
 {
     return billSave(
         master(3, 1, 1, 0, u"chargeid"_s, u"chargetype,companyid,apamt,factapamt,chargeaccountid,billdate"_s,
-            u"1,%1,700,700,%2,'2026-12-15'"_s.arg(partner).arg(account), administrator, false, 0));
+            u"1,%1,700,700,%2,'2026-12-15'"_s.arg(rightsPartner).arg(account), administrator, false, 0));
 }
 
 QJsonArray expense()
 {
     return billSave(master(3, 3, 1, 0, u"cashid"_s, u"amt,chargeaccountid,billdate"_s,
                         u"700,%1,'2026-12-15'"_s.arg(account), administrator, false, 1),
-        { { u"chargeitemid,amt"_s, u"%1,700"_s.arg(expenseItem) } });
+        { { u"chargeitemid,amt"_s, u"%1,700"_s.arg(rightsExpenseItem) } });
 }
 
 // A new return visit by `staffId` of `family` (billtype 0 deliveries, 1 installations, 2 repairs) naming bill `billId`.
@@ -113,7 +114,7 @@ QJsonArray tradeBill(int module, int flag, const QString &key, const QString &pa
 QJsonArray sale(int staffId, int authoriser)
 {
     QStringList head = master(1, 1, 1, 0, u"saleid"_s, u"billtype,customerid,billdate"_s,
-        u"0,%1,'2026-12-15'"_s.arg(partner), staffId, false, 0);
+        u"0,%1,'2026-12-15'"_s.arg(rightsPartner), staffId, false, 0);
     head[9] = QString::number(authoriser);
     return billSave(head);
 }
@@ -129,7 +130,7 @@ QJsonArray newRepair(int staffId)
 {
     return arrays({ { u"1"_s, u"1"_s, u"0"_s, u"0"_s, u"1"_s, u"0"_s, QString::number(staffId),
                         u"billdate,customerid,opid,billtype,remark"_s,
-                        u"'2026-12-15 09:30:00',%1,%2,1,'上门'"_s.arg(partner).arg(staffId) },
+                        u"'2026-12-15 09:30:00',%1,%2,1,'上门'"_s.arg(rightsPartner).arg(staffId) },
         { u"0"_s, u"0"_s, u"0"_s, u"0"_s }, {}, { u"0"_s, u"0"_s, u"0"_s, u"0"_s }, {},
         { u"0"_s, u"0"_s, u"0"_s, u"0"_s }, {} });
 }
@@ -199,9 +200,9 @@ void MethodRightsTest::initTestCase()
     db.exec(u"INSERT INTO aa_store (storeid, name, typeflag1, typeflag2) VALUES (?, '总仓', 0, 0)"_s, { methodStore });
     db.exec(u"INSERT INTO aa_goods (goodsid, tablecode, name) VALUES (?, 'G9001', '空调')"_s, { methodGoods });
     db.exec(u"INSERT INTO aa_company (companyid, tablecode, name, customer) VALUES (?, 'KH-901', '李先生', 1)"_s,
-        { partner });
+        { rightsPartner });
     db.exec(u"INSERT INTO aa_chargeaccount (chargeaccountid, name, typeflag) VALUES (?, '现金', 0)"_s, { account });
-    db.exec(u"INSERT INTO aa_chargeitem (chargeitemid, name, typeflag) VALUES (?, '房租', 1)"_s, { expenseItem });
+    db.exec(u"INSERT INTO aa_chargeitem (chargeitemid, name, typeflag) VALUES (?, '房租', 1)"_s, { rightsExpenseItem });
     for (const auto &[staffId, name] :
         { std::pair { authoriser, u"店长"_s }, { noLogin, u"仓管"_s }, { disabled, u"离职"_s } })
         StaffSessions::addStaff(db, staffId, name);
@@ -215,7 +216,7 @@ void MethodRightsTest::initTestCase()
         { std::tuple { holdersRepair, holder, 1 }, std::tuple { othersRepair, administrator, 2 } }) {
         db.exec(u"INSERT INTO rp_repair (repairid, billcode, billtype, customerid, salesmanid, departmentid) "
                 "VALUES (?, ?, 1, ?, ?, ?)"_s,
-            { repairId, u"WX%1"_s.arg(repairId), partner, staffId, department });
+            { repairId, u"WX%1"_s.arg(repairId), rightsPartner, staffId, department });
         db.exec(u"INSERT INTO ir_techniciandetail (techniciandetailid, repairid, technicianid) VALUES (?, ?, ?)"_s,
             { repairId, repairId, staffId });
     }
@@ -225,7 +226,7 @@ void MethodRightsTest::initTestCase()
     m_auditedBill = reply.value(1).toInt();
     QVERIFY(m_auditedBill > 0);
     const QStringList pending
-        = as(administrator).callArray(u"AA_EditBill"_s, receipt(administrator, account, partner, false));
+        = as(administrator).callArray(u"AA_EditBill"_s, receipt(administrator, account, rightsPartner, false));
     QCOMPARE(pending.value(0), QString());
     m_pendingReceipt = pending.value(1).toInt();
     for (const auto &[request, id] : { std::pair { payment(), &m_pendingPayment }, { expense(), &m_pendingExpense } }) {
@@ -357,8 +358,8 @@ void MethodRightsTest::refusedCallsChangeNothing_data()
     const QStringList none;
     const QString admin = RightsVocabulary::administratorRefusal();
     const QString bill = QString::number(m_auditedBill);
-    QTest::newRow("stock bill saved and audited")
-        << methodClerk << none << "AA_EditBill" << stockIn(methodClerk, true) << QStringList { noRight(u"1900303"_s), u"0"_s };
+    QTest::newRow("stock bill saved and audited") << methodClerk << none << "AA_EditBill" << stockIn(methodClerk, true)
+                                                  << QStringList { noRight(u"1900303"_s), u"0"_s };
     QTest::newRow("stock bill audited without the audit right")
         << holder << QStringList { u"1900303"_s } << "AA_EditBill" << stockIn(holder, true)
         << QStringList { noRight(u"1900307"_s), u"0"_s };
@@ -399,22 +400,24 @@ void MethodRightsTest::refusedCallsChangeNothing_data()
         << holder << deliveryVisits << "AA_EditBill" << visitChange(holder, m_deliveryVisit, u"billtype=2"_s)
         << QStringList { noRight(u"1600103"_s), QString::number(m_deliveryVisit) };
     QTest::newRow("other's audited bill un-audited")
-        << methodClerk << none << "AA_NoPassDelBill" << arrays({ { u"2"_s, u"0"_s, u"0"_s, bill, QString::number(methodClerk) } })
+        << methodClerk << none << "AA_NoPassDelBill"
+        << arrays({ { u"2"_s, u"0"_s, u"0"_s, bill, QString::number(methodClerk) } })
         << QStringList { noRight(u"1900408"_s) };
     QTest::newRow("un-audit with the delete right only")
         << holder << QStringList { u"1900405"_s } << "AA_NoPassDelBill"
         << arrays({ { u"2"_s, u"0"_s, u"0"_s, bill, QString::number(holder) } })
         << QStringList { noRight(u"1900408"_s) };
-    QTest::newRow("other's bill deleted")
-        << methodClerk << none << "AA_NoPassDelBill" << arrays({ { u"2"_s, u"1"_s, u"0"_s, bill, QString::number(methodClerk) } })
-        << QStringList { noRight(u"1900405"_s) };
+    QTest::newRow("other's bill deleted") << methodClerk << none << "AA_NoPassDelBill"
+                                          << arrays({ { u"2"_s, u"1"_s, u"0"_s, bill, QString::number(methodClerk) } })
+                                          << QStringList { noRight(u"1900405"_s) };
     QTest::newRow("order ended") << methodClerk << none << "AA_NoPassDelBill"
                                  << arrays({ { u"1"_s, u"0"_s, u"4"_s, u"1"_s, QString::number(methodClerk) } })
                                  << QStringList { noRight(u"0300207"_s) };
-    QTest::newRow("commission to himself")
-        << methodClerk << none << "CO_EditBill" << commission(methodClerk, 2, 1) << QStringList { noRight(u"1700105"_s) };
+    QTest::newRow("commission to himself") << methodClerk << none << "CO_EditBill" << commission(methodClerk, 2, 1)
+                                           << QStringList { noRight(u"1700105"_s) };
     QTest::newRow("stand-alone commission line")
-        << methodClerk << none << "CO_EditBill" << commission(methodClerk, 20, 0) << QStringList { noRight(u"2101503"_s) };
+        << methodClerk << none << "CO_EditBill" << commission(methodClerk, 20, 0)
+        << QStringList { noRight(u"2101503"_s) };
     QTest::newRow("repair order registered") << methodClerk << none << "IR_EditBill" << newRepair(methodClerk)
                                              << QStringList { noRight(u"1400103"_s), u"0"_s, QString() };
     QTest::newRow("repair order registered with the installation right")
@@ -425,15 +428,16 @@ void MethodRightsTest::refusedCallsChangeNothing_data()
         << arrays({ { u"1"_s, u"1"_s, QString::number(methodClerk), u"2"_s }, { u"c_totalamt=1"_s, u"1"_s } })
         << QStringList { noRight(u"1600104"_s), u"0"_s };
     QTest::newRow("delivery audit passed")
-        << methodClerk << none << "AA_EditBill" << billSave(master(4, 10, 0, 1, u"expressid"_s, {}, {}, methodClerk, true, 0))
+        << methodClerk << none << "AA_EditBill"
+        << billSave(master(4, 10, 0, 1, u"expressid"_s, {}, {}, methodClerk, true, 0))
         << QStringList { noRight(u"0700103"_s), u"0"_s };
     QTest::newRow("account set's settings")
         << holder << QStringList { u"1900303"_s } << "AA_EditBill"
         << billSave(master(100, 0, 0, 0, u"x"_s, {}, {}, holder, false, 0)) << QStringList { admin, u"0"_s };
     QTest::newRow("short messages") << methodClerk << none << "OA_Mysms"
-                                    << arrays(
-                                           { { u"0"_s, u"0"_s, u"1"_s, u"明天上门"_s, QString::number(methodClerk), u"0"_s },
-                                               { u"13900000000"_s, u"李先生"_s } })
+                                    << arrays({ { u"0"_s, u"0"_s, u"1"_s, u"明天上门"_s, QString::number(methodClerk),
+                                                    u"0"_s },
+                                           { u"13900000000"_s, u"李先生"_s } })
                                     << QStringList { noRight(u"2100702"_s) };
     QTest::newRow("short messages of 701 characters")
         << holder << QStringList { u"2100702"_s } << "OA_Mysms"
@@ -446,7 +450,8 @@ void MethodRightsTest::refusedCallsChangeNothing_data()
         << QStringList { u"一次最多发送给1000个接收人！"_s };
     QTest::newRow("own password emptied without the old one")
         << methodClerk << none << "XT_LoginPWD"
-        << arrays({ { u"0"_s, QString(), QString(), QString::number(methodClerk), QString::number(methodClerk), QString() } })
+        << arrays({ { u"0"_s, QString(), QString(), QString::number(methodClerk), QString::number(methodClerk),
+               QString() } })
         << QStringList { u"修改失败！旧密码错误！"_s };
     QTest::newRow("another's password changed")
         << holder << QStringList { u"0100404"_s } << "XT_LoginPWD"
@@ -491,11 +496,11 @@ void MethodRightsTest::exactRightAdmits_data()
     QTest::addColumn<QString>("changed");
 
     QTest::newRow("stock bill saved and audited")
-        << QStringList { u"1900303"_s, u"1900307"_s } << "AA_EditBill" << stockIn(holder, true, methodStore, methodGoods, u"7"_s)
-        << u"SELECT count(*) FROM st_stockflow"_s;
+        << QStringList { u"1900303"_s, u"1900307"_s } << "AA_EditBill"
+        << stockIn(holder, true, methodStore, methodGoods, u"7"_s) << u"SELECT count(*) FROM st_stockflow"_s;
     QTest::newRow("audit with the query list's right")
-        << QStringList { u"1900303"_s, u"1900407"_s } << "AA_EditBill" << stockIn(holder, true, methodStore, methodGoods, u"8"_s)
-        << u"SELECT count(*) FROM st_stockflow"_s;
+        << QStringList { u"1900303"_s, u"1900407"_s } << "AA_EditBill"
+        << stockIn(holder, true, methodStore, methodGoods, u"8"_s) << u"SELECT count(*) FROM st_stockflow"_s;
     QTest::newRow("receipt audited") << QStringList { u"2000103"_s, u"2000107"_s } << "AA_EditBill"
                                      << receipt(holder, account)
                                      << u"SELECT count(*) FROM ac_counteract WHERE companyid = 901"_s;
@@ -551,7 +556,7 @@ void MethodRightsTest::missingReferencesRefuseTheBill_data()
     QTest::newRow("receipt from no partner") << receipt(administrator, account, 7) << u"往来单位不存在，请重新选择！"_s;
     QTest::newRow("receipt paid by no payment method")
         << billSave(master(3, 0, 1, 0, u"chargeid"_s, u"billtype,chargetype,companyid,chargetypeid,billdate"_s,
-               u"0,1,%1,'7','2026-12-15'"_s.arg(partner), administrator, false, 0))
+               u"0,1,%1,'7','2026-12-15'"_s.arg(rightsPartner), administrator, false, 0))
         << u"结算方式不存在，请重新选择！"_s;
     QTest::newRow("receipt changed to no partner") << arrays(
         { master(3, 0, 2, m_pendingReceipt, u"chargeid"_s, QString(), u"companyid=7"_s, administrator, false, 0),
@@ -563,12 +568,14 @@ void MethodRightsTest::missingReferencesRefuseTheBill_data()
                                          << u"客户不存在，请重新选择！"_s;
     QTest::newRow("sales order through no shop")
         << tradeBill(1, 0, u"orderid"_s, u"shopid"_s, 7) << u"购买商场不存在，请重新选择！"_s;
-    QTest::newRow("delivery by no logistics company") << billSave(master(4, 0, 1, 0, u"expressid"_s,
-        u"billtype,customerid,deliveryid,billdate"_s, u"0,%1,7,'2026-12-15'"_s.arg(partner), administrator, false, 0))
-                                                      << u"物流公司不存在，请重新选择！"_s;
-    QTest::newRow("sale invoiced on no invoice kind") << billSave(master(1, 1, 1, 0, u"saleid"_s,
-        u"billtype,customerid,invoiceid,billdate"_s, u"0,%1,7,'2026-12-15'"_s.arg(partner), administrator, false, 0))
-                                                      << u"发票类别不存在，请重新选择！"_s;
+    QTest::newRow("delivery by no logistics company")
+        << billSave(master(4, 0, 1, 0, u"expressid"_s, u"billtype,customerid,deliveryid,billdate"_s,
+               u"0,%1,7,'2026-12-15'"_s.arg(rightsPartner), administrator, false, 0))
+        << u"物流公司不存在，请重新选择！"_s;
+    QTest::newRow("sale invoiced on no invoice kind")
+        << billSave(master(1, 1, 1, 0, u"saleid"_s, u"billtype,customerid,invoiceid,billdate"_s,
+               u"0,%1,7,'2026-12-15'"_s.arg(rightsPartner), administrator, false, 0))
+        << u"发票类别不存在，请重新选择！"_s;
     QTest::newRow("stock into no store") << stockIn(administrator, true, 1) << u"仓库不存在，请重新选择！"_s;
     QTest::newRow("stock of no goods") << stockIn(administrator, true, methodStore, 1) << u"产品不存在，请重新选择！"_s;
     QTest::newRow("other income from no partner")

@@ -33,7 +33,7 @@ const int transfer = 2;
 const int noAccount = 3;
 
 const QString beyondAvailable = u"引用数量（金额）超过可用数量（金额）！"_s;
-const QString settled = u"往来账款已结算，不能反审核！"_s;
+const QString itemSettled = u"往来账款已结算，不能反审核！"_s;
 const QString generated = u"该单据由其它业务生成，不能单独修改、审核或删除！"_s;
 
 // A line to insert as the bill saves send it: fields, values and three texts the save skips.
@@ -455,7 +455,7 @@ void OpenItemsTest::advanceBecomesAnItem()
     // Used by a bill that settles its side, the advance cannot be taken back.
     const QStringList use = save({ itemSide, itemSide == 0 ? 0 : 2, otherCustomer, u"80"_s, { { item, u"80"_s } } });
     QCOMPARE(use.value(0), QString());
-    QCOMPARE(unpass(side, chargeId), QStringList { settled });
+    QCOMPARE(unpass(side, chargeId), QStringList { itemSettled });
     QCOMPARE(itemOf(item), u"80/80"_s);
     QCOMPARE(unpass(itemSide, use.value(1).toInt()), QStringList { QString() });
     QCOMPARE(unpass(side, chargeId), QStringList { QString() });
@@ -526,7 +526,7 @@ void OpenItemsTest::randomSequenceKeepsPartnerTotals()
             if (reply.value(0).isEmpty())
                 posted.removeAt(index);
             else
-                QVERIFY2(reply.value(0) == settled, qPrintable(replay + u": "_s + reply.value(0)));
+                QVERIFY2(reply.value(0) == itemSettled, qPrintable(replay + u": "_s + reply.value(0)));
         }
         for (int p : randomPartners) {
             const QString mismatch = totalsMismatch(p);
@@ -606,7 +606,7 @@ void OpenItemsTest::workOrderSettlementBooksItemAndReceipt()
     const QStringList other = save({ 0, 0, customer, u"10"_s, { { item, u"10"_s } } });
     QCOMPARE(other.value(0), QString());
     const QList<QVariantList> before = ledgerOf(customer);
-    QCOMPARE(edit(openItemStateOperation(kind, 5, billId)).value(0), settled);
+    QCOMPARE(edit(openItemStateOperation(kind, 5, billId)).value(0), itemSettled);
     QCOMPARE(ledgerOf(customer), before);
     QCOMPARE(unpass(0, other.value(1).toInt()), QStringList { QString() });
 

@@ -16,9 +16,9 @@ namespace {
 // Staff of the fixture: the clerk and his colleague hold no rights; the registrar may register repairs (维修登记
 // 新增), the messenger may write and delete internal messages (内部消息 新增, 删除).
 constexpr int clerk = 20;
-constexpr int colleague = 21;
+constexpr int harmColleague = 21;
 constexpr int registrar = 22;
-constexpr int messenger = 23;
+constexpr int harmMessenger = 23;
 // The rows each operator may keep per table of his screen settings, as the server is started here.
 constexpr int settingsRows = 30;
 // The call rows each operator may keep, as the server is started here.
@@ -33,7 +33,7 @@ QString tooLong(const QString &column, int length)
     return u"字段【%1】的内容太长，不能超过%2个字符！"_s.arg(column).arg(length);
 }
 
-QString id(int staffId)
+QString staffText(int staffId)
 {
     return QString::number(staffId);
 }
@@ -41,7 +41,7 @@ QString id(int staffId)
 // XT_ColCfg of one grid: one column row per name.
 QJsonArray layoutOf(int staffId, const QString &grid, const QStringList &columns)
 {
-    QStringList elements { id(staffId), grid, QString::number(columns.size()) };
+    QStringList elements { staffText(staffId), grid, QString::number(columns.size()) };
     for (qsizetype i = 0; i < columns.size(); ++i)
         elements << u"'%1','%1',80,'%1',0,%2"_s.arg(columns.at(i)).arg(i);
     return args(elements);
@@ -60,8 +60,8 @@ QJsonArray toolbarOf(int staffId, const QStringList &items)
 {
     QStringList buttons;
     for (qsizetype i = 0; i < items.size(); ++i)
-        buttons << u"%1,'%2',%3,-1,0"_s.arg(id(staffId), items.at(i)).arg(i);
-    return { QJsonValue(strings({ QString::number(items.size()), toolbarFields, id(staffId) })),
+        buttons << u"%1,'%2',%3,-1,0"_s.arg(staffText(staffId), items.at(i)).arg(i);
+    return { QJsonValue(strings({ QString::number(items.size()), toolbarFields, staffText(staffId) })),
         QJsonValue(strings(buttons)) };
 }
 
@@ -77,8 +77,9 @@ QJsonArray notice(int sender, const QList<int> &receivers)
 {
     QStringList ids;
     for (int receiver : receivers)
-        ids << id(receiver);
-    return { QJsonValue(strings({ u"0"_s, id(sender), u"通知"_s, u"内容"_s, QString::number(ids.size()), u"0"_s })),
+        ids << staffText(receiver);
+    return { QJsonValue(
+                 strings({ u"0"_s, staffText(sender), u"通知"_s, u"内容"_s, QString::number(ids.size()), u"0"_s })),
         QJsonValue(strings(ids)) };
 }
 }
@@ -121,15 +122,15 @@ void OperatorHarmTest::initTestCase()
         (QVariantMap { { u"MaxSettingsRows"_s, settingsRows }, { u"MaxCallRows"_s, callRows } }));
     m_sessions = std::make_unique<StaffSessions>(*m_server);
     Database &db = m_server->sampleSet();
-    for (const auto &[staffId, name] : { std::pair { clerk, u"文员"_s }, std::pair { colleague, u"同事"_s },
-             std::pair { registrar, u"登记员"_s }, std::pair { messenger, u"通知员"_s } })
+    for (const auto &[staffId, name] : { std::pair { clerk, u"文员"_s }, std::pair { harmColleague, u"同事"_s },
+             std::pair { registrar, u"登记员"_s }, std::pair { harmMessenger, u"通知员"_s } })
         StaffSessions::addStaff(db, staffId, name);
     db.exec(u"INSERT INTO xt_authority (authorityid, name, sysflag) VALUES (60, '登记组', 0), (61, '通知组', 0)"_s);
     db.exec(u"INSERT INTO xt_authoritydetail (authoritydetailid, authorityid, tablecode) VALUES "
             "(600, 60, '1400103'), (610, 61, '2101203'), (611, 61, '2101205')"_s);
     db.exec(
         u"INSERT INTO aa_staffauthority (staffauthorityid, staffid, authorityid) VALUES (600, ?, 60), (610, ?, 61)"_s,
-        { registrar, messenger });
+        { registrar, harmMessenger });
     db.exec(u"INSERT INTO oa_note (noteid, opid, title, content, flag) VALUES "
             "(1, 1, '银行卡密码提示', '生日', 0), (2, 1, '共享记事', '周会', 1), (3, 20, '文员私事', '体检', 0)"_s);
     db.exec(u"INSERT INTO oa_study (studyid, opid, title, content, typeflag) VALUES "
@@ -224,7 +225,7 @@ void OperatorHarmTest::settingsRowsHaveALimit()
     QCOMPARE(state(), full);
 
     // Another operator's rows are his own to count.
-    QCOMPARE(as(colleague).callArray(u"XT_ColCfg"_s, layoutOf(colleague, u"员工目录"_s, { u"name"_s })),
+    QCOMPARE(as(harmColleague).callArray(u"XT_ColCfg"_s, layoutOf(harmColleague, u"员工目录"_s, { u"name"_s })),
         QStringList { QString() });
 }
 
@@ -246,8 +247,8 @@ void OperatorHarmTest::callRowsHaveALimit()
     QCOMPARE(as(administrator).callArray(u"AA_Insert1"_s, callRow(administrator)).value(0), callsFull);
 
     // Each operator's rows are his own to count; a deleted row makes room again.
-    QCOMPARE(as(colleague).callArray(u"AA_Insert1"_s, callRow(colleague)).value(0), QString());
-    QCOMPARE(calls(colleague), 1);
+    QCOMPARE(as(harmColleague).callArray(u"AA_Insert1"_s, callRow(harmColleague)).value(0), QString());
+    QCOMPARE(calls(harmColleague), 1);
     db.exec(
         u"DELETE FROM oa_teldetail WHERE teldetailid = (SELECT min(teldetailid) FROM oa_teldetail WHERE opid = ?)"_s,
         { clerk });
@@ -269,7 +270,7 @@ void OperatorHarmTest::privateRowsReadByTheirOwnerOnly_data()
                                                << "" << QStringList { u"银行卡密码提示"_s, u"共享记事"_s };
     QTest::newRow("another's private note by its key") << clerk << "oa_note"
                                                        << "noteid=1" << QStringList();
-    QTest::newRow("another's private note through or") << colleague << "oa_note"
+    QTest::newRow("another's private note through or") << harmColleague << "oa_note"
                                                        << "flag=0 or opid=1" << QStringList { u"共享记事"_s };
     QTest::newRow("knowledge items") << clerk << "oa_study"
                                      << "" << QStringList { u"共享知识"_s };
@@ -312,13 +313,13 @@ void OperatorHarmTest::noticesDeletedByTheirOwnerOnly_data()
     const QList<int> all { 1, 2, 11, 12 };
     QTest::newRow("without the right") << clerk << "noticeid=1 and ownerid=20"
                                        << RightsVocabulary::refusal(u"2101205"_s) << all;
-    QTest::newRow("another's copy by its key") << messenger << "noticeid=1" << ownOnly << all;
-    QTest::newRow("another's copy in his name") << messenger << "noticeid=1 and ownerid=20" << ownOnly << all;
-    QTest::newRow("his own or another's") << messenger << "ownerid=23 or noticeid=1" << ownOnly << all;
-    QTest::newRow("every copy") << messenger << "1=1" << ownOnly << all;
+    QTest::newRow("another's copy by its key") << harmMessenger << "noticeid=1" << ownOnly << all;
+    QTest::newRow("another's copy in his name") << harmMessenger << "noticeid=1 and ownerid=20" << ownOnly << all;
+    QTest::newRow("his own or another's") << harmMessenger << "ownerid=23 or noticeid=1" << ownOnly << all;
+    QTest::newRow("every copy") << harmMessenger << "1=1" << ownOnly << all;
     QTest::newRow("the administrator, another's copy") << administrator << "noticeid=11" << ownOnly << all;
     QTest::newRow("listed copies, his own among them")
-        << messenger << "noticeid in (1,2,11,12) and ownerid=23" << QString() << QList<int> { 1, 2, 12 };
+        << harmMessenger << "noticeid in (1,2,11,12) and ownerid=23" << QString() << QList<int> { 1, 2, 12 };
     QTest::newRow("the sender's copy; the receiver keeps his")
         << administrator << "noticeid=12 and ownerid=1" << QString() << QList<int> { 1, 2, 11 };
 }
@@ -350,11 +351,13 @@ void OperatorHarmTest::newNoticesNeedTheRight_data()
     QTest::addColumn<QString>("reply");
 
     const QString noRight = RightsVocabulary::refusal(u"2101203"_s);
-    QTest::newRow("new notice without the right") << clerk << QList<int> { colleague } << noRight;
-    QTest::newRow("reply that adds another receiver") << clerk << QList<int> { administrator, colleague } << noRight;
-    QTest::newRow("reply to one who never wrote") << colleague << QList<int> { clerk } << noRight;
+    QTest::newRow("new notice without the right") << clerk << QList<int> { harmColleague } << noRight;
+    QTest::newRow("reply that adds another receiver")
+        << clerk << QList<int> { administrator, harmColleague } << noRight;
+    QTest::newRow("reply to one who never wrote") << harmColleague << QList<int> { clerk } << noRight;
     QTest::newRow("reply to the pop-up's sender") << clerk << QList<int> { administrator } << QString();
-    QTest::newRow("new notice of the administrator") << administrator << QList<int> { clerk, colleague } << QString();
+    QTest::newRow("new notice of the administrator")
+        << administrator << QList<int> { clerk, harmColleague } << QString();
 }
 
 void OperatorHarmTest::newNoticesNeedTheRight()
@@ -369,25 +372,25 @@ void OperatorHarmTest::newNoticesNeedTheRight()
 
 void OperatorHarmTest::noticesHaveALimit()
 {
-    RemoteConnection &session = as(messenger);
+    RemoteConnection &session = as(harmMessenger);
     const int before = notices();
-    QCOMPARE(session.callArray(u"OA_OPnotice"_s, notice(messenger, QList<int>(1001, clerk))).value(6),
+    QCOMPARE(session.callArray(u"OA_OPnotice"_s, notice(harmMessenger, QList<int>(1001, clerk))).value(6),
         u"一条消息最多发送给1000个接收人！"_s);
     QCOMPARE(notices(), before);
 
     // Three thousand receivers a minute, which a count below zero does not raise; the next notice waits for the next
     // minute.
-    QJsonArray negative = notice(messenger, { colleague });
+    QJsonArray negative = notice(harmMessenger, { harmColleague });
     QJsonArray master = negative.at(0).toArray();
     master[4] = u"-5000"_s;
     negative[0] = master;
     session.callArray(u"OA_OPnotice"_s, negative);
     for (int i = 0; i < 3; ++i)
-        QCOMPARE(
-            session.callArray(u"OA_OPnotice"_s, notice(messenger, QList<int>(1000, colleague))).value(6), QString());
+        QCOMPARE(session.callArray(u"OA_OPnotice"_s, notice(harmMessenger, QList<int>(1000, harmColleague))).value(6),
+            QString());
     const int sent = notices();
     QCOMPARE(sent, before + 6000);
-    QCOMPARE(session.callArray(u"OA_OPnotice"_s, notice(messenger, { colleague })).value(6),
+    QCOMPARE(session.callArray(u"OA_OPnotice"_s, notice(harmMessenger, { harmColleague })).value(6),
         u"发送消息太频繁，请稍后再试！"_s);
     QCOMPARE(notices(), sent);
     // Another operator's minute is his own.

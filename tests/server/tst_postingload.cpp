@@ -29,12 +29,12 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 constexpr int loadMainStore = 911;
-constexpr int sideStore = 912;
+constexpr int loadSideStore = 912;
 constexpr int loadGoods = 9101;
 constexpr int loadPartner = 611;
 constexpr int loadCash = 911;
 const Money stockPrice = Money::fromUnits(125000);
-const QString shortOfStock = u"的库存不足！"_s;
+const QString loadShortOfStock = u"的库存不足！"_s;
 const QString loadBeyondAvailable = u"引用数量（金额）超过可用数量（金额）！"_s;
 
 // How long a run lasts.
@@ -45,7 +45,7 @@ int loadSeconds()
         : 3;
 }
 
-Money amountOf(const QVariant &value)
+Money loadAmount(const QVariant &value)
 {
     return value.isNull() ? Money() : value.value<Money>();
 }
@@ -230,10 +230,10 @@ private:
         QList<std::pair<int, int>> lines;
         const int count = 1 + int(m_random.bounded(2));
         for (int l = 0; l < count; ++l)
-            lines.append({ m_random.bounded(2) == 0 ? loadMainStore : sideStore, 1 + int(m_random.bounded(3)) });
+            lines.append({ m_random.bounded(2) == 0 ? loadMainStore : loadSideStore, 1 + int(m_random.bounded(3)) });
         QStringList reply;
         if (!call(direction == 0 ? StockIn : StockOut, u"AA_EditBill"_s, stockBill(direction, lines),
-                direction == 0 ? QStringList() : QStringList { shortOfStock }, &reply))
+                direction == 0 ? QStringList() : QStringList { loadShortOfStock }, &reply))
             return;
         moveStock(lines, direction == 0 ? 1 : -1);
         m_stockBills.append({ reply.value(1).toInt(), direction, lines });
@@ -247,7 +247,7 @@ private:
         const StockBill bill = m_stockBills.at(at);
         // An in bill whose goods went out meanwhile cannot come back.
         if (!call(StockUnaudit, u"AA_NoPassDelBill"_s, unaudit(2, 0, bill.id),
-                bill.direction == 0 ? QStringList { shortOfStock } : QStringList()))
+                bill.direction == 0 ? QStringList { loadShortOfStock } : QStringList()))
             return;
         moveStock(bill.lines, bill.direction == 0 ? -1 : 1);
         m_stockBills.removeAt(at);
@@ -308,7 +308,7 @@ private:
             }
             break;
         case RepairStage::Dispatch:
-            if (call(RepairParts, u"IR_EditBill"_s, loadRepairOperation(1, m_repair), { shortOfStock })) {
+            if (call(RepairParts, u"IR_EditBill"_s, loadRepairOperation(1, m_repair), { loadShortOfStock })) {
                 moveStock({ { loadMainStore, 1 } }, -1);
                 m_stage = RepairStage::PartsOut;
             }
@@ -369,7 +369,7 @@ private:
     Money amountIn(const QString &sql, const QVariantList &bindings)
     {
         const DataSet row = m_set->select(sql, bindings, { ResultColumn::amount() });
-        return row.isEmpty() ? Money() : amountOf(row.value(0, 0));
+        return row.isEmpty() ? Money() : loadAmount(row.value(0, 0));
     }
     // An advance of side `side` large enough for every settlement of a run; its item.
     int sharedItem(int side);
@@ -389,7 +389,7 @@ void PostingLoadTest::initTestCase()
     m_set->open(m_server->sampleAccountSet());
     m_set->exec(u"INSERT INTO aa_store (storeid, name, typeflag1, typeflag2) VALUES (?, '总仓', 0, 0), "
                 "(?, '分仓', 0, 0)"_s,
-        { loadMainStore, sideStore });
+        { loadMainStore, loadSideStore });
     m_set->exec(u"INSERT INTO aa_goods (goodsid, tablecode, name) VALUES (?, 'L1', '压缩机')"_s, { loadGoods });
     m_set->exec(u"INSERT INTO aa_company (companyid, tablecode, name, customer, provider, creditdays) "
                 "VALUES (?, 'L611', '往来甲', 1, 1, 10)"_s,
@@ -481,20 +481,21 @@ QString PostingLoadTest::disagreement()
         { loadGoods }, { {}, ResultColumn::amount(), ResultColumn::amount() });
     Money stock;
     for (int r = 0; r < places.rowCount(); ++r) {
-        if (amountOf(places.value(r, 1)) != amountOf(places.value(r, 2)) || amountOf(places.value(r, 1)) < Money())
+        if (loadAmount(places.value(r, 1)) != loadAmount(places.value(r, 2))
+            || loadAmount(places.value(r, 1)) < Money())
             return u"store %1: stock %2, ledger %3"_s.arg(places.value(r, 0).toString(),
-                amountOf(places.value(r, 1)).toString(), amountOf(places.value(r, 2)).toString());
-        stock = stock + amountOf(places.value(r, 1));
+                loadAmount(places.value(r, 1)).toString(), loadAmount(places.value(r, 2)).toString());
+        stock = stock + loadAmount(places.value(r, 1));
     }
     // Its value: every row at the one price, so exactly stock times cost.
     const DataSet value = m_set->select(
         u"SELECT (SELECT costprice FROM aa_goods WHERE goodsid = ?), (SELECT sum(CASE WHEN inoutflag = 0 THEN amt "
         "ELSE -amt END) FROM st_stockflow WHERE goodsid = ?)"_s,
         { loadGoods, loadGoods }, { ResultColumn::amount(), ResultColumn::amount() });
-    const Money cost = amountOf(value.value(0, 0));
-    if (stock * cost != amountOf(value.value(0, 1)) || (stock > Money() && cost != stockPrice))
+    const Money cost = loadAmount(value.value(0, 0));
+    if (stock * cost != loadAmount(value.value(0, 1)) || (stock > Money() && cost != stockPrice))
         return u"stock %1 at cost %2, ledger value %3"_s.arg(
-            stock.toString(), cost.toString(), amountOf(value.value(0, 1)).toString());
+            stock.toString(), cost.toString(), loadAmount(value.value(0, 1)).toString());
     // Each audited in/out bill has a ledger row per line, any other none.
     const DataSet bills = m_set->select(
         u"SELECT h.inoutid, h.billstate, h.referbilltype, (SELECT count(*) FROM st_inoutdetail d WHERE d.inoutid = "
@@ -518,12 +519,12 @@ QString PostingLoadTest::disagreement()
         { loadPartner },
         { ResultColumn::amount(), ResultColumn::amount(), ResultColumn::amount(), ResultColumn::amount(),
             ResultColumn::amount() });
-    const Money receivable = amountOf(totals.value(0, 3));
-    const Money payable = amountOf(totals.value(0, 4));
-    if (amountOf(totals.value(0, 0)) != receivable || amountOf(totals.value(0, 1)) != payable
-        || amountOf(totals.value(0, 2)) != receivable - payable)
-        return u"ar/ap/balance %1/%2/%3, items %4/%5"_s.arg(amountOf(totals.value(0, 0)).toString(),
-            amountOf(totals.value(0, 1)).toString(), amountOf(totals.value(0, 2)).toString(), receivable.toString(),
+    const Money receivable = loadAmount(totals.value(0, 3));
+    const Money payable = loadAmount(totals.value(0, 4));
+    if (loadAmount(totals.value(0, 0)) != receivable || loadAmount(totals.value(0, 1)) != payable
+        || loadAmount(totals.value(0, 2)) != receivable - payable)
+        return u"ar/ap/balance %1/%2/%3, items %4/%5"_s.arg(loadAmount(totals.value(0, 0)).toString(),
+            loadAmount(totals.value(0, 1)).toString(), loadAmount(totals.value(0, 2)).toString(), receivable.toString(),
             payable.toString());
     // What each item has settled is what the audited settlement lines naming it say.
     const DataSet items = m_set->select(
@@ -532,10 +533,11 @@ QString PostingLoadTest::disagreement()
         "FROM ac_counteract i WHERE i.companyid = ?"_s,
         { loadPartner }, { {}, ResultColumn::amount(), ResultColumn::amount(), ResultColumn::amount() });
     for (int r = 0; r < items.rowCount(); ++r) {
-        const Money referred = amountOf(items.value(r, 1));
-        if (referred != amountOf(items.value(r, 2)) || referred < Money() || referred > amountOf(items.value(r, 3)))
+        const Money referred = loadAmount(items.value(r, 1));
+        if (referred != loadAmount(items.value(r, 2)) || referred < Money() || referred > loadAmount(items.value(r, 3)))
             return u"item %1: referamt %2, audited lines %3, total %4"_s.arg(items.value(r, 0).toString(),
-                referred.toString(), amountOf(items.value(r, 2)).toString(), amountOf(items.value(r, 3)).toString());
+                referred.toString(), loadAmount(items.value(r, 2)).toString(),
+                loadAmount(items.value(r, 3)).toString());
     }
     // A repair past dispatch has its parts bill; a settled one its item and its audited cash receipt.
     const DataSet repairs = m_set->select(
@@ -559,7 +561,8 @@ QString PostingLoadTest::disagreement()
 void PostingLoadTest::sessionsOnOneGoodsAndPartnerLoseNothing()
 {
     const int seconds = loadSeconds();
-    std::map<int, Money> stockBefore { { loadMainStore, stockOf(loadMainStore) }, { sideStore, stockOf(sideStore) } };
+    std::map<int, Money> stockBefore { { loadMainStore, stockOf(loadMainStore) },
+        { loadSideStore, stockOf(loadSideStore) } };
     std::map<int, Money> referredBefore;
     for (int item : m_receivables + m_payables)
         referredBefore[item] = referredOf(item);

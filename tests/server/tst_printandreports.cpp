@@ -34,7 +34,7 @@ const QString obrien = u"O'Brien 维修组"_s;
 constexpr int repairClerk = 70;
 constexpr int plainClerk = 71;
 constexpr int clerksRepair = 9701;
-constexpr int othersRepair = 9702;
+constexpr int othersRepairBill = 9702;
 constexpr int delivery = 9801;
 const QString hostile = u"x'); DELETE FROM aa_department; --"_s;
 }
@@ -100,7 +100,7 @@ void PrintAndReportTest::initTestCase()
             { id, code });
     }
     db.exec(u"INSERT INTO aa_company (companyid, tablecode, name, customer) VALUES (970, 'KH-970', '李先生', 1)"_s);
-    for (const auto &[repairId, salesman] : { std::pair { clerksRepair, repairClerk }, { othersRepair, 1 } }) {
+    for (const auto &[repairId, salesman] : { std::pair { clerksRepair, repairClerk }, { othersRepairBill, 1 } }) {
         db.exec(
             u"INSERT INTO rp_repair (repairid, billcode, billtype, customerid, salesmanid) VALUES (?, ?, 1, 970, ?)"_s,
             { repairId, u"WX%1"_s.arg(repairId), salesman });
@@ -250,7 +250,7 @@ void PrintAndReportTest::printNeedsItsRightAndScope_data()
     QTest::addColumn<QStringList>("request"); // the staff id follows
     QTest::addColumn<QStringList>("customers"); // of the rows printed; none: refused
     const QString own = QString::number(clerksRepair);
-    const QString others = QString::number(othersRepair);
+    const QString others = QString::number(othersRepairBill);
     QTest::newRow("repair without the print right")
         << plainClerk << QStringList { u"4"_s, u"0"_s, u"0"_s, own, QString() } << QStringList();
     QTest::newRow("delivery with the repairs' print right")

@@ -17,13 +17,13 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-constexpr int partner = 9601;
+constexpr int rebatePartner = 9601;
 constexpr int otherPartner = 9602;
 constexpr int unknownPartner = 9699;
-constexpr int account = 961;
-constexpr int paymentMethod = 961;
+constexpr int rebateAccount = 961;
+constexpr int rebatePaymentMethod = 961;
 constexpr int rebateKind = 5;
-const QString settled = u"往来账款已结算，不能反审核！"_s;
+const QString rebateSettled = u"往来账款已结算，不能反审核！"_s;
 const QString wrongKind = u"账款类别不符，请检查！"_s;
 
 // A bill as the entry form sends it: a receivable (billtype 0) sends no billtype, a payable sends billtype 1.
@@ -31,7 +31,7 @@ struct Rebate
 {
     int chargeType = 20;
     QString amount = u"100"_s;
-    int company = partner;
+    int company = rebatePartner;
     std::optional<int> billType = {};
 
     BillSave request(bool pass) const
@@ -59,7 +59,7 @@ struct Rebate
 Q_DECLARE_METATYPE(Rebate)
 
 namespace {
-Rebate payable(int chargeType, const QString &amount, int company = partner)
+Rebate payable(int chargeType, const QString &amount, int company = rebatePartner)
 {
     return { chargeType, amount, company, 1 };
 }
@@ -127,15 +127,15 @@ void RebatePostingsTest::initTestCase()
     QVERIFY(m_session);
     m_set = std::make_unique<Database>();
     m_set->open(m_server->sampleAccountSet());
-    for (int company : { partner, otherPartner }) {
+    for (int company : { rebatePartner, otherPartner }) {
         m_set->exec(u"INSERT INTO aa_company (companyid, tablecode, name, customer, provider, creditdays) "
                     "VALUES (?, ?, ?, 1, 1, 5)"_s,
             { company, u"R%1"_s.arg(company), u"返利往来%1"_s.arg(company) });
     }
-    m_set->exec(
-        u"INSERT INTO aa_chargeaccount (chargeaccountid, name, typeflag) VALUES (?, '返利现金', 0)"_s, { account });
+    m_set->exec(u"INSERT INTO aa_chargeaccount (chargeaccountid, name, typeflag) VALUES (?, '返利现金', 0)"_s,
+        { rebateAccount });
     m_set->exec(u"INSERT INTO aa_chargetype (chargetypeid, name, chargeaccountid, autoflag) VALUES (?, '现金', ?, 1)"_s,
-        { paymentMethod, account });
+        { rebatePaymentMethod, rebateAccount });
 }
 
 void RebatePostingsTest::cleanupTestCase()
@@ -152,9 +152,9 @@ QStringList RebatePostingsTest::settle(int side, int item, Money amount, bool pa
     request.head(u"billtype,chargetype,billdate,companyid,chargetypeid,chargeaccountid,"_s + columns,
         u"%1,%2,'2026-12-06',%3,%4,%5,%6,0,%6"_s.arg(side)
             .arg(side == 0 ? 0 : 2)
-            .arg(partner)
-            .arg(paymentMethod)
-            .arg(account)
+            .arg(rebatePartner)
+            .arg(rebatePaymentMethod)
+            .arg(rebateAccount)
             .arg(amount.toString()));
     request.insert(0, insertRow(u"counteractid,amt"_s, u"%1,%2"_s.arg(item).arg(amount.toString())));
     if (pass)
@@ -199,7 +199,7 @@ void RebatePostingsTest::auditBooksTheBillsItem()
     QFETCH(int, side);
     QFETCH(QString, row);
     QFETCH(QString, totals);
-    const QStringList before = partnerTotals(partner);
+    const QStringList before = partnerTotals(rebatePartner);
     const QStringList saved = save(bill.request(false));
     QCOMPARE(saved.value(0), QString());
     const int billId = saved.value(1).toInt();
@@ -216,9 +216,12 @@ void RebatePostingsTest::auditBooksTheBillsItem()
                  u"SELECT companyid, billtype, totalamt, referamt, billcode, warndate FROM ac_counteract "
                  "WHERE counteractid = ?"_s,
                  { item }),
-        QStringList { u"%1|%2|%3|0|%4|2026-12-10"_s.arg(partner).arg(side).arg(bill.amount,
-            m_set->scalar(u"SELECT billcode FROM ac_rebate WHERE rebateid = ?"_s, { billId }).toString()) });
-    QCOMPARE(partnerTotals(partner), QStringList { totals });
+        QStringList {
+            u"%1|%2|%3|0|%4|2026-12-10"_s.arg(rebatePartner)
+                .arg(side)
+                .arg(bill.amount,
+                    m_set->scalar(u"SELECT billcode FROM ac_rebate WHERE rebateid = ?"_s, { billId }).toString()) });
+    QCOMPARE(partnerTotals(rebatePartner), QStringList { totals });
     QCOMPARE(count(u"SELECT count(*) FROM v_ac_counteract WHERE counteractid = ?"_s, { item }), 1);
     // An audited bill is neither edited nor deleted.
     QCOMPARE(edit(billId, u"amt=1"_s).value(0), u"单据已审核，不能修改！"_s);
@@ -226,7 +229,7 @@ void RebatePostingsTest::auditBooksTheBillsItem()
 
     QCOMPARE(noPassDelete(rebateKind, 0, billId).value(0), QString());
     QCOMPARE(count(u"SELECT count(*) FROM ac_counteract WHERE referbillid = ?"_s, { billId }), 0);
-    QCOMPARE(partnerTotals(partner), before);
+    QCOMPARE(partnerTotals(rebatePartner), before);
     QCOMPARE(noPassDelete(rebateKind, 1, billId).value(0), QString());
     QCOMPARE(count(u"SELECT count(*) FROM ac_rebate WHERE rebateid = ?"_s, { billId }), 0);
 }
@@ -242,7 +245,7 @@ void RebatePostingsTest::badBillsAreRefused_data()
     QTest::newRow("payable kind entered as receivable") << Rebate { 120, u"10"_s } << wrongKind;
     QTest::newRow("kind below the list") << Rebate { 12, u"10"_s } << wrongKind;
     QTest::newRow("kind above the list") << payable(121, u"10"_s) << wrongKind;
-    QTest::newRow("a third direction") << Rebate { 20, u"10"_s, partner, 2 } << wrongKind;
+    QTest::newRow("a third direction") << Rebate { 20, u"10"_s, rebatePartner, 2 } << wrongKind;
 }
 
 // Refused at the save (answering id 0, keeping nothing), at an edit of a good pending bill (which stays as it was),
@@ -311,9 +314,9 @@ void RebatePostingsTest::settledItemKeepsTheBillAudited()
     QCOMPARE(receipt.value(0), QString());
     const QString ledger = u"SELECT totalamt, referamt FROM ac_counteract WHERE counteractid = ?"_s;
     QCOMPARE(rowLines(*m_set, ledger, { item }), QStringList { u"300|100"_s });
-    QCOMPARE(totalsMismatch(partner), QString());
+    QCOMPARE(totalsMismatch(rebatePartner), QString());
 
-    QCOMPARE(noPassDelete(rebateKind, 0, billId).value(0), settled);
+    QCOMPARE(noPassDelete(rebateKind, 0, billId).value(0), rebateSettled);
     QCOMPARE(count(u"SELECT billstate FROM ac_rebate WHERE rebateid = ?"_s, { billId }), 1);
     QCOMPARE(rowLines(*m_set, ledger, { item }), QStringList { u"300|100"_s });
     // A payment settles payable items only.
@@ -322,7 +325,7 @@ void RebatePostingsTest::settledItemKeepsTheBillAudited()
     QCOMPARE(noPassDelete(0, 0, receipt.value(1).toInt()).value(0), QString());
     QCOMPARE(noPassDelete(rebateKind, 0, billId).value(0), QString());
     QCOMPARE(count(u"SELECT count(*) FROM ac_counteract WHERE counteractid = ?"_s, { item }), 0);
-    QCOMPARE(totalsMismatch(partner), QString());
+    QCOMPARE(totalsMismatch(rebatePartner), QString());
     QCOMPARE(noPassDelete(0, 1, receipt.value(1).toInt()).value(0), QString());
     QCOMPARE(noPassDelete(rebateKind, 1, billId).value(0), QString());
 }
@@ -389,7 +392,7 @@ void RebatePostingsTest::randomSequenceKeepsItemsAndTotals()
                 QCOMPARE(edit(id, QString(), true).value(0), QString());
                 bill.audited = true;
             } else if (bill.audited) {
-                QCOMPARE(noPassDelete(kind, 0, id).value(0), settledNow ? settled : QString());
+                QCOMPARE(noPassDelete(kind, 0, id).value(0), settledNow ? rebateSettled : QString());
                 bill.audited = settledNow;
             } else {
                 QCOMPARE(noPassDelete(kind, 1, id).value(0), QString());
@@ -413,7 +416,7 @@ void RebatePostingsTest::randomSequenceKeepsItemsAndTotals()
                          .join(QString()),
                 expected);
         }
-        QCOMPARE(totalsMismatch(partner), QString());
+        QCOMPARE(totalsMismatch(rebatePartner), QString());
     }
 }
 

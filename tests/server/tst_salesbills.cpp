@@ -13,17 +13,17 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-constexpr int clerk = 71; // in the group whose codes each case sets
-constexpr int clerkGroup = 71;
-constexpr int customer = 7101;
-constexpr int store = 7101;
+constexpr int salesClerk = 71; // in the group whose codes each case sets
+constexpr int salesClerkGroup = 71;
+constexpr int salesCustomer = 7101;
+constexpr int salesStore = 7101;
 constexpr int promotion = 7101;
 constexpr int saleCash = 7101; // a payment method that audits the cash taken at once
-const int goods[] = { 7101, 7102 };
+const int saleGoods[] = { 7101, 7102 };
 
 const QString headFields = u"billtype,saletype,billdate,typeflag,opid,customerid,linkman,phone,adr,myno,disc,"
                            "payamt,totalqty,totalamt,discamt,factamt,subsidyamt,chargetypeid"_s;
-const QString lineFields = u"salesmanid,storeid,goodsid,qty,oldprice,disc,newprice,amt,qift,subsidy,integral"_s;
+const QString saleLineFields = u"salesmanid,storeid,goodsid,qty,oldprice,disc,newprice,amt,qift,subsidy,integral"_s;
 
 // A new sale to the customer as the desk sends it: 2 of goods 7101 at 500 (1000) and one of 7102 as a gift, a
 // promotion of 150 and `paid` taken at once. The totals it sends are wrong on purpose.
@@ -34,11 +34,13 @@ BillSave newSale(int staff, const QString &paid, int billType = 0)
         u"%1,0,'2026-12-15',0,%2,%3,'王先生','13912345678','杭州市西湖区文三路1号','Z-01',1.0,%4,1,1,1,1,0,%5"_s
             .arg(billType)
             .arg(staff)
-            .arg(customer)
+            .arg(salesCustomer)
             .arg(paid)
             .arg(saleCash));
-    save.insert(0, insertRow(lineFields, u"%1,%2,%3,2,500,1,500,1000,0,0,0"_s.arg(staff).arg(store).arg(goods[0])));
-    save.insert(0, insertRow(lineFields, u"%1,%2,%3,1,80,0,0,0,1,0,0"_s.arg(staff).arg(store).arg(goods[1])));
+    save.insert(0,
+        insertRow(saleLineFields, u"%1,%2,%3,2,500,1,500,1000,0,0,0"_s.arg(staff).arg(salesStore).arg(saleGoods[0])));
+    save.insert(
+        0, insertRow(saleLineFields, u"%1,%2,%3,1,80,0,0,0,1,0,0"_s.arg(staff).arg(salesStore).arg(saleGoods[1])));
     save.insert(1, insertRow(u"discid,amt"_s, u"%1,150"_s.arg(promotion)));
     return save;
 }
@@ -68,7 +70,7 @@ private:
     // New sessions read the codes at once; a session's notice of the change may come after its next call.
     void grant(const QStringList &codes)
     {
-        grantCodes(*m_set, clerkGroup, codes);
+        grantCodes(*m_set, salesClerkGroup, codes);
         m_sessions->clear();
     }
     int count(const QString &sql, const QVariantList &bindings = {}) { return m_set->scalar(sql, bindings).toInt(); }
@@ -88,15 +90,15 @@ void SalesBillsTest::initTestCase()
     m_set = std::make_unique<Database>();
     m_set->open(m_server->sampleAccountSet());
     Database &db = *m_set;
-    StaffSessions::addStaff(db, clerk, u"开单员"_s);
-    addRightsGroup(db, clerkGroup, clerk, u"开单组"_s);
+    StaffSessions::addStaff(db, salesClerk, u"开单员"_s);
+    addRightsGroup(db, salesClerkGroup, salesClerk, u"开单组"_s);
     db.exec(u"INSERT INTO aa_company (companyid, tablecode, name, linkman, phone, adr, customer) "
             "VALUES (?, 'KH-7101', '张三', '张三', '0571-1', '客户自己的地址', 1)"_s,
-        { customer });
-    db.exec(u"INSERT INTO aa_store (storeid, name, typeflag1, typeflag2) VALUES (?, '门店仓', 0, 0)"_s, { store });
+        { salesCustomer });
+    db.exec(u"INSERT INTO aa_store (storeid, name, typeflag1, typeflag2) VALUES (?, '门店仓', 0, 0)"_s, { salesStore });
     db.exec(u"INSERT INTO aa_disc (discid, name) VALUES (?, '以旧换新抵扣')"_s, { promotion });
     // The audits post: the goods may leave a store without stock, the cash goes into an account.
-    for (const int id : goods) {
+    for (const int id : saleGoods) {
         db.exec(u"INSERT INTO aa_goods (goodsid, tablecode, name, losestock) VALUES (?, ?, '空调', 1)"_s,
             { id, u"G%1"_s.arg(id) });
     }
@@ -143,13 +145,14 @@ void SalesBillsTest::newSaleKeepsItsLinesAndTheServersTotals()
     QCOMPARE(listed.row(0),
         (QVariantList { u"销售出库"_s, u"普通销售"_s, u"张三"_s, u"KH-7101"_s,
             m_set->scalar(u"SELECT name FROM aa_staff WHERE staffid = 1"_s) }));
-    QCOMPARE(
-        m_set->scalar(u"SELECT by_qift FROM v_ss_saledetail WHERE saleid = ? AND goodsid = ?"_s, { saleId, goods[1] })
-            .toString(),
+    QCOMPARE(m_set
+                 ->scalar(u"SELECT by_qift FROM v_ss_saledetail WHERE saleid = ? AND goodsid = ?"_s,
+                     { saleId, saleGoods[1] })
+                 .toString(),
         u"√"_s);
     QCOMPARE(m_set
                  ->scalar(u"SELECT by_goodsstore FROM v_ss_saledetail WHERE saleid = ? AND goodsid = ?"_s,
-                     { saleId, goods[0] })
+                     { saleId, saleGoods[0] })
                  .toString(),
         u"门店仓"_s);
     QCOMPARE(m_set->scalar(u"SELECT by_disc FROM v_ss_discdetail WHERE saleid = ?"_s, { saleId }).toString(),
@@ -217,10 +220,10 @@ void SalesBillsTest::rightsOfSavingAndAuditing()
 
     grant(codes);
     const int before = count(u"SELECT count(*) FROM ss_sale"_s);
-    BillSave request = newSale(clerk, u"0"_s);
+    BillSave request = newSale(salesClerk, u"0"_s);
     if (pass)
         request.pass();
-    const QStringList reply = save(request, clerk);
+    const QStringList reply = save(request, salesClerk);
     if (missing.isEmpty()) {
         QCOMPARE(reply.value(0), QString());
     } else {

@@ -31,7 +31,7 @@ const QString orderSettled = u"往来账款已结算，不能反审核！"_s;
 
 const QString orderHeadFields = u"billdate,opid,customerid,linkman,phone,adr,chargetypeid,remark,revdate,payamt,disc,"
                                 "pricename,totalqty,totalamt"_s;
-const QString orderLineFields = u"goodsid,qty,oldprice,disc,newprice,amt,referqty,notqty,remark"_s;
+const QString salesOrderLineFields = u"goodsid,qty,oldprice,disc,newprice,amt,referqty,notqty,remark"_s;
 
 // A new order as the entry form sends it: 2 of the goods at 500 less 10%, the advance `deposit` paid with `method`
 // (0: none). The totals it sends are wrong on purpose.
@@ -45,7 +45,7 @@ BillSave newSalesOrder(const QString &deposit, int method = orderCash, int lines
             .arg(method ? QString::number(method) : u"null"_s)
             .arg(deposit));
     for (int line = 0; line < lines; ++line)
-        save.insert(0, insertRow(orderLineFields, u"%1,2,500,0.9,450,900,0,2,'x'"_s.arg(orderGoods)));
+        save.insert(0, insertRow(salesOrderLineFields, u"%1,2,500,0.9,450,900,0,2,'x'"_s.arg(orderGoods)));
     return save;
 }
 }

@@ -207,7 +207,7 @@ void SchemaEvolutionTest::incompatibleSetIsLeftAsItWas()
 {
     Schema earlier = AccountSchema::declaration();
     dropTable(earlier, "aa_customquery");
-    columnOf(schemaTableOf(earlier, "aa_company"), "creditdays").kind = Kind::Text;
+    columnOf(schemaTableOf(earlier, "aa_company"), "creditdays").kind = SchemaDeclaration::Kind::Text;
     remakeSet(earlier);
     const qsizetype logBefore = m_server->errorLogLines().size();
 

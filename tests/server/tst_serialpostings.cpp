@@ -22,7 +22,7 @@ constexpr int serialStore = 8301;
 constexpr int washer = 8301; // two goods with serial numbers
 constexpr int cooler = 8302;
 const QString taken = u"单据已被后续业务引用，不能反审核！"_s;
-const QString blocked = u"操作被阻止！"_s;
+const QString serialBlocked = u"操作被阻止！"_s;
 
 // One number of a serial bill: its list, its text and, on a 出库 bill, the stock row it takes (0: typed).
 struct Number
@@ -403,7 +403,7 @@ void SerialPostingsTest::stepsNeedTheirRights()
     if (allowed) {
         QCOMPARE(reply.value(0), QString());
     } else {
-        QVERIFY2(reply.value(0).startsWith(blocked), qPrintable(reply.value(0)));
+        QVERIFY2(reply.value(0).startsWith(serialBlocked), qPrintable(reply.value(0)));
         QCOMPARE(snapshot(), before);
     }
     if (step == u"save")

@@ -24,8 +24,8 @@ namespace {
 constexpr int goodStore = 801;
 constexpr int secondStore = 802;
 constexpr int technicianStore = 803;
-constexpr int wasteStore = 804;
-constexpr int firstGoods = 8001;
+constexpr int stockWasteStore = 804;
+constexpr int firstStockGoods = 8001;
 const QString postingShortOfStock = u"的库存不足！"_s;
 const QString generatedBill = u"该单据由其它业务生成，不能单独修改、审核或删除！"_s;
 
@@ -145,7 +145,7 @@ void StockPostingsTest::initTestCase()
                 "(802, '分仓', 0, 0), (803, '技师库', 0, 1), (804, '废品仓', 1, 0)"_s);
     for (int g = 0; g < 8; ++g) {
         m_set->exec(u"INSERT INTO aa_goods (goodsid, tablecode, name) VALUES (?, ?, ?)"_s,
-            { firstGoods + g, u"S%1"_s.arg(g), u"零件%1"_s.arg(g) });
+            { firstStockGoods + g, u"S%1"_s.arg(g), u"零件%1"_s.arg(g) });
     }
 }
 
@@ -166,7 +166,7 @@ int StockPostingsTest::stockIn(int goods, int store, const QString &qty, const Q
 
 void StockPostingsTest::inOutBillPassAndUnaudit()
 {
-    const int goods = firstGoods;
+    const int goods = firstStockGoods;
     const int in = stockIn(goods, goodStore, u"10"_s, u"3.5"_s);
     QVERIFY(in > 0);
     QCOMPARE(stockOf(goods, goodStore), Money::fromInt(10));
@@ -219,7 +219,7 @@ void StockPostingsTest::inOutBillPassAndUnaudit()
 // counted, a print of a bill that does not exist is not.
 void StockPostingsTest::inOutBillPrintsItsLinesAndCountsItsPrints()
 {
-    const int bill = stockIn(firstGoods + 4, secondStore, u"2"_s, u"7.5"_s);
+    const int bill = stockIn(firstStockGoods + 4, secondStore, u"2"_s, u"7.5"_s);
     QVERIFY(bill > 0);
     const auto print = [this](int dataSet, int billId) {
         const QStringList reply = m_session->callArray(u"PR_Print"_s,
@@ -280,13 +280,13 @@ void StockPostingsTest::generatedBillsChangeOnlyWithTheirSource()
 int StockPostingsTest::settledRepair()
 {
     // Stock for two parts in the good store; a third part bought outside; the warranty part's old one goes to waste.
-    if (!stockIn(firstGoods + 1, goodStore, u"5"_s, u"10"_s)
-        || !stockIn(firstGoods + 2, technicianStore, u"3"_s, u"20"_s))
+    if (!stockIn(firstStockGoods + 1, goodStore, u"5"_s, u"10"_s)
+        || !stockIn(firstStockGoods + 2, technicianStore, u"3"_s, u"20"_s))
         return 0;
     const QStringList created = m_session->callArray(u"IR_EditBill"_s,
-        postingNewRepair({ u"%1,%2,2,30,60,0,0,NULL,0"_s.arg(goodStore).arg(firstGoods + 1),
-            u"%1,%2,1,0,0,1,0,%3,0"_s.arg(technicianStore).arg(firstGoods + 2).arg(wasteStore),
-            u"NULL,%1,1,50,50,0,1,NULL,35"_s.arg(firstGoods + 3) }));
+        postingNewRepair({ u"%1,%2,2,30,60,0,0,NULL,0"_s.arg(goodStore).arg(firstStockGoods + 1),
+            u"%1,%2,1,0,0,1,0,%3,0"_s.arg(technicianStore).arg(firstStockGoods + 2).arg(stockWasteStore),
+            u"NULL,%1,1,50,50,0,1,NULL,35"_s.arg(firstStockGoods + 3) }));
     if (!created.value(0).isEmpty()) {
         qWarning() << created;
         return 0;
@@ -302,7 +302,7 @@ int StockPostingsTest::settledRepair()
 
 void StockPostingsTest::repairPartsMoveAtSettlement()
 {
-    const Money goodBefore = stockOf(firstGoods + 1, goodStore);
+    const Money goodBefore = stockOf(firstStockGoods + 1, goodStore);
     const int rowsBefore = count(u"SELECT count(*) FROM st_stockflow"_s);
     const int repair = settledRepair();
     QVERIFY(repair > 0);
@@ -327,7 +327,7 @@ void StockPostingsTest::repairPartsMoveAtSettlement()
         {}, { {}, {}, {}, ResultColumn::amount(), ResultColumn::amount() });
     QCOMPARE(count(u"SELECT count(*) FROM st_stockflow"_s), rowsAfterStockIn + 3);
     QCOMPARE(rows.value(0, 0).toString(), u"维修使用出库"_s);
-    QCOMPARE(rows.value(0, 1).toInt(), firstGoods + 1);
+    QCOMPARE(rows.value(0, 1).toInt(), firstStockGoods + 1);
     QCOMPARE(rows.value(0, 3).value<Money>(), Money::fromInt(2));
     QCOMPARE(rows.value(0, 4).value<Money>(), Money::fromInt(10));
     QCOMPARE(rows.value(0, 5).toInt(), 0);
@@ -335,12 +335,12 @@ void StockPostingsTest::repairPartsMoveAtSettlement()
     QCOMPARE(rows.value(1, 0).toString(), u"维修使用出库"_s);
     QCOMPARE(rows.value(1, 2).toInt(), technicianStore);
     QCOMPARE(rows.value(2, 0).toString(), u"维修保内废品入库"_s);
-    QCOMPARE(rows.value(2, 1).toInt(), firstGoods + 2);
-    QCOMPARE(rows.value(2, 2).toInt(), wasteStore);
+    QCOMPARE(rows.value(2, 1).toInt(), firstStockGoods + 2);
+    QCOMPARE(rows.value(2, 2).toInt(), stockWasteStore);
     QCOMPARE(rows.value(2, 4).value<Money>(), Money());
     QCOMPARE(rows.value(2, 5).toInt(), 1);
-    QCOMPARE(stockOf(firstGoods + 1, goodStore), goodBefore + Money::fromInt(3));
-    QCOMPARE(stockOf(firstGoods + 3, goodStore), Money());
+    QCOMPARE(stockOf(firstStockGoods + 1, goodStore), goodBefore + Money::fromInt(3));
+    QCOMPARE(stockOf(firstStockGoods + 3, goodStore), Money());
     // The lines keep what they left at; the bought-outside part its own cost.
     const DataSet parts
         = m_set->select(u"SELECT postcost FROM ir_goodsdetail WHERE repairid = ? ORDER BY goodsdetailid"_s, { repair },
@@ -356,13 +356,13 @@ void StockPostingsTest::repairPartsMoveAtSettlement()
         Money::fromInt(2 * 10 + 20 + 35));
 
     // Back to dispatch: the bills and their rows go, the stock comes back.
-    const Money wasteStock = stockOf(firstGoods + 2, wasteStore);
+    const Money wasteStock = stockOf(firstStockGoods + 2, stockWasteStore);
     QCOMPARE(m_session->callArray(u"IR_EditBill"_s, repairOperation(8, repair)).value(0), QString());
     QCOMPARE(
         count(u"SELECT count(*) FROM st_inout WHERE referbillid = ? AND referbilltype IN (27, 8)"_s, { repair }), 0);
     QCOMPARE(count(u"SELECT count(*) FROM st_stockflow"_s), rowsAfterStockIn);
-    QCOMPARE(stockOf(firstGoods + 1, goodStore), goodBefore + Money::fromInt(5));
-    QCOMPARE(stockOf(firstGoods + 2, wasteStore), wasteStock - Money::fromInt(1));
+    QCOMPARE(stockOf(firstStockGoods + 1, goodStore), goodBefore + Money::fromInt(5));
+    QCOMPARE(stockOf(firstStockGoods + 2, stockWasteStore), wasteStock - Money::fromInt(1));
     QCOMPARE(
         count(u"SELECT count(*) FROM ir_goodsdetail WHERE repairid = ? AND postcost IS NOT NULL"_s, { repair }), 0);
     QCOMPARE(ledgerFaults(*m_set), QString());
@@ -458,19 +458,19 @@ void StockPostingsTest::repairRefusalsPostNothing_data()
     QTest::addColumn<QStringList>("parts");
     QTest::addColumn<QString>("refusal");
     QTest::newRow("part beyond the stock")
-        << QStringList { u"%1,%2,99,1,99,0,0,NULL,0"_s.arg(goodStore).arg(firstGoods + 4) }
+        << QStringList { u"%1,%2,99,1,99,0,0,NULL,0"_s.arg(goodStore).arg(firstStockGoods + 4) }
         << u"【S4 零件4】在【总仓】的库存不足！"_s;
     QTest::newRow("part from the waste store")
-        << QStringList { u"%1,%2,1,1,1,0,0,NULL,0"_s.arg(wasteStore).arg(firstGoods + 4) }
+        << QStringList { u"%1,%2,1,1,1,0,0,NULL,0"_s.arg(stockWasteStore).arg(firstStockGoods + 4) }
         << u"良品仓库不符，请检查！"_s;
-    QTest::newRow("part without store") << QStringList { u"NULL,%1,1,1,1,0,0,NULL,0"_s.arg(firstGoods + 4) }
+    QTest::newRow("part without store") << QStringList { u"NULL,%1,1,1,1,0,0,NULL,0"_s.arg(firstStockGoods + 4) }
                                         << u"良品仓库不符，请检查！"_s;
     QTest::newRow("warranty part into a good store")
-        << QStringList { u"%1,%2,1,1,1,1,0,%3"_s.arg(goodStore).arg(firstGoods + 4).arg(secondStore) + u",0"_s }
+        << QStringList { u"%1,%2,1,1,1,1,0,%3"_s.arg(goodStore).arg(firstStockGoods + 4).arg(secondStore) + u",0"_s }
         << u"废品仓库不符，请检查！"_s;
     QTest::newRow("second line short after the first")
-        << QStringList { u"%1,%2,1,1,1,0,0,NULL,0"_s.arg(goodStore).arg(firstGoods + 4),
-               u"%1,%2,1,1,1,0,0,NULL,0"_s.arg(goodStore).arg(firstGoods + 5) }
+        << QStringList { u"%1,%2,1,1,1,0,0,NULL,0"_s.arg(goodStore).arg(firstStockGoods + 4),
+               u"%1,%2,1,1,1,0,0,NULL,0"_s.arg(goodStore).arg(firstStockGoods + 5) }
         << u"【S5 零件5】在【总仓】的库存不足！"_s;
 }
 
@@ -478,19 +478,19 @@ void StockPostingsTest::repairRefusalsPostNothing()
 {
     QFETCH(QStringList, parts);
     QFETCH(QString, refusal);
-    if (stockOf(firstGoods + 4, goodStore) == Money())
-        QVERIFY(stockIn(firstGoods + 4, goodStore, u"2"_s, u"1"_s) > 0);
+    if (stockOf(firstStockGoods + 4, goodStore) == Money())
+        QVERIFY(stockIn(firstStockGoods + 4, goodStore, u"2"_s, u"1"_s) > 0);
     const QStringList created = m_session->callArray(u"IR_EditBill"_s, postingNewRepair(parts));
     QCOMPARE(created.value(0), QString());
     const int repair = created.value(1).toInt();
     const int rows = count(u"SELECT count(*) FROM st_stockflow"_s);
     const int bills = count(u"SELECT count(*) FROM st_inout"_s);
-    const Money stock = stockOf(firstGoods + 4, goodStore);
+    const Money stock = stockOf(firstStockGoods + 4, goodStore);
     QCOMPARE(m_session->callArray(u"IR_EditBill"_s, repairOperation(1, repair)).value(0), refusal);
     QCOMPARE(count(u"SELECT billstate FROM rp_repair WHERE repairid = ?"_s, { repair }), 0);
     QCOMPARE(count(u"SELECT count(*) FROM st_stockflow"_s), rows);
     QCOMPARE(count(u"SELECT count(*) FROM st_inout"_s), bills);
-    QCOMPARE(stockOf(firstGoods + 4, goodStore), stock);
+    QCOMPARE(stockOf(firstStockGoods + 4, goodStore), stock);
 
     if (qstrcmp(QTest::currentDataTag(), "part beyond the stock") == 0) {
         // Waste taken away after the settlement: the return to dispatch cannot take it back.
@@ -499,8 +499,8 @@ void StockPostingsTest::repairRefusalsPostNothing()
         const QStringList out
             = save(StockSave(1, 0, true)
                        .head(1)
-                       .line(wasteStore, firstGoods + 2,
-                           QString::number(stockOf(firstGoods + 2, wasteStore).units() / 10000), u"0"_s));
+                       .line(stockWasteStore, firstStockGoods + 2,
+                           QString::number(stockOf(firstStockGoods + 2, stockWasteStore).units() / 10000), u"0"_s));
         QCOMPARE(out.value(0), QString());
         QCOMPARE(m_session->callArray(u"IR_EditBill"_s, repairOperation(8, settled)).value(0),
             u"【S2 零件2】在【废品仓】的库存不足！"_s);
@@ -514,7 +514,7 @@ void StockPostingsTest::genericMethodsCannotMoveStock_data()
 {
     QTest::addColumn<QString>("method");
     QTest::addColumn<QStringList>("request");
-    const QString goods = QString::number(firstGoods + 6);
+    const QString goods = QString::number(firstStockGoods + 6);
     QTest::newRow("stock of a place") << "AA_Update1"
                                       << QStringList { u"aa_partstore"_s, u"stock=100"_s, u"goodsid="_s + goods,
                                              u"partstoreid<0"_s, u"goodsid="_s + goods };
@@ -546,7 +546,7 @@ void StockPostingsTest::genericMethodsCannotMoveStock()
 {
     QFETCH(QString, method);
     QFETCH(QStringList, request);
-    const int goods = firstGoods + 6;
+    const int goods = firstStockGoods + 6;
     if (stockOf(goods, secondStore) == Money())
         QVERIFY(stockIn(goods, secondStore, u"4"_s, u"2.5"_s) > 0);
     const auto figures = [&] {
@@ -638,7 +638,7 @@ std::map<std::pair<int, int>, qint64> StockPostingsTest::postConcurrently(
                     request.head(bill.direction);
                     const int lines = 1 + int(random.bounded(3));
                     for (int l = 0; l < lines; ++l) {
-                        const int goods = firstGoods + 7 - int(random.bounded(2));
+                        const int goods = firstStockGoods + 7 - int(random.bounded(2));
                         const int store = random.bounded(2) == 0 ? goodStore : secondStore;
                         const qint64 qty = 100 * (1 + qint64(random.bounded(5)));
                         request.line(store, goods, QString::number(qty / 100), u"%1"_s.arg(1 + random.bounded(9)));
@@ -677,7 +677,7 @@ void StockPostingsTest::concurrentSessionsLoseNothing()
     const int seconds = std::max(1, qEnvironmentVariableIntValue("VELTRA_STOCK_CONCURRENCY_SECONDS"));
     const auto stockUnits = [&](int goods, int store) { return stockOf(goods, store).units() / 100; };
     std::map<std::pair<int, int>, qint64> before;
-    for (int goods : { firstGoods + 6, firstGoods + 7 })
+    for (int goods : { firstStockGoods + 6, firstStockGoods + 7 })
         for (int store : { goodStore, secondStore })
             before[{ goods, store }] = stockUnits(goods, store);
     std::atomic<bool> stop = false;
@@ -717,7 +717,7 @@ void StockPostingsTest::killedServerRestartsIntact()
     m_set->open(m_server->sampleAccountSet());
     QCOMPARE(ledgerFaults(*m_set), QString());
     // The restarted server posts again.
-    QVERIFY(stockIn(firstGoods + 7, goodStore, u"1"_s, u"1"_s) > 0);
+    QVERIFY(stockIn(firstStockGoods + 7, goodStore, u"1"_s, u"1"_s) > 0);
     QCOMPARE(ledgerFaults(*m_set), QString());
 }
 

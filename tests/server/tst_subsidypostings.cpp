@@ -17,20 +17,20 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-constexpr int shopStore = 971;
-constexpr int tv = 9701;
-constexpr int customer = 9711;
+constexpr int subsidyShop = 971;
+constexpr int subsidyTv = 9701;
+constexpr int subsidyCustomer = 9711;
 constexpr int countrysideOffice = 9721; // claims 家电下乡
 constexpr int tradeInOffice = 9722; // claims 以旧换新 and 节能补贴
-constexpr int plainPartner = 9723; // claims nothing
-constexpr int cashMethod = 971; // audits its receipts at once
-constexpr int transferMethod = 972; // leaves them for the cashier
-constexpr int chequeMethod = 973; // has no default account
+constexpr int subsidyPlainPartner = 9723; // claims nothing
+constexpr int subsidyCash = 971; // audits its receipts at once
+constexpr int subsidyTransfer = 972; // leaves them for the cashier
+constexpr int subsidyCheque = 973; // has no default account
 
-const QString beyondAvailable = u"引用数量（金额）超过可用数量（金额）！"_s;
+const QString subsidyBeyondAvailable = u"引用数量（金额）超过可用数量（金额）！"_s;
 
 // Everything a reconciliation's audit or un-audit may post, as text.
-const QStringList postedQueries {
+const QStringList subsidyPostedQueries {
     u"SELECT saleid, billstate, checkamt FROM ss_sale ORDER BY saleid"_s,
     u"SELECT checkaccountid, billstate, totalamt FROM ss_checkaccount ORDER BY checkaccountid"_s,
     u"SELECT counteractid, chargetype, companyid, referbillid, totalamt, referamt FROM ac_counteract "
@@ -109,7 +109,7 @@ private:
     {
         BillSave save(1, 1, 1, 0, u"saleid"_s, 2);
         save.head(u"billtype,saletype,billdate,typeflag,opid,customerid"_s,
-            u"0,%1,'2026-12-10',0,%2,%3"_s.arg(saleType).arg(administrator).arg(customer));
+            u"0,%1,'2026-12-10',0,%2,%3"_s.arg(saleType).arg(administrator).arg(subsidyCustomer));
         for (const QString &subsidy : subsidies)
             save.insert(0, saleLine(subsidy, 0, 0));
         return saved(save, true);
@@ -119,7 +119,7 @@ private:
     {
         BillSave save(1, 1, 1, 0, u"saleid"_s, 2);
         save.head(u"billtype,saletype,billdate,typeflag,opid,customerid"_s,
-            u"1,0,'2026-12-11',0,%1,%2"_s.arg(administrator).arg(customer));
+            u"1,0,'2026-12-11',0,%1,%2"_s.arg(administrator).arg(subsidyCustomer));
         save.insert(0, saleLine(subsidy, 2, line));
         if (pass)
             save.pass();
@@ -128,7 +128,11 @@ private:
     static QStringList saleLine(const QString &subsidy, int quotedType, int quoted)
     {
         return insertRow(u"storeid,goodsid,qty,oldprice,disc,newprice,amt,deliver,subsidy,referbilltype,referbillid"_s,
-            u"%1,%2,1,1000,1,1000,1000,1,%3,%4,%5"_s.arg(shopStore).arg(tv).arg(subsidy).arg(quotedType).arg(quoted));
+            u"%1,%2,1,1000,1,1000,1000,1,%3,%4,%5"_s.arg(subsidyShop)
+                .arg(subsidyTv)
+                .arg(subsidy)
+                .arg(quotedType)
+                .arg(quoted));
     }
     int firstLine(int saleId)
     {
@@ -139,7 +143,7 @@ private:
         return m_set->select(sql, bindings, { ResultColumn::amount() }).value(0, 0).value<Money>();
     }
     Money claimOf(int saleId) { return amount(u"SELECT checkamt FROM ss_sale WHERE saleid = ?"_s, { saleId }); }
-    QString posted() { return rowsText(*m_set, postedQueries); }
+    QString posted() { return rowsText(*m_set, subsidyPostedQueries); }
     QString faults();
     // The view's (shown, returned and claimed) subsidy of a sale the picker lists for `saleType`, "" when unlisted.
     QString offered(int saleType, int saleId)
@@ -165,17 +169,17 @@ void SubsidyPostingsTest::initTestCase()
     m_set = std::make_unique<Database>();
     m_set->open(m_server->sampleAccountSet());
     Database &db = *m_set;
-    db.exec(u"INSERT INTO aa_store (storeid, name, typeflag1, typeflag2) VALUES (?, '总仓', 0, 0)"_s, { shopStore });
-    db.exec(u"INSERT INTO aa_goods (goodsid, tablecode, name) VALUES (?, 'X1', '电视')"_s, { tv });
+    db.exec(u"INSERT INTO aa_store (storeid, name, typeflag1, typeflag2) VALUES (?, '总仓', 0, 0)"_s, { subsidyShop });
+    db.exec(u"INSERT INTO aa_goods (goodsid, tablecode, name) VALUES (?, 'X1', '电视')"_s, { subsidyTv });
     db.exec(u"INSERT INTO aa_company (companyid, tablecode, name, customer, countryside, oldchangenew) VALUES "
             "(?, 'KH9711', '王五', 1, 0, 0), (?, 'DW9721', '县商务局', 0, 1, 0), (?, 'DW9722', '市财政局', 0, 0, 1), "
             "(?, 'DW9723', '某公司', 0, 0, 0)"_s,
-        { customer, countrysideOffice, tradeInOffice, plainPartner });
+        { subsidyCustomer, countrysideOffice, tradeInOffice, subsidyPlainPartner });
     db.exec(
-        u"INSERT INTO aa_chargeaccount (chargeaccountid, name, typeflag) VALUES (?, '现金箱', 0)"_s, { cashMethod });
+        u"INSERT INTO aa_chargeaccount (chargeaccountid, name, typeflag) VALUES (?, '现金箱', 0)"_s, { subsidyCash });
     db.exec(u"INSERT INTO aa_chargetype (chargetypeid, name, chargeaccountid, autoflag) VALUES (?, '现金', ?, 1), "
             "(?, '转账', ?, 0), (?, '支票', NULL, 0)"_s,
-        { cashMethod, cashMethod, transferMethod, cashMethod, chequeMethod });
+        { subsidyCash, subsidyCash, subsidyTransfer, subsidyCash, subsidyCheque });
     m_sessions = std::make_unique<StaffSessions>(*m_server);
     QCOMPARE(faults(), QString());
 }
@@ -270,8 +274,8 @@ void SubsidyPostingsTest::saveRefusals_data()
     QTest::newRow("no counterparty") << 0 << 0 << 1 << false << u"0"_s << u"对帐单位不能为空，请重新选择！"_s;
     QTest::newRow("counterparty without the flag")
         << 0 << tradeInOffice << 1 << false << u"0"_s << u"对帐单位【市财政局】不是家电下乡对帐单位，请重新选择！"_s;
-    QTest::newRow("plain partner for 节能补贴")
-        << 2 << plainPartner << 3 << false << u"0"_s << u"对帐单位【某公司】不是节能补贴对帐单位，请重新选择！"_s;
+    QTest::newRow("plain partner for 节能补贴") << 2 << subsidyPlainPartner << 3 << false << u"0"_s
+                                                << u"对帐单位【某公司】不是节能补贴对帐单位，请重新选择！"_s;
     QTest::newRow("sale of another kind")
         << 1 << tradeInOffice << 3 << false << u"0"_s << u"销售单【%1】不是以旧换新销售，不能对帐！"_s;
     QTest::newRow("pending sale") << 0 << countrysideOffice << 0 << false << u"0"_s
@@ -302,7 +306,7 @@ void SubsidyPostingsTest::saveRefusals()
         : QList<std::pair<int, QString>> { { saleId, u"60"_s } };
     const QString before = posted();
     const QString extraFields = paid == u"0"_s ? QString() : u"payamt,chargetypeid,chargedate"_s;
-    const QString extraValues = u"%1,%2,'2026-12-12'"_s.arg(paid).arg(transferMethod);
+    const QString extraValues = u"%1,%2,'2026-12-12'"_s.arg(paid).arg(subsidyTransfer);
     const QStringList reply = save(reconciliation(billType, partner, lines, extraFields, extraValues));
     QCOMPARE(reply.value(0), refusal.contains(u"%1"_s) ? refusal.arg(code) : refusal);
     if (!refusal.isEmpty())
@@ -318,9 +322,9 @@ void SubsidyPostingsTest::auditPostsClaimsItemAndReceipt_data()
     QTest::addColumn<int>("method");
     QTest::addColumn<int>("receiptState");
 
-    QTest::newRow("家电下乡, cash audited at once") << 0 << countrysideOffice << 3 << cashMethod << 1;
-    QTest::newRow("以旧换新, transfer left pending") << 1 << tradeInOffice << 4 << transferMethod << 0;
-    QTest::newRow("节能补贴, cash") << 2 << tradeInOffice << 22 << cashMethod << 1;
+    QTest::newRow("家电下乡, cash audited at once") << 0 << countrysideOffice << 3 << subsidyCash << 1;
+    QTest::newRow("以旧换新, transfer left pending") << 1 << tradeInOffice << 4 << subsidyTransfer << 0;
+    QTest::newRow("节能补贴, cash") << 2 << tradeInOffice << 22 << subsidyCash << 1;
 }
 
 // The claims of two sales, the counterparty's item of the kind and the receipt that settles the cash part of it.
@@ -354,7 +358,7 @@ void SubsidyPostingsTest::auditPostsClaimsItemAndReceipt()
             "d.amt FROM ac_charge c JOIN ac_chargedetail d ON d.chargeid = c.chargeid WHERE c.srcbilltype = ? "
             "AND c.srcbillid = ?"_s,
             { itemKind, bill }),
-        QStringList { u"%1|0|0|2026-12-13|12.5|%2|%3|12.5"_s.arg(receiptState).arg(cashMethod).arg(item) });
+        QStringList { u"%1|0|0|2026-12-13|12.5|%2|%3|12.5"_s.arg(receiptState).arg(subsidyCash).arg(item) });
     QCOMPARE(amount(u"SELECT ar FROM aa_company WHERE companyid = ?"_s, { partner }) - arBefore,
         receiptState == 1 ? *Money::parse(u"227.5"_s) : Money::fromInt(240));
     QCOMPARE(faults(), QString());
@@ -366,10 +370,10 @@ void SubsidyPostingsTest::auditRefusalsLeaveEverythingAsItWas_data()
     QTest::addColumn<int>("method");
     QTest::addColumn<QString>("refusal");
 
-    QTest::newRow("beyond the open subsidy") << u"80.0001"_s << 0 << beyondAvailable;
-    QTest::newRow("a claim below nothing") << u"-20.0001"_s << 0 << beyondAvailable;
+    QTest::newRow("beyond the open subsidy") << u"80.0001"_s << 0 << subsidyBeyondAvailable;
+    QTest::newRow("a claim below nothing") << u"-20.0001"_s << 0 << subsidyBeyondAvailable;
     QTest::newRow("method without account")
-        << u"80"_s << chequeMethod << u"结算方式【支票】未设置默认结算账户，不能现结！"_s;
+        << u"80"_s << subsidyCheque << u"结算方式【支票】未设置默认结算账户，不能现结！"_s;
 }
 
 void SubsidyPostingsTest::auditRefusalsLeaveEverythingAsItWas()
@@ -396,7 +400,7 @@ void SubsidyPostingsTest::unauditTakesBackWhatTheAuditWrote()
 {
     const int saleId = sale(1, { u"100"_s, u"60"_s });
     const int bill = saved(reconciliation(0, countrysideOffice, { { saleId, u"120"_s } }, u"payamt,chargetypeid"_s,
-                               u"20,%1"_s.arg(cashMethod)),
+                               u"20,%1"_s.arg(subsidyCash)),
         true);
     QVERIFY(bill > 0);
     QCOMPARE(unaudit(saleId, 1), u"单据已被后续业务引用，不能反审核！"_s);
@@ -415,7 +419,7 @@ void SubsidyPostingsTest::unauditTakesBackWhatTheAuditWrote()
               .toInt();
     BillSave receipt(3, 0, 1, 0, u"chargeid"_s);
     receipt.head(u"billtype,chargetype,billdate,opid,companyid,aramt,discamt,factaramt,chargeaccountid"_s,
-        u"0,0,'2026-12-14',%1,%2,30,0,30,%3"_s.arg(administrator).arg(countrysideOffice).arg(cashMethod));
+        u"0,0,'2026-12-14',%1,%2,30,0,30,%3"_s.arg(administrator).arg(countrysideOffice).arg(subsidyCash));
     receipt.insert(0, insertRow(u"counteractid,amt"_s, u"%1,30"_s.arg(item)));
     const int receiptId = saved(receipt, true);
     QVERIFY(receiptId > 0);
@@ -473,7 +477,7 @@ QString SubsidyPostingsTest::randomStep(QRandomGenerator &random, QList<int> &bi
         const bool pass = random.bounded(2) == 0;
         *name = pass ? u"new audited reconciliation"_s : u"new reconciliation"_s;
         BillSave request = reconciliation(kind, kind == 0 ? countrysideOffice : tradeInOffice, lines,
-            u"payamt,chargetypeid"_s, u"%1,%2"_s.arg(paid).arg(random.bounded(2) == 0 ? cashMethod : transferMethod));
+            u"payamt,chargetypeid"_s, u"%1,%2"_s.arg(paid).arg(random.bounded(2) == 0 ? subsidyCash : subsidyTransfer));
         if (pass)
             request.pass();
         const QStringList reply = save(request);

@@ -21,7 +21,7 @@ namespace {
 constexpr int mainWarehouse = 821;
 constexpr int sideWarehouse = 822;
 constexpr int technicianOwnStore = 823;
-constexpr int wasteWarehouse = 824;
+constexpr int transferWasteWarehouse = 824;
 constexpr int secondWasteWarehouse = 825;
 constexpr int firstTransferGoods = 8201;
 constexpr int transferGoodsCount = 4;
@@ -230,9 +230,9 @@ void TransferPostingsTest::transferMovesAtTheOutValue()
     QCOMPARE(count(u"SELECT billstate FROM st_allot WHERE allotid = ?"_s, { bill }), 0);
 
     // A waste transfer of two lines between the waste stores moves quantities only.
-    QCOMPARE(inOut(0, wasteWarehouse, goods, Money::fromInt(3), Money()).value(0), QString());
-    QCOMPARE(inOut(0, wasteWarehouse, goods + 1, Money::fromInt(2), Money()).value(0), QString());
-    const QStringList waste = transfer(1, wasteWarehouse, secondWasteWarehouse,
+    QCOMPARE(inOut(0, transferWasteWarehouse, goods, Money::fromInt(3), Money()).value(0), QString());
+    QCOMPARE(inOut(0, transferWasteWarehouse, goods + 1, Money::fromInt(2), Money()).value(0), QString());
+    const QStringList waste = transfer(1, transferWasteWarehouse, secondWasteWarehouse,
         { { goods, Money::fromInt(3), {} }, { goods + 1, Money::fromUnits(15000), {} } }, true);
     QCOMPARE(waste.value(0), QString());
     QCOMPARE(ledgerOf(8, waste.value(1).toInt()),
@@ -251,8 +251,8 @@ void TransferPostingsTest::transferStoresAreCheckedAtTheAudit_data()
     QTest::addColumn<int>("inStore");
     QTest::addColumn<QString>("refusal");
     QTest::newRow("same store") << 0 << mainWarehouse << mainWarehouse << storeMismatch;
-    QTest::newRow("good transfer into waste") << 0 << mainWarehouse << wasteWarehouse << storeMismatch;
-    QTest::newRow("good transfer from waste") << 0 << wasteWarehouse << mainWarehouse << storeMismatch;
+    QTest::newRow("good transfer into waste") << 0 << mainWarehouse << transferWasteWarehouse << storeMismatch;
+    QTest::newRow("good transfer from waste") << 0 << transferWasteWarehouse << mainWarehouse << storeMismatch;
     QTest::newRow("waste transfer of good stores") << 1 << mainWarehouse << sideWarehouse << storeMismatch;
     QTest::newRow("technician's store") << 0 << mainWarehouse << technicianOwnStore << storeMismatch;
     QTest::newRow("no out store") << 0 << 0 << sideWarehouse << storeMismatch;
@@ -327,7 +327,7 @@ void TransferPostingsTest::stockTakingStoreIsCheckedAtTheAudit_data()
 {
     QTest::addColumn<int>("type");
     QTest::addColumn<int>("store");
-    QTest::newRow("good count of a waste store") << 0 << wasteWarehouse;
+    QTest::newRow("good count of a waste store") << 0 << transferWasteWarehouse;
     QTest::newRow("waste count of a good store") << 1 << mainWarehouse;
     QTest::newRow("waste count of a technician's store") << 1 << technicianOwnStore;
 }
@@ -356,7 +356,7 @@ void TransferPostingsTest::randomSequenceKeepsStockLedgerAndValue()
     qInfo("seed %u (VELTRA_RANDOM_SEED repeats it)", seed);
     QRandomGenerator random(seed);
     const QList<int> goodStores { mainWarehouse, sideWarehouse };
-    const QList<int> wasteStores { wasteWarehouse, secondWasteWarehouse };
+    const QList<int> wasteStores { transferWasteWarehouse, secondWasteWarehouse };
     // A place left with stock 0 by a reversal is kept (a place is not a gate), so only places with stock compare.
     const QStringList tables { u"SELECT goodsid, storeid, stock FROM aa_partstore WHERE stock <> 0 "
                                "ORDER BY goodsid, storeid"_s,
@@ -365,7 +365,7 @@ void TransferPostingsTest::randomSequenceKeepsStockLedgerAndValue()
         "ORDER BY stockflowid"_s };
     std::map<std::pair<int, int>, Money> expected; // (goods, store) → stock
     for (int g = 0; g < transferGoodsCount; ++g) {
-        for (int store : { mainWarehouse, wasteWarehouse }) {
+        for (int store : { mainWarehouse, transferWasteWarehouse }) {
             const int goods = firstRandomGoods + g;
             QCOMPARE(inOut(0, store, goods, Money::fromInt(20), randomGoodsPrice(goods)).value(0), QString());
             expected[{ goods, store }] += Money::fromInt(20);

@@ -11,7 +11,7 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-constexpr int clerk = 20;
+constexpr int settingsClerk = 20;
 
 QJsonArray toolbarArgs(const QStringList &master, const QStringList &detail)
 {
@@ -63,7 +63,7 @@ void UserSettingsTest::initTestCase()
     VELTRA_START_SERVER(m_server, ServerProcess::defaultProgram());
     m_set = std::make_unique<Database>();
     m_set->open(m_server->sampleAccountSet());
-    StaffSessions::addStaff(*m_set, clerk, u"文员"_s);
+    StaffSessions::addStaff(*m_set, settingsClerk, u"文员"_s);
     m_sessions = std::make_unique<StaffSessions>(*m_server);
 }
 
@@ -118,27 +118,28 @@ QString UserSettingsTest::state()
 void UserSettingsTest::columnLayoutIsReplaced()
 {
     const qsizetype logBefore = m_server->errorLogLines().size();
-    QCOMPARE(saveLayout(clerk, customerGrid, { nameColumn, phoneColumn, addressColumn }), QStringList { QString() });
-    QCOMPARE(layout(clerk, customerGrid),
+    QCOMPARE(
+        saveLayout(settingsClerk, customerGrid, { nameColumn, phoneColumn, addressColumn }), QStringList { QString() });
+    QCOMPARE(layout(settingsClerk, customerGrid),
         (QStringList { u"name|名称|120|0|0"_s, u"phone|联系电话|90|1|1"_s, u"adr|地址|200|0|2"_s }));
-    const QList<int> first = layoutKeys(clerk, customerGrid);
+    const QList<int> first = layoutKeys(settingsClerk, customerGrid);
 
     // The second save replaces the whole layout of that grid; another grid and another user keep theirs.
-    QCOMPARE(saveLayout(clerk, u"产品目录"_s, { nameColumn }), QStringList { QString() });
+    QCOMPARE(saveLayout(settingsClerk, u"产品目录"_s, { nameColumn }), QStringList { QString() });
     QCOMPARE(saveLayout(administrator, customerGrid, { addressColumn }), QStringList { QString() });
-    QCOMPARE(saveLayout(clerk, customerGrid, { phoneColumn, nameColumn }), QStringList { QString() });
-    QCOMPARE(layout(clerk, customerGrid), (QStringList { u"phone|联系电话|90|1|1"_s, u"name|名称|120|0|0"_s }));
-    QCOMPARE(layout(clerk, u"产品目录"_s), QStringList { u"name|名称|120|0|0"_s });
+    QCOMPARE(saveLayout(settingsClerk, customerGrid, { phoneColumn, nameColumn }), QStringList { QString() });
+    QCOMPARE(layout(settingsClerk, customerGrid), (QStringList { u"phone|联系电话|90|1|1"_s, u"name|名称|120|0|0"_s }));
+    QCOMPARE(layout(settingsClerk, u"产品目录"_s), QStringList { u"name|名称|120|0|0"_s });
     QCOMPARE(layout(administrator, customerGrid), QStringList { u"adr|地址|200|0|2"_s });
     // New rows get new keys, each above the last.
-    const QList<int> second = layoutKeys(clerk, customerGrid);
+    const QList<int> second = layoutKeys(settingsClerk, customerGrid);
     QCOMPARE(second.size(), 2);
     QVERIFY(second.first() > first.last());
     QVERIFY(second.last() > second.first());
 
     // A grid name with a quote is a value like any other.
-    QCOMPARE(saveLayout(clerk, u"O'Brien 的表格"_s, { nameColumn }), QStringList { QString() });
-    QCOMPARE(layout(clerk, u"O'Brien 的表格"_s), QStringList { u"name|名称|120|0|0"_s });
+    QCOMPARE(saveLayout(settingsClerk, u"O'Brien 的表格"_s, { nameColumn }), QStringList { QString() });
+    QCOMPARE(layout(settingsClerk, u"O'Brien 的表格"_s), QStringList { u"name|名称|120|0|0"_s });
     QCOMPARE(m_server->errorLogLines().size(), logBefore);
 }
 
@@ -159,13 +160,13 @@ void UserSettingsTest::failedLayoutKeepsTheOldOne()
 {
     QFETCH(QStringList, rows);
     const QString grid = u"维修单列表"_s;
-    QCOMPARE(saveLayout(clerk, grid, { nameColumn, phoneColumn }), QStringList { QString() });
+    QCOMPARE(saveLayout(settingsClerk, grid, { nameColumn, phoneColumn }), QStringList { QString() });
     const QString before = state();
     const qsizetype logBefore = m_server->errorLogLines().size();
 
-    QCOMPARE(saveLayout(clerk, grid, rows), QStringList { settingsSaveFailed });
+    QCOMPARE(saveLayout(settingsClerk, grid, rows), QStringList { settingsSaveFailed });
     QCOMPARE(state(), before);
-    QCOMPARE(layout(clerk, grid), (QStringList { u"name|名称|120|0|0"_s, u"phone|联系电话|90|1|1"_s }));
+    QCOMPARE(layout(settingsClerk, grid), (QStringList { u"name|名称|120|0|0"_s, u"phone|联系电话|90|1|1"_s }));
     const QStringList lines = m_server->errorLogLines();
     QCOMPARE(lines.size(), logBefore + 1);
     QVERIFY2(lines.last().startsWith(u"错误代码：10016\t\t错误信息："_s), qPrintable(lines.last()));
@@ -175,18 +176,19 @@ void UserSettingsTest::layoutCopiedToAnotherUser()
 {
     const QString grid = u"安装单列表"_s;
     QCOMPARE(saveLayout(administrator, grid, { nameColumn, phoneColumn }), QStringList { QString() });
-    QCOMPARE(saveLayout(clerk, grid, { addressColumn, nameColumn, phoneColumn }), QStringList { QString() });
-    QCOMPARE(saveLayout(clerk, u"配送单列表"_s, { addressColumn }), QStringList { QString() });
+    QCOMPARE(saveLayout(settingsClerk, grid, { addressColumn, nameColumn, phoneColumn }), QStringList { QString() });
+    QCOMPARE(saveLayout(settingsClerk, u"配送单列表"_s, { addressColumn }), QStringList { QString() });
     const QList<int> sourceKeys = layoutKeys(administrator, grid);
 
-    QCOMPARE(as(administrator)
-                 .callArray(u"XT_ColCopy"_s, args({ QString::number(administrator), QString::number(clerk), grid })),
+    QCOMPARE(
+        as(administrator)
+            .callArray(u"XT_ColCopy"_s, args({ QString::number(administrator), QString::number(settingsClerk), grid })),
         QStringList { QString() });
-    QCOMPARE(layout(clerk, grid), (QStringList { u"name|名称|120|0|0"_s, u"phone|联系电话|90|1|1"_s }));
-    for (int key : layoutKeys(clerk, grid))
+    QCOMPARE(layout(settingsClerk, grid), (QStringList { u"name|名称|120|0|0"_s, u"phone|联系电话|90|1|1"_s }));
+    for (int key : layoutKeys(settingsClerk, grid))
         QVERIFY(!sourceKeys.contains(key));
     QCOMPARE(layoutKeys(administrator, grid), sourceKeys);
-    QCOMPARE(layout(clerk, u"配送单列表"_s), QStringList { u"adr|地址|200|0|2"_s });
+    QCOMPARE(layout(settingsClerk, u"配送单列表"_s), QStringList { u"adr|地址|200|0|2"_s });
 
     // A target that is no staff member: the procedure's message, nothing changed, nothing logged.
     const QString before = state();
@@ -203,37 +205,38 @@ void UserSettingsTest::rememberedSearchField()
         return as(staffId).callArray(u"XT_RemeberQuery"_s,
             args({ QString::number(mode), QString::number(staffId), form, QString::number(index) }));
     };
-    QCOMPARE(remember(clerk, 0, u"维修查询"_s, 0), QStringList { u"0"_s });
-    QCOMPARE(remember(clerk, 1, u"维修查询"_s, 3), QStringList { u"3"_s });
-    QCOMPARE(remember(clerk, 0, u"维修查询"_s, 0), QStringList { u"3"_s });
-    QCOMPARE(remember(clerk, 1, u"维修查询"_s, 2), QStringList { u"2"_s });
-    QCOMPARE(remember(clerk, 0, u"维修查询"_s, 0), QStringList { u"2"_s });
+    QCOMPARE(remember(settingsClerk, 0, u"维修查询"_s, 0), QStringList { u"0"_s });
+    QCOMPARE(remember(settingsClerk, 1, u"维修查询"_s, 3), QStringList { u"3"_s });
+    QCOMPARE(remember(settingsClerk, 0, u"维修查询"_s, 0), QStringList { u"3"_s });
+    QCOMPARE(remember(settingsClerk, 1, u"维修查询"_s, 2), QStringList { u"2"_s });
+    QCOMPARE(remember(settingsClerk, 0, u"维修查询"_s, 0), QStringList { u"2"_s });
     // Per staff member and per form.
     QCOMPARE(remember(administrator, 0, u"维修查询"_s, 0), QStringList { u"0"_s });
-    QCOMPARE(remember(clerk, 0, u"安装查询"_s, 0), QStringList { u"0"_s });
-    QCOMPARE(m_set->scalar(u"SELECT count(*) FROM aa_customquery WHERE staffid = ?"_s, { clerk }).toInt(), 1);
+    QCOMPARE(remember(settingsClerk, 0, u"安装查询"_s, 0), QStringList { u"0"_s });
+    QCOMPARE(m_set->scalar(u"SELECT count(*) FROM aa_customquery WHERE staffid = ?"_s, { settingsClerk }).toInt(), 1);
 
     // An unknown mode is the procedure's refusal: 0, nothing logged. A caption longer than the procedure takes is
     // a failure: 0 and one line.
     qsizetype logBefore = m_server->errorLogLines().size();
-    QCOMPARE(remember(clerk, 2, u"维修查询"_s, 7), QStringList { u"0"_s });
+    QCOMPARE(remember(settingsClerk, 2, u"维修查询"_s, 7), QStringList { u"0"_s });
     QCOMPARE(m_server->errorLogLines().size(), logBefore);
-    QCOMPARE(remember(clerk, 1, QString(51, u'表'), 7), QStringList { u"0"_s });
+    QCOMPARE(remember(settingsClerk, 1, QString(51, u'表'), 7), QStringList { u"0"_s });
     const QStringList lines = m_server->errorLogLines();
     QCOMPARE(lines.size(), logBefore + 1);
     QVERIFY2(lines.last().startsWith(u"错误代码：10014\t\t错误信息："_s), qPrintable(lines.last()));
-    QCOMPARE(remember(clerk, 0, u"维修查询"_s, 0), QStringList { u"2"_s });
+    QCOMPARE(remember(settingsClerk, 0, u"维修查询"_s, 0), QStringList { u"2"_s });
 }
 
 void UserSettingsTest::toolbarButtons()
 {
     const QString fields = u"opid,menuitem,btnno,imageno,btnflag"_s;
     auto save = [&](const QStringList &buttons) {
-        return as(clerk).callArray(u"XT_Toolbarcfg"_s,
-            toolbarArgs({ QString::number(buttons.size()), fields, QString::number(clerk) }, buttons));
+        return as(settingsClerk)
+            .callArray(u"XT_Toolbarcfg"_s,
+                toolbarArgs({ QString::number(buttons.size()), fields, QString::number(settingsClerk) }, buttons));
     };
     QCOMPARE(save({ u"20,'维修登记',0,5,-1"_s, u"20,'安装登记',1,-1,0"_s }), QStringList { QString() });
-    QCOMPARE(toolbar(clerk), (QStringList { u"维修登记|0|5|1"_s, u"安装登记|1|-1|0"_s }));
+    QCOMPARE(toolbar(settingsClerk), (QStringList { u"维修登记|0|5|1"_s, u"安装登记|1|-1|0"_s }));
     QCOMPARE(as(administrator)
                  .callArray(u"XT_Toolbarcfg"_s,
                      toolbarArgs({ u"1"_s, fields, QString::number(administrator) }, { u"1,'销售开单',0,2,1"_s })),
@@ -248,7 +251,7 @@ void UserSettingsTest::toolbarButtons()
 
     // No buttons: the operator's are gone, another's stay.
     QCOMPARE(save({}), QStringList { QString() });
-    QCOMPARE(toolbar(clerk), QStringList());
+    QCOMPARE(toolbar(settingsClerk), QStringList());
     QCOMPARE(toolbar(administrator), QStringList { u"销售开单|0|2|1"_s });
 }
 
@@ -258,7 +261,7 @@ void UserSettingsTest::requestsThatChangeNothing_data()
     QTest::addColumn<QJsonArray>("request");
     QTest::addColumn<QStringList>("reply"); // empty: the framework's error
 
-    const QString staff = QString::number(clerk);
+    const QString staff = QString::number(settingsClerk);
     QTest::newRow("layout without columns")
         << "XT_ColCfg" << args({ staff, u"维修单列表"_s, u"0"_s }) << QStringList { settingsSaveFailed };
     QTest::newRow("layout with fewer rows than counted")
@@ -286,17 +289,18 @@ void UserSettingsTest::requestsThatChangeNothing()
     QFETCH(QString, method);
     QFETCH(QJsonArray, request);
     QFETCH(QStringList, reply);
-    QCOMPARE(saveLayout(clerk, u"维修单列表"_s, { nameColumn }), QStringList { QString() });
-    QCOMPARE(as(clerk).callArray(u"XT_Toolbarcfg"_s,
-                 toolbarArgs({ u"1"_s, u"opid,menuitem,btnno,imageno,btnflag"_s, QString::number(clerk) },
-                     { u"20,'维修登记',0,5,0"_s })),
+    QCOMPARE(saveLayout(settingsClerk, u"维修单列表"_s, { nameColumn }), QStringList { QString() });
+    QCOMPARE(as(settingsClerk)
+                 .callArray(u"XT_Toolbarcfg"_s,
+                     toolbarArgs({ u"1"_s, u"opid,menuitem,btnno,imageno,btnflag"_s, QString::number(settingsClerk) },
+                         { u"20,'维修登记',0,5,0"_s })),
         QStringList { QString() });
     const QString before = state();
     const qsizetype logBefore = m_server->errorLogLines().size();
     if (reply.isEmpty())
-        QVERIFY_THROWS_EXCEPTION(RemoteError, as(clerk).call(method, request));
+        QVERIFY_THROWS_EXCEPTION(RemoteError, as(settingsClerk).call(method, request));
     else
-        QCOMPARE(as(clerk).callArray(method, request), reply);
+        QCOMPARE(as(settingsClerk).callArray(method, request), reply);
     QCOMPARE(state(), before);
     QCOMPARE(m_server->errorLogLines().size(), logBefore);
 }

@@ -116,8 +116,8 @@ bool ServerProcess::start(const QString &program, QString *error)
     if (!prepareHome(error))
         return false;
     // The key of config.ini that server/host/ServerSettings.cpp reads for the initial administrator password.
-    if (!m_isTemplate && !m_serverSettings.contains(u"InitialAdminPassword"_s) && !Database::exists(systemDatabase())
-        && !Database::exists(sampleAccountSet()) && !copyTemplateHome(error))
+    if (!m_isTemplate && !m_serverSettings.contains(u"InitialAdminPassword"_s) && !TestBackend::exists(systemDatabase())
+        && !TestBackend::exists(sampleAccountSet()) && !copyTemplateHome(error))
         return false;
 
     // The port is free when the probe gives it back, but another process of a parallel test run may take it before
@@ -294,15 +294,8 @@ QStringList ServerProcess::errorLogLines() const
 
 void ServerProcess::dropDatabases()
 {
-    if (TestBackend::dialect() != SqlDialect::PostgreSQL || !TestBackend::available(nullptr))
-        return;
     try {
-        Database db;
-        db.open(TestBackend::settings(QStringLiteral("postgres"), QString()));
-        const DataSet names = db.select(
-            QStringLiteral("select datname from pg_database where datname like ?"), { m_prefix + QStringLiteral("%") });
-        for (int i = 0; i < names.rowCount(); ++i)
-            Database::drop(TestBackend::settings(names.value(i, 0).toString(), QString()));
+        TestBackend::dropDatabases(m_prefix);
     } catch (const DatabaseError &e) {
         qWarning("could not drop the test databases: %s", qPrintable(e.message()));
     }

@@ -45,6 +45,26 @@ ConnectionSettings TestBackend::settings(const QString &databaseName, const QStr
     return settings;
 }
 
+namespace {
+// The connection to the maintenance database of the PostgreSQL server that `on` names, opened at its first use and
+// again where the server ended it or another server is asked for; closed as the application ends.
+Database &maintenance(const ConnectionSettings &on)
+{
+    static Database *kept = nullptr;
+    if (!kept) {
+        kept = new Database;
+        qAddPostRoutine([] { delete std::exchange(kept, nullptr); });
+    }
+    ConnectionSettings asked = TestBackend::settings(u"postgres"_s, QString());
+    asked.server = on.server;
+    asked.user = on.user;
+    asked.password = on.password;
+    if (!kept->isUsable() || !(kept->settings() == asked))
+        kept->open(asked);
+    return *kept;
+}
+}
+
 void TestBackend::copyDatabase(const ConnectionSettings &source, const ConnectionSettings &copy)
 {
     if (source.dialect == SqlDialect::SQLite) {
@@ -53,9 +73,28 @@ void TestBackend::copyDatabase(const ConnectionSettings &source, const Connectio
         return;
     }
     // The names are the fixtures' own, of letters, digits and underscores.
-    Database maintenance;
-    maintenance.open(settings(u"postgres"_s, QString()));
-    maintenance.exec(u"CREATE DATABASE \"%1\" TEMPLATE \"%2\""_s.arg(copy.database, source.database));
+    maintenance(source).exec(u"CREATE DATABASE \"%1\" TEMPLATE \"%2\""_s.arg(copy.database, source.database));
+}
+
+bool TestBackend::exists(const ConnectionSettings &settings)
+{
+    if (settings.dialect == SqlDialect::SQLite)
+        return Database::exists(settings);
+    return maintenance(settings)
+               .scalar(u"SELECT count(*) FROM pg_database WHERE datname = ?"_s, { settings.database })
+               .toInt()
+        > 0;
+}
+
+void TestBackend::dropDatabases(const QString &prefix)
+{
+    if (dialect() != SqlDialect::PostgreSQL || !available(nullptr))
+        return;
+    Database &db = maintenance(settings(u"postgres"_s, QString()));
+    const DataSet names
+        = db.select(u"SELECT datname FROM pg_database WHERE datname LIKE ? ORDER BY datname"_s, { prefix + u'%' });
+    for (int i = 0; i < names.rowCount(); ++i)
+        db.exec(u"DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)"_s.arg(names.value(i, 0).toString()));
 }
 
 namespace {

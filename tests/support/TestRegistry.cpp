@@ -1,8 +1,11 @@
 #include "TestRegistry.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QList>
 #include <QTest>
+
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -39,6 +42,19 @@ QList<Entry> &entries()
     std::fflush(stderr);
     std::_Exit(134);
 }
+
+// The processor time of this program and of its children that ended (the servers a test stopped), in milliseconds.
+qint64 processorMs()
+{
+    qint64 total = 0;
+    for (const int who : { RUSAGE_SELF, RUSAGE_CHILDREN }) {
+        rusage usage {};
+        getrusage(who, &usage);
+        total += (qint64(usage.ru_utime.tv_sec) + usage.ru_stime.tv_sec) * 1000
+            + (qint64(usage.ru_utime.tv_usec) + usage.ru_stime.tv_usec) / 1000;
+    }
+    return total;
+}
 }
 
 bool TestRegistry::add(const char *className, Factory factory)
@@ -69,8 +85,17 @@ int TestRegistry::runAll(int argc, char **argv)
             continue;
         if (parts > 0 && index % parts != part - 1)
             continue;
+        const qint64 startedMs = QDateTime::currentMSecsSinceEpoch();
+        const qint64 startedCpuMs = processorMs();
         std::unique_ptr<QObject> test(entry.factory());
         failures += QTest::qExec(test.get(), argc, argv);
+        test.reset();
+        // VELTRA_TEST_TIMES set: a line per class with its wall and processor time, to see where a run's time goes.
+        if (!qEnvironmentVariableIsEmpty("VELTRA_TEST_TIMES")) {
+            const qint64 endedMs = QDateTime::currentMSecsSinceEpoch();
+            std::fprintf(stderr, "class-time %s wall %lld ms, processor %lld ms, from %lld to %lld\n", entry.name,
+                endedMs - startedMs, processorMs() - startedCpuMs, startedMs, endedMs);
+        }
     }
     return failures;
 }
