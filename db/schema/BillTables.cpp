@@ -125,9 +125,12 @@ std::vector<Table> billTables()
             { { "billtype", Integer, "NOT NULL DEFAULT 0" }, { "providerid", Integer }, { "invoiceid", Integer },
                 { "invoiceno", Text }, { "payamt", Amount, "NOT NULL DEFAULT 0" }, { "chargetypeid", Integer },
                 { "chargedate", Date }, totalQty, totalAmt }),
-        goodsLines("pp_purchasedetail", "purchasedetailid", "purchaseid",
-            goodsLine({ { "storeid", Integer }, { "pull", Flag }, { "outinqty", Amount, "NOT NULL DEFAULT 0" },
-                { "expressqty", Amount, "NOT NULL DEFAULT 0" }, { "awoke", Flag } })),
+        // The lines that quote an order line or a receipt line are found by what they quote.
+        withIndexes(
+            goodsLines("pp_purchasedetail", "purchasedetailid", "purchaseid",
+                goodsLine({ { "storeid", Integer }, { "pull", Flag }, { "outinqty", Amount, "NOT NULL DEFAULT 0" },
+                    { "expressqty", Amount, "NOT NULL DEFAULT 0" }, { "awoke", Flag } })),
+            { { "referbilltype, referbillid" } }),
 
         // Sales.
         // An order keeps its own contact, like a sale, and the whole-bill discount and price set it was priced with
@@ -169,11 +172,13 @@ std::vector<Table> billTables()
             { { "saleid", Integer }, { "amt", Amount, "NOT NULL DEFAULT 0" }, { "idcard", Text },
                 { "changedocno", Text } }),
 
-        // Stock. An in/out bill that another bill generated names it (referbilltype not 0).
-        billHead("st_inout", "inoutid",
-            { { "billtype", Integer, "NOT NULL DEFAULT 0" }, { "inouttypeid", Integer },
-                { "referbilltype", Integer, "NOT NULL DEFAULT 0" }, { "referbillid", Integer, "NOT NULL DEFAULT 0" },
-                { "referbillcode", Text }, totalQty, totalAmt }),
+        // Stock. An in/out bill that another bill generated names it (referbilltype not 0), by which it is found.
+        withIndexes(
+            billHead("st_inout", "inoutid",
+                { { "billtype", Integer, "NOT NULL DEFAULT 0" }, { "inouttypeid", Integer },
+                    { "referbilltype", Integer, "NOT NULL DEFAULT 0" },
+                    { "referbillid", Integer, "NOT NULL DEFAULT 0" }, { "referbillcode", Text }, totalQty, totalAmt }),
+            { { "referbilltype, referbillid" } }),
         goodsLines("st_inoutdetail", "inoutdetailid", "inoutid", stockLine({ { "storeid", Integer } })),
         billHead("st_allot", "allotid",
             { { "billtype", Integer, "NOT NULL DEFAULT 0" }, { "outstoreid", Integer }, { "instoreid", Integer },
@@ -214,18 +219,20 @@ std::vector<Table> billTables()
                             { "referbillid", Integer, "NOT NULL DEFAULT 0" }, { "snkey", Text } }),
             { { "referbillid" }, { "snkey" } }),
 
-        // Money. A receipt or payment that another bill generated names it (srcbilltype not 0). Its partner and
-        // payment method stay while it names them.
-        billHead("ac_charge", "chargeid",
-            { { "billtype", Integer, "NOT NULL DEFAULT 0" }, { "chargetype", Integer, "NOT NULL DEFAULT 0" },
-                { "companyid", Integer, "REFERENCES aa_company (companyid)" },
-                { "aramt", Amount, "NOT NULL DEFAULT 0" }, { "apamt", Amount, "NOT NULL DEFAULT 0" },
-                { "discamt", Amount, "NOT NULL DEFAULT 0" }, { "factaramt", Amount, "NOT NULL DEFAULT 0" },
-                { "factapamt", Amount, "NOT NULL DEFAULT 0" },
-                { "chargetypeid", Integer, "REFERENCES aa_chargetype (chargetypeid)" }, { "chargeaccountid", Integer },
-                { "invoiceid", Integer }, { "invoiceno", Text }, { "docno", Text }, { "chargeitemid", Integer },
-                { "srcbilltype", Integer, "NOT NULL DEFAULT 0" }, { "srcbillid", Integer, "NOT NULL DEFAULT 0" },
-                { "autoflag", Flag } }),
+        // Money. A receipt or payment that another bill generated names it (srcbilltype not 0), by which it is
+        // found. Its partner and payment method stay while it names them.
+        withIndexes(
+            billHead("ac_charge", "chargeid",
+                { { "billtype", Integer, "NOT NULL DEFAULT 0" }, { "chargetype", Integer, "NOT NULL DEFAULT 0" },
+                    { "companyid", Integer, "REFERENCES aa_company (companyid)" },
+                    { "aramt", Amount, "NOT NULL DEFAULT 0" }, { "apamt", Amount, "NOT NULL DEFAULT 0" },
+                    { "discamt", Amount, "NOT NULL DEFAULT 0" }, { "factaramt", Amount, "NOT NULL DEFAULT 0" },
+                    { "factapamt", Amount, "NOT NULL DEFAULT 0" },
+                    { "chargetypeid", Integer, "REFERENCES aa_chargetype (chargetypeid)" },
+                    { "chargeaccountid", Integer }, { "invoiceid", Integer }, { "invoiceno", Text }, { "docno", Text },
+                    { "chargeitemid", Integer }, { "srcbilltype", Integer, "NOT NULL DEFAULT 0" },
+                    { "srcbillid", Integer, "NOT NULL DEFAULT 0" }, { "autoflag", Flag } }),
+            { { "srcbilltype, srcbillid" } }),
         billLines("ac_chargedetail", "chargedetailid", "chargeid",
             { { "counteractid", Integer }, { "amt", Amount, "NOT NULL DEFAULT 0" } }),
         billHead("ac_cash", "cashid",
