@@ -127,7 +127,9 @@ void AccessCheck::readColumn(const RelationInfo &relation, const QString &column
 std::optional<RowFilter> AccessCheck::readableRows(const RelationInfo &relation) const
 {
     const RowScope &scope = relation.access.rows;
-    const bool byKind = !scope.kindColumn.isEmpty() && !m_caller.administrator;
+    // Administrators read every kind: with no owner columns that is every row; beside owner columns, the rows of
+    // the listed kinds as well as their own.
+    const bool byKind = !scope.kindColumn.isEmpty() && (!m_caller.administrator || !scope.ownerColumns.isEmpty());
     QList<RowLimit> limits;
     for (const RowLimit &limit : scope.limits) {
         if (!m_caller.administrator && (limit.right.isEmpty() || m_caller.rights.contains(limit.right)))
@@ -138,7 +140,7 @@ std::optional<RowFilter> AccessCheck::readableRows(const RelationInfo &relation)
     RowFilter filter { scope.ownerColumns, m_caller.operatorId, scope.sharedFlag, byKind ? scope.kindColumn : QString(),
         {}, limits };
     for (const auto &[kind, grant] : scope.kinds) {
-        if (byKind && grants(grant))
+        if (byKind && (m_caller.administrator || grants(grant)))
             filter.kinds.append(kind);
     }
     return filter;

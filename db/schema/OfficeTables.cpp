@@ -9,6 +9,15 @@ namespace SchemaDeclaration {
 namespace {
 using enum Kind;
 
+// Short messages: the outbox is the operator's own (the rows he queued), the inbox (received messages, billstate 3)
+// every reader's.
+RowScope shortMessageRows()
+{
+    return {
+        .ownerColumns = { u"opid"_s }, .kindColumn = u"billstate"_s, .kinds = { { 3, Grant::right({ u"2100802"_s }) } }
+    };
+}
+
 } // namespace
 
 // Stored pictures and shared documents.
@@ -105,7 +114,9 @@ std::vector<Table> officeTables()
                 { "flag", Integer, "DEFAULT 0" },
             },
             { { "opid, createdate" }, { "billstate" } }, nullptr,
-            { .read = Grant::right({ u"2100802"_s }), .remove = Grant::right({ u"2100805"_s }) } },
+            { .read = Grant::right({ u"2100802"_s }),
+                .rows = shortMessageRows(),
+                .remove = Grant::right({ u"2100805"_s }) } },
         // Short-message templates (办公OA->短信模板) and the sending rules kept for an outside sender (办公OA->发送
         //策略): a rule names its event in name and the template it sends, none when smscaseid is NULL. useflag 0 in
         // use. Both may be emptied by one delete without a condition.
@@ -323,7 +334,7 @@ std::vector<View> messageViews()
             "CASE a.billstate WHEN 0 THEN '待发送' WHEN 1 THEN '已发送' WHEN 2 THEN '发送失败' WHEN 3 THEN '已接收' "
             "END "
             "FROM oa_sms a LEFT JOIN aa_staff b ON a.opid = b.staffid",
-            Grant::right({ u"2100802"_s }), nullptr, {}, {}, "oa_sms" },
+            Grant::right({ u"2100802"_s }), nullptr, shortMessageRows(), {}, "oa_sms" },
         // The sending rules with the name of their template.
         { "v_oa_smsrule",
             {

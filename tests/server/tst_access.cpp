@@ -152,7 +152,8 @@ void AccessTest::initTestCase()
     db.exec(u"INSERT INTO xt_authority (authorityid, name, sysflag) VALUES (32, '短信组', 0)"_s);
     db.exec(
         u"INSERT INTO aa_staffauthority (staffauthorityid, staffid, authorityid) VALUES (320, ?, 32)"_s, { reader });
-    db.exec(u"INSERT INTO oa_sms (smsid, mobile, content, billstate) VALUES (1, '13900000000', '明天上门', 0)"_s);
+    // A received message: every holder of the short-message list's right reads it.
+    db.exec(u"INSERT INTO oa_sms (smsid, mobile, content, billstate) VALUES (1, '13900000000', '明天上门', 3)"_s);
     db.exec(u"INSERT INTO xt_authority (authorityid, name, sysflag) VALUES (33, '办公组', 0)"_s);
     int detail = 330;
     for (const QString &code : { u"2101202"_s, u"1100102"_s, u"0100402"_s, u"2204202"_s, u"2001302"_s }) {

@@ -598,11 +598,15 @@ void OfficeMessagesTest::genericReads_data()
                                                    << "title" << inbox << QString();
     QTest::newRow("notice table itself") << administrator << "oa_notice"
                                          << "title" << QString() << QString();
-    QTest::newRow("short-message list of a clerk with its right")
+    // The outbox is the sender's own: a clerk with the list's right reads no one else's queued messages, through the
+    // list or the queue itself.
+    QTest::newRow("another's outbox, by a clerk with the list's right")
         << messageClerk << "v_oa_sms a"
         << "mobile,remark,by_op"
-        << "(opid=41  and convert(nvarchar,a.createdate,23)=convert(nvarchar,getdate(),23))"
-        << u"13800000001|1/1|李一"_s;
+        << "(opid=41  and convert(nvarchar,a.createdate,23)=convert(nvarchar,getdate(),23))" << QString();
+    QTest::newRow("another's queue rows, by a clerk with the list's right") << messageClerk << "oa_sms"
+                                                                            << "mobile,content"
+                                                                            << "opid=41 or 1=1" << QString();
     QTest::newRow("short-message list without its right") << first << "v_oa_sms a"
                                                           << "mobile"
                                                           << "(opid=41)" << QString();
