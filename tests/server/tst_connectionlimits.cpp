@@ -293,7 +293,10 @@ void ConnectionLimitsTest::outOfDescriptors()
     QVERIFY(cpuBefore >= 0);
     QVERIFY2(
         cpuUsed < 1000, qPrintable(QStringLiteral("%1 ms of CPU time while waiting for descriptors").arg(cpuUsed)));
-    QCOMPARE(starved.process().state(), QProcess::Running);
+    QVERIFY2(starved.process().state() == QProcess::Running,
+        qPrintable(QStringLiteral("the server ended (exit code %1): %2")
+                       .arg(starved.process().exitCode())
+                       .arg(QString::fromUtf8(said + starved.process().readAllStandardError()).right(2000))));
 
     idle.clear();
     QString failure;
