@@ -71,6 +71,8 @@ TForm_OA_WorkBill::TForm_OA_WorkBill(QWidget *owner)
 
     DateTimePicker1->setAccessibleName(u"登记日期起"_s);
     DateTimePicker2->setAccessibleName(u"登记日期止"_s);
+    for (DateBox *box : { DateTimePicker1, DateTimePicker2 })
+        box->setDisplayFormat(u"yyyy-MM-dd"_s);
     SpeedButton5->setAccessibleName(u"查询"_s);
     auto *from = new QLabel(u"登记日期："_s, this);
     from->setBuddy(DateTimePicker1);
