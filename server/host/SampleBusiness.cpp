@@ -1,12 +1,14 @@
 #include "SampleBusiness.h"
 
 #include "ColumnValues.h"
+#include "Database.h"
 #include "Money.h"
 #include "RequestArray.h"
 #include "ServerMethods.h"
 #include "SessionHost.h"
 #include "WireRequests.h"
 #include "WireRowRequests.h"
+#include "system/SystemStore.h"
 
 #include <QDate>
 #include <QJsonArray>
@@ -78,6 +80,14 @@ public:
 
     void logIn(int accountSetId, const QString &password)
     {
+        {
+            Database system;
+            system.open(m_session.host().systemDatabase());
+            AccountSetEntry entry;
+            if (!SystemStore::accountSet(system, accountSetId, &entry))
+                throw Stopped(u"帐套不存在"_s);
+            m_set.openExisting(entry.connection(system.settings()));
+        }
         if (call(u"XT_CheckSrvState"_s, { m_session.host().clientPassword() }).value(1) != u"1")
             throw Stopped(u"服务器拒绝了连接"_s);
         expectEmpty(u"选择帐套"_s, call(u"XT_LoginAccout"_s, { accountSetId }).value(0));
@@ -89,18 +99,16 @@ public:
     void make()
     {
         step(u"部门、仓库与账户"_s);
-        const int sales = row(u"aa_department"_s, u"name,namecode,useflag"_s, u"'销售部','XSB',0"_s, u"departmentid"_s);
+        row(u"aa_department"_s, u"name,namecode,useflag"_s, u"'销售部','XSB',0"_s, u"departmentid"_s);
         row(u"aa_department"_s, u"name,namecode,useflag"_s, u"'售后服务部','SHFWB',0"_s, u"departmentid"_s);
         m_mainStore
             = row(u"aa_store"_s, u"name,namecode,useflag,typeflag1,typeflag2"_s, u"'总仓','ZC',0,0,0"_s, u"storeid"_s);
         m_shopStore
             = row(u"aa_store"_s, u"name,namecode,useflag,typeflag1,typeflag2"_s, u"'门店','MD',0,0,0"_s, u"storeid"_s);
         const int unit = row(u"aa_unit"_s, u"name,namecode,useflag"_s, u"'台','T',0"_s, u"unitid"_s);
-        const int account
-            = row(u"aa_chargeaccount"_s, u"name,typeflag,useflag"_s, u"'现金箱',0,0"_s, u"chargeaccountid"_s);
-        m_cash = row(u"aa_chargetype"_s, u"name,chargeaccountid,autoflag,useflag"_s, u"'现金',%1,1,0"_s.arg(account),
+        m_account = row(u"aa_chargeaccount"_s, u"name,typeflag,useflag"_s, u"'现金箱',0,0"_s, u"chargeaccountid"_s);
+        m_cash = row(u"aa_chargetype"_s, u"name,chargeaccountid,autoflag,useflag"_s, u"'现金',%1,1,0"_s.arg(m_account),
             u"chargetypeid"_s);
-        (void)sales;
 
         step(u"客户与厂商"_s);
         static const char16_t *const customers[][3] = {
@@ -222,6 +230,32 @@ public:
         step(u"安装工单"_s);
         for (int i = 0; i < 8; ++i)
             workOrder(installationKind, i, today.addDays(-16 + i * 2));
+
+        step(u"配送单"_s);
+        for (int i = 0; i < 6; ++i)
+            delivery(i, today.addDays(-15 + i * 3));
+
+        step(u"收款与付款"_s);
+        settleItems(0, today.addDays(-2), 4);
+        settleItems(1, today.addDays(-1), 2);
+
+        step(u"事务"_s);
+        static const char16_t *const tasks[]
+            = { u"回访上周安装的客户", u"整理门店样机", u"核对厂商返利", u"安排空调清洗活动", u"补充安装配件" };
+        for (int i = 0; i < 5; ++i) {
+            BillSave task(6, 0, u"jobdetailid"_s, 0, u"billdate,handlerid,enddate,customerid,title,content"_s,
+                u"%1,%2,%3,%4,%5,%5"_s.arg(day(today.addDays(-6 + i)))
+                    .arg(administrator)
+                    .arg(day(today.addDays(i - 2)))
+                    .arg(m_customers.at(i))
+                    .arg(quoted(QString::fromUtf16(tasks[i]))),
+                false);
+            const int taskId = bill(u"事务"_s, task);
+            if (i < 2) {
+                operationOf(6, 1, taskId, u"jobdetailid"_s, u"事务转入审核"_s);
+                operationOf(6, 3, taskId, u"jobdetailid"_s, u"事务审核"_s);
+            }
+        }
     }
 
 private:
@@ -307,6 +341,63 @@ private:
         return reply.value(1).toInt();
     }
 
+    // A state operation of a bill of the trade modules (AA_EditBill with no head change).
+    void operationOf(int module, int operation, int billId, const QString &key, const QString &what)
+    {
+        const QStringList master { QString::number(module), QString::number(operation), u"0"_s, QString::number(billId),
+            key, QString(), QString(), QString::number(administrator), u"1"_s, u"0"_s, u"0"_s };
+        expectEmpty(what,
+            call(u"AA_EditBill"_s, { texts(master), texts({}), texts({}), texts({}), texts({}), texts({}), texts({}) })
+                .value(0));
+    }
+
+    // A delivery (送货) of goods to the i-th customer's home, the administrator its delivery man; most closed, the
+    // newest waiting for dispatch.
+    void delivery(int i, const QDate &date)
+    {
+        BillSave save(4, 0, u"expressid"_s, 2, u"billdate,billtype,customerid"_s,
+            u"'%1 10:00:00',0,%2"_s.arg(date.toString(u"yyyy-MM-dd"_s))
+                .arg(m_customers.at((i * 3) % m_customers.size())),
+            false);
+        save.line(u"storeid,goodsid,qty,referbilltype,referbillid,outinflag"_s,
+            u"%1,%2,1,0,0,0"_s.arg(m_mainStore).arg(m_goods.at(i % m_goods.size()).id));
+        save.line(u"staffid"_s, QString::number(administrator), 1);
+        const int billId = bill(u"配送单"_s, save);
+        if (i == 5)
+            return;
+        operationOf(4, 1, billId, u"expressid"_s, u"配送单转结算"_s);
+        if (i == 4)
+            return;
+        operationOf(4, 9, billId, u"expressid"_s, u"配送单转审核"_s);
+        operationOf(4, 10, billId, u"expressid"_s, u"配送单审核"_s);
+    }
+
+    // Receipts (side 0) from customers or payments (side 1) to manufacturers, each settling one open item in full:
+    // `count` of them, oldest items first.
+    void settleItems(int side, const QDate &date, int count)
+    {
+        const DataSet items = m_set.select(
+            u"SELECT counteractid, companyid, totalamt - referamt FROM ac_counteract WHERE chargetype %1 100 AND "
+            "totalamt > referamt ORDER BY counteractid"_s.arg(side == 0 ? u"<"_s : u">="_s),
+            {}, { {}, {}, ResultColumn::amount() });
+        for (int r = 0; r < items.rowCount() && r < count; ++r) {
+            const QString amount = items.value(r, 2).value<Money>().toString();
+            const QString amounts = side == 0 ? u"aramt,discamt,factaramt"_s : u"apamt,discamt,factapamt"_s;
+            BillSave money(3, side, u"chargeid"_s, 1,
+                u"billtype,chargetype,billdate,companyid,chargetypeid,chargeaccountid,"_s + amounts,
+                u"%1,%2,%3,%4,%5,%6,%7,0,%7"_s.arg(side)
+                    .arg(side == 0 ? 0 : 2)
+                    .arg(day(date))
+                    .arg(items.value(r, 1).toInt())
+                    .arg(m_cash)
+                    .arg(m_account)
+                    .arg(amount),
+                true);
+            money.line(u"counteractid,amt"_s, u"%1,%2"_s.arg(items.value(r, 0).toInt()).arg(amount));
+            bill(side == 0 ? u"收款单"_s : u"付款单"_s, money);
+        }
+    }
+
     QStringList workOrderCall(const QStringList &master, const QStringList &insertCounts, const QStringList &inserts)
     {
         QStringList none;
@@ -372,6 +463,8 @@ private:
     int m_mainStore = 0;
     int m_shopStore = 0;
     int m_cash = 0;
+    int m_account = 0;
+    Database m_set; // read only: the open items a receipt settles
     QList<int> m_customers;
     QList<int> m_providers;
     QList<Goods> m_goods;

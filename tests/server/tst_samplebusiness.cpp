@@ -1,6 +1,6 @@
 // The month of business a first start makes in the sample set when the setting SampleBusiness asks for it, through a
-// real veltrahub process: the lists and reports have rows on the first login, and what the bills posted adds up as
-// after any other sequence of saves. A later start, and a start without the setting, add nothing.
+// real veltrahub process: the lists, reports and reminders have rows on the first login, and what the bills posted adds
+// up as after any other sequence of saves. A later start, and a start without the setting, add nothing.
 
 #include "PostingInvariants.h"
 #include "ServerFixture.h"
@@ -33,6 +33,12 @@ const SampleCount sampleCounts[] = {
     { "closed installations", "SELECT count(*) FROM is_install WHERE billstate = 3", 3 },
     { "installations still open", "SELECT count(*) FROM is_install WHERE billstate IN (0, 1)", 2 },
     { "receivables", "SELECT count(*) FROM aa_company WHERE ar > 0", 1 },
+    { "closed deliveries", "SELECT count(*) FROM ex_express WHERE billstate = 3", 2 },
+    { "items settled by receipts and payments",
+        "SELECT count(DISTINCT counteractid) FROM ac_chargedetail d JOIN ac_charge c ON c.chargeid = d.chargeid "
+        "WHERE c.billstate = 1",
+        3 },
+    { "tasks open and audited", "SELECT count(DISTINCT billstate) FROM oa_jobdetail", 2 },
 };
 
 QString sampleCountsText(Database &set)
