@@ -99,8 +99,9 @@ public:
     void make()
     {
         step(u"部门、仓库与账户"_s);
-        row(u"aa_department"_s, u"name,namecode,useflag"_s, u"'销售部','XSB',0"_s, u"departmentid"_s);
-        row(u"aa_department"_s, u"name,namecode,useflag"_s, u"'售后服务部','SHFWB',0"_s, u"departmentid"_s);
+        const int sales = row(u"aa_department"_s, u"name,namecode,useflag"_s, u"'销售部','XSB',0"_s, u"departmentid"_s);
+        const int service
+            = row(u"aa_department"_s, u"name,namecode,useflag"_s, u"'售后服务部','SHFWB',0"_s, u"departmentid"_s);
         m_mainStore
             = row(u"aa_store"_s, u"name,namecode,useflag,typeflag1,typeflag2"_s, u"'总仓','ZC',0,0,0"_s, u"storeid"_s);
         m_shopStore
@@ -109,6 +110,20 @@ public:
         m_account = row(u"aa_chargeaccount"_s, u"name,typeflag,useflag"_s, u"'现金箱',0,0"_s, u"chargeaccountid"_s);
         m_cash = row(u"aa_chargetype"_s, u"name,chargeaccountid,autoflag,useflag"_s, u"'现金',%1,1,0"_s.arg(m_account),
             u"chargetypeid"_s);
+
+        step(u"员工"_s);
+        static const struct
+        {
+            const char16_t *name;
+            const char16_t *code;
+            bool sales;
+        } staff[] = { { u"孙晓明", u"SXM", true }, { u"钱丽华", u"QLH", true }, { u"郑师傅", u"ZSF", false },
+            { u"冯师傅", u"FSF", false } };
+        for (const auto &member : staff) {
+            const int id = staffMember(
+                QString::fromUtf16(member.name), QString::fromUtf16(member.code), member.sales ? sales : service);
+            (member.sales ? m_salesmen : m_technicians) << id;
+        }
 
         step(u"客户与厂商"_s);
         static const char16_t *const customers[][3] = {
@@ -195,9 +210,10 @@ public:
             const bool audited = i < 21;
             BillSave sale(1, 1, u"saleid"_s, 2,
                 u"billtype,saletype,billdate,typeflag,opid,customerid,salesmanid,payamt,chargetypeid"_s,
-                u"0,0,%1,0,%2,%3,%2,%4,%5"_s.arg(day(today.addDays(-20 + i * 20 / 24)))
+                u"0,0,%1,0,%2,%3,%4,%5,%6"_s.arg(day(today.addDays(-20 + i * 20 / 24)))
                     .arg(administrator)
                     .arg(m_customers.at(i % m_customers.size()))
+                    .arg(m_salesmen.at(i % m_salesmen.size()))
                     .arg(paidNow ? qty * item.price : 0)
                     .arg(m_cash),
                 audited);
@@ -315,6 +331,19 @@ private:
         return reply.value(1).toInt();
     }
 
+    int staffMember(const QString &name, const QString &code, int department)
+    {
+        MasterDetailRequest save;
+        save.numbering = { 1, 4, 1 };
+        save.table = u"aa_staff"_s;
+        save.insert = { u"name,namecode,departmentid,useflag,loginflag,tablecode"_s,
+            u"%1,%2,%3,0,0"_s.arg(quoted(name), quoted(code)).arg(department), u"tablecode=''"_s, u"编号"_s,
+            u"staffid"_s };
+        const QStringList reply = call(u"AA_MutliTB"_s, save.toWire());
+        expectEmpty(m_step + u" "_s + name, reply.value(0));
+        return reply.value(1).toInt();
+    }
+
     int goodsItem(const QString &name, const QString &model, int unit, int price)
     {
         MasterDetailRequest save;
@@ -324,8 +353,11 @@ private:
             u"%1,%2,%3,%4,1,%5"_s.arg(quoted(name), quoted(model)).arg(unit).arg(price).arg(administrator),
             u"tablecode=''"_s, u"编号"_s, u"goodsid"_s };
         save.details = { { u"aa_partstore"_s,
-            { { u"storeid,minstock,maxstock"_s, u"%1,5,60"_s.arg(m_mainStore), u"partstoreid=0"_s, {},
-                u"partstoreid"_s } },
+            // Limits that some goods pass: the reminders of stock outside them have rows.
+            { { u"storeid,minstock,maxstock"_s, u"%1,5,20"_s.arg(m_mainStore), u"partstoreid=0"_s, {},
+                  u"partstoreid"_s },
+                { u"storeid,minstock,maxstock"_s, u"%1,5,20"_s.arg(m_shopStore), u"partstoreid=0"_s, {},
+                    u"partstoreid"_s } },
             {}, {} } };
         const QStringList reply = call(u"AA_MutliTB"_s, save.toWire());
         expectEmpty(m_step + u" "_s + name, reply.value(0));
@@ -466,6 +498,8 @@ private:
     int m_account = 0;
     Database m_set; // read only: the open items a receipt settles
     QList<int> m_customers;
+    QList<int> m_salesmen;
+    QList<int> m_technicians;
     QList<int> m_providers;
     QList<Goods> m_goods;
 };
