@@ -616,8 +616,17 @@ void ReportWindowsTest::menuItemsOpenTheirWindows()
 void ReportWindowsTest::everyReportFindsItsLayoutsColumns()
 {
     for (const bool seeded : { true, false }) {
-        for (const ReportDeclaration &declaration : reportDeclarations())
-            QVERIFY2(reportCarriesItsLayout(declaration, seeded ? 2012 : 2000), qPrintable(declaration.caption));
+        for (const ReportDeclaration &declaration : reportDeclarations()) {
+            // A window of statistic types: each type's grid and report.
+            for (int type = 0; type < qMax(1, int(declaration.statisticTypes.size())); ++type) {
+                ReportDeclaration typed = declaration;
+                if (!declaration.statisticTypes.isEmpty()) {
+                    typed.gridName += QString::number(type);
+                    typed.report += type;
+                }
+                QVERIFY2(reportCarriesItsLayout(typed, seeded ? 2012 : 2000), qPrintable(typed.gridName));
+            }
+        }
     }
 }
 
