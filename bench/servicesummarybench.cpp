@@ -10,6 +10,7 @@
 #include "ClientFixture.h"
 #include "Database.h"
 #include "FormBench.h"
+#include "ReportBench.h"
 #include "kit/DateBox.h"
 #include "kit/ListView.h"
 #include "reports/ReportForms.h"
@@ -114,35 +115,20 @@ void run(const ServerProcess &server, int rows)
         [&] { fillOrders(server, rows); });
     registerReportForms();
     for (const SummaryStep &step : summarySteps) {
-        std::unique_ptr<QWidget> form(FormRegistry::makeForm(QString::fromLatin1(step.form), nullptr));
-        auto *window = qobject_cast<ReportWindow *>(form.get());
-        if (step.handOver)
-            window->WhereText = QString::fromUtf8(step.handOver);
-        window->resize(1200, 700);
-        window->show();
-        waitUntilExposed(*window);
+        const std::unique_ptr<ReportWindow> window = shownReportWindow(step.form, step.handOver);
         if (!step.handOver) {
             window->findChild<DateBox *>(u"DateTimePicker1"_s)->setDate(QDate(2026, 11, 1));
             window->findChild<DateBox *>(u"DateTimePicker2"_s)->setDate(QDate(2026, 11, 30));
         }
-        QList<double> times;
-        for (int repeat = 0; repeat < 5; ++repeat) {
-            QElapsedTimer timer;
-            timer.start();
-            if (step.handOver)
-                window->RunReport();
-            else
-                window->SpeedButton3->click();
-            window->ListView1->viewport()->repaint(); // the rows are drawn before the time is taken
-            QApplication::processEvents();
-            times << timer.nsecsElapsed() / 1e6;
-        }
-        const double median = percentileOf(times, 50);
-        report(u"%1: median %2 ms over 5 runs, %3 rows shown (goal %4 ms: %5)"_s.arg(QString::fromUtf8(step.what))
-                   .arg(median, 0, 'f', 1)
-                   .arg(window->ListView1->count())
-                   .arg(step.goalMs)
-                   .arg(median <= step.goalMs ? u"within goal"_s : u"ABOVE GOAL"_s));
+        timeReportRuns(
+            QString::fromUtf8(step.what), *window,
+            [&] {
+                if (step.handOver)
+                    window->RunReport();
+                else
+                    window->SpeedButton3->click();
+            },
+            step.goalMs);
     }
 }
 }

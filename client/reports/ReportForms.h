@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ColumnLayout.h"
 #include "templates/ReportWindow.h"
 
 #include <QList>
@@ -19,3 +20,6 @@ QList<ReportDeclaration> serviceReportDeclarations();
 // and their drill-down lists, with the default layouts of their grids: ServiceSummaryReports.cpp.
 QList<ReportDeclaration> serviceSummaryDeclarations();
 void registerServiceSummaryGridDefaults();
+// The columns of the work orders' figures at a width, right-aligned (the repair orders' with 成本-返厂费用):
+// ReportGridDefaults.cpp.
+void appendWorkOrderFigures(QList<ShippedGridColumn> &columns, const char16_t *grid, int width, bool repair);

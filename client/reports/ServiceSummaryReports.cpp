@@ -170,27 +170,6 @@ constexpr SummaryColumn deliverySummaryFigures[] = {
     { u"l_replaceamt", u"拉货物流代收", 90, 1 },
 };
 
-constexpr SummaryColumn workOrderSummaryFigures[] = {
-    { u"c_serviceamt", u"保外-服务费", 95, 1 },
-    { u"c_goodsamt", u"保外-材料费", 95, 1 },
-    { u"c_otheramt", u"保外-其它费用", 95, 1 },
-    { u"c_discamt", u"保外-优惠", 95, 1 },
-    { u"c_totalamt", u"保外-合计", 95, 1 },
-    { u"p_serviceamt", u"保内-服务费", 95, 1 },
-    { u"p_goodsamt", u"保内-材料费", 95, 1 },
-    { u"p_otheramt", u"保内-其它费用", 95, 1 },
-    { u"p_roadsubsidyamt", u"保内-里程补贴", 95, 1 },
-    { u"p_carfareamt", u"保内-交通费", 95, 1 },
-    { u"p_discamt", u"保内-优惠", 95, 1 },
-    { u"p_totalamt", u"保内-合计", 95, 1 },
-    { u"goodscostamt", u"成本-材料费", 95, 1 },
-    { u"othercostamt", u"成本-其它", 95, 1 },
-    { u"i_totalamt", u"成本-信息费", 95, 1 },
-    { u"backamt", u"成本-返厂费用", 95, 1 },
-    { u"by_turnover", u"营业额", 95, 1 },
-    { u"profitamt", u"毛利", 95, 1 },
-};
-
 constexpr SummaryColumn serviceColumns[] = {
     { u"by_code", u"项目编号", 100, 0 },
     { u"by_name", u"名称", 150, 0 },
@@ -253,31 +232,29 @@ QList<ReportDeclaration> serviceSummaryDeclarations()
 void registerServiceSummaryGridDefaults()
 {
     QList<ShippedGridColumn> columns;
-    const auto add = [&columns](const char16_t *grid, const auto &shown, bool backCost) {
-        for (const SummaryColumn &column : shown) {
-            if (backCost || QStringView(column.field) != u"backamt")
-                columns.append({ grid, column.field, column.caption, column.width, column.alignment, true });
-        }
+    const auto add = [&columns](const char16_t *grid, const auto &shown) {
+        for (const SummaryColumn &column : shown)
+            columns.append({ grid, column.field, column.caption, column.width, column.alignment, true });
     };
     for (int type = 0; type < 4; ++type) {
         columns.append({ deliveryGrids[type], u"by_name", deliveryNames[type], 200, 0, true });
-        add(deliveryGrids[type], deliverySummaryFigures, false);
+        add(deliveryGrids[type], deliverySummaryFigures);
         columns.append({ installGrids[type], u"by_name", workOrderNames[type], 150, 0, true });
-        add(installGrids[type], workOrderSummaryFigures, false);
+        appendWorkOrderFigures(columns, installGrids[type], 95, false);
         columns.append({ repairGrids[type], u"by_name", workOrderNames[type], 150, 0, true });
-        add(repairGrids[type], workOrderSummaryFigures, true);
+        appendWorkOrderFigures(columns, repairGrids[type], 95, true);
     }
-    add(u"安装项目汇总表", serviceColumns, false);
-    add(u"维修项目汇总表", serviceColumns, false);
-    add(u"安装配件汇总表", goodsColumns, false);
-    add(u"维修配件汇总表", goodsColumns, false);
+    add(u"安装项目汇总表", serviceColumns);
+    add(u"维修项目汇总表", serviceColumns);
+    add(u"安装配件汇总表", goodsColumns);
+    add(u"维修配件汇总表", goodsColumns);
     for (const char16_t *grid : { u"安装项目明细1", u"维修项目明细1" }) {
-        add(grid, orderColumns, false);
-        add(grid, serviceLineColumns, false);
+        add(grid, orderColumns);
+        add(grid, serviceLineColumns);
     }
     for (const char16_t *grid : { u"安装配件明细1", u"维修配件明细1" }) {
-        add(grid, orderColumns, false);
-        add(grid, goodsLineColumns, false);
+        add(grid, orderColumns);
+        add(grid, goodsLineColumns);
     }
     GridDefaults::add(columns);
 }

@@ -229,45 +229,40 @@ QWidget *ReportWindow::buildPanel()
             }
         }
     }
-    for (const ReportDateFilter &range : std::as_const(m_declaration.dateRanges)) {
-        const QString name = QString(range.caption).remove(u'：');
-        auto *check = new QCheckBox(range.caption, panel);
-        check->setObjectName(range.checkBox);
-        check->setAccessibleName(name);
-        check->setChecked(range.checked);
+    // A condition's check box on a row of its own, named by its caption; its control (named alike) on the next.
+    const auto condition = [panel, grid, &row](const QString &caption, const QString &name, QWidget *control) {
+        auto *check = new QCheckBox(caption, panel);
+        check->setObjectName(name);
+        check->setAccessibleName(QString(caption).remove(u'：'));
         grid->addWidget(check, row++, 0, 1, 4);
-        const QDate today = QDate::currentDate();
-        for (const auto &[box, day] :
-            { std::pair { range.fromBox, QDate(today.year(), today.month(), 1) }, std::pair { range.toBox, today } }) {
-            DateBox *date = periodDate(panel, "", name + (box == range.toBox ? u"止"_s : u"起"_s));
-            date->setObjectName(box);
-            date->setDate(day);
-            grid->addWidget(date, row++, 0, 1, 4);
-            if (box == range.fromBox)
-                grid->addWidget(new QLabel(u"至"_s, panel), row++, 0);
-        }
+        control->setAccessibleName(check->accessibleName());
+        grid->addWidget(control, row++, 0, 1, 4);
+        return check;
+    };
+    const QDate today = QDate::currentDate();
+    for (const ReportDateFilter &range : std::as_const(m_declaration.dateRanges)) {
+        DateBox *from = periodDate(panel, "", QString());
+        DateBox *to = periodDate(panel, "", QString());
+        from->setObjectName(range.fromBox);
+        from->setDate(QDate(today.year(), today.month(), 1));
+        to->setObjectName(range.toBox);
+        to->setDate(today);
+        condition(range.caption, range.checkBox, from)->setChecked(range.checked);
+        from->setAccessibleName(from->accessibleName() + u"起"_s);
+        grid->addWidget(new QLabel(u"至"_s, panel), row++, 0);
+        to->setAccessibleName(from->accessibleName().chopped(1) + u"止"_s);
+        grid->addWidget(to, row++, 0, 1, 4);
     }
     for (const ReportTextFilter &text : std::as_const(m_declaration.textFilters)) {
-        const QString name = QString(text.caption).remove(u'：');
-        auto *check = new QCheckBox(text.caption, panel);
-        check->setObjectName(text.checkBox);
-        check->setAccessibleName(name);
         auto *edit = new QLineEdit(panel);
         edit->setObjectName(text.edit);
-        edit->setAccessibleName(name);
-        grid->addWidget(check, row++, 0, 1, 4);
-        grid->addWidget(edit, row++, 0, 1, 4);
+        condition(text.caption, text.checkBox, edit);
     }
     for (const ReportFilter &filter : std::as_const(m_declaration.filters)) {
-        auto *check = new QCheckBox(filter.caption, panel);
-        check->setObjectName(filter.checkBox);
-        check->setAccessibleName(QString(filter.caption).remove(u'：'));
         auto *box = new PickBox(panel, filter.table, filter.key, filter.where);
         box->setObjectName(filter.box);
-        box->setAccessibleName(QString(filter.caption).remove(u'：'));
         box->setMaxVisibleItems(20);
-        grid->addWidget(check, row++, 0, 1, 4);
-        grid->addWidget(box, row++, 0, 1, 4);
+        condition(filter.caption, filter.checkBox, box);
     }
     if (!m_declaration.timePoint.isEmpty()) {
         RadioGroup1 = new QGroupBox(m_declaration.timePoint, panel);

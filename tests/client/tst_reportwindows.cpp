@@ -578,7 +578,17 @@ void ReportWindowsTest::menuItemsOpenTheirWindows_data()
     QTest::newRow("安装月报表") << u"N224"_s << reportAdmin << u"Form_RE_IS_Month"_s;
     QTest::newRow("维修日报表") << u"N188"_s << reportAdmin << u"Form_RE_RP_Day"_s;
     QTest::newRow("维修月报表") << u"N223"_s << reportAdmin << u"Form_RE_RP_Month"_s;
+    QTest::newRow("配送汇总表") << u"N281"_s << reportAdmin << u"Form_RE_EX_Total1"_s;
+    QTest::newRow("安装汇总表") << u"N193"_s << reportAdmin << u"Form_RE_IS_Total1"_s;
+    QTest::newRow("维修汇总表") << u"N265"_s << reportAdmin << u"Form_RE_RP_Total1"_s;
+    QTest::newRow("安装项目汇总表") << u"N263"_s << reportAdmin << u"Form_RE_IS_ServiceTotal1"_s;
+    QTest::newRow("安装配件汇总表") << u"N112"_s << reportAdmin << u"Form_RE_IS_GoodsTotal1"_s;
+    QTest::newRow("维修项目汇总表") << u"N268"_s << reportAdmin << u"Form_RE_RP_ServiceTotal1"_s;
+    QTest::newRow("维修配件汇总表") << u"N234"_s << reportAdmin << u"Form_RE_RP_GoodsTotal1"_s;
     QTest::newRow("维修日报表 with its right") << u"N188"_s << reportClerk << u"Form_RE_RP_Day"_s;
+    QTest::newRow("维修汇总表 without its right")
+        << u"N265"_s << reportClerk
+        << u"操作被阻止！\r\n原因：您没有此项权限！\r\n建议：请联系管理员在权限组->统计报表->维修汇总表中添加【浏览】权限！"_s;
     QTest::newRow("维修月报表 without its right")
         << u"N223"_s << reportClerk
         << u"操作被阻止！\r\n原因：您没有此项权限！\r\n建议：请联系管理员在权限组->统计报表->维修月报表中添加【浏览】权限！"_s;

@@ -1,6 +1,6 @@
 // The service summaries' windows against a real server: 配送/安装/维修汇总表 by statistic type and the service-item
 // and parts summaries with their drill-down lists: what opening and 查询 send, the statistic type's grid and report,
-// the drill-down conditions and the bills they open, 更多条件..., and the menu items with their rights.
+// the drill-down conditions and the bills they open, and 更多条件... (their menu items: ReportWindowsTest).
 
 #include "ClientFixture.h"
 #include "ModalAnswers.h"
@@ -11,14 +11,12 @@
 #include "kit/PanelStatusBar.h"
 #include "reports/ReportForms.h"
 #include "shell/FormRegistry.h"
-#include "shell/Main.h"
 #include "templates/BillViewer.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QMdiArea>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -29,7 +27,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 constexpr int summaryAdmin = 42;
-constexpr int summaryClerk = 43; // may open 维修汇总表 only
 
 QVariant summaryAmount(const char *text)
 {
@@ -157,8 +154,6 @@ private Q_SLOTS:
     void lineSummaryDrillsToItsBills_data();
     void lineSummaryDrillsToItsBills();
     void advancedQueryReplacesThePanel();
-    void menuItemsOpenTheirWindows_data();
-    void menuItemsOpenTheirWindows();
 
 private:
     std::unique_ptr<ServerProcess> m_server;
@@ -172,8 +167,6 @@ void ServiceSummaryWindowsTest::initTestCase()
     registerAreaForms();
     ClientFixture::addOperator(*m_server, summaryAdmin, u"汇总管理员"_s);
     ClientFixture::makeAdministrator(*m_server, summaryAdmin);
-    ClientFixture::addOperator(*m_server, summaryClerk, u"汇总文员"_s);
-    ClientFixture::grant(*m_server, 43, summaryClerk, { u"2203602"_s });
     ClientFixture::exec(*m_server,
         u"INSERT INTO aa_department (departmentid, name, namecode) VALUES (904, '服务一部', 'fwyb'), "
         "(905, '服务二部', 'fweb')"_s);
@@ -524,37 +517,6 @@ void ServiceSummaryWindowsTest::advancedQueryReplacesThePanel()
     // Every date now: the open order's line stays out.
     QCOMPARE(summaryKeys(*window), (QStringList { u"12"_s, QString() }));
     QCOMPARE(drillInto(*window, u"12"_s).where, u" and 1=1 and (a.billstate=3) and b.serviceid=12"_s);
-}
-
-void ServiceSummaryWindowsTest::menuItemsOpenTheirWindows_data()
-{
-    QTest::addColumn<QString>("item");
-    QTest::addColumn<int>("staff");
-    QTest::addColumn<QString>("opens");
-
-    QTest::newRow("配送汇总表") << u"N281"_s << summaryAdmin << u"Form_RE_EX_Total1"_s;
-    QTest::newRow("安装汇总表") << u"N193"_s << summaryAdmin << u"Form_RE_IS_Total1"_s;
-    QTest::newRow("维修汇总表") << u"N265"_s << summaryAdmin << u"Form_RE_RP_Total1"_s;
-    QTest::newRow("安装项目汇总表") << u"N263"_s << summaryAdmin << u"Form_RE_IS_ServiceTotal1"_s;
-    QTest::newRow("安装配件汇总表") << u"N112"_s << summaryAdmin << u"Form_RE_IS_GoodsTotal1"_s;
-    QTest::newRow("维修项目汇总表") << u"N268"_s << summaryAdmin << u"Form_RE_RP_ServiceTotal1"_s;
-    QTest::newRow("维修配件汇总表") << u"N234"_s << summaryAdmin << u"Form_RE_RP_GoodsTotal1"_s;
-    QTest::newRow("维修汇总表 with its right") << u"N265"_s << summaryClerk << u"Form_RE_RP_Total1"_s;
-    QTest::newRow("维修项目汇总表 without its right")
-        << u"N268"_s << summaryClerk
-        << u"操作被阻止！\r\n原因：您没有此项权限！\r\n建议：请联系管理员在权限组->统计报表->维修项目汇总表中添加【浏览】权限！"_s;
-}
-
-void ServiceSummaryWindowsTest::menuItemsOpenTheirWindows()
-{
-    QFETCH(QString, item);
-    QFETCH(int, staff);
-    QFETCH(QString, opens);
-    m_client.reset(m_server.get());
-    const std::unique_ptr<TForm_main> main = ClientFixture::openMainWindow(staff);
-    QVERIFY(main);
-    registerAreaForms();
-    QCOMPARE(ClientFixture::commandOpens(*main, item), opens);
 }
 
 VELTRA_TEST_CLASS(ServiceSummaryWindowsTest)
