@@ -4,6 +4,7 @@
 
 #include "ClientFixture.h"
 #include "ModalAnswers.h"
+#include "ReportAnswers.h"
 #include "StandInForms.h"
 #include "TestRegistry.h"
 #include "areas/AreaForms.h"
@@ -455,17 +456,7 @@ void ReportWindowsTest::advancedQueryIsLockedOnClosedBills()
 
     bool locked = false;
     ModalAnswers confirmed;
-    confirmed.add([&](QWidget *modal) {
-        auto *state = modal->findChild<QCheckBox *>(u"CheckBox4"_s);
-        auto *states = modal->findChild<QComboBox *>(u"BoxBillState"_s);
-        locked
-            = state->isChecked() && !state->isEnabled() && states->currentText() == u"结束"_s && !states->isEnabled();
-        for (QCheckBox *box : modal->findChildren<QCheckBox *>()) {
-            if (box != state)
-                box->setChecked(false);
-        }
-        modal->findChild<QPushButton *>(u"BitBtn1"_s)->click();
-    });
+    confirmed.add(confirmClosedBillsOnly(locked));
     pressButton(*window, "SpeedButton4");
     QVERIFY(QTest::qWaitFor([&] { return confirmed.allAnswered(); }));
     QVERIFY(locked);

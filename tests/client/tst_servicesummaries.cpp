@@ -4,6 +4,7 @@
 
 #include "ClientFixture.h"
 #include "ModalAnswers.h"
+#include "ReportAnswers.h"
 #include "StandInForms.h"
 #include "areas/AreaForms.h"
 #include "kit/DateBox.h"
@@ -499,17 +500,7 @@ void ServiceSummaryWindowsTest::advancedQueryReplacesThePanel()
     }
     bool locked = false;
     ModalAnswers confirmed;
-    confirmed.add([&](QWidget *modal) {
-        auto *state = modal->findChild<QCheckBox *>(u"CheckBox4"_s);
-        auto *states = modal->findChild<QComboBox *>(u"BoxBillState"_s);
-        locked
-            = state->isChecked() && !state->isEnabled() && states->currentText() == u"结束"_s && !states->isEnabled();
-        for (QCheckBox *box : modal->findChildren<QCheckBox *>()) {
-            if (box != state)
-                box->setChecked(false);
-        }
-        modal->findChild<QPushButton *>(u"BitBtn1"_s)->click();
-    });
+    confirmed.add(confirmClosedBillsOnly(locked));
     window->SpeedButton4->click();
     QVERIFY(QTest::qWaitFor([&] { return confirmed.allAnswered(); }));
     QVERIFY(locked);
