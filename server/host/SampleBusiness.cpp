@@ -170,6 +170,20 @@ public:
         }
 
         const QDate today = QDate::currentDate();
+        step(u"采购订单"_s);
+        for (int i = 0; i < 3; ++i) {
+            BillSave order(0, 0, u"orderid"_s, 1, u"billdate,opid,providerid,revdate"_s,
+                u"%1,%2,%3,%4"_s.arg(day(today.addDays(-10 + i * 3)))
+                    .arg(administrator)
+                    .arg(m_providers.at(i % m_providers.size()))
+                    .arg(day(today.addDays(-2 + i * 2))),
+                true);
+            const Goods &item = m_goods.at(i * 2);
+            order.line(u"goodsid,qty,oldprice,disc,newprice,amt,notqty"_s,
+                u"%1,10,%2,1,%2,%3,10"_s.arg(item.id).arg(item.cost).arg(10 * item.cost));
+            bill(u"采购订单"_s, order);
+        }
+
         step(u"采购入库"_s);
         for (int i = 0; i < 4; ++i) {
             BillSave purchase(0, 1, u"purchaseid"_s, 1, u"billtype,billdate,opid,providerid,salesmanid"_s,
@@ -238,6 +252,26 @@ public:
             back.line(u"storeid,goodsid,qty,oldprice,disc,newprice,amt,deliver,integral,referbilltype,referbillid"_s,
                 u"%1,%2,1,%3,1,%3,%3,0,0,0,0"_s.arg(m_shopStore).arg(item.id).arg(item.price));
             bill(u"销售退货单"_s, back);
+        }
+
+        step(u"销售订单"_s);
+        for (int i = 0; i < 3; ++i) {
+            const Goods &item = m_goods.at(1 + i * 2);
+            const int customer = m_customers.at(6 + i);
+            BillSave order(1, 0, u"orderid"_s, 1,
+                u"billdate,opid,customerid,linkman,phone,adr,chargetypeid,remark,revdate,payamt,disc,pricename,"
+                "totalqty,totalamt"_s,
+                u"%1,%2,%3,'联系人','13901010000','',%4,'订货',%5,200,1,'零售价',1,%6"_s
+                    .arg(day(today.addDays(-8 + i * 3)))
+                    .arg(administrator)
+                    .arg(customer)
+                    .arg(m_cash)
+                    .arg(day(today.addDays(-1 + i * 2)))
+                    .arg(item.price),
+                true);
+            order.line(u"goodsid,qty,oldprice,disc,newprice,amt,referqty,notqty,remark"_s,
+                u"%1,1,%2,1,%2,%2,0,1,''"_s.arg(item.id).arg(item.price));
+            bill(u"销售订单"_s, order);
         }
 
         step(u"维修工单"_s);

@@ -39,6 +39,8 @@ const SampleCount sampleCounts[] = {
         "WHERE c.billstate = 1",
         3 },
     { "tasks open and audited", "SELECT count(DISTINCT billstate) FROM oa_jobdetail", 2 },
+    { "open purchase orders", "SELECT count(*) FROM pp_order WHERE billstate = 1", 2 },
+    { "open sales orders with advances", "SELECT count(*) FROM ss_order WHERE billstate = 1 AND payamt > 0", 2 },
 };
 
 QString sampleCountsText(Database &set)
@@ -105,7 +107,8 @@ void SampleBusinessTest::monthOfBusiness()
 void SampleBusinessTest::postingsAddUp()
 {
     Database &set = m_server->sampleSet();
-    for (const QString &fault : { ledgerFaults(set), stockBillFaults(set), partnerTotalFaults(set), salesFaults(set) })
+    for (const QString &fault :
+        { ledgerFaults(set), stockBillFaults(set), partnerTotalFaults(set), salesFaults(set), salesOrderFaults(set) })
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
 }
 
