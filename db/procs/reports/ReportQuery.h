@@ -68,6 +68,9 @@ struct ReportQuery
     QString orderBy = {};
 };
 
+// A client's where fragment as the forms write it, " and <condition>": the condition alone.
+QString clientCondition(const QString &text);
+
 // The statement of a declared report for a request: its period read and bound, the client's conditions rendered.
 RenderedSql reportStatement(
     const ReportQuery &query, SqlDialect dialect, const Caller &caller, const ReportRequest &request);
@@ -92,6 +95,10 @@ inline const QString monthKey = QStringLiteral("substr({time}, 1, 4) || substr({
 
 // The service reports of deliveries, installation and repair orders (report_services.cpp).
 QList<DeclaredReport> serviceReports();
+// The money reports of group 3 (report_money.cpp): the day and month reports, and the lines of the others (those
+// without a period, and the account journal, the ageing and the partner statement with queries of their own).
+QList<DeclaredReport> moneyReports();
+QList<ReportQueries::Line> moneyReportLines();
 // Every report declared as a query, family by family (ReportQueryLines.cpp).
 QList<DeclaredReport> declaredReports();
 

@@ -16,7 +16,9 @@ namespace Reports {
 
 QList<DeclaredReport> declaredReports()
 {
-    return serviceReports();
+    QList<DeclaredReport> reports = serviceReports();
+    reports += moneyReports();
+    return reports;
 }
 
 ReportQueries &reportQueries()
@@ -25,6 +27,7 @@ ReportQueries &reportQueries()
         QList<ReportQueries::Line> lines;
         for (const DeclaredReport &report : declaredReports())
             lines << reportLine(report);
+        lines += moneyReportLines();
         return lines;
     }());
     return queries;
