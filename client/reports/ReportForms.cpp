@@ -6,12 +6,15 @@ using namespace Qt::Literals::StringLiterals;
 
 QList<ReportDeclaration> reportDeclarations()
 {
-    return serviceReportDeclarations();
+    QList<ReportDeclaration> declarations = serviceReportDeclarations();
+    declarations += moneyReportDeclarations();
+    return declarations;
 }
 
 void registerReportForms()
 {
     registerReportGridDefaults();
+    registerMoneyReportForms();
     ReportWindow::setForms(
         { [](const QString &className, QWidget *owner) { return FormRegistry::makeFormOrSay(className, owner); },
             [](BillKind kind, int billId, QWidget *owner) { FormRegistry::openBill(kind, billId, false, owner); } });

@@ -15,3 +15,8 @@ QList<ReportDeclaration> reportDeclarations();
 // The service day and month reports (配送/安装/维修日报表 and 月报表) and the work-order drill-down lists (安装明细,
 // 维修明细): ServiceReports.cpp.
 QList<ReportDeclaration> serviceReportDeclarations();
+
+// The money reports of group 3 (收支日报表 … 应收应付对帐表): MoneyReports.cpp, their layouts MoneyReportGrids.cpp.
+QList<ReportDeclaration> moneyReportDeclarations();
+void registerMoneyReportForms();
+void registerMoneyReportGridDefaults();
