@@ -160,44 +160,47 @@ QString day(const QDate &date)
 DataSet ageing(Database &db, const Caller &, const ReportRequest &request)
 {
     const QDate cutOff = requestDay(request.period1);
-    // The oldest age of each band; the last band has none.
+    // The oldest age of each band; the last band (1096 days and more) has none.
     constexpr std::array<int, 7> oldest { 30, 60, 90, 180, 360, 720, 1095 };
-    QStringList columns { u"c.companyid AS by_id"_s, u"c.tablecode AS by_code"_s, u"c.name AS by_name"_s };
-    QList<ResultColumn> types(3);
+    // What is open of the items per partner, side and band, each item's band read once: dated from the day
+    // `oldest` days before the cut-off on.
+    QStringList bands;
     QVariantList bindings;
-    const QString open = u"a.totalamt - a.referamt"_s;
-    columns << u"coalesce(sum(CASE WHEN a.billtype = 0 THEN %1 ELSE 0 END), 0) AS by_aramt"_s.arg(open)
-            << u"coalesce(sum(CASE WHEN a.billtype = 1 THEN %1 ELSE 0 END), 0) AS by_apamt"_s.arg(open);
-    types << ResultColumn::amount() << ResultColumn::amount();
-    int youngest = 0;
-    for (qsizetype band = 0; band <= qsizetype(oldest.size()); ++band) {
-        const bool last = band == qsizetype(oldest.size());
-        const QString name = last ? u"1096"_s : QString::number(oldest.at(band));
-        // Dated from the day `oldest` days before the cut-off up to the day `youngest` days before it.
-        const QString dated = last ? u"a.billdate < ?"_s : u"a.billdate >= ? AND a.billdate < ?"_s;
-        for (const auto &[side, prefix] : { std::pair { 0, "ar" }, std::pair { 1, "ap" } }) {
-            columns << u"coalesce(sum(CASE WHEN a.billtype = %1 AND %2 THEN %3 ELSE 0 END), 0) AS %4_%5"_s.arg(side)
-                           .arg(dated, open, QLatin1String(prefix), name);
-            types << ResultColumn::amount();
-            if (!last)
-                bindings << day(cutOff.addDays(-oldest.at(band)));
-            bindings << day(cutOff.addDays(1 - youngest));
-        }
-        if (!last)
-            youngest = oldest.at(band) + 1;
+    for (const int age : oldest) {
+        bands << u"WHEN a.billdate >= ? THEN %1"_s.arg(age);
+        bindings << day(cutOff.addDays(-age));
     }
-    QString where = u"a.totalamt <> a.referamt AND a.billdate < ?"_s;
+    QString items = u"SELECT a.companyid, a.billtype, CASE %1 ELSE 1096 END AS band, "
+                    "sum(a.totalamt - a.referamt) AS amt FROM ac_counteract a "
+                    "WHERE a.totalamt <> a.referamt AND a.billdate < ?"_s.arg(bands.join(u' '));
     bindings << day(cutOff.addDays(1));
     // The name as typed, its quotes doubled by the form: contained in the partner's name.
     const QString name = QString(request.condition1).replace(u"''"_s, u"'"_s);
     if (!name.isEmpty()) {
         static const QRegularExpression wildcards(u"([\\\\%_])"_s);
-        where += u" AND c.name LIKE ? ESCAPE '\\'"_s;
+        items += u" AND a.companyid IN (SELECT companyid FROM aa_company WHERE name LIKE ? ESCAPE '\\')"_s;
         bindings << u"%"_s + QString(name).replace(wildcards, u"\\\\1"_s) + u"%"_s;
     }
-    const QString sql = u"SELECT %1 FROM ac_counteract a JOIN aa_company c ON c.companyid = a.companyid WHERE %2 "
+    items += u" GROUP BY a.companyid, a.billtype, band"_s;
+
+    QStringList columns { u"c.companyid AS by_id"_s, u"c.tablecode AS by_code"_s, u"c.name AS by_name"_s,
+        u"coalesce(sum(CASE WHEN g.billtype = 0 THEN g.amt ELSE 0 END), 0) AS by_aramt"_s,
+        u"coalesce(sum(CASE WHEN g.billtype = 1 THEN g.amt ELSE 0 END), 0) AS by_apamt"_s };
+    QList<ResultColumn> types { {}, {}, {}, ResultColumn::amount(), ResultColumn::amount() };
+    QList<int> bandNames(oldest.begin(), oldest.end());
+    bandNames << 1096;
+    for (const int band : std::as_const(bandNames)) {
+        for (const auto &[side, prefix] : { std::pair { 0, "ar" }, std::pair { 1, "ap" } }) {
+            columns << u"coalesce(sum(CASE WHEN g.billtype = %1 AND g.band = %2 THEN g.amt ELSE 0 END), 0) AS %3_%2"_s
+                           .arg(side)
+                           .arg(band)
+                           .arg(QLatin1String(prefix));
+            types << ResultColumn::amount();
+        }
+    }
+    const QString sql = u"SELECT %1 FROM (%2) g JOIN aa_company c ON c.companyid = g.companyid "
                         "GROUP BY c.companyid, c.tablecode, c.name ORDER BY c.tablecode, c.companyid"_s.arg(
-                            columns.join(u", "_s), where);
+                            columns.join(u", "_s), items);
     return db.select(sql, bindings, types);
 }
 
