@@ -12,8 +12,7 @@ namespace {
 // 收支日报表, 收支月报表 (and their 收支明细表), 账户流水表, 收入费用汇总表, 收入费用明细表, 收支分布表.
 Grant moneyReportReaders()
 {
-    return Grant::right(
-        { u"2204802"_s, u"2204902"_s, u"2205002"_s, u"2205102"_s, u"2205202"_s, u"2205702"_s, u"2001402"_s });
+    return Grant::right({ u"2204802"_s, u"2204902"_s, u"2205002"_s, u"2205102"_s, u"2205202"_s, u"2205702"_s });
 }
 
 // The names of a bill's department, salesman, maker and auditor (u is the bill's row).

@@ -44,8 +44,8 @@ QStringList moneyRequest(const char *report, const QString &from, const QString 
 }
 
 // Clerks who may open 应收应付帐龄表 only, and 收支日报表 only.
-constexpr int ageingClerk = 95;
-constexpr int dayClerk = 96;
+constexpr int moneyAgeingClerk = 95;
+constexpr int moneyDayClerk = 96;
 }
 
 class MoneyReportsTest : public QObject
@@ -125,12 +125,12 @@ void MoneyReportsTest::initTestCase()
     addItem(95008, 9502, 0, 13, "2012-06-01", "8", "0");
     addItem(95009, 9503, 1, 113, "2012-12-15", "4", "0");
 
-    StaffSessions::addStaff(db, ageingClerk, u"帐龄文员"_s);
-    StaffSessions::addStaff(db, dayClerk, u"收支文员"_s);
+    StaffSessions::addStaff(db, moneyAgeingClerk, u"帐龄文员"_s);
+    StaffSessions::addStaff(db, moneyDayClerk, u"收支文员"_s);
     db.exec(u"INSERT INTO xt_authority (authorityid, name, sysflag) VALUES (95, '帐龄组', 0), (96, '收支组', 0)"_s);
     db.exec(
         u"INSERT INTO aa_staffauthority (staffauthorityid, staffid, authorityid) VALUES (950, ?, 95), (960, ?, 96)"_s,
-        { ageingClerk, dayClerk });
+        { moneyAgeingClerk, moneyDayClerk });
     db.exec(u"INSERT INTO xt_authoritydetail (authoritydetailid, authorityid, tablecode) VALUES (950, 95, '2205402'), "
             "(960, 96, '2204802')"_s);
     m_staff = std::make_unique<StaffSessions>(*m_server);
@@ -326,19 +326,25 @@ void MoneyReportsTest::browseRights_data()
 
     const QString refusal
         = u"操作被阻止！\r\n原因：您没有此项权限！\r\n建议：请联系管理员在权限组->统计报表->%1中添加【浏览】权限！"_s;
-    QTest::newRow("ageing with its right") << ageingClerk << moneyRequest("7", u"2012-12-31"_s, {}, {}) << QString();
-    QTest::newRow("its open items") << ageingClerk << moneyRequest("16", {}, {}, u" and a.companyid=9501"_s)
+    QTest::newRow("ageing with its right")
+        << moneyAgeingClerk << moneyRequest("7", u"2012-12-31"_s, {}, {}) << QString();
+    QTest::newRow("its open items") << moneyAgeingClerk << moneyRequest("16", {}, {}, u" and a.companyid=9501"_s)
                                     << QString();
     QTest::newRow("the statement without its right")
-        << ageingClerk << moneyRequest("9", u"2012-01-01"_s, u"2012-12-31"_s, u"9501"_s, u"0"_s)
+        << moneyAgeingClerk << moneyRequest("9", u"2012-01-01"_s, u"2012-12-31"_s, u"9501"_s, u"0"_s)
         << refusal.arg(u"应收应付对帐表"_s);
-    QTest::newRow("days with the right") << dayClerk << moneyRequest("0", u"2012-08-01"_s, u"2012-08-31"_s, {})
+    QTest::newRow("days with the right") << moneyDayClerk << moneyRequest("0", u"2012-08-01"_s, u"2012-08-31"_s, {})
                                          << QString();
-    QTest::newRow("the bills of a day") << dayClerk << moneyRequest("15", {}, {}, {}) << QString();
+    QTest::newRow("the bills of a day") << moneyDayClerk << moneyRequest("15", {}, {}, {}) << QString();
     QTest::newRow("the journal without its right")
-        << dayClerk << moneyRequest("11", {}, {}, {}) << refusal.arg(u"账户流水表"_s);
+        << moneyDayClerk << moneyRequest("11", {}, {}, {}) << refusal.arg(u"账户流水表"_s);
     QTest::newRow("months without the right")
-        << dayClerk << moneyRequest("1", u"20128"_s, u"20129"_s, {}) << refusal.arg(u"收支月报表"_s);
+        << moneyDayClerk << moneyRequest("1", u"20128"_s, u"20129"_s, {}) << refusal.arg(u"收支月报表"_s);
+    // The bills behind 收支明细表's rows open for the day report's clerk.
+    QTest::newRow("a transfer behind a row")
+        << moneyDayClerk << QStringList { u"view"_s, u"v_ac_bankmove"_s, u"bankmoveid=9521"_s } << QString();
+    QTest::newRow("an income bill behind a row")
+        << moneyDayClerk << QStringList { u"view"_s, u"v_ac_cash"_s, u"cashid=9511"_s } << QString();
 }
 
 void MoneyReportsTest::browseRights()
@@ -347,7 +353,10 @@ void MoneyReportsTest::browseRights()
     QFETCH(QStringList, request);
     QFETCH(QString, refusedAs);
     try {
-        const DataSet rows = m_staff->as(staff).callDataSet(u"RE_AllReport"_s, args(request));
+        const DataSet rows = request.constFirst() == u"view"_s
+            ? m_staff->as(staff).callDataSet(
+                u"AA_GetDataSet"_s, args({ u"0"_s, request.at(1), u"*"_s, QString(), u"1"_s, request.at(2) }))
+            : m_staff->as(staff).callDataSet(u"RE_AllReport"_s, args(request));
         QVERIFY2(refusedAs.isEmpty(), "answered without its right");
         QVERIFY(rows.rowCount() > 0);
     } catch (const RemoteError &error) {
