@@ -8,6 +8,7 @@
 class Database;
 class PagedListForm;
 class QElapsedTimer;
+class ListView;
 class QWidget;
 class ServerProcess;
 
@@ -29,6 +30,11 @@ void measurePage(const QString &what, PagedListForm &form, const std::function<v
 // Returns once the window system has exposed the shown top-level `window` and its exposure is drawn (a newly mapped
 // window is exposed a moment after show(): until then its first full drawing is still to come).
 void waitUntilExposed(QWidget &window);
+
+// Shows `window` at 1200 x 700, runs `step` five times as the operator sees it (each time until `list` has drawn its
+// rows) and reports "<what>: median M ms over 5 runs, N rows shown (goal G ms: …)".
+void timeWindowStep(
+    const QString &what, QWidget &window, ListView &list, const std::function<void()> &step, double goalMs);
 
 // Runs a request `times` times and reports "<what>: median M ms, slowest S ms over N <runs>"; a refusal (a non-empty
 // text from `request`) is reported instead and ends the runs.

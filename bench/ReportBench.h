@@ -6,9 +6,6 @@
 #include "shell/FormRegistry.h"
 #include "templates/ReportWindow.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
-
 #include <functional>
 #include <memory>
 
@@ -16,22 +13,7 @@
 // shown against the time the step is held to.
 inline void timeReportRuns(const QString &what, ReportWindow &window, const std::function<void()> &run, double goalMs)
 {
-    QList<double> times;
-    for (int repeat = 0; repeat < 5; ++repeat) {
-        QElapsedTimer timer;
-        timer.start();
-        run();
-        window.ListView1->viewport()->repaint(); // the rows are drawn before the time is taken
-        QApplication::processEvents();
-        times << timer.nsecsElapsed() / 1e6;
-    }
-    const double median = percentileOf(times, 50);
-    report(QStringLiteral("%1: median %2 ms over 5 runs, %3 rows shown (goal %4 ms: %5)")
-               .arg(what)
-               .arg(median, 0, 'f', 1)
-               .arg(window.ListView1->count())
-               .arg(goalMs)
-               .arg(median <= goalMs ? QStringLiteral("within goal") : QStringLiteral("ABOVE GOAL")));
+    timeWindowStep(what, window, *window.ListView1, run, goalMs);
 }
 
 // A report window of the form registry shown at 1200 x 700 and exposed; a drill-down list is handed its WhereText

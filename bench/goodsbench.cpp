@@ -6,12 +6,12 @@
 // the lines back to the bill. Prints the figures; asserts nothing.
 //   goodsbench [rows]      (default 1000000)
 
+#include "AccountSchema.h"
 #include "BenchSupport.h"
 #include "ClientFixture.h"
-#include "AccountSchema.h"
 #include "Database.h"
-#include "SchemaDdl.h"
 #include "FormBench.h"
+#include "SchemaDdl.h"
 #include "goods/Aa_goods_select1.h"
 
 #include <QApplication>
@@ -135,15 +135,16 @@ void fillGoods(const ServerProcess &server, int count)
     set.exec(u"INSERT INTO aa_staffstore (staffstoreid, staffid, storeid, defaultflag) VALUES (1, ?, ?, 1)"_s,
         { formBenchAdministrator, firstStore });
     const QString unit = amountLiteral(set, 1);
-    set.exec(u"INSERT INTO aa_goods (goodsid, tablecode, name, namecode, goodstypeid, goodsflag, goodsmodal, unitid, "
-             "brandid, sprice, pprice, useflag) "
-             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?), "
-             "b(k, name, code) AS (%1), a(k, name, code) AS (%2), p(k, name, code) AS (%3) "
-             "SELECT i, 'CP' || (1000000 + i), b.name || a.name || p.name, b.code || a.code || p.code || (i / 1000), "
-             "1 + a.k, 0, upper(b.code) || '-' || (i / 1000), 1, 1 + b.k, (20 + i % 480) * %4, (15 + i % 360) * %4, "
-             "CASE WHEN i % 50 = 0 THEN 1 ELSE 0 END "
-             "FROM n CROSS JOIN b CROSS JOIN a CROSS JOIN p WHERE b.k = i % 10 AND a.k = i / 10 % 10 AND p.k = i / 100 % 10"_s.arg(
-                 valuesOf(brands), valuesOf(appliances), valuesOf(parts), unit),
+    set.exec(
+        u"INSERT INTO aa_goods (goodsid, tablecode, name, namecode, goodstypeid, goodsflag, goodsmodal, unitid, "
+        "brandid, sprice, pprice, useflag) "
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?), "
+        "b(k, name, code) AS (%1), a(k, name, code) AS (%2), p(k, name, code) AS (%3) "
+        "SELECT i, 'CP' || (1000000 + i), b.name || a.name || p.name, b.code || a.code || p.code || (i / 1000), "
+        "1 + a.k, 0, upper(b.code) || '-' || (i / 1000), 1, 1 + b.k, (20 + i % 480) * %4, (15 + i % 360) * %4, "
+        "CASE WHEN i % 50 = 0 THEN 1 ELSE 0 END "
+        "FROM n CROSS JOIN b CROSS JOIN a CROSS JOIN p WHERE b.k = i % 10 AND a.k = i / 10 % 10 AND p.k = i / 100 % 10"_s
+            .arg(valuesOf(brands), valuesOf(appliances), valuesOf(parts), unit),
         { count });
     set.exec(u"INSERT INTO aa_partstore (partstoreid, goodsid, storeid, stock) "
              "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "

@@ -215,7 +215,8 @@ int main(int argc, char **argv)
     if (!startServer(server))
         return 1;
     if (!serverProcessors.isEmpty() && !pinProcess(server.process().processId(), serverProcessors)) {
-        report(u"the server could not be kept on processors %1"_s.arg(qEnvironmentVariable("VELTRA_BENCH_SERVER_CORES")));
+        report(
+            u"the server could not be kept on processors %1"_s.arg(qEnvironmentVariable("VELTRA_BENCH_SERVER_CORES")));
         return 1;
     }
     report(u"server on processors %1, clients on %2"_s.arg(

@@ -76,6 +76,7 @@ void installAreaDefaults()
     registerCashGridDefaults();
     registerOfficeGridDefaults();
     registerReportGridDefaults();
+    registerMoneyReportGridDefaults();
     registerCommissionGridDefaults();
     installBaseDataPickers();
     installCustomerPickers();

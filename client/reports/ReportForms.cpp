@@ -8,6 +8,7 @@ QList<ReportDeclaration> reportDeclarations()
 {
     QList<ReportDeclaration> declarations = serviceReportDeclarations();
     declarations << serviceSummaryDeclarations();
+    declarations += moneyReportDeclarations();
     return declarations;
 }
 
@@ -15,6 +16,7 @@ void registerReportForms()
 {
     registerReportGridDefaults();
     registerServiceSummaryGridDefaults();
+    registerMoneyReportForms();
     ReportWindow::setForms(
         { [](const QString &className, QWidget *owner) { return FormRegistry::makeFormOrSay(className, owner); },
             [](BillKind kind, int billId, QWidget *owner) { FormRegistry::openBill(kind, billId, false, owner); } });

@@ -23,3 +23,8 @@ void registerServiceSummaryGridDefaults();
 // The columns of the work orders' figures at a width, right-aligned (the repair orders' with 成本-返厂费用):
 // ReportGridDefaults.cpp.
 void appendWorkOrderFigures(QList<ShippedGridColumn> &columns, const char16_t *grid, int width, bool repair);
+
+// The money reports of group 3 (收支日报表 … 应收应付对帐表): MoneyReports.cpp, their layouts MoneyReportGrids.cpp.
+QList<ReportDeclaration> moneyReportDeclarations();
+void registerMoneyReportForms();
+void registerMoneyReportGridDefaults();

@@ -38,6 +38,8 @@ QString loadGridColumns(ListView *list, const QString &gridName, const QStringLi
             fields.append(slot.colname);
     }
     list->setRows({});
+    // The layout kept under the grid shown before is not this grid's.
+    list->setGridName(QString());
     list->setColumns(ColumnLayouts::listColumns(slots));
     // The columns are the operator's kept layout already: the widths and order he changes are kept from here on.
     list->keepLayoutAs(gridName);

@@ -264,6 +264,9 @@ QWidget *ReportWindow::buildPanel()
         box->setMaxVisibleItems(20);
         condition(filter.caption, filter.checkBox, box);
     }
+    ConditionArea = new QGridLayout;
+    ConditionArea->setContentsMargins(0, 0, 0, 0);
+    grid->addLayout(ConditionArea, row++, 0, 1, 4);
     if (!m_declaration.timePoint.isEmpty()) {
         RadioGroup1 = new QGroupBox(m_declaration.timePoint, panel);
         RadioGroup1->setObjectName(u"RadioGroup1"_s);
@@ -534,12 +537,31 @@ QString ReportWindow::rowKey(int viewRow) const
         .toString();
 }
 
+QString ReportWindow::rowValue(int viewRow, const QString &key) const
+{
+    if (viewRow < 0 || viewRow >= ListView1->count())
+        return {};
+    return ListView1->rows()->value(ListView1->sourceRow(viewRow), hiddenField(key)).toString();
+}
+
+int ReportWindow::selectedRow() const
+{
+    return ListView1->currentIndex().isValid() ? ListView1->currentIndex().row() : -1;
+}
+
+void ReportWindow::setReport(int report, const QString &gridName)
+{
+    m_declaration.report = report;
+    m_declaration.gridName = gridName;
+}
+
 void ReportWindow::SpeedButton1Click()
 {
-    if (!ListView1->currentIndex().isValid())
+    const int row = selectedRow();
+    if (row < 0)
         return;
     // The totals row names nothing; a row without a key is one where the totals row has a marker of its own.
-    const QString key = rowKey(ListView1->currentIndex().row());
+    const QString key = rowKey(row);
     if (key == m_declaration.totalsMarker.value_or(QString()))
         return;
     if (m_declaration.bill) {
@@ -558,18 +580,18 @@ void ReportWindow::SpeedButton1Click()
     }
 }
 
-QString ReportWindow::periodDrillCondition(const ReportWindow &window, const QString &key)
+QString ReportWindow::periodDrillCondition(const ReportWindow &window, const QString &key, const QString &counted)
 {
     const QString column = window.timePointIndex() == 1 ? u"a.empdate"_s : u"a.billdate"_s;
     const QString day = u"convert(nvarchar,%1,23)"_s.arg(column);
     if (window.declaration().period != ReportPeriod::Months)
-        return u" a.billstate=3 and %1='%2'"_s.arg(day, key) + window.WhereText;
+        return counted + u" and %1='%2'"_s.arg(day, key) + window.WhereText;
     const int year = key.left(4).toInt();
     const int month = key.mid(4, 2).toInt();
     const QDate first(year, month, 1);
     const QDate end = month == 12 ? QDate(year + 1, 1, 1) : QDate(year, month + 1, 1);
-    return u" a.billstate=3 and %1>='%2' and %1<'%3'"_s.arg(
-               day, first.toString(u"yyyy-MM-dd"_s), end.toString(u"yyyy-MM-dd"_s))
+    return counted
+        + u" and %1>='%2' and %1<'%3'"_s.arg(day, first.toString(u"yyyy-MM-dd"_s), end.toString(u"yyyy-MM-dd"_s))
         + window.WhereText;
 }
 
@@ -629,6 +651,11 @@ void ReportWindow::showEvent(QShowEvent *event)
     if (m_started)
         return;
     m_started = true;
+    openReport();
+}
+
+void ReportWindow::openReport()
+{
     if (m_declaration.kind == ReportKind::Menu) {
         setDefaultPeriod();
         WhereText = panelCondition();

@@ -173,19 +173,23 @@ public:
     QComboBox *filterChoices(const QString &name) const;
 
     void LoadColumns();
-    void RunReport();
+    virtual void RunReport();
     // 查询: the panel's period and filters, checked, then a run.
-    void SpeedButton3Click();
+    virtual void SpeedButton3Click();
     // 更多条件...: the advanced query locked on closed bills; its text replaces WhereText and runs.
     void SpeedButton4Click();
     // 明细 (the drill-down of the selected row) or 单据 (the selected row's bill).
-    void SpeedButton1Click();
+    virtual void SpeedButton1Click();
     void SpeedButton2Click();
     void ListView1ColumnClick(int column);
     // Shows the window modally and returns when it closes (drill-down and reminder lists).
     void execModal();
     // The key of a view row (its first hidden key): "" on the totals row.
     QString rowKey(int viewRow) const;
+    // A hidden key's text of a view row; "" without the row.
+    QString rowValue(int viewRow, const QString &key) const;
+    // The view row of the selected item, -1 without one.
+    int selectedRow() const;
 
     // How the windows reach the forms they open by class name (drill-down lists, advanced queries) and the bill
     // viewers: the form registry, which the area that registers the windows installs.
@@ -198,10 +202,19 @@ public:
 
     // The condition of a day or month report's row for its drill-down list: closed bills of that day, or of that
     // month from its first day up to the first day of the next, on the bill or audit date as the time point stands.
-    static QString periodDrillCondition(const ReportWindow &window, const QString &key);
+    // `counted` leads it: the closed bills of the service reports; the money reports' rows are all audited.
+    static QString periodDrillCondition(
+        const ReportWindow &window, const QString &key, const QString &counted = QStringLiteral(" a.billstate=3"));
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // The first showing: a menu report's default period, its where emptied, and a run.
+    virtual void openReport();
+    // Another report of the group and its layout, for windows that choose their report (the columns are read again).
+    void setReport(int report, const QString &gridName);
+
+    // The panel's place for conditions a window builds itself, after the filters and before the time point.
+    QGridLayout *ConditionArea = nullptr;
     void closeEvent(QCloseEvent *event) override;
 
 private:

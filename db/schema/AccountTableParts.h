@@ -122,5 +122,7 @@ std::vector<View> offsetViews();
 std::vector<View> rebateViews();
 // CashViews.cpp
 std::vector<View> cashViews();
+// MoneyReportViews.cpp
+std::vector<View> moneyReportViews();
 
 } // namespace SchemaDeclaration

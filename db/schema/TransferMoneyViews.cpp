@@ -61,8 +61,10 @@ std::vector<View> transferMoneyViews()
             "LEFT JOIN aa_department d ON a.departmentid = d.departmentid "
             "LEFT JOIN aa_staff m ON a.salesmanid = m.staffid LEFT JOIN aa_staff p ON a.opid = p.staffid "
             "LEFT JOIN aa_staff e ON a.empid = e.staffid",
-            // 账户转账开单 and 账户转账查询, and 账户流水表, which opens a transfer from its rows.
-            Grant::right({ u"2000702"_s, u"2000802"_s, u"2205002"_s }), nullptr, {}, {}, "ac_bankmove" },
+            // 账户转账开单 and 账户转账查询, and 账户流水表, which opens a transfer from its rows, as does the
+            // 收支明细表 of 收支日报表, 收支月报表 and 收支分布表.
+            Grant::right({ u"2000702"_s, u"2000802"_s, u"2205002"_s, u"2204802"_s, u"2204902"_s, u"2205702"_s }),
+            nullptr, {}, {}, "ac_bankmove" },
     };
 }
 

@@ -100,6 +100,9 @@ private:
     // What differs between the partner's totals and the sums of his items; empty when nothing.
     QString totalsMismatch(int partner);
     Money accountTotal();
+    // What the account journal and the ageing report say otherwise than the account's balance and the partners'
+    // totals; empty when nothing.
+    QString moneyReportsMismatch();
     int count(const QString &sql, const QVariantList &bindings = {}) { return m_set->scalar(sql, bindings).toInt(); }
 
     std::unique_ptr<ServerProcess> m_server;
@@ -209,6 +212,41 @@ Money OffsetPostingsTest::accountTotal()
             { offsetAccount }, { ResultColumn::amount() })
         .value(0, 0)
         .value<Money>();
+}
+
+QString OffsetPostingsTest::moneyReportsMismatch()
+{
+    RemoteConnection &session = m_sessions->as(administrator);
+    const QString account = QString::number(offsetAccount);
+    const DataSet journal = session.callDataSet(u"RE_AllReport"_s,
+        args({ u"3"_s, u"11"_s, {}, {}, u" and a.chargeaccountid="_s + account, u" and aa.chargeaccountid="_s + account,
+            u"0"_s, u"0"_s }));
+    const Money balance = m_set
+                              ->select(u"SELECT amount FROM v_aa_chargeaccount WHERE chargeaccountid = ?"_s,
+                                  { offsetAccount }, { ResultColumn::amount() })
+                              .value(0, 0)
+                              .value<Money>();
+    const Money last
+        = journal.rowCount() > 0 ? journal.value(journal.rowCount() - 1, u"by_balance"_s).value<Money>() : Money();
+    if (last != balance)
+        return u"journal %1, account %2"_s.arg(last.toString(), balance.toString());
+    const DataSet ageing
+        = session.callDataSet(u"RE_AllReport"_s, args({ u"3"_s, u"7"_s, u"2099-12-31"_s, {}, {}, {}, u"0"_s, u"0"_s }));
+    for (int partner : randomOffsetPartners) {
+        Money receivable;
+        Money payable;
+        for (int row = 0; row < ageing.rowCount(); ++row) {
+            if (ageing.value(row, u"by_id"_s).toInt() == partner) {
+                receivable = ageing.value(row, u"by_aramt"_s).value<Money>();
+                payable = ageing.value(row, u"by_apamt"_s).value<Money>();
+            }
+        }
+        const DataSet totals = m_set->select(u"SELECT ar, ap FROM aa_company WHERE companyid = ?"_s, { partner },
+            { ResultColumn::amount(), ResultColumn::amount() });
+        if (receivable != totals.value(0, 0).value<Money>() || payable != totals.value(0, 1).value<Money>())
+            return u"partner %1: ageing %2/%3"_s.arg(partner).arg(receivable.toString(), payable.toString());
+    }
+    return {};
 }
 
 // Receivable items 100 and 50 against a payable item 80: the offset of 80 settles 80 of the first receivable and the
@@ -558,6 +596,7 @@ void OffsetPostingsTest::randomSequenceKeepsItemsAndTotals()
         for (const Posted &bill : std::as_const(audited))
             money += bill.money;
         QVERIFY2(accountTotal() == money, qPrintable(replay));
+        QVERIFY2(moneyReportsMismatch().isEmpty(), qPrintable(moneyReportsMismatch() + u' ' + replay));
     }
     while (!audited.isEmpty()) {
         const Posted bill = audited.takeLast();

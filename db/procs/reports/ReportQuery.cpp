@@ -50,12 +50,12 @@ PeriodValues periodRange(const QDate &first, const QDate &after)
     return { u"{time} >= ? AND {time} < ?"_s, { first.toString(Qt::ISODate), after.toString(Qt::ISODate) } };
 }
 
-// A client's where fragment as the forms write it, " and <condition>": the condition alone.
+}
+
 QString clientCondition(const QString &text)
 {
     static const QRegularExpression leadingAnd(u"^\\s*and(?=[\\s(])"_s, QRegularExpression::CaseInsensitiveOption);
     return QString(text).remove(leadingAnd);
-}
 }
 
 PeriodValues readPeriod(Period period, const QString &first, const QString &second)

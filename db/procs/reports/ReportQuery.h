@@ -68,6 +68,9 @@ struct ReportQuery
     QString orderBy = {};
 };
 
+// A client's where fragment as the forms write it, " and <condition>": the condition alone.
+QString clientCondition(const QString &text);
+
 // The statement of a declared report for a request: its period read and bound, the client's conditions rendered.
 RenderedSql reportStatement(
     const ReportQuery &query, SqlDialect dialect, const Caller &caller, const ReportRequest &request);
@@ -98,6 +101,10 @@ QList<ReportColumn> workOrderSums(bool repair);
 // The service summaries by statistic type and by service item and part, with the latter's drill-down lists
 // (report_service_summaries.cpp).
 QList<DeclaredReport> serviceSummaryReports();
+// The money reports of group 3 (report_money.cpp): the day and month reports, and the lines of the others (those
+// without a period, and the account journal, the ageing and the partner statement with queries of their own).
+QList<DeclaredReport> moneyReports();
+QList<ReportQueries::Line> moneyReportLines();
 // Every report declared as a query, family by family (ReportQueryLines.cpp).
 QList<DeclaredReport> declaredReports();
 

@@ -18,6 +18,7 @@ QList<DeclaredReport> declaredReports()
 {
     QList<DeclaredReport> reports = serviceReports();
     reports << serviceSummaryReports();
+    reports += moneyReports();
     return reports;
 }
 
@@ -27,6 +28,7 @@ ReportQueries &reportQueries()
         QList<ReportQueries::Line> lines;
         for (const DeclaredReport &report : declaredReports())
             lines << reportLine(report);
+        lines += moneyReportLines();
         return lines;
     }());
     return queries;
