@@ -5,6 +5,7 @@
 #include "ClientFixture.h"
 #include "ModalAnswers.h"
 #include "TestRegistry.h"
+#include "areas/AreaForms.h"
 #include "core/LookupFrame.h"
 #include "core/LookupHost.h"
 #include "customers/Aa_company_edit1.h"
@@ -18,12 +19,14 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -62,10 +65,10 @@ DataSet pickerRows(const QString &lineKey, const QList<std::tuple<int, QString, 
         rows.addField(QString::fromUtf16(name), type);
     rows.addField(lineKey, Int);
     for (const auto &[line, code, partner, qty, delivered] : lines) {
-        rows.appendRow(
-            { code, partner, partner == 1 ? u"临时客户"_s : u"王先生"_s, u"王'先生"_s, u"13900001111"_s, u"长沙路1号"_s,
-                u"2026-11-01"_s, store, u"总仓"_s, deliveryGoods, u"冰箱"_s, QVariant::fromValue(Money::parse(qty).value()),
-                QVariant::fromValue(Money::parse(delivered).value()), line });
+        rows.appendRow({ code, partner, partner == 1 ? u"临时客户"_s : u"王先生"_s, u"王'先生"_s, u"13900001111"_s,
+            u"长沙路1号"_s, u"2026-11-01"_s, store, u"总仓"_s, deliveryGoods, u"冰箱"_s,
+            QVariant::fromValue(Money::parse(qty).value()), QVariant::fromValue(Money::parse(delivered).value()),
+            line });
     }
     return rows;
 }
@@ -100,6 +103,7 @@ private Q_SLOTS:
     void savesQuotedLinesAndStaff_data();
     void savesQuotedLinesAndStaff();
     void quotingTakesWhatIsLeftAndEachLineOnce();
+    void purchaseLinesAndWorkOrdersThroughTheirPickers();
     void customerIsNeededForSalesLinesOnly_data();
     void customerIsNeededForSalesLinesOnly();
     void headIsCheckedBeforeAnythingIsSent_data();
@@ -143,8 +147,9 @@ void DeliveryRegistrationTest::initTestCase()
         { deliveryCustomer });
     exec(u"INSERT INTO ss_saledetail (saledetailid, saleid, goodsid, storeid, qty, costprice, deliver) "
          "VALUES (?, 7101, ?, ?, ?, ?, 1), (?, 7101, ?, ?, ?, ?, 1), (?, 7102, ?, ?, ?, ?, 1)"_s,
-        { saleLine, deliveryGoods, store, deliveryMoney("5"), deliveryMoney("20"), secondSaleLine, deliveryGoods, store, deliveryMoney("3"), deliveryMoney("20"),
-            returnLine, deliveryGoods, store, deliveryMoney("2"), deliveryMoney("20") });
+        { saleLine, deliveryGoods, store, deliveryMoney("5"), deliveryMoney("20"), secondSaleLine, deliveryGoods, store,
+            deliveryMoney("3"), deliveryMoney("20"), returnLine, deliveryGoods, store, deliveryMoney("2"),
+            deliveryMoney("20") });
     exec(u"INSERT INTO pp_purchase (purchaseid, billcode, billdate, billstate, billtype, providerid) VALUES "
          "(7201, 'CG-1', '2026-11-01', 1, 0, ?)"_s,
         { deliveryCustomer });
@@ -268,6 +273,59 @@ void DeliveryRegistrationTest::quotingTakesWhatIsLeftAndEachLineOnce()
     QCOMPARE(form->Lookups->id(HeadLookup::Customer), 1);
     QCOMPARE(form->Edit8->text(), u"13900001111"_s);
     QCOMPARE(amountOf(form->lineRows()->value(0, u"qty"_s)).toString(), u"2"_s);
+}
+
+// 引用采购入库单 on a 拉货 bill quotes the chosen receipt line through the purchase area's picker; 引用维修单信息
+// copies the chosen repair's customer, contact and purchase data into the head and adds no line.
+void DeliveryRegistrationTest::purchaseLinesAndWorkOrdersThroughTheirPickers()
+{
+    registerAreaForms();
+    ClientFixture::exec(*m_server, u"DELETE FROM rp_repair"_s);
+    ClientFixture::exec(*m_server,
+        u"INSERT INTO rp_repair (repairid, billcode, billdate, billstate, customerid, linkman, phone, adr, shopno, "
+        "buydate, buyinvoiceno) VALUES (7501, 'WX-1', '2026-11-02 09:00:00', 0, ?, '李师傅', '13800002222', "
+        "'湖滨路2号', 'SC-9', '2026-10-01', 'FP-7')"_s,
+        { deliveryCustomer });
+    QCOMPARE(stored(u"SELECT count(*) FROM v_rp_repair WHERE repairid = 7501"_s).value(0, 0).toInt(), 1);
+    const auto confirmFirstRow = [](QWidget *shown) {
+        auto *list = shown->findChild<ListView *>(u"ListView1"_s);
+        auto *confirm = shown->findChild<QToolButton *>(u"ToolButton1"_s);
+        if (!list || !confirm || list->count() != 1) {
+            if (auto *dialog = qobject_cast<QDialog *>(shown))
+                dialog->reject();
+            else
+                shown->close();
+            QFAIL(qPrintable(u"%1 lists %2 rows"_s.arg(shown->objectName()).arg(list ? list->count() : -1)));
+        }
+        list->setCurrentRow(0);
+        confirm->click();
+    };
+    QList<DeliveryPrintCall> printed;
+    auto form = registration(&printed);
+    form->BoxBillType->setCurrentIndex(1);
+    form->BoxBillTypeChange();
+    QVERIFY(form->N4->isEnabled() && !form->N2->isEnabled());
+
+    ModalAnswers answers;
+    answers.add(confirmFirstRow);
+    form->N4->trigger();
+    QVERIFY(answers.allAnswered());
+    QCOMPARE(form->lineRows()->rowCount(), 1);
+    QCOMPARE(form->lineRows()->value(0, u"referbilltype"_s).toInt(), 2);
+    QCOMPARE(form->lineRows()->value(0, u"referbillid"_s).toInt(), purchaseLine);
+    QCOMPARE(amountOf(form->lineRows()->value(0, u"qty"_s)).toString(), u"4"_s);
+    QCOMPARE(form->lineRows()->value(0, u"by_referbillcode"_s).toString(), u"CG-1"_s);
+
+    form->CopyWorkOrder(false, 7501);
+    QCOMPARE(form->lineRows()->rowCount(), 1);
+    QCOMPARE(form->Lookups->id(HeadLookup::Customer), deliveryCustomer);
+    QVERIFY(form->RadioButton1->isChecked());
+    QCOMPARE(form->Edit7->text(), u"李师傅"_s);
+    QCOMPARE(form->Edit8->text(), u"13800002222"_s);
+    QCOMPARE(form->Edit4->text(), u"SC-9"_s);
+    QCOMPARE(form->Edit9->text(), u"FP-7"_s);
+    QCOMPARE(form->MaskEdit1->date(), QDate(2026, 10, 1));
+    QVERIFY(answers.unexpected().isEmpty());
 }
 
 void DeliveryRegistrationTest::customerIsNeededForSalesLinesOnly_data()
