@@ -1,5 +1,6 @@
 #include "reports/ReportForms.h"
 
+#include "reports/StockReports.h"
 #include "shell/FormRegistry.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -20,4 +21,5 @@ void registerReportForms()
             FormRegistry::addForm(
                 declaration.className, [declaration](QWidget *owner) { return new ReportWindow(declaration, owner); });
     }
+    registerStockReportForms();
 }

@@ -99,17 +99,16 @@ ReportWindow::Forms &reportForms()
     return forms;
 }
 
-// The field of a hidden key in the list's rows, apart from a column that shows the same field.
-QString hiddenField(const QString &key)
-{
-    return u"#"_s + key;
-}
-
 // The month key of a year and month: the year, then the month without a leading zero.
 QString monthKey(int year, int month)
 {
     return QString::number(year) + QString::number(month);
 }
+}
+
+QString ReportWindow::hiddenField(const QString &key)
+{
+    return u"#"_s + key;
 }
 
 void ReportWindow::setForms(Forms forms)
@@ -137,6 +136,7 @@ ReportWindow::ReportWindow(ReportDeclaration declaration, QWidget *owner)
     setMinimumSize(835, 500);
     resize(835, 500);
     SortDirection = m_declaration.sortDirection;
+    ReportNumber = m_declaration.report;
 
     const bool drillDown = m_declaration.kind != ReportKind::Menu;
     SpeedButton1 = reportButton(this, "SpeedButton1", m_declaration.bill ? u"单据"_s : u"明细"_s);
@@ -382,10 +382,9 @@ void ReportWindow::RunReport()
     if (m_declaration.group >= 0) {
         ReportRequest request;
         request.group = m_declaration.group;
-        request.report = m_declaration.report;
+        request.report = ReportNumber;
         request.texts = { TextA, TextB, WhereText, WhereText2 };
-        request.option1 = timePointIndex();
-        request.option2 = 0;
+        std::tie(request.option1, request.option2) = ReportOptions.value_or(std::pair { timePointIndex(), 0 });
         // A failed request shows no message: the list is left empty.
         try {
             if (Session().ServerProxy)
@@ -464,11 +463,14 @@ void ReportWindow::showCounts()
 
 QString ReportWindow::rowKey(int viewRow) const
 {
-    if (viewRow < 0 || viewRow >= ListView1->count() || m_declaration.hiddenKeys.isEmpty())
+    return m_declaration.hiddenKeys.isEmpty() ? QString() : hiddenValue(viewRow, m_declaration.hiddenKeys.constFirst());
+}
+
+QString ReportWindow::hiddenValue(int viewRow, const QString &key) const
+{
+    if (viewRow < 0 || viewRow >= ListView1->count())
         return {};
-    return ListView1->rows()
-        ->value(ListView1->sourceRow(viewRow), hiddenField(m_declaration.hiddenKeys.constFirst()))
-        .toString();
+    return ListView1->rows()->value(ListView1->sourceRow(viewRow), hiddenField(key)).toString();
 }
 
 void ReportWindow::SpeedButton1Click()

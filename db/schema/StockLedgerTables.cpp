@@ -13,11 +13,11 @@ namespace {
 using enum Kind;
 
 // The ledger is read by the stock reports that list it: 库存汇总表, 入库汇总表, 入库明细表, 出库汇总表, 出库明细表,
-// 领用汇总表 and 产品对帐表.
+// 领用汇总表 and 产品对帐表, and the total stock view's movements of a goods item (总库存).
 Grant stockLedgerReaders()
 {
-    return Grant::right(
-        { u"2204202"_s, u"2204302"_s, u"2204402"_s, u"2204502"_s, u"2204602"_s, u"2204702"_s, u"2205802"_s });
+    return Grant::right({ u"2204202"_s, u"2204302"_s, u"2204402"_s, u"2204502"_s, u"2204602"_s, u"2204702"_s,
+        u"2205802"_s, u"1900102"_s });
 }
 } // namespace
 

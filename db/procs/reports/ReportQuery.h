@@ -92,6 +92,8 @@ inline const QString monthKey = QStringLiteral("substr({time}, 1, 4) || substr({
 
 // The service reports of deliveries, installation and repair orders (report_services.cpp).
 QList<DeclaredReport> serviceReports();
+// The stock reports of the movement ledger, the draws and the goods reconciliation (report_stock.cpp).
+QList<ReportQueries::Line> stockReportLines();
 // Every report declared as a query, family by family (ReportQueryLines.cpp).
 QList<DeclaredReport> declaredReports();
 
