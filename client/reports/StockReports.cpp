@@ -77,497 +77,6 @@ ReportDeclaration menuDeclaration(
 const QColor stockInColour(112, 175, 112);
 const QColor stockOutColour(109, 73, 129);
 
-// The conditions of the stock-in and stock-out summaries and detail lists: the same panel, the summary sending the
-// goods conditions in WhereText and the movement conditions in WhereText2, the detail list everything in WhereText.
-class InOutReport : public StockReportWindow
-{
-public:
-    InOutReport(bool summary, int mode, QWidget *owner)
-        : StockReportWindow(declarationOf(summary, mode), owner), InOutMode(mode), m_summary(summary)
-    {
-        CheckBox1 = check(u"CheckBox1"_s, u"制单日期："_s, true);
-        DateTimePicker1 = date(u"DateTimePicker1"_s, u"制单开始日期"_s);
-        DateTimePicker2 = date(u"DateTimePicker2"_s, u"制单结束日期"_s);
-        CheckBox2 = check(u"CheckBox2"_s, u"审核日期："_s);
-        DateTimePicker3 = date(u"DateTimePicker3"_s, u"审核开始日期"_s);
-        DateTimePicker4 = date(u"DateTimePicker4"_s, u"审核结束日期"_s);
-        CheckBox4 = check(u"CheckBox4"_s, u"产品编号："_s);
-        Edit2 = edit(u"Edit2"_s, u"产品编号"_s);
-        CheckBox3 = check(u"CheckBox3"_s, u"产品类别："_s);
-        Edit1 = edit(u"Edit1"_s, u"产品类别"_s);
-        CheckBox5 = check(u"CheckBox5"_s, u"业务部门："_s);
-        BoxDepartment = pick(u"BoxDepartment"_s, u"业务部门"_s, u"aa_department"_s, u"departmentid"_s);
-        CheckBox6 = check(u"CheckBox6"_s, u"业务员："_s);
-        BoxSalesman = pick(u"BoxSalesman"_s, u"业务员"_s, u"aa_staff"_s, u"staffid"_s, u"useflag=0 and salesman=1"_s);
-        CheckBox9 = check(u"CheckBox9"_s, u"制单人："_s);
-        BoxOp = pick(u"BoxOp"_s, u"制单人"_s, u"aa_staff"_s, u"staffid"_s, u"useflag=0 and loginflag=1"_s);
-        CheckBox10 = check(u"CheckBox10"_s, u"审核人："_s);
-        BoxEmp = pick(u"BoxEmp"_s, u"审核人"_s, u"aa_staff"_s, u"staffid"_s, u"useflag=0 and loginflag=1"_s);
-        CheckBox8 = check(u"CheckBox8"_s, u"仓库："_s);
-        BoxStore = pick(u"BoxStore"_s, u"仓库"_s, u"aa_store"_s, u"storeid"_s);
-        CheckBox7 = check(u"CheckBox7"_s, u"单据类型："_s);
-        BoxBillType = new QComboBox(panel());
-        BoxBillType->setObjectName(u"BoxBillType"_s);
-        BoxBillType->setAccessibleName(u"单据类型"_s);
-        BoxBillType->setMaxVisibleItems(20);
-        ProductKind = choices(u"RadioGroup1"_s, u"产品属性"_s, { u"良品"_s, u"废品"_s });
-        auto *to1 = new QLabel(u"至"_s, panel());
-        auto *to2 = new QLabel(u"至"_s, panel());
-        layPanel({ { CheckBox1 }, { DateTimePicker1, to1, DateTimePicker2 }, { CheckBox2 },
-            { DateTimePicker3, to2, DateTimePicker4 }, { CheckBox4, Edit2 }, { CheckBox3, Edit1 },
-            { CheckBox5, BoxDepartment }, { CheckBox6, BoxSalesman }, { CheckBox9, BoxOp }, { CheckBox10, BoxEmp },
-            { CheckBox8, BoxStore }, { CheckBox7, BoxBillType }, { ProductKind } });
-        if (m_summary) {
-            SpeedButton1->setText(u"明细"_s);
-            SpeedButton1->setAccessibleName(u"明细"_s);
-        } else {
-            SpeedButton1->setText(u"单据"_s);
-            SpeedButton1->setAccessibleName(u"单据"_s);
-        }
-        SpeedButton1->setVisible(true);
-    }
-
-    const int InOutMode;
-    QCheckBox *CheckBox1;
-    DateBox *DateTimePicker1;
-    DateBox *DateTimePicker2;
-    QCheckBox *CheckBox2;
-    DateBox *DateTimePicker3;
-    DateBox *DateTimePicker4;
-    QCheckBox *CheckBox4;
-    QLineEdit *Edit2;
-    QCheckBox *CheckBox3;
-    QLineEdit *Edit1;
-    QCheckBox *CheckBox5;
-    PickBox *BoxDepartment;
-    QCheckBox *CheckBox6;
-    PickBox *BoxSalesman;
-    QCheckBox *CheckBox9;
-    PickBox *BoxOp;
-    QCheckBox *CheckBox10;
-    PickBox *BoxEmp;
-    QCheckBox *CheckBox8;
-    PickBox *BoxStore;
-    QCheckBox *CheckBox7;
-    QComboBox *BoxBillType;
-    QGroupBox *ProductKind;
-
-protected:
-    void conditionsShown() override
-    {
-        BoxBillType->addItem(QString(), 0);
-        const QStringList &types = InOutMode == 0 ? stockInTypes() : stockOutTypes();
-        for (int i = 0; i < types.size(); ++i)
-            BoxBillType->addItem(types.at(i), i + 1);
-        for (DateBox *box : { DateTimePicker1, DateTimePicker3 })
-            box->setDate(firstOfMonth());
-        for (DateBox *box : { DateTimePicker2, DateTimePicker4 })
-            box->setDate(QDate::currentDate());
-        for (QComboBox *box : { static_cast<QComboBox *>(BoxDepartment), static_cast<QComboBox *>(BoxSalesman),
-                 static_cast<QComboBox *>(BoxOp), static_cast<QComboBox *>(BoxEmp), static_cast<QComboBox *>(BoxStore),
-                 BoxBillType })
-            box->setCurrentIndex(0);
-        const QString first = u" and a.typeflag1=0 and a.billdate>='%1' and a.billdate<='%2'"_s.arg(
-            day(DateTimePicker1), day(DateTimePicker2));
-        WhereText = m_summary ? QString() : first;
-        WhereText2 = m_summary ? first : QString();
-        run();
-    }
-
-    void query() override
-    {
-        QString dates;
-        if (CheckBox1->isChecked()) {
-            dates += m_summary
-                ? reportDateRange(u"billdate"_s, DateTimePicker1->date(), DateTimePicker2->date())
-                : u" and a.billdate>='%1' and a.billdate<='%2'"_s.arg(day(DateTimePicker1), day(DateTimePicker2));
-        }
-        if (CheckBox2->isChecked()) {
-            dates += m_summary
-                ? reportDateRange(u"empdate"_s, DateTimePicker3->date(), DateTimePicker4->date())
-                : u" and convert(varchar,a.empdate,23)>='%1' and convert(varchar,a.empdate,23)<='%2'"_s.arg(
-                    day(DateTimePicker3), day(DateTimePicker4));
-        }
-        const QString goods = typedCondition(CheckBox4, Edit2, u" and b.tablecode like '%%1%'"_s)
-            + typedCondition(CheckBox3, Edit1, u" and (z.name like '%%1%' or z.namecode like '%%1%')"_s);
-        QString movements;
-        const std::tuple<const QCheckBox *, const QComboBox *, const char *> keyed[]
-            = { { CheckBox5, BoxDepartment, "departmentid" }, { CheckBox6, BoxSalesman, "salesmanid" },
-                  { CheckBox9, BoxOp, "opid" }, { CheckBox10, BoxEmp, "empid" }, { CheckBox8, BoxStore, "storeid" } };
-        for (const auto &[ticked, box, column] : keyed) {
-            if (const int key = pickedKey(ticked, box))
-                movements += u" and a.%1=%2"_s.arg(QLatin1String(column)).arg(key);
-        }
-        if (CheckBox7->isChecked() && BoxBillType->currentIndex() > 0)
-            movements += u" and a.billtype='"_s + QuoteSql(BoxBillType->currentText()) + u"'"_s;
-        movements += u" and a.typeflag1="_s + QString::number(chosen(ProductKind));
-        // The summary sends the goods conditions apart; the detail list sends everything in the panel's order.
-        WhereText = m_summary ? goods : dates + goods + movements;
-        WhereText2 = m_summary ? dates + movements : QString();
-        run();
-    }
-
-    void openRow() override
-    {
-        const int row = selectedRow();
-        if (!m_summary) {
-            openStockBill(this, hiddenValue(row, u"by_referbilltype"_s), hiddenValue(row, u"by_referbillid"_s));
-            return;
-        }
-        const QString key = rowKey(row);
-        if (key.isEmpty())
-            return;
-        openDrillDown(
-            u"TForm_RE_ST_InOutDetail2"_s, InOutMode == 0 ? 6 : 8, WhereText2 + u" and a.goodsid="_s + key + WhereText);
-    }
-
-private:
-    static ReportDeclaration declarationOf(bool summary, int mode)
-    {
-        const bool in = mode == 0;
-        if (summary) {
-            return menuDeclaration(u"TForm_RE_ST_InOutTotal1"_s, in ? u"入库汇总表"_s : u"出库汇总表"_s,
-                in ? u"2204302"_s : u"2204502"_s, in ? 5 : 7, { u"by_id"_s });
-        }
-        return menuDeclaration(u"TForm_RE_ST_InOutDetail1"_s, in ? u"入库明细表"_s : u"出库明细表"_s,
-            in ? u"2204402"_s : u"2204602"_s, in ? 6 : 8, { u"by_referbilltype"_s, u"by_referbillid"_s });
-    }
-
-    // The summary reads its layout again at every run, so that a layout saved meanwhile shows.
-    void run()
-    {
-        if (m_summary)
-            LoadColumns();
-        RunReport();
-    }
-
-    const bool m_summary;
-};
-
-// 库存汇总表: per goods item its opening, receipts, issues and closing over the period, of good or waste stock, by
-// bill or audit date; the first load waits for 查询.
-class TForm_RE_ST_Stock_Total1 : public StockReportWindow
-{
-public:
-    explicit TForm_RE_ST_Stock_Total1(QWidget *owner)
-        : StockReportWindow(
-            menuDeclaration(u"TForm_RE_ST_Stock_Total1"_s, u"库存汇总表"_s, u"2204202"_s, 0, { u"by_id"_s }), owner)
-    {
-        CheckBox1 = check(u"CheckBox1"_s, u"单据日期："_s, true);
-        CheckBox1->setEnabled(false);
-        DateTimePicker1 = date(u"DateTimePicker1"_s, u"开始日期"_s);
-        DateTimePicker2 = date(u"DateTimePicker2"_s, u"结束日期"_s);
-        CheckBox4 = check(u"CheckBox4"_s, u"产品编号："_s);
-        Edit2 = edit(u"Edit2"_s, u"产品编号"_s);
-        CheckBox6 = check(u"CheckBox6"_s, u"产品品牌："_s);
-        BoxBrand = pick(u"BoxBrand"_s, u"产品品牌"_s, u"aa_brand"_s, u"brandid"_s);
-        CheckBox5 = check(u"CheckBox5"_s, u"仓库："_s);
-        BoxStore = pick(u"BoxStore"_s, u"仓库"_s, u"aa_store"_s, u"storeid"_s);
-        CheckBox2 = check(u"CheckBox2"_s, u"入库类型："_s, true);
-        CheckListBox1 = typeList(u"CheckListBox1"_s, u"入库类型"_s, stockInTypes());
-        CheckBox3 = check(u"CheckBox3"_s, u"出库类型："_s, true);
-        CheckListBox2 = typeList(u"CheckListBox2"_s, u"出库类型"_s, stockOutTypes());
-        RadioGroup2 = choices(u"RadioGroup2"_s, u"统计时间点"_s, { u"开单日期"_s, u"审核日期"_s });
-        RadioGroup1 = choices(u"RadioGroup1"_s, u"产品属性"_s, { u"良品"_s, u"废品"_s });
-        auto *to = new QLabel(u"至"_s, panel());
-        layPanel({ { CheckBox1 }, { DateTimePicker1, to, DateTimePicker2 }, { CheckBox4, Edit2 },
-            { CheckBox6, BoxBrand }, { CheckBox5, BoxStore }, { CheckBox2 }, { CheckListBox1 }, { CheckBox3 },
-            { CheckListBox2 }, { RadioGroup2 }, { RadioGroup1 } });
-        SpeedButton1->setVisible(true);
-    }
-
-    QCheckBox *CheckBox1;
-    DateBox *DateTimePicker1;
-    DateBox *DateTimePicker2;
-    QCheckBox *CheckBox4;
-    QLineEdit *Edit2;
-    QCheckBox *CheckBox6;
-    PickBox *BoxBrand;
-    QCheckBox *CheckBox5;
-    PickBox *BoxStore;
-    QCheckBox *CheckBox2;
-    ListView *CheckListBox1;
-    QCheckBox *CheckBox3;
-    ListView *CheckListBox2;
-    QGroupBox *RadioGroup2;
-    QGroupBox *RadioGroup1;
-    QString BillTypeList; // the movement types of the last 查询
-
-protected:
-    void conditionsShown() override
-    {
-        for (ListView *list : { CheckListBox1, CheckListBox2 }) {
-            for (int row = 0; row < list->count(); ++row)
-                list->setTicked(row, true);
-        }
-        DateTimePicker1->setDate(QDate::currentDate());
-        DateTimePicker2->setDate(QDate::currentDate());
-        WhereText.clear();
-        WhereText2 = u" and a.typeflag1=0"_s;
-        TextA = day(DateTimePicker1);
-        TextB = day(DateTimePicker2);
-    }
-
-    void query() override
-    {
-        BillTypeList.clear();
-        TextA = day(DateTimePicker1);
-        TextB = day(DateTimePicker2);
-        WhereText = typedCondition(CheckBox4, Edit2, u" and a.tablecode like '%%1%'"_s);
-        if (const int brand = pickedKey(CheckBox6, BoxBrand))
-            WhereText += u" and a.brandid="_s + QString::number(brand);
-        WhereText2 = storeCondition();
-        for (const auto &[ticked, list] :
-            { std::pair { CheckBox2, CheckListBox1 }, std::pair { CheckBox3, CheckListBox2 } }) {
-            if (!ticked->isChecked())
-                continue;
-            for (int row = 0; row < list->count(); ++row) {
-                if (list->ticked(row)) {
-                    BillTypeList += (BillTypeList.isEmpty() ? u" billtype='"_s : u" or billtype='"_s)
-                        + list->rows()->value(list->sourceRow(row), 0).toString() + u"'"_s;
-                }
-            }
-        }
-        WhereText2 += u" and a.typeflag1="_s + QString::number(chosen(RadioGroup1));
-        if (!BillTypeList.isEmpty())
-            WhereText2 += u" and ("_s + BillTypeList + u")"_s;
-        ReportOptions = std::pair { chosen(RadioGroup2), 0 };
-        RunReport();
-    }
-
-    void openRow() override
-    {
-        const QString key = rowKey(selectedRow());
-        if (key.isEmpty())
-            return;
-        const QString column = chosen(RadioGroup2) == 0 ? u"billdate"_s : u"empdate"_s;
-        QString where = u" and convert(nvarchar,a.%1,23)<='%2'"_s.arg(column, day(DateTimePicker2)) + storeCondition()
-            + u" and a.typeflag1="_s + QString::number(chosen(RadioGroup1));
-        if (!BillTypeList.isEmpty())
-            where += u" and ("_s + BillTypeList + u")"_s;
-        openDrillDown(u"TForm_RE_ST_InOutDetail2"_s, 9, where + u" and a.goodsid="_s + key);
-    }
-
-private:
-    // Good stock in a store counts the rows without one too (revaluations).
-    QString storeCondition() const
-    {
-        const int store = pickedKey(CheckBox5, BoxStore);
-        if (store == 0)
-            return {};
-        return chosen(RadioGroup1) == 0 ? u" and (a.storeid=%1 or a.storeid is null)"_s.arg(store)
-                                        : u" and a.storeid=%1"_s.arg(store);
-    }
-
-    ListView *typeList(const QString &name, const QString &accessibleName, const QStringList &types)
-    {
-        auto *list = new ListView(panel());
-        list->setObjectName(name);
-        list->setAccessibleName(accessibleName);
-        list->setTickable(true);
-        list->setColumns({ ListColumn::sortedAsText(accessibleName, u"name"_s, 150) });
-        DataSet rows({ DataSet::Field { u"name"_s } });
-        for (const QString &type : types)
-            rows.appendRow({ type });
-        list->setRows(rows);
-        list->setFixedHeight(110);
-        return list;
-    }
-};
-
-// 领用汇总表: the draws of one technician good store and one waste store per goods item; nothing is asked before
-// 查询, and a double click lists the goods item's rows (领用明细表).
-class TForm_RE_ST_Draw_Total1 : public StockReportWindow
-{
-public:
-    explicit TForm_RE_ST_Draw_Total1(QWidget *owner)
-        : StockReportWindow(
-            menuDeclaration(u"TForm_RE_ST_Draw_Total1"_s, u"领用汇总表"_s, u"2204702"_s, 10, { u"by_id"_s }), owner)
-    {
-        CheckBox1 = check(u"CheckBox1"_s, u"制单日期："_s, true);
-        DateTimePicker1 = date(u"DateTimePicker1"_s, u"制单开始日期"_s);
-        DateTimePicker2 = date(u"DateTimePicker2"_s, u"制单结束日期"_s);
-        CheckBox2 = check(u"CheckBox2"_s, u"审核日期："_s);
-        DateTimePicker3 = date(u"DateTimePicker3"_s, u"审核开始日期"_s);
-        DateTimePicker4 = date(u"DateTimePicker4"_s, u"审核结束日期"_s);
-        CheckBox4 = check(u"CheckBox4"_s, u"产品编号："_s);
-        Edit2 = edit(u"Edit2"_s, u"产品编号"_s);
-        CheckBox5 = check(u"CheckBox5"_s, u"业务部门："_s);
-        BoxDepartment = pick(u"BoxDepartment"_s, u"业务部门"_s, u"aa_department"_s, u"departmentid"_s);
-        CheckBox3 = check(u"CheckBox3"_s, u"良品库："_s, true);
-        CheckBox3->setEnabled(false);
-        BoxStore1 = pick(
-            u"BoxStore1"_s, u"良品库"_s, u"aa_store"_s, u"storeid"_s, u"useflag=0 and typeflag1=0 and typeflag2=1"_s);
-        CheckBox8 = check(u"CheckBox8"_s, u"废品库："_s, true);
-        CheckBox8->setEnabled(false);
-        BoxStore2 = pick(
-            u"BoxStore2"_s, u"废品库"_s, u"aa_store"_s, u"storeid"_s, u"useflag=0 and typeflag1=1 and typeflag2=1"_s);
-        auto *to1 = new QLabel(u"至"_s, panel());
-        auto *to2 = new QLabel(u"至"_s, panel());
-        layPanel({ { CheckBox1 }, { DateTimePicker1, to1, DateTimePicker2 }, { CheckBox2 },
-            { DateTimePicker3, to2, DateTimePicker4 }, { CheckBox4, Edit2 }, { CheckBox5, BoxDepartment },
-            { CheckBox3, BoxStore1 }, { CheckBox8, BoxStore2 } });
-        SpeedButton1->setVisible(false);
-        ReportOptions = std::pair { 0, 0 };
-    }
-
-    QCheckBox *CheckBox1;
-    DateBox *DateTimePicker1;
-    DateBox *DateTimePicker2;
-    QCheckBox *CheckBox2;
-    DateBox *DateTimePicker3;
-    DateBox *DateTimePicker4;
-    QCheckBox *CheckBox4;
-    QLineEdit *Edit2;
-    QCheckBox *CheckBox5;
-    PickBox *BoxDepartment;
-    QCheckBox *CheckBox3;
-    PickBox *BoxStore1;
-    QCheckBox *CheckBox8;
-    PickBox *BoxStore2;
-
-protected:
-    void conditionsShown() override
-    {
-        for (DateBox *box : { DateTimePicker1, DateTimePicker3 })
-            box->setDate(firstOfMonth());
-        for (DateBox *box : { DateTimePicker2, DateTimePicker4 })
-            box->setDate(QDate::currentDate());
-    }
-
-    void query() override
-    {
-        WhereText.clear();
-        WhereText2.clear();
-        TextA.clear();
-        TextB.clear();
-        if (BoxStore1->currentIndex() <= 0) {
-            MessageBoxes::information(this, u"员工良品仓库不能为空！"_s);
-            return;
-        }
-        if (BoxStore2->currentIndex() <= 0) {
-            MessageBoxes::information(this, u"员工废品仓库不能为空！"_s);
-            return;
-        }
-        if (CheckBox1->isChecked())
-            WhereText2 += reportDateRange(u"billdate"_s, DateTimePicker1->date(), DateTimePicker2->date());
-        if (CheckBox2->isChecked())
-            WhereText2 += reportDateRange(u"empdate"_s, DateTimePicker3->date(), DateTimePicker4->date());
-        WhereText = typedCondition(CheckBox4, Edit2, u" and b.tablecode like '%%1%'"_s);
-        if (const int department = pickedKey(CheckBox5, BoxDepartment))
-            WhereText2 += u" and a.departmentid="_s + QString::number(department);
-        TextA = QString::number(BoxStore1->currentData().toInt());
-        TextB = QString::number(BoxStore2->currentData().toInt());
-        RunReport();
-    }
-
-    // A double click only: the goods item's draw rows of the last 查询's stores and conditions.
-    void openRow() override
-    {
-        const QString key = rowKey(selectedRow());
-        if (key.isEmpty())
-            return;
-        openDrillDown(u"TForm_RE_ST_Draw_Detail1"_s, 11, WhereText, WhereText2 + u" and a.goodsid="_s + key, TextA,
-            TextB, std::pair { TextA.toInt(), TextB.toInt() });
-    }
-};
-
-// 产品对帐表: the goods account with one manufacturer, who must be picked in the type-ahead box first.
-class TForm_RE_ST_Checkaccount1 : public StockReportWindow
-{
-public:
-    explicit TForm_RE_ST_Checkaccount1(QWidget *owner)
-        : StockReportWindow(
-            menuDeclaration(u"TForm_RE_ST_Checkaccount1"_s, u"产品对帐表"_s, u"2205802"_s, 12, { u"by_id"_s }), owner)
-    {
-        CheckBox4 = check(u"CheckBox4"_s, u"厂商名称："_s, true);
-        CheckBox4->setEnabled(false);
-        Company = new LookupCombo(
-            panel(), this, u"BoxCompany"_s, u"厂商名称"_s, u"provider"_s, u"该厂商名称不存在，请重新选择！"_s);
-        BoxCompany = Company->box();
-        CheckBox1 = check(u"CheckBox1"_s, u"制单日期："_s, true);
-        DateTimePicker1 = date(u"DateTimePicker1"_s, u"制单开始日期"_s);
-        DateTimePicker2 = date(u"DateTimePicker2"_s, u"制单结束日期"_s);
-        CheckBox2 = check(u"CheckBox2"_s, u"审核日期："_s);
-        DateTimePicker3 = date(u"DateTimePicker3"_s, u"审核开始日期"_s);
-        DateTimePicker4 = date(u"DateTimePicker4"_s, u"审核结束日期"_s);
-        CheckBox5 = check(u"CheckBox5"_s, u"业务部门："_s);
-        BoxDepartment = pick(u"BoxDepartment"_s, u"业务部门"_s, u"aa_department"_s, u"departmentid"_s);
-        CheckBox3 = check(u"CheckBox3"_s, u"产品编号："_s);
-        Edit2 = edit(u"Edit2"_s, u"产品编号"_s);
-        Company->setNext(BoxDepartment);
-        auto *to1 = new QLabel(u"至"_s, panel());
-        auto *to2 = new QLabel(u"至"_s, panel());
-        layPanel(
-            { { CheckBox4 }, { BoxCompany }, { CheckBox1 }, { DateTimePicker1, to1, DateTimePicker2 }, { CheckBox2 },
-                { DateTimePicker3, to2, DateTimePicker4 }, { CheckBox5, BoxDepartment }, { CheckBox3, Edit2 } });
-        SpeedButton1->setVisible(false);
-    }
-
-    QCheckBox *CheckBox4;
-    LookupCombo *Company;
-    LookupComboBox *BoxCompany;
-    QCheckBox *CheckBox1;
-    DateBox *DateTimePicker1;
-    DateBox *DateTimePicker2;
-    QCheckBox *CheckBox2;
-    DateBox *DateTimePicker3;
-    DateBox *DateTimePicker4;
-    QCheckBox *CheckBox5;
-    PickBox *BoxDepartment;
-    QCheckBox *CheckBox3;
-    QLineEdit *Edit2;
-
-protected:
-    void conditionsShown() override
-    {
-        for (DateBox *box : { DateTimePicker1, DateTimePicker3 })
-            box->setDate(firstOfMonth());
-        for (DateBox *box : { DateTimePicker2, DateTimePicker4 })
-            box->setDate(QDate::currentDate());
-    }
-
-    void query() override
-    {
-        const int company = Company->PickedCompanyId();
-        if (company == 0) {
-            MessageBoxes::information(this, u"请选择厂商名称！"_s);
-            BoxCompany->setFocus();
-            return;
-        }
-        WhereText.clear();
-        WhereText2 = u" and a.providerid="_s + QString::number(company);
-        if (CheckBox1->isChecked())
-            WhereText2
-                += u" and a.billdate>='%1' and a.billdate<='%2'"_s.arg(day(DateTimePicker1), day(DateTimePicker2));
-        if (CheckBox2->isChecked())
-            WhereText2 += reportDateRange(u"empdate"_s, DateTimePicker3->date(), DateTimePicker4->date());
-        if (const int department = pickedKey(CheckBox5, BoxDepartment))
-            WhereText2 += u" and a.departmentid="_s + QString::number(department);
-        WhereText = typedCondition(CheckBox3, Edit2, u" and c.tablecode like '%%1%'"_s);
-        RunReport();
-    }
-};
-
-// 领用明细表: the draw rows of one goods item; the second cell purple for waste, green for good goods; no totals.
-class TForm_RE_ST_Draw_Detail1 : public StockReportWindow
-{
-public:
-    explicit TForm_RE_ST_Draw_Detail1(QWidget *owner)
-        : StockReportWindow(drillDeclaration(u"TForm_RE_ST_Draw_Detail1"_s, u"领用明细表"_s, u"领用明细表"_s,
-                                { u"by_referbilltype"_s, u"by_id"_s, u"by_billtype"_s }, std::nullopt, 11),
-            owner)
-    {
-        ListView1->sorter()->setCellColour([this](int sourceRow, int column) -> QVariant {
-            const DataSetModel *rows = ListView1->rows();
-            if (column != 1 || rows->value(sourceRow, hiddenField(u"by_referbilltype"_s)).toString().isEmpty())
-                return {};
-            return rows->value(sourceRow, hiddenField(u"by_billtype"_s)).toString().contains(u"废品"_s) ? stockOutColour
-                                                                                                        : stockInColour;
-        });
-    }
-};
-
 QString editorOf(const QString &referBillType)
 {
     bool number = false;
@@ -662,6 +171,388 @@ void registerStockReportGrids()
             { u"diff_qty", u"差额数量", 80, 1 }, { u"diff_amt", u"差额金额", 90, 1 } });
     GridDefaults::add(columns);
 }
+}
+
+InOutReport::InOutReport(bool summary, int mode, QWidget *owner)
+    : StockReportWindow(declarationOf(summary, mode), owner), InOutMode(mode), m_summary(summary)
+{
+    CheckBox1 = check(u"CheckBox1"_s, u"制单日期："_s, true);
+    DateTimePicker1 = date(u"DateTimePicker1"_s, u"制单开始日期"_s);
+    DateTimePicker2 = date(u"DateTimePicker2"_s, u"制单结束日期"_s);
+    CheckBox2 = check(u"CheckBox2"_s, u"审核日期："_s);
+    DateTimePicker3 = date(u"DateTimePicker3"_s, u"审核开始日期"_s);
+    DateTimePicker4 = date(u"DateTimePicker4"_s, u"审核结束日期"_s);
+    CheckBox4 = check(u"CheckBox4"_s, u"产品编号："_s);
+    Edit2 = edit(u"Edit2"_s, u"产品编号"_s);
+    CheckBox3 = check(u"CheckBox3"_s, u"产品类别："_s);
+    Edit1 = edit(u"Edit1"_s, u"产品类别"_s);
+    CheckBox5 = check(u"CheckBox5"_s, u"业务部门："_s);
+    BoxDepartment = pick(u"BoxDepartment"_s, u"业务部门"_s, u"aa_department"_s, u"departmentid"_s);
+    CheckBox6 = check(u"CheckBox6"_s, u"业务员："_s);
+    BoxSalesman = pick(u"BoxSalesman"_s, u"业务员"_s, u"aa_staff"_s, u"staffid"_s, u"useflag=0 and salesman=1"_s);
+    CheckBox9 = check(u"CheckBox9"_s, u"制单人："_s);
+    BoxOp = pick(u"BoxOp"_s, u"制单人"_s, u"aa_staff"_s, u"staffid"_s, u"useflag=0 and loginflag=1"_s);
+    CheckBox10 = check(u"CheckBox10"_s, u"审核人："_s);
+    BoxEmp = pick(u"BoxEmp"_s, u"审核人"_s, u"aa_staff"_s, u"staffid"_s, u"useflag=0 and loginflag=1"_s);
+    CheckBox8 = check(u"CheckBox8"_s, u"仓库："_s);
+    BoxStore = pick(u"BoxStore"_s, u"仓库"_s, u"aa_store"_s, u"storeid"_s);
+    CheckBox7 = check(u"CheckBox7"_s, u"单据类型："_s);
+    BoxBillType = new QComboBox(panel());
+    BoxBillType->setObjectName(u"BoxBillType"_s);
+    BoxBillType->setAccessibleName(u"单据类型"_s);
+    BoxBillType->setMaxVisibleItems(20);
+    ProductKind = choices(u"RadioGroup1"_s, u"产品属性"_s, { u"良品"_s, u"废品"_s });
+    auto *to1 = new QLabel(u"至"_s, panel());
+    auto *to2 = new QLabel(u"至"_s, panel());
+    layPanel({ { CheckBox1 }, { DateTimePicker1, to1, DateTimePicker2 }, { CheckBox2 },
+        { DateTimePicker3, to2, DateTimePicker4 }, { CheckBox4, Edit2 }, { CheckBox3, Edit1 },
+        { CheckBox5, BoxDepartment }, { CheckBox6, BoxSalesman }, { CheckBox9, BoxOp }, { CheckBox10, BoxEmp },
+        { CheckBox8, BoxStore }, { CheckBox7, BoxBillType }, { ProductKind } });
+    if (m_summary) {
+        SpeedButton1->setText(u"明细"_s);
+        SpeedButton1->setAccessibleName(u"明细"_s);
+    } else {
+        SpeedButton1->setText(u"单据"_s);
+        SpeedButton1->setAccessibleName(u"单据"_s);
+    }
+    SpeedButton1->setVisible(true);
+}
+
+void InOutReport::conditionsShown()
+{
+    BoxBillType->addItem(QString(), 0);
+    const QStringList &types = InOutMode == 0 ? stockInTypes() : stockOutTypes();
+    for (int i = 0; i < types.size(); ++i)
+        BoxBillType->addItem(types.at(i), i + 1);
+    for (DateBox *box : { DateTimePicker1, DateTimePicker3 })
+        box->setDate(firstOfMonth());
+    for (DateBox *box : { DateTimePicker2, DateTimePicker4 })
+        box->setDate(QDate::currentDate());
+    for (QComboBox *box : { static_cast<QComboBox *>(BoxDepartment), static_cast<QComboBox *>(BoxSalesman),
+             static_cast<QComboBox *>(BoxOp), static_cast<QComboBox *>(BoxEmp), static_cast<QComboBox *>(BoxStore),
+             BoxBillType })
+        box->setCurrentIndex(0);
+    const QString first = u" and a.typeflag1=0 and a.billdate>='%1' and a.billdate<='%2'"_s.arg(
+        day(DateTimePicker1), day(DateTimePicker2));
+    WhereText = m_summary ? QString() : first;
+    WhereText2 = m_summary ? first : QString();
+    run();
+}
+
+void InOutReport::query()
+{
+    QString dates;
+    if (CheckBox1->isChecked()) {
+        dates += m_summary
+            ? reportDateRange(u"billdate"_s, DateTimePicker1->date(), DateTimePicker2->date())
+            : u" and a.billdate>='%1' and a.billdate<='%2'"_s.arg(day(DateTimePicker1), day(DateTimePicker2));
+    }
+    if (CheckBox2->isChecked()) {
+        dates += m_summary ? reportDateRange(u"empdate"_s, DateTimePicker3->date(), DateTimePicker4->date())
+                           : u" and convert(varchar,a.empdate,23)>='%1' and convert(varchar,a.empdate,23)<='%2'"_s.arg(
+                               day(DateTimePicker3), day(DateTimePicker4));
+    }
+    const QString goods = typedCondition(CheckBox4, Edit2, u" and b.tablecode like '%%1%'"_s)
+        + typedCondition(CheckBox3, Edit1, u" and (z.name like '%%1%' or z.namecode like '%%1%')"_s);
+    QString movements;
+    const std::tuple<const QCheckBox *, const QComboBox *, const char *> keyed[]
+        = { { CheckBox5, BoxDepartment, "departmentid" }, { CheckBox6, BoxSalesman, "salesmanid" },
+              { CheckBox9, BoxOp, "opid" }, { CheckBox10, BoxEmp, "empid" }, { CheckBox8, BoxStore, "storeid" } };
+    for (const auto &[ticked, box, column] : keyed) {
+        if (const int key = pickedKey(ticked, box))
+            movements += u" and a.%1=%2"_s.arg(QLatin1String(column)).arg(key);
+    }
+    if (CheckBox7->isChecked() && BoxBillType->currentIndex() > 0)
+        movements += u" and a.billtype='"_s + QuoteSql(BoxBillType->currentText()) + u"'"_s;
+    movements += u" and a.typeflag1="_s + QString::number(chosen(ProductKind));
+    // The summary sends the goods conditions apart; the detail list sends everything in the panel's order.
+    WhereText = m_summary ? goods : dates + goods + movements;
+    WhereText2 = m_summary ? dates + movements : QString();
+    run();
+}
+
+void InOutReport::openRow()
+{
+    const int row = selectedRow();
+    if (!m_summary) {
+        openStockBill(this, hiddenValue(row, u"by_referbilltype"_s), hiddenValue(row, u"by_referbillid"_s));
+        return;
+    }
+    const QString key = rowKey(row);
+    if (key.isEmpty())
+        return;
+    openDrillDown(
+        u"TForm_RE_ST_InOutDetail2"_s, InOutMode == 0 ? 6 : 8, WhereText2 + u" and a.goodsid="_s + key + WhereText);
+}
+
+ReportDeclaration InOutReport::declarationOf(bool summary, int mode)
+{
+    const bool in = mode == 0;
+    if (summary) {
+        return menuDeclaration(u"TForm_RE_ST_InOutTotal1"_s, in ? u"入库汇总表"_s : u"出库汇总表"_s,
+            in ? u"2204302"_s : u"2204502"_s, in ? 5 : 7, { u"by_id"_s });
+    }
+    return menuDeclaration(u"TForm_RE_ST_InOutDetail1"_s, in ? u"入库明细表"_s : u"出库明细表"_s,
+        in ? u"2204402"_s : u"2204602"_s, in ? 6 : 8, { u"by_referbilltype"_s, u"by_referbillid"_s });
+}
+
+// The summary reads its layout again at every run, so that a layout saved meanwhile shows.
+void InOutReport::run()
+{
+    if (m_summary)
+        LoadColumns();
+    RunReport();
+}
+
+TForm_RE_ST_Stock_Total1::TForm_RE_ST_Stock_Total1(QWidget *owner)
+    : StockReportWindow(
+        menuDeclaration(u"TForm_RE_ST_Stock_Total1"_s, u"库存汇总表"_s, u"2204202"_s, 0, { u"by_id"_s }), owner)
+{
+    CheckBox1 = check(u"CheckBox1"_s, u"单据日期："_s, true);
+    CheckBox1->setEnabled(false);
+    DateTimePicker1 = date(u"DateTimePicker1"_s, u"开始日期"_s);
+    DateTimePicker2 = date(u"DateTimePicker2"_s, u"结束日期"_s);
+    CheckBox4 = check(u"CheckBox4"_s, u"产品编号："_s);
+    Edit2 = edit(u"Edit2"_s, u"产品编号"_s);
+    CheckBox6 = check(u"CheckBox6"_s, u"产品品牌："_s);
+    BoxBrand = pick(u"BoxBrand"_s, u"产品品牌"_s, u"aa_brand"_s, u"brandid"_s);
+    CheckBox5 = check(u"CheckBox5"_s, u"仓库："_s);
+    BoxStore = pick(u"BoxStore"_s, u"仓库"_s, u"aa_store"_s, u"storeid"_s);
+    CheckBox2 = check(u"CheckBox2"_s, u"入库类型："_s, true);
+    CheckListBox1 = typeList(u"CheckListBox1"_s, u"入库类型"_s, stockInTypes());
+    CheckBox3 = check(u"CheckBox3"_s, u"出库类型："_s, true);
+    CheckListBox2 = typeList(u"CheckListBox2"_s, u"出库类型"_s, stockOutTypes());
+    RadioGroup2 = choices(u"RadioGroup2"_s, u"统计时间点"_s, { u"开单日期"_s, u"审核日期"_s });
+    RadioGroup1 = choices(u"RadioGroup1"_s, u"产品属性"_s, { u"良品"_s, u"废品"_s });
+    auto *to = new QLabel(u"至"_s, panel());
+    layPanel({ { CheckBox1 }, { DateTimePicker1, to, DateTimePicker2 }, { CheckBox4, Edit2 }, { CheckBox6, BoxBrand },
+        { CheckBox5, BoxStore }, { CheckBox2 }, { CheckListBox1 }, { CheckBox3 }, { CheckListBox2 }, { RadioGroup2 },
+        { RadioGroup1 } });
+    SpeedButton1->setVisible(true);
+}
+
+void TForm_RE_ST_Stock_Total1::conditionsShown()
+{
+    for (ListView *list : { CheckListBox1, CheckListBox2 }) {
+        for (int row = 0; row < list->count(); ++row)
+            list->setTicked(row, true);
+    }
+    DateTimePicker1->setDate(QDate::currentDate());
+    DateTimePicker2->setDate(QDate::currentDate());
+    WhereText.clear();
+    WhereText2 = u" and a.typeflag1=0"_s;
+    TextA = day(DateTimePicker1);
+    TextB = day(DateTimePicker2);
+}
+
+void TForm_RE_ST_Stock_Total1::query()
+{
+    BillTypeList.clear();
+    TextA = day(DateTimePicker1);
+    TextB = day(DateTimePicker2);
+    WhereText = typedCondition(CheckBox4, Edit2, u" and a.tablecode like '%%1%'"_s);
+    if (const int brand = pickedKey(CheckBox6, BoxBrand))
+        WhereText += u" and a.brandid="_s + QString::number(brand);
+    WhereText2 = storeCondition();
+    for (const auto &[ticked, list] :
+        { std::pair { CheckBox2, CheckListBox1 }, std::pair { CheckBox3, CheckListBox2 } }) {
+        if (!ticked->isChecked())
+            continue;
+        for (int row = 0; row < list->count(); ++row) {
+            if (list->ticked(row)) {
+                BillTypeList += (BillTypeList.isEmpty() ? u" billtype='"_s : u" or billtype='"_s)
+                    + list->rows()->value(list->sourceRow(row), 0).toString() + u"'"_s;
+            }
+        }
+    }
+    WhereText2 += u" and a.typeflag1="_s + QString::number(chosen(RadioGroup1));
+    if (!BillTypeList.isEmpty())
+        WhereText2 += u" and ("_s + BillTypeList + u")"_s;
+    ReportOptions = std::pair { chosen(RadioGroup2), 0 };
+    RunReport();
+}
+
+void TForm_RE_ST_Stock_Total1::openRow()
+{
+    const QString key = rowKey(selectedRow());
+    if (key.isEmpty())
+        return;
+    const QString column = chosen(RadioGroup2) == 0 ? u"billdate"_s : u"empdate"_s;
+    QString where = u" and convert(nvarchar,a.%1,23)<='%2'"_s.arg(column, day(DateTimePicker2)) + storeCondition()
+        + u" and a.typeflag1="_s + QString::number(chosen(RadioGroup1));
+    if (!BillTypeList.isEmpty())
+        where += u" and ("_s + BillTypeList + u")"_s;
+    openDrillDown(u"TForm_RE_ST_InOutDetail2"_s, 9, where + u" and a.goodsid="_s + key);
+}
+
+// Good stock in a store counts the rows without one too (revaluations).
+QString TForm_RE_ST_Stock_Total1::storeCondition() const
+{
+    const int store = pickedKey(CheckBox5, BoxStore);
+    if (store == 0)
+        return {};
+    return chosen(RadioGroup1) == 0 ? u" and (a.storeid=%1 or a.storeid is null)"_s.arg(store)
+                                    : u" and a.storeid=%1"_s.arg(store);
+}
+
+ListView *TForm_RE_ST_Stock_Total1::typeList(
+    const QString &name, const QString &accessibleName, const QStringList &types)
+{
+    auto *list = new ListView(panel());
+    list->setObjectName(name);
+    list->setAccessibleName(accessibleName);
+    list->setTickable(true);
+    list->setColumns({ ListColumn::sortedAsText(accessibleName, u"name"_s, 150) });
+    DataSet rows({ DataSet::Field { u"name"_s } });
+    for (const QString &type : types)
+        rows.appendRow({ type });
+    list->setRows(rows);
+    list->setFixedHeight(110);
+    return list;
+}
+
+TForm_RE_ST_Draw_Total1::TForm_RE_ST_Draw_Total1(QWidget *owner)
+    : StockReportWindow(
+        menuDeclaration(u"TForm_RE_ST_Draw_Total1"_s, u"领用汇总表"_s, u"2204702"_s, 10, { u"by_id"_s }), owner)
+{
+    CheckBox1 = check(u"CheckBox1"_s, u"制单日期："_s, true);
+    DateTimePicker1 = date(u"DateTimePicker1"_s, u"制单开始日期"_s);
+    DateTimePicker2 = date(u"DateTimePicker2"_s, u"制单结束日期"_s);
+    CheckBox2 = check(u"CheckBox2"_s, u"审核日期："_s);
+    DateTimePicker3 = date(u"DateTimePicker3"_s, u"审核开始日期"_s);
+    DateTimePicker4 = date(u"DateTimePicker4"_s, u"审核结束日期"_s);
+    CheckBox4 = check(u"CheckBox4"_s, u"产品编号："_s);
+    Edit2 = edit(u"Edit2"_s, u"产品编号"_s);
+    CheckBox5 = check(u"CheckBox5"_s, u"业务部门："_s);
+    BoxDepartment = pick(u"BoxDepartment"_s, u"业务部门"_s, u"aa_department"_s, u"departmentid"_s);
+    CheckBox3 = check(u"CheckBox3"_s, u"良品库："_s, true);
+    CheckBox3->setEnabled(false);
+    BoxStore1 = pick(
+        u"BoxStore1"_s, u"良品库"_s, u"aa_store"_s, u"storeid"_s, u"useflag=0 and typeflag1=0 and typeflag2=1"_s);
+    CheckBox8 = check(u"CheckBox8"_s, u"废品库："_s, true);
+    CheckBox8->setEnabled(false);
+    BoxStore2 = pick(
+        u"BoxStore2"_s, u"废品库"_s, u"aa_store"_s, u"storeid"_s, u"useflag=0 and typeflag1=1 and typeflag2=1"_s);
+    auto *to1 = new QLabel(u"至"_s, panel());
+    auto *to2 = new QLabel(u"至"_s, panel());
+    layPanel({ { CheckBox1 }, { DateTimePicker1, to1, DateTimePicker2 }, { CheckBox2 },
+        { DateTimePicker3, to2, DateTimePicker4 }, { CheckBox4, Edit2 }, { CheckBox5, BoxDepartment },
+        { CheckBox3, BoxStore1 }, { CheckBox8, BoxStore2 } });
+    SpeedButton1->setVisible(false);
+    ReportOptions = std::pair { 0, 0 };
+}
+
+void TForm_RE_ST_Draw_Total1::conditionsShown()
+{
+    for (DateBox *box : { DateTimePicker1, DateTimePicker3 })
+        box->setDate(firstOfMonth());
+    for (DateBox *box : { DateTimePicker2, DateTimePicker4 })
+        box->setDate(QDate::currentDate());
+}
+
+void TForm_RE_ST_Draw_Total1::query()
+{
+    WhereText.clear();
+    WhereText2.clear();
+    TextA.clear();
+    TextB.clear();
+    if (BoxStore1->currentIndex() <= 0) {
+        MessageBoxes::information(this, u"员工良品仓库不能为空！"_s);
+        return;
+    }
+    if (BoxStore2->currentIndex() <= 0) {
+        MessageBoxes::information(this, u"员工废品仓库不能为空！"_s);
+        return;
+    }
+    if (CheckBox1->isChecked())
+        WhereText2 += reportDateRange(u"billdate"_s, DateTimePicker1->date(), DateTimePicker2->date());
+    if (CheckBox2->isChecked())
+        WhereText2 += reportDateRange(u"empdate"_s, DateTimePicker3->date(), DateTimePicker4->date());
+    WhereText = typedCondition(CheckBox4, Edit2, u" and b.tablecode like '%%1%'"_s);
+    if (const int department = pickedKey(CheckBox5, BoxDepartment))
+        WhereText2 += u" and a.departmentid="_s + QString::number(department);
+    TextA = QString::number(BoxStore1->currentData().toInt());
+    TextB = QString::number(BoxStore2->currentData().toInt());
+    RunReport();
+}
+
+// A double click only: the goods item's draw rows of the last 查询's stores and conditions.
+void TForm_RE_ST_Draw_Total1::openRow()
+{
+    const QString key = rowKey(selectedRow());
+    if (key.isEmpty())
+        return;
+    openDrillDown(u"TForm_RE_ST_Draw_Detail1"_s, 11, WhereText, WhereText2 + u" and a.goodsid="_s + key, TextA, TextB,
+        std::pair { TextA.toInt(), TextB.toInt() });
+}
+
+TForm_RE_ST_Checkaccount1::TForm_RE_ST_Checkaccount1(QWidget *owner)
+    : StockReportWindow(
+        menuDeclaration(u"TForm_RE_ST_Checkaccount1"_s, u"产品对帐表"_s, u"2205802"_s, 12, { u"by_id"_s }), owner)
+{
+    CheckBox4 = check(u"CheckBox4"_s, u"厂商名称："_s, true);
+    CheckBox4->setEnabled(false);
+    Company = new LookupCombo(
+        panel(), this, u"BoxCompany"_s, u"厂商名称"_s, u"provider"_s, u"该厂商名称不存在，请重新选择！"_s);
+    BoxCompany = Company->box();
+    CheckBox1 = check(u"CheckBox1"_s, u"制单日期："_s, true);
+    DateTimePicker1 = date(u"DateTimePicker1"_s, u"制单开始日期"_s);
+    DateTimePicker2 = date(u"DateTimePicker2"_s, u"制单结束日期"_s);
+    CheckBox2 = check(u"CheckBox2"_s, u"审核日期："_s);
+    DateTimePicker3 = date(u"DateTimePicker3"_s, u"审核开始日期"_s);
+    DateTimePicker4 = date(u"DateTimePicker4"_s, u"审核结束日期"_s);
+    CheckBox5 = check(u"CheckBox5"_s, u"业务部门："_s);
+    BoxDepartment = pick(u"BoxDepartment"_s, u"业务部门"_s, u"aa_department"_s, u"departmentid"_s);
+    CheckBox3 = check(u"CheckBox3"_s, u"产品编号："_s);
+    Edit2 = edit(u"Edit2"_s, u"产品编号"_s);
+    Company->setNext(BoxDepartment);
+    auto *to1 = new QLabel(u"至"_s, panel());
+    auto *to2 = new QLabel(u"至"_s, panel());
+    layPanel({ { CheckBox4 }, { BoxCompany }, { CheckBox1 }, { DateTimePicker1, to1, DateTimePicker2 }, { CheckBox2 },
+        { DateTimePicker3, to2, DateTimePicker4 }, { CheckBox5, BoxDepartment }, { CheckBox3, Edit2 } });
+    SpeedButton1->setVisible(false);
+}
+
+void TForm_RE_ST_Checkaccount1::conditionsShown()
+{
+    for (DateBox *box : { DateTimePicker1, DateTimePicker3 })
+        box->setDate(firstOfMonth());
+    for (DateBox *box : { DateTimePicker2, DateTimePicker4 })
+        box->setDate(QDate::currentDate());
+}
+
+void TForm_RE_ST_Checkaccount1::query()
+{
+    const int company = Company->PickedCompanyId();
+    if (company == 0) {
+        MessageBoxes::information(this, u"请选择厂商名称！"_s);
+        BoxCompany->setFocus();
+        return;
+    }
+    WhereText.clear();
+    WhereText2 = u" and a.providerid="_s + QString::number(company);
+    if (CheckBox1->isChecked())
+        WhereText2 += u" and a.billdate>='%1' and a.billdate<='%2'"_s.arg(day(DateTimePicker1), day(DateTimePicker2));
+    if (CheckBox2->isChecked())
+        WhereText2 += reportDateRange(u"empdate"_s, DateTimePicker3->date(), DateTimePicker4->date());
+    if (const int department = pickedKey(CheckBox5, BoxDepartment))
+        WhereText2 += u" and a.departmentid="_s + QString::number(department);
+    WhereText = typedCondition(CheckBox3, Edit2, u" and c.tablecode like '%%1%'"_s);
+    RunReport();
+}
+
+TForm_RE_ST_Draw_Detail1::TForm_RE_ST_Draw_Detail1(QWidget *owner)
+    : StockReportWindow(drillDeclaration(u"TForm_RE_ST_Draw_Detail1"_s, u"领用明细表"_s, u"领用明细表"_s,
+                            { u"by_referbilltype"_s, u"by_id"_s, u"by_billtype"_s }, std::nullopt, 11),
+        owner)
+{
+    ListView1->sorter()->setCellColour([this](int sourceRow, int column) -> QVariant {
+        const DataSetModel *rows = ListView1->rows();
+        if (column != 1 || rows->value(sourceRow, hiddenField(u"by_referbilltype"_s)).toString().isEmpty())
+            return {};
+        return rows->value(sourceRow, hiddenField(u"by_billtype"_s)).toString().contains(u"废品"_s) ? stockOutColour
+                                                                                                    : stockInColour;
+    });
 }
 
 const QStringList &stockInTypes()
@@ -870,10 +761,10 @@ void TForm_RE_ST_InOutDetail2::openRow()
 void registerStockReportForms()
 {
     registerStockReportGrids();
-    FormRegistry::addModeForm(
-        u"TForm_RE_ST_InOutTotal1"_s, [](QWidget *owner, int mode) { return new InOutReport(true, mode, owner); });
-    FormRegistry::addModeForm(
-        u"TForm_RE_ST_InOutDetail1"_s, [](QWidget *owner, int mode) { return new InOutReport(false, mode, owner); });
+    FormRegistry::addModeForm(u"TForm_RE_ST_InOutTotal1"_s,
+        [](QWidget *owner, int mode) { return new TForm_RE_ST_InOutTotal1(mode, owner); });
+    FormRegistry::addModeForm(u"TForm_RE_ST_InOutDetail1"_s,
+        [](QWidget *owner, int mode) { return new TForm_RE_ST_InOutDetail1(mode, owner); });
     FormRegistry::addFormOnce<TForm_RE_ST_InOutDetail2>(u"TForm_RE_ST_InOutDetail2"_s);
     FormRegistry::addFormOnce<TForm_RE_ST_Stock_Total1>(u"TForm_RE_ST_Stock_Total1"_s);
     FormRegistry::addFormOnce<TForm_RE_ST_Draw_Total1>(u"TForm_RE_ST_Draw_Total1"_s);

@@ -4,6 +4,7 @@
 
 class DateBox;
 class LookupCombo;
+class LookupComboBox;
 class QLineEdit;
 class PickBox;
 
@@ -66,6 +67,174 @@ public:
 
 protected:
     void openRow() override;
+};
+
+// The conditions of the stock-in and stock-out summaries and detail lists: the same panel, the summary sending the
+// goods conditions in WhereText and the movement conditions in WhereText2, the detail list everything in WhereText.
+class InOutReport : public StockReportWindow
+{
+    Q_OBJECT
+
+public:
+    InOutReport(bool summary, int mode, QWidget *owner);
+
+    const int InOutMode;
+    QCheckBox *CheckBox1;
+    DateBox *DateTimePicker1;
+    DateBox *DateTimePicker2;
+    QCheckBox *CheckBox2;
+    DateBox *DateTimePicker3;
+    DateBox *DateTimePicker4;
+    QCheckBox *CheckBox4;
+    QLineEdit *Edit2;
+    QCheckBox *CheckBox3;
+    QLineEdit *Edit1;
+    QCheckBox *CheckBox5;
+    PickBox *BoxDepartment;
+    QCheckBox *CheckBox6;
+    PickBox *BoxSalesman;
+    QCheckBox *CheckBox9;
+    PickBox *BoxOp;
+    QCheckBox *CheckBox10;
+    PickBox *BoxEmp;
+    QCheckBox *CheckBox8;
+    PickBox *BoxStore;
+    QCheckBox *CheckBox7;
+    QComboBox *BoxBillType;
+    QGroupBox *ProductKind;
+
+protected:
+    void conditionsShown() override;
+    void query() override;
+    void openRow() override;
+
+private:
+    static ReportDeclaration declarationOf(bool summary, int mode);
+    // The summary reads its layout again at every run, so that a layout saved meanwhile shows.
+    void run();
+    const bool m_summary;
+};
+
+// 入库汇总表 (mode 0) and 出库汇总表 (mode 1): quantity and amount per goods item, 明细 listing its lines.
+class TForm_RE_ST_InOutTotal1 : public InOutReport
+{
+    Q_OBJECT
+
+public:
+    TForm_RE_ST_InOutTotal1(int mode, QWidget *owner) : InOutReport(true, mode, owner) { }
+};
+
+// 入库明细表 (mode 0) and 出库明细表 (mode 1): the ledger lines, 单据 showing a line's stock bill.
+class TForm_RE_ST_InOutDetail1 : public InOutReport
+{
+    Q_OBJECT
+
+public:
+    TForm_RE_ST_InOutDetail1(int mode, QWidget *owner) : InOutReport(false, mode, owner) { }
+};
+
+// 库存汇总表: per goods item its opening, receipts, issues and closing over the period, of good or waste stock, by
+// bill or audit date; the first load waits for 查询.
+class TForm_RE_ST_Stock_Total1 : public StockReportWindow
+{
+    Q_OBJECT
+
+public:
+    explicit TForm_RE_ST_Stock_Total1(QWidget *owner);
+
+    QCheckBox *CheckBox1;
+    DateBox *DateTimePicker1;
+    DateBox *DateTimePicker2;
+    QCheckBox *CheckBox4;
+    QLineEdit *Edit2;
+    QCheckBox *CheckBox6;
+    PickBox *BoxBrand;
+    QCheckBox *CheckBox5;
+    PickBox *BoxStore;
+    QCheckBox *CheckBox2;
+    ListView *CheckListBox1;
+    QCheckBox *CheckBox3;
+    ListView *CheckListBox2;
+    QGroupBox *RadioGroup2;
+    QGroupBox *RadioGroup1;
+    QString BillTypeList; // the movement types of the last 查询
+
+protected:
+    void conditionsShown() override;
+    void query() override;
+    void openRow() override;
+
+private:
+    // Good stock in a store counts the rows without one too (revaluations).
+    QString storeCondition() const;
+    ListView *typeList(const QString &name, const QString &accessibleName, const QStringList &types);
+};
+
+// 领用汇总表: the draws of one technician good store and one waste store per goods item; nothing is asked before
+// 查询, and a double click lists the goods item's rows (领用明细表).
+class TForm_RE_ST_Draw_Total1 : public StockReportWindow
+{
+    Q_OBJECT
+
+public:
+    explicit TForm_RE_ST_Draw_Total1(QWidget *owner);
+
+    QCheckBox *CheckBox1;
+    DateBox *DateTimePicker1;
+    DateBox *DateTimePicker2;
+    QCheckBox *CheckBox2;
+    DateBox *DateTimePicker3;
+    DateBox *DateTimePicker4;
+    QCheckBox *CheckBox4;
+    QLineEdit *Edit2;
+    QCheckBox *CheckBox5;
+    PickBox *BoxDepartment;
+    QCheckBox *CheckBox3;
+    PickBox *BoxStore1;
+    QCheckBox *CheckBox8;
+    PickBox *BoxStore2;
+
+protected:
+    void conditionsShown() override;
+    void query() override;
+    // A double click only: the goods item's draw rows of the last 查询's stores and conditions.
+    void openRow() override;
+};
+
+// 产品对帐表: the goods account with one manufacturer, who must be picked in the type-ahead box first.
+class TForm_RE_ST_Checkaccount1 : public StockReportWindow
+{
+    Q_OBJECT
+
+public:
+    explicit TForm_RE_ST_Checkaccount1(QWidget *owner);
+
+    QCheckBox *CheckBox4;
+    LookupCombo *Company;
+    LookupComboBox *BoxCompany;
+    QCheckBox *CheckBox1;
+    DateBox *DateTimePicker1;
+    DateBox *DateTimePicker2;
+    QCheckBox *CheckBox2;
+    DateBox *DateTimePicker3;
+    DateBox *DateTimePicker4;
+    QCheckBox *CheckBox5;
+    PickBox *BoxDepartment;
+    QCheckBox *CheckBox3;
+    QLineEdit *Edit2;
+
+protected:
+    void conditionsShown() override;
+    void query() override;
+};
+
+// 领用明细表: the draw rows of one goods item; the second cell purple for waste, green for good goods; no totals.
+class TForm_RE_ST_Draw_Detail1 : public StockReportWindow
+{
+    Q_OBJECT
+
+public:
+    explicit TForm_RE_ST_Draw_Detail1(QWidget *owner);
 };
 
 // The stock bill of a ledger line (by_referbilltype "1" to "12"), shown read-only; any other kind opens nothing.
