@@ -34,7 +34,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 constexpr int stockReportAdmin = 60;
 constexpr int stockReportClerk = 61; // may open 入库汇总表 only
-constexpr int inOutBill = 8811;
+constexpr int stockWindowInOutBill = 8811;
 
 template<class Window> std::unique_ptr<Window> stockReportWindow(const QString &className, int mode = 0)
 {
@@ -50,7 +50,7 @@ QStringList stockReportColumn(const ReportWindow &window, int column)
     return texts;
 }
 
-void chooseEntry(QComboBox *box, const QString &text)
+void stockWindowChooseEntry(QComboBox *box, const QString &text)
 {
     if (auto *pick = qobject_cast<PickBox *>(box))
         pick->fill();
@@ -62,8 +62,8 @@ QVariant stockReportCellColour(const ReportWindow &window, int row, int column)
     return window.ListView1->model()->index(row, column).data(Qt::BackgroundRole);
 }
 
-const QString today = QDate::currentDate().toString(u"yyyy-MM-dd"_s);
-const QString firstOfThisMonth
+const QString stockWindowToday = QDate::currentDate().toString(u"yyyy-MM-dd"_s);
+const QString stockWindowFirstOfThisMonth
     = QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1).toString(u"yyyy-MM-dd"_s);
 } // namespace
 
@@ -108,7 +108,7 @@ void StockReportWindowsTest::initTestCase()
          "(8501, 'GYS1', '东方泵业', 'DFBY', 1), (8502, 'GYS2', '西方阀门', 'XFFM', 1)"_s);
     exec(u"INSERT INTO st_inout (inoutid, billcode, billdate, billstate, billtype) VALUES (?, 'RK8811', '2026-02-03', "
          "1, 0)"_s,
-        { inOutBill });
+        { stockWindowInOutBill });
     struct Row
     {
         int in;
@@ -122,7 +122,7 @@ void StockReportWindowsTest::initTestCase()
         int referBillId;
     };
     const Row rows[] = {
-        { 0, u"其它入库", 0, 8101, 8201, 10, u"2026-02-03", 1, inOutBill },
+        { 0, u"其它入库", 0, 8101, 8201, 10, u"2026-02-03", 1, stockWindowInOutBill },
         { 1, u"销售出库", 0, 8101, 8201, 4, u"2026-02-05", 13, 1 },
         { 0, u"领良品入库", 0, 8103, 8203, 3, u"2026-02-05", 10, 9901 },
         { 0, u"维修保内废品入库", 1, 8104, 8203, 2, u"2026-02-06", 6, 9902 },
@@ -163,8 +163,8 @@ void StockReportWindowsTest::inOutWindowsSideBySide()
             windows << window;
     }
     QCOMPARE(windows.size(), 2);
-    const QString first
-        = u" and a.typeflag1=0 and a.billdate>='%1' and a.billdate<='%2'"_s.arg(firstOfThisMonth, today);
+    const QString first = u" and a.typeflag1=0 and a.billdate>='%1' and a.billdate<='%2'"_s.arg(
+        stockWindowFirstOfThisMonth, stockWindowToday);
     const int types[] = { 11, 13 };
     for (int mode = 0; mode < 2; ++mode) {
         InOutReport *window = windows.at(mode);
@@ -225,7 +225,7 @@ void StockReportWindowsTest::inOutConditions()
     window->CheckBox3->setChecked(true);
     window->Edit1->setText(u"泵'"_s);
     window->CheckBox8->setChecked(true);
-    chooseEntry(window->BoxStore, u"总仓"_s);
+    stockWindowChooseEntry(window->BoxStore, u"总仓"_s);
     // A ticked box with its blank entry adds nothing.
     window->CheckBox5->setChecked(true);
     window->BoxDepartment->setCurrentIndex(0);
@@ -335,7 +335,7 @@ void StockReportWindowsTest::stockSummaryWaitsForItsQuery()
         window->CheckListBox1->setTicked(row, false);
     window->CheckListBox1->setTicked(10, true);
     window->CheckBox5->setChecked(true);
-    chooseEntry(window->BoxStore, u"技师废品库"_s);
+    stockWindowChooseEntry(window->BoxStore, u"技师废品库"_s);
     window->RadioGroup1->findChildren<QRadioButton *>().at(1)->setChecked(true);
     window->RadioGroup2->findChildren<QRadioButton *>().at(1)->setChecked(true);
     window->CheckBox4->setChecked(true);
@@ -364,12 +364,12 @@ void StockReportWindowsTest::drawSummaryNeedsBothStores()
     ModalAnswers answers;
     answers.answerMessage();
     window->SpeedButton3->click();
-    chooseEntry(window->BoxStore1, u"技师良品库"_s);
+    stockWindowChooseEntry(window->BoxStore1, u"技师良品库"_s);
     answers.answerMessage();
     window->SpeedButton3->click();
     QCOMPARE(answers.messages(), (QStringList { u"员工良品仓库不能为空！"_s, u"员工废品仓库不能为空！"_s }));
     QCOMPARE(window->ListView1->count(), 0);
-    chooseEntry(window->BoxStore2, u"技师废品库"_s);
+    stockWindowChooseEntry(window->BoxStore2, u"技师废品库"_s);
     window->DateTimePicker1->setDate(QDate(2026, 2, 1));
     window->DateTimePicker2->setDate(QDate(2026, 2, 28));
     window->SpeedButton3->click();

@@ -14,18 +14,16 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-constexpr int mainStore = 7101;
-constexpr int branchStore = 7102;
-constexpr int technicianGoodStore = 7103;
-constexpr int technicianWasteStore = 7104;
-constexpr int wasteStore = 7105;
-constexpr int pump = 7201;
-constexpr int valve = 7202;
-constexpr int drawnPart = 7203;
-constexpr int maker = 7501;
-constexpr int otherMaker = 7502;
-constexpr int ledgerClerk = 7601; // 总库存 only
-constexpr int stockInClerk = 7602; // 入库汇总表 only
+constexpr int ledgerReportMainStore = 7101;
+constexpr int ledgerReportBranchStore = 7102;
+constexpr int ledgerReportTechnicianGoodStore = 7103;
+constexpr int ledgerReportTechnicianWasteStore = 7104;
+constexpr int ledgerReportWasteStore = 7105;
+constexpr int ledgerReportPump = 7201;
+constexpr int ledgerReportValve = 7202;
+constexpr int ledgerReportDrawnPart = 7203;
+constexpr int ledgerReportLedgerClerk = 7601; // 总库存 only
+constexpr int ledgerReportStockInClerk = 7602; // 入库汇总表 only
 
 QVariant stockReportAmount(const QString &text)
 {
@@ -52,12 +50,12 @@ QStringList stockReportRows(const DataSet &rows, const QStringList &fields)
     return texts;
 }
 
-const QStringList summaryFigures { u"by_id"_s, u"qc_qty"_s, u"qc_amt"_s, u"in_qty"_s, u"in_amt"_s, u"out_qty"_s,
-    u"out_amt"_s, u"qm_qty"_s, u"qm_amt"_s };
+const QStringList ledgerReportSummaryFigures { u"by_id"_s, u"qc_qty"_s, u"qc_amt"_s, u"in_qty"_s, u"in_amt"_s,
+    u"out_qty"_s, u"out_amt"_s, u"qm_qty"_s, u"qm_amt"_s };
 
 // One ledger row: direction, movement, property, store (0: none), goods, quantity, amount, bill date, audit time,
 // kind and id of its stock bill, part class.
-struct LedgerRow
+struct ledgerReportLedgerRow
 {
     int in;
     const char16_t *billtype;
@@ -73,25 +71,35 @@ struct LedgerRow
     int chargeflag = -1;
 };
 
-const LedgerRow ledgerRows[] = {
-    { 0, u"采购入库", 0, mainStore, pump, "10", "100", u"2026-01-05", u"2026-01-06 10:00:00", 2, 71 },
-    { 1, u"销售出库", 0, mainStore, pump, "4", "40", u"2026-01-20", u"2026-02-01 09:00:00", 3, 72 },
-    { 0, u"调拨入库", 0, branchStore, pump, "2", "20", u"2026-02-03", u"2026-02-03 10:00:00", 8, 73 },
-    { 1, u"调拨出库", 0, mainStore, pump, "2", "20", u"2026-02-03", u"2026-02-03 10:00:00", 8, 73 },
-    { 0, u"调价入库", 0, 0, pump, "0", "6", u"2026-02-10", u"2026-02-10 10:00:00", 12, 74 },
-    { 0, u"采购入库", 0, mainStore, valve, "5", "25", u"2026-02-15", u"2026-02-15 10:00:00", 2, 75 },
-    { 0, u"退废品入库", 1, wasteStore, valve, "1", "0", u"2026-02-16", u"2026-02-16 10:00:00", 10, 76 },
+const ledgerReportLedgerRow ledgerReportLedgerRows[] = {
+    { 0, u"采购入库", 0, ledgerReportMainStore, ledgerReportPump, "10", "100", u"2026-01-05", u"2026-01-06 10:00:00", 2,
+        71 },
+    { 1, u"销售出库", 0, ledgerReportMainStore, ledgerReportPump, "4", "40", u"2026-01-20", u"2026-02-01 09:00:00", 3,
+        72 },
+    { 0, u"调拨入库", 0, ledgerReportBranchStore, ledgerReportPump, "2", "20", u"2026-02-03", u"2026-02-03 10:00:00", 8,
+        73 },
+    { 1, u"调拨出库", 0, ledgerReportMainStore, ledgerReportPump, "2", "20", u"2026-02-03", u"2026-02-03 10:00:00", 8,
+        73 },
+    { 0, u"调价入库", 0, 0, ledgerReportPump, "0", "6", u"2026-02-10", u"2026-02-10 10:00:00", 12, 74 },
+    { 0, u"采购入库", 0, ledgerReportMainStore, ledgerReportValve, "5", "25", u"2026-02-15", u"2026-02-15 10:00:00", 2,
+        75 },
+    { 0, u"退废品入库", 1, ledgerReportWasteStore, ledgerReportValve, "1", "0", u"2026-02-16", u"2026-02-16 10:00:00",
+        10, 76 },
     // The draws of March: into and out of the technician's stores, and a row of another store.
-    { 0, u"领良品入库", 0, technicianGoodStore, drawnPart, "3", "30", u"2026-03-05", u"2026-03-05 10:00:00", 10, 80 },
-    { 1, u"领良品出库", 0, mainStore, drawnPart, "3", "30", u"2026-03-05", u"2026-03-05 10:00:00", 10, 80 },
-    { 1, u"退良品出库", 0, technicianGoodStore, drawnPart, "1", "10", u"2026-03-06", u"2026-03-06 10:00:00", 10, 81 },
-    { 1, u"维修使用出库", 0, technicianGoodStore, drawnPart, "1", "10", u"2026-03-07", u"2026-03-07 10:00:00", 6, 82,
-        1 },
-    { 1, u"安装使用出库", 0, technicianGoodStore, drawnPart, "1", "10", u"2026-03-08", u"2026-03-08 10:00:00", 5, 83,
-        0 },
-    { 0, u"维修保内废品入库", 1, technicianWasteStore, drawnPart, "2", "0", u"2026-03-07", u"2026-03-07 10:00:00", 6,
-        82 },
-    { 1, u"退废品出库", 1, technicianWasteStore, drawnPart, "1", "0", u"2026-03-20", u"2026-03-20 10:00:00", 10, 84 },
+    { 0, u"领良品入库", 0, ledgerReportTechnicianGoodStore, ledgerReportDrawnPart, "3", "30", u"2026-03-05",
+        u"2026-03-05 10:00:00", 10, 80 },
+    { 1, u"领良品出库", 0, ledgerReportMainStore, ledgerReportDrawnPart, "3", "30", u"2026-03-05",
+        u"2026-03-05 10:00:00", 10, 80 },
+    { 1, u"退良品出库", 0, ledgerReportTechnicianGoodStore, ledgerReportDrawnPart, "1", "10", u"2026-03-06",
+        u"2026-03-06 10:00:00", 10, 81 },
+    { 1, u"维修使用出库", 0, ledgerReportTechnicianGoodStore, ledgerReportDrawnPart, "1", "10", u"2026-03-07",
+        u"2026-03-07 10:00:00", 6, 82, 1 },
+    { 1, u"安装使用出库", 0, ledgerReportTechnicianGoodStore, ledgerReportDrawnPart, "1", "10", u"2026-03-08",
+        u"2026-03-08 10:00:00", 5, 83, 0 },
+    { 0, u"维修保内废品入库", 1, ledgerReportTechnicianWasteStore, ledgerReportDrawnPart, "2", "0", u"2026-03-07",
+        u"2026-03-07 10:00:00", 6, 82 },
+    { 1, u"退废品出库", 1, ledgerReportTechnicianWasteStore, ledgerReportDrawnPart, "1", "0", u"2026-03-20",
+        u"2026-03-20 10:00:00", 10, 84 },
 };
 } // namespace
 
@@ -141,7 +149,7 @@ void StockReportsTest::initTestCase()
             "NULL)"_s);
     db.exec(u"INSERT INTO aa_department (departmentid, name, namecode) VALUES (7701, '仓储部', 'ccb')"_s);
     int id = 7801;
-    for (const LedgerRow &row : ledgerRows) {
+    for (const ledgerReportLedgerRow &row : ledgerReportLedgerRows) {
         db.exec(u"INSERT INTO st_stockflow (stockflowid, inoutflag, billtype, typeflag1, storeid, goodsid, qty, amt, "
                 "chargeflag, billdate, empdate, departmentid, referbilltype, referbillid, billcode) "
                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
@@ -173,13 +181,13 @@ void StockReportsTest::initTestCase()
             "(7411, 7401, 7201, ?, ?, ?)"_s,
         { stockReportAmount(u"2"_s), stockReportAmount(u"4"_s), stockReportAmount(u"8"_s) });
 
-    StaffSessions::addStaff(db, ledgerClerk, u"库存文员"_s);
-    StaffSessions::addStaff(db, stockInClerk, u"入库文员"_s);
+    StaffSessions::addStaff(db, ledgerReportLedgerClerk, u"库存文员"_s);
+    StaffSessions::addStaff(db, ledgerReportStockInClerk, u"入库文员"_s);
     db.exec(
         u"INSERT INTO xt_authority (authorityid, name, sysflag) VALUES (7601, '总库存组', 0), (7602, '入库组', 0)"_s);
     db.exec(u"INSERT INTO aa_staffauthority (staffauthorityid, staffid, authorityid) VALUES (7601, ?, 7601), "
             "(7602, ?, 7602)"_s,
-        { ledgerClerk, stockInClerk });
+        { ledgerReportLedgerClerk, ledgerReportStockInClerk });
     db.exec(u"INSERT INTO xt_authoritydetail (authoritydetailid, authorityid, tablecode) VALUES (7601, 7601, "
             "'1900102'), (7602, 7602, '2204302')"_s);
     m_staff = std::make_unique<StaffSessions>(*m_server);
@@ -200,8 +208,8 @@ void StockReportsTest::stockSummary_data()
     QTest::addColumn<QString>("where2");
     QTest::addColumn<QStringList>("rows");
 
-    // February of good stock: the pump's opening 6 (10 in, 4 out in January), 2 in by transfer and a revaluation of
-    // 6, 2 out by transfer; the valve received 5 in February.
+    // February of good stock: the ledgerReportPump's opening 6 (10 in, 4 out in January), 2 in by transfer and a
+    // revaluation of 6, 2 out by transfer; the ledgerReportValve received 5 in February.
     QTest::newRow("good stock by bill date")
         << u"0"_s << QString() << u" and a.typeflag1=0"_s
         << QStringList { u"7201|6|60|2|26|2|20|6|66"_s, u"7202|0|0|5|25|0|0|5|25"_s };
@@ -229,7 +237,7 @@ void StockReportsTest::stockSummary()
     QFETCH(QStringList, rows);
     const DataSet found
         = report({ u"2"_s, u"0"_s, u"2026-02-01"_s, u"2026-02-28"_s, where, where2, timePoint, u"0"_s });
-    QCOMPARE(stockReportRows(found, summaryFigures), rows);
+    QCOMPARE(stockReportRows(found, ledgerReportSummaryFigures), rows);
     QCOMPARE(stockReportRows(found, { u"by_goodsno"_s, u"by_goodsname"_s, u"by_goodsmodal"_s }).value(0),
         rows.value(0).startsWith(u"7201"_s) ? u"G7201|水泵|P1"_s : u"G7202|阀门|V2"_s);
 }
@@ -245,14 +253,14 @@ void StockReportsTest::periodsFollowOneAnother()
         for (const QStringList &month : months) {
             const DataSet rows = report(
                 { u"2"_s, u"0"_s, month.at(0), month.at(1), QString(), u" and a.typeflag1=0"_s, timePoint, u"0"_s });
-            for (const QString &row : stockReportRows(rows, summaryFigures)) {
+            for (const QString &row : stockReportRows(rows, ledgerReportSummaryFigures)) {
                 const QStringList cells = row.split(u'|');
                 QCOMPARE(cells.at(1) + u'|' + cells.at(2), closing.value(cells.at(0), u"0|0"_s));
                 closing[cells.at(0)] = cells.at(7) + u'|' + cells.at(8);
             }
         }
-        QCOMPARE(closing.value(QString::number(pump)), u"6|66"_s);
-        QCOMPARE(closing.value(QString::number(drawnPart)), u"-3|-30"_s);
+        QCOMPARE(closing.value(QString::number(ledgerReportPump)), u"6|66"_s);
+        QCOMPARE(closing.value(QString::number(ledgerReportDrawnPart)), u"-3|-30"_s);
     }
 }
 
@@ -312,8 +320,8 @@ void StockReportsTest::inOutReports()
 
 void StockReportsTest::draws()
 {
-    const QString good = QString::number(technicianGoodStore);
-    const QString waste = QString::number(technicianWasteStore);
+    const QString good = QString::number(ledgerReportTechnicianGoodStore);
+    const QString waste = QString::number(ledgerReportTechnicianWasteStore);
     const QString march = u" and convert(nvarchar,a.billdate,23)>='2026-03-01' and "
                           "convert(nvarchar,a.billdate,23)<='2026-03-31'"_s;
     const DataSet totals = report({ u"2"_s, u"10"_s, good, waste, QString(), march, u"0"_s, u"0"_s });
@@ -397,23 +405,24 @@ void StockReportsTest::refusedRequests()
 void StockReportsTest::browseRights()
 {
     const QStringList lines { u"2"_s, u"9"_s, {}, {}, u" and a.typeflag1=0 and a.goodsid=7201"_s, {}, u"0"_s, u"0"_s };
-    QCOMPARE(m_staff->as(ledgerClerk).callDataSet(u"RE_AllReport"_s, args(lines)).rowCount(), 5);
+    QCOMPARE(m_staff->as(ledgerReportLedgerClerk).callDataSet(u"RE_AllReport"_s, args(lines)).rowCount(), 5);
     const QStringList summary { u"2"_s, u"0"_s, u"2026-02-01"_s, u"2026-02-28"_s, {}, u" and a.typeflag1=0"_s, u"0"_s,
         u"0"_s };
-    QVERIFY_THROWS_EXCEPTION(RemoteError, m_staff->as(ledgerClerk).callDataSet(u"RE_AllReport"_s, args(summary)));
+    QVERIFY_THROWS_EXCEPTION(
+        RemoteError, m_staff->as(ledgerReportLedgerClerk).callDataSet(u"RE_AllReport"_s, args(summary)));
     const QString february = u" and convert(nvarchar,a.billdate,23)>='2026-02-01' and "
                              "convert(nvarchar,a.billdate,23)<='2026-02-28' and a.typeflag1=0"_s;
-    QCOMPARE(m_staff->as(stockInClerk)
+    QCOMPARE(m_staff->as(ledgerReportStockInClerk)
                  .callDataSet(u"RE_AllReport"_s, args({ u"2"_s, u"5"_s, {}, {}, {}, february, u"0"_s, u"0"_s }))
                  .rowCount(),
         2);
-    QCOMPARE(m_staff->as(stockInClerk)
+    QCOMPARE(m_staff->as(ledgerReportStockInClerk)
                  .callDataSet(u"RE_AllReport"_s,
                      args({ u"2"_s, u"6"_s, {}, {}, february + u" and a.goodsid=7202"_s, {}, u"0"_s, u"0"_s }))
                  .rowCount(),
         1);
     try {
-        m_staff->as(stockInClerk)
+        m_staff->as(ledgerReportStockInClerk)
             .callDataSet(u"RE_AllReport"_s, args({ u"2"_s, u"7"_s, {}, {}, {}, february, u"0"_s, u"0"_s }));
         QFAIL("the stock-out summary was answered without its right");
     } catch (const RemoteError &error) {
@@ -421,7 +430,7 @@ void StockReportsTest::browseRights()
     }
     for (const char *number : { "10", "11", "12" }) {
         QVERIFY_THROWS_EXCEPTION(RemoteError,
-            m_staff->as(stockInClerk)
+            m_staff->as(ledgerReportStockInClerk)
                 .callDataSet(u"RE_AllReport"_s,
                     args({ u"2"_s, QString::fromLatin1(number), u"7103"_s, u"7104"_s, {}, {}, u"0"_s, u"0"_s })));
     }
@@ -467,8 +476,8 @@ void StockReportsTest::summaryAfterRandomPostings()
         }
         QList<std::tuple<int, int, int, int>> lines;
         for (int l = 0, n = 1 + int(random.bounded(3)); l < n; ++l) {
-            lines.append({ random.bounded(2) == 0 ? mainStore : branchStore, goods[random.bounded(3)],
-                1 + int(random.bounded(5)), 1 + int(random.bounded(20)) });
+            lines.append({ random.bounded(2) == 0 ? ledgerReportMainStore : ledgerReportBranchStore,
+                goods[random.bounded(3)], 1 + int(random.bounded(5)), 1 + int(random.bounded(20)) });
         }
         const QStringList reply = save(int(random.bounded(3) == 0), lines);
         if (reply.value(0).isEmpty()) {
