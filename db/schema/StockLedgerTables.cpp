@@ -55,8 +55,9 @@ std::vector<Table> stockLedgerTables()
                 { "billcode", Text },
                 { "referbillcode", Text },
             },
+            // The stock summary reads a goods item's rows of good or waste stock up to a day from its own index alone.
             { { "goodsid, storeid" }, { "goodsid, stockflowid" }, { "referbilltype, referbillid" }, { "storeid" },
-                { "billdate" } },
+                { "billdate" }, { "goodsid, typeflag1, billdate, inoutflag, qty, amt" } },
             nullptr, { .read = stockLedgerReaders() } },
     };
 }

@@ -84,46 +84,33 @@ DataSet stockSummary(Database &db, const Caller &caller, const ReportRequest &re
     const auto ledger = scoped(db, caller, u"st_stockflow a"_s, { request.condition2 });
     const auto goods = scoped(db, caller, u"aa_goods a"_s, { request.condition1 });
 
-    const QString signedQty = u"CASE f.inoutflag WHEN 0 THEN f.qty ELSE -f.qty END"_s;
-    const QString signedAmt = u"CASE f.inoutflag WHEN 0 THEN f.amt ELSE -f.amt END"_s;
-    struct Figure
-    {
-        const char *name;
-        QString when; // over f.t, p.sa (the first day) and p.sb (the day after the last)
-        QString value;
-    };
-    const Figure figures[] = {
-        { "qc_qty", u"f.t < p.sa"_s, signedQty },
-        { "qc_amt", u"f.t < p.sa"_s, signedAmt },
-        { "in_qty", u"f.t >= p.sa AND f.t < p.sb AND f.inoutflag = 0"_s, u"f.qty"_s },
-        { "in_amt", u"f.t >= p.sa AND f.t < p.sb AND f.inoutflag = 0"_s, u"f.amt"_s },
-        { "out_qty", u"f.t >= p.sa AND f.t < p.sb AND f.inoutflag = 1"_s, u"f.qty"_s },
-        { "out_amt", u"f.t >= p.sa AND f.t < p.sb AND f.inoutflag = 1"_s, u"f.amt"_s },
-        { "qm_qty", u"f.t < p.sa OR f.t < p.sb"_s, signedQty },
-        { "qm_amt", u"f.t < p.sa OR f.t < p.sb"_s, signedAmt },
-    };
-    QStringList sums;
-    QStringList nonZero;
-    for (const Figure &figure : figures) {
-        const QString sum = u"coalesce(sum(CASE WHEN %1 THEN %2 ELSE 0 END), 0)"_s.arg(figure.when, figure.value);
-        sums << sum + u" AS "_s + QLatin1String(figure.name);
-        nonZero << sum + u" <> 0"_s;
-    }
+    // Each row once: its signed quantity and amount, whether it lies before the first day (early) or from the first
+    // day up to the day after the last (inside); the figures are sums of products of these, and every row read
+    // (before the later of the first day and the day after the last) counts to the closing.
     Assembly sql;
-    sql.add(u"SELECT g.goodsid AS by_id, "_s + goodsColumns(u"g"_s, u"u"_s) + u", "_s + sums.join(u", "_s))
-        .add(
-            u" FROM (SELECT ? AS sa, ? AS sb) p JOIN (SELECT a.goodsid, a.inoutflag, a.qty, a.amt, %1 AS t FROM "_s.arg(
-                time),
-            { first, afterLast })
+    sql.add(u"SELECT g.goodsid AS by_id, "_s + goodsColumns(u"g"_s, u"u"_s)
+           + u", coalesce(sum(f.sq * f.early), 0) AS qc_qty, coalesce(sum(f.sa * f.early), 0) AS qc_amt, "
+             "coalesce(sum(f.qty * f.inside * (1 - f.inoutflag)), 0) AS in_qty, "
+             "coalesce(sum(f.amt * f.inside * (1 - f.inoutflag)), 0) AS in_amt, "
+             "coalesce(sum(f.qty * f.inside * f.inoutflag), 0) AS out_qty, "
+             "coalesce(sum(f.amt * f.inside * f.inoutflag), 0) AS out_amt, coalesce(sum(f.sq), 0) AS qm_qty, "
+             "coalesce(sum(f.sa), 0) AS qm_amt FROM (SELECT a.goodsid, a.tablecode, a.name, a.goodsmodal, a.unitid "
+             "FROM "_s)
+        .add(goods.from)
+        .add(goods.where.text.isEmpty() ? QString() : u" WHERE "_s + goods.where.text, goods.where.bindings)
+        .add(u") g JOIN (SELECT a.goodsid, a.inoutflag, a.qty, a.amt, CASE a.inoutflag WHEN 0 THEN a.qty ELSE -a.qty "
+             "END AS sq, CASE a.inoutflag WHEN 0 THEN a.amt ELSE -a.amt END AS sa, CASE WHEN %1 < ? THEN 1 ELSE 0 END "
+             "AS early, CASE WHEN %1 >= ? AND %1 < ? THEN 1 ELSE 0 END AS inside FROM "_s.arg(time),
+            { first, first, afterLast })
         .add(ledger.from)
         .add(u" WHERE %1 < ?"_s.arg(time), { qMax(first, afterLast) })
         .add(andWhere(ledger.where), ledger.where.bindings)
-        .add(u") f ON 1 = 1 JOIN (SELECT a.goodsid, a.tablecode, a.name, a.goodsmodal, a.unitid FROM "_s)
-        .add(goods.from)
-        .add(goods.where.text.isEmpty() ? QString() : u" WHERE "_s + goods.where.text, goods.where.bindings)
-        .add(u") g ON g.goodsid = f.goodsid LEFT JOIN aa_unit u ON u.unitid = g.unitid "
-             "GROUP BY g.goodsid, g.tablecode, g.name, g.goodsmodal, u.name HAVING "_s
-            + nonZero.join(u" OR "_s) + u" ORDER BY g.tablecode, g.goodsid"_s);
+        // Left out: an opening of nothing and no movement (quantities and amounts are never negative).
+        .add(u") f ON f.goodsid = g.goodsid LEFT JOIN aa_unit u ON u.unitid = g.unitid "
+             "GROUP BY g.goodsid, g.tablecode, g.name, g.goodsmodal, u.name HAVING coalesce(sum(f.sq * f.early), 0) <> "
+             "0 "
+             "OR coalesce(sum(f.sa * f.early), 0) <> 0 OR coalesce(sum((f.qty + f.amt) * f.inside), 0) <> 0 "
+             "ORDER BY g.tablecode, g.goodsid"_s);
     sql.resultColumns(5, 8);
     return sql.run(db);
 }
