@@ -176,12 +176,7 @@ void registerStockReportGrids()
 InOutReport::InOutReport(bool summary, int mode, QWidget *owner)
     : StockReportWindow(declarationOf(summary, mode), owner), InOutMode(mode), m_summary(summary)
 {
-    CheckBox1 = check(u"CheckBox1"_s, u"制单日期："_s, true);
-    DateTimePicker1 = date(u"DateTimePicker1"_s, u"制单开始日期"_s);
-    DateTimePicker2 = date(u"DateTimePicker2"_s, u"制单结束日期"_s);
-    CheckBox2 = check(u"CheckBox2"_s, u"审核日期："_s);
-    DateTimePicker3 = date(u"DateTimePicker3"_s, u"审核开始日期"_s);
-    DateTimePicker4 = date(u"DateTimePicker4"_s, u"审核结束日期"_s);
+    addDateRanges();
     CheckBox4 = check(u"CheckBox4"_s, u"产品编号："_s);
     Edit2 = edit(u"Edit2"_s, u"产品编号"_s);
     CheckBox3 = check(u"CheckBox3"_s, u"产品类别："_s);
@@ -202,12 +197,10 @@ InOutReport::InOutReport(bool summary, int mode, QWidget *owner)
     BoxBillType->setAccessibleName(u"单据类型"_s);
     BoxBillType->setMaxVisibleItems(20);
     ProductKind = choices(u"RadioGroup1"_s, u"产品属性"_s, { u"良品"_s, u"废品"_s });
-    auto *to1 = new QLabel(u"至"_s, panel());
-    auto *to2 = new QLabel(u"至"_s, panel());
-    layPanel({ { CheckBox1 }, { DateTimePicker1, to1, DateTimePicker2 }, { CheckBox2 },
-        { DateTimePicker3, to2, DateTimePicker4 }, { CheckBox4, Edit2 }, { CheckBox3, Edit1 },
-        { CheckBox5, BoxDepartment }, { CheckBox6, BoxSalesman }, { CheckBox9, BoxOp }, { CheckBox10, BoxEmp },
-        { CheckBox8, BoxStore }, { CheckBox7, BoxBillType }, { ProductKind } });
+    layPanel(dateRangeRows()
+        + QList<QList<QWidget *>> { { CheckBox4, Edit2 }, { CheckBox3, Edit1 }, { CheckBox5, BoxDepartment },
+            { CheckBox6, BoxSalesman }, { CheckBox9, BoxOp }, { CheckBox10, BoxEmp }, { CheckBox8, BoxStore },
+            { CheckBox7, BoxBillType }, { ProductKind } });
     if (m_summary) {
         SpeedButton1->setText(u"明细"_s);
         SpeedButton1->setAccessibleName(u"明细"_s);
@@ -224,10 +217,7 @@ void InOutReport::conditionsShown()
     const QStringList &types = InOutMode == 0 ? stockInTypes() : stockOutTypes();
     for (int i = 0; i < types.size(); ++i)
         BoxBillType->addItem(types.at(i), i + 1);
-    for (DateBox *box : { DateTimePicker1, DateTimePicker3 })
-        box->setDate(firstOfMonth());
-    for (DateBox *box : { DateTimePicker2, DateTimePicker4 })
-        box->setDate(QDate::currentDate());
+    showThisMonth();
     for (QComboBox *box : { static_cast<QComboBox *>(BoxDepartment), static_cast<QComboBox *>(BoxSalesman),
              static_cast<QComboBox *>(BoxOp), static_cast<QComboBox *>(BoxEmp), static_cast<QComboBox *>(BoxStore),
              BoxBillType })
@@ -415,12 +405,7 @@ TForm_RE_ST_Draw_Total1::TForm_RE_ST_Draw_Total1(QWidget *owner)
     : StockReportWindow(
         menuDeclaration(u"TForm_RE_ST_Draw_Total1"_s, u"领用汇总表"_s, u"2204702"_s, 10, { u"by_id"_s }), owner)
 {
-    CheckBox1 = check(u"CheckBox1"_s, u"制单日期："_s, true);
-    DateTimePicker1 = date(u"DateTimePicker1"_s, u"制单开始日期"_s);
-    DateTimePicker2 = date(u"DateTimePicker2"_s, u"制单结束日期"_s);
-    CheckBox2 = check(u"CheckBox2"_s, u"审核日期："_s);
-    DateTimePicker3 = date(u"DateTimePicker3"_s, u"审核开始日期"_s);
-    DateTimePicker4 = date(u"DateTimePicker4"_s, u"审核结束日期"_s);
+    addDateRanges();
     CheckBox4 = check(u"CheckBox4"_s, u"产品编号："_s);
     Edit2 = edit(u"Edit2"_s, u"产品编号"_s);
     CheckBox5 = check(u"CheckBox5"_s, u"业务部门："_s);
@@ -433,21 +418,16 @@ TForm_RE_ST_Draw_Total1::TForm_RE_ST_Draw_Total1(QWidget *owner)
     CheckBox8->setEnabled(false);
     BoxStore2 = pick(
         u"BoxStore2"_s, u"废品库"_s, u"aa_store"_s, u"storeid"_s, u"useflag=0 and typeflag1=1 and typeflag2=1"_s);
-    auto *to1 = new QLabel(u"至"_s, panel());
-    auto *to2 = new QLabel(u"至"_s, panel());
-    layPanel({ { CheckBox1 }, { DateTimePicker1, to1, DateTimePicker2 }, { CheckBox2 },
-        { DateTimePicker3, to2, DateTimePicker4 }, { CheckBox4, Edit2 }, { CheckBox5, BoxDepartment },
-        { CheckBox3, BoxStore1 }, { CheckBox8, BoxStore2 } });
+    layPanel(dateRangeRows()
+        + QList<QList<QWidget *>> {
+            { CheckBox4, Edit2 }, { CheckBox5, BoxDepartment }, { CheckBox3, BoxStore1 }, { CheckBox8, BoxStore2 } });
     SpeedButton1->setVisible(false);
     ReportOptions = std::pair { 0, 0 };
 }
 
 void TForm_RE_ST_Draw_Total1::conditionsShown()
 {
-    for (DateBox *box : { DateTimePicker1, DateTimePicker3 })
-        box->setDate(firstOfMonth());
-    for (DateBox *box : { DateTimePicker2, DateTimePicker4 })
-        box->setDate(QDate::currentDate());
+    showThisMonth();
 }
 
 void TForm_RE_ST_Draw_Total1::query()
@@ -495,30 +475,20 @@ TForm_RE_ST_Checkaccount1::TForm_RE_ST_Checkaccount1(QWidget *owner)
     Company = new LookupCombo(
         panel(), this, u"BoxCompany"_s, u"厂商名称"_s, u"provider"_s, u"该厂商名称不存在，请重新选择！"_s);
     BoxCompany = Company->box();
-    CheckBox1 = check(u"CheckBox1"_s, u"制单日期："_s, true);
-    DateTimePicker1 = date(u"DateTimePicker1"_s, u"制单开始日期"_s);
-    DateTimePicker2 = date(u"DateTimePicker2"_s, u"制单结束日期"_s);
-    CheckBox2 = check(u"CheckBox2"_s, u"审核日期："_s);
-    DateTimePicker3 = date(u"DateTimePicker3"_s, u"审核开始日期"_s);
-    DateTimePicker4 = date(u"DateTimePicker4"_s, u"审核结束日期"_s);
+    addDateRanges();
     CheckBox5 = check(u"CheckBox5"_s, u"业务部门："_s);
     BoxDepartment = pick(u"BoxDepartment"_s, u"业务部门"_s, u"aa_department"_s, u"departmentid"_s);
     CheckBox3 = check(u"CheckBox3"_s, u"产品编号："_s);
     Edit2 = edit(u"Edit2"_s, u"产品编号"_s);
     Company->setNext(BoxDepartment);
-    auto *to1 = new QLabel(u"至"_s, panel());
-    auto *to2 = new QLabel(u"至"_s, panel());
-    layPanel({ { CheckBox4 }, { BoxCompany }, { CheckBox1 }, { DateTimePicker1, to1, DateTimePicker2 }, { CheckBox2 },
-        { DateTimePicker3, to2, DateTimePicker4 }, { CheckBox5, BoxDepartment }, { CheckBox3, Edit2 } });
+    layPanel(QList<QList<QWidget *>> { { CheckBox4 }, { BoxCompany } } + dateRangeRows()
+        + QList<QList<QWidget *>> { { CheckBox5, BoxDepartment }, { CheckBox3, Edit2 } });
     SpeedButton1->setVisible(false);
 }
 
 void TForm_RE_ST_Checkaccount1::conditionsShown()
 {
-    for (DateBox *box : { DateTimePicker1, DateTimePicker3 })
-        box->setDate(firstOfMonth());
-    for (DateBox *box : { DateTimePicker2, DateTimePicker4 })
-        box->setDate(QDate::currentDate());
+    showThisMonth();
 }
 
 void TForm_RE_ST_Checkaccount1::query()
@@ -656,6 +626,30 @@ QGroupBox *StockReportWindow::choices(const QString &name, const QString &captio
     }
     group->findChildren<QRadioButton *>().constFirst()->setChecked(true);
     return group;
+}
+
+void StockReportWindow::addDateRanges()
+{
+    CheckBox1 = check(u"CheckBox1"_s, u"制单日期："_s, true);
+    DateTimePicker1 = date(u"DateTimePicker1"_s, u"制单开始日期"_s);
+    DateTimePicker2 = date(u"DateTimePicker2"_s, u"制单结束日期"_s);
+    CheckBox2 = check(u"CheckBox2"_s, u"审核日期："_s);
+    DateTimePicker3 = date(u"DateTimePicker3"_s, u"审核开始日期"_s);
+    DateTimePicker4 = date(u"DateTimePicker4"_s, u"审核结束日期"_s);
+}
+
+QList<QList<QWidget *>> StockReportWindow::dateRangeRows()
+{
+    return { { CheckBox1 }, { DateTimePicker1, new QLabel(u"至"_s, panel()), DateTimePicker2 }, { CheckBox2 },
+        { DateTimePicker3, new QLabel(u"至"_s, panel()), DateTimePicker4 } };
+}
+
+void StockReportWindow::showThisMonth()
+{
+    for (DateBox *box : { DateTimePicker1, DateTimePicker3 })
+        box->setDate(firstOfMonth());
+    for (DateBox *box : { DateTimePicker2, DateTimePicker4 })
+        box->setDate(QDate::currentDate());
 }
 
 int StockReportWindow::chosen(const QGroupBox *group)

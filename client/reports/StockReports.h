@@ -17,6 +17,12 @@ class StockReportWindow : public ReportWindow
 public:
     StockReportWindow(ReportDeclaration declaration, QWidget *owner);
 
+    // The panel's second check box and its date range (审核日期 in the windows of two ranges); CheckBox1 with
+    // DateTimePicker1 and 2 are the template's.
+    QCheckBox *CheckBox2 = nullptr;
+    DateBox *DateTimePicker3 = nullptr;
+    DateBox *DateTimePicker4 = nullptr;
+
     // The date range of a check box: " and convert(nvarchar,a.<column>,23)>='…' and …<='…'" (or another form).
     static QString day(const DateBox *box);
 
@@ -36,6 +42,11 @@ protected:
     PickBox *pick(const QString &name, const QString &accessibleName, const QString &table, const QString &key,
         const QString &where = QStringLiteral("useflag=0"));
     QGroupBox *choices(const QString &name, const QString &caption, const QStringList &items);
+    // The ranges 制单日期 (CheckBox1, ticked) and 审核日期 (CheckBox2), and their four rows of the panel.
+    void addDateRanges();
+    QList<QList<QWidget *>> dateRangeRows();
+    // Both ranges from the first day of this month to today.
+    void showThisMonth();
     static int chosen(const QGroupBox *group);
     // A combo's key when its check box is ticked and an entry other than the empty first one is chosen; 0 otherwise.
     static int pickedKey(const QCheckBox *check, const QComboBox *box);
@@ -79,12 +90,6 @@ public:
     InOutReport(bool summary, int mode, QWidget *owner);
 
     const int InOutMode;
-    QCheckBox *CheckBox1;
-    DateBox *DateTimePicker1;
-    DateBox *DateTimePicker2;
-    QCheckBox *CheckBox2;
-    DateBox *DateTimePicker3;
-    DateBox *DateTimePicker4;
     QCheckBox *CheckBox4;
     QLineEdit *Edit2;
     QCheckBox *CheckBox3;
@@ -142,16 +147,12 @@ class TForm_RE_ST_Stock_Total1 : public StockReportWindow
 public:
     explicit TForm_RE_ST_Stock_Total1(QWidget *owner);
 
-    QCheckBox *CheckBox1;
-    DateBox *DateTimePicker1;
-    DateBox *DateTimePicker2;
     QCheckBox *CheckBox4;
     QLineEdit *Edit2;
     QCheckBox *CheckBox6;
     PickBox *BoxBrand;
     QCheckBox *CheckBox5;
     PickBox *BoxStore;
-    QCheckBox *CheckBox2;
     ListView *CheckListBox1;
     QCheckBox *CheckBox3;
     ListView *CheckListBox2;
@@ -179,12 +180,6 @@ class TForm_RE_ST_Draw_Total1 : public StockReportWindow
 public:
     explicit TForm_RE_ST_Draw_Total1(QWidget *owner);
 
-    QCheckBox *CheckBox1;
-    DateBox *DateTimePicker1;
-    DateBox *DateTimePicker2;
-    QCheckBox *CheckBox2;
-    DateBox *DateTimePicker3;
-    DateBox *DateTimePicker4;
     QCheckBox *CheckBox4;
     QLineEdit *Edit2;
     QCheckBox *CheckBox5;
@@ -212,12 +207,6 @@ public:
     QCheckBox *CheckBox4;
     LookupCombo *Company;
     LookupComboBox *BoxCompany;
-    QCheckBox *CheckBox1;
-    DateBox *DateTimePicker1;
-    DateBox *DateTimePicker2;
-    QCheckBox *CheckBox2;
-    DateBox *DateTimePicker3;
-    DateBox *DateTimePicker4;
     QCheckBox *CheckBox5;
     PickBox *BoxDepartment;
     QCheckBox *CheckBox3;
