@@ -185,6 +185,17 @@ const QString drawMovements
     = u"a.billtype IN ('领良品入库', '退良品出库', '安装使用出库', '维修使用出库', '退废品出库', "
       "'维修保内废品入库')"_s;
 
+// The draw rows of the two stores under the client's conditions: the statement's FROM and WHERE (b the goods, u its
+// unit).
+void addDrawRows(Assembly &sql, const SqlFragmentTranslator::ScopedSource &source, int good, int waste)
+{
+    sql.add(u" FROM "_s)
+        .add(source.from)
+        .add(u" LEFT JOIN aa_unit u ON u.unitid = b.unitid WHERE a.storeid IN (?, ?) AND "_s + drawMovements,
+            { good, waste })
+        .add(andWhere(source.where), source.where.bindings);
+}
+
 // Report 10, 领用汇总表: per goods item (where: b the goods) the draw rows (where2: a the row) of the two stores.
 DataSet drawSummary(Database &db, const Caller &caller, const ReportRequest &request)
 {
@@ -216,12 +227,8 @@ DataSet drawSummary(Database &db, const Caller &caller, const ReportRequest &req
                     figure.when, figure.value, QLatin1String(figure.name)),
             { figure.store });
     }
-    sql.add(u" FROM "_s)
-        .add(source.from)
-        .add(u" LEFT JOIN aa_unit u ON u.unitid = b.unitid WHERE a.storeid IN (?, ?) AND "_s + drawMovements,
-            { good, waste })
-        .add(andWhere(source.where), source.where.bindings)
-        .add(u" GROUP BY b.goodsid, b.tablecode, b.name, b.goodsmodal, u.name ORDER BY b.tablecode, b.goodsid"_s);
+    addDrawRows(sql, source, good, waste);
+    sql.add(u" GROUP BY b.goodsid, b.tablecode, b.name, b.goodsmodal, u.name ORDER BY b.tablecode, b.goodsid"_s);
     sql.resultColumns(5, 7);
     return sql.run(db);
 }
@@ -237,13 +244,10 @@ DataSet drawLines(Database &db, const Caller &caller, const ReportRequest &reque
             "a.billtype, a.billdate, a.by_department, a.empdate, "
             "CASE WHEN a.storeid = ? THEN a.by_store END AS by_goodstore, "
             "CASE WHEN a.storeid = ? THEN a.by_store END AS by_wastestore, "_s
-               + goodsColumns(u"b"_s, u"u"_s) + u", a.qty FROM "_s,
-           { good, waste })
-        .add(source.from)
-        .add(u" LEFT JOIN aa_unit u ON u.unitid = b.unitid WHERE a.storeid IN (?, ?) AND "_s + drawMovements,
-            { good, waste })
-        .add(andWhere(source.where), source.where.bindings)
-        .add(u" ORDER BY a.billdate, a.stockflowid"_s);
+            + goodsColumns(u"b"_s, u"u"_s) + u", a.qty"_s,
+        { good, waste });
+    addDrawRows(sql, source, good, waste);
+    sql.add(u" ORDER BY a.billdate, a.stockflowid"_s);
     sql.resultColumns(14, 1);
     return sql.run(db);
 }
