@@ -43,6 +43,10 @@ enum class PickerKind {
     SerialNumbers, // 引用序列号: the in-stock numbers of `goodsId` in list `mode` (0 序列号1, 1 序列号2): sn,
                    // sndetailid
     ChargeItems, // 选择结算项目 of `mode` 0 (income items) or 1 (expense items): the ticked items' chargeitemid, name
+    PurchaseLines, // 引用采购单 in `mode` 0 (receipt lines not fully returned), 1 (receipt lines to fetch) or 2 (return
+                   // lines to deliver): the values kept behind each chosen row (billcode, purchasedetailid, ...)
+    InstallHistory, // 引用历史安装: the chosen installation bills' installid
+    RepairHistory, // 引用历史维修: the chosen repair bills' repairid
 };
 
 // What a caller tells a picker; each picker reads the fields it knows.
@@ -53,7 +57,8 @@ struct PickerOptions
     int storeId = 0; // StoreGoods: the store whose goods are listed
     QString typed = {}; // NewCustomer, NewProvider: the name typed so far
     std::optional<QString> address = {}; // NewCustomer: the address typed so far, when the form has an address box
-    int mode = 0; // SalesLines, SalesOrderLines, InoutLines, SerialNumbers, ChargeItems: which lines are offered
+    int mode = 0; // SalesLines, SalesOrderLines, InoutLines, SerialNumbers, ChargeItems, PurchaseLines: which lines
+                  // are offered
     int goodsId = 0; // SerialNumbers: the goods whose numbers are offered
 };
 

@@ -282,9 +282,10 @@ void TForm_EX_Reg::connectActions()
     connect(MenuItem3, &QAction::triggered, this, &TForm_EX_Reg::MenuItem3Click);
     connect(N1, &QAction::triggered, this, [this] { quoteSalesLines(QuotedLine::SalesOut, 1); });
     connect(N3, &QAction::triggered, this, [this] { quoteSalesLines(QuotedLine::SalesReturn, 2); });
-    // The purchase line picker and the history pickers are not there yet.
-    for (QAction *item : { N2, N4, N5, N6 })
-        connect(item, &QAction::triggered, this, [this] { FormRegistry::sayNotProvided(this); });
+    connect(N2, &QAction::triggered, this, [this] { quotePurchaseLines(QuotedLine::PurchaseReturn, 2); });
+    connect(N4, &QAction::triggered, this, [this] { quotePurchaseLines(QuotedLine::PurchaseIn, 1); });
+    connect(N5, &QAction::triggered, this, [this] { copyWorkOrders(PickerKind::InstallHistory); });
+    connect(N6, &QAction::triggered, this, [this] { copyWorkOrders(PickerKind::RepairHistory); });
     connect(SpBCustomer1, &QToolButton::clicked, this, [this] { Lookups->pickCustomer(this); });
     connect(DBGridEh1, &ListView::cellDoubleClicked, this, [this](int row, int column) {
         if (column == 0)
@@ -514,6 +515,57 @@ void TForm_EX_Reg::quoteSalesLines(QuotedLine kind, int pickMode)
 {
     if (const std::optional<PickedRows> rows = pick(PickerKind::SalesLines, this, { .mode = pickMode }))
         QuoteLines(kind, pickedDataSet(*rows));
+}
+
+void TForm_EX_Reg::quotePurchaseLines(QuotedLine kind, int pickMode)
+{
+    if (const std::optional<PickedRows> rows = pick(PickerKind::PurchaseLines, this, { .mode = pickMode }))
+        QuoteLines(kind, pickedDataSet(*rows));
+}
+
+void TForm_EX_Reg::copyWorkOrders(PickerKind picker)
+{
+    const std::optional<PickedRows> bills = pick(picker, this);
+    if (!bills)
+        return;
+    const bool install = picker == PickerKind::InstallHistory;
+    const QString key = install ? u"installid"_s : u"repairid"_s;
+    for (const QVariantMap &bill : *bills)
+        CopyWorkOrder(install, bill.value(key).toInt());
+}
+
+void TForm_EX_Reg::CopyWorkOrder(bool install, int billId)
+{
+    const QString key = install ? u"installid"_s : u"repairid"_s;
+    const std::optional<DataSet> found = QueryTable(0, install ? u"v_is_install a"_s : u"v_rp_repair a"_s,
+        u"customerid,by_customer,by_customerbalance,linkman,phone,adr,priorityid,by_priority,shopid,by_shop,shopno,"
+        "buydate,buyinvoiceno,departmentid,by_department,salesmanid,by_salesman,goodsid,startordertime,"
+        "endordertime"_s,
+        key + u" desc"_s, 1, key + u'=' + QString::number(billId));
+    if (!found || found->rowCount() == 0)
+        return;
+    const DataSet &rows = *found;
+    const int customer = rows.value(0, u"customerid"_s).toInt();
+    (customer < 2 ? RadioButton2 : RadioButton1)->setChecked(true);
+    SetCustomerKind();
+    Lookups->set(HeadLookup::Customer, customer, textOf(rows, 0, u"by_customer"_s));
+    Edit6->setText(amountOf(rows.value(0, u"by_customerbalance"_s)).toString());
+    Edit7->setText(textOf(rows, 0, u"linkman"_s));
+    Edit8->setText(textOf(rows, 0, u"phone"_s));
+    Edit11->setText(textOf(rows, 0, u"adr"_s));
+    Lookups->set(HeadLookup::Priority, rows.value(0, u"priorityid"_s).toInt(), textOf(rows, 0, u"by_priority"_s));
+    StartOrder->setEditText(RepairDateTimeText(textOf(rows, 0, u"startordertime"_s)));
+    EndOrder->setEditText(RepairDateTimeText(textOf(rows, 0, u"endordertime"_s)));
+    Lookups->set(HeadLookup::Shop, rows.value(0, u"shopid"_s).toInt(), textOf(rows, 0, u"by_shop"_s));
+    Edit4->setText(textOf(rows, 0, u"shopno"_s));
+    const QDate bought = QDate::fromString(textOf(rows, 0, u"buydate"_s).left(10), u"yyyy-MM-dd"_s);
+    if (bought.isValid())
+        MaskEdit1->setDate(bought);
+    else
+        MaskEdit1->clear();
+    Edit9->setText(textOf(rows, 0, u"buyinvoiceno"_s));
+    Lookups->set(HeadLookup::Department, rows.value(0, u"departmentid"_s).toInt(), textOf(rows, 0, u"by_department"_s));
+    Lookups->set(HeadLookup::Salesman, rows.value(0, u"salesmanid"_s).toInt(), textOf(rows, 0, u"by_salesman"_s));
 }
 
 void TForm_EX_Reg::QuoteLines(QuotedLine kind, const DataSet &rows)

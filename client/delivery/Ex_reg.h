@@ -61,6 +61,13 @@ public:
     void QuoteLines(QuotedLine kind, const DataSet &rows);
     // 引用销售出库单 (mode 1), 引用销售退货单 (mode 2): the lines chosen in the sales line picker.
     void quoteSalesLines(QuotedLine kind, int pickMode);
+    // 引用采购入库单 (mode 1), 引用采购退货单 (mode 2): the lines chosen in the purchase line picker.
+    void quotePurchaseLines(QuotedLine kind, int pickMode);
+    // 引用安装单信息, 引用维修单信息: the head of each bill chosen in the history picker, the last one's staying.
+    void copyWorkOrders(PickerKind picker);
+    // The customer, contact, priority, appointment, shop, purchase and staff of an installation or repair bill
+    // overwrite the head; no line is added. A bill that is not found changes nothing.
+    void CopyWorkOrder(bool install, int billId);
     // Lines of the goods picker's chosen rows: goods already on a line raise its quantity.
     void AddGoods(const PickedRows &chosen);
     // 保存新增 (op 0) and 转入结算 (op 1).

@@ -1,6 +1,7 @@
 #include "purchase/PurchaseForms.h"
 
 #include "core/GridDefaults.h"
+#include "core/Picking.h"
 #include "purchase/Pp_order.h"
 #include "purchase/Pp_order_query1.h"
 #include "purchase/Pp_purchase.h"
@@ -77,8 +78,21 @@ void registerPurchaseGridDefaults()
     });
 }
 
+namespace {
+std::optional<PickedRows> pickPurchaseLines(QWidget *owner, const PickerOptions &options)
+{
+    TForm_PP_Purchase_Select1 picker(owner);
+    picker.PickMode = options.mode;
+    picker.exec();
+    if (!picker.Confirmed)
+        return std::nullopt;
+    return picker.chosenValues();
+}
+}
+
 void registerPurchaseForms()
 {
+    setPicker(PickerKind::PurchaseLines, &pickPurchaseLines);
     registerPurchaseGridDefaults();
     registerPurchaseQueryGridDefaults();
     FormRegistry::addFormOnce<TForm_PP_Purchase>(u"TForm_PP_Purchase"_s);

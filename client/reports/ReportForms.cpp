@@ -7,12 +7,15 @@ using namespace Qt::Literals::StringLiterals;
 
 QList<ReportDeclaration> reportDeclarations()
 {
-    return serviceReportDeclarations();
+    QList<ReportDeclaration> declarations = serviceReportDeclarations();
+    declarations << serviceSummaryDeclarations();
+    return declarations;
 }
 
 void registerReportForms()
 {
     registerReportGridDefaults();
+    registerServiceSummaryGridDefaults();
     ReportWindow::setForms(
         { [](const QString &className, QWidget *owner) { return FormRegistry::makeFormOrSay(className, owner); },
             [](BillKind kind, int billId, QWidget *owner) { FormRegistry::openBill(kind, billId, false, owner); } });

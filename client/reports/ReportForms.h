@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ColumnLayout.h"
 #include "templates/ReportWindow.h"
 
 #include <QList>
@@ -15,3 +16,10 @@ QList<ReportDeclaration> reportDeclarations();
 // The service day and month reports (配送/安装/维修日报表 and 月报表) and the work-order drill-down lists (安装明细,
 // 维修明细): ServiceReports.cpp.
 QList<ReportDeclaration> serviceReportDeclarations();
+// 配送/安装/维修汇总表 by statistic type, the service-item and parts summaries of the installation and repair orders
+// and their drill-down lists, with the default layouts of their grids: ServiceSummaryReports.cpp.
+QList<ReportDeclaration> serviceSummaryDeclarations();
+void registerServiceSummaryGridDefaults();
+// The columns of the work orders' figures at a width, right-aligned (the repair orders' with 成本-返厂费用):
+// ReportGridDefaults.cpp.
+void appendWorkOrderFigures(QList<ShippedGridColumn> &columns, const char16_t *grid, int width, bool repair);

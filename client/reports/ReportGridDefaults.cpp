@@ -70,6 +70,14 @@ constexpr ListColumnDefault workOrderListColumns[] = {
 };
 }
 
+void appendWorkOrderFigures(QList<ShippedGridColumn> &columns, const char16_t *grid, int width, bool repair)
+{
+    for (const Figure &figure : workOrderFigures) {
+        if (repair || QStringView(figure.field) != u"backamt")
+            columns.append({ grid, figure.field, figure.caption, width, 1, true });
+    }
+}
+
 void registerReportGridDefaults()
 {
     QList<ShippedGridColumn> columns;
@@ -80,10 +88,7 @@ void registerReportGridDefaults()
                 columns.append({ grid, figure.field, figure.caption, 90, 1, true });
             return;
         }
-        for (const Figure &figure : workOrderFigures) {
-            if (repair || QStringView(figure.field) != u"backamt")
-                columns.append({ grid, figure.field, figure.caption, 85, 1, true });
-        }
+        appendWorkOrderFigures(columns, grid, 85, repair);
     };
     period(u"配送日报表", false, false, true);
     period(u"配送月报表", true, false, true);

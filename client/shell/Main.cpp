@@ -31,6 +31,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMdiArea>
+#include <QPointer>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -57,9 +58,11 @@ QString text(const char16_t *value)
 
 void showModal(QWidget *form)
 {
+    // A dialog that deletes itself on closing is gone after exec().
+    const QPointer<QWidget> shown(form);
     if (auto *dialog = qobject_cast<QDialog *>(form))
         dialog->exec();
-    delete form;
+    delete shown.data();
 }
 
 // A menu is enabled while one of its visible items is (its submenus decided first).

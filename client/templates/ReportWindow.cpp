@@ -21,6 +21,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QRadioButton>
 #include <QToolButton>
@@ -228,16 +229,40 @@ QWidget *ReportWindow::buildPanel()
             }
         }
     }
+    // A condition's check box on a row of its own, named by its caption; its control (named alike) on the next.
+    const auto condition = [panel, grid, &row](const QString &caption, const QString &name, QWidget *control) {
+        auto *check = new QCheckBox(caption, panel);
+        check->setObjectName(name);
+        check->setAccessibleName(QString(caption).remove(u'：'));
+        grid->addWidget(check, row++, 0, 1, 4);
+        control->setAccessibleName(check->accessibleName());
+        grid->addWidget(control, row++, 0, 1, 4);
+        return check;
+    };
+    const QDate today = QDate::currentDate();
+    for (const ReportDateFilter &range : std::as_const(m_declaration.dateRanges)) {
+        DateBox *from = periodDate(panel, "", QString());
+        DateBox *to = periodDate(panel, "", QString());
+        from->setObjectName(range.fromBox);
+        from->setDate(QDate(today.year(), today.month(), 1));
+        to->setObjectName(range.toBox);
+        to->setDate(today);
+        condition(range.caption, range.checkBox, from)->setChecked(range.checked);
+        from->setAccessibleName(from->accessibleName() + u"起"_s);
+        grid->addWidget(new QLabel(u"至"_s, panel), row++, 0);
+        to->setAccessibleName(from->accessibleName().chopped(1) + u"止"_s);
+        grid->addWidget(to, row++, 0, 1, 4);
+    }
+    for (const ReportTextFilter &text : std::as_const(m_declaration.textFilters)) {
+        auto *edit = new QLineEdit(panel);
+        edit->setObjectName(text.edit);
+        condition(text.caption, text.checkBox, edit);
+    }
     for (const ReportFilter &filter : std::as_const(m_declaration.filters)) {
-        auto *check = new QCheckBox(filter.caption, panel);
-        check->setObjectName(filter.checkBox);
-        check->setAccessibleName(QString(filter.caption).remove(u'：'));
         auto *box = new PickBox(panel, filter.table, filter.key, filter.where);
         box->setObjectName(filter.box);
-        box->setAccessibleName(QString(filter.caption).remove(u'：'));
         box->setMaxVisibleItems(20);
-        grid->addWidget(check, row++, 0, 1, 4);
-        grid->addWidget(box, row++, 0, 1, 4);
+        condition(filter.caption, filter.checkBox, box);
     }
     if (!m_declaration.timePoint.isEmpty()) {
         RadioGroup1 = new QGroupBox(m_declaration.timePoint, panel);
@@ -250,6 +275,19 @@ QWidget *ReportWindow::buildPanel()
             choices->addWidget(choice);
         }
         RadioGroup1->findChildren<QRadioButton *>().constFirst()->setChecked(true);
+        grid->addWidget(RadioGroup1, row++, 0, 1, 4);
+    }
+    if (!m_declaration.statisticTypes.isEmpty()) {
+        RadioGroup1 = new QGroupBox(u"统计类型"_s, panel);
+        RadioGroup1->setObjectName(u"RadioGroup1"_s);
+        RadioGroup1->setAccessibleName(u"统计类型"_s);
+        auto *choices = new QGridLayout(RadioGroup1);
+        for (int i = 0; i < m_declaration.statisticTypes.size(); ++i) {
+            auto *choice = new QRadioButton(m_declaration.statisticTypes.at(i), RadioGroup1);
+            choice->setAccessibleName(m_declaration.statisticTypes.at(i));
+            choice->setChecked(i == 0);
+            choices->addWidget(choice, i / 2, i % 2);
+        }
         grid->addWidget(RadioGroup1, row++, 0, 1, 4);
     }
     if (!m_declaration.conditionDialog.isEmpty()) {
@@ -292,9 +330,16 @@ QComboBox *ReportWindow::filterChoices(const QString &name) const
     return findChild<QComboBox *>(name);
 }
 
+QString ReportWindow::currentGridName() const
+{
+    if (m_declaration.statisticTypes.isEmpty())
+        return m_declaration.gridName;
+    return m_declaration.gridName + QString::number(timePointIndex());
+}
+
 void ReportWindow::LoadColumns()
 {
-    FieldList = loadGridColumns(ListView1, m_declaration.gridName, m_declaration.hiddenKeys, ColumnSlots);
+    FieldList = loadGridColumns(ListView1, currentGridName(), m_declaration.hiddenKeys, ColumnSlots);
 }
 
 void ReportWindow::setDefaultPeriod()
@@ -348,11 +393,27 @@ QString ReportWindow::filterCondition(int element) const
     return condition;
 }
 
+QString ReportWindow::panelCondition() const
+{
+    QString condition;
+    for (const ReportDateFilter &range : m_declaration.dateRanges) {
+        if (filterBox(range.checkBox)->isChecked()) {
+            condition += reportDateRange(
+                range.column, findChild<DateBox *>(range.fromBox)->date(), findChild<DateBox *>(range.toBox)->date());
+        }
+    }
+    for (const ReportTextFilter &text : m_declaration.textFilters) {
+        if (filterBox(text.checkBox)->isChecked())
+            condition += text.fragment.arg(QuoteSql(findChild<QLineEdit *>(text.edit)->text()));
+    }
+    return condition + filterCondition(4);
+}
+
 void ReportWindow::SpeedButton3Click()
 {
     if (!readPeriod())
         return;
-    WhereText = filterCondition(4);
+    WhereText = panelCondition();
     WhereText2 = filterCondition(5);
     RunReport();
 }
@@ -379,10 +440,12 @@ void ReportWindow::RunReport()
     if (Form_XT_MyHint)
         Form_XT_MyHint->showNow();
     std::optional<DataSet> rows;
+    if (!m_declaration.statisticTypes.isEmpty())
+        LoadColumns();
     if (m_declaration.group >= 0) {
         ReportRequest request;
         request.group = m_declaration.group;
-        request.report = ReportNumber;
+        request.report = ReportNumber + (m_declaration.statisticTypes.isEmpty() ? 0 : timePointIndex());
         request.texts = { TextA, TextB, WhereText, WhereText2 };
         std::tie(request.option1, request.option2) = ReportOptions.value_or(std::pair { timePointIndex(), 0 });
         // A failed request shows no message: the list is left empty.
@@ -475,8 +538,11 @@ QString ReportWindow::hiddenValue(int viewRow, const QString &key) const
 
 void ReportWindow::SpeedButton1Click()
 {
-    const QString key = rowKey(ListView1->currentIndex().isValid() ? ListView1->currentIndex().row() : -1);
-    if (key.isEmpty())
+    if (!ListView1->currentIndex().isValid())
+        return;
+    // The totals row names nothing; a row without a key is one where the totals row has a marker of its own.
+    const QString key = rowKey(ListView1->currentIndex().row());
+    if (key == m_declaration.totalsMarker.value_or(QString()))
         return;
     if (m_declaration.bill) {
         if (reportForms().openBill)
@@ -567,7 +633,7 @@ void ReportWindow::showEvent(QShowEvent *event)
     m_started = true;
     if (m_declaration.kind == ReportKind::Menu) {
         setDefaultPeriod();
-        WhereText.clear();
+        WhereText = panelCondition();
     }
     RunReport();
 }

@@ -48,6 +48,28 @@ struct ReportFilter
     int element = 4;
 };
 
+// A date range of the condition panel: a check box (ticked or not at opening), two date boxes from the first day of
+// the month to today, and when ticked the fragment reportDateRange() of the column adds to the where.
+struct ReportDateFilter
+{
+    QString checkBox;
+    QString caption;
+    QString fromBox;
+    QString toBox;
+    QString column;
+    bool checked = false;
+};
+
+// A text of the condition panel: a check box and an edit; when ticked, `fragment` with every "%1" the typed text (its
+// single quotes doubled) adds to the where.
+struct ReportTextFilter
+{
+    QString checkBox;
+    QString caption;
+    QString edit;
+    QString fragment;
+};
+
 namespace ReportFilters {
 // 业务部门 (CheckBox5, BoxDepartment): " and a.departmentid=<id>".
 ReportFilter department();
@@ -88,6 +110,12 @@ struct ReportDeclaration
     // The condition 明细 hands over for a row's key; none: the period rule of a day or month report.
     std::function<QString(const ReportWindow &window, const QString &key)> drillCondition = {};
     ListSortProxy::CellColour cellColour = {};
+    // The panel's date ranges and texts, before its filters; the opening run sends what they give at once.
+    QList<ReportDateFilter> dateRanges = {};
+    QList<ReportTextFilter> textFilters = {};
+    // The statistic types of RadioGroup1 ("统计类型", in place of a time point): the chosen index t names the grid
+    // gridName + t (its columns read before every run), asks report + t and is sent as nA.
+    QStringList statisticTypes = {};
 
     QString objectName() const { return className.mid(1); }
 };
@@ -139,8 +167,11 @@ public:
     QString FieldList;
     ColumnLayout ColumnSlots; // the operator's layout, at most 150 columns
 
-    // The index of the statistic time point (0 开单日期, 1 审核日期); 0 without one.
+    // The index chosen in RadioGroup1 (the statistic time point, 0 开单日期 and 1 审核日期, or the statistic type);
+    // 0 without one.
     int timePointIndex() const;
+    // The grid whose layout the list shows: gridName, followed by the statistic type where the window has types.
+    QString currentGridName() const;
     // A filter's check box and its drop-down list.
     QCheckBox *filterBox(const QString &name) const;
     QComboBox *filterChoices(const QString &name) const;
@@ -187,6 +218,8 @@ private:
     // The period texts of the panel; false (with the refusal shown) when the period is refused.
     bool readPeriod();
     QString filterCondition(int element) const;
+    // The where of the panel's date ranges, texts and filters.
+    QString panelCondition() const;
     void fill(const DataSet &rows);
     void showCounts();
     void selectRow(int viewRow);

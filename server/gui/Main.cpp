@@ -268,8 +268,9 @@ void TForm_Main::buildMenus()
 void TForm_Main::FormCreate()
 {
     showBalloon(u"提示"_s, u"服务器正在启动..."_s, 60000);
+    bool sampleSetMade = false;
     try {
-        ServerStartup::prepareAccountSets(m_homeDir);
+        sampleSetMade = ServerStartup::prepareAccountSets(m_homeDir);
     } catch (const DatabaseError &e) {
         // The window opens with the service not started.
         setWindowShown(true);
@@ -278,6 +279,8 @@ void TForm_Main::FormCreate()
     }
 
     const int configuredPort = ServerStartup::loadConnConfig(m_homeDir);
+    if (sampleSetMade)
+        ServerStartup::fillSampleSet(ServerState::instance().settings);
     m_service.setPort(m_portOverride > 0 ? m_portOverride : configuredPort);
     GetLocalAddress();
     LBSrvIP->setText(ServerState::instance().machineAddress);

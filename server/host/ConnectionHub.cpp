@@ -11,7 +11,6 @@
 #include "WireProtocol.h"
 #include "WorkerPool.h"
 
-#include <QThreadPool>
 #include <QTimer>
 
 #include <algorithm>
@@ -50,7 +49,10 @@ constexpr int acceptPauseMs = 100;
 }
 
 ConnectionHub::ConnectionHub(const ServerSettings &settings, WorkerPool &workers)
-    : m_settings(settings), m_workers(workers), m_listener(this)
+    : m_settings(settings),
+      m_workers(workers),
+      m_cancels(std::make_unique<WorkerPool>(1, 0, QStringLiteral("veltra-cancel"))),
+      m_listener(this)
 {
 }
 
@@ -281,8 +283,7 @@ void ConnectionHub::post(
 
 void ConnectionHub::cancel(std::shared_ptr<TServerMethods1> session)
 {
-    // PQcancel waits for the database server: never on the network thread.
-    QThreadPool::globalInstance()->start([session = std::move(session)] { session->cancel(); });
+    m_cancels->post([session = std::move(session)] { session->cancel(); }, WorkerPool::Priority::Urgent);
 }
 
 void ConnectionHub::anonymityChanged(ClientConnection &connection)

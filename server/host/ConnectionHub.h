@@ -76,6 +76,9 @@ private:
 
     const ServerSettings m_settings;
     WorkerPool &m_workers;
+    // Cancels the requests of closed connections (PQcancel waits for the database server: never on the network
+    // thread). A thread of its own, started with the hub: a thread started later may find no descriptor free.
+    std::unique_ptr<WorkerPool> m_cancels;
     // Listens only; the connections are accepted by acceptPending() (see there).
     QTcpServer m_listener;
     QSocketNotifier *m_acceptNotifier = nullptr;

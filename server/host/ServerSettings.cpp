@@ -55,6 +55,7 @@ ServerSettings ServerSettings::load(const QString &homeDir)
         = std::min(100, positive(config, u"Server/ErrorLogOperatorShare"_s, settings.errorLogOperatorShare));
     if (config.contains(u"Server/InitialAdminPassword"_s))
         settings.initialAdministratorPassword = config.value(u"Server/InitialAdminPassword"_s).toString();
+    settings.sampleBusiness = config.value(u"Server/SampleBusiness"_s, false).toBool();
     settings.webSite = config.value(u"Other/WebSite"_s).toString();
     settings.updateHost = config.value(u"Other/UpdateHost"_s).toString().trimmed();
     if (const QString timeServer = config.value(u"Other/TimeServer"_s).toString().trimmed(); !timeServer.isEmpty())

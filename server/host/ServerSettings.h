@@ -61,6 +61,8 @@ struct ServerSettings
     int errorLogOperatorShare = ErrorLog::defaultAuthorShare;
     // The password of the administrator every new account set starts with.
     QString initialAdministratorPassword = QStringLiteral("admin");
+    // A month of business made in the sample set when a first start creates it (SampleBusiness).
+    bool sampleBusiness = false;
     // The web site named by the maintenance reminders and the main window; empty = none.
     QString webSite;
     // Where the online upgrade looks for a newer release (a URL or a host name, for https); empty =

@@ -8,6 +8,7 @@
 #include "Procedures.h"
 #include "RefusalLogRate.h"
 #include "RemoteServer.h"
+#include "SampleBusiness.h"
 #include "ServerHome.h"
 #include "ServerSettings.h"
 #include "ServerState.h"
@@ -81,16 +82,40 @@ void ServerStartup::keepAccountSetLogins()
     SystemDatabase::copyLoginToAccountSets(system);
 }
 
-void ServerStartup::prepareAccountSets(const QString &homeDir)
+bool ServerStartup::prepareAccountSets(const QString &homeDir)
 {
     Database system;
     SystemDatabase::open(system);
-    if (SystemStore::accountSetCount(system) == 0)
+    const bool first = SystemStore::accountSetCount(system) == 0;
+    if (first)
         AccountSetStartup::CreateFirstAccountSet(system);
     AccountSetStartup::UpgradeAccountSets(
         system, AccountSetStartup::findUpdateDatabase(homeDir, QCoreApplication::applicationDirPath()));
     AccountSetStartup::InitUserStates(system);
     AccountSetStartup::LoadCompanyInfo(system);
+    return first && SystemStore::accountSetCount(system) > 0;
+}
+
+void ServerStartup::fillSampleSet(const ServerSettings &settings)
+{
+    if (!settings.sampleBusiness)
+        return;
+    int setId = 0;
+    {
+        Database system;
+        SystemDatabase::open(system);
+        const QList<AccountSetEntry> sets = SystemStore::enabledAccountSets(system);
+        if (sets.isEmpty())
+            return;
+        setId = sets.constFirst().sysinfoid;
+    }
+    qCInfo(lcServer).noquote() << u"正在生成试用帐套的一个月业务数据..."_s;
+    const QString stopped = SampleBusiness::fill(ServerState::instance(), setId, settings.initialAdministratorPassword,
+        [](const QString &step) { qCInfo(lcServer).noquote() << u"  "_s + step; });
+    if (stopped.isEmpty())
+        qCInfo(lcServer).noquote() << u"试用帐套的业务数据已生成。"_s;
+    else
+        qCWarning(lcServer).noquote() << u"试用帐套的业务数据未能全部生成："_s + stopped;
 }
 
 QString ServerStartup::reminderText()
@@ -119,9 +144,10 @@ ServerStartup::Result ServerStartup::run(const Options &options, RemoteServer &s
     }
 
     useSettings(settings);
+    bool sampleSetMade = false;
     try {
         keepAccountSetLogins();
-        prepareAccountSets(options.homeDir);
+        sampleSetMade = prepareAccountSets(options.homeDir);
         // Without a window the reminders go to standard output.
         const QString reminders = reminderText();
         if (!reminders.isEmpty())
@@ -133,6 +159,8 @@ ServerStartup::Result ServerStartup::run(const Options &options, RemoteServer &s
     }
 
     const int configuredPort = loadConnConfig(options.homeDir);
+    if (sampleSetMade)
+        fillSampleSet(settings);
     const int port = options.port > 0 ? options.port : configuredPort;
     server.setSettings(settings);
     if (!server.start(quint16(port), &reason)) {

@@ -37,8 +37,12 @@ QString systemDatabaseError(
 // Settings and procedures the sessions rely on; once the system database is connected.
 void useSettings(const ServerSettings &settings);
 // The first account set on a new installation, the schema upgrade of every set, the users' login
-// states and the company data. Throws DatabaseError when the system database fails.
-void prepareAccountSets(const QString &homeDir);
+// states and the company data; true when it made the first set. Throws DatabaseError when the system database
+// fails.
+bool prepareAccountSets(const QString &homeDir);
+// With the setting SampleBusiness, a month of business in the sample set just made (SampleBusiness), once the client
+// password is known (loadConnConfig); says on standard output that it works and what stopped it, if anything.
+void fillSampleSet(const ServerSettings &settings);
 // The maintenance reminders of the system database as it is now. Throws DatabaseError.
 QString reminderText();
 // The client password of srvlocal.db goes to the sessions; the result is the configured port.

@@ -4,21 +4,30 @@
 #include "Logging.h"
 
 #include <algorithm>
+#include <latch>
 #include <utility>
 
-WorkerPool::WorkerPool(int threads, int share)
+WorkerPool::WorkerPool(int threads, int share, const QString &name)
 {
     const int count = threads > 0 ? threads : std::max(8, 2 * QThread::idealThreadCount());
     m_normalLimit = count > 1 ? count - 1 : count;
     m_ownerLimit = std::min(share > 0 ? share : std::max(1, count / 4), m_normalLimit);
+    // A thread opens descriptors of its own as it starts (its event dispatcher's wake-up pipe), and the process
+    // ends when it cannot: every thread has started before the server accepts the first connection, which may be
+    // one of many that leave no descriptor free.
+    const auto running = std::make_shared<std::latch>(count);
     for (int i = 0; i < count; ++i) {
         m_workers.push_back(std::make_unique<Worker>());
         Worker *worker = m_workers.back().get();
-        QThread *thread = QThread::create([this, worker] { work(*worker); });
-        thread->setObjectName(QStringLiteral("veltra-worker-%1").arg(i + 1));
+        QThread *thread = QThread::create([this, worker, running] {
+            running->count_down();
+            work(*worker);
+        });
+        thread->setObjectName(QStringLiteral("%1-%2").arg(name).arg(i + 1));
         m_threads.append(thread);
         thread->start();
     }
+    running->wait();
 }
 
 WorkerPool::~WorkerPool()

@@ -22,8 +22,9 @@
 class WorkerPool
 {
 public:
-    // threads 0 = twice the processors, at least 8; share 0 = a quarter of them, at least 1.
-    explicit WorkerPool(int threads, int share = 0);
+    // threads 0 = twice the processors, at least 8; share 0 = a quarter of them, at least 1. Returns once every
+    // thread runs; `name` names them (name-1, name-2, …).
+    explicit WorkerPool(int threads, int share = 0, const QString &name = QStringLiteral("veltra-worker"));
     ~WorkerPool();
     WorkerPool(const WorkerPool &) = delete;
     WorkerPool &operator=(const WorkerPool &) = delete;

@@ -84,19 +84,26 @@ QString row(const QStringList &cells)
 }
 
 // A command's class, file and template: its form made and deleted, or what the command is when it has none.
-QStringList formCells(const MainMenu::Entry &entry, QWidget *owner, const QHash<QString, QString> &files)
+QStringList formCells(const MainMenu::Entry &entry, TForm_main *owner, const QHash<QString, QString> &files)
 {
     const QString name = entry.action == MainMenu::Action::Tree ? u"TForm_AA_Tree"_s : text(entry.formClass);
     if (name.isEmpty())
         return { u"(a command of the main window)"_s, u"client/shell/Main.cpp"_s, QString() };
-    if (!FormRegistry::hasForm(name))
+    if (!FormRegistry::hasForm(name)) {
+        if (FormRegistry::hasCommand(name))
+            return { u"`%1` (a command)"_s.arg(name), QString(), QString() };
+        // The main window enables exactly the commands it can run.
+        if (entry.action == MainMenu::Action::Special && owner->menuItem(text(entry.name))->isEnabled())
+            return { u"`%1` (a command of the main window)"_s.arg(name), u"client/shell/Main.cpp"_s, QString() };
         return { u"`%1` (not built yet)"_s.arg(name), QString(), QString() };
+    }
     const std::unique_ptr<QWidget> form(FormRegistry::makeForm(name, owner, entry.mode));
     const QString className = QString::fromLatin1(form->metaObject()->className());
-    return { u'`' + className + u'`', files.value(className), u'`' + templateOf(form->metaObject(), files) + u'`' };
+    return { u'`' + className + u'`', files.value(className.section(u"::"_s, -1)),
+        u'`' + templateOf(form->metaObject(), files) + u'`' };
 }
 
-QStringList formsTable(QWidget *owner)
+QStringList formsTable(TForm_main *owner)
 {
     const QHash<QString, QString> files = classFiles();
     QStringList lines { u"# Forms of the main menu"_s, QString(),

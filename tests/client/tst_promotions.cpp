@@ -32,8 +32,8 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 constexpr int operatorDepartment = 61;
 constexpr int otherDepartment = 62;
-constexpr int visitor = 63;
-constexpr int customer = 64;
+constexpr int promotionVisitor = 63;
+constexpr int promotionCustomer = 64;
 
 QString day(int fromToday)
 {
@@ -104,10 +104,10 @@ void PromotionsTest::initTestCase()
     exec(u"UPDATE aa_staff SET departmentid = ?, visit = 1 WHERE staffid = 20"_s, { operatorDepartment });
     exec(u"INSERT INTO aa_staff (staffid, tablecode, name, departmentid, visit, useflag) VALUES "
          "(?, 'P63', '钱拜访', ?, 1, 0)"_s,
-        { visitor, otherDepartment });
+        { promotionVisitor, otherDepartment });
     exec(u"INSERT INTO aa_company (companyid, tablecode, name, customer, linkman, phone, adr) VALUES "
          "(?, 'KH64', '孙女士', 1, '孙女士', '13900006464', '湘江路6号')"_s,
-        { customer });
+        { promotionCustomer });
     exec(u"INSERT INTO aa_promotiontype (promotiontypeid, name, namecode, useflag) VALUES (1, '上门', 'SM', 0)"_s);
     // The clerk may browse both lists and do nothing else.
     ClientFixture::grant(*m_server, 30, 21, { u"2101802"_s, u"2101502"_s });
@@ -128,7 +128,8 @@ void PromotionsTest::addVisit(int id, int planned, int state, const QString &vis
     ClientFixture::exec(*m_server,
         u"INSERT INTO pt_promotion (promotionid, billcode, billtype, billstate, billdate, customerid, linkman, phone, "
         "enddate) VALUES (?, ?, 0, ?, ?, ?, '孙女士', '13900006464', ?)"_s,
-        { id, u"CX-%1"_s.arg(id), state, day(planned), customer, visited.isEmpty() ? QVariant() : QVariant(visited) });
+        { id, u"CX-%1"_s.arg(id), state, day(planned), promotionCustomer,
+            visited.isEmpty() ? QVariant() : QVariant(visited) });
 }
 
 void PromotionsTest::showAll(TForm_PT_Promotion_Query1 &list)
@@ -171,11 +172,11 @@ void PromotionsTest::settingsAfterLoginMakeTheVisitsDue()
 {
     ClientFixture::exec(*m_server,
         u"UPDATE aa_company SET pt_flag = 1, pt_type = 0, pt_start1 = ?, pt_days = 1 WHERE companyid = ?"_s,
-        { day(-1), customer });
+        { day(-1), promotionCustomer });
     ClientFixture::exec(
         *m_server, u"UPDATE xt_accountset SET cfgvalues = ? WHERE cfgkey = 'run_pt_date'"_s, { day(-3) });
     LoadAccountSettings(nullptr);
-    ClientFixture::exec(*m_server, u"UPDATE aa_company SET pt_flag = 0 WHERE companyid = ?"_s, { customer });
+    ClientFixture::exec(*m_server, u"UPDATE aa_company SET pt_flag = 0 WHERE companyid = ?"_s, { promotionCustomer });
     QCOMPARE(
         stored(u"SELECT cfgvalues FROM xt_accountset WHERE cfgkey = 'run_pt_date'"_s).value(0, 0).toString(), day(0));
     QCOMPARE(stored(u"SELECT billdate FROM pt_promotion ORDER BY billdate"_s).rowCount(), 2);
@@ -212,7 +213,7 @@ void PromotionsTest::periodsListTheirVisits()
     ClientFixture::exec(*m_server,
         u"INSERT INTO pt_promotion (promotionid, billcode, billtype, billstate, billdate, customerid) "
         "VALUES (5, 'CX-5', 0, 0, ?, ?)"_s,
-        { QDate::currentDate().addYears(-1).toString(u"yyyy-MM-dd"_s), customer });
+        { QDate::currentDate().addYears(-1).toString(u"yyyy-MM-dd"_s), promotionCustomer });
     TForm_PT_Promotion_Query1 list;
     list.show();
     QCOMPARE(ClientFixture::listed(*list.ListView1, u"billcode"_s), QStringList { u"CX-1"_s });
@@ -304,7 +305,7 @@ void PromotionsTest::editorSendsWhatChanged_data()
     QTest::newRow("a date given") << 1 << u"date"_s << u"enddate='%1'"_s.arg(day(-1));
     QTest::newRow("content with a quote and a line") << -2 << u"content"_s << u"content='送''样品''\r\n再访'"_s;
     QTest::newRow("a visitor of another department")
-        << -2 << u"visitor"_s << u"departmentid=%1,salesmanid=%2"_s.arg(otherDepartment).arg(visitor);
+        << -2 << u"visitor"_s << u"departmentid=%1,salesmanid=%2"_s.arg(otherDepartment).arg(promotionVisitor);
 }
 
 // Only what changed is sent; a visit without department and visitor shows the operator's and saves them.
@@ -328,7 +329,7 @@ void PromotionsTest::editorSendsWhatChanged()
         editor->Memo1->setPlainText(u"送'样品'\n再访"_s);
     if (change == u"visitor"_s) {
         editor->Lookups->set(HeadLookup::Department, otherDepartment, u"客服部"_s);
-        editor->Lookups->set(HeadLookup::PromotionVisitor, visitor, u"钱拜访"_s);
+        editor->Lookups->set(HeadLookup::PromotionVisitor, promotionVisitor, u"钱拜访"_s);
     }
     QCOMPARE(editor->setList(), setList);
     QCOMPARE(press(editor->BitBtn1), QStringList { u"本单修改完成，是否继续修改下一单？"_s });
@@ -413,8 +414,9 @@ void PromotionsTest::editorStepsAndShowsEndedVisits()
     QCOMPARE(editor->Edit6->text(), u"CX-1"_s);
 }
 
-// Today's lines (one with a time of day) with their totals row; 修改 and 删除 pass over a repair's line without a word; 业务明细 of a manual
-// line says there is none and does nothing on the totals row; a manual line is deleted after the question.
+// Today's lines (one with a time of day) with their totals row; 修改 and 删除 pass over a repair's line without a word;
+// 业务明细 of a manual line says there is none and does nothing on the totals row; a manual line is deleted after the
+// question.
 void PromotionsTest::commissionListTotalsAndManualLines()
 {
     const auto amount = [](const char *text) { return QVariant::fromValue(*Money::parse(QString::fromLatin1(text))); };

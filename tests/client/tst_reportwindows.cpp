@@ -4,6 +4,7 @@
 
 #include "ClientFixture.h"
 #include "ModalAnswers.h"
+#include "ReportAnswers.h"
 #include "StandInForms.h"
 #include "TestRegistry.h"
 #include "areas/AreaForms.h"
@@ -455,17 +456,7 @@ void ReportWindowsTest::advancedQueryIsLockedOnClosedBills()
 
     bool locked = false;
     ModalAnswers confirmed;
-    confirmed.add([&](QWidget *modal) {
-        auto *state = modal->findChild<QCheckBox *>(u"CheckBox4"_s);
-        auto *states = modal->findChild<QComboBox *>(u"BoxBillState"_s);
-        locked
-            = state->isChecked() && !state->isEnabled() && states->currentText() == u"结束"_s && !states->isEnabled();
-        for (QCheckBox *box : modal->findChildren<QCheckBox *>()) {
-            if (box != state)
-                box->setChecked(false);
-        }
-        modal->findChild<QPushButton *>(u"BitBtn1"_s)->click();
-    });
+    confirmed.add(confirmClosedBillsOnly(locked));
     pressButton(*window, "SpeedButton4");
     QVERIFY(QTest::qWaitFor([&] { return confirmed.allAnswered(); }));
     QVERIFY(locked);
@@ -578,7 +569,17 @@ void ReportWindowsTest::menuItemsOpenTheirWindows_data()
     QTest::newRow("安装月报表") << u"N224"_s << reportAdmin << u"Form_RE_IS_Month"_s;
     QTest::newRow("维修日报表") << u"N188"_s << reportAdmin << u"Form_RE_RP_Day"_s;
     QTest::newRow("维修月报表") << u"N223"_s << reportAdmin << u"Form_RE_RP_Month"_s;
+    QTest::newRow("配送汇总表") << u"N281"_s << reportAdmin << u"Form_RE_EX_Total1"_s;
+    QTest::newRow("安装汇总表") << u"N193"_s << reportAdmin << u"Form_RE_IS_Total1"_s;
+    QTest::newRow("维修汇总表") << u"N265"_s << reportAdmin << u"Form_RE_RP_Total1"_s;
+    QTest::newRow("安装项目汇总表") << u"N263"_s << reportAdmin << u"Form_RE_IS_ServiceTotal1"_s;
+    QTest::newRow("安装配件汇总表") << u"N112"_s << reportAdmin << u"Form_RE_IS_GoodsTotal1"_s;
+    QTest::newRow("维修项目汇总表") << u"N268"_s << reportAdmin << u"Form_RE_RP_ServiceTotal1"_s;
+    QTest::newRow("维修配件汇总表") << u"N234"_s << reportAdmin << u"Form_RE_RP_GoodsTotal1"_s;
     QTest::newRow("维修日报表 with its right") << u"N188"_s << reportClerk << u"Form_RE_RP_Day"_s;
+    QTest::newRow("维修汇总表 without its right")
+        << u"N265"_s << reportClerk
+        << u"操作被阻止！\r\n原因：您没有此项权限！\r\n建议：请联系管理员在权限组->统计报表->维修汇总表中添加【浏览】权限！"_s;
     QTest::newRow("维修月报表 without its right")
         << u"N223"_s << reportClerk
         << u"操作被阻止！\r\n原因：您没有此项权限！\r\n建议：请联系管理员在权限组->统计报表->维修月报表中添加【浏览】权限！"_s;
@@ -616,8 +617,17 @@ void ReportWindowsTest::menuItemsOpenTheirWindows()
 void ReportWindowsTest::everyReportFindsItsLayoutsColumns()
 {
     for (const bool seeded : { true, false }) {
-        for (const ReportDeclaration &declaration : reportDeclarations())
-            QVERIFY2(reportCarriesItsLayout(declaration, seeded ? 2012 : 2000), qPrintable(declaration.caption));
+        for (const ReportDeclaration &declaration : reportDeclarations()) {
+            // A window of statistic types: each type's grid and report.
+            for (int type = 0; type < qMax(1, int(declaration.statisticTypes.size())); ++type) {
+                ReportDeclaration typed = declaration;
+                if (!declaration.statisticTypes.isEmpty()) {
+                    typed.gridName += QString::number(type);
+                    typed.report += type;
+                }
+                QVERIFY2(reportCarriesItsLayout(typed, seeded ? 2012 : 2000), qPrintable(typed.gridName));
+            }
+        }
     }
 }
 

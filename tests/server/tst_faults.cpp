@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStorageInfo>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -235,8 +236,18 @@ void FaultsTest::fullDisk()
     // A start on the full disk names the disk, not the settings.
     session.reset();
     server->stop();
+    QCOMPARE(server->process().exitStatus(), QProcess::NormalExit);
     disk.fill();
-    QVERIFY(!server->start(ServerProcess::defaultProgram(), &error));
+    if (server->start(ServerProcess::defaultProgram(), &error)) {
+        // Say what the disk held, to tell a start that wrote nothing from a disk that was not full.
+        QStringList files;
+        const QDir data(QDir(server->home()).filePath(u"Data"_s));
+        for (const QFileInfo &file : data.entryInfoList(QDir::Files))
+            files << u"%1 %2"_s.arg(file.fileName()).arg(file.size());
+        QFAIL(qPrintable(
+            u"the server started on the full disk (%1 bytes free; %2)"_s.arg(QStorageInfo(data.path()).bytesAvailable())
+                .arg(files.join(u", "_s))));
+    }
     QCOMPARE(server->process().exitCode(), 2);
     QVERIFY2(error.contains(u"磁盘已满或读写出错"_s), qPrintable(error));
     QVERIFY2(!error.contains(u"DBConfig"_s), qPrintable(error));

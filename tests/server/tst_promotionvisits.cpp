@@ -15,7 +15,7 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-constexpr int clerk = 40;
+constexpr int visitClerk = 40;
 constexpr int clerkGroup = 40;
 
 // The planned customers: 101 every 3 days from 03-01; 102 on the 31st (a shorter month's last day) from January;
@@ -80,8 +80,8 @@ void PromotionVisitsTest::initTestCase()
     set.exec(customers);
     set.exec(u"INSERT INTO aa_staff (staffid, tablecode, name, loginpwd, useflag, idlemin) "
              "VALUES (?, 'C40', '文员', ?, 0, 0)"_s,
-        { clerk, PasswordHash::hash(u"pw40"_s) });
-    addRightsGroup(set, clerkGroup, clerk, u"文员组"_s);
+        { visitClerk, PasswordHash::hash(u"pw40"_s) });
+    addRightsGroup(set, clerkGroup, visitClerk, u"文员组"_s);
     set.exec(u"INSERT INTO aa_promotiontype (promotiontypeid, name, namecode, useflag) VALUES (1, '上门', 'sm', 0)"_s);
 }
 
@@ -320,7 +320,7 @@ void PromotionVisitsTest::listsAreReadUnderTheirRights()
     set.exec(u"INSERT INTO ac_dispatchdetail (dispatchdetailid, billtype, referbilltype, staffid, billdate, amt) "
              "VALUES (5, 1, 20, 1, '2026-03-10', 0)"_s);
     grantCodes(set, clerkGroup, codes);
-    const std::unique_ptr<RemoteConnection> session = m_server->login(clerk, u"pw40"_s);
+    const std::unique_ptr<RemoteConnection> session = m_server->login(visitClerk, u"pw40"_s);
     QVERIFY(session);
     const DataSet rows
         = session->callDataSet(u"AA_GetDataSet"_s, args({ u"0"_s, view + u" a"_s, u"*"_s, u""_s, u"1"_s, u"1=1"_s }));

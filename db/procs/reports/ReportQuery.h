@@ -92,6 +92,12 @@ inline const QString monthKey = QStringLiteral("substr({time}, 1, 4) || substr({
 
 // The service reports of deliveries, installation and repair orders (report_services.cpp).
 QList<DeclaredReport> serviceReports();
+// Sums of the work orders' heads (alias a): out of warranty (c_), in warranty (p_), costs (the repair orders' with
+// 返厂费用), turnover and profit (report_services.cpp).
+QList<ReportColumn> workOrderSums(bool repair);
+// The service summaries by statistic type and by service item and part, with the latter's drill-down lists
+// (report_service_summaries.cpp).
+QList<DeclaredReport> serviceSummaryReports();
 // The stock reports of the movement ledger, the draws and the goods reconciliation (report_stock.cpp).
 QList<ReportQueries::Line> stockReportLines();
 // Every report declared as a query, family by family (ReportQueryLines.cpp).

@@ -16,7 +16,9 @@ namespace Reports {
 
 QList<DeclaredReport> declaredReports()
 {
-    return serviceReports();
+    QList<DeclaredReport> reports = serviceReports();
+    reports << serviceSummaryReports();
+    return reports;
 }
 
 ReportQueries &reportQueries()

@@ -6,9 +6,7 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace Reports {
-namespace {
 
-// Sums of the work orders' heads: out of warranty (c_), in warranty (p_), costs, turnover and profit.
 QList<ReportColumn> workOrderSums(bool repair)
 {
     QList<ReportColumn> sums;
@@ -24,6 +22,8 @@ QList<ReportColumn> workOrderSums(bool repair)
          << ReportColumn { u"profitamt"_s, u"coalesce(sum(a.profitamt), 0)"_s };
     return sums;
 }
+
+namespace {
 
 // Sums of the deliveries: quantity and amounts of 送货 (billtype 0, s_) and 拉货 (1, l_).
 QList<ReportColumn> deliverySums()

@@ -85,6 +85,9 @@ std::optional<qint64> StandardTime::clockOffset(const QString &server, int timeo
         return std::nullopt;
 
     while (socket.waitForReadyRead(int(qMax<qint64>(0, deadline.remainingTime())))) {
+        // Readable without a datagram: the system's report that nothing listens on that port.
+        if (!socket.hasPendingDatagrams())
+            return std::nullopt;
         while (socket.hasPendingDatagrams()) {
             const QByteArray reply = socket.receiveDatagram().data();
             const qint64 receivedAt = realtimeNs();
