@@ -34,12 +34,6 @@ QString isoDay(const QDate &date)
     return date.toString(u"yyyy-MM-dd"_s);
 }
 
-QDate firstOfMonth()
-{
-    const QDate today = QDate::currentDate();
-    return { today.year(), today.month(), 1 };
-}
-
 DateBox *moneyDate(QWidget *parent, const char *name, const QString &accessibleName)
 {
     auto *box = new DateBox(parent);

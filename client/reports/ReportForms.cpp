@@ -1,5 +1,6 @@
 #include "reports/ReportForms.h"
 
+#include "reports/StockReports.h"
 #include "shell/FormRegistry.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -25,4 +26,11 @@ void registerReportForms()
             FormRegistry::addForm(
                 declaration.className, [declaration](QWidget *owner) { return new ReportWindow(declaration, owner); });
     }
+    registerStockReportForms();
+}
+
+QDate firstOfMonth()
+{
+    const QDate today = QDate::currentDate();
+    return { today.year(), today.month(), 1 };
 }

@@ -3,6 +3,7 @@
 #include "core/ColumnLayout.h"
 #include "templates/ReportWindow.h"
 
+#include <QDate>
 #include <QList>
 
 // The report windows and drill-down lists of the reports area, joined to the form registry under their class names,
@@ -28,3 +29,6 @@ void appendWorkOrderFigures(QList<ShippedGridColumn> &columns, const char16_t *g
 QList<ReportDeclaration> moneyReportDeclarations();
 void registerMoneyReportForms();
 void registerMoneyReportGridDefaults();
+
+// The first day of this month, where a report's period starts when it opens.
+QDate firstOfMonth();

@@ -129,12 +129,13 @@ void TForm_ST_TotalStock::showMovements(int typeFlag)
     const int goods = selectedGoods();
     if (goods == 0)
         return;
+    // The reports area's drill-down list of the ledger, reached by name: its report number and condition, then shown
+    // modally.
     const std::unique_ptr<QWidget> form(FormRegistry::makeFormOrSay(u"TForm_RE_ST_InOutDetail2"_s, this));
-    auto *report = qobject_cast<QDialog *>(form.get());
-    if (!report)
+    if (!form)
         return;
-    report->setProperty("ReportKind", 9);
-    report->setProperty("DrillCondition",
+    form->setProperty("ReportNumber", 9);
+    form->setProperty("WhereText",
         u" and a.typeflag1="_s + QString::number(typeFlag) + u" and a.goodsid="_s + QString::number(goods));
-    report->exec();
+    QMetaObject::invokeMethod(form.get(), "showModally");
 }

@@ -1,7 +1,6 @@
 #include "stock/StockForms.h"
 
 #include "shell/FormRegistry.h"
-#include "stock/Re_st_inoutdetail2.h"
 #include "stock/St_adjust.h"
 #include "stock/St_adjust_query1.h"
 #include "stock/St_allot.h"
@@ -63,7 +62,6 @@ void registerStockForms()
     FormRegistry::addFormOnce<TForm_ST_Wastemanage_Query1>(u"TForm_ST_Wastemanage_Query1"_s);
     FormRegistry::addFormOnce<TForm_ST_TotalStock>(u"TForm_ST_TotalStock"_s);
     FormRegistry::addFormOnce<TForm_ST_PartStock>(u"TForm_ST_PartStock"_s);
-    FormRegistry::addFormOnce<TForm_RE_ST_InOutDetail2>(u"TForm_RE_ST_InOutDetail2"_s);
     addEditor<TForm_ST_Inout_Edit1>(u"TForm_ST_Inout_Edit1"_s);
     addEditor<TForm_ST_Allot_Edit1>(u"TForm_ST_Allot_Edit1"_s);
     addEditor<TForm_ST_Bal_Edit1>(u"TForm_ST_Bal_Edit1"_s);

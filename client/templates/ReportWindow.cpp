@@ -100,17 +100,16 @@ ReportWindow::Forms &reportForms()
     return forms;
 }
 
-// The field of a hidden key in the list's rows, apart from a column that shows the same field.
-QString hiddenField(const QString &key)
-{
-    return u"#"_s + key;
-}
-
 // The month key of a year and month: the year, then the month without a leading zero.
 QString monthKey(int year, int month)
 {
     return QString::number(year) + QString::number(month);
 }
+}
+
+QString ReportWindow::hiddenField(const QString &key)
+{
+    return u"#"_s + key;
 }
 
 void ReportWindow::setForms(Forms forms)
@@ -138,6 +137,7 @@ ReportWindow::ReportWindow(ReportDeclaration declaration, QWidget *owner)
     setMinimumSize(835, 500);
     resize(835, 500);
     SortDirection = m_declaration.sortDirection;
+    ReportNumber = m_declaration.report;
 
     const bool drillDown = m_declaration.kind != ReportKind::Menu;
     SpeedButton1 = reportButton(this, "SpeedButton1", m_declaration.bill ? u"单据"_s : u"明细"_s);
@@ -448,10 +448,9 @@ void ReportWindow::RunReport()
     if (m_declaration.group >= 0) {
         ReportRequest request;
         request.group = m_declaration.group;
-        request.report = m_declaration.report + (m_declaration.statisticTypes.isEmpty() ? 0 : timePointIndex());
+        request.report = ReportNumber + (m_declaration.statisticTypes.isEmpty() ? 0 : timePointIndex());
         request.texts = { TextA, TextB, WhereText, WhereText2 };
-        request.option1 = timePointIndex();
-        request.option2 = 0;
+        std::tie(request.option1, request.option2) = ReportOptions.value_or(std::pair { timePointIndex(), 0 });
         // A failed request shows no message: the list is left empty.
         try {
             if (Session().ServerProxy)
@@ -530,11 +529,7 @@ void ReportWindow::showCounts()
 
 QString ReportWindow::rowKey(int viewRow) const
 {
-    if (viewRow < 0 || viewRow >= ListView1->count() || m_declaration.hiddenKeys.isEmpty())
-        return {};
-    return ListView1->rows()
-        ->value(ListView1->sourceRow(viewRow), hiddenField(m_declaration.hiddenKeys.constFirst()))
-        .toString();
+    return m_declaration.hiddenKeys.isEmpty() ? QString() : rowValue(viewRow, m_declaration.hiddenKeys.constFirst());
 }
 
 QString ReportWindow::rowValue(int viewRow, const QString &key) const

@@ -156,6 +156,10 @@ public:
     QString WhereText2;
     QString TextA;
     QString TextB;
+    // The report a run asks for (the declaration's unless an opener chooses another) and its two whole numbers (the
+    // time point and 0 unless the window sends others).
+    int ReportNumber = 0;
+    std::optional<std::pair<int, int>> ReportOptions;
     int CurrentRow = 0;
     int SortColumn = 0;
     int SortDirection = 1;
@@ -190,6 +194,8 @@ public:
     QString rowValue(int viewRow, const QString &key) const;
     // The view row of the selected item, -1 without one.
     int selectedRow() const;
+    // The field of a hidden key in the list's rows, apart from a column that shows the same field.
+    static QString hiddenField(const QString &key);
 
     // How the windows reach the forms they open by class name (drill-down lists, advanced queries) and the bill
     // viewers: the form registry, which the area that registers the windows installs.

@@ -13,11 +13,11 @@ namespace {
 using enum Kind;
 
 // The ledger is read by the stock reports that list it: 库存汇总表, 入库汇总表, 入库明细表, 出库汇总表, 出库明细表,
-// 领用汇总表 and 产品对帐表.
+// 领用汇总表 and 产品对帐表, and the total stock view's movements of a goods item (总库存).
 Grant stockLedgerReaders()
 {
-    return Grant::right(
-        { u"2204202"_s, u"2204302"_s, u"2204402"_s, u"2204502"_s, u"2204602"_s, u"2204702"_s, u"2205802"_s });
+    return Grant::right({ u"2204202"_s, u"2204302"_s, u"2204402"_s, u"2204502"_s, u"2204602"_s, u"2204702"_s,
+        u"2205802"_s, u"1900102"_s });
 }
 } // namespace
 
@@ -55,8 +55,9 @@ std::vector<Table> stockLedgerTables()
                 { "billcode", Text },
                 { "referbillcode", Text },
             },
+            // The stock summary reads a goods item's rows of good or waste stock up to a day from its own index alone.
             { { "goodsid, storeid" }, { "goodsid, stockflowid" }, { "referbilltype, referbillid" }, { "storeid" },
-                { "billdate" } },
+                { "billdate" }, { "goodsid, typeflag1, billdate, inoutflag, qty, amt" } },
             nullptr, { .read = stockLedgerReaders() } },
     };
 }

@@ -11,9 +11,9 @@
 #include "kit/ListView.h"
 #include "kit/PanelStatusBar.h"
 #include "kit/TreeView.h"
+#include "reports/StockReports.h"
 #include "shell/FormRegistry.h"
 #include "shell/Main.h"
-#include "stock/Re_st_inoutdetail2.h"
 #include "stock/St_orderqtydetail1.h"
 #include "stock/St_partstock.h"
 #include "stock/St_totalstock.h"
@@ -458,8 +458,8 @@ void StockViewsTest::drillDownsOpenTheirLists()
         answers.add([&lists](QWidget *modal) {
             auto *report = qobject_cast<TForm_RE_ST_InOutDetail2 *>(modal);
             QVERIFY(report);
-            lists << u"%1:%2"_s.arg(report->ReportKind).arg(report->DrillCondition);
-            report->reject();
+            lists << u"%1:%2"_s.arg(report->ReportNumber).arg(report->WhereText);
+            report->close();
         });
     }
     view->N2->trigger();

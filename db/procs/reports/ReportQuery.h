@@ -105,6 +105,8 @@ QList<DeclaredReport> serviceSummaryReports();
 // without a period, and the account journal, the ageing and the partner statement with queries of their own).
 QList<DeclaredReport> moneyReports();
 QList<ReportQueries::Line> moneyReportLines();
+// The stock reports of the movement ledger, the draws and the goods reconciliation (report_stock.cpp).
+QList<ReportQueries::Line> stockReportLines();
 // Every report declared as a query, family by family (ReportQueryLines.cpp).
 QList<DeclaredReport> declaredReports();
 

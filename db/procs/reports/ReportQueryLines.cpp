@@ -29,6 +29,7 @@ ReportQueries &reportQueries()
         for (const DeclaredReport &report : declaredReports())
             lines << reportLine(report);
         lines += moneyReportLines();
+        lines << stockReportLines();
         return lines;
     }());
     return queries;
