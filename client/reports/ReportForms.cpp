@@ -6,12 +6,13 @@ using namespace Qt::Literals::StringLiterals;
 
 QList<ReportDeclaration> reportDeclarations()
 {
-    return serviceReportDeclarations();
+    return serviceReportDeclarations() + reminderListDeclarations();
 }
 
 void registerReportForms()
 {
     registerReportGridDefaults();
+    registerReminderGridDefaults();
     ReportWindow::setForms(
         { [](const QString &className, QWidget *owner) { return FormRegistry::makeFormOrSay(className, owner); },
             [](BillKind kind, int billId, QWidget *owner) { FormRegistry::openBill(kind, billId, false, owner); } });

@@ -8,6 +8,7 @@
 // and the default layouts of their grids.
 void registerReportForms();
 void registerReportGridDefaults();
+void registerReminderGridDefaults();
 
 // Every report window the area declares (tests run each one's request against its layout).
 QList<ReportDeclaration> reportDeclarations();
@@ -15,3 +16,5 @@ QList<ReportDeclaration> reportDeclarations();
 // The service day and month reports (配送/安装/维修日报表 and 月报表) and the work-order drill-down lists (安装明细,
 // 维修明细): ServiceReports.cpp.
 QList<ReportDeclaration> serviceReportDeclarations();
+// The reminder lists of the navigation page: ReminderLists.cpp.
+QList<ReportDeclaration> reminderListDeclarations();

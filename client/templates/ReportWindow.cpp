@@ -139,8 +139,9 @@ ReportWindow::ReportWindow(ReportDeclaration declaration, QWidget *owner)
     SortDirection = m_declaration.sortDirection;
 
     const bool drillDown = m_declaration.kind != ReportKind::Menu;
-    SpeedButton1 = reportButton(this, "SpeedButton1", m_declaration.bill ? u"单据"_s : u"明细"_s);
-    SpeedButton1->setVisible(m_declaration.bill || !m_declaration.drillDown.isEmpty());
+    const bool opensBill = m_declaration.bill || m_declaration.openRow;
+    SpeedButton1 = reportButton(this, "SpeedButton1", opensBill ? u"单据"_s : u"明细"_s);
+    SpeedButton1->setVisible(opensBill || !m_declaration.drillDown.isEmpty());
     SpeedButton2 = reportButton(this, "SpeedButton2", u"导出"_s);
     SpBtClose = reportButton(this, "SpBtClose", u"退出"_s);
     ListView1 = new ListView(this);
@@ -157,8 +158,19 @@ ReportWindow::ReportWindow(ReportDeclaration declaration, QWidget *owner)
     StatusBar1 = new PanelStatusBar(this, 2);
     StatusBar1->setObjectName(u"StatusBar1"_s);
 
+    QList<QWidget *> buttons { SpeedButton1, SpeedButton2, SpBtClose };
+    if (!m_declaration.rowActionCaption.isEmpty()) {
+        RowActionButton = reportButton(this, "SpeedButton3", m_declaration.rowActionCaption);
+        RowActionButton->setFixedSize(80, 24);
+        RowActionButton->setAutoRaise(true);
+        buttons.prepend(RowActionButton);
+        connect(RowActionButton, &QToolButton::clicked, this, [this] {
+            if (m_declaration.rowAction)
+                m_declaration.rowAction(*this, selectedRow());
+        });
+    }
     auto *right = new QVBoxLayout;
-    right->addLayout(controlRow({ SpeedButton1, SpeedButton2, SpBtClose }));
+    right->addLayout(controlRow(buttons));
     right->addWidget(ListView1, 1);
     auto *body = new QHBoxLayout;
     if (!drillDown)
@@ -464,16 +476,40 @@ void ReportWindow::showCounts()
 
 QString ReportWindow::rowKey(int viewRow) const
 {
-    if (viewRow < 0 || viewRow >= ListView1->count() || m_declaration.hiddenKeys.isEmpty())
+    if (m_declaration.hiddenKeys.isEmpty())
         return {};
-    return ListView1->rows()
-        ->value(ListView1->sourceRow(viewRow), hiddenField(m_declaration.hiddenKeys.constFirst()))
-        .toString();
+    return rowValue(viewRow, m_declaration.hiddenKeys.constFirst());
+}
+
+QString ReportWindow::rowValue(int viewRow, const QString &key) const
+{
+    if (viewRow < 0 || viewRow >= ListView1->count() || !m_declaration.hiddenKeys.contains(key))
+        return {};
+    return ListView1->rows()->value(ListView1->sourceRow(viewRow), hiddenField(key)).toString();
+}
+
+int ReportWindow::selectedRow() const
+{
+    return ListView1->currentIndex().isValid() ? ListView1->currentIndex().row() : -1;
+}
+
+void ReportWindow::removeRow(int viewRow)
+{
+    if (viewRow < 0 || viewRow >= ListView1->count())
+        return;
+    ListView1->rows()->removeDataRow(ListView1->sourceRow(viewRow));
+    selectRow(std::min(viewRow, ListView1->count() - 1));
+    StatusBar1->setPanelText(1, u"当前行：%1"_s.arg(CurrentRow));
 }
 
 void ReportWindow::SpeedButton1Click()
 {
-    const QString key = rowKey(ListView1->currentIndex().isValid() ? ListView1->currentIndex().row() : -1);
+    if (m_declaration.openRow) {
+        if (selectedRow() >= 0)
+            m_declaration.openRow(*this, selectedRow());
+        return;
+    }
+    const QString key = rowKey(selectedRow());
     if (key.isEmpty())
         return;
     if (m_declaration.bill) {
@@ -567,6 +603,8 @@ void ReportWindow::showEvent(QShowEvent *event)
         setDefaultPeriod();
         WhereText.clear();
     }
+    if (m_declaration.prepare)
+        m_declaration.prepare(*this);
     RunReport();
 }
 

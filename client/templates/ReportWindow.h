@@ -88,6 +88,13 @@ struct ReportDeclaration
     // The condition 明细 hands over for a row's key; none: the period rule of a day or month report.
     std::function<QString(const ReportWindow &window, const QString &key)> drillCondition = {};
     ListSortProxy::CellColour cellColour = {};
+    // A reminder list: its caption and WhereText by its mode, set before its run when it is shown.
+    std::function<void(ReportWindow &window)> prepare = {};
+    // What 单据 (and a double click) opens for a row, where it is not the viewer of `bill` with the row's key.
+    std::function<void(ReportWindow &window, int viewRow)> openRow = {};
+    // The button at the left of the bar that acts on the selected row (提醒处理); no caption: none.
+    QString rowActionCaption = {};
+    std::function<void(ReportWindow &window, int viewRow)> rowAction = {};
 
     QString objectName() const { return className.mid(1); }
 };
@@ -100,6 +107,8 @@ struct ReportDeclaration
 class ReportWindow : public QWidget
 {
     Q_OBJECT
+    // The mode a reminder link of the navigation page sets (ReminderMode, LimitMode).
+    Q_PROPERTY(int Mode MEMBER ReminderMode)
 
 public:
     ReportWindow(ReportDeclaration declaration, QWidget *owner);
@@ -120,6 +129,7 @@ public:
     QToolButton *SpeedButton1; // 明细, or 单据 of a drill-down list
     QToolButton *SpeedButton2; // 导出
     QToolButton *SpBtClose; // 退出
+    QToolButton *RowActionButton = nullptr; // SpeedButton3 of a reminder list, as its declaration names it
     ListView *ListView1;
     PanelStatusBar *StatusBar1;
 
@@ -134,6 +144,7 @@ public:
     bool SortAsText = false;
     QString FieldList;
     ColumnLayout ColumnSlots; // the operator's layout, at most 150 columns
+    int ReminderMode = 0;
 
     // The index of the statistic time point (0 开单日期, 1 审核日期); 0 without one.
     int timePointIndex() const;
@@ -152,9 +163,15 @@ public:
     void SpeedButton2Click();
     void ListView1ColumnClick(int column);
     // Shows the window modally and returns when it closes (drill-down and reminder lists).
-    void execModal();
+    Q_INVOKABLE void execModal();
     // The key of a view row (its first hidden key): "" on the totals row.
     QString rowKey(int viewRow) const;
+    // A hidden key's value of a view row; "" on the totals row or outside the list.
+    QString rowValue(int viewRow, const QString &key) const;
+    // The selected view row; -1 without one.
+    int selectedRow() const;
+    // Takes a view row out of the list, as it is, without asking the server (the status bar keeps its count).
+    void removeRow(int viewRow);
 
     // How the windows reach the forms they open by class name (drill-down lists, advanced queries) and the bill
     // viewers: the form registry, which the area that registers the windows installs.

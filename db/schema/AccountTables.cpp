@@ -78,6 +78,8 @@ std::vector<View> accountViews()
              subsidyViews, cashViews, telephoneViews, workBillViews })
         for (View &view : part())
             views.push_back(std::move(view));
+    for (View &view : reminderViews())
+        views.push_back(std::move(view));
     return views;
 }
 
