@@ -55,6 +55,8 @@ std::function<void(ReportWindow &, int)> confirmArrival(int flag)
             return;
         QString failure;
         try {
+            if (!Session().ServerProxy)
+                throw MessageError(u"no server connection"_s);
             const Reply reply = Session().ServerProxy->AA_NoPassDelBill(
                 { 0, 0, flag, window.rowValue(viewRow, u"by_detailid"_s).toInt(), Session().CurrentStaffId });
             if (!reply.message.isEmpty())

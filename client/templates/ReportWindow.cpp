@@ -485,7 +485,9 @@ QString ReportWindow::rowValue(int viewRow, const QString &key) const
 {
     if (viewRow < 0 || viewRow >= ListView1->count() || !m_declaration.hiddenKeys.contains(key))
         return {};
-    return ListView1->rows()->value(ListView1->sourceRow(viewRow), hiddenField(key)).toString();
+    // A list without columns (no layout) maps no row.
+    const int sourceRow = ListView1->sourceRow(viewRow);
+    return sourceRow < 0 ? QString() : ListView1->rows()->value(sourceRow, hiddenField(key)).toString();
 }
 
 int ReportWindow::selectedRow() const
