@@ -302,6 +302,8 @@ void ServiceReportsTest::periodsReadAnIndex_data()
     const QList<Reports::DeclaredReport> reports = Reports::declaredReports();
     for (int i = 0; i < reports.size(); ++i) {
         const Reports::DeclaredReport &declared = reports.at(i);
+        if (declared.query.period == Reports::Period::None)
+            continue; // it reads no period
         for (int time = 0; time < qMax(1, int(declared.query.timeColumns.size())); ++time) {
             QTest::addRow("%d-%d by time point %d", int(declared.group), declared.number, time)
                 << i << time << QString();
