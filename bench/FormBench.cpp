@@ -98,6 +98,20 @@ void waitUntilExposed(QWidget &window)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
+double medianOfDrawnRuns(ListView &list, const std::function<void()> &step)
+{
+    QList<double> times;
+    for (int repeat = 0; repeat < 5; ++repeat) {
+        QElapsedTimer timer;
+        timer.start();
+        step();
+        list.viewport()->repaint(); // the rows are drawn before the time is taken
+        QApplication::processEvents();
+        times << timer.nsecsElapsed() / 1e6;
+    }
+    return percentileOf(times, 50);
+}
+
 void openAndWalkPages(PagedListForm &form, QSize size, const QElapsedTimer &made)
 {
     form.resize(size);

@@ -6,6 +6,7 @@
 #include <functional>
 
 class Database;
+class ListView;
 class PagedListForm;
 class QElapsedTimer;
 class QWidget;
@@ -29,6 +30,9 @@ void measurePage(const QString &what, PagedListForm &form, const std::function<v
 // Returns once the window system has exposed the shown top-level `window` and its exposure is drawn (a newly mapped
 // window is exposed a moment after show(): until then its first full drawing is still to come).
 void waitUntilExposed(QWidget &window);
+
+// Times five runs of a step on a shown list, each until its rows are drawn; the median in milliseconds.
+double medianOfDrawnRuns(ListView &list, const std::function<void()> &step);
 
 // Runs a request `times` times and reports "<what>: median M ms, slowest S ms over N <runs>"; a refusal (a non-empty
 // text from `request`) is reported instead and ends the runs.

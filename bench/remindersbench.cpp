@@ -30,8 +30,8 @@ QString dayFromToday(const Database &set, const QString &offset)
 }
 
 // Repair orders, one in a hundred waiting for dispatch with an appointment around today; purchase orders of five
-// lines each, audited, expected from five years ago to a year ahead; open items, one in a hundred still open; a
-// stock place per goods item in two stores, one in a hundred below its minimum.
+// lines each, audited, expected from five years ago to a year ahead, one line in a hundred not all arrived; open items,
+// one in a hundred still open; a stock place per goods item in two stores, one in a hundred below its minimum.
 void fillReminders(const ServerProcess &server, int count)
 {
     // The bench's rows have ids from 10,000,001 on, beside the sample set's.
@@ -61,7 +61,7 @@ void fillReminders(const ServerProcess &server, int count)
                 dayFromToday(set, u"365 - (i * 2190 / %1)"_s.arg(orders)), id),
         { orders });
     set.exec(u"INSERT INTO pp_orderdetail (orderdetailid, orderid, qty, notqty, referqty, useflag) "_s + series
-            + u"SELECT %2, %3 + (i - 1) / 5 + 1, 5 * %1, CASE WHEN i % 7 = 0 THEN 0 ELSE 2 * %1 END, 3 * %1, 0 "
+            + u"SELECT %2, %3 + (i - 1) / 5 + 1, 5 * %1, CASE WHEN i % 100 = 0 THEN 2 * %1 ELSE 0 END, 3 * %1, 0 "
               "FROM n"_s.arg(unit, id)
                   .arg(base),
         { orders * 5 });
@@ -127,16 +127,7 @@ void run(const ServerProcess &server, int rows)
         window->resize(1200, 700);
         window->show();
         waitUntilExposed(*window);
-        QList<double> times;
-        for (int repeat = 0; repeat < 5; ++repeat) {
-            QElapsedTimer timer;
-            timer.start();
-            window->RunReport();
-            window->ListView1->viewport()->repaint();
-            QApplication::processEvents();
-            times << timer.nsecsElapsed() / 1e6;
-        }
-        const double median = percentileOf(times, 50);
+        const double median = medianOfDrawnRuns(*window->ListView1, [&] { window->RunReport(); });
         report(u"%1: median %2 ms over 5 runs, %3 rows shown (goal 100 ms: %4)"_s.arg(QString::fromUtf8(step.what))
                    .arg(median, 0, 'f', 1)
                    .arg(window->ListView1->count())

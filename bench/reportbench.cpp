@@ -118,16 +118,7 @@ void run(const ServerProcess &server, int rows)
         window->resize(1200, 700);
         window->show();
         waitUntilExposed(*window);
-        QList<double> times;
-        for (int repeat = 0; repeat < 5; ++repeat) {
-            QElapsedTimer timer;
-            timer.start();
-            step.run(*window);
-            window->ListView1->viewport()->repaint(); // the rows are drawn before the time is taken
-            QApplication::processEvents();
-            times << timer.nsecsElapsed() / 1e6;
-        }
-        const double median = percentileOf(times, 50);
+        const double median = medianOfDrawnRuns(*window->ListView1, [&] { step.run(*window); });
         report(u"%1: median %2 ms over 5 runs, %3 rows shown (goal %4 ms: %5)"_s.arg(QString::fromUtf8(step.what))
                    .arg(median, 0, 'f', 1)
                    .arg(window->ListView1->count())

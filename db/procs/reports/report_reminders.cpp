@@ -43,12 +43,13 @@ int settingDays(Database &db, const QString &key)
         db.scalar(u"SELECT cfgvalues FROM xt_accountset WHERE cfgkey = ? ORDER BY accountsetid"_s, { key }).toString());
 }
 
-// The rows of a view (alias a) under a list's condition. An operator the view is kept from counts none.
-int viewRows(Database &db, const Caller &caller, const QString &view, const QString &condition)
+// The rows a declared query finds under a list's condition, counted by the database. An operator the query's
+// relations are kept from counts none.
+int countedRows(Database &db, const Caller &caller, ReportQuery query, const QString &condition)
 {
-    const ReportQuery query {
-        .from = view + u" a"_s, .counted = u"1 = 1"_s, .columns = { { u"counts"_s, u"count(*)"_s, false } }
-    };
+    query.columns = { { u"counts"_s, u"count(*)"_s, false } };
+    query.groupBy.clear();
+    query.orderBy.clear();
     ReportRequest request;
     request.condition1 = condition;
     try {
@@ -58,9 +59,20 @@ int viewRows(Database &db, const Caller &caller, const QString &view, const QStr
     }
 }
 
-// The rows of report 3 of a group under a list's condition, through the report's own line.
+// The rows of a view (alias a) under a list's condition.
+int viewRows(Database &db, const Caller &caller, const QString &view, const QString &condition)
+{
+    return countedRows(db, caller, { .from = view + u" a"_s, .counted = u"1 = 1"_s }, condition);
+}
+
+// The rows of report 3 of a group under a list's condition: the declared query of the report counted, or, for a
+// report of a query of its own, its rows read through its line.
 int reportRows(Database &db, const Caller &caller, ReportGroup group, const QString &condition)
 {
+    for (const DeclaredReport &report : declaredReports()) {
+        if (report.group == group && report.number == 3)
+            return countedRows(db, caller, report.query, condition);
+    }
     ReportRequest request;
     request.report = 3;
     request.condition1 = condition;
