@@ -98,12 +98,8 @@ void waitUntilExposed(QWidget &window)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
-void timeWindowStep(
-    const QString &what, QWidget &window, ListView &list, const std::function<void()> &step, double goalMs)
+double medianOfDrawnRuns(ListView &list, const std::function<void()> &step)
 {
-    window.resize(1200, 700);
-    window.show();
-    waitUntilExposed(window);
     QList<double> times;
     for (int repeat = 0; repeat < 5; ++repeat) {
         QElapsedTimer timer;
@@ -113,7 +109,16 @@ void timeWindowStep(
         QApplication::processEvents();
         times << timer.nsecsElapsed() / 1e6;
     }
-    const double median = percentileOf(times, 50);
+    return percentileOf(times, 50);
+}
+
+void timeWindowStep(
+    const QString &what, QWidget &window, ListView &list, const std::function<void()> &step, double goalMs)
+{
+    window.resize(1200, 700);
+    window.show();
+    waitUntilExposed(window);
+    const double median = medianOfDrawnRuns(list, step);
     report(u"%1: median %2 ms over 5 runs, %3 rows shown (goal %4 ms: %5)"_s.arg(what)
                .arg(median, 0, 'f', 1)
                .arg(list.count())

@@ -6,6 +6,7 @@
 #include <functional>
 
 class Database;
+class ListView;
 class PagedListForm;
 class QElapsedTimer;
 class ListView;
@@ -31,6 +32,8 @@ void measurePage(const QString &what, PagedListForm &form, const std::function<v
 // window is exposed a moment after show(): until then its first full drawing is still to come).
 void waitUntilExposed(QWidget &window);
 
+// Times five runs of a step on a shown list, each until its rows are drawn; the median in milliseconds.
+double medianOfDrawnRuns(ListView &list, const std::function<void()> &step);
 // Shows `window` at 1200 x 700, runs `step` five times as the operator sees it (each time until `list` has drawn its
 // rows) and reports "<what>: median M ms over 5 runs, N rows shown (goal G ms: …)".
 void timeWindowStep(

@@ -10,6 +10,7 @@ QList<ReportDeclaration> reportDeclarations()
     QList<ReportDeclaration> declarations = serviceReportDeclarations();
     declarations << serviceSummaryDeclarations();
     declarations += moneyReportDeclarations();
+    declarations += reminderListDeclarations();
     return declarations;
 }
 
@@ -18,6 +19,7 @@ void registerReportForms()
     registerReportGridDefaults();
     registerServiceSummaryGridDefaults();
     registerMoneyReportForms();
+    registerReminderGridDefaults();
     ReportWindow::setForms(
         { [](const QString &className, QWidget *owner) { return FormRegistry::makeFormOrSay(className, owner); },
             [](BillKind kind, int billId, QWidget *owner) { FormRegistry::openBill(kind, billId, false, owner); } });

@@ -10,6 +10,7 @@
 // and the default layouts of their grids.
 void registerReportForms();
 void registerReportGridDefaults();
+void registerReminderGridDefaults();
 
 // Every report window the area declares (tests run each one's request against its layout).
 QList<ReportDeclaration> reportDeclarations();
@@ -32,3 +33,5 @@ void registerMoneyReportGridDefaults();
 
 // The first day of this month, where a report's period starts when it opens.
 QDate firstOfMonth();
+// The reminder lists of the navigation page: ReminderLists.cpp.
+QList<ReportDeclaration> reminderListDeclarations();

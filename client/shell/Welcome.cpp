@@ -440,6 +440,8 @@ void TForm_Welcome::runAnchor(const QString &anchor)
             form->setProperty("Mode", reminder.mode);
             if (auto *dialog = qobject_cast<QDialog *>(form))
                 dialog->exec();
+            else if (form->metaObject()->indexOfMethod("execModal()") >= 0) // a report window's modal loop
+                QMetaObject::invokeMethod(form, "execModal");
             delete form;
         }
         return;

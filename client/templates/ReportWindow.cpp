@@ -140,8 +140,9 @@ ReportWindow::ReportWindow(ReportDeclaration declaration, QWidget *owner)
     ReportNumber = m_declaration.report;
 
     const bool drillDown = m_declaration.kind != ReportKind::Menu;
-    SpeedButton1 = reportButton(this, "SpeedButton1", m_declaration.bill ? u"单据"_s : u"明细"_s);
-    SpeedButton1->setVisible(m_declaration.bill || !m_declaration.drillDown.isEmpty());
+    const bool opensBill = m_declaration.bill || m_declaration.openRow;
+    SpeedButton1 = reportButton(this, "SpeedButton1", opensBill ? u"单据"_s : u"明细"_s);
+    SpeedButton1->setVisible(opensBill || !m_declaration.drillDown.isEmpty());
     SpeedButton2 = reportButton(this, "SpeedButton2", u"导出"_s);
     SpBtClose = reportButton(this, "SpBtClose", u"退出"_s);
     ListView1 = new ListView(this);
@@ -158,8 +159,19 @@ ReportWindow::ReportWindow(ReportDeclaration declaration, QWidget *owner)
     StatusBar1 = new PanelStatusBar(this, 2);
     StatusBar1->setObjectName(u"StatusBar1"_s);
 
+    QList<QWidget *> buttons { SpeedButton1, SpeedButton2, SpBtClose };
+    if (!m_declaration.rowActionCaption.isEmpty()) {
+        RowActionButton = reportButton(this, "SpeedButton3", m_declaration.rowActionCaption);
+        RowActionButton->setFixedSize(80, 24);
+        RowActionButton->setAutoRaise(true);
+        buttons.prepend(RowActionButton);
+        connect(RowActionButton, &QToolButton::clicked, this, [this] {
+            if (m_declaration.rowAction)
+                m_declaration.rowAction(*this, selectedRow());
+        });
+    }
     auto *right = new QVBoxLayout;
-    right->addLayout(controlRow({ SpeedButton1, SpeedButton2, SpBtClose }));
+    right->addLayout(controlRow(buttons));
     right->addWidget(ListView1, 1);
     auto *body = new QHBoxLayout;
     if (!drillDown)
@@ -536,7 +548,9 @@ QString ReportWindow::rowValue(int viewRow, const QString &key) const
 {
     if (viewRow < 0 || viewRow >= ListView1->count())
         return {};
-    return ListView1->rows()->value(ListView1->sourceRow(viewRow), hiddenField(key)).toString();
+    // A list without columns (no layout) maps no row.
+    const int sourceRow = ListView1->sourceRow(viewRow);
+    return sourceRow < 0 ? QString() : ListView1->rows()->value(sourceRow, hiddenField(key)).toString();
 }
 
 int ReportWindow::selectedRow() const
@@ -547,12 +561,27 @@ int ReportWindow::selectedRow() const
 void ReportWindow::setReport(int report, const QString &gridName)
 {
     m_declaration.report = report;
+    ReportNumber = report;
     m_declaration.gridName = gridName;
+}
+
+void ReportWindow::removeRow(int viewRow)
+{
+    if (viewRow < 0 || viewRow >= ListView1->count())
+        return;
+    ListView1->rows()->removeDataRow(ListView1->sourceRow(viewRow));
+    selectRow(std::min(viewRow, ListView1->count() - 1));
+    StatusBar1->setPanelText(1, u"当前行：%1"_s.arg(CurrentRow));
 }
 
 void ReportWindow::SpeedButton1Click()
 {
     const int row = selectedRow();
+    if (m_declaration.openRow) {
+        if (row >= 0)
+            m_declaration.openRow(*this, row);
+        return;
+    }
     if (row < 0)
         return;
     // The totals row names nothing; a row without a key is one where the totals row has a marker of its own.
@@ -655,6 +684,8 @@ void ReportWindow::openReport()
         setDefaultPeriod();
         WhereText = panelCondition();
     }
+    if (m_declaration.prepare)
+        m_declaration.prepare(*this);
     RunReport();
 }
 

@@ -116,6 +116,13 @@ struct ReportDeclaration
     // The statistic types of RadioGroup1 ("统计类型", in place of a time point): the chosen index t names the grid
     // gridName + t (its columns read before every run), asks report + t and is sent as nA.
     QStringList statisticTypes = {};
+    // A reminder list: its caption and WhereText by its mode, set before its run when it is shown.
+    std::function<void(ReportWindow &window)> prepare = {};
+    // What 单据 (and a double click) opens for a row, where it is not the viewer of `bill` with the row's key.
+    std::function<void(ReportWindow &window, int viewRow)> openRow = {};
+    // The button at the left of the bar that acts on the selected row (提醒处理); no caption: none.
+    QString rowActionCaption = {};
+    std::function<void(ReportWindow &window, int viewRow)> rowAction = {};
 
     QString objectName() const { return className.mid(1); }
 };
@@ -128,6 +135,8 @@ struct ReportDeclaration
 class ReportWindow : public QWidget
 {
     Q_OBJECT
+    // The mode a reminder link of the navigation page sets (ReminderMode, LimitMode).
+    Q_PROPERTY(int Mode MEMBER ReminderMode)
 
 public:
     ReportWindow(ReportDeclaration declaration, QWidget *owner);
@@ -148,6 +157,7 @@ public:
     QToolButton *SpeedButton1; // 明细, or 单据 of a drill-down list
     QToolButton *SpeedButton2; // 导出
     QToolButton *SpBtClose; // 退出
+    QToolButton *RowActionButton = nullptr; // SpeedButton3 of a reminder list, as its declaration names it
     ListView *ListView1;
     PanelStatusBar *StatusBar1;
 
@@ -166,6 +176,7 @@ public:
     bool SortAsText = false;
     QString FieldList;
     ColumnLayout ColumnSlots; // the operator's layout, at most 150 columns
+    int ReminderMode = 0;
 
     // The index chosen in RadioGroup1 (the statistic time point, 0 开单日期 and 1 审核日期, or the statistic type);
     // 0 without one.
@@ -187,15 +198,17 @@ public:
     void SpeedButton2Click();
     void ListView1ColumnClick(int column);
     // Shows the window modally and returns when it closes (drill-down and reminder lists).
-    void execModal();
+    Q_INVOKABLE void execModal();
     // The key of a view row (its first hidden key): "" on the totals row.
     QString rowKey(int viewRow) const;
-    // A hidden key's text of a view row; "" without the row.
+    // A hidden key's text of a view row; "" on the totals row or outside the list.
     QString rowValue(int viewRow, const QString &key) const;
-    // The view row of the selected item, -1 without one.
+    // The selected view row; -1 without one.
     int selectedRow() const;
     // The field of a hidden key in the list's rows, apart from a column that shows the same field.
     static QString hiddenField(const QString &key);
+    // Takes a view row out of the list, as it is, without asking the server (the status bar keeps its count).
+    void removeRow(int viewRow);
 
     // How the windows reach the forms they open by class name (drill-down lists, advanced queries) and the bill
     // viewers: the form registry, which the area that registers the windows installs.

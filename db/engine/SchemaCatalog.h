@@ -48,15 +48,17 @@ struct ColumnInfo
 // Who may do one kind of access to a table or view through the generic query and row methods.
 struct Grant
 {
-    enum class Who { Anyone, Rights, Administrator, Nobody };
+    enum class Who { Anyone, Rights, Administrator, Nobody, Unrestricted };
     Who who = Who::Nobody;
-    // For Rights: any one of these codes grants it; the first names the right in a refusal.
+    // For Rights: any one of these codes grants it; the first names the right in a refusal. For Unrestricted: the
+    // restriction rights, any one of which withholds it from an operator who is no administrator.
     QStringList rights;
 
     static Grant anyone() { return { Who::Anyone, {} }; }
     static Grant right(QStringList codes) { return { Who::Rights, std::move(codes) }; }
     static Grant administrator() { return { Who::Administrator, {} }; }
     static Grant nobody() { return { Who::Nobody, {} }; }
+    static Grant unrestricted(QStringList codes) { return { Who::Unrestricted, std::move(codes) }; }
 };
 
 // Rows that belong to one operator (the owner column holds his staff id): he may update and delete them even

@@ -54,6 +54,8 @@ QString refusalOf(const Grant &grant, const QString &closed)
         return RightsVocabulary::refusal(grant.rights.value(0));
     case Grant::Who::Administrator:
         return RightsVocabulary::administratorRefusal();
+    case Grant::Who::Unrestricted:
+        return RightsVocabulary::withdrawal(grant.rights.value(0));
     case Grant::Who::Anyone:
     case Grant::Who::Nobody:
         break;
@@ -98,6 +100,10 @@ bool AccessCheck::grants(const Grant &grant) const
             grant.rights.begin(), grant.rights.end(), [this](const QString &code) { return m_caller.holds(code); });
     case Grant::Who::Administrator:
         return m_caller.administrator;
+    case Grant::Who::Unrestricted:
+        return m_caller.administrator
+            || std::none_of(grant.rights.begin(), grant.rights.end(),
+                [this](const QString &code) { return m_caller.rights.contains(code); });
     case Grant::Who::Nobody:
         break;
     }

@@ -104,6 +104,9 @@ std::vector<View> adjustViews();
 // ShortageViews.cpp
 std::vector<View> shortageViews();
 
+// ReminderViews.cpp
+std::vector<View> reminderViews();
+
 // SerialViews.cpp
 std::vector<View> serialViews();
 

@@ -80,6 +80,8 @@ std::vector<View> accountViews()
             views.push_back(std::move(view));
     for (View &view : moneyReportViews())
         views.push_back(std::move(view));
+    for (View &view : reminderViews())
+        views.push_back(std::move(view));
     return views;
 }
 

@@ -5,6 +5,7 @@
 #include "ServerMethods.h"
 #include "WireReplies.h"
 #include "WireRequests.h"
+#include "reports/ReminderReports.h"
 #include "reports/ReportProcedures.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -133,14 +134,19 @@ DataSet reportRows(TServerMethods1 &session, MethodCall &call, const ReportArray
         .takeRows();
 }
 
-// A report is the operator's who may open a window that sends it: any of the browse rights its line names. A report
+// A report is the operator's who may open a window that sends it: any of the browse rights its line names, or the
+// reminder that reads it. A report
 // without a line is refused by its procedure (and logged); one whose line names no rights is every operator's.
 RightsRequirements reportRights(const QJsonArray &params)
 {
     const ReportRequest report = ReportRequest::fromWire(params.at(0).toArray());
-    const QStringList rights = Reports::reportQueries().rights(Reports::ReportGroup(report.group), report.report);
+    const Reports::ReportGroup group = Reports::ReportGroup(report.group);
+    const QStringList rights = Reports::reportQueries().rights(group, report.report);
     if (rights.isEmpty())
         return {};
+    // A report a reminder list reads is also every operator's who is not restricted from the reminder.
+    if (const std::optional<QString> restriction = Reports::reminderRestriction(group, report.report))
+        return { RightsRequirement::anyOfUnlessRestricted(rights, *restriction) };
     return { RightsRequirement::anyOf(rights) };
 }
 

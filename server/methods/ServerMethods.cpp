@@ -72,6 +72,12 @@ QString RightsRequirement::refusalFor(const Caller &caller) const
         return caller.administrator || caller.isServer() || !caller.holds(m_codes.value(0))
             ? QString()
             : RightsVocabulary::withdrawal(m_codes.value(0));
+    case Kind::AnyOfUnlessRestricted: {
+        const QStringList codes = m_codes.mid(0, m_codes.size() - 1);
+        if (!RightsRequirement::notRestricted(m_codes.constLast()).refusalFor(caller).isEmpty())
+            return RightsRequirement::anyOf(codes).refusalFor(caller);
+        return QString();
+    }
     case Kind::Administrator:
     case Kind::Unlisted:
         break;

@@ -35,6 +35,12 @@ public:
     static RightsRequirement right(const QString &code) { return anyOf({ code }); }
     // A restriction right: the operator is refused while he holds it.
     static RightsRequirement notRestricted(const QString &code) { return { Kind::NotRestricted, { code } }; }
+    // Any one of the codes, or not holding the restriction right (the codes first, the restriction last).
+    static RightsRequirement anyOfUnlessRestricted(QStringList codes, const QString &restriction)
+    {
+        codes << restriction;
+        return { Kind::AnyOfUnlessRestricted, std::move(codes) };
+    }
     // An operation no client form sends, or one the account set's administrators keep to themselves.
     static RightsRequirement administrator() { return { Kind::Administrator, {} }; }
     // An operation the method's table has no entry for: administrators only, like an unknown code.
@@ -45,7 +51,7 @@ public:
     QString refusalFor(const Caller &caller) const;
 
 private:
-    enum class Kind { AnyOf, NotRestricted, Administrator, Unlisted };
+    enum class Kind { AnyOf, NotRestricted, AnyOfUnlessRestricted, Administrator, Unlisted };
     RightsRequirement(Kind kind, QStringList codes) : m_kind(kind), m_codes(std::move(codes)) { }
     Kind m_kind = Kind::Unlisted;
     QStringList m_codes;

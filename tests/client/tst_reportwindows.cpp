@@ -648,9 +648,12 @@ bool ReportWindowsTest::reportCarriesItsLayout(const ReportDeclaration &declarat
                 months ? QString::number(year + 1) + u"1"_s : y + u"-12-31"_s, {}, {} };
             rows = Session().ServerProxy->RE_AllReport(request);
         } else {
-            rows = Session().ServerProxy->AA_GetDataSet(
-                { 0, declaration.view, ColumnLayouts::fieldList(declaration.hiddenKeys.join(u','), layout),
-                    declaration.order, 1, u"convert(nvarchar,a.billdate,23)>='%1-01-01'"_s.arg(year) });
+            // A reminder list reads its whole view (stock and arrivals have no bill date).
+            const QString where = declaration.kind == ReportKind::Reminder
+                ? QString()
+                : u"convert(nvarchar,a.billdate,23)>='%1-01-01'"_s.arg(year);
+            rows = Session().ServerProxy->AA_GetDataSet({ 0, declaration.view,
+                ColumnLayouts::fieldList(declaration.hiddenKeys.join(u','), layout), declaration.order, 1, where });
         }
         if (year == 2012 && rows.rowCount() == 0)
             qWarning("%s: no rows in %d", qPrintable(declaration.caption), year);

@@ -22,7 +22,8 @@ void AccessDeclarationsTest::declarationsNameWhatExists()
         const RelationInfo &relation = *catalog.relation(name);
         const RelationAccess &access = relation.access;
         for (const Grant *grant : { &access.read, &access.insert, &access.update, &access.remove }) {
-            QCOMPARE(grant->who == Grant::Who::Rights, !grant->rights.isEmpty());
+            const bool namesRights = grant->who == Grant::Who::Rights || grant->who == Grant::Who::Unrestricted;
+            QCOMPARE(namesRights, !grant->rights.isEmpty());
             for (const QString &code : grant->rights)
                 QVERIFY2(RightsVocabulary::contains(code), qPrintable(name + u' ' + code));
         }

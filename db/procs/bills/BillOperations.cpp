@@ -416,7 +416,15 @@ bool orderOperation(StateCall &call, int module)
             call.refuse(notFound());
             return true;
         }
-        db.exec(u"UPDATE %1 SET awoke = 1 WHERE %2 = ?"_s.arg(lines, key), { id });
+        // The reminder is of the goods that arrived: the audited receipt lines taken into stock behind the
+        // purchase-order lines quoting the line are marked, so that a later arrival reminds again. Nothing else
+        // changes.
+        const int quotedKind = sales ? 1 : 2;
+        db.exec(u"UPDATE pp_purchasedetail SET awoke = 1 WHERE awoke = 0 AND outinqty > 0 AND referbilltype = 1 "
+                u"AND referbillid IN (SELECT orderdetailid FROM pp_orderdetail WHERE referbilltype = ? AND "
+                u"referbillid = ?) AND purchaseid IN (SELECT purchaseid FROM pp_purchase WHERE billtype = 0 AND "
+                u"billstate = 1)"_s,
+            { quotedKind, id });
         done();
         return true;
     }

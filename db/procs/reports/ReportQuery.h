@@ -16,14 +16,15 @@
 namespace Reports {
 
 // The bills a report counts, over the alias a: one rule per family of bills, so that a summary counts what its
-// drill-down lists.
+// drill-down lists. Constants, not strings made at start-up: the report table may be built while other files'
+// statics are made (a test server puts its reports in then).
 namespace Counted {
 // Installation and repair work orders and deliveries: closed (结束) bills only.
-inline const QString closedServiceBills = QStringLiteral("a.billstate = 3");
+inline constexpr QLatin1StringView closedServiceBills { "a.billstate = 3" };
 // Purchase, sales, stock and money bills: audited.
-inline const QString auditedBills = QStringLiteral("a.billstate = 1");
+inline constexpr QLatin1StringView auditedBills { "a.billstate = 1" };
 // Purchase and sales orders: audited and not terminated.
-inline const QString openOrders = QStringLiteral("a.billstate = 1 AND a.endflag = 0");
+inline constexpr QLatin1StringView openOrders { "a.billstate = 1 AND a.endflag = 0" };
 }
 
 // How a report reads its two period texts (sA and sB).
@@ -90,8 +91,8 @@ ReportQueries::Line reportLine(const DeclaredReport &report);
 
 // The period keys the day and month reports group by, over a time column stored as "yyyy-mm-dd[ hh:mm:ss]": the day
 // "yyyy-mm-dd" and the month "yyyyMM".
-inline const QString dayKey = QStringLiteral("substr({time}, 1, 10)");
-inline const QString monthKey = QStringLiteral("substr({time}, 1, 4) || substr({time}, 6, 2)");
+inline constexpr QLatin1StringView dayKey { "substr({time}, 1, 10)" };
+inline constexpr QLatin1StringView monthKey { "substr({time}, 1, 4) || substr({time}, 6, 2)" };
 
 // The service reports of deliveries, installation and repair orders (report_services.cpp).
 QList<DeclaredReport> serviceReports();

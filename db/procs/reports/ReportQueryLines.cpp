@@ -10,7 +10,10 @@
 // Purchasing report 0 is served by re_pp_report2 and sales report 23 by re_ss_report2 (with `numbers`); their
 // lines are written like the others.
 
+#include "ReminderReports.h"
 #include "ReportQuery.h"
+
+#include <algorithm>
 
 namespace Reports {
 
@@ -19,6 +22,13 @@ QList<DeclaredReport> declaredReports()
     QList<DeclaredReport> reports = serviceReports();
     reports << serviceSummaryReports();
     reports += moneyReports();
+    // The order-line reports the reminders read, where their family declares none of its own.
+    for (const DeclaredReport &report : orderLineReports()) {
+        if (std::none_of(reports.begin(), reports.end(), [&](const DeclaredReport &declared) {
+                return declared.group == report.group && declared.number == report.number;
+            }))
+            reports << report;
+    }
     return reports;
 }
 

@@ -1,5 +1,7 @@
 #include "ReportProcedures.h"
 
+#include "ReminderReports.h"
+
 #include "DatabaseClock.h"
 
 #include <atomic>
@@ -70,21 +72,11 @@ int customerBirthdays(Database &db, const QDate &today)
         .toInt();
 }
 
-// Stock of a goods item in a store below its minimum or above its maximum; a limit of 0 is no limit.
-int belowMinimumStock(Database &db, const QDate &)
-{
-    return db.scalar(u"select count(*) from aa_partstore where minstock <> 0 and minstock > stock"_s).toInt();
-}
-
-int aboveMaximumStock(Database &db, const QDate &)
-{
-    return db.scalar(u"select count(*) from aa_partstore where maxstock <> 0 and maxstock < stock"_s).toInt();
-}
-
 struct Reminder
 {
     QString field;
-    int (*count)(Database &db, const QDate &today); // nullptr: the business it counts is not kept yet
+    // nullptr: a reminder list's count (Reports::reminderCount), or a business not kept yet
+    int (*count)(Database &db, const QDate &today);
 };
 
 // In the order the welcome page lists them.
@@ -103,7 +95,8 @@ const QList<Reminder> &reminders()
         { u"TodayBookingMaint"_s, nullptr }, // repair appointments due within "repairorderahead" days
         { u"CQYYWX"_s, nullptr }, // repair appointments overdue
         { u"ExtendMaint"_s, nullptr }, // repair bills overdue
-        { u"LessStore"_s, &belowMinimumStock }, { u"MoreStore"_s, &aboveMaximumStock },
+        { u"LessStore"_s, nullptr }, // stock below its minimum
+        { u"MoreStore"_s, nullptr }, // stock above its maximum
         { u"ReceivDue"_s, nullptr }, // receivables due within "chargeahead" days or overdue
         { u"PayDue"_s, nullptr }, // payables due within "chargeahead" days or overdue
         { u"StaffBirthday"_s, &staffBirthdays }, { u"CustomerBirthday"_s, &customerBirthdays },
@@ -131,7 +124,9 @@ void Procedures::tx_warndata::body(Context &call)
     QVariantList counts;
     for (const Reminder &reminder : reminders()) {
         rows.addField(reminder.field, DataSet::FieldType::Int);
-        counts.append(reminder.count ? reminder.count(call.db(), today) : 0);
+        const Reports::ReminderCount listCount = Reports::reminderCount(reminder.field);
+        counts.append(
+            listCount ? listCount(call.db(), call.caller()) : (reminder.count ? reminder.count(call.db(), today) : 0));
     }
     rows.appendRow(counts);
     call.setRows(std::move(rows));
