@@ -14,10 +14,11 @@ void registerReportForms()
     registerReportGridDefaults();
     ReportWindow::setForms(
         { [](const QString &className, QWidget *owner) { return FormRegistry::makeFormOrSay(className, owner); },
-            [](BillKind kind, int billId, QWidget *owner) { FormRegistry::openBill(kind, billId, false, owner); } });
+            [](BillKind kind, int billId, QWidget *owner) { FormRegistry::openBill(kind, billId, true, owner); } });
     for (const ReportDeclaration &declaration : reportDeclarations()) {
         if (!FormRegistry::hasForm(declaration.className))
             FormRegistry::addForm(
                 declaration.className, [declaration](QWidget *owner) { return new ReportWindow(declaration, owner); });
     }
+    registerPurchaseReportForms();
 }

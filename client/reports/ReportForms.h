@@ -15,3 +15,9 @@ QList<ReportDeclaration> reportDeclarations();
 // The service day and month reports (配送/安装/维修日报表 and 月报表) and the work-order drill-down lists (安装明细,
 // 维修明细): ServiceReports.cpp.
 QList<ReportDeclaration> serviceReportDeclarations();
+
+// The purchase reports (采购月份分析报表, 采购价格波动分析, the order, receipt and return summaries and lines) and
+// 采购明细: PurchaseReports.cpp. Their windows join the form registry (the receipt and return windows of one class by
+// mode); the declarations are every window's, both modes.
+void registerPurchaseReportForms();
+QList<ReportDeclaration> purchaseReportDeclarations();

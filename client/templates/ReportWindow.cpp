@@ -137,6 +137,8 @@ ReportWindow::ReportWindow(ReportDeclaration declaration, QWidget *owner)
     setMinimumSize(835, 500);
     resize(835, 500);
     SortDirection = m_declaration.sortDirection;
+    ReportNo = m_declaration.report;
+    GridName = m_declaration.gridName;
 
     const bool drillDown = m_declaration.kind != ReportKind::Menu;
     SpeedButton1 = reportButton(this, "SpeedButton1", m_declaration.bill ? u"单据"_s : u"明细"_s);
@@ -154,6 +156,8 @@ ReportWindow::ReportWindow(ReportDeclaration declaration, QWidget *owner)
     paintTemplateRows(ListView1);
     if (m_declaration.cellColour)
         ListView1->sorter()->setCellColour(m_declaration.cellColour);
+    if (m_declaration.cellPainter)
+        ListView1->setCellPainter(m_declaration.cellPainter(*this));
     StatusBar1 = new PanelStatusBar(this, 2);
     StatusBar1->setObjectName(u"StatusBar1"_s);
 
@@ -228,6 +232,8 @@ QWidget *ReportWindow::buildPanel()
             }
         }
     }
+    if (m_declaration.buildPanel)
+        m_declaration.buildPanel(*this, grid, row);
     for (const ReportFilter &filter : std::as_const(m_declaration.filters)) {
         auto *check = new QCheckBox(filter.caption, panel);
         check->setObjectName(filter.checkBox);
@@ -294,7 +300,7 @@ QComboBox *ReportWindow::filterChoices(const QString &name) const
 
 void ReportWindow::LoadColumns()
 {
-    FieldList = loadGridColumns(ListView1, m_declaration.gridName, m_declaration.hiddenKeys, ColumnSlots);
+    FieldList = loadGridColumns(ListView1, GridName, m_declaration.hiddenKeys, ColumnSlots);
 }
 
 void ReportWindow::setDefaultPeriod()
@@ -354,6 +360,8 @@ void ReportWindow::SpeedButton3Click()
         return;
     WhereText = filterCondition(4);
     WhereText2 = filterCondition(5);
+    if (m_declaration.readPanel && !m_declaration.readPanel(*this, false))
+        return;
     RunReport();
 }
 
@@ -378,11 +386,13 @@ void ReportWindow::RunReport()
 {
     if (Form_XT_MyHint)
         Form_XT_MyHint->showNow();
+    if (m_declaration.beforeRun)
+        m_declaration.beforeRun(*this);
     std::optional<DataSet> rows;
     if (m_declaration.group >= 0) {
         ReportRequest request;
         request.group = m_declaration.group;
-        request.report = m_declaration.report;
+        request.report = ReportNo;
         request.texts = { TextA, TextB, WhereText, WhereText2 };
         request.option1 = timePointIndex();
         request.option2 = 0;
@@ -464,11 +474,14 @@ void ReportWindow::showCounts()
 
 QString ReportWindow::rowKey(int viewRow) const
 {
-    if (viewRow < 0 || viewRow >= ListView1->count() || m_declaration.hiddenKeys.isEmpty())
+    return m_declaration.hiddenKeys.isEmpty() ? QString() : rowKey(viewRow, m_declaration.hiddenKeys.constFirst());
+}
+
+QString ReportWindow::rowKey(int viewRow, const QString &key) const
+{
+    if (viewRow < 0 || viewRow >= ListView1->count() || !m_declaration.hiddenKeys.contains(key))
         return {};
-    return ListView1->rows()
-        ->value(ListView1->sourceRow(viewRow), hiddenField(m_declaration.hiddenKeys.constFirst()))
-        .toString();
+    return ListView1->rows()->value(ListView1->sourceRow(viewRow), hiddenField(key)).toString();
 }
 
 void ReportWindow::SpeedButton1Click()
@@ -488,6 +501,8 @@ void ReportWindow::SpeedButton1Click()
     std::unique_ptr<QWidget> form(reportForms().make(m_declaration.drillDown, this));
     if (auto *list = qobject_cast<ReportWindow *>(form.get())) {
         list->WhereText = condition;
+        if (m_declaration.drillReport >= 0)
+            list->ReportNo = m_declaration.drillReport;
         list->execModal();
     }
 }
@@ -566,6 +581,8 @@ void ReportWindow::showEvent(QShowEvent *event)
     if (m_declaration.kind == ReportKind::Menu) {
         setDefaultPeriod();
         WhereText.clear();
+        if (m_declaration.readPanel)
+            m_declaration.readPanel(*this, true);
     }
     RunReport();
 }

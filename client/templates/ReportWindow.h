@@ -14,6 +14,7 @@
 #include <optional>
 
 class DateBox;
+class ListCellPainter;
 class ListView;
 class PanelStatusBar;
 class QCheckBox;
@@ -88,6 +89,17 @@ struct ReportDeclaration
     // The condition 明细 hands over for a row's key; none: the period rule of a day or month report.
     std::function<QString(const ReportWindow &window, const QString &key)> drillCondition = {};
     ListSortProxy::CellColour cellColour = {};
+    // A condition panel of the window's own, where the period and filters above do not make it: `buildPanel` puts its
+    // controls into the panel's grid from `row` on (before the filters, the time point and 查询); `readPanel` makes
+    // WhereText (and TextA, TextB) from them for the first run (`first`) and for each 查询, false to send nothing.
+    std::function<void(ReportWindow &window, QGridLayout *grid, int &row)> buildPanel = {};
+    std::function<bool(ReportWindow &window, bool first)> readPanel = {};
+    // Before each request: what a run changes besides its conditions (the columns and report of a statistic type).
+    std::function<void(ReportWindow &window)> beforeRun = {};
+    // The report number 明细 hands its list (ReportNo); -1: the list's own.
+    int drillReport = -1;
+    // The list's own cell drawing (the view owns it); none: the template's.
+    std::function<ListCellPainter *(const ReportWindow &window)> cellPainter = {};
 
     QString objectName() const { return className.mid(1); }
 };
@@ -134,6 +146,8 @@ public:
     bool SortAsText = false;
     QString FieldList;
     ColumnLayout ColumnSlots; // the operator's layout, at most 150 columns
+    int ReportNo = 0; // the report a run requests: the declaration's, or the one an opener hands over
+    QString GridName; // the layout LoadColumns reads: the declaration's, or the one a run chooses
 
     // The index of the statistic time point (0 开单日期, 1 审核日期); 0 without one.
     int timePointIndex() const;
@@ -155,6 +169,8 @@ public:
     void execModal();
     // The key of a view row (its first hidden key): "" on the totals row.
     QString rowKey(int viewRow) const;
+    // A hidden key of a view row by its field.
+    QString rowKey(int viewRow, const QString &key) const;
 
     // How the windows reach the forms they open by class name (drill-down lists, advanced queries) and the bill
     // viewers: the form registry, which the area that registers the windows installs.

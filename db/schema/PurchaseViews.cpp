@@ -129,6 +129,29 @@ View purchaseLinesView()
         Grant::anyone(), nullptr, {}, {}, "pp_purchasedetail" };
 }
 
+// The purchase lines as the purchase reports read them: each line with its bill's salesman, by whom the reports
+// choose the lines.
+View purchaseReportLinesView()
+{
+    using enum Kind;
+    return { "v_pp_purchaseline",
+        {
+            { "purchasedetailid", Integer, "NOT NULL" },
+            { "purchaseid", Integer },
+            { "storeid", Integer },
+            { "goodsid", Integer },
+            { "qty", Amount },
+            { "newprice", Amount },
+            { "amt", Amount },
+            { "referqty", Amount },
+            { "pull", Flag },
+            { "outinqty", Amount },
+            { "salesmanid", Integer },
+        },
+        "SELECT a.purchasedetailid, a.purchaseid, a.storeid, a.goodsid, a.qty, a.newprice, a.amt, a.referqty, a.pull, "
+        "a.outinqty, h.salesmanid FROM pp_purchasedetail a JOIN pp_purchase h ON h.purchaseid = a.purchaseid" };
+}
+
 // Purchase orders as their query list and editors read them: the head with its ending (终止整单) and the names and
 // codes of what it refers to, the lines with their suspension (中止明细), goods and the code of the line they quote.
 View purchaseOrderView()
@@ -267,8 +290,8 @@ View quotedPurchaseLinesView()
 
 std::vector<View> purchaseViews()
 {
-    return { purchaseView(), purchaseLinesView(), openPurchaseOrderLinesView(), quotedPurchaseLinesView(), purchaseOrderView(),
-        purchaseOrderLinesView() };
+    return { purchaseView(), purchaseLinesView(), openPurchaseOrderLinesView(), quotedPurchaseLinesView(),
+        purchaseOrderView(), purchaseOrderLinesView(), purchaseReportLinesView() };
 }
 
 } // namespace SchemaDeclaration

@@ -92,6 +92,8 @@ inline const QString monthKey = QStringLiteral("substr({time}, 1, 4) || substr({
 
 // The service reports of deliveries, installation and repair orders (report_services.cpp).
 QList<DeclaredReport> serviceReports();
+// The purchase reports of group 0, with their browse rights (report_purchases.cpp).
+QList<ReportQueries::Line> purchaseReportLines();
 // Every report declared as a query, family by family (ReportQueryLines.cpp).
 QList<DeclaredReport> declaredReports();
 
