@@ -88,6 +88,29 @@ void measurePage(const QString &what, PagedListForm &form, const std::function<v
                .arg(form.ListView1->count()));
 }
 
+void measureWindowStep(
+    const QString &what, QWidget &window, ListView &list, const std::function<void()> &step, double goalMs)
+{
+    window.resize(1200, 700);
+    window.show();
+    waitUntilExposed(window);
+    QList<double> times;
+    for (int repeat = 0; repeat < 5; ++repeat) {
+        QElapsedTimer timer;
+        timer.start();
+        step();
+        list.viewport()->repaint(); // the rows are drawn before the time is taken
+        QApplication::processEvents();
+        times << timer.nsecsElapsed() / 1e6;
+    }
+    const double median = percentileOf(times, 50);
+    report(u"%1: median %2 ms over 5 runs, %3 rows shown (goal %4 ms: %5)"_s.arg(what)
+               .arg(median, 0, 'f', 1)
+               .arg(list.count())
+               .arg(goalMs)
+               .arg(median <= goalMs ? u"within goal"_s : u"ABOVE GOAL"_s));
+}
+
 void waitUntilExposed(QWidget &window)
 {
     // The timer wakes the wait when no event comes.

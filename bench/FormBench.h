@@ -6,6 +6,7 @@
 #include <functional>
 
 class Database;
+class ListView;
 class PagedListForm;
 class QElapsedTimer;
 class QWidget;
@@ -25,6 +26,11 @@ void fillAndReport(const QString &what, const std::function<void()> &fill);
 // Times one step on a paged list as the operator sees it (the rows drawn, the events handled) and reports it with the
 // page and the rows shown.
 void measurePage(const QString &what, PagedListForm &form, const std::function<void()> &step);
+
+// Shows `window` and times `step` on it five times as the operator sees it (the rows of `list` drawn, the events
+// handled); reports "<what>: median M ms over 5 runs, N rows shown (goal G ms: …)".
+void measureWindowStep(
+    const QString &what, QWidget &window, ListView &list, const std::function<void()> &step, double goalMs);
 
 // Returns once the window system has exposed the shown top-level `window` and its exposure is drawn (a newly mapped
 // window is exposed a moment after show(): until then its first full drawing is still to come).

@@ -115,24 +115,8 @@ void run(const ServerProcess &server, int rows)
         auto *window = qobject_cast<ReportWindow *>(form.get());
         if (step.handOver)
             window->WhereText = QString::fromUtf8(step.handOver);
-        window->resize(1200, 700);
-        window->show();
-        waitUntilExposed(*window);
-        QList<double> times;
-        for (int repeat = 0; repeat < 5; ++repeat) {
-            QElapsedTimer timer;
-            timer.start();
-            step.run(*window);
-            window->ListView1->viewport()->repaint(); // the rows are drawn before the time is taken
-            QApplication::processEvents();
-            times << timer.nsecsElapsed() / 1e6;
-        }
-        const double median = percentileOf(times, 50);
-        report(u"%1: median %2 ms over 5 runs, %3 rows shown (goal %4 ms: %5)"_s.arg(QString::fromUtf8(step.what))
-                   .arg(median, 0, 'f', 1)
-                   .arg(window->ListView1->count())
-                   .arg(step.goalMs)
-                   .arg(median <= step.goalMs ? u"within goal"_s : u"ABOVE GOAL"_s));
+        measureWindowStep(
+            QString::fromUtf8(step.what), *window, *window->ListView1, [&] { step.run(*window); }, step.goalMs);
     }
 }
 }
