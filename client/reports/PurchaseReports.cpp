@@ -213,7 +213,7 @@ ReportDeclaration purchaseMenuReport(
         .buildPanel
         = [kind](ReportWindow &window, QGridLayout *grid, int &row) { buildPurchasePanel(window, grid, row, kind); },
         .readPanel =
-            [kind, mode](ReportWindow &window, bool) {
+            [kind, mode](ReportWindow &window) {
                 window.WhereText = purchaseConditions(window, kind, mode);
                 if (kind == PurchasePanel::Months)
                     window.TextA = window.ComboBox1->currentText();

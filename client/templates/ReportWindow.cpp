@@ -360,7 +360,7 @@ void ReportWindow::SpeedButton3Click()
         return;
     WhereText = filterCondition(4);
     WhereText2 = filterCondition(5);
-    if (m_declaration.readPanel && !m_declaration.readPanel(*this, false))
+    if (m_declaration.readPanel && !m_declaration.readPanel(*this))
         return;
     RunReport();
 }
@@ -582,7 +582,7 @@ void ReportWindow::showEvent(QShowEvent *event)
         setDefaultPeriod();
         WhereText.clear();
         if (m_declaration.readPanel)
-            m_declaration.readPanel(*this, true);
+            m_declaration.readPanel(*this);
     }
     RunReport();
 }

@@ -91,9 +91,9 @@ struct ReportDeclaration
     ListSortProxy::CellColour cellColour = {};
     // A condition panel of the window's own, where the period and filters above do not make it: `buildPanel` puts its
     // controls into the panel's grid from `row` on (before the filters, the time point and 查询); `readPanel` makes
-    // WhereText (and TextA, TextB) from them for the first run (`first`) and for each 查询, false to send nothing.
+    // WhereText (and TextA, TextB) from them for the first run and for each 查询, false to send nothing.
     std::function<void(ReportWindow &window, QGridLayout *grid, int &row)> buildPanel = {};
-    std::function<bool(ReportWindow &window, bool first)> readPanel = {};
+    std::function<bool(ReportWindow &window)> readPanel = {};
     // Before each request: what a run changes besides its conditions (the columns and report of a statistic type).
     std::function<void(ReportWindow &window)> beforeRun = {};
     // The report number 明细 hands its list (ReportNo); -1: the list's own.
