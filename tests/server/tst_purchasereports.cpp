@@ -4,7 +4,9 @@
 // fragment translator, the refused years and the browse rights.
 
 #include "ServerFixture.h"
+#include "reports/ReportQuery.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -64,6 +66,8 @@ private Q_SLOTS:
     void refusedRequests();
     void browseRights_data();
     void browseRights();
+    void plansReadAnIndex_data();
+    void plansReadAnIndex();
 
 private:
     DataSet report(const QStringList &request) { return m_session->callDataSet(u"RE_AllReport"_s, args(request)); }
@@ -338,6 +342,57 @@ void PurchaseReportsTest::browseRights()
     } catch (const RemoteError &error) {
         QVERIFY2(!refusedWindow.isEmpty(), qPrintable(error.message()));
         QVERIFY2(error.message().contains(refusedWindow), qPrintable(error.message()));
+    }
+}
+
+void PurchaseReportsTest::plansReadAnIndex_data()
+{
+    QTest::addColumn<int>("report");
+    QTest::addColumn<QString>("year");
+    QTest::addColumn<QString>("condition");
+    QTest::addColumn<QString>("column"); // what the index is searched by
+
+    QTest::newRow("采购明细 of one goods") << 10 << QString() << u" and b.goodsid=7001"_s << u"goodsid"_s;
+    QTest::newRow("a month's receipts by goods") << 4 << QString() << u" and a.billtype=0"_s + august << u"billdate"_s;
+    QTest::newRow("a month's prices") << 1 << QString() << august << u"billdate"_s;
+    QTest::newRow("a month's orders") << 2 << QString() << august << u"billdate"_s;
+    QTest::newRow("a year by bill date") << 0 << u"2012"_s << QString() << u"billdate"_s;
+}
+
+// The reports the windows open with find their rows through an index, not by reading every line.
+void PurchaseReportsTest::plansReadAnIndex()
+{
+    QFETCH(int, report);
+    QFETCH(QString, year);
+    QFETCH(QString, condition);
+    QFETCH(QString, column);
+    Database &db = *m_set;
+    Reports::ReportRequest typed;
+    typed.report = report;
+    typed.period1 = year;
+    typed.condition1 = condition;
+    const std::optional<Reports::ReportQuery> query = Reports::purchaseReportQuery(report, db.dialect());
+    QVERIFY(query);
+    const RenderedSql statement = Reports::reportStatement(*query, db.dialect(), Caller::server(), typed);
+    QString plan;
+    if (db.dialect() == SqlDialect::SQLite) {
+        const DataSet rows = db.select(u"EXPLAIN QUERY PLAN "_s + statement.text, statement.bindings);
+        for (int row = 0; row < rows.rowCount(); ++row)
+            plan += rows.value(row, 3).toString() + u'\n';
+        const QRegularExpression search(
+            u"SEARCH \\w+ USING (COVERING )?INDEX \\S+ \\(([^)]* AND )?%1[=<>]"_s.arg(column));
+        QVERIFY2(search.match(plan).hasMatch(), qPrintable(statement.text + u'\n' + plan));
+    } else {
+        QString text = statement.text;
+        for (const QVariant &value : statement.bindings)
+            text.replace(text.indexOf(u'?'), 1, u'\'' + value.toString() + u'\'');
+        Transaction transaction(db);
+        db.exec(u"SET LOCAL enable_seqscan = off"_s);
+        const DataSet rows = db.select(u"EXPLAIN "_s + text);
+        for (int row = 0; row < rows.rowCount(); ++row)
+            plan += rows.value(row, 0).toString() + u'\n';
+        QVERIFY2(plan.contains(u"Index"_s) && plan.contains(u"Cond: "_s) && plan.contains(column),
+            qPrintable(text + u'\n' + plan));
     }
 }
 

@@ -13,6 +13,8 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <optional>
+
 namespace Reports {
 
 // The bills a report counts, over the alias a: one rule per family of bills, so that a summary counts what its
@@ -92,8 +94,10 @@ inline const QString monthKey = QStringLiteral("substr({time}, 1, 4) || substr({
 
 // The service reports of deliveries, installation and repair orders (report_services.cpp).
 QList<DeclaredReport> serviceReports();
-// The purchase reports of group 0, with their browse rights (report_purchases.cpp).
+// The purchase reports of group 0, with their browse rights (report_purchases.cpp), and the query of each but the
+// price report's last prices; none for a number the group has not.
 QList<ReportQueries::Line> purchaseReportLines();
+std::optional<ReportQuery> purchaseReportQuery(int number, SqlDialect dialect);
 // Every report declared as a query, family by family (ReportQueryLines.cpp).
 QList<DeclaredReport> declaredReports();
 

@@ -146,10 +146,9 @@ ReportQuery purchaseLines()
         purchaseText("by_store", "s.name") };
     const QList<ReportColumn> line { purchaseAmount("qty", u"b.qty"_s), purchaseAmount("amt", u"b.amt"_s),
         purchaseAmount("outinqty", u"b.outinqty"_s), purchaseAmount("referqty", u"b.referqty"_s),
-        purchaseText("by_referbillcode", "r.by_referbillcode") };
+        purchaseText("by_referbillcode", "b.by_referbillcode") };
     return { .from = purchaseBills + purchaseBillNames
-            + u" LEFT JOIN aa_staff e ON e.staffid = a.empid LEFT JOIN aa_store s ON s.storeid = b.storeid "
-              "LEFT JOIN v_pp_purchasedetail r ON r.purchasedetailid = b.purchasedetailid"_s,
+            + u" LEFT JOIN aa_staff e ON e.staffid = a.empid LEFT JOIN aa_store s ON s.storeid = b.storeid"_s,
         .counted = Counted::auditedBills,
         .columns = head + purchaseGoodsColumns() + line,
         .orderBy = u"a.billdate, a.billcode, b.purchasedetailid"_s };
@@ -233,20 +232,42 @@ DataSet purchasePrices(Database &db, const Caller &caller, const ReportRequest &
     return rows;
 }
 
-// A report whose query depends on the backend's arithmetic.
-ReportQueries::Line purchaseLine(int number, ReportQuery (*query)(const PurchaseArithmetic &), QStringList rights)
+// A report of its query on the backend: the query's rows.
+ReportQueries::Line purchaseLine(int number, QStringList rights)
 {
     return { ReportGroup::Purchasing, number,
-        [query](Database &db, const Caller &caller, const ReportRequest &request) {
-            return runReportQuery(query(PurchaseArithmetic(db.dialect())), db, caller, request);
+        [number](Database &db, const Caller &caller, const ReportRequest &request) {
+            return runReportQuery(*purchaseReportQuery(number, db.dialect()), db, caller, request);
         },
         std::move(rights) };
 }
-
-ReportQueries::Line purchaseLine(int number, const ReportQuery &query, QStringList rights)
-{
-    return reportLine({ ReportGroup::Purchasing, number, query, std::move(rights) });
 }
+
+std::optional<ReportQuery> purchaseReportQuery(int number, SqlDialect dialect)
+{
+    const PurchaseArithmetic math(dialect);
+    switch (number) {
+    case 0:
+        return purchaseMonths();
+    case 1:
+        return purchasePriceRange(math);
+    case 2:
+        return orderTotals(math);
+    case 3:
+        return orderLines(math);
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+        return purchaseTotals(number % 2 == 1);
+    case 8:
+    case 9:
+    case 10:
+    case 11:
+        return purchaseLines();
+    default:
+        return std::nullopt;
+    }
 }
 
 QList<ReportQueries::Line> purchaseReportLines()
@@ -259,28 +280,27 @@ QList<ReportQueries::Line> purchaseReportLines()
     const QString receiptLineRight = u"2200802"_s;
     const QString returnTotalRight = u"2200902"_s;
     const QString returnLineRight = u"2201002"_s;
-    const ReportQuery months = purchaseMonths();
     return {
         // A year that is no year is refused (and logged); none chosen has no rows.
         { ReportGroup::Purchasing, 0,
-            [months](Database &db, const Caller &caller, const ReportRequest &request) {
-                return request.period1.isEmpty() ? DataSet() : runReportQuery(months, db, caller, request);
+            [](Database &db, const Caller &caller, const ReportRequest &request) {
+                return request.period1.isEmpty() ? DataSet() : runReportQuery(purchaseMonths(), db, caller, request);
             },
             { monthRight } },
         { ReportGroup::Purchasing, 1, &purchasePrices, { priceRight } },
-        purchaseLine(2, &orderTotals, { orderTotalRight }),
+        purchaseLine(2, { orderTotalRight }),
         // The lines of the order summary's drill-down too.
-        purchaseLine(3, &orderLines, { orderLineRight, orderTotalRight }),
-        purchaseLine(4, purchaseTotals(false), { receiptTotalRight }),
-        purchaseLine(5, purchaseTotals(true), { receiptTotalRight }),
-        purchaseLine(6, purchaseTotals(false), { returnTotalRight }),
-        purchaseLine(7, purchaseTotals(true), { returnTotalRight }),
+        purchaseLine(3, { orderLineRight, orderTotalRight }),
+        purchaseLine(4, { receiptTotalRight }),
+        purchaseLine(5, { receiptTotalRight }),
+        purchaseLine(6, { returnTotalRight }),
+        purchaseLine(7, { returnTotalRight }),
         // The detail reports' lines and those of 采购明细 behind the summaries (8, 9), the month analysis (10) and the
         // price report (11).
-        purchaseLine(8, purchaseLines(), { receiptLineRight, receiptTotalRight }),
-        purchaseLine(9, purchaseLines(), { returnLineRight, returnTotalRight }),
-        purchaseLine(10, purchaseLines(), { monthRight }),
-        purchaseLine(11, purchaseLines(), { priceRight }),
+        purchaseLine(8, { receiptLineRight, receiptTotalRight }),
+        purchaseLine(9, { returnLineRight, returnTotalRight }),
+        purchaseLine(10, { monthRight }),
+        purchaseLine(11, { priceRight }),
     };
 }
 
