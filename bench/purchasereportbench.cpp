@@ -8,6 +8,8 @@
 #include "ClientFixture.h"
 #include "Database.h"
 #include "FormBench.h"
+#include "core/ClientSession.h"
+#include "core/ServerMethodsClient.h"
 #include "kit/DateBox.h"
 #include "kit/ListView.h"
 #include "reports/ReportForms.h"
@@ -134,6 +136,15 @@ void run(const ServerProcess &server, int lines)
         measureWindowStep(
             QString::fromUtf8(step.what), *window, *window->ListView1, [&] { step.run(*window); }, step.goalMs);
     }
+    // The server's share of the month analysis: its request alone.
+    timeRequests(u"采购月份分析报表's request alone, a year"_s, u"requests"_s, 5, [] {
+        ReportRequest request;
+        request.group = 0;
+        request.report = 0;
+        request.texts = { u"2026"_s, {}, {}, {} };
+        Session().ServerProxy->RE_AllReport(request);
+        return QString();
+    });
 }
 }
 
