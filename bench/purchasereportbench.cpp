@@ -15,9 +15,7 @@
 #include "reports/ReportForms.h"
 #include "shell/FormRegistry.h"
 
-#include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QToolButton>
 
 using namespace Qt::Literals::StringLiterals;
