@@ -22,13 +22,14 @@ void registerReportForms()
     registerReminderGridDefaults();
     ReportWindow::setForms(
         { [](const QString &className, QWidget *owner) { return FormRegistry::makeFormOrSay(className, owner); },
-            [](BillKind kind, int billId, QWidget *owner) { FormRegistry::openBill(kind, billId, false, owner); } });
+            [](BillKind kind, int billId, QWidget *owner) { FormRegistry::openBill(kind, billId, true, owner); } });
     for (const ReportDeclaration &declaration : reportDeclarations()) {
         if (!FormRegistry::hasForm(declaration.className))
             FormRegistry::addForm(
                 declaration.className, [declaration](QWidget *owner) { return new ReportWindow(declaration, owner); });
     }
     registerStockReportForms();
+    registerPurchaseReportForms();
 }
 
 QDate firstOfMonth()

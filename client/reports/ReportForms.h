@@ -35,3 +35,9 @@ void registerMoneyReportGridDefaults();
 QDate firstOfMonth();
 // The reminder lists of the navigation page: ReminderLists.cpp.
 QList<ReportDeclaration> reminderListDeclarations();
+
+// The purchase reports (采购月份分析报表, 采购价格波动分析, the order, receipt and return summaries and lines) and
+// 采购明细: PurchaseReports.cpp. Their windows join the form registry (the receipt and return windows of one class by
+// mode); the declarations are every window's, both modes.
+void registerPurchaseReportForms();
+QList<ReportDeclaration> purchaseReportDeclarations();

@@ -138,6 +138,7 @@ ReportWindow::ReportWindow(ReportDeclaration declaration, QWidget *owner)
     resize(835, 500);
     SortDirection = m_declaration.sortDirection;
     ReportNumber = m_declaration.report;
+    GridName = m_declaration.gridName;
 
     const bool drillDown = m_declaration.kind != ReportKind::Menu;
     const bool opensBill = m_declaration.bill || m_declaration.openRow;
@@ -156,6 +157,8 @@ ReportWindow::ReportWindow(ReportDeclaration declaration, QWidget *owner)
     paintTemplateRows(ListView1);
     if (m_declaration.cellColour)
         ListView1->sorter()->setCellColour(m_declaration.cellColour);
+    if (m_declaration.cellPainter)
+        ListView1->setCellPainter(m_declaration.cellPainter(*this));
     StatusBar1 = new PanelStatusBar(this, 2);
     StatusBar1->setObjectName(u"StatusBar1"_s);
 
@@ -270,6 +273,8 @@ QWidget *ReportWindow::buildPanel()
         edit->setObjectName(text.edit);
         condition(text.caption, text.checkBox, edit);
     }
+    if (m_declaration.buildPanel)
+        m_declaration.buildPanel(*this, grid, row);
     for (const ReportFilter &filter : std::as_const(m_declaration.filters)) {
         auto *box = new PickBox(panel, filter.table, filter.key, filter.where);
         box->setObjectName(filter.box);
@@ -348,8 +353,8 @@ QComboBox *ReportWindow::filterChoices(const QString &name) const
 QString ReportWindow::currentGridName() const
 {
     if (m_declaration.statisticTypes.isEmpty())
-        return m_declaration.gridName;
-    return m_declaration.gridName + QString::number(timePointIndex());
+        return GridName;
+    return GridName + QString::number(timePointIndex());
 }
 
 void ReportWindow::LoadColumns()
@@ -430,6 +435,8 @@ void ReportWindow::SpeedButton3Click()
         return;
     WhereText = panelCondition();
     WhereText2 = filterCondition(5);
+    if (m_declaration.readPanel && !m_declaration.readPanel(*this))
+        return;
     RunReport();
 }
 
@@ -454,6 +461,8 @@ void ReportWindow::RunReport()
 {
     if (Form_XT_MyHint)
         Form_XT_MyHint->showNow();
+    if (m_declaration.beforeRun)
+        m_declaration.beforeRun(*this);
     std::optional<DataSet> rows;
     if (!m_declaration.statisticTypes.isEmpty())
         LoadColumns();
@@ -563,6 +572,7 @@ void ReportWindow::setReport(int report, const QString &gridName)
     m_declaration.report = report;
     ReportNumber = report;
     m_declaration.gridName = gridName;
+    GridName = gridName;
 }
 
 void ReportWindow::removeRow(int viewRow)
@@ -600,6 +610,8 @@ void ReportWindow::SpeedButton1Click()
     std::unique_ptr<QWidget> form(reportForms().make(m_declaration.drillDown, this));
     if (auto *list = qobject_cast<ReportWindow *>(form.get())) {
         list->WhereText = condition;
+        if (m_declaration.drillReport >= 0)
+            list->ReportNumber = m_declaration.drillReport;
         list->execModal();
     }
 }
@@ -683,6 +695,8 @@ void ReportWindow::openReport()
     if (m_declaration.kind == ReportKind::Menu) {
         setDefaultPeriod();
         WhereText = panelCondition();
+        if (m_declaration.readPanel)
+            m_declaration.readPanel(*this);
     }
     if (m_declaration.prepare)
         m_declaration.prepare(*this);

@@ -14,6 +14,7 @@
 #include <optional>
 
 class DateBox;
+class ListCellPainter;
 class ListView;
 class PanelStatusBar;
 class QCheckBox;
@@ -123,6 +124,17 @@ struct ReportDeclaration
     // The button at the left of the bar that acts on the selected row (提醒处理); no caption: none.
     QString rowActionCaption = {};
     std::function<void(ReportWindow &window, int viewRow)> rowAction = {};
+    // A condition panel of the window's own, where the period and filters above do not make it: `buildPanel` puts its
+    // controls into the panel's grid from `row` on (before the filters, the time point and 查询); `readPanel` makes
+    // WhereText (and TextA, TextB) from them for the first run and for each 查询, false to send nothing.
+    std::function<void(ReportWindow &window, QGridLayout *grid, int &row)> buildPanel = {};
+    std::function<bool(ReportWindow &window)> readPanel = {};
+    // Before each request: what a run changes besides its conditions (the columns and report of a statistic type).
+    std::function<void(ReportWindow &window)> beforeRun = {};
+    // The report number 明细 hands its list (ReportNumber); -1: the list's own.
+    int drillReport = -1;
+    // The list's own cell drawing (the view owns it); none: the template's.
+    std::function<ListCellPainter *(const ReportWindow &window)> cellPainter = {};
 
     QString objectName() const { return className.mid(1); }
 };
@@ -177,6 +189,7 @@ public:
     QString FieldList;
     ColumnLayout ColumnSlots; // the operator's layout, at most 150 columns
     int ReminderMode = 0;
+    QString GridName; // the layout LoadColumns reads: the declaration's, or the one a run chooses
 
     // The index chosen in RadioGroup1 (the statistic time point, 0 开单日期 and 1 审核日期, or the statistic type);
     // 0 without one.

@@ -31,6 +31,12 @@ std::vector<Column> withPurchaseGoodsNames(std::vector<Column> columns)
 #define VELTRA_PURCHASE_GOODS_JOINS                                                                                    \
     "LEFT JOIN aa_goods g ON a.goodsid = g.goodsid LEFT JOIN aa_unit u ON g.unitid = u.unitid "                        \
     "LEFT JOIN aa_brand b ON g.brandid = b.brandid LEFT JOIN aa_color k ON g.colorid = k.colorid"
+// The code of the bill a purchase line quotes: a purchase order line's (kind 1) or an earlier purchase line's (kind 2).
+#define VELTRA_PURCHASE_QUOTED_CODE                                                                                    \
+    "CASE a.referbilltype WHEN 1 THEN (SELECT h.billcode FROM pp_orderdetail l JOIN pp_order h "                       \
+    "ON h.orderid = l.orderid WHERE l.orderdetailid = a.referbillid) WHEN 2 THEN (SELECT h.billcode "                  \
+    "FROM pp_purchasedetail l JOIN pp_purchase h ON h.purchaseid = l.purchaseid "                                      \
+    "WHERE l.purchasedetailid = a.referbillid) END"
 // The head of a quoted line: its manufacturer, department and salesman.
 #define VELTRA_PURCHASE_HEAD_JOINS                                                                                     \
     "LEFT JOIN aa_company c ON h.providerid = c.companyid "                                                            \
@@ -116,17 +122,38 @@ View purchaseLinesView()
     });
     columns.push_back({ "by_pull", Text });
     columns.push_back({ "by_referbillcode", Text });
-    // The code of the quoted bill: a purchase order line's (kind 1) or an earlier purchase line's (kind 2).
     return { "v_pp_purchasedetail", columns,
         "SELECT a.purchasedetailid, a.purchaseid, a.storeid, a.goodsid, a.qty, a.oldprice, a.disc, a.newprice, "
         "a.amt, a.remark, a.referbillid, a.referbilltype, a.referqty, a.pull, a.outinqty, a.expressqty, a.awoke, "
-        "s.name, " VELTRA_PURCHASE_GOODS_NAMES ", CASE WHEN a.pull <> 0 THEN '√' ELSE '' END, "
-        "CASE a.referbilltype WHEN 1 THEN (SELECT h.billcode FROM pp_orderdetail l JOIN pp_order h "
-        "ON h.orderid = l.orderid WHERE l.orderdetailid = a.referbillid) WHEN 2 THEN (SELECT h.billcode "
-        "FROM pp_purchasedetail l JOIN pp_purchase h ON h.purchaseid = l.purchaseid "
-        "WHERE l.purchasedetailid = a.referbillid) END "
-        "FROM pp_purchasedetail a LEFT JOIN aa_store s ON a.storeid = s.storeid " VELTRA_PURCHASE_GOODS_JOINS,
+        "s.name, " VELTRA_PURCHASE_GOODS_NAMES
+        ", CASE WHEN a.pull <> 0 THEN '√' ELSE '' END, " VELTRA_PURCHASE_QUOTED_CODE
+        " FROM pp_purchasedetail a LEFT JOIN aa_store s ON a.storeid = s.storeid " VELTRA_PURCHASE_GOODS_JOINS,
         Grant::anyone(), nullptr, {}, {}, "pp_purchasedetail" };
+}
+
+// The purchase lines as the purchase reports read them: each line with its bill's salesman, by whom the reports
+// choose the lines, and the code of the bill it quotes.
+View purchaseReportLinesView()
+{
+    using enum Kind;
+    return { "v_pp_purchaseline",
+        {
+            { "purchasedetailid", Integer, "NOT NULL" },
+            { "purchaseid", Integer },
+            { "storeid", Integer },
+            { "goodsid", Integer },
+            { "qty", Amount },
+            { "newprice", Amount },
+            { "amt", Amount },
+            { "referqty", Amount },
+            { "pull", Flag },
+            { "outinqty", Amount },
+            { "salesmanid", Integer },
+            { "by_referbillcode", Text },
+        },
+        "SELECT a.purchasedetailid, a.purchaseid, a.storeid, a.goodsid, a.qty, a.newprice, a.amt, a.referqty, a.pull, "
+        "a.outinqty, h.salesmanid, " VELTRA_PURCHASE_QUOTED_CODE
+        " FROM pp_purchasedetail a JOIN pp_purchase h ON h.purchaseid = a.purchaseid" };
 }
 
 // Purchase orders as their query list and editors read them: the head with its ending (终止整单) and the names and
@@ -263,12 +290,13 @@ View quotedPurchaseLinesView()
 #undef VELTRA_PURCHASE_GOODS_NAMES
 #undef VELTRA_PURCHASE_GOODS_JOINS
 #undef VELTRA_PURCHASE_HEAD_JOINS
+#undef VELTRA_PURCHASE_QUOTED_CODE
 } // namespace
 
 std::vector<View> purchaseViews()
 {
-    return { purchaseView(), purchaseLinesView(), openPurchaseOrderLinesView(), quotedPurchaseLinesView(), purchaseOrderView(),
-        purchaseOrderLinesView() };
+    return { purchaseView(), purchaseLinesView(), openPurchaseOrderLinesView(), quotedPurchaseLinesView(),
+        purchaseOrderView(), purchaseOrderLinesView(), purchaseReportLinesView() };
 }
 
 } // namespace SchemaDeclaration

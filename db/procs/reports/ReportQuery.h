@@ -13,6 +13,8 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <optional>
+
 namespace Reports {
 
 // The bills a report counts, over the alias a: one rule per family of bills, so that a summary counts what its
@@ -108,6 +110,10 @@ QList<DeclaredReport> moneyReports();
 QList<ReportQueries::Line> moneyReportLines();
 // The stock reports of the movement ledger, the draws and the goods reconciliation (report_stock.cpp).
 QList<ReportQueries::Line> stockReportLines();
+// The purchase reports of group 0, with their browse rights (report_purchases.cpp), and the query of each but the
+// price report's last prices; none for a number the group has not.
+QList<ReportQueries::Line> purchaseReportLines();
+std::optional<ReportQuery> purchaseReportQuery(int number, SqlDialect dialect);
 // Every report declared as a query, family by family (ReportQueryLines.cpp).
 QList<DeclaredReport> declaredReports();
 

@@ -17,16 +17,33 @@
 
 namespace Reports {
 
+namespace {
+// The reports with queries of their own, family by family.
+QList<ReportQueries::Line> ownLines()
+{
+    QList<ReportQueries::Line> lines = moneyReportLines();
+    lines << stockReportLines();
+    lines << purchaseReportLines();
+    return lines;
+}
+}
+
 QList<DeclaredReport> declaredReports()
 {
     QList<DeclaredReport> reports = serviceReports();
     reports << serviceSummaryReports();
     reports += moneyReports();
-    // The order-line reports the reminders read, where their family declares none of its own.
+    // The order-line reports the reminders read, where their family declares none of its own (as a query or a line of
+    // its own).
+    const QList<ReportQueries::Line> own = ownLines();
     for (const DeclaredReport &report : orderLineReports()) {
-        if (std::none_of(reports.begin(), reports.end(), [&](const DeclaredReport &declared) {
-                return declared.group == report.group && declared.number == report.number;
-            }))
+        if (std::none_of(reports.begin(), reports.end(),
+                [&](const DeclaredReport &declared) {
+                    return declared.group == report.group && declared.number == report.number;
+                })
+            && std::none_of(own.begin(), own.end(), [&](const ReportQueries::Line &line) {
+                   return line.section == report.group && line.number == report.number;
+               }))
             reports << report;
     }
     return reports;
@@ -38,8 +55,7 @@ ReportQueries &reportQueries()
         QList<ReportQueries::Line> lines;
         for (const DeclaredReport &report : declaredReports())
             lines << reportLine(report);
-        lines += moneyReportLines();
-        lines << stockReportLines();
+        lines += ownLines();
         return lines;
     }());
     return queries;
