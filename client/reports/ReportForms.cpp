@@ -6,12 +6,16 @@ using namespace Qt::Literals::StringLiterals;
 
 QList<ReportDeclaration> reportDeclarations()
 {
-    return serviceReportDeclarations();
+    QList<ReportDeclaration> declarations = serviceReportDeclarations();
+    declarations << serviceChartDeclarations();
+    declarations << serviceLogAndVisitDeclarations();
+    return declarations;
 }
 
 void registerReportForms()
 {
     registerReportGridDefaults();
+    registerServiceChartGridDefaults();
     ReportWindow::setForms(
         { [](const QString &className, QWidget *owner) { return FormRegistry::makeFormOrSay(className, owner); },
             [](BillKind kind, int billId, QWidget *owner) { FormRegistry::openBill(kind, billId, false, owner); } });

@@ -137,11 +137,13 @@ ReportWindow::ReportWindow(ReportDeclaration declaration, QWidget *owner)
     setMinimumSize(835, 500);
     resize(835, 500);
     SortDirection = m_declaration.sortDirection;
+    GridName = m_declaration.gridName;
 
     const bool drillDown = m_declaration.kind != ReportKind::Menu;
     SpeedButton1 = reportButton(this, "SpeedButton1", m_declaration.bill ? u"单据"_s : u"明细"_s);
     SpeedButton1->setVisible(m_declaration.bill || !m_declaration.drillDown.isEmpty());
-    SpeedButton2 = reportButton(this, "SpeedButton2", u"导出"_s);
+    const ReportHooks &hooks = m_declaration.hooks;
+    SpeedButton2 = reportButton(this, "SpeedButton2", hooks.save ? hooks.saveCaption : u"导出"_s);
     SpBtClose = reportButton(this, "SpBtClose", u"退出"_s);
     ListView1 = new ListView(this);
     ListView1->setObjectName(u"ListView1"_s);
@@ -159,7 +161,14 @@ ReportWindow::ReportWindow(ReportDeclaration declaration, QWidget *owner)
 
     auto *right = new QVBoxLayout;
     right->addLayout(controlRow({ SpeedButton1, SpeedButton2, SpBtClose }));
-    right->addWidget(ListView1, 1);
+    if (QWidget *beside = hooks.besideList ? hooks.besideList(*this) : nullptr) {
+        auto *shared = new QHBoxLayout;
+        shared->addWidget(ListView1);
+        shared->addWidget(beside, 1);
+        right->addLayout(shared, 1);
+    } else {
+        right->addWidget(ListView1, 1);
+    }
     auto *body = new QHBoxLayout;
     if (!drillDown)
         body->addWidget(buildPanel());
@@ -252,6 +261,8 @@ QWidget *ReportWindow::buildPanel()
         RadioGroup1->findChildren<QRadioButton *>().constFirst()->setChecked(true);
         grid->addWidget(RadioGroup1, row++, 0, 1, 4);
     }
+    if (m_declaration.hooks.conditions)
+        m_declaration.hooks.conditions(*this, panel, grid, row);
     if (!m_declaration.conditionDialog.isEmpty()) {
         SpeedButton4 = reportButton(panel, "SpeedButton4", u"更多条件..."_s);
         QPalette green = SpeedButton4->palette();
@@ -294,7 +305,7 @@ QComboBox *ReportWindow::filterChoices(const QString &name) const
 
 void ReportWindow::LoadColumns()
 {
-    FieldList = loadGridColumns(ListView1, m_declaration.gridName, m_declaration.hiddenKeys, ColumnSlots);
+    FieldList = loadGridColumns(ListView1, GridName, m_declaration.hiddenKeys, ColumnSlots);
 }
 
 void ReportWindow::setDefaultPeriod()
@@ -350,6 +361,11 @@ QString ReportWindow::filterCondition(int element) const
 
 void ReportWindow::SpeedButton3Click()
 {
+    if (m_declaration.hooks.query) {
+        if (m_declaration.hooks.query(*this))
+            RunReport();
+        return;
+    }
     if (!readPeriod())
         return;
     WhereText = filterCondition(4);
@@ -386,6 +402,8 @@ void ReportWindow::RunReport()
         request.texts = { TextA, TextB, WhereText, WhereText2 };
         request.option1 = timePointIndex();
         request.option2 = 0;
+        if (m_declaration.hooks.request)
+            m_declaration.hooks.request(*this, request);
         // A failed request shows no message: the list is left empty.
         try {
             if (Session().ServerProxy)
@@ -399,6 +417,8 @@ void ReportWindow::RunReport()
     }
     if (rows)
         fill(*rows);
+    if (m_declaration.hooks.received)
+        m_declaration.hooks.received(*this, rows ? *rows : DataSet());
     showCounts();
     if (Form_XT_MyHint)
         Form_XT_MyHint->hide();
@@ -485,6 +505,9 @@ void ReportWindow::SpeedButton1Click()
         return;
     const QString condition
         = m_declaration.drillCondition ? m_declaration.drillCondition(*this, key) : periodDrillCondition(*this, key);
+    // A row that names no bills (a totals row of its own marker) opens nothing.
+    if (condition.isEmpty())
+        return;
     std::unique_ptr<QWidget> form(reportForms().make(m_declaration.drillDown, this));
     if (auto *list = qobject_cast<ReportWindow *>(form.get())) {
         list->WhereText = condition;
@@ -509,6 +532,10 @@ QString ReportWindow::periodDrillCondition(const ReportWindow &window, const QSt
 
 void ReportWindow::SpeedButton2Click()
 {
+    if (m_declaration.hooks.save) {
+        m_declaration.hooks.save(*this);
+        return;
+    }
     ListView1->exportRows();
 }
 
@@ -563,7 +590,10 @@ void ReportWindow::showEvent(QShowEvent *event)
     if (m_started)
         return;
     m_started = true;
-    if (m_declaration.kind == ReportKind::Menu) {
+    if (m_declaration.kind == ReportKind::Menu && m_declaration.hooks.opening) {
+        if (!m_declaration.hooks.opening(*this))
+            return;
+    } else if (m_declaration.kind == ReportKind::Menu) {
         setDefaultPeriod();
         WhereText.clear();
     }

@@ -92,6 +92,10 @@ inline const QString monthKey = QStringLiteral("substr({time}, 1, 4) || substr({
 
 // The service reports of deliveries, installation and repair orders (report_services.cpp).
 QList<DeclaredReport> serviceReports();
+// The distribution charts, the fault chart, the work-log lines and the return-visit summaries
+// (report_service_charts.cpp): their periods are conditions of the client's, so they are not among the declared
+// reports read by a period.
+QList<ReportQueries::Line> serviceChartLines();
 // Every report declared as a query, family by family (ReportQueryLines.cpp).
 QList<DeclaredReport> declaredReports();
 
