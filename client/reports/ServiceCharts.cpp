@@ -306,7 +306,10 @@ ReportDeclaration faultChart()
         .drillDown = u"TForm_RE_RP_Detail1"_s,
         .drillCondition =
             [](const ReportWindow &window, const QString &key) {
-                // 其它: the bills without a fault text; a name: the bills whose text holds it as written.
+                // The totals row (and a row without a name) opens nothing; 其它: the bills without a fault text; a
+                // name: the bills whose text holds it as written.
+                if (key.isEmpty())
+                    return QString();
                 if (key == u"其它"_s)
                     return u" a.billstate=3 and (a.trouble is null or a.trouble='')"_s + window.WhereText;
                 return u" a.billstate=3 and a.trouble like '%"_s + QuoteLike(key) + u"%'"_s + window.WhereText;

@@ -493,8 +493,11 @@ QString ReportWindow::rowKey(int viewRow) const
 
 void ReportWindow::SpeedButton1Click()
 {
-    const QString key = rowKey(ListView1->currentIndex().isValid() ? ListView1->currentIndex().row() : -1);
-    if (key.isEmpty())
+    if (!ListView1->currentIndex().isValid())
+        return;
+    const QString key = rowKey(ListView1->currentIndex().row());
+    // An empty key names no bills, but where the window's own rule reads it (the rows without a value).
+    if (key.isEmpty() && !(m_declaration.drillCondition && !m_declaration.bill))
         return;
     if (m_declaration.bill) {
         if (reportForms().openBill)

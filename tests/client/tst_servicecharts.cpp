@@ -27,6 +27,7 @@
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -60,7 +61,7 @@ QStringList slicesOf(const ReportWindow &window)
         = window.findChild<QChartView *>(u"Chart1"_s)->chart()->legend()->markers(series);
     QStringList slices;
     for (qsizetype i = 0; i < series->slices().size(); ++i) {
-        const QPieSlice *slice = series->slices().at(i);
+        QPieSlice *slice = series->slices().at(i);
         slices << u"%1|%2|%3"_s.arg(markers.value(i) ? markers.at(i)->label() : QString())
                       .arg(slice->value())
                       .arg(slice->color().name().mid(1).toUpper());
@@ -221,7 +222,7 @@ std::optional<std::pair<QString, int>> ServiceChartWindowsTest::drilled(const st
         }
     });
     press();
-    QTest::qWaitFor([&] { return answers.allAnswered(); }, 500);
+    static_cast<void>(QTest::qWaitFor([&] { return answers.allAnswered(); }, 500));
     return seen;
 }
 
@@ -412,7 +413,7 @@ void ServiceChartWindowsTest::faultChartOpensEmpty()
     QCOMPARE(window->WhereText, QString());
     QCOMPARE(pieOf(*window)->count(), 0);
     QCOMPARE(chartTitleOf(*window), u"故障分布图--按产品品牌"_s);
-    QCOMPARE(window->ListView1->rows()->headerData(0, Qt::Horizontal).toString(), u"故障名称"_s);
+    QCOMPARE(window->ListView1->model()->headerData(0, Qt::Horizontal).toString(), u"故障名称"_s);
     QVERIFY(tick(*window, "CheckBox2")->isChecked() && !tick(*window, "CheckBox2")->isEnabled());
     QVERIFY(!tick(*window, "CheckBox3")->isChecked() && tick(*window, "CheckBox3")->isEnabled());
     chooseType(*window, 1);
@@ -497,6 +498,9 @@ void ServiceChartWindowsTest::faultSlicesTakeTheColoursInTurn()
 
 void ServiceChartWindowsTest::saveWritesABitmap()
 {
+    // The dialog of Qt's own widgets, which a test can fill in.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, true);
+    const auto nativeAgain = qScopeGuard([] { QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, false); });
     const std::unique_ptr<ReportWindow> window = chartWindow(u"TForm_RE_RP_Chart1"_s);
     window->show();
     QTemporaryDir folder;
@@ -511,12 +515,15 @@ void ServiceChartWindowsTest::saveWritesABitmap()
                 dialog->reject();
                 return;
             }
-            dialog->selectFile(path);
-            dialog->accept();
+            // Typed into the dialog's name box, as the operator does.
+            auto *name = dialog->findChild<QLineEdit *>(u"fileNameEdit"_s);
+            QVERIFY(name);
+            name->setText(path);
+            static_cast<QDialog *>(dialog)->accept();
         });
         answers.answerMessage();
         press(*window, "SpeedButton2");
-        QTest::qWaitFor([&] { return answers.allAnswered(); }, 2000);
+        static_cast<void>(QTest::qWaitFor([&] { return answers.allAnswered(); }, 2000));
         return std::pair { offered, answers.messages() };
     };
     // Any extension: a bitmap.
