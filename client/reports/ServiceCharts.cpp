@@ -24,6 +24,9 @@
 #include <QPieSlice>
 #include <QRadioButton>
 
+#include <cmath>
+#include <iterator>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
