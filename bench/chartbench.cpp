@@ -2,7 +2,7 @@
 // years (2022 to 2026, all closed) with two work-log lines each and a return visit for every fourth, driven against a
 // real server: each step from 查询 to the drawn rows and pie, against the time it is held to. Prints the figures;
 // asserts nothing. Runs on the backend CTest's variables choose (VELTRA_TEST_BACKEND, VELTRA_TEST_PG_SERVER).
-//   chartbench [rows]      (default 1000000; the rows take some 2 GB of disk at that size)
+//   chartbench [rows]      (default 1000000)
 
 #include "BenchSupport.h"
 #include "ClientFixture.h"
