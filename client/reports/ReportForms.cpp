@@ -11,6 +11,8 @@ QList<ReportDeclaration> reportDeclarations()
     declarations << serviceSummaryDeclarations();
     declarations += moneyReportDeclarations();
     declarations += reminderListDeclarations();
+    declarations << serviceChartDeclarations();
+    declarations << serviceLogAndVisitDeclarations();
     return declarations;
 }
 
@@ -20,6 +22,7 @@ void registerReportForms()
     registerServiceSummaryGridDefaults();
     registerMoneyReportForms();
     registerReminderGridDefaults();
+    registerServiceChartGridDefaults();
     ReportWindow::setForms(
         { [](const QString &className, QWidget *owner) { return FormRegistry::makeFormOrSay(className, owner); },
             [](BillKind kind, int billId, QWidget *owner) { FormRegistry::openBill(kind, billId, true, owner); } });

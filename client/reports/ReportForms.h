@@ -11,6 +11,7 @@
 void registerReportForms();
 void registerReportGridDefaults();
 void registerReminderGridDefaults();
+void registerServiceChartGridDefaults();
 
 // Every report window the area declares (tests run each one's request against its layout).
 QList<ReportDeclaration> reportDeclarations();
@@ -41,3 +42,7 @@ QList<ReportDeclaration> reminderListDeclarations();
 // mode); the declarations are every window's, both modes.
 void registerPurchaseReportForms();
 QList<ReportDeclaration> purchaseReportDeclarations();
+// 安装分布图表, 维修分布图表 and 故障分布图表: ServiceCharts.cpp.
+QList<ReportDeclaration> serviceChartDeclarations();
+// 安装日志明细表, 维修日志明细表, 回访汇总表 and 回访明细表: ServiceLogsAndVisits.cpp.
+QList<ReportDeclaration> serviceLogAndVisitDeclarations();

@@ -19,7 +19,8 @@ void PickBox::showPopup()
 
 void PickBox::fill()
 {
-    const std::optional<DataSet> rows = queryRows({ 0, m_table, u"name,"_s + m_key, u"name asc"_s, 1, m_where });
+    const std::optional<DataSet> rows
+        = queryRows({ 0, m_table, m_fields.isEmpty() ? u"name,"_s + m_key : m_fields, u"name asc"_s, 1, m_where });
     if (!rows)
         return;
     fillChoices(this, *rows, u"name"_s, m_key);

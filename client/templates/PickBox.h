@@ -15,9 +15,13 @@ public:
     void showPopup() override;
     // Reads the entries now.
     void fill();
+    // The field list read in place of "name,<key>" (a distinct list over a join), its rows still carrying `name` and
+    // the key.
+    void setFieldList(QString fields) { m_fields = std::move(fields); }
 
 private:
     QString m_table;
     QString m_key;
     QString m_where;
+    QString m_fields;
 };

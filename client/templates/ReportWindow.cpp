@@ -144,7 +144,8 @@ ReportWindow::ReportWindow(ReportDeclaration declaration, QWidget *owner)
     const bool opensBill = m_declaration.bill || m_declaration.openRow;
     SpeedButton1 = reportButton(this, "SpeedButton1", opensBill ? u"单据"_s : u"明细"_s);
     SpeedButton1->setVisible(opensBill || !m_declaration.drillDown.isEmpty());
-    SpeedButton2 = reportButton(this, "SpeedButton2", u"导出"_s);
+    const ReportHooks &hooks = m_declaration.hooks;
+    SpeedButton2 = reportButton(this, "SpeedButton2", hooks.save ? hooks.saveCaption : u"导出"_s);
     SpBtClose = reportButton(this, "SpBtClose", u"退出"_s);
     ListView1 = new ListView(this);
     ListView1->setObjectName(u"ListView1"_s);
@@ -175,7 +176,14 @@ ReportWindow::ReportWindow(ReportDeclaration declaration, QWidget *owner)
     }
     auto *right = new QVBoxLayout;
     right->addLayout(controlRow(buttons));
-    right->addWidget(ListView1, 1);
+    if (QWidget *beside = hooks.besideList ? hooks.besideList(*this) : nullptr) {
+        auto *shared = new QHBoxLayout;
+        shared->addWidget(ListView1);
+        shared->addWidget(beside, 1);
+        right->addLayout(shared, 1);
+    } else {
+        right->addWidget(ListView1, 1);
+    }
     auto *body = new QHBoxLayout;
     if (!drillDown)
         body->addWidget(buildPanel());
@@ -310,6 +318,8 @@ QWidget *ReportWindow::buildPanel()
         }
         grid->addWidget(RadioGroup1, row++, 0, 1, 4);
     }
+    if (m_declaration.hooks.conditions)
+        m_declaration.hooks.conditions(*this, panel, grid, row);
     if (!m_declaration.conditionDialog.isEmpty()) {
         SpeedButton4 = reportButton(panel, "SpeedButton4", u"更多条件..."_s);
         QPalette green = SpeedButton4->palette();
@@ -431,6 +441,11 @@ QString ReportWindow::panelCondition() const
 
 void ReportWindow::SpeedButton3Click()
 {
+    if (m_declaration.hooks.query) {
+        if (m_declaration.hooks.query(*this))
+            RunReport();
+        return;
+    }
     if (!readPeriod())
         return;
     WhereText = panelCondition();
@@ -472,6 +487,8 @@ void ReportWindow::RunReport()
         request.report = ReportNumber + (m_declaration.statisticTypes.isEmpty() ? 0 : timePointIndex());
         request.texts = { TextA, TextB, WhereText, WhereText2 };
         std::tie(request.option1, request.option2) = ReportOptions.value_or(std::pair { timePointIndex(), 0 });
+        if (m_declaration.hooks.request)
+            m_declaration.hooks.request(*this, request);
         // A failed request shows no message: the list is left empty.
         try {
             if (Session().ServerProxy)
@@ -485,6 +502,8 @@ void ReportWindow::RunReport()
     }
     if (rows)
         fill(*rows);
+    if (m_declaration.hooks.received)
+        m_declaration.hooks.received(*this, rows ? *rows : DataSet());
     showCounts();
     if (Form_XT_MyHint)
         Form_XT_MyHint->hide();
@@ -607,6 +626,9 @@ void ReportWindow::SpeedButton1Click()
         return;
     const QString condition
         = m_declaration.drillCondition ? m_declaration.drillCondition(*this, key) : periodDrillCondition(*this, key);
+    // A row that names no bills (a totals row of its own marker) opens nothing.
+    if (condition.isEmpty())
+        return;
     std::unique_ptr<QWidget> form(reportForms().make(m_declaration.drillDown, this));
     if (auto *list = qobject_cast<ReportWindow *>(form.get())) {
         list->WhereText = condition;
@@ -633,6 +655,10 @@ QString ReportWindow::periodDrillCondition(const ReportWindow &window, const QSt
 
 void ReportWindow::SpeedButton2Click()
 {
+    if (m_declaration.hooks.save) {
+        m_declaration.hooks.save(*this);
+        return;
+    }
     ListView1->exportRows();
 }
 
@@ -692,7 +718,10 @@ void ReportWindow::showEvent(QShowEvent *event)
 
 void ReportWindow::openReport()
 {
-    if (m_declaration.kind == ReportKind::Menu) {
+    if (m_declaration.kind == ReportKind::Menu && m_declaration.hooks.opening) {
+        if (!m_declaration.hooks.opening(*this))
+            return;
+    } else if (m_declaration.kind == ReportKind::Menu) {
         setDefaultPeriod();
         WhereText = panelCondition();
         if (m_declaration.readPanel)

@@ -26,6 +26,7 @@ class QHBoxLayout;
 class QRadioButton;
 class QToolButton;
 class ReportWindow;
+struct ReportRequest;
 
 // Where a report window is opened from: the 统计 menu (an MDI child with its tab), a report's row (a modal drill-down
 // list), a reminder of the navigation page (a modal list).
@@ -80,6 +81,28 @@ ReportFilter department();
 // " and convert(nvarchar,a.<column>,23)>='<from>' and convert(nvarchar,a.<column>,23)<='<to>'".
 QString reportDateRange(const QString &column, const QDate &from, const QDate &to);
 
+// What a window adds where its panel, opening, request or 导出 are not the template's: each hook left empty keeps
+// the template's own behaviour.
+struct ReportHooks
+{
+    // Its own condition controls, put on the panel after the period and filters, before 查询.
+    std::function<void(ReportWindow &window, QWidget *panel, QGridLayout *grid, int &row)> conditions = {};
+    // A widget at the right of the list (a chart), sharing the list's place.
+    std::function<QWidget *(ReportWindow &window)> besideList = {};
+    // Opening: the panel's defaults and the first WhereText; false: nothing runs before the first 查询.
+    std::function<bool(ReportWindow &window)> opening = {};
+    // 查询: WhereText (and the texts) from the panel; false (with the refusal shown): nothing is sent.
+    std::function<bool(ReportWindow &window)> query = {};
+    // Before a report request is sent: the window's layout for the request (GridName, LoadColumns) and the request's
+    // report number and options.
+    std::function<void(ReportWindow &window, ReportRequest &request)> request = {};
+    // After a run, with the rows as they came (an empty set after a failed request).
+    std::function<void(ReportWindow &window, const DataSet &rows)> received = {};
+    // SpeedButton2 in place of 导出: its caption and what it does.
+    QString saveCaption = {};
+    std::function<void(ReportWindow &window)> save = {};
+};
+
 // A report window as a declaration: everything its instances differ in.
 struct ReportDeclaration
 {
@@ -108,7 +131,8 @@ struct ReportDeclaration
     QString conditionDialog = {}; // 更多条件...: the advanced query locked on closed bills; empty: none
     QString drillDown = {}; // the list 明细 opens (a ReportWindow's class); empty: 明细 is hidden
     std::optional<BillKind> bill = {}; // the viewer 单据 opens with the row's key
-    // The condition 明细 hands over for a row's key; none: the period rule of a day or month report.
+    // The condition 明细 hands over for a row's key (empty: the row opens nothing); none: the period rule of a day or
+    // month report.
     std::function<QString(const ReportWindow &window, const QString &key)> drillCondition = {};
     ListSortProxy::CellColour cellColour = {};
     // The panel's date ranges and texts, before its filters; the opening run sends what they give at once.
@@ -135,6 +159,7 @@ struct ReportDeclaration
     int drillReport = -1;
     // The list's own cell drawing (the view owns it); none: the template's.
     std::function<ListCellPainter *(const ReportWindow &window)> cellPainter = {};
+    ReportHooks hooks = {};
 
     QString objectName() const { return className.mid(1); }
 };
@@ -187,9 +212,9 @@ public:
     int SortDirection = 1;
     bool SortAsText = false;
     QString FieldList;
+    QString GridName; // the layout LoadColumns reads: the declaration's, or the one a hook chose for the next run
     ColumnLayout ColumnSlots; // the operator's layout, at most 150 columns
     int ReminderMode = 0;
-    QString GridName; // the layout LoadColumns reads: the declaration's, or the one a run chooses
 
     // The index chosen in RadioGroup1 (the statistic time point, 0 开单日期 and 1 审核日期, or the statistic type);
     // 0 without one.

@@ -194,7 +194,9 @@ std::vector<Table> workOrderTables()
                 { "starttime", DateTime },
                 { "endtime", DateTime },
                 { "remark", Text },
-            }),
+            },
+            // The work-log reports read the lines of a period of work days.
+            { { "billdate" } }),
         // Out-of-warranty settlement batches: the work orders of one customer settled together carry the batch's
         // key in batchchargeid. kind 0 installation, 1 repair; settled 1 once the batch's settlement ran.
         { "ir_batchcharge",

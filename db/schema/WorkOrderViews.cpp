@@ -413,11 +413,20 @@ std::vector<View> workOrderViews()
                 { "remark", Text },
                 { "by_department", Text },
                 { "by_visitman", Text },
+                // What 回访明细表 shows besides: the visited person, the customer's advice, the form of the visit
+                // and the business it followed.
+                { "linkman", Text },
+                { "advice", Text },
+                { "visittypeid", Integer },
+                { "by_visittype", Text },
+                { "by_billtype", Text },
             },
             "SELECT a.visitid, a.billtype, a.referbillid, a.billcode, a.billdate, a.billstate, a.departmentid, "
-            "a.visitmanid, a.content, a.remark, d.name, m.name FROM vi_visit a "
+            "a.visitmanid, a.content, a.remark, d.name, m.name, a.linkman, a.advice, a.visittypeid, t.name, "
+            "CASE a.billtype WHEN 0 THEN '配送回访' WHEN 1 THEN '安装回访' ELSE '维修回访' END FROM vi_visit a "
             "LEFT JOIN aa_department d ON a.departmentid = d.departmentid "
-            "LEFT JOIN aa_staff m ON a.visitmanid = m.staffid",
+            "LEFT JOIN aa_staff m ON a.visitmanid = m.staffid "
+            "LEFT JOIN aa_visittype t ON a.visittypeid = t.visittypeid",
             Grant::anyone(), nullptr, {}, {}, "vi_visit" },
     };
 }

@@ -106,20 +106,20 @@ const QString augustRange = u" and convert(nvarchar,a.billdate,23)>='2012-08-01'
 
 // Presses 明细 on the row of a key and returns the drill-down list's WhereText and its rows' keys; nothing opened: an
 // empty text.
-struct DrillDown
+struct SummaryDrillDown
 {
     QString where;
     QStringList keys;
     QString firstColumn;
 };
 
-DrillDown drillInto(ReportWindow &window, const QString &key)
+SummaryDrillDown drillInto(ReportWindow &window, const QString &key)
 {
     for (int row = 0; row < window.ListView1->count(); ++row) {
         if (window.rowKey(row) == key)
             window.ListView1->setCurrentRow(row);
     }
-    DrillDown seen;
+    SummaryDrillDown seen;
     ModalAnswers answers;
     answers.add([&](QWidget *modal) {
         if (auto *list = qobject_cast<ReportWindow *>(modal)) {
@@ -389,7 +389,7 @@ void ServiceSummaryWindowsTest::drillDownByStatisticType()
     chooseType(*window, type);
     queryAugust(*window);
     chooseType(*window, clickType);
-    const DrillDown seen = drillInto(*window, key);
+    const SummaryDrillDown seen = drillInto(*window, key);
     QCOMPARE(seen.where, where);
     if (!where.isEmpty()) {
         QStringList keys = seen.keys;

@@ -43,8 +43,8 @@ QStringList summaryRequest(int group, int report, const QString &where, int opti
     return { QString::number(group), QString::number(report), {}, {}, where, {}, QString::number(option), u"0"_s };
 }
 
-const QString august = u" and convert(nvarchar,a.billdate,23)>='2012-08-01' and "
-                       "convert(nvarchar,a.billdate,23)<='2012-08-31'"_s;
+const QString summaryAugust = u" and convert(nvarchar,a.billdate,23)>='2012-08-01' and "
+                              "convert(nvarchar,a.billdate,23)<='2012-08-31'"_s;
 
 // The figures of a work order's head that the summaries total, 营业额 being 保外-合计 plus 保内-合计.
 const QStringList headFigures { u"c_serviceamt"_s, u"c_goodsamt"_s, u"c_otheramt"_s, u"c_discamt"_s, u"c_totalamt"_s,
@@ -193,11 +193,11 @@ void ServiceSummariesTest::summaryRowsAreTheirDrillDownsSums_data()
 
     for (const int group : { 5, 6 }) {
         for (int type = 0; type < 4; ++type) {
-            QTest::addRow("group %d type %d in August", group, type) << group << type << august;
+            QTest::addRow("group %d type %d in August", group, type) << group << type << summaryAugust;
             QTest::addRow("group %d type %d of every date", group, type) << group << type << QString();
         }
     }
-    QTest::newRow("repairs by customer of department 904") << 5 << 0 << august + u" and a.departmentid=904"_s;
+    QTest::newRow("repairs by customer of department 904") << 5 << 0 << summaryAugust + u" and a.departmentid=904"_s;
 }
 
 // Every row's figures are the sums over the bills its 明细 lists, and the rows together count every closed bill
@@ -254,28 +254,30 @@ void ServiceSummariesTest::statisticRows_data()
     QTest::addColumn<QStringList>("rows");
 
     const QStringList workOrder { u"by_id"_s, u"by_name"_s, u"c_totalamt"_s, u"p_discamt"_s, u"by_turnover"_s };
-    QTest::newRow("repairs by customer, the bills without one under an empty key")
-        << summaryRequest(5, 2, august) << workOrder << QStringList { u"9501|Alpha|22.5|2|40.5"_s, u"||1.25|0|4.25"_s };
-    QTest::newRow("repairs by manufacturer")
-        << summaryRequest(5, 3, august, 1) << workOrder << QStringList { u"9511|Maker|16.75|2|37.75"_s, u"||7|0|7"_s };
+    QTest::newRow("repairs by customer, the bills without one under an empty key") << summaryRequest(
+        5, 2, summaryAugust) << workOrder << QStringList { u"9501|Alpha|22.5|2|40.5"_s, u"||1.25|0|4.25"_s };
+    QTest::newRow("repairs by manufacturer") << summaryRequest(5, 3, summaryAugust, 1) << workOrder
+                                             << QStringList { u"9511|Maker|16.75|2|37.75"_s, u"||7|0|7"_s };
     QTest::newRow("installations by information party") << summaryRequest(
-        6, 4, august, 2) << workOrder << QStringList { u"9521|Informer|16.75|2|37.75"_s, u"||7|0|7"_s };
-    QTest::newRow("installations by department") << summaryRequest(6, 5, august,
+        6, 4, summaryAugust, 2) << workOrder << QStringList { u"9521|Informer|16.75|2|37.75"_s, u"||7|0|7"_s };
+    QTest::newRow("installations by department") << summaryRequest(6, 5, summaryAugust,
         3) << workOrder << QStringList { u"904|维修一部|15.5|2|33.5"_s, u"905|维修二部|7|0|7"_s, u"||1.25|0|4.25"_s };
     QTest::newRow("nothing in a month without bills")
-        << summaryRequest(5, 2, QString(august).replace(u"2012-08"_s, u"2011-08"_s)) << workOrder << QStringList {};
+        << summaryRequest(5, 2, QString(summaryAugust).replace(u"2012-08"_s, u"2011-08"_s)) << workOrder
+        << QStringList {};
 
     const QStringList delivery { u"by_id"_s, u"by_name"_s, u"s_totalqty"_s, u"s_replaceamt"_s, u"l_totalqty"_s,
         u"l_replaceamt"_s };
-    QTest::newRow("deliveries by customer") << summaryRequest(7, 2,
-        august) << delivery << QStringList { u"9501|Alpha|3|100|0|0"_s, u"9502|O'Neil|0|0|1|20"_s, u"||2|0|0|0"_s };
-    QTest::newRow("deliveries by settling shop")
-        << summaryRequest(7, 3, august, 1) << delivery << QStringList { u"9531|Shop|3|100|1|20"_s, u"||2|0|0|0"_s };
-    QTest::newRow("deliveries by carrier")
-        << summaryRequest(7, 4, august, 2) << delivery << QStringList { u"9541|Carrier|5|100|0|0"_s, u"||0|0|1|20"_s };
-    QTest::newRow("deliveries by product: the lines' quantities, nothing collected")
-        << summaryRequest(7, 5, august, 3) << delivery << QStringList { u"21|Pump|2|0|1|0"_s, u"22|Belt|3|0|0|0"_s };
-    QTest::newRow("deliveries of department 905") << summaryRequest(7, 2, august + u" and a.departmentid=905"_s)
+    QTest::newRow("deliveries by customer")
+        << summaryRequest(7, 2, summaryAugust) << delivery
+        << QStringList { u"9501|Alpha|3|100|0|0"_s, u"9502|O'Neil|0|0|1|20"_s, u"||2|0|0|0"_s };
+    QTest::newRow("deliveries by settling shop") << summaryRequest(7, 3, summaryAugust, 1) << delivery
+                                                 << QStringList { u"9531|Shop|3|100|1|20"_s, u"||2|0|0|0"_s };
+    QTest::newRow("deliveries by carrier") << summaryRequest(7, 4, summaryAugust, 2) << delivery
+                                           << QStringList { u"9541|Carrier|5|100|0|0"_s, u"||0|0|1|20"_s };
+    QTest::newRow("deliveries by product: the lines' quantities, nothing collected") << summaryRequest(
+        7, 5, summaryAugust, 3) << delivery << QStringList { u"21|Pump|2|0|1|0"_s, u"22|Belt|3|0|0|0"_s };
+    QTest::newRow("deliveries of department 905") << summaryRequest(7, 2, summaryAugust + u" and a.departmentid=905"_s)
                                                   << delivery << QStringList { u"9502|O'Neil|0|0|1|20"_s };
     QTest::newRow("deliveries by audit date") << summaryRequest(
         7, 2, u" and convert(nvarchar,a.empdate,23)>='2012-08-01' and convert(nvarchar,a.empdate,23)<='2012-08-31'"_s)
@@ -304,20 +306,20 @@ void ServiceSummariesTest::lineSummaries_data()
     const QStringList goods { u"by_id"_s, u"by_code"_s, u"by_name"_s, u"by_goodsmodal"_s, u"by_unit"_s, u"c_qty"_s,
         u"c_amt"_s, u"p_qty"_s, u"p_amt"_s, u"by_totalqty"_s, u"by_totalamt"_s };
     QTest::newRow("repair service items, free lines in the total only") << summaryRequest(
-        5, 15, august) << service << QStringList { u"12|XM12|Visit|40|15|55"_s, u"13|XM13|Repair|0|20|20"_s };
+        5, 15, summaryAugust) << service << QStringList { u"12|XM12|Visit|40|15|55"_s, u"13|XM13|Repair|0|20|20"_s };
     QTest::newRow("installation service items of every date") << summaryRequest(
         6, 15, {}) << service << QStringList { u"12|XM12|Visit|40|15|55"_s, u"13|XM13|Repair|7|20|27"_s };
-    QTest::newRow("repair parts") << summaryRequest(5, 16, august) << goods
+    QTest::newRow("repair parts") << summaryRequest(5, 16, summaryAugust) << goods
                                   << QStringList { u"21|PJ21|Pump|P-1|pc|2|50|1|25|3|75"_s,
                                          u"22|PJ22|Belt|B-2|pc|0.5|4|0|0|0.5|4"_s };
     const QStringList lines { u"repairid"_s, u"billcode"_s, u"by_customer"_s, u"by_code"_s, u"by_chargeflag"_s,
         u"newamt"_s };
     QTest::newRow("the repairs of service item 12")
-        << summaryRequest(5, 17, august + u" and b.serviceid=12"_s) << lines
+        << summaryRequest(5, 17, summaryAugust + u" and b.serviceid=12"_s) << lines
         << QStringList { u"9101|WO9101|Alpha|XM12|保外|30"_s, u"9102|WO9102|Alpha|XM12|保内|15"_s,
                u"9103|WO9103||XM12|保外|10"_s, u"9103|WO9103||XM12|免费|0"_s };
     QTest::newRow("the installations of part 21")
-        << summaryRequest(6, 18, august + u" and b.goodsid=21"_s)
+        << summaryRequest(6, 18, summaryAugust + u" and b.goodsid=21"_s)
         << QStringList { u"installid"_s, u"billcode"_s, u"by_code"_s, u"by_chargeflag"_s, u"qty"_s, u"amt"_s }
         << QStringList { u"9201|WO9201|PJ21|保外|2|50"_s, u"9203|WO9203|PJ21|保内|1|25"_s };
 }
@@ -388,7 +390,7 @@ void ServiceSummariesTest::browseRights()
     QFETCH(int, group);
     QFETCH(int, report);
     QFETCH(QString, window);
-    const QJsonArray request = args(summaryRequest(group, report, august));
+    const QJsonArray request = args(summaryRequest(group, report, summaryAugust));
     QVERIFY(m_session->callDataSet(u"RE_AllReport"_s, request).rowCount() > 0);
     if (window.isEmpty()) {
         QVERIFY(m_staff->as(summaryClerk).callDataSet(u"RE_AllReport"_s, request).rowCount() > 0);
@@ -413,11 +415,15 @@ void ServiceSummariesTest::summariesReadIndexes_data()
     const QList<Reports::DeclaredReport> reports = Reports::declaredReports();
     for (int i = 0; i < reports.size(); ++i) {
         const Reports::DeclaredReport &declared = reports.at(i);
-        if (declared.query.period != Reports::Period::None)
+        // The service summaries: the other families show their plans in their own tests.
+        const bool service = declared.group == Reports::ReportGroup::Delivery
+            || declared.group == Reports::ReportGroup::Installation || declared.group == Reports::ReportGroup::Repair;
+        if (declared.query.period != Reports::Period::None || !service)
             continue;
-        QTest::addRow("%d-%d by bill date", int(declared.group), declared.number) << i << u"billdate"_s << august;
+        QTest::addRow("%d-%d by bill date", int(declared.group), declared.number)
+            << i << u"billdate"_s << summaryAugust;
         QTest::addRow("%d-%d by audit date", int(declared.group), declared.number)
-            << i << u"empdate"_s << QString(august).replace(u"billdate"_s, u"empdate"_s);
+            << i << u"empdate"_s << QString(summaryAugust).replace(u"billdate"_s, u"empdate"_s);
     }
 }
 

@@ -114,6 +114,10 @@ QList<ReportQueries::Line> stockReportLines();
 // price report's last prices; none for a number the group has not.
 QList<ReportQueries::Line> purchaseReportLines();
 std::optional<ReportQuery> purchaseReportQuery(int number, SqlDialect dialect);
+// The distribution charts, the fault chart, the work-log lines and the return-visit summaries
+// (report_service_charts.cpp): their periods are conditions of the client's, so they are not among the declared
+// reports read by a period.
+QList<ReportQueries::Line> serviceChartLines();
 // Every report declared as a query, family by family (ReportQueryLines.cpp).
 QList<DeclaredReport> declaredReports();
 

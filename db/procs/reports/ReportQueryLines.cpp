@@ -56,6 +56,7 @@ ReportQueries &reportQueries()
         for (const DeclaredReport &report : declaredReports())
             lines << reportLine(report);
         lines += ownLines();
+        lines << serviceChartLines();
         return lines;
     }());
     return queries;
