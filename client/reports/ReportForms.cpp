@@ -6,15 +6,19 @@ using namespace Qt::Literals::StringLiterals;
 
 QList<ReportDeclaration> reportDeclarations()
 {
-    return serviceReportDeclarations();
+    return serviceReportDeclarations() + salesOrderReportDeclarations();
 }
 
 void registerReportForms()
 {
     registerReportGridDefaults();
+    registerSalesOrderGridDefaults();
     ReportWindow::setForms(
         { [](const QString &className, QWidget *owner) { return FormRegistry::makeFormOrSay(className, owner); },
-            [](BillKind kind, int billId, QWidget *owner) { FormRegistry::openBill(kind, billId, false, owner); } });
+            [](BillKind kind, int billId, QWidget *owner) { FormRegistry::openBill(kind, billId, false, owner); },
+            [](const QString &className, int billId, QWidget *owner) {
+                FormRegistry::execForm(className, owner, { .billId = billId, .viewOnly = 1 });
+            } });
     for (const ReportDeclaration &declaration : reportDeclarations()) {
         if (!FormRegistry::hasForm(declaration.className))
             FormRegistry::addForm(

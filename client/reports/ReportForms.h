@@ -15,3 +15,8 @@ QList<ReportDeclaration> reportDeclarations();
 // The service day and month reports (配送/安装/维修日报表 and 月报表) and the work-order drill-down lists (安装明细,
 // 维修明细): ServiceReports.cpp.
 QList<ReportDeclaration> serviceReportDeclarations();
+
+// The sales order, promotion and subsidy reconciliation reports and the turnover reports over sales and service work,
+// with the default layouts of their grids: SalesOrderReports.cpp.
+QList<ReportDeclaration> salesOrderReportDeclarations();
+void registerSalesOrderGridDefaults();

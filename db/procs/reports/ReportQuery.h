@@ -92,6 +92,10 @@ inline const QString monthKey = QStringLiteral("substr({time}, 1, 4) || substr({
 
 // The service reports of deliveries, installation and repair orders (report_services.cpp).
 QList<DeclaredReport> serviceReports();
+// The sales reports of orders, promotions and subsidy reconciliations (report_sales_orders.cpp).
+QList<ReportQueries::Line> salesOrderReportLines();
+// The turnover reports over sales and service work (report_turnover.cpp).
+QList<ReportQueries::Line> turnoverReportLines();
 // Every report declared as a query, family by family (ReportQueryLines.cpp).
 QList<DeclaredReport> declaredReports();
 

@@ -25,6 +25,7 @@ ReportQueries &reportQueries()
         QList<ReportQueries::Line> lines;
         for (const DeclaredReport &report : declaredReports())
             lines << reportLine(report);
+        lines << salesOrderReportLines() << turnoverReportLines();
         return lines;
     }());
     return queries;
