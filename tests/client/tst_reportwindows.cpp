@@ -616,8 +616,20 @@ void ReportWindowsTest::menuItemsOpenTheirWindows()
 void ReportWindowsTest::everyReportFindsItsLayoutsColumns()
 {
     for (const bool seeded : { true, false }) {
-        for (const ReportDeclaration &declaration : reportDeclarations())
-            QVERIFY2(reportCarriesItsLayout(declaration, seeded ? 2012 : 2000), qPrintable(declaration.caption));
+        for (const ReportDeclaration &declaration : reportDeclarations()) {
+            // A report of statistic types: each type's layout and report.
+            QList<ReportDeclaration> variants;
+            for (qsizetype type = 0; type < declaration.statisticTypes.size(); ++type) {
+                ReportDeclaration variant = declaration;
+                variant.gridName += QString::number(type);
+                variant.report += int(type);
+                variants << variant;
+            }
+            if (variants.isEmpty())
+                variants << declaration;
+            for (const ReportDeclaration &variant : std::as_const(variants))
+                QVERIFY2(reportCarriesItsLayout(variant, seeded ? 2012 : 2000), qPrintable(variant.gridName));
+        }
     }
 }
 
