@@ -6,6 +6,8 @@
 
 #include "kit/ListView.h"
 #include "kit/PagedListForm.h"
+#include "shell/FormRegistry.h"
+#include "templates/ReportWindow.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -111,4 +113,32 @@ void openAndWalkPages(PagedListForm &form, QSize size, const QElapsedTimer &made
     measurePage(u"尾页"_s, form, [&] { form.SpBtLast->click(); });
     measurePage(u"上一页"_s, form, [&] { form.SpBtPrior->click(); });
     measurePage(u"首页"_s, form, [&] { form.SpBtFirst->click(); });
+}
+
+void timeReportSteps(const QList<ReportBenchStep> &steps)
+{
+    for (const ReportBenchStep &step : steps) {
+        std::unique_ptr<QWidget> form(FormRegistry::makeForm(QString::fromLatin1(step.form), nullptr));
+        auto *window = qobject_cast<ReportWindow *>(form.get());
+        if (step.handOver)
+            window->WhereText = QString::fromUtf8(step.handOver);
+        window->resize(1200, 700);
+        window->show();
+        waitUntilExposed(*window);
+        QList<double> times;
+        for (int repeat = 0; repeat < 5; ++repeat) {
+            QElapsedTimer timer;
+            timer.start();
+            step.run(*window);
+            window->ListView1->viewport()->repaint(); // the rows are drawn before the time is taken
+            QApplication::processEvents();
+            times << timer.nsecsElapsed() / 1e6;
+        }
+        const double median = percentileOf(times, 50);
+        report(u"%1: median %2 ms over 5 runs, %3 rows shown (goal %4 ms: %5)"_s.arg(QString::fromUtf8(step.what))
+                   .arg(median, 0, 'f', 1)
+                   .arg(window->ListView1->count())
+                   .arg(step.goalMs)
+                   .arg(median <= step.goalMs ? u"within goal"_s : u"ABOVE GOAL"_s));
+    }
 }

@@ -59,23 +59,12 @@ void fillRepairs(const ServerProcess &server, int count)
     settleLog(set);
 }
 
-struct ReportStep
-{
-    const char *what;
-    const char *form;
-    // What an opener hands a drill-down list before it is shown (its WhereText); none for a menu report.
-    const char *handOver;
-    // Sets the window's conditions and runs it as 查询 does (a drill-down: its hand-over and its run).
-    std::function<void(ReportWindow &window)> run;
-    double goalMs;
-};
-
 void query(ReportWindow &window)
 {
     window.SpeedButton3->click();
 }
 
-const ReportStep steps[] = {
+const QList<ReportBenchStep> steps = {
     { "维修月报表, 13 months", "TForm_RE_RP_Month", nullptr,
         [](ReportWindow &window) {
             window.ComboBox1->setCurrentText(u"2025"_s);
@@ -110,30 +99,7 @@ void run(const ServerProcess &server, int rows)
 {
     fillAndReport(u"%1 repair orders over five years"_s.arg(rows), [&] { fillRepairs(server, rows); });
     registerReportForms();
-    for (const ReportStep &step : steps) {
-        std::unique_ptr<QWidget> form(FormRegistry::makeForm(QString::fromLatin1(step.form), nullptr));
-        auto *window = qobject_cast<ReportWindow *>(form.get());
-        if (step.handOver)
-            window->WhereText = QString::fromUtf8(step.handOver);
-        window->resize(1200, 700);
-        window->show();
-        waitUntilExposed(*window);
-        QList<double> times;
-        for (int repeat = 0; repeat < 5; ++repeat) {
-            QElapsedTimer timer;
-            timer.start();
-            step.run(*window);
-            window->ListView1->viewport()->repaint(); // the rows are drawn before the time is taken
-            QApplication::processEvents();
-            times << timer.nsecsElapsed() / 1e6;
-        }
-        const double median = percentileOf(times, 50);
-        report(u"%1: median %2 ms over 5 runs, %3 rows shown (goal %4 ms: %5)"_s.arg(QString::fromUtf8(step.what))
-                   .arg(median, 0, 'f', 1)
-                   .arg(window->ListView1->count())
-                   .arg(step.goalMs)
-                   .arg(median <= step.goalMs ? u"within goal"_s : u"ABOVE GOAL"_s));
-    }
+    timeReportSteps(steps);
 }
 }
 

@@ -81,15 +81,6 @@ void fillBills(const ServerProcess &server, int count)
     settleLog(set);
 }
 
-struct ReportStep
-{
-    const char *what;
-    const char *form;
-    const char *handOver; // a drill-down's WhereText; none for a menu report
-    std::function<void(ReportWindow &window)> run;
-    double goalMs;
-};
-
 void setBillDates(ReportWindow &window, const QDate &from, const QDate &to)
 {
     window.findChild<DateBox *>(u"DateTimePicker1"_s)->setDate(from);
@@ -97,7 +88,7 @@ void setBillDates(ReportWindow &window, const QDate &from, const QDate &to)
     window.SpeedButton3->click();
 }
 
-const ReportStep steps[] = {
+const QList<ReportBenchStep> steps = {
     { "月营业额汇总表, 13 months", "TForm_RE_Turnover_Month", nullptr,
         [](ReportWindow &window) {
             window.ComboBox1->setCurrentText(u"2025"_s);
@@ -132,30 +123,7 @@ void run(const ServerProcess &server, int rows)
         u"%1 sales bills, closed and open repair orders and sales order lines each, over five years"_s.arg(rows),
         [&] { fillBills(server, rows); });
     registerReportForms();
-    for (const ReportStep &step : steps) {
-        std::unique_ptr<QWidget> form(FormRegistry::makeForm(QString::fromLatin1(step.form), nullptr));
-        auto *window = qobject_cast<ReportWindow *>(form.get());
-        if (step.handOver)
-            window->WhereText = QString::fromUtf8(step.handOver);
-        window->resize(1200, 700);
-        window->show();
-        waitUntilExposed(*window);
-        QList<double> times;
-        for (int repeat = 0; repeat < 5; ++repeat) {
-            QElapsedTimer timer;
-            timer.start();
-            step.run(*window);
-            window->ListView1->viewport()->repaint();
-            QApplication::processEvents();
-            times << timer.nsecsElapsed() / 1e6;
-        }
-        const double median = percentileOf(times, 50);
-        report(u"%1: median %2 ms over 5 runs, %3 rows shown (goal %4 ms: %5)"_s.arg(QString::fromUtf8(step.what))
-                   .arg(median, 0, 'f', 1)
-                   .arg(window->ListView1->count())
-                   .arg(step.goalMs)
-                   .arg(median <= step.goalMs ? u"within goal"_s : u"ABOVE GOAL"_s));
-    }
+    timeReportSteps(steps);
 }
 }
 
