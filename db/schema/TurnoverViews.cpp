@@ -74,7 +74,8 @@ std::vector<View> turnoverViews()
             {}, {}, "ss_sale" },
         { "v_re_turnover_express", turnoverColumns("expressid"),
             "SELECT a.expressid, '配送业务', a.billdate, a.empdate, " VELTRA_TURNOVER_NAMES
-            "a.invoiceno, " VELTRA_TURNOVER_PARTIES "a.shopamt, 0, 0 FROM ex_express a" VELTRA_TURNOVER_JOINS,
+            "a.invoiceno, " VELTRA_TURNOVER_PARTIES "a.shopamt, CAST(0 AS NUMERIC(18,4)), CAST(0 AS NUMERIC(18,4)) "
+            "FROM ex_express a" VELTRA_TURNOVER_JOINS,
             Grant::anyone(), nullptr, {}, {}, "ex_express" },
         { "v_re_turnover_install", turnoverColumns("installid"),
             VELTRA_WORK_ORDER_SELECT("installid", "安装业务", "is_install"), Grant::anyone(), nullptr,
