@@ -17,6 +17,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QGroupBox>
+#include <QRadioButton>
 #include <QToolButton>
 
 using namespace Qt::Literals::StringLiterals;
@@ -98,6 +100,17 @@ const QList<ReportBenchStep> steps = {
             window.SpeedButton3->click();
         },
         1000 },
+    { "月营业额汇总表, 13 months by the audit dates", "TForm_RE_Turnover_Month", nullptr,
+        [](ReportWindow &window) {
+            window.ComboBox1->setCurrentText(u"2025"_s);
+            window.ComboBox2->setCurrentText(u"12"_s);
+            window.ComboBox3->setCurrentText(u"2026"_s);
+            window.ComboBox4->setCurrentText(u"12"_s);
+            window.RadioGroup1->findChildren<QRadioButton *>().at(1)->setChecked(true);
+            window.RadioGroup2->findChildren<QRadioButton *>().at(1)->setChecked(true);
+            window.SpeedButton3->click();
+        },
+        1000 },
     { "日营业额汇总表, a month", "TForm_RE_Turnover_Day", nullptr,
         [](ReportWindow &window) {
             window.DateTimePicker1->setDate(QDate(2026, 11, 1));
@@ -107,6 +120,10 @@ const QList<ReportBenchStep> steps = {
         1000 },
     { "营业额明细 of a day, sales by bill date and service by audit date", "TForm_RE_Turnover_Detail1",
         " and ((a.by_billdate='2026-11-15' and charindex('销售',a.by_billtype)>0) or "
+        "(convert(nvarchar,a.by_empdate,23)='2026-11-15' and charindex('销售',a.by_billtype)=0))",
+        [](ReportWindow &window) { window.RunReport(); }, 100 },
+    { "营业额明细 of a day by audit dates", "TForm_RE_Turnover_Detail1",
+        " and ((convert(nvarchar,a.by_empdate,23)='2026-11-15' and charindex('销售',a.by_billtype)>0) or "
         "(convert(nvarchar,a.by_empdate,23)='2026-11-15' and charindex('销售',a.by_billtype)=0))",
         [](ReportWindow &window) { window.RunReport(); }, 100 },
     { "营业额明细 of a day by bill dates", "TForm_RE_Turnover_Detail1",
