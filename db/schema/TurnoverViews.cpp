@@ -3,8 +3,9 @@
 // The turnover reports' bills, one view per business with the same columns: the sales bills (an issue counts, a
 // return counts against), the deliveries (what the shop pays), the installation and repair work orders. Each lists
 // every bill of its table once, with its business type, its bill day as a date ("yyyy-mm-dd", by the bill date's day
-// index), its audit time and the amount, gross profit and discount it adds to the turnover; the reports count the
-// audited sales and the closed service bills of them. The work orders are read as their own lists read them.
+// index), its audit time, its bill date as stored (the periods of the summaries, by the index of state and date) and
+// the amount, gross profit and discount it adds to the turnover; the reports count the audited sales and the closed
+// service bills of them. The work orders are read as their own lists read them.
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -19,6 +20,7 @@ std::vector<Column> turnoverColumns(const char *key)
         { "by_billtype", Text },
         { "by_billdate", Date },
         { "by_empdate", DateTime },
+        { "billdate", DateTime },
         { "billstate", Integer },
         { "billcode", Text },
         { "departmentid", Integer },
@@ -51,7 +53,7 @@ std::vector<Column> turnoverColumns(const char *key)
     "(SELECT coalesce(sum(l.amt - l.discamt - " product "), 0) FROM ss_saledetail l WHERE l.saleid = a.saleid)"
 #define VELTRA_SALE_SELECT(product)                                                                                    \
     "SELECT a.saleid, CASE a.billtype WHEN 1 THEN '销售退货' ELSE '销售出库' END, a.billdate, "                \
-    "a.empdate, " VELTRA_TURNOVER_NAMES "a.invoiceno, " VELTRA_TURNOVER_PARTIES                                        \
+    "a.empdate, a.billdate, " VELTRA_TURNOVER_NAMES "a.invoiceno, " VELTRA_TURNOVER_PARTIES                            \
     "CASE a.billtype WHEN 1 THEN -a.totalamt ELSE a.totalamt END, "                                                    \
     "CASE a.billtype WHEN 1 THEN -1 ELSE 1 END * " VELTRA_SALE_PROFIT(                                                 \
         product) ", "                                                                                                  \
@@ -59,7 +61,7 @@ std::vector<Column> turnoverColumns(const char *key)
 
 // A work order: its bill day is the day of its registration time.
 #define VELTRA_WORK_ORDER_SELECT(key, type, table)                                                                     \
-    "SELECT a." key ", '" type "', substr(a.billdate, 1, 10), a.empdate, " VELTRA_TURNOVER_NAMES                       \
+    "SELECT a." key ", '" type "', substr(a.billdate, 1, 10), a.empdate, a.billdate, " VELTRA_TURNOVER_NAMES           \
     "a.c_invoiceno, " VELTRA_TURNOVER_PARTIES "a.c_totalamt + a.p_totalamt, a.profitamt, a.c_discamt + a.p_discamt "   \
     "FROM " table " a" VELTRA_TURNOVER_JOINS
 }
@@ -73,7 +75,7 @@ std::vector<View> turnoverViews()
                                "/ 10000"),
             {}, {}, "ss_sale" },
         { "v_re_turnover_express", turnoverColumns("expressid"),
-            "SELECT a.expressid, '配送业务', a.billdate, a.empdate, " VELTRA_TURNOVER_NAMES
+            "SELECT a.expressid, '配送业务', a.billdate, a.empdate, a.billdate, " VELTRA_TURNOVER_NAMES
             "a.invoiceno, " VELTRA_TURNOVER_PARTIES "a.shopamt, CAST(0 AS NUMERIC(18,4)), CAST(0 AS NUMERIC(18,4)) "
             "FROM ex_express a" VELTRA_TURNOVER_JOINS,
             Grant::anyone(), nullptr, {}, {}, "ex_express" },

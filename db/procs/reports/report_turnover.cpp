@@ -62,7 +62,8 @@ RenderedSql summaryBranch(
     const ReportQuery query { .from = business.view,
         .counted = business.counted,
         .period = months ? Period::Months : Period::Days,
-        .timeColumns = { u"a.by_billdate"_s, u"a.by_empdate"_s },
+        // The bill date as stored: a period's bounds are days, which a time of day sorts after.
+        .timeColumns = { u"a.billdate"_s, u"a.by_empdate"_s },
         .columns = columns };
     ReportRequest own = request;
     own.option1 = business.sales ? request.option1 : request.option2;
