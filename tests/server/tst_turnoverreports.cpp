@@ -4,6 +4,7 @@
 
 #include "ServerFixture.h"
 #include "TestRegistry.h"
+#include "reports/ReportQuery.h"
 
 #include <QTest>
 
@@ -40,6 +41,8 @@ private Q_SLOTS:
     void rightsAndScopes_data();
     void rightsAndScopes();
     void timePointOutOfRangeIsRefused();
+    void everyBranchOfTheBillsReadsAnIndex_data();
+    void everyBranchOfTheBillsReadsAnIndex();
 
 private:
     std::unique_ptr<ServerProcess> m_server;
@@ -140,6 +143,57 @@ void TurnoverReportQueriesTest::timePointOutOfRangeIsRefused()
     const QStringList lines = m_server->errorLogLines();
     QCOMPARE(lines.size(), logLines + 1);
     QVERIFY2(lines.last().contains(u"报表的统计时间点 2 不在 0 到 1 之间"_s), qPrintable(lines.last()));
+}
+
+void TurnoverReportQueriesTest::everyBranchOfTheBillsReadsAnIndex_data()
+{
+    QTest::addColumn<QString>("condition");
+
+    QTest::newRow("a day by bill dates") << u" and ((a.by_billdate='2012-08-30' and charindex('销售',a.by_billtype)>0) "
+                                            "or (a.by_billdate='2012-08-30' and charindex('销售',a.by_billtype)=0))"_s;
+    QTest::newRow("a day by audit dates")
+        << u" and ((convert(nvarchar,a.by_empdate,23)='2012-08-30' and charindex('销售',a.by_billtype)>0) or "
+           "(convert(nvarchar,a.by_empdate,23)='2012-08-30' and charindex('销售',a.by_billtype)=0))"_s;
+    QTest::newRow("a month, sales by audit date, under a department")
+        << u" and ((convert(nvarchar,a.by_empdate,23)>='2012-08-01' and convert(nvarchar,a.by_empdate,23)<'2012-09-01' "
+           "and charindex('销售',a.by_billtype)>0) or (a.by_billdate>='2012-08-01' and a.by_billdate<'2012-09-01' and "
+           "charindex('销售',a.by_billtype)=0)) and a.departmentid=961"_s;
+}
+
+// 营业额明细 of a day or a month: each business's bills are read by an index of their dates, none by a scan.
+void TurnoverReportQueriesTest::everyBranchOfTheBillsReadsAnIndex()
+{
+    QFETCH(QString, condition);
+    Reports::ReportRequest request;
+    request.report = 2;
+    request.condition1 = condition;
+    Database &db = *m_set;
+    const RenderedSql statement = Reports::turnoverBillsStatement(db.dialect(), Caller::server(), request);
+    QStringList scans;
+    QString plan;
+    if (db.dialect() == SqlDialect::SQLite) {
+        const DataSet rows = db.select(u"EXPLAIN QUERY PLAN "_s + statement.text, statement.bindings);
+        for (int row = 0; row < rows.rowCount(); ++row) {
+            const QString step = rows.value(row, 3).toString();
+            plan += step + u'\n';
+            if (step.startsWith(u"SCAN "_s) && step != u"SCAN t"_s)
+                scans << step;
+        }
+    } else {
+        QString text = statement.text;
+        for (const QVariant &value : statement.bindings)
+            text.replace(text.indexOf(u'?'), 1, u'\'' + value.toString() + u'\'');
+        Transaction transaction(db);
+        db.exec(u"SET LOCAL enable_seqscan = off"_s);
+        const DataSet rows = db.select(u"EXPLAIN "_s + text);
+        for (int row = 0; row < rows.rowCount(); ++row) {
+            const QString step = rows.value(row, 0).toString();
+            plan += step + u'\n';
+            if (step.contains(u"Seq Scan"_s))
+                scans << step;
+        }
+    }
+    QVERIFY2(scans.isEmpty(), qPrintable(statement.text + u'\n' + plan));
 }
 
 VELTRA_TEST_CLASS(TurnoverReportQueriesTest)

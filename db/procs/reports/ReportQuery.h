@@ -96,6 +96,8 @@ QList<DeclaredReport> serviceReports();
 QList<ReportQueries::Line> salesOrderReportLines();
 // The turnover reports over sales and service work (report_turnover.cpp).
 QList<ReportQueries::Line> turnoverReportLines();
+// The statement of 营业额明细 (turnover report 2): a branch of each business with the client's conditions.
+RenderedSql turnoverBillsStatement(SqlDialect dialect, const Caller &caller, const ReportRequest &request);
 // Every report declared as a query, family by family (ReportQueryLines.cpp).
 QList<DeclaredReport> declaredReports();
 

@@ -103,8 +103,15 @@ DataSet turnoverSummary(bool months, Database &db, const Caller &caller, const R
     return db.select(statement, source.bindings, types);
 }
 
-// The bills behind a summary's row: the conditions the window wrote over the business type and the two dates.
+// The bills behind a summary's row.
 DataSet turnoverBills(Database &db, const Caller &caller, const ReportRequest &request)
+{
+    const RenderedSql statement = turnoverBillsStatement(db.dialect(), caller, request);
+    return db.select(statement.text, statement.bindings, statement.columns);
+}
+}
+
+RenderedSql turnoverBillsStatement(SqlDialect dialect, const Caller &caller, const ReportRequest &request)
 {
     const QList<ReportColumn> columns { { u"by_billtype"_s, u"a.by_billtype"_s, false },
         { u"by_billdate"_s, u"a.by_billdate"_s, false }, { u"billcode"_s, u"a.billcode"_s, false },
@@ -119,15 +126,14 @@ DataSet turnoverBills(Database &db, const Caller &caller, const ReportRequest &r
         const ReportQuery query { .from = business.view,
             .counted = business.counted,
             .columns = QList<ReportColumn> { { u"by_id"_s, u"a."_s + business.key, false } } + columns };
-        branches << reportStatement(query, db.dialect(), caller, request);
+        branches << reportStatement(query, dialect, caller, request);
     }
-    const RenderedSql source = unionOf(branches);
-    QList<ResultColumn> types { ResultColumn() };
+    RenderedSql statement = unionOf(branches);
+    statement.text = u"SELECT * FROM %1 ORDER BY by_billdate, by_billtype, billcode, by_id"_s.arg(statement.text);
+    statement.columns = { ResultColumn() };
     for (const ReportColumn &column : columns)
-        types << (column.amount ? ResultColumn::amount() : ResultColumn());
-    return db.select(u"SELECT * FROM %1 ORDER BY by_billdate, by_billtype, billcode, by_id"_s.arg(source.text),
-        source.bindings, types);
-}
+        statement.columns << (column.amount ? ResultColumn::amount() : ResultColumn());
+    return statement;
 }
 
 QList<ReportQueries::Line> turnoverReportLines()
