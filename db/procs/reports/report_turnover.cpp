@@ -45,18 +45,21 @@ RenderedSql unionOf(const QList<RenderedSql> &branches)
     return joined;
 }
 
-// The branch of a business in a summary: its period key and its figures in the columns of its business, zero in the
+// The branch of a business in a summary: its figures of each period key in the columns of its business, zero in the
 // others'.
 RenderedSql summaryBranch(
     const Business &business, bool months, Database &db, const Caller &caller, const ReportRequest &request)
 {
-    QList<ReportColumn> columns { { u"k"_s, months ? monthKey : dayKey, false } };
+    const QString key = months ? monthKey : dayKey;
+    QList<ReportColumn> columns { { u"k"_s, key, false } };
     for (const Business &other : businesses()) {
         const bool own = other.prefix == business.prefix;
-        columns << ReportColumn { other.prefix + u"_amt"_s, own ? u"a.by_amt"_s : u"0"_s };
+        const auto figure
+            = [own](const char *field) { return own ? u"coalesce(sum(a.%1), 0)"_s.arg(QLatin1String(field)) : u"0"_s; };
+        columns << ReportColumn { other.prefix + u"_amt"_s, figure("by_amt") };
         if (other.profit) {
-            columns << ReportColumn { other.prefix + u"_profit"_s, own ? u"a.by_profit"_s : u"0"_s }
-                    << ReportColumn { other.prefix + u"_disc"_s, own ? u"a.by_disc"_s : u"0"_s };
+            columns << ReportColumn { other.prefix + u"_profit"_s, figure("by_profit") }
+                    << ReportColumn { other.prefix + u"_disc"_s, figure("by_disc") };
         }
     }
     const ReportQuery query { .from = business.view,
@@ -64,7 +67,8 @@ RenderedSql summaryBranch(
         .period = months ? Period::Months : Period::Days,
         // The bill date as stored: a period's bounds are days, which a time of day sorts after.
         .timeColumns = { u"a.billdate"_s, u"a.by_empdate"_s },
-        .columns = columns };
+        .columns = columns,
+        .groupBy = key };
     ReportRequest own = request;
     own.option1 = business.sales ? request.option1 : request.option2;
     return reportStatement(query, db.dialect(), caller, own);
