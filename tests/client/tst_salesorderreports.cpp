@@ -7,6 +7,7 @@
 #include "StandInForms.h"
 #include "TestRegistry.h"
 #include "areas/AreaForms.h"
+#include "core/Xt_gridconfig.h"
 #include "kit/DateBox.h"
 #include "reports/ReportForms.h"
 #include "shell/FormRegistry.h"
@@ -586,6 +587,26 @@ void SalesOrderReportsTest::refreshAndColumnConfiguration()
     QTest::keyClick(window->ListView1, Qt::Key_F5);
     QCOMPARE(window->TextA, u"2012-08-01"_s);
     QCOMPARE(column(*window, 0), (QStringList { u"2012-08-30"_s, u"2012-08-31"_s, u"-"_s }));
+
+    // 表格列配置 saved without 日期: the columns are read again, and the rows with them.
+    const qsizetype columns = window->ColumnSlots.size();
+    {
+        ModalAnswers configured;
+        configured.add([](QWidget *modal) {
+            auto *editor = qobject_cast<TForm_XT_GridConfig *>(modal);
+            if (!editor)
+                return;
+            editor->ListView2->setCurrentRow(0);
+            editor->RemoveClick();
+            editor->SaveClick();
+            editor->close();
+        });
+        window->ListView1->findChild<QAction *>(u"N3"_s)->trigger();
+        QVERIFY(QTest::qWaitFor([&] { return configured.allAnswered(); }));
+    }
+    QCOMPARE(window->ColumnSlots.size(), columns - 1);
+    QCOMPARE(column(*window, 0), (QStringList { u"400"_s, u"0"_s, u"400"_s }));
+    QCOMPARE(window->rowKey(0), u"2012-08-30"_s);
 
     // A restricted operator is refused 表格列配置.
     m_client.reset(m_server.get());
