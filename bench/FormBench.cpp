@@ -6,6 +6,8 @@
 
 #include "kit/ListView.h"
 #include "kit/PagedListForm.h"
+#include "shell/FormRegistry.h"
+#include "templates/ReportWindow.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -139,4 +141,16 @@ void openAndWalkPages(PagedListForm &form, QSize size, const QElapsedTimer &made
     measurePage(u"尾页"_s, form, [&] { form.SpBtLast->click(); });
     measurePage(u"上一页"_s, form, [&] { form.SpBtPrior->click(); });
     measurePage(u"首页"_s, form, [&] { form.SpBtFirst->click(); });
+}
+
+void timeReportSteps(const QList<ReportBenchStep> &steps)
+{
+    for (const ReportBenchStep &step : steps) {
+        std::unique_ptr<QWidget> form(FormRegistry::makeForm(QString::fromLatin1(step.form), nullptr));
+        auto *window = qobject_cast<ReportWindow *>(form.get());
+        if (step.handOver)
+            window->WhereText = QString::fromUtf8(step.handOver);
+        timeWindowStep(
+            QString::fromUtf8(step.what), *window, *window->ListView1, [&] { step.run(*window); }, step.goalMs);
+    }
 }

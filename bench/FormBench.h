@@ -3,6 +3,8 @@
 #include <QSize>
 #include <QString>
 
+#include <QList>
+
 #include <functional>
 
 class Database;
@@ -11,6 +13,7 @@ class PagedListForm;
 class QElapsedTimer;
 class ListView;
 class QWidget;
+class ReportWindow;
 class ServerProcess;
 
 // The staff id of the administrator the form benches log in as.
@@ -50,3 +53,16 @@ QString daysBackFromToday(const Database &set, int perDay);
 // Shows a paged list at `size` and reports how long its first page took since `made` (started before the form was
 // made), then times 下一页 twice, 尾页, 上一页 and 首页.
 void openAndWalkPages(PagedListForm &form, QSize size, const QElapsedTimer &made);
+
+// A step of a report window bench: the window of `form` (a drill-down list given `handOver` as its WhereText before it
+// is shown), its run as the operator makes it, and the time it is held to.
+struct ReportBenchStep
+{
+    const char *what;
+    const char *form;
+    const char *handOver;
+    std::function<void(ReportWindow &window)> run;
+    double goalMs;
+};
+// Shows each step's window, runs the step five times to its drawn rows and reports the median against the goal.
+void timeReportSteps(const QList<ReportBenchStep> &steps);

@@ -4,7 +4,6 @@
 // asserts nothing. Runs on the backend CTest's variables choose (VELTRA_TEST_BACKEND, VELTRA_TEST_PG_SERVER).
 //   reportbench [rows]      (default 1000000)
 
-#include "ReportBench.h"
 #include "BenchSupport.h"
 #include "ClientFixture.h"
 #include "Database.h"
@@ -16,6 +15,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QRadioButton>
 #include <QToolButton>
@@ -59,23 +59,12 @@ void fillRepairs(const ServerProcess &server, int count)
     settleLog(set);
 }
 
-struct ReportStep
-{
-    const char *what;
-    const char *form;
-    // What an opener hands a drill-down list before it is shown (its WhereText); none for a menu report.
-    const char *handOver;
-    // Sets the window's conditions and runs it as 查询 does (a drill-down: its hand-over and its run).
-    std::function<void(ReportWindow &window)> run;
-    double goalMs;
-};
-
 void query(ReportWindow &window)
 {
     window.SpeedButton3->click();
 }
 
-const ReportStep steps[] = {
+const QList<ReportBenchStep> steps = {
     { "维修月报表, 13 months", "TForm_RE_RP_Month", nullptr,
         [](ReportWindow &window) {
             window.ComboBox1->setCurrentText(u"2025"_s);
@@ -110,11 +99,7 @@ void run(const ServerProcess &server, int rows)
 {
     fillAndReport(u"%1 repair orders over five years"_s.arg(rows), [&] { fillRepairs(server, rows); });
     registerReportForms();
-    for (const ReportStep &step : steps) {
-        const std::unique_ptr<ReportWindow> window = shownReportWindow(step.form, step.handOver);
-        timeReportRuns(
-            QString::fromUtf8(step.what), *window, [&] { step.run(*window); }, step.goalMs);
-    }
+    timeReportSteps(steps);
 }
 }
 

@@ -13,6 +13,7 @@ QList<ReportDeclaration> reportDeclarations()
     declarations += reminderListDeclarations();
     declarations << serviceChartDeclarations();
     declarations << serviceLogAndVisitDeclarations();
+    declarations += salesOrderReportDeclarations();
     return declarations;
 }
 
@@ -23,9 +24,13 @@ void registerReportForms()
     registerMoneyReportForms();
     registerReminderGridDefaults();
     registerServiceChartGridDefaults();
+    registerSalesOrderGridDefaults();
     ReportWindow::setForms(
         { [](const QString &className, QWidget *owner) { return FormRegistry::makeFormOrSay(className, owner); },
-            [](BillKind kind, int billId, QWidget *owner) { FormRegistry::openBill(kind, billId, true, owner); } });
+            [](BillKind kind, int billId, QWidget *owner) { FormRegistry::openBill(kind, billId, true, owner); },
+            [](const QString &className, int billId, QWidget *owner) {
+                FormRegistry::execForm(className, owner, { .billId = billId, .viewOnly = 1 });
+            } });
     for (const ReportDeclaration &declaration : reportDeclarations()) {
         if (!FormRegistry::hasForm(declaration.className))
             FormRegistry::addForm(

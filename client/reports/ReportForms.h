@@ -46,3 +46,8 @@ QList<ReportDeclaration> purchaseReportDeclarations();
 QList<ReportDeclaration> serviceChartDeclarations();
 // 安装日志明细表, 维修日志明细表, 回访汇总表 and 回访明细表: ServiceLogsAndVisits.cpp.
 QList<ReportDeclaration> serviceLogAndVisitDeclarations();
+
+// The sales order, promotion and subsidy reconciliation reports and the turnover reports over sales and service work,
+// with the default layouts of their grids: SalesOrderReports.cpp.
+QList<ReportDeclaration> salesOrderReportDeclarations();
+void registerSalesOrderGridDefaults();

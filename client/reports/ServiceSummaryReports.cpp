@@ -55,12 +55,12 @@ ReportDeclaration statisticSummary(const SummaryBusiness &business)
         .gridName = caption,
         .hiddenKeys = { u"by_id"_s },
         .totalsMarker = delivery ? QString() : u"-9999"_s,
+        .statisticTypes = delivery ? QStringList { u"按客户"_s, u"按结算商场"_s, u"按物流"_s, u"按产品"_s }
+                                   : QStringList { u"按客户"_s, u"按厂商"_s, u"按信息费对象"_s, u"按部门"_s },
         .filters = { ReportFilters::department() },
         .conditionDialog = QString::fromUtf16(business.conditionDialog),
         .drillDown = delivery ? QString() : QString::fromUtf16(business.drillDown),
-        .dateRanges = billAndAuditDates(),
-        .statisticTypes = delivery ? QStringList { u"按客户"_s, u"按结算商场"_s, u"按物流"_s, u"按产品"_s }
-                                   : QStringList { u"按客户"_s, u"按厂商"_s, u"按信息费对象"_s, u"按部门"_s } };
+        .dateRanges = billAndAuditDates() };
     if (!delivery)
         declaration.drillCondition = &statisticDrillCondition;
     return declaration;

@@ -3,6 +3,7 @@
 #include "core/ClientRequests.h"
 #include "core/ClientSession.h"
 #include "core/ServerMethodsClient.h"
+#include "core/SharedForms.h"
 #include "core/SharedFunctions.h"
 #include "core/Xt_myhint.h"
 #include "kit/DateBox.h"
@@ -129,6 +130,51 @@ ReportFilter ReportFilters::department()
         u" and a.departmentid=%1"_s };
 }
 
+ReportFilter ReportFilters::salesman()
+{
+    return { u"CheckBox6"_s, u"业务员："_s, u"BoxSalesman"_s, u"aa_staff"_s, u"staffid"_s,
+        u"useflag=0 and salesman=1"_s, u" and a.salesmanid=%1"_s };
+}
+
+ReportFilter ReportFilters::dates(const QString &checkBox, const QString &caption, const QString &from,
+    const QString &to, const QString &fragment, bool checked)
+{
+    return { .checkBox = checkBox,
+        .caption = caption,
+        .box = from,
+        .table = {},
+        .key = {},
+        .fragment = fragment,
+        .kind = ReportFilter::Kind::Dates,
+        .box2 = to,
+        .checked = checked };
+}
+
+ReportFilter ReportFilters::text(
+    const QString &checkBox, const QString &caption, const QString &edit, const QString &fragment)
+{
+    return { .checkBox = checkBox,
+        .caption = caption,
+        .box = edit,
+        .table = {},
+        .key = {},
+        .fragment = fragment,
+        .kind = ReportFilter::Kind::Text };
+}
+
+ReportFilter ReportFilters::entries(const QString &checkBox, const QString &caption, const QString &box,
+    const QList<std::pair<QString, int>> &entries, const QString &fragment)
+{
+    return { .checkBox = checkBox,
+        .caption = caption,
+        .box = box,
+        .table = {},
+        .key = {},
+        .fragment = fragment,
+        .kind = ReportFilter::Kind::Entries,
+        .entries = entries };
+}
+
 ReportWindow::ReportWindow(ReportDeclaration declaration, QWidget *owner)
     : QWidget(owner), m_declaration(std::move(declaration))
 {
@@ -141,7 +187,7 @@ ReportWindow::ReportWindow(ReportDeclaration declaration, QWidget *owner)
     GridName = m_declaration.gridName;
 
     const bool drillDown = m_declaration.kind != ReportKind::Menu;
-    const bool opensBill = m_declaration.bill || m_declaration.openRow;
+    const bool opensBill = m_declaration.bill || m_declaration.openRow || m_declaration.billForm;
     SpeedButton1 = reportButton(this, "SpeedButton1", opensBill ? u"单据"_s : u"明细"_s);
     SpeedButton1->setVisible(opensBill || !m_declaration.drillDown.isEmpty());
     const ReportHooks &hooks = m_declaration.hooks;
@@ -160,6 +206,30 @@ ReportWindow::ReportWindow(ReportDeclaration declaration, QWidget *owner)
         ListView1->sorter()->setCellColour(m_declaration.cellColour);
     if (m_declaration.cellPainter)
         ListView1->setCellPainter(m_declaration.cellPainter(*this));
+    if (m_declaration.rowColour) {
+        ListView1->sorter()->setCellColour(
+            [this](int sourceRow, int column) { return m_declaration.rowColour(*this, sourceRow, column); });
+    }
+    if (m_declaration.columnMenu) {
+        ListView1->setToolTip(u"单击右键操作"_s);
+        ListView1->setContextMenuPolicy(Qt::ActionsContextMenu);
+        auto *refresh = new QAction(u"刷新"_s, ListView1);
+        refresh->setObjectName(u"N1"_s);
+        refresh->setShortcut(QKeySequence(Qt::Key_F5));
+        refresh->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        auto *separator = new QAction(ListView1);
+        separator->setSeparator(true);
+        auto *columns = new QAction(u"表格列配置"_s, ListView1);
+        columns->setObjectName(u"N3"_s);
+        ListView1->addActions({ refresh, separator, columns });
+        connect(refresh, &QAction::triggered, this, &ReportWindow::RunReport);
+        connect(columns, &QAction::triggered, this, [this] {
+            if (!ConfigGridColumns(currentGridName()))
+                return;
+            LoadColumns();
+            RunReport();
+        });
+    }
     StatusBar1 = new PanelStatusBar(this, 2);
     StatusBar1->setObjectName(u"StatusBar1"_s);
 
@@ -284,40 +354,78 @@ QWidget *ReportWindow::buildPanel()
     if (m_declaration.buildPanel)
         m_declaration.buildPanel(*this, grid, row);
     for (const ReportFilter &filter : std::as_const(m_declaration.filters)) {
-        auto *box = new PickBox(panel, filter.table, filter.key, filter.where);
-        box->setObjectName(filter.box);
-        box->setMaxVisibleItems(20);
-        condition(filter.caption, filter.checkBox, box);
+        const QString name = QString(filter.caption).remove(u'：');
+        auto *check = new QCheckBox(filter.caption, panel);
+        check->setObjectName(filter.checkBox);
+        check->setAccessibleName(name);
+        check->setChecked(filter.checked);
+        grid->addWidget(check, row++, 0, 1, 4);
+        switch (filter.kind) {
+        case ReportFilter::Kind::Rows: {
+            auto *box = new PickBox(panel, filter.table, filter.key, filter.where);
+            box->setObjectName(filter.box);
+            box->setAccessibleName(name);
+            box->setMaxVisibleItems(20);
+            grid->addWidget(box, row++, 0, 1, 4);
+            break;
+        }
+        case ReportFilter::Kind::Dates: {
+            DateBox *from = periodDate(panel, "", name + u"开始"_s);
+            from->setObjectName(filter.box);
+            from->setDate(QDate(today.year(), today.month(), 1));
+            DateBox *to = periodDate(panel, "", name + u"结束"_s);
+            to->setObjectName(filter.box2);
+            to->setDate(today);
+            grid->addWidget(from, row, 0, 1, 2);
+            grid->addWidget(new QLabel(u"至"_s, panel), row, 2);
+            grid->addWidget(to, row++, 3);
+            break;
+        }
+        case ReportFilter::Kind::Text: {
+            auto *edit = new QLineEdit(panel);
+            edit->setObjectName(filter.box);
+            edit->setAccessibleName(name);
+            edit->setMaxLength(50);
+            grid->addWidget(edit, row++, 0, 1, 4);
+            break;
+        }
+        case ReportFilter::Kind::Entries: {
+            auto *box = new QComboBox(panel);
+            box->setObjectName(filter.box);
+            box->setAccessibleName(name);
+            box->addItem(QString(), 0);
+            for (const auto &[caption, value] : filter.entries)
+                box->addItem(caption, value);
+            grid->addWidget(box, row++, 0, 1, 4);
+            break;
+        }
+        }
     }
     ConditionArea = new QGridLayout;
     ConditionArea->setContentsMargins(0, 0, 0, 0);
     grid->addLayout(ConditionArea, row++, 0, 1, 4);
-    if (!m_declaration.timePoint.isEmpty()) {
-        RadioGroup1 = new QGroupBox(m_declaration.timePoint, panel);
-        RadioGroup1->setObjectName(u"RadioGroup1"_s);
-        RadioGroup1->setAccessibleName(m_declaration.timePoint);
-        auto *choices = new QHBoxLayout(RadioGroup1);
-        for (const QString &caption : { u"开单日期"_s, u"审核日期"_s }) {
-            auto *choice = new QRadioButton(caption, RadioGroup1);
-            choice->setAccessibleName(caption);
-            choices->addWidget(choice);
+    const auto radioGroup = [&](const char *name, const QString &caption, const QStringList &choices) {
+        auto *group = new QGroupBox(caption, panel);
+        group->setObjectName(QString::fromLatin1(name));
+        group->setAccessibleName(caption);
+        auto *layout = new QGridLayout(group);
+        for (int i = 0; i < choices.size(); ++i) {
+            auto *choice = new QRadioButton(choices.at(i), group);
+            choice->setAccessibleName(choices.at(i));
+            // Two time points side by side; statistic types two to a row.
+            layout->addWidget(choice, i / 2, i % 2);
         }
-        RadioGroup1->findChildren<QRadioButton *>().constFirst()->setChecked(true);
-        grid->addWidget(RadioGroup1, row++, 0, 1, 4);
-    }
-    if (!m_declaration.statisticTypes.isEmpty()) {
-        RadioGroup1 = new QGroupBox(u"统计类型"_s, panel);
-        RadioGroup1->setObjectName(u"RadioGroup1"_s);
-        RadioGroup1->setAccessibleName(u"统计类型"_s);
-        auto *choices = new QGridLayout(RadioGroup1);
-        for (int i = 0; i < m_declaration.statisticTypes.size(); ++i) {
-            auto *choice = new QRadioButton(m_declaration.statisticTypes.at(i), RadioGroup1);
-            choice->setAccessibleName(m_declaration.statisticTypes.at(i));
-            choice->setChecked(i == 0);
-            choices->addWidget(choice, i / 2, i % 2);
-        }
-        grid->addWidget(RadioGroup1, row++, 0, 1, 4);
-    }
+        group->findChildren<QRadioButton *>().constFirst()->setChecked(true);
+        grid->addWidget(group, row++, 0, 1, 4);
+        return group;
+    };
+    const QStringList timePoints { u"开单日期"_s, u"审核日期"_s };
+    if (!m_declaration.statisticTypes.isEmpty())
+        RadioGroup1 = radioGroup("RadioGroup1", m_declaration.statisticCaption, m_declaration.statisticTypes);
+    else if (!m_declaration.timePoint.isEmpty())
+        RadioGroup1 = radioGroup("RadioGroup1", m_declaration.timePoint, timePoints);
+    if (!m_declaration.timePoint2.isEmpty())
+        RadioGroup2 = radioGroup("RadioGroup2", m_declaration.timePoint2, timePoints);
     if (m_declaration.hooks.conditions)
         m_declaration.hooks.conditions(*this, panel, grid, row);
     if (!m_declaration.conditionDialog.isEmpty()) {
@@ -338,16 +446,28 @@ QWidget *ReportWindow::buildPanel()
     return panel;
 }
 
-int ReportWindow::timePointIndex() const
+namespace {
+int chosenIndex(const QGroupBox *group)
 {
-    if (!RadioGroup1)
+    if (!group)
         return 0;
-    const QList<QRadioButton *> choices = RadioGroup1->findChildren<QRadioButton *>();
+    const QList<QRadioButton *> choices = group->findChildren<QRadioButton *>();
     for (int i = 0; i < choices.size(); ++i) {
         if (choices.at(i)->isChecked())
             return i;
     }
     return 0;
+}
+}
+
+int ReportWindow::timePointIndex() const
+{
+    return chosenIndex(RadioGroup1);
+}
+
+int ReportWindow::timePoint2Index() const
+{
+    return chosenIndex(RadioGroup2);
 }
 
 QCheckBox *ReportWindow::filterBox(const QString &name) const
@@ -416,9 +536,16 @@ QString ReportWindow::filterCondition(int element) const
 {
     QString condition;
     for (const ReportFilter &filter : m_declaration.filters) {
-        const QComboBox *box = filterChoices(filter.box);
-        if (filter.element == element && filterBox(filter.checkBox)->isChecked() && box->currentIndex() > 0)
+        if (filter.element != element || !filterBox(filter.checkBox)->isChecked())
+            continue;
+        if (filter.kind == ReportFilter::Kind::Dates) {
+            condition += filter.fragment.arg(findChild<DateBox *>(filter.box)->date().toString(u"yyyy-MM-dd"_s),
+                findChild<DateBox *>(filter.box2)->date().toString(u"yyyy-MM-dd"_s));
+        } else if (filter.kind == ReportFilter::Kind::Text) {
+            condition += filter.fragment.arg(QuoteSql(findChild<QLineEdit *>(filter.box)->text()));
+        } else if (const QComboBox *box = filterChoices(filter.box); box->currentIndex() > 0) {
             condition += filter.fragment.arg(box->currentData().toInt());
+        }
     }
     return condition;
 }
@@ -482,11 +609,16 @@ void ReportWindow::RunReport()
     if (!m_declaration.statisticTypes.isEmpty())
         LoadColumns();
     if (m_declaration.group >= 0) {
+        const bool statistic = !m_declaration.statisticTypes.isEmpty();
+        // Each run of a report of statistic types reads the layout of the type chosen.
+        if (statistic)
+            LoadColumns();
         ReportRequest request;
         request.group = m_declaration.group;
-        request.report = ReportNumber + (m_declaration.statisticTypes.isEmpty() ? 0 : timePointIndex());
+        request.report = ReportNumber + (statistic ? timePointIndex() : 0);
         request.texts = { TextA, TextB, WhereText, WhereText2 };
-        std::tie(request.option1, request.option2) = ReportOptions.value_or(std::pair { timePointIndex(), 0 });
+        std::tie(request.option1, request.option2)
+            = ReportOptions.value_or(std::pair { timePointIndex(), timePoint2Index() });
         if (m_declaration.hooks.request)
             m_declaration.hooks.request(*this, request);
         // A failed request shows no message: the list is left empty.
@@ -577,8 +709,14 @@ QString ReportWindow::rowValue(int viewRow, const QString &key) const
     if (viewRow < 0 || viewRow >= ListView1->count())
         return {};
     // A list without columns (no layout) maps no row.
-    const int sourceRow = ListView1->sourceRow(viewRow);
-    return sourceRow < 0 ? QString() : ListView1->rows()->value(sourceRow, hiddenField(key)).toString();
+    return hiddenSourceValue(ListView1->sourceRow(viewRow), key);
+}
+
+QString ReportWindow::hiddenSourceValue(int sourceRow, const QString &key) const
+{
+    if (sourceRow < 0 || sourceRow >= ListView1->rows()->rowCount())
+        return {};
+    return ListView1->rows()->value(sourceRow, hiddenField(key)).toString();
 }
 
 int ReportWindow::selectedRow() const
@@ -617,6 +755,12 @@ void ReportWindow::SpeedButton1Click()
     const QString key = rowKey(row);
     if (key == m_declaration.totalsMarker.value_or(QString()))
         return;
+    if (m_declaration.billForm) {
+        const auto [className, billId] = m_declaration.billForm(*this, row);
+        if (!className.isEmpty() && reportForms().viewBill)
+            reportForms().viewBill(className, billId, this);
+        return;
+    }
     if (m_declaration.bill) {
         if (reportForms().openBill)
             reportForms().openBill(*m_declaration.bill, key.toInt(), this);
@@ -726,6 +870,7 @@ void ReportWindow::openReport()
         WhereText = panelCondition();
         if (m_declaration.readPanel)
             m_declaration.readPanel(*this);
+        WhereText2 = filterCondition(5);
     }
     if (m_declaration.prepare)
         m_declaration.prepare(*this);

@@ -38,8 +38,13 @@ enum class ReportPeriod { None, Days, Months };
 
 // A condition of the panel: a check box, a drop-down list of a table's rows (read at its first drop-down), and the
 // fragment its chosen entry adds ("%1": the entry's key) to the where (element 4) or where2 (element 5) of a run.
+// Other kinds: two dates (box and box2, from the first day of the month to today; "%1" and "%2" the dates
+// "yyyy-mm-dd"), a typed text (box, "%1" the text as QuoteSql writes it, wherever it stands) or fixed entries after
+// a blank first one ("%1" the chosen entry's value).
 struct ReportFilter
 {
+    enum class Kind { Rows, Dates, Text, Entries };
+
     QString checkBox;
     QString caption;
     QString box;
@@ -48,6 +53,10 @@ struct ReportFilter
     QString where = QStringLiteral("useflag=0");
     QString fragment = {};
     int element = 4;
+    Kind kind = Kind::Rows;
+    QString box2 = {};
+    QList<std::pair<QString, int>> entries = {};
+    bool checked = false; // ticked at creation
 };
 
 // A date range of the condition panel: a check box (ticked or not at opening), two date boxes from the first day of
@@ -75,6 +84,13 @@ struct ReportTextFilter
 namespace ReportFilters {
 // 业务部门 (CheckBox5, BoxDepartment): " and a.departmentid=<id>".
 ReportFilter department();
+// 业务员 (CheckBox6, BoxSalesman): " and a.salesmanid=<id>".
+ReportFilter salesman();
+ReportFilter dates(const QString &checkBox, const QString &caption, const QString &from, const QString &to,
+    const QString &fragment, bool checked = false);
+ReportFilter text(const QString &checkBox, const QString &caption, const QString &edit, const QString &fragment);
+ReportFilter entries(const QString &checkBox, const QString &caption, const QString &box,
+    const QList<std::pair<QString, int>> &entries, const QString &fragment);
 }
 
 // The recurring fragment of a date range of two pickers on a column of the alias a (billdate, empdate):
@@ -124,6 +140,12 @@ struct ReportDeclaration
     ReportPeriod period = ReportPeriod::None;
     // The caption of the statistic time point (开单日期 / 审核日期, sent as nA); empty: the window has none.
     QString timePoint = {};
+    // The caption of a second time point (RadioGroup2, sent as nB); empty: none.
+    QString timePoint2 = {};
+    // The statistic types of RadioGroup1 (captioned statisticCaption) in place of a time point: each run reads the
+    // layout of gridName followed by the chosen index and sends report + index.
+    QStringList statisticTypes = {};
+    QString statisticCaption = QStringLiteral("统计类型");
     QList<ReportFilter> filters = {};
     // The direction state before the first click: 1 sorts texts Z to A and numbers from the smallest first, 0 the
     // other way.
@@ -138,9 +160,6 @@ struct ReportDeclaration
     // The panel's date ranges and texts, before its filters; the opening run sends what they give at once.
     QList<ReportDateFilter> dateRanges = {};
     QList<ReportTextFilter> textFilters = {};
-    // The statistic types of RadioGroup1 ("统计类型", in place of a time point): the chosen index t names the grid
-    // gridName + t (its columns read before every run), asks report + t and is sent as nA.
-    QStringList statisticTypes = {};
     // A reminder list: its caption and WhereText by its mode, set before its run when it is shown.
     std::function<void(ReportWindow &window)> prepare = {};
     // What 单据 (and a double click) opens for a row, where it is not the viewer of `bill` with the row's key.
@@ -160,6 +179,12 @@ struct ReportDeclaration
     // The list's own cell drawing (the view owns it); none: the template's.
     std::function<ListCellPainter *(const ReportWindow &window)> cellPainter = {};
     ReportHooks hooks = {};
+    // A cell colour by the row's values (a source row of the list); an invalid colour: the template's.
+    std::function<QVariant(const ReportWindow &window, int sourceRow, int column)> rowColour = {};
+    // The read-only form 单据 opens for a view row, and the bill id it shows; an empty class: nothing opens.
+    std::function<std::pair<QString, int>(const ReportWindow &window, int viewRow)> billForm = {};
+    // The list's popup menu: 刷新 (F5) and 表格列配置.
+    bool columnMenu = false;
 
     QString objectName() const { return className.mid(1); }
 };
@@ -188,7 +213,8 @@ public:
     QComboBox *ComboBox2 = nullptr; // start month
     QComboBox *ComboBox3 = nullptr; // end year
     QComboBox *ComboBox4 = nullptr; // end month
-    QGroupBox *RadioGroup1 = nullptr; // the statistic time point
+    QGroupBox *RadioGroup1 = nullptr; // the statistic time point, or the statistic type
+    QGroupBox *RadioGroup2 = nullptr; // the second time point
     QToolButton *SpeedButton4 = nullptr; // 更多条件...
     QToolButton *SpeedButton3 = nullptr; // 查询
     QToolButton *SpeedButton1; // 明细, or 单据 of a drill-down list
@@ -219,8 +245,11 @@ public:
     // The index chosen in RadioGroup1 (the statistic time point, 0 开单日期 and 1 审核日期, or the statistic type);
     // 0 without one.
     int timePointIndex() const;
-    // The grid whose layout the list shows: gridName, followed by the statistic type where the window has types.
+    int timePoint2Index() const;
+    // The grid name of the layout a run reads (with statistic types: followed by the chosen index).
     QString currentGridName() const;
+    // The value of a hidden key of a row of the list's rows: "" outside the list.
+    QString hiddenSourceValue(int sourceRow, const QString &key) const;
     // A filter's check box and its drop-down list.
     QCheckBox *filterBox(const QString &name) const;
     QComboBox *filterChoices(const QString &name) const;
@@ -254,6 +283,7 @@ public:
     {
         std::function<QWidget *(const QString &className, QWidget *owner)> make;
         std::function<void(BillKind kind, int billId, QWidget *owner)> openBill;
+        std::function<void(const QString &className, int billId, QWidget *owner)> viewBill = {};
     };
     static void setForms(Forms forms);
 

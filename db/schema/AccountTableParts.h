@@ -89,6 +89,8 @@ std::vector<View> salesViews();
 
 // SubsidyViews.cpp
 std::vector<View> subsidyViews();
+// The turnover reports' bills of the four businesses (TurnoverViews.cpp).
+std::vector<View> turnoverViews();
 
 // StockViews.cpp
 std::vector<View> stockViews();

@@ -75,7 +75,7 @@ std::vector<View> accountViews()
              stockLedgerViews, moneyLedgerViews, partnerViews, commissionViews, promotionViews, staffViews,
              roadSubsidyViews, workOrderViews, deliveryViews, salesViews, stockViews, drawViews, adjustViews,
              shortageViews, serialViews, purchaseViews, moneyViews, transferMoneyViews, offsetViews, rebateViews,
-             subsidyViews, cashViews, telephoneViews, workBillViews })
+             subsidyViews, cashViews, telephoneViews, workBillViews, turnoverViews })
         for (View &view : part())
             views.push_back(std::move(view));
     for (View &view : moneyReportViews())

@@ -143,16 +143,20 @@ std::vector<Table> billTables()
         goodsLines("ss_orderdetail", "orderdetailid", "orderid",
             goodsLine({ { "storeid", Integer }, { "notqty", Amount, "NOT NULL DEFAULT 0" },
                 { "purchaseqty", Amount, "NOT NULL DEFAULT 0" }, { "useflag", Flag }, { "awoke", Flag } })),
-        billHead("ss_sale", "saleid",
-            { { "billtype", Integer, "NOT NULL DEFAULT 0" }, { "saletype", Integer, "NOT NULL DEFAULT 0" },
-                { "customerid", Integer }, { "shopid", Integer }, { "invoiceid", Integer }, { "invoiceno", Text },
-                { "payamt", Amount, "NOT NULL DEFAULT 0" }, { "chargetypeid", Integer }, { "chargedate", Date },
-                { "disc", Amount, "NOT NULL DEFAULT 0" }, { "pricename", Text }, { "authorid", Integer }, totalQty,
-                totalAmt, { "subsidyamt", Amount, "NOT NULL DEFAULT 0" }, { "discamt", Amount, "NOT NULL DEFAULT 0" },
-                { "factamt", Amount, "NOT NULL DEFAULT 0" }, { "checkamt", Amount, "NOT NULL DEFAULT 0" },
-                // The bill's own contact, which may differ from the customer's, and the desk's own number.
-                { "typeflag", Integer, "NOT NULL DEFAULT 0" }, { "linkman", Text }, { "phone", Text }, { "adr", Text },
-                { "myno", Text } }),
+        // The turnover reports read the audited sales of a period by their audit date too.
+        withIndexes(
+            billHead("ss_sale", "saleid",
+                { { "billtype", Integer, "NOT NULL DEFAULT 0" }, { "saletype", Integer, "NOT NULL DEFAULT 0" },
+                    { "customerid", Integer }, { "shopid", Integer }, { "invoiceid", Integer }, { "invoiceno", Text },
+                    { "payamt", Amount, "NOT NULL DEFAULT 0" }, { "chargetypeid", Integer }, { "chargedate", Date },
+                    { "disc", Amount, "NOT NULL DEFAULT 0" }, { "pricename", Text }, { "authorid", Integer }, totalQty,
+                    totalAmt, { "subsidyamt", Amount, "NOT NULL DEFAULT 0" },
+                    { "discamt", Amount, "NOT NULL DEFAULT 0" }, { "factamt", Amount, "NOT NULL DEFAULT 0" },
+                    { "checkamt", Amount, "NOT NULL DEFAULT 0" },
+                    // The bill's own contact, which may differ from the customer's, and the desk's own number.
+                    { "typeflag", Integer, "NOT NULL DEFAULT 0" }, { "linkman", Text }, { "phone", Text },
+                    { "adr", Text }, { "myno", Text } }),
+            { { "billstate, empdate" } }),
         // The returns of a sale's lines are found by the lines they quote (the subsidy they take back).
         withIndexes(goodsLines("ss_saledetail", "saledetailid", "saleid",
                         goodsLine({ { "storeid", Integer }, { "subsidy", Amount, "NOT NULL DEFAULT 0" },

@@ -6,6 +6,7 @@
 #include "ModalAnswers.h"
 #include "ReportAnswers.h"
 #include "StandInForms.h"
+#include "TestRegistry.h"
 #include "areas/AreaForms.h"
 #include "kit/DateBox.h"
 #include "kit/ListView.h"

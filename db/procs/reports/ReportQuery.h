@@ -118,6 +118,12 @@ std::optional<ReportQuery> purchaseReportQuery(int number, SqlDialect dialect);
 // (report_service_charts.cpp): their periods are conditions of the client's, so they are not among the declared
 // reports read by a period.
 QList<ReportQueries::Line> serviceChartLines();
+// The sales reports of orders, promotions and subsidy reconciliations (report_sales_orders.cpp).
+QList<ReportQueries::Line> salesOrderReportLines();
+// The turnover reports over sales and service work (report_turnover.cpp).
+QList<ReportQueries::Line> turnoverReportLines();
+// The statement of 营业额明细 (turnover report 2): a branch of each business with the client's conditions.
+RenderedSql turnoverBillsStatement(SqlDialect dialect, const Caller &caller, const ReportRequest &request);
 // Every report declared as a query, family by family (ReportQueryLines.cpp).
 QList<DeclaredReport> declaredReports();
 

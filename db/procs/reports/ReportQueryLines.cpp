@@ -24,6 +24,7 @@ QList<ReportQueries::Line> ownLines()
     QList<ReportQueries::Line> lines = moneyReportLines();
     lines << stockReportLines();
     lines << purchaseReportLines();
+    lines << salesOrderReportLines() << turnoverReportLines();
     return lines;
 }
 }
