@@ -5,6 +5,7 @@
 #include "ClientFixture.h"
 #include "ModalAnswers.h"
 #include "StandInForms.h"
+#include "TestRegistry.h"
 #include "areas/AreaForms.h"
 #include "core/Aa_two_select1.h"
 #include "core/LookupHost.h"

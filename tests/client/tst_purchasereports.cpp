@@ -5,6 +5,7 @@
 
 #include "ClientFixture.h"
 #include "ModalAnswers.h"
+#include "TestRegistry.h"
 #include "areas/AreaForms.h"
 #include "core/ServerMethodsClient.h"
 #include "kit/DateBox.h"

@@ -5,6 +5,7 @@
 #include "ClientFixture.h"
 #include "ModalAnswers.h"
 #include "StandInForms.h"
+#include "TestRegistry.h"
 #include "areas/AreaForms.h"
 #include "kit/DateBox.h"
 #include "kit/PanelStatusBar.h"

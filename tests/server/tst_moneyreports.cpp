@@ -3,6 +3,7 @@
 // partners' open items by age with one partner's items, the partner statement, the refusals and the browse rights.
 
 #include "ServerFixture.h"
+#include "TestRegistry.h"
 
 #include <QTest>
 

@@ -4,6 +4,7 @@
 // fragment translator, the refused years and the browse rights.
 
 #include "ServerFixture.h"
+#include "TestRegistry.h"
 #include "reports/ReportQuery.h"
 
 #include <QRegularExpression>

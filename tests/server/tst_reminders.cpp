@@ -6,6 +6,7 @@
 #include "ReminderConditions.h"
 #include "ServerFixture.h"
 #include "TestPaths.h"
+#include "TestRegistry.h"
 
 #include <QHash>
 

@@ -3,6 +3,7 @@
 // the visit list's view under its criteria, and the browse rights of each report.
 
 #include "ServerFixture.h"
+#include "TestRegistry.h"
 
 #include <QTest>
 

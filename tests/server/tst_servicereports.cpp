@@ -4,6 +4,7 @@
 // read the period by an index.
 
 #include "ServerFixture.h"
+#include "TestRegistry.h"
 #include "reports/ReportQuery.h"
 
 #include <QTest>

@@ -4,6 +4,7 @@
 // browse rights of their windows, and the plans that read the period and the lines by indexes.
 
 #include "ServerFixture.h"
+#include "TestRegistry.h"
 #include "reports/ReportQuery.h"
 
 #include <QTest>
