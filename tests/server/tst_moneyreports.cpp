@@ -2,6 +2,7 @@
 // them, per settlement item, payment method and account, the accounts' journal with each row's balance, the
 // partners' open items by age with one partner's items, the partner statement, the refusals and the browse rights.
 
+#include "RowsText.h"
 #include "ServerFixture.h"
 #include "TestRegistry.h"
 
@@ -18,24 +19,10 @@ QVariant moneyAmount(const char *text)
     return QVariant::fromValue(*Money::parse(QString::fromLatin1(text)));
 }
 
-QString moneyCell(const QVariant &value)
-{
-    if (value.metaType() == QMetaType::fromType<Money>())
-        return value.value<Money>().toString();
-    return value.toString();
-}
-
 // The rows as "field|field|…" texts of the named fields.
 QStringList moneyRows(const DataSet &rows, const QStringList &fields)
 {
-    QStringList texts;
-    for (int row = 0; row < rows.rowCount(); ++row) {
-        QStringList cells;
-        for (const QString &field : fields)
-            cells << moneyCell(rows.value(row, field));
-        texts << cells.join(u'|');
-    }
-    return texts;
+    return fieldLines(rows, fields);
 }
 
 QStringList moneyRequest(const char *report, const QString &from, const QString &to, const QString &where,

@@ -3,6 +3,7 @@
 // the last ten receipt prices and the month analysis of a year; audited bills only, the forms' conditions through the
 // fragment translator, the refused years and the browse rights.
 
+#include "RowsText.h"
 #include "ServerFixture.h"
 #include "TestRegistry.h"
 #include "reports/ReportQuery.h"
@@ -19,13 +20,6 @@ QVariant purchaseMoney(double value)
     return QVariant::fromValue(*Money::parse(QString::number(value, 'f', 4)));
 }
 
-QString purchaseCell(const QVariant &value)
-{
-    if (value.metaType() == QMetaType::fromType<Money>())
-        return value.value<Money>().toString();
-    return value.toString();
-}
-
 // The rows as "field|field|…" texts of the named fields, sorted unless `ordered`.
 QStringList purchaseRows(const DataSet &rows, const QStringList &fields, bool ordered)
 {
@@ -33,7 +27,7 @@ QStringList purchaseRows(const DataSet &rows, const QStringList &fields, bool or
     for (int row = 0; row < rows.rowCount(); ++row) {
         QStringList cells;
         for (const QString &field : fields)
-            cells << (rows.fieldIndex(field) < 0 ? u"<none>"_s : purchaseCell(rows.value(row, field)));
+            cells << (rows.fieldIndex(field) < 0 ? u"<none>"_s : cellText(rows.value(row, field)));
         texts << cells.join(u'|');
     }
     if (!ordered)

@@ -3,6 +3,7 @@
 // conditions through the fragment translator, the periods read and bound, the browse rights, and the plans that
 // read the period by an index.
 
+#include "RowsText.h"
 #include "ServerFixture.h"
 #include "TestRegistry.h"
 #include "reports/ReportQuery.h"
@@ -18,19 +19,12 @@ QVariant serviceAmount(const char *text)
     return QVariant::fromValue(*Money::parse(QString::fromLatin1(text)));
 }
 
-QString serviceCell(const QVariant &value)
-{
-    if (value.canConvert<Money>() && value.metaType() == QMetaType::fromType<Money>())
-        return value.value<Money>().toString();
-    return value.toString();
-}
-
 // Rows as "key|field" texts of the named field.
 QStringList serviceRows(const DataSet &rows, const QString &field)
 {
     QStringList texts;
     for (int row = 0; row < rows.rowCount(); ++row)
-        texts << rows.value(row, 0).toString() + u'|' + serviceCell(rows.value(row, field));
+        texts << rows.value(row, 0).toString() + u'|' + cellText(rows.value(row, field));
     return texts;
 }
 

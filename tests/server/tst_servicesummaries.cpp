@@ -3,6 +3,7 @@
 // repair orders: every row the sums of exactly the closed bills its drill-down names, the panel's fragments, the
 // browse rights of their windows, and the plans that read the period and the lines by indexes.
 
+#include "RowsText.h"
 #include "ServerFixture.h"
 #include "TestRegistry.h"
 #include "reports/ReportQuery.h"
@@ -18,23 +19,10 @@ QVariant summaryMoney(const char *text)
     return QVariant::fromValue(*Money::parse(QString::fromLatin1(text)));
 }
 
-QString summaryCell(const QVariant &value)
-{
-    if (value.metaType() == QMetaType::fromType<Money>())
-        return value.value<Money>().toString();
-    return value.toString();
-}
-
 // The rows as "cell|cell|…" texts of the named fields, sorted (the backends order names alike only for ASCII).
 QStringList summaryRows(const DataSet &rows, const QStringList &fields)
 {
-    QStringList texts;
-    for (int row = 0; row < rows.rowCount(); ++row) {
-        QStringList cells;
-        for (const QString &field : fields)
-            cells << summaryCell(rows.value(row, field));
-        texts << cells.join(u'|');
-    }
+    QStringList texts = fieldLines(rows, fields);
     texts.sort();
     return texts;
 }
@@ -218,7 +206,7 @@ void ServiceSummariesTest::summaryRowsAreTheirDrillDownsSums()
     const QString key = repair ? u"repairid"_s : u"installid"_s;
     int listed = 0;
     for (int row = 0; row < rows.rowCount(); ++row) {
-        const QString id = summaryCell(rows.value(row, u"by_id"_s));
+        const QString id = cellText(rows.value(row, u"by_id"_s));
         const QString field = statisticFields.at(type);
         const QString condition = id.isEmpty() ? u" a.billstate=3 and a.%1 is null"_s.arg(field) + where
                                                : u" a.billstate=3 and a.%1="_s.arg(field) + id + where;
@@ -230,14 +218,14 @@ void ServiceSummariesTest::summaryRowsAreTheirDrillDownsSums()
         for (int bill = 0; bill < bills.rowCount(); ++bill)
             turnover = turnover + bills.value(bill, u"c_totalamt"_s).value<Money>()
                 + bills.value(bill, u"p_totalamt"_s).value<Money>();
-        QCOMPARE(summaryCell(rows.value(row, u"by_turnover"_s)), turnover.toString());
+        QCOMPARE(cellText(rows.value(row, u"by_turnover"_s)), turnover.toString());
         for (const QString &figure : std::as_const(figures)) {
             Money sum;
             for (int bill = 0; bill < bills.rowCount(); ++bill)
                 sum = sum + bills.value(bill, figure).value<Money>();
-            QVERIFY2(summaryCell(rows.value(row, figure)) == sum.toString(),
+            QVERIFY2(cellText(rows.value(row, figure)) == sum.toString(),
                 qPrintable(
-                    u"%1 of %2: %3, not %4"_s.arg(figure, id, summaryCell(rows.value(row, figure)), sum.toString())));
+                    u"%1 of %2: %3, not %4"_s.arg(figure, id, cellText(rows.value(row, figure)), sum.toString())));
         }
     }
     const int closed

@@ -5,6 +5,7 @@
 
 #include "FixtureStaff.h"
 #include "PostingInvariants.h"
+#include "RowsText.h"
 #include "ServerFixture.h"
 #include "TestRegistry.h"
 
@@ -30,24 +31,10 @@ QVariant stockReportAmount(const QString &text)
     return QVariant::fromValue(*Money::parse(text));
 }
 
-QString stockReportCell(const QVariant &value)
-{
-    if (value.metaType() == QMetaType::fromType<Money>())
-        return value.value<Money>().toString();
-    return value.toString();
-}
-
 // The rows as texts of the named fields joined by "|".
 QStringList stockReportRows(const DataSet &rows, const QStringList &fields)
 {
-    QStringList texts;
-    for (int row = 0; row < rows.rowCount(); ++row) {
-        QStringList cells;
-        for (const QString &field : fields)
-            cells << stockReportCell(rows.value(row, field));
-        texts << cells.join(u'|');
-    }
-    return texts;
+    return fieldLines(rows, fields);
 }
 
 const QStringList ledgerReportSummaryFigures { u"by_id"_s, u"qc_qty"_s, u"qc_amt"_s, u"in_qty"_s, u"in_amt"_s,
@@ -492,7 +479,7 @@ void StockReportsTest::summaryAfterRandomPostings()
     QMap<int, QString> closing;
     for (int row = 0; row < rows.rowCount(); ++row) {
         closing[rows.value(row, u"by_id"_s).toInt()]
-            = stockReportCell(rows.value(row, u"qm_qty"_s)) + u'|' + stockReportCell(rows.value(row, u"qm_amt"_s));
+            = cellText(rows.value(row, u"qm_qty"_s)) + u'|' + cellText(rows.value(row, u"qm_amt"_s));
     }
     for (const int id : goods) {
         const DataSet stock = m_set->select(
@@ -500,7 +487,7 @@ void StockReportsTest::summaryAfterRandomPostings()
         const DataSet ledger = m_set->select(u"SELECT coalesce(sum(CASE inoutflag WHEN 0 THEN amt ELSE -amt END), 0) "
                                              "FROM st_stockflow WHERE goodsid = ? AND typeflag1 = 0"_s,
             { id }, { ResultColumn::amount() });
-        const QString expected = stockReportCell(stock.value(0, 0)) + u'|' + stockReportCell(ledger.value(0, 0));
+        const QString expected = cellText(stock.value(0, 0)) + u'|' + cellText(ledger.value(0, 0));
         QCOMPARE(closing.value(id, u"0|0"_s), expected);
     }
 }
