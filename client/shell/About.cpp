@@ -31,6 +31,7 @@ Client::TForm_About::TForm_About(QWidget *parent)
     : QDialog(parent), Image1(new QLabel(this)), Label5(new QLabel(u"版本："_s, this)), Label7(new QLabel(this))
 {
     setObjectName(u"Form_About"_s);
+    setWindowTitle(u"关于"_s);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
     setFixedSize(534, 355);

@@ -126,7 +126,7 @@ void ToolCommandsTest::helpMenu()
     ModalAnswers answers;
     bool shown = false;
     answers.add([&](QWidget *dialog) {
-        shown = qobject_cast<Client::TForm_About *>(dialog) != nullptr;
+        shown = qobject_cast<Client::TForm_About *>(dialog) != nullptr && dialog->windowTitle() == u"关于"_s;
         if (auto *about = qobject_cast<QDialog *>(dialog))
             about->reject();
     });
