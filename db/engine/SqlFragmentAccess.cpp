@@ -32,6 +32,11 @@ QString ownRowsOnly(Write write)
     return blocked + u"只能%1本人的数据！"_s.arg(verb(write));
 }
 
+QString readableRowsOnly(Write write)
+{
+    return blocked + u"不能%1您无权查看的数据！"_s.arg(verb(write));
+}
+
 namespace {
 const Grant &grantOf(const RelationAccess &access, Write write)
 {

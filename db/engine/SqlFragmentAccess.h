@@ -19,6 +19,8 @@ enum class Write { Insert, Update, Delete };
 // The refusal of a write to another operator's rows where each writes only his own
 // ("操作被阻止！…只能修改本人的数据！").
 QString ownRowsOnly(Write write);
+// The refusal of an update or delete whose condition names rows the caller does not read.
+QString readableRowsOnly(Write write);
 
 // The rows of a relation a caller reads: those whose owner columns hold his staff id, or whose shared flag is set, or
 // whose kind column holds one of the kinds (with none of them, every row), within every limit that applies to him.

@@ -1036,6 +1036,24 @@ RenderedSql Renderer::remove(const TableRef &table, const Node &where)
         QStringLiteral("DELETE FROM %1 WHERE {0}").arg(identifier(relation->name)), { &wherePiece }, ValueType::Null));
 }
 
+std::optional<RenderedSql> Renderer::unreadRows(const TableRef &table, const Node &where)
+{
+    const RelationInfo *relation = m_catalog.relation(table.name);
+    if (!relation || relation->isView || !m_access.readableRows(*relation))
+        return std::nullopt;
+    Scope scope;
+    scope.entries.push_back({ relation->name, relation });
+    m_slot = QStringLiteral("condition");
+    const Piece wherePiece = predicate(where, { &scope, true, false });
+    TableRef own;
+    own.name = relation->name;
+    const Piece readable = relationSource(own, *relation);
+    const QString name = identifier(relation->name);
+    return finish(compose(
+        QStringLiteral("SELECT (SELECT count(*) FROM %1 WHERE {0}) - (SELECT count(*) FROM {1} WHERE {0})").arg(name),
+        { &wherePiece, &readable }, ValueType::Null));
+}
+
 QString Renderer::keysOfPage(const QString &key) const
 {
     // PostgreSQL reads the keys once and then each row by its key; of "IN" it may make a join of every row.

@@ -80,6 +80,9 @@ public:
     RenderedSql update(const TableRef &table, const std::vector<Assignment> &assignments, const Node &where,
         RenderedSql *storedRows = nullptr, std::vector<RenderedSql> *storedValues = nullptr);
     RenderedSql remove(const TableRef &table, const Node &where);
+    // How many of the rows a write's condition names the caller does not read (another operator's, of a kind he
+    // may not read); none when he reads every row of the table.
+    std::optional<RenderedSql> unreadRows(const TableRef &table, const Node &where);
     RenderedSql condition(const FromClause &from, const Node &where);
     // The table expression as the caller reads it (his rows of each relation) and the conditions on it, each
     // parenthesised, joined by AND (empty without conditions).

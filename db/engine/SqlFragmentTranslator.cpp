@@ -340,6 +340,16 @@ RenderedSql SqlFragmentTranslator::remove(
     return Renderer(m_catalog, m_dialect, m_caller).remove(target, *where);
 }
 
+std::optional<RenderedSql> SqlFragmentTranslator::unreadRows(
+    const QString &table, const QString &condition, const std::optional<RowScope> &scope) const
+{
+    checkLength(table, FragmentLimits::tableName, "table");
+    checkLength(condition, FragmentLimits::deleteCondition, "condition");
+    const TableRef target = Parser(table, QStringLiteral("table")).tableName();
+    const NodePtr where = scoped(parseRequiredCondition(condition), scope);
+    return Renderer(m_catalog, m_dialect, m_caller).unreadRows(target, *where);
+}
+
 RenderedSql SqlFragmentTranslator::condition(
     const QString &serverTableExpression, const QString &condition, int maxConditionLength) const
 {

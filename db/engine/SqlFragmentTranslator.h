@@ -121,6 +121,10 @@ public:
         const std::optional<RowScope> &scope = std::nullopt, int maxSetListLength = FragmentLimits::setList) const;
     RenderedSql remove(
         const QString &table, const QString &condition, const std::optional<RowScope> &scope = std::nullopt) const;
+    // How many of the rows an update's or delete's condition names the caller does not read: a write that would
+    // reach one is refused (readableRowsOnly). None when he reads every row of the table.
+    std::optional<RenderedSql> unreadRows(
+        const QString &table, const QString &condition, const std::optional<RowScope> &scope = std::nullopt) const;
 
     // An insert or update with the rows it would store, as a select of the written columns under their own names
     // (`columns`; for an update, of the rows it would change): a check reads them before the write runs. Each also

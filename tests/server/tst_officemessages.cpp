@@ -93,6 +93,7 @@ private Q_SLOTS:
     void genericReads();
     void genericWritesRefused_data();
     void genericWritesRefused();
+    void smsDeletedWithItsRight_data();
     void smsDeletedWithItsRight();
 
 private:
@@ -139,6 +140,13 @@ void OfficeMessagesTest::initTestCase()
         u"INSERT INTO xt_authoritydetail (authoritydetailid, authorityid, tablecode) VALUES (510, 51, '2100702')"_s);
     m_set->exec(
         u"INSERT INTO aa_staffauthority (staffauthorityid, staffid, authorityid) VALUES (510, ?, 51)"_s, { first });
+    // 办公OA->短信查询, 浏览 and 删除.
+    m_set->exec(u"INSERT INTO xt_authority (authorityid, name, sysflag) VALUES (52, '短信删除', 0)"_s);
+    m_set->exec(
+        u"INSERT INTO xt_authoritydetail (authoritydetailid, authorityid, tablecode) VALUES (520, 52, '2100802'), "
+        "(521, 52, '2100805')"_s);
+    m_set->exec(
+        u"INSERT INTO aa_staffauthority (staffauthorityid, staffid, authorityid) VALUES (520, ?, 52)"_s, { second });
 }
 
 void OfficeMessagesTest::init()
@@ -662,18 +670,50 @@ void OfficeMessagesTest::genericWritesRefused()
     QCOMPARE(state(), before);
 }
 
-// 短信查询's 删除 takes a message off the queue by its key, for the holders of its right (2100805) only.
+// 短信查询's 删除 takes a message off the queue by its key, for the holders of its right (2100805) only, and only
+// of the rows its list shows him: his own queued messages and the received ones, never another operator's queue.
+void OfficeMessagesTest::smsDeletedWithItsRight_data()
+{
+    QTest::addColumn<int>("staffId");
+    QTest::addColumn<QString>("condition"); // "<first>", "<own>" and "<received>" stand for those rows' keys
+    QTest::addColumn<QString>("refusal"); // empty: deleted
+    QTest::addColumn<QString>("left"); // the queue's rows afterwards, by their contents
+
+    const QString all = u"自己的|收到的|别人的"_s;
+    const QString readable = u"不能删除您无权查看的数据！"_s;
+    QTest::newRow("own queued message") << second << u"smsid=<own>"_s << QString() << u"收到的|别人的"_s;
+    QTest::newRow("received message") << second << u"smsid=<received>"_s << QString() << u"自己的|别人的"_s;
+    QTest::newRow("another's by key") << second << u"smsid=<first>"_s << readable << all;
+    QTest::newRow("another's beside his own") << second << u"smsid=<own> or smsid=<first>"_s << readable << all;
+    QTest::newRow("every row") << second << u"1=1"_s << readable << all;
+    QTest::newRow("another's, by the administrator") << administrator << u"smsid=<first>"_s << readable << all;
+    QTest::newRow("without the right") << messageClerk << u"smsid=<received>"_s << u"操作被阻止！"_s << all;
+}
+
 void OfficeMessagesTest::smsDeletedWithItsRight()
 {
+    QFETCH(int, staffId);
+    QFETCH(QString, condition);
+    QFETCH(QString, refusal);
+    QFETCH(QString, left);
+
     queueOneOfEach();
+    m_set->exec(u"UPDATE oa_sms SET content = '别人的'"_s);
+    m_set->exec(u"INSERT INTO oa_sms (smsid, mobile, content, billstate, opid) VALUES (900, '13800000002', '自己的', "
+                "0, ?), (901, '13800000003', '收到的', 3, NULL)"_s,
+        { second });
+    condition.replace(u"<first>"_s, rows(u"SELECT smsid FROM oa_sms WHERE opid = ?"_s, { first }))
+        .replace(u"<own>"_s, u"900"_s)
+        .replace(u"<received>"_s, u"901"_s);
     const QString before = state();
-    const QString key = rows(u"SELECT smsid FROM oa_sms"_s);
-    const QStringList request { u"oa_sms"_s, u"smsid="_s + key };
-    const QStringList refused = as(messageClerk).callArray(u"AA_Delete1"_s, args(request));
-    QVERIFY2(refused.value(0).startsWith(u"操作被阻止！"_s), qPrintable(refused.value(0)));
-    QCOMPARE(state(), before);
-    QCOMPARE(as(administrator).callArray(u"AA_Delete1"_s, args(request)).value(0), QString());
-    QCOMPARE(rows(u"SELECT count(*) FROM oa_sms"_s), u"0"_s);
+    const QString reply = as(staffId).callArray(u"AA_Delete1"_s, args({ u"oa_sms"_s, condition })).value(0);
+    if (refusal.isEmpty())
+        QCOMPARE(reply, QString());
+    else
+        QVERIFY2(reply.startsWith(u"操作被阻止！"_s) && reply.contains(refusal), qPrintable(reply));
+    QCOMPARE(rows(u"SELECT content FROM oa_sms ORDER BY smsid"_s).replace(u'\n', u'|'), left);
+    if (!refusal.isEmpty())
+        QCOMPARE(state(), before);
 }
 
 VELTRA_TEST_CLASS(OfficeMessagesTest)

@@ -3,6 +3,7 @@
 // Single-row edits of any table with the client's fragments.
 
 #include "Procedure.h"
+#include "SqlFragmentAccess.h"
 #include "SqlFragmentTranslator.h"
 
 namespace Procedures {
@@ -53,6 +54,16 @@ template<typename Call> std::optional<SqlFragmentTranslator::RowScope> rowScope(
     if (column.isEmpty())
         return std::nullopt;
     return SqlFragmentTranslator::RowScope { column, call.template in<"@iScopeid">() };
+}
+
+// Whether the condition of an update or delete names rows the caller does not read (another operator's short
+// messages, a private note): such a write is refused as a whole, not narrowed to the rows he reads.
+template<typename Call>
+bool reachesUnreadRows(
+    Call &call, const SqlFragmentTranslator &translator, const QString &table, const QString &condition)
+{
+    const std::optional<RenderedSql> unread = translator.unreadRows(table, condition, rowScope(call));
+    return unread && call.db().scalar(unread->text, unread->bindings).toLongLong() > 0;
 }
 
 using RowProcedures = Family<aa_insert1, aa_update1, aa_delete1>;

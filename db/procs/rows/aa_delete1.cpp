@@ -119,8 +119,12 @@ void Procedures::aa_delete1::body(Context &call)
         }
         condition = u"1=1"_s;
     }
-    const RenderedSql remove = SqlFragmentTranslator(AccountSchema::catalog(), db.dialect(), call.caller())
-                                   .remove(table, condition, rowScope(call));
+    const SqlFragmentTranslator translator(AccountSchema::catalog(), db.dialect(), call.caller());
+    const RenderedSql remove = translator.remove(table, condition, rowScope(call));
+    if (reachesUnreadRows(call, translator, table, condition)) {
+        call.refuse(SqlFragment::readableRowsOnly(SqlFragment::Write::Delete));
+        return;
+    }
     const OperatorRights::AdministratorGuard administrators(db, table, call.caller());
     const CategoryTrees::RemovalGuard categories(db, table);
     const NamedRowsGuard named(db, table);

@@ -17,6 +17,10 @@ void Procedures::aa_update1::body(Context &call)
     }
     // Translated before the duplicate check, so that a write the caller may not make is refused as such.
     const RenderedSql update = translator.update(table, call.in<"@strFldContent">(), condition, rowScope(call));
+    if (reachesUnreadRows(call, translator, table, condition)) {
+        call.refuse(SqlFragment::readableRowsOnly(SqlFragment::Write::Update));
+        return;
+    }
     const QString &ownRow = call.in<"@strCheckid">();
     const QString &duplicate = call.in<"@strCheckFld">();
     // Where the table asks it, the row must still be as the caller read it ("billstate=0 and teldetailid=N": a call
