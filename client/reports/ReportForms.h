@@ -51,3 +51,19 @@ QList<ReportDeclaration> serviceLogAndVisitDeclarations();
 // with the default layouts of their grids: SalesOrderReports.cpp.
 QList<ReportDeclaration> salesOrderReportDeclarations();
 void registerSalesOrderGridDefaults();
+// The conditions the sales report panels share: 制单日期 (ticked at the start; the bill date as it is stored) and
+// 审核日期 (the audit time's day as `auditDay` text) …
+QList<ReportFilter> saleDateFilters(const QString &auditDay = QStringLiteral("nvarchar"));
+// … a name or spell code of the alias `alias` containing the text typed, and 产品编号 (CheckBox4, Edit2).
+ReportFilter saleNameFilter(const QString &checkBox, const QString &caption, const QString &edit, const QString &alias);
+ReportFilter saleGoodsCodeFilter();
+
+// The sales reports of group 1 (销售日报表, 销售月报表, 销售排行榜, 销售出库/退货汇总表 and 明细表) and 销售明细, with
+// the default layouts of their grids; the summary and the detail are forms of two modes (issues 0, returns 1):
+// SalesReports.cpp.
+QList<ReportDeclaration> salesReportDeclarations();
+void registerSalesReportForms();
+void registerSalesReportGridDefaults();
+// The second cell of a sales line of a list of issues and returns: green for 销售出库, purple for 销售退货; the
+// totals row (no by_id) keeps the template's colours.
+QVariant saleLineColour(const ReportWindow &window, int sourceRow, int column);

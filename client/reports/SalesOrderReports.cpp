@@ -9,32 +9,33 @@
 #include "shell/FormRegistry.h"
 
 #include <QCheckBox>
-#include <QColor>
 #include <QComboBox>
 
 #include <span>
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
-const QString billDates = u" and a.billdate>='%1' and a.billdate<='%2'"_s;
-const QString auditDates = u" and convert(nvarchar,a.empdate,23)>='%1' and convert(nvarchar,a.empdate,23)<='%2'"_s;
-
-// The two date ranges of a panel: 制单日期 (ticked at creation) and 审核日期.
-QList<ReportFilter> dateFilters()
+QList<ReportFilter> saleDateFilters(const QString &auditDay)
 {
-    return { ReportFilters::dates(
-                 u"CheckBox1"_s, u"制单日期："_s, u"DateTimePicker1"_s, u"DateTimePicker2"_s, billDates, true),
-        ReportFilters::dates(u"CheckBox2"_s, u"审核日期："_s, u"DateTimePicker3"_s, u"DateTimePicker4"_s, auditDates) };
+    const QString audit = u"convert(%1,a.empdate,23)"_s.arg(auditDay);
+    return { ReportFilters::dates(u"CheckBox1"_s, u"制单日期："_s, u"DateTimePicker1"_s, u"DateTimePicker2"_s,
+                 u" and a.billdate>='%1' and a.billdate<='%2'"_s, true),
+        ReportFilters::dates(u"CheckBox2"_s, u"审核日期："_s, u"DateTimePicker3"_s, u"DateTimePicker4"_s,
+            u" and %1>='%2' and %1<='%3'"_s.arg(audit, u"%1"_s, u"%2"_s)) };
 }
 
-// A name or spell code of the alias `alias` containing the text typed.
-ReportFilter nameFilter(const QString &checkBox, const QString &caption, const QString &edit, const QString &alias)
+ReportFilter saleNameFilter(const QString &checkBox, const QString &caption, const QString &edit, const QString &alias)
 {
     return ReportFilters::text(
         checkBox, caption, edit, u" and (%1.name like '%%2%' or %1.namecode like '%%2%')"_s.arg(alias, u"%1"_s));
 }
 
+ReportFilter saleGoodsCodeFilter()
+{
+    return ReportFilters::text(u"CheckBox4"_s, u"产品编号："_s, u"Edit2"_s, u" and f.tablecode like '%%1%'"_s);
+}
+
+namespace {
 // The row's key joined to the condition of the report's last run.
 std::function<QString(const ReportWindow &, const QString &)> keyedDrill(const QString &column)
 {
@@ -53,10 +54,9 @@ const QString salesBill = u"TForm_SS_Sale1_Edit1"_s;
 
 QList<ReportDeclaration> orderReports()
 {
-    const QList<ReportFilter> filters = dateFilters()
-        + QList<ReportFilter> { nameFilter(u"CheckBox3"_s, u"客户名称："_s, u"Edit1"_s, u"c"_s),
-              ReportFilters::text(u"CheckBox4"_s, u"产品编号："_s, u"Edit2"_s, u" and f.tablecode like '%%1%'"_s),
-              ReportFilters::department(), ReportFilters::salesman() };
+    const QList<ReportFilter> filters = saleDateFilters()
+        + QList<ReportFilter> { saleNameFilter(u"CheckBox3"_s, u"客户名称："_s, u"Edit1"_s, u"c"_s),
+              saleGoodsCodeFilter(), ReportFilters::department(), ReportFilters::salesman() };
     const QStringList lineKeys { u"by_id"_s, u"by_detailid"_s };
     return {
         { .className = u"TForm_RE_SS_Order_Total"_s,
@@ -89,21 +89,11 @@ QList<ReportDeclaration> orderReports()
     };
 }
 
-// The second cell of a promotion line: green for a sales issue, purple for a return; the totals row keeps the
-// template's colours.
-QVariant promotionLineColour(const ReportWindow &window, int sourceRow, int column)
-{
-    if (column != 1 || window.hiddenSourceValue(sourceRow, u"by_id"_s).isEmpty())
-        return {};
-    return window.hiddenSourceValue(sourceRow, u"by_billtype"_s) == u"销售出库"_s ? QColor(0x70, 0xAF, 0x70)
-                                                                                  : QColor(0x6D, 0x49, 0x81);
-}
-
 QList<ReportDeclaration> promotionReports()
 {
-    const QList<ReportFilter> filters = dateFilters()
-        + QList<ReportFilter> { nameFilter(u"CheckBox3"_s, u"客户名称："_s, u"Edit1"_s, u"c"_s),
-              nameFilter(u"CheckBox4"_s, u"优惠项目："_s, u"Edit2"_s, u"f"_s), ReportFilters::department(),
+    const QList<ReportFilter> filters = saleDateFilters()
+        + QList<ReportFilter> { saleNameFilter(u"CheckBox3"_s, u"客户名称："_s, u"Edit1"_s, u"c"_s),
+              saleNameFilter(u"CheckBox4"_s, u"优惠项目："_s, u"Edit2"_s, u"f"_s), ReportFilters::department(),
               ReportFilters::salesman(),
               ReportFilters::entries(u"CheckBox7"_s, u"销售类型："_s, u"BoxSaleType"_s,
                   { { u"普通销售"_s, 0 }, { u"家电下乡"_s, 1 }, { u"以旧换新"_s, 2 }, { u"节能补贴"_s, 3 } },
@@ -144,15 +134,15 @@ QList<ReportDeclaration> promotionReports()
             .report = 32,
             .gridName = u"优惠项目明细"_s,
             .hiddenKeys = { u"by_id"_s, u"by_billtype"_s },
-            .rowColour = promotionLineColour,
+            .rowColour = saleLineColour,
             .billForm = billOfRow(salesBill) },
     };
 }
 
 QList<ReportDeclaration> subsidyReports()
 {
-    const QList<ReportFilter> filters = dateFilters()
-        + QList<ReportFilter> { nameFilter(u"CheckBox3"_s, u"对帐单位："_s, u"Edit1"_s, u"c"_s),
+    const QList<ReportFilter> filters = saleDateFilters()
+        + QList<ReportFilter> { saleNameFilter(u"CheckBox3"_s, u"对帐单位："_s, u"Edit1"_s, u"c"_s),
               ReportFilters::department(), ReportFilters::salesman(),
               ReportFilters::entries(u"CheckBox4"_s, u"单据类别："_s, u"BoxBillType"_s,
                   { { u"家电下乡"_s, 0 }, { u"以旧换新"_s, 1 }, { u"节能补贴"_s, 2 } }, u" and a.billtype=%1"_s) };
