@@ -6,6 +6,9 @@
 #include <QDate>
 #include <QList>
 
+#include <initializer_list>
+#include <span>
+
 // The report windows and drill-down lists of the reports area, joined to the form registry under their class names,
 // and the default layouts of their grids.
 void registerReportForms();
@@ -23,6 +26,18 @@ QList<ReportDeclaration> serviceReportDeclarations();
 // and their drill-down lists, with the default layouts of their grids: ServiceSummaryReports.cpp.
 QList<ReportDeclaration> serviceSummaryDeclarations();
 void registerServiceSummaryGridDefaults();
+// A column of a shipped grid layout as the report files list it (alignment 1: a right-aligned number).
+struct ShippedReportColumn
+{
+    const char16_t *field;
+    const char16_t *caption;
+    int width;
+    int alignment = 0;
+};
+// Appends the columns of the parts, in their order and all shown, to the layout of the grid `grid`:
+// ReportGridDefaults.cpp.
+void appendShippedColumns(QList<ShippedGridColumn> &columns, const char16_t *grid,
+    std::initializer_list<std::span<const ShippedReportColumn>> parts);
 // The columns of the work orders' figures at a width, right-aligned (the repair orders' with 成本-返厂费用):
 // ReportGridDefaults.cpp.
 void appendWorkOrderFigures(QList<ShippedGridColumn> &columns, const char16_t *grid, int width, bool repair);

@@ -245,15 +245,7 @@ QList<ReportDeclaration> turnoverReports()
             .billForm = turnoverBill } };
 }
 
-struct Column
-{
-    const char16_t *field;
-    const char16_t *caption;
-    int width;
-    int alignment = 0;
-};
-
-constexpr Column orderGoods[] = {
+constexpr ShippedReportColumn orderGoods[] = {
     { u"by_goodsno", u"产品编号", 100 },
     { u"by_goodsname", u"名称", 120 },
     { u"by_goodsmodal", u"规格型号", 100 },
@@ -267,7 +259,7 @@ constexpr Column orderGoods[] = {
     { u"by_rate", u"已售比率", 70 },
 };
 
-constexpr Column orderHeads[] = {
+constexpr ShippedReportColumn orderHeads[] = {
     { u"billdate", u"制单日期", 95 },
     { u"billcode", u"单据编号", 145 },
     { u"by_customer", u"客户名称", 120 },
@@ -280,13 +272,13 @@ constexpr Column orderHeads[] = {
     { u"by_op", u"制单人", 80 },
 };
 
-constexpr Column promotionSums[] = {
+constexpr ShippedReportColumn promotionSums[] = {
     { u"by_saledisc", u"销售优惠", 80, 1 },
     { u"by_returndisc", u"退货优惠", 80, 1 },
     { u"by_netdisc", u"净优惠", 80, 1 },
 };
 
-constexpr Column promotionLines[] = {
+constexpr ShippedReportColumn promotionLines[] = {
     { u"billdate", u"制单日期", 95 },
     { u"by_billtype", u"单据类型", 80 },
     { u"by_saletype", u"销售类型", 80 },
@@ -303,7 +295,7 @@ constexpr Column promotionLines[] = {
     { u"amt", u"优惠金额", 80, 1 },
 };
 
-constexpr Column subsidyTotals[] = {
+constexpr ShippedReportColumn subsidyTotals[] = {
     { u"by_company", u"对帐单位", 200 },
     { u"totalamt", u"对帐金额", 80, 1 },
     { u"by_subsidy0", u"下乡补贴", 80, 1 },
@@ -311,7 +303,7 @@ constexpr Column subsidyTotals[] = {
     { u"by_subsidy2", u"节能补贴", 80, 1 },
 };
 
-constexpr Column subsidyLines[] = {
+constexpr ShippedReportColumn subsidyLines[] = {
     { u"billcode", u"单据编号", 165 },
     { u"by_billtype", u"单据类别", 80 },
     { u"billdate", u"制单日期", 95 },
@@ -327,7 +319,7 @@ constexpr Column subsidyLines[] = {
     { u"by_salecode", u"销售单号", 145 },
 };
 
-constexpr Column turnoverFigures[] = {
+constexpr ShippedReportColumn turnoverFigures[] = {
     { u"s_amt", u"销售金额", 85, 1 },
     { u"s_profit", u"销售毛利", 85, 1 },
     { u"s_disc", u"销售优惠", 85, 1 },
@@ -343,7 +335,7 @@ constexpr Column turnoverFigures[] = {
     { u"by_totaldisc", u"总优惠", 85, 1 },
 };
 
-constexpr Column turnoverBills[] = {
+constexpr ShippedReportColumn turnoverBills[] = {
     { u"by_billtype", u"业务类型", 80 },
     { u"by_billdate", u"制单日期", 95 },
     { u"billcode", u"单据编号", 145 },
@@ -371,16 +363,14 @@ QList<ReportDeclaration> salesOrderReportDeclarations()
 void registerSalesOrderGridDefaults()
 {
     QList<ShippedGridColumn> columns;
-    const auto add = [&columns](const char16_t *grid, std::initializer_list<std::span<const Column>> parts) {
-        for (const std::span<const Column> part : parts) {
-            for (const Column &column : part)
-                columns.append({ grid, column.field, column.caption, column.width, column.alignment, true });
-        }
-    };
-    constexpr Column promotionItem[] = { { u"by_disc", u"优惠项目", 200 } };
-    constexpr Column promotionCustomer[] = { { u"by_customer", u"客户名称", 200 } };
-    constexpr Column day[] = { { u"by_curdate", u"日期", 80 } };
-    constexpr Column month[] = { { u"by_curmonth", u"月份", 80 } };
+    const auto add
+        = [&columns](const char16_t *grid, std::initializer_list<std::span<const ShippedReportColumn>> parts) {
+              appendShippedColumns(columns, grid, parts);
+          };
+    constexpr ShippedReportColumn promotionItem[] = { { u"by_disc", u"优惠项目", 200 } };
+    constexpr ShippedReportColumn promotionCustomer[] = { { u"by_customer", u"客户名称", 200 } };
+    constexpr ShippedReportColumn day[] = { { u"by_curdate", u"日期", 80 } };
+    constexpr ShippedReportColumn month[] = { { u"by_curmonth", u"月份", 80 } };
     add(u"销售订单汇总表", { orderGoods });
     add(u"销售订单明细表1", { orderHeads, orderGoods });
     add(u"销售订单明细表2", { orderHeads, orderGoods });

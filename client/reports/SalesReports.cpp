@@ -185,15 +185,7 @@ ReportDeclaration saleLineList()
         .rowColour = saleLineColour };
 }
 
-struct SaleColumn
-{
-    const char16_t *field;
-    const char16_t *caption;
-    int width;
-    int alignment = 0;
-};
-
-constexpr SaleColumn issueFigures[] = {
+constexpr ShippedReportColumn issueFigures[] = {
     { u"s_qty", u"销售数量", 80, 1 },
     { u"s_amt", u"销售金额", 80, 1 },
     { u"s_profit", u"销售毛利", 80, 1 },
@@ -204,38 +196,38 @@ constexpr SaleColumn issueFigures[] = {
     { u"r_disc", u"退货优惠", 80, 1 },
 };
 
-constexpr SaleColumn netFigures[] = {
+constexpr ShippedReportColumn netFigures[] = {
     { u"n_qty", u"净销售量", 80, 1 },
     { u"n_amt", u"净销售额", 80, 1 },
     { u"n_profit", u"净毛利", 80, 1 },
     { u"n_disc", u"净优惠", 80, 1 },
 };
 
-constexpr SaleColumn goodsNames[] = {
+constexpr ShippedReportColumn goodsNames[] = {
     { u"tablecode", u"产品编号", 120 },
     { u"name", u"名称", 120 },
     { u"goodsmodal", u"规格型号", 120 },
     { u"by_goodsunit", u"单位", 40 },
 };
 
-constexpr SaleColumn customerNames[] = {
+constexpr ShippedReportColumn customerNames[] = {
     { u"tablecode", u"客户编号", 100 },
     { u"name", u"客户名称", 150 },
 };
 
-constexpr SaleColumn summaryFigures[] = {
+constexpr ShippedReportColumn summaryFigures[] = {
     { u"qty", u"数量", 80, 1 },
     { u"amt", u"金额", 90, 1 },
     { u"profit", u"毛利", 90, 1 },
     { u"disc", u"优惠", 80, 1 },
 };
 
-constexpr SaleColumn saleLineHead[] = {
+constexpr ShippedReportColumn saleLineHead[] = {
     { u"billcode", u"单据编号", 125 },
     { u"by_billtype", u"单据类型", 70 },
 };
 
-constexpr SaleColumn lineColumns[] = {
+constexpr ShippedReportColumn lineColumns[] = {
     { u"by_saletype", u"销售类型", 70 },
     { u"billdate", u"制单日期", 80 },
     { u"billcode", u"单据编号", 125 },
@@ -264,26 +256,10 @@ constexpr SaleColumn lineColumns[] = {
     { u"by_referbillcode", u"引用单号", 125 },
 };
 
-// The shipped layouts keep their texts by address: every grid name and caption here is a literal.
-class GridColumns
-{
-public:
-    GridColumns &add(const char16_t *grid, std::span<const SaleColumn> columns)
-    {
-        for (const SaleColumn &column : columns)
-            m_columns.append({ grid, column.field, column.caption, column.width, column.alignment, true });
-        return *this;
-    }
-    QList<ShippedGridColumn> columns() const { return m_columns; }
-
-private:
-    QList<ShippedGridColumn> m_columns;
-};
-
-constexpr SaleColumn dayKey[] = { { u"by_curdate", u"日期", 80 } };
-constexpr SaleColumn monthKey[] = { { u"by_curmonth", u"月份", 80 } };
-constexpr SaleColumn monthProfit[] = { { u"n_profit", u"合计毛利", 80, 1 } };
-constexpr SaleColumn rankedNames[][1] = {
+constexpr ShippedReportColumn dayKey[] = { { u"by_curdate", u"日期", 80 } };
+constexpr ShippedReportColumn monthKey[] = { { u"by_curmonth", u"月份", 80 } };
+constexpr ShippedReportColumn monthProfit[] = { { u"n_profit", u"合计毛利", 80, 1 } };
+constexpr ShippedReportColumn rankedNames[][1] = {
     { { u"name", u"品牌", 120 } },
     { { u"name", u"大类", 120 } },
     { { u"name", u"小类", 120 } },
@@ -320,26 +296,28 @@ void registerSalesReportForms()
 
 void registerSalesReportGridDefaults()
 {
-    GridColumns grids;
-    grids.add(u"销售日报表", dayKey).add(u"销售日报表", issueFigures).add(u"销售日报表", netFigures);
-    grids.add(u"销售月报表", monthKey).add(u"销售月报表", issueFigures).add(u"销售月报表", monthProfit);
-    const auto rankingGrid = [&grids](const char16_t *grid, std::span<const SaleColumn> names) {
-        grids.add(grid, names).add(grid, issueFigures).add(grid, netFigures);
-    };
-    rankingGrid(u"销售排行榜0", goodsNames);
-    rankingGrid(u"销售排行榜1", rankedNames[0]);
-    rankingGrid(u"销售排行榜2", rankedNames[1]);
-    rankingGrid(u"销售排行榜3", rankedNames[2]);
-    rankingGrid(u"销售排行榜4", customerNames);
-    rankingGrid(u"销售排行榜5", rankedNames[3]);
-    rankingGrid(u"销售排行榜6", rankedNames[4]);
-    grids.add(u"销售出库汇总表0", goodsNames).add(u"销售出库汇总表0", summaryFigures);
-    grids.add(u"销售出库汇总表1", customerNames).add(u"销售出库汇总表1", summaryFigures);
-    grids.add(u"销售退货汇总表0", goodsNames).add(u"销售退货汇总表0", summaryFigures);
-    grids.add(u"销售退货汇总表1", customerNames).add(u"销售退货汇总表1", summaryFigures);
-    grids.add(u"销售出库明细表", lineColumns).add(u"销售退货明细表", lineColumns);
+    QList<ShippedGridColumn> columns;
+    const auto add
+        = [&columns](const char16_t *grid, std::initializer_list<std::span<const ShippedReportColumn>> parts) {
+              appendShippedColumns(columns, grid, parts);
+          };
+    add(u"销售日报表", { dayKey, issueFigures, netFigures });
+    add(u"销售月报表", { monthKey, issueFigures, monthProfit });
+    add(u"销售排行榜0", { goodsNames, issueFigures, netFigures });
+    add(u"销售排行榜1", { rankedNames[0], issueFigures, netFigures });
+    add(u"销售排行榜2", { rankedNames[1], issueFigures, netFigures });
+    add(u"销售排行榜3", { rankedNames[2], issueFigures, netFigures });
+    add(u"销售排行榜4", { customerNames, issueFigures, netFigures });
+    add(u"销售排行榜5", { rankedNames[3], issueFigures, netFigures });
+    add(u"销售排行榜6", { rankedNames[4], issueFigures, netFigures });
+    add(u"销售出库汇总表0", { goodsNames, summaryFigures });
+    add(u"销售出库汇总表1", { customerNames, summaryFigures });
+    add(u"销售退货汇总表0", { goodsNames, summaryFigures });
+    add(u"销售退货汇总表1", { customerNames, summaryFigures });
+    add(u"销售出库明细表", { lineColumns });
+    add(u"销售退货明细表", { lineColumns });
     // 销售明细: the bill and its type first, then the detail's columns but the bill code.
-    const std::span<const SaleColumn> line(lineColumns);
-    grids.add(u"销售明细", saleLineHead).add(u"销售明细", line.subspan(0, 2)).add(u"销售明细", line.subspan(3));
-    GridDefaults::add(grids.columns());
+    const std::span<const ShippedReportColumn> line(lineColumns);
+    add(u"销售明细", { saleLineHead, line.subspan(0, 2), line.subspan(3) });
+    GridDefaults::add(columns);
 }
