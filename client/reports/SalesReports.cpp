@@ -37,7 +37,7 @@ QString salesPeriodDrill(const ReportWindow &window, const QString &key)
     } else {
         condition = u" and %1='%2'"_s.arg(column, QuoteSql(key));
     }
-    return condition + window.panelCondition();
+    return condition + window.filterCondition(4);
 }
 
 ReportDeclaration salesPeriodReport(bool months)
@@ -83,7 +83,7 @@ QString rankingDrill(const ReportWindow &window, const QString &key)
     const QString fragment = key.isEmpty() && type.unkeyed
         ? QString::fromUtf16(type.unkeyed)
         : QString::fromUtf16(type.keyed) + QString::number(key.toInt());
-    return window.panelCondition() + fragment;
+    return window.filterCondition(4) + fragment;
 }
 
 ReportDeclaration ranking()

@@ -142,10 +142,14 @@ void ReportWindow::setForms(Forms forms)
     reportForms() = std::move(forms);
 }
 
+QString reportDateRangeFragment(const QString &column)
+{
+    return u" and %1>='%2' and %1<='%3'"_s.arg(u"convert(nvarchar,a.%1,23)"_s.arg(column), u"%1"_s, u"%2"_s);
+}
+
 QString reportDateRange(const QString &column, const QDate &from, const QDate &to)
 {
-    const QString day = u"convert(nvarchar,a.%1,23)"_s.arg(column);
-    return u" and %1>='%2' and %1<='%3'"_s.arg(day, from.toString(u"yyyy-MM-dd"_s), to.toString(u"yyyy-MM-dd"_s));
+    return reportDateRangeFragment(column).arg(from.toString(u"yyyy-MM-dd"_s), to.toString(u"yyyy-MM-dd"_s));
 }
 
 ReportFilter ReportFilters::department()
@@ -360,35 +364,7 @@ QWidget *ReportWindow::buildPanel()
             }
         }
     }
-    // A condition's check box on a row of its own, named by its caption; its control (named alike) on the next.
-    const auto condition = [panel, grid, &row](const QString &caption, const QString &name, QWidget *control) {
-        auto *check = new QCheckBox(caption, panel);
-        check->setObjectName(name);
-        check->setAccessibleName(QString(caption).remove(u'：'));
-        grid->addWidget(check, row++, 0, 1, 4);
-        control->setAccessibleName(check->accessibleName());
-        grid->addWidget(control, row++, 0, 1, 4);
-        return check;
-    };
     const QDate today = QDate::currentDate();
-    for (const ReportDateFilter &range : std::as_const(m_declaration.dateRanges)) {
-        DateBox *from = periodDate(panel, "", QString());
-        DateBox *to = periodDate(panel, "", QString());
-        from->setObjectName(range.fromBox);
-        from->setDate(QDate(today.year(), today.month(), 1));
-        to->setObjectName(range.toBox);
-        to->setDate(today);
-        condition(range.caption, range.checkBox, from)->setChecked(range.checked);
-        from->setAccessibleName(from->accessibleName() + u"起"_s);
-        grid->addWidget(new QLabel(u"至"_s, panel), row++, 0);
-        to->setAccessibleName(from->accessibleName().chopped(1) + u"止"_s);
-        grid->addWidget(to, row++, 0, 1, 4);
-    }
-    for (const ReportTextFilter &text : std::as_const(m_declaration.textFilters)) {
-        auto *edit = new QLineEdit(panel);
-        edit->setObjectName(text.edit);
-        condition(text.caption, text.checkBox, edit);
-    }
     if (m_declaration.buildPanel)
         m_declaration.buildPanel(*this, grid, row);
     // A drop-down, a text or fixed entries beside its check box; dates under it; flags three to a row.
@@ -604,22 +580,6 @@ QString ReportWindow::filterCondition(int element) const
     return condition;
 }
 
-QString ReportWindow::panelCondition() const
-{
-    QString condition;
-    for (const ReportDateFilter &range : m_declaration.dateRanges) {
-        if (filterBox(range.checkBox)->isChecked()) {
-            condition += reportDateRange(
-                range.column, findChild<DateBox *>(range.fromBox)->date(), findChild<DateBox *>(range.toBox)->date());
-        }
-    }
-    for (const ReportTextFilter &text : m_declaration.textFilters) {
-        if (filterBox(text.checkBox)->isChecked())
-            condition += text.fragment.arg(QuoteSql(findChild<QLineEdit *>(text.edit)->text()));
-    }
-    return condition + filterCondition(4);
-}
-
 void ReportWindow::SpeedButton3Click()
 {
     if (m_declaration.hooks.query) {
@@ -629,7 +589,7 @@ void ReportWindow::SpeedButton3Click()
     }
     if (!readPeriod())
         return;
-    WhereText = m_declaration.leadingWhere + panelCondition();
+    WhereText = m_declaration.leadingWhere + filterCondition(4);
     WhereText2 = filterCondition(5);
     if (m_declaration.readPanel && !m_declaration.readPanel(*this))
         return;
@@ -919,7 +879,7 @@ void ReportWindow::openReport()
             return;
     } else if (m_declaration.kind == ReportKind::Menu) {
         setDefaultPeriod();
-        WhereText = m_declaration.leadingWhere + panelCondition();
+        WhereText = m_declaration.leadingWhere + filterCondition(4);
         if (m_declaration.readPanel)
             m_declaration.readPanel(*this);
         WhereText2 = filterCondition(5);

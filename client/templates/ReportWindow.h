@@ -60,28 +60,6 @@ struct ReportFilter
     bool checked = false; // ticked at creation
 };
 
-// A date range of the condition panel: a check box (ticked or not at opening), two date boxes from the first day of
-// the month to today, and when ticked the fragment reportDateRange() of the column adds to the where.
-struct ReportDateFilter
-{
-    QString checkBox;
-    QString caption;
-    QString fromBox;
-    QString toBox;
-    QString column;
-    bool checked = false;
-};
-
-// A text of the condition panel: a check box and an edit; when ticked, `fragment` with every "%1" the typed text (its
-// single quotes doubled) adds to the where.
-struct ReportTextFilter
-{
-    QString checkBox;
-    QString caption;
-    QString edit;
-    QString fragment;
-};
-
 namespace ReportFilters {
 // 业务部门 (CheckBox5, BoxDepartment): " and a.departmentid=<id>".
 ReportFilter department();
@@ -96,8 +74,10 @@ ReportFilter flag(const QString &checkBox, const QString &caption, const QString
 }
 
 // The recurring fragment of a date range of two pickers on a column of the alias a (billdate, empdate):
-// " and convert(nvarchar,a.<column>,23)>='<from>' and convert(nvarchar,a.<column>,23)<='<to>'".
+// " and convert(nvarchar,a.<column>,23)>='<from>' and convert(nvarchar,a.<column>,23)<='<to>'"; as the fragment of a
+// ReportFilters::dates condition, with "%1" and "%2" for the dates.
 QString reportDateRange(const QString &column, const QDate &from, const QDate &to);
+QString reportDateRangeFragment(const QString &column);
 
 // What a window adds where its panel, opening, request or 导出 are not the template's: each hook left empty keeps
 // the template's own behaviour.
@@ -163,9 +143,6 @@ struct ReportDeclaration
     // month report.
     std::function<QString(const ReportWindow &window, const QString &key)> drillCondition = {};
     ListSortProxy::CellColour cellColour = {};
-    // The panel's date ranges and texts, before its filters; the opening run sends what they give at once.
-    QList<ReportDateFilter> dateRanges = {};
-    QList<ReportTextFilter> textFilters = {};
     // A reminder list: its caption and WhereText by its mode, set before its run when it is shown.
     std::function<void(ReportWindow &window)> prepare = {};
     // What 单据 (and a double click) opens for a row, where it is not the viewer of `bill` with the row's key.
@@ -257,9 +234,9 @@ public:
     QString currentGridName() const;
     // The value of a hidden key of a row of the list's rows: "" outside the list.
     QString hiddenSourceValue(int sourceRow, const QString &key) const;
-    // The where of the panel's date ranges, texts and filters (element 4) as the panel stands now, without the
-    // declaration's leadingWhere.
-    QString panelCondition() const;
+    // The fragments of the ticked conditions of a where element (4 or 5) as the panel stands now (without the
+    // declaration's leadingWhere).
+    QString filterCondition(int element) const;
     // A filter's check box and its drop-down list.
     QCheckBox *filterBox(const QString &name) const;
     QComboBox *filterChoices(const QString &name) const;
@@ -319,7 +296,6 @@ private:
     void setDefaultPeriod();
     // The period texts of the panel; false (with the refusal shown) when the period is refused.
     bool readPeriod();
-    QString filterCondition(int element) const;
     void fill(const DataSet &rows);
     void showCounts();
     void selectRow(int viewRow);
