@@ -78,6 +78,9 @@ void fillSales(const ServerProcess &server, int lines)
     const int goods = std::max(10, lines / 10);
     const int customers = std::max(5, lines / 5);
     fillBaseData(set, goods, customers);
+    // The checks that a bill's customer and a line's goods exist look them up by key: planned on the statistics of
+    // the filled tables, not of the few rows before.
+    set.exec(u"ANALYZE"_s);
     const QString day = u"((i - 1) * %1 / %2)"_s.arg(days).arg(bills);
     const QString billdate = postgres ? u"to_char(date '2022-01-01' + %1, 'YYYY-MM-DD')"_s.arg(day)
                                       : u"date('2022-01-01', '+' || %1 || ' days')"_s.arg(day);
