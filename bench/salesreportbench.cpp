@@ -131,15 +131,7 @@ void rankBy(ReportWindow &window, int type)
 }
 
 const QList<ReportBenchStep> steps {
-    { "销售月报表, 13 months", "TForm_RE_SS_Month", nullptr,
-        [](ReportWindow &window) {
-            window.ComboBox1->setCurrentText(u"2025"_s);
-            window.ComboBox2->setCurrentText(u"12"_s);
-            window.ComboBox3->setCurrentText(u"2026"_s);
-            window.ComboBox4->setCurrentText(u"12"_s);
-            query(window);
-        },
-        1000 },
+    { "销售月报表, 13 months", "TForm_RE_SS_Month", nullptr, queryThirteenMonths, 1000 },
     { "销售排行榜 by goods, a month", "TForm_RE_SS_Charts1", nullptr, [](ReportWindow &window) { rankBy(window, 0); },
         1000 },
     { "销售排行榜 by customer, a month", "TForm_RE_SS_Charts1", nullptr,
