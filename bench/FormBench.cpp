@@ -10,6 +10,7 @@
 #include "templates/ReportWindow.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDeadlineTimer>
 #include <QTimer>
 #include <QWindow>
@@ -153,4 +154,13 @@ void timeReportSteps(const QList<ReportBenchStep> &steps)
         timeWindowStep(
             QString::fromUtf8(step.what), *window, *window->ListView1, [&] { step.run(*window); }, step.goalMs);
     }
+}
+
+void queryThirteenMonths(ReportWindow &window)
+{
+    window.ComboBox1->setCurrentText(u"2025"_s);
+    window.ComboBox2->setCurrentText(u"12"_s);
+    window.ComboBox3->setCurrentText(u"2026"_s);
+    window.ComboBox4->setCurrentText(u"12"_s);
+    window.SpeedButton3->click();
 }

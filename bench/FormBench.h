@@ -66,3 +66,5 @@ struct ReportBenchStep
 };
 // Shows each step's window, runs the step five times to its drawn rows and reports the median against the goal.
 void timeReportSteps(const QList<ReportBenchStep> &steps);
+// 查询 of a month report over the 13 months from December 2025 to December 2026.
+void queryThirteenMonths(ReportWindow &window);

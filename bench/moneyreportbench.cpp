@@ -117,14 +117,7 @@ void query(ReportWindow &window)
 
 const MoneyStep steps[] = {
     { "收支月报表, 13 months", "TForm_RE_AC_Month", nullptr,
-        [](MoneyReportWindow &window) {
-            window.ComboBox1->setCurrentText(u"2025"_s);
-            window.ComboBox2->setCurrentText(u"12"_s);
-            window.ComboBox3->setCurrentText(u"2026"_s);
-            window.ComboBox4->setCurrentText(u"12"_s);
-            query(window);
-        },
-        1000 },
+        [](MoneyReportWindow &window) { queryThirteenMonths(window); }, 1000 },
     { "账户流水表, one account for a month", "TForm_RE_AC_CashDetail2", nullptr,
         [](MoneyReportWindow &window) {
             window.DateTimePicker1->setDate(QDate(2026, 11, 1));

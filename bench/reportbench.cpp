@@ -65,15 +65,7 @@ void query(ReportWindow &window)
 }
 
 const QList<ReportBenchStep> steps = {
-    { "维修月报表, 13 months", "TForm_RE_RP_Month", nullptr,
-        [](ReportWindow &window) {
-            window.ComboBox1->setCurrentText(u"2025"_s);
-            window.ComboBox2->setCurrentText(u"12"_s);
-            window.ComboBox3->setCurrentText(u"2026"_s);
-            window.ComboBox4->setCurrentText(u"12"_s);
-            query(window);
-        },
-        1000 },
+    { "维修月报表, 13 months", "TForm_RE_RP_Month", nullptr, queryThirteenMonths, 1000 },
     { "维修月报表, 13 months by the audit date", "TForm_RE_RP_Month", nullptr,
         [](ReportWindow &window) {
             window.ComboBox1->setCurrentText(u"2025"_s);

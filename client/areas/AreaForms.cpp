@@ -77,6 +77,7 @@ void installAreaDefaults()
     registerOfficeGridDefaults();
     registerReportGridDefaults();
     registerMoneyReportGridDefaults();
+    registerSalesReportGridDefaults();
     registerCommissionGridDefaults();
     installBaseDataPickers();
     installCustomerPickers();

@@ -14,6 +14,7 @@ QList<ReportDeclaration> reportDeclarations()
     declarations << serviceChartDeclarations();
     declarations << serviceLogAndVisitDeclarations();
     declarations += salesOrderReportDeclarations();
+    declarations += salesReportDeclarations();
     return declarations;
 }
 
@@ -25,12 +26,14 @@ void registerReportForms()
     registerReminderGridDefaults();
     registerServiceChartGridDefaults();
     registerSalesOrderGridDefaults();
+    registerSalesReportGridDefaults();
     ReportWindow::setForms(
         { [](const QString &className, QWidget *owner) { return FormRegistry::makeFormOrSay(className, owner); },
             [](BillKind kind, int billId, QWidget *owner) { FormRegistry::openBill(kind, billId, true, owner); },
             [](const QString &className, int billId, QWidget *owner) {
                 FormRegistry::execForm(className, owner, { .billId = billId, .viewOnly = 1 });
             } });
+    registerSalesReportForms();
     for (const ReportDeclaration &declaration : reportDeclarations()) {
         if (!FormRegistry::hasForm(declaration.className))
             FormRegistry::addForm(

@@ -6,6 +6,9 @@
 #include <QDate>
 #include <QList>
 
+#include <initializer_list>
+#include <span>
+
 // The report windows and drill-down lists of the reports area, joined to the form registry under their class names,
 // and the default layouts of their grids.
 void registerReportForms();
@@ -23,6 +26,18 @@ QList<ReportDeclaration> serviceReportDeclarations();
 // and their drill-down lists, with the default layouts of their grids: ServiceSummaryReports.cpp.
 QList<ReportDeclaration> serviceSummaryDeclarations();
 void registerServiceSummaryGridDefaults();
+// A column of a shipped grid layout as the report files list it (alignment 1: a right-aligned number).
+struct ShippedReportColumn
+{
+    const char16_t *field;
+    const char16_t *caption;
+    int width;
+    int alignment = 0;
+};
+// Appends the columns of the parts, in their order and all shown, to the layout of the grid `grid`:
+// ReportGridDefaults.cpp.
+void appendShippedColumns(QList<ShippedGridColumn> &columns, const char16_t *grid,
+    std::initializer_list<std::span<const ShippedReportColumn>> parts);
 // The columns of the work orders' figures at a width, right-aligned (the repair orders' with 成本-返厂费用):
 // ReportGridDefaults.cpp.
 void appendWorkOrderFigures(QList<ShippedGridColumn> &columns, const char16_t *grid, int width, bool repair);
@@ -51,3 +66,19 @@ QList<ReportDeclaration> serviceLogAndVisitDeclarations();
 // with the default layouts of their grids: SalesOrderReports.cpp.
 QList<ReportDeclaration> salesOrderReportDeclarations();
 void registerSalesOrderGridDefaults();
+// The conditions the sales report panels share: 制单日期 (ticked at the start; the bill date as it is stored) and
+// 审核日期 (the audit time's day as `auditDay` text) …
+QList<ReportFilter> saleDateFilters(const QString &auditDay = QStringLiteral("nvarchar"));
+// … a name or spell code of the alias `alias` containing the text typed, and 产品编号 (CheckBox4, Edit2).
+ReportFilter saleNameFilter(const QString &checkBox, const QString &caption, const QString &edit, const QString &alias);
+ReportFilter saleGoodsCodeFilter();
+
+// The sales reports of group 1 (销售日报表, 销售月报表, 销售排行榜, 销售出库/退货汇总表 and 明细表) and 销售明细, with
+// the default layouts of their grids; the summary and the detail are forms of two modes (issues 0, returns 1):
+// SalesReports.cpp.
+QList<ReportDeclaration> salesReportDeclarations();
+void registerSalesReportForms();
+void registerSalesReportGridDefaults();
+// The second cell of a sales line of a list of issues and returns: green for 销售出库, purple for 销售退货; the
+// totals row (no by_id) keeps the template's colours.
+QVariant saleLineColour(const ReportWindow &window, int sourceRow, int column);

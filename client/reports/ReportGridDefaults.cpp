@@ -70,6 +70,15 @@ constexpr ListColumnDefault workOrderListColumns[] = {
 };
 }
 
+void appendShippedColumns(QList<ShippedGridColumn> &columns, const char16_t *grid,
+    std::initializer_list<std::span<const ShippedReportColumn>> parts)
+{
+    for (const std::span<const ShippedReportColumn> part : parts) {
+        for (const ShippedReportColumn &column : part)
+            columns.append({ grid, column.field, column.caption, column.width, column.alignment, true });
+    }
+}
+
 void appendWorkOrderFigures(QList<ShippedGridColumn> &columns, const char16_t *grid, int width, bool repair)
 {
     for (const Figure &figure : workOrderFigures) {

@@ -9,32 +9,33 @@
 #include "shell/FormRegistry.h"
 
 #include <QCheckBox>
-#include <QColor>
 #include <QComboBox>
 
 #include <span>
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
-const QString billDates = u" and a.billdate>='%1' and a.billdate<='%2'"_s;
-const QString auditDates = u" and convert(nvarchar,a.empdate,23)>='%1' and convert(nvarchar,a.empdate,23)<='%2'"_s;
-
-// The two date ranges of a panel: 制单日期 (ticked at creation) and 审核日期.
-QList<ReportFilter> dateFilters()
+QList<ReportFilter> saleDateFilters(const QString &auditDay)
 {
-    return { ReportFilters::dates(
-                 u"CheckBox1"_s, u"制单日期："_s, u"DateTimePicker1"_s, u"DateTimePicker2"_s, billDates, true),
-        ReportFilters::dates(u"CheckBox2"_s, u"审核日期："_s, u"DateTimePicker3"_s, u"DateTimePicker4"_s, auditDates) };
+    const QString audit = u"convert(%1,a.empdate,23)"_s.arg(auditDay);
+    return { ReportFilters::dates(u"CheckBox1"_s, u"制单日期："_s, u"DateTimePicker1"_s, u"DateTimePicker2"_s,
+                 u" and a.billdate>='%1' and a.billdate<='%2'"_s, true),
+        ReportFilters::dates(u"CheckBox2"_s, u"审核日期："_s, u"DateTimePicker3"_s, u"DateTimePicker4"_s,
+            u" and %1>='%2' and %1<='%3'"_s.arg(audit, u"%1"_s, u"%2"_s)) };
 }
 
-// A name or spell code of the alias `alias` containing the text typed.
-ReportFilter nameFilter(const QString &checkBox, const QString &caption, const QString &edit, const QString &alias)
+ReportFilter saleNameFilter(const QString &checkBox, const QString &caption, const QString &edit, const QString &alias)
 {
     return ReportFilters::text(
         checkBox, caption, edit, u" and (%1.name like '%%2%' or %1.namecode like '%%2%')"_s.arg(alias, u"%1"_s));
 }
 
+ReportFilter saleGoodsCodeFilter()
+{
+    return ReportFilters::text(u"CheckBox4"_s, u"产品编号："_s, u"Edit2"_s, u" and f.tablecode like '%%1%'"_s);
+}
+
+namespace {
 // The row's key joined to the condition of the report's last run.
 std::function<QString(const ReportWindow &, const QString &)> keyedDrill(const QString &column)
 {
@@ -53,10 +54,9 @@ const QString salesBill = u"TForm_SS_Sale1_Edit1"_s;
 
 QList<ReportDeclaration> orderReports()
 {
-    const QList<ReportFilter> filters = dateFilters()
-        + QList<ReportFilter> { nameFilter(u"CheckBox3"_s, u"客户名称："_s, u"Edit1"_s, u"c"_s),
-              ReportFilters::text(u"CheckBox4"_s, u"产品编号："_s, u"Edit2"_s, u" and f.tablecode like '%%1%'"_s),
-              ReportFilters::department(), ReportFilters::salesman() };
+    const QList<ReportFilter> filters = saleDateFilters()
+        + QList<ReportFilter> { saleNameFilter(u"CheckBox3"_s, u"客户名称："_s, u"Edit1"_s, u"c"_s),
+              saleGoodsCodeFilter(), ReportFilters::department(), ReportFilters::salesman() };
     const QStringList lineKeys { u"by_id"_s, u"by_detailid"_s };
     return {
         { .className = u"TForm_RE_SS_Order_Total"_s,
@@ -89,21 +89,11 @@ QList<ReportDeclaration> orderReports()
     };
 }
 
-// The second cell of a promotion line: green for a sales issue, purple for a return; the totals row keeps the
-// template's colours.
-QVariant promotionLineColour(const ReportWindow &window, int sourceRow, int column)
-{
-    if (column != 1 || window.hiddenSourceValue(sourceRow, u"by_id"_s).isEmpty())
-        return {};
-    return window.hiddenSourceValue(sourceRow, u"by_billtype"_s) == u"销售出库"_s ? QColor(0x70, 0xAF, 0x70)
-                                                                                  : QColor(0x6D, 0x49, 0x81);
-}
-
 QList<ReportDeclaration> promotionReports()
 {
-    const QList<ReportFilter> filters = dateFilters()
-        + QList<ReportFilter> { nameFilter(u"CheckBox3"_s, u"客户名称："_s, u"Edit1"_s, u"c"_s),
-              nameFilter(u"CheckBox4"_s, u"优惠项目："_s, u"Edit2"_s, u"f"_s), ReportFilters::department(),
+    const QList<ReportFilter> filters = saleDateFilters()
+        + QList<ReportFilter> { saleNameFilter(u"CheckBox3"_s, u"客户名称："_s, u"Edit1"_s, u"c"_s),
+              saleNameFilter(u"CheckBox4"_s, u"优惠项目："_s, u"Edit2"_s, u"f"_s), ReportFilters::department(),
               ReportFilters::salesman(),
               ReportFilters::entries(u"CheckBox7"_s, u"销售类型："_s, u"BoxSaleType"_s,
                   { { u"普通销售"_s, 0 }, { u"家电下乡"_s, 1 }, { u"以旧换新"_s, 2 }, { u"节能补贴"_s, 3 } },
@@ -144,15 +134,15 @@ QList<ReportDeclaration> promotionReports()
             .report = 32,
             .gridName = u"优惠项目明细"_s,
             .hiddenKeys = { u"by_id"_s, u"by_billtype"_s },
-            .rowColour = promotionLineColour,
+            .rowColour = saleLineColour,
             .billForm = billOfRow(salesBill) },
     };
 }
 
 QList<ReportDeclaration> subsidyReports()
 {
-    const QList<ReportFilter> filters = dateFilters()
-        + QList<ReportFilter> { nameFilter(u"CheckBox3"_s, u"对帐单位："_s, u"Edit1"_s, u"c"_s),
+    const QList<ReportFilter> filters = saleDateFilters()
+        + QList<ReportFilter> { saleNameFilter(u"CheckBox3"_s, u"对帐单位："_s, u"Edit1"_s, u"c"_s),
               ReportFilters::department(), ReportFilters::salesman(),
               ReportFilters::entries(u"CheckBox4"_s, u"单据类别："_s, u"BoxBillType"_s,
                   { { u"家电下乡"_s, 0 }, { u"以旧换新"_s, 1 }, { u"节能补贴"_s, 2 } }, u" and a.billtype=%1"_s) };
@@ -255,15 +245,7 @@ QList<ReportDeclaration> turnoverReports()
             .billForm = turnoverBill } };
 }
 
-struct Column
-{
-    const char16_t *field;
-    const char16_t *caption;
-    int width;
-    int alignment = 0;
-};
-
-constexpr Column orderGoods[] = {
+constexpr ShippedReportColumn orderGoods[] = {
     { u"by_goodsno", u"产品编号", 100 },
     { u"by_goodsname", u"名称", 120 },
     { u"by_goodsmodal", u"规格型号", 100 },
@@ -277,7 +259,7 @@ constexpr Column orderGoods[] = {
     { u"by_rate", u"已售比率", 70 },
 };
 
-constexpr Column orderHeads[] = {
+constexpr ShippedReportColumn orderHeads[] = {
     { u"billdate", u"制单日期", 95 },
     { u"billcode", u"单据编号", 145 },
     { u"by_customer", u"客户名称", 120 },
@@ -290,13 +272,13 @@ constexpr Column orderHeads[] = {
     { u"by_op", u"制单人", 80 },
 };
 
-constexpr Column promotionSums[] = {
+constexpr ShippedReportColumn promotionSums[] = {
     { u"by_saledisc", u"销售优惠", 80, 1 },
     { u"by_returndisc", u"退货优惠", 80, 1 },
     { u"by_netdisc", u"净优惠", 80, 1 },
 };
 
-constexpr Column promotionLines[] = {
+constexpr ShippedReportColumn promotionLines[] = {
     { u"billdate", u"制单日期", 95 },
     { u"by_billtype", u"单据类型", 80 },
     { u"by_saletype", u"销售类型", 80 },
@@ -313,7 +295,7 @@ constexpr Column promotionLines[] = {
     { u"amt", u"优惠金额", 80, 1 },
 };
 
-constexpr Column subsidyTotals[] = {
+constexpr ShippedReportColumn subsidyTotals[] = {
     { u"by_company", u"对帐单位", 200 },
     { u"totalamt", u"对帐金额", 80, 1 },
     { u"by_subsidy0", u"下乡补贴", 80, 1 },
@@ -321,7 +303,7 @@ constexpr Column subsidyTotals[] = {
     { u"by_subsidy2", u"节能补贴", 80, 1 },
 };
 
-constexpr Column subsidyLines[] = {
+constexpr ShippedReportColumn subsidyLines[] = {
     { u"billcode", u"单据编号", 165 },
     { u"by_billtype", u"单据类别", 80 },
     { u"billdate", u"制单日期", 95 },
@@ -337,7 +319,7 @@ constexpr Column subsidyLines[] = {
     { u"by_salecode", u"销售单号", 145 },
 };
 
-constexpr Column turnoverFigures[] = {
+constexpr ShippedReportColumn turnoverFigures[] = {
     { u"s_amt", u"销售金额", 85, 1 },
     { u"s_profit", u"销售毛利", 85, 1 },
     { u"s_disc", u"销售优惠", 85, 1 },
@@ -353,7 +335,7 @@ constexpr Column turnoverFigures[] = {
     { u"by_totaldisc", u"总优惠", 85, 1 },
 };
 
-constexpr Column turnoverBills[] = {
+constexpr ShippedReportColumn turnoverBills[] = {
     { u"by_billtype", u"业务类型", 80 },
     { u"by_billdate", u"制单日期", 95 },
     { u"billcode", u"单据编号", 145 },
@@ -381,16 +363,14 @@ QList<ReportDeclaration> salesOrderReportDeclarations()
 void registerSalesOrderGridDefaults()
 {
     QList<ShippedGridColumn> columns;
-    const auto add = [&columns](const char16_t *grid, std::initializer_list<std::span<const Column>> parts) {
-        for (const std::span<const Column> part : parts) {
-            for (const Column &column : part)
-                columns.append({ grid, column.field, column.caption, column.width, column.alignment, true });
-        }
-    };
-    constexpr Column promotionItem[] = { { u"by_disc", u"优惠项目", 200 } };
-    constexpr Column promotionCustomer[] = { { u"by_customer", u"客户名称", 200 } };
-    constexpr Column day[] = { { u"by_curdate", u"日期", 80 } };
-    constexpr Column month[] = { { u"by_curmonth", u"月份", 80 } };
+    const auto add
+        = [&columns](const char16_t *grid, std::initializer_list<std::span<const ShippedReportColumn>> parts) {
+              appendShippedColumns(columns, grid, parts);
+          };
+    constexpr ShippedReportColumn promotionItem[] = { { u"by_disc", u"优惠项目", 200 } };
+    constexpr ShippedReportColumn promotionCustomer[] = { { u"by_customer", u"客户名称", 200 } };
+    constexpr ShippedReportColumn day[] = { { u"by_curdate", u"日期", 80 } };
+    constexpr ShippedReportColumn month[] = { { u"by_curmonth", u"月份", 80 } };
     add(u"销售订单汇总表", { orderGoods });
     add(u"销售订单明细表1", { orderHeads, orderGoods });
     add(u"销售订单明细表2", { orderHeads, orderGoods });

@@ -9,10 +9,12 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 // 制单日期 (ticked at opening) and 审核日期, the first rows of every summary's panel.
-QList<ReportDateFilter> billAndAuditDates()
+QList<ReportFilter> billAndAuditDates()
 {
-    return { { u"CheckBox1"_s, u"制单日期："_s, u"DateTimePicker1"_s, u"DateTimePicker2"_s, u"billdate"_s, true },
-        { u"CheckBox2"_s, u"审核日期："_s, u"DateTimePicker3"_s, u"DateTimePicker4"_s, u"empdate"_s } };
+    return { ReportFilters::dates(u"CheckBox1"_s, u"制单日期："_s, u"DateTimePicker1"_s, u"DateTimePicker2"_s,
+                 reportDateRangeFragment(u"billdate"_s), true),
+        ReportFilters::dates(u"CheckBox2"_s, u"审核日期："_s, u"DateTimePicker3"_s, u"DateTimePicker4"_s,
+            reportDateRangeFragment(u"empdate"_s)) };
 }
 
 struct SummaryBusiness
@@ -57,10 +59,9 @@ ReportDeclaration statisticSummary(const SummaryBusiness &business)
         .totalsMarker = delivery ? QString() : u"-9999"_s,
         .statisticTypes = delivery ? QStringList { u"按客户"_s, u"按结算商场"_s, u"按物流"_s, u"按产品"_s }
                                    : QStringList { u"按客户"_s, u"按厂商"_s, u"按信息费对象"_s, u"按部门"_s },
-        .filters = { ReportFilters::department() },
+        .filters = billAndAuditDates() << ReportFilters::department(),
         .conditionDialog = QString::fromUtf16(business.conditionDialog),
-        .drillDown = delivery ? QString() : QString::fromUtf16(business.drillDown),
-        .dateRanges = billAndAuditDates() };
+        .drillDown = delivery ? QString() : QString::fromUtf16(business.drillDown) };
     if (!delivery)
         declaration.drillCondition = &statisticDrillCondition;
     return declaration;
@@ -119,19 +120,18 @@ ReportDeclaration lineSummary(const LineBusiness &business, const LineSummary &s
         .report = summary.report,
         .gridName = caption,
         .hiddenKeys = { u"by_id"_s },
-        .filters = { ReportFilters::department() },
+        .filters = billAndAuditDates()
+            << QList<ReportFilter> { ReportFilters::text(u"CheckBox3"_s, u"客户名称："_s, u"Edit1"_s,
+                                         u" and (c.by_customer like '%%1%' or c.by_customercode like '%%1%')"_s),
+                   ReportFilters::text(u"CheckBox6"_s, u"厂商名称："_s, u"Edit3"_s,
+                       u" and (c.by_provider like '%%1%' or c.by_provider like '%%1%')"_s),
+                   ReportFilters::text(u"CheckBox4"_s, QString::fromUtf16(summary.codeCaption), u"Edit2"_s,
+                       QString::fromUtf16(summary.codeFragment)),
+                   ReportFilters::department() },
         .conditionDialog = QString::fromUtf16(business.conditionDialog),
         .drillDown = lineClass(business, summary, "Detail1"),
-        .drillCondition = [keyFragment](const ReportWindow &window,
-                              const QString &key) { return window.WhereText + keyFragment + key; },
-        .dateRanges = billAndAuditDates(),
-        .textFilters = {
-            { u"CheckBox3"_s, u"客户名称："_s, u"Edit1"_s,
-                u" and (c.by_customer like '%%1%' or c.by_customercode like '%%1%')"_s },
-            { u"CheckBox6"_s, u"厂商名称："_s, u"Edit3"_s,
-                u" and (c.by_provider like '%%1%' or c.by_provider like '%%1%')"_s },
-            { u"CheckBox4"_s, QString::fromUtf16(summary.codeCaption), u"Edit2"_s,
-                QString::fromUtf16(summary.codeFragment) },
+        .drillCondition = [keyFragment](const ReportWindow &window, const QString &key) {
+            return window.WhereText + keyFragment + key;
         } };
 }
 

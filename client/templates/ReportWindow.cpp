@@ -25,6 +25,8 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -101,6 +103,28 @@ ReportWindow::Forms &reportForms()
     return forms;
 }
 
+// A cell coloured by its declaration's rule keeps its colour on the selected row.
+class KeptCellColour : public ListCellPainter
+{
+public:
+    KeptCellColour(const ListView *list, ListSortProxy::CellColour colour) : m_list(list), m_colour(std::move(colour))
+    {
+    }
+    void style(QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        if (!(option.state & QStyle::State_Selected))
+            return;
+        if (const QVariant colour = m_colour(m_list->sourceRow(index.row()), index.column()); colour.isValid()) {
+            option.palette.setColor(QPalette::Highlight, colour.value<QColor>());
+            option.palette.setColor(QPalette::HighlightedText, Qt::black);
+        }
+    }
+
+private:
+    const ListView *m_list;
+    ListSortProxy::CellColour m_colour;
+};
+
 // The month key of a year and month: the year, then the month without a leading zero.
 QString monthKey(int year, int month)
 {
@@ -118,10 +142,14 @@ void ReportWindow::setForms(Forms forms)
     reportForms() = std::move(forms);
 }
 
+QString reportDateRangeFragment(const QString &column)
+{
+    return u" and %1>='%2' and %1<='%3'"_s.arg(u"convert(nvarchar,a.%1,23)"_s.arg(column), u"%1"_s, u"%2"_s);
+}
+
 QString reportDateRange(const QString &column, const QDate &from, const QDate &to)
 {
-    const QString day = u"convert(nvarchar,a.%1,23)"_s.arg(column);
-    return u" and %1>='%2' and %1<='%3'"_s.arg(day, from.toString(u"yyyy-MM-dd"_s), to.toString(u"yyyy-MM-dd"_s));
+    return reportDateRangeFragment(column).arg(from.toString(u"yyyy-MM-dd"_s), to.toString(u"yyyy-MM-dd"_s));
 }
 
 ReportFilter ReportFilters::department()
@@ -130,10 +158,10 @@ ReportFilter ReportFilters::department()
         u" and a.departmentid=%1"_s };
 }
 
-ReportFilter ReportFilters::salesman()
+ReportFilter ReportFilters::salesman(const QString &fragment)
 {
     return { u"CheckBox6"_s, u"业务员："_s, u"BoxSalesman"_s, u"aa_staff"_s, u"staffid"_s,
-        u"useflag=0 and salesman=1"_s, u" and a.salesmanid=%1"_s };
+        u"useflag=0 and salesman=1"_s, fragment };
 }
 
 ReportFilter ReportFilters::dates(const QString &checkBox, const QString &caption, const QString &from,
@@ -175,6 +203,17 @@ ReportFilter ReportFilters::entries(const QString &checkBox, const QString &capt
         .entries = entries };
 }
 
+ReportFilter ReportFilters::flag(const QString &checkBox, const QString &caption, const QString &fragment)
+{
+    return { .checkBox = checkBox,
+        .caption = caption,
+        .box = {},
+        .table = {},
+        .key = {},
+        .fragment = fragment,
+        .kind = ReportFilter::Kind::Flag };
+}
+
 ReportWindow::ReportWindow(ReportDeclaration declaration, QWidget *owner)
     : QWidget(owner), m_declaration(std::move(declaration))
 {
@@ -207,8 +246,11 @@ ReportWindow::ReportWindow(ReportDeclaration declaration, QWidget *owner)
     if (m_declaration.cellPainter)
         ListView1->setCellPainter(m_declaration.cellPainter(*this));
     if (m_declaration.rowColour) {
-        ListView1->sorter()->setCellColour(
-            [this](int sourceRow, int column) { return m_declaration.rowColour(*this, sourceRow, column); });
+        const ListSortProxy::CellColour colour
+            = [this](int sourceRow, int column) { return m_declaration.rowColour(*this, sourceRow, column); };
+        ListView1->sorter()->setCellColour(colour);
+        if (!m_declaration.cellPainter)
+            ListView1->setCellPainter(new KeptCellColour(ListView1, colour));
     }
     if (m_declaration.columnMenu) {
         ListView1->setToolTip(u"单击右键操作"_s);
@@ -322,54 +364,36 @@ QWidget *ReportWindow::buildPanel()
             }
         }
     }
-    // A condition's check box on a row of its own, named by its caption; its control (named alike) on the next.
-    const auto condition = [panel, grid, &row](const QString &caption, const QString &name, QWidget *control) {
-        auto *check = new QCheckBox(caption, panel);
-        check->setObjectName(name);
-        check->setAccessibleName(QString(caption).remove(u'：'));
-        grid->addWidget(check, row++, 0, 1, 4);
-        control->setAccessibleName(check->accessibleName());
-        grid->addWidget(control, row++, 0, 1, 4);
-        return check;
-    };
     const QDate today = QDate::currentDate();
-    for (const ReportDateFilter &range : std::as_const(m_declaration.dateRanges)) {
-        DateBox *from = periodDate(panel, "", QString());
-        DateBox *to = periodDate(panel, "", QString());
-        from->setObjectName(range.fromBox);
-        from->setDate(QDate(today.year(), today.month(), 1));
-        to->setObjectName(range.toBox);
-        to->setDate(today);
-        condition(range.caption, range.checkBox, from)->setChecked(range.checked);
-        from->setAccessibleName(from->accessibleName() + u"起"_s);
-        grid->addWidget(new QLabel(u"至"_s, panel), row++, 0);
-        to->setAccessibleName(from->accessibleName().chopped(1) + u"止"_s);
-        grid->addWidget(to, row++, 0, 1, 4);
-    }
-    for (const ReportTextFilter &text : std::as_const(m_declaration.textFilters)) {
-        auto *edit = new QLineEdit(panel);
-        edit->setObjectName(text.edit);
-        condition(text.caption, text.checkBox, edit);
-    }
     if (m_declaration.buildPanel)
         m_declaration.buildPanel(*this, grid, row);
+    // A drop-down, a text or fixed entries beside its check box; dates under it; flags three to a row.
+    QHBoxLayout *flags = nullptr;
     for (const ReportFilter &filter : std::as_const(m_declaration.filters)) {
         const QString name = QString(filter.caption).remove(u'：');
         auto *check = new QCheckBox(filter.caption, panel);
         check->setObjectName(filter.checkBox);
         check->setAccessibleName(name);
         check->setChecked(filter.checked);
-        grid->addWidget(check, row++, 0, 1, 4);
+        if (filter.kind == ReportFilter::Kind::Flag) {
+            if (!flags || flags->count() >= 3) {
+                flags = new QHBoxLayout;
+                grid->addLayout(flags, row++, 0, 1, 4);
+            }
+            flags->addWidget(check);
+            continue;
+        }
+        flags = nullptr;
+        QWidget *control = nullptr;
         switch (filter.kind) {
         case ReportFilter::Kind::Rows: {
             auto *box = new PickBox(panel, filter.table, filter.key, filter.where);
-            box->setObjectName(filter.box);
-            box->setAccessibleName(name);
             box->setMaxVisibleItems(20);
-            grid->addWidget(box, row++, 0, 1, 4);
+            control = box;
             break;
         }
         case ReportFilter::Kind::Dates: {
+            grid->addWidget(check, row++, 0, 1, 4);
             DateBox *from = periodDate(panel, "", name + u"开始"_s);
             from->setObjectName(filter.box);
             from->setDate(QDate(today.year(), today.month(), 1));
@@ -383,22 +407,26 @@ QWidget *ReportWindow::buildPanel()
         }
         case ReportFilter::Kind::Text: {
             auto *edit = new QLineEdit(panel);
-            edit->setObjectName(filter.box);
-            edit->setAccessibleName(name);
             edit->setMaxLength(50);
-            grid->addWidget(edit, row++, 0, 1, 4);
+            control = edit;
             break;
         }
         case ReportFilter::Kind::Entries: {
             auto *box = new QComboBox(panel);
-            box->setObjectName(filter.box);
-            box->setAccessibleName(name);
             box->addItem(QString(), 0);
             for (const auto &[caption, value] : filter.entries)
                 box->addItem(caption, value);
-            grid->addWidget(box, row++, 0, 1, 4);
+            control = box;
             break;
         }
+        case ReportFilter::Kind::Flag:
+            break;
+        }
+        if (control) {
+            control->setObjectName(filter.box);
+            control->setAccessibleName(name);
+            grid->addWidget(check, row, 0, 1, 2);
+            grid->addWidget(control, row++, 2, 1, 2);
         }
     }
     ConditionArea = new QGridLayout;
@@ -543,27 +571,13 @@ QString ReportWindow::filterCondition(int element) const
                 findChild<DateBox *>(filter.box2)->date().toString(u"yyyy-MM-dd"_s));
         } else if (filter.kind == ReportFilter::Kind::Text) {
             condition += filter.fragment.arg(QuoteSql(findChild<QLineEdit *>(filter.box)->text()));
+        } else if (filter.kind == ReportFilter::Kind::Flag) {
+            condition += filter.fragment;
         } else if (const QComboBox *box = filterChoices(filter.box); box->currentIndex() > 0) {
             condition += filter.fragment.arg(box->currentData().toInt());
         }
     }
     return condition;
-}
-
-QString ReportWindow::panelCondition() const
-{
-    QString condition;
-    for (const ReportDateFilter &range : m_declaration.dateRanges) {
-        if (filterBox(range.checkBox)->isChecked()) {
-            condition += reportDateRange(
-                range.column, findChild<DateBox *>(range.fromBox)->date(), findChild<DateBox *>(range.toBox)->date());
-        }
-    }
-    for (const ReportTextFilter &text : m_declaration.textFilters) {
-        if (filterBox(text.checkBox)->isChecked())
-            condition += text.fragment.arg(QuoteSql(findChild<QLineEdit *>(text.edit)->text()));
-    }
-    return condition + filterCondition(4);
 }
 
 void ReportWindow::SpeedButton3Click()
@@ -575,7 +589,7 @@ void ReportWindow::SpeedButton3Click()
     }
     if (!readPeriod())
         return;
-    WhereText = panelCondition();
+    WhereText = m_declaration.leadingWhere + filterCondition(4);
     WhereText2 = filterCondition(5);
     if (m_declaration.readPanel && !m_declaration.readPanel(*this))
         return;
@@ -606,19 +620,17 @@ void ReportWindow::RunReport()
     if (m_declaration.beforeRun)
         m_declaration.beforeRun(*this);
     std::optional<DataSet> rows;
-    if (!m_declaration.statisticTypes.isEmpty())
+    const bool statistic = !m_declaration.statisticTypes.isEmpty();
+    // Each run of a report of statistic types reads the layout of the type chosen.
+    if (statistic)
         LoadColumns();
     if (m_declaration.group >= 0) {
-        const bool statistic = !m_declaration.statisticTypes.isEmpty();
-        // Each run of a report of statistic types reads the layout of the type chosen.
-        if (statistic)
-            LoadColumns();
         ReportRequest request;
         request.group = m_declaration.group;
         request.report = ReportNumber + (statistic ? timePointIndex() : 0);
         request.texts = { TextA, TextB, WhereText, WhereText2 };
-        std::tie(request.option1, request.option2)
-            = ReportOptions.value_or(std::pair { timePointIndex(), timePoint2Index() });
+        const int first = statistic && !m_declaration.statisticTypeSent ? 0 : timePointIndex();
+        std::tie(request.option1, request.option2) = ReportOptions.value_or(std::pair { first, timePoint2Index() });
         if (m_declaration.hooks.request)
             m_declaration.hooks.request(*this, request);
         // A failed request shows no message: the list is left empty.
@@ -867,7 +879,7 @@ void ReportWindow::openReport()
             return;
     } else if (m_declaration.kind == ReportKind::Menu) {
         setDefaultPeriod();
-        WhereText = panelCondition();
+        WhereText = m_declaration.leadingWhere + filterCondition(4);
         if (m_declaration.readPanel)
             m_declaration.readPanel(*this);
         WhereText2 = filterCondition(5);

@@ -36,14 +36,15 @@ enum class ReportKind { Menu, DrillDown, Reminder };
 // year boxes (sent as month keys: the first month and the month after the last, "20118").
 enum class ReportPeriod { None, Days, Months };
 
-// A condition of the panel: a check box, a drop-down list of a table's rows (read at its first drop-down), and the
-// fragment its chosen entry adds ("%1": the entry's key) to the where (element 4) or where2 (element 5) of a run.
-// Other kinds: two dates (box and box2, from the first day of the month to today; "%1" and "%2" the dates
-// "yyyy-mm-dd"), a typed text (box, "%1" the text as QuoteSql writes it, wherever it stands) or fixed entries after
-// a blank first one ("%1" the chosen entry's value).
+// A condition of the panel: a check box, a drop-down list of a table's rows beside it (read at its first drop-down),
+// and the fragment its chosen entry adds ("%1": the entry's key) to the where (element 4) or where2 (element 5) of a
+// run. Other kinds: two dates under the check box (box and box2, from the first day of the month to today; "%1" and
+// "%2" the dates "yyyy-mm-dd"), a typed text beside it (box, "%1" the text as QuoteSql writes it, wherever it
+// stands), fixed entries after a blank first one beside it ("%1" the chosen entry's value), or a flag: the check box
+// alone, its fragment as it stands (flags that follow each other share a row, three to a row).
 struct ReportFilter
 {
-    enum class Kind { Rows, Dates, Text, Entries };
+    enum class Kind { Rows, Dates, Text, Entries, Flag };
 
     QString checkBox;
     QString caption;
@@ -59,43 +60,24 @@ struct ReportFilter
     bool checked = false; // ticked at creation
 };
 
-// A date range of the condition panel: a check box (ticked or not at opening), two date boxes from the first day of
-// the month to today, and when ticked the fragment reportDateRange() of the column adds to the where.
-struct ReportDateFilter
-{
-    QString checkBox;
-    QString caption;
-    QString fromBox;
-    QString toBox;
-    QString column;
-    bool checked = false;
-};
-
-// A text of the condition panel: a check box and an edit; when ticked, `fragment` with every "%1" the typed text (its
-// single quotes doubled) adds to the where.
-struct ReportTextFilter
-{
-    QString checkBox;
-    QString caption;
-    QString edit;
-    QString fragment;
-};
-
 namespace ReportFilters {
 // 业务部门 (CheckBox5, BoxDepartment): " and a.departmentid=<id>".
 ReportFilter department();
-// 业务员 (CheckBox6, BoxSalesman): " and a.salesmanid=<id>".
-ReportFilter salesman();
+// 业务员 (CheckBox6, BoxSalesman): the fragment of the report's alias, " and a.salesmanid=<id>" unless told.
+ReportFilter salesman(const QString &fragment = QStringLiteral(" and a.salesmanid=%1"));
 ReportFilter dates(const QString &checkBox, const QString &caption, const QString &from, const QString &to,
     const QString &fragment, bool checked = false);
 ReportFilter text(const QString &checkBox, const QString &caption, const QString &edit, const QString &fragment);
 ReportFilter entries(const QString &checkBox, const QString &caption, const QString &box,
     const QList<std::pair<QString, int>> &entries, const QString &fragment);
+ReportFilter flag(const QString &checkBox, const QString &caption, const QString &fragment);
 }
 
 // The recurring fragment of a date range of two pickers on a column of the alias a (billdate, empdate):
-// " and convert(nvarchar,a.<column>,23)>='<from>' and convert(nvarchar,a.<column>,23)<='<to>'".
+// " and convert(nvarchar,a.<column>,23)>='<from>' and convert(nvarchar,a.<column>,23)<='<to>'"; as the fragment of a
+// ReportFilters::dates condition, with "%1" and "%2" for the dates.
 QString reportDateRange(const QString &column, const QDate &from, const QDate &to);
+QString reportDateRangeFragment(const QString &column);
 
 // What a window adds where its panel, opening, request or 导出 are not the template's: each hook left empty keeps
 // the template's own behaviour.
@@ -143,10 +125,14 @@ struct ReportDeclaration
     // The caption of a second time point (RadioGroup2, sent as nB); empty: none.
     QString timePoint2 = {};
     // The statistic types of RadioGroup1 (captioned statisticCaption) in place of a time point: each run reads the
-    // layout of gridName followed by the chosen index and sends report + index.
+    // layout of gridName followed by the chosen index and sends report + index, and the index as nA unless
+    // statisticTypeSent is false (nA 0: the type travels in the report number alone).
     QStringList statisticTypes = {};
     QString statisticCaption = QStringLiteral("统计类型");
+    bool statisticTypeSent = true;
     QList<ReportFilter> filters = {};
+    // The fixed beginning of every where the panel makes (a window of one bill type: " and a.billtype=1").
+    QString leadingWhere = {};
     // The direction state before the first click: 1 sorts texts Z to A and numbers from the smallest first, 0 the
     // other way.
     int sortDirection = 1;
@@ -157,9 +143,6 @@ struct ReportDeclaration
     // month report.
     std::function<QString(const ReportWindow &window, const QString &key)> drillCondition = {};
     ListSortProxy::CellColour cellColour = {};
-    // The panel's date ranges and texts, before its filters; the opening run sends what they give at once.
-    QList<ReportDateFilter> dateRanges = {};
-    QList<ReportTextFilter> textFilters = {};
     // A reminder list: its caption and WhereText by its mode, set before its run when it is shown.
     std::function<void(ReportWindow &window)> prepare = {};
     // What 单据 (and a double click) opens for a row, where it is not the viewer of `bill` with the row's key.
@@ -179,7 +162,8 @@ struct ReportDeclaration
     // The list's own cell drawing (the view owns it); none: the template's.
     std::function<ListCellPainter *(const ReportWindow &window)> cellPainter = {};
     ReportHooks hooks = {};
-    // A cell colour by the row's values (a source row of the list); an invalid colour: the template's.
+    // A cell colour by the row's values (a source row of the list), kept on the selected row; an invalid colour: the
+    // template's.
     std::function<QVariant(const ReportWindow &window, int sourceRow, int column)> rowColour = {};
     // The read-only form 单据 opens for a view row, and the bill id it shows; an empty class: nothing opens.
     std::function<std::pair<QString, int>(const ReportWindow &window, int viewRow)> billForm = {};
@@ -250,6 +234,9 @@ public:
     QString currentGridName() const;
     // The value of a hidden key of a row of the list's rows: "" outside the list.
     QString hiddenSourceValue(int sourceRow, const QString &key) const;
+    // The fragments of the ticked conditions of a where element (4 or 5) as the panel stands now (without the
+    // declaration's leadingWhere).
+    QString filterCondition(int element) const;
     // A filter's check box and its drop-down list.
     QCheckBox *filterBox(const QString &name) const;
     QComboBox *filterChoices(const QString &name) const;
@@ -309,9 +296,6 @@ private:
     void setDefaultPeriod();
     // The period texts of the panel; false (with the refusal shown) when the period is refused.
     bool readPeriod();
-    QString filterCondition(int element) const;
-    // The where of the panel's date ranges, texts and filters.
-    QString panelCondition() const;
     void fill(const DataSet &rows);
     void showCounts();
     void selectRow(int viewRow);

@@ -143,7 +143,7 @@ std::vector<Table> billTables()
         goodsLines("ss_orderdetail", "orderdetailid", "orderid",
             goodsLine({ { "storeid", Integer }, { "notqty", Amount, "NOT NULL DEFAULT 0" },
                 { "purchaseqty", Amount, "NOT NULL DEFAULT 0" }, { "useflag", Flag }, { "awoke", Flag } })),
-        // The turnover reports read the audited sales of a period by their audit date too.
+        // The sales and turnover reports read the audited sales of a period by their bill or audit date.
         withIndexes(
             billHead("ss_sale", "saleid",
                 { { "billtype", Integer, "NOT NULL DEFAULT 0" }, { "saletype", Integer, "NOT NULL DEFAULT 0" },
@@ -156,7 +156,7 @@ std::vector<Table> billTables()
                     // The bill's own contact, which may differ from the customer's, and the desk's own number.
                     { "typeflag", Integer, "NOT NULL DEFAULT 0" }, { "linkman", Text }, { "phone", Text },
                     { "adr", Text }, { "myno", Text } }),
-            { { "billstate, empdate" } }),
+            { { "billstate, billdate" }, { "billstate, empdate" } }),
         // The returns of a sale's lines are found by the lines they quote (the subsidy they take back).
         withIndexes(goodsLines("ss_saledetail", "saledetailid", "saleid",
                         goodsLine({ { "storeid", Integer }, { "subsidy", Amount, "NOT NULL DEFAULT 0" },

@@ -80,6 +80,13 @@ PeriodValues readPeriod(Period period, const QString &first, const QString &seco
     return {};
 }
 
+QString amountProduct(const QString &a, const QString &b, SqlDialect dialect)
+{
+    if (dialect == SqlDialect::PostgreSQL)
+        return u"round(%1 * %2, 4)"_s.arg(a, b);
+    return u"((%1 * %2 + CASE WHEN %1 * %2 < 0 THEN -5000 ELSE 5000 END) / 10000)"_s.arg(a, b);
+}
+
 RenderedSql reportStatement(
     const ReportQuery &query, SqlDialect dialect, const Caller &caller, const ReportRequest &request)
 {
@@ -100,7 +107,8 @@ RenderedSql reportStatement(
     RenderedSql statement;
     QStringList columns;
     for (const ReportColumn &column : query.columns) {
-        columns << column.expression + u" AS "_s + column.name;
+        const bool ownSqlite = dialect == SqlDialect::SQLite && !column.sqliteExpression.isEmpty();
+        columns << (ownSqlite ? column.sqliteExpression : column.expression) + u" AS "_s + column.name;
         statement.columns << (column.amount ? ResultColumn::amount() : ResultColumn());
     }
     QStringList tests { query.counted };

@@ -55,7 +55,13 @@ struct ReportColumn
     QString name;
     QString expression;
     bool amount = true;
+    // The expression on SQLite where it differs (amounts there are integer units of 10^-4: amountProduct).
+    QString sqliteExpression = {};
 };
+
+// Two amounts multiplied, rounded to four decimals half away from zero (on SQLite the product of two amounts counts
+// units of 10^-8 and is scaled back to units of 10^-4).
+QString amountProduct(const QString &a, const QString &b, SqlDialect dialect);
 
 struct ReportQuery
 {
@@ -124,6 +130,9 @@ QList<ReportQueries::Line> salesOrderReportLines();
 QList<ReportQueries::Line> turnoverReportLines();
 // The statement of 营业额明细 (turnover report 2): a branch of each business with the client's conditions.
 RenderedSql turnoverBillsStatement(SqlDialect dialect, const Caller &caller, const ReportRequest &request);
+// The sales reports of group 1 over sales lines: day, month, ranking, issue and return summaries and details, 销售明细
+// (report_sales.cpp).
+QList<DeclaredReport> salesReports();
 // Every report declared as a query, family by family (ReportQueryLines.cpp).
 QList<DeclaredReport> declaredReports();
 

@@ -34,6 +34,7 @@ QList<DeclaredReport> declaredReports()
     QList<DeclaredReport> reports = serviceReports();
     reports << serviceSummaryReports();
     reports += moneyReports();
+    reports += salesReports();
     // The order-line reports the reminders read, where their family declares none of its own (as a query or a line of
     // its own).
     const QList<ReportQueries::Line> own = ownLines();

@@ -11,15 +11,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace Reports {
 namespace {
 
-// Two amounts multiplied, rounded to four decimals (units of 10^-4 on SQLite: the product counts 10^-8 and is rounded
-// half away from zero).
-QString amountProduct(const QString &a, const QString &b, SqlDialect dialect)
-{
-    if (dialect == SqlDialect::PostgreSQL)
-        return u"round(%1 * %2, 4)"_s.arg(a, b);
-    return u"((%1 * %2 + CASE WHEN %1 * %2 < 0 THEN -5000 ELSE 5000 END) / 10000)"_s.arg(a, b);
-}
-
 // What part of `quantity` `part` is, as a percentage with two decimals ("50.00%"); empty for no quantity.
 QString ratioText(const QString &part, const QString &quantity, SqlDialect dialect)
 {
