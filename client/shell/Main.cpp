@@ -296,6 +296,12 @@ bool TForm_main::commandVisible(const QString &name) const
     return true;
 }
 
+bool TForm_main::commandEnabled(const QString &name) const
+{
+    const MainMenu::Entry *entry = MainMenu::find(name);
+    return entry && entry->kind == MainMenu::Kind::Command && commandReady(*entry);
+}
+
 void TForm_main::runCommand(const QString &name)
 {
     const MainMenu::Entry *entry = MainMenu::find(name);
