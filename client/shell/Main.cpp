@@ -31,10 +31,10 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMdiArea>
-#include <QPointer>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QScreen>
 #include <QSettings>
 #include <QStatusBar>

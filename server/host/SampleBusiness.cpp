@@ -542,8 +542,8 @@ private:
         step(u"调拨"_s);
         const int technicianStore = row(u"aa_store"_s, u"name,namecode,useflag,typeflag1,typeflag2"_s,
             u"'郑师傅备件库','ZSFBJK',0,0,1"_s, u"storeid"_s);
-        const int wasteStore = row(u"aa_store"_s, u"name,namecode,useflag,typeflag1,typeflag2"_s,
-            u"'旧件仓','JJC',0,1,0"_s, u"storeid"_s);
+        const int wasteStore = row(
+            u"aa_store"_s, u"name,namecode,useflag,typeflag1,typeflag2"_s, u"'旧件仓','JJC',0,1,0"_s, u"storeid"_s);
         for (int i = 0; i < 3; ++i) {
             BillSave transfer(2, 1, u"allotid"_s, 1, u"billdate,opid,billtype,outstoreid,instoreid,remark"_s,
                 u"%1,%2,0,%3,%4,'补充门店样机'"_s.arg(day(today.addDays(-13 + i * 5)))
@@ -559,8 +559,7 @@ private:
         step(u"盘点"_s);
         {
             // The shop counts one more of the first goods than its books hold and one less of the fourth.
-            BillSave count(
-                2, 2, u"balid"_s, 1, u"billdate,opid,billtype,storeid,remark"_s,
+            BillSave count(2, 2, u"balid"_s, 1, u"billdate,opid,billtype,storeid,remark"_s,
                 u"%1,%2,0,%3,'月末盘点'"_s.arg(day(today.addDays(-4))).arg(administrator).arg(m_shopStore), true);
             for (const auto &[g, difference] : { std::pair { 0, 1 }, std::pair { 3, -1 } }) {
                 const Money books = stockOf(m_goods.at(g).id, m_shopStore);
@@ -610,11 +609,17 @@ private:
         {
             // The televisions received at the shop, and the two of the first sale that sold them there.
             const Goods &television = m_goods.at(5);
-            const int inLine = m_set.scalar(u"SELECT inoutdetailid FROM st_inoutdetail WHERE inoutid = ? AND goodsid = ?"_s,
-                                        { m_shopReceipts.at(5), television.id })
-                                   .toInt();
-            BillSave in(2, 9, u"snid"_s, 1, u"billdate,qty,opid,referbilltype,referbillid,goodsid,referbillcode,billtype"_s,
-                u"%1,8,%2,0,%3,%4,'',0"_s.arg(day(today.addDays(-21))).arg(administrator).arg(inLine).arg(television.id),
+            const int inLine
+                = m_set
+                      .scalar(u"SELECT inoutdetailid FROM st_inoutdetail WHERE inoutid = ? AND goodsid = ?"_s,
+                          { m_shopReceipts.at(5), television.id })
+                      .toInt();
+            BillSave in(2, 9, u"snid"_s, 1,
+                u"billdate,qty,opid,referbilltype,referbillid,goodsid,referbillcode,billtype"_s,
+                u"%1,8,%2,0,%3,%4,'',0"_s.arg(day(today.addDays(-21)))
+                    .arg(administrator)
+                    .arg(inLine)
+                    .arg(television.id),
                 true);
             for (int n = 1; n <= 8; ++n)
                 in.line(u"sn,typeflag,referbilltype"_s, u"'LED55U2612%1',0,0"_s.arg(n, 4, 10, QChar(u'0')));
@@ -649,8 +654,8 @@ private:
     void serviceRecords(const QDate &today)
     {
         step(u"回访"_s);
-        const int title = row(u"aa_visittitle"_s, u"name,namecode,typeflag,useflag"_s, u"'服务评价','FWPJ',0,0"_s,
-            u"visittitleid"_s);
+        const int title = row(
+            u"aa_visittitle"_s, u"name,namecode,typeflag,useflag"_s, u"'服务评价','FWPJ',0,0"_s, u"visittitleid"_s);
         const int pleased = row(u"aa_visitcontent"_s, u"name,namecode,amt,visittitleid,useflag"_s,
             u"'非常满意','FCMY',10,%1,0"_s.arg(title), u"visitcontentid"_s);
         const int displeased = row(u"aa_visitcontent"_s, u"name,namecode,amt,visittitleid,useflag"_s,
@@ -675,8 +680,8 @@ private:
             // A reminder to three customers, waiting in the queue for the gateway.
             QStringList recipients;
             for (int c = 0; c < 3; ++c) {
-                const DataSet customer = m_set.select(
-                    u"SELECT phone, name FROM aa_company WHERE companyid = ?"_s, { m_customers.at(c) });
+                const DataSet customer
+                    = m_set.select(u"SELECT phone, name FROM aa_company WHERE companyid = ?"_s, { m_customers.at(c) });
                 recipients << customer.value(0, 0).toString() << customer.value(0, 1).toString();
             }
             const QStringList master { u"0"_s, u"0"_s, QString::number(recipients.size() / 2),
@@ -687,8 +692,7 @@ private:
         step(u"来电"_s);
         for (int i = 0; i < 6; ++i) {
             const int customer = m_customers.at((i * 3) % m_customers.size());
-            const DataSet who
-                = m_set.select(u"SELECT phone, name FROM aa_company WHERE companyid = ?"_s, { customer });
+            const DataSet who = m_set.select(u"SELECT phone, name FROM aa_company WHERE companyid = ?"_s, { customer });
             const QStringList reply = call(u"AA_Insert1"_s,
                 oneArray({ u"oa_teldetail"_s, u"billdate,telno,tellineno,billtype,recordfile,opid"_s,
                     u"'%1 %2:15:00',%3,1,0,'',%4"_s.arg(today.addDays(-6 + i).toString(u"yyyy-MM-dd"_s))
@@ -701,10 +705,10 @@ private:
                 continue; // the last call waits to be handled
             const QString id = u"teldetailid="_s + reply.value(1);
             const RowUpdateRequest handled { u"oa_teldetail"_s,
-                { u"billstate=1,customer=%1,linkman=%1,remark=%2"_s.arg(quoted(who.value(0, 1).toString()),
-                      quoted(i % 2 ? u"咨询保修期"_s : u"预约上门维修"_s)),
+                { u"billstate=1,customer=%1,linkman=%1,remark=%2"_s.arg(
+                      quoted(who.value(0, 1).toString()), quoted(i % 2 ? u"咨询保修期"_s : u"预约上门维修"_s)),
                     u"billstate=0 and "_s + id, u"teldetailid=0"_s, id } };
-            expectEmpty(m_step, call(u"AA_Update1"_s, handled.toWire()).value(0));
+            expectEmpty(m_step, call(u"AA_Update1"_s, QJsonArray { handled.toWire() }).value(0));
         }
     }
 
@@ -712,15 +716,15 @@ private:
     void moneyBills(const QDate &today)
     {
         step(u"其它收入与费用开支"_s);
-        const int rent = row(u"aa_chargeitem"_s, u"name,namecode,typeflag,useflag"_s, u"'场地出租','CDCZ',0,0"_s,
-            u"chargeitemid"_s);
-        const int power = row(u"aa_chargeitem"_s, u"name,namecode,typeflag,useflag"_s, u"'水电费','SDF',1,0"_s,
-            u"chargeitemid"_s);
-        const int fuel = row(u"aa_chargeitem"_s, u"name,namecode,typeflag,useflag"_s, u"'车辆油费','CLYF',1,0"_s,
-            u"chargeitemid"_s);
-        for (const auto &[kind, item, amount, daysAgo, pass] : { std::tuple { 2, rent, 800, 15, true },
-                 std::tuple { 3, power, 420, 10, true }, std::tuple { 3, fuel, 260, 4, true },
-                 std::tuple { 3, fuel, 180, 1, false } }) {
+        const int rent = row(
+            u"aa_chargeitem"_s, u"name,namecode,typeflag,useflag"_s, u"'场地出租','CDCZ',0,0"_s, u"chargeitemid"_s);
+        const int power
+            = row(u"aa_chargeitem"_s, u"name,namecode,typeflag,useflag"_s, u"'水电费','SDF',1,0"_s, u"chargeitemid"_s);
+        const int fuel = row(
+            u"aa_chargeitem"_s, u"name,namecode,typeflag,useflag"_s, u"'车辆油费','CLYF',1,0"_s, u"chargeitemid"_s);
+        for (const auto &[kind, item, amount, daysAgo, pass] :
+            { std::tuple { 2, rent, 800, 15, true }, std::tuple { 3, power, 420, 10, true },
+                std::tuple { 3, fuel, 260, 4, true }, std::tuple { 3, fuel, 180, 1, false } }) {
             BillSave cash(3, kind, u"cashid"_s, 1, u"billtype,billdate,amt,opid,chargeaccountid"_s,
                 u"%1,%2,%3,%4,%5"_s.arg(kind - 2)
                     .arg(day(today.addDays(-daysAgo)))
@@ -750,9 +754,11 @@ private:
                     .arg(provider),
                 true);
             const int rebateId = bill(u"补充应收单"_s, supplement);
-            const int receivable = m_set.scalar(
-                u"SELECT counteractid FROM ac_counteract WHERE chargetype = 13 AND referbillid = ?"_s, { rebateId })
-                                       .toInt();
+            const int receivable
+                = m_set
+                      .scalar(u"SELECT counteractid FROM ac_counteract WHERE chargetype = 13 AND referbillid = ?"_s,
+                          { rebateId })
+                      .toInt();
             BillSave offset(3, 7, u"incomeid"_s, 1, u"billdate,opid,amt,companyid,remark"_s,
                 u"%1,%2,%3,%4,'返利冲抵货款'"_s.arg(day(today.addDays(-4)))
                     .arg(administrator)

@@ -62,16 +62,27 @@ QString text(const char16_t *value)
     return value ? QString::fromUtf16(value) : QString();
 }
 
+QList<QWidget *> visibleWindows()
+{
+    QList<QWidget *> windows;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->isVisible())
+            windows << window;
+    }
+    return windows;
+}
+} // namespace
+
 // Answers every modal window as an operator who only looks: a question 否 (or 取消), a message 确定, a dialog 取消, a
 // modal window of another kind closed; one that stays open after that is hidden, which ends its loop. Notes what
 // each was: a message box's text, else "<class> <caption>".
-class WalkAnswers : public QObject
+class MenuWalkAnswers : public QObject
 {
 public:
-    WalkAnswers()
+    MenuWalkAnswers()
     {
         m_timer.setInterval(5);
-        connect(&m_timer, &QTimer::timeout, this, &WalkAnswers::check);
+        connect(&m_timer, &QTimer::timeout, this, &MenuWalkAnswers::check);
         m_timer.start();
     }
 
@@ -91,9 +102,9 @@ private:
         int &tries = m_tries[window];
         if (tries++ == 0) {
             const auto *box = qobject_cast<QMessageBox *>(window);
-            m_shown << (box ? box->text()
-                            : u"%1 %2"_s.arg(QString::fromLatin1(window->metaObject()->className()),
-                                  window->windowTitle()));
+            m_shown << (box
+                    ? box->text()
+                    : u"%1 %2"_s.arg(QString::fromLatin1(window->metaObject()->className()), window->windowTitle()));
             QTimer::singleShot(0, window, [guard] {
                 if (guard)
                     answer(guard);
@@ -129,17 +140,6 @@ private:
     QStringList m_stuck;
 };
 
-QList<QWidget *> visibleWindows()
-{
-    QList<QWidget *> windows;
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (window->isVisible())
-            windows << window;
-    }
-    return windows;
-}
-} // namespace
-
 class MenuWalkTest : public QObject
 {
     Q_OBJECT
@@ -156,7 +156,7 @@ private:
     std::unique_ptr<ServerProcess> m_server;
     ClientFixture m_client;
     std::unique_ptr<TForm_main> m_window;
-    WalkAnswers *m_answers = nullptr;
+    MenuWalkAnswers *m_answers = nullptr;
     QStringList m_faults;
     int m_opened = 0;
 };
@@ -228,7 +228,7 @@ void MenuWalkTest::everyCommandAndLinkOpensItsForm()
     registerAreaForms();
     m_window = ClientFixture::openMainWindow(20);
     QVERIFY(m_window);
-    WalkAnswers answers;
+    MenuWalkAnswers answers;
     m_answers = &answers;
     // The daily tip the first show opens, and anything else the login brought up.
     for (QWidget *window : visibleWindows()) {
@@ -262,7 +262,8 @@ void MenuWalkTest::everyCommandAndLinkOpensItsForm()
                 button->trigger();
         });
     }
-    QVERIFY2(disabled.isEmpty(), qPrintable(u"disabled, though the README names them not: "_s + disabled.join(u", "_s)));
+    QVERIFY2(
+        disabled.isEmpty(), qPrintable(u"disabled, though the README names them not: "_s + disabled.join(u", "_s)));
     QVERIFY(commands > 150);
 
     // The navigation page: every section and every link on it.
@@ -276,9 +277,7 @@ void MenuWalkTest::everyCommandAndLinkOpensItsForm()
         for (const QRegularExpressionMatch &match : anchor.globalMatch(html)) {
             ++links;
             const QString target = match.captured(1);
-            walk(page + target, [this, target] {
-                m_window->WelcomePage->navigate(QUrl(target));
-            });
+            walk(page + target, [this, target] { m_window->WelcomePage->navigate(QUrl(target)); });
         }
     }
     QVERIFY(links > 70);

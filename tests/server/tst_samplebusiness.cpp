@@ -43,15 +43,19 @@ const SampleCount sampleCounts[] = {
     { "open sales orders with advances", "SELECT count(*) FROM ss_order WHERE billstate = 1 AND payamt > 0", 2 },
     { "audited transfers", "SELECT count(*) FROM st_allot WHERE billstate = 1", 2 },
     { "pending transfers", "SELECT count(*) FROM st_allot WHERE billstate = 0", 1 },
-    { "stock-taking gains and losses", "SELECT count(*) FROM st_baldetail d JOIN st_bal h ON h.balid = d.balid WHERE "
-        "h.billstate = 1 AND d.plqty <> 0", 2 },
+    { "stock-taking gains and losses",
+        "SELECT count(*) FROM st_baldetail d JOIN st_bal h ON h.balid = d.balid WHERE "
+        "h.billstate = 1 AND d.plqty <> 0",
+        2 },
     { "draws and returns of a technician", "SELECT count(DISTINCT billtype) FROM st_draw WHERE billstate = 1", 2 },
     { "pending draws", "SELECT count(*) FROM st_draw WHERE billstate = 0", 1 },
     { "write-offs with the manufacturer", "SELECT count(*) FROM st_wastemanage WHERE billstate = 1 AND totalamt > 0",
         1 },
     { "serial numbers in stock", "SELECT count(*) FROM v_st_sndetail_state1 WHERE billstate = 0", 1 },
-    { "serial numbers sold", "SELECT count(*) FROM st_sndetail d JOIN st_sn h ON h.snid = d.snid WHERE h.billtype = 1 "
-        "AND h.billstate = 1", 1 },
+    { "serial numbers sold",
+        "SELECT count(*) FROM st_sndetail d JOIN st_sn h ON h.snid = d.snid WHERE h.billtype = 1 "
+        "AND h.billstate = 1",
+        1 },
     { "return visits of repairs", "SELECT count(*) FROM vi_visit WHERE billtype = 2", 2 },
     { "return visits of installations", "SELECT count(*) FROM vi_visit WHERE billtype = 1", 2 },
     { "short messages waiting", "SELECT count(*) FROM oa_sms WHERE billstate = 0", 3 },
@@ -127,16 +131,16 @@ void SampleBusinessTest::postingsAddUp()
 {
     Database &set = m_server->sampleSet();
     for (const QString &fault : { ledgerFaults(set), stockBillFaults(set), stockValueFaults(set), serialFaults(set),
-             partnerTotalFaults(set), salesFaults(set), salesOrderFaults(set), visitFaults(set),
-             moneyBillFaults(set) })
+             partnerTotalFaults(set), salesFaults(set), salesOrderFaults(set), visitFaults(set), moneyBillFaults(set) })
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
     // Every queued message part fits a short message, and each recipient has every part of it.
     QCOMPARE(set.scalar(u"SELECT count(*) FROM oa_sms WHERE length(content) > 70"_s).toInt(), 0);
     QCOMPARE(set.scalar(u"SELECT count(DISTINCT content) * count(DISTINCT mobile) FROM oa_sms"_s).toInt(),
         set.scalar(u"SELECT count(*) FROM oa_sms"_s).toInt());
     // A handled call names its caller.
-    QCOMPARE(set.scalar(u"SELECT count(*) FROM oa_teldetail WHERE billstate = 1 AND (customer IS NULL OR customer = '')"_s)
-                 .toInt(),
+    QCOMPARE(
+        set.scalar(u"SELECT count(*) FROM oa_teldetail WHERE billstate = 1 AND (customer IS NULL OR customer = '')"_s)
+            .toInt(),
         0);
 }
 

@@ -212,11 +212,11 @@ QString visitFaults(Database &set)
     static const char *const sources[][3]
         = { { "0", "ex_express", "expressid" }, { "1", "is_install", "installid" }, { "2", "rp_repair", "repairid" } };
     for (const auto &[kind, table, key] : sources) {
-        const QString bad = set.scalar(
-                                  u"SELECT count(*) FROM %1 b WHERE b.visited <> CASE WHEN EXISTS (SELECT 1 FROM vi_visit "
-                                   "v WHERE v.billtype = %3 AND v.referbillid = b.%2) THEN 1 ELSE 0 END"_s.arg(
-                                       QLatin1String(table), QLatin1String(key), QLatin1String(kind)))
-                                .toString();
+        const QString bad
+            = set.scalar(u"SELECT count(*) FROM %1 b WHERE b.visited <> CASE WHEN EXISTS (SELECT 1 FROM vi_visit "
+                         "v WHERE v.billtype = %3 AND v.referbillid = b.%2) THEN 1 ELSE 0 END"_s.arg(
+                             QLatin1String(table), QLatin1String(key), QLatin1String(kind)))
+                  .toString();
         if (bad != u"0")
             return u"%1 bills of %2 marked visited otherwise than their visits"_s.arg(bad, QLatin1String(table));
         const QString strays = set.scalar(u"SELECT count(*) FROM vi_visit v WHERE v.billtype = %3 AND NOT EXISTS "
