@@ -1,8 +1,10 @@
-// Every way into a form from the main window, walked as the administrator against the real server with the forms the
-// program registers: each command of the menu, reached through a toolbar that holds them all, and every link of the
-// navigation page. None may answer "该功能尚未提供！" (a form that exists but did not join the registry), every window
-// one opens closes again without asking, and a command that is disabled is one of the forms the README names as not
-// built. Each window is closed as soon as it has opened.
+// Every way into a form from the main window, walked as the administrator against the real server (with the month of
+// business a first start makes) and the forms the program registers: each command of the menu, reached through a
+// toolbar that holds them all, every link of the navigation page, and every pop-up item of the list and bill windows
+// the commands open. None may answer "该功能尚未提供！" (a form that exists but did not join the registry), every
+// window one opens closes again without asking (one filled from a row may ask whether to give up its contents), and a
+// command that is disabled is one of the forms the README names as not built. Each window is closed as soon as it has
+// opened.
 
 #include "ClientFixture.h"
 #include "TestRegistry.h"
@@ -18,6 +20,7 @@
 #include <QDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProgressDialog>
@@ -32,6 +35,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 const QString notProvided = u"该功能尚未提供！"_s;
+const QString discardQuestion = u"是否放弃当前录入的内容？"_s;
 
 // The forms that README.md ("What the system does not do") names as not built: their commands are disabled.
 const QSet<QString> notBuiltForms = {
@@ -86,6 +90,9 @@ public:
         m_timer.start();
     }
 
+    // While set, the question whether to give up what a window holds is answered 是.
+    bool discarding = false;
+
     // What was shown since the last take.
     QStringList take() { return std::exchange(m_shown, {}); }
     QStringList stuck() const { return m_stuck; }
@@ -105,7 +112,7 @@ private:
             m_shown << (box
                     ? box->text()
                     : u"%1 %2"_s.arg(QString::fromLatin1(window->metaObject()->className()), window->windowTitle()));
-            QTimer::singleShot(0, window, [guard] {
+            QTimer::singleShot(0, window, [this, guard] {
                 if (guard)
                     answer(guard);
             });
@@ -117,9 +124,13 @@ private:
         }
     }
 
-    static void answer(QWidget *window)
+    void answer(QWidget *window) const
     {
         if (auto *box = qobject_cast<QMessageBox *>(window)) {
+            if (discarding && box->text() == discardQuestion && box->button(QMessageBox::Yes)) {
+                box->button(QMessageBox::Yes)->click();
+                return;
+            }
             for (const QMessageBox::StandardButton button : { QMessageBox::No, QMessageBox::Cancel, QMessageBox::Ok }) {
                 if (QAbstractButton *pressed = box->button(button)) {
                     pressed->click();
@@ -148,10 +159,12 @@ private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
     void everyCommandAndLinkOpensItsForm();
+    void everyPopupItemOfTheFormsOpens();
 
 private:
-    // Runs one way in and closes what it opened; `what` names it in the faults noted.
-    void walk(const QString &what, const std::function<void()> &run);
+    // Runs one way in and closes what it opened; `what` names it in the faults noted. A window filled by what it came
+    // from (`handsOver`) may ask whether to give up its contents, and is told 是.
+    void walk(const QString &what, const std::function<void()> &run, bool handsOver = false);
 
     std::unique_ptr<ServerProcess> m_server;
     ClientFixture m_client;
@@ -163,7 +176,9 @@ private:
 
 void MenuWalkTest::initTestCase()
 {
-    VELTRA_START_SERVER(m_server, ServerProcess::defaultProgram());
+    // With the month of business a first start makes, so that the lists have rows for their items to act on.
+    VELTRA_START_SERVER_WITH(m_server, ServerProcess::defaultProgram(),
+        (QVariantMap { { u"SampleBusiness"_s, true }, { u"InitialAdminPassword"_s, u"admin"_s } }));
     ClientFixture::addAdministratorAndClerk(*m_server, 20, 21);
     // 张三's toolbar: a button for every command of the menu, in the menu's order.
     int button = 0;
@@ -185,7 +200,7 @@ void MenuWalkTest::cleanupTestCase()
     FormRegistry::clear();
 }
 
-void MenuWalkTest::walk(const QString &what, const std::function<void()> &run)
+void MenuWalkTest::walk(const QString &what, const std::function<void()> &run, bool handsOver)
 {
     const QList<QMdiSubWindow *> children = m_window->MdiArea->subWindowList();
     const QList<QWidget *> windows = visibleWindows();
@@ -197,6 +212,7 @@ void MenuWalkTest::walk(const QString &what, const std::function<void()> &run)
             m_faults << u"%1: %2"_s.arg(what, notProvided);
     }
     // What it opened closes again, and asks nothing.
+    m_answers->discarding = handsOver;
     QList<QPointer<QObject>> opened;
     for (QMdiSubWindow *child : m_window->MdiArea->subWindowList()) {
         if (!children.contains(child)) {
@@ -217,8 +233,11 @@ void MenuWalkTest::walk(const QString &what, const std::function<void()> &run)
     });
     if (!closed)
         m_faults << u"%1: a window it opened stayed open"_s.arg(what);
-    for (const QString &asked : m_answers->take())
-        m_faults << u"%1: asked on closing: %2"_s.arg(what, asked);
+    for (const QString &asked : m_answers->take()) {
+        if (!handsOver || asked != discardQuestion)
+            m_faults << u"%1: asked on closing: %2"_s.arg(what, asked);
+    }
+    m_answers->discarding = false;
 }
 
 void MenuWalkTest::everyCommandAndLinkOpensItsForm()
@@ -285,6 +304,67 @@ void MenuWalkTest::everyCommandAndLinkOpensItsForm()
     QVERIFY2(answers.stuck().isEmpty(), qPrintable(u"did not close when asked: "_s + answers.stuck().join(u", "_s)));
     QVERIFY2(m_faults.isEmpty(), qPrintable(m_faults.join(u'\n')));
     QVERIFY(m_opened > 100);
+}
+
+void MenuWalkTest::everyPopupItemOfTheFormsOpens()
+{
+    QVERIFY(m_window);
+    MenuWalkAnswers answers;
+    m_answers = &answers;
+    m_faults.clear();
+    int items = 0;
+    int index = -1;
+    for (const MainMenu::Entry &entry : MainMenu::entries()) {
+        if (entry.kind != MainMenu::Kind::Command)
+            continue;
+        ++index;
+        const QString name = text(entry.name);
+        const QPointer<QAction> button = m_window->ToolBar1->findChild<QAction *>(u"ToolButton%1"_s.arg(index));
+        if (entry.action != MainMenu::Action::Mdi || !button || !button->isEnabled())
+            continue;
+        // The list or bill window of the command, kept open while its pop-up items run.
+        const QList<QMdiSubWindow *> before = m_window->MdiArea->subWindowList();
+        button->trigger();
+        answers.take();
+        QPointer<QMdiSubWindow> child;
+        for (QMdiSubWindow *window : m_window->MdiArea->subWindowList()) {
+            if (!before.contains(window))
+                child = window;
+        }
+        if (!child)
+            continue;
+        const QPointer<QWidget> form = child->widget();
+        QList<QPointer<QAction>> actions;
+        for (const QMenu *menu : form->findChildren<QMenu *>()) {
+            for (QAction *action : menu->actions()) {
+                if (!action->isSeparator() && !action->menu())
+                    actions << action;
+            }
+        }
+        for (const QPointer<QAction> &action : std::as_const(actions)) {
+            if (!form || !action || !action->isEnabled() || !action->isVisible())
+                continue;
+            ++items;
+            walk(
+                u"%1 %2 > %3"_s.arg(name, text(entry.caption), action->text()),
+                [action] {
+                    if (action)
+                        action->trigger();
+                },
+                true);
+        }
+        if (child) {
+            child->close();
+            if (!QTest::qWaitFor([&child] { return !child; }))
+                m_faults << u"%1: its window stayed open"_s.arg(name);
+        }
+        for (const QString &asked : answers.take())
+            m_faults << u"%1: asked on closing: %2"_s.arg(name, asked);
+    }
+    m_answers = nullptr;
+    QVERIFY2(answers.stuck().isEmpty(), qPrintable(u"did not close when asked: "_s + answers.stuck().join(u", "_s)));
+    QVERIFY2(m_faults.isEmpty(), qPrintable(m_faults.join(u'\n')));
+    QVERIFY(items > 100);
 }
 
 VELTRA_TEST_CLASS(MenuWalkTest)
