@@ -166,14 +166,14 @@ QString salesOrderFaults(Database &set)
     return {};
 }
 
-QString stockValueFaults(Database &set)
+QString stockValueFaults(Database &set, int fromGoods, int toGoods)
 {
     const DataSet goods = set.select(
         u"SELECT g.goodsid, g.costprice, (SELECT coalesce(sum(p.stock), 0) FROM aa_partstore p JOIN aa_store s ON "
         "s.storeid = p.storeid WHERE p.goodsid = g.goodsid AND s.typeflag1 = 0), (SELECT coalesce(sum(CASE WHEN "
         "f.inoutflag = 0 THEN f.amt ELSE -f.amt END), 0) FROM st_stockflow f WHERE f.goodsid = g.goodsid AND "
-        "f.typeflag1 = 0) FROM aa_goods g"_s,
-        {}, { {}, ResultColumn::amount(), ResultColumn::amount(), ResultColumn::amount() });
+        "f.typeflag1 = 0) FROM aa_goods g WHERE g.goodsid BETWEEN ? AND ?"_s,
+        { fromGoods, toGoods }, { {}, ResultColumn::amount(), ResultColumn::amount(), ResultColumn::amount() });
     for (int r = 0; r < goods.rowCount(); ++r) {
         const Money cost = goods.value(r, 1).value<Money>();
         const Money stock = goods.value(r, 2).value<Money>();

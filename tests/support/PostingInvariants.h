@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <limits>
+
 // Stock per place against its ledger rows (and never below zero), and audited hand-made in/out bills against their
 // rows (every line posted once, pending bills none).
 QString ledgerFaults(Database &set);
@@ -13,8 +15,9 @@ QString ledgerFaults(Database &set);
 // line with a difference) and write-offs against theirs (one out per line) and their manufacturer's item; pending bills
 // have neither.
 QString stockBillFaults(Database &set);
-// Every goods' good stock valued at its cost by the ledger (stock × cost = the value of its good-stock rows).
-QString stockValueFaults(Database &set);
+// Every goods' good stock (of the goods ids from `fromGoods` to `toGoods`) valued at its cost by the ledger: stock ×
+// cost = the value of its good-stock rows. Exact only where every average cost came out without rounding.
+QString stockValueFaults(Database &set, int fromGoods = 0, int toGoods = std::numeric_limits<int>::max());
 // Serial numbers: none in stock twice for its goods, and every audited 出库 row takes one that an audited 入库 row of
 // its goods and list holds.
 QString serialFaults(Database &set);
