@@ -61,7 +61,7 @@ const QSet<QString> leftAlone = {
     u"N136"_s, // 更新日志
 };
 
-QString text(const char16_t *value)
+QString entryText(const char16_t *value)
 {
     return value ? QString::fromUtf16(value) : QString();
 }
@@ -188,7 +188,7 @@ void MenuWalkTest::initTestCase()
         ClientFixture::exec(*m_server,
             u"INSERT INTO aa_stafftoolsbarbtn (stafftoolsbarbtnid, opid, menuitem, btnno, imageno, btnflag) "
             "VALUES (?, 20, ?, ?, 0, 0)"_s,
-            { 9000 + button, text(entry.name), button });
+            { 9000 + button, entryText(entry.name), button });
         ++button;
     }
     m_client.reset(m_server.get());
@@ -262,21 +262,21 @@ void MenuWalkTest::everyCommandAndLinkOpensItsForm()
         if (entry.kind != MainMenu::Kind::Command)
             continue;
         ++index;
-        const QString name = text(entry.name);
+        const QString name = entryText(entry.name);
         QAction *item = m_window->menuItem(name);
         QVERIFY2(item->isVisible(), qPrintable(name));
         // Its toolbar button runs it and is enabled as the item is.
         const QPointer<QAction> button = m_window->ToolBar1->findChild<QAction *>(u"ToolButton%1"_s.arg(index));
         QVERIFY2(button && button->isEnabled() == item->isEnabled(), qPrintable(u"toolbar button of "_s + name));
         if (!item->isEnabled()) {
-            if (!notBuiltForms.contains(text(entry.formClass)))
-                disabled << u"%1 %2 (%3)"_s.arg(name, text(entry.caption), text(entry.formClass));
+            if (!notBuiltForms.contains(entryText(entry.formClass)))
+                disabled << u"%1 %2 (%3)"_s.arg(name, entryText(entry.caption), entryText(entry.formClass));
             continue;
         }
         if (leftAlone.contains(name))
             continue;
         ++commands;
-        walk(u"%1 %2"_s.arg(name, text(entry.caption)), [button] {
+        walk(u"%1 %2"_s.arg(name, entryText(entry.caption)), [button] {
             if (button)
                 button->trigger();
         });
@@ -318,7 +318,7 @@ void MenuWalkTest::everyPopupItemOfTheFormsOpens()
         if (entry.kind != MainMenu::Kind::Command)
             continue;
         ++index;
-        const QString name = text(entry.name);
+        const QString name = entryText(entry.name);
         const QPointer<QAction> button = m_window->ToolBar1->findChild<QAction *>(u"ToolButton%1"_s.arg(index));
         if (entry.action != MainMenu::Action::Mdi || !button || !button->isEnabled())
             continue;
@@ -346,7 +346,7 @@ void MenuWalkTest::everyPopupItemOfTheFormsOpens()
                 continue;
             ++items;
             walk(
-                u"%1 %2 > %3"_s.arg(name, text(entry.caption), action->text()),
+                u"%1 %2 > %3"_s.arg(name, entryText(entry.caption), action->text()),
                 [action] {
                     if (action)
                         action->trigger();
