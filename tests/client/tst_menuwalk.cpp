@@ -166,6 +166,9 @@ private:
     // from (`handsOver`) may ask whether to give up its contents, and is told 是.
     void walk(const QString &what, const std::function<void()> &run, bool handsOver = false);
 
+    // The commands of the menu in its order, each with the button the toolbar of initTestCase holds for it.
+    QList<std::pair<const MainMenu::Entry *, QPointer<QAction>>> commandButtons() const;
+
     std::unique_ptr<ServerProcess> m_server;
     ClientFixture m_client;
     std::unique_ptr<TForm_main> m_window;
@@ -198,6 +201,18 @@ void MenuWalkTest::cleanupTestCase()
 {
     m_window.reset();
     FormRegistry::clear();
+}
+
+QList<std::pair<const MainMenu::Entry *, QPointer<QAction>>> MenuWalkTest::commandButtons() const
+{
+    QList<std::pair<const MainMenu::Entry *, QPointer<QAction>>> commands;
+    for (const MainMenu::Entry &entry : MainMenu::entries()) {
+        if (entry.kind == MainMenu::Kind::Command) {
+            commands.append(
+                { &entry, m_window->ToolBar1->findChild<QAction *>(u"ToolButton%1"_s.arg(commands.size())) });
+        }
+    }
+    return commands;
 }
 
 void MenuWalkTest::walk(const QString &what, const std::function<void()> &run, bool handsOver)
@@ -257,16 +272,12 @@ void MenuWalkTest::everyCommandAndLinkOpensItsForm()
 
     QStringList disabled;
     int commands = 0;
-    int index = -1;
-    for (const MainMenu::Entry &entry : MainMenu::entries()) {
-        if (entry.kind != MainMenu::Kind::Command)
-            continue;
-        ++index;
+    for (const auto &[command, button] : commandButtons()) {
+        const MainMenu::Entry &entry = *command;
         const QString name = entryText(entry.name);
         QAction *item = m_window->menuItem(name);
         QVERIFY2(item->isVisible(), qPrintable(name));
         // Its toolbar button runs it and is enabled as the item is.
-        const QPointer<QAction> button = m_window->ToolBar1->findChild<QAction *>(u"ToolButton%1"_s.arg(index));
         QVERIFY2(button && button->isEnabled() == item->isEnabled(), qPrintable(u"toolbar button of "_s + name));
         if (!item->isEnabled()) {
             if (!notBuiltForms.contains(entryText(entry.formClass)))
@@ -313,13 +324,9 @@ void MenuWalkTest::everyPopupItemOfTheFormsOpens()
     m_answers = &answers;
     m_faults.clear();
     int items = 0;
-    int index = -1;
-    for (const MainMenu::Entry &entry : MainMenu::entries()) {
-        if (entry.kind != MainMenu::Kind::Command)
-            continue;
-        ++index;
+    for (const auto &[command, button] : commandButtons()) {
+        const MainMenu::Entry &entry = *command;
         const QString name = entryText(entry.name);
-        const QPointer<QAction> button = m_window->ToolBar1->findChild<QAction *>(u"ToolButton%1"_s.arg(index));
         if (entry.action != MainMenu::Action::Mdi || !button || !button->isEnabled())
             continue;
         // The list or bill window of the command, kept open while its pop-up items run.
