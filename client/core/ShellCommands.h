@@ -14,6 +14,8 @@ public:
 
     // Whether the menu command and every menu holding it are visible to the operator.
     virtual bool commandVisible(const QString &name) const = 0;
+    // Whether the menu command can run: its form or command is built (a command not built yet is shown disabled).
+    virtual bool commandEnabled(const QString &name) const = 0;
     // Runs a menu command as its click would.
     virtual void runCommand(const QString &name) = 0;
     // Brings the open form with this caption to the front; false when none is open.

@@ -31,10 +31,10 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMdiArea>
-#include <QPointer>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
@@ -294,6 +294,12 @@ bool TForm_main::commandVisible(const QString &name) const
         entry = entry->parent ? MainMenu::find(text(entry->parent)) : nullptr;
     }
     return true;
+}
+
+bool TForm_main::commandEnabled(const QString &name) const
+{
+    const MainMenu::Entry *entry = MainMenu::find(name);
+    return entry && entry->kind == MainMenu::Kind::Command && commandReady(*entry);
 }
 
 void TForm_main::runCommand(const QString &name)

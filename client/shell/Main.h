@@ -60,6 +60,7 @@ public:
     QAction *menuItem(const QString &name) const;
     // Whether the command's item and every menu holding it are visible.
     bool commandVisible(const QString &name) const override;
+    bool commandEnabled(const QString &name) const override;
     // Runs the command of a menu item, as its click would.
     void runCommand(const QString &name) override;
 

@@ -18,6 +18,8 @@
 #include <QTextBrowser>
 #include <QUrl>
 
+#include <functional>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -161,6 +163,13 @@ const QHash<QString, QString> &menuLinks()
     return links;
 }
 
+// The menu command of a page link; nullptr for a link that runs none.
+const MainMenu::Entry *menuEntry(const QString &anchor)
+{
+    const auto link = menuLinks().constFind(anchor);
+    return link == menuLinks().constEnd() ? nullptr : MainMenu::findCaption(*link);
+}
+
 struct Reminder
 {
     QString anchor;
@@ -221,8 +230,11 @@ const QString pageHead = u"<html><head><meta http-equiv=\"Content-Type\" content
                          "<link href=\"css.css\" rel=\"stylesheet\" type=\"text/css\"></head><body>"_s;
 const QString pageTail = u"</body></html>"_s;
 
-QString linkHtml(const Link &link)
+QString linkHtml(const Link &link, bool live)
 {
+    // A command whose form is not built yet shows its name greyed, with no link to follow.
+    if (!live)
+        return u"<span style=\"color:#999999;\">%1</span>"_s.arg(link.text.toHtmlEscaped());
     return u"<a href=\"#%1\" title=\"%2\">%2</a>"_s.arg(link.anchor, link.text.toHtmlEscaped());
 }
 
@@ -276,15 +288,16 @@ QString remindersTemplate()
         + pageTail;
 }
 
-QString sectionTemplate(const Section &section)
+// `live` tells whether a link's command can run.
+QString sectionTemplate(const Section &section, const std::function<bool(const QString &)> &live)
 {
     QString text = pageHead + u"<h3>%1</h3><p>"_s.arg(section.title);
     QStringList flow;
     for (const Link &link : section.flow)
-        flow.append(linkHtml(link));
+        flow.append(linkHtml(link, live(link.anchor)));
     text += flow.join(u" &rarr; "_s) + u"</p><h3>报表</h3><ul>"_s;
     for (const Link &link : section.reports)
-        text += u"<li>"_s + linkHtml(link) + u"</li>"_s;
+        text += u"<li>"_s + linkHtml(link, live(link.anchor)) + u"</li>"_s;
     return text + u"</ul>"_s + pageTail;
 }
 
@@ -358,7 +371,10 @@ void TForm_Welcome::showSection(int section)
     if (section == 1)
         buildReminderPage();
     else
-        PageText = sectionTemplate(sections().at(section - 2));
+        PageText = sectionTemplate(sections().at(section - 2), [this](const QString &anchor) {
+            const MainMenu::Entry *entry = menuEntry(anchor);
+            return !entry || !MainWindowRef || MainWindowRef->commandEnabled(QString::fromUtf16(entry->name));
+        });
     write(name, PageText);
     CppWebBrowser1->setHtml(PageText);
 }
@@ -419,11 +435,12 @@ void TForm_Welcome::navigate(const QUrl &url)
 
 void TForm_Welcome::runAnchor(const QString &anchor)
 {
-    const auto link = menuLinks().constFind(anchor);
-    if (link != menuLinks().constEnd() && MainWindowRef) {
-        const MainMenu::Entry *entry = MainMenu::findCaption(*link);
-        if (entry && MainWindowRef->commandVisible(QString::fromUtf16(entry->name))) {
-            MainWindowRef->runCommand(QString::fromUtf16(entry->name));
+    const MainMenu::Entry *entry = menuEntry(anchor);
+    if (entry && MainWindowRef) {
+        const QString name = QString::fromUtf16(entry->name);
+        // A command not built yet has no link on the page: an address naming it does nothing, as a hidden one.
+        if (MainWindowRef->commandVisible(name) && MainWindowRef->commandEnabled(name)) {
+            MainWindowRef->runCommand(name);
             return;
         }
     }

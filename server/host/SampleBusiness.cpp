@@ -15,6 +15,8 @@
 #include <QStringList>
 
 #include <stdexcept>
+#include <tuple>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -213,7 +215,7 @@ public:
                 u"%1,0,'门店调入'"_s.arg(day(today.addDays(-21))), true);
             in.line(u"storeid,goodsid,qty,price,amt"_s,
                 u"%1,%2,8,%3,0"_s.arg(m_shopStore).arg(m_goods.at(g).id).arg(m_goods.at(g).cost));
-            bill(u"入库单"_s, in);
+            m_shopReceipts << bill(u"入库单"_s, in);
         }
 
         step(u"销售开单"_s);
@@ -275,11 +277,15 @@ public:
         }
 
         step(u"维修工单"_s);
-        for (int i = 0; i < 10; ++i)
-            workOrder(repairKind, i, today.addDays(-18 + i * 2));
+        for (int i = 0; i < 10; ++i) {
+            if (const int closed = workOrder(repairKind, i, today.addDays(-18 + i * 2)))
+                m_closedRepairs << closed;
+        }
         step(u"安装工单"_s);
-        for (int i = 0; i < 8; ++i)
-            workOrder(installationKind, i, today.addDays(-16 + i * 2));
+        for (int i = 0; i < 8; ++i) {
+            if (const int closed = workOrder(installationKind, i, today.addDays(-16 + i * 2)))
+                m_closedInstallations << closed;
+        }
 
         step(u"配送单"_s);
         for (int i = 0; i < 6; ++i)
@@ -306,6 +312,10 @@ public:
                 operationOf(6, 3, taskId, u"jobdetailid"_s, u"事务审核"_s);
             }
         }
+
+        stockBills(today);
+        serviceRecords(today);
+        moneyBills(today);
     }
 
 private:
@@ -483,8 +493,9 @@ private:
     }
 
     // A work order of the i-th customer registered on `date`, a part of the main store used, and as far on as its
-    // number makes it: most closed, some at settlement or audit, the newest waiting to be dispatched.
-    void workOrder(int kind, int i, const QDate &date)
+    // number makes it: most closed, some at settlement or audit, the newest waiting to be dispatched. Its id when it
+    // was closed, else 0.
+    int workOrder(int kind, int i, const QDate &date)
     {
         const int customer = m_customers.at((i * 7) % m_customers.size());
         const Goods &part = m_goods.at(7 - i % 3);
@@ -508,7 +519,7 @@ private:
         const int billId = reply.value(1).toInt();
         const int stage = i % 5; // 0-2 closed, 3 at settlement, 4 waits for dispatch
         if (stage == 4)
-            return;
+            return 0;
         operation(kind, 1, billId, what + u"转结算"_s);
         ChargeRequest settle { kind, 1, administrator, 2, {} };
         settle.addBill(billId,
@@ -518,9 +529,254 @@ private:
         const QStringList settled = call(u"IR_Charge"_s, settle.toWire());
         expectEmpty(what + u"结算"_s, settled.value(0));
         if (stage == 3)
-            return;
+            return 0;
         operation(kind, 9, billId, what + u"转审核"_s);
         operation(kind, 11, billId, what + u"审核"_s);
+        return billId;
+    }
+
+    // Transfers, a stock-taking, draws to a technician's store and back, a write-off of old parts to their
+    // manufacturer, and the serial numbers of a television model received and sold.
+    void stockBills(const QDate &today)
+    {
+        step(u"调拨"_s);
+        const int technicianStore = row(u"aa_store"_s, u"name,namecode,useflag,typeflag1,typeflag2"_s,
+            u"'郑师傅备件库','ZSFBJK',0,0,1"_s, u"storeid"_s);
+        const int wasteStore = row(
+            u"aa_store"_s, u"name,namecode,useflag,typeflag1,typeflag2"_s, u"'旧件仓','JJC',0,1,0"_s, u"storeid"_s);
+        for (int i = 0; i < 3; ++i) {
+            BillSave transfer(2, 1, u"allotid"_s, 1, u"billdate,opid,billtype,outstoreid,instoreid,remark"_s,
+                u"%1,%2,0,%3,%4,'补充门店样机'"_s.arg(day(today.addDays(-13 + i * 5)))
+                    .arg(administrator)
+                    .arg(m_mainStore)
+                    .arg(m_shopStore),
+                i < 2);
+            for (int g = i; g < m_goods.size(); g += 3)
+                transfer.line(u"goodsid,qty,price,amt"_s, u"%1,2,0,0"_s.arg(m_goods.at(g).id));
+            bill(u"调拨单"_s, transfer);
+        }
+
+        step(u"盘点"_s);
+        {
+            // The shop counts one more of the first goods than its books hold and one less of the fourth.
+            BillSave count(2, 2, u"balid"_s, 1, u"billdate,opid,billtype,storeid,remark"_s,
+                u"%1,%2,0,%3,'月末盘点'"_s.arg(day(today.addDays(-4))).arg(administrator).arg(m_shopStore), true);
+            for (const auto &[g, difference] : { std::pair { 0, 1 }, std::pair { 3, -1 } }) {
+                const Money books = stockOf(m_goods.at(g).id, m_shopStore);
+                const Money counted = books + Money::fromInt(difference);
+                count.line(u"goodsid,accqty,qty,plqty,price,plamt"_s,
+                    u"%1,%2,%3,%4,%5,%6"_s.arg(m_goods.at(g).id)
+                        .arg(books.toString(), counted.toString(), QString::number(difference))
+                        .arg(m_goods.at(g).cost)
+                        .arg(difference * m_goods.at(g).cost));
+            }
+            bill(u"盘点单"_s, count);
+        }
+
+        step(u"领用与核销"_s);
+        // Spare parts drawn by a technician, one of them brought back; a draw not audited yet.
+        for (const auto &[type, out, in, qty, pass] : { std::tuple { 0, m_mainStore, technicianStore, 3, true },
+                 std::tuple { 1, technicianStore, m_mainStore, 1, true },
+                 std::tuple { 0, m_mainStore, technicianStore, 2, false } }) {
+            BillSave draw(2, 8, u"drawid"_s, 1, u"billdate,opid,billtype,outstoreid,instoreid,remark"_s,
+                u"%1,%2,%3,%4,%5,'技师领用'"_s.arg(day(today.addDays(type == 0 ? -9 : -3)))
+                    .arg(administrator)
+                    .arg(type)
+                    .arg(out)
+                    .arg(in),
+                pass);
+            for (int g = 5; g < m_goods.size(); ++g)
+                draw.line(u"goodsid,qty,price,amt"_s, u"%1,%2,0,0"_s.arg(m_goods.at(g).id).arg(qty));
+            bill(u"领用单"_s, draw);
+        }
+        {
+            // Old parts taken back from customers, written off with their manufacturer.
+            BillSave in(2, 0, u"inoutid"_s, 1, u"billdate,billtype,remark"_s,
+                u"%1,0,'旧件回收'"_s.arg(day(today.addDays(-7))), true);
+            in.line(u"storeid,goodsid,qty,price,amt"_s, u"%1,%2,3,0,0"_s.arg(wasteStore).arg(m_goods.at(7).id));
+            bill(u"旧件入库单"_s, in);
+            BillSave writeOff(2, 6, u"wastemanageid"_s, 1, u"billdate,opid,providerid,storeid,remark,totalamt"_s,
+                u"%1,%2,%3,%4,'旧件返厂',0"_s.arg(day(today.addDays(-2)))
+                    .arg(administrator)
+                    .arg(m_providers.at(2))
+                    .arg(wasteStore),
+                true);
+            writeOff.line(u"goodsid,qty,price,amt"_s, u"%1,2,50,100"_s.arg(m_goods.at(7).id));
+            bill(u"核销单"_s, writeOff);
+        }
+
+        step(u"序列号"_s);
+        {
+            // The televisions received at the shop, and the two of the first sale that sold them there.
+            const Goods &television = m_goods.at(5);
+            const int inLine
+                = m_set
+                      .scalar(u"SELECT inoutdetailid FROM st_inoutdetail WHERE inoutid = ? AND goodsid = ?"_s,
+                          { m_shopReceipts.at(5), television.id })
+                      .toInt();
+            BillSave in(2, 9, u"snid"_s, 1,
+                u"billdate,qty,opid,referbilltype,referbillid,goodsid,referbillcode,billtype"_s,
+                u"%1,8,%2,0,%3,%4,'',0"_s.arg(day(today.addDays(-21)))
+                    .arg(administrator)
+                    .arg(inLine)
+                    .arg(television.id),
+                true);
+            for (int n = 1; n <= 8; ++n)
+                in.line(u"sn,typeflag,referbilltype"_s, u"'LED55U2612%1',0,0"_s.arg(n, 4, 10, QChar(u'0')));
+            const int received = bill(u"序列号入库"_s, in);
+            const DataSet sold = m_set.select(
+                u"SELECT d.inoutdetailid, d.qty FROM st_inoutdetail d JOIN st_inout h ON h.inoutid = d.inoutid WHERE "
+                "h.referbilltype = 2 AND h.billtype = 1 AND d.goodsid = ? AND d.storeid = ? ORDER BY d.inoutdetailid"_s,
+                { television.id, m_shopStore }, { {}, ResultColumn::amount() });
+            const DataSet numbers = m_set.select(
+                u"SELECT sndetailid, sn FROM st_sndetail WHERE snid = ? ORDER BY sndetailid"_s, { received });
+            if (!sold.isEmpty()) {
+                const int count = int(sold.value(0, 1).value<Money>().units() / Money::scale);
+                BillSave out(2, 9, u"snid"_s, 1,
+                    u"billdate,qty,opid,referbilltype,referbillid,goodsid,referbillcode,billtype"_s,
+                    u"%1,%2,%3,0,%4,%5,'',1"_s.arg(day(today.addDays(-14)))
+                        .arg(count)
+                        .arg(administrator)
+                        .arg(sold.value(0, 0).toInt())
+                        .arg(television.id),
+                    true);
+                for (int n = 0; n < count && n < numbers.rowCount(); ++n) {
+                    out.line(u"sn,typeflag,referbilltype,referbillid"_s,
+                        u"%1,0,1,%2"_s.arg(quoted(numbers.value(n, 1).toString())).arg(numbers.value(n, 0).toInt()));
+                }
+                bill(u"序列号出库"_s, out);
+            }
+        }
+    }
+
+    // Return visits of closed repairs and installations, short messages waiting in the queue, and calls of
+    // customers, most of them handled.
+    void serviceRecords(const QDate &today)
+    {
+        step(u"回访"_s);
+        const int title = row(
+            u"aa_visittitle"_s, u"name,namecode,typeflag,useflag"_s, u"'服务评价','FWPJ',0,0"_s, u"visittitleid"_s);
+        const int pleased = row(u"aa_visitcontent"_s, u"name,namecode,amt,visittitleid,useflag"_s,
+            u"'非常满意','FCMY',10,%1,0"_s.arg(title), u"visitcontentid"_s);
+        const int displeased = row(u"aa_visitcontent"_s, u"name,namecode,amt,visittitleid,useflag"_s,
+            u"'不满意','BMY',-20,%1,0"_s.arg(title), u"visitcontentid"_s);
+        for (const auto &[billType, bills] :
+            { std::pair { 2, m_closedRepairs }, std::pair { 1, m_closedInstallations } }) {
+            for (qsizetype b = 0; b < bills.size(); ++b) {
+                BillSave visit(5, 0, u"visitid"_s, 1, u"billdate,billtype,referbillid,visitmanid,linkman,content"_s,
+                    u"%1,%2,%3,%4,'联系人',%5"_s.arg(day(today.addDays(-1 - int(b))))
+                        .arg(billType)
+                        .arg(bills.at(b))
+                        .arg(administrator)
+                        .arg(quoted(b % 3 == 2 ? u"师傅迟到一小时"_s : u"服务周到"_s)),
+                    false);
+                visit.line(u"visitcontentid"_s, QString::number(b % 3 == 2 ? displeased : pleased));
+                bill(u"回访单"_s, visit);
+            }
+        }
+
+        step(u"短信"_s);
+        {
+            // A reminder to three customers, waiting in the queue for the gateway.
+            QStringList recipients;
+            for (int c = 0; c < 3; ++c) {
+                const DataSet customer
+                    = m_set.select(u"SELECT phone, name FROM aa_company WHERE companyid = ?"_s, { m_customers.at(c) });
+                recipients << customer.value(0, 0).toString() << customer.value(0, 1).toString();
+            }
+            const QStringList master { u"0"_s, u"0"_s, QString::number(recipients.size() / 2),
+                u"尊敬的客户：本周六门店举办空调免费清洗活动，欢迎预约。"_s, QString::number(administrator), u"0"_s };
+            expectEmpty(m_step, call(u"OA_Mysms"_s, { texts(master), texts(recipients) }).value(0));
+        }
+
+        step(u"来电"_s);
+        for (int i = 0; i < 6; ++i) {
+            const int customer = m_customers.at((i * 3) % m_customers.size());
+            const DataSet who = m_set.select(u"SELECT phone, name FROM aa_company WHERE companyid = ?"_s, { customer });
+            const QStringList reply = call(u"AA_Insert1"_s,
+                oneArray({ u"oa_teldetail"_s, u"billdate,telno,tellineno,billtype,recordfile,opid"_s,
+                    u"'%1 %2:15:00',%3,1,0,'',%4"_s.arg(today.addDays(-6 + i).toString(u"yyyy-MM-dd"_s))
+                        .arg(9 + i, 2, 10, QChar(u'0'))
+                        .arg(quoted(who.value(0, 0).toString()))
+                        .arg(administrator),
+                    u"teldetailid=0"_s, QString(), u"teldetailid"_s }));
+            expectEmpty(m_step, reply.value(0));
+            if (i == 5)
+                continue; // the last call waits to be handled
+            const QString id = u"teldetailid="_s + reply.value(1);
+            const RowUpdateRequest handled { u"oa_teldetail"_s,
+                { u"billstate=1,customer=%1,linkman=%1,remark=%2"_s.arg(
+                      quoted(who.value(0, 1).toString()), quoted(i % 2 ? u"咨询保修期"_s : u"预约上门维修"_s)),
+                    u"billstate=0 and "_s + id, u"teldetailid=0"_s, id } };
+            expectEmpty(m_step, call(u"AA_Update1"_s, QJsonArray { handled.toWire() }).value(0));
+        }
+    }
+
+    // Other income and expenses of the cash box, and a manufacturer's rebate offset against what is owed to him.
+    void moneyBills(const QDate &today)
+    {
+        step(u"其它收入与费用开支"_s);
+        const int rent = row(
+            u"aa_chargeitem"_s, u"name,namecode,typeflag,useflag"_s, u"'场地出租','CDCZ',0,0"_s, u"chargeitemid"_s);
+        const int power
+            = row(u"aa_chargeitem"_s, u"name,namecode,typeflag,useflag"_s, u"'水电费','SDF',1,0"_s, u"chargeitemid"_s);
+        const int fuel = row(
+            u"aa_chargeitem"_s, u"name,namecode,typeflag,useflag"_s, u"'车辆油费','CLYF',1,0"_s, u"chargeitemid"_s);
+        for (const auto &[kind, item, amount, daysAgo, pass] :
+            { std::tuple { 2, rent, 800, 15, true }, std::tuple { 3, power, 420, 10, true },
+                std::tuple { 3, fuel, 260, 4, true }, std::tuple { 3, fuel, 180, 1, false } }) {
+            BillSave cash(3, kind, u"cashid"_s, 1, u"billtype,billdate,amt,opid,chargeaccountid"_s,
+                u"%1,%2,%3,%4,%5"_s.arg(kind - 2)
+                    .arg(day(today.addDays(-daysAgo)))
+                    .arg(amount)
+                    .arg(administrator)
+                    .arg(m_account),
+                pass);
+            cash.line(u"chargeitemid,amt"_s, u"%1,%2"_s.arg(item).arg(amount));
+            bill(kind == 2 ? u"其它收入单"_s : u"费用开支单"_s, cash);
+        }
+
+        step(u"应收应付对冲"_s);
+        {
+            // The first manufacturer's rebate, a receivable of his, offset against a receipt still owed to him.
+            const int provider = m_providers.at(0);
+            const DataSet owed = m_set.select(
+                u"SELECT counteractid, totalamt - referamt FROM ac_counteract WHERE companyid = ? AND billtype = 1 "
+                "AND totalamt > referamt ORDER BY counteractid"_s,
+                { provider }, { {}, ResultColumn::amount() });
+            const Money rebate = Money::fromInt(500);
+            if (owed.isEmpty() || owed.value(0, 1).value<Money>() < rebate)
+                throw Stopped(u"%1：没有可对冲的应付款"_s.arg(m_step));
+            BillSave supplement(3, 5, u"rebateid"_s, 0, u"chargetype,billdate,amt,opid,companyid,remark"_s,
+                u"13,%1,%2,%3,%4,'年度返利'"_s.arg(day(today.addDays(-5)))
+                    .arg(rebate.toString())
+                    .arg(administrator)
+                    .arg(provider),
+                true);
+            const int rebateId = bill(u"补充应收单"_s, supplement);
+            const int receivable
+                = m_set
+                      .scalar(u"SELECT counteractid FROM ac_counteract WHERE chargetype = 13 AND referbillid = ?"_s,
+                          { rebateId })
+                      .toInt();
+            BillSave offset(3, 7, u"incomeid"_s, 1, u"billdate,opid,amt,companyid,remark"_s,
+                u"%1,%2,%3,%4,'返利冲抵货款'"_s.arg(day(today.addDays(-4)))
+                    .arg(administrator)
+                    .arg(rebate.toString())
+                    .arg(provider),
+                true);
+            offset.line(u"counteractid,amt,typeflag"_s, u"%1,%2,0"_s.arg(receivable).arg(rebate.toString()));
+            offset.line(
+                u"counteractid,amt,typeflag"_s, u"%1,%2,1"_s.arg(owed.value(0, 0).toInt()).arg(rebate.toString()));
+            bill(u"对冲单"_s, offset);
+        }
+    }
+
+    Money stockOf(int goods, int store)
+    {
+        const DataSet stock = m_set.select(u"SELECT stock FROM aa_partstore WHERE goodsid = ? AND storeid = ?"_s,
+            { goods, store }, { ResultColumn::amount() });
+        return stock.isEmpty() ? Money() : stock.value(0, 0).value<Money>();
     }
 
     TServerMethods1 m_session;
@@ -536,6 +792,9 @@ private:
     QList<int> m_technicians;
     QList<int> m_providers;
     QList<Goods> m_goods;
+    QList<int> m_shopReceipts; // the in bill of each goods into the shop
+    QList<int> m_closedRepairs;
+    QList<int> m_closedInstallations;
 };
 } // namespace
 

@@ -516,18 +516,25 @@ void ShellMainWindowTest::deadEnds()
     QVERIFY(window);
     // 采购: none of its forms has joined yet, so the menu itself is disabled.
     QVERIFY(!window->menuItem(u"N44"_s)->isEnabled());
-    // A command run by name (a toolbar button) or a navigation link to a form not built says so.
+    // A command run by name to a form not built says so.
     ModalAnswers answers;
     answers.answerMessage();
     window->runCommand(u"N46"_s);
-    answers.answerMessage();
+    QCOMPARE(answers.messages(), (QStringList { u"该功能尚未提供！"_s }));
+    // Its navigation link is greyed text with nothing to follow, and the address does nothing.
+    window->WelcomePage->navigate(QUrl(u"right_02.html"_s));
+    QVERIFY(window->WelcomePage->CppWebBrowser1->toPlainText().contains(u"采购订单"_s));
+    QVERIFY(!window->WelcomePage->PageText.contains(u"href=\"#cgdd\""_s));
     window->WelcomePage->navigate(QUrl(u"#cgdd"_s));
-    QCOMPARE(answers.messages(), (QStringList { u"该功能尚未提供！"_s, u"该功能尚未提供！"_s }));
     QCOMPARE(window->MdiArea->subWindowList().size(), 1);
-    // One form joining enables its menu.
+    // One form joining enables its menu and its link.
     FormRegistry::addForm(u"TForm_PP_Order"_s, [](QWidget *owner) { return new StandInForm(owner); });
     window->RefreshMainWindow();
     QVERIFY(window->menuItem(u"N44"_s)->isEnabled());
+    window->WelcomePage->navigate(QUrl(u"right_02.html"_s));
+    QVERIFY(window->WelcomePage->PageText.contains(u"href=\"#cgdd\""_s));
+    window->WelcomePage->navigate(QUrl(u"#cgdd"_s));
+    QCOMPARE(window->MdiArea->subWindowList().size(), 2);
     // Every menu is enabled exactly when one of its visible items is.
     const std::function<bool(const QMenu *)> anyEnabled = [&anyEnabled](const QMenu *menu) {
         for (const QAction *action : menu->actions()) {

@@ -227,26 +227,6 @@ private:
         }
         return {};
     }
-    // The goods of the random sequence whose good stock the ledger does not value at its cost. Each is bought at one
-    // price, so the average cost stays exact (other goods' averages round to four decimals).
-    QString valueFaults()
-    {
-        const DataSet goods = m_set->select(
-            u"SELECT g.goodsid, g.costprice, (SELECT coalesce(sum(p.stock), 0) FROM aa_partstore p JOIN aa_store s ON "
-            "s.storeid = p.storeid WHERE p.goodsid = g.goodsid AND s.typeflag1 = 0), (SELECT coalesce(sum(CASE WHEN "
-            "f.inoutflag = 0 THEN f.amt ELSE -f.amt END), 0) FROM st_stockflow f WHERE f.goodsid = g.goodsid AND "
-            "f.typeflag1 = 0) FROM aa_goods g WHERE g.goodsid >= ?"_s,
-            { firstRandomGoods }, { {}, ResultColumn::amount(), ResultColumn::amount(), ResultColumn::amount() });
-        for (int r = 0; r < goods.rowCount(); ++r) {
-            const Money cost = goods.value(r, 1).value<Money>();
-            const Money stock = goods.value(r, 2).value<Money>();
-            const Money value = goods.value(r, 3).value<Money>();
-            if (stock * cost != value)
-                return u"goods %1: stock %2 at cost %3, ledger value %4"_s.arg(
-                    goods.value(r, 0).toString(), stock.toString(), cost.toString(), value.toString());
-        }
-        return {};
-    }
     QList<int> lineKeys(int purchaseId)
     {
         const DataSet rows = m_set->select(
@@ -894,7 +874,9 @@ void PurchasePostingsTest::randomSequenceKeepsThePostingsTrue()
         QString name;
         const QString reply = randomStep(random, bills, audited, &name);
         const QString context = u"seed %1, step %2: %3 answered \"%4\""_s.arg(seed).arg(s).arg(name, reply);
-        const QString found = faults() + valueFaults();
+        // Each goods of the random sequence is bought at one price, so its average cost stays exact (other goods'
+        // averages round to four decimals).
+        const QString found = faults() + stockValueFaults(*m_set, firstRandomGoods);
         QVERIFY2(found.isEmpty(), qPrintable(context + u": "_s + found));
         if (!reply.isEmpty())
             QVERIFY2(posted() == before, qPrintable(context));

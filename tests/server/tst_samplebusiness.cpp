@@ -41,6 +41,29 @@ const SampleCount sampleCounts[] = {
     { "tasks open and audited", "SELECT count(DISTINCT billstate) FROM oa_jobdetail", 2 },
     { "open purchase orders", "SELECT count(*) FROM pp_order WHERE billstate = 1", 2 },
     { "open sales orders with advances", "SELECT count(*) FROM ss_order WHERE billstate = 1 AND payamt > 0", 2 },
+    { "audited transfers", "SELECT count(*) FROM st_allot WHERE billstate = 1", 2 },
+    { "pending transfers", "SELECT count(*) FROM st_allot WHERE billstate = 0", 1 },
+    { "stock-taking gains and losses",
+        "SELECT count(*) FROM st_baldetail d JOIN st_bal h ON h.balid = d.balid WHERE "
+        "h.billstate = 1 AND d.plqty <> 0",
+        2 },
+    { "draws and returns of a technician", "SELECT count(DISTINCT billtype) FROM st_draw WHERE billstate = 1", 2 },
+    { "pending draws", "SELECT count(*) FROM st_draw WHERE billstate = 0", 1 },
+    { "write-offs with the manufacturer", "SELECT count(*) FROM st_wastemanage WHERE billstate = 1 AND totalamt > 0",
+        1 },
+    { "serial numbers in stock", "SELECT count(*) FROM v_st_sndetail_state1 WHERE billstate = 0", 1 },
+    { "serial numbers sold",
+        "SELECT count(*) FROM st_sndetail d JOIN st_sn h ON h.snid = d.snid WHERE h.billtype = 1 "
+        "AND h.billstate = 1",
+        1 },
+    { "return visits of repairs", "SELECT count(*) FROM vi_visit WHERE billtype = 2", 2 },
+    { "return visits of installations", "SELECT count(*) FROM vi_visit WHERE billtype = 1", 2 },
+    { "short messages waiting", "SELECT count(*) FROM oa_sms WHERE billstate = 0", 3 },
+    { "calls handled", "SELECT count(*) FROM oa_teldetail WHERE billstate = 1", 3 },
+    { "calls waiting", "SELECT count(*) FROM oa_teldetail WHERE billstate = 0", 1 },
+    { "other income", "SELECT count(*) FROM ac_cash WHERE billtype = 0 AND billstate = 1", 1 },
+    { "expenses", "SELECT count(*) FROM ac_cash WHERE billtype = 1 AND billstate = 1", 2 },
+    { "offsets", "SELECT count(*) FROM ac_income WHERE billstate = 1", 1 },
 };
 
 QString sampleCountsText(Database &set)
@@ -107,9 +130,18 @@ void SampleBusinessTest::monthOfBusiness()
 void SampleBusinessTest::postingsAddUp()
 {
     Database &set = m_server->sampleSet();
-    for (const QString &fault :
-        { ledgerFaults(set), stockBillFaults(set), partnerTotalFaults(set), salesFaults(set), salesOrderFaults(set) })
+    for (const QString &fault : { ledgerFaults(set), stockBillFaults(set), stockValueFaults(set), serialFaults(set),
+             partnerTotalFaults(set), salesFaults(set), salesOrderFaults(set), visitFaults(set), moneyBillFaults(set) })
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    // Every queued message part fits a short message, and each recipient has every part of it.
+    QCOMPARE(set.scalar(u"SELECT count(*) FROM oa_sms WHERE length(content) > 70"_s).toInt(), 0);
+    QCOMPARE(set.scalar(u"SELECT count(DISTINCT content) * count(DISTINCT mobile) FROM oa_sms"_s).toInt(),
+        set.scalar(u"SELECT count(*) FROM oa_sms"_s).toInt());
+    // A handled call names its caller.
+    QCOMPARE(
+        set.scalar(u"SELECT count(*) FROM oa_teldetail WHERE billstate = 1 AND (customer IS NULL OR customer = '')"_s)
+            .toInt(),
+        0);
 }
 
 void SampleBusinessTest::reportsHaveRows()

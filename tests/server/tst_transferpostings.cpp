@@ -105,8 +105,11 @@ private:
             "ORDER BY stockflowid"_s,
             { ledgerKind, billId });
     }
-    // The goods whose good stock is not valued at its cost by the ledger, empty when none.
-    QString valueFaults();
+    // The goods of these tests whose good stock is not valued at its cost by the ledger, empty when none.
+    QString valueFaults()
+    {
+        return stockValueFaults(*m_set, firstTransferGoods, firstRandomGoods + transferGoodsCount - 1);
+    }
 
     std::unique_ptr<ServerProcess> m_server;
     std::unique_ptr<RemoteConnection> m_session;
@@ -178,26 +181,6 @@ QStringList TransferPostingsTest::stockTaking(int type, int store, const QList<T
     if (pass)
         request.pass();
     return save(request);
-}
-
-QString TransferPostingsTest::valueFaults()
-{
-    const DataSet goods = m_set->select(
-        u"SELECT g.goodsid, g.costprice, (SELECT coalesce(sum(p.stock), 0) FROM aa_partstore p JOIN aa_store s ON "
-        "s.storeid = p.storeid WHERE p.goodsid = g.goodsid AND s.typeflag1 = 0), (SELECT coalesce(sum(CASE WHEN "
-        "f.inoutflag = 0 THEN f.amt ELSE -f.amt END), 0) FROM st_stockflow f WHERE f.goodsid = g.goodsid AND "
-        "f.typeflag1 = 0) FROM aa_goods g WHERE g.goodsid BETWEEN ? AND ?"_s,
-        { firstTransferGoods, firstRandomGoods + transferGoodsCount - 1 },
-        { {}, ResultColumn::amount(), ResultColumn::amount(), ResultColumn::amount() });
-    for (int r = 0; r < goods.rowCount(); ++r) {
-        const Money cost = goods.value(r, 1).value<Money>();
-        const Money stock = goods.value(r, 2).value<Money>();
-        const Money value = goods.value(r, 3).value<Money>();
-        if (stock * cost != value)
-            return u"goods %1: stock %2 at cost %3, ledger value %4"_s.arg(
-                goods.value(r, 0).toString(), moneyText(stock), moneyText(cost), moneyText(value));
-    }
-    return {};
 }
 
 // Out of the main store at the cost it has there, into the side store at that value; the in store must still hold

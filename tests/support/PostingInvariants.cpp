@@ -32,7 +32,14 @@ QString ledgerFaults(Database &set)
 QString stockBillFaults(Database &set)
 {
     const DataSet bills = set.select(
-        u"SELECT 10, h.drawid, h.billstate, 2 * (SELECT count(*) FROM st_drawdetail d WHERE d.drawid = h.drawid), 0, "
+        u"SELECT 8, h.allotid, h.billstate, 2 * (SELECT count(*) FROM st_allotdetail d WHERE d.allotid = h.allotid), "
+        "0, (SELECT count(*) FROM st_stockflow f WHERE f.referbilltype = 8 AND f.referbillid = h.allotid), 0 FROM "
+        "st_allot h "
+        "UNION ALL SELECT 9, h.balid, h.billstate, (SELECT count(*) FROM st_baldetail d WHERE d.balid = h.balid AND "
+        "d.plqty <> 0), 0, (SELECT count(*) FROM st_stockflow f WHERE f.referbilltype = 9 AND f.referbillid = "
+        "h.balid), 0 FROM st_bal h "
+        "UNION ALL SELECT 10, h.drawid, h.billstate, 2 * (SELECT count(*) FROM st_drawdetail d WHERE d.drawid = "
+        "h.drawid), 0, "
         "(SELECT count(*) FROM st_stockflow f WHERE f.referbilltype = 10 AND f.referbillid = h.drawid), 0 FROM st_draw "
         "h "
         "UNION ALL SELECT 11, h.wastemanageid, h.billstate, (SELECT count(*) FROM st_wastemanagedetail d "
@@ -155,6 +162,94 @@ QString salesOrderFaults(Database &set)
         if (held.value(r, 1).value<Money>() != held.value(r, 2).value<Money>())
             return u"goods %1: open order lines %2, held %3"_s.arg(held.value(r, 0).toString(),
                 held.value(r, 1).value<Money>().toString(), held.value(r, 2).value<Money>().toString());
+    }
+    return {};
+}
+
+QString stockValueFaults(Database &set, int fromGoods, int toGoods)
+{
+    const DataSet goods = set.select(
+        u"SELECT g.goodsid, g.costprice, (SELECT coalesce(sum(p.stock), 0) FROM aa_partstore p JOIN aa_store s ON "
+        "s.storeid = p.storeid WHERE p.goodsid = g.goodsid AND s.typeflag1 = 0), (SELECT coalesce(sum(CASE WHEN "
+        "f.inoutflag = 0 THEN f.amt ELSE -f.amt END), 0) FROM st_stockflow f WHERE f.goodsid = g.goodsid AND "
+        "f.typeflag1 = 0) FROM aa_goods g WHERE g.goodsid BETWEEN ? AND ?"_s,
+        { fromGoods, toGoods }, { {}, ResultColumn::amount(), ResultColumn::amount(), ResultColumn::amount() });
+    for (int r = 0; r < goods.rowCount(); ++r) {
+        const Money cost = goods.value(r, 1).value<Money>();
+        const Money stock = goods.value(r, 2).value<Money>();
+        const Money value = goods.value(r, 3).value<Money>();
+        if (stock * cost != value)
+            return u"goods %1: stock %2 at cost %3, ledger value %4"_s.arg(
+                goods.value(r, 0).toString(), stock.toString(), cost.toString(), value.toString());
+    }
+    return {};
+}
+
+QString serialFaults(Database &set)
+{
+    // A number in stock twice for its goods, or an audited 出库 row that takes a number no audited 入库 row of its
+    // goods and list holds.
+    const DataSet twice = set.select(
+        u"SELECT h.goodsid, d.snkey FROM st_sndetail d JOIN st_sn h ON h.snid = d.snid WHERE h.billtype = 0 AND "
+        "h.billstate = 1 AND NOT EXISTS (SELECT 1 FROM st_sndetail o JOIN st_sn p ON p.snid = o.snid WHERE "
+        "p.billtype = 1 AND p.billstate = 1 AND o.referbillid = d.sndetailid) GROUP BY h.goodsid, d.snkey "
+        "HAVING count(*) > 1"_s);
+    if (!twice.isEmpty())
+        return u"goods %1: number %2 in stock twice"_s.arg(twice.value(0, 0).toString(), twice.value(0, 1).toString());
+    const DataSet strays = set.select(
+        u"SELECT d.sndetailid FROM st_sndetail d JOIN st_sn h ON h.snid = d.snid WHERE h.billtype = 1 AND "
+        "h.billstate = 1 AND NOT EXISTS (SELECT 1 FROM st_sndetail r JOIN st_sn q ON q.snid = r.snid WHERE "
+        "r.sndetailid = d.referbillid AND q.billtype = 0 AND q.billstate = 1 AND q.goodsid = h.goodsid AND "
+        "r.typeflag = d.typeflag AND r.snkey = d.snkey)"_s);
+    if (!strays.isEmpty())
+        return u"serial row %1 takes no number in stock"_s.arg(strays.value(0, 0).toString());
+    return {};
+}
+
+QString visitFaults(Database &set)
+{
+    // Every visit names a bill of its kind that is marked visited, and a bill is marked exactly when it has one.
+    static const char *const sources[][3]
+        = { { "0", "ex_express", "expressid" }, { "1", "is_install", "installid" }, { "2", "rp_repair", "repairid" } };
+    for (const auto &[kind, table, key] : sources) {
+        const QString bad
+            = set.scalar(u"SELECT count(*) FROM %1 b WHERE b.visited <> CASE WHEN EXISTS (SELECT 1 FROM vi_visit "
+                         "v WHERE v.billtype = %3 AND v.referbillid = b.%2) THEN 1 ELSE 0 END"_s.arg(
+                             QLatin1String(table), QLatin1String(key), QLatin1String(kind)))
+                  .toString();
+        if (bad != u"0")
+            return u"%1 bills of %2 marked visited otherwise than their visits"_s.arg(bad, QLatin1String(table));
+        const QString strays = set.scalar(u"SELECT count(*) FROM vi_visit v WHERE v.billtype = %3 AND NOT EXISTS "
+                                          "(SELECT 1 FROM %1 b WHERE b.%2 = v.referbillid)"_s.arg(
+                                              QLatin1String(table), QLatin1String(key), QLatin1String(kind)))
+                                   .toString();
+        if (strays != u"0")
+            return u"%1 visits of no bill of %2"_s.arg(strays, QLatin1String(table));
+    }
+    return {};
+}
+
+QString moneyBillFaults(Database &set)
+{
+    const std::pair<const char *, const char *> checks[] = {
+        { "income or expense bill whose lines do not add up to it or whose item is of the other kind",
+            "SELECT h.cashid FROM ac_cash h WHERE h.amt <> (SELECT coalesce(sum(d.amt), 0) FROM ac_cashdetail d WHERE "
+            "d.cashid = h.cashid) OR EXISTS (SELECT 1 FROM ac_cashdetail d JOIN aa_chargeitem i ON i.chargeitemid = "
+            "d.chargeitemid WHERE d.cashid = h.cashid AND i.typeflag <> h.billtype)" },
+        { "offset whose sides differ from it",
+            "SELECT h.incomeid FROM ac_income h WHERE h.amt <> (SELECT coalesce(sum(d.amt), 0) FROM ac_incomedetail d "
+            "WHERE d.incomeid = h.incomeid AND d.typeflag = 0) OR h.amt <> (SELECT coalesce(sum(d.amt), 0) FROM "
+            "ac_incomedetail d WHERE d.incomeid = h.incomeid AND d.typeflag = 1)" },
+        { "open item settled otherwise than by the audited lines naming it",
+            "SELECT i.counteractid FROM ac_counteract i WHERE i.referamt <> (SELECT coalesce(sum(d.amt), 0) FROM "
+            "ac_chargedetail d JOIN ac_charge c ON c.chargeid = d.chargeid WHERE c.billstate = 1 AND d.counteractid = "
+            "i.counteractid) + (SELECT coalesce(sum(d.amt), 0) FROM ac_incomedetail d JOIN ac_income o ON o.incomeid "
+            "= d.incomeid WHERE o.billstate = 1 AND d.counteractid = i.counteractid) OR i.referamt > i.totalamt" },
+    };
+    for (const auto &[name, query] : checks) {
+        const DataSet rows = set.select(QString::fromUtf8(query));
+        if (!rows.isEmpty())
+            return u"%1: %2"_s.arg(QString::fromUtf8(name), rows.value(0, 0).toString());
     }
     return {};
 }

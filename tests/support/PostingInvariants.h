@@ -6,12 +6,23 @@
 
 #include <QString>
 
+#include <limits>
+
 // Stock per place against its ledger rows (and never below zero), and audited hand-made in/out bills against their
 // rows (every line posted once, pending bills none).
 QString ledgerFaults(Database &set);
-// Audited draws against their rows (an out and an in per line) and write-offs against theirs (one out per line) and
-// their manufacturer's item; pending bills have neither.
+// Audited transfers and draws against their rows (an out and an in per line), stock-takings against theirs (one per
+// line with a difference) and write-offs against theirs (one out per line) and their manufacturer's item; pending bills
+// have neither.
 QString stockBillFaults(Database &set);
+// Every goods' good stock (of the goods ids from `fromGoods` to `toGoods`) valued at its cost by the ledger: stock ×
+// cost = the value of its good-stock rows. Exact only where every average cost came out without rounding.
+QString stockValueFaults(Database &set, int fromGoods = 0, int toGoods = std::numeric_limits<int>::max());
+// Serial numbers: none in stock twice for its goods, and every audited 出库 row takes one that an audited 入库 row of
+// its goods and list holds.
+QString serialFaults(Database &set);
+// Return visits: each names an existing bill of its kind, and a bill is marked visited exactly when it has one.
+QString visitFaults(Database &set);
 // Every partner's receivable, payable and balance against the open amounts of his open items.
 QString partnerTotalFaults(Database &set);
 // Sales bills against what their audits posted: the generated in/out bill of an audited sale holds exactly its lines
@@ -23,3 +34,6 @@ QString salesFaults(Database &set);
 // advance and none for any other; the stock the orders hold (kind 2 of v_st_usestockdetail2) per goods is the open
 // quantity of the lines in use of audited orders not ended.
 QString salesOrderFaults(Database &set);
+// Money bills: an income or expense bill is the sum of its lines, each of an item of its kind; an offset's two sides
+// each equal it; and every open item is settled by exactly the audited receipt, payment and offset lines naming it.
+QString moneyBillFaults(Database &set);
