@@ -40,11 +40,6 @@ const QString discardQuestion = u"是否放弃当前录入的内容？"_s;
 // The forms that README.md ("What the system does not do") names as not built: their commands are disabled.
 const QSet<QString> notBuiltForms = {
     u"TForm_OA_SalaryTotal"_s, // 员工工资汇总
-    u"TForm_RE_SS_Day"_s, // 销售日报表
-    u"TForm_RE_SS_Month"_s, // 销售月报表
-    u"TForm_RE_SS_Charts1"_s, // 销售排行榜
-    u"TForm_RE_SS_Sale_Total1"_s, // 销售出库汇总表, 销售退货汇总表
-    u"TForm_RE_SS_Sale_Detail1"_s, // 销售出库明细表, 销售退货明细表
 };
 
 // Commands the walk leaves alone: they open no form of the system but leave the test's machine (a web page, the
