@@ -52,7 +52,12 @@ PagedCategoryForm::PagedCategoryForm(PagedDeclaration declaration, QWidget *owne
     paintRows(true);
     LoadColumns();
     if (m_declaration.allRows) {
-        StatusBar1->hide();
+        if (m_declaration.rowPanels) {
+            for (int panel : { 1, 2, 4 })
+                StatusBar1->findChild<QWidget *>(u"Panel%1"_s.arg(panel))->hide();
+        } else {
+            StatusBar1->hide();
+        }
         for (QToolButton *paging : { SpBtFirst, SpBtPrior, SpBtNext, SpBtLast, SpBtAll })
             paging->hide();
     }
@@ -69,7 +74,9 @@ void PagedCategoryForm::buildTree()
     PageControl1->widget(0)->setObjectName(u"TabSheet1"_s);
     PageControl1->setMinimumWidth(160);
     addSidePanel(PageControl1);
-    if (m_declaration.flatTree)
+    if (m_declaration.treeTable.isEmpty())
+        PageControl1->hide();
+    else if (m_declaration.flatTree)
         loadFlatTree();
     else
         LoadTreeView(1, TreeView1, m_declaration.treeTable, m_declaration.treeKey);
