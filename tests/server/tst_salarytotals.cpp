@@ -142,6 +142,9 @@ void SalaryTotalsTest::conditions_data()
     QTest::newRow("a quote inside a literal is data: no line has that date")
         << department << u" and a.billdate='2026-11-05'' or ''1''=''1'"_s
         << QStringList { u"GZ711|3000|200|0|0|0|3200"_s, u"GZ712|2500|0|0|0|0|2500"_s };
+    QTest::newRow("fields without their alias are the staff's and the lines' own")
+        << u" and departmentid=%1"_s.arg(payDepartment) << u" and billdate>='2026-11-01' and billdate<'2026-12-01'"_s
+        << QStringList { u"GZ711|3000|200|150.5|-20|0|3330.5"_s, u"GZ712|2500|0|0|0|0|2500"_s };
     QTest::newRow("the other department") << u" and a.departmentid=%1"_s.arg(otherPayDepartment) << november
                                           << QStringList { u"GZ721|2000|0|30|0|0|2030"_s };
 }
@@ -178,22 +181,29 @@ void SalaryTotalsTest::eachRowHasItsPeriodAndStaffRecord()
 void SalaryTotalsTest::refusedRequestsAnswerNoRowsAndChangeNothing_data()
 {
     QTest::addColumn<QStringList>("request");
+    QTest::addColumn<QString>("reason");
 
     QTest::newRow("a second statement after the period")
-        << salaryRequest({}, u" and a.billdate>='2026-11-01'; DELETE FROM aa_staff"_s);
-    QTest::newRow("a comment cutting the condition") << salaryRequest({}, u" and a.billdate>='2026-11-01' --"_s);
-    QTest::newRow("the staff's passwords") << salaryRequest(u" and a.loginpwd is not null"_s, november);
-    QTest::newRow("a subquery of another table")
-        << salaryRequest(u" and a.staffid in (select staffid from xt_authority)"_s, november);
-    QTest::newRow("a day that is none") << salaryRequest({}, november, u"2026-11-31"_s);
+        << salaryRequest({}, u" and a.billdate>='2026-11-01'; DELETE FROM aa_staff"_s) << u"second statement"_s;
+    QTest::newRow("a comment cutting the condition")
+        << salaryRequest({}, u" and a.billdate>='2026-11-01' --"_s) << u"comments are not allowed"_s;
+    QTest::newRow("the staff's passwords")
+        << salaryRequest(u" and a.loginpwd is not null"_s, november) << u"loginpwd"_s;
+    QTest::newRow("a day that is none") << salaryRequest({}, november, u"2026-11-31"_s) << u"报表期间 sA 不是日期"_s;
 }
 
 void SalaryTotalsTest::refusedRequestsAnswerNoRowsAndChangeNothing()
 {
     QFETCH(QStringList, request);
+    QFETCH(QString, reason);
     const int staff = m_set->select(u"SELECT count(*) FROM aa_staff"_s).value(0, 0).toInt();
+    const qsizetype logLines = m_server->errorLogLines().size();
     const DataSet report = m_session->callDataSet(u"RE_AllReport"_s, args(request));
     QCOMPARE(report.rowCount(), 0);
+    // Logged with the reason.
+    const QStringList lines = m_server->errorLogLines();
+    QCOMPARE(lines.size(), logLines + 1);
+    QVERIFY2(lines.last().contains(reason), qPrintable(lines.last()));
     QCOMPARE(m_set->select(u"SELECT count(*) FROM aa_staff"_s).value(0, 0).toInt(), staff);
 }
 

@@ -22,21 +22,25 @@ DataSet salaryTotals(Database &db, const Caller &caller, const ReportRequest &re
     const RenderedSql staff = translator.condition(u"aa_staff a"_s, clientCondition(request.condition1));
     const RenderedSql lines = translator.condition(u"ac_dispatchdetail a"_s, clientCondition(request.condition2));
 
-    const QString linesWhere = lines.text.isEmpty() ? QString() : u" AND ("_s + lines.text + u')';
+    // Each condition is rendered alone against its relation, so each sits in a select of that relation alone: a
+    // column it names without its alias is that relation's.
     const QString staffWhere = staff.text.isEmpty() ? QString() : u" AND ("_s + staff.text + u')';
+    const QString linesWhere = lines.text.isEmpty() ? QString() : u" AND ("_s + lines.text + u')';
     const QString sql
-        = u"SELECT a.staffid, a.tablecode, a.name, d.name AS by_department, a.departmentid, "
-          "coalesce(a.absepay, 0) AS absepay, coalesce(a.subsidy, 0) AS subsidy, "
+        = u"SELECT s.staffid, s.tablecode, s.name, d.name AS by_department, s.departmentid, "
+          "coalesce(s.absepay, 0) AS absepay, coalesce(s.subsidy, 0) AS subsidy, "
           "coalesce(l.by_commission, 0) AS by_commission, coalesce(l.by_reward, 0) AS by_reward, 0 AS by_other, "
-          "coalesce(a.absepay, 0) + coalesce(a.subsidy, 0) + coalesce(l.by_commission, 0) + coalesce(l.by_reward, 0) "
-          "AS by_total, a.salaryaccount, a.phone, a.adr, a.remark "
-          "FROM aa_staff a LEFT JOIN aa_department d ON d.departmentid = a.departmentid "
+          "coalesce(s.absepay, 0) + coalesce(s.subsidy, 0) + coalesce(l.by_commission, 0) + coalesce(l.by_reward, 0) "
+          "AS by_total, s.salaryaccount, s.phone, s.adr, s.remark "
+          "FROM (SELECT a.staffid, a.tablecode, a.name, a.departmentid, a.absepay, a.subsidy, a.salaryaccount, "
+          "a.phone, a.adr, a.remark FROM aa_staff a WHERE a.useflag = 0%1) s "
+          "LEFT JOIN aa_department d ON d.departmentid = s.departmentid "
           "LEFT JOIN (SELECT a.staffid, sum(CASE WHEN a.billtype = 0 THEN a.amt ELSE 0 END) AS by_commission, "
           "sum(CASE WHEN a.billtype = 1 THEN a.amt ELSE 0 END) AS by_reward FROM ac_dispatchdetail a "
-          "WHERE a.billstate = 1%1 GROUP BY a.staffid) l ON l.staffid = a.staffid "
-          "WHERE a.useflag = 0%2 ORDER BY a.tablecode, a.staffid"_s.arg(linesWhere, staffWhere);
+          "WHERE a.billstate = 1%2 GROUP BY a.staffid) l ON l.staffid = s.staffid "
+          "ORDER BY s.tablecode, s.staffid"_s.arg(staffWhere, linesWhere);
     const ResultColumn amount = ResultColumn::amount();
-    const DataSet rows = db.select(sql, lines.bindings + staff.bindings,
+    const DataSet rows = db.select(sql, staff.bindings + lines.bindings,
         { {}, {}, {}, {}, {}, amount, amount, amount, amount, amount, amount, {}, {}, {}, {} });
 
     // Each row headed by its period, "from至to".
