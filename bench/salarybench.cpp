@@ -87,11 +87,15 @@ void run(ServerProcess &server, int rows)
     timeRequests(u"report 14, one department (goal 200 ms)"_s, u"requests"_s, 5,
         [] { return monthRequest(u" and a.departmentid=%1"_s.arg(firstBenchDepartment)); });
     TForm_OA_SalaryTotal list;
-    list.DateTimePicker1->setDate(monthStart());
-    list.DateTimePicker2->setDate(monthStart().addMonths(1).addDays(-1));
+    // The month chosen once the list is shown (showing sets this month's days).
     timeWindowStep(
         u"员工工资汇总: 查询 of the month, every department"_s, list, *list.ListView1,
-        [&] { list.SpeedButton5->click(); }, 200);
+        [&] {
+            list.DateTimePicker1->setDate(monthStart());
+            list.DateTimePicker2->setDate(monthStart().addMonths(1).addDays(-1));
+            list.SpeedButton5->click();
+        },
+        200);
     list.TreeView1->selectKey(firstBenchDepartment);
     timeWindowStep(
         u"员工工资汇总: the month, one department's node"_s, list, *list.ListView1, [&] { list.TreeView1Click(); },

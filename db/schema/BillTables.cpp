@@ -328,8 +328,11 @@ std::vector<Table> billTables()
                 { "billstate", Integer, "NOT NULL DEFAULT 0" },
                 { "genflag", Flag },
             },
-            { { "referbilltype, referbillid" }, { "billdate" }, { "staffid, billdate" } }, nullptr,
-            { .read = Grant::anyone(), .remove = Grant::right({ QStringLiteral("2101505") }) } },
+            // The pay totals read the sums of a member's effective lines of a period, of each kind, from the last
+            // index alone.
+            { { "referbilltype, referbillid" }, { "billdate" }, { "staffid, billdate" },
+                { "staffid, billtype, billdate, billstate, amt" } },
+            nullptr, { .read = Grant::anyone(), .remove = Grant::right({ QStringLiteral("2101505") }) } },
     };
 }
 

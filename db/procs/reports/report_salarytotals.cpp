@@ -6,6 +6,7 @@
 // period's days, are read as days and head each row.
 
 #include "AccountSchema.h"
+#include "ProcedureSupport.h"
 #include "ReportQuery.h"
 #include "SqlFragmentTranslator.h"
 
@@ -23,33 +24,46 @@ DataSet salaryTotals(Database &db, const Caller &caller, const ReportRequest &re
     const RenderedSql lines = translator.condition(u"ac_dispatchdetail a"_s, clientCondition(request.condition2));
 
     // Each condition is rendered alone against its relation, so each sits in a select of that relation alone: a
-    // column it names without its alias is that relation's.
+    // column it names without its alias is that relation's. A member's sums of each kind are read from the index of
+    // his lines by kind and date, his lines alone.
     const QString staffWhere = staff.text.isEmpty() ? QString() : u" AND ("_s + staff.text + u')';
     const QString linesWhere = lines.text.isEmpty() ? QString() : u" AND ("_s + lines.text + u')';
-    const QString sql
-        = u"SELECT s.staffid, s.tablecode, s.name, d.name AS by_department, s.departmentid, "
-          "coalesce(s.absepay, 0) AS absepay, coalesce(s.subsidy, 0) AS subsidy, "
-          "coalesce(l.by_commission, 0) AS by_commission, coalesce(l.by_reward, 0) AS by_reward, 0 AS by_other, "
-          "coalesce(s.absepay, 0) + coalesce(s.subsidy, 0) + coalesce(l.by_commission, 0) + coalesce(l.by_reward, 0) "
-          "AS by_total, s.salaryaccount, s.phone, s.adr, s.remark "
-          "FROM (SELECT a.staffid, a.tablecode, a.name, a.departmentid, a.absepay, a.subsidy, a.salaryaccount, "
-          "a.phone, a.adr, a.remark FROM aa_staff a WHERE a.useflag = 0%1) s "
-          "LEFT JOIN aa_department d ON d.departmentid = s.departmentid "
-          "LEFT JOIN (SELECT a.staffid, sum(CASE WHEN a.billtype = 0 THEN a.amt ELSE 0 END) AS by_commission, "
-          "sum(CASE WHEN a.billtype = 1 THEN a.amt ELSE 0 END) AS by_reward FROM ac_dispatchdetail a "
-          "WHERE a.billstate = 1%2 GROUP BY a.staffid) l ON l.staffid = s.staffid "
-          "ORDER BY s.tablecode, s.staffid"_s.arg(staffWhere, linesWhere);
+    const auto sum = [&linesWhere](const char *kind) {
+        return u"(SELECT coalesce(sum(a.amt), 0) FROM ac_dispatchdetail a WHERE a.staffid = s.staffid AND "
+               "a.billtype = "_s
+            + QLatin1String(kind) + u" AND a.billstate = 1"_s + linesWhere + u')';
+    };
+    const QString sql = u"SELECT s.staffid, s.tablecode, s.name, d.name AS by_department, s.departmentid, "
+                        "s.absepay, s.subsidy, "_s
+        + sum("0") + u" AS by_commission, "_s + sum("1")
+        + u" AS by_reward, 0 AS by_other, s.salaryaccount, s.phone, s.adr, s.remark "
+          "FROM (SELECT a.staffid, a.tablecode, a.name, a.departmentid, coalesce(a.absepay, 0) AS absepay, "
+          "coalesce(a.subsidy, 0) AS subsidy, a.salaryaccount, a.phone, a.adr, a.remark FROM aa_staff a "
+          "WHERE a.useflag = 0"_s
+        + staffWhere
+        + u") s LEFT JOIN aa_department d ON d.departmentid = s.departmentid ORDER BY s.tablecode, s.staffid"_s;
     const ResultColumn amount = ResultColumn::amount();
-    const DataSet rows = db.select(sql, staff.bindings + lines.bindings,
-        { {}, {}, {}, {}, {}, amount, amount, amount, amount, amount, amount, {}, {}, {}, {} });
+    const DataSet rows = db.select(sql, lines.bindings + lines.bindings + staff.bindings,
+        { {}, {}, {}, {}, {}, amount, amount, amount, amount, amount, {}, {}, {}, {} });
 
-    // Each row headed by its period, "from至to".
+    // Each row headed by its period ("from至to") and closed by its total: base pay, allowance, commission, reward
+    // and penalty, other.
+    constexpr int firstAmount = 5;
+    constexpr int amounts = 5;
     QList<DataSet::Field> fields { { u"by_date"_s, DataSet::FieldType::Text } };
-    fields += rows.fields();
+    fields += rows.fields().mid(0, firstAmount + amounts);
+    fields.append({ u"by_total"_s, DataSet::FieldType::Decimal });
+    fields += rows.fields().mid(firstAmount + amounts);
     DataSet result(fields);
     const QString period = request.period1 + u"至"_s + request.period2;
-    for (int row = 0; row < rows.rowCount(); ++row)
-        result.appendRow(QVariantList { period } + rows.row(row));
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        const QVariantList values = rows.row(row);
+        Money total;
+        for (int field = firstAmount; field < firstAmount + amounts; ++field)
+            total += amountOf(values.at(field));
+        result.appendRow(QVariantList { period } + values.mid(0, firstAmount + amounts)
+            + QVariantList { QVariant::fromValue(total) } + values.mid(firstAmount + amounts));
+    }
     return result;
 }
 
