@@ -328,10 +328,10 @@ std::vector<Table> billTables()
                 { "billstate", Integer, "NOT NULL DEFAULT 0" },
                 { "genflag", Flag },
             },
-            // The pay totals read the sums of a member's effective lines of a period, of each kind, from the last
-            // index alone.
+            // SQLite reads the pay totals' sums of a member's effective lines of a period, of each kind, from the last
+            // index alone (PostgreSQL sums the period's lines in one parallel pass).
             { { "referbilltype, referbillid" }, { "billdate" }, { "staffid, billdate" },
-                { "staffid, billtype, billdate, billstate, amt" } },
+                { "staffid, billtype, billdate, billstate, amt", false, true } },
             nullptr, { .read = Grant::anyone(), .remove = Grant::right({ QStringLiteral("2101505") }) } },
     };
 }

@@ -24,27 +24,46 @@ DataSet salaryTotals(Database &db, const Caller &caller, const ReportRequest &re
     const RenderedSql lines = translator.condition(u"ac_dispatchdetail a"_s, clientCondition(request.condition2));
 
     // Each condition is rendered alone against its relation, so each sits in a select of that relation alone: a
-    // column it names without its alias is that relation's. A member's sums of each kind are read from the index of
-    // his lines by kind and date, his lines alone.
+    // column it names without its alias is that relation's.
     const QString staffWhere = staff.text.isEmpty() ? QString() : u" AND ("_s + staff.text + u')';
     const QString linesWhere = lines.text.isEmpty() ? QString() : u" AND ("_s + lines.text + u')';
-    const auto sum = [&linesWhere](const char *kind) {
-        return u"(SELECT coalesce(sum(a.amt), 0) FROM ac_dispatchdetail a WHERE a.staffid = s.staffid AND "
-               "a.billtype = "_s
-            + QLatin1String(kind) + u" AND a.billstate = 1"_s + linesWhere + u')';
-    };
+    // A member's sums of each kind: on SQLite read per member from the index of his lines by kind and date; on
+    // PostgreSQL the period's lines summed per member in one pass, which its planner runs in parallel.
+    QString commission;
+    QString reward;
+    QString sums;
+    if (db.dialect() == SqlDialect::PostgreSQL) {
+        commission = u"coalesce(l.by_commission, 0)"_s;
+        reward = u"coalesce(l.by_reward, 0)"_s;
+        sums = u" LEFT JOIN (SELECT a.staffid, sum(CASE WHEN a.billtype = 0 THEN a.amt ELSE 0 END) AS by_commission, "
+               "sum(CASE WHEN a.billtype = 1 THEN a.amt ELSE 0 END) AS by_reward FROM ac_dispatchdetail a "
+               "WHERE a.billstate = 1"_s
+            + linesWhere + u" GROUP BY a.staffid) l ON l.staffid = s.staffid"_s;
+    } else {
+        const auto sum = [&linesWhere](const char *kind) {
+            return u"(SELECT coalesce(sum(a.amt), 0) FROM ac_dispatchdetail a WHERE a.staffid = s.staffid AND "
+                   "a.billtype = "_s
+                + QLatin1String(kind) + u" AND a.billstate = 1"_s + linesWhere + u')';
+        };
+        commission = sum("0");
+        reward = sum("1");
+    }
     const QString sql = u"SELECT s.staffid, s.tablecode, s.name, d.name AS by_department, s.departmentid, "
                         "s.absepay, s.subsidy, "_s
-        + sum("0") + u" AS by_commission, "_s + sum("1")
+        + commission + u" AS by_commission, "_s + reward
         + u" AS by_reward, 0 AS by_other, s.salaryaccount, s.phone, s.adr, s.remark "
           "FROM (SELECT a.staffid, a.tablecode, a.name, a.departmentid, coalesce(a.absepay, 0) AS absepay, "
           "coalesce(a.subsidy, 0) AS subsidy, a.salaryaccount, a.phone, a.adr, a.remark FROM aa_staff a "
           "WHERE a.useflag = 0"_s
-        + staffWhere
-        + u") s LEFT JOIN aa_department d ON d.departmentid = s.departmentid ORDER BY s.tablecode, s.staffid"_s;
+        + staffWhere + u") s LEFT JOIN aa_department d ON d.departmentid = s.departmentid"_s + sums
+        + u" ORDER BY s.tablecode, s.staffid"_s;
+    // In the order of the text: the lines' condition in each sum before the staff's (SQLite), or after it.
+    const QVariantList bindings = db.dialect() == SqlDialect::PostgreSQL
+        ? staff.bindings + lines.bindings
+        : lines.bindings + lines.bindings + staff.bindings;
     const ResultColumn amount = ResultColumn::amount();
-    const DataSet rows = db.select(sql, lines.bindings + lines.bindings + staff.bindings,
-        { {}, {}, {}, {}, {}, amount, amount, amount, amount, amount, {}, {}, {}, {} });
+    const DataSet rows
+        = db.select(sql, bindings, { {}, {}, {}, {}, {}, amount, amount, amount, amount, amount, {}, {}, {}, {} });
 
     // Each row headed by its period ("from至to") and closed by its total: base pay, allowance, commission, reward
     // and penalty, other.
