@@ -174,10 +174,7 @@ void TForm_OA_Dispatchdetail::N9Click()
 
 void TForm_OA_Dispatchdetail::N7Click()
 {
-    if (!ConfigGridColumns(declaration().gridName))
-        return;
-    LoadColumns();
-    LoadPage();
+    configureColumns();
 }
 
 void TForm_OA_Dispatchdetail::exportList()

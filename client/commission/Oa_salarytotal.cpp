@@ -152,10 +152,7 @@ void TForm_OA_SalaryTotal::N9Click()
 
 void TForm_OA_SalaryTotal::N7Click()
 {
-    if (!ConfigGridColumns(declaration().gridName))
-        return;
-    LoadColumns();
-    LoadPage();
+    configureColumns();
 }
 
 void TForm_OA_SalaryTotal::exportList()

@@ -6,6 +6,7 @@
 #include "FormParts.h"
 #include "core/ClientRequests.h"
 #include "core/ClientSession.h"
+#include "core/SharedForms.h"
 #include "core/SharedFunctions.h"
 #include "kit/PanelStatusBar.h"
 #include "kit/TreeView.h"
@@ -300,6 +301,14 @@ void PagedCategoryForm::openEditor(int mode)
         return;
     editor->exec();
     delete editor;
+}
+
+void PagedCategoryForm::configureColumns()
+{
+    if (!ConfigGridColumns(m_declaration.gridName))
+        return;
+    LoadColumns();
+    LoadPage();
 }
 
 void PagedCategoryForm::ListView1ColumnClick(int column)

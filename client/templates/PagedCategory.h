@@ -112,6 +112,9 @@ public:
     int writeRecordRow(int key, int sourceRow);
     // 新增 (mode 0) and 修改 (mode 1) through the instance's editor, behind the rights 03 and 04.
     void openEditor(int mode);
+    // 表格列配置: the operator arranges the grid's columns; when he saves them the list reads its columns and rows
+    // again.
+    void configureColumns();
 
 protected:
     // Hooks with the template's defaults; an instance overrides what it does differently.
