@@ -329,7 +329,7 @@ std::vector<Table> billTables()
                 { "genflag", Flag },
             },
             // SQLite reads the pay totals' sums of a member's effective lines of a period, of each kind, from the last
-            // index alone (PostgreSQL sums the period's lines in one parallel pass).
+            // index alone (PostgreSQL sums the period's lines in one pass).
             { { "referbilltype, referbillid" }, { "billdate" }, { "staffid, billdate" },
                 { "staffid, billtype, billdate, billstate, amt", false, true } },
             nullptr, { .read = Grant::anyone(), .remove = Grant::right({ QStringLiteral("2101505") }) } },

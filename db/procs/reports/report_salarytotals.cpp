@@ -28,7 +28,7 @@ DataSet salaryTotals(Database &db, const Caller &caller, const ReportRequest &re
     const QString staffWhere = staff.text.isEmpty() ? QString() : u" AND ("_s + staff.text + u')';
     const QString linesWhere = lines.text.isEmpty() ? QString() : u" AND ("_s + lines.text + u')';
     // A member's sums of each kind: on SQLite read per member from the index of his lines by kind and date; on
-    // PostgreSQL the period's lines summed per member in one pass, which its planner runs in parallel.
+    // PostgreSQL the period's lines summed per member in one pass, faster there than a look-up per member.
     QString commission;
     QString reward;
     QString sums;
