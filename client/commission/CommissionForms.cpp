@@ -4,6 +4,7 @@
 #include "commission/Aa_dispatchdetail_edit1.h"
 #include "commission/Aa_roletype_select1.h"
 #include "commission/Oa_dispatchdetail.h"
+#include "commission/Oa_salarytotal.h"
 #include "core/GridDefaults.h"
 #include "shell/FormRegistry.h"
 
@@ -20,6 +21,7 @@ void registerCommissionForms()
             FormRegistry::addForm(name, maker);
     }
     FormRegistry::addFormOnce<TForm_OA_Dispatchdetail>(u"TForm_OA_Dispatchdetail"_s);
+    FormRegistry::addFormOnce<TForm_OA_SalaryTotal>(u"TForm_OA_SalaryTotal"_s);
     // The bill lists open the commission lines of their bill: its kind and id.
     if (!FormRegistry::hasForm(u"TForm_AA_Dispatchdetail_Edit1"_s))
         FormRegistry::addParameterForm(
@@ -53,5 +55,19 @@ void registerCommissionGridDefaults()
         { u"员工提成奖惩", u"sn2", u"序列号2", 100, 0, true },
         { u"员工提成奖惩", u"remark", u"备注", 150, 0, true },
         { u"员工提成奖惩", u"by_department", u"部门", 80, 0, false },
+        { u"员工工资汇总", u"by_date", u"日期", 160, 0, true },
+        { u"员工工资汇总", u"tablecode", u"工号", 70, 0, true },
+        { u"员工工资汇总", u"name", u"姓名", 70, 0, true },
+        { u"员工工资汇总", u"by_department", u"部门", 80, 0, true },
+        { u"员工工资汇总", u"absepay", u"底薪", 80, 1, true },
+        { u"员工工资汇总", u"subsidy", u"津贴", 80, 1, true },
+        { u"员工工资汇总", u"by_commission", u"提成", 80, 1, true },
+        { u"员工工资汇总", u"by_reward", u"奖惩", 80, 1, true },
+        { u"员工工资汇总", u"by_other", u"其它", 80, 1, true },
+        { u"员工工资汇总", u"by_total", u"合计", 90, 1, true },
+        { u"员工工资汇总", u"salaryaccount", u"工资账号", 120, 0, true },
+        { u"员工工资汇总", u"phone", u"联系电话", 100, 0, true },
+        { u"员工工资汇总", u"adr", u"住址", 150, 0, true },
+        { u"员工工资汇总", u"remark", u"备注", 150, 0, true },
     });
 }

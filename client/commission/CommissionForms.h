@@ -2,5 +2,5 @@
 
 // Registers the commission forms with the shell's form registry.
 void registerCommissionForms();
-// The default column layout of 员工提成奖惩.
+// The default column layouts of 员工提成奖惩 and 员工工资汇总.
 void registerCommissionGridDefaults();

@@ -3,6 +3,7 @@
 #include "FormParts.h"
 #include "MessageBoxes.h"
 #include "commission/Aa_dispatchdetail_edit1.h"
+#include "commission/CommissionLines.h"
 #include "core/BatchRows.h"
 #include "core/ClientRequests.h"
 #include "core/SharedForms.h"
@@ -25,65 +26,14 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 constexpr int manualLine = 20;
-
-PagedDeclaration dispatchDeclaration()
-{
-    return {
-        .objectName = u"Form_OA_Dispatchdetail"_s,
-        .caption = u"员工提成奖惩"_s,
-        .view = u"v_oa_dispatchdetail a"_s,
-        .table = u"ac_dispatchdetail"_s,
-        .keyField = u"dispatchdetailid"_s,
-        .codeField = u"billcode"_s,
-        .hiddenFields = { u"billtype"_s, u"referbilltype"_s, u"referbillid"_s, u"dispatchdetailid"_s },
-        .orderBy = u"dispatchdetailid asc"_s,
-        .gridName = u"员工提成奖惩"_s,
-        .treeTable = u"aa_staff"_s,
-        .treeKey = u"staffid"_s,
-        .treeLabel = u"员工"_s,
-        .flatTree = true,
-        .rightsRow = u"21015"_s,
-        .ticks = false,
-    };
-}
-
-QDateEdit *dateBox(QWidget *parent, const QString &name, const QString &label)
-{
-    auto *box = named(new QDateEdit(QDate::currentDate(), parent), name);
-    box->setCalendarPopup(true);
-    box->setDisplayFormat(u"yyyy-MM-dd"_s);
-    box->setAccessibleName(label);
-    return box;
-}
-
-QString datesCondition(const QDate &from, const QDate &to)
-{
-    return u"a.billdate>='"_s + from.toString(u"yyyy-MM-dd"_s) + u"' and a.billdate<'"_s
-        + to.addDays(1).toString(u"yyyy-MM-dd"_s) + u'\'';
-}
-
-// The form of a source kind that shows its bills (a sale, installation, repair, delivery); 0 for none.
-int businessKind(const QString &referKind)
-{
-    static const QHash<QString, int> kinds { { u"0"_s, 2 }, { u"1"_s, 7 }, { u"2"_s, 10 }, { u"3"_s, 5 } };
-    return kinds.value(referKind);
-}
 } // namespace
 
-TForm_OA_Dispatchdetail::TForm_OA_Dispatchdetail(QWidget *owner) : PagedCategoryForm(dispatchDeclaration(), owner)
+TForm_OA_Dispatchdetail::TForm_OA_Dispatchdetail(QWidget *owner)
+    : PagedCategoryForm(commissionLinesDeclaration(), owner)
 {
     Label4->hide();
     Edit1->hide();
-    DateTimePicker1 = dateBox(this, u"DateTimePicker1"_s, u"业务日期起"_s);
-    DateTimePicker2 = dateBox(this, u"DateTimePicker2"_s, u"业务日期止"_s);
-    auto *from = named(new QLabel(u"业务日期："_s, this), u"Label1"_s);
-    from->setBuddy(DateTimePicker1);
-    auto *to = named(new QLabel(u"至"_s, this), u"Label2"_s);
-    to->setBuddy(DateTimePicker2);
-    searchBar()->insertWidget(0, from);
-    searchBar()->insertWidget(1, DateTimePicker1);
-    searchBar()->insertWidget(2, to);
-    searchBar()->insertWidget(3, DateTimePicker2);
+    std::tie(DateTimePicker1, DateTimePicker2) = addBusinessDates(this, searchBar());
     SpeedButton5 = SpeedButton3;
     SpdOperator = addSearchButton(u"其它操作"_s, u"SpdOperator"_s);
     for (QAction *tick : { tickAllAction, clearTicksAction, invertTicksAction })
@@ -104,15 +54,7 @@ TForm_OA_Dispatchdetail::TForm_OA_Dispatchdetail(QWidget *owner) : PagedCategory
     connect(ListView1, &QAbstractItemView::doubleClicked, this, &TForm_OA_Dispatchdetail::N9Click);
     ListView1->setTickable(false);
     loadStaffTree();
-    // The kind's colour in the second column: commissions green, rewards and penalties purple.
-    ListView1->sorter()->setCellColour([this](int sourceRow, int column) -> QVariant {
-        if (column != 1)
-            return {};
-        const QVariant kind = ListView1->rows()->value(sourceRow, u"billtype"_s);
-        if (kind.isNull())
-            return {};
-        return kind.toInt() == 0 ? QColor(0x70, 0xaf, 0x70) : QColor(0x6d, 0x49, 0x81);
-    });
+    colourLineKinds(ListView1);
 }
 
 // Each member of staff in use as "name[code]", by name.
@@ -143,16 +85,14 @@ void TForm_OA_Dispatchdetail::closeEvent(QCloseEvent *event)
     PagedCategoryForm::closeEvent(event);
 }
 
-// The business dates as ranges of the stored text (a date, perhaps with a time after it), which the lines' date index
-// serves: from the first day's start to before the day after the last.
 QString TForm_OA_Dispatchdetail::shownCondition() const
 {
-    return datesCondition(QDate::currentDate(), QDate::currentDate());
+    return businessDays(QDate::currentDate(), QDate::currentDate());
 }
 
 QString TForm_OA_Dispatchdetail::searchCategoryPart(const std::optional<CategoryNode> &node) const
 {
-    QString where = datesCondition(DateTimePicker1->date(), DateTimePicker2->date());
+    QString where = businessDays(DateTimePicker1->date(), DateTimePicker2->date());
     if (node && !node->all)
         where += u" and a.staffid="_s + QString::number(node->id);
     return where;
@@ -180,10 +120,7 @@ std::optional<DataSet> TForm_OA_Dispatchdetail::fetchRows(
 
 int TForm_OA_Dispatchdetail::selectedLine() const
 {
-    const int row = ListView1->currentSourceRow();
-    if (row < 0 || ListView1->rows()->value(row, u"billtype"_s).isNull())
-        return -1;
-    return row;
+    return selectedLineRow(ListView1);
 }
 
 int TForm_OA_Dispatchdetail::selectedManualLine() const
@@ -232,24 +169,12 @@ void TForm_OA_Dispatchdetail::N4Click()
 
 void TForm_OA_Dispatchdetail::N9Click()
 {
-    const int row = selectedLine();
-    if (row < 0)
-        return;
-    const int kind = businessKind(ListView1->rows()->value(row, u"referbilltype"_s).toString());
-    if (kind == 0) {
-        InfoBox(u"业务明细不存在！"_s);
-        return;
-    }
-    FormRegistry::execForm(u"ShowBusinessDetail"_s, this,
-        { .billId = ListView1->rows()->value(row, u"referbillid"_s).toInt(), .billKind = kind });
+    showLineBusiness(this, ListView1);
 }
 
 void TForm_OA_Dispatchdetail::N7Click()
 {
-    if (!ConfigGridColumns(declaration().gridName))
-        return;
-    LoadColumns();
-    LoadPage();
+    configureColumns();
 }
 
 void TForm_OA_Dispatchdetail::exportList()

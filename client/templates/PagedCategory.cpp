@@ -6,6 +6,7 @@
 #include "FormParts.h"
 #include "core/ClientRequests.h"
 #include "core/ClientSession.h"
+#include "core/SharedForms.h"
 #include "core/SharedFunctions.h"
 #include "kit/PanelStatusBar.h"
 #include "kit/TreeView.h"
@@ -52,7 +53,12 @@ PagedCategoryForm::PagedCategoryForm(PagedDeclaration declaration, QWidget *owne
     paintRows(true);
     LoadColumns();
     if (m_declaration.allRows) {
-        StatusBar1->hide();
+        if (m_declaration.rowPanels) {
+            for (int panel : { 1, 2, 4 })
+                StatusBar1->findChild<QWidget *>(u"Panel%1"_s.arg(panel))->hide();
+        } else {
+            StatusBar1->hide();
+        }
         for (QToolButton *paging : { SpBtFirst, SpBtPrior, SpBtNext, SpBtLast, SpBtAll })
             paging->hide();
     }
@@ -69,7 +75,9 @@ void PagedCategoryForm::buildTree()
     PageControl1->widget(0)->setObjectName(u"TabSheet1"_s);
     PageControl1->setMinimumWidth(160);
     addSidePanel(PageControl1);
-    if (m_declaration.flatTree)
+    if (m_declaration.treeTable.isEmpty())
+        PageControl1->hide();
+    else if (m_declaration.flatTree)
         loadFlatTree();
     else
         LoadTreeView(1, TreeView1, m_declaration.treeTable, m_declaration.treeKey);
@@ -293,6 +301,14 @@ void PagedCategoryForm::openEditor(int mode)
         return;
     editor->exec();
     delete editor;
+}
+
+void PagedCategoryForm::configureColumns()
+{
+    if (!ConfigGridColumns(m_declaration.gridName))
+        return;
+    LoadColumns();
+    LoadPage();
 }
 
 void PagedCategoryForm::ListView1ColumnClick(int column)

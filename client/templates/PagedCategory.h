@@ -37,7 +37,7 @@ struct PagedDeclaration
     QString orderBy {};
     QString gridName {}; // of the operator's column layout
     QList<ListColumn> columns {}; // when given, the list's own columns over every field, in place of a layout
-    QString treeTable {}; // the category table (levelcode-coded) and its key
+    QString treeTable {}; // the category table (levelcode-coded) and its key; none: the list has no tree
     QString treeKey {};
     QString treeLabel = QStringLiteral("类别"); // the tree's tab
     // The tree lists the table's rows in use by name under one root (全部), without level codes; a search keeps to
@@ -45,6 +45,8 @@ struct PagedDeclaration
     bool flatTree = false;
     // A search lists every row it finds at once: no pages, no paging buttons, no status bar.
     bool allRows = false;
+    // With allRows, the status bar after all: the records the list holds (a totals row among them) and the current row.
+    bool rowPanels = false;
     QString treeCaption {}; // the caption of the category chooser of a move
     QString moveCaption {}; // the pop-up item that moves records to another category
     bool stampsUpdates = false; // batch changes also write the time and operator of the change (updatetime, updateopid)
@@ -110,6 +112,9 @@ public:
     int writeRecordRow(int key, int sourceRow);
     // 新增 (mode 0) and 修改 (mode 1) through the instance's editor, behind the rights 03 and 04.
     void openEditor(int mode);
+    // 表格列配置: the operator arranges the grid's columns; when he saves them the list reads its columns and rows
+    // again.
+    void configureColumns();
 
 protected:
     // Hooks with the template's defaults; an instance overrides what it does differently.

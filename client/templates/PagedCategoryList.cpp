@@ -247,10 +247,7 @@ void PagedCategoryList::N10Click()
 
 void PagedCategoryList::N7Click()
 {
-    if (!ConfigGridColumns(declaration().gridName))
-        return;
-    LoadColumns();
-    LoadPage();
+    configureColumns();
 }
 
 void PagedCategoryList::exportList()

@@ -328,8 +328,11 @@ std::vector<Table> billTables()
                 { "billstate", Integer, "NOT NULL DEFAULT 0" },
                 { "genflag", Flag },
             },
-            { { "referbilltype, referbillid" }, { "billdate" }, { "staffid, billdate" } }, nullptr,
-            { .read = Grant::anyone(), .remove = Grant::right({ QStringLiteral("2101505") }) } },
+            // SQLite reads the pay totals' sums of a member's effective lines of a period, of each kind, from the last
+            // index alone (PostgreSQL sums the period's lines in one pass).
+            { { "referbilltype, referbillid" }, { "billdate" }, { "staffid, billdate" },
+                { "staffid, billtype, billdate, billstate, amt", false, true } },
+            nullptr, { .read = Grant::anyone(), .remove = Grant::right({ QStringLiteral("2101505") }) } },
     };
 }
 

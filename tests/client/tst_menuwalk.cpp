@@ -37,10 +37,9 @@ namespace {
 const QString notProvided = u"该功能尚未提供！"_s;
 const QString discardQuestion = u"是否放弃当前录入的内容？"_s;
 
-// The forms that README.md ("What the system does not do") names as not built: their commands are disabled.
-const QSet<QString> notBuiltForms = {
-    u"TForm_OA_SalaryTotal"_s, // 员工工资汇总
-};
+// The forms that README.md ("What the system does not do") names as not built, none at present: their commands are
+// disabled.
+const QSet<QString> notBuiltForms = {};
 
 // Commands the walk leaves alone: they open no form of the system but leave the test's machine (a web page, the
 // file manager, another program, the network clock) or end the session under it (a new login).

@@ -114,6 +114,8 @@ QList<DeclaredReport> serviceSummaryReports();
 // without a period, and the account journal, the ageing and the partner statement with queries of their own).
 QList<DeclaredReport> moneyReports();
 QList<ReportQueries::Line> moneyReportLines();
+// 员工工资汇总 (report 14 of group 3): the staff's pay of a period (report_salarytotals.cpp).
+QList<ReportQueries::Line> salaryReportLines();
 // The stock reports of the movement ledger, the draws and the goods reconciliation (report_stock.cpp).
 QList<ReportQueries::Line> stockReportLines();
 // The purchase reports of group 0, with their browse rights (report_purchases.cpp), and the query of each but the

@@ -22,6 +22,7 @@ namespace {
 QList<ReportQueries::Line> ownLines()
 {
     QList<ReportQueries::Line> lines = moneyReportLines();
+    lines << salaryReportLines();
     lines << stockReportLines();
     lines << purchaseReportLines();
     lines << salesOrderReportLines() << turnoverReportLines();
