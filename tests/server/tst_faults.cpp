@@ -1,5 +1,6 @@
 // The server under faults of what lies beneath it: the SQLite log at stop, a full disk (a small file system mounted
-// for the test), and a PostgreSQL server of the test's own that restarts and stops under a running server.
+// for the test), and a PostgreSQL server of the test's own that restarts, stops or waits for a synchronous standby
+// under a running server; and what a client learns of a save whose reply or commit was lost (its request key).
 
 #include "Database.h"
 #include "SaveOutcomes.h"
@@ -17,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
+
+#include <optional>
 
 #include <unistd.h>
 
@@ -209,6 +212,38 @@ private:
     QByteArray m_old;
     QByteArray m_oldUser;
 };
+
+// A veltrahub on a PostgreSQL server of the test's own, which the test may stop, restart and configure, with the
+// fixture's administrator logged in (VELTRA_START_ON_OWN_POSTGRES).
+struct OwnPostgresServer
+{
+    // Makes the PostgreSQL server and points the test backend at it; why the test cannot run here, empty when it can.
+    QString prepare()
+    {
+        if (TestBackend::dialect() != SqlDialect::PostgreSQL)
+            return u"a PostgreSQL server of the test's own"_s;
+        if (!postgres.emplace().ready())
+            return u"no PostgreSQL server could be started here"_s;
+        backend.emplace(postgres->server());
+        return {};
+    }
+
+    std::optional<OwnPostgres> postgres;
+    std::optional<BackendServer> backend;
+    std::unique_ptr<ServerProcess> server;
+    std::unique_ptr<RemoteConnection> session;
+};
+
+// Starts an OwnPostgresServer inside a test function: skips the test where it cannot run, fails it when the server
+// does not start or its login fails.
+#define VELTRA_START_ON_OWN_POSTGRES(own)                                                                              \
+    do {                                                                                                               \
+        if (const QString skip_ = (own).prepare(); !skip_.isEmpty())                                                   \
+            QSKIP(qPrintable(skip_));                                                                                  \
+        VELTRA_START_SERVER((own).server, ServerProcess::defaultProgram());                                            \
+        (own).session = (own).server->login();                                                                         \
+        QVERIFY((own).session);                                                                                        \
+    } while (false)
 } // namespace
 
 class FaultsTest : public QObject
@@ -320,16 +355,11 @@ void FaultsTest::postgresRestartsAndStops_data()
 void FaultsTest::postgresRestartsAndStops()
 {
     QFETCH(QString, mode);
-    if (TestBackend::dialect() != SqlDialect::PostgreSQL)
-        QSKIP("a PostgreSQL server of the test's own");
-    OwnPostgres postgres;
-    if (!postgres.ready())
-        QSKIP("no PostgreSQL server could be started here");
-    const BackendServer backend(postgres.server());
-    std::unique_ptr<ServerProcess> server;
-    VELTRA_START_SERVER(server, ServerProcess::defaultProgram());
-    auto session = server->login();
-    QVERIFY(session);
+    OwnPostgresServer own;
+    VELTRA_START_ON_OWN_POSTGRES(own);
+    OwnPostgres &postgres = *own.postgres;
+    std::unique_ptr<ServerProcess> &server = own.server;
+    std::unique_ptr<RemoteConnection> &session = own.session;
     QCOMPARE(saveDepartment(*session, u"重启前"_s), QString());
 
     // The first call after the restart gets a connection that works, on the account set and the system database.
@@ -499,65 +529,51 @@ void FaultsTest::standbyWaitEndedAfterLocalCommit_data()
 void FaultsTest::standbyWaitEndedAfterLocalCommit()
 {
     QFETCH(QString, ending);
-    if (TestBackend::dialect() != SqlDialect::PostgreSQL)
-        QSKIP("a PostgreSQL server of the test's own");
-    OwnPostgres postgres;
-    if (!postgres.ready())
-        QSKIP("no PostgreSQL server could be started here");
-    const BackendServer backend(postgres.server());
-    std::unique_ptr<ServerProcess> server;
-    VELTRA_START_SERVER(server, ServerProcess::defaultProgram());
-    auto session = server->login();
-    QVERIFY(session);
+    OwnPostgresServer own;
+    VELTRA_START_ON_OWN_POSTGRES(own);
+    RemoteConnection &session = *own.session;
     Database maintenance;
     maintenance.open(TestBackend::settings(u"postgres"_s, QString()));
     waitForStandby(maintenance, true);
 
     const QString key = newRequestKey();
-    const qint64 request = session->send(u"AA_Insert1"_s, departmentSave(u"等待备机"_s), key);
+    const qint64 request = session.send(u"AA_Insert1"_s, departmentSave(u"等待备机"_s), key);
     const int process = waitingCommit(maintenance);
     QVERIFY(process != 0);
     maintenance.exec(u"SELECT %1(CAST(? AS integer))"_s.arg(ending), { process });
     // Committed on the primary before the wait: answered as saved, not as a failure to save again.
-    const QJsonArray reply = session->receive(request).toArray();
+    const QJsonArray reply = session.receive(request).toArray();
     QCOMPARE(reply.at(0).toString(), QString());
     QVERIFY(reply.at(1).toString().toInt() > 0);
     waitForStandby(maintenance, false);
-    QCOMPARE(departmentsNamed(*session, u"等待备机"_s), 1);
-    QCOMPARE(saveOutcome(*session, key), 1);
+    QCOMPARE(departmentsNamed(session, u"等待备机"_s), 1);
+    QCOMPARE(saveOutcome(session, key), 1);
 }
 
 void FaultsTest::unknownCommitLearntAfterRestart()
 {
-    if (TestBackend::dialect() != SqlDialect::PostgreSQL)
-        QSKIP("a PostgreSQL server of the test's own");
-    OwnPostgres postgres;
-    if (!postgres.ready())
-        QSKIP("no PostgreSQL server could be started here");
-    const BackendServer backend(postgres.server());
-    std::unique_ptr<ServerProcess> server;
-    VELTRA_START_SERVER(server, ServerProcess::defaultProgram());
-    auto session = server->login();
-    QVERIFY(session);
+    OwnPostgresServer own;
+    VELTRA_START_ON_OWN_POSTGRES(own);
+    RemoteConnection &session = *own.session;
     {
         Database maintenance;
         maintenance.open(TestBackend::settings(u"postgres"_s, QString()));
         waitForStandby(maintenance, true);
         const QString key = newRequestKey();
-        const qint64 request = session->send(u"AA_Insert1"_s, departmentSave(u"提交时停机"_s), key);
+        const qint64 request = session.send(u"AA_Insert1"_s, departmentSave(u"提交时停机"_s), key);
         QVERIFY(waitingCommit(maintenance) != 0);
         // The database stops while the COMMIT waits: nobody can tell yet whether it was stored.
         maintenance.close();
-        QVERIFY(postgres.stop(u"immediate"_s));
-        QCOMPARE(session->receive(request).toArray().at(0).toString(), unknownSaveOutcomeText());
+        QVERIFY(own.postgres->stop(u"immediate"_s));
+        QCOMPARE(session.receive(request).toArray().at(0).toString(), unknownSaveOutcomeText());
 
-        QVERIFY(postgres.start());
+        QVERIFY(own.postgres->start());
         maintenance.open(TestBackend::settings(u"postgres"_s, QString()));
         waitForStandby(maintenance, false);
         // Asked again once the database is back: it was stored, once.
-        QCOMPARE(saveOutcome(*session, key), 1);
+        QCOMPARE(saveOutcome(session, key), 1);
     }
-    QCOMPARE(departmentsNamed(*session, u"提交时停机"_s), 1);
+    QCOMPARE(departmentsNamed(session, u"提交时停机"_s), 1);
 }
 
 VELTRA_TEST_CLASS(FaultsTest)
