@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStorageInfo>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -520,23 +521,29 @@ void FaultsTest::saveOutcomesKeptPerOperator()
 void FaultsTest::standbyWaitEndedAfterLocalCommit_data()
 {
     QTest::addColumn<QString>("ending");
+    QTest::addColumn<bool>("keyed");
     // A cancelled request or a statement time-out ends the wait; the COMMIT answers with a warning.
-    QTest::newRow("wait cancelled") << u"pg_cancel_backend"_s;
-    // A failover's fast shutdown or a terminated session ends it with the connection.
-    QTest::newRow("session ended in the wait") << u"pg_terminate_backend"_s;
+    QTest::newRow("wait cancelled") << u"pg_cancel_backend"_s << true;
+    // A failover's fast shutdown or a terminated session ends it with the connection, after the warning.
+    QTest::newRow("session ended in the wait") << u"pg_terminate_backend"_s << true;
+    // Known from the warning alone, without a key to ask after (an older client).
+    QTest::newRow("session ended in the wait of a save without a key") << u"pg_terminate_backend"_s << false;
 }
 
 void FaultsTest::standbyWaitEndedAfterLocalCommit()
 {
     QFETCH(QString, ending);
+    QFETCH(bool, keyed);
     OwnPostgresServer own;
     VELTRA_START_ON_OWN_POSTGRES(own);
     RemoteConnection &session = *own.session;
     Database maintenance;
     maintenance.open(TestBackend::settings(u"postgres"_s, QString()));
     waitForStandby(maintenance, true);
+    // Whatever fails, the server's commits at its stop do not wait.
+    const auto commitAgain = qScopeGuard([&] { waitForStandby(maintenance, false); });
 
-    const QString key = newRequestKey();
+    const QString key = keyed ? newRequestKey() : QString();
     const qint64 request = session.send(u"AA_Insert1"_s, departmentSave(u"等待备机"_s), key);
     const int process = waitingCommit(maintenance);
     QVERIFY(process != 0);
@@ -545,9 +552,9 @@ void FaultsTest::standbyWaitEndedAfterLocalCommit()
     const QJsonArray reply = session.receive(request).toArray();
     QCOMPARE(reply.at(0).toString(), QString());
     QVERIFY(reply.at(1).toString().toInt() > 0);
-    waitForStandby(maintenance, false);
     QCOMPARE(departmentsNamed(session, u"等待备机"_s), 1);
-    QCOMPARE(saveOutcome(session, key), 1);
+    if (keyed)
+        QCOMPARE(saveOutcome(session, key), 1);
 }
 
 void FaultsTest::unknownCommitLearntAfterRestart()
@@ -559,6 +566,10 @@ void FaultsTest::unknownCommitLearntAfterRestart()
         Database maintenance;
         maintenance.open(TestBackend::settings(u"postgres"_s, QString()));
         waitForStandby(maintenance, true);
+        const auto commitAgain = qScopeGuard([&] {
+            if (maintenance.isOpen())
+                waitForStandby(maintenance, false);
+        });
         const QString key = newRequestKey();
         const qint64 request = session.send(u"AA_Insert1"_s, departmentSave(u"提交时停机"_s), key);
         QVERIFY(waitingCommit(maintenance) != 0);
