@@ -262,7 +262,6 @@ private Q_SLOTS:
     void standbyListReachesTheServerThatAnswers();
     void headlessServerKeepsTheSetsOnItsDatabase();
     void saveOutcomesByRequestKey();
-    void saveOutcomesKeptPerOperator();
     void standbyWaitEndedAfterLocalCommit_data();
     void standbyWaitEndedAfterLocalCommit();
     void unknownCommitLearntAfterRestart();
@@ -499,23 +498,17 @@ void FaultsTest::saveOutcomesByRequestKey()
     auto fresh = server->login();
     QVERIFY(fresh);
     QCOMPARE(departmentsNamed(*fresh, u"标识过长"_s), 0);
-}
 
-void FaultsTest::saveOutcomesKeptPerOperator()
-{
-    std::unique_ptr<ServerProcess> server;
-    VELTRA_START_SERVER(server, ServerProcess::defaultProgram());
-    auto session = server->login();
-    QVERIFY(session);
+    // An operator's keys are kept up to a number of them.
     const QString first = newRequestKey();
-    QCOMPARE(saveDepartment(*session, u"限量0"_s, first), QString());
+    QCOMPARE(saveDepartment(*fresh, u"限量0"_s, first), QString());
     for (int i = 1; i < SaveOutcomes::keepPerOperator + 40; ++i)
-        QCOMPARE(saveDepartment(*session, u"限量%1"_s.arg(i), newRequestKey()), QString());
+        QCOMPARE(saveDepartment(*fresh, u"限量%1"_s.arg(i), newRequestKey()), QString());
     // The oldest keys went as the newer came; the server holds a bounded number of them.
     const int kept = server->sampleSet().scalar(u"SELECT count(*) FROM xt_saveoutcome WHERE staffid = 1"_s).toInt();
     QVERIFY2(kept >= SaveOutcomes::keepPerOperator && kept < SaveOutcomes::keepPerOperator + 40,
         qPrintable(QString::number(kept)));
-    QCOMPARE(saveOutcome(*session, first), 0);
+    QCOMPARE(saveOutcome(*fresh, first), 0);
 }
 
 void FaultsTest::standbyWaitEndedAfterLocalCommit_data()
