@@ -13,7 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QScopeGuard>
 #include <QStorageInfo>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -169,29 +168,63 @@ private:
     bool m_ready = false;
 };
 
-// Makes every commit that writes wait for a synchronous standby that never comes, as a primary's whose standby went
-// away, or lets them commit again.
-void waitForStandby(Database &maintenance, bool wait)
+// While it lives, every commit that writes on the test backend's PostgreSQL server waits for a synchronous standby
+// that never comes, as a primary's whose standby went away; its own connection finds and ends the waiting sessions.
+class StandbyWait
 {
-    maintenance.exec(wait ? u"ALTER SYSTEM SET synchronous_standby_names = 'standby1'"_s
-                          : u"ALTER SYSTEM RESET synchronous_standby_names"_s);
-    maintenance.exec(u"SELECT pg_reload_conf()"_s);
-    // Every session reads the setting before its next statement, once the server has told it.
-    QTest::qWait(300);
-}
-
-// The process of a commit that waits for its standby, waited for up to ten seconds; 0 when none came.
-int waitingCommit(Database &maintenance)
-{
-    const QDeadlineTimer deadline(10000);
-    while (!deadline.hasExpired()) {
-        if (const int process
-            = maintenance.scalar(u"SELECT pid FROM pg_stat_activity WHERE wait_event = 'SyncRep'"_s).toInt())
-            return process;
-        QTest::qWait(20);
+public:
+    StandbyWait()
+    {
+        open();
+        set(true);
     }
-    return 0;
-}
+    ~StandbyWait()
+    {
+        // Whatever failed, the server's commits at its stop do not wait.
+        try {
+            lift();
+        } catch (const DatabaseError &) {
+        }
+    }
+    StandbyWait(const StandbyWait &) = delete;
+    StandbyWait &operator=(const StandbyWait &) = delete;
+
+    Database &db() { return m_db; }
+    // The process of a commit that waits, waited for up to ten seconds; 0 when none came.
+    int waitingCommit()
+    {
+        const QDeadlineTimer deadline(10000);
+        while (!deadline.hasExpired()) {
+            if (const int process
+                = m_db.scalar(u"SELECT pid FROM pg_stat_activity WHERE wait_event = 'SyncRep'"_s).toInt())
+                return process;
+            QTest::qWait(20);
+        }
+        return 0;
+    }
+    // Before the PostgreSQL server stops.
+    void close() { m_db.close(); }
+    // Commits go on again; a connection is opened anew after the server restarted.
+    void lift()
+    {
+        if (!m_db.isOpen())
+            open();
+        set(false);
+    }
+
+private:
+    void open() { m_db.open(TestBackend::settings(u"postgres"_s, QString())); }
+    void set(bool wait)
+    {
+        m_db.exec(wait ? u"ALTER SYSTEM SET synchronous_standby_names = 'standby1'"_s
+                       : u"ALTER SYSTEM RESET synchronous_standby_names"_s);
+        m_db.exec(u"SELECT pg_reload_conf()"_s);
+        // Every session reads the setting before its next statement, once the server has told it.
+        QTest::qWait(300);
+    }
+
+    Database m_db;
+};
 
 // Points the test backend at another PostgreSQL server while it lives.
 class BackendServer
@@ -530,17 +563,13 @@ void FaultsTest::standbyWaitEndedAfterLocalCommit()
     OwnPostgresServer own;
     VELTRA_START_ON_OWN_POSTGRES(own);
     RemoteConnection &session = *own.session;
-    Database maintenance;
-    maintenance.open(TestBackend::settings(u"postgres"_s, QString()));
-    waitForStandby(maintenance, true);
-    // Whatever fails, the server's commits at its stop do not wait.
-    const auto commitAgain = qScopeGuard([&] { waitForStandby(maintenance, false); });
+    StandbyWait standby;
 
     const QString key = keyed ? newRequestKey() : QString();
     const qint64 request = session.send(u"AA_Insert1"_s, departmentSave(u"等待备机"_s), key);
-    const int process = waitingCommit(maintenance);
+    const int process = standby.waitingCommit();
     QVERIFY(process != 0);
-    maintenance.exec(u"SELECT %1(CAST(? AS integer))"_s.arg(ending), { process });
+    standby.db().exec(u"SELECT %1(CAST(? AS integer))"_s.arg(ending), { process });
     // Committed on the primary before the wait: answered as saved, not as a failure to save again.
     const QJsonArray reply = session.receive(request).toArray();
     QCOMPARE(reply.at(0).toString(), QString());
@@ -556,24 +585,17 @@ void FaultsTest::unknownCommitLearntAfterRestart()
     VELTRA_START_ON_OWN_POSTGRES(own);
     RemoteConnection &session = *own.session;
     {
-        Database maintenance;
-        maintenance.open(TestBackend::settings(u"postgres"_s, QString()));
-        waitForStandby(maintenance, true);
-        const auto commitAgain = qScopeGuard([&] {
-            if (maintenance.isOpen())
-                waitForStandby(maintenance, false);
-        });
+        StandbyWait standby;
         const QString key = newRequestKey();
         const qint64 request = session.send(u"AA_Insert1"_s, departmentSave(u"提交时停机"_s), key);
-        QVERIFY(waitingCommit(maintenance) != 0);
+        QVERIFY(standby.waitingCommit() != 0);
         // The database stops while the COMMIT waits: nobody can tell yet whether it was stored.
-        maintenance.close();
+        standby.close();
         QVERIFY(own.postgres->stop(u"immediate"_s));
         QCOMPARE(session.receive(request).toArray().at(0).toString(), unknownSaveOutcomeText());
 
         QVERIFY(own.postgres->start());
-        maintenance.open(TestBackend::settings(u"postgres"_s, QString()));
-        waitForStandby(maintenance, false);
+        standby.lift();
         // Asked again once the database is back: it was stored, once.
         QCOMPARE(saveOutcome(session, key), 1);
     }
