@@ -42,7 +42,7 @@ QJsonObject RemoteConnection::readReply()
     for (;;) {
         if (auto payload = m_reader.next()) {
             QJsonParseError parseError;
-            const QJsonDocument document = QJsonDocument::fromJson(*payload, &parseError);
+            const QJsonDocument document = Wire::parseMessage(std::move(*payload), &parseError);
             if (!document.isObject())
                 throw RemoteError(QStringLiteral("服务器的应答无法读取"), true);
             return document.object();
@@ -59,18 +59,18 @@ QJsonObject RemoteConnection::readReply()
     }
 }
 
-QJsonValue RemoteConnection::call(const QString &method, const QJsonArray &params)
+QJsonValue RemoteConnection::call(const QString &method, const QJsonArray &params, const QString &requestKey)
 {
-    return receive(send(method, params));
+    return receive(send(method, params, requestKey));
 }
 
-qint64 RemoteConnection::send(const QString &method, const QJsonArray &params)
+qint64 RemoteConnection::send(const QString &method, const QJsonArray &params, const QString &requestKey)
 {
     const QString fullName = method.contains(u'.') || method == QLatin1String(Wire::providerName)
         ? method
         : QLatin1String(Wire::methodPrefix) + method;
     const qint64 id = m_nextId++;
-    sendRaw(Wire::encodeFrame(Wire::request(id, fullName, params)));
+    sendRaw(Wire::encodeFrame(Wire::request(id, fullName, params, requestKey)));
     return id;
 }
 

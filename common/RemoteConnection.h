@@ -37,11 +37,12 @@ public:
     // What the socket last failed with (a refused connection, a closed or reset one, ...).
     QAbstractSocket::SocketError socketError() const { return m_socket.error(); }
 
-    QJsonValue call(const QString &method, const QJsonArray &params = {});
+    // `requestKey`: the key of a save, by which the client may ask later whether it was stored (XT_SaveOutcome).
+    QJsonValue call(const QString &method, const QJsonArray &params = {}, const QString &requestKey = {});
     // A call in two halves, for a caller that keeps several requests in flight: send() gives the request's id,
     // receive() waits for the answer to it. The server answers in the order it was sent: answers are received in
     // that order too.
-    qint64 send(const QString &method, const QJsonArray &params = {});
+    qint64 send(const QString &method, const QJsonArray &params = {}, const QString &requestKey = {});
     QJsonValue receive(qint64 id);
     QStringList callArray(const QString &method, const QJsonArray &params = {});
     DataSet callDataSet(const QString &method, const QJsonArray &params = {});

@@ -175,10 +175,22 @@ std::optional<QString> jsonRefusal(const QByteArray &json, const JsonBounds &bou
     return std::nullopt;
 }
 
-QJsonObject request(qint64 id, const QString &method, const QJsonArray &params)
+QJsonDocument parseMessage(QByteArray json, QJsonParseError *error)
 {
-    return QJsonObject { { QStringLiteral("id"), id }, { QStringLiteral("method"), method },
+    // Valid UTF-8 holds these three bytes only as U+FEFF, and JSON only inside a string.
+    static const QByteArray byteOrderMark("\xEF\xBB\xBF");
+    if (json.contains(byteOrderMark))
+        json.replace(byteOrderMark, QByteArrayLiteral("\\ufeff"));
+    return QJsonDocument::fromJson(json, error);
+}
+
+QJsonObject request(qint64 id, const QString &method, const QJsonArray &params, const QString &requestKey)
+{
+    QJsonObject request { { QStringLiteral("id"), id }, { QStringLiteral("method"), method },
         { QStringLiteral("params"), params } };
+    if (!requestKey.isEmpty())
+        request.insert(QLatin1String(requestKeyName), requestKey);
+    return request;
 }
 
 QJsonObject resultReply(qint64 id, const QJsonValue &result)

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QString>
 
@@ -9,7 +10,8 @@
 
 // The remote-method transport: every message is a 4-byte big-endian length followed by that many
 // bytes of UTF-8 JSON.
-//   request: {"id": n, "method": "TServerMethods1.AA_GetDataSet", "params": [...]}
+//   request: {"id": n, "method": "TServerMethods1.AA_GetDataSet", "params": [...]}, a save optionally with
+//            "requestKey": "text", by which its client asks later whether it was stored (XT_SaveOutcome)
 //   reply:   {"id": n, "result": R} or {"id": n, "error": "text"}
 // The provider "MyDSP" is asked with {"id": n, "method": "MyDSP", "params": []} and answers the
 // session's primed rows as a data set (DataSet.h: typed fields, amounts as exact decimal text).
@@ -20,6 +22,8 @@ inline constexpr qint64 defaultMaxFrameSize = 64LL * 1024 * 1024;
 inline constexpr qint64 anonymousMaxFrameSize = 64 * 1024;
 inline constexpr auto methodPrefix = "TServerMethods1.";
 inline constexpr auto providerName = "MyDSP";
+inline constexpr auto requestKeyName = "requestKey";
+inline constexpr int maxRequestKeyLength = 64;
 
 QByteArray encodeFrame(const QJsonObject &message);
 // The frame of a result reply. The result is released once the reply holds it, before the reply is written out.
@@ -39,7 +43,11 @@ struct JsonBounds
 // drop or join with a neighbour). Nothing when it may be parsed. Reads the bytes once, building nothing.
 std::optional<QString> jsonRefusal(const QByteArray &json, const JsonBounds &bounds = {});
 
-QJsonObject request(qint64 id, const QString &method, const QJsonArray &params);
+// Reads a message's JSON text. Qt's reader takes a U+FEFF that begins a string for a byte order mark and drops it;
+// read as its escape, it stays: every text arrives as it was sent.
+QJsonDocument parseMessage(QByteArray json, QJsonParseError *error);
+
+QJsonObject request(qint64 id, const QString &method, const QJsonArray &params, const QString &requestKey = {});
 QJsonObject resultReply(qint64 id, const QJsonValue &result);
 QJsonObject errorReply(qint64 id, const QString &message);
 

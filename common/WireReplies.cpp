@@ -128,6 +128,12 @@ int numberReply(const QJsonArray &array)
     return NumberReply::fromWire(array).number;
 }
 
+QString unknownSaveOutcomeText()
+{
+    return QStringLiteral(
+        "保存结果未知：提交时与数据库的连接中断，数据可能已经保存。请刷新后按单据编号核对，确认未保存再重新保存！");
+}
+
 QString textReply(const QJsonArray &array)
 {
     return TextReply::fromWire(array).text;

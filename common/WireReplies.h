@@ -108,6 +108,10 @@ struct TextReply
     static TextReply fromWire(const QJsonArray &array);
 };
 
+// The message of a save whose COMMIT lost its database connection and whose outcome the server could not learn (the
+// message at the head of the save's reply): the client asks again by the save's request key (XT_SaveOutcome).
+QString unknownSaveOutcomeText();
+
 // The number of a NumberReply and the text of a TextReply; both throw RequestError as their types do.
 int numberReply(const QJsonArray &array);
 QString textReply(const QJsonArray &array);

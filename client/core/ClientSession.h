@@ -27,6 +27,9 @@ struct ClientSession
     int ClientPasswordAccepted = 0;
     int ServerBuild = 0;
     bool ServerConnected = false;
+    // The request key of the last save whose reply was lost, or whose outcome the server could not learn: asked of
+    // the server once it answers again (SaveOutcomeCheck), so that the user is told whether it was stored.
+    QString UnansweredSaveKey;
     TServerMethods1Client *ServerProxy = nullptr;
 
     // Logged-in user and account set.

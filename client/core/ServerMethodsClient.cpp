@@ -1,10 +1,13 @@
 #include "core/ServerMethodsClient.h"
 
 #include "core/ClientSession.h"
+#include "core/SaveOutcomeCheck.h"
 #include "core/ServerCall.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QUuid>
 
 #include "MessageError.h"
 
@@ -108,6 +111,31 @@ QJsonValue TServerMethods1Client::call(const char *method, const QJsonArray &par
     return callStep(method, [&] { return m_connection->call(QLatin1String(method), params); });
 }
 
+QJsonArray TServerMethods1Client::callSave(const char *method, const QJsonArray &params)
+{
+    // The user learns what became of the save before this one, when the server could not say it then.
+    if (!Session().UnansweredSaveKey.isEmpty() && m_connection->isConnected())
+        SaveOutcomeCheck::tell(QApplication::activeWindow());
+    const QString key = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    QJsonValue result;
+    try {
+        result = callStep(method, [&] { return m_connection->call(QLatin1String(method), params, key); });
+    } catch (const RemoteError &error) {
+        if (error.connectionLost())
+            Session().UnansweredSaveKey = key;
+        throw;
+    }
+    if (!result.isArray())
+        throw RemoteError(u"服务器的应答不是数组"_s);
+    QJsonArray reply = result.toArray();
+    if (reply.at(0).toString() != unknownSaveOutcomeText())
+        return reply;
+    Session().UnansweredSaveKey = key;
+    if (const std::optional<bool> stored = SaveOutcomeCheck::ask(*this))
+        reply[0] = SaveOutcomeCheck::toldText(*stored);
+    return reply;
+}
+
 QJsonArray TServerMethods1Client::callArray(const char *method, const QJsonArray &params)
 {
     const QJsonValue result = call(method, params);
@@ -159,12 +187,12 @@ PageCounts TServerMethods1Client::AA_GetRowsPages(const QueryRequest &query)
 
 KeyReply TServerMethods1Client::AA_Insert1(const RowInsertRequest &request)
 {
-    return KeyReply::fromWire(callArray("AA_Insert1", QJsonArray { QJsonValue(request.toWire()) }));
+    return KeyReply::fromWire(callSave("AA_Insert1", QJsonArray { QJsonValue(request.toWire()) }));
 }
 
 KeyReply TServerMethods1Client::AA_Insert2(const RowInsertRequest &request)
 {
-    return KeyReply::fromWire(callArray("AA_Insert2", QJsonArray { QJsonValue(request.toWire()) }));
+    return KeyReply::fromWire(callSave("AA_Insert2", QJsonArray { QJsonValue(request.toWire()) }));
 }
 
 Reply TServerMethods1Client::AA_Update1(const RowUpdateRequest &request)
@@ -194,7 +222,7 @@ Reply TServerMethods1Client::AA_Tree1(const TreeDeletion &request)
 
 KeyReply TServerMethods1Client::AA_MutliTB(const MasterDetailRequest &request)
 {
-    return KeyReply::fromWire(callArray("AA_MutliTB", request.toWire()));
+    return KeyReply::fromWire(callSave("AA_MutliTB", request.toWire()));
 }
 
 TextReply TServerMethods1Client::XT_CreateBill(const BillNumberRequest &request)
@@ -209,7 +237,7 @@ QJsonArray TServerMethods1Client::TT_Tmp(const QJsonArray &InData)
 
 KeyReply TServerMethods1Client::AA_EditBill(const BillMaster &master, const DetailChangeSet &details)
 {
-    return KeyReply::fromWire(callArray("AA_EditBill", saveParams(master.toWire(), details)));
+    return KeyReply::fromWire(callSave("AA_EditBill", saveParams(master.toWire(), details)));
 }
 
 Reply TServerMethods1Client::AA_NoPassDelBill(const UnauditRequest &request)
@@ -234,12 +262,12 @@ Reply TServerMethods1Client::XT_ColCfg(const ColumnLayoutSave &request)
 
 WorkOrderSaveReply TServerMethods1Client::IR_EditBill(const WorkOrderMaster &master, const DetailChangeSet &details)
 {
-    return WorkOrderSaveReply::fromWire(callArray("IR_EditBill", saveParams(master.toWire(), details)));
+    return WorkOrderSaveReply::fromWire(callSave("IR_EditBill", saveParams(master.toWire(), details)));
 }
 
 KeyReply TServerMethods1Client::IR_Charge(const ChargeRequest &request)
 {
-    return KeyReply::fromWire(callArray("IR_Charge", request.toWire()));
+    return KeyReply::fromWire(callSave("IR_Charge", request.toWire()));
 }
 
 NoticeReply TServerMethods1Client::OA_OPnotice(const NoticeRequest &request)
@@ -249,7 +277,7 @@ NoticeReply TServerMethods1Client::OA_OPnotice(const NoticeRequest &request)
 
 KeyReply TServerMethods1Client::AA_BigFld(const LongTextSave &request)
 {
-    return KeyReply::fromWire(callArray("AA_BigFld", QJsonArray { QJsonValue(request.toWire()) }));
+    return KeyReply::fromWire(callSave("AA_BigFld", QJsonArray { QJsonValue(request.toWire()) }));
 }
 
 Reply TServerMethods1Client::OA_CallboardViewed(int callboardId)
@@ -296,7 +324,7 @@ ServerStateReply TServerMethods1Client::XT_CheckSrvState(const QString &sCltPWD)
 
 Reply TServerMethods1Client::CO_EditBill(const CommissionMaster &master, const DetailChangeSet &details)
 {
-    return Reply::fromWire(callArray("CO_EditBill", saveParams(master.toWire(), details)));
+    return Reply::fromWire(callSave("CO_EditBill", saveParams(master.toWire(), details)));
 }
 
 Reply TServerMethods1Client::OA_Mysms(const SmsRequest &request)
@@ -365,6 +393,11 @@ Reply TServerMethods1Client::XT_Authority2(const RightsDetailRequest &request)
     return Reply::fromWire(callArray("XT_Authority2", request.toWire()));
 }
 
+NumberReply TServerMethods1Client::XT_SaveOutcome(const QString &requestKey)
+{
+    return NumberReply::fromWire(callArray("XT_SaveOutcome", QJsonArray { QJsonArray { requestKey } }));
+}
+
 ClientUpdateReply TServerMethods1Client::XT_ClientUpdate(int offset)
 {
     return ClientUpdateReply::fromWire(callArray("XT_ClientUpdate", QJsonArray { QJsonValue(offset) }));
@@ -377,7 +410,7 @@ CompanyReply TServerMethods1Client::XT_GetUserInfo()
 
 Reply TServerMethods1Client::AA_Insert3(const PointsAdjustment &request)
 {
-    return Reply::fromWire(callArray("AA_Insert3", QJsonArray { QJsonValue(request.toWire()) }));
+    return Reply::fromWire(callSave("AA_Insert3", QJsonArray { QJsonValue(request.toWire()) }));
 }
 
 DiscountReply TServerMethods1Client::AA_DiscAccredit(const PasswordCheck &request)

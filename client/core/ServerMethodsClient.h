@@ -76,6 +76,8 @@ public:
     DiscountReply AA_DiscAccredit(const PasswordCheck &request);
     // The client's release kept on the server: its information file (offset -1) or a piece of its setup.
     ClientUpdateReply XT_ClientUpdate(int offset);
+    // Whether the save sent with `requestKey` was stored (1) or not (0).
+    NumberReply XT_SaveOutcome(const QString &requestKey);
 
     // The rows the session's last priming call (AA_GetPackData, TT_Tmp, PR_Print) left behind the
     // provider "MyDSP".
@@ -86,6 +88,11 @@ public:
 
 private:
     QJsonValue call(const char *method, const QJsonArray &params);
+    // A save that adds rows, which a second try would add twice: sent with a request key of its own. A save whose
+    // reply is lost with the connection, or says its outcome is unknown, leaves its key in the session
+    // (UnansweredSaveKey); an unknown outcome is asked of the server at once, and its reply then says what it is.
+    // A key still left is asked after before the next such save, and the user told (SaveOutcomeCheck).
+    QJsonArray callSave(const char *method, const QJsonArray &params);
     // Runs one half of a call on the connection with the failure handling of call().
     template<typename Step> auto callStep(const char *method, Step step) -> decltype(step());
     QJsonArray callArray(const char *method, const QJsonArray &params);

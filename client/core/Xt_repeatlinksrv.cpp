@@ -4,6 +4,7 @@
 #include "MessageBoxes.h"
 #include "core/ClientSession.h"
 #include "core/ProgramEnd.h"
+#include "core/SaveOutcomeCheck.h"
 #include "core/Sharedm1.h"
 
 #include <QCloseEvent>
@@ -107,6 +108,8 @@ TForm_XT_RepeatLinkSrv::Failure TForm_XT_RepeatLinkSrv::attempt()
         MessageBoxes::information(this, login.message);
         return Failure::Other;
     }
+    // A save whose reply went with the connection: the user learns whether it was stored before he saves it again.
+    SaveOutcomeCheck::tell(this);
     return Failure::None;
 }
 

@@ -19,12 +19,14 @@
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlRecord>
+#include <QSqlResult>
 
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <malloc.h>
 #include <mutex>
+#include <string_view>
 #include <tuple>
 #include <utility>
 
@@ -61,6 +63,26 @@ QString refusalText(const QString &error)
 {
     const qsizetype start = error.indexOf(refusalMark) + refusalMark.size();
     return error.mid(start, error.indexOf(u']', start) - start);
+}
+
+// The value of `column` in the query's current row. Qt's PostgreSQL driver reads a text through QString::fromUtf8,
+// which drops a leading byte order mark: a text that begins with U+FEFF is read as PostgreSQL holds it, as SQLite's
+// are.
+QVariant columnValue(const QSqlQuery &query, int column, SqlDialect dialect)
+{
+    QVariant value = query.value(column);
+    if (dialect != SqlDialect::PostgreSQL || value.typeId() != QMetaType::QString || value.isNull())
+        return value;
+    const QVariant native = query.result()->handle();
+    if (native.metaType() != QMetaType::fromType<PGresult *>())
+        return value;
+    const PGresult *result = *static_cast<PGresult *const *>(native.data());
+    const int row = query.isForwardOnly() ? 0 : query.at();
+    if (!result || row < 0 || row >= PQntuples(result) || PQgetlength(result, row, column) < 3)
+        return value;
+    if (std::string_view(PQgetvalue(result, row, column), 3) == "\xEF\xBB\xBF")
+        return QString(QChar(0xFEFF) + value.toString());
+    return value;
 }
 
 DatabaseError::Kind classify(const QSqlError &error, SqlDialect dialect, bool opening)
@@ -625,7 +647,7 @@ QVariant Database::scalar(const QString &sql, const QVariantList &bindings, Plan
     QSqlQuery &query = run(sql, bindings, plan);
     const Finished finished(query);
     if (query.next())
-        return query.value(0);
+        return columnValue(query, 0, dialect());
     if (query.lastError().isValid())
         throw failure(query.lastError());
     return QVariant();
@@ -722,7 +744,7 @@ void Database::commit()
         m_atCommit.clear();
         // A transaction that ran no statement has nothing to commit.
         if (!m_beginPending)
-            exec(QStringLiteral("COMMIT"));
+            sendCommit();
         m_beginPending = false;
     } catch (...) {
         rollback();
@@ -733,6 +755,81 @@ void Database::commit()
     m_writeTurn.reset();
     // The notices of the transaction reach this connection with its commit: counted before anyone is answered.
     DatabaseNotices::take(m_pgConn, m_settings);
+}
+
+namespace {
+// Notes, while it lives, whether PostgreSQL warned a connection that its transaction had committed locally; every
+// notice still reaches the receiver there was before.
+class CommitWarnings
+{
+public:
+    explicit CommitWarnings(pg_conn *connection) : m_connection(connection)
+    {
+        if (m_connection)
+            m_previous = PQsetNoticeReceiver(m_connection, &CommitWarnings::receive, this);
+    }
+    ~CommitWarnings()
+    {
+        if (m_connection)
+            PQsetNoticeReceiver(m_connection, m_previous, nullptr);
+    }
+    CommitWarnings(const CommitWarnings &) = delete;
+    CommitWarnings &operator=(const CommitWarnings &) = delete;
+    bool committedLocally() const { return m_committedLocally; }
+
+private:
+    static void receive(void *self, const PGresult *notice)
+    {
+        auto *warnings = static_cast<CommitWarnings *>(self);
+        if (Database::isCommittedLocallyWarning(PQresultErrorField(notice, PG_DIAG_SEVERITY_NONLOCALIZED),
+                PQresultErrorField(notice, PG_DIAG_SOURCE_FUNCTION)))
+            warnings->m_committedLocally = true;
+        if (warnings->m_previous)
+            warnings->m_previous(nullptr, notice);
+    }
+
+    pg_conn *m_connection;
+    PQnoticeReceiver m_previous = nullptr;
+    bool m_committedLocally = false;
+};
+}
+
+bool Database::isCommittedLocallyWarning(const char *severity, const char *sourceFunction)
+{
+    return severity && sourceFunction && std::string_view(severity) == "WARNING"
+        && std::string_view(sourceFunction) == "SyncRepWaitForLSN";
+}
+
+Database::CommitOutcome Database::failedCommitOutcome(
+    SqlDialect dialect, DatabaseError::Kind kind, bool committedLocally)
+{
+    if (dialect != SqlDialect::PostgreSQL)
+        return CommitOutcome::NotCommitted;
+    if (committedLocally)
+        return CommitOutcome::Committed;
+    return kind == DatabaseError::Kind::Connection ? CommitOutcome::Unknown : CommitOutcome::NotCommitted;
+}
+
+void Database::sendCommit()
+{
+    const CommitWarnings warnings(m_pgConn);
+    try {
+        exec(QStringLiteral("COMMIT"));
+    } catch (DatabaseError &error) {
+        switch (failedCommitOutcome(dialect(), error.kind(), warnings.committedLocally())) {
+        case CommitOutcome::Committed:
+            // Stored here; a synchronous standby may lack it until it catches up. The connection is gone: the next
+            // request opens another.
+            qCWarning(lcDb).noquote() << QStringLiteral("提交已在本地完成，未等到同步备用服务器的确认：")
+                    + error.message();
+            return;
+        case CommitOutcome::Unknown:
+            error.setOutcomeUnknown();
+            throw;
+        case CommitOutcome::NotCommitted:
+            throw;
+        }
+    }
 }
 
 void Database::rollback()
@@ -881,7 +978,7 @@ DataSet readRows(QSqlQuery &query, SqlDialect dialect, const QList<ResultColumn>
         row.reserve(columnCount);
         for (int i = 0; i < columnCount; ++i) {
             const DataSet::Field &field = result.fields().at(i);
-            QVariant value = query.value(i);
+            QVariant value = columnValue(query, i, dialect);
             held += heldBytes(value);
             if (field.type == DataSet::FieldType::Decimal && !value.isNull()) {
                 const std::optional<Money> amount = storedAmount(value, dialect);

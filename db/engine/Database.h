@@ -103,6 +103,10 @@ public:
         return error;
     }
     bool schemaCheck() const { return m_schemaCheck; }
+    // A COMMIT that failed this way may have committed all the same (the connection went while it ran): whether the
+    // changes were stored is unknown.
+    bool outcomeUnknown() const { return m_outcomeUnknown; }
+    void setOutcomeUnknown() { m_outcomeUnknown = true; }
 
     // The error text a check of the schema raises (a trigger's RAISE) so that the refusal reaches the operator as
     // `text`, a Chinese message without square brackets.
@@ -111,6 +115,7 @@ public:
 private:
     Kind m_kind;
     bool m_schemaCheck = false;
+    bool m_outcomeUnknown = false;
 };
 
 // What the author of a statement knows of one of its result columns. SQLite holds amounts as integers and cannot
@@ -178,6 +183,8 @@ public:
     void ping();
 
     void begin();
+    // Commits; a COMMIT whose outcome is unknown throws a DatabaseError that says so (outcomeUnknown()), one that
+    // failed before it committed anything any other error.
     void commit();
     void rollback();
     bool inTransaction() const { return m_inTransaction; }
@@ -197,6 +204,19 @@ public:
     static bool exists(const ConnectionSettings &settings);
     // Removes a database (a SQLite file with its journal files); throws DatabaseError.
     static void drop(const ConnectionSettings &settings);
+
+    // How a COMMIT that failed with an error of `kind` ended. `committedLocally`: PostgreSQL warned while it ran that
+    // it stopped waiting for a synchronous standby (isCommittedLocallyWarning): the transaction had committed on this
+    // server by then, whatever became of the connection. A PostgreSQL connection that broke during the COMMIT leaves
+    // its outcome unknown; any other failure, and every failure of SQLite's (a local file), committed nothing.
+    enum class CommitOutcome { Committed, NotCommitted, Unknown };
+    static CommitOutcome failedCommitOutcome(SqlDialect dialect, DatabaseError::Kind kind, bool committedLocally);
+    // Whether a notice of PostgreSQL's, by its severity (not localised) and the server function that raised it, is
+    // a warning that it stopped waiting for a synchronous standby: raised there only after the transaction committed
+    // locally. A wait cancelled by a query cancel (a statement time-out, a cancelled request) ends in a COMMIT that
+    // succeeds; one ended with the session (a terminated backend, a fast shutdown) in a connection that breaks.
+    // Warnings of the same code from elsewhere (an immediate shutdown's) say nothing of the commit.
+    static bool isCommittedLocallyWarning(const char *severity, const char *sourceFunction);
 
     // Reads the rows; beyond maxBytes (0 = no limit) of values it fails with a DatabaseError.
     static DataSet toDataSet(
@@ -229,6 +249,8 @@ private:
     void preparePlanning(Plan plan, bool prepared);
     // The pending BEGIN as it is sent.
     QString beginText() const;
+    // Sends the COMMIT of a transaction that ran statements; failures as commit() says.
+    void sendCommit();
     // The error of a failed statement; a stopped one says why it was stopped.
     DatabaseError failure(const QSqlError &error) const;
     // Called by the attached canceller from another thread, with the canceller's lock held.

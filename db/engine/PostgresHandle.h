@@ -4,5 +4,6 @@
 
 #include <libpq-fe.h>
 
-// The type of the PostgreSQL driver's native handle, as the driver declares it.
+// The types of the PostgreSQL driver's native handles (a connection's, a query result's), as the driver declares them.
 Q_DECLARE_OPAQUE_POINTER(PGconn *)
+Q_DECLARE_OPAQUE_POINTER(PGresult *)

@@ -123,6 +123,19 @@ std::vector<Table> settingTables()
             },
             {}, "tbname" },
 
+        // The saves sent with a request key, so that a client that lost the reply learns whether the save was
+        // stored: a row of the save's own transaction (stored 1), or of the server's answer that it was not (stored
+        // 0), which a save of that key then cannot make. Kept by the server for a day and a count per operator;
+        // no client reads or writes it.
+        { "xt_saveoutcome",
+            {
+                { "staffid", Integer, "NOT NULL" },
+                { "requestkey", Text, "NOT NULL" },
+                { "stored", Flag },
+                { "madeat", DateTime, "NOT NULL" },
+            },
+            { { "staffid, madeat" } }, "staffid, requestkey", { .read = Grant::nobody() } },
+
         // The operation log: one row per logged operation, read per bill (v_aa_oplog) and as a whole (v_xt_log).
         { "xt_log",
             {

@@ -37,6 +37,7 @@ struct ParsedRequest
     qint64 id = 0;
     QString method;
     QJsonArray params;
+    QString requestKey; // the client's key to learn the outcome of a save by (SaveOutcomes); empty for none
 };
 
 // The request of a frame, or the refusal that closes the connection. The frame is released here: only the parsed
@@ -46,7 +47,7 @@ std::variant<ParsedRequest, QString> parse(QByteArray payload, qint64 *id)
     if (const std::optional<QString> refused = Wire::jsonRefusal(payload))
         throw Declined(*refused);
     QJsonParseError parseError;
-    QJsonDocument document = QJsonDocument::fromJson(payload, &parseError);
+    QJsonDocument document = Wire::parseMessage(std::move(payload), &parseError);
     payload = QByteArray();
     if (parseError.error != QJsonParseError::NoError)
         return QStringLiteral("请求不是有效的 JSON：%1").arg(parseError.errorString());
@@ -57,10 +58,13 @@ std::variant<ParsedRequest, QString> parse(QByteArray payload, qint64 *id)
     const QJsonValue idValue = request.value(QLatin1String("id"));
     const QJsonValue methodValue = request.value(QLatin1String("method"));
     const QJsonValue paramsValue = request.value(QLatin1String("params"));
+    const QJsonValue keyValue = request.value(QLatin1String(Wire::requestKeyName));
     *id = idValue.isDouble() ? idValue.toInteger() : 0;
     if (!idValue.isDouble() || !methodValue.isString() || !(paramsValue.isArray() || paramsValue.isUndefined()))
         return QStringLiteral("请求格式错误：缺少 id、method 或 params");
-    return ParsedRequest { *id, methodValue.toString(), paramsValue.toArray() };
+    if (!keyValue.isUndefined() && (!keyValue.isString() || keyValue.toString().size() > Wire::maxRequestKeyLength))
+        return QStringLiteral("请求格式错误：requestKey 应为不超过 %1 个字符的文本").arg(Wire::maxRequestKeyLength);
+    return ParsedRequest { *id, methodValue.toString(), paramsValue.toArray(), keyValue.toString() };
 }
 
 // The framework's error text of a request a method did not answer itself; running out of memory is said in words.
@@ -160,6 +164,19 @@ RequestOutcome runGroup(TServerMethods1 &session, ParsedRequest first, ReadAhead
 }
 
 namespace {
+// The request key of the running request, for as long as it runs.
+class RequestKey
+{
+public:
+    RequestKey(TServerMethods1 &session, QString key) : m_session(session) { m_session.setRequestKey(std::move(key)); }
+    ~RequestKey() { m_session.setRequestKey(QString()); }
+    RequestKey(const RequestKey &) = delete;
+    RequestKey &operator=(const RequestKey &) = delete;
+
+private:
+    TServerMethods1 &m_session;
+};
+
 RequestOutcome answerRequest(TServerMethods1 &session, QByteArray payload, ReadAhead *following, qint64 &id)
 {
     std::variant<ParsedRequest, QString> parsed = parse(std::move(payload), &id);
@@ -174,6 +191,7 @@ RequestOutcome answerRequest(TServerMethods1 &session, QByteArray payload, ReadA
     RequestOutcome outcome;
     try {
         const TServerMethods1::Request running(session);
+        const RequestKey key(session, std::move(request.requestKey));
         QJsonValue result = session.dispatch(request.method, request.params);
         // The request's texts are of no more use: only the reply is held while it is written.
         request.params = QJsonArray();

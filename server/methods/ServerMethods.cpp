@@ -4,6 +4,7 @@
 #include "Logging.h"
 #include "RequestArray.h"
 #include "RightsVocabulary.h"
+#include "SaveOutcomes.h"
 #include "SqlFragmentTranslator.h"
 #include "StatementCanceller.h"
 #include "WireProtocol.h"
@@ -168,6 +169,7 @@ void TServerMethods1::registerAll()
         registerImportMethods();
         registerWorkOrderMethods();
         registerClientUpdateMethods();
+        registerSaveOutcomeMethods();
     });
 }
 
@@ -536,8 +538,10 @@ bool MethodCall::run(const std::function<void()> &body, bool transaction)
         if (grouped) {
             m_session.rowStored();
         } else if (transaction) {
+            SaveOutcomes::record(m_session, *db);
             committing = true;
             db->commit();
+            SaveOutcomes::committed(m_session, *db);
         }
         return true;
     } catch (const ProcedureFailure &) {
@@ -550,9 +554,10 @@ bool MethodCall::run(const std::function<void()> &body, bool transaction)
         logRefusal(m_session, logLine(QString::fromUtf8(e.what())));
     } catch (const std::exception &e) {
         undo();
-        failedWith(e);
-        if (committing && lostAtCommit(e))
-            message = unknownOutcomeText();
+        if (!committing || !lostAtCommit(e))
+            failedWith(e);
+        else if (learntOutcome(e))
+            return true;
     }
     m_failed = true;
     if (!savepoint && db && db->inTransaction())
@@ -609,22 +614,45 @@ void MethodCall::failedWith(const std::exception &error)
         return;
     }
     WriteErrorLog(line);
-    // The operator learns why, where the reason is one he can act on; the log keeps the rest.
+    // The operator learns why, where the reason is one he can act on; the log keeps the rest. A connection that broke
+    // before the commit stored nothing.
     if (dynamic_cast<const std::bad_alloc *>(&error))
         message = outOfMemoryText();
+    else if (database && database->kind() == DatabaseError::Kind::Connection)
+        message = m_defaultFailure + databaseUnreachableText(*database);
     m_reason = message;
-}
-
-QString unknownOutcomeText()
-{
-    return QStringLiteral(
-        "保存结果未知：提交时与数据库的连接中断，数据可能已经保存。请刷新后按单据编号核对，确认未保存再重新保存！");
 }
 
 bool lostAtCommit(const std::exception &error)
 {
     const auto *database = dynamic_cast<const DatabaseError *>(&error);
-    return database && database->kind() == DatabaseError::Kind::Connection;
+    return database && database->outcomeUnknown();
+}
+
+bool MethodCall::learntOutcome(const std::exception &error)
+{
+    WriteErrorLog(logLine(QString::fromUtf8(error.what())));
+    m_reason = message = unknownSaveOutcomeText();
+    // With the request's key, a connection of its own learns what became of the save, once the database answers.
+    if (m_session.requestKey().isEmpty() || !m_session.requestKeyRecorded())
+        return false;
+    try {
+        m_session.probeSessionConnection();
+        if (SaveOutcomes::stored(m_session.myConn(), m_session.operatorId(), m_session.requestKey())) {
+            message.clear();
+            m_reason.clear();
+            return true;
+        }
+        m_reason = message = m_defaultFailure + notStoredText();
+    } catch (const std::exception &e) {
+        qCWarning(lcServer).noquote() << u"保存结果未能核对："_s + QString::fromUtf8(e.what());
+    }
+    return false;
+}
+
+QString notStoredText()
+{
+    return QStringLiteral("提交时与数据库的连接中断，数据未保存，请重新保存。");
 }
 
 QString outOfMemoryText()

@@ -259,6 +259,22 @@ public:
 
     static QString sessionRefusal() { return QStringLiteral("未登录或会话无效"); }
 
+    // The key the client sent with the running request to learn its outcome later (SaveOutcomes); empty for none.
+    void setRequestKey(QString key)
+    {
+        m_requestKey = std::move(key);
+        m_requestKeyRecorded = false;
+    }
+    const QString &requestKey() const { return m_requestKey; }
+    // The running request's key is kept in its transaction; how many keys the session kept so far.
+    void setRequestKeyRecorded()
+    {
+        m_requestKeyRecorded = true;
+        ++m_recordedKeys;
+    }
+    bool requestKeyRecorded() const { return m_requestKeyRecorded; }
+    int recordedKeys() const { return m_recordedKeys; }
+
     // Any thread: stops the session's statements for good, the running one included (its client
     // has gone).
     void cancel();
@@ -293,6 +309,9 @@ private:
     bool m_administrator = false;
     QSet<QString> m_rights;
     QSet<int> m_confirmedAuthorisers;
+    QString m_requestKey;
+    bool m_requestKeyRecorded = false;
+    int m_recordedKeys = 0;
     std::optional<quint64> m_rightsVersion; // where the rights stood when they were read; none: not read yet
     struct
     {
@@ -321,6 +340,7 @@ void registerBillMethods();
 void registerImportMethods();
 void registerWorkOrderMethods();
 void registerClientUpdateMethods();
+void registerSaveOutcomeMethods();
 
 // The common frame of a remote method that calls procedures: a transaction on MyConn around the
 // steps; a procedure's refusal, and a fragment the operator may not run, roll back and answer their
@@ -394,6 +414,10 @@ private:
     QString logLine(const QString &error) const;
     // A failure other than a refusal: logged with the method's code, or, for a full disk, told to the client.
     void failedWith(const std::exception &error);
+    // A COMMIT whose outcome is unknown: logged, and asked of the database again when the request has a key (the
+    // save then stands, or says it stored nothing); false with the message to answer when it did not commit or
+    // cannot be learnt now.
+    bool learntOutcome(const std::exception &error);
 
     TServerMethods1 &m_session;
     int m_logCode;
@@ -406,11 +430,14 @@ private:
     QString m_reason;
 };
 
-// What a client is told when the connection to the database broke while its changes were being committed: the
-// database may have stored them, so the reply must not say they failed (a second save would store them twice).
-QString unknownOutcomeText();
-// Whether a failure while committing leaves the outcome unknown: the connection went, not the statement.
+// A client whose save's connection to the database broke while its changes were being committed, and what became of
+// them could not be learnt, is told unknownSaveOutcomeText() (WireReplies.h): the database may have stored them, so
+// the reply must not say they failed (a second save would store them twice). The client that sent a request key asks
+// again once it can (XT_SaveOutcome).
+// Whether a failure while committing leaves the outcome unknown: the connection went during the COMMIT.
 bool lostAtCommit(const std::exception &error);
+// What follows the failure text of a save whose COMMIT broke and which, asked again, was not stored.
+QString notStoredText();
 
 // What a client is told when the server ran out of memory for its request: nothing of it was kept.
 QString outOfMemoryText();

@@ -5,6 +5,7 @@
 #include "TestRegistry.h"
 #include "core/LocalFiles.h"
 #include "core/ProgramEnd.h"
+#include "core/SaveOutcomeCheck.h"
 #include "core/ServerMethodsClient.h"
 #include "core/Sharedm1.h"
 #include "core/Xt_repeatlinksrv.h"
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTest>
+#include <QUuid>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -45,6 +47,8 @@ private Q_SLOTS:
     void proxyCalls();
     void recoveryAfterServerRestart();
     void recoveryRefusedAccountSet();
+    void unansweredSaveToldAfterReconnect_data();
+    void unansweredSaveToldAfterReconnect();
     void loginRemembersOperator();
     void loginChoosesTheOnlyOperator();
     void loginModes();
@@ -159,6 +163,52 @@ void ClientSessionTest::recoveryRefusedAccountSet()
     QCOMPARE(answers.messages(), (QStringList { u"加载帐套失败！"_s, u"自动连接服务器失败！是否手动连接服务器？"_s }));
     QCOMPARE(recovery.ReconnectResult, 2);
     QVERIFY(ProgramEnd::requested());
+}
+
+void ClientSessionTest::unansweredSaveToldAfterReconnect_data()
+{
+    QTest::addColumn<bool>("stored");
+    QTest::newRow("the save went with the connection") << false;
+    QTest::newRow("the save was stored, its reply lost") << true;
+}
+
+void ClientSessionTest::unansweredSaveToldAfterReconnect()
+{
+    QFETCH(bool, stored);
+    // The fixture's administrator, who may add departments.
+    QVERIFY(ClientFixture::connectAndLogIn(1, u"admin"_s));
+    const QString name = stored ? u"已存未答"_s : u"未达服务器"_s;
+    const RowInsertRequest save { u"aa_department"_s,
+        { u"name"_s, u"'%1'"_s.arg(name), u"name='%1'"_s.arg(name), u"部门名称"_s, u"departmentid"_s }, std::nullopt };
+    if (stored) {
+        // The server stored the save of this key; its reply never reached the client.
+        auto session = m_server->login();
+        QVERIFY(session);
+        const QString key = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        QCOMPARE(
+            session->call(u"AA_Insert1"_s, QJsonArray { save.toWire() }, key).toArray().at(0).toString(), QString());
+        TShareDM1::instance().closeConnection();
+        Session().UnansweredSaveKey = key;
+    } else {
+        // The connection is gone as the save is sent: the client cannot know what became of it.
+        TShareDM1::instance().closeConnection();
+        QVERIFY_THROWS_EXCEPTION(RemoteError, Session().ServerProxy->AA_Insert1(save));
+        QVERIFY(!Session().UnansweredSaveKey.isEmpty());
+    }
+
+    ModalAnswers answers;
+    answers.answerMessage();
+    TForm_XT_RepeatLinkSrv recovery;
+    recovery.Timer1.setInterval(1);
+    recovery.show();
+    QTRY_VERIFY_WITH_TIMEOUT(recovery.ReconnectResult != 0, 30000);
+    QCOMPARE(recovery.ReconnectResult, 1);
+    // Told once, after reconnecting, whether to save again.
+    QCOMPARE(answers.messages(), QStringList { SaveOutcomeCheck::toldText(stored) });
+    QVERIFY(Session().UnansweredSaveKey.isEmpty());
+    const DataSet rows = Session().ServerProxy->AA_GetDataSet(
+        { 0, u"aa_department"_s, u"departmentid"_s, QString(), 1, u"name='%1'"_s.arg(name) });
+    QCOMPARE(rows.rowCount(), stored ? 1 : 0);
 }
 
 void ClientSessionTest::loginRemembersOperator()

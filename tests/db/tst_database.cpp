@@ -76,6 +76,8 @@ private Q_SLOTS:
     void transactionIsSeenWhole();
     void stepsAtCommit_data();
     void stepsAtCommit();
+    void failedCommitOutcomes_data();
+    void failedCommitOutcomes();
     void procedureCalls_data();
     void procedureCalls();
     void everyDeclarationPasses();
@@ -222,6 +224,48 @@ void DatabaseTest::stepsAtCommit_data()
     QTest::newRow("a failing step takes the transaction back") << true << true << true << QStringList();
     QTest::newRow("outside a transaction: at once")
         << false << false << false << QStringList { u"first"_s, u"added"_s, u"body"_s, u"second"_s };
+}
+
+void DatabaseTest::failedCommitOutcomes_data()
+{
+    QTest::addColumn<int>("dialect");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QByteArray>("severity");
+    QTest::addColumn<QByteArray>("function");
+    QTest::addColumn<int>("outcome");
+
+    using Kind = DatabaseError::Kind;
+    using Outcome = Database::CommitOutcome;
+    const int pg = int(SqlDialect::PostgreSQL);
+    const int connection = int(Kind::Connection);
+    // PostgreSQL warns as it stops waiting for a synchronous standby because the session ends, then the connection
+    // breaks: the transaction committed locally before the wait.
+    QTest::newRow("standby wait ended with the session")
+        << pg << connection << QByteArray("WARNING") << QByteArray("SyncRepWaitForLSN") << int(Outcome::Committed);
+    QTest::newRow("connection broke without a warning")
+        << pg << connection << QByteArray() << QByteArray() << int(Outcome::Unknown);
+    // An immediate shutdown warns with the same SQLSTATE (admin_shutdown) wherever the backend stood.
+    QTest::newRow("immediate shutdown's warning")
+        << pg << connection << QByteArray("WARNING") << QByteArray("quickdie") << int(Outcome::Unknown);
+    QTest::newRow("a notice of the wait's function")
+        << pg << connection << QByteArray("NOTICE") << QByteArray("SyncRepWaitForLSN") << int(Outcome::Unknown);
+    QTest::newRow("commit refused (a deferred check, a serialisation failure)")
+        << pg << int(Kind::Statement) << QByteArray() << QByteArray() << int(Outcome::NotCommitted);
+    QTest::newRow("SQLite: a commit that failed stored nothing")
+        << int(SqlDialect::SQLite) << connection << QByteArray() << QByteArray() << int(Outcome::NotCommitted);
+}
+
+void DatabaseTest::failedCommitOutcomes()
+{
+    QFETCH(int, dialect);
+    QFETCH(int, kind);
+    QFETCH(QByteArray, severity);
+    QFETCH(QByteArray, function);
+    QFETCH(int, outcome);
+
+    const bool warned = Database::isCommittedLocallyWarning(
+        severity.isNull() ? nullptr : severity.constData(), function.isNull() ? nullptr : function.constData());
+    QCOMPARE(int(Database::failedCommitOutcome(SqlDialect(dialect), DatabaseError::Kind(kind), warned)), outcome);
 }
 
 void DatabaseTest::stepsAtCommit()

@@ -1,10 +1,14 @@
 // The server under faults of what lies beneath it: the SQLite log at stop, a full disk (a small file system mounted
-// for the test), and a PostgreSQL server of the test's own that restarts and stops under a running server.
+// for the test), and a PostgreSQL server of the test's own that restarts, stops or waits for a synchronous standby
+// under a running server; and what a client learns of a save whose reply or commit was lost (its request key).
 
 #include "Database.h"
+#include "SaveOutcomes.h"
 #include "ServerFixture.h"
 #include "TestRegistry.h"
+#include "WireReplies.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +17,9 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUuid>
+
+#include <optional>
 
 #include <unistd.h>
 
@@ -27,14 +34,37 @@ QString logFileOf(const QString &home, const QString &name)
     return QDir(home).filePath(u"Data/"_s + name);
 }
 
-// A department saved through the common method frame: the reply's message, empty when it was saved.
-QString saveDepartment(RemoteConnection &session, const QString &name)
+// The request of a department saved through the common method frame.
+QJsonArray departmentSave(const QString &name)
+{
+    return args({ u"aa_department"_s, u"name"_s, u"'%1'"_s.arg(name), u"name='%1'"_s.arg(name), u"部门名称"_s,
+        u"departmentid"_s });
+}
+
+// A department saved, with the request key of a save when one is given: the reply's message, empty when it was saved.
+QString saveDepartment(RemoteConnection &session, const QString &name, const QString &requestKey = {})
+{
+    return session.call(u"AA_Insert1"_s, departmentSave(name), requestKey).toArray().at(0).toString();
+}
+
+// The departments of that name, as a client reads them.
+int departmentsNamed(RemoteConnection &session, const QString &name)
 {
     return session
-        .callArray(u"AA_Insert1"_s,
-            args({ u"aa_department"_s, u"name"_s, u"'%1'"_s.arg(name), u"name='%1'"_s.arg(name), u"部门名称"_s,
-                u"departmentid"_s }))
-        .value(0);
+        .callDataSet(u"AA_GetDataSet"_s,
+            args({ u"0"_s, u"aa_department"_s, u"departmentid"_s, u""_s, u"1"_s, u"name='%1'"_s.arg(name) }))
+        .rowCount();
+}
+
+// Whether the save of `requestKey` was stored, as the server answers it.
+int saveOutcome(RemoteConnection &session, const QString &requestKey)
+{
+    return session.callArray(u"XT_SaveOutcome"_s, args({ requestKey })).value(0).toInt();
+}
+
+QString newRequestKey()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 
 bool run(const QString &program, const QStringList &arguments, QString *output = nullptr)
@@ -138,6 +168,64 @@ private:
     bool m_ready = false;
 };
 
+// While it lives, every commit that writes on the test backend's PostgreSQL server waits for a synchronous standby
+// that never comes, as a primary's whose standby went away; its own connection finds and ends the waiting sessions.
+class StandbyWait
+{
+public:
+    StandbyWait()
+    {
+        open();
+        set(true);
+    }
+    ~StandbyWait()
+    {
+        // Whatever failed, the server's commits at its stop do not wait.
+        try {
+            lift();
+        } catch (const DatabaseError &) {
+        }
+    }
+    StandbyWait(const StandbyWait &) = delete;
+    StandbyWait &operator=(const StandbyWait &) = delete;
+
+    Database &db() { return m_db; }
+    // The process of a commit that waits, waited for up to ten seconds; 0 when none came.
+    int waitingCommit()
+    {
+        const QDeadlineTimer deadline(10000);
+        while (!deadline.hasExpired()) {
+            if (const int process
+                = m_db.scalar(u"SELECT pid FROM pg_stat_activity WHERE wait_event = 'SyncRep'"_s).toInt())
+                return process;
+            QTest::qWait(20);
+        }
+        return 0;
+    }
+    // Before the PostgreSQL server stops.
+    void close() { m_db.close(); }
+    // Commits go on again; a connection is opened anew after the server restarted.
+    void lift()
+    {
+        if (!m_db.isOpen())
+            open();
+        set(false);
+    }
+
+private:
+    void open() { m_db.open(TestBackend::settings(u"postgres"_s, QString())); }
+    void set(bool wait)
+    {
+        m_db.exec(wait ? u"ALTER SYSTEM SET synchronous_standby_names = 'standby1'"_s
+                       : u"ALTER SYSTEM RESET synchronous_standby_names"_s);
+        m_db.exec(u"SELECT pg_reload_conf()"_s);
+        // Every session reads the setting before its next statement, once the server has told it.
+        QTest::qWait(300);
+    }
+
+    Database m_db;
+};
+
 // Points the test backend at another PostgreSQL server while it lives.
 class BackendServer
 {
@@ -158,6 +246,38 @@ private:
     QByteArray m_old;
     QByteArray m_oldUser;
 };
+
+// A veltrahub on a PostgreSQL server of the test's own, which the test may stop, restart and configure, with the
+// fixture's administrator logged in (VELTRA_START_ON_OWN_POSTGRES).
+struct OwnPostgresServer
+{
+    // Makes the PostgreSQL server and points the test backend at it; why the test cannot run here, empty when it can.
+    QString prepare()
+    {
+        if (TestBackend::dialect() != SqlDialect::PostgreSQL)
+            return u"a PostgreSQL server of the test's own"_s;
+        if (!postgres.emplace().ready())
+            return u"no PostgreSQL server could be started here"_s;
+        backend.emplace(postgres->server());
+        return {};
+    }
+
+    std::optional<OwnPostgres> postgres;
+    std::optional<BackendServer> backend;
+    std::unique_ptr<ServerProcess> server;
+    std::unique_ptr<RemoteConnection> session;
+};
+
+// Starts an OwnPostgresServer inside a test function: skips the test where it cannot run, fails it when the server
+// does not start or its login fails.
+#define VELTRA_START_ON_OWN_POSTGRES(own)                                                                              \
+    do {                                                                                                               \
+        if (const QString skip_ = (own).prepare(); !skip_.isEmpty())                                                   \
+            QSKIP(qPrintable(skip_));                                                                                  \
+        VELTRA_START_SERVER((own).server, ServerProcess::defaultProgram());                                            \
+        (own).session = (own).server->login();                                                                         \
+        QVERIFY((own).session);                                                                                        \
+    } while (false)
 } // namespace
 
 class FaultsTest : public QObject
@@ -174,6 +294,10 @@ private Q_SLOTS:
     void severalPostgresServers();
     void standbyListReachesTheServerThatAnswers();
     void headlessServerKeepsTheSetsOnItsDatabase();
+    void saveOutcomesByRequestKey();
+    void standbyWaitEndedAfterLocalCommit_data();
+    void standbyWaitEndedAfterLocalCommit();
+    void unknownCommitLearntAfterRestart();
 };
 
 void FaultsTest::initTestCase()
@@ -264,16 +388,11 @@ void FaultsTest::postgresRestartsAndStops_data()
 void FaultsTest::postgresRestartsAndStops()
 {
     QFETCH(QString, mode);
-    if (TestBackend::dialect() != SqlDialect::PostgreSQL)
-        QSKIP("a PostgreSQL server of the test's own");
-    OwnPostgres postgres;
-    if (!postgres.ready())
-        QSKIP("no PostgreSQL server could be started here");
-    const BackendServer backend(postgres.server());
-    std::unique_ptr<ServerProcess> server;
-    VELTRA_START_SERVER(server, ServerProcess::defaultProgram());
-    auto session = server->login();
-    QVERIFY(session);
+    OwnPostgresServer own;
+    VELTRA_START_ON_OWN_POSTGRES(own);
+    OwnPostgres &postgres = *own.postgres;
+    std::unique_ptr<ServerProcess> &server = own.server;
+    std::unique_ptr<RemoteConnection> &session = own.session;
     QCOMPARE(saveDepartment(*session, u"重启前"_s), QString());
 
     // The first call after the restart gets a connection that works, on the account set and the system database.
@@ -375,6 +494,112 @@ void FaultsTest::headlessServerKeepsTheSetsOnItsDatabase()
     Database system;
     system.open(server->systemDatabase());
     QCOMPARE(system.scalar(u"SELECT count(*) FROM xt_sysinfo WHERE srvname='127.0.0.1:1'"_s).toInt(), 0);
+}
+
+void FaultsTest::saveOutcomesByRequestKey()
+{
+    std::unique_ptr<ServerProcess> server;
+    VELTRA_START_SERVER(server, ServerProcess::defaultProgram());
+    auto session = server->login();
+    QVERIFY(session);
+
+    // A save sent with a key: stored, and the server says so as often as it is asked.
+    const QString saved = newRequestKey();
+    QCOMPARE(saveDepartment(*session, u"带标识保存"_s, saved), QString());
+    QCOMPARE(saveOutcome(*session, saved), 1);
+    QCOMPARE(saveOutcome(*session, saved), 1);
+    QCOMPARE(departmentsNamed(*session, u"带标识保存"_s), 1);
+
+    // Asked before its save ran (the save still on its way): not stored, and the save that comes after it stores
+    // nothing, so that the answer holds.
+    const QString late = newRequestKey();
+    QCOMPARE(saveOutcome(*session, late), 0);
+    QVERIFY(!saveDepartment(*session, u"先问后存"_s, late).isEmpty());
+    QCOMPARE(departmentsNamed(*session, u"先问后存"_s), 0);
+    QCOMPARE(saveOutcome(*session, late), 0);
+
+    // Another operator learns nothing of the first one's saves.
+    StaffSessions::addStaff(server->sampleSet(), 951, u"另一操作员"_s);
+    auto other = server->login(951, StaffSessions::passwordOf(951));
+    QVERIFY(other);
+    QCOMPARE(saveOutcome(*other, saved), 0);
+    QCOMPARE(saveOutcome(*session, saved), 1);
+
+    // A save without a key (an older client) is saved as before; a key past its length is refused whole.
+    QCOMPARE(saveDepartment(*session, u"不带标识"_s), QString());
+    QVERIFY_THROWS_EXCEPTION(RemoteError, saveDepartment(*session, u"标识过长"_s, QString(65, u'k')));
+    auto fresh = server->login();
+    QVERIFY(fresh);
+    QCOMPARE(departmentsNamed(*fresh, u"标识过长"_s), 0);
+
+    // An operator's keys are kept up to a number of them.
+    const QString first = newRequestKey();
+    QCOMPARE(saveDepartment(*fresh, u"限量0"_s, first), QString());
+    for (int i = 1; i < SaveOutcomes::keepPerOperator + 40; ++i)
+        QCOMPARE(saveDepartment(*fresh, u"限量%1"_s.arg(i), newRequestKey()), QString());
+    // The oldest keys went as the newer came; the server holds a bounded number of them.
+    const int kept = server->sampleSet().scalar(u"SELECT count(*) FROM xt_saveoutcome WHERE staffid = 1"_s).toInt();
+    QVERIFY2(kept >= SaveOutcomes::keepPerOperator && kept < SaveOutcomes::keepPerOperator + 40,
+        qPrintable(QString::number(kept)));
+    QCOMPARE(saveOutcome(*fresh, first), 0);
+}
+
+void FaultsTest::standbyWaitEndedAfterLocalCommit_data()
+{
+    QTest::addColumn<QString>("ending");
+    QTest::addColumn<bool>("keyed");
+    // A cancelled request or a statement time-out ends the wait; the COMMIT answers with a warning.
+    QTest::newRow("wait cancelled") << u"pg_cancel_backend"_s << true;
+    // A failover's fast shutdown or a terminated session ends it with the connection, after the warning.
+    QTest::newRow("session ended in the wait") << u"pg_terminate_backend"_s << true;
+    // Known from the warning alone, without a key to ask after (an older client).
+    QTest::newRow("session ended in the wait of a save without a key") << u"pg_terminate_backend"_s << false;
+}
+
+void FaultsTest::standbyWaitEndedAfterLocalCommit()
+{
+    QFETCH(QString, ending);
+    QFETCH(bool, keyed);
+    OwnPostgresServer own;
+    VELTRA_START_ON_OWN_POSTGRES(own);
+    RemoteConnection &session = *own.session;
+    StandbyWait standby;
+
+    const QString key = keyed ? newRequestKey() : QString();
+    const qint64 request = session.send(u"AA_Insert1"_s, departmentSave(u"等待备机"_s), key);
+    const int process = standby.waitingCommit();
+    QVERIFY(process != 0);
+    standby.db().exec(u"SELECT %1(CAST(? AS integer))"_s.arg(ending), { process });
+    // Committed on the primary before the wait: answered as saved, not as a failure to save again.
+    const QJsonArray reply = session.receive(request).toArray();
+    QCOMPARE(reply.at(0).toString(), QString());
+    QVERIFY(reply.at(1).toString().toInt() > 0);
+    QCOMPARE(departmentsNamed(session, u"等待备机"_s), 1);
+    if (keyed)
+        QCOMPARE(saveOutcome(session, key), 1);
+}
+
+void FaultsTest::unknownCommitLearntAfterRestart()
+{
+    OwnPostgresServer own;
+    VELTRA_START_ON_OWN_POSTGRES(own);
+    RemoteConnection &session = *own.session;
+    {
+        StandbyWait standby;
+        const QString key = newRequestKey();
+        const qint64 request = session.send(u"AA_Insert1"_s, departmentSave(u"提交时停机"_s), key);
+        QVERIFY(standby.waitingCommit() != 0);
+        // The database stops while the COMMIT waits: nobody can tell yet whether it was stored.
+        standby.close();
+        QVERIFY(own.postgres->stop(u"immediate"_s));
+        QCOMPARE(session.receive(request).toArray().at(0).toString(), unknownSaveOutcomeText());
+
+        QVERIFY(own.postgres->start());
+        standby.lift();
+        // Asked again once the database is back: it was stored, once.
+        QCOMPARE(saveOutcome(session, key), 1);
+    }
+    QCOMPARE(departmentsNamed(session, u"提交时停机"_s), 1);
 }
 
 VELTRA_TEST_CLASS(FaultsTest)

@@ -87,6 +87,9 @@ void RemoteMethodsTest::textMethods_data()
     QTest::newRow("echo outside the basic plane") << "EchoString" << outside << outside;
     const QString questions = u"问?号?? "_s + outside;
     QTest::newRow("echo of question marks") << "EchoString" << questions << questions;
+    // JSON readers take a U+FEFF that begins a string for a byte order mark: both ways it arrives as sent.
+    const QString byteOrderMark = QChar(0xFEFF) + u"备注"_s;
+    QTest::newRow("echo of a text that begins with U+FEFF") << "EchoString" << byteOrderMark << byteOrderMark;
     for (const int bytes : { 23, 24, 255, 256, 60000 }) {
         const QString text = QString(bytes / 3, u'维') + QString(bytes % 3, u'x');
         QTest::addRow("echo of %d bytes", bytes) << "EchoString" << text << text;

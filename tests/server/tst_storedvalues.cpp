@@ -31,15 +31,19 @@ private:
         return m_server->sampleSet().scalar(u"select max(companyid) from aa_company where name='值检查'"_s).toInt();
     }
 
-    // The value of partner `id` as it is stored: its characters counted by the database, its text as read (Qt's
-    // PostgreSQL driver drops a leading U+FEFF on reading, which the database holds).
+    // The value of partner `id` as it is stored: its characters counted by the database, its text as the server
+    // reads it and as a client reads it over the wire.
     void expectStored(const QString &column, int id, const QString &stored) const
     {
         Database &set = m_server->sampleSet();
         const QString where = u" from aa_company where companyid=?"_s;
         QCOMPARE(set.scalar(u"select length(CAST(%1 AS TEXT))"_s.arg(column) + where, { id }).toInt(), stored.size());
-        const QString read = set.scalar(u"select %1"_s.arg(column) + where, { id }).toString();
-        QCOMPARE(read, set.dialect() == SqlDialect::PostgreSQL ? QString(stored).remove(QChar(0xFEFF)) : stored);
+        QCOMPARE(set.scalar(u"select %1"_s.arg(column) + where, { id }).toString(), stored);
+        const DataSet rows = m_session->callDataSet(
+            u"AA_GetDataSet"_s, args({ u"0"_s, u"aa_company"_s, column, u""_s, u"1"_s, u"companyid=%1"_s.arg(id) }));
+        QCOMPARE(rows.rowCount(), 1);
+        if (rows.fields().at(0).type == DataSet::FieldType::Text)
+            QCOMPARE(rows.value(0, 0).toString(), stored);
     }
 
     std::unique_ptr<ServerProcess> m_server;
