@@ -471,6 +471,8 @@ QWidget *ReportWindow::buildPanel()
     buttons->addWidget(SpeedButton3);
     grid->addLayout(buttons, row++, 0, 1, 4);
     grid->setRowStretch(row, 1);
+    // As wide as its widest row asks (two days side by side each show their whole date), never narrower than 230.
+    panel->setFixedWidth(qMax(230, grid->sizeHint().width()));
     return panel;
 }
 
