@@ -158,7 +158,9 @@ std::vector<Table> officeTables()
             },
             { { "opid" } }, nullptr,
             // 办公OA->记事本
-            { .read = Grant::right({ u"2101302"_s }),
+            // Every operator reads his own notes and the shared ones of others (the row scope), never another's
+            // private note.
+            { .read = Grant::anyone(),
                 .rows = { .ownerColumns = { u"opid"_s }, .sharedFlag = u"flag"_s },
                 .insert = Grant::right({ u"2101303"_s }),
                 .ownRows = { .ownerColumn = u"opid"_s,
@@ -175,7 +177,7 @@ std::vector<Table> officeTables()
             },
             { { "opid" }, { "studytypeid" } }, nullptr,
             // 办公OA->知识库目录
-            { .read = Grant::right({ u"2101002"_s }),
+            { .read = Grant::anyone(),
                 .rows = { .ownerColumns = { u"opid"_s }, .sharedFlag = u"typeflag"_s },
                 .insert = Grant::right({ u"2101003"_s }),
                 .ownRows = { .ownerColumn = u"opid"_s,

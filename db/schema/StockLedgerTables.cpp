@@ -378,7 +378,7 @@ std::vector<View> stockLedgerViews()
         // 9 installation, 10 repair, 11 delivery), the bill, the goods, the store and the quantity held.
         { "v_st_usestockdetail2",
             billLineColumns({ { "goodsid", Integer }, { "storeid", Integer }, { "by_store", Text } }),
-            occupiedDetail.c_str(), stockBillReaders({ u"1900102"_s, u"1900202"_s }) },
+            occupiedDetail.c_str(), lookupReaders() },
         // The lines in transit, one row per line: the kind (1 purchase order, 2 purchase receipt to be pulled in),
         // the bill, its expected arrival, the goods and the quantity still to come in.
         { "v_st_orderqtydetail", billLineColumns({ { "by_revdate", Date }, { "goodsid", Integer } }),
