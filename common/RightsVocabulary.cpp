@@ -136,17 +136,6 @@ bool RightsVocabulary::contains(const QString &code)
     return cellOf(code, &row, &column) != nullptr;
 }
 
-bool RightsVocabulary::opensForm(const QString &code)
-{
-    int row = 0;
-    int column = 0;
-    const Module *module = cellOf(code, &row, &column);
-    if (!module)
-        return false;
-    const QString &operation = module->columns.at(column - 2);
-    return operation != u"隐藏" && operation != u"限制";
-}
-
 namespace {
 // The advice of a refusal: the path of the code's cell, then `verb` and its operation ("添加【新增】"); empty when the
 // code names no cell.

@@ -11,10 +11,6 @@ namespace RightsVocabulary {
 // Whether the code names a cell of the table: a known module, one of its rows and one of its columns.
 bool contains(const QString &code);
 
-// Whether the code is an operation of its row's form (浏览, 新增, 修改, 删除, 打印 …), which opens that form: a cell of
-// the table that is no hide or restriction right.
-bool opensForm(const QString &code);
-
 // The refusal shown to an operator who lacks `code`, in the table's words ("操作被阻止！…请联系管理员在权限组->
 // 基础数据->部门目录中添加【新增】权限！"). A code outside the table is held by administrators only.
 QString refusal(const QString &code);

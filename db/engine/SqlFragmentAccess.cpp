@@ -114,25 +114,9 @@ bool AccessCheck::grants(const Grant &grant) const
     return false;
 }
 
-bool AccessCheck::readsRelation(const Grant &grant) const
-{
-    if (grants(grant))
-        return true;
-    if (grant.who != Grant::Who::Rights)
-        return false;
-    // A form's right is any operation of its row (浏览, 新增, 修改, 删除, 打印 …): each opens the form that shows the
-    // rows.
-    return std::any_of(m_caller.rights.begin(), m_caller.rights.end(), [&grant](const QString &held) {
-        return RightsVocabulary::opensForm(held)
-            && std::any_of(grant.rights.begin(), grant.rights.end(), [&held](const QString &code) {
-                   return code.size() == 7 && held.startsWith(QStringView(code).left(5));
-               });
-    });
-}
-
 void AccessCheck::read(const RelationInfo &relation) const
 {
-    if (!readsRelation(relation.access.read))
+    if (!grants(relation.access.read))
         throw AccessRefused(refusalOf(relation.access.read, u"不允许读取 %1！"_s.arg(relation.name)));
 }
 

@@ -55,8 +55,6 @@ public:
 
 private:
     bool grants(const Grant &grant) const;
-    // Whether a relation's read grant admits the caller: for rights, any right of the row of a listed code.
-    bool readsRelation(const Grant &grant) const;
 
     Caller m_caller;
 };

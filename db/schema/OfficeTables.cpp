@@ -9,6 +9,12 @@ namespace SchemaDeclaration {
 namespace {
 using enum Kind;
 
+// 共享文档: its list, and those who upload, change and delete the documents there.
+Grant sharedDocumentReaders()
+{
+    return Grant::right({ u"2101102"_s, u"2101103"_s, u"2101104"_s, u"2101105"_s });
+}
+
 // Short messages: the outbox is the operator's own (the rows he queued), the inbox (received messages, billstate 3)
 // every reader's.
 RowScope shortMessageRows()
@@ -56,7 +62,7 @@ std::vector<Table> storedFileTables()
                 { "storedname", Text },
             },
             {}, nullptr,
-            { .read = Grant::right({ u"2101102"_s }),
+            { .read = sharedDocumentReaders(),
                 .insert = Grant::right({ u"2101103"_s }),
                 .serverColumns = { u"storedname"_s },
                 .ownRows = { .ownerColumn = u"opid"_s,
@@ -223,7 +229,7 @@ std::vector<View> sharedDocumentViews()
             },
             "SELECT a.sharedocid, a.sharename, a.shareuser, a.remark, a.filename, a.filetype, a.filesize, a.opid, "
             "a.opdate, b.name, b.tablecode FROM oa_sharedoc a LEFT JOIN aa_staff b ON a.opid = b.staffid",
-            Grant::right({ u"2101102"_s }) },
+            sharedDocumentReaders() },
         // Bulletins with the names of their publisher and last changer. The navigation page shows the current ones
         // to every operator, as the table itself is read by anyone.
         { "v_oa_callboard",

@@ -93,9 +93,10 @@ Grant repairReaders()
 
 Grant workOrderLineReaders()
 {
-    // 今日工单 and the messages to work orders' customers find the work orders of a technician.
+    // 今日工单 and the messages to work orders' customers find the work orders of a technician; the batch dispatch
+    // of installations and repairs (their lists' 修改) reads the lines it dispatches.
     return Grant::right(joined({ deliveryForms, installForms, repairForms, installReports, repairReports,
-        { u"2101402"_s }, workOrderMessages }));
+        { u"2101402"_s, u"1000104"_s, u"1500104"_s }, workOrderMessages }));
 }
 
 Grant visitReaders()
